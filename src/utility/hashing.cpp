@@ -1,0 +1,165 @@
+// Message digests.
+
+#include "hashing.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace {
+
+// per-step shift amounts and additive constants, four rounds of sixteen
+constexpr unsigned md5_shift[64] = {
+	7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
+	5, 9, 14, 20, 5, 9, 14, 20, 5, 9, 14, 20, 5, 9, 14, 20,
+	4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
+	6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21 };
+
+constexpr std::uint32_t md5_constant[64] = {
+	0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
+	0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
+	0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
+	0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
+	0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
+	0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
+	0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
+	0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391 };
+
+constexpr std::uint32_t rotate_left(std::uint32_t value, unsigned shift) noexcept
+{
+	return (value << shift) | (value >> (32 - shift));
+}
+
+// one 64-byte block taken as sixteen little-endian words
+void md5_transform(md5_state &state, const std::uint8_t *block) noexcept
+{
+	std::uint32_t x[16];
+	for (int i = 0; i < 16; ++i)
+	{
+		x[i] = std::uint32_t(block[i * 4]) |
+				(std::uint32_t(block[i * 4 + 1]) << 8) |
+				(std::uint32_t(block[i * 4 + 2]) << 16) |
+				(std::uint32_t(block[i * 4 + 3]) << 24);
+	}
+
+	std::uint32_t a = state.a, b = state.b, c = state.c, d = state.d;
+	for (int i = 0; i < 64; ++i)
+	{
+		std::uint32_t f;
+		int k;
+		switch (i >> 4)
+		{
+		case 0:
+			f = (b & c) | (~b & d);
+			k = i;
+			break;
+		case 1:
+			f = (d & b) | (~d & c);
+			k = (5 * i + 1) & 15;
+			break;
+		case 2:
+			f = b ^ c ^ d;
+			k = (3 * i + 5) & 15;
+			break;
+		default:
+			f = c ^ (b | ~d);
+			k = (7 * i) & 15;
+			break;
+		}
+		std::uint32_t const next = b + rotate_left(a + f + md5_constant[i] + x[k], md5_shift[i]);
+		a = d;
+		d = c;
+		c = b;
+		b = next;
+	}
+	state.a += a;
+	state.b += b;
+	state.c += c;
+	state.d += d;
+}
+
+} // anonymous namespace
+
+
+void md5_begin(md5_state &state) noexcept
+{
+	state.a = 0x67452301;
+	state.b = 0xefcdab89;
+	state.c = 0x98badcfe;
+	state.d = 0x10325476;
+	state.count_low = 0;
+	state.count_high = 0;
+}
+
+
+void md5_append(md5_state &state, const void *data, std::uint32_t length) noexcept
+{
+	if (!data || !length)
+		return;
+
+	std::uint32_t const used = state.count_low & 63;
+	std::uint32_t const low = state.count_low + length;
+	if (low < state.count_low)
+		++state.count_high;
+	state.count_low = low;
+
+	auto const *src = static_cast<const std::uint8_t *>(data);
+	if (used)
+	{
+		// complete the waiting block first
+		std::uint32_t const room = 64 - used;
+		if (length < room)
+		{
+			std::memcpy(state.buffer + used, src, length);
+			return;
+		}
+		std::memcpy(state.buffer + used, src, room);
+		md5_transform(state, state.buffer);
+		src += room;
+		length -= room;
+	}
+	for ( ; length >= 64; src += 64, length -= 64)
+		md5_transform(state, src);
+	std::memcpy(state.buffer, src, length);
+}
+
+
+void md5_finish(std::uint8_t digest[16], md5_state &state) noexcept
+{
+	// the length in bits, taken before the fill bytes are counted
+	std::uint8_t bits[8];
+	std::uint32_t const bits_low = state.count_low << 3;
+	std::uint32_t const bits_high = (state.count_high << 3) | (state.count_low >> 29);
+	for (int i = 0; i < 4; ++i)
+	{
+		bits[i] = std::uint8_t(bits_low >> (i * 8));
+		bits[i + 4] = std::uint8_t(bits_high >> (i * 8));
+	}
+
+	// a 0x80 byte, then zeros up to 56 modulo 64, then the length
+	static constexpr std::uint8_t fill[64] = { 0x80 };
+	std::uint32_t const used = state.count_low & 63;
+	std::uint32_t const fill_length = (used < 56) ? (56 - used) : (120 - used);
+	md5_append(state, fill, fill_length);
+	md5_append(state, bits, 8);
+
+	std::uint32_t const words[4] = { state.a, state.b, state.c, state.d };
+	for (int i = 0; i < 4; ++i)
+	{
+		digest[i * 4] = std::uint8_t(words[i]);
+		digest[i * 4 + 1] = std::uint8_t(words[i] >> 8);
+		digest[i * 4 + 2] = std::uint8_t(words[i] >> 16);
+		digest[i * 4 + 3] = std::uint8_t(words[i] >> 24);
+	}
+	std::memset(&state, 0, sizeof(state));
+}
+
+
+std::uint32_t crc32_update(std::uint32_t crc, const void *data, std::uint32_t length) noexcept
+{
+	// zlib answers a null buffer with its initial value; an empty update
+	// must leave the running value alone
+	if (!data || !length)
+		return crc;
+	return std::uint32_t(::crc32(crc, static_cast<const Bytef *>(data), uInt(length)));
+}
