@@ -1,0 +1,61 @@
+// Host files: regular files, FIFOs and device nodes, TCP client streams and
+// pseudo terminals behind one abstract object.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+// Open flags, kept by every file; higher layers add bits of their own above
+// the ones listed here and the host layer ignores those.
+constexpr std::uint32_t OPEN_FLAG_FOR_READ = 0x0001;     // open for reading
+constexpr std::uint32_t OPEN_FLAG_FOR_WRITE = 0x0002;    // open for writing
+constexpr std::uint32_t OPEN_FLAG_MAKE_FILE = 0x0004;    // with write: create, replacing an existing file
+constexpr std::uint32_t OPEN_FLAG_MAKE_FOLDERS = 0x0008; // with create: make missing parent directories
+constexpr std::uint32_t OPEN_FLAG_WITHOUT_MARK = 0x0100; // write text without a leading UTF-8 byte-order mark
+
+// Prefix of a path that names a TCP connection: "socket.host:port".
+constexpr std::string_view OSD_SOCKET_PREFIX = "socket.";
+
+class osd_file
+{
+public:
+	using ptr = std::unique_ptr<osd_file>;
+
+	virtual ~osd_file() = default;
+
+	// Reads at an offset from the start of the file.  Fewer bytes than asked
+	// with success means the end of a file; on streams (sockets, pseudo
+	// terminals, FIFOs) the offset is ignored and 0 bytes with success means
+	// that no data is waiting.
+	virtual std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept = 0;
+
+	// Writes at an offset from the start of the file (ignored on streams).
+	// Anything short of the whole length is reported as an error together
+	// with the bytes that did get written.
+	virtual std::error_condition write_at(const void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept = 0;
+
+	// Makes the length the end of the file.
+	virtual std::error_condition set_length(std::uint64_t length) noexcept = 0;
+
+	// Writes go straight to the host, so there is nothing to hand on.
+	virtual std::error_condition flush_buffers() noexcept = 0;
+
+	// Opens a host file, a "socket.host:port" TCP connection, or anything
+	// else the host can open by path (FIFOs, device nodes).  On success the
+	// caller owns the new file and filesize holds its size (0 for streams);
+	// on failure file is left alone.
+	static std::error_condition open_path(std::string_view path, std::uint32_t openflags, ptr &file, std::uint64_t &filesize) noexcept;
+
+	// Opens the master side of a new pseudo terminal in raw, non-blocking
+	// mode; name receives the path of the slave side for other programs.
+	static std::error_condition open_pseudo_terminal(ptr &file, std::string &name) noexcept;
+};
+
+// Whether a path is absolute.
+bool osd_path_is_rooted(std::string_view path) noexcept;
+
+// Host error number as an error condition of the generic category.
+std::error_condition osd_errno_condition(int err) noexcept;

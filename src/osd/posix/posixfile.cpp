@@ -1,0 +1,257 @@
+// Host files on POSIX: regular files through positioned reads and writes,
+// FIFOs and device nodes as streams, and the opening of every kind of host
+// file by path.
+
+#include "osdfile.h"
+#include "posix/posixfile.h"
+
+#include <cerrno>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// One open file descriptor.  Regular files and block devices are read and
+// written at offsets; FIFOs, character devices and sockets have no position,
+// so the offset is ignored there.
+class posix_file final : public osd_file
+{
+public:
+	posix_file(int fd, bool stream) noexcept : m_fd(fd), m_stream(stream) { }
+	~posix_file() override { ::close(m_fd); }
+
+	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
+	{
+		actual = 0;
+		auto *dest = static_cast<char *>(buffer);
+		if (m_stream)
+		{
+			// one read: whatever is waiting, without waiting for the rest
+			for (;;)
+			{
+				ssize_t const got = ::read(m_fd, dest, length);
+				if (got >= 0)
+				{
+					actual = std::uint32_t(got);
+					return std::error_condition();
+				}
+				if (errno == EAGAIN || errno == EWOULDBLOCK)
+					return std::error_condition();
+				if (errno != EINTR)
+					return osd_posix::last_error();
+			}
+		}
+
+		// positioned reads only come up short at the end of the file or
+		// when a signal arrives; keep going until one of those is certain
+		while (actual < length)
+		{
+			if (offset + actual > std::uint64_t(INT64_MAX))
+				return std::error_condition(); // beyond any possible end
+			ssize_t const got = ::pread(m_fd, dest + actual, length - actual, off_t(offset + actual));
+			if (got < 0)
+			{
+				if (errno == EINTR)
+					continue;
+				return osd_posix::last_error();
+			}
+			if (got == 0)
+				break;
+			actual += std::uint32_t(got);
+		}
+		return std::error_condition();
+	}
+
+	std::error_condition write_at(const void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
+	{
+		actual = 0;
+		auto const *src = static_cast<const char *>(buffer);
+		while (actual < length)
+		{
+			ssize_t done;
+			if (m_stream)
+			{
+				done = ::write(m_fd, src + actual, length - actual);
+			}
+			else
+			{
+				if (offset + actual > std::uint64_t(INT64_MAX))
+					return std::error_condition(std::errc::file_too_large);
+				done = ::pwrite(m_fd, src + actual, length - actual, off_t(offset + actual));
+			}
+			if (done < 0)
+			{
+				if (errno == EINTR)
+					continue;
+				return osd_posix::last_error();
+			}
+			if (done == 0)
+				return std::error_condition(std::errc::io_error); // the host took nothing: the data is not written
+			actual += std::uint32_t(done);
+		}
+		return std::error_condition();
+	}
+
+	std::error_condition set_length(std::uint64_t length) noexcept override
+	{
+		if (length > std::uint64_t(INT64_MAX))
+			return std::error_condition(std::errc::file_too_large);
+		while (::ftruncate(m_fd, off_t(length)) < 0)
+		{
+			if (errno != EINTR)
+				return osd_posix::last_error();
+		}
+		return std::error_condition();
+	}
+
+	std::error_condition flush_buffers() noexcept override
+	{
+		// every write has already gone to the host
+		return std::error_condition();
+	}
+
+private:
+	int const m_fd;
+	bool const m_stream;
+};
+
+
+// Makes every missing directory leading up to the last component of the
+// path, from the root down.
+std::error_condition create_parent_folders(std::string const &path) noexcept
+{
+	std::string::size_type const last = path.rfind('/');
+	if (last == std::string::npos || last == 0)
+		return std::error_condition(std::errc::no_such_file_or_directory);
+
+	std::string prefix;
+	prefix.reserve(last);
+	for (std::string::size_type pos = 0; pos < last; )
+	{
+		std::string::size_type next = path.find('/', pos + 1);
+		if (next == std::string::npos || next > last)
+			next = last;
+		prefix.assign(path, 0, next);
+		pos = next;
+		if (prefix.empty() || prefix.back() == '/')
+			continue; // leading or doubled separators
+		if (::mkdir(prefix.c_str(), 0777) < 0 && errno != EEXIST)
+			return osd_posix::last_error();
+	}
+	return std::error_condition();
+}
+
+} // anonymous namespace
+
+
+std::error_condition osd_errno_condition(int err) noexcept
+{
+	switch (err)
+	{
+	case 0:
+		return std::error_condition();
+	case ENOTDIR: // a file stands where the path needs a directory: the path is not found
+		return std::error_condition(std::errc::no_such_file_or_directory);
+	case EPERM:
+		return std::error_condition(std::errc::permission_denied);
+	case EDQUOT:
+		return std::error_condition(std::errc::no_space_on_device);
+	default:
+		// host error numbers are the generic category's own values
+		return std::error_condition(err, std::generic_category());
+	}
+}
+
+
+bool osd_path_is_rooted(std::string_view path) noexcept
+{
+	return !path.empty() && path.front() == '/';
+}
+
+
+std::error_condition osd_file::open_path(std::string_view path, std::uint32_t openflags, ptr &file, std::uint64_t &filesize) noexcept
+{
+	if (path.substr(0, OSD_SOCKET_PREFIX.size()) == OSD_SOCKET_PREFIX)
+		return osd_posix::open_socket(path.substr(OSD_SOCKET_PREFIX.size()), file, filesize);
+
+	int flags = O_CLOEXEC;
+	if (openflags & OPEN_FLAG_FOR_WRITE)
+	{
+		flags |= (openflags & OPEN_FLAG_FOR_READ) ? O_RDWR : O_WRONLY;
+		if (openflags & OPEN_FLAG_MAKE_FILE)
+			flags |= O_CREAT | O_TRUNC;
+	}
+	else if (openflags & OPEN_FLAG_FOR_READ)
+	{
+		flags |= O_RDONLY;
+	}
+	else
+	{
+		return std::error_condition(std::errc::invalid_argument);
+	}
+
+	try
+	{
+		std::string const name(path);
+		if (name.find('\0') != std::string::npos)
+			return std::error_condition(std::errc::invalid_argument);
+
+		int fd;
+		do
+			fd = ::open(name.c_str(), flags, 0666);
+		while (fd < 0 && errno == EINTR);
+		if (fd < 0 && errno == ENOENT && (openflags & OPEN_FLAG_MAKE_FILE) && (openflags & OPEN_FLAG_MAKE_FOLDERS))
+		{
+			std::error_condition const err = create_parent_folders(name);
+			if (err)
+				return err;
+			do
+				fd = ::open(name.c_str(), flags, 0666);
+			while (fd < 0 && errno == EINTR);
+		}
+		if (fd < 0)
+			return osd_posix::last_error();
+
+		struct stat st;
+		if (::fstat(fd, &st) < 0)
+		{
+			std::error_condition const err = osd_posix::last_error();
+			::close(fd);
+			return err;
+		}
+		if (S_ISDIR(st.st_mode))
+		{
+			::close(fd);
+			return std::error_condition(std::errc::is_a_directory);
+		}
+
+		bool const stream = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
+		std::uint64_t size = 0;
+		if (S_ISREG(st.st_mode))
+		{
+			size = std::uint64_t(st.st_size);
+		}
+		else if (!stream)
+		{
+			off_t const end = ::lseek(fd, 0, SEEK_END);
+			size = (end > 0) ? std::uint64_t(end) : 0;
+		}
+
+		ptr result(new (std::nothrow) posix_file(fd, stream));
+		if (!result)
+		{
+			::close(fd);
+			return std::error_condition(std::errc::not_enough_memory);
+		}
+		file = std::move(result);
+		filesize = size;
+		return std::error_condition();
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::error_condition(std::errc::not_enough_memory);
+	}
+}

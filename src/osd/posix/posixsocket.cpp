@@ -1,0 +1,177 @@
+// TCP client streams on POSIX: a path "socket.host:port" connects to the
+// host and port, and the open file reads and writes the connection.
+
+#include "osdfile.h"
+#include "posix/posixfile.h"
+
+#include <cerrno>
+#include <string>
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A connected stream socket.  Reads take what has arrived and never wait, so
+// that a device polling the connection from the emulation thread does not
+// stall the machine; writes hand over every byte or report an error.
+class posix_socket final : public osd_file
+{
+public:
+	explicit posix_socket(int fd) noexcept : m_fd(fd) { }
+	~posix_socket() override { ::close(m_fd); }
+
+	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
+	{
+		actual = 0;
+		for (;;)
+		{
+			ssize_t const got = ::recv(m_fd, buffer, length, MSG_DONTWAIT);
+			if (got >= 0)
+			{
+				actual = std::uint32_t(got); // 0: the peer closed the connection
+				return std::error_condition();
+			}
+			if (errno == EAGAIN || errno == EWOULDBLOCK)
+				return std::error_condition(); // nothing waiting
+			if (errno != EINTR)
+				return osd_posix::last_error();
+		}
+	}
+
+	std::error_condition write_at(const void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
+	{
+		actual = 0;
+		auto const *src = static_cast<const char *>(buffer);
+		while (actual < length)
+		{
+			// MSG_NOSIGNAL: a closed peer is an error result, not a signal
+			ssize_t const sent = ::send(m_fd, src + actual, length - actual, MSG_NOSIGNAL);
+			if (sent < 0)
+			{
+				if (errno == EINTR)
+					continue;
+				return osd_posix::last_error();
+			}
+			if (sent == 0)
+				return std::error_condition(std::errc::io_error);
+			actual += std::uint32_t(sent);
+		}
+		return std::error_condition();
+	}
+
+	std::error_condition set_length(std::uint64_t length) noexcept override
+	{
+		return std::error_condition(std::errc::invalid_argument); // a stream has no length
+	}
+
+	std::error_condition flush_buffers() noexcept override
+	{
+		return std::error_condition(); // sent data is already with the host
+	}
+
+private:
+	int const m_fd;
+};
+
+
+std::error_condition resolver_error(int code) noexcept
+{
+	switch (code)
+	{
+	case EAI_SYSTEM:
+		return osd_posix::last_error();
+	case EAI_MEMORY:
+		return std::error_condition(std::errc::not_enough_memory);
+	case EAI_AGAIN:
+		return std::error_condition(std::errc::resource_unavailable_try_again);
+	case EAI_SERVICE:
+	case EAI_BADFLAGS:
+	case EAI_FAMILY:
+	case EAI_SOCKTYPE:
+		return std::error_condition(std::errc::invalid_argument);
+	default:
+		return std::error_condition(std::errc::host_unreachable); // name not known
+	}
+}
+
+} // anonymous namespace
+
+
+std::error_condition osd_posix::open_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept
+{
+	// the port follows the last colon, so that a bracketed IPv6 address can
+	// carry colons of its own: "socket.[::1]:1234"
+	std::string_view::size_type const colon = hostport.rfind(':');
+	if (colon == std::string_view::npos || colon == 0 || colon + 1 == hostport.size())
+		return std::error_condition(std::errc::invalid_argument);
+	std::string_view host = hostport.substr(0, colon);
+	std::string_view const port = hostport.substr(colon + 1);
+	if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+		host = host.substr(1, host.size() - 2);
+	for (char const c : port)
+	{
+		if (c < '0' || c > '9')
+			return std::error_condition(std::errc::invalid_argument);
+	}
+	if (host.empty() || host.find('\0') != std::string_view::npos)
+		return std::error_condition(std::errc::invalid_argument);
+
+	try
+	{
+		std::string const hostname(host);
+		std::string const service(port);
+
+		addrinfo hints{};
+		hints.ai_family = AF_UNSPEC;
+		hints.ai_socktype = SOCK_STREAM;
+		hints.ai_flags = AI_NUMERICSERV;
+		addrinfo *list = nullptr;
+		int const res = ::getaddrinfo(hostname.c_str(), service.c_str(), &hints, &list);
+		if (res)
+			return resolver_error(res);
+
+		// try each address the name gave until one accepts the connection
+		std::error_condition err(std::errc::host_unreachable);
+		int fd = -1;
+		for (addrinfo const *ai = list; ai && (fd < 0); ai = ai->ai_next)
+		{
+			fd = ::socket(ai->ai_family, ai->ai_socktype | SOCK_CLOEXEC, ai->ai_protocol);
+			if (fd < 0)
+			{
+				err = last_error();
+				continue;
+			}
+			if (::connect(fd, ai->ai_addr, ai->ai_addrlen) < 0)
+			{
+				err = last_error();
+				::close(fd);
+				fd = -1;
+			}
+		}
+		::freeaddrinfo(list);
+		if (fd < 0)
+			return err;
+
+		// serial-style traffic: small writes should leave at once
+		int const one = 1;
+		::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+
+		osd_file::ptr result(new (std::nothrow) posix_socket(fd));
+		if (!result)
+		{
+			::close(fd);
+			return std::error_condition(std::errc::not_enough_memory);
+		}
+		file = std::move(result);
+		filesize = 0;
+		return std::error_condition();
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::error_condition(std::errc::not_enough_memory);
+	}
+}
