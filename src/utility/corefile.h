@@ -1,0 +1,82 @@
+// Files: one abstract class for every kind of file the system reads and
+// writes (host files, blocks of memory, archive entries), with a text layer
+// on top of the byte streams.
+#pragma once
+
+#include "ioprocs.h"
+#include "osdfile.h"
+#include "strformat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace util {
+
+class core_file : public virtual random_read_write
+{
+public:
+	using ptr = std::unique_ptr<core_file>;
+
+	// Each opening operation puts the new file into the owner pointer on
+	// success, destroying what it held; on failure the pointer is left alone.
+
+	// A host file by path (osd_file::open_path), read through a buffer.
+	static std::error_condition open_file(std::string_view filename, std::uint32_t openflags, ptr &file) noexcept;
+
+	// An already open host file, taken over with the length it has.
+	static std::error_condition open_host_file(osd_file::ptr &&host, std::uint64_t length, std::uint32_t openflags, ptr &file) noexcept;
+
+	// A read-only file over a block of memory the caller keeps alive and
+	// unchanged while the file exists.
+	static std::error_condition open_memory(const void *data, std::size_t length, std::uint32_t openflags, ptr &file) noexcept;
+
+	// A read-only file over its own copy of a block of memory.
+	static std::error_condition open_memory_copy(const void *data, std::size_t length, std::uint32_t openflags, ptr &file) noexcept;
+
+	// A file that passes every operation to another file without owning it;
+	// the proxy must not outlive its target.
+	static std::error_condition open_forwarding(core_file &file, ptr &proxy) noexcept;
+
+	virtual ~core_file();
+
+	// True when no pushed-back or pending text bytes remain and the position
+	// is at or past the length.
+	virtual bool at_end() const noexcept = 0;
+
+	// Next byte of the decoded text as UTF-8, as a signed byte widened to
+	// int (0x80 to 0xFF come out as -128 to -1), or -1 at the end.
+	virtual int read_char() noexcept = 0;
+
+	// Pushes the low 8 bits of c back; the next read_char returns them.
+	virtual int unread_char(int c) noexcept = 0;
+
+	// Reads one line into the buffer of n bytes; the line end comes out as a
+	// carriage return whatever its form in the file, a line longer than the
+	// buffer comes in pieces of n - 1 bytes.  Null when nothing was read.
+	virtual char *read_line(char *s, int n) noexcept = 0;
+
+	// Writes text with every line feed as CR LF, at position 0 preceded by a
+	// UTF-8 byte-order mark unless opened with OPEN_FLAG_WITHOUT_MARK.
+	// Returns the bytes written to the file, or -1 when a write failed.
+	virtual int write_text(std::string_view s) noexcept = 0;
+
+	// Formats, then writes the result as write_text does.
+	template <typename Format, typename... Params>
+	int write_formatted(Format &&fmt, Params &&... args)
+	{
+		detail::packed_argument_list<sizeof...(Params)> const packed(args...);
+		return write_formatted_packed(detail::make_format_pack(fmt, packed.data(), sizeof...(Params)));
+	}
+
+	// Makes the file this many bytes long.
+	virtual std::error_condition set_length(std::uint64_t length) noexcept = 0;
+
+	// The packed form of write_formatted, one body for every argument list.
+	virtual int write_formatted_packed(detail::format_pack const &pack) = 0;
+};
+
+} // namespace util

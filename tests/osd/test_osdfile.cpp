@@ -1,0 +1,511 @@
+// Host files: opening by flags, positioned reads and writes, lengths, folder
+// creation, error numbers, TCP client streams and pseudo terminals.
+
+#include "osdfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::error_condition errno_cond(int err) { return std::error_condition(err, std::generic_category()); }
+
+class OsdFileTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		char templ[] = "/tmp/vorn_osdfile_XXXXXX";
+		ASSERT_NE(::mkdtemp(templ), nullptr);
+		m_dir = templ;
+	}
+
+	void TearDown() override
+	{
+		std::error_code ec;
+		std::filesystem::remove_all(m_dir, ec);
+	}
+
+	std::string path(std::string const &name) const { return m_dir + "/" + name; }
+
+	void make_file(std::string const &name, std::string const &contents) const
+	{
+		std::ofstream out(path(name), std::ios::binary);
+		out << contents;
+	}
+
+	std::string file_contents(std::string const &name) const
+	{
+		std::ifstream in(path(name), std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+
+	std::string m_dir;
+};
+
+
+TEST_F(OsdFileTest, OpenFlagsDecideCreationAndAccess)
+{
+	struct open_case
+	{
+		char const *what;
+		bool exists;
+		std::uint32_t flags;
+		int expected_errno;          // 0 for success
+		std::uint64_t expected_size; // size reported on success
+		char const *contents_after;  // file contents afterwards, null when there is no file
+	};
+	static open_case const cases[] = {
+		{ "read existing",                true,  OPEN_FLAG_FOR_READ,                                          0,      5, "hello" },
+		{ "read missing",                 false, OPEN_FLAG_FOR_READ,                                          ENOENT, 0, nullptr },
+		{ "neither read nor write",       true,  0,                                                           EINVAL, 0, "hello" },
+		{ "create only, no write",        false, OPEN_FLAG_MAKE_FILE,                                         EINVAL, 0, nullptr },
+		{ "write existing keeps data",    true,  OPEN_FLAG_FOR_WRITE,                                         0,      5, "hello" },
+		{ "write missing without create", false, OPEN_FLAG_FOR_WRITE,                                         ENOENT, 0, nullptr },
+		{ "create replaces existing",     true,  OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE,                   0,      0, "" },
+		{ "create new",                   false, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE,                   0,      0, "" },
+		{ "create read-write",            false, OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, 0,   0, "" },
+	};
+
+	for (auto const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::string const name = std::string("f_") + std::to_string(&c - cases);
+		if (c.exists)
+			make_file(name, "hello");
+
+		osd_file::ptr file;
+		std::uint64_t size = 12345;
+		std::error_condition const err = osd_file::open_path(path(name), c.flags, file, size);
+		if (c.expected_errno)
+		{
+			EXPECT_EQ(err, errno_cond(c.expected_errno));
+			EXPECT_FALSE(file);
+		}
+		else
+		{
+			EXPECT_FALSE(err) << err.message();
+			ASSERT_TRUE(file);
+			EXPECT_EQ(size, c.expected_size);
+		}
+		file.reset();
+		if (c.contents_after)
+			EXPECT_EQ(file_contents(name), c.contents_after);
+		else
+			EXPECT_FALSE(std::filesystem::exists(path(name)));
+	}
+}
+
+
+TEST_F(OsdFileTest, FailedOpenLeavesOwnerAlone)
+{
+	make_file("a", "abc");
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+	ASSERT_FALSE(osd_file::open_path(path("a"), OPEN_FLAG_FOR_READ, file, size));
+	osd_file *const before = file.get();
+	std::uint64_t size2 = 77;
+	EXPECT_EQ(osd_file::open_path(path("missing"), OPEN_FLAG_FOR_READ, file, size2), errno_cond(ENOENT));
+	EXPECT_EQ(file.get(), before);
+	EXPECT_EQ(size2, 77U);
+}
+
+
+TEST_F(OsdFileTest, ReadAndWriteAtOffsets)
+{
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+	ASSERT_FALSE(osd_file::open_path(path("rw"), OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size));
+
+	std::uint32_t actual = 99;
+	ASSERT_FALSE(file->write_at("0123456789", 0, 10, actual));
+	EXPECT_EQ(actual, 10U);
+	ASSERT_FALSE(file->write_at("AB", 4, 2, actual));
+	EXPECT_EQ(actual, 2U);
+
+	char buf[16] = { };
+	ASSERT_FALSE(file->read_at(buf, 2, 6, actual));
+	EXPECT_EQ(actual, 6U);
+	EXPECT_EQ(std::string(buf, actual), "23AB67");
+
+	// short read at the end, nothing beyond it: both with success
+	ASSERT_FALSE(file->read_at(buf, 7, 16, actual));
+	EXPECT_EQ(std::string(buf, actual), "789");
+	ASSERT_FALSE(file->read_at(buf, 100, 16, actual));
+	EXPECT_EQ(actual, 0U);
+
+	// writing past the end leaves a hole of zeros
+	ASSERT_FALSE(file->write_at("Z", 12, 1, actual));
+	ASSERT_FALSE(file->read_at(buf, 9, 16, actual));
+	EXPECT_EQ(std::string(buf, actual), std::string("9\0\0Z", 4));
+
+	EXPECT_FALSE(file->flush_buffers());
+}
+
+
+TEST_F(OsdFileTest, SetLengthShrinksAndGrows)
+{
+	make_file("len", "abcdefgh");
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+	ASSERT_FALSE(osd_file::open_path(path("len"), OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE, file, size));
+	EXPECT_EQ(size, 8U);
+
+	ASSERT_FALSE(file->set_length(3));
+	char buf[16];
+	std::uint32_t actual = 0;
+	ASSERT_FALSE(file->read_at(buf, 0, 16, actual));
+	EXPECT_EQ(std::string(buf, actual), "abc");
+
+	ASSERT_FALSE(file->set_length(5));
+	ASSERT_FALSE(file->read_at(buf, 0, 16, actual));
+	EXPECT_EQ(std::string(buf, actual), std::string("abc\0\0", 5));
+}
+
+
+TEST_F(OsdFileTest, WrongDirectionIsReportedNotIgnored)
+{
+	make_file("ro", "data");
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+
+	ASSERT_FALSE(osd_file::open_path(path("ro"), OPEN_FLAG_FOR_READ, file, size));
+	std::uint32_t actual = 1;
+	EXPECT_EQ(file->write_at("x", 0, 1, actual), errno_cond(EBADF));
+	EXPECT_EQ(actual, 0U);
+	EXPECT_EQ(file_contents("ro"), "data");
+
+	ASSERT_FALSE(osd_file::open_path(path("ro"), OPEN_FLAG_FOR_WRITE, file, size));
+	char buf[4];
+	EXPECT_EQ(file->read_at(buf, 0, 4, actual), errno_cond(EBADF));
+}
+
+
+TEST_F(OsdFileTest, MakeFoldersCreatesEveryMissingLevel)
+{
+	std::string const deep = path("one/two//three/file.txt");
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+
+	// without the folder flag a missing directory is "not found"
+	EXPECT_EQ(osd_file::open_path(deep, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size), errno_cond(ENOENT));
+	EXPECT_FALSE(std::filesystem::exists(path("one")));
+
+	// the folder flag does nothing without the create flag
+	EXPECT_EQ(osd_file::open_path(deep, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FOLDERS, file, size), errno_cond(ENOENT));
+	EXPECT_FALSE(std::filesystem::exists(path("one")));
+
+	// part of the path exists already
+	ASSERT_TRUE(std::filesystem::create_directory(path("one")));
+	ASSERT_FALSE(osd_file::open_path(deep, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file, size));
+	std::uint32_t actual = 0;
+	ASSERT_FALSE(file->write_at("ok", 0, 2, actual));
+	file.reset();
+	EXPECT_TRUE(std::filesystem::is_directory(path("one/two/three")));
+	EXPECT_EQ(file_contents("one/two/three/file.txt"), "ok");
+
+	// a file in the way of a directory cannot be fixed by making folders
+	make_file("blocker", "x");
+	EXPECT_TRUE(osd_file::open_path(path("blocker/sub/file"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file, size));
+	EXPECT_FALSE(file);
+}
+
+
+TEST_F(OsdFileTest, HostErrorsComeOutAsGenericErrorNumbers)
+{
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+
+	// a directory is not a file
+	EXPECT_EQ(osd_file::open_path(m_dir, OPEN_FLAG_FOR_READ, file, size), errno_cond(EISDIR));
+
+	// a file where a directory should be: the path is not found
+	make_file("plain", "x");
+	EXPECT_EQ(osd_file::open_path(path("plain/inner"), OPEN_FLAG_FOR_READ, file, size), errno_cond(ENOENT));
+
+	// a NUL inside the name cannot name a host file
+	EXPECT_EQ(osd_file::open_path(std::string_view("abc\0def", 7), OPEN_FLAG_FOR_READ, file, size), errno_cond(EINVAL));
+
+	// no permission (root reads everything, so only check as a normal user)
+	if (::geteuid() != 0)
+	{
+		make_file("secret", "x");
+		ASSERT_EQ(::chmod(path("secret").c_str(), 0), 0);
+		EXPECT_EQ(osd_file::open_path(path("secret"), OPEN_FLAG_FOR_READ, file, size), errno_cond(EACCES));
+	}
+	EXPECT_FALSE(file);
+}
+
+
+TEST(OsdErrnoCondition, MapsHostErrorNumbers)
+{
+	static struct { int host; int generic; } const cases[] = {
+		{ ENOENT, 2 }, { ENOTDIR, 2 }, { EACCES, 13 }, { EPERM, 13 }, { EBADF, 9 }, { EINVAL, 22 },
+		{ ENOMEM, 12 }, { ENOSPC, 28 }, { EDQUOT, 28 }, { EEXIST, 17 }, { EIO, 5 }, { EISDIR, 21 },
+	};
+	for (auto const &c : cases)
+	{
+		std::error_condition const cond = osd_errno_condition(c.host);
+		EXPECT_EQ(cond.value(), c.generic) << "host " << c.host;
+		EXPECT_EQ(&cond.category(), &std::generic_category());
+	}
+	EXPECT_FALSE(osd_errno_condition(0));
+}
+
+
+TEST(OsdPathIsRooted, OnlyAPathFromTheRootIsAbsolute)
+{
+	static struct { char const *path; bool rooted; } const cases[] = {
+		{ "/", true }, { "/usr/share", true }, { "//net", true },
+		{ "", false }, { "roms", false }, { "./roms", false }, { "../x", false }, { "C:/x", false }, { "~/x", false },
+	};
+	for (auto const &c : cases)
+		EXPECT_EQ(osd_path_is_rooted(c.path), c.rooted) << c.path;
+}
+
+
+TEST_F(OsdFileTest, FifoIsReadAndWrittenAsAStream)
+{
+	ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+	osd_file::ptr file;
+	std::uint64_t size = 1;
+	ASSERT_FALSE(osd_file::open_path(path("pipe"), OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE, file, size));
+	EXPECT_EQ(size, 0U);
+
+	// offsets mean nothing to a stream: the bytes come out in order
+	std::uint32_t actual = 0;
+	ASSERT_FALSE(file->write_at("abc", 1000, 3, actual));
+	EXPECT_EQ(actual, 3U);
+	char buf[8];
+	ASSERT_FALSE(file->read_at(buf, 50, 8, actual));
+	EXPECT_EQ(std::string(buf, actual), "abc");
+}
+
+
+//-------------------------------------------------
+//  TCP client streams
+//-------------------------------------------------
+
+// A listening loopback socket on a port the system picks.
+class loopback_listener
+{
+public:
+	loopback_listener()
+	{
+		m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in addr{};
+		addr.sin_family = AF_INET;
+		addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		addr.sin_port = 0;
+		if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr *>(&addr), sizeof(addr)) < 0 || ::listen(m_fd, 4) < 0)
+			return;
+		socklen_t len = sizeof(addr);
+		::getsockname(m_fd, reinterpret_cast<sockaddr *>(&addr), &len);
+		m_port = ntohs(addr.sin_port);
+	}
+	~loopback_listener() { close(); }
+
+	void close()
+	{
+		if (m_fd >= 0)
+			::close(m_fd);
+		m_fd = -1;
+	}
+
+	int port() const { return m_port; }
+
+	int accept() const { return ::accept(m_fd, nullptr, nullptr); }
+
+private:
+	int m_fd = -1;
+	int m_port = 0;
+};
+
+// Reads from a non-blocking stream until the count arrives, giving up after
+// a generous deadline so that a fault fails the test instead of hanging it.
+std::string read_stream_until(osd_file &file, std::size_t count)
+{
+	std::string result;
+	auto const deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while (result.size() < count && std::chrono::steady_clock::now() < deadline)
+	{
+		char buf[64];
+		std::uint32_t actual = 0;
+		if (file.read_at(buf, 0, sizeof(buf), actual))
+			break;
+		result.append(buf, actual);
+		if (!actual)
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return result;
+}
+
+bool wait_readable(int fd)
+{
+	pollfd pfd{ fd, POLLIN, 0 };
+	return ::poll(&pfd, 1, 10000) == 1;
+}
+
+
+TEST(OsdSocket, ConnectsAndCarriesBytesBothWays)
+{
+	for (char const *host : { "127.0.0.1", "localhost" })
+	{
+		SCOPED_TRACE(host);
+		loopback_listener listener;
+		ASSERT_NE(listener.port(), 0);
+
+		osd_file::ptr file;
+		std::uint64_t size = 99;
+		std::string const name = std::string("socket.") + host + ":" + std::to_string(listener.port());
+		ASSERT_FALSE(osd_file::open_path(name, OPEN_FLAG_FOR_READ, file, size));
+		EXPECT_EQ(size, 0U);
+		int const peer = listener.accept();
+		ASSERT_GE(peer, 0);
+
+		// nothing sent yet: an empty read, not an error and not a wait
+		char buf[16];
+		std::uint32_t actual = 7;
+		EXPECT_FALSE(file->read_at(buf, 0, sizeof(buf), actual));
+		EXPECT_EQ(actual, 0U);
+
+		ASSERT_FALSE(file->write_at("ping", 0, 4, actual));
+		EXPECT_EQ(actual, 4U);
+		ASSERT_TRUE(wait_readable(peer));
+		EXPECT_EQ(::recv(peer, buf, sizeof(buf), 0), 4);
+		EXPECT_EQ(std::string(buf, 4), "ping");
+
+		ASSERT_EQ(::send(peer, "pong!", 5, 0), 5);
+		EXPECT_EQ(read_stream_until(*file, 5), "pong!");
+
+		EXPECT_FALSE(file->flush_buffers());
+		EXPECT_EQ(file->set_length(0), errno_cond(EINVAL));
+		::close(peer);
+	}
+}
+
+
+TEST(OsdSocket, BadNamesAndRefusedConnections)
+{
+	static char const *const bad[] = {
+		"socket.127.0.0.1", "socket.127.0.0.1:", "socket.:80", "socket.127.0.0.1:http", "socket.127.0.0.1:-1",
+	};
+	for (char const *name : bad)
+	{
+		osd_file::ptr file;
+		std::uint64_t size = 0;
+		EXPECT_EQ(osd_file::open_path(name, OPEN_FLAG_FOR_READ, file, size), errno_cond(EINVAL)) << name;
+		EXPECT_FALSE(file);
+	}
+
+	// a port that was just given up has nobody listening
+	int port;
+	{
+		loopback_listener listener;
+		port = listener.port();
+	}
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+	EXPECT_EQ(osd_file::open_path("socket.127.0.0.1:" + std::to_string(port), OPEN_FLAG_FOR_READ, file, size), errno_cond(ECONNREFUSED));
+	EXPECT_FALSE(file);
+}
+
+
+TEST(OsdSocket, WriteToClosedPeerFails)
+{
+	loopback_listener listener;
+	osd_file::ptr file;
+	std::uint64_t size = 0;
+	ASSERT_FALSE(osd_file::open_path("socket.127.0.0.1:" + std::to_string(listener.port()), OPEN_FLAG_FOR_WRITE, file, size));
+	int const peer = listener.accept();
+	ASSERT_GE(peer, 0);
+	::close(peer);
+
+	// the peer's close arrives as an end of stream: no data, no error
+	char buf[4];
+	std::uint32_t actual = 1;
+	EXPECT_FALSE(file->read_at(buf, 0, sizeof(buf), actual));
+	EXPECT_EQ(actual, 0U);
+
+	// the first write may still be taken by the host; a reset connection
+	// must then show as an error, never as success, and without a signal
+	std::error_condition err;
+	for (int i = 0; i < 100 && !err; i++)
+	{
+		err = file->write_at("data", 0, 4, actual);
+		if (!err)
+			std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	EXPECT_TRUE(err == errno_cond(EPIPE) || err == errno_cond(ECONNRESET)) << err.message();
+}
+
+
+//-------------------------------------------------
+//  pseudo terminals
+//-------------------------------------------------
+
+TEST(OsdPseudoTerminal, MasterAndSlaveExchangeBytesUnchanged)
+{
+	osd_file::ptr master;
+	std::string name;
+	ASSERT_FALSE(osd_file::open_pseudo_terminal(master, name));
+	ASSERT_TRUE(master);
+	EXPECT_EQ(name.rfind("/dev/pts/", 0), 0U) << name;
+
+	// nobody on the other side yet: an empty read
+	char buf[32];
+	std::uint32_t actual = 5;
+	EXPECT_FALSE(master->read_at(buf, 0, sizeof(buf), actual));
+	EXPECT_EQ(actual, 0U);
+
+	int const slave = ::open(name.c_str(), O_RDWR | O_NOCTTY);
+	ASSERT_GE(slave, 0);
+
+	// nothing written by the slave: still an empty read, without waiting
+	EXPECT_FALSE(master->read_at(buf, 0, sizeof(buf), actual));
+	EXPECT_EQ(actual, 0U);
+
+	// raw mode: a line feed stays a line feed and nothing is echoed back
+	std::string const out("AT\r\n\x03\x7f", 6);
+	ASSERT_FALSE(master->write_at(out.data(), 0, std::uint32_t(out.size()), actual));
+	EXPECT_EQ(actual, out.size());
+	std::string got;
+	while (got.size() < out.size() && wait_readable(slave))
+	{
+		ssize_t const n = ::read(slave, buf, sizeof(buf));
+		if (n <= 0)
+			break;
+		got.append(buf, std::size_t(n));
+	}
+	EXPECT_EQ(got, out);
+
+	std::string const back("OK\n\x11");
+	ASSERT_EQ(::write(slave, back.data(), back.size()), ssize_t(back.size()));
+	EXPECT_EQ(read_stream_until(*master, back.size()), back);
+
+	EXPECT_EQ(master->set_length(0), errno_cond(EINVAL));
+	::close(slave);
+
+	// the slave side is gone again: reads stay empty instead of failing
+	EXPECT_FALSE(master->read_at(buf, 0, sizeof(buf), actual));
+	EXPECT_EQ(actual, 0U);
+}
+
+} // anonymous namespace
