@@ -1,0 +1,141 @@
+// Core services of the host layer: output channels with their handler stack,
+// the host tick counter, sleeping and the debugger break.
+
+#pragma once
+
+#include "strformat.h"
+
+#include <cstdint>
+#include <string_view>
+
+
+// Output channels.  Every user-facing host message is handed, with its
+// channel, to the handler on top of a process-wide stack of handlers.
+enum osd_output_channel
+{
+	OSD_OUTPUT_CHANNEL_ERROR = 0,
+	OSD_OUTPUT_CHANNEL_WARNING = 1,
+	OSD_OUTPUT_CHANNEL_INFO = 2,
+	OSD_OUTPUT_CHANNEL_DEBUG = 3,
+	OSD_OUTPUT_CHANNEL_VERBOSE = 4,
+	OSD_OUTPUT_CHANNEL_LOG = 5,
+	OSD_OUTPUT_CHANNEL_COUNT
+};
+
+class osd_output
+{
+public:
+	static constexpr int MAX_HANDLERS = 10;
+
+	osd_output() noexcept = default;
+	osd_output(osd_output const &) = delete;
+	osd_output &operator=(osd_output const &) = delete;
+	virtual ~osd_output() = default;
+
+	// Receives one formatted message.
+	virtual void write_channel_text(osd_output_channel channel, std::string_view text) = 0;
+
+	// Makes the handler the top of the stack; the handler that was on top
+	// becomes its next output.  Ignored when the stack is full.
+	static void push_handler(osd_output *handler) noexcept;
+
+	// Removes the handler wherever it stands; the handler above it takes over
+	// its next output.  Nothing happens when the handler is not on the stack.
+	static void pop_handler(osd_output *handler) noexcept;
+
+	// The handler on top of the stack, or null.
+	static osd_output *top_handler() noexcept;
+
+	// The handler that was on top when this one was pushed, or null.
+	osd_output *next_output() const noexcept { return m_chain; }
+
+protected:
+	// Passes a message on to the next output, if there is one.
+	void chain_output(osd_output_channel channel, std::string_view text) const
+	{
+		if (m_chain)
+			m_chain->write_channel_text(channel, text);
+	}
+
+private:
+	osd_output *m_chain = nullptr;
+};
+
+
+// The console handler: errors and warnings on the standard error stream,
+// information on the standard output, verbose messages on the standard error
+// stream only while verbose output is on.  Debug and log messages are not
+// shown.
+class osd_default_output : public osd_output
+{
+public:
+	virtual void write_channel_text(osd_output_channel channel, std::string_view text) override;
+
+	void set_verbose(bool verbose) noexcept { m_verbose = verbose; }
+	bool verbose() const noexcept { return m_verbose; }
+
+private:
+	bool m_verbose = false;
+};
+
+
+// Formats the message and hands it to the handler on top of the stack.
+// Nothing is formatted when no handler is installed.
+void osd_print_packed(osd_output_channel channel, util::detail::format_pack const &pack);
+
+template <typename Format, typename... Params>
+inline void osd_print_error(Format const &format, Params const &... args)
+{
+	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
+	osd_print_packed(OSD_OUTPUT_CHANNEL_ERROR, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
+}
+
+template <typename Format, typename... Params>
+inline void osd_print_warning(Format const &format, Params const &... args)
+{
+	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
+	osd_print_packed(OSD_OUTPUT_CHANNEL_WARNING, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
+}
+
+template <typename Format, typename... Params>
+inline void osd_print_info(Format const &format, Params const &... args)
+{
+	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
+	osd_print_packed(OSD_OUTPUT_CHANNEL_INFO, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
+}
+
+template <typename Format, typename... Params>
+inline void osd_print_debug(Format const &format, Params const &... args)
+{
+	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
+	osd_print_packed(OSD_OUTPUT_CHANNEL_DEBUG, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
+}
+
+template <typename Format, typename... Params>
+inline void osd_print_verbose(Format const &format, Params const &... args)
+{
+	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
+	osd_print_packed(OSD_OUTPUT_CHANNEL_VERBOSE, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
+}
+
+// A fixed message text on the error channel, not formatted.
+void osd_printf_fixed_message(std::string_view text);
+
+
+// Host ticks: a monotonic clock counted in nanoseconds.
+using osd_ticks_t = std::int64_t;
+
+osd_ticks_t osd_ticks() noexcept;
+osd_ticks_t osd_ticks_per_second() noexcept;
+
+// Sleeps the calling thread for about that many ticks.
+void osd_sleep(osd_ticks_t duration) noexcept;
+inline void osd_sleep_ticks(osd_ticks_t duration) noexcept { osd_sleep(duration); }
+
+
+// When a debugger is attached to the process: writes the message to the
+// standard error stream and stops in the debugger.  Otherwise nothing happens.
+void osd_debugger_break(char const *message) noexcept;
+
+// Whether a debugger is attached to the process.
+bool osd_debugger_present() noexcept;
