@@ -1,0 +1,164 @@
+#include "hashing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string to_hex(const std::uint8_t (&digest)[16])
+{
+	std::string result;
+	char buffer[3];
+	for (std::uint8_t b : digest)
+	{
+		std::snprintf(buffer, sizeof(buffer), "%02x", b);
+		result += buffer;
+	}
+	return result;
+}
+
+std::string md5_of(std::string const &text)
+{
+	md5_state state;
+	md5_begin(state);
+	md5_append(state, text.data(), std::uint32_t(text.size()));
+	std::uint8_t digest[16];
+	md5_finish(digest, state);
+	return to_hex(digest);
+}
+
+struct md5_vector { const char *text; const char *digest; };
+
+// the test suite of RFC 1321, plus a 56-byte input whose padding needs a
+// block of its own
+md5_vector const md5_vectors[] = {
+	{ "", "d41d8cd98f00b204e9800998ecf8427e" },
+	{ "a", "0cc175b9c0f1b6a831c399e269772661" },
+	{ "abc", "900150983cd24fb0d6963f7d28e17f72" },
+	{ "message digest", "f96b697d7cb7938d525a2f31aaf161d0" },
+	{ "abcdefghijklmnopqrstuvwxyz", "c3fcd3d76192e4007dfb496cca67e13b" },
+	{ "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "d174ab98d277d9f5a5611c2c9f419d9f" },
+	{ "12345678901234567890123456789012345678901234567890123456789012345678901234567890", "57edf4a22be3c955ac49da2e2107b67a" },
+	{ "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "8215ef0796a20bcaaae116d3876c664a" },
+};
+
+TEST(hashing, md5_vectors)
+{
+	for (auto const &v : md5_vectors)
+		EXPECT_EQ(md5_of(v.text), v.digest) << '"' << v.text << '"';
+}
+
+TEST(hashing, md5_pieces_match_whole)
+{
+	// every split point of every vector, so that partial blocks are joined
+	// across appends at every offset
+	for (auto const &v : md5_vectors)
+	{
+		std::string const text(v.text);
+		for (std::size_t split = 0; split <= text.size(); ++split)
+		{
+			md5_state state;
+			md5_begin(state);
+			md5_append(state, text.data(), std::uint32_t(split));
+			md5_append(state, text.data() + split, std::uint32_t(text.size() - split));
+			std::uint8_t digest[16];
+			md5_finish(digest, state);
+			EXPECT_EQ(to_hex(digest), v.digest) << '"' << v.text << "\" split at " << split;
+		}
+	}
+
+	// one million 'a' bytes in uneven pieces
+	std::string const million(1000000, 'a');
+	md5_state state;
+	md5_begin(state);
+	std::size_t pos = 0;
+	for (std::uint32_t piece = 1; pos < million.size(); piece = piece * 3 % 1021 + 1)
+	{
+		std::uint32_t const take = std::uint32_t(std::min<std::size_t>(piece, million.size() - pos));
+		md5_append(state, million.data() + pos, take);
+		pos += take;
+	}
+	std::uint8_t digest[16];
+	md5_finish(digest, state);
+	EXPECT_EQ(to_hex(digest), "7707d6ae4e027c70eea2a935c2296f21");
+}
+
+TEST(hashing, md5_state_handling)
+{
+	md5_state state;
+	md5_begin(state);
+	EXPECT_EQ(state.a, 0x67452301u);
+	EXPECT_EQ(state.b, 0xefcdab89u);
+	EXPECT_EQ(state.c, 0x98badcfeu);
+	EXPECT_EQ(state.d, 0x10325476u);
+	EXPECT_EQ(state.count_low, 0u);
+	EXPECT_EQ(state.count_high, 0u);
+
+	// finishing clears the whole state
+	md5_append(state, "abc", 3);
+	std::uint8_t digest[16];
+	md5_finish(digest, state);
+	md5_state zero;
+	std::memset(&zero, 0, sizeof(zero));
+	EXPECT_EQ(std::memcmp(&state, &zero, sizeof(state)), 0);
+
+	// begun again it gives the same digest
+	md5_begin(state);
+	md5_append(state, "abc", 3);
+	md5_finish(digest, state);
+	EXPECT_EQ(to_hex(digest), "900150983cd24fb0d6963f7d28e17f72");
+
+	// an empty append changes nothing
+	md5_begin(state);
+	md5_append(state, nullptr, 0);
+	md5_append(state, "abc", 0);
+	md5_append(state, "abc", 3);
+	md5_finish(digest, state);
+	EXPECT_EQ(to_hex(digest), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST(hashing, md5_byte_count_carries)
+{
+	md5_state state;
+	md5_begin(state);
+	state.count_low = 0xffffffc0; // a whole number of blocks, buffer empty
+	std::uint8_t const block[64] = { };
+	md5_append(state, block, 64);
+	EXPECT_EQ(state.count_low, 0u);
+	EXPECT_EQ(state.count_high, 1u);
+	md5_append(state, block, 10);
+	EXPECT_EQ(state.count_low, 10u);
+	EXPECT_EQ(state.count_high, 1u);
+}
+
+TEST(hashing, crc32)
+{
+	struct { const char *text; std::uint32_t crc; } const cases[] = {
+		{ "", 0x00000000 },
+		{ "123456789", 0xcbf43926 },
+		{ "a", 0xe8b7be43 },
+		{ "The quick brown fox jumps over the lazy dog", 0x414fa339 },
+	};
+	for (auto const &c : cases)
+	{
+		std::size_t const length = std::strlen(c.text);
+		EXPECT_EQ(crc32_update(0, c.text, std::uint32_t(length)), c.crc) << c.text;
+
+		// continued in two pieces
+		for (std::size_t split = 0; split <= length; ++split)
+		{
+			std::uint32_t const first = crc32_update(0, c.text, std::uint32_t(split));
+			EXPECT_EQ(crc32_update(first, c.text + split, std::uint32_t(length - split)), c.crc) << c.text << " split " << split;
+		}
+	}
+
+	// an empty update keeps the running value, even without a buffer
+	EXPECT_EQ(crc32_update(0xcbf43926, nullptr, 0), 0xcbf43926u);
+	EXPECT_EQ(crc32_update(0x12345678, "x", 0), 0x12345678u);
+}
+
+} // anonymous namespace
