@@ -91,8 +91,9 @@ double jaro_winkler_distance(std::u32string_view a, std::u32string_view b)
 {
 	// the shorter sequence is walked, the longer one searched; on equal
 	// lengths the second argument is the shorter
-	std::u32string_view const &longer = (a.size() > b.size()) ? a : b;
-	std::u32string_view const &shorter = (a.size() > b.size()) ? b : a;
+	bool const a_longer = a.size() >= b.size();
+	std::u32string_view const longer = a_longer ? a : b;
+	std::u32string_view const shorter = a_longer ? b : a;
 	if (shorter.empty())
 		return 1.0;
 
