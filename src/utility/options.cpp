@@ -346,7 +346,7 @@ core_options::entry::shared_ptr core_options::create_entry(std::vector<std::stri
 	return result;
 }
 
-void core_options::insert_entry(entry::shared_ptr &&item)
+void core_options::insert_entry(entry::shared_ptr item)
 {
 	// the keys are views of the entry's own name texts, which never change;
 	// a name that is already indexed keeps its older entry
@@ -519,7 +519,7 @@ void core_options::change_description(std::string_view name, const char *descrip
 		item->set_description(description);
 }
 
-void core_options::watch_value(std::string_view name, entry::value_changed_handler &&handler)
+void core_options::watch_value(std::string_view name, entry::value_changed_handler handler)
 {
 	entry *const item = lookup(name);
 	if (item)

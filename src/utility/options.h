@@ -137,7 +137,7 @@ public:
 		option_kind type() const noexcept { return m_type; }
 		const char *description() const noexcept { return m_description; }
 		void set_description(const char *description) noexcept { m_description = description; }
-		void set_value_changed_handler(value_changed_handler &&handler) { m_handler = std::move(handler); }
+		void set_value_changed_handler(value_changed_handler handler) { m_handler = std::move(handler); }
 		bool has_range() const noexcept { return minimum() && maximum(); }
 
 		// throws options_warning_exception or options_error_exception when
@@ -190,7 +190,7 @@ public:
 	void add_entry_table(const option_table_row *rows, bool override_existing = false);
 	void add_table_entry(const option_table_row &row, bool override_existing = false);
 	entry::shared_ptr create_entry(std::vector<std::string> &&names, const char *description, option_kind type, std::string_view defdata = std::string_view(), std::string_view minimum = std::string_view(), std::string_view maximum = std::string_view());
-	void insert_entry(entry::shared_ptr &&item);
+	void insert_entry(entry::shared_ptr item);
 	void insert_header(const char *title);
 	bool has_header(std::string_view title) const;
 	void erase_entry(const entry &item);
@@ -219,7 +219,7 @@ public:
 	void copy_values_from(const core_options &source);
 	void change_default(std::string_view name, std::string_view text);
 	void change_description(std::string_view name, const char *description);
-	void watch_value(std::string_view name, entry::value_changed_handler &&handler);
+	void watch_value(std::string_view name, entry::value_changed_handler handler);
 
 	// command line and INI files
 	void parse_arguments(const std::vector<std::string> &args, int priority, bool ignore_unlisted = false);
