@@ -1,0 +1,53 @@
+// The live machine built from a machine configuration.
+#pragma once
+
+#include "osdcomm.h"
+#include "emufwd.h"
+#include "emumem.h"
+#include "ioport.h"
+#include "params.h"
+#include "save.h"
+
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class running_machine
+{
+public:
+	explicit running_machine(machine_config const &config);
+	~running_machine();
+
+	running_machine(running_machine const &) = delete;
+	running_machine &operator=(running_machine const &) = delete;
+
+	machine_config const &config() const { return m_config; }
+	game_driver const &system() const { return m_system; }
+	device_t &root_device() const;
+	save_state_registry &save() { return m_save; }
+	memory_manager &memory() { return m_memory; }
+	ioport_manager &ioport() { return m_ioport; }
+	parameters_manager &parameters() { return m_parameters; }
+
+	// logging goes to every registered callback; nothing is formatted when there is none
+	bool allow_logging() const { return !m_logerror_list.empty(); }
+	void add_logerror_callback(std::function<void (char const *)> callback) { m_logerror_list.push_back(std::move(callback)); }
+	void emit_log_text(char const *text);
+
+	u32 debug_flags() const { return m_debug_flags; }
+	bool debugger_enabled() const { return (m_debug_flags & DEBUG_FLAG_ENABLED) != 0; }
+	void set_debug_flags(u32 flags) { m_debug_flags = flags; }
+
+	static constexpr u32 DEBUG_FLAG_ENABLED = 0x00000001;
+
+private:
+	machine_config const &m_config;
+	game_driver const &m_system;
+	u32 m_debug_flags = 0;
+	std::vector<std::function<void (char const *)>> m_logerror_list;
+	save_state_registry m_save;
+	memory_manager m_memory;
+	ioport_manager m_ioport;
+	parameters_manager m_parameters;
+};
