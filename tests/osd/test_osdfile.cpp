@@ -296,6 +296,36 @@ TEST_F(OsdFileTest, FifoIsReadAndWrittenAsAStream)
 	char buf[8];
 	ASSERT_FALSE(file->read_at(buf, 50, 8, actual));
 	EXPECT_EQ(std::string(buf, actual), "abc");
+
+	// nothing waiting: an empty read instead of a wait
+	ASSERT_FALSE(file->read_at(buf, 0, 8, actual));
+	EXPECT_EQ(actual, 0U);
+}
+
+
+TEST_F(OsdFileTest, FifoOpenDoesNotWaitForTheOtherSide)
+{
+	ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+	std::uint64_t size = 0;
+
+	// no reader yet: opening to write fails at once
+	osd_file::ptr writer;
+	EXPECT_EQ(osd_file::open_path(path("pipe"), OPEN_FLAG_FOR_WRITE, writer, size), errno_cond(ENXIO));
+	EXPECT_FALSE(writer);
+
+	// no writer yet: opening to read succeeds at once, and there is no data
+	osd_file::ptr reader;
+	ASSERT_FALSE(osd_file::open_path(path("pipe"), OPEN_FLAG_FOR_READ, reader, size));
+	char buf[8];
+	std::uint32_t actual = 3;
+	ASSERT_FALSE(reader->read_at(buf, 0, 8, actual));
+	EXPECT_EQ(actual, 0U);
+
+	ASSERT_FALSE(osd_file::open_path(path("pipe"), OPEN_FLAG_FOR_WRITE, writer, size));
+	ASSERT_FALSE(writer->write_at("hi", 0, 2, actual));
+	EXPECT_EQ(actual, 2U);
+	ASSERT_FALSE(reader->read_at(buf, 0, 8, actual));
+	EXPECT_EQ(std::string(buf, actual), "hi");
 }
 
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,9 +30,19 @@ public:
 		auto *dest = static_cast<char *>(buffer);
 		if (m_stream)
 		{
-			// one read: whatever is waiting, without waiting for the rest
+			// take whatever is waiting without waiting for more, so that a
+			// device polling a FIFO or a serial line does not stall the
+			// machine
 			for (;;)
 			{
+				pollfd pfd{ m_fd, POLLIN, 0 };
+				int const ready = ::poll(&pfd, 1, 0);
+				if (ready < 0 && errno == EINTR)
+					continue;
+				if (ready < 0)
+					return osd_posix::last_error();
+				if (!ready)
+					return std::error_condition();
 				ssize_t const got = ::read(m_fd, dest, length);
 				if (got >= 0)
 				{
@@ -177,7 +188,8 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 	if (path.substr(0, OSD_SOCKET_PREFIX.size()) == OSD_SOCKET_PREFIX)
 		return osd_posix::open_socket(path.substr(OSD_SOCKET_PREFIX.size()), file, filesize);
 
-	int flags = O_CLOEXEC;
+	// opening a FIFO or a terminal must not wait for the other side
+	int flags = O_CLOEXEC | O_NONBLOCK;
 	if (openflags & OPEN_FLAG_FOR_WRITE)
 	{
 		flags |= (openflags & OPEN_FLAG_FOR_READ) ? O_RDWR : O_WRONLY;
@@ -229,6 +241,18 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		}
 
 		bool const stream = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
+		if (stream)
+		{
+			// writes wait for room like writes to a file do; reads look
+			// before they read
+			int const fl = ::fcntl(fd, F_GETFL);
+			if ((fl < 0) || (::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0))
+			{
+				std::error_condition const err = osd_posix::last_error();
+				::close(fd);
+				return err;
+			}
+		}
 		std::uint64_t size = 0;
 		if (S_ISREG(st.st_mode))
 		{
