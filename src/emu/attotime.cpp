@@ -87,8 +87,9 @@ attotime attotime::from_double(double seconds) noexcept
 char const *attotime::as_text(unsigned precision) const
 {
 	// 8 buffers so that several times can be printed in one message; the
-	// longest text is a ten-character seconds part, the point and 18 digits
-	static thread_local char buffers[8][30];
+	// longest text is an eleven-character seconds part (-2147483648), the
+	// point and 18 digits
+	static thread_local char buffers[8][32];
 	static thread_local unsigned nextbuf = 0;
 	char *const buffer = buffers[nextbuf++ % 8];
 

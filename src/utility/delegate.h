@@ -39,6 +39,14 @@
 #endif
 #endif
 
+// Member and static functions are called through an untyped function pointer
+// by design; keep the sanitizer's function-type check out of the call path.
+#if defined(__clang__)
+#define VORN_DELEGATE_CALL_ATTRIBUTES __attribute__((no_sanitize("function")))
+#else
+#define VORN_DELEGATE_CALL_ATTRIBUTES
+#endif
+
 // Builds the function and name arguments of a delegate constructor from one
 // qualified name: VORN_FUNC(my_device::data_r) gives
 // &my_device::data_r, "my_device::data_r".
@@ -280,7 +288,7 @@ public:
 	}
 
 	// the call: one indirect call, nothing checked
-	ReturnType operator()(Params... args) const
+	VORN_DELEGATE_CALL_ATTRIBUTES ReturnType operator()(Params... args) const
 	{
 #if VORN_DELEGATE_PORTABLE
 		return reinterpret_cast<stub_type>(m_function)(*this, std::forward<Params>(args)...);
