@@ -2,6 +2,7 @@
 // enabled.
 #pragma once
 
+#include "attotime.h"
 #include "emufwd.h"
 
 class device_debug
@@ -11,6 +12,10 @@ public:
 	~device_debug();
 
 	device_t &device() const { return m_device; }
+
+	// called by the scheduler around each of the device's timeslices
+	void on_timeslice_start(attotime const &target) { (void)target; }
+	void on_timeslice_stop() { }
 
 private:
 	device_t &m_device;

@@ -3,9 +3,62 @@
 #include "devfind.h"
 
 #include "device.h"
+#include "emumem.h"
+#include "ioport.h"
 #include "mconfig.h"
+#include "osdcore.h"
+#include "romentry.h"
+#include "validity.h"
+
+namespace {
+
+// kinds of ROM definition entries, in the low four bits of the flags
+constexpr u32 ROMENTRY_TYPEMASK = 0x0f;
+constexpr u32 ROMENTRYTYPE_REGION = 1;
+constexpr u32 ROMENTRYTYPE_END = 2;
+
+// the device tree is walked at most this deep
+constexpr int MAX_DEVICE_DEPTH = 255;
+
+// whether a ROM definition of the device or one of its descendants declares
+// a non-empty region of that absolute tag
+bool rom_region_declared(device_t &device, std::string const &fulltag, int depth)
+{
+	tiny_rom_entry const *entry = device.rom_definition();
+	if (entry)
+	{
+		for ( ; (entry->flags & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_END; ++entry)
+		{
+			if ((entry->flags & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_REGION)
+				continue;
+			if (device.expand_subtag(entry->name ? entry->name : "") == fulltag)
+			{
+				// an empty region does not count, and ends this device's walk
+				if (entry->length != 0)
+					return true;
+				break;
+			}
+		}
+	}
+
+	if (depth < MAX_DEVICE_DEPTH)
+	{
+		for (device_t *child = device.first_child(); child; child = child->next())
+			if (rom_region_declared(*child, fulltag, depth + 1))
+				return true;
+	}
+	return false;
+}
+
+} // anonymous namespace
+
 
 char const finder_dummy_tag[] = "finder_dummy_tag";
+
+
+//**************************************************************************
+//  FINDER BASE
+//**************************************************************************
 
 finder_base::finder_base(device_t &base, char const *tag)
 	: m_next(base.push_finder(*this))
@@ -21,3 +74,121 @@ void finder_base::retarget(char const *tag)
 		m_base = current;
 	m_tag = tag;
 }
+
+std::string finder_base::absolute_tag() const
+{
+	return m_base->expand_subtag(tag_view());
+}
+
+bool finder_base::diagnose_missing(bool found, char const *objname, bool required) const
+{
+	if (required && is_placeholder())
+	{
+		osd_print_error("Tag not defined for required %s\n", objname);
+		return false;
+	}
+	if (found)
+		return true;
+
+	std::string const fulltag = absolute_tag();
+	if (required)
+	{
+		osd_print_error("Required %s '%s' not found\n", objname, fulltag);
+		return false;
+	}
+	if (!is_placeholder())
+		osd_print_verbose("Optional %s '%s' not found\n", objname, fulltag);
+	return true;
+}
+
+void *finder_base::find_memory_block(u8 width, u32 &length, bool required) const
+{
+	memory_region *const region = m_tag ? m_base->find_memory_region(m_tag) : nullptr;
+	if (!region)
+	{
+		length = 0;
+		return nullptr;
+	}
+
+	if (region->bytewidth() != width)
+	{
+		if (required)
+			osd_print_warning("Region '%s' found but is width %d, not %d as requested\n", m_tag, int(region->bitwidth()), width * 8);
+		length = 0;
+		return nullptr;
+	}
+
+	length = region->bytes() / width;
+	return region->base();
+}
+
+void *finder_base::locate_shared_memory(u8 width, std::size_t &bytes, bool required) const
+{
+	memory_share *const share = m_tag ? m_base->find_memory_share(m_tag) : nullptr;
+	if (!share)
+		return nullptr;
+
+	if (width != 0 && share->bitwidth() != width)
+	{
+		osd_print_warning("Shared ptr '%s' found but is width %d, not %d as requested\n", m_tag, int(share->bitwidth()), int(width));
+		return nullptr;
+	}
+
+	bytes = share->bytes();
+	return share->ptr();
+}
+
+bool finder_base::locate_memory_region(bool required) const
+{
+	std::string const fulltag = absolute_tag();
+	bool const found = rom_region_declared(m_base->mconfig().root_device(), fulltag, 0);
+	return diagnose_missing(found, "memory region", required);
+}
+
+
+//**************************************************************************
+//  DEVICE FINDER
+//**************************************************************************
+
+void report_device_of_incorrect_type(char const *tag, device_t const &found)
+{
+	osd_print_warning("Device '%s' found but is of incorrect type (actual type is %s)\n", tag, found.name());
+}
+
+
+//**************************************************************************
+//  I/O PORT FINDER
+//**************************************************************************
+
+template <bool Required>
+bool ioport_finder<Required>::find_target(validity_checker *valid)
+{
+	if (valid)
+		return this->diagnose_missing(!valid->report_missing_port(this->absolute_tag()), "I/O port", Required);
+
+	this->m_resolved = true;
+	this->m_target = this->m_tag ? this->m_base->find_ioport(this->m_tag) : nullptr;
+	return this->diagnose_missing(this->m_target != nullptr, "I/O port", Required);
+}
+
+template class ioport_finder<false>;
+template class ioport_finder<true>;
+
+
+//**************************************************************************
+//  MEMORY REGION FINDER
+//**************************************************************************
+
+template <bool Required>
+bool memory_region_finder<Required>::find_target(validity_checker *valid)
+{
+	if (valid)
+		return this->locate_memory_region(Required);
+
+	this->m_resolved = true;
+	this->m_target = this->m_tag ? this->m_base->find_memory_region(this->m_tag) : nullptr;
+	return this->diagnose_missing(this->m_target != nullptr, "memory region", Required);
+}
+
+template class memory_region_finder<false>;
+template class memory_region_finder<true>;

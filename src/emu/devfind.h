@@ -1,33 +1,247 @@
-// Object finders: a device's references to other objects by tag, resolved
-// when the machine starts.
+// Object finders: a device's references to other objects (devices, I/O
+// ports, memory regions and shares) by tag, resolved when the machine
+// starts.  The validity checker runs the same finders against a bare
+// configuration to check what can be checked without a machine.
 #pragma once
 
 #include "osdcomm.h"
 #include "emufwd.h"
 
-// the tag of a finder its device's configuration has not named yet
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+// The tag of a finder its device's configuration has not named yet.  Finders
+// recognise it by the identity of the pointer, not by its text.
 extern char const finder_dummy_tag[];
+
+
+//**************************************************************************
+//  FINDER BASE
+//**************************************************************************
 
 class finder_base
 {
 public:
 	virtual ~finder_base() = default;
 
+	finder_base(finder_base const &) = delete;
+	finder_base &operator=(finder_base const &) = delete;
+
 	finder_base *next() const { return m_next; }
 	device_t &finder_base_device() const { return *m_base; }
 	char const *finder_tag() const { return m_tag; }
 	bool resolved() const { return m_resolved; }
 
+	// answers whether the finder is satisfied; a null checker means the
+	// machine is starting and the objects exist
 	virtual bool find_target(validity_checker *valid) = 0;
 	virtual void clear_target() = 0;
 
+	// during configuration: relative to the device being configured
 	void retarget(char const *tag);
 
 protected:
 	finder_base(device_t &base, char const *tag);
+
+	// the tag as text, a null tag counting as empty
+	std::string_view tag_view() const { return m_tag ? std::string_view(m_tag) : std::string_view(); }
+	bool is_placeholder() const { return m_tag == finder_dummy_tag; }
+	std::string absolute_tag() const;
+
+	// prints what was not found and answers whether the finder is satisfied
+	bool diagnose_missing(bool found, char const *objname, bool required) const;
+
+	// the data of a region whose elements are width bytes wide, and its
+	// length in elements
+	void *find_memory_block(u8 width, u32 &length, bool required) const;
+
+	// the data of a share whose elements are width bits wide (0: any), and
+	// its size in bytes
+	void *locate_shared_memory(u8 width, std::size_t &bytes, bool required) const;
+
+	// validity mode: whether some ROM definition of the configuration
+	// declares the region
+	bool locate_memory_region(bool required) const;
 
 	finder_base *const m_next;
 	device_t *m_base;
 	char const *m_tag;
 	bool m_resolved = false;
 };
+
+
+//**************************************************************************
+//  TYPED FINDER BASES
+//**************************************************************************
+
+template <class ObjectClass, bool Required>
+class object_finder_common_base : public finder_base
+{
+public:
+	static constexpr bool required = Required;
+
+	ObjectClass *target() const { return m_target; }
+	bool found() const { return m_target != nullptr; }
+	operator ObjectClass *() const { return m_target; }
+
+	virtual void clear_target() override { m_target = nullptr; }
+
+protected:
+	object_finder_common_base(device_t &base, char const *tag) : finder_base(base, tag) { }
+
+	ObjectClass *m_target = nullptr;
+};
+
+template <class ObjectClass, bool Required>
+class object_finder_base : public object_finder_common_base<ObjectClass, Required>
+{
+public:
+	ObjectClass &operator*() const { return *this->m_target; }
+	ObjectClass *operator->() const requires std::is_class_v<ObjectClass> { return this->m_target; }
+
+protected:
+	using object_finder_common_base<ObjectClass, Required>::object_finder_common_base;
+};
+
+
+//**************************************************************************
+//  DEVICE FINDER
+//**************************************************************************
+
+// Prints the wrong-class warning; out of line so that every device class's
+// finder shares it.
+void report_device_of_incorrect_type(char const *tag, device_t const &found);
+
+// A device, or an interface of a device, of class DeviceClass.
+template <class DeviceClass, bool Required>
+class device_finder : public object_finder_base<DeviceClass, Required>
+{
+public:
+	device_finder(device_t &base, char const *tag) : object_finder_base<DeviceClass, Required>(base, tag) { }
+
+	virtual bool find_target(validity_checker *valid) override
+	{
+		if (!valid)
+			this->m_resolved = true;
+
+		// the configuration's device tree exists in both modes
+		device_t *const device = this->m_tag ? this->m_base->subdevice(this->m_tag) : nullptr;
+		this->m_target = dynamic_cast<DeviceClass *>(device);
+		if (device && !this->m_target)
+			report_device_of_incorrect_type(this->m_tag, *device);
+		return this->diagnose_missing(this->m_target != nullptr, "device", Required);
+	}
+};
+
+template <class DeviceClass> using required_device = device_finder<DeviceClass, true>;
+template <class DeviceClass> using optional_device = device_finder<DeviceClass, false>;
+
+
+//**************************************************************************
+//  I/O PORT FINDER
+//**************************************************************************
+
+template <bool Required>
+class ioport_finder : public object_finder_base<ioport_port, Required>
+{
+public:
+	ioport_finder(device_t &base, char const *tag) : object_finder_base<ioport_port, Required>(base, tag) { }
+
+	virtual bool find_target(validity_checker *valid) override;
+};
+
+extern template class ioport_finder<false>;
+extern template class ioport_finder<true>;
+
+using required_ioport = ioport_finder<true>;
+using optional_ioport = ioport_finder<false>;
+
+
+//**************************************************************************
+//  MEMORY REGION FINDER
+//**************************************************************************
+
+template <bool Required>
+class memory_region_finder : public object_finder_base<memory_region, Required>
+{
+public:
+	memory_region_finder(device_t &base, char const *tag) : object_finder_base<memory_region, Required>(base, tag) { }
+
+	virtual bool find_target(validity_checker *valid) override;
+};
+
+extern template class memory_region_finder<false>;
+extern template class memory_region_finder<true>;
+
+using required_memory_region = memory_region_finder<true>;
+using optional_memory_region = memory_region_finder<false>;
+
+
+//**************************************************************************
+//  REGION POINTER FINDER
+//**************************************************************************
+
+// The data of a memory region seen as an array of PointerType.
+template <typename PointerType, bool Required>
+class region_ptr_finder : public object_finder_base<PointerType, Required>
+{
+public:
+	region_ptr_finder(device_t &base, char const *tag) : object_finder_base<PointerType, Required>(base, tag) { }
+
+	// number of elements
+	u32 length() const { return m_length; }
+	u32 bytes() const { return m_length * sizeof(PointerType); }
+	PointerType &operator[](std::size_t index) const { return this->m_target[index]; }
+
+	virtual bool find_target(validity_checker *valid) override
+	{
+		if (valid)
+			return this->locate_memory_region(Required);
+		this->m_resolved = true;
+		this->m_target = static_cast<PointerType *>(this->find_memory_block(sizeof(PointerType), m_length, Required));
+		return this->diagnose_missing(this->m_target != nullptr, "memory region", Required);
+	}
+
+private:
+	u32 m_length = 0;
+};
+
+template <typename PointerType> using required_region_ptr = region_ptr_finder<PointerType, true>;
+template <typename PointerType> using optional_region_ptr = region_ptr_finder<PointerType, false>;
+
+
+//**************************************************************************
+//  SHARED POINTER FINDER
+//**************************************************************************
+
+// The data of a memory share seen as an array of PointerType.
+template <typename PointerType, bool Required>
+class shared_ptr_finder : public object_finder_base<PointerType, Required>
+{
+public:
+	shared_ptr_finder(device_t &base, char const *tag) : object_finder_base<PointerType, Required>(base, tag) { }
+
+	// size in bytes, and in elements
+	std::size_t bytes() const { return m_bytes; }
+	std::size_t length() const { return m_bytes / sizeof(PointerType); }
+	PointerType &operator[](std::size_t index) const { return this->m_target[index]; }
+
+	virtual bool find_target(validity_checker *valid) override
+	{
+		// shares are made by the memory system while the machine starts, so
+		// there is nothing to check without one
+		if (valid)
+			return true;
+		this->m_resolved = true;
+		this->m_target = static_cast<PointerType *>(this->locate_shared_memory(u8(sizeof(PointerType) * 8), m_bytes, Required));
+		return this->diagnose_missing(this->m_target != nullptr, "shared pointer", Required);
+	}
+
+private:
+	std::size_t m_bytes = 0;
+};
+
+template <typename PointerType> using required_shared_ptr = shared_ptr_finder<PointerType, true>;
+template <typename PointerType> using optional_shared_ptr = shared_ptr_finder<PointerType, false>;

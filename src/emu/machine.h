@@ -8,6 +8,9 @@
 #include "params.h"
 #include "save.h"
 
+#include "strformat.h"
+#include "vecstream.h"
+
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -35,6 +38,19 @@ public:
 	void add_logerror_callback(std::function<void (char const *)> callback) { m_logerror_list.push_back(std::move(callback)); }
 	void emit_log_text(char const *text);
 
+	// formats one message into the shared buffer and hands it to the callbacks
+	template <typename Format, typename... Params>
+	void logerror(Format &&fmt, Params &&... args)
+	{
+		if (m_logerror_list.empty())
+			return;
+		m_string_buffer.clear();
+		m_string_buffer.seekp(0);
+		util::format_to_stream(m_string_buffer, std::forward<Format>(fmt), std::forward<Params>(args)...);
+		m_string_buffer.put('\0');
+		emit_log_text(m_string_buffer.contents().data());
+	}
+
 	u32 debug_flags() const { return m_debug_flags; }
 	bool debugger_enabled() const { return (m_debug_flags & DEBUG_FLAG_ENABLED) != 0; }
 	void set_debug_flags(u32 flags) { m_debug_flags = flags; }
@@ -46,6 +62,7 @@ private:
 	game_driver const &m_system;
 	u32 m_debug_flags = 0;
 	std::vector<std::function<void (char const *)>> m_logerror_list;
+	util::ovectorstream m_string_buffer;
 	save_state_registry m_save;
 	memory_manager m_memory;
 	ioport_manager m_ioport;

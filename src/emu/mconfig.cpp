@@ -3,6 +3,7 @@
 #include "mconfig.h"
 
 #include "device.h"
+#include "dislot.h"
 #include "driver.h"
 #include "emucore.h"
 #include "osdcore.h"
@@ -182,7 +183,54 @@ device_execute_interface *machine_config::interleave_device() const
 
 void machine_config::apply_slot_options()
 {
-	// slot cards are plugged by the slot interface once it exists
+	apply_slot_options_below(*m_root_device, 0);
+}
+
+void machine_config::apply_slot_options_below(device_t &device, int depth)
+{
+	device_slot_interface *slot;
+	if (device.interface(slot))
+	{
+		// the slot name is the device's path below the root
+		std::string const name(device.tag() + 1);
+
+		// the value named in the options wins; without one, the slot's default
+		bool specified = false;
+		std::string value;
+		if (char const *const default_option = slot->default_option())
+			value = default_option;
+
+		if (!value.empty())
+		{
+			device_slot_interface::slot_option const *const option = slot->card_option_or_null(value.c_str());
+			if (!option || (specified && !option->selectable()))
+				throw emu_fatalerror("Unknown slot option '%s' in slot '%s'", value, name);
+
+			// the card becomes a child of the slot device
+			m_current_device = &device;
+			struct current_device_clearer
+			{
+				machine_config &config;
+				~current_device_clearer() { config.m_current_device = nullptr; }
+			} const clearer{ *this };
+
+			auto [basetag, owner] = resolve_owner_and_tag(option->name());
+			device_t *const card = add_device_instance(option->devtype().creator(*this, basetag.c_str(), owner, option->clock()), owner);
+			slot->set_card_device(card);
+
+			if (option->default_bios())
+				card->set_default_bios_tag(option->default_bios());
+			if (option->card_configuration())
+				option->card_configuration()(*card);
+			if (option->input_device_defaults())
+				card->set_input_default_table(option->input_device_defaults());
+		}
+	}
+
+	// the card just plugged is among the children, so its own slots are filled in this pass
+	if (depth < 255)
+		for (device_t *child = device.first_child(); child; child = child->next())
+			apply_slot_options_below(*child, depth + 1);
 }
 
 void machine_config::complete_all(device_t &device, int depth)

@@ -43,6 +43,7 @@ public:
 private:
 	void drop_references_to(device_t &device);
 	void apply_slot_options();
+	void apply_slot_options_below(device_t &device, int depth);
 	void complete_all(device_t &device, int depth);
 
 	game_driver const &m_gamedrv;

@@ -1,0 +1,206 @@
+// The execute interface: the mix-in of every device that runs instructions
+// or counts cycles.  It ties the device's clock to emulated time, keeps its
+// suspend state and its input lines, and is what the scheduler runs.
+#pragma once
+
+#include "device.h"
+#include "devdelegate.h"
+
+class device_scheduler;
+class scheduler_timer;
+class screen_device;
+
+// states of an input line
+enum line_state
+{
+	CLEAR_LINE = 0,   // release the line
+	ASSERT_LINE,      // assert it
+	HOLD_LINE         // assert it until the core acknowledges the interrupt
+};
+
+// input lines every executing device has
+enum
+{
+	MAX_INPUT_LINES = 64 + 3,
+	INPUT_LINE_IRQ0 = 0,
+	INPUT_LINE_NMI = MAX_INPUT_LINES - 3,
+	INPUT_LINE_RESET = MAX_INPUT_LINES - 2,
+	INPUT_LINE_HALT = MAX_INPUT_LINES - 1
+};
+
+class device_execute_interface : public device_interface
+{
+	friend class device_scheduler;
+
+public:
+	// suspend reasons
+	static constexpr u32 SUSPEND_REASON_HALT      = 0x0001;  // halt line; the debugger stops devices this way too
+	static constexpr u32 SUSPEND_REASON_RESET     = 0x0002;  // reset line, and from start to the first reset
+	static constexpr u32 SUSPEND_REASON_TRIGGER   = 0x0008;  // waiting for a trigger
+	static constexpr u32 SUSPEND_REASON_DISABLE   = 0x0010;  // disabled by the configuration
+	static constexpr u32 SUSPEND_REASON_TIMESLICE = 0x0020;  // for one timeslice only
+	static constexpr u32 SUSPEND_REASON_CLOCK     = 0x0040;  // the clock is zero
+	static constexpr u32 SUSPEND_ANY_REASON       = ~0U;
+
+	// a vector value that keeps the line's stored vector
+	static constexpr int USE_STORED_VECTOR = int(0xff000000U);
+
+	using interrupt_delegate = emu::device_delegate<void (device_t &)>;
+	using irq_acknowledge_delegate = emu::device_delegate<int (device_t &, int)>;
+
+	// one input line with its queue of pending changes
+	class device_input
+	{
+		friend class device_execute_interface;
+
+	public:
+		static constexpr int MAX_EVENTS = 32;
+
+		void queue_event(int state, int vector);
+		void empty_event_queue(s32 param);
+		void clear_pending() { m_qindex = 0; }
+
+		int line() const { return m_linenum; }
+		int state() const { return m_curstate; }
+		int vector() const { return m_curvector; }
+		int stored_vector() const { return m_stored_vector; }
+		int pending_count() const { return m_qindex; }
+		void set_stored_vector(int vector) { m_stored_vector = vector; }
+
+		// save items (arrays over the line records)
+		int m_stored_vector = 0;
+		int m_curvector = 0;
+		u8 m_curstate = CLEAR_LINE;
+
+	private:
+		device_execute_interface *m_execute = nullptr;
+		int m_linenum = 0;
+		s32 m_queue[MAX_EVENTS] = { };
+		int m_qindex = 0;
+	};
+
+	device_execute_interface(machine_config const &mconfig, device_t &device);
+	virtual ~device_execute_interface();
+
+	// configuration
+	void set_disable() { m_disabled = true; }
+	bool disabled() const { return m_disabled; }
+	void set_vblank_int(interrupt_delegate callback, char const *screen_tag);
+	void set_periodic_int(interrupt_delegate callback, attotime const &period);
+	void set_irq_acknowledge_callback(irq_acknowledge_delegate callback);
+	void remove_periodic_int() { m_timed_interrupt = interrupt_delegate(); m_timed_interrupt_period = attotime::zero; }
+
+	// clocks and cycles: conversions between the device's clock and its cycles
+	virtual u64 convert_clocks_to_cycles(u64 clocks) const noexcept { return clocks; }
+	virtual u64 convert_cycles_to_clocks(u64 cycles) const noexcept { return cycles; }
+	attotime cycles_to_attotime(u64 cycles) const;
+	u64 attotime_to_cycles(attotime const &duration) const;
+	u32 cycle_rate() const { return m_cycles_per_second; }
+	u64 cycle_attoseconds() const { return m_attoseconds_per_cycle; }
+	u32 divisor() const { return m_divisor; }
+	u8 divisor_shift() const { return m_divshift; }
+
+	// the core's shortest and longest instructions, its line count and vectors
+	virtual u32 minimum_cycles() const noexcept { return 1; }
+	virtual u32 maximum_cycles() const noexcept { return 1; }
+	virtual u32 input_line_count() const noexcept { return 0; }
+	virtual int default_interrupt_vector(int linenum) const noexcept { return 0; }
+	virtual bool is_edge_triggered(int linenum) const noexcept { return false; }
+
+	// execution state
+	bool executing() const;
+	s32 cycles_remaining() const;
+	u64 cycles_so_far() const;
+	u64 total_cycles() const { return cycles_so_far(); }
+	attotime current_local_time() const;
+	attotime local_time() const { return current_local_time(); }
+	attoseconds_t quantum_attoseconds() const;
+	s32 cycles_granted() const { return m_cycles_running; }
+	s32 cycles_reclaimed() const { return m_cycles_stolen; }
+	device_execute_interface *next_executing() const { return m_nextexec; }
+	int interrupt_trigger() const { return m_inttrigger; }
+
+	// ends the timeslice: the remaining cycles are taken back, local time
+	// stops where execution stopped
+	void abort_timeslice() noexcept;
+
+	// suspension
+	void add_suspend_reasons(u32 reasons, bool eatcycles);
+	void clear_suspend_reasons(u32 reasons);
+	u32 suspend_reasons() const { return m_suspend; }
+	u32 next_suspend_reasons() const { return m_nextsuspend; }
+	bool suspended(u32 reasons = SUSPEND_ANY_REASON) const { return (m_nextsuspend & reasons) != 0; }
+	bool eats_cycles() const { return m_eatcycles != 0; }
+	void fire_trigger(int trigger);
+
+	// input lines
+	device_input &input(int linenum) { return m_input[linenum]; }
+	device_input const &input(int linenum) const { return m_input[linenum]; }
+	void set_input_line(int linenum, int state) { m_input[linenum].queue_event(state, USE_STORED_VECTOR); }
+	void set_input_line_and_vector(int linenum, int state, int vector) { m_input[linenum].queue_event(state, vector); }
+	void set_input_line_vector(int linenum, int vector) { m_input[linenum].set_stored_vector(vector); }
+	int input_state(int linenum) const { return m_input[linenum].state(); }
+	void pulse_line(int linenum, attotime const &duration);
+	int acknowledge_input_line(int linenum);
+	static int acknowledge_line_by_index(device_t &device, int linenum);
+
+	// the core's counter of remaining cycles; every core sets it before its
+	// start completes
+	void set_icountptr(int &icount) { m_icountptr = &icount; }
+
+protected:
+	// what the core supplies
+	virtual void run_cycles() = 0;
+	virtual void burn_cycles(int cycles) { }
+	virtual void apply_input_line(int linenum, int state) { }
+
+	// interface hooks
+	virtual void hook_validity_check(validity_checker &valid) const override;
+	virtual void hook_before_start() override;
+	virtual void hook_after_start() override;
+	virtual void hook_before_reset() override;
+	virtual void hook_after_reset() override;
+	virtual void hook_clock_changed(bool sync_on_new_clock_domain) override;
+
+private:
+	void trigger_periodic_interrupt(s32 param);
+	void timed_trigger_callback(s32 param);
+	void irq_pulse_clear(s32 param);
+	void on_vblank(screen_device &screen, bool vblank_state);
+	screen_device *find_vblank_screen() const;
+	int device_tree_index() const;
+
+	device_scheduler *m_scheduler = nullptr;
+	bool m_disabled = false;
+	interrupt_delegate m_vblank_interrupt;
+	char const *m_vblank_interrupt_screen = nullptr;
+	interrupt_delegate m_timed_interrupt;
+	attotime m_timed_interrupt_period;
+
+	device_execute_interface *m_nextexec = nullptr;
+	irq_acknowledge_delegate m_driver_irq;
+	device_input m_input[MAX_INPUT_LINES];
+	scheduler_timer *m_timedint_timer = nullptr;
+
+	int *m_icountptr = nullptr;
+	s32 m_cycles_running = 0;
+	s32 m_cycles_stolen = 0;
+
+	u32 m_suspend = 0;
+	u32 m_nextsuspend = 0;
+	u8 m_eatcycles = 0;
+	u8 m_nexteatcycles = 0;
+	s32 m_trigger = 0;
+	s32 m_inttrigger = 0;
+
+	u64 m_totalcycles = 0;
+	attotime m_localtime;
+
+	u32 m_divisor = 0;
+	u8 m_divshift = 0;
+	u32 m_cycles_per_second = 0;
+	u64 m_attoseconds_per_cycle = 0;
+
+	scheduler_timer *m_timedtrigger = nullptr;
+	scheduler_timer *m_pulse_end_timers[MAX_INPUT_LINES] = { };
+};

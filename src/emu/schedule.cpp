@@ -1,0 +1,754 @@
+// The scheduler: timers, quanta and the timeslice loop.
+
+#include "schedule.h"
+
+#include "debugcpu.h"
+#include "device.h"
+#include "diexec.h"
+#include "machine.h"
+#include "mconfig.h"
+#include "save.h"
+
+#include <cstring>
+
+namespace {
+
+// two timers share a save-state name when both texts are equal or both are
+// missing
+bool same_timer_name(char const *a, char const *b)
+{
+	if (!a || !b)
+		return a == b;
+	return !std::strcmp(a, b);
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  SCHEDULER TIMER
+//**************************************************************************
+
+void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &period)
+{
+	device_scheduler &sched = *m_scheduler;
+
+	// re-arming from inside its own callback keeps the new arming
+	if (sched.m_callback_timer == this)
+		sched.m_callback_timer_modified = true;
+
+	m_param = param;
+	m_enabled = true;
+
+	m_start = sched.current_time();
+	m_expire = (delay.seconds() < 0) ? m_start : (m_start + delay);
+	m_period = period;
+
+	sched.timer_list_remove(*this);
+	sched.timer_list_insert(*this);
+	sched.timer_rearmed(*this);
+}
+
+bool scheduler_timer::set_enabled(bool enable)
+{
+	bool const previous = m_enabled;
+	if (previous != enable)
+	{
+		m_enabled = enable;
+		m_scheduler->timer_list_remove(*this);
+		m_scheduler->timer_list_insert(*this);
+	}
+	return previous;
+}
+
+attotime scheduler_timer::time_left() const
+{
+	if (m_expire.is_never())
+		return attotime::never;
+	attotime const now = m_scheduler->current_time();
+	if (m_expire <= now)
+		return attotime::zero;
+	return m_expire - now;
+}
+
+attotime scheduler_timer::time_since_start() const
+{
+	attotime const now = m_scheduler->current_time();
+	if (now.is_never())
+		return attotime::never;
+	return now - m_start;
+}
+
+void scheduler_timer::log_line() const
+{
+	running_machine &machine = m_scheduler->machine();
+	machine.logerror("%p: en=%d temp=%d exp=%15s start=%15s per=%15s param=%d",
+			static_cast<void const *>(this), int(m_enabled), int(m_temporary),
+			m_expire.as_text(9), m_start.as_text(9), m_period.as_text(9), m_param);
+	if (m_name)
+		machine.logerror(" cb=%s\n", m_name);
+	else
+		machine.logerror(" cb=NULL\n");
+}
+
+void scheduler_timer::register_saved_fields(save_state_registry &registry)
+{
+	char const *const name = m_name ? m_name : "unnamed";
+
+	// timers of the same name are told apart by the order of allocation
+	u32 index = 0;
+	device_scheduler const &sched = *m_scheduler;
+	for (scheduler_timer const *scan = sched.m_timer_list; scan; scan = scan->m_next)
+		if (!scan->m_temporary && same_timer_name(scan->m_name, m_name))
+			++index;
+	for (scheduler_timer const *scan = sched.m_inactive_timers; scan; scan = scan->m_next)
+		if (same_timer_name(scan->m_name, m_name))
+			++index;
+
+	registry.register_item(nullptr, "timer", name, index, "m_param", &m_param, sizeof(m_param), 1, 1, sizeof(m_param));
+	registry.register_item(nullptr, "timer", name, index, "m_enabled", &m_enabled, sizeof(m_enabled), 1, 1, sizeof(m_enabled));
+	registry.register_attotime_item(nullptr, "timer", name, index, m_period, "m_period");
+	registry.register_attotime_item(nullptr, "timer", name, index, m_start, "m_start");
+	registry.register_attotime_item(nullptr, "timer", name, index, m_expire, "m_expire");
+}
+
+
+//**************************************************************************
+//  SCHEDULER: CONSTRUCTION
+//**************************************************************************
+
+device_scheduler::device_scheduler(running_machine &machine)
+	: m_machine(machine)
+{
+	// the end marker: a temporary timer that never expires, always last in
+	// the active list, so the list is never empty
+	scheduler_timer &marker = timer_init(timer_expired_delegate(), attotime::never, 0, true);
+	timer_list_remove(marker);
+	m_timer_list = &marker;
+
+	save_state_registry &save = machine.save();
+	save.register_attotime_item(nullptr, "global", nullptr, 0, m_basetime, "m_basetime");
+	save.add_before_save_callback(save_prepost_delegate(&device_scheduler::presave, "device_scheduler::presave", this));
+	save.add_after_load_callback(save_prepost_delegate(&device_scheduler::postload, "device_scheduler::postload", this));
+}
+
+device_scheduler::~device_scheduler()
+{
+	auto free_list = [] (scheduler_timer *timer)
+	{
+		while (timer)
+		{
+			scheduler_timer *const next = timer->m_next;
+			delete timer;
+			timer = next;
+		}
+	};
+	free_list(m_inactive_timers);
+	free_list(m_timer_list);
+	free_list(m_free_timer_first);
+
+	auto free_quanta = [] (quantum_slot *slot)
+	{
+		while (slot)
+		{
+			quantum_slot *const next = slot->m_next;
+			delete slot;
+			slot = next;
+		}
+	};
+	free_quanta(m_quantum_first);
+	free_quanta(m_free_quantum_first);
+}
+
+
+//**************************************************************************
+//  SCHEDULER: TIMERS
+//**************************************************************************
+
+scheduler_timer &device_scheduler::allocate_timer(timer_expired_delegate const &callback)
+{
+	return timer_init(callback, attotime::never, 0, false);
+}
+
+void device_scheduler::schedule_now(timer_expired_delegate const &callback, s32 param)
+{
+	timer_init(callback, attotime::zero, param, true);
+}
+
+void device_scheduler::schedule_after(attotime const &duration, timer_expired_delegate const &callback, s32 param)
+{
+	timer_init(callback, duration, param, true);
+}
+
+scheduler_timer &device_scheduler::timer_init(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary)
+{
+	scheduler_timer *timer = m_free_timer_first;
+	if (timer)
+	{
+		m_free_timer_first = timer->m_next;
+		if (!m_free_timer_first)
+			m_free_timer_last = nullptr;
+		--m_free_timer_count;
+	}
+	else
+	{
+		timer = new scheduler_timer(*this);
+	}
+
+	timer->m_scheduler = this;
+	timer->m_next = timer->m_prev = nullptr;
+	timer->m_callback = callback;
+	timer->m_name = callback.name();
+	timer->m_param = param;
+	timer->m_temporary = temporary;
+	timer->m_period = attotime::never;
+	timer->m_start = current_time();
+	timer->m_expire = timer->m_start + delay;
+	timer->m_enabled = !timer->m_expire.is_never();
+
+	if (!temporary)
+		timer->register_saved_fields(m_machine.save());
+
+	timer_list_insert(*timer);
+	timer_rearmed(*timer);
+	return *timer;
+}
+
+// a timer that becomes the earliest ends the running device's timeslice, so
+// that it fires on time
+void device_scheduler::timer_rearmed(scheduler_timer &timer)
+{
+	if (m_timer_list == &timer && m_executing_device)
+		m_executing_device->abort_timeslice();
+}
+
+void device_scheduler::timer_list_insert(scheduler_timer &timer)
+{
+	if (!timer.m_enabled || timer.m_expire.is_never())
+	{
+		// idle timers go to the front
+		timer.m_prev = nullptr;
+		timer.m_next = m_inactive_timers;
+		if (m_inactive_timers)
+			m_inactive_timers->m_prev = &timer;
+		m_inactive_timers = &timer;
+		return;
+	}
+
+	// after every timer with the same expiry
+	attotime const expire = timer.m_expire;
+	scheduler_timer *prev = nullptr;
+	scheduler_timer *scan = m_timer_list;
+	while (scan && !(scan->m_expire > expire))
+	{
+		prev = scan;
+		scan = scan->m_next;
+	}
+
+	timer.m_prev = prev;
+	timer.m_next = scan;
+	if (scan)
+		scan->m_prev = &timer;
+	if (prev)
+		prev->m_next = &timer;
+	else
+		m_timer_list = &timer;
+}
+
+void device_scheduler::timer_list_remove(scheduler_timer &timer)
+{
+	if (timer.m_prev)
+		timer.m_prev->m_next = timer.m_next;
+	else if (m_timer_list == &timer)
+		m_timer_list = timer.m_next;
+	else if (m_inactive_timers == &timer)
+		m_inactive_timers = timer.m_next;
+	if (timer.m_next)
+		timer.m_next->m_prev = timer.m_prev;
+	timer.m_next = timer.m_prev = nullptr;
+}
+
+void device_scheduler::free_timer(scheduler_timer &timer)
+{
+	timer.m_next = timer.m_prev = nullptr;
+	if (m_free_timer_last)
+		m_free_timer_last->m_next = &timer;
+	else
+		m_free_timer_first = &timer;
+	m_free_timer_last = &timer;
+	++m_free_timer_count;
+}
+
+void device_scheduler::fire_due_timers()
+{
+	// the end marker never fires, even if the base time saturates
+	while (m_timer_list->m_next && m_timer_list->m_expire <= m_basetime)
+	{
+		scheduler_timer &timer = *m_timer_list;
+
+		// a one-shot timer is disabled before its callback runs
+		bool const was_enabled = timer.m_enabled;
+		if (timer.m_period.is_zero() || timer.m_period.is_never())
+			timer.m_enabled = false;
+
+		m_callback_timer_modified = false;
+		m_callback_timer = &timer;
+		m_callback_timer_expire_time = timer.m_expire;
+
+		if (was_enabled && !timer.m_callback.isnull())
+			timer.m_callback(timer.m_param);
+
+		if (!m_callback_timer_modified)
+		{
+			timer_list_remove(timer);
+			if (timer.m_temporary)
+			{
+				free_timer(timer);
+			}
+			else
+			{
+				timer.m_start = timer.m_expire;
+				timer.m_expire += timer.m_period;
+				timer_list_insert(timer);
+			}
+		}
+	}
+	m_callback_timer = nullptr;
+}
+
+attotime device_scheduler::current_time() const
+{
+	if (m_callback_timer)
+		return m_callback_timer_expire_time;
+	if (m_executing_device)
+		return m_executing_device->current_local_time();
+	return m_basetime;
+}
+
+
+//**************************************************************************
+//  SCHEDULER: TIMESLICES
+//**************************************************************************
+
+void device_scheduler::run_timeslice()
+{
+	// hot path: one pass per timeslice and device, no allocation
+	bool const call_debugger = m_machine.debugger_enabled();
+
+	if (!m_execute_list)
+		collect_executing_devices();
+
+	while (m_quantum_first && m_quantum_first->m_expire <= m_basetime)
+	{
+		quantum_slot &expired = *m_quantum_first;
+		m_quantum_first = expired.m_next;
+		if (!m_quantum_first)
+			m_quantum_last = nullptr;
+		--m_quantum_count;
+		free_quantum(expired);
+	}
+
+	for (;;)
+	{
+		if (m_timer_list->m_expire <= m_basetime)
+		{
+			fire_due_timers();
+			return;
+		}
+
+		// the end of this pass: one quantum ahead, or the next timer
+		attotime target;
+		if (m_basetime.seconds() > attotime::MAX_SECONDS)
+		{
+			target = attotime::never;
+		}
+		else
+		{
+			s32 seconds = m_basetime.seconds();
+			attoseconds_t attoseconds = m_basetime.attoseconds() + (m_quantum_first ? m_quantum_first->m_actual : DEFAULT_BASE_QUANTUM);
+			if (attoseconds >= ATTOSECONDS_PER_SECOND)
+			{
+				attoseconds -= ATTOSECONDS_PER_SECOND;
+				++seconds;
+			}
+			target = (seconds > attotime::MAX_SECONDS) ? attotime::never : attotime(seconds, attoseconds);
+		}
+		if (m_timer_list->m_expire < target)
+			target = m_timer_list->m_expire;
+
+		if (m_suspend_changes_pending)
+			commit_suspend_changes();
+
+		for (device_execute_interface *exec = m_execute_list; exec; exec = exec->m_nextexec)
+		{
+			if (exec->m_suspend && !exec->m_eatcycles)
+				continue;
+
+			// a device already ahead of the target is skipped on the seconds alone
+			attotime &local = exec->m_localtime;
+			if (target.seconds() < local.seconds())
+				continue;
+
+			attoseconds_t delta = target.attoseconds() - local.attoseconds();
+			if (delta < 0 && target.seconds() > local.seconds())
+				delta += ATTOSECONDS_PER_SECOND;
+
+			// a device that counts no cycles keeps pace without running
+			if (!exec->m_attoseconds_per_cycle)
+			{
+				local = target;
+				continue;
+			}
+			if (delta < attoseconds_t(exec->m_attoseconds_per_cycle))
+				continue;
+
+			s32 const cycles = s32((u64(delta) >> exec->m_divshift) / exec->m_divisor);
+			exec->m_cycles_running = cycles;
+
+			s32 ran;
+			if (!exec->m_suspend)
+			{
+				exec->m_cycles_stolen = 0;
+				m_executing_device = exec;
+				*exec->m_icountptr = cycles;
+
+				device_debug *const debug = call_debugger ? exec->device().debug() : nullptr;
+				if (debug && m_machine.debugger_enabled())
+					debug->on_timeslice_start(target);
+				exec->run_cycles();
+				if (debug && m_machine.debugger_enabled())
+					debug->on_timeslice_stop();
+
+				ran = cycles - (*exec->m_icountptr + exec->m_cycles_stolen);
+				m_executing_device = nullptr;
+			}
+			else
+			{
+				// suspended but eating cycles: its time passes anyway
+				ran = cycles;
+			}
+
+			exec->m_totalcycles += u64(s64(ran));
+
+			// advance the local time by the cycles run, without a division in
+			// the common case of less than one second's worth
+			u32 const ran_cycles = u32(ran);
+			u32 const rate = exec->m_cycles_per_second;
+			u32 whole = 0;
+			u32 rest = ran_cycles;
+			if (ran_cycles >= rate)
+			{
+				whole = ran_cycles / rate;
+				rest = ran_cycles % rate;
+			}
+			if (local.seconds() > attotime::MAX_SECONDS || whole > u32(attotime::MAX_SECONDS))
+			{
+				local = attotime::never;
+			}
+			else
+			{
+				attoseconds_t attoseconds = local.attoseconds() + attoseconds_t(u64(rest) * exec->m_attoseconds_per_cycle);
+				s64 seconds = s64(local.seconds()) + whole;
+				if (attoseconds >= ATTOSECONDS_PER_SECOND)
+				{
+					attoseconds -= ATTOSECONDS_PER_SECOND;
+					++seconds;
+				}
+				local = (seconds > attotime::MAX_SECONDS) ? attotime::never : attotime(s32(seconds), attoseconds);
+			}
+
+			// a device that stopped early holds the devices after it back
+			if (local < target)
+				target = (local > m_basetime) ? local : m_basetime;
+		}
+
+		m_basetime = target;
+		m_executing_device = nullptr;
+	}
+}
+
+void device_scheduler::end_all_timeslices()
+{
+	// only the running device has cycles in flight; they count as run
+	device_execute_interface *const exec = m_executing_device;
+	if (exec && exec->m_icountptr)
+	{
+		s32 &icount = *exec->m_icountptr;
+		if (icount >= 1'000'000'000)
+			icount -= 1'000'000'000;
+		else
+			icount = 0;
+	}
+}
+
+void device_scheduler::commit_suspend_changes()
+{
+	bool changed = false;
+	for (device_execute_interface *exec = m_execute_list; exec; exec = exec->m_nextexec)
+	{
+		if (exec->m_nextsuspend != exec->m_suspend)
+			changed = true;
+		exec->m_suspend = exec->m_nextsuspend;
+		exec->m_eatcycles = exec->m_nexteatcycles;
+		exec->m_nextsuspend &= ~device_execute_interface::SUSPEND_REASON_TIMESLICE;
+	}
+
+	// a change may bring another one next time (the one-timeslice reason)
+	if (changed)
+		collect_executing_devices();
+	else
+		m_suspend_changes_pending = false;
+}
+
+void device_scheduler::collect_executing_devices()
+{
+	if (!m_quantum_first)
+	{
+		attotime quantum = m_machine.config().smallest_quantum(attotime(0, DEFAULT_BASE_QUANTUM));
+		if (device_execute_interface *const interleave = m_machine.config().interleave_device())
+		{
+			attotime const perfect(0, interleave->quantum_attoseconds());
+			if (perfect < quantum)
+				quantum = perfect;
+		}
+		push_quantum(quantum, attotime::never);
+	}
+
+	// running devices first, then suspended ones, each in tree order
+	device_execute_interface *running_first = nullptr;
+	device_execute_interface **running_tail = &running_first;
+	device_execute_interface *suspended_first = nullptr;
+	device_execute_interface **suspended_tail = &suspended_first;
+
+	struct walker
+	{
+		device_execute_interface **&running_tail;
+		device_execute_interface **&suspended_tail;
+
+		void visit(device_t &device, int depth)
+		{
+			if (device_execute_interface *const exec = device.execute_interface())
+			{
+				exec->m_nextexec = nullptr;
+				device_execute_interface **&tail = exec->m_suspend ? suspended_tail : running_tail;
+				*tail = exec;
+				tail = &exec->m_nextexec;
+			}
+			if (depth < 255)
+				for (device_t *child = device.first_child(); child; child = child->next())
+					visit(*child, depth + 1);
+		}
+	} walk{ running_tail, suspended_tail };
+	walk.visit(m_machine.root_device(), 0);
+
+	*running_tail = suspended_first;
+	m_execute_list = running_first;
+}
+
+
+//**************************************************************************
+//  SCHEDULER: QUANTA
+//**************************************************************************
+
+attoseconds_t device_scheduler::current_quantum() const
+{
+	return m_quantum_first ? m_quantum_first->m_actual : 0;
+}
+
+attoseconds_t device_scheduler::requested_quantum() const
+{
+	return m_quantum_first ? m_quantum_first->m_requested : 0;
+}
+
+void device_scheduler::free_quantum(quantum_slot &slot)
+{
+	slot.m_next = nullptr;
+	if (m_free_quantum_last)
+		m_free_quantum_last->m_next = &slot;
+	else
+		m_free_quantum_first = &slot;
+	m_free_quantum_last = &slot;
+	++m_free_quantum_count;
+}
+
+void device_scheduler::push_quantum(attotime const &quantum, attotime const &duration)
+{
+	attoseconds_t const requested = quantum.attoseconds();
+	attotime const now = current_time();
+	attotime const expire = now + duration;
+
+	// prune the entries that no longer apply, remembering where the new one goes
+	quantum_slot *insert_after = nullptr;
+	quantum_slot *prev = nullptr;
+	for (quantum_slot *slot = m_quantum_first; slot; )
+	{
+		quantum_slot *const next = slot->m_next;
+		if (slot->m_expire <= now)
+		{
+			if (prev)
+				prev->m_next = next;
+			else
+				m_quantum_first = next;
+			if (m_quantum_last == slot)
+				m_quantum_last = prev;
+			--m_quantum_count;
+			free_quantum(*slot);
+		}
+		else
+		{
+			if (slot->m_requested <= requested)
+				insert_after = slot;
+			prev = slot;
+		}
+		slot = next;
+	}
+
+	// an equal request only extends the existing entry
+	if (insert_after && insert_after->m_requested == requested)
+	{
+		if (expire > insert_after->m_expire)
+			insert_after->m_expire = expire;
+		return;
+	}
+
+	quantum_slot *slot = m_free_quantum_first;
+	if (slot)
+	{
+		m_free_quantum_first = slot->m_next;
+		if (!m_free_quantum_first)
+			m_free_quantum_last = nullptr;
+		--m_free_quantum_count;
+	}
+	else
+	{
+		slot = new quantum_slot;
+	}
+	slot->m_requested = requested;
+	slot->m_actual = (requested > m_quantum_minimum) ? requested : m_quantum_minimum;
+	slot->m_expire = expire;
+
+	if (insert_after)
+	{
+		slot->m_next = insert_after->m_next;
+		insert_after->m_next = slot;
+	}
+	else
+	{
+		slot->m_next = m_quantum_first;
+		m_quantum_first = slot;
+	}
+	if (!slot->m_next)
+		m_quantum_last = slot;
+	++m_quantum_count;
+}
+
+void device_scheduler::derive_interleave_quantum()
+{
+	if (!m_execute_list)
+		collect_executing_devices();
+	if (!m_execute_list)
+		return;
+
+	// the floor is the second smallest quantum: the fastest device may run
+	// alone at its own pace, the others are interleaved at the next one's
+	attoseconds_t smallest = m_execute_list->quantum_attoseconds();
+	attoseconds_t second = attotime::MAX_ATTOSECONDS;
+	for (device_execute_interface *exec = m_execute_list->m_nextexec; exec; exec = exec->m_nextexec)
+	{
+		attoseconds_t const quantum = exec->quantum_attoseconds();
+		if (quantum < smallest)
+		{
+			second = smallest;
+			smallest = quantum;
+		}
+		else if (quantum < second)
+		{
+			second = quantum;
+		}
+	}
+
+	if (second != m_quantum_minimum)
+	{
+		m_quantum_minimum = second;
+		for (quantum_slot *slot = m_quantum_first; slot; slot = slot->m_next)
+			slot->m_actual = (slot->m_requested > m_quantum_minimum) ? slot->m_requested : m_quantum_minimum;
+	}
+}
+
+
+//**************************************************************************
+//  SCHEDULER: SAVE STATES AND DUMPS
+//**************************************************************************
+
+bool device_scheduler::state_saving_allowed() const
+{
+	for (scheduler_timer const *timer = m_timer_list; timer; timer = timer->m_next)
+	{
+		if (timer->m_temporary && !timer->m_expire.is_never())
+		{
+			m_machine.logerror("Failed save state attempt due to anonymous timers:\n");
+			log_timer_list();
+			return false;
+		}
+	}
+	return true;
+}
+
+void device_scheduler::log_timer_list() const
+{
+	m_machine.logerror("=============================================\n");
+	m_machine.logerror("Timer Dump: Time = %15s\n", current_time().as_text(9));
+	for (scheduler_timer const *timer = m_timer_list; timer; timer = timer->m_next)
+		timer->log_line();
+	for (scheduler_timer const *timer = m_inactive_timers; timer; timer = timer->m_next)
+		timer->log_line();
+	m_machine.logerror("=============================================\n");
+}
+
+void device_scheduler::presave()
+{
+}
+
+void device_scheduler::postload()
+{
+	// collect every timer but the end marker on a private stack, linked
+	// through the previous pointers
+	scheduler_timer *stack = nullptr;
+	auto push = [&stack] (scheduler_timer &timer)
+	{
+		timer.m_next = nullptr;
+		timer.m_prev = stack;
+		stack = &timer;
+	};
+
+	while (m_inactive_timers)
+	{
+		scheduler_timer &timer = *m_inactive_timers;
+		m_inactive_timers = timer.m_next;
+		push(timer);
+	}
+	while (m_timer_list->m_next)
+	{
+		scheduler_timer &timer = *m_timer_list;
+		m_timer_list = timer.m_next;
+		m_timer_list->m_prev = nullptr;
+		// pending temporary timers do not survive a load
+		if (timer.m_temporary)
+			free_timer(timer);
+		else
+			push(timer);
+	}
+
+	while (stack)
+	{
+		scheduler_timer &timer = *stack;
+		stack = timer.m_prev;
+		timer.m_next = timer.m_prev = nullptr;
+		// enabled timers go after every timer of equal expiry, the others to
+		// the front of the idle list
+		timer_list_insert(timer);
+	}
+
+	m_suspend_changes_pending = true;
+	collect_executing_devices();
+}

@@ -1,0 +1,175 @@
+// The scheduler: emulated time, timers and the interleaving of executing
+// devices, one timeslice at a time, on the main thread.
+#pragma once
+
+#include "osdcomm.h"
+#include "emufwd.h"
+#include "attotime.h"
+#include "delegate.h"
+
+class device_scheduler;
+
+// a timer's callback, given the timer's parameter
+using timer_expired_delegate = delegate<void (s32)>;
+
+
+//**************************************************************************
+//  SCHEDULER TIMER
+//**************************************************************************
+
+// One timer.  It lives in the scheduler's active list (enabled, finite
+// expiry, sorted), its idle list, or its pool of spare timers.
+class scheduler_timer
+{
+	friend class device_scheduler;
+
+public:
+	scheduler_timer(scheduler_timer const &) = delete;
+	scheduler_timer &operator=(scheduler_timer const &) = delete;
+
+	device_scheduler &scheduler() const { return *m_scheduler; }
+	char const *name() const { return m_name; }
+	s32 param() const { return m_param; }
+	bool enabled() const { return m_enabled; }
+	bool temporary() const { return m_temporary; }
+	attotime const &period() const { return m_period; }
+	attotime const &start() const { return m_start; }
+	attotime const &expire() const { return m_expire; }
+
+	// arms the timer: fires after the delay (a negative delay counts as
+	// zero), then every period; a period of zero or never makes it one-shot
+	void arm(attotime const &delay, s32 param = 0, attotime const &period = attotime::never);
+	// returns the previous state
+	bool set_enabled(bool enable);
+	void set_param(s32 param) { m_param = param; }
+
+	attotime time_left() const;
+	attotime time_since_start() const;
+
+	void log_line() const;
+	void register_saved_fields(save_state_registry &registry);
+
+private:
+	explicit scheduler_timer(device_scheduler &scheduler) : m_scheduler(&scheduler) { }
+
+	device_scheduler *m_scheduler;
+	scheduler_timer *m_next = nullptr;
+	scheduler_timer *m_prev = nullptr;
+	timer_expired_delegate m_callback;
+	char const *m_name = nullptr;
+	s32 m_param = 0;
+	bool m_enabled = false;
+	bool m_temporary = false;
+	attotime m_period = attotime::never;
+	attotime m_start;
+	attotime m_expire = attotime::never;
+};
+
+
+//**************************************************************************
+//  DEVICE SCHEDULER
+//**************************************************************************
+
+class device_scheduler
+{
+	friend class scheduler_timer;
+
+public:
+	// no quantum is shorter than one picosecond
+	static constexpr attoseconds_t DEFAULT_QUANTUM_FLOOR = 1'000'000;
+	// the base quantum when the configuration asks for none shorter: 1/60 s
+	static constexpr attoseconds_t DEFAULT_BASE_QUANTUM = ATTOSECONDS_PER_SECOND / 60;
+
+	explicit device_scheduler(running_machine &machine);
+	~device_scheduler();
+
+	device_scheduler(device_scheduler const &) = delete;
+	device_scheduler &operator=(device_scheduler const &) = delete;
+
+	running_machine &machine() const { return m_machine; }
+
+	// timers the caller keeps for the machine's life, and temporary timers
+	// the scheduler owns and recycles once they have fired
+	scheduler_timer &allocate_timer(timer_expired_delegate const &callback);
+	void schedule_now(timer_expired_delegate const &callback, s32 param = 0);
+	void schedule_after(attotime const &duration, timer_expired_delegate const &callback, s32 param = 0);
+
+	attotime current_time() const;
+	attotime const &base_time() const { return m_basetime; }
+	device_execute_interface *currently_executing() const { return m_executing_device; }
+	device_execute_interface *first_executing() const { return m_execute_list; }
+
+	// one timeslice: run every device up to the next due timer, fire the
+	// due timers, return
+	void run_timeslice();
+	// consumes the running device's remaining cycles
+	void end_all_timeslices();
+	void derive_interleave_quantum();
+
+	// every change of a device's next suspend state lands here
+	void flag_suspend_change() { m_suspend_changes_pending = true; }
+
+	bool state_saving_allowed() const;
+	void log_timer_list() const;
+
+	// the quantum in force and the floor below which no quantum goes
+	attoseconds_t quantum_floor() const { return m_quantum_minimum; }
+	attoseconds_t current_quantum() const;
+	attoseconds_t requested_quantum() const;
+
+	// the timer lists, in order, for inspection
+	scheduler_timer *first_active_timer() const { return m_timer_list; }
+	scheduler_timer *first_idle_timer() const { return m_inactive_timers; }
+	static scheduler_timer *next_timer(scheduler_timer const &timer) { return timer.m_next; }
+	int spare_timer_count() const { return m_free_timer_count; }
+
+	// save-state callbacks
+	void presave();
+	void postload();
+
+private:
+	// one scheduling quantum request
+	struct quantum_slot
+	{
+		quantum_slot *m_next = nullptr;
+		attoseconds_t m_actual = 0;     // the larger of the request and the floor
+		attoseconds_t m_requested = 0;
+		attotime m_expire;              // no longer applies after this
+	};
+
+	scheduler_timer &timer_init(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary);
+	void timer_list_insert(scheduler_timer &timer);
+	void timer_list_remove(scheduler_timer &timer);
+	void free_timer(scheduler_timer &timer);
+	void fire_due_timers();
+	void commit_suspend_changes();
+	void collect_executing_devices();
+	void push_quantum(attotime const &quantum, attotime const &duration);
+	void free_quantum(quantum_slot &slot);
+	void timer_rearmed(scheduler_timer &timer);
+
+	running_machine &m_machine;
+	device_execute_interface *m_executing_device = nullptr;
+	device_execute_interface *m_execute_list = nullptr;
+	attotime m_basetime;
+
+	scheduler_timer *m_timer_list = nullptr;        // active timers, ascending expiry, end marker last
+	scheduler_timer *m_inactive_timers = nullptr;   // disabled timers and timers that never expire
+	scheduler_timer *m_free_timer_first = nullptr;  // spares, first in first out
+	scheduler_timer *m_free_timer_last = nullptr;
+	int m_free_timer_count = 0;
+
+	scheduler_timer *m_callback_timer = nullptr;    // the firing timer
+	bool m_callback_timer_modified = false;
+	attotime m_callback_timer_expire_time;
+
+	bool m_suspend_changes_pending = true;
+
+	quantum_slot *m_quantum_first = nullptr;
+	quantum_slot *m_quantum_last = nullptr;
+	int m_quantum_count = 0;
+	quantum_slot *m_free_quantum_first = nullptr;
+	quantum_slot *m_free_quantum_last = nullptr;
+	int m_free_quantum_count = 0;
+	attoseconds_t m_quantum_minimum = DEFAULT_QUANTUM_FLOOR;
+};
