@@ -16,6 +16,32 @@
 #include <string_view>
 #include <vector>
 
+// A host date and time: the time value (seconds since 1970) with its
+// local and UTC calendar fields.
+struct host_datetime
+{
+	struct calendar_fields
+	{
+		u8 second = 0;      // 0-59
+		u8 minute = 0;      // 0-59
+		u8 hour = 0;        // 0-23
+		u8 mday = 0;        // day of month, 1-31
+		u8 month = 0;       // 0-11
+		s32 year = 0;       // full year, such as 2023
+		u8 weekday = 0;     // day of week, 0-6 from Sunday
+		u16 day = 0;        // day of year, 0-365
+		u8 is_dst = 0;      // daylight saving time in effect
+	};
+
+	host_datetime() : host_datetime(0) { }
+	explicit host_datetime(s64 value);
+
+	s64 time;
+	calendar_fields local_time;
+	calendar_fields utc_time;
+};
+
+
 class running_machine
 {
 public:
