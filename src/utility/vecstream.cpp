@@ -6,5 +6,6 @@ namespace util {
 
 template class basic_vectorbuf<char>;
 template class basic_ovectorstream<char>;
+template class basic_vectorstream<char>;
 
 } // namespace util

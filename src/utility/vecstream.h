@@ -11,7 +11,9 @@
 
 #include <cstddef>
 #include <ios>
+#include <istream>
 #include <ostream>
+#include <utility>
 #include <streambuf>
 #include <vector>
 
@@ -56,6 +58,41 @@ public:
 		return m_storage;
 	}
 
+	// Replaces the storage; the new vector's elements count as written data.
+	void vec(vector_type const &content)
+	{
+		m_storage = content;
+		sync_areas();
+	}
+
+	void vec(vector_type &&content)
+	{
+		m_storage = std::move(content);
+		sync_areas();
+	}
+
+	// Forgets the data but keeps the storage's capacity.
+	void clear()
+	{
+		m_storage.clear();
+		sync_areas();
+	}
+
+	// Makes room for at least this many characters so that writing up to
+	// there allocates nothing.  The data written so far is kept; the
+	// positions are re-derived as for a replaced vector.
+	void reserve(std::size_t size)
+	{
+		if (m_mode & std::ios_base::out)
+		{
+			raise_threshold(put_offset());
+			if (m_storage.size() > m_threshold)
+				m_storage.resize(m_threshold);
+		}
+		m_storage.reserve(size);
+		sync_areas();
+	}
+
 protected:
 	virtual int_type overflow(int_type ch) override
 	{
@@ -80,6 +117,37 @@ protected:
 		set_put_area(woffset + 1);
 		if (m_mode & std::ios_base::in)
 			this->setg(m_storage.data(), m_storage.data() + roffset, m_storage.data() + m_threshold);
+		return ch;
+	}
+
+	virtual int_type underflow() override
+	{
+		if (!this->eback())
+			return traits_type::eof();
+		update_threshold();
+		if (this->gptr() < this->egptr())
+			return traits_type::to_int_type(*this->gptr());
+		return traits_type::eof();
+	}
+
+	virtual int_type pbackfail(int_type ch = traits_type::eof()) override
+	{
+		if (!this->eback() || (this->gptr() <= this->eback()))
+			return traits_type::eof();
+		if (traits_type::eq_int_type(ch, traits_type::eof()))
+		{
+			this->gbump(-1);
+			return traits_type::not_eof(ch);
+		}
+		if (traits_type::eq(traits_type::to_char_type(ch), this->gptr()[-1]))
+		{
+			this->gbump(-1);
+			return ch;
+		}
+		if (!(m_mode & std::ios_base::out))
+			return traits_type::eof();
+		this->gbump(-1);
+		*this->gptr() = traits_type::to_char_type(ch);
 		return ch;
 	}
 
@@ -133,6 +201,42 @@ protected:
 	virtual pos_type seekpos(pos_type pos, std::ios_base::openmode which = std::ios_base::in | std::ios_base::out) override
 	{
 		return seekoff(off_type(pos), std::ios_base::beg, which);
+	}
+
+protected:
+	// Re-derives both areas after the vector was replaced, cleared or
+	// reserved.  With writing, the storage is stretched to its capacity and
+	// the old size becomes the threshold.
+	void sync_areas()
+	{
+		if (m_mode & std::ios_base::out)
+		{
+			std::size_t const end = m_storage.size();
+			m_storage.resize(m_storage.capacity());
+			if (m_storage.empty())
+			{
+				m_threshold = 0;
+				this->setp(nullptr, nullptr);
+				this->setg(nullptr, nullptr, nullptr);
+			}
+			else
+			{
+				char_type *const base = m_storage.data();
+				m_threshold = end;
+				set_put_area((m_mode & (std::ios_base::ate | std::ios_base::app)) ? end : 0);
+				if (m_mode & std::ios_base::in)
+					this->setg(base, base, base + m_threshold);
+			}
+		}
+		else if (m_storage.empty())
+		{
+			this->setg(nullptr, nullptr, nullptr);
+		}
+		else if (m_mode & std::ios_base::in)
+		{
+			char_type *const base = m_storage.data();
+			this->setg(base, base, base + m_storage.size());
+		}
 	}
 
 private:
@@ -194,6 +298,39 @@ public:
 
 	vectorbuf_type *rdbuf() const { return const_cast<vectorbuf_type *>(&m_rdbuf); }
 	vector_type const &contents() { return m_rdbuf.contents(); }
+	void vec(vector_type const &content) { m_rdbuf.vec(content); this->clear(); }
+	void vec(vector_type &&content) { m_rdbuf.vec(std::move(content)); this->clear(); }
+	void reserve(std::size_t size) { m_rdbuf.reserve(size); }
+
+private:
+	vectorbuf_type m_rdbuf;
+};
+
+
+// Reading and writing over one vector: what is written up to the threshold
+// can be read back after seeking the read position.
+template <typename CharT, typename Traits = std::char_traits<CharT>, typename Allocator = std::allocator<CharT> >
+class basic_vectorstream : public std::basic_iostream<CharT, Traits>
+{
+public:
+	using vectorbuf_type = basic_vectorbuf<CharT, Traits, Allocator>;
+	using vector_type = typename vectorbuf_type::vector_type;
+
+	basic_vectorstream(std::ios_base::openmode mode = std::ios_base::in | std::ios_base::out) :
+		std::basic_iostream<CharT, Traits>(nullptr),
+		m_rdbuf(mode)
+	{
+		this->init(&m_rdbuf);
+	}
+
+	vectorbuf_type *rdbuf() const { return const_cast<vectorbuf_type *>(&m_rdbuf); }
+	vector_type const &contents() { return m_rdbuf.contents(); }
+	void vec(vector_type const &content) { m_rdbuf.vec(content); this->clear(); }
+	void vec(vector_type &&content) { m_rdbuf.vec(std::move(content)); this->clear(); }
+	void reserve(std::size_t size) { m_rdbuf.reserve(size); }
+
+	// empties the data and resets the stream state; the capacity stays
+	void clear_contents() { m_rdbuf.clear(); this->clear(); }
 
 private:
 	vectorbuf_type m_rdbuf;
@@ -201,8 +338,10 @@ private:
 
 using vectorbuf = basic_vectorbuf<char>;
 using ovectorstream = basic_ovectorstream<char>;
+using vectorstream = basic_vectorstream<char>;
 
 extern template class basic_vectorbuf<char>;
 extern template class basic_ovectorstream<char>;
+extern template class basic_vectorstream<char>;
 
 } // namespace util

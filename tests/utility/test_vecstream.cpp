@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -117,6 +119,162 @@ TEST(vecstream, append_mode_writes_only_at_the_end)
 	EXPECT_TRUE(str.good());
 	str << "d";
 	EXPECT_EQ(text_of(str.contents()), "abcd");
+}
+
+std::string read_all(util::vectorstream &str)
+{
+	std::string result;
+	char c;
+	while (str.get(c))
+		result.push_back(c);
+	return result;
+}
+
+TEST(vecstream, read_back_what_was_written)
+{
+	util::vectorstream str;
+	EXPECT_EQ(str.get(), std::char_traits<char>::eof());   // nothing to read yet
+	str.clear();
+
+	str.write("hello", 5);
+	EXPECT_EQ(str.contents().size(), 5U);
+	str.seekg(0);
+	EXPECT_TRUE(str.good());
+	EXPECT_EQ(read_all(str), "hello");
+	EXPECT_TRUE(str.eof());
+	str.clear();
+
+	// rewriting the start keeps the threshold at 5
+	str.seekp(0);
+	str.write("ab", 2);
+	str.seekg(0);
+	EXPECT_EQ(read_all(str), "abllo");
+	str.clear();
+	EXPECT_EQ(str.rdbuf()->pubseekoff(0, std::ios_base::end, std::ios_base::in), std::streampos(5));
+
+	// more data after a read: the get area follows the threshold
+	str.seekp(0, std::ios_base::end);
+	str.write("!?", 2);
+	str.seekg(4);
+	EXPECT_EQ(read_all(str), "o!?");
+}
+
+TEST(vecstream, seek_limits)
+{
+	util::vectorstream str;
+	str.reserve(64);
+	ASSERT_EQ(str.rdbuf()->contents().capacity(), 64U);
+	str.write("hello", 5);
+	auto *const buf = str.rdbuf();
+
+	// reading stops at the threshold, writing at the end of the storage
+	EXPECT_EQ(buf->pubseekpos(5, std::ios_base::in), std::streampos(5));
+	EXPECT_EQ(buf->pubseekpos(6, std::ios_base::in), std::streampos(-1));
+	EXPECT_EQ(buf->pubseekoff(-1, std::ios_base::beg, std::ios_base::out), std::streampos(-1));
+	EXPECT_EQ(buf->pubseekpos(65, std::ios_base::out), std::streampos(-1));
+	EXPECT_EQ(buf->pubseekoff(1, std::ios_base::cur, std::ios_base::in | std::ios_base::out), std::streampos(-1));
+	EXPECT_EQ(buf->pubseekoff(0, std::ios_base::cur, std::ios_base::in | std::ios_base::out), std::streampos(-1));
+
+	// a write position past the data moves the threshold there; the gap reads as zeros
+	EXPECT_EQ(buf->pubseekpos(8, std::ios_base::out), std::streampos(8));
+	EXPECT_EQ(buf->pubseekpos(7, std::ios_base::in), std::streampos(7));
+	EXPECT_EQ(buf->pubseekpos(64, std::ios_base::out), std::streampos(64));
+	EXPECT_EQ(buf->pubseekoff(0, std::ios_base::end, std::ios_base::in), std::streampos(64));
+	str.seekg(3);
+	std::string const rest = read_all(str);
+	EXPECT_EQ(rest, std::string("lo") + std::string(59, '\0'));
+
+	// seeking both positions together
+	str.clear();
+	EXPECT_EQ(buf->pubseekpos(2, std::ios_base::in | std::ios_base::out), std::streampos(2));
+	str.put('L');
+	EXPECT_EQ(str.get(), 'L');
+	EXPECT_EQ(str.tellg(), 3);
+	EXPECT_EQ(str.tellp(), 3);
+}
+
+TEST(vecstream, putting_back)
+{
+	// read-only over a given vector: only the byte that was there goes back
+	util::vectorbuf input(std::ios_base::in);
+	input.vec(std::vector<char>{ 'a', 'b', 'c' });
+	EXPECT_EQ(input.sputbackc('z'), std::char_traits<char>::eof());   // at the start
+	EXPECT_EQ(input.sbumpc(), 'a');
+	EXPECT_EQ(input.sputbackc('z'), std::char_traits<char>::eof());
+	EXPECT_EQ(input.sputbackc('a'), 'a');
+	EXPECT_EQ(input.sbumpc(), 'a');
+	EXPECT_EQ(input.sungetc(), 'a');
+	EXPECT_EQ(input.sgetc(), 'a');
+	EXPECT_EQ(input.pubseekoff(0, std::ios_base::end, std::ios_base::in), std::streampos(3));
+	EXPECT_EQ(input.sgetc(), std::char_traits<char>::eof());
+	EXPECT_EQ(input.pubseekoff(0, std::ios_base::beg, std::ios_base::out), std::streampos(-1));
+
+	// with writing, a different byte replaces the one before the read position
+	util::vectorstream both;
+	both.write("abc", 3);
+	both.seekg(0);
+	EXPECT_EQ(both.rdbuf()->sputbackc('z'), std::char_traits<char>::eof());
+	EXPECT_EQ(both.get(), 'a');
+	EXPECT_EQ(both.rdbuf()->sputbackc('b'), 'b');
+	EXPECT_EQ(both.get(), 'b');
+	both.seekg(0);
+	EXPECT_EQ(read_all(both), "bbc");
+}
+
+TEST(vecstream, reserve_and_clear_keep_the_storage)
+{
+	// the pattern of a saved state: reserve the exact size once, then write
+	// and read it back again and again without allocating
+	util::vectorstream str;
+	str.reserve(40);
+	str.clear_contents();
+	str.seekg(0);
+	str.seekp(0);
+	char const *const storage = str.rdbuf()->contents().data();
+	ASSERT_NE(storage, nullptr);
+	for (char fill = 'a'; fill < 'd'; ++fill)
+	{
+		str.seekp(0);
+		std::string const state(40, fill);
+		str.write(state.data(), state.size());
+		str.seekg(0);
+		std::string back(40, '\0');
+		str.read(back.data(), back.size());
+		EXPECT_TRUE(str.good());
+		EXPECT_EQ(back, state);
+		EXPECT_EQ(str.rdbuf()->contents().data(), storage);
+	}
+
+	// reserving more keeps what was written
+	str.reserve(100);
+	EXPECT_EQ(str.contents().size(), 40U);
+	EXPECT_EQ(str.contents()[39], 'c');
+	EXPECT_GE(str.contents().capacity(), 100U);
+
+	// clearing forgets the data: nothing to read
+	str.clear_contents();
+	EXPECT_TRUE(str.contents().empty());
+	EXPECT_EQ(str.get(), std::char_traits<char>::eof());
+}
+
+TEST(vecstream, replaced_vector_positions)
+{
+	// a replaced vector is data already written; at-end mode writes after it
+	util::vectorstream at_end(std::ios_base::in | std::ios_base::out | std::ios_base::ate);
+	at_end.vec(std::vector<char>{ 'x', 'y' });
+	EXPECT_EQ(at_end.tellp(), 2);
+	at_end << "z";
+	EXPECT_EQ(read_all(at_end), "xyz");
+
+	util::vectorstream plain;
+	plain.vec(std::vector<char>{ 'x', 'y' });
+	EXPECT_EQ(plain.tellp(), 0);
+	plain << "Q";
+	EXPECT_EQ(read_all(plain), "Qy");
+
+	util::vectorstream empty;
+	empty.vec(std::vector<char>());
+	EXPECT_EQ(empty.get(), std::char_traits<char>::eof());
 }
 
 } // anonymous namespace
