@@ -4,10 +4,22 @@
 #pragma once
 
 #include "emufwd.h"
+#include "osdcomm.h"
 
 #include <string>
 #include <string_view>
 #include <unordered_set>
+
+class rgbaint_t;
+
+// The core's self-tests, run at the start of a full check: each reports every
+// mismatch on the error channel.
+void validate_integer_helpers();
+void validate_rgbaint_operations();
+
+// compares the four whole channels of a vector with expected values, one
+// message per differing channel
+void check_rgbaint_channels(char const *name, rgbaint_t const &value, s32 a, s32 r, s32 g, s32 b);
 
 class validity_checker
 {
