@@ -16,6 +16,9 @@ class rgbaint_t;
 // mismatch on the error channel.
 void validate_integer_helpers();
 void validate_rgbaint_operations();
+void validate_delegates_mfp();
+void validate_delegates_latebind();
+void validate_delegates_functoid();
 
 // compares the four whole channels of a vector with expected values, one
 // message per differing channel

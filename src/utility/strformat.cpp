@@ -724,4 +724,9 @@ void print_string(std::ostream &str, conversion_spec const &spec, std::string_vi
 		write_padded(str, text.data(), std::size_t(spec.precision));
 }
 
+void print_pointer(std::ostream &str, conversion_spec const &, void const *pointer)
+{
+	str << pointer;
+}
+
 } // namespace util::detail

@@ -103,6 +103,7 @@ void print_floating(std::ostream &str, conversion_spec const &spec, long double 
 void print_text(std::ostream &str, conversion_spec const &spec, char const *text);
 void print_text_array(std::ostream &str, conversion_spec const &spec, char const *text, std::size_t size);
 void print_string(std::ostream &str, conversion_spec const &spec, std::string_view text);
+void print_pointer(std::ostream &str, conversion_spec const &spec, void const *pointer);
 bool floating_as_integer(long double value, int &result) noexcept;
 
 template <typename T> inline constexpr bool is_format_text_v =
@@ -122,6 +123,19 @@ struct format_argument_printer
 	static void print(std::ostream &str, detail::conversion_spec const &, void const *value)
 	{
 		str << *static_cast<T const *>(value);
+	}
+	static bool as_integer(void const *, int &) noexcept { return false; }
+	static void store(void const *, std::int64_t) noexcept { }
+};
+
+// Pointers other than texts print as the stream prints an address, without
+// every caller needing the stream insertion operators.
+template <typename T>
+struct format_argument_printer<T *, std::enable_if_t<!std::is_function_v<T> && !std::is_same_v<std::remove_cv_t<T>, char> > >
+{
+	static void print(std::ostream &str, detail::conversion_spec const &spec, void const *value)
+	{
+		detail::print_pointer(str, spec, static_cast<void const *>(*static_cast<T * const *>(value)));
 	}
 	static bool as_integer(void const *, int &) noexcept { return false; }
 	static void store(void const *, std::int64_t) noexcept { }

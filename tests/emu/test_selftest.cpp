@@ -130,3 +130,16 @@ TEST(rgbaint, shifts_of_negative_channels)
 }
 
 } // anonymous namespace
+
+namespace {
+
+TEST(core_selftest, delegates_pass_on_this_host)
+{
+	capture_errors capture;
+	validate_delegates_mfp();
+	validate_delegates_latebind();
+	validate_delegates_functoid();
+	EXPECT_TRUE(capture.errors.empty()) << capture.errors.front();
+}
+
+} // anonymous namespace
