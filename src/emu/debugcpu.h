@@ -2,6 +2,7 @@
 // enabled.
 #pragma once
 
+#include "osdcomm.h"
 #include "attotime.h"
 #include "emufwd.h"
 
@@ -13,10 +14,25 @@ public:
 
 	device_t &device() const { return m_device; }
 
-	// called by the scheduler around each of the device's timeslices
-	void on_timeslice_start(attotime const &target) { (void)target; }
-	void on_timeslice_stop() { }
+	// called by the scheduler around each of the device's timeslices while
+	// the machine runs with the debugger
+	void on_timeslice_start(attotime const &target);
+	void on_timeslice_stop();
+
+	// called by the execute interface when the device takes an interrupt
+	void on_interrupt(int line);
+
+	// what the hooks have seen: the number of timeslices started and
+	// stopped, the last target time and the last interrupt line taken
+	u64 timeslices_started() const { return m_timeslices_started; }
+	u64 timeslices_stopped() const { return m_timeslices_stopped; }
+	attotime const &last_target() const { return m_last_target; }
+	int last_interrupt() const { return m_last_interrupt; }
 
 private:
 	device_t &m_device;
+	u64 m_timeslices_started = 0;
+	u64 m_timeslices_stopped = 0;
+	attotime m_last_target;
+	int m_last_interrupt = -1;
 };

@@ -18,7 +18,9 @@ enum line_state
 	HOLD_LINE         // assert it until the core acknowledges the interrupt
 };
 
-// input lines every executing device has
+// input lines every executing device has: 64 for the core, then reset and
+// halt, which the interface handles itself; the cores use line 64 for the
+// non-maskable interrupt
 enum
 {
 	MAX_INPUT_LINES = 64 + 3,
@@ -45,10 +47,15 @@ public:
 	// a vector value that keeps the line's stored vector
 	static constexpr int USE_STORED_VECTOR = int(0xff000000U);
 
+	// the quantum of a device without a clock: just under one second
+	static constexpr attoseconds_t QUANTUM_OF_STOPPED_CLOCK = ATTOSECONDS_PER_SECOND - 1;
+
 	using interrupt_delegate = emu::device_delegate<void (device_t &)>;
 	using irq_acknowledge_delegate = emu::device_delegate<int (device_t &, int)>;
 
-	// one input line with its queue of pending changes
+	// One input line with its queue of pending changes.  Changes are queued
+	// and applied between device runs, never in the middle of an instruction
+	// of the receiving core.
 	class device_input
 	{
 		friend class device_execute_interface;
@@ -56,9 +63,9 @@ public:
 	public:
 		static constexpr int MAX_EVENTS = 32;
 
+		// state in the low 8 bits, vector (or USE_STORED_VECTOR) above
 		void queue_event(int state, int vector);
 		void empty_event_queue(s32 param);
-		void clear_pending() { m_qindex = 0; }
 
 		int line() const { return m_linenum; }
 		int state() const { return m_curstate; }
@@ -67,14 +74,12 @@ public:
 		int pending_count() const { return m_qindex; }
 		void set_stored_vector(int vector) { m_stored_vector = vector; }
 
-		// save items (arrays over the line records)
-		int m_stored_vector = 0;
-		int m_curvector = 0;
-		u8 m_curstate = CLEAR_LINE;
-
 	private:
 		device_execute_interface *m_execute = nullptr;
 		int m_linenum = 0;
+		int m_stored_vector = 0;    // the line's default vector, reloaded at each reset
+		int m_curvector = 0;
+		u8 m_curstate = CLEAR_LINE;
 		s32 m_queue[MAX_EVENTS] = { };
 		int m_qindex = 0;
 	};
@@ -87,25 +92,27 @@ public:
 	bool disabled() const { return m_disabled; }
 	void set_vblank_int(interrupt_delegate callback, char const *screen_tag);
 	void set_periodic_int(interrupt_delegate callback, attotime const &period);
+	void remove_periodic_int();
 	void set_irq_acknowledge_callback(irq_acknowledge_delegate callback);
-	void remove_periodic_int() { m_timed_interrupt = interrupt_delegate(); m_timed_interrupt_period = attotime::zero; }
+	char const *vblank_screen_tag() const { return m_vblank_screen; }
+	attotime const &periodic_interval() const { return m_periodic_interval; }
 
-	// clocks and cycles: conversions between the device's clock and its cycles
+	// conversions between the device's clock and its cycles
 	virtual u64 convert_clocks_to_cycles(u64 clocks) const noexcept { return clocks; }
 	virtual u64 convert_cycles_to_clocks(u64 cycles) const noexcept { return cycles; }
-	attotime cycles_to_attotime(u64 cycles) const;
-	u64 attotime_to_cycles(attotime const &duration) const;
-	u32 cycle_rate() const { return m_cycles_per_second; }
-	u64 cycle_attoseconds() const { return m_attoseconds_per_cycle; }
-	u32 divisor() const { return m_divisor; }
-	u8 divisor_shift() const { return m_divshift; }
-
 	// the core's shortest and longest instructions, its line count and vectors
 	virtual u32 minimum_cycles() const noexcept { return 1; }
 	virtual u32 maximum_cycles() const noexcept { return 1; }
 	virtual u32 input_line_count() const noexcept { return 0; }
 	virtual int default_interrupt_vector(int linenum) const noexcept { return 0; }
 	virtual bool is_edge_triggered(int linenum) const noexcept { return false; }
+
+	attotime cycles_to_attotime(u64 cycles) const;
+	u64 attotime_to_cycles(attotime const &duration) const;
+	u32 cycle_rate() const { return m_cycle_rate; }
+	u64 cycle_attoseconds() const { return m_cycle_attoseconds; }
+	u32 divisor() const { return m_divisor; }
+	u8 divisor_shift() const { return m_divisor_shift; }
 
 	// execution state
 	bool executing() const;
@@ -115,16 +122,16 @@ public:
 	attotime current_local_time() const;
 	attotime local_time() const { return current_local_time(); }
 	attoseconds_t quantum_attoseconds() const;
-	s32 cycles_granted() const { return m_cycles_running; }
-	s32 cycles_reclaimed() const { return m_cycles_stolen; }
-	device_execute_interface *next_executing() const { return m_nextexec; }
-	int interrupt_trigger() const { return m_inttrigger; }
+	s32 cycles_granted() const { return m_cycles_granted; }
+	s32 cycles_reclaimed() const { return m_cycles_reclaimed; }
+	device_execute_interface *next_executing() const { return m_next_executing; }
+	int interrupt_trigger() const { return m_interrupt_trigger; }
 
-	// ends the timeslice: the remaining cycles are taken back, local time
-	// stops where execution stopped
+	// ends the timeslice: the remaining cycles are taken back, and local
+	// time stops where execution stopped
 	void abort_timeslice() noexcept;
 
-	// suspension
+	// suspension: changes take effect at the next timeslice
 	void add_suspend_reasons(u32 reasons, bool eatcycles);
 	void clear_suspend_reasons(u32 reasons);
 	u32 suspend_reasons() const { return m_suspend; }
@@ -149,7 +156,8 @@ public:
 	void set_icountptr(int &icount) { m_icountptr = &icount; }
 
 protected:
-	// what the core supplies
+	// what the core supplies: execute while the counter is above zero,
+	// counting it down by each instruction's cycles
 	virtual void run_cycles() = 0;
 	virtual void burn_cycles(int cycles) { }
 	virtual void apply_input_line(int linenum, int state) { }
@@ -169,38 +177,38 @@ private:
 	void on_vblank(screen_device &screen, bool vblank_state);
 	screen_device *find_vblank_screen() const;
 	int device_tree_index() const;
+	void note_suspend_change() noexcept;
 
 	device_scheduler *m_scheduler = nullptr;
 	bool m_disabled = false;
-	interrupt_delegate m_vblank_interrupt;
-	char const *m_vblank_interrupt_screen = nullptr;
-	interrupt_delegate m_timed_interrupt;
-	attotime m_timed_interrupt_period;
-
-	device_execute_interface *m_nextexec = nullptr;
-	irq_acknowledge_delegate m_driver_irq;
+	interrupt_delegate m_vblank_callback;
+	char const *m_vblank_screen = nullptr;
+	interrupt_delegate m_periodic_callback;
+	attotime m_periodic_interval;
+	device_execute_interface *m_next_executing = nullptr;
+	irq_acknowledge_delegate m_irq_acknowledge;
 	device_input m_input[MAX_INPUT_LINES];
-	scheduler_timer *m_timedint_timer = nullptr;
+	scheduler_timer *m_periodic_timer = nullptr;
 
 	int *m_icountptr = nullptr;
-	s32 m_cycles_running = 0;
-	s32 m_cycles_stolen = 0;
+	s32 m_cycles_granted = 0;
+	s32 m_cycles_reclaimed = 0;
 
 	u32 m_suspend = 0;
 	u32 m_nextsuspend = 0;
 	u8 m_eatcycles = 0;
 	u8 m_nexteatcycles = 0;
 	s32 m_trigger = 0;
-	s32 m_inttrigger = 0;
+	s32 m_interrupt_trigger = 0;
 
 	u64 m_totalcycles = 0;
 	attotime m_localtime;
 
 	u32 m_divisor = 0;
-	u8 m_divshift = 0;
-	u32 m_cycles_per_second = 0;
-	u64 m_attoseconds_per_cycle = 0;
+	u8 m_divisor_shift = 0;
+	u32 m_cycle_rate = 0;
+	u64 m_cycle_attoseconds = 0;
 
-	scheduler_timer *m_timedtrigger = nullptr;
-	scheduler_timer *m_pulse_end_timers[MAX_INPUT_LINES] = { };
+	scheduler_timer *m_timed_trigger_timer = nullptr;
+	scheduler_timer *m_pulse_clear_timers[MAX_INPUT_LINES] = { };
 };

@@ -7,6 +7,7 @@
 #include "ioport.h"
 #include "params.h"
 #include "save.h"
+#include "schedule.h"
 
 #include "strformat.h"
 #include "vecstream.h"
@@ -42,6 +43,31 @@ struct host_datetime
 };
 
 
+// Notifications of machine events; each kind has its own list of notifiers.
+enum machine_notification : int
+{
+	MACHINE_NOTIFY_FRAME = 0,
+	MACHINE_NOTIFY_RESET,
+	MACHINE_NOTIFY_PAUSE,
+	MACHINE_NOTIFY_RESUME,
+	MACHINE_NOTIFY_EXIT,
+	MACHINE_NOTIFY_COUNT
+};
+
+using machine_notify_delegate = delegate<void ()>;
+
+// The phases a machine goes through; notifiers may only be added while it
+// starts.
+enum machine_phase : s32
+{
+	MACHINE_PHASE_CONSTRUCTED = 0,
+	MACHINE_PHASE_STARTING,
+	MACHINE_PHASE_RESETTING,
+	MACHINE_PHASE_RUNNING,
+	MACHINE_PHASE_EXITING
+};
+
+
 class running_machine
 {
 public:
@@ -58,6 +84,29 @@ public:
 	memory_manager &memory() { return m_memory; }
 	ioport_manager &ioport() { return m_ioport; }
 	parameters_manager &parameters() { return m_parameters; }
+	device_scheduler &scheduler() { return m_scheduler; }
+
+	// the scheduler's current emulated time
+	attotime time() const { return m_scheduler.current_time(); }
+
+	s32 phase() const { return m_phase; }
+	bool exit_pending() const { return m_exit_pending; }
+	bool hard_reset_pending() const { return m_hard_reset_pending; }
+
+	// the life of the machine: start, first reset, timeslices until an exit
+	// or hard reset is requested, exit notifiers; returns the exit code
+	int run(bool quiet);
+
+	// requests take effect between timeslices: each ends the running
+	// device's timeslice
+	void request_exit();
+	void request_hard_reset();
+	void request_soft_reset();
+
+	// notifiers: exit notifiers run newest first, the others in order of
+	// registration; added only while the machine starts
+	void add_notifier(machine_notification kind, machine_notify_delegate callback, bool first = false);
+	void fire_notification(machine_notification kind);
 
 	// logging goes to every registered callback; nothing is formatted when there is none
 	bool allow_logging() const { return !m_logerror_list.empty(); }
@@ -83,14 +132,31 @@ public:
 
 	static constexpr u32 DEBUG_FLAG_ENABLED = 0x00000001;
 
+	// start-up: the services the devices need, then every device
+	void start_machine();
+	void start_every_device();
+
+	// the machine's own notifiers, timer callback and save-state callbacks
+	void soft_reset(s32 param);
+	void reset_every_device();
+	void stop_every_device();
+	void presave_all_devices();
+	void postload_all_devices();
+
 private:
 	machine_config const &m_config;
 	game_driver const &m_system;
 	u32 m_debug_flags = 0;
+	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
+	bool m_hard_reset_pending = false;
+	bool m_exit_pending = false;
+	scheduler_timer *m_soft_reset_timer = nullptr;
+	std::vector<std::unique_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];
 	std::vector<std::function<void (char const *)>> m_logerror_list;
 	util::ovectorstream m_string_buffer;
 	save_state_registry m_save;
 	memory_manager m_memory;
 	ioport_manager m_ioport;
 	parameters_manager m_parameters;
+	device_scheduler m_scheduler;
 };

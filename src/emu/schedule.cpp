@@ -34,8 +34,8 @@ void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &peri
 	device_scheduler &sched = *m_scheduler;
 
 	// re-arming from inside its own callback keeps the new arming
-	if (sched.m_callback_timer == this)
-		sched.m_callback_timer_modified = true;
+	if (sched.m_firing_timer == this)
+		sched.m_firing_rearmed = true;
 
 	m_param = param;
 	m_enabled = true;
@@ -46,7 +46,7 @@ void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &peri
 
 	sched.timer_list_remove(*this);
 	sched.timer_list_insert(*this);
-	sched.timer_rearmed(*this);
+	sched.end_timeslice_if_first(*this);
 }
 
 bool scheduler_timer::set_enabled(bool enable)
@@ -63,11 +63,11 @@ bool scheduler_timer::set_enabled(bool enable)
 
 attotime scheduler_timer::time_left() const
 {
-	if (m_expire.is_never())
-		return attotime::never;
 	attotime const now = m_scheduler->current_time();
 	if (m_expire <= now)
 		return attotime::zero;
+	if (m_expire.is_never())
+		return attotime::never;
 	return m_expire - now;
 }
 
@@ -98,10 +98,10 @@ void scheduler_timer::register_saved_fields(save_state_registry &registry)
 	// timers of the same name are told apart by the order of allocation
 	u32 index = 0;
 	device_scheduler const &sched = *m_scheduler;
-	for (scheduler_timer const *scan = sched.m_timer_list; scan; scan = scan->m_next)
+	for (scheduler_timer const *scan = sched.m_active_timers; scan; scan = scan->m_next)
 		if (!scan->m_temporary && same_timer_name(scan->m_name, m_name))
 			++index;
-	for (scheduler_timer const *scan = sched.m_inactive_timers; scan; scan = scan->m_next)
+	for (scheduler_timer const *scan = sched.m_idle_timers; scan; scan = scan->m_next)
 		if (same_timer_name(scan->m_name, m_name))
 			++index;
 
@@ -122,9 +122,9 @@ device_scheduler::device_scheduler(running_machine &machine)
 {
 	// the end marker: a temporary timer that never expires, always last in
 	// the active list, so the list is never empty
-	scheduler_timer &marker = timer_init(timer_expired_delegate(), attotime::never, 0, true);
+	scheduler_timer &marker = init_timer(timer_expired_delegate(), attotime::never, 0, true);
 	timer_list_remove(marker);
-	m_timer_list = &marker;
+	m_active_timers = &marker;
 
 	save_state_registry &save = machine.save();
 	save.register_attotime_item(nullptr, "global", nullptr, 0, m_basetime, "m_basetime");
@@ -143,21 +143,21 @@ device_scheduler::~device_scheduler()
 			timer = next;
 		}
 	};
-	free_list(m_inactive_timers);
-	free_list(m_timer_list);
-	free_list(m_free_timer_first);
+	free_list(m_idle_timers);
+	free_list(m_active_timers);
+	free_list(m_spare_first);
 
-	auto free_quanta = [] (quantum_slot *slot)
+	auto free_quanta = [] (quantum_entry *entry)
 	{
-		while (slot)
+		while (entry)
 		{
-			quantum_slot *const next = slot->m_next;
-			delete slot;
-			slot = next;
+			quantum_entry *const next = entry->m_next;
+			delete entry;
+			entry = next;
 		}
 	};
-	free_quanta(m_quantum_first);
-	free_quanta(m_free_quantum_first);
+	free_quanta(m_quanta_first);
+	free_quanta(m_spare_quanta_first);
 }
 
 
@@ -167,28 +167,28 @@ device_scheduler::~device_scheduler()
 
 scheduler_timer &device_scheduler::allocate_timer(timer_expired_delegate const &callback)
 {
-	return timer_init(callback, attotime::never, 0, false);
+	return init_timer(callback, attotime::never, 0, false);
 }
 
 void device_scheduler::schedule_now(timer_expired_delegate const &callback, s32 param)
 {
-	timer_init(callback, attotime::zero, param, true);
+	init_timer(callback, attotime::zero, param, true);
 }
 
 void device_scheduler::schedule_after(attotime const &duration, timer_expired_delegate const &callback, s32 param)
 {
-	timer_init(callback, duration, param, true);
+	init_timer(callback, duration, param, true);
 }
 
-scheduler_timer &device_scheduler::timer_init(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary)
+scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary)
 {
-	scheduler_timer *timer = m_free_timer_first;
+	scheduler_timer *timer = m_spare_first;
 	if (timer)
 	{
-		m_free_timer_first = timer->m_next;
-		if (!m_free_timer_first)
-			m_free_timer_last = nullptr;
-		--m_free_timer_count;
+		m_spare_first = timer->m_next;
+		if (!m_spare_first)
+			m_spare_last = nullptr;
+		--m_spare_count;
 	}
 	else
 	{
@@ -210,16 +210,16 @@ scheduler_timer &device_scheduler::timer_init(timer_expired_delegate const &call
 		timer->register_saved_fields(m_machine.save());
 
 	timer_list_insert(*timer);
-	timer_rearmed(*timer);
+	end_timeslice_if_first(*timer);
 	return *timer;
 }
 
 // a timer that becomes the earliest ends the running device's timeslice, so
 // that it fires on time
-void device_scheduler::timer_rearmed(scheduler_timer &timer)
+void device_scheduler::end_timeslice_if_first(scheduler_timer &timer)
 {
-	if (m_timer_list == &timer && m_executing_device)
-		m_executing_device->abort_timeslice();
+	if (m_active_timers == &timer && m_running_device)
+		m_running_device->abort_timeslice();
 }
 
 void device_scheduler::timer_list_insert(scheduler_timer &timer)
@@ -228,17 +228,17 @@ void device_scheduler::timer_list_insert(scheduler_timer &timer)
 	{
 		// idle timers go to the front
 		timer.m_prev = nullptr;
-		timer.m_next = m_inactive_timers;
-		if (m_inactive_timers)
-			m_inactive_timers->m_prev = &timer;
-		m_inactive_timers = &timer;
+		timer.m_next = m_idle_timers;
+		if (m_idle_timers)
+			m_idle_timers->m_prev = &timer;
+		m_idle_timers = &timer;
 		return;
 	}
 
 	// after every timer with the same expiry
 	attotime const expire = timer.m_expire;
 	scheduler_timer *prev = nullptr;
-	scheduler_timer *scan = m_timer_list;
+	scheduler_timer *scan = m_active_timers;
 	while (scan && !(scan->m_expire > expire))
 	{
 		prev = scan;
@@ -252,58 +252,58 @@ void device_scheduler::timer_list_insert(scheduler_timer &timer)
 	if (prev)
 		prev->m_next = &timer;
 	else
-		m_timer_list = &timer;
+		m_active_timers = &timer;
 }
 
 void device_scheduler::timer_list_remove(scheduler_timer &timer)
 {
 	if (timer.m_prev)
 		timer.m_prev->m_next = timer.m_next;
-	else if (m_timer_list == &timer)
-		m_timer_list = timer.m_next;
-	else if (m_inactive_timers == &timer)
-		m_inactive_timers = timer.m_next;
+	else if (m_active_timers == &timer)
+		m_active_timers = timer.m_next;
+	else if (m_idle_timers == &timer)
+		m_idle_timers = timer.m_next;
 	if (timer.m_next)
 		timer.m_next->m_prev = timer.m_prev;
 	timer.m_next = timer.m_prev = nullptr;
 }
 
-void device_scheduler::free_timer(scheduler_timer &timer)
+void device_scheduler::recycle_timer(scheduler_timer &timer)
 {
 	timer.m_next = timer.m_prev = nullptr;
-	if (m_free_timer_last)
-		m_free_timer_last->m_next = &timer;
+	if (m_spare_last)
+		m_spare_last->m_next = &timer;
 	else
-		m_free_timer_first = &timer;
-	m_free_timer_last = &timer;
-	++m_free_timer_count;
+		m_spare_first = &timer;
+	m_spare_last = &timer;
+	++m_spare_count;
 }
 
 void device_scheduler::fire_due_timers()
 {
 	// the end marker never fires, even if the base time saturates
-	while (m_timer_list->m_next && m_timer_list->m_expire <= m_basetime)
+	while (m_active_timers->m_next && m_active_timers->m_expire <= m_basetime)
 	{
-		scheduler_timer &timer = *m_timer_list;
+		scheduler_timer &timer = *m_active_timers;
 
 		// a one-shot timer is disabled before its callback runs
 		bool const was_enabled = timer.m_enabled;
 		if (timer.m_period.is_zero() || timer.m_period.is_never())
 			timer.m_enabled = false;
 
-		m_callback_timer_modified = false;
-		m_callback_timer = &timer;
-		m_callback_timer_expire_time = timer.m_expire;
+		m_firing_rearmed = false;
+		m_firing_timer = &timer;
+		m_firing_expire = timer.m_expire;
 
 		if (was_enabled && !timer.m_callback.isnull())
 			timer.m_callback(timer.m_param);
 
-		if (!m_callback_timer_modified)
+		if (!m_firing_rearmed)
 		{
 			timer_list_remove(timer);
 			if (timer.m_temporary)
 			{
-				free_timer(timer);
+				recycle_timer(timer);
 			}
 			else
 			{
@@ -313,15 +313,15 @@ void device_scheduler::fire_due_timers()
 			}
 		}
 	}
-	m_callback_timer = nullptr;
+	m_firing_timer = nullptr;
 }
 
 attotime device_scheduler::current_time() const
 {
-	if (m_callback_timer)
-		return m_callback_timer_expire_time;
-	if (m_executing_device)
-		return m_executing_device->current_local_time();
+	if (m_firing_timer)
+		return m_firing_expire;
+	if (m_running_device)
+		return m_running_device->current_local_time();
 	return m_basetime;
 }
 
@@ -335,22 +335,22 @@ void device_scheduler::run_timeslice()
 	// hot path: one pass per timeslice and device, no allocation
 	bool const call_debugger = m_machine.debugger_enabled();
 
-	if (!m_execute_list)
+	if (!m_run_list)
 		collect_executing_devices();
 
-	while (m_quantum_first && m_quantum_first->m_expire <= m_basetime)
+	while (m_quanta_first && m_quanta_first->m_expire <= m_basetime)
 	{
-		quantum_slot &expired = *m_quantum_first;
-		m_quantum_first = expired.m_next;
-		if (!m_quantum_first)
-			m_quantum_last = nullptr;
-		--m_quantum_count;
-		free_quantum(expired);
+		quantum_entry &expired = *m_quanta_first;
+		m_quanta_first = expired.m_next;
+		if (!m_quanta_first)
+			m_quanta_last = nullptr;
+		--m_quanta_count;
+		recycle_quantum(expired);
 	}
 
 	for (;;)
 	{
-		if (m_timer_list->m_expire <= m_basetime)
+		if (m_active_timers->m_expire <= m_basetime)
 		{
 			fire_due_timers();
 			return;
@@ -365,7 +365,7 @@ void device_scheduler::run_timeslice()
 		else
 		{
 			s32 seconds = m_basetime.seconds();
-			attoseconds_t attoseconds = m_basetime.attoseconds() + (m_quantum_first ? m_quantum_first->m_actual : DEFAULT_BASE_QUANTUM);
+			attoseconds_t attoseconds = m_basetime.attoseconds() + (m_quanta_first ? m_quanta_first->m_effective : DEFAULT_BASE_QUANTUM);
 			if (attoseconds >= ATTOSECONDS_PER_SECOND)
 			{
 				attoseconds -= ATTOSECONDS_PER_SECOND;
@@ -373,13 +373,13 @@ void device_scheduler::run_timeslice()
 			}
 			target = (seconds > attotime::MAX_SECONDS) ? attotime::never : attotime(seconds, attoseconds);
 		}
-		if (m_timer_list->m_expire < target)
-			target = m_timer_list->m_expire;
+		if (m_active_timers->m_expire < target)
+			target = m_active_timers->m_expire;
 
 		if (m_suspend_changes_pending)
 			commit_suspend_changes();
 
-		for (device_execute_interface *exec = m_execute_list; exec; exec = exec->m_nextexec)
+		for (device_execute_interface *exec = m_run_list; exec; exec = exec->m_next_executing)
 		{
 			if (exec->m_suspend && !exec->m_eatcycles)
 				continue;
@@ -394,22 +394,22 @@ void device_scheduler::run_timeslice()
 				delta += ATTOSECONDS_PER_SECOND;
 
 			// a device that counts no cycles keeps pace without running
-			if (!exec->m_attoseconds_per_cycle)
+			if (!exec->m_cycle_attoseconds)
 			{
 				local = target;
 				continue;
 			}
-			if (delta < attoseconds_t(exec->m_attoseconds_per_cycle))
+			if (delta < attoseconds_t(exec->m_cycle_attoseconds))
 				continue;
 
-			s32 const cycles = s32((u64(delta) >> exec->m_divshift) / exec->m_divisor);
-			exec->m_cycles_running = cycles;
+			s32 const cycles = s32((u64(delta) >> exec->m_divisor_shift) / exec->m_divisor);
+			exec->m_cycles_granted = cycles;
 
 			s32 ran;
 			if (!exec->m_suspend)
 			{
-				exec->m_cycles_stolen = 0;
-				m_executing_device = exec;
+				exec->m_cycles_reclaimed = 0;
+				m_running_device = exec;
 				*exec->m_icountptr = cycles;
 
 				device_debug *const debug = call_debugger ? exec->device().debug() : nullptr;
@@ -419,8 +419,8 @@ void device_scheduler::run_timeslice()
 				if (debug && m_machine.debugger_enabled())
 					debug->on_timeslice_stop();
 
-				ran = cycles - (*exec->m_icountptr + exec->m_cycles_stolen);
-				m_executing_device = nullptr;
+				ran = cycles - (*exec->m_icountptr + exec->m_cycles_reclaimed);
+				m_running_device = nullptr;
 			}
 			else
 			{
@@ -433,7 +433,7 @@ void device_scheduler::run_timeslice()
 			// advance the local time by the cycles run, without a division in
 			// the common case of less than one second's worth
 			u32 const ran_cycles = u32(ran);
-			u32 const rate = exec->m_cycles_per_second;
+			u32 const rate = exec->m_cycle_rate;
 			u32 whole = 0;
 			u32 rest = ran_cycles;
 			if (ran_cycles >= rate)
@@ -447,7 +447,7 @@ void device_scheduler::run_timeslice()
 			}
 			else
 			{
-				attoseconds_t attoseconds = local.attoseconds() + attoseconds_t(u64(rest) * exec->m_attoseconds_per_cycle);
+				attoseconds_t attoseconds = local.attoseconds() + attoseconds_t(u64(rest) * exec->m_cycle_attoseconds);
 				s64 seconds = s64(local.seconds()) + whole;
 				if (attoseconds >= ATTOSECONDS_PER_SECOND)
 				{
@@ -463,14 +463,14 @@ void device_scheduler::run_timeslice()
 		}
 
 		m_basetime = target;
-		m_executing_device = nullptr;
+		m_running_device = nullptr;
 	}
 }
 
 void device_scheduler::end_all_timeslices()
 {
 	// only the running device has cycles in flight; they count as run
-	device_execute_interface *const exec = m_executing_device;
+	device_execute_interface *const exec = m_running_device;
 	if (exec && exec->m_icountptr)
 	{
 		s32 &icount = *exec->m_icountptr;
@@ -484,7 +484,7 @@ void device_scheduler::end_all_timeslices()
 void device_scheduler::commit_suspend_changes()
 {
 	bool changed = false;
-	for (device_execute_interface *exec = m_execute_list; exec; exec = exec->m_nextexec)
+	for (device_execute_interface *exec = m_run_list; exec; exec = exec->m_next_executing)
 	{
 		if (exec->m_nextsuspend != exec->m_suspend)
 			changed = true;
@@ -502,7 +502,7 @@ void device_scheduler::commit_suspend_changes()
 
 void device_scheduler::collect_executing_devices()
 {
-	if (!m_quantum_first)
+	if (!m_quanta_first)
 	{
 		attotime quantum = m_machine.config().smallest_quantum(attotime(0, DEFAULT_BASE_QUANTUM));
 		if (device_execute_interface *const interleave = m_machine.config().interleave_device())
@@ -529,10 +529,10 @@ void device_scheduler::collect_executing_devices()
 		{
 			if (device_execute_interface *const exec = device.execute_interface())
 			{
-				exec->m_nextexec = nullptr;
+				exec->m_next_executing = nullptr;
 				device_execute_interface **&tail = exec->m_suspend ? suspended_tail : running_tail;
 				*tail = exec;
-				tail = &exec->m_nextexec;
+				tail = &exec->m_next_executing;
 			}
 			if (depth < 255)
 				for (device_t *child = device.first_child(); child; child = child->next())
@@ -542,7 +542,7 @@ void device_scheduler::collect_executing_devices()
 	walk.visit(m_machine.root_device(), 0);
 
 	*running_tail = suspended_first;
-	m_execute_list = running_first;
+	m_run_list = running_first;
 }
 
 
@@ -552,23 +552,23 @@ void device_scheduler::collect_executing_devices()
 
 attoseconds_t device_scheduler::current_quantum() const
 {
-	return m_quantum_first ? m_quantum_first->m_actual : 0;
+	return m_quanta_first ? m_quanta_first->m_effective : 0;
 }
 
 attoseconds_t device_scheduler::requested_quantum() const
 {
-	return m_quantum_first ? m_quantum_first->m_requested : 0;
+	return m_quanta_first ? m_quanta_first->m_requested : 0;
 }
 
-void device_scheduler::free_quantum(quantum_slot &slot)
+void device_scheduler::recycle_quantum(quantum_entry &entry)
 {
-	slot.m_next = nullptr;
-	if (m_free_quantum_last)
-		m_free_quantum_last->m_next = &slot;
+	entry.m_next = nullptr;
+	if (m_spare_quanta_last)
+		m_spare_quanta_last->m_next = &entry;
 	else
-		m_free_quantum_first = &slot;
-	m_free_quantum_last = &slot;
-	++m_free_quantum_count;
+		m_spare_quanta_first = &entry;
+	m_spare_quanta_last = &entry;
+	++m_spare_quanta_count;
 }
 
 void device_scheduler::push_quantum(attotime const &quantum, attotime const &duration)
@@ -578,29 +578,29 @@ void device_scheduler::push_quantum(attotime const &quantum, attotime const &dur
 	attotime const expire = now + duration;
 
 	// prune the entries that no longer apply, remembering where the new one goes
-	quantum_slot *insert_after = nullptr;
-	quantum_slot *prev = nullptr;
-	for (quantum_slot *slot = m_quantum_first; slot; )
+	quantum_entry *insert_after = nullptr;
+	quantum_entry *prev = nullptr;
+	for (quantum_entry *entry = m_quanta_first; entry; )
 	{
-		quantum_slot *const next = slot->m_next;
-		if (slot->m_expire <= now)
+		quantum_entry *const next = entry->m_next;
+		if (entry->m_expire <= now)
 		{
 			if (prev)
 				prev->m_next = next;
 			else
-				m_quantum_first = next;
-			if (m_quantum_last == slot)
-				m_quantum_last = prev;
-			--m_quantum_count;
-			free_quantum(*slot);
+				m_quanta_first = next;
+			if (m_quanta_last == entry)
+				m_quanta_last = prev;
+			--m_quanta_count;
+			recycle_quantum(*entry);
 		}
 		else
 		{
-			if (slot->m_requested <= requested)
-				insert_after = slot;
-			prev = slot;
+			if (entry->m_requested <= requested)
+				insert_after = entry;
+			prev = entry;
 		}
-		slot = next;
+		entry = next;
 	}
 
 	// an equal request only extends the existing entry
@@ -611,49 +611,49 @@ void device_scheduler::push_quantum(attotime const &quantum, attotime const &dur
 		return;
 	}
 
-	quantum_slot *slot = m_free_quantum_first;
-	if (slot)
+	quantum_entry *entry = m_spare_quanta_first;
+	if (entry)
 	{
-		m_free_quantum_first = slot->m_next;
-		if (!m_free_quantum_first)
-			m_free_quantum_last = nullptr;
-		--m_free_quantum_count;
+		m_spare_quanta_first = entry->m_next;
+		if (!m_spare_quanta_first)
+			m_spare_quanta_last = nullptr;
+		--m_spare_quanta_count;
 	}
 	else
 	{
-		slot = new quantum_slot;
+		entry = new quantum_entry;
 	}
-	slot->m_requested = requested;
-	slot->m_actual = (requested > m_quantum_minimum) ? requested : m_quantum_minimum;
-	slot->m_expire = expire;
+	entry->m_requested = requested;
+	entry->m_effective = (requested > m_quantum_floor) ? requested : m_quantum_floor;
+	entry->m_expire = expire;
 
 	if (insert_after)
 	{
-		slot->m_next = insert_after->m_next;
-		insert_after->m_next = slot;
+		entry->m_next = insert_after->m_next;
+		insert_after->m_next = entry;
 	}
 	else
 	{
-		slot->m_next = m_quantum_first;
-		m_quantum_first = slot;
+		entry->m_next = m_quanta_first;
+		m_quanta_first = entry;
 	}
-	if (!slot->m_next)
-		m_quantum_last = slot;
-	++m_quantum_count;
+	if (!entry->m_next)
+		m_quanta_last = entry;
+	++m_quanta_count;
 }
 
 void device_scheduler::derive_interleave_quantum()
 {
-	if (!m_execute_list)
+	if (!m_run_list)
 		collect_executing_devices();
-	if (!m_execute_list)
+	if (!m_run_list)
 		return;
 
 	// the floor is the second smallest quantum: the fastest device may run
 	// alone at its own pace, the others are interleaved at the next one's
-	attoseconds_t smallest = m_execute_list->quantum_attoseconds();
+	attoseconds_t smallest = m_run_list->quantum_attoseconds();
 	attoseconds_t second = attotime::MAX_ATTOSECONDS;
-	for (device_execute_interface *exec = m_execute_list->m_nextexec; exec; exec = exec->m_nextexec)
+	for (device_execute_interface *exec = m_run_list->m_next_executing; exec; exec = exec->m_next_executing)
 	{
 		attoseconds_t const quantum = exec->quantum_attoseconds();
 		if (quantum < smallest)
@@ -667,11 +667,11 @@ void device_scheduler::derive_interleave_quantum()
 		}
 	}
 
-	if (second != m_quantum_minimum)
+	if (second != m_quantum_floor)
 	{
-		m_quantum_minimum = second;
-		for (quantum_slot *slot = m_quantum_first; slot; slot = slot->m_next)
-			slot->m_actual = (slot->m_requested > m_quantum_minimum) ? slot->m_requested : m_quantum_minimum;
+		m_quantum_floor = second;
+		for (quantum_entry *entry = m_quanta_first; entry; entry = entry->m_next)
+			entry->m_effective = (entry->m_requested > m_quantum_floor) ? entry->m_requested : m_quantum_floor;
 	}
 }
 
@@ -682,7 +682,7 @@ void device_scheduler::derive_interleave_quantum()
 
 bool device_scheduler::state_saving_allowed() const
 {
-	for (scheduler_timer const *timer = m_timer_list; timer; timer = timer->m_next)
+	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
 	{
 		if (timer->m_temporary && !timer->m_expire.is_never())
 		{
@@ -698,9 +698,9 @@ void device_scheduler::log_timer_list() const
 {
 	m_machine.logerror("=============================================\n");
 	m_machine.logerror("Timer Dump: Time = %15s\n", current_time().as_text(9));
-	for (scheduler_timer const *timer = m_timer_list; timer; timer = timer->m_next)
+	for (scheduler_timer const *timer = m_active_timers; timer; timer = timer->m_next)
 		timer->log_line();
-	for (scheduler_timer const *timer = m_inactive_timers; timer; timer = timer->m_next)
+	for (scheduler_timer const *timer = m_idle_timers; timer; timer = timer->m_next)
 		timer->log_line();
 	m_machine.logerror("=============================================\n");
 }
@@ -721,20 +721,20 @@ void device_scheduler::postload()
 		stack = &timer;
 	};
 
-	while (m_inactive_timers)
+	while (m_idle_timers)
 	{
-		scheduler_timer &timer = *m_inactive_timers;
-		m_inactive_timers = timer.m_next;
+		scheduler_timer &timer = *m_idle_timers;
+		m_idle_timers = timer.m_next;
 		push(timer);
 	}
-	while (m_timer_list->m_next)
+	while (m_active_timers->m_next)
 	{
-		scheduler_timer &timer = *m_timer_list;
-		m_timer_list = timer.m_next;
-		m_timer_list->m_prev = nullptr;
+		scheduler_timer &timer = *m_active_timers;
+		m_active_timers = timer.m_next;
+		m_active_timers->m_prev = nullptr;
 		// pending temporary timers do not survive a load
 		if (timer.m_temporary)
-			free_timer(timer);
+			recycle_timer(timer);
 		else
 			push(timer);
 	}

@@ -96,14 +96,17 @@ public:
 
 	attotime current_time() const;
 	attotime const &base_time() const { return m_basetime; }
-	device_execute_interface *currently_executing() const { return m_executing_device; }
-	device_execute_interface *first_executing() const { return m_execute_list; }
+	// the device whose run is in progress (none between device runs), and
+	// the list of every executing device, running ones first
+	device_execute_interface *currently_executing() const { return m_running_device; }
+	device_execute_interface *first_executing() const { return m_run_list; }
 
 	// one timeslice: run every device up to the next due timer, fire the
 	// due timers, return
 	void run_timeslice();
-	// consumes the running device's remaining cycles
+	// consumes the running device's remaining cycles: they count as run
 	void end_all_timeslices();
+	// recomputes the quantum floor; called whenever a device's clock changes
 	void derive_interleave_quantum();
 
 	// every change of a device's next suspend state lands here
@@ -113,15 +116,15 @@ public:
 	void log_timer_list() const;
 
 	// the quantum in force and the floor below which no quantum goes
-	attoseconds_t quantum_floor() const { return m_quantum_minimum; }
+	attoseconds_t quantum_floor() const { return m_quantum_floor; }
 	attoseconds_t current_quantum() const;
 	attoseconds_t requested_quantum() const;
 
 	// the timer lists, in order, for inspection
-	scheduler_timer *first_active_timer() const { return m_timer_list; }
-	scheduler_timer *first_idle_timer() const { return m_inactive_timers; }
+	scheduler_timer *first_active_timer() const { return m_active_timers; }
+	scheduler_timer *first_idle_timer() const { return m_idle_timers; }
 	static scheduler_timer *next_timer(scheduler_timer const &timer) { return timer.m_next; }
-	int spare_timer_count() const { return m_free_timer_count; }
+	int spare_timer_count() const { return m_spare_count; }
 
 	// save-state callbacks
 	void presave();
@@ -129,47 +132,47 @@ public:
 
 private:
 	// one scheduling quantum request
-	struct quantum_slot
+	struct quantum_entry
 	{
-		quantum_slot *m_next = nullptr;
-		attoseconds_t m_actual = 0;     // the larger of the request and the floor
+		quantum_entry *m_next = nullptr;
+		attoseconds_t m_effective = 0;  // the larger of the request and the floor
 		attoseconds_t m_requested = 0;
 		attotime m_expire;              // no longer applies after this
 	};
 
-	scheduler_timer &timer_init(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary);
+	scheduler_timer &init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary);
 	void timer_list_insert(scheduler_timer &timer);
 	void timer_list_remove(scheduler_timer &timer);
-	void free_timer(scheduler_timer &timer);
+	void recycle_timer(scheduler_timer &timer);
 	void fire_due_timers();
 	void commit_suspend_changes();
 	void collect_executing_devices();
 	void push_quantum(attotime const &quantum, attotime const &duration);
-	void free_quantum(quantum_slot &slot);
-	void timer_rearmed(scheduler_timer &timer);
+	void recycle_quantum(quantum_entry &entry);
+	void end_timeslice_if_first(scheduler_timer &timer);
 
 	running_machine &m_machine;
-	device_execute_interface *m_executing_device = nullptr;
-	device_execute_interface *m_execute_list = nullptr;
-	attotime m_basetime;
+	device_execute_interface *m_running_device = nullptr;  // whose run_cycles is in progress
+	device_execute_interface *m_run_list = nullptr;        // every executing device
+	attotime m_basetime;                                    // every device has reached this
 
-	scheduler_timer *m_timer_list = nullptr;        // active timers, ascending expiry, end marker last
-	scheduler_timer *m_inactive_timers = nullptr;   // disabled timers and timers that never expire
-	scheduler_timer *m_free_timer_first = nullptr;  // spares, first in first out
-	scheduler_timer *m_free_timer_last = nullptr;
-	int m_free_timer_count = 0;
+	scheduler_timer *m_active_timers = nullptr;    // enabled, finite expiry, ascending; end marker last
+	scheduler_timer *m_idle_timers = nullptr;      // disabled, or never expiring
+	scheduler_timer *m_spare_first = nullptr;      // kept for reuse, first in first out
+	scheduler_timer *m_spare_last = nullptr;
+	int m_spare_count = 0;
 
-	scheduler_timer *m_callback_timer = nullptr;    // the firing timer
-	bool m_callback_timer_modified = false;
-	attotime m_callback_timer_expire_time;
+	scheduler_timer *m_firing_timer = nullptr;     // whose callback is running
+	bool m_firing_rearmed = false;                 // it re-armed itself from its callback
+	attotime m_firing_expire;                      // the current time while it fires
 
 	bool m_suspend_changes_pending = true;
 
-	quantum_slot *m_quantum_first = nullptr;
-	quantum_slot *m_quantum_last = nullptr;
-	int m_quantum_count = 0;
-	quantum_slot *m_free_quantum_first = nullptr;
-	quantum_slot *m_free_quantum_last = nullptr;
-	int m_free_quantum_count = 0;
-	attoseconds_t m_quantum_minimum = DEFAULT_QUANTUM_FLOOR;
+	quantum_entry *m_quanta_first = nullptr;       // ascending requested quantum
+	quantum_entry *m_quanta_last = nullptr;
+	int m_quanta_count = 0;
+	quantum_entry *m_spare_quanta_first = nullptr;
+	quantum_entry *m_spare_quanta_last = nullptr;
+	int m_spare_quanta_count = 0;
+	attoseconds_t m_quantum_floor = DEFAULT_QUANTUM_FLOOR;
 };
