@@ -1,0 +1,27 @@
+// The built-in systems, kept by hand in ascending order of their short names
+// (letter case ignored).
+//
+// Each record is named here explicitly rather than registering itself: the
+// reference makes the linker keep the record's object file even when the
+// system lives in a static library that nothing else reaches.
+
+#include "drivenum.h"
+
+#include "driver.h"
+
+// the placeholder system, shown when no system is named
+extern game_driver const driver____empty;
+
+namespace {
+
+game_driver const *const s_systems[] =
+{
+	&driver____empty,
+};
+
+} // anonymous namespace
+
+system_table system_list::table() noexcept
+{
+	return system_table(s_systems);
+}
