@@ -123,12 +123,12 @@ software_item const *software_list_device::find_item(std::string_view name)
 
 	bool const wildcard = text_has_wildcard(name);
 	load_list();
-	std::string const lowered = to_lower_text(name);
 	for (software_item const &item : m_items)
 	{
+		// the searched name is lower-cased, the item's own name is not
 		if (wildcard && !compare_text_wildcard(name, item.short_name()))
 			return &item;
-		if (text_equals_nocase(lowered, item.short_name()))
+		if (text_equals_nocase(name, item.short_name()))
 			return &item;
 	}
 	return nullptr;

@@ -806,6 +806,33 @@ TEST_F(EmuOptionsSystem, AnotherSystemKeepsSharedSlotsAndDropsTheRest)
 	EXPECT_FALSE(options.has_option("bus"));
 }
 
+TEST_F(EmuOptionsSystem, SelectingTheSameSystemAgainChangesNothing)
+{
+	emu_options options;
+	options.select_system(&opt_test::full_system);
+	options.assign_value("bus", "hub", 151);
+	int const built = opt_test::configurations_built;
+
+	options.select_system(&opt_test::full_system);
+	EXPECT_EQ(built, opt_test::configurations_built);
+	EXPECT_EQ("hub", options.slot_option_by_name("bus")->current_value());
+}
+
+TEST_F(EmuOptionsSystem, CardTheSlotDoesNotOfferStopsWithTheConfigurationError)
+{
+	emu_options options;
+	options.select_system(&opt_test::full_system);
+	try
+	{
+		options.parse_arguments({ "vorn", "-bus", "nosuchcard" }, 151);
+		FAIL() << "no exception";
+	}
+	catch (emu_fatalerror const &ex)
+	{
+		EXPECT_STREQ("Unknown slot option 'nosuchcard' in slot 'bus'", ex.what());
+	}
+}
+
 TEST_F(EmuOptionsSystem, SystemOptionsOnlyMakesNoSlotOptions)
 {
 	emu_options options(emu_options::with_system_options);
