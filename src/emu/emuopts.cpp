@@ -529,9 +529,9 @@ slot_option const *emu_options::slot_option_by_name(std::string_view name) const
 
 image_setting &emu_options::image_option_by_name(std::string_view instance_name)
 {
-	auto const found = m_image_settings_by_instance.find(std::string(instance_name));
-	assert(found != m_image_settings_by_instance.end()); // only images of the selected system are asked for
-	return *found->second;
+	// only images of the selected system are asked for; any other name is a
+	// programming error and throws std::out_of_range
+	return *m_image_settings_by_instance.at(std::string(instance_name));
 }
 
 std::vector<std::string> emu_options::image_option_names(device_image_interface const &image)

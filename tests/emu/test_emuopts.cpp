@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -637,6 +638,7 @@ TEST_F(EmuOptionsSystem, SlotAndImageOptionsOfTheSelectedSystem)
 	EXPECT_EQ(drive, options.find_entry("flop1"));
 	EXPECT_EQ(nullptr, options.find_entry("floppydisk"));
 	EXPECT_EQ("floppydisk2", options.image_option_by_name("floppydisk2").canonical_instance_name());
+	EXPECT_THROW(options.image_option_by_name("nosuch"), std::out_of_range);
 
 	// a single cartridge port: plain, brief, numbered and numbered brief names
 	auto const port = options.find_entry("cart");
