@@ -1,0 +1,159 @@
+// The Z80 instruction engine: register file, bus primitives with their
+// T-state accounting, interrupt acceptance and the opcode pages.
+//
+// The engine is a base class template over the device that owns it.  The
+// device supplies the raw bus accesses and the outside lines as plain
+// inline functions, so that the hot loop calls nothing virtual; the member
+// functions are defined in z80core.ipp and instantiated by the owner's
+// source file only.
+#pragma once
+
+#include "osdcomm.h"
+
+#include <bit>
+
+static_assert(std::endian::native == std::endian::little, "the register pairs assume a little-endian host");
+
+// A 16-bit register in a 32-bit slot whose upper half stays zero, with its
+// two bytes: h is the high byte (A, B, D, H, IXh, IYh, W), l the low byte.
+union z80_pair
+{
+	struct { u8 l, h, h2, h3; } b;
+	struct { u16 l, h; } w;
+	u32 d;
+};
+
+template <class Host>
+class z80_engine
+{
+public:
+	// flag bits of F
+	static constexpr u8 CF = 0x01;
+	static constexpr u8 NF = 0x02;
+	static constexpr u8 PF = 0x04;
+	static constexpr u8 VF = PF;
+	static constexpr u8 XF = 0x08;
+	static constexpr u8 HF = 0x10;
+	static constexpr u8 YF = 0x20;
+	static constexpr u8 ZF = 0x40;
+	static constexpr u8 SF = 0x80;
+
+	// register file
+	z80_pair m_prvpc{}, m_pc{}, m_sp{}, m_af{}, m_bc{}, m_de{}, m_hl{}, m_ix{}, m_iy{}, m_wz{};
+	z80_pair m_af2{}, m_bc2{}, m_de2{}, m_hl2{};
+	u8 m_r = 0;
+	u8 m_r2 = 0;
+	u8 m_iff1 = 0;
+	u8 m_iff2 = 0;
+	u8 m_halt = 0;
+	u8 m_im = 0;
+	u8 m_i = 0;
+	u8 m_nmi_state = 0;
+	u8 m_nmi_pending = 0;
+	u8 m_irq_state = 0;
+	u32 m_wait_state = 0;
+	u32 m_busrq_state = 0;
+	u8 m_after_ei = 0;
+	u8 m_after_ldair = 0;
+	u8 m_nsc800_irq_state[4] = { };   // RST A, B, C levels at 1 to 3; used by the NSC800 only
+	u16 m_ea = 0;
+	int m_icount = 0;
+	int m_deferred_cycles = 0;
+	u8 m_r_view = 0;
+
+	// cycle tables: base page, CB, ED, DD/FD, DD CB/FD CB, extra
+	u8 const *m_cycles_op = nullptr;
+	u8 const *m_cycles_cb = nullptr;
+	u8 const *m_cycles_ed = nullptr;
+	u8 const *m_cycles_xy = nullptr;
+	u8 const *m_cycles_xycb = nullptr;
+	u8 const *m_cycles_ex = nullptr;
+
+	// the built-in cycle tables, and the shared flag tables (built once)
+	static void select_default_cycle_tables(z80_engine &engine);
+	static void build_flag_tables();
+
+	// the refresh address: I in the high byte, R with its written bit 7
+	u16 refresh_address() const { return u16((m_i << 8) | (m_r & 0x7f) | (m_r2 & 0x80)); }
+
+	// runs whole instructions until the cycle budget is spent
+	void execute_cycles();
+
+	// interrupt acceptance; the vector of a maskable interrupt comes from
+	// the owner
+	void accept_nmi();
+	void accept_maskable_interrupt();
+	void accept_nsc800_rst_interrupt();
+
+	// the HALT state ends on every accepted interrupt
+	void leave_halt();
+
+protected:
+	Host &host() { return static_cast<Host &>(*this); }
+
+	// bus primitives
+	void charge(int cycles) { m_icount -= cycles; m_deferred_cycles -= cycles; }
+	void internal_cycle(u16 address);
+	void internal_cycles(u16 address, int count);
+	u8 fetch_opcode_m1();
+	u8 fetch_operand_byte();
+	u16 fetch_operand_word();
+	u8 read_memory_byte(u16 address);
+	u8 read_memory_byte_delayed(u16 address);
+	void write_memory_byte(u16 address, u8 value);
+	void write_memory_word(u16 address, u16 value);
+	void push_word(u16 value);
+	void push_word_delayed(u16 value);
+	u16 pop_word();
+	u8 read_port(u16 port);
+	void write_port(u16 port, u8 value);
+	void finish_page();
+
+	// opcode pages
+	void execute_main(u8 op);
+	void execute_prefix_cb();
+	void execute_prefix_ed();
+	template <bool IY> void execute_prefix_xy();
+	void execute_prefix_xycb(u16 index);
+	void log_illegal_opcode();
+
+	// shared operations
+	void add_hl_word(z80_pair &dest, u16 source);
+	void adc_hl_word(u16 source);
+	void sbc_hl_word(u16 source);
+	void jump_relative();
+	void decrement_jump_nonzero();
+	void call_absolute();
+	void call_conditional(bool condition, u8 op);
+	void return_conditional(bool condition, u8 op);
+	void exchange_stack_word(z80_pair &pair);
+	void decimal_adjust();
+	void out_port_immediate();
+	void in_port_immediate();
+	void execute_retn();
+	void execute_reti();
+
+	// 8-bit arithmetic and logic on A
+	void alu_add(u8 value);
+	void alu_adc(u8 value);
+	void alu_sub(u8 value);
+	void alu_sbc(u8 value);
+	void alu_and(u8 value);
+	void alu_xor(u8 value);
+	void alu_or(u8 value);
+	void alu_cp(u8 value);
+	u8 alu_inc(u8 value);
+	u8 alu_dec(u8 value);
+	u8 rotate_shift(int operation, u8 value);
+	void bit_test(int bit, u8 value, u8 xy_source);
+
+	// block instructions
+	void block_ldi(int step);
+	void block_cpi(int step);
+	void block_ini(int step);
+	void block_outi(int step);
+	void block_repeat(u8 op, u16 address, bool set_wz);
+
+	// register access by the three-bit operand code (6 is not a register)
+	u8 &reg8(int code);
+};

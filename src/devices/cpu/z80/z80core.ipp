@@ -1,0 +1,1534 @@
+// The Z80 instruction engine's member functions.  Included by the source
+// file of the device that owns the engine, which instantiates it once.
+//
+// Cycle accounting: every page adds its cycle-table entry to
+// m_deferred_cycles after its M1 fetch; every bus access and internal
+// T-state charges both m_icount and m_deferred_cycles at the moment it
+// happens; a memory write first settles what is still owed so that it
+// lands in the last three T-states of its instruction; what is left at the
+// end of the instruction is charged then.  Devices that look at the
+// scheduler's time during an access see it at its own T-state.
+
+#include "z80core.h"
+
+#include <array>
+#include <utility>
+
+namespace z80_detail {
+
+constexpr u8 CF = 0x01, NF = 0x02, PF = 0x04, VF = 0x04, XF = 0x08, HF = 0x10, YF = 0x20, ZF = 0x40, SF = 0x80;
+
+// flag tables over one byte
+constexpr std::array<u8, 256> make_sz(bool bit_form)
+{
+	std::array<u8, 256> t{};
+	for (int i = 0; i < 256; ++i)
+	{
+		u8 f = (i == 0) ? (bit_form ? (ZF | PF) : ZF) : u8(i & SF);
+		f |= u8(i & (YF | XF));
+		t[i] = f;
+	}
+	return t;
+}
+
+constexpr std::array<u8, 256> sz_flags = make_sz(false);
+constexpr std::array<u8, 256> sz_bit_flags = make_sz(true);
+
+constexpr std::array<u8, 256> szp_flags = [] {
+	std::array<u8, 256> t{};
+	for (int i = 0; i < 256; ++i)
+		t[i] = sz_flags[i] | ((std::popcount(unsigned(i)) & 1) ? 0 : PF);
+	return t;
+}();
+
+constexpr std::array<u8, 256> inc_flags = [] {
+	std::array<u8, 256> t{};
+	for (int i = 0; i < 256; ++i)
+		t[i] = sz_flags[i] | ((i == 0x80) ? VF : 0) | (((i & 0x0f) == 0) ? HF : 0);
+	return t;
+}();
+
+constexpr std::array<u8, 256> dec_flags = [] {
+	std::array<u8, 256> t{};
+	for (int i = 0; i < 256; ++i)
+		t[i] = sz_flags[i] | NF | ((i == 0x7f) ? VF : 0) | (((i & 0x0f) == 0x0f) ? HF : 0);
+	return t;
+}();
+
+// the two 128 KiB tables, indexed by carry * 65536 + old * 256 + result;
+// built at the first start of any Z80
+inline u8 addition_flags[2 * 256 * 256];
+inline u8 subtraction_flags[2 * 256 * 256];
+inline bool flag_tables_built = false;
+
+// cycle tables
+constexpr std::array<u8, 256> cycles_op = [] {
+	std::array<u8, 256> t{};
+	u8 const low[64] = {
+		 4, 10,  7,  6,  4,  4,  7,  4,   4, 11,  7,  6,  4,  4,  7,  4,
+		 8, 10,  7,  6,  4,  4,  7,  4,  12, 11,  7,  6,  4,  4,  7,  4,
+		 7, 10, 16,  6,  4,  4,  7,  4,   7, 11, 16,  6,  4,  4,  7,  4,
+		 7, 10, 13,  6, 11, 11, 10,  4,   7, 11, 13,  6,  4,  4,  7,  4 };
+	u8 const high[64] = {
+		 5, 10, 10, 10, 10, 11,  7, 11,   5, 10, 10,  4, 10, 17,  7, 11,
+		 5, 10, 10, 11, 10, 11,  7, 11,   5,  4, 10, 11, 10,  4,  7, 11,
+		 5, 10, 10, 19, 10, 11,  7, 11,   5,  4, 10,  4, 10,  4,  7, 11,
+		 5, 10, 10,  4, 10, 11,  7, 11,   5,  6, 10,  4, 10,  4,  7, 11 };
+	for (int i = 0; i < 64; ++i)
+	{
+		t[i] = low[i];
+		t[0xc0 + i] = high[i];
+	}
+	for (int op = 0x40; op < 0xc0; ++op)
+		t[op] = ((op & 7) == 6 || (op < 0x80 && ((op >> 3) & 7) == 6)) ? 7 : 4;
+	t[0x76] = 4;
+	return t;
+}();
+
+constexpr std::array<u8, 256> cycles_cb = [] {
+	std::array<u8, 256> t{};
+	for (int op = 0; op < 256; ++op)
+		t[op] = ((op & 7) != 6) ? 4 : ((op & 0xc0) == 0x40) ? 8 : 11;
+	return t;
+}();
+
+constexpr std::array<u8, 256> cycles_ed = [] {
+	std::array<u8, 256> t{};
+	for (auto &c : t)
+		c = 4;
+	u8 const io[8] = { 8, 8, 11, 16, 4, 10, 4, 5 };
+	for (int op = 0x40; op < 0x80; ++op)
+		t[op] = io[op & 7];
+	t[0x67] = t[0x6f] = 14;
+	t[0x77] = t[0x7f] = 4;
+	for (int op = 0xa0; op < 0xc0; ++op)
+		t[op] = ((op & 7) < 4) ? 12 : 4;
+	return t;
+}();
+
+constexpr std::array<u8, 256> cycles_xy = [] {
+	std::array<u8, 256> t = cycles_op;
+	t[0x34] = t[0x35] = 19;
+	t[0x36] = 15;
+	for (u8 op : { 0x46, 0x4e, 0x56, 0x5e, 0x66, 0x6e, 0x7e, 0x70, 0x71, 0x72, 0x73, 0x74, 0x75, 0x77,
+			0x86, 0x8e, 0x96, 0x9e, 0xa6, 0xae, 0xb6, 0xbe })
+		t[op] = 15;
+	t[0xcb] = 7;
+	return t;
+}();
+
+constexpr std::array<u8, 256> cycles_xycb = [] {
+	std::array<u8, 256> t{};
+	for (int op = 0; op < 256; ++op)
+		t[op] = ((op & 0xc0) == 0x40) ? 9 : 12;
+	return t;
+}();
+
+constexpr std::array<u8, 256> cycles_ex = [] {
+	std::array<u8, 256> t{};
+	t[0x10] = 5;
+	for (u8 op : { 0x20, 0x28, 0x30, 0x38, 0xb0, 0xb1, 0xb2, 0xb3, 0xb8, 0xb9, 0xba, 0xbb })
+		t[op] = 5;
+	for (int cc = 0; cc < 8; ++cc)
+	{
+		t[0xc0 + cc * 8] = 6;
+		t[0xc4 + cc * 8] = 7;
+		t[0xc7 + cc * 8] = 2;
+	}
+	return t;
+}();
+
+} // namespace z80_detail
+
+
+//**************************************************************************
+//  TABLES
+//**************************************************************************
+
+template <class Host>
+void z80_engine<Host>::build_flag_tables()
+{
+	using namespace z80_detail;
+	if (flag_tables_built)
+		return;
+	for (int c = 0; c < 2; ++c)
+		for (int o = 0; o < 256; ++o)
+			for (int n = 0; n < 256; ++n)
+			{
+				int const index = c * 65536 + o * 256 + n;
+
+				// addition: v is the operand that was added
+				int const va = (n - o - c) & 0xff;
+				u8 f = sz_flags[n];
+				if (c == 0 ? (n & 0x0f) < (o & 0x0f) : (n & 0x0f) <= (o & 0x0f))
+					f |= HF;
+				if (c == 0 ? n < o : n <= o)
+					f |= CF;
+				if (((va ^ o) & 0x80) == 0 && ((n ^ o) & 0x80) != 0)
+					f |= VF;
+				addition_flags[index] = f;
+
+				// subtraction: v is the operand that was subtracted
+				int const vs = (o - n - c) & 0xff;
+				f = sz_flags[n] | NF;
+				if (c == 0 ? (n & 0x0f) > (o & 0x0f) : (n & 0x0f) >= (o & 0x0f))
+					f |= HF;
+				if (c == 0 ? n > o : n >= o)
+					f |= CF;
+				if (((vs ^ o) & 0x80) != 0 && ((n ^ o) & 0x80) != 0)
+					f |= VF;
+				subtraction_flags[index] = f;
+			}
+	flag_tables_built = true;
+}
+
+template <class Host>
+void z80_engine<Host>::select_default_cycle_tables(z80_engine &engine)
+{
+	using namespace z80_detail;
+	engine.m_cycles_op = cycles_op.data();
+	engine.m_cycles_cb = cycles_cb.data();
+	engine.m_cycles_ed = cycles_ed.data();
+	engine.m_cycles_xy = cycles_xy.data();
+	engine.m_cycles_xycb = cycles_xycb.data();
+	engine.m_cycles_ex = cycles_ex.data();
+	engine.m_deferred_cycles = 0;
+}
+
+
+//**************************************************************************
+//  BUS PRIMITIVES
+//**************************************************************************
+
+template <class Host>
+inline void z80_engine<Host>::internal_cycle(u16 address)
+{
+	host().bus_no_mreq(address);
+	charge(1);
+}
+
+template <class Host>
+inline void z80_engine<Host>::internal_cycles(u16 address, int count)
+{
+	for (int i = 0; i < count; ++i)
+		internal_cycle(address);
+}
+
+template <class Host>
+inline u8 z80_engine<Host>::fetch_opcode_m1()
+{
+	if (m_deferred_cycles != 0)
+	{
+		m_icount -= m_deferred_cycles;
+		m_deferred_cycles = 0;
+	}
+	u8 const op = host().bus_read_opcode(m_pc.w.l);
+	charge(2);
+	host().bus_refresh(refresh_address());
+	charge(2);
+	m_pc.w.l++;
+	m_r++;
+	return op;
+}
+
+template <class Host>
+inline u8 z80_engine<Host>::fetch_operand_byte()
+{
+	u8 const value = host().bus_read_operand(m_pc.w.l);
+	charge(3);
+	m_pc.w.l++;
+	return value;
+}
+
+template <class Host>
+inline u16 z80_engine<Host>::fetch_operand_word()
+{
+	u8 const low = fetch_operand_byte();
+	return u16(low | (fetch_operand_byte() << 8));
+}
+
+template <class Host>
+inline u8 z80_engine<Host>::read_memory_byte(u16 address)
+{
+	u8 const value = host().bus_read_memory(address);
+	charge(3);
+	return value;
+}
+
+template <class Host>
+inline u8 z80_engine<Host>::read_memory_byte_delayed(u16 address)
+{
+	u8 const value = read_memory_byte(address);
+	internal_cycle(address);
+	return value;
+}
+
+template <class Host>
+inline void z80_engine<Host>::write_memory_byte(u16 address, u8 value)
+{
+	// the write takes the last three T-states of the instruction
+	if (m_deferred_cycles != 3)
+	{
+		m_icount += 3 - m_deferred_cycles;
+		m_deferred_cycles = 3;
+	}
+	host().bus_write_memory(address, value);
+	charge(3);
+}
+
+template <class Host>
+inline void z80_engine<Host>::write_memory_word(u16 address, u16 value)
+{
+	m_deferred_cycles -= 3;
+	write_memory_byte(address, u8(value));
+	m_deferred_cycles += 3;
+	write_memory_byte(u16(address + 1), u8(value >> 8));
+}
+
+template <class Host>
+inline void z80_engine<Host>::push_word(u16 value)
+{
+	m_sp.w.l--;
+	m_deferred_cycles -= 3;
+	write_memory_byte(m_sp.w.l, u8(value >> 8));
+	m_deferred_cycles += 3;
+	m_sp.w.l--;
+	write_memory_byte(m_sp.w.l, u8(value));
+}
+
+template <class Host>
+inline void z80_engine<Host>::push_word_delayed(u16 value)
+{
+	internal_cycle(refresh_address());
+	push_word(value);
+}
+
+template <class Host>
+inline u16 z80_engine<Host>::pop_word()
+{
+	u8 const low = read_memory_byte(m_sp.w.l);
+	u8 const high = read_memory_byte(u16(m_sp.w.l + 1));
+	m_sp.w.l += 2;
+	return u16(low | (high << 8));
+}
+
+template <class Host>
+inline u8 z80_engine<Host>::read_port(u16 port)
+{
+	u8 const value = host().bus_read_port(port);
+	charge(4);
+	return value;
+}
+
+template <class Host>
+inline void z80_engine<Host>::write_port(u16 port, u8 value)
+{
+	host().bus_write_port(port, value);
+	charge(4);
+}
+
+template <class Host>
+inline void z80_engine<Host>::finish_page()
+{
+	if (m_deferred_cycles > 0)
+		m_icount -= m_deferred_cycles;
+	m_deferred_cycles = 0;
+}
+
+template <class Host>
+inline u8 &z80_engine<Host>::reg8(int code)
+{
+	switch (code)
+	{
+	case 0: return m_bc.b.h;
+	case 1: return m_bc.b.l;
+	case 2: return m_de.b.h;
+	case 3: return m_de.b.l;
+	case 4: return m_hl.b.h;
+	case 5: return m_hl.b.l;
+	default: return m_af.b.h;
+	}
+}
+
+
+//**************************************************************************
+//  RUN LOOP AND INTERRUPTS
+//**************************************************************************
+
+// hot path: one pass per instruction
+template <class Host>
+void z80_engine<Host>::execute_cycles()
+{
+	do
+	{
+		if (m_wait_state)
+		{
+			// WAIT holds the bus: nothing runs for the rest of the timeslice
+			m_icount = 0;
+			return;
+		}
+
+		// interrupts are looked at before every instruction; the owner
+		// decides which one to take
+		if (m_nmi_pending || ((m_irq_state | m_nsc800_irq_state[1] | m_nsc800_irq_state[2] | m_nsc800_irq_state[3]) && m_iff1 && !m_after_ei))
+			host().service_pending_interrupts();
+
+		m_prvpc.d = m_pc.d;
+		m_deferred_cycles = 0;
+		m_after_ei = 0;
+		m_after_ldair = 0;
+
+		if (host().bus_debugger_active())
+			host().bus_debugger_instruction(m_pc.w.l);
+
+		u8 op = fetch_opcode_m1();
+		if (m_halt)
+		{
+			// halted: the fetch is real, but a NOP runs in place of the byte
+			m_pc.w.l--;
+			op = 0x00;
+		}
+		m_deferred_cycles += m_cycles_op[op];
+		execute_main(op);
+		finish_page();
+	} while (m_icount > 0);
+}
+
+template <class Host>
+void z80_engine<Host>::leave_halt()
+{
+	if (m_halt)
+	{
+		m_halt = 0;
+		host().bus_halt(0);
+	}
+}
+
+template <class Host>
+void z80_engine<Host>::accept_nmi()
+{
+	leave_halt();
+	m_r++;
+	m_iff1 = 0;
+	m_icount -= 5;
+	m_deferred_cycles = 6;
+	push_word(m_pc.w.l);
+	m_pc.d = 0x0066;
+	m_wz.d = 0x0066;
+	m_nmi_pending = 0;
+	m_deferred_cycles = 0;
+}
+
+template <class Host>
+void z80_engine<Host>::accept_maskable_interrupt()
+{
+	leave_halt();
+	m_iff1 = m_iff2 = 0;
+	host().bus_irq_acknowledge();
+	m_r++;
+
+	u32 const vector = host().bus_interrupt_vector();
+	m_deferred_cycles = 0;
+	m_icount -= m_cycles_ex[0xff];
+
+	if (m_im == 2)
+	{
+		m_icount -= 5;
+		m_deferred_cycles = 6;
+		push_word(m_pc.w.l);
+		m_deferred_cycles = 6;
+		u16 const address = u16((m_i << 8) | (vector & 0xff));
+		u8 const low = read_memory_byte(address);
+		u8 const high = read_memory_byte(u16(address + 1));
+		m_pc.d = u16(low | (high << 8));
+	}
+	else if (m_im == 1)
+	{
+		m_icount -= 5;
+		m_deferred_cycles = 6;
+		push_word(m_pc.w.l);
+		m_pc.d = 0x0038;
+	}
+	else if (vector != 0)
+	{
+		// mode 0: the vector stands for the instruction on the data bus
+		u8 const opcode = u8(vector >> 16);
+		if (opcode == 0xc3)
+		{
+			m_icount -= m_cycles_op[0xc3];
+			m_pc.d = vector & 0xffff;
+		}
+		else if (opcode == 0xcd)
+		{
+			m_icount -= 11;
+			m_deferred_cycles = 6;
+			push_word(m_pc.w.l);
+			m_pc.d = vector & 0xffff;
+		}
+		else
+		{
+			m_icount -= 5;
+			m_deferred_cycles = 6;
+			push_word(m_pc.w.l);
+			m_pc.d = vector & 0x38;
+		}
+	}
+	m_deferred_cycles = 0;
+	m_wz.d = m_pc.d;
+}
+
+template <class Host>
+void z80_engine<Host>::accept_nsc800_rst_interrupt()
+{
+	leave_halt();
+	m_iff1 = m_iff2 = 0;
+	m_icount -= 7;
+	m_deferred_cycles = 6;
+	push_word(m_pc.w.l);
+	m_deferred_cycles = 0;
+	if (m_nsc800_irq_state[1])
+		m_pc.d = 0x003c;
+	else if (m_nsc800_irq_state[2])
+		m_pc.d = 0x0034;
+	else
+		m_pc.d = 0x002c;
+	m_wz.d = m_pc.d;
+}
+
+
+//**************************************************************************
+//  SHARED OPERATIONS
+//**************************************************************************
+
+template <class Host>
+inline void z80_engine<Host>::alu_add(u8 value)
+{
+	u8 const a = m_af.b.h;
+	u8 const result = u8(a + value);
+	m_af.b.l = z80_detail::addition_flags[(a << 8) | result];
+	m_af.b.h = result;
+}
+
+template <class Host>
+inline void z80_engine<Host>::alu_adc(u8 value)
+{
+	u8 const a = m_af.b.h;
+	int const c = m_af.b.l & CF;
+	u8 const result = u8(a + value + c);
+	m_af.b.l = z80_detail::addition_flags[(c << 16) | (a << 8) | result];
+	m_af.b.h = result;
+}
+
+template <class Host>
+inline void z80_engine<Host>::alu_sub(u8 value)
+{
+	u8 const a = m_af.b.h;
+	u8 const result = u8(a - value);
+	m_af.b.l = z80_detail::subtraction_flags[(a << 8) | result];
+	m_af.b.h = result;
+}
+
+template <class Host>
+inline void z80_engine<Host>::alu_sbc(u8 value)
+{
+	u8 const a = m_af.b.h;
+	int const c = m_af.b.l & CF;
+	u8 const result = u8(a - value - c);
+	m_af.b.l = z80_detail::subtraction_flags[(c << 16) | (a << 8) | result];
+	m_af.b.h = result;
+}
+
+template <class Host>
+inline void z80_engine<Host>::alu_and(u8 value)
+{
+	m_af.b.h &= value;
+	m_af.b.l = z80_detail::szp_flags[m_af.b.h] | HF;
+}
+
+template <class Host>
+inline void z80_engine<Host>::alu_xor(u8 value)
+{
+	m_af.b.h ^= value;
+	m_af.b.l = z80_detail::szp_flags[m_af.b.h];
+}
+
+template <class Host>
+inline void z80_engine<Host>::alu_or(u8 value)
+{
+	m_af.b.h |= value;
+	m_af.b.l = z80_detail::szp_flags[m_af.b.h];
+}
+
+template <class Host>
+inline void z80_engine<Host>::alu_cp(u8 value)
+{
+	// Y and X come from the operand, not from the difference
+	u8 const a = m_af.b.h;
+	u8 const result = u8(a - value);
+	m_af.b.l = (z80_detail::subtraction_flags[(a << 8) | result] & ~(YF | XF)) | (value & (YF | XF));
+}
+
+template <class Host>
+inline u8 z80_engine<Host>::alu_inc(u8 value)
+{
+	u8 const result = u8(value + 1);
+	m_af.b.l = (m_af.b.l & CF) | z80_detail::inc_flags[result];
+	return result;
+}
+
+template <class Host>
+inline u8 z80_engine<Host>::alu_dec(u8 value)
+{
+	u8 const result = u8(value - 1);
+	m_af.b.l = (m_af.b.l & CF) | z80_detail::dec_flags[result];
+	return result;
+}
+
+template <class Host>
+inline u8 z80_engine<Host>::rotate_shift(int operation, u8 value)
+{
+	u8 result;
+	u8 carry;
+	switch (operation)
+	{
+	case 0: result = u8((value << 1) | (value >> 7)); carry = value >> 7; break;               // RLC
+	case 1: result = u8((value >> 1) | (value << 7)); carry = value & 1; break;                // RRC
+	case 2: result = u8((value << 1) | (m_af.b.l & CF)); carry = value >> 7; break;           // RL
+	case 3: result = u8((value >> 1) | ((m_af.b.l & CF) << 7)); carry = value & 1; break;     // RR
+	case 4: result = u8(value << 1); carry = value >> 7; break;                                // SLA
+	case 5: result = u8((value >> 1) | (value & 0x80)); carry = value & 1; break;              // SRA
+	case 6: result = u8((value << 1) | 1); carry = value >> 7; break;                          // SLL
+	default: result = u8(value >> 1); carry = value & 1; break;                                // SRL
+	}
+	m_af.b.l = z80_detail::szp_flags[result] | carry;
+	return result;
+}
+
+template <class Host>
+inline void z80_engine<Host>::bit_test(int bit, u8 value, u8 xy_source)
+{
+	m_af.b.l = (m_af.b.l & CF) | HF | (z80_detail::sz_bit_flags[value & (1 << bit)] & ~(YF | XF)) | (xy_source & (YF | XF));
+}
+
+template <class Host>
+void z80_engine<Host>::add_hl_word(z80_pair &dest, u16 source)
+{
+	internal_cycles(refresh_address(), 7);
+	u32 const d = dest.w.l;
+	u32 const sum = d + source;
+	m_wz.d = u16(d + 1);
+	m_af.b.l = (m_af.b.l & (SF | ZF | PF)) | (((d ^ source ^ sum) >> 8) & HF) | ((sum >> 16) & CF) | ((sum >> 8) & (YF | XF));
+	dest.d = u16(sum);
+}
+
+template <class Host>
+void z80_engine<Host>::adc_hl_word(u16 source)
+{
+	internal_cycles(refresh_address(), 7);
+	u32 const hl = m_hl.w.l;
+	u32 const result = hl + source + (m_af.b.l & CF);
+	m_wz.d = u16(hl + 1);
+	m_af.b.l = ((result >> 8) & (SF | YF | XF)) | ((result & 0xffff) ? 0 : ZF) | (((hl ^ source ^ result) >> 8) & HF)
+			| ((((hl ^ source ^ 0x8000) & (source ^ result)) & 0x8000) ? VF : 0) | ((result >> 16) & CF);
+	m_hl.d = u16(result);
+}
+
+template <class Host>
+void z80_engine<Host>::sbc_hl_word(u16 source)
+{
+	internal_cycles(refresh_address(), 7);
+	u32 const hl = m_hl.w.l;
+	u32 const result = hl - source - (m_af.b.l & CF);
+	m_wz.d = u16(hl + 1);
+	m_af.b.l = ((result >> 8) & (SF | YF | XF)) | ((result & 0xffff) ? 0 : ZF) | (((hl ^ source ^ result) >> 8) & HF) | NF
+			| ((((hl ^ source) & (hl ^ result)) & 0x8000) ? VF : 0) | ((result >> 16) & CF);
+	m_hl.d = u16(result);
+}
+
+template <class Host>
+inline void z80_engine<Host>::jump_relative()
+{
+	s8 const offset = s8(fetch_operand_byte());
+	internal_cycles(u16(m_pc.w.l - 1), 5);
+	m_pc.w.l += offset;
+	m_wz.d = m_pc.d;
+}
+
+template <class Host>
+inline void z80_engine<Host>::decrement_jump_nonzero()
+{
+	internal_cycle(refresh_address());
+	if (--m_bc.b.h != 0)
+	{
+		m_deferred_cycles += m_cycles_ex[0x10];
+		jump_relative();
+	}
+	else
+	{
+		fetch_operand_byte();
+	}
+}
+
+template <class Host>
+inline void z80_engine<Host>::call_absolute()
+{
+	m_ea = fetch_operand_word();
+	internal_cycle(u16(m_pc.w.l - 1));
+	m_wz.d = m_ea;
+	push_word(m_pc.w.l);
+	m_pc.d = m_ea;
+}
+
+template <class Host>
+inline void z80_engine<Host>::call_conditional(bool condition, u8 op)
+{
+	if (condition)
+	{
+		m_deferred_cycles += m_cycles_ex[op];
+		call_absolute();
+	}
+	else
+	{
+		m_wz.d = fetch_operand_word();
+	}
+}
+
+template <class Host>
+inline void z80_engine<Host>::return_conditional(bool condition, u8 op)
+{
+	internal_cycle(refresh_address());
+	if (condition)
+	{
+		m_deferred_cycles += m_cycles_ex[op];
+		m_pc.d = pop_word();
+		m_wz.d = m_pc.d;
+	}
+}
+
+template <class Host>
+void z80_engine<Host>::exchange_stack_word(z80_pair &pair)
+{
+	u8 const low = read_memory_byte(m_sp.w.l);
+	u8 const high = read_memory_byte(u16(m_sp.w.l + 1));
+	m_sp.w.l += 2;
+	internal_cycle(u16(m_sp.w.l - 1));
+	m_deferred_cycles -= 2;
+	push_word(pair.w.l);
+	m_deferred_cycles += 2;
+	internal_cycles(m_sp.w.l, 2);
+	pair.d = u16(low | (high << 8));
+	m_wz.d = pair.d;
+}
+
+template <class Host>
+void z80_engine<Host>::decimal_adjust()
+{
+	u8 const a = m_af.b.h;
+	u8 const f = m_af.b.l;
+	bool const low = (a & 0x0f) > 9 || (f & HF);
+	bool const high = (f & CF) || a > 0x99;
+	u8 const adjust = (low ? 0x06 : 0) | (high ? 0x60 : 0);
+	u8 const result = (f & NF) ? u8(a - adjust) : u8(a + adjust);
+	m_af.b.l = z80_detail::szp_flags[result] | ((a ^ result) & HF) | (f & (NF | CF)) | ((a > 0x99) ? CF : 0);
+	m_af.b.h = result;
+}
+
+template <class Host>
+inline void z80_engine<Host>::out_port_immediate()
+{
+	u8 const n = fetch_operand_byte();
+	u8 const a = m_af.b.h;
+	write_port(u16((a << 8) | n), a);
+	m_wz.d = u16(((n + 1) & 0xff) | (a << 8));
+}
+
+template <class Host>
+inline void z80_engine<Host>::in_port_immediate()
+{
+	u8 const n = fetch_operand_byte();
+	u16 const port = u16((m_af.b.h << 8) | n);
+	m_af.b.h = read_port(port);
+	m_wz.d = u16(port + 1);
+}
+
+template <class Host>
+void z80_engine<Host>::execute_retn()
+{
+	m_pc.d = pop_word();
+	m_wz.d = m_pc.d;
+	m_iff1 = m_iff2;
+}
+
+template <class Host>
+void z80_engine<Host>::execute_reti()
+{
+	m_pc.d = pop_word();
+	m_wz.d = m_pc.d;
+	m_iff1 = m_iff2;
+	host().bus_reti();
+}
+
+
+//**************************************************************************
+//  BASE PAGE
+//**************************************************************************
+
+// hot path: the unprefixed opcodes
+template <class Host>
+void z80_engine<Host>::execute_main(u8 op)
+{
+	u8 &A = m_af.b.h;
+	u8 &F = m_af.b.l;
+
+	switch (op)
+	{
+	case 0x00: break;                                                                          // NOP
+	case 0x01: m_bc.d = fetch_operand_word(); break;                                           // LD BC,nn
+	case 0x02: write_memory_byte(m_bc.w.l, A); m_wz.d = u16(((m_bc.b.l + 1) & 0xff) | (A << 8)); break;   // LD (BC),A
+	case 0x03: internal_cycles(refresh_address(), 2); m_bc.w.l++; break;                       // INC BC
+	case 0x04: m_bc.b.h = alu_inc(m_bc.b.h); break;                                            // INC B
+	case 0x05: m_bc.b.h = alu_dec(m_bc.b.h); break;                                            // DEC B
+	case 0x06: m_bc.b.h = fetch_operand_byte(); break;                                         // LD B,n
+	case 0x07: A = u8((A << 1) | (A >> 7)); F = (F & (SF | ZF | PF)) | (A & (YF | XF | CF)); break;   // RLCA
+	case 0x08: std::swap(m_af.d, m_af2.d); break;                                              // EX AF,AF'
+	case 0x09: add_hl_word(m_hl, m_bc.w.l); break;                                             // ADD HL,BC
+	case 0x0a: A = read_memory_byte(m_bc.w.l); m_wz.d = u16(m_bc.w.l + 1); break;             // LD A,(BC)
+	case 0x0b: internal_cycles(refresh_address(), 2); m_bc.w.l--; break;                       // DEC BC
+	case 0x0c: m_bc.b.l = alu_inc(m_bc.b.l); break;                                            // INC C
+	case 0x0d: m_bc.b.l = alu_dec(m_bc.b.l); break;                                            // DEC C
+	case 0x0e: m_bc.b.l = fetch_operand_byte(); break;                                         // LD C,n
+	case 0x0f: F = (F & (SF | ZF | PF)) | (A & CF); A = u8((A >> 1) | (A << 7)); F |= A & (YF | XF); break;   // RRCA
+
+	case 0x10: decrement_jump_nonzero(); break;                                                // DJNZ e
+	case 0x11: m_de.d = fetch_operand_word(); break;                                           // LD DE,nn
+	case 0x12: write_memory_byte(m_de.w.l, A); m_wz.d = u16(((m_de.b.l + 1) & 0xff) | (A << 8)); break;   // LD (DE),A
+	case 0x13: internal_cycles(refresh_address(), 2); m_de.w.l++; break;                       // INC DE
+	case 0x14: m_de.b.h = alu_inc(m_de.b.h); break;                                            // INC D
+	case 0x15: m_de.b.h = alu_dec(m_de.b.h); break;                                            // DEC D
+	case 0x16: m_de.b.h = fetch_operand_byte(); break;                                         // LD D,n
+	case 0x17:                                                                                 // RLA
+	{
+		u8 const result = u8((A << 1) | (F & CF));
+		F = (F & (SF | ZF | PF)) | (A >> 7) | (result & (YF | XF));
+		A = result;
+		break;
+	}
+	case 0x18: jump_relative(); break;                                                         // JR e
+	case 0x19: add_hl_word(m_hl, m_de.w.l); break;                                             // ADD HL,DE
+	case 0x1a: A = read_memory_byte(m_de.w.l); m_wz.d = u16(m_de.w.l + 1); break;             // LD A,(DE)
+	case 0x1b: internal_cycles(refresh_address(), 2); m_de.w.l--; break;                       // DEC DE
+	case 0x1c: m_de.b.l = alu_inc(m_de.b.l); break;                                            // INC E
+	case 0x1d: m_de.b.l = alu_dec(m_de.b.l); break;                                            // DEC E
+	case 0x1e: m_de.b.l = fetch_operand_byte(); break;                                         // LD E,n
+	case 0x1f:                                                                                 // RRA
+	{
+		u8 const result = u8((A >> 1) | ((F & CF) << 7));
+		F = (F & (SF | ZF | PF)) | (A & CF) | (result & (YF | XF));
+		A = result;
+		break;
+	}
+
+	case 0x20: if (!(F & ZF)) { m_deferred_cycles += m_cycles_ex[op]; jump_relative(); } else fetch_operand_byte(); break;   // JR NZ,e
+	case 0x21: m_hl.d = fetch_operand_word(); break;                                           // LD HL,nn
+	case 0x22: m_ea = fetch_operand_word(); write_memory_word(m_ea, m_hl.w.l); m_wz.d = u16(m_ea + 1); break;   // LD (nn),HL
+	case 0x23: internal_cycles(refresh_address(), 2); m_hl.w.l++; break;                       // INC HL
+	case 0x24: m_hl.b.h = alu_inc(m_hl.b.h); break;                                            // INC H
+	case 0x25: m_hl.b.h = alu_dec(m_hl.b.h); break;                                            // DEC H
+	case 0x26: m_hl.b.h = fetch_operand_byte(); break;                                         // LD H,n
+	case 0x27: decimal_adjust(); break;                                                        // DAA
+	case 0x28: if (F & ZF) { m_deferred_cycles += m_cycles_ex[op]; jump_relative(); } else fetch_operand_byte(); break;      // JR Z,e
+	case 0x29: add_hl_word(m_hl, m_hl.w.l); break;                                             // ADD HL,HL
+	case 0x2a:                                                                                 // LD HL,(nn)
+		m_ea = fetch_operand_word();
+		m_hl.b.l = read_memory_byte(m_ea);
+		m_hl.b.h = read_memory_byte(u16(m_ea + 1));
+		m_wz.d = u16(m_ea + 1);
+		break;
+	case 0x2b: internal_cycles(refresh_address(), 2); m_hl.w.l--; break;                       // DEC HL
+	case 0x2c: m_hl.b.l = alu_inc(m_hl.b.l); break;                                            // INC L
+	case 0x2d: m_hl.b.l = alu_dec(m_hl.b.l); break;                                            // DEC L
+	case 0x2e: m_hl.b.l = fetch_operand_byte(); break;                                         // LD L,n
+	case 0x2f: A = ~A; F = (F & (SF | ZF | PF | CF)) | HF | NF | (A & (YF | XF)); break;      // CPL
+
+	case 0x30: if (!(F & CF)) { m_deferred_cycles += m_cycles_ex[op]; jump_relative(); } else fetch_operand_byte(); break;   // JR NC,e
+	case 0x31: m_sp.d = fetch_operand_word(); break;                                           // LD SP,nn
+	case 0x32: m_ea = fetch_operand_word(); write_memory_byte(m_ea, A); m_wz.d = u16(((m_ea + 1) & 0xff) | (A << 8)); break;   // LD (nn),A
+	case 0x33: internal_cycles(refresh_address(), 2); m_sp.w.l++; break;                       // INC SP
+	case 0x34:                                                                                 // INC (HL)
+	{
+		u8 const value = alu_inc(read_memory_byte(m_hl.w.l));
+		internal_cycle(m_hl.w.l);
+		write_memory_byte(m_hl.w.l, value);
+		break;
+	}
+	case 0x35:                                                                                 // DEC (HL)
+	{
+		u8 const value = alu_dec(read_memory_byte(m_hl.w.l));
+		internal_cycle(m_hl.w.l);
+		write_memory_byte(m_hl.w.l, value);
+		break;
+	}
+	case 0x36: write_memory_byte(m_hl.w.l, fetch_operand_byte()); break;                      // LD (HL),n
+	case 0x37: F = (F & (SF | ZF | PF)) | ((A | F) & (YF | XF)) | CF; break;                  // SCF
+	case 0x38: if (F & CF) { m_deferred_cycles += m_cycles_ex[op]; jump_relative(); } else fetch_operand_byte(); break;      // JR C,e
+	case 0x39: add_hl_word(m_hl, m_sp.w.l); break;                                             // ADD HL,SP
+	case 0x3a: m_ea = fetch_operand_word(); A = read_memory_byte(m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
+	case 0x3b: internal_cycles(refresh_address(), 2); m_sp.w.l--; break;                       // DEC SP
+	case 0x3c: A = alu_inc(A); break;                                                          // INC A
+	case 0x3d: A = alu_dec(A); break;                                                          // DEC A
+	case 0x3e: A = fetch_operand_byte(); break;                                                // LD A,n
+	case 0x3f: F = ((F & (SF | ZF | PF | CF)) | ((F & CF) << 4) | ((A | F) & (YF | XF))) ^ CF; break;   // CCF
+
+	// LD r,r'
+	case 0x40: m_bc.b.h = m_bc.b.h; break;                                                     // LD B,B
+	case 0x41: m_bc.b.h = m_bc.b.l; break;                                                     // LD B,C
+	case 0x42: m_bc.b.h = m_de.b.h; break;                                                     // LD B,D
+	case 0x43: m_bc.b.h = m_de.b.l; break;                                                     // LD B,E
+	case 0x44: m_bc.b.h = m_hl.b.h; break;                                                     // LD B,H
+	case 0x45: m_bc.b.h = m_hl.b.l; break;                                                     // LD B,L
+	case 0x46: m_bc.b.h = read_memory_byte(m_hl.w.l); break;                                   // LD B,(HL)
+	case 0x47: m_bc.b.h = A; break;                                                            // LD B,A
+	case 0x48: m_bc.b.l = m_bc.b.h; break;                                                     // LD C,B
+	case 0x49: m_bc.b.l = m_bc.b.l; break;                                                     // LD C,C
+	case 0x4a: m_bc.b.l = m_de.b.h; break;                                                     // LD C,D
+	case 0x4b: m_bc.b.l = m_de.b.l; break;                                                     // LD C,E
+	case 0x4c: m_bc.b.l = m_hl.b.h; break;                                                     // LD C,H
+	case 0x4d: m_bc.b.l = m_hl.b.l; break;                                                     // LD C,L
+	case 0x4e: m_bc.b.l = read_memory_byte(m_hl.w.l); break;                                   // LD C,(HL)
+	case 0x4f: m_bc.b.l = A; break;                                                            // LD C,A
+	case 0x50: m_de.b.h = m_bc.b.h; break;                                                     // LD D,B
+	case 0x51: m_de.b.h = m_bc.b.l; break;                                                     // LD D,C
+	case 0x52: m_de.b.h = m_de.b.h; break;                                                     // LD D,D
+	case 0x53: m_de.b.h = m_de.b.l; break;                                                     // LD D,E
+	case 0x54: m_de.b.h = m_hl.b.h; break;                                                     // LD D,H
+	case 0x55: m_de.b.h = m_hl.b.l; break;                                                     // LD D,L
+	case 0x56: m_de.b.h = read_memory_byte(m_hl.w.l); break;                                   // LD D,(HL)
+	case 0x57: m_de.b.h = A; break;                                                            // LD D,A
+	case 0x58: m_de.b.l = m_bc.b.h; break;                                                     // LD E,B
+	case 0x59: m_de.b.l = m_bc.b.l; break;                                                     // LD E,C
+	case 0x5a: m_de.b.l = m_de.b.h; break;                                                     // LD E,D
+	case 0x5b: m_de.b.l = m_de.b.l; break;                                                     // LD E,E
+	case 0x5c: m_de.b.l = m_hl.b.h; break;                                                     // LD E,H
+	case 0x5d: m_de.b.l = m_hl.b.l; break;                                                     // LD E,L
+	case 0x5e: m_de.b.l = read_memory_byte(m_hl.w.l); break;                                   // LD E,(HL)
+	case 0x5f: m_de.b.l = A; break;                                                            // LD E,A
+	case 0x60: m_hl.b.h = m_bc.b.h; break;                                                     // LD H,B
+	case 0x61: m_hl.b.h = m_bc.b.l; break;                                                     // LD H,C
+	case 0x62: m_hl.b.h = m_de.b.h; break;                                                     // LD H,D
+	case 0x63: m_hl.b.h = m_de.b.l; break;                                                     // LD H,E
+	case 0x64: m_hl.b.h = m_hl.b.h; break;                                                     // LD H,H
+	case 0x65: m_hl.b.h = m_hl.b.l; break;                                                     // LD H,L
+	case 0x66: m_hl.b.h = read_memory_byte(m_hl.w.l); break;                                   // LD H,(HL)
+	case 0x67: m_hl.b.h = A; break;                                                            // LD H,A
+	case 0x68: m_hl.b.l = m_bc.b.h; break;                                                     // LD L,B
+	case 0x69: m_hl.b.l = m_bc.b.l; break;                                                     // LD L,C
+	case 0x6a: m_hl.b.l = m_de.b.h; break;                                                     // LD L,D
+	case 0x6b: m_hl.b.l = m_de.b.l; break;                                                     // LD L,E
+	case 0x6c: m_hl.b.l = m_hl.b.h; break;                                                     // LD L,H
+	case 0x6d: m_hl.b.l = m_hl.b.l; break;                                                     // LD L,L
+	case 0x6e: m_hl.b.l = read_memory_byte(m_hl.w.l); break;                                   // LD L,(HL)
+	case 0x6f: m_hl.b.l = A; break;                                                            // LD L,A
+	case 0x70: write_memory_byte(m_hl.w.l, m_bc.b.h); break;                                   // LD (HL),B
+	case 0x71: write_memory_byte(m_hl.w.l, m_bc.b.l); break;                                   // LD (HL),C
+	case 0x72: write_memory_byte(m_hl.w.l, m_de.b.h); break;                                   // LD (HL),D
+	case 0x73: write_memory_byte(m_hl.w.l, m_de.b.l); break;                                   // LD (HL),E
+	case 0x74: write_memory_byte(m_hl.w.l, m_hl.b.h); break;                                   // LD (HL),H
+	case 0x75: write_memory_byte(m_hl.w.l, m_hl.b.l); break;                                   // LD (HL),L
+	case 0x76: m_halt = 1; host().bus_halt(1); break;                                          // HALT
+	case 0x77: write_memory_byte(m_hl.w.l, A); break;                                          // LD (HL),A
+	case 0x78: A = m_bc.b.h; break;                                                            // LD A,B
+	case 0x79: A = m_bc.b.l; break;                                                            // LD A,C
+	case 0x7a: A = m_de.b.h; break;                                                            // LD A,D
+	case 0x7b: A = m_de.b.l; break;                                                            // LD A,E
+	case 0x7c: A = m_hl.b.h; break;                                                            // LD A,H
+	case 0x7d: A = m_hl.b.l; break;                                                            // LD A,L
+	case 0x7e: A = read_memory_byte(m_hl.w.l); break;                                          // LD A,(HL)
+	case 0x7f: A = A; break;                                                                   // LD A,A
+
+	// ALU A,r
+	case 0x80: alu_add(m_bc.b.h); break;                                                       // ADD A,B
+	case 0x81: alu_add(m_bc.b.l); break;                                                       // ADD A,C
+	case 0x82: alu_add(m_de.b.h); break;                                                       // ADD A,D
+	case 0x83: alu_add(m_de.b.l); break;                                                       // ADD A,E
+	case 0x84: alu_add(m_hl.b.h); break;                                                       // ADD A,H
+	case 0x85: alu_add(m_hl.b.l); break;                                                       // ADD A,L
+	case 0x86: alu_add(read_memory_byte(m_hl.w.l)); break;                                     // ADD A,(HL)
+	case 0x87: alu_add(A); break;                                                              // ADD A,A
+	case 0x88: alu_adc(m_bc.b.h); break;                                                       // ADC A,B
+	case 0x89: alu_adc(m_bc.b.l); break;                                                       // ADC A,C
+	case 0x8a: alu_adc(m_de.b.h); break;                                                       // ADC A,D
+	case 0x8b: alu_adc(m_de.b.l); break;                                                       // ADC A,E
+	case 0x8c: alu_adc(m_hl.b.h); break;                                                       // ADC A,H
+	case 0x8d: alu_adc(m_hl.b.l); break;                                                       // ADC A,L
+	case 0x8e: alu_adc(read_memory_byte(m_hl.w.l)); break;                                     // ADC A,(HL)
+	case 0x8f: alu_adc(A); break;                                                              // ADC A,A
+	case 0x90: alu_sub(m_bc.b.h); break;                                                       // SUB B
+	case 0x91: alu_sub(m_bc.b.l); break;                                                       // SUB C
+	case 0x92: alu_sub(m_de.b.h); break;                                                       // SUB D
+	case 0x93: alu_sub(m_de.b.l); break;                                                       // SUB E
+	case 0x94: alu_sub(m_hl.b.h); break;                                                       // SUB H
+	case 0x95: alu_sub(m_hl.b.l); break;                                                       // SUB L
+	case 0x96: alu_sub(read_memory_byte(m_hl.w.l)); break;                                     // SUB (HL)
+	case 0x97: alu_sub(A); break;                                                              // SUB A
+	case 0x98: alu_sbc(m_bc.b.h); break;                                                       // SBC A,B
+	case 0x99: alu_sbc(m_bc.b.l); break;                                                       // SBC A,C
+	case 0x9a: alu_sbc(m_de.b.h); break;                                                       // SBC A,D
+	case 0x9b: alu_sbc(m_de.b.l); break;                                                       // SBC A,E
+	case 0x9c: alu_sbc(m_hl.b.h); break;                                                       // SBC A,H
+	case 0x9d: alu_sbc(m_hl.b.l); break;                                                       // SBC A,L
+	case 0x9e: alu_sbc(read_memory_byte(m_hl.w.l)); break;                                     // SBC A,(HL)
+	case 0x9f: alu_sbc(A); break;                                                              // SBC A,A
+	case 0xa0: alu_and(m_bc.b.h); break;                                                       // AND B
+	case 0xa1: alu_and(m_bc.b.l); break;                                                       // AND C
+	case 0xa2: alu_and(m_de.b.h); break;                                                       // AND D
+	case 0xa3: alu_and(m_de.b.l); break;                                                       // AND E
+	case 0xa4: alu_and(m_hl.b.h); break;                                                       // AND H
+	case 0xa5: alu_and(m_hl.b.l); break;                                                       // AND L
+	case 0xa6: alu_and(read_memory_byte(m_hl.w.l)); break;                                     // AND (HL)
+	case 0xa7: alu_and(A); break;                                                              // AND A
+	case 0xa8: alu_xor(m_bc.b.h); break;                                                       // XOR B
+	case 0xa9: alu_xor(m_bc.b.l); break;                                                       // XOR C
+	case 0xaa: alu_xor(m_de.b.h); break;                                                       // XOR D
+	case 0xab: alu_xor(m_de.b.l); break;                                                       // XOR E
+	case 0xac: alu_xor(m_hl.b.h); break;                                                       // XOR H
+	case 0xad: alu_xor(m_hl.b.l); break;                                                       // XOR L
+	case 0xae: alu_xor(read_memory_byte(m_hl.w.l)); break;                                     // XOR (HL)
+	case 0xaf: alu_xor(A); break;                                                              // XOR A
+	case 0xb0: alu_or(m_bc.b.h); break;                                                        // OR B
+	case 0xb1: alu_or(m_bc.b.l); break;                                                        // OR C
+	case 0xb2: alu_or(m_de.b.h); break;                                                        // OR D
+	case 0xb3: alu_or(m_de.b.l); break;                                                        // OR E
+	case 0xb4: alu_or(m_hl.b.h); break;                                                        // OR H
+	case 0xb5: alu_or(m_hl.b.l); break;                                                        // OR L
+	case 0xb6: alu_or(read_memory_byte(m_hl.w.l)); break;                                      // OR (HL)
+	case 0xb7: alu_or(A); break;                                                               // OR A
+	case 0xb8: alu_cp(m_bc.b.h); break;                                                        // CP B
+	case 0xb9: alu_cp(m_bc.b.l); break;                                                        // CP C
+	case 0xba: alu_cp(m_de.b.h); break;                                                        // CP D
+	case 0xbb: alu_cp(m_de.b.l); break;                                                        // CP E
+	case 0xbc: alu_cp(m_hl.b.h); break;                                                        // CP H
+	case 0xbd: alu_cp(m_hl.b.l); break;                                                        // CP L
+	case 0xbe: alu_cp(read_memory_byte(m_hl.w.l)); break;                                      // CP (HL)
+	case 0xbf: alu_cp(A); break;                                                               // CP A
+
+	case 0xc0: return_conditional(!(F & ZF), op); break;                                       // RET NZ
+	case 0xc1: m_bc.d = pop_word(); break;                                                     // POP BC
+	case 0xc2: m_wz.d = fetch_operand_word(); if (!(F & ZF)) m_pc.d = m_wz.d; break;           // JP NZ,nn
+	case 0xc3: m_wz.d = fetch_operand_word(); m_pc.d = m_wz.d; break;                          // JP nn
+	case 0xc4: call_conditional(!(F & ZF), op); break;                                         // CALL NZ,nn
+	case 0xc5: push_word_delayed(m_bc.w.l); break;                                             // PUSH BC
+	case 0xc6: alu_add(fetch_operand_byte()); break;                                           // ADD A,n
+	case 0xc7: case 0xcf: case 0xd7: case 0xdf: case 0xe7: case 0xef: case 0xf7: case 0xff:   // RST p
+		push_word_delayed(m_pc.w.l);
+		m_pc.d = op & 0x38;
+		m_wz.d = m_pc.d;
+		break;
+	case 0xc8: return_conditional(F & ZF, op); break;                                          // RET Z
+	case 0xc9: m_pc.d = pop_word(); m_wz.d = m_pc.d; break;                                    // RET
+	case 0xca: m_wz.d = fetch_operand_word(); if (F & ZF) m_pc.d = m_wz.d; break;              // JP Z,nn
+	case 0xcb: execute_prefix_cb(); break;
+	case 0xcc: call_conditional(F & ZF, op); break;                                            // CALL Z,nn
+	case 0xcd: call_absolute(); break;                                                         // CALL nn
+	case 0xce: alu_adc(fetch_operand_byte()); break;                                           // ADC A,n
+
+	case 0xd0: return_conditional(!(F & CF), op); break;                                       // RET NC
+	case 0xd1: m_de.d = pop_word(); break;                                                     // POP DE
+	case 0xd2: m_wz.d = fetch_operand_word(); if (!(F & CF)) m_pc.d = m_wz.d; break;           // JP NC,nn
+	case 0xd3: out_port_immediate(); break;                                                    // OUT (n),A
+	case 0xd4: call_conditional(!(F & CF), op); break;                                         // CALL NC,nn
+	case 0xd5: push_word_delayed(m_de.w.l); break;                                             // PUSH DE
+	case 0xd6: alu_sub(fetch_operand_byte()); break;                                           // SUB n
+	case 0xd8: return_conditional(F & CF, op); break;                                          // RET C
+	case 0xd9: std::swap(m_bc.d, m_bc2.d); std::swap(m_de.d, m_de2.d); std::swap(m_hl.d, m_hl2.d); break;   // EXX
+	case 0xda: m_wz.d = fetch_operand_word(); if (F & CF) m_pc.d = m_wz.d; break;              // JP C,nn
+	case 0xdb: in_port_immediate(); break;                                                     // IN A,(n)
+	case 0xdc: call_conditional(F & CF, op); break;                                            // CALL C,nn
+	case 0xdd: execute_prefix_xy<false>(); break;
+	case 0xde: alu_sbc(fetch_operand_byte()); break;                                           // SBC A,n
+
+	case 0xe0: return_conditional(!(F & PF), op); break;                                       // RET PO
+	case 0xe1: m_hl.d = pop_word(); break;                                                     // POP HL
+	case 0xe2: m_wz.d = fetch_operand_word(); if (!(F & PF)) m_pc.d = m_wz.d; break;           // JP PO,nn
+	case 0xe3: exchange_stack_word(m_hl); break;                                               // EX (SP),HL
+	case 0xe4: call_conditional(!(F & PF), op); break;                                         // CALL PO,nn
+	case 0xe5: push_word_delayed(m_hl.w.l); break;                                             // PUSH HL
+	case 0xe6: alu_and(fetch_operand_byte()); break;                                           // AND n
+	case 0xe8: return_conditional(F & PF, op); break;                                          // RET PE
+	case 0xe9: m_pc.d = m_hl.d; break;                                                         // JP (HL)
+	case 0xea: m_wz.d = fetch_operand_word(); if (F & PF) m_pc.d = m_wz.d; break;              // JP PE,nn
+	case 0xeb: std::swap(m_de.d, m_hl.d); break;                                               // EX DE,HL
+	case 0xec: call_conditional(F & PF, op); break;                                            // CALL PE,nn
+	case 0xed: execute_prefix_ed(); break;
+	case 0xee: alu_xor(fetch_operand_byte()); break;                                           // XOR n
+
+	case 0xf0: return_conditional(!(F & SF), op); break;                                       // RET P
+	case 0xf1: m_af.d = pop_word(); break;                                                     // POP AF
+	case 0xf2: m_wz.d = fetch_operand_word(); if (!(F & SF)) m_pc.d = m_wz.d; break;           // JP P,nn
+	case 0xf3: m_iff1 = m_iff2 = 0; break;                                                     // DI
+	case 0xf4: call_conditional(!(F & SF), op); break;                                         // CALL P,nn
+	case 0xf5: push_word_delayed(m_af.w.l); break;                                             // PUSH AF
+	case 0xf6: alu_or(fetch_operand_byte()); break;                                            // OR n
+	case 0xf8: return_conditional(F & SF, op); break;                                          // RET M
+	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = m_hl.d; break;                  // LD SP,HL
+	case 0xfa: m_wz.d = fetch_operand_word(); if (F & SF) m_pc.d = m_wz.d; break;              // JP M,nn
+	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; break;                                     // EI
+	case 0xfc: call_conditional(F & SF, op); break;                                            // CALL M,nn
+	case 0xfd: execute_prefix_xy<true>(); break;
+	case 0xfe: alu_cp(fetch_operand_byte()); break;                                            // CP n
+	}
+}
+
+
+//**************************************************************************
+//  CB PAGE
+//**************************************************************************
+
+template <class Host>
+void z80_engine<Host>::execute_prefix_cb()
+{
+	u8 const op = fetch_opcode_m1();
+	m_deferred_cycles += m_cycles_cb[op];
+
+	int const code = op & 7;
+	int const n = (op >> 3) & 7;
+	if (code != 6)
+	{
+		u8 &reg = reg8(code);
+		switch (op >> 6)
+		{
+		case 0: reg = rotate_shift(n, reg); break;
+		case 1: bit_test(n, reg, reg); break;
+		case 2: reg &= ~(1 << n); break;
+		case 3: reg |= 1 << n; break;
+		}
+	}
+	else
+	{
+		u16 const address = m_hl.w.l;
+		u8 const value = read_memory_byte_delayed(address);
+		switch (op >> 6)
+		{
+		case 0: write_memory_byte(address, rotate_shift(n, value)); break;
+		case 1: bit_test(n, value, m_wz.b.h); break;
+		case 2: write_memory_byte(address, value & ~(1 << n)); break;
+		case 3: write_memory_byte(address, value | (1 << n)); break;
+		}
+	}
+	finish_page();
+}
+
+
+//**************************************************************************
+//  ED PAGE
+//**************************************************************************
+
+template <class Host>
+void z80_engine<Host>::block_ldi(int step)
+{
+	u8 const value = read_memory_byte(m_hl.w.l);
+	u16 const de = m_de.w.l;
+	m_deferred_cycles -= 2;
+	write_memory_byte(de, value);
+	m_deferred_cycles += 2;
+	internal_cycles(de, 2);
+	u8 &F = m_af.b.l;
+	u8 const n = u8(m_af.b.h + value);
+	F = (F & (SF | ZF | CF)) | ((n & 0x02) ? YF : 0) | (n & XF);
+	m_hl.w.l += step;
+	m_de.w.l += step;
+	m_bc.w.l--;
+	if (m_bc.w.l != 0)
+		F |= VF;
+}
+
+template <class Host>
+void z80_engine<Host>::block_cpi(int step)
+{
+	u16 const hl = m_hl.w.l;
+	u8 const value = read_memory_byte(hl);
+	internal_cycles(hl, 5);
+	u8 const a = m_af.b.h;
+	u8 const result = u8(a - value);
+	m_wz.w.l += step;
+	m_hl.w.l += step;
+	m_bc.w.l--;
+	u8 f = (z80_detail::sz_flags[result] & (SF | ZF)) | ((a ^ value ^ result) & HF) | NF | (m_af.b.l & CF);
+	u8 const n = (f & HF) ? u8(result - 1) : result;
+	f |= ((n & 0x02) ? YF : 0) | (n & XF);
+	if (m_bc.w.l != 0)
+		f |= VF;
+	m_af.b.l = f;
+}
+
+template <class Host>
+void z80_engine<Host>::block_ini(int step)
+{
+	internal_cycle(refresh_address());
+	u16 const bc = m_bc.w.l;
+	u8 const value = read_port(bc);
+	m_wz.d = u16(bc + step);
+	m_bc.b.h--;
+	write_memory_byte(m_hl.w.l, value);
+	m_hl.w.l += step;
+	unsigned const t = unsigned(u8(m_bc.b.l + step)) + value;
+	u8 const b = m_bc.b.h;
+	m_af.b.l = z80_detail::sz_flags[b] | ((value & 0x80) ? NF : 0) | ((t > 0xff) ? (HF | CF) : 0) | (z80_detail::szp_flags[(t & 7) ^ b] & PF);
+}
+
+template <class Host>
+void z80_engine<Host>::block_outi(int step)
+{
+	internal_cycle(refresh_address());
+	u8 const value = read_memory_byte(m_hl.w.l);
+	m_bc.b.h--;
+	m_wz.d = u16(m_bc.w.l + step);
+	write_port(m_bc.w.l, value);
+	m_hl.w.l += step;
+	unsigned const t = unsigned(m_hl.b.l) + value;
+	u8 const b = m_bc.b.h;
+	m_af.b.l = z80_detail::sz_flags[b] | ((value & 0x80) ? NF : 0) | ((t > 0xff) ? (HF | CF) : 0) | (z80_detail::szp_flags[(t & 7) ^ b] & PF);
+}
+
+template <class Host>
+void z80_engine<Host>::block_repeat(u8 op, u16 address, bool set_wz)
+{
+	// the same instruction is fetched again; each repetition is a separate
+	// instruction for the run loop, so interrupts come between them
+	m_deferred_cycles += m_cycles_ex[op];
+	internal_cycles(address, 5);
+	m_pc.w.l -= 2;
+	if (set_wz)
+		m_wz.d = u16(m_pc.w.l + 1);
+}
+
+template <class Host>
+void z80_engine<Host>::execute_prefix_ed()
+{
+	u8 const op = fetch_opcode_m1();
+	m_deferred_cycles += m_cycles_ed[op];
+
+	u8 &A = m_af.b.h;
+	u8 &F = m_af.b.l;
+
+	switch (op)
+	{
+	case 0x40: case 0x48: case 0x50: case 0x58: case 0x60: case 0x68: case 0x70: case 0x78:   // IN r,(C)
+	{
+		u16 const port = m_bc.w.l;
+		u8 const value = read_port(port);
+		F = (F & CF) | z80_detail::szp_flags[value];
+		if (op != 0x70)
+			reg8((op >> 3) & 7) = value;
+		m_wz.d = u16(port + 1);
+		break;
+	}
+	case 0x41: case 0x49: case 0x51: case 0x59: case 0x61: case 0x69: case 0x71: case 0x79:   // OUT (C),r
+		write_port(m_bc.w.l, (op == 0x71) ? 0 : reg8((op >> 3) & 7));
+		m_wz.d = u16(m_bc.w.l + 1);
+		break;
+
+	case 0x42: sbc_hl_word(m_bc.w.l); break;
+	case 0x52: sbc_hl_word(m_de.w.l); break;
+	case 0x62: sbc_hl_word(m_hl.w.l); break;
+	case 0x72: sbc_hl_word(m_sp.w.l); break;
+	case 0x4a: adc_hl_word(m_bc.w.l); break;
+	case 0x5a: adc_hl_word(m_de.w.l); break;
+	case 0x6a: adc_hl_word(m_hl.w.l); break;
+	case 0x7a: adc_hl_word(m_sp.w.l); break;
+
+	case 0x43: case 0x53: case 0x63: case 0x73:                                                // LD (nn),rr
+	{
+		m_ea = fetch_operand_word();
+		z80_pair const &pair = (op == 0x43) ? m_bc : (op == 0x53) ? m_de : (op == 0x63) ? m_hl : m_sp;
+		write_memory_word(m_ea, pair.w.l);
+		m_wz.d = u16(m_ea + 1);
+		break;
+	}
+	case 0x4b: case 0x5b: case 0x6b: case 0x7b:                                                // LD rr,(nn)
+	{
+		m_ea = fetch_operand_word();
+		z80_pair &pair = (op == 0x4b) ? m_bc : (op == 0x5b) ? m_de : (op == 0x6b) ? m_hl : m_sp;
+		u8 const low = read_memory_byte(m_ea);
+		u8 const high = read_memory_byte(u16(m_ea + 1));
+		pair.d = u16(low | (high << 8));
+		m_wz.d = u16(m_ea + 1);
+		break;
+	}
+
+	case 0x44: case 0x4c: case 0x54: case 0x5c: case 0x64: case 0x6c: case 0x74: case 0x7c:   // NEG
+		A = u8(0 - A);
+		F = z80_detail::subtraction_flags[A];
+		break;
+
+	case 0x45: case 0x55: case 0x65: case 0x75: execute_retn(); break;
+	case 0x4d: case 0x5d: case 0x6d: case 0x7d: execute_reti(); break;
+
+	case 0x46: case 0x4e: case 0x66: case 0x6e: m_im = 0; break;
+	case 0x56: case 0x76: m_im = 1; break;
+	case 0x5e: case 0x7e: m_im = 2; break;
+
+	case 0x47: internal_cycle(refresh_address()); m_i = A; break;                             // LD I,A
+	case 0x4f: internal_cycle(refresh_address()); m_r = A; m_r2 = A & 0x80; break;            // LD R,A
+	case 0x57:                                                                                 // LD A,I
+		internal_cycle(refresh_address());
+		A = m_i;
+		F = (F & CF) | z80_detail::sz_flags[A] | (m_iff2 ? PF : 0);
+		m_after_ldair = 1;
+		break;
+	case 0x5f:                                                                                 // LD A,R
+		internal_cycle(refresh_address());
+		A = (m_r & 0x7f) | (m_r2 & 0x80);
+		F = (F & CF) | z80_detail::sz_flags[A] | (m_iff2 ? PF : 0);
+		m_after_ldair = 1;
+		break;
+
+	case 0x67:                                                                                 // RRD
+	{
+		u16 const hl = m_hl.w.l;
+		u8 const value = read_memory_byte(hl);
+		m_wz.d = u16(hl + 1);
+		internal_cycles(hl, 4);
+		write_memory_byte(hl, u8((A << 4) | (value >> 4)));
+		A = (A & 0xf0) | (value & 0x0f);
+		F = (F & CF) | z80_detail::szp_flags[A];
+		break;
+	}
+	case 0x6f:                                                                                 // RLD
+	{
+		u16 const hl = m_hl.w.l;
+		u8 const value = read_memory_byte(hl);
+		m_wz.d = u16(hl + 1);
+		internal_cycles(hl, 4);
+		write_memory_byte(hl, u8((value << 4) | (A & 0x0f)));
+		A = (A & 0xf0) | (value >> 4);
+		F = (F & CF) | z80_detail::szp_flags[A];
+		break;
+	}
+
+	case 0xa0: block_ldi(1); break;
+	case 0xa8: block_ldi(-1); break;
+	case 0xa1: block_cpi(1); break;
+	case 0xa9: block_cpi(-1); break;
+	case 0xa2: block_ini(1); break;
+	case 0xaa: block_ini(-1); break;
+	case 0xa3: block_outi(1); break;
+	case 0xab: block_outi(-1); break;
+
+	case 0xb0: case 0xb8:                                                                      // LDIR, LDDR
+		block_ldi((op == 0xb0) ? 1 : -1);
+		if (m_bc.w.l != 0)
+			block_repeat(op, m_de.w.l, true);
+		break;
+	case 0xb1: case 0xb9:                                                                      // CPIR, CPDR
+		block_cpi((op == 0xb1) ? 1 : -1);
+		if (m_bc.w.l != 0 && !(F & ZF))
+			block_repeat(op, m_hl.w.l, true);
+		break;
+	case 0xb2: case 0xba:                                                                      // INIR, INDR
+		block_ini((op == 0xb2) ? 1 : -1);
+		if (m_bc.b.h != 0)
+			block_repeat(op, m_hl.w.l, false);
+		break;
+	case 0xb3: case 0xbb:                                                                      // OTIR, OTDR
+		block_outi((op == 0xb3) ? 1 : -1);
+		if (m_bc.b.h != 0)
+			block_repeat(op, m_bc.w.l, false);
+		break;
+
+	default:
+		// undefined: an eight T-state no-operation, logged
+		host().bus_log_illegal_ed(host().bus_peek_opcode(u16(m_pc.w.l - 1)));
+		break;
+	}
+	finish_page();
+}
+
+
+//**************************************************************************
+//  DD AND FD PAGES
+//**************************************************************************
+
+template <class Host>
+void z80_engine<Host>::log_illegal_opcode()
+{
+	u16 const pc = m_pc.w.l;
+	host().bus_log_illegal(host().bus_peek_opcode(u16(pc - 1)), host().bus_peek_opcode(pc), u16(pc - 1));
+}
+
+template <class Host>
+template <bool IY>
+void z80_engine<Host>::execute_prefix_xy()
+{
+	z80_pair &xy = IY ? m_iy : m_ix;
+	u8 &xh = xy.b.h;
+	u8 &xl = xy.b.l;
+	u8 &A = m_af.b.h;
+
+	u8 const op = fetch_opcode_m1();
+	m_deferred_cycles += m_cycles_xy[op];
+
+	// effective address of an (IX+d) form, with its internal T-states on
+	// the address of the displacement
+	auto const displaced = [this, &xy] (int internal) -> u16
+	{
+		s8 const d = s8(fetch_operand_byte());
+		m_ea = u16(xy.w.l + d);
+		m_wz.d = m_ea;
+		if (internal)
+			internal_cycles(u16(m_pc.w.l - 1), internal);
+		return m_ea;
+	};
+
+	switch (op)
+	{
+	case 0x09: add_hl_word(xy, m_bc.w.l); break;
+	case 0x19: add_hl_word(xy, m_de.w.l); break;
+	case 0x29: add_hl_word(xy, xy.w.l); break;
+	case 0x39: add_hl_word(xy, m_sp.w.l); break;
+	case 0x21: xy.d = fetch_operand_word(); break;
+	case 0x22: m_ea = fetch_operand_word(); write_memory_word(m_ea, xy.w.l); m_wz.d = u16(m_ea + 1); break;
+	case 0x2a:
+		m_ea = fetch_operand_word();
+		xl = read_memory_byte(m_ea);
+		xh = read_memory_byte(u16(m_ea + 1));
+		m_wz.d = u16(m_ea + 1);
+		break;
+	case 0x23: internal_cycles(refresh_address(), 2); xy.w.l++; break;
+	case 0x2b: internal_cycles(refresh_address(), 2); xy.w.l--; break;
+	case 0x24: xh = alu_inc(xh); break;
+	case 0x2c: xl = alu_inc(xl); break;
+	case 0x25: xh = alu_dec(xh); break;
+	case 0x2d: xl = alu_dec(xl); break;
+	case 0x26: xh = fetch_operand_byte(); break;
+	case 0x2e: xl = fetch_operand_byte(); break;
+
+	case 0x34:
+	case 0x35:
+	{
+		u16 const address = displaced(5);
+		u8 value = read_memory_byte(address);
+		internal_cycle(address);
+		value = (op == 0x34) ? alu_inc(value) : alu_dec(value);
+		write_memory_byte(address, value);
+		break;
+	}
+	case 0x36:
+	{
+		s8 const d = s8(fetch_operand_byte());
+		m_ea = u16(xy.w.l + d);
+		m_wz.d = m_ea;
+		u8 const value = fetch_operand_byte();
+		internal_cycles(u16(m_pc.w.l - 1), 2);
+		write_memory_byte(m_ea, value);
+		break;
+	}
+
+	case 0x44: m_bc.b.h = xh; break;
+	case 0x4c: m_bc.b.l = xh; break;
+	case 0x54: m_de.b.h = xh; break;
+	case 0x5c: m_de.b.l = xh; break;
+	case 0x7c: A = xh; break;
+	case 0x45: m_bc.b.h = xl; break;
+	case 0x4d: m_bc.b.l = xl; break;
+	case 0x55: m_de.b.h = xl; break;
+	case 0x5d: m_de.b.l = xl; break;
+	case 0x7d: A = xl; break;
+	case 0x60: xh = m_bc.b.h; break;
+	case 0x61: xh = m_bc.b.l; break;
+	case 0x62: xh = m_de.b.h; break;
+	case 0x63: xh = m_de.b.l; break;
+	case 0x67: xh = A; break;
+	case 0x68: xl = m_bc.b.h; break;
+	case 0x69: xl = m_bc.b.l; break;
+	case 0x6a: xl = m_de.b.h; break;
+	case 0x6b: xl = m_de.b.l; break;
+	case 0x6f: xl = A; break;
+	case 0x65: xh = xl; break;
+	case 0x6c: xl = xh; break;
+	case 0x64: case 0x6d: break;
+
+	case 0x46: case 0x4e: case 0x56: case 0x5e: case 0x66: case 0x6e: case 0x7e:
+		reg8((op >> 3) & 7) = read_memory_byte(displaced(5));
+		break;
+	case 0x70: case 0x71: case 0x72: case 0x73: case 0x74: case 0x75: case 0x77:
+		write_memory_byte(displaced(5), reg8(op & 7));
+		break;
+
+	case 0x84: alu_add(xh); break;
+	case 0x85: alu_add(xl); break;
+	case 0x8c: alu_adc(xh); break;
+	case 0x8d: alu_adc(xl); break;
+	case 0x94: alu_sub(xh); break;
+	case 0x95: alu_sub(xl); break;
+	case 0x9c: alu_sbc(xh); break;
+	case 0x9d: alu_sbc(xl); break;
+	case 0xa4: alu_and(xh); break;
+	case 0xa5: alu_and(xl); break;
+	case 0xac: alu_xor(xh); break;
+	case 0xad: alu_xor(xl); break;
+	case 0xb4: alu_or(xh); break;
+	case 0xb5: alu_or(xl); break;
+	case 0xbc: alu_cp(xh); break;
+	case 0xbd: alu_cp(xl); break;
+	case 0x86: alu_add(read_memory_byte(displaced(5))); break;
+	case 0x8e: alu_adc(read_memory_byte(displaced(5))); break;
+	case 0x96: alu_sub(read_memory_byte(displaced(5))); break;
+	case 0x9e: alu_sbc(read_memory_byte(displaced(5))); break;
+	case 0xa6: alu_and(read_memory_byte(displaced(5))); break;
+	case 0xae: alu_xor(read_memory_byte(displaced(5))); break;
+	case 0xb6: alu_or(read_memory_byte(displaced(5))); break;
+	case 0xbe: alu_cp(read_memory_byte(displaced(5))); break;
+
+	case 0xcb: execute_prefix_xycb(xy.w.l); break;
+	case 0xe1: xy.d = pop_word(); break;
+	case 0xe3: exchange_stack_word(xy); break;
+	case 0xe5: push_word_delayed(xy.w.l); break;
+	case 0xe9: m_pc.d = xy.d; break;
+	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = xy.d; break;
+
+	default:
+		// the prefix changes nothing here: logged, then the opcode runs as
+		// it would without it (another prefix starts its own page)
+		log_illegal_opcode();
+		execute_main(op);
+		break;
+	}
+	finish_page();
+}
+
+
+//**************************************************************************
+//  DD CB AND FD CB PAGE
+//**************************************************************************
+
+template <class Host>
+void z80_engine<Host>::execute_prefix_xycb(u16 index)
+{
+	s8 const d = s8(fetch_operand_byte());
+	m_ea = u16(index + d);
+	m_wz.d = m_ea;
+	// the operation byte is read as data: no M1 cycle and no refresh
+	u8 const op = fetch_operand_byte();
+	internal_cycles(u16(m_pc.w.l - 1), 2);
+	m_deferred_cycles += m_cycles_xycb[op];
+
+	int const code = op & 7;
+	int const n = (op >> 3) & 7;
+	u8 const value = read_memory_byte(m_ea);
+	internal_cycle(m_ea);
+	u8 result;
+	switch (op >> 6)
+	{
+	case 0: result = rotate_shift(n, value); break;
+	case 1:
+		bit_test(n, value, m_ea >> 8);
+		finish_page();
+		return;
+	case 2: result = value & ~(1 << n); break;
+	default: result = value | (1 << n); break;
+	}
+	if (code != 6)
+		reg8(code) = result;
+	write_memory_byte(m_ea, result);
+	finish_page();
+}
