@@ -1,0 +1,445 @@
+// Tests of the Z80 engine's timing, interrupts, HALT, WAIT and prefix
+// handling: the bus events of each case, with the T-state at which they
+// happen, against the processor's documented machine cycles.
+
+#include "z80_test_host.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ev = z80_test_host::event_kind;
+using event = z80_test_host::bus_event;
+
+// one instruction from 0x0000 with the given bytes; returns the T-states
+int run_one(z80_test_host &cpu, std::initializer_list<u8> bytes)
+{
+	cpu.load(0x0000, bytes);
+	return cpu.run(1);
+}
+
+} // anonymous namespace
+
+
+TEST(Z80Timing, NopFetchAndRefresh)
+{
+	z80_test_host cpu;
+	cpu.m_i = 0x12;
+	cpu.m_r = 0x34;
+	cpu.load(0, { 0x00 });
+	cpu.run(4);
+	EXPECT_EQ(cpu.m_icount, 0);
+	EXPECT_EQ(cpu.m_pc.w.l, 1);
+	EXPECT_EQ(cpu.m_r, 0x35);
+	EXPECT_EQ(cpu.events, (std::vector<event>{ { ev::opcode, 0x0000, 0x00, 0 }, { ev::refresh, 0x1234, 0, 2 } }));
+}
+
+TEST(Z80Timing, BusCyclesOfInstructions)
+{
+	// each case: bytes at 0x0000, registers, the total and the memory and
+	// internal cycles that follow the M1 fetch, with their T-states
+	struct timing_case
+	{
+		char const *name;
+		std::initializer_list<u8> bytes;
+		int total;
+		std::vector<event> cycles;
+	};
+	timing_case const cases[] = {
+		{ "LD BC,nn", { 0x01, 0x34, 0x12 }, 10,
+			{ { ev::read, 0x0001, 0x34, 4 }, { ev::read, 0x0002, 0x12, 7 } } },
+		// the write takes the last three T-states
+		{ "LD (HL),n", { 0x36, 0x5a }, 10,
+			{ { ev::read, 0x0001, 0x5a, 4 }, { ev::write, 0x4000, 0x5a, 7 } } },
+		{ "INC (HL)", { 0x34 }, 11,
+			{ { ev::read, 0x4000, 0x7f, 4 }, { ev::no_mreq, 0x4000, 0, 7 }, { ev::write, 0x4000, 0x80, 8 } } },
+		{ "PUSH BC", { 0xc5 }, 11,
+			{ { ev::no_mreq, 0x0001, 0, 4 }, { ev::write, 0x7fff, 0xbe, 5 }, { ev::write, 0x7ffe, 0xef, 8 } } },
+		{ "CALL nn", { 0xcd, 0x00, 0x20 }, 17,
+			{ { ev::read, 0x0001, 0x00, 4 }, { ev::read, 0x0002, 0x20, 7 }, { ev::no_mreq, 0x0002, 0, 10 },
+			  { ev::write, 0x7fff, 0x00, 11 }, { ev::write, 0x7ffe, 0x03, 14 } } },
+		{ "EX (SP),HL", { 0xe3 }, 19,
+			{ { ev::read, 0x8000, 0x11, 4 }, { ev::read, 0x8001, 0x22, 7 }, { ev::no_mreq, 0x8001, 0, 10 },
+			  { ev::write, 0x8001, 0x40, 11 }, { ev::write, 0x8000, 0x00, 14 },
+			  { ev::no_mreq, 0x8000, 0, 17 }, { ev::no_mreq, 0x8000, 0, 18 } } },
+		// RR (HL): read 8 T-states into the instruction, internal at 11, write at 12
+		{ "RR (HL)", { 0xcb, 0x1e }, 15,
+			{ { ev::read, 0x4000, 0x7f, 8 }, { ev::no_mreq, 0x4000, 0, 11 }, { ev::write, 0x4000, 0x3f, 12 } } },
+		{ "LD (nn),HL", { 0x22, 0x00, 0x50 }, 16,
+			{ { ev::read, 0x0001, 0x00, 4 }, { ev::read, 0x0002, 0x50, 7 }, { ev::write, 0x5000, 0x00, 10 }, { ev::write, 0x5001, 0x40, 13 } } },
+		{ "LD (IX+d),n", { 0xdd, 0x36, 0x02, 0x99 }, 19,
+			{ { ev::read, 0x0002, 0x02, 8 }, { ev::read, 0x0003, 0x99, 11 }, { ev::no_mreq, 0x0003, 0, 14 },
+			  { ev::no_mreq, 0x0003, 0, 15 }, { ev::write, 0x1002, 0x99, 16 } } },
+		{ "RLC (IX+d)", { 0xdd, 0xcb, 0x01, 0x06 }, 23,
+			{ { ev::read, 0x0002, 0x01, 8 }, { ev::read, 0x0003, 0x06, 11 }, { ev::no_mreq, 0x0003, 0, 14 }, { ev::no_mreq, 0x0003, 0, 15 },
+			  { ev::read, 0x1001, 0x00, 16 }, { ev::no_mreq, 0x1001, 0, 19 }, { ev::write, 0x1001, 0x00, 20 } } },
+	};
+
+	for (auto const &c : cases)
+	{
+		z80_test_host cpu;
+		cpu.m_hl.d = 0x4000;
+		cpu.m_bc.d = 0xbeef;
+		cpu.m_sp.d = 0x8000;
+		cpu.m_ix.d = 0x1000;
+		cpu.memory[0x4000] = 0x7f;
+		cpu.memory[0x8000] = 0x11;
+		cpu.memory[0x8001] = 0x22;
+		EXPECT_EQ(run_one(cpu, c.bytes), c.total) << c.name;
+		EXPECT_EQ(cpu.m_deferred_cycles, 0) << c.name;
+		EXPECT_EQ(cpu.events_of({ ev::read, ev::write, ev::no_mreq }), c.cycles) << c.name;
+	}
+}
+
+TEST(Z80Timing, ConditionalAndRepeatedCounts)
+{
+	struct count_case
+	{
+		char const *name;
+		std::initializer_list<u8> bytes;
+		u8 f;
+		u8 b;
+		int total;
+	};
+	count_case const cases[] = {
+		{ "JR NZ taken", { 0x20, 0x05 }, 0x00, 0, 12 },
+		{ "JR NZ not taken", { 0x20, 0x05 }, 0x40, 0, 7 },
+		{ "DJNZ taken", { 0x10, 0x05 }, 0x00, 2, 13 },
+		{ "DJNZ falls through", { 0x10, 0x05 }, 0x00, 1, 8 },
+		{ "RET NZ taken", { 0xc0 }, 0x00, 0, 11 },
+		{ "RET NZ not taken", { 0xc0 }, 0x40, 0, 5 },
+		{ "CALL Z taken", { 0xcc, 0x00, 0x10 }, 0x40, 0, 17 },
+		{ "CALL Z not taken", { 0xcc, 0x00, 0x10 }, 0x00, 0, 10 },
+		{ "DD prefix on JR C taken", { 0xdd, 0x38, 0x05 }, 0x01, 0, 16 },
+		{ "LDIR repeating", { 0xed, 0xb0 }, 0x00, 0, 21 },
+		{ "BIT 0,(IX+d)", { 0xdd, 0xcb, 0x00, 0x46 }, 0x00, 0, 20 },
+		{ "ED 77", { 0xed, 0x77 }, 0x00, 0, 8 },
+		{ "DD 64", { 0xdd, 0x64 }, 0x00, 0, 8 },
+		{ "DD 01 nn", { 0xdd, 0x01, 0x34, 0x12 }, 0x00, 0, 14 },
+		{ "DD DD 21 nn", { 0xdd, 0xdd, 0x21, 0x34, 0x12 }, 0x00, 0, 18 },
+	};
+	for (auto const &c : cases)
+	{
+		z80_test_host cpu;
+		cpu.m_af.b.l = c.f;
+		cpu.m_bc.d = u16((c.b << 8) | 0x05);
+		cpu.m_sp.d = 0x8000;
+		EXPECT_EQ(run_one(cpu, c.bytes), c.total) << c.name;
+	}
+}
+
+TEST(Z80Timing, JumpRelativeToItself)
+{
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.load(0x0100, { 0x18, 0xfe });
+	cpu.m_pc.d = 0x0100;
+	EXPECT_EQ(cpu.run(120), 120);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x0100);
+	EXPECT_EQ(cpu.m_wz.w.l, 0x0100);
+}
+
+TEST(Z80Halt, FetchesWhileHaltedAndWakesOnInterrupt)
+{
+	z80_test_host cpu;
+	cpu.m_sp.d = 0x8000;
+	cpu.load(0x1000, { 0x76, 0x3c });
+	cpu.m_pc.d = 0x1000;
+	cpu.run(4);
+	EXPECT_EQ(cpu.m_halt, 1);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x1001);
+	EXPECT_EQ(cpu.events_of({ ev::halt }), (std::vector<event>{ { ev::halt, 0, 1, 4 } }));
+
+	// 100 T-states halted: 25 real fetches of the byte after HALT, R counts on
+	cpu.events.clear();
+	u8 const r = cpu.m_r;
+	EXPECT_EQ(cpu.run(100), 100);
+	auto const fetches = cpu.events_of({ ev::opcode });
+	EXPECT_EQ(fetches.size(), 25u);
+	for (auto const &f : fetches)
+		EXPECT_EQ(f.address, 0x1001);
+	EXPECT_EQ(cpu.events_of({ ev::refresh }).size(), 25u);
+	EXPECT_EQ(u8(cpu.m_r - r), 25);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x1001);
+	EXPECT_EQ(cpu.m_af.b.h, 0x00);
+
+	// an interrupt ends HALT and pushes the address after HALT
+	cpu.m_im = 1;
+	cpu.m_iff1 = cpu.m_iff2 = 1;
+	cpu.m_irq_state = 1;
+	cpu.events.clear();
+	cpu.run(1);
+	EXPECT_EQ(cpu.m_halt, 0);
+	EXPECT_EQ(cpu.memory[0x7ffe] | (cpu.memory[0x7fff] << 8), 0x1001);
+	EXPECT_EQ(cpu.events_of({ ev::halt }).front().data, 0);
+}
+
+TEST(Z80Interrupts, EiDelaysTheInterruptByOneInstruction)
+{
+	z80_test_host cpu;
+	cpu.m_sp.d = 0x8000;
+	cpu.m_im = 1;
+	cpu.m_irq_state = 1;
+	cpu.load(0x0000, { 0xfb, 0x00, 0x00 });     // EI; NOP; NOP
+	cpu.load(0x0038, { 0x00 });
+	cpu.run(4);                                  // EI
+	EXPECT_EQ(cpu.m_pc.w.l, 1);
+	cpu.run(1);                                  // NOP runs, not the interrupt
+	EXPECT_EQ(cpu.m_pc.w.l, 2);
+	EXPECT_TRUE(cpu.events_of({ ev::irq_ack }).empty());
+	cpu.run(1);                                  // interrupt, then its first instruction
+	EXPECT_EQ(cpu.m_pc.w.l, 0x0039);
+	EXPECT_EQ(cpu.memory[0x7ffe], 0x02);
+	EXPECT_EQ(cpu.events_of({ ev::irq_ack }).size(), 1u);
+	EXPECT_EQ(cpu.m_iff1, 0);
+	EXPECT_EQ(cpu.m_iff2, 0);
+}
+
+TEST(Z80Interrupts, ModesAndVectors)
+{
+	// each case runs the acceptance and one NOP at the handler (4 T-states)
+	struct irq_case
+	{
+		char const *name;
+		u8 im;
+		u32 vector;
+		u16 handler;
+		int tstates;   // acceptance alone
+		bool pushes;
+	};
+	irq_case const cases[] = {
+		{ "mode 1", 1, 0xff, 0x0038, 13, true },
+		{ "mode 2 reads the table at I:vector", 2, 0x21, 0x5678, 19, true },
+		{ "mode 2 keeps vector bit 0", 2, 0x22, 0x3456, 19, true },
+		{ "mode 0 CALL", 0, 0xcd1234, 0x1234, 19, true },
+		{ "mode 0 JP", 0, 0xc31234, 0x1234, 12, false },
+		{ "mode 0 RST 38h", 0, 0xff, 0x0038, 13, true },
+		{ "mode 0 RST 10h", 0, 0xd7, 0x0010, 13, true },
+		{ "mode 0 with no instruction", 0, 0x00, 0x0200, 2, false },
+	};
+	for (auto const &c : cases)
+	{
+		z80_test_host cpu;
+		cpu.m_pc.d = 0x0200;
+		cpu.m_sp.d = 0x8000;
+		cpu.m_i = 0x80;
+		cpu.load(0x8021, { 0x78, 0x56, 0x34 });
+		cpu.m_im = c.im;
+		cpu.vector = c.vector;
+		cpu.m_iff1 = cpu.m_iff2 = 1;
+		cpu.m_irq_state = 1;
+		u8 const r = cpu.m_r;
+		EXPECT_EQ(cpu.run(1), c.tstates + 4) << c.name;
+		EXPECT_EQ(cpu.m_pc.w.l, u16(c.handler + 1)) << c.name;
+		EXPECT_EQ(cpu.m_wz.w.l, c.handler) << c.name;
+		EXPECT_EQ(cpu.m_iff1 | cpu.m_iff2, 0) << c.name;
+		EXPECT_EQ(u8(cpu.m_r - r), 2) << c.name;      // the acknowledge and the NOP
+		EXPECT_EQ(cpu.m_sp.w.l, c.pushes ? 0x7ffe : 0x8000) << c.name;
+		if (c.pushes)
+		{
+			EXPECT_EQ(cpu.memory[0x7ffe] | (cpu.memory[0x7fff] << 8), 0x0200) << c.name;
+		}
+		EXPECT_EQ(cpu.events_of({ ev::irq_ack }).size(), 1u) << c.name;
+	}
+}
+
+TEST(Z80Interrupts, NmiKeepsIff2AndBeatsEi)
+{
+	z80_test_host cpu;
+	cpu.m_sp.d = 0x8000;
+	cpu.m_iff1 = cpu.m_iff2 = 1;
+	cpu.m_after_ei = 1;
+	cpu.m_nmi_pending = 1;
+	cpu.m_pc.d = 0x1234;
+	EXPECT_EQ(cpu.run(1), 11 + 4);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x0067);
+	EXPECT_EQ(cpu.m_wz.w.l, 0x0066);
+	EXPECT_EQ(cpu.m_iff1, 0);
+	EXPECT_EQ(cpu.m_iff2, 1);
+	EXPECT_EQ(cpu.m_nmi_pending, 0);
+	EXPECT_EQ(cpu.memory[0x7ffe] | (cpu.memory[0x7fff] << 8), 0x1234);
+	EXPECT_TRUE(cpu.events_of({ ev::irq_ack }).empty());
+
+	// RETN brings IFF1 back from IFF2
+	cpu.load(0x0067, { 0xed, 0x45 });
+	cpu.run(1);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x1234);
+	EXPECT_EQ(cpu.m_iff1, 1);
+	EXPECT_TRUE(cpu.events_of({ ev::reti }).empty());
+}
+
+TEST(Z80Interrupts, Nsc800RstInputsByPriority)
+{
+	struct rst_case { u8 a, b, c; u16 handler; };
+	rst_case const cases[] = {
+		{ 1, 0, 1, 0x003c },
+		{ 0, 1, 1, 0x0034 },
+		{ 0, 0, 1, 0x002c },
+	};
+	for (auto const &c : cases)
+	{
+		z80_test_host cpu;
+		cpu.m_nsc800 = true;
+		cpu.m_sp.d = 0x8000;
+		cpu.m_pc.d = 0x0300;
+		cpu.m_iff1 = cpu.m_iff2 = 1;
+		cpu.m_irq_state = 1;     // an RST input goes before the maskable interrupt
+		cpu.m_nsc800_irq_state[1] = c.a;
+		cpu.m_nsc800_irq_state[2] = c.b;
+		cpu.m_nsc800_irq_state[3] = c.c;
+		u8 const r = cpu.m_r;
+		EXPECT_EQ(cpu.run(1), 13 + 4);
+		EXPECT_EQ(cpu.m_pc.w.l, c.handler + 1);
+		EXPECT_EQ(u8(cpu.m_r - r), 1);           // only the handler's NOP
+		EXPECT_TRUE(cpu.events_of({ ev::irq_ack }).empty());
+		EXPECT_EQ(cpu.memory[0x7ffe] | (cpu.memory[0x7fff] << 8), 0x0300);
+	}
+}
+
+TEST(Z80Interrupts, WaitHoldsTheProcessor)
+{
+	z80_test_host cpu;
+	cpu.m_wait_state = 1;
+	cpu.m_nmi_pending = 1;
+	cpu.run(100);
+	EXPECT_EQ(cpu.m_icount, 0);
+	EXPECT_TRUE(cpu.events.empty());
+	EXPECT_EQ(cpu.m_pc.w.l, 0);
+	EXPECT_EQ(cpu.m_nmi_pending, 1);
+}
+
+TEST(Z80Prefixes, IllegalIndexPrefixesAreLogged)
+{
+	struct prefix_case
+	{
+		char const *name;
+		std::initializer_list<u8> bytes;
+		std::vector<std::string> log;
+		u16 ix, iy, bc;
+		u8 r;
+	};
+	prefix_case const cases[] = {
+		{ "DD 21 loads IX silently", { 0xdd, 0x21, 0x34, 0x12 }, { }, 0x1234, 0xffff, 0x0000, 2 },
+		{ "DD 01 runs LD BC", { 0xdd, 0x01, 0x34, 0x12 }, { "Z80 ill. opcode $01 $34 ($0101)\n" }, 0xffff, 0xffff, 0x1234, 2 },
+		{ "DD DD 21", { 0xdd, 0xdd, 0x21, 0x34, 0x12 }, { "Z80 ill. opcode $dd $21 ($0101)\n" }, 0x1234, 0xffff, 0x0000, 3 },
+		{ "DD FD 21: the last prefix wins", { 0xdd, 0xfd, 0x21, 0x34, 0x12 }, { "Z80 ill. opcode $fd $21 ($0101)\n" }, 0xffff, 0x1234, 0x0000, 3 },
+		{ "FD DD 21", { 0xfd, 0xdd, 0x21, 0x34, 0x12 }, { "Z80 ill. opcode $dd $21 ($0101)\n" }, 0x1234, 0xffff, 0x0000, 3 },
+		{ "DD 64 does nothing", { 0xdd, 0x64 }, { }, 0xffff, 0xffff, 0x0000, 2 },
+		{ "ED 77 is undefined", { 0xed, 0x77 }, { "Z80 ill. opcode $ed $77\n" }, 0xffff, 0xffff, 0x0000, 2 },
+		{ "DD CB counts two refreshes", { 0xdd, 0xcb, 0x00, 0x46 }, { }, 0xffff, 0xffff, 0x0000, 2 },
+	};
+	for (auto const &c : cases)
+	{
+		z80_test_host cpu;
+		cpu.load(0x0100, c.bytes);
+		cpu.m_pc.d = 0x0100;
+		cpu.run(1);
+		EXPECT_EQ(cpu.log, c.log) << c.name;
+		EXPECT_EQ(cpu.m_ix.w.l, c.ix) << c.name;
+		EXPECT_EQ(cpu.m_iy.w.l, c.iy) << c.name;
+		EXPECT_EQ(cpu.m_bc.w.l, c.bc) << c.name;
+		EXPECT_EQ(cpu.m_r, c.r) << c.name;
+	}
+}
+
+TEST(Z80Prefixes, IndexedLdirRestartsWithoutThePrefix)
+{
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.load(0x0100, { 0xdd, 0xed, 0xb0 });
+	cpu.load(0x2000, { 1, 2, 3 });
+	cpu.m_pc.d = 0x0100;
+	cpu.m_hl.d = 0x2000;
+	cpu.m_de.d = 0x3000;
+	cpu.m_bc.d = 3;
+	EXPECT_EQ(cpu.run(1), 4 + 21);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x0101);     // the ED byte
+	EXPECT_EQ(cpu.m_wz.w.l, 0x0102);
+	EXPECT_EQ(cpu.log.size(), 1u);
+	EXPECT_EQ(cpu.run(1), 21);
+	EXPECT_EQ(cpu.run(1), 16);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x0103);
+	EXPECT_EQ(cpu.log.size(), 1u);
+	EXPECT_EQ(cpu.memory[0x3000], 1);
+	EXPECT_EQ(cpu.memory[0x3002], 3);
+}
+
+TEST(Z80Block, RepeatsAndCounts)
+{
+	// LDIR from BC = 0 copies the whole 64 KiB
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.load(0x0000, { 0xed, 0xb0 });
+	for (int i = 2; i < 0x10000; ++i)
+		cpu.memory[i] = u8(i * 7);
+	cpu.m_hl.d = 0x8000;
+	cpu.m_de.d = 0x8000;
+	cpu.m_bc.d = 0x0000;
+	long long total = 0;
+	int instructions = 0;
+	do
+	{
+		total += cpu.run(1);
+		++instructions;
+	} while (cpu.m_pc.w.l == 0);
+	EXPECT_EQ(instructions, 65536);
+	EXPECT_EQ(total, 65535LL * 21 + 16);
+	EXPECT_EQ(cpu.m_bc.w.l, 0);
+	EXPECT_FALSE(cpu.m_af.b.l & 0x04);
+
+	// OTIR entered with B = 1 transfers once; the port address carries the
+	// decremented B
+	z80_test_host out;
+	out.load(0x0000, { 0xed, 0xb3 });
+	out.m_hl.d = 0x4000;
+	out.memory[0x4000] = 0xa5;
+	out.m_bc.d = 0x0142;
+	EXPECT_EQ(out.run(1), 16);
+	EXPECT_EQ(out.events_of({ ev::port_write }), (std::vector<event>{ { ev::port_write, 0x0042, 0xa5, 12 } }));
+	EXPECT_EQ(out.m_pc.w.l, 2);
+
+	// INIR reads from the port with the old B
+	z80_test_host in;
+	in.port_reader = [] (u16) -> u8 { return 0x5a; };
+	in.load(0x0000, { 0xed, 0xb2 });
+	in.m_hl.d = 0x4000;
+	in.m_bc.d = 0x0242;
+	EXPECT_EQ(in.run(1), 21);
+	EXPECT_EQ(in.events_of({ ev::port_read }).front().address, 0x0242);
+	EXPECT_EQ(in.m_pc.w.l, 0);
+	EXPECT_EQ(in.memory[0x4000], 0x5a);
+}
+
+TEST(Z80Registers, RefreshRegisterKeepsItsWrittenTopBit)
+{
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.m_af.b.h = 0xff;
+	cpu.load(0x0000, { 0xed, 0x4f });    // LD R,A
+	cpu.run(1);
+	EXPECT_EQ(cpu.m_r, 0xff);
+	EXPECT_EQ(cpu.m_r2, 0x80);
+	// 0x81 more fetches wrap bits 0-6 but leave bit 7 as written
+	cpu.run(0x81 * 4 - 1);
+	EXPECT_EQ((cpu.m_r & 0x7f) | (cpu.m_r2 & 0x80), 0x80);
+	cpu.load(0x0000 + 2 + 0x81, { 0xed, 0x5f });   // LD A,R
+	cpu.run(1);
+	EXPECT_EQ(cpu.m_af.b.h, 0x82);
+	EXPECT_EQ(cpu.m_after_ldair, 1);
+}
+
+TEST(Z80Registers, RetiNotifiesTheChainInEveryEncoding)
+{
+	for (u8 op : { 0x4d, 0x5d, 0x6d, 0x7d })
+	{
+		z80_test_host cpu;
+		cpu.m_sp.d = 0x8000;
+		cpu.load(0x8000, { 0x34, 0x12 });
+		cpu.m_iff2 = 1;
+		cpu.load(0x0000, { 0xed, op });
+		EXPECT_EQ(cpu.run(1), 14);
+		EXPECT_EQ(cpu.m_pc.w.l, 0x1234);
+		EXPECT_EQ(cpu.m_iff1, 1);
+		EXPECT_EQ(cpu.events_of({ ev::reti }).size(), 1u);
+	}
+}
