@@ -20,9 +20,6 @@
 
 namespace {
 
-// game_driver flag: the system supports save states
-constexpr u64 MACHINE_SUPPORTS_SAVE = 0x80;
-
 // ROM entry kinds in the low four bits of an entry's flags
 constexpr u32 ROMENTRY_TYPEMASK = 0x0f;
 constexpr u32 ROMENTRYTYPE_END = 2;
@@ -54,6 +51,16 @@ u32 derive_ratio_clock(u32 configured, u32 owner_clock)
 bool is_ratio_clock(u32 clock)
 {
 	return clock > 0xfeffffffU;
+}
+
+// the callbacks' own check, under either of the names it has had
+template <typename Callback>
+void check_callback_validity(Callback const &callback, validity_checker &valid)
+{
+	if constexpr (requires { callback.check_validity(valid); })
+		callback.check_validity(valid);
+	else
+		callback.validity_check(valid);
 }
 
 } // anonymous namespace
@@ -136,7 +143,7 @@ device_interface::~device_interface()
 
 device_t *device_t::child_device_list::find(std::string_view base_tag) const
 {
-	auto const found = m_map.find(std::string(base_tag));
+	auto const found = m_map.find(base_tag);
 	return (found != m_map.end()) ? found->second : nullptr;
 }
 
@@ -550,7 +557,7 @@ void device_t::complete_configuration()
 void device_t::check_validity(validity_checker &valid) const
 {
 	for (devcb_base *callback : m_callback_list)
-		callback->validity_check(valid);
+		check_callback_validity(*callback, valid);
 	for (device_interface *intf = m_interface_list; intf; intf = intf->interface_next())
 		intf->hook_validity_check(valid);
 	check_device_validity(valid);

@@ -9,6 +9,9 @@
 #include "strformat.h"
 #include "vecstream.h"
 
+#include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,11 +39,16 @@ struct device_type_record
 	device_type_record const *parent_rom;
 	mutable device_type_record const *next;
 
-	// whether a device of this type is (or derives from) class T
+	// whether devices of this type are of exactly class T
 	template <class T> bool is_class() const;
 };
 
 using device_type = device_type_record const &;
+
+// Builds a device's input ports into the list; problems with the
+// definitions are appended to the error text.
+class ioport_list;
+using ioport_constructor = void (*)(device_t &owner, ioport_list &portlist, std::string &errorbuf);
 
 // The global list of type records, in registration order.
 class device_type_registry
@@ -52,6 +60,34 @@ public:
 };
 
 namespace emu::detail {
+
+// The source path of a device type: the part of the compiler's file name
+// from its last "src/" folder on, without the extension ("src/emu/screen").
+template <std::size_t N>
+constexpr std::array<char, N> device_source_path(char const (&file)[N])
+{
+	std::size_t start = 0;
+	for (std::size_t i = 0; i + 4 < N; ++i)
+	{
+		if (file[i] == 's' && file[i + 1] == 'r' && file[i + 2] == 'c' && file[i + 3] == '/' && (i == 0 || file[i - 1] == '/'))
+			start = i;
+	}
+	std::size_t end = N - 1;
+	for (std::size_t i = N - 1; i > start; --i)
+	{
+		if (file[i - 1] == '/')
+			break;
+		if (file[i - 1] == '.')
+		{
+			end = i - 1;
+			break;
+		}
+	}
+	std::array<char, N> result{};
+	for (std::size_t i = start; i < end; ++i)
+		result[i - start] = file[i];
+	return result;
+}
 
 template <class DeviceClass>
 std::unique_ptr<device_t> create_device(machine_config &config, char const *tag, device_t *owner, u32 clock)
@@ -76,8 +112,9 @@ struct device_type_registrar
 // Defines and registers a device type in the device's source file.
 #define DEFINE_DEVICE_TYPE(Type, Class, ShortName, FullName) \
 	namespace { \
+	constexpr auto Type##_source = emu::detail::device_source_path(__FILE__); \
 	device_type_record const Type##_record{ \
-			&emu::detail::create_device<Class>, typeid(Class), ShortName, FullName, __FILE__, 0, 0, nullptr, nullptr }; \
+			&emu::detail::create_device<Class>, typeid(Class), ShortName, FullName, Type##_source.data(), 0, 0, nullptr, nullptr }; \
 	emu::detail::device_type_registrar const Type##_registrar(Type##_record); \
 	} \
 	device_type_record const &Type = Type##_record;
@@ -176,7 +213,13 @@ public:
 		device_t *m_head = nullptr;
 		device_t *m_tail = nullptr;
 		int m_count = 0;
-		std::unordered_map<std::string, device_t *> m_map;
+		// looked up by string_view without building a string
+		struct tag_hash
+		{
+			using is_transparent = void;
+			std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>()(text); }
+		};
+		std::unordered_map<std::string, device_t *, tag_hash, std::equal_to<>> m_map;
 	};
 
 protected:
@@ -295,7 +338,7 @@ public:
 
 	// life-cycle hooks of the device itself
 	virtual void add_device_configuration(machine_config &config) { }
-	virtual void const *input_port_definition() const { return nullptr; }
+	virtual ioport_constructor input_port_definition() const { return nullptr; }
 	virtual void on_config_complete() { }
 	virtual void check_device_validity(validity_checker &valid) const { }
 	virtual void bind_device_objects() { }
@@ -308,7 +351,6 @@ public:
 	virtual void on_clock_change() { }
 	virtual void on_debugger_setup() { }
 
-protected:
 	// the device's callbacks register here so the validity step can check them
 	void register_callback(class devcb_base &callback) { m_callback_list.push_back(&callback); }
 

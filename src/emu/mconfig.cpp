@@ -6,7 +6,9 @@
 #include "dislot.h"
 #include "driver.h"
 #include "emucore.h"
+#include "emuopts.h"
 #include "osdcore.h"
+#include "xtal.h"
 
 namespace {
 
@@ -45,7 +47,7 @@ machine_config::machine_config(game_driver const &gamedrv, emu_options &options)
 machine_config::~machine_config()
 {
 	m_perfect_quantum_tag.clear();
-	m_maximum_quantums.clear();
+	m_minimum_quanta.clear();
 	m_default_layouts.clear();
 	m_root_device.reset();
 }
@@ -54,6 +56,14 @@ device_t *machine_config::add_device_by_type(std::string_view tag, device_type_r
 {
 	auto [basetag, owner] = resolve_owner_and_tag(tag);
 	return add_device_instance(type.creator(*this, basetag.c_str(), owner, clock), owner);
+}
+
+device_t *machine_config::add_device_by_crystal(std::string_view tag, device_type_record const &type, crystal_value const &clock)
+{
+	std::string context("Instantiating device ");
+	context.append(tag);
+	clock.check_known(context);
+	return add_device_by_type(tag, type, clock.value());
 }
 
 device_t *machine_config::add_device_instance(std::unique_ptr<device_t> &&device, device_t *owner)
@@ -133,7 +143,7 @@ void machine_config::drop_references_to(device_t &device)
 
 	std::string const tag(device.tag());
 	erase_tag_and_descendants(m_default_layouts, tag);
-	erase_tag_and_descendants(m_maximum_quantums, tag);
+	erase_tag_and_descendants(m_minimum_quanta, tag);
 }
 
 void machine_config::set_device_layout(internal_layout const &layout)
@@ -143,7 +153,7 @@ void machine_config::set_device_layout(internal_layout const &layout)
 
 void machine_config::set_minimum_quantum(attotime const &quantum)
 {
-	m_maximum_quantums[m_current_device->tag()] = quantum;
+	m_minimum_quanta[m_current_device->tag()] = quantum;
 }
 
 void machine_config::set_perfect_quantum(device_t &base, std::string tag)
@@ -155,7 +165,7 @@ void machine_config::set_perfect_quantum(device_t &base, std::string tag)
 attotime machine_config::smallest_quantum(attotime const &default_quantum) const
 {
 	attotime result = default_quantum;
-	for (auto const &entry : m_maximum_quantums)
+	for (auto const &entry : m_minimum_quanta)
 		if (entry.second < result)
 			result = entry.second;
 	return result;
@@ -197,8 +207,15 @@ void machine_config::apply_slot_options_below(device_t &device, int depth)
 		// the value named in the options wins; without one, the slot's default
 		bool specified = false;
 		std::string value;
-		if (char const *const default_option = slot->default_option())
+		if (slot_option const *const setting = m_options.slot_option_by_name(name))
+		{
+			value = setting->current_value();
+			specified = setting->specified();
+		}
+		else if (char const *const default_option = slot->default_option())
+		{
 			value = default_option;
+		}
 
 		if (!value.empty())
 		{

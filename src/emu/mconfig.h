@@ -13,6 +13,7 @@
 #include <utility>
 
 struct internal_layout;
+class crystal_value;
 
 class machine_config
 {
@@ -31,12 +32,18 @@ public:
 	std::map<std::string, internal_layout const *> const &device_layouts() const { return m_default_layouts; }
 
 	device_t *add_device_by_type(std::string_view tag, device_type_record const &type, u32 clock);
+	device_t *add_device_by_crystal(std::string_view tag, device_type_record const &type, crystal_value const &clock);
 	device_t *add_device_instance(std::unique_ptr<device_t> &&device, device_t *owner);
 	std::pair<std::string, device_t *> resolve_owner_and_tag(std::string_view tag) const;
 	void remove_device(std::string_view tag);
 	void set_device_layout(internal_layout const &layout);
+
+	// scheduling requests of the current device: a limit on the quantum,
+	// and the device (relative to the base, empty for the base itself)
+	// whose every instruction the others interleave with
 	void set_minimum_quantum(attotime const &quantum);
 	void set_perfect_quantum(device_t &base, std::string tag);
+	std::map<std::string, attotime> const &minimum_quanta() const { return m_minimum_quanta; }
 	attotime smallest_quantum(attotime const &default_quantum) const;
 	device_execute_interface *interleave_device() const;
 
@@ -51,7 +58,7 @@ private:
 	std::unique_ptr<device_t> m_root_device;
 	std::map<std::string, internal_layout const *> m_default_layouts;
 	device_t *m_current_device = nullptr;
-	std::map<std::string, attotime> m_maximum_quantums;
+	std::map<std::string, attotime> m_minimum_quanta;
 	device_t *m_perfect_quantum_device = nullptr;
 	std::string m_perfect_quantum_tag;
 };
