@@ -130,6 +130,17 @@ void machine_config::remove_device(std::string_view tag)
 	}
 
 	drop_references_to(*device);
+
+	// edits that follow must not start from a device that is gone
+	for (device_t *scan = m_current_device; scan; scan = scan->owner())
+	{
+		if (scan == device)
+		{
+			m_current_device = nullptr;
+			break;
+		}
+	}
+
 	if (device->owner())
 		device->owner()->m_children.remove_device(*device);
 	else if (device == m_root_device.get())

@@ -6,6 +6,7 @@
 #include "debugcpu.h"
 #include "device.h"
 #include "devfind.h"
+#include "diexec.h"
 #include "driver.h"
 #include "emucore.h"
 #include "emuopts.h"
@@ -118,6 +119,23 @@ public:
 	sounding_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 };
 
+// a processor: it must register state of its own
+class executing_device : public plain_device, public device_execute_interface
+{
+public:
+	executing_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	void on_start() override
+	{
+		set_icountptr(m_icount);
+		plain_device::on_start();
+	}
+	void run_cycles() override { }
+
+private:
+	int m_icount = 0;
+};
+
 // a finder whose answer the test chooses
 class fixed_finder : public finder_base
 {
@@ -152,6 +170,7 @@ DEFINE_DEVICE_TYPE(DEVICE_TEST_ROOT, test_root_device, "device_test_root", "Devi
 DEFINE_DEVICE_TYPE(PLAIN_DEVICE, plain_device, "plain_device", "Plain test device")
 DEFINE_DEVICE_TYPE(TWO_INTERFACE_DEVICE, two_interface_device, "two_interface_device", "Two-interface test device")
 DEFINE_DEVICE_TYPE(SOUNDING_DEVICE, sounding_device, "sounding_device", "Sounding test device")
+DEFINE_DEVICE_TYPE(EXECUTING_DEVICE, executing_device, "executing_device", "Executing test device")
 
 namespace {
 
@@ -180,6 +199,12 @@ two_interface_device::two_interface_device(machine_config const &mconfig, char c
 sounding_device::sounding_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: plain_device(mconfig, SOUNDING_DEVICE, tag, owner, clock)
 	, recording_interface<3>(*this, "sound", "S")
+{
+}
+
+executing_device::executing_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: plain_device(mconfig, EXECUTING_DEVICE, tag, owner, clock)
+	, device_execute_interface(mconfig, *this)
 {
 }
 
@@ -947,6 +972,29 @@ TEST_F(DeviceTest, SoundingDeviceWithoutStateIsLoggedOrFatal)
 		start(quiet);
 		EXPECT_TRUE(snd.started());
 		EXPECT_TRUE(quiet.started());
+	}
+}
+
+TEST_F(DeviceTest, ProcessorWithoutStateIsLoggedOrFatal)
+{
+	{
+		machine_config &config = build(nullptr);
+		auto &cpu = add<executing_device>(config.root_device(), "maincpu", EXECUTING_DEVICE, 1'000'000);
+		cpu.register_state = false;
+		EXPECT_EQ(cpu.execute_interface(), static_cast<device_execute_interface *>(&cpu));
+		std::vector<std::string> lines;
+		machine().add_logerror_callback([&lines] (char const *text) { lines.emplace_back(text); });
+		start(cpu);
+		EXPECT_TRUE(cpu.started());
+		EXPECT_NE(std::find(lines.begin(), lines.end(), "[:maincpu] Device did not register any state to save!\n"), lines.end());
+	}
+
+	m_machine.reset();
+	{
+		machine_config &config = build(nullptr, s_saving_driver);
+		auto &cpu = add<executing_device>(config.root_device(), "maincpu", EXECUTING_DEVICE, 1'000'000);
+		cpu.register_state = false;
+		EXPECT_EQ(fatal_text([&] { start(cpu); }), "Device ':maincpu' did not register any state to save!\n");
 	}
 }
 

@@ -358,10 +358,29 @@ TEST_F(ConfigTest, RemovingFindsDevicesByRelativeTag)
 	EXPECT_EQ(root.subdevice("a:b"), nullptr);
 	EXPECT_EQ(a.subdevices().count(), 0);
 
-	// an empty tag names the current device itself
-	with_current(a, [&] { config.remove_device(""); });
+	// an empty tag names the current device itself; the configuration is
+	// then left without a current device rather than with a dangling one
+	config.set_current_device(&a);
+	config.remove_device("");
+	EXPECT_EQ(config.current_device(), nullptr);
 	EXPECT_EQ(root.subdevice("a"), nullptr);
 	EXPECT_EQ(root.subdevices().count(), 0);
+
+	// the same when an owner of the current device goes
+	device_t &d = add(root, "d");
+	device_t &e = add(d, "e");
+	config.set_current_device(&e);
+	config.remove_device("^");
+	EXPECT_EQ(config.current_device(), nullptr);
+	EXPECT_EQ(root.subdevice("d"), nullptr);
+
+	// removing something else keeps the current device
+	device_t &f = add(root, "f");
+	add(root, "g");
+	config.set_current_device(&f);
+	config.remove_device("^g");
+	EXPECT_EQ(config.current_device(), &f);
+	config.set_current_device(nullptr);
 }
 
 TEST_F(ConfigTest, RemovingANonExistentDeviceOnlyWarns)
