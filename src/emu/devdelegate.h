@@ -15,6 +15,8 @@ class device_delegate<ReturnType (Params...)> : public bound_delegate<ReturnType
 	using base_type = bound_delegate<ReturnType (Params...)>;
 
 public:
+	using signature_type = ReturnType (Params...);
+
 	// the plain forms: already bound to an object, or empty
 	using base_type::base_type;
 

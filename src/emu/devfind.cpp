@@ -5,9 +5,12 @@
 #include "device.h"
 #include "emumem.h"
 #include "ioport.h"
+#include "emucore.h"
 #include "mconfig.h"
 #include "osdcore.h"
+#include "output.h"
 #include "romentry.h"
+#include "strformat.h"
 #include "validity.h"
 
 namespace {
@@ -146,6 +149,23 @@ bool finder_base::locate_memory_region(bool required) const
 }
 
 
+device_t &finder_base::add_device(machine_config &config, device_type_record const &type, u32 clock)
+{
+	device_t *const device = config.add_device_by_type(tag_view(), type, clock);
+	if (!device)
+		throw emu_fatalerror("Device %s could not be added to %s\n", tag_view(), m_base->tag());
+	return *device;
+}
+
+device_t &finder_base::lookup_device() const
+{
+	device_t *const device = m_tag ? m_base->subdevice(m_tag) : nullptr;
+	if (!device)
+		throw emu_fatalerror("Device %s not found in %s\n", tag_view(), m_base->tag());
+	return *device;
+}
+
+
 //**************************************************************************
 //  DEVICE FINDER
 //**************************************************************************
@@ -153,6 +173,11 @@ bool finder_base::locate_memory_region(bool required) const
 void report_device_of_incorrect_type(char const *tag, device_t const &found)
 {
 	osd_print_warning("Device '%s' found but is of incorrect type (actual type is %s)\n", tag, found.name());
+}
+
+void throw_device_of_incorrect_type(char const *tag, device_t const &found)
+{
+	throw emu_fatalerror("Device '%s' found but is of incorrect type (actual type is %s)\n", tag, found.name());
 }
 
 
@@ -192,3 +217,66 @@ bool memory_region_finder<Required>::find_target(validity_checker *valid)
 
 template class memory_region_finder<false>;
 template class memory_region_finder<true>;
+
+
+//**************************************************************************
+//  MEMORY BANK FINDER
+//**************************************************************************
+
+template <bool Required>
+bool memory_bank_finder<Required>::find_target(validity_checker *valid)
+{
+	// banks are made by the memory system while the machine starts
+	if (valid)
+		return true;
+
+	this->m_resolved = true;
+	this->m_target = this->m_tag ? this->m_base->find_memory_bank(this->m_tag) : nullptr;
+	return this->diagnose_missing(this->m_target != nullptr, "memory bank", Required);
+}
+
+template class memory_bank_finder<false>;
+template class memory_bank_finder<true>;
+
+
+//**************************************************************************
+//  ARRAYS OF FINDERS
+//**************************************************************************
+
+std::string finder_array_tag(char const *format, unsigned index)
+{
+	return util::string_format(format, index);
+}
+
+std::string finder_array_tag(char const *format, unsigned index1, unsigned index2)
+{
+	return util::string_format(format, index1, index2);
+}
+
+
+//**************************************************************************
+//  OUTPUT FINDERS
+//**************************************************************************
+
+s32 output_entry_finder::value() const
+{
+	return m_target ? m_target->value() : 0;
+}
+
+void output_entry_finder::store_value(s32 value)
+{
+	// an output set before the machine has started has nowhere to go
+	if (m_target)
+		m_target->store_value(value);
+}
+
+bool output_entry_finder::find_target(validity_checker *valid)
+{
+	// outputs are made on demand, so nothing can be missing
+	if (valid)
+		return true;
+
+	m_resolved = true;
+	m_target = &output_manager::lookup_or_add_output(*m_base, tag_view());
+	return true;
+}

@@ -7,10 +7,14 @@
 #include "osdcomm.h"
 #include "emufwd.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+
+class output_record;
 
 // The tag of a finder its device's configuration has not named yet.  Finders
 // recognise it by the identity of the pointer, not by its text.
@@ -65,6 +69,13 @@ protected:
 	// declares the region
 	bool locate_memory_region(bool required) const;
 
+	// configuration: adds a device of that type under the finder's tag,
+	// relative to the device being configured
+	device_t &add_device(machine_config &config, device_type_record const &type, u32 clock);
+
+	// configuration: the device the tag names; throws when there is none
+	device_t &lookup_device() const;
+
 	finder_base *const m_next;
 	device_t *m_base;
 	char const *m_tag;
@@ -114,12 +125,42 @@ protected:
 // finder shares it.
 void report_device_of_incorrect_type(char const *tag, device_t const &found);
 
+// The same as a fatal error, for configuration code that cannot go on.
+[[noreturn]] void throw_device_of_incorrect_type(char const *tag, device_t const &found);
+
 // A device, or an interface of a device, of class DeviceClass.
 template <class DeviceClass, bool Required>
 class device_finder : public object_finder_base<DeviceClass, Required>
 {
 public:
 	device_finder(device_t &base, char const *tag) : object_finder_base<DeviceClass, Required>(base, tag) { }
+
+	// Configuration: adds the device under the finder's tag and points the
+	// finder at it at once, so configuration code can go on setting it up.
+	// (The target is forgotten again when the base device's configuration
+	// ends; it is found anew when the machine starts.)
+	DeviceClass &operator()(machine_config &config, device_type_record const &type, u32 clock = 0)
+	{
+		device_t &device = this->add_device(config, type, clock);
+		DeviceClass *const target = dynamic_cast<DeviceClass *>(&device);
+		if (!target)
+			throw_device_of_incorrect_type(this->m_tag, device);
+		this->m_target = target;
+		return *target;
+	}
+
+	// Configuration: the device the finder names, of the finder's class;
+	// throws when there is none.
+	DeviceClass &lookup() const
+	{
+		if (this->m_target)
+			return *this->m_target;
+		device_t &device = this->lookup_device();
+		DeviceClass *const target = dynamic_cast<DeviceClass *>(&device);
+		if (!target)
+			throw_device_of_incorrect_type(this->m_tag, device);
+		return *target;
+	}
 
 	virtual bool find_target(validity_checker *valid) override
 	{
@@ -245,3 +286,147 @@ private:
 
 template <typename PointerType> using required_shared_ptr = shared_ptr_finder<PointerType, true>;
 template <typename PointerType> using optional_shared_ptr = shared_ptr_finder<PointerType, false>;
+
+
+//**************************************************************************
+//  MEMORY BANK FINDER
+//**************************************************************************
+
+template <bool Required>
+class memory_bank_finder : public object_finder_base<memory_bank, Required>
+{
+public:
+	memory_bank_finder(device_t &base, char const *tag) : object_finder_base<memory_bank, Required>(base, tag) { }
+
+	virtual bool find_target(validity_checker *valid) override;
+};
+
+extern template class memory_bank_finder<false>;
+extern template class memory_bank_finder<true>;
+
+using required_memory_bank = memory_bank_finder<true>;
+using optional_memory_bank = memory_bank_finder<false>;
+
+
+//**************************************************************************
+//  ARRAYS OF FINDERS
+//**************************************************************************
+
+// the tag of one entry of a finder array
+std::string finder_array_tag(char const *format, unsigned index);
+std::string finder_array_tag(char const *format, unsigned index1, unsigned index2);
+
+// Count finders of one kind whose tags come from a printf-style format and
+// consecutive numbers: ("ROW%u", 0) names ROW0, ROW1 and so on.
+template <class Finder, unsigned Count>
+class object_array_finder
+{
+public:
+	object_array_finder(device_t &base, char const *format, unsigned start)
+		: object_array_finder(base, format, start, std::make_index_sequence<Count>())
+	{
+	}
+
+	object_array_finder(object_array_finder const &) = delete;
+	object_array_finder &operator=(object_array_finder const &) = delete;
+
+	static constexpr unsigned size() { return Count; }
+	Finder &operator[](unsigned index) { return m_array[index]; }
+	Finder const &operator[](unsigned index) const { return m_array[index]; }
+	auto begin() { return m_array.begin(); }
+	auto end() { return m_array.end(); }
+	auto begin() const { return m_array.begin(); }
+	auto end() const { return m_array.end(); }
+
+private:
+	template <std::size_t... Indices>
+	object_array_finder(device_t &base, char const *format, unsigned start, std::index_sequence<Indices...>)
+		: m_tags{ { finder_array_tag(format, start + unsigned(Indices))... } }
+		, m_array{ { Finder(base, m_tags[Indices].c_str())... } }
+	{
+	}
+
+	// the tags are kept here, so the finders' tag pointers stay valid
+	std::array<std::string, Count> m_tags;
+	std::array<Finder, Count> m_array;
+};
+
+template <class DeviceClass, unsigned Count> using required_device_array = object_array_finder<required_device<DeviceClass>, Count>;
+template <class DeviceClass, unsigned Count> using optional_device_array = object_array_finder<optional_device<DeviceClass>, Count>;
+template <unsigned Count> using required_ioport_array = object_array_finder<required_ioport, Count>;
+template <unsigned Count> using optional_ioport_array = object_array_finder<optional_ioport, Count>;
+
+
+//**************************************************************************
+//  OUTPUT FINDERS
+//**************************************************************************
+
+// One named output of the machine, found or made (with value 0) when the
+// machine starts.  Output names are machine-wide, not relative to the
+// device.  Setting a value stores and tells it only when it changes.
+class output_entry_finder : public finder_base
+{
+public:
+	output_entry_finder(device_t &base, char const *name) : finder_base(base, name) { }
+
+	output_record *target() const { return m_target; }
+	char const *name() const { return m_tag; }
+
+	s32 value() const;
+	void store_value(s32 value);
+	output_entry_finder &operator=(s32 value) { store_value(value); return *this; }
+	operator s32() const { return value(); }
+
+	virtual bool find_target(validity_checker *valid) override;
+	virtual void clear_target() override { m_target = nullptr; }
+
+private:
+	output_record *m_target = nullptr;
+};
+
+// output_finder<> is one output; output_finder<N> N outputs named from a
+// format and a first number ("led%u" from 0); output_finder<N, M> an N x M
+// block named from a format taking two numbers.
+template <unsigned... Dimensions> class output_finder;
+
+template <>
+class output_finder<> : public output_entry_finder
+{
+public:
+	using output_entry_finder::output_entry_finder;
+	using output_entry_finder::operator=;
+};
+
+template <unsigned Count>
+class output_finder<Count> : public object_array_finder<output_entry_finder, Count>
+{
+public:
+	using object_array_finder<output_entry_finder, Count>::object_array_finder;
+};
+
+template <unsigned Count1, unsigned Count2>
+class output_finder<Count1, Count2>
+{
+public:
+	output_finder(device_t &base, char const *format, unsigned start1, unsigned start2)
+		: output_finder(base, format, start1, start2, std::make_index_sequence<Count1 * Count2>())
+	{
+	}
+
+	output_finder(output_finder const &) = delete;
+	output_finder &operator=(output_finder const &) = delete;
+
+	output_entry_finder &operator()(unsigned index1, unsigned index2) { return m_array[index1 * Count2 + index2]; }
+	output_entry_finder const &operator()(unsigned index1, unsigned index2) const { return m_array[index1 * Count2 + index2]; }
+
+private:
+	template <std::size_t... Indices>
+	output_finder(device_t &base, char const *format, unsigned start1, unsigned start2, std::index_sequence<Indices...>)
+		: m_names{ { finder_array_tag(format, start1 + unsigned(Indices / Count2), start2 + unsigned(Indices % Count2))... } }
+		, m_array{ { output_entry_finder(base, m_names[Indices].c_str())... } }
+	{
+	}
+
+	std::array<std::string, Count1 * Count2> m_names;
+	std::array<output_entry_finder, Count1 * Count2> m_array;
+};

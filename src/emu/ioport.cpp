@@ -1,14 +1,412 @@
-// The emulated machine's inputs.
+// The emulated machine's inputs: ports, fields and their definitions.
 
 #include "ioport.h"
 
 #include "device.h"
 #include "emucore.h"
 #include "machine.h"
+#include "osdcore.h"
+#include "strformat.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+// the texts of the built-in setting names, by number from 1
+char const *const s_builtin_strings[INPUT_STRING_COUNT] = {
+		"Off", "On", "No", "Yes", "Lives", "Bonus Life", "Difficulty", "Demo Sounds", "Coinage", "Coin A", "Coin B",
+		"9 Coins/1 Credit", "8 Coins/1 Credit", "7 Coins/1 Credit", "6 Coins/1 Credit", "5 Coins/1 Credit",
+		"4 Coins/1 Credit", "3 Coins/1 Credit", "8 Coins/3 Credits", "4 Coins/2 Credits", "5 Coins/2 Credits",
+		"2 Coins/1 Credit", "5 Coins/3 Credits", "3 Coins/2 Credits", "4 Coins/3 Credits", "4 Coins/4 Credits",
+		"3 Coins/3 Credits", "2 Coins/2 Credits", "1 Coin/1 Credit", "3 Coins/5 Credits", "4 Coins/5 Credits",
+		"3 Coins/4 Credits", "2 Coins/3 Credits", "4 Coins/7 Credits", "2 Coins/4 Credits", "1 Coin/2 Credits",
+		"2 Coins/5 Credits", "2 Coins/6 Credits", "1 Coin/3 Credits", "2 Coins/7 Credits", "2 Coins/8 Credits",
+		"1 Coin/4 Credits", "1 Coin/5 Credits", "1 Coin/6 Credits", "1 Coin/7 Credits", "1 Coin/8 Credits",
+		"1 Coin/9 Credits", "Free Play", "Cabinet", "Upright", "Cocktail", "Flip Screen", "Service Mode", "Pause",
+		"Test", "Tilt", "Version", "Region", "International", "Japan", "USA", "Europe", "Asia", "China",
+		"Hong Kong", "Korea", "Southeast Asia", "Taiwan", "World", "Language", "English", "Japanese", "Chinese",
+		"French", "German", "Italian", "Korean", "Spanish", "Very Easy", "Easiest", "Easier", "Easy",
+		"Medium Easy", "Normal", "Medium", "Medium Hard", "Hard", "Harder", "Hardest", "Very Hard",
+		"Medium Difficult", "Difficult", "Very Difficult", "Very Low", "Low", "High", "Higher", "Highest",
+		"Very High", "Players", "Controls", "Dual", "Single", "Game Time", "Continue Price", "Controller",
+		"Light Gun", "Joystick", "Trackball", "Continues", "Allow Continue", "Level Select", "Infinite", "Stereo",
+		"Mono", "Unused", "Unknown", "Standard", "Reverse", "Alternate", "None" };
+
+// the tree is walked at most this deep
+constexpr int MAX_DEVICE_DEPTH = 255;
+
+void collect_ports_below(ioport_list &list, device_t &device, std::string &errors, int depth)
+{
+	std::string errorbuf;
+	list.collect_device_ports(device, errorbuf);
+	errors += errorbuf;
+	if (depth < MAX_DEVICE_DEPTH)
+		for (device_t *child = device.first_child(); child; child = child->next())
+			collect_ports_below(list, *child, errors, depth + 1);
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  CONDITIONS AND SETTINGS
+//**************************************************************************
+
+bool ioport_condition::operator==(ioport_condition const &that) const
+{
+	if (m_condition != that.m_condition || m_mask != that.m_mask || m_value != that.m_value)
+		return false;
+	if (!m_tag || !that.m_tag)
+		return m_tag == that.m_tag;
+	return std::strcmp(m_tag, that.m_tag) == 0;
+}
+
+ioport_setting::ioport_setting(ioport_field &field, ioport_value value, char const *name)
+	: m_field(field)
+	, m_value(value)
+	, m_name(name)
+{
+}
+
+
+//**************************************************************************
+//  FIELDS
+//**************************************************************************
+
+ioport_field::ioport_field(ioport_port &port, ioport_type type, ioport_value defvalue, ioport_value mask, char const *name)
+	: m_port(port)
+	, m_modcount(port.modcount())
+	, m_mask(mask)
+	, m_defvalue(defvalue & mask)
+	, m_type(type)
+	, m_name(port_definition_builder::builtin_string_or_token(name))
+	, m_max(mask)
+{
+	if (type == IPT_DIPSWITCH || type == IPT_CONFIG)
+	{
+		// a configuration (a slot card option, say) may give the switches
+		// of its device other defaults
+		device_t &owner = port.device();
+		auto const *row = static_cast<input_device_default const *>(owner.input_default_table());
+		for ( ; row && row->tag; ++row)
+			if (owner.expand_subtag(row->tag) == port.tag() && row->mask == mask)
+				m_defvalue = row->defvalue & mask;
+		m_flags |= FIELD_FLAG_TOGGLE;
+	}
+}
+
+device_t &ioport_field::device() const
+{
+	return m_port.device();
+}
+
+std::vector<char32_t> ioport_field::keyboard_codes(int which) const
+{
+	if (which < 0 || which >= int(CHAR_SLOTS))
+		throw emu_fatalerror("Tried to access keyboard_code with out-of-range index %d\n", which);
+
+	std::vector<char32_t> result;
+	for (char32_t ch : m_chars[which])
+	{
+		if (!ch)
+			break;
+		result.push_back(ch);
+	}
+	return result;
+}
+
+
+//**************************************************************************
+//  PORTS
+//**************************************************************************
+
+ioport_port::~ioport_port()
+{
+}
+
+void ioport_port::insert_field(std::unique_ptr<ioport_field> &&newfield, ioport_value &disallowedbits, std::string &errorbuf)
+{
+	// an always-enabled field may not take bits another one holds already
+	if (newfield->condition().none())
+	{
+		if (newfield->mask() & disallowedbits)
+			errorbuf += util::string_format("INPUT_TOKEN_FIELD specifies duplicate port bits (port=%s mask=%X)\n", m_tag, newfield->mask());
+		disallowedbits |= newfield->mask();
+	}
+
+	// earlier fields it overlaps go, unless both are alternatives under
+	// different conditions
+	std::erase_if(
+			m_fields,
+			[&newfield] (std::unique_ptr<ioport_field> const &field)
+			{
+				if (!(field->mask() & newfield->mask()))
+					return false;
+				return field->condition().none() || newfield->condition().none() || (field->condition() == newfield->condition());
+			});
+
+	// ordered by the lowest bit of each mask
+	ioport_value const lowbit = newfield->mask() & (~newfield->mask() + 1);
+	auto const position = std::find_if(
+			m_fields.begin(),
+			m_fields.end(),
+			[lowbit] (std::unique_ptr<ioport_field> const &field) { return field->mask() > lowbit; });
+	m_fields.insert(position, std::move(newfield));
+}
+
+void ioport_port::collapse_fields(std::string &errorbuf)
+{
+	std::vector<std::unique_ptr<ioport_field>> detached;
+	detached.swap(m_fields);
+
+	// fields added by a later modification of the port replace what they
+	// overlap instead of counting as duplicates
+	ioport_value disallowedbits = 0;
+	int lastmodcount = -1;
+	for (auto &field : detached)
+	{
+		if (field->modcount() != lastmodcount)
+			disallowedbits = 0;
+		lastmodcount = field->modcount();
+		insert_field(std::move(field), disallowedbits, errorbuf);
+	}
+}
 
 ioport_value ioport_port::read()
 {
 	if (!m_device.machine().ioport().safe_to_read())
 		throw emu_fatalerror("Input ports cannot be read at init time!");
 	return m_value;
+}
+
+ioport_value ioport_port::default_value() const
+{
+	ioport_value result = 0;
+	for (auto const &field : m_fields)
+		if (field->condition().none())
+			result |= field->defvalue();
+	return result;
+}
+
+void ioport_list::collect_device_ports(device_t &device, std::string &errorbuf)
+{
+	ioport_constructor const constructor = device.input_port_definition();
+	if (!constructor)
+		return;
+
+	errorbuf.clear();
+	constructor(device, *this, errorbuf);
+	for (auto &port : *this)
+		port.second->collapse_fields(errorbuf);
+}
+
+
+//**************************************************************************
+//  PORT DEFINITIONS
+//**************************************************************************
+
+port_definition_builder::port_definition_builder(device_t &owner, ioport_list &portlist, std::string &errorbuf)
+	: m_owner(owner)
+	, m_portlist(portlist)
+	, m_errorbuf(errorbuf)
+{
+}
+
+char const *port_definition_builder::builtin_string(unsigned index)
+{
+	return (index >= 1 && index <= INPUT_STRING_COUNT) ? s_builtin_strings[index - 1] : nullptr;
+}
+
+char const *port_definition_builder::builtin_string_or_token(char const *name)
+{
+	std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(name);
+	if (value == 0)
+		return nullptr;
+	if (value <= INPUT_STRING_COUNT)
+		return s_builtin_strings[value - 1];
+	return name;
+}
+
+port_definition_builder &port_definition_builder::begin_port(char const *tag)
+{
+	std::string fulltag = m_owner.expand_subtag(tag ? tag : "");
+	if (m_portlist.find(fulltag) != m_portlist.end())
+		throw emu_fatalerror("Tag '%s' already exists in tagged map\n", fulltag);
+
+	auto port = std::make_unique<ioport_port>(m_owner, fulltag);
+	m_curport = port.get();
+	m_portlist.emplace(std::move(fulltag), std::move(port));
+	m_curfield = nullptr;
+	m_cursetting = nullptr;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::select_port_to_modify(char const *tag)
+{
+	std::string const fulltag = m_owner.expand_subtag(tag ? tag : "");
+	auto const found = m_portlist.find(fulltag);
+	if (found == m_portlist.end())
+		throw emu_fatalerror("Requested to modify nonexistent port '%s'", fulltag);
+
+	m_curport = found->second.get();
+	++m_curport->m_modcount;
+	m_curfield = nullptr;
+	m_cursetting = nullptr;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::alloc_field(ioport_type type, ioport_value defval, ioport_value mask, char const *name)
+{
+	if (!m_curport)
+		throw emu_fatalerror("alloc_field called with no active port (mask=%X defval=%X)\n", mask, defval);
+
+	if (type != IPT_UNUSED && type != IPT_UNKNOWN)
+		m_curport->m_active |= mask;
+	m_curport->m_fields.emplace_back(std::make_unique<ioport_field>(*m_curport, type, defval, mask, name));
+	m_curfield = m_curport->m_fields.back().get();
+	m_cursetting = nullptr;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::add_onoff_dipswitch(char const *name, ioport_value defval, ioport_value mask)
+{
+	alloc_field(IPT_DIPSWITCH, defval, mask, name);
+	alloc_setting(defval & mask, input_string_token(INPUT_STRING_Off));
+	alloc_setting(mask & ~defval, input_string_token(INPUT_STRING_On));
+	m_cursetting = nullptr;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::alloc_setting(ioport_value value, char const *name)
+{
+	char const *const text = builtin_string_or_token(name);
+	if (!m_curfield)
+		throw emu_fatalerror("alloc_setting called with no active field (value=%X name=%s)\n", value, text ? text : "");
+
+	m_curfield->m_settings.emplace_back(*m_curfield, value & m_curfield->mask(), text);
+	m_cursetting = &m_curfield->m_settings.back();
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::set_field_condition(int kind, char const *tag, ioport_value mask, ioport_value value)
+{
+	ioport_condition &target = m_cursetting ? m_cursetting->condition() : require_field("set_field_condition").condition();
+	target.set(kind, tag, mask, value);
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::add_field_char(std::initializer_list<char32_t> chars)
+{
+	ioport_field &field = require_field("add_field_char");
+	for (ioport_field::char_slot &slot : field.m_chars)
+	{
+		if (slot[0] == 0)
+		{
+			auto it = chars.begin();
+			slot[0] = (it != chars.end()) ? *it++ : 0;
+			slot[1] = (it != chars.end()) ? *it : 0;
+			return *this;
+		}
+	}
+
+	std::string codes;
+	char const *separator = "";
+	for (char32_t ch : chars)
+	{
+		codes += util::string_format("%s%d", separator, int(ch));
+		separator = ",";
+	}
+	throw emu_fatalerror("PORT_CHAR(%s) could not be added - maximum amount exceeded\n", codes);
+}
+
+port_definition_builder &port_definition_builder::field_set_name(char const *name)
+{
+	require_field("field_set_name").m_name = builtin_string_or_token(name);
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_player(u8 player)
+{
+	require_field("field_set_player").m_player = player;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_add_flags(u32 flags)
+{
+	require_field("field_add_flags").m_flags |= flags;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_impulse(u8 impulse)
+{
+	require_field("field_set_impulse").m_impulse = impulse;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_min_max(ioport_value minval, ioport_value maxval)
+{
+	ioport_field &field = require_field("field_set_min_max");
+	field.m_min = minval;
+	field.m_max = maxval;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_sensitivity(s32 sensitivity)
+{
+	require_field("field_set_sensitivity").m_sensitivity = sensitivity;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_delta(s32 delta)
+{
+	require_field("field_set_delta").m_delta = delta;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_centerdelta(s32 delta)
+{
+	require_field("field_set_centerdelta").m_centerdelta = delta;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_way(u8 way)
+{
+	require_field("field_set_way").m_way = way;
+	return *this;
+}
+
+ioport_field &port_definition_builder::require_field(char const *operation) const
+{
+	if (!m_curfield)
+		throw emu_fatalerror("%s called with no active field\n", operation);
+	return *m_curfield;
+}
+
+
+//**************************************************************************
+//  PORT MANAGER
+//**************************************************************************
+
+ioport_manager::ioport_manager(running_machine &machine)
+	: m_machine(machine)
+{
+}
+
+ioport_manager::~ioport_manager()
+{
+}
+
+s64 ioport_manager::build_all_ports()
+{
+	std::string errors;
+	collect_ports_below(m_portlist, m_machine.root_device(), errors, 0);
+	if (!errors.empty())
+		osd_print_error("Input port errors:\n%s", errors);
+
+	// until the fields have their live state a port reads as its defaults
+	for (auto &port : m_portlist)
+		port.second->set_value(port.second->default_value());
+	return 0;
 }

@@ -1,47 +1,388 @@
-// The emulated machine's inputs: ports declared by devices and the manager
-// that keeps them by tag.
+// The emulated machine's inputs: the ports devices declare, their fields,
+// settings and conditions, the builder that port-construction functions
+// call, and the manager that keeps the machine's ports by tag.
+//
+// This is the part of the input system the device model relies on: ports
+// are declared, collected, found by tag and read.  The live state of fields
+// (host inputs, analog controls, recording) is built on top of it.
 #pragma once
 
 #include "osdcomm.h"
 #include "emufwd.h"
 
+#include <array>
+#include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 using ioport_value = u32;
 
-class ioport_port
+class ioport_field;
+class ioport_port;
+
+
+//**************************************************************************
+//  INPUT TYPES
+//**************************************************************************
+
+// The input type of a field; the numbers are fixed (configuration files and
+// checks use them).
+enum ioport_type : u32
+{
+	IPT_INVALID = 0,
+	IPT_UNUSED = 1,
+	IPT_UNKNOWN = 3,
+	IPT_DIPSWITCH = 5,
+	IPT_CONFIG = 6,
+
+	IPT_KEYPAD = 48,
+	IPT_KEYBOARD = 49,
+
+	// analog controls: 152 to 161 absolute, 162 and 163 positional, 165 to
+	// 170 relative; the whole run 151 to 170 counts as analog
+	IPT_ANALOG_FIRST = 151,
+	IPT_AD_STICK_X = 152,
+	IPT_AD_STICK_Y,
+	IPT_AD_STICK_Z,
+	IPT_PADDLE,
+	IPT_PADDLE_V,
+	IPT_PEDAL,
+	IPT_PEDAL2,
+	IPT_PEDAL3,
+	IPT_LIGHTGUN_X,
+	IPT_LIGHTGUN_Y,
+	IPT_POSITIONAL,
+	IPT_POSITIONAL_V,
+	IPT_DIAL = 165,
+	IPT_DIAL_V,
+	IPT_TRACKBALL_X,
+	IPT_TRACKBALL_Y,
+	IPT_MOUSE_X,
+	IPT_MOUSE_Y,
+	IPT_ANALOG_LAST = 170,
+
+	IPT_OTHER = 241,
+	IPT_SPECIAL = 242,
+	IPT_OUTPUT = 244
+};
+
+// number of built-in setting names; a name given as a number from 1 to this
+// stands for the built-in text
+constexpr unsigned INPUT_STRING_COUNT = 121;
+
+// built-in setting names the core refers to by number
+enum : unsigned
+{
+	INPUT_STRING_Off = 1,
+	INPUT_STRING_On = 2,
+	INPUT_STRING_No = 3,
+	INPUT_STRING_Yes = 4,
+	INPUT_STRING_Demo_Sounds = 8,
+	INPUT_STRING_9C_1C = 12,
+	INPUT_STRING_1C_9C = 47,
+	INPUT_STRING_Upright = 50,
+	INPUT_STRING_Cocktail = 51,
+	INPUT_STRING_Flip_Screen = 52
+};
+
+// a built-in name given by its number, as port definitions pass it
+inline char const *input_string_token(unsigned index) { return reinterpret_cast<char const *>(std::uintptr_t(index)); }
+
+// A table of default overrides a configuration gives a device: rows of
+// (port tag relative to the device, mask, value), ended by a null tag.
+struct input_device_default
+{
+	char const *tag;
+	ioport_value mask;
+	ioport_value defvalue;
+};
+
+
+//**************************************************************************
+//  CONDITIONS AND SETTINGS
+//**************************************************************************
+
+// When a field or setting is enabled: always (kind 0), or when the value of
+// another port under the mask compares with the value.
+class ioport_condition
 {
 public:
-	ioport_port(device_t &owner, std::string tag) : m_device(owner), m_tag(std::move(tag)) { }
+	enum condition_t
+	{
+		ALWAYS = 0,
+		EQUALS,
+		NOTEQUALS,
+		GREATERTHAN,
+		NOTGREATERTHAN,
+		LESSTHAN,
+		NOTLESSTHAN
+	};
 
-	device_t &device() const { return m_device; }
-	std::string const &tag() const { return m_tag; }
+	ioport_condition() = default;
+	ioport_condition(int kind, char const *tag, ioport_value mask, ioport_value value) : m_condition(kind), m_tag(tag), m_mask(mask), m_value(value) { }
 
-	// the port's current value; reading before the input system is ready
-	// is a fatal error
-	ioport_value read();
+	int condition() const { return m_condition; }
+	char const *tag() const { return m_tag; }
+	ioport_value mask() const { return m_mask; }
+	ioport_value value() const { return m_value; }
+	ioport_port *port() const { return m_port; }
+	bool none() const { return m_condition == ALWAYS; }
 
-	// The port's value while the fields' run-time state is not built: the
-	// bits the port reads as.
-	void set_value(ioport_value value) { m_value = value; }
+	void set(int kind, char const *tag, ioport_value mask, ioport_value value)
+	{
+		m_condition = kind;
+		m_tag = tag;
+		m_mask = mask;
+		m_value = value;
+		m_port = nullptr;
+	}
+
+	// same kind, mask, value and tag text
+	bool operator==(ioport_condition const &that) const;
 
 private:
-	device_t &m_device;
-	std::string m_tag;
+	int m_condition = ALWAYS;
+	char const *m_tag = nullptr;      // relative to the declaring device
+	ioport_port *m_port = nullptr;    // resolved when the machine starts
+	ioport_value m_mask = 0;
 	ioport_value m_value = 0;
 };
 
-// the machine's ports, ordered by absolute tag
+// A named value of a DIP switch or configuration field.
+class ioport_setting
+{
+public:
+	ioport_setting(ioport_field &field, ioport_value value, char const *name);
+
+	ioport_field &field() const { return m_field; }
+	ioport_value value() const { return m_value; }
+	char const *name() const { return m_name; }
+	ioport_condition &condition() { return m_condition; }
+	ioport_condition const &condition() const { return m_condition; }
+
+private:
+	ioport_field &m_field;
+	ioport_value m_value;
+	char const *m_name;
+	ioport_condition m_condition;
+};
+
+
+//**************************************************************************
+//  FIELDS
+//**************************************************************************
+
+class ioport_field
+{
+	friend class ioport_port;
+	friend class port_definition_builder;
+
+public:
+	// flags
+	static constexpr u32 FIELD_FLAG_OPTIONAL = 0x01;
+	static constexpr u32 FIELD_FLAG_COCKTAIL = 0x02;
+	static constexpr u32 FIELD_FLAG_TOGGLE = 0x04;
+	static constexpr u32 FIELD_FLAG_ROTATED = 0x08;
+	static constexpr u32 ANALOG_FLAG_REVERSE = 0x10;
+	static constexpr u32 ANALOG_FLAG_RESET = 0x20;
+	static constexpr u32 ANALOG_FLAG_WRAPS = 0x40;
+	static constexpr u32 ANALOG_FLAG_INVERT = 0x80;
+
+	// the characters a field stands for on the natural keyboard: four shift
+	// states, each with up to two characters
+	static constexpr unsigned CHAR_SLOTS = 4;
+	using char_slot = std::array<char32_t, 2>;
+
+	ioport_field(ioport_port &port, ioport_type type, ioport_value defvalue, ioport_value mask, char const *name);
+
+	ioport_field(ioport_field const &) = delete;
+	ioport_field &operator=(ioport_field const &) = delete;
+
+	ioport_port &port() const { return m_port; }
+	device_t &device() const;
+	int modcount() const { return m_modcount; }
+	ioport_type type() const { return m_type; }
+	u8 player() const { return m_player; }
+	u32 flags() const { return m_flags; }
+	ioport_value mask() const { return m_mask; }
+	ioport_value defvalue() const { return m_defvalue; }
+	char const *specific_name() const { return m_name; }
+	ioport_condition &condition() { return m_condition; }
+	ioport_condition const &condition() const { return m_condition; }
+	std::vector<ioport_setting> const &settings() const { return m_settings; }
+	ioport_value minval() const { return m_min; }
+	ioport_value maxval() const { return m_max; }
+	s32 sensitivity() const { return m_sensitivity; }
+	s32 delta() const { return m_delta; }
+	s32 centerdelta() const { return m_centerdelta; }
+	u8 impulse() const { return m_impulse; }
+	u8 way() const { return m_way; }
+	bool analog_reset() const { return (m_flags & ANALOG_FLAG_RESET) != 0; }
+	bool analog_wraps() const { return (m_flags & ANALOG_FLAG_WRAPS) != 0; }
+	bool toggle() const { return (m_flags & FIELD_FLAG_TOGGLE) != 0; }
+	bool is_analog() const { return m_type >= IPT_ANALOG_FIRST && m_type <= IPT_ANALOG_LAST; }
+	char_slot const &chars(unsigned slot) const { return m_chars[slot]; }
+
+	// the characters of one shift state (up to two, stopping at 0); a slot
+	// above 3 is a fatal error
+	std::vector<char32_t> keyboard_codes(int which) const;
+
+private:
+	ioport_port &m_port;
+	int m_modcount;
+	std::vector<ioport_setting> m_settings;
+	ioport_value m_mask;
+	ioport_value m_defvalue;
+	ioport_condition m_condition;
+	ioport_type m_type;
+	u8 m_player = 0;
+	u32 m_flags = 0;
+	u8 m_impulse = 0;
+	char const *m_name;
+	ioport_value m_min = 0;
+	ioport_value m_max;
+	s32 m_sensitivity = 0;
+	s32 m_delta = 0;
+	s32 m_centerdelta = 0;
+	u8 m_way = 0;
+	std::array<char_slot, CHAR_SLOTS> m_chars{ };
+};
+
+
+//**************************************************************************
+//  PORTS
+//**************************************************************************
+
+class ioport_port
+{
+	friend class port_definition_builder;
+
+public:
+	ioport_port(device_t &owner, std::string tag) : m_device(owner), m_tag(std::move(tag)) { }
+	~ioport_port();
+
+	ioport_port(ioport_port const &) = delete;
+	ioport_port &operator=(ioport_port const &) = delete;
+
+	device_t &device() const { return m_device; }
+	std::string const &tag() const { return m_tag; }
+	int modcount() const { return m_modcount; }
+	ioport_value active() const { return m_active; }
+
+	// the fields in order of their lowest mask bit
+	std::vector<std::unique_ptr<ioport_field>> const &fields() const { return m_fields; }
+	ioport_field *first_field() const { return m_fields.empty() ? nullptr : m_fields.front().get(); }
+
+	// Puts a field into the list: an unconditional field whose bits were
+	// already claimed is reported, earlier fields it overlaps go (unless
+	// both have different conditions), and the list stays ordered by the
+	// lowest bit of each mask.
+	void insert_field(std::unique_ptr<ioport_field> &&newfield, ioport_value &disallowedbits, std::string &errorbuf);
+
+	// re-sorts the fields after a construction function ran
+	void collapse_fields(std::string &errorbuf);
+
+	// the port's current value; reading before the ports are live is a
+	// fatal error
+	ioport_value read();
+
+	// merges the data under the mask into the port's output value
+	void write(ioport_value data, ioport_value mem_mask) { m_output = (m_output & ~mem_mask) | (data & mem_mask); }
+	ioport_value output() const { return m_output; }
+
+	// The port's value while the fields' live state is not built: what the
+	// port reads as.  Collection starts it at the fields' defaults.
+	void set_value(ioport_value value) { m_value = value; }
+	ioport_value default_value() const;
+
+private:
+	device_t &m_device;
+	std::vector<std::unique_ptr<ioport_field>> m_fields;
+	std::string m_tag;
+	int m_modcount = 0;
+	ioport_value m_active = 0;
+	ioport_value m_value = 0;
+	ioport_value m_output = 0;
+};
+
+// The ports of a machine (or of a check), keyed by absolute tag in byte order.
 class ioport_list : public std::map<std::string, std::unique_ptr<ioport_port>>
 {
+public:
+	// Runs the device's port-construction function into the list and
+	// re-sorts the fields of every port; problems are written to the error
+	// text, which is emptied first.  A device without ports adds nothing.
+	void collect_device_ports(device_t &device, std::string &errorbuf);
 };
+
+
+//**************************************************************************
+//  PORT DEFINITIONS
+//**************************************************************************
+
+// What a device's port-construction function works through: it declares
+// ports, fields and settings one after the other.
+class port_definition_builder
+{
+public:
+	port_definition_builder(device_t &owner, ioport_list &portlist, std::string &errorbuf);
+
+	// the text of a built-in name given as a number, or the name itself
+	static char const *builtin_string_or_token(char const *name);
+
+	// the built-in text of a number from 1 to 121, or null
+	static char const *builtin_string(unsigned index);
+
+	// ports
+	port_definition_builder &begin_port(char const *tag);
+	port_definition_builder &select_port_to_modify(char const *tag);
+
+	// fields and settings
+	port_definition_builder &alloc_field(ioport_type type, ioport_value defval, ioport_value mask, char const *name = nullptr);
+	port_definition_builder &add_onoff_dipswitch(char const *name, ioport_value defval, ioport_value mask);
+	port_definition_builder &alloc_setting(ioport_value value, char const *name);
+	port_definition_builder &set_field_condition(int kind, char const *tag, ioport_value mask, ioport_value value);
+	port_definition_builder &add_field_char(std::initializer_list<char32_t> chars);
+
+	// what the current field stores
+	port_definition_builder &field_set_name(char const *name);
+	port_definition_builder &field_set_player(u8 player);
+	port_definition_builder &field_add_flags(u32 flags);
+	port_definition_builder &field_set_impulse(u8 impulse);
+	port_definition_builder &field_set_min_max(ioport_value minval, ioport_value maxval);
+	port_definition_builder &field_set_sensitivity(s32 sensitivity);
+	port_definition_builder &field_set_delta(s32 delta);
+	port_definition_builder &field_set_centerdelta(s32 delta);
+	port_definition_builder &field_set_way(u8 way);
+
+	ioport_port *current_port() const { return m_curport; }
+	ioport_field *current_field() const { return m_curfield; }
+
+private:
+	ioport_field &require_field(char const *operation) const;
+
+	device_t &m_owner;
+	ioport_list &m_portlist;
+	std::string &m_errorbuf;
+	ioport_port *m_curport = nullptr;
+	ioport_field *m_curfield = nullptr;
+	ioport_setting *m_cursetting = nullptr;
+};
+
+
+//**************************************************************************
+//  PORT MANAGER
+//**************************************************************************
 
 class ioport_manager
 {
 public:
-	explicit ioport_manager(running_machine &machine) : m_machine(machine) { }
+	explicit ioport_manager(running_machine &machine);
+	~ioport_manager();
 
 	running_machine &machine() const { return m_machine; }
 	ioport_list &ports() { return m_portlist; }
@@ -50,6 +391,11 @@ public:
 		auto const found = m_portlist.find(tag);
 		return (found != m_portlist.end()) ? found->second.get() : nullptr;
 	}
+
+	// Builds the ports of every device of the machine; answers the start
+	// time a playback file recorded, 0 without playback.  Definition
+	// problems end the start: "Input port errors:" with their text.
+	s64 build_all_ports();
 
 	// ports may be read once the configuration's final phase has loaded
 	bool safe_to_read() const { return m_safe_to_read; }

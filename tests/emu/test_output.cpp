@@ -1,0 +1,239 @@
+// Tests of the named outputs.
+
+#include "output.h"
+
+#include "devcb_fixture.h"
+#include "save.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+DECLARE_DEVICE_TYPE(OUTPUT_TEST_SYSTEM, output_test_state)
+
+class output_test_state : public driver_device
+{
+public:
+	output_test_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: driver_device(mconfig, OUTPUT_TEST_SYSTEM, tag)
+	{
+	}
+};
+
+DEFINE_DEVICE_TYPE(OUTPUT_TEST_SYSTEM, output_test_state, "outtest", "Output test system")
+
+game_driver const output_test_driver{
+		OUTPUT_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, nullptr, "0", nullptr, 0, "outtest" };
+
+// what a subscriber heard: (who, name, value)
+struct heard
+{
+	std::string who;
+	std::string name;
+	s32 value;
+	bool operator==(heard const &) const = default;
+};
+
+struct listener
+{
+	std::vector<heard> log;
+
+	static void item_notify(char const *name, s32 value, void *param)
+	{
+		static_cast<listener *>(param)->log.push_back({ "item", name, value });
+	}
+	static void global_notify(char const *name, s32 value, void *param)
+	{
+		static_cast<listener *>(param)->log.push_back({ "global", name, value });
+	}
+};
+
+class OutputTest : public ::testing::Test
+{
+protected:
+	OutputTest() : system(output_test_driver), outputs(system.make_machine()) { }
+
+	vorn_test::test_machine system;
+	output_manager outputs;
+	listener heard_by;
+};
+
+
+TEST_F(OutputTest, IdentifiersCountFromTwelveThousandThreeHundredFortyFiveInCreationOrder)
+{
+	output_record &zeta = outputs.add_item("zeta", 7);
+	output_record &alpha = outputs.lookup_or_add_item("alpha", -3);
+	output_record &mid = outputs.lookup_or_add_item("mid", 0);
+
+	EXPECT_EQ(12345u, zeta.id());
+	EXPECT_EQ(12346u, alpha.id());
+	EXPECT_EQ(12347u, mid.id());
+	EXPECT_EQ(7, zeta.value());
+	EXPECT_EQ(-3, alpha.value());
+
+	// looking up an existing output neither renumbers nor resets it
+	EXPECT_EQ(&alpha, &outputs.lookup_or_add_item("alpha", 99));
+	EXPECT_EQ(-3, alpha.value());
+
+	EXPECT_EQ(12346u, outputs.id_by_name("alpha"));
+	EXPECT_STREQ("mid", outputs.name_by_id(12347));
+	EXPECT_EQ(nullptr, outputs.name_by_id(12348));
+	EXPECT_EQ(nullptr, outputs.name_by_id(0));
+}
+
+TEST_F(OutputTest, QueriesOfUnknownNamesAnswerZeroAndCreateNothing)
+{
+	outputs.add_item("lamp", 5);
+
+	EXPECT_EQ(0, outputs.value_by_name("nothing"));
+	EXPECT_EQ(0u, outputs.id_by_name("nothing"));
+	EXPECT_EQ(0, outputs.indexed_value("led", 9));
+	EXPECT_EQ(nullptr, outputs.lookup_item("nothing"));
+	EXPECT_EQ(1u, outputs.count());
+
+	// the next output still gets the next number
+	EXPECT_EQ(12346u, outputs.add_item("other", 0).id());
+}
+
+TEST_F(OutputTest, SetValueAlwaysNotifiesItemSubscribersThenGlobalOnes)
+{
+	output_record &led = outputs.add_item("led", 0);
+	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
+	led.add_notifier(&listener::item_notify, &heard_by);
+
+	// adding an output notifies nobody
+	EXPECT_TRUE(heard_by.log.empty());
+
+	led.set_value(0);
+	led.set_value(4);
+	std::vector<heard> const expected{
+			{ "item", "led", 0 }, { "global", "led", 0 },
+			{ "item", "led", 4 }, { "global", "led", 4 } };
+	EXPECT_EQ(expected, heard_by.log);
+	EXPECT_EQ(4, led.value());
+}
+
+TEST_F(OutputTest, StoreValueAndSetNamedValueTellOnlyChanges)
+{
+	output_record &led = outputs.add_item("led", 2);
+	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
+
+	led.store_value(2);
+	outputs.set_named_value("led", 2);
+	EXPECT_TRUE(heard_by.log.empty());
+
+	outputs.set_named_value("led", 3);
+	led.store_value(3);
+	led.store_value(-1);
+	std::vector<heard> const expected{ { "global", "led", 3 }, { "global", "led", -1 } };
+	EXPECT_EQ(expected, heard_by.log);
+	EXPECT_EQ(-1, outputs.value_by_name("led"));
+}
+
+TEST_F(OutputTest, SetNamedValueCreatesAMissingOutputAndTellsItsValue)
+{
+	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
+
+	outputs.set_named_value("motor", 0);
+	std::vector<heard> const expected{ { "global", "motor", 0 } };
+	EXPECT_EQ(expected, heard_by.log);
+	EXPECT_EQ(12345u, outputs.id_by_name("motor"));
+}
+
+TEST_F(OutputTest, IndexedValuesUseTheBaseNameFollowedByTheNumber)
+{
+	outputs.store_indexed_value("digit", 12, 0x3f);
+	outputs.store_indexed_value("digit", -1, 7);
+
+	EXPECT_EQ(0x3f, outputs.value_by_name("digit12"));
+	EXPECT_EQ(0x3f, outputs.indexed_value("digit", 12));
+	EXPECT_EQ(7, outputs.value_by_name("digit-1"));
+	EXPECT_EQ(0, outputs.indexed_value("digit", 1));
+}
+
+TEST_F(OutputTest, PauseAndResumeTellThePauseOutputOncePerChange)
+{
+	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
+
+	// resuming before any pause makes the output and tells its 0
+	outputs.resume();
+	outputs.pause();
+	outputs.pause();
+	outputs.resume();
+	outputs.resume();
+	std::vector<heard> const expected{
+			{ "global", "pause", 0 }, { "global", "pause", 1 }, { "global", "pause", 0 } };
+	EXPECT_EQ(expected, heard_by.log);
+}
+
+TEST_F(OutputTest, FirstPauseMakesThePauseOutputWithOne)
+{
+	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
+	outputs.pause();
+	std::vector<heard> const expected{ { "global", "pause", 1 } };
+	EXPECT_EQ(expected, heard_by.log);
+	EXPECT_EQ(1, outputs.value_by_name("pause"));
+}
+
+TEST_F(OutputTest, SavedValuesAreStagedInNameOrderAndALoadTellsOnlyChanges)
+{
+	save_state_registry &save = system.machine().save();
+	output_record &led1 = outputs.add_item("led1", 5);
+	output_record &led0 = outputs.add_item("led0", 0);
+	output_record &pause = outputs.add_item("pause", 1);
+	outputs.add_item("led", 9);
+	std::size_t const items_before = save.item_count();
+
+	outputs.register_saved_values();
+	ASSERT_EQ(items_before + 1, save.item_count());
+	save_state_item const &item = *save.items().back();
+	EXPECT_EQ("output", item.module);
+	EXPECT_EQ("", item.tag);
+	EXPECT_EQ(nullptr, item.owner);
+	EXPECT_EQ(0u, item.index);
+	EXPECT_NE(std::string::npos, item.name.find("m_save_data"));
+	EXPECT_EQ(4u, item.element_size);
+	EXPECT_EQ(4u, item.element_count);
+	EXPECT_EQ(1u, item.block_count);
+	EXPECT_EQ(0u, item.stride);
+
+	// an output made after registration is not saved
+	output_record &late = outputs.add_item("late", 3);
+
+	// "led" sorts before "led0": a prefix comes first
+	save.call_before_save_callbacks();
+	u32 *const data = static_cast<u32 *>(item.base);
+	EXPECT_EQ(9u, data[0]);
+	EXPECT_EQ(0u, data[1]);
+	EXPECT_EQ(5u, data[2]);
+	EXPECT_EQ(1u, data[3]);
+
+	// a state in which led0 was 1 and everything else as now
+	data[1] = 1;
+	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
+	late.set_value(8);
+	heard_by.log.clear();
+	save.call_after_load_callbacks();
+
+	std::vector<heard> const expected{ { "global", "led0", 1 } };
+	EXPECT_EQ(expected, heard_by.log);
+	EXPECT_EQ(1, led0.value());
+	EXPECT_EQ(5, led1.value());
+	EXPECT_EQ(1, pause.value());
+	EXPECT_EQ(8, late.value());
+}
+
+TEST_F(OutputTest, NegativeValuesSurviveTheStagingArray)
+{
+	output_record &dial = outputs.add_item("dial", -2);
+	outputs.register_saved_values();
+	system.machine().save().call_before_save_callbacks();
+	dial.set_value(100);
+	system.machine().save().call_after_load_callbacks();
+	EXPECT_EQ(-2, dial.value());
+}
+
+} // anonymous namespace
