@@ -1,0 +1,682 @@
+// Tests of the execute interface: clock and cycle arithmetic, suspension by
+// reset, halt, disable and a stopped clock, the queue of input line changes,
+// pulses, acknowledges, periodic and VBLANK interrupts, its save items and
+// its validity checks.
+
+#include "diexec.h"
+#include "debugcpu.h"
+#include "device.h"
+#include "driver.h"
+#include "emucore.h"
+#include "emuopts.h"
+#include "machine.h"
+#include "mconfig.h"
+#include "osdcore.h"
+#include "save.h"
+#include "schedule.h"
+#include "screen.h"
+#include "strformat.h"
+#include "validity.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+DECLARE_DEVICE_TYPE(EXEC_ROOT, exec_root_device)
+DECLARE_DEVICE_TYPE(EXEC_CPU, exec_cpu_device)
+DECLARE_DEVICE_TYPE(EXEC_CHILD, exec_child_device)
+DECLARE_DEVICE_TYPE(EXEC_NOCOUNTER, exec_nocounter_device)
+
+//**************************************************************************
+//  FIXTURE DEVICES
+//**************************************************************************
+
+class exec_root_device : public driver_device
+{
+public:
+	exec_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, EXEC_ROOT, tag) { }
+};
+
+// counts its resets
+class exec_child_device : public device_t
+{
+public:
+	exec_child_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : device_t(mconfig, EXEC_CHILD, tag, owner, clock) { }
+	int resets = 0;
+
+protected:
+	void on_start() override { }
+	void on_reset() override { ++resets; }
+};
+
+// A processor of one-cycle instructions that records what reaches its
+// input lines and when.
+class exec_cpu_device : public device_t, public device_execute_interface
+{
+public:
+	exec_cpu_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, EXEC_CPU, tag, owner, clock)
+		, device_execute_interface(mconfig, *this)
+	{
+	}
+
+	u32 clocks_per_cycle = 1;
+	u32 edge_line = ~0U;
+	int resets = 0;
+	int runs = 0;
+	std::vector<std::string> lines;   // "line=state@time"
+	std::function<void (exec_cpu_device &)> step;
+	int m_icount = 0;
+
+	u64 convert_clocks_to_cycles(u64 clocks) const noexcept override { return clocks / clocks_per_cycle; }
+	u64 convert_cycles_to_clocks(u64 cycles) const noexcept override { return cycles * clocks_per_cycle; }
+	int default_interrupt_vector(int linenum) const noexcept override { return 0x40 + linenum; }
+	bool is_edge_triggered(int linenum) const noexcept override { return u32(linenum) == edge_line; }
+
+	void add_device_configuration(machine_config &config) override
+	{
+		config.add_device_by_type("child", EXEC_CHILD, 0);
+	}
+
+protected:
+	void on_start() override
+	{
+		set_icountptr(m_icount);
+		machine().save().register_item(this, name(), tag(), 0, "m_icount", &m_icount, 4, 1, 1, 4);
+	}
+	void on_reset() override { ++resets; }
+
+	void run_cycles() override
+	{
+		++runs;
+		while (m_icount > 0)
+		{
+			if (step)
+				step(*this);
+			--m_icount;
+		}
+	}
+
+	void apply_input_line(int linenum, int state) override
+	{
+		lines.push_back(util::string_format("%d=%d@%s", linenum, state, machine().time().as_text(6)));
+	}
+};
+
+// a processor that forgets to set its cycle counter
+class exec_nocounter_device : public device_t, public device_execute_interface
+{
+public:
+	exec_nocounter_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, EXEC_NOCOUNTER, tag, owner, clock)
+		, device_execute_interface(mconfig, *this)
+	{
+	}
+
+protected:
+	void on_start() override { }
+	void run_cycles() override { }
+};
+
+DEFINE_DEVICE_TYPE(EXEC_ROOT, exec_root_device, "exec_root", "Execute Test System")
+DEFINE_DEVICE_TYPE(EXEC_CPU, exec_cpu_device, "exec_cpu", "Execute Test CPU")
+DEFINE_DEVICE_TYPE(EXEC_CHILD, exec_child_device, "exec_child", "Execute Test Child")
+DEFINE_DEVICE_TYPE(EXEC_NOCOUNTER, exec_nocounter_device, "exec_nocounter", "Execute Test CPU Without Counter")
+
+namespace {
+
+std::function<void (machine_config &, device_t &)> g_config;
+
+void exec_system(machine_config &config, device_t &owner)
+{
+	if (g_config)
+		g_config(config, owner);
+}
+
+game_driver const s_exec_driver{
+	EXEC_ROOT, "0", "2026", "Tests", &exec_system, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "exectest" };
+
+constexpr attotime ms(int n) { return attotime(0, n * ATTOSECONDS_PER_MILLISECOND); }
+constexpr attotime us(int n) { return attotime(0, n * ATTOSECONDS_PER_MICROSECOND); }
+
+// collects what goes to the error channel
+class error_collector : public osd_output
+{
+public:
+	error_collector() { osd_output::push_handler(this); }
+	~error_collector() override { osd_output::pop_handler(this); }
+
+	void write_channel_text(osd_output_channel channel, std::string_view text) override
+	{
+		if (channel == OSD_OUTPUT_CHANNEL_ERROR)
+			errors.append(text);
+	}
+
+	std::string errors;
+};
+
+class ExecuteTest : public ::testing::Test
+{
+protected:
+	~ExecuteTest() override { g_config = nullptr; }
+
+	void build(std::function<void (machine_config &, device_t &)> config)
+	{
+		g_config = std::move(config);
+		m_config = std::make_unique<machine_config>(s_exec_driver, m_options);
+		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
+	}
+
+	// one CPU at 1 MHz, the usual system of these tests
+	void build_one(u32 clock = 1'000'000)
+	{
+		build([clock] (machine_config &config, device_t &) { config.add_device_by_type("cpu", EXEC_CPU, clock); });
+	}
+
+	void start()
+	{
+		m_machine->start_every_device();
+		m_machine->root_device().reset_with_children();
+	}
+
+	// runs timeslices until the emulated time reaches the given moment
+	void run_until(attotime const &when)
+	{
+		bool reached = false;
+		scheduler_timer &stop = sched().allocate_timer(timer_expired_delegate([&reached] (s32) { reached = true; }, "test::stop"));
+		stop.arm(when - sched().current_time());
+		while (!reached)
+			sched().run_timeslice();
+	}
+
+	exec_cpu_device &cpu(char const *tag = "cpu") { return dynamic_cast<exec_cpu_device &>(*m_machine->root_device().subdevice(tag)); }
+	device_scheduler &sched() { return m_machine->scheduler(); }
+
+	save_state_item const *find_item(std::string const &name) const
+	{
+		for (auto const &item : m_machine->save().items())
+			if (item->name == name)
+				return item.get();
+		return nullptr;
+	}
+
+	emu_options m_options;
+	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<running_machine> m_machine;
+	std::string m_log;
+};
+
+std::string fatal_text(std::function<void ()> const &action)
+{
+	try
+	{
+		action();
+	}
+	catch (emu_fatalerror const &err)
+	{
+		return err.what();
+	}
+	return "(no error)";
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  CLOCKS AND CYCLES
+//**************************************************************************
+
+TEST_F(ExecuteTest, ClockGivesRateAttosecondsAndA31BitDivisor)
+{
+	struct clock_case
+	{
+		u32 clock;
+		u32 clocks_per_cycle;
+		u32 rate;
+		u64 attoseconds;
+		u8 shift;
+		u32 divisor;
+	};
+	// attoseconds = 10^18 / rate; shift until the value is below 2^31
+	clock_case const cases[] = {
+		{ 1'000'000'000, 1, 1'000'000'000, 1'000'000'000, 0, 1'000'000'000 },
+		{ 1'000'000, 1, 1'000'000, 1'000'000'000'000, 9, 1'953'125'000 },           // 10^12 / 512
+		{ 3'579'545, 1, 3'579'545, 279'365'114'840, 8, 1'091'269'979 },             // 279365114840 / 256
+		{ 4'000'000, 4, 1'000'000, 1'000'000'000'000, 9, 1'953'125'000 },
+		{ 1, 1, 1, 1'000'000'000'000'000'000, 29, 1'862'645'149 },                 // 10^18 / 2^29
+		{ 2'147'483'647, 1, 2'147'483'647, 465'661'287, 0, 465'661'287 },
+	};
+	for (clock_case const &test : cases)
+	{
+		build([&test] (machine_config &config, device_t &) {
+			dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, test.clock)).clocks_per_cycle = test.clocks_per_cycle;
+		});
+		start();
+		exec_cpu_device &c = cpu();
+		EXPECT_EQ(test.rate, c.cycle_rate()) << test.clock;
+		EXPECT_EQ(test.attoseconds, c.cycle_attoseconds()) << test.clock;
+		EXPECT_EQ(test.shift, c.divisor_shift()) << test.clock;
+		EXPECT_EQ(test.divisor, c.divisor()) << test.clock;
+		EXPECT_EQ(attoseconds_t(test.attoseconds), c.quantum_attoseconds()) << test.clock;
+		m_machine.reset();
+		m_config.reset();
+	}
+}
+
+TEST_F(ExecuteTest, ZeroClockSuspendsUntilTheClockReturns)
+{
+	build_one(0);
+	start();
+	exec_cpu_device &c = cpu();
+	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_CLOCK, c.next_suspend_reasons());
+	EXPECT_EQ(999'999'999'999'999'999, c.quantum_attoseconds());
+
+	// a reset does not wake a device without a clock
+	c.reset_with_children();
+	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_CLOCK, c.next_suspend_reasons());
+
+	c.change_clock(2'000'000);
+	EXPECT_EQ(0u, c.next_suspend_reasons());
+	EXPECT_EQ(500'000'000'000, c.quantum_attoseconds());
+
+	run_until(us(10));
+	EXPECT_EQ(20u, c.total_cycles());
+}
+
+TEST_F(ExecuteTest, ResynchronisingClockChangeMovesToTheNextEdge)
+{
+	build_one(2'000'000);
+	start();
+	exec_cpu_device &c = cpu();
+	run_until(attotime(0, 2'500'000'000'000));
+	EXPECT_EQ(attotime(0, 2'500'000'000'000), c.local_time());
+
+	// at 1 MHz, 2.5 us lies between edges 2 and 3
+	c.apply_base_clock(1'000'000, true);
+	EXPECT_EQ(us(3), c.local_time());
+	EXPECT_EQ(1'000'000u, c.cycle_rate());
+}
+
+TEST_F(ExecuteTest, LocalTimeAndCyclesAdvanceDuringARun)
+{
+	build_one(4'000'000);
+	std::vector<std::pair<attotime, u64>> seen;
+	start();
+	exec_cpu_device &c = cpu();
+	c.clocks_per_cycle = 2;
+	c.change_clock(4'000'001);
+	c.change_clock(4'000'000);     // the rate now is 2 000 000 cycles a second
+	c.step = [&] (exec_cpu_device &self) {
+		if (self.cycles_so_far() == 5)
+			seen.emplace_back(self.current_local_time(), self.cycles_remaining());
+	};
+	run_until(us(10));
+	ASSERT_EQ(1u, seen.size());
+	// five cycles of two clocks each at 250 ns a clock
+	EXPECT_EQ(attotime(0, 2'500'000'000'000), seen[0].first);
+	EXPECT_EQ(15u, seen[0].second);
+	EXPECT_EQ(20u, c.total_cycles());
+	EXPECT_EQ(attotime(0, 5'000'000'000'000), c.cycles_to_attotime(10));
+	EXPECT_EQ(10u, c.attotime_to_cycles(us(5)));
+	EXPECT_FALSE(c.executing());
+}
+
+
+//**************************************************************************
+//  START, RESET AND SUSPENSION
+//**************************************************************************
+
+TEST_F(ExecuteTest, StartWithoutCycleCounterIsFatal)
+{
+	build([] (machine_config &config, device_t &) { config.add_device_by_type("bad", EXEC_NOCOUNTER, 1'000'000); });
+	EXPECT_EQ("m_icountptr never initialized!", fatal_text([this] { m_machine->start_every_device(); }));
+}
+
+TEST_F(ExecuteTest, StartRegistersSaveItemsAndSuspendsUntilTheFirstReset)
+{
+	build_one();
+	m_machine->start_every_device();
+	exec_cpu_device &c = cpu();
+	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_RESET, c.suspend_reasons());
+
+	std::string const prefix = "Execute Test CPU/:cpu/0/";
+	for (char const *item : { "m_suspend", "m_nextsuspend", "m_eatcycles", "m_nexteatcycles", "m_trigger", "m_totalcycles",
+			"m_localtime.seconds", "m_localtime.attoseconds", "m_input.m_stored_vector", "m_input.m_curvector", "m_input.m_curstate" })
+		EXPECT_NE(nullptr, find_item(prefix + item)) << item;
+	save_state_item const *const states = find_item(prefix + "m_input.m_curstate");
+	ASSERT_NE(nullptr, states);
+	EXPECT_EQ(1, states->element_size);
+	EXPECT_EQ(67u, states->block_count);
+	EXPECT_EQ(8u, find_item(prefix + "m_totalcycles")->element_size);
+
+	// the interface's timers are saved too, one per line for the pulses
+	// (the index is written in hexadecimal: 66 is 42)
+	EXPECT_NE(nullptr, find_item("timer/device_execute_interface::irq_pulse_clear/42/m_param"));
+	EXPECT_NE(nullptr, find_item("timer/device_execute_interface::timed_trigger_callback/0/m_param"));
+
+	// the root is device 0, the CPU 1: its interrupt trigger is 1 - 2000
+	EXPECT_EQ(-1999, c.interrupt_trigger());
+	// vectors come from the core
+	EXPECT_EQ(0x40 + 3, c.input(3).stored_vector());
+	EXPECT_EQ(0x40 + 3, c.input(3).vector());
+}
+
+TEST_F(ExecuteTest, ResetClearsEveryReasonUnlessTheDeviceIsDisabled)
+{
+	build([] (machine_config &config, device_t &) {
+		config.add_device_by_type("cpu", EXEC_CPU, 1'000'000);
+		dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("off", EXEC_CPU, 1'000'000)).set_disable();
+	});
+	start();
+	exec_cpu_device &on = cpu("cpu");
+	exec_cpu_device &off = cpu("off");
+	EXPECT_EQ(0u, on.next_suspend_reasons());
+	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_DISABLE, off.next_suspend_reasons());
+
+	// the debugger's halt goes away with a reset, the disable stays
+	on.add_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT, false);
+	off.clear_suspend_reasons(device_execute_interface::SUSPEND_REASON_DISABLE);
+	run_until(ms(1));
+	EXPECT_EQ(0u, on.total_cycles());
+	EXPECT_EQ(1000u, off.total_cycles());
+
+	m_machine->root_device().reset_with_children();
+	EXPECT_EQ(0u, on.next_suspend_reasons());
+	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_DISABLE, off.next_suspend_reasons());
+	EXPECT_EQ(0u, off.total_cycles());
+	run_until(ms(2));
+	EXPECT_EQ(1, off.runs);                // it ran once, before the second reset
+	EXPECT_EQ(1000u, off.total_cycles());  // then ate the cycles of the second millisecond
+	EXPECT_EQ(1, on.runs);
+}
+
+TEST_F(ExecuteTest, SuspendChangesTakeEffectAtTheNextTimesliceAndEndTheCurrentOne)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	c.step = [&] (exec_cpu_device &self) {
+		if (self.cycles_so_far() == 100)
+			self.add_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT, false);
+	};
+	run_until(ms(1));
+	// the halt ended the run after that instruction; no further run follows
+	EXPECT_EQ(101u, c.total_cycles());
+	EXPECT_EQ(1, c.runs);
+	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_HALT, c.suspend_reasons());
+}
+
+TEST_F(ExecuteTest, TriggerWakesOnlyAWaitingDeviceWithThatNumber)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	c.add_suspend_reasons(device_execute_interface::SUSPEND_REASON_TRIGGER, false);
+	c.fire_trigger(5);
+	EXPECT_TRUE(c.suspended(device_execute_interface::SUSPEND_REASON_TRIGGER));
+	c.fire_trigger(0);
+	EXPECT_FALSE(c.suspended(device_execute_interface::SUSPEND_REASON_TRIGGER));
+}
+
+
+//**************************************************************************
+//  INPUT LINES
+//**************************************************************************
+
+TEST_F(ExecuteTest, LineChangesAreAppliedAtTheNextSchedulerTurn)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	c.set_input_line(0, ASSERT_LINE);
+	c.set_input_line_and_vector(1, HOLD_LINE, 0x1234);
+	EXPECT_TRUE(c.lines.empty());
+	EXPECT_EQ(1, c.input(0).pending_count());
+
+	run_until(ms(1));
+	EXPECT_EQ((std::vector<std::string>{ "0=1@0.000000", "1=1@0.000000" }), c.lines);
+	EXPECT_EQ(ASSERT_LINE, c.input_state(0));
+	EXPECT_EQ(0x40, c.input(0).vector());
+	EXPECT_EQ(HOLD_LINE, c.input_state(1));
+	EXPECT_EQ(0x1234, c.input(1).vector());
+	EXPECT_EQ(0, c.input(0).pending_count());
+}
+
+TEST_F(ExecuteTest, FullQueueIsAppliedInPlaceAndLoggedOnce)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	for (int i = 0; i < 33; ++i)
+		c.set_input_line(2, (i % 2) ? CLEAR_LINE : ASSERT_LINE);
+
+	// the first 32 are applied when the 33rd arrives
+	ASSERT_EQ(32u, c.lines.size());
+	EXPECT_EQ("2=1@0.000000", c.lines[0]);
+	EXPECT_EQ("2=0@0.000000", c.lines[31]);
+	EXPECT_EQ(1, c.input(2).pending_count());
+	EXPECT_EQ("[:cpu] Exceeded pending input line event queue on device ':cpu'!\n", m_log);
+
+	run_until(us(1));
+	ASSERT_EQ(33u, c.lines.size());
+	EXPECT_EQ("2=1@0.000000", c.lines[32]);
+	EXPECT_EQ(ASSERT_LINE, c.input_state(2));
+}
+
+TEST_F(ExecuteTest, UnknownLineStateIsLoggedAndStillFiresTheTrigger)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	c.set_input_line(4, 7);
+	run_until(us(1));
+	EXPECT_TRUE(c.lines.empty());
+	EXPECT_EQ("[:cpu] empty_event_queue device ':cpu', line 4, unknown state 7\n", m_log);
+	EXPECT_EQ(7, c.input_state(4));
+}
+
+TEST_F(ExecuteTest, ResetLineResetsTheDeviceAndItsChildrenOnRelease)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	auto &child = dynamic_cast<exec_child_device &>(*c.subdevice("child"));
+	int const resets = c.resets;
+	int const child_resets = child.resets;
+
+	// a release without an assert does nothing
+	c.set_input_line(INPUT_LINE_RESET, CLEAR_LINE);
+	run_until(us(10));
+	EXPECT_EQ(resets, c.resets);
+
+	c.set_input_line(INPUT_LINE_RESET, ASSERT_LINE);
+	run_until(us(20));
+	EXPECT_TRUE(c.suspended(device_execute_interface::SUSPEND_REASON_RESET));
+	EXPECT_EQ(resets, c.resets);
+	u64 const held = c.total_cycles();
+
+	// held in reset, its time passes without running
+	run_until(us(30));
+	EXPECT_EQ(held + 10, c.total_cycles());
+
+	c.set_input_line(INPUT_LINE_RESET, CLEAR_LINE);
+	run_until(us(40));
+	EXPECT_EQ(resets + 1, c.resets);
+	EXPECT_EQ(child_resets + 1, child.resets);
+	EXPECT_FALSE(c.suspended());
+	EXPECT_TRUE(c.lines.empty());
+}
+
+TEST_F(ExecuteTest, HaltLineSuspendsAndReleases)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	c.set_input_line(INPUT_LINE_HALT, ASSERT_LINE);
+	run_until(us(10));
+	EXPECT_TRUE(c.suspended(device_execute_interface::SUSPEND_REASON_HALT));
+	int const runs = c.runs;
+	run_until(us(20));
+	EXPECT_EQ(runs, c.runs);
+	EXPECT_EQ(us(20), c.local_time());     // it eats its cycles
+
+	c.set_input_line(INPUT_LINE_HALT, HOLD_LINE);    // other states are ignored
+	run_until(us(25));
+	EXPECT_TRUE(c.suspended(device_execute_interface::SUSPEND_REASON_HALT));
+	c.set_input_line(INPUT_LINE_HALT, CLEAR_LINE);
+	run_until(us(30));
+	EXPECT_FALSE(c.suspended());
+	EXPECT_GT(c.runs, runs);
+}
+
+TEST_F(ExecuteTest, AcknowledgeClearsAHeldLineAndAsksTheCallbackForTheVector)
+{
+	build_one();
+	m_machine->set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
+	start();
+	exec_cpu_device &c = cpu();
+	c.set_input_line_and_vector(0, HOLD_LINE, 0xcd);
+	c.set_input_line(1, ASSERT_LINE);
+	run_until(us(1));
+	c.lines.clear();
+
+	EXPECT_EQ(0xcd, c.acknowledge_input_line(0));
+	EXPECT_EQ(CLEAR_LINE, c.input_state(0));
+	EXPECT_EQ(std::vector<std::string>{ "0=0@0.000001" }, c.lines);
+	EXPECT_EQ(0, c.debug()->last_interrupt());
+
+	// an asserted line stays asserted
+	EXPECT_EQ(0x41, device_execute_interface::acknowledge_line_by_index(c, 1));
+	EXPECT_EQ(ASSERT_LINE, c.input_state(1));
+	EXPECT_EQ(1, c.debug()->last_interrupt());
+
+	c.set_irq_acknowledge_callback(device_execute_interface::irq_acknowledge_delegate(
+			[] (device_t &, int line) { return 0x100 + line; }, "test::ack"));
+	EXPECT_EQ(0x101, c.acknowledge_input_line(1));
+}
+
+TEST_F(ExecuteTest, PulseAssertsNowAndClearsAfterTheDuration)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	c.pulse_line(3, us(5));
+	run_until(us(20));
+	EXPECT_EQ((std::vector<std::string>{ "3=1@0.000000", "3=0@0.000005" }), c.lines);
+}
+
+TEST_F(ExecuteTest, PulseRaisedDuringARunEndsAfterTheDevicesOwnTime)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	c.step = [] (exec_cpu_device &self) {
+		if (self.cycles_so_far() == 7)
+			self.pulse_line(3, us(2));
+	};
+	run_until(us(20));
+	ASSERT_EQ(2u, c.lines.size());
+	EXPECT_EQ("3=1@0.000007", c.lines[0]);
+	EXPECT_EQ("3=0@0.000009", c.lines[1]);
+}
+
+TEST_F(ExecuteTest, ZeroWidthPulses)
+{
+	build_one();
+	start();
+	exec_cpu_device &c = cpu();
+	c.edge_line = 5;
+	EXPECT_EQ("device ':cpu': zero-width pulse is not allowed for input line 2\n",
+			fatal_text([&c] { c.pulse_line(2, attotime::zero); }));
+
+	int const resets = c.resets;
+	c.pulse_line(5, attotime::zero);
+	c.pulse_line(INPUT_LINE_RESET, attotime::zero);
+	run_until(us(1));
+	EXPECT_EQ((std::vector<std::string>{ "5=1@0.000000", "5=0@0.000000" }), c.lines);
+	EXPECT_EQ(resets + 1, c.resets);
+}
+
+
+//**************************************************************************
+//  PERIODIC AND VBLANK INTERRUPTS
+//**************************************************************************
+
+TEST_F(ExecuteTest, PeriodicInterruptFiresEveryPeriodUnlessHalted)
+{
+	std::vector<attotime> calls;
+	build([&calls] (machine_config &config, device_t &) {
+		auto &c = dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, 1'000'000));
+		c.set_periodic_int(device_execute_interface::interrupt_delegate([&calls] (device_t &device) {
+				calls.push_back(device.machine().time());
+			}, "test::periodic"), ms(1));
+	});
+	start();
+	run_until(attotime(0, 3'500'000'000'000'000));
+	EXPECT_EQ((std::vector<attotime>{ ms(1), ms(2), ms(3) }), calls);
+
+	cpu().add_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT, true);
+	run_until(ms(6));
+	EXPECT_EQ(3u, calls.size());
+}
+
+TEST_F(ExecuteTest, VblankInterruptFollowsTheScreenUnlessSuspended)
+{
+	int calls = 0;
+	build([&calls] (machine_config &config, device_t &) {
+		config.add_device_by_type("screen", SCREEN, 0);
+		auto &c = dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, 1'000'000));
+		c.set_vblank_int(device_execute_interface::interrupt_delegate([&calls] (device_t &) { ++calls; }, "test::vblank"), "^screen");
+	});
+	start();
+	m_machine->root_device().reset_with_children();
+	auto &screen = dynamic_cast<screen_device &>(*m_machine->root_device().subdevice("screen"));
+	EXPECT_EQ(1u, screen.vblank_listener_count());
+
+	screen.vblank_begin(0);
+	screen.vblank_end(0);
+	EXPECT_EQ(1, calls);
+
+	cpu().add_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT, true);
+	screen.vblank_begin(0);
+	EXPECT_EQ(1, calls);
+}
+
+TEST_F(ExecuteTest, ValidityChecksOfTheInterruptConfiguration)
+{
+	auto const noop = device_execute_interface::interrupt_delegate([] (device_t &) { }, "test::noop");
+	struct validity_case
+	{
+		char const *what;
+		std::function<void (machine_config &, exec_cpu_device &)> configure;
+		char const *expected;
+	};
+	validity_case const cases[] = {
+		{ "fine", [&] (machine_config &config, exec_cpu_device &c) { c.set_periodic_int(noop, ms(1)); }, "" },
+		{ "screenless", [&] (machine_config &config, exec_cpu_device &c) { c.set_vblank_int(noop, "screen"); },
+			"VBLANK interrupt specified, but the driver is screenless\n" },
+		{ "wrong screen", [&] (machine_config &config, exec_cpu_device &c) {
+				config.add_device_by_type("screen", SCREEN, 0);
+				c.set_vblank_int(noop, "monitor");
+			}, "VBLANK interrupt references a nonexistent screen tag 'monitor'\n" },
+		{ "period without callback", [&] (machine_config &config, exec_cpu_device &c) {
+				c.set_periodic_int(device_execute_interface::interrupt_delegate(), ms(1));
+			}, "No timer interrupt handler specified, but has a non-0 period given\n" },
+		{ "callback without period", [&] (machine_config &config, exec_cpu_device &c) { c.set_periodic_int(noop, attotime::zero); },
+			"Timed interrupt handler specified with 0 period\n" },
+	};
+	for (validity_case const &test : cases)
+	{
+		build([&test] (machine_config &config, device_t &) {
+			auto &c = dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, 1'000'000));
+			test.configure(config, c);
+		});
+		error_collector collector;
+		validity_checker checker;
+		cpu().check_validity(checker);
+		EXPECT_EQ(test.expected, collector.errors) << test.what;
+	}
+}

@@ -1,0 +1,798 @@
+// Tests of the scheduler: timer lists and firing order, periodic and
+// temporary timers, the timeslice loop with executing devices of different
+// clocks, suspension, quanta, save checks, the timer dump and the list
+// rebuild after a state load.
+
+#include "diexec.h"
+#include "debugcpu.h"
+#include "device.h"
+#include "driver.h"
+#include "emuopts.h"
+#include "machine.h"
+#include "mconfig.h"
+#include "save.h"
+#include "schedule.h"
+#include "strformat.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+DECLARE_DEVICE_TYPE(SCHED_ROOT, sched_root_device)
+DECLARE_DEVICE_TYPE(SCHED_CPU, sched_cpu_device)
+
+//**************************************************************************
+//  FIXTURE DEVICES
+//**************************************************************************
+
+class sched_root_device : public driver_device
+{
+public:
+	sched_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, SCHED_ROOT, tag) { }
+};
+
+// A processor whose instructions take a fixed number of cycles; a test
+// function runs before each instruction.
+class sched_cpu_device : public device_t, public device_execute_interface
+{
+public:
+	sched_cpu_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, SCHED_CPU, tag, owner, clock)
+		, device_execute_interface(mconfig, *this)
+	{
+	}
+
+	std::function<void (sched_cpu_device &)> step;
+	u32 instruction_cycles = 1;
+	u32 min_cycles = 1;
+	int runs = 0;
+	u64 instructions = 0;
+	int m_icount = 0;
+
+	u32 minimum_cycles() const noexcept override { return min_cycles; }
+
+protected:
+	void on_start() override
+	{
+		set_icountptr(m_icount);
+		machine().save().register_item(this, name(), tag(), 0, "m_icount", &m_icount, 4, 1, 1, 4);
+	}
+
+	void run_cycles() override
+	{
+		++runs;
+		while (m_icount > 0)
+		{
+			if (step)
+				step(*this);
+			++instructions;
+			m_icount -= int(instruction_cycles);
+		}
+	}
+};
+
+DEFINE_DEVICE_TYPE(SCHED_ROOT, sched_root_device, "sched_root", "Scheduler Test System")
+DEFINE_DEVICE_TYPE(SCHED_CPU, sched_cpu_device, "sched_cpu", "Scheduler Test CPU")
+
+namespace {
+
+std::function<void (machine_config &, device_t &)> g_config;
+
+void sched_system(machine_config &config, device_t &owner)
+{
+	if (g_config)
+		g_config(config, owner);
+}
+
+game_driver const s_sched_driver{
+	SCHED_ROOT, "0", "2026", "Tests", &sched_system, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "schedtest" };
+
+constexpr attotime ms(int n) { return attotime(0, n * ATTOSECONDS_PER_MILLISECOND); }
+constexpr attotime us(int n) { return attotime(0, n * ATTOSECONDS_PER_MICROSECOND); }
+
+class SchedulerTest : public ::testing::Test
+{
+protected:
+	~SchedulerTest() override { g_config = nullptr; }
+
+	// builds the system: a root and whatever the function adds
+	void build(std::function<void (machine_config &, device_t &)> config = nullptr)
+	{
+		g_config = std::move(config);
+		m_config = std::make_unique<machine_config>(s_sched_driver, m_options);
+		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
+	}
+
+	// starts every device and resets the tree, as the first reset does
+	void start()
+	{
+		m_machine->start_every_device();
+		m_machine->root_device().reset_with_children();
+	}
+
+	static void add_cpu(machine_config &config, char const *tag, u32 clock)
+	{
+		config.add_device_by_type(tag, SCHED_CPU, clock);
+	}
+
+	sched_cpu_device &cpu(char const *tag) { return dynamic_cast<sched_cpu_device &>(*m_machine->root_device().subdevice(tag)); }
+	device_scheduler &sched() { return m_machine->scheduler(); }
+
+	// a timer whose callback records the current time and its parameter
+	scheduler_timer &recording_timer(char const *name, std::vector<std::string> &record)
+	{
+		return sched().allocate_timer(timer_expired_delegate([this, name, &record] (s32 param) {
+				record.push_back(util::string_format("%s@%s/%d", name, sched().current_time().as_text(9), param));
+			}, name));
+	}
+
+	static std::vector<scheduler_timer const *> active_list(device_scheduler &s)
+	{
+		std::vector<scheduler_timer const *> result;
+		for (scheduler_timer const *t = s.first_active_timer(); t; t = device_scheduler::next_timer(*t))
+			result.push_back(t);
+		return result;
+	}
+
+	static std::vector<scheduler_timer const *> idle_list(device_scheduler &s)
+	{
+		std::vector<scheduler_timer const *> result;
+		for (scheduler_timer const *t = s.first_idle_timer(); t; t = device_scheduler::next_timer(*t))
+			result.push_back(t);
+		return result;
+	}
+
+	save_state_item const *find_item(std::string const &name) const
+	{
+		for (auto const &item : m_machine->save().items())
+			if (item->name == name)
+				return item.get();
+		return nullptr;
+	}
+
+	emu_options m_options;
+	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<running_machine> m_machine;
+	std::string m_log;
+};
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  CONSTRUCTION AND TIMER LISTS
+//**************************************************************************
+
+TEST_F(SchedulerTest, NewSchedulerHasOnlyTheEndMarkerAndSavesItsBaseTime)
+{
+	build();
+	auto const active = active_list(sched());
+	ASSERT_EQ(1u, active.size());
+	EXPECT_TRUE(active[0]->temporary());
+	EXPECT_TRUE(active[0]->expire().is_never());
+	EXPECT_TRUE(idle_list(sched()).empty());
+	EXPECT_EQ(attotime::zero, sched().current_time());
+	EXPECT_EQ(device_scheduler::DEFAULT_QUANTUM_FLOOR, sched().quantum_floor());
+
+	EXPECT_NE(nullptr, find_item("global//0/m_basetime.seconds"));
+	EXPECT_NE(nullptr, find_item("global//0/m_basetime.attoseconds"));
+}
+
+TEST_F(SchedulerTest, AllocatedTimerIsIdleAndRegisteredUnderItsName)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &first = recording_timer("test::tick", fired);
+	scheduler_timer &second = recording_timer("test::tick", fired);
+	scheduler_timer &unnamed = sched().allocate_timer(timer_expired_delegate([] (s32) { }));
+
+	EXPECT_FALSE(first.enabled());
+	EXPECT_FALSE(first.temporary());
+	EXPECT_EQ(0, first.param());
+	EXPECT_TRUE(first.expire().is_never());
+	EXPECT_TRUE(first.period().is_never());
+
+	// newest at the front of the idle list
+	auto const idle = idle_list(sched());
+	ASSERT_EQ(3u, idle.size());
+	EXPECT_EQ(&unnamed, idle[0]);
+	EXPECT_EQ(&second, idle[1]);
+	EXPECT_EQ(&first, idle[2]);
+
+	// timers of one name are numbered in order of allocation
+	for (char const *field : { "m_param", "m_enabled", "m_period.seconds", "m_start.attoseconds", "m_expire.seconds" })
+	{
+		EXPECT_NE(nullptr, find_item(std::string("timer/test::tick/0/") + field)) << field;
+		EXPECT_NE(nullptr, find_item(std::string("timer/test::tick/1/") + field)) << field;
+		EXPECT_NE(nullptr, find_item(std::string("timer/unnamed/0/") + field)) << field;
+	}
+	save_state_item const *const param = find_item("timer/test::tick/1/m_param");
+	ASSERT_NE(nullptr, param);
+	EXPECT_EQ(4, param->element_size);
+	EXPECT_EQ(1u, param->element_count);
+	EXPECT_EQ(1, find_item("timer/test::tick/1/m_enabled")->element_size);
+}
+
+TEST_F(SchedulerTest, PendingTemporaryTimersDoNotCountForTheSaveIndex)
+{
+	build();
+	timer_expired_delegate const callback([] (s32) { }, "test::shared");
+	sched().schedule_after(ms(5), callback);
+	sched().allocate_timer(callback);
+	EXPECT_NE(nullptr, find_item("timer/test::shared/0/m_param"));
+	EXPECT_EQ(nullptr, find_item("timer/test::shared/1/m_param"));
+}
+
+TEST_F(SchedulerTest, TimerArmedWithZeroDelayFiresBeforeAnyDeviceRuns)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start();
+	std::vector<std::string> fired;
+	scheduler_timer &timer = recording_timer("now", fired);
+	timer.arm(attotime::zero, 7);
+
+	sched().run_timeslice();
+	EXPECT_EQ(std::vector<std::string>{ "now@0.000000000/7" }, fired);
+	EXPECT_EQ(0, cpu("cpu").runs);
+	EXPECT_EQ(attotime::zero, sched().base_time());
+	// a one-shot timer ends disabled in the idle list
+	EXPECT_FALSE(timer.enabled());
+	EXPECT_EQ(&timer, sched().first_idle_timer());
+}
+
+TEST_F(SchedulerTest, TimersOfEqualExpiryFireInOrderOfArming)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &a = recording_timer("a", fired);
+	scheduler_timer &b = recording_timer("b", fired);
+	scheduler_timer &c = recording_timer("c", fired);
+	scheduler_timer &early = recording_timer("early", fired);
+	b.arm(ms(2));
+	a.arm(ms(2));
+	early.arm(ms(1));
+	c.arm(ms(2));
+
+	auto const active = active_list(sched());
+	ASSERT_EQ(5u, active.size());
+	EXPECT_EQ(&early, active[0]);
+	EXPECT_EQ(&b, active[1]);
+	EXPECT_EQ(&a, active[2]);
+	EXPECT_EQ(&c, active[3]);
+
+	sched().run_timeslice();
+	sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "early@0.001000000/0", "b@0.002000000/0", "a@0.002000000/0", "c@0.002000000/0" }), fired);
+}
+
+TEST_F(SchedulerTest, PeriodicTimerFiresEveryPeriodAndRestartsAtEachExpiry)
+{
+	build();
+	std::vector<attotime> starts;
+	std::vector<attotime> times;
+	scheduler_timer *timer = nullptr;
+	timer = &sched().allocate_timer(timer_expired_delegate([&] (s32) {
+			times.push_back(sched().current_time());
+			starts.push_back(timer->start());
+		}, "test::periodic"));
+	timer->arm(ms(1), 0, ms(1));
+
+	for (int i = 0; i < 3; ++i)
+		sched().run_timeslice();
+	EXPECT_EQ((std::vector<attotime>{ ms(1), ms(2), ms(3) }), times);
+	// inside the callback the start is still that of the current period
+	EXPECT_EQ((std::vector<attotime>{ ms(0), ms(1), ms(2) }), starts);
+	EXPECT_EQ(ms(3), timer->start());
+	EXPECT_EQ(ms(4), timer->expire());
+	EXPECT_TRUE(timer->enabled());
+}
+
+TEST_F(SchedulerTest, CallbackThatRearmsItsTimerKeepsTheNewArming)
+{
+	build();
+	int count = 0;
+	scheduler_timer *timer = nullptr;
+	timer = &sched().allocate_timer(timer_expired_delegate([&] (s32 param) {
+			++count;
+			if (param < 2)
+				timer->arm(ms(3), param + 1);
+		}, "test::rearm"));
+	timer->arm(ms(1));
+
+	sched().run_timeslice();
+	EXPECT_EQ(ms(4), timer->expire());
+	EXPECT_EQ(ms(1), timer->start());
+	EXPECT_EQ(1, timer->param());
+	EXPECT_TRUE(timer->enabled());
+	sched().run_timeslice();
+	sched().run_timeslice();
+	EXPECT_EQ(3, count);
+	EXPECT_EQ(ms(7), sched().base_time());
+	EXPECT_FALSE(timer->enabled());
+	EXPECT_EQ(timer, sched().first_idle_timer());
+}
+
+TEST_F(SchedulerTest, OneShotTimersAfterFiringByPeriod)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &zero = recording_timer("zero", fired);
+	scheduler_timer &never = recording_timer("never", fired);
+	zero.arm(ms(1), 0, attotime::zero);
+	never.arm(ms(1), 0, attotime::never);
+	sched().run_timeslice();
+
+	// period zero keeps the moment it fired, period never makes it never
+	EXPECT_FALSE(zero.enabled());
+	EXPECT_EQ(ms(1), zero.expire());
+	EXPECT_FALSE(never.enabled());
+	EXPECT_TRUE(never.expire().is_never());
+
+	// enabled again, the first fires once more at the next timeslice, the
+	// second stays idle
+	EXPECT_FALSE(zero.set_enabled(true));
+	EXPECT_FALSE(never.set_enabled(true));
+	EXPECT_EQ(&zero, sched().first_active_timer());
+	EXPECT_EQ(&never, sched().first_idle_timer());
+	sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "zero@0.001000000/0", "never@0.001000000/0", "zero@0.001000000/0" }), fired);
+	EXPECT_EQ(ms(1), sched().base_time());
+}
+
+TEST_F(SchedulerTest, SetEnabledMovesTimersBetweenListsAndReturnsThePreviousState)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &timer = recording_timer("t", fired);
+	timer.arm(ms(5));
+	EXPECT_TRUE(timer.set_enabled(false));
+	EXPECT_EQ(&timer, sched().first_idle_timer());
+	EXPECT_FALSE(timer.set_enabled(false));
+	EXPECT_FALSE(timer.set_enabled(true));
+	EXPECT_EQ(&timer, sched().first_active_timer());
+	EXPECT_EQ(ms(5), timer.expire());
+}
+
+TEST_F(SchedulerTest, NegativeDelayFiresAtTheCurrentTime)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &later = recording_timer("later", fired);
+	later.arm(ms(5));
+	sched().run_timeslice();
+
+	scheduler_timer &late = recording_timer("late", fired);
+	late.arm(attotime(-1, 0), 3);
+	EXPECT_EQ(ms(5), late.expire());
+	sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "later@0.005000000/0", "late@0.005000000/3" }), fired);
+}
+
+TEST_F(SchedulerTest, TimeLeftAndTimeSinceStart)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &pending = recording_timer("pending", fired);
+	scheduler_timer &stopper = recording_timer("stopper", fired);
+	scheduler_timer &idle = recording_timer("idle", fired);
+
+	pending.arm(ms(10));
+	stopper.arm(ms(4), 0, attotime::zero);
+	sched().run_timeslice();
+
+	EXPECT_EQ(ms(6), pending.time_left());
+	EXPECT_EQ(ms(4), pending.time_since_start());
+	EXPECT_EQ(attotime::zero, stopper.time_left());     // it expired at the current time
+	EXPECT_EQ(attotime::zero, stopper.time_since_start());
+	EXPECT_TRUE(idle.time_left().is_never());
+	EXPECT_EQ(ms(4), idle.time_since_start());
+}
+
+
+//**************************************************************************
+//  TEMPORARY TIMERS AND SAVE CHECKS
+//**************************************************************************
+
+TEST_F(SchedulerTest, TemporaryTimersAreRecycledAfterFiring)
+{
+	build();
+	std::vector<attotime> fired;
+	timer_expired_delegate const callback([&] (s32 param) { fired.push_back(sched().current_time()); EXPECT_EQ(9, param); }, "test::temp");
+	sched().schedule_after(ms(2), callback, 9);
+	sched().schedule_now(callback, 9);
+	EXPECT_EQ(0, sched().spare_timer_count());
+
+	sched().run_timeslice();
+	sched().run_timeslice();
+	EXPECT_EQ((std::vector<attotime>{ ms(0), ms(2) }), fired);
+	EXPECT_EQ(2, sched().spare_timer_count());
+	EXPECT_EQ(1u, active_list(sched()).size());
+
+	// the pool serves the next ones, first in first out
+	sched().schedule_after(ms(1), callback, 9);
+	EXPECT_EQ(1, sched().spare_timer_count());
+	// temporary timers are never saved
+	EXPECT_EQ(nullptr, find_item("timer/test::temp/0/m_param"));
+}
+
+TEST_F(SchedulerTest, SavingIsRefusedWhileATemporaryTimerIsPending)
+{
+	build();
+	EXPECT_TRUE(sched().state_saving_allowed());
+	EXPECT_TRUE(m_log.empty());
+
+	sched().schedule_after(ms(3), timer_expired_delegate([] (s32) { }, "test::pending"));
+	EXPECT_FALSE(sched().state_saving_allowed());
+	EXPECT_EQ(0u, m_log.find("Failed save state attempt due to anonymous timers:\n"
+			"=============================================\n"
+			"Timer Dump: Time =     0.000000000\n")) << m_log;
+	EXPECT_NE(std::string::npos, m_log.find(" cb=test::pending\n"));
+	EXPECT_NE(std::string::npos, m_log.find(" cb=NULL\n"));  // the end marker
+
+	sched().run_timeslice();
+	EXPECT_TRUE(sched().state_saving_allowed());
+}
+
+TEST_F(SchedulerTest, TimerDumpListsActiveThenIdleTimers)
+{
+	build();
+	scheduler_timer &idle = sched().allocate_timer(timer_expired_delegate([] (s32) { }, "test::idle"));
+	scheduler_timer &armed = sched().allocate_timer(timer_expired_delegate([] (s32) { }, "test::armed"));
+	armed.arm(ms(1), -5, ms(2));
+	scheduler_timer const &marker = *device_scheduler::next_timer(armed);
+
+	m_log.clear();
+	sched().log_timer_list();
+	std::string const separator(45, '=');
+	std::string const expected =
+			separator + "\n" +
+			"Timer Dump: Time =     0.000000000\n" +
+			util::string_format("%p: en=1 temp=0 exp=    0.001000000 start=    0.000000000 per=    0.002000000 param=-5 cb=test::armed\n", static_cast<void const *>(&armed)) +
+			util::string_format("%p: en=0 temp=1 exp=      (never)   start=    0.000000000 per=      (never)   param=0 cb=NULL\n", static_cast<void const *>(&marker)) +
+			util::string_format("%p: en=0 temp=0 exp=      (never)   start=    0.000000000 per=      (never)   param=0 cb=test::idle\n", static_cast<void const *>(&idle)) +
+			separator + "\n";
+	EXPECT_EQ(expected, m_log);
+}
+
+TEST_F(SchedulerTest, LoadRebuildsTheTimerListsFromTheLoadedFields)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &a = recording_timer("a", fired);
+	scheduler_timer &b = recording_timer("b", fired);
+	scheduler_timer &c = recording_timer("c", fired);
+	a.arm(ms(5));
+	c.arm(ms(5));
+	sched().schedule_after(ms(1), timer_expired_delegate([&] (s32) { fired.push_back("temporary"); }, "test::temp"));
+	int const spares = sched().spare_timer_count();
+
+	// what a load writes: a disabled, b enabled at 3 ms, c unchanged
+	*static_cast<bool *>(find_item("timer/a/0/m_enabled")->base) = false;
+	*static_cast<bool *>(find_item("timer/b/0/m_enabled")->base) = true;
+	*static_cast<s32 *>(find_item("timer/b/0/m_expire.seconds")->base) = 0;
+	*static_cast<attoseconds_t *>(find_item("timer/b/0/m_expire.attoseconds")->base) = 3 * ATTOSECONDS_PER_MILLISECOND;
+	m_machine->save().call_after_load_callbacks();
+
+	auto const active = active_list(sched());
+	ASSERT_EQ(3u, active.size());
+	EXPECT_EQ(&b, active[0]);
+	EXPECT_EQ(&c, active[1]);
+	EXPECT_TRUE(active[2]->temporary());
+	EXPECT_TRUE(active[2]->expire().is_never());
+	EXPECT_EQ(std::vector<scheduler_timer const *>{ &a }, idle_list(sched()));
+	EXPECT_EQ(spares + 1, sched().spare_timer_count());
+
+	sched().run_timeslice();
+	sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "b@0.003000000/0", "c@0.005000000/0" }), fired);
+}
+
+TEST_F(SchedulerTest, LoadReversesTheOrderOfTimersWithEqualExpiry)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &a = recording_timer("a", fired);
+	scheduler_timer &b = recording_timer("b", fired);
+	scheduler_timer &c = recording_timer("c", fired);
+	a.arm(ms(2));
+	b.arm(ms(2));
+	c.arm(ms(2));
+	m_machine->save().call_after_load_callbacks();
+	// they are collected in list order and reinserted from a stack
+	auto const active = active_list(sched());
+	ASSERT_EQ(4u, active.size());
+	EXPECT_EQ(&c, active[0]);
+	EXPECT_EQ(&b, active[1]);
+	EXPECT_EQ(&a, active[2]);
+}
+
+
+//**************************************************************************
+//  TIMESLICES
+//**************************************************************************
+
+TEST_F(SchedulerTest, WithoutDevicesTheBaseTimeMovesToTheFirstExpiry)
+{
+	build();
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(ms(50));
+	sched().run_timeslice();
+	EXPECT_EQ(std::vector<std::string>{ "t@0.050000000/0" }, fired);
+	EXPECT_EQ(ms(50), sched().base_time());
+	EXPECT_EQ(device_scheduler::DEFAULT_BASE_QUANTUM, sched().requested_quantum());
+	EXPECT_EQ(16666666666666666, sched().current_quantum());
+}
+
+TEST_F(SchedulerTest, DevicesOfDifferentClocksRunToTheSameTarget)
+{
+	build([] (machine_config &config, device_t &) {
+		add_cpu(config, "slow", 1'000'000);
+		add_cpu(config, "fast", 3'000'000);
+	});
+	start();
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(us(100));
+	sched().run_timeslice();
+
+	EXPECT_EQ(100u, cpu("slow").instructions);
+	EXPECT_EQ(300u, cpu("fast").instructions);
+	EXPECT_EQ(us(100), cpu("slow").local_time());
+	EXPECT_EQ(100u, cpu("slow").total_cycles());
+	EXPECT_EQ(300u, cpu("fast").total_cycles());
+	// 10^18 / 3000000 = 333333333333 attoseconds per cycle, truncated
+	EXPECT_EQ(attotime(0, 300 * 333333333333), cpu("fast").local_time());
+	EXPECT_EQ(us(100), sched().base_time());
+	EXPECT_EQ(std::vector<std::string>{ "t@0.000100000/0" }, fired);
+}
+
+TEST_F(SchedulerTest, QuantumFloorIsTheSecondSmallestDeviceQuantum)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "only", 1'000'000); });
+	start();
+	EXPECT_EQ(999'999'999'999'999'999, sched().quantum_floor());
+
+	// a lone device runs up to the next timer in one go, even one second away
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(attotime(0, 900 * ATTOSECONDS_PER_MILLISECOND));
+	sched().run_timeslice();
+	EXPECT_EQ(1, cpu("only").runs);
+	EXPECT_EQ(900'000u, cpu("only").total_cycles());
+}
+
+TEST_F(SchedulerTest, TwoDevicesInterleaveAtTheSlowerOnesQuantum)
+{
+	build([] (machine_config &config, device_t &) {
+		add_cpu(config, "fast", 4'000'000);
+		add_cpu(config, "slow", 1'000'000);
+	});
+	sched_cpu_device *slow = nullptr;
+	start();
+	slow = &cpu("slow");
+	slow->min_cycles = 4;
+	sched().derive_interleave_quantum();
+	// quanta: 250 ns and 4 us; the floor is the larger
+	EXPECT_EQ(4 * ATTOSECONDS_PER_MICROSECOND, sched().quantum_floor());
+
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(ms(1));
+	sched().run_timeslice();
+	EXPECT_EQ(1, cpu("fast").runs);     // 1/60 s is longer than the timer
+	EXPECT_EQ(4000u, cpu("fast").total_cycles());
+	EXPECT_EQ(1000u, slow->total_cycles());
+}
+
+TEST_F(SchedulerTest, ConfiguredMinimumAndPerfectInterleaveQuanta)
+{
+	struct quantum_case
+	{
+		char const *what;
+		attotime minimum;
+		bool perfect;
+		attoseconds_t expected;
+	};
+	quantum_case const cases[] = {
+		{ "none", attotime::zero, false, 16'666'666'666'666'666 },
+		{ "longer than 1/60 s", ms(20), false, 16'666'666'666'666'666 },
+		{ "shorter than 1/60 s", ms(10), false, 10 * ATTOSECONDS_PER_MILLISECOND },
+		{ "perfect interleave at 4 MHz", attotime::zero, true, 250 * ATTOSECONDS_PER_NANOSECOND },
+	};
+	for (quantum_case const &test : cases)
+	{
+		build([&test] (machine_config &config, device_t &owner) {
+			add_cpu(config, "cpu", 4'000'000);
+			if (!test.minimum.is_zero())
+				config.set_minimum_quantum(test.minimum);
+			if (test.perfect)
+				config.set_perfect_quantum(owner, "cpu");
+		});
+		start();
+		std::vector<std::string> fired;
+		recording_timer("t", fired).arm(ms(1));
+		sched().run_timeslice();
+		EXPECT_EQ(test.expected, sched().requested_quantum()) << test.what;
+		// never below the floor, which a lone device sets to just under 1 s
+		EXPECT_EQ(999'999'999'999'999'999, sched().current_quantum()) << test.what;
+		m_machine.reset();
+		m_config.reset();
+	}
+}
+
+TEST_F(SchedulerTest, TimerArmedFromADeviceEndsItsTimeslice)
+{
+	build([] (machine_config &config, device_t &) {
+		add_cpu(config, "a", 1'000'000);
+		add_cpu(config, "b", 1'000'000);
+	});
+	start();
+	std::vector<std::string> fired;
+	timer_expired_delegate const callback([&] (s32) {
+		fired.push_back(sched().current_time().as_text(9));
+	}, "test::now");
+
+	sched_cpu_device &a = cpu("a");
+	a.step = [&] (sched_cpu_device &self) {
+		if (self.instructions == 10)
+		{
+			EXPECT_EQ(us(10), sched().current_time());
+			sched().schedule_now(callback);
+		}
+	};
+	recording_timer("far", fired).arm(ms(1));
+	sched().run_timeslice();
+
+	// the timer fires at the moment of the call; a stopped at the end of
+	// that instruction and b ran only as far
+	EXPECT_EQ(std::vector<std::string>{ "0.000010000" }, fired);
+	EXPECT_EQ(11u, a.total_cycles());
+	EXPECT_EQ(us(11), a.local_time());
+	EXPECT_EQ(11u, cpu("b").total_cycles());
+	EXPECT_EQ(us(11), sched().base_time());
+	EXPECT_EQ(990, a.cycles_reclaimed());
+	EXPECT_EQ(10, a.cycles_granted());
+}
+
+TEST_F(SchedulerTest, EndingAllTimeslicesCountsTheRemainingCyclesAsRun)
+{
+	build([] (machine_config &config, device_t &) {
+		add_cpu(config, "a", 1'000'000);
+		add_cpu(config, "b", 1'000'000);
+	});
+	start();
+	sched_cpu_device &a = cpu("a");
+	a.step = [&] (sched_cpu_device &self) {
+		if (self.instructions == 10)
+			sched().end_all_timeslices();
+	};
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(us(100));
+	sched().run_timeslice();
+
+	// a ran 11 instructions, but the cycles it gave up count as run, the
+	// overrun of its last instruction included
+	EXPECT_EQ(11u, a.instructions);
+	EXPECT_EQ(us(101), a.local_time());
+	EXPECT_EQ(101u, a.total_cycles());
+	EXPECT_EQ(100u, cpu("b").instructions);
+	EXPECT_EQ(us(100), sched().base_time());
+}
+
+TEST_F(SchedulerTest, CurrentTimeFollowsTheRunningDevice)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 2'000'000); });
+	start();
+	std::vector<attotime> seen;
+	cpu("cpu").step = [&] (sched_cpu_device &self) {
+		if (self.instructions == 3)
+			seen.push_back(sched().current_time());
+	};
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(us(10));
+	sched().run_timeslice();
+	ASSERT_EQ(1u, seen.size());
+	EXPECT_EQ(attotime(0, 3 * 500'000'000'000), seen[0]);
+	EXPECT_EQ(us(10), sched().current_time());
+	EXPECT_EQ(nullptr, sched().currently_executing());
+}
+
+TEST_F(SchedulerTest, SuspendedDevicesEatCyclesOrFallBehind)
+{
+	build([] (machine_config &config, device_t &) {
+		add_cpu(config, "eater", 1'000'000);
+		add_cpu(config, "sleeper", 1'000'000);
+		add_cpu(config, "runner", 1'000'000);
+	});
+	start();
+	cpu("eater").add_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT, true);
+	cpu("sleeper").add_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT, false);
+
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(ms(1));
+	sched().run_timeslice();
+
+	EXPECT_EQ(0, cpu("eater").runs);
+	EXPECT_EQ(1000u, cpu("eater").total_cycles());
+	EXPECT_EQ(ms(1), cpu("eater").local_time());
+	EXPECT_EQ(0, cpu("sleeper").runs);
+	EXPECT_EQ(0u, cpu("sleeper").total_cycles());
+	EXPECT_EQ(attotime::zero, cpu("sleeper").local_time());
+	EXPECT_EQ(1000u, cpu("runner").total_cycles());
+
+	// running devices come first in the rebuilt list, each part in tree order
+	EXPECT_EQ(&cpu("runner"), sched().first_executing());
+	EXPECT_EQ(&cpu("eater"), cpu("runner").next_executing());
+	EXPECT_EQ(&cpu("sleeper"), cpu("eater").next_executing());
+
+	// woken up, the sleeper catches up in one run
+	cpu("sleeper").clear_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT);
+	recording_timer("u", fired).arm(ms(1));
+	sched().run_timeslice();
+	EXPECT_EQ(1, cpu("sleeper").runs);
+	EXPECT_EQ(2000u, cpu("sleeper").total_cycles());
+}
+
+TEST_F(SchedulerTest, OneTimesliceSuspensionHoldsForExactlyOneTimeslice)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start();
+	sched_cpu_device &c = cpu("cpu");
+	std::vector<std::string> fired;
+	recording_timer("t1", fired).arm(ms(1));
+	recording_timer("t2", fired).arm(ms(2));
+
+	c.add_suspend_reasons(device_execute_interface::SUSPEND_REASON_TIMESLICE, false);
+	sched().run_timeslice();
+	EXPECT_EQ(0, c.runs);
+	EXPECT_EQ(0u, c.next_suspend_reasons());
+	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_TIMESLICE, c.suspend_reasons());
+
+	sched().run_timeslice();
+	EXPECT_EQ(1, c.runs);
+	EXPECT_EQ(2000u, c.total_cycles());
+	EXPECT_EQ(0u, c.suspend_reasons());
+}
+
+TEST_F(SchedulerTest, DebuggerHooksRunAroundEachDeviceRun)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	m_machine->set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
+	start();
+	sched_cpu_device &c = cpu("cpu");
+	ASSERT_NE(nullptr, c.debug());
+
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(ms(3));
+	c.step = [&] (sched_cpu_device &) {
+		EXPECT_EQ(1u, c.debug()->timeslices_started());
+		EXPECT_EQ(0u, c.debug()->timeslices_stopped());
+	};
+	sched().run_timeslice();
+	EXPECT_EQ(1u, c.debug()->timeslices_started());
+	EXPECT_EQ(1u, c.debug()->timeslices_stopped());
+	EXPECT_EQ(ms(3), c.debug()->last_target());
+
+	// without the debugger flag the hooks stay silent
+	c.step = nullptr;
+	m_machine->set_debug_flags(0);
+	recording_timer("u", fired).arm(ms(1));
+	sched().run_timeslice();
+	EXPECT_EQ(2, c.runs);
+	EXPECT_EQ(1u, c.debug()->timeslices_started());
+}
+
+TEST_F(SchedulerTest, ZeroClockDeviceKeepsPaceWithoutRunning)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "stopped", 0); });
+	start();
+	sched_cpu_device &c = cpu("stopped");
+	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_CLOCK, c.next_suspend_reasons());
+
+	std::vector<std::string> fired;
+	recording_timer("t", fired).arm(ms(2));
+	sched().run_timeslice();
+	EXPECT_EQ(0, c.runs);
+	EXPECT_EQ(ms(2), c.local_time());
+	EXPECT_EQ(0u, c.total_cycles());
+}
