@@ -77,6 +77,8 @@ public:
 	// identifier of the first output made
 	static constexpr u32 FIRST_ID = 12345;
 
+	// made while the machine starts: it subscribes to the machine's pause
+	// and resume notifications
 	explicit output_manager(running_machine &machine);
 	~output_manager();
 

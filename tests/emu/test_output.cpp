@@ -3,10 +3,13 @@
 #include "output.h"
 
 #include "devcb_fixture.h"
+#include "emucore.h"
 #include "save.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@ namespace {
 
 DECLARE_DEVICE_TYPE(OUTPUT_TEST_SYSTEM, output_test_state)
 
+// The system runs the test's start code while the machine starts, where the
+// output manager is made, and then asks to exit.
 class output_test_state : public driver_device
 {
 public:
@@ -21,6 +26,15 @@ public:
 		: driver_device(mconfig, OUTPUT_TEST_SYSTEM, tag)
 	{
 	}
+
+	virtual void on_machine_start() override
+	{
+		if (s_start)
+			s_start(machine());
+		machine().request_exit();
+	}
+
+	static inline std::function<void (running_machine &)> s_start;
 };
 
 DEFINE_DEVICE_TYPE(OUTPUT_TEST_SYSTEM, output_test_state, "outtest", "Output test system")
@@ -54,16 +68,33 @@ struct listener
 class OutputTest : public ::testing::Test
 {
 protected:
-	OutputTest() : system(output_test_driver), outputs(system.make_machine()) { }
+	OutputTest() : system(output_test_driver) { }
+	~OutputTest() { output_test_state::s_start = nullptr; }
+
+	// makes the output manager while the machine starts, runs the rest of
+	// the start code, and lets the machine exit
+	output_manager &start(std::function<void (output_manager &)> during_start = nullptr)
+	{
+		output_test_state::s_start =
+				[this, during_start] (running_machine &machine)
+				{
+					m_outputs = std::make_unique<output_manager>(machine);
+					if (during_start)
+						during_start(*m_outputs);
+				};
+		EXPECT_EQ(0, system.make_machine().run(true));
+		return *m_outputs;
+	}
 
 	vorn_test::test_machine system;
-	output_manager outputs;
+	std::unique_ptr<output_manager> m_outputs;
 	listener heard_by;
 };
 
 
 TEST_F(OutputTest, IdentifiersCountFromTwelveThousandThreeHundredFortyFiveInCreationOrder)
 {
+	output_manager &outputs = start();
 	output_record &zeta = outputs.add_item("zeta", 7);
 	output_record &alpha = outputs.lookup_or_add_item("alpha", -3);
 	output_record &mid = outputs.lookup_or_add_item("mid", 0);
@@ -86,6 +117,7 @@ TEST_F(OutputTest, IdentifiersCountFromTwelveThousandThreeHundredFortyFiveInCrea
 
 TEST_F(OutputTest, QueriesOfUnknownNamesAnswerZeroAndCreateNothing)
 {
+	output_manager &outputs = start();
 	outputs.add_item("lamp", 5);
 
 	EXPECT_EQ(0, outputs.value_by_name("nothing"));
@@ -100,6 +132,7 @@ TEST_F(OutputTest, QueriesOfUnknownNamesAnswerZeroAndCreateNothing)
 
 TEST_F(OutputTest, SetValueAlwaysNotifiesItemSubscribersThenGlobalOnes)
 {
+	output_manager &outputs = start();
 	output_record &led = outputs.add_item("led", 0);
 	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
 	led.add_notifier(&listener::item_notify, &heard_by);
@@ -118,6 +151,7 @@ TEST_F(OutputTest, SetValueAlwaysNotifiesItemSubscribersThenGlobalOnes)
 
 TEST_F(OutputTest, StoreValueAndSetNamedValueTellOnlyChanges)
 {
+	output_manager &outputs = start();
 	output_record &led = outputs.add_item("led", 2);
 	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
 
@@ -135,6 +169,7 @@ TEST_F(OutputTest, StoreValueAndSetNamedValueTellOnlyChanges)
 
 TEST_F(OutputTest, SetNamedValueCreatesAMissingOutputAndTellsItsValue)
 {
+	output_manager &outputs = start();
 	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
 
 	outputs.set_named_value("motor", 0);
@@ -145,6 +180,7 @@ TEST_F(OutputTest, SetNamedValueCreatesAMissingOutputAndTellsItsValue)
 
 TEST_F(OutputTest, IndexedValuesUseTheBaseNameFollowedByTheNumber)
 {
+	output_manager &outputs = start();
 	outputs.store_indexed_value("digit", 12, 0x3f);
 	outputs.store_indexed_value("digit", -1, 7);
 
@@ -156,14 +192,16 @@ TEST_F(OutputTest, IndexedValuesUseTheBaseNameFollowedByTheNumber)
 
 TEST_F(OutputTest, PauseAndResumeTellThePauseOutputOncePerChange)
 {
+	output_manager &outputs = start();
+	running_machine &machine = system.machine();
 	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
 
 	// resuming before any pause makes the output and tells its 0
-	outputs.resume();
-	outputs.pause();
-	outputs.pause();
-	outputs.resume();
-	outputs.resume();
+	machine.fire_notification(MACHINE_NOTIFY_RESUME);
+	machine.fire_notification(MACHINE_NOTIFY_PAUSE);
+	machine.fire_notification(MACHINE_NOTIFY_PAUSE);
+	machine.fire_notification(MACHINE_NOTIFY_RESUME);
+	machine.fire_notification(MACHINE_NOTIFY_RESUME);
 	std::vector<heard> const expected{
 			{ "global", "pause", 0 }, { "global", "pause", 1 }, { "global", "pause", 0 } };
 	EXPECT_EQ(expected, heard_by.log);
@@ -171,41 +209,64 @@ TEST_F(OutputTest, PauseAndResumeTellThePauseOutputOncePerChange)
 
 TEST_F(OutputTest, FirstPauseMakesThePauseOutputWithOne)
 {
+	output_manager &outputs = start();
 	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
-	outputs.pause();
+	system.machine().fire_notification(MACHINE_NOTIFY_PAUSE);
 	std::vector<heard> const expected{ { "global", "pause", 1 } };
 	EXPECT_EQ(expected, heard_by.log);
 	EXPECT_EQ(1, outputs.value_by_name("pause"));
 }
 
+TEST_F(OutputTest, TheManagerIsMadeOnlyWhileTheMachineStarts)
+{
+	running_machine &machine = system.make_machine();
+	try
+	{
+		output_manager outputs(machine);
+		FAIL() << "made outside start-up";
+	}
+	catch (emu_fatalerror const &err)
+	{
+		EXPECT_STREQ("Can only call running_machine::add_notifier at init time!", err.what());
+	}
+}
+
 TEST_F(OutputTest, SavedValuesAreStagedInNameOrderAndALoadTellsOnlyChanges)
 {
+	output_manager &outputs = start(
+			[] (output_manager &outputs)
+			{
+				outputs.add_item("led1", 5);
+				outputs.add_item("led0", 0);
+				outputs.add_item("pause", 1);
+				outputs.add_item("led", 9);
+				outputs.register_saved_values();
+			});
 	save_state_registry &save = system.machine().save();
-	output_record &led1 = outputs.add_item("led1", 5);
-	output_record &led0 = outputs.add_item("led0", 0);
-	output_record &pause = outputs.add_item("pause", 1);
-	outputs.add_item("led", 9);
-	std::size_t const items_before = save.item_count();
+	output_record &led0 = *outputs.lookup_item("led0");
+	output_record &led1 = *outputs.lookup_item("led1");
+	output_record &pause = *outputs.lookup_item("pause");
 
-	outputs.register_saved_values();
-	ASSERT_EQ(items_before + 1, save.item_count());
-	save_state_item const &item = *save.items().back();
-	EXPECT_EQ("output", item.module);
-	EXPECT_EQ("", item.tag);
-	EXPECT_EQ(nullptr, item.owner);
-	EXPECT_EQ(0u, item.index);
-	EXPECT_NE(std::string::npos, item.name.find("m_save_data"));
-	EXPECT_EQ(4u, item.element_size);
-	EXPECT_EQ(4u, item.element_count);
-	EXPECT_EQ(1u, item.block_count);
-	EXPECT_EQ(0u, item.stride);
+	save_state_item const *item = nullptr;
+	for (auto const &candidate : save.items())
+		if (candidate->module == "output")
+			item = candidate.get();
+	ASSERT_NE(nullptr, item);
+	EXPECT_EQ("", item->tag);
+	EXPECT_EQ(nullptr, item->owner);
+	EXPECT_EQ(0u, item->index);
+	EXPECT_NE(std::string::npos, item->name.find("m_save_data"));
+	EXPECT_EQ(4u, item->element_size);
+	EXPECT_EQ(4u, item->element_count);
+	EXPECT_EQ(1u, item->block_count);
+	EXPECT_EQ(0u, item->stride);
 
 	// an output made after registration is not saved
 	output_record &late = outputs.add_item("late", 3);
 
 	// "led" sorts before "led0": a prefix comes first
 	save.call_before_save_callbacks();
-	u32 *const data = static_cast<u32 *>(item.base);
+	u32 *const data = static_cast<u32 *>(item->base);
 	EXPECT_EQ(9u, data[0]);
 	EXPECT_EQ(0u, data[1]);
 	EXPECT_EQ(5u, data[2]);
@@ -228,8 +289,13 @@ TEST_F(OutputTest, SavedValuesAreStagedInNameOrderAndALoadTellsOnlyChanges)
 
 TEST_F(OutputTest, NegativeValuesSurviveTheStagingArray)
 {
-	output_record &dial = outputs.add_item("dial", -2);
-	outputs.register_saved_values();
+	output_manager &outputs = start(
+			[] (output_manager &outputs)
+			{
+				outputs.add_item("dial", -2);
+				outputs.register_saved_values();
+			});
+	output_record &dial = *outputs.lookup_item("dial");
 	system.machine().save().call_before_save_callbacks();
 	dial.set_value(100);
 	system.machine().save().call_after_load_callbacks();
