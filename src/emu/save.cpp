@@ -1,25 +1,79 @@
-// The save-state registry.
+// The save-state registry: registration, closing, the layout signature and
+// the byte swap of items.  The state format itself is in savefile.cpp.
 
 #include "save.h"
 
+#include "driver.h"
+#include "emucore.h"
+#include "emuopts.h"
+#include "machine.h"
+#include "mconfig.h"
+#include "rewind.h"
+
+#include "hashing.h"
+#include "osdcore.h"
 #include "strformat.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+template <typename Delegate>
+void add_callback(std::vector<std::unique_ptr<Delegate>> &list, Delegate &&callback, bool registration_open)
+{
+	if (!registration_open)
+		throw emu_fatalerror("Attempt to register callback function after state registration is closed!\n");
+	for (auto const &existing : list)
+	{
+		if (*existing == callback)
+			throw emu_fatalerror("Duplicate save state function (%s/%s)\n",
+					existing->name() ? existing->name() : "",
+					callback.name() ? callback.name() : "");
+	}
+	list.push_back(std::make_unique<Delegate>(std::move(callback)));
+}
+
+} // anonymous namespace
+
 
 save_state_registry::save_state_registry(running_machine &machine)
 	: m_machine(machine)
 {
+	emu_options &options = machine.config().options();
+	m_rewind = std::make_unique<rewind_buffer>(*this, options.value_integer("rewind") != 0, options.value_integer("rewind_capacity"));
 }
 
 save_state_registry::~save_state_registry()
 {
 }
 
+
+//-------------------------------------------------
+//  register_item - one block of memory, or a
+//  series of equal blocks at a fixed stride
+//-------------------------------------------------
+
 void save_state_registry::register_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, void *base, u8 element_size, u32 element_count, u32 block_count, u32 stride)
 {
+	char const *const module_text = module ? module : "";
+	if (!m_registration_open)
+	{
+		if (m_machine.allow_logging())
+			m_machine.logerror("Attempt to register save state entry after state registration is closed!\nModule %s tag %s name %s\n", module_text, tag ? tag : "", name);
+		if (m_machine.system().flags & MACHINE_SUPPORTS_SAVE)
+			throw emu_fatalerror("Attempt to register save state entry after state registration is closed!\nModule %s tag %s name %s\n", module_text, tag ? tag : "", name);
+		++m_late_item_count;
+		return;
+	}
+
 	auto item = std::make_unique<save_state_item>();
 	item->base = base;
-	item->name = util::string_format("%s/%s/%X/%s", module ? module : "", tag ? tag : "", index, name);
+	item->name = tag
+			? util::string_format("%s/%s/%X/%s", module_text, tag, index, name)
+			: util::string_format("%s/%X/%s", module_text, index, name);
 	item->owner = owner;
-	item->module = module ? module : "";
+	item->module = module_text;
 	item->tag = tag ? tag : "";
 	item->index = index;
 	item->element_size = element_size;
@@ -31,23 +85,95 @@ void save_state_registry::register_item(device_t *owner, char const *module, cha
 
 void save_state_registry::register_attotime_item(device_t *owner, char const *module, char const *tag, u32 index, attotime &value, char const *name)
 {
-	// an attotime is the 32-bit seconds followed by the 64-bit attoseconds,
-	// 16 bytes in all; each field is saved as its own item
-	static_assert(sizeof(attotime) == 16);
-	u8 *const raw = reinterpret_cast<u8 *>(&value);
+	// each field of the time is its own item, so that either can be
+	// byte-swapped by its own size
 	std::string const base(name);
-	register_item(owner, module, tag, index, (base + ".attoseconds").c_str(), raw + 8, 8, 1, 1, 16);
-	register_item(owner, module, tag, index, (base + ".seconds").c_str(), raw, 4, 1, 1, 16);
+	register_item(owner, module, tag, index, (base + ".attoseconds").c_str(), &value.m_attoseconds, sizeof(value.m_attoseconds), 1, 1, sizeof(attotime));
+	register_item(owner, module, tag, index, (base + ".seconds").c_str(), &value.m_seconds, sizeof(value.m_seconds), 1, 1, sizeof(attotime));
 }
 
 void save_state_registry::add_before_save_callback(save_prepost_delegate callback)
 {
-	m_before_save_callbacks.push_back(std::make_unique<save_prepost_delegate>(std::move(callback)));
+	add_callback(m_before_save_callbacks, std::move(callback), m_registration_open);
 }
 
 void save_state_registry::add_after_load_callback(save_prepost_delegate callback)
 {
-	m_after_load_callbacks.push_back(std::make_unique<save_prepost_delegate>(std::move(callback)));
+	add_callback(m_after_load_callbacks, std::move(callback), m_registration_open);
+}
+
+void save_state_registry::add_load_check_callback(save_check_delegate callback)
+{
+	add_callback(m_load_check_callbacks, std::move(callback), m_registration_open);
+}
+
+
+//-------------------------------------------------
+//  set_registration_open - closing sorts the
+//  items by name and refuses duplicates
+//-------------------------------------------------
+
+void save_state_registry::set_registration_open(bool open)
+{
+	m_registration_open = open;
+	if (open)
+		return;
+
+	std::stable_sort(m_items.begin(), m_items.end(),
+			[] (std::unique_ptr<save_state_item> const &a, std::unique_ptr<save_state_item> const &b) { return a->name < b->name; });
+
+	int duplicates = 0;
+	for (std::size_t i = 1; i < m_items.size(); ++i)
+	{
+		if (m_items[i - 1]->name == m_items[i]->name)
+		{
+			osd_print_error("Duplicate save state registration entry (%s)\n", m_items[i]->name);
+			++duplicates;
+		}
+	}
+	if (duplicates)
+		throw emu_fatalerror("%d duplicate save state entries found.\n", duplicates);
+
+	m_rewind->check_capacity();
+}
+
+
+//-------------------------------------------------
+//  layout_crc - signature of the item names and
+//  shapes in list order
+//-------------------------------------------------
+
+u32 save_state_registry::layout_crc() const
+{
+	u32 crc = 0;
+	for (auto const &item : m_items)
+	{
+		crc = crc32_update(crc, item->name.data(), u32(item->name.size()));
+
+		u32 const shape[4] = { item->element_size, item->element_count, item->block_count, item->stride };
+		u8 bytes[16];
+		for (int field = 0; field < 4; ++field)
+			for (int byte = 0; byte < 4; ++byte)
+				bytes[field * 4 + byte] = u8(shape[field] >> (8 * byte));
+		crc = crc32_update(crc, bytes, sizeof(bytes));
+	}
+	return crc;
+}
+
+u64 save_state_registry::total_state_size() const
+{
+	u64 total = HEADER_SIZE;
+	for (auto const &item : m_items)
+		total += item->state_size();
+	return total;
+}
+
+std::optional<save_state_item_info> save_state_registry::item_at(int index) const
+{
+	if ((index < 0) || (std::size_t(index) >= m_items.size()))
+		return std::nullopt;
+	save_state_item const &item = *m_items[index];
+	return save_state_item_info{ item.name, item.base, item.element_size, item.element_count, item.block_count, item.stride };
 }
 
 void save_state_registry::call_before_save_callbacks()
@@ -62,15 +188,20 @@ void save_state_registry::call_after_load_callbacks()
 		(*callback)();
 }
 
+
+//-------------------------------------------------
+//  swap_byte_order - reverse every element of
+//  every block; gaps between blocks stay
+//-------------------------------------------------
+
 void save_state_item::swap_byte_order()
 {
-	if (element_size < 2)
+	if ((element_size != 2) && (element_size != 4) && (element_size != 8))
 		return;
 	for (u32 block = 0; block < block_count; ++block)
 	{
-		u8 *data = static_cast<u8 *>(base) + std::size_t(block) * stride;
+		u8 *data = block_base(block);
 		for (u32 element = 0; element < element_count; ++element, data += element_size)
-			for (unsigned lo = 0, hi = element_size - 1; lo < hi; ++lo, --hi)
-				std::swap(data[lo], data[hi]);
+			std::reverse(data, data + element_size);
 	}
 }

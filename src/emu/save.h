@@ -1,17 +1,60 @@
 // The save-state registry: every block of memory and every callback that
-// makes up a machine's saved state.
+// makes up a machine's saved state, and the one format in which that state
+// is written to files, buffers and in-memory snapshots.
+//
+// A state is a 32-byte header followed by the data of every registered item
+// in name order:
+//
+//     offset  size  field
+//      0       8    "VORNSAVE"
+//      8       1    version, 2
+//      9       1    flags: 0x02 = data stored most-significant byte first
+//     10      18    short name of the system, zero-padded
+//     28       4    signature of the item layout (CRC-32), little-endian
+//
+// State files compress the item data as one zlib stream behind the header;
+// buffers and snapshots hold it as it is.
 #pragma once
 
 #include "osdcomm.h"
 #include "emufwd.h"
 #include "attotime.h"
 #include "delegate.h"
+#include "vecstream.h"
 
+#include <cstddef>
+#include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
+namespace util {
+class core_file;
+class read_stream;
+class write_stream;
+}
+
+class rewind_buffer;
+
 using save_prepost_delegate = delegate<void ()>;
+
+// Checks the values a state load put in place before anything uses them;
+// returns an empty text when they are usable, otherwise what is wrong.
+using save_check_delegate = delegate<std::string ()>;
+
+enum class state_result : int
+{
+	ok = 0,
+	nothing_saved = 1,      // no state to load (rewind)
+	late_registration = 2,  // items were offered after registration closed
+	header_mismatch = 3,    // magic, version, system or signature differ
+	read_failed = 4,
+	write_failed = 5,
+	rewind_off = 6
+};
 
 struct save_state_item
 {
@@ -26,34 +69,113 @@ struct save_state_item
 	u32 block_count;
 	u32 stride;
 
+	// bytes of data the item contributes to a state (never the gaps between blocks)
 	u32 state_size() const { return u32(element_size) * element_count * block_count; }
+	u32 block_size() const { return u32(element_size) * element_count; }
+	u8 *block_base(u32 block) const { return static_cast<u8 *>(base) + std::size_t(block) * stride; }
+
+	// reverses the byte order of every 2-, 4- and 8-byte element in place
 	void swap_byte_order();
+};
+
+// What save_state_registry::item_at reports of one item.
+struct save_state_item_info
+{
+	std::string_view name;
+	void *base;
+	u8 element_size;
+	u32 element_count;
+	u32 block_count;
+	u32 stride;
 };
 
 class save_state_registry
 {
 public:
+	static constexpr std::size_t HEADER_SIZE = 32;
+	static constexpr u8 STATE_VERSION = 2;
+	static constexpr u8 FLAG_BIG_ENDIAN = 0x02;
+
 	explicit save_state_registry(running_machine &machine);
 	~save_state_registry();
 
+	save_state_registry(save_state_registry const &) = delete;
+	save_state_registry &operator=(save_state_registry const &) = delete;
+
 	running_machine &machine() const { return m_machine; }
+	rewind_buffer &rewind() const { return *m_rewind; }
 	bool registration_open() const { return m_registration_open; }
 	int late_item_count() const { return m_late_item_count; }
 	std::size_t item_count() const { return m_items.size(); }
 	std::vector<std::unique_ptr<save_state_item>> const &items() const { return m_items; }
+	std::optional<save_state_item_info> item_at(int index) const;
 
+	// registration, allowed until the run loop closes it before the first reset
 	void register_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, void *base, u8 element_size, u32 element_count, u32 block_count, u32 stride);
 	void register_attotime_item(device_t *owner, char const *module, char const *tag, u32 index, attotime &value, char const *name);
 	void add_before_save_callback(save_prepost_delegate callback);
 	void add_after_load_callback(save_prepost_delegate callback);
+	void add_load_check_callback(save_check_delegate callback);
+	void set_registration_open(bool open);
+
+	// fixed once registration is closed
+	u32 layout_crc() const;
+	u64 total_state_size() const;
+
 	void call_before_save_callbacks();
 	void call_after_load_callbacks();
 
+	// state files: header, then the item data as one zlib stream
+	state_result write_state_file(util::core_file &file);
+	state_result write_to_compressed_stream(util::core_file &file, std::unique_ptr<util::write_stream> &holder);
+	state_result read_state_file(util::core_file &file);
+	state_result read_from_compressed_stream(util::core_file &file, std::unique_ptr<util::read_stream> &holder);
+
+	// Writes a complete state file at a host path through a temporary file
+	// beside it, which replaces the file at the path only once the whole
+	// state is written; a failed save leaves the previous file untouched.
+	// open_error is set when the temporary file cannot be created.
+	state_result save_state_to_path(std::string const &path, std::error_condition &open_error);
+
+	// uncompressed states in memory
+	state_result write_to_buffer(void *data, u64 length);
+	state_result read_from_buffer(u64 length, u8 const *begin, u8 const *end);
+	state_result read_buffer_span(void const *data, u64 length);
+	state_result read_from_stream(std::istream &stream);
+
+	// why the last load was refused, when the loaded values were unusable
+	std::string const &last_load_error() const { return m_last_load_error; }
+
+	// the 32 header bytes of a state of this machine
+	void fill_header(u8 *header) const;
+
 private:
+	state_result check_header(u8 const *header, bool &swap) const;
+	state_result apply_state(u8 const *data, std::size_t length, bool swap);
+
 	running_machine &m_machine;
+	std::unique_ptr<rewind_buffer> m_rewind;
 	bool m_registration_open = true;
 	int m_late_item_count = 0;
 	std::vector<std::unique_ptr<save_state_item>> m_items;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_before_save_callbacks;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_load_callbacks;
+	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
+	std::string m_last_load_error;
+	std::vector<u8> m_staging;   // incoming item data, complete before any of it is applied
+	std::vector<u8> m_backup;    // item data before a load, while the loaded values are checked
+};
+
+// One uncompressed state held in memory (an entry of the rewind buffer).
+class memory_snapshot
+{
+public:
+	explicit memory_snapshot(save_state_registry &registry);
+
+	state_result capture();
+	util::vectorstream &stream() { return m_stream; }
+
+private:
+	save_state_registry &m_registry;
+	util::vectorstream m_stream;
 };

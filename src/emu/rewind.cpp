@@ -1,0 +1,272 @@
+// Rewind: captures, steps back, the capacity and the messages.
+
+#include "rewind.h"
+
+#include "driver.h"
+#include "machine.h"
+
+#include "strformat.h"
+
+namespace {
+
+constexpr u64 BYTES_PER_MEGABYTE = 1048576;
+
+char const WARNING_TEXT[] = "Rewind warning: Save states are not officially supported for this machine.\n";
+
+} // anonymous namespace
+
+
+rewind_buffer::rewind_buffer(save_state_registry &registry, bool enabled, s64 capacity)
+	: m_registry(registry)
+	, m_enabled(enabled)
+	, m_capacity(capacity)
+{
+}
+
+rewind_buffer::~rewind_buffer()
+{
+}
+
+bool rewind_buffer::error_log_enabled() const
+{
+	return m_registry.machine().allow_logging();
+}
+
+bool rewind_buffer::system_supports_save() const
+{
+	return (m_registry.machine().system().flags & MACHINE_SUPPORTS_SAVE) != 0;
+}
+
+void rewind_buffer::show_popup(std::string const &text)
+{
+	if (m_popup_handler)
+		m_popup_handler(text);
+}
+
+
+//-------------------------------------------------
+//  check_capacity - a single state larger than
+//  the whole buffer switches rewind off for good
+//-------------------------------------------------
+
+void rewind_buffer::check_capacity()
+{
+	if (!m_enabled)
+		return;
+
+	u64 const limit = u64(m_capacity) * BYTES_PER_MEGABYTE;
+	u64 const size = m_registry.total_state_size();
+	if (limit < size)
+	{
+		m_enabled = false;
+		if (error_log_enabled())
+		{
+			m_registry.machine().logerror("Rewind has been disabled, because rewind capacity is smaller than savestate size.\n");
+			m_registry.machine().logerror("Rewind buffer size: %d bytes. Savestate size: %d bytes.\n", limit, size);
+		}
+		show_popup("Rewind has been disabled. See error.log for details");
+	}
+}
+
+
+//-------------------------------------------------
+//  add_snapshot - capture after the present
+//  state, overwriting the abandoned future
+//-------------------------------------------------
+
+bool rewind_buffer::add_snapshot()
+{
+	if (!m_enabled)
+	{
+		report_status(state_result::rewind_off, operation::save);
+		return false;
+	}
+
+	if (current_is_last())
+	{
+		auto snapshot = std::make_unique<memory_snapshot>(m_registry);
+		state_result const result = snapshot->capture();
+		if (result != state_result::ok)
+		{
+			report_status(result, operation::save);
+			return false;
+		}
+		m_states.push_back(std::move(snapshot));
+	}
+	else
+	{
+		drop_future_states();
+		state_result const result = m_states[m_current]->capture();
+		if (result != state_result::ok)
+		{
+			report_status(result, operation::save);
+			return false;
+		}
+	}
+
+	if (!trim_to_capacity())
+		++m_current;
+	m_first_invalid = current_is_last() ? -1 : (m_current + 1);
+
+	report_status(state_result::ok, operation::save);
+	return true;
+}
+
+
+//-------------------------------------------------
+//  step_back - load the state before the present
+//  one, never one of an abandoned future
+//-------------------------------------------------
+
+bool rewind_buffer::step_back()
+{
+	if (!m_enabled)
+	{
+		report_status(state_result::rewind_off, operation::load);
+		return false;
+	}
+	if ((m_current < 1) || (m_first_invalid == 0))
+	{
+		report_status(state_result::nothing_saved, operation::load);
+		return false;
+	}
+
+	int position = m_current;
+	if ((m_first_invalid >= 0) && (m_first_invalid < m_current))
+		position = m_first_invalid;
+	m_current = position - 1;
+
+	util::vectorstream &stream = m_states[m_current]->stream();
+	stream.clear();
+	stream.seekg(0);
+
+	if (m_registry.late_item_count() > 0)
+	{
+		report_status(state_result::late_registration, operation::load);
+		return false;
+	}
+
+	state_result const result = m_registry.read_from_stream(stream);
+	report_status(result, operation::load);
+	return result == state_result::ok;
+}
+
+void rewind_buffer::drop_future_states()
+{
+	if (m_enabled && !current_is_last())
+		m_first_invalid = m_current;
+}
+
+
+//-------------------------------------------------
+//  trim_to_capacity - drop the oldest states that
+//  lie beyond the capacity
+//-------------------------------------------------
+
+bool rewind_buffer::trim_to_capacity()
+{
+	if (!m_enabled)
+		return false;
+
+	u64 const size = m_registry.total_state_size();
+	u64 const limit = u64(m_capacity) * BYTES_PER_MEGABYTE;
+	u64 used = size * m_states.size();
+
+	// the list may exceed the limit by less than one state
+	if (used > limit)
+	{
+		u32 const excess = u32((used - limit) / size);
+		if (excess)
+			m_states.erase(m_states.begin(), m_states.begin() + std::min<std::size_t>(excess, m_states.size()));
+	}
+
+	used = size * m_states.size();
+	if ((used + size) < limit)
+		return false;
+	if (!current_is_last())
+		return false;
+
+	// Full, with the present state at the end: the oldest states were
+	// released above, so the list was shifted down under the current
+	// position, which now designates the newest state.
+	if (m_show_note)
+	{
+		if (error_log_enabled())
+		{
+			m_registry.machine().logerror("Rewind note: Capacity has been reached. Old savestates will be erased.\n");
+			m_registry.machine().logerror("Capacity: %d bytes. Savestate size: %d bytes. Savestate count: %d.\n", used, size, m_states.size());
+		}
+		m_show_note = false;
+	}
+	return true;
+}
+
+
+//-------------------------------------------------
+//  report_status - pop-up and log line for the
+//  outcome of a capture or a step back
+//-------------------------------------------------
+
+void rewind_buffer::report_status(state_result result, operation op)
+{
+	bool const load = op == operation::load;
+	char const *const verb = load ? "load" : "save";
+	running_machine &machine = m_registry.machine();
+	bool const logging = error_log_enabled();
+
+	switch (result)
+	{
+	case state_result::ok:
+		{
+			bool const warn = m_show_warning && !system_supports_save();
+			show_popup(util::string_format("Rewind state %i %s.\n%s", m_current + 1, load ? "loaded" : "captured", warn ? WARNING_TEXT : ""));
+			if (load && warn)
+			{
+				if (logging)
+					machine.logerror("%s", WARNING_TEXT);
+				m_show_warning = false;
+			}
+		}
+		return;
+
+	case state_result::nothing_saved:
+		if (!load)
+			return;
+		if (logging)
+			machine.logerror("Rewind error: No rewind state to load.\n");
+		break;
+
+	case state_result::rewind_off:
+		if (!load)
+			return;
+		if (logging)
+			machine.logerror("Rewind error: Rewind is disabled.\n");
+		break;
+
+	case state_result::late_registration:
+		if (logging)
+			machine.logerror("Rewind error: Unable to %s state due to illegal registrations.", verb);
+		break;
+
+	case state_result::header_mismatch:
+		if (logging)
+			machine.logerror("Rewind error: Unable to %s state due to an invalid header. Make sure the save state is correct for this machine.\n", verb);
+		break;
+
+	case state_result::read_failed:
+		if (logging)
+			machine.logerror("Rewind error: Unable to %s state due to a read error.\n", verb);
+		break;
+
+	case state_result::write_failed:
+		if (logging)
+			machine.logerror("Rewind error: Unable to %s state due to a write error.\n", verb);
+		break;
+
+	default:
+		if (logging)
+			machine.logerror("Error: Unknown error during state %s.\n", verb);
+		break;
+	}
+	show_popup("Rewind error occured. See error.log for details.");
+}

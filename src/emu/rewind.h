@@ -1,0 +1,65 @@
+// Rewind: a bounded list of recent machine states in memory, to step the
+// machine back one captured state at a time.
+#pragma once
+
+#include "osdcomm.h"
+#include "save.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class rewind_buffer
+{
+public:
+	enum class operation { load, save };
+
+	// capacity in megabytes
+	rewind_buffer(save_state_registry &registry, bool enabled, s64 capacity);
+	~rewind_buffer();
+
+	bool enabled() const { return m_enabled; }
+	s64 capacity() const { return m_capacity; }
+	int current() const { return m_current; }
+	int first_invalid() const { return m_first_invalid; }
+	int count() const { return int(m_states.size()); }
+
+	// once, when registration closes: a state that does not fit turns rewind off
+	void check_capacity();
+
+	// captures the present state after the current position
+	bool add_snapshot();
+
+	// loads the state before the present one
+	bool step_back();
+
+	// the states from the current position on belong to an abandoned future
+	void drop_future_states();
+
+	// removes the oldest states beyond the capacity; true when the list was
+	// full with the present state at its end
+	bool trim_to_capacity();
+
+	void report_status(state_result result, operation op);
+
+	// Where pop-up messages go until the machine's own pop-up service takes
+	// them; nothing is shown without a handler.
+	void set_popup_handler(std::function<void (std::string const &)> handler) { m_popup_handler = std::move(handler); }
+
+private:
+	bool current_is_last() const { return m_current == int(m_states.size()) - 1; }
+	bool error_log_enabled() const;
+	bool system_supports_save() const;
+	void show_popup(std::string const &text);
+
+	save_state_registry &m_registry;
+	bool m_enabled;
+	s64 m_capacity;
+	int m_current = -1;
+	int m_first_invalid = -1;
+	bool m_show_warning = true;
+	bool m_show_note = true;
+	std::vector<std::unique_ptr<memory_snapshot>> m_states;
+	std::function<void (std::string const &)> m_popup_handler;
+};

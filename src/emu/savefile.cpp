@@ -1,0 +1,403 @@
+// The state format: writing and reading states in files, caller buffers,
+// byte streams and in-memory snapshots.
+//
+// Loads never apply half a state: the item data is taken in completely (and
+// for files decompressed completely) before the first byte reaches an item.
+// When load checks are registered, the machine's previous item data is kept
+// until they accept the loaded values, and put back when one refuses them.
+
+#include "save.h"
+
+#include "driver.h"
+#include "machine.h"
+
+#include "corefile.h"
+#include "zlibfilter.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <istream>
+#include <string>
+
+namespace {
+
+constexpr char STATE_MAGIC[8] = { 'V', 'O', 'R', 'N', 'S', 'A', 'V', 'E' };
+constexpr std::size_t SYSTEM_NAME_OFFSET = 10;
+constexpr std::size_t SYSTEM_NAME_LENGTH = 18;
+constexpr std::size_t SIGNATURE_OFFSET = 28;
+
+// the compressor's and decompressor's buffer
+constexpr std::size_t ZLIB_BUFFER_SIZE = 16384;
+constexpr int ZLIB_LEVEL = 6;
+
+bool write_all(util::write_stream &stream, void const *data, std::size_t length)
+{
+	std::size_t actual = 0;
+	std::error_condition const err = stream.write(data, length, actual);
+	return !err && (actual == length);
+}
+
+// reads until the length is complete, the data ends or an error comes
+bool read_all(util::read_stream &stream, void *data, std::size_t length)
+{
+	u8 *dest = static_cast<u8 *>(data);
+	while (length)
+	{
+		std::size_t actual = 0;
+		std::error_condition const err = stream.read(dest, length, actual);
+		if (err || !actual)
+			return false;
+		dest += actual;
+		length -= actual;
+	}
+	return true;
+}
+
+} // anonymous namespace
+
+
+//-------------------------------------------------
+//  fill_header - the 32 bytes in front of the
+//  item data
+//-------------------------------------------------
+
+void save_state_registry::fill_header(u8 *header) const
+{
+	std::memset(header, 0, HEADER_SIZE);
+	std::memcpy(header, STATE_MAGIC, sizeof(STATE_MAGIC));
+	header[8] = STATE_VERSION;
+	header[9] = 0;
+	std::strncpy(reinterpret_cast<char *>(header + SYSTEM_NAME_OFFSET), m_machine.system().name, SYSTEM_NAME_LENGTH);
+	u32 const signature = layout_crc();
+	for (int byte = 0; byte < 4; ++byte)
+		header[SIGNATURE_OFFSET + byte] = u8(signature >> (8 * byte));
+}
+
+
+//-------------------------------------------------
+//  check_header - the common check of every
+//  reader; also gives the byte order of the data
+//-------------------------------------------------
+
+state_result save_state_registry::check_header(u8 const *header, bool &swap) const
+{
+	if (std::memcmp(header, STATE_MAGIC, sizeof(STATE_MAGIC)) || (header[8] != STATE_VERSION))
+		return state_result::header_mismatch;
+	if (std::strncmp(reinterpret_cast<char const *>(header + SYSTEM_NAME_OFFSET), m_machine.system().name, SYSTEM_NAME_LENGTH))
+		return state_result::header_mismatch;
+
+	u32 const signature = layout_crc();
+	u32 stored = 0;
+	for (int byte = 0; byte < 4; ++byte)
+		stored |= u32(header[SIGNATURE_OFFSET + byte]) << (8 * byte);
+	if (signature && (signature != stored))
+		return state_result::header_mismatch;
+
+	swap = (header[9] & FLAG_BIG_ENDIAN) != 0;
+	return state_result::ok;
+}
+
+
+//-------------------------------------------------
+//  apply_state - copy complete item data into
+//  the items, let the load checks look at it,
+//  then tell the machine it was loaded
+//-------------------------------------------------
+
+state_result save_state_registry::apply_state(u8 const *data, std::size_t length, bool swap)
+{
+	m_last_load_error.clear();
+	bool const checked = !m_load_check_callbacks.empty();
+
+	// keep what the machine has, so that a refused state can be taken back
+	if (checked)
+	{
+		m_backup.resize(length);
+		u8 *dest = m_backup.data();
+		for (auto const &item : m_items)
+			for (u32 block = 0; block < item->block_count; ++block, dest += item->block_size())
+				std::memcpy(dest, item->block_base(block), item->block_size());
+	}
+
+	u8 const *source = data;
+	for (auto const &item : m_items)
+	{
+		for (u32 block = 0; block < item->block_count; ++block, source += item->block_size())
+			std::memcpy(item->block_base(block), source, item->block_size());
+		if (swap)
+			item->swap_byte_order();
+	}
+
+	if (checked)
+	{
+		for (auto const &check : m_load_check_callbacks)
+		{
+			std::string problem = (*check)();
+			if (problem.empty())
+				continue;
+
+			u8 const *restore = m_backup.data();
+			for (auto const &item : m_items)
+				for (u32 block = 0; block < item->block_count; ++block, restore += item->block_size())
+					std::memcpy(item->block_base(block), restore, item->block_size());
+			m_machine.logerror("State refused: %s\n", problem);
+			m_last_load_error = std::move(problem);
+			return state_result::read_failed;
+		}
+	}
+
+	call_after_load_callbacks();
+	return state_result::ok;
+}
+
+
+//-------------------------------------------------
+//  state files
+//-------------------------------------------------
+
+state_result save_state_registry::write_state_file(util::core_file &file)
+{
+	std::unique_ptr<util::write_stream> holder;
+	state_result result = write_to_compressed_stream(file, holder);
+	if ((result == state_result::ok) && (holder->finish() || file.flush()))
+		result = state_result::write_failed;
+	holder.reset();
+	return result;
+}
+
+state_result save_state_registry::write_to_compressed_stream(util::core_file &file, std::unique_ptr<util::write_stream> &holder)
+{
+	if (m_late_item_count > 0)
+		return state_result::late_registration;
+
+	u8 header[HEADER_SIZE];
+	fill_header(header);
+
+	if (file.seek(0, SEEK_SET))
+		return state_result::write_failed;
+
+	util::core_file::ptr forwarding;
+	if (util::core_file::open_forwarding(file, forwarding) || !forwarding)
+		return state_result::write_failed;
+	holder = std::move(forwarding);
+	if (!write_all(*holder, header, sizeof(header)))
+		return state_result::write_failed;
+
+	// the compressor continues on the caller's file behind the header
+	holder = util::make_zlib_writer_ref(file, ZLIB_LEVEL, ZLIB_BUFFER_SIZE);
+	if (!holder)
+		return state_result::write_failed;
+
+	call_before_save_callbacks();
+	for (auto const &item : m_items)
+		for (u32 block = 0; block < item->block_count; ++block)
+			if (!write_all(*holder, item->block_base(block), item->block_size()))
+				return state_result::write_failed;
+	return state_result::ok;
+}
+
+state_result save_state_registry::read_state_file(util::core_file &file)
+{
+	std::unique_ptr<util::read_stream> holder;
+	state_result const result = read_from_compressed_stream(file, holder);
+	holder.reset();
+	return result;
+}
+
+state_result save_state_registry::read_from_compressed_stream(util::core_file &file, std::unique_ptr<util::read_stream> &holder)
+{
+	if (m_late_item_count > 0)
+		return state_result::late_registration;
+
+	if (file.seek(0, SEEK_SET))
+		return state_result::read_failed;
+
+	util::core_file::ptr forwarding;
+	if (util::core_file::open_forwarding(file, forwarding) || !forwarding)
+		return state_result::read_failed;
+	holder = std::move(forwarding);
+	u8 header[HEADER_SIZE];
+	if (!read_all(*holder, header, sizeof(header)))
+		return state_result::read_failed;
+
+	holder = util::make_zlib_reader_ref(file, ZLIB_BUFFER_SIZE);
+	if (!holder)
+		return state_result::read_failed;
+
+	bool swap = false;
+	state_result const checked = check_header(header, swap);
+	if (checked != state_result::ok)
+		return checked;
+
+	// every byte must arrive before the first one is applied
+	std::size_t const length = std::size_t(total_state_size() - HEADER_SIZE);
+	m_staging.resize(length);
+	if (!read_all(*holder, m_staging.data(), length))
+		return state_result::read_failed;
+
+	// Damaged deflate data can still inflate to the right length, so the
+	// stream must also end here and its checksum, the last four bytes of
+	// the file, must match what came out.
+	u8 extra;
+	std::size_t actual = 0;
+	if (holder->read(&extra, 1, actual) || actual)
+		return state_result::read_failed;
+	u64 file_length = 0;
+	u8 trailer[4];
+	if (file.length(file_length) || (file_length < HEADER_SIZE + sizeof(trailer)))
+		return state_result::read_failed;
+	if (file.read_at_offset(file_length - sizeof(trailer), trailer, sizeof(trailer), actual) || (actual != sizeof(trailer)))
+		return state_result::read_failed;
+	u32 const checksum = u32(adler32_z(adler32(0, nullptr, 0), m_staging.data(), length));
+	u32 const stored = (u32(trailer[0]) << 24) | (u32(trailer[1]) << 16) | (u32(trailer[2]) << 8) | u32(trailer[3]);
+	if (checksum != stored)
+		return state_result::read_failed;
+
+	return apply_state(m_staging.data(), length, swap);
+}
+
+state_result save_state_registry::save_state_to_path(std::string const &path, std::error_condition &open_error)
+{
+	open_error.clear();
+	if (m_late_item_count > 0)
+		return state_result::late_registration;
+
+	std::string const temporary = path + ".tmp";
+	util::core_file::ptr file;
+	open_error = util::core_file::open_file(temporary, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file);
+	if (open_error)
+		return state_result::write_failed;
+
+	state_result result = write_state_file(*file);
+	file.reset();
+
+	std::error_code ec;
+	if (result == state_result::ok)
+	{
+		std::filesystem::rename(temporary, path, ec);
+		if (ec)
+			result = state_result::write_failed;
+	}
+	if (result != state_result::ok)
+		std::filesystem::remove(temporary, ec);
+	return result;
+}
+
+
+//-------------------------------------------------
+//  uncompressed states in memory
+//-------------------------------------------------
+
+state_result save_state_registry::write_to_buffer(void *data, u64 length)
+{
+	if (m_late_item_count > 0)
+		return state_result::late_registration;
+	if (length != total_state_size())
+		return state_result::write_failed;
+
+	u8 *dest = static_cast<u8 *>(data);
+	fill_header(dest);
+	dest += HEADER_SIZE;
+	call_before_save_callbacks();
+	for (auto const &item : m_items)
+		for (u32 block = 0; block < item->block_count; ++block, dest += item->block_size())
+			std::memcpy(dest, item->block_base(block), item->block_size());
+	return state_result::ok;
+}
+
+state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, u8 const *end)
+{
+	if (m_late_item_count > 0)
+		return state_result::late_registration;
+	u64 const total = total_state_size();
+	if (length != total)
+		return state_result::read_failed;
+	if (!begin || (end < begin) || (u64(end - begin) < HEADER_SIZE))
+		return state_result::read_failed;
+
+	bool swap = false;
+	state_result const checked = check_header(begin, swap);
+	if (checked != state_result::ok)
+		return checked;
+	begin += HEADER_SIZE;
+
+	// the whole data must lie within the span before any of it is applied
+	std::size_t const data_length = std::size_t(total - HEADER_SIZE);
+	if (u64(end - begin) < data_length)
+		return state_result::read_failed;
+	return apply_state(begin, data_length, swap);
+}
+
+state_result save_state_registry::read_buffer_span(void const *data, u64 length)
+{
+	u8 const *const begin = static_cast<u8 const *>(data);
+	return read_from_buffer(length, begin, begin ? (begin + length) : begin);
+}
+
+state_result save_state_registry::read_from_stream(std::istream &stream)
+{
+	if (m_late_item_count > 0)
+		return state_result::late_registration;
+
+	u8 header[HEADER_SIZE];
+	stream.read(reinterpret_cast<char *>(header), sizeof(header));
+	if (stream.fail() || stream.bad())
+		return state_result::read_failed;
+
+	bool swap = false;
+	state_result const checked = check_header(header, swap);
+	if (checked != state_result::ok)
+		return checked;
+
+	std::size_t const length = std::size_t(total_state_size() - HEADER_SIZE);
+	m_staging.resize(length);
+	stream.read(reinterpret_cast<char *>(m_staging.data()), std::streamsize(length));
+	if (stream.fail() || stream.bad())
+		return state_result::read_failed;
+	return apply_state(m_staging.data(), length, swap);
+}
+
+
+//-------------------------------------------------
+//  memory_snapshot - an uncompressed state in a
+//  vector stream that keeps its storage
+//-------------------------------------------------
+
+memory_snapshot::memory_snapshot(save_state_registry &registry)
+	: m_registry(registry)
+{
+	m_stream.reserve(std::size_t(registry.total_state_size()));
+	m_stream.clear_contents();
+	m_stream.seekg(0);
+	m_stream.seekp(0);
+}
+
+state_result memory_snapshot::capture()
+{
+	m_stream.clear();
+	m_stream.seekp(0);
+	if (m_registry.late_item_count() > 0)
+		return state_result::late_registration;
+
+	// the header of a snapshot is the header of a file
+	save_state_registry &registry = m_registry;
+	u8 header[save_state_registry::HEADER_SIZE];
+	registry.fill_header(header);
+	m_stream.write(reinterpret_cast<char const *>(header), sizeof(header));
+	if (m_stream.fail() || m_stream.bad())
+		return state_result::write_failed;
+
+	registry.call_before_save_callbacks();
+	for (auto const &item : registry.items())
+	{
+		for (u32 block = 0; block < item->block_count; ++block)
+		{
+			m_stream.write(reinterpret_cast<char const *>(item->block_base(block)), std::streamsize(item->block_size()));
+			if (m_stream.fail() || m_stream.bad())
+				return state_result::write_failed;
+		}
+	}
+	return state_result::ok;
+}

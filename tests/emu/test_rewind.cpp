@@ -1,0 +1,257 @@
+#include "save_test_system.h"
+
+#include "rewind.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using save_test::test_machine;
+using texts = std::vector<std::string>;
+
+char const ERROR_POPUP[] = "Rewind error occured. See error.log for details.";
+char const WARNING[] = "Rewind warning: Save states are not officially supported for this machine.\n";
+
+// a machine with one saved value, rewind on, and its pop-ups collected
+struct rewind_machine : test_machine
+{
+	explicit rewind_machine(game_driver const &system, bool rewind = true, int capacity = 100, u32 data_size = 4)
+		: test_machine(system, rewind, capacity)
+		, data(data_size, 0)
+	{
+		save().rewind().set_popup_handler([this] (std::string const &text) { popups.push_back(text); });
+		save().register_item(nullptr, "global", nullptr, 0, "m_data", data.data(), 1, u32(data.size()), 1, u32(data.size()));
+		save().set_registration_open(false);
+	}
+
+	u32 value() const { u32 v; std::memcpy(&v, data.data(), 4); return v; }
+	void set_value(u32 v) { std::memcpy(data.data(), &v, 4); }
+
+	// captures with the value set first
+	bool capture(u32 v) { set_value(v); return save().rewind().add_snapshot(); }
+
+	rewind_buffer &rewind() { return save().rewind(); }
+
+	std::vector<u8> data;
+	texts popups;
+};
+
+
+TEST(rewind, disabled)
+{
+	rewind_machine m(save_test::driver_savetest, false);
+	EXPECT_FALSE(m.rewind().enabled());
+	EXPECT_FALSE(m.capture(1));
+	EXPECT_TRUE(m.popups.empty());
+	EXPECT_TRUE(m.log.empty());
+
+	EXPECT_FALSE(m.rewind().step_back());
+	EXPECT_EQ(m.popups, texts{ ERROR_POPUP });
+	EXPECT_EQ(m.log, texts{ "Rewind error: Rewind is disabled.\n" });
+}
+
+TEST(rewind, state_larger_than_the_capacity)
+{
+	// 2 MiB of data and a 1 MB buffer
+	rewind_machine m(save_test::driver_savetest, true, 1, 2 * 1048576);
+	EXPECT_FALSE(m.rewind().enabled());
+	EXPECT_EQ(m.popups, texts{ "Rewind has been disabled. See error.log for details" });
+	EXPECT_EQ(m.log, (texts{
+			"Rewind has been disabled, because rewind capacity is smaller than savestate size.\n",
+			"Rewind buffer size: 1048576 bytes. Savestate size: 2097184 bytes.\n" }));
+
+	// off for good: captures say nothing
+	m.popups.clear();
+	EXPECT_FALSE(m.capture(1));
+	EXPECT_TRUE(m.popups.empty());
+}
+
+TEST(rewind, capture_and_step_back)
+{
+	rewind_machine m(save_test::driver_savetest);
+	EXPECT_EQ(m.rewind().current(), -1);
+	EXPECT_TRUE(m.capture(100));
+	EXPECT_TRUE(m.capture(200));
+	EXPECT_TRUE(m.capture(300));
+	EXPECT_EQ(m.popups, (texts{ "Rewind state 1 captured.\n", "Rewind state 2 captured.\n", "Rewind state 3 captured.\n" }));
+	EXPECT_EQ(m.rewind().current(), 2);
+	EXPECT_EQ(m.rewind().first_invalid(), -1);
+
+	m.popups.clear();
+	m.set_value(999);
+	EXPECT_TRUE(m.rewind().step_back());
+	EXPECT_EQ(m.value(), 200U);
+	EXPECT_TRUE(m.rewind().step_back());
+	EXPECT_EQ(m.value(), 100U);
+	EXPECT_EQ(m.popups, (texts{ "Rewind state 2 loaded.\n", "Rewind state 1 loaded.\n" }));
+
+	m.popups.clear();
+	EXPECT_FALSE(m.rewind().step_back());
+	EXPECT_EQ(m.value(), 100U);
+	EXPECT_EQ(m.popups, texts{ ERROR_POPUP });
+	EXPECT_EQ(m.log, texts{ "Rewind error: No rewind state to load.\n" });
+}
+
+TEST(rewind, capture_after_stepping_back)
+{
+	rewind_machine m(save_test::driver_savetest);
+	m.capture(100);
+	m.capture(200);
+	m.capture(300);
+	m.rewind().step_back();
+	m.rewind().step_back();
+	ASSERT_EQ(m.rewind().current(), 0);
+
+	// the capture overwrites the state at the current position
+	EXPECT_TRUE(m.capture(150));
+	EXPECT_EQ(m.rewind().count(), 3);
+	EXPECT_EQ(m.rewind().current(), 1);
+	EXPECT_EQ(m.rewind().first_invalid(), 2);
+	EXPECT_EQ(m.popups.back(), "Rewind state 2 captured.\n");
+
+	m.set_value(999);
+	EXPECT_TRUE(m.rewind().step_back());
+	EXPECT_EQ(m.rewind().current(), 0);
+	EXPECT_EQ(m.value(), 150U);
+	EXPECT_FALSE(m.rewind().step_back());
+
+	// states of an abandoned future are never loaded
+	rewind_machine n(save_test::driver_savetest);
+	n.capture(1);
+	n.capture(2);
+	n.capture(3);
+	n.rewind().step_back();
+	n.rewind().step_back();
+	n.rewind().drop_future_states();
+	EXPECT_EQ(n.rewind().first_invalid(), 0);
+	n.set_value(7);
+	EXPECT_FALSE(n.rewind().step_back());
+	EXPECT_EQ(n.value(), 7U);
+}
+
+TEST(rewind, trimming_to_the_capacity)
+{
+	// 256 KiB of data: a state is 262176 bytes; four of them pass 1 MB
+	rewind_machine m(save_test::driver_savetest, true, 1, 262144);
+	ASSERT_TRUE(m.rewind().enabled());
+	for (u32 v = 1; v <= 4; ++v)
+		EXPECT_TRUE(m.capture(v));
+	EXPECT_EQ(m.rewind().count(), 4);
+	EXPECT_EQ(m.rewind().current(), 3);
+	EXPECT_TRUE(m.log.empty());
+
+	// the fifth is one whole state too many: the oldest goes
+	EXPECT_TRUE(m.capture(5));
+	EXPECT_EQ(m.rewind().count(), 4);
+	EXPECT_EQ(m.rewind().current(), 3);
+	EXPECT_EQ(m.rewind().first_invalid(), -1);
+	EXPECT_EQ(m.popups.back(), "Rewind state 4 captured.\n");
+	EXPECT_EQ(m.log, (texts{
+			"Rewind note: Capacity has been reached. Old savestates will be erased.\n",
+			"Capacity: 1048704 bytes. Savestate size: 262176 bytes. Savestate count: 4.\n" }));
+
+	// the note comes once per machine
+	EXPECT_TRUE(m.capture(6));
+	EXPECT_EQ(m.rewind().count(), 4);
+	EXPECT_EQ(m.log.size(), 2U);
+
+	// stepping back reaches ever older states
+	for (u32 expected : { 5U, 4U, 3U })
+	{
+		EXPECT_TRUE(m.rewind().step_back());
+		EXPECT_EQ(m.value(), expected);
+	}
+	EXPECT_FALSE(m.rewind().step_back());
+	EXPECT_EQ(m.value(), 3U);
+}
+
+TEST(rewind, warning_for_systems_without_save_support)
+{
+	rewind_machine m(save_test::driver_nosave);
+	m.capture(1);
+	m.capture(2);
+	std::string const captured2 = std::string("Rewind state 2 captured.\n") + WARNING;
+	EXPECT_EQ(m.popups, (texts{ std::string("Rewind state 1 captured.\n") + WARNING, captured2 }));
+	EXPECT_TRUE(m.log.empty());
+
+	EXPECT_TRUE(m.rewind().step_back());
+	EXPECT_EQ(m.popups.back(), std::string("Rewind state 1 loaded.\n") + WARNING);
+	EXPECT_EQ(m.log, texts{ WARNING });
+
+	// after the first load it is neither shown nor logged again
+	m.capture(3);
+	EXPECT_EQ(m.popups.back(), "Rewind state 2 captured.\n");
+	EXPECT_TRUE(m.rewind().step_back());
+	EXPECT_EQ(m.popups.back(), "Rewind state 1 loaded.\n");
+	EXPECT_EQ(m.log.size(), 1U);
+}
+
+TEST(rewind, failed_operations)
+{
+	// a load refused by a check of the loaded values
+	{
+		test_machine m(save_test::driver_savetest, true);
+		texts popups;
+		m.save().rewind().set_popup_handler([&popups] (std::string const &text) { popups.push_back(text); });
+		struct checked { u8 value = 0; std::string check() const { return (value > 9) ? "value too large" : ""; } } item;
+		m.save().register_item(nullptr, "global", nullptr, 0, "m_value", &item.value, 1, 1, 1, 1);
+		m.save().add_load_check_callback(save_check_delegate(&checked::check, "checked::check", &item));
+		m.save().set_registration_open(false);
+		item.value = 20;
+		m.save().rewind().add_snapshot();
+		item.value = 5;
+		m.save().rewind().add_snapshot();
+		m.log.clear();
+		EXPECT_FALSE(m.save().rewind().step_back());
+		EXPECT_EQ(item.value, 5);
+		EXPECT_EQ(popups.back(), ERROR_POPUP);
+		EXPECT_EQ(m.log, (texts{ "State refused: value too large\n", "Rewind error: Unable to load state due to a read error.\n" }));
+	}
+
+	// late registrations stop captures and steps
+	{
+		rewind_machine m(save_test::driver_nosave);
+		m.capture(1);
+		m.capture(2);
+		u8 late = 0;
+		m.save().register_item(nullptr, "global", nullptr, 0, "late", &late, 1, 1, 1, 1);
+		m.log.clear();
+		m.popups.clear();
+		EXPECT_FALSE(m.capture(3));
+		EXPECT_EQ(m.rewind().count(), 2);
+		EXPECT_EQ(m.rewind().current(), 1);
+		EXPECT_FALSE(m.rewind().step_back());
+		EXPECT_EQ(m.value(), 3U);
+		EXPECT_EQ(m.log, (texts{ "Rewind error: Unable to save state due to illegal registrations.", "Rewind error: Unable to load state due to illegal registrations." }));
+		EXPECT_EQ(m.popups, (texts{ ERROR_POPUP, ERROR_POPUP }));
+	}
+
+	// the remaining outcomes of a report
+	{
+		rewind_machine m(save_test::driver_savetest);
+		struct report_case { state_result result; rewind_buffer::operation op; char const *log; };
+		report_case const cases[] = {
+			{ state_result::header_mismatch, rewind_buffer::operation::load, "Rewind error: Unable to load state due to an invalid header. Make sure the save state is correct for this machine.\n" },
+			{ state_result::write_failed, rewind_buffer::operation::save, "Rewind error: Unable to save state due to a write error.\n" },
+			{ state_result(42), rewind_buffer::operation::save, "Error: Unknown error during state save.\n" },
+		};
+		for (auto const &c : cases)
+		{
+			m.log.clear();
+			m.popups.clear();
+			m.rewind().report_status(c.result, c.op);
+			EXPECT_EQ(m.log, texts{ c.log });
+			EXPECT_EQ(m.popups, texts{ ERROR_POPUP });
+		}
+		m.popups.clear();
+		m.rewind().report_status(state_result::nothing_saved, rewind_buffer::operation::save);
+		m.rewind().report_status(state_result::rewind_off, rewind_buffer::operation::save);
+		EXPECT_TRUE(m.popups.empty());
+	}
+}
+
+} // anonymous namespace

@@ -1,0 +1,323 @@
+#include "save_test_system.h"
+
+#include "emucore.h"
+#include "osdcore.h"
+#include "rewind.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using save_test::test_machine;
+
+// collects what reaches the host's error channel
+class error_capture : public osd_output
+{
+public:
+	error_capture() { osd_output::push_handler(this); }
+	~error_capture() override { osd_output::pop_handler(this); }
+
+	void write_channel_text(osd_output_channel channel, std::string_view text) override
+	{
+		if (channel == OSD_OUTPUT_CHANNEL_ERROR)
+			errors.emplace_back(text);
+	}
+
+	std::vector<std::string> errors;
+};
+
+std::string fatal_text_of_closing(save_state_registry &save)
+{
+	try
+	{
+		save.set_registration_open(false);
+	}
+	catch (emu_fatalerror const &err)
+	{
+		return err.what();
+	}
+	return "(no error)";
+}
+
+std::vector<std::string> names_of(save_state_registry const &save)
+{
+	std::vector<std::string> result;
+	for (auto const &item : save.items())
+		result.push_back(item->name);
+	return result;
+}
+
+struct callback_target
+{
+	int presaves = 0;
+	int postloads = 0;
+	void presave() { ++presaves; }
+	void postload() { ++postloads; }
+};
+
+
+TEST(save, item_names)
+{
+	test_machine m(save_test::driver_savetest);
+	save_state_registry &save = m.save();
+	u32 value = 0;
+	save.register_item(nullptr, "M", "T", 31, "N", &value, 4, 1, 1, 4);
+	save.register_item(nullptr, "M", nullptr, 31, "N", &value, 4, 1, 1, 4);
+	save.register_item(nullptr, "global", nullptr, 0, "m_rand_seed", &value, 4, 1, 1, 4);
+	save.register_item(nullptr, "output", ":maincpu", 0xabcdef12, "m_x", &value, 4, 1, 1, 4);
+	EXPECT_EQ(names_of(save), (std::vector<std::string>{ "M/T/1F/N", "M/1F/N", "global/0/m_rand_seed", "output/:maincpu/ABCDEF12/m_x" }));
+
+	ASSERT_EQ(save.item_count(), 4U);
+	EXPECT_EQ(save.items()[0]->tag, "T");
+	EXPECT_EQ(save.items()[1]->tag, "");
+	EXPECT_EQ(save.items()[1]->module, "M");
+	EXPECT_EQ(save.items()[1]->index, 31U);
+
+	auto const info = save.item_at(3);
+	ASSERT_TRUE(info.has_value());
+	EXPECT_EQ(info->name, "output/:maincpu/ABCDEF12/m_x");
+	EXPECT_EQ(info->base, &value);
+	EXPECT_FALSE(save.item_at(4).has_value());
+	EXPECT_FALSE(save.item_at(-1).has_value());
+}
+
+TEST(save, closing_sorts_by_bytes)
+{
+	test_machine m(save_test::driver_savetest);
+	save_state_registry &save = m.save();
+	u8 data[8] = { };
+	attotime time;
+	for (char const *name : { "b", "ba", "B", "a", "_", "a0", "Z" })
+		save.register_item(nullptr, "m", nullptr, 0, name, data, 1, 1, 1, 1);
+	save.register_attotime_item(nullptr, "m", nullptr, 0, time, "t");
+	save.set_registration_open(false);
+
+	// a prefix comes first, upper case before lower case, '_' between them
+	EXPECT_EQ(names_of(save), (std::vector<std::string>{
+			"m/0/B", "m/0/Z", "m/0/_", "m/0/a", "m/0/a0", "m/0/b", "m/0/ba", "m/0/t.attoseconds", "m/0/t.seconds" }));
+	EXPECT_FALSE(save.registration_open());
+}
+
+TEST(save, attotime_items)
+{
+	test_machine m(save_test::driver_savetest);
+	save_state_registry &save = m.save();
+	attotime time(5, 123);
+	save.register_attotime_item(nullptr, "global", nullptr, 0, time, "m_basetime");
+	ASSERT_EQ(save.item_count(), 2U);
+
+	save_state_item const &atto = *save.items()[0];
+	EXPECT_EQ(atto.name, "global/0/m_basetime.attoseconds");
+	EXPECT_EQ(atto.base, &time.m_attoseconds);
+	EXPECT_EQ(atto.element_size, 8U);
+	EXPECT_EQ(atto.stride, 16U);
+	save_state_item const &secs = *save.items()[1];
+	EXPECT_EQ(secs.name, "global/0/m_basetime.seconds");
+	EXPECT_EQ(secs.base, &time.m_seconds);
+	EXPECT_EQ(secs.element_size, 4U);
+	EXPECT_EQ(secs.element_count, 1U);
+	EXPECT_EQ(secs.block_count, 1U);
+	EXPECT_EQ(secs.stride, 16U);
+	EXPECT_EQ(save.total_state_size(), 32U + 8U + 4U);
+}
+
+TEST(save, duplicate_names_stop_the_machine)
+{
+	struct duplicate_case { std::vector<char const *> names; std::vector<std::string> errors; char const *fatal; };
+	duplicate_case const cases[] = {
+		{ { "x", "y", "x" }, { "Duplicate save state registration entry (m/0/x)\n" }, "1 duplicate save state entries found.\n" },
+		{ { "x", "x", "x" }, { "Duplicate save state registration entry (m/0/x)\n", "Duplicate save state registration entry (m/0/x)\n" }, "2 duplicate save state entries found.\n" },
+		{ { "x", "y", "y", "x" }, { "Duplicate save state registration entry (m/0/x)\n", "Duplicate save state registration entry (m/0/y)\n" }, "2 duplicate save state entries found.\n" },
+	};
+	for (auto const &c : cases)
+	{
+		test_machine m(save_test::driver_savetest);
+		u8 data = 0;
+		for (char const *name : c.names)
+			m.save().register_item(nullptr, "m", nullptr, 0, name, &data, 1, 1, 1, 1);
+		error_capture capture;
+		EXPECT_EQ(fatal_text_of_closing(m.save()), c.fatal);
+		EXPECT_EQ(capture.errors, c.errors);
+	}
+
+	// the same name under another index or tag is no duplicate
+	test_machine m(save_test::driver_savetest);
+	u8 data = 0;
+	m.save().register_item(nullptr, "m", nullptr, 0, "x", &data, 1, 1, 1, 1);
+	m.save().register_item(nullptr, "m", nullptr, 1, "x", &data, 1, 1, 1, 1);
+	m.save().register_item(nullptr, "m", ":a", 0, "x", &data, 1, 1, 1, 1);
+	EXPECT_NO_THROW(m.save().set_registration_open(false));
+}
+
+TEST(save, signature_and_size)
+{
+	{
+		// nothing registered
+		test_machine m(save_test::driver_savetest);
+		m.save().set_registration_open(false);
+		EXPECT_EQ(m.save().layout_crc(), 0U);
+		EXPECT_EQ(m.save().total_state_size(), 32U);
+	}
+
+	// CRC-32 over "global/0/m_a" 01 00 00 00 04 00 00 00 01 00 00 00 04 00 00 00
+	// then "global/0/m_b" 02 00 00 00 03 00 00 00 02 00 00 00 08 00 00 00
+	u8 a[4] = { };
+	u16 b[8] = { };
+	test_machine m(save_test::driver_savetest);
+	m.save().register_item(nullptr, "global", nullptr, 0, "m_b", b, 2, 3, 2, 8);
+	m.save().register_item(nullptr, "global", nullptr, 0, "m_a", a, 1, 4, 1, 4);
+	m.save().set_registration_open(false);
+	EXPECT_EQ(m.save().layout_crc(), 0x276a3b6dU);
+	// the gaps between blocks are not part of the state: 4 + 2 x 3 x 2
+	EXPECT_EQ(m.save().total_state_size(), 32U + 4U + 12U);
+
+	{
+		test_machine one(save_test::driver_savetest);
+		one.save().register_item(nullptr, "global", nullptr, 0, "m_a", a, 1, 4, 1, 4);
+		EXPECT_EQ(one.save().layout_crc(), 0xab0c7a4bU);
+	}
+
+	// any change of name or shape changes the signature
+	struct layout_case { char const *name; u8 size; u32 count; u32 blocks; u32 stride; };
+	layout_case const changes[] = {
+		{ "m_c", 2, 3, 2, 8 }, { "m_b", 1, 3, 2, 8 }, { "m_b", 2, 4, 2, 8 }, { "m_b", 2, 3, 1, 8 }, { "m_b", 2, 3, 2, 6 } };
+	for (auto const &change : changes)
+	{
+		test_machine other(save_test::driver_savetest);
+		other.save().register_item(nullptr, "global", nullptr, 0, change.name, b, change.size, change.count, change.blocks, change.stride);
+		other.save().register_item(nullptr, "global", nullptr, 0, "m_a", a, 1, 4, 1, 4);
+		other.save().set_registration_open(false);
+		EXPECT_NE(other.save().layout_crc(), 0x276a3b6dU) << change.name << ' ' << int(change.size) << ' ' << change.count << ' ' << change.blocks << ' ' << change.stride;
+	}
+}
+
+TEST(save, late_items)
+{
+	u32 value = 0;
+	char const *const message = "Attempt to register save state entry after state registration is closed!\nModule global tag :cpu name m_late\n";
+
+	// a system without save-state support goes on, but counts the item
+	{
+		test_machine m(save_test::driver_nosave);
+		m.save().set_registration_open(false);
+		m.save().register_item(nullptr, "global", ":cpu", 0, "m_late", &value, 4, 1, 1, 4);
+		EXPECT_EQ(m.save().late_item_count(), 1);
+		EXPECT_EQ(m.save().item_count(), 0U);
+		EXPECT_EQ(m.log, std::vector<std::string>{ message });
+	}
+
+	// nothing is formatted without a log
+	{
+		test_machine m(save_test::driver_nosave, false, 100, false);
+		m.save().set_registration_open(false);
+		m.save().register_item(nullptr, "global", ":cpu", 0, "m_late", &value, 4, 1, 1, 4);
+		EXPECT_EQ(m.save().late_item_count(), 1);
+	}
+
+	// a system that declares save-state support stops
+	{
+		test_machine m(save_test::driver_savetest);
+		m.save().set_registration_open(false);
+		try
+		{
+			m.save().register_item(nullptr, "global", ":cpu", 0, "m_late", &value, 4, 1, 1, 4);
+			ADD_FAILURE() << "a late item was accepted";
+		}
+		catch (emu_fatalerror const &err)
+		{
+			EXPECT_STREQ(err.what(), message);
+		}
+		EXPECT_EQ(m.save().item_count(), 0U);
+	}
+}
+
+TEST(save, callbacks)
+{
+	test_machine m(save_test::driver_savetest);
+	save_state_registry &save = m.save();
+	callback_target first, second;
+
+	save.add_before_save_callback(save_prepost_delegate(&callback_target::presave, "callback_target::presave", &first));
+	save.add_before_save_callback(save_prepost_delegate(&callback_target::presave, "callback_target::presave", &second));
+	// the same delegate may stand in each list once
+	save.add_after_load_callback(save_prepost_delegate(&callback_target::presave, "callback_target::presave", &first));
+	save.add_after_load_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &first));
+
+	try
+	{
+		save.add_before_save_callback(save_prepost_delegate(&callback_target::presave, "callback_target::again", &second));
+		ADD_FAILURE() << "duplicate accepted";
+	}
+	catch (emu_fatalerror const &err)
+	{
+		EXPECT_STREQ(err.what(), "Duplicate save state function (callback_target::presave/callback_target::again)\n");
+	}
+
+	save.call_before_save_callbacks();
+	EXPECT_EQ(first.presaves, 1);
+	EXPECT_EQ(second.presaves, 1);
+	save.call_after_load_callbacks();
+	EXPECT_EQ(first.presaves, 2);
+	EXPECT_EQ(first.postloads, 1);
+
+	save.set_registration_open(false);
+	for (int list = 0; list < 3; ++list)
+	{
+		try
+		{
+			if (list == 0)
+				save.add_before_save_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &second));
+			else if (list == 1)
+				save.add_after_load_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &second));
+			else
+				save.add_load_check_callback(save_check_delegate([] () { return std::string(); }, "check"));
+			ADD_FAILURE() << "late callback accepted in list " << list;
+		}
+		catch (emu_fatalerror const &err)
+		{
+			EXPECT_STREQ(err.what(), "Attempt to register callback function after state registration is closed!\n");
+		}
+	}
+}
+
+TEST(save, byte_swap)
+{
+	struct swap_case { u8 size; u32 count; u32 blocks; u32 stride; std::array<u8, 32> expected; };
+	// the data is 00 01 02 ... 1F before each swap
+	swap_case const cases[] = {
+		// one-byte and odd-sized elements stay as they are
+		{ 1, 8, 2, 16, { 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31 } },
+		{ 3, 2, 2, 16, { 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31 } },
+		// two four-byte elements per block; the 8 bytes after each block stay
+		{ 4, 2, 2, 16, { 3,2,1,0,7,6,5,4,8,9,10,11,12,13,14,15,19,18,17,16,23,22,21,20,24,25,26,27,28,29,30,31 } },
+		{ 2, 3, 1, 32, { 1,0,3,2,5,4,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,26,27,28,29,30,31 } },
+		{ 8, 1, 4, 8, { 7,6,5,4,3,2,1,0,15,14,13,12,11,10,9,8,23,22,21,20,19,18,17,16,31,30,29,28,27,26,25,24 } },
+	};
+	for (auto const &c : cases)
+	{
+		std::array<u8, 32> data;
+		for (int i = 0; i < 32; ++i)
+			data[i] = u8(i);
+		save_state_item item{ data.data(), "x", nullptr, "m", "", 0, c.size, c.count, c.blocks, c.stride };
+		item.swap_byte_order();
+		EXPECT_EQ(data, c.expected) << "element size " << int(c.size);
+	}
+}
+
+TEST(save, rewind_is_made_from_the_options)
+{
+	test_machine off(save_test::driver_savetest);
+	EXPECT_FALSE(off.save().rewind().enabled());
+	EXPECT_EQ(off.save().rewind().capacity(), 100);
+
+	test_machine on(save_test::driver_savetest, true, 7);
+	EXPECT_TRUE(on.save().rewind().enabled());
+	EXPECT_EQ(on.save().rewind().capacity(), 7);
+}
+
+} // anonymous namespace
