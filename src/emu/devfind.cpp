@@ -3,6 +3,7 @@
 #include "devfind.h"
 
 #include "device.h"
+#include "dimemory.h"
 #include "emumem.h"
 #include "ioport.h"
 #include "emucore.h"
@@ -237,6 +238,34 @@ bool memory_bank_finder<Required>::find_target(validity_checker *valid)
 
 template class memory_bank_finder<false>;
 template class memory_bank_finder<true>;
+
+
+//**************************************************************************
+//  ADDRESS SPACE FINDER
+//**************************************************************************
+
+template <bool Required>
+bool address_space_finder<Required>::find_target(validity_checker *valid)
+{
+	if (!valid)
+		this->m_resolved = true;
+
+	device_t *const device = this->m_tag ? this->m_base->subdevice(this->m_tag) : nullptr;
+	device_memory_interface *memory = nullptr;
+	bool found = false;
+	this->m_target = nullptr;
+	if (device && device->interface(memory))
+	{
+		if (valid)
+			found = memory->has_configuration(m_spacenum);
+		else if (memory->has_space(m_spacenum))
+			this->m_target = &memory->space(m_spacenum);
+	}
+	return this->diagnose_missing(valid ? found : (this->m_target != nullptr), "address space", Required);
+}
+
+template class address_space_finder<false>;
+template class address_space_finder<true>;
 
 
 //**************************************************************************

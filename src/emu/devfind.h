@@ -14,6 +14,7 @@
 #include <type_traits>
 #include <utility>
 
+class address_space;
 class output_record;
 
 // The tag of a finder its device's configuration has not named yet.  Finders
@@ -306,6 +307,35 @@ extern template class memory_bank_finder<true>;
 
 using required_memory_bank = memory_bank_finder<true>;
 using optional_memory_bank = memory_bank_finder<false>;
+
+
+//**************************************************************************
+//  ADDRESS SPACE FINDER
+//**************************************************************************
+
+// An address space of the device the tag names, by space number.
+template <bool Required>
+class address_space_finder : public object_finder_base<address_space, Required>
+{
+public:
+	address_space_finder(device_t &base, char const *tag, int spacenum) : object_finder_base<address_space, Required>(base, tag), m_spacenum(spacenum) { }
+
+	int spacenum() const { return m_spacenum; }
+	void set_space(char const *tag, int spacenum) { this->retarget(tag); m_spacenum = spacenum; }
+
+	// the configuration declares the space in validity mode; the memory
+	// system has made it at run time
+	virtual bool find_target(validity_checker *valid) override;
+
+private:
+	int m_spacenum;
+};
+
+extern template class address_space_finder<false>;
+extern template class address_space_finder<true>;
+
+using required_address_space = address_space_finder<true>;
+using optional_address_space = address_space_finder<false>;
 
 
 //**************************************************************************

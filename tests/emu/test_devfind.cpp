@@ -4,6 +4,7 @@
 
 #include "devcb_fixture.h"
 #include "emucore.h"
+#include "emumem_fixture.h"
 #include "emumem.h"
 #include "ioport.h"
 #include "romentry.h"
@@ -555,6 +556,41 @@ TEST_F(FinderTest, RegionsAreCheckedAgainstTheRomDefinitionsWithAChecker)
 	optional_memory_region optional(root(), "empty");
 	EXPECT_TRUE(optional.find_target(&checker));
 	EXPECT_EQ("Optional memory region ':empty' not found\n", output.verbose());
+}
+
+
+//**************************************************************************
+//  ADDRESS SPACE FINDERS
+//**************************************************************************
+
+TEST(AddressSpaceFinderTest, SpacesAreDeclaredByTheConfigurationAndMadeAtStart)
+{
+	vorn_test::output_capture output;
+	memtest::test_machine system(std::vector<memtest::space_setup>{
+			{ AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), [] (address_map &map) { map(0x0000, 0xffff).ram(); } } });
+	test_checker checker;
+
+	required_address_space program(system.device(), "", AS_PROGRAM);
+	optional_address_space io(system.device(), "", AS_IO);
+	required_address_space elsewhere(system.device(), "nothing", AS_PROGRAM);
+	EXPECT_TRUE(program.find_target(&checker));
+	EXPECT_TRUE(io.find_target(&checker));
+	EXPECT_FALSE(elsewhere.find_target(&checker));
+	EXPECT_EQ(nullptr, program.target());
+	EXPECT_EQ("Required address space ':nothing' not found\n", output.error());
+	EXPECT_EQ("Optional address space ':' not found\n", output.verbose());
+
+	// before the memory system has made it, the space is missing
+	output.clear();
+	EXPECT_FALSE(program.find_target(nullptr));
+	EXPECT_EQ("Required address space ':' not found\n", output.error());
+
+	system.start();
+	EXPECT_TRUE(program.find_target(nullptr));
+	EXPECT_EQ(&system.space(AS_PROGRAM), program.target());
+	EXPECT_TRUE(io.find_target(nullptr));
+	EXPECT_EQ(nullptr, io.target());
+	EXPECT_EQ(AS_PROGRAM, program.spacenum());
 }
 
 } // anonymous namespace
