@@ -176,6 +176,10 @@ int running_machine::run(bool quiet)
 		m_phase = MACHINE_PHASE_STARTING;
 		start_machine();
 
+		// no save item may be added from here on; the items take their
+		// final order
+		m_save.set_registration_open(false);
+
 		// the first reset, performed directly
 		m_hard_reset_pending = false;
 		soft_reset(0);

@@ -177,8 +177,15 @@ TEST_F(SchedulerTest, NewSchedulerHasOnlyTheEndMarkerAndSavesItsBaseTime)
 	EXPECT_EQ(attotime::zero, sched().current_time());
 	EXPECT_EQ(device_scheduler::DEFAULT_QUANTUM_FLOOR, sched().quantum_floor());
 
-	EXPECT_NE(nullptr, find_item("global//0/m_basetime.seconds"));
-	EXPECT_NE(nullptr, find_item("global//0/m_basetime.attoseconds"));
+	// a machine service: module "global", no owner, no tag, index 0
+	for (char const *field : { "m_basetime.seconds", "m_basetime.attoseconds" })
+	{
+		save_state_item const *found = nullptr;
+		for (auto const &item : m_machine->save().items())
+			if (item->module == "global" && item->tag.empty() && !item->owner && item->index == 0 && item->name.ends_with(std::string("/") + field))
+				found = item.get();
+		EXPECT_NE(nullptr, found) << field;
+	}
 }
 
 TEST_F(SchedulerTest, AllocatedTimerIsIdleAndRegisteredUnderItsName)
@@ -507,6 +514,45 @@ TEST_F(SchedulerTest, LoadReversesTheOrderOfTimersWithEqualExpiry)
 	EXPECT_EQ(&c, active[0]);
 	EXPECT_EQ(&b, active[1]);
 	EXPECT_EQ(&a, active[2]);
+}
+
+
+TEST_F(SchedulerTest, SavedStateBringsBackTimesAndTimers)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start();
+	std::vector<std::string> fired;
+	scheduler_timer &periodic = recording_timer("periodic", fired);
+	scheduler_timer &oneshot = recording_timer("oneshot", fired);
+	periodic.arm(ms(1), 5, ms(1));
+	oneshot.arm(attotime(0, 2'500 * ATTOSECONDS_PER_MICROSECOND), 6);
+	sched().run_timeslice();
+
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> state(save.total_state_size());
+	ASSERT_EQ(state_result::ok, save.write_to_buffer(state.data(), state.size()));
+
+	sched().run_timeslice();
+	sched().run_timeslice();
+	sched().schedule_after(ms(5), timer_expired_delegate([&] (s32) { fired.push_back("temporary"); }, "test::temp"));
+	EXPECT_EQ((std::vector<std::string>{ "periodic@0.001000000/5", "periodic@0.002000000/5", "oneshot@0.002500000/6" }), fired);
+
+	ASSERT_EQ(state_result::ok, save.read_buffer_span(state.data(), state.size()));
+	EXPECT_EQ(ms(1), sched().base_time());
+	EXPECT_EQ(ms(1), cpu("cpu").local_time());
+	EXPECT_EQ(1000u, cpu("cpu").total_cycles());
+	auto const active = active_list(sched());
+	ASSERT_EQ(3u, active.size());
+	EXPECT_EQ(&periodic, active[0]);
+	EXPECT_EQ(&oneshot, active[1]);
+
+	// the same timers fire again at the same times; the temporary is gone
+	fired.clear();
+	for (int i = 0; i < 4; ++i)
+		sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "periodic@0.002000000/5", "oneshot@0.002500000/6", "periodic@0.003000000/5", "periodic@0.004000000/5" }), fired);
+	EXPECT_EQ(4000u, cpu("cpu").total_cycles());
 }
 
 

@@ -13,6 +13,7 @@
 #include "machine.h"
 #include "mconfig.h"
 #include "osdcore.h"
+#include "save.h"
 #include "schedule.h"
 #include "strformat.h"
 
@@ -377,6 +378,7 @@ TEST_F(SystemTest, StartsResetsRunsAndStopsInOrder)
 	EXPECT_EQ(MACHINE_PHASE_EXITING, machine.phase());
 	EXPECT_TRUE(machine.exit_pending());
 	EXPECT_FALSE(machine.hard_reset_pending());
+	EXPECT_FALSE(machine.save().registration_open());
 	EXPECT_TRUE(output.errors.empty()) << output.errors;
 
 	// start: the driver waits for its devices and starts in the second pass;
