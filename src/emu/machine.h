@@ -144,19 +144,21 @@ public:
 	void postload_all_devices();
 
 private:
+	// destroyed in reverse order: the log buffer first, then the scheduler
+	// with every timer, then the other embedded services
+	u32 m_debug_flags = 0;
 	machine_config const &m_config;
 	game_driver const &m_system;
-	u32 m_debug_flags = 0;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
 	bool m_hard_reset_pending = false;
 	bool m_exit_pending = false;
 	scheduler_timer *m_soft_reset_timer = nullptr;
 	std::vector<std::unique_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];
 	std::vector<std::function<void (char const *)>> m_logerror_list;
-	util::ovectorstream m_string_buffer;
 	save_state_registry m_save;
 	memory_manager m_memory;
 	ioport_manager m_ioport;
 	parameters_manager m_parameters;
 	device_scheduler m_scheduler;
+	util::ovectorstream m_string_buffer;
 };
