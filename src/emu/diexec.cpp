@@ -66,6 +66,14 @@ device_execute_interface::device_execute_interface(machine_config const &mconfig
 	: device_interface(device, "execute")
 {
 	device.m_execute_interface = this;
+
+	// the line records know their owner from the start, so that a line
+	// written by a device that starts earlier is queued rather than lost
+	for (int line = 0; line < MAX_INPUT_LINES; ++line)
+	{
+		m_input[line].m_execute = this;
+		m_input[line].m_linenum = line;
+	}
 }
 
 device_execute_interface::~device_execute_interface()
@@ -273,7 +281,7 @@ void device_execute_interface::device_input::queue_event(int state, int vector)
 	// the first queued change asks for the queue to be applied as soon as
 	// the running device returns
 	if (index == 0)
-		m_execute->m_scheduler->schedule_now(
+		m_execute->device().machine().scheduler().schedule_now(
 				timer_expired_delegate(&device_input::empty_event_queue, "device_execute_interface::device_input::empty_event_queue", this), 0);
 }
 

@@ -445,6 +445,17 @@ TEST_F(ExecuteTest, LineChangesAreAppliedAtTheNextSchedulerTurn)
 	EXPECT_EQ(0, c.input(0).pending_count());
 }
 
+TEST_F(ExecuteTest, LineWrittenBeforeTheDeviceStartsIsAppliedAtTheFirstTurn)
+{
+	// as a device that starts earlier and drives the line would
+	build_one();
+	auto &c = cpu();
+	c.set_input_line(0, ASSERT_LINE);
+	start();
+	run_until(us(1));
+	EXPECT_EQ(std::vector<std::string>{ "0=1@0.000000" }, c.lines);
+}
+
 TEST_F(ExecuteTest, FullQueueIsAppliedInPlaceAndLoggedOnce)
 {
 	build_one();
