@@ -7,6 +7,8 @@
 
 #include "strformat.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr u64 BYTES_PER_MEGABYTE = 1048576;
@@ -84,11 +86,13 @@ bool rewind_buffer::add_snapshot()
 
 	if (current_is_last())
 	{
-		auto snapshot = std::make_unique<memory_snapshot>(m_registry);
+		// the storage of the last trimmed state is used again when there is one
+		std::unique_ptr<memory_snapshot> snapshot = m_spare ? std::move(m_spare) : std::make_unique<memory_snapshot>(m_registry);
 		state_result const result = snapshot->capture();
 		if (result != state_result::ok)
 		{
 			report_status(result, operation::save);
+			m_spare = std::move(snapshot);
 			return false;
 		}
 		m_states.push_back(std::move(snapshot));
@@ -177,7 +181,12 @@ bool rewind_buffer::trim_to_capacity()
 	{
 		u32 const excess = u32((used - limit) / size);
 		if (excess)
+		{
+			// the oldest state's storage is kept for the next capture, so that
+			// a full buffer captures without allocating
+			m_spare = std::move(m_states.front());
 			m_states.erase(m_states.begin(), m_states.begin() + std::min<std::size_t>(excess, m_states.size()));
+		}
 	}
 
 	used = size * m_states.size();
@@ -187,7 +196,7 @@ bool rewind_buffer::trim_to_capacity()
 		return false;
 
 	// Full, with the present state at the end: the oldest states were
-	// released above, so the list was shifted down under the current
+	// taken out above, so the list was shifted down under the current
 	// position, which now designates the newest state.
 	if (m_show_note)
 	{

@@ -61,5 +61,6 @@ private:
 	bool m_show_warning = true;
 	bool m_show_note = true;
 	std::vector<std::unique_ptr<memory_snapshot>> m_states;
+	std::unique_ptr<memory_snapshot> m_spare;   // storage of a trimmed state, for the next capture
 	std::function<void (std::string const &)> m_popup_handler;
 };

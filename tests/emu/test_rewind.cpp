@@ -4,9 +4,44 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
+
+// Every allocation of the program is counted, so that a test can show that
+// a path allocates nothing.
+namespace {
+std::size_t allocation_count = 0;
+std::size_t large_allocation_count = 0;   // of 64 KiB or more
+}
+
+void *operator new(std::size_t size)
+{
+	++allocation_count;
+	if (size >= 65536)
+		++large_allocation_count;
+	if (void *const p = std::malloc(size ? size : 1))
+		return p;
+	throw std::bad_alloc();
+}
+
+void *operator new[](std::size_t size) { return operator new(size); }
+
+// the replaced operators pair malloc with free, which the compiler cannot
+// see through once they are inlined
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -159,14 +194,21 @@ TEST(rewind, trimming_to_the_capacity)
 	EXPECT_EQ(m.rewind().count(), 4);
 	EXPECT_EQ(m.log.size(), 2U);
 
+	// a full buffer reuses the storage of the state it drops
+	std::size_t const large_before = large_allocation_count;
+	for (u32 v = 7; v <= 10; ++v)
+		EXPECT_TRUE(m.capture(v));
+	EXPECT_EQ(large_allocation_count, large_before);
+	EXPECT_EQ(m.rewind().count(), 4);
+
 	// stepping back reaches ever older states
-	for (u32 expected : { 5U, 4U, 3U })
+	for (u32 expected : { 9U, 8U, 7U })
 	{
 		EXPECT_TRUE(m.rewind().step_back());
 		EXPECT_EQ(m.value(), expected);
 	}
 	EXPECT_FALSE(m.rewind().step_back());
-	EXPECT_EQ(m.value(), 3U);
+	EXPECT_EQ(m.value(), 7U);
 }
 
 TEST(rewind, warning_for_systems_without_save_support)

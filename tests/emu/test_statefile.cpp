@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,39 @@
 #include <vector>
 
 #include <unistd.h>
+
+// Every allocation of the program is counted, so that a test can show that
+// a path allocates nothing.
+namespace {
+std::size_t allocation_count = 0;
+std::size_t large_allocation_count = 0;   // of 64 KiB or more
+}
+
+void *operator new(std::size_t size)
+{
+	++allocation_count;
+	if (size >= 65536)
+		++large_allocation_count;
+	if (void *const p = std::malloc(size ? size : 1))
+		return p;
+	throw std::bad_alloc();
+}
+
+void *operator new[](std::size_t size) { return operator new(size); }
+
+// the replaced operators pair malloc with free, which the compiler cannot
+// see through once they are inlined
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -496,15 +531,18 @@ TEST_F(statefile, streams_and_snapshots)
 	state.expect_saved_values();
 	EXPECT_EQ(state.postloads, 1);
 
-	// a second capture reuses the storage and overwrites from the start
+	// a second capture reuses the storage and overwrites from the start;
+	// neither it nor a second load allocates
 	state.d_long = 7;
+	std::size_t const allocations_before = allocation_count;
 	EXPECT_EQ(snapshot.capture(), state_result::ok);
-	EXPECT_EQ(snapshot.stream().contents().data(), storage);
-	EXPECT_EQ(snapshot.stream().contents().size(), expected.size());
 	state.d_long = 8;
 	snapshot.stream().seekg(0);
 	EXPECT_EQ(m.save().read_from_stream(snapshot.stream()), state_result::ok);
+	EXPECT_EQ(allocation_count, allocations_before);
 	EXPECT_EQ(state.d_long, 7U);
+	EXPECT_EQ(snapshot.stream().contents().data(), storage);
+	EXPECT_EQ(snapshot.stream().contents().size(), expected.size());
 
 	// a short stream is refused before anything is applied
 	std::istringstream short_stream(std::string(expected.begin(), expected.end() - 1));
