@@ -53,16 +53,6 @@ bool is_ratio_clock(u32 clock)
 	return clock > 0xfeffffffU;
 }
 
-// the callbacks' own check, under either of the names it has had
-template <typename Callback>
-void check_callback_validity(Callback const &callback, validity_checker &valid)
-{
-	if constexpr (requires { callback.check_validity(valid); })
-		callback.check_validity(valid);
-	else
-		callback.validity_check(valid);
-}
-
 } // anonymous namespace
 
 
@@ -557,7 +547,7 @@ void device_t::complete_configuration()
 void device_t::check_validity(validity_checker &valid) const
 {
 	for (devcb_base *callback : m_callback_list)
-		check_callback_validity(*callback, valid);
+		callback->check_validity(valid);
 	for (device_interface *intf = m_interface_list; intf; intf = intf->interface_next())
 		intf->hook_validity_check(valid);
 	check_device_validity(valid);
@@ -603,13 +593,8 @@ void device_t::prepare_log_buffer()
 {
 	// the buffer keeps its capacity from message to message, so growing it
 	// once here spares the first log lines their allocations
-	if (m_machine && m_machine->allow_logging() && m_log_text_buffer.contents().capacity() < 1024)
-	{
-		m_log_text_buffer.seekp(0);
-		for (int i = 0; i < 1024; ++i)
-			m_log_text_buffer.put('\0');
-		m_log_text_buffer.seekp(0);
-	}
+	if (m_machine && m_machine->allow_logging())
+		m_log_text_buffer.reserve(1024);
 }
 
 void device_t::start_device()
@@ -726,8 +711,8 @@ bool device_t::log_enabled() const
 
 void device_t::begin_log_line() const
 {
+	m_log_text_buffer.rdbuf()->clear();
 	m_log_text_buffer.clear();
-	m_log_text_buffer.seekp(0);
 	util::format_to_stream(m_log_text_buffer, "[%s] ", tag());
 }
 

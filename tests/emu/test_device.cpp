@@ -798,9 +798,14 @@ TEST_F(DeviceTest, LogLinesCarryTheTag)
 	dev.prepare_log_buffer();
 	dev.logerror("value %d is %s\n", 5, "odd");
 	dev.logerror("short\n");
-	ASSERT_EQ(lines.size(), 2u);
+	std::string const long_text(3000, 'x');
+	dev.logerror("%s\n", long_text);
+	dev.logerror("end\n");
+	ASSERT_EQ(lines.size(), 4u);
 	EXPECT_EQ(lines[0], "[:dev] value 5 is odd\n");
 	EXPECT_EQ(lines[1], "[:dev] short\n");
+	EXPECT_EQ(lines[2], "[:dev] " + long_text + "\n");
+	EXPECT_EQ(lines[3], "[:dev] end\n");
 }
 
 
