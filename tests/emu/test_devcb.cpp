@@ -29,7 +29,23 @@ public:
 	{
 	}
 
-	virtual void on_start() override { }
+	// at start the callbacks are bound; unbound ones get their defaults
+	virtual void bind_device_objects() override
+	{
+		m_read8.bind_targets_or_default(0xff);
+		m_read_line.bind_targets_or_default(0);
+		m_write8.bind_targets_or_nothing();
+		m_write16.bind_targets_or_nothing();
+		m_write32.bind_targets();
+		m_write_line.bind_targets_or_nothing();
+	}
+
+	// a device drives its lines once it runs
+	virtual void on_start() override
+	{
+		m_write_line(ASSERT_LINE);
+		m_read_at_start = m_read8();
+	}
 
 	devcb_read8 m_read8{ *this };
 	devcb_read_line m_read_line{ *this };
@@ -37,6 +53,7 @@ public:
 	devcb_write16 m_write16{ *this };
 	devcb_write32 m_write32{ *this };
 	devcb_write_line m_write_line{ *this };
+	u8 m_read_at_start = 0;
 };
 
 // One call a target received.
@@ -99,6 +116,9 @@ public:
 		: driver_device(mconfig, CB_TEST_SYSTEM, tag)
 	{
 	}
+
+	// a run of the system ends as soon as it has started
+	virtual void on_machine_start() override { machine().request_exit(); }
 };
 
 // Bindings made the way a system's configuration makes them: tags are
@@ -115,6 +135,16 @@ void cb_test_config(machine_config &config, device_t &owner)
 	src.m_write32.bind().append().set_inputline("nothing", 1);
 }
 
+// A system whose bindings all resolve.
+void cb_run_config(machine_config &config, device_t &owner)
+{
+	config.add_device_by_type("sink", CB_SINK, 0);
+	cb_source_device &src = static_cast<cb_source_device &>(*config.add_device_by_type("src", CB_SOURCE, 0));
+	src.m_write_line.bind().set("sink", VORN_FUNC(cb_sink_device::line_w));
+	src.m_read8.bind().set("sink", VORN_FUNC(cb_sink_device::high_r)).mask(0xf0);
+	src.m_read8.bind().append().set_constant(0x0c);
+}
+
 DEFINE_DEVICE_TYPE(CB_TEST_SYSTEM, cb_test_state, "cbtest", "Callback test system")
 DEFINE_DEVICE_TYPE(CB_SOURCE, cb_source_device, "cb_source", "Callback Source")
 DEFINE_DEVICE_TYPE(CB_SINK, cb_sink_device, "cb_sink", "Callback Sink")
@@ -122,6 +152,8 @@ DEFINE_DEVICE_TYPE(CB_CPU, cb_cpu_device, "cb_cpu", "Callback CPU")
 
 game_driver const cb_test_driver{
 		CB_TEST_SYSTEM, "0", "2026", "VORN", &cb_test_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "cbtest" };
+game_driver const cb_run_driver{
+		CB_TEST_SYSTEM, "0", "2026", "VORN", &cb_run_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "cbrun" };
 
 
 class CallbackTest : public ::testing::Test
@@ -521,6 +553,37 @@ TEST_F(CallbackTest, DevicesCheckTheirCallbacksInTheirValidityStep)
 	validity_checker checker;
 	src.check_validity(checker);
 	EXPECT_NE(std::string::npos, output.error().find("non-existent object tag :nothing"));
+}
+
+
+//**************************************************************************
+//  A RUNNING MACHINE
+//**************************************************************************
+
+TEST(CallbackMachineTest, CallbacksAreBoundBeforeTheDevicesStart)
+{
+	vorn_test::output_capture output;
+	vorn_test::test_machine system(cb_run_driver);
+	cb_source_device &src = static_cast<cb_source_device &>(*system.root().subdevice("src"));
+	cb_sink_device &sink = static_cast<cb_sink_device &>(*system.root().subdevice("sink"));
+
+	EXPECT_EQ(0, system.make_machine().run(true)) << output.error();
+	EXPECT_EQ(0xac, src.m_read_at_start);
+	std::vector<call> const expected{ { "line_w", 0, 1 }, { "high_r", 0, 0 } };
+	EXPECT_EQ(expected, sink.calls);
+	EXPECT_TRUE(src.m_write8.has_targets());
+	EXPECT_FALSE(src.m_write32.has_targets());
+}
+
+TEST(CallbackMachineTest, ATargetThatCannotBeBoundStopsTheStart)
+{
+	vorn_test::output_capture output;
+	vorn_test::test_machine system(cb_test_driver);
+	cb_source_device &src = static_cast<cb_source_device &>(*system.root().subdevice("src"));
+
+	EXPECT_EQ(3, system.make_machine().run(true));
+	EXPECT_FALSE(src.started());
+	EXPECT_NE(std::string::npos, output.error().find("Fatal error: Unable to locate device 'nothing' relative to ':'\n"));
 }
 
 } // anonymous namespace

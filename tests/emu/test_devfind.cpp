@@ -83,6 +83,9 @@ public:
 	{
 	}
 
+	// a run of the system ends as soon as it has started
+	virtual void on_machine_start() override { machine().request_exit(); }
+
 	required_device<finder_leaf_device> m_leaf;
 	finder_leaf_device *m_leaf_during_configuration = nullptr;
 	std::string m_lookup_failure;
@@ -341,6 +344,19 @@ TEST_F(FinderTest, ResolutionBindsTheDeviceObjectsWhenEverythingIsThere)
 	EXPECT_EQ(1, host.m_bound);
 	EXPECT_EQ(&leaf(), host.m_first.target());
 	EXPECT_EQ(root().subdevice("leaf:inner"), host.m_second.target());
+}
+
+
+TEST_F(FinderTest, AMachineWithAMissingRequiredObjectDoesNotStart)
+{
+	EXPECT_EQ(3, system.make_machine().run(true));
+	finder_host_device &host = static_cast<finder_host_device &>(*root().subdevice("host"));
+	EXPECT_EQ(0, host.m_bound);
+	EXPECT_FALSE(host.started());
+	EXPECT_NE(std::string::npos, output.error().find(
+			"Required device ':missing' not found\n"
+			"Required device ':other' not found\n"));
+	EXPECT_NE(std::string::npos, output.error().find("Fatal error: Missing some required objects, unable to proceed\n"));
 }
 
 
