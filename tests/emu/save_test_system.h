@@ -13,6 +13,7 @@
 #include "romentry.h"
 #include "save.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,16 @@ public:
 	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
 
 	static void configure(machine_config &config, device_t &owner) { }
+
+	// what the driver does when the machine is reset, if anything
+	static inline std::function<void (test_state &)> reset_action;
+
+protected:
+	void on_machine_reset() override
+	{
+		if (reset_action)
+			reset_action(*this);
+	}
 };
 
 } // namespace save_test

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -318,6 +319,41 @@ TEST(save, rewind_is_made_from_the_options)
 	test_machine on(save_test::driver_savetest, true, 7);
 	EXPECT_TRUE(on.save().rewind().enabled());
 	EXPECT_EQ(on.save().rewind().capacity(), 7);
+}
+
+TEST(save, registration_closes_before_the_first_reset)
+{
+	// the driver offers an item while the machine is reset for the first
+	// time, after registration closed, and then asks to leave
+	u32 late = 0;
+	save_test::test_state::reset_action = [&late] (save_test::test_state &driver)
+	{
+		driver.machine().save().register_item(&driver, "test", driver.tag(), 0, "m_late", &late, 4, 1, 1, 4);
+		driver.machine().request_exit();
+	};
+	char const *const message = "Attempt to register save state entry after state registration is closed!\nModule test tag : name m_late\n";
+
+	// without save-state support the machine runs on, but its states are refused
+	{
+		test_machine m(save_test::driver_nosave);
+		error_capture capture;
+		EXPECT_EQ(m.machine->run(true), 0);
+		EXPECT_FALSE(m.machine->save().registration_open());
+		EXPECT_EQ(m.machine->save().late_item_count(), 1);
+		EXPECT_NE(std::find(m.log.begin(), m.log.end(), message), m.log.end());
+		EXPECT_TRUE(capture.errors.empty());
+		std::vector<u8> buffer(m.machine->save().total_state_size());
+		EXPECT_EQ(m.machine->save().write_to_buffer(buffer.data(), buffer.size()), state_result::late_registration);
+	}
+
+	// a system that declares support stops with the message
+	{
+		test_machine m(save_test::driver_savetest);
+		error_capture capture;
+		EXPECT_EQ(m.machine->run(true), 3);
+		EXPECT_EQ(capture.errors, std::vector<std::string>{ std::string("Fatal error: ") + message + "\n" });
+	}
+	save_test::test_state::reset_action = nullptr;
 }
 
 } // anonymous namespace
