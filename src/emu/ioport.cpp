@@ -37,14 +37,16 @@ char const *const s_builtin_strings[INPUT_STRING_COUNT] = {
 // the tree is walked at most this deep
 constexpr int MAX_DEVICE_DEPTH = 255;
 
-void collect_ports_below(ioport_list &list, device_t &device, std::string &errors, int depth)
+// each device's definition problems are printed once its ports are in
+void collect_ports_below(ioport_list &list, device_t &device, int depth)
 {
 	std::string errorbuf;
 	list.collect_device_ports(device, errorbuf);
-	errors += errorbuf;
+	if (!errorbuf.empty())
+		osd_print_error("Input port errors:\n%s", errorbuf);
 	if (depth < MAX_DEVICE_DEPTH)
 		for (device_t *child = device.first_child(); child; child = child->next())
-			collect_ports_below(list, *child, errors, depth + 1);
+			collect_ports_below(list, *child, depth + 1);
 }
 
 } // anonymous namespace
@@ -400,10 +402,7 @@ ioport_manager::~ioport_manager()
 
 s64 ioport_manager::build_all_ports()
 {
-	std::string errors;
-	collect_ports_below(m_portlist, m_machine.root_device(), errors, 0);
-	if (!errors.empty())
-		osd_print_error("Input port errors:\n%s", errors);
+	collect_ports_below(m_portlist, m_machine.root_device(), 0);
 
 	// until the fields have their live state a port reads as its defaults
 	for (auto &port : m_portlist)

@@ -393,8 +393,9 @@ public:
 	}
 
 	// Builds the ports of every device of the machine; answers the start
-	// time a playback file recorded, 0 without playback.  Definition
-	// problems end the start: "Input port errors:" with their text.
+	// time a playback file recorded, 0 without playback.  Collected
+	// definition problems are printed ("Input port errors:"); definition
+	// mistakes that are fatal errors end the start.
 	s64 build_all_ports();
 
 	// ports may be read once the configuration's final phase has loaded

@@ -397,4 +397,20 @@ TEST_F(PortTest, TheMachinesPortsReadAsTheirDefaultsOnceLive)
 	EXPECT_EQ(0x21u, port->read());
 }
 
+TEST_F(PortTest, BuildingTheMachinesPortsPrintsCollectedProblems)
+{
+	vorn_test::output_capture output;
+	s_definition =
+			[] (port_definition_builder &b)
+			{
+				b.begin_port("IN0");
+				b.alloc_field(IPT_OTHER, 0, 0x03);
+				b.alloc_field(IPT_OTHER, 0, 0x01);
+			};
+	running_machine &machine = system.make_machine();
+	EXPECT_EQ(0, machine.ioport().build_all_ports());
+	EXPECT_EQ("Input port errors:\nINPUT_TOKEN_FIELD specifies duplicate port bits (port=:dev:IN0 mask=1)\n", output.error());
+	EXPECT_EQ(1u, machine.ioport().port(":dev:IN0")->fields().size());
+}
+
 } // anonymous namespace
