@@ -1,0 +1,435 @@
+// Serial interface: asynchronous framing, bit by bit.
+
+#include "diserial.h"
+
+#include "machine.h"
+#include "save.h"
+#include "schedule.h"
+
+
+//**************************************************************************
+//  CONSTRUCTION AND FRAME
+//**************************************************************************
+
+device_serial_interface::device_serial_interface(machine_config const &mconfig, device_t &device)
+	: device_interface(device, "serial")
+{
+}
+
+device_serial_interface::~device_serial_interface()
+{
+}
+
+void device_serial_interface::configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits)
+{
+	m_df_start_bit_count = start_bits;
+	m_df_word_length = u8(data_bits);
+	m_df_parity = parity;
+
+	// one and a half stop bits cannot be timed at half-bit resolution on the
+	// transmit side, so they go out as two
+	switch (stop_bits)
+	{
+	case STOP_BITS_1:
+		m_df_stop_bit_count = 1;
+		break;
+	case STOP_BITS_1_5:
+	case STOP_BITS_2:
+		m_df_stop_bit_count = 2;
+		break;
+	default:
+		m_df_stop_bit_count = 0;
+		break;
+	}
+
+	m_rcv_bit_count = u8(m_df_word_length + m_df_stop_bit_count + ((m_df_parity != PARITY_NONE) ? 1 : 0));
+}
+
+
+//**************************************************************************
+//  BIT RATES AND CLOCK TIMERS
+//**************************************************************************
+
+void device_serial_interface::stop_timer(scheduler_timer *timer)
+{
+	if (timer)
+		timer->arm(attotime::never, 0, attotime::never);
+}
+
+void device_serial_interface::set_receive_rate(attotime const &bit_period)
+{
+	// the timer runs at twice the bit rate: one edge moves the clock up, the
+	// next one samples
+	m_rcv_rate = bit_period / 2;
+	reset_receiver();
+	stop_timer(m_rcv_clock);
+}
+
+void device_serial_interface::set_transmit_rate(attotime const &bit_period)
+{
+	m_tra_rate = bit_period / 2;
+	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
+	stop_timer(m_tra_clock);
+}
+
+void device_serial_interface::receive_clock_expired(s32 param)
+{
+	set_receive_clock(!m_rcv_clock_state);
+}
+
+void device_serial_interface::transmit_clock_expired(s32 param)
+{
+	set_transmit_clock(!m_tra_clock_state);
+}
+
+
+//**************************************************************************
+//  RECEIVE
+//**************************************************************************
+
+void device_serial_interface::set_receive_line(int level)
+{
+	m_rcv_line = u8(level);
+
+	// within a frame only the receive clock samples the line
+	if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
+		return;
+
+	shift_in_bit(level);
+	if (!(m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED))
+		return;
+
+	// a start bit: the first sample falls in the middle of the first data
+	// bit, one and a half bit times from here
+	if (m_rcv_clock && !m_rcv_rate.is_never())
+		m_rcv_clock->arm(m_rcv_rate * 3 / 2, 0, m_rcv_rate);
+	else if (m_step_back_on_start_bit)
+		--m_rcv_bit_count_received;
+}
+
+void device_serial_interface::set_receive_clock(int level)
+{
+	if (level == m_rcv_clock_state)
+		return;
+	m_rcv_clock_state = level;
+
+	// the line is sampled on the falling edge
+	if (!level)
+	{
+		receive_line_sample();
+		if (m_rcv_flags & RECEIVE_REGISTER_FULL)
+		{
+			stop_timer(m_rcv_clock);
+			receive_complete();
+		}
+	}
+}
+
+void device_serial_interface::receive_line_sample()
+{
+	shift_in_bit(m_rcv_line);
+}
+
+void device_serial_interface::shift_in_bit(int level)
+{
+	bool const previous_high = (m_rcv_register_data & 0x8000) != 0;
+	m_rcv_register_data = u16((level ? 0x8000 : 0x0000) | (m_rcv_register_data >> 1));
+
+	if (m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT)
+	{
+		// a falling edge on an idle line begins a frame; any earlier
+		// complete frame that was not taken is given up
+		if (previous_high && !level)
+		{
+			m_rcv_flags = RECEIVE_REGISTER_SYNCHRONISED;
+			m_rcv_framing_error = 0;
+			m_rcv_parity_error = 0;
+			m_rcv_bit_count_received = 0;
+		}
+	}
+	else if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
+	{
+		++m_rcv_bit_count_received;
+
+		// the stop bits must be high
+		if (!level && (m_rcv_bit_count_received > (m_rcv_bit_count - m_df_stop_bit_count)))
+			m_rcv_framing_error = 1;
+
+		if (m_rcv_bit_count_received >= m_rcv_bit_count)
+		{
+			m_rcv_bit_count_received = 0;
+			m_rcv_flags = RECEIVE_REGISTER_FULL | RECEIVE_REGISTER_WAITING_FOR_START_BIT;
+		}
+	}
+}
+
+void device_serial_interface::reset_receiver()
+{
+	m_rcv_flags &= ~RECEIVE_REGISTER_FULL;
+	m_rcv_bit_count_received = 0;
+	if (m_df_start_bit_count)
+		m_rcv_flags = (m_rcv_flags & ~RECEIVE_REGISTER_SYNCHRONISED) | RECEIVE_REGISTER_WAITING_FOR_START_BIT;
+	else
+		m_rcv_flags = (m_rcv_flags & ~RECEIVE_REGISTER_WAITING_FOR_START_BIT) | RECEIVE_REGISTER_SYNCHRONISED;
+}
+
+void device_serial_interface::extract_received_byte()
+{
+	reset_receiver();
+
+	// the frame sits in the top bits of the register, first bit lowest; a
+	// frame longer than the register is the configuring device's mistake
+	// and must not shift by a negative amount
+	unsigned const shift = (m_rcv_bit_count < 16) ? (16U - m_rcv_bit_count) : 0U;
+	unsigned const data = unsigned(m_rcv_register_data) >> shift;
+	unsigned const mask = (m_df_word_length < 16) ? ((1U << m_df_word_length) - 1U) : 0xffffU;
+	u8 const byte = u8(data & mask);
+
+	if (m_df_parity != PARITY_NONE)
+	{
+		unsigned const parity_bit = (data >> m_df_word_length) & 1U;
+		bool failed = false;
+		switch (m_df_parity)
+		{
+		case PARITY_ODD:
+			failed = parity_bit == parity_table[byte];
+			break;
+		case PARITY_EVEN:
+			failed = parity_bit != parity_table[byte];
+			break;
+		case PARITY_MARK:
+			failed = parity_bit == 0;
+			break;
+		case PARITY_SPACE:
+			failed = parity_bit == 1;
+			break;
+		}
+		// cleared only by the next start bit
+		if (failed)
+			m_rcv_parity_error = 1;
+	}
+
+	m_rcv_byte_received = byte;
+}
+
+
+//**************************************************************************
+//  TRANSMIT
+//**************************************************************************
+
+void device_serial_interface::load_transmit_byte(u8 byte)
+{
+	if (m_tra_clock && !m_tra_rate.is_never())
+		m_tra_clock->arm(m_tra_rate, 0, m_tra_rate);
+
+	m_tra_flags &= ~TRANSMIT_REGISTER_EMPTY;
+	m_tra_bit_count_transmitted = 0;
+	m_tra_bit_count = 0;
+	m_tra_register_data = 0;
+
+	auto const shift_in = [this] (unsigned bit)
+	{
+		m_tra_register_data = u16((m_tra_register_data << 1) | (bit & 1U));
+		++m_tra_bit_count;
+	};
+
+	for (int i = 0; i < m_df_start_bit_count; ++i)
+		shift_in(0);
+
+	for (int i = 0; i < m_df_word_length; ++i)
+		shift_in(byte >> i);
+
+	switch (m_df_parity)
+	{
+	case PARITY_ODD:
+		shift_in(parity_table[byte] ^ 1U);
+		break;
+	case PARITY_EVEN:
+		shift_in(parity_table[byte]);
+		break;
+	case PARITY_MARK:
+		shift_in(1);
+		break;
+	case PARITY_SPACE:
+		shift_in(0);
+		break;
+	default:
+		break;
+	}
+
+	// the clock presents each bit on a rising edge, so the line must be held
+	// high one bit longer than the stop bits for the last of them to last a
+	// whole bit time
+	if (m_df_stop_bit_count)
+		for (int i = 0; i <= m_df_stop_bit_count; ++i)
+			shift_in(1);
+}
+
+void device_serial_interface::set_transmit_clock(int level)
+{
+	if (level == m_tra_clock_state)
+		return;
+	m_tra_clock_state = level;
+
+	// bits change on the rising edge
+	if (!level)
+		return;
+
+	if (!(m_tra_flags & TRANSMIT_REGISTER_EMPTY))
+	{
+		transmit_bit_ready();
+		if (m_tra_flags & TRANSMIT_REGISTER_EMPTY)
+			transmit_complete();
+		if (!(m_tra_flags & TRANSMIT_REGISTER_EMPTY))
+			return;
+	}
+
+	// nothing more to send: the clock rests until the next byte is loaded
+	if (!m_tra_rate.is_never())
+		stop_timer(m_tra_clock);
+}
+
+int device_serial_interface::next_transmit_bit()
+{
+	// with nothing loaded the line rests high
+	if (m_tra_bit_count_transmitted >= m_tra_bit_count)
+	{
+		m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
+		return 1;
+	}
+
+	int const bit = (m_tra_register_data >> (m_tra_bit_count - m_tra_bit_count_transmitted - 1)) & 1;
+	++m_tra_bit_count_transmitted;
+	if (m_tra_bit_count_transmitted >= m_tra_bit_count)
+		m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
+	return bit;
+}
+
+void device_serial_interface::reset_transmitter()
+{
+	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
+}
+
+
+//**************************************************************************
+//  LIFE CYCLE
+//**************************************************************************
+
+void device_serial_interface::hook_before_start()
+{
+	device_scheduler &scheduler = device().machine().scheduler();
+	if (!m_rcv_clock)
+		m_rcv_clock = &scheduler.allocate_timer(timer_expired_delegate(
+				&device_serial_interface::receive_clock_expired, "device_serial_interface::rcv_clock", this));
+	if (!m_tra_clock)
+		m_tra_clock = &scheduler.allocate_timer(timer_expired_delegate(
+				&device_serial_interface::transmit_clock_expired, "device_serial_interface::tra_clock", this));
+	m_rcv_clock_state = 0;
+	m_tra_clock_state = 0;
+}
+
+void device_serial_interface::hook_after_start()
+{
+	save_state_registry &save = device().machine().save();
+	device_t *const owner = &device();
+	char const *const module = device().name();
+	char const *const tag = device().tag();
+	auto const item = [&] (char const *name, auto &field)
+	{
+		save.register_item(owner, module, tag, 0, name, &field, u8(sizeof(field)), 1, 1, u32(sizeof(field)));
+	};
+
+	item("m_df_start_bit_count", m_df_start_bit_count);
+	item("m_df_word_length", m_df_word_length);
+	item("m_df_parity", m_df_parity);
+	item("m_df_stop_bit_count", m_df_stop_bit_count);
+	item("m_rcv_register_data", m_rcv_register_data);
+	item("m_rcv_flags", m_rcv_flags);
+	item("m_rcv_bit_count_received", m_rcv_bit_count_received);
+	item("m_rcv_bit_count", m_rcv_bit_count);
+	item("m_rcv_byte_received", m_rcv_byte_received);
+	item("m_rcv_framing_error", m_rcv_framing_error);
+	item("m_rcv_parity_error", m_rcv_parity_error);
+	item("m_tra_register_data", m_tra_register_data);
+	item("m_tra_flags", m_tra_flags);
+	item("m_tra_bit_count_transmitted", m_tra_bit_count_transmitted);
+	item("m_tra_bit_count", m_tra_bit_count);
+	save.register_attotime_item(owner, module, tag, 0, m_rcv_rate, "m_rcv_rate");
+	save.register_attotime_item(owner, module, tag, 0, m_tra_rate, "m_tra_rate");
+	item("m_rcv_line", m_rcv_line);
+	item("m_tra_clock_state", m_tra_clock_state);
+	item("m_rcv_clock_state", m_rcv_clock_state);
+}
+
+
+//**************************************************************************
+//  BUFFERED SERIAL INTERFACE
+//**************************************************************************
+
+template <u32 FIFO_LENGTH>
+device_buffered_serial_interface<FIFO_LENGTH>::device_buffered_serial_interface(machine_config const &mconfig, device_t &device)
+	: device_serial_interface(mconfig, device)
+	, m_fifo{}
+{
+}
+
+template <u32 FIFO_LENGTH>
+device_buffered_serial_interface<FIFO_LENGTH>::~device_buffered_serial_interface()
+{
+}
+
+template <u32 FIFO_LENGTH>
+void device_buffered_serial_interface<FIFO_LENGTH>::queue_transmit_byte(u8 byte)
+{
+	if (m_empty && is_transmit_register_empty())
+	{
+		load_transmit_byte(byte);
+	}
+	else if (!m_empty && (m_head == m_tail))
+	{
+		device().logerror("FIFO overrun (byte = 0x%02x)", byte);
+	}
+	else
+	{
+		m_fifo[m_tail] = byte;
+		m_empty = false;
+		m_tail = int((m_tail + 1) % FIFO_LENGTH);
+	}
+}
+
+template <u32 FIFO_LENGTH>
+void device_buffered_serial_interface<FIFO_LENGTH>::transmit_complete()
+{
+	if (!m_empty)
+	{
+		u8 const byte = m_fifo[m_head];
+		m_head = int((m_head + 1) % FIFO_LENGTH);
+		if (m_head == m_tail)
+			m_empty = true;
+		load_transmit_byte(byte);
+	}
+}
+
+template <u32 FIFO_LENGTH>
+void device_buffered_serial_interface<FIFO_LENGTH>::receive_complete()
+{
+	extract_received_byte();
+	byte_received(get_received_byte());
+}
+
+template <u32 FIFO_LENGTH>
+void device_buffered_serial_interface<FIFO_LENGTH>::hook_after_start()
+{
+	device_serial_interface::hook_after_start();
+
+	save_state_registry &save = device().machine().save();
+	device_t *const owner = &device();
+	char const *const module = device().name();
+	char const *const tag = device().tag();
+	save.register_item(owner, module, tag, 0, "m_fifo", m_fifo, 1, FIFO_LENGTH, 1, FIFO_LENGTH);
+	save.register_item(owner, module, tag, 0, "m_head", &m_head, sizeof(m_head), 1, 1, sizeof(m_head));
+	save.register_item(owner, module, tag, 0, "m_tail", &m_tail, sizeof(m_tail), 1, 1, sizeof(m_tail));
+	save.register_item(owner, module, tag, 0, "m_empty", &m_empty, sizeof(m_empty), 1, 1, sizeof(m_empty));
+}
+
+template class device_buffered_serial_interface<16U>;

@@ -1,0 +1,195 @@
+// Serial interface: bit-level asynchronous framing for UARTs, terminals,
+// keyboards and other devices that talk over a serial line.
+//
+// A transmit shift register turns a byte into start bits, data bits (least
+// significant first), an optional parity bit and stop bits; a receive shift
+// register waits for a start bit on the receive line, samples the bits that
+// follow and checks parity and framing.  The bit clocks come either from two
+// internal timers running at twice the bit rate or from clock edges the
+// device feeds in itself.
+#pragma once
+
+#include "device.h"
+#include "attotime.h"
+
+#include <array>
+
+class scheduler_timer;
+
+class device_serial_interface : public device_interface
+{
+public:
+	enum parity_t : u8
+	{
+		PARITY_NONE = 0,
+		PARITY_ODD,
+		PARITY_EVEN,
+		PARITY_MARK,
+		PARITY_SPACE
+	};
+
+	// how many stop bits a frame ends with; one and a half are sent as two
+	enum stop_bits_t : u8
+	{
+		STOP_BITS_0 = 0,
+		STOP_BITS_1 = 1,
+		STOP_BITS_1_5 = 2,
+		STOP_BITS_2 = 3
+	};
+
+	// receive flags
+	static constexpr u8 RECEIVE_REGISTER_WAITING_FOR_START_BIT = 0x01;
+	static constexpr u8 RECEIVE_REGISTER_SYNCHRONISED = 0x02;
+	static constexpr u8 RECEIVE_REGISTER_FULL = 0x04;
+	// transmit flags
+	static constexpr u8 TRANSMIT_REGISTER_EMPTY = 0x01;
+
+	// entry n is 1 when n has an odd number of one bits
+	static constexpr std::array<u8, 256> parity_table = []
+	{
+		std::array<u8, 256> table{};
+		for (int n = 0; n < 256; ++n)
+		{
+			int ones = 0;
+			for (int bit = n; bit; bit >>= 1)
+				ones += bit & 1;
+			table[n] = u8(ones & 1);
+		}
+		return table;
+	}();
+
+	device_serial_interface(machine_config const &mconfig, device_t &device);
+	virtual ~device_serial_interface();
+
+	// the receive input of the device
+	void set_receive_line(int level);
+
+	// clock inputs: the internal timers call these with the inverted current
+	// level; devices with external clocks call them directly
+	void set_receive_clock(int level);
+	void set_transmit_clock(int level);
+
+	bool is_transmit_register_empty() const { return (m_tra_flags & TRANSMIT_REGISTER_EMPTY) != 0; }
+	bool is_receive_register_full() const { return (m_rcv_flags & RECEIVE_REGISTER_FULL) != 0; }
+	bool is_receive_framing_error() const { return m_rcv_framing_error != 0; }
+	bool is_receive_parity_error() const { return m_rcv_parity_error != 0; }
+	u8 get_received_byte() const { return m_rcv_byte_received; }
+
+	// when set and no receive timer runs, start-bit detection steps the
+	// received count back by one (for devices whose external clock edge
+	// arrives with the start bit)
+	void set_step_back_on_start_bit(bool step_back) { m_step_back_on_start_bit = step_back; }
+
+	// the frame and the bit periods
+	void configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits);
+	void set_receive_rate(attotime const &bit_period);
+	void set_transmit_rate(attotime const &bit_period);
+
+	// receive shift register
+	void shift_in_bit(int level);
+	void extract_received_byte();
+	void reset_receiver();
+
+	// transmit shift register
+	void load_transmit_byte(u8 byte);
+	int next_transmit_bit();
+	void reset_transmitter();
+
+	// the frame fields, for devices and tests that look at them
+	int start_bit_count() const { return m_df_start_bit_count; }
+	u8 word_length() const { return m_df_word_length; }
+	u8 parity() const { return m_df_parity; }
+	u8 stop_bit_count() const { return m_df_stop_bit_count; }
+	u8 receive_bit_count() const { return m_rcv_bit_count; }
+	u8 receive_flags() const { return m_rcv_flags; }
+	u16 receive_register() const { return m_rcv_register_data; }
+	u16 transmit_register() const { return m_tra_register_data; }
+	u8 transmit_bit_count() const { return m_tra_bit_count; }
+	attotime const &receive_rate() const { return m_rcv_rate; }
+	attotime const &transmit_rate() const { return m_tra_rate; }
+	scheduler_timer *receive_timer() const { return m_rcv_clock; }
+	scheduler_timer *transmit_timer() const { return m_tra_clock; }
+
+protected:
+	// the transmit clock has a bit ready: the device drives it, normally
+	// next_transmit_bit(), onto its output
+	virtual void transmit_bit_ready() { }
+	// the receive clock samples the line
+	virtual void receive_line_sample();
+	// the last bit of the transmit register has gone out
+	virtual void transmit_complete() { }
+	// a whole frame has been received
+	virtual void receive_complete() { }
+
+	virtual void hook_before_start() override;
+	virtual void hook_after_start() override;
+
+private:
+	void receive_clock_expired(s32 param);
+	void transmit_clock_expired(s32 param);
+	void stop_timer(scheduler_timer *timer);
+
+	bool m_step_back_on_start_bit = false;
+
+	// frame
+	int m_df_start_bit_count = 0;
+	u8 m_df_word_length = 0;
+	u8 m_df_parity = PARITY_NONE;
+	u8 m_df_stop_bit_count = 0;
+
+	// receive
+	u16 m_rcv_register_data = 0x8000;
+	u8 m_rcv_flags = 0;
+	u8 m_rcv_bit_count_received = 0;
+	u8 m_rcv_bit_count = 0;
+	u8 m_rcv_byte_received = 0;
+	u8 m_rcv_framing_error = 0;
+	u8 m_rcv_parity_error = 0;
+
+	// transmit
+	u16 m_tra_register_data = 0;
+	u8 m_tra_flags = TRANSMIT_REGISTER_EMPTY;
+	u8 m_tra_bit_count_transmitted = 0;
+	u8 m_tra_bit_count = 0;
+
+	scheduler_timer *m_rcv_clock = nullptr;
+	scheduler_timer *m_tra_clock = nullptr;
+	attotime m_rcv_rate = attotime::never;     // half the receive bit period
+	attotime m_tra_rate = attotime::never;     // half the transmit bit period
+	u8 m_rcv_line = 0;
+	int m_tra_clock_state = 0;
+	int m_rcv_clock_state = 0;
+};
+
+
+// The serial interface with a transmit queue: bytes queued while the shift
+// register is busy go out one after another, and every received frame is
+// handed to byte_received.
+template <u32 FIFO_LENGTH>
+class device_buffered_serial_interface : public device_serial_interface
+{
+public:
+	// queues a byte; a full queue drops it with a log line
+	void queue_transmit_byte(u8 byte);
+
+	bool transmit_queue_empty() const { return m_empty; }
+
+protected:
+	device_buffered_serial_interface(machine_config const &mconfig, device_t &device);
+	virtual ~device_buffered_serial_interface();
+
+	// a complete frame came in
+	virtual void byte_received(u8 byte) = 0;
+
+	virtual void transmit_complete() override;
+	virtual void receive_complete() override;
+	virtual void hook_after_start() override;
+
+private:
+	u8 m_fifo[FIFO_LENGTH];
+	int m_head = 0;
+	int m_tail = 0;
+	bool m_empty = true;
+};
+
+extern template class device_buffered_serial_interface<16U>;

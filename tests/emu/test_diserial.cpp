@@ -1,0 +1,570 @@
+// Tests of the serial interface: frame layout, the transmit and receive
+// shift registers with parity and framing checks, external clocks, and a
+// pair of devices that talk to each other through the clock timers in
+// emulated time with the transmit queue.
+
+#include "diserial.h"
+
+#include "device.h"
+#include "driver.h"
+#include "emuopts.h"
+#include "machine.h"
+#include "mconfig.h"
+#include "save.h"
+#include "schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+DECLARE_DEVICE_TYPE(SERIAL_TEST_ROOT, serial_test_root_device)
+DECLARE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device)
+DECLARE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device)
+
+namespace {
+
+// 10000 bits per second: the clock timers tick every 50 microseconds
+constexpr attotime us(int n) { return attotime(0, n * ATTOSECONDS_PER_MICROSECOND); }
+constexpr attotime BIT_PERIOD = us(100);
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  FIXTURE DEVICES
+//**************************************************************************
+
+class serial_test_root_device : public driver_device
+{
+public:
+	serial_test_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, SERIAL_TEST_ROOT, tag) { }
+};
+
+// The bare interface: the bits it sends and the completions it sees are
+// recorded; its clocks are fed by the test unless rates are set.
+class serial_test_raw_device : public device_t, public device_serial_interface
+{
+public:
+	serial_test_raw_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, SERIAL_TEST_RAW, tag, owner, clock)
+		, device_serial_interface(mconfig, *this)
+	{
+	}
+
+	std::vector<int> bits_out;
+	int transmit_completes = 0;
+	int receive_completes = 0;
+
+protected:
+	void on_start() override { }
+	void transmit_bit_ready() override { bits_out.push_back(next_transmit_bit()); }
+	void transmit_complete() override { ++transmit_completes; }
+	void receive_complete() override { ++receive_completes; }
+};
+
+// A serial port with a transmit queue, eight data bits, no parity and one
+// stop bit at 10000 bits per second; its output drives the receive line of
+// its peer.
+class serial_test_port_device : public device_t, public device_buffered_serial_interface<16>
+{
+public:
+	serial_test_port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, SERIAL_TEST_PORT, tag, owner, clock)
+		, device_buffered_serial_interface<16>(mconfig, *this)
+	{
+	}
+
+	serial_test_port_device *peer = nullptr;
+	std::vector<std::pair<attotime, int>> line;         // levels driven, with their times
+	std::vector<std::pair<attotime, u8>> received;
+
+protected:
+	void on_start() override
+	{
+		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
+		set_receive_rate(BIT_PERIOD);
+		set_transmit_rate(BIT_PERIOD);
+	}
+
+	void transmit_bit_ready() override
+	{
+		int const bit = next_transmit_bit();
+		line.emplace_back(machine().time(), bit);
+		if (peer)
+			peer->set_receive_line(bit);
+	}
+
+	void byte_received(u8 byte) override
+	{
+		received.emplace_back(machine().time(), byte);
+	}
+};
+
+DEFINE_DEVICE_TYPE(SERIAL_TEST_ROOT, serial_test_root_device, "serial_test_root", "Serial Test System")
+DEFINE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device, "serial_test_raw", "Serial Test Raw Device")
+DEFINE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device, "serial_test_port", "Serial Test Port")
+
+namespace {
+
+void serial_system(machine_config &config, device_t &owner)
+{
+	config.add_device_by_type("raw", SERIAL_TEST_RAW, 0);
+	config.add_device_by_type("a", SERIAL_TEST_PORT, 0);
+	config.add_device_by_type("b", SERIAL_TEST_PORT, 0);
+}
+
+game_driver const s_serial_driver{
+	SERIAL_TEST_ROOT, "0", "2026", "Tests", &serial_system, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "serialtest" };
+
+using parity_t = device_serial_interface::parity_t;
+using stop_bits_t = device_serial_interface::stop_bits_t;
+
+class SerialTest : public ::testing::Test
+{
+protected:
+	SerialTest()
+	{
+		m_config = std::make_unique<machine_config>(s_serial_driver, m_options);
+		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
+		m_machine->start_every_device();
+		m_machine->root_device().reset_with_children();
+		a().peer = &b();
+	}
+
+	serial_test_raw_device &raw() { return dynamic_cast<serial_test_raw_device &>(*m_machine->root_device().subdevice("raw")); }
+	serial_test_port_device &a() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("a")); }
+	serial_test_port_device &b() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("b")); }
+	device_scheduler &sched() { return m_machine->scheduler(); }
+
+	// a timeslice ends only at a due timer, so a timer marks the end
+	void run_until(attotime const &when)
+	{
+		if (!m_end_timer)
+			m_end_timer = &sched().allocate_timer(timer_expired_delegate([] (s32) { }, "serial_test::end"));
+		m_end_timer->arm(when - sched().current_time());
+		while (sched().current_time() < when)
+			sched().run_timeslice();
+	}
+
+	// clocks the raw device's transmitter until its register is empty
+	std::vector<int> clock_out()
+	{
+		raw().bits_out.clear();
+		for (int edge = 0; edge < 40 && !raw().is_transmit_register_empty(); ++edge)
+		{
+			raw().set_transmit_clock(0);
+			raw().set_transmit_clock(1);
+		}
+		return raw().bits_out;
+	}
+
+	// idles the raw device's receive line, sends the start bit and clocks
+	// in the given bits, sampling each one on a falling clock edge
+	void clock_in(std::vector<int> const &bits)
+	{
+		raw().set_receive_line(1);
+		raw().set_receive_line(0);
+		for (int bit : bits)
+		{
+			raw().set_receive_line(bit);
+			raw().set_receive_clock(1);
+			raw().set_receive_clock(0);
+		}
+	}
+
+	emu_options m_options;
+	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<running_machine> m_machine;
+	std::string m_log;
+	scheduler_timer *m_end_timer = nullptr;
+};
+
+// the bits of a byte, least significant first
+std::vector<int> data_bits(u8 byte, int count)
+{
+	std::vector<int> result;
+	for (int i = 0; i < count; ++i)
+		result.push_back((byte >> i) & 1);
+	return result;
+}
+
+std::vector<int> concat(std::initializer_list<std::vector<int>> parts)
+{
+	std::vector<int> result;
+	for (auto const &part : parts)
+		result.insert(result.end(), part.begin(), part.end());
+	return result;
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  FRAME LAYOUT AND TRANSMIT REGISTER
+//**************************************************************************
+
+TEST_F(SerialTest, FrameSettingsGiveStopBitsAndReceiveCount)
+{
+	struct frame_case { int start, data; parity_t parity; stop_bits_t stop; u8 stop_count, receive_count; };
+	frame_case const cases[] = {
+		{ 1, 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1, 1, 9 },
+		{ 1, 7, device_serial_interface::PARITY_EVEN, device_serial_interface::STOP_BITS_1_5, 2, 10 },
+		{ 1, 5, device_serial_interface::PARITY_ODD, device_serial_interface::STOP_BITS_2, 2, 8 },
+		{ 2, 6, device_serial_interface::PARITY_MARK, device_serial_interface::STOP_BITS_0, 0, 7 },
+		{ 1, 8, device_serial_interface::PARITY_SPACE, stop_bits_t(7), 0, 9 },
+	};
+	for (frame_case const &c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.data << " data bits, stop kind " << int(c.stop));
+		raw().configure_frame(c.start, c.data, c.parity, c.stop);
+		EXPECT_EQ(c.start, raw().start_bit_count());
+		EXPECT_EQ(c.data, raw().word_length());
+		EXPECT_EQ(c.parity, raw().parity());
+		EXPECT_EQ(c.stop_count, raw().stop_bit_count());
+		EXPECT_EQ(c.receive_count, raw().receive_bit_count());
+	}
+}
+
+TEST_F(SerialTest, ByteIsSentAsStartDataParityAndStopBits)
+{
+	struct transmit_case { int data; parity_t parity; stop_bits_t stop; u8 byte; std::vector<int> bits; };
+	transmit_case const cases[] = {
+		// 0x41: start, 1,0,0,0,0,0,1,0, then one stop bit held for two clocks
+		{ 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1, 0x41, { 0, 1, 0, 0, 0, 0, 0, 1, 0, 1, 1 } },
+		// 0x03 has two one bits: odd parity sends 1, even parity 0
+		{ 8, device_serial_interface::PARITY_ODD, device_serial_interface::STOP_BITS_1, 0x03, { 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1 } },
+		{ 8, device_serial_interface::PARITY_EVEN, device_serial_interface::STOP_BITS_1, 0x03, { 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 1 } },
+		// 0x07 has three: odd parity sends 0, even parity 1
+		{ 8, device_serial_interface::PARITY_ODD, device_serial_interface::STOP_BITS_1, 0x07, { 0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, 1 } },
+		{ 8, device_serial_interface::PARITY_EVEN, device_serial_interface::STOP_BITS_1, 0x07, { 0, 1, 1, 1, 0, 0, 0, 0, 0, 1, 1, 1 } },
+		// seven data bits, mark parity, two stop bits sent as three 1-bits
+		{ 7, device_serial_interface::PARITY_MARK, device_serial_interface::STOP_BITS_2, 0x55, { 0, 1, 0, 1, 0, 1, 0, 1, 1, 1, 1, 1 } },
+		// five data bits, space parity, no stop bits at all
+		{ 5, device_serial_interface::PARITY_SPACE, device_serial_interface::STOP_BITS_0, 0x1f, { 0, 1, 1, 1, 1, 1, 0 } },
+		// one and a half stop bits go out as two
+		{ 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1_5, 0x80, { 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1 } },
+	};
+	for (transmit_case const &c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << "byte " << int(c.byte) << " parity " << int(c.parity));
+		raw().configure_frame(1, c.data, c.parity, c.stop);
+		raw().transmit_completes = 0;
+		raw().load_transmit_byte(c.byte);
+		EXPECT_FALSE(raw().is_transmit_register_empty());
+		EXPECT_EQ(c.bits.size(), raw().transmit_bit_count());
+		EXPECT_EQ(c.bits, clock_out());
+		EXPECT_TRUE(raw().is_transmit_register_empty());
+		EXPECT_EQ(1, raw().transmit_completes);
+	}
+}
+
+TEST_F(SerialTest, TransmitRegisterHoldsTheFrameFirstBitHighest)
+{
+	raw().configure_frame(1, 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1);
+	raw().load_transmit_byte(0x41);
+	// 0 1000 0010 11 read from the top: binary 010 0000 1011
+	EXPECT_EQ(0x20b, raw().transmit_register());
+	EXPECT_EQ(0, raw().next_transmit_bit());
+	EXPECT_EQ(1, raw().next_transmit_bit());
+
+	// a reset empties the register whatever is left in it
+	raw().reset_transmitter();
+	EXPECT_TRUE(raw().is_transmit_register_empty());
+}
+
+TEST_F(SerialTest, TransmitClockActsOnlyOnRisingEdges)
+{
+	raw().configure_frame(1, 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1);
+	raw().load_transmit_byte(0x41);
+	raw().set_transmit_clock(1);
+	raw().set_transmit_clock(1);        // unchanged: ignored
+	raw().set_transmit_clock(0);        // falling: nothing
+	EXPECT_EQ(std::vector<int>{ 0 }, raw().bits_out);
+	raw().set_transmit_clock(1);
+	EXPECT_EQ((std::vector<int>{ 0, 1 }), raw().bits_out);
+}
+
+
+//**************************************************************************
+//  RECEIVE REGISTER
+//**************************************************************************
+
+TEST_F(SerialTest, FramesAreReceivedWithParityAndFramingChecks)
+{
+	struct receive_case
+	{
+		char const *what;
+		int data;
+		parity_t parity;
+		stop_bits_t stop;
+		std::vector<int> bits;      // after the start bit
+		u8 byte;
+		bool framing_error;
+		bool parity_error;
+	};
+	auto const d8 = [] (u8 byte) { return data_bits(byte, 8); };
+	receive_case const cases[] = {
+		{ "8N1", 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1, concat({ d8(0x41), { 1 } }), 0x41, false, false },
+		{ "8N1 stop bit low", 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1, concat({ d8(0x41), { 0 } }), 0x41, true, false },
+		{ "8O1 right parity", 8, device_serial_interface::PARITY_ODD, device_serial_interface::STOP_BITS_1, concat({ d8(0x03), { 1, 1 } }), 0x03, false, false },
+		{ "8O1 wrong parity", 8, device_serial_interface::PARITY_ODD, device_serial_interface::STOP_BITS_1, concat({ d8(0x03), { 0, 1 } }), 0x03, false, true },
+		{ "8E1 right parity", 8, device_serial_interface::PARITY_EVEN, device_serial_interface::STOP_BITS_1, concat({ d8(0x03), { 0, 1 } }), 0x03, false, false },
+		{ "8E1 wrong parity", 8, device_serial_interface::PARITY_EVEN, device_serial_interface::STOP_BITS_1, concat({ d8(0x07), { 0, 1 } }), 0x07, false, true },
+		{ "7M1 mark low", 7, device_serial_interface::PARITY_MARK, device_serial_interface::STOP_BITS_1, concat({ data_bits(0x55, 7), { 0, 1 } }), 0x55, false, true },
+		{ "7M1 mark high", 7, device_serial_interface::PARITY_MARK, device_serial_interface::STOP_BITS_1, concat({ data_bits(0x55, 7), { 1, 1 } }), 0x55, false, false },
+		{ "7S1 space high", 7, device_serial_interface::PARITY_SPACE, device_serial_interface::STOP_BITS_1, concat({ data_bits(0x2a, 7), { 1, 1 } }), 0x2a, false, true },
+		{ "8N2 second stop bit low", 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_2, concat({ d8(0xc5), { 1, 0 } }), 0xc5, true, false },
+		{ "5N1 upper bits dropped", 5, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1, { 1, 0, 1, 1, 0, 1 }, 0x0d, false, false },
+	};
+	for (receive_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		raw().configure_frame(1, c.data, c.parity, c.stop);
+		raw().reset_receiver();
+		raw().receive_completes = 0;
+
+		clock_in(std::vector<int>(c.bits.begin(), c.bits.end() - 1));
+		EXPECT_FALSE(raw().is_receive_register_full());
+		EXPECT_EQ(0, raw().receive_completes);
+		raw().set_receive_line(c.bits.back());
+		raw().set_receive_clock(1);
+		raw().set_receive_clock(0);
+		EXPECT_TRUE(raw().is_receive_register_full());
+		EXPECT_EQ(1, raw().receive_completes);
+
+		raw().extract_received_byte();
+		EXPECT_FALSE(raw().is_receive_register_full());
+		EXPECT_EQ(c.byte, raw().get_received_byte());
+		EXPECT_EQ(c.framing_error, raw().is_receive_framing_error());
+		EXPECT_EQ(c.parity_error, raw().is_receive_parity_error());
+	}
+}
+
+TEST_F(SerialTest, NextStartBitClearsBothErrors)
+{
+	raw().configure_frame(1, 8, device_serial_interface::PARITY_ODD, device_serial_interface::STOP_BITS_1);
+	raw().reset_receiver();
+	clock_in(concat({ data_bits(0x03, 8), { 0, 0 } }));
+	raw().extract_received_byte();
+	ASSERT_TRUE(raw().is_receive_framing_error());
+	ASSERT_TRUE(raw().is_receive_parity_error());
+
+	// the errors stay until a start bit is seen
+	raw().set_receive_line(1);
+	EXPECT_TRUE(raw().is_receive_framing_error());
+	EXPECT_TRUE(raw().is_receive_parity_error());
+	raw().set_receive_line(0);
+	EXPECT_FALSE(raw().is_receive_framing_error());
+	EXPECT_FALSE(raw().is_receive_parity_error());
+	EXPECT_EQ(device_serial_interface::RECEIVE_REGISTER_SYNCHRONISED, raw().receive_flags());
+}
+
+TEST_F(SerialTest, ReceiveClockSamplesOnlyOnFallingEdges)
+{
+	raw().configure_frame(1, 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1);
+	raw().reset_receiver();
+	raw().set_receive_line(1);
+	raw().set_receive_line(0);
+	u16 const after_start = raw().receive_register();
+
+	raw().set_receive_line(1);
+	raw().set_receive_clock(1);
+	raw().set_receive_clock(1);
+	EXPECT_EQ(after_start, raw().receive_register());
+	raw().set_receive_clock(0);
+	raw().set_receive_clock(0);         // unchanged: no second sample
+	EXPECT_EQ(u16(0x8000 | (after_start >> 1)), raw().receive_register());
+}
+
+TEST_F(SerialTest, LineChangesWithinAFrameDoNotShiftBits)
+{
+	serial_test_port_device &port = b();
+	port.set_receive_line(1);
+	port.set_receive_line(0);
+	ASSERT_EQ(device_serial_interface::RECEIVE_REGISTER_SYNCHRONISED, port.receive_flags());
+	u16 const after_start = port.receive_register();
+
+	// the first sample comes one and a half bit times after the start edge
+	scheduler_timer &timer = *port.receive_timer();
+	EXPECT_EQ(sched().current_time() + us(75), timer.expire());
+	EXPECT_EQ(us(50), timer.period());
+
+	for (int level : { 1, 0, 1, 1, 0 })
+		port.set_receive_line(level);
+	EXPECT_EQ(after_start, port.receive_register());
+	EXPECT_EQ(device_serial_interface::RECEIVE_REGISTER_SYNCHRONISED, port.receive_flags());
+}
+
+TEST_F(SerialTest, StepBackMakesTheStartBitEdgeTheFirstSample)
+{
+	// an external clock whose first falling edge comes with the start bit
+	raw().configure_frame(1, 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_1);
+	raw().reset_receiver();
+	raw().set_step_back_on_start_bit(true);
+	raw().receive_completes = 0;
+
+	raw().set_receive_line(1);
+	raw().set_receive_line(0);
+	raw().set_receive_clock(1);
+	raw().set_receive_clock(0);         // samples the start bit itself
+	for (int bit : concat({ data_bits(0x5a, 8), { 1 } }))
+	{
+		EXPECT_EQ(0, raw().receive_completes);
+		raw().set_receive_line(bit);
+		raw().set_receive_clock(1);
+		raw().set_receive_clock(0);
+	}
+	EXPECT_EQ(1, raw().receive_completes);
+	raw().extract_received_byte();
+	EXPECT_EQ(0x5a, raw().get_received_byte());
+	EXPECT_FALSE(raw().is_receive_framing_error());
+}
+
+TEST_F(SerialTest, WithoutStartBitsTheReceiverIsAlwaysInAFrame)
+{
+	raw().configure_frame(0, 8, device_serial_interface::PARITY_NONE, device_serial_interface::STOP_BITS_0);
+	raw().reset_receiver();
+	EXPECT_EQ(device_serial_interface::RECEIVE_REGISTER_SYNCHRONISED, raw().receive_flags());
+	for (int bit : data_bits(0xa7, 8))
+		raw().shift_in_bit(bit);
+	EXPECT_TRUE(raw().is_receive_register_full());
+	raw().extract_received_byte();
+	EXPECT_EQ(0xa7, raw().get_received_byte());
+	EXPECT_EQ(device_serial_interface::RECEIVE_REGISTER_SYNCHRONISED, raw().receive_flags());
+}
+
+
+//**************************************************************************
+//  TWO PORTS IN EMULATED TIME
+//**************************************************************************
+
+TEST_F(SerialTest, BytesTravelBitByBitBetweenTwoPortsOnTheClockTimers)
+{
+	a().queue_transmit_byte(0x48);
+	a().queue_transmit_byte(0x49);
+	run_until(us(3000));
+
+	// The transmit clock rises half a bit after the byte is loaded, then
+	// every bit.  The next byte is loaded as the last stop bit goes out; its
+	// clock starts high, so its start bit follows one bit later: the frames
+	// are 11 bits apart.
+	std::vector<std::pair<attotime, int>> expected;
+	auto const frame = [&expected] (int first_us, u8 byte)
+	{
+		std::vector<int> const bits = concat({ { 0 }, data_bits(byte, 8), { 1, 1 } });
+		for (std::size_t k = 0; k < bits.size(); ++k)
+			expected.emplace_back(us(first_us + 100 * int(k)), bits[k]);
+	};
+	frame(50, 0x48);
+	frame(1150, 0x49);
+	EXPECT_EQ(expected, a().line);
+
+	// The receiver samples a quarter into each bit: its first sample comes
+	// 125 us after the start edge, the stop bit's 800 us later.
+	EXPECT_EQ((std::vector<std::pair<attotime, u8>>{ { us(975), 0x48 }, { us(2075), 0x49 } }), b().received);
+	EXPECT_FALSE(b().is_receive_framing_error());
+
+	// both clocks rest once the line is idle
+	EXPECT_TRUE(a().transmit_timer()->expire().is_never());
+	EXPECT_TRUE(b().receive_timer()->expire().is_never());
+	EXPECT_TRUE(a().is_transmit_register_empty());
+	EXPECT_TRUE(a().transmit_queue_empty());
+	EXPECT_TRUE(a().received.empty());
+}
+
+TEST_F(SerialTest, SeventeenthQueuedByteIsDroppedAndTheQueueDrainsInOrder)
+{
+	// the first byte goes straight to the shift register, sixteen wait
+	for (int byte = 0; byte <= 0x11; ++byte)
+		a().queue_transmit_byte(u8(byte));
+	EXPECT_EQ("[:a] FIFO overrun (byte = 0x11)", m_log);
+
+	run_until(us(20000));
+	std::vector<u8> bytes;
+	for (auto const &r : b().received)
+		bytes.push_back(r.second);
+	std::vector<u8> expected;
+	for (int byte = 0; byte <= 0x10; ++byte)
+		expected.push_back(u8(byte));
+	EXPECT_EQ(expected, bytes);
+	// seventeen frames of 11 bits each, back to back
+	EXPECT_EQ(us(975 + 16 * 1100), b().received.back().first);
+
+	// with the queue empty again, a byte is taken at once
+	m_log.clear();
+	a().queue_transmit_byte(0x55);
+	EXPECT_FALSE(a().is_transmit_register_empty());
+	EXPECT_TRUE(m_log.empty());
+}
+
+TEST_F(SerialTest, SettingARateStopsItsTimerUntilTheNextByteOrStartBit)
+{
+	serial_test_port_device &port = a();
+	port.queue_transmit_byte(0x33);
+	scheduler_timer &transmit = *port.transmit_timer();
+	EXPECT_EQ(sched().current_time() + us(50), transmit.expire());
+
+	port.set_transmit_rate(BIT_PERIOD * 2);
+	EXPECT_TRUE(transmit.expire().is_never());
+	EXPECT_TRUE(transmit.period().is_never());
+	EXPECT_TRUE(port.is_transmit_register_empty());
+	EXPECT_EQ(us(100), port.transmit_rate());
+	port.queue_transmit_byte(0x34);
+	EXPECT_EQ(sched().current_time() + us(100), transmit.expire());
+	EXPECT_EQ(us(100), transmit.period());
+
+	port.set_receive_line(1);
+	port.set_receive_line(0);
+	scheduler_timer &receive = *port.receive_timer();
+	EXPECT_FALSE(receive.expire().is_never());
+	port.set_receive_rate(BIT_PERIOD);
+	EXPECT_TRUE(receive.expire().is_never());
+	EXPECT_EQ(device_serial_interface::RECEIVE_REGISTER_WAITING_FOR_START_BIT, port.receive_flags());
+	port.set_receive_line(1);
+	port.set_receive_line(0);
+	EXPECT_EQ(sched().current_time() + us(75), receive.expire());
+}
+
+
+//**************************************************************************
+//  LIFE CYCLE
+//**************************************************************************
+
+TEST_F(SerialTest, TimersAndSaveItemsAreRegisteredAtStart)
+{
+	EXPECT_STREQ("device_serial_interface::rcv_clock", a().receive_timer()->name());
+	EXPECT_STREQ("device_serial_interface::tra_clock", a().transmit_timer()->name());
+	EXPECT_NE(a().receive_timer(), b().receive_timer());
+
+	std::vector<std::string> names;
+	for (auto const &item : m_machine->save().items())
+		if (item->owner == &a())
+			names.push_back(item->name.substr(item->name.rfind('/') + 1));
+	std::vector<std::string> const expected = {
+		"m_df_start_bit_count", "m_df_word_length", "m_df_parity", "m_df_stop_bit_count",
+		"m_rcv_register_data", "m_rcv_flags", "m_rcv_bit_count_received", "m_rcv_bit_count",
+		"m_rcv_byte_received", "m_rcv_framing_error", "m_rcv_parity_error",
+		"m_tra_register_data", "m_tra_flags", "m_tra_bit_count_transmitted", "m_tra_bit_count",
+		"m_rcv_rate.attoseconds", "m_rcv_rate.seconds", "m_tra_rate.attoseconds", "m_tra_rate.seconds",
+		"m_rcv_line", "m_tra_clock_state", "m_rcv_clock_state",
+		"m_fifo", "m_head", "m_tail", "m_empty" };
+	// the interface's items in registration order: the base items, then the
+	// queue's
+	auto const first = std::find(names.begin(), names.end(), expected.front());
+	ASSERT_NE(names.end(), first);
+	ASSERT_LE(expected.size(), std::size_t(names.end() - first));
+	EXPECT_EQ(expected, std::vector<std::string>(first, first + expected.size()));
+
+	// the plain interface has no queue
+	std::vector<std::string> raw_names;
+	for (auto const &item : m_machine->save().items())
+		if (item->owner == &raw())
+			raw_names.push_back(item->name.substr(item->name.rfind('/') + 1));
+	EXPECT_EQ(raw_names.end(), std::find(raw_names.begin(), raw_names.end(), "m_fifo"));
+	EXPECT_NE(raw_names.end(), std::find(raw_names.begin(), raw_names.end(), "m_rcv_clock_state"));
+}
