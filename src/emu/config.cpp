@@ -1,0 +1,411 @@
+// Per-system configuration files.
+
+#include "config.h"
+
+#include "device.h"
+#include "drivenum.h"
+#include "driver.h"
+#include "emucore.h"
+#include "emuopts.h"
+#include "fileio.h"
+#include "machine.h"
+#include "mconfig.h"
+
+#include "corefile.h"
+#include "osdcore.h"
+#include "osdfile.h"
+#include "xmlfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr u32 LOAD_FLAGS = OPEN_FLAG_FOR_READ;
+constexpr u32 SAVE_FLAGS = OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS;
+
+// settings are first written beside the file under this suffix and moved
+// into place only once they are complete
+constexpr char const TEMPORARY_SUFFIX[] = ".tmp";
+// a file that could not be used when loading is kept under this suffix
+// instead of being replaced
+constexpr char const REJECTED_SUFFIX[] = ".bad";
+
+// the file name part of a source path: after the last '/', else after the
+// last '\', else after the last ':'
+std::string_view source_file_name(char const *path)
+{
+	if (!path)
+		return std::string_view();
+	std::string_view const text(path);
+	for (char const separator : { '/', '\\', ':' })
+	{
+		std::size_t const pos = text.rfind(separator);
+		if (pos != std::string_view::npos)
+			return text.substr(pos + 1);
+	}
+	return text;
+}
+
+bool is_empty_element(xml_tree_node const &node)
+{
+	return node.get_value().empty() && !node.get_first_child() && node.attributes().empty();
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  CONSTRUCTION AND SECTIONS
+//**************************************************************************
+
+config_file_manager::config_file_manager(running_machine &machine)
+	: m_machine(machine)
+	, m_kept_default(nullptr, &config_file_manager::free_document)
+	, m_kept_system(nullptr, &config_file_manager::free_document)
+	, m_system_lookup(
+			[] (char const *name) -> game_driver const *
+			{
+				int const index = system_list::find_index(name);
+				return (index >= 0) ? &system_list::driver(std::size_t(index)) : nullptr;
+			})
+{
+}
+
+config_file_manager::~config_file_manager()
+{
+}
+
+void config_file_manager::free_document(xml_tree_node *document)
+{
+	if (document)
+		document->free_document();
+}
+
+void config_file_manager::register_section(std::string_view name, config_section_loader load, config_section_saver save)
+{
+	// a multimap inserts an equal key after the ones already there, so
+	// handlers of one name keep their order of registration
+	m_sections.emplace(std::string(name), section_handlers{ std::move(load), std::move(save) });
+}
+
+void config_file_manager::load_pass(config_pass type)
+{
+	for (auto const &section : m_sections)
+		section.second.load(type, config_match::DEFAULT, nullptr);
+}
+
+void config_file_manager::save_pass(config_pass type)
+{
+	for (auto const &section : m_sections)
+		section.second.save(type, nullptr);
+}
+
+
+//**************************************************************************
+//  LOADING
+//**************************************************************************
+
+bool config_file_manager::read_all_files()
+{
+	emu_options &options = m_machine.config().options();
+	game_driver const &system = m_machine.system();
+
+	load_pass(config_pass::INIT);
+
+	// a controller file asked for by name must be there
+	char const *const controller = options.ctrlr();
+	if (controller && *controller)
+	{
+		emu_file file(options.ctrlr_path(), LOAD_FLAGS);
+		if (!load_file(system, file, std::string(controller) + ".cfg", config_pass::CONTROLLER))
+			throw emu_fatalerror("Could not load controller configuration file %s.cfg", controller);
+	}
+
+	{
+		emu_file file(options.cfg_directory(), LOAD_FLAGS);
+		load_file(system, file, "default.cfg", config_pass::DEFAULT);
+	}
+
+	bool loaded;
+	{
+		emu_file file(options.cfg_directory(), LOAD_FLAGS);
+		loaded = load_file(system, file, std::string(system.name) + ".cfg", config_pass::SYSTEM);
+	}
+
+	load_pass(config_pass::FINAL);
+	return loaded;
+}
+
+bool config_file_manager::load_file(game_driver const &system, emu_file &file, std::string_view name, config_pass type)
+{
+	std::string const filename(name);
+	std::error_condition const err = file.open(filename);
+	if (err == std::errc::no_such_file_or_directory)
+	{
+		osd_print_verbose("Configuration file %s not found\n", filename);
+		return false;
+	}
+	if (err)
+	{
+		osd_print_warning("Error opening configuration file %s (%s:%d %s)\n", filename, err.category().name(), err.value(), err.message());
+		return false;
+	}
+
+	osd_print_verbose("Attempting to parse: %s\n", filename);
+	return apply_document(system, file, type);
+}
+
+bool config_file_manager::apply_document(game_driver const &system, emu_file &file, config_pass type)
+{
+	std::string const &filename = file.filename();
+
+	// a file that cannot be used is remembered, so that saving the settings
+	// puts it aside instead of overwriting what the user may want back
+	auto const reject =
+			[this, &file] ()
+			{
+				if (!file.fullpath().empty() && (std::find(m_rejected_paths.begin(), m_rejected_paths.end(), file.fullpath()) == m_rejected_paths.end()))
+					m_rejected_paths.push_back(file.fullpath());
+				return false;
+			};
+
+	xml_parse_error parse_error;
+	xml_parse_options parse_options;
+	parse_options.error = &parse_error;
+	document_ptr const document(xml_tree_node::load_from_file(file, &parse_options), &config_file_manager::free_document);
+	if (!document)
+	{
+		osd_print_warning("Error parsing XML configuration file %s\n", filename);
+		if (parse_error.message)
+			osd_print_warning("%s: %s at line %d, column %d; the file is left as it is and its settings are not used\n", filename, parse_error.message, parse_error.line, parse_error.column);
+		return reject();
+	}
+
+	xml_tree_node const *const root = document->first_child_named("vornconfig");
+	if (!root)
+	{
+		osd_print_warning("Could not find root vornconfig element in configuration file %s\n", filename);
+		return reject();
+	}
+
+	int const version = int(root->attribute_as_integer("version", 0));
+	if (version != CONFIG_VERSION)
+	{
+		osd_print_warning("Configuration file %s has unsupported version %d\n", filename, version);
+		return reject();
+	}
+
+	std::string_view const source = source_file_name(system.type.source);
+	int applied = 0;
+	for (xml_tree_node const *node = root->first_child_named("system"); node; node = node->next_sibling_named("system"))
+	{
+		char const *const name = node->attribute_text("name", "");
+		config_match level;
+
+		switch (type)
+		{
+		case config_pass::CONTROLLER:
+			if (!std::strcmp(name, "default"))
+			{
+				level = config_match::DEFAULT;
+				osd_print_verbose("Applying default configuration from controller configuration file %s\n", filename);
+			}
+			else if (!std::strcmp(name, system.name))
+			{
+				level = config_match::SYSTEM;
+				osd_print_verbose("Applying configuration for system %s from controller configuration file %s\n", name, filename);
+			}
+			else if (!source.empty() && (source == name))
+			{
+				level = config_match::SOURCE;
+				osd_print_verbose("Applying configuration for source file %s from controller configuration file %s\n", name, filename);
+			}
+			else
+			{
+				// the parent, or the parent's own parent
+				game_driver const *ancestor = m_system_lookup(system.parent);
+				if (ancestor && std::strcmp(name, ancestor->name))
+					ancestor = m_system_lookup(ancestor->parent);
+				if (!ancestor || std::strcmp(name, ancestor->name))
+					continue;
+				level = (ancestor->flags & MACHINE_IS_BIOS_ROOT) ? config_match::BIOS : config_match::PARENT;
+				osd_print_verbose("Applying configuration for parent/BIOS %s from controller configuration file %s\n", name, filename);
+			}
+			break;
+
+		case config_pass::DEFAULT:
+			if (std::strcmp(name, "default"))
+			{
+				osd_print_verbose("Ignoring configuration for system %s in default configuration file %s\n", name, filename);
+				continue;
+			}
+			level = config_match::DEFAULT;
+			break;
+
+		case config_pass::SYSTEM:
+			if (std::strcmp(name, system.name))
+			{
+				osd_print_verbose("Ignoring configuration for system %s in system configuration file %s\n", name, filename);
+				continue;
+			}
+			level = config_match::SYSTEM;
+			break;
+
+		default:
+			continue;
+		}
+
+		apply_system_element(type, level, *node);
+		++applied;
+
+		if (type == config_pass::DEFAULT)
+			keep_unclaimed_sections(m_kept_default, *node);
+		else if (type == config_pass::SYSTEM)
+			keep_unclaimed_sections(m_kept_system, *node);
+	}
+
+	return applied > 0;
+}
+
+void config_file_manager::apply_system_element(config_pass type, config_match level, xml_tree_node const &system_node)
+{
+	for (auto const &section : m_sections)
+		section.second.load(type, level, system_node.first_child_named(section.first));
+}
+
+void config_file_manager::keep_unclaimed_sections(document_ptr &kept, xml_tree_node const &system_node)
+{
+	for (xml_tree_node const *child = system_node.get_first_child(); child; child = child->get_next_sibling())
+	{
+		if (m_sections.find(child->get_name()) != m_sections.end())
+			continue;
+		if (!kept)
+		{
+			kept.reset(xml_tree_node::create_document());
+			if (!kept)
+				return;
+		}
+		child->clone_into(*kept);
+	}
+}
+
+bool config_file_manager::copy_kept_sections(xml_tree_node const *kept, xml_tree_node &system_node) const
+{
+	if (!kept)
+		return true;
+	for (xml_tree_node const *child = kept->get_first_child(); child; child = child->get_next_sibling())
+		if (!child->clone_into(system_node))
+			return false;
+	return true;
+}
+
+
+//**************************************************************************
+//  SAVING
+//**************************************************************************
+
+void config_file_manager::write_all_files()
+{
+	save_pass(config_pass::INIT);
+	write_file("default.cfg", config_pass::DEFAULT);
+	write_file(std::string(m_machine.system().name) + ".cfg", config_pass::SYSTEM);
+	save_pass(config_pass::FINAL);
+}
+
+bool config_file_manager::write_file(std::string const &name, config_pass type)
+{
+	// The settings go to a file beside the real one, which is replaced only
+	// once the new file is complete and reads back as a configuration
+	// file: a full disk or a failure part-way never costs the settings
+	// that were there.
+	std::string temporary_path;
+	{
+		emu_file file(m_machine.config().options().cfg_directory(), SAVE_FLAGS);
+		if (file.open(name + TEMPORARY_SUFFIX))
+			return false;
+		temporary_path = file.fullpath();
+
+		// removed when closed unless it was written completely, also when a
+		// handler throws
+		file.set_remove_on_close(true);
+		bool const written = write_document(file, type) && !static_cast<util::core_file &>(file).flush();
+		if (!written)
+			return false;
+		file.set_remove_on_close(false);
+	}
+
+	bool complete = false;
+	{
+		util::core_file::ptr check;
+		if (!util::core_file::open_file(temporary_path, OPEN_FLAG_FOR_READ, check) && check)
+		{
+			document_ptr const document(xml_tree_node::load_from_file(*check, nullptr), &config_file_manager::free_document);
+			xml_tree_node const *const root = document ? document->first_child_named("vornconfig") : nullptr;
+			complete = root && root->first_child_named("system");
+		}
+	}
+
+	std::string const final_path = temporary_path.substr(0, temporary_path.size() - std::strlen(TEMPORARY_SUFFIX));
+	std::error_code ec;
+	if (complete)
+	{
+		auto const rejected = std::find(m_rejected_paths.begin(), m_rejected_paths.end(), final_path);
+		if (rejected != m_rejected_paths.end())
+		{
+			std::string const backup = final_path + REJECTED_SUFFIX;
+			std::filesystem::rename(final_path, backup, ec);
+			if (ec)
+			{
+				complete = false;
+			}
+			else
+			{
+				osd_print_warning("Configuration file %s could not be used and was kept as %s\n", final_path, backup);
+				m_rejected_paths.erase(rejected);
+			}
+		}
+	}
+	if (complete)
+	{
+		std::filesystem::rename(temporary_path, final_path, ec);
+		complete = !ec;
+	}
+	if (!complete)
+		std::filesystem::remove(temporary_path, ec);
+	return complete;
+}
+
+bool config_file_manager::write_document(emu_file &file, config_pass type)
+{
+	document_ptr const document(xml_tree_node::create_document(), &config_file_manager::free_document);
+	if (!document)
+		return false;
+
+	xml_tree_node *const root = document->append_child("vornconfig");
+	if (!root)
+		return false;
+	root->store_attribute_integer("version", CONFIG_VERSION);
+
+	xml_tree_node *const system_node = root->append_child("system");
+	if (!system_node)
+		return false;
+	system_node->store_attribute("name", (type == config_pass::DEFAULT) ? "default" : m_machine.system().name);
+
+	for (auto const &section : m_sections)
+	{
+		xml_tree_node *const element = system_node->append_child(section.first.c_str());
+		if (!element)
+			return false;
+		section.second.save(type, element);
+		if (is_empty_element(*element))
+			element->remove();
+	}
+
+	if (!copy_kept_sections((type == config_pass::DEFAULT) ? m_kept_default.get() : m_kept_system.get(), *system_node))
+		return false;
+
+	document->save_to_file(file);
+	return true;
+}

@@ -1,0 +1,189 @@
+// A bare system for the configuration-file and bookkeeping tests: a driver
+// device with nothing in it, the system record "cfgtest" (clone of
+// "cfgpar", itself a clone of the BIOS set "cfgbios"), a scratch folder for
+// the configuration files, a catcher of host output lines, and a running
+// machine with its configuration manager.
+//
+// Include from one test source per program: it defines a device type.
+#pragma once
+
+#include "config.h"
+#include "driver.h"
+#include "emuopts.h"
+#include "machine.h"
+#include "mconfig.h"
+#include "osdcore.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+namespace cfg_test {
+
+class test_state : public driver_device
+{
+public:
+	test_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
+
+	static void configure(machine_config &config, device_t &owner) { }
+};
+
+// the record is made by hand so that the system's source path is known
+inline device_type_record const test_state_type{
+	&emu::detail::create_device<test_state>, typeid(test_state), "cfgtest_state", "Configuration Test",
+	"src/vorn/cfgtest/cfgsys.cpp", 0, 0, nullptr, nullptr };
+
+inline test_state::test_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: driver_device(mconfig, test_state_type, tag)
+{
+}
+
+inline game_driver const driver_cfgtest{
+	test_state_type, "cfgpar", "2026", "VORN", &test_state::configure, nullptr, nullptr, nullptr, nullptr, nullptr,
+	0, "cfgtest" };
+inline game_driver const driver_cfgpar{
+	test_state_type, "cfgbios", "2026", "VORN", &test_state::configure, nullptr, nullptr, nullptr, nullptr, nullptr,
+	0, "cfgpar" };
+inline game_driver const driver_cfgbios{
+	test_state_type, "0", "2026", "VORN", &test_state::configure, nullptr, nullptr, nullptr, nullptr, nullptr,
+	MACHINE_IS_BIOS_ROOT, "cfgbios" };
+
+// finds the three records above by name
+inline game_driver const *lookup(char const *name)
+{
+	for (game_driver const *system : { &driver_cfgtest, &driver_cfgpar, &driver_cfgbios })
+		if (name && !std::strcmp(name, system->name))
+			return system;
+	return nullptr;
+}
+
+
+// Collects every host output line with its channel while it is installed.
+class output_catcher : public osd_output
+{
+public:
+	output_catcher() { osd_output::push_handler(this); }
+	~output_catcher() override { osd_output::pop_handler(this); }
+
+	void write_channel_text(osd_output_channel channel, std::string_view text) override
+	{
+		lines.emplace_back(channel, std::string(text));
+	}
+
+	// the lines of one channel, in order
+	std::vector<std::string> channel(osd_output_channel which) const
+	{
+		std::vector<std::string> result;
+		for (auto const &line : lines)
+			if (line.first == which)
+				result.push_back(line.second);
+		return result;
+	}
+
+	std::vector<std::pair<osd_output_channel, std::string>> lines;
+};
+
+
+// A scratch folder that is deleted with everything in it at the end.
+class scratch_folder
+{
+public:
+	scratch_folder()
+	{
+		static int counter = 0;
+		m_path = (std::filesystem::temp_directory_path() / ("vorn_cfg_" + std::to_string(::getpid()) + "_" + std::to_string(counter++))).string();
+		std::filesystem::remove_all(m_path);
+		std::filesystem::create_directories(m_path);
+	}
+	~scratch_folder()
+	{
+		std::error_code ec;
+		std::filesystem::remove_all(m_path, ec);
+	}
+
+	std::string const &path() const { return m_path; }
+	std::string file(std::string const &name) const { return m_path + "/" + name; }
+
+	void write(std::string const &name, std::string const &contents) const
+	{
+		std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
+		std::ofstream out(file(name), std::ios::binary);
+		out << contents;
+	}
+
+	std::string read(std::string const &name) const
+	{
+		std::ifstream in(file(name), std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+
+	bool exists(std::string const &name) const { return std::filesystem::exists(file(name)); }
+
+	// names of the entries of a folder below this one, sorted
+	std::vector<std::string> list(std::string const &sub = std::string()) const
+	{
+		std::vector<std::string> result;
+		for (auto const &entry : std::filesystem::directory_iterator(sub.empty() ? m_path : file(sub)))
+			result.push_back(entry.path().filename().string());
+		std::sort(result.begin(), result.end());
+		return result;
+	}
+
+private:
+	std::string m_path;
+};
+
+
+// The bytes a written configuration file begins with: the byte-order mark,
+// the declaration and the comment line.
+inline std::string const file_header =
+		"\xEF\xBB\xBF<?xml version=\"1.0\"?>\r\n"
+		"<!-- This file is autogenerated; comments and unknown tags will be stripped -->\r\n";
+
+
+// A machine of the test system whose configuration files live in
+// "<scratch>/cfg" and controller files in "<scratch>/ctrlr".
+class machine_fixture : public ::testing::Test
+{
+protected:
+	machine_fixture()
+	{
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
+		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
+	}
+
+	// a new machine and configuration manager (the previous ones go first)
+	void build(game_driver const &system = driver_cfgtest)
+	{
+		m_manager.reset();
+		m_machine.reset();
+		m_config.reset();
+		m_config = std::make_unique<machine_config>(system, m_options);
+		m_machine = std::make_unique<running_machine>(*m_config);
+		m_manager = std::make_unique<config_file_manager>(*m_machine);
+		m_manager->set_system_lookup(&lookup);
+	}
+
+	config_file_manager &manager() { return *m_manager; }
+
+	scratch_folder m_folder;
+	emu_options m_options;
+	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<running_machine> m_machine;
+	std::unique_ptr<config_file_manager> m_manager;
+};
+
+} // namespace cfg_test
