@@ -1,79 +1,572 @@
-// The memory system's machine-level objects: regions, shares, banks, views
-// and the memory manager that keeps them by tag.
+// The memory system: address space settings, the handler objects every
+// access ends at, the machine-level memory objects (regions, shares, banks,
+// views) and their manager, the address space interface with its typed
+// accessors and installers, and the accessor objects processor cores keep.
 #pragma once
 
 #include "osdcomm.h"
 #include "emufwd.h"
+#include "devdelegate.h"
+#include "notifier.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
+
+class address_map;
+class address_map_entry;
+class address_space;
+class handler_entry;
+class handler_reference_tally;
+class memory_manager;
+class memory_passthrough_handler;
+class memory_view;
+class memory_view_slot;
+
+using address_map_delegate = delegate<void (address_map &)>;
+
+// byte order of a bus
+enum endianness_t : int
+{
+	ENDIANNESS_LITTLE = 0,
+	ENDIANNESS_BIG = 1
+};
+
+std::string_view endianness_name(int endianness);
+
+// the usual space numbers
+constexpr int AS_PROGRAM = 0;
+constexpr int AS_DATA = 1;
+constexpr int AS_IO = 2;
+constexpr int AS_OPCODES = 3;
+
+// what changed in a space, for change notifiers
+enum read_or_write : int
+{
+	READ = 1,
+	WRITE = 2,
+	READWRITE = 3
+};
+
+
+//**************************************************************************
+//  DELEGATE KINDS OF DEVICE HANDLERS
+//**************************************************************************
+
+namespace emu {
+
+// Read handlers: (space, offset, mem_mask), (space, offset), (offset, mem_mask),
+// (offset), (space) and ().
+template <typename T> using read_delegate_som = device_delegate<T (address_space &, offs_t, T)>;
+template <typename T> using read_delegate_so = device_delegate<T (address_space &, offs_t)>;
+template <typename T> using read_delegate_om = device_delegate<T (offs_t, T)>;
+template <typename T> using read_delegate_o = device_delegate<T (offs_t)>;
+template <typename T> using read_delegate_s = device_delegate<T (address_space &)>;
+template <typename T> using read_delegate_p = device_delegate<T ()>;
+
+// Write handlers take the data after the offset and before the mem_mask.
+template <typename T> using write_delegate_som = device_delegate<void (address_space &, offs_t, T, T)>;
+template <typename T> using write_delegate_so = device_delegate<void (address_space &, offs_t, T)>;
+template <typename T> using write_delegate_om = device_delegate<void (offs_t, T, T)>;
+template <typename T> using write_delegate_o = device_delegate<void (offs_t, T)>;
+template <typename T> using write_delegate_s = device_delegate<void (address_space &, T)>;
+template <typename T> using write_delegate_p = device_delegate<void (T)>;
+
+namespace detail {
+
+template <int Width> struct handler_entry_size;
+template <> struct handler_entry_size<0> { using uX = u8; };
+template <> struct handler_entry_size<1> { using uX = u16; };
+template <> struct handler_entry_size<2> { using uX = u32; };
+template <> struct handler_entry_size<3> { using uX = u64; };
+template <int Width> using handler_entry_size_t = typename handler_entry_size<Width>::uX;
+
+// the number of address bits inside one bus unit
+constexpr int unit_shift(int width, int addrshift) { return (width + addrshift) < 0 ? 0 : (width + addrshift); }
+
+class memory_passthrough_handler_impl;
+
+// the makers of the classes of each (width, shift) pair, one instance per pair
+template <int Width, int AddrShift> address_space *make_address_space(memory_manager &manager, device_memory_interface &memory, int spacenum, int level, int endianness, int addrwidth);
+template <int Width, int AddrShift> std::pair<handler_entry *, handler_entry *> make_view_roots(address_space &space, memory_view &view, int bits);
+
+} // namespace detail
+} // namespace emu
+
+template <typename T> using tap_function = std::function<void (offs_t, T &, T)>;
+
+
+//**************************************************************************
+//  ADDRESS SPACE SETTINGS
+//**************************************************************************
+
+// The configuration of one address space as a device declares it.
+class address_space_settings
+{
+public:
+	address_space_settings();
+	address_space_settings(char const *name, int endianness, u8 datawidth, u8 addrwidth, s8 addrshift = 0, address_map_delegate internal = address_map_delegate());
+	address_space_settings(char const *name, int endianness, u8 datawidth, u8 addrwidth, s8 addrshift, u8 logwidth, u8 pageshift, address_map_delegate internal = address_map_delegate());
+
+	char const *name() const { return m_name; }
+	int endianness() const { return m_endianness; }
+	int data_width() const { return m_data_width; }
+	int addr_width() const { return m_addr_width; }
+	int addr_shift() const { return m_addr_shift; }
+	int logaddr_width() const { return m_logaddr_width; }
+	int page_shift() const { return m_page_shift; }
+	bool is_octal() const { return m_is_octal; }
+	void set_octal(bool octal) { m_is_octal = octal; }
+	address_map_delegate const &internal_map() const { return m_internal_map; }
+
+	// bytes spanned by an address range, 64 bits so that a whole 32-bit range does not wrap
+	u64 addr2byte(offs_t address) const;
+	u64 range_bytes(offs_t start, offs_t end) const;
+
+private:
+	char const *m_name;
+	int m_endianness;
+	u8 m_data_width;
+	u8 m_addr_width;
+	s8 m_addr_shift;
+	u8 m_logaddr_width;
+	u8 m_page_shift;
+	bool m_is_octal = false;
+	address_map_delegate m_internal_map;
+};
+
+
+//**************************************************************************
+//  HANDLER ENTRIES
+//**************************************************************************
+
+// One line of a map dump: the range, the handler serving it and the views
+// crossed on the way (slot -1 for a view's disabled copy).
+struct memory_entry_context
+{
+	memory_view *view;
+	bool disabled;
+	int slot;
+};
+
+struct memory_entry
+{
+	offs_t start, end;
+	handler_entry *entry;
+	std::vector<memory_entry_context> context;
+};
+
+// Base of every handler: owning space, reference count and flags word.
+class handler_entry
+{
+public:
+	// kind bits of the flags word; the low 16 bits are installation flags
+	static constexpr u32 F_UNMAP = 0x00010000;
+	static constexpr u32 F_DISPATCH = 0x00020000;
+	static constexpr u32 F_UNITS = 0x00040000;
+	static constexpr u32 F_PASSTHROUGH = 0x00080000;
+	static constexpr u32 F_VIEW = 0x00100000;
+
+	// the range recorded beside a handler in a dispatch level
+	struct range
+	{
+		offs_t start;
+		offs_t end;
+
+		void set(offs_t s, offs_t e) { start = s; end = e; }
+		void intersect(offs_t s, offs_t e)
+		{
+			if (s > start)
+				start = s;
+			if (e < end)
+				end = e;
+		}
+	};
+
+	handler_entry(address_space *space, u32 flags) : m_space(space), m_refcount(1), m_flags(flags) { }
+	handler_entry(handler_entry const &) = delete;
+	handler_entry &operator=(handler_entry const &) = delete;
+	virtual ~handler_entry() = default;
+
+	void add_references(u32 count = 1) { m_refcount += count; }
+	void release_reference()
+	{
+		if (!--m_refcount)
+			delete this;
+	}
+	u32 reference_count() const { return m_refcount; }
+	u32 flags() const { return m_flags; }
+	address_space *space() const { return m_space; }
+
+	bool is_dispatch() const { return m_flags & F_DISPATCH; }
+	bool is_view() const { return m_flags & F_VIEW; }
+	bool is_units() const { return m_flags & F_UNITS; }
+	bool is_passthrough() const { return m_flags & F_PASSTHROUGH; }
+	bool is_unmapped() const { return m_flags & F_UNMAP; }
+
+	virtual void dump_map(std::vector<memory_entry> &map) const;
+	virtual std::string handler_name() const = 0;
+	virtual void collect_references(handler_reference_tally &tally) const { }
+	virtual void select_a(int slot);
+	virtual void select_u(int slot);
+	virtual offs_t dispatch_entry(offs_t address) const;
+
+protected:
+	address_space *m_space;
+	u32 m_refcount;
+	u32 m_flags;
+};
+
+// Holds a reference on a handler for the length of a scope, so that a
+// handler whose device callback remaps its own range is freed only after the
+// access that reached it has returned, exception or not.
+class handler_entry_hold
+{
+public:
+	explicit handler_entry_hold(handler_entry const &entry) : m_entry(const_cast<handler_entry &>(entry)) { m_entry.add_references(); }
+	~handler_entry_hold() { m_entry.release_reference(); }
+	handler_entry_hold(handler_entry_hold const &) = delete;
+	handler_entry_hold &operator=(handler_entry_hold const &) = delete;
+
+private:
+	handler_entry &m_entry;
+};
+
+// The debugging recount of every reference reachable from a space.
+class handler_reference_tally
+{
+public:
+	void add(handler_entry const *handler);
+	void walk();
+	// reports every difference on the standard error stream; returns the
+	// number of handlers whose stored count is wrong
+	unsigned report() const;
+	// reports, then ends the process when anything was wrong
+	void check() const;
+	u32 count_of(handler_entry const *handler) const;
+
+private:
+	std::unordered_map<handler_entry const *, u32> m_counts;
+	std::unordered_set<handler_entry const *> m_seen;
+	std::unordered_set<handler_entry const *> m_pending;
+};
+
+template <int Width, int AddrShift> class handler_entry_read_passthrough;
+template <int Width, int AddrShift> class handler_entry_write_passthrough;
+template <int Width, int AddrShift> class handler_entry_read_units;
+template <int Width, int AddrShift> class handler_entry_write_units;
+template <int Width, int AddrShift> class access_unit_descriptor;
+
+// Base of every read handler of one bus layout.
+template <int Width, int AddrShift>
+class handler_entry_read : public handler_entry
+{
+public:
+	using uX = emu::detail::handler_entry_size_t<Width>;
+	using passthrough_type = handler_entry_read_passthrough<Width, AddrShift>;
+	using units_type = handler_entry_read_units<Width, AddrShift>;
+	static constexpr u32 NATIVE_MASK = (u32(1) << emu::detail::unit_shift(Width, AddrShift)) - 1;
+
+	// one splitter made during an installation, reused by every slot that
+	// held the same handler and needs the same lanes
+	struct units_replacement
+	{
+		handler_entry const *replaced;
+		handler_entry_read *replacement;
+		u8 lane_key;
+	};
+	// one passthrough clone made during an installation
+	struct passthrough_replacement
+	{
+		handler_entry_read *replaced;
+		handler_entry_read *clone;
+	};
+
+	using handler_entry::handler_entry;
+
+	virtual uX read_data(offs_t offset, uX mem_mask) const = 0;
+	virtual std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const = 0;
+	virtual u16 flags_lookup(offs_t offset, uX mem_mask) const { return u16(m_flags); }
+	virtual void *direct_pointer(offs_t offset) const { return nullptr; }
+	virtual void lookup(offs_t address, offs_t &start, offs_t &end, handler_entry_read *&handler) const;
+	virtual void populate_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, handler_entry_read *handler);
+	virtual void populate_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, handler_entry_read *handler);
+	virtual void populate_mismatched_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, access_unit_descriptor<Width, AddrShift> const &descriptor, u8 rkey, std::vector<units_replacement> &replacements);
+	virtual void populate_mismatched_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor, std::vector<units_replacement> &replacements);
+	virtual void populate_passthrough_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, passthrough_type *handler, std::vector<passthrough_replacement> &replacements);
+	virtual void populate_passthrough_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, passthrough_type *handler, std::vector<passthrough_replacement> &replacements);
+	virtual void detach(std::unordered_set<handler_entry *> const &handlers);
+	virtual handler_entry_read *const *get_dispatch() const;
+	virtual void init_handlers(offs_t start_entry, offs_t end_entry, u32 lowbits, offs_t ostart, offs_t oend, handler_entry_read **dispatch, handler_entry::range *ranges);
+	virtual handler_entry_read *duplicate();
+
+	// entry operations on a root or view root: widen to whole bus units and populate
+	void populate(offs_t start, offs_t end, offs_t mirror, handler_entry_read *handler);
+	void populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor);
+	void populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler);
+};
+
+// Base of every write handler of one bus layout.
+template <int Width, int AddrShift>
+class handler_entry_write : public handler_entry
+{
+public:
+	using uX = emu::detail::handler_entry_size_t<Width>;
+	using passthrough_type = handler_entry_write_passthrough<Width, AddrShift>;
+	using units_type = handler_entry_write_units<Width, AddrShift>;
+	static constexpr u32 NATIVE_MASK = (u32(1) << emu::detail::unit_shift(Width, AddrShift)) - 1;
+
+	struct units_replacement
+	{
+		handler_entry const *replaced;
+		handler_entry_write *replacement;
+		u8 lane_key;
+	};
+	struct passthrough_replacement
+	{
+		handler_entry_write *replaced;
+		handler_entry_write *clone;
+	};
+
+	using handler_entry::handler_entry;
+
+	virtual void write_data(offs_t offset, uX data, uX mem_mask) const = 0;
+	virtual u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const = 0;
+	virtual u16 flags_lookup(offs_t offset, uX mem_mask) const { return u16(m_flags); }
+	virtual void *direct_pointer(offs_t offset) const { return nullptr; }
+	virtual void lookup(offs_t address, offs_t &start, offs_t &end, handler_entry_write *&handler) const;
+	virtual void populate_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, handler_entry_write *handler);
+	virtual void populate_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, handler_entry_write *handler);
+	virtual void populate_mismatched_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, access_unit_descriptor<Width, AddrShift> const &descriptor, u8 rkey, std::vector<units_replacement> &replacements);
+	virtual void populate_mismatched_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor, std::vector<units_replacement> &replacements);
+	virtual void populate_passthrough_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, passthrough_type *handler, std::vector<passthrough_replacement> &replacements);
+	virtual void populate_passthrough_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, passthrough_type *handler, std::vector<passthrough_replacement> &replacements);
+	virtual void detach(std::unordered_set<handler_entry *> const &handlers);
+	virtual handler_entry_write *const *get_dispatch() const;
+	virtual void init_handlers(offs_t start_entry, offs_t end_entry, u32 lowbits, offs_t ostart, offs_t oend, handler_entry_write **dispatch, handler_entry::range *ranges);
+	virtual handler_entry_write *duplicate();
+
+	void populate(offs_t start, offs_t end, offs_t mirror, handler_entry_write *handler);
+	void populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor);
+	void populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler);
+};
+
+
+//**************************************************************************
+//  TAPS
+//**************************************************************************
+
+namespace emu::detail {
+
+// The owner of the taps placed by one or more tap installations.
+class memory_passthrough_handler_impl
+{
+public:
+	explicit memory_passthrough_handler_impl(address_space &space) : m_space(space) { }
+	memory_passthrough_handler_impl(memory_passthrough_handler_impl const &) = delete;
+
+	address_space &space() const { return m_space; }
+	void add_handler(handler_entry *handler) { m_handlers.insert(handler); }
+	void remove_handler(handler_entry *handler) { m_handlers.erase(handler); }
+	std::unordered_set<handler_entry *> const &handlers() const { return m_handlers; }
+
+	// takes every tap of this owner out of every chain of the space
+	void remove();
+
+private:
+	address_space &m_space;
+	std::unordered_set<handler_entry *> m_handlers;
+};
+
+} // namespace emu::detail
+
+// The handle a tap installation returns; it names the owner of the taps.
+class memory_passthrough_handler
+{
+public:
+	memory_passthrough_handler() = default;
+	explicit memory_passthrough_handler(std::shared_ptr<emu::detail::memory_passthrough_handler_impl> const &impl) : m_impl(impl) { }
+
+	bool active() const { return !m_impl.expired(); }
+	std::shared_ptr<emu::detail::memory_passthrough_handler_impl> impl() const { return m_impl.lock(); }
+	void remove();
+
+private:
+	std::weak_ptr<emu::detail::memory_passthrough_handler_impl> m_impl;
+};
+
+
+//**************************************************************************
+//  MEMORY OBJECTS
+//**************************************************************************
 
 class memory_region
 {
 public:
-	memory_region(running_machine &machine, std::string name, u32 length, u8 width, bool big_endian);
+	memory_region(running_machine &machine, std::string name, u32 length, u8 width, int endianness);
 
+	running_machine &machine() const { return m_machine; }
 	std::string const &name() const { return m_name; }
 	u8 *base() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
+	u8 *end() { return base() + m_buffer.size(); }
 	u32 bytes() const { return u32(m_buffer.size()); }
+	int endianness() const { return m_endianness; }
 	u8 bitwidth() const { return m_bitwidth; }
 	u8 bytewidth() const { return m_bytewidth; }
-	bool big_endian() const { return m_big_endian; }
+	bool big_endian() const { return m_endianness == ENDIANNESS_BIG; }
 
 private:
 	running_machine &m_machine;
 	std::string m_name;
 	std::vector<u8> m_buffer;
+	int m_endianness;
 	u8 m_bitwidth;
 	u8 m_bytewidth;
-	bool m_big_endian;
 };
 
 class memory_share
 {
 public:
-	memory_share(std::string name, void *ptr, std::size_t bytes, u8 width, bool big_endian);
+	memory_share(std::string name, void *ptr, u64 bytes, int endianness, u8 bitwidth);
 
 	std::string const &name() const { return m_name; }
 	void *ptr() const { return m_ptr; }
-	std::size_t bytes() const { return m_bytes; }
+	u64 bytes() const { return m_bytes; }
+	int endianness() const { return m_endianness; }
 	u8 bitwidth() const { return m_bitwidth; }
-	bool big_endian() const { return m_big_endian; }
+	u8 bytewidth() const { return m_bytewidth; }
+	bool big_endian() const { return m_endianness == ENDIANNESS_BIG; }
+
+	// empty when the share matches, else the first difference
+	std::string compare(u8 width, u64 bytes, int endianness) const;
 
 private:
 	std::string m_name;
 	void *m_ptr;
-	std::size_t m_bytes;
+	u64 m_bytes;
+	int m_endianness;
 	u8 m_bitwidth;
-	bool m_big_endian;
+	u8 m_bytewidth;
 };
 
 class memory_bank
 {
 public:
-	explicit memory_bank(std::string tag) : m_tag(std::move(tag)) { }
+	memory_bank(device_t &device, std::string tag);
+
+	running_machine &machine() const { return m_machine; }
 	std::string const &tag() const { return m_tag; }
+	std::string const &name() const { return m_name; }
+	int entry() const { return m_curentry; }
+	int entry_count() const { return int(m_entries.size()); }
+
+	// the block the bank shows now; null while no entry is configured
+	void *base() const { return m_entries.empty() ? nullptr : m_entries[m_curentry]; }
+
+	void set_entry(int entrynum);
+	void set_base(void *base);
+	void configure_entry(int entrynum, void *base);
+	void configure_entries(int startentry, int numentries, void *base, offs_t stride);
 
 private:
+	running_machine &m_machine;
+	std::vector<void *> m_entries;
+	s32 m_curentry = 0;
+	std::string m_name;
 	std::string m_tag;
+};
+
+
+//**************************************************************************
+//  MEMORY VIEWS
+//**************************************************************************
+
+// One alternative contents of a view: its own address map, installed into
+// its own copy of the view's roots.
+class memory_view_slot
+{
+public:
+	memory_view_slot(memory_view &view, int slot, int id);
+	~memory_view_slot();
+
+	memory_view &view() const { return m_view; }
+	int slot() const { return m_slot; }
+	int id() const { return m_id; }
+	address_map *map() const { return m_map.get(); }
+
+	// adds an entry to the slot's map
+	address_map_entry &operator()(offs_t start, offs_t end);
+
+	// installs the slot's map into the roots' update copy of this slot
+	void populate_slot(void *context);
+
+private:
+	memory_view &m_view;
+	int m_slot;
+	int m_id;
+	std::unique_ptr<address_map> m_map;
 };
 
 class memory_view
 {
+	friend class memory_view_slot;
+
 public:
 	memory_view(device_t &device, std::string name);
+	~memory_view();
 
-	std::string const &name() const { return m_name; }
+	device_t &owner() const { return m_owner; }
+	std::string const &name() const { return m_view_name; }
+	int slot() const { return m_cur_slot; }
+	int id() const { return m_cur_id; }
+	address_space *space() const { return m_installed_space; }
+	address_space_settings const *space_settings() const { return m_space_settings; }
+	offs_t range_start() const { return m_range_start; }
+	offs_t range_end() const { return m_range_end; }
+	handler_entry *read_root() const { return m_handler_read; }
+	handler_entry *write_root() const { return m_handler_write; }
+	std::string const &population_context() const { return m_population_context; }
+
+	// the slot of that number, made on first use
+	memory_view_slot &operator[](int slot);
+
+	void select_slot(int slot);
+	void select_none();
+	int id_to_slot(int id) const;
+
+	// records the settings and range before installation
+	void set_settings_and_range(address_space_settings const &settings, offs_t start, offs_t end);
+
+	std::pair<handler_entry *, handler_entry *> install_into_space(address_space &space, offs_t start, offs_t end);
+	void populate_entries(std::string context);
 	void register_for_save();
 
 private:
-	device_t &m_device;
-	std::string m_name;
-	int m_cur_slot = -1;
+	device_t &m_owner;
+	std::string m_view_name;
+	std::map<int, int> m_slot_to_id;
+	std::vector<std::unique_ptr<memory_view_slot>> m_slot_entries;
+	address_space_settings const *m_space_settings = nullptr;
+	offs_t m_range_start = 0;
+	offs_t m_range_end = 0;
+	address_space *m_installed_space = nullptr;
+	handler_entry *m_handler_read = nullptr;
+	handler_entry *m_handler_write = nullptr;
 	int m_cur_id = -1;
+	int m_cur_slot = -1;
+	std::string m_population_context;
 };
+
+
+//**************************************************************************
+//  MEMORY MANAGER
+//**************************************************************************
 
 class memory_manager
 {
@@ -83,17 +576,476 @@ public:
 
 	running_machine &machine() const { return m_machine; }
 
-	memory_region *region(std::string const &tag) const;
-	memory_share *share(std::string const &tag) const;
-	memory_bank *bank(std::string const &tag) const;
+	// builds, prepares and populates every space of the machine
+	void initialize_spaces();
+	void allocate_spaces(device_memory_interface &memory);
+	bool initializing() const { return m_initializing; }
 
-	memory_region *region_alloc(std::string name, u32 length, u8 width, bool big_endian);
-	memory_share *share_alloc(std::string name, void *ptr, std::size_t bytes, u8 width, bool big_endian);
-	memory_bank *bank_alloc(std::string tag);
+	// whether the "log" or "oslog" option asks for unmapped accesses to be logged
+	void set_log_unmapped(bool log) { m_log_unmapped = log; }
+
+	void *allocate_memory(device_t &dev, int spacenum, std::string name, u8 width, u64 bytes);
+	void *anonymous_alloc(address_space &space, u64 bytes, u8 width, offs_t start, offs_t end, std::string const &key = std::string());
+
+	memory_bank *bank_alloc(device_t &device, std::string tag);
+	memory_bank *bank_find(std::string const &tag) const;
+	memory_share *share_alloc(device_t &device, std::string name, u8 width, u64 bytes, int endianness);
+	memory_share *share_find(std::string const &name) const;
+	memory_region *region_alloc(std::string name, u32 length, u8 width, int endianness);
+	void region_free(std::string const &name);
+
+	// the lookups the device model uses
+	memory_region *region(std::string const &tag) const;
+	memory_share *share(std::string const &tag) const { return share_find(tag); }
+	memory_bank *bank(std::string const &tag) const { return bank_find(tag); }
+
+	std::unordered_map<std::string, std::unique_ptr<memory_bank>> const &banks() const { return m_banklist; }
+	std::unordered_map<std::string, std::unique_ptr<memory_share>> const &shares() const { return m_sharelist; }
+	std::unordered_map<std::string, std::unique_ptr<memory_region>> const &regions() const { return m_regionlist; }
 
 private:
 	running_machine &m_machine;
-	std::unordered_map<std::string, std::unique_ptr<memory_region>> m_regionlist;
-	std::unordered_map<std::string, std::unique_ptr<memory_share>> m_sharelist;
+	std::vector<std::unique_ptr<u8[]>> m_datablocks;
 	std::unordered_map<std::string, std::unique_ptr<memory_bank>> m_banklist;
+	std::unordered_map<std::string, std::unique_ptr<memory_share>> m_sharelist;
+	std::unordered_map<std::string, std::unique_ptr<memory_region>> m_regionlist;
+	bool m_initializing = false;
+	bool m_log_unmapped = false;
 };
+
+
+//**************************************************************************
+//  ADDRESS SPACES
+//**************************************************************************
+
+// Generates the 24 handler-installation overloads of one operation: six
+// delegate kinds, each for 64, 32, 16 and 8 bits.
+#define VORN_MEMORY_HANDLER_KINDS(MACRO, dir) \
+	MACRO(dir, som, u64) MACRO(dir, som, u32) MACRO(dir, som, u16) MACRO(dir, som, u8) \
+	MACRO(dir, so, u64) MACRO(dir, so, u32) MACRO(dir, so, u16) MACRO(dir, so, u8) \
+	MACRO(dir, om, u64) MACRO(dir, om, u32) MACRO(dir, om, u16) MACRO(dir, om, u8) \
+	MACRO(dir, o, u64) MACRO(dir, o, u32) MACRO(dir, o, u16) MACRO(dir, o, u8) \
+	MACRO(dir, s, u64) MACRO(dir, s, u32) MACRO(dir, s, u16) MACRO(dir, s, u8) \
+	MACRO(dir, p, u64) MACRO(dir, p, u32) MACRO(dir, p, u16) MACRO(dir, p, u8)
+
+#define VORN_DECLARE_INSTALL_HANDLER(dir, kind, T) \
+	virtual void install_##dir##_handler(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, emu::dir##_delegate_##kind<T> handler, u64 unitmask = 0, int cswidth = 0, u16 flags = 0) = 0; \
+	void install_##dir##_handler(offs_t addrstart, offs_t addrend, emu::dir##_delegate_##kind<T> handler, u64 unitmask = 0, int cswidth = 0, u16 flags = 0) \
+	{ install_##dir##_handler(addrstart, addrend, 0, 0, 0, std::move(handler), unitmask, cswidth, flags); }
+
+#define VORN_DECLARE_INSTALL_RW_HANDLER(dir, kind, T) \
+	virtual void install_readwrite_handler(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, emu::read_delegate_##kind<T> rhandler, emu::write_delegate_##kind<T> whandler, u64 unitmask = 0, int cswidth = 0, u16 flags = 0) = 0; \
+	void install_readwrite_handler(offs_t addrstart, offs_t addrend, emu::read_delegate_##kind<T> rhandler, emu::write_delegate_##kind<T> whandler, u64 unitmask = 0, int cswidth = 0, u16 flags = 0) \
+	{ install_readwrite_handler(addrstart, addrend, 0, 0, 0, std::move(rhandler), std::move(whandler), unitmask, cswidth, flags); }
+
+// The installation interface every address space offers.
+class address_space_installer
+{
+public:
+	virtual void install_readwrite_port(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, std::string rtag, std::string wtag) = 0;
+	virtual void install_device_delegate(offs_t addrstart, offs_t addrend, device_t &device, address_map_delegate &map, u64 unitmask = 0, int cswidth = 0, u16 flags = 0) = 0;
+
+	virtual memory_passthrough_handler install_read_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u64> tap, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_read_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u32> tap, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_read_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u16> tap, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_read_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u8> tap, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_write_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u64> tap, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_write_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u32> tap, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_write_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u16> tap, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_write_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u8> tap, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_readwrite_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u64> tapr, tap_function<u64> tapw, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_readwrite_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u32> tapr, tap_function<u32> tapw, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_readwrite_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u16> tapr, tap_function<u16> tapw, memory_passthrough_handler *mph = nullptr);
+	virtual memory_passthrough_handler install_readwrite_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<u8> tapr, tap_function<u8> tapw, memory_passthrough_handler *mph = nullptr);
+
+	virtual void install_view(offs_t addrstart, offs_t addrend, offs_t addrmirror, memory_view &view) = 0;
+
+	VORN_MEMORY_HANDLER_KINDS(VORN_DECLARE_INSTALL_HANDLER, read)
+	VORN_MEMORY_HANDLER_KINDS(VORN_DECLARE_INSTALL_HANDLER, write)
+	VORN_MEMORY_HANDLER_KINDS(VORN_DECLARE_INSTALL_RW_HANDLER, rw)
+
+	virtual void unmap_generic(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, read_or_write readorwrite, bool quiet) = 0;
+	virtual void install_ram_generic(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, read_or_write readorwrite, void *baseptr) = 0;
+	virtual void install_bank_generic(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, memory_bank *rbank, memory_bank *wbank) = 0;
+
+	// shorthands
+	void install_rom(offs_t addrstart, offs_t addrend, void *baseptr, offs_t addrmirror = 0, u16 flags = 0) { install_ram_generic(addrstart, addrend, addrmirror, flags, READ, baseptr); }
+	void install_writeonly(offs_t addrstart, offs_t addrend, void *baseptr, offs_t addrmirror = 0, u16 flags = 0) { install_ram_generic(addrstart, addrend, addrmirror, flags, WRITE, baseptr); }
+	void install_ram(offs_t addrstart, offs_t addrend, void *baseptr, offs_t addrmirror = 0, u16 flags = 0) { install_ram_generic(addrstart, addrend, addrmirror, flags, READWRITE, baseptr); }
+	void unmap_read(offs_t addrstart, offs_t addrend, offs_t addrmirror = 0, u16 flags = 0) { unmap_generic(addrstart, addrend, addrmirror, flags, READ, false); }
+	void unmap_write(offs_t addrstart, offs_t addrend, offs_t addrmirror = 0, u16 flags = 0) { unmap_generic(addrstart, addrend, addrmirror, flags, WRITE, false); }
+	void unmap_readwrite(offs_t addrstart, offs_t addrend, offs_t addrmirror = 0, u16 flags = 0) { unmap_generic(addrstart, addrend, addrmirror, flags, READWRITE, false); }
+	void nop_read(offs_t addrstart, offs_t addrend, offs_t addrmirror = 0, u16 flags = 0) { unmap_generic(addrstart, addrend, addrmirror, flags, READ, true); }
+	void nop_write(offs_t addrstart, offs_t addrend, offs_t addrmirror = 0, u16 flags = 0) { unmap_generic(addrstart, addrend, addrmirror, flags, WRITE, true); }
+	void nop_readwrite(offs_t addrstart, offs_t addrend, offs_t addrmirror = 0, u16 flags = 0) { unmap_generic(addrstart, addrend, addrmirror, flags, READWRITE, true); }
+	void install_read_bank(offs_t addrstart, offs_t addrend, memory_bank *bank, offs_t addrmirror = 0, u16 flags = 0) { install_bank_generic(addrstart, addrend, addrmirror, flags, bank, nullptr); }
+	void install_write_bank(offs_t addrstart, offs_t addrend, memory_bank *bank, offs_t addrmirror = 0, u16 flags = 0) { install_bank_generic(addrstart, addrend, addrmirror, flags, nullptr, bank); }
+	void install_readwrite_bank(offs_t addrstart, offs_t addrend, memory_bank *bank, offs_t addrmirror = 0, u16 flags = 0) { install_bank_generic(addrstart, addrend, addrmirror, flags, bank, bank); }
+	void install_read_port(offs_t addrstart, offs_t addrend, std::string rtag, offs_t addrmirror = 0, u16 flags = 0) { install_readwrite_port(addrstart, addrend, addrmirror, flags, std::move(rtag), std::string()); }
+	void install_write_port(offs_t addrstart, offs_t addrend, std::string wtag, offs_t addrmirror = 0, u16 flags = 0) { install_readwrite_port(addrstart, addrend, addrmirror, flags, std::string(), std::move(wtag)); }
+	void install_view(offs_t addrstart, offs_t addrend, memory_view &view) { install_view(addrstart, addrend, 0, view); }
+
+protected:
+	// the wrong-width tap refusals
+	[[noreturn]] void refuse_tap(char const *kind, int tapbits) const;
+	virtual int installer_data_width() const = 0;
+};
+
+#undef VORN_DECLARE_INSTALL_HANDLER
+#undef VORN_DECLARE_INSTALL_RW_HANDLER
+
+template <int Width, int AddrShift, int Endian> class cached_space_accessor;
+template <int Level, int Width, int AddrShift, int Endian> class direct_space_accessor;
+
+// One address space of a device.
+class address_space : public address_space_installer
+{
+	friend class memory_manager;
+	friend class memory_view;
+	friend class memory_view_slot;
+	friend class memory_passthrough_handler;
+	template <int Width, int AddrShift, int Endian> friend class cached_space_accessor;
+
+protected:
+	address_space(memory_manager &manager, device_memory_interface &memory, int spacenum);
+
+public:
+	virtual ~address_space();
+
+	// configuration
+	address_space_settings const &space_config() const { return m_config; }
+	memory_manager &manager() const { return m_manager; }
+	device_t &device() const { return m_device; }
+	running_machine &machine() const;
+	char const *name() const { return m_name; }
+	int spacenum() const { return m_spacenum; }
+	address_map *map() const { return m_map.get(); }
+	int data_width() const { return m_config.data_width(); }
+	int addr_width() const { return m_config.addr_width(); }
+	int logaddr_width() const { return m_config.logaddr_width(); }
+	int addr_shift() const { return m_config.addr_shift(); }
+	int endianness() const { return m_config.endianness(); }
+	bool is_octal() const { return m_config.is_octal(); }
+	offs_t addrmask() const { return m_addrmask; }
+	offs_t logaddrmask() const { return m_logaddrmask; }
+	u8 addrchars() const { return m_addrchars; }
+	u8 logaddrchars() const { return m_logaddrchars; }
+	u64 unmap() const { return m_unmap; }
+	void set_unmap(u64 value) { m_unmap = value; }
+	bool log_unmap() const { return m_log_unmap; }
+	void set_log_unmap(bool log) { m_log_unmap = log; }
+
+	// bytes of a range of addresses, in 64 bits
+	u64 address_to_byte(offs_t address) const { return m_config.addr2byte(address); }
+
+	// change notification
+	util::notifier_subscription add_change_notifier(delegate<void (read_or_write)> &&n);
+	void invalidate_caches(read_or_write mode);
+	unsigned change_notifier_count() const { return m_notifiers.live_count(); }
+
+	// range checks (messages begin with the installing operation's name)
+	void validate_range(char const *name, offs_t addrstart, offs_t addrend) const;
+	void validate_range_mirror(char const *name, offs_t addrstart, offs_t addrend, offs_t addrmirror, offs_t &nstart, offs_t &nend, offs_t &nmask, offs_t &nmirror) const;
+	void validate_range_full(char const *name, int handlerbits, offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, u64 unitmask, int cswidth,
+			offs_t &nstart, offs_t &nend, offs_t &nmask, offs_t &nmirror, u64 &nunitmask, int &ncswidth) const;
+
+	// maps
+	void prepare_map();
+	void prepare_map_memory(address_map &map, bool allow_alloc);
+	void apply_address_map(address_map *map = nullptr);
+	void apply_map_entry(address_map_entry &entry, read_or_write readorwrite);
+
+	// passthrough owners
+	std::shared_ptr<emu::detail::memory_passthrough_handler_impl> make_passthrough_owner(memory_passthrough_handler *mph);
+
+	// inspection and bookkeeping
+	virtual void check_reference_counts() const = 0;
+	virtual unsigned reference_count_errors() const = 0;
+	virtual void detach_passthroughs(std::unordered_set<handler_entry *> const &handlers) = 0;
+	virtual std::string handler_name_at(read_or_write readorwrite, offs_t address) const = 0;
+	virtual std::pair<std::vector<memory_entry>, std::vector<memory_entry>> dump_maps() const = 0;
+	virtual void *read_pointer(offs_t address) const = 0;
+	virtual void *write_pointer(offs_t address) const = 0;
+
+	// typed accessors
+	virtual u8 read_8(offs_t address) = 0;
+	virtual u16 read_16_masked(offs_t address, u16 mask) = 0;
+	virtual u16 read_16(offs_t address) = 0;
+	virtual u16 read_16_unaligned_masked(offs_t address, u16 mask) = 0;
+	virtual u16 read_16_unaligned(offs_t address) = 0;
+	virtual u32 read_32_masked(offs_t address, u32 mask) = 0;
+	virtual u32 read_32(offs_t address) = 0;
+	virtual u32 read_32_unaligned_masked(offs_t address, u32 mask) = 0;
+	virtual u32 read_32_unaligned(offs_t address) = 0;
+	virtual u64 read_64_masked(offs_t address, u64 mask) = 0;
+	virtual u64 read_64(offs_t address) = 0;
+	virtual u64 read_64_unaligned_masked(offs_t address, u64 mask) = 0;
+	virtual u64 read_64_unaligned(offs_t address) = 0;
+	virtual void write_8(offs_t address, u8 data) = 0;
+	virtual void write_16_masked(offs_t address, u16 data, u16 mask) = 0;
+	virtual void write_16(offs_t address, u16 data) = 0;
+	virtual void write_16_unaligned_masked(offs_t address, u16 data, u16 mask) = 0;
+	virtual void write_16_unaligned(offs_t address, u16 data) = 0;
+	virtual void write_32_masked(offs_t address, u32 data, u32 mask) = 0;
+	virtual void write_32(offs_t address, u32 data) = 0;
+	virtual void write_32_unaligned_masked(offs_t address, u32 data, u32 mask) = 0;
+	virtual void write_32_unaligned(offs_t address, u32 data) = 0;
+	virtual void write_64_masked(offs_t address, u64 data, u64 mask) = 0;
+	virtual void write_64(offs_t address, u64 data) = 0;
+	virtual void write_64_unaligned_masked(offs_t address, u64 data, u64 mask) = 0;
+	virtual void write_64_unaligned(offs_t address, u64 data) = 0;
+
+	// the roots and the top-level arrays (as untyped handler pointers)
+	virtual std::pair<handler_entry *, handler_entry *> root_handlers() const = 0;
+	virtual std::pair<void const *, void const *> dispatch_tables() const = 0;
+
+	// accessor objects for processor cores
+	template <int Width, int AddrShift, int Endian> void cache(cached_space_accessor<Width, AddrShift, Endian> &accessor);
+	template <int Level, int Width, int AddrShift, int Endian> void specific(direct_space_accessor<Level, Width, AddrShift, Endian> &accessor);
+
+	// the fallback handlers
+	handler_entry *unmapped_read_handler() const { return m_unmap_r; }
+	handler_entry *unmapped_write_handler() const { return m_unmap_w; }
+	handler_entry *nop_read_handler() const { return m_nop_r; }
+	handler_entry *nop_write_handler() const { return m_nop_w; }
+
+	// while a view slot is populated, installations go to the slot's copy of the view's roots
+	virtual void set_install_target(handler_entry *rroot, handler_entry *wroot) = 0;
+
+protected:
+	int installer_data_width() const override { return data_width(); }
+	void check_cache_settings(int width, int shift, int endian) const;
+	void check_specific_settings(int level, int width, int shift, int endian) const;
+
+	address_space_settings const &m_config;
+	memory_manager &m_manager;
+	offs_t m_addrmask;
+	offs_t m_logaddrmask;
+	u8 m_addrchars;
+	u8 m_logaddrchars;
+	device_t &m_device;
+	std::unique_ptr<address_map> m_map;
+	u64 m_unmap = 0;
+	int m_spacenum;
+	bool m_log_unmap = true;
+	char const *m_name;
+	handler_entry *m_unmap_r = nullptr;
+	handler_entry *m_unmap_w = nullptr;
+	handler_entry *m_nop_r = nullptr;
+	handler_entry *m_nop_w = nullptr;
+	std::vector<std::shared_ptr<emu::detail::memory_passthrough_handler_impl>> m_mphs;
+	util::notifier<read_or_write> m_notifiers;
+	u32 m_in_notification = 0;
+	std::vector<memory_view *> m_installed_views;
+};
+
+
+//**************************************************************************
+//  ACCESSOR OBJECTS
+//**************************************************************************
+
+// Remembers the handler serving the window around the last address read, and
+// forgets it when the space tells of a change.
+template <int Width, int AddrShift, int Endian>
+class cached_space_accessor
+{
+	friend class address_space;
+
+public:
+	using uX = emu::detail::handler_entry_size_t<Width>;
+	using read_type = handler_entry_read<Width, AddrShift>;
+	using write_type = handler_entry_write<Width, AddrShift>;
+	static constexpr u32 NATIVE_MASK = read_type::NATIVE_MASK;
+
+	cached_space_accessor() = default;
+	cached_space_accessor(cached_space_accessor const &) = delete;
+
+	address_space &space() const { return *m_space; }
+	offs_t read_start() const { return m_addrstart_r; }
+	offs_t read_end() const { return m_addrend_r; }
+	offs_t write_start() const { return m_addrstart_w; }
+	offs_t write_end() const { return m_addrend_w; }
+	bool subscribed() const { return m_subscription.active(); }
+
+	// hot path: one mask, two compares and one call inside the window
+	uX read_native(offs_t address, uX mask = ~uX(0))
+	{
+		address &= m_addrmask;
+		if (address < m_addrstart_r || address > m_addrend_r) [[unlikely]]
+			m_root_read->lookup(address, m_addrstart_r, m_addrend_r, m_cache_r);
+		return m_cache_r->read_data(address, mask);
+	}
+
+	void write_native(offs_t address, uX data, uX mask = ~uX(0))
+	{
+		address &= m_addrmask;
+		if (address < m_addrstart_w || address > m_addrend_w) [[unlikely]]
+			m_root_write->lookup(address, m_addrstart_w, m_addrend_w, m_cache_w);
+		m_cache_w->write_data(address, data, mask);
+	}
+
+	// bytes, with the lane chosen by the space's byte order
+	u8 read_byte(offs_t address)
+	{
+		if constexpr (Width == 0)
+			return read_native(address);
+		else
+		{
+			u32 const sh = lane_shift(address);
+			return u8(read_native(address & ~NATIVE_MASK, uX(0xff) << sh) >> sh);
+		}
+	}
+
+	void write_byte(offs_t address, u8 data)
+	{
+		if constexpr (Width == 0)
+			write_native(address, data);
+		else
+		{
+			u32 const sh = lane_shift(address);
+			write_native(address & ~NATIVE_MASK, uX(data) << sh, uX(0xff) << sh);
+		}
+	}
+
+	void space_changed(read_or_write kind)
+	{
+		if (kind & READ)
+		{
+			m_addrstart_r = 1;
+			m_addrend_r = 0;
+			m_cache_r = nullptr;
+		}
+		if (kind & WRITE)
+		{
+			m_addrstart_w = 1;
+			m_addrend_w = 0;
+			m_cache_w = nullptr;
+		}
+	}
+
+private:
+	static u32 lane_shift(offs_t address)
+	{
+		constexpr int BYTESHIFT = AddrShift;
+		offs_t const byteaddr = (BYTESHIFT >= 0) ? (address >> BYTESHIFT) : (address << -BYTESHIFT);
+		u32 const lane = byteaddr & ((1 << Width) - 1);
+		return 8 * ((Endian == ENDIANNESS_LITTLE) ? lane : ((1 << Width) - 1 - lane));
+	}
+
+	void attach_to_space(address_space &space, std::pair<handler_entry *, handler_entry *> roots)
+	{
+		m_space = &space;
+		m_addrmask = space.addrmask();
+		util::notifier_subscription subscription = space.add_change_notifier(
+				delegate<void (read_or_write)>([this] (read_or_write kind) { space_changed(kind); }, "cached_space_accessor::space_changed"));
+		m_subscription = std::move(subscription);
+		m_root_read = static_cast<read_type *>(roots.first);
+		m_root_write = static_cast<write_type *>(roots.second);
+		space_changed(READWRITE);
+	}
+
+	address_space *m_space = nullptr;
+	offs_t m_addrmask = 0;
+	offs_t m_addrstart_r = 1;
+	offs_t m_addrend_r = 0;
+	offs_t m_addrstart_w = 1;
+	offs_t m_addrend_w = 0;
+	read_type *m_cache_r = nullptr;
+	write_type *m_cache_w = nullptr;
+	read_type *m_root_read = nullptr;
+	write_type *m_root_write = nullptr;
+	util::notifier_subscription m_subscription;
+};
+
+// Indexes the space's top-level dispatch arrays on every access.
+template <int Level, int Width, int AddrShift, int Endian>
+class direct_space_accessor
+{
+	friend class address_space;
+
+public:
+	using uX = emu::detail::handler_entry_size_t<Width>;
+	using read_type = handler_entry_read<Width, AddrShift>;
+	using write_type = handler_entry_write<Width, AddrShift>;
+	static constexpr u32 NATIVE_MASK = read_type::NATIVE_MASK;
+	static constexpr int INDEX_SHIFT = (Level == 0) ? emu::detail::unit_shift(Width, AddrShift) : 14;
+
+	address_space &space() const { return *m_space; }
+
+	// hot path: one mask, one shift, one load and one call
+	uX read_native(offs_t address, uX mask = ~uX(0)) const
+	{
+		address &= m_addrmask;
+		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, mask);
+	}
+
+	void write_native(offs_t address, uX data, uX mask = ~uX(0)) const
+	{
+		address &= m_addrmask;
+		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, mask);
+	}
+
+	u8 read_byte(offs_t address) const
+	{
+		if constexpr (Width == 0)
+			return read_native(address);
+		else
+		{
+			u32 const sh = lane_shift(address);
+			return u8(read_native(address & ~NATIVE_MASK, uX(0xff) << sh) >> sh);
+		}
+	}
+
+	void write_byte(offs_t address, u8 data) const
+	{
+		if constexpr (Width == 0)
+			write_native(address, data);
+		else
+		{
+			u32 const sh = lane_shift(address);
+			write_native(address & ~NATIVE_MASK, uX(data) << sh, uX(0xff) << sh);
+		}
+	}
+
+private:
+	static u32 lane_shift(offs_t address)
+	{
+		offs_t const byteaddr = (AddrShift >= 0) ? (address >> AddrShift) : (address << -AddrShift);
+		u32 const lane = byteaddr & ((1 << Width) - 1);
+		return 8 * ((Endian == ENDIANNESS_LITTLE) ? lane : ((1 << Width) - 1 - lane));
+	}
+
+	address_space *m_space = nullptr;
+	offs_t m_addrmask = 0;
+	read_type *const *m_dispatch_read = nullptr;
+	write_type *const *m_dispatch_write = nullptr;
+};
+
+template <int Width, int AddrShift, int Endian>
+void address_space::cache(cached_space_accessor<Width, AddrShift, Endian> &accessor)
+{
+	check_cache_settings(8 << Width, AddrShift, Endian);
+	accessor.attach_to_space(*this, root_handlers());
+}
+
+template <int Level, int Width, int AddrShift, int Endian>
+void address_space::specific(direct_space_accessor<Level, Width, AddrShift, Endian> &accessor)
+{
+	check_specific_settings(Level, 8 << Width, AddrShift, Endian);
+	accessor.m_space = this;
+	accessor.m_addrmask = addrmask();
+	auto const tables = dispatch_tables();
+	accessor.m_dispatch_read = static_cast<handler_entry_read<Width, AddrShift> *const *>(tables.first);
+	accessor.m_dispatch_write = static_cast<handler_entry_write<Width, AddrShift> *const *>(tables.second);
+}
+
+// the handler bases are instantiated once per (width, shift) pair, in the
+// emumem_inst_*.cpp files
+#define VORN_EXTERN_MEMORY_PAIR(W, S) \
+	extern template class handler_entry_read<W, S>; \
+	extern template class handler_entry_write<W, S>;
+VORN_EXTERN_MEMORY_PAIR(0, 1) VORN_EXTERN_MEMORY_PAIR(0, 0)
+VORN_EXTERN_MEMORY_PAIR(1, 3) VORN_EXTERN_MEMORY_PAIR(1, 0) VORN_EXTERN_MEMORY_PAIR(1, -1)
+VORN_EXTERN_MEMORY_PAIR(2, 3) VORN_EXTERN_MEMORY_PAIR(2, 0) VORN_EXTERN_MEMORY_PAIR(2, -1) VORN_EXTERN_MEMORY_PAIR(2, -2)
+VORN_EXTERN_MEMORY_PAIR(3, 0) VORN_EXTERN_MEMORY_PAIR(3, -1) VORN_EXTERN_MEMORY_PAIR(3, -2) VORN_EXTERN_MEMORY_PAIR(3, -3)
+#undef VORN_EXTERN_MEMORY_PAIR

@@ -1,0 +1,797 @@
+// The concrete address spaces: one class per dispatch level, data width,
+// address shift and byte order.  Their behaviour is written once here and
+// instantiated per (width, shift) pair in the emumem_inst_*.cpp files.
+#pragma once
+
+#include "emumem_hedp.h"
+
+#include "addrmap.h"
+#include "dimemory.h"
+#include "machine.h"
+#include "osdcore.h"
+
+#include <bit>
+
+namespace emu::detail {
+
+// the root levels of a space or a view, by bit count
+template <int Width, int AddrShift>
+handler_entry_read<Width, AddrShift> *make_read_level(address_space *space, int bits, handler_entry::range const &r)
+{
+	switch (bits)
+	{
+#define VORN_LEVEL_CASE(B) case B: return new handler_entry_read_dispatch<B, Width, AddrShift>(space, r, nullptr);
+	VORN_LEVEL_CASE(0) VORN_LEVEL_CASE(1) VORN_LEVEL_CASE(2) VORN_LEVEL_CASE(3) VORN_LEVEL_CASE(4) VORN_LEVEL_CASE(5) VORN_LEVEL_CASE(6) VORN_LEVEL_CASE(7)
+	VORN_LEVEL_CASE(8) VORN_LEVEL_CASE(9) VORN_LEVEL_CASE(10) VORN_LEVEL_CASE(11) VORN_LEVEL_CASE(12) VORN_LEVEL_CASE(13) VORN_LEVEL_CASE(14) VORN_LEVEL_CASE(15)
+	VORN_LEVEL_CASE(16) VORN_LEVEL_CASE(17) VORN_LEVEL_CASE(18) VORN_LEVEL_CASE(19) VORN_LEVEL_CASE(20) VORN_LEVEL_CASE(21) VORN_LEVEL_CASE(22) VORN_LEVEL_CASE(23)
+	VORN_LEVEL_CASE(24) VORN_LEVEL_CASE(25) VORN_LEVEL_CASE(26) VORN_LEVEL_CASE(27) VORN_LEVEL_CASE(28) VORN_LEVEL_CASE(29) VORN_LEVEL_CASE(30) VORN_LEVEL_CASE(31)
+	VORN_LEVEL_CASE(32)
+#undef VORN_LEVEL_CASE
+	default: throw emu_fatalerror("Unhandled address bus width %d\n", bits);
+	}
+}
+
+template <int Width, int AddrShift>
+handler_entry_write<Width, AddrShift> *make_write_level(address_space *space, int bits, handler_entry::range const &r)
+{
+	switch (bits)
+	{
+#define VORN_LEVEL_CASE(B) case B: return new handler_entry_write_dispatch<B, Width, AddrShift>(space, r, nullptr);
+	VORN_LEVEL_CASE(0) VORN_LEVEL_CASE(1) VORN_LEVEL_CASE(2) VORN_LEVEL_CASE(3) VORN_LEVEL_CASE(4) VORN_LEVEL_CASE(5) VORN_LEVEL_CASE(6) VORN_LEVEL_CASE(7)
+	VORN_LEVEL_CASE(8) VORN_LEVEL_CASE(9) VORN_LEVEL_CASE(10) VORN_LEVEL_CASE(11) VORN_LEVEL_CASE(12) VORN_LEVEL_CASE(13) VORN_LEVEL_CASE(14) VORN_LEVEL_CASE(15)
+	VORN_LEVEL_CASE(16) VORN_LEVEL_CASE(17) VORN_LEVEL_CASE(18) VORN_LEVEL_CASE(19) VORN_LEVEL_CASE(20) VORN_LEVEL_CASE(21) VORN_LEVEL_CASE(22) VORN_LEVEL_CASE(23)
+	VORN_LEVEL_CASE(24) VORN_LEVEL_CASE(25) VORN_LEVEL_CASE(26) VORN_LEVEL_CASE(27) VORN_LEVEL_CASE(28) VORN_LEVEL_CASE(29) VORN_LEVEL_CASE(30) VORN_LEVEL_CASE(31)
+	VORN_LEVEL_CASE(32)
+#undef VORN_LEVEL_CASE
+	default: throw emu_fatalerror("Unhandled address bus width %d\n", bits);
+	}
+}
+
+template <int Width, int AddrShift>
+std::pair<handler_entry *, handler_entry *> make_view_roots(address_space &space, memory_view &view, int bits)
+{
+	std::unique_ptr<handler_entry, void (*)(handler_entry *)> r(nullptr, [] (handler_entry *h) { h->release_reference(); });
+	switch (bits)
+	{
+#define VORN_VIEW_CASE(B) case B: \
+		r.reset(new handler_entry_read_dispatch<B, Width, AddrShift>(&space, view)); \
+		return { r.release(), new handler_entry_write_dispatch<B, Width, AddrShift>(&space, view) };
+	VORN_VIEW_CASE(0) VORN_VIEW_CASE(1) VORN_VIEW_CASE(2) VORN_VIEW_CASE(3) VORN_VIEW_CASE(4) VORN_VIEW_CASE(5) VORN_VIEW_CASE(6) VORN_VIEW_CASE(7)
+	VORN_VIEW_CASE(8) VORN_VIEW_CASE(9) VORN_VIEW_CASE(10) VORN_VIEW_CASE(11) VORN_VIEW_CASE(12) VORN_VIEW_CASE(13) VORN_VIEW_CASE(14) VORN_VIEW_CASE(15)
+	VORN_VIEW_CASE(16) VORN_VIEW_CASE(17) VORN_VIEW_CASE(18) VORN_VIEW_CASE(19) VORN_VIEW_CASE(20) VORN_VIEW_CASE(21) VORN_VIEW_CASE(22) VORN_VIEW_CASE(23)
+	VORN_VIEW_CASE(24) VORN_VIEW_CASE(25) VORN_VIEW_CASE(26) VORN_VIEW_CASE(27) VORN_VIEW_CASE(28) VORN_VIEW_CASE(29) VORN_VIEW_CASE(30) VORN_VIEW_CASE(31)
+	VORN_VIEW_CASE(32)
+#undef VORN_VIEW_CASE
+	default: throw emu_fatalerror("Unhandled address bus width %d\n", bits);
+	}
+}
+
+// The split rule: one request of T at any address becomes the native
+// accesses that serve it, merged in the space's byte order.  NativeRead is
+// called with (unit address, native mask) and NativeWrite with (unit
+// address, native data, native mask); units whose mask is empty are skipped.
+template <int Width, int AddrShift, int Endian, typename T, bool Aligned, typename NativeRead>
+T split_read(NativeRead &&rop, offs_t address, T mask)
+{
+	using uX = handler_entry_size_t<Width>;
+	constexpr int N = 8 << Width;
+	constexpr int A = 8 * sizeof(T);
+	constexpr offs_t NATIVE_MASK = (offs_t(1) << unit_shift(Width, AddrShift)) - 1;
+	constexpr offs_t STEP = NATIVE_MASK + 1;
+	constexpr bool LE = Endian == ENDIANNESS_LITTLE;
+	auto const shl = [] (u64 v, int s) -> u64 { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v << s) : (v >> -s); };
+	auto const shr = [] (u64 v, int s) -> u64 { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v >> s) : (v << -s); };
+	auto const nat = [] (u64 v) -> uX { return uX(v); };
+
+	offs_t const byteaddr = (AddrShift >= 0) ? (address >> AddrShift) : (address << -AddrShift);
+	int const b = 8 * int(byteaddr & (N / 8 - 1));
+	offs_t const x = address & ~NATIVE_MASK;
+
+	if constexpr (A == N)
+	{
+		if (Aligned || !(address & NATIVE_MASK))
+			return T(rop(x, uX(mask)));
+	}
+	if constexpr (A < N)
+	{
+		int const bp = Aligned ? 8 * int(byteaddr & (N / 8 - A / 8)) : b;
+		if (Aligned || bp + A <= N)
+		{
+			int const k = LE ? bp : (N - A - bp);
+			return T(shr(rop(x, nat(shl(mask, k))), k));
+		}
+	}
+	if constexpr (A <= N)
+	{
+		if constexpr (LE)
+		{
+			u64 result = 0;
+			uX const m1 = nat(shl(mask, b));
+			if (m1)
+				result = shr(rop(x, m1), b);
+			uX const m2 = nat(shr(mask, N - b));
+			if (b && m2)
+				result |= shl(rop(x + STEP, m2), N - b);
+			return T(result);
+		}
+		else
+		{
+			int const j = N - A;
+			u64 const mp = shl(mask, j);
+			u64 r = 0;
+			uX const m1 = nat(shr(mp, b));
+			if (m1)
+				r = nat(shl(rop(x, m1), b));
+			uX const m2 = nat(shl(mp, N - b));
+			if (b && m2)
+				r |= shr(rop(x + STEP, m2), N - b);
+			return T(shr(r, j));
+		}
+	}
+	else
+	{
+		constexpr int K = A / N - 1;
+		offs_t ux = x;
+		u64 result = 0;
+		if constexpr (LE)
+		{
+			uX const m1 = nat(shl(mask, b));
+			if (m1)
+				result = shr(rop(ux, m1), b);
+			int c = N - b;
+			for (int i = 0; i != K; ++i)
+			{
+				ux += STEP;
+				uX const mi = nat(shr(mask, c));
+				if (mi)
+					result |= shl(rop(ux, mi), c);
+				c += N;
+			}
+			if (!Aligned && c < A)
+			{
+				uX const ml = nat(shr(mask, c));
+				if (ml)
+					result |= shl(rop(ux + STEP, ml), c);
+			}
+		}
+		else
+		{
+			int c = A - (N - b);
+			uX const m1 = nat(shr(mask, c));
+			if (m1)
+				result = shl(rop(ux, m1), c);
+			for (int i = 0; i != K; ++i)
+			{
+				c -= N;
+				ux += STEP;
+				uX const mi = nat(shr(mask, c));
+				if (mi)
+					result |= shl(rop(ux, mi), c);
+			}
+			if (!Aligned && c != 0)
+			{
+				int const d = N - c;
+				uX const ml = nat(shl(mask, d));
+				if (ml)
+					result |= shr(rop(ux + STEP, ml), d);
+			}
+		}
+		return T(result);
+	}
+}
+
+template <int Width, int AddrShift, int Endian, typename T, bool Aligned, typename NativeWrite>
+void split_write(NativeWrite &&wop, offs_t address, T data, T mask)
+{
+	using uX = handler_entry_size_t<Width>;
+	constexpr int N = 8 << Width;
+	constexpr int A = 8 * sizeof(T);
+	constexpr offs_t NATIVE_MASK = (offs_t(1) << unit_shift(Width, AddrShift)) - 1;
+	constexpr offs_t STEP = NATIVE_MASK + 1;
+	constexpr bool LE = Endian == ENDIANNESS_LITTLE;
+	auto const shl = [] (u64 v, int s) -> u64 { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v << s) : (v >> -s); };
+	auto const shr = [] (u64 v, int s) -> u64 { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v >> s) : (v << -s); };
+	auto const nat = [] (u64 v) -> uX { return uX(v); };
+
+	offs_t const byteaddr = (AddrShift >= 0) ? (address >> AddrShift) : (address << -AddrShift);
+	int const b = 8 * int(byteaddr & (N / 8 - 1));
+	offs_t const x = address & ~NATIVE_MASK;
+
+	if constexpr (A == N)
+	{
+		if (Aligned || !(address & NATIVE_MASK))
+		{
+			wop(x, uX(data), uX(mask));
+			return;
+		}
+	}
+	if constexpr (A < N)
+	{
+		int const bp = Aligned ? 8 * int(byteaddr & (N / 8 - A / 8)) : b;
+		if (Aligned || bp + A <= N)
+		{
+			int const k = LE ? bp : (N - A - bp);
+			wop(x, nat(shl(data, k)), nat(shl(mask, k)));
+			return;
+		}
+	}
+	if constexpr (A <= N)
+	{
+		if constexpr (LE)
+		{
+			uX const m1 = nat(shl(mask, b));
+			if (m1)
+				wop(x, nat(shl(data, b)), m1);
+			uX const m2 = nat(shr(mask, N - b));
+			if (b && m2)
+				wop(x + STEP, nat(shr(data, N - b)), m2);
+		}
+		else
+		{
+			int const j = N - A;
+			u64 const mp = shl(mask, j);
+			u64 const dp = shl(data, j);
+			uX const m1 = nat(shr(mp, b));
+			if (m1)
+				wop(x, nat(shr(dp, b)), m1);
+			uX const m2 = nat(shl(mp, N - b));
+			if (b && m2)
+				wop(x + STEP, nat(shl(dp, N - b)), m2);
+		}
+	}
+	else
+	{
+		constexpr int K = A / N - 1;
+		offs_t ux = x;
+		if constexpr (LE)
+		{
+			uX const m1 = nat(shl(mask, b));
+			if (m1)
+				wop(ux, nat(shl(data, b)), m1);
+			int c = N - b;
+			for (int i = 0; i != K; ++i)
+			{
+				ux += STEP;
+				uX const mi = nat(shr(mask, c));
+				if (mi)
+					wop(ux, nat(shr(data, c)), mi);
+				c += N;
+			}
+			if (!Aligned && c < A)
+			{
+				uX const ml = nat(shr(mask, c));
+				if (ml)
+					wop(ux + STEP, nat(shr(data, c)), ml);
+			}
+		}
+		else
+		{
+			int c = A - (N - b);
+			uX const m1 = nat(shr(mask, c));
+			if (m1)
+				wop(ux, nat(shr(data, c)), m1);
+			for (int i = 0; i != K; ++i)
+			{
+				c -= N;
+				ux += STEP;
+				uX const mi = nat(shr(mask, c));
+				if (mi)
+					wop(ux, nat(shr(data, c)), mi);
+			}
+			if (!Aligned && c != 0)
+			{
+				int const d = N - c;
+				uX const ml = nat(shl(mask, d));
+				if (ml)
+					wop(ux + STEP, nat(shl(data, d)), ml);
+			}
+		}
+	}
+}
+
+} // namespace emu::detail
+
+
+#define VORN_DEFINE_INSTALL_HANDLER(dir, kind, T) \
+	void install_##dir##_handler(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, emu::dir##_delegate_##kind<T> handler, u64 unitmask, int cswidth, u16 flags) override \
+	{ install_##dir##_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, handler, unitmask, cswidth, flags); }
+
+#define VORN_DEFINE_INSTALL_RW_HANDLER(dir, kind, T) \
+	void install_readwrite_handler(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, emu::read_delegate_##kind<T> rhandler, emu::write_delegate_##kind<T> whandler, u64 unitmask, int cswidth, u16 flags) override \
+	{ install_readwrite_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, rhandler, whandler, unitmask, cswidth, flags); }
+
+template <int Level, int Width, int AddrShift, int Endian>
+class address_space_specific : public address_space
+{
+public:
+	using uX = emu::detail::handler_entry_size_t<Width>;
+	using read_type = handler_entry_read<Width, AddrShift>;
+	using write_type = handler_entry_write<Width, AddrShift>;
+	static constexpr u32 NATIVE_MASK = read_type::NATIVE_MASK;
+	static constexpr int INDEX_SHIFT = (Level == 0) ? emu::detail::unit_shift(Width, AddrShift) : 14;
+
+	address_space_specific(memory_manager &manager, device_memory_interface &memory, int spacenum, int address_width)
+		: address_space(manager, memory, spacenum)
+	{
+		m_unmap_r = new handler_entry_read_unmapped<Width, AddrShift>(this, handler_entry::F_UNMAP);
+		m_unmap_w = new handler_entry_write_unmapped<Width, AddrShift>(this, handler_entry::F_UNMAP);
+		m_nop_r = new handler_entry_read_nop<Width, AddrShift>(this, 0);
+		m_nop_w = new handler_entry_write_nop<Width, AddrShift>(this, 0);
+
+		if (address_width < 1 || address_width > 32)
+			throw emu_fatalerror("Unhandled address bus width %d\n", address_width);
+		handler_entry::range const r{ 0, offs_t((u64(1) << address_width) - 1) };
+		int const bits = std::max(address_width, Width);
+		m_root_read = emu::detail::make_read_level<Width, AddrShift>(this, bits, r);
+		try
+		{
+			m_root_write = emu::detail::make_write_level<Width, AddrShift>(this, bits, r);
+		}
+		catch (...)
+		{
+			m_root_read->release_reference();
+			m_root_read = nullptr;
+			throw;
+		}
+		m_dispatch_read = m_root_read->get_dispatch();
+		m_dispatch_write = m_root_write->get_dispatch();
+		m_target_read = m_root_read;
+		m_target_write = m_root_write;
+	}
+
+	~address_space_specific()
+	{
+		if (m_root_read)
+			m_root_read->release_reference();
+		if (m_root_write)
+			m_root_write->release_reference();
+	}
+
+	using address_space::install_read_handler;
+	using address_space::install_write_handler;
+	using address_space::install_readwrite_handler;
+	using address_space::install_read_tap;
+	using address_space::install_write_tap;
+	using address_space::install_readwrite_tap;
+	using address_space::install_view;
+
+	// hot path: one mask, one shift, one load and one call
+	uX read_native(offs_t offset, uX mask)
+	{
+		offset &= m_addrmask;
+		return m_dispatch_read[offset >> INDEX_SHIFT]->read_data(offset, mask);
+	}
+	void write_native(offs_t offset, uX data, uX mask)
+	{
+		offset &= m_addrmask;
+		m_dispatch_write[offset >> INDEX_SHIFT]->write_data(offset, data, mask);
+	}
+
+	template <typename T, bool Aligned> T read_generic(offs_t address, T mask)
+	{
+		return emu::detail::split_read<Width, AddrShift, Endian, T, Aligned>([this] (offs_t a, uX m) { return read_native(a, m); }, address, mask);
+	}
+	template <typename T, bool Aligned> void write_generic(offs_t address, T data, T mask)
+	{
+		emu::detail::split_write<Width, AddrShift, Endian, T, Aligned>([this] (offs_t a, uX d, uX m) { write_native(a, d, m); }, address, data, mask);
+	}
+
+	u8 read_8(offs_t address) override { return read_generic<u8, true>(address, 0xff); }
+	u16 read_16_masked(offs_t address, u16 mask) override { return read_generic<u16, true>(address, mask); }
+	u16 read_16(offs_t address) override { return read_generic<u16, true>(address, 0xffff); }
+	u16 read_16_unaligned_masked(offs_t address, u16 mask) override { return read_generic<u16, false>(address, mask); }
+	u16 read_16_unaligned(offs_t address) override { return read_generic<u16, false>(address, 0xffff); }
+	u32 read_32_masked(offs_t address, u32 mask) override { return read_generic<u32, true>(address, mask); }
+	u32 read_32(offs_t address) override { return read_generic<u32, true>(address, 0xffffffff); }
+	u32 read_32_unaligned_masked(offs_t address, u32 mask) override { return read_generic<u32, false>(address, mask); }
+	u32 read_32_unaligned(offs_t address) override { return read_generic<u32, false>(address, 0xffffffff); }
+	u64 read_64_masked(offs_t address, u64 mask) override { return read_generic<u64, true>(address, mask); }
+	u64 read_64(offs_t address) override { return read_generic<u64, true>(address, ~u64(0)); }
+	u64 read_64_unaligned_masked(offs_t address, u64 mask) override { return read_generic<u64, false>(address, mask); }
+	u64 read_64_unaligned(offs_t address) override { return read_generic<u64, false>(address, ~u64(0)); }
+	void write_8(offs_t address, u8 data) override { write_generic<u8, true>(address, data, 0xff); }
+	void write_16_masked(offs_t address, u16 data, u16 mask) override { write_generic<u16, true>(address, data, mask); }
+	void write_16(offs_t address, u16 data) override { write_generic<u16, true>(address, data, 0xffff); }
+	void write_16_unaligned_masked(offs_t address, u16 data, u16 mask) override { write_generic<u16, false>(address, data, mask); }
+	void write_16_unaligned(offs_t address, u16 data) override { write_generic<u16, false>(address, data, 0xffff); }
+	void write_32_masked(offs_t address, u32 data, u32 mask) override { write_generic<u32, true>(address, data, mask); }
+	void write_32(offs_t address, u32 data) override { write_generic<u32, true>(address, data, 0xffffffff); }
+	void write_32_unaligned_masked(offs_t address, u32 data, u32 mask) override { write_generic<u32, false>(address, data, mask); }
+	void write_32_unaligned(offs_t address, u32 data) override { write_generic<u32, false>(address, data, 0xffffffff); }
+	void write_64_masked(offs_t address, u64 data, u64 mask) override { write_generic<u64, true>(address, data, mask); }
+	void write_64(offs_t address, u64 data) override { write_generic<u64, true>(address, data, ~u64(0)); }
+	void write_64_unaligned_masked(offs_t address, u64 data, u64 mask) override { write_generic<u64, false>(address, data, mask); }
+	void write_64_unaligned(offs_t address, u64 data) override { write_generic<u64, false>(address, data, ~u64(0)); }
+
+	std::pair<handler_entry *, handler_entry *> root_handlers() const override { return { m_root_read, m_root_write }; }
+	std::pair<void const *, void const *> dispatch_tables() const override { return { m_dispatch_read, m_dispatch_write }; }
+
+	void set_install_target(handler_entry *rroot, handler_entry *wroot) override
+	{
+		m_target_read = rroot ? static_cast<read_type *>(rroot) : m_root_read;
+		m_target_write = wroot ? static_cast<write_type *>(wroot) : m_root_write;
+	}
+
+	//**********************************************************************
+	//  INSTALLATION
+	//**********************************************************************
+
+	void install_ram_generic(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, read_or_write readorwrite, void *baseptr) override
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror("install_ram_generic", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		if (!baseptr)
+			throw emu_fatalerror("install_ram_generic: In range %x-%x mirror %x, no memory to install.\n", addrstart, addrend, addrmirror);
+		if (readorwrite & READ)
+		{
+			auto *const hand = new handler_entry_read_memory<Width, AddrShift>(this, flags, baseptr);
+			hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+			m_target_read->populate(nstart, nend, nmirror, hand);
+		}
+		if (readorwrite & WRITE)
+		{
+			auto *const hand = new handler_entry_write_memory<Width, AddrShift>(this, flags, baseptr);
+			hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+			m_target_write->populate(nstart, nend, nmirror, hand);
+		}
+		invalidate_caches(readorwrite);
+	}
+
+	void install_bank_generic(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, memory_bank *rbank, memory_bank *wbank) override
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror("install_bank_generic", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		if (rbank)
+		{
+			auto *const hand = new handler_entry_read_memory_bank<Width, AddrShift>(this, flags, *rbank);
+			hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+			m_target_read->populate(nstart, nend, nmirror, hand);
+		}
+		if (wbank)
+		{
+			auto *const hand = new handler_entry_write_memory_bank<Width, AddrShift>(this, flags, *wbank);
+			hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+			m_target_write->populate(nstart, nend, nmirror, hand);
+		}
+		invalidate_caches(read_or_write((rbank ? READ : 0) | (wbank ? WRITE : 0)));
+	}
+
+	void unmap_generic(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, read_or_write readorwrite, bool quiet) override
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror("unmap_generic", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		if (readorwrite & READ)
+		{
+			read_type *hand;
+			if (!flags)
+			{
+				hand = static_cast<read_type *>(quiet ? m_nop_r : m_unmap_r);
+				hand->add_references();
+			}
+			else if (quiet)
+				hand = new handler_entry_read_nop<Width, AddrShift>(this, flags);
+			else
+				hand = new handler_entry_read_unmapped<Width, AddrShift>(this, flags | handler_entry::F_UNMAP);
+			m_target_read->populate(nstart, nend, nmirror, hand);
+		}
+		if (readorwrite & WRITE)
+		{
+			write_type *hand;
+			if (!flags)
+			{
+				hand = static_cast<write_type *>(quiet ? m_nop_w : m_unmap_w);
+				hand->add_references();
+			}
+			else if (quiet)
+				hand = new handler_entry_write_nop<Width, AddrShift>(this, flags);
+			else
+				hand = new handler_entry_write_unmapped<Width, AddrShift>(this, flags | handler_entry::F_UNMAP);
+			m_target_write->populate(nstart, nend, nmirror, hand);
+		}
+		invalidate_caches(readorwrite);
+	}
+
+	void install_readwrite_port(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, std::string rtag, std::string wtag) override
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror("install_readwrite_port", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		ioport_port *rport = nullptr, *wport = nullptr;
+		if (!rtag.empty())
+		{
+			rport = machine().ioport().port(rtag);
+			if (!rport)
+				throw emu_fatalerror("Attempted to map non-existent port '%s' for read in space %s of device '%s'\n", rtag, name(), device().tag());
+		}
+		if (!wtag.empty())
+		{
+			wport = machine().ioport().port(wtag);
+			if (!wport)
+				throw emu_fatalerror("Attempted to map non-existent port '%s' for write in space %s of device '%s'\n", wtag, name(), device().tag());
+		}
+		if (rport)
+			m_target_read->populate(nstart, nend, nmirror, new handler_entry_read_ioport<Width, AddrShift>(this, flags, *rport));
+		if (wport)
+			m_target_write->populate(nstart, nend, nmirror, new handler_entry_write_ioport<Width, AddrShift>(this, flags, *wport));
+		invalidate_caches(read_or_write((rport ? READ : 0) | (wport ? WRITE : 0)));
+	}
+
+	void install_view(offs_t addrstart, offs_t addrend, offs_t addrmirror, memory_view &view) override
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror("install_view", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		auto const roots = view.install_into_space(*this, addrstart, addrend);
+		m_installed_views.push_back(&view);
+		m_target_read->populate(nstart, nend, nmirror, static_cast<read_type *>(roots.first));
+		m_target_write->populate(nstart, nend, nmirror, static_cast<write_type *>(roots.second));
+		view.populate_entries(std::string());
+		invalidate_caches(READWRITE);
+	}
+
+	void install_device_delegate(offs_t addrstart, offs_t addrend, device_t &device, address_map_delegate &delegate, u64 unitmask, int cswidth, u16 flags) override
+	{
+		validate_range("install_device_delegate", addrstart, addrend);
+		address_map map(*this, addrstart, addrend, unitmask, cswidth, flags, device, delegate);
+		map.import_submap(machine(), device, data_width(), endianness(), addr_shift());
+		prepare_map_memory(map, false);
+		apply_address_map(&map);
+	}
+
+	// taps of the bus's own width; other widths are refused by the base
+	memory_passthrough_handler install_read_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<uX> tap, memory_passthrough_handler *mph) override
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror("install_read_tap", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		auto const impl = make_passthrough_owner(mph);
+		auto *const hand = new handler_entry_read_tap<Width, AddrShift>(this, *impl, std::move(name), std::move(tap));
+		handler_entry_hold const release(*hand);
+		hand->release_reference();
+		m_target_read->populate_passthrough(nstart, nend, nmirror, hand);
+		invalidate_caches(READ);
+		return memory_passthrough_handler(impl);
+	}
+
+	memory_passthrough_handler install_write_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<uX> tap, memory_passthrough_handler *mph) override
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror("install_write_tap", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		auto const impl = make_passthrough_owner(mph);
+		auto *const hand = new handler_entry_write_tap<Width, AddrShift>(this, *impl, std::move(name), std::move(tap));
+		handler_entry_hold const release(*hand);
+		hand->release_reference();
+		m_target_write->populate_passthrough(nstart, nend, nmirror, hand);
+		invalidate_caches(WRITE);
+		return memory_passthrough_handler(impl);
+	}
+
+	memory_passthrough_handler install_readwrite_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<uX> tapr, tap_function<uX> tapw, memory_passthrough_handler *mph) override
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror("install_readwrite_tap", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		auto const impl = make_passthrough_owner(mph);
+		{
+			auto *const hand = new handler_entry_read_tap<Width, AddrShift>(this, *impl, name, std::move(tapr));
+			handler_entry_hold const release(*hand);
+			hand->release_reference();
+			m_target_read->populate_passthrough(nstart, nend, nmirror, hand);
+		}
+		{
+			auto *const hand = new handler_entry_write_tap<Width, AddrShift>(this, *impl, std::move(name), std::move(tapw));
+			handler_entry_hold const release(*hand);
+			hand->release_reference();
+			m_target_write->populate_passthrough(nstart, nend, nmirror, hand);
+		}
+		invalidate_caches(READWRITE);
+		return memory_passthrough_handler(impl);
+	}
+
+	VORN_MEMORY_HANDLER_KINDS(VORN_DEFINE_INSTALL_HANDLER, read)
+	VORN_MEMORY_HANDLER_KINDS(VORN_DEFINE_INSTALL_HANDLER, write)
+	VORN_MEMORY_HANDLER_KINDS(VORN_DEFINE_INSTALL_RW_HANDLER, rw)
+
+	//**********************************************************************
+	//  INSPECTION
+	//**********************************************************************
+
+	void check_reference_counts() const override
+	{
+		handler_reference_tally tally;
+		fill_tally(tally);
+		tally.check();
+	}
+
+	unsigned reference_count_errors() const override
+	{
+		handler_reference_tally tally;
+		fill_tally(tally);
+		return tally.report();
+	}
+
+	void detach_passthroughs(std::unordered_set<handler_entry *> const &handlers) override
+	{
+		m_root_read->detach(handlers);
+		m_root_write->detach(handlers);
+		invalidate_caches(READWRITE);
+	}
+
+	std::string handler_name_at(read_or_write readorwrite, offs_t address) const override
+	{
+		offs_t start, end;
+		address &= m_addrmask;
+		if (readorwrite == WRITE)
+		{
+			write_type *handler;
+			m_root_write->lookup(address, start, end, handler);
+			return handler->handler_name();
+		}
+		read_type *handler;
+		m_root_read->lookup(address, start, end, handler);
+		return handler->handler_name();
+	}
+
+	std::pair<std::vector<memory_entry>, std::vector<memory_entry>> dump_maps() const override
+	{
+		std::pair<std::vector<memory_entry>, std::vector<memory_entry>> result;
+		m_root_read->dump_map(result.first);
+		m_root_write->dump_map(result.second);
+		return result;
+	}
+
+	void *read_pointer(offs_t address) const override { return m_root_read->direct_pointer(address & m_addrmask); }
+	void *write_pointer(offs_t address) const override { return m_root_write->direct_pointer(address & m_addrmask); }
+
+private:
+	template <typename T> static constexpr int width_code() { return (sizeof(T) == 1) ? 0 : (sizeof(T) == 2) ? 1 : (sizeof(T) == 4) ? 2 : 3; }
+
+	void fill_tally(handler_reference_tally &tally) const
+	{
+		tally.add(m_root_read);
+		tally.add(m_root_write);
+		tally.add(m_unmap_r);
+		tally.add(m_unmap_w);
+		tally.add(m_nop_r);
+		tally.add(m_nop_w);
+		// the views keep one reference on each of their roots
+		for (memory_view const *view : m_installed_views)
+		{
+			tally.add(view->read_root());
+			tally.add(view->write_root());
+		}
+		tally.walk();
+	}
+
+	template <typename D>
+	void bind_delegate(D &delegate, char const *kind, offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, u64 unitmask)
+	{
+		try
+		{
+			delegate.bind_by_tag();
+		}
+		catch (binding_type_exception const &)
+		{
+			osd_print_error("Binding error while installing %s handler %s for range 0x%X-0x%X mask 0x%X mirror 0x%X select 0x%X umask 0x%X\n", kind, delegate.name() ? delegate.name() : "", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+			throw;
+		}
+	}
+
+	template <typename T, typename D>
+	void install_read_handler_impl(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, D &delegate, u64 unitmask, int cswidth, u16 flags, bool bound = false)
+	{
+		constexpr int HW = width_code<T>();
+		if (!bound)
+			bind_delegate(delegate, "read", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+		if constexpr (HW > Width)
+			throw emu_fatalerror("install_read_handler: cannot install a %d-wide handler in a %d-wide bus", 8 << HW, 8 << Width);
+		else
+		{
+			offs_t nstart, nend, nmask, nmirror;
+			u64 nunitmask;
+			int ncswidth;
+			validate_range_full("install_read_handler", 8 << HW, addrstart, addrend, addrmask, addrmirror, addrselect, unitmask, cswidth, nstart, nend, nmask, nmirror, nunitmask, ncswidth);
+			if constexpr (HW == Width)
+			{
+				auto *const hand = new handler_entry_read_delegate<Width, AddrShift, D>(this, flags, delegate);
+				hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+				m_target_read->populate(nstart, nend, nmirror, hand);
+			}
+			else
+			{
+				auto *const hand = new handler_entry_read_delegate<HW, -HW, D>(this, flags, delegate);
+				handler_entry_hold const release(*hand);
+				hand->release_reference();
+				access_unit_descriptor<Width, AddrShift> const desc(HW, Endian, hand, nstart, nend, nmask, uX(nunitmask), ncswidth);
+				hand->set_address_base_and_mask(desc.handler_address_base(), desc.handler_address_mask());
+				m_target_read->populate_mismatched(nstart, nend, nmirror, desc);
+			}
+			invalidate_caches(READ);
+		}
+	}
+
+	template <typename T, typename D>
+	void install_write_handler_impl(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, D &delegate, u64 unitmask, int cswidth, u16 flags, bool bound = false)
+	{
+		constexpr int HW = width_code<T>();
+		if (!bound)
+			bind_delegate(delegate, "write", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+		if constexpr (HW > Width)
+			throw emu_fatalerror("install_write_handler: cannot install a %d-wide handler in a %d-wide bus", 8 << HW, 8 << Width);
+		else
+		{
+			offs_t nstart, nend, nmask, nmirror;
+			u64 nunitmask;
+			int ncswidth;
+			validate_range_full("install_write_handler", 8 << HW, addrstart, addrend, addrmask, addrmirror, addrselect, unitmask, cswidth, nstart, nend, nmask, nmirror, nunitmask, ncswidth);
+			if constexpr (HW == Width)
+			{
+				auto *const hand = new handler_entry_write_delegate<Width, AddrShift, D>(this, flags, delegate);
+				hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+				m_target_write->populate(nstart, nend, nmirror, hand);
+			}
+			else
+			{
+				auto *const hand = new handler_entry_write_delegate<HW, -HW, D>(this, flags, delegate);
+				handler_entry_hold const release(*hand);
+				hand->release_reference();
+				access_unit_descriptor<Width, AddrShift> const desc(HW, Endian, hand, nstart, nend, nmask, uX(nunitmask), ncswidth);
+				hand->set_address_base_and_mask(desc.handler_address_base(), desc.handler_address_mask());
+				m_target_write->populate_mismatched(nstart, nend, nmirror, desc);
+			}
+			invalidate_caches(WRITE);
+		}
+	}
+
+	template <typename T, typename R, typename W>
+	void install_readwrite_handler_impl(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, R &rdelegate, W &wdelegate, u64 unitmask, int cswidth, u16 flags)
+	{
+		// both bind before either is installed
+		bind_delegate(rdelegate, "read", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+		bind_delegate(wdelegate, "write", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+		if constexpr (width_code<T>() > Width)
+			throw emu_fatalerror("install_readwrite_handler: cannot install a %d-wide handler in a %d-wide bus", 8 << width_code<T>(), 8 << Width);
+		else
+		{
+			install_read_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, rdelegate, unitmask, cswidth, flags, true);
+			install_write_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, wdelegate, unitmask, cswidth, flags, true);
+		}
+	}
+
+	read_type *m_root_read = nullptr;
+	write_type *m_root_write = nullptr;
+	read_type *const *m_dispatch_read = nullptr;
+	write_type *const *m_dispatch_write = nullptr;
+	read_type *m_target_read = nullptr;
+	write_type *m_target_write = nullptr;
+};
+
+#undef VORN_DEFINE_INSTALL_HANDLER
+#undef VORN_DEFINE_INSTALL_RW_HANDLER
+
+namespace emu::detail {
+
+template <int Width, int AddrShift>
+address_space *make_address_space(memory_manager &manager, device_memory_interface &memory, int spacenum, int level, int endianness, int addrwidth)
+{
+	if (level == 0)
+	{
+		if (endianness == ENDIANNESS_BIG)
+			return new address_space_specific<0, Width, AddrShift, ENDIANNESS_BIG>(manager, memory, spacenum, addrwidth);
+		return new address_space_specific<0, Width, AddrShift, ENDIANNESS_LITTLE>(manager, memory, spacenum, addrwidth);
+	}
+	if (endianness == ENDIANNESS_BIG)
+		return new address_space_specific<1, Width, AddrShift, ENDIANNESS_BIG>(manager, memory, spacenum, addrwidth);
+	return new address_space_specific<1, Width, AddrShift, ENDIANNESS_LITTLE>(manager, memory, spacenum, addrwidth);
+}
+
+} // namespace emu::detail
+
+// Instantiates everything of one (width, shift) pair.
+#define VORN_INSTANTIATE_MEMORY_PAIR(W, S) \
+	template class handler_entry_read<W, S>; \
+	template class handler_entry_write<W, S>; \
+	template class handler_entry_dispatch_core<W, S, false>; \
+	template class handler_entry_dispatch_core<W, S, true>; \
+	template class address_space_specific<0, W, S, ENDIANNESS_LITTLE>; \
+	template class address_space_specific<0, W, S, ENDIANNESS_BIG>; \
+	template class address_space_specific<1, W, S, ENDIANNESS_LITTLE>; \
+	template class address_space_specific<1, W, S, ENDIANNESS_BIG>; \
+	template std::pair<handler_entry *, handler_entry *> emu::detail::make_view_roots<W, S>(address_space &space, memory_view &view, int bits); \
+	template address_space *emu::detail::make_address_space<W, S>(memory_manager &manager, device_memory_interface &memory, int spacenum, int level, int endianness, int addrwidth);

@@ -1,0 +1,1356 @@
+// The handlers that do not dispatch: unmapped and silent, memory and bank,
+// device delegates and ports, taps, and the sub-unit splitters with the
+// descriptor they are built from.  Included by the files that instantiate
+// the memory system, not by devices.
+#pragma once
+
+#include "emumem.h"
+
+#include "device.h"
+#include "emucore.h"
+#include "ioport.h"
+#include "machine.h"
+#include "strformat.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+
+namespace emu::detail {
+
+// the context text of unmapped-access log lines
+std::string memory_log_context(running_machine &machine);
+// whether the debugger has side effects of memory accesses switched off
+bool memory_side_effects_disabled(running_machine &machine);
+
+} // namespace emu::detail
+
+
+//**************************************************************************
+//  BASE DEFAULTS
+//**************************************************************************
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::lookup(offs_t, offs_t &, offs_t &, handler_entry_read *&) const
+{
+	throw emu_fatalerror("lookup called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate_unmirrored(offs_t, offs_t, offs_t, offs_t, handler_entry_read *)
+{
+	throw emu_fatalerror("populate called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, handler_entry_read *)
+{
+	throw emu_fatalerror("populate called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate_mismatched_unmirrored(offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, u8, std::vector<units_replacement> &)
+{
+	throw emu_fatalerror("populate_mismatched called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate_mismatched_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, std::vector<units_replacement> &)
+{
+	throw emu_fatalerror("populate_mismatched called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate_passthrough_unmirrored(offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
+{
+	throw emu_fatalerror("populate_passthrough called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate_passthrough_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
+{
+	throw emu_fatalerror("populate_passthrough called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::detach(std::unordered_set<handler_entry *> const &)
+{
+	throw emu_fatalerror("detach called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+handler_entry_read<Width, AddrShift> *const *handler_entry_read<Width, AddrShift>::get_dispatch() const
+{
+	throw emu_fatalerror("get_dispatch called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::init_handlers(offs_t, offs_t, u32, offs_t, offs_t, handler_entry_read **, handler_entry::range *)
+{
+	throw emu_fatalerror("init_handlers called on non-view class\n");
+}
+
+template <int Width, int AddrShift>
+handler_entry_read<Width, AddrShift> *handler_entry_read<Width, AddrShift>::duplicate()
+{
+	this->add_references();
+	return this;
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate(offs_t start, offs_t end, offs_t mirror, handler_entry_read *handler)
+{
+	start &= ~NATIVE_MASK;
+	end |= NATIVE_MASK;
+	if (mirror)
+		populate_mirrored(start, end, start, end, mirror, handler);
+	else
+		populate_unmirrored(start, end, start, end, handler);
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor)
+{
+	start &= ~NATIVE_MASK;
+	end |= NATIVE_MASK;
+	std::vector<units_replacement> replacements;
+	if (mirror)
+		populate_mismatched_mirrored(start, end, start, end, mirror, descriptor, replacements);
+	else
+		populate_mismatched_unmirrored(start, end, start, end, descriptor, 3, replacements);
+}
+
+template <int Width, int AddrShift>
+void handler_entry_read<Width, AddrShift>::populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler)
+{
+	start &= ~NATIVE_MASK;
+	end |= NATIVE_MASK;
+	std::vector<passthrough_replacement> replacements;
+	if (mirror)
+		populate_passthrough_mirrored(start, end, start, end, mirror, handler, replacements);
+	else
+		populate_passthrough_unmirrored(start, end, start, end, handler, replacements);
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::lookup(offs_t, offs_t &, offs_t &, handler_entry_write *&) const
+{
+	throw emu_fatalerror("lookup called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate_unmirrored(offs_t, offs_t, offs_t, offs_t, handler_entry_write *)
+{
+	throw emu_fatalerror("populate called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, handler_entry_write *)
+{
+	throw emu_fatalerror("populate called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate_mismatched_unmirrored(offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, u8, std::vector<units_replacement> &)
+{
+	throw emu_fatalerror("populate_mismatched called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate_mismatched_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, std::vector<units_replacement> &)
+{
+	throw emu_fatalerror("populate_mismatched called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate_passthrough_unmirrored(offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
+{
+	throw emu_fatalerror("populate_passthrough called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate_passthrough_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
+{
+	throw emu_fatalerror("populate_passthrough called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::detach(std::unordered_set<handler_entry *> const &)
+{
+	throw emu_fatalerror("detach called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+handler_entry_write<Width, AddrShift> *const *handler_entry_write<Width, AddrShift>::get_dispatch() const
+{
+	throw emu_fatalerror("get_dispatch called on non-dispatching class\n");
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::init_handlers(offs_t, offs_t, u32, offs_t, offs_t, handler_entry_write **, handler_entry::range *)
+{
+	throw emu_fatalerror("init_handlers called on non-view class\n");
+}
+
+template <int Width, int AddrShift>
+handler_entry_write<Width, AddrShift> *handler_entry_write<Width, AddrShift>::duplicate()
+{
+	this->add_references();
+	return this;
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate(offs_t start, offs_t end, offs_t mirror, handler_entry_write *handler)
+{
+	start &= ~NATIVE_MASK;
+	end |= NATIVE_MASK;
+	if (mirror)
+		populate_mirrored(start, end, start, end, mirror, handler);
+	else
+		populate_unmirrored(start, end, start, end, handler);
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor)
+{
+	start &= ~NATIVE_MASK;
+	end |= NATIVE_MASK;
+	std::vector<units_replacement> replacements;
+	if (mirror)
+		populate_mismatched_mirrored(start, end, start, end, mirror, descriptor, replacements);
+	else
+		populate_mismatched_unmirrored(start, end, start, end, descriptor, 3, replacements);
+}
+
+template <int Width, int AddrShift>
+void handler_entry_write<Width, AddrShift>::populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler)
+{
+	start &= ~NATIVE_MASK;
+	end |= NATIVE_MASK;
+	std::vector<passthrough_replacement> replacements;
+	if (mirror)
+		populate_passthrough_mirrored(start, end, start, end, mirror, handler, replacements);
+	else
+		populate_passthrough_unmirrored(start, end, start, end, handler, replacements);
+}
+
+
+//**************************************************************************
+//  UNMAPPED AND SILENT
+//**************************************************************************
+
+namespace emu::detail {
+
+// The log line of an unmapped access; out of the access path.
+template <int Width>
+void log_unmapped(address_space const &space, char const *hexform, char const *octform, offs_t offset, handler_entry_size_t<Width> data, handler_entry_size_t<Width> mem_mask, bool write)
+{
+	running_machine &machine = space.device().machine();
+	if (!machine.allow_logging())
+		return;
+	if (memory_side_effects_disabled(machine))
+		return;
+	std::string const context = memory_log_context(machine);
+	int const datachars = 2 << Width;
+	if (write)
+		space.device().logerror(space.is_octal() ? octform : hexform, context, space.name(), int(space.addrchars()), offset, datachars, data, datachars, mem_mask);
+	else
+		space.device().logerror(space.is_octal() ? octform : hexform, context, space.name(), int(space.addrchars()), offset, datachars, mem_mask);
+}
+
+} // namespace emu::detail
+
+template <int Width, int AddrShift>
+class handler_entry_read_nop : public handler_entry_read<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_read<Width, AddrShift>::uX;
+	handler_entry_read_nop(address_space *space, u32 flags) : handler_entry_read<Width, AddrShift>(space, flags) { }
+
+	uX read_data(offs_t, uX) const override { return uX(this->m_space->unmap()); }
+	std::pair<uX, u16> read_data_flags(offs_t, uX) const override { return { uX(this->m_space->unmap()), u16(this->m_flags) }; }
+	std::string handler_name() const override { return "nop"; }
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_nop : public handler_entry_write<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_write<Width, AddrShift>::uX;
+	handler_entry_write_nop(address_space *space, u32 flags) : handler_entry_write<Width, AddrShift>(space, flags) { }
+
+	void write_data(offs_t, uX, uX) const override { }
+	u16 write_data_flags(offs_t, uX, uX) const override { return u16(this->m_flags); }
+	std::string handler_name() const override { return "nop"; }
+};
+
+template <int Width, int AddrShift>
+class handler_entry_read_unmapped : public handler_entry_read<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_read<Width, AddrShift>::uX;
+	handler_entry_read_unmapped(address_space *space, u32 flags) : handler_entry_read<Width, AddrShift>(space, flags) { }
+
+	uX read_data(offs_t offset, uX mem_mask) const override
+	{
+		if (this->m_space->log_unmap()) [[unlikely]]
+			emu::detail::log_unmapped<Width>(*this->m_space, "%s: unmapped %s memory read from %0*X & %0*X\n", "%s: unmapped %s memory read from %0*o & %0*o\n", offset, 0, mem_mask, false);
+		return uX(this->m_space->unmap());
+	}
+	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
+	{
+		return { read_data(offset, mem_mask), u16(this->m_flags) };
+	}
+	u16 flags_lookup(offs_t offset, uX mem_mask) const override
+	{
+		if (this->m_space->log_unmap()) [[unlikely]]
+			emu::detail::log_unmapped<Width>(*this->m_space, "%s: unmapped %s memory read flags lookup from %0*X & %0*X\n", "%s: unmapped %s memory read flags lookup from %0*o & %0*o\n", offset, 0, mem_mask, false);
+		return u16(this->m_flags);
+	}
+	std::string handler_name() const override { return "unmapped"; }
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_unmapped : public handler_entry_write<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_write<Width, AddrShift>::uX;
+	handler_entry_write_unmapped(address_space *space, u32 flags) : handler_entry_write<Width, AddrShift>(space, flags) { }
+
+	void write_data(offs_t offset, uX data, uX mem_mask) const override
+	{
+		if (this->m_space->log_unmap()) [[unlikely]]
+			emu::detail::log_unmapped<Width>(*this->m_space, "%s: unmapped %s memory write to %0*X = %0*X & %0*X\n", "%s: unmapped %s memory write to %0*o = %0*o & %0*o\n", offset, data, mem_mask, true);
+	}
+	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
+	{
+		write_data(offset, data, mem_mask);
+		return u16(this->m_flags);
+	}
+	u16 flags_lookup(offs_t offset, uX mem_mask) const override
+	{
+		if (this->m_space->log_unmap()) [[unlikely]]
+			emu::detail::log_unmapped<Width>(*this->m_space, "%s: unmapped %s write flags lookup from %0*X & %0*X\n", "%s: unmapped %s write flags lookup from %0*o & %0*o\n", offset, 0, mem_mask, false);
+		return u16(this->m_flags);
+	}
+	std::string handler_name() const override { return "unmapped"; }
+};
+
+
+//**************************************************************************
+//  MEMORY AND BANKS
+//**************************************************************************
+
+template <int Width, int AddrShift>
+class handler_entry_read_address : public handler_entry_read<Width, AddrShift>
+{
+public:
+	static constexpr int UNIT_SHIFT = emu::detail::unit_shift(Width, AddrShift);
+	using handler_entry_read<Width, AddrShift>::handler_entry_read;
+
+	void set_address_base_and_mask(offs_t base, offs_t mask) { m_address_base = base; m_address_mask = mask; }
+	offs_t address_base() const { return m_address_base; }
+	offs_t address_mask() const { return m_address_mask; }
+
+protected:
+	offs_t unit_index(offs_t offset) const { return ((offset - m_address_base) & m_address_mask) >> UNIT_SHIFT; }
+
+	offs_t m_address_base = 0;
+	offs_t m_address_mask = 0;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_address : public handler_entry_write<Width, AddrShift>
+{
+public:
+	static constexpr int UNIT_SHIFT = emu::detail::unit_shift(Width, AddrShift);
+	using handler_entry_write<Width, AddrShift>::handler_entry_write;
+
+	void set_address_base_and_mask(offs_t base, offs_t mask) { m_address_base = base; m_address_mask = mask; }
+	offs_t address_base() const { return m_address_base; }
+	offs_t address_mask() const { return m_address_mask; }
+
+protected:
+	offs_t unit_index(offs_t offset) const { return ((offset - m_address_base) & m_address_mask) >> UNIT_SHIFT; }
+
+	offs_t m_address_base = 0;
+	offs_t m_address_mask = 0;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_read_memory : public handler_entry_read_address<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_read<Width, AddrShift>::uX;
+	handler_entry_read_memory(address_space *space, u16 flags, void *base) : handler_entry_read_address<Width, AddrShift>(space, flags), m_base(static_cast<uX *>(base)) { }
+
+	// hot path: a subtraction, a mask, a shift and a load
+	uX read_data(offs_t offset, uX) const override { return m_base[this->unit_index(offset)]; }
+	std::pair<uX, u16> read_data_flags(offs_t offset, uX) const override { return { m_base[this->unit_index(offset)], u16(this->m_flags) }; }
+	void *direct_pointer(offs_t offset) const override { return m_base + this->unit_index(offset); }
+	std::string handler_name() const override { return util::string_format("memory@%x", this->m_address_base); }
+
+private:
+	uX *m_base;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_memory : public handler_entry_write_address<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_write<Width, AddrShift>::uX;
+	handler_entry_write_memory(address_space *space, u16 flags, void *base) : handler_entry_write_address<Width, AddrShift>(space, flags), m_base(static_cast<uX *>(base)) { }
+
+	// hot path: a subtraction, a mask, a shift and a merge
+	void write_data(offs_t offset, uX data, uX mem_mask) const override
+	{
+		uX &unit = m_base[this->unit_index(offset)];
+		if constexpr (Width == 0 && AddrShift == 0)
+			unit = data;
+		else
+			unit = (unit & ~mem_mask) | (data & mem_mask);
+	}
+	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
+	{
+		write_data(offset, data, mem_mask);
+		return u16(this->m_flags);
+	}
+	void *direct_pointer(offs_t offset) const override { return m_base + this->unit_index(offset); }
+	std::string handler_name() const override { return util::string_format("memory@%x", this->m_address_base); }
+
+private:
+	uX *m_base;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_read_memory_bank : public handler_entry_read_address<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_read<Width, AddrShift>::uX;
+	handler_entry_read_memory_bank(address_space *space, u16 flags, memory_bank &bank) : handler_entry_read_address<Width, AddrShift>(space, flags), m_bank(bank) { }
+
+	// a bank without any entry reads as the space's unmap value
+	uX read_data(offs_t offset, uX) const override
+	{
+		uX const *const base = static_cast<uX const *>(m_bank.base());
+		return base ? base[this->unit_index(offset)] : uX(this->m_space->unmap());
+	}
+	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override { return { read_data(offset, mem_mask), u16(this->m_flags) }; }
+	void *direct_pointer(offs_t offset) const override
+	{
+		uX *const base = static_cast<uX *>(m_bank.base());
+		return base ? base + this->unit_index(offset) : nullptr;
+	}
+	std::string handler_name() const override { return m_bank.name(); }
+
+private:
+	memory_bank &m_bank;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_memory_bank : public handler_entry_write_address<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_write<Width, AddrShift>::uX;
+	handler_entry_write_memory_bank(address_space *space, u16 flags, memory_bank &bank) : handler_entry_write_address<Width, AddrShift>(space, flags), m_bank(bank) { }
+
+	// a bank without any entry drops the write
+	void write_data(offs_t offset, uX data, uX mem_mask) const override
+	{
+		uX *const base = static_cast<uX *>(m_bank.base());
+		if (!base)
+			return;
+		uX &unit = base[this->unit_index(offset)];
+		if constexpr (Width == 0 && AddrShift == 0)
+			unit = data;
+		else
+			unit = (unit & ~mem_mask) | (data & mem_mask);
+	}
+	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
+	{
+		write_data(offset, data, mem_mask);
+		return u16(this->m_flags);
+	}
+	void *direct_pointer(offs_t offset) const override
+	{
+		uX *const base = static_cast<uX *>(m_bank.base());
+		return base ? base + this->unit_index(offset) : nullptr;
+	}
+	std::string handler_name() const override { return m_bank.name(); }
+
+private:
+	memory_bank &m_bank;
+};
+
+
+//**************************************************************************
+//  DEVICE DELEGATES AND PORTS
+//**************************************************************************
+
+template <int Width, int AddrShift, typename READ>
+class handler_entry_read_delegate : public handler_entry_read_address<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_read<Width, AddrShift>::uX;
+	handler_entry_read_delegate(address_space *space, u16 flags, READ const &delegate) : handler_entry_read_address<Width, AddrShift>(space, flags), m_delegate(delegate) { }
+
+	// hot path: the offset rule and one call, arguments chosen at build time
+	uX read_data(offs_t offset, uX mem_mask) const override
+	{
+		if constexpr (std::is_invocable_v<READ const &, address_space &, offs_t, uX>)
+			return m_delegate(*this->m_space, this->unit_index(offset), mem_mask);
+		else if constexpr (std::is_invocable_v<READ const &, address_space &, offs_t>)
+			return m_delegate(*this->m_space, this->unit_index(offset));
+		else if constexpr (std::is_invocable_v<READ const &, offs_t, uX>)
+			return m_delegate(this->unit_index(offset), mem_mask);
+		else if constexpr (std::is_invocable_v<READ const &, offs_t>)
+			return m_delegate(this->unit_index(offset));
+		else if constexpr (std::is_invocable_v<READ const &, address_space &>)
+			return m_delegate(*this->m_space);
+		else
+			return m_delegate();
+	}
+	// the flags are read before the device runs: it may remap its own range
+	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
+	{
+		u16 const flags = u16(this->m_flags);
+		return { read_data(offset, mem_mask), flags };
+	}
+	std::string handler_name() const override { return m_delegate.name() ? m_delegate.name() : ""; }
+
+private:
+	READ m_delegate;
+};
+
+template <int Width, int AddrShift, typename WRITE>
+class handler_entry_write_delegate : public handler_entry_write_address<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_write<Width, AddrShift>::uX;
+	handler_entry_write_delegate(address_space *space, u16 flags, WRITE const &delegate) : handler_entry_write_address<Width, AddrShift>(space, flags), m_delegate(delegate) { }
+
+	// hot path: the offset rule and one call, arguments chosen at build time
+	void write_data(offs_t offset, uX data, uX mem_mask) const override
+	{
+		if constexpr (std::is_invocable_v<WRITE const &, address_space &, offs_t, uX, uX>)
+			m_delegate(*this->m_space, this->unit_index(offset), data, mem_mask);
+		else if constexpr (std::is_invocable_v<WRITE const &, address_space &, offs_t, uX>)
+			m_delegate(*this->m_space, this->unit_index(offset), data);
+		else if constexpr (std::is_invocable_v<WRITE const &, offs_t, uX, uX>)
+			m_delegate(this->unit_index(offset), data, mem_mask);
+		else if constexpr (std::is_invocable_v<WRITE const &, offs_t, uX>)
+			m_delegate(this->unit_index(offset), data);
+		else if constexpr (std::is_invocable_v<WRITE const &, address_space &, uX>)
+			m_delegate(*this->m_space, data);
+		else
+			m_delegate(data);
+	}
+	// the flags are read before the device runs: it may remap its own range
+	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
+	{
+		u16 const flags = u16(this->m_flags);
+		write_data(offset, data, mem_mask);
+		return flags;
+	}
+	std::string handler_name() const override { return m_delegate.name() ? m_delegate.name() : ""; }
+
+private:
+	WRITE m_delegate;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_read_ioport : public handler_entry_read<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_read<Width, AddrShift>::uX;
+	handler_entry_read_ioport(address_space *space, u16 flags, ioport_port &port) : handler_entry_read<Width, AddrShift>(space, flags), m_port(port) { }
+
+	uX read_data(offs_t, uX) const override { return uX(m_port.read()); }
+	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
+	{
+		u16 const flags = u16(this->m_flags);
+		return { read_data(offset, mem_mask), flags };
+	}
+	std::string handler_name() const override { return m_port.tag(); }
+
+private:
+	ioport_port &m_port;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_ioport : public handler_entry_write<Width, AddrShift>
+{
+public:
+	using uX = typename handler_entry_write<Width, AddrShift>::uX;
+	handler_entry_write_ioport(address_space *space, u16 flags, ioport_port &port) : handler_entry_write<Width, AddrShift>(space, flags), m_port(port) { }
+
+	void write_data(offs_t, uX data, uX mem_mask) const override { m_port.write(ioport_value(data), ioport_value(mem_mask)); }
+	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
+	{
+		u16 const flags = u16(this->m_flags);
+		write_data(offset, data, mem_mask);
+		return flags;
+	}
+	std::string handler_name() const override { return m_port.tag(); }
+
+private:
+	ioport_port &m_port;
+};
+
+
+//**************************************************************************
+//  PASSTHROUGHS AND TAPS
+//**************************************************************************
+
+template <int Width, int AddrShift>
+class handler_entry_read_passthrough : public handler_entry_read<Width, AddrShift>
+{
+public:
+	using base_type = handler_entry_read<Width, AddrShift>;
+	using uX = typename base_type::uX;
+
+	handler_entry_read_passthrough(address_space *space, emu::detail::memory_passthrough_handler_impl &mph)
+		: base_type(space, handler_entry::F_PASSTHROUGH), m_mph(mph), m_next(nullptr)
+	{
+	}
+	handler_entry_read_passthrough(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next)
+		: base_type(space, handler_entry::F_PASSTHROUGH), m_mph(mph), m_next(next)
+	{
+		next->add_references();
+		mph.add_handler(this);
+	}
+	~handler_entry_read_passthrough()
+	{
+		if (m_next)
+		{
+			m_mph.remove_handler(this);
+			m_next->release_reference();
+		}
+	}
+
+	virtual handler_entry_read_passthrough *clone_with_next(base_type *next) const = 0;
+
+	base_type *next() const { return m_next; }
+	u16 flags_lookup(offs_t offset, uX mem_mask) const override { return m_next->flags_lookup(offset, mem_mask); }
+
+	// takes every passthrough of the set out of the chain behind this one,
+	// stacked ones included
+	void detach(std::unordered_set<handler_entry *> const &handlers) override
+	{
+		while (m_next->is_passthrough() && handlers.find(m_next) != handlers.end())
+		{
+			auto *const np = static_cast<handler_entry_read_passthrough *>(m_next);
+			m_next = np->m_next;
+			m_next->add_references();
+			np->release_reference();
+		}
+		if (m_next->is_passthrough())
+			m_next->detach(handlers);
+	}
+
+	// the reference on the next handler counts like any other
+	void collect_references(handler_reference_tally &tally) const override
+	{
+		if (m_next)
+			tally.add(m_next);
+	}
+
+protected:
+	emu::detail::memory_passthrough_handler_impl &m_mph;
+	base_type *m_next;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_passthrough : public handler_entry_write<Width, AddrShift>
+{
+public:
+	using base_type = handler_entry_write<Width, AddrShift>;
+	using uX = typename base_type::uX;
+
+	handler_entry_write_passthrough(address_space *space, emu::detail::memory_passthrough_handler_impl &mph)
+		: base_type(space, handler_entry::F_PASSTHROUGH), m_mph(mph), m_next(nullptr)
+	{
+	}
+	handler_entry_write_passthrough(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next)
+		: base_type(space, handler_entry::F_PASSTHROUGH), m_mph(mph), m_next(next)
+	{
+		next->add_references();
+		mph.add_handler(this);
+	}
+	~handler_entry_write_passthrough()
+	{
+		if (m_next)
+		{
+			m_mph.remove_handler(this);
+			m_next->release_reference();
+		}
+	}
+
+	virtual handler_entry_write_passthrough *clone_with_next(base_type *next) const = 0;
+
+	base_type *next() const { return m_next; }
+	u16 flags_lookup(offs_t offset, uX mem_mask) const override { return m_next->flags_lookup(offset, mem_mask); }
+
+	// takes every passthrough of the set out of the chain behind this one,
+	// stacked ones included
+	void detach(std::unordered_set<handler_entry *> const &handlers) override
+	{
+		while (m_next->is_passthrough() && handlers.find(m_next) != handlers.end())
+		{
+			auto *const np = static_cast<handler_entry_write_passthrough *>(m_next);
+			m_next = np->m_next;
+			m_next->add_references();
+			np->release_reference();
+		}
+		if (m_next->is_passthrough())
+			m_next->detach(handlers);
+	}
+
+	// the reference on the next handler counts like any other
+	void collect_references(handler_reference_tally &tally) const override
+	{
+		if (m_next)
+			tally.add(m_next);
+	}
+
+protected:
+	emu::detail::memory_passthrough_handler_impl &m_mph;
+	base_type *m_next;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_read_tap : public handler_entry_read_passthrough<Width, AddrShift>
+{
+public:
+	using base_type = handler_entry_read<Width, AddrShift>;
+	using uX = typename base_type::uX;
+
+	handler_entry_read_tap(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, std::string name, tap_function<uX> tap)
+		: handler_entry_read_passthrough<Width, AddrShift>(space, mph), m_name(std::move(name)), m_tap(std::move(tap))
+	{
+	}
+	handler_entry_read_tap(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next, std::string name, tap_function<uX> tap)
+		: handler_entry_read_passthrough<Width, AddrShift>(space, mph, next), m_name(std::move(name)), m_tap(std::move(tap))
+	{
+	}
+
+	uX read_data(offs_t offset, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		uX data = this->m_next->read_data(offset, mem_mask);
+		m_tap(offset, data, mem_mask);
+		return data;
+	}
+	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		auto result = this->m_next->read_data_flags(offset, mem_mask);
+		m_tap(offset, result.first, mem_mask);
+		return result;
+	}
+	std::string handler_name() const override
+	{
+		return '(' + m_name + ") " + (this->m_next ? this->m_next->handler_name() : std::string());
+	}
+	handler_entry_read_tap *clone_with_next(base_type *next) const override
+	{
+		return new handler_entry_read_tap(this->m_space, this->m_mph, next, m_name, m_tap);
+	}
+
+private:
+	std::string m_name;
+	tap_function<uX> m_tap;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_tap : public handler_entry_write_passthrough<Width, AddrShift>
+{
+public:
+	using base_type = handler_entry_write<Width, AddrShift>;
+	using uX = typename base_type::uX;
+
+	handler_entry_write_tap(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, std::string name, tap_function<uX> tap)
+		: handler_entry_write_passthrough<Width, AddrShift>(space, mph), m_name(std::move(name)), m_tap(std::move(tap))
+	{
+	}
+	handler_entry_write_tap(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next, std::string name, tap_function<uX> tap)
+		: handler_entry_write_passthrough<Width, AddrShift>(space, mph, next), m_name(std::move(name)), m_tap(std::move(tap))
+	{
+	}
+
+	void write_data(offs_t offset, uX data, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		m_tap(offset, data, mem_mask);
+		this->m_next->write_data(offset, data, mem_mask);
+	}
+	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		m_tap(offset, data, mem_mask);
+		return this->m_next->write_data_flags(offset, data, mem_mask);
+	}
+	std::string handler_name() const override
+	{
+		return '(' + m_name + ") " + (this->m_next ? this->m_next->handler_name() : std::string());
+	}
+	handler_entry_write_tap *clone_with_next(base_type *next) const override
+	{
+		return new handler_entry_write_tap(this->m_space, this->m_mph, next, m_name, m_tap);
+	}
+
+private:
+	std::string m_name;
+	tap_function<uX> m_tap;
+};
+
+
+//**************************************************************************
+//  ACCESS UNIT DESCRIPTOR
+//**************************************************************************
+
+// How a handler narrower than the bus sits in the bus word: for each kind
+// of bus unit of the range (first, last, both, inside) the lanes it serves,
+// their chip-select groups and the offsets each lane gets.
+template <int Width, int AddrShift>
+class access_unit_descriptor
+{
+public:
+	using uX = emu::detail::handler_entry_size_t<Width>;
+	static constexpr int BUS_BITS = 8 << Width;
+
+	struct sub_unit_entry
+	{
+		uX chip_select_mask;
+		uX lane_mask;
+		s8 offset_shift;
+		u8 lane_shift;
+		u8 ordinal;
+	};
+
+	access_unit_descriptor(u8 handler_width, int endianness, handler_entry *target, offs_t start, offs_t end, offs_t mask, uX unitmask, int cswidth);
+
+	offs_t handler_address_base() const { return m_handler_address_base; }
+	offs_t handler_address_mask() const { return m_handler_address_mask; }
+	handler_entry *target_handler() const { return m_target_handler; }
+	void set_target_handler(handler_entry *target) { m_target_handler = target; }
+	u8 handler_width() const { return m_handler_width; }
+	u8 position_key(int index) const { return m_position_keys[index]; }
+	std::vector<sub_unit_entry> const &entries_for_key(u8 key) const { return m_entry_lists.find(key)->second; }
+
+	// the lane key of a bus-width mask: one bit per non-zero byte
+	static u8 lane_key(uX mask)
+	{
+		u8 key = 0;
+		for (int b = 0; b < (1 << Width); ++b)
+			if ((mask >> (8 * b)) & 0xff)
+				key |= u8(1 << b);
+		return key;
+	}
+
+private:
+	static uX ones(int n) { return (n >= BUS_BITS) ? ~uX(0) : uX((uX(1) << n) - 1); }
+	void generate(u8 key, uX unitmask, uX posmask, int cswidth, int lanebits, int offset_shift, int active);
+
+	std::map<u8, std::vector<sub_unit_entry>> m_entry_lists;
+	offs_t m_handler_address_base;
+	offs_t m_handler_address_mask;
+	handler_entry *m_target_handler;
+	std::array<u8, 4> m_position_keys;
+	u8 m_handler_width;
+	int m_endianness;
+};
+
+template <int Width, int AddrShift>
+access_unit_descriptor<Width, AddrShift>::access_unit_descriptor(u8 handler_width, int endianness, handler_entry *target, offs_t start, offs_t end, offs_t mask, uX unitmask, int cswidth)
+	: m_target_handler(target)
+	, m_handler_width(handler_width)
+	, m_endianness(endianness)
+{
+	int const lanebits = 8 << handler_width;
+	constexpr int ADDR_PER_WORD = 1 << (Width + AddrShift);
+	constexpr int BITS_PER_STEP = 1 << (3 - AddrShift);
+
+	offs_t const ustart = start & ~offs_t(ADDR_PER_WORD - 1);
+	offs_t const uend = end & ~offs_t(ADDR_PER_WORD - 1);
+	int const startbits = int(start - ustart) * BITS_PER_STEP;
+	int const endbits = int(end - uend + 1) * BITS_PER_STEP;
+
+	uX smask, emask;
+	if (endianness == ENDIANNESS_LITTLE)
+	{
+		smask = uX(~ones(startbits));
+		emask = ones(endbits);
+	}
+	else
+	{
+		smask = ones(BUS_BITS - startbits);
+		emask = uX(~ones(BUS_BITS - endbits));
+	}
+
+	uX const posmask[4] = { unitmask, uX(unitmask & smask), uX(unitmask & emask), uX(unitmask & smask & emask) };
+	for (int i = 0; i != 4; ++i)
+		m_position_keys[i] = lane_key(posmask[i]);
+
+	int active = 0;
+	for (int k = 0; k * lanebits < BUS_BITS; ++k)
+		if (unitmask & (ones(lanebits) << (k * lanebits)))
+			++active;
+	if (active != 1 && active != 2 && active != 4 && active != 8)
+		throw emu_fatalerror("Unit mask %0*X for a %d-bit handler has %d active slices, which cannot be served\n", BUS_BITS / 4, u64(unitmask), lanebits, active);
+	int const lg = (active == 1) ? 0 : (active == 2) ? 1 : (active == 4) ? 2 : 3;
+
+	int const offset_shift = Width + AddrShift - lg;
+	if (offset_shift >= 0)
+	{
+		m_handler_address_base = start >> offset_shift;
+		m_handler_address_mask = mask >> offset_shift;
+	}
+	else
+	{
+		m_handler_address_base = start << -offset_shift;
+		m_handler_address_mask = (mask << -offset_shift) | ((offs_t(1) << -offset_shift) - 1);
+	}
+
+	for (int i = 0; i != 4; ++i)
+		if (m_entry_lists.find(m_position_keys[i]) == m_entry_lists.end())
+			generate(m_position_keys[i], unitmask, posmask[i], cswidth, lanebits, offset_shift, active);
+}
+
+template <int Width, int AddrShift>
+void access_unit_descriptor<Width, AddrShift>::generate(u8 key, uX unitmask, uX posmask, int cswidth, int lanebits, int offset_shift, int active)
+{
+	std::vector<sub_unit_entry> &list = m_entry_lists[key];
+	int const csw = cswidth ? cswidth : lanebits;
+	uX const groupmask = ones(csw);
+	uX const laneones = ones(lanebits);
+	int k = 0;
+	for (int p = 0; p < BUS_BITS; p += lanebits)
+	{
+		uX const lanemask = uX(laneones << p);
+		if (posmask & lanemask)
+		{
+			int const groupstart = p - (p % csw);
+			list.push_back(sub_unit_entry{
+					uX(groupmask << groupstart),
+					lanemask,
+					s8(offset_shift),
+					u8(p),
+					u8((m_endianness == ENDIANNESS_BIG) ? (active - 1 - k) : k) });
+		}
+		if (unitmask & lanemask)
+			++k;
+	}
+}
+
+
+//**************************************************************************
+//  SUB-UNIT SPLITTERS
+//**************************************************************************
+
+namespace emu::detail {
+
+template <typename Handler, typename uX>
+struct sub_unit
+{
+	Handler *sub_handler;
+	uX chip_select_mask;
+	uX lane_mask;
+	s8 offset_shift;
+	u8 ordinal;
+	u8 lane_shift;
+	u8 sub_width;
+
+	offs_t sub_offset(offs_t offset) const
+	{
+		return ((offset_shift >= 0) ? (offset >> offset_shift) : (offset << -offset_shift)) + ordinal;
+	}
+};
+
+// the bit range of a mask by whole bytes, high bit first
+template <typename uX>
+std::string units_bit_range(uX mask)
+{
+	constexpr int BITS = 8 * sizeof(uX);
+	int low = -1, high = -1;
+	for (int b = 0; b < BITS; b += 8)
+		if ((mask >> b) & 1)
+		{
+			low = b;
+			break;
+		}
+	for (int b = BITS - 1; b >= 0; b -= 8)
+		if ((mask >> b) & 1)
+		{
+			high = b;
+			break;
+		}
+	if (low < 0 || high < 0)
+		return "???";
+	return util::string_format("%d-%d", high, low);
+}
+
+} // namespace emu::detail
+
+template <int Width, int AddrShift>
+class handler_entry_read_units : public handler_entry_read<Width, AddrShift>
+{
+public:
+	using base_type = handler_entry_read<Width, AddrShift>;
+	using uX = typename base_type::uX;
+	using descriptor = access_unit_descriptor<Width, AddrShift>;
+	using sub_unit = emu::detail::sub_unit<handler_entry, uX>;
+	static constexpr int SLOTS = 1 << Width;
+
+	handler_entry_read_units(descriptor const &desc, u8 key, address_space *space)
+		: base_type(space, handler_entry::F_UNITS)
+	{
+		append_sub_units(desc, desc.entries_for_key(key));
+		sort();
+	}
+
+	handler_entry_read_units(descriptor const &desc, u8 key, handler_entry_read_units const *existing)
+		: base_type(existing->m_space, handler_entry::F_UNITS)
+	{
+		uX newlanes = 0;
+		for (auto const &e : desc.entries_for_key(key))
+			newlanes |= e.lane_mask;
+		for (int i = 0; i != existing->m_count; ++i)
+		{
+			sub_unit const &su = existing->m_subunits[i];
+			if (!(su.lane_mask & newlanes))
+			{
+				m_subunits[m_count++] = su;
+				su.sub_handler->add_references();
+			}
+		}
+		append_sub_units(desc, desc.entries_for_key(key));
+		sort();
+	}
+
+	~handler_entry_read_units()
+	{
+		for (int i = 0; i != m_count; ++i)
+			m_subunits[i].sub_handler->release_reference();
+	}
+
+	int sub_unit_count() const { return m_count; }
+	sub_unit const &sub_units(int index) const { return m_subunits[index]; }
+
+	uX read_data(offs_t offset, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		uX result = m_unmap;
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (mem_mask & su.chip_select_mask)
+				result |= uX(read_sub(su, su.sub_offset(offset), mem_mask >> su.lane_shift)) << su.lane_shift;
+		}
+		return result;
+	}
+
+	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		uX result = m_unmap;
+		u16 flags = 0;
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (mem_mask & su.chip_select_mask)
+			{
+				auto const r = read_sub_flags(su, su.sub_offset(offset), mem_mask >> su.lane_shift);
+				result |= uX(r.first) << su.lane_shift;
+				flags |= r.second;
+			}
+		}
+		return { result, flags };
+	}
+
+	u16 flags_lookup(offs_t offset, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		u16 flags = 0;
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (mem_mask & su.chip_select_mask)
+				flags |= lookup_sub(su, su.sub_offset(offset), mem_mask >> su.lane_shift);
+		}
+		return flags;
+	}
+
+	std::string handler_name() const override
+	{
+		std::string result;
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (!result.empty())
+				result += ' ';
+			result += util::string_format("%s:%s:%d:%d:%d:%s", emu::detail::units_bit_range(su.chip_select_mask), emu::detail::units_bit_range(su.lane_mask),
+					int(su.offset_shift), int(su.ordinal), int(su.lane_shift), su.sub_handler->handler_name());
+		}
+		return result;
+	}
+
+	void collect_references(handler_reference_tally &tally) const override
+	{
+		for (int i = 0; i != m_count; ++i)
+			tally.add(m_subunits[i].sub_handler);
+	}
+
+	base_type *duplicate() override
+	{
+		return new handler_entry_read_units(*this);
+	}
+
+private:
+	handler_entry_read_units(handler_entry_read_units const &src)
+		: base_type(src.m_space, handler_entry::F_UNITS), m_unmap(src.m_unmap), m_count(src.m_count)
+	{
+		for (int i = 0; i != m_count; ++i)
+		{
+			m_subunits[i] = src.m_subunits[i];
+			m_subunits[i].sub_handler = duplicate_sub(m_subunits[i]);
+		}
+	}
+
+	void append_sub_units(descriptor const &desc, std::vector<typename descriptor::sub_unit_entry> const &entries)
+	{
+		desc.target_handler()->add_references(u32(entries.size()));
+		for (auto const &e : entries)
+			m_subunits[m_count++] = sub_unit{ desc.target_handler(), e.chip_select_mask, e.lane_mask, e.offset_shift, e.ordinal, e.lane_shift, desc.handler_width() };
+		m_unmap = uX(this->m_space->unmap());
+		for (int i = 0; i != m_count; ++i)
+			m_unmap &= ~m_subunits[i].lane_mask;
+	}
+
+	void sort()
+	{
+		std::stable_sort(m_subunits.begin(), m_subunits.begin() + m_count, [] (sub_unit const &a, sub_unit const &b) { return a.ordinal < b.ordinal; });
+	}
+
+	// the sub-handlers are of the narrow pairs (w, -w)
+	static u64 read_sub(sub_unit const &su, offs_t offset, uX mask)
+	{
+		switch (su.sub_width)
+		{
+		case 0: return static_cast<handler_entry_read<0, 0> *>(su.sub_handler)->read_data(offset, u8(mask));
+		case 1: return static_cast<handler_entry_read<1, -1> *>(su.sub_handler)->read_data(offset, u16(mask));
+		case 2: return static_cast<handler_entry_read<2, -2> *>(su.sub_handler)->read_data(offset, u32(mask));
+		default: return 0;
+		}
+	}
+	static std::pair<u64, u16> read_sub_flags(sub_unit const &su, offs_t offset, uX mask)
+	{
+		switch (su.sub_width)
+		{
+		case 0: return static_cast<handler_entry_read<0, 0> *>(su.sub_handler)->read_data_flags(offset, u8(mask));
+		case 1: return static_cast<handler_entry_read<1, -1> *>(su.sub_handler)->read_data_flags(offset, u16(mask));
+		case 2: return static_cast<handler_entry_read<2, -2> *>(su.sub_handler)->read_data_flags(offset, u32(mask));
+		default: return { 0, 0 };
+		}
+	}
+	static u16 lookup_sub(sub_unit const &su, offs_t offset, uX mask)
+	{
+		switch (su.sub_width)
+		{
+		case 0: return static_cast<handler_entry_read<0, 0> *>(su.sub_handler)->flags_lookup(offset, u8(mask));
+		case 1: return static_cast<handler_entry_read<1, -1> *>(su.sub_handler)->flags_lookup(offset, u16(mask));
+		case 2: return static_cast<handler_entry_read<2, -2> *>(su.sub_handler)->flags_lookup(offset, u32(mask));
+		default: return 0;
+		}
+	}
+	static handler_entry *duplicate_sub(sub_unit const &su)
+	{
+		switch (su.sub_width)
+		{
+		case 0: return static_cast<handler_entry_read<0, 0> *>(su.sub_handler)->duplicate();
+		case 1: return static_cast<handler_entry_read<1, -1> *>(su.sub_handler)->duplicate();
+		case 2: return static_cast<handler_entry_read<2, -2> *>(su.sub_handler)->duplicate();
+		default: su.sub_handler->add_references(); return su.sub_handler;
+		}
+	}
+
+	std::array<sub_unit, SLOTS> m_subunits{};
+	uX m_unmap = 0;
+	u8 m_count = 0;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_write_units : public handler_entry_write<Width, AddrShift>
+{
+public:
+	using base_type = handler_entry_write<Width, AddrShift>;
+	using uX = typename base_type::uX;
+	using descriptor = access_unit_descriptor<Width, AddrShift>;
+	using sub_unit = emu::detail::sub_unit<handler_entry, uX>;
+	static constexpr int SLOTS = 1 << Width;
+
+	handler_entry_write_units(descriptor const &desc, u8 key, address_space *space)
+		: base_type(space, handler_entry::F_UNITS)
+	{
+		append_sub_units(desc, desc.entries_for_key(key));
+		sort();
+	}
+
+	handler_entry_write_units(descriptor const &desc, u8 key, handler_entry_write_units const *existing)
+		: base_type(existing->m_space, handler_entry::F_UNITS)
+	{
+		uX newlanes = 0;
+		for (auto const &e : desc.entries_for_key(key))
+			newlanes |= e.lane_mask;
+		for (int i = 0; i != existing->m_count; ++i)
+		{
+			sub_unit const &su = existing->m_subunits[i];
+			if (!(su.lane_mask & newlanes))
+			{
+				m_subunits[m_count++] = su;
+				su.sub_handler->add_references();
+			}
+		}
+		append_sub_units(desc, desc.entries_for_key(key));
+		sort();
+	}
+
+	~handler_entry_write_units()
+	{
+		for (int i = 0; i != m_count; ++i)
+			m_subunits[i].sub_handler->release_reference();
+	}
+
+	int sub_unit_count() const { return m_count; }
+	sub_unit const &sub_units(int index) const { return m_subunits[index]; }
+
+	void write_data(offs_t offset, uX data, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (mem_mask & su.chip_select_mask)
+				write_sub(su, su.sub_offset(offset), data >> su.lane_shift, mem_mask >> su.lane_shift);
+		}
+	}
+
+	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		u16 flags = 0;
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (mem_mask & su.chip_select_mask)
+				flags |= write_sub_flags(su, su.sub_offset(offset), data >> su.lane_shift, mem_mask >> su.lane_shift);
+		}
+		return flags;
+	}
+
+	u16 flags_lookup(offs_t offset, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		u16 flags = 0;
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (mem_mask & su.chip_select_mask)
+				flags |= lookup_sub(su, su.sub_offset(offset), mem_mask >> su.lane_shift);
+		}
+		return flags;
+	}
+
+	std::string handler_name() const override
+	{
+		std::string result;
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (!result.empty())
+				result += ' ';
+			result += util::string_format("%s:%s:%d:%d:%d:%s", emu::detail::units_bit_range(su.chip_select_mask), emu::detail::units_bit_range(su.lane_mask),
+					int(su.offset_shift), int(su.ordinal), int(su.lane_shift), su.sub_handler->handler_name());
+		}
+		return result;
+	}
+
+	void collect_references(handler_reference_tally &tally) const override
+	{
+		for (int i = 0; i != m_count; ++i)
+			tally.add(m_subunits[i].sub_handler);
+	}
+
+	base_type *duplicate() override
+	{
+		return new handler_entry_write_units(*this);
+	}
+
+private:
+	handler_entry_write_units(handler_entry_write_units const &src)
+		: base_type(src.m_space, handler_entry::F_UNITS), m_count(src.m_count)
+	{
+		for (int i = 0; i != m_count; ++i)
+		{
+			m_subunits[i] = src.m_subunits[i];
+			m_subunits[i].sub_handler = duplicate_sub(m_subunits[i]);
+		}
+	}
+
+	void append_sub_units(descriptor const &desc, std::vector<typename descriptor::sub_unit_entry> const &entries)
+	{
+		desc.target_handler()->add_references(u32(entries.size()));
+		for (auto const &e : entries)
+			m_subunits[m_count++] = sub_unit{ desc.target_handler(), e.chip_select_mask, e.lane_mask, e.offset_shift, e.ordinal, e.lane_shift, desc.handler_width() };
+	}
+
+	void sort()
+	{
+		std::stable_sort(m_subunits.begin(), m_subunits.begin() + m_count, [] (sub_unit const &a, sub_unit const &b) { return a.ordinal < b.ordinal; });
+	}
+
+	static void write_sub(sub_unit const &su, offs_t offset, uX data, uX mask)
+	{
+		switch (su.sub_width)
+		{
+		case 0: static_cast<handler_entry_write<0, 0> *>(su.sub_handler)->write_data(offset, u8(data), u8(mask)); break;
+		case 1: static_cast<handler_entry_write<1, -1> *>(su.sub_handler)->write_data(offset, u16(data), u16(mask)); break;
+		case 2: static_cast<handler_entry_write<2, -2> *>(su.sub_handler)->write_data(offset, u32(data), u32(mask)); break;
+		default: break;
+		}
+	}
+	static u16 write_sub_flags(sub_unit const &su, offs_t offset, uX data, uX mask)
+	{
+		switch (su.sub_width)
+		{
+		case 0: return static_cast<handler_entry_write<0, 0> *>(su.sub_handler)->write_data_flags(offset, u8(data), u8(mask));
+		case 1: return static_cast<handler_entry_write<1, -1> *>(su.sub_handler)->write_data_flags(offset, u16(data), u16(mask));
+		case 2: return static_cast<handler_entry_write<2, -2> *>(su.sub_handler)->write_data_flags(offset, u32(data), u32(mask));
+		default: return 0;
+		}
+	}
+	static u16 lookup_sub(sub_unit const &su, offs_t offset, uX mask)
+	{
+		switch (su.sub_width)
+		{
+		case 0: return static_cast<handler_entry_write<0, 0> *>(su.sub_handler)->flags_lookup(offset, u8(mask));
+		case 1: return static_cast<handler_entry_write<1, -1> *>(su.sub_handler)->flags_lookup(offset, u16(mask));
+		case 2: return static_cast<handler_entry_write<2, -2> *>(su.sub_handler)->flags_lookup(offset, u32(mask));
+		default: return 0;
+		}
+	}
+	static handler_entry *duplicate_sub(sub_unit const &su)
+	{
+		switch (su.sub_width)
+		{
+		case 0: return static_cast<handler_entry_write<0, 0> *>(su.sub_handler)->duplicate();
+		case 1: return static_cast<handler_entry_write<1, -1> *>(su.sub_handler)->duplicate();
+		case 2: return static_cast<handler_entry_write<2, -2> *>(su.sub_handler)->duplicate();
+		default: su.sub_handler->add_references(); return su.sub_handler;
+		}
+	}
+
+	std::array<sub_unit, SLOTS> m_subunits{};
+	u8 m_count = 0;
+};

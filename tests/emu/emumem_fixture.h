@@ -1,0 +1,129 @@
+// A small machine for the memory system's tests: its root device has a
+// memory interface whose spaces and maps each test chooses.
+#pragma once
+
+#include "addrmap.h"
+#include "dimemory.h"
+#include "driver.h"
+#include "emucore.h"
+#include "emumem.h"
+#include "machine.h"
+#include "mconfig.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace memtest {
+
+struct space_setup
+{
+	int spacenum;
+	address_space_settings config;
+	std::function<void (address_map &)> map;
+};
+
+// the spaces of the next machine built (read while the configuration completes)
+inline std::vector<space_setup> *g_setup = nullptr;
+
+class test_mem_device : public device_t, public device_memory_interface
+{
+public:
+	test_mem_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	space_config_vector memory_space_config() const override
+	{
+		space_config_vector result;
+		if (g_setup)
+			for (space_setup const &s : *g_setup)
+				result.emplace_back(s.spacenum, &s.config);
+		return result;
+	}
+
+	void on_start() override { }
+
+	// device handlers used by the maps
+	u8 reg_read(offs_t offset) { last_read_offset = offset; return u8(0x40 + offset); }
+	void reg_write(offs_t offset, u8 data) { last_write_offset = offset; last_write_data = data; ++writes; }
+
+	offs_t last_read_offset = ~offs_t(0);
+	offs_t last_write_offset = ~offs_t(0);
+	u8 last_write_data = 0;
+	int writes = 0;
+};
+
+DECLARE_DEVICE_TYPE(MEMTEST, test_mem_device)
+DEFINE_DEVICE_TYPE(MEMTEST, test_mem_device, "memtest", "Memory test device")
+
+inline test_mem_device::test_mem_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, MEMTEST, tag, owner, clock)
+	, device_memory_interface(mconfig, *this)
+{
+	if (g_setup)
+		for (space_setup &s : *g_setup)
+			if (s.map)
+				s.config = address_space_settings(s.config.name(), s.config.endianness(), u8(s.config.data_width()), u8(s.config.addr_width()), s8(s.config.addr_shift()),
+						address_map_delegate([fn = s.map] (address_map &map) { fn(map); }, "memtest::map"));
+}
+
+// A machine whose root device is the test device.
+class test_machine
+{
+public:
+	explicit test_machine(std::vector<space_setup> setup)
+		: m_setup(std::move(setup))
+	{
+		g_setup = &m_setup;
+		m_config = std::make_unique<machine_config>(m_driver, *reinterpret_cast<emu_options *>(m_options_storage));
+		m_machine = std::make_unique<running_machine>(*m_config);
+		m_config->root_device().bind_machine(*m_machine);
+		g_setup = nullptr;
+	}
+
+	~test_machine()
+	{
+		// the spaces go before the machine that their manager belongs to
+		m_machine.reset();
+		m_config.reset();
+	}
+
+	running_machine &machine() { return *m_machine; }
+	test_mem_device &device() { return static_cast<test_mem_device &>(m_config->root_device()); }
+	address_space &space(int spacenum = 0) { return device().space(spacenum); }
+	void start() { m_machine->memory().initialize_spaces(); }
+
+	// every space's stored reference counts match what is reachable
+	unsigned reference_errors()
+	{
+		unsigned errors = 0;
+		for (int i = 0; i < device().space_count(); ++i)
+			if (device().has_space(i))
+				errors += device().space(i).reference_count_errors();
+		return errors;
+	}
+
+private:
+	std::vector<space_setup> m_setup;
+	alignas(std::max_align_t) char m_options_storage[64] = { };
+	game_driver m_driver{ MEMTEST, nullptr, "2026", "test", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "memtest" };
+	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<running_machine> m_machine;
+};
+
+// the text of the fatal error a call raises, or empty
+template <typename F>
+std::string fatal_text(F &&f)
+{
+	try
+	{
+		f();
+	}
+	catch (emu_fatalerror const &err)
+	{
+		return err.what();
+	}
+	return std::string();
+}
+
+} // namespace memtest

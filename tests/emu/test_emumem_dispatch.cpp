@@ -1,0 +1,274 @@
+// Installation into the dispatch levels: plain, mirrored, narrower than the
+// bus and taps, with the reference counts and recorded ranges they leave.
+
+#include "emumem_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+using namespace memtest;
+
+namespace {
+
+template <int Width, int AddrShift>
+std::tuple<offs_t, offs_t, handler_entry *> read_lookup(address_space &space, offs_t address)
+{
+	offs_t start, end;
+	handler_entry_read<Width, AddrShift> *handler;
+	static_cast<handler_entry_read<Width, AddrShift> *>(space.root_handlers().first)->lookup(address, start, end, handler);
+	return { start, end, handler };
+}
+
+std::tuple<offs_t, offs_t, handler_entry *> lookup8(address_space &space, offs_t address)
+{
+	return read_lookup<0, 0>(space, address);
+}
+
+test_machine make_machine(u8 datawidth, u8 addrwidth, int endianness = ENDIANNESS_LITTLE, s8 shift = 0)
+{
+	return test_machine({ { AS_PROGRAM, address_space_settings("program", endianness, datawidth, addrwidth, shift), nullptr } });
+}
+
+// the worked example of neighbour trimming on a 256-entry level
+TEST(MemoryDispatch, NeighbourTrimmingOnEightBits)
+{
+	test_machine tm = make_machine(8, 8);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> a(0x100), b(0x100), c(0x100);
+	s.install_rom(0x00, 0xff, a.data());
+	handler_entry *const ha = std::get<2>(lookup8(s, 0));
+	EXPECT_EQ(256u, ha->reference_count());
+
+	s.install_rom(0x40, 0x4f, b.data());
+	handler_entry *const hb = std::get<2>(lookup8(s, 0x40));
+	EXPECT_EQ(240u, ha->reference_count());
+	EXPECT_EQ(16u, hb->reference_count());
+	EXPECT_EQ((std::make_tuple(offs_t(0x00), offs_t(0x3f), ha)), lookup8(s, 0x00));
+	EXPECT_EQ((std::make_tuple(offs_t(0x50), offs_t(0xff), ha)), lookup8(s, 0xff));
+
+	s.install_rom(0x48, 0x4f, c.data());
+	EXPECT_EQ(8u, hb->reference_count());
+	EXPECT_EQ((std::make_tuple(offs_t(0x40), offs_t(0x47), hb)), lookup8(s, 0x44));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+// the worked example of a lower level made on demand in a 16-bit level
+TEST(MemoryDispatch, LowerLevelOnDemand)
+{
+	test_machine tm = make_machine(8, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> a(0xc000, 0xaa), b(0x100, 0xbb);
+	s.install_rom(0x0000, 0xbfff, a.data());
+	handler_entry *const ha = std::get<2>(lookup8(s, 0));
+	EXPECT_EQ(3u, ha->reference_count());
+
+	s.install_rom(0x4100, 0x41ff, b.data());
+	handler_entry *const hb = std::get<2>(lookup8(s, 0x4100));
+	EXPECT_EQ(0x100u, hb->reference_count());
+	EXPECT_EQ(0x3f02u, ha->reference_count());
+	EXPECT_EQ((std::make_tuple(offs_t(0x0000), offs_t(0x3fff), ha)), lookup8(s, 0x1000));
+	EXPECT_EQ((std::make_tuple(offs_t(0x0000), offs_t(0x40ff), ha)), lookup8(s, 0x4000));
+	EXPECT_EQ((std::make_tuple(offs_t(0x4200), offs_t(0xbfff), ha)), lookup8(s, 0x4200));
+	EXPECT_EQ((std::make_tuple(offs_t(0x8000), offs_t(0xbfff), ha)), lookup8(s, 0x8000));
+	EXPECT_EQ(0xbb, s.read_8(0x41ff));
+	EXPECT_EQ(0xaa, s.read_8(0x4200));
+
+	// a whole-block installation drops the lower level and all it held
+	std::vector<u8> h(0x4000, 0xcc);
+	s.install_rom(0x4000, 0x7fff, h.data());
+	EXPECT_EQ(2u, ha->reference_count());
+	EXPECT_EQ(0xcc, s.read_8(0x4100));
+
+	// across three blocks: two lower levels and one whole entry
+	std::vector<u8> g(0x8000, 0xdd);
+	s.install_rom(0x2000, 0x9fff, g.data());
+	handler_entry *const hg = std::get<2>(lookup8(s, 0x2000));
+	EXPECT_EQ(0x4001u, hg->reference_count());
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryDispatch, MirroredInstallation)
+{
+	test_machine tm = make_machine(8, 8);
+	tm.start();
+	address_space &s = tm.space();
+	u8 cell = 0x5c;
+	s.install_ram(0x01, 0x01, &cell, 0x1a);
+	handler_entry *const h = std::get<2>(lookup8(s, 0x01));
+	EXPECT_EQ(8u, h->reference_count());
+	for (offs_t a : { 0x01, 0x03, 0x09, 0x0b, 0x11, 0x13, 0x19, 0x1b })
+		EXPECT_EQ(0x5c, s.read_8(a)) << a;
+	EXPECT_EQ(0, s.read_8(0x05));
+	EXPECT_EQ((std::make_tuple(offs_t(0x09), offs_t(0x09), h)), lookup8(s, 0x09));
+
+	// mirrors on a level above 14 bits: low bits go to a lower level
+	test_machine big = make_machine(8, 16);
+	big.start();
+	std::vector<u8> ram(0x100, 0x33);
+	big.space().install_ram(0x1000, 0x10ff, ram.data(), 0xc200);
+	for (offs_t a : { 0x1000, 0x1200, 0x5000, 0x5200, 0x9000, 0x9200, 0xd000, 0xd2ff })
+		EXPECT_EQ(0x33, big.space().read_8(a)) << a;
+	EXPECT_EQ(0, big.space().read_8(0x1100));
+	EXPECT_EQ(0u, big.reference_errors());
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryDispatch, NarrowHandlersShareUnits)
+{
+	test_machine tm = make_machine(16, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<offs_t> lo_offsets, hi_offsets;
+	s.install_read_handler(0x0000, 0x00ff, emu::read_delegate_o<u8>([&] (offs_t o) { lo_offsets.push_back(o); return u8(0x10 + o); }, "lo"), 0x00ff);
+	s.install_read_handler(0x0000, 0x00ff, emu::read_delegate_o<u8>([&] (offs_t o) { hi_offsets.push_back(o); return u8(0x80 + o); }, "hi"), 0xff00);
+
+	// one splitter per bus unit with both bytes, low lane first
+	EXPECT_EQ(0x8111, s.read_16(0x0002));
+	EXPECT_EQ(std::vector<offs_t>{ 1 }, lo_offsets);
+	EXPECT_EQ(std::vector<offs_t>{ 1 }, hi_offsets);
+	EXPECT_EQ(0x12, s.read_8(0x0004));
+	EXPECT_EQ(0x82, s.read_8(0x0005));
+	EXPECT_EQ("7-0:7-0:1:0:0:lo 15-8:15-8:1:0:8:hi", s.handler_name_at(READ, 0x10));
+
+	// replacing one lane keeps the other
+	s.install_read_handler(0x0000, 0x00ff, emu::read_delegate_o<u8>([] (offs_t o) { return u8(0xe0); }, "new"), 0xff00);
+	EXPECT_EQ(0xe012, s.read_16(0x0004));
+	EXPECT_EQ(0u, tm.reference_errors());
+
+	// a full-width handler over the range drops the splitters
+	std::vector<u16> ram(0x80, 0x1234);
+	s.install_ram(0x0000, 0x00ff, ram.data());
+	EXPECT_EQ(0x1234, s.read_16(0x0010));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryDispatch, NarrowHandlerWithPartialFirstUnitOnABigLevel)
+{
+	test_machine tm = make_machine(16, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<offs_t> offsets;
+	s.install_write_handler(0x4001, 0x7fff, emu::write_delegate_o<u8>([&] (offs_t o, u8 d) { offsets.push_back(o); }, "w"));
+	s.install_read_handler(0x4001, 0x7fff, emu::read_delegate_o<u8>([] (offs_t o) { return u8(o); }, "r"));
+
+	// the first unit serves its high byte only, the others both
+	s.write_8(0x4000, 1);
+	EXPECT_TRUE(offsets.empty());
+	s.write_8(0x4001, 1);
+	s.write_8(0x4002, 1);
+	EXPECT_EQ((std::vector<offs_t>{ 0, 1 }), offsets);
+	EXPECT_EQ(0x0201, s.read_16(0x4002));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryDispatch, RefusedInstallationsChangeNothing)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr },
+			{ 1, address_space_settings("data", ENDIANNESS_LITTLE, 32, 16, 0), nullptr } });
+	tm.start();
+	EXPECT_EQ("install_read_handler: cannot install a 16-wide handler in a 8-wide bus",
+			fatal_text([&] { tm.space().install_read_handler(0, 0xff, emu::read_delegate_o<u16>([] (offs_t) { return u16(0); }, "w")); }));
+	EXPECT_EQ("Trying to install a 16-bits wide bus read tap in a 8-bits wide bus\n",
+			fatal_text([&] { tm.space().install_read_tap(0, 0xff, 0, "t", tap_function<u16>([] (offs_t, u16 &, u16) { })); }));
+	EXPECT_EQ("Tryingw to install a 32-bits wide bus read/write tap in a 8-bits wide bus\n",
+			fatal_text([&] { tm.space().install_readwrite_tap(0, 0xff, 0, "t", tap_function<u32>(), tap_function<u32>()); }));
+
+	// three active byte lanes cannot be served
+	EXPECT_EQ("Unit mask 00FFFFFF for a 8-bit handler has 3 active slices, which cannot be served\n",
+			fatal_text([&] { tm.space(1).install_read_handler(0, 0xff, emu::read_delegate_o<u8>([] (offs_t) { return u8(1); }, "n"), 0x00ffffff); }));
+	EXPECT_EQ("unmapped", tm.space(1).handler_name_at(READ, 0));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryTaps, ReadAndWriteTaps)
+{
+	test_machine tm = make_machine(8, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x8000);
+	s.install_ram(0x0000, 0x7fff, ram.data());
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	s.cache(cache);
+	EXPECT_EQ(0, cache.read_byte(0x1000));
+
+	std::vector<offs_t> seen;
+	memory_passthrough_handler const rtap = s.install_read_tap(0x1000, 0x10ff, 0, "watch", tap_function<u8>([&] (offs_t a, u8 &d, u8) { seen.push_back(a); d ^= 0xff; }));
+	memory_passthrough_handler wtap = s.install_write_tap(0x1000, 0x1fff, 0, "poke", tap_function<u8>([] (offs_t, u8 &d, u8) { d += 1; }));
+	EXPECT_EQ("(watch) memory@0", s.handler_name_at(READ, 0x1000));
+
+	// the cached window no longer reaches past the tap
+	EXPECT_EQ(0xff, cache.read_byte(0x1000));
+	EXPECT_EQ(0x1000u, cache.read_start());
+	EXPECT_EQ(0x10ffu, cache.read_end());
+	EXPECT_EQ(0, cache.read_byte(0x0fff));
+	EXPECT_EQ(0x0fffu, cache.read_end());
+
+	s.write_8(0x1100, 0x41);
+	EXPECT_EQ(0x42, ram[0x1100]);
+	EXPECT_EQ(0u, tm.reference_errors());
+
+	// removing the write tap leaves the read tap alone
+	wtap.remove();
+	EXPECT_FALSE(wtap.active());
+	s.write_8(0x1100, 0x41);
+	EXPECT_EQ(0x41, ram[0x1100]);
+	EXPECT_EQ(0xff, s.read_8(0x1001));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryTaps, StackedTapsOfOneOwnerAllGo)
+{
+	test_machine tm = make_machine(8, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x10000, 0x10);
+	s.install_ram(0x0000, 0xffff, ram.data());
+	int calls = 0;
+	memory_passthrough_handler owner = s.install_read_tap(0x2000, 0x2fff, 0, "a", tap_function<u8>([&] (offs_t, u8 &, u8) { ++calls; }));
+	s.install_read_tap(0x2000, 0x2fff, 0, "b", tap_function<u8>([&] (offs_t, u8 &, u8) { ++calls; }), &owner);
+	s.install_read_tap(0x2800, 0x28ff, 0x8000, "c", tap_function<u8>([&] (offs_t, u8 &, u8) { ++calls; }), &owner);
+	s.read_8(0x2800);
+	EXPECT_EQ(3, calls);
+	s.read_8(0xa800);
+	EXPECT_EQ(4, calls);
+	EXPECT_EQ(0u, tm.reference_errors());
+
+	owner.remove();
+	calls = 0;
+	s.read_8(0x2800);
+	s.read_8(0xa800);
+	EXPECT_EQ(0, calls);
+	EXPECT_EQ("memory@0", s.handler_name_at(READ, 0x2800));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryTaps, TapsInViewSlotsAreRemovedToo)
+{
+	std::unique_ptr<memory_view> view;
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), [&view] (address_map &map)
+		{
+			map(0x0000, 0xffff).ram();
+			map(0x8000, 0x8fff).view(*view);
+			(*view)[3](0x8000, 0x8fff).ram();
+		} } });
+	view = std::make_unique<memory_view>(tm.device(), "v");
+	tm.start();
+	address_space &s = tm.space();
+	int calls = 0;
+	memory_passthrough_handler owner = s.install_read_tap(0x8000, 0x80ff, 0, "t", tap_function<u8>([&] (offs_t, u8 &, u8) { ++calls; }));
+	s.read_8(0x8000);
+	view->select_slot(3);
+	s.read_8(0x8000);
+	EXPECT_EQ(2, calls);
+	owner.remove();
+	s.read_8(0x8000);
+	view->select_none();
+	s.read_8(0x8000);
+	EXPECT_EQ(2, calls);
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+} // anonymous namespace

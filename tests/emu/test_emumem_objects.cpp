@@ -1,0 +1,248 @@
+// Memory objects, range checks, allocation of spaces and accessor binding.
+
+#include "emumem_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace memtest;
+
+namespace {
+
+TEST(MemoryObjects, BankEntrySelection)
+{
+	test_machine tm({});
+	memory_bank *const bank = tm.machine().memory().bank_alloc(tm.device(), ":bank");
+	EXPECT_EQ("Bank ':bank'", bank->name());
+
+	// no entries: -1 changes nothing, and the bank has no base
+	bank->set_entry(-1);
+	EXPECT_EQ(0, bank->entry());
+	EXPECT_EQ(nullptr, bank->base());
+
+	u8 block[4];
+	bank->configure_entry(0, block);
+	bank->configure_entry(2, block + 2);
+	EXPECT_EQ("memory_bank::set_entry called for bank ':bank' with invalid bank entry 1", fatal_text([&] { bank->set_entry(1); }));
+	EXPECT_EQ("memory_bank::set_entry called for bank ':bank' with out-of-range entry 3", fatal_text([&] { bank->set_entry(3); }));
+	EXPECT_EQ("memory_bank::set_entry called for bank ':bank' with out-of-range entry -1", fatal_text([&] { bank->set_entry(-1); }));
+	bank->set_entry(2);
+	EXPECT_EQ(2, bank->entry());
+	EXPECT_EQ(block + 2, bank->base());
+
+	EXPECT_EQ("bank_alloc called with duplicate bank name \":bank\"\n", fatal_text([&] { tm.machine().memory().bank_alloc(tm.device(), ":bank"); }));
+}
+
+TEST(MemoryObjects, ShareComparison)
+{
+	test_machine tm({});
+	memory_manager &mm = tm.machine().memory();
+	memory_share *const s8 = mm.share_alloc(tm.device(), ":s8", 8, 0x100, ENDIANNESS_LITTLE);
+	memory_share *const s16 = mm.share_alloc(tm.device(), ":s16", 16, 0x100, ENDIANNESS_LITTLE);
+
+	// an 8-bit share matches either byte order
+	EXPECT_EQ("", s8->compare(8, 0x100, ENDIANNESS_BIG));
+	EXPECT_EQ("share :s16 found with unexpected width (expected 8, found 16)", s16->compare(8, 0x100, ENDIANNESS_BIG));
+	EXPECT_EQ("share :s16 found with unexpected size (expected 80, found 100)", s16->compare(16, 0x80, ENDIANNESS_LITTLE));
+	EXPECT_EQ("share :s16 found with unexpected endianness (expected big, found little)", s16->compare(16, 0x100, ENDIANNESS_BIG));
+
+	EXPECT_EQ(2, mm.share_alloc(tm.device(), ":s12", 12, 4, ENDIANNESS_LITTLE)->bytewidth());
+	EXPECT_EQ(8, mm.share_alloc(tm.device(), ":s40", 40, 8, ENDIANNESS_LITTLE)->bytewidth());
+
+	void *const before = s8->ptr();
+	EXPECT_EQ("share_alloc called with duplicate share name \":s8\"\n", fatal_text([&] { mm.share_alloc(tm.device(), ":s8", 8, 0x10, ENDIANNESS_LITTLE); }));
+	EXPECT_EQ(before, mm.share_find(":s8")->ptr());
+	EXPECT_EQ(0x100u, mm.share_find(":s8")->bytes());
+}
+
+TEST(MemoryObjects, AnonymousBlocksAreNamedByRangeAndSaved)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), [] (address_map &map) { map(0x0000, 0xffff).ram(); } } });
+	std::size_t const before = tm.machine().save().item_count();
+	tm.start();
+	auto const &items = tm.machine().save().items();
+	ASSERT_GT(items.size(), before);
+	save_state_item const &item = *items.back();
+	EXPECT_EQ("memory/:/0/0-ffff", item.name);
+	EXPECT_EQ("memory", item.module);
+	EXPECT_EQ(":", item.tag);
+	EXPECT_EQ(0u, item.index);
+	EXPECT_EQ(0x10000u, item.element_count);
+}
+
+TEST(MemoryObjects, RegionsAndFullWidthRanges)
+{
+	test_machine tm({});
+	memory_manager &mm = tm.machine().memory();
+	memory_region *const r = mm.region_alloc(":r", 0x10, 2, ENDIANNESS_BIG);
+	EXPECT_EQ(16, r->bitwidth());
+	EXPECT_EQ(0x10u, r->bytes());
+	EXPECT_EQ("region_alloc called with duplicate region name \":r\"\n", fatal_text([&] { mm.region_alloc(":r", 4, 1, ENDIANNESS_BIG); }));
+	mm.region_free(":r");
+	mm.region_free(":none");
+	EXPECT_EQ(nullptr, mm.region(":r"));
+
+	// a whole 32-bit range is 4 GiB, not 0
+	address_space_settings const cfg("program", ENDIANNESS_LITTLE, 8, 32, 0);
+	EXPECT_EQ(u64(1) << 32, cfg.range_bytes(0, 0xffffffff));
+	address_space_settings const words("program", ENDIANNESS_LITTLE, 32, 32, -2);
+	EXPECT_EQ(u64(1) << 34, words.range_bytes(0, 0xffffffff));
+}
+
+// range checks of an 8-bit space with a 16-bit address bus
+TEST(MemoryRangeChecks, MirrorChecks)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr },
+			{ 1, address_space_settings("data", ENDIANNESS_LITTLE, 16, 16, 0), nullptr } });
+	tm.start();
+	address_space &s = tm.space(AS_PROGRAM);
+	offs_t ns, ne, nm, nmi;
+
+	struct fold_case { offs_t mirror, start, end, mask, nmirror; };
+	for (fold_case const &c : { fold_case{ 0x2000, 0x0000, 0x3fff, 0x1fff, 0 }, fold_case{ 0x6000, 0x0000, 0x7fff, 0x1fff, 0 }, fold_case{ 0x8000, 0x0000, 0x1fff, 0x1fff, 0x8000 } })
+	{
+		s.validate_range_mirror("test", 0x0000, 0x1fff, c.mirror, ns, ne, nm, nmi);
+		EXPECT_EQ(c.start, ns) << c.mirror;
+		EXPECT_EQ(c.end, ne) << c.mirror;
+		EXPECT_EQ(c.mask, nm) << c.mirror;
+		EXPECT_EQ(c.nmirror, nmi) << c.mirror;
+	}
+
+	EXPECT_EQ("test: In range 1000-fff mirror 0, start address is after the end address.\n", fatal_text([&] { s.validate_range_mirror("test", 0x1000, 0x0fff, 0, ns, ne, nm, nmi); }));
+	EXPECT_EQ("test: In range 10000-10fff mirror 0, start address is outside of the global address mask ffff, did you mean 0 ?\n", fatal_text([&] { s.validate_range_mirror("test", 0x10000, 0x10fff, 0, ns, ne, nm, nmi); }));
+	EXPECT_EQ("test: In range 0-fff mirror 800, mirror touches a changing address bit, did you mean 0 ?\n", fatal_text([&] { s.validate_range_mirror("test", 0, 0xfff, 0x800, ns, ne, nm, nmi); }));
+	EXPECT_EQ("test: In range 1000-1fff mirror 1000, mirror touches a set address bit, did you mean 0 ?\n", fatal_text([&] { s.validate_range_mirror("test", 0x1000, 0x1fff, 0x1000, ns, ne, nm, nmi); }));
+
+	// a 16-bit byte-addressed bus wants whole units for memory
+	address_space &d = tm.space(1);
+	EXPECT_EQ("install_ram_generic: In range 1001-1fff mirror 0, start address has low bits set, did you mean 1000 ?\n", fatal_text([&] { d.validate_range_mirror("install_ram_generic", 0x1001, 0x1fff, 0, ns, ne, nm, nmi); }));
+}
+
+TEST(MemoryRangeChecks, FullChecks)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr },
+			{ 1, address_space_settings("le32", ENDIANNESS_LITTLE, 32, 16, 0), nullptr },
+			{ 2, address_space_settings("be32", ENDIANNESS_BIG, 32, 16, 0), nullptr },
+			{ 3, address_space_settings("le16", ENDIANNESS_LITTLE, 16, 16, 0), nullptr } });
+	tm.start();
+	offs_t ns, ne, nm, nmi;
+	u64 num;
+	int ncs;
+
+	// an 8-bit handler on a 16-bit bus needs only its own alignment
+	tm.space(3).validate_range_full("install_read_handler", 8, 0x1001, 0x1001, 0, 0, 0, 0, 0, ns, ne, nm, nmi, num, ncs);
+	EXPECT_EQ(0x1001u, ns);
+
+	// mirror bits inside the bus unit become lanes
+	tm.space(1).validate_range_full("install_read_handler", 8, 0x1001, 0x1001, 0, 2, 0, 0, 0, ns, ne, nm, nmi, num, ncs);
+	EXPECT_EQ(0x1000u, ns);
+	EXPECT_EQ(0x1003u, ne);
+	EXPECT_EQ(0xff00ff00u, num);
+	EXPECT_EQ(0u, nmi);
+	EXPECT_EQ(8, ncs);
+	tm.space(2).validate_range_full("install_read_handler", 8, 0x1001, 0x1001, 0, 2, 0, 0, 0, ns, ne, nm, nmi, num, ncs);
+	EXPECT_EQ(0x00ff00ffu, num);
+
+	// select bits become mask and mirror, then fold into the range
+	tm.space(0).validate_range_full("install_read_handler", 8, 0x0000, 0x00ff, 0, 0, 0x100, 0, 0, ns, ne, nm, nmi, num, ncs);
+	EXPECT_EQ(0x1ffu, nm);
+	EXPECT_EQ(0x01ffu, ne);
+	EXPECT_EQ(0u, nmi);
+
+	EXPECT_EQ("install_read_handler: In range 1000-1001 mask 3 mirror 0 select 0, mask is trying to unmask an unchanging address bit, did you mean 1 ?\n",
+			fatal_text([&] { tm.space(0).validate_range_full("install_read_handler", 8, 0x1000, 0x1001, 3, 0, 0, 0, 0, ns, ne, nm, nmi, num, ncs); }));
+	EXPECT_EQ("install_read_handler: In range 0-3 mask 0 mirror 0 select 0, the unitmask of 000000000000ffff has incorrect granularity for 16-bit chip selection.\n",
+			fatal_text([&] { tm.space(1).validate_range_full("install_read_handler", 8, 0, 3, 0, 0, 0, 0xffff, 16, ns, ne, nm, nmi, num, ncs); }));
+	tm.space(1).validate_range_full("install_read_handler", 8, 0, 3, 0, 0, 0, 0xff00, 16, ns, ne, nm, nmi, num, ncs);
+	EXPECT_EQ("install_read_handler: In range 0-3 mask 0 mirror 0 select 0, the cswidth of 24 is not a multiple of handler size 16.\n",
+			fatal_text([&] { tm.space(1).validate_range_full("install_read_handler", 16, 0, 3, 0, 0, 0, 0, 24, ns, ne, nm, nmi, num, ncs); }));
+	tm.space(1).validate_range_full("install_read_handler", 16, 0, 3, 0, 0, 0, 0, 0, ns, ne, nm, nmi, num, ncs);
+	EXPECT_EQ(16, ncs);
+	EXPECT_EQ(0xffffffffu, num);
+}
+
+TEST(MemoryAllocation, SelectionKeysAndLevels)
+{
+	struct alloc_case { int width, addrbits, shift; char const *error; };
+	for (alloc_case const &c : {
+			alloc_case{ 8, 14, 0, "" },
+			alloc_case{ 8, 15, 0, "" },
+			alloc_case{ 16, 32, -1, "" },
+			alloc_case{ 8, 33, 0, "Invalid width 8/shift 0 specified for address_space::allocate" },
+			alloc_case{ 16, 16, -2, "Invalid width 16/shift -2 specified for address_space::allocate" },
+			alloc_case{ 8, 16, -1, "Invalid width 8/shift -1 specified for address_space::allocate" },
+			alloc_case{ 24, 16, 0, "Invalid width 24/shift 0 specified for address_space::allocate" },
+			alloc_case{ 8, 0, 0, "Unhandled address bus width 0\n" } })
+	{
+		test_machine tm({ { 2, address_space_settings("program", ENDIANNESS_LITTLE, u8(c.width), u8(c.addrbits), s8(c.shift)), nullptr } });
+		EXPECT_EQ(c.error, fatal_text([&] { tm.machine().memory().allocate_spaces(tm.device()); })) << c.width << '/' << c.addrbits << '/' << c.shift;
+		if (!*c.error)
+		{
+			EXPECT_EQ(3, tm.device().space_count());
+			EXPECT_FALSE(tm.device().has_space(0));
+			EXPECT_TRUE(tm.device().has_space(2));
+		}
+	}
+}
+
+TEST(MemoryAccessors, BindingChecks)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_BIG, 8, 16, 0), nullptr },
+			{ AS_IO, address_space_settings("io", ENDIANNESS_LITTLE, 8, 14, 0), nullptr },
+			{ 1, address_space_settings("data", ENDIANNESS_LITTLE, 16, 16, -1), nullptr } });
+	tm.start();
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	EXPECT_EQ("Requesting cache() with endianness little while the config says big\n", fatal_text([&] { tm.space(AS_PROGRAM).cache(cache); }));
+	EXPECT_EQ("Requesting cache() with address shift 0 while the config says -1\n", fatal_text([&] { tm.space(1).cache(cache); }));
+	direct_space_accessor<0, 0, 0, ENDIANNESS_BIG> level0;
+	EXPECT_EQ("Requesting specific() with wrong level, bad address width (the config says 16)\n", fatal_text([&] { tm.space(AS_PROGRAM).specific(level0); }));
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> level1;
+	EXPECT_EQ("Requesting specific() with wrong level, bad address width (the config says 14)\n", fatal_text([&] { tm.space(AS_IO).specific(level1); }));
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> wrongend;
+	EXPECT_EQ("Requesting spefific() with endianness little while the config says big\n", fatal_text([&] { tm.space(AS_PROGRAM).specific(wrongend); }));
+	EXPECT_EQ("little", endianness_name(0));
+	EXPECT_EQ("big", endianness_name(7));
+}
+
+TEST(MemoryAccessors, NotifierSubscriptionsEnd)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	{
+		cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+		s.cache(cache);
+		s.cache(cache);
+		EXPECT_EQ(1u, s.change_notifier_count());
+		EXPECT_TRUE(cache.subscribed());
+	}
+	EXPECT_EQ(0u, s.change_notifier_count());
+}
+
+TEST(MemoryUnmapped, LoggingAndUnmapValue)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr },
+			{ 1, address_space_settings("data", ENDIANNESS_LITTLE, 16, 16, 0), nullptr } });
+	std::vector<std::string> log;
+	tm.machine().add_logerror_callback([&log] (char const *text) { log.emplace_back(text); });
+	tm.machine().memory().set_log_unmapped(true);
+	tm.start();
+	address_space &s = tm.space();
+
+	EXPECT_EQ(0, s.read_8(0x8000));
+	ASSERT_EQ(1u, log.size());
+	EXPECT_EQ("[:] (no context): unmapped program memory read from 8000 & FF\n", log[0]);
+	s.write_8(0x1234, 0x56);
+	ASSERT_EQ(2u, log.size());
+	EXPECT_EQ("[:] (no context): unmapped program memory write to 1234 = 56 & FF\n", log[1]);
+
+	// the unmap value is read at every access; logging can be switched off
+	s.set_unmap(~u64(0));
+	s.set_log_unmap(false);
+	tm.space(1).set_unmap(~u64(0));
+	tm.space(1).set_log_unmap(false);
+	EXPECT_EQ(0xff, s.read_8(0x8000));
+	EXPECT_EQ(0xffff, tm.space(1).read_16(0x100));
+	EXPECT_EQ(2u, log.size());
+}
+
+} // anonymous namespace
