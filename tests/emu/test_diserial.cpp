@@ -568,3 +568,16 @@ TEST_F(SerialTest, TimersAndSaveItemsAreRegisteredAtStart)
 	EXPECT_EQ(raw_names.end(), std::find(raw_names.begin(), raw_names.end(), "m_fifo"));
 	EXPECT_NE(raw_names.end(), std::find(raw_names.begin(), raw_names.end(), "m_rcv_clock_state"));
 }
+
+TEST_F(SerialTest, DelegatesOfTheInterfaceBindLateToSerialDevicesOnly)
+{
+	delegate<void (int)> line(&device_serial_interface::set_receive_line, "device_serial_interface::set_receive_line");
+	line.bind_to_instance(b());
+	line(1);
+	line(0);
+	EXPECT_EQ(device_serial_interface::RECEIVE_REGISTER_SYNCHRONISED, b().receive_flags());
+
+	EXPECT_THROW(line.bind_to_instance(m_machine->root_device()), binding_type_exception);
+	// the delegate still points at the device it had
+	EXPECT_EQ(static_cast<void *>(static_cast<device_serial_interface *>(&b())), line.object());
+}
