@@ -69,9 +69,10 @@ struct save_state_item
 	u32 block_count;
 	u32 stride;
 
-	// bytes of data the item contributes to a state (never the gaps between blocks)
-	u32 state_size() const { return u32(element_size) * element_count * block_count; }
-	u32 block_size() const { return u32(element_size) * element_count; }
+	// bytes of data the item contributes to a state (never the gaps between
+	// blocks), counted in 64 bits so that a large item cannot wrap to a small size
+	u64 state_size() const { return u64(element_size) * element_count * block_count; }
+	u64 block_size() const { return u64(element_size) * element_count; }
 	u8 *block_base(u32 block) const { return static_cast<u8 *>(base) + std::size_t(block) * stride; }
 
 	// reverses the byte order of every 2-, 4- and 8-byte element in place

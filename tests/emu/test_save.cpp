@@ -197,6 +197,25 @@ TEST(save, signature_and_size)
 	}
 }
 
+TEST(save, sizes_beyond_32_bits)
+{
+	// one block of 2^29 eight-byte elements is 4 GiB: as a 32-bit product it
+	// would be 0 and a 32-byte buffer would pass for the whole state
+	test_machine m(save_test::driver_savetest);
+	u8 never_touched[8] = { };
+	m.save().register_item(nullptr, "global", nullptr, 0, "m_huge", never_touched, 8, 0x20000000, 1, 8);
+	m.save().register_item(nullptr, "global", nullptr, 0, "m_blocks", never_touched, 4, 0x40000000, 2, 0);
+	m.save().set_registration_open(false);
+	EXPECT_EQ(m.save().items()[0]->block_size(), 0x100000000U);
+	EXPECT_EQ(m.save().items()[0]->state_size(), 0x200000000U);
+	EXPECT_EQ(m.save().items()[1]->state_size(), 0x100000000U);
+	EXPECT_EQ(m.save().total_state_size(), 32U + 0x300000000U);
+
+	u8 buffer[32] = { };
+	EXPECT_EQ(m.save().write_to_buffer(buffer, sizeof(buffer)), state_result::write_failed);
+	EXPECT_EQ(m.save().read_buffer_span(buffer, sizeof(buffer)), state_result::read_failed);
+}
+
 TEST(save, late_items)
 {
 	u32 value = 0;
