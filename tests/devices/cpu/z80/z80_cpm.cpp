@@ -1,9 +1,10 @@
 // z80_cpm FILE.com: runs a CP/M-80 program on the Z80 (program at 0x0100,
 // BDOS functions 2 and 9 through 0x0005, stop at a jump to 0x0000), copies
 // its console output to stdout and ends with a line giving the T-states
-// executed, the host seconds and the emulated MHz.
+// executed, the host seconds and the emulated MHz.  The processor is the
+// Z80 device, reaching its RAM through the memory system.
 
-#include "z80_test_host.h"
+#include "z80_test_system.h"
 
 #include <chrono>
 #include <cstdio>
@@ -40,21 +41,28 @@ int main(int argc, char *argv[])
 		return 2;
 	}
 
-	z80_test_host cpu;
-	cpu.record = false;
-	std::copy(program.begin(), program.end(), cpu.memory.begin() + 0x100);
+	z80_test::machine system;
+	z80_test::probe_device &cpu = system.cpu;
+	address_space &memory = system.program();
+	auto const load = [&memory] (u16 address, std::initializer_list<u8> bytes)
+	{
+		for (u8 b : bytes)
+			memory.write_8(address++, b);
+	};
+	for (std::size_t i = 0; i < program.size(); ++i)
+		memory.write_8(offs_t(0x100 + i), u8(program[i]));
 
 	// warm boot at 0x0000: leave the program; BDOS entry at 0x0005 jumps to
 	// the BDOS, whose address at 0x0006 also tells the program where its
 	// memory ends
-	cpu.load(0x0000, { 0xd3, EXIT_TRAP_PORT });                     // OUT (EXIT),A
-	cpu.load(0x0005, { 0xc3, u8(BDOS_ADDRESS), u8(BDOS_ADDRESS >> 8) });   // JP BDOS
-	cpu.load(BDOS_ADDRESS, { 0xd3, BDOS_TRAP_PORT, 0xc9 });        // OUT (BDOS),A; RET
+	load(0x0000, { 0xd3, EXIT_TRAP_PORT });                                 // OUT (EXIT),A
+	load(0x0005, { 0xc3, u8(BDOS_ADDRESS), u8(BDOS_ADDRESS >> 8) });       // JP BDOS
+	load(BDOS_ADDRESS, { 0xd3, BDOS_TRAP_PORT, 0xc9 });                    // OUT (BDOS),A; RET
 	cpu.m_pc.d = 0x0100;
 	cpu.m_sp.d = BDOS_ADDRESS;
 
 	bool finished = false;
-	cpu.port_writer = [&cpu, &finished] (u16 port, u8 data)
+	system.port_writer = [&cpu, &memory, &finished] (u16 port, u8 data)
 	{
 		switch (u8(port))
 		{
@@ -65,15 +73,22 @@ int main(int argc, char *argv[])
 			}
 			else if (cpu.m_bc.b.l == 9)
 			{
-				for (u16 address = cpu.m_de.w.l; cpu.memory[address] != '$'; ++address)
-					std::putchar(cpu.memory[address]);
+				// the string ends at '$'; a string that runs past the end of
+				// memory is cut there
+				for (u32 address = cpu.m_de.w.l; address < 0x10000; ++address)
+				{
+					u8 const c = memory.read_8(address);
+					if (c == '$')
+						break;
+					std::putchar(c);
+				}
 			}
 			std::fflush(stdout);
 			break;
 
 		case EXIT_TRAP_PORT:
 			finished = true;
-			cpu.m_icount = 0;
+			cpu.stop();
 			break;
 		}
 	};

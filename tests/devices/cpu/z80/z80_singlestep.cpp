@@ -1,12 +1,13 @@
 // z80_singlestep DIR: runs every per-instruction test vector file in DIR
 // (JSON arrays of cases with initial and final register and memory state,
-// port traffic and the bus activity of every T-state) and compares the
-// processor's final registers (WZ, R, IFF1/2 and IM included), memory,
-// port traffic and T-state count.  Prints one line per failing case and a
-// summary; exits non-zero on any failure.
+// port traffic and the bus activity of every T-state) on the Z80 device,
+// through a RAM program space and an I/O space that answers from the case,
+// and compares the processor's final registers (WZ, R, IFF1/2 and IM
+// included), memory, port traffic and T-state count.  Prints one line per
+// failing case and a summary; exits non-zero on any failure.
 
 #include "json_reader.h"
-#include "z80_test_host.h"
+#include "z80_test_system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -28,14 +29,14 @@ struct mismatch
 struct register_field
 {
 	char const *name;
-	long long (*get)(z80_test_host const &cpu);
-	void (*set)(z80_test_host &cpu, long long value);
+	long long (*get)(z80_test::probe_device const &cpu);
+	void (*set)(z80_test::probe_device &cpu, long long value);
 };
 
 #define Z80_REG8(json, member) \
-	{ json, [] (z80_test_host const &c) -> long long { return c.member; }, [] (z80_test_host &c, long long v) { c.member = u8(v); } }
+	{ json, [] (z80_test::probe_device const &c) -> long long { return c.member; }, [] (z80_test::probe_device &c, long long v) { c.member = u8(v); } }
 #define Z80_REG16(json, member) \
-	{ json, [] (z80_test_host const &c) -> long long { return c.member.w.l; }, [] (z80_test_host &c, long long v) { c.member.d = u16(v); } }
+	{ json, [] (z80_test::probe_device const &c) -> long long { return c.member.w.l; }, [] (z80_test::probe_device &c, long long v) { c.member.d = u16(v); } }
 
 register_field const s_fields[] = {
 	Z80_REG16("pc", m_pc),
@@ -49,8 +50,8 @@ register_field const s_fields[] = {
 	Z80_REG8("h", m_hl.b.h),
 	Z80_REG8("l", m_hl.b.l),
 	Z80_REG8("i", m_i),
-	{ "r", [] (z80_test_host const &c) -> long long { return (c.m_r & 0x7f) | (c.m_r2 & 0x80); },
-			[] (z80_test_host &c, long long v) { c.m_r = u8(v); c.m_r2 = u8(v) & 0x80; } },
+	{ "r", [] (z80_test::probe_device const &c) -> long long { return (c.m_r & 0x7f) | (c.m_r2 & 0x80); },
+			[] (z80_test::probe_device &c, long long v) { c.m_r = u8(v); c.m_r2 = u8(v) & 0x80; } },
 	Z80_REG16("ix", m_ix),
 	Z80_REG16("iy", m_iy),
 	Z80_REG16("wz", m_wz),
@@ -134,17 +135,18 @@ struct totals
 	long skipped = 0;
 };
 
-void run_case(std::vector<u8> const &bytes, json_value const &test, totals &sum)
+void run_case(z80_test::machine &system, std::vector<u8> const &bytes, json_value const &test, totals &sum)
 {
-	z80_test_host cpu;
-	cpu.record_cycles = false;
+	z80_test::probe_device &cpu = system.cpu;
+	address_space &memory = system.program();
 	json_value const &initial = test["initial"];
 	json_value const &final = test["final"];
 
 	for (auto const &field : s_fields)
 		field.set(cpu, initial[field.name].as_int());
+	cpu.m_halt = 0;
 	for (auto const &cell : initial["ram"].items)
-		cpu.memory[u16(cell.items[0].as_int())] = u8(cell.items[1].as_int());
+		memory.write_8(offs_t(cell.items[0].as_int()) & 0xffff, u8(cell.items[1].as_int()));
 
 	// port reads answer from the case's list, in order
 	std::vector<std::pair<u16, u8>> reads;
@@ -159,7 +161,7 @@ void run_case(std::vector<u8> const &bytes, json_value const &test, totals &sum)
 		}
 	std::size_t next_read = 0;
 	std::vector<mismatch> mismatches;
-	cpu.port_reader = [&] (u16 port) -> u8
+	system.port_reader = [&] (u16 port) -> u8
 	{
 		if (next_read >= reads.size())
 		{
@@ -171,6 +173,8 @@ void run_case(std::vector<u8> const &bytes, json_value const &test, totals &sum)
 			mismatches.push_back({ "port read address", r.first, port });
 		return r.second;
 	};
+	std::vector<std::pair<u16, u8>> writes;
+	system.port_writer = [&writes] (u16 port, u8 data) { writes.emplace_back(port, data); };
 
 	int const cycles = cpu.run(1);
 
@@ -183,9 +187,10 @@ void run_case(std::vector<u8> const &bytes, json_value const &test, totals &sum)
 	}
 	for (auto const &cell : final["ram"].items)
 	{
-		u16 const address = u16(cell.items[0].as_int());
-		if (cpu.memory[address] != cell.items[1].as_int())
-			mismatches.push_back({ "ram[" + std::to_string(address) + "]", cell.items[1].as_int(), cpu.memory[address] });
+		offs_t const address = offs_t(cell.items[0].as_int()) & 0xffff;
+		u8 const value = memory.read_8(address);
+		if (value != cell.items[1].as_int())
+			mismatches.push_back({ "ram[" + std::to_string(address) + "]", cell.items[1].as_int(), value });
 	}
 	long long const expected_cycles = (long long)test["cycles"].items.size();
 	if (cycles != expected_cycles)
@@ -193,16 +198,15 @@ void run_case(std::vector<u8> const &bytes, json_value const &test, totals &sum)
 	if (next_read != reads.size())
 		mismatches.push_back({ "port reads", (long long)reads.size(), (long long)next_read });
 
-	auto const writes = cpu.events_of({ z80_test_host::event_kind::port_write });
 	if (writes.size() != expected_writes.size())
 		mismatches.push_back({ "port writes", (long long)expected_writes.size(), (long long)writes.size() });
 	else
 		for (std::size_t i = 0; i < writes.size(); ++i)
 		{
-			if (writes[i].address != expected_writes[i].first)
-				mismatches.push_back({ "port write address", expected_writes[i].first, writes[i].address });
-			if (writes[i].data != expected_writes[i].second)
-				mismatches.push_back({ "port write data", expected_writes[i].second, writes[i].data });
+			if (writes[i].first != expected_writes[i].first)
+				mismatches.push_back({ "port write address", expected_writes[i].first, writes[i].first });
+			if (writes[i].second != expected_writes[i].second)
+				mismatches.push_back({ "port write data", expected_writes[i].second, writes[i].second });
 		}
 
 	if (mismatches.empty())
@@ -244,6 +248,7 @@ int main(int argc, char *argv[])
 	std::sort(files.begin(), files.end());
 
 	totals sum;
+	z80_test::machine system;
 	for (auto const &path : files)
 	{
 		std::ifstream in(path, std::ios::binary);
@@ -254,7 +259,7 @@ int main(int argc, char *argv[])
 			json_value const cases = json_reader::parse(text.str());
 			std::vector<u8> const bytes = instruction_bytes(path.stem().string());
 			for (auto const &test : cases.items)
-				run_case(bytes, test, sum);
+				run_case(system, bytes, test, sum);
 		}
 		catch (std::exception const &err)
 		{

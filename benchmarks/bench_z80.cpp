@@ -1,0 +1,77 @@
+// Z80 speed: the documented-flags instruction exerciser running on the Z80
+// device through the memory system (cached accessor on a 16-bit RAM
+// space), reported as emulated MHz.  Each iteration runs the next slice of
+// the exerciser; the machine is built once.
+
+#include "../tests/devices/cpu/z80/z80_test_system.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr u8 BDOS_TRAP_PORT = 0xff;
+constexpr u8 EXIT_TRAP_PORT = 0xfe;
+constexpr u16 BDOS_ADDRESS = 0xfe00;
+
+// the exerciser from the shared test data, beside the project folder
+std::vector<char> load_exerciser()
+{
+	std::filesystem::path const path = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "shared" / "testdata" / "z80" / "zexdoc.com";
+	std::ifstream in(path, std::ios::binary);
+	return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// loads the program with its two traps; output is dropped, the exit trap
+// starts the program again
+void prepare(z80_test::machine &system, std::vector<char> const &program)
+{
+	address_space &memory = system.program();
+	for (std::size_t i = 0; i < program.size(); ++i)
+		memory.write_8(offs_t(0x100 + i), u8(program[i]));
+	u8 const low[] = { 0xd3, EXIT_TRAP_PORT, 0x00, 0x00, 0x00, 0xc3, u8(BDOS_ADDRESS), u8(BDOS_ADDRESS >> 8) };
+	for (unsigned i = 0; i < sizeof(low); ++i)
+		memory.write_8(i, low[i]);
+	memory.write_8(BDOS_ADDRESS, 0xd3);
+	memory.write_8(BDOS_ADDRESS + 1, BDOS_TRAP_PORT);
+	memory.write_8(BDOS_ADDRESS + 2, 0xc9);
+	system.cpu.m_pc.d = 0x0100;
+	system.cpu.m_sp.d = BDOS_ADDRESS;
+	system.port_writer = [&system] (u16 port, u8 data)
+	{
+		if (u8(port) == EXIT_TRAP_PORT)
+		{
+			system.cpu.m_pc.d = 0x0100;
+			system.cpu.m_sp.d = BDOS_ADDRESS;
+		}
+	};
+}
+
+void bm_z80_zexdoc(benchmark::State &state)
+{
+	std::vector<char> const program = load_exerciser();
+	if (program.empty())
+	{
+		state.SkipWithError("zexdoc.com not found in the shared test data");
+		return;
+	}
+	auto system = std::make_unique<z80_test::machine>();
+	prepare(*system, program);
+
+	constexpr int SLICE = 10'000'000;
+	long long tstates = 0;
+	for (auto _ : state)
+		tstates += system->cpu.run(SLICE);
+
+	// T-states per second of host time, in MHz
+	state.counters["emulated_MHz"] = benchmark::Counter(double(tstates) / 1e6, benchmark::Counter::kIsRate);
+}
+
+} // anonymous namespace
+
+BENCHMARK(bm_z80_zexdoc)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -1,0 +1,124 @@
+// Zilog Z80 and National Semiconductor NSC800 processors.
+//
+// Inputs: line 0 IRQ, lines 1-3 the NSC800's RST A, RST B and RST C, line
+// 4 WAIT, line 6 BUSRQ, and NMI.  Outputs: interrupt acknowledge, the
+// refresh address of every M1 cycle, the address of every internal T-state
+// and HALT.  Address spaces: "program", "io", and an optional "opcodes"
+// space for M1 fetches.
+#pragma once
+
+#include "devcb.h"
+#include "devcpu.h"
+#include "z80core.h"
+#include "z80daisy.h"
+
+enum
+{
+	Z80_INPUT_LINE_IRQ0 = INPUT_LINE_IRQ0,
+	NSC800_RSTA = 1,
+	NSC800_RSTB = 2,
+	NSC800_RSTC = 3,
+	Z80_INPUT_LINE_WAIT = 4,
+	Z80_INPUT_LINE_BUSRQ = 6
+};
+
+class z80_device : public cpu_device, public z80_daisy_chain_interface, public z80_engine<z80_device>
+{
+	friend class z80_engine<z80_device>;
+
+public:
+	z80_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	// configuration of the outputs
+	auto irqack_cb() { return m_irq_ack_cb.bind(); }
+	auto refresh_cb() { return m_refresh_cb.bind(); }
+	auto nomreq_cb() { return m_no_mreq_cb.bind(); }
+	auto halt_cb() { return m_halt_cb.bind(); }
+
+protected:
+	z80_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
+
+	// device
+	void on_start() override;
+	void on_reset() override;
+
+	// execution
+	u32 minimum_cycles() const noexcept override { return 2; }
+	u32 maximum_cycles() const noexcept override { return 16; }
+	u32 input_line_count() const noexcept override { return 4; }
+	int default_interrupt_vector(int linenum) const noexcept override { return 0xff; }
+	bool is_edge_triggered(int linenum) const noexcept override { return linenum == INPUT_LINE_NMI; }
+	void run_cycles() override;
+	void apply_input_line(int linenum, int state) override;
+
+	// memory
+	space_config_vector memory_space_config() const override;
+
+	// state
+	void import_state_value(device_state_entry const &entry) override;
+	void export_state_value(device_state_entry const &entry) override;
+	void export_state_text(device_state_entry const &entry, std::string &text) override;
+
+	// disassembly
+	std::unique_ptr<util::disasm_interface> make_disassembler() override;
+
+	// takes the pending interrupt that the processor honours first; called
+	// before an instruction only when an interrupt could be pending
+	virtual void service_pending_interrupts();
+
+	// the engine's bus: plain inline functions, nothing virtual per access
+	u8 bus_read_opcode(u16 address) { return m_opcodes.read_byte(address); }
+	u8 bus_peek_opcode(u16 address) { return m_opcodes.read_byte(address); }
+	u8 bus_read_operand(u16 address) { return m_args.read_byte(address); }
+	u8 bus_read_memory(u16 address) { return m_data.read_byte(address); }
+	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
+	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
+	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }
+	void bus_refresh(u16 address) { if (m_refresh_bound) m_refresh_cb(address, 0, 0xff); }
+	void bus_no_mreq(u16 address) { if (m_no_mreq_bound) m_no_mreq_cb(address, 0, 0xff); }
+	void bus_halt(int state) { m_halt_cb(state); }
+	void bus_irq_acknowledge() { m_irq_ack_cb(1); }
+	u32 bus_interrupt_vector();
+	void bus_reti() { notify_reti(); }
+	bool bus_debugger_active() const { return false; }
+	void bus_debugger_instruction(u16 pc) { }
+	void bus_log_illegal(u8 first, u8 second, u16 address);
+	void bus_log_illegal_ed(u8 second);
+
+	void register_save_item(char const *name, void *base, u8 element_size, u32 element_count = 1);
+
+private:
+	address_space_settings m_program_config;
+	address_space_settings m_opcodes_config;
+	address_space_settings m_io_config;
+
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> m_args;
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> m_opcodes;
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> m_data;
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> m_io;
+
+	devcb_write_line m_irq_ack_cb;
+	devcb_write8 m_refresh_cb;
+	devcb_write8 m_no_mreq_cb;
+	devcb_write_line m_halt_cb;
+	bool m_refresh_bound = false;
+	bool m_no_mreq_bound = false;
+};
+
+
+class nsc800_device : public z80_device
+{
+public:
+	nsc800_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+protected:
+	void on_start() override;
+	void on_reset() override;
+	u32 input_line_count() const noexcept override { return 7; }
+	void apply_input_line(int linenum, int state) override;
+	void service_pending_interrupts() override;
+};
+
+
+DECLARE_DEVICE_TYPE(Z80, z80_device)
+DECLARE_DEVICE_TYPE(NSC800, nsc800_device)

@@ -1,0 +1,325 @@
+// Tests of the Z80 and NSC800 devices: start and reset state, debugger
+// state entries, input lines, address spaces and a program run through the
+// memory system.
+
+#include "cpu/z80/z80.h"
+
+#include "driver.h"
+#include "emucore.h"
+#include "emumem.h"
+#include "emuopts.h"
+#include "machine.h"
+#include "mconfig.h"
+#include "addrmap.h"
+#include "romentry.h"
+#include "save.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// a Z80 whose timeslice a test can run directly
+class z80_probe : public z80_device
+{
+public:
+	z80_probe(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	int run(int budget)
+	{
+		m_icount = budget;
+		run_cycles();
+		return budget - m_icount;
+	}
+	void line(int linenum, int state) { apply_input_line(linenum, state); }
+	using z80_device::input_line_count;
+	using z80_engine<z80_device>::m_pc;
+	using z80_engine<z80_device>::m_af;
+	using z80_engine<z80_device>::m_bc;
+	using z80_engine<z80_device>::m_hl;
+	using z80_engine<z80_device>::m_ix;
+	using z80_engine<z80_device>::m_iy;
+	using z80_engine<z80_device>::m_sp;
+	using z80_engine<z80_device>::m_r;
+	using z80_engine<z80_device>::m_r2;
+	using z80_engine<z80_device>::m_im;
+	using z80_engine<z80_device>::m_iff1;
+	using z80_engine<z80_device>::m_iff2;
+	using z80_engine<z80_device>::m_nmi_pending;
+	using z80_engine<z80_device>::m_irq_state;
+	using z80_engine<z80_device>::m_prvpc;
+};
+
+// a daisy-chained peripheral whose interrupt state the test sets
+class chained_peripheral : public device_t, public device_z80daisy_interface
+{
+public:
+	chained_peripheral(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+	void on_start() override { }
+
+	int interrupt_state() override { return state; }
+	int acknowledge_interrupt() override { ++acknowledged; state = Z80_DAISY_IEO; return 0x10; }
+	void return_from_interrupt() override { ++retis; state = 0; }
+
+	int state = 0;
+	int acknowledged = 0;
+	int retis = 0;
+};
+
+class z80_test_state : public driver_device
+{
+public:
+	z80_test_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
+
+	static void configure(machine_config &config, device_t &owner);
+};
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(Z80_TEST_STATE, z80_test_state, "z80test", "Z80 test system")
+DEFINE_DEVICE_TYPE(Z80_PROBE, z80_probe, "z80probe", "Z80 probe")
+DEFINE_DEVICE_TYPE(Z80_CHAINED, chained_peripheral, "z80chained", "Z80 chained peripheral")
+
+namespace {
+
+z80_probe::z80_probe(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
+	z80_device(mconfig, Z80_PROBE, tag, owner, clock)
+{
+}
+
+chained_peripheral::chained_peripheral(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
+	device_t(mconfig, Z80_CHAINED, tag, owner, clock),
+	device_z80daisy_interface(mconfig, *this)
+{
+}
+
+z80_test_state::z80_test_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
+	driver_device(mconfig, Z80_TEST_STATE, tag)
+{
+}
+
+void z80_test_state::configure(machine_config &config, device_t &owner)
+{
+	config.set_current_device(&owner);
+	auto &cpu = *static_cast<z80_probe *>(config.add_device_by_type("maincpu", Z80_PROBE, 3'579'545));
+	cpu.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
+	cpu.set_address_map(AS_IO, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "io"));
+	static z80_daisy_config const chain[] = { { "^periph" }, { nullptr } };
+	cpu.set_chain_config(chain);
+	config.add_device_by_type("periph", Z80_CHAINED, 0);
+	config.add_device_by_type("nsc", NSC800, 2'000'000);
+}
+
+inline tiny_rom_entry const no_roms[] = {
+	{ nullptr, nullptr, 0, 0, 2 }
+};
+
+game_driver const driver_z80test{
+	Z80_TEST_STATE, "0", "2026", "VORN", &z80_test_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "z80test" };
+
+class Z80DeviceTest : public ::testing::Test
+{
+protected:
+	Z80DeviceTest() :
+		options(emu_options::general_options_only),
+		config(driver_z80test, options),
+		machine(config)
+	{
+		machine.add_logerror_callback([this] (char const *text) { log.emplace_back(text); });
+		machine.memory().initialize_spaces();
+		machine.start_every_device();
+		cpu.device_t::reset_with_children();
+	}
+
+	emu_options options;
+	machine_config config;
+	running_machine machine;
+	std::vector<std::string> log;
+	z80_probe &cpu = *config.root_device().subdevice<z80_probe>("maincpu");
+};
+
+} // anonymous namespace
+
+
+TEST_F(Z80DeviceTest, StartAndResetState)
+{
+	EXPECT_EQ(cpu.m_af.w.l, 0x0040);
+	EXPECT_EQ(cpu.m_ix.w.l, 0xffff);
+	EXPECT_EQ(cpu.m_iy.w.l, 0xffff);
+	EXPECT_EQ(cpu.m_pc.w.l, 0);
+	EXPECT_EQ(cpu.m_sp.w.l, 0);
+	EXPECT_EQ(cpu.m_im, 0);
+	EXPECT_EQ(cpu.state_string(STATE_GENFLAGS), ".Z......");
+
+	// reset keeps the interrupt mode and the stack pointer
+	cpu.m_im = 2;
+	cpu.m_sp.d = 0x1234;
+	cpu.m_pc.d = 0x4000;
+	cpu.m_iff1 = cpu.m_iff2 = 1;
+	cpu.device_t::reset_with_children();
+	EXPECT_EQ(cpu.m_im, 2);
+	EXPECT_EQ(cpu.m_sp.w.l, 0x1234);
+	EXPECT_EQ(cpu.m_pc.w.l, 0);
+	EXPECT_EQ(cpu.m_iff1 | cpu.m_iff2, 0);
+}
+
+TEST_F(Z80DeviceTest, StateEntries)
+{
+	// the listed order, with WZ before R
+	std::vector<std::string> symbols;
+	for (auto const &entry : cpu.state_entries())
+		symbols.push_back(entry->symbol());
+	EXPECT_EQ(symbols, (std::vector<std::string>{ "PC", "CURPC", "SP", "CURFLAGS", "A", "B", "C", "D", "E", "H", "L",
+			"AF", "BC", "DE", "HL", "IX", "IY", "AF2", "BC2", "DE2", "HL2", "WZ", "R", "I", "IM", "IFF1", "IFF2", "HALT" }));
+
+	cpu.m_af.b.l = 0x41;
+	EXPECT_EQ(cpu.state_string(STATE_GENFLAGS), ".Z.....C");
+
+	// R: bits 0-6 count, bit 7 stays as written
+	cpu.set_state_int(19, 0xff);
+	EXPECT_EQ(cpu.m_r, 0x7f);
+	EXPECT_EQ(cpu.m_r2, 0x80);
+	cpu.m_r += 0x81;
+	EXPECT_EQ(cpu.state_int(19), 0x80u);
+
+	// PC and CURPC follow each other
+	cpu.set_state_int(STATE_GENPC, 0x1234);
+	EXPECT_EQ(cpu.state_int(STATE_GENPCBASE), 0x1234u);
+	cpu.set_state_int(STATE_GENPCBASE, 0x4321);
+	EXPECT_EQ(cpu.state_int(STATE_GENPC), 0x4321u);
+
+	EXPECT_EQ(cpu.state_find_entry(21)->mask(), 3u);
+	EXPECT_EQ(cpu.state_find_entry(22)->mask(), 1u);
+	EXPECT_FALSE(cpu.state_find_entry(2)->visible());
+	EXPECT_TRUE(cpu.state_find_entry(9)->visible());
+}
+
+TEST_F(Z80DeviceTest, InputLines)
+{
+	device_execute_interface const &exec = cpu;
+	EXPECT_EQ(exec.input_line_count(), 4u);
+	EXPECT_TRUE(exec.is_edge_triggered(INPUT_LINE_NMI));
+	EXPECT_FALSE(exec.is_edge_triggered(INPUT_LINE_IRQ0));
+	EXPECT_EQ(exec.default_interrupt_vector(0), 0xff);
+
+	// one NMI per rising edge
+	cpu.line(INPUT_LINE_NMI, 1);
+	EXPECT_EQ(cpu.m_nmi_pending, 1);
+	cpu.m_nmi_pending = 0;
+	cpu.line(INPUT_LINE_NMI, 1);
+	EXPECT_EQ(cpu.m_nmi_pending, 0);
+	cpu.line(INPUT_LINE_NMI, 0);
+	cpu.line(INPUT_LINE_NMI, 1);
+	EXPECT_EQ(cpu.m_nmi_pending, 1);
+
+	cpu.line(INPUT_LINE_IRQ0, 1);
+	EXPECT_EQ(cpu.m_irq_state, 1);
+	cpu.line(INPUT_LINE_IRQ0, 0);
+	EXPECT_EQ(cpu.m_irq_state, 0);
+
+	auto *nsc = dynamic_cast<device_execute_interface *>(config.root_device().subdevice("nsc"));
+	ASSERT_NE(nsc, nullptr);
+	EXPECT_EQ(nsc->input_line_count(), 7u);
+}
+
+TEST_F(Z80DeviceTest, SpacesAndSaveItems)
+{
+	// no map for the opcode space, so no opcode space
+	EXPECT_TRUE(cpu.has_space(AS_PROGRAM));
+	EXPECT_TRUE(cpu.has_space(AS_IO));
+	EXPECT_FALSE(cpu.has_space(AS_OPCODES));
+
+	// the NSC800's own item follows every Z80 item
+	std::vector<std::string> nsc_items;
+	for (auto const &item : machine.save().items())
+		if (item->tag == ":nsc")
+			nsc_items.push_back(item->name.substr(item->name.rfind('/') + 1));
+	auto const first = std::find(nsc_items.begin(), nsc_items.end(), "m_prvpc.w.l");
+	ASSERT_LE(first + 29, nsc_items.end());
+	EXPECT_EQ(first[1], "PC");
+	EXPECT_EQ(first[27], "m_after_ldair");
+	EXPECT_EQ(first[28], "m_nsc800_irq_state");
+}
+
+TEST_F(Z80DeviceTest, RunsThroughTheAddressSpaces)
+{
+	// LD SP,8000h; LD A,55h; LD (4000h),A; OUT (34h),A; IN A,(12h); INC A;
+	// PUSH AF; LD HL,4000h; INC (HL); DD 01 34 12 (logged, LD BC); HALT
+	static u8 const program[] = {
+		0x31, 0x00, 0x80, 0x3e, 0x55, 0x32, 0x00, 0x40, 0xd3, 0x34, 0xdb, 0x12, 0x3c,
+		0xf5, 0x21, 0x00, 0x40, 0x34, 0xdd, 0x01, 0x34, 0x12, 0x76 };
+	address_space &program_space = cpu.space(AS_PROGRAM);
+	for (unsigned i = 0; i < sizeof(program); ++i)
+		program_space.write_8(i, program[i]);
+	address_space &io_space = cpu.space(AS_IO);
+	io_space.write_8(0x5512, 0x7f);
+
+	int const tstates = cpu.run(10 + 7 + 13 + 11 + 11 + 4 + 11 + 10 + 11 + 14 + 4);
+	EXPECT_EQ(tstates, 106);
+	EXPECT_EQ(cpu.m_pc.w.l, sizeof(program));
+	EXPECT_EQ(program_space.read_8(0x4000), 0x56);
+	EXPECT_EQ(io_space.read_8(0x5534), 0x55);
+	EXPECT_EQ(cpu.m_af.b.h, 0x80);
+	EXPECT_EQ(program_space.read_8(0x7fff), 0x80);
+	EXPECT_EQ(cpu.m_bc.w.l, 0x1234);
+	EXPECT_EQ(cpu.state_int(24), 1u);
+	ASSERT_FALSE(log.empty());
+	EXPECT_NE(log.back().find("Z80 ill. opcode $01 $34 ($0013)"), std::string::npos);
+
+	// the disassembler comes from the device
+	EXPECT_EQ(cpu.disassembler().instruction_alignment(), 1u);
+}
+
+TEST_F(Z80DeviceTest, DaisyChainSuppliesTheVectorAndHearsReti)
+{
+	auto &periph = *config.root_device().subdevice<chained_peripheral>("periph");
+	ASSERT_TRUE(cpu.chain_present());
+
+	// the chain's request holds the IRQ state whatever the line says
+	periph.state = device_z80daisy_interface::Z80_DAISY_INT;
+	cpu.line(INPUT_LINE_IRQ0, 0);
+	EXPECT_EQ(cpu.m_irq_state, 1);
+
+	// mode 2: the peripheral's vector selects the table entry at I:10h;
+	// the handler is RETI
+	address_space &program = cpu.space(AS_PROGRAM);
+	program.write_8(0x8010, 0x00);
+	program.write_8(0x8011, 0x30);
+	program.write_8(0x3000, 0xed);
+	program.write_8(0x3001, 0x4d);
+	cpu.set_state_int(20, 0x80);
+	cpu.m_im = 2;
+	cpu.m_iff1 = cpu.m_iff2 = 1;
+	cpu.m_sp.d = 0x9000;
+	EXPECT_EQ(cpu.run(1), 19 + 14);
+	EXPECT_EQ(periph.acknowledged, 1);
+	EXPECT_EQ(periph.retis, 1);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x0000);
+}
+
+TEST_F(Z80DeviceTest, AcknowledgeCallbackGivesTheVector)
+{
+	// no chained device requests, so the execute interface's acknowledge
+	// answers, here through the configured callback
+	int calls = 0;
+	cpu.set_irq_acknowledge_callback(device_execute_interface::irq_acknowledge_delegate(
+			[&calls] (device_t &, int line) -> int { ++calls; return (line == 0) ? 0x20 : 0; }, "irq_ack"));
+	address_space &program = cpu.space(AS_PROGRAM);
+	program.write_8(0x8020, 0x34);
+	program.write_8(0x8021, 0x12);
+	cpu.set_state_int(20, 0x80);
+	cpu.m_im = 2;
+	cpu.m_iff1 = cpu.m_iff2 = 1;
+	cpu.m_sp.d = 0x9000;
+	cpu.line(INPUT_LINE_IRQ0, 1);
+	EXPECT_EQ(cpu.run(1), 19 + 4);
+	EXPECT_EQ(calls, 1);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x1235);
+	EXPECT_EQ(program.read_8(0x8ffe) | (program.read_8(0x8fff) << 8), 0x0000);
+}
