@@ -65,7 +65,7 @@ constexpr entry make(mnemonic m, char const *text = "")
 	return e;
 }
 
-// an entry whose template is made of pieces
+// an entry whose template is joined from several texts
 constexpr entry make_joined(mnemonic m, char const *a, char const *b = "", char const *c = "", char const *d = "")
 {
 	entry e;
