@@ -12,12 +12,12 @@
 
 namespace {
 
-// the machine's output manager, once the machine has one
+// the machine's output manager; none before the machine has made it
 template <typename Machine>
 output_manager *machine_outputs(Machine &machine)
 {
-	if constexpr (requires { machine.output(); })
-		return &machine.output();
+	if constexpr (requires { machine.output_ptr(); })
+		return machine.output_ptr();
 	else
 		return nullptr;
 }

@@ -2,9 +2,12 @@
 
 #include "output.h"
 
+#include "devcb.h"
 #include "devcb_fixture.h"
+#include "devfind.h"
 #include "emucore.h"
 #include "save.h"
+#include "validity.h"
 
 #include <gtest/gtest.h>
 
@@ -65,29 +68,53 @@ struct listener
 	}
 };
 
+// whether running machines make their own output manager
+template <typename Machine>
+constexpr bool makes_outputs = requires (Machine &machine) { machine.output_ptr(); };
+
+// the running machine's own output manager, once it has one
+template <typename Machine>
+output_manager *outputs_of(Machine &machine)
+{
+	if constexpr (requires { machine.output_ptr(); })
+		return machine.output_ptr();
+	else
+		return nullptr;
+}
+
 class OutputTest : public ::testing::Test
 {
 protected:
 	OutputTest() : system(output_test_driver) { }
 	~OutputTest() { output_test_state::s_start = nullptr; }
 
-	// makes the output manager while the machine starts, runs the rest of
-	// the start code, and lets the machine exit
+	// Runs the machine; while it starts, the rest of the start code gets
+	// the machine's output manager (made here when the machine does not
+	// make one), whose outputs are saved as the start-up ends.
 	output_manager &start(std::function<void (output_manager &)> during_start = nullptr)
 	{
 		output_test_state::s_start =
 				[this, during_start] (running_machine &machine)
 				{
-					m_outputs = std::make_unique<output_manager>(machine);
+					m_outputs = outputs_of(machine);
+					if (!m_outputs)
+					{
+						m_own_outputs = std::make_unique<output_manager>(machine);
+						m_outputs = m_own_outputs.get();
+					}
 					if (during_start)
 						during_start(*m_outputs);
+					if (m_own_outputs)
+						m_own_outputs->register_saved_values();
 				};
-		EXPECT_EQ(0, system.make_machine().run(true));
+		vorn_test::output_capture output;
+		EXPECT_EQ(0, system.make_machine().run(true)) << output.error();
 		return *m_outputs;
 	}
 
 	vorn_test::test_machine system;
-	std::unique_ptr<output_manager> m_outputs;
+	std::unique_ptr<output_manager> m_own_outputs;
+	output_manager *m_outputs = nullptr;
 	listener heard_by;
 };
 
@@ -240,7 +267,6 @@ TEST_F(OutputTest, SavedValuesAreStagedInNameOrderAndALoadTellsOnlyChanges)
 				outputs.add_item("led0", 0);
 				outputs.add_item("pause", 1);
 				outputs.add_item("led", 9);
-				outputs.register_saved_values();
 			});
 	save_state_registry &save = system.machine().save();
 	output_record &led0 = *outputs.lookup_item("led0");
@@ -293,13 +319,127 @@ TEST_F(OutputTest, NegativeValuesSurviveTheStagingArray)
 			[] (output_manager &outputs)
 			{
 				outputs.add_item("dial", -2);
-				outputs.register_saved_values();
 			});
 	output_record &dial = *outputs.lookup_item("dial");
 	system.machine().save().call_before_save_callbacks();
 	dial.set_value(100);
 	system.machine().save().call_after_load_callbacks();
 	EXPECT_EQ(-2, dial.value());
+}
+
+
+//**************************************************************************
+//  OUTPUTS OF DEVICES
+//**************************************************************************
+
+DECLARE_DEVICE_TYPE(OUTPUT_DEVICE_SYSTEM, output_device_state)
+DECLARE_DEVICE_TYPE(OUTPUT_LAMPS, output_lamps_device)
+
+// A device that shows its state on lamps: through output finders, and
+// through callbacks that the configuration points at outputs.
+class output_lamps_device : public device_t
+{
+public:
+	output_lamps_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, OUTPUT_LAMPS, tag, owner, clock)
+	{
+	}
+
+	virtual void bind_device_objects() override
+	{
+		m_busy.bind_targets();
+		m_digit.bind_targets();
+	}
+	virtual void on_start() override { }
+
+	output_finder<2> m_leds{ *this, "led%u", 0 };
+	output_finder<> m_motor{ *this, "motor" };
+	output_finder<2, 2> m_grid{ *this, "lamp%u_%u", 1, 0 };
+	devcb_write_line m_busy{ *this };
+	devcb_write8 m_digit{ *this };
+};
+
+class output_device_state : public driver_device
+{
+public:
+	output_device_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: driver_device(mconfig, OUTPUT_DEVICE_SYSTEM, tag)
+	{
+	}
+
+	virtual void on_machine_start() override { machine().request_exit(); }
+};
+
+void output_device_config(machine_config &config, device_t &owner)
+{
+	output_lamps_device &lamps = static_cast<output_lamps_device &>(*config.add_device_by_type("lamps", OUTPUT_LAMPS, 0));
+	lamps.m_busy.bind().set_output("busy");
+	lamps.m_digit.bind().set_output("digit").invert();
+}
+
+DEFINE_DEVICE_TYPE(OUTPUT_DEVICE_SYSTEM, output_device_state, "outdev", "Output device test system")
+DEFINE_DEVICE_TYPE(OUTPUT_LAMPS, output_lamps_device, "output_lamps", "Output Lamps")
+
+game_driver const output_device_driver{
+		OUTPUT_DEVICE_SYSTEM, "0", "2026", "VORN", &output_device_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "outdev" };
+
+TEST(DeviceOutputTest, FindersAndCallbacksReachTheMachinesOutputs)
+{
+	vorn_test::output_capture output;
+	vorn_test::test_machine system(output_device_driver);
+	output_lamps_device &lamps = static_cast<output_lamps_device &>(*system.root().subdevice("lamps"));
+	if (!makes_outputs<running_machine>)
+		GTEST_SKIP() << "the running machine does not make its output manager yet";
+	running_machine &machine = system.make_machine();
+
+	ASSERT_EQ(0, machine.run(true)) << output.error();
+	output_manager &outputs = *outputs_of(machine);
+	listener heard_by;
+	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
+
+	// the finders made their outputs with 0 at start
+	for (char const *name : { "led0", "led1", "motor", "lamp1_0", "lamp1_1", "lamp2_0", "lamp2_1" })
+		EXPECT_NE(nullptr, outputs.lookup_item(name)) << name;
+	EXPECT_EQ(nullptr, outputs.lookup_item("lamp0_0"));
+
+	lamps.m_leds[1] = 5;
+	lamps.m_leds[1] = 5;
+	lamps.m_grid(1, 0) = 2;
+	lamps.m_busy(1);
+	lamps.m_busy(3);
+	lamps.m_busy(0);
+	lamps.m_digit(0x12);
+
+	std::vector<heard> const expected{
+			{ "global", "led1", 5 }, { "global", "lamp2_0", 2 },
+			{ "global", "busy", 1 }, { "global", "busy", 0 }, { "global", "digit", 0xed } };
+	EXPECT_EQ(expected, heard_by.log);
+	EXPECT_EQ(5, s32(lamps.m_leds[1]));
+	EXPECT_EQ(0, s32(lamps.m_motor));
+}
+
+TEST(DeviceOutputTest, OutputArraysAreNamedFromTheirFormat)
+{
+	vorn_test::test_machine system(output_device_driver);
+	output_lamps_device &lamps = static_cast<output_lamps_device &>(*system.root().subdevice("lamps"));
+	EXPECT_STREQ("led0", lamps.m_leds[0].name());
+	EXPECT_STREQ("led1", lamps.m_leds[1].name());
+	EXPECT_STREQ("motor", lamps.m_motor.name());
+	EXPECT_STREQ("lamp1_0", lamps.m_grid(0, 0).name());
+	EXPECT_STREQ("lamp1_1", lamps.m_grid(0, 1).name());
+	EXPECT_STREQ("lamp2_0", lamps.m_grid(1, 0).name());
+
+	// before the machine runs there is nowhere to put a value
+	lamps.m_motor = 3;
+	EXPECT_EQ(nullptr, lamps.m_motor.target());
+	EXPECT_EQ(0, lamps.m_motor.value());
+
+	// outputs are made on demand, so a check of the configuration finds
+	// nothing missing
+	vorn_test::output_capture output;
+	validity_checker checker;
+	EXPECT_TRUE(lamps.run_finders(&checker));
+	EXPECT_EQ("", output.all());
 }
 
 } // anonymous namespace
