@@ -272,3 +272,64 @@ TEST(MemoryTaps, TapsInViewSlotsAreRemovedToo)
 }
 
 } // anonymous namespace
+
+#include "emumem_hand.h"
+
+namespace {
+
+// the worked examples of the access unit descriptor, 32-bit byte-addressed bus
+TEST(MemoryDescriptor, WorkedExamples)
+{
+	using desc = access_unit_descriptor<2, 0>;
+	{
+		desc const d(1, ENDIANNESS_LITTLE, nullptr, 0x1000, 0x1fff, 0xfff, 0x0000ffff, 16);
+		EXPECT_EQ(0x400u, d.handler_address_base());
+		EXPECT_EQ(0x3ffu, d.handler_address_mask());
+		for (int i = 0; i < 4; ++i)
+			EXPECT_EQ(0x03, d.position_key(i));
+		auto const &l = d.entries_for_key(0x03);
+		ASSERT_EQ(1u, l.size());
+		EXPECT_EQ(0x0000ffffu, l[0].chip_select_mask);
+		EXPECT_EQ(2, l[0].offset_shift);
+		EXPECT_EQ(0, l[0].ordinal);
+	}
+	{
+		desc const d(0, ENDIANNESS_LITTLE, nullptr, 0x1001, 0x1ffe, 0xfff, 0xffffffff, 8);
+		EXPECT_EQ(0x1001u, d.handler_address_base());
+		EXPECT_EQ((std::array<u8, 4>{ 0x0f, 0x0e, 0x07, 0x06 }), (std::array<u8, 4>{ d.position_key(0), d.position_key(1), d.position_key(2), d.position_key(3) }));
+		auto const &l = d.entries_for_key(0x06);
+		ASSERT_EQ(2u, l.size());
+		EXPECT_EQ(8, l[0].lane_shift);
+		EXPECT_EQ(1, l[0].ordinal);
+		EXPECT_EQ(16, l[1].lane_shift);
+		EXPECT_EQ(2, l[1].ordinal);
+	}
+	{
+		desc const d(0, ENDIANNESS_BIG, nullptr, 0x1001, 0x1ffe, 0xfff, 0xffffffff, 8);
+		EXPECT_EQ(0x07, d.position_key(1));
+		EXPECT_EQ(0x0e, d.position_key(2));
+		auto const &l = d.entries_for_key(0x0f);
+		ASSERT_EQ(4u, l.size());
+		EXPECT_EQ(3, l[0].ordinal);
+		EXPECT_EQ(0, l[3].ordinal);
+	}
+	{
+		desc const d(0, ENDIANNESS_LITTLE, nullptr, 0x1000, 0x1fff, 0xfff, 0x00ff00ff, 16);
+		EXPECT_EQ(0x800u, d.handler_address_base());
+		EXPECT_EQ(0x7ffu, d.handler_address_mask());
+		auto const &l = d.entries_for_key(0x05);
+		ASSERT_EQ(2u, l.size());
+		EXPECT_EQ(0x0000ffffu, l[0].chip_select_mask);
+		EXPECT_EQ(0xffff0000u, l[1].chip_select_mask);
+		EXPECT_EQ(1, l[1].ordinal);
+	}
+	{
+		// a word-addressed 16-bit bus: more lanes than addresses per word
+		access_unit_descriptor<1, -1> const d(0, ENDIANNESS_LITTLE, nullptr, 0x800, 0xfff, 0x7ff, 0xffff, 8);
+		EXPECT_EQ(0x1000u, d.handler_address_base());
+		EXPECT_EQ(0xfffu, d.handler_address_mask());
+		EXPECT_EQ(-1, d.entries_for_key(0x03)[0].offset_shift);
+	}
+}
+
+} // anonymous namespace
