@@ -18,6 +18,8 @@
 #include "screen.h"
 #include "validity.h"
 
+#include "device_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,6 +29,10 @@
 #include <vector>
 
 namespace {
+
+using devtest::output_capture;
+using devtest::fatal_text;
+using devtest::test_system_config;
 
 // every hook call of the devices below, in order
 std::vector<std::string> g_calls;
@@ -152,18 +158,6 @@ private:
 	bool m_answer;
 };
 
-// catches the host output channels
-class output_capture : public osd_output
-{
-public:
-	output_capture() { osd_output::push_handler(this); }
-	~output_capture() override { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { texts[channel].append(text); }
-
-	std::string texts[OSD_OUTPUT_CHANNEL_COUNT];
-};
-
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(DEVICE_TEST_ROOT, test_root_device, "device_test_root", "Device test root")
@@ -208,56 +202,28 @@ executing_device::executing_device(machine_config const &mconfig, char const *ta
 {
 }
 
-// the system of these tests: whatever the test's configuration function adds
-std::function<void (machine_config &, device_t &)> g_system_config;
-
-void test_system_config(machine_config &config, device_t &owner)
-{
-	if (g_system_config)
-		g_system_config(config, owner);
-}
-
 game_driver const s_test_driver{
 	DEVICE_TEST_ROOT, "0", "2026", "Tests", &test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "devicetest" };
 
 game_driver const s_saving_driver{
 	DEVICE_TEST_ROOT, "0", "2026", "Tests", &test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, MACHINE_SUPPORTS_SAVE, "savingtest" };
 
-std::string fatal_text(std::function<void ()> const &action)
-{
-	try
-	{
-		action();
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(no error)";
-}
-
-class DeviceTest : public ::testing::Test
+class DeviceTest : public devtest::config_test
 {
 protected:
 	DeviceTest() { g_calls.clear(); }
-	~DeviceTest() override { g_system_config = nullptr; }
 
 	// builds the configuration with the given system function
 	machine_config &build(std::function<void (machine_config &, device_t &)> config, game_driver const &system = s_test_driver)
 	{
-		g_system_config = std::move(config);
-		m_config = std::make_unique<machine_config>(system, m_options);
-		return *m_config;
+		return build_system(std::move(config), system);
 	}
 
 	// adds a device under the given owner, as a configuration does
 	template <class T = plain_device>
 	T &add(device_t &owner, char const *tag, device_type type = PLAIN_DEVICE, u32 clock = 0)
 	{
-		m_config->set_current_device(&owner);
-		device_t *const added = m_config->add_device_by_type(tag, type, clock);
-		m_config->set_current_device(nullptr);
-		return dynamic_cast<T &>(*added);
+		return devtest::add_device<T>(*m_config, owner, tag, type, clock);
 	}
 
 	running_machine &machine()
@@ -286,8 +252,6 @@ protected:
 		device.start_device();
 	}
 
-	emu_options m_options;
-	std::unique_ptr<machine_config> m_config;
 	std::unique_ptr<running_machine> m_machine;
 };
 

@@ -6,6 +6,8 @@
 #include "emuopts.h"
 #include "mconfig.h"
 
+#include "device_test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,10 +78,8 @@ TEST(NvramTest, BackupAndContentsToSave)
 {
 	emu_options options;
 	machine_config config(s_nvram_driver, options);
-	config.set_current_device(&config.root_device());
-	auto &eeprom = dynamic_cast<eeprom_device &>(*config.add_device_by_type("eeprom", EEPROM, 0));
-	auto &ram = dynamic_cast<volatile_ram_device &>(*config.add_device_by_type("ram", VOLATILE_RAM, 0));
-	config.set_current_device(nullptr);
+	auto &eeprom = devtest::add_device<eeprom_device>(config, config.root_device(), "eeprom", EEPROM);
+	auto &ram = devtest::add_device<volatile_ram_device>(config, config.root_device(), "ram", VOLATILE_RAM);
 
 	EXPECT_STREQ(eeprom.interface_type(), "nvram");
 	EXPECT_TRUE(eeprom.nvram_backup_enabled());

@@ -7,6 +7,8 @@
 #include "emuopts.h"
 #include "mconfig.h"
 
+#include "device_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,9 +59,7 @@ class PtyTest : public ::testing::Test
 protected:
 	PtyTest() : m_config(s_pty_driver, m_options)
 	{
-		m_config.set_current_device(&m_config.root_device());
-		card = dynamic_cast<serial_card_device *>(m_config.add_device_by_type("pty", SERIAL_CARD, 0));
-		m_config.set_current_device(nullptr);
+		card = &devtest::add_device<serial_card_device>(m_config, m_config.root_device(), "pty", SERIAL_CARD);
 	}
 
 	~PtyTest() override

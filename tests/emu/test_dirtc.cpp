@@ -8,6 +8,8 @@
 #include "machine.h"
 #include "mconfig.h"
 
+#include "device_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -75,9 +77,7 @@ protected:
 		::setenv("TZ", "UTC", 1);
 		::tzset();
 
-		m_config.set_current_device(&m_config.root_device());
-		chip = dynamic_cast<clock_chip *>(m_config.add_device_by_type("rtc", CLOCK_CHIP, 32'768));
-		m_config.set_current_device(nullptr);
+		chip = &devtest::add_device<clock_chip>(m_config, m_config.root_device(), "rtc", CLOCK_CHIP, 32'768);
 	}
 
 	~RtcTest() override

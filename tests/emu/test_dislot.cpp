@@ -11,6 +11,8 @@
 #include "osdcore.h"
 #include "validity.h"
 
+#include "device_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -22,6 +24,10 @@
 #include <string>
 
 namespace {
+
+using devtest::output_capture;
+using devtest::fatal_text;
+using devtest::test_system_config;
 
 class slot_root_device : public driver_device
 {
@@ -59,30 +65,6 @@ public:
 	void on_start() override { }
 };
 
-class output_capture : public osd_output
-{
-public:
-	output_capture() { osd_output::push_handler(this); }
-	~output_capture() override { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { texts[channel].append(text); }
-
-	std::string texts[OSD_OUTPUT_CHANNEL_COUNT];
-};
-
-std::string fatal_text(std::function<void ()> const &action)
-{
-	try
-	{
-		action();
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(no error)";
-}
-
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(SLOT_TEST_ROOT, slot_root_device, "slot_test_root", "Slot test root")
@@ -113,14 +95,6 @@ typed_slot_device::typed_slot_device(machine_config const &mconfig, char const *
 {
 }
 
-std::function<void (machine_config &, device_t &)> g_system_config;
-
-void test_system_config(machine_config &config, device_t &owner)
-{
-	if (g_system_config)
-		g_system_config(config, owner);
-}
-
 game_driver const s_slot_driver{
 	SLOT_TEST_ROOT, "0", "2026", "Tests", &test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "slottest" };
 
@@ -130,9 +104,7 @@ protected:
 	SlotTest()
 		: m_config(s_slot_driver, m_options)
 	{
-		m_config.set_current_device(&m_config.root_device());
-		slot = dynamic_cast<typed_slot_device *>(m_config.add_device_by_type("slot", TYPED_SLOT, 1'000'000));
-		m_config.set_current_device(nullptr);
+		slot = &devtest::add_device<typed_slot_device>(m_config, m_config.root_device(), "slot", TYPED_SLOT, 1'000'000);
 	}
 
 	emu_options m_options;
@@ -279,9 +251,7 @@ TEST(CardSoftwareQueryTest, OpensThePathAndTakesItsType)
 	// the default slot asks for no card in particular
 	emu_options options;
 	machine_config config(s_slot_driver, options);
-	config.set_current_device(&config.root_device());
-	auto &slot = dynamic_cast<typed_slot_device &>(*config.add_device_by_type("slot", TYPED_SLOT, 0));
-	config.set_current_device(nullptr);
+	auto &slot = devtest::add_device<typed_slot_device>(config, config.root_device(), "slot", TYPED_SLOT);
 	EXPECT_EQ(slot.default_card_software(query), "");
 
 	std::filesystem::remove_all(dir);

@@ -11,6 +11,8 @@
 #include "save.h"
 #include "screen.h"
 
+#include "device_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using devtest::fatal_text;
 
 std::vector<std::string> g_calls;
 
@@ -124,19 +128,6 @@ game_driver const *lookup_table(char const *name)
 		if (!std::strcmp(driver->name, name))
 			return driver;
 	return nullptr;
-}
-
-std::string fatal_text(std::function<void ()> const &action)
-{
-	try
-	{
-		action();
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(no error)";
 }
 
 class DriverTest : public ::testing::Test

@@ -13,6 +13,8 @@
 #include "romentry.h"
 #include "xtal.h"
 
+#include "device_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -22,6 +24,11 @@
 struct internal_layout { int id; };
 
 namespace {
+
+using devtest::output_capture;
+using devtest::fatal_text;
+using devtest::g_system_config;
+using devtest::test_system_config;
 
 class config_root_device : public driver_device
 {
@@ -78,31 +85,6 @@ public:
 	void add_device_configuration(machine_config &config) override { throw emu_fatalerror("cannot configure %s", tag()); }
 };
 
-std::string fatal_text(std::function<void ()> const &action)
-{
-	try
-	{
-		action();
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(no error)";
-}
-
-// catches the host output channels
-class output_capture : public osd_output
-{
-public:
-	output_capture() { osd_output::push_handler(this); }
-	~output_capture() override { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { texts[channel].append(text); }
-
-	std::string texts[OSD_OUTPUT_CHANNEL_COUNT];
-};
-
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(CONFIG_ROOT, config_root_device, "config_root", "Configuration test root")
@@ -153,15 +135,6 @@ hub_card::hub_card(machine_config const &mconfig, char const *tag, device_t *own
 {
 }
 
-// what the system of the next configuration adds
-std::function<void (machine_config &, device_t &)> g_system_config;
-
-void test_system_config(machine_config &config, device_t &owner)
-{
-	if (g_system_config)
-		g_system_config(config, owner);
-}
-
 game_driver const s_config_driver{
 	CONFIG_ROOT, "0", "2026", "Tests", &test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "configtest" };
 
@@ -189,25 +162,18 @@ void slot_system(machine_config &config, device_t &owner)
 	empty.add_card_option("plain", LEAF);
 }
 
-class ConfigTest : public ::testing::Test
+class ConfigTest : public devtest::config_test
 {
 protected:
-	~ConfigTest() override { g_system_config = nullptr; }
-
 	machine_config &build(std::function<void (machine_config &, device_t &)> config)
 	{
-		g_system_config = std::move(config);
-		m_config = std::make_unique<machine_config>(s_config_driver, m_options);
-		return *m_config;
+		return build_system(std::move(config), s_config_driver);
 	}
 
 	// adds under the given device, as its configuration would
 	device_t &add(device_t &owner, char const *tag, device_type type = LEAF, u32 clock = 0)
 	{
-		m_config->set_current_device(&owner);
-		device_t &added = *m_config->add_device_by_type(tag, type, clock);
-		m_config->set_current_device(nullptr);
-		return added;
+		return devtest::add_device(*m_config, owner, tag, type, clock);
 	}
 
 	// runs an edit with the given device as the current one
@@ -217,9 +183,6 @@ protected:
 		edit();
 		m_config->set_current_device(nullptr);
 	}
-
-	emu_options m_options;
-	std::unique_ptr<machine_config> m_config;
 };
 
 } // anonymous namespace
