@@ -230,6 +230,31 @@ std::string slot_name_of(device_slot_interface const &slot)
 	return std::string(slot.device().tag() + 1);
 }
 
+// the names of every setting of a table
+template <typename Settings>
+std::unordered_set<std::string> setting_names(Settings const &settings)
+{
+	std::unordered_set<std::string> names;
+	for (auto const &setting : settings)
+		names.insert(setting.first);
+	return names;
+}
+
+// drops the named settings of a table with their option entries; true when
+// any went
+template <typename Settings>
+bool drop_settings(core_options &options, Settings &settings, std::unordered_set<std::string> const &names)
+{
+	for (std::string const &name : names)
+	{
+		auto const found = settings.find(name);
+		if (core_options::entry::shared_ptr const item = found->second.option_entry())
+			options.erase_entry(*item);
+		settings.erase(found);
+	}
+	return !names.empty();
+}
+
 } // anonymous namespace
 
 
@@ -573,9 +598,7 @@ bool emu_options::sync_slot_options()
 {
 	bool changed = false;
 
-	std::unordered_set<std::string> noted;
-	for (auto const &option : m_slot_options)
-		noted.insert(option.first);
+	std::unordered_set<std::string> noted = setting_names(m_slot_options);
 
 	if (m_system)
 	{
@@ -600,14 +623,8 @@ bool emu_options::sync_slot_options()
 	}
 
 	// options of slots that are gone from the tree go with their entries
-	for (std::string const &name : noted)
-	{
+	if (drop_settings(*this, m_slot_options, noted))
 		changed = true;
-		auto const found = m_slot_options.find(name);
-		if (core_options::entry::shared_ptr const item = found->second.option_entry())
-			erase_entry(*item);
-		m_slot_options.erase(found);
-	}
 
 	return changed;
 }
@@ -616,9 +633,7 @@ bool emu_options::sync_image_options()
 {
 	bool changed = false;
 
-	std::unordered_set<std::string> noted;
-	for (auto const &setting : m_image_settings)
-		noted.insert(setting.first);
+	std::unordered_set<std::string> noted = setting_names(m_image_settings);
 	m_image_settings_by_instance.clear();
 
 	if (m_system)
@@ -644,14 +659,9 @@ bool emu_options::sync_image_options()
 		});
 	}
 
-	for (std::string const &name : noted)
-	{
+	// settings of images that are gone from the tree go with their entries
+	if (drop_settings(*this, m_image_settings, noted))
 		changed = true;
-		auto const found = m_image_settings.find(name);
-		if (core_options::entry::shared_ptr const item = found->second.option_entry())
-			erase_entry(*item);
-		m_image_settings.erase(found);
-	}
 
 	return changed;
 }
