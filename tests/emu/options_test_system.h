@@ -15,6 +15,8 @@
 #include "romentry.h"
 #include "softlist_dev.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 
@@ -210,5 +212,22 @@ inline game_driver const full_system{
 
 inline game_driver const small_system{
 	OPT_TEST_STATE, "0", "1985", "Test Works", &small_configuration, nullptr, &no_init, no_roms, nullptr, nullptr, 0, "optsmall" };
+
+// each test starts with no tree built and no extra configuration, and
+// leaves no extra configuration behind
+class system_test : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		configurations_built = 0;
+		extra_configuration = nullptr;
+	}
+
+	void TearDown() override
+	{
+		extra_configuration = nullptr;
+	}
+};
 
 } // namespace opt_test

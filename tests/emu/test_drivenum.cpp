@@ -72,20 +72,9 @@ std::vector<int> included_indices(system_enumerator &enumerator)
 	return result;
 }
 
-class SystemEnumerator : public ::testing::Test
+class SystemEnumerator : public opt_test::system_test
 {
 protected:
-	void SetUp() override
-	{
-		opt_test::configurations_built = 0;
-		opt_test::extra_configuration = nullptr;
-	}
-
-	void TearDown() override
-	{
-		opt_test::extra_configuration = nullptr;
-	}
-
 	emu_options m_options{ emu_options::general_options_only };
 };
 

@@ -540,20 +540,9 @@ TEST(EmuOptionsCache, RestoringDefaultsRefreshesTheFields)
 //  SYSTEM SELECTION
 //**************************************************************************
 
-class EmuOptionsSystem : public ::testing::Test
+class EmuOptionsSystem : public opt_test::system_test
 {
 protected:
-	void SetUp() override
-	{
-		opt_test::configurations_built = 0;
-		opt_test::extra_configuration = nullptr;
-	}
-
-	void TearDown() override
-	{
-		opt_test::extra_configuration = nullptr;
-	}
-
 	static std::vector<std::string> slot_option_names(emu_options const &options)
 	{
 		std::vector<std::string> names;
