@@ -22,6 +22,12 @@ public:
 	// called by the execute interface when the device takes an interrupt
 	void on_interrupt(int line);
 
+	// called by a processor before each instruction while the debugger is
+	// active, with the address of the instruction about to be fetched
+	void on_instruction(offs_t pc) { m_instructions++; m_last_pc = pc; }
+	u64 instructions_seen() const { return m_instructions; }
+	offs_t last_pc() const { return m_last_pc; }
+
 	// what the hooks have seen: the number of timeslices started and
 	// stopped, the last target time and the last interrupt line taken
 	u64 timeslices_started() const { return m_timeslices_started; }
@@ -35,4 +41,6 @@ private:
 	u64 m_timeslices_stopped = 0;
 	attotime m_last_target;
 	int m_last_interrupt = -1;
+	u64 m_instructions = 0;
+	offs_t m_last_pc = 0;
 };

@@ -6,9 +6,23 @@
 #include "z80core.ipp"
 #include "z80dasm.h"
 
+#include "debugcpu.h"
 #include "emucore.h"
 #include "machine.h"
 #include "save.h"
+
+// the debugger's before-instruction call, made only while the machine runs
+// with the debugger active
+inline bool z80_device::bus_debugger_active() const
+{
+	return (machine().debug_flags() & running_machine::DEBUG_FLAG_CALL_HOOK) != 0;
+}
+
+inline void z80_device::bus_debugger_instruction(u16 pc)
+{
+	if (device_debug *const debugger = debug())
+		debugger->on_instruction(pc);
+}
 
 DEFINE_DEVICE_TYPE(Z80, z80_device, "z80", "Zilog Z80")
 DEFINE_DEVICE_TYPE(NSC800, nsc800_device, "nsc800", "National Semiconductor NSC800")

@@ -3,6 +3,7 @@
 // memory system.
 
 #include "cpu/z80/z80.h"
+#include "debugcpu.h"
 
 #include "driver.h"
 #include "emucore.h"
@@ -322,4 +323,33 @@ TEST_F(Z80DeviceTest, AcknowledgeCallbackGivesTheVector)
 	EXPECT_EQ(calls, 1);
 	EXPECT_EQ(cpu.m_pc.w.l, 0x1235);
 	EXPECT_EQ(program.read_8(0x8ffe) | (program.read_8(0x8fff) << 8), 0x0000);
+}
+
+TEST(Z80DebuggerTest, BeforeInstructionCallsOnlyWhileTheDebuggerIsActive)
+{
+	// NOP; NOP; LD A,1 (at 0002); HALT (at 0004)
+	static u8 const program[] = { 0x00, 0x00, 0x3e, 0x01, 0x76 };
+	emu_options options(emu_options::general_options_only);
+	machine_config config(driver_z80test, options);
+	running_machine machine(config);
+	machine.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
+	machine.memory().initialize_spaces();
+	machine.start_every_device();
+	z80_probe &cpu = *config.root_device().subdevice<z80_probe>("maincpu");
+	cpu.device_t::reset_with_children();
+	ASSERT_NE(nullptr, cpu.debug());
+
+	address_space &space = cpu.space(AS_PROGRAM);
+	for (unsigned i = 0; i < sizeof(program); ++i)
+		space.write_8(i, program[i]);
+
+	// enabled but not active: no calls
+	cpu.run(4);
+	EXPECT_EQ(0u, cpu.debug()->instructions_seen());
+
+	// active: one call per instruction, with the address about to be fetched
+	machine.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED | running_machine::DEBUG_FLAG_CALL_HOOK);
+	cpu.run(4 + 7);
+	EXPECT_EQ(2u, cpu.debug()->instructions_seen());
+	EXPECT_EQ(0x0002u, cpu.debug()->last_pc());
 }
