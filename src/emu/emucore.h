@@ -61,6 +61,20 @@ class device_missing_dependencies : public emu_exception
 };
 
 
+// Thrown when a tag is added twice to a tagged map (a duplicate input port);
+// it carries the tag.
+class tag_add_exception : public std::exception
+{
+public:
+	explicit tag_add_exception(std::string tag) : m_tag(std::move(tag)) { }
+	std::string const &tag() const noexcept { return m_tag; }
+	virtual char const *what() const noexcept override { return m_tag.c_str(); }
+
+private:
+	std::string m_tag;
+};
+
+
 // Builds a fatal error without an exit code and throws it.  The work is kept
 // out of line so that a check on a fast path costs only a test and a call.
 [[noreturn]] void throw_fatal_error_packed(util::detail::format_pack const &pack);

@@ -2,13 +2,39 @@
 
 #include "machine.h"
 
+#include "bookkeeping.h"
+#include "config.h"
+#include "debugcpu.h"
+#include "devcpu.h"
 #include "device.h"
+#include "diimage.h"
+#include "dinvram.h"
+#include "dirtc.h"
+#include "distate.h"
 #include "driver.h"
 #include "emucore.h"
+#include "emuopts.h"
+#include "fileio.h"
+#include "http.h"
+#include "main.h"
 #include "mconfig.h"
-#include "osdcore.h"
+#include "output.h"
+#include "rewind.h"
+#include "ui/uimain.h"
 
+#include "corefile.h"
+#include "delegate.h"
+#include "osdcore.h"
+#include "osdepend.h"
+#include "osdfile.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <typeinfo>
 
 namespace {
@@ -31,6 +57,9 @@ host_datetime::calendar_fields calendar_of(std::tm const &t)
 // every walk of the device tree visits a device before its children, the
 // children in list order, and goes at most this deep below the root
 constexpr int MAX_TREE_DEPTH = 255;
+
+// the host's path separator in state and NVRAM file names
+constexpr char PATH_SEPARATOR[] = "/";
 
 template <typename Action>
 void for_each_device(device_t &device, Action &&action, int depth = 0)
@@ -56,20 +85,52 @@ host_datetime::host_datetime(s64 value)
 }
 
 
-running_machine::running_machine(machine_config const &config)
+running_machine::running_machine(machine_config const &config, machine_manager &manager)
 	: m_config(config)
 	, m_system(config.gamedrv())
+	, m_manager(&manager)
 	, m_save(*this)
 	, m_memory(*this)
 	, m_ioport(*this)
 	, m_parameters(*this)
 	, m_scheduler(*this)
 {
+	common_construct();
+}
+
+running_machine::running_machine(machine_config const &config)
+	: m_config(config)
+	, m_system(config.gamedrv())
+	, m_manager(nullptr)
+	, m_save(*this)
+	, m_memory(*this)
+	, m_ioport(*this)
+	, m_parameters(*this)
+	, m_scheduler(*this)
+{
+	common_construct();
+}
+
+void running_machine::common_construct()
+{
+	emu_options &opts = options();
+	m_ui_active = opts.value_integer("ui_active") != 0;
+	m_basename = m_system.name;
+	m_sample_rate = opts.value_integer("samplerate");
+
 	for_each_device(root_device(), [this] (device_t &device) { device.bind_machine(*this); });
+
+	if (opts.value_integer("debug") != 0)
+		m_debug_flags = DEBUG_FLAG_ENABLED | DEBUG_FLAG_CALL_HOOK | DEBUG_FLAG_OSD_ENABLED;
 }
 
 running_machine::~running_machine()
 {
+}
+
+emu_options &running_machine::options() const
+{
+	return m_config.options();
 }
 
 device_t &running_machine::root_device() const
@@ -77,10 +138,70 @@ device_t &running_machine::root_device() const
 	return m_config.root_device();
 }
 
+osd_interface *running_machine::osd_layer() const
+{
+	return m_manager ? &m_manager->osd() : nullptr;
+}
+
+
+//**************************************************************************
+//  LOGGING AND POP-UPS
+//**************************************************************************
+
+void running_machine::add_logerror_callback(std::function<void (char const *)> callback)
+{
+	// the set of sinks is fixed once the machine leaves its start; a machine
+	// not yet run (constructed only) may take sinks too, so code that drives
+	// a machine without the run loop can see its log
+	if (m_phase > MACHINE_PHASE_STARTING)
+		throw emu_fatalerror("Can only call running_machine::add_logerror_callback at init time!");
+	m_string_buffer.reserve(1024);
+	m_logerror_list.push_back(std::move(callback));
+}
+
 void running_machine::emit_log_text(char const *text)
 {
 	for (auto const &callback : m_logerror_list)
 		callback(text);
+}
+
+void running_machine::write_error_log(char const *text)
+{
+	if (m_logfile && m_logfile->is_open())
+	{
+		m_logfile->puts(text);
+		m_logfile->flush();
+	}
+}
+
+void running_machine::show_popup_now(std::string const &text)
+{
+	// two seconds, and one more for every 40 characters
+	s32 const seconds = s32(text.length() / 40 + 2);
+	if (m_ui)
+		m_ui->show_timed_popup(seconds, text);
+}
+
+void running_machine::clear_popup_message()
+{
+	if (m_ui)
+		m_ui->show_timed_popup(0, " ");
+}
+
+void running_machine::show_popup_text(char const *text)
+{
+	if (!text)
+		clear_popup_message();
+	else
+		show_popup_now(text);
+}
+
+void running_machine::show_popup_formatted(char const *format, char const *argument)
+{
+	if (!format)
+		clear_popup_message();
+	else
+		show_popup_now(util::string_format(format, argument ? argument : ""));
 }
 
 
@@ -110,16 +231,116 @@ void running_machine::fire_notification(machine_notification kind)
 
 
 //**************************************************************************
+//  SMALL SERVICES
+//**************************************************************************
+
+void running_machine::enter_pause()
+{
+	if (m_paused)
+		return;
+	m_paused = true;
+	fire_notification(MACHINE_NOTIFY_PAUSE);
+}
+
+void running_machine::leave_pause()
+{
+	if (!m_paused)
+		return;
+	m_paused = false;
+	fire_notification(MACHINE_NOTIFY_RESUME);
+}
+
+void running_machine::flip_pause_state()
+{
+	if (paused())
+	{
+		discard_rewind_future();
+		leave_pause();
+	}
+	else
+	{
+		enter_pause();
+	}
+}
+
+u32 running_machine::random_number()
+{
+	m_rand_seed = m_rand_seed * 1664525U + 1013904223U;
+	return (m_rand_seed >> 16) | (m_rand_seed << 16);
+}
+
+std::string running_machine::context_description() const
+{
+	device_execute_interface *const executing = m_scheduler.currently_executing();
+	if (executing)
+	{
+		cpu_device *const cpu = dynamic_cast<cpu_device *>(&executing->device());
+		if (cpu)
+		{
+			device_memory_interface &memory = *cpu;
+			if (memory.has_space(0))
+			{
+				address_space &space = memory.space(0);
+				device_state_interface &state = *cpu;
+				u64 const pc = state.state_find_entry(STATE_GENPC) ? state.pc() : 0;
+				if (space.is_octal())
+					return util::string_format("'%s' (%0*o)", cpu->tag(), space.logaddrchars(), pc);
+				return util::string_format("'%s' (%0*X)", cpu->tag(), space.logaddrchars(), pc);
+			}
+		}
+	}
+	return "(no context)";
+}
+
+void running_machine::break_into_debugger()
+{
+	// the debugger's break request comes with the debugger; without it the
+	// request has nowhere to go
+	if (debugger_enabled())
+		logerror("Break into debugger requested\n");
+}
+
+
+//**************************************************************************
 //  START-UP
 //**************************************************************************
 
 void running_machine::start_machine()
 {
-	// the machine-level managers take their places in this sequence as they
-	// are built; the scheduler exists from construction
+	// each manager may use, while it is built, only those built before it;
+	// managers of the render, sound, video, image and debugger layers take
+	// their places in this sequence as they are added
+	m_configuration = std::make_unique<config_file_manager>(*this);
+	// host input manager: comes with the input layer
+	m_output = std::make_unique<output_manager>(*this);
+	// render manager: comes with the render layer
+	m_bookkeeping = std::make_unique<bookkeeping_manager>(*this, *m_configuration);
+
 	m_soft_reset_timer = &m_scheduler.allocate_timer(timer_expired_delegate(&running_machine::soft_reset, "running_machine::soft_reset", this));
 
+	// UI input manager: comes with the input layer
+	if (osd_interface *const osd = osd_layer())
+		osd->init_machine(*this);
+	// video manager: comes with the video layer
+	m_ui = m_manager ? m_manager->create_user_interface(*this) : nullptr;
+
+	// the emulated clock starts at the host's time, unless an input playback
+	// recorded its own start
+	m_base_time = s64(std::time(nullptr));
+	s64 const recorded = m_ioport.build_all_ports();
+	if (recorded != 0)
+		m_base_time = recorded;
+
+	// natural keyboard, sound manager: come with the input and sound layers
 	for_each_device(root_device(), [] (device_t &device) { device.prepare_log_buffer(); });
+	// ROM loader: comes with the media layer
+	m_memory.initialize_spaces();
+	m_save.register_item(nullptr, "global", nullptr, 0, "m_rand_seed", &m_rand_seed, sizeof(m_rand_seed), 1, 1, sizeof(m_rand_seed));
+	// image manager, tilemaps, crosshairs, network settings and, when
+	// debugging, the debugger: come with their layers
+
+	if (m_manager)
+		m_manager->on_managers_ready(*this);
 
 	for_each_device(root_device(), [] (device_t &device) { device.resolve_finders_and_bind(); });
 
@@ -129,6 +350,23 @@ void running_machine::start_machine()
 	m_save.add_before_save_callback(save_prepost_delegate(&running_machine::presave_all_devices, "running_machine::presave_all_devices", this));
 	start_every_device();
 	m_save.add_after_load_callback(save_prepost_delegate(&running_machine::postload_all_devices, "running_machine::postload_all_devices", this));
+
+	m_output->register_saved_values();
+
+	if (m_manager)
+		m_manager->on_devices_started(*this);
+
+	// movie recordings ("mngwrite", "aviwrite"): come with the video layer
+
+	emu_options &opts = options();
+	char const *const state = opts.state();
+	if (state && *state)
+		request_state_load(state);
+	else if (opts.autosave() && (m_system.flags & MACHINE_SUPPORTS_SAVE))
+		request_state_load("auto");
+
+	if (m_manager)
+		m_manager->attach_scripting();
 }
 
 void running_machine::start_every_device()
@@ -165,7 +403,7 @@ void running_machine::start_every_device()
 
 
 //**************************************************************************
-//  RUN LOOP AND REQUESTS
+//  RUN LOOP
 //**************************************************************************
 
 int running_machine::run(bool quiet)
@@ -173,23 +411,7 @@ int running_machine::run(bool quiet)
 	int error = 0;
 	try
 	{
-		m_phase = MACHINE_PHASE_STARTING;
-		start_machine();
-
-		// no save item may be added from here on; the items take their
-		// final order
-		m_save.set_registration_open(false);
-
-		// the first reset, performed directly
-		m_hard_reset_pending = false;
-		soft_reset(0);
-
-		// every request lands between two timeslices, when no device is in
-		// the middle of executing
-		while (!m_hard_reset_pending && !m_exit_pending)
-			m_scheduler.run_timeslice();
-
-		m_phase = MACHINE_PHASE_EXITING;
+		run_loop(quiet);
 	}
 	catch (emu_fatalerror const &fatal)
 	{
@@ -206,6 +428,11 @@ int running_machine::run(bool quiet)
 		osd_print_error("Error performing a late bind of function expecting type %s to instance of type %s\n", failure.target_type().name(), failure.actual_type().name());
 		error = 3;
 	}
+	catch (tag_add_exception const &failure)
+	{
+		osd_print_error("Tag '%s' already exists in tagged map\n", failure.tag());
+		error = 3;
+	}
 	catch (std::exception const &failure)
 	{
 		osd_print_error("Caught unhandled %s exception: %s\n", typeid(failure).name(), failure.what());
@@ -219,13 +446,119 @@ int running_machine::run(bool quiet)
 
 	m_phase = MACHINE_PHASE_EXITING;
 	fire_notification(MACHINE_NOTIFY_EXIT);
+	m_logfile.reset();
 	return error;
 }
+
+void running_machine::run_loop(bool quiet)
+{
+	emu_options &opts = options();
+	http_manager *const http = m_manager ? m_manager->http() : nullptr;
+	if (http)
+		http->clear_handlers();
+
+	m_phase = MACHINE_PHASE_STARTING;
+
+	if (opts.log() && !quiet)
+	{
+		m_logfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+		if (m_logfile->open("error.log"))
+			throw emu_fatalerror("running_machine::run: unable to open error.log file");
+		add_logerror_callback([this] (char const *text) { write_error_log(text); });
+	}
+
+	if (opts.debug() && opts.debug_log())
+	{
+		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+		if (m_debuglogfile->open("debug.log"))
+			throw emu_fatalerror("running_machine::run: unable to open debug.log file");
+	}
+
+	start_machine();
+
+	if (m_manager)
+		m_manager->on_settings_about_to_load(*this);
+	m_configuration->read_all_files();
+
+	// no save item may be added from here on; the items take their final order
+	m_save.set_registration_open(false);
+
+	load_all_nvram();
+
+	host_datetime const now(m_base_time);
+	for_each_device(root_device(), [&now] (device_t &device)
+	{
+		device_rtc_interface *const rtc = dynamic_cast<device_rtc_interface *>(&device);
+		if (rtc && rtc->accepts_host_time())
+			rtc->set_time_from_host(now);
+	});
+
+	// sound set-up and WAV recording: come with the sound layer
+
+	m_hard_reset_pending = false;
+	if (m_manager)
+		m_manager->on_before_first_reset(*this);
+
+	// the first reset, performed directly
+	soft_reset(0);
+
+	if (m_saveload_request != SAVELOAD_NONE)
+		handle_pending_save_load();
+
+	if (http && http->active())
+		http->add_handler("/api/machine", [this] (http_manager::http_request const &, http_manager::http_response &response)
+		{
+			response.set_status(200);
+			response.set_content_type("application/json");
+			response.set_body(machine_info_json());
+		});
+
+	// every request lands between two timeslices, when no device is in the
+	// middle of executing; a pending save or load (the exit's autosave) is
+	// finished before the loop ends
+	while ((!m_hard_reset_pending && !m_exit_pending) || (m_saveload_request != SAVELOAD_NONE))
+	{
+		if (m_paused)
+		{
+			// the video manager's frame update keeps the screen and input
+			// alive without advancing emulated time; until it exists a paused
+			// machine has nothing to do but wait for its requests
+			if (m_hard_reset_pending || m_exit_pending)
+				m_paused = false;
+			else
+				break;
+		}
+		else
+		{
+			m_scheduler.run_timeslice();
+		}
+		if (m_saveload_request != SAVELOAD_NONE)
+			handle_pending_save_load();
+	}
+
+	if (http)
+		http->clear_handlers();
+
+	m_phase = MACHINE_PHASE_EXITING;
+
+	if (opts.nvram_save())
+		save_all_nvram();
+	m_configuration->write_all_files();
+}
+
+
+//**************************************************************************
+//  REQUESTS
+//**************************************************************************
 
 void running_machine::request_exit()
 {
 	m_exit_pending = true;
 	m_scheduler.end_all_timeslices();
+
+	// the "auto" state is written on the way out when the system can save
+	if (options().autosave() && (m_system.flags & MACHINE_SUPPORTS_SAVE) && (time() > attotime::zero))
+		request_state_save("auto");
 }
 
 void running_machine::request_hard_reset()
@@ -237,6 +570,7 @@ void running_machine::request_hard_reset()
 void running_machine::request_soft_reset()
 {
 	m_soft_reset_timer->arm(attotime::zero, 0, attotime::never);
+	leave_pause();
 	m_scheduler.end_all_timeslices();
 }
 
@@ -246,6 +580,343 @@ void running_machine::soft_reset(s32 param)
 	m_phase = MACHINE_PHASE_RESETTING;
 	fire_notification(MACHINE_NOTIFY_RESET);
 	m_phase = MACHINE_PHASE_RUNNING;
+}
+
+void running_machine::set_saveload_request(std::string_view name, s32 request)
+{
+	m_pending_state_file = state_file_path(name, m_pending_searchpath);
+	m_saveload_request = request;
+	m_saveload_request_time = m_scheduler.current_time();
+}
+
+void running_machine::request_state_save(std::string_view name)
+{
+	set_saveload_request(name, SAVELOAD_SAVE);
+	leave_pause();
+}
+
+void running_machine::request_state_load(std::string_view name)
+{
+	set_saveload_request(name, SAVELOAD_LOAD);
+	leave_pause();
+}
+
+void running_machine::save_state_immediately(std::string_view name)
+{
+	set_saveload_request(name, SAVELOAD_SAVE);
+	handle_pending_save_load();
+}
+
+void running_machine::load_state_immediately(std::string_view name)
+{
+	set_saveload_request(name, SAVELOAD_LOAD);
+	handle_pending_save_load();
+}
+
+
+//**************************************************************************
+//  STATE SAVES AND LOADS
+//**************************************************************************
+
+std::string running_machine::state_file_path(std::string_view name, std::optional<std::string> &searchpath) const
+{
+	if (osd_path_is_rooted(name))
+	{
+		searchpath.reset();
+		return std::string(name);
+	}
+	char const *const folder = options().state_directory();
+	searchpath = folder ? folder : "";
+	return util::string_format("%s%s%s.sta", expand_state_name(options().state_name() ? options().state_name() : ""), PATH_SEPARATOR, name);
+}
+
+std::string running_machine::expand_state_name(std::string_view name_template) const
+{
+	std::string result(name_template.empty() ? std::string_view("%g") : name_template);
+
+	// no extension
+	std::size_t const dot = result.rfind('.');
+	if (dot != std::string::npos)
+		result.erase(dot);
+
+	// "%d_<device>" names the image mounted in that device
+	std::size_t const marker = result.find("%d_");
+	if (marker != std::string::npos)
+	{
+		if (result.find("%d_", marker + 3) != std::string::npos)
+		{
+			result = "%g";
+		}
+		else
+		{
+			static char const allowed[] = "abcdefghijklmnopqrstuvwxyz1234567890";
+			std::size_t end = marker + 3;
+			while ((end < result.length()) && std::strchr(allowed, result[end]) && result[end])
+				++end;
+			std::string const devname = result.substr(marker + 3, end - marker - 3);
+
+			bool matched = false;
+			for_each_device(root_device(), [&] (device_t &device)
+			{
+				if (matched)
+					return;
+				device_image_interface *const image = dynamic_cast<device_image_interface *>(&device);
+				if (!image || (image->brief_instance_name() != devname) || image->basename_noext().empty())
+					return;
+				matched = true;
+				std::string const &mounted = image->basename_noext();
+				for (std::size_t at = result.find(devname); at != std::string::npos; at = result.find(devname, at + mounted.length()))
+					result.replace(at, devname.length(), mounted);
+				result.erase(result.find("%d_"), 3);
+			});
+			if (!matched)
+				result = "%g";
+		}
+	}
+
+	// the host's separator, then the system's name
+	for (char &c : result)
+		if (c == '/' || c == '\\')
+			c = PATH_SEPARATOR[0];
+	for (std::size_t at = result.find("%g"); at != std::string::npos; at = result.find("%g", at + m_basename.length()))
+		result.replace(at, 2, m_basename);
+	return result;
+}
+
+void running_machine::handle_pending_save_load()
+{
+	if (!m_pending_state_file.empty())
+	{
+		bool const loading = (m_saveload_request == SAVELOAD_LOAD);
+		char const *const verb = loading ? "load" : "save";
+		char const *const done = loading ? "loaded" : "saved";
+
+		// a temporary timer in flight cannot be saved; wait up to one second
+		if (!m_scheduler.state_saving_allowed())
+		{
+			if ((time() - m_saveload_request_time) <= attotime::from_seconds(1))
+				return;
+			show_popup_message("Unable to %s due to pending anonymous timers. See error.log for details.", verb);
+		}
+		else
+		{
+			state_result result = state_result::ok;
+			bool opened = false;
+			std::string const searchpath = m_pending_searchpath ? *m_pending_searchpath : std::string();
+			if (loading)
+			{
+				emu_file file(searchpath, OPEN_FLAG_FOR_READ);
+				std::error_condition const err = file.open(m_pending_state_file);
+				if (err == std::errc::no_such_file_or_directory)
+					show_popup_message("Error: No savestate file to load.");
+				else if (err)
+					show_popup_message("Error: Failed to open file for %s operation.", verb);
+				else
+				{
+					opened = true;
+					// the registry reads the whole state and checks it before
+					// any item changes, so a bad file leaves the machine as it was
+					result = m_save.read_state_file(file);
+				}
+			}
+			else
+			{
+				// the state goes to a file beside the old one and replaces it
+				// only once it is complete, so a failed save keeps the last good state
+				emu_file file(searchpath, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+				std::error_condition const err = file.open(m_pending_state_file + ".tmp");
+				if (err)
+					show_popup_message("Error: Failed to open file for %s operation.", verb);
+				else
+				{
+					opened = true;
+					result = m_save.write_state_file(file);
+					std::string const temporary = file.fullpath();
+					if (result != state_result::ok)
+						file.set_remove_on_close(true);
+					file.close();
+					if (result == state_result::ok)
+					{
+						std::error_code ec;
+						std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
+						if (ec)
+						{
+							std::filesystem::remove(temporary, ec);
+							result = state_result::write_failed;
+						}
+					}
+				}
+			}
+
+			if (opened)
+			{
+				switch (result)
+				{
+				case state_result::ok:
+					if (m_system.flags & MACHINE_SUPPORTS_SAVE)
+						show_popup_message("State successfully %s.", done);
+					else
+						show_popup_message("State successfully %s.\nWarning: Save states are not officially supported for this machine.", done);
+					break;
+				case state_result::late_registration:
+					show_popup_message("Error: Unable to %s state due to illegal registrations. See error.log for details.", verb);
+					break;
+				case state_result::header_mismatch:
+					show_popup_message("Error: Unable to %s state due to an invalid header. Make sure the save state is correct for this machine.", verb);
+					break;
+				case state_result::read_failed:
+					show_popup_message("Error: Unable to %s state due to a read error (file is likely corrupt).", verb);
+					break;
+				case state_result::write_failed:
+					show_popup_message("Error: Unable to %s state due to a write error. Verify there is enough disk space.", verb);
+					break;
+				default:
+					show_popup_message("Error: Unknown error during state %s.", done);
+					break;
+				}
+			}
+		}
+	}
+
+	m_pending_state_file.clear();
+	m_pending_searchpath.reset();
+	m_saveload_request = SAVELOAD_NONE;
+}
+
+bool running_machine::rewind_capture_state()
+{
+	return m_save.rewind().add_snapshot();
+}
+
+bool running_machine::rewind_one_step()
+{
+	return m_save.rewind().step_back();
+}
+
+void running_machine::discard_rewind_future()
+{
+	m_save.rewind().drop_future_states();
+}
+
+std::unique_ptr<emu_file> running_machine::take_debug_log()
+{
+	return std::move(m_debuglogfile);
+}
+
+
+//**************************************************************************
+//  NVRAM
+//**************************************************************************
+
+std::string running_machine::nvram_name_for(device_t &device) const
+{
+	std::string result = m_basename;
+
+	// a BIOS other than the default keeps its own NVRAM
+	device_t &root = root_device();
+	if ((root.system_bios() != 0) && (root.system_bios() != root.default_bios()))
+		result += util::string_format("_%d", root.system_bios() - 1);
+
+	if (&device != &root)
+	{
+		// an owning device with a mounted image adds a folder level
+		for (device_t *owner = &device; owner && (owner != &root); owner = owner->owner())
+		{
+			device_image_interface *const image = dynamic_cast<device_image_interface *>(owner);
+			if (image)
+			{
+				if (!image->basename_noext().empty())
+					result.append(PATH_SEPARATOR).append(image->basename_noext());
+				break;
+			}
+		}
+
+		std::string tag(device.tag());
+		if (!tag.empty() && tag[0] == ':')
+			tag.erase(0, 1);
+		for (char &c : tag)
+			if (c == ':')
+				c = '_';
+		result.append(PATH_SEPARATOR).append(tag);
+	}
+	return result;
+}
+
+void running_machine::load_all_nvram()
+{
+	char const *const folder = options().nvram_directory();
+	for_each_device(root_device(), [this, folder] (device_t &device)
+	{
+		device_nvram_interface *const nvram = dynamic_cast<device_nvram_interface *>(&device);
+		if (!nvram)
+			return;
+		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_READ);
+		if (nvram->nvram_backup_enabled() && !file.open(nvram_name_for(device)))
+		{
+			if (!nvram->read_contents(static_cast<util::core_file &>(file)))
+				osd_print_error("Error reading NVRAM file %s\n", file.filename());
+			file.close();
+		}
+		else
+		{
+			nvram->load_default_contents();
+		}
+	});
+}
+
+void running_machine::save_all_nvram()
+{
+	char const *const folder = options().nvram_directory();
+	for_each_device(root_device(), [this, folder] (device_t &device)
+	{
+		device_nvram_interface *const nvram = dynamic_cast<device_nvram_interface *>(&device);
+		if (!nvram || !nvram->nvram_backup_enabled() || !nvram->has_contents_to_save())
+			return;
+
+		// written beside the old file and renamed over it once complete, so
+		// a failed write keeps the contents of the last run
+		std::string const name = nvram_name_for(device);
+		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+		if (file.open(name + ".tmp"))
+			return;
+		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
+		std::string const temporary = file.fullpath();
+		if (!written)
+			file.set_remove_on_close(true);
+		file.close();
+		std::error_code ec;
+		if (written)
+			std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
+		if (!written || ec)
+		{
+			std::filesystem::remove(temporary, ec);
+			osd_print_error("Error writing NVRAM file %s\n", name);
+		}
+	});
+}
+
+
+//**************************************************************************
+//  MACHINE ROUTE
+//**************************************************************************
+
+std::string running_machine::machine_info_json() const
+{
+	rapidjson::StringBuffer buffer;
+	rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+	writer.StartObject();
+	writer.Key("name");
+	writer.String(m_basename.c_str(), rapidjson::SizeType(m_basename.length()));
+	writer.Key("devices");
+	writer.StartArray();
+	for_each_device(root_device(), [&writer] (device_t &device)
+	{
+		std::string_view const tag = device.tag();
+		writer.String(tag.data(), rapidjson::SizeType(tag.length()));
+	});
+	writer.EndArray();
+	writer.EndObject();
+	return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 
@@ -260,6 +931,7 @@ void running_machine::reset_every_device()
 
 void running_machine::stop_every_device()
 {
+	// the debugger's comment file is written first, once the debugger exists
 	for_each_device(root_device(), [] (device_t &device) { device.stop_device(); });
 }
 

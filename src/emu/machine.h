@@ -14,8 +14,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+class bookkeeping_manager;
+class config_file_manager;
+class emu_file;
+class machine_manager;
+class osd_interface;
+class output_manager;
+class ui_manager;
 
 // A host date and time: the time value (seconds since 1970) with its
 // local and UTC calendar fields.
@@ -71,6 +81,11 @@ enum machine_phase : s32
 class running_machine
 {
 public:
+	// a machine driven by the front end's machine manager, whose hooks it
+	// calls while it starts and runs
+	running_machine(machine_config const &config, machine_manager &manager);
+	// a machine without a manager: no hooks, no user interface, no host
+	// services; used where a configuration is run on its own
 	explicit running_machine(machine_config const &config);
 	~running_machine();
 
@@ -79,12 +94,29 @@ public:
 
 	machine_config const &config() const { return m_config; }
 	game_driver const &system() const { return m_system; }
+	emu_options &options() const;
 	device_t &root_device() const;
+	machine_manager *manager() const { return m_manager; }
+	osd_interface *osd_layer() const;
 	save_state_registry &save() { return m_save; }
 	memory_manager &memory() { return m_memory; }
 	ioport_manager &ioport() { return m_ioport; }
 	parameters_manager &parameters() { return m_parameters; }
 	device_scheduler &scheduler() { return m_scheduler; }
+
+	// the managers built by start-up; none before it
+	config_file_manager *configuration_ptr() const { return m_configuration.get(); }
+	config_file_manager &configuration() const { return *m_configuration; }
+	bookkeeping_manager &bookkeeping() const { return *m_bookkeeping; }
+	output_manager *output_ptr() const { return m_output.get(); }
+	output_manager &output() const { return *m_output; }
+	ui_manager *ui() const { return m_ui; }
+
+	std::string const &basename() const { return m_basename; }
+	int sample_rate() const { return m_sample_rate; }
+	bool ui_active() const { return m_ui_active; }
+	s64 base_time() const { return m_base_time; }
+	void emulated_base_time(host_datetime &result) const { result = host_datetime(m_base_time); }
 
 	// the scheduler's current emulated time
 	attotime time() const { return m_scheduler.current_time(); }
@@ -93,8 +125,9 @@ public:
 	bool exit_pending() const { return m_exit_pending; }
 	bool hard_reset_pending() const { return m_hard_reset_pending; }
 
-	// the life of the machine: start, first reset, timeslices until an exit
-	// or hard reset is requested, exit notifiers; returns the exit code
+	// the life of the machine: start, configuration and NVRAM, first reset,
+	// timeslices until an exit or hard reset is requested, NVRAM and
+	// configuration saved, exit notifiers; returns the exit code
 	int run(bool quiet);
 
 	// requests take effect between timeslices: each ends the running
@@ -102,15 +135,41 @@ public:
 	void request_exit();
 	void request_hard_reset();
 	void request_soft_reset();
+	void request_state_save(std::string_view name);
+	void request_state_load(std::string_view name);
+	void save_state_immediately(std::string_view name);
+	void load_state_immediately(std::string_view name);
+	void handle_pending_save_load();
+	bool save_load_pending() const { return m_saveload_request != SAVELOAD_NONE; }
+	std::string const &pending_state_file() const { return m_pending_state_file; }
+
+	// where states and NVRAM live
+	std::string state_file_path(std::string_view name, std::optional<std::string> &searchpath) const;
+	std::string expand_state_name(std::string_view name_template) const;
+	std::string nvram_name_for(device_t &device) const;
+	void load_all_nvram();
+	void save_all_nvram();
+
+	// rewind steps of the save-state registry's rewind buffer
+	bool rewind_capture_state();
+	bool rewind_one_step();
+	void discard_rewind_future();
+
+	// the debugger takes the open debug log over
+	std::unique_ptr<emu_file> take_debug_log();
+
+	// the body of "/api/machine": the system name and every device's tag
+	std::string machine_info_json() const;
 
 	// notifiers: exit notifiers run newest first, the others in order of
 	// registration; added only while the machine starts
 	void add_notifier(machine_notification kind, machine_notify_delegate callback, bool first = false);
 	void fire_notification(machine_notification kind);
 
-	// logging goes to every registered callback; nothing is formatted when there is none
+	// logging goes to every registered callback; nothing is formatted when
+	// there is none.  Callbacks are refused once the machine has started.
 	bool allow_logging() const { return !m_logerror_list.empty(); }
-	void add_logerror_callback(std::function<void (char const *)> callback) { m_logerror_list.push_back(std::move(callback)); }
+	void add_logerror_callback(std::function<void (char const *)> callback);
 	void emit_log_text(char const *text);
 
 	// formats one message into the shared buffer and hands it to the callbacks
@@ -126,11 +185,53 @@ public:
 		emit_log_text(m_string_buffer.contents().data());
 	}
 
+	// pop-up messages on the user interface, shown longer the longer they are
+	template <typename Format, typename... Params>
+	void show_popup_message(Format &&fmt, Params &&... args)
+	{
+		show_popup_now(util::string_format(std::forward<Format>(fmt), std::forward<Params>(args)...));
+	}
+	void clear_popup_message();
+	void show_popup_text(char const *text);
+	void show_popup_formatted(char const *format, char const *argument);
+
+	// pause: the machine also counts as paused while it is not running
+	bool paused() const { return m_paused || (m_phase != MACHINE_PHASE_RUNNING); }
+	void enter_pause();
+	void leave_pause();
+	void flip_pause_state();
+
+	// a reproducible random sequence, saved with the machine
+	u32 random_number();
+
+	// "'tag' (PC)" of the processor executing now, else "(no context)"
+	std::string context_description() const;
+
+	// while a guard lives, device handlers avoid side effects (the debugger
+	// reading memory)
+	class side_effects_guard
+	{
+	public:
+		explicit side_effects_guard(running_machine &machine) : m_machine(machine) { ++m_machine.m_side_effects_suppressed; }
+		~side_effects_guard() { if (m_armed) --m_machine.m_side_effects_suppressed; }
+		side_effects_guard(side_effects_guard &&that) noexcept : m_machine(that.m_machine), m_armed(that.m_armed) { that.m_armed = false; }
+		side_effects_guard(side_effects_guard const &) = delete;
+		side_effects_guard &operator=(side_effects_guard const &) = delete;
+	private:
+		running_machine &m_machine;
+		bool m_armed = true;
+	};
+	side_effects_guard disable_side_effects() { return side_effects_guard(*this); }
+	bool side_effects_disabled() const { return m_side_effects_suppressed != 0; }
+
 	u32 debug_flags() const { return m_debug_flags; }
 	bool debugger_enabled() const { return (m_debug_flags & DEBUG_FLAG_ENABLED) != 0; }
 	void set_debug_flags(u32 flags) { m_debug_flags = flags; }
+	void break_into_debugger();
 
 	static constexpr u32 DEBUG_FLAG_ENABLED = 0x00000001;
+	static constexpr u32 DEBUG_FLAG_CALL_HOOK = 0x00000002;
+	static constexpr u32 DEBUG_FLAG_OSD_ENABLED = 0x00001000;
 
 	// start-up: the services the devices need, then every device
 	void start_machine();
@@ -144,15 +245,42 @@ public:
 	void postload_all_devices();
 
 private:
+	enum : s32 { SAVELOAD_NONE = 0, SAVELOAD_SAVE = 1, SAVELOAD_LOAD = 2 };
+
+	void common_construct();
+	void set_saveload_request(std::string_view name, s32 request);
+	void show_popup_now(std::string const &text);
+	void write_error_log(char const *text);
+	void run_loop(bool quiet);
+
 	// destroyed in reverse order: the log buffer first, then the scheduler
-	// with every timer, then the other embedded services
+	// with every timer, then the other embedded services, the lists, the log
+	// files and last the owned managers
+	u32 m_side_effects_suppressed = 0;
 	u32 m_debug_flags = 0;
 	machine_config const &m_config;
 	game_driver const &m_system;
+	machine_manager *m_manager;
+	ui_manager *m_ui = nullptr;
+	std::unique_ptr<bookkeeping_manager> m_bookkeeping;
+	std::unique_ptr<config_file_manager> m_configuration;
+	std::unique_ptr<output_manager> m_output;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
+	bool m_paused = false;
 	bool m_hard_reset_pending = false;
 	bool m_exit_pending = false;
 	scheduler_timer *m_soft_reset_timer = nullptr;
+	u32 m_rand_seed = 0x9d14abd7;
+	bool m_ui_active = false;
+	s64 m_base_time = 0;
+	std::string m_basename;
+	int m_sample_rate = 0;
+	std::unique_ptr<emu_file> m_logfile;
+	std::unique_ptr<emu_file> m_debuglogfile;
+	s32 m_saveload_request = SAVELOAD_NONE;
+	attotime m_saveload_request_time;
+	std::string m_pending_state_file;
+	std::optional<std::string> m_pending_searchpath;
 	std::vector<std::unique_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];
 	std::vector<std::function<void (char const *)>> m_logerror_list;
 	save_state_registry m_save;

@@ -1,0 +1,45 @@
+// The machine manager base and the program's identity.
+
+#include "main.h"
+
+#include "emuopts.h"
+#include "http.h"
+
+char const *application_name()
+{
+	return "VORN";
+}
+
+char const *application_name_lower()
+{
+	return "vorn";
+}
+
+char const *copyright_short()
+{
+	return "Copyright the VORN developers";
+}
+
+char const *copyright_with_url()
+{
+	return "Copyright the VORN developers\nhttps://vorn.dev/";
+}
+
+
+machine_manager::machine_manager(emu_options &options, osd_interface &osd)
+	: m_osd(osd)
+	, m_options(options)
+{
+}
+
+machine_manager::~machine_manager()
+{
+}
+
+void machine_manager::launch_http_server()
+{
+	std::string const root = m_options.http_root();
+	int const port = m_options.http_port();
+	bool const active = m_options.value_integer("http") != 0;
+	m_http = std::make_unique<http_manager>(active, port, root);
+}

@@ -1,0 +1,55 @@
+// The machine manager base: the long-lived object above the running
+// machines, with the hooks a machine calls while it starts and runs, and the
+// program's identity texts.
+#pragma once
+
+#include "osdcomm.h"
+
+#include <memory>
+
+class emu_options;
+class http_manager;
+class osd_interface;
+class running_machine;
+class ui_manager;
+
+// the program's identity
+char const *application_name();
+char const *application_name_lower();
+char const *copyright_short();
+char const *copyright_with_url();
+
+class machine_manager
+{
+public:
+	machine_manager(emu_options &options, osd_interface &osd);
+	virtual ~machine_manager();
+
+	machine_manager(machine_manager const &) = delete;
+	machine_manager &operator=(machine_manager const &) = delete;
+
+	// the hooks a running machine calls at fixed points of its start and run;
+	// the base does nothing and gives no user interface
+	virtual ui_manager *create_user_interface(running_machine &machine) { return nullptr; }
+	virtual void on_managers_ready(running_machine &machine) { }
+	virtual void on_devices_started(running_machine &machine) { }
+	virtual void on_before_first_reset(running_machine &machine) { }
+	virtual void on_settings_about_to_load(running_machine &machine) { }
+	virtual void attach_scripting() { }
+
+	// creates the HTTP server from the options "http", "http_port" and
+	// "http_root"; the server exists from then on, active or not
+	void launch_http_server();
+
+	osd_interface &osd() const { return m_osd; }
+	emu_options &options() const { return m_options; }
+	running_machine *machine() const { return m_machine; }
+	void set_machine(running_machine *machine) { m_machine = machine; }
+	http_manager *http() const { return m_http.get(); }
+
+private:
+	osd_interface &m_osd;
+	emu_options &m_options;
+	running_machine *m_machine = nullptr;
+	std::unique_ptr<http_manager> m_http;
+};

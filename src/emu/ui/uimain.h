@@ -1,0 +1,18 @@
+// The user interface a running machine talks to.  The front end derives its
+// menus and overlays from this base; the base itself shows nothing.
+#pragma once
+
+#include "osdcomm.h"
+
+#include <string>
+
+class ui_manager
+{
+public:
+	virtual ~ui_manager() = default;
+
+	// keeps the text as the pop-up message and hides it after the given
+	// number of seconds of host time (0 hides it at once); the base
+	// discards it
+	virtual void show_timed_popup(s32 seconds, std::string const &text) { }
+};
