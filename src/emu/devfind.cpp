@@ -16,11 +16,6 @@
 
 namespace {
 
-// kinds of ROM definition entries, in the low four bits of the flags
-constexpr u32 ROMENTRY_TYPEMASK = 0x0f;
-constexpr u32 ROMENTRYTYPE_REGION = 1;
-constexpr u32 ROMENTRYTYPE_END = 2;
-
 // the device tree is walked at most this deep
 constexpr int MAX_DEVICE_DEPTH = 255;
 

@@ -20,12 +20,6 @@
 
 namespace {
 
-// ROM entry kinds in the low four bits of an entry's flags
-constexpr u32 ROMENTRY_TYPEMASK = 0x0f;
-constexpr u32 ROMENTRYTYPE_END = 2;
-constexpr u32 ROMENTRYTYPE_SYSTEM_BIOS = 9;
-constexpr u32 ROMENTRYTYPE_DEFAULT_BIOS = 10;
-
 device_type_record const *s_type_head = nullptr;
 device_type_record const *s_type_tail = nullptr;
 std::size_t s_type_count = 0;

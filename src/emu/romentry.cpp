@@ -2,13 +2,6 @@
 
 #include "romentry.h"
 
-namespace {
-
-constexpr u32 ROMENTRY_TYPEMASK = 0x0f;
-constexpr u32 ROMENTRYTYPE_END = 2;
-
-} // anonymous namespace
-
 rom_entry::rom_entry(tiny_rom_entry const &entry)
 	: m_name(entry.name ? entry.name : "")
 	, m_hashdata(entry.hashdata ? entry.hashdata : "")

@@ -7,6 +7,20 @@
 #include <string>
 #include <vector>
 
+// Entry kinds, in the low four bits of an entry's flags.
+constexpr u32 ROMENTRY_TYPEMASK = 0x0000000f;
+constexpr u32 ROMENTRYTYPE_ROM = 0;
+constexpr u32 ROMENTRYTYPE_REGION = 1;
+constexpr u32 ROMENTRYTYPE_END = 2;
+constexpr u32 ROMENTRYTYPE_IGNORE = 8;
+constexpr u32 ROMENTRYTYPE_SYSTEM_BIOS = 9;
+constexpr u32 ROMENTRYTYPE_DEFAULT_BIOS = 10;
+constexpr u32 ROMENTRYTYPE_PARAMETER = 11;
+
+// Region flags: a region cleared before loading, or holding disk data, may stay empty.
+constexpr u32 ROMREGION_ERASE = 0x00002000;
+constexpr u32 ROMREGION_DATATYPEDISK = 0x00004000;
+
 class tiny_rom_entry
 {
 public:

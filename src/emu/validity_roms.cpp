@@ -13,20 +13,6 @@
 
 namespace {
 
-// entry kinds, in the low four bits of the flags
-constexpr u32 ROMENTRY_TYPEMASK = 0x0000000f;
-constexpr u32 ROMENTRYTYPE_ROM = 0;
-constexpr u32 ROMENTRYTYPE_REGION = 1;
-constexpr u32 ROMENTRYTYPE_END = 2;
-constexpr u32 ROMENTRYTYPE_IGNORE = 8;
-constexpr u32 ROMENTRYTYPE_SYSTEM_BIOS = 9;
-constexpr u32 ROMENTRYTYPE_DEFAULT_BIOS = 10;
-constexpr u32 ROMENTRYTYPE_PARAMETER = 11;
-
-// a region that is cleared before loading, or holds disk data, may stay empty
-constexpr u32 ROMREGION_ERASE = 0x00002000;
-constexpr u32 ROMREGION_DATATYPEDISK = 0x00004000;
-
 // the BIOS number of a BIOS set or of a file that belongs to one
 constexpr unsigned bios_number(u32 flags) { return (flags >> 24) & 0xff; }
 
