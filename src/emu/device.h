@@ -400,3 +400,16 @@ inline bool device_type_record::is_class() const
 {
 	return class_type == typeid(T);
 }
+
+
+// Calls the visitor on a device and then on every device below it, owners
+// before their children, each list in order.  The walk stops 255 levels deep,
+// as every other walk of the tree does.
+template <typename Visitor>
+void visit_devices(device_t &device, Visitor &&visitor, int depth = 0)
+{
+	visitor(device);
+	if (depth < 255)
+		for (device_t *child = device.first_child(); child; child = child->next())
+			visit_devices(*child, visitor, depth + 1);
+}

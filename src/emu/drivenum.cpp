@@ -55,16 +55,6 @@ std::u32string folded_code_points(std::string_view text)
 	return utf8_to_codepoints(normalize_utf8_view(text, utf8_normal_form::NFD, true));
 }
 
-// every device of a tree in pre-order, at most 255 levels below the root
-template <typename Visitor>
-void visit_devices(device_t &device, int depth, Visitor &&visitor)
-{
-	visitor(device);
-	if (depth < 255)
-		for (device_t *child = device.first_child(); child; child = child->next())
-			visit_devices(*child, depth + 1, visitor);
-}
-
 } // anonymous namespace
 
 
@@ -234,7 +224,7 @@ void system_enumerator::release_current()
 
 	// the software lists of a system that is no longer current are read
 	// again when they are next needed
-	visit_devices((*cached)->root_device(), 0, [] (device_t &device)
+	visit_devices((*cached)->root_device(), [] (device_t &device)
 	{
 		if (software_list_device *const list = dynamic_cast<software_list_device *>(&device))
 			list->release_list();

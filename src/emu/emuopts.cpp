@@ -214,16 +214,6 @@ option_table_row const s_option_table[] =
 	{ nullptr,                                  nullptr,            k::kind_end,     nullptr }
 };
 
-// every device of a tree in pre-order, at most 255 levels below the root
-template <typename Visitor>
-void visit_devices(device_t &device, int depth, Visitor &&visitor)
-{
-	visitor(device);
-	if (depth < 255)
-		for (device_t *child = device.first_child(); child; child = child->next())
-			visit_devices(*child, depth + 1, visitor);
-}
-
 // the slot name: the slot device's path below the root
 std::string slot_name_of(device_slot_interface const &slot)
 {
@@ -603,7 +593,7 @@ bool emu_options::sync_slot_options()
 	if (m_system)
 	{
 		machine_config config(*m_system, *this);
-		visit_devices(config.root_device(), 0, [this, &noted, &changed] (device_t &device)
+		visit_devices(config.root_device(), [this, &noted, &changed] (device_t &device)
 		{
 			device_slot_interface *slot;
 			if (!device.interface(slot))
@@ -639,7 +629,7 @@ bool emu_options::sync_image_options()
 	if (m_system)
 	{
 		machine_config config(*m_system, *this);
-		visit_devices(config.root_device(), 0, [this, &noted, &changed] (device_t &device)
+		visit_devices(config.root_device(), [this, &noted, &changed] (device_t &device)
 		{
 			device_image_interface *image;
 			if (!device.interface(image))
@@ -692,7 +682,7 @@ void emu_options::refresh_default_card_software()
 		machine_config config(*m_system, *this);
 
 		std::vector<device_slot_interface *> slots;
-		visit_devices(config.root_device(), 0, [&slots] (device_t &device)
+		visit_devices(config.root_device(), [&slots] (device_t &device)
 		{
 			device_slot_interface *slot;
 			if (device.interface(slot))
@@ -763,7 +753,7 @@ software_choices emu_options::evaluate_software(std::string_view name)
 
 	machine_config config(*m_system, *this);
 	std::vector<software_list_device *> lists;
-	visit_devices(config.root_device(), 0, [&lists] (device_t &device)
+	visit_devices(config.root_device(), [&lists] (device_t &device)
 	{
 		if (software_list_device *const list = dynamic_cast<software_list_device *>(&device))
 			lists.push_back(list);

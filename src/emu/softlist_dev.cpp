@@ -15,16 +15,6 @@ DEFINE_DEVICE_TYPE(SOFTWARE_LIST, software_list_device, "software_list", "Softwa
 
 namespace {
 
-// every device of a tree in pre-order, at most 255 levels below the root
-template <typename Visitor>
-void visit_devices(device_t &device, int depth, Visitor &&visitor)
-{
-	visitor(device);
-	if (depth < 255)
-		for (device_t *child = device.first_child(); child; child = child->next())
-			visit_devices(*child, depth + 1, visitor);
-}
-
 std::u32string folded_code_points(std::string_view text)
 {
 	return utf8_to_codepoints(normalize_utf8_view(text, utf8_normal_form::NFD, true));
@@ -212,7 +202,7 @@ void software_list_device::find_approximate_matches(std::string_view name, int c
 software_list_device *software_list_device::lookup_list(machine_config const &config, std::string_view name)
 {
 	software_list_device *result = nullptr;
-	visit_devices(config.root_device(), 0, [&result, name] (device_t &device)
+	visit_devices(config.root_device(), [&result, name] (device_t &device)
 	{
 		software_list_device *const list = dynamic_cast<software_list_device *>(&device);
 		if (!result && list && (list->list_name() == name))
@@ -224,7 +214,7 @@ software_list_device *software_list_device::lookup_list(machine_config const &co
 void software_list_device::print_approximate_matches(machine_config const &config, std::string_view name, char const *interface)
 {
 	std::vector<software_list_device *> lists;
-	visit_devices(config.root_device(), 0, [&lists] (device_t &device)
+	visit_devices(config.root_device(), [&lists] (device_t &device)
 	{
 		if (software_list_device *const list = dynamic_cast<software_list_device *>(&device))
 			lists.push_back(list);
@@ -258,7 +248,7 @@ device_image_interface *software_list_device::find_mountable_image(machine_confi
 		return nullptr;
 
 	device_image_interface *result = nullptr;
-	visit_devices(config.root_device(), 0, [&result, &part, &filter] (device_t &device)
+	visit_devices(config.root_device(), [&result, &part, &filter] (device_t &device)
 	{
 		device_image_interface *image;
 		if (result || !device.interface(image))
