@@ -40,6 +40,10 @@ namespace {
 // when the driver asks to exit, and a state the run saves on the way
 attotime g_exit_time;
 attotime g_save_time = attotime::never;
+// the counter's tick that asks to exit (0 for none); a loaded state restores
+// the driver's exit timer as it was saved, so a run that continues a state
+// that was saved at the exit ends on the counter instead
+u32 g_exit_count = 0;
 std::vector<std::string> g_events;
 
 } // anonymous namespace
@@ -91,6 +95,8 @@ private:
 		++count;
 		sum = sum * 31 + machine().random_number();
 		++kept;
+		if (count == g_exit_count)
+			machine().request_exit();
 	}
 
 	scheduler_timer *m_tick = nullptr;
@@ -186,6 +192,7 @@ protected:
 		g_events.clear();
 		g_exit_time = attotime::from_msec(10);
 		g_save_time = attotime::never;
+		g_exit_count = 0;
 		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
 		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
 		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
@@ -345,7 +352,7 @@ TEST_F(MachineTest, ExitWritesTheAutosaveStateOnlyPastTimeZero)
 	EXPECT_EQ(2u, counter().count);
 
 	// the next run starts from it
-	g_exit_time = attotime::from_msec(5);
+	g_exit_count = 5;
 	popups().clear();
 	ASSERT_EQ(0, run());
 	ASSERT_FALSE(popups().empty());
