@@ -17,6 +17,8 @@
 #include "schedule.h"
 #include "strformat.h"
 
+#include "config_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -330,6 +332,11 @@ protected:
 		g_timers.clear();
 		g_exit_time = attotime::from_msec(10);
 		g_soft_reset_time = attotime::never;
+
+		// the run keeps its configuration files in a scratch folder
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
+		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
 	}
 
 	int run(game_driver const &system = s_systest_driver)
@@ -355,6 +362,7 @@ protected:
 			"root:machine_reset" };
 	}
 
+	cfg_test::scratch_folder m_folder;
 	emu_options m_options;
 	std::unique_ptr<machine_config> m_config;
 	std::unique_ptr<running_machine> m_machine;
