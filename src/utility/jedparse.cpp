@@ -194,7 +194,7 @@ int parse_jedec_text(util::random_read &src, jedec_fuse_table &table)
 	while (c != STX);
 
 	// sum everything up to and including the ETX; the fields begin after the
-	// first '*', which ends the design specification
+	// first '*', which ends the free-text header
 	std::uint16_t sum = STX;
 	bool star_seen = false;
 	std::uint64_t fields_start = 0;

@@ -94,7 +94,7 @@ bool bits_clear_from(jedec_fuse_table const &table, std::size_t byte)
 	return std::all_of(table.fuse_bits + byte, std::end(table.fuse_bits), [] (std::uint8_t b) { return b == 0; });
 }
 
-// design specification "*", then 16 fuses alternating 1 and 0 from fuse 0;
+// an empty free-text header "*", then 16 fuses alternating 1 and 0 from fuse 0;
 // transmission sum from STX to ETX: 0x05C5, fuse bytes 0x55 0x55 (sum 0x00AA)
 std::string const BODY = "*QF16*F0*L0 1010101010101010*";
 std::string const BASIC = "\x02" + BODY + "\x03";
