@@ -713,10 +713,11 @@ void address_space::invalidate_caches(read_or_write mode)
 	u32 const pending = u32(mode) & ~m_in_notification;
 	if (!pending)
 		return;
+	// every notifier hears the whole kind, not only its new part
 	m_in_notification |= pending;
 	try
 	{
-		m_notifiers(read_or_write(pending));
+		m_notifiers(mode);
 	}
 	catch (...)
 	{

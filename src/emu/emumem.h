@@ -694,6 +694,26 @@ protected:
 #undef VORN_DECLARE_INSTALL_HANDLER
 #undef VORN_DECLARE_INSTALL_RW_HANDLER
 
+// The typed accesses of one space as plain functions, for callers that want
+// no virtual call; each takes the space it was filled from.
+struct fast_access_table
+{
+	u8 (*read_8)(address_space &space, offs_t address);
+	u16 (*read_16)(address_space &space, offs_t address);
+	u16 (*read_16_masked)(address_space &space, offs_t address, u16 mask);
+	u32 (*read_32)(address_space &space, offs_t address);
+	u32 (*read_32_masked)(address_space &space, offs_t address, u32 mask);
+	u64 (*read_64)(address_space &space, offs_t address);
+	u64 (*read_64_masked)(address_space &space, offs_t address, u64 mask);
+	void (*write_8)(address_space &space, offs_t address, u8 data);
+	void (*write_16)(address_space &space, offs_t address, u16 data);
+	void (*write_16_masked)(address_space &space, offs_t address, u16 data, u16 mask);
+	void (*write_32)(address_space &space, offs_t address, u32 data);
+	void (*write_32_masked)(address_space &space, offs_t address, u32 data, u32 mask);
+	void (*write_64)(address_space &space, offs_t address, u64 data);
+	void (*write_64_masked)(address_space &space, offs_t address, u64 data, u64 mask);
+};
+
 template <int Width, int AddrShift, int Endian> class cached_space_accessor;
 template <int Level, int Width, int AddrShift, int Endian> class direct_space_accessor;
 
@@ -764,6 +784,7 @@ public:
 	virtual void detach_passthroughs(std::unordered_set<handler_entry *> const &handlers) = 0;
 	virtual std::string handler_name_at(read_or_write readorwrite, offs_t address) const = 0;
 	virtual std::pair<std::vector<memory_entry>, std::vector<memory_entry>> dump_maps() const = 0;
+	virtual void fill_accessors(fast_access_table &table) const = 0;
 	virtual void *read_pointer(offs_t address) const = 0;
 	virtual void *write_pointer(offs_t address) const = 0;
 

@@ -12,7 +12,20 @@
 
 #include <bit>
 
+// Writes an installation's diagnostic to the error channel.
+template <typename Format, typename... Params>
+void output_error_message(Format const &format, Params const &... args)
+{
+	osd_print_error(format, args...);
+}
+
 namespace emu::detail {
+
+// gives back one reference when a handler under construction goes out of scope
+struct handler_release
+{
+	void operator()(handler_entry *handler) const { handler->release_reference(); }
+};
 
 // the root levels of a space or a view, by bit count
 template <int Width, int AddrShift>
@@ -292,13 +305,15 @@ void split_write(NativeWrite &&wop, offs_t address, T data, T mask)
 } // namespace emu::detail
 
 
+// The installation slots: each owns its delegate copies, which the one
+// installer binds in place and copies into the handlers it makes.
 #define VORN_DEFINE_INSTALL_HANDLER(dir, kind, T) \
 	void install_##dir##_handler(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, emu::dir##_delegate_##kind<T> handler, u64 unitmask, int cswidth, u16 flags) override \
-	{ install_##dir##_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, handler, unitmask, cswidth, flags); }
+	{ install_##dir##_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, unitmask, cswidth, flags, handler); }
 
 #define VORN_DEFINE_INSTALL_RW_HANDLER(dir, kind, T) \
 	void install_readwrite_handler(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, emu::read_delegate_##kind<T> rhandler, emu::write_delegate_##kind<T> whandler, u64 unitmask, int cswidth, u16 flags) override \
-	{ install_readwrite_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, rhandler, whandler, unitmask, cswidth, flags); }
+	{ install_readwrite_handler_bound<T>(addrstart, addrend, addrmask, addrmirror, addrselect, unitmask, cswidth, flags, rhandler, whandler); }
 
 template <int Level, int Width, int AddrShift, int Endian>
 class address_space_specific : public address_space
@@ -422,97 +437,110 @@ public:
 		validate_range_mirror("install_ram_generic", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
 		if (!baseptr)
 			throw emu_fatalerror("install_ram_generic: In range %x-%x mirror %x, no memory to install.\n", addrstart, addrend, addrmirror);
-		if (readorwrite & READ)
+		place_and_notify(readorwrite, [&] ()
 		{
-			auto *const hand = new handler_entry_read_memory<Width, AddrShift>(this, flags, baseptr);
-			hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
-			m_target_read->populate(nstart, nend, nmirror, hand);
-		}
-		if (readorwrite & WRITE)
-		{
-			auto *const hand = new handler_entry_write_memory<Width, AddrShift>(this, flags, baseptr);
-			hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
-			m_target_write->populate(nstart, nend, nmirror, hand);
-		}
-		invalidate_caches(readorwrite);
+			if (readorwrite & READ)
+			{
+				auto *const hand = new handler_entry_read_memory<Width, AddrShift>(this, flags, baseptr);
+				hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+				m_target_read->populate(nstart, nend, nmirror, hand);
+			}
+			if (readorwrite & WRITE)
+			{
+				auto *const hand = new handler_entry_write_memory<Width, AddrShift>(this, flags, baseptr);
+				hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+				m_target_write->populate(nstart, nend, nmirror, hand);
+			}
+		});
 	}
 
 	void install_bank_generic(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, memory_bank *rbank, memory_bank *wbank) override
 	{
 		offs_t nstart, nend, nmask, nmirror;
 		validate_range_mirror("install_bank_generic", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
-		if (rbank)
+		place_and_notify(rbank ? (wbank ? READWRITE : READ) : WRITE, [&] ()
 		{
-			auto *const hand = new handler_entry_read_memory_bank<Width, AddrShift>(this, flags, *rbank);
-			hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
-			m_target_read->populate(nstart, nend, nmirror, hand);
-		}
-		if (wbank)
-		{
-			auto *const hand = new handler_entry_write_memory_bank<Width, AddrShift>(this, flags, *wbank);
-			hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
-			m_target_write->populate(nstart, nend, nmirror, hand);
-		}
-		invalidate_caches(read_or_write((rbank ? READ : 0) | (wbank ? WRITE : 0)));
+			if (rbank)
+			{
+				auto *const hand = new handler_entry_read_memory_bank<Width, AddrShift>(this, flags, *rbank);
+				hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+				m_target_read->populate(nstart, nend, nmirror, hand);
+			}
+			if (wbank)
+			{
+				auto *const hand = new handler_entry_write_memory_bank<Width, AddrShift>(this, flags, *wbank);
+				hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+				m_target_write->populate(nstart, nend, nmirror, hand);
+			}
+		});
 	}
 
 	void unmap_generic(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, read_or_write readorwrite, bool quiet) override
 	{
 		offs_t nstart, nend, nmask, nmirror;
 		validate_range_mirror("unmap_generic", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
-		if (readorwrite & READ)
+		place_and_notify(readorwrite, [&] ()
 		{
-			read_type *hand;
-			if (!flags)
+			if (readorwrite & READ)
 			{
-				hand = static_cast<read_type *>(quiet ? m_nop_r : m_unmap_r);
-				hand->add_references();
+				// the space keeps its own reference on its shared handlers
+				read_type *hand;
+				if (!flags)
+				{
+					hand = static_cast<read_type *>(quiet ? m_nop_r : m_unmap_r);
+					hand->add_references();
+				}
+				else if (quiet)
+					hand = new handler_entry_read_nop<Width, AddrShift>(this, flags);
+				else
+					hand = new handler_entry_read_unmapped<Width, AddrShift>(this, flags | handler_entry::F_UNMAP);
+				m_target_read->populate(nstart, nend, nmirror, hand);
 			}
-			else if (quiet)
-				hand = new handler_entry_read_nop<Width, AddrShift>(this, flags);
-			else
-				hand = new handler_entry_read_unmapped<Width, AddrShift>(this, flags | handler_entry::F_UNMAP);
-			m_target_read->populate(nstart, nend, nmirror, hand);
-		}
-		if (readorwrite & WRITE)
-		{
-			write_type *hand;
-			if (!flags)
+			if (readorwrite & WRITE)
 			{
-				hand = static_cast<write_type *>(quiet ? m_nop_w : m_unmap_w);
-				hand->add_references();
+				write_type *hand;
+				if (!flags)
+				{
+					hand = static_cast<write_type *>(quiet ? m_nop_w : m_unmap_w);
+					hand->add_references();
+				}
+				else if (quiet)
+					hand = new handler_entry_write_nop<Width, AddrShift>(this, flags);
+				else
+					hand = new handler_entry_write_unmapped<Width, AddrShift>(this, flags | handler_entry::F_UNMAP);
+				m_target_write->populate(nstart, nend, nmirror, hand);
 			}
-			else if (quiet)
-				hand = new handler_entry_write_nop<Width, AddrShift>(this, flags);
-			else
-				hand = new handler_entry_write_unmapped<Width, AddrShift>(this, flags | handler_entry::F_UNMAP);
-			m_target_write->populate(nstart, nend, nmirror, hand);
-		}
-		invalidate_caches(readorwrite);
+		});
 	}
 
 	void install_readwrite_port(offs_t addrstart, offs_t addrend, offs_t addrmirror, u16 flags, std::string rtag, std::string wtag) override
 	{
 		offs_t nstart, nend, nmask, nmirror;
 		validate_range_mirror("install_readwrite_port", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+
+		// both ports are found before either side changes, so a missing
+		// write port leaves the read side as it was too
+		device_t const &base = device().owner() ? *device().owner() : device();
 		ioport_port *rport = nullptr, *wport = nullptr;
 		if (!rtag.empty())
 		{
-			rport = machine().ioport().port(rtag);
+			rport = base.find_ioport(rtag);
 			if (!rport)
 				throw emu_fatalerror("Attempted to map non-existent port '%s' for read in space %s of device '%s'\n", rtag, name(), device().tag());
 		}
 		if (!wtag.empty())
 		{
-			wport = machine().ioport().port(wtag);
+			wport = base.find_ioport(wtag);
 			if (!wport)
 				throw emu_fatalerror("Attempted to map non-existent port '%s' for write in space %s of device '%s'\n", wtag, name(), device().tag());
 		}
-		if (rport)
-			m_target_read->populate(nstart, nend, nmirror, new handler_entry_read_ioport<Width, AddrShift>(this, flags, *rport));
-		if (wport)
-			m_target_write->populate(nstart, nend, nmirror, new handler_entry_write_ioport<Width, AddrShift>(this, flags, *wport));
-		invalidate_caches(read_or_write((rport ? READ : 0) | (wport ? WRITE : 0)));
+		place_and_notify(rport ? (wport ? READWRITE : READ) : WRITE, [&] ()
+		{
+			if (rport)
+				m_target_read->populate(nstart, nend, nmirror, new handler_entry_read_ioport<Width, AddrShift>(this, flags, *rport));
+			if (wport)
+				m_target_write->populate(nstart, nend, nmirror, new handler_entry_write_ioport<Width, AddrShift>(this, flags, *wport));
+		});
 	}
 
 	void install_view(offs_t addrstart, offs_t addrend, offs_t addrmirror, memory_view &view) override
@@ -521,10 +549,22 @@ public:
 		validate_range_mirror("install_view", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
 		auto const roots = view.install_into_space(*this, addrstart, addrend);
 		m_installed_views.push_back(&view);
-		m_target_read->populate(nstart, nend, nmirror, static_cast<read_type *>(roots.first));
-		m_target_write->populate(nstart, nend, nmirror, static_cast<write_type *>(roots.second));
-		view.populate_entries(std::string());
-		invalidate_caches(READWRITE);
+
+		// The view's roots show the space's own handlers until a slot is
+		// chosen, and choosing a slot tells the caches, so a successful
+		// installation announces nothing.  One that fails part-way has
+		// changed the space and says so.
+		try
+		{
+			m_target_read->populate(nstart, nend, nmirror, static_cast<read_type *>(roots.first));
+			m_target_write->populate(nstart, nend, nmirror, static_cast<write_type *>(roots.second));
+			view.populate_entries(std::string());
+		}
+		catch (...)
+		{
+			invalidate_caches(READWRITE);
+			throw;
+		}
 	}
 
 	void install_device_delegate(offs_t addrstart, offs_t addrend, device_t &device, address_map_delegate &delegate, u64 unitmask, int cswidth, u16 flags) override
@@ -539,49 +579,17 @@ public:
 	// taps of the bus's own width; other widths are refused by the base
 	memory_passthrough_handler install_read_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<uX> tap, memory_passthrough_handler *mph) override
 	{
-		offs_t nstart, nend, nmask, nmirror;
-		validate_range_mirror("install_read_tap", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
-		auto const impl = make_passthrough_owner(mph);
-		auto *const hand = new handler_entry_read_tap<Width, AddrShift>(this, *impl, std::move(name), std::move(tap));
-		handler_entry_hold const release(*hand);
-		hand->release_reference();
-		m_target_read->populate_passthrough(nstart, nend, nmirror, hand);
-		invalidate_caches(READ);
-		return memory_passthrough_handler(impl);
+		return install_taps("install_read_tap", addrstart, addrend, addrmirror, std::move(name), &tap, nullptr, mph);
 	}
 
 	memory_passthrough_handler install_write_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<uX> tap, memory_passthrough_handler *mph) override
 	{
-		offs_t nstart, nend, nmask, nmirror;
-		validate_range_mirror("install_write_tap", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
-		auto const impl = make_passthrough_owner(mph);
-		auto *const hand = new handler_entry_write_tap<Width, AddrShift>(this, *impl, std::move(name), std::move(tap));
-		handler_entry_hold const release(*hand);
-		hand->release_reference();
-		m_target_write->populate_passthrough(nstart, nend, nmirror, hand);
-		invalidate_caches(WRITE);
-		return memory_passthrough_handler(impl);
+		return install_taps("install_write_tap", addrstart, addrend, addrmirror, std::move(name), nullptr, &tap, mph);
 	}
 
 	memory_passthrough_handler install_readwrite_tap(offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<uX> tapr, tap_function<uX> tapw, memory_passthrough_handler *mph) override
 	{
-		offs_t nstart, nend, nmask, nmirror;
-		validate_range_mirror("install_readwrite_tap", addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
-		auto const impl = make_passthrough_owner(mph);
-		{
-			auto *const hand = new handler_entry_read_tap<Width, AddrShift>(this, *impl, name, std::move(tapr));
-			handler_entry_hold const release(*hand);
-			hand->release_reference();
-			m_target_read->populate_passthrough(nstart, nend, nmirror, hand);
-		}
-		{
-			auto *const hand = new handler_entry_write_tap<Width, AddrShift>(this, *impl, std::move(name), std::move(tapw));
-			handler_entry_hold const release(*hand);
-			hand->release_reference();
-			m_target_write->populate_passthrough(nstart, nend, nmirror, hand);
-		}
-		invalidate_caches(READWRITE);
-		return memory_passthrough_handler(impl);
+		return install_taps("install_readwrite_tap", addrstart, addrend, addrmirror, std::move(name), &tapr, &tapw, mph);
 	}
 
 	VORN_MEMORY_HANDLER_KINDS(VORN_DEFINE_INSTALL_HANDLER, read)
@@ -608,23 +616,25 @@ public:
 
 	void detach_passthroughs(std::unordered_set<handler_entry *> const &handlers) override
 	{
+		// the caches let go of the taps before the taps go
+		invalidate_caches(READWRITE);
 		m_root_read->detach(handlers);
 		m_root_write->detach(handlers);
-		invalidate_caches(READWRITE);
 	}
 
+	// the read side for kind 1, the write side for any other
 	std::string handler_name_at(read_or_write readorwrite, offs_t address) const override
 	{
 		offs_t start, end;
 		address &= m_addrmask;
-		if (readorwrite == WRITE)
+		if (readorwrite == READ)
 		{
-			write_type *handler;
-			m_root_write->lookup(address, start, end, handler);
+			read_type *handler;
+			m_root_read->lookup(address, start, end, handler);
 			return handler->handler_name();
 		}
-		read_type *handler;
-		m_root_read->lookup(address, start, end, handler);
+		write_type *handler;
+		m_root_write->lookup(address, start, end, handler);
 		return handler->handler_name();
 	}
 
@@ -638,6 +648,27 @@ public:
 
 	void *read_pointer(offs_t address) const override { return m_root_read->direct_pointer(address & m_addrmask); }
 	void *write_pointer(offs_t address) const override { return m_root_write->direct_pointer(address & m_addrmask); }
+
+	// The same accesses as plain functions.  The 64-bit writes reach a
+	// second unit when the address is not on a unit boundary: unaligned on
+	// buses narrower than 64 bits, and for the masked form on every bus.
+	void fill_accessors(fast_access_table &table) const override
+	{
+		table.read_8 = [] (address_space &s, offs_t a) -> u8 { return self(s).template read_generic<u8, true>(a, 0xff); };
+		table.read_16 = [] (address_space &s, offs_t a) -> u16 { return self(s).template read_generic<u16, true>(a, 0xffff); };
+		table.read_16_masked = [] (address_space &s, offs_t a, u16 m) -> u16 { return self(s).template read_generic<u16, true>(a, m); };
+		table.read_32 = [] (address_space &s, offs_t a) -> u32 { return self(s).template read_generic<u32, true>(a, 0xffffffff); };
+		table.read_32_masked = [] (address_space &s, offs_t a, u32 m) -> u32 { return self(s).template read_generic<u32, true>(a, m); };
+		table.read_64 = [] (address_space &s, offs_t a) -> u64 { return self(s).template read_generic<u64, true>(a, ~u64(0)); };
+		table.read_64_masked = [] (address_space &s, offs_t a, u64 m) -> u64 { return self(s).template read_generic<u64, true>(a, m); };
+		table.write_8 = [] (address_space &s, offs_t a, u8 d) { self(s).template write_generic<u8, true>(a, d, 0xff); };
+		table.write_16 = [] (address_space &s, offs_t a, u16 d) { self(s).template write_generic<u16, true>(a, d, 0xffff); };
+		table.write_16_masked = [] (address_space &s, offs_t a, u16 d, u16 m) { self(s).template write_generic<u16, true>(a, d, m); };
+		table.write_32 = [] (address_space &s, offs_t a, u32 d) { self(s).template write_generic<u32, true>(a, d, 0xffffffff); };
+		table.write_32_masked = [] (address_space &s, offs_t a, u32 d, u32 m) { self(s).template write_generic<u32, true>(a, d, m); };
+		table.write_64 = [] (address_space &s, offs_t a, u64 d) { self(s).template write_generic<u64, Width == 3>(a, d, ~u64(0)); };
+		table.write_64_masked = [] (address_space &s, offs_t a, u64 d, u64 m) { self(s).template write_generic<u64, false>(a, d, m); };
+	}
 
 private:
 	template <typename T> static constexpr int width_code() { return (sizeof(T) == 1) ? 0 : (sizeof(T) == 2) ? 1 : (sizeof(T) == 4) ? 2 : 3; }
@@ -659,6 +690,26 @@ private:
 		tally.walk();
 	}
 
+	static address_space_specific &self(address_space &space) { return static_cast<address_space_specific &>(space); }
+
+	// Runs the placements of one installation and announces the sides it
+	// names.  A failure part-way is announced too before it passes on, so no
+	// cached window keeps a handler that has gone.
+	template <typename F>
+	void place_and_notify(read_or_write sides, F &&place)
+	{
+		try
+		{
+			place();
+		}
+		catch (...)
+		{
+			invalidate_caches(sides);
+			throw;
+		}
+		invalidate_caches(sides);
+	}
+
 	template <typename D>
 	void bind_delegate(D &delegate, char const *kind, offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, u64 unitmask)
 	{
@@ -668,90 +719,130 @@ private:
 		}
 		catch (binding_type_exception const &)
 		{
-			osd_print_error("Binding error while installing %s handler %s for range 0x%X-0x%X mask 0x%X mirror 0x%X select 0x%X umask 0x%X\n", kind, delegate.name() ? delegate.name() : "", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+			output_error_message("Binding error while installing %s handler %s for range 0x%X-0x%X mask 0x%X mirror 0x%X select 0x%X umask 0x%X\n", kind, delegate.name() ? delegate.name() : "", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
 			throw;
 		}
 	}
 
-	template <typename T, typename D>
-	void install_read_handler_impl(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, D &delegate, u64 unitmask, int cswidth, u16 flags, bool bound = false)
+	// The one installer of device handlers, for the read side, the write side
+	// or both (a null delegate pointer leaves that side alone).  Both
+	// delegates are bound before anything else; then a handler as wide as the
+	// bus is placed directly, a narrower one through its lanes of the bus
+	// word, and a wider one is refused.  One range check, one descriptor and
+	// one announcement serve both sides.
+	template <typename T, typename R, typename W>
+	void install_delegates(char const *opname, offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, R *rdelegate, W *wdelegate, u64 unitmask, int cswidth, u16 flags)
 	{
 		constexpr int HW = width_code<T>();
-		if (!bound)
-			bind_delegate(delegate, "read", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+		constexpr bool HAS_R = !std::is_same_v<R, std::nullptr_t>;
+		constexpr bool HAS_W = !std::is_same_v<W, std::nullptr_t>;
+		if constexpr (HAS_R)
+			bind_delegate(*rdelegate, "read", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+		if constexpr (HAS_W)
+			bind_delegate(*wdelegate, "write", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
+
 		if constexpr (HW > Width)
-			throw emu_fatalerror("install_read_handler: cannot install a %d-wide handler in a %d-wide bus", 8 << HW, 8 << Width);
+			throw emu_fatalerror("%s: cannot install a %d-wide handler in a %d-wide bus", opname, 8 << HW, 8 << Width);
 		else
 		{
 			offs_t nstart, nend, nmask, nmirror;
 			u64 nunitmask;
 			int ncswidth;
-			validate_range_full("install_read_handler", 8 << HW, addrstart, addrend, addrmask, addrmirror, addrselect, unitmask, cswidth, nstart, nend, nmask, nmirror, nunitmask, ncswidth);
+			validate_range_full(opname, 8 << HW, addrstart, addrend, addrmask, addrmirror, addrselect, unitmask, cswidth, nstart, nend, nmask, nmirror, nunitmask, ncswidth);
+			read_or_write const sides = read_or_write((HAS_R ? READ : 0) | (HAS_W ? WRITE : 0));
+
 			if constexpr (HW == Width)
 			{
-				auto *const hand = new handler_entry_read_delegate<Width, AddrShift, D>(this, flags, delegate);
-				hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
-				m_target_read->populate(nstart, nend, nmirror, hand);
+				place_and_notify(sides, [&] ()
+				{
+					if constexpr (HAS_R)
+					{
+						auto *const hand = new handler_entry_read_delegate<Width, AddrShift, R>(this, flags, *rdelegate);
+						hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+						m_target_read->populate(nstart, nend, nmirror, hand);
+					}
+					if constexpr (HAS_W)
+					{
+						auto *const hand = new handler_entry_write_delegate<Width, AddrShift, W>(this, flags, *wdelegate);
+						hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
+						m_target_write->populate(nstart, nend, nmirror, hand);
+					}
+				});
 			}
 			else
 			{
-				auto *const hand = new handler_entry_read_delegate<HW, -HW, D>(this, flags, delegate);
-				handler_entry_hold const release(*hand);
-				hand->release_reference();
-				access_unit_descriptor<Width, AddrShift> const desc(HW, Endian, hand, nstart, nend, nmask, uX(nunitmask), ncswidth);
-				hand->set_address_base_and_mask(desc.handler_address_base(), desc.handler_address_mask());
-				m_target_read->populate_mismatched(nstart, nend, nmirror, desc);
+				// the lane splitters take their own references on a narrow
+				// handler; the installer's goes when its side is placed
+				std::unique_ptr<handler_entry_read_address<HW, -HW>, emu::detail::handler_release> rhand;
+				std::unique_ptr<handler_entry_write_address<HW, -HW>, emu::detail::handler_release> whand;
+				if constexpr (HAS_R)
+					rhand.reset(new handler_entry_read_delegate<HW, -HW, R>(this, flags, *rdelegate));
+				if constexpr (HAS_W)
+					whand.reset(new handler_entry_write_delegate<HW, -HW, W>(this, flags, *wdelegate));
+				handler_entry *const first = rhand ? static_cast<handler_entry *>(rhand.get()) : static_cast<handler_entry *>(whand.get());
+				access_unit_descriptor<Width, AddrShift> desc(HW, Endian, first, nstart, nend, nmask, uX(nunitmask), ncswidth);
+				place_and_notify(sides, [&] ()
+				{
+					if (rhand)
+					{
+						rhand->set_address_base_and_mask(desc.handler_address_base(), desc.handler_address_mask());
+						m_target_read->populate_mismatched(nstart, nend, nmirror, desc);
+						rhand.reset();
+					}
+					if (whand)
+					{
+						desc.set_target_handler(whand.get());
+						whand->set_address_base_and_mask(desc.handler_address_base(), desc.handler_address_mask());
+						m_target_write->populate_mismatched(nstart, nend, nmirror, desc);
+						whand.reset();
+					}
+				});
 			}
-			invalidate_caches(READ);
 		}
 	}
 
+	// the entries the slots reach, by the names of their three families
 	template <typename T, typename D>
-	void install_write_handler_impl(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, D &delegate, u64 unitmask, int cswidth, u16 flags, bool bound = false)
+	void install_read_handler_impl(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, u64 unitmask, int cswidth, u16 flags, D &delegate)
 	{
-		constexpr int HW = width_code<T>();
-		if (!bound)
-			bind_delegate(delegate, "write", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
-		if constexpr (HW > Width)
-			throw emu_fatalerror("install_write_handler: cannot install a %d-wide handler in a %d-wide bus", 8 << HW, 8 << Width);
-		else
-		{
-			offs_t nstart, nend, nmask, nmirror;
-			u64 nunitmask;
-			int ncswidth;
-			validate_range_full("install_write_handler", 8 << HW, addrstart, addrend, addrmask, addrmirror, addrselect, unitmask, cswidth, nstart, nend, nmask, nmirror, nunitmask, ncswidth);
-			if constexpr (HW == Width)
-			{
-				auto *const hand = new handler_entry_write_delegate<Width, AddrShift, D>(this, flags, delegate);
-				hand->set_address_base_and_mask(nstart & ~NATIVE_MASK, nmask);
-				m_target_write->populate(nstart, nend, nmirror, hand);
-			}
-			else
-			{
-				auto *const hand = new handler_entry_write_delegate<HW, -HW, D>(this, flags, delegate);
-				handler_entry_hold const release(*hand);
-				hand->release_reference();
-				access_unit_descriptor<Width, AddrShift> const desc(HW, Endian, hand, nstart, nend, nmask, uX(nunitmask), ncswidth);
-				hand->set_address_base_and_mask(desc.handler_address_base(), desc.handler_address_mask());
-				m_target_write->populate_mismatched(nstart, nend, nmirror, desc);
-			}
-			invalidate_caches(WRITE);
-		}
+		install_delegates<T>("install_read_handler", addrstart, addrend, addrmask, addrmirror, addrselect, &delegate, static_cast<std::nullptr_t *>(nullptr), unitmask, cswidth, flags);
+	}
+
+	template <typename T, typename D>
+	void install_write_handler_impl(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, u64 unitmask, int cswidth, u16 flags, D &delegate)
+	{
+		install_delegates<T>("install_write_handler", addrstart, addrend, addrmask, addrmirror, addrselect, static_cast<std::nullptr_t *>(nullptr), &delegate, unitmask, cswidth, flags);
 	}
 
 	template <typename T, typename R, typename W>
-	void install_readwrite_handler_impl(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, R &rdelegate, W &wdelegate, u64 unitmask, int cswidth, u16 flags)
+	void install_readwrite_handler_bound(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, u64 unitmask, int cswidth, u16 flags, R &rdelegate, W &wdelegate)
 	{
-		// both bind before either is installed
-		bind_delegate(rdelegate, "read", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
-		bind_delegate(wdelegate, "write", addrstart, addrend, addrmask, addrmirror, addrselect, unitmask);
-		if constexpr (width_code<T>() > Width)
-			throw emu_fatalerror("install_readwrite_handler: cannot install a %d-wide handler in a %d-wide bus", 8 << width_code<T>(), 8 << Width);
-		else
+		install_delegates<T>("install_readwrite_handler", addrstart, addrend, addrmask, addrmirror, addrselect, &rdelegate, &wdelegate, unitmask, cswidth, flags);
+	}
+
+	// One tap installation: a prototype per side, whose clones the root
+	// places in front of every handler of the range.
+	memory_passthrough_handler install_taps(char const *opname, offs_t addrstart, offs_t addrend, offs_t addrmirror, std::string name, tap_function<uX> *tapr, tap_function<uX> *tapw, memory_passthrough_handler *mph)
+	{
+		offs_t nstart, nend, nmask, nmirror;
+		validate_range_mirror(opname, addrstart, addrend, addrmirror, nstart, nend, nmask, nmirror);
+		auto const impl = make_passthrough_owner(mph);
+		place_and_notify(read_or_write((tapr ? READ : 0) | (tapw ? WRITE : 0)), [&] ()
 		{
-			install_read_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, rdelegate, unitmask, cswidth, flags, true);
-			install_write_handler_impl<T>(addrstart, addrend, addrmask, addrmirror, addrselect, wdelegate, unitmask, cswidth, flags, true);
-		}
+			if (tapr)
+			{
+				std::unique_ptr<handler_entry_read_tap<Width, AddrShift>, emu::detail::handler_release> const proto(
+						new handler_entry_read_tap<Width, AddrShift>(this, *impl, name, std::move(*tapr)));
+				m_target_read->populate_passthrough(nstart, nend, nmirror, proto.get());
+			}
+			if (tapw)
+			{
+				std::unique_ptr<handler_entry_write_tap<Width, AddrShift>, emu::detail::handler_release> const proto(
+						new handler_entry_write_tap<Width, AddrShift>(this, *impl, name, std::move(*tapw)));
+				m_target_write->populate_passthrough(nstart, nend, nmirror, proto.get());
+			}
+		});
+		return memory_passthrough_handler(impl);
 	}
 
 	read_type *m_root_read = nullptr;
