@@ -8,6 +8,7 @@
 #include "device.h"
 #include "dimemory.h"
 #include "emucore.h"
+#include "emuopts.h"
 #include "machine.h"
 #include "osdcore.h"
 #include "save.h"
@@ -26,12 +27,12 @@ namespace emu::detail {
 
 std::string memory_log_context(running_machine &machine)
 {
-	return "(no context)";
+	return machine.context_description();
 }
 
 bool memory_side_effects_disabled(running_machine &machine)
 {
-	return false;
+	return machine.side_effects_disabled();
 }
 
 } // namespace emu::detail
@@ -287,19 +288,34 @@ void memory_view_slot::populate_slot(void *context)
 	m_view.m_handler_write->select_u(m_id);
 	m_map->m_config = &space.space_config();
 
-	// installations made now go to this slot's copy of the roots
+	// Installations made now go to this slot's copy of the roots.  A view
+	// inside this slot redirects them to its own slots while it populates,
+	// and gives them back to this slot afterwards.
+	auto &targets = space.m_install_targets;
+	targets.emplace_back(m_view.m_handler_read, m_view.m_handler_write);
+	auto const restore = [&space, &targets] ()
+	{
+		targets.pop_back();
+		if (targets.empty())
+			space.set_install_target(nullptr, nullptr);
+		else
+			space.set_install_target(targets.back().first, targets.back().second);
+	};
 	space.set_install_target(m_view.m_handler_read, m_view.m_handler_write);
 	try
 	{
-		space.prepare_map_memory(*m_map, space.manager().initializing());
+		// memory for the slot can be made while the machine may still
+		// register what it saves
+		bool const allow = space.manager().initializing() || space.machine().save().registration_open();
+		space.prepare_map_memory(*m_map, allow);
 		space.apply_address_map(m_map.get());
 	}
 	catch (...)
 	{
-		space.set_install_target(nullptr, nullptr);
+		restore();
 		throw;
 	}
-	space.set_install_target(nullptr, nullptr);
+	restore();
 }
 
 memory_view::memory_view(device_t &device, std::string name)
@@ -495,8 +511,10 @@ void memory_manager::initialize_spaces()
 				if (memory->has_space(spacenum))
 					memory->space(spacenum).apply_address_map();
 
-		// unmapped accesses are logged only when somebody may read the log
-		if (!m_machine.debugger_enabled() && !m_log_unmapped)
+		// unmapped accesses are logged only when somebody may read the log:
+		// an error log file, the host's diagnostic output or the debugger
+		emu_options const &options = m_machine.options();
+		if (!options.value_integer("log") && !options.value_integer("oslog") && !m_machine.debugger_enabled())
 			for (device_memory_interface *memory : memories)
 				for (int spacenum = 0; spacenum < memory->space_count(); ++spacenum)
 					if (memory->has_space(spacenum))
@@ -986,6 +1004,10 @@ void address_space::prepare_map_memory(address_map &map, bool allow_alloc)
 		entry->m_addrstart &= m_addrmask & ~entry->m_addrmirror;
 		entry->m_addrend &= m_addrmask & ~entry->m_addrmirror;
 		u64 const bytes = m_config.range_bytes(entry->m_addrstart, entry->m_addrend);
+
+		// a view declared by this map is installed at the range as masked
+		if (entry->m_read.handlertype == map_handler_kind::view && entry->m_view && !entry->m_view->space())
+			entry->m_view->set_settings_and_range(m_config, entry->m_addrstart, entry->m_addrend);
 
 		if (entry->m_share)
 		{

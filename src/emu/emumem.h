@@ -581,9 +581,6 @@ public:
 	void allocate_spaces(device_memory_interface &memory);
 	bool initializing() const { return m_initializing; }
 
-	// whether the "log" or "oslog" option asks for unmapped accesses to be logged
-	void set_log_unmapped(bool log) { m_log_unmapped = log; }
-
 	void *allocate_memory(device_t &dev, int spacenum, std::string name, u8 width, u64 bytes);
 	void *anonymous_alloc(address_space &space, u64 bytes, u8 width, offs_t start, offs_t end, std::string const &key = std::string());
 
@@ -610,7 +607,6 @@ private:
 	std::unordered_map<std::string, std::unique_ptr<memory_share>> m_sharelist;
 	std::unordered_map<std::string, std::unique_ptr<memory_region>> m_regionlist;
 	bool m_initializing = false;
-	bool m_log_unmapped = false;
 };
 
 
@@ -858,6 +854,8 @@ protected:
 	util::notifier<read_or_write> m_notifiers;
 	u32 m_in_notification = 0;
 	std::vector<memory_view *> m_installed_views;
+	// the roots of the view slots being populated, innermost last
+	std::vector<std::pair<handler_entry *, handler_entry *>> m_install_targets;
 };
 
 

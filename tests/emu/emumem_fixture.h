@@ -6,9 +6,11 @@
 #include "dimemory.h"
 #include "driver.h"
 #include "emucore.h"
+#include "emuopts.h"
 #include "emumem.h"
 #include "machine.h"
 #include "mconfig.h"
+#include "romentry.h"
 
 #include <functional>
 #include <memory>
@@ -26,6 +28,8 @@ struct space_setup
 
 // the spaces of the next machine built (read while the configuration completes)
 inline std::vector<space_setup> *g_setup = nullptr;
+// the ROM definition of the next machine's device (none when null)
+inline tiny_rom_entry const *g_roms = nullptr;
 
 class test_mem_device : public device_t, public device_memory_interface
 {
@@ -42,15 +46,25 @@ public:
 	}
 
 	void on_start() override { }
+	tiny_rom_entry const *rom_definition() const override { return m_roms; }
 
 	// device handlers used by the maps
 	u8 reg_read(offs_t offset) { last_read_offset = offset; return u8(0x40 + offset); }
 	void reg_write(offs_t offset, u8 data) { last_write_offset = offset; last_write_data = data; ++writes; }
 
+	// handlers whose behaviour a test chooses (remapping, throwing)
+	u8 hook_read(offs_t offset) { return on_read(offset); }
+	void hook_write(offs_t offset, u8 data) { on_write(offset, data); }
+	std::function<u8 (offs_t)> on_read;
+	std::function<void (offs_t, u8)> on_write;
+
 	offs_t last_read_offset = ~offs_t(0);
 	offs_t last_write_offset = ~offs_t(0);
 	u8 last_write_data = 0;
 	int writes = 0;
+
+private:
+	tiny_rom_entry const *m_roms = g_roms;
 };
 
 DECLARE_DEVICE_TYPE(MEMTEST, test_mem_device)
@@ -71,14 +85,16 @@ inline test_mem_device::test_mem_device(machine_config const &mconfig, char cons
 class test_machine
 {
 public:
-	explicit test_machine(std::vector<space_setup> setup)
+	explicit test_machine(std::vector<space_setup> setup, tiny_rom_entry const *roms = nullptr)
 		: m_setup(std::move(setup))
 	{
 		g_setup = &m_setup;
-		m_config = std::make_unique<machine_config>(m_driver, *reinterpret_cast<emu_options *>(m_options_storage));
+		g_roms = roms;
+		m_config = std::make_unique<machine_config>(m_driver, m_options);
 		m_machine = std::make_unique<running_machine>(*m_config);
 		m_config->root_device().bind_machine(*m_machine);
 		g_setup = nullptr;
+		g_roms = nullptr;
 	}
 
 	~test_machine()
@@ -89,6 +105,7 @@ public:
 	}
 
 	running_machine &machine() { return *m_machine; }
+	emu_options &options() { return m_options; }
 	test_mem_device &device() { return static_cast<test_mem_device &>(m_config->root_device()); }
 	address_space &space(int spacenum = 0) { return device().space(spacenum); }
 	void start() { m_machine->memory().initialize_spaces(); }
@@ -105,7 +122,7 @@ public:
 
 private:
 	std::vector<space_setup> m_setup;
-	alignas(std::max_align_t) char m_options_storage[64] = { };
+	emu_options m_options;
 	game_driver m_driver{ MEMTEST, nullptr, "2026", "test", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "memtest" };
 	std::unique_ptr<machine_config> m_config;
 	std::unique_ptr<running_machine> m_machine;

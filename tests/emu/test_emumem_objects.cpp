@@ -224,7 +224,7 @@ TEST(MemoryUnmapped, LoggingAndUnmapValue)
 			{ 1, address_space_settings("data", ENDIANNESS_LITTLE, 16, 16, 0), nullptr } });
 	std::vector<std::string> log;
 	tm.machine().add_logerror_callback([&log] (char const *text) { log.emplace_back(text); });
-	tm.machine().memory().set_log_unmapped(true);
+	tm.options().assign_value("log", "1", 0);
 	tm.start();
 	address_space &s = tm.space();
 
