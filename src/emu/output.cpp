@@ -10,21 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// the machine's output manager; none before the machine has made it
-template <typename Machine>
-output_manager *machine_outputs(Machine &machine)
-{
-	if constexpr (requires { machine.output_ptr(); })
-		return machine.output_ptr();
-	else
-		return nullptr;
-}
-
-} // anonymous namespace
-
-
 //**************************************************************************
 //  ONE OUTPUT
 //**************************************************************************
@@ -89,7 +74,8 @@ output_record &output_manager::lookup_or_add_item(std::string_view name, s32 val
 
 output_record &output_manager::lookup_or_add_output(device_t &device, std::string_view name)
 {
-	output_manager *const manager = machine_outputs(device.machine());
+	// none before the machine has made it
+	output_manager *const manager = device.machine().output_ptr();
 	if (!manager)
 		throw emu_fatalerror("Output '%s' of device '%s' requested before the machine has its outputs\n", name, device.tag());
 	return manager->lookup_or_add_item(name, 0);

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,20 +67,6 @@ struct listener
 	}
 };
 
-// whether running machines make their own output manager
-template <typename Machine>
-constexpr bool makes_outputs = requires (Machine &machine) { machine.output_ptr(); };
-
-// the running machine's own output manager, once it has one
-template <typename Machine>
-output_manager *outputs_of(Machine &machine)
-{
-	if constexpr (requires { machine.output_ptr(); })
-		return machine.output_ptr();
-	else
-		return nullptr;
-}
-
 class OutputTest : public ::testing::Test
 {
 protected:
@@ -89,23 +74,16 @@ protected:
 	~OutputTest() { output_test_state::s_start = nullptr; }
 
 	// Runs the machine; while it starts, the rest of the start code gets
-	// the machine's output manager (made here when the machine does not
-	// make one), whose outputs are saved as the start-up ends.
+	// the machine's output manager, whose outputs are saved as the start-up
+	// ends.
 	output_manager &start(std::function<void (output_manager &)> during_start = nullptr)
 	{
 		output_test_state::s_start =
 				[this, during_start] (running_machine &machine)
 				{
-					m_outputs = outputs_of(machine);
-					if (!m_outputs)
-					{
-						m_own_outputs = std::make_unique<output_manager>(machine);
-						m_outputs = m_own_outputs.get();
-					}
+					m_outputs = &machine.output();
 					if (during_start)
 						during_start(*m_outputs);
-					if (m_own_outputs)
-						m_own_outputs->register_saved_values();
 				};
 		vorn_test::output_capture output;
 		EXPECT_EQ(0, system.make_machine().run(true)) << output.error();
@@ -113,7 +91,6 @@ protected:
 	}
 
 	vorn_test::test_machine system;
-	std::unique_ptr<output_manager> m_own_outputs;
 	output_manager *m_outputs = nullptr;
 	listener heard_by;
 };
@@ -388,12 +365,10 @@ TEST(DeviceOutputTest, FindersAndCallbacksReachTheMachinesOutputs)
 	vorn_test::output_capture output;
 	vorn_test::test_machine system(output_device_driver);
 	output_lamps_device &lamps = static_cast<output_lamps_device &>(*system.root().subdevice("lamps"));
-	if (!makes_outputs<running_machine>)
-		GTEST_SKIP() << "the running machine does not make its output manager yet";
 	running_machine &machine = system.make_machine();
 
 	ASSERT_EQ(0, machine.run(true)) << output.error();
-	output_manager &outputs = *outputs_of(machine);
+	output_manager &outputs = machine.output();
 	listener heard_by;
 	outputs.subscribe_all_outputs(&listener::global_notify, &heard_by);
 
