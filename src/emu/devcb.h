@@ -175,6 +175,89 @@ protected:
 		Transform m_mask;
 	};
 
+	// What every binder offers: appending, and the targets that are device
+	// methods or other callables.  Callback is the callback being bound,
+	// Derived the concrete binder, so that chained calls keep its type.
+	template <class Callback, class Derived>
+	class binder_common
+	{
+	public:
+		binder_common(binder_common const &) = delete;
+		binder_common &operator=(binder_common const &) = delete;
+
+		bool appends() const { return m_append; }
+		bool used() const { return m_used; }
+
+		// the next target adds to the earlier ones instead of replacing them
+		Derived &append() { m_append = true; return static_cast<Derived &>(*this); }
+
+		// a method of the device being configured
+		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
+		auto set(F &&func, char const *name)
+		{
+			return make_delegate(emu::detail::devcb_default_base(m_target.owner()), nullptr, std::forward<F>(func), name);
+		}
+
+		// a method of the device of that tag, relative to the device being configured
+		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
+		auto set(char const *tag, F &&func, char const *name)
+		{
+			return make_delegate(emu::detail::devcb_default_base(m_target.owner()), tag, std::forward<F>(func), name);
+		}
+
+		// a method of that device
+		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
+		auto set(device_t &device, F &&func, char const *name)
+		{
+			return make_delegate(device, nullptr, std::forward<F>(func), name);
+		}
+
+		// a method of the device a finder names
+		template <class Finder, typename F> requires std::is_base_of_v<finder_base, Finder> && std::is_member_function_pointer_v<std::decay_t<F>>
+		auto set(Finder const &finder, F &&func, char const *name)
+		{
+			return make_delegate(finder.finder_base_device(), finder.finder_tag(), std::forward<F>(func), name);
+		}
+
+		// any callable object: a lambda or function object
+		template <typename F> requires (!std::is_member_function_pointer_v<std::decay_t<F>>) && (!std::is_base_of_v<finder_base, std::decay_t<F>>) && (!std::is_convertible_v<F, char const *>)
+		auto set(F &&func, char const *name = nullptr)
+		{
+			using delegate_type = emu::device_delegate<emu::detail::devcb_signature_t<F>>;
+			return delegate_target(delegate_type(std::forward<F>(func), name));
+		}
+
+		// an already built device delegate
+		template <typename Signature>
+		auto set(emu::device_delegate<Signature> func)
+		{
+			return delegate_target(std::move(func));
+		}
+
+	protected:
+		explicit binder_common(Callback &target) : m_target(target) { }
+		~binder_common() = default;
+
+		Callback &m_target;
+		bool m_append = false;
+		bool m_used = false;
+
+	private:
+		template <typename F>
+		auto make_delegate(device_t &base, char const *tag, F &&func, char const *name)
+		{
+			using delegate_type = emu::device_delegate<emu::detail::devcb_signature_t<F>>;
+			return delegate_target(delegate_type(base, tag, std::forward<F>(func), name));
+		}
+
+		template <typename Delegate>
+		typename Callback::template delegate_builder<Delegate> delegate_target(Delegate &&func)
+		{
+			m_used = true;
+			return typename Callback::template delegate_builder<Delegate>(m_target, m_append, std::move(func));
+		}
+	};
+
 private:
 	device_t &m_owner;
 };
@@ -305,63 +388,12 @@ public:
 	};
 
 	// Starts a binding of this callback.
-	class binder
+	class binder : public binder_common<devcb_read, binder>
 	{
 	public:
-		explicit binder(devcb_read &target) : m_target(target) { }
-		binder(binder const &) = delete;
-		binder &operator=(binder const &) = delete;
+		explicit binder(devcb_read &target) : binder_common<devcb_read, binder>(target) { }
 
-		bool appends() const { return m_append; }
-		bool used() const { return m_used; }
-
-		// the next target adds to the earlier ones instead of replacing them
-		binder &append() { m_append = true; return *this; }
-
-		// a method of the device being configured
-		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
-		auto set(F &&func, char const *name)
-		{
-			return make_delegate(emu::detail::devcb_default_base(m_target.owner()), nullptr, std::forward<F>(func), name);
-		}
-
-		// a method of the device of that tag, relative to the device being configured
-		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
-		auto set(char const *tag, F &&func, char const *name)
-		{
-			return make_delegate(emu::detail::devcb_default_base(m_target.owner()), tag, std::forward<F>(func), name);
-		}
-
-		// a method of that device
-		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
-		auto set(device_t &device, F &&func, char const *name)
-		{
-			return make_delegate(device, nullptr, std::forward<F>(func), name);
-		}
-
-		// a method of the device a finder names
-		template <class Finder, typename F> requires std::is_base_of_v<finder_base, Finder> && std::is_member_function_pointer_v<std::decay_t<F>>
-		auto set(Finder const &finder, F &&func, char const *name)
-		{
-			return make_delegate(finder.finder_base_device(), finder.finder_tag(), std::forward<F>(func), name);
-		}
-
-		// any callable object: a lambda or function object
-		template <typename F> requires (!std::is_member_function_pointer_v<std::decay_t<F>>) && (!std::is_base_of_v<finder_base, std::decay_t<F>>) && (!std::is_convertible_v<F, char const *>)
-		auto set(F &&func, char const *name = nullptr)
-		{
-			using delegate_type = emu::device_delegate<emu::detail::devcb_signature_t<F>>;
-			m_used = true;
-			return delegate_builder<delegate_type>(m_target, m_append, delegate_type(std::forward<F>(func), name));
-		}
-
-		// an already built device delegate
-		template <typename Signature>
-		delegate_builder<emu::device_delegate<Signature>> set(emu::device_delegate<Signature> func)
-		{
-			m_used = true;
-			return delegate_builder<emu::device_delegate<Signature>>(m_target, m_append, std::move(func));
-		}
+		using binder_common<devcb_read, binder>::set;
 
 		// a fixed value
 		auto set_constant(Result value)
@@ -372,29 +404,16 @@ public:
 		// the I/O port of that tag, relative to the device being configured
 		ioport_builder set_ioport(char const *tag)
 		{
-			m_used = true;
-			return ioport_builder(m_target, m_append, emu::detail::devcb_default_base(m_target.owner()), tag);
+			this->m_used = true;
+			return ioport_builder(this->m_target, this->m_append, emu::detail::devcb_default_base(this->m_target.owner()), tag);
 		}
 
 		template <class Finder> requires std::is_base_of_v<finder_base, Finder>
 		ioport_builder set_ioport(Finder const &finder)
 		{
-			m_used = true;
-			return ioport_builder(m_target, m_append, finder.finder_base_device(), finder.finder_tag());
+			this->m_used = true;
+			return ioport_builder(this->m_target, this->m_append, finder.finder_base_device(), finder.finder_tag());
 		}
-
-	private:
-		template <typename F>
-		auto make_delegate(device_t &base, char const *tag, F &&func, char const *name)
-		{
-			using delegate_type = emu::device_delegate<emu::detail::devcb_signature_t<F>>;
-			m_used = true;
-			return delegate_builder<delegate_type>(m_target, m_append, delegate_type(base, tag, std::forward<F>(func), name));
-		}
-
-		devcb_read &m_target;
-		bool m_append = false;
-		bool m_used = false;
 	};
 
 	explicit devcb_read(device_t &owner) : devcb_read_base(owner) { }
@@ -577,105 +596,47 @@ public:
 		int m_linenum;
 	};
 
-	class binder
+	// Starts a binding of this callback.
+	class binder : public binder_common<devcb_write, binder>
 	{
 	public:
-		explicit binder(devcb_write &target) : m_target(target) { }
-		binder(binder const &) = delete;
-		binder &operator=(binder const &) = delete;
-
-		bool appends() const { return m_append; }
-		bool used() const { return m_used; }
-
-		binder &append() { m_append = true; return *this; }
-
-		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
-		auto set(F &&func, char const *name)
-		{
-			return make_delegate(emu::detail::devcb_default_base(m_target.owner()), nullptr, std::forward<F>(func), name);
-		}
-
-		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
-		auto set(char const *tag, F &&func, char const *name)
-		{
-			return make_delegate(emu::detail::devcb_default_base(m_target.owner()), tag, std::forward<F>(func), name);
-		}
-
-		template <typename F> requires std::is_member_function_pointer_v<std::decay_t<F>>
-		auto set(device_t &device, F &&func, char const *name)
-		{
-			return make_delegate(device, nullptr, std::forward<F>(func), name);
-		}
-
-		template <class Finder, typename F> requires std::is_base_of_v<finder_base, Finder> && std::is_member_function_pointer_v<std::decay_t<F>>
-		auto set(Finder const &finder, F &&func, char const *name)
-		{
-			return make_delegate(finder.finder_base_device(), finder.finder_tag(), std::forward<F>(func), name);
-		}
-
-		template <typename F> requires (!std::is_member_function_pointer_v<std::decay_t<F>>) && (!std::is_base_of_v<finder_base, std::decay_t<F>>) && (!std::is_convertible_v<F, char const *>)
-		auto set(F &&func, char const *name = nullptr)
-		{
-			using delegate_type = emu::device_delegate<emu::detail::devcb_signature_t<F>>;
-			m_used = true;
-			return delegate_builder<delegate_type>(m_target, m_append, delegate_type(std::forward<F>(func), name));
-		}
-
-		template <typename Signature>
-		delegate_builder<emu::device_delegate<Signature>> set(emu::device_delegate<Signature> func)
-		{
-			m_used = true;
-			return delegate_builder<emu::device_delegate<Signature>>(m_target, m_append, std::move(func));
-		}
+		explicit binder(devcb_write &target) : binder_common<devcb_write, binder>(target) { }
 
 		// the named output: only a changed value is stored and told
 		output_builder set_output(char const *name)
 		{
-			m_used = true;
-			return output_builder(m_target, m_append, emu::detail::devcb_default_base(m_target.owner()), name);
+			this->m_used = true;
+			return output_builder(this->m_target, this->m_append, emu::detail::devcb_default_base(this->m_target.owner()), name);
 		}
 
 		// an input line of the executing device of that tag, relative to
 		// the device being configured
 		inputline_builder set_inputline(char const *tag, int linenum)
 		{
-			m_used = true;
-			return inputline_builder(m_target, m_append, emu::detail::devcb_default_base(m_target.owner()), tag, linenum);
+			this->m_used = true;
+			return inputline_builder(this->m_target, this->m_append, emu::detail::devcb_default_base(this->m_target.owner()), tag, linenum);
 		}
 
 		template <class Finder> requires std::is_base_of_v<finder_base, Finder>
 		inputline_builder set_inputline(Finder const &finder, int linenum)
 		{
-			m_used = true;
-			return inputline_builder(m_target, m_append, finder.finder_base_device(), finder.finder_tag(), linenum);
+			this->m_used = true;
+			return inputline_builder(this->m_target, this->m_append, finder.finder_base_device(), finder.finder_tag(), linenum);
 		}
 
 		inputline_builder set_inputline(device_execute_interface &exec, int linenum)
 		{
-			m_used = true;
-			return inputline_builder(m_target, m_append, exec, linenum);
+			this->m_used = true;
+			return inputline_builder(this->m_target, this->m_append, exec, linenum);
 		}
 
 		// no target: drops the earlier bindings unless appending
 		void set_nop()
 		{
-			m_used = true;
-			if (!m_append)
-				m_target.m_creators.clear();
+			this->m_used = true;
+			if (!this->m_append)
+				this->m_target.m_creators.clear();
 		}
-
-	private:
-		template <typename F>
-		auto make_delegate(device_t &base, char const *tag, F &&func, char const *name)
-		{
-			using delegate_type = emu::device_delegate<emu::detail::devcb_signature_t<F>>;
-			m_used = true;
-			return delegate_builder<delegate_type>(m_target, m_append, delegate_type(base, tag, std::forward<F>(func), name));
-		}
-
-		devcb_write &m_target;
-		bool m_append = false;
-		bool m_used = false;
 	};
 
 	explicit devcb_write(device_t &owner) : devcb_write_base(owner) { }
