@@ -89,11 +89,10 @@ struct bench_system
 	bench_cb_device &dev;
 };
 
-void BM_PlainDelegate(benchmark::State &state)
+// toggles a line through whatever carries it to the device
+template <typename Line>
+void toggle_line(benchmark::State &state, bench_system &system, Line const &line)
 {
-	bench_system system;
-	emu::device_delegate<void (int)> line(system.dev, nullptr, VORN_FUNC(bench_cb_device::line_w));
-	line.bind_by_tag();
 	int value = 0;
 	for (auto _ : state)
 	{
@@ -102,31 +101,27 @@ void BM_PlainDelegate(benchmark::State &state)
 	}
 	benchmark::DoNotOptimize(system.dev.m_total);
 }
+
+void BM_PlainDelegate(benchmark::State &state)
+{
+	bench_system system;
+	emu::device_delegate<void (int)> line(system.dev, nullptr, VORN_FUNC(bench_cb_device::line_w));
+	line.bind_by_tag();
+	toggle_line(state, system, line);
+}
 BENCHMARK(BM_PlainDelegate);
 
 void BM_WriteLineOneTarget(benchmark::State &state)
 {
 	bench_system system;
-	int value = 0;
-	for (auto _ : state)
-	{
-		system.dev.m_line1(value);
-		value ^= 1;
-	}
-	benchmark::DoNotOptimize(system.dev.m_total);
+	toggle_line(state, system, system.dev.m_line1);
 }
 BENCHMARK(BM_WriteLineOneTarget);
 
 void BM_WriteLineTwoTargets(benchmark::State &state)
 {
 	bench_system system;
-	int value = 0;
-	for (auto _ : state)
-	{
-		system.dev.m_line2(value);
-		value ^= 1;
-	}
-	benchmark::DoNotOptimize(system.dev.m_total);
+	toggle_line(state, system, system.dev.m_line2);
 }
 BENCHMARK(BM_WriteLineTwoTargets);
 
