@@ -8,6 +8,35 @@
 
 #include <cmath>
 
+namespace {
+
+// Writes a value in base 8, 10 or 16 over its full field of `digits` digits.
+// Leading zeros are dropped, except within the width when leadzero asks for
+// them; with leadzero, a width wider than the field is padded with spaces.
+void append_digits(std::string &dest, u64 value, unsigned base, int digits, bool leadzero, unsigned width)
+{
+	static char const digitchars[] = "0123456789ABCDEF";
+	if (leadzero)
+		for (unsigned w = unsigned(digits); w < width; ++w)
+			dest.push_back(' ');
+	u64 divisor = 1;
+	for (int digitnum = 1; digitnum < digits; ++digitnum)
+		divisor *= base;
+	bool seen = false;
+	for (int digitnum = digits - 1; digitnum >= 0; --digitnum, divisor /= base)
+	{
+		unsigned const digit = unsigned((value / divisor) % base);
+		if (digit != 0 || seen || (leadzero && unsigned(digitnum) < width) || digitnum == 0)
+		{
+			dest.push_back(digitchars[digit]);
+			if (digit != 0)
+				seen = true;
+		}
+	}
+}
+
+} // anonymous namespace
+
 
 //**************************************************************************
 //  STATE ENTRY
@@ -127,7 +156,6 @@ int device_state_entry::text_width() const
 
 std::string device_state_entry::apply_format(std::string const *string, bool maximum) const
 {
-	static char const hexchars[] = "0123456789ABCDEF";
 	u64 const value = entry_value() & m_mask;
 
 	std::string dest;
@@ -183,44 +211,14 @@ std::string device_state_entry::apply_format(std::string const *string, bool max
 		case 'X':
 			if (width == 0)
 				throw emu_fatalerror("Width required for %%X formats\n");
-			if (leadzero)
-				for (unsigned w = 16; w < width; ++w)
-					dest.push_back(' ');
-			{
-				bool seen = false;
-				for (int digitnum = 15; digitnum >= 0; --digitnum)
-				{
-					unsigned const digit = unsigned(result >> (digitnum * 4)) & 0x0f;
-					if (digit != 0 || seen || (leadzero && unsigned(digitnum) < width) || digitnum == 0)
-					{
-						dest.push_back(hexchars[digit]);
-						if (digit != 0)
-							seen = true;
-					}
-				}
-			}
+			append_digits(dest, result, 16, 16, leadzero, width);
 			inconversion = false;
 			break;
 
 		case 'O':
 			if (width == 0)
 				throw emu_fatalerror("Width required for %%O formats\n");
-			if (leadzero)
-				for (unsigned w = 22; w < width; ++w)
-					dest.push_back(' ');
-			{
-				bool seen = false;
-				for (int digitnum = 21; digitnum >= 0; --digitnum)
-				{
-					unsigned const digit = unsigned(result >> (digitnum * 3)) & 0x07;
-					if (digit != 0 || seen || (leadzero && unsigned(digitnum) < width) || digitnum == 0)
-					{
-						dest.push_back(char('0' + digit));
-						if (digit != 0)
-							seen = true;
-					}
-				}
-			}
+			append_digits(dest, result, 8, 22, leadzero, width);
 			inconversion = false;
 			break;
 
@@ -244,23 +242,7 @@ std::string device_state_entry::apply_format(std::string const *string, bool max
 			}
 			if (width == 0)
 				throw emu_fatalerror("Width required for %%u formats\n");
-			if (leadzero)
-				for (unsigned w = 20; w < width; ++w)
-					dest.push_back(' ');
-			{
-				bool seen = false;
-				u64 divisor = 10000000000000000000ULL;
-				for (int digitnum = 19; digitnum >= 0; --digitnum, divisor /= 10)
-				{
-					unsigned const digit = unsigned((result / divisor) % 10);
-					if (digit != 0 || seen || (leadzero && unsigned(digitnum) < width) || digitnum == 0)
-					{
-						dest.push_back(char('0' + digit));
-						if (digit != 0)
-							seen = true;
-					}
-				}
-			}
+			append_digits(dest, result, 10, 20, leadzero, width);
 			inconversion = false;
 			break;
 
