@@ -8,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 
+#include <sys/types.h>
+
 namespace osd_posix {
 
 // Connects to "host:port" (the part of a socket path after its prefix).
@@ -15,5 +17,51 @@ std::error_condition open_socket(std::string_view hostport, osd_file::ptr &file,
 
 // Result of the last failed host call.
 inline std::error_condition last_error() noexcept { return osd_errno_condition(errno); }
+
+// One read of what is waiting on a non-blocking descriptor.  `get` makes the
+// host call (the count, or -1 with errno set); an interrupted call is made
+// again, and a failure whose errno `nothing_waiting` accepts reads 0 bytes.
+template <typename Get, typename NothingWaiting>
+std::error_condition read_waiting(Get &&get, NothingWaiting &&nothing_waiting, std::uint32_t &actual) noexcept
+{
+	actual = 0;
+	for (;;)
+	{
+		ssize_t const got = get();
+		if (got >= 0)
+		{
+			actual = std::uint32_t(got);
+			return std::error_condition();
+		}
+		if (nothing_waiting(errno))
+			return std::error_condition();
+		if (errno != EINTR)
+			return last_error();
+	}
+}
+
+// Hands every byte of the buffer to `put` (the host call for a part: the
+// count it took, or -1 with errno set); an interrupted call is made again,
+// and a call that takes nothing is an I/O error.
+template <typename Put>
+std::error_condition write_all(Put &&put, const void *buffer, std::uint32_t length, std::uint32_t &actual) noexcept
+{
+	actual = 0;
+	auto const *src = static_cast<const char *>(buffer);
+	while (actual < length)
+	{
+		ssize_t const done = put(src + actual, length - actual);
+		if (done < 0)
+		{
+			if (errno == EINTR)
+				continue;
+			return last_error();
+		}
+		if (done == 0)
+			return std::error_condition(std::errc::io_error);
+		actual += std::uint32_t(done);
+	}
+	return std::error_condition();
+}
 
 } // namespace osd_posix

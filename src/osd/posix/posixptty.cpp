@@ -24,44 +24,21 @@ public:
 
 	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
 	{
-		actual = 0;
-		for (;;)
-		{
-			ssize_t const got = ::read(m_fd, buffer, length);
-			if (got >= 0)
-			{
-				actual = std::uint32_t(got);
-				return std::error_condition();
-			}
-			// EIO: no program has the slave side open at the moment, which
-			// for a serial line is a cable with nobody at the other end
-			if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EIO)
-				return std::error_condition();
-			if (errno != EINTR)
-				return osd_posix::last_error();
-		}
+		// EIO: no program has the slave side open at the moment, which for
+		// a serial line is a cable with nobody at the other end
+		return osd_posix::read_waiting(
+				[this, buffer, length] () { return ::read(m_fd, buffer, length); },
+				[] (int error) { return error == EAGAIN || error == EWOULDBLOCK || error == EIO; },
+				actual);
 	}
 
 	std::error_condition write_at(const void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
 	{
 		// takes as much as the terminal has room for; anything left over is
 		// an error (a full terminal reports "try again")
-		actual = 0;
-		auto const *src = static_cast<const char *>(buffer);
-		while (actual < length)
-		{
-			ssize_t const done = ::write(m_fd, src + actual, length - actual);
-			if (done < 0)
-			{
-				if (errno == EINTR)
-					continue;
-				return osd_posix::last_error();
-			}
-			if (done == 0)
-				return std::error_condition(std::errc::io_error);
-			actual += std::uint32_t(done);
-		}
-		return std::error_condition();
+		return osd_posix::write_all(
+				[this] (const char *src, std::uint32_t count) { return ::write(m_fd, src, count); },
+				buffer, length, actual);
 	}
 
 	std::error_condition set_length(std::uint64_t length) noexcept override

@@ -26,41 +26,19 @@ public:
 
 	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
 	{
-		actual = 0;
-		for (;;)
-		{
-			ssize_t const got = ::recv(m_fd, buffer, length, MSG_DONTWAIT);
-			if (got >= 0)
-			{
-				actual = std::uint32_t(got); // 0: the peer closed the connection
-				return std::error_condition();
-			}
-			if (errno == EAGAIN || errno == EWOULDBLOCK)
-				return std::error_condition(); // nothing waiting
-			if (errno != EINTR)
-				return osd_posix::last_error();
-		}
+		// 0 bytes read: nothing waiting, or the peer closed the connection
+		return osd_posix::read_waiting(
+				[this, buffer, length] () { return ::recv(m_fd, buffer, length, MSG_DONTWAIT); },
+				[] (int error) { return error == EAGAIN || error == EWOULDBLOCK; },
+				actual);
 	}
 
 	std::error_condition write_at(const void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
 	{
-		actual = 0;
-		auto const *src = static_cast<const char *>(buffer);
-		while (actual < length)
-		{
-			// MSG_NOSIGNAL: a closed peer is an error result, not a signal
-			ssize_t const sent = ::send(m_fd, src + actual, length - actual, MSG_NOSIGNAL);
-			if (sent < 0)
-			{
-				if (errno == EINTR)
-					continue;
-				return osd_posix::last_error();
-			}
-			if (sent == 0)
-				return std::error_condition(std::errc::io_error);
-			actual += std::uint32_t(sent);
-		}
-		return std::error_condition();
+		// MSG_NOSIGNAL: a closed peer is an error result, not a signal
+		return osd_posix::write_all(
+				[this] (const char *src, std::uint32_t count) { return ::send(m_fd, src, count, MSG_NOSIGNAL); },
+				buffer, length, actual);
 	}
 
 	std::error_condition set_length(std::uint64_t length) noexcept override
