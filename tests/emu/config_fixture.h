@@ -1,7 +1,7 @@
 // A bare system for the configuration-file and bookkeeping tests: a driver
 // device with nothing in it, the system record "cfgtest" (clone of
 // "cfgpar", itself a clone of the BIOS set "cfgbios"), a scratch folder for
-// the configuration files, a catcher of host output lines, and a running
+// the configuration files, a catcher of host output, and a running
 // machine with its configuration manager.
 //
 // Include from one test source per program: it defines a device type.
@@ -13,6 +13,8 @@
 #include "machine.h"
 #include "mconfig.h"
 #include "osdcore.h"
+
+#include "osd/output_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -69,32 +71,6 @@ inline game_driver const *lookup(char const *name)
 			return system;
 	return nullptr;
 }
-
-
-// Collects every host output line with its channel while it is installed.
-class output_catcher : public osd_output
-{
-public:
-	output_catcher() { osd_output::push_handler(this); }
-	~output_catcher() override { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override
-	{
-		lines.emplace_back(channel, std::string(text));
-	}
-
-	// the lines of one channel, in order
-	std::vector<std::string> channel(osd_output_channel which) const
-	{
-		std::vector<std::string> result;
-		for (auto const &line : lines)
-			if (line.first == which)
-				result.push_back(line.second);
-		return result;
-	}
-
-	std::vector<std::pair<osd_output_channel, std::string>> lines;
-};
 
 
 // A scratch folder that is deleted with everything in it at the end.

@@ -8,46 +8,12 @@
 #include "emuopts.h"
 #include "machine.h"
 #include "mconfig.h"
-#include "osdcore.h"
 
-#include <array>
+#include "osd/output_capture.h"
+
 #include <memory>
-#include <string>
-#include <string_view>
 
 namespace vorn_test {
-
-// Collects what is printed on each host output channel while it lives.
-class output_capture : public osd_output
-{
-public:
-	output_capture() { osd_output::push_handler(this); }
-	~output_capture() { osd_output::pop_handler(this); }
-
-	virtual void write_channel_text(osd_output_channel channel, std::string_view text) override
-	{
-		m_text[channel].append(text);
-	}
-
-	std::string const &error() const { return m_text[OSD_OUTPUT_CHANNEL_ERROR]; }
-	std::string const &warning() const { return m_text[OSD_OUTPUT_CHANNEL_WARNING]; }
-	std::string const &verbose() const { return m_text[OSD_OUTPUT_CHANNEL_VERBOSE]; }
-	std::string all() const
-	{
-		std::string result;
-		for (std::string const &text : m_text)
-			result += text;
-		return result;
-	}
-	void clear()
-	{
-		for (std::string &text : m_text)
-			text.clear();
-	}
-
-private:
-	std::array<std::string, OSD_OUTPUT_CHANNEL_COUNT> m_text;
-};
 
 // The configuration of a system and, once made, a running machine with
 // every device bound to it.

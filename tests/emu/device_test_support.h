@@ -10,6 +10,8 @@
 #include "mconfig.h"
 #include "osdcore.h"
 
+#include "osd/output_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -21,16 +23,7 @@
 namespace devtest {
 
 // catches the host output channels
-class output_capture : public osd_output
-{
-public:
-	output_capture() { osd_output::push_handler(this); }
-	~output_capture() override { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { texts[channel].append(text); }
-
-	std::string texts[OSD_OUTPUT_CHANNEL_COUNT];
-};
+using vorn_test::output_capture;
 
 // the message of the fatal error the action raises, or "(no error)"
 inline std::string fatal_text(std::function<void ()> const &action)

@@ -143,7 +143,7 @@ TEST_F(ConfigTest, LoadPassesRunInOrderWithTheElementOfEachSection)
 	add_recorder("beta");
 	add_recorder("alpha");
 
-	output_catcher output;
+	vorn_test::output_capture output;
 	EXPECT_TRUE(manager().read_all_files());
 	EXPECT_EQ((std::vector<std::string>{
 			"alpha init default none", "beta init default none",
@@ -151,8 +151,8 @@ TEST_F(ConfigTest, LoadPassesRunInOrderWithTheElementOfEachSection)
 			"alpha system system s", "beta system system s2",
 			"alpha final default none", "beta final default none" }), m_calls);
 	EXPECT_EQ((std::vector<std::string>{
-			"Attempting to parse: default.cfg\n", "Attempting to parse: cfgtest.cfg\n" }), output.channel(OSD_OUTPUT_CHANNEL_VERBOSE));
-	EXPECT_TRUE(output.channel(OSD_OUTPUT_CHANNEL_WARNING).empty());
+			"Attempting to parse: default.cfg\n", "Attempting to parse: cfgtest.cfg\n" }), output.messages(OSD_OUTPUT_CHANNEL_VERBOSE));
+	EXPECT_TRUE(output.messages(OSD_OUTPUT_CHANNEL_WARNING).empty());
 }
 
 TEST_F(ConfigTest, SavePassesFrameTheTwoFiles)
@@ -168,12 +168,12 @@ TEST_F(ConfigTest, MissingFilesAreReportedOnlyOnTheVerboseChannel)
 {
 	build();
 	add_recorder("alpha");
-	output_catcher output;
+	vorn_test::output_capture output;
 	EXPECT_FALSE(manager().read_all_files());
 	EXPECT_EQ((std::vector<std::string>{ "alpha init default none", "alpha final default none" }), m_calls);
 	EXPECT_EQ((std::vector<std::string>{
-			"Configuration file default.cfg not found\n", "Configuration file cfgtest.cfg not found\n" }), output.channel(OSD_OUTPUT_CHANNEL_VERBOSE));
-	EXPECT_TRUE(output.channel(OSD_OUTPUT_CHANNEL_WARNING).empty());
+			"Configuration file default.cfg not found\n", "Configuration file cfgtest.cfg not found\n" }), output.messages(OSD_OUTPUT_CHANNEL_VERBOSE));
+	EXPECT_TRUE(output.messages(OSD_OUTPUT_CHANNEL_WARNING).empty());
 }
 
 TEST_F(ConfigTest, FileThatCannotBeOpenedGivesTheOpenError)
@@ -184,11 +184,11 @@ TEST_F(ConfigTest, FileThatCannotBeOpenedGivesTheOpenError)
 	std::filesystem::create_symlink("cfgtest.cfg", m_folder.file("cfg/cfgtest.cfg"));
 	build();
 	add_recorder("alpha");
-	output_catcher output;
+	vorn_test::output_capture output;
 	EXPECT_FALSE(manager().read_all_files());
 	EXPECT_EQ((std::vector<std::string>{
 			"Error opening configuration file default.cfg (generic:40 Too many levels of symbolic links)\n",
-			"Error opening configuration file cfgtest.cfg (generic:40 Too many levels of symbolic links)\n" }), output.channel(OSD_OUTPUT_CHANNEL_WARNING));
+			"Error opening configuration file cfgtest.cfg (generic:40 Too many levels of symbolic links)\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
 	EXPECT_EQ((std::vector<std::string>{ "alpha init default none", "alpha final default none" }), m_calls);
 }
 
@@ -199,9 +199,9 @@ TEST_F(ConfigTest, AFolderThatCannotBeMadeMeansNothingIsSavedAndNothingIsSaid)
 	m_options.assign_value("cfg_directory", m_folder.file("plain"), 151);
 	build();
 	add_writer("alpha", "1");
-	output_catcher output;
+	vorn_test::output_capture output;
 	manager().write_all_files();
-	EXPECT_TRUE(output.lines.empty());
+	EXPECT_EQ(0u, output.count()) << output.all();
 	EXPECT_EQ("x", m_folder.read("plain"));
 	EXPECT_EQ((std::vector<std::string>{ "plain" }), m_folder.list());
 }
@@ -287,14 +287,14 @@ TEST_F(ConfigTest, ElementsForOtherSystemsAreIgnoredInDefaultAndSystemFiles)
 	m_folder.write("cfg/cfgtest.cfg", document("other", "<alpha v=\"y\"/>\n") );
 	build();
 	add_recorder("alpha");
-	output_catcher output;
+	vorn_test::output_capture output;
 	EXPECT_FALSE(manager().read_all_files());
 	EXPECT_EQ((std::vector<std::string>{ "alpha init default none", "alpha final default none" }), m_calls);
 	EXPECT_EQ((std::vector<std::string>{
 			"Attempting to parse: default.cfg\n",
 			"Ignoring configuration for system cfgtest in default configuration file default.cfg\n",
 			"Attempting to parse: cfgtest.cfg\n",
-			"Ignoring configuration for system other in system configuration file cfgtest.cfg\n" }), output.channel(OSD_OUTPUT_CHANNEL_VERBOSE));
+			"Ignoring configuration for system other in system configuration file cfgtest.cfg\n" }), output.messages(OSD_OUTPUT_CHANNEL_VERBOSE));
 }
 
 TEST_F(ConfigTest, ControllerFileAppliesEveryMatchingLevelInDocumentOrder)
@@ -313,7 +313,7 @@ TEST_F(ConfigTest, ControllerFileAppliesEveryMatchingLevelInDocumentOrder)
 	m_options.assign_value("ctrlr", "pad", 151);
 	build();
 	add_recorder("alpha");
-	output_catcher output;
+	vorn_test::output_capture output;
 	EXPECT_FALSE(manager().read_all_files());
 	EXPECT_EQ((std::vector<std::string>{
 			"alpha init default none",
@@ -323,7 +323,7 @@ TEST_F(ConfigTest, ControllerFileAppliesEveryMatchingLevelInDocumentOrder)
 			"alpha controller default def",
 			"alpha controller parent par",
 			"alpha final default none" }), m_calls);
-	std::vector<std::string> const verbose = output.channel(OSD_OUTPUT_CHANNEL_VERBOSE);
+	std::vector<std::string> const verbose = output.messages(OSD_OUTPUT_CHANNEL_VERBOSE);
 	ASSERT_LE(6u, verbose.size());
 	EXPECT_EQ((std::vector<std::string>{
 			"Attempting to parse: pad.cfg\n",
@@ -399,10 +399,10 @@ TEST_F(ConfigTest, FilesThatAreNotConfigurationFilesAreWarnedAboutAndIgnored)
 		m_folder.write("cfg/cfgtest.cfg", c.contents);
 		build();
 		add_recorder("alpha");
-		output_catcher output;
+		vorn_test::output_capture output;
 		EXPECT_FALSE(manager().read_all_files());
 		EXPECT_EQ((std::vector<std::string>{ "alpha init default none", "alpha final default none" }), m_calls);
-		std::vector<std::string> const warnings = output.channel(OSD_OUTPUT_CHANNEL_WARNING);
+		std::vector<std::string> const warnings = output.messages(OSD_OUTPUT_CHANNEL_WARNING);
 		ASSERT_FALSE(warnings.empty());
 		EXPECT_EQ(c.warning, warnings[0]);
 	}
@@ -414,9 +414,9 @@ TEST_F(ConfigTest, ParseErrorSaysWhereAndTheFileIsKeptAsideWhenSaving)
 	m_folder.write("cfg/cfgtest.cfg", broken);
 	build();
 	add_writer("alpha", "new");
-	output_catcher output;
+	vorn_test::output_capture output;
 	EXPECT_FALSE(manager().read_all_files());
-	std::vector<std::string> warnings = output.channel(OSD_OUTPUT_CHANNEL_WARNING);
+	std::vector<std::string> warnings = output.messages(OSD_OUTPUT_CHANNEL_WARNING);
 	ASSERT_EQ(2u, warnings.size());
 	EXPECT_EQ("Error parsing XML configuration file cfgtest.cfg\n", warnings[0]);
 	// expat stops at the end tag that does not match, on line 4
@@ -424,7 +424,7 @@ TEST_F(ConfigTest, ParseErrorSaysWhereAndTheFileIsKeptAsideWhenSaving)
 	EXPECT_NE(std::string::npos, warnings[1].find(" at line 4, column ")) << warnings[1];
 
 	// saving writes the new settings and keeps the unreadable file intact
-	output.lines.clear();
+	output.clear();
 	manager().write_all_files();
 	EXPECT_EQ(broken, m_folder.read("cfg/cfgtest.cfg.bad"));
 	EXPECT_EQ(file_header +
@@ -434,15 +434,15 @@ TEST_F(ConfigTest, ParseErrorSaysWhereAndTheFileIsKeptAsideWhenSaving)
 			"    </system>\r\n"
 			"</vornconfig>\r\n",
 			m_folder.read("cfg/cfgtest.cfg"));
-	warnings = output.channel(OSD_OUTPUT_CHANNEL_WARNING);
+	warnings = output.messages(OSD_OUTPUT_CHANNEL_WARNING);
 	ASSERT_EQ(1u, warnings.size());
 	EXPECT_EQ("Configuration file " + m_folder.file("cfg/cfgtest.cfg") + " could not be used and was kept as " + m_folder.file("cfg/cfgtest.cfg.bad") + "\n", warnings[0]);
 
 	// the next save just replaces the good file
-	output.lines.clear();
+	output.clear();
 	manager().write_all_files();
 	EXPECT_EQ(broken, m_folder.read("cfg/cfgtest.cfg.bad"));
-	EXPECT_TRUE(output.lines.empty());
+	EXPECT_EQ(0u, output.count()) << output.all();
 }
 
 TEST_F(ConfigTest, FileOfAnUnsupportedVersionIsNotOverwrittenEither)
@@ -487,11 +487,11 @@ TEST_F(ConfigTest, AFileThatCannotBeCreatedIsSkippedAndTheOldOneStays)
 	std::filesystem::create_directories(m_folder.file("cfg/cfgtest.cfg.tmp"));
 	build();
 	add_writer("alpha", "new");
-	output_catcher output;
+	vorn_test::output_capture output;
 	manager().write_all_files();
 	EXPECT_EQ(good, m_folder.read("cfg/cfgtest.cfg"));
 	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("cfg/cfgtest.cfg.tmp")));
-	EXPECT_TRUE(output.lines.empty());
+	EXPECT_EQ(0u, output.count()) << output.all();
 	// default.cfg is written all the same
 	EXPECT_TRUE(m_folder.exists("cfg/default.cfg"));
 }

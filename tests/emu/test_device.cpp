@@ -1049,7 +1049,7 @@ TEST_F(DeviceTest, FinderRunInValidityModeReportsBadTags)
 
 	output_capture output;
 	EXPECT_FALSE(dev.run_finders(&checker));
-	EXPECT_EQ(output.texts[OSD_OUTPUT_CHANNEL_ERROR], "Malformed finder tag: ^:thing\nFinder tag is null!\n");
+	EXPECT_EQ(output.text(OSD_OUTPUT_CHANNEL_ERROR), "Malformed finder tag: ^:thing\nFinder tag is null!\n");
 	EXPECT_EQ(null_tag.finds, 0);
 	EXPECT_EQ(malformed.finds, 0);
 	EXPECT_EQ(fine.finds, 1);

@@ -18,6 +18,8 @@
 #include "strformat.h"
 #include "validity.h"
 
+#include "osd/output_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -140,22 +142,6 @@ game_driver const s_exec_driver{
 
 constexpr attotime ms(int n) { return attotime(0, n * ATTOSECONDS_PER_MILLISECOND); }
 constexpr attotime us(int n) { return attotime(0, n * ATTOSECONDS_PER_MICROSECOND); }
-
-// collects what goes to the error channel
-class error_collector : public osd_output
-{
-public:
-	error_collector() { osd_output::push_handler(this); }
-	~error_collector() override { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override
-	{
-		if (channel == OSD_OUTPUT_CHANNEL_ERROR)
-			errors.append(text);
-	}
-
-	std::string errors;
-};
 
 class ExecuteTest : public ::testing::Test
 {
@@ -685,9 +671,9 @@ TEST_F(ExecuteTest, ValidityChecksOfTheInterruptConfiguration)
 			auto &c = dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, 1'000'000));
 			test.configure(config, c);
 		});
-		error_collector collector;
+		vorn_test::output_capture collector;
 		validity_checker checker;
 		cpu().check_validity(checker);
-		EXPECT_EQ(test.expected, collector.errors) << test.what;
+		EXPECT_EQ(test.expected, collector.error()) << test.what;
 	}
 }

@@ -192,19 +192,19 @@ TEST_F(SlotTest, ValidityReportsADefaultWithoutOption)
 		output_capture output;
 		slot->set_default_option("card");
 		slot->check_validity(checker);
-		EXPECT_EQ(output.texts[OSD_OUTPUT_CHANNEL_ERROR], "");
+		EXPECT_EQ(output.text(OSD_OUTPUT_CHANNEL_ERROR), "");
 	}
 	{
 		output_capture output;
 		slot->set_default_option("cart");
 		slot->check_validity(checker);
-		EXPECT_EQ(output.texts[OSD_OUTPUT_CHANNEL_ERROR], "Default option 'cart' does not correspond to any configured option\n");
+		EXPECT_EQ(output.text(OSD_OUTPUT_CHANNEL_ERROR), "Default option 'cart' does not correspond to any configured option\n");
 	}
 	{
 		output_capture output;
 		slot->set_default_option(nullptr);
 		slot->check_validity(checker);
-		EXPECT_EQ(output.texts[OSD_OUTPUT_CHANNEL_ERROR], "");
+		EXPECT_EQ(output.text(OSD_OUTPUT_CHANNEL_ERROR), "");
 	}
 }
 

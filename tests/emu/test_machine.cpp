@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-using cfg_test::output_catcher;
+using vorn_test::output_capture;
 using cfg_test::scratch_folder;
 
 DECLARE_DEVICE_TYPE(MACHTEST_ROOT, machtest_state)
@@ -228,8 +228,8 @@ protected:
 
 TEST_F(MachineTest, HooksAndManagersComeUpInOrder)
 {
-	output_catcher output;
-	ASSERT_EQ(0, run()) << (output.lines.empty() ? std::string() : output.lines.front().second);
+	output_capture output;
+	ASSERT_EQ(0, run()) << output.all();
 	std::vector<std::string> const expected{
 		"osd_init",
 		"create_ui",

@@ -353,7 +353,7 @@ TEST_F(ConfigTest, RemovingANonExistentDeviceOnlyWarns)
 	add(root, "a");
 	output_capture output;
 	with_current(root, [&] { config.remove_device("nope"); });
-	EXPECT_EQ(output.texts[OSD_OUTPUT_CHANNEL_WARNING], "Warning: attempting to remove non-existent device 'nope'\n");
+	EXPECT_EQ(output.text(OSD_OUTPUT_CHANNEL_WARNING), "Warning: attempting to remove non-existent device 'nope'\n");
 	EXPECT_EQ(root.subdevices().count(), 1);
 }
 

@@ -4,6 +4,8 @@
 #include "osdcore.h"
 #include "rewind.h"
 
+#include "osd/output_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,22 +17,6 @@
 namespace {
 
 using save_test::test_machine;
-
-// collects what reaches the host's error channel
-class error_capture : public osd_output
-{
-public:
-	error_capture() { osd_output::push_handler(this); }
-	~error_capture() override { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override
-	{
-		if (channel == OSD_OUTPUT_CHANNEL_ERROR)
-			errors.emplace_back(text);
-	}
-
-	std::vector<std::string> errors;
-};
 
 std::string fatal_text_of_closing(save_state_registry &save)
 {
@@ -141,9 +127,9 @@ TEST(save, duplicate_names_stop_the_machine)
 		u8 data = 0;
 		for (char const *name : c.names)
 			m.save().register_item(nullptr, "m", nullptr, 0, name, &data, 1, 1, 1, 1);
-		error_capture capture;
+		vorn_test::output_capture capture;
 		EXPECT_EQ(fatal_text_of_closing(m.save()), c.fatal);
-		EXPECT_EQ(capture.errors, c.errors);
+		EXPECT_EQ(capture.messages(OSD_OUTPUT_CHANNEL_ERROR), c.errors);
 	}
 
 	// the same name under another index or tag is no duplicate
@@ -355,12 +341,12 @@ TEST(save, registration_closes_before_the_first_reset)
 	// without save-state support the machine runs on, but its states are refused
 	{
 		test_machine m(save_test::driver_nosave);
-		error_capture capture;
+		vorn_test::output_capture capture;
 		EXPECT_EQ(m.machine->run(true), 0);
 		EXPECT_FALSE(m.machine->save().registration_open());
 		EXPECT_EQ(m.machine->save().late_item_count(), 1);
 		EXPECT_NE(std::find(m.log.begin(), m.log.end(), message), m.log.end());
-		EXPECT_TRUE(capture.errors.empty());
+		EXPECT_TRUE(capture.messages(OSD_OUTPUT_CHANNEL_ERROR).empty());
 		std::vector<u8> buffer(m.machine->save().total_state_size());
 		EXPECT_EQ(m.machine->save().write_to_buffer(buffer.data(), buffer.size()), state_result::late_registration);
 	}
@@ -368,9 +354,9 @@ TEST(save, registration_closes_before_the_first_reset)
 	// a system that declares support stops with the message
 	{
 		test_machine m(save_test::driver_savetest);
-		error_capture capture;
+		vorn_test::output_capture capture;
 		EXPECT_EQ(m.machine->run(true), 3);
-		EXPECT_EQ(capture.errors, std::vector<std::string>{ std::string("Fatal error: ") + message + "\n" });
+		EXPECT_EQ(capture.messages(OSD_OUTPUT_CHANNEL_ERROR), std::vector<std::string>{ std::string("Fatal error: ") + message + "\n" });
 	}
 	save_test::test_state::reset_action = nullptr;
 }

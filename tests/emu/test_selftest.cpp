@@ -6,6 +6,8 @@
 #include "rgbutil.h"
 #include "validity.h"
 
+#include "osd/output_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,39 +15,25 @@
 
 namespace {
 
-class capture_errors : public osd_output
-{
-public:
-	capture_errors() { push_handler(this); }
-	~capture_errors() override { pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override
-	{
-		if (channel == OSD_OUTPUT_CHANNEL_ERROR)
-			errors.emplace_back(text);
-	}
-
-	std::vector<std::string> errors;
-};
-
 TEST(core_selftest, integer_helpers_and_colour_vector_pass_on_this_host)
 {
-	capture_errors capture;
+	vorn_test::output_capture capture;
 	for (int run = 0; run < 20; run++)
 	{
 		validate_integer_helpers();
 		validate_rgbaint_operations();
 	}
-	EXPECT_TRUE(capture.errors.empty()) << capture.errors.front();
+	EXPECT_TRUE(capture.messages(OSD_OUTPUT_CHANNEL_ERROR).empty()) << capture.error();
 }
 
 TEST(core_selftest, channel_check_reports_each_difference_on_its_own)
 {
-	capture_errors capture;
+	vorn_test::output_capture capture;
 	check_rgbaint_channels("demo", rgbaint_t(1, 2, 3, 4), 1, 5, 3, -4);
-	ASSERT_EQ(2U, capture.errors.size());
-	EXPECT_EQ("Error testing demo get_r32() = 2 (expected 5)\n", capture.errors[0]);
-	EXPECT_EQ("Error testing demo get_b32() = 4 (expected -4)\n", capture.errors[1]);
+	std::vector<std::string> const errors = capture.messages(OSD_OUTPUT_CHANNEL_ERROR);
+	ASSERT_EQ(2U, errors.size());
+	EXPECT_EQ("Error testing demo get_r32() = 2 (expected 5)\n", errors[0]);
+	EXPECT_EQ("Error testing demo get_b32() = 4 (expected -4)\n", errors[1]);
 }
 
 TEST(eminline, bit_counts_and_rotates_at_their_limits)
@@ -135,11 +123,11 @@ namespace {
 
 TEST(core_selftest, delegates_pass_on_this_host)
 {
-	capture_errors capture;
+	vorn_test::output_capture capture;
 	validate_delegates_mfp();
 	validate_delegates_latebind();
 	validate_delegates_functoid();
-	EXPECT_TRUE(capture.errors.empty()) << capture.errors.front();
+	EXPECT_TRUE(capture.messages(OSD_OUTPUT_CHANNEL_ERROR).empty()) << capture.error();
 }
 
 } // anonymous namespace

@@ -19,6 +19,8 @@
 
 #include "config_fixture.h"
 
+#include "osd/output_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -304,25 +306,6 @@ game_driver const s_systest_driver{
 game_driver const s_circular_driver{
 	SYSTEST_ROOT, "0", "2026", "Tests", &circular_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "circular" };
 
-// collects the host's error and verbose output
-class output_collector : public osd_output
-{
-public:
-	output_collector() { osd_output::push_handler(this); }
-	~output_collector() override { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override
-	{
-		if (channel == OSD_OUTPUT_CHANNEL_ERROR)
-			errors.append(text);
-		else if (channel == OSD_OUTPUT_CHANNEL_VERBOSE)
-			verbose.append(text);
-	}
-
-	std::string errors;
-	std::string verbose;
-};
-
 class SystemTest : public ::testing::Test
 {
 protected:
@@ -380,14 +363,14 @@ std::vector<std::string> slice(std::vector<std::string> const &from, std::size_t
 
 TEST_F(SystemTest, StartsResetsRunsAndStopsInOrder)
 {
-	output_collector output;
+	vorn_test::output_capture output;
 	EXPECT_EQ(0, run());
 	running_machine &machine = *m_machine;
 	EXPECT_EQ(MACHINE_PHASE_EXITING, machine.phase());
 	EXPECT_TRUE(machine.exit_pending());
 	EXPECT_FALSE(machine.hard_reset_pending());
 	EXPECT_FALSE(machine.save().registration_open());
-	EXPECT_TRUE(output.errors.empty()) << output.errors;
+	EXPECT_TRUE(output.error().empty()) << output.error();
 
 	// start: the driver waits for its devices and starts in the second pass;
 	// every device learns its clock right after its own start
@@ -399,10 +382,10 @@ TEST_F(SystemTest, StartsResetsRunsAndStopsInOrder)
 		"fast:start", "fast:clock",
 		"root:machine_start", "root:clock" };
 	EXPECT_EQ(start_sequence, slice(g_trace, 0, 12));
-	EXPECT_NE(std::string::npos, output.verbose.find(
+	EXPECT_NE(std::string::npos, output.verbose().find(
 			"Starting System Test Driver ':'\n"
 			"  (missing dependencies; rescheduling)\n"
-			"Starting System Test CPU ':maincpu'\n")) << output.verbose;
+			"Starting System Test CPU ':maincpu'\n")) << output.verbose();
 
 	// the first reset runs in the resetting phase
 	EXPECT_EQ(reset_sequence("fast"), slice(g_trace, 12, 12));
@@ -485,8 +468,8 @@ TEST_F(SystemTest, SoftResetRunsTheResetSequenceAgainBetweenTimeslices)
 
 TEST_F(SystemTest, CircularStartDependencyEndsTheRunWithAFatalError)
 {
-	output_collector output;
+	vorn_test::output_capture output;
 	EXPECT_EQ(3, run(s_circular_driver));
-	EXPECT_EQ("Fatal error: Circular dependency in device startup!\n", output.errors);
+	EXPECT_EQ("Fatal error: Circular dependency in device startup!\n", output.error());
 	EXPECT_EQ(MACHINE_PHASE_EXITING, m_machine->phase());
 }

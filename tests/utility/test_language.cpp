@@ -6,6 +6,8 @@
 #include "ioprocs.h"
 #include "osdcore.h"
 
+#include "osd/output_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,35 +85,7 @@ private:
 };
 
 
-// collects the messages of the output channels while it exists
-class output_capture : public osd_output
-{
-public:
-	output_capture() { osd_output::push_handler(this); }
-	~output_capture() { osd_output::pop_handler(this); }
-
-	void write_channel_text(osd_output_channel channel, std::string_view text) override
-	{
-		m_messages.emplace_back(channel, std::string(text));
-	}
-
-	std::vector<std::string> on(osd_output_channel channel) const
-	{
-		std::vector<std::string> result;
-		for (auto const &m : m_messages)
-		{
-			if (m.first == channel)
-				result.push_back(m.second);
-		}
-		return result;
-	}
-
-	std::size_t count() const { return m_messages.size(); }
-
-private:
-	std::vector<std::pair<osd_output_channel, std::string>> m_messages;
-};
-
+using vorn_test::output_capture;
 using strings = std::vector<std::string>;
 
 
@@ -235,12 +209,12 @@ TEST_F(language_test, both_byte_orders_give_the_same_table)
 		output_capture out;
 		load(mo_image(f_french, big_endian).bytes());
 
-		EXPECT_EQ(strings{}, out.on(OSD_OUTPUT_CHANNEL_ERROR));
-		EXPECT_EQ(strings{}, out.on(OSD_OUTPUT_CHANNEL_WARNING));
+		EXPECT_EQ(strings{}, out.messages(OSD_OUTPUT_CHANNEL_ERROR));
+		EXPECT_EQ(strings{}, out.messages(OSD_OUTPUT_CHANNEL_WARNING));
 		EXPECT_EQ((strings{
 					"Reading translation file: 4 strings, original table at word offset 7, translated table at word offset 15\n",
 					"Loaded 3 translated string from file\n" }),
-				out.on(OSD_OUTPUT_CHANNEL_VERBOSE));
+				out.messages(OSD_OUTPUT_CHANNEL_VERBOSE));
 
 		EXPECT_STREQ("Bonjour", lang_translate("Hello"));
 		char const missing[] = "Goodbye";
@@ -309,11 +283,11 @@ TEST_F(language_test, header_only_catalogues_load_empty_tables)
 		image.put(2, count);
 		output_capture out;
 		load(image.bytes());
-		EXPECT_EQ(strings{}, out.on(OSD_OUTPUT_CHANNEL_ERROR));
+		EXPECT_EQ(strings{}, out.messages(OSD_OUTPUT_CHANNEL_ERROR));
 		EXPECT_EQ((strings{
 					"Reading translation file: " + std::to_string(count) + " strings, original table at word offset 7, translated table at word offset 15\n",
 					"Loaded 0 translated string from file\n" }),
-				out.on(OSD_OUTPUT_CHANNEL_VERBOSE));
+				out.messages(OSD_OUTPUT_CHANNEL_VERBOSE));
 
 		// the empty catalogue is installed
 		char const hello[] = "Hello";
@@ -328,9 +302,9 @@ TEST_F(language_test, duplicate_originals_keep_the_first)
 	output_capture out;
 	load(mo_image({ { "", "header" }, { "A", "1" }, { "B", "b" }, { "A", "2" } }, false).bytes());
 	EXPECT_EQ(strings{ "Loading translation file: translation 3 'A'='2' conflicts with previous translation 'A'='1'\n" },
-			out.on(OSD_OUTPUT_CHANNEL_WARNING));
-	EXPECT_EQ(strings{}, out.on(OSD_OUTPUT_CHANNEL_ERROR));
-	EXPECT_EQ("Loaded 2 translated string from file\n", out.on(OSD_OUTPUT_CHANNEL_VERBOSE).back());
+			out.messages(OSD_OUTPUT_CHANNEL_WARNING));
+	EXPECT_EQ(strings{}, out.messages(OSD_OUTPUT_CHANNEL_ERROR));
+	EXPECT_EQ("Loaded 2 translated string from file\n", out.messages(OSD_OUTPUT_CHANNEL_VERBOSE).back());
 	EXPECT_STREQ("1", lang_translate("A"));
 	EXPECT_STREQ("b", lang_translate("B"));
 }
@@ -399,8 +373,8 @@ TEST_F(language_test, damaged_files_are_refused)
 		load(mo_image(f_french, false).bytes());
 		output_capture out;
 		load(c.bytes);
-		EXPECT_EQ(strings{ c.message }, out.on(OSD_OUTPUT_CHANNEL_ERROR));
-		EXPECT_EQ(strings{}, out.on(OSD_OUTPUT_CHANNEL_VERBOSE));
+		EXPECT_EQ(strings{ c.message }, out.messages(OSD_OUTPUT_CHANNEL_ERROR));
+		EXPECT_EQ(strings{}, out.messages(OSD_OUTPUT_CHANNEL_VERBOSE));
 		EXPECT_STREQ("Bonjour", lang_translate("Hello"));
 		EXPECT_STREQ("Quitter", lang_translate_in_context("menu", "Quit"));
 	}
@@ -417,7 +391,7 @@ TEST_F(language_test, unreadable_files_are_refused)
 		output_capture out;
 		load_translation_file(file);
 		EXPECT_EQ(strings{ "Error reading translation file: 0-byte file is too small to contain translation data\n" },
-				out.on(OSD_OUTPUT_CHANNEL_ERROR));
+				out.messages(OSD_OUTPUT_CHANNEL_ERROR));
 	}
 	{
 		memory_catalogue file(mo_image({ { "", "" }, { "Goodbye", "Au revoir" } }, false).bytes());
@@ -425,7 +399,7 @@ TEST_F(language_test, unreadable_files_are_refused)
 		output_capture out;
 		load_translation_file(file);
 		EXPECT_EQ(strings{ "Error reading translation file: requested 80 bytes but got 60 bytes\n" },
-				out.on(OSD_OUTPUT_CHANNEL_ERROR));
+				out.messages(OSD_OUTPUT_CHANNEL_ERROR));
 	}
 
 	EXPECT_STREQ("Bonjour", lang_translate("Hello"));
@@ -465,8 +439,8 @@ TEST_F(language_test, damaged_entries_are_skipped)
 			image.put(c.word, c.value);
 			output_capture out;
 			load(image.bytes());
-			EXPECT_EQ(strings{ c.message }, out.on(OSD_OUTPUT_CHANNEL_ERROR));
-			EXPECT_EQ("Loaded 2 translated string from file\n", out.on(OSD_OUTPUT_CHANNEL_VERBOSE).back());
+			EXPECT_EQ(strings{ c.message }, out.messages(OSD_OUTPUT_CHANNEL_ERROR));
+			EXPECT_EQ("Loaded 2 translated string from file\n", out.messages(OSD_OUTPUT_CHANNEL_VERBOSE).back());
 
 			EXPECT_EQ(c.lost, lang_translate(c.lost));
 			if (std::string_view(c.lost) != "Hello")
