@@ -179,27 +179,9 @@ delegate_base::delegate_base(delegate_base const &that)
 }
 
 delegate_base::delegate_base(delegate_base &&that) noexcept
-	: m_function(that.m_function)
-	, m_object(that.m_object)
-	, m_latebinder(that.m_latebinder)
-	, m_static_function(that.m_static_function)
-	, m_functoid(that.m_functoid)
-	, m_functoid_ops(that.m_functoid_ops)
-	, m_rebinder(that.m_rebinder)
-	, m_name(that.m_name)
-	, m_object_first(that.m_object_first)
 {
-	std::memcpy(&m_mfp, &that.m_mfp, sizeof(m_mfp));
-	if (m_functoid)
-	{
-		// the functoid now belongs here; the source is left empty
-		m_rebinder(*this);
-		that.m_functoid = nullptr;
-		that.m_functoid_ops = nullptr;
-		that.m_rebinder = nullptr;
-		that.m_function = nullptr;
-		that.m_object = nullptr;
-	}
+	// every member starts empty, so taking over is a move assignment
+	*this = std::move(that);
 }
 
 delegate_base &delegate_base::operator=(delegate_base const &that)
@@ -229,6 +211,7 @@ delegate_base &delegate_base::operator=(delegate_base &&that) noexcept
 		m_object_first = that.m_object_first;
 		if (m_functoid)
 		{
+			// the functoid now belongs here; the source is left empty
 			m_rebinder(*this);
 			that.m_functoid = nullptr;
 			that.m_functoid_ops = nullptr;
