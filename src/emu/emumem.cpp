@@ -174,11 +174,9 @@ void memory_passthrough_handler::remove()
 	std::shared_ptr<emu::detail::memory_passthrough_handler_impl> const impl = m_impl.lock();
 	if (!impl)
 		return;
+	// the owner stays with its space: installing again with this handle
+	// gives the new taps to the same owner
 	impl->remove();
-	address_space &space = impl->space();
-	auto &owners = space.m_mphs;
-	owners.erase(std::remove(owners.begin(), owners.end(), impl), owners.end());
-	m_impl.reset();
 }
 
 

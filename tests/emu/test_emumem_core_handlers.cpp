@@ -282,3 +282,39 @@ TEST(MemoryHandlers, UnitMasksThatCannotBeServed)
 }
 
 } // anonymous namespace
+
+namespace {
+
+TEST(MemoryHandlers, RemovedTapsLeaveTheirOwnerForTheNextInstallation)
+{
+	test_machine tm({ { AS_PROGRAM, program8(), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x100, 0x10);
+	s.install_ram(0x1000, 0x10ff, ram.data());
+
+	memory_passthrough_handler tap = s.install_read_tap(0x1000, 0x10ff, 0, "plus", [] (offs_t, u8 &data, u8) { ++data; });
+	auto const owner = tap.impl();
+	ASSERT_TRUE(owner);
+	EXPECT_EQ(1u, owner->handlers().size());
+	EXPECT_EQ(0x11, s.read_8(0x1000));
+
+	// removal takes the taps out but keeps the owner, now without taps
+	tap.remove();
+	EXPECT_TRUE(tap.active());
+	EXPECT_TRUE(owner->handlers().empty());
+	EXPECT_EQ(0x10, s.read_8(0x1000));
+	tap.remove();                          // nothing left to remove
+	EXPECT_EQ(0x10, s.read_8(0x1000));
+
+	// installing with the handle reuses the owner; without it makes a new one
+	memory_passthrough_handler again = s.install_read_tap(0x1000, 0x10ff, 0, "plus", [] (offs_t, u8 &data, u8) { data += 2; }, &tap);
+	EXPECT_EQ(owner, again.impl());
+	EXPECT_EQ(0x12, s.read_8(0x1000));
+	memory_passthrough_handler fresh = s.install_read_tap(0x1000, 0x10ff, 0, "plus", [] (offs_t, u8 &data, u8) { data += 4; });
+	EXPECT_NE(owner, fresh.impl());
+	EXPECT_EQ(0x16, s.read_8(0x1000));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+} // anonymous namespace
