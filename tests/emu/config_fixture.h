@@ -15,6 +15,7 @@
 #include "osdcore.h"
 
 #include "osd/output_capture.h"
+#include "osd/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,53 +75,7 @@ inline game_driver const *lookup(char const *name)
 
 
 // A scratch folder that is deleted with everything in it at the end.
-class scratch_folder
-{
-public:
-	scratch_folder()
-	{
-		static int counter = 0;
-		m_path = (std::filesystem::temp_directory_path() / ("vorn_cfg_" + std::to_string(::getpid()) + "_" + std::to_string(counter++))).string();
-		std::filesystem::remove_all(m_path);
-		std::filesystem::create_directories(m_path);
-	}
-	~scratch_folder()
-	{
-		std::error_code ec;
-		std::filesystem::remove_all(m_path, ec);
-	}
-
-	std::string const &path() const { return m_path; }
-	std::string file(std::string const &name) const { return m_path + "/" + name; }
-
-	void write(std::string const &name, std::string const &contents) const
-	{
-		std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
-		std::ofstream out(file(name), std::ios::binary);
-		out << contents;
-	}
-
-	std::string read(std::string const &name) const
-	{
-		std::ifstream in(file(name), std::ios::binary);
-		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	}
-
-	bool exists(std::string const &name) const { return std::filesystem::exists(file(name)); }
-
-	// names of the entries of a folder below this one, sorted
-	std::vector<std::string> list(std::string const &sub = std::string()) const
-	{
-		std::vector<std::string> result;
-		for (auto const &entry : std::filesystem::directory_iterator(sub.empty() ? m_path : file(sub)))
-			result.push_back(entry.path().filename().string());
-		std::sort(result.begin(), result.end());
-		return result;
-	}
-
-private:
-	std::string m_path;
-};
+using vorn_test::scratch_folder;
 
 
 // The bytes a written configuration file begins with: the byte-order mark,

@@ -13,6 +13,8 @@
 
 #include "device_test_support.h"
 
+#include "osd/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -225,13 +227,9 @@ TEST_F(SlotTest, TypedSlotsReachTheCardThroughItsInterface)
 
 TEST(CardSoftwareQueryTest, OpensThePathAndTakesItsType)
 {
-	std::filesystem::path const dir = std::filesystem::temp_directory_path() / ("vorn_dislot_" + std::to_string(::getpid()));
-	std::filesystem::create_directories(dir);
-	std::string const path = (dir / "game.v2.rom").string();
-	{
-		std::ofstream out(path, std::ios::binary);
-		out << "DATA";
-	}
+	vorn_test::scratch_folder dir;
+	dir.write("game.v2.rom", "DATA");
+	std::string const path = dir.file("game.v2.rom");
 
 	int calls = 0;
 	card_software_query query(path, [&calls] (util::core_file &file, std::string &info) {
@@ -253,8 +251,6 @@ TEST(CardSoftwareQueryTest, OpensThePathAndTakesItsType)
 	machine_config config(s_slot_driver, options);
 	auto &slot = devtest::add_device<typed_slot_device>(config, config.root_device(), "slot", TYPED_SLOT);
 	EXPECT_EQ(slot.default_card_software(query), "");
-
-	std::filesystem::remove_all(dir);
 }
 
 TEST(CardSoftwareQueryTest, WithoutAFileThereIsNothingToAsk)

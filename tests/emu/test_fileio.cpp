@@ -9,6 +9,8 @@
 #include "corefile.h"
 #include "osdfile.h"
 
+#include "osd/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,25 +25,8 @@ namespace {
 class FileTest : public ::testing::Test
 {
 protected:
-	FileTest()
-	{
-		m_root = (std::filesystem::temp_directory_path() / ("vorn_fileio_" + std::to_string(::getpid()))).string();
-		std::filesystem::remove_all(m_root);
-		std::filesystem::create_directories(m_root);
-	}
-	~FileTest() override
-	{
-		std::error_code ec;
-		std::filesystem::remove_all(m_root, ec);
-	}
-
-	std::string path(std::string const &name) const { return m_root + "/" + name; }
-
-	void write(std::string const &name, std::string const &contents) const
-	{
-		std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
-		std::ofstream(path(name), std::ios::binary) << contents;
-	}
+	std::string path(std::string const &name) const { return m_scratch.file(name); }
+	void write(std::string const &name, std::string const &contents) const { m_scratch.write(name, contents); }
 
 	static std::string read_all(emu_file &file)
 	{
@@ -53,7 +38,7 @@ protected:
 		return result;
 	}
 
-	std::string m_root;
+	vorn_test::scratch_folder m_scratch;
 };
 
 } // anonymous namespace
@@ -113,7 +98,7 @@ TEST_F(FileTest, WritingCreatesMissingFoldersAndRemoveOnCloseDeletesTheFile)
 TEST_F(FileTest, AnEmptySearchPathIsTheCurrentFolderAndNamesAreNeverAddresses)
 {
 	std::filesystem::path const previous = std::filesystem::current_path();
-	std::filesystem::current_path(m_root);
+	std::filesystem::current_path(m_scratch.path());
 	write("here.txt", "here");
 	emu_file file(OPEN_FLAG_FOR_READ);
 	EXPECT_FALSE(file.open("here.txt"));

@@ -2,6 +2,8 @@
 
 #include "corefile.h"
 
+#include "osd/scratch_folder.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -135,20 +137,7 @@ bytes concat(bytes a, bytes const &b)
 class statefile : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		m_dir = fs::temp_directory_path() / ("vorn_statefile_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-		fs::remove_all(m_dir);
-		fs::create_directories(m_dir);
-	}
-
-	void TearDown() override
-	{
-		std::error_code ec;
-		fs::remove_all(m_dir, ec);
-	}
-
-	std::string path(char const *name) const { return (m_dir / name).string(); }
+	std::string path(char const *name) const { return m_scratch.file(name); }
 
 	static bytes read_host_file(std::string const &name)
 	{
@@ -176,7 +165,7 @@ protected:
 		return save.read_state_file(*file);
 	}
 
-	fs::path m_dir;
+	vorn_test::scratch_folder m_scratch;
 };
 
 

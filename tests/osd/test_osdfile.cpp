@@ -3,6 +3,8 @@
 
 #include "osdfile.h"
 
+#include "osd/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -30,34 +32,11 @@ std::error_condition errno_cond(int err) { return std::error_condition(err, std:
 class OsdFileTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		char templ[] = "/tmp/vorn_osdfile_XXXXXX";
-		ASSERT_NE(::mkdtemp(templ), nullptr);
-		m_dir = templ;
-	}
+	std::string path(std::string const &name) const { return m_scratch.file(name); }
+	void make_file(std::string const &name, std::string const &contents) const { m_scratch.write(name, contents); }
+	std::string file_contents(std::string const &name) const { return m_scratch.read(name); }
 
-	void TearDown() override
-	{
-		std::error_code ec;
-		std::filesystem::remove_all(m_dir, ec);
-	}
-
-	std::string path(std::string const &name) const { return m_dir + "/" + name; }
-
-	void make_file(std::string const &name, std::string const &contents) const
-	{
-		std::ofstream out(path(name), std::ios::binary);
-		out << contents;
-	}
-
-	std::string file_contents(std::string const &name) const
-	{
-		std::ifstream in(path(name), std::ios::binary);
-		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	}
-
-	std::string m_dir;
+	vorn_test::scratch_folder m_scratch;
 };
 
 
@@ -234,7 +213,7 @@ TEST_F(OsdFileTest, HostErrorsComeOutAsGenericErrorNumbers)
 	std::uint64_t size = 0;
 
 	// a directory is not a file
-	EXPECT_EQ(osd_file::open_path(m_dir, OPEN_FLAG_FOR_READ, file, size), errno_cond(EISDIR));
+	EXPECT_EQ(osd_file::open_path(m_scratch.path(), OPEN_FLAG_FOR_READ, file, size), errno_cond(EISDIR));
 
 	// a file where a directory should be: the path is not found
 	make_file("plain", "x");

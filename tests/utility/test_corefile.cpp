@@ -3,6 +3,8 @@
 
 #include "corefile.h"
 
+#include "osd/scratch_folder.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -531,26 +533,8 @@ TEST(CoreFileText, LongLinesComeInBufferSizedPieces)
 class CoreFileHostTest : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		char templ[] = "/tmp/vorn_corefile_XXXXXX";
-		ASSERT_NE(::mkdtemp(templ), nullptr);
-		m_dir = templ;
-	}
-
-	void TearDown() override
-	{
-		std::error_code ec;
-		std::filesystem::remove_all(m_dir, ec);
-	}
-
-	std::string path(std::string const &name) const { return m_dir + "/" + name; }
-
-	std::string contents(std::string const &name) const
-	{
-		std::ifstream in(path(name), std::ios::binary);
-		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	}
+	std::string path(std::string const &name) const { return m_scratch.file(name); }
+	std::string contents(std::string const &name) const { return m_scratch.read(name); }
 
 	core_file::ptr create(std::string const &name, std::uint32_t extra = 0)
 	{
@@ -559,7 +543,7 @@ protected:
 		return file;
 	}
 
-	std::string m_dir;
+	vorn_test::scratch_folder m_scratch;
 };
 
 

@@ -5,6 +5,8 @@
 #include "corefile.h"
 #include "ioprocs.h"
 
+#include "osd/scratch_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <expat.h>
@@ -66,37 +68,6 @@ private:
 };
 
 
-// a fresh directory for files written by a test, removed afterwards
-class temp_dir
-{
-public:
-	temp_dir()
-	{
-		char templ[] = "/tmp/vorn_xmlfile_XXXXXX";
-		char *const made = mkdtemp(templ);
-		if (made)
-			m_path = made;
-	}
-	~temp_dir()
-	{
-		for (std::string const &f : m_files)
-			unlink(f.c_str());
-		if (!m_path.empty())
-			rmdir(m_path.c_str());
-	}
-	std::string file(char const *name)
-	{
-		m_files.emplace_back(m_path + "/" + name);
-		return m_files.back();
-	}
-	bool valid() const { return !m_path.empty(); }
-
-private:
-	std::string m_path;
-	std::vector<std::string> m_files;
-};
-
-
 std::string read_whole_file(std::string const &path)
 {
 	std::ifstream in(path, std::ios::binary);
@@ -107,8 +78,7 @@ std::string read_whole_file(std::string const &path)
 // saves the document to a new file and returns the bytes written
 std::string save_bytes(xml_tree_node const &doc, std::uint32_t extra_flags)
 {
-	temp_dir dir;
-	EXPECT_TRUE(dir.valid());
+	vorn_test::scratch_folder dir;
 	std::string const path = dir.file("out.xml");
 	{
 		util::core_file::ptr file;
@@ -844,8 +814,7 @@ TEST(xmlfile_write, saved_document_reads_back)
 	document_ptr doc(xml_tree_node::load_from_text(text, nullptr));
 	ASSERT_TRUE(doc);
 
-	temp_dir dir;
-	ASSERT_TRUE(dir.valid());
+	vorn_test::scratch_folder dir;
 	std::string const path = dir.file("round.xml");
 	{
 		util::core_file::ptr file;

@@ -1,0 +1,71 @@
+// A scratch folder of its own below the host's temporary folder, deleted
+// with everything in it at the end.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace vorn_test {
+
+class scratch_folder
+{
+public:
+	scratch_folder()
+	{
+		std::string templ = (std::filesystem::temp_directory_path() / "vorn_XXXXXX").string();
+		if (!::mkdtemp(templ.data()))
+			throw std::runtime_error("cannot make a scratch folder from " + templ);
+		m_path = templ;
+	}
+	~scratch_folder()
+	{
+		std::error_code ec;
+		std::filesystem::remove_all(m_path, ec);
+	}
+
+	scratch_folder(scratch_folder const &) = delete;
+	scratch_folder &operator=(scratch_folder const &) = delete;
+
+	std::string const &path() const { return m_path; }
+	std::string file(std::string const &name) const { return m_path + "/" + name; }
+
+	// writes a file, making the folders on its way
+	void write(std::string const &name, std::string const &contents) const
+	{
+		std::filesystem::create_directories(std::filesystem::path(file(name)).parent_path());
+		std::ofstream out(file(name), std::ios::binary);
+		out << contents;
+	}
+
+	// the contents of a file; empty when there is none
+	std::string read(std::string const &name) const
+	{
+		std::ifstream in(file(name), std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+
+	bool exists(std::string const &name) const { return std::filesystem::exists(file(name)); }
+
+	// names of the entries of a folder below this one, sorted
+	std::vector<std::string> list(std::string const &sub = std::string()) const
+	{
+		std::vector<std::string> result;
+		for (auto const &entry : std::filesystem::directory_iterator(sub.empty() ? m_path : file(sub)))
+			result.push_back(entry.path().filename().string());
+		std::sort(result.begin(), result.end());
+		return result;
+	}
+
+private:
+	std::string m_path;
+};
+
+} // namespace vorn_test
