@@ -5,11 +5,12 @@
 #include "devcb_fixture.h"
 #include "emucore.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-DECLARE_DEVICE_TYPE(DELEGATE_TEST_SYSTEM, delegate_test_state)
 DECLARE_DEVICE_TYPE(DELEGATE_TARGET, delegate_target_device)
 
 class delegate_target_device : public device_t
@@ -26,22 +27,13 @@ public:
 	int calls = 0;
 };
 
-class delegate_test_state : public driver_device
-{
-public:
-	delegate_test_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: driver_device(mconfig, DELEGATE_TEST_SYSTEM, tag)
-	{
-	}
-};
-
 void delegate_test_config(machine_config &config, device_t &owner)
 {
 	config.add_device_by_type("target", DELEGATE_TARGET, 0);
 	config.add_device_by_type("target:inner", DELEGATE_TARGET, 0);
 }
 
-DEFINE_DEVICE_TYPE(DELEGATE_TEST_SYSTEM, delegate_test_state, "deltest", "Delegate test system")
+DEFINE_DEVICE_TYPE(DELEGATE_TEST_SYSTEM, vorn_test::bare_root_device, "deltest", "Delegate test system")
 DEFINE_DEVICE_TYPE(DELEGATE_TARGET, delegate_target_device, "delegate_target", "Delegate Target")
 
 game_driver const delegate_test_driver{
@@ -132,7 +124,7 @@ TEST_F(DeviceDelegateTest, ADeviceOfAnotherClassCannotBeBound)
 	catch (binding_type_exception const &err)
 	{
 		EXPECT_EQ(typeid(delegate_target_device), err.target_type());
-		EXPECT_EQ(typeid(delegate_test_state), err.actual_type());
+		EXPECT_EQ(typeid(vorn_test::bare_root_device), err.actual_type());
 	}
 	EXPECT_FALSE(wrong.has_object());
 

@@ -20,6 +20,8 @@
 
 #include "device_test_support.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,12 +62,6 @@ private:
 	void record(char const *what) { g_calls.push_back(std::string(device().basetag()) + "." + m_label + ":" + what); }
 
 	char const *m_label;
-};
-
-class test_root_device : public driver_device
-{
-public:
-	test_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 };
 
 // a plain device that records its own hooks
@@ -160,18 +156,13 @@ private:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(DEVICE_TEST_ROOT, test_root_device, "device_test_root", "Device test root")
+DEFINE_DEVICE_TYPE(DEVICE_TEST_ROOT, vorn_test::bare_root_device, "device_test_root", "Device test root")
 DEFINE_DEVICE_TYPE(PLAIN_DEVICE, plain_device, "plain_device", "Plain test device")
 DEFINE_DEVICE_TYPE(TWO_INTERFACE_DEVICE, two_interface_device, "two_interface_device", "Two-interface test device")
 DEFINE_DEVICE_TYPE(SOUNDING_DEVICE, sounding_device, "sounding_device", "Sounding test device")
 DEFINE_DEVICE_TYPE(EXECUTING_DEVICE, executing_device, "executing_device", "Executing test device")
 
 namespace {
-
-test_root_device::test_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: driver_device(mconfig, DEVICE_TEST_ROOT, tag)
-{
-}
 
 plain_device::plain_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: plain_device(mconfig, PLAIN_DEVICE, tag, owner, clock)

@@ -4,6 +4,8 @@
 #include "driver.h"
 #include "mconfig.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,12 +13,6 @@
 #include <string>
 
 namespace {
-
-class dasm_root_device : public driver_device
-{
-public:
-	dasm_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-};
 
 // a one-byte "processor": every byte is "byte $xx", length 1, flags 0x80000000
 class byte_disassembler : public util::disasm_interface
@@ -75,15 +71,10 @@ private:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(DASM_TEST_ROOT, dasm_root_device, "dasm_test_root", "Disassembly test root")
+DEFINE_DEVICE_TYPE(DASM_TEST_ROOT, vorn_test::bare_root_device, "dasm_test_root", "Disassembly test root")
 DEFINE_DEVICE_TYPE(DASM_TEST_CPU, dasm_test_cpu, "dasm_test_cpu", "Disassembly test processor")
 
 namespace {
-
-dasm_root_device::dasm_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
-	driver_device(mconfig, DASM_TEST_ROOT, tag)
-{
-}
 
 dasm_test_cpu::dasm_test_cpu(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
 	device_t(mconfig, DASM_TEST_CPU, tag, owner, clock),

@@ -20,13 +20,14 @@
 
 #include "osd/output_capture.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-DECLARE_DEVICE_TYPE(EXEC_ROOT, exec_root_device)
 DECLARE_DEVICE_TYPE(EXEC_CPU, exec_cpu_device)
 DECLARE_DEVICE_TYPE(EXEC_CHILD, exec_child_device)
 DECLARE_DEVICE_TYPE(EXEC_NOCOUNTER, exec_nocounter_device)
@@ -34,12 +35,6 @@ DECLARE_DEVICE_TYPE(EXEC_NOCOUNTER, exec_nocounter_device)
 //**************************************************************************
 //  FIXTURE DEVICES
 //**************************************************************************
-
-class exec_root_device : public driver_device
-{
-public:
-	exec_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, EXEC_ROOT, tag) { }
-};
 
 // counts its resets
 class exec_child_device : public device_t
@@ -122,7 +117,7 @@ protected:
 	void run_cycles() override { }
 };
 
-DEFINE_DEVICE_TYPE(EXEC_ROOT, exec_root_device, "exec_root", "Execute Test System")
+DEFINE_DEVICE_TYPE(EXEC_ROOT, vorn_test::bare_root_device, "exec_root", "Execute Test System")
 DEFINE_DEVICE_TYPE(EXEC_CPU, exec_cpu_device, "exec_cpu", "Execute Test CPU")
 DEFINE_DEVICE_TYPE(EXEC_CHILD, exec_child_device, "exec_child", "Execute Test Child")
 DEFINE_DEVICE_TYPE(EXEC_NOCOUNTER, exec_nocounter_device, "exec_nocounter", "Execute Test CPU Without Counter")

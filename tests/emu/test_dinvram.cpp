@@ -8,15 +8,11 @@
 
 #include "device_test_support.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-class nvram_root_device : public driver_device
-{
-public:
-	nvram_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-};
 
 // keeps its contents by default; leaves the decision to the interface
 class eeprom_device : public device_t, public device_nvram_interface
@@ -45,16 +41,11 @@ public:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(NVRAM_ROOT, nvram_root_device, "nvram_root", "NVRAM test root")
+DEFINE_DEVICE_TYPE(NVRAM_ROOT, vorn_test::bare_root_device, "nvram_root", "NVRAM test root")
 DEFINE_DEVICE_TYPE(EEPROM, eeprom_device, "eeprom_test", "EEPROM")
 DEFINE_DEVICE_TYPE(VOLATILE_RAM, volatile_ram_device, "volatile_ram", "Volatile RAM")
 
 namespace {
-
-nvram_root_device::nvram_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: driver_device(mconfig, NVRAM_ROOT, tag)
-{
-}
 
 eeprom_device::eeprom_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, EEPROM, tag, owner, clock)

@@ -9,6 +9,8 @@
 
 #include "device_test_support.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,12 +22,6 @@
 
 namespace {
 
-class pty_root_device : public driver_device
-{
-public:
-	pty_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-};
-
 class serial_card_device : public device_t, public device_pty_interface
 {
 public:
@@ -35,15 +31,10 @@ public:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(PTY_ROOT, pty_root_device, "pty_root", "Pseudo-terminal test root")
+DEFINE_DEVICE_TYPE(PTY_ROOT, vorn_test::bare_root_device, "pty_root", "Pseudo-terminal test root")
 DEFINE_DEVICE_TYPE(SERIAL_CARD, serial_card_device, "pty_card", "Pseudo-terminal card")
 
 namespace {
-
-pty_root_device::pty_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: driver_device(mconfig, PTY_ROOT, tag)
-{
-}
 
 serial_card_device::serial_card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, SERIAL_CARD, tag, owner, clock)

@@ -10,6 +10,8 @@
 
 #include "device_test_support.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,12 +19,6 @@
 #include <vector>
 
 namespace {
-
-class rtc_root_device : public driver_device
-{
-public:
-	rtc_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-};
 
 // a clock chip that notes what it was told
 class clock_chip : public device_t, public device_rtc_interface
@@ -45,15 +41,10 @@ protected:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(RTC_ROOT, rtc_root_device, "rtc_root", "Clock test root")
+DEFINE_DEVICE_TYPE(RTC_ROOT, vorn_test::bare_root_device, "rtc_root", "Clock test root")
 DEFINE_DEVICE_TYPE(CLOCK_CHIP, clock_chip, "clock_chip", "Clock chip")
 
 namespace {
-
-rtc_root_device::rtc_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: driver_device(mconfig, RTC_ROOT, tag)
-{
-}
 
 clock_chip::clock_chip(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, CLOCK_CHIP, tag, owner, clock)

@@ -13,6 +13,8 @@
 #include "save.h"
 #include "schedule.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-DECLARE_DEVICE_TYPE(SERIAL_TEST_ROOT, serial_test_root_device)
 DECLARE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device)
 DECLARE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device)
 
@@ -37,12 +38,6 @@ constexpr attotime BIT_PERIOD = us(100);
 //**************************************************************************
 //  FIXTURE DEVICES
 //**************************************************************************
-
-class serial_test_root_device : public driver_device
-{
-public:
-	serial_test_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, SERIAL_TEST_ROOT, tag) { }
-};
 
 // The bare interface: the bits it sends and the completions it sees are
 // recorded; its clocks are fed by the test unless rates are set.
@@ -104,7 +99,7 @@ protected:
 	}
 };
 
-DEFINE_DEVICE_TYPE(SERIAL_TEST_ROOT, serial_test_root_device, "serial_test_root", "Serial Test System")
+DEFINE_DEVICE_TYPE(SERIAL_TEST_ROOT, vorn_test::bare_root_device, "serial_test_root", "Serial Test System")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device, "serial_test_raw", "Serial Test Raw Device")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device, "serial_test_port", "Serial Test Port")
 

@@ -15,6 +15,8 @@
 
 #include "osd/scratch_folder.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -30,12 +32,6 @@ namespace {
 using devtest::output_capture;
 using devtest::fatal_text;
 using devtest::test_system_config;
-
-class slot_root_device : public driver_device
-{
-public:
-	slot_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-};
 
 // what cards reach the slot through
 class card_interface
@@ -69,17 +65,12 @@ public:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(SLOT_TEST_ROOT, slot_root_device, "slot_test_root", "Slot test root")
+DEFINE_DEVICE_TYPE(SLOT_TEST_ROOT, vorn_test::bare_root_device, "slot_test_root", "Slot test root")
 DEFINE_DEVICE_TYPE(CARD, card_device, "card", "Test card")
 DEFINE_DEVICE_TYPE(OTHER_CARD, other_card_device, "other_card", "Other test card")
 DEFINE_DEVICE_TYPE(TYPED_SLOT, typed_slot_device, "typed_slot", "Typed slot")
 
 namespace {
-
-slot_root_device::slot_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: driver_device(mconfig, SLOT_TEST_ROOT, tag)
-{
-}
 
 card_device::card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, CARD, tag, owner, clock)

@@ -6,18 +6,14 @@
 #include "emucore.h"
 #include "mconfig.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 namespace {
-
-class state_root_device : public driver_device
-{
-public:
-	state_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-};
 
 // a device with state: records the import and export calls it receives
 class state_test_device : public device_t, public device_state_interface
@@ -63,15 +59,10 @@ private:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(STATE_TEST_ROOT, state_root_device, "state_test_root", "State test root")
+DEFINE_DEVICE_TYPE(STATE_TEST_ROOT, vorn_test::bare_root_device, "state_test_root", "State test root")
 DEFINE_DEVICE_TYPE(STATE_TEST_DEVICE, state_test_device, "state_test_device", "State test device")
 
 namespace {
-
-state_root_device::state_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
-	driver_device(mconfig, STATE_TEST_ROOT, tag)
-{
-}
 
 state_test_device::state_test_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
 	device_t(mconfig, STATE_TEST_DEVICE, tag, owner, clock),

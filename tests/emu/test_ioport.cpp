@@ -5,6 +5,8 @@
 #include "devcb_fixture.h"
 #include "emucore.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,7 +15,6 @@
 
 namespace {
 
-DECLARE_DEVICE_TYPE(PORT_TEST_SYSTEM, port_test_state)
 DECLARE_DEVICE_TYPE(PORT_TEST_DEVICE, port_test_device)
 
 // what the test device's port-construction function declares
@@ -38,21 +39,12 @@ public:
 	virtual ioport_constructor input_port_definition() const override { return &port_test_ports; }
 };
 
-class port_test_state : public driver_device
-{
-public:
-	port_test_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: driver_device(mconfig, PORT_TEST_SYSTEM, tag)
-	{
-	}
-};
-
 void port_test_config(machine_config &config, device_t &owner)
 {
 	config.add_device_by_type("dev", PORT_TEST_DEVICE, 0);
 }
 
-DEFINE_DEVICE_TYPE(PORT_TEST_SYSTEM, port_test_state, "porttest", "Port test system")
+DEFINE_DEVICE_TYPE(PORT_TEST_SYSTEM, vorn_test::bare_root_device, "porttest", "Port test system")
 DEFINE_DEVICE_TYPE(PORT_TEST_DEVICE, port_test_device, "port_test", "Port Test Device")
 
 game_driver const port_test_driver{

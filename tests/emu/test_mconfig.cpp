@@ -15,6 +15,8 @@
 
 #include "device_test_support.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -29,12 +31,6 @@ using devtest::output_capture;
 using devtest::fatal_text;
 using devtest::g_system_config;
 using devtest::test_system_config;
-
-class config_root_device : public driver_device
-{
-public:
-	config_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-};
 
 class leaf_device : public device_t
 {
@@ -87,7 +83,7 @@ public:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(CONFIG_ROOT, config_root_device, "config_root", "Configuration test root")
+DEFINE_DEVICE_TYPE(CONFIG_ROOT, vorn_test::bare_root_device, "config_root", "Configuration test root")
 DEFINE_DEVICE_TYPE(LEAF, leaf_device, "leaf", "Leaf device")
 DEFINE_DEVICE_TYPE(EXECUTING, executing_device, "executing", "Executing device")
 DEFINE_DEVICE_TYPE(SLOT, slot_device, "slot", "Slot device")
@@ -106,11 +102,6 @@ void hub_card::add_device_configuration(machine_config &config)
 	auto &sub = dynamic_cast<slot_device &>(*config.add_device_by_type("sub", SLOT, 0));
 	sub.add_card_option("leaf", LEAF);
 	sub.set_default_option("leaf");
-}
-
-config_root_device::config_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: driver_device(mconfig, CONFIG_ROOT, tag)
-{
 }
 
 leaf_device::leaf_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
@@ -202,7 +193,7 @@ TEST_F(ConfigTest, ConstructionBuildsTheSystemUnderTheRoot)
 	EXPECT_STREQ(root.tag(), ":");
 	EXPECT_STREQ(root.basetag(), "root");
 	EXPECT_EQ(root.clock(), 0u);
-	EXPECT_TRUE(root.type().is_class<config_root_device>());
+	EXPECT_TRUE(root.type().is_class<vorn_test::bare_root_device>());
 	ASSERT_NE(root.subdevice("cpu"), nullptr);
 	EXPECT_EQ(root.subdevice("cpu")->owner(), &root);
 	EXPECT_TRUE(root.configured());

@@ -14,24 +14,19 @@
 #include "schedule.h"
 #include "strformat.h"
 
+#include "bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-DECLARE_DEVICE_TYPE(SCHED_ROOT, sched_root_device)
 DECLARE_DEVICE_TYPE(SCHED_CPU, sched_cpu_device)
 
 //**************************************************************************
 //  FIXTURE DEVICES
 //**************************************************************************
-
-class sched_root_device : public driver_device
-{
-public:
-	sched_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, SCHED_ROOT, tag) { }
-};
 
 // A processor whose instructions take a fixed number of cycles; a test
 // function runs before each instruction.
@@ -73,7 +68,7 @@ protected:
 	}
 };
 
-DEFINE_DEVICE_TYPE(SCHED_ROOT, sched_root_device, "sched_root", "Scheduler Test System")
+DEFINE_DEVICE_TYPE(SCHED_ROOT, vorn_test::bare_root_device, "sched_root", "Scheduler Test System")
 DEFINE_DEVICE_TYPE(SCHED_CPU, sched_cpu_device, "sched_cpu", "Scheduler Test CPU")
 
 namespace {

@@ -14,6 +14,8 @@
 #include "osdcore.h"
 #include "romentry.h"
 
+#include "bare_root_device.h"
+
 #include <cstring>
 #include <span>
 #include <string>
@@ -43,14 +45,7 @@ public:
 };
 
 // The root device of every test system: its type is the system's own record.
-class val_state : public driver_device
-{
-public:
-	val_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: driver_device(mconfig, mconfig.gamedrv().type, tag)
-	{
-	}
-};
+using val_state = vorn_test::bare_root_device;
 
 // a type record for a test system, not registered as a device type
 inline device_type_record make_type(char const *shortname, char const *fullname, char const *source, u32 unemulated = 0, u32 imperfect = 0, device_type_record const *parent_rom = nullptr)

@@ -6,17 +6,13 @@
 #include "emucore.h"
 #include "mconfig.h"
 
+#include "emu/bare_root_device.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-class daisy_root_device : public driver_device
-{
-public:
-	daisy_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-};
 
 // stands for the processor: only the chain interface matters here
 class daisy_cpu_device : public device_t, public z80_daisy_chain_interface
@@ -54,17 +50,12 @@ public:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(DAISY_TEST_ROOT, daisy_root_device, "daisy_test_root", "Daisy test root")
+DEFINE_DEVICE_TYPE(DAISY_TEST_ROOT, vorn_test::bare_root_device, "daisy_test_root", "Daisy test root")
 DEFINE_DEVICE_TYPE(DAISY_TEST_CPU, daisy_cpu_device, "daisy_test_cpu", "Daisy test processor")
 DEFINE_DEVICE_TYPE(DAISY_TEST_PERIPHERAL, daisy_peripheral_device, "daisy_test_peripheral", "Daisy test peripheral")
 DEFINE_DEVICE_TYPE(DAISY_TEST_PLAIN, plain_device, "daisy_test_plain", "Daisy test plain device")
 
 namespace {
-
-daisy_root_device::daisy_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
-	driver_device(mconfig, DAISY_TEST_ROOT, tag)
-{
-}
 
 daisy_cpu_device::daisy_cpu_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
 	device_t(mconfig, DAISY_TEST_CPU, tag, owner, clock),
