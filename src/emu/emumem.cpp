@@ -305,7 +305,8 @@ void memory_view_slot::populate_slot(void *context)
 		// memory for the slot can be made while the machine may still
 		// register what it saves
 		bool const allow = space.manager().initializing() || space.machine().save().registration_open();
-		space.prepare_map_memory(*m_map, allow);
+		std::string const key = util::string_format("%s[%d]:", m_view.m_owner.expand_subtag(m_view.m_view_name), m_slot);
+		space.prepare_map_memory(*m_map, allow, key);
 		space.apply_address_map(m_map.get());
 	}
 	catch (...)
@@ -988,7 +989,7 @@ void address_space::prepare_map()
 	prepare_map_memory(*m_map, true);
 }
 
-void address_space::prepare_map_memory(address_map &map, bool allow_alloc)
+void address_space::prepare_map_memory(address_map &map, bool allow_alloc, std::string const &key)
 {
 	// the device's own region serves ROM entries of space 0 that name nothing
 	u64 devregionsize = 0;
@@ -1050,7 +1051,7 @@ void address_space::prepare_map_memory(address_map &map, bool allow_alloc)
 		{
 			if (!allow_alloc)
 				throw emu_fatalerror("Trying to create memory in range %X-%X too late\n", entry->m_addrstart, entry->m_addrend);
-			entry->m_memory = static_cast<u8 *>(m_manager.anonymous_alloc(*this, bytes, u8(data_width()), entry->m_addrstart, entry->m_addrend));
+			entry->m_memory = static_cast<u8 *>(m_manager.anonymous_alloc(*this, bytes, u8(data_width()), entry->m_addrstart, entry->m_addrend, key));
 		}
 	}
 }

@@ -767,7 +767,9 @@ public:
 
 	// maps
 	void prepare_map();
-	void prepare_map_memory(address_map &map, bool allow_alloc);
+	// key: what the names of anonymous blocks begin with (the slot of a
+	// view, so that slots with memory at the same range keep apart)
+	void prepare_map_memory(address_map &map, bool allow_alloc, std::string const &key = std::string());
 	void apply_address_map(address_map *map = nullptr);
 	void apply_map_entry(address_map_entry &entry, read_or_write readorwrite);
 

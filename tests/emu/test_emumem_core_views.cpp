@@ -143,6 +143,37 @@ TEST(MemoryViews, SlotMemoryAfterStart)
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
+TEST(MemoryViews, SlotsWithMemoryAtTheSameRange)
+{
+	memory_view *view = nullptr;
+	views v;
+	test_machine tm({ { AS_PROGRAM, program8(), [&] (address_map &map) { map(0xc000, 0xffff).view(*view); } } });
+	view = &v.make(tm, "banks");
+	(*view)[0](0xc000, 0xffff).ram();
+	(*view)[1](0xc000, 0xffff).ram();
+	tm.start();
+
+	// each slot's block is saved under its own name
+	save_state_registry &save = tm.machine().save();
+	save.set_registration_open(false);
+	std::vector<std::string> names;
+	for (auto const &item : save.items())
+		if (item->module == "memory")
+			names.push_back(item->name);
+	std::vector<std::string> const expected{ "memory/:/0/:banks[0]:c000-ffff", "memory/:/0/:banks[1]:c000-ffff" };
+	EXPECT_EQ(expected, names);
+
+	address_space &s = tm.space();
+	view->select_slot(0);
+	s.write_8(0xc000, 0x0a);
+	view->select_slot(1);
+	s.write_8(0xc000, 0x0b);
+	EXPECT_EQ(0x0b, s.read_8(0xc000));
+	view->select_slot(0);
+	EXPECT_EQ(0x0a, s.read_8(0xc000));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
 TEST(MemoryViews, SelectionSurvivesASavedState)
 {
 	memory_view *view = nullptr;
