@@ -318,3 +318,32 @@ TEST(MemoryHandlers, RemovedTapsLeaveTheirOwnerForTheNextInstallation)
 }
 
 } // anonymous namespace
+
+namespace {
+
+TEST(MemoryHandlers, TapRemovingItselfFinishesTheAccess)
+{
+	test_machine tm({ { AS_PROGRAM, program8(), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x100, 0x10);
+	s.install_ram(0x1000, 0x10ff, ram.data());
+
+	memory_passthrough_handler rtap, wtap;
+	rtap = s.install_read_tap(0x1000, 0x10ff, 0, "once", [&] (offs_t, u8 &data, u8) { data = 0xee; rtap.remove(); });
+	wtap = s.install_write_tap(0x1000, 0x10ff, 0, "once", [&] (offs_t, u8 &data, u8) { data = 0x5e; wtap.remove(); });
+	EXPECT_EQ("(once) memory@1000", s.handler_name_at(READ, 0x1080));
+
+	EXPECT_EQ(0xee, s.read_8(0x1001));      // the data the function set is still returned
+	EXPECT_EQ(0x10, s.read_8(0x1001));      // and the tap is gone
+	s.write_8(0x1002, 0x01);
+	EXPECT_EQ(0x5e, ram[2]);
+	s.write_8(0x1002, 0x01);
+	EXPECT_EQ(0x01, ram[2]);
+	EXPECT_TRUE(rtap.impl()->handlers().empty());
+	EXPECT_TRUE(wtap.impl()->handlers().empty());
+	EXPECT_EQ("memory@1000", s.handler_name_at(READ, 0x1080));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+} // anonymous namespace
