@@ -306,6 +306,10 @@ void address_map::import_submap(running_machine &machine, device_t &owner, int d
 			// the unit mask scales the imported map: each bus unit holds
 			// fewer of the device's units
 			int const active = std::popcount(entry->m_mask & full);
+			if (!active)
+				throw emu_fatalerror("import_submap: In range %x-%x mask %x mirror %x select %x of device %s, the import unitmask of %016x has no bit inside the %d-bit bus.\n",
+						entry->m_addrstart, entry->m_addrend, entry->m_addrmask, entry->m_addrmirror, entry->m_addrselect, entry->m_read.tag ? entry->m_read.tag : "",
+						entry->m_mask, data_width);
 			u32 ratio = u32(data_width / active);
 			offs_t rng = range;
 			if (addr_shift > 0)

@@ -78,6 +78,10 @@ TEST(AddressMap, ImportWithUnitMask)
 
 	EXPECT_EQ("import_submap: In range 0-3 mask 0 mirror 0 select 0 of device , the import unitmask of 00ff combined with an entry unitmask of 000f does not fit in 16 bits.\n",
 			fatal_text([] { import(16, 0, 0x100, 0x1ff, 0x00ff, { { 0, 3 } }, 0x000f); }));
+
+	// an import mask with no lane on the bus cannot scale anything
+	EXPECT_EQ("import_submap: In range 100-1ff mask 0 mirror 0 select 0 of device , the import unitmask of 00ff000000000000 has no bit inside the 16-bit bus.\n",
+			fatal_text([] { import(16, 0, 0x100, 0x1ff, 0x00ff000000000000ULL, { { 0, 3 } }); }));
 }
 
 TEST(AddressMap, MissingSubmapDevice)
