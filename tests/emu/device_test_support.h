@@ -1,15 +1,20 @@
 // Small pieces the device and machine-configuration tests share: a catcher
 // of the host output channels, the text of the fatal error an action
-// raises, a system configuration function the test sets per case, and
-// adding a device under an owner as a configuration function would.
+// raises, a system configuration function the test sets per case, adding a
+// device under an owner as a configuration function would, and fixtures of a
+// configuration and of a running machine over it.
 #pragma once
 
 #include "device.h"
 #include "emucore.h"
 #include "emuopts.h"
+#include "machine.h"
 #include "mconfig.h"
 #include "osdcore.h"
+#include "save.h"
+#include "schedule.h"
 
+#include "fatal_text.h"
 #include "osd/output_capture.h"
 
 #include <gtest/gtest.h>
@@ -26,18 +31,7 @@ namespace devtest {
 using vorn_test::output_capture;
 
 // the message of the fatal error the action raises, or "(no error)"
-inline std::string fatal_text(std::function<void ()> const &action)
-{
-	try
-	{
-		action();
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(no error)";
-}
+using vorn_test::fatal_text;
 
 // what the system of the next configuration adds; nothing when empty
 inline std::function<void (machine_config &, device_t &)> g_system_config;
@@ -75,6 +69,41 @@ protected:
 
 	emu_options m_options;
 	std::unique_ptr<machine_config> m_config;
+};
+
+// adds to the above a running machine over the configuration, whose error
+// log the test collects
+class machine_test : public config_test
+{
+protected:
+	running_machine &build_machine(std::function<void (machine_config &, device_t &)> config, game_driver const &system)
+	{
+		build_system(std::move(config), system);
+		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
+		return *m_machine;
+	}
+
+	// starts every device and resets the tree, as the first reset does
+	void start()
+	{
+		m_machine->start_every_device();
+		m_machine->root_device().reset_with_children();
+	}
+
+	device_scheduler &sched() { return m_machine->scheduler(); }
+
+	// the saved item of that name, if any
+	save_state_item const *find_item(std::string const &name) const
+	{
+		for (auto const &item : m_machine->save().items())
+			if (item->name == name)
+				return item.get();
+		return nullptr;
+	}
+
+	std::unique_ptr<running_machine> m_machine;
+	std::string m_log;
 };
 
 } // namespace devtest

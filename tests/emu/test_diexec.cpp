@@ -18,9 +18,10 @@
 #include "strformat.h"
 #include "validity.h"
 
-#include "osd/output_capture.h"
-
 #include "bare_root_device.h"
+#include "device_test_support.h"
+#include "fatal_text.h"
+#include "osd/output_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -124,43 +125,24 @@ DEFINE_DEVICE_TYPE(EXEC_NOCOUNTER, exec_nocounter_device, "exec_nocounter", "Exe
 
 namespace {
 
-std::function<void (machine_config &, device_t &)> g_config;
-
-void exec_system(machine_config &config, device_t &owner)
-{
-	if (g_config)
-		g_config(config, owner);
-}
-
 game_driver const s_exec_driver{
-	EXEC_ROOT, "0", "2026", "Tests", &exec_system, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "exectest" };
+	EXEC_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "exectest" };
 
 constexpr attotime ms(int n) { return attotime(0, n * ATTOSECONDS_PER_MILLISECOND); }
 constexpr attotime us(int n) { return attotime(0, n * ATTOSECONDS_PER_MICROSECOND); }
 
-class ExecuteTest : public ::testing::Test
+class ExecuteTest : public devtest::machine_test
 {
 protected:
-	~ExecuteTest() override { g_config = nullptr; }
-
 	void build(std::function<void (machine_config &, device_t &)> config)
 	{
-		g_config = std::move(config);
-		m_config = std::make_unique<machine_config>(s_exec_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
-		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
+		build_machine(std::move(config), s_exec_driver);
 	}
 
 	// one CPU at 1 MHz, the usual system of these tests
 	void build_one(u32 clock = 1'000'000)
 	{
 		build([clock] (machine_config &config, device_t &) { config.add_device_by_type("cpu", EXEC_CPU, clock); });
-	}
-
-	void start()
-	{
-		m_machine->start_every_device();
-		m_machine->root_device().reset_with_children();
 	}
 
 	// runs timeslices until the emulated time reaches the given moment
@@ -174,34 +156,9 @@ protected:
 	}
 
 	exec_cpu_device &cpu(char const *tag = "cpu") { return dynamic_cast<exec_cpu_device &>(*m_machine->root_device().subdevice(tag)); }
-	device_scheduler &sched() { return m_machine->scheduler(); }
-
-	save_state_item const *find_item(std::string const &name) const
-	{
-		for (auto const &item : m_machine->save().items())
-			if (item->name == name)
-				return item.get();
-		return nullptr;
-	}
-
-	emu_options m_options;
-	std::unique_ptr<machine_config> m_config;
-	std::unique_ptr<running_machine> m_machine;
-	std::string m_log;
 };
 
-std::string fatal_text(std::function<void ()> const &action)
-{
-	try
-	{
-		action();
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(no error)";
-}
+using vorn_test::fatal_text;
 
 } // anonymous namespace
 

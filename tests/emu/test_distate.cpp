@@ -7,6 +7,7 @@
 #include "mconfig.h"
 
 #include "bare_root_device.h"
+#include "fatal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -94,18 +95,7 @@ protected:
 	state_test_device &dev;
 };
 
-std::string fatal_text(std::function<void ()> const &action)
-{
-	try
-	{
-		action();
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(no error)";
-}
+using vorn_test::fatal_text;
 
 } // anonymous namespace
 

@@ -4,6 +4,7 @@
 #include "osdcore.h"
 #include "rewind.h"
 
+#include "fatal_text.h"
 #include "osd/output_capture.h"
 
 #include <gtest/gtest.h>
@@ -20,15 +21,7 @@ using save_test::test_machine;
 
 std::string fatal_text_of_closing(save_state_registry &save)
 {
-	try
-	{
-		save.set_registration_open(false);
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(no error)";
+	return vorn_test::fatal_text([&save] { save.set_registration_open(false); });
 }
 
 std::vector<std::string> names_of(save_state_registry const &save)

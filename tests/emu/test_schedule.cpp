@@ -15,6 +15,7 @@
 #include "strformat.h"
 
 #include "bare_root_device.h"
+#include "device_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -73,39 +74,19 @@ DEFINE_DEVICE_TYPE(SCHED_CPU, sched_cpu_device, "sched_cpu", "Scheduler Test CPU
 
 namespace {
 
-std::function<void (machine_config &, device_t &)> g_config;
-
-void sched_system(machine_config &config, device_t &owner)
-{
-	if (g_config)
-		g_config(config, owner);
-}
-
 game_driver const s_sched_driver{
-	SCHED_ROOT, "0", "2026", "Tests", &sched_system, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "schedtest" };
+	SCHED_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "schedtest" };
 
 constexpr attotime ms(int n) { return attotime(0, n * ATTOSECONDS_PER_MILLISECOND); }
 constexpr attotime us(int n) { return attotime(0, n * ATTOSECONDS_PER_MICROSECOND); }
 
-class SchedulerTest : public ::testing::Test
+class SchedulerTest : public devtest::machine_test
 {
 protected:
-	~SchedulerTest() override { g_config = nullptr; }
-
 	// builds the system: a root and whatever the function adds
 	void build(std::function<void (machine_config &, device_t &)> config = nullptr)
 	{
-		g_config = std::move(config);
-		m_config = std::make_unique<machine_config>(s_sched_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
-		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
-	}
-
-	// starts every device and resets the tree, as the first reset does
-	void start()
-	{
-		m_machine->start_every_device();
-		m_machine->root_device().reset_with_children();
+		build_machine(std::move(config), s_sched_driver);
 	}
 
 	static void add_cpu(machine_config &config, char const *tag, u32 clock)
@@ -114,7 +95,6 @@ protected:
 	}
 
 	sched_cpu_device &cpu(char const *tag) { return dynamic_cast<sched_cpu_device &>(*m_machine->root_device().subdevice(tag)); }
-	device_scheduler &sched() { return m_machine->scheduler(); }
 
 	// a timer whose callback records the current time and its parameter
 	scheduler_timer &recording_timer(char const *name, std::vector<std::string> &record)
@@ -139,19 +119,6 @@ protected:
 			result.push_back(t);
 		return result;
 	}
-
-	save_state_item const *find_item(std::string const &name) const
-	{
-		for (auto const &item : m_machine->save().items())
-			if (item->name == name)
-				return item.get();
-		return nullptr;
-	}
-
-	emu_options m_options;
-	std::unique_ptr<machine_config> m_config;
-	std::unique_ptr<running_machine> m_machine;
-	std::string m_log;
 };
 
 } // anonymous namespace

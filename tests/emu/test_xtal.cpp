@@ -2,6 +2,8 @@
 
 #include "emucore.h"
 
+#include "fatal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,15 +13,7 @@ namespace {
 
 std::string unknown_message(double frequency, char const *context)
 {
-	try
-	{
-		crystal_value::report_unknown(frequency, context);
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return "(nothing thrown)";
+	return vorn_test::fatal_text([frequency, context] { crystal_value::report_unknown(frequency, context); });
 }
 
 TEST(xtal, known_crystals_are_accepted)

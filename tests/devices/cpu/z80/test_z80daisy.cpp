@@ -7,6 +7,7 @@
 #include "mconfig.h"
 
 #include "emu/bare_root_device.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -98,15 +99,7 @@ protected:
 
 	std::string fatal_text(z80_daisy_config const *config)
 	{
-		try
-		{
-			cpu.resolve_chain(config);
-		}
-		catch (emu_fatalerror const &err)
-		{
-			return err.what();
-		}
-		return "(no error)";
+		return vorn_test::fatal_text([this, config] { cpu.resolve_chain(config); });
 	}
 
 	static constexpr int INT = device_z80daisy_interface::Z80_DAISY_INT;
