@@ -10,6 +10,8 @@
 
 #include "xmlfile.h"
 
+#include "fatal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -355,15 +357,7 @@ TEST_F(ConfigTest, MissingControllerFileIsFatal)
 {
 	m_options.assign_value("ctrlr", "nothere", 151);
 	build();
-	try
-	{
-		manager().read_all_files();
-		FAIL() << "no error";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ("Could not load controller configuration file nothere.cfg", err.what());
-	}
+	ASSERT_EQ("Could not load controller configuration file nothere.cfg", vorn_test::fatal_text([&] { manager().read_all_files(); }));
 
 	// a controller file with nothing for this system is just as fatal
 	m_folder.write("ctrlr/other.cfg", document("unrelated", ""));

@@ -8,6 +8,8 @@
 #include "ioport.h"
 #include "validity.h"
 
+#include "fatal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -256,15 +258,7 @@ TEST_F(CallbackTest, BindingADelegateToAMissingDeviceIsFatal)
 {
 	src.m_write8.bind().set("^nothing", VORN_FUNC(cb_sink_device::data_w));
 	system.make_machine();
-	try
-	{
-		src.m_write8.bind_targets();
-		FAIL() << "binding succeeded";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ("Unable to locate device '^nothing' relative to ':src'\n", err.what());
-	}
+	ASSERT_EQ("Unable to locate device '^nothing' relative to ':src'\n", vorn_test::fatal_text([&] { src.m_write8.bind_targets(); }));
 }
 
 TEST_F(CallbackTest, UnboundCallbacksGetTheirDefaults)
@@ -418,30 +412,14 @@ TEST_F(CallbackTest, AnIoPortTargetCannotBeReadBeforeThePortsAreLive)
 	running_machine &machine = system.make_machine();
 	machine.ioport().ports().emplace(":KEYS", std::make_unique<ioport_port>(system.root(), ":KEYS"));
 	src.m_read8.bind_targets();
-	try
-	{
-		src.m_read8();
-		FAIL() << "the port was read";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ("Input ports cannot be read at init time!", err.what());
-	}
+	ASSERT_EQ("Input ports cannot be read at init time!", vorn_test::fatal_text([&] { src.m_read8(); }));
 }
 
 TEST_F(CallbackTest, AMissingIoPortIsFatalAtBindTime)
 {
 	src.m_read8.bind().set_ioport("KEYS");
 	system.make_machine();
-	try
-	{
-		src.m_read8.bind_targets();
-		FAIL() << "binding succeeded";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ("Read callback bound to non-existent I/O port KEYS of device :src (Callback Source)\n", err.what());
-	}
+	ASSERT_EQ("Read callback bound to non-existent I/O port KEYS of device :src (Callback Source)\n", vorn_test::fatal_text([&] { src.m_read8.bind_targets(); }));
 }
 
 
@@ -484,15 +462,7 @@ TEST_F(CallbackTest, InputLineTargetsThatCannotTakeTheLineAreFatal)
 		SCOPED_TRACE(c.tag);
 		devcb_write_line line(src);
 		line.bind().set_inputline(c.tag, 0);
-		try
-		{
-			line.bind_targets();
-			ADD_FAILURE() << "binding succeeded";
-		}
-		catch (emu_fatalerror const &err)
-		{
-			EXPECT_STREQ(c.message, err.what());
-		}
+		EXPECT_EQ(c.message, vorn_test::fatal_text([&] { line.bind_targets(); }));
 	}
 }
 

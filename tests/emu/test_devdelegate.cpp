@@ -7,6 +7,8 @@
 
 #include "bare_root_device.h"
 
+#include "fatal_text.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,15 +103,7 @@ TEST_F(DeviceDelegateTest, ADelegateThatHasItsObjectOrNoFunctionIsLeftAlone)
 TEST_F(DeviceDelegateTest, AMissingDeviceIsFatalAndChangesNothing)
 {
 	int_delegate missing(system.root(), "nothing", VORN_FUNC(delegate_target_device::twice));
-	try
-	{
-		missing.bind_by_tag();
-		FAIL() << "bound to a missing device";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ("Unable to locate device 'nothing' relative to ':'\n", err.what());
-	}
+	ASSERT_EQ("Unable to locate device 'nothing' relative to ':'\n", vorn_test::fatal_text([&] { missing.bind_by_tag(); }));
 	EXPECT_FALSE(missing.has_object());
 }
 

@@ -10,6 +10,8 @@
 #include "romentry.h"
 #include "validity.h"
 
+#include "fatal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -317,15 +319,7 @@ TEST_F(FinderTest, ResolutionReportsEveryMissingObjectBeforeFailing)
 	system.make_machine();
 	finder_host_device &host = static_cast<finder_host_device &>(*root().subdevice("host"));
 
-	try
-	{
-		host.resolve_finders_and_bind();
-		FAIL() << "resolution succeeded";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ("Missing some required objects, unable to proceed", err.what());
-	}
+	ASSERT_EQ("Missing some required objects, unable to proceed", vorn_test::fatal_text([&] { host.resolve_finders_and_bind(); }));
 	EXPECT_EQ(0, host.m_bound);
 
 	// newest finder first: the port, the second device, the first device

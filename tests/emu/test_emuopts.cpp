@@ -11,6 +11,8 @@
 
 #include "options_test_system.h"
 
+#include "fatal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -813,15 +815,7 @@ TEST_F(EmuOptionsSystem, CardTheSlotDoesNotOfferStopsWithTheConfigurationError)
 {
 	emu_options options;
 	options.select_system(&opt_test::full_system);
-	try
-	{
-		options.parse_arguments({ "vorn", "-bus", "nosuchcard" }, 151);
-		FAIL() << "no exception";
-	}
-	catch (emu_fatalerror const &ex)
-	{
-		EXPECT_STREQ("Unknown slot option 'nosuchcard' in slot 'bus'", ex.what());
-	}
+	ASSERT_EQ("Unknown slot option 'nosuchcard' in slot 'bus'", vorn_test::fatal_text([&] { options.parse_arguments({ "vorn", "-bus", "nosuchcard" }, 151); }));
 }
 
 TEST_F(EmuOptionsSystem, SystemOptionsOnlyMakesNoSlotOptions)

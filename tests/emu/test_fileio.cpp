@@ -11,6 +11,8 @@
 
 #include "osd/scratch_folder.h"
 
+#include "fatal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,15 +68,7 @@ TEST_F(FileTest, FileFoundNowhereIsNoSuchFileAndLeavesNothingOpen)
 	emu_file file(path("one") + ";" + path("two"), OPEN_FLAG_FOR_READ);
 	EXPECT_EQ(std::errc::no_such_file_or_directory, file.open("missing.txt"));
 	EXPECT_FALSE(file.is_open());
-	try
-	{
-		static_cast<void>(static_cast<util::core_file &>(file));
-		FAIL() << "no error";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ("operator core_file & used on invalid file", err.what());
-	}
+	ASSERT_EQ("operator core_file & used on invalid file", vorn_test::fatal_text([&] { static_cast<void>(static_cast<util::core_file &>(file)); }));
 }
 
 TEST_F(FileTest, WritingCreatesMissingFoldersAndRemoveOnCloseDeletesTheFile)

@@ -9,6 +9,8 @@
 #include "save.h"
 #include "validity.h"
 
+#include "fatal_text.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -224,15 +226,7 @@ TEST_F(OutputTest, FirstPauseMakesThePauseOutputWithOne)
 TEST_F(OutputTest, TheManagerIsMadeOnlyWhileTheMachineStarts)
 {
 	running_machine &machine = system.make_machine();
-	try
-	{
-		output_manager outputs(machine);
-		FAIL() << "made outside start-up";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ("Can only call running_machine::add_notifier at init time!", err.what());
-	}
+	ASSERT_EQ("Can only call running_machine::add_notifier at init time!", vorn_test::fatal_text([&] { output_manager outputs(machine); }));
 }
 
 TEST_F(OutputTest, SavedValuesAreStagedInNameOrderAndALoadTellsOnlyChanges)

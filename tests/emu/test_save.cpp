@@ -222,15 +222,7 @@ TEST(save, late_items)
 	{
 		test_machine m(save_test::driver_savetest);
 		m.save().set_registration_open(false);
-		try
-		{
-			m.save().register_item(nullptr, "global", ":cpu", 0, "m_late", &value, 4, 1, 1, 4);
-			ADD_FAILURE() << "a late item was accepted";
-		}
-		catch (emu_fatalerror const &err)
-		{
-			EXPECT_STREQ(err.what(), message);
-		}
+		EXPECT_EQ(message, vorn_test::fatal_text([&] { m.save().register_item(nullptr, "global", ":cpu", 0, "m_late", &value, 4, 1, 1, 4); }));
 		EXPECT_EQ(m.save().item_count(), 0U);
 	}
 }
@@ -247,15 +239,7 @@ TEST(save, callbacks)
 	save.add_after_load_callback(save_prepost_delegate(&callback_target::presave, "callback_target::presave", &first));
 	save.add_after_load_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &first));
 
-	try
-	{
-		save.add_before_save_callback(save_prepost_delegate(&callback_target::presave, "callback_target::again", &second));
-		ADD_FAILURE() << "duplicate accepted";
-	}
-	catch (emu_fatalerror const &err)
-	{
-		EXPECT_STREQ(err.what(), "Duplicate save state function (callback_target::presave/callback_target::again)\n");
-	}
+	EXPECT_EQ("Duplicate save state function (callback_target::presave/callback_target::again)\n", vorn_test::fatal_text([&] { save.add_before_save_callback(save_prepost_delegate(&callback_target::presave, "callback_target::again", &second)); }));
 
 	save.call_before_save_callbacks();
 	EXPECT_EQ(first.presaves, 1);
@@ -267,20 +251,14 @@ TEST(save, callbacks)
 	save.set_registration_open(false);
 	for (int list = 0; list < 3; ++list)
 	{
-		try
-		{
-			if (list == 0)
-				save.add_before_save_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &second));
-			else if (list == 1)
-				save.add_after_load_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &second));
-			else
-				save.add_load_check_callback(save_check_delegate([] () { return std::string(); }, "check"));
-			ADD_FAILURE() << "late callback accepted in list " << list;
-		}
-		catch (emu_fatalerror const &err)
-		{
-			EXPECT_STREQ(err.what(), "Attempt to register callback function after state registration is closed!\n");
-		}
+		EXPECT_EQ("Attempt to register callback function after state registration is closed!\n", vorn_test::fatal_text([&] {
+				if (list == 0)
+					save.add_before_save_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &second));
+				else if (list == 1)
+					save.add_after_load_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &second));
+				else
+					save.add_load_check_callback(save_check_delegate([] () { return std::string(); }, "check"));
+			})) << "list " << list;
 	}
 }
 

@@ -72,15 +72,7 @@ TEST(xtal, check_known_tests_the_crystal_not_the_divided_clock)
 	XTAL const typo = XTAL(3579546.0) / 2;
 	for (int pass = 0; pass < 2; ++pass)
 	{
-		try
-		{
-			typo.check_known("Instantiating device :psg");
-			ADD_FAILURE() << "no error on pass " << pass;
-		}
-		catch (emu_fatalerror const &err)
-		{
-			EXPECT_STREQ(err.what(), "Unknown crystal value 3579546.  Did you mean 3579545 or 3579575? Context: Instantiating device :psg\n\n");
-		}
+		EXPECT_EQ("Unknown crystal value 3579546.  Did you mean 3579545 or 3579575? Context: Instantiating device :psg\n\n", vorn_test::fatal_text([&] { typo.check_known("Instantiating device :psg"); })) << "pass " << pass;
 	}
 
 	// the same known value twice: the second is answered from the last good value
