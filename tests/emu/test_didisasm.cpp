@@ -5,6 +5,7 @@
 #include "mconfig.h"
 
 #include "bare_root_device.h"
+#include "device_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +90,9 @@ class DisasmTest : public ::testing::Test
 {
 protected:
 	DisasmTest() :
-		m_config(s_dasm_driver, *reinterpret_cast<emu_options *>(&m_no_options)),
-		cpu(*static_cast<dasm_test_cpu *>(add("cpu", DASM_TEST_CPU))),
-		other(*static_cast<dasm_test_cpu *>(add("other", DASM_TEST_CPU)))
+		m_config(s_dasm_driver, m_options),
+		cpu(add<dasm_test_cpu>("cpu", DASM_TEST_CPU)),
+		other(add<dasm_test_cpu>("other", DASM_TEST_CPU))
 	{
 	}
 
@@ -103,13 +104,13 @@ protected:
 	}
 
 	// adds a device under the root, as a system's configuration does
-	device_t *add(char const *tag, device_type type)
+	template <class T = device_t>
+	T &add(char const *tag, device_type type)
 	{
-		m_config.set_current_device(&m_config.root_device());
-		return m_config.add_device_by_type(tag, type, 0);
+		return devtest::add_device<T>(m_config, m_config.root_device(), tag, type);
 	}
 
-	int m_no_options = 0;
+	emu_options m_options;
 	machine_config m_config;
 	dasm_test_cpu &cpu;
 	dasm_test_cpu &other;

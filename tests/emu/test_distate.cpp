@@ -7,6 +7,7 @@
 #include "mconfig.h"
 
 #include "bare_root_device.h"
+#include "device_test_support.h"
 #include "fatal_text.h"
 
 #include <gtest/gtest.h>
@@ -78,19 +79,19 @@ class StateTest : public ::testing::Test
 {
 protected:
 	StateTest() :
-		m_config(s_state_driver, *reinterpret_cast<emu_options *>(&m_no_options)),
-		dev(*static_cast<state_test_device *>(add("dev", STATE_TEST_DEVICE)))
+		m_config(s_state_driver, m_options),
+		dev(add<state_test_device>("dev", STATE_TEST_DEVICE))
 	{
 	}
 
 	// adds a device under the root, as a system's configuration does
-	device_t *add(char const *tag, device_type type)
+	template <class T = device_t>
+	T &add(char const *tag, device_type type)
 	{
-		m_config.set_current_device(&m_config.root_device());
-		return m_config.add_device_by_type(tag, type, 0);
+		return devtest::add_device<T>(m_config, m_config.root_device(), tag, type);
 	}
 
-	int m_no_options = 0;
+	emu_options m_options;
 	machine_config m_config;
 	state_test_device &dev;
 };

@@ -7,6 +7,7 @@
 #include "mconfig.h"
 
 #include "emu/bare_root_device.h"
+#include "emu/device_test_support.h"
 #include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
@@ -82,19 +83,20 @@ class DaisyTest : public ::testing::Test
 {
 protected:
 	DaisyTest() :
-		m_config(s_daisy_driver, *reinterpret_cast<emu_options *>(&m_no_options)),
-		cpu(*static_cast<daisy_cpu_device *>(add("cpu", DAISY_TEST_CPU))),
-		a(*static_cast<daisy_peripheral_device *>(add("a", DAISY_TEST_PERIPHERAL))),
-		b(*static_cast<daisy_peripheral_device *>(add("b", DAISY_TEST_PERIPHERAL))),
-		c(*static_cast<daisy_peripheral_device *>(add("c", DAISY_TEST_PERIPHERAL)))
+		m_config(s_daisy_driver, m_options),
+		cpu(add<daisy_cpu_device>("cpu", DAISY_TEST_CPU)),
+		a(add<daisy_peripheral_device>("a", DAISY_TEST_PERIPHERAL)),
+		b(add<daisy_peripheral_device>("b", DAISY_TEST_PERIPHERAL)),
+		c(add<daisy_peripheral_device>("c", DAISY_TEST_PERIPHERAL))
 	{
 		add("plain", DAISY_TEST_PLAIN);
 	}
 
-	device_t *add(char const *tag, device_type type)
+	// adds a device under the root, as a system's configuration does
+	template <class T = device_t>
+	T &add(char const *tag, device_type type)
 	{
-		m_config.set_current_device(&m_config.root_device());
-		return m_config.add_device_by_type(tag, type, 0);
+		return devtest::add_device<T>(m_config, m_config.root_device(), tag, type);
 	}
 
 	std::string fatal_text(z80_daisy_config const *config)
@@ -105,7 +107,7 @@ protected:
 	static constexpr int INT = device_z80daisy_interface::Z80_DAISY_INT;
 	static constexpr int IEO = device_z80daisy_interface::Z80_DAISY_IEO;
 
-	int m_no_options = 0;
+	emu_options m_options;
 	machine_config m_config;
 	daisy_cpu_device &cpu;
 	daisy_peripheral_device &a;
