@@ -1053,6 +1053,10 @@ void address_space::prepare_map_memory(address_map &map, bool allow_alloc, std::
 				throw emu_fatalerror("Trying to create memory in range %X-%X too late\n", entry->m_addrstart, entry->m_addrend);
 			entry->m_memory = static_cast<u8 *>(m_manager.anonymous_alloc(*this, bytes, u8(data_width()), entry->m_addrstart, entry->m_addrend, key));
 		}
+
+		// a ROM with nothing behind it would be read through a null pointer
+		if (!entry->m_memory && entry->m_read.handlertype == map_handler_kind::rom)
+			throw emu_fatalerror("device '%s' %s space memory map entry %X-%X has .rom() but no .region() or .share()\n", m_device.tag(), m_name, entry->m_addrstart, entry->m_addrend);
 	}
 }
 

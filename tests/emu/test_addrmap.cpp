@@ -102,7 +102,8 @@ TEST(AddressMap, PreparationErrors)
 			prep_case{ [] (address_map &m) { m(0, 0xff).rom().region("missing", 0); }, "device ':' program space memory map entry 0-FF references nonexistent region \"missing\"\n" },
 			prep_case{ [] (address_map &m) { m(0, 0x1ff).rom().region("rom", 0x10); }, "device ':' program space memory map entry 0-1FF extends beyond region \"rom\" size (200)\n" },
 			prep_case{ [] (address_map &m) { m(0, 0xff).ram().share("s"); m(0x100, 0x17f).ram().share("s"); }, "share :s found with unexpected size (expected 80, found 100)\n" },
-			prep_case{ [] (address_map &m) { m(0, 0xff).rom().region("rom", 0).share("t"); }, "device ':' program space memory map entry 0-FF has both .region() and .share()\n" } })
+			prep_case{ [] (address_map &m) { m(0, 0xff).rom().region("rom", 0).share("t"); }, "device ':' program space memory map entry 0-FF has both .region() and .share()\n" },
+			prep_case{ [] (address_map &m) { m(0x100, 0x1ff).rom(); }, "device ':' program space memory map entry 100-1FF has .rom() but no .region() or .share()\n" } })
 	{
 		test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), c.map } });
 		tm.machine().memory().region_alloc(":rom", 0x200, 1, ENDIANNESS_LITTLE);
