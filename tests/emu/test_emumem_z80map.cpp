@@ -1,0 +1,214 @@
+// A whole Z80-style machine map: a 16-bit program space with RAM under a
+// boot ROM, a banked window, a switchable view and a memory-mapped device,
+// and an 8-bit I/O space whose control port remaps the program space while
+// the access that reached it is still running.
+
+#include "emumem_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace memtest;
+
+namespace {
+
+// program: RAM 0000-ffff (share "ram") with the ROM of region "rom" read
+//          over 0000-1fff, bank "bank" at 8000-bfff, view c000-ffff (slot 0
+//          its own RAM, slot 1 the device's registers at c000-c0ff);
+// io:      8 address bits; 00 control (bit 0 ROM off, bit 1 view slot 1,
+//          bit 2 view slot 0), 10-1f the device's registers, 20 a latch,
+//          80-ff silent; unmapped reads give all ones
+struct z80_map
+{
+	std::unique_ptr<memory_view> view;
+	std::unique_ptr<test_machine> tm;
+	std::vector<u8> bank0 = std::vector<u8>(0x4000, 0xb0);
+	std::vector<u8> bank1 = std::vector<u8>(0x4000, 0xb1);
+	u8 latch = 0;
+	u8 *ram = nullptr;
+	u8 *rom = nullptr;
+
+	z80_map()
+	{
+		tm = std::make_unique<test_machine>(std::vector<space_setup>{
+				{ AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), [this] (address_map &map)
+					{
+						map(0x0000, 0xffff).ram().share("ram");
+						map(0x0000, 0x1fff).rom().region("rom", 0);
+						map(0x8000, 0xbfff).bankrw("bank");
+						map(0xc000, 0xffff).view(*view);
+						(*view)[0](0xc000, 0xffff).ram();
+						(*view)[1](0xc000, 0xc0ff).r(&test_mem_device::reg_read, "test_mem_device::reg_read").w(&test_mem_device::reg_write, "test_mem_device::reg_write");
+					} },
+				{ AS_IO, address_space_settings("io", ENDIANNESS_LITTLE, 8, 8, 0), [this] (address_map &map)
+					{
+						map.unmap_value_high();
+						map(0x00, 0x00).w(emu::write_delegate_o<u8>([this] (offs_t, u8 data) { control_w(data); }, "z80_map::control_w"));
+						map(0x10, 0x1f).r(&test_mem_device::reg_read, "test_mem_device::reg_read").w(&test_mem_device::reg_write, "test_mem_device::reg_write");
+						map(0x20, 0x20).r(emu::read_delegate_p<u8>([this] () { return latch; }, "z80_map::latch_r"))
+								.w(emu::write_delegate_p<u8>([this] (u8 data) { latch = data; }, "z80_map::latch_w"));
+						map(0x80, 0xff).noprw();
+					} } });
+		view = std::make_unique<memory_view>(tm->device(), "view");
+		memory_region *const region = tm->machine().memory().region_alloc(":rom", 0x2000, 1, ENDIANNESS_LITTLE);
+		rom = region->base();
+		for (int i = 0; i < 0x2000; ++i)
+			rom[i] = u8(0xc3 ^ i);
+		tm->start();
+		ram = static_cast<u8 *>(tm->machine().memory().share_find(":ram")->ptr());
+		memory_bank *const bank = tm->machine().memory().bank_find(":bank");
+		bank->configure_entry(0, bank0.data());
+		bank->configure_entry(1, bank1.data());
+	}
+
+	~z80_map()
+	{
+		tm.reset();
+	}
+
+	address_space &program() { return tm->space(AS_PROGRAM); }
+	address_space &io() { return tm->space(AS_IO); }
+
+	// the write reaches here through the I/O space and changes the program
+	// space before returning
+	void control_w(u8 data)
+	{
+		program().install_rom(0x0000, 0x1fff, (data & 1) ? ram : rom);
+		if (data & 2)
+			view->select_slot(1);
+		else if (data & 4)
+			view->select_slot(0);
+	}
+};
+
+TEST(MemoryZ80Machine, EveryPartOfTheMapServes)
+{
+	z80_map m;
+	address_space &prg = m.program();
+	address_space &io = m.io();
+
+	// ROM over RAM: reads see the ROM, writes reach the RAM below it
+	EXPECT_EQ(u8(0xc3 ^ 0x34), prg.read_8(0x0034));
+	prg.write_8(0x0034, 0x76);
+	EXPECT_EQ(u8(0xc3 ^ 0x34), prg.read_8(0x0034));
+	EXPECT_EQ(0x76, m.ram[0x34]);
+	EXPECT_EQ("memory@0", prg.handler_name_at(READ, 0x0034));
+	EXPECT_EQ(m.rom + 0x34, prg.read_pointer(0x0034));
+	EXPECT_EQ(m.ram + 0x34, prg.write_pointer(0x0034));
+
+	// RAM above the ROM
+	prg.write_8(0x4321, 0x5a);
+	EXPECT_EQ(0x5a, prg.read_8(0x4321));
+	EXPECT_EQ(0x5a, m.ram[0x4321]);
+
+	// the banked window follows its entry
+	EXPECT_EQ(0xb0, prg.read_8(0x8000));
+	prg.write_8(0x9000, 0x12);
+	EXPECT_EQ(0x12, m.bank0[0x1000]);
+	m.tm->machine().memory().bank_find(":bank")->set_entry(1);
+	EXPECT_EQ(0xb1, prg.read_8(0x9000));
+
+	// the view: the space's own RAM until a slot is chosen through the I/O space
+	prg.write_8(0xc005, 0x33);
+	EXPECT_EQ(0x33, m.ram[0xc005]);
+	io.write_8(0x00, 0x04);
+	EXPECT_EQ(0x00, prg.read_8(0xc005));
+	prg.write_8(0xc005, 0x44);
+	EXPECT_EQ(0x44, prg.read_8(0xc005));
+	EXPECT_EQ(0x33, m.ram[0xc005]);
+	io.write_8(0x00, 0x02);
+	EXPECT_EQ(0x45, prg.read_8(0xc005));
+	prg.write_8(0xc0ff, 0x9e);
+	EXPECT_EQ(0xffu, m.tm->device().last_write_offset);
+	EXPECT_EQ(0x9e, m.tm->device().last_write_data);
+	// the rest of the slot shows the space's own RAM
+	m.ram[0xc100] = 0x71;
+	EXPECT_EQ(0x71, prg.read_8(0xc100));
+
+	// the I/O space: registers, a latch, silent and unmapped ports
+	EXPECT_EQ(0x4d, io.read_8(0x1d));
+	EXPECT_EQ(0x0du, m.tm->device().last_read_offset);
+	io.write_8(0x20, 0xa7);
+	EXPECT_EQ(0xa7, io.read_8(0x20));
+	EXPECT_EQ(0xff, io.read_8(0x30));
+	EXPECT_EQ(0xff, io.read_8(0x90));
+	EXPECT_EQ("nop", io.handler_name_at(READ, 0x90));
+	EXPECT_EQ("unmapped", io.handler_name_at(READ, 0x30));
+	EXPECT_EQ("z80_map::control_w", io.handler_name_at(WRITE, 0x00));
+
+	EXPECT_EQ(0u, m.tm->reference_errors());
+}
+
+TEST(MemoryZ80Machine, ARemapFromAnIoWriteReachesTheAccessors)
+{
+	z80_map m;
+	address_space &prg = m.program();
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> code;
+	direct_space_accessor<0, 0, 0, ENDIANNESS_LITTLE> ports;
+	prg.cache(code);
+	m.io().specific(ports);
+
+	// the boot ROM is fetched through the cache; its window is the ROM's range
+	EXPECT_EQ(u8(0xc3 ^ 0x10), code.read_byte(0x0010));
+	EXPECT_EQ(0x0000u, code.read_start());
+	EXPECT_EQ(0x1fffu, code.read_end());
+	code.write_byte(0x0010, 0xed);
+
+	// switching the ROM off from the I/O space replaces the handler the cache
+	// held while the write is still inside the I/O handler
+	ports.write_byte(0x00, 0x01);
+	EXPECT_GT(code.read_start(), code.read_end());
+	EXPECT_EQ(0xed, code.read_byte(0x0010));
+	EXPECT_EQ(m.ram + 0x10, prg.read_pointer(0x0010));
+	ports.write_byte(0x00, 0x00);
+	EXPECT_EQ(u8(0xc3 ^ 0x10), code.read_byte(0x0010));
+
+	// the accessors and the space agree on every part of the map
+	ports.write_byte(0x00, 0x04);
+	code.write_byte(0xd000, 0x61);
+	EXPECT_EQ(0x61, prg.read_8(0xd000));
+	EXPECT_EQ(0x4c, ports.read_byte(0x1c));
+	ports.write_byte(0x20, 0x3c);
+	EXPECT_EQ(0x3c, m.io().read_8(0x20));
+	EXPECT_EQ(0xff, ports.read_byte(0x55));
+
+	EXPECT_EQ(0u, m.tm->reference_errors());
+}
+
+TEST(MemoryZ80Machine, TheMapDumpNamesEveryRange)
+{
+	z80_map m;
+	auto const maps = m.program().dump_maps();
+
+	// the read side outside the view runs without a gap up to it
+	offs_t next = 0;
+	std::string at0000, at2000, at8000;
+	int viewed = 0;
+	for (memory_entry const &e : maps.first)
+	{
+		if (!e.context.empty())
+		{
+			EXPECT_EQ(m.view.get(), e.context[0].view);
+			++viewed;
+			continue;
+		}
+		EXPECT_EQ(next, e.start);
+		next = e.end + 1;
+		if (e.start <= 0x0000 && 0x0000 <= e.end)
+			at0000 = e.entry->handler_name();
+		if (e.start <= 0x2000 && 0x2000 <= e.end)
+			at2000 = e.entry->handler_name();
+		if (e.start <= 0x8000 && 0x8000 <= e.end)
+			at8000 = e.entry->handler_name();
+	}
+	EXPECT_EQ(0xc000u, next);
+	EXPECT_LT(0, viewed);
+	EXPECT_EQ("memory@0", at0000);
+	EXPECT_EQ("memory@0", at2000);
+	EXPECT_EQ("Bank ':bank'", at8000);
+	EXPECT_EQ(0u, m.tm->reference_errors());
+}
+
+} // anonymous namespace
