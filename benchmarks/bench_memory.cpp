@@ -1,6 +1,7 @@
 // Byte reads and writes through a 16-bit-address RAM space: through the
-// space's typed accessors, the cached and the direct accessors, a device
-// handler, and through 0, 1 and 2 dispatch levels below the root.
+// space's typed accessors, its table of plain access functions, the cached
+// and the direct accessors, a device handler, and through 0, 1 and 2
+// dispatch levels below the root.
 
 #include "../tests/emu/emumem_fixture.h"
 
@@ -58,6 +59,64 @@ void BM_space_read_8(benchmark::State &state)
 	}
 }
 BENCHMARK(BM_space_read_8);
+
+// the space's own reads, by dispatch depth below the root
+void BM_space_read_8_depth(benchmark::State &state)
+{
+	bench_machine m(int(state.range(0)));
+	address_space &s = m.tm->space();
+	offs_t a = 0x1000;
+	for (auto _ : state)
+	{
+		benchmark::DoNotOptimize(s.read_8(a));
+		a = 0x1000 | ((a + 0x11) & 0xfff);
+	}
+}
+BENCHMARK(BM_space_read_8_depth)->Arg(0)->Arg(1)->Arg(2);
+
+void BM_space_write_8_depth(benchmark::State &state)
+{
+	bench_machine m(int(state.range(0)));
+	address_space &s = m.tm->space();
+	offs_t a = 0x1000;
+	for (auto _ : state)
+	{
+		s.write_8(a, u8(a));
+		a = 0x1000 | ((a + 0x11) & 0xfff);
+	}
+}
+BENCHMARK(BM_space_write_8_depth)->Arg(0)->Arg(1)->Arg(2);
+
+// the plain function of the access table, no virtual call on the space
+void BM_table_read_8(benchmark::State &state)
+{
+	bench_machine m(0);
+	address_space &s = m.tm->space();
+	fast_access_table table;
+	s.fill_accessors(table);
+	offs_t a = 0;
+	for (auto _ : state)
+	{
+		benchmark::DoNotOptimize(table.read_8(s, a));
+		a = (a + 0x101) & 0xffff;
+	}
+}
+BENCHMARK(BM_table_read_8);
+
+void BM_table_write_8(benchmark::State &state)
+{
+	bench_machine m(0);
+	address_space &s = m.tm->space();
+	fast_access_table table;
+	s.fill_accessors(table);
+	offs_t a = 0;
+	for (auto _ : state)
+	{
+		table.write_8(s, a, u8(a));
+		a = (a + 0x101) & 0xffff;
+	}
+}
+BENCHMARK(BM_table_write_8);
 
 void BM_space_write_8(benchmark::State &state)
 {
@@ -154,5 +213,21 @@ void BM_device_handler_write_8(benchmark::State &state)
 	}
 }
 BENCHMARK(BM_device_handler_write_8);
+
+// a device handler reached through the cached accessor: the window spans
+// the handler's whole range, so every access is one compare and one call
+void BM_cached_device_read_byte(benchmark::State &state)
+{
+	bench_machine m(0);
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	m.tm->space(AS_IO).cache(cache);
+	offs_t a = 0;
+	for (auto _ : state)
+	{
+		benchmark::DoNotOptimize(cache.read_byte(a));
+		a = (a + 0x101) & 0xffff;
+	}
+}
+BENCHMARK(BM_cached_device_read_byte);
 
 } // anonymous namespace
