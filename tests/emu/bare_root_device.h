@@ -2,9 +2,13 @@
 // is the system record's, so one class serves every such system:
 //
 //     DEFINE_DEVICE_TYPE(MY_ROOT, vorn_test::bare_root_device, "my_root", "My test root")
+//
+// The exiting root is the same, except that a run of its system ends as soon
+// as the machine has started.
 #pragma once
 
 #include "driver.h"
+#include "machine.h"
 #include "mconfig.h"
 
 namespace vorn_test {
@@ -16,6 +20,15 @@ public:
 		: driver_device(mconfig, mconfig.gamedrv().type, tag)
 	{
 	}
+};
+
+class exiting_root_device : public bare_root_device
+{
+public:
+	using bare_root_device::bare_root_device;
+
+protected:
+	void on_machine_start() override { machine().request_exit(); }
 };
 
 } // namespace vorn_test

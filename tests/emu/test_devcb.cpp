@@ -8,6 +8,7 @@
 #include "ioport.h"
 #include "validity.h"
 
+#include "bare_root_device.h"
 #include "fatal_text.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 
 namespace {
 
-DECLARE_DEVICE_TYPE(CB_TEST_SYSTEM, cb_test_state)
 DECLARE_DEVICE_TYPE(CB_SOURCE, cb_source_device)
 DECLARE_DEVICE_TYPE(CB_SINK, cb_sink_device)
 DECLARE_DEVICE_TYPE(CB_CPU, cb_cpu_device)
@@ -111,18 +111,6 @@ public:
 	int m_icount = 0;
 };
 
-class cb_test_state : public driver_device
-{
-public:
-	cb_test_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: driver_device(mconfig, CB_TEST_SYSTEM, tag)
-	{
-	}
-
-	// a run of the system ends as soon as it has started
-	virtual void on_machine_start() override { machine().request_exit(); }
-};
-
 // Bindings made the way a system's configuration makes them: tags are
 // relative to the device being configured, the system here.
 void cb_test_config(machine_config &config, device_t &owner)
@@ -147,7 +135,7 @@ void cb_run_config(machine_config &config, device_t &owner)
 	src.m_read8.bind().append().set_constant(0x0c);
 }
 
-DEFINE_DEVICE_TYPE(CB_TEST_SYSTEM, cb_test_state, "cbtest", "Callback test system")
+DEFINE_DEVICE_TYPE(CB_TEST_SYSTEM, vorn_test::exiting_root_device, "cbtest", "Callback test system")
 DEFINE_DEVICE_TYPE(CB_SOURCE, cb_source_device, "cb_source", "Callback Source")
 DEFINE_DEVICE_TYPE(CB_SINK, cb_sink_device, "cb_sink", "Callback Sink")
 DEFINE_DEVICE_TYPE(CB_CPU, cb_cpu_device, "cb_cpu", "Callback CPU")

@@ -9,6 +9,7 @@
 #include "save.h"
 #include "validity.h"
 
+#include "bare_root_device.h"
 #include "fatal_text.h"
 
 #include <gtest/gtest.h>
@@ -330,17 +331,6 @@ public:
 	devcb_write8 m_digit{ *this };
 };
 
-class output_device_state : public driver_device
-{
-public:
-	output_device_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: driver_device(mconfig, OUTPUT_DEVICE_SYSTEM, tag)
-	{
-	}
-
-	virtual void on_machine_start() override { machine().request_exit(); }
-};
-
 void output_device_config(machine_config &config, device_t &owner)
 {
 	output_lamps_device &lamps = static_cast<output_lamps_device &>(*config.add_device_by_type("lamps", OUTPUT_LAMPS, 0));
@@ -348,7 +338,7 @@ void output_device_config(machine_config &config, device_t &owner)
 	lamps.m_digit.bind().set_output("digit").invert();
 }
 
-DEFINE_DEVICE_TYPE(OUTPUT_DEVICE_SYSTEM, output_device_state, "outdev", "Output device test system")
+DEFINE_DEVICE_TYPE(OUTPUT_DEVICE_SYSTEM, vorn_test::exiting_root_device, "outdev", "Output device test system")
 DEFINE_DEVICE_TYPE(OUTPUT_LAMPS, output_lamps_device, "output_lamps", "Output Lamps")
 
 game_driver const output_device_driver{
