@@ -45,6 +45,17 @@ device_execute_interface &find_execute_interface(device_t &base, std::string con
 	return *exec;
 }
 
+// turns every configured target into its function, after the functions
+// already bound, and drops the configuration
+template <typename Functions, typename Creators>
+void build_functions(Functions &functions, Creators &creators)
+{
+	functions.reserve(functions.size() + creators.size());
+	for (auto &creator : creators)
+		functions.emplace_back(creator->build_function());
+	creators.clear();
+}
+
 } // anonymous namespace
 
 
@@ -77,10 +88,7 @@ devcb_read<Result, DefaultMask>::~devcb_read()
 template <typename Result, emu::detail::devcb_unsigned_t<Result> DefaultMask>
 void devcb_read<Result, DefaultMask>::bind_targets()
 {
-	m_functions.reserve(m_functions.size() + m_creators.size());
-	for (auto &creator : m_creators)
-		m_functions.emplace_back(creator->build_function());
-	m_creators.clear();
+	build_functions(m_functions, m_creators);
 }
 
 template <typename Result, emu::detail::devcb_unsigned_t<Result> DefaultMask>
@@ -139,10 +147,7 @@ devcb_write<Input, DefaultMask>::~devcb_write()
 template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>
 void devcb_write<Input, DefaultMask>::bind_targets()
 {
-	m_functions.reserve(m_functions.size() + m_creators.size());
-	for (auto &creator : m_creators)
-		m_functions.emplace_back(creator->build_function());
-	m_creators.clear();
+	build_functions(m_functions, m_creators);
 }
 
 template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>

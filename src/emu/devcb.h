@@ -258,6 +258,19 @@ protected:
 		}
 	};
 
+	// Adds the builder's target to a callback's configured targets, in place
+	// of the earlier ones unless the builder appends; a builder adds once.
+	template <class Creator, class Builder, class Creators>
+	static void add_creator(Creators &creators, Builder &builder)
+	{
+		if (builder.consumed())
+			return;
+		if (!builder.appends())
+			creators.clear();
+		builder.set_consumed();
+		creators.emplace_back(std::make_unique<Creator>(std::move(builder)));
+	}
+
 private:
 	device_t &m_owner;
 };
@@ -451,15 +464,7 @@ public:
 
 private:
 	template <class Builder>
-	void register_builder(Builder &builder)
-	{
-		if (builder.consumed())
-			return;
-		if (!builder.appends())
-			m_creators.clear();
-		builder.set_consumed();
-		m_creators.emplace_back(std::make_unique<creator_impl<Builder>>(std::move(builder)));
-	}
+	void register_builder(Builder &builder) { add_creator<creator_impl<Builder>>(m_creators, builder); }
 
 	static void check_delegate_target(device_t const *base, char const *tag, bool has_object, char const *name);
 
@@ -669,15 +674,7 @@ public:
 
 private:
 	template <class Builder>
-	void register_builder(Builder &builder)
-	{
-		if (builder.consumed())
-			return;
-		if (!builder.appends())
-			m_creators.clear();
-		builder.set_consumed();
-		m_creators.emplace_back(std::make_unique<creator_impl<Builder>>(std::move(builder)));
-	}
+	void register_builder(Builder &builder) { add_creator<creator_impl<Builder>>(m_creators, builder); }
 
 	static void check_delegate_target(device_t const *base, char const *tag, bool has_object, char const *name);
 
