@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 bool unicode_char_is_valid(char32_t ch) noexcept
@@ -42,53 +43,36 @@ int utf8_decode_char(char32_t *out, const char *bytes, std::size_t count) noexce
 		return 0;
 
 	// the lead byte gives the length, its own payload and the smallest value
-	// the length may carry
+	// the length may carry; a lead byte of length n has n high bits set and
+	// the next one clear
+	struct lead_form { unsigned char marker_mask; char32_t minimum; };
+	static constexpr lead_form forms[] = {
+		{ 0xe0, 0x80 }, { 0xf0, 0x800 }, { 0xf8, 0x10000 }, { 0xfc, 0x200000 }, { 0xfe, 0x4000000 } };
+
 	auto const *src = reinterpret_cast<const unsigned char *>(bytes);
 	unsigned char const lead = src[0];
-	std::size_t length;
-	char32_t value;
-	char32_t minimum;
 	if (lead < 0x80)
 	{
 		if (out)
 			*out = lead;
 		return 1;
 	}
-	else if ((lead & 0xe0) == 0xc0)
+	std::size_t length = 0;
+	char32_t value = 0;
+	char32_t minimum = 0;
+	for (std::size_t form = 0; form < std::size(forms); ++form)
 	{
-		length = 2;
-		value = lead & 0x1f;
-		minimum = 0x80;
+		unsigned char const marker_mask = forms[form].marker_mask;
+		if ((lead & marker_mask) == ((marker_mask << 1) & 0xff))
+		{
+			length = form + 2;
+			value = lead & ~marker_mask & 0xff;
+			minimum = forms[form].minimum;
+			break;
+		}
 	}
-	else if ((lead & 0xf0) == 0xe0)
-	{
-		length = 3;
-		value = lead & 0x0f;
-		minimum = 0x800;
-	}
-	else if ((lead & 0xf8) == 0xf0)
-	{
-		length = 4;
-		value = lead & 0x07;
-		minimum = 0x10000;
-	}
-	else if ((lead & 0xfc) == 0xf8)
-	{
-		length = 5;
-		value = lead & 0x03;
-		minimum = 0x200000;
-	}
-	else if ((lead & 0xfe) == 0xfc)
-	{
-		length = 6;
-		value = lead & 0x01;
-		minimum = 0x4000000;
-	}
-	else
-	{
-		// a continuation byte, FE or FF
-		return -1;
-	}
+	if (!length)
+		return -1; // a continuation byte, FE or FF
 
 	if (count < length)
 		return -1;
