@@ -23,6 +23,14 @@ std::size_t capped_size(std::size_t size) noexcept
 	return std::min<std::size_t>(size, MAX_CHUNK);
 }
 
+// makes a filter's working buffer on its first use
+bool make_buffer(std::unique_ptr<Bytef []> &buffer, std::size_t size) noexcept
+{
+	if (!buffer)
+		buffer.reset(new (std::nothrow) Bytef[size]);
+	return bool(buffer);
+}
+
 // One place that turns zlib's result codes into error conditions.
 std::error_condition zlib_condition(int result) noexcept
 {
@@ -72,12 +80,8 @@ public:
 		actual = 0;
 		if (!m_initialised)
 		{
-			if (!m_buffer)
-			{
-				m_buffer.reset(new (std::nothrow) Bytef[m_buffer_size]);
-				if (!m_buffer)
-					return std::errc::not_enough_memory;
-			}
+			if (!make_buffer(m_buffer, m_buffer_size))
+				return std::errc::not_enough_memory;
 			m_stream.next_in = m_buffer.get();
 			m_stream.avail_in = 0;
 			int const result = inflateInit(&m_stream);
@@ -207,12 +211,8 @@ public:
 		actual = 0;
 		if (!m_initialised)
 		{
-			if (!m_buffer)
-			{
-				m_buffer.reset(new (std::nothrow) Bytef[m_buffer_size]);
-				if (!m_buffer)
-					return std::errc::not_enough_memory;
-			}
+			if (!make_buffer(m_buffer, m_buffer_size))
+				return std::errc::not_enough_memory;
 			int const result = deflateInit(&m_stream, m_level);
 			if (result != Z_OK)
 				return zlib_condition(result);
