@@ -117,21 +117,18 @@ public:
 		put(4, translated_table);
 		put(5, 0);
 		put(6, 0);
-		for (std::uint32_t i = 0; i < count; ++i)
+		// each table entry: the length and the position of its text
+		for (auto const &[table, text] : { std::pair(original_table, &mo_entry::original), std::pair(translated_table, &mo_entry::translated) })
 		{
-			put((original_table / 4) + (2 * i), std::uint32_t(entries[i].original.size()));
-			put((original_table / 4) + (2 * i) + 1, pos);
-			m_bytes.insert(m_bytes.end(), entries[i].original.begin(), entries[i].original.end());
-			m_bytes.push_back(0);
-			pos += std::uint32_t(entries[i].original.size()) + 1;
-		}
-		for (std::uint32_t i = 0; i < count; ++i)
-		{
-			put((translated_table / 4) + (2 * i), std::uint32_t(entries[i].translated.size()));
-			put((translated_table / 4) + (2 * i) + 1, pos);
-			m_bytes.insert(m_bytes.end(), entries[i].translated.begin(), entries[i].translated.end());
-			m_bytes.push_back(0);
-			pos += std::uint32_t(entries[i].translated.size()) + 1;
+			for (std::uint32_t i = 0; i < count; ++i)
+			{
+				std::string const &string = entries[i].*text;
+				put((table / 4) + (2 * i), std::uint32_t(string.size()));
+				put((table / 4) + (2 * i) + 1, pos);
+				m_bytes.insert(m_bytes.end(), string.begin(), string.end());
+				m_bytes.push_back(0);
+				pos += std::uint32_t(string.size()) + 1;
+			}
 		}
 	}
 
