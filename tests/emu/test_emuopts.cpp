@@ -12,6 +12,7 @@
 #include "options_test_system.h"
 
 #include "fatal_text.h"
+#include "osd/output_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -1065,26 +1066,20 @@ TEST_F(EmuOptionsSoftware, ListQualifiedNamesAndFailures)
 
 TEST_F(EmuOptionsSoftware, UnknownItemReportsCloseMatchesOfEveryList)
 {
-	struct capture : osd_output
-	{
-		std::string errors;
-		void write_channel_text(osd_output_channel channel, std::string_view text) override
-		{
-			if (channel == OSD_OUTPUT_CHANNEL_ERROR)
-				errors.append(text);
-		}
-	} output;
-
 	emu_options options;
 	options.select_system(&opt_test::full_system);
-	osd_output::push_handler(&output);
-	std::string const message = message_of([&] { options.evaluate_software("twodisc"); });
-	osd_output::pop_handler(&output);
+	std::string message;
+	std::string errors;
+	{
+		vorn_test::output_capture output;
+		message = message_of([&] { options.evaluate_software("twodisc"); });
+		errors = output.error();
+	}
 
 	EXPECT_EQ("", message);
-	EXPECT_EQ(0u, output.errors.find("\n\"twodisc\" approximately matches the following\nsupported software items (best match first):\n\n"));
-	std::size_t const testlist = output.errors.find("* Software list \"testlist\" () matches: \ntwodisk           Two Disk Game\n");
-	std::size_t const otherlist = output.errors.find("* Software list \"otherlist\" () matches: \nonlyhere          Only Here\n");
+	EXPECT_EQ(0u, errors.find("\n\"twodisc\" approximately matches the following\nsupported software items (best match first):\n\n"));
+	std::size_t const testlist = errors.find("* Software list \"testlist\" () matches: \ntwodisk           Two Disk Game\n");
+	std::size_t const otherlist = errors.find("* Software list \"otherlist\" () matches: \nonlyhere          Only Here\n");
 	EXPECT_NE(std::string::npos, testlist);
 	EXPECT_NE(std::string::npos, otherlist);
 	EXPECT_LT(testlist, otherlist);
