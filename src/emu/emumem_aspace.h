@@ -554,14 +554,20 @@ public:
 		// chosen, and choosing a slot tells the caches, so a successful
 		// installation announces nothing.  One that fails part-way has
 		// changed the space and says so.
+		// Each population takes over the reference its root was made with,
+		// failing or not; a root whose population never ran gives it back.
+		bool write_given = false;
 		try
 		{
 			m_target_read->populate(nstart, nend, nmirror, static_cast<read_type *>(roots.first));
+			write_given = true;
 			m_target_write->populate(nstart, nend, nmirror, static_cast<write_type *>(roots.second));
 			view.populate_entries(std::string());
 		}
 		catch (...)
 		{
+			if (!write_given)
+				roots.second->release_reference();
 			invalidate_caches(READWRITE);
 			throw;
 		}

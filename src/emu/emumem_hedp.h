@@ -114,7 +114,11 @@ private:
 	void view_step(offs_t first, offs_t last, offs_t ostart, offs_t oend, handler_type *handler);
 	void store_entries(u32 first, u32 last, offs_t ostart, offs_t oend, handler_type *handler);
 	void populate_in_sublevel(u32 entry, offs_t start, offs_t end, offs_t ostart, offs_t oend, handler_type *handler);
-	void trim_block_edges(u32 entry);
+	void trim_block_edges(u32 entry, offs_t address);
+	void fill_from_caller(offs_t first, offs_t last, u32 lowbits, offs_t ostart, offs_t oend, handler_type **dispatch, range *ranges, offs_t clo, offs_t chi);
+	void take_entry(u32 entry, handler_type *handler, range r);
+	void clamp_ranges(offs_t lo, offs_t hi);
+	void narrow_to_runs(u32 first, u32 last, offs_t start, offs_t ostart, offs_t oend);
 	void replace_with_units(u32 entry, descriptor const &desc, u8 key, std::vector<units_replacement> &list);
 	void replace_with_passthrough_clone(u32 entry, passthrough_type *handler, std::vector<passthrough_replacement> &list);
 	bool whole_block_keeps_lanes(descriptor const &desc, u8 key) const;
@@ -184,8 +188,16 @@ protected:
 	}
 	core *make_copy() const override
 	{
-		auto *const result = new handler_entry_read_dispatch(this->m_space, this->m_flags, this->owner_view());
-		result->init_copy(*this);
+		auto *const result = new handler_entry_read_dispatch(this->m_space, handler_entry::F_DISPATCH, nullptr);
+		try
+		{
+			result->init_copy(*this);
+		}
+		catch (...)
+		{
+			result->release_reference();
+			throw;
+		}
 		return result;
 	}
 };
@@ -232,8 +244,16 @@ protected:
 	}
 	core *make_copy() const override
 	{
-		auto *const result = new handler_entry_write_dispatch(this->m_space, this->m_flags, this->owner_view());
-		result->init_copy(*this);
+		auto *const result = new handler_entry_write_dispatch(this->m_space, handler_entry::F_DISPATCH, nullptr);
+		try
+		{
+			result->init_copy(*this);
+		}
+		catch (...)
+		{
+			result->release_reference();
+			throw;
+		}
 		return result;
 	}
 };
@@ -311,18 +331,26 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::init_view_root()
 template <int Width, int AddrShift, bool Write>
 void handler_entry_dispatch_core<Width, AddrShift, Write>::init_copy(handler_entry_dispatch_core const &src)
 {
-	m_handler_copies.resize(src.m_handler_copies.size(), nullptr);
-	m_range_copies = src.m_range_copies;
-	m_copies = src.m_copies;
-	point_access(src.m_a_copy);
-	point_update(src.m_u_copy);
-	for (std::size_t i = 0; i != src.m_handler_copies.size(); ++i)
-		m_handler_copies[i] = src.m_handler_copies[i]->duplicate();
+	// a plain level with one copy, made from what the source's installations
+	// change; lower levels are copied in turn, leaves and view roots shared
+	add_copy();
+	for (u32 i = 0; i != m_entry_count; ++i)
+	{
+		m_u_dispatch[i] = src.m_u_dispatch[i]->duplicate();
+		m_u_ranges[i] = src.m_u_ranges[i];
+	}
 }
 
 template <int Width, int AddrShift, bool Write>
 typename handler_entry_dispatch_core<Width, AddrShift, Write>::handler_type *handler_entry_dispatch_core<Width, AddrShift, Write>::duplicate()
 {
+	// a view root is shared, so that its view's selection reaches every
+	// place that holds it
+	if (m_view)
+	{
+		this->add_references();
+		return this;
+	}
 	return make_copy();
 }
 
@@ -348,15 +376,30 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::select_u(int id)
 		throw emu_fatalerror("out-of-range view update selection.");
 	if (copy == m_copies)
 	{
-		// a new copy starts as a duplicate of copy 0
-		add_copy();
-		handler_type **const dst = m_handler_copies.data() + std::size_t(copy) * m_entry_count;
-		range *const dstr = m_range_copies.data() + std::size_t(copy) * m_entry_count;
-		for (u32 i = 0; i != m_entry_count; ++i)
+		// a new copy starts as a duplicate of copy 0; it is built apart and
+		// appended whole, so a failure part-way leaves the level as it was
+		std::vector<handler_type *> fresh(m_entry_count, nullptr);
+		std::vector<range> const freshr(m_range_copies.begin(), m_range_copies.begin() + m_entry_count);
+		try
 		{
-			dst[i] = m_handler_copies[i]->duplicate();
-			dstr[i] = m_range_copies[i];
+			for (u32 i = 0; i != m_entry_count; ++i)
+				fresh[i] = m_handler_copies[i]->duplicate();
+			m_handler_copies.reserve(m_handler_copies.size() + m_entry_count);
+			m_range_copies.reserve(m_range_copies.size() + m_entry_count);
 		}
+		catch (...)
+		{
+			for (handler_type *h : fresh)
+				if (h)
+					h->release_reference();
+			point_access(m_a_copy);
+			point_update(m_u_copy);
+			throw;
+		}
+		m_handler_copies.insert(m_handler_copies.end(), fresh.begin(), fresh.end());
+		m_range_copies.insert(m_range_copies.end(), freshr.begin(), freshr.end());
+		++m_copies;
+		point_access(m_a_copy);
 	}
 	point_update(copy);
 }
@@ -416,7 +459,14 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::dump_level(std::vecto
 			handler_type *const h = dispatch[e];
 			if (h->flags() & (handler_entry::F_DISPATCH | handler_entry::F_VIEW))
 			{
-				static_cast<handler_entry_dispatch_core const *>(h)->dump_level(map, estart, eend, ctx);
+				// a level held by a run of entries (a view root) dumps the
+				// whole run at once, each of its copies as one stretch
+				u32 r = e;
+				while (r < last && dispatch[r + 1] == h)
+					++r;
+				u64 const rend = std::min(hi, (m_entry_count == 1) ? (base + span - 1) : (base + u64(r + 1) * entrysize - 1));
+				static_cast<handler_entry_dispatch_core const *>(h)->dump_level(map, estart, rend, ctx);
+				e = r;
 				continue;
 			}
 			if (!map.empty())
@@ -494,9 +544,11 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::trim_ranges_after(off
 }
 
 template <int Width, int AddrShift, bool Write>
-void handler_entry_dispatch_core<Width, AddrShift, Write>::trim_block_edges(u32 entry)
+void handler_entry_dispatch_core<Width, AddrShift, Write>::trim_block_edges(u32 entry, offs_t address)
 {
-	offs_t const block_first = offs_t(entry) << 14;
+	// the bounds are full addresses, so a level whose addresses do not start
+	// at 0 (a view root) trims against the block it really holds
+	offs_t const block_first = address & ~offs_t(0x3fff);
 	trim_ranges_before(block_first - 1, entry);
 	trim_ranges_after(block_first + 0x4000, entry);
 }
@@ -518,9 +570,20 @@ offs_t handler_entry_dispatch_core<Width, AddrShift, Write>::entry_field() const
 template <int Width, int AddrShift, bool Write>
 void handler_entry_dispatch_core<Width, AddrShift, Write>::view_step(offs_t first, offs_t last, offs_t ostart, offs_t oend, handler_type *handler)
 {
-	// the view root takes over what the entries hold before they are replaced
-	u32 const firstentry = dispatch_entry(first);
-	handler->init_handlers(first >> m_low_bits, last >> m_low_bits, u32(m_low_bits), ostart, oend, m_u_dispatch + firstentry, m_u_ranges + firstentry);
+	// the view root takes over what the entries hold before they are
+	// replaced; the arrays are moved so that the root's entry for ostart
+	// finds this level's entry for ostart
+	s64 const delta = s64(dispatch_entry(ostart)) - s64(handler->dispatch_entry(ostart));
+	try
+	{
+		handler->init_handlers(first >> m_low_bits, last >> m_low_bits, u32(m_low_bits), ostart, oend, m_u_dispatch + delta, m_u_ranges + delta);
+	}
+	catch (...)
+	{
+		// the reference handed over for these entries is never stored
+		handler->release_reference();
+		throw;
+	}
 }
 
 template <int Width, int AddrShift, bool Write>
@@ -555,7 +618,7 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_in_sublevel(
 	bool const existed = m_u_dispatch[entry]->flags() & handler_entry::F_DISPATCH;
 	sublevel_for(entry)->populate_unmirrored(start, end, ostart, oend, handler);
 	if (!existed)
-		trim_block_edges(entry);
+		trim_block_edges(entry, start);
 }
 
 template <int Width, int AddrShift, bool Write>
@@ -649,7 +712,7 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_mirrored(off
 			bool const existed = m_u_dispatch[entry]->flags() & handler_entry::F_DISPATCH;
 			sublevel_for(entry)->populate_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, handler);
 			if (!existed)
-				trim_block_edges(entry);
+				trim_block_edges(entry, start | copy);
 		}
 		copy = (copy - hmask) & hmask;
 	}
@@ -718,6 +781,7 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_mismatched_u
 			replace_with_units(e, desc, key, list);
 			m_u_ranges[e].set(ostart, oend);
 		}
+		narrow_to_runs(first, last, start, ostart, oend);
 		return;
 	}
 
@@ -744,8 +808,36 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_mismatched_u
 			bool const existed = m_u_dispatch[e]->flags() & handler_entry::F_DISPATCH;
 			sublevel_for(e)->populate_mismatched_unmirrored(s, t, ostart, oend, desc, key, list);
 			if (!existed)
-				trim_block_edges(e);
+				trim_block_edges(e, s);
 		}
+	}
+	narrow_to_runs(first, last, start, ostart, oend);
+}
+
+template <int Width, int AddrShift, bool Write>
+void handler_entry_dispatch_core<Width, AddrShift, Write>::narrow_to_runs(u32 first, u32 last, offs_t start, offs_t ostart, offs_t oend)
+{
+	// the entries one installation fills may hold different units handlers
+	// (a unit with lanes of its own at either end, or handlers derived from
+	// different earlier ones): the window of each covers only its own run of
+	// equal entries, so a cached accessor never carries one over to another
+	offs_t const unitmask = (offs_t(1) << m_low_bits) - 1;
+	u64 const base = start & ~((offs_t(m_entry_mask) << m_low_bits) | unitmask);
+	u32 e = first;
+	while (e <= last)
+	{
+		handler_type *const h = m_u_dispatch[e];
+		u32 r = e;
+		while (r < last && m_u_dispatch[r + 1] == h)
+			++r;
+		if (!h->is_dispatch())
+		{
+			u64 const lo = std::max<u64>(ostart, base + (u64(e) << m_low_bits));
+			u64 const hi = std::min<u64>(oend, base + (u64(r + 1) << m_low_bits) - 1);
+			for (u32 i = e; i <= r; ++i)
+				m_u_ranges[i].intersect(offs_t(lo), offs_t(hi));
+		}
+		e = r + 1;
 	}
 }
 
@@ -769,7 +861,7 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_mismatched_m
 			bool const existed = m_u_dispatch[entry]->flags() & handler_entry::F_DISPATCH;
 			sublevel_for(entry)->populate_mismatched_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, desc, list);
 			if (!existed)
-				trim_block_edges(entry);
+				trim_block_edges(entry, start | copy);
 		}
 		copy = (copy - hmask) & hmask;
 	}
@@ -840,7 +932,7 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_passthrough_
 			bool const existed = m_u_dispatch[e]->flags() & handler_entry::F_DISPATCH;
 			sublevel_for(e)->populate_passthrough_unmirrored(s, t, ostart, oend, handler, list);
 			if (!existed)
-				trim_block_edges(e);
+				trim_block_edges(e, s);
 		}
 	}
 }
@@ -865,7 +957,7 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_passthrough_
 			bool const existed = m_u_dispatch[entry]->flags() & handler_entry::F_DISPATCH;
 			sublevel_for(entry)->populate_passthrough_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, handler, list);
 			if (!existed)
-				trim_block_edges(entry);
+				trim_block_edges(entry, start | copy);
 		}
 		copy = (copy - hmask) & hmask;
 	}
@@ -875,7 +967,10 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_passthrough_
 template <int Width, int AddrShift, bool Write>
 void handler_entry_dispatch_core<Width, AddrShift, Write>::detach(std::unordered_set<handler_entry *> const &handlers)
 {
-	// every copy, so that view slots and the disabled copy lose the taps too
+	// every copy, so that view slots and the disabled copy lose the taps too;
+	// a level at the end of a chain (a view root that a tap stands in front
+	// of) is entered as well, once for a run of entries that share it
+	handler_entry *entered = nullptr;
 	for (handler_type *&h : m_handler_copies)
 	{
 		while (h->is_passthrough() && handlers.find(h) != handlers.end())
@@ -885,8 +980,18 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::detach(std::unordered
 			h->release_reference();
 			h = next;
 		}
-		if (h->flags() & (handler_entry::F_DISPATCH | handler_entry::F_VIEW | handler_entry::F_PASSTHROUGH))
+		handler_type *tail = h;
+		if (h->is_passthrough())
+		{
 			h->detach(handlers);
+			while (tail->is_passthrough())
+				tail = static_cast<passthrough_type *>(tail)->next();
+		}
+		if ((tail->flags() & (handler_entry::F_DISPATCH | handler_entry::F_VIEW)) && tail != entered)
+		{
+			tail->detach(handlers);
+			entered = tail;
+		}
 	}
 }
 
@@ -900,40 +1005,100 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::init_handlers(offs_t 
 {
 	if (!m_view)
 		throw emu_fatalerror("init_handlers called on non-view class\n");
+	fill_from_caller(start_entry, end_entry, lowbits, ostart, oend, dispatch, ranges, m_view->range_start(), m_view->range_end());
+}
 
-	// the parent's entries for the addresses first to last start at dispatch[0]
-	u64 const first = u64(start_entry) << lowbits;
-	u64 const last = ((u64(end_entry) + 1) << lowbits) - 1;
-	u64 const lo = std::max<u64>(first, ostart);
-	u64 const hi = std::min<u64>(last, oend);
-	if (lo > hi)
-		return;
+template <int Width, int AddrShift, bool Write>
+void handler_entry_dispatch_core<Width, AddrShift, Write>::take_entry(u32 entry, handler_type *handler, range r)
+{
+	handler_type *const current = m_u_dispatch[entry];
+	if (!current->is_unmapped())
+		throw emu_fatalerror("Collision on multiple init_handlers calls");
+	handler->add_references();
+	current->release_reference();
+	m_u_dispatch[entry] = handler;
+	m_u_ranges[entry] = r;
+}
 
-	u64 const entrysize = u64(1) << m_low_bits;
-	for (u64 a = lo; a <= hi; a = (a & ~(entrysize - 1)) + entrysize)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_dispatch_core<Width, AddrShift, Write>::clamp_ranges(offs_t lo, offs_t hi)
+{
+	for (u32 i = 0; i != m_entry_count; ++i)
 	{
-		u32 const own = dispatch_entry(offs_t(a));
-		u64 const pidx = (a >> lowbits) - start_entry;
-		handler_type *source = dispatch[pidx];
-		range srange = ranges[pidx];
-		if (source->is_dispatch() && u32(m_low_bits) < lowbits)
-		{
-			// the parent's entry is a lower level as fine as this root
-			auto *const sub = static_cast<handler_entry_dispatch_core *>(source);
-			u32 const sidx = sub->dispatch_entry(offs_t(a));
-			source = sub->m_u_dispatch[sidx];
-			srange = sub->m_u_ranges[sidx];
-		}
+		handler_type *const h = m_u_dispatch[i];
+		if ((h->flags() & (handler_entry::F_DISPATCH | handler_entry::F_VIEW)) == handler_entry::F_DISPATCH)
+			static_cast<handler_entry_dispatch_core *>(h)->clamp_ranges(lo, hi);
+		m_u_ranges[i].intersect(lo, hi);
+	}
+}
 
-		handler_type *const current = m_u_dispatch[own];
-		if (current == source)
-			continue;
-		if (!current->is_unmapped())
-			throw emu_fatalerror("Collision on multiple init_handlers calls");
-		source->add_references();
-		current->release_reference();
-		m_u_dispatch[own] = source;
-		srange.intersect(ostart, oend);
-		m_u_ranges[own] = srange;
+template <int Width, int AddrShift, bool Write>
+void handler_entry_dispatch_core<Width, AddrShift, Write>::fill_from_caller(offs_t first, offs_t last, u32 lowbits, offs_t ostart, offs_t oend, handler_type **dispatch, range *ranges, offs_t clo, offs_t chi)
+{
+	// the ranges are cut to the view's range, in lower levels too, so that a
+	// window found through the view never reaches past it
+	auto const clamped = [clo, chi] (range r) { r.intersect(clo, chi); return r; };
+	u32 const own = u32(m_low_bits);
+
+	if (lowbits < own)
+	{
+		// the caller's entries are finer: one entry of this level gets a
+		// lower level as fine as the caller, which takes the work
+		u32 const s = own - lowbits;
+		if ((first >> s) != (last >> s))
+			throw emu_fatalerror("Recursive init_handlers spanning multiple entries.\n");
+		u32 const e = (first >> s) & m_entry_mask;
+		handler_type *const h = m_u_dispatch[e];
+		if (!h->is_dispatch())
+		{
+			if (!h->is_unmapped())
+				throw emu_fatalerror("Collision on multiple init_handlers calls");
+			auto *const sub = new typename traits::sublevel_type(this->m_space, m_u_ranges[e], nullptr);
+			h->release_reference();
+			m_u_dispatch[e] = sub;
+		}
+		auto *const sub = static_cast<handler_entry_dispatch_core *>(m_u_dispatch[e]);
+		s64 const delta = s64(dispatch_entry(ostart)) - s64(sub->dispatch_entry(ostart));
+		sub->fill_from_caller(first, last, lowbits, ostart, oend, dispatch + delta, ranges + delta, clo, chi);
+		return;
+	}
+
+	if (lowbits == own)
+	{
+		// one caller entry per entry
+		u32 const firstentry = first & m_entry_mask;
+		u32 const lastentry = last & m_entry_mask;
+		for (u32 i = firstentry; i <= lastentry; ++i)
+		{
+			handler_type *const h = dispatch[i];
+			take_entry(i, h, clamped(ranges[i]));
+			if ((h->flags() & (handler_entry::F_DISPATCH | handler_entry::F_VIEW)) == handler_entry::F_DISPATCH)
+				static_cast<handler_entry_dispatch_core *>(h)->clamp_ranges(clo, chi);
+		}
+		return;
+	}
+
+	// every caller entry covers 2^s entries of this level; a lower level in
+	// a caller entry is as fine as this level, so its entries are taken one
+	// by one rather than sharing the lower level between all of them
+	u32 const s = lowbits - own;
+	u32 const n = u32(1) << s;
+	u32 const count = last - first;
+	for (u32 k = 0; k <= count; ++k)
+	{
+		handler_type *const h = dispatch[k];
+		bool const lower = (h->flags() & (handler_entry::F_DISPATCH | handler_entry::F_VIEW)) == handler_entry::F_DISPATCH
+				&& static_cast<handler_entry_dispatch_core *>(h)->m_entry_count == n;
+		for (u32 j = 0; j != n; ++j)
+		{
+			u32 const e = ((k << s) & m_entry_mask) | j;
+			if (lower)
+			{
+				auto *const sub = static_cast<handler_entry_dispatch_core *>(h);
+				take_entry(e, sub->m_u_dispatch[j], clamped(sub->m_u_ranges[j]));
+			}
+			else
+				take_entry(e, h, clamped(ranges[k]));
+		}
 	}
 }
