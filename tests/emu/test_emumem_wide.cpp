@@ -285,8 +285,20 @@ TEST_P(WideLevels, RangeRootOverTheWholeSpace)
 			EXPECT_EQ(top, map[0].end);
 			EXPECT_EQ(u, map[0].entry);
 			EXPECT_TRUE(map[0].context.empty());
+
+			// a copy of a level holds the same handler in every entry; its
+			// release gives back exactly those references
+			handler_entry *const copy = ops.duplicate(r, write);
+			EXPECT_NE(r, copy);
+			EXPECT_EQ(handler_entry::F_DISPATCH, copy->flags());
+			EXPECT_EQ(1u, copy->reference_count());
+			EXPECT_EQ(1u + 2 * entries, u->reference_count());
+			EXPECT_EQ((found{ 0, top, u }), ops.lookup(copy, write, top));
+			copy->release_reference();
+			EXPECT_EQ(1u + entries, u->reference_count());
 		}
 		EXPECT_EQ(0u, read_unit(s, 0x4000));
+		EXPECT_EQ(nullptr, s.read_pointer(0x4000));
 		EXPECT_EQ(0u, tm.reference_errors());
 	});
 }
@@ -323,6 +335,11 @@ TEST_P(WideLevels, PlainInstallationWithLowerLevelsOnDemand)
 		}
 		EXPECT_EQ(0u, tm.reference_errors());
 
+		// host pointers come from the memory handler that serves the address
+		EXPECT_EQ(a.data(), s.read_pointer(0x8000));
+		EXPECT_EQ(a.data() + s.space_config().range_bytes(0x8000, 0x9fff), s.write_pointer(0xa000));
+		EXPECT_EQ(nullptr, s.read_pointer(0x7fff & ~offs_t((1 << pair.unitbits) - 1)));
+
 		// inside entry 3: a lower level takes the entry
 		std::vector<u8> g = ram_for(s, 0xd000, 0xd0ff, 0x99);
 		s.install_ram(0xd000, 0xd0ff, g.data());
@@ -345,6 +362,7 @@ TEST_P(WideLevels, PlainInstallationWithLowerLevelsOnDemand)
 			EXPECT_EQ((found{ 0x10000, 0x17fff, h }), look(s, write, 0x17fff));
 		}
 		EXPECT_EQ(pg, read_unit(s, 0xd000));
+		EXPECT_EQ(g.data(), s.read_pointer(0xd000));
 		EXPECT_EQ(pa, read_unit(s, 0xcfff & ~offs_t((1 << pair.unitbits) - 1)));
 		EXPECT_EQ(0u, tm.reference_errors());
 
@@ -594,6 +612,27 @@ TEST_P(WideLevels, NarrowHandlersShareSplitters)
 		EXPECT_EQ((std::vector<u8>{ 0x77 }), hi_written);
 		EXPECT_EQ(0u, tm.reference_errors());
 
+		// mirror bits in the entry field: both copies share one splitter
+		s.install_read_handler(0x10000, 0x13fff, 0, 0x8000, 0, emu::read_delegate_o<u8>([] (offs_t) { return u8(0x33); }, "m"), lane0);
+		found const m = look(s, false, 0x10000);
+		ASSERT_TRUE(m.handler->is_units());
+		EXPECT_EQ((found{ 0x10000, 0x13fff, m.handler }), m);
+		EXPECT_EQ((found{ 0x18000, 0x1bfff, m.handler }), look(s, false, 0x18000));
+		EXPECT_EQ(2u, m.handler->reference_count());
+		EXPECT_EQ(0x33u, read_unit(s, 0x1a000) & 0xff);
+
+		// mirror bits below 14: one lower level holds both copies
+		s.install_read_handler(0xc000, 0xc0ff, 0, 0x200, 0, emu::read_delegate_o<u8>([] (offs_t) { return u8(0x44); }, "l"), lane1);
+		EXPECT_TRUE(ops.entry(root(s, false), false, 3)->is_dispatch());
+		found const l = look(s, false, 0xc200);
+		ASSERT_TRUE(l.handler->is_units());
+		EXPECT_EQ((found{ 0xc200, 0xc2ff, l.handler }), l);
+		EXPECT_EQ(l.handler, look(s, false, 0xc000).handler);
+		EXPECT_TRUE(look(s, false, 0xc100).handler->is_unmapped());
+		EXPECT_EQ(2 * units(0x100), l.handler->reference_count());
+		EXPECT_EQ(0x4400u, s.read_16(0xc200) & 0xff00);
+		EXPECT_EQ(0u, tm.reference_errors());
+
 		// a full-width handler over the range drops every splitter
 		std::vector<u8> ram = ram_for(s, 0x4000, 0xbfff, 0x5e);
 		s.install_ram(0x4000, 0xbfff, ram.data());
@@ -833,6 +872,61 @@ TEST_P(WideViews, ViewRootOverTwoMiddleEntries)
 		view->select_none();
 		EXPECT_EQ(h[0], look(s, false, mid).handler);
 		EXPECT_EQ(0u, tm->reference_errors());
+	});
+}
+
+// A view root of each size below 32 bits, placed high in a 32-bit space:
+// the space's root hands over the entries from 0x20000 on, and the view
+// root's entries count from its own block.
+TEST_P(WideLevels, ViewRootOfEachSizeInAThirtyTwoBitSpace)
+{
+	for_each_size([&]
+	{
+		if (bits == 32)
+			return;
+		offs_t const base = 0x80000000;
+		offs_t const last = base + top;
+		std::unique_ptr<memory_view> view;
+		test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, u8(8 << pair.width), 32, s8(pair.shift)), nullptr } });
+		view = std::make_unique<memory_view>(tm.device(), "v");
+		(*view)[0](last - 0x3fff, last).noprw().flags(0x0008);
+		tm.start();
+		address_space &s = tm.space();
+		s.nop_readwrite(0, 0xffffffff, 0, 0x0004);
+		s.install_view(base, last, *view);
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			handler_entry *const u = unmapped(s, write);
+			handler_entry *const v = write ? view->write_root() : view->read_root();
+			handler_entry *const r = root(s, write);
+			found const h = look(s, write, 0);
+			EXPECT_EQ(0x20000u, r->dispatch_entry(base));
+			EXPECT_EQ(v, ops.entry(r, write, 0x20000));
+			EXPECT_EQ(v, ops.entry(r, write, 0x20000 + entries - 1));
+			EXPECT_EQ(h.handler, ops.entry(r, write, 0x20000 + entries));
+			EXPECT_EQ(0u, v->dispatch_entry(base));
+			EXPECT_EQ(entries - 1, v->dispatch_entry(last));
+
+			// copy 0 and the slot's copy hold the space's handler over the
+			// view, clipped to it; the slot's own handler fills its last entry
+			EXPECT_EQ((found{ base, last, h.handler }), ops.lookup(v, write, base));
+			EXPECT_EQ(0x40000u - entries + 2 * entries - 1, h.handler->reference_count());
+			EXPECT_EQ(1u, u->reference_count());
+			EXPECT_EQ(1u + entries, v->reference_count());
+			EXPECT_EQ((found{ 0, base - 1, h.handler }), h);
+			EXPECT_EQ((found{ last + 1, 0xffffffff, h.handler }), look(s, write, last + 1));
+		}
+		view->select_slot(0);
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			found const p = look(s, write, last);
+			EXPECT_EQ((found{ last - 0x3fff, last, p.handler }), p);
+			EXPECT_EQ(1u, p.handler->reference_count());
+			EXPECT_EQ(look(s, write, 0).handler, look(s, write, last - 0x4000).handler);
+		}
+		EXPECT_EQ(0u, tm.reference_errors());
 	});
 }
 
