@@ -315,17 +315,20 @@ void split_write(NativeWrite &&wop, offs_t address, T data, T mask)
 	void install_readwrite_handler(offs_t addrstart, offs_t addrend, offs_t addrmask, offs_t addrmirror, offs_t addrselect, emu::read_delegate_##kind<T> rhandler, emu::write_delegate_##kind<T> whandler, u64 unitmask, int cswidth, u16 flags) override \
 	{ install_readwrite_handler_bound<T>(addrstart, addrend, addrmask, addrmirror, addrselect, unitmask, cswidth, flags, rhandler, whandler); }
 
-template <int Level, int Width, int AddrShift, int Endian>
-class address_space_specific : public address_space
+// Everything of a space that depends only on its bus layout (data width and
+// address shift): construction, installation, inspection.  The dispatch
+// level and the byte order only change the typed accesses, which the
+// classes below add; a narrow handler takes the byte order as a value.
+template <int Width, int AddrShift>
+class address_space_layout : public address_space
 {
 public:
 	using uX = emu::detail::handler_entry_size_t<Width>;
 	using read_type = handler_entry_read<Width, AddrShift>;
 	using write_type = handler_entry_write<Width, AddrShift>;
 	static constexpr u32 NATIVE_MASK = read_type::NATIVE_MASK;
-	static constexpr int INDEX_SHIFT = (Level == 0) ? emu::detail::unit_shift(Width, AddrShift) : 14;
 
-	address_space_specific(memory_manager &manager, device_memory_interface &memory, int spacenum, int address_width)
+	address_space_layout(memory_manager &manager, device_memory_interface &memory, int spacenum, int address_width)
 		: address_space(manager, memory, spacenum)
 	{
 		m_unmap_r = new handler_entry_read_unmapped<Width, AddrShift>(this, handler_entry::F_UNMAP);
@@ -354,7 +357,7 @@ public:
 		m_target_write = m_root_write;
 	}
 
-	~address_space_specific()
+	~address_space_layout()
 	{
 		if (m_root_read)
 			m_root_read->release_reference();
@@ -370,56 +373,7 @@ public:
 	using address_space::install_readwrite_tap;
 	using address_space::install_view;
 
-	// hot path: one mask, one shift, one load and one call
-	uX read_native(offs_t offset, uX mask)
-	{
-		offset &= m_addrmask;
-		return m_dispatch_read[offset >> INDEX_SHIFT]->read_data(offset, mask);
-	}
-	void write_native(offs_t offset, uX data, uX mask)
-	{
-		offset &= m_addrmask;
-		m_dispatch_write[offset >> INDEX_SHIFT]->write_data(offset, data, mask);
-	}
-
-	template <typename T, bool Aligned> T read_generic(offs_t address, T mask)
-	{
-		return emu::detail::split_read<Width, AddrShift, Endian, T, Aligned>([this] (offs_t a, uX m) { return read_native(a, m); }, address, mask);
-	}
-	template <typename T, bool Aligned> void write_generic(offs_t address, T data, T mask)
-	{
-		emu::detail::split_write<Width, AddrShift, Endian, T, Aligned>([this] (offs_t a, uX d, uX m) { write_native(a, d, m); }, address, data, mask);
-	}
-
-	u8 read_8(offs_t address) override { return read_generic<u8, true>(address, 0xff); }
-	u16 read_16_masked(offs_t address, u16 mask) override { return read_generic<u16, true>(address, mask); }
-	u16 read_16(offs_t address) override { return read_generic<u16, true>(address, 0xffff); }
-	u16 read_16_unaligned_masked(offs_t address, u16 mask) override { return read_generic<u16, false>(address, mask); }
-	u16 read_16_unaligned(offs_t address) override { return read_generic<u16, false>(address, 0xffff); }
-	u32 read_32_masked(offs_t address, u32 mask) override { return read_generic<u32, true>(address, mask); }
-	u32 read_32(offs_t address) override { return read_generic<u32, true>(address, 0xffffffff); }
-	u32 read_32_unaligned_masked(offs_t address, u32 mask) override { return read_generic<u32, false>(address, mask); }
-	u32 read_32_unaligned(offs_t address) override { return read_generic<u32, false>(address, 0xffffffff); }
-	u64 read_64_masked(offs_t address, u64 mask) override { return read_generic<u64, true>(address, mask); }
-	u64 read_64(offs_t address) override { return read_generic<u64, true>(address, ~u64(0)); }
-	u64 read_64_unaligned_masked(offs_t address, u64 mask) override { return read_generic<u64, false>(address, mask); }
-	u64 read_64_unaligned(offs_t address) override { return read_generic<u64, false>(address, ~u64(0)); }
-	void write_8(offs_t address, u8 data) override { write_generic<u8, true>(address, data, 0xff); }
-	void write_16_masked(offs_t address, u16 data, u16 mask) override { write_generic<u16, true>(address, data, mask); }
-	void write_16(offs_t address, u16 data) override { write_generic<u16, true>(address, data, 0xffff); }
-	void write_16_unaligned_masked(offs_t address, u16 data, u16 mask) override { write_generic<u16, false>(address, data, mask); }
-	void write_16_unaligned(offs_t address, u16 data) override { write_generic<u16, false>(address, data, 0xffff); }
-	void write_32_masked(offs_t address, u32 data, u32 mask) override { write_generic<u32, true>(address, data, mask); }
-	void write_32(offs_t address, u32 data) override { write_generic<u32, true>(address, data, 0xffffffff); }
-	void write_32_unaligned_masked(offs_t address, u32 data, u32 mask) override { write_generic<u32, false>(address, data, mask); }
-	void write_32_unaligned(offs_t address, u32 data) override { write_generic<u32, false>(address, data, 0xffffffff); }
-	void write_64_masked(offs_t address, u64 data, u64 mask) override { write_generic<u64, true>(address, data, mask); }
-	void write_64(offs_t address, u64 data) override { write_generic<u64, true>(address, data, ~u64(0)); }
-	void write_64_unaligned_masked(offs_t address, u64 data, u64 mask) override { write_generic<u64, false>(address, data, mask); }
-	void write_64_unaligned(offs_t address, u64 data) override { write_generic<u64, false>(address, data, ~u64(0)); }
-
 	std::pair<handler_entry *, handler_entry *> root_handlers() const override { return { m_root_read, m_root_write }; }
-	std::pair<void const *, void const *> dispatch_tables() const override { return { m_dispatch_read, m_dispatch_write }; }
 
 	void set_install_target(handler_entry *rroot, handler_entry *wroot) override
 	{
@@ -655,28 +609,7 @@ public:
 	void *read_pointer(offs_t address) const override { return m_root_read->direct_pointer(address & m_addrmask); }
 	void *write_pointer(offs_t address) const override { return m_root_write->direct_pointer(address & m_addrmask); }
 
-	// The same accesses as plain functions.  The 64-bit writes reach a
-	// second unit when the address is not on a unit boundary: unaligned on
-	// buses narrower than 64 bits, and for the masked form on every bus.
-	void fill_accessors(fast_access_table &table) const override
-	{
-		table.read_8 = [] (address_space &s, offs_t a) -> u8 { return self(s).template read_generic<u8, true>(a, 0xff); };
-		table.read_16 = [] (address_space &s, offs_t a) -> u16 { return self(s).template read_generic<u16, true>(a, 0xffff); };
-		table.read_16_masked = [] (address_space &s, offs_t a, u16 m) -> u16 { return self(s).template read_generic<u16, true>(a, m); };
-		table.read_32 = [] (address_space &s, offs_t a) -> u32 { return self(s).template read_generic<u32, true>(a, 0xffffffff); };
-		table.read_32_masked = [] (address_space &s, offs_t a, u32 m) -> u32 { return self(s).template read_generic<u32, true>(a, m); };
-		table.read_64 = [] (address_space &s, offs_t a) -> u64 { return self(s).template read_generic<u64, true>(a, ~u64(0)); };
-		table.read_64_masked = [] (address_space &s, offs_t a, u64 m) -> u64 { return self(s).template read_generic<u64, true>(a, m); };
-		table.write_8 = [] (address_space &s, offs_t a, u8 d) { self(s).template write_generic<u8, true>(a, d, 0xff); };
-		table.write_16 = [] (address_space &s, offs_t a, u16 d) { self(s).template write_generic<u16, true>(a, d, 0xffff); };
-		table.write_16_masked = [] (address_space &s, offs_t a, u16 d, u16 m) { self(s).template write_generic<u16, true>(a, d, m); };
-		table.write_32 = [] (address_space &s, offs_t a, u32 d) { self(s).template write_generic<u32, true>(a, d, 0xffffffff); };
-		table.write_32_masked = [] (address_space &s, offs_t a, u32 d, u32 m) { self(s).template write_generic<u32, true>(a, d, m); };
-		table.write_64 = [] (address_space &s, offs_t a, u64 d) { self(s).template write_generic<u64, Width == 3>(a, d, ~u64(0)); };
-		table.write_64_masked = [] (address_space &s, offs_t a, u64 d, u64 m) { self(s).template write_generic<u64, false>(a, d, m); };
-	}
-
-private:
+protected:
 	template <typename T> static constexpr int width_code() { return (sizeof(T) == 1) ? 0 : (sizeof(T) == 2) ? 1 : (sizeof(T) == 4) ? 2 : 3; }
 
 	void fill_tally(handler_reference_tally &tally) const
@@ -696,7 +629,6 @@ private:
 		tally.walk();
 	}
 
-	static address_space_specific &self(address_space &space) { return static_cast<address_space_specific &>(space); }
 
 	// Runs the placements of one installation and announces the sides it
 	// names.  A failure part-way is announced too before it passes on, so no
@@ -786,7 +718,7 @@ private:
 				if constexpr (HAS_W)
 					whand.reset(new handler_entry_write_delegate<HW, -HW, W>(this, flags, *wdelegate));
 				handler_entry *const first = rhand ? static_cast<handler_entry *>(rhand.get()) : static_cast<handler_entry *>(whand.get());
-				access_unit_descriptor<Width, AddrShift> desc(HW, Endian, first, nstart, nend, nmask, uX(nunitmask), ncswidth);
+				access_unit_descriptor<Width, AddrShift> desc(HW, endianness(), first, nstart, nend, nmask, uX(nunitmask), ncswidth);
 				place_and_notify(sides, [&] ()
 				{
 					if (rhand)
@@ -859,6 +791,95 @@ private:
 	write_type *m_target_write = nullptr;
 };
 
+template <int Level, int Width, int AddrShift, int Endian>
+class address_space_specific : public address_space_layout<Width, AddrShift>
+{
+	using layout_type = address_space_layout<Width, AddrShift>;
+
+public:
+	using uX = emu::detail::handler_entry_size_t<Width>;
+	static constexpr int INDEX_SHIFT = (Level == 0) ? emu::detail::unit_shift(Width, AddrShift) : 14;
+
+	address_space_specific(memory_manager &manager, device_memory_interface &memory, int spacenum, int address_width)
+		: layout_type(manager, memory, spacenum, address_width)
+	{
+	}
+
+	// hot path: one mask, one shift, one load and one call
+	uX read_native(offs_t offset, uX mask)
+	{
+		offset &= this->m_addrmask;
+		return this->m_dispatch_read[offset >> INDEX_SHIFT]->read_data(offset, mask);
+	}
+	void write_native(offs_t offset, uX data, uX mask)
+	{
+		offset &= this->m_addrmask;
+		this->m_dispatch_write[offset >> INDEX_SHIFT]->write_data(offset, data, mask);
+	}
+
+	template <typename T, bool Aligned> T read_generic(offs_t address, T mask)
+	{
+		return emu::detail::split_read<Width, AddrShift, Endian, T, Aligned>([this] (offs_t a, uX m) { return read_native(a, m); }, address, mask);
+	}
+	template <typename T, bool Aligned> void write_generic(offs_t address, T data, T mask)
+	{
+		emu::detail::split_write<Width, AddrShift, Endian, T, Aligned>([this] (offs_t a, uX d, uX m) { write_native(a, d, m); }, address, data, mask);
+	}
+
+	u8 read_8(offs_t address) override { return read_generic<u8, true>(address, 0xff); }
+	u16 read_16_masked(offs_t address, u16 mask) override { return read_generic<u16, true>(address, mask); }
+	u16 read_16(offs_t address) override { return read_generic<u16, true>(address, 0xffff); }
+	u16 read_16_unaligned_masked(offs_t address, u16 mask) override { return read_generic<u16, false>(address, mask); }
+	u16 read_16_unaligned(offs_t address) override { return read_generic<u16, false>(address, 0xffff); }
+	u32 read_32_masked(offs_t address, u32 mask) override { return read_generic<u32, true>(address, mask); }
+	u32 read_32(offs_t address) override { return read_generic<u32, true>(address, 0xffffffff); }
+	u32 read_32_unaligned_masked(offs_t address, u32 mask) override { return read_generic<u32, false>(address, mask); }
+	u32 read_32_unaligned(offs_t address) override { return read_generic<u32, false>(address, 0xffffffff); }
+	u64 read_64_masked(offs_t address, u64 mask) override { return read_generic<u64, true>(address, mask); }
+	u64 read_64(offs_t address) override { return read_generic<u64, true>(address, ~u64(0)); }
+	u64 read_64_unaligned_masked(offs_t address, u64 mask) override { return read_generic<u64, false>(address, mask); }
+	u64 read_64_unaligned(offs_t address) override { return read_generic<u64, false>(address, ~u64(0)); }
+	void write_8(offs_t address, u8 data) override { write_generic<u8, true>(address, data, 0xff); }
+	void write_16_masked(offs_t address, u16 data, u16 mask) override { write_generic<u16, true>(address, data, mask); }
+	void write_16(offs_t address, u16 data) override { write_generic<u16, true>(address, data, 0xffff); }
+	void write_16_unaligned_masked(offs_t address, u16 data, u16 mask) override { write_generic<u16, false>(address, data, mask); }
+	void write_16_unaligned(offs_t address, u16 data) override { write_generic<u16, false>(address, data, 0xffff); }
+	void write_32_masked(offs_t address, u32 data, u32 mask) override { write_generic<u32, true>(address, data, mask); }
+	void write_32(offs_t address, u32 data) override { write_generic<u32, true>(address, data, 0xffffffff); }
+	void write_32_unaligned_masked(offs_t address, u32 data, u32 mask) override { write_generic<u32, false>(address, data, mask); }
+	void write_32_unaligned(offs_t address, u32 data) override { write_generic<u32, false>(address, data, 0xffffffff); }
+	void write_64_masked(offs_t address, u64 data, u64 mask) override { write_generic<u64, true>(address, data, mask); }
+	void write_64(offs_t address, u64 data) override { write_generic<u64, true>(address, data, ~u64(0)); }
+	void write_64_unaligned_masked(offs_t address, u64 data, u64 mask) override { write_generic<u64, false>(address, data, mask); }
+	void write_64_unaligned(offs_t address, u64 data) override { write_generic<u64, false>(address, data, ~u64(0)); }
+
+	std::pair<void const *, void const *> dispatch_tables() const override { return { this->m_dispatch_read, this->m_dispatch_write }; }
+
+	// The same accesses as plain functions.  The 64-bit writes reach a
+	// second unit when the address is not on a unit boundary: unaligned on
+	// buses narrower than 64 bits, and for the masked form on every bus.
+	void fill_accessors(fast_access_table &table) const override
+	{
+		table.read_8 = [] (address_space &s, offs_t a) -> u8 { return self(s).template read_generic<u8, true>(a, 0xff); };
+		table.read_16 = [] (address_space &s, offs_t a) -> u16 { return self(s).template read_generic<u16, true>(a, 0xffff); };
+		table.read_16_masked = [] (address_space &s, offs_t a, u16 m) -> u16 { return self(s).template read_generic<u16, true>(a, m); };
+		table.read_32 = [] (address_space &s, offs_t a) -> u32 { return self(s).template read_generic<u32, true>(a, 0xffffffff); };
+		table.read_32_masked = [] (address_space &s, offs_t a, u32 m) -> u32 { return self(s).template read_generic<u32, true>(a, m); };
+		table.read_64 = [] (address_space &s, offs_t a) -> u64 { return self(s).template read_generic<u64, true>(a, ~u64(0)); };
+		table.read_64_masked = [] (address_space &s, offs_t a, u64 m) -> u64 { return self(s).template read_generic<u64, true>(a, m); };
+		table.write_8 = [] (address_space &s, offs_t a, u8 d) { self(s).template write_generic<u8, true>(a, d, 0xff); };
+		table.write_16 = [] (address_space &s, offs_t a, u16 d) { self(s).template write_generic<u16, true>(a, d, 0xffff); };
+		table.write_16_masked = [] (address_space &s, offs_t a, u16 d, u16 m) { self(s).template write_generic<u16, true>(a, d, m); };
+		table.write_32 = [] (address_space &s, offs_t a, u32 d) { self(s).template write_generic<u32, true>(a, d, 0xffffffff); };
+		table.write_32_masked = [] (address_space &s, offs_t a, u32 d, u32 m) { self(s).template write_generic<u32, true>(a, d, m); };
+		table.write_64 = [] (address_space &s, offs_t a, u64 d) { self(s).template write_generic<u64, Width == 3>(a, d, ~u64(0)); };
+		table.write_64_masked = [] (address_space &s, offs_t a, u64 d, u64 m) { self(s).template write_generic<u64, false>(a, d, m); };
+	}
+
+private:
+	static address_space_specific &self(address_space &space) { return static_cast<address_space_specific &>(space); }
+};
+
 #undef VORN_DEFINE_INSTALL_HANDLER
 #undef VORN_DEFINE_INSTALL_RW_HANDLER
 
@@ -886,6 +907,7 @@ address_space *make_address_space(memory_manager &manager, device_memory_interfa
 	template class handler_entry_write<W, S>; \
 	template class handler_entry_dispatch_core<W, S, false>; \
 	template class handler_entry_dispatch_core<W, S, true>; \
+	template class address_space_layout<W, S>; \
 	template class address_space_specific<0, W, S, ENDIANNESS_LITTLE>; \
 	template class address_space_specific<0, W, S, ENDIANNESS_BIG>; \
 	template class address_space_specific<1, W, S, ENDIANNESS_LITTLE>; \

@@ -326,6 +326,49 @@ TEST(MemoryInstall, NarrowHandlersInEitherByteOrder)
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
+TEST(MemoryInstall, RangeChecksOfAPairAsWideAsTheBus)
+{
+	test_machine tm = one_space(16, 16, 0);
+	tm.start();
+	address_space &s = tm.space();
+	change_log log(s);
+	struct pair_case { u64 unitmask; int cswidth; char const *text; };
+	for (pair_case const &c : {
+			pair_case{ 0, 32, "install_readwrite_handler: In range 0-ff mask 0 mirror 0 select 0, the cswidth of 32 is too large for a 16-bit space.\n" },
+			pair_case{ 0, 8, "install_readwrite_handler: In range 0-ff mask 0 mirror 0 select 0, the cswidth of 8 is not a multiple of handler size 16.\n" },
+			pair_case{ 0x00ff, 0, "install_readwrite_handler: In range 0-ff mask 0 mirror 0 select 0, the unitmask of 00000000000000ff has incorrect granularity for 0-bit chip selection.\n" },
+			pair_case{ 0xffff, 16, "" },
+			pair_case{ 0, 0, "" } })
+	{
+		EXPECT_EQ(c.text, fatal_text([&]
+		{
+			s.install_readwrite_handler(0x00, 0xff, 0, 0, 0,
+					emu::read_delegate_o<u16>([] (offs_t) { return u16(0); }, "r"), emu::write_delegate_o<u16>([] (offs_t, u16) { }, "w"), c.unitmask, c.cswidth);
+		})) << c.unitmask << '/' << c.cswidth;
+	}
+	// only the two accepted installations were announced
+	EXPECT_EQ((std::vector<int>{ READWRITE, READWRITE }), log.kinds);
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryInstall, SelectBitsRepeatTheRangeAndReachTheDevice)
+{
+	test_machine tm = one_space(8, 16, 0);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<offs_t> offsets;
+	s.install_readwrite_handler(0x00, 0x0f, 0, 0, 0x100,
+			emu::read_delegate_o<u8>([&] (offs_t o) { offsets.push_back(o); return u8(o); }, "r"),
+			emu::write_delegate_o<u8>([&] (offs_t o, u8) { offsets.push_back(o); }, "w"));
+	EXPECT_EQ(0x05, s.read_8(0x005));
+	EXPECT_EQ(0x05, s.read_8(0x105));
+	s.write_8(0x10f, 0);
+	EXPECT_EQ((std::vector<offs_t>{ 0x005, 0x105, 0x10f }), offsets);
+	EXPECT_EQ("unmapped", s.handler_name_at(READ, 0x010));
+	EXPECT_EQ("unmapped", s.handler_name_at(READ, 0x205));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
 TEST(MemoryInstall, AnInstallationOverAnOlderOneKeepsItsRest)
 {
 	test_machine tm = one_space(8, 16, 0);
