@@ -67,6 +67,25 @@ TEST(MemorySpace, MasksAndDigits)
 	}
 }
 
+TEST(MemorySpace, AllocationByByteOrderAndAgain)
+{
+	// any byte order other than 1 is little-endian
+	test_machine tm = one_space(16, 16, 0, 7);
+	tm.start();
+	std::vector<u16> ram(0x80, 0x1234);
+	tm.space().install_ram(0x0000, 0x00ff, ram.data());
+	EXPECT_EQ(0x34, tm.space().read_8(0x0000));
+	EXPECT_EQ(0x12, tm.space().read_8(0x0001));
+
+	// allocating again replaces the space; the old one is gone
+	util::notifier_subscription const old = tm.space().add_change_notifier(delegate<void (read_or_write)>([] (read_or_write) { }, "n"));
+	EXPECT_TRUE(old.active());
+	tm.machine().memory().allocate_spaces(tm.device());
+	EXPECT_FALSE(old.active());
+	EXPECT_EQ(1, tm.device().space_count());
+	EXPECT_EQ("unmapped", tm.space().handler_name_at(READ, 0x0000));
+}
+
 TEST(MemorySpace, FreshSpaceIsUnmappedEverywhere)
 {
 	test_machine tm = one_space(16, 20, 0, ENDIANNESS_BIG);
