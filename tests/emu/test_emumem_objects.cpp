@@ -160,6 +160,45 @@ TEST(MemoryRangeChecks, FullChecks)
 	EXPECT_EQ(0xffffffffu, num);
 }
 
+TEST(MemoryRangeChecks, EveryRefusalInOrder)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("le32", ENDIANNESS_LITTLE, 32, 16, 0), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	offs_t ns, ne, nm, nmi;
+	u64 num;
+	int ncs;
+
+	struct full_case { int bits; offs_t start, end, mask, mirror, select; int cswidth; char const *message; };
+	full_case const cases[] = {
+		{ 8, 0x10, 0x0f, 0, 0, 0, 0, "n: In range 10-f mask 0 mirror 0 select 0, start address is after the end address.\n" },
+		{ 8, 0x10000, 0x10003, 0, 0, 0, 0, "n: In range 10000-10003 mask 0 mirror 0 select 0, start address is outside of the global address mask ffff, did you mean 0 ?\n" },
+		{ 8, 0, 0x10003, 0, 0, 0, 0, "n: In range 0-10003 mask 0 mirror 0 select 0, end address is outside of the global address mask ffff, did you mean 3 ?\n" },
+		{ 64, 0, 7, 0, 0, 0, 0, "n: In range 0-7 mask 0 mirror 0 select 0, cannot install a 64-bits wide handler in a 32-bits wide address space.\n" },
+		{ 32, 0x1002, 0x1005, 0, 0, 0, 0, "n: In range 1002-1005 mask 0 mirror 0 select 0, start address has low bits set, did you mean 1000 ?\n" },
+		{ 16, 0x1000, 0x1002, 0, 0, 0, 0, "n: In range 1000-1002 mask 0 mirror 0 select 0, end address has low bits unset, did you mean 1003 ?\n" },
+		{ 8, 0, 0xff, 0x10000, 0, 0, 0, "n: In range 0-ff mask 10000 mirror 0 select 0, mask is outside of the global address mask ffff, did you mean 0 ?\n" },
+		{ 8, 0, 0xff, 0, 0, 0x10000, 0, "n: In range 0-ff mask 0 mirror 0 select 10000, select is outside of the global address mask ffff, did you mean 0 ?\n" },
+		{ 8, 0, 0xff, 0, 0x80, 0, 0, "n: In range 0-ff mask 0 mirror 80 select 0, mirror touches a changing address bit, did you mean 0 ?\n" },
+		{ 8, 0, 0xff, 0, 0, 0x10, 0, "n: In range 0-ff mask 0 mirror 0 select 10, select touches a changing address bit, did you mean 0 ?\n" },
+		{ 8, 0x100, 0x1ff, 0, 0x300, 0, 0, "n: In range 100-1ff mask 0 mirror 300 select 0, mirror touches a set address bit, did you mean 200 ?\n" },
+		{ 8, 0x100, 0x1ff, 0, 0, 0x100, 0, "n: In range 100-1ff mask 0 mirror 0 select 100, select touches a set address bit, did you mean 0 ?\n" },
+		{ 8, 0, 0xff, 0, 0x3000, 0x1000, 0, "n: In range 0-ff mask 0 mirror 3000 select 1000, mirror touches a select bit, did you mean 2000 ?\n" },
+		{ 8, 0, 0xff, 0, 0, 0, 64, "n: In range 0-ff mask 0 mirror 0 select 0, the cswidth of 64 is too large for a 32-bit space.\n" } };
+	for (full_case const &c : cases)
+		EXPECT_EQ(c.message, fatal_text([&] { s.validate_range_full("n", c.bits, c.start, c.end, c.mask, c.mirror, c.select, 0, c.cswidth, ns, ne, nm, nmi, num, ncs); }));
+
+	// the bare check and the mirror check
+	EXPECT_EQ("d: In range 10-f, start address is after the end address.\n", fatal_text([&] { s.validate_range("d", 0x10, 0x0f); }));
+	EXPECT_EQ("d: In range 10000-10003, start address is outside of the global address mask ffff, did you mean 0 ?\n", fatal_text([&] { s.validate_range("d", 0x10000, 0x10003); }));
+	EXPECT_EQ("d: In range 0-10003, end address is outside of the global address mask ffff, did you mean 3 ?\n", fatal_text([&] { s.validate_range("d", 0, 0x10003); }));
+	EXPECT_EQ("d: In range 1001-1003, start address has low bits set, did you mean 1000 ?\n", fatal_text([&] { s.validate_range("d", 0x1001, 0x1003); }));
+	EXPECT_EQ("d: In range 1000-1002, end address has low bits unset, did you mean 1003 ?\n", fatal_text([&] { s.validate_range("d", 0x1000, 0x1002); }));
+	EXPECT_EQ("", fatal_text([&] { s.validate_range("d", 0x1000, 0x1003); }));
+	EXPECT_EQ("m: In range 0-ff mirror 10000, mirror is outside of the global address mask ffff, did you mean 0 ?\n", fatal_text([&] { s.validate_range_mirror("m", 0, 0xff, 0x10000, ns, ne, nm, nmi); }));
+	EXPECT_EQ("m: In range 0-fe mirror 0, end address has low bits unset, did you mean ff ?\n", fatal_text([&] { s.validate_range_mirror("m", 0, 0xfe, 0, ns, ne, nm, nmi); }));
+}
+
 TEST(MemoryAllocation, SelectionKeysAndLevels)
 {
 	struct alloc_case { int width, addrbits, shift; char const *error; };

@@ -115,6 +115,7 @@ TEST(MemorySplit, AlignedFormsAndMasks)
 	EXPECT_TRUE(rec.reads.empty());
 	s.read_16_masked(0x1000, 0);
 	EXPECT_EQ(1u, rec.reads.size());
+	EXPECT_EQ(0u, tm->reference_errors());
 }
 
 TEST(MemorySplit, BytesOnWiderBuses)
@@ -160,6 +161,7 @@ TEST(MemorySplit, BitAddressedBus)
 	EXPECT_EQ(0xffff0000u, rec.reads[0].mask);
 	EXPECT_EQ(0x20u, rec.reads[1].address);
 	EXPECT_EQ(0x0000ffffu, rec.reads[1].mask);
+	EXPECT_EQ(0u, tm->reference_errors());
 }
 
 TEST(MemorySplit, EveryWidthAtEveryAlignmentMatchesBytes)
