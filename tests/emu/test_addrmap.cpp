@@ -138,3 +138,39 @@ TEST(AddressMap, MasksSharesAndImpliedRegion)
 }
 
 } // anonymous namespace
+
+namespace {
+
+TEST(AddressMap, RomReadsTheDevicesOwnRegion)
+{
+	// a ROM of the first space that names nothing reads the region named
+	// like the device, from the entry's byte offset
+	{
+		test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 16, 16, -1), [] (address_map &m) { m(0x0000, 0x0fff).rom(); } } });
+		memory_region *const own = tm.machine().memory().region_alloc(":", 0x2000, 2, ENDIANNESS_LITTLE);
+		for (int i = 0; i < 0x2000; ++i)
+			own->base()[i] = u8(i >> 1);
+		tm.start();
+		// word addresses: word 0x123 holds bytes 0x246 and 0x247
+		EXPECT_EQ(0x2323, tm.space().read_16(0x123));
+		EXPECT_EQ(0u, tm.reference_errors());
+	}
+
+	// the entry's last address is compared with the region's byte count: a
+	// word-addressed entry 1000-1fff takes the region and overruns it ...
+	{
+		test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 16, 16, -1), [] (address_map &m) { m(0x1000, 0x1fff).rom(); } } });
+		tm.machine().memory().region_alloc(":", 0x2000, 2, ENDIANNESS_LITTLE);
+		EXPECT_EQ("device ':' program space memory map entry 1000-1FFF extends beyond region \":\" size (2000)\n", fatal_text([&] { tm.start(); }));
+	}
+
+	// ... while a byte-addressed entry past the region gets none, and with
+	// nothing behind it the start stops
+	{
+		test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), [] (address_map &m) { m(0x2000, 0x3fff).rom(); } } });
+		tm.machine().memory().region_alloc(":", 0x2000, 1, ENDIANNESS_LITTLE);
+		EXPECT_EQ("device ':' program space memory map entry 2000-3FFF has .rom() but no .region() or .share()\n", fatal_text([&] { tm.start(); }));
+	}
+}
+
+} // anonymous namespace
