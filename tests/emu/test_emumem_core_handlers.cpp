@@ -347,3 +347,47 @@ TEST(MemoryHandlers, TapRemovingItselfFinishesTheAccess)
 }
 
 } // anonymous namespace
+
+namespace {
+
+TEST(MemoryHandlers, DeviceOffsetsCountHandlerUnits)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 16, 16, 0), nullptr },
+			{ 1, address_space_settings("bits", ENDIANNESS_LITTLE, 16, 16, 3), nullptr } });
+	tm.start();
+	std::vector<offs_t> offsets;
+	std::vector<u16> masks;
+	auto const so = [&offsets] { return emu::read_delegate_so<u16>([&offsets] (address_space &, offs_t o) { offsets.push_back(o); return u16(o); }, "dev::so"); };
+
+	// byte addresses: two addresses per 16-bit unit, counted from the range
+	// start; every mirror gives the same offsets
+	address_space &s = tm.space(0);
+	s.install_read_handler(0x2000, 0x2fff, 0, 0x4000, 0, so());
+	for (offs_t const a : { 0x2006, 0x2007, 0x6006, 0x2000 })
+		s.read_8(a);
+	EXPECT_EQ((std::vector<offs_t>{ 3, 3, 3, 0 }), offsets);
+
+	// bit addresses: sixteen addresses per unit
+	offsets.clear();
+	address_space &b = tm.space(1);
+	b.install_read_handler(0x0000, 0xffff, so());
+	auto *const root = static_cast<handler_entry_read<1, 3> *>(b.root_handlers().first);
+	for (offs_t const a : { 0x30, 0x3f, 0x40 })
+		root->read_data(a, 0xffff);
+	EXPECT_EQ((std::vector<offs_t>{ 3, 3, 4 }), offsets);
+
+	// the mem_mask reaches only the kinds that take it; the plain kind is
+	// called once per access whatever the address
+	int plain = 0;
+	s.install_read_handler(0x3000, 0x30ff, emu::read_delegate_om<u16>([&masks] (offs_t, u16 m) { masks.push_back(m); return u16(0); }, "dev::om"));
+	s.install_read_handler(0x3100, 0x31ff, emu::read_delegate_p<u16>([&plain] () { ++plain; return u16(0x1234); }, "dev::p"));
+	s.read_8(0x3001);
+	s.read_16(0x3002);
+	EXPECT_EQ((std::vector<u16>{ 0xff00, 0xffff }), masks);
+	EXPECT_EQ(0x12, s.read_8(0x3181));
+	EXPECT_EQ(0x1234, s.read_16(0x31f0));
+	EXPECT_EQ(2, plain);
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+} // anonymous namespace
