@@ -391,3 +391,34 @@ TEST(MemoryHandlers, DeviceOffsetsCountHandlerUnits)
 }
 
 } // anonymous namespace
+
+namespace {
+
+TEST(MemoryHandlers, SplitterCopiesReadLikeTheOriginal)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 16, 16, 0), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	s.set_unmap(~u64(0));
+	s.install_read_handler(0x1000, 0x10ff, emu::read_delegate_o<u8>([] (offs_t o) { return u8(0x80 | o); }, "dev::o"), 0x00ff);
+
+	using read16 = handler_entry_read<1, 0>;
+	offs_t start, end;
+	read16 *splitter = nullptr;
+	static_cast<read16 *>(s.root_handlers().first)->lookup(0x1004, start, end, splitter);
+	ASSERT_NE(nullptr, splitter);
+	EXPECT_TRUE(splitter->is_units());
+	EXPECT_EQ(handler_entry::F_UNITS, splitter->flags());
+	EXPECT_EQ(0xff82, splitter->read_data(0x1004, 0xffff));     // the other lane reads the unmap value
+
+	// a copy is a new splitter holding its own references on the same device handler
+	read16 *const copy = splitter->duplicate();
+	EXPECT_NE(splitter, copy);
+	EXPECT_EQ(1u, copy->reference_count());
+	EXPECT_EQ(0xff82, copy->read_data(0x1004, 0xffff));
+	EXPECT_EQ(0xff85, copy->read_data(0x100a, 0xffff));
+	copy->release_reference();
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+} // anonymous namespace
