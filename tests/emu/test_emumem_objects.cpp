@@ -257,6 +257,44 @@ TEST(MemoryAccessors, NotifierSubscriptionsEnd)
 	EXPECT_EQ(0u, s.change_notifier_count());
 }
 
+TEST(MemoryAccessors, CachedWindowsFollowChanges)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> low(0x4000, 0x11), high(0x4000, 0x22);
+	s.install_ram(0x0000, 0x3fff, low.data());
+	s.install_ram(0x4000, 0x7fff, high.data());
+
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	s.cache(cache);
+	EXPECT_EQ(1u, cache.read_start());           // empty after binding
+	EXPECT_EQ(0u, cache.read_end());
+	EXPECT_EQ(0x11, cache.read_byte(0x3fff));
+	EXPECT_EQ(0x0000u, cache.read_start());      // the range that serves the address
+	EXPECT_EQ(0x3fffu, cache.read_end());
+	EXPECT_EQ(0x22, cache.read_byte(0x4000));
+	EXPECT_EQ(0x4000u, cache.read_start());
+	EXPECT_EQ(0x7fffu, cache.read_end());
+
+	// a write-side change keeps the read window; a read-side change empties it
+	cache.write_byte(0x4001, 0x33);
+	EXPECT_EQ(0x33, high[1]);
+	s.invalidate_caches(WRITE);
+	EXPECT_EQ(0x4000u, cache.read_start());
+	EXPECT_EQ(1u, cache.write_start());
+	s.invalidate_caches(READ);
+	EXPECT_EQ(1u, cache.read_start());
+	EXPECT_EQ(0u, cache.read_end());
+
+	// an installation over the window is seen at the next read
+	EXPECT_EQ(0x22, cache.read_byte(0x5000));
+	s.unmap_read(0x4000, 0x7fff);
+	EXPECT_EQ(1u, cache.read_start());
+	EXPECT_EQ(0, cache.read_byte(0x5000));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
 TEST(MemoryUnmapped, LoggingAndUnmapValue)
 {
 	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr },
