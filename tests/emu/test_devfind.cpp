@@ -225,7 +225,9 @@ TEST_F(FinderTest, RequiredDeviceFinderOutcomes)
 		EXPECT_TRUE(finder.resolved());
 		EXPECT_EQ(c.found, finder.found());
 		if (c.found)
+		{
 			EXPECT_EQ(root().subdevice(c.tag), finder.target());
+		}
 		EXPECT_EQ(c.warning, output.warning());
 		EXPECT_EQ(c.error, output.error());
 		EXPECT_EQ("", output.verbose());
