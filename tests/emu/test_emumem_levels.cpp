@@ -237,10 +237,13 @@ void install_half(address_space &s, level_case const &c, offs_t start, offs_t en
 	}
 }
 
-TEST_P(DispatchLevels, NarrowHandlersGetUnitsHandlers)
+// buses wider than 8 bits, and of those the byte-addressed ones, where half
+// a unit has an address of its own
+class NarrowLevels : public DispatchLevels { };
+class PartialUnitLevels : public DispatchLevels { };
+
+TEST_P(NarrowLevels, NarrowHandlersGetUnitsHandlers)
 {
-	if (c.bus.width == 0)
-		GTEST_SKIP() << "nothing is narrower than an 8-bit bus";
 	test_machine tm({ level_space(c) });
 	tm.start();
 	address_space &s = tm.space();
@@ -285,10 +288,8 @@ TEST_P(DispatchLevels, NarrowHandlersGetUnitsHandlers)
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
-TEST_P(DispatchLevels, NarrowHandlerWithPartialFirstUnitKeepsItsLanes)
+TEST_P(PartialUnitLevels, NarrowHandlerWithPartialFirstUnitKeepsItsLanes)
 {
-	if (c.bus.width == 0 || c.bus.shift != 0)
-		GTEST_SKIP() << "only a byte-addressed bus gives a half unit an address of its own";
 	test_machine tm({ level_space(c) });
 	tm.start();
 	address_space &s = tm.space();
@@ -422,6 +423,7 @@ TEST_P(DispatchLevels, ViewSlotsServeTheirOwnAndTheBackground)
 			map(half, last).view(*view);
 			(*view)[0](half, q3 - 1).ram();
 			(*view)[1](q7, q7 + u - 1).ram();
+			(*view)[2](half, half + u - 1).ram().mirror(n / 4);
 			map(0, small_end).view(*small);
 			(*small)[4](0, u - 1).ram();
 		}) });
@@ -460,6 +462,15 @@ TEST_P(DispatchLevels, ViewSlotsServeTheirOwnAndTheBackground)
 		EXPECT_EQ((window{ q7 + u, last, bg }), lookup(s, c.dir, q7 + u));
 	}
 	EXPECT_EQ("", window_faults(s, c.dir, probes_for(c, { half, q3, q7 })));
+
+	// slot 2: one unit mirrored a quarter of the space further, both copies
+	// inside the view, reached through the view root's own masking
+	view->select_slot(2);
+	handler_entry *const s2 = lookup(s, c.dir, half).handler;
+	EXPECT_EQ((window{ q3, q3 + u - 1, s2 }), lookup(s, c.dir, q3));
+	write_unit(s, q3, 0x5a & c.bus.data_mask());
+	EXPECT_EQ(u64(0x5a), read_unit(s, half));
+	EXPECT_EQ("", window_faults(s, c.dir, probes_for(c, { half, q3 })));
 
 	// the small view's slot
 	small->select_slot(4);
@@ -591,8 +602,20 @@ TEST_P(DispatchLevels, MirroredViewOverUnmappedSpaceIsFine)
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllPairs, DispatchLevels, ::testing::ValuesIn(level_cases({ 8, 9, 12, 14, 15, 16 })),
-		[] (::testing::TestParamInfo<level_case> const &info) { return info.param.name(); });
+std::string case_name(::testing::TestParamInfo<level_case> const &info) { return info.param.name(); }
+
+std::vector<level_case> cases_where(bool (*keep)(level_case const &))
+{
+	std::vector<level_case> result;
+	for (level_case const &c : level_cases({ 8, 9, 12, 14, 15, 16 }))
+		if (keep(c))
+			result.push_back(c);
+	return result;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPairs, DispatchLevels, ::testing::ValuesIn(level_cases({ 8, 9, 12, 14, 15, 16 })), case_name);
+INSTANTIATE_TEST_SUITE_P(WideBuses, NarrowLevels, ::testing::ValuesIn(cases_where([] (level_case const &c) { return c.bus.width > 0; })), case_name);
+INSTANTIATE_TEST_SUITE_P(ByteAddressed, PartialUnitLevels, ::testing::ValuesIn(cases_where([] (level_case const &c) { return c.bus.width > 0 && c.bus.shift == 0; })), case_name);
 
 
 //**************************************************************************
@@ -722,6 +745,46 @@ TEST(DispatchLevelExamples, ViewRootTakesFinerEntries)
 	EXPECT_EQ((window{ 0x2000, 0x7fff, ha }), lookup(s, WRITE, 0x2000));
 	s.write_16(0x9000, 0x4321);
 	EXPECT_EQ(0x4321, b[0]);
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+// the refusals of view-root filling and of view-slot selection
+TEST(DispatchLevelExamples, ViewRootRefusals)
+{
+	test_machine tm = machine_of(8, 16, 0);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x4000);
+	s.install_ram(0x4000, 0x7fff, ram.data());
+	memory_view view(tm.device(), "v");
+	s.install_view(0x2000, 0x9fff, view);
+	using reader = handler_entry_read<0, 0>;
+	auto *const root = static_cast<reader *>(view.read_root());
+	reader *callers[4] = { nullptr, nullptr, nullptr, static_cast<reader *>(s.nop_read_handler()) };
+	handler_entry::range ranges[4] = { { 0, 0 }, { 0, 0 }, { 0, 0 }, { 0xc000, 0xffff } };
+
+	// finer caller entries that reach two entries of the root
+	EXPECT_EQ("Recursive init_handlers spanning multiple entries.\n", fatal_text([&] { root->init_handlers(0x1000, 0x5000, 0, 0x1000, 0x5000, callers, ranges); }));
+
+	// an entry that still holds the unmapped handler can be filled once; the
+	// range outside the view comes out with its start above its end
+	u32 const nops = s.nop_read_handler()->reference_count();
+	root->init_handlers(3, 3, 14, 0xc000, 0xffff, callers, ranges);
+	EXPECT_EQ(nops + 1, s.nop_read_handler()->reference_count());
+	EXPECT_EQ((window{ 0xc000, 0x9fff, s.nop_read_handler() }), lookup_in(root, 0, 0, READ, 0xc000));
+	EXPECT_EQ("Collision on multiple init_handlers calls", fatal_text([&] { root->init_handlers(3, 3, 14, 0xc000, 0xffff, callers, ranges); }));
+	EXPECT_EQ("Collision on multiple init_handlers calls", fatal_text([&] { root->init_handlers(1, 1, 14, 0x4000, 0x7fff, callers, ranges); }));
+	EXPECT_EQ(0u, tm.reference_errors());
+	EXPECT_EQ("init_handlers called on non-view class\n", fatal_text([&] { static_cast<reader *>(root_level(s, READ))->init_handlers(1, 1, 14, 0x4000, 0x7fff, callers, ranges); }));
+
+	// slots: one past the last opens a new copy, further is refused
+	EXPECT_EQ("out-of-range view selection.", fatal_text([&] { root->select_a(0); }));
+	EXPECT_EQ("out-of-range view update selection.", fatal_text([&] { root->select_u(1); }));
+	root->select_u(0);
+	root->select_a(0);
+	root->select_a(-1);
+	EXPECT_EQ("out-of-range view update selection.", fatal_text([&] { root->select_u(2); }));
+	EXPECT_EQ("view", root->handler_name());
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
