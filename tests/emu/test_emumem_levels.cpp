@@ -219,15 +219,15 @@ TEST_P(DispatchLevels, MirroredInstallationFillsEveryCopy)
 
 // installs a handler of half the bus width; reads give 0x5a in every byte,
 // writes are counted
-void install_half(address_space &s, level_case const &c, offs_t start, offs_t end, u64 unitmask, int &writes, u64 &written)
+void install_half(address_space &s, level_case const &c, offs_t start, offs_t end, u64 unitmask, int &writes, u64 &written, offs_t mirror = 0)
 {
 	auto install = [&] (auto zero)
 	{
 		using T = decltype(zero);
 		if (c.dir == READ)
-			s.install_read_handler(start, end, emu::read_delegate_o<T>([] (offs_t) { return T(0x5a5a5a5a5a5a5a5aULL); }, "half"), unitmask);
+			s.install_read_handler(start, end, 0, mirror, 0, emu::read_delegate_o<T>([] (offs_t) { return T(0x5a5a5a5a5a5a5a5aULL); }, "half"), unitmask);
 		else
-			s.install_write_handler(start, end, emu::write_delegate_o<T>([&writes, &written] (offs_t, T data) { ++writes; written += data; }, "half"), unitmask);
+			s.install_write_handler(start, end, 0, mirror, 0, emu::write_delegate_o<T>([&writes, &written] (offs_t, T data) { ++writes; written += data; }, "half"), unitmask);
 	};
 	switch (c.bus.width)
 	{
@@ -285,6 +285,42 @@ TEST_P(NarrowLevels, NarrowHandlersGetUnitsHandlers)
 	install_memory(s, c.dir, q1, q2 - 1, a.data());
 	EXPECT_FALSE(lookup(s, c.dir, q1).handler->is_units());
 	EXPECT_TRUE(serves(s, c, a, q1, q1 + u));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST_P(NarrowLevels, MirroredNarrowHandlersKeepCachedWindowsHonest)
+{
+	test_machine tm({ level_space(c) });
+	tm.start();
+	address_space &s = tm.space();
+	offs_t const half = n / 2;
+	std::vector<u8> a = pattern(c.bytes(0, last), 0x27);
+	install_memory(s, c.dir, 0, last, a.data());
+	handler_entry *const ha = lookup(s, c.dir, 0).handler;
+
+	// one unit, mirrored two units up and into the upper half: on a big
+	// level each half gets a lower level, whose neighbours are cut at its edges
+	int writes = 0;
+	u64 written = 0;
+	install_half(s, c, u, 2 * u - 1, 0, writes, written, half | (2 * u));
+	for (offs_t copy : { u, 3 * u, half + u, half + 3 * u })
+	{
+		window const w = lookup(s, c.dir, copy);
+		EXPECT_TRUE(w.handler->is_units()) << copy;
+		EXPECT_EQ((window{ copy, copy + u - 1, w.handler }), w) << copy;
+		if (c.dir == READ)
+			EXPECT_EQ(u64(0x5a5a5a5a5a5a5a5aULL) & c.bus.data_mask(), read_unit(s, copy)) << copy;
+		else
+		{
+			writes = 0;
+			write_unit(s, copy, 0);
+			EXPECT_EQ(2, writes) << copy;
+		}
+	}
+	EXPECT_EQ((window{ 0, u - 1, ha }), lookup(s, c.dir, 0));
+	EXPECT_EQ((window{ 2 * u, 3 * u - 1, ha }), lookup(s, c.dir, 2 * u));
+	EXPECT_TRUE(serves(s, c, a, 0, 4 * u));
+	EXPECT_EQ("", window_faults(s, c.dir, probes_for(c, { u, 3 * u, half - u, half, half + u, half + 3 * u, last })));
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
