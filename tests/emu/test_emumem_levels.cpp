@@ -115,6 +115,10 @@ TEST_P(DispatchLevels, PlainInstallationTrimsNeighbours)
 	EXPECT_EQ((window{ q2, last, ha }), lookup(s, c.dir, last & ~(u - 1)));
 	EXPECT_TRUE(serves(s, c, b, q1, q1));
 	EXPECT_TRUE(serves(s, c, b, q1, q2 - u));
+	auto const pointer = [&] (offs_t address) { return (c.dir == WRITE) ? s.write_pointer(address) : s.read_pointer(address); };
+	EXPECT_EQ(static_cast<void *>(b.data() + c.bytes(q1, q2 - u - 1)), pointer(q2 - u));
+	EXPECT_EQ(static_cast<void *>(a.data() + c.bytes(0, q2 - 1)), pointer(q2));
+	EXPECT_EQ(nullptr, (c.dir == WRITE) ? s.read_pointer(q2) : s.write_pointer(q2));
 	EXPECT_TRUE(serves(s, c, a, 0, q1 - u));
 	EXPECT_TRUE(serves(s, c, a, 0, q2));
 	EXPECT_EQ((std::vector<window>{ { 0, q1 - 1, ha }, { q1, q2 - 1, hb }, { q2, last, ha } }), dump_side(s, c.dir));
