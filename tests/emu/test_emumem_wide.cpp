@@ -296,6 +296,10 @@ TEST_P(WideLevels, RangeRootOverTheWholeSpace)
 			EXPECT_EQ((found{ 0, top, u }), ops.lookup(copy, write, top));
 			copy->release_reference();
 			EXPECT_EQ(1u + entries, u->reference_count());
+
+			// a range root has its own copy alone
+			EXPECT_EQ("", fatal_text([&] { r->select_a(-1); }));
+			EXPECT_EQ("out-of-range view selection.", fatal_text([&] { r->select_a(0); }));
 		}
 		EXPECT_EQ(0u, read_unit(s, 0x4000));
 		EXPECT_EQ(nullptr, s.read_pointer(0x4000));
@@ -852,6 +856,11 @@ TEST_P(WideViews, ViewRootOverTwoMiddleEntries)
 			EXPECT_EQ("out-of-range view update selection.", fatal_text([&] { v->select_u(3); }));
 			EXPECT_FALSE(fatal_text([&] { v->select_a(-2); }).empty());
 			EXPECT_FALSE(fatal_text([&] { v->select_u(-2); }).empty());
+
+			// selecting copies that exist makes nothing new
+			u32 const ucount = u->reference_count();
+			EXPECT_EQ("", fatal_text([&] { v->select_u(0); v->select_u(-1); v->select_a(1); v->select_a(-1); }));
+			EXPECT_EQ(ucount, u->reference_count());
 		}
 		EXPECT_EQ(0u, tm->reference_errors());
 
@@ -927,6 +936,98 @@ TEST_P(WideLevels, ViewRootOfEachSizeInAThirtyTwoBitSpace)
 			EXPECT_EQ(look(s, write, 0).handler, look(s, write, last - 0x4000).handler);
 		}
 		EXPECT_EQ(0u, tm.reference_errors());
+	});
+}
+
+// Duplicating a view root hands out the view root itself; a copy of a level
+// that holds it shares it, so a view nested in another view's slots keeps
+// following its own selection.
+TEST_P(WideViews, ViewRootIsSharedNotCopied)
+{
+	for_each_size([&]
+	{
+		build(true);
+		address_space &s = tm->space();
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			handler_entry *const v = vroot(write);
+			handler_entry *const dup = ops.duplicate(v, write);
+			EXPECT_EQ(v, dup);
+			EXPECT_EQ(4u, v->reference_count());
+			dup->release_reference();
+			EXPECT_EQ(3u, v->reference_count());
+
+			// a copy of the space's root shares the view root and every leaf handler
+			u32 const hcount = h[write]->reference_count();
+			handler_entry *const copy = ops.duplicate(root(s, write), write);
+			EXPECT_NE(root(s, write), copy);
+			EXPECT_EQ(handler_entry::F_DISPATCH, copy->flags());
+			EXPECT_EQ(1u, copy->reference_count());
+			EXPECT_EQ(v, ops.entry(copy, write, entries / 2));
+			EXPECT_EQ(5u, v->reference_count());
+			EXPECT_EQ(hcount + entries - 2, h[write]->reference_count());
+			EXPECT_EQ((found{ vend + 1, top, h[write] }), ops.lookup(copy, write, top));
+			copy->release_reference();
+			EXPECT_EQ(3u, v->reference_count());
+			EXPECT_EQ(hcount, h[write]->reference_count());
+		}
+		EXPECT_EQ(0u, tm->reference_errors());
+
+		// an outer view over the whole level, installed over the inner one: its
+		// slot copy holds the inner view root, which follows the inner selection
+		s.install_view(0, top, *outer);
+		outer->select_slot(0);
+		view->select_slot(1);
+		found const p = look(s, false, mid);
+		EXPECT_NE(h[0], p.handler);
+		EXPECT_EQ((found{ mid, mid + 0x3fff, p.handler }), p);
+		view->select_none();
+		EXPECT_EQ(h[0], look(s, false, mid).handler);
+		EXPECT_EQ(0u, tm->reference_errors());
+	});
+}
+
+// The map lists the space's runs around the view and the view's runs once
+// per copy, copy by copy, each over the whole view.
+TEST_P(WideViews, MapDumpGoesCopyByCopy)
+{
+	for_each_size([&]
+	{
+		build();
+		address_space &s = tm->space();
+		auto const maps = s.dump_maps();
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			std::vector<memory_entry> const &map = write ? maps.second : maps.first;
+			struct expected_run { offs_t start, end; bool slot_handler; int contexts; bool off; int slot; };
+			expected_run const expected[] = {
+				{ 0, vstart - 1, false, 0, false, 0 },
+				{ vstart, vend, false, 1, true, 0 },
+				{ vstart, vend, false, 1, false, 0 },
+				{ vstart, mid - 1, false, 1, false, 1 },
+				{ mid, vend, true, 1, false, 1 },
+				{ vend + 1, top, false, 0, false, 0 } };
+			ASSERT_EQ(std::size(expected), map.size());
+			for (std::size_t i = 0; i != std::size(expected); ++i)
+			{
+				SCOPED_TRACE(i);
+				EXPECT_EQ(expected[i].start, map[i].start);
+				EXPECT_EQ(expected[i].end, map[i].end);
+				EXPECT_EQ(expected[i].slot_handler, h[write] != map[i].entry);
+				ASSERT_EQ(std::size_t(expected[i].contexts), map[i].context.size());
+				if (expected[i].contexts)
+				{
+					EXPECT_EQ(view.get(), map[i].context[0].view);
+					EXPECT_EQ(expected[i].off, map[i].context[0].disabled);
+					if (!expected[i].off)
+					{
+						EXPECT_EQ(expected[i].slot, map[i].context[0].slot);
+					}
+				}
+			}
+		}
 	});
 }
 
