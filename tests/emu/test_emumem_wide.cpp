@@ -618,23 +618,35 @@ TEST_P(WideLevels, NarrowHandlersShareSplitters)
 
 		// mirror bits in the entry field: both copies share one splitter
 		s.install_read_handler(0x10000, 0x13fff, 0, 0x8000, 0, emu::read_delegate_o<u8>([] (offs_t) { return u8(0x33); }, "m"), lane0);
-		found const m = look(s, false, 0x10000);
-		ASSERT_TRUE(m.handler->is_units());
-		EXPECT_EQ((found{ 0x10000, 0x13fff, m.handler }), m);
-		EXPECT_EQ((found{ 0x18000, 0x1bfff, m.handler }), look(s, false, 0x18000));
-		EXPECT_EQ(2u, m.handler->reference_count());
-		EXPECT_EQ(0x33u, read_unit(s, 0x1a000) & 0xff);
-
+		s.install_write_handler(0x10000, 0x13fff, 0, 0x8000, 0, emu::write_delegate_o<u8>([&] (offs_t, u8 data) { lo_written.push_back(data); }, "mw"), lane0);
 		// mirror bits below 14: one lower level holds both copies
 		s.install_read_handler(0xc000, 0xc0ff, 0, 0x200, 0, emu::read_delegate_o<u8>([] (offs_t) { return u8(0x44); }, "l"), lane1);
-		EXPECT_TRUE(ops.entry(root(s, false), false, 3)->is_dispatch());
-		found const l = look(s, false, 0xc200);
-		ASSERT_TRUE(l.handler->is_units());
-		EXPECT_EQ((found{ 0xc200, 0xc2ff, l.handler }), l);
-		EXPECT_EQ(l.handler, look(s, false, 0xc000).handler);
-		EXPECT_TRUE(look(s, false, 0xc100).handler->is_unmapped());
-		EXPECT_EQ(2 * units(0x100), l.handler->reference_count());
+		s.install_write_handler(0xc000, 0xc0ff, 0, 0x200, 0, emu::write_delegate_o<u8>([&] (offs_t, u8 data) { hi_written.push_back(data); }, "lw"), lane1);
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			found const m = look(s, write, 0x10000);
+			ASSERT_TRUE(m.handler->is_units());
+			EXPECT_EQ((found{ 0x10000, 0x13fff, m.handler }), m);
+			EXPECT_EQ((found{ 0x18000, 0x1bfff, m.handler }), look(s, write, 0x18000));
+			EXPECT_EQ(2u, m.handler->reference_count());
+
+			EXPECT_TRUE(ops.entry(root(s, write), write, 3)->is_dispatch());
+			found const l = look(s, write, 0xc200);
+			ASSERT_TRUE(l.handler->is_units());
+			EXPECT_EQ((found{ 0xc200, 0xc2ff, l.handler }), l);
+			EXPECT_EQ(l.handler, look(s, write, 0xc000).handler);
+			EXPECT_TRUE(look(s, write, 0xc100).handler->is_unmapped());
+			EXPECT_EQ(2 * units(0x100), l.handler->reference_count());
+		}
+		EXPECT_EQ(0x33u, read_unit(s, 0x1a000) & 0xff);
 		EXPECT_EQ(0x4400u, s.read_16(0xc200) & 0xff00);
+		lo_written.clear();
+		hi_written.clear();
+		s.write_16(0x1a000, 0x2a1a);
+		s.write_16(0xc200, 0x2b1b);
+		EXPECT_EQ((std::vector<u8>{ 0x1a }), lo_written);
+		EXPECT_EQ((std::vector<u8>{ 0x2b }), hi_written);
 		EXPECT_EQ(0u, tm.reference_errors());
 
 		// a full-width handler over the range drops every splitter
@@ -936,6 +948,36 @@ TEST_P(WideLevels, ViewRootOfEachSizeInAThirtyTwoBitSpace)
 			EXPECT_EQ(look(s, write, 0).handler, look(s, write, last - 0x4000).handler);
 		}
 		EXPECT_EQ(0u, tm.reference_errors());
+
+		// the same view starting 0x1000 addresses into its first entry: that
+		// entry of the view root becomes a lower level, filled from the
+		// space's lower level over the view's part of it alone
+		std::unique_ptr<memory_view> view2;
+		test_machine tm2({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, u8(8 << pair.width), 32, s8(pair.shift)), nullptr } });
+		view2 = std::make_unique<memory_view>(tm2.device(), "v2");
+		(*view2)[0];
+		tm2.start();
+		address_space &s2 = tm2.space();
+		s2.nop_readwrite(0, 0xffffffff, 0, 0x0004);
+		s2.install_view(base + 0x1000, last, *view2);
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			handler_entry *const v = write ? view2->write_root() : view2->read_root();
+			handler_entry *const h = look(s2, write, 0).handler;
+			handler_entry *const sub = ops.entry(v, write, 0);
+			ASSERT_TRUE(sub->is_dispatch());
+			EXPECT_EQ(units(0x1000), sub->dispatch_entry(base + 0x1000));
+			EXPECT_EQ((found{ 0, 0, unmapped(s2, write) }), ops.lookup(v, write, base + 0xfff));
+			EXPECT_EQ(h, ops.lookup(v, write, base + 0x1000).handler);
+			EXPECT_EQ(h, ops.lookup(v, write, base + 0x4000).handler);
+			EXPECT_TRUE(ops.entry(root(s2, write), write, 0x20000)->is_dispatch());
+			EXPECT_EQ(v, ops.entry(root(s2, write), write, 0x20001));
+			EXPECT_EQ(h, look(s2, write, base + 0xfff).handler);
+		}
+		view2->select_slot(0);
+		EXPECT_EQ(0u, read_unit(s2, base + 0x1000));
+		EXPECT_EQ(0u, tm2.reference_errors());
 	});
 }
 
