@@ -12,7 +12,8 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 using namespace memtest;
