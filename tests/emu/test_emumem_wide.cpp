@@ -10,10 +10,10 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <string>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using namespace memtest;
@@ -1121,6 +1121,57 @@ TEST_P(WideLevels, ViewRootWithAPartialFirstEntry)
 		EXPECT_EQ(pattern(pair.width, 0xb2), read_unit(s, 0x6000));
 		view->select_none();
 		EXPECT_EQ(pattern(pair.width, 0xb2), read_unit(s, 0x7000));
+		EXPECT_EQ(0u, tm.reference_errors());
+	});
+}
+
+// A view over whole entries of which one holds a lower level of the space:
+// the view root's copy 0 takes that lower level itself, a slot's copy gets a
+// copy of it, and both serve what it held.
+TEST_P(WideLevels, ViewRootTakesOverLowerLevels)
+{
+	for_each_size([&]
+	{
+		std::unique_ptr<memory_view> view;
+		test_machine tm = make_machine();
+		view = std::make_unique<memory_view>(tm.device(), "v");
+		(*view)[0];
+		tm.start();
+		address_space &s = tm.space();
+		std::vector<u8> a = ram_for(s, 0x8100, 0x81ff, 0x6a);
+		s.install_ram(0x8100, 0x81ff, a.data());
+		handler_entry *const sub[2] = { ops.entry(root(s, false), false, 2), ops.entry(root(s, true), true, 2) };
+		ASSERT_TRUE(sub[0]->is_dispatch());
+		ASSERT_TRUE(sub[1]->is_dispatch());
+		s.install_view(0, 0x1ffff, *view);
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			handler_entry *const v = write ? view->write_root() : view->read_root();
+			EXPECT_EQ(v, ops.entry(root(s, write), write, 2));
+			EXPECT_EQ(sub[write], ops.entry(v, write, 2));
+			EXPECT_EQ(1u, sub[write]->reference_count());
+			found const ha = ops.lookup(v, write, 0x8100);
+			EXPECT_EQ((found{ 0x8100, 0x81ff, ha.handler }), ha);
+			EXPECT_EQ(2 * units(0x100), ha.handler->reference_count());
+		}
+		view->select_slot(0);
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			handler_entry *const v = write ? view->write_root() : view->read_root();
+			handler_entry *const copy = ops.entry(v, write, 2);
+			EXPECT_NE(sub[write], copy);
+			EXPECT_TRUE(copy->is_dispatch());
+			EXPECT_EQ(1u, copy->reference_count());
+			EXPECT_EQ(ops.lookup(sub[write], write, 0x8100), look(s, write, 0x8100));
+		}
+		write_unit(s, 0x8180, pattern(pair.width, 0x7b));
+		EXPECT_EQ(pattern(pair.width, 0x7b), read_unit(s, 0x8180));
+		view->select_none();
+		EXPECT_EQ(pattern(pair.width, 0x7b), read_unit(s, 0x8180));
+		EXPECT_EQ(pattern(pair.width, 0x6a), read_unit(s, 0x8100));
+		EXPECT_EQ(0u, read_unit(s, 0x8000));
 		EXPECT_EQ(0u, tm.reference_errors());
 	});
 }
