@@ -553,6 +553,35 @@ TEST_P(WideLevels, MirroredInstallation)
 	});
 }
 
+// A mirror bit at the top of the level: the copies wrap in 32-bit
+// arithmetic on a 32-bit level, and the enumeration still ends.
+TEST_P(WideLevels, MirrorWithTheTopBit)
+{
+	for_each_size([&]
+	{
+		test_machine tm = make_machine();
+		tm.start();
+		address_space &s = tm.space();
+		offs_t const topbit = offs_t(1) << (bits - 1);
+		std::vector<u8> h = ram_for(s, 0x4000, 0x7fff, 0x2e);
+		s.install_ram(0x4000, 0x7fff, h.data(), topbit | 0x8000);
+		for (bool const write : DIRECTIONS)
+		{
+			SCOPED_TRACE(direction_name(write));
+			found const hd = look(s, write, 0x4000);
+			EXPECT_EQ(4u, hd.handler->reference_count());
+			EXPECT_EQ(1u + entries - 4, unmapped(s, write)->reference_count());
+			for (offs_t a : { offs_t(0x4000), offs_t(0xc000), offs_t(topbit | 0x4000), offs_t(topbit | 0xc000) })
+				EXPECT_EQ((found{ a, a + 0x3fff, hd.handler }), look(s, write, a)) << std::hex << a;
+			EXPECT_TRUE(look(s, write, topbit).handler->is_unmapped());
+			EXPECT_TRUE(look(s, write, topbit | 0x8000).handler->is_unmapped());
+		}
+		write_unit(s, topbit | 0xc000, pattern(pair.width, 0x71));
+		EXPECT_EQ(pattern(pair.width, 0x71), read_unit(s, 0x4000));
+		EXPECT_EQ(0u, tm.reference_errors());
+	});
+}
+
 // Handlers narrower than the bus: whole entries share one splitter per lane
 // layout; a second handler on another lane in part of those entries makes
 // lower levels whose units get a merged splitter.
