@@ -144,10 +144,14 @@ private:
 //  THE LEVELS BY SIZE
 //**************************************************************************
 
-template <int HighBits, int Width, int AddrShift>
-class handler_entry_read_dispatch : public handler_entry_dispatch_core<Width, AddrShift, false>
+// What a level of one size adds to the common algorithm, for either
+// direction: the constants of the access path, the constructors and the
+// copy of the level's own class.  Level is the class named per direction.
+template <int HighBits, int Width, int AddrShift, bool Write, typename Level>
+class handler_entry_dispatch_shell : public handler_entry_dispatch_core<Width, AddrShift, Write>
 {
-	using core = handler_entry_dispatch_core<Width, AddrShift, false>;
+protected:
+	using core = handler_entry_dispatch_core<Width, AddrShift, Write>;
 
 public:
 	using uX = typename core::uX;
@@ -155,40 +159,39 @@ public:
 	static constexpr offs_t MASK = (HighBits > LOW_BITS) ? ((offs_t(1) << (HighBits - LOW_BITS)) - 1) : 0;
 
 	// over a range, every entry holding the handler (the space's unmapped one when none)
-	handler_entry_read_dispatch(address_space *space, handler_entry::range const &r, typename core::handler_type *handler)
+	handler_entry_dispatch_shell(address_space *space, handler_entry::range const &r, typename core::handler_type *handler)
 		: core(space, handler_entry::F_DISPATCH, HighBits, LOW_BITS, nullptr)
 	{
 		this->init_range_root(r, handler);
 	}
 	// the root of a view
-	handler_entry_read_dispatch(address_space *space, memory_view &view)
+	handler_entry_dispatch_shell(address_space *space, memory_view &view)
 		: core(space, handler_entry::F_VIEW, HighBits, LOW_BITS, &view)
 	{
 		this->init_view_root();
 	}
 
-	// hot path: one shift, one mask, one load and one call
-	uX read_data(offs_t offset, uX mem_mask) const override
-	{
-		return this->get_dispatch()[(offset >> LOW_BITS) & MASK]->read_data(offset, mem_mask);
-	}
-	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
-	{
-		return this->get_dispatch()[(offset >> LOW_BITS) & MASK]->read_data_flags(offset, mem_mask);
-	}
 	u16 flags_lookup(offs_t offset, uX mem_mask) const override
 	{
-		return this->get_dispatch()[(offset >> LOW_BITS) & MASK]->flags_lookup(offset, mem_mask);
+		return entry(offset)->flags_lookup(offset, mem_mask);
 	}
 
 protected:
-	handler_entry_read_dispatch(address_space *space, u32 flags, memory_view *view)
+	handler_entry_dispatch_shell(address_space *space, u32 flags, memory_view *view)
 		: core(space, flags, HighBits, LOW_BITS, view)
 	{
 	}
+
+	// the access path's handler: one shift, one mask and one load, the
+	// table read without a virtual call
+	typename core::handler_type *entry(offs_t offset) const
+	{
+		return this->core::get_dispatch()[(offset >> LOW_BITS) & MASK];
+	}
+
 	core *make_copy() const override
 	{
-		auto *const result = new handler_entry_read_dispatch(this->m_space, handler_entry::F_DISPATCH, nullptr);
+		auto *const result = new Level(this->m_space, handler_entry::F_DISPATCH, nullptr);
 		try
 		{
 			result->init_copy(*this);
@@ -203,58 +206,44 @@ protected:
 };
 
 template <int HighBits, int Width, int AddrShift>
-class handler_entry_write_dispatch : public handler_entry_dispatch_core<Width, AddrShift, true>
+class handler_entry_read_dispatch : public handler_entry_dispatch_shell<HighBits, Width, AddrShift, false, handler_entry_read_dispatch<HighBits, Width, AddrShift>>
 {
-	using core = handler_entry_dispatch_core<Width, AddrShift, true>;
+	using shell = handler_entry_dispatch_shell<HighBits, Width, AddrShift, false, handler_entry_read_dispatch>;
+	friend shell;
 
 public:
-	using uX = typename core::uX;
-	static constexpr int LOW_BITS = (HighBits > 14) ? 14 : emu::detail::unit_shift(Width, AddrShift);
-	static constexpr offs_t MASK = (HighBits > LOW_BITS) ? ((offs_t(1) << (HighBits - LOW_BITS)) - 1) : 0;
+	using typename shell::uX;
+	using shell::shell;
 
-	handler_entry_write_dispatch(address_space *space, handler_entry::range const &r, typename core::handler_type *handler)
-		: core(space, handler_entry::F_DISPATCH, HighBits, LOW_BITS, nullptr)
+	// hot path: one shift, one mask, one load and one call
+	uX read_data(offs_t offset, uX mem_mask) const override
 	{
-		this->init_range_root(r, handler);
+		return this->entry(offset)->read_data(offset, mem_mask);
 	}
-	handler_entry_write_dispatch(address_space *space, memory_view &view)
-		: core(space, handler_entry::F_VIEW, HighBits, LOW_BITS, &view)
+	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
 	{
-		this->init_view_root();
+		return this->entry(offset)->read_data_flags(offset, mem_mask);
 	}
+};
+
+template <int HighBits, int Width, int AddrShift>
+class handler_entry_write_dispatch : public handler_entry_dispatch_shell<HighBits, Width, AddrShift, true, handler_entry_write_dispatch<HighBits, Width, AddrShift>>
+{
+	using shell = handler_entry_dispatch_shell<HighBits, Width, AddrShift, true, handler_entry_write_dispatch>;
+	friend shell;
+
+public:
+	using typename shell::uX;
+	using shell::shell;
 
 	// hot path: one shift, one mask, one load and one call
 	void write_data(offs_t offset, uX data, uX mem_mask) const override
 	{
-		this->get_dispatch()[(offset >> LOW_BITS) & MASK]->write_data(offset, data, mem_mask);
+		this->entry(offset)->write_data(offset, data, mem_mask);
 	}
 	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
 	{
-		return this->get_dispatch()[(offset >> LOW_BITS) & MASK]->write_data_flags(offset, data, mem_mask);
-	}
-	u16 flags_lookup(offs_t offset, uX mem_mask) const override
-	{
-		return this->get_dispatch()[(offset >> LOW_BITS) & MASK]->flags_lookup(offset, mem_mask);
-	}
-
-protected:
-	handler_entry_write_dispatch(address_space *space, u32 flags, memory_view *view)
-		: core(space, flags, HighBits, LOW_BITS, view)
-	{
-	}
-	core *make_copy() const override
-	{
-		auto *const result = new handler_entry_write_dispatch(this->m_space, handler_entry::F_DISPATCH, nullptr);
-		try
-		{
-			result->init_copy(*this);
-		}
-		catch (...)
-		{
-			result->release_reference();
-			throw;
-		}
-		return result;
+		return this->entry(offset)->write_data_flags(offset, data, mem_mask);
 	}
 };
 
