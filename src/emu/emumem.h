@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -262,15 +263,21 @@ template <int Width, int AddrShift> class handler_entry_write_passthrough;
 template <int Width, int AddrShift> class handler_entry_read_units;
 template <int Width, int AddrShift> class handler_entry_write_units;
 template <int Width, int AddrShift> class access_unit_descriptor;
+template <int Width, int AddrShift> class handler_entry_read;
+template <int Width, int AddrShift> class handler_entry_write;
 
-// Base of every read handler of one bus layout.
-template <int Width, int AddrShift>
-class handler_entry_read : public handler_entry
+// What the read and the write handlers of one bus layout have in common:
+// the operations that build and inspect dispatch levels (they throw on
+// handlers that do not dispatch) and the replacement records of an
+// installation.  entry_type is handler_entry_read or handler_entry_write.
+template <int Width, int AddrShift, bool Write>
+class handler_entry_sided : public handler_entry
 {
 public:
+	using entry_type = std::conditional_t<Write, handler_entry_write<Width, AddrShift>, handler_entry_read<Width, AddrShift>>;
 	using uX = emu::detail::handler_entry_size_t<Width>;
-	using passthrough_type = handler_entry_read_passthrough<Width, AddrShift>;
-	using units_type = handler_entry_read_units<Width, AddrShift>;
+	using passthrough_type = std::conditional_t<Write, handler_entry_write_passthrough<Width, AddrShift>, handler_entry_read_passthrough<Width, AddrShift>>;
+	using units_type = std::conditional_t<Write, handler_entry_write_units<Width, AddrShift>, handler_entry_read_units<Width, AddrShift>>;
 	static constexpr u32 NATIVE_MASK = (u32(1) << emu::detail::unit_shift(Width, AddrShift)) - 1;
 
 	// one splitter made during an installation, reused by every slot that
@@ -278,83 +285,62 @@ public:
 	struct units_replacement
 	{
 		handler_entry const *replaced;
-		handler_entry_read *replacement;
+		entry_type *replacement;
 		u8 lane_key;
 	};
 	// one passthrough clone made during an installation
 	struct passthrough_replacement
 	{
-		handler_entry_read *replaced;
-		handler_entry_read *clone;
+		entry_type *replaced;
+		entry_type *clone;
 	};
 
 	using handler_entry::handler_entry;
 
-	virtual uX read_data(offs_t offset, uX mem_mask) const = 0;
-	virtual std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const = 0;
 	virtual u16 flags_lookup(offs_t offset, uX mem_mask) const { return u16(m_flags); }
 	virtual void *direct_pointer(offs_t offset) const { return nullptr; }
-	virtual void lookup(offs_t address, offs_t &start, offs_t &end, handler_entry_read *&handler) const;
-	virtual void populate_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, handler_entry_read *handler);
-	virtual void populate_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, handler_entry_read *handler);
+	virtual void lookup(offs_t address, offs_t &start, offs_t &end, entry_type *&handler) const;
+	virtual void populate_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, entry_type *handler);
+	virtual void populate_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, entry_type *handler);
 	virtual void populate_mismatched_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, access_unit_descriptor<Width, AddrShift> const &descriptor, u8 rkey, std::vector<units_replacement> &replacements);
 	virtual void populate_mismatched_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor, std::vector<units_replacement> &replacements);
 	virtual void populate_passthrough_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, passthrough_type *handler, std::vector<passthrough_replacement> &replacements);
 	virtual void populate_passthrough_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, passthrough_type *handler, std::vector<passthrough_replacement> &replacements);
 	virtual void detach(std::unordered_set<handler_entry *> const &handlers);
-	virtual handler_entry_read *const *get_dispatch() const;
-	virtual void init_handlers(offs_t start_entry, offs_t end_entry, u32 lowbits, offs_t ostart, offs_t oend, handler_entry_read **dispatch, handler_entry::range *ranges);
-	virtual handler_entry_read *duplicate();
+	virtual entry_type *const *get_dispatch() const;
+	virtual void init_handlers(offs_t start_entry, offs_t end_entry, u32 lowbits, offs_t ostart, offs_t oend, entry_type **dispatch, handler_entry::range *ranges);
+	virtual entry_type *duplicate();
 
 	// entry operations on a root or view root: widen to whole bus units and populate
-	void populate(offs_t start, offs_t end, offs_t mirror, handler_entry_read *handler);
+	void populate(offs_t start, offs_t end, offs_t mirror, entry_type *handler);
 	void populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor);
 	void populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler);
 };
 
-// Base of every write handler of one bus layout.
+// Base of every read handler of one bus layout.
 template <int Width, int AddrShift>
-class handler_entry_write : public handler_entry
+class handler_entry_read : public handler_entry_sided<Width, AddrShift, false>
 {
 public:
 	using uX = emu::detail::handler_entry_size_t<Width>;
-	using passthrough_type = handler_entry_write_passthrough<Width, AddrShift>;
-	using units_type = handler_entry_write_units<Width, AddrShift>;
-	static constexpr u32 NATIVE_MASK = (u32(1) << emu::detail::unit_shift(Width, AddrShift)) - 1;
 
-	struct units_replacement
-	{
-		handler_entry const *replaced;
-		handler_entry_write *replacement;
-		u8 lane_key;
-	};
-	struct passthrough_replacement
-	{
-		handler_entry_write *replaced;
-		handler_entry_write *clone;
-	};
+	using handler_entry_sided<Width, AddrShift, false>::handler_entry_sided;
 
-	using handler_entry::handler_entry;
+	virtual uX read_data(offs_t offset, uX mem_mask) const = 0;
+	virtual std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const = 0;
+};
+
+// Base of every write handler of one bus layout.
+template <int Width, int AddrShift>
+class handler_entry_write : public handler_entry_sided<Width, AddrShift, true>
+{
+public:
+	using uX = emu::detail::handler_entry_size_t<Width>;
+
+	using handler_entry_sided<Width, AddrShift, true>::handler_entry_sided;
 
 	virtual void write_data(offs_t offset, uX data, uX mem_mask) const = 0;
 	virtual u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const = 0;
-	virtual u16 flags_lookup(offs_t offset, uX mem_mask) const { return u16(m_flags); }
-	virtual void *direct_pointer(offs_t offset) const { return nullptr; }
-	virtual void lookup(offs_t address, offs_t &start, offs_t &end, handler_entry_write *&handler) const;
-	virtual void populate_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, handler_entry_write *handler);
-	virtual void populate_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, handler_entry_write *handler);
-	virtual void populate_mismatched_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, access_unit_descriptor<Width, AddrShift> const &descriptor, u8 rkey, std::vector<units_replacement> &replacements);
-	virtual void populate_mismatched_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor, std::vector<units_replacement> &replacements);
-	virtual void populate_passthrough_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, passthrough_type *handler, std::vector<passthrough_replacement> &replacements);
-	virtual void populate_passthrough_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, passthrough_type *handler, std::vector<passthrough_replacement> &replacements);
-	virtual void detach(std::unordered_set<handler_entry *> const &handlers);
-	virtual handler_entry_write *const *get_dispatch() const;
-	virtual void init_handlers(offs_t start_entry, offs_t end_entry, u32 lowbits, offs_t ostart, offs_t oend, handler_entry_write **dispatch, handler_entry::range *ranges);
-	virtual handler_entry_write *duplicate();
-
-	void populate(offs_t start, offs_t end, offs_t mirror, handler_entry_write *handler);
-	void populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor);
-	void populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler);
 };
 
 
@@ -1063,6 +1049,8 @@ void address_space::specific(direct_space_accessor<Level, Width, AddrShift, Endi
 // the handler bases are instantiated once per (width, shift) pair, in the
 // emumem_inst_*.cpp files
 #define VORN_EXTERN_MEMORY_PAIR(W, S) \
+	extern template class handler_entry_sided<W, S, false>; \
+	extern template class handler_entry_sided<W, S, true>; \
 	extern template class handler_entry_read<W, S>; \
 	extern template class handler_entry_write<W, S>;
 VORN_EXTERN_MEMORY_PAIR(0, 1) VORN_EXTERN_MEMORY_PAIR(0, 0)

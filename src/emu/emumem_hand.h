@@ -31,75 +31,75 @@ bool memory_side_effects_disabled(running_machine &machine);
 //  BASE DEFAULTS
 //**************************************************************************
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::lookup(offs_t, offs_t &, offs_t &, handler_entry_read *&) const
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::lookup(offs_t, offs_t &, offs_t &, entry_type *&) const
 {
 	throw emu_fatalerror("lookup called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate_unmirrored(offs_t, offs_t, offs_t, offs_t, handler_entry_read *)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate_unmirrored(offs_t, offs_t, offs_t, offs_t, entry_type *)
 {
 	throw emu_fatalerror("populate called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, handler_entry_read *)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, entry_type *)
 {
 	throw emu_fatalerror("populate called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate_mismatched_unmirrored(offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, u8, std::vector<units_replacement> &)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate_mismatched_unmirrored(offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, u8, std::vector<units_replacement> &)
 {
 	throw emu_fatalerror("populate_mismatched called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate_mismatched_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, std::vector<units_replacement> &)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate_mismatched_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, std::vector<units_replacement> &)
 {
 	throw emu_fatalerror("populate_mismatched called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate_passthrough_unmirrored(offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate_passthrough_unmirrored(offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
 {
 	throw emu_fatalerror("populate_passthrough called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate_passthrough_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate_passthrough_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
 {
 	throw emu_fatalerror("populate_passthrough called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::detach(std::unordered_set<handler_entry *> const &)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::detach(std::unordered_set<handler_entry *> const &)
 {
 	throw emu_fatalerror("detach called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-handler_entry_read<Width, AddrShift> *const *handler_entry_read<Width, AddrShift>::get_dispatch() const
+template <int Width, int AddrShift, bool Write>
+typename handler_entry_sided<Width, AddrShift, Write>::entry_type *const *handler_entry_sided<Width, AddrShift, Write>::get_dispatch() const
 {
 	throw emu_fatalerror("get_dispatch called on non-dispatching class\n");
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::init_handlers(offs_t, offs_t, u32, offs_t, offs_t, handler_entry_read **, handler_entry::range *)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::init_handlers(offs_t, offs_t, u32, offs_t, offs_t, entry_type **, handler_entry::range *)
 {
 	throw emu_fatalerror("init_handlers called on non-view class\n");
 }
 
-template <int Width, int AddrShift>
-handler_entry_read<Width, AddrShift> *handler_entry_read<Width, AddrShift>::duplicate()
+template <int Width, int AddrShift, bool Write>
+typename handler_entry_sided<Width, AddrShift, Write>::entry_type *handler_entry_sided<Width, AddrShift, Write>::duplicate()
 {
 	this->add_references();
-	return this;
+	return static_cast<entry_type *>(this);
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate(offs_t start, offs_t end, offs_t mirror, handler_entry_read *handler)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate(offs_t start, offs_t end, offs_t mirror, entry_type *handler)
 {
 	start &= ~NATIVE_MASK;
 	end |= NATIVE_MASK;
@@ -109,8 +109,8 @@ void handler_entry_read<Width, AddrShift>::populate(offs_t start, offs_t end, of
 		populate_unmirrored(start, end, start, end, handler);
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor)
 {
 	start &= ~NATIVE_MASK;
 	end |= NATIVE_MASK;
@@ -121,8 +121,8 @@ void handler_entry_read<Width, AddrShift>::populate_mismatched(offs_t start, off
 		populate_mismatched_unmirrored(start, end, start, end, descriptor, 3, replacements);
 }
 
-template <int Width, int AddrShift>
-void handler_entry_read<Width, AddrShift>::populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler)
+template <int Width, int AddrShift, bool Write>
+void handler_entry_sided<Width, AddrShift, Write>::populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler)
 {
 	start &= ~NATIVE_MASK;
 	end |= NATIVE_MASK;
@@ -133,107 +133,6 @@ void handler_entry_read<Width, AddrShift>::populate_passthrough(offs_t start, of
 		populate_passthrough_unmirrored(start, end, start, end, handler, replacements);
 }
 
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::lookup(offs_t, offs_t &, offs_t &, handler_entry_write *&) const
-{
-	throw emu_fatalerror("lookup called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate_unmirrored(offs_t, offs_t, offs_t, offs_t, handler_entry_write *)
-{
-	throw emu_fatalerror("populate called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, handler_entry_write *)
-{
-	throw emu_fatalerror("populate called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate_mismatched_unmirrored(offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, u8, std::vector<units_replacement> &)
-{
-	throw emu_fatalerror("populate_mismatched called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate_mismatched_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, access_unit_descriptor<Width, AddrShift> const &, std::vector<units_replacement> &)
-{
-	throw emu_fatalerror("populate_mismatched called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate_passthrough_unmirrored(offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
-{
-	throw emu_fatalerror("populate_passthrough called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate_passthrough_mirrored(offs_t, offs_t, offs_t, offs_t, offs_t, passthrough_type *, std::vector<passthrough_replacement> &)
-{
-	throw emu_fatalerror("populate_passthrough called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::detach(std::unordered_set<handler_entry *> const &)
-{
-	throw emu_fatalerror("detach called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-handler_entry_write<Width, AddrShift> *const *handler_entry_write<Width, AddrShift>::get_dispatch() const
-{
-	throw emu_fatalerror("get_dispatch called on non-dispatching class\n");
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::init_handlers(offs_t, offs_t, u32, offs_t, offs_t, handler_entry_write **, handler_entry::range *)
-{
-	throw emu_fatalerror("init_handlers called on non-view class\n");
-}
-
-template <int Width, int AddrShift>
-handler_entry_write<Width, AddrShift> *handler_entry_write<Width, AddrShift>::duplicate()
-{
-	this->add_references();
-	return this;
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate(offs_t start, offs_t end, offs_t mirror, handler_entry_write *handler)
-{
-	start &= ~NATIVE_MASK;
-	end |= NATIVE_MASK;
-	if (mirror)
-		populate_mirrored(start, end, start, end, mirror, handler);
-	else
-		populate_unmirrored(start, end, start, end, handler);
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate_mismatched(offs_t start, offs_t end, offs_t mirror, access_unit_descriptor<Width, AddrShift> const &descriptor)
-{
-	start &= ~NATIVE_MASK;
-	end |= NATIVE_MASK;
-	std::vector<units_replacement> replacements;
-	if (mirror)
-		populate_mismatched_mirrored(start, end, start, end, mirror, descriptor, replacements);
-	else
-		populate_mismatched_unmirrored(start, end, start, end, descriptor, 3, replacements);
-}
-
-template <int Width, int AddrShift>
-void handler_entry_write<Width, AddrShift>::populate_passthrough(offs_t start, offs_t end, offs_t mirror, passthrough_type *handler)
-{
-	start &= ~NATIVE_MASK;
-	end |= NATIVE_MASK;
-	std::vector<passthrough_replacement> replacements;
-	if (mirror)
-		populate_passthrough_mirrored(start, end, start, end, mirror, handler, replacements);
-	else
-		populate_passthrough_unmirrored(start, end, start, end, handler, replacements);
-}
 
 
 //**************************************************************************
