@@ -24,6 +24,10 @@ std::string memory_log_context(running_machine &machine);
 // whether the debugger has side effects of memory accesses switched off
 bool memory_side_effects_disabled(running_machine &machine);
 
+// the handler base of one direction of a bus layout
+template <int Width, int AddrShift, bool Write>
+using handler_entry_dir = std::conditional_t<Write, handler_entry_write<Width, AddrShift>, handler_entry_read<Width, AddrShift>>;
+
 } // namespace emu::detail
 
 
@@ -502,24 +506,27 @@ private:
 //  PASSTHROUGHS AND TAPS
 //**************************************************************************
 
-template <int Width, int AddrShift>
-class handler_entry_read_passthrough : public handler_entry_read<Width, AddrShift>
+// What a passthrough does in either direction: hold the next handler of the
+// chain and take chained passthroughs out of it.  Own is the class named per
+// direction.
+template <int Width, int AddrShift, bool Write, typename Own>
+class handler_entry_passthrough_base : public emu::detail::handler_entry_dir<Width, AddrShift, Write>
 {
 public:
-	using base_type = handler_entry_read<Width, AddrShift>;
+	using base_type = emu::detail::handler_entry_dir<Width, AddrShift, Write>;
 	using uX = typename base_type::uX;
 
-	handler_entry_read_passthrough(address_space *space, emu::detail::memory_passthrough_handler_impl &mph)
+	handler_entry_passthrough_base(address_space *space, emu::detail::memory_passthrough_handler_impl &mph)
 		: base_type(space, handler_entry::F_PASSTHROUGH), m_mph(mph), m_next(nullptr)
 	{
 	}
-	handler_entry_read_passthrough(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next)
+	handler_entry_passthrough_base(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next)
 		: base_type(space, handler_entry::F_PASSTHROUGH), m_mph(mph), m_next(next)
 	{
 		next->add_references();
 		mph.add_handler(this);
 	}
-	~handler_entry_read_passthrough()
+	~handler_entry_passthrough_base()
 	{
 		if (m_next)
 		{
@@ -528,7 +535,7 @@ public:
 		}
 	}
 
-	virtual handler_entry_read_passthrough *clone_with_next(base_type *next) const = 0;
+	virtual Own *clone_with_next(base_type *next) const = 0;
 
 	base_type *next() const { return m_next; }
 	u16 flags_lookup(offs_t offset, uX mem_mask) const override { return m_next->flags_lookup(offset, mem_mask); }
@@ -539,7 +546,7 @@ public:
 	{
 		while (m_next->is_passthrough() && handlers.find(m_next) != handlers.end())
 		{
-			auto *const np = static_cast<handler_entry_read_passthrough *>(m_next);
+			auto *const np = static_cast<handler_entry_passthrough_base *>(m_next);
 			m_next = np->m_next;
 			m_next->add_references();
 			np->release_reference();
@@ -561,61 +568,17 @@ protected:
 };
 
 template <int Width, int AddrShift>
-class handler_entry_write_passthrough : public handler_entry_write<Width, AddrShift>
+class handler_entry_read_passthrough : public handler_entry_passthrough_base<Width, AddrShift, false, handler_entry_read_passthrough<Width, AddrShift>>
 {
 public:
-	using base_type = handler_entry_write<Width, AddrShift>;
-	using uX = typename base_type::uX;
+	using handler_entry_passthrough_base<Width, AddrShift, false, handler_entry_read_passthrough>::handler_entry_passthrough_base;
+};
 
-	handler_entry_write_passthrough(address_space *space, emu::detail::memory_passthrough_handler_impl &mph)
-		: base_type(space, handler_entry::F_PASSTHROUGH), m_mph(mph), m_next(nullptr)
-	{
-	}
-	handler_entry_write_passthrough(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next)
-		: base_type(space, handler_entry::F_PASSTHROUGH), m_mph(mph), m_next(next)
-	{
-		next->add_references();
-		mph.add_handler(this);
-	}
-	~handler_entry_write_passthrough()
-	{
-		if (m_next)
-		{
-			m_mph.remove_handler(this);
-			m_next->release_reference();
-		}
-	}
-
-	virtual handler_entry_write_passthrough *clone_with_next(base_type *next) const = 0;
-
-	base_type *next() const { return m_next; }
-	u16 flags_lookup(offs_t offset, uX mem_mask) const override { return m_next->flags_lookup(offset, mem_mask); }
-
-	// takes every passthrough of the set out of the chain behind this one,
-	// stacked ones included
-	void detach(std::unordered_set<handler_entry *> const &handlers) override
-	{
-		while (m_next->is_passthrough() && handlers.find(m_next) != handlers.end())
-		{
-			auto *const np = static_cast<handler_entry_write_passthrough *>(m_next);
-			m_next = np->m_next;
-			m_next->add_references();
-			np->release_reference();
-		}
-		if (m_next->is_passthrough())
-			m_next->detach(handlers);
-	}
-
-	// the reference on the next handler counts like any other
-	void collect_references(handler_reference_tally &tally) const override
-	{
-		if (m_next)
-			tally.add(m_next);
-	}
-
-protected:
-	emu::detail::memory_passthrough_handler_impl &m_mph;
-	base_type *m_next;
+template <int Width, int AddrShift>
+class handler_entry_write_passthrough : public handler_entry_passthrough_base<Width, AddrShift, true, handler_entry_write_passthrough<Width, AddrShift>>
+{
+public:
+	using handler_entry_passthrough_base<Width, AddrShift, true, handler_entry_write_passthrough>::handler_entry_passthrough_base;
 };
 
 template <int Width, int AddrShift>
