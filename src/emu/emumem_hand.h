@@ -855,24 +855,28 @@ std::string units_bit_range(uX mask)
 
 } // namespace emu::detail
 
-template <int Width, int AddrShift>
-class handler_entry_read_units : public handler_entry_read<Width, AddrShift>
+// What a splitter does in either direction: build its sub-units from a
+// descriptor (keeping an existing splitter's other lanes), name them, count
+// their references, copy them and reach each sub-handler at its own width.
+// Own is the class named per direction.
+template <int Width, int AddrShift, bool Write, typename Own>
+class handler_entry_units_base : public emu::detail::handler_entry_dir<Width, AddrShift, Write>
 {
 public:
-	using base_type = handler_entry_read<Width, AddrShift>;
+	using base_type = emu::detail::handler_entry_dir<Width, AddrShift, Write>;
 	using uX = typename base_type::uX;
 	using descriptor = access_unit_descriptor<Width, AddrShift>;
 	using sub_unit = emu::detail::sub_unit<handler_entry, uX>;
 	static constexpr int SLOTS = 1 << Width;
 
-	handler_entry_read_units(descriptor const &desc, u8 key, address_space *space)
+	handler_entry_units_base(descriptor const &desc, u8 key, address_space *space)
 		: base_type(space, handler_entry::F_UNITS)
 	{
 		append_sub_units(desc, desc.entries_for_key(key));
 		sort();
 	}
 
-	handler_entry_read_units(descriptor const &desc, u8 key, handler_entry_read_units const *existing)
+	handler_entry_units_base(descriptor const &desc, u8 key, handler_entry_units_base const *existing)
 		: base_type(existing->m_space, handler_entry::F_UNITS)
 	{
 		uX newlanes = 0;
@@ -891,7 +895,7 @@ public:
 		sort();
 	}
 
-	~handler_entry_read_units()
+	~handler_entry_units_base()
 	{
 		for (int i = 0; i != m_count; ++i)
 			m_subunits[i].sub_handler->release_reference();
@@ -900,15 +904,126 @@ public:
 	int sub_unit_count() const { return m_count; }
 	sub_unit const &sub_units(int index) const { return m_subunits[index]; }
 
-	uX read_data(offs_t offset, uX mem_mask) const override
+	u16 flags_lookup(offs_t offset, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		uX result = m_unmap;
+		u16 flags = 0;
 		for (int i = 0; i != m_count; ++i)
 		{
 			sub_unit const &su = m_subunits[i];
 			if (mem_mask & su.chip_select_mask)
-				result |= uX(read_sub(su, su.sub_offset(offset), mem_mask >> su.lane_shift)) << su.lane_shift;
+				flags |= on_sub(su, u16(0), [offset = su.sub_offset(offset), mask = mem_mask >> su.lane_shift] (auto *h) { return h->flags_lookup(offset, lane(h, mask)); });
+		}
+		return flags;
+	}
+
+	std::string handler_name() const override
+	{
+		std::string result;
+		for (int i = 0; i != m_count; ++i)
+		{
+			sub_unit const &su = m_subunits[i];
+			if (!result.empty())
+				result += ' ';
+			result += util::string_format("%s:%s:%d:%d:%d:%s", emu::detail::units_bit_range(su.chip_select_mask), emu::detail::units_bit_range(su.lane_mask),
+					int(su.offset_shift), int(su.ordinal), int(su.lane_shift), su.sub_handler->handler_name());
+		}
+		return result;
+	}
+
+	void collect_references(handler_reference_tally &tally) const override
+	{
+		for (int i = 0; i != m_count; ++i)
+			tally.add(m_subunits[i].sub_handler);
+	}
+
+	base_type *duplicate() override
+	{
+		return new Own(static_cast<Own const &>(*this));
+	}
+
+protected:
+	// a copy holds a duplicate of every sub-handler
+	handler_entry_units_base(handler_entry_units_base const &src)
+		: base_type(src.m_space, handler_entry::F_UNITS), m_unmap(src.m_unmap), m_count(src.m_count)
+	{
+		for (int i = 0; i != m_count; ++i)
+		{
+			m_subunits[i] = src.m_subunits[i];
+			m_subunits[i].sub_handler = on_sub(m_subunits[i], static_cast<handler_entry *>(nullptr), [] (auto *h) -> handler_entry * { return h->duplicate(); });
+			if (!m_subunits[i].sub_handler)
+			{
+				m_subunits[i].sub_handler = src.m_subunits[i].sub_handler;
+				m_subunits[i].sub_handler->add_references();
+			}
+		}
+	}
+
+	// a value cut to the sub-handler's width
+	template <typename Handler>
+	static typename Handler::uX lane(Handler *, uX value)
+	{
+		return typename Handler::uX(value);
+	}
+
+	// calls f with the sub-handler at its own width, the narrow pairs (w, -w);
+	// otherwise when the width is none of them
+	template <typename R, typename F>
+	static R on_sub(sub_unit const &su, R otherwise, F const &f)
+	{
+		switch (su.sub_width)
+		{
+		case 0: return R(f(static_cast<emu::detail::handler_entry_dir<0, 0, Write> *>(su.sub_handler)));
+		case 1: return R(f(static_cast<emu::detail::handler_entry_dir<1, -1, Write> *>(su.sub_handler)));
+		case 2: return R(f(static_cast<emu::detail::handler_entry_dir<2, -2, Write> *>(su.sub_handler)));
+		default: return otherwise;
+		}
+	}
+
+	std::array<sub_unit, SLOTS> m_subunits{};
+	uX m_unmap = 0; // the bits no sub-unit reads, from the space's unmapped value
+	u8 m_count = 0;
+
+private:
+	void append_sub_units(descriptor const &desc, std::vector<typename descriptor::sub_unit_entry> const &entries)
+	{
+		desc.target_handler()->add_references(u32(entries.size()));
+		for (auto const &e : entries)
+			m_subunits[m_count++] = sub_unit{ desc.target_handler(), e.chip_select_mask, e.lane_mask, e.offset_shift, e.ordinal, e.lane_shift, desc.handler_width() };
+		if constexpr (!Write)
+		{
+			m_unmap = uX(this->m_space->unmap());
+			for (int i = 0; i != m_count; ++i)
+				m_unmap &= ~m_subunits[i].lane_mask;
+		}
+	}
+
+	void sort()
+	{
+		std::stable_sort(m_subunits.begin(), m_subunits.begin() + m_count, [] (sub_unit const &a, sub_unit const &b) { return a.ordinal < b.ordinal; });
+	}
+};
+
+template <int Width, int AddrShift>
+class handler_entry_read_units : public handler_entry_units_base<Width, AddrShift, false, handler_entry_read_units<Width, AddrShift>>
+{
+	using units_base = handler_entry_units_base<Width, AddrShift, false, handler_entry_read_units>;
+	friend units_base;
+
+public:
+	using typename units_base::uX;
+	using typename units_base::sub_unit;
+	using units_base::units_base;
+
+	uX read_data(offs_t offset, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		uX result = this->m_unmap;
+		for (int i = 0; i != this->m_count; ++i)
+		{
+			sub_unit const &su = this->m_subunits[i];
+			if (mem_mask & su.chip_select_mask)
+				result |= uX(this->on_sub(su, u64(0), [offset = su.sub_offset(offset), mask = mem_mask >> su.lane_shift] (auto *h) { return h->read_data(offset, units_base::lane(h, mask)); })) << su.lane_shift;
 		}
 		return result;
 	}
@@ -916,14 +1031,14 @@ public:
 	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		uX result = m_unmap;
+		uX result = this->m_unmap;
 		u16 flags = 0;
-		for (int i = 0; i != m_count; ++i)
+		for (int i = 0; i != this->m_count; ++i)
 		{
-			sub_unit const &su = m_subunits[i];
+			sub_unit const &su = this->m_subunits[i];
 			if (mem_mask & su.chip_select_mask)
 			{
-				auto const r = read_sub_flags(su, su.sub_offset(offset), mem_mask >> su.lane_shift);
+				auto const r = this->on_sub(su, std::pair<u64, u16>(0, 0), [offset = su.sub_offset(offset), mask = mem_mask >> su.lane_shift] (auto *h) { auto const p = h->read_data_flags(offset, units_base::lane(h, mask)); return std::pair<u64, u16>(p.first, p.second); });
 				result |= uX(r.first) << su.lane_shift;
 				flags |= r.second;
 			}
@@ -931,170 +1046,29 @@ public:
 		return { result, flags };
 	}
 
-	u16 flags_lookup(offs_t offset, uX mem_mask) const override
-	{
-		handler_entry_hold const hold(*this);
-		u16 flags = 0;
-		for (int i = 0; i != m_count; ++i)
-		{
-			sub_unit const &su = m_subunits[i];
-			if (mem_mask & su.chip_select_mask)
-				flags |= lookup_sub(su, su.sub_offset(offset), mem_mask >> su.lane_shift);
-		}
-		return flags;
-	}
-
-	std::string handler_name() const override
-	{
-		std::string result;
-		for (int i = 0; i != m_count; ++i)
-		{
-			sub_unit const &su = m_subunits[i];
-			if (!result.empty())
-				result += ' ';
-			result += util::string_format("%s:%s:%d:%d:%d:%s", emu::detail::units_bit_range(su.chip_select_mask), emu::detail::units_bit_range(su.lane_mask),
-					int(su.offset_shift), int(su.ordinal), int(su.lane_shift), su.sub_handler->handler_name());
-		}
-		return result;
-	}
-
-	void collect_references(handler_reference_tally &tally) const override
-	{
-		for (int i = 0; i != m_count; ++i)
-			tally.add(m_subunits[i].sub_handler);
-	}
-
-	base_type *duplicate() override
-	{
-		return new handler_entry_read_units(*this);
-	}
-
 private:
-	handler_entry_read_units(handler_entry_read_units const &src)
-		: base_type(src.m_space, handler_entry::F_UNITS), m_unmap(src.m_unmap), m_count(src.m_count)
-	{
-		for (int i = 0; i != m_count; ++i)
-		{
-			m_subunits[i] = src.m_subunits[i];
-			m_subunits[i].sub_handler = duplicate_sub(m_subunits[i]);
-		}
-	}
-
-	void append_sub_units(descriptor const &desc, std::vector<typename descriptor::sub_unit_entry> const &entries)
-	{
-		desc.target_handler()->add_references(u32(entries.size()));
-		for (auto const &e : entries)
-			m_subunits[m_count++] = sub_unit{ desc.target_handler(), e.chip_select_mask, e.lane_mask, e.offset_shift, e.ordinal, e.lane_shift, desc.handler_width() };
-		m_unmap = uX(this->m_space->unmap());
-		for (int i = 0; i != m_count; ++i)
-			m_unmap &= ~m_subunits[i].lane_mask;
-	}
-
-	void sort()
-	{
-		std::stable_sort(m_subunits.begin(), m_subunits.begin() + m_count, [] (sub_unit const &a, sub_unit const &b) { return a.ordinal < b.ordinal; });
-	}
-
-	// the sub-handlers are of the narrow pairs (w, -w)
-	static u64 read_sub(sub_unit const &su, offs_t offset, uX mask)
-	{
-		switch (su.sub_width)
-		{
-		case 0: return static_cast<handler_entry_read<0, 0> *>(su.sub_handler)->read_data(offset, u8(mask));
-		case 1: return static_cast<handler_entry_read<1, -1> *>(su.sub_handler)->read_data(offset, u16(mask));
-		case 2: return static_cast<handler_entry_read<2, -2> *>(su.sub_handler)->read_data(offset, u32(mask));
-		default: return 0;
-		}
-	}
-	static std::pair<u64, u16> read_sub_flags(sub_unit const &su, offs_t offset, uX mask)
-	{
-		switch (su.sub_width)
-		{
-		case 0: return static_cast<handler_entry_read<0, 0> *>(su.sub_handler)->read_data_flags(offset, u8(mask));
-		case 1: return static_cast<handler_entry_read<1, -1> *>(su.sub_handler)->read_data_flags(offset, u16(mask));
-		case 2: return static_cast<handler_entry_read<2, -2> *>(su.sub_handler)->read_data_flags(offset, u32(mask));
-		default: return { 0, 0 };
-		}
-	}
-	static u16 lookup_sub(sub_unit const &su, offs_t offset, uX mask)
-	{
-		switch (su.sub_width)
-		{
-		case 0: return static_cast<handler_entry_read<0, 0> *>(su.sub_handler)->flags_lookup(offset, u8(mask));
-		case 1: return static_cast<handler_entry_read<1, -1> *>(su.sub_handler)->flags_lookup(offset, u16(mask));
-		case 2: return static_cast<handler_entry_read<2, -2> *>(su.sub_handler)->flags_lookup(offset, u32(mask));
-		default: return 0;
-		}
-	}
-	static handler_entry *duplicate_sub(sub_unit const &su)
-	{
-		switch (su.sub_width)
-		{
-		case 0: return static_cast<handler_entry_read<0, 0> *>(su.sub_handler)->duplicate();
-		case 1: return static_cast<handler_entry_read<1, -1> *>(su.sub_handler)->duplicate();
-		case 2: return static_cast<handler_entry_read<2, -2> *>(su.sub_handler)->duplicate();
-		default: su.sub_handler->add_references(); return su.sub_handler;
-		}
-	}
-
-	std::array<sub_unit, SLOTS> m_subunits{};
-	uX m_unmap = 0;
-	u8 m_count = 0;
+	handler_entry_read_units(handler_entry_read_units const &) = default;
 };
 
 template <int Width, int AddrShift>
-class handler_entry_write_units : public handler_entry_write<Width, AddrShift>
+class handler_entry_write_units : public handler_entry_units_base<Width, AddrShift, true, handler_entry_write_units<Width, AddrShift>>
 {
+	using units_base = handler_entry_units_base<Width, AddrShift, true, handler_entry_write_units>;
+	friend units_base;
+
 public:
-	using base_type = handler_entry_write<Width, AddrShift>;
-	using uX = typename base_type::uX;
-	using descriptor = access_unit_descriptor<Width, AddrShift>;
-	using sub_unit = emu::detail::sub_unit<handler_entry, uX>;
-	static constexpr int SLOTS = 1 << Width;
-
-	handler_entry_write_units(descriptor const &desc, u8 key, address_space *space)
-		: base_type(space, handler_entry::F_UNITS)
-	{
-		append_sub_units(desc, desc.entries_for_key(key));
-		sort();
-	}
-
-	handler_entry_write_units(descriptor const &desc, u8 key, handler_entry_write_units const *existing)
-		: base_type(existing->m_space, handler_entry::F_UNITS)
-	{
-		uX newlanes = 0;
-		for (auto const &e : desc.entries_for_key(key))
-			newlanes |= e.lane_mask;
-		for (int i = 0; i != existing->m_count; ++i)
-		{
-			sub_unit const &su = existing->m_subunits[i];
-			if (!(su.lane_mask & newlanes))
-			{
-				m_subunits[m_count++] = su;
-				su.sub_handler->add_references();
-			}
-		}
-		append_sub_units(desc, desc.entries_for_key(key));
-		sort();
-	}
-
-	~handler_entry_write_units()
-	{
-		for (int i = 0; i != m_count; ++i)
-			m_subunits[i].sub_handler->release_reference();
-	}
-
-	int sub_unit_count() const { return m_count; }
-	sub_unit const &sub_units(int index) const { return m_subunits[index]; }
+	using typename units_base::uX;
+	using typename units_base::sub_unit;
+	using units_base::units_base;
 
 	void write_data(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		for (int i = 0; i != m_count; ++i)
+		for (int i = 0; i != this->m_count; ++i)
 		{
-			sub_unit const &su = m_subunits[i];
+			sub_unit const &su = this->m_subunits[i];
 			if (mem_mask & su.chip_select_mask)
-				write_sub(su, su.sub_offset(offset), data >> su.lane_shift, mem_mask >> su.lane_shift);
+				this->on_sub(su, 0, [offset = su.sub_offset(offset), data = data >> su.lane_shift, mask = mem_mask >> su.lane_shift] (auto *h) { h->write_data(offset, units_base::lane(h, data), units_base::lane(h, mask)); return 0; });
 		}
 	}
 
@@ -1102,117 +1076,15 @@ public:
 	{
 		handler_entry_hold const hold(*this);
 		u16 flags = 0;
-		for (int i = 0; i != m_count; ++i)
+		for (int i = 0; i != this->m_count; ++i)
 		{
-			sub_unit const &su = m_subunits[i];
+			sub_unit const &su = this->m_subunits[i];
 			if (mem_mask & su.chip_select_mask)
-				flags |= write_sub_flags(su, su.sub_offset(offset), data >> su.lane_shift, mem_mask >> su.lane_shift);
+				flags |= this->on_sub(su, u16(0), [offset = su.sub_offset(offset), data = data >> su.lane_shift, mask = mem_mask >> su.lane_shift] (auto *h) { return h->write_data_flags(offset, units_base::lane(h, data), units_base::lane(h, mask)); });
 		}
 		return flags;
-	}
-
-	u16 flags_lookup(offs_t offset, uX mem_mask) const override
-	{
-		handler_entry_hold const hold(*this);
-		u16 flags = 0;
-		for (int i = 0; i != m_count; ++i)
-		{
-			sub_unit const &su = m_subunits[i];
-			if (mem_mask & su.chip_select_mask)
-				flags |= lookup_sub(su, su.sub_offset(offset), mem_mask >> su.lane_shift);
-		}
-		return flags;
-	}
-
-	std::string handler_name() const override
-	{
-		std::string result;
-		for (int i = 0; i != m_count; ++i)
-		{
-			sub_unit const &su = m_subunits[i];
-			if (!result.empty())
-				result += ' ';
-			result += util::string_format("%s:%s:%d:%d:%d:%s", emu::detail::units_bit_range(su.chip_select_mask), emu::detail::units_bit_range(su.lane_mask),
-					int(su.offset_shift), int(su.ordinal), int(su.lane_shift), su.sub_handler->handler_name());
-		}
-		return result;
-	}
-
-	void collect_references(handler_reference_tally &tally) const override
-	{
-		for (int i = 0; i != m_count; ++i)
-			tally.add(m_subunits[i].sub_handler);
-	}
-
-	base_type *duplicate() override
-	{
-		return new handler_entry_write_units(*this);
 	}
 
 private:
-	handler_entry_write_units(handler_entry_write_units const &src)
-		: base_type(src.m_space, handler_entry::F_UNITS), m_count(src.m_count)
-	{
-		for (int i = 0; i != m_count; ++i)
-		{
-			m_subunits[i] = src.m_subunits[i];
-			m_subunits[i].sub_handler = duplicate_sub(m_subunits[i]);
-		}
-	}
-
-	void append_sub_units(descriptor const &desc, std::vector<typename descriptor::sub_unit_entry> const &entries)
-	{
-		desc.target_handler()->add_references(u32(entries.size()));
-		for (auto const &e : entries)
-			m_subunits[m_count++] = sub_unit{ desc.target_handler(), e.chip_select_mask, e.lane_mask, e.offset_shift, e.ordinal, e.lane_shift, desc.handler_width() };
-	}
-
-	void sort()
-	{
-		std::stable_sort(m_subunits.begin(), m_subunits.begin() + m_count, [] (sub_unit const &a, sub_unit const &b) { return a.ordinal < b.ordinal; });
-	}
-
-	static void write_sub(sub_unit const &su, offs_t offset, uX data, uX mask)
-	{
-		switch (su.sub_width)
-		{
-		case 0: static_cast<handler_entry_write<0, 0> *>(su.sub_handler)->write_data(offset, u8(data), u8(mask)); break;
-		case 1: static_cast<handler_entry_write<1, -1> *>(su.sub_handler)->write_data(offset, u16(data), u16(mask)); break;
-		case 2: static_cast<handler_entry_write<2, -2> *>(su.sub_handler)->write_data(offset, u32(data), u32(mask)); break;
-		default: break;
-		}
-	}
-	static u16 write_sub_flags(sub_unit const &su, offs_t offset, uX data, uX mask)
-	{
-		switch (su.sub_width)
-		{
-		case 0: return static_cast<handler_entry_write<0, 0> *>(su.sub_handler)->write_data_flags(offset, u8(data), u8(mask));
-		case 1: return static_cast<handler_entry_write<1, -1> *>(su.sub_handler)->write_data_flags(offset, u16(data), u16(mask));
-		case 2: return static_cast<handler_entry_write<2, -2> *>(su.sub_handler)->write_data_flags(offset, u32(data), u32(mask));
-		default: return 0;
-		}
-	}
-	static u16 lookup_sub(sub_unit const &su, offs_t offset, uX mask)
-	{
-		switch (su.sub_width)
-		{
-		case 0: return static_cast<handler_entry_write<0, 0> *>(su.sub_handler)->flags_lookup(offset, u8(mask));
-		case 1: return static_cast<handler_entry_write<1, -1> *>(su.sub_handler)->flags_lookup(offset, u16(mask));
-		case 2: return static_cast<handler_entry_write<2, -2> *>(su.sub_handler)->flags_lookup(offset, u32(mask));
-		default: return 0;
-		}
-	}
-	static handler_entry *duplicate_sub(sub_unit const &su)
-	{
-		switch (su.sub_width)
-		{
-		case 0: return static_cast<handler_entry_write<0, 0> *>(su.sub_handler)->duplicate();
-		case 1: return static_cast<handler_entry_write<1, -1> *>(su.sub_handler)->duplicate();
-		case 2: return static_cast<handler_entry_write<2, -2> *>(su.sub_handler)->duplicate();
-		default: su.sub_handler->add_references(); return su.sub_handler;
-		}
-	}
-
-	std::array<sub_unit, SLOTS> m_subunits{};
-	u8 m_count = 0;
+	handler_entry_write_units(handler_entry_write_units const &) = default;
 };
