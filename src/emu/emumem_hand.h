@@ -245,12 +245,15 @@ public:
 //  MEMORY AND BANKS
 //**************************************************************************
 
-template <int Width, int AddrShift>
-class handler_entry_read_address : public handler_entry_read<Width, AddrShift>
+// The handlers that reach a unit by its offset from the start of their
+// range, in either direction.
+template <int Width, int AddrShift, bool Write>
+class handler_entry_address_base : public emu::detail::handler_entry_dir<Width, AddrShift, Write>
 {
 public:
+	using base_type = emu::detail::handler_entry_dir<Width, AddrShift, Write>;
 	static constexpr int UNIT_SHIFT = emu::detail::unit_shift(Width, AddrShift);
-	using handler_entry_read<Width, AddrShift>::handler_entry_read;
+	using base_type::base_type;
 
 	void set_address_base_and_mask(offs_t base, offs_t mask) { m_address_base = base; m_address_mask = mask; }
 	offs_t address_base() const { return m_address_base; }
@@ -264,21 +267,29 @@ protected:
 };
 
 template <int Width, int AddrShift>
-class handler_entry_write_address : public handler_entry_write<Width, AddrShift>
+class handler_entry_read_address : public handler_entry_address_base<Width, AddrShift, false>
 {
 public:
-	static constexpr int UNIT_SHIFT = emu::detail::unit_shift(Width, AddrShift);
-	using handler_entry_write<Width, AddrShift>::handler_entry_write;
+	using handler_entry_address_base<Width, AddrShift, false>::handler_entry_address_base;
+};
 
-	void set_address_base_and_mask(offs_t base, offs_t mask) { m_address_base = base; m_address_mask = mask; }
-	offs_t address_base() const { return m_address_base; }
-	offs_t address_mask() const { return m_address_mask; }
+template <int Width, int AddrShift>
+class handler_entry_write_address : public handler_entry_address_base<Width, AddrShift, true>
+{
+public:
+	using uX = typename handler_entry_write<Width, AddrShift>::uX;
+	using handler_entry_address_base<Width, AddrShift, true>::handler_entry_address_base;
 
 protected:
-	offs_t unit_index(offs_t offset) const { return ((offset - m_address_base) & m_address_mask) >> UNIT_SHIFT; }
-
-	offs_t m_address_base = 0;
-	offs_t m_address_mask = 0;
+	// the lanes of the mask take the data, the others keep their bits; a
+	// byte bus with byte units always writes the whole unit
+	static void merge(uX &unit, uX data, uX mem_mask)
+	{
+		if constexpr (Width == 0 && AddrShift == 0)
+			unit = data;
+		else
+			unit = (unit & ~mem_mask) | (data & mem_mask);
+	}
 };
 
 template <int Width, int AddrShift>
@@ -308,11 +319,7 @@ public:
 	// hot path: a subtraction, a mask, a shift and a merge
 	void write_data(offs_t offset, uX data, uX mem_mask) const override
 	{
-		uX &unit = m_base[this->unit_index(offset)];
-		if constexpr (Width == 0 && AddrShift == 0)
-			unit = data;
-		else
-			unit = (unit & ~mem_mask) | (data & mem_mask);
+		this->merge(m_base[this->unit_index(offset)], data, mem_mask);
 	}
 	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
 	{
@@ -364,11 +371,7 @@ public:
 		uX *const base = static_cast<uX *>(m_bank.base());
 		if (!base)
 			return;
-		uX &unit = base[this->unit_index(offset)];
-		if constexpr (Width == 0 && AddrShift == 0)
-			unit = data;
-		else
-			unit = (unit & ~mem_mask) | (data & mem_mask);
+		this->merge(base[this->unit_index(offset)], data, mem_mask);
 	}
 	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
 	{
