@@ -851,6 +851,46 @@ protected:
 //  ACCESSOR OBJECTS
 //**************************************************************************
 
+namespace emu::detail {
+
+// the bit position of an address's byte within its bus unit, by byte order
+template <int Width, int AddrShift, int Endian>
+constexpr u32 byte_lane_shift(offs_t address)
+{
+	offs_t const byteaddr = (AddrShift >= 0) ? (address >> AddrShift) : (address << -AddrShift);
+	u32 const lane = byteaddr & ((1 << Width) - 1);
+	return 8 * ((Endian == ENDIANNESS_LITTLE) ? lane : ((1 << Width) - 1 - lane));
+}
+
+// a byte access through an accessor's unit accesses, on the byte's lane
+template <int Width, int AddrShift, int Endian, typename Accessor>
+u8 read_byte_lane(Accessor &accessor, offs_t address)
+{
+	using uX = handler_entry_size_t<Width>;
+	if constexpr (Width == 0)
+		return accessor.read_native(address);
+	else
+	{
+		u32 const sh = byte_lane_shift<Width, AddrShift, Endian>(address);
+		return u8(accessor.read_native(address & ~Accessor::NATIVE_MASK, uX(0xff) << sh) >> sh);
+	}
+}
+
+template <int Width, int AddrShift, int Endian, typename Accessor>
+void write_byte_lane(Accessor &accessor, offs_t address, u8 data)
+{
+	using uX = handler_entry_size_t<Width>;
+	if constexpr (Width == 0)
+		accessor.write_native(address, data);
+	else
+	{
+		u32 const sh = byte_lane_shift<Width, AddrShift, Endian>(address);
+		accessor.write_native(address & ~Accessor::NATIVE_MASK, uX(data) << sh, uX(0xff) << sh);
+	}
+}
+
+} // namespace emu::detail
+
 // Remembers the handler serving the window around the last address read, and
 // forgets it when the space tells of a change.
 template <int Width, int AddrShift, int Endian>
@@ -892,27 +932,8 @@ public:
 	}
 
 	// bytes, with the lane chosen by the space's byte order
-	u8 read_byte(offs_t address)
-	{
-		if constexpr (Width == 0)
-			return read_native(address);
-		else
-		{
-			u32 const sh = lane_shift(address);
-			return u8(read_native(address & ~NATIVE_MASK, uX(0xff) << sh) >> sh);
-		}
-	}
-
-	void write_byte(offs_t address, u8 data)
-	{
-		if constexpr (Width == 0)
-			write_native(address, data);
-		else
-		{
-			u32 const sh = lane_shift(address);
-			write_native(address & ~NATIVE_MASK, uX(data) << sh, uX(0xff) << sh);
-		}
-	}
+	u8 read_byte(offs_t address) { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
+	void write_byte(offs_t address, u8 data) { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
 
 	void space_changed(read_or_write kind)
 	{
@@ -931,14 +952,6 @@ public:
 	}
 
 private:
-	static u32 lane_shift(offs_t address)
-	{
-		constexpr int BYTESHIFT = AddrShift;
-		offs_t const byteaddr = (BYTESHIFT >= 0) ? (address >> BYTESHIFT) : (address << -BYTESHIFT);
-		u32 const lane = byteaddr & ((1 << Width) - 1);
-		return 8 * ((Endian == ENDIANNESS_LITTLE) ? lane : ((1 << Width) - 1 - lane));
-	}
-
 	void attach_to_space(address_space &space, std::pair<handler_entry *, handler_entry *> roots)
 	{
 		m_space = &space;
@@ -992,36 +1005,10 @@ public:
 		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, mask);
 	}
 
-	u8 read_byte(offs_t address) const
-	{
-		if constexpr (Width == 0)
-			return read_native(address);
-		else
-		{
-			u32 const sh = lane_shift(address);
-			return u8(read_native(address & ~NATIVE_MASK, uX(0xff) << sh) >> sh);
-		}
-	}
-
-	void write_byte(offs_t address, u8 data) const
-	{
-		if constexpr (Width == 0)
-			write_native(address, data);
-		else
-		{
-			u32 const sh = lane_shift(address);
-			write_native(address & ~NATIVE_MASK, uX(data) << sh, uX(0xff) << sh);
-		}
-	}
+	u8 read_byte(offs_t address) const { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
+	void write_byte(offs_t address, u8 data) const { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
 
 private:
-	static u32 lane_shift(offs_t address)
-	{
-		offs_t const byteaddr = (AddrShift >= 0) ? (address >> AddrShift) : (address << -AddrShift);
-		u32 const lane = byteaddr & ((1 << Width) - 1);
-		return 8 * ((Endian == ENDIANNESS_LITTLE) ? lane : ((1 << Width) - 1 - lane));
-	}
-
 	address_space *m_space = nullptr;
 	offs_t m_addrmask = 0;
 	read_type *const *m_dispatch_read = nullptr;
