@@ -1,6 +1,7 @@
 // The memory interface: configurations by space number and their checks.
 
 #include "emumem_fixture.h"
+#include "osd/output_capture.h"
 
 #include "osdcore.h"
 #include "validity.h"
@@ -10,16 +11,6 @@
 using namespace memtest;
 
 namespace {
-
-// collects what the checks print on the error and warning channels
-class capture : public osd_output
-{
-public:
-	capture() { osd_output::push_handler(this); }
-	~capture() { osd_output::pop_handler(this); }
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { lines.emplace_back(text); }
-	std::vector<std::string> lines;
-};
 
 TEST(MemoryInterface, SparseSpaceNumbers)
 {
@@ -43,17 +34,19 @@ TEST(MemoryInterface, ValidityReports)
 			{ 2, address_space_settings("my io", ENDIANNESS_LITTLE, 8, 16, -1), nullptr },
 			{ 3, address_space_settings("program", ENDIANNESS_LITTLE, 24, 16, 0), nullptr } });
 	tm.device().set_address_map(5, address_map_delegate([] (address_map &) { }, "orphan"));
-	capture out;
+	vorn_test::output_capture out;
 	validity_checker valid;
 	tm.device().check_validity(valid);
-	std::vector<std::string> const expected{
+	std::vector<std::string> const errors{
 		"Name for address space Data (1) contains invalid character 'D'\n",
 		"Name for address space my io (2) contains spaces\n",
 		"Invalid shift -1 specified for address space my io (2)\n",
 		"Name for address space program (3) already used for space 0\n",
-		"Invalid data width 24 specified for address space program (3)\n",
-		"Map configured for nonexistent memory space 5\n" };
-	EXPECT_EQ(expected, out.lines);
+		"Invalid data width 24 specified for address space program (3)\n" };
+	std::vector<std::string> const warnings{ "Map configured for nonexistent memory space 5\n" };
+	EXPECT_EQ(errors, out.messages(OSD_OUTPUT_CHANNEL_ERROR));
+	EXPECT_EQ(warnings, out.messages(OSD_OUTPUT_CHANNEL_WARNING));
+	EXPECT_EQ(errors.size() + warnings.size(), out.count());
 }
 
 } // anonymous namespace

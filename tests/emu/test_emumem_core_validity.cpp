@@ -2,6 +2,7 @@
 // entry is reported on the error channel, and nothing stops the check.
 
 #include "emumem_fixture.h"
+#include "osd/output_capture.h"
 
 #include "osdcore.h"
 #include "validity.h"
@@ -12,20 +13,6 @@ using namespace memtest;
 
 namespace {
 
-// collects what the check prints on the error channel
-class capture : public osd_output
-{
-public:
-	capture() { osd_output::push_handler(this); }
-	~capture() { osd_output::pop_handler(this); }
-	void write_channel_text(osd_output_channel channel, std::string_view text) override
-	{
-		if (channel == OSD_OUTPUT_CHANNEL_ERROR)
-			lines.emplace_back(text);
-	}
-	std::vector<std::string> lines;
-};
-
 using map_fn = std::function<void (address_map &)>;
 
 // the messages of checking one space's map
@@ -35,10 +22,10 @@ std::vector<std::string> check(std::vector<space_setup> setup, int spacenum, tin
 	address_map map(tm.device(), spacenum);
 	if (mapspace >= 0)
 		map.m_spacenum = mapspace;
-	capture out;
+	vorn_test::output_capture out;
 	validity_checker valid;
 	map.check_validity(valid, spacenum);
-	return out.lines;
+	return out.messages(OSD_OUTPUT_CHANNEL_ERROR);
 }
 
 std::vector<std::string> check_one(address_space_settings config, map_fn fn, int spacenum = 1, tiny_rom_entry const *roms = nullptr)
@@ -212,14 +199,14 @@ TEST(MemoryMapValidity, ValidityRunChecksEveryMap)
 {
 	test_machine tm({ { 0, data8(), [] (address_map &map) { map(0x20, 0x10).ram(); } },
 			{ 1, data8(), [] (address_map &map) { map(0x00, 0xff).rom(); } } });
-	capture out;
+	vorn_test::output_capture out;
 	validity_checker valid;
 	tm.device().check_validity(valid);
 	std::vector<std::string> const expected{
 		"Wrong data memory read handler start = 00000020 > end = 00000010\n",
 		"Name for address space data (1) already used for space 0\n",
 		"data space memory map entry 0-FF has .rom() but no .region() or .share()\n" };
-	EXPECT_EQ(expected, out.lines);
+	EXPECT_EQ(expected, out.messages(OSD_OUTPUT_CHANNEL_ERROR));
 }
 
 } // anonymous namespace
