@@ -128,34 +128,40 @@ TEST(MemoryRangeChecks, FullChecks)
 	u64 num;
 	int ncs;
 
+	// the check of a read handler installation on one space, results in the variables above
+	auto const full = [&] (int spacenum, int bits, offs_t start, offs_t end, offs_t mask, offs_t mirror, offs_t select, u64 unitmask, int cswidth)
+	{
+		tm.space(spacenum).validate_range_full("install_read_handler", bits, start, end, mask, mirror, select, unitmask, cswidth, ns, ne, nm, nmi, num, ncs);
+	};
+
 	// an 8-bit handler on a 16-bit bus needs only its own alignment
-	tm.space(3).validate_range_full("install_read_handler", 8, 0x1001, 0x1001, 0, 0, 0, 0, 0, ns, ne, nm, nmi, num, ncs);
+	full(3, 8, 0x1001, 0x1001, 0, 0, 0, 0, 0);
 	EXPECT_EQ(0x1001u, ns);
 
 	// mirror bits inside the bus unit become lanes
-	tm.space(1).validate_range_full("install_read_handler", 8, 0x1001, 0x1001, 0, 2, 0, 0, 0, ns, ne, nm, nmi, num, ncs);
+	full(1, 8, 0x1001, 0x1001, 0, 2, 0, 0, 0);
 	EXPECT_EQ(0x1000u, ns);
 	EXPECT_EQ(0x1003u, ne);
 	EXPECT_EQ(0xff00ff00u, num);
 	EXPECT_EQ(0u, nmi);
 	EXPECT_EQ(8, ncs);
-	tm.space(2).validate_range_full("install_read_handler", 8, 0x1001, 0x1001, 0, 2, 0, 0, 0, ns, ne, nm, nmi, num, ncs);
+	full(2, 8, 0x1001, 0x1001, 0, 2, 0, 0, 0);
 	EXPECT_EQ(0x00ff00ffu, num);
 
 	// select bits become mask and mirror, then fold into the range
-	tm.space(0).validate_range_full("install_read_handler", 8, 0x0000, 0x00ff, 0, 0, 0x100, 0, 0, ns, ne, nm, nmi, num, ncs);
+	full(0, 8, 0x0000, 0x00ff, 0, 0, 0x100, 0, 0);
 	EXPECT_EQ(0x1ffu, nm);
 	EXPECT_EQ(0x01ffu, ne);
 	EXPECT_EQ(0u, nmi);
 
 	EXPECT_EQ("install_read_handler: In range 1000-1001 mask 3 mirror 0 select 0, mask is trying to unmask an unchanging address bit, did you mean 1 ?\n",
-			fatal_text([&] { tm.space(0).validate_range_full("install_read_handler", 8, 0x1000, 0x1001, 3, 0, 0, 0, 0, ns, ne, nm, nmi, num, ncs); }));
+			fatal_text([&] { full(0, 8, 0x1000, 0x1001, 3, 0, 0, 0, 0); }));
 	EXPECT_EQ("install_read_handler: In range 0-3 mask 0 mirror 0 select 0, the unitmask of 000000000000ffff has incorrect granularity for 16-bit chip selection.\n",
-			fatal_text([&] { tm.space(1).validate_range_full("install_read_handler", 8, 0, 3, 0, 0, 0, 0xffff, 16, ns, ne, nm, nmi, num, ncs); }));
-	tm.space(1).validate_range_full("install_read_handler", 8, 0, 3, 0, 0, 0, 0xff00, 16, ns, ne, nm, nmi, num, ncs);
+			fatal_text([&] { full(1, 8, 0, 3, 0, 0, 0, 0xffff, 16); }));
+	full(1, 8, 0, 3, 0, 0, 0, 0xff00, 16);
 	EXPECT_EQ("install_read_handler: In range 0-3 mask 0 mirror 0 select 0, the cswidth of 24 is not a multiple of handler size 16.\n",
-			fatal_text([&] { tm.space(1).validate_range_full("install_read_handler", 16, 0, 3, 0, 0, 0, 0, 24, ns, ne, nm, nmi, num, ncs); }));
-	tm.space(1).validate_range_full("install_read_handler", 16, 0, 3, 0, 0, 0, 0, 0, ns, ne, nm, nmi, num, ncs);
+			fatal_text([&] { full(1, 16, 0, 3, 0, 0, 0, 0, 24); }));
+	full(1, 16, 0, 3, 0, 0, 0, 0, 0);
 	EXPECT_EQ(16, ncs);
 	EXPECT_EQ(0xffffffffu, num);
 }
