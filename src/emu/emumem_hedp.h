@@ -115,6 +115,8 @@ private:
 	void store_entries(u32 first, u32 last, offs_t ostart, offs_t oend, handler_type *handler);
 	void populate_in_sublevel(u32 entry, offs_t start, offs_t end, offs_t ostart, offs_t oend, handler_type *handler);
 	void trim_block_edges(u32 entry, offs_t address);
+	template <typename Unmirrored, typename Lower>
+	void mirror_copies(offs_t start, offs_t mirror, char const *what, handler_entry *counted, Unmirrored const &unmirrored, Lower const &lower);
 	void fill_from_caller(offs_t first, offs_t last, u32 lowbits, offs_t ostart, offs_t oend, handler_type **dispatch, range *ranges, offs_t clo, offs_t chi);
 	void take_entry(u32 entry, handler_type *handler, range r);
 	void clamp_ranges(offs_t lo, offs_t hi);
@@ -681,25 +683,38 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_unmirrored(o
 template <int Width, int AddrShift, bool Write>
 void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, handler_type *handler)
 {
+	// every copy after the first holds one more reference on the handler
+	mirror_copies(start, mirror, "populate_mirrored", handler,
+			[&] (offs_t copy) { populate_unmirrored(start | copy, end | copy, ostart | copy, oend | copy, handler); },
+			[&] (handler_entry_dispatch_core *lower, offs_t copy, offs_t lmask) { lower->populate_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, handler); });
+}
+
+// Walks the copies of a mirrored range that differ in this level's entry
+// bits.  Each is filled on this level, or, where the mirror has bits below
+// a block of a big level, every copy lies within one entry and that entry's
+// lower level expands the low bits.
+template <int Width, int AddrShift, bool Write>
+template <typename Unmirrored, typename Lower>
+void handler_entry_dispatch_core<Width, AddrShift, Write>::mirror_copies(offs_t start, offs_t mirror, char const *what, handler_entry *counted, Unmirrored const &unmirrored, Lower const &lower)
+{
 	offs_t const field = entry_field();
 	offs_t const hmask = mirror & field;
 	offs_t const lmask = big() ? (mirror & 0x3fff) : 0;
 	if (!big() && (mirror & ((offs_t(1) << m_low_bits) - 1)))
-		throw emu_fatalerror("populate_mirrored: mirror %x has bits inside one bus unit\n", mirror);
+		throw emu_fatalerror("%s: mirror %x has bits inside one bus unit\n", what, mirror);
 
 	offs_t copy = 0;
 	do
 	{
-		if (copy)
-			handler->add_references();
+		if (copy && counted)
+			counted->add_references();
 		if (!lmask)
-			populate_unmirrored(start | copy, end | copy, ostart | copy, oend | copy, handler);
+			unmirrored(copy);
 		else
 		{
-			// every copy lies within one entry: the lower level expands the low bits
 			u32 const entry = dispatch_entry(start | copy);
 			bool const existed = m_u_dispatch[entry]->flags() & handler_entry::F_DISPATCH;
-			sublevel_for(entry)->populate_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, handler);
+			lower(sublevel_for(entry), copy, lmask);
 			if (!existed)
 				trim_block_edges(entry, start | copy);
 		}
@@ -833,28 +848,9 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::narrow_to_runs(u32 fi
 template <int Width, int AddrShift, bool Write>
 void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_mismatched_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, descriptor const &desc, std::vector<units_replacement> &list)
 {
-	offs_t const field = entry_field();
-	offs_t const hmask = mirror & field;
-	offs_t const lmask = big() ? (mirror & 0x3fff) : 0;
-	if (!big() && (mirror & ((offs_t(1) << m_low_bits) - 1)))
-		throw emu_fatalerror("populate_mismatched_mirrored: mirror %x has bits inside one bus unit\n", mirror);
-
-	offs_t copy = 0;
-	do
-	{
-		if (!lmask)
-			populate_mismatched_unmirrored(start | copy, end | copy, ostart | copy, oend | copy, desc, 3, list);
-		else
-		{
-			u32 const entry = dispatch_entry(start | copy);
-			bool const existed = m_u_dispatch[entry]->flags() & handler_entry::F_DISPATCH;
-			sublevel_for(entry)->populate_mismatched_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, desc, list);
-			if (!existed)
-				trim_block_edges(entry, start | copy);
-		}
-		copy = (copy - hmask) & hmask;
-	}
-	while (copy);
+	mirror_copies(start, mirror, "populate_mismatched_mirrored", nullptr,
+			[&] (offs_t copy) { populate_mismatched_unmirrored(start | copy, end | copy, ostart | copy, oend | copy, desc, 3, list); },
+			[&] (handler_entry_dispatch_core *lower, offs_t copy, offs_t lmask) { lower->populate_mismatched_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, desc, list); });
 }
 
 
@@ -929,28 +925,9 @@ void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_passthrough_
 template <int Width, int AddrShift, bool Write>
 void handler_entry_dispatch_core<Width, AddrShift, Write>::populate_passthrough_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, passthrough_type *handler, std::vector<passthrough_replacement> &list)
 {
-	offs_t const field = entry_field();
-	offs_t const hmask = mirror & field;
-	offs_t const lmask = big() ? (mirror & 0x3fff) : 0;
-	if (!big() && (mirror & ((offs_t(1) << m_low_bits) - 1)))
-		throw emu_fatalerror("populate_passthrough_mirrored: mirror %x has bits inside one bus unit\n", mirror);
-
-	offs_t copy = 0;
-	do
-	{
-		if (!lmask)
-			populate_passthrough_unmirrored(start | copy, end | copy, ostart | copy, oend | copy, handler, list);
-		else
-		{
-			u32 const entry = dispatch_entry(start | copy);
-			bool const existed = m_u_dispatch[entry]->flags() & handler_entry::F_DISPATCH;
-			sublevel_for(entry)->populate_passthrough_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, handler, list);
-			if (!existed)
-				trim_block_edges(entry, start | copy);
-		}
-		copy = (copy - hmask) & hmask;
-	}
-	while (copy);
+	mirror_copies(start, mirror, "populate_passthrough_mirrored", nullptr,
+			[&] (offs_t copy) { populate_passthrough_unmirrored(start | copy, end | copy, ostart | copy, oend | copy, handler, list); },
+			[&] (handler_entry_dispatch_core *lower, offs_t copy, offs_t lmask) { lower->populate_passthrough_mirrored(start | copy, end | copy, ostart | copy, oend | copy, lmask, handler, list); });
 }
 
 template <int Width, int AddrShift, bool Write>
