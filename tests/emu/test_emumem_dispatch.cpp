@@ -183,6 +183,38 @@ TEST(MemoryDispatch, RefusedInstallationsChangeNothing)
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
+// a level of up to 14 bits has one entry per bus unit, so a mirror bit
+// inside a unit is refused before anything changes, on both sides
+TEST(MemoryDispatch, MirrorBitsInsideOneUnitAreRefused)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 16, 12, 0), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	auto *const rroot = static_cast<handler_entry_read<1, 0> *>(s.root_handlers().first);
+	auto *const wroot = static_cast<handler_entry_write<1, 0> *>(s.root_handlers().second);
+	auto *const rh = static_cast<handler_entry_read<1, 0> *>(rroot->get_dispatch()[0]);
+	auto *const wh = static_cast<handler_entry_write<1, 0> *>(wroot->get_dispatch()[0]);
+	u32 const rcount = rh->reference_count(), wcount = wh->reference_count();
+	std::vector<handler_entry_read<1, 0>::passthrough_replacement> rlist;
+	std::vector<handler_entry_write<1, 0>::passthrough_replacement> wlist;
+
+	EXPECT_EQ("populate_mirrored: mirror 401 has bits inside one bus unit\n",
+			fatal_text([&] { rroot->populate_mirrored(0x100, 0x1ff, 0x100, 0x1ff, 0x401, rh); }));
+	EXPECT_EQ("populate_mirrored: mirror 3 has bits inside one bus unit\n",
+			fatal_text([&] { wroot->populate_mirrored(0x100, 0x1ff, 0x100, 0x1ff, 0x3, wh); }));
+	EXPECT_EQ("populate_passthrough_mirrored: mirror 801 has bits inside one bus unit\n",
+			fatal_text([&] { rroot->populate_passthrough_mirrored(0x100, 0x1ff, 0x100, 0x1ff, 0x801, nullptr, rlist); }));
+	EXPECT_EQ("populate_passthrough_mirrored: mirror 1 has bits inside one bus unit\n",
+			fatal_text([&] { wroot->populate_passthrough_mirrored(0x100, 0x1ff, 0x100, 0x1ff, 0x1, nullptr, wlist); }));
+
+	EXPECT_EQ(rcount, rh->reference_count());
+	EXPECT_EQ(wcount, wh->reference_count());
+	EXPECT_TRUE(rlist.empty());
+	EXPECT_TRUE(wlist.empty());
+	EXPECT_EQ("unmapped", s.handler_name_at(READ, 0x100));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
 TEST(MemoryTaps, ReadAndWriteTaps)
 {
 	test_machine tm = make_machine(8, 16);
