@@ -584,90 +584,88 @@ public:
 	using handler_entry_passthrough_base<Width, AddrShift, true, handler_entry_write_passthrough>::handler_entry_passthrough_base;
 };
 
-template <int Width, int AddrShift>
-class handler_entry_read_tap : public handler_entry_read_passthrough<Width, AddrShift>
+// What a tap holds in either direction: its name and its function, shown in
+// front of the name of the handler it stands before.
+template <typename Passthrough>
+class handler_entry_tap_base : public Passthrough
 {
 public:
-	using base_type = handler_entry_read<Width, AddrShift>;
+	using base_type = typename Passthrough::base_type;
 	using uX = typename base_type::uX;
 
-	handler_entry_read_tap(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, std::string name, tap_function<uX> tap)
-		: handler_entry_read_passthrough<Width, AddrShift>(space, mph), m_name(std::move(name)), m_tap(std::move(tap))
+	handler_entry_tap_base(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, std::string name, tap_function<uX> tap)
+		: Passthrough(space, mph), m_name(std::move(name)), m_tap(std::move(tap))
 	{
 	}
-	handler_entry_read_tap(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next, std::string name, tap_function<uX> tap)
-		: handler_entry_read_passthrough<Width, AddrShift>(space, mph, next), m_name(std::move(name)), m_tap(std::move(tap))
+	handler_entry_tap_base(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next, std::string name, tap_function<uX> tap)
+		: Passthrough(space, mph, next), m_name(std::move(name)), m_tap(std::move(tap))
 	{
 	}
+
+	std::string handler_name() const override
+	{
+		return '(' + m_name + ") " + (this->m_next ? this->m_next->handler_name() : std::string());
+	}
+
+protected:
+	std::string m_name;
+	tap_function<uX> m_tap;
+};
+
+template <int Width, int AddrShift>
+class handler_entry_read_tap : public handler_entry_tap_base<handler_entry_read_passthrough<Width, AddrShift>>
+{
+public:
+	using tap_base = handler_entry_tap_base<handler_entry_read_passthrough<Width, AddrShift>>;
+	using typename tap_base::base_type;
+	using typename tap_base::uX;
+	using tap_base::tap_base;
 
 	uX read_data(offs_t offset, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
 		uX data = this->m_next->read_data(offset, mem_mask);
-		m_tap(offset, data, mem_mask);
+		this->m_tap(offset, data, mem_mask);
 		return data;
 	}
 	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
 		auto result = this->m_next->read_data_flags(offset, mem_mask);
-		m_tap(offset, result.first, mem_mask);
+		this->m_tap(offset, result.first, mem_mask);
 		return result;
-	}
-	std::string handler_name() const override
-	{
-		return '(' + m_name + ") " + (this->m_next ? this->m_next->handler_name() : std::string());
 	}
 	handler_entry_read_tap *clone_with_next(base_type *next) const override
 	{
-		return new handler_entry_read_tap(this->m_space, this->m_mph, next, m_name, m_tap);
+		return new handler_entry_read_tap(this->m_space, this->m_mph, next, this->m_name, this->m_tap);
 	}
-
-private:
-	std::string m_name;
-	tap_function<uX> m_tap;
 };
 
 template <int Width, int AddrShift>
-class handler_entry_write_tap : public handler_entry_write_passthrough<Width, AddrShift>
+class handler_entry_write_tap : public handler_entry_tap_base<handler_entry_write_passthrough<Width, AddrShift>>
 {
 public:
-	using base_type = handler_entry_write<Width, AddrShift>;
-	using uX = typename base_type::uX;
-
-	handler_entry_write_tap(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, std::string name, tap_function<uX> tap)
-		: handler_entry_write_passthrough<Width, AddrShift>(space, mph), m_name(std::move(name)), m_tap(std::move(tap))
-	{
-	}
-	handler_entry_write_tap(address_space *space, emu::detail::memory_passthrough_handler_impl &mph, base_type *next, std::string name, tap_function<uX> tap)
-		: handler_entry_write_passthrough<Width, AddrShift>(space, mph, next), m_name(std::move(name)), m_tap(std::move(tap))
-	{
-	}
+	using tap_base = handler_entry_tap_base<handler_entry_write_passthrough<Width, AddrShift>>;
+	using typename tap_base::base_type;
+	using typename tap_base::uX;
+	using tap_base::tap_base;
 
 	void write_data(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		m_tap(offset, data, mem_mask);
+		this->m_tap(offset, data, mem_mask);
 		this->m_next->write_data(offset, data, mem_mask);
 	}
 	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		m_tap(offset, data, mem_mask);
+		this->m_tap(offset, data, mem_mask);
 		return this->m_next->write_data_flags(offset, data, mem_mask);
-	}
-	std::string handler_name() const override
-	{
-		return '(' + m_name + ") " + (this->m_next ? this->m_next->handler_name() : std::string());
 	}
 	handler_entry_write_tap *clone_with_next(base_type *next) const override
 	{
-		return new handler_entry_write_tap(this->m_space, this->m_mph, next, m_name, m_tap);
+		return new handler_entry_write_tap(this->m_space, this->m_mph, next, this->m_name, this->m_tap);
 	}
-
-private:
-	std::string m_name;
-	tap_function<uX> m_tap;
 };
 
 
