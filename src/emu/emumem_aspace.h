@@ -11,6 +11,9 @@
 #include "osdcore.h"
 
 #include <bit>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 // Writes an installation's diagnostic to the error channel.
 template <typename Format, typename... Params>
@@ -27,56 +30,42 @@ struct handler_release
 	void operator()(handler_entry *handler) const { handler->release_reference(); }
 };
 
+// calls f with a level size of 0 to 32 bits as a compile-time constant
+template <int B = 0, typename F>
+auto at_level_bits(int bits, F &&f) -> decltype(f(std::integral_constant<int, 0>()))
+{
+	if constexpr (B > 32)
+		throw emu_fatalerror("Unhandled address bus width %d\n", bits);
+	else
+	{
+		if (bits == B)
+			return f(std::integral_constant<int, B>());
+		return at_level_bits<B + 1>(bits, std::forward<F>(f));
+	}
+}
+
 // the root levels of a space or a view, by bit count
 template <int Width, int AddrShift>
 handler_entry_read<Width, AddrShift> *make_read_level(address_space *space, int bits, handler_entry::range const &r)
 {
-	switch (bits)
-	{
-#define VORN_LEVEL_CASE(B) case B: return new handler_entry_read_dispatch<B, Width, AddrShift>(space, r, nullptr);
-	VORN_LEVEL_CASE(0) VORN_LEVEL_CASE(1) VORN_LEVEL_CASE(2) VORN_LEVEL_CASE(3) VORN_LEVEL_CASE(4) VORN_LEVEL_CASE(5) VORN_LEVEL_CASE(6) VORN_LEVEL_CASE(7)
-	VORN_LEVEL_CASE(8) VORN_LEVEL_CASE(9) VORN_LEVEL_CASE(10) VORN_LEVEL_CASE(11) VORN_LEVEL_CASE(12) VORN_LEVEL_CASE(13) VORN_LEVEL_CASE(14) VORN_LEVEL_CASE(15)
-	VORN_LEVEL_CASE(16) VORN_LEVEL_CASE(17) VORN_LEVEL_CASE(18) VORN_LEVEL_CASE(19) VORN_LEVEL_CASE(20) VORN_LEVEL_CASE(21) VORN_LEVEL_CASE(22) VORN_LEVEL_CASE(23)
-	VORN_LEVEL_CASE(24) VORN_LEVEL_CASE(25) VORN_LEVEL_CASE(26) VORN_LEVEL_CASE(27) VORN_LEVEL_CASE(28) VORN_LEVEL_CASE(29) VORN_LEVEL_CASE(30) VORN_LEVEL_CASE(31)
-	VORN_LEVEL_CASE(32)
-#undef VORN_LEVEL_CASE
-	default: throw emu_fatalerror("Unhandled address bus width %d\n", bits);
-	}
+	return at_level_bits(bits, [&] (auto b) -> handler_entry_read<Width, AddrShift> * { return new handler_entry_read_dispatch<decltype(b)::value, Width, AddrShift>(space, r, nullptr); });
 }
 
 template <int Width, int AddrShift>
 handler_entry_write<Width, AddrShift> *make_write_level(address_space *space, int bits, handler_entry::range const &r)
 {
-	switch (bits)
-	{
-#define VORN_LEVEL_CASE(B) case B: return new handler_entry_write_dispatch<B, Width, AddrShift>(space, r, nullptr);
-	VORN_LEVEL_CASE(0) VORN_LEVEL_CASE(1) VORN_LEVEL_CASE(2) VORN_LEVEL_CASE(3) VORN_LEVEL_CASE(4) VORN_LEVEL_CASE(5) VORN_LEVEL_CASE(6) VORN_LEVEL_CASE(7)
-	VORN_LEVEL_CASE(8) VORN_LEVEL_CASE(9) VORN_LEVEL_CASE(10) VORN_LEVEL_CASE(11) VORN_LEVEL_CASE(12) VORN_LEVEL_CASE(13) VORN_LEVEL_CASE(14) VORN_LEVEL_CASE(15)
-	VORN_LEVEL_CASE(16) VORN_LEVEL_CASE(17) VORN_LEVEL_CASE(18) VORN_LEVEL_CASE(19) VORN_LEVEL_CASE(20) VORN_LEVEL_CASE(21) VORN_LEVEL_CASE(22) VORN_LEVEL_CASE(23)
-	VORN_LEVEL_CASE(24) VORN_LEVEL_CASE(25) VORN_LEVEL_CASE(26) VORN_LEVEL_CASE(27) VORN_LEVEL_CASE(28) VORN_LEVEL_CASE(29) VORN_LEVEL_CASE(30) VORN_LEVEL_CASE(31)
-	VORN_LEVEL_CASE(32)
-#undef VORN_LEVEL_CASE
-	default: throw emu_fatalerror("Unhandled address bus width %d\n", bits);
-	}
+	return at_level_bits(bits, [&] (auto b) -> handler_entry_write<Width, AddrShift> * { return new handler_entry_write_dispatch<decltype(b)::value, Width, AddrShift>(space, r, nullptr); });
 }
 
 template <int Width, int AddrShift>
 std::pair<handler_entry *, handler_entry *> make_view_roots(address_space &space, memory_view &view, int bits)
 {
-	std::unique_ptr<handler_entry, void (*)(handler_entry *)> r(nullptr, [] (handler_entry *h) { h->release_reference(); });
-	switch (bits)
+	return at_level_bits(bits, [&] (auto b) -> std::pair<handler_entry *, handler_entry *>
 	{
-#define VORN_VIEW_CASE(B) case B: \
-		r.reset(new handler_entry_read_dispatch<B, Width, AddrShift>(&space, view)); \
-		return { r.release(), new handler_entry_write_dispatch<B, Width, AddrShift>(&space, view) };
-	VORN_VIEW_CASE(0) VORN_VIEW_CASE(1) VORN_VIEW_CASE(2) VORN_VIEW_CASE(3) VORN_VIEW_CASE(4) VORN_VIEW_CASE(5) VORN_VIEW_CASE(6) VORN_VIEW_CASE(7)
-	VORN_VIEW_CASE(8) VORN_VIEW_CASE(9) VORN_VIEW_CASE(10) VORN_VIEW_CASE(11) VORN_VIEW_CASE(12) VORN_VIEW_CASE(13) VORN_VIEW_CASE(14) VORN_VIEW_CASE(15)
-	VORN_VIEW_CASE(16) VORN_VIEW_CASE(17) VORN_VIEW_CASE(18) VORN_VIEW_CASE(19) VORN_VIEW_CASE(20) VORN_VIEW_CASE(21) VORN_VIEW_CASE(22) VORN_VIEW_CASE(23)
-	VORN_VIEW_CASE(24) VORN_VIEW_CASE(25) VORN_VIEW_CASE(26) VORN_VIEW_CASE(27) VORN_VIEW_CASE(28) VORN_VIEW_CASE(29) VORN_VIEW_CASE(30) VORN_VIEW_CASE(31)
-	VORN_VIEW_CASE(32)
-#undef VORN_VIEW_CASE
-	default: throw emu_fatalerror("Unhandled address bus width %d\n", bits);
-	}
+		std::unique_ptr<handler_entry, handler_release> r(new handler_entry_read_dispatch<decltype(b)::value, Width, AddrShift>(&space, view));
+		handler_entry *const w = new handler_entry_write_dispatch<decltype(b)::value, Width, AddrShift>(&space, view);
+		return { r.release(), w };
+	});
 }
 
 // The split rule: one request of T at any address becomes the native
