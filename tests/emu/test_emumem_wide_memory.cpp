@@ -2,50 +2,12 @@
 // 2^(B-14) entries of one handler pointer and one pair of 32-bit addresses
 // per copy, made only when a space or a view of that size exists.
 
+#include "allocation_counter.h"
 #include "emumem_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <malloc.h>
 #include <memory>
-#include <new>
-
-// Every allocation of this program counts towards the bytes alive.
-namespace {
-std::size_t live_bytes = 0;
-}
-
-void *operator new(std::size_t size)
-{
-	if (void *const p = std::malloc(size ? size : 1))
-	{
-		live_bytes += malloc_usable_size(p);
-		return p;
-	}
-	throw std::bad_alloc();
-}
-
-void *operator new[](std::size_t size) { return operator new(size); }
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void *p) noexcept
-{
-	if (p)
-	{
-		live_bytes -= malloc_usable_size(p);
-		std::free(p);
-	}
-}
-void operator delete[](void *p) noexcept { operator delete(p); }
-void operator delete(void *p, std::size_t) noexcept { operator delete(p); }
-void operator delete[](void *p, std::size_t) noexcept { operator delete(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 using namespace memtest;
 
