@@ -147,7 +147,9 @@ void check_outcome(bus_layout const &l, int level_bits, int endian, int sides)
 			EXPECT_EQ("unmapped", s.handler_name_at(WRITE, 0));
 		// a narrower handler sits behind a lane splitter, a native one directly
 		if (HW == l.width)
+		{
 			EXPECT_EQ((sides & 1) ? "test::r" : "test::w", s.handler_name_at((sides & 1) ? READ : WRITE, 0));
+		}
 	}
 	EXPECT_EQ(0u, tm.reference_errors());
 }
@@ -268,7 +270,9 @@ TEST(MemoryInstall, NativeHandlersKeepFlagsAndOffsets)
 	for (auto const *side : { &maps.first, &maps.second })
 		for (memory_entry const &e : *side)
 			if (e.start <= 0x100 && e.end >= 0x100)
+			{
 				EXPECT_EQ(0xffffu, e.entry->flags());
+			}
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 

@@ -196,7 +196,7 @@ TEST(MemoryZ80Machine, TheMapDumpNamesEveryRange)
 		}
 		EXPECT_EQ(next, e.start);
 		next = e.end + 1;
-		if (e.start <= 0x0000 && 0x0000 <= e.end)
+		if (e.start == 0x0000)
 			at0000 = e.entry->handler_name();
 		if (e.start <= 0x2000 && 0x2000 <= e.end)
 			at2000 = e.entry->handler_name();
