@@ -8,6 +8,7 @@
 #include "emucore.h"
 #include "emuopts.h"
 #include "emumem.h"
+#include "fatal_text.h"
 #include "machine.h"
 #include "mconfig.h"
 #include "romentry.h"
@@ -128,19 +129,6 @@ private:
 	std::unique_ptr<running_machine> m_machine;
 };
 
-// the text of the fatal error a call raises, or empty
-template <typename F>
-std::string fatal_text(F &&f)
-{
-	try
-	{
-		f();
-	}
-	catch (emu_fatalerror const &err)
-	{
-		return err.what();
-	}
-	return std::string();
-}
+using vorn_test::fatal_text;
 
 } // namespace memtest

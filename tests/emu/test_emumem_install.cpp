@@ -132,7 +132,7 @@ void check_outcome(bus_layout const &l, int level_bits, int endian, int sides)
 	}
 	else
 	{
-		ASSERT_EQ("", error);
+		ASSERT_EQ("(no error)", error);
 		EXPECT_EQ(std::vector<int>{ sides }, log.kinds);
 		if (sides & 1)
 			EXPECT_EQ(pattern<T>(), read_of_width<T>(s, 0));
@@ -341,8 +341,8 @@ TEST(MemoryInstall, RangeChecksOfAPairAsWideAsTheBus)
 			pair_case{ 0, 32, "install_readwrite_handler: In range 0-ff mask 0 mirror 0 select 0, the cswidth of 32 is too large for a 16-bit space.\n" },
 			pair_case{ 0, 8, "install_readwrite_handler: In range 0-ff mask 0 mirror 0 select 0, the cswidth of 8 is not a multiple of handler size 16.\n" },
 			pair_case{ 0x00ff, 0, "install_readwrite_handler: In range 0-ff mask 0 mirror 0 select 0, the unitmask of 00000000000000ff has incorrect granularity for 0-bit chip selection.\n" },
-			pair_case{ 0xffff, 16, "" },
-			pair_case{ 0, 0, "" } })
+			pair_case{ 0xffff, 16, "(no error)" },
+			pair_case{ 0, 0, "(no error)" } })
 	{
 		EXPECT_EQ(c.text, fatal_text([&]
 		{

@@ -200,7 +200,7 @@ TEST(MemoryRangeChecks, EveryRefusalInOrder)
 	EXPECT_EQ("d: In range 0-10003, end address is outside of the global address mask ffff, did you mean 3 ?\n", fatal_text([&] { s.validate_range("d", 0, 0x10003); }));
 	EXPECT_EQ("d: In range 1001-1003, start address has low bits set, did you mean 1000 ?\n", fatal_text([&] { s.validate_range("d", 0x1001, 0x1003); }));
 	EXPECT_EQ("d: In range 1000-1002, end address has low bits unset, did you mean 1003 ?\n", fatal_text([&] { s.validate_range("d", 0x1000, 0x1002); }));
-	EXPECT_EQ("", fatal_text([&] { s.validate_range("d", 0x1000, 0x1003); }));
+	EXPECT_EQ("(no error)", fatal_text([&] { s.validate_range("d", 0x1000, 0x1003); }));
 	EXPECT_EQ("m: In range 0-ff mirror 10000, mirror is outside of the global address mask ffff, did you mean 0 ?\n", fatal_text([&] { s.validate_range_mirror("m", 0, 0xff, 0x10000, ns, ne, nm, nmi); }));
 	EXPECT_EQ("m: In range 0-fe mirror 0, end address has low bits unset, did you mean ff ?\n", fatal_text([&] { s.validate_range_mirror("m", 0, 0xfe, 0, ns, ne, nm, nmi); }));
 }
@@ -209,9 +209,9 @@ TEST(MemoryAllocation, SelectionKeysAndLevels)
 {
 	struct alloc_case { int width, addrbits, shift; char const *error; };
 	for (alloc_case const &c : {
-			alloc_case{ 8, 14, 0, "" },
-			alloc_case{ 8, 15, 0, "" },
-			alloc_case{ 16, 32, -1, "" },
+			alloc_case{ 8, 14, 0, "(no error)" },
+			alloc_case{ 8, 15, 0, "(no error)" },
+			alloc_case{ 16, 32, -1, "(no error)" },
 			alloc_case{ 8, 33, 0, "Invalid width 8/shift 0 specified for address_space::allocate" },
 			alloc_case{ 16, 16, -2, "Invalid width 16/shift -2 specified for address_space::allocate" },
 			alloc_case{ 8, 16, -1, "Invalid width 8/shift -1 specified for address_space::allocate" },

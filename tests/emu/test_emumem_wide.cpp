@@ -299,7 +299,7 @@ TEST_P(WideLevels, RangeRootOverTheWholeSpace)
 			EXPECT_EQ(1u + entries, u->reference_count());
 
 			// a range root has its own copy alone
-			EXPECT_EQ("", fatal_text([&] { r->select_a(-1); }));
+			EXPECT_EQ("(no error)", fatal_text([&] { r->select_a(-1); }));
 			EXPECT_EQ("out-of-range view selection.", fatal_text([&] { r->select_a(0); }));
 		}
 		EXPECT_EQ(0u, read_unit(s, 0x4000));
@@ -896,12 +896,12 @@ TEST_P(WideViews, ViewRootOverTwoMiddleEntries)
 			// selections beyond the slots made so far are refused
 			EXPECT_EQ("out-of-range view selection.", fatal_text([&] { v->select_a(2); }));
 			EXPECT_EQ("out-of-range view update selection.", fatal_text([&] { v->select_u(3); }));
-			EXPECT_FALSE(fatal_text([&] { v->select_a(-2); }).empty());
-			EXPECT_FALSE(fatal_text([&] { v->select_u(-2); }).empty());
+			EXPECT_NE("(no error)", fatal_text([&] { v->select_a(-2); }));
+			EXPECT_NE("(no error)", fatal_text([&] { v->select_u(-2); }));
 
 			// selecting copies that exist makes nothing new
 			u32 const ucount = u->reference_count();
-			EXPECT_EQ("", fatal_text([&] { v->select_u(0); v->select_u(-1); v->select_a(1); v->select_a(-1); }));
+			EXPECT_EQ("(no error)", fatal_text([&] { v->select_u(0); v->select_u(-1); v->select_a(1); v->select_a(-1); }));
 			EXPECT_EQ(ucount, u->reference_count());
 		}
 		EXPECT_EQ(0u, tm->reference_errors());
