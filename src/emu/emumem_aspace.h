@@ -72,22 +72,43 @@ std::pair<handler_entry *, handler_entry *> make_view_roots(address_space &space
 // accesses that serve it, merged in the space's byte order.  NativeRead is
 // called with (unit address, native mask) and NativeWrite with (unit
 // address, native data, native mask); units whose mask is empty are skipped.
-template <int Width, int AddrShift, int Endian, typename T, bool Aligned, typename NativeRead>
-T split_read(NativeRead &&rop, offs_t address, T mask)
+template <int Width, int AddrShift, int Endian, typename T, bool Aligned>
+struct split_access
 {
 	using uX = handler_entry_size_t<Width>;
-	constexpr int N = 8 << Width;
-	constexpr int A = 8 * sizeof(T);
-	constexpr offs_t NATIVE_MASK = (offs_t(1) << unit_shift(Width, AddrShift)) - 1;
-	constexpr offs_t STEP = NATIVE_MASK + 1;
-	constexpr bool LE = Endian == ENDIANNESS_LITTLE;
-	auto const shl = [] (u64 v, int s) -> u64 { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v << s) : (v >> -s); };
-	auto const shr = [] (u64 v, int s) -> u64 { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v >> s) : (v << -s); };
-	auto const nat = [] (u64 v) -> uX { return uX(v); };
+	static constexpr int N = 8 << Width;           // bits of a bus unit
+	static constexpr int A = 8 * sizeof(T);        // bits of the request
+	static constexpr offs_t NATIVE_MASK = (offs_t(1) << unit_shift(Width, AddrShift)) - 1;
+	static constexpr offs_t STEP = NATIVE_MASK + 1;
+	static constexpr bool LE = Endian == ENDIANNESS_LITTLE;
 
-	offs_t const byteaddr = (AddrShift >= 0) ? (address >> AddrShift) : (address << -AddrShift);
-	int const b = 8 * int(byteaddr & (N / 8 - 1));
-	offs_t const x = address & ~NATIVE_MASK;
+	// shifts by any count: a negative count shifts the other way, 64 or more gives 0
+	static constexpr u64 shl(u64 v, int s) { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v << s) : (v >> -s); }
+	static constexpr u64 shr(u64 v, int s) { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v >> s) : (v << -s); }
+	static constexpr uX nat(u64 v) { return uX(v); }
+
+	// the request's byte address, its bit offset inside its first unit and that unit's address
+	struct position
+	{
+		offs_t byteaddr;
+		int b;
+		offs_t x;
+	};
+	static constexpr position locate(offs_t address)
+	{
+		offs_t const byteaddr = (AddrShift >= 0) ? (address >> AddrShift) : (address << -AddrShift);
+		return { byteaddr, 8 * int(byteaddr & (N / 8 - 1)), address & ~NATIVE_MASK };
+	}
+
+	template <typename NativeRead> static T read(NativeRead &&rop, offs_t address, T mask);
+	template <typename NativeWrite> static void write(NativeWrite &&wop, offs_t address, T data, T mask);
+};
+
+template <int Width, int AddrShift, int Endian, typename T, bool Aligned>
+template <typename NativeRead>
+T split_access<Width, AddrShift, Endian, T, Aligned>::read(NativeRead &&rop, offs_t address, T mask)
+{
+	auto const [byteaddr, b, x] = locate(address);
 
 	if constexpr (A == N)
 	{
@@ -182,22 +203,11 @@ T split_read(NativeRead &&rop, offs_t address, T mask)
 	}
 }
 
-template <int Width, int AddrShift, int Endian, typename T, bool Aligned, typename NativeWrite>
-void split_write(NativeWrite &&wop, offs_t address, T data, T mask)
+template <int Width, int AddrShift, int Endian, typename T, bool Aligned>
+template <typename NativeWrite>
+void split_access<Width, AddrShift, Endian, T, Aligned>::write(NativeWrite &&wop, offs_t address, T data, T mask)
 {
-	using uX = handler_entry_size_t<Width>;
-	constexpr int N = 8 << Width;
-	constexpr int A = 8 * sizeof(T);
-	constexpr offs_t NATIVE_MASK = (offs_t(1) << unit_shift(Width, AddrShift)) - 1;
-	constexpr offs_t STEP = NATIVE_MASK + 1;
-	constexpr bool LE = Endian == ENDIANNESS_LITTLE;
-	auto const shl = [] (u64 v, int s) -> u64 { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v << s) : (v >> -s); };
-	auto const shr = [] (u64 v, int s) -> u64 { return (s >= 64 || s <= -64) ? 0 : (s >= 0) ? (v >> s) : (v << -s); };
-	auto const nat = [] (u64 v) -> uX { return uX(v); };
-
-	offs_t const byteaddr = (AddrShift >= 0) ? (address >> AddrShift) : (address << -AddrShift);
-	int const b = 8 * int(byteaddr & (N / 8 - 1));
-	offs_t const x = address & ~NATIVE_MASK;
+	auto const [byteaddr, b, x] = locate(address);
 
 	if constexpr (A == N)
 	{
@@ -808,11 +818,11 @@ public:
 
 	template <typename T, bool Aligned> T read_generic(offs_t address, T mask)
 	{
-		return emu::detail::split_read<Width, AddrShift, Endian, T, Aligned>([this] (offs_t a, uX m) { return read_native(a, m); }, address, mask);
+		return emu::detail::split_access<Width, AddrShift, Endian, T, Aligned>::read([this] (offs_t a, uX m) { return read_native(a, m); }, address, mask);
 	}
 	template <typename T, bool Aligned> void write_generic(offs_t address, T data, T mask)
 	{
-		emu::detail::split_write<Width, AddrShift, Endian, T, Aligned>([this] (offs_t a, uX d, uX m) { write_native(a, d, m); }, address, data, mask);
+		emu::detail::split_access<Width, AddrShift, Endian, T, Aligned>::write([this] (offs_t a, uX d, uX m) { write_native(a, d, m); }, address, data, mask);
 	}
 
 	u8 read_8(offs_t address) override { return read_generic<u8, true>(address, 0xff); }
