@@ -2,13 +2,13 @@
 // device methods, a byte read from two methods whose bits are ORed, against
 // a plain bound delegate call.  The targets are kept out of line so every
 // variant pays for real calls.
-#include "devcb.h"
+#include "device/devcb.h"
 
-#include "device.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "device/device.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 
 #include <benchmark/benchmark.h>
 

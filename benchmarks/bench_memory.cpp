@@ -3,7 +3,7 @@
 // and the direct accessors, a device handler, and through 0, 1 and 2
 // dispatch levels below the root.
 
-#include "../tests/emu/emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,12 +4,12 @@
 // written and read back.
 
 #include "corefile.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "romentry.h"
-#include "save.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "media/romentry.h"
+#include "runtime/save.h"
 
 #include <benchmark/benchmark.h>
 

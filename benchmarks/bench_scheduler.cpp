@@ -6,13 +6,13 @@
 // "allocs/iteration" counts the calls of operator new inside the measured
 // loop: a timeslice allocates nothing once the timer pool is filled.
 
-#include "diexec.h"
-#include "device.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "schedule.h"
+#include "device/diexec.h"
+#include "device/device.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/schedule.h"
 
 #include <benchmark/benchmark.h>
 

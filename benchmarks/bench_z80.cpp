@@ -3,7 +3,7 @@
 // space), reported as emulated MHz.  Each iteration runs the next slice of
 // the exerciser; the machine is built once.
 
-#include "../tests/devices/cpu/z80/z80_test_system.h"
+#include "devices/cpu/z80/z80_test_system.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 
 #include "screen.h"
 
-#include "mconfig.h"
+#include "runtime/mconfig.h"
 
 DEFINE_DEVICE_TYPE(SCREEN, screen_device, "screen", "Video Screen")
 

@@ -5,8 +5,8 @@
 // its VBLANK listeners.
 #pragma once
 
-#include "device.h"
-#include "devdelegate.h"
+#include "device/device.h"
+#include "device/devdelegate.h"
 
 #include "bitmap.h"
 

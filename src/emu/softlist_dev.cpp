@@ -4,8 +4,8 @@
 #include "softlist_dev.h"
 
 #include "corestr.h"
-#include "diimage.h"
-#include "mconfig.h"
+#include "media/diimage.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
 #include "unicode.h"
 

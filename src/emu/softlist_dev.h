@@ -8,7 +8,7 @@
 // list holds the items added to it.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 #include <functional>
 #include <list>

@@ -5,7 +5,7 @@
 // configuration gives it.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 DECLARE_DEVICE_TYPE(SPEAKER, speaker_device)
 

@@ -7,9 +7,9 @@
 // as the machine has started.
 #pragma once
 
-#include "driver.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "runtime/driver.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 
 namespace vorn_test {
 

@@ -5,16 +5,16 @@
 // configuration and of a running machine over it.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "save.h"
-#include "schedule.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 
-#include "fatal_text.h"
+#include "emu/fatal_text.h"
 #include "osd/output_capture.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "softlist_dev.h"
 
-#include "emuopts.h"
+#include "runtime/emuopts.h"
 
-#include "options_test_system.h"
+#include "emu/runtime/options_test_system.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Per-device debugger state.
 
-#include "debugcpu.h"
+#include "debugger/debugcpu.h"
 
 device_debug::device_debug(device_t &device)
 	: m_device(device)

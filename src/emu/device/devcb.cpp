@@ -1,15 +1,15 @@
 // Device callbacks: binding at start, validity checks, and the targets that
 // do not depend on a device method's signature.
 
-#include "devcb.h"
+#include "device/devcb.h"
 
-#include "device.h"
-#include "diexec.h"
+#include "device/device.h"
+#include "device/diexec.h"
 #include "emucore.h"
-#include "ioport.h"
-#include "mconfig.h"
+#include "input/ioport.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "output.h"
+#include "runtime/output.h"
 
 namespace emu::detail {
 

@@ -21,7 +21,7 @@
 
 #include "osdcomm.h"
 #include "emufwd.h"
-#include "devdelegate.h"
+#include "device/devdelegate.h"
 
 #include <cstddef>
 #include <functional>

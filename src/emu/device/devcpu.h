@@ -2,11 +2,11 @@
 // address spaces, state the debugger can show, and a disassembler.
 #pragma once
 
-#include "device.h"
-#include "didisasm.h"
-#include "diexec.h"
-#include "dimemory.h"
-#include "distate.h"
+#include "device/device.h"
+#include "device/didisasm.h"
+#include "device/diexec.h"
+#include "device/dimemory.h"
+#include "device/distate.h"
 
 class cpu_device : public device_t,
 		public device_execute_interface,

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "delegate.h"
-#include "device.h"
+#include "device/device.h"
 
 namespace emu {
 

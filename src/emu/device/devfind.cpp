@@ -1,18 +1,18 @@
 // Object finders.
 
-#include "devfind.h"
+#include "device/devfind.h"
 
-#include "device.h"
-#include "dimemory.h"
-#include "emumem.h"
-#include "ioport.h"
+#include "device/device.h"
+#include "device/dimemory.h"
+#include "memory/emumem.h"
+#include "input/ioport.h"
 #include "emucore.h"
-#include "mconfig.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "output.h"
-#include "romentry.h"
+#include "runtime/output.h"
+#include "media/romentry.h"
 #include "strformat.h"
-#include "validity.h"
+#include "runtime/validity.h"
 
 namespace {
 

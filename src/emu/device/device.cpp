@@ -1,20 +1,20 @@
 // The device object: type registry, device tree, tags, clocks, BIOS
 // selection, logging and the life-cycle sequences.
 
-#include "device.h"
+#include "device/device.h"
 
-#include "debugcpu.h"
-#include "devfind.h"
-#include "devcb.h"
-#include "driver.h"
+#include "debugger/debugcpu.h"
+#include "device/devfind.h"
+#include "device/devcb.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emumem.h"
-#include "ioport.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "memory/emumem.h"
+#include "input/ioport.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "romentry.h"
-#include "save.h"
+#include "media/romentry.h"
+#include "runtime/save.h"
 
 #include <cstring>
 

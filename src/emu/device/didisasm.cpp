@@ -1,6 +1,6 @@
 // The disassembly interface and the override wrapper.
 
-#include "didisasm.h"
+#include "device/didisasm.h"
 
 
 device_disasm_interface::device_disasm_interface(machine_config const &mconfig, device_t &device) :

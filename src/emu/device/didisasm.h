@@ -2,8 +2,8 @@
 // disassembler, optionally preceded by a configured override routine.
 #pragma once
 
-#include "device.h"
-#include "devdelegate.h"
+#include "device/device.h"
+#include "device/devdelegate.h"
 #include "disasmintf.h"
 
 #include <iosfwd>

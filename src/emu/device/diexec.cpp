@@ -1,15 +1,15 @@
 // The execute interface: clocks and cycles, suspension, input lines and the
 // standard interrupt acknowledge.
 
-#include "diexec.h"
+#include "device/diexec.h"
 
-#include "debugcpu.h"
+#include "debugger/debugcpu.h"
 #include "emucore.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "save.h"
-#include "schedule.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 #include "screen.h"
 
 namespace {

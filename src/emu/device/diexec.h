@@ -3,8 +3,8 @@
 // suspend state and its input lines, and is what the scheduler runs.
 #pragma once
 
-#include "device.h"
-#include "devdelegate.h"
+#include "device/device.h"
+#include "device/devdelegate.h"
 
 class device_scheduler;
 class scheduler_timer;

@@ -1,8 +1,8 @@
 // Memory interface: configuration side and the store of a device's spaces.
 
-#include "dimemory.h"
+#include "device/dimemory.h"
 
-#include "addrmap.h"
+#include "memory/addrmap.h"
 #include "emucore.h"
 #include "osdcore.h"
 

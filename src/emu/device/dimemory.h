@@ -4,8 +4,8 @@
 // creates the spaces at start and stores them here.
 #pragma once
 
-#include "device.h"
-#include "emumem.h"
+#include "device/device.h"
+#include "memory/emumem.h"
 
 #include <memory>
 #include <utility>

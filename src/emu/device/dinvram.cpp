@@ -1,6 +1,6 @@
 // NVRAM interface.
 
-#include "dinvram.h"
+#include "device/dinvram.h"
 
 device_nvram_interface::device_nvram_interface(machine_config const &mconfig, device_t &device, bool backup)
 	: device_interface(device, "nvram")

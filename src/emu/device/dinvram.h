@@ -3,7 +3,7 @@
 // file per device at start and writes them back at exit.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 namespace util { class read_stream; class write_stream; }
 

@@ -1,6 +1,6 @@
 // Pseudo-terminal interface.
 
-#include "dipty.h"
+#include "device/dipty.h"
 
 #include "osdfile.h"
 

@@ -3,7 +3,7 @@
 // the emulated serial line.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 #include <memory>
 #include <string>

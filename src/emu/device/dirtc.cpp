@@ -1,8 +1,8 @@
 // Real-time-clock interface.
 
-#include "dirtc.h"
+#include "device/dirtc.h"
 
-#include "machine.h"
+#include "runtime/machine.h"
 
 device_rtc_interface::device_rtc_interface(machine_config const &mconfig, device_t &device)
 	: device_interface(device, "rtc")

@@ -2,7 +2,7 @@
 // from the host's date and time when it starts.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 struct host_datetime;
 

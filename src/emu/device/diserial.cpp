@@ -1,10 +1,10 @@
 // Serial interface: asynchronous framing, bit by bit.
 
-#include "diserial.h"
+#include "device/diserial.h"
 
-#include "machine.h"
-#include "save.h"
-#include "schedule.h"
+#include "runtime/machine.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 
 
 //**************************************************************************

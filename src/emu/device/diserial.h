@@ -9,7 +9,7 @@
 // device feeds in itself.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 #include "attotime.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 // Slot interface: card options of a slot device and the software query a
 // slot may use to prefer a card.
 
-#include "dislot.h"
+#include "device/dislot.h"
 
 #include "emucore.h"
 #include "osdcore.h"

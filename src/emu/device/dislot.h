@@ -4,7 +4,7 @@
 // configuration creates the chosen card as a child of the slot device.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 #include <functional>
 #include <memory>

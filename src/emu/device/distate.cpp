@@ -1,7 +1,7 @@
 // The state interface: entries, their small format language, and the
 // device's list of entries with its fast lookup table.
 
-#include "distate.h"
+#include "device/distate.h"
 
 #include "emucore.h"
 #include "strformat.h"

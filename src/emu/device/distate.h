@@ -7,7 +7,7 @@
 // read, or to import it after it was written.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 // Crystal values: the table of known crystals and the check of a base
 // frequency against it.
 
-#include "xtal.h"
+#include "device/xtal.h"
 
 #include "emucore.h"
 #include "strformat.h"

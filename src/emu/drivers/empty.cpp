@@ -1,9 +1,9 @@
 // The placeholder system "___empty": a black screen with the system
 // selection menu over it, run when no system is named.
 
-#include "driver.h"
-#include "mconfig.h"
-#include "romentry.h"
+#include "runtime/driver.h"
+#include "runtime/mconfig.h"
+#include "media/romentry.h"
 #include "screen.h"
 
 namespace {

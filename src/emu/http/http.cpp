@@ -1,6 +1,6 @@
 // The embedded HTTP server's route table.
 
-#include "http.h"
+#include "http/http.h"
 
 http_manager::http_manager(bool active, int port, std::string root)
 	: m_active(active)

@@ -1,10 +1,10 @@
 // The emulated machine's inputs: ports, fields and their definitions.
 
-#include "ioport.h"
+#include "input/ioport.h"
 
-#include "device.h"
+#include "device/device.h"
 #include "emucore.h"
-#include "machine.h"
+#include "runtime/machine.h"
 #include "osdcore.h"
 #include "strformat.h"
 

@@ -1,8 +1,8 @@
 // Mountable image interface: instance names.
 
-#include "diimage.h"
+#include "media/diimage.h"
 
-#include "mconfig.h"
+#include "runtime/mconfig.h"
 #include "strformat.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 // formats come with the media layer.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // Files found along a search path.
 
-#include "fileio.h"
+#include "media/fileio.h"
 
 #include "emucore.h"
 

@@ -1,6 +1,6 @@
 // ROM definition entries.
 
-#include "romentry.h"
+#include "media/romentry.h"
 
 rom_entry::rom_entry(tiny_rom_entry const &entry)
 	: m_name(entry.name ? entry.name : "")

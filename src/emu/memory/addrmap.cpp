@@ -1,14 +1,14 @@
 // Address maps: entries, builders and the import of submaps.
 
-#include "addrmap.h"
+#include "memory/addrmap.h"
 
-#include "device.h"
-#include "dimemory.h"
+#include "device/device.h"
+#include "device/dimemory.h"
 #include "emucore.h"
-#include "mconfig.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "romentry.h"
-#include "validity.h"
+#include "media/romentry.h"
+#include "runtime/validity.h"
 
 #include <bit>
 

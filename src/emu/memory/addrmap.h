@@ -2,7 +2,7 @@
 // device, an ordered list of ranges saying what serves reads and writes.
 #pragma once
 
-#include "emumem.h"
+#include "memory/emumem.h"
 
 #include <memory>
 

@@ -2,16 +2,16 @@
 // manager and its objects, views, the range checks, map preparation and
 // population, change notification and the reference tally.
 
-#include "emumem.h"
+#include "memory/emumem.h"
 
-#include "addrmap.h"
-#include "device.h"
-#include "dimemory.h"
+#include "memory/addrmap.h"
+#include "device/device.h"
+#include "device/dimemory.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "machine.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
 #include "osdcore.h"
-#include "save.h"
+#include "runtime/save.h"
 
 #include <algorithm>
 #include <bit>

@@ -6,7 +6,7 @@
 
 #include "osdcomm.h"
 #include "emufwd.h"
-#include "devdelegate.h"
+#include "device/devdelegate.h"
 #include "notifier.h"
 
 #include <functional>

@@ -3,11 +3,11 @@
 // instantiated per (width, shift) pair in the emumem_inst_*.cpp files.
 #pragma once
 
-#include "emumem_hedp.h"
+#include "memory/emumem_hedp.h"
 
-#include "addrmap.h"
-#include "dimemory.h"
-#include "machine.h"
+#include "memory/addrmap.h"
+#include "device/dimemory.h"
+#include "runtime/machine.h"
 #include "osdcore.h"
 
 #include <bit>

@@ -4,12 +4,12 @@
 // the memory system, not by devices.
 #pragma once
 
-#include "emumem.h"
+#include "memory/emumem.h"
 
-#include "device.h"
+#include "device/device.h"
 #include "emucore.h"
-#include "ioport.h"
-#include "machine.h"
+#include "input/ioport.h"
+#include "runtime/machine.h"
 #include "strformat.h"
 
 #include <algorithm>

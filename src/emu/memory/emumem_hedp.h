@@ -6,7 +6,7 @@
 // constants of the access path.  Included by the instantiation files.
 #pragma once
 
-#include "emumem_hand.h"
+#include "memory/emumem_hand.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // The memory system's classes for a 32-bit bus with address shift 0.
 
-#include "emumem_aspace.h"
+#include "memory/emumem_aspace.h"
 
 VORN_INSTANTIATE_MEMORY_PAIR(2, 0)

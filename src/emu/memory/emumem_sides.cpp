@@ -1,7 +1,7 @@
 // The parts that the read and the write handlers of every bus layout share,
 // instantiated once here for each (width, shift) pair.
 
-#include "emumem_hand.h"
+#include "memory/emumem_hand.h"
 
 #define VORN_INSTANTIATE_MEMORY_SIDES(W, S) \
 	template class handler_entry_sided<W, S, false>; \

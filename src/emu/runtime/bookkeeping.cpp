@@ -1,10 +1,10 @@
 // Bookkeeping: coin counters, coin lock-outs and dispensed tickets.
 
-#include "bookkeeping.h"
+#include "runtime/bookkeeping.h"
 
-#include "config.h"
-#include "machine.h"
-#include "save.h"
+#include "runtime/config.h"
+#include "runtime/machine.h"
+#include "runtime/save.h"
 
 #include "xmlfile.h"
 

@@ -1,15 +1,15 @@
 // Per-system configuration files.
 
-#include "config.h"
+#include "runtime/config.h"
 
-#include "device.h"
-#include "drivenum.h"
-#include "driver.h"
+#include "device/device.h"
+#include "runtime/drivenum.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "fileio.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "media/fileio.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 
 #include "corefile.h"
 #include "osdcore.h"

@@ -1,12 +1,12 @@
 // The list of built-in systems and the enumerator that walks it.
 
-#include "drivenum.h"
+#include "runtime/drivenum.h"
 
 #include "corestr.h"
-#include "device.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "mconfig.h"
+#include "device/device.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
 #include "softlist_dev.h"
 #include "unicode.h"

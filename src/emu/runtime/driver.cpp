@@ -1,12 +1,12 @@
 // The root device of an emulated system.
 
-#include "driver.h"
+#include "runtime/driver.h"
 
-#include "drivenum.h"
+#include "runtime/drivenum.h"
 #include "emucore.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "save.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/save.h"
 
 #include <algorithm>
 #include <cstring>

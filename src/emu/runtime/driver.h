@@ -2,8 +2,8 @@
 // describes each built-in system.
 #pragma once
 
-#include "device.h"
-#include "devdelegate.h"
+#include "device/device.h"
+#include "device/devdelegate.h"
 
 #include <functional>
 #include <string>

@@ -5,9 +5,9 @@
 // reference makes the linker keep the record's object file even when the
 // system lives in a static library that nothing else reaches.
 
-#include "drivenum.h"
+#include "runtime/drivenum.h"
 
-#include "driver.h"
+#include "runtime/driver.h"
 
 // the placeholder system, shown when no system is named
 extern game_driver const driver____empty;

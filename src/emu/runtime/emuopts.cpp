@@ -2,15 +2,15 @@
 // system name and the slot and image options that follow the selected
 // system's device tree.
 
-#include "emuopts.h"
+#include "runtime/emuopts.h"
 
 #include "corestr.h"
-#include "device.h"
-#include "diimage.h"
-#include "dislot.h"
-#include "drivenum.h"
-#include "driver.h"
-#include "mconfig.h"
+#include "device/device.h"
+#include "media/diimage.h"
+#include "device/dislot.h"
+#include "runtime/drivenum.h"
+#include "runtime/driver.h"
+#include "runtime/mconfig.h"
 #include "path.h"
 #include "emucore.h"
 #include "softlist_dev.h"

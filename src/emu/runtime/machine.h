@@ -3,11 +3,11 @@
 
 #include "osdcomm.h"
 #include "emufwd.h"
-#include "emumem.h"
-#include "ioport.h"
-#include "params.h"
-#include "save.h"
-#include "schedule.h"
+#include "memory/emumem.h"
+#include "input/ioport.h"
+#include "runtime/params.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 
 #include "strformat.h"
 #include "vecstream.h"

@@ -1,9 +1,9 @@
 // The machine manager base and the program's identity.
 
-#include "main.h"
+#include "runtime/main.h"
 
-#include "emuopts.h"
-#include "http.h"
+#include "runtime/emuopts.h"
+#include "http/http.h"
 
 char const *application_name()
 {

@@ -1,14 +1,14 @@
 // Machine configuration: device tree construction and editing.
 
-#include "mconfig.h"
+#include "runtime/mconfig.h"
 
-#include "device.h"
-#include "dislot.h"
-#include "driver.h"
+#include "device/device.h"
+#include "device/dislot.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
+#include "runtime/emuopts.h"
 #include "osdcore.h"
-#include "xtal.h"
+#include "device/xtal.h"
 
 namespace {
 

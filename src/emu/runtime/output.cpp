@@ -1,11 +1,11 @@
 // Named outputs.
 
-#include "output.h"
+#include "runtime/output.h"
 
-#include "device.h"
+#include "device/device.h"
 #include "emucore.h"
-#include "machine.h"
-#include "save.h"
+#include "runtime/machine.h"
+#include "runtime/save.h"
 #include "strformat.h"
 
 #include <algorithm>

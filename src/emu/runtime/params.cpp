@@ -1,6 +1,6 @@
 // The machine's table of named text parameters.
 
-#include "params.h"
+#include "runtime/params.h"
 
 void parameters_manager::store_value(std::string_view tag, std::string_view value)
 {

@@ -1,9 +1,9 @@
 // Rewind: captures, steps back, the capacity and the messages.
 
-#include "rewind.h"
+#include "runtime/rewind.h"
 
-#include "driver.h"
-#include "machine.h"
+#include "runtime/driver.h"
+#include "runtime/machine.h"
 
 #include "strformat.h"
 

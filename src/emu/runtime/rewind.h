@@ -3,7 +3,7 @@
 #pragma once
 
 #include "osdcomm.h"
-#include "save.h"
+#include "runtime/save.h"
 
 #include <functional>
 #include <memory>

@@ -1,14 +1,14 @@
 // The save-state registry: registration, closing, the layout signature and
 // the byte swap of items.  The state format itself is in savefile.cpp.
 
-#include "save.h"
+#include "runtime/save.h"
 
-#include "driver.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "rewind.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/rewind.h"
 
 #include "hashing.h"
 #include "osdcore.h"

@@ -6,10 +6,10 @@
 // When load checks are registered, the machine's previous item data is kept
 // until they accept the loaded values, and put back when one refuses them.
 
-#include "save.h"
+#include "runtime/save.h"
 
-#include "driver.h"
-#include "machine.h"
+#include "runtime/driver.h"
+#include "runtime/machine.h"
 
 #include "corefile.h"
 #include "zlibfilter.h"

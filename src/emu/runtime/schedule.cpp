@@ -1,13 +1,13 @@
 // The scheduler: timers, quanta and the timeslice loop.
 
-#include "schedule.h"
+#include "runtime/schedule.h"
 
-#include "debugcpu.h"
-#include "device.h"
-#include "diexec.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "save.h"
+#include "debugger/debugcpu.h"
+#include "device/device.h"
+#include "device/diexec.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/save.h"
 
 #include <cstring>
 

@@ -1,15 +1,15 @@
 // The validity checker: runs, output capture, reports and tag rules.
 
-#include "validity.h"
-#include "validity_internal.h"
+#include "runtime/validity.h"
+#include "runtime/validity_internal.h"
 
-#include "device.h"
-#include "drivenum.h"
-#include "driver.h"
+#include "device/device.h"
+#include "runtime/drivenum.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "ioport.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "input/ioport.h"
+#include "runtime/mconfig.h"
 #include "strformat.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 // late binding and callable objects, checked for the answer and for the
 // object each call really ran on.
 
-#include "validity.h"
+#include "runtime/validity.h"
 
 #include "delegate.h"
 #include "osdcore.h"

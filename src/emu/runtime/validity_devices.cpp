@@ -1,16 +1,16 @@
 // The validity checker: system records, the devices of a configuration with
 // the cards their slots offer, and every registered device type.
 
-#include "validity.h"
-#include "validity_internal.h"
+#include "runtime/validity.h"
+#include "runtime/validity_internal.h"
 
-#include "device.h"
-#include "dislot.h"
-#include "drivenum.h"
-#include "driver.h"
+#include "device/device.h"
+#include "device/dislot.h"
+#include "runtime/drivenum.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
 #include "speaker.h"
 #include "strformat.h"
 

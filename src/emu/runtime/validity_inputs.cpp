@@ -2,11 +2,11 @@
 // running machine builds them, then their tags, fields, analog settings,
 // DIP switch settings, conditions and keyboard characters are checked.
 
-#include "validity.h"
-#include "validity_internal.h"
+#include "runtime/validity.h"
+#include "runtime/validity_internal.h"
 
-#include "device.h"
-#include "ioport.h"
+#include "device/device.h"
+#include "input/ioport.h"
 #include "strformat.h"
 
 #include "unicode.h"

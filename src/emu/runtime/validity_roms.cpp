@@ -1,11 +1,11 @@
 // The validity checker: ROM definitions.  Regions, BIOS sets and file
 // entries are checked before any file is looked for.
 
-#include "validity.h"
-#include "validity_internal.h"
+#include "runtime/validity.h"
+#include "runtime/validity_internal.h"
 
-#include "device.h"
-#include "romentry.h"
+#include "device/device.h"
+#include "media/romentry.h"
 
 #include "hash.h"
 

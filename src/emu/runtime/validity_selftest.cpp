@@ -2,7 +2,7 @@
 // compared with plain reference computations.  Every mismatch is one message
 // on the error channel; nothing stops early.
 
-#include "validity.h"
+#include "runtime/validity.h"
 
 #include "eminline.h"
 #include "osdcore.h"

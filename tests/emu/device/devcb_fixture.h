@@ -3,11 +3,11 @@
 // a capture of the host output channels.
 #pragma once
 
-#include "device.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "device/device.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 
 #include "osd/output_capture.h"
 

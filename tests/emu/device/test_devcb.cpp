@@ -1,15 +1,15 @@
 // Tests of the device callbacks.
 
-#include "devcb.h"
+#include "device/devcb.h"
 
-#include "devcb_fixture.h"
-#include "diexec.h"
+#include "emu/device/devcb_fixture.h"
+#include "device/diexec.h"
 #include "emucore.h"
-#include "ioport.h"
-#include "validity.h"
+#include "input/ioport.h"
+#include "runtime/validity.h"
 
-#include "bare_root_device.h"
-#include "fatal_text.h"
+#include "emu/bare_root_device.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Tests of delegates that find their device by tag.
 
-#include "devdelegate.h"
+#include "device/devdelegate.h"
 
-#include "devcb_fixture.h"
+#include "emu/device/devcb_fixture.h"
 #include "emucore.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
-#include "fatal_text.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Tests of the object finders.
 
-#include "devfind.h"
+#include "device/devfind.h"
 
-#include "devcb_fixture.h"
+#include "emu/device/devcb_fixture.h"
 #include "emucore.h"
-#include "emumem_fixture.h"
-#include "emumem.h"
-#include "ioport.h"
-#include "romentry.h"
-#include "validity.h"
+#include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
+#include "input/ioport.h"
+#include "media/romentry.h"
+#include "runtime/validity.h"
 
-#include "fatal_text.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -3,24 +3,24 @@
 // configuration and the running machine call the hooks of a device and its
 // interfaces.
 
-#include "debugcpu.h"
-#include "device.h"
-#include "devfind.h"
-#include "diexec.h"
-#include "driver.h"
+#include "debugger/debugcpu.h"
+#include "device/device.h"
+#include "device/devfind.h"
+#include "device/diexec.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "romentry.h"
-#include "save.h"
+#include "media/romentry.h"
+#include "runtime/save.h"
 #include "screen.h"
-#include "validity.h"
+#include "runtime/validity.h"
 
-#include "device_test_support.h"
+#include "emu/device_test_support.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Tests of the disassembly interface and its override wrapper.
 
-#include "didisasm.h"
-#include "driver.h"
-#include "mconfig.h"
+#include "device/didisasm.h"
+#include "runtime/driver.h"
+#include "runtime/mconfig.h"
 
-#include "bare_root_device.h"
-#include "device_test_support.h"
+#include "emu/bare_root_device.h"
+#include "emu/device_test_support.h"
 
 #include <gtest/gtest.h>
 

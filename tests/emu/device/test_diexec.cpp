@@ -3,24 +3,24 @@
 // pulses, acknowledges, periodic and VBLANK interrupts, its save items and
 // its validity checks.
 
-#include "diexec.h"
-#include "debugcpu.h"
-#include "device.h"
-#include "driver.h"
+#include "device/diexec.h"
+#include "debugger/debugcpu.h"
+#include "device/device.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "save.h"
-#include "schedule.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 #include "screen.h"
 #include "strformat.h"
-#include "validity.h"
+#include "runtime/validity.h"
 
-#include "bare_root_device.h"
-#include "device_test_support.h"
-#include "fatal_text.h"
+#include "emu/bare_root_device.h"
+#include "emu/device_test_support.h"
+#include "emu/fatal_text.h"
 #include "osd/output_capture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The memory interface: configurations by space number and their checks.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 #include "osd/output_capture.h"
 
 #include "osdcore.h"
-#include "validity.h"
+#include "runtime/validity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Tests of the NVRAM interface.
 
-#include "device.h"
-#include "dinvram.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "mconfig.h"
+#include "device/device.h"
+#include "device/dinvram.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
 
-#include "device_test_support.h"
+#include "emu/device_test_support.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // Tests of the pseudo-terminal interface over a real host pseudo terminal:
 // another program (here, the test itself) opens the slave side by its name.
 
-#include "device.h"
-#include "dipty.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "mconfig.h"
+#include "device/device.h"
+#include "device/dipty.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
 
-#include "device_test_support.h"
+#include "emu/device_test_support.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <gtest/gtest.h>
 

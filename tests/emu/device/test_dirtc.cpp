@@ -1,16 +1,16 @@
 // Tests of the real-time-clock interface: how the host's date and time are
 // handed to a clock chip.
 
-#include "device.h"
-#include "dirtc.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "device/device.h"
+#include "device/dirtc.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 
-#include "device_test_support.h"
+#include "emu/device_test_support.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <gtest/gtest.h>
 

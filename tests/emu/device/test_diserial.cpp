@@ -3,17 +3,17 @@
 // pair of devices that talk to each other through the clock timers in
 // emulated time with the transmit queue.
 
-#include "diserial.h"
+#include "device/diserial.h"
 
-#include "device.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "save.h"
-#include "schedule.h"
+#include "device/device.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <gtest/gtest.h>
 

@@ -2,20 +2,20 @@
 // hook, and the software query a slot may use to prefer a card.
 
 #include "corefile.h"
-#include "device.h"
-#include "dislot.h"
-#include "driver.h"
+#include "device/device.h"
+#include "device/dislot.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "validity.h"
+#include "runtime/validity.h"
 
-#include "device_test_support.h"
+#include "emu/device_test_support.h"
 
 #include "osd/scratch_folder.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // Tests of the state interface: entries, their formats and the device's
 // entry list.
 
-#include "distate.h"
-#include "driver.h"
+#include "device/distate.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "mconfig.h"
+#include "runtime/mconfig.h"
 
-#include "bare_root_device.h"
-#include "device_test_support.h"
-#include "fatal_text.h"
+#include "emu/bare_root_device.h"
+#include "emu/device_test_support.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "xtal.h"
+#include "device/xtal.h"
 
 #include "emucore.h"
 
-#include "fatal_text.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 

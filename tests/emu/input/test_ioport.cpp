@@ -1,11 +1,11 @@
 // Tests of input port definitions and the port list.
 
-#include "ioport.h"
+#include "input/ioport.h"
 
-#include "devcb_fixture.h"
+#include "emu/device/devcb_fixture.h"
 #include "emucore.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <gtest/gtest.h>
 

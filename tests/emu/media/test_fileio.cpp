@@ -2,7 +2,7 @@
 // condition of a file found nowhere, writing with missing folders, removal
 // on close and the error for a file object with nothing open.
 
-#include "fileio.h"
+#include "media/fileio.h"
 
 #include "emucore.h"
 
@@ -11,7 +11,7 @@
 
 #include "osd/scratch_folder.h"
 
-#include "fatal_text.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 

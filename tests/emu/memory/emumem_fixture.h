@@ -2,16 +2,16 @@
 // memory interface whose spaces and maps each test chooses.
 #pragma once
 
-#include "addrmap.h"
-#include "dimemory.h"
-#include "driver.h"
+#include "memory/addrmap.h"
+#include "device/dimemory.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "emumem.h"
-#include "fatal_text.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "romentry.h"
+#include "runtime/emuopts.h"
+#include "memory/emumem.h"
+#include "emu/fatal_text.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "media/romentry.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 // taps over whatever bus a space has.
 #pragma once
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Address maps: builders, submap import and the preparation of a space's map.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

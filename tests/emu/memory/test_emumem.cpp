@@ -2,7 +2,7 @@
 // over RAM, a banked window and a view, and an 8-bit I/O space with device
 // handlers; accessed through the space, the cached and the direct accessors.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // operations that only dispatch levels and views have, handlers that remap
 // or throw during an access, and unit masks that cannot be served.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The check of address maps before a system runs: every problem of every
 // entry is reported on the error channel, and nothing stops the check.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 #include "osd/output_capture.h"
 
 #include "osdcore.h"
-#include "validity.h"
+#include "runtime/validity.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // map, memory for slots installed after start, the selection kept in saved
 // states; and the logging of unmapped accesses decided at start.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
-#include "save.h"
+#include "runtime/save.h"
 
 #include <gtest/gtest.h>
 

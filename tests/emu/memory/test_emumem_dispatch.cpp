@@ -1,7 +1,7 @@
 // Installation into the dispatch levels: plain, mirrored, narrower than the
 // bus and taps, with the reference counts and recorded ranges they leave.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -305,7 +305,7 @@ TEST(MemoryTaps, TapsInViewSlotsAreRemovedToo)
 
 } // anonymous namespace
 
-#include "emumem_hand.h"
+#include "memory/emumem_hand.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // check and one announcement per installation, the offsets narrow handlers
 // see in either byte order, and the caller's delegates left as they were.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
-#include "../osd/output_capture.h"
+#include "osd/output_capture.h"
 
 #include <gtest/gtest.h>
 

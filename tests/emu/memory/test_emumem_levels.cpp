@@ -3,7 +3,7 @@
 // reference counts they leave, neighbour trimming, views and their slots,
 // lookups and map dumps.  One suite runs over every pair and level size.
 
-#include "emumem_level_fixture.h"
+#include "emu/memory/emumem_level_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Memory objects, range checks, allocation of spaces and accessor binding.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // access function table, inspection, RAM, bank, device-map, port and view
 // installation, unmapping, taps, and the announcements of every change.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

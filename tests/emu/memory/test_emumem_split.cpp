@@ -1,6 +1,6 @@
 // Typed accesses split into native bus accesses, in both byte orders.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // recorded ranges they leave, lower levels made on demand, view roots and
 // their slot copies, lookups and map dumps.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

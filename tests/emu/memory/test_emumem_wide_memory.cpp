@@ -2,8 +2,8 @@
 // 2^(B-14) entries of one handler pointer and one pair of 32-bit addresses
 // per copy, made only when a space or a view of that size exists.
 
-#include "allocation_counter.h"
-#include "emumem_fixture.h"
+#include "emu/allocation_counter.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

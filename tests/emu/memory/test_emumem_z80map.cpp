@@ -3,7 +3,7 @@
 // and an 8-bit I/O space whose control port remaps the program space while
 // the access that reached it is still running.
 
-#include "emumem_fixture.h"
+#include "emu/memory/emumem_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 // Include from one test source per program: it defines a device type.
 #pragma once
 
-#include "config.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "runtime/config.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
 
 #include "osd/output_capture.h"

@@ -6,13 +6,13 @@
 // Include from one test source only: it defines device types.
 #pragma once
 
-#include "device.h"
-#include "diimage.h"
-#include "dislot.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "mconfig.h"
-#include "romentry.h"
+#include "device/device.h"
+#include "media/diimage.h"
+#include "device/dislot.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
+#include "media/romentry.h"
 #include "softlist_dev.h"
 
 #include <gtest/gtest.h>

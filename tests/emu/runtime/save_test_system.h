@@ -6,12 +6,12 @@
 // Include from one test source per program: it defines a device type.
 #pragma once
 
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "romentry.h"
-#include "save.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "media/romentry.h"
+#include "runtime/save.h"
 
 #include <functional>
 #include <memory>

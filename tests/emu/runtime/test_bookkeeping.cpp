@@ -1,10 +1,10 @@
 // Tests of the bookkeeping counters: counting and lock-outs by slot, the save
 // items, and the "counters" section of the configuration files.
 
-#include "config_fixture.h"
+#include "emu/runtime/config_fixture.h"
 
-#include "bookkeeping.h"
-#include "save.h"
+#include "runtime/bookkeeping.h"
+#include "runtime/save.h"
 
 #include "xmlfile.h"
 

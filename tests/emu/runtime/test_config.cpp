@@ -2,15 +2,15 @@
 // and save passes, which "system" elements apply from which file, elements
 // no section claims, rejected files and the safe replacement of a file.
 
-#include "config_fixture.h"
+#include "emu/runtime/config_fixture.h"
 
-#include "bookkeeping.h"
+#include "runtime/bookkeeping.h"
 #include "emucore.h"
-#include "fileio.h"
+#include "media/fileio.h"
 
 #include "xmlfile.h"
 
-#include "fatal_text.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // filters, stepping, the configuration cache and the ranking of systems by
 // how closely their names resemble a typed text.
 
-#include "drivenum.h"
+#include "runtime/drivenum.h"
 
 #include "corestr.h"
-#include "emuopts.h"
+#include "runtime/emuopts.h"
 
-#include "options_test_system.h"
+#include "emu/runtime/options_test_system.h"
 
 #include <gtest/gtest.h>
 

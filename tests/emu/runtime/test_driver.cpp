@@ -1,17 +1,17 @@
 // Tests of the driver device (the root device of a system: its search path,
 // start and reset hooks) and of the placeholder system.
 
-#include "device.h"
-#include "driver.h"
+#include "device/device.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "romentry.h"
-#include "save.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "media/romentry.h"
+#include "runtime/save.h"
 #include "screen.h"
 
-#include "device_test_support.h"
+#include "emu/device_test_support.h"
 
 #include <gtest/gtest.h>
 

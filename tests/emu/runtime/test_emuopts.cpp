@@ -2,16 +2,16 @@
 // options, the system name, slot and image options that follow the selected
 // system, and the software name.
 
-#include "emuopts.h"
+#include "runtime/emuopts.h"
 
 #include "corefile.h"
-#include "drivenum.h"
+#include "runtime/drivenum.h"
 #include "emucore.h"
 #include "osdcore.h"
 
-#include "options_test_system.h"
+#include "emu/runtime/options_test_system.h"
 
-#include "fatal_text.h"
+#include "emu/fatal_text.h"
 #include "osd/output_capture.h"
 
 #include <gtest/gtest.h>

@@ -3,20 +3,20 @@
 // runs, state saves and loads that continue the machine exactly, rewind,
 // pause, pop-ups and the machine's small services.
 
-#include "config_fixture.h"
+#include "emu/runtime/config_fixture.h"
 
-#include "device.h"
-#include "dinvram.h"
-#include "driver.h"
+#include "device/device.h"
+#include "device/dinvram.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "http.h"
-#include "machine.h"
-#include "main.h"
-#include "mconfig.h"
-#include "output.h"
-#include "save.h"
-#include "schedule.h"
+#include "runtime/emuopts.h"
+#include "http/http.h"
+#include "runtime/machine.h"
+#include "runtime/main.h"
+#include "runtime/mconfig.h"
+#include "runtime/output.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 #include "strformat.h"
 #include "ui/uimain.h"
 

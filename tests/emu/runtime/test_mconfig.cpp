@@ -2,20 +2,20 @@
 // removing them with the records that refer to them, plugging slot cards
 // from the slot options, and the scheduling requests.
 
-#include "device.h"
-#include "diexec.h"
-#include "dislot.h"
-#include "driver.h"
+#include "device/device.h"
+#include "device/diexec.h"
+#include "device/dislot.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "romentry.h"
-#include "xtal.h"
+#include "media/romentry.h"
+#include "device/xtal.h"
 
-#include "device_test_support.h"
+#include "emu/device_test_support.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // Tests of the named outputs.
 
-#include "output.h"
+#include "runtime/output.h"
 
-#include "devcb.h"
-#include "devcb_fixture.h"
-#include "devfind.h"
+#include "device/devcb.h"
+#include "emu/device/devcb_fixture.h"
+#include "device/devfind.h"
 #include "emucore.h"
-#include "save.h"
-#include "validity.h"
+#include "runtime/save.h"
+#include "runtime/validity.h"
 
-#include "bare_root_device.h"
-#include "fatal_text.h"
+#include "emu/bare_root_device.h"
+#include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Tests of the machine's parameter table.
 
-#include "device.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "params.h"
+#include "device/device.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/params.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "save_test_system.h"
+#include "emu/runtime/save_test_system.h"
 
-#include "rewind.h"
+#include "runtime/rewind.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_counter.h"
+#include "emu/allocation_counter.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "save_test_system.h"
+#include "emu/runtime/save_test_system.h"
 
 #include "emucore.h"
 #include "osdcore.h"
-#include "rewind.h"
+#include "runtime/rewind.h"
 
-#include "fatal_text.h"
+#include "emu/fatal_text.h"
 #include "osd/output_capture.h"
 
 #include <gtest/gtest.h>

@@ -3,19 +3,19 @@
 // clocks, suspension, quanta, save checks, the timer dump and the list
 // rebuild after a state load.
 
-#include "diexec.h"
-#include "debugcpu.h"
-#include "device.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "save.h"
-#include "schedule.h"
+#include "device/diexec.h"
+#include "debugger/debugcpu.h"
+#include "device/device.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 #include "strformat.h"
 
-#include "bare_root_device.h"
-#include "device_test_support.h"
+#include "emu/bare_root_device.h"
+#include "emu/device_test_support.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "eminline.h"
 #include "osdcore.h"
 #include "rgbutil.h"
-#include "validity.h"
+#include "runtime/validity.h"
 
 #include "osd/output_capture.h"
 

@@ -1,4 +1,4 @@
-#include "save_test_system.h"
+#include "emu/runtime/save_test_system.h"
 
 #include "corefile.h"
 
@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-#include "allocation_counter.h"
+#include "emu/allocation_counter.h"
 
 namespace {
 

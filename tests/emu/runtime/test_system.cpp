@@ -4,20 +4,20 @@
 // and stopped.  The tests follow the devices' hooks and the order in which
 // the timers of all devices fire.
 
-#include "diexec.h"
-#include "device.h"
-#include "dislot.h"
-#include "driver.h"
+#include "device/diexec.h"
+#include "device/device.h"
+#include "device/dislot.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "save.h"
-#include "schedule.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
 #include "strformat.h"
 
-#include "config_fixture.h"
+#include "emu/runtime/config_fixture.h"
 
 #include "osd/output_capture.h"
 

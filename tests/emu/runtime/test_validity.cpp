@@ -2,12 +2,12 @@
 // of system records, devices with their slot cards, ROM definitions and
 // input ports, driven through systems built with deliberate faults.
 
-#include "validity_fixture.h"
+#include "emu/runtime/validity_fixture.h"
 
-#include "devfind.h"
-#include "dislot.h"
+#include "device/devfind.h"
+#include "device/dislot.h"
 #include "emucore.h"
-#include "ioport.h"
+#include "input/ioport.h"
 #include "speaker.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // self-tests, the built-in systems and every registered device type.  Only
 // the real registry is linked here, with no device types of its own.
 
-#include "validity_fixture.h"
+#include "emu/runtime/validity_fixture.h"
 
 #include <gtest/gtest.h>
 

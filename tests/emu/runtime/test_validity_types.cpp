@@ -3,9 +3,9 @@
 // device types linked here pass (see the registry test), so the report
 // holds exactly the faults below.
 
-#include "validity_fixture.h"
+#include "emu/runtime/validity_fixture.h"
 
-#include "ioport.h"
+#include "input/ioport.h"
 #include "speaker.h"
 
 #include <gtest/gtest.h>

@@ -5,16 +5,16 @@
 // Include from one test source only: it defines the systems' root class.
 #pragma once
 
-#include "validity.h"
+#include "runtime/validity.h"
 
-#include "device.h"
-#include "driver.h"
-#include "emuopts.h"
-#include "mconfig.h"
+#include "device/device.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
 #include "osdcore.h"
-#include "romentry.h"
+#include "media/romentry.h"
 
-#include "bare_root_device.h"
+#include "emu/bare_root_device.h"
 
 #include <cstring>
 #include <span>

@@ -6,10 +6,10 @@
 #include "z80core.ipp"
 #include "z80dasm.h"
 
-#include "debugcpu.h"
+#include "debugger/debugcpu.h"
 #include "emucore.h"
-#include "machine.h"
-#include "save.h"
+#include "runtime/machine.h"
+#include "runtime/save.h"
 
 // the debugger's before-instruction call, made only while the machine runs
 // with the debugger active

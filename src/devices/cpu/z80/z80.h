@@ -7,8 +7,8 @@
 // space for M1 fetches.
 #pragma once
 
-#include "devcb.h"
-#include "devcpu.h"
+#include "device/devcb.h"
+#include "device/devcpu.h"
 #include "z80core.h"
 #include "z80daisy.h"
 

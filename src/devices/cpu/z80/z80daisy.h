@@ -8,7 +8,7 @@
 // answers the processor's three questions.
 #pragma once
 
-#include "device.h"
+#include "device/device.h"
 
 #include <string>
 

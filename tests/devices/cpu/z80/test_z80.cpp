@@ -3,17 +3,17 @@
 // memory system.
 
 #include "cpu/z80/z80.h"
-#include "debugcpu.h"
+#include "debugger/debugcpu.h"
 
-#include "driver.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "emumem.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "addrmap.h"
-#include "romentry.h"
-#include "save.h"
+#include "memory/emumem.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "memory/addrmap.h"
+#include "media/romentry.h"
+#include "runtime/save.h"
 
 #include <gtest/gtest.h>
 

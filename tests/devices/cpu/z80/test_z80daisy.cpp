@@ -2,9 +2,9 @@
 
 #include "cpu/z80/z80daisy.h"
 
-#include "driver.h"
+#include "runtime/driver.h"
 #include "emucore.h"
-#include "mconfig.h"
+#include "runtime/mconfig.h"
 
 #include "emu/bare_root_device.h"
 #include "emu/device_test_support.h"

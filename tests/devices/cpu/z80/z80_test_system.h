@@ -7,13 +7,13 @@
 
 #include "cpu/z80/z80.h"
 
-#include "addrmap.h"
-#include "driver.h"
-#include "emumem.h"
-#include "emuopts.h"
-#include "machine.h"
-#include "mconfig.h"
-#include "romentry.h"
+#include "memory/addrmap.h"
+#include "runtime/driver.h"
+#include "memory/emumem.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "media/romentry.h"
 
 #include <functional>
 #include <string>
