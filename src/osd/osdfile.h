@@ -54,6 +54,9 @@ public:
 	static std::error_condition open_pseudo_terminal(ptr &file, std::string &name) noexcept;
 };
 
+// Deletes a host file.
+std::error_condition osd_delete_file(std::string_view path) noexcept;
+
 // Whether a path is absolute.
 bool osd_path_is_rooted(std::string_view path) noexcept;
 

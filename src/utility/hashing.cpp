@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -162,4 +164,194 @@ std::uint32_t crc32_update(std::uint32_t crc, const void *data, std::uint32_t le
 	if (!data || !length)
 		return crc;
 	return std::uint32_t(::crc32(crc, static_cast<const Bytef *>(data), uInt(length)));
+}
+
+
+//**************************************************************************
+//  CHECKSUM CREATORS
+//**************************************************************************
+
+namespace {
+
+// entry i is the CRC of byte i shifted into a zero register
+constexpr std::array<std::uint16_t, 256> make_crc16_table()
+{
+	std::array<std::uint16_t, 256> table{ };
+	for (unsigned i = 0; i < 256; ++i)
+	{
+		std::uint16_t crc = std::uint16_t(i << 8);
+		for (int bit = 0; bit < 8; ++bit)
+			crc = (crc & 0x8000) ? std::uint16_t((crc << 1) ^ 0x1021) : std::uint16_t(crc << 1);
+		table[i] = crc;
+	}
+	return table;
+}
+
+constexpr auto crc16_table = make_crc16_table();
+static_assert(crc16_table[1] == 0x1021);
+
+int hex_digit(char c) noexcept
+{
+	if (c >= '0' && c <= '9')
+		return c - '0';
+	if (c >= 'a' && c <= 'f')
+		return c - 'a' + 10;
+	if (c >= 'A' && c <= 'F')
+		return c - 'A' + 10;
+	return -1;
+}
+
+constexpr char hex_chars[] = "0123456789abcdef";
+
+} // anonymous namespace
+
+
+void crc16_creator::append(const void *data, std::uint32_t length) noexcept
+{
+	auto const *bytes = static_cast<const std::uint8_t *>(data);
+	std::uint16_t crc = m_crc;
+	for (std::uint32_t i = 0; i < length; ++i)
+		crc = std::uint16_t((crc << 8) ^ crc16_table[(crc >> 8) ^ bytes[i]]);
+	m_crc = crc;
+}
+
+
+std::string crc32_value::to_text() const
+{
+	std::string result(8, '0');
+	for (int i = 0; i < 8; ++i)
+		result[i] = hex_chars[(value >> (28 - 4 * i)) & 0xf];
+	return result;
+}
+
+bool crc32_value::from_text(std::string_view text) noexcept
+{
+	value = 0;
+	if (text.size() < 8)
+		return false;
+	for (int i = 0; i < 8; ++i)
+	{
+		int const digit = hex_digit(text[i]);
+		if (digit < 0)
+			return false;
+		value = (value << 4) | std::uint32_t(digit);
+	}
+	return true;
+}
+
+
+std::string sha1_digest::to_text() const
+{
+	std::string result;
+	result.reserve(40);
+	for (std::uint8_t b : bytes)
+	{
+		result.push_back(hex_chars[b >> 4]);
+		result.push_back(hex_chars[b & 0xf]);
+	}
+	return result;
+}
+
+bool sha1_digest::from_text(std::string_view text) noexcept
+{
+	bytes.fill(0);
+	if (text.size() < 40)
+		return false;
+	for (int i = 0; i < 20; ++i)
+	{
+		int const hi = hex_digit(text[2 * i]);
+		int const lo = hex_digit(text[2 * i + 1]);
+		if (hi < 0 || lo < 0)
+			return false;
+		bytes[i] = std::uint8_t((hi << 4) | lo);
+	}
+	return true;
+}
+
+
+void sha1_creator::begin() noexcept
+{
+	m_bits = 0;
+	m_h[0] = 0x67452301;
+	m_h[1] = 0xefcdab89;
+	m_h[2] = 0x98badcfe;
+	m_h[3] = 0x10325476;
+	m_h[4] = 0xc3d2e1f0;
+}
+
+void sha1_creator::process_block(const std::uint8_t *block) noexcept
+{
+	std::uint32_t w[80];
+	for (int i = 0; i < 16; ++i)
+		w[i] = (std::uint32_t(block[4 * i]) << 24) | (std::uint32_t(block[4 * i + 1]) << 16) | (std::uint32_t(block[4 * i + 2]) << 8) | block[4 * i + 3];
+	for (int i = 16; i < 80; ++i)
+		w[i] = rotate_left(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
+
+	std::uint32_t a = m_h[0], b = m_h[1], c = m_h[2], d = m_h[3], e = m_h[4];
+	for (int i = 0; i < 80; ++i)
+	{
+		std::uint32_t f, k;
+		if (i < 20)
+			f = (b & c) | (~b & d), k = 0x5a827999;
+		else if (i < 40)
+			f = b ^ c ^ d, k = 0x6ed9eba1;
+		else if (i < 60)
+			f = (b & c) | (b & d) | (c & d), k = 0x8f1bbcdc;
+		else
+			f = b ^ c ^ d, k = 0xca62c1d6;
+		std::uint32_t const t = rotate_left(a, 5) + f + e + k + w[i];
+		e = d;
+		d = c;
+		c = rotate_left(b, 30);
+		b = a;
+		a = t;
+	}
+	m_h[0] += a;
+	m_h[1] += b;
+	m_h[2] += c;
+	m_h[3] += d;
+	m_h[4] += e;
+}
+
+void sha1_creator::append(const void *data, std::uint32_t length) noexcept
+{
+	auto const *bytes = static_cast<const std::uint8_t *>(data);
+	unsigned fill = unsigned((m_bits >> 3) & 63);
+	m_bits += std::uint64_t(length) << 3;
+	while (length)
+	{
+		unsigned const take = std::min<std::uint32_t>(64 - fill, length);
+		std::memcpy(m_block + fill, bytes, take);
+		fill += take;
+		bytes += take;
+		length -= take;
+		if (fill == 64)
+		{
+			process_block(m_block);
+			fill = 0;
+		}
+	}
+}
+
+sha1_digest sha1_creator::finish() noexcept
+{
+	std::uint64_t const bits = m_bits;
+	unsigned fill = unsigned((m_bits >> 3) & 63);
+	m_block[fill++] = 0x80;
+	if (fill > 56)
+	{
+		std::memset(m_block + fill, 0, 64 - fill);
+		process_block(m_block);
+		fill = 0;
+	}
+	std::memset(m_block + fill, 0, 56 - fill);
+	for (int i = 0; i < 8; ++i)
+		m_block[56 + i] = std::uint8_t(bits >> (56 - 8 * i));
+	process_block(m_block);
+
+	sha1_digest result;
+	for (int i = 0; i < 5; ++i)
+		for (int j = 0; j < 4; ++j)
+			result.bytes[4 * i + j] = std::uint8_t(m_h[i] >> (24 - 8 * j));
+	return result;
 }

@@ -1,7 +1,12 @@
-// Message digests: incremental MD5 (RFC 1321) and the CRC-32 of zlib.
+// Message digests: incremental MD5 (RFC 1321), the CRC-32 of zlib, and the
+// checksum creators (CRC-16, CRC-32, SHA-1) that containers and ROM
+// verification use: begin, append any number of times, take the result.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // state of an MD5 computation
 struct md5_state
@@ -25,3 +30,99 @@ void md5_finish(std::uint8_t digest[16], md5_state &state) noexcept;
 // CRC-32 (reflected, polynomial 0xEDB88320) of the data, continued from a
 // running value; start with 0
 std::uint32_t crc32_update(std::uint32_t crc, const void *data, std::uint32_t length) noexcept;
+
+
+// CRC-32 value with its text form: 8 lower-case hexadecimal digits
+struct crc32_value
+{
+	std::uint32_t value = 0;
+
+	std::string to_text() const;
+	// the first 8 characters must be hexadecimal digits (either case); the
+	// rest is not looked at
+	bool from_text(std::string_view text) noexcept;
+
+	bool operator==(crc32_value const &) const = default;
+	operator std::uint32_t() const noexcept { return value; }
+};
+
+// SHA-1 digest: 20 bytes in output order, text as 40 lower-case digits
+struct sha1_digest
+{
+	std::array<std::uint8_t, 20> bytes{ };
+
+	std::string to_text() const;
+	// the first 40 characters must be hexadecimal digits (either case)
+	bool from_text(std::string_view text) noexcept;
+
+	bool operator==(sha1_digest const &) const = default;
+};
+
+// CRC-16 with polynomial 0x1021, most significant bit first, no reflection
+// and no final exclusive-or; started at 0xFFFF this is CRC-16/IBM-3740
+class crc16_creator
+{
+public:
+	explicit crc16_creator(std::uint16_t start = 0xffff) noexcept : m_crc(start) { }
+
+	void reset(std::uint16_t start = 0xffff) noexcept { m_crc = start; }
+	void append(const void *data, std::uint32_t length) noexcept;
+	std::uint16_t finish() const noexcept { return m_crc; }
+
+	// the CRC of one buffer, started at 0xFFFF
+	static std::uint16_t simple(const void *data, std::uint32_t length) noexcept
+	{
+		crc16_creator crc;
+		crc.append(data, length);
+		return crc.finish();
+	}
+
+private:
+	std::uint16_t m_crc;
+};
+
+// CRC-32 (ISO-HDLC) as zlib computes it; piecewise appends give the same
+// value as one append over the whole data
+class crc32_creator
+{
+public:
+	void reset() noexcept { m_crc = 0; }
+	void append(const void *data, std::uint32_t length) noexcept { m_crc = crc32_update(m_crc, data, length); }
+	crc32_value finish() const noexcept { return crc32_value{ m_crc }; }
+
+	static crc32_value simple(const void *data, std::uint32_t length) noexcept
+	{
+		crc32_creator crc;
+		crc.append(data, length);
+		return crc.finish();
+	}
+
+private:
+	std::uint32_t m_crc = 0;
+};
+
+// SHA-1 (FIPS 180-1)
+class sha1_creator
+{
+public:
+	sha1_creator() noexcept { begin(); }
+
+	void begin() noexcept;
+	void append(const void *data, std::uint32_t length) noexcept;
+	// pads and gives the digest; begin again before reusing the creator
+	sha1_digest finish() noexcept;
+
+	static sha1_digest simple(const void *data, std::uint32_t length) noexcept
+	{
+		sha1_creator sha;
+		sha.append(data, length);
+		return sha.finish();
+	}
+
+private:
+	void process_block(const std::uint8_t *block) noexcept;
+
+	std::uint64_t m_bits = 0;
+	std::uint32_t m_h[5];
+	std::uint8_t m_block[64];
+};

@@ -518,3 +518,11 @@ TEST(OsdPseudoTerminal, MasterAndSlaveExchangeBytesUnchanged)
 }
 
 } // anonymous namespace
+
+TEST_F(OsdFileTest, DeleteFileRemovesOnlyAnExistingFile)
+{
+	make_file("gone.bin", "x");
+	EXPECT_FALSE(osd_delete_file(path("gone.bin")));
+	EXPECT_FALSE(std::filesystem::exists(path("gone.bin")));
+	EXPECT_EQ(errno_cond(ENOENT), osd_delete_file(path("gone.bin")));
+}

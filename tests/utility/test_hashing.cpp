@@ -162,3 +162,72 @@ TEST(hashing, crc32)
 }
 
 } // anonymous namespace
+
+
+// Checksum creators against the published check values of each algorithm.
+TEST(ChecksumCreators, PublishedCheckValues)
+{
+	std::string const check = "123456789";
+	EXPECT_EQ(0x29b1, crc16_creator::simple(check.data(), 9));
+	EXPECT_EQ(0xcbf43926u, crc32_creator::simple(check.data(), 9).value);
+
+	struct { std::string text; char const *digest; } const sha_cases[] = {
+		{ "", "da39a3ee5e6b4b0d3255bfef95601890afd80709" },
+		{ "abc", "a9993e364706816aba3e25717850c26c9cd0d89d" },
+		{ "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq", "84983e441c3bd26ebaae4aa1f95129e5e54670f1" },
+		{ std::string(1'000'000, 'a'), "34aa973cd4c4daa4f61eeb2bdbad27316534016f" },
+	};
+	for (auto const &c : sha_cases)
+		EXPECT_EQ(c.digest, sha1_creator::simple(c.text.data(), std::uint32_t(c.text.size())).to_text()) << c.text.size();
+}
+
+TEST(ChecksumCreators, PiecewiseAppendEqualsOneAppend)
+{
+	// 'ab' then 'c', and a split across the 64-byte SHA-1 block
+	std::string const text(130, 'x');
+	for (std::size_t split : { std::size_t(2), std::size_t(63), std::size_t(64), std::size_t(65) })
+	{
+		sha1_creator sha;
+		sha.append(text.data(), std::uint32_t(split));
+		sha.append(text.data() + split, std::uint32_t(text.size() - split));
+		EXPECT_EQ(sha1_creator::simple(text.data(), 130), sha.finish()) << split;
+
+		crc32_creator crc;
+		crc.append(text.data(), std::uint32_t(split));
+		crc.append(text.data() + split, std::uint32_t(text.size() - split));
+		EXPECT_EQ(crc32_creator::simple(text.data(), 130), crc.finish());
+
+		crc16_creator crc16;
+		crc16.append(text.data(), std::uint32_t(split));
+		crc16.append(text.data() + split, std::uint32_t(text.size() - split));
+		EXPECT_EQ(crc16_creator::simple(text.data(), 130), crc16.finish());
+	}
+	sha1_creator abc;
+	abc.append("ab", 2);
+	abc.append("c", 1);
+	EXPECT_EQ("a9993e364706816aba3e25717850c26c9cd0d89d", abc.finish().to_text());
+}
+
+TEST(ChecksumCreators, TextForms)
+{
+	EXPECT_EQ("0000001f", crc32_value{ 0x1f }.to_text());
+
+	crc32_value crc;
+	EXPECT_TRUE(crc.from_text("CBF43926"));
+	EXPECT_EQ(0xcbf43926u, crc.value);
+	EXPECT_TRUE(crc.from_text("0000001fzz"));   // only the first 8 count
+	EXPECT_EQ(0x1fu, crc.value);
+	EXPECT_FALSE(crc.from_text("1234567"));
+	EXPECT_EQ(0u, crc.value);
+	EXPECT_FALSE(crc.from_text("1234567g"));
+	EXPECT_EQ(0x1234567u, crc.value);           // the digits shifted in so far
+
+	sha1_digest sha;
+	EXPECT_TRUE(sha.from_text("A9993E364706816ABA3E25717850C26C9CD0D89D"));
+	EXPECT_EQ("a9993e364706816aba3e25717850c26c9cd0d89d", sha.to_text());
+	EXPECT_FALSE(sha.from_text("a9993e"));
+	EXPECT_EQ(sha1_digest{ }, sha);
+	EXPECT_FALSE(sha.from_text("a9993e364706816aba3e25717850c26c9cd0d8zz"));
+	EXPECT_EQ(0xa9, sha.bytes[0]);
+	EXPECT_EQ(0x00, sha.bytes[19]);
+}

@@ -177,6 +177,14 @@ std::error_condition osd_errno_condition(int err) noexcept
 }
 
 
+std::error_condition osd_delete_file(std::string_view path) noexcept
+{
+	std::string const name(path);
+	if (::unlink(name.c_str()) < 0)
+		return osd_errno_condition(errno);
+	return std::error_condition();
+}
+
 bool osd_path_is_rooted(std::string_view path) noexcept
 {
 	return !path.empty() && path.front() == '/';
