@@ -2,6 +2,8 @@
 // own object from it and starts its services for each machine.
 #pragma once
 
+#include "osdcomm.h"
+
 class running_machine;
 
 class osd_interface
@@ -13,4 +15,14 @@ public:
 	// manager exists: starts the host services for this machine (windows,
 	// video, input, sound, watchdog) and registers their exit notifier
 	virtual void init_machine(running_machine &machine) = 0;
+
+	// sound: the sound manager hands every non-empty block of interleaved
+	// 16-bit stereo frames to stream_audio (unless sound is disabled) and
+	// record_audio; the provider copies what it keeps before returning
+	virtual void stream_audio(s16 const *samples, int frames) { }
+	virtual void record_audio(s16 const *samples, int frames) { }
+	// host output attenuation in dB, -32 (quietest) to 0
+	virtual void set_output_attenuation(int attenuation) { }
+	// true when the host plays no sound at all
+	virtual bool sound_disabled() const { return false; }
 };

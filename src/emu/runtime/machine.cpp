@@ -10,6 +10,7 @@
 #include "media/diimage.h"
 #include "device/dinvram.h"
 #include "device/dirtc.h"
+#include "display/video.h"
 #include "device/distate.h"
 #include "runtime/driver.h"
 #include "emucore.h"
@@ -321,7 +322,7 @@ void running_machine::start_machine()
 	// UI input manager: comes with the input layer
 	if (osd_interface *const osd = osd_layer())
 		osd->init_machine(*this);
-	// video manager: comes with the video layer
+	m_video = std::make_unique<video_manager>(*this);
 	m_ui = m_manager ? m_manager->create_user_interface(*this) : nullptr;
 
 	// the emulated clock starts at the host's time, unless an input playback
