@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libexpat1-dev libutf8proc-dev rapidjson-dev
-  z80asm pasmo
+  z80asm pasmo crasm
 )
 
 missing=()
