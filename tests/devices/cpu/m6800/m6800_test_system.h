@@ -98,6 +98,12 @@ public:
 	using Base::m_ram_ctrl;
 	using Base::m_sc1_state;
 	using Base::m_port3_latched;
+	using Base::m_rdr;
+	using Base::m_tdr;
+	using Base::m_rxbits;
+	using Base::m_txbits;
+	using Base::sci_receive_bit;
+	using Base::sci_transmit_bit;
 };
 
 // the HD6301X and HD6301Y forms with their timer 2 and port 6 state
@@ -250,6 +256,8 @@ struct machine
 	{
 		running.add_logerror_callback([this] (char const *text) { log.emplace_back(text); });
 		running.memory().initialize_spaces();
+		// the callbacks are bound as the machine's own start binds them
+		dynamic_cast<device_t &>(cpu).resolve_finders_and_bind();
 		running.start_every_device();
 		reset();
 	}
