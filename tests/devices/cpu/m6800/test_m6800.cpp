@@ -4,7 +4,9 @@
 
 #include "m6800_test_system.h"
 
+#include "osdcore.h"
 #include "runtime/save.h"
+#include "runtime/validity.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,39 @@
 #include <vector>
 
 using namespace m6800_test;
+
+namespace {
+
+// an MC6808 built with the MC6802's RAM switched on, which its validity
+// check refuses
+class m6808_with_ram : public m6808_cpu_device
+{
+public:
+	m6808_with_ram(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
+		m6808_cpu_device(mconfig, tag, owner, clock)
+	{
+	}
+	void enable_ram() { m_internal_ram_enabled = true; }
+	void check(validity_checker &valid) const { check_device_validity(valid); }
+};
+
+// keeps what is written on the error channel
+class error_capture : public osd_output
+{
+public:
+	error_capture() { push_handler(this); }
+	~error_capture() override { pop_handler(this); }
+	void write_channel_text(osd_output_channel channel, std::string_view text) override
+	{
+		if (channel == OSD_OUTPUT_CHANNEL_ERROR)
+			text_seen.append(text);
+	}
+	std::string text_seen;
+};
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(M6808_WITH_RAM, m6808_with_ram, "m6808ram", "MC6808 with RAM")
 
 namespace {
 
@@ -145,6 +180,21 @@ TEST(M6800Types, StateEntriesAndSaveItems)
 	ASSERT_EQ(yitems.size(), 10u + 32u + 10u + 1u);
 	EXPECT_EQ(yitems[42], "m_portx_ddr");
 	EXPECT_EQ(yitems.back(), "m_p6csr");
+}
+
+TEST(M6800Types, Mc6808ValidityRefusesInternalRam)
+{
+	machine<m6808_with_ram> m(M6808_WITH_RAM);
+	validity_checker checker(m.options, true);
+	{
+		error_capture errors;
+		m.cpu.check(checker);
+		EXPECT_EQ(errors.text_seen, "");
+	}
+	m.cpu.enable_ram();
+	error_capture errors;
+	m.cpu.check(checker);
+	EXPECT_EQ(errors.text_seen, "MC6808 should not have internal RAM enabled\n");
 }
 
 TEST(M6800Types, InternalMaps)

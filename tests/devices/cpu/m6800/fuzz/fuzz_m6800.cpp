@@ -1,0 +1,94 @@
+// Fuzzing harness for the 6800-family cores, run by hand.  Each input
+// fills the 64 KiB of memory (repeated over the whole space), and every
+// variant is reset from that memory and run for a fixed budget with its
+// interrupt lines toggled by the input; nothing may stop the host.
+//
+// Built with libFuzzer (clang, -fsanitize=fuzzer, VORN_LIBFUZZER defined)
+// it is a libFuzzer target; built without, it runs the files named on its
+// command line, or a number of pseudo-random memories when given none.
+
+#include "devices/cpu/m6800/m6800_test_system.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace m6800_test;
+
+struct variant_machines
+{
+	std::vector<std::unique_ptr<machine<runner>>> machines;
+
+	variant_machines()
+	{
+		for (device_type_record const *type : { &M6800_PROBE, &M6802_PROBE, &NSC8105_PROBE, &M6801_PROBE, &M6803_PROBE,
+				&M6803E_PROBE, &HD6301V1_PROBE, &HD6301X0_PROBE, &HD6301Y0_PROBE })
+			machines.push_back(std::make_unique<machine<runner>>(*type));
+	}
+};
+
+void run_input(std::uint8_t const *data, std::size_t size)
+{
+	static variant_machines all;
+	if (size == 0)
+		return;
+	for (auto &m : all.machines)
+	{
+		for (u32 a = 0; a < 0x10000; ++a)
+			m->poke(u16(a), data[a % size]);
+		m->reset();
+		for (int slice = 0; slice < 64; ++slice)
+		{
+			u8 const lines = data[slice % size];
+			m->cpu.line(0, lines & 1);
+			m->cpu.line(1, (lines >> 1) & 1);
+			m->cpu.line(2, (lines >> 2) & 1);
+			m->cpu.line(3, (lines >> 3) & 1);
+			m->cpu.line(INPUT_LINE_NMI, (lines >> 4) & 1);
+			m->cpu.run(2000);
+		}
+		m->log.clear();
+	}
+}
+
+} // anonymous namespace
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
+{
+	run_input(data, size);
+	return 0;
+}
+
+#ifndef VORN_LIBFUZZER
+int main(int argc, char **argv)
+{
+	if (argc > 1)
+	{
+		for (int i = 1; i < argc; ++i)
+		{
+			std::ifstream in(argv[i], std::ios::binary);
+			std::vector<std::uint8_t> const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+			run_input(bytes.data(), bytes.size());
+		}
+		return 0;
+	}
+	std::vector<std::uint8_t> memory(0x10000);
+	u32 seed = 1;
+	for (int round = 0; round < 32; ++round)
+	{
+		for (auto &b : memory)
+		{
+			seed = seed * 1664525 + 1013904223;
+			b = std::uint8_t(seed >> 24);
+		}
+		run_input(memory.data(), memory.size());
+		std::printf("round %d done\n", round);
+	}
+	return 0;
+}
+#endif
