@@ -160,6 +160,7 @@ public:
 	static inline device_type_record const *s_cpu_type = nullptr;
 	static inline u32 s_clock = 4'000'000;
 	static inline std::function<void (device_t &)> s_extra;
+	static inline bool s_debugger = false;
 };
 
 } // namespace m6800_test
@@ -255,6 +256,8 @@ struct machine
 		cpu(*dynamic_cast<Probe *>(config.root_device().subdevice("maincpu")))
 	{
 		running.add_logerror_callback([this] (char const *text) { log.emplace_back(text); });
+		if (system_state::s_debugger)
+			running.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
 		running.memory().initialize_spaces();
 		// the callbacks are bound as the machine's own start binds them
 		dynamic_cast<device_t &>(cpu).resolve_finders_and_bind();

@@ -4,6 +4,7 @@
 
 #include "m6800_test_system.h"
 
+#include "debugger/debugcpu.h"
 #include "osdcore.h"
 #include "runtime/save.h"
 #include "runtime/validity.h"
@@ -462,6 +463,54 @@ TEST(M6800Interrupts, WaiStacksOnceAndChargesFourOnEntry)
 	EXPECT_EQ(r.m.cpu.m_pc.w.l, 0x3200);
 	EXPECT_EQ(r.m.cpu.m_s.w.l, 0x01f9);
 	EXPECT_EQ(r.m.peek(0x0200), 0x05);
+}
+
+TEST(M6800Interrupts, SavedStateDuringWaiResumesWaiting)
+{
+	interrupt_rig<> r;
+	r.m.load({ 0x3e, 0x01 }, 0x1000);   // WAI NOP
+	r.m.cpu.run(20);
+	ASSERT_EQ(r.m.cpu.m_wai_state, 0x08);
+	ASSERT_EQ(r.m.cpu.m_s.w.l, 0x01f9);
+
+	save_state_registry &save = r.m.running.save();
+	save.set_registration_open(false);
+	std::vector<u8> state(save.total_state_size());
+	ASSERT_EQ(save.write_to_buffer(state.data(), state.size()), state_result::ok);
+
+	r.m.cpu.m_wai_state = 0;
+	r.m.cpu.m_s.w.l = 0x1234;
+	r.m.cpu.m_pc.w.l = 0x5555;
+	ASSERT_EQ(save.read_from_buffer(state.size(), state.data(), state.data() + state.size()), state_result::ok);
+	EXPECT_EQ(r.m.cpu.m_wai_state, 0x08);
+	EXPECT_EQ(r.m.cpu.m_s.w.l, 0x01f9);
+
+	// still waiting, and the entry stacks nothing more
+	EXPECT_EQ(r.m.cpu.run(30), 30);
+	r.m.cpu.line(INPUT_LINE_NMI, ASSERT_LINE);
+	EXPECT_EQ(r.m.cpu.run(1), 4 + 10);
+	EXPECT_EQ(r.m.cpu.m_pc.w.l, 0x1001);
+	EXPECT_EQ(r.m.cpu.m_s.w.l, 0x0200);
+}
+
+TEST(M6800Debugger, HookRunsBeforeEveryInstructionIncludingTheDelayedOne)
+{
+	system_state::s_debugger = true;
+	machine<m6800_probe> m(M6800_PROBE);
+	system_state::s_debugger = false;
+	ASSERT_NE(m.cpu.debug(), nullptr);
+	m.load({ 0x01, 0x0e, 0x01, 0x01 }, 0x1000);   // NOP CLI NOP NOP
+	m.reset_to(0x1000);
+
+	// enabled but not active: no calls
+	m.cpu.run(2);
+	EXPECT_EQ(m.cpu.debug()->instructions_seen(), 0u);
+
+	// active: CLI and the NOP it runs are both seen
+	m.running.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED | running_machine::DEBUG_FLAG_CALL_HOOK);
+	m.cpu.run(1);
+	EXPECT_EQ(m.cpu.debug()->instructions_seen(), 2u);
+	EXPECT_EQ(m.cpu.debug()->last_pc(), 0x1002u);
 }
 
 TEST(M6800Interrupts, RunsOfCliSeiTapDoNotNest)
