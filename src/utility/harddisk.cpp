@@ -123,7 +123,12 @@ bool hard_disk_info::write(std::uint32_t lbasector, const void *buffer)
 	if (m_chd)
 		return !m_chd->store_units(lbasector, buffer, 1);
 
+	// a sector past the end of the image is not there to be written: the
+	// file never grows behind the guessed geometry
 	std::uint64_t const offset = std::uint64_t(lbasector) * m_sectorbytes + m_dataoffset;
+	std::uint64_t length = 0;
+	if (m_stream->length(length) || ((offset + m_sectorbytes) > length))
+		return false;
 	std::size_t actual = 0;
 	if (m_stream->seek(std::int64_t(offset), SEEK_SET))
 		return false;

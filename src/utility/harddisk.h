@@ -38,7 +38,8 @@ public:
 	std::uint32_t sectors() const noexcept { return m_sectors; }
 	std::uint32_t sector_bytes() const noexcept { return m_sectorbytes; }
 
-	// One whole sector; false when it could not be transferred whole.
+	// One whole sector; false when it could not be transferred whole.  A raw
+	// image is never written past its end.
 	bool read(std::uint32_t lbasector, void *buffer);
 	bool write(std::uint32_t lbasector, const void *buffer);
 

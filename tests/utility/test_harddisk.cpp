@@ -64,8 +64,14 @@ TEST(HardDiskRaw, SectorsAtTheDataOffsetAndPastTheEnd)
 	data->resize(16 + 3 * 512 + 100);
 	EXPECT_FALSE(view->read(3, sector.data()));    // only part of the sector is there
 
-	stream.limit_writes(16 + 512 * 3 + 10);
+	// past the end nothing is written and the file does not grow
+	std::size_t const size = data->size();
 	EXPECT_FALSE(view->write(3, bytes(512, 1).data()));
+	EXPECT_FALSE(view->write(40, bytes(512, 1).data()));
+	EXPECT_EQ(size, data->size());
+
+	stream.limit_writes(16 + 512 * 2 + 10);
+	EXPECT_FALSE(view->write(2, bytes(512, 1).data()));
 
 	memory_stream broken(data);
 	broken.fail_length(true);
