@@ -1,0 +1,126 @@
+// Fuzzing harness for the CHD container and the hard-disk view, run by
+// hand.  Each input is opened as a CHD; when it opens, every hunk is loaded,
+// every metadata entry is walked and loaded, and a view is built over it.
+// The input is also taken as a raw hard-disk image.  Nothing may stop the
+// host, hang, or allocate without bound.
+//
+// Built with libFuzzer (clang, -fsanitize=fuzzer, VORN_LIBFUZZER defined)
+// it is a libFuzzer target; built without, it runs the files named on its
+// command line, or with -n COUNT that many pseudo-random changes of each
+// seed file named (the CHD fixtures of tests/data/chd, for example).
+
+#include "chd.h"
+#include "harddisk.h"
+
+#include "utility/memory_stream.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+void exercise(std::uint8_t const *data, std::size_t size)
+{
+	auto file = std::make_shared<bytes>(data, data + size);
+	chd_file chd;
+	if (!chd.open_on_stream(std::make_unique<vorn_test::memory_stream>(file), false))
+	{
+		std::vector<std::uint8_t> hunk(chd.hunk_bytes());
+		for (std::uint32_t n = 0; n < chd.hunk_count() && n < 4096; ++n)
+			chd.load_hunk(n, hunk.data());
+
+		chd_metadata_entry entry;
+		try
+		{
+			std::string text;
+			std::uint32_t index = 0;
+			for (bool resume = false; chd.scan_metadata(CHDMETATAG_WILDCARD, 0, entry, resume) && index < 4096; resume = true, ++index)
+				chd.load_metadata(CHDMETATAG_WILDCARD, index, text);
+		}
+		catch (std::error_condition const &)
+		{
+		}
+
+		if (auto view = hard_disk_info::open(chd))
+		{
+			std::vector<std::uint8_t> sector(view->sector_bytes());
+			for (std::uint32_t lba = 0; lba < 64; ++lba)
+				view->read(lba, sector.data());
+		}
+	}
+
+	// the same bytes as a raw image
+	vorn_test::memory_stream raw(file);
+	if (auto view = hard_disk_info::open(raw, size > 8 ? data[0] : 0))
+	{
+		std::vector<std::uint8_t> sector(512);
+		view->read(0, sector.data());
+		view->read(view->cylinders() * view->heads() * view->sectors(), sector.data());
+	}
+}
+
+bytes read_file(char const *path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // anonymous namespace
+
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
+{
+	exercise(data, size);
+	return 0;
+}
+
+#if !defined(VORN_LIBFUZZER)
+int main(int argc, char **argv)
+{
+	// fuzz_chd -n COUNT SEED_FILE... : COUNT random changes of each seed
+	// fuzz_chd FILE...               : each file once
+	if (argc > 2 && !std::strcmp(argv[1], "-n"))
+	{
+		unsigned long const count = std::strtoul(argv[2], nullptr, 10);
+		std::mt19937 rng(12345);
+		for (int i = 3; i < argc; ++i)
+		{
+			bytes const seed = read_file(argv[i]);
+			for (unsigned long n = 0; n < count; ++n)
+			{
+				bytes input = seed;
+				unsigned const changes = 1 + rng() % 8;
+				for (unsigned c = 0; c < changes && !input.empty(); ++c)
+				{
+					std::size_t const at = rng() % input.size();
+					switch (rng() % 4)
+					{
+					case 0: input[at] = std::uint8_t(rng()); break;
+					case 1: input[at] ^= std::uint8_t(1 << (rng() % 8)); break;
+					case 2: input.resize(at); break;
+					default: input[at] = (rng() & 1) ? 0xff : 0x00; break;
+					}
+				}
+				exercise(input.data(), input.size());
+			}
+			std::printf("%s: %lu inputs\n", argv[i], count);
+		}
+		return 0;
+	}
+	for (int i = 1; i < argc; ++i)
+	{
+		bytes const input = read_file(argv[i]);
+		exercise(input.data(), input.size());
+	}
+	return 0;
+}
+#endif
