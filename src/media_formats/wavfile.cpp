@@ -17,6 +17,10 @@ namespace {
 constexpr std::uint16_t WAV_FORMAT_PCM = 1;
 constexpr std::uint32_t WAV_HEADER_BYTES = 44;
 
+// every channel of a tape takes sample blocks of a megabyte; a file that
+// claims more channels than any tape has is not taken as one
+constexpr unsigned WAV_MAX_CHANNELS = 16;
+
 std::uint16_t get_u16le(std::uint8_t const *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::uint32_t get_u32le(std::uint8_t const *p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24); }
 void put_u16le(std::uint8_t *p, std::uint16_t v) { p[0] = std::uint8_t(v); p[1] = std::uint8_t(v >> 8); }
@@ -59,7 +63,7 @@ int wavfile_find_chunk(cassette_container &cassette, cassette_options &opts, boo
 			std::uint32_t const byte_rate = get_u32le(format + 8);
 			std::uint16_t const bits = get_u16le(format + 14);
 
-			if ((format_tag != WAV_FORMAT_PCM) || !channels || !rate || (rate > 0x7fffffff))
+			if ((format_tag != WAV_FORMAT_PCM) || !channels || (channels > WAV_MAX_CHANNELS) || !rate || (rate > 0x7fffffff))
 				return CASSETTE_ERROR_INVALID_IMAGE;
 			if ((std::uint64_t(channels) * bits * rate / 8) != byte_rate)
 				return CASSETTE_ERROR_INVALID_IMAGE;

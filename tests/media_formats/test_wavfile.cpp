@@ -148,6 +148,7 @@ TEST(WavLoad, UnusableFilesAreNotIdentified)
 		{ "not PCM", [] { return simple_wav({ 3, 1, 8000, 32 }, bytes(4)); } },
 		{ "no channels", [] { return simple_wav({ 1, 0, 8000, 8, 8000 }, bytes(4)); } },
 		{ "rate 0", [] { return simple_wav({ 1, 1, 0, 8, 8000 }, bytes(4)); } },
+		{ "4000 channels", [] { return simple_wav({ 1, 4000, 8000, 8 }, bytes(8000)); } },
 		{ "byte rate", [] { return simple_wav({ 1, 1, 8000, 8, 8001 }, bytes(4)); } },
 		{ "data first", [] { bytes c; add_data(c, bytes(4)); add_fmt(c, {}); return riff(c); } },
 		{ "two fmt", [] { bytes c; add_fmt(c, {}); add_fmt(c, {}); return riff(c); } },
