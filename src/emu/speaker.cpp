@@ -2,10 +2,19 @@
 
 #include "speaker.h"
 
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+
+#include "osdcore.h"
+
+#include <algorithm>
+#include <cmath>
+
 DEFINE_DEVICE_TYPE(SPEAKER, speaker_device, "speaker", "Speaker")
 
 speaker_device::speaker_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, SPEAKER, tag, owner, clock)
+	, device_mixer_interface(mconfig, *this, 1)
 {
 }
 
@@ -15,4 +24,109 @@ speaker_device::~speaker_device()
 
 void speaker_device::on_start()
 {
+}
+
+void speaker_device::mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress)
+{
+	// hot path: once per speaker per update
+	if (!m_mixer_stream || end < start)
+		return;
+
+	stream_read_view const view = m_mixer_stream->generate_until(start, end, 0);
+	int const count = std::min(samples, view.samples());
+
+	if (machine().options().value_integer("speaker_report") != 0)
+	{
+		s32 const bucket = s32(m_mixer_stream->sample_rate() / 10);
+		for (int i = 0; i < count; i++)
+		{
+			float const v = std::fabs(view.get(i));
+			m_current_max = std::max(m_current_max, v);
+			if (++m_samples_this_bucket >= bucket)
+			{
+				m_max_sample.push_back(m_current_max);
+				m_current_max = 0.0f;
+				m_samples_this_bucket = 0;
+			}
+		}
+	}
+
+	if (suppress)
+		return;
+
+	if (m_x == 0.0)
+	{
+		for (int i = 0; i < count; i++)
+		{
+			float const v = view.get(i);
+			leftmix[i] += v;
+			rightmix[i] += v;
+		}
+	}
+	else
+	{
+		float *const mix = (m_x < 0.0) ? leftmix : rightmix;
+		for (int i = 0; i < count; i++)
+			mix[i] += view.get(i);
+	}
+}
+
+void speaker_device::on_stop()
+{
+	int const level = machine().options().value_integer("speaker_report");
+	if (level == 0)
+		return;
+
+	m_max_sample.push_back(m_current_max);
+
+	float overall = 0.0f;
+	int clipped = 0;
+	for (float peak : m_max_sample)
+	{
+		overall = std::max(overall, peak);
+		if (peak > 1.0f)
+			clipped++;
+	}
+	int const buckets = int(m_max_sample.size());
+
+	if (clipped != 0 || level == 2 || level == 4)
+		osd_print_info("Speaker \"%s\" - max = %.5f (gain *= %.3f) - clipped in %d/%d (%d%%) buckets\n",
+				tag(), overall, (overall == 0.0f) ? 1.0 : 1.0 / overall, clipped, buckets, clipped * 100 / buckets);
+
+	if (level == 3 || level == 4)
+	{
+		static char const stars[] = "************************************************************";
+		static char const blanks[] = "                                                            ";
+		float const scale = (overall < 1.0f) ? 1.0f : overall;
+		int const full = int(60.0f / scale);
+		double t = 0.0;
+		for (float peak : m_max_sample)
+		{
+			if (level == 4 || peak > 1.0f)
+			{
+				osd_print_info("%6.1f: %9.5f |", t, peak);
+				if (peak == 0.0f)
+				{
+					osd_print_info("%.*s|\n", full, blanks);
+				}
+				else
+				{
+					int const d = int(peak * 60.0f / scale);
+					if (peak <= 1.0f)
+					{
+						int const w = std::max(std::min(d, full), 1);
+						osd_print_info("%.*s", w, stars);
+						if (w != full)
+							osd_print_info("%.*s", full - w, blanks);
+						osd_print_info("|\n");
+					}
+					else
+					{
+						osd_print_info("%.*s|%.*s\n", full, stars, std::max(std::min(d, 60) - full, 1), stars);
+					}
+				}
+			}
+			t += 0.1;
+		}
+	}
 }

@@ -1,15 +1,18 @@
 // The speaker device: the end of every sound route.  Sound chips route their
-// outputs to it, and the sound manager mixes every speaker into the host's
-// left and right channels by the speaker's position.  This is the least
-// form the core needs: the device type and the position a machine
-// configuration gives it.
+// outputs to it; at every sound-manager update it pulls its mixer stream and
+// adds the result into the left and/or right mix by its position.  With the
+// option "speaker_report" it keeps the peak of every tenth of a second and
+// reports clipping when the machine stops.
 #pragma once
 
+#include "audio/disound.h"
 #include "device/device.h"
+
+#include <vector>
 
 DECLARE_DEVICE_TYPE(SPEAKER, speaker_device)
 
-class speaker_device : public device_t
+class speaker_device : public device_t, public device_mixer_interface
 {
 public:
 	speaker_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
@@ -32,11 +35,20 @@ public:
 	double y() const { return m_y; }
 	double z() const { return m_z; }
 
+	// adds this speaker's samples of [start, end) into the mixes
+	void mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress);
+
+	std::vector<float> const &peaks() const { return m_max_sample; }
+
 protected:
 	void on_start() override;
+	void on_stop() override;
 
 private:
 	double m_x = 0.0;
 	double m_y = 0.0;
 	double m_z = 0.0;
+	std::vector<float> m_max_sample;
+	float m_current_max = 0.0f;
+	s32 m_samples_this_bucket = 0;
 };

@@ -10,6 +10,7 @@
 #include "media/diimage.h"
 #include "device/dinvram.h"
 #include "device/dirtc.h"
+#include "audio/soundmgr.h"
 #include "display/video.h"
 #include "device/distate.h"
 #include "runtime/driver.h"
@@ -332,7 +333,8 @@ void running_machine::start_machine()
 	if (recorded != 0)
 		m_base_time = recorded;
 
-	// natural keyboard, sound manager: come with the input and sound layers
+	// natural keyboard: comes with the input layer
+	m_sound = std::make_unique<sound_manager>(*this);
 	for_each_device(root_device(), [] (device_t &device) { device.prepare_log_buffer(); });
 	// ROM loader: comes with the media layer
 	m_memory.initialize_spaces();
@@ -494,7 +496,8 @@ void running_machine::run_loop(bool quiet)
 			rtc->set_time_from_host(now);
 	});
 
-	// sound set-up and WAV recording: come with the sound layer
+	m_sound->set_muted(false, sound_manager::MUTE_REASON_UI);
+	m_sound->start_recording();
 
 	m_hard_reset_pending = false;
 	if (m_manager)
@@ -540,6 +543,7 @@ void running_machine::run_loop(bool quiet)
 	if (http)
 		http->clear_handlers();
 
+	m_sound->set_muted(true, sound_manager::MUTE_REASON_UI);
 	m_phase = MACHINE_PHASE_EXITING;
 
 	if (opts.nvram_save())

@@ -26,6 +26,7 @@ class machine_manager;
 class osd_interface;
 class output_manager;
 class ui_manager;
+class sound_manager;
 class video_manager;
 
 // A host date and time: the time value (seconds since 1970) with its
@@ -112,6 +113,8 @@ public:
 	output_manager *output_ptr() const { return m_output.get(); }
 	output_manager &output() const { return *m_output; }
 	ui_manager *ui() const { return m_ui; }
+	sound_manager *sound_ptr() const { return m_sound.get(); }
+	sound_manager &sound() const { return *m_sound; }
 	video_manager *video_ptr() const { return m_video.get(); }
 	video_manager &video() const { return *m_video; }
 
@@ -269,6 +272,7 @@ private:
 	std::unique_ptr<config_file_manager> m_configuration;
 	std::unique_ptr<output_manager> m_output;
 	std::unique_ptr<video_manager> m_video;
+	std::unique_ptr<sound_manager> m_sound;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
 	bool m_paused = false;
 	bool m_hard_reset_pending = false;

@@ -36,6 +36,8 @@ public:
 	virtual void on_before_first_reset(running_machine &machine) { }
 	virtual void on_settings_about_to_load(running_machine &machine) { }
 	virtual void attach_scripting() { }
+	// the end of every sound update: the scripting layer's sound callbacks
+	virtual void lua_sound_update() { }
 
 	// creates the HTTP server from the options "http", "http_port" and
 	// "http_root"; the server exists from then on, active or not

@@ -1,0 +1,626 @@
+// Sound streams, their sample rings and views, and the default resampler.
+
+#include "audio/sound.h"
+
+#include "audio/soundmgr.h"
+#include "device/device.h"
+#include "emucore.h"
+#include "runtime/machine.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
+
+#include "strformat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+attoseconds_t period_of(u32 rate)
+{
+	if (rate == 0)
+		return ATTOSECONDS_PER_SECOND;
+	return (ATTOSECONDS_PER_SECOND + rate - 1) / rate;
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  SAMPLE BUFFER
+//**************************************************************************
+
+stream_sample_buffer::stream_sample_buffer(u32 rate)
+	: m_sample_rate(rate)
+	, m_sample_period(period_of(rate))
+	, m_samples(rate, 0.0f)
+{
+}
+
+attotime stream_sample_buffer::index_time(s32 index) const
+{
+	// an index past the end sample lies in the second before the end's
+	u32 second = m_end_second;
+	if (index > m_end_sample)
+		--second;
+	return attotime(s32(second), attoseconds_t(index) * m_sample_period);
+}
+
+s32 stream_sample_buffer::index_for_time(attotime const &time, bool round_up)
+{
+	s64 sample = (time.attoseconds() + (round_up ? (m_sample_period - 1) : 0)) / m_sample_period;
+	u32 const seconds = u32(time.seconds());
+
+	// a time beyond the end moves the end there
+	if (seconds > m_end_second || (seconds == m_end_second && sample > m_end_sample))
+	{
+		m_end_second = seconds;
+		m_end_sample = s32(sample);
+		if (m_end_sample >= s32(m_sample_rate))
+		{
+			m_end_sample -= m_sample_rate;
+			++m_end_second;
+		}
+	}
+
+	// no more than one second of history is kept
+	if (seconds + 1 < m_end_second || (seconds + 1 == m_end_second && sample < m_end_sample))
+		throw emu_fatalerror("Attempt to create an out-of-bounds view");
+
+	s32 index = s32(sample % s64(m_sample_rate));
+	if (index < 0)
+		index += m_sample_rate;
+	return index;
+}
+
+void stream_sample_buffer::set_end_time(attotime const &time)
+{
+	m_end_second = u32(time.seconds());
+	m_end_sample = s32(time.attoseconds() / m_sample_period);
+}
+
+void stream_sample_buffer::set_rate(u32 rate, bool keep_history)
+{
+	if (rate == m_sample_rate)
+		return;
+
+	attotime const end = end_time();
+	u32 const old_rate = m_sample_rate;
+	attoseconds_t const old_period = m_sample_period;
+	attoseconds_t const new_period = period_of(rate);
+	bool const keep = keep_history && rate >= STREAM_RATE_MINIMUM && old_rate >= STREAM_RATE_MINIMUM && !end.is_zero();
+
+	// up to 64 samples of history, newest first
+	float history[64];
+	int count = 0;
+	if (keep)
+	{
+		count = int(std::min<u32>({ rate, 64, old_rate }));
+		if (rate > old_rate)
+		{
+			s32 index = m_end_sample;
+			for (int i = 0; i < count; i++)
+			{
+				if (--index < 0)
+					index += old_rate;
+				history[i] = m_samples[index];
+			}
+		}
+		else
+		{
+			// the old sample at each new sample time before the end
+			attotime time(end.seconds(), end.attoseconds() / new_period * new_period);
+			attotime const step(0, new_period);
+			int i = 0;
+			for ( ; i < count; i++)
+			{
+				if (time < step)
+					break;
+				time -= step;
+				history[i] = m_samples[index_for_time(time, false)];
+			}
+			for ( ; i < count; i++)
+				history[i] = 0.0f;
+		}
+	}
+
+	if (m_samples.size() < rate)
+		m_samples.resize(rate, 0.0f);
+	m_sample_period = new_period;
+	m_sample_rate = rate;
+	m_end_sample = s32(end.attoseconds() / new_period);
+
+	if (!keep)
+	{
+		std::fill(m_samples.begin(), m_samples.end(), 0.0f);
+		return;
+	}
+
+	if (rate > old_rate)
+	{
+		backfill_history(history, count, old_period);
+	}
+	else
+	{
+		s32 index = m_end_sample;
+		for (int i = 0; i < count; i++)
+		{
+			if (--index < 0)
+				index += rate;
+			m_samples[index] = history[i];
+		}
+	}
+}
+
+void stream_sample_buffer::backfill_history(float const *history, int count, attoseconds_t old_period)
+{
+	// each new sample takes the old sample whose time covers it, newest first
+	attotime const old_step(0, old_period);
+	attotime const new_step(0, m_sample_period);
+	attotime old_time = end_time() - old_step;
+	attotime new_time = end_time();
+	s32 index = m_end_sample;
+	int used = 0;
+	for (u32 written = 0; written < m_sample_rate; written++)
+	{
+		if (new_time < new_step)
+			break;
+		new_time -= new_step;
+		while (new_time < old_time)
+		{
+			if (++used >= count)
+				return;
+			old_time -= old_step;
+		}
+		if (--index < 0)
+			index += m_sample_rate;
+		m_samples[index] = history[used];
+	}
+}
+
+
+//**************************************************************************
+//  VIEWS
+//**************************************************************************
+
+stream_read_view::stream_read_view(stream_sample_buffer &buffer, s32 start, s32 end, float gain)
+	: m_buffer(&buffer)
+	, m_end(end)
+	, m_start(start)
+	, m_gain(gain)
+{
+	if (m_end < m_start)
+		m_end += buffer.sample_rate();
+}
+
+stream_read_view::stream_read_view(stream_read_view const &view, attotime const &start)
+	: m_buffer(view.m_buffer)
+	, m_end(view.m_end)
+	, m_gain(view.m_gain)
+{
+	if (!m_buffer)
+	{
+		m_start = m_end;
+		return;
+	}
+	s32 const rate = s32(m_buffer->sample_rate());
+	s32 const end = (m_end >= rate) ? (m_end - rate) : m_end;
+	m_start = m_buffer->index_for_time(start, false);
+	m_end = end;
+	if (m_end < m_start)
+		m_end += rate;
+}
+
+void stream_write_view::fill(float value, s32 start, s32 count)
+{
+	if (start + count > samples())
+		count = samples() - start;
+	for (s32 i = 0; i < count; i++)
+		put(start + i, value);
+}
+
+void stream_write_view::copy_samples(stream_read_view const &source, s32 start, s32 count)
+{
+	if (start + count > samples())
+		count = samples() - start;
+	for (s32 i = 0; i < count; i++)
+		put(start + i, source.get(start + i));
+}
+
+void stream_write_view::add_samples(stream_read_view const &source, s32 start, s32 count)
+{
+	if (start + count > samples())
+		count = samples() - start;
+	for (s32 i = 0; i < count; i++)
+		add(start + i, source.get(start + i));
+}
+
+
+//**************************************************************************
+//  INPUTS AND OUTPUTS
+//**************************************************************************
+
+stream_output::stream_output(sound_stream &stream, u32 index)
+	: m_stream(&stream)
+	, m_buffer(48000)
+	, m_index(index)
+{
+}
+
+stream_output *stream_output::find_resampler(u32 rate) const
+{
+	for (stream_output *resampler : m_resampler_list)
+		if (resampler->stream().sample_rate() == rate)
+			return resampler;
+	return nullptr;
+}
+
+stream_input::stream_input(sound_stream &stream, u32 index)
+	: m_stream(&stream)
+	, m_index(index)
+{
+}
+
+void stream_input::connect_source(stream_output *source)
+{
+	m_native_source = source;
+	if (m_resampler_source)
+		m_resampler_source->stream().set_input(0, source ? &source->stream() : nullptr, source ? source->index() : 0, 1.0f);
+}
+
+
+//**************************************************************************
+//  STREAM
+//**************************************************************************
+
+namespace {
+
+std::string stream_name(device_t &device)
+{
+	return util::string_format("%s '%s'", device.name(), device.tag());
+}
+
+u32 creation_rate(u32 rate)
+{
+	if (rate >= STREAM_RATE_OUTPUT_ADAPTIVE)
+		return 48000;
+	if (rate < STREAM_RATE_MINIMUM)
+		return STREAM_RATE_MINIMUM - 1;
+	return rate;
+}
+
+} // anonymous namespace
+
+sound_stream::sound_stream(device_t &device, u32 inputs, u32 outputs, u32 output_base, u32 sample_rate, sound_stream_update_callback callback, u32 flags)
+	: sound_stream(device, inputs, outputs, output_base, sample_rate, std::move(callback), flags, stream_name(device))
+{
+}
+
+sound_stream::sound_stream(device_t &device, u32 inputs, u32 outputs, u32 output_base, u32 sample_rate, sound_stream_update_callback callback, u32 flags, std::string &&name)
+	: m_device(device)
+	, m_name(std::move(name))
+	, m_number(device.machine().sound().next_stream_number())
+	, m_sample_rate(creation_rate(sample_rate))
+	, m_input_adaptive(sample_rate == STREAM_RATE_INPUT_ADAPTIVE)
+	, m_output_adaptive(sample_rate == STREAM_RATE_OUTPUT_ADAPTIVE)
+	, m_synchronous((flags & STREAM_FLAG_SYNCHRONOUS) != 0)
+	, m_resampling_disabled((flags & STREAM_FLAG_NO_RESAMPLING) != 0)
+	, m_empty_buffer(100)
+	, m_output_base(output_base)
+	, m_callback(std::move(callback))
+{
+	m_input.reserve(inputs);
+	for (u32 i = 0; i < inputs; i++)
+		m_input.emplace_back(*this, i);
+	m_input_view.resize(inputs);
+	m_output.reserve(outputs);
+	for (u32 i = 0; i < outputs; i++)
+		m_output.emplace_back(*this, i);
+	m_output_view.resize(outputs);
+
+	register_state();
+
+	// each input gets its own resampler, numbered after this stream
+	if (!m_resampling_disabled)
+		for (u32 i = 0; i < inputs; i++)
+		{
+			m_resampler_list.push_back(std::make_unique<default_resampler_stream>(device));
+			m_input[i].m_resampler_source = &m_resampler_list.back()->m_output[0];
+		}
+
+	if (m_synchronous)
+		m_sync_timer = &device.machine().scheduler().allocate_timer(timer_expired_delegate(&sound_stream::sync_update, "sound_stream::sync_update", this));
+
+	rate_changed();
+}
+
+sound_stream::~sound_stream()
+{
+}
+
+void sound_stream::register_state()
+{
+	save_state_registry &save = m_device.machine().save();
+	std::string const tag = util::string_format("%d", m_number);
+	save.register_item(&m_device, "stream.sound_stream", tag.c_str(), 0, "m_sample_rate", &m_sample_rate, sizeof(m_sample_rate), 1, 1, sizeof(m_sample_rate));
+	save.register_attotime_item(&m_device, "stream.sound_stream", tag.c_str(), 0, m_last_update_end_time, "m_last_update_end_time");
+	for (u32 i = 0; i < m_input.size(); i++)
+	{
+		save.register_item(&m_device, "stream.input", tag.c_str(), i, "m_gain", &m_input[i].m_gain, sizeof(float), 1, 1, sizeof(float));
+		save.register_item(&m_device, "stream.input", tag.c_str(), i, "m_user_gain", &m_input[i].m_user_gain, sizeof(float), 1, 1, sizeof(float));
+	}
+	for (u32 i = 0; i < m_output.size(); i++)
+		save.register_item(&m_device, "stream.output", tag.c_str(), i, "m_gain", &m_output[i].m_gain, sizeof(float), 1, 1, sizeof(float));
+	save.add_before_save_callback(save_prepost_delegate(&sound_stream::presave, "sound_stream::presave", this));
+	save.add_after_load_callback(save_prepost_delegate(&sound_stream::postload, "sound_stream::postload", this));
+}
+
+void sound_stream::set_input(int index, sound_stream *source, int output_index, float gain)
+{
+	if (index < 0 || u32(index) >= m_input.size())
+		throw emu_fatalerror("stream_set_input attempted to configure nonexistent input %d (%d max)\n", index, int(m_input.size()));
+	if (source && (output_index < 0 || u32(output_index) >= source->m_output.size()))
+		throw emu_fatalerror("stream_set_input attempted to use a nonexistent output %d (%d max)\n", output_index, int(source->m_output.size()));
+
+	m_input[index].connect_source(source ? &source->m_output[output_index] : nullptr);
+	m_input[index].set_gain(gain);
+	rate_changed();
+}
+
+void sound_stream::set_sample_rate(u32 rate)
+{
+	if (rate != sample_rate())
+		m_pending_sample_rate = rate;
+}
+
+void sound_stream::bring_up_to_date()
+{
+	if (m_output.empty())
+		return;
+	attotime const end = m_output[0].m_buffer.end_time();
+	attotime const now = m_device.machine().scheduler().current_time();
+	if (end < now)
+		generate_until(end, now, 0);
+}
+
+stream_read_view sound_stream::generate_until(attotime start, attotime const &end, u32 output)
+{
+	// hot path: runs for every pull of every stream; builds views in place
+	if (end < start)
+		start = end;
+	if (output >= m_output.size())
+		output = 0;
+
+	attotime const last = m_output[output].m_buffer.end_time();
+	if (last < end)
+	{
+		for (u32 i = 0; i < m_output.size(); i++)
+		{
+			stream_sample_buffer &buffer = m_output[i].m_buffer;
+			s32 const first = buffer.index_for_time(last, false);
+			s32 const past = buffer.index_for_time(end, true);
+			m_output_view[i] = stream_write_view(buffer, first, past, 1.0f);
+		}
+
+		if (m_output_view[0].samples() > 0 && m_sample_rate >= STREAM_RATE_MINIMUM)
+		{
+			for (u32 i = 0; i < m_input.size(); i++)
+			{
+				stream_input &input = m_input[i];
+				if (input.m_native_source)
+				{
+					stream_output *source = input.m_native_source;
+					stream_output *resampler = input.m_resampler_source;
+					if (resampler)
+					{
+						u32 const rate = resampler->stream().sample_rate();
+						if (rate != source->stream().sample_rate())
+						{
+							stream_output *shared = source->find_resampler(rate);
+							if (!shared)
+							{
+								shared = resampler;
+								source->add_resampler(*resampler);
+							}
+							source = shared;
+						}
+						if (source != resampler)
+							resampler->m_buffer.set_end_time(end);
+					}
+					stream_read_view view = source->stream().generate_until(last, end, source->index());
+					view.set_gain(input.m_gain * input.m_user_gain * source->m_gain * view.gain());
+					m_input_view[i] = view;
+				}
+				else
+				{
+					if (m_empty_buffer.sample_rate() != m_sample_rate)
+						m_empty_buffer.set_rate(m_sample_rate, false);
+					s32 const first = m_empty_buffer.index_for_time(last, false);
+					s32 const past = m_empty_buffer.index_for_time(end, true);
+					m_input_view[i] = stream_read_view(m_empty_buffer, first, past, 1.0f);
+				}
+			}
+			m_callback(*this, m_input_view, m_output_view);
+		}
+	}
+
+	return stream_read_view(m_output_view[output].buffer() ? m_output_view[output] : stream_read_view(m_output[output].m_buffer, 0, 0, 1.0f), start);
+}
+
+void sound_stream::commit_rate_change(u32 update_number, u32 downstream_rate)
+{
+	u32 rate = (m_pending_sample_rate != STREAM_RATE_INVALID) ? m_pending_sample_rate : m_sample_rate;
+	m_pending_sample_rate = STREAM_RATE_INVALID;
+	if (rate < STREAM_RATE_MINIMUM)
+		rate = STREAM_RATE_MINIMUM - 1;
+
+	if ((m_input_adaptive || m_synchronous) && !m_input.empty() && m_input[0].m_native_source)
+		rate = m_input[0].m_native_source->stream().sample_rate();
+
+	if (m_output_adaptive)
+	{
+		m_last_sample_rate_update = update_number;
+		rate = downstream_rate;
+	}
+
+	if (rate != m_sample_rate && rate != STREAM_RATE_INVALID)
+	{
+		m_sample_rate = rate;
+		rate_changed();
+	}
+
+	for (stream_input &input : m_input)
+		if (input.m_native_source)
+		{
+			sound_stream &upstream = input.m_resampler_source ? input.m_resampler_source->stream() : input.m_native_source->stream();
+			upstream.commit_rate_change(update_number, m_sample_rate);
+		}
+}
+
+void sound_stream::rate_changed()
+{
+	if (m_sample_rate == STREAM_RATE_INVALID)
+		return;
+	for (stream_output &output : m_output)
+		output.m_buffer.set_rate(m_sample_rate, true);
+	if (m_synchronous)
+		rearm_sync_timer();
+}
+
+void sound_stream::rearm_sync_timer()
+{
+	if (!m_sync_timer || m_output.empty())
+		return;
+	attotime const end = m_output[0].m_buffer.end_time();
+	if (end.is_never())
+	{
+		m_sync_timer->arm(attotime::never);
+		return;
+	}
+	attotime const target = end + attotime(0, 1);
+	m_sync_timer->arm(target - m_device.machine().scheduler().current_time());
+}
+
+void sound_stream::sync_update(s32 param)
+{
+	bring_up_to_date();
+	rearm_sync_timer();
+}
+
+void sound_stream::presave()
+{
+	m_last_update_end_time = end_time();
+}
+
+void sound_stream::postload()
+{
+	for (stream_output &output : m_output)
+		output.m_buffer.set_end_time(m_last_update_end_time);
+	if (m_sample_rate != STREAM_RATE_INVALID)
+	{
+		for (stream_output &output : m_output)
+			output.m_buffer.set_rate(m_sample_rate, true);
+		if (m_synchronous)
+			rearm_sync_timer();
+	}
+}
+
+
+//**************************************************************************
+//  DEFAULT RESAMPLER
+//**************************************************************************
+
+default_resampler_stream::default_resampler_stream(device_t &device)
+	: sound_stream(device, 1, 1, 0, STREAM_RATE_OUTPUT_ADAPTIVE,
+			sound_stream_update_callback(&default_resampler_stream::resample_update, "default_resampler_stream::resample_update", this),
+			STREAM_FLAG_NO_RESAMPLING, util::string_format("Default Resampler '%s'", device.tag()))
+{
+}
+
+void default_resampler_stream::resample_update(sound_stream &stream, std::vector<stream_read_view> const &inputs, std::vector<stream_write_view> &outputs)
+{
+	// hot path: one pass over the output, no allocation
+	stream_read_view const &in = inputs[0];
+	stream_write_view &out = outputs[0];
+	s32 const count = out.samples();
+	if (count == 0)
+		return;
+
+	u32 const in_rate = in.sample_rate();
+	if (in_rate < 2)
+	{
+		out.fill(0.0f);
+		return;
+	}
+
+	float const step = float(in_rate) / float(out.sample_rate());
+	float const stepinv = 1.0f / step;
+
+	// a little look-ahead, never shrinking, so that no output goes back in time
+	u32 const latency = (step < 1.0f) ? 1 : (1 + u32(step));
+	if (latency > m_max_latency)
+		m_max_latency = latency;
+	attotime const latency_time(0, attoseconds_t(m_max_latency) * in.sample_period());
+
+	attotime t = out.start_time();
+	attotime const out_period(0, out.sample_period());
+	s32 index = 0;
+	while (index < count && t < latency_time)
+	{
+		out.put(index++, 0.0f);
+		t += out_period;
+	}
+	if (index >= count)
+		return;
+
+	stream_sample_buffer &buffer = *in.buffer();
+	float const gain = in.gain();
+	s32 const rate = s32(in_rate);
+	attotime const position = t - latency_time;
+	s32 k = buffer.index_for_time(position, false);
+	attotime const k_time = buffer.index_time(k);
+	float f = float(double((position - k_time).as_attoseconds()) / double(in.sample_period()));
+
+	float c = gain * buffer[k];
+	s32 next = (k + 1 >= rate) ? 0 : (k + 1);
+	if (step < 1.0f)
+	{
+		for ( ; index < count; index++)
+		{
+			f += step;
+			if (f <= 1.0f)
+			{
+				out.put(index, c);
+			}
+			else
+			{
+				f -= 1.0f;
+				float const m = gain * buffer[next];
+				if (++next >= rate)
+					next = 0;
+				out.put(index, ((step - f) * c + f * m) * stepinv);
+				c = m;
+			}
+		}
+	}
+	else
+	{
+		for ( ; index < count; index++)
+		{
+			float s = (1.0f - f) * c;
+			float r = step - (1.0f - f);
+			while (r >= 1.0f)
+			{
+				s += gain * buffer[next];
+				if (++next >= rate)
+					next = 0;
+				r -= 1.0f;
+			}
+			c = gain * buffer[next];
+			if (++next >= rate)
+				next = 0;
+			out.put(index, (s + r * c) * stepinv);
+			f = r;
+		}
+	}
+}

@@ -1,0 +1,128 @@
+// The WAV writer.
+
+#include "wavwrite.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace util {
+
+class wav_file
+{
+public:
+	std::FILE *file = nullptr;
+	u32 data_bytes = 0;
+	bool failed = false;
+};
+
+namespace {
+
+// the bytes before the samples: RIFF header, fmt chunk, data chunk header
+constexpr u32 HEADER_BYTES = 44;
+
+// a RIFF length counts everything after its own field; keep it in 32 bits
+constexpr u64 MAX_DATA_BYTES = 0xffffffffULL - (HEADER_BYTES - 8);
+
+void put_le16(u8 *dest, u16 value)
+{
+	dest[0] = u8(value);
+	dest[1] = u8(value >> 8);
+}
+
+void put_le32(u8 *dest, u32 value)
+{
+	dest[0] = u8(value);
+	dest[1] = u8(value >> 8);
+	dest[2] = u8(value >> 16);
+	dest[3] = u8(value >> 24);
+}
+
+} // anonymous namespace
+
+void wav_file_deleter::operator()(wav_file *file) const noexcept
+{
+	if (file)
+	{
+		if (file->file)
+			std::fclose(file->file);
+		delete file;
+	}
+}
+
+wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int channels)
+{
+	if (sample_rate <= 0 || channels <= 0 || channels > 0xffff)
+		return nullptr;
+	std::string const name(filename);
+	std::FILE *const f = std::fopen(name.c_str(), "wb");
+	if (!f)
+		return nullptr;
+
+	wav_file_ptr result(new wav_file);
+	result->file = f;
+
+	u32 const block_align = u32(channels) * 2;
+	u8 header[HEADER_BYTES];
+	std::memcpy(&header[0], "RIFF", 4);
+	put_le32(&header[4], HEADER_BYTES - 8);     // patched at close
+	std::memcpy(&header[8], "WAVE", 4);
+	std::memcpy(&header[12], "fmt ", 4);
+	put_le32(&header[16], 16);
+	put_le16(&header[20], 1);                   // PCM
+	put_le16(&header[22], u16(channels));
+	put_le32(&header[24], u32(sample_rate));
+	put_le32(&header[28], u32(sample_rate) * block_align);
+	put_le16(&header[32], u16(block_align));
+	put_le16(&header[34], 16);
+	std::memcpy(&header[36], "data", 4);
+	put_le32(&header[40], 0);                   // patched at close
+	if (std::fwrite(header, 1, sizeof(header), f) != sizeof(header))
+		return nullptr;
+	return result;
+}
+
+bool wav_add_samples(wav_file &file, s16 const *data, int count)
+{
+	if (file.failed || count < 0)
+		return false;
+	u64 const bytes = u64(count) * 2;
+	if (u64(file.data_bytes) + bytes > MAX_DATA_BYTES)
+		return false;
+
+	// little-endian on every host
+	u8 buffer[1024];
+	int done = 0;
+	while (done < count)
+	{
+		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));
+		for (int i = 0; i < chunk; i++)
+			put_le16(&buffer[i * 2], u16(data[done + i]));
+		if (std::fwrite(buffer, 2, size_t(chunk), file.file) != size_t(chunk))
+		{
+			file.failed = true;
+			return false;
+		}
+		done += chunk;
+	}
+	file.data_bytes += u32(bytes);
+	std::fflush(file.file);
+	return true;
+}
+
+void wav_close(wav_file_ptr &&file)
+{
+	if (!file)
+		return;
+	wav_file_ptr const owned(std::move(file));
+	u8 length[4];
+	put_le32(length, HEADER_BYTES - 8 + owned->data_bytes);
+	if (std::fseek(owned->file, 4, SEEK_SET) == 0)
+		std::fwrite(length, 1, 4, owned->file);
+	put_le32(length, owned->data_bytes);
+	if (std::fseek(owned->file, 40, SEEK_SET) == 0)
+		std::fwrite(length, 1, 4, owned->file);
+}
+
+} // namespace util
