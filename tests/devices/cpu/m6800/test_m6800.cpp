@@ -665,9 +665,15 @@ TEST(M6800Illegal, OpcodeMapCensus)
 			std::pair{ m6800_cpu_device::nsc8105_opcode_handlers, m6800_cpu_device::nsc8105_cycle_table },
 			std::pair{ m6800_cpu_device::m6801_opcode_handlers, m6800_cpu_device::m6801_cycle_table },
 			std::pair{ m6800_cpu_device::hd6301_opcode_handlers, m6800_cpu_device::hd6301_cycle_table } })
+	{
 		for (int op = 0; op < 256; ++op)
+		{
 			if (table[op] == ill1 || table[op] == ill2 || table[op] == ill3 || table[op] == trap)
+			{
 				EXPECT_EQ(cycles[op], 5) << op;
+			}
+		}
+	}
 
 	// the NSC8105 runs the MC6800's instruction with bits 0/1 and 6/7
 	// exchanged, with the MC6800's cycles, apart from its own four
