@@ -1183,6 +1183,8 @@ void chd_file::read_exact_at(std::uint64_t offset, void *buffer, std::size_t len
 {
 	if (!m_file)
 		throw_chd(chd_error::NOT_OPEN);
+	if (!length)
+		return;
 	std::size_t actual = 0;
 	std::error_condition const err = m_file->read_at_offset(offset, buffer, length, actual);
 	if (err)
@@ -1195,6 +1197,8 @@ void chd_file::write_exact_at(std::uint64_t offset, const void *buffer, std::siz
 {
 	if (!m_file)
 		throw_chd(chd_error::NOT_OPEN);
+	if (!length)
+		return;
 	std::size_t actual = 0;
 	std::error_condition const err = m_file->write_at_offset(offset, buffer, length, actual);
 	if (err)

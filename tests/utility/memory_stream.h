@@ -53,7 +53,7 @@ public:
 		actual = 0;
 		if (m_read_error)
 			return m_read_error;
-		if (offset < m_data->size())
+		if (length && (offset < m_data->size()))
 		{
 			actual = std::size_t(std::min<std::uint64_t>(length, m_data->size() - offset));
 			std::memcpy(buffer, m_data->data() + offset, actual);
