@@ -1,9 +1,9 @@
-// A running machine for the sound tests: a driver whose configuration and
-// timed steps each case hands over, a test source device with a stream of
-// chosen rate whose samples come from a function of the sample number, and
-// a host layer that keeps every block the sound manager hands it.  The
-// machine runs through its whole life; each step runs from a timer at its
-// emulated time, and the machine exits after the last one.
+// A running machine for the sound tests and benchmarks: a driver whose
+// configuration and timed steps each case hands over, a test source device
+// with a stream of chosen rate whose samples come from a function of the
+// sample number, and a host layer that keeps every block the sound manager
+// hands it.  The machine runs through its whole life; each step runs from a
+// timer at its emulated time, and the machine exits after the last one.
 //
 // Include from one test source per program: it defines device types.
 #pragma once
@@ -20,11 +20,6 @@
 #include "speaker.h"
 
 #include "osdepend.h"
-
-#include "osd/output_capture.h"
-#include "osd/scratch_folder.h"
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -173,52 +168,6 @@ public:
 	}
 	int sound_updates = 0;
 	std::function<void ()> on_update;
-};
-
-class fixture : public ::testing::Test
-{
-protected:
-	fixture()
-	{
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
-		m_options.assign_value("state_directory", m_folder.file("sta"), 151);
-	}
-	~fixture() override
-	{
-		g_config = nullptr;
-		g_steps.clear();
-	}
-
-	// builds the machine; run() then runs it through its steps
-	running_machine &make(std::function<void (machine_config &, device_t &)> config, std::vector<step> steps)
-	{
-		g_config = std::move(config);
-		g_steps = std::move(steps);
-		m_machine.reset();
-		m_config = std::make_unique<machine_config>(s_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
-		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
-		return *m_machine;
-	}
-	int run() { return m_machine->run(false); }
-	int run(std::function<void (machine_config &, device_t &)> config, std::vector<step> steps)
-	{
-		make(std::move(config), std::move(steps));
-		return run();
-	}
-
-	template <class T = device_t>
-	T &device(char const *tag) { return dynamic_cast<T &>(*m_config->root_device().subdevice(tag)); }
-
-	vorn_test::scratch_folder m_folder;
-	emu_options m_options;
-	host m_host;
-	manager m_manager{ m_options, m_host };
-	std::unique_ptr<machine_config> m_config;
-	std::unique_ptr<running_machine> m_machine;
-	std::string m_log;
 };
 
 // adds a device under the owner, as a configuration function does

@@ -1,7 +1,7 @@
 // Streams in a running machine: rates, pulling, unconnected inputs and the
 // default resampler, driven through a speaker as the sound manager does.
 
-#include "emu/audio/sound_test_machine.h"
+#include "emu/audio/sound_test_fixture.h"
 
 #include "emucore.h"
 

@@ -1,7 +1,7 @@
 // The sound manager: block sizes at each speed, the compressor, clipping,
 // muting, WAV recording, the "mixer" section and the speakers' reports.
 
-#include "emu/audio/sound_test_machine.h"
+#include "emu/audio/sound_test_fixture.h"
 
 #include "display/video.h"
 
