@@ -4,6 +4,9 @@
 
 #include "osdcomm.h"
 
+#include <vector>
+
+class input_type_entry;
 class running_machine;
 
 class osd_interface
@@ -25,4 +28,10 @@ public:
 	virtual void set_output_attenuation(int attenuation) { }
 	// true when the host plays no sound at all
 	virtual bool sound_disabled() const { return false; }
+
+	// adjusts the input-type table for the host (its own key bindings and
+	// the rows of its commands) before the current sequences are taken
+	// from the defaults; the table stays as built unless the host layer
+	// changes it
+	virtual void adjust_input_type_list(std::vector<input_type_entry> &typelist) { }
 };

@@ -2,15 +2,21 @@
 
 #include "input/ioport.h"
 
+#include "input/input.h"
+
 #include "device/device.h"
 #include "emucore.h"
 #include "runtime/machine.h"
+#include "osdepend.h"
 #include "osdcore.h"
 #include "strformat.h"
+
+#include "language.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -402,10 +408,154 @@ ioport_manager::~ioport_manager()
 
 s64 ioport_manager::build_all_ports()
 {
+	build_type_table();
 	collect_ports_below(m_portlist, m_machine.root_device(), 0);
 
 	// until the fields have their live state a port reads as its defaults
 	for (auto &port : m_portlist)
 		port.second->set_value(port.second->default_value());
 	return 0;
+}
+
+
+//**************************************************************************
+//  INPUT TYPES
+//**************************************************************************
+
+void ioport_manager::build_type_table()
+{
+	// the core rows, as the host layer wants them, with their defaults
+	// current and each (type, player) entered in the lookup
+	m_typelist.clear();
+	build_core_type_table(m_typelist);
+	if (osd_interface *const osd = m_machine.osd_layer())
+		osd->adjust_input_type_list(m_typelist);
+
+	for (auto &row : m_type_to_entry)
+		row.fill(nullptr);
+	for (input_type_entry &entry : m_typelist)
+	{
+		entry.restore_default_seq();
+		if (entry.type() >= 0 && entry.type() < int(IPT_COUNT) && entry.player() < MAX_PLAYERS)
+			m_type_to_entry[entry.type()][entry.player()] = &entry;
+	}
+}
+
+input_type_entry *ioport_manager::type_entry(int type, int player) const
+{
+	// a pair outside the lookup, such as one read from a configuration
+	// file, has no row
+	if (type < 0 || type >= int(IPT_COUNT) || player < 0 || player >= MAX_PLAYERS)
+		return nullptr;
+	return m_type_to_entry[type][player];
+}
+
+std::string ioport_manager::input_type_to_token(int type, int player) const
+{
+	if (input_type_entry const *const entry = type_entry(type, player))
+		return entry->token();
+	return util::string_format("TYPE_OTHER(%d,%d)", type, player);
+}
+
+ioport_type ioport_manager::token_to_input_type(std::string_view token, int &player) const
+{
+	// "TYPE_OTHER(type,player)" names a pair without a row
+	auto parse_int = [] (std::string_view &text, int &value)
+	{
+		while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+			text.remove_prefix(1);
+		bool negative = false;
+		if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+		{
+			negative = text.front() == '-';
+			text.remove_prefix(1);
+		}
+		if (text.empty() || text.front() < '0' || text.front() > '9')
+			return false;
+		s64 result = 0;
+		while (!text.empty() && text.front() >= '0' && text.front() <= '9')
+		{
+			result = std::min<s64>(result * 10 + (text.front() - '0'), s64(1) << 31);
+			text.remove_prefix(1);
+		}
+		result = negative ? -result : result;
+		value = int(std::clamp<s64>(result, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+		return true;
+	};
+	std::string_view const prefix = "TYPE_OTHER(";
+	if (token.substr(0, prefix.size()) == prefix)
+	{
+		std::string_view rest = token.substr(prefix.size());
+		int type, which;
+		if (parse_int(rest, type) && !rest.empty() && rest.front() == ',')
+		{
+			rest.remove_prefix(1);
+			if (parse_int(rest, which))
+			{
+				player = which;
+				return ioport_type(type);
+			}
+		}
+	}
+
+	for (input_type_entry const &entry : m_typelist)
+	{
+		if (token == entry.token())
+		{
+			player = entry.player();
+			return ioport_type(entry.type());
+		}
+	}
+
+	player = 0;
+	return IPT_UNKNOWN;
+}
+
+int ioport_manager::type_group(int type, int player) const
+{
+	input_type_entry const *const entry = type_entry(type, player);
+	return entry ? entry->group() : IPG_INVALID;
+}
+
+std::string ioport_manager::type_name(int type, int player) const
+{
+	if (input_type_entry const *const entry = type_entry(type, player))
+	{
+		std::string name = entry->name();
+		if (!name.empty())
+			return name;
+	}
+	return lang_translate_in_context("input-name", "???");
+}
+
+bool ioport_manager::type_pressed(int type, int player)
+{
+	return m_machine.input().seq_pressed(type_seq(type, player, SEQ_TYPE_STANDARD));
+}
+
+osd::input_seq const &ioport_manager::type_seq(int type, int player, int kind) const
+{
+	static osd::input_seq const empty;
+	input_type_entry const *const entry = type_entry(type, player);
+	if (!entry || kind < 0 || kind >= SEQ_TYPE_TOTAL)
+		return empty;
+	return entry->seq(kind);
+}
+
+void ioport_manager::set_type_seq(int type, int player, int kind, osd::input_seq const &seq)
+{
+	input_type_entry *const entry = type_entry(type, player);
+	if (!entry || kind < 0 || kind >= SEQ_TYPE_TOTAL)
+		return;
+
+	if (seq.is_default())
+	{
+		entry->seq(kind) = entry->defseq(kind);
+		entry->cfg(kind).clear();
+	}
+	else
+	{
+		entry->seq(kind) = seq;
+		entry->cfg(kind) = seq.empty() ? std::string("NONE") : m_machine.input().seq_to_tokens(seq);
+	}
 }

@@ -7,6 +7,8 @@
 // (host inputs, analog controls, recording) is built on top of it.
 #pragma once
 
+#include "input/inputtypes.h"
+
 #include "osdcomm.h"
 #include "emufwd.h"
 
@@ -39,8 +41,50 @@ enum ioport_type : u32
 	IPT_DIPSWITCH = 5,
 	IPT_CONFIG = 6,
 
+	// machine-wide switches
+	IPT_START1 = 7, IPT_START2, IPT_START3, IPT_START4, IPT_START5, IPT_START6, IPT_START7, IPT_START8,
+	IPT_COIN1 = 17, IPT_COIN2, IPT_COIN3, IPT_COIN4, IPT_COIN5, IPT_COIN6, IPT_COIN7, IPT_COIN8,
+	IPT_COIN9, IPT_COIN10, IPT_COIN11, IPT_COIN12,
+	IPT_BILL1 = 29,
+	IPT_SERVICE1 = 30, IPT_SERVICE2, IPT_SERVICE3, IPT_SERVICE4,
+	IPT_TILT1 = 34, IPT_TILT2, IPT_TILT3, IPT_TILT4,
+	IPT_POWER_ON = 38,
+	IPT_POWER_OFF,
+	IPT_SERVICE,
+	IPT_TILT,
+	IPT_INTERLOCK,
+	IPT_MEMORY_RESET,
+	IPT_VOLUME_UP,
+	IPT_VOLUME_DOWN,
+	IPT_START = 46,
+	IPT_SELECT,
 	IPT_KEYPAD = 48,
 	IPT_KEYBOARD = 49,
+
+	// digital joysticks: (type - 51) / 4 is the stick (main, right, left),
+	// (type - 51) % 4 the direction (up, down, left, right)
+	IPT_DIGITAL_JOYSTICK_FIRST = 51,
+	IPT_JOYSTICK_UP = 51, IPT_JOYSTICK_DOWN, IPT_JOYSTICK_LEFT, IPT_JOYSTICK_RIGHT,
+	IPT_JOYSTICKRIGHT_UP, IPT_JOYSTICKRIGHT_DOWN, IPT_JOYSTICKRIGHT_LEFT, IPT_JOYSTICKRIGHT_RIGHT,
+	IPT_JOYSTICKLEFT_UP, IPT_JOYSTICKLEFT_DOWN, IPT_JOYSTICKLEFT_LEFT, IPT_JOYSTICKLEFT_RIGHT,
+	IPT_DIGITAL_JOYSTICK_LAST = 62,
+
+	IPT_BUTTON1 = 64, IPT_BUTTON2, IPT_BUTTON3, IPT_BUTTON4, IPT_BUTTON5, IPT_BUTTON6, IPT_BUTTON7, IPT_BUTTON8,
+	IPT_BUTTON9, IPT_BUTTON10, IPT_BUTTON11, IPT_BUTTON12, IPT_BUTTON13, IPT_BUTTON14, IPT_BUTTON15, IPT_BUTTON16,
+
+	// mahjong, hanafuda, gambling, poker and reel panels
+	IPT_MAHJONG_A = 81, IPT_MAHJONG_B, IPT_MAHJONG_C, IPT_MAHJONG_D, IPT_MAHJONG_E, IPT_MAHJONG_F, IPT_MAHJONG_G,
+	IPT_MAHJONG_H, IPT_MAHJONG_I, IPT_MAHJONG_J, IPT_MAHJONG_K, IPT_MAHJONG_L, IPT_MAHJONG_M, IPT_MAHJONG_N,
+	IPT_MAHJONG_O, IPT_MAHJONG_P, IPT_MAHJONG_Q, IPT_MAHJONG_KAN, IPT_MAHJONG_PON, IPT_MAHJONG_CHI,
+	IPT_MAHJONG_REACH, IPT_MAHJONG_RON, IPT_MAHJONG_FLIP_FLOP, IPT_MAHJONG_BET, IPT_MAHJONG_SCORE,
+	IPT_MAHJONG_DOUBLE_UP, IPT_MAHJONG_BIG, IPT_MAHJONG_SMALL, IPT_MAHJONG_LAST_CHANCE,
+	IPT_HANAFUDA_A = 112, IPT_HANAFUDA_B, IPT_HANAFUDA_C, IPT_HANAFUDA_D, IPT_HANAFUDA_E, IPT_HANAFUDA_F,
+	IPT_HANAFUDA_G, IPT_HANAFUDA_H, IPT_HANAFUDA_YES, IPT_HANAFUDA_NO,
+	IPT_GAMBLE_KEYIN = 124, IPT_GAMBLE_KEYOUT, IPT_GAMBLE_SERVICE, IPT_GAMBLE_BOOK, IPT_GAMBLE_DOOR,
+	IPT_GAMBLE_PAYOUT, IPT_GAMBLE_BET, IPT_GAMBLE_DEAL, IPT_GAMBLE_STAND, IPT_GAMBLE_TAKE, IPT_GAMBLE_D_UP,
+	IPT_GAMBLE_HALF, IPT_GAMBLE_HIGH, IPT_GAMBLE_LOW,
+	IPT_POKER_HOLD1 = 138, IPT_POKER_HOLD2, IPT_POKER_HOLD3, IPT_POKER_HOLD4, IPT_POKER_HOLD5, IPT_POKER_CANCEL,
+	IPT_SLOT_STOP1 = 144, IPT_SLOT_STOP2, IPT_SLOT_STOP3, IPT_SLOT_STOP4, IPT_SLOT_STOP_ALL,
 
 	// analog controls: 152 to 161 absolute, 162 and 163 positional, 165 to
 	// 170 relative; the whole run 151 to 170 counts as analog
@@ -65,9 +109,31 @@ enum ioport_type : u32
 	IPT_MOUSE_Y,
 	IPT_ANALOG_LAST = 170,
 
+	IPT_ADJUSTER = 172,
+
+	// user-interface commands
+	IPT_UI_FIRST = 174,
+	IPT_UI_CONFIGURE = 174, IPT_UI_ON_SCREEN_DISPLAY, IPT_UI_DEBUG_BREAK, IPT_UI_PAUSE, IPT_UI_PAUSE_SINGLE,
+	IPT_UI_REWIND_SINGLE, IPT_UI_RESET_MACHINE, IPT_UI_SOFT_RESET, IPT_UI_SHOW_GFX, IPT_UI_FRAMESKIP_DEC,
+	IPT_UI_FRAMESKIP_INC, IPT_UI_THROTTLE, IPT_UI_FAST_FORWARD, IPT_UI_SHOW_FPS, IPT_UI_SNAPSHOT,
+	IPT_UI_RECORD_MNG, IPT_UI_RECORD_AVI, IPT_UI_TOGGLE_CHEAT, IPT_UI_UP, IPT_UI_DOWN, IPT_UI_LEFT, IPT_UI_RIGHT,
+	IPT_UI_HOME, IPT_UI_END, IPT_UI_PAGE_UP, IPT_UI_PAGE_DOWN, IPT_UI_FOCUS_NEXT, IPT_UI_FOCUS_PREV,
+	IPT_UI_SELECT, IPT_UI_CANCEL, IPT_UI_DISPLAY_COMMENT, IPT_UI_CLEAR, IPT_UI_ZOOM_IN, IPT_UI_ZOOM_OUT,
+	IPT_UI_ZOOM_DEFAULT, IPT_UI_PREV_GROUP, IPT_UI_NEXT_GROUP, IPT_UI_ROTATE, IPT_UI_SHOW_PROFILER,
+	IPT_UI_TOGGLE_UI, IPT_UI_RELEASE_POINTER, IPT_UI_PASTE, IPT_UI_SAVE_STATE, IPT_UI_LOAD_STATE,
+	IPT_UI_TAPE_START, IPT_UI_TAPE_STOP, IPT_UI_DATS, IPT_UI_FAVORITES, IPT_UI_EXPORT, IPT_UI_AUDIT,
+	IPT_UI_LAST = 223,
+
+	// commands the host layer defines
+	IPT_OSD_1 = 224, IPT_OSD_2, IPT_OSD_3, IPT_OSD_4, IPT_OSD_5, IPT_OSD_6, IPT_OSD_7, IPT_OSD_8,
+	IPT_OSD_9, IPT_OSD_10, IPT_OSD_11, IPT_OSD_12, IPT_OSD_13, IPT_OSD_14, IPT_OSD_15, IPT_OSD_16,
+
 	IPT_OTHER = 241,
 	IPT_SPECIAL = 242,
-	IPT_OUTPUT = 244
+	IPT_OUTPUT = 244,
+
+	// the number of type numbers the type lookup covers
+	IPT_COUNT = 245
 };
 
 // number of built-in setting names; a name given as a number from 1 to this
@@ -402,8 +468,23 @@ public:
 	bool safe_to_read() const { return m_safe_to_read; }
 	void set_safe_to_read(bool safe) { m_safe_to_read = safe; }
 
+	// the input types, built with the ports; looked up by (type, player)
+	std::vector<input_type_entry> const &types() const { return m_typelist; }
+	input_type_entry *type_entry(int type, int player) const;
+	std::string input_type_to_token(int type, int player) const;
+	ioport_type token_to_input_type(std::string_view token, int &player) const;
+	int type_group(int type, int player) const;
+	std::string type_name(int type, int player) const;
+	bool type_pressed(int type, int player = 0);
+	osd::input_seq const &type_seq(int type, int player = 0, int kind = SEQ_TYPE_STANDARD) const;
+	void set_type_seq(int type, int player, int kind, osd::input_seq const &seq);
+
 private:
+	void build_type_table();
+
 	running_machine &m_machine;
 	ioport_list m_portlist;
 	bool m_safe_to_read = false;
+	std::vector<input_type_entry> m_typelist;
+	std::array<std::array<input_type_entry *, MAX_PLAYERS>, IPT_COUNT> m_type_to_entry{ };
 };

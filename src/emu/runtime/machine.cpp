@@ -18,6 +18,7 @@
 #include "runtime/emuopts.h"
 #include "media/fileio.h"
 #include "http/http.h"
+#include "input/input.h"
 #include "runtime/main.h"
 #include "runtime/mconfig.h"
 #include "runtime/output.h"
@@ -313,7 +314,7 @@ void running_machine::start_machine()
 	// managers of the render, sound, video, image and debugger layers take
 	// their places in this sequence as they are added
 	m_configuration = std::make_unique<config_file_manager>(*this);
-	// host input manager: comes with the input layer
+	m_input = std::make_unique<input_manager>(*this);
 	m_output = std::make_unique<output_manager>(*this);
 	// render manager: comes with the render layer
 	m_bookkeeping = std::make_unique<bookkeeping_manager>(*this, *m_configuration);

@@ -22,6 +22,7 @@
 class bookkeeping_manager;
 class config_file_manager;
 class emu_file;
+class input_manager;
 class machine_manager;
 class osd_interface;
 class output_manager;
@@ -112,6 +113,8 @@ public:
 	bookkeeping_manager &bookkeeping() const { return *m_bookkeeping; }
 	output_manager *output_ptr() const { return m_output.get(); }
 	output_manager &output() const { return *m_output; }
+	input_manager *input_ptr() const { return m_input.get(); }
+	input_manager &input() const { return *m_input; }
 	ui_manager *ui() const { return m_ui; }
 	sound_manager *sound_ptr() const { return m_sound.get(); }
 	sound_manager &sound() const { return *m_sound; }
@@ -271,6 +274,7 @@ private:
 	std::unique_ptr<bookkeeping_manager> m_bookkeeping;
 	std::unique_ptr<config_file_manager> m_configuration;
 	std::unique_ptr<output_manager> m_output;
+	std::unique_ptr<input_manager> m_input;
 	std::unique_ptr<video_manager> m_video;
 	std::unique_ptr<sound_manager> m_sound;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;

@@ -1,0 +1,82 @@
+// The machine's host input manager: the four classes of host devices, the
+// host layer's registration of devices, and the evaluation and text forms
+// of codes and sequences the rest of the emulator asks for.
+#pragma once
+
+#include "input/inputcode.h"
+
+#include "osdcomm.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class input_class;
+class input_device;
+class input_device_item;
+class running_machine;
+
+namespace osd {
+
+// What the host layer sees of the input manager: it registers its devices
+// here while the machine starts, then adds their items to them.
+class input_manager
+{
+public:
+	virtual ~input_manager() = default;
+
+	virtual input_device &register_host_device(input_device_class devclass, std::string_view name, std::string_view id, void *host_object) = 0;
+};
+
+} // namespace osd
+
+
+class input_manager : public osd::input_manager
+{
+public:
+	explicit input_manager(running_machine &machine);
+	~input_manager() override;
+
+	running_machine &machine() const { return m_machine; }
+
+	// the class of a device class number 1-4, none otherwise
+	input_class &device_class(input_device_class devclass) const { return *m_classes[devclass]; }
+	input_class *class_for(int devclass) const { return ((devclass >= DEVICE_CLASS_FIRST_VALID) && (devclass <= DEVICE_CLASS_LAST_VALID)) ? m_classes[devclass].get() : nullptr; }
+
+	// registration by the host layer
+	input_device &register_host_device(input_device_class devclass, std::string_view name, std::string_view id, void *host_object) override;
+
+	// moves devices to the indexes the controller configuration names
+	// ("mapdevice": device id text to controller text such as JOYCODE_2);
+	// false at the first malformed entry
+	bool apply_device_mapping(std::map<std::string, std::string> const &mapping);
+
+	// evaluation of codes
+	s32 code_value(input_code code);
+	bool code_pressed(input_code code) { return code_value(code) != 0; }
+	bool code_pressed_once(input_code code);
+	input_code code_from_itemid(int itemid) const;
+
+	// evaluation of sequences
+	bool seq_pressed(osd::input_seq const &seq);
+	s32 seq_axis_value(osd::input_seq const &seq, input_item_class &itemclass);
+	osd::input_seq seq_clean(osd::input_seq const &seq) const;
+
+	// text forms
+	std::string code_to_token(input_code code) const;
+	input_code code_from_token(std::string_view token) const;
+	std::string code_name(input_code code) const;
+	std::string seq_to_tokens(osd::input_seq const &seq) const;
+	osd::input_seq seq_from_tokens(std::string_view text) const;
+	std::string seq_name(osd::input_seq const &seq) const;
+
+	// the item a code names, none when its device or item is absent
+	input_device_item *item_from_code(input_code code) const;
+
+private:
+	running_machine &m_machine;
+	std::array<input_code, 64> m_pressed_once_codes;
+	std::array<std::unique_ptr<input_class>, DEVICE_CLASS_MAXIMUM> m_classes;
+};

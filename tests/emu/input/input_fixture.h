@@ -1,0 +1,140 @@
+// A machine whose host layer registers fake input devices while the machine
+// starts, as the real host layer does, and then exits at once.  The input
+// manager lives on with the machine object, so tests read codes and
+// sequences after the run; a fake device's items read the values the test
+// puts into its state array.
+//
+// Include from one test source per program: it defines a device type.
+#pragma once
+
+#include "input/input.h"
+#include "input/inputdev.h"
+#include "input/ioport.h"
+
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/main.h"
+#include "runtime/mconfig.h"
+#include "osdepend.h"
+
+#include "emu/bare_root_device.h"
+#include "osd/output_capture.h"
+#include "osd/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+DEFINE_DEVICE_TYPE(INPUT_TEST_SYSTEM, vorn_test::exiting_root_device, "inputtest", "Input test system")
+
+namespace input_test {
+
+inline game_driver const input_test_driver{
+		INPUT_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, nullptr, "0", nullptr, 0, "inputtest" };
+
+// A host device: its items read the slot of the state array their host
+// object names (the requested item id unless the test gives another slot).
+struct fake_device
+{
+	std::array<s32, ITEM_ID_COUNT> state{ };
+	input_device *device = nullptr;
+
+	static s32 read(void *device, void *item)
+	{
+		return static_cast<fake_device *>(device)->state[reinterpret_cast<std::uintptr_t>(item)];
+	}
+
+	int add(char const *name, input_item_id id, int slot = -1)
+	{
+		std::uintptr_t const where = (slot < 0) ? std::uintptr_t(id) : std::uintptr_t(slot);
+		return device->add_item(name, id, &fake_device::read, reinterpret_cast<void *>(where));
+	}
+
+	// registers the device with the machine's input manager
+	fake_device &attach(running_machine &machine, input_device_class devclass, char const *name, char const *id = "")
+	{
+		device = &machine.input().register_host_device(devclass, name, id, this);
+		return *this;
+	}
+};
+
+// the host layer of the test: it registers devices while the machine starts
+class fake_host_layer : public osd_interface
+{
+public:
+	void init_machine(running_machine &machine) override
+	{
+		if (register_devices)
+			register_devices(machine);
+	}
+	void adjust_input_type_list(std::vector<input_type_entry> &typelist) override
+	{
+		if (adjust_types)
+			adjust_types(typelist);
+	}
+
+	std::function<void (running_machine &)> register_devices;
+	std::function<void (std::vector<input_type_entry> &)> adjust_types;
+};
+
+// Options, host layer, manager and machine of one run.
+class input_test_system
+{
+public:
+	input_test_system()
+	{
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
+		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
+		m_options.assign_value("state_directory", m_folder.file("sta"), 151);
+	}
+	~input_test_system()
+	{
+		m_machine.reset();
+		m_config.reset();
+	}
+
+	emu_options &options() { return m_options; }
+	fake_host_layer &host() { return m_host; }
+	running_machine &machine() { return *m_machine; }
+	input_manager &input() { return m_machine->input(); }
+
+	// runs the machine through its start and exit; the run's output is kept
+	input_manager &run()
+	{
+		m_machine.reset();
+		m_config = std::make_unique<machine_config>(input_test_driver, m_options);
+		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
+		vorn_test::output_capture capture;
+		m_exit_code = m_machine->run(true);
+		m_output = capture.all();
+		m_verbose = capture.verbose();
+		m_error = capture.error();
+		m_warning = capture.warning();
+		return m_machine->input();
+	}
+
+	int exit_code() const { return m_exit_code; }
+	std::string const &output() const { return m_output; }
+	std::string const &verbose() const { return m_verbose; }
+	std::string const &error() const { return m_error; }
+	std::string const &warning() const { return m_warning; }
+
+private:
+	vorn_test::scratch_folder m_folder;
+	emu_options m_options;
+	fake_host_layer m_host;
+	machine_manager m_manager{ m_options, m_host };
+	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<running_machine> m_machine;
+	int m_exit_code = -1;
+	std::string m_output, m_verbose, m_error, m_warning;
+};
+
+} // namespace input_test
