@@ -22,7 +22,6 @@
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
-#include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>

@@ -4,6 +4,8 @@
 
 #include "emu/input/input_fixture.h"
 
+#include "emu/allocation_counter.h"
+
 #include "emu/fatal_text.h"
 
 #include <gtest/gtest.h>
@@ -730,4 +732,29 @@ TEST_F(InputTest, AbsoluteAndRelativeItemsUnderModifiers)
 	EXPECT_TRUE(gunx.axis_moved_if_remembered(ITEM_MODIFIER_NONE, 0));
 	EXPECT_FALSE(gunx.axis_moved_since(ITEM_MODIFIER_NONE, 1));
 	EXPECT_FALSE(kbd1.device->item(ITEM_ID_A)->axis_moved_since(ITEM_MODIFIER_NONE, 100000));
+}
+
+TEST_F(InputTest, EvaluatingSequencesAllocatesNothing)
+{
+	input_manager &input = run();
+	osd::input_seq const pressed{ KEY_A, OR, KEY_B, OR, JOY1_B1, OR, NOT, KEY_LSHIFT, KEY_A, OR,
+			joycode(ITEM_ID_XAXIS, 0, ITEM_CLASS_SWITCH, ITEM_MODIFIER_LEFT), OR, MOUSE_WHEEL, OR, JOY1_Y };
+	osd::input_seq axes;
+	for (int i = 0; i < 16; ++i)
+		axes.add_code((i & 1) ? JOY1_X : MOUSE_WHEEL);
+	pad1.state[ITEM_ID_XAXIS] = 30000;
+	mouse.state[ITEM_ID_ADD_RELATIVE1] = 5;
+
+	std::size_t const before = allocation_count;
+	input_item_class itemclass;
+	bool held = false;
+	s32 value = 0;
+	for (int i = 0; i < 100; ++i)
+	{
+		held |= input.seq_pressed(pressed);
+		value += input.seq_axis_value(axes, itemclass);
+	}
+	EXPECT_EQ(before, allocation_count);
+	EXPECT_TRUE(held);
+	EXPECT_NE(0, value);
 }

@@ -180,6 +180,7 @@ TEST_F(JoystickTest, TheFourWayMapHoldsTheLastDirectionInItsStickyCells)
 	EXPECT_EQ(joystick_map::FOUR_WAY_DIAGONAL_MAP, static_cast<input_device_joystick &>(*pad2.device).joymap().text());
 
 	// diagonals give one direction
+	EXPECT_EQ("U", directions(input, 30000, -30000));
 	EXPECT_EQ("U", directions(input, 30000, -65536));
 	EXPECT_EQ("R", directions(input, 65536, 30000));
 	// row 0, column 4 is sticky: up-left stays left, up-right stays up
