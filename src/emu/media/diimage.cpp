@@ -2,9 +2,12 @@
 
 #include "media/diimage.h"
 
+#include "emucore.h"
+#include "osdfile.h"
 #include "runtime/mconfig.h"
 #include "strformat.h"
 
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -59,4 +62,146 @@ void device_image_interface::hook_config_complete()
 		m_instance_name = type;
 		m_brief_instance_name = brief;
 	}
+}
+
+
+namespace {
+
+class image_error_category : public std::error_category
+{
+public:
+	char const *name() const noexcept override { return "image"; }
+	std::string message(int condition) const override
+	{
+		static char const *const texts[] = { "No error", "Internal error", "Unsupported operation", "Invalid image", "File already open", "Unspecified error" };
+		if (condition >= 0 && condition < int(std::size(texts)))
+			return texts[condition];
+		return "Unknown error";
+	}
+};
+
+} // anonymous namespace
+
+std::error_category const &image_category() noexcept
+{
+	static image_error_category const category;
+	return category;
+}
+
+
+void device_image_interface::set_names(std::string_view path)
+{
+	m_image_name = std::string(path);
+	std::size_t const slash = m_image_name.find_last_of("/:\\");
+	m_basename = slash == std::string::npos ? m_image_name : m_image_name.substr(slash + 1);
+	std::size_t const dot = m_basename.find_last_of('.');
+	m_basename_noext = dot == std::string::npos ? m_basename : m_basename.substr(0, dot);
+}
+
+void device_image_interface::clear_file_state()
+{
+	m_file.reset();
+	m_image_name.clear();
+	m_basename.clear();
+	m_basename_noext.clear();
+	m_readonly = false;
+}
+
+std::error_condition device_image_interface::load(std::string_view path)
+{
+	unload();
+	m_err.clear();
+	m_err_message.clear();
+
+	util::core_file::ptr file;
+	std::error_condition err = util::core_file::open_file(path, OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE, file);
+	bool readonly = false;
+	if (err)
+	{
+		err = util::core_file::open_file(path, OPEN_FLAG_FOR_READ, file);
+		readonly = true;
+	}
+	if (err)
+	{
+		m_err = err;
+		return err;
+	}
+
+	m_file = std::move(file);
+	m_readonly = readonly;
+	set_names(path);
+	if (call_load())
+	{
+		std::error_condition const result = m_err ? m_err : std::error_condition(image_error::UNSPECIFIED);
+		clear_file_state();
+		m_err = result;
+		return result;
+	}
+	return std::error_condition();
+}
+
+std::error_condition device_image_interface::create(std::string_view path, int format_index, image_option_values const *options)
+{
+	unload();
+	m_err.clear();
+	m_err_message.clear();
+
+	util::core_file::ptr file;
+	std::error_condition const err = util::core_file::open_file(path, OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file);
+	if (err)
+	{
+		m_err = err;
+		return err;
+	}
+	m_file = std::move(file);
+	m_readonly = false;
+	set_names(path);
+	if (call_create(format_index, options))
+	{
+		std::error_condition const result = m_err ? m_err : std::error_condition(image_error::UNSPECIFIED);
+		clear_file_state();
+		m_err = result;
+		return result;
+	}
+	return std::error_condition();
+}
+
+void device_image_interface::unload()
+{
+	if (exists())
+		call_unload();
+	clear_file_state();
+	m_err.clear();
+	m_err_message.clear();
+}
+
+void device_image_interface::require_loaded_file() const
+{
+	if (!m_file)
+		throw emu_fatalerror("%s(%s): Illegal operation on unmounted image", device().type_shortname(), device().tag());
+}
+
+bool device_image_interface::has_file_type(std::string_view extension) const
+{
+	std::size_t const dot = m_basename.find_last_of('.');
+	if (dot == std::string::npos)
+		return false;
+	std::string_view const ext = std::string_view(m_basename).substr(dot + 1);
+	if (ext.size() != extension.size())
+		return false;
+	for (std::size_t i = 0; i < ext.size(); i++)
+		if (std::tolower(u8(ext[i])) != std::tolower(u8(extension[i])))
+			return false;
+	return true;
+}
+
+void device_image_interface::set_image_error(std::error_condition err, std::string message)
+{
+	m_err = err;
+	m_err_message = std::move(message);
+}
+
+void device_image_interface::register_format(char const *name, char const *description, char const *extensions, char const *optspec)
+{
+	m_formats.push_back(image_device_format{ name, description, extensions, optspec ? optspec : "" });
 }
