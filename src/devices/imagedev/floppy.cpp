@@ -11,7 +11,6 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
-#include "speaker.h"
 #include "strformat.h"
 
 #include <algorithm>
@@ -101,14 +100,6 @@ char const *floppy_image_device::softlist_interface_name() const noexcept
 	case floppy_image::FORM_8: return "floppy_8";
 	default: return nullptr;
 	}
-}
-
-void floppy_image_device::add_device_configuration(machine_config &config)
-{
-	config.set_current_device(this);
-	speaker_device &speaker = dynamic_cast<speaker_device &>(*config.add_device_by_type("flopsndout", SPEAKER, 0));
-	speaker.set_position(0.0, 0.0, 1.0);
-	config.set_current_device(nullptr);
 }
 
 void floppy_image_device::on_config_complete()

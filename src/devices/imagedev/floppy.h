@@ -136,7 +136,6 @@ protected:
 	virtual void setup_characteristics() = 0;
 	virtual void track_changed() { }
 
-	void add_device_configuration(machine_config &config) override;
 	void on_config_complete() override;
 	void on_start() override;
 	void on_reset() override;

@@ -42,6 +42,7 @@ inline floppy_connector &add_nabu_connector(machine_config &config, device_t &ow
 class floppy_machine_test : public devtest::machine_test
 {
 protected:
+
 	// runs the machine's timers up to the time given (from the start)
 	void run_until(attotime const &when)
 	{

@@ -108,7 +108,6 @@ TEST_F(FloppyTest, NabuDriveCharacteristicsAndRegistration)
 	ASSERT_EQ(1u, bare.get_fs_choices().size());
 	EXPECT_STREQ("u35dsdd", bare.get_fs_choices()[0].name);
 	EXPECT_STREQ("floppy_3_5", bare.softlist_interface_name());
-	EXPECT_TRUE(m_machine->root_device().subdevice("0:525dd:flopsndout"));
 }
 
 TEST_F(FloppyTest, DriveTypesTable)
