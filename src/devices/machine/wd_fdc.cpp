@@ -1,0 +1,1867 @@
+// WD floppy controllers: registers and lines, command state machines, the
+// live bit engine, and the chip types.
+
+#include "machine/wd_fdc.h"
+
+#include "imagedev/floppy.h"
+#include "runtime/machine.h"
+#include "runtime/save.h"
+#include "strformat.h"
+
+namespace {
+
+// status bits
+constexpr u8 S_BUSY = 0x01;
+constexpr u8 S_DRQ = 0x02;   // type I: index
+constexpr u8 S_IP = 0x02;
+constexpr u8 S_TR00 = 0x04;  // type II/III: lost data
+constexpr u8 S_LOST = 0x04;
+constexpr u8 S_CRC = 0x08;
+constexpr u8 S_RNF = 0x10;   // type I: seek error
+constexpr u8 S_HLD = 0x20;   // also spin-up done, deleted mark
+constexpr u8 S_DDM = 0x20;
+constexpr u8 S_WP = 0x40;
+constexpr u8 S_NRDY = 0x80;  // motor on for the motor chips
+constexpr u8 S_MON = 0x80;
+
+// force interrupt conditions
+constexpr u8 I_RDY = 0x01;
+constexpr u8 I_NRDY = 0x02;
+constexpr u8 I_IDX = 0x04;
+constexpr u8 I_IMM = 0x08;
+
+// step-rate tables, in cycles before the clock ratio
+constexpr int STEPS_A[4] = { 6000, 12000, 20000, 30000 };
+constexpr int STEPS_B[4] = { 12000, 24000, 40000, 60000 };
+constexpr int STEPS_C[4] = { 12000, 12000, 20000, 40000 };
+constexpr int STEPS_D[4] = { 6000, 12000, 20000, 40000 };
+constexpr int STEPS_E[4] = { 12000, 24000, 4000, 6000 };
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  CONSTRUCTION AND START
+//**************************************************************************
+
+wd_fdc_device_base::wd_fdc_device_base(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, type, tag, owner, clock)
+	, m_intrq_cb(*this)
+	, m_drq_cb(*this)
+	, m_hld_cb(*this)
+	, m_enmf_cb(*this)
+	, m_sso_cb(*this)
+	, m_ready_cb(*this)
+	, m_mon_cb(*this)
+{
+}
+
+void wd_fdc_device_base::on_start()
+{
+	// an unbound side output sends the side straight to the drive
+	m_sso_bound = m_sso_cb.creator_count() != 0;
+	m_intrq_cb.bind_targets_or_nothing();
+	m_drq_cb.bind_targets_or_nothing();
+	m_hld_cb.bind_targets_or_nothing();
+	m_enmf_cb.bind_targets();
+	m_sso_cb.bind_targets_or_nothing();
+	m_ready_cb.bind_targets_or_nothing();
+	m_mon_cb.bind_targets_or_nothing();
+
+	if (!m_has_enmf_line && m_enmf_cb.has_targets())
+		logerror("Warning, this chip doesn't have an ENMF line.\n");
+
+	device_scheduler &sched = machine().scheduler();
+	m_t_gen = &sched.allocate_timer(timer_expired_delegate(&wd_fdc_device_base::generic_tick, "wd_fdc_device_base::generic_tick", this));
+	m_t_cmd = &sched.allocate_timer(timer_expired_delegate(&wd_fdc_device_base::cmd_w_tick, "wd_fdc_device_base::cmd_w_tick", this));
+	m_t_track = &sched.allocate_timer(timer_expired_delegate(&wd_fdc_device_base::track_w_tick, "wd_fdc_device_base::track_w_tick", this));
+	m_t_sector = &sched.allocate_timer(timer_expired_delegate(&wd_fdc_device_base::sector_w_tick, "wd_fdc_device_base::sector_w_tick", this));
+
+	m_dden = !m_has_dden_line;
+	m_enmf = false;
+	m_status = 0;
+	m_floppy = nullptr;
+	m_data = 0;
+	m_track = 0;
+	m_mr = true;
+	m_fi_deferred = false;
+	m_cur_live = live_state();
+	m_checkpoint_live = live_state();
+
+	save_state_registry &save = machine().save();
+	char const *const module = name();
+	auto item = [&] (char const *item_name, void *field, u8 size) {
+		save.register_item(this, module, tag(), 0, item_name, field, size, 1, 1, size);
+	};
+	item("status", &m_status, 1);
+	item("command", &m_command, 1);
+	item("main_state", &m_main_state, 4);
+	item("sub_state", &m_sub_state, 4);
+	item("track", &m_track, 1);
+	item("sector", &m_sector, 1);
+	item("intrq_cond", &m_intrq_cond, 1);
+	item("cmd_buffer", &m_cmd_buffer, 4);
+	item("track_buffer", &m_track_buffer, 4);
+	item("sector_buffer", &m_sector_buffer, 4);
+	item("counter", &m_counter, 4);
+	item("status_type_1", &m_status_type_1, 1);
+	item("last_dir", &m_last_dir, 4);
+	if (m_has_dden_line)
+		item("dden", &m_dden, 1);
+	item("mr", &m_mr, 1);
+	item("intrq", &m_intrq, 1);
+	item("drq", &m_drq, 1);
+	if (m_has_head_load)
+		item("hld", &m_hld, 1);
+}
+
+void wd_fdc_device_base::on_reset()
+{
+	if (m_mr)
+	{
+		write_mr(0);
+		write_mr(1);
+	}
+}
+
+attotime wd_fdc_device_base::cycles_time(int cycles) const
+{
+	return time_of_clocks(u64(cycles) * u64(m_clock_ratio));
+}
+
+attotime wd_fdc_device_base::write_delay_time(int cycles) const
+{
+	return cycles_time(m_dden ? cycles * 2 : cycles);
+}
+
+
+//**************************************************************************
+//  LINES AND REGISTERS
+//**************************************************************************
+
+void wd_fdc_device_base::set_intrq()
+{
+	if (!m_intrq)
+	{
+		m_intrq = true;
+		m_intrq_cb(1);
+	}
+}
+
+void wd_fdc_device_base::clear_intrq()
+{
+	if (m_intrq)
+	{
+		m_intrq = false;
+		m_intrq_cb(0);
+	}
+}
+
+void wd_fdc_device_base::raise_drq()
+{
+	if (m_drq)
+	{
+		// the host missed the previous byte
+		m_status |= S_LOST;
+		m_drq = false;
+		m_drq_cb(0);
+	}
+	else if (!(m_status & S_LOST))
+	{
+		m_drq = true;
+		m_drq_cb(1);
+	}
+}
+
+void wd_fdc_device_base::clear_drq()
+{
+	if (m_drq)
+	{
+		m_drq = false;
+		m_drq_cb(0);
+		if (m_main_state == IDLE && (m_status & S_BUSY))
+		{
+			m_status &= ~S_BUSY;
+			m_intrq = true;
+			m_intrq_cb(1);
+		}
+	}
+}
+
+void wd_fdc_device_base::load_head()
+{
+	if (m_has_head_load && !m_hld)
+	{
+		m_hld = true;
+		int const saved = m_sub_state;
+		m_sub_state = SUB_HLD_NOTIFY;
+		m_hld_cb(1);
+		m_sub_state = saved;
+	}
+}
+
+void wd_fdc_device_base::unload_head()
+{
+	if (m_has_head_load && m_hld)
+	{
+		m_hld = false;
+		int const saved = m_sub_state;
+		m_sub_state = SUB_HLD_NOTIFY;
+		m_hld_cb(0);
+		m_sub_state = saved;
+	}
+}
+
+bool wd_fdc_device_base::drive_ready() const
+{
+	return m_ready_forced || (m_floppy && !m_floppy->ready_r());
+}
+
+u8 wd_fdc_device_base::read_register(offs_t offset)
+{
+	u8 value;
+	switch (offset)
+	{
+	case 0: value = read_status(); break;
+	case 1: value = m_track; break;
+	case 2: value = m_sector; break;
+	case 3:
+		if (!machine().side_effects_disabled())
+			clear_drq();
+		value = m_data;
+		break;
+	default: return 0xff;
+	}
+	return m_bus_inverted ? u8(~value) : value;
+}
+
+u8 wd_fdc_device_base::read_status()
+{
+	if (m_intrq && !(m_intrq_cond & I_IMM) && !machine().side_effects_disabled())
+	{
+		m_intrq = false;
+		m_intrq_cb(0);
+	}
+	if (m_status_type_1)
+	{
+		m_status &= ~(S_IP | S_WP | S_TR00);
+		if (m_floppy && m_floppy->idx_r())
+			m_status |= S_IP;
+		if (m_has_head_load)
+			m_status = (m_status & ~S_HLD) | ((m_hld && m_hlt) ? S_HLD : 0);
+		if (m_floppy)
+		{
+			if (m_floppy->wpt_r())
+				m_status |= S_WP;
+			if (!m_floppy->trk00_r())
+				m_status |= S_TR00;
+		}
+	}
+	else
+		m_status = (m_status & ~S_DRQ) | (m_drq ? S_DRQ : 0);
+	if (m_has_ready_input)
+		m_status = (m_status & ~S_NRDY) | ((!m_ready_forced && (!m_floppy || m_floppy->ready_r())) ? S_NRDY : 0);
+	return m_status;
+}
+
+void wd_fdc_device_base::write_register(offs_t offset, u8 data)
+{
+	if (offset == 0)
+	{
+		write_command(data);
+		return;
+	}
+	if (m_bus_inverted)
+		data = ~data;
+	switch (offset)
+	{
+	case 1:
+		if (m_track_buffer == -1 && m_mr)
+		{
+			m_track_buffer = data;
+			m_t_track->arm(write_delay_time(m_register_write_delay));
+		}
+		break;
+	case 2:
+		if (m_mr)
+		{
+			m_sector_buffer = data;
+			if (!m_t_sector->enabled())
+				m_t_sector->arm(write_delay_time(m_register_write_delay));
+		}
+		break;
+	case 3:
+		if (m_mr)
+		{
+			m_data = data;
+			clear_drq();
+		}
+		break;
+	default:
+		break;
+	}
+}
+
+void wd_fdc_device_base::write_command(u8 data)
+{
+	if (m_bus_inverted)
+		data = ~data;
+	if (!m_mr)
+	{
+		logerror("Not initiating command %02x during master reset\n", data);
+		return;
+	}
+	clear_intrq();
+	bool const force = (data & 0xf0) == 0xd0;
+	if (m_cmd_buffer != -1 && !force)
+		return;
+	m_cmd_buffer = data;
+	int delay;
+	if (force)
+		delay = m_register_write_delay;
+	else
+	{
+		m_status |= S_BUSY;
+		m_intrq_cond = 0;
+		delay = m_command_write_delay;
+	}
+	m_t_cmd->arm(write_delay_time(delay));
+}
+
+void wd_fdc_device_base::write_dden(int state)
+{
+	if (!m_has_dden_line)
+	{
+		logerror("Error, this chip does not have a dden line\n");
+		return;
+	}
+	m_dden = state != 0;
+}
+
+void wd_fdc_device_base::write_mr(int state)
+{
+	if (m_mr && !state)
+	{
+		m_command = 0x03;
+		m_main_state = m_sub_state = IDLE;
+		m_cur_live.state = IDLE;
+		m_status = 0;
+		m_mr = false;
+		m_sector = 1;
+		m_track_buffer = m_sector_buffer = m_cmd_buffer = -1;
+		m_last_dir = 1;
+		m_counter = 0;
+		m_status_type_1 = true;
+		if (m_has_enmf_line && m_enmf_cb.has_targets())
+			m_enmf = !m_enmf_cb();
+		m_intrq = false;
+		m_intrq_cb(0);
+		m_drq = false;
+		m_drq_cb(0);
+		if (m_has_head_load)
+		{
+			m_hld = false;
+			m_hld_cb(0);
+		}
+		m_mon_cb(1);
+		m_intrq_cond = 0;
+		abort_live();
+	}
+	else if (!m_mr && state)
+	{
+		if (!m_has_motor_control)
+		{
+			m_status |= S_BUSY;
+			m_sub_state = SUB_POWERUP_RESTORE;
+			m_t_gen->arm(attotime::zero);
+		}
+		m_mr = true;
+	}
+}
+
+void wd_fdc_device_base::set_floppy(floppy_image_device *floppy)
+{
+	if (floppy == m_floppy)
+		return;
+	int const old_ready = m_floppy ? m_floppy->ready_r() : 1;
+	if (m_floppy)
+	{
+		m_floppy->set_index_pulse_callback(floppy_image_device::index_pulse_cb());
+		m_floppy->set_ready_callback(floppy_image_device::ready_cb());
+	}
+	m_floppy = floppy;
+	int const new_ready = m_floppy ? m_floppy->ready_r() : 1;
+	if (m_has_motor_control)
+	{
+		int const level = (m_status & S_MON) ? 0 : 1;
+		m_mon_cb(level);
+		if (m_floppy && !m_motor_external)
+			m_floppy->mon_w(level);
+	}
+	if (m_floppy)
+	{
+		m_floppy->set_index_pulse_callback(floppy_image_device::index_pulse_cb(&wd_fdc_device_base::on_index_pulse, "wd_fdc_device_base::on_index_pulse", this));
+		m_floppy->set_ready_callback(floppy_image_device::ready_cb(&wd_fdc_device_base::on_ready_change, "wd_fdc_device_base::on_ready_change", this));
+	}
+	if (old_ready != new_ready)
+		on_ready_change(m_floppy, new_ready);
+}
+
+void wd_fdc_device_base::on_ready_change(floppy_image_device *floppy, int state)
+{
+	m_ready_cb(state);
+	if (!floppy)
+		return;
+	sync_live();
+	if (m_has_ready_input && !m_intrq && (((m_intrq_cond & I_RDY) && !state) || ((m_intrq_cond & I_NRDY) && state)))
+		set_intrq();
+}
+
+
+//**************************************************************************
+//  TIMERS AND COMMAND MACHINES
+//**************************************************************************
+
+void wd_fdc_device_base::generic_tick(s32 param)
+{
+	sync_live();
+	do_generic();
+	general_continue();
+}
+
+void wd_fdc_device_base::cmd_w_tick(s32 param)
+{
+	sync_live();
+	start_command();
+	general_continue();
+}
+
+void wd_fdc_device_base::track_w_tick(s32 param)
+{
+	sync_live();
+	if (m_track_buffer != -1)
+		m_track = u8(m_track_buffer);
+	m_track_buffer = -1;
+	general_continue();
+}
+
+void wd_fdc_device_base::sector_w_tick(s32 param)
+{
+	sync_live();
+	if (m_sector_buffer != -1)
+		m_sector = u8(m_sector_buffer);
+	m_sector_buffer = -1;
+	general_continue();
+}
+
+void wd_fdc_device_base::do_generic()
+{
+	switch (m_sub_state)
+	{
+	case IDLE:
+	case SUB_ID_SCAN:
+	case SUB_SECTOR_READING:
+		break;
+	case SUB_SETTLE_WAIT: m_sub_state = SUB_SETTLE_DONE; break;
+	case SUB_WPROT_WAIT: m_sub_state = SUB_WPROT_DONE; break;
+	case SUB_LOAD_WAIT: m_sub_state = SUB_LOAD_DONE; break;
+	case SUB_STEP_WAIT: m_sub_state = SUB_STEP_DONE; break;
+	case SUB_VERIFY_SETTLE_WAIT: m_sub_state = SUB_VERIFY_SETTLE_DONE; break;
+	case SUB_POWERUP_RESTORE:
+		m_last_dir = 1;
+		m_command = 0x03;
+		begin_seek(CMD_RESTORE);
+		break;
+	default:
+		if (m_cur_live.tm.is_never())
+			logerror("%s: do_generic on unknown sub-state %d\n", machine().scheduler().current_time().as_timecode(), m_sub_state);
+		break;
+	}
+}
+
+void wd_fdc_device_base::general_continue()
+{
+	if (m_cur_live.state != IDLE)
+	{
+		advance_live(attotime::never);
+		if (m_cur_live.state != IDLE)
+			return;
+	}
+	switch (m_main_state)
+	{
+	case IDLE: break;
+	case CMD_RESTORE:
+	case CMD_SEEK:
+	case CMD_STEP: continue_seek(); break;
+	case CMD_READ_SECTOR: continue_read_sector(); break;
+	case CMD_READ_TRACK: continue_read_track(); break;
+	case CMD_READ_ADDRESS: continue_read_id(); break;
+	case CMD_WRITE_TRACK: continue_write_track(); break;
+	case CMD_WRITE_SECTOR: continue_write_sector(); break;
+	default:
+		logerror("%s: general_continue on unknown main-state %d\n", machine().scheduler().current_time().as_timecode(), m_main_state);
+		break;
+	}
+}
+
+void wd_fdc_device_base::finish_command()
+{
+	m_main_state = m_sub_state = IDLE;
+	m_idle_revolutions = 0;
+	if (!m_drq && (m_status & S_BUSY))
+	{
+		if (!m_t_cmd->enabled())
+			m_status &= ~S_BUSY;
+		m_intrq = true;
+		m_intrq_cb(1);
+	}
+}
+
+void wd_fdc_device_base::start_command()
+{
+	if (m_cmd_buffer == -1)
+		return;
+	m_command = u8(m_cmd_buffer);
+	m_cmd_buffer = -1;
+	switch (m_command >> 4)
+	{
+	case 0x0: m_last_dir = 1; begin_seek(CMD_RESTORE); break;
+	case 0x1: m_last_dir = m_data <= m_track ? 1 : 0; begin_seek(CMD_SEEK); break;
+	case 0x2: case 0x3: begin_seek(CMD_STEP); break;
+	case 0x4: case 0x5: m_last_dir = 0; begin_seek(CMD_STEP); break;
+	case 0x6: case 0x7: m_last_dir = 1; begin_seek(CMD_STEP); break;
+	case 0x8: case 0x9: if (start_type23(0x83, CMD_READ_SECTOR)) continue_read_sector(); break;
+	case 0xa: case 0xb: if (start_type23(0x83, CMD_WRITE_SECTOR)) continue_write_sector(); break;
+	case 0xc: if (start_type23(0x8b, CMD_READ_ADDRESS)) continue_read_id(); break;
+	case 0xd: start_force_interrupt(); break;
+	case 0xe: if (start_type23(0xeb, CMD_READ_TRACK)) continue_read_track(); break;
+	case 0xf: begin_write_track(); break;
+	}
+}
+
+void wd_fdc_device_base::start_spinup()
+{
+	if (m_command & 0x08)
+		m_sub_state = SUB_SPINUP_DONE;
+	else
+	{
+		m_counter = 0;
+		m_sub_state = SUB_SPINUP_WAIT;
+	}
+	m_status |= S_MON | S_HLD;
+	m_mon_cb(0);
+	if (m_floppy && !m_motor_external)
+		m_floppy->mon_w(0);
+}
+
+void wd_fdc_device_base::begin_seek(int state)
+{
+	m_status &= ~(S_HLD | S_RNF | S_CRC);
+	m_main_state = state;
+	m_status_type_1 = true;
+	m_sub_state = m_has_motor_control ? SUB_SPINUP : SUB_SPINUP_DONE;
+	if (m_command & 0x08)
+		load_head();
+	else
+		unload_head();
+	continue_seek();
+}
+
+void wd_fdc_device_base::continue_seek()
+{
+	bool const verify = m_command & 0x04;
+	auto verify_check = [this, verify] () -> bool {
+		if (verify)
+		{
+			load_head();
+			m_sub_state = SUB_VERIFY_SETTLE_WAIT;
+			m_t_gen->arm(cycles_time(30000));
+			return false;
+		}
+		m_sub_state = SUB_POSITIONED;
+		return true;
+	};
+
+	for (;;)
+	{
+		switch (m_sub_state)
+		{
+		case SUB_SPINUP:
+			if (!(m_status & S_MON))
+			{
+				start_spinup();
+				return;
+			}
+			if (!(m_command & 0x08))
+				m_status |= S_HLD;
+			m_sub_state = SUB_SPINUP_DONE;
+			break;
+
+		case SUB_SPINUP_WAIT:
+			return;
+
+		case SUB_SPINUP_DONE:
+			if (m_main_state == CMD_RESTORE && m_floppy && !m_floppy->trk00_r())
+			{
+				m_sub_state = SUB_STEP_WAIT;
+				m_t_gen->arm(cycles_time(m_step_cycles[m_command & 3]));
+				return;
+			}
+			if (m_main_state == CMD_SEEK && m_data == m_track)
+			{
+				if (!verify_check())
+					return;
+				break;
+			}
+			m_counter = 0;
+			m_sub_state = SUB_STEP_PULSE;
+			break;
+
+		case SUB_STEP_PULSE:
+			if (m_floppy)
+			{
+				m_floppy->dir_w(m_last_dir);
+				m_floppy->stp_w(0);
+				m_floppy->stp_w(1);
+			}
+			if (m_main_state == CMD_STEP && (m_command & 0x10))
+				m_track = u8(m_track + (m_last_dir ? -1 : 1));
+			m_counter++;
+			m_sub_state = SUB_STEP_WAIT;
+			m_t_gen->arm(cycles_time(m_step_cycles[m_command & 3]));
+			return;
+
+		case SUB_STEP_WAIT:
+			return;
+
+		case SUB_STEP_DONE:
+			if (m_main_state == CMD_RESTORE)
+			{
+				if (m_floppy && !m_floppy->trk00_r())
+				{
+					m_track = 0;
+					if (!verify_check())
+						return;
+				}
+				else if (m_counter != 255)
+					m_sub_state = SUB_STEP_PULSE;
+				else
+				{
+					m_track = 0;
+					if (!verify_check())
+						return;
+				}
+			}
+			else if (m_main_state == CMD_SEEK)
+			{
+				m_track = u8(m_track + (m_last_dir ? -1 : 1));
+				if (m_track == m_data || m_counter == 255)
+				{
+					if (!verify_check())
+						return;
+				}
+				else
+					m_sub_state = SUB_STEP_PULSE;
+			}
+			else if (!verify_check())
+				return;
+			break;
+
+		case SUB_VERIFY_SETTLE_WAIT:
+			return;
+
+		case SUB_VERIFY_SETTLE_DONE:
+			m_sub_state = SUB_POSITIONED;
+			break;
+
+		case SUB_POSITIONED:
+			if (!verify)
+			{
+				finish_command();
+				return;
+			}
+			if (m_has_ready_input && !drive_ready())
+			{
+				m_status |= S_RNF;
+				finish_command();
+				return;
+			}
+			m_sub_state = SUB_ID_SCAN;
+			m_counter = 0;
+			start_live(LIVE_FIND_ID_MARK);
+			return;
+
+		case SUB_ID_SCAN:
+			if (m_cur_live.id_buffer[0] == m_track)
+			{
+				if (!m_cur_live.crc)
+				{
+					finish_command();
+					return;
+				}
+				m_status |= S_CRC;
+			}
+			start_live(LIVE_FIND_ID_MARK);
+			return;
+
+		case SUB_ID_SCAN_FAILED:
+			m_status |= S_RNF;
+			finish_command();
+			return;
+
+		default:
+			logerror("%s: seek unknown sub-state %d\n", machine().scheduler().current_time().as_timecode(), m_sub_state);
+			return;
+		}
+	}
+}
+
+bool wd_fdc_device_base::start_type23(u8 mask, int state)
+{
+	if (m_has_ready_input && !drive_ready())
+	{
+		finish_command();
+		return false;
+	}
+	m_status &= mask;
+	m_main_state = state;
+	clear_drq();
+	if (m_has_side_output)
+	{
+		int const side = (m_command >> 1) & 1;
+		if (m_sso_bound)
+			m_sso_cb(side);
+		else if (m_floppy)
+			m_floppy->ss_w(side);
+	}
+	load_head();
+	m_status_type_1 = false;
+	m_sub_state = m_has_motor_control ? SUB_SPINUP : SUB_SPINUP_DONE;
+	return true;
+}
+
+void wd_fdc_device_base::begin_write_track()
+{
+	if (!start_type23(0x8b, CMD_WRITE_TRACK))
+		return;
+	m_track_log.clear();
+	m_track_log_last = 0;
+	m_track_log_count = 0;
+	continue_write_track();
+}
+
+// the shared first steps of the type II/III machines; false when the
+// machine has to wait
+bool wd_fdc_device_base::type23_first_steps()
+{
+	for (;;)
+	{
+		switch (m_sub_state)
+		{
+		case SUB_SPINUP:
+			if (!(m_status & S_MON))
+			{
+				start_spinup();
+				return false;
+			}
+			m_sub_state = SUB_SPINUP_DONE;
+			break;
+		case SUB_SPINUP_WAIT:
+			return false;
+		case SUB_SPINUP_DONE:
+			if (m_command & 0x04)
+			{
+				m_sub_state = SUB_SETTLE_WAIT;
+				m_t_gen->arm(cycles_time(settle_cycles()));
+				return false;
+			}
+			m_sub_state = SUB_SETTLE_DONE;
+			return true;
+		case SUB_SETTLE_WAIT:
+			return false;
+		default:
+			return true;
+		}
+	}
+}
+
+bool wd_fdc_device_base::id_matches()
+{
+	live_state const &l = m_cur_live;
+	if (l.id_buffer[0] != m_track || l.id_buffer[2] != m_sector)
+		return false;
+	if (m_compares_side && (m_command & 0x02) && (l.id_buffer[1] & 1) != ((m_command >> 3) & 1))
+		return false;
+	return true;
+}
+
+void wd_fdc_device_base::continue_read_sector()
+{
+	for (;;)
+	{
+		if (!type23_first_steps())
+			return;
+		switch (m_sub_state)
+		{
+		case SUB_SETTLE_DONE:
+			m_sub_state = SUB_ID_SCAN;
+			m_counter = 0;
+			start_live(LIVE_FIND_ID_MARK);
+			return;
+		case SUB_ID_SCAN:
+			if (id_matches())
+			{
+				if (m_cur_live.crc)
+					m_status |= S_CRC;
+				else
+				{
+					m_sector_size = sector_bytes(m_cur_live.id_buffer[3], m_command);
+					m_sub_state = SUB_SECTOR_READING;
+					start_live(LIVE_FIND_DATA_MARK);
+					return;
+				}
+			}
+			start_live(LIVE_FIND_ID_MARK);
+			return;
+		case SUB_ID_SCAN_FAILED:
+			m_status |= S_RNF;
+			finish_command();
+			return;
+		case SUB_SECTOR_READING:
+			if (m_cur_live.crc)
+				m_status |= S_CRC;
+			if ((m_command & 0x10) && !(m_status & S_RNF))
+			{
+				m_sector++;
+				m_sub_state = SUB_SETTLE_DONE;
+				break;
+			}
+			finish_command();
+			return;
+		default:
+			logerror("%s: read sector unknown sub-state %d\n", machine().scheduler().current_time().as_timecode(), m_sub_state);
+			return;
+		}
+	}
+}
+
+void wd_fdc_device_base::continue_write_sector()
+{
+	for (;;)
+	{
+		if (m_sub_state != SUB_WPROT_WAIT && m_sub_state != SUB_WPROT_DONE && !type23_first_steps())
+			return;
+		switch (m_sub_state)
+		{
+		case SUB_SETTLE_DONE:
+			if (m_floppy && m_floppy->wpt_r())
+			{
+				m_sub_state = SUB_WPROT_WAIT;
+				m_t_gen->arm(cycles_time(145));
+				return;
+			}
+			m_sub_state = SUB_ID_SCAN;
+			m_counter = 0;
+			start_live(LIVE_FIND_ID_MARK);
+			return;
+		case SUB_WPROT_WAIT:
+			return;
+		case SUB_WPROT_DONE:
+			m_status |= S_WP;
+			finish_command();
+			return;
+		case SUB_ID_SCAN:
+			if (id_matches())
+			{
+				if (m_cur_live.crc)
+					m_status |= S_CRC;
+				else
+				{
+					m_sector_size = sector_bytes(m_cur_live.id_buffer[3], m_command);
+					m_sub_state = SUB_SECTOR_WRITING;
+					start_live(LIVE_PRE_WRITE_GAP);
+					return;
+				}
+			}
+			start_live(LIVE_FIND_ID_MARK);
+			return;
+		case SUB_ID_SCAN_FAILED:
+			m_status |= S_RNF;
+			finish_command();
+			return;
+		case SUB_SECTOR_WRITING:
+			if (m_command & 0x10)
+			{
+				m_sector++;
+				m_sub_state = SUB_SPINUP_DONE;
+				break;
+			}
+			finish_command();
+			return;
+		default:
+			logerror("%s: write sector unknown sub-state %d\n", machine().scheduler().current_time().as_timecode(), m_sub_state);
+			return;
+		}
+	}
+}
+
+void wd_fdc_device_base::continue_read_id()
+{
+	if (!type23_first_steps())
+		return;
+	switch (m_sub_state)
+	{
+	case SUB_SETTLE_DONE:
+		m_sub_state = SUB_ID_SCAN;
+		m_counter = 0;
+		start_live(LIVE_FIND_ID_MARK);
+		return;
+	case SUB_ID_SCAN:
+		finish_command();
+		return;
+	case SUB_ID_SCAN_FAILED:
+		m_status |= S_RNF;
+		finish_command();
+		return;
+	default:
+		logerror("%s: read id unknown sub-state %d\n", machine().scheduler().current_time().as_timecode(), m_sub_state);
+		return;
+	}
+}
+
+void wd_fdc_device_base::continue_read_track()
+{
+	if (!type23_first_steps())
+		return;
+	switch (m_sub_state)
+	{
+	case SUB_SETTLE_DONE:
+		m_sub_state = SUB_INDEX_WAIT;
+		return;
+	case SUB_INDEX_WAIT:
+		return;
+	case SUB_INDEX_DONE:
+		m_sub_state = SUB_TRACK_TRANSFER;
+		start_live(LIVE_TRACK_DATA);
+		return;
+	case SUB_TRACK_TRANSFER:
+		finish_command();
+		return;
+	default:
+		logerror("%s: read track unknown sub-state %d\n", machine().scheduler().current_time().as_timecode(), m_sub_state);
+		return;
+	}
+}
+
+void wd_fdc_device_base::continue_write_track()
+{
+	for (;;)
+	{
+		switch (m_sub_state)
+		{
+		case SUB_SPINUP:
+		case SUB_SPINUP_WAIT:
+		case SUB_SPINUP_DONE:
+		case SUB_SETTLE_WAIT:
+			if (!type23_first_steps())
+				return;
+			break;
+		case SUB_SETTLE_DONE:
+			if (m_floppy && m_floppy->wpt_r())
+			{
+				m_sub_state = SUB_WPROT_WAIT;
+				m_t_gen->arm(cycles_time(145));
+				return;
+			}
+			raise_drq();
+			m_sub_state = SUB_LOAD_WAIT;
+			m_t_gen->arm(cycles_time(192));
+			return;
+		case SUB_WPROT_WAIT:
+		case SUB_LOAD_WAIT:
+		case SUB_INDEX_WAIT:
+			return;
+		case SUB_WPROT_DONE:
+			m_status |= S_WP;
+			finish_command();
+			return;
+		case SUB_LOAD_DONE:
+			if (m_drq)
+			{
+				m_status |= S_LOST;
+				clear_drq();
+				finish_command();
+				return;
+			}
+			m_sub_state = SUB_INDEX_WAIT;
+			return;
+		case SUB_INDEX_DONE:
+			m_sub_state = SUB_TRACK_TRANSFER;
+			start_live(LIVE_WRITE_TRACK_NEXT);
+			separator_start_write(machine().scheduler().current_time());
+			return;
+		case SUB_TRACK_TRANSFER:
+			close_track_log();
+			logerror("track description %s\n", m_track_log);
+			finish_command();
+			return;
+		default:
+			logerror("%s: write track unknown sub-state %d\n", machine().scheduler().current_time().as_timecode(), m_sub_state);
+			return;
+		}
+	}
+}
+
+void wd_fdc_device_base::start_force_interrupt()
+{
+	if (m_main_state == CMD_WRITE_SECTOR && m_cur_live.state == LIVE_WRITE_CELLS)
+	{
+		m_fi_deferred = true;
+		return;
+	}
+	m_fi_deferred = false;
+	if (m_status & S_BUSY)
+	{
+		m_cur_live.state = IDLE;
+		m_cur_live.next_state = -1;
+		m_cur_live.tm = attotime::never;
+		m_t_gen->set_enabled(false);
+		m_main_state = m_sub_state = IDLE;
+		m_status &= ~S_BUSY;
+		clear_drq();
+		m_idle_revolutions = 0;
+	}
+	else
+		m_status_type_1 = true;
+	m_intrq_cond = m_command & 0x0f;
+	if ((m_intrq_cond & I_IMM) && !m_intrq)
+	{
+		m_intrq = true;
+		m_intrq_cb(1);
+	}
+	if (m_fi_starts_motor)
+	{
+		m_idle_revolutions = 0;
+		load_head();
+		if (m_has_motor_control)
+		{
+			m_status |= S_MON | S_HLD;
+			m_mon_cb(0);
+			if (m_floppy && !m_motor_external)
+				m_floppy->mon_w(0);
+		}
+	}
+	if (m_command & 0x03)
+		logerror("%s: unhandled interrupt generation (%02x)\n", machine().scheduler().current_time().as_timecode(), m_command);
+}
+
+void wd_fdc_device_base::on_index_pulse(floppy_image_device *floppy, int state)
+{
+	sync_live();
+	if (!state)
+		return;
+	switch (m_sub_state)
+	{
+	case IDLE:
+		if (m_has_motor_control || m_has_head_load)
+		{
+			m_idle_revolutions++;
+			if (m_has_motor_control && m_idle_revolutions >= 8 && (m_status & S_MON))
+			{
+				m_status &= ~S_MON;
+				m_mon_cb(1);
+				if (floppy && !m_motor_external)
+					floppy->mon_w(1);
+			}
+			if (m_has_head_load && m_idle_revolutions >= m_head_unload_revolutions)
+				unload_head();
+		}
+		if (!m_intrq && (m_intrq_cond & I_IDX))
+			set_intrq();
+		break;
+	case SUB_SPINUP_WAIT:
+		m_counter++;
+		if (m_counter == 6)
+		{
+			m_sub_state = SUB_SPINUP_DONE;
+			if (m_status_type_1)
+				m_status |= S_HLD;
+		}
+		break;
+	case SUB_INDEX_WAIT:
+		m_sub_state = SUB_INDEX_DONE;
+		break;
+	case SUB_ID_SCAN:
+		m_counter++;
+		if (m_counter == 5)
+		{
+			m_sub_state = SUB_ID_SCAN_FAILED;
+			abort_live();
+		}
+		break;
+	case SUB_TRACK_TRANSFER:
+		abort_live();
+		break;
+	case SUB_HLD_NOTIFY:
+		return;
+	case CMD_RESTORE: case CMD_SEEK: case CMD_STEP: case CMD_READ_SECTOR: case CMD_READ_TRACK:
+	case CMD_READ_ADDRESS: case CMD_WRITE_TRACK: case CMD_WRITE_SECTOR: case SUB_POWERUP_RESTORE:
+		logerror("%s: Index pulse on unknown sub-state %d\n", machine().scheduler().current_time().as_timecode(), m_sub_state);
+		break;
+	default:
+		break;
+	}
+	general_continue();
+}
+
+
+//**************************************************************************
+//  LIVE ENGINE
+//**************************************************************************
+
+void wd_fdc_device_base::start_live(int state)
+{
+	live_state &l = m_cur_live;
+	l.tm = machine().scheduler().current_time();
+	l.bit_counter = l.byte_counter = l.crc_phase = 0;
+	l.data_phase = l.data_bit_context = false;
+	l.data_reg = 0;
+	l.state = state;
+	l.next_state = -1;
+	l.shift_reg = 0;
+	l.crc = 0xffff;
+	if (m_has_enmf_line && m_enmf_cb.has_targets())
+		m_enmf = !m_enmf_cb();
+	separator_reset(m_dden, m_enmf, l.tm);
+	m_checkpoint_live = m_cur_live;
+	separator_save();
+	advance_live(attotime::never);
+}
+
+void wd_fdc_device_base::checkpoint_live()
+{
+	separator_commit(m_floppy, m_cur_live.tm);
+	m_checkpoint_live = m_cur_live;
+	separator_save();
+}
+
+void wd_fdc_device_base::rollback_live()
+{
+	m_cur_live = m_checkpoint_live;
+	separator_restore();
+}
+
+void wd_fdc_device_base::delay_live(int next)
+{
+	m_cur_live.next_state = next;
+	if (m_cur_live.tm.is_never())
+		return;
+	attotime const now = machine().scheduler().current_time();
+	m_t_gen->arm(m_cur_live.tm > now ? m_cur_live.tm - now : attotime::zero);
+}
+
+void wd_fdc_device_base::sync_live()
+{
+	if (m_cur_live.tm.is_never())
+		return;
+	attotime const now = machine().scheduler().current_time();
+	if (m_cur_live.tm > now)
+	{
+		rollback_live();
+		advance_live(now);
+		separator_commit(m_floppy, m_cur_live.tm);
+	}
+	else
+	{
+		separator_commit(m_floppy, m_cur_live.tm);
+		if (m_cur_live.next_state != -1)
+			m_cur_live.state = m_cur_live.next_state;
+		if (m_cur_live.state == IDLE)
+		{
+			separator_stop_write(m_floppy, m_cur_live.tm);
+			m_cur_live.tm = attotime::never;
+		}
+	}
+	m_cur_live.next_state = -1;
+	checkpoint_live();
+}
+
+void wd_fdc_device_base::abort_live()
+{
+	attotime const now = machine().scheduler().current_time();
+	if (!m_cur_live.tm.is_never() && m_cur_live.tm > now)
+	{
+		rollback_live();
+		advance_live(now);
+	}
+	separator_stop_write(m_floppy, m_cur_live.tm);
+	m_cur_live.tm = attotime::never;
+	m_cur_live.state = IDLE;
+	m_cur_live.next_state = -1;
+}
+
+void wd_fdc_device_base::crc_step(bool bit)
+{
+	u16 &crc = m_cur_live.crc;
+	crc = u16((crc << 1) ^ ((bit != bool(crc & 0x8000)) ? 0x1021 : 0));
+}
+
+bool wd_fdc_device_base::read_live_bit(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	int const bit = separator_read_bit(l.tm, m_floppy, limit);
+	if (bit < 0)
+		return true;
+	l.shift_reg = u16((l.shift_reg << 1) | bit);
+	l.bit_counter++;
+	if (l.data_phase)
+	{
+		l.data_reg = u8((l.data_reg << 1) | bit);
+		crc_step(bit);
+	}
+	l.data_phase = !l.data_phase;
+	return false;
+}
+
+void wd_fdc_device_base::resync_track_byte()
+{
+	live_state &l = m_cur_live;
+	l.data_phase = false;
+	l.bit_counter = 0;
+	u8 v = 0;
+	for (int i = 14; i >= 0; i -= 2)
+		v = u8((v << 1) | ((l.shift_reg >> i) & 1));
+	l.data_reg = v;
+}
+
+void wd_fdc_device_base::write_fm_byte(u8 b)
+{
+	live_state &l = m_cur_live;
+	l.data_reg = b;
+	u16 cells = 0xaaaa;
+	for (int i = 0; i < 8; i++)
+		if (b & (1 << i))
+			cells |= u16(1 << (2 * i));
+	l.shift_reg = cells;
+	l.data_bit_context = b & 1;
+}
+
+void wd_fdc_device_base::write_mfm_byte(u8 b)
+{
+	live_state &l = m_cur_live;
+	bool prev = l.data_bit_context;
+	u16 cells = 0;
+	for (int i = 7; i >= 0; i--)
+	{
+		bool const bit = (b >> i) & 1;
+		cells = u16(cells << 2);
+		if (bit)
+			cells |= 1;
+		else if (!prev)
+			cells |= 2;
+		prev = bit;
+	}
+	l.shift_reg = cells;
+	l.data_bit_context = b & 1;
+}
+
+void wd_fdc_device_base::write_raw_cells(u16 cells)
+{
+	m_cur_live.shift_reg = cells;
+}
+
+void wd_fdc_device_base::log_track_byte(u8 b)
+{
+	if (m_track_log_count && b == m_track_log_last)
+	{
+		m_track_log_count++;
+		return;
+	}
+	close_track_log();
+	m_track_log_last = b;
+	m_track_log_count = 1;
+}
+
+void wd_fdc_device_base::close_track_log()
+{
+	if (m_track_log_count > 1)
+		m_track_log += util::string_format("%dx%02x ", m_track_log_count, m_track_log_last);
+	else if (m_track_log_count == 1)
+		m_track_log += util::string_format("%02x ", m_track_log_last);
+	m_track_log_count = 0;
+}
+
+// the next byte of a Write Sector data field, by byte_counter
+void wd_fdc_device_base::load_write_sector_byte()
+{
+	live_state &l = m_cur_live;
+	int const n = l.byte_counter;
+	auto take_data = [this] () -> u8 {
+		if (m_drq)
+		{
+			m_status |= S_LOST;
+			return 0;
+		}
+		return m_data;
+	};
+	if (m_dden)
+	{
+		if (n < 6)
+			write_fm_byte(0x00);
+		else if (n == 6)
+		{
+			l.crc = 0xffff;
+			u16 cells;
+			if (m_mark_type_status)
+			{
+				static constexpr u16 MARKS[4] = { 0xf56f, 0xf56e, 0xf56b, 0xf56a };
+				cells = MARKS[m_command & 3];
+			}
+			else
+				cells = (m_command & 1) ? 0xf56a : 0xf56f;
+			write_raw_cells(cells);
+			l.data_bit_context = cells & 1;
+		}
+		else if (n < m_sector_size + 6)
+		{
+			write_fm_byte(take_data());
+			raise_drq();
+		}
+		else if (n == m_sector_size + 6)
+			write_fm_byte(take_data());
+		else if (n < m_sector_size + 9)
+			write_fm_byte(u8(l.crc >> 8));
+		else if (n == m_sector_size + 9)
+			write_fm_byte(0xff);
+	}
+	else
+	{
+		if (n < 12)
+			write_mfm_byte(0x00);
+		else if (n < 15)
+		{
+			write_raw_cells(0x4489);
+			l.data_bit_context = true;
+		}
+		else if (n == 15)
+		{
+			l.crc = 0xcdb4;
+			write_mfm_byte((m_command & 1) ? 0xf8 : 0xfb);
+		}
+		else if (n < m_sector_size + 15)
+		{
+			write_mfm_byte(take_data());
+			raise_drq();
+		}
+		else if (n == m_sector_size + 15)
+			write_mfm_byte(take_data());
+		else if (n < m_sector_size + 18)
+			write_mfm_byte(u8(l.crc >> 8));
+		else if (n == m_sector_size + 18)
+			write_mfm_byte(0xff);
+	}
+}
+
+void wd_fdc_device_base::encode_write_track_byte(u8 b)
+{
+	live_state &l = m_cur_live;
+	auto data_byte = [this] (u8 v) { if (m_dden) write_fm_byte(v); else write_mfm_byte(v); };
+	if (b == 0xf7)
+	{
+		if (l.crc_phase == 2)
+		{
+			data_byte(0xf7);
+			l.crc_phase = 0;
+		}
+		else
+		{
+			data_byte(u8(l.crc >> 8));
+			l.crc_phase = 1;
+		}
+		return;
+	}
+	l.crc_phase = 0;
+	if (m_dden)
+	{
+		switch (b)
+		{
+		case 0xf8: case 0xf9: case 0xfa: case 0xfb:
+		{
+			static constexpr u16 MARKS[4] = { 0xf56a, 0xf56b, 0xf56e, 0xf56f };
+			write_raw_cells(MARKS[b - 0xf8]);
+			l.crc = 0xffff;
+			l.data_bit_context = b & 1;
+			break;
+		}
+		case 0xfc:
+			write_raw_cells(0xf77a);
+			l.data_bit_context = false;
+			break;
+		case 0xfe:
+			write_raw_cells(0xf57e);
+			l.crc = 0xffff;
+			l.data_bit_context = false;
+			break;
+		default:
+			write_fm_byte(b);
+			break;
+		}
+	}
+	else
+	{
+		switch (b)
+		{
+		case 0xf5:
+			write_raw_cells(0x4489);
+			l.crc = 0x968b;
+			l.data_bit_context = true;
+			break;
+		case 0xf6:
+			write_raw_cells(0x5224);
+			l.data_bit_context = false;
+			break;
+		default:
+			write_mfm_byte(b);
+			break;
+		}
+	}
+}
+
+// hot path: runs once per cell while a controller reads or writes
+void wd_fdc_device_base::advance_live(attotime limit)
+{
+	live_state &l = m_cur_live;
+	if (l.state == IDLE || l.next_state != -1)
+		return;
+	if (limit.is_never())
+	{
+		if (m_floppy)
+			limit = m_floppy->next_index_time();
+		if (limit.is_never())
+		{
+			limit = machine().scheduler().current_time() + attotime::from_msec(1);
+			m_t_gen->arm(attotime::from_msec(1));
+		}
+	}
+
+	for (;;)
+	{
+		switch (l.state)
+		{
+		case LIVE_FIND_ID_MARK:
+			if (read_live_bit(limit))
+				return;
+			if (m_dden)
+			{
+				if (l.shift_reg == 0xf57e)
+				{
+					l.crc = 0xef21;
+					l.data_phase = false;
+					l.data_reg = 0xfe;
+					l.bit_counter = 0;
+					l.state = m_main_state == CMD_READ_ADDRESS ? LIVE_ID_TO_HOST : LIVE_ID_TO_BUFFER;
+				}
+			}
+			else if (l.shift_reg == 0x4489)
+			{
+				l.crc = 0x443b;
+				l.data_phase = false;
+				l.bit_counter = 0;
+				l.data_reg = 0xa1;
+				l.state = LIVE_ID_MARK_SYNC;
+			}
+			break;
+
+		case LIVE_ID_MARK_SYNC:
+			if (read_live_bit(limit))
+				return;
+			if (l.bit_counter & 15)
+				break;
+			if (l.bit_counter < 48)
+			{
+				if (l.shift_reg != 0x4489)
+					l.state = LIVE_FIND_ID_MARK;
+			}
+			else if (l.data_reg > 0xfd)
+			{
+				l.bit_counter = 0;
+				l.state = m_main_state == CMD_READ_ADDRESS ? LIVE_ID_TO_HOST : LIVE_ID_TO_BUFFER;
+			}
+			else
+				l.state = LIVE_FIND_ID_MARK;
+			break;
+
+		case LIVE_DATA_MARK_SYNC:
+			if (read_live_bit(limit))
+				return;
+			if (l.bit_counter & 15)
+				break;
+			if (l.bit_counter < 48)
+			{
+				if (l.shift_reg != 0x4489)
+				{
+					delay_live(LIVE_DATA_MARK_MISSING);
+					return;
+				}
+			}
+			else if (l.data_reg >= 0xf8 && l.data_reg <= 0xfb)
+			{
+				l.bit_counter = 0;
+				if (l.data_reg <= 0xf9)
+					m_status |= S_DDM;
+				delay_live(LIVE_SECTOR_DATA);
+				return;
+			}
+			else
+			{
+				delay_live(LIVE_DATA_MARK_MISSING);
+				return;
+			}
+			break;
+
+		case LIVE_ID_TO_BUFFER:
+			if (read_live_bit(limit))
+				return;
+			if (l.bit_counter & 15)
+				break;
+			l.id_buffer[(l.bit_counter >> 4) - 1] = l.data_reg;
+			if (l.bit_counter == 96)
+			{
+				delay_live(IDLE);
+				return;
+			}
+			break;
+
+		case LIVE_ID_TO_HOST:
+			if (read_live_bit(limit))
+				return;
+			if (l.bit_counter & 15)
+				break;
+			delay_live(LIVE_ID_HOST_BYTE);
+			return;
+
+		case LIVE_ID_HOST_BYTE:
+			m_data = l.data_reg;
+			if (l.bit_counter == 16)
+				m_sector = l.data_reg;
+			raise_drq();
+			if (l.bit_counter == 96)
+			{
+				if (l.crc)
+					m_status |= S_CRC;
+				l.state = IDLE;
+				return;
+			}
+			l.state = LIVE_ID_TO_HOST;
+			checkpoint_live();
+			break;
+
+		case LIVE_FIND_DATA_MARK:
+			if (read_live_bit(limit))
+				return;
+			if (m_dden)
+			{
+				if (l.bit_counter > 23 * 16)
+				{
+					delay_live(LIVE_DATA_MARK_MISSING);
+					return;
+				}
+				if (l.bit_counter < 11 * 16)
+					break;
+				if (l.shift_reg == 0xf56a || l.shift_reg == 0xf56b || l.shift_reg == 0xf56e || l.shift_reg == 0xf56f)
+				{
+					static constexpr u16 PRESETS[4] = { 0x8fe7, 0x9fc6, 0xafa5, 0xbf84 };
+					static constexpr u8 BYTES[16] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf8, 0xf9, 0, 0, 0xfa, 0xfb };
+					u8 const mark = BYTES[l.shift_reg & 15];
+					l.crc = PRESETS[mark - 0xf8];
+					l.data_phase = false;
+					l.bit_counter = 0;
+					l.data_reg = mark;
+					if (m_mark_type_status)
+					{
+						if (!(mark & 1))
+							m_status |= S_DDM;
+						if (!(mark & 2))
+							m_status |= S_WP;
+					}
+					else if (mark <= 0xf9)
+						m_status |= S_DDM;
+					l.state = LIVE_SECTOR_DATA;
+				}
+			}
+			else
+			{
+				if (l.bit_counter > 43 * 16)
+				{
+					delay_live(LIVE_DATA_MARK_MISSING);
+					return;
+				}
+				if (l.bit_counter >= 28 * 16 && l.shift_reg == 0x4489)
+				{
+					l.crc = 0x443b;
+					l.data_phase = false;
+					l.bit_counter = 0;
+					l.data_reg = 0xa1;
+					l.state = LIVE_DATA_MARK_SYNC;
+				}
+			}
+			break;
+
+		case LIVE_DATA_MARK_MISSING:
+			m_status |= S_RNF;
+			l.state = IDLE;
+			return;
+
+		case LIVE_SECTOR_DATA:
+		{
+			if (read_live_bit(limit))
+				return;
+			if (l.bit_counter & 15)
+				break;
+			int const i = (l.bit_counter >> 4) - 1;
+			if (i < m_sector_size)
+			{
+				delay_live(LIVE_SECTOR_BYTE);
+				return;
+			}
+			if (i == m_sector_size + 1)
+			{
+				delay_live(IDLE);
+				return;
+			}
+			break;
+		}
+
+		case LIVE_SECTOR_BYTE:
+			m_data = l.data_reg;
+			raise_drq();
+			l.state = LIVE_SECTOR_DATA;
+			checkpoint_live();
+			break;
+
+		case LIVE_TRACK_DATA:
+		{
+			if (read_live_bit(limit))
+				return;
+			bool mark;
+			if (m_dden)
+				mark = l.shift_reg == 0xf56a || l.shift_reg == 0xf56b || l.shift_reg == 0xf56e || l.shift_reg == 0xf56f || l.shift_reg == 0xf57e;
+			else
+				mark = l.shift_reg == 0x4489 || l.shift_reg == 0x5224;
+			if (l.bit_counter == 16 || mark)
+			{
+				int const counted = l.bit_counter;
+				resync_track_byte();
+				if (counted > 8)
+				{
+					delay_live(LIVE_TRACK_BYTE);
+					return;
+				}
+			}
+			break;
+		}
+
+		case LIVE_TRACK_BYTE:
+			m_data = l.data_reg;
+			raise_drq();
+			l.state = LIVE_TRACK_DATA;
+			checkpoint_live();
+			break;
+
+		case LIVE_WRITE_TRACK_NEXT:
+		{
+			if (m_drq)
+			{
+				m_status |= S_LOST;
+				m_data = 0;
+			}
+			u8 const b = m_data;
+			log_track_byte(b);
+			encode_write_track_byte(b);
+			raise_drq();
+			l.state = LIVE_WRITE_CELLS;
+			l.bit_counter = 16;
+			checkpoint_live();
+			break;
+		}
+
+		case LIVE_WRITE_CELLS:
+		{
+			bool const bit = l.shift_reg & 0x8000;
+			if (separator_write_bit(bit, l.tm, m_floppy, limit))
+				return;
+			if (l.bit_counter & 1)
+				crc_step(bit);
+			l.shift_reg = u16(l.shift_reg << 1);
+			l.bit_counter--;
+			if (!l.bit_counter)
+			{
+				delay_live(LIVE_WRITE_CELLS_DONE);
+				return;
+			}
+			break;
+		}
+
+		case LIVE_WRITE_CELLS_DONE:
+			if (m_sub_state == SUB_SECTOR_WRITING)
+			{
+				l.state = LIVE_WRITE_CELLS;
+				l.bit_counter = 16;
+				l.byte_counter++;
+				int const end = m_sector_size + (m_dden ? 10 : 19);
+				if (l.byte_counter == end)
+				{
+					separator_stop_write(m_floppy, l.tm);
+					l.state = IDLE;
+					if (m_fi_deferred)
+						start_force_interrupt();
+					return;
+				}
+				load_write_sector_byte();
+				checkpoint_live();
+			}
+			else if (m_sub_state == SUB_TRACK_TRANSFER)
+			{
+				if (l.crc_phase == 1)
+				{
+					l.crc_phase = 2;
+					u8 const high = u8(l.crc >> 8);
+					if (m_dden)
+						write_fm_byte(high);
+					else
+						write_mfm_byte(high);
+					l.state = LIVE_WRITE_CELLS;
+					l.bit_counter = 16;
+					checkpoint_live();
+				}
+				else
+					l.state = LIVE_WRITE_TRACK_NEXT;
+			}
+			else
+			{
+				logerror("%s: Unknown sub state %d in WRITE_BYTE_DONE\n", l.tm.as_timecode(), m_sub_state);
+				abort_live();
+				return;
+			}
+			break;
+
+		case LIVE_PRE_WRITE_GAP:
+			if (read_live_bit(limit))
+				return;
+			if (l.bit_counter == 16)
+			{
+				delay_live(LIVE_PRE_WRITE_BYTE);
+				return;
+			}
+			break;
+
+		case LIVE_PRE_WRITE_BYTE:
+			l.state = LIVE_PRE_WRITE_GAP;
+			l.byte_counter++;
+			l.bit_counter = 0;
+			if (l.byte_counter == 2)
+			{
+				raise_drq();
+				checkpoint_live();
+			}
+			else if (l.byte_counter == 10 && m_drq)
+			{
+				m_status |= S_LOST;
+				l.state = IDLE;
+				return;
+			}
+			else if (l.byte_counter == (m_dden ? 11 : 22))
+			{
+				l.state = LIVE_WRITE_CELLS;
+				l.bit_counter = 16;
+				l.byte_counter = 0;
+				l.data_bit_context = l.data_reg & 1;
+				separator_start_write(l.tm);
+				if (m_dden)
+					write_fm_byte(0x00);
+				else
+					write_mfm_byte(0x00);
+			}
+			break;
+
+		default:
+			logerror("%s: Unknown live state %d\n", l.tm.as_timecode(), l.state);
+			return;
+		}
+	}
+}
+
+
+//**************************************************************************
+//  SEPARATORS
+//**************************************************************************
+
+void wd_fdc_analog_device_base::separator_reset(bool dden, bool enmf, attotime const &when)
+{
+	m_pll.reset(when);
+	m_pll.set_clock(time_of_clocks(u64((dden ? 4 : 2) * (enmf ? 2 : 1))));
+}
+
+void wd_fdc_digital_device_base::separator_reset(bool dden, bool enmf, attotime const &when)
+{
+	m_pll.reset(time_of_clocks(u64((dden ? 2 : 1) * (enmf ? 2 : 1))), when);
+}
+
+
+//**************************************************************************
+//  CHIP TYPES
+//**************************************************************************
+
+namespace {
+
+enum size_rule { SIZE_IBM, SIZE_LENGTH_FLAG, SIZE_FD1771 };
+
+} // anonymous namespace
+
+#define WD_FDC_TYPE(Type, Class, Short, Full, Base, DD, ENMF, INV, SSO, CMP, HLD, UNLOAD, MOT, RDY, RATIO, STEPS, REG, CMD, SIZE, SETTLE, FI, MARK) \
+	class Class : public Base \
+	{ \
+	public: \
+		Class(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : Base(mconfig, Type, tag, owner, clock) \
+		{ \
+			m_has_dden_line = DD; m_has_enmf_line = ENMF; m_bus_inverted = INV; m_has_side_output = SSO; m_compares_side = CMP; \
+			m_has_head_load = HLD; m_head_unload_revolutions = UNLOAD; m_has_motor_control = MOT; m_has_ready_input = RDY; \
+			m_clock_ratio = RATIO; m_step_cycles = STEPS; m_register_write_delay = REG; m_command_write_delay = CMD; \
+			m_fi_starts_motor = FI; m_mark_type_status = MARK; \
+		} \
+	protected: \
+		int sector_bytes(u8 size, u8 command) const override \
+		{ \
+			if (SIZE == SIZE_LENGTH_FLAG && !(command & 0x08)) \
+				return 128 << ((size + 1) & 3); \
+			if (SIZE == SIZE_FD1771 && !(command & 0x08)) \
+				return size ? size * 16 : 4096; \
+			return 128 << (size & 3); \
+		} \
+		int settle_cycles() const override { return SETTLE; } \
+	}; \
+	DEFINE_DEVICE_TYPE(Type, Class, Short, Full)
+
+WD_FDC_TYPE(FD1761, fd1761_device, "fd1761", "FD1761 FDC", wd_fdc_analog_device_base, true, false, true, false, true, true, 15, false, true, 1, STEPS_B, 16, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(FD1763, fd1763_device, "fd1763", "FD1763 FDC", wd_fdc_analog_device_base, true, false, false, false, true, true, 15, false, true, 1, STEPS_B, 16, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(FD1765, fd1765_device, "fd1765", "FD1765 FDC", wd_fdc_analog_device_base, true, false, true, true, false, true, 15, false, true, 1, STEPS_B, 16, 12, SIZE_LENGTH_FLAG, 60000, false, false)
+WD_FDC_TYPE(FD1767, fd1767_device, "fd1767", "FD1767 FDC", wd_fdc_analog_device_base, true, false, false, true, false, true, 15, false, true, 1, STEPS_A, 16, 12, SIZE_LENGTH_FLAG, 60000, false, false)
+WD_FDC_TYPE(FD1771, fd1771_device, "fd1771", "FD1771 FDC", wd_fdc_analog_device_base, false, false, true, false, false, true, 3, false, true, 1, STEPS_C, 8, 10, SIZE_FD1771, 60000, true, true)
+WD_FDC_TYPE(FD1781, fd1781_device, "fd1781", "FD1781 FDC", wd_fdc_analog_device_base, true, false, true, false, false, true, 3, false, true, 1, STEPS_D, 16, 12, SIZE_FD1771, 60000, false, false)
+WD_FDC_TYPE(FD1791, fd1791_device, "fd1791", "FD1791 FDC", wd_fdc_analog_device_base, true, false, true, false, true, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(FD1792, fd1792_device, "fd1792", "FD1792 FDC", wd_fdc_analog_device_base, false, false, true, false, true, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(FD1793, fd1793_device, "fd1793", "FD1793 FDC", wd_fdc_analog_device_base, true, false, false, false, true, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(FD1794, fd1794_device, "fd1794", "FD1794 FDC", wd_fdc_analog_device_base, false, false, false, false, true, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(FD1795, fd1795_device, "fd1795", "FD1795 FDC", wd_fdc_analog_device_base, true, false, true, true, false, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_LENGTH_FLAG, 60000, false, false)
+WD_FDC_TYPE(FD1797, fd1797_device, "fd1797", "FD1797 FDC", wd_fdc_analog_device_base, true, false, false, true, false, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_LENGTH_FLAG, 60000, false, false)
+WD_FDC_TYPE(KR1818VG93, kr1818vg93_device, "kr1818vg93", "KR1818VG93 FDC", wd_fdc_analog_device_base, true, false, false, false, true, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(MB8866, mb8866_device, "mb8866", "Fujitsu MB8866 FDC", wd_fdc_analog_device_base, true, false, true, false, true, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(MB8876, mb8876_device, "mb8876", "Fujitsu MB8876 FDC", wd_fdc_analog_device_base, true, false, true, false, true, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(MB8877, mb8877_device, "mb8877", "Fujitsu MB8877 FDC", wd_fdc_analog_device_base, true, false, false, false, true, true, 15, false, true, 1, STEPS_A, 4, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(WD1770, wd1770_device, "wd1770", "Western Digital WD1770 FDC", wd_fdc_digital_device_base, true, false, false, false, false, false, 0, true, false, 4, STEPS_B, 16, 36, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(WD1772, wd1772_device, "wd1772", "Western Digital WD1772 FDC", wd_fdc_digital_device_base, true, false, false, false, false, false, 0, true, false, 4, STEPS_E, 16, 48, SIZE_IBM, 30000, true, false)
+WD_FDC_TYPE(WD1773, wd1773_device, "wd1773", "Western Digital WD1773 FDC", wd_fdc_digital_device_base, true, false, false, false, true, false, 0, false, true, 4, STEPS_B, 16, 48, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(WD2791, wd2791_device, "wd2791", "Western Digital WD2791 FDC", wd_fdc_analog_device_base, true, true, true, false, true, true, 15, false, true, 1, STEPS_A, 16, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(WD2793, wd2793_device, "wd2793", "Western Digital WD2793 FDC", wd_fdc_analog_device_base, true, true, false, false, true, true, 15, false, true, 1, STEPS_A, 16, 12, SIZE_IBM, 60000, false, false)
+WD_FDC_TYPE(WD2795, wd2795_device, "wd2795", "Western Digital WD2795 FDC", wd_fdc_analog_device_base, true, false, true, true, false, true, 15, false, true, 1, STEPS_A, 16, 12, SIZE_LENGTH_FLAG, 60000, false, false)
+WD_FDC_TYPE(WD2797, wd2797_device, "wd2797", "Western Digital WD2797 FDC", wd_fdc_analog_device_base, true, false, false, true, false, true, 15, false, true, 1, STEPS_A, 16, 12, SIZE_LENGTH_FLAG, 60000, false, false)
