@@ -1,9 +1,10 @@
 // The sound chain of the NABU PC, measured: an AY-3-8910 at 1,789,772 Hz
 // with a single output (tone, noise and envelope all running), resampled to
 // 48 kHz, a speaker and the sound manager with its compressor.  The counter
-// "emulated_s_per_s" is emulated seconds per host second.  The second
-// benchmark times the mixing alone: a 48 kHz source straight into a speaker,
-// per 20 ms update.
+// "emulated_s_per_s" is emulated seconds per host second, machine start and
+// exit included.  The second benchmark times the mixing alone: a 48 kHz
+// source straight into a speaker, per 20 ms update, measured between the
+// first and the last update.
 
 #include "emu/audio/sound_test_machine.h"
 
@@ -19,14 +20,24 @@ namespace {
 
 using namespace sound_test;
 
-// runs the configuration for the given emulated seconds; returns host seconds
-double run_for(int seconds, std::function<void (machine_config &, device_t &)> config, std::function<void (running_machine &)> setup)
+// runs the configuration for the given emulated seconds; returns host
+// seconds, counted from the first to the last sound update when asked
+double run_for(int seconds, std::function<void (machine_config &, device_t &)> config, std::function<void (running_machine &)> setup, bool updates_only = false)
 {
 	emu_options options;
 	options.assign_value("cfg_directory", "/nonexistent/vorn-bench", 151);
 	options.assign_value_int("nvram_save", 0, 151);
 	host host_layer;
+	host_layer.streamed.reserve(2 * 960 * 50 * (seconds + 1));
+	host_layer.block_sizes.reserve(50 * (seconds + 1));
 	manager machine_manager_object(options, host_layer);
+	std::chrono::steady_clock::time_point first, last;
+	machine_manager_object.on_update = [&machine_manager_object, &first, &last]
+	{
+		if (machine_manager_object.sound_updates == 1)
+			first = std::chrono::steady_clock::now();
+		last = std::chrono::steady_clock::now();
+	};
 	g_config = std::move(config);
 	g_steps = { { attotime::from_usec(100), std::move(setup) }, { attotime::from_seconds(seconds), nullptr } };
 	machine_config mconfig(s_driver, options);
@@ -36,6 +47,8 @@ double run_for(int seconds, std::function<void (machine_config &, device_t &)> c
 	auto const stop = std::chrono::steady_clock::now();
 	g_config = nullptr;
 	g_steps.clear();
+	if (updates_only)
+		return std::chrono::duration<double>(last - first).count() * double(machine_manager_object.sound_updates) / double(machine_manager_object.sound_updates - 1);
 	return std::chrono::duration<double>(stop - start).count();
 }
 
@@ -75,7 +88,7 @@ void BM_NabuSoundChain(benchmark::State &state)
 	}
 	state.counters["emulated_s_per_s"] = double(seconds) / host_seconds;
 }
-BENCHMARK(BM_NabuSoundChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NabuSoundChain)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MixingPerUpdate(benchmark::State &state)
 {
@@ -89,12 +102,12 @@ void BM_MixingPerUpdate(benchmark::State &state)
 			auto &src = add<source_device>(config, owner, "src", SOUND_TEST_SOURCE, 48000);
 			src.set_generator(nullptr);
 			route(config, owner, src, 0, "speaker", 1.0);
-		}, nullptr);
+		}, nullptr, true);
 		state.SetIterationTime(host_seconds);
 	}
 	// 50 updates per emulated second
 	state.counters["us_per_update"] = host_seconds * 1e6 / (seconds * 50.0);
 }
-BENCHMARK(BM_MixingPerUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MixingPerUpdate)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // anonymous namespace
