@@ -395,6 +395,9 @@ int input_device::add_item(std::string_view name, input_item_id itemid, item_rea
 	if (machine().phase() != MACHINE_PHASE_STARTING)
 		throw emu_fatalerror("Can only call input_device::add_item at init time!");
 
+	if (!read_callback)
+		throw emu_fatalerror("Input: Item %s on %s has no reader\n", std::string(name), m_name);
+
 	// an extra item takes the first free id from 231 up
 	int id = itemid;
 	if (itemid >= ITEM_ID_OTHER_SWITCH && itemid <= ITEM_ID_OTHER_AXIS_RELATIVE)

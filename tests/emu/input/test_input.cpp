@@ -197,13 +197,14 @@ TEST(InputRegistrationTest, TheTwoHundredFiftySixthDeviceOfAClassIsFatal)
 TEST(InputRegistrationTest, ItemIdsBeyondTheSlotsAreRefused)
 {
 	input_test_system system;
-	std::string toohigh, full, zero;
+	std::string toohigh, full, zero, noreader;
 	fake_device pad;
 	system.host().register_devices = [&] (running_machine &machine)
 	{
 		pad.attach(machine, DEVICE_CLASS_JOYSTICK, "Pad");
 		toohigh = vorn_test::fatal_text([&] { pad.add("Big", input_item_id(4096), 0); });
 		zero = vorn_test::fatal_text([&] { pad.add("Nothing", ITEM_ID_INVALID, 0); });
+		noreader = vorn_test::fatal_text([&] { pad.device->add_item("Silent", ITEM_ID_BUTTON1, nullptr); });
 		for (int id = ITEM_ID_FIRST_EXTRA; id <= ITEM_ID_MAXIMUM; ++id)
 			pad.add("Extra", ITEM_ID_OTHER_SWITCH, 0);
 		full = vorn_test::fatal_text([&] { pad.add("One Too Many", ITEM_ID_OTHER_SWITCH, 0); });
@@ -212,6 +213,8 @@ TEST(InputRegistrationTest, ItemIdsBeyondTheSlotsAreRefused)
 	EXPECT_EQ("Input: Item id 4096 of Big on Pad is out of range\n", toohigh);
 	EXPECT_EQ("Input: Item id 0 of Nothing on Pad is out of range\n", zero);
 	EXPECT_EQ("Input: No free item id for One Too Many on Pad\n", full);
+	EXPECT_EQ("Input: Item Silent on Pad has no reader\n", noreader);
+	EXPECT_EQ(nullptr, pad.device->item(ITEM_ID_BUTTON1));
 	EXPECT_EQ(ITEM_ID_MAXIMUM, pad.device->highest_item_id());
 }
 
