@@ -97,23 +97,15 @@ int fdc_data_pll::read_next_bit(attotime &tm, attotime const &edge, attotime con
 		return 0;
 	}
 
-	// the transition's distance from the cell centre
-	double const delta = seconds_of(edge) - (seconds_of(next) - seconds_of(period) / 2);
-	attotime const delta_t = (edge + period / 2) - next;   // exact form of the same
-	// phase_adjust = delta x 0.65, magnitude scaled and sign kept
-	phase_adjust = delta_t;
-	if (delta_t < ZERO)
-	{
-		attotime mag = ZERO - delta_t;
-		mag = mag * 65 / 100;
-		phase_adjust = ZERO - mag;
-	}
-	else
-		phase_adjust = delta_t * 65 / 100;
+	// the transition's distance from the cell centre, in attoseconds (a cell
+	// is far shorter than a second)
+	s64 const delta_as = ((edge + period / 2) - next).as_attoseconds();
+	s64 const phase_as = (delta_as / 100) * 65 + (delta_as % 100) * 65 / 100;
+	phase_adjust = phase_as >= 0 ? attotime(0, phase_as) : attotime(-1, ATTOSECONDS_PER_SECOND + phase_as);
 
-	if (delta_t < ZERO)
+	if (delta_as < 0)
 		freq_hist = freq_hist < 0 ? freq_hist - 1 : -1;
-	else if (delta_t > ZERO)
+	else if (delta_as > 0)
 		freq_hist = freq_hist > 0 ? freq_hist + 1 : 1;
 	else
 	{
@@ -123,7 +115,7 @@ int fdc_data_pll::read_next_bit(attotime &tm, attotime const &edge, attotime con
 
 	if (freq_hist > 1 || freq_hist < -1)
 	{
-		double const change = seconds_of(period_adjust_base) * delta / seconds_of(period);
+		double const change = seconds_of(period_adjust_base) * (double(delta_as) * 1e-18) / seconds_of(period);
 		period = time_of_seconds(seconds_of(period) + change);
 	}
 	if (period < min_period)
