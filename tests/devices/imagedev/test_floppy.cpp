@@ -474,6 +474,34 @@ TEST_F(FluxTest, WritesSpliceIntoTheTrack)
 	EXPECT_EQ(6u, d.get_image()->cells(0, 0).size());
 }
 
+TEST_F(FluxTest, RandomUnsortedZoneCodedTracksNeverHang)
+{
+	build_nabu();
+	floppy_image_device &d = turning({ 10'000 });
+	u32 seed = 4242;
+	auto rnd = [&seed] { seed = seed * 1664525 + 1013904223; return seed; };
+	for (int round = 0; round < 30; round++)
+	{
+		std::vector<u32> &cells = d.get_image()->cells(0, 0);
+		cells.clear();
+		for (u32 n = rnd() % 300; n; n--)
+			cells.push_back((rnd() >> 4) | ((rnd() % 4) << 28));
+		d.mon_w(1);
+		d.mon_w(0);
+		attotime t = now();
+		for (int i = 0; i < 200; i++)
+		{
+			attotime const next = d.next_flux_transition(t);
+			if (next.is_never())
+				break;
+			t = next > t ? next : t + ns(1000);
+		}
+		attotime const flux[3] = { now() + ns(rnd() % 100'000), now() + ns(rnd() % 100'000), now() + ns(rnd() % 100'000) };
+		d.write_flux(now(), now() + ns(100'000), 3, flux);
+		run_for(us(300));
+	}
+}
+
 TEST_F(FluxTest, StateLoadPutsTheHeadBackOnTheDrive)
 {
 	build_nabu();
