@@ -77,6 +77,10 @@ DEFINE_DEVICE_TYPE(Z80_TEST_PROBE, z80_test::probe_device, "z80testcpu", "Z80 te
 
 namespace z80_test {
 
+// devices a test program adds beside the processor (a peripheral on the I/O
+// ports); set before the machine is built
+inline std::function<void (machine_config &, device_t &)> extra_devices;
+
 inline probe_device::probe_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
 	z80_device(mconfig, Z80_TEST_PROBE, tag, owner, clock)
 {
@@ -93,6 +97,11 @@ inline void system_state::configure(machine_config &config, device_t &owner)
 	device_t *const cpu = config.add_device_by_type("maincpu", Z80_TEST_PROBE, 3'579'545);
 	auto &memory = dynamic_cast<device_memory_interface &>(*cpu);
 	memory.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
+	if (extra_devices)
+	{
+		config.set_current_device(&owner);
+		extra_devices(config, owner);
+	}
 }
 
 inline tiny_rom_entry const no_roms[] = {
