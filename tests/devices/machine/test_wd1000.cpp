@@ -267,6 +267,15 @@ TEST_F(Wd1000, ReadingPastTheBufferLogsAndGivesZero)
 	EXPECT_EQ(0u, m_log.find("[:hdc] "));
 }
 
+TEST_F(Wd1000, SizeCodeTwoMeansNoSize)
+{
+	mount_new_chd();
+	z80_code code;
+	code.set(R_SDH, 0x40).set(R_CYL_LOW, 0).set(R_CYL_HIGH, 0).set(R_SECTOR, 0).set(R_STATUS, 0x20).read_buffer(0xa000, 512).halt();
+	run(code);
+	EXPECT_NE(m_log.find("Unexpected sector bytes 0, expected 512\n"), std::string::npos) << m_log;
+}
+
 TEST_F(Wd1000, CommandsThatCannotRunAreAborted)
 {
 	struct case_t
