@@ -1,13 +1,103 @@
-// The screen device.
+// The screen device: configuration and timing, the beam and partial
+// updates, the frame bitmaps and their hand-over to the render system,
+// burn-in and the effect overlay.
 
 #include "screen.h"
 
+#include "device/devenum.h"
+#include "display/dipalette.h"
+#include "display/video.h"
+#include "emucore.h"
+#include "media/fileio.h"
+#include "osdcore.h"
+#include "render/render.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
 #include "runtime/mconfig.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
+#include "memory/emumem.h"
+#include "render/rendutil.h"
+#include "osdfile.h"
+#include "png.h"
+#include "runtime/main.h"
+#include "strformat.h"
+#include "corefile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 DEFINE_DEVICE_TYPE(SCREEN, screen_device, "screen", "Video Screen")
 
+namespace {
+
+// every screen gets the next number; texture ids carry it
+u32 s_screen_count = 0;
+
+// the source pixel of either frame format as a colour
+template <typename Pixel>
+inline Pixel const *row_of(bitmap_t const &bitmap, int y)
+{
+	return static_cast<Pixel const *>(bitmap.raw_pixptr(y, 0));
+}
+
+} // anonymous namespace
+
+
+void reduce_ratio(u32 &numerator, u32 &denominator)
+{
+	if (numerator == 0)
+	{
+		if (denominator != 0)
+			denominator = 1;
+		return;
+	}
+	if (denominator == 0)
+	{
+		numerator = 1;
+		return;
+	}
+
+	// Stein's binary greatest common divisor
+	u32 a = numerator, b = denominator;
+	int shift = 0;
+	while (!((a | b) & 1))
+	{
+		a >>= 1;
+		b >>= 1;
+		++shift;
+	}
+	while (!(a & 1))
+		a >>= 1;
+	do
+	{
+		while (!(b & 1))
+			b >>= 1;
+		if (a > b)
+			std::swap(a, b);
+		b -= a;
+	}
+	while (b != 0);
+	u32 const gcd = a << shift;
+	numerator /= gcd;
+	denominator /= gcd;
+}
+
+
+//**************************************************************************
+//  CONFIGURATION
+//**************************************************************************
+
 screen_device::screen_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, SCREEN, tag, owner, clock)
+	, m_vblank_line(*this)
+	, m_scanline_callback(*this)
+	, m_palette(*this, finder_dummy_tag)
+	, m_unique_id(s_screen_count++)
 {
 }
 
@@ -21,20 +111,365 @@ device_t &screen_device::configuring_device()
 	return current ? *current : *this;
 }
 
+screen_device &screen_device::set_raw(u32 pixclock, u16 htotal, u16 hbend, u16 hbstart, u16 vtotal, u16 vbend, u16 vbstart)
+{
+	change_clock(pixclock);
+	m_width = htotal;
+	m_height = vtotal;
+	// the period of one pixel first, truncated, then the frame's pixels
+	attoseconds_t const pixel = pixclock ? attoseconds_t(u64(ATTOSECONDS_PER_SECOND) / pixclock) : 0;
+	m_refresh_period = attoseconds_t(htotal) * pixel * attoseconds_t(vtotal);
+	m_vblank_duration = vtotal ? (m_refresh_period / vtotal) * (attoseconds_t(vtotal) + vbend - vbstart) : 0;
+	m_visarea.set(hbend, (hbstart ? hbstart : htotal) - 1, vbend, vbstart - 1);
+	return *this;
+}
+
+screen_device &screen_device::set_raw(crystal_value const &xtal, u16 htotal, u16 hbend, u16 hbstart, u16 vtotal, u16 vbend, u16 vbstart)
+{
+	xtal.check_known(std::string("Configuring screen ") + tag());
+	return set_raw(xtal.value(), htotal, hbend, hbstart, vtotal, vbend, vbstart);
+}
+
+std::pair<u32, u32> screen_device::display_aspect() const
+{
+	u32 x = m_physical_aspect.first, y = m_physical_aspect.second;
+	if (!x || !y)
+	{
+		switch (m_screen_type)
+		{
+		case SCREEN_TYPE_RASTER:
+		case SCREEN_TYPE_VECTOR:
+			x = 4;
+			y = 3;
+			break;
+		case SCREEN_TYPE_LCD:
+		case SCREEN_TYPE_SVG:
+			x = y = ~u32(0);
+			break;
+		default:
+			throw emu_fatalerror("%s: invalid screen type configured\n", tag());
+		}
+	}
+	if (x == ~u32(0) && y == ~u32(0))
+	{
+		x = u32(m_visarea.width());
+		y = u32(m_visarea.height());
+	}
+	reduce_ratio(x, y);
+	return { x, y };
+}
+
+void screen_device::on_config_complete()
+{
+	// combine with the system's orientation: a system that swaps X and Y
+	// exchanges the screen's flips first
+	int const system_orientation = int(mconfig().gamedrv().flags & 7);
+	int orientation = m_orientation;
+	if (system_orientation & ORIENTATION_SWAP_XY)
+		orientation = (orientation & ~3) | ((orientation & 1) << 1) | ((orientation & 2) >> 1);
+	m_orientation = orientation ^ system_orientation;
+}
+
+void screen_device::check_device_validity(validity_checker &valid) const
+{
+	if (m_width <= 0 || m_height <= 0)
+		osd_print_error("Invalid display dimensions\n");
+
+	if (m_screen_type != SCREEN_TYPE_VECTOR && m_screen_type != SCREEN_TYPE_SVG)
+	{
+		if (m_visarea.min_x > m_visarea.max_x || m_visarea.min_y > m_visarea.max_y || m_visarea.max_x >= m_width || m_visarea.max_y >= m_height)
+			osd_print_error("Invalid display area\n");
+		if (m_update_ind16.isnull() && m_update_rgb32.isnull())
+			osd_print_error("Missing SCREEN_UPDATE function\n");
+	}
+	else if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
+		osd_print_error("Non-raster display cannot have a variable width\n");
+
+	if (m_refresh_period == 0 || m_refresh_period > ATTOSECONDS_PER_SECOND)
+		osd_print_error("Invalid (under 1Hz) refresh rate\n");
+
+	bool const indexed = !m_update_ind16.isnull();
+	if (m_palette_configured)
+	{
+		// a validity pass finds the palette in the configuration's tree
+		device_t *const found = m_palette.finder_base_device().subdevice(m_palette.finder_tag());
+		if (!found || !dynamic_cast<device_palette_interface *>(found))
+			osd_print_error("Screen references non-existent palette tag %s\n", m_palette.finder_tag());
+		if (!indexed)
+			osd_print_warning("Screen does not need palette defined\n");
+	}
+	else if (indexed)
+		osd_print_error("Screen does not have palette defined\n");
+}
+
 void screen_device::bind_device_objects()
 {
-	m_screen_update_rgb32.bind_by_tag();
+	m_update_ind16.bind_by_tag();
+	m_update_rgb32.bind_by_tag();
+	m_vblank_line.bind_targets_or_nothing();
+	m_scanline_callback.bind_targets_or_nothing();
+
+	// the palette allocates its pens in the format the screen draws in
+	if (m_palette.found())
+		m_palette->set_pen_format(m_update_ind16.isnull() ? BITMAP_FORMAT_RGB32 : BITMAP_FORMAT_IND16);
 }
+
+
+//**************************************************************************
+//  LIFE CYCLE
+//**************************************************************************
 
 void screen_device::on_start()
 {
+	if (m_palette.found() && !m_palette->device().started())
+		throw device_missing_dependencies();
+
+	if (m_screen_type == SCREEN_TYPE_SVG && !machine().memory().region(m_svg_region_tag.empty() ? std::string(tag()) : m_svg_region_tag))
+		throw emu_fatalerror("%s: SVG region \"%s\" does not exist\n", tag(), m_svg_region_tag.empty() ? tag() : m_svg_region_tag.c_str());
+
+	// frame bitmaps, priority bitmap and textures
+	bool const indexed = !m_update_ind16.isnull();
+	for (auto &frame : m_bitmaps)
+	{
+		frame.format = bitmap_format();
+		frame.texformat = indexed ? TEXFORMAT_PALETTE16 : TEXFORMAT_RGB32;
+		frame.live = indexed ? static_cast<bitmap_t *>(&frame.ind16) : static_cast<bitmap_t *>(&frame.rgb32);
+		frame.ind16.reset();
+		frame.rgb32.reset();
+		add_auto_resized_bitmap(*frame.live);
+	}
+	add_auto_resized_bitmap(m_priority_bitmap);
+
+	render_manager *const render = machine().render_ptr();
+	if (render)
+	{
+		for (int i = 0; i < 2; i++)
+		{
+			m_textures[i] = render->texture_alloc();
+			m_textures[i]->set_id((u64(m_unique_id) << 57) | u64(i));
+		}
+	}
+
+	// the container takes the configured scale and offset
+	if (m_container)
+	{
+		render_container::user_settings settings = m_container->get_user_settings();
+		settings.m_xscale = m_xscale;
+		settings.m_yscale = m_yscale;
+		settings.m_xoffset = m_xoffset;
+		settings.m_yoffset = m_yoffset;
+		m_container->apply_user_settings(settings);
+	}
+
+	device_scheduler &scheduler = machine().scheduler();
+	m_vblank_begin_timer = &scheduler.allocate_timer(timer_expired_delegate(&screen_device::vblank_begin, "screen_device::vblank_begin", this));
+	m_vblank_end_timer = &scheduler.allocate_timer(timer_expired_delegate(&screen_device::vblank_end, "screen_device::vblank_end", this));
+	m_first_scanline_timer = &scheduler.allocate_timer(timer_expired_delegate(&screen_device::first_scanline_tick, "screen_device::first_scanline_tick", this));
+	if ((m_video_flags & SCREEN_FLAG_PER_SCANLINE_UPDATE) || m_scanline_callback.has_targets())
+		m_scanline_timer = &scheduler.allocate_timer(timer_expired_delegate(&screen_device::scanline_tick, "screen_device::scanline_tick", this));
+
+	set_timing(m_width, m_height, m_visarea, m_refresh_period);
+
+	m_vblank_start_time = attotime::zero;
+	m_vblank_end_time = attotime(0, m_vblank_period);
+
+	if (m_scanline_timer)
+		m_scanline_timer->arm(time_until_pos(0, 0), 0);
+
+	emu_options &options = machine().options();
+	if (options.burnin())
+	{
+		int width = 0, height = 0;
+		char const *const snapsize = options.snap_size();
+		if (!snapsize || std::sscanf(snapsize, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+			width = height = 300;
+		m_burnin_map.allocate(width, height);
+		m_burnin_map.fill(0);
+	}
+
+	char const *const effect = options.effect();
+	if (effect && *effect && std::strcmp(effect, "none"))
+		load_effect_overlay(effect);
+
+	// saved state
+	save_state_registry &save = machine().save();
+	char const *const module = name();
+	auto item = [&save, this, module] (char const *itemname, void *base, u8 size)
+	{
+		save.register_item(this, module, tag(), 0, itemname, base, size, 1, 1, size);
+	};
+	item("m_width", &m_width, 4);
+	item("m_height", &m_height, 4);
+	item("m_visarea.min_x", &m_visarea.min_x, 4);
+	item("m_visarea.min_y", &m_visarea.min_y, 4);
+	item("m_visarea.max_x", &m_visarea.max_x, 4);
+	item("m_visarea.max_y", &m_visarea.max_y, 4);
+	item("m_last_partial_scan", &m_last_partial_scan, 4);
+	item("m_frame_period", &m_frame_period, 8);
+	item("m_brightness", &m_brightness, 1);
+	item("m_scantime", &m_scantime, 8);
+	item("m_pixeltime", &m_pixeltime, 8);
+	item("m_vblank_period", &m_vblank_period, 8);
+	save.register_attotime_item(this, module, tag(), 0, m_vblank_start_time, "m_vblank_start_time");
+	save.register_attotime_item(this, module, tag(), 0, m_vblank_end_time, "m_vblank_end_time");
+	item("m_frame_number", &m_frame_number, 8);
+
+	if (m_legacy_vblank_time)
+		logerror("%s: Deprecated legacy Old Style screen configured (MCFG_SCREEN_VBLANK_TIME), please use MCFG_SCREEN_RAW_PARAMS instead.\n", tag());
+
+	m_primary = (device_type_enumerator<screen_device>::first(machine().root_device()) == this);
 }
 
-u32 screen_device::update_bitmap(bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
+void screen_device::on_stop()
 {
-	if (m_screen_update_rgb32.isnull())
-		return 0;
-	return m_screen_update_rgb32(*this, bitmap, cliprect);
+	if (render_manager *const render = machine().render_ptr())
+	{
+		render->release_texture(m_textures[0]);
+		render->release_texture(m_textures[1]);
+	}
+	m_textures[0] = m_textures[1] = nullptr;
+	if (m_burnin_map.valid())
+		write_burnin_snapshot();
+}
+
+void screen_device::on_reset()
+{
+	m_brightness = 0xff;
+}
+
+void screen_device::on_after_load()
+{
+	resize_screen_bitmaps();
+}
+
+
+//**************************************************************************
+//  TIMING
+//**************************************************************************
+
+void screen_device::set_timing(int width, int height, pixel_rect const &visarea, attoseconds_t frame_period)
+{
+	// a size or period that cannot be timed would divide by zero below
+	if (width <= 0 || height <= 0 || frame_period <= 0)
+		throw emu_fatalerror("%s: invalid screen timing (%d x %d, frame period %d attoseconds)\n", tag(), width, height, frame_period);
+	attoseconds_t const scantime = frame_period / height;
+	attoseconds_t const pixeltime = frame_period / (s64(height) * s64(width));
+	if (scantime == 0 || pixeltime == 0)
+		throw emu_fatalerror("%s: frame period %d attoseconds is too short for %d x %d pixels\n", tag(), frame_period, width, height);
+
+	m_max_width = std::max(m_max_width, width);
+	m_width = width;
+	m_height = height;
+	m_visarea = visarea;
+
+	resize_screen_bitmaps();
+
+	m_frame_period = frame_period;
+	m_scantime = scantime;
+	m_pixeltime = pixeltime;
+
+	if (m_legacy_vblank_time)
+		m_vblank_period = m_vblank_duration;
+	else
+		m_vblank_period = m_scantime * (height - (visarea.max_y - visarea.min_y + 1));
+
+	if (m_vblank_begin_timer)
+	{
+		if (frame_delta() >= m_frame_period)
+			vblank_begin(0);
+		else
+			m_vblank_begin_timer->arm(time_until_pos(m_visarea.max_y + 1, 0));
+	}
+
+	if (m_first_scanline_timer)
+	{
+		if (beam_line() == 0)
+		{
+			m_last_partial_scan = 0;
+			m_partial_scan_x = 0;
+			m_partial_update_count = 0;
+		}
+		m_first_scanline_timer->arm(time_until_pos(0, 0));
+	}
+
+	if (machine_ptr())
+		if (video_manager *const video = machine().video_ptr())
+			video->adjust_speed_to_refresh();
+}
+
+attoseconds_t screen_device::frame_delta() const
+{
+	return (machine().time() - m_vblank_start_time).as_attoseconds();
+}
+
+int screen_device::beam_line() const
+{
+	attoseconds_t const delta = frame_delta();
+	s32 const lines = s32((delta + m_pixeltime / 2) / m_scantime);
+	int const line = (m_visarea.max_y + 1 + lines) % m_height;
+	return (line < 0) ? line + m_height : line;
+}
+
+int screen_device::beam_pixel() const
+{
+	attoseconds_t const delta = frame_delta() + m_pixeltime / 2;
+	s32 const lines = s32(delta / m_scantime);
+	return int((delta - attoseconds_t(lines) * m_scantime) / m_pixeltime);
+}
+
+attotime screen_device::time_until_pos(int line, int pixel) const
+{
+	int const relative = ((m_height + line - (m_visarea.max_y + 1)) % m_height + m_height) % m_height;
+	attoseconds_t target = attoseconds_t(pixel) * m_pixeltime + attoseconds_t(relative) * m_scantime;
+	attoseconds_t const delta = frame_delta();
+	if (target <= delta + m_pixeltime / 2)
+		target += m_frame_period;
+	while (target <= delta)
+		target += m_frame_period;
+	return attotime(0, target - delta);
+}
+
+attotime screen_device::time_until_vblank_end() const
+{
+	attotime target = m_vblank_end_time;
+	attotime const now = machine().time();
+	if (now >= target)
+		target += attotime(0, m_frame_period);
+	if (target.is_never())
+		return attotime::never;
+	return target - now;
+}
+
+bool screen_device::vblank() const
+{
+	return machine().time() < m_vblank_end_time;
+}
+
+bool screen_device::hblank() const
+{
+	int const x = beam_pixel();
+	return x < m_visarea.min_x || x > m_visarea.max_x;
+}
+
+void screen_device::set_beam_origin(int line, int pixel)
+{
+	attotime const now = machine().time();
+	attoseconds_t const offset = attoseconds_t(line) * m_scantime + attoseconds_t(pixel) * m_pixeltime;
+	m_vblank_end_time = now.is_never() ? attotime::never : now - attotime(s32(offset / ATTOSECONDS_PER_SECOND), offset % ATTOSECONDS_PER_SECOND);
+	m_vblank_start_time = m_vblank_end_time.is_never() ? attotime::never : m_vblank_end_time - attotime(0, m_vblank_period);
+
+	if (line == 0 && pixel == 0)
+	{
+		m_last_partial_scan = 0;
+		m_partial_scan_x = 0;
+		m_partial_update_count = 0;
+	}
+	m_first_scanline_timer->arm(time_until_pos(0, 0));
+
+	if (line == (m_visarea.max_y + 1) % m_height && pixel == 0)
+		vblank_begin(0);
+	else
+		m_vblank_begin_timer->arm(time_until_pos(m_visarea.max_y + 1, 0));
 }
 
 void screen_device::add_vblank_listener(vblank_state_delegate const &callback)
@@ -47,12 +482,534 @@ void screen_device::add_vblank_listener(vblank_state_delegate const &callback)
 
 void screen_device::vblank_begin(s32 param)
 {
+	attotime const now = machine().time();
+	m_vblank_start_time = now;
+	m_vblank_end_time = now.is_never() ? attotime::never : now + attotime(0, m_vblank_period);
+
+	if (m_primary && !(m_video_flags & SCREEN_FLAG_UPDATE_AFTER_VBLANK))
+		if (video_manager *const video = machine().video_ptr())
+			video->frame_update(false);
+
 	for (auto const &listener : m_vblank_listeners)
 		(*listener)(*this, true);
+	m_vblank_line(1);
+
+	if (m_vblank_begin_timer)
+		m_vblank_begin_timer->arm(time_until_pos(m_visarea.max_y + 1, 0));
+
+	if (m_vblank_period == 0)
+		vblank_end(0);
+	else if (m_vblank_end_timer)
+		m_vblank_end_timer->arm(time_until_vblank_end());
 }
 
 void screen_device::vblank_end(s32 param)
 {
 	for (auto const &listener : m_vblank_listeners)
 		(*listener)(*this, false);
+	m_vblank_line(0);
+
+	if (m_primary && (m_video_flags & SCREEN_FLAG_UPDATE_AFTER_VBLANK))
+		if (video_manager *const video = machine().video_ptr())
+			video->frame_update(false);
+
+	++m_frame_number;
+}
+
+void screen_device::first_scanline_tick(s32 param)
+{
+	m_last_partial_scan = 0;
+	m_partial_scan_x = 0;
+	m_partial_update_count = 0;
+	m_first_scanline_timer->arm(time_until_pos(0, 0));
+	if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
+		prepare_scanline_bitmap(0);
+}
+
+void screen_device::scanline_tick(s32 param)
+{
+	if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
+		prepare_scanline_bitmap(param);
+	if (m_video_flags & SCREEN_FLAG_PER_SCANLINE_UPDATE)
+		render_up_to_line(param);
+	if (m_scanline_callback.has_targets())
+		m_scanline_callback(u32(param));
+
+	// only the visible lines get a tick
+	int next = param + 1;
+	if (next > m_visarea.max_y)
+		next = m_visarea.min_y;
+	m_scanline_timer->arm(time_until_pos(next, 0), next);
+}
+
+
+//**************************************************************************
+//  PARTIAL UPDATES
+//**************************************************************************
+
+bool screen_device::skip_drawing() const
+{
+	if (m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE)
+		return false;
+	video_manager *const video = machine().video_ptr();
+	if (video && video->skip_this_frame())
+		return true;
+	render_manager *const render = machine().render_ptr();
+	return !render || !render->screen_visible_in_any_target(*this);
+}
+
+u32 screen_device::draw_piece(pixel_rect const &clip, int line)
+{
+	screen_frame_bitmap &frame = m_bitmaps[m_draw_index];
+	u32 result;
+	if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
+	{
+		prepare_scanline_bitmap(line);
+		pixel_rect lineclip = clip;
+		lineclip.min_y = lineclip.max_y = line;
+		bitmap_t &target = *m_line_bitmaps[m_draw_index][line];
+		// the one-line bitmap stands for the line at its row
+		if (frame.format == BITMAP_FORMAT_RGB32)
+		{
+			bitmap_rgb32 view(static_cast<u32 *>(target.raw_pixptr(0)) - std::ptrdiff_t(line) * target.rowpixels(), target.width(), line + 1, target.rowpixels());
+			result = m_update_rgb32.isnull() ? 0 : m_update_rgb32(*this, view, lineclip);
+		}
+		else
+		{
+			bitmap_ind16 view(static_cast<u16 *>(target.raw_pixptr(0)) - std::ptrdiff_t(line) * target.rowpixels(), target.width(), line + 1, target.rowpixels());
+			if (m_palette.found())
+				view.attach_palette(m_palette->palette());
+			result = m_update_ind16.isnull() ? 0 : m_update_ind16(*this, view, lineclip);
+		}
+	}
+	else if (frame.format == BITMAP_FORMAT_RGB32)
+		result = m_update_rgb32.isnull() ? 0 : m_update_rgb32(*this, frame.rgb32, clip);
+	else
+		result = m_update_ind16.isnull() ? 0 : m_update_ind16(*this, frame.ind16, clip);
+
+	++m_partial_update_count;
+	return result;
+}
+
+bool screen_device::render_up_to_line(int line)
+{
+	if (skip_drawing())
+		return false;
+	if (line < m_last_partial_scan)
+		return false;
+
+	pixel_rect clip = m_visarea;
+	clip.min_y = std::max(clip.min_y, m_last_partial_scan);
+	clip.max_y = std::min(clip.max_y, line);
+	if (clip.min_y > clip.max_y)
+		return false;
+
+	if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
+	{
+		u32 flags = 0;
+		for (int y = clip.min_y; y <= clip.max_y; y++)
+			flags |= draw_piece(clip, y);
+		if (!(flags & UPDATE_RESULT_UNCHANGED))
+			m_changed = true;
+	}
+	else if (m_screen_type == SCREEN_TYPE_SVG)
+	{
+		// the SVG renderer draws the whole frame
+		++m_partial_update_count;
+		m_changed = true;
+	}
+	else if (!(draw_piece(clip, clip.min_y) & UPDATE_RESULT_UNCHANGED))
+		m_changed = true;
+
+	m_partial_scan_x = 0;
+	m_last_partial_scan = line + 1;
+	return true;
+}
+
+void screen_device::render_up_to_beam()
+{
+	if (skip_drawing())
+		return;
+
+	int const v = beam_line();
+	int const x = beam_pixel();
+	if (v < m_last_partial_scan)
+		return;
+	if (v == m_last_partial_scan && x == m_partial_scan_x)
+		return;
+
+	if (v > m_last_partial_scan)
+	{
+		if (m_partial_scan_x == 0)
+			render_up_to_line(v - 1);
+		else
+		{
+			// the rest of the line left half-drawn
+			int const line = m_last_partial_scan;
+			pixel_rect clip = m_visarea;
+			clip.min_x = std::max(clip.min_x, m_partial_scan_x);
+			clip.min_y = std::max(clip.min_y, line);
+			clip.max_y = std::min(clip.max_y, line);
+			if (!clip.empty() && !(draw_piece(clip, line) & UPDATE_RESULT_UNCHANGED))
+				m_changed = true;
+			m_partial_scan_x = 0;
+			m_last_partial_scan = line + 1;
+			if (line + 1 < v)
+				render_up_to_line(v - 1);
+		}
+	}
+
+	// the start of the beam's line
+	if (x > 0)
+	{
+		pixel_rect clip = m_visarea;
+		clip.min_x = std::max(clip.min_x, m_partial_scan_x);
+		clip.max_x = std::min(clip.max_x, x - 1);
+		clip.min_y = std::max(clip.min_y, v);
+		clip.max_y = std::min(clip.max_y, v);
+		if (!clip.empty() && !(draw_piece(clip, v) & UPDATE_RESULT_UNCHANGED))
+			m_changed = true;
+	}
+
+	m_partial_scan_x = x;
+	m_last_partial_scan = v;
+}
+
+void screen_device::restart_partial_updates()
+{
+	m_last_partial_scan = 0;
+	m_partial_scan_x = 0;
+	m_partial_update_count = 0;
+	if (m_first_scanline_timer)
+		m_first_scanline_timer->arm(time_until_pos(0, 0));
+}
+
+
+//**************************************************************************
+//  BITMAPS
+//**************************************************************************
+
+u32 screen_device::bitmap_format() const
+{
+	return m_update_ind16.isnull() ? BITMAP_FORMAT_RGB32 : BITMAP_FORMAT_IND16;
+}
+
+void screen_device::add_auto_resized_bitmap(bitmap_t &bitmap)
+{
+	m_auto_bitmaps.push_back(&bitmap);
+	bitmap.allocate(m_width, m_height);
+	if (m_palette.found() && m_palette->palette())
+		bitmap.attach_palette(m_palette->palette());
+}
+
+void screen_device::resize_screen_bitmaps()
+{
+	if (m_screen_type == SCREEN_TYPE_VECTOR)
+		return;
+
+	int const effwidth = std::max((m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) ? m_max_width : m_width, m_visarea.max_x + 1);
+	int const effheight = std::max(m_height, m_visarea.max_y + 1);
+	for (bitmap_t *bitmap : m_auto_bitmaps)
+		bitmap->resize(effwidth, effheight);
+
+	if (m_palette.found() && m_palette->palette())
+		for (auto &frame : m_bitmaps)
+			if (frame.live)
+				frame.live->attach_palette(m_palette->palette());
+
+	for (int i = 0; i < 2; i++)
+		if (m_textures[i] && m_bitmaps[i].live)
+			m_textures[i]->assign_bitmap(*m_bitmaps[i].live, m_visarea, texture_format(m_bitmaps[i].texformat));
+
+	update_scanline_bitmap_count();
+}
+
+void screen_device::update_scanline_bitmap_count()
+{
+	if (!(m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH))
+		return;
+
+	int const width = std::max(m_max_width, m_visarea.max_x + 1);
+	std::size_t const height = std::size_t(std::max(m_height, m_visarea.max_y + 1));
+	std::size_t const count = m_line_widths.size();
+	if (count >= height)
+	{
+		for (auto &list : m_line_bitmaps)
+			list.resize(height);
+		m_line_widths.resize(height);
+	}
+	else
+	{
+		bool const indexed = !m_update_ind16.isnull();
+		for (std::size_t i = count; i < height; i++)
+		{
+			for (auto &list : m_line_bitmaps)
+			{
+				std::unique_ptr<bitmap_t> line;
+				if (indexed)
+					line = std::make_unique<bitmap_ind16>(width, 1);
+				else
+					line = std::make_unique<bitmap_rgb32>(width, 1);
+				list.push_back(std::move(line));
+			}
+			m_line_widths.push_back(width);
+		}
+	}
+}
+
+void screen_device::prepare_scanline_bitmap(int line)
+{
+	if (line < 0 || std::size_t(line) >= m_line_widths.size())
+		return;
+	int const width = std::max(m_max_width, m_visarea.max_x + 1);
+	if (m_line_widths[line] != width)
+	{
+		m_line_bitmaps[m_draw_index][line]->resize(width, 1);
+		m_line_widths[line] = width;
+	}
+}
+
+void screen_device::compose_scanline_bitmaps()
+{
+	screen_frame_bitmap &dest = m_bitmaps[m_show_index];
+	if (!dest.valid())
+		return;
+	int const dw = std::max(m_max_width, m_visarea.max_x + 1);
+	int const rows = std::min<int>(dest.live->height(), int(m_line_widths.size()));
+	u64 const end = u64(dw) << 15;
+	for (int y = 0; y < rows; y++)
+	{
+		bitmap_t &source = *m_line_bitmaps[m_draw_index][y];
+		// the step in 64 bits, so wide lines cannot overflow it
+		u64 const step = (u64(m_line_widths[y]) << 15) / u64(dw);
+		if (!step)
+			continue;
+		if (dest.format == BITMAP_FORMAT_RGB32)
+		{
+			u32 const *src = static_cast<u32 const *>(source.raw_pixptr(0));
+			u32 *dst = static_cast<u32 *>(dest.live->raw_pixptr(y));
+			for (u64 x = 0; x < end; x += step)
+				*dst++ = src[x >> 15];
+		}
+		else
+		{
+			u16 const *src = static_cast<u16 const *>(source.raw_pixptr(0));
+			u16 *dst = static_cast<u16 *>(dest.live->raw_pixptr(y));
+			for (u64 x = 0; x < end; x += step)
+				*dst++ = src[x >> 15];
+		}
+	}
+}
+
+bool screen_device::submit_frame_quad()
+{
+	render_manager *const render = machine().render_ptr();
+	if (render && m_container && render->screen_visible_in_any_target(*this) && m_screen_type != SCREEN_TYPE_VECTOR && !(m_video_flags & SCREEN_FLAG_SELF_RENDER))
+	{
+		video_manager *const video = machine().video_ptr();
+		if (!(video && video->skip_this_frame()) && m_changed)
+		{
+			if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
+				compose_scanline_bitmaps();
+			if (m_textures[m_draw_index])
+				m_textures[m_draw_index]->assign_bitmap(*m_bitmaps[m_draw_index].live, m_visarea, texture_format(m_bitmaps[m_draw_index].texformat));
+			m_show_index = m_draw_index;
+			m_draw_index = 1 - m_draw_index;
+		}
+
+		u8 const dim = 0xff - m_brightness;
+		rgb_t color = m_color;
+		color.set_r(u8(std::max(0, int(color.r()) - dim)));
+		color.set_g(u8(std::max(0, int(color.g()) - dim)));
+		color.set_b(u8(std::max(0, int(color.b()) - dim)));
+
+		m_container->clear_items();
+		m_container->draw_quad(0.0f, 0.0f, 1.0f, 1.0f, color, m_textures[m_show_index], PRIMFLAG_SCREENTEX_MASK);
+	}
+
+	bool const result = m_changed;
+	m_changed = false;
+	return result;
+}
+
+rgb_t screen_device::adjusted_color(u32 value) const
+{
+	color_palette *const palette = m_palette.found() ? m_palette->palette() : nullptr;
+	if (!palette || value >= palette->max_index())
+		return rgb_t::black();
+	return palette->entry_list_adjusted()[value];
+}
+
+u32 screen_device::pixel(s32 x, s32 y)
+{
+	screen_frame_bitmap &frame = m_bitmaps[m_draw_index];
+	if (!frame.valid() || x < 0 || y < 0 || x >= frame.live->width() || y >= frame.live->height())
+		return 0;
+	bool const variable = (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) && std::size_t(y) < m_line_widths.size();
+	if (frame.format == BITMAP_FORMAT_IND16)
+	{
+		u16 const value = variable
+				? (x < m_line_bitmaps[m_draw_index][y]->width() ? *static_cast<u16 const *>(m_line_bitmaps[m_draw_index][y]->raw_pixptr(0, x)) : 0)
+				: frame.ind16.pix(y, x);
+		return adjusted_color(value);
+	}
+	if (frame.format == BITMAP_FORMAT_RGB32)
+	{
+		if (variable)
+			return (x < m_line_bitmaps[m_draw_index][y]->width()) ? *static_cast<u32 const *>(m_line_bitmaps[m_draw_index][y]->raw_pixptr(0, x)) : 0;
+		return frame.rgb32.pix(y, x);
+	}
+	return 0;
+}
+
+void screen_device::pixels(u32 *buffer)
+{
+	screen_frame_bitmap &frame = m_bitmaps[m_draw_index];
+	if (!frame.valid() || (frame.format != BITMAP_FORMAT_IND16 && frame.format != BITMAP_FORMAT_RGB32))
+		return;
+	for (int y = m_visarea.min_y; y <= m_visarea.max_y; y++)
+		for (int x = m_visarea.min_x; x <= m_visarea.max_x; x++)
+			*buffer++ = pixel(x, y);
+}
+
+u32 screen_device::update_bitmap(bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
+{
+	if (m_update_rgb32.isnull())
+		return 0;
+	return m_update_rgb32(*this, bitmap, cliprect);
+}
+
+
+//**************************************************************************
+//  BURN-IN AND OVERLAY
+//**************************************************************************
+
+void screen_device::sample_burnin()
+{
+	screen_frame_bitmap &frame = m_bitmaps[m_show_index];
+	if (!m_burnin_map.valid() || !frame.valid())
+		return;
+
+	int const srcwidth = frame.live->width();
+	int const srcheight = frame.live->height();
+	int const dstwidth = m_burnin_map.width();
+	int const dstheight = m_burnin_map.height();
+	u32 const xstep = u32((u64(srcwidth) << 16) / dstwidth);
+	u32 const ystep = u32((u64(srcheight) << 16) / dstheight);
+	u32 const r1 = u32(std::rand());
+	u32 const r2 = u32(std::rand());
+	u32 const xstart = u32(u64(xstep) * (r1 % 32767) / 32767);
+	u32 const ystart = u32(u64(ystep) * (r2 % 32767) / 32767);
+	bool const variable = (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) != 0;
+
+	for (int y = 0; y < dstheight; y++)
+	{
+		u32 const srcy = (ystart + u32(y) * ystep) >> 16;
+		if (int(srcy) >= srcheight)
+			continue;
+		u64 *dst = &m_burnin_map.pix(y, 0);
+		bitmap_t const &row = (variable && srcy < m_line_widths.size()) ? *m_line_bitmaps[m_show_index][srcy] : *frame.live;
+		int const rowindex = (variable && srcy < m_line_widths.size()) ? 0 : int(srcy);
+		for (int x = 0; x < dstwidth; x++)
+		{
+			u32 const srcx = (xstart + u32(x) * xstep) >> 16;
+			if (int(srcx) >= row.width())
+				continue;
+			rgb_t color;
+			if (frame.format == BITMAP_FORMAT_RGB32)
+				color = row_of<u32>(row, rowindex)[srcx];
+			else
+				color = adjusted_color(row_of<u16>(row, rowindex)[srcx]);
+			dst[x] += color.r() + color.g() + color.b();
+		}
+	}
+}
+
+void screen_device::write_burnin_snapshot()
+{
+	if (!m_burnin_map.valid())
+		return;
+
+	int const srcwidth = m_burnin_map.width();
+	int const srcheight = m_burnin_map.height();
+	int const x0 = int(s64(m_visarea.min_x) * srcwidth / m_width);
+	int const x1 = int(s64(m_visarea.max_x) * srcwidth / m_width);
+	int const y0 = int(s64(m_visarea.min_y) * srcheight / m_height);
+	int const y1 = int(s64(m_visarea.max_y) * srcheight / m_height);
+	int const width = x1 - x0 + 1;
+	int const height = y1 - y0 + 1;
+	if (width <= 0 || height <= 0)
+		return;
+	bitmap_argb32 finalmap(width, height);
+
+	u32 const xstep = u32((u64(srcwidth) << 16) / width);
+	u32 const ystep = u32((u64(srcheight) << 16) / height);
+
+	u64 minval = ~u64(0), maxval = 0;
+	for (int y = 0; y < srcheight; y++)
+		for (int x = 0; x < srcwidth; x++)
+		{
+			minval = std::min(minval, m_burnin_map.pix(y, x));
+			maxval = std::max(maxval, m_burnin_map.pix(y, x));
+		}
+	if (minval == maxval)
+		return;
+
+	// the most worn pixels come out darkest
+	for (int y = 0; y < height; y++)
+	{
+		u64 const *src = &m_burnin_map.pix(int((u64(y) * ystep) >> 16), 0);
+		u32 *dst = &finalmap.pix(y, 0);
+		for (int x = 0; x < width; x++)
+		{
+			u8 const level = u8((maxval - src[(u64(x) * xstep) >> 16]) * 255 / (maxval - minval));
+			dst[x] = rgb_t(0xff, level, level, level);
+		}
+	}
+
+	emu_file file(machine().options().snapshot_directory(), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	std::string tagname = tag();
+	if (!tagname.empty() && tagname[0] == ':')
+		tagname.erase(0, 1);
+	std::string const filename = util::string_format("%s/burnin-%s.png", machine().basename(), tagname);
+	if (file.open(filename))
+		return;
+
+	png_image_info pnginfo;
+	pnginfo.append_text_chunk("Software", util::string_format("%s %s", application_name(), build_version_string()));
+	pnginfo.append_text_chunk("System", util::string_format("%s %s", machine().system().manufacturer, machine().system().type.fullname));
+	std::error_condition const err = write_png_image(static_cast<util::core_file &>(file), &pnginfo, finalmap, 0, nullptr);
+	if (err)
+	{
+		// a half-written picture is worse than none
+		std::string const fullpath = file.fullpath();
+		file.close();
+		std::remove(fullpath.c_str());
+	}
+}
+
+void screen_device::load_effect_overlay(char const *name)
+{
+	std::string fullname(name);
+	std::size_t const dot = fullname.find_last_of('.');
+	if (dot != std::string::npos)
+		fullname.erase(dot);
+	fullname += ".png";
+
+	m_overlay_bitmap.reset();
+
+	emu_file file(machine().options().art_path(), OPEN_FLAG_FOR_READ);
+	if (!file.open(fullname))
+	{
+		load_png_into_argb(static_cast<util::core_file &>(file), m_overlay_bitmap);
+		file.close();
+	}
+
+	if (m_overlay_bitmap.valid())
+	{
+		if (m_container)
+			m_container->replace_overlay(&m_overlay_bitmap);
+	}
+	else
+		osd_print_warning("Unable to load effect PNG file '%s'\n", fullname);
 }

@@ -34,4 +34,9 @@ public:
 	// from the defaults; the table stays as built unless the host layer
 	// changes it
 	virtual void adjust_input_type_list(std::vector<input_type_entry> &typelist) { }
+
+	// the host's work of every frame: the window redraw unless skipped
+	virtual void frame_update(bool skip_redraw) { }
+	// pumps host events and polls the input devices
+	virtual void poll_input() { }
 };

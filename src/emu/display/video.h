@@ -1,31 +1,165 @@
-// The video manager: the machine-level video service.  This is the part the
-// sound manager reads at every update: the emulation speed in thousandths
-// (1000 is normal speed), whether frames are held to real time, and the
-// hand-over of each sound block to the movie recordings.
+// The video manager: the machine-level video service.  It runs the frame
+// sequence (finish every screen's frame, let the user interface and scripts
+// draw, throttle to real time, hand the frame to the host, poll host input,
+// fire the frame notifiers) and paces the machine: throttling, frame
+// skipping, speed measurement and the "seconds_to_run" stop.
 #pragma once
 
 #include "osdcomm.h"
+#include "attotime.h"
+#include "bitmap.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class emu_file;
+class render_target;
 class running_machine;
+class scheduler_timer;
+class screen_device;
+
+// one active movie recording; the recording formats come with the
+// snapshots and movies
+class movie_recording
+{
+public:
+	virtual ~movie_recording() = default;
+	screen_device *screen() const { return m_screen; }
+	attotime const &next_frame_time() const { return m_next_frame_time; }
+	void set_next_frame_time(attotime const &time) { m_next_frame_time = time; }
+	// appends the frames due by the time; false on failure
+	virtual bool append_frames(bitmap_rgb32 const &bitmap, attotime const &time) = 0;
+	virtual void feed_sound(s16 const *samples, int frames) { }
+
+protected:
+	explicit movie_recording(screen_device *screen) : m_screen(screen) { }
+
+private:
+	screen_device *m_screen;
+	attotime m_next_frame_time;
+};
 
 class video_manager
 {
 public:
+	static constexpr int MAX_FRAMESKIP = 10;
+	static constexpr int FRAMESKIP_LEVELS = 12;
+
+	// the host clock the throttle runs on; tests put a fake one in
+	struct host_clock
+	{
+		std::function<s64 ()> ticks;
+		std::function<s64 ()> ticks_per_second;
+		std::function<void (s64)> sleep_ticks;
+	};
+	static host_clock default_host_clock();
+
 	explicit video_manager(running_machine &machine);
+	~video_manager();
+
+	video_manager(video_manager const &) = delete;
+	video_manager &operator=(video_manager const &) = delete;
 
 	running_machine &machine() const { return m_machine; }
 
-	// emulation speed in thousandths of real time, from the option "speed"
-	u32 speed_factor() const { return m_speed; }
-	// whether frames are throttled to real time, from the option "throttle"
-	bool throttled() const { return m_throttled; }
+	// the frame sequence
+	void frame_update(bool from_debugger = false);
 
-	// hands one block of interleaved 16-bit stereo samples to every active
-	// movie recording; nothing records yet
+	// pacing state
+	bool throttled() const { return m_throttled; }
+	void set_throttled(bool throttled) { m_throttled = throttled; }
+	float throttle_rate() const { return m_throttle_rate; }
+	void set_throttle_rate(float rate) { m_throttle_rate = rate; }
+	bool fastforward() const { return m_fast_forward; }
+	void set_fastforward(bool fastforward) { m_fast_forward = fastforward; }
+	bool throttle_active() const;
+	u32 speed_factor() const { return m_speed_factor; }
+	double speed_percent() const { return m_speed_percent; }
+	bool skip_this_frame() const { return m_skip_this_frame; }
+	int frameskip() const { return m_auto_frameskip ? -1 : m_frameskip; }
+	u8 frameskip_level() const { return m_frameskip; }
+	u8 frameskip_limit() const { return m_frameskip_limit; }
+	bool auto_frameskip() const { return m_auto_frameskip; }
+	u8 effective_frameskip() const { return m_fast_forward ? FRAMESKIP_LEVELS - 1 : m_frameskip; }
+	void choose_frameskip(int level);
+	std::string speed_status_text() const;
+	void adjust_speed_to_refresh();
+
+	// the pacing steps of the frame sequence
+	void throttle_frame(attotime now);
+	void adapt_frameskip();
+	void measure_speed(attotime now);
+
+	// snapshots and movies
+	render_target *snapshot_target() const { return m_snapshot_target; }
+	bool snap_native() const { return m_snap_native; }
+	bool is_recording() const { return !m_recordings.empty(); }
+	void add_recording(std::unique_ptr<movie_recording> &&recording) { m_recordings.push_back(std::move(recording)); }
+	void end_recording() { m_recordings.clear(); }
 	void feed_recording_sound(s16 const *samples, int frames);
+	std::string expand_snapshot_name(emu_file &file, char const *extension) const;
+	std::error_condition write_snapshot_png(screen_device *screen, emu_file &file);
+	void render_snapshot_bitmap(screen_device *screen);
+	bitmap_rgb32 &snapshot_bitmap() { return m_snapshot_bitmap; }
+
+	// the host clock, replaced by tests
+	void set_host_clock(host_clock const &clock) { m_clock = clock; }
+
+	// callbacks
+	void postload();
+	void report_average_speed();
+	void screenless_update_callback(s32 param);
+	void note_output_change() { m_outputs_changed = true; }
 
 private:
+	bool complete_screen_frames();
+	s64 wait_until(s64 target);
+
 	running_machine &m_machine;
-	u32 m_speed;
-	bool m_throttled;
+	host_clock m_clock;
+	scheduler_timer *m_screenless_timer = nullptr;
+	bool m_outputs_changed = false;
+
+	// throttle
+	s64 m_throttle_ticks = 0;
+	attotime m_throttle_real_time;
+	attotime m_throttle_emu_time;
+	u32 m_ahead_history = 0;
+
+	// speed
+	s64 m_speed_mark_ticks = 0;
+	attotime m_speed_mark_emu_time;
+	double m_speed_percent = 1.0;
+	u32 m_total_real_seconds = 0;
+	s64 m_total_real_ticks = 0;
+	attotime m_total_emu_time;
+	u32 m_total_warmup = 0;
+
+	// settings
+	bool m_throttled = true;
+	float m_throttle_rate = 1.0f;
+	bool m_fast_forward = false;
+	u32 m_seconds_to_run = 0;
+	bool m_auto_frameskip = false;
+	u32 m_speed_factor = 1000;
+	bool m_low_latency = false;
+
+	// frame skipping
+	u8 m_idle_frames = 0;
+	u8 m_frameskip_limit = 0;
+	u8 m_frameskip = 0;
+	u8 m_skip_cycle_index = 0;
+	s8 m_frameskip_pressure = 0;
+	bool m_skip_this_frame = false;
+	u64 m_oversleep_average = 0;
+
+	// snapshots and movies
+	render_target *m_snapshot_target = nullptr;
+	bitmap_rgb32 m_snapshot_bitmap;
+	bool m_snap_native = false;
+	s32 m_snapshot_width = 0;
+	s32 m_snapshot_height = 0;
+	std::vector<std::unique_ptr<movie_recording>> m_recordings;
 };

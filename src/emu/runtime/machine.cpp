@@ -11,7 +11,6 @@
 #include "device/dinvram.h"
 #include "device/dirtc.h"
 #include "audio/soundmgr.h"
-#include "display/video.h"
 #include "device/distate.h"
 #include "runtime/driver.h"
 #include "emucore.h"
@@ -24,6 +23,9 @@
 #include "runtime/output.h"
 #include "runtime/rewind.h"
 #include "ui/uimain.h"
+#include "display/tilemap.h"
+#include "display/video.h"
+#include "render/render.h"
 
 #include "corefile.h"
 #include "delegate.h"
@@ -310,13 +312,15 @@ void running_machine::break_into_debugger()
 
 void running_machine::start_machine()
 {
+	m_phase = MACHINE_PHASE_STARTING;
+
 	// each manager may use, while it is built, only those built before it;
 	// managers of the render, sound, video, image and debugger layers take
 	// their places in this sequence as they are added
 	m_configuration = std::make_unique<config_file_manager>(*this);
 	m_input = std::make_unique<input_manager>(*this);
 	m_output = std::make_unique<output_manager>(*this);
-	// render manager: comes with the render layer
+	m_render = std::make_unique<render_manager>(*this);
 	m_bookkeeping = std::make_unique<bookkeeping_manager>(*this, *m_configuration);
 
 	m_soft_reset_timer = &m_scheduler.allocate_timer(timer_expired_delegate(&running_machine::soft_reset, "running_machine::soft_reset", this));
@@ -340,8 +344,10 @@ void running_machine::start_machine()
 	// ROM loader: comes with the media layer
 	m_memory.initialize_spaces();
 	m_save.register_item(nullptr, "global", nullptr, 0, "m_rand_seed", &m_rand_seed, sizeof(m_rand_seed), 1, 1, sizeof(m_rand_seed));
-	// image manager, tilemaps, crosshairs, network settings and, when
-	// debugging, the debugger: come with their layers
+	// image manager: comes with the media layer
+	m_tilemap = std::make_unique<tilemap_collection>(*this);
+	// crosshairs, network settings and, when debugging, the debugger: come
+	// with their layers
 
 	if (m_manager)
 		m_manager->on_managers_ready(*this);
@@ -526,12 +532,8 @@ void running_machine::run_loop(bool quiet)
 		if (m_paused)
 		{
 			// the video manager's frame update keeps the screen and input
-			// alive without advancing emulated time; until it exists a paused
-			// machine has nothing to do but wait for its requests
-			if (m_hard_reset_pending || m_exit_pending)
-				m_paused = false;
-			else
-				break;
+			// alive without advancing emulated time
+			m_video->frame_update(false);
 		}
 		else
 		{

@@ -28,6 +28,8 @@ class osd_interface;
 class output_manager;
 class ui_manager;
 class sound_manager;
+class render_manager;
+class tilemap_collection;
 class video_manager;
 
 // A host date and time: the time value (seconds since 1970) with its
@@ -118,8 +120,11 @@ public:
 	ui_manager *ui() const { return m_ui; }
 	sound_manager *sound_ptr() const { return m_sound.get(); }
 	sound_manager &sound() const { return *m_sound; }
+	render_manager *render_ptr() const { return m_render.get(); }
+	render_manager &render() const { return *m_render; }
 	video_manager *video_ptr() const { return m_video.get(); }
 	video_manager &video() const { return *m_video; }
+	tilemap_collection &tilemap() const { return *m_tilemap; }
 
 	std::string const &basename() const { return m_basename; }
 	int sample_rate() const { return m_sample_rate; }
@@ -275,8 +280,10 @@ private:
 	std::unique_ptr<config_file_manager> m_configuration;
 	std::unique_ptr<output_manager> m_output;
 	std::unique_ptr<input_manager> m_input;
+	std::unique_ptr<render_manager> m_render;
 	std::unique_ptr<video_manager> m_video;
 	std::unique_ptr<sound_manager> m_sound;
+	std::unique_ptr<tilemap_collection> m_tilemap;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
 	bool m_paused = false;
 	bool m_hard_reset_pending = false;

@@ -15,6 +15,11 @@ char const *application_name_lower()
 	return "vorn";
 }
 
+char const *build_version_string()
+{
+	return "0.1";
+}
+
 char const *copyright_short()
 {
 	return "Copyright the VORN developers";

@@ -18,6 +18,8 @@ char const *application_name();
 char const *application_name_lower();
 char const *copyright_short();
 char const *copyright_with_url();
+// the build's version text
+char const *build_version_string();
 
 class machine_manager
 {
@@ -38,6 +40,11 @@ public:
 	virtual void attach_scripting() { }
 	// the end of every sound update: the scripting layer's sound callbacks
 	virtual void lua_sound_update() { }
+
+	// the scripts' frame hooks: frame-done callbacks (true when any ran)
+	// and the periodic callbacks
+	virtual bool lua_frame_done() { return false; }
+	virtual void lua_periodic() { }
 
 	// creates the HTTP server from the options "http", "http_port" and
 	// "http_root"; the server exists from then on, active or not

@@ -15,4 +15,8 @@ public:
 	// number of seconds of host time (0 hides it at once); the base
 	// discards it
 	virtual void show_timed_popup(s32 seconds, std::string const &text) { }
+
+	// draws the frame of the user interface (menus, pop-ups, start-up
+	// texts) into its container; called once per video frame
+	virtual void frame_update() { }
 };

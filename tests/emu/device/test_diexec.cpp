@@ -576,7 +576,7 @@ TEST_F(ExecuteTest, VblankInterruptFollowsTheScreenUnlessSuspended)
 {
 	int calls = 0;
 	build([&calls] (machine_config &config, device_t &) {
-		config.add_device_by_type("screen", SCREEN, 0);
+		static_cast<screen_device &>(*config.add_device_by_type("screen", SCREEN, 0)).set_refresh_hz(60u);
 		auto &c = dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, 1'000'000));
 		c.set_vblank_int(device_execute_interface::interrupt_delegate([&calls] (device_t &) { ++calls; }, "test::vblank"), "^screen");
 	});

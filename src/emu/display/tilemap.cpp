@@ -1,0 +1,7 @@
+// Tilemaps.
+
+#include "display/tilemap.h"
+
+tilemap_collection::~tilemap_collection()
+{
+}
