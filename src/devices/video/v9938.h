@@ -1,0 +1,273 @@
+// Yamaha V9938 and V9958 video display processors.
+//
+// The chip owns its video memory (an 18-bit "vram" space: 128 KB of main
+// VRAM and 64 KB of expansion RAM), 47 write-only control registers, 10
+// read-only status registers, a 16-colour palette, a sprite unit, a drawing
+// command engine and the video output.  The processor reaches it through
+// four ports: 0 VRAM data, 1 control (write) and status (read), 2 palette,
+// 3 indirect register access.  Its one output is the interrupt line.
+//
+// A line timer renders every video line into the chip's own frame bitmap
+// (two 544-pixel bitmap rows per line); the screen's update copies it.
+#pragma once
+
+#include "device/devcb.h"
+#include "device/dimemory.h"
+#include "display/dipalette.h"
+#include "display/divideo.h"
+
+#include "bitmap.h"
+#include "palette.h"
+
+#include <array>
+#include <memory>
+
+class scheduler_timer;
+
+class v99x8_device : public device_t, public device_memory_interface, public device_palette_interface, public device_video_interface
+{
+public:
+	// the screen geometry the chip drives: 684 x 524 (NTSC) or 684 x 626
+	// (PAL) rows of half a video line each, 544 visible pixels per row
+	static constexpr int HTOTAL = 684;
+	static constexpr int HVISIBLE = 544;
+	static constexpr int VTOTAL_NTSC = 524;
+	static constexpr int VTOTAL_PAL = 626;
+	static constexpr int VVISIBLE_NTSC = 466;
+	static constexpr int VVISIBLE_PAL = 568;
+	static constexpr int VBORDER_TOP = 10;
+	static constexpr int LINE_CLOCKS = 1368;
+
+	// palette: 16 programmable colours followed by the 256 fixed colours
+	// of the 8-bit-per-pixel mode
+	static constexpr int PALETTE_SIZE = 16 + 256;
+
+	// display modes, in the order of the mode table
+	enum
+	{
+		MODE_TEXT1 = 0, MODE_MULTI, MODE_GRAPHIC1, MODE_GRAPHIC2, MODE_GRAPHIC3, MODE_GRAPHIC4,
+		MODE_GRAPHIC5, MODE_GRAPHIC6, MODE_GRAPHIC7, MODE_TEXT2, MODE_UNKNOWN, MODE_COUNT
+	};
+
+	// configuration
+	auto int_cb() { return m_int_callback.bind(); }
+	v99x8_device &set_vram_size(u32 size) { m_vram_size = size; return *this; }
+	v99x8_device &set_is_pal(bool pal) { m_pal_config = pal; return *this; }
+	template <typename T> v99x8_device &set_screen(T &&tag) { bind_screen_tag(std::forward<T>(tag)); return *this; }
+
+	// the processor's ports (offset and 3)
+	u8 read(offs_t offset);
+	void write(offs_t offset, u8 data);
+
+	// the interrupt output's level
+	int interrupt_state() const { return m_int_state; }
+
+	// what the chip shows
+	int display_mode() const { return m_mode; }
+	static char const *mode_name(int mode);
+	int scanline() const { return m_scanline; }
+	bitmap_rgb32 const &frame_bitmap() const { return m_bitmap; }
+	u32 pen(int index) const { return (index >= 0 && index < PALETTE_SIZE) ? m_pens[index] : 0xff000000U; }
+
+	// the registers as the chip holds them (a debugger's or test's view;
+	// reading them has no side effect)
+	u8 control_register(int reg) const { return m_cont_reg[reg & 0x3f]; }
+	u8 status_register(int reg) const { return (reg >= 0 && reg < 10) ? m_stat_reg[reg] : 0xff; }
+
+	// mouse or light-pen input reported through S#1, S#3 and S#5
+	void add_mouse_movement(int dx, int dy, u8 buttons);
+
+	// copies the finished frame into the screen's bitmap
+	u32 screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect);
+
+	// palette
+	u32 entries() const noexcept override { return PALETTE_SIZE; }
+	u32 indirect_entries() const noexcept override { return 0; }
+
+	// one line of the line timer, for hosts that drive the chip without a
+	// scheduler (the fuzzer); the timer calls the same routine
+	void step_line() { update_line(0); }
+
+protected:
+	v99x8_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock, int model);
+
+	void on_config_complete() override;
+	void on_start() override;
+	void on_reset() override;
+	void on_after_load() override;
+
+	space_config_vector memory_space_config() const override;
+
+	// the V9958 builds its YJK colour table here
+	virtual void init_model_colours() = 0;
+
+	static constexpr int MODEL_V9938 = 0;
+	static constexpr int MODEL_V9958 = 1;
+
+	// V9958 YJK colours: (K << 11) | (J << 5) | Y
+	std::unique_ptr<u32[]> m_yjk;
+
+private:
+	struct mode_entry;
+	static mode_entry const s_modes[MODE_COUNT];
+
+	// command engine state ("m_mmc.*" in saved states)
+	struct mmc_state
+	{
+		int SX = 0, SY = 0, DX = 0, DY = 0, TX = 0, TY = 0, NX = 0, NY = 0, MX = 0;
+		int ASX = 0, ADX = 0, ANX = 0;
+		u8 CL = 0, LO = 0, CM = 0, MXS = 0, MXD = 0;
+	};
+
+	using step_func = void (v99x8_device::*)();
+
+	void register_save(char const *name, void *base, u8 element_size, u32 count = 1);
+	std::string check_loaded_state();
+
+	// VRAM
+	u8 vram_read(offs_t address) const;
+	void vram_write(offs_t address, u8 data) const;
+	u8 vram_read_linear(offs_t address) const;
+	offs_t cpu_address() const { return (offs_t(m_cont_reg[14]) << 14) | m_address_latch; }
+	bool interleaved() const { return m_mode == MODE_GRAPHIC6 || m_mode == MODE_GRAPHIC7; }
+	u8 cpu_fetch();
+	void cpu_store(u8 data);
+	void advance_address();
+
+	// ports
+	u8 vram_port_r();
+	u8 status_port_r();
+	void vram_port_w(u8 data);
+	void control_port_w(u8 data);
+	void palette_port_w(u8 data);
+	void register_port_w(u8 data);
+	void store_register(int reg, u8 data);
+	void update_interrupt_line();
+	void set_palette_entry(int entry, int red, int green, int blue);
+	void load_default_palette();
+	void load_fixed_colours();
+	void rebuild_pens();
+
+	// display modes
+	void select_display_mode();
+	void render_line(u32 *row, int line);
+	void fill_backdrop(u32 *row);
+	void fill_graphic5_border(u32 *row);
+	void fill_graphic7_border(u32 *row);
+	void render_text1(u32 *row, int line);
+	void render_text2(u32 *row, int line);
+	void render_multicolor(u32 *row, int line);
+	void render_graphic1(u32 *row, int line);
+	void render_graphic2(u32 *row, int line);
+	void render_graphic4(u32 *row, int line);
+	void render_graphic5(u32 *row, int line);
+	void render_graphic6(u32 *row, int line);
+	void render_graphic7(u32 *row, int line);
+	void render_unknown(u32 *row, int line);
+	offs_t bitmap_page() const;
+
+	// sprites
+	void gather_sprites_mode1(int line, u8 *buffer);
+	void gather_sprites_mode2(int line, u8 *buffer);
+	void draw_sprites_standard(u32 *row, u8 const *buffer);
+	void draw_sprites_graphic5(u32 *row, u8 const *buffer);
+	void draw_sprites_graphic7(u32 *row, u8 const *buffer);
+	int sprite_first_line(u8 y, int wrap) const;
+
+	// command engine
+	void start_command(u8 value);
+	void run_command_step() { if (m_command_step && m_vdp_ops_count > 0) (this->*m_command_step)(); }
+	void restore_pending_step();
+	offs_t pixel_address(int x, int y, int expansion) const;
+	u8 read_pixel(int x, int y, int expansion);
+	void write_pixel(int x, int y, int expansion, u8 colour, int op);
+	int command_cost(int table) const;
+	bool advance_rect(int kind, bool &source_end);
+	template <typename Operation> bool run_budgeted(int cost, Operation &&operation);
+	void finish_command();
+	void write_back_fill();
+	void write_back_copy(bool source_end);
+	void step_srch();
+	void step_line_cmd();
+	void step_lmmv();
+	void step_lmmm();
+	void step_lmcm();
+	void step_lmmc();
+	void step_hmmv();
+	void step_hmmm();
+	void step_ymmm();
+	void step_hmmc();
+
+	// timing
+	void update_line(s32 param);
+	void apply_video_standard();
+	void compute_frame_geometry();
+	void step_blink();
+
+	// configuration
+	int const m_model;
+	u32 m_vram_size = 0;
+	bool m_pal_config = false;
+	devcb_write_line m_int_callback;
+
+	// saved state
+	int m_offset_x = 0;
+	int m_offset_y = 0;
+	int m_visible_y = 0;
+	int m_mode = 0;
+	int m_pal_write_first = 0;
+	int m_cmd_write_first = 0;
+	u8 m_pal_write = 0;
+	u8 m_cmd_write = 0;
+	std::array<u8, 32> m_pal_reg{};
+	std::array<u8, 10> m_stat_reg{};
+	std::array<u8, 48> m_cont_reg{};
+	u8 m_read_ahead = 0;
+	u8 m_v9958_sp_mode = 0;
+	u16 m_address_latch = 0;
+	u8 m_int_state = 0;
+	int m_scanline = 0;
+	int m_blink = 0;
+	int m_blink_count = 0;
+	u16 m_mx_delta = 0;
+	u16 m_my_delta = 0;
+	u8 m_button_state = 0;
+	mmc_state m_mmc;
+	int m_vdp_ops_count = 0;
+	u8 m_pal_ntsc = 0;
+	int m_scanline_start = 0;
+	int m_vblank_start = 0;
+	int m_scanline_max = 0;
+	int m_height = 0;
+
+	// not saved
+	address_space_settings m_space_config;
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> m_vram;
+	step_func m_command_step = nullptr;
+	bitmap_rgb32 m_bitmap;
+	scheduler_timer *m_line_timer = nullptr;
+	std::array<u32, PALETTE_SIZE> m_pens{};
+	std::array<u32, HVISIBLE> m_row{};
+	std::array<u8, 256> m_sprite_buffer{};
+};
+
+class v9938_device : public v99x8_device
+{
+public:
+	v9938_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+protected:
+	void init_model_colours() override { }
+};
+
+class v9958_device : public v99x8_device
+{
+public:
+	v9958_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+protected:
+	void init_model_colours() override;
+};
+
+DECLARE_DEVICE_TYPE(V9938, v9938_device)
+DECLARE_DEVICE_TYPE(V9958, v9958_device)
