@@ -1,0 +1,320 @@
+// The V9938 and V9958 as the processor sees them: the four ports, the
+// register file, VRAM addressing and sizing, the palette, the status
+// registers, the interrupt line and the saved state.
+
+#include "v9938_test_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using v9938_test::machine;
+using v9938_test::settings;
+
+namespace {
+
+settings with_vram(u32 size, bool v9958 = false)
+{
+	settings s;
+	s.vram_size = size;
+	s.v9958 = v9958;
+	return s;
+}
+
+TEST(V9938Registers, WritesKeepOnlyTheRegistersBits)
+{
+	struct row { int reg; u8 mask; };
+	static row const rows[] = {
+		{ 0, 0x7e }, { 1, 0x7b }, { 2, 0x7f }, { 4, 0x3f }, { 6, 0x3f }, { 8, 0xfb }, { 9, 0xbf }, { 10, 0x07 },
+		{ 11, 0x03 }, { 14, 0x07 }, { 15, 0x0f }, { 16, 0x0f }, { 17, 0xbf }, { 24, 0x00 }, { 28, 0xff }, { 45, 0xff } };
+	for (bool v9958 : { false, true })
+	{
+		machine m(with_vram(0x4000, v9958));
+		for (row const &r : rows)
+		{
+			m.reg_w(r.reg, 0xff);
+			EXPECT_EQ(r.mask, m.vdp.control_register(r.reg)) << "R#" << r.reg;
+			m.reg_w(r.reg, 0);
+		}
+		// the scroll registers exist only on the V9958
+		m.reg_w(25, 0xff);
+		m.reg_w(26, 0xff);
+		m.reg_w(27, 0xff);
+		EXPECT_EQ(v9958 ? 0x7f : 0x00, m.vdp.control_register(25));
+		EXPECT_EQ(v9958 ? 0x3f : 0x00, m.vdp.control_register(26));
+		EXPECT_EQ(v9958 ? 0x07 : 0x00, m.vdp.control_register(27));
+	}
+}
+
+TEST(V9938Registers, V9958OnlyRegistersAndMissingRegistersAreLogged)
+{
+	machine m;
+	m.reg_w(25, 0x55);
+	EXPECT_TRUE(m.logged("Attempting to write 55h to R#25 (invalid on v9938)"));
+	EXPECT_EQ(0, m.vdp.control_register(25));
+
+	// R#47 is reached only through the indirect port
+	m.reg_w(17, 47);
+	m.indirect_w(0x12);
+	EXPECT_TRUE(m.logged("Attempted to write to non-existent R#47"));
+	EXPECT_EQ(0, m.vdp.control_register(47));
+}
+
+TEST(V9938Ports, ControlPairingRestartsAfterStatusAndDataAccesses)
+{
+	machine m;
+	// each access between the two bytes makes the next byte a first byte
+	for (int access = 0; access < 3; access++)
+	{
+		m.reg_w(7, 0);
+		m.control_w(0x33);
+		if (access == 0)
+			m.status_r();
+		else if (access == 1)
+			m.data_r();
+		else
+			m.data_w(0);
+		m.reg_w(7, 0x21);
+		EXPECT_EQ(0x21, m.vdp.control_register(7)) << "access " << access;
+	}
+
+	// a second byte with bits 7 and 6 set is no register write
+	m.control_w(0x44);
+	m.control_w(0xc7);
+	EXPECT_EQ(0x21, m.vdp.control_register(7));
+	// and the pairing starts over after it
+	m.reg_w(7, 0x12);
+	EXPECT_EQ(0x12, m.vdp.control_register(7));
+}
+
+TEST(V9938Ports, IndirectPortSkipsItsOwnPointerAndAutoIncrements)
+{
+	machine m;
+	m.reg_w(17, 16);
+	m.indirect_w(0x05);   // R#16
+	m.indirect_w(0x3f);   // R#17 itself: skipped, the pointer still moves on
+	m.indirect_w(0x22);   // R#18
+	EXPECT_EQ(0x05, m.vdp.control_register(16));
+	EXPECT_EQ(0x13, m.vdp.control_register(17));
+	EXPECT_EQ(0x22, m.vdp.control_register(18));
+
+	// AII keeps the pointer
+	m.reg_w(17, 0x80 | 7);
+	m.indirect_w(0x01);
+	m.indirect_w(0x02);
+	EXPECT_EQ(0x02, m.vdp.control_register(7));
+	EXPECT_EQ(0x87, m.vdp.control_register(17));
+}
+
+TEST(V9938Vram, SixteenKilobytesDropWritesAboveAndReadAsFF)
+{
+	machine m;
+	m.vram_fill(0x3ffe, { 0x11, 0x22 });
+	m.vram_fill(0x4000, { 0x33, 0x44 });
+	m.vram_fill(0x1ffff, { 0x55 });
+	EXPECT_EQ(0x11, m.vram_at(0x3ffe));
+	EXPECT_EQ(0x22, m.vram_at(0x3fff));
+	EXPECT_EQ(0xff, m.vram_at(0x4000));
+	EXPECT_EQ(0xff, m.vram_at(0x4001));
+	EXPECT_EQ(0xff, m.vram_at(0x1ffff));
+	EXPECT_EQ(0xff, m.vram_at(0x2ffff));
+
+	m.set_read_address(0x3fff);
+	EXPECT_EQ(0x22, m.data_r());
+	m.set_read_address(0x4000);
+	EXPECT_EQ(0xff, m.data_r());
+	EXPECT_EQ(0xff, m.data_r());
+	// outside the bitmap modes the address wraps within 16 KB
+	m.set_read_address(0x3fff);
+	m.data_r();
+	EXPECT_EQ(0x00, m.data_r());
+
+	// expansion RAM is not there either
+	m.reg_w(45, 0x40);
+	m.vram_fill(0x0000, { 0x99 });
+	m.set_read_address(0x0000);
+	EXPECT_EQ(0xff, m.data_r());
+	EXPECT_EQ(0xff, m.vram_at(0x20000));
+}
+
+TEST(V9938Vram, ReadAheadAndAddressCarry)
+{
+	machine m(with_vram(0x20000));
+	m.vram_fill(0x0100, { 0xa1, 0xa2, 0xa3 });
+
+	// the first read after a read set-up returns the byte at the address
+	m.set_read_address(0x0101);
+	EXPECT_EQ(0xa2, m.data_r());
+	EXPECT_EQ(0xa3, m.data_r());
+	// a write set-up fetches nothing: the next read returns the old read-ahead
+	m.set_write_address(0x0100);
+	u8 const held = m.data_r();
+	EXPECT_NE(0xa1, held);
+
+	// the 14-bit latch carries into R#14 only in the bitmap modes
+	m.vram_fill(0x3fff, { 0x01, 0x02 });
+	EXPECT_EQ(0x02, m.vram_at(0x0000));
+	EXPECT_EQ(0, m.vdp.control_register(14));
+	m.reg_w(0, 0x06);            // GRAPHIC 4
+	m.reg_w(1, 0x00);
+	ASSERT_EQ(v99x8_device::MODE_GRAPHIC4, m.vdp.display_mode());
+	m.vram_fill(0x3fff, { 0x03, 0x04 });
+	EXPECT_EQ(0x04, m.vram_at(0x4000));
+	EXPECT_EQ(1, m.vdp.control_register(14));
+}
+
+TEST(V9938Vram, Graphic7InterleavesTheBanks)
+{
+	machine m(with_vram(0x20000));
+	m.reg_w(0, 0x0e);            // GRAPHIC 7: M3, M4, M5
+	m.reg_w(1, 0x00);
+	ASSERT_EQ(v99x8_device::MODE_GRAPHIC7, m.vdp.display_mode());
+	m.vram_fill(0x0000, { 0x10, 0x11, 0x12, 0x13 });
+	EXPECT_EQ(0x10, m.vram_at(0x00000));
+	EXPECT_EQ(0x11, m.vram_at(0x10000));
+	EXPECT_EQ(0x12, m.vram_at(0x00001));
+	EXPECT_EQ(0x13, m.vram_at(0x10001));
+	m.set_read_address(0x0001);
+	EXPECT_EQ(0x11, m.data_r());
+}
+
+TEST(V9938Vram, ExpansionRamWithMxc)
+{
+	machine m(with_vram(0x30000));
+	m.reg_w(45, 0x40);
+	m.vram_fill(0x0010, { 0x5a });
+	EXPECT_EQ(0x5a, m.vram_at(0x20010));
+	EXPECT_EQ(0x00, m.vram_at(0x00010));
+	m.set_read_address(0x0010);
+	EXPECT_EQ(0x5a, m.data_r());
+	// the expansion holds 64 KB: bit 16 reads 0xFF and drops writes
+	m.vram_fill(0x10010, { 0x77 });
+	m.set_read_address(0x10010);
+	EXPECT_EQ(0xff, m.data_r());
+	EXPECT_EQ(0x00, m.vram_at(0x10010));
+}
+
+TEST(V9938Palette, PortWritesPairsAndExpandsLevels)
+{
+	machine m;
+	m.reg_w(16, 2);
+	m.palette_w(0x70);
+	m.palette_w(0x07);
+	EXPECT_EQ(0xffffff00U, m.vdp.pen(2));
+	EXPECT_EQ(3, m.vdp.control_register(16));
+
+	// levels 0..7 spread as 0, 36, 73, 109, 146, 182, 219, 255; entry 0 is transparent
+	static u8 const levels[8] = { 0, 36, 73, 109, 146, 182, 219, 255 };
+	for (int v = 0; v < 8; v++)
+	{
+		m.reg_w(16, 5);
+		m.palette_w((v << 4) | (7 - v));
+		m.palette_w(v);
+		EXPECT_EQ(0xff000000U | (levels[v] << 16) | (levels[v] << 8) | levels[7 - v], m.vdp.pen(5));
+	}
+	m.reg_w(16, 0);
+	m.palette_w(0x77);
+	m.palette_w(0x07);
+	EXPECT_EQ(0x00ffffffU, m.vdp.pen(0));
+
+	// writing R#15 restarts the palette pairing
+	m.reg_w(16, 4);
+	m.palette_w(0x11);
+	m.reg_w(15, 1);
+	m.palette_w(0x70);
+	m.palette_w(0x00);
+	EXPECT_EQ(0xffff0000U, m.vdp.pen(4));
+}
+
+TEST(V9938Palette, ResetLoadsTheDefaultColours)
+{
+	machine m;
+	EXPECT_EQ(0x00000000U, m.vdp.pen(0));
+	EXPECT_EQ(0xff000000U, m.vdp.pen(1));
+	EXPECT_EQ(0xff2424ffU, m.vdp.pen(4));      // G1 R1 B7
+	EXPECT_EQ(0xffffffffU, m.vdp.pen(15));
+	// the fixed colours: GGGRRRBB
+	EXPECT_EQ(0x00000000U, m.vdp.pen(16));
+	EXPECT_EQ(0xff0000ffU, m.vdp.pen(16 + 0x03));
+	EXPECT_EQ(0xffff0000U, m.vdp.pen(16 + 0x1c));
+	EXPECT_EQ(0xff00ff00U, m.vdp.pen(16 + 0xe0));
+	EXPECT_EQ(0xff000049U, m.vdp.pen(16 + 0x01));
+	EXPECT_EQ(0xff000000U, m.vdp.pen(272));
+}
+
+TEST(V9938Status, ResetValuesAndChipIdentification)
+{
+	for (bool v9958 : { false, true })
+	{
+		machine m(with_vram(0x4000, v9958));
+		EXPECT_EQ(0x00, m.status(0));
+		EXPECT_EQ(v9958 ? 0x04 : 0x00, m.status(1));
+		EXPECT_EQ(0x0c, m.status(2) & ~0x20);
+		EXPECT_EQ(0xfe, m.status(4));
+		EXPECT_EQ(0xfc, m.status(6));
+		// registers beyond S#9 read 0xFF
+		EXPECT_EQ(0xff, m.status(10));
+		EXPECT_EQ(0xff, m.status(15));
+	}
+}
+
+TEST(V9938Status, FrameFlagDrivesTheInterruptUntilRead)
+{
+	machine m;
+	m.reg_w(1, 0x20);           // IE0
+	// run to the end of the active display: F is raised there
+	while (!(m.vdp.status_register(0) & 0x80))
+		m.lines(1);
+	EXPECT_EQ(1, m.vdp.interrupt_state());
+	EXPECT_EQ(0x80, m.status_r() & 0x80);    // R#15 = 0: S#0
+	EXPECT_EQ(0, m.vdp.interrupt_state());
+	EXPECT_EQ(0, m.status_r() & 0x80);
+
+	// without IE0 the flag is there but the line stays low
+	m.reg_w(1, 0x00);
+	m.frames(1);
+	m.to_scanline(230);
+	EXPECT_EQ(0x80, m.vdp.status_register(0) & 0x80);
+	EXPECT_EQ(0, m.vdp.interrupt_state());
+	m.reg_w(1, 0x20);
+	EXPECT_EQ(1, m.vdp.interrupt_state());
+}
+
+TEST(V9938Status, MouseReportingThroughS1S3S5)
+{
+	machine m;
+	m.vdp.add_mouse_movement(5, -3, 0x40);
+	EXPECT_EQ(0x00, m.status(3));
+	m.reg_w(8, 0x80);
+	EXPECT_EQ(0x40, m.status(1) & 0xc0);
+	EXPECT_EQ(0x05, m.status(3));
+	EXPECT_EQ(0x00, m.status(3));
+	EXPECT_EQ(0xfd, m.status(5));
+}
+
+TEST(V9938State, RefusesOutOfRangeGeometry)
+{
+	machine m;
+	m.lines(100);
+	std::vector<u8> const good = m.save_state();
+
+	struct row { char const *item; s32 value; };
+	static row const rows[] = {
+		{ "m_mode", 11 }, { "m_mode", -1 }, { "m_offset_x", 17 }, { "m_height", 300 }, { "m_scanline", 262 },
+		{ "m_vblank_start", 250 }, { "m_scanline_start", 1000 }, { "m_visible_y", 200 } };
+	for (row const &r : rows)
+	{
+		std::vector<u8> bad = good;
+		std::memcpy(&bad[m.state_offset(r.item)], &r.value, sizeof(r.value));
+		EXPECT_EQ(state_result::read_failed, m.load_state(bad)) << r.item;
+		EXPECT_FALSE(m.running.save().last_load_error().empty());
+		EXPECT_EQ(100, m.vdp.scanline());
+	}
+	std::vector<u8> bad = good;
+	bad[m.state_offset("m_mmc.CM")] = 16;
+	EXPECT_EQ(state_result::read_failed, m.load_state(bad));
+
+	EXPECT_EQ(state_result::ok, m.load_state(good));
+}
+
+} // anonymous namespace
