@@ -100,6 +100,9 @@ struct machine
 				emu::read_delegate_o<u8>([this] (offs_t port) -> u8 { return vdp.read(port); }, "vdp_r"),
 				emu::write_delegate_o<u8>([this] (offs_t port, u8 data) { vdp.write(port, data); }, "vdp_w"));
 		running.start_every_device();
+		// what the machine's own start adds: the devices' save and load hooks
+		running.save().add_before_save_callback(save_prepost_delegate([this] () { cpu.prepare_for_save(); vdp.prepare_for_save(); }, "presave"));
+		running.save().add_after_load_callback(save_prepost_delegate([this] () { cpu.finish_load(); vdp.finish_load(); }, "postload"));
 		running.save().set_registration_open(false);
 		config.root_device().reset_with_children();
 	}

@@ -1,0 +1,381 @@
+// The V9938's command engine: the sixteen opcodes, the logical operations,
+// the per-line budget, the processor-paced transfers and the registers a
+// finished command leaves behind.
+
+#include "v9938_test_system.h"
+
+#include <gtest/gtest.h>
+
+using v9938_test::machine;
+using v9938_test::settings;
+
+namespace {
+
+enum : u8 { STOP = 0x00, POINT = 0x40, PSET = 0x50, SRCH = 0x60, LINE = 0x70, LMMV = 0x80, LMMM = 0x90,
+	LMCM = 0xa0, LMMC = 0xb0, HMMV = 0xc0, HMMM = 0xd0, YMMM = 0xe0, HMMC = 0xf0 };
+enum : u8 { IMP = 0, AND = 1, OR = 2, XOR = 3, NOT = 4, TIMP = 8, TAND = 9, TOR = 10, TXOR = 11, TNOT = 12 };
+
+// a machine in GRAPHIC 4 (or another bitmap mode) with 128 KB of VRAM, the
+// display and sprites on
+struct engine : machine
+{
+	explicit engine(u8 r0 = 0x06) : machine(vram128())
+	{
+		reg_w(0, r0);
+		reg_w(1, 0x40);
+		reg_w(2, 0x1f);
+	}
+	static settings vram128() { settings s; s.vram_size = 0x20000; return s; }
+
+	void source(int x, int y) { reg_w(32, x & 0xff); reg_w(33, x >> 8); reg_w(34, y & 0xff); reg_w(35, y >> 8); }
+	void dest(int x, int y) { reg_w(36, x & 0xff); reg_w(37, x >> 8); reg_w(38, y & 0xff); reg_w(39, y >> 8); }
+	void size(int nx, int ny) { reg_w(40, nx & 0xff); reg_w(41, nx >> 8); reg_w(42, ny & 0xff); reg_w(43, ny >> 8); }
+	void command(u8 colour, u8 arg, u8 cmd) { reg_w(44, colour); reg_w(45, arg); reg_w(46, cmd); }
+	bool busy() { return vdp.status_register(2) & 0x01; }
+	// runs lines until the command completes (or a limit)
+	void finish(int limit = 10000) { while (busy() && limit-- > 0) lines(1); }
+	// the GRAPHIC 4 nibble at (x, y)
+	u8 g4(int x, int y) { u8 const b = vram_at(y * 128 + x / 2); return (x & 1) ? (b & 0x0f) : (b >> 4); }
+	int reg16(int low) { return vdp.control_register(low) | (vdp.control_register(low + 1) << 8); }
+};
+
+TEST(V9938Commands, LogicalOperationsOnOnePixel)
+{
+	// PSET of colour c over an old pixel d, with the other pixel of the byte 0x5
+	struct row { u8 op; u8 d, c, expected; };
+	static row const rows[] = {
+		{ IMP, 0x9, 0x0, 0x0 }, { IMP, 0x9, 0x6, 0x6 },
+		{ AND, 0xc, 0xa, 0x8 }, { OR, 0xc, 0x3, 0xf }, { XOR, 0xc, 0xa, 0x6 }, { NOT, 0xc, 0x3, 0xc },
+		{ TIMP, 0x9, 0x0, 0x9 }, { TIMP, 0x9, 0x6, 0x6 },
+		{ TAND, 0xc, 0x0, 0xc }, { TAND, 0xc, 0xa, 0x8 },
+		{ TOR, 0xc, 0x0, 0xc }, { TOR, 0xc, 0x3, 0xf },
+		{ TXOR, 0xc, 0x0, 0xc }, { TXOR, 0xc, 0xa, 0x6 },
+		{ TNOT, 0xc, 0x0, 0xc }, { TNOT, 0xc, 0x3, 0xc },
+		{ 5, 0x9, 0x6, 0x9 }, { 15, 0x9, 0x6, 0x9 } };
+	engine m;
+	for (row const &r : rows)
+	{
+		m.vram_set(10 * 128 + 3, (r.d << 4) | 0x5);
+		m.dest(6, 10);
+		m.command(r.c, 0, PSET | r.op);
+		EXPECT_EQ(r.expected, m.g4(6, 10)) << "op " << int(r.op) << " d " << int(r.d) << " c " << int(r.c);
+		EXPECT_EQ(0x5, m.g4(7, 10)) << "op " << int(r.op);
+	}
+	EXPECT_TRUE(m.logged("Invalid operation 5 in pset"));
+	EXPECT_TRUE(m.logged("Invalid operation 15 in pset"));
+}
+
+TEST(V9938Commands, PointAndPsetInEveryBitmapMode)
+{
+	// GRAPHIC 7: one byte a pixel, interleaved: x = 1 is physical 0x10000
+	{
+		engine m(0x0e);
+		m.dest(1, 0);
+		m.command(0xa5, 0, PSET);
+		EXPECT_EQ(0xa5, m.vram_at(0x10000));
+		m.source(1, 0);
+		m.command(0, 0, POINT);
+		EXPECT_EQ(0xa5, m.vdp.control_register(44));
+		EXPECT_EQ(0xa5, m.status(7));
+	}
+	// GRAPHIC 5: four pixels a byte, x and 3 = 0 in bits 7-6
+	{
+		engine m(0x08);
+		m.dest(6, 2);
+		m.command(0xff, 0, PSET);
+		EXPECT_EQ(0x0c, m.vram_at(2 * 128 + 1));
+		m.source(6, 2);
+		m.command(0, 0, POINT);
+		EXPECT_EQ(0x03, m.status(7));
+	}
+	// GRAPHIC 6: two pixels a byte, columns interleaved by x bit 1
+	{
+		engine m(0x0a);
+		m.dest(2, 1);
+		m.command(0x07, 0, PSET);
+		EXPECT_EQ(0x70, m.vram_at(0x10000 + 128));
+	}
+	// commands do nothing outside the bitmap modes
+	{
+		engine m(0x00);
+		m.dest(0, 0);
+		m.command(0x0f, 0, PSET);
+		EXPECT_EQ(0x00, m.vram_at(0));
+	}
+}
+
+TEST(V9938Commands, ExpansionRamRows)
+{
+	settings s;
+	s.vram_size = 0x30000;
+	machine m(s);
+	m.reg_w(0, 0x06);
+	m.reg_w(1, 0x40);
+	m.reg_w(36, 4);
+	m.reg_w(38, 3);
+	m.reg_w(44, 0x0c);
+	m.reg_w(45, 0x20);              // MXD
+	m.reg_w(46, PSET);
+	EXPECT_EQ(0xc0, m.vram_at(0x20000 + 3 * 128 + 2));
+}
+
+TEST(V9938Commands, HmmvStoresTwentyFourBytesInAFullLine)
+{
+	engine m;
+	m.dest(0, 0);
+	m.size(256, 212);
+	m.command(0x77, 0, HMMV);
+	EXPECT_TRUE(m.busy());
+	auto count = [&m] () { int n = 0; for (u32 a = 0; a < 128 * 212; a++) n += m.vram_at(a) == 0x77; return n; };
+	// the budget starts at 1 and goes negative with the first step
+	m.lines(1);
+	int const after_partial = count();
+	m.lines(1);
+	EXPECT_EQ(24, count() - after_partial);
+	m.lines(1);
+	EXPECT_EQ(48, count() - after_partial);
+
+	// sprites off with the display on costs 531: 25 bytes
+	m.reg_w(8, 0x02);
+	int const before = count();
+	m.lines(1);
+	EXPECT_EQ(25, count() - before);
+}
+
+TEST(V9938Commands, HmmvWritesBackTheRegisters)
+{
+	engine m;
+	m.dest(4, 10);
+	m.size(4, 2);
+	m.command(0x12, 0, HMMV);
+	m.finish();
+	EXPECT_EQ(0x12, m.vram_at(10 * 128 + 2));
+	EXPECT_EQ(0x12, m.vram_at(11 * 128 + 3));
+	EXPECT_EQ(0x00, m.vram_at(11 * 128 + 4));
+	EXPECT_EQ(0x00, m.vram_at(12 * 128 + 2));
+	EXPECT_EQ(0, m.reg16(42));
+	EXPECT_EQ(12, m.reg16(38));
+	EXPECT_EQ(0x00, m.vdp.status_register(2) & 0x01);
+}
+
+TEST(V9938Commands, LmmvRowStopsAtTheScreenEdge)
+{
+	engine m;
+	m.dest(250, 5);
+	m.size(20, 2);
+	m.command(0x03, 0, LMMV);
+	m.finish();
+	for (int x = 250; x < 256; x++)
+	{
+		EXPECT_EQ(3, m.g4(x, 5)) << x;
+		EXPECT_EQ(3, m.g4(x, 6)) << x;
+	}
+	EXPECT_EQ(0, m.g4(249, 5));
+	EXPECT_EQ(0, m.g4(250, 7));
+
+	// leftwards from x = 3 the row ends after x = 0
+	m.dest(3, 20);
+	m.size(100, 1);
+	m.command(0x04, 0x04, LMMV);             // DIX
+	m.finish();
+	for (int x = 0; x < 4; x++)
+		EXPECT_EQ(4, m.g4(x, 20));
+	EXPECT_EQ(0, m.g4(4, 20));
+	EXPECT_EQ(0, m.g4(255, 20));
+}
+
+TEST(V9938Commands, LineWithNxZeroDrawsOnePixel)
+{
+	engine m;
+	m.dest(10, 10);
+	m.size(0, 0);
+	m.command(0x09, 0, LINE);
+	m.finish();
+	EXPECT_EQ(9, m.g4(10, 10));
+	EXPECT_EQ(0, m.g4(11, 10));
+	EXPECT_EQ(0, m.g4(9, 10));
+
+	// a diagonal of 5 long and 2 short: 6 pixels, stepping Y twice
+	m.dest(20, 30);
+	m.size(5, 2);
+	m.command(0x0a, 0, LINE);
+	m.finish();
+	int drawn = 0;
+	for (int y = 28; y < 36; y++)
+		for (int x = 18; x < 28; x++)
+			drawn += m.g4(x, y) == 0x0a;
+	EXPECT_EQ(6, drawn);
+	EXPECT_EQ(0x0a, m.g4(20, 30));
+	EXPECT_EQ(0x0a, m.g4(25, 32));
+	EXPECT_EQ(32, m.reg16(38));
+}
+
+TEST(V9938Commands, SearchStopsOnColourOrAtTheEdge)
+{
+	engine m;
+	m.vram_set(40 * 128 + 60, 0x0b);         // x = 121 holds colour 0xB
+	m.source(100, 40);
+	m.command(0x0b, 0, SRCH);
+	m.finish();
+	EXPECT_EQ(0x10, m.vdp.status_register(2) & 0x10);
+	EXPECT_EQ(121, m.status(8));
+	EXPECT_EQ(0xfe, m.status(9));
+
+	// a colour not on the row: the search ends at the edge with BD clear
+	m.source(100, 40);
+	m.command(0x0c, 0, SRCH);
+	m.finish();
+	EXPECT_EQ(0x00, m.vdp.status_register(2) & 0x10);
+	EXPECT_EQ(0x00, m.status(8));
+	EXPECT_EQ(0xff, m.status(9));            // 256
+
+	// EQ: stop on the first pixel that differs
+	m.source(100, 40);
+	m.command(0x00, 0x02, SRCH);
+	m.finish();
+	EXPECT_EQ(121, m.status(8));
+}
+
+TEST(V9938Commands, CopiesAndTheirWriteBack)
+{
+	engine m;
+	for (int x = 0; x < 8; x++)
+		m.vram_set(1 * 128 + x, 0x10 + x);
+	for (int x = 0; x < 8; x++)
+		m.vram_set(0 * 128 + x, 0x20 + x);
+	// HMMM upwards from source row 1: the source row reaches -1 after two rows
+	m.source(0, 1);
+	m.dest(0, 50);
+	m.size(16, 5);
+	m.command(0, 0x08, HMMM);                // DIY
+	m.finish();
+	EXPECT_EQ(0x17, m.vram_at(50 * 128 + 7));
+	EXPECT_EQ(0x27, m.vram_at(49 * 128 + 7));
+	EXPECT_EQ(0x00, m.vram_at(48 * 128 + 7));
+	EXPECT_EQ(3, m.reg16(42));
+	EXPECT_EQ(48, m.reg16(38));
+	EXPECT_EQ(0x3ff, m.reg16(34));
+
+	// LMMM with TIMP: colour 0 of the source keeps the destination
+	m.vram_set(100 * 128, 0x30);
+	m.vram_set(101 * 128, 0x99);
+	m.source(0, 100);
+	m.dest(0, 101);
+	m.size(2, 1);
+	m.command(0, 0, LMMM | TIMP);
+	m.finish();
+	EXPECT_EQ(0x39, m.vram_at(101 * 128));
+	EXPECT_EQ(101, m.reg16(34));
+	EXPECT_EQ(102, m.reg16(38));
+
+	// YMMM copies to the right edge
+	for (int x = 0; x < 128; x++)
+		m.vram_set(120 * 128 + x, x);
+	m.source(0, 120);
+	m.dest(200, 121);
+	m.size(0, 1);
+	m.command(0, 0, YMMM);
+	m.finish();
+	EXPECT_EQ(100, m.vram_at(121 * 128 + 100));
+	EXPECT_EQ(127, m.vram_at(121 * 128 + 127));
+	EXPECT_EQ(0, m.vram_at(121 * 128 + 99));
+}
+
+TEST(V9938Commands, HmmcTakesOneByteForEachR44Write)
+{
+	engine m;
+	m.dest(0, 7);
+	m.size(6, 1);
+	// the usual order: the first byte in R#44, then the opcode
+	m.reg_w(44, 0xa1);
+	m.reg_w(45, 0);
+	m.lines(1);                              // a positive budget for the start
+	m.reg_w(46, HMMC);
+	EXPECT_EQ(0xa1, m.vram_at(7 * 128 + 0));
+	EXPECT_EQ(0x80, m.status(2) & 0x80);     // TR: waiting for the next byte
+	m.reg_w(44, 0xa2);
+	EXPECT_EQ(0xa2, m.vram_at(7 * 128 + 1));
+	m.lines(3);                              // nothing more without a write
+	EXPECT_EQ(0x00, m.vram_at(7 * 128 + 2));
+	EXPECT_TRUE(m.busy());
+	m.reg_w(44, 0xa3);
+	EXPECT_EQ(0xa3, m.vram_at(7 * 128 + 2));
+	EXPECT_FALSE(m.busy());
+	EXPECT_EQ(8, m.reg16(38));
+}
+
+TEST(V9938Commands, LmmcAndLmcmArePacedByTr)
+{
+	engine m;
+	m.dest(4, 9);
+	m.size(2, 1);
+	m.lines(1);
+	m.reg_w(44, 0xf5);                       // masked to the pixel: 5
+	m.reg_w(45, 0);
+	m.reg_w(46, LMMC | XOR);
+	EXPECT_EQ(5, m.g4(4, 9));
+	m.reg_w(44, 0x03);
+	EXPECT_EQ(3, m.g4(5, 9));
+	EXPECT_FALSE(m.busy());
+
+	// LMCM: with TR clear the first pixel is ready in S#7 at once
+	m.vram_set(30 * 128, 0x9c);
+	m.source(0, 30);
+	m.size(2, 1);
+	m.status(7);                             // clears TR
+	m.command(0, 0, LMCM);
+	EXPECT_EQ(0x09, m.status(7));
+	EXPECT_EQ(0x0c, m.status(7));
+	EXPECT_FALSE(m.busy());
+}
+
+TEST(V9938Commands, StopOverrunUnknownOpcodeAndModeChange)
+{
+	engine m;
+	m.dest(0, 0);
+	m.size(256, 212);
+	m.command(0x11, 0, HMMV);
+	EXPECT_TRUE(m.busy());
+	m.command(0x11, 0, 0x10);
+	EXPECT_TRUE(m.logged("Unrecognized opcode 10h"));
+	EXPECT_TRUE(m.busy());
+	m.log.clear();
+	m.command(0, 0, STOP);
+	EXPECT_FALSE(m.busy());
+	EXPECT_FALSE(m.logged("Command"));
+
+	m.command(0x11, 0, HMMV);
+	m.command(0x22, 0, HMMV);
+	EXPECT_TRUE(m.logged("Command overrun; previous command not completed"));
+	EXPECT_TRUE(m.busy());
+
+	// rewriting the same mode keeps the command; another mode aborts it
+	m.reg_w(0, 0x06);
+	EXPECT_TRUE(m.busy());
+	m.reg_w(0, 0x0e);
+	EXPECT_TRUE(m.logged("Command aborted due to mode change"));
+	EXPECT_FALSE(m.busy());
+}
+
+TEST(V9938Commands, PendingCommandSurvivesSaveAndLoad)
+{
+	engine m;
+	m.dest(0, 0);
+	m.size(256, 4);
+	m.command(0x44, 0, HMMV);
+	m.lines(3);
+	std::vector<u8> const state = m.save_state();
+	m.finish();
+	u8 const last = m.vram_at(3 * 128 + 127);
+	EXPECT_EQ(0x44, last);
+
+	m.command(0, 0, STOP);
+	for (u32 a = 0; a < 4 * 128; a++)
+		m.vram_set(a, 0);
+	ASSERT_EQ(state_result::ok, m.load_state(state));
+	EXPECT_TRUE(m.busy());
+	m.finish();
+	EXPECT_EQ(0x44, m.vram_at(3 * 128 + 127));
+}
+
+} // anonymous namespace
