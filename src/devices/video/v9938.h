@@ -66,6 +66,7 @@ public:
 	int display_mode() const { return m_mode; }
 	static char const *mode_name(int mode);
 	int scanline() const { return m_scanline; }
+	int blink_phase() const { return m_blink; }
 	bitmap_rgb32 const &frame_bitmap() const { return m_bitmap; }
 	u32 pen(int index) const { return (index >= 0 && index < PALETTE_SIZE) ? m_pens[index] : 0xff000000U; }
 
