@@ -99,6 +99,9 @@ struct machine
 		cpu.space(AS_IO).install_readwrite_handler(0x00a0, 0x00a3, 0, 0xff00, 0,
 				emu::read_delegate_o<u8>([this] (offs_t port) -> u8 { return vdp.read(port); }, "vdp_r"),
 				emu::write_delegate_o<u8>([this] (offs_t port, u8 data) { vdp.write(port, data); }, "vdp_w"));
+		for (device_t *device : { &config.root_device(), static_cast<device_t *>(&cpu), static_cast<device_t *>(screen), static_cast<device_t *>(&vdp) })
+			if (device)
+				device->resolve_finders_and_bind();
 		running.start_every_device();
 		// what the machine's own start adds: the devices' save and load hooks
 		running.save().add_before_save_callback(save_prepost_delegate([this] () { cpu.prepare_for_save(); vdp.prepare_for_save(); }, "presave"));
@@ -106,6 +109,9 @@ struct machine
 		running.save().set_registration_open(false);
 		config.root_device().reset_with_children();
 	}
+
+	// runs the whole machine (processor and line timer) up to a time
+	void run_until(attotime const &target) { while (running.time() < target) running.scheduler().run_timeslice(); }
 
 	// the processor's view of the ports
 	void data_w(u8 data) { vdp.write(0, data); }
