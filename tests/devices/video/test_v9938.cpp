@@ -297,6 +297,7 @@ TEST(V9938State, RefusesOutOfRangeGeometry)
 	machine m;
 	m.lines(100);
 	std::vector<u8> const good = m.save_state();
+	ASSERT_FALSE(good.empty());
 
 	struct row { char const *item; s32 value; };
 	static row const rows[] = {
@@ -305,12 +306,15 @@ TEST(V9938State, RefusesOutOfRangeGeometry)
 	for (row const &r : rows)
 	{
 		std::vector<u8> bad = good;
-		std::memcpy(&bad[m.state_offset(r.item)], &r.value, sizeof(r.value));
+		std::size_t const offset = m.state_offset(r.item);
+		ASSERT_LE(offset + sizeof(r.value), bad.size()) << r.item;
+		std::memcpy(&bad[offset], &r.value, sizeof(r.value));
 		EXPECT_EQ(state_result::read_failed, m.load_state(bad)) << r.item;
 		EXPECT_FALSE(m.running.save().last_load_error().empty());
 		EXPECT_EQ(100, m.vdp.scanline());
 	}
 	std::vector<u8> bad = good;
+	ASSERT_LT(m.state_offset("m_mmc.CM"), bad.size());
 	bad[m.state_offset("m_mmc.CM")] = 16;
 	EXPECT_EQ(state_result::read_failed, m.load_state(bad));
 

@@ -22,8 +22,6 @@
 #include "runtime/schedule.h"
 #include "media/romentry.h"
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -148,11 +146,13 @@ struct machine
 	std::vector<u8> save_state()
 	{
 		std::vector<u8> state(running.save().total_state_size());
-		EXPECT_EQ(state_result::ok, running.save().write_to_buffer(state.data(), state.size()));
+		if (running.save().write_to_buffer(state.data(), state.size()) != state_result::ok)
+			state.clear();
 		return state;
 	}
 	state_result load_state(std::vector<u8> const &state) { return running.save().read_buffer_span(state.data(), state.size()); }
-	// where the chip's saved item of that name lies within a state
+	// where the chip's saved item of that name lies within a state (past
+	// the end of the state when there is none)
 	std::size_t state_offset(std::string const &item)
 	{
 		std::size_t offset = save_state_registry::HEADER_SIZE;
@@ -162,8 +162,7 @@ struct machine
 				return offset;
 			offset += entry->state_size();
 		}
-		ADD_FAILURE() << "no saved item " << item;
-		return 0;
+		return offset;
 	}
 
 	bool logged(std::string const &text) const
