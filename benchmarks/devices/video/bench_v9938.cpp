@@ -44,19 +44,18 @@ std::unique_ptr<v9938_test::machine> make_machine(mode_setup const &mode)
 	m->reg_w(7, 0xf4);
 	m->reg_w(9, 0x80);
 	m->reg_w(13, 0x11);
-	// attributes at 0x7600 (0x1B00-style base in mode 1 with R#5 = 0xEF:
-	// 0x7780), colours at 0x7400
+	// with R#5 = 0xEF the attributes are at 0x7600 in sprite mode 2 (colours
+	// at 0x7400) and at 0x7780 in sprite mode 1; patterns at 0x7800
 	u32 const attributes = sprite_mode2 ? 0x7600 : 0x7780;
 	for (int n = 0; n < 32; n++)
 	{
 		u32 const a = attributes + n * 4;
-		u32 const phys = (mode.r0 == 0x0a || mode.r0 == 0x0e) ? ((a >> 1) | ((a & 1) << 16)) : a;
+		// the sprite tables are linear addresses, interleaved in GRAPHIC 6 and 7
 		auto put = [&m, &mode] (u32 linear, u8 value)
 		{
 			u32 const physical = (mode.r0 == 0x0a || mode.r0 == 0x0e) ? ((linear >> 1) | ((linear & 1) << 16)) : linear;
 			m->vram_set(physical, value);
 		};
-		(void)phys;
 		put(a + 0, u8((n / 4) * 26));
 		put(a + 1, u8((n % 4) * 60 + 10));
 		put(a + 2, u8(n * 4));
