@@ -223,13 +223,13 @@ void v99x8_device::on_config_complete()
 		return;
 
 	// a screen without timing of its own gets the chip's raw timing
-	if (scr->frame_period().is_zero())
-		scr->configure_raw_timing(clock(), HTOTAL, 0, HVISIBLE - 1,
+	if (scr->refresh_attoseconds() == 0)
+		scr->set_raw(clock(), HTOTAL, 0, HVISIBLE - 1,
 				m_pal_config ? VTOTAL_PAL : VTOTAL_NTSC, VBORDER_TOP,
 				m_pal_config ? VBORDER_TOP + VVISIBLE_PAL - 1 : VBORDER_TOP + VVISIBLE_NTSC - 1);
 
-	if (!scr->has_update_callback())
-		scr->set_update_callback(*this, &v99x8_device::screen_update, "v99x8_device::screen_update");
+	if (!scr->has_screen_update())
+		scr->set_screen_update(screen_update_rgb32_delegate(*this, nullptr, &v99x8_device::screen_update, "v99x8_device::screen_update"));
 }
 
 void v99x8_device::register_save(char const *name, void *base, u8 element_size, u32 count)
