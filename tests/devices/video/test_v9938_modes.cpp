@@ -285,6 +285,50 @@ TEST(V9938Yjk, YjkAndYaeColours)
 	EXPECT_EQ(0xff000000U, line[18]);        // Y 0, J 0, K 0
 }
 
+TEST(V9938Yjk, V9958HorizontalScrollAndMask)
+{
+	machine m(big_vram(true));
+	set_mode(m, 0x06, 0x00);                 // GRAPHIC 4
+	m.reg_w(2, 0x1f);
+	m.reg_w(7, 0x0f);
+	m.set_write_address(0x0000);
+	for (int i = 0; i < 128; i++)
+		m.data_w(((i % 14) + 1) * 0x11);     // byte i shows pen (i mod 14) + 1
+	m.set_write_address(0x8000);
+	for (int i = 0; i < 128; i++)
+		m.data_w(0xee);
+
+	auto chip = [] (u32 const *line, int x) { return line[16 + 2 * x] & 0xffffff; };
+	auto pen = [&m] (int n) { return m.vdp.pen(n) & 0xffffff; };
+	m.reg_w(26, 1);                          // four bytes in
+	u32 const *line = show_line(m, 0);
+	EXPECT_EQ(pen(5), chip(line, 0));
+	EXPECT_EQ(pen(5), chip(line, 1));
+	EXPECT_EQ(pen(6), chip(line, 2));
+	// the row wraps within its 128 bytes
+	EXPECT_EQ(pen(1), chip(line, 248));
+
+	m.reg_w(27, 3);                          // three pixels of backdrop first
+	line = show_line(m, 0);
+	EXPECT_EQ(pen(15), chip(line, 0));
+	EXPECT_EQ(pen(15), chip(line, 2));
+	EXPECT_EQ(pen(5), chip(line, 3));
+	EXPECT_EQ(16, trailing(line, m.vdp.pen(15)));
+
+	m.reg_w(25, 0x02);                       // MSK: the first 8 pixels are backdrop
+	line = show_line(m, 0);
+	EXPECT_EQ(pen(15), chip(line, 7));
+	EXPECT_EQ(pen(7), chip(line, 8));
+
+	// SP2: the row runs on into the second page
+	m.reg_w(25, 0x01);
+	m.reg_w(27, 0);
+	m.reg_w(26, 0x1f);
+	line = show_line(m, 0);
+	EXPECT_EQ(pen(((124 % 14) + 1)), chip(line, 0));
+	EXPECT_EQ(pen(14), chip(line, 8));
+}
+
 TEST(V9938Yjk, V9938HasNoYjk)
 {
 	machine m(big_vram());
