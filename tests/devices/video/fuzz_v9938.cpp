@@ -1,11 +1,17 @@
-// libFuzzer target for the V9938 and V9958: the input is a stream of port
-// accesses and line-timer steps fed to a chip in the test system, the way
-// emulated software would drive it.  Built only with clang, run by hand,
-// ideally in the sanitizer build:
+// Fuzzing harness for the V9938 and V9958, run by hand: the input is a
+// stream of port accesses and line-timer steps fed to a chip in the test
+// system, the way emulated software would drive it.  Nothing may reach
+// outside VRAM, the 544-pixel row, the sprite buffer or the bitmap, which
+// the sanitizer build checks.
+//
+// In a build configured with clang it is a libFuzzer target:
 //
 //     CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DVORN_SANITIZE=ON
 //     ninja -C build-fuzz fuzz_v9938
 //     build-fuzz/tests/fuzz_v9938 -max_total_time=600
+//
+// Built by another compiler it is a plain program that runs the files named
+// on its command line, or a number of pseudo-random inputs when given none.
 //
 // Input: the first byte chooses the machine (bit 0 V9958, bits 1-2 the VRAM
 // size 16, 64, 128 or 192 KB, bit 3 no screen), then records of two bytes:
@@ -18,7 +24,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,3 +74,37 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 	m.to_scanline(0);
 	return 0;
 }
+
+#ifndef VORN_LIBFUZZER
+int main(int argc, char *argv[])
+{
+	if (argc > 1)
+	{
+		for (int i = 1; i < argc; i++)
+		{
+			std::ifstream in(argv[i], std::ios::binary);
+			std::vector<std::uint8_t> const input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+			LLVMFuzzerTestOneInput(input.data(), input.size());
+		}
+		return 0;
+	}
+
+	// pseudo-random inputs: mostly writes, with the line steps short
+	std::uint32_t seed = 1;
+	auto next = [&seed] () { seed = seed * 1103515245 + 12345; return std::uint8_t(seed >> 16); };
+	for (int run = 0; run < 3000; run++)
+	{
+		std::vector<std::uint8_t> input(1 + 2 * (next() | (next() << 2)));
+		input[0] = next();
+		for (std::size_t i = 1; i + 1 < input.size(); i += 2)
+		{
+			std::uint8_t const kind = next();
+			input[i] = (kind < 24) ? (0x80 | (next() & 0x0f)) : (kind < 40) ? (0x04 | (next() & 3)) : (next() & 3);
+			input[i + 1] = next();
+		}
+		LLVMFuzzerTestOneInput(input.data(), input.size());
+	}
+	std::printf("3000 inputs run\n");
+	return 0;
+}
+#endif
