@@ -101,6 +101,9 @@ constexpr u8 s_pixel_mask[4] = { 0x0f, 0x03, 0x0f, 0xff };
 // how the running coordinates of a rectangle command move
 enum { RECT_DEST, RECT_COPY, RECT_SOURCE, RECT_TO_EDGE };
 
+// the crystal the frame periods are counted in
+constexpr u32 CRYSTAL_CLOCK = 21'477'272;
+
 // work units the engine gets every line
 constexpr int LINE_BUDGET = 13662;
 
@@ -170,7 +173,8 @@ v99x8_device::v99x8_device(machine_config const &mconfig, device_type type, char
 	device_t(mconfig, type, tag, owner, clock),
 	device_memory_interface(mconfig, *this),
 	device_palette_interface(mconfig, *this),
-	device_video_interface(mconfig, *this),
+	// without a screen the chip keeps its timing and flags and draws nothing
+	device_video_interface(mconfig, *this, false),
 	m_model(model),
 	m_int_callback(*this),
 	m_space_config("vram", ENDIANNESS_LITTLE, 8, 18, 0, address_map_delegate([] (address_map &map) { vram_map(map); }, "v99x8_device::memmap"))
@@ -222,9 +226,11 @@ void v99x8_device::on_config_complete()
 	if (!scr)
 		return;
 
-	// a screen without timing of its own gets the chip's raw timing
+	// a screen without timing of its own gets the chip's raw timing; a chip
+	// given no clock still has its crystal's timing, so that the screen's
+	// timing stays valid while the line timer never fires
 	if (scr->refresh_attoseconds() == 0)
-		scr->set_raw(clock(), HTOTAL, 0, HVISIBLE - 1,
+		scr->set_raw(clock() ? clock() : CRYSTAL_CLOCK, HTOTAL, 0, HVISIBLE - 1,
 				m_pal_config ? VTOTAL_PAL : VTOTAL_NTSC, VBORDER_TOP,
 				m_pal_config ? VBORDER_TOP + VVISIBLE_PAL - 1 : VBORDER_TOP + VVISIBLE_NTSC - 1);
 
