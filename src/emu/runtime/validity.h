@@ -79,6 +79,13 @@ public:
 	// already registered in this run
 	bool check_key_seen(std::string_view key);
 
+	// the length of a ROM region of the system under check; 0 when it has none
+	u32 region_length(std::string const &tag) const
+	{
+		auto const found = m_region_lengths.find(tag);
+		return (found != m_region_lengths.end()) ? found->second : 0;
+	}
+
 	// output side: captures errors, warnings and verbose messages
 	virtual void write_channel_text(osd_output_channel channel, std::string_view text) override;
 
