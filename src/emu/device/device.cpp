@@ -16,6 +16,7 @@
 #include "media/romentry.h"
 #include "runtime/save.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -624,6 +625,20 @@ void device_t::start_device()
 
 	m_save->register_item(this, name(), tag(), 0, "m_unscaled_clock", &m_unscaled_clock, sizeof(m_unscaled_clock), 1, 1, sizeof(m_unscaled_clock));
 	m_save->register_item(this, name(), tag(), 0, "m_clock_scale", &m_clock_scale, sizeof(m_clock_scale), 1, 1, sizeof(m_clock_scale));
+	if (m_save->registration_open())
+	{
+		// the loaded clock and scale make the effective clock, which must
+		// be a clock a device can have
+		m_save->add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					double const scaled = double(m_unscaled_clock) * m_clock_scale;
+					if (!std::isfinite(m_clock_scale) || (m_clock_scale < 0.0) || !(scaled < 4294967296.0))
+						return util::string_format("device '%s': clock %u scaled by %g is not a clock", tag(), m_unscaled_clock, m_clock_scale);
+					return std::string();
+				},
+				"device_t::check_clock"));
+	}
 
 	if (!m_memory_views.empty())
 	{

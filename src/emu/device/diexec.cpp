@@ -12,6 +12,10 @@
 #include "runtime/schedule.h"
 #include "screen.h"
 
+#include "strformat.h"
+
+#include <algorithm>
+
 namespace {
 
 // the periodic and VBLANK interrupts are held off by halt, reset, disable
@@ -497,6 +501,22 @@ void device_execute_interface::hook_after_start()
 	save.register_item(&device(), module, tag, 0, "m_input.m_stored_vector", &m_input[0].m_stored_vector, sizeof(int), 1, MAX_INPUT_LINES, sizeof(device_input));
 	save.register_item(&device(), module, tag, 0, "m_input.m_curvector", &m_input[0].m_curvector, sizeof(int), 1, MAX_INPUT_LINES, sizeof(device_input));
 	save.register_item(&device(), module, tag, 0, "m_input.m_curstate", &m_input[0].m_curstate, sizeof(u8), 1, MAX_INPUT_LINES, sizeof(device_input));
+	if (save.registration_open())
+	{
+		// the cycle-eating flags are truth bytes, and a line state is one
+		// of the three a line can be in
+		save.add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					if ((m_eatcycles > 1) || (m_nexteatcycles > 1))
+						return util::string_format("device '%s': cycle-eating flag %d is neither 0 nor 1", device().tag(), int(std::max(m_eatcycles, m_nexteatcycles)));
+					for (int line = 0; line < MAX_INPUT_LINES; ++line)
+						if (m_input[line].m_curstate > HOLD_LINE)
+							return util::string_format("device '%s': input line %d has state %d", device().tag(), line, int(m_input[line].m_curstate));
+					return std::string();
+				},
+				"device_execute_interface::check_load"));
+	}
 
 	for (int line = 0; line < MAX_INPUT_LINES; ++line)
 	{

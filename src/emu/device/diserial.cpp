@@ -6,6 +6,8 @@
 #include "runtime/save.h"
 #include "runtime/schedule.h"
 
+#include "strformat.h"
+
 
 //**************************************************************************
 //  CONSTRUCTION AND FRAME
@@ -359,6 +361,31 @@ void device_serial_interface::hook_after_start()
 	item("m_rcv_line", m_rcv_line);
 	item("m_tra_clock_state", m_tra_clock_state);
 	item("m_rcv_clock_state", m_rcv_clock_state);
+	if (save.registration_open())
+		save.add_load_check_callback(save_check_delegate(
+				[this] () { return check_frame_load(); },
+				"device_serial_interface::check_frame_load"));
+}
+
+// The loaded frame format and bit counts drive the shifts of both
+// registers: every frame must fit the 16-bit registers, the receive length
+// must be the one the format gives, and no count may pass its frame.
+std::string device_serial_interface::check_frame_load() const
+{
+	char const *const tag = device().tag();
+	if ((m_df_start_bit_count < 0) || (m_df_start_bit_count > 16) || (m_df_word_length > 16) || (m_df_parity > PARITY_SPACE) || (m_df_stop_bit_count > 2))
+		return util::string_format("serial '%s': frame of %d start, %d data and %d stop bits with parity %d is not a frame", tag, m_df_start_bit_count, int(m_df_word_length), int(m_df_stop_bit_count), int(m_df_parity));
+	int const receive_bits = m_df_word_length + m_df_stop_bit_count + ((m_df_parity != PARITY_NONE) ? 1 : 0);
+	if (m_rcv_bit_count != receive_bits)
+		return util::string_format("serial '%s': receive length %d does not match the frame (%d bits)", tag, int(m_rcv_bit_count), receive_bits);
+	if (receive_bits > 16 || m_rcv_bit_count_received > m_rcv_bit_count)
+		return util::string_format("serial '%s': %d of %d receive bits do not fit the register", tag, int(m_rcv_bit_count_received), int(m_rcv_bit_count));
+	if ((m_tra_bit_count > 16) || (m_tra_bit_count_transmitted > m_tra_bit_count))
+		return util::string_format("serial '%s': %d of %d transmit bits do not fit the register", tag, int(m_tra_bit_count_transmitted), int(m_tra_bit_count));
+	u8 const receive_flags = RECEIVE_REGISTER_WAITING_FOR_START_BIT | RECEIVE_REGISTER_SYNCHRONISED | RECEIVE_REGISTER_FULL;
+	if ((m_rcv_flags & ~receive_flags) || (m_tra_flags & ~TRANSMIT_REGISTER_EMPTY) || (m_rcv_framing_error > 1) || (m_rcv_parity_error > 1))
+		return util::string_format("serial '%s': unknown register flags", tag);
+	return std::string();
 }
 
 
@@ -392,7 +419,7 @@ void device_buffered_serial_interface<FIFO_LENGTH>::queue_transmit_byte(u8 byte)
 	else
 	{
 		m_fifo[m_tail] = byte;
-		m_empty = false;
+		m_empty = 0;
 		m_tail = int((m_tail + 1) % FIFO_LENGTH);
 	}
 }
@@ -405,7 +432,7 @@ void device_buffered_serial_interface<FIFO_LENGTH>::transmit_complete()
 		u8 const byte = m_fifo[m_head];
 		m_head = int((m_head + 1) % FIFO_LENGTH);
 		if (m_head == m_tail)
-			m_empty = true;
+			m_empty = 1;
 		load_transmit_byte(byte);
 	}
 }
@@ -430,6 +457,20 @@ void device_buffered_serial_interface<FIFO_LENGTH>::hook_after_start()
 	save.register_item(owner, module, tag, 0, "m_head", &m_head, sizeof(m_head), 1, 1, sizeof(m_head));
 	save.register_item(owner, module, tag, 0, "m_tail", &m_tail, sizeof(m_tail), 1, 1, sizeof(m_tail));
 	save.register_item(owner, module, tag, 0, "m_empty", &m_empty, sizeof(m_empty), 1, 1, sizeof(m_empty));
+	if (save.registration_open())
+	{
+		// head and tail index the queue; an empty queue has them together
+		save.add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					if ((m_head < 0) || (m_head >= int(FIFO_LENGTH)) || (m_tail < 0) || (m_tail >= int(FIFO_LENGTH)))
+						return util::string_format("serial '%s': transmit queue positions %d and %d are outside its %u bytes", device().tag(), m_head, m_tail, FIFO_LENGTH);
+					if ((m_empty > 1) || (m_empty && (m_head != m_tail)))
+						return util::string_format("serial '%s': transmit queue empty flag %d does not match its positions", device().tag(), int(m_empty));
+					return std::string();
+				},
+				"device_buffered_serial_interface::check_load"));
+	}
 }
 
 template class device_buffered_serial_interface<16U>;

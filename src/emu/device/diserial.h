@@ -13,6 +13,7 @@
 #include "attotime.h"
 
 #include <array>
+#include <string>
 
 class scheduler_timer;
 
@@ -125,6 +126,7 @@ protected:
 	virtual void hook_after_start() override;
 
 private:
+	std::string check_frame_load() const;
 	void receive_clock_expired(s32 param);
 	void transmit_clock_expired(s32 param);
 	void stop_timer(scheduler_timer *timer);
@@ -172,7 +174,7 @@ public:
 	// queues a byte; a full queue drops it with a log line
 	void queue_transmit_byte(u8 byte);
 
-	bool transmit_queue_empty() const { return m_empty; }
+	bool transmit_queue_empty() const { return m_empty != 0; }
 
 protected:
 	device_buffered_serial_interface(machine_config const &mconfig, device_t &device);
@@ -189,7 +191,7 @@ private:
 	u8 m_fifo[FIFO_LENGTH];
 	int m_head = 0;
 	int m_tail = 0;
-	bool m_empty = true;
+	u8 m_empty = 1;      // 0 or 1; a byte, since a state load restores it as one
 };
 
 extern template class device_buffered_serial_interface<16U>;

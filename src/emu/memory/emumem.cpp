@@ -220,7 +220,22 @@ memory_bank::memory_bank(device_t &device, std::string tag)
 	, m_name(util::string_format("Bank '%s'", tag))
 	, m_tag(std::move(tag))
 {
-	m_machine.save().register_item(&device, "memory", m_tag.c_str(), 0, "m_curentry", &m_curentry, sizeof(m_curentry), 1, 1, 0);
+	save_state_registry &save = m_machine.save();
+	save.register_item(&device, "memory", m_tag.c_str(), 0, "m_curentry", &m_curentry, sizeof(m_curentry), 1, 1, 0);
+	if (save.registration_open())
+		save.add_load_check_callback(save_check_delegate(&memory_bank::check_load, "memory_bank::check_load", this));
+}
+
+// The loaded entry number indexes the entry list on every access through
+// the bank: it must name a configured entry.  Entry 0 is where every bank
+// starts, so it is taken even while it has no memory yet.
+std::string memory_bank::check_load() const
+{
+	if (m_entries.empty() ? (m_curentry != 0) : ((m_curentry < 0) || (m_curentry >= int(m_entries.size()))))
+		return util::string_format("bank '%s': entry %d is out of range (%d entries)", m_tag, m_curentry, int(m_entries.size()));
+	if (m_curentry != 0 && !m_entries[m_curentry])
+		return util::string_format("bank '%s': entry %d has no memory", m_tag, m_curentry);
+	return std::string();
 }
 
 void memory_bank::set_entry(int entrynum)
@@ -442,12 +457,34 @@ void memory_view::select_none()
 	m_installed_space->invalidate_caches(READWRITE);
 }
 
+// The loaded selection picks a copy of the view's roots after the load: the
+// id must be that of a slot (or -1 for none), and the slot number must be
+// the slot of that id.  A disabled view keeps the slot it had last.
+std::string memory_view::check_load() const
+{
+	std::string const tag = m_owner.expand_subtag(m_view_name);
+	if (m_cur_id == -1)
+	{
+		if (m_cur_slot != -1 && !m_slot_to_id.count(m_cur_slot))
+			return util::string_format("view '%s': slot %d does not exist", tag, m_cur_slot);
+		return std::string();
+	}
+	auto const found = m_slot_to_id.find(m_cur_slot);
+	if (found == m_slot_to_id.end())
+		return util::string_format("view '%s': slot %d does not exist", tag, m_cur_slot);
+	if (found->second != m_cur_id)
+		return util::string_format("view '%s': selection id %d is not that of slot %d", tag, m_cur_id, m_cur_slot);
+	return std::string();
+}
+
 void memory_view::register_for_save()
 {
 	std::string const tag = m_owner.expand_subtag(m_view_name);
 	save_state_registry &save = m_owner.machine().save();
 	save.register_item(&m_owner, "view", tag.c_str(), 0, "m_cur_slot", &m_cur_slot, sizeof(m_cur_slot), 1, 1, sizeof(m_cur_slot));
 	save.register_item(&m_owner, "view", tag.c_str(), 0, "m_cur_id", &m_cur_id, sizeof(m_cur_id), 1, 1, sizeof(m_cur_id));
+	if (save.registration_open())
+		save.add_load_check_callback(save_check_delegate(&memory_view::check_load, "memory_view::check_load", this));
 	save.add_after_load_callback(save_prepost_delegate(
 			[this] ()
 			{

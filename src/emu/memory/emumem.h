@@ -460,6 +460,9 @@ public:
 	void configure_entry(int entrynum, void *base);
 	void configure_entries(int startentry, int numentries, void *base, offs_t stride);
 
+	// refuses a loaded entry number that names no configured entry
+	std::string check_load() const;
+
 private:
 	running_machine &m_machine;
 	std::vector<void *> m_entries;
@@ -532,6 +535,8 @@ public:
 	std::pair<handler_entry *, handler_entry *> install_into_space(address_space &space, offs_t start, offs_t end);
 	void populate_entries(std::string context);
 	void register_for_save();
+	// refuses a loaded selection that names no slot
+	std::string check_load() const;
 
 private:
 	device_t &m_owner;

@@ -88,8 +88,19 @@ void save_state_registry::register_attotime_item(device_t *owner, char const *mo
 	// each field of the time is its own item, so that either can be
 	// byte-swapped by its own size
 	std::string const base(name);
+	std::size_t const items_before = m_items.size();
 	register_item(owner, module, tag, index, (base + ".attoseconds").c_str(), &value.m_attoseconds, sizeof(value.m_attoseconds), 1, 1, sizeof(attotime));
 	register_item(owner, module, tag, index, (base + ".seconds").c_str(), &value.m_seconds, sizeof(value.m_seconds), 1, 1, sizeof(attotime));
+
+	// every loaded time is checked: its fraction must stay below one second
+	// and it may not lie before the start, or the time arithmetic overflows
+	if (m_items.size() != items_before)
+	{
+		char const *const module_text = module ? module : "";
+		m_attotime_items.emplace_back(&value, tag
+				? util::string_format("%s/%s/%X/%s", module_text, tag, index, name)
+				: util::string_format("%s/%X/%s", module_text, index, name));
+	}
 }
 
 void save_state_registry::add_before_save_callback(save_prepost_delegate callback)

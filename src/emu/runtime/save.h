@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace util {
@@ -153,6 +154,7 @@ public:
 private:
 	state_result check_header(u8 const *header, bool &swap) const;
 	state_result apply_state(u8 const *data, std::size_t length, bool swap);
+	std::string check_loaded_values() const;
 
 	running_machine &m_machine;
 	std::unique_ptr<rewind_buffer> m_rewind;
@@ -162,6 +164,7 @@ private:
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_before_save_callbacks;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_load_callbacks;
 	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
+	std::vector<std::pair<attotime const *, std::string>> m_attotime_items;   // checked on every load
 	std::string m_last_load_error;
 	std::vector<u8> m_staging;   // incoming item data, complete before any of it is applied
 	std::vector<u8> m_backup;    // item data before a load, while the loaded values are checked

@@ -12,6 +12,7 @@
 #include "runtime/machine.h"
 
 #include "corefile.h"
+#include "strformat.h"
 #include "zlibfilter.h"
 
 #include <zlib.h>
@@ -106,10 +107,28 @@ state_result save_state_registry::check_header(u8 const *header, bool &swap) con
 //  then tell the machine it was loaded
 //-------------------------------------------------
 
+std::string save_state_registry::check_loaded_values() const
+{
+	for (auto const &[time, name] : m_attotime_items)
+	{
+		if ((time->attoseconds() < 0) || (time->attoseconds() >= ATTOSECONDS_PER_SECOND))
+			return util::string_format("%s: %d attoseconds is not a fraction of a second", name, time->attoseconds());
+		if (time->seconds() < 0)
+			return util::string_format("%s: %d seconds lies before the start", name, time->seconds());
+	}
+	for (auto const &check : m_load_check_callbacks)
+	{
+		std::string problem = (*check)();
+		if (!problem.empty())
+			return problem;
+	}
+	return std::string();
+}
+
 state_result save_state_registry::apply_state(u8 const *data, std::size_t length, bool swap)
 {
 	m_last_load_error.clear();
-	bool const checked = !m_load_check_callbacks.empty();
+	bool const checked = !m_load_check_callbacks.empty() || !m_attotime_items.empty();
 
 	// keep what the machine has, so that a refused state can be taken back
 	if (checked)
@@ -132,12 +151,9 @@ state_result save_state_registry::apply_state(u8 const *data, std::size_t length
 
 	if (checked)
 	{
-		for (auto const &check : m_load_check_callbacks)
+		std::string problem = check_loaded_values();
+		if (!problem.empty())
 		{
-			std::string problem = (*check)();
-			if (problem.empty())
-				continue;
-
 			u8 const *restore = m_backup.data();
 			for (auto const &item : m_items)
 				for (u32 block = 0; block < item->block_count; ++block, restore += item->block_size())

@@ -9,6 +9,8 @@
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
 
+#include "strformat.h"
+
 #include <cstring>
 
 namespace {
@@ -38,7 +40,7 @@ void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &peri
 		sched.m_firing_rearmed = true;
 
 	m_param = param;
-	m_enabled = true;
+	m_enabled = 1;
 
 	m_start = sched.current_time();
 	m_expire = (delay.seconds() < 0) ? m_start : (m_start + delay);
@@ -51,10 +53,10 @@ void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &peri
 
 bool scheduler_timer::set_enabled(bool enable)
 {
-	bool const previous = m_enabled;
+	bool const previous = m_enabled != 0;
 	if (previous != enable)
 	{
-		m_enabled = enable;
+		m_enabled = enable ? 1 : 0;
 		m_scheduler->timer_list_remove(*this);
 		m_scheduler->timer_list_insert(*this);
 	}
@@ -129,6 +131,7 @@ device_scheduler::device_scheduler(running_machine &machine)
 	save_state_registry &save = machine.save();
 	save.register_attotime_item(nullptr, "global", nullptr, 0, m_basetime, "m_basetime");
 	save.add_before_save_callback(save_prepost_delegate(&device_scheduler::presave, "device_scheduler::presave", this));
+	save.add_load_check_callback(save_check_delegate(&device_scheduler::check_load, "device_scheduler::check_load", this));
 	save.add_after_load_callback(save_prepost_delegate(&device_scheduler::postload, "device_scheduler::postload", this));
 }
 
@@ -204,7 +207,7 @@ scheduler_timer &device_scheduler::init_timer(timer_expired_delegate const &call
 	timer->m_period = attotime::never;
 	timer->m_start = current_time();
 	timer->m_expire = timer->m_start + delay;
-	timer->m_enabled = !timer->m_expire.is_never();
+	timer->m_enabled = timer->m_expire.is_never() ? 0 : 1;
 
 	if (!temporary)
 		timer->register_saved_fields(m_machine.save());
@@ -287,9 +290,9 @@ void device_scheduler::fire_due_timers()
 		scheduler_timer &timer = *m_active_timers;
 
 		// a one-shot timer is disabled before its callback runs
-		bool const was_enabled = timer.m_enabled;
+		bool const was_enabled = timer.m_enabled != 0;
 		if (timer.m_period.is_zero() || timer.m_period.is_never())
-			timer.m_enabled = false;
+			timer.m_enabled = 0;
 
 		m_firing_rearmed = false;
 		m_firing_timer = &timer;
@@ -707,6 +710,17 @@ void device_scheduler::log_timer_list() const
 
 void device_scheduler::presave()
 {
+}
+
+// The times of the timers are checked with every other saved time; what is
+// left is the enabled byte, which the lists take as a truth value.
+std::string device_scheduler::check_load() const
+{
+	for (scheduler_timer const *const list : { m_active_timers, m_idle_timers })
+		for (scheduler_timer const *timer = list; timer; timer = timer->m_next)
+			if (timer->m_enabled > 1)
+				return util::string_format("timer '%s': enabled byte %d is neither 0 nor 1", timer->m_name ? timer->m_name : "unnamed", int(timer->m_enabled));
+	return std::string();
 }
 
 void device_scheduler::postload()

@@ -7,6 +7,8 @@
 #include "attotime.h"
 #include "delegate.h"
 
+#include <string>
+
 class device_scheduler;
 
 // a timer's callback, given the timer's parameter
@@ -30,7 +32,7 @@ public:
 	device_scheduler &scheduler() const { return *m_scheduler; }
 	char const *name() const { return m_name; }
 	s32 param() const { return m_param; }
-	bool enabled() const { return m_enabled; }
+	bool enabled() const { return m_enabled != 0; }
 	bool temporary() const { return m_temporary; }
 	attotime const &period() const { return m_period; }
 	attotime const &start() const { return m_start; }
@@ -58,7 +60,7 @@ private:
 	timer_expired_delegate m_callback;
 	char const *m_name = nullptr;
 	s32 m_param = 0;
-	bool m_enabled = false;
+	u8 m_enabled = 0;          // 0 or 1; a byte, since a state load restores it as one
 	bool m_temporary = false;
 	attotime m_period = attotime::never;
 	attotime m_start;
@@ -128,6 +130,7 @@ public:
 
 	// save-state callbacks
 	void presave();
+	std::string check_load() const;
 	void postload();
 
 private:

@@ -14,6 +14,7 @@
 #include "runtime/schedule.h"
 
 #include "emu/bare_root_device.h"
+#include "emu/runtime/state_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -575,4 +576,43 @@ TEST_F(SerialTest, DelegatesOfTheInterfaceBindLateToSerialDevicesOnly)
 	EXPECT_THROW(line.bind_to_instance(m_machine->root_device()), binding_type_exception);
 	// the delegate still points at the device it had
 	EXPECT_EQ(static_cast<void *>(static_cast<device_serial_interface *>(&b())), line.object());
+}
+
+TEST_F(SerialTest, LoadsRefuseFramesAndQueuePositionsThatDoNotFit)
+{
+	// one byte in the shift register, two in the queue (head 0, tail 2)
+	for (u8 byte : { 0x41, 0x42, 0x43 })
+		a().queue_transmit_byte(byte);
+	run_until(sched().current_time());
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	ASSERT_EQ(state_result::ok, state_patch::load(save, state).first);
+
+	struct { char const *field; s64 value; char const *message; } const bad[] = {
+		{ "m_head", 16, "serial ':a': transmit queue positions 16 and 2 are outside its 16 bytes" },
+		{ "m_tail", -1, "serial ':a': transmit queue positions 0 and -1 are outside its 16 bytes" },
+		{ "m_empty", 2, "serial ':a': transmit queue empty flag 2 does not match its positions" },
+		{ "m_empty", 1, "serial ':a': transmit queue empty flag 1 does not match its positions" },
+		{ "m_df_word_length", 17, "serial ':a': frame of 1 start, 17 data and 1 stop bits with parity 0 is not a frame" },
+		{ "m_df_start_bit_count", -3, "serial ':a': frame of -3 start, 8 data and 1 stop bits with parity 0 is not a frame" },
+		{ "m_df_parity", 5, "serial ':a': frame of 1 start, 8 data and 1 stop bits with parity 5 is not a frame" },
+		{ "m_rcv_bit_count", 40, "serial ':a': receive length 40 does not match the frame (9 bits)" },
+		{ "m_rcv_bit_count_received", 10, "serial ':a': 10 of 9 receive bits do not fit the register" },
+		{ "m_tra_bit_count", 200, "serial ':a': 0 of 200 transmit bits do not fit the register" },
+		{ "m_tra_bit_count_transmitted", 12, "serial ':a': 12 of 11 transmit bits do not fit the register" },
+		{ "m_rcv_flags", 0x80, "serial ':a': unknown register flags" } };
+	for (auto const &[field, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, ":a", field), value));
+		EXPECT_EQ(state_result::read_failed, result) << field;
+		EXPECT_EQ(message, error);
+	}
+
+	// the port sends on as it was: all three bytes arrive
+	run_until(us(5000));
+	std::vector<u8> bytes;
+	for (auto const &r : b().received)
+		bytes.push_back(r.second);
+	EXPECT_EQ((std::vector<u8>{ 0x41, 0x42, 0x43 }), bytes);
 }

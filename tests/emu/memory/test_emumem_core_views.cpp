@@ -3,6 +3,7 @@
 // states; and the logging of unmapped accesses decided at start.
 
 #include "emu/memory/emumem_fixture.h"
+#include "emu/runtime/state_patch.h"
 
 #include "runtime/save.h"
 
@@ -222,6 +223,59 @@ TEST(MemoryViews, SelectionSurvivesASavedState)
 	EXPECT_EQ(-1, view->id());
 	EXPECT_EQ(0, s.read_8(0xc000));
 	EXPECT_EQ(nullptr, never.read_root());
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+TEST(MemoryViews, LoadedSelectionsAreChecked)
+{
+	memory_view *view = nullptr;
+	views v;
+	test_machine tm({ { AS_PROGRAM, program8(), [&] (address_map &map) { map(0xc000, 0xffff).view(*view); } } });
+	view = &v.make(tm, "bank");
+	(*view)[3](0xc000, 0xffff).ram();
+	(*view)[8](0xc000, 0xffff).ram();
+	tm.start();
+	view->register_for_save();
+	save_state_registry &save = tm.machine().save();
+	save.set_registration_open(false);
+	address_space &s = tm.space();
+
+	view->select_slot(3);
+	s.write_8(0xc000, 0x03);
+	std::vector<u8> const state = state_patch::save(save);
+	view->select_slot(8);
+	s.write_8(0xc000, 0x08);
+
+	// slot 3 has id 0 and slot 8 id 1; a refused selection leaves slot 8
+	// selected and its memory in place
+	struct { char const *item; s64 value; char const *message; } const bad[] = {
+		{ "view/:bank/0/m_cur_id", 5, "view ':bank': selection id 5 is not that of slot 3" },
+		{ "view/:bank/0/m_cur_id", 1, "view ':bank': selection id 1 is not that of slot 3" },
+		{ "view/:bank/0/m_cur_id", -2, "view ':bank': selection id -2 is not that of slot 3" },
+		{ "view/:bank/0/m_cur_slot", 4, "view ':bank': slot 4 does not exist" } };
+	for (auto const &[item, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, item, value));
+		EXPECT_EQ(state_result::read_failed, result) << item << " " << value;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(8, view->slot());
+		EXPECT_EQ(1, view->id());
+		EXPECT_EQ(0x08, s.read_8(0xc000));
+	}
+
+	// a disabled view may keep any slot it has, but not one that does not exist
+	view->select_none();
+	std::vector<u8> const disabled = state_patch::save(save);
+	view->select_slot(8);
+	auto const [result, error] = state_patch::load(save, state_patch::patched(save, disabled, "view/:bank/0/m_cur_slot", 9));
+	EXPECT_EQ(state_result::read_failed, result);
+	EXPECT_EQ("view ':bank': slot 9 does not exist", error);
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state_patch::patched(save, disabled, "view/:bank/0/m_cur_slot", 3)).first);
+	EXPECT_EQ(-1, view->id());
+
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state).first);
+	EXPECT_EQ(3, view->slot());
+	EXPECT_EQ(0x03, s.read_8(0xc000));
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 

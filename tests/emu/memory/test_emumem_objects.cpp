@@ -1,6 +1,7 @@
 // Memory objects, range checks, allocation of spaces and accessor binding.
 
 #include "emu/memory/emumem_fixture.h"
+#include "emu/runtime/state_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,49 @@ TEST(MemoryObjects, BankEntrySelection)
 	EXPECT_EQ(block + 2, bank->base());
 
 	EXPECT_EQ("bank_alloc called with duplicate bank name \":bank\"\n", fatal_text([&] { tm.machine().memory().bank_alloc(tm.device(), ":bank"); }));
+}
+
+TEST(MemoryObjects, LoadedBankEntriesAreChecked)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr } });
+	memory_bank *const bank = tm.machine().memory().bank_alloc(tm.device(), ":bank");
+	u8 blocks[3][0x100] = { };
+	bank->configure_entry(0, blocks[0]);
+	bank->configure_entry(2, blocks[2]);     // entry 1 has no memory
+	tm.start();
+	address_space &s = tm.space();
+	s.install_readwrite_bank(0x0000, 0x00ff, bank);
+	blocks[0][5] = 0x11;
+	blocks[2][5] = 0x22;
+	save_state_registry &save = tm.machine().save();
+	save.set_registration_open(false);
+
+	bank->set_entry(2);
+	std::vector<u8> const state = state_patch::save(save);
+	bank->set_entry(0);
+
+	// each bad entry is refused before anything is applied: the bank keeps
+	// its entry and the next reads and writes go where they went before
+	std::string const item = "memory/:bank/0/m_curentry";
+	struct { s64 entry; char const *message; } const bad[] = {
+		{ 0x100000, "bank ':bank': entry 1048576 is out of range (3 entries)" },
+		{ 3, "bank ':bank': entry 3 is out of range (3 entries)" },
+		{ -1, "bank ':bank': entry -1 is out of range (3 entries)" },
+		{ 1, "bank ':bank': entry 1 has no memory" } };
+	for (auto const &[entry, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, item, entry));
+		EXPECT_EQ(state_result::read_failed, result) << entry;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(0, bank->entry());
+		EXPECT_EQ(0x11, s.read_8(5));
+		s.write_8(6, 0x33);
+		EXPECT_EQ(0x33, blocks[0][6]);
+	}
+
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state).first);
+	EXPECT_EQ(2, bank->entry());
+	EXPECT_EQ(0x22, s.read_8(5));
 }
 
 TEST(MemoryObjects, ShareComparison)

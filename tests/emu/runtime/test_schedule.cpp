@@ -16,6 +16,7 @@
 
 #include "emu/bare_root_device.h"
 #include "emu/device_test_support.h"
+#include "emu/runtime/state_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -803,4 +804,47 @@ TEST_F(SchedulerTest, ZeroClockDeviceKeepsPaceWithoutRunning)
 	EXPECT_EQ(0, c.runs);
 	EXPECT_EQ(ms(2), c.local_time());
 	EXPECT_EQ(0u, c.total_cycles());
+}
+
+TEST_F(SchedulerTest, LoadsRefuseUnusableTimerValues)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start();
+	std::vector<std::string> fired;
+	scheduler_timer &timer = recording_timer("checked", fired);
+	timer.arm(ms(2), 7);
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	timer.arm(ms(3), 8);
+
+	struct { char const *item; s64 value; char const *message; } const bad[] = {
+		{ "timer/checked/0/m_enabled", 2, "timer 'checked': enabled byte 2 is neither 0 nor 1" },
+		{ "timer/checked/0/m_enabled", 255, "timer 'checked': enabled byte 255 is neither 0 nor 1" },
+		{ "timer/checked/0/m_expire.attoseconds", ATTOSECONDS_PER_SECOND, "timer/checked/0/m_expire: 1000000000000000000 attoseconds is not a fraction of a second" },
+		{ "timer/checked/0/m_start.attoseconds", -1, "timer/checked/0/m_start: -1 attoseconds is not a fraction of a second" },
+		{ "timer/checked/0/m_period.seconds", -5, "timer/checked/0/m_period: -5 seconds lies before the start" },
+		{ "global/0/m_basetime.attoseconds", INT64_MAX, "global/0/m_basetime: 9223372036854775807 attoseconds is not a fraction of a second" } };
+	for (auto const &[item, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, item, value));
+		EXPECT_EQ(state_result::read_failed, result) << item;
+		EXPECT_EQ(message, error);
+		EXPECT_TRUE(timer.enabled());
+		EXPECT_EQ(8, timer.param());
+		EXPECT_EQ(ms(3), timer.expire());
+	}
+
+	// the machine runs on with its own timer
+	for (int i = 0; i < 10 && fired.empty(); ++i)
+		sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "checked@0.003000000/8" }), fired);
+	EXPECT_FALSE(timer.enabled());
+
+	// a byte of 1 or 0 is taken
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state_patch::patched(save, state, "timer/checked/0/m_enabled", 0)).first);
+	EXPECT_FALSE(timer.enabled());
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state).first);
+	EXPECT_TRUE(timer.enabled());
+	EXPECT_EQ(ms(2), timer.expire());
 }

@@ -11,6 +11,8 @@
 #include "runtime/machine.h"
 #include "runtime/save.h"
 
+#include <utility>
+
 // the debugger's before-instruction call, made only while the machine runs
 // with the debugger active
 inline bool z80_device::bus_debugger_active() const
@@ -122,6 +124,25 @@ void z80_device::on_start()
 	register_save_item("m_busrq_state", &m_busrq_state, 4);
 	register_save_item("m_after_ei", &m_after_ei, 1);
 	register_save_item("m_after_ldair", &m_after_ldair, 1);
+	if (machine().save().registration_open())
+	{
+		// the interrupt mode picks how an interrupt is taken, and the
+		// latches the core sets are 0 or 1 only
+		machine().save().add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					if (m_im > 2)
+						return util::string_format("%s '%s': interrupt mode %d does not exist", this->name(), tag(), int(m_im));
+					std::pair<char const *, u8> const latches[] = {
+						{ "IFF1", m_iff1 }, { "IFF2", m_iff2 }, { "HALT", m_halt }, { "NMI pending", m_nmi_pending },
+						{ "after EI", m_after_ei }, { "after LD A,I/R", m_after_ldair } };
+					for (auto const &[latch, value] : latches)
+						if (value > 1)
+							return util::string_format("%s '%s': %s latch %d is neither 0 nor 1", this->name(), tag(), latch, int(value));
+					return std::string();
+				},
+				"z80_device::check_load"));
+	}
 
 	// every register and latch starts at zero
 	for (z80_pair *pair : { &m_prvpc, &m_pc, &m_sp, &m_af, &m_bc, &m_de, &m_hl, &m_ix, &m_iy, &m_wz, &m_af2, &m_bc2, &m_de2, &m_hl2 })
@@ -172,9 +193,13 @@ void z80_device::on_start()
 	set_icountptr(m_icount);
 	select_default_cycle_tables(*this);
 
+	// the refresh and internal T-state outputs run on every M1 cycle and
+	// every internal T-state: they are bound plainly, so that an unbound
+	// one is skipped by its flag instead of calling a function that does
+	// nothing
 	m_irq_ack_cb.bind_targets_or_nothing();
-	m_refresh_cb.bind_targets_or_nothing();
-	m_no_mreq_cb.bind_targets_or_nothing();
+	m_refresh_cb.bind_targets();
+	m_no_mreq_cb.bind_targets();
 	m_halt_cb.bind_targets_or_nothing();
 	m_refresh_bound = m_refresh_cb.has_targets();
 	m_no_mreq_bound = m_no_mreq_cb.has_targets();

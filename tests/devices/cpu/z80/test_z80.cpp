@@ -15,10 +15,14 @@
 #include "media/romentry.h"
 #include "runtime/save.h"
 
+#include "emu/runtime/state_patch.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +58,8 @@ public:
 	using z80_engine<z80_device>::m_nmi_pending;
 	using z80_engine<z80_device>::m_irq_state;
 	using z80_engine<z80_device>::m_prvpc;
+	using z80_engine<z80_device>::m_halt;
+	using z80_engine<z80_device>::m_after_ei;
 };
 
 // a daisy-chained peripheral whose interrupt state the test sets
@@ -352,4 +358,120 @@ TEST(Z80DebuggerTest, BeforeInstructionCallsOnlyWhileTheDebuggerIsActive)
 	cpu.run(4 + 7);
 	EXPECT_EQ(2u, cpu.debug()->instructions_seen());
 	EXPECT_EQ(0x0002u, cpu.debug()->last_pc());
+}
+
+
+TEST_F(Z80DeviceTest, LoadsRefuseUnusableRegisterValues)
+{
+	save_state_registry &save = machine.save();
+	save.set_registration_open(false);
+	cpu.m_im = 1;
+	cpu.m_iff1 = cpu.m_iff2 = 1;
+	cpu.m_pc.d = 0x1234;
+	std::vector<u8> const state = state_patch::save(save);
+	cpu.m_im = 2;
+	cpu.m_iff1 = cpu.m_iff2 = 0;
+	cpu.m_pc.d = 0x4321;
+
+	// the processor's own latches, and the clock and input lines every
+	// executing device saves
+	std::string const z80 = util::string_format("%s ':maincpu': ", cpu.name());
+	auto const bits = [] (double value) { s64 result; std::memcpy(&result, &value, sizeof(result)); return result; };
+	struct { char const *field; s64 value; std::string message; } const bad[] = {
+		{ "m_im", 3, z80 + "interrupt mode 3 does not exist" },
+		{ "m_iff1", 2, z80 + "IFF1 latch 2 is neither 0 nor 1" },
+		{ "m_halt", 0x80, z80 + "HALT latch 128 is neither 0 nor 1" },
+		{ "m_after_ei", 2, z80 + "after EI latch 2 is neither 0 nor 1" },
+		{ "m_clock_scale", bits(std::numeric_limits<double>::quiet_NaN()), "device ':maincpu': clock 3579545 scaled by nan is not a clock" },
+		{ "m_clock_scale", bits(-1.0), "device ':maincpu': clock 3579545 scaled by -1 is not a clock" },
+		{ "m_clock_scale", bits(1e10), "device ':maincpu': clock 3579545 scaled by 1e+10 is not a clock" },
+		{ "m_input.m_curstate", 3, "device ':maincpu': input line 0 has state 3" },
+		{ "m_eatcycles", 2, "device ':maincpu': cycle-eating flag 2 is neither 0 nor 1" } };
+	for (auto const &[field, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, ":maincpu", field), value));
+		EXPECT_EQ(state_result::read_failed, result) << field;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(2, cpu.m_im);
+		EXPECT_EQ(0, cpu.m_iff1);
+		EXPECT_EQ(0x4321, cpu.m_pc.w.l);
+		EXPECT_EQ(3'579'545U, cpu.clock());
+	}
+
+	// the processor runs on from where it was: a NOP at 4321h
+	EXPECT_EQ(4, cpu.run(1));
+	EXPECT_EQ(0x4322, cpu.m_pc.w.l);
+
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state).first);
+	EXPECT_EQ(1, cpu.m_im);
+	EXPECT_EQ(1, cpu.m_iff1);
+	EXPECT_EQ(0x1234, cpu.m_pc.w.l);
+}
+
+
+// every bus output of the processor, bound in the configuration
+namespace {
+
+struct bus_write { offs_t offset; u8 data; u8 mask; bool operator==(bus_write const &) const = default; };
+struct bus_record
+{
+	std::vector<bus_write> refresh;
+	std::vector<bus_write> no_mreq;
+	std::vector<int> halt;
+	std::vector<int> irq_ack;
+};
+bus_record s_bus;
+
+void configure_bus_outputs(machine_config &config, device_t &owner)
+{
+	config.set_current_device(&owner);
+	auto &cpu = *static_cast<z80_probe *>(config.add_device_by_type("maincpu", Z80_PROBE, 3'579'545));
+	cpu.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
+	cpu.set_address_map(AS_IO, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "io"));
+	cpu.refresh_cb().set([] (offs_t offset, u8 data, u8 mask) { s_bus.refresh.push_back({ offset, data, mask }); }, "refresh");
+	cpu.nomreq_cb().set([] (offs_t offset, u8 data, u8 mask) { s_bus.no_mreq.push_back({ offset, data, mask }); }, "nomreq");
+	cpu.halt_cb().set([] (int state) { s_bus.halt.push_back(state); }, "halt");
+	cpu.irqack_cb().set([] (int state) { s_bus.irq_ack.push_back(state); }, "irqack");
+}
+
+game_driver const driver_z80bus{
+	Z80_TEST_STATE, "0", "2026", "VORN", &configure_bus_outputs, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "z80bus" };
+
+} // anonymous namespace
+
+TEST(Z80BusOutputs, EveryOutputReceivesWhatTheBusCarries)
+{
+	s_bus = bus_record();
+	emu_options options(emu_options::general_options_only);
+	machine_config config(driver_z80bus, options);
+	running_machine machine(config);
+	machine.memory().initialize_spaces();
+	machine.start_every_device();
+	z80_probe &cpu = *config.root_device().subdevice<z80_probe>("maincpu");
+	cpu.device_t::reset_with_children();
+
+	// LD HL,4000h; INC (HL); HALT, with I = 12h and R = 0
+	static u8 const program[] = { 0x21, 0x00, 0x40, 0x34, 0x76 };
+	address_space &space = cpu.space(AS_PROGRAM);
+	for (unsigned i = 0; i < sizeof(program); ++i)
+		space.write_8(i, program[i]);
+	cpu.set_state_int(20, 0x12);
+	EXPECT_EQ(10 + 11 + 4, cpu.run(10 + 11 + 4));
+
+	// one refresh address per M1 cycle, R counting; the internal T-state of
+	// INC (HL) puts HL on the bus; HALT raises its output
+	EXPECT_EQ((std::vector<bus_write>{ { 0x1200, 0, 0xff }, { 0x1201, 0, 0xff }, { 0x1202, 0, 0xff } }), s_bus.refresh);
+	EXPECT_EQ((std::vector<bus_write>{ { 0x4000, 0, 0xff } }), s_bus.no_mreq);
+	EXPECT_EQ(std::vector<int>{ 1 }, s_bus.halt);
+	EXPECT_TRUE(s_bus.irq_ack.empty());
+
+	// a maskable interrupt in mode 1 ends the HALT and is acknowledged
+	cpu.m_im = 1;
+	cpu.m_iff1 = cpu.m_iff2 = 1;
+	cpu.m_sp.d = 0x9000;
+	cpu.line(INPUT_LINE_IRQ0, 1);
+	cpu.run(1);
+	EXPECT_EQ((std::vector<int>{ 1, 0 }), s_bus.halt);
+	EXPECT_EQ(std::vector<int>{ 1 }, s_bus.irq_ack);
+	EXPECT_EQ(0x0039, cpu.m_pc.w.l);     // after the NOP at 0038h
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -26,6 +27,12 @@ int main(int argc, char *argv[])
 	if (argc != 2)
 	{
 		std::fprintf(stderr, "usage: %s FILE.com\n", argv[0]);
+		return 2;
+	}
+	std::error_code ec;
+	if (!std::filesystem::is_regular_file(argv[1], ec))
+	{
+		std::fprintf(stderr, "%s: test data file %s is missing\n", argv[0], argv[1]);
 		return 2;
 	}
 	std::ifstream in(argv[1], std::ios::binary);

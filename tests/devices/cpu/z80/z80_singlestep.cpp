@@ -122,8 +122,25 @@ bool deliberate_difference(std::vector<u8> const &bytes, json_value const &test,
 	// "INIR, INDR, OTIR and OTDR leave WZ as the step set it." - the vectors
 	// show a repeating block instruction taking flag bits from the program
 	// counter, and the I/O forms setting WZ to the program counter + 1.
+	// Only the flag bits those rules explain may differ: X and Y for LDIR,
+	// LDDR, CPIR and CPDR; X, Y, H and P/V (and WZ) for the I/O forms.  Any
+	// other difference on such a step is a fault of the core.
 	if (is_block_repeat(bytes) && final["pc"].as_int() == initial["pc"].as_int())
-		return (bytes.back() & 0x02) ? only({ "f", "wz" }) : only({ "f" });
+	{
+		bool const io_form = (bytes.back() & 0x02) != 0;
+		long long const explained_flags = io_form ? 0x3c : 0x28;
+		for (auto const &m : mismatches)
+		{
+			if (m.field == "f")
+			{
+				if ((m.expected ^ m.got) & ~explained_flags)
+					return false;
+			}
+			else if (!(io_form && m.field == "wz"))
+				return false;
+		}
+		return true;
+	}
 
 	return false;
 }
@@ -235,8 +252,14 @@ int main(int argc, char *argv[])
 		return 2;
 	}
 
-	std::vector<std::filesystem::path> files;
 	std::error_code ec;
+	if (!std::filesystem::is_directory(argv[1], ec))
+	{
+		std::fprintf(stderr, "%s: test data folder %s is missing\n", argv[0], argv[1]);
+		return 2;
+	}
+
+	std::vector<std::filesystem::path> files;
 	for (auto const &entry : std::filesystem::directory_iterator(argv[1], ec))
 		if (entry.path().extension() == ".json")
 			files.push_back(entry.path());
