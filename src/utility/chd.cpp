@@ -344,66 +344,57 @@ std::error_condition chd_file::finish_open(bool writeable) noexcept
 	}
 }
 
+// Versions 3 and 4 share one header shape; they differ in its length and in
+// where the hunk size and the three digests sit.
+struct chd_file::v34_layout
+{
+	int version;
+	std::uint32_t header_bytes;
+	std::uint32_t hunkbytes_offset;
+	std::uint32_t sha1_offset;
+	std::uint32_t rawsha1_offset;
+	std::uint32_t parentsha1_offset;
+};
+
 sha1_digest chd_file::read_v3_header(std::uint8_t const *rawheader)
 {
-	if (get_u32be(rawheader + 8) != V3_HEADER_BYTES)
-		throw_chd(chd_error::INVALID_FILE);
-
-	m_version = 3;
-	std::uint32_t const flags = get_u32be(rawheader + 16);
-	m_compression = { v34_compression_tag(get_u32be(rawheader + 20)), CHD_CODEC_NONE, CHD_CODEC_NONE, CHD_CODEC_NONE };
-	m_hunkcount = get_u32be(rawheader + 24);
-	m_logicalbytes = get_u64be(rawheader + 28);
-	m_metaoffset = get_u64be(rawheader + 36);
-	m_hunkbytes = get_u32be(rawheader + 76);
-	if (!m_hunkbytes || (m_hunkbytes > MAX_HUNK_BYTES))
-		throw_chd(chd_error::INVALID_FILE);
-
-	m_mapoffset_offset = 0;
-	m_metaoffset_offset = 36;
-	m_sha1_offset = 80;
-	m_rawsha1_offset = 0;
-	m_parentsha1_offset = 100;
-	m_mapentrybytes = 16;
-	m_mapoffset = V3_HEADER_BYTES;
-
-	m_unitbytes = infer_unit_bytes();
-	if (!m_unitbytes)
-		throw_chd(chd_error::INVALID_FILE);
-	m_unitcount = (m_logicalbytes + m_unitbytes - 1) / m_unitbytes;
-
-	return (flags & 1) ? sha1_from(rawheader + 100) : sha1_digest{ };
+	return read_v34_header(rawheader, { 3, V3_HEADER_BYTES, 76, 80, 0, 100 });
 }
 
 sha1_digest chd_file::read_v4_header(std::uint8_t const *rawheader)
 {
-	if (get_u32be(rawheader + 8) != V4_HEADER_BYTES)
+	return read_v34_header(rawheader, { 4, V4_HEADER_BYTES, 44, 48, 88, 68 });
+}
+
+sha1_digest chd_file::read_v34_header(std::uint8_t const *rawheader, v34_layout const &layout)
+{
+	if (get_u32be(rawheader + 8) != layout.header_bytes)
 		throw_chd(chd_error::INVALID_FILE);
 
-	m_version = 4;
+	m_version = layout.version;
 	std::uint32_t const flags = get_u32be(rawheader + 16);
 	m_compression = { v34_compression_tag(get_u32be(rawheader + 20)), CHD_CODEC_NONE, CHD_CODEC_NONE, CHD_CODEC_NONE };
 	m_hunkcount = get_u32be(rawheader + 24);
 	m_logicalbytes = get_u64be(rawheader + 28);
 	m_metaoffset = get_u64be(rawheader + 36);
-	m_hunkbytes = get_u32be(rawheader + 44);
+	m_hunkbytes = get_u32be(rawheader + layout.hunkbytes_offset);
 	if (!m_hunkbytes || (m_hunkbytes > MAX_HUNK_BYTES))
 		throw_chd(chd_error::INVALID_FILE);
 
 	m_mapoffset_offset = 0;
 	m_metaoffset_offset = 36;
-	m_sha1_offset = 48;
-	m_rawsha1_offset = 88;
-	m_parentsha1_offset = 68;
+	m_sha1_offset = layout.sha1_offset;
+	m_rawsha1_offset = layout.rawsha1_offset;
+	m_parentsha1_offset = layout.parentsha1_offset;
 	m_mapentrybytes = 16;
-	m_mapoffset = V4_HEADER_BYTES;
+	m_mapoffset = layout.header_bytes;
 
 	m_unitbytes = infer_unit_bytes();
 	if (!m_unitbytes)
 		throw_chd(chd_error::INVALID_FILE);
 	m_unitcount = (m_logicalbytes + m_unitbytes - 1) / m_unitbytes;
 
-	return (flags & 1) ? sha1_from(rawheader + 68) : sha1_digest{ };
+	return (flags & 1) ? sha1_from(rawheader + layout.parentsha1_offset) : sha1_digest{ };
 }
 
 sha1_digest chd_file::read_v5_header(std::uint8_t const *rawheader)

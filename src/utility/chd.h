@@ -154,6 +154,8 @@ private:
 	std::error_condition finish_create() noexcept;
 	sha1_digest read_v3_header(std::uint8_t const *rawheader);
 	sha1_digest read_v4_header(std::uint8_t const *rawheader);
+	struct v34_layout;
+	sha1_digest read_v34_header(std::uint8_t const *rawheader, v34_layout const &layout);
 	sha1_digest read_v5_header(std::uint8_t const *rawheader);
 	std::uint32_t infer_unit_bytes();
 	void check_map_fits(std::uint64_t mapbytes);
