@@ -8,6 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libexpat1-dev libutf8proc-dev rapidjson-dev libflac-dev
   z80asm pasmo crasm
+  libz80ex-dev
 )
 
 missing=()

@@ -118,6 +118,32 @@ void BM_WriteLineOneTarget(benchmark::State &state)
 }
 BENCHMARK(BM_WriteLineOneTarget);
 
+// the same line through a virtual member function, the cost of one indirect call
+class line_sink
+{
+public:
+	virtual ~line_sink() = default;
+	virtual void line_w(int state) = 0;
+};
+
+class counting_line_sink : public line_sink
+{
+public:
+	[[gnu::noinline]] void line_w(int state) override { m_total += state; }
+	u64 m_total = 0;
+};
+
+void BM_VirtualCall(benchmark::State &state)
+{
+	bench_system system;
+	auto sink = std::make_unique<counting_line_sink>();
+	line_sink *const target = sink.get();
+	benchmark::DoNotOptimize(target);
+	toggle_line(state, system, [target] (int value) { target->line_w(value); });
+	benchmark::DoNotOptimize(sink->m_total);
+}
+BENCHMARK(BM_VirtualCall);
+
 void BM_WriteLineTwoTargets(benchmark::State &state)
 {
 	bench_system system;

@@ -147,6 +147,28 @@ devcb_write<Input, DefaultMask>::~devcb_write()
 template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>
 void devcb_write<Input, DefaultMask>::bind_targets()
 {
+	// a lone target bound for the first time may be called directly
+	if (m_functions.empty() && (m_direct.call.index() == 0) && (m_creators.size() == 1) && m_creators.front()->build_direct(m_direct))
+	{
+		m_creators.clear();
+		return;
+	}
+
+	// more targets after a direct one: it becomes the first of the list
+	if ((m_direct.call.index() != 0) && !m_creators.empty())
+	{
+		m_functions.emplace_back([direct = m_direct] (offs_t offset, Input data, mask_type mem_mask)
+				{
+					Input const value = Input((mask_type(data) ^ direct.xor_value) & direct.mask);
+					if (auto const *const call = std::get_if<1>(&direct.call))
+						(*call)(value);
+					else if (auto const *const call = std::get_if<2>(&direct.call))
+						(*call)(offset, value);
+					else if (auto const *const call = std::get_if<3>(&direct.call))
+						(*call)(offset, value, mem_mask);
+				});
+		m_direct.call = std::monostate();
+	}
 	build_functions(m_functions, m_creators);
 }
 
@@ -154,7 +176,7 @@ template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>
 void devcb_write<Input, DefaultMask>::bind_targets_or_nothing()
 {
 	bind_targets();
-	if (m_functions.empty())
+	if (!has_targets())
 		m_functions.emplace_back([] (offs_t, Input, mask_type) { });
 }
 

@@ -30,6 +30,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class output_record;
@@ -487,12 +488,27 @@ public:
 	using func_type = std::function<void (offs_t, Input, mask_type)>;
 	static constexpr mask_type default_mask = DefaultMask;
 
+	// A lone target that is a delegate taking the callback's own value type
+	// is called straight from the callback, with the XOR value and mask
+	// applied in place: one indirect call, nothing on the heap.
+	struct direct_target
+	{
+		std::variant<std::monostate,
+				emu::device_delegate<void (Input)>,
+				emu::device_delegate<void (offs_t, Input)>,
+				emu::device_delegate<void (offs_t, Input, mask_type)>> call;
+		mask_type xor_value = 0;
+		mask_type mask = 0;
+	};
+
 	class creator
 	{
 	public:
 		virtual ~creator() = default;
 		virtual void check_target(validity_checker &valid) const = 0;
 		virtual func_type build_function() = 0;
+		// fills the direct form when the target has one
+		virtual bool build_direct(direct_target &target) { return false; }
 	};
 
 	template <class Builder>
@@ -502,6 +518,13 @@ public:
 		explicit creator_impl(Builder &&builder) : m_builder(std::move(builder)) { }
 		virtual void check_target(validity_checker &valid) const override { m_builder.check_target(valid); }
 		virtual func_type build_function() override { return m_builder.build(); }
+		virtual bool build_direct(direct_target &target) override
+		{
+			if constexpr (requires { m_builder.build_direct(target); })
+				return m_builder.build_direct(target);
+			else
+				return false;
+		}
 
 	private:
 		Builder m_builder;
@@ -532,6 +555,27 @@ public:
 		void check_target(validity_checker &valid) const
 		{
 			devcb_write::check_delegate_target(m_delegate.base_device(), m_delegate.device_tag(), m_delegate.has_object(), m_delegate.name());
+		}
+
+		// the direct form: a delegate of the callback's own value type
+		bool build_direct(direct_target &target)
+		{
+			using signature = typename Delegate::signature_type;
+			constexpr bool direct =
+					std::is_same_v<signature, void (Input)> ||
+					std::is_same_v<signature, void (offs_t, Input)> ||
+					std::is_same_v<signature, void (offs_t, Input, mask_type)>;
+			if constexpr (direct && std::is_same_v<Delegate, emu::device_delegate<signature>>)
+			{
+				this->set_built();
+				m_delegate.bind_by_tag();
+				target.call = m_delegate;
+				target.xor_value = mask_type(this->effective_xor());
+				target.mask = mask_type(this->mask_value());
+				return true;
+			}
+			else
+				return false;
 		}
 
 		func_type build()
@@ -655,14 +699,29 @@ public:
 	void bind_targets();
 	void bind_targets_or_nothing();
 
-	bool has_targets() const { return !m_functions.empty(); }
+	bool has_targets() const { return !m_functions.empty() || (m_direct.call.index() != 0); }
 
 	// hands the value to every target in binding order
 	void invoke(offs_t offset, Input data, mask_type mem_mask = DefaultMask) const
 	{
-		// hot path: one call per target
-		for (func_type const &func : m_functions)
-			func(offset, data, mem_mask);
+		// hot path: a lone delegate target is called directly, others one
+		// call per target
+		switch (m_direct.call.index())
+		{
+		case 1:
+			(*std::get_if<1>(&m_direct.call))(Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask));
+			return;
+		case 2:
+			(*std::get_if<2>(&m_direct.call))(offset, Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask));
+			return;
+		case 3:
+			(*std::get_if<3>(&m_direct.call))(offset, Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask), mem_mask);
+			return;
+		default:
+			for (func_type const &func : m_functions)
+				func(offset, data, mem_mask);
+			return;
+		}
 	}
 	void invoke(Input data) const { invoke(0, data, DefaultMask); }
 	void operator()(offs_t offset, Input data, mask_type mem_mask = DefaultMask) const { invoke(offset, data, mem_mask); }
@@ -679,6 +738,7 @@ private:
 	static void check_delegate_target(device_t const *base, char const *tag, bool has_object, char const *name);
 
 	std::vector<func_type> m_functions;
+	direct_target m_direct;
 	std::vector<std::unique_ptr<creator>> m_creators;
 };
 

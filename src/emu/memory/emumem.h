@@ -299,6 +299,11 @@ public:
 
 	virtual u16 flags_lookup(offs_t offset, uX mem_mask) const { return u16(m_flags); }
 	virtual void *direct_pointer(offs_t offset) const { return nullptr; }
+	// Plain memory only: narrows [start, end] (a lookup's window around the
+	// address) to the part whose units follow each other in host memory,
+	// and returns the host address of the unit at the new start; null for
+	// every other handler, whose accesses must go through its calls.
+	virtual void *memory_window(offs_t address, offs_t &start, offs_t &end) const { return nullptr; }
 	virtual void lookup(offs_t address, offs_t &start, offs_t &end, entry_type *&handler) const;
 	virtual void populate_unmirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, entry_type *handler);
 	virtual void populate_mirrored(offs_t start, offs_t end, offs_t ostart, offs_t oend, offs_t mirror, entry_type *handler);
@@ -712,6 +717,7 @@ class address_space : public address_space_installer
 	friend class memory_view_slot;
 	friend class memory_passthrough_handler;
 	template <int Width, int AddrShift, int Endian> friend class cached_space_accessor;
+	template <int Level, int Width, int AddrShift, int Endian> friend class direct_space_accessor;
 
 protected:
 	address_space(memory_manager &manager, device_memory_interface &memory, int spacenum);
@@ -868,6 +874,17 @@ constexpr u32 byte_lane_shift(offs_t address)
 }
 
 // a byte access through an accessor's unit accesses, on the byte's lane
+// a write of plain memory: the lanes of the mask take the data, the others
+// keep their bits; a byte bus with byte units always writes the whole unit
+template <int Width, int AddrShift>
+inline void merge_unit(handler_entry_size_t<Width> &unit, handler_entry_size_t<Width> data, handler_entry_size_t<Width> mask)
+{
+	if constexpr (Width == 0 && AddrShift == 0)
+		unit = data;
+	else
+		unit = (unit & ~mask) | (data & mask);
+}
+
 template <int Width, int AddrShift, int Endian, typename Accessor>
 u8 read_byte_lane(Accessor &accessor, offs_t address)
 {
@@ -919,12 +936,17 @@ public:
 	offs_t write_end() const { return m_addrend_w; }
 	bool subscribed() const { return m_subscription.active(); }
 
-	// hot path: one mask, two compares and one call inside the window
+	static constexpr int UNIT_SHIFT = emu::detail::unit_shift(Width, AddrShift);
+
+	// hot path: one mask and two compares; inside a window of plain memory
+	// the unit is read in place, any other handler is called
 	uX read_native(offs_t address, uX mask = ~uX(0))
 	{
 		address &= m_addrmask;
 		if (address < m_addrstart_r || address > m_addrend_r) [[unlikely]]
-			m_root_read->lookup(address, m_addrstart_r, m_addrend_r, m_cache_r);
+			lookup_read(address);
+		if (m_memory_r) [[likely]]
+			return m_memory_r[(address - m_addrstart_r) >> UNIT_SHIFT];
 		return m_cache_r->read_data(address, mask);
 	}
 
@@ -932,8 +954,11 @@ public:
 	{
 		address &= m_addrmask;
 		if (address < m_addrstart_w || address > m_addrend_w) [[unlikely]]
-			m_root_write->lookup(address, m_addrstart_w, m_addrend_w, m_cache_w);
-		m_cache_w->write_data(address, data, mask);
+			lookup_write(address);
+		if (m_memory_w) [[likely]]
+			emu::detail::merge_unit<Width, AddrShift>(m_memory_w[(address - m_addrstart_w) >> UNIT_SHIFT], data, mask);
+		else
+			m_cache_w->write_data(address, data, mask);
 	}
 
 	// bytes, with the lane chosen by the space's byte order
@@ -947,16 +972,30 @@ public:
 			m_addrstart_r = 1;
 			m_addrend_r = 0;
 			m_cache_r = nullptr;
+			m_memory_r = nullptr;
 		}
 		if (kind & WRITE)
 		{
 			m_addrstart_w = 1;
 			m_addrend_w = 0;
 			m_cache_w = nullptr;
+			m_memory_w = nullptr;
 		}
 	}
 
 private:
+	void lookup_read(offs_t address)
+	{
+		m_root_read->lookup(address, m_addrstart_r, m_addrend_r, m_cache_r);
+		m_memory_r = static_cast<uX const *>(m_cache_r->memory_window(address, m_addrstart_r, m_addrend_r));
+	}
+
+	void lookup_write(offs_t address)
+	{
+		m_root_write->lookup(address, m_addrstart_w, m_addrend_w, m_cache_w);
+		m_memory_w = static_cast<uX *>(m_cache_w->memory_window(address, m_addrstart_w, m_addrend_w));
+	}
+
 	void attach_to_space(address_space &space, std::pair<handler_entry *, handler_entry *> roots)
 	{
 		m_space = &space;
@@ -977,6 +1016,8 @@ private:
 	offs_t m_addrend_w = 0;
 	read_type *m_cache_r = nullptr;
 	write_type *m_cache_w = nullptr;
+	uX const *m_memory_r = nullptr;     // the window's first unit, when the window is plain memory
+	uX *m_memory_w = nullptr;
 	read_type *m_root_read = nullptr;
 	write_type *m_root_write = nullptr;
 	util::notifier_subscription m_subscription;
@@ -995,29 +1036,124 @@ public:
 	static constexpr u32 NATIVE_MASK = read_type::NATIVE_MASK;
 	static constexpr int INDEX_SHIFT = (Level == 0) ? emu::detail::unit_shift(Width, AddrShift) : 14;
 
+	static constexpr int UNIT_SHIFT = emu::detail::unit_shift(Width, AddrShift);
+	static constexpr offs_t ENTRY_MASK = (offs_t(1) << INDEX_SHIFT) - 1;
+	// spaces of more top-level entries than this take every access through
+	// the handlers
+	static constexpr std::size_t MAX_MEMORY_ENTRIES = 256;
+
+	direct_space_accessor() = default;
+	direct_space_accessor(direct_space_accessor const &) = delete;
+	direct_space_accessor &operator=(direct_space_accessor const &) = delete;
+
 	address_space &space() const { return *m_space; }
 
-	// hot path: one mask, one shift, one load and one call
+	// hot path: one mask, one shift and one load; a top-level entry that is
+	// wholly plain memory is read in place, any other through its handler
 	uX read_native(offs_t address, uX mask = ~uX(0)) const
 	{
 		address &= m_addrmask;
-		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, mask);
+		offs_t const entry = address >> INDEX_SHIFT;
+		if (uX const *const memory = m_memory_read[entry & m_memory_mask]) [[likely]]
+			return memory[(address & ENTRY_MASK) >> UNIT_SHIFT];
+		if (m_stale) [[unlikely]]
+			refresh_memory_entries();
+		return m_dispatch_read[entry]->read_data(address, mask);
 	}
 
 	void write_native(offs_t address, uX data, uX mask = ~uX(0)) const
 	{
 		address &= m_addrmask;
-		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, mask);
+		offs_t const entry = address >> INDEX_SHIFT;
+		if (uX *const memory = m_memory_write[entry & m_memory_mask]) [[likely]]
+		{
+			emu::detail::merge_unit<Width, AddrShift>(memory[(address & ENTRY_MASK) >> UNIT_SHIFT], data, mask);
+			return;
+		}
+		if (m_stale) [[unlikely]]
+			refresh_memory_entries();
+		m_dispatch_write[entry]->write_data(address, data, mask);
 	}
 
 	u8 read_byte(offs_t address) const { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
 	void write_byte(offs_t address, u8 data) const { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
 
 private:
+	// After any change to the space every entry goes through its handler
+	// until the next access that misses, which finds the entries that are
+	// plain memory again.
+	void space_changed(read_or_write)
+	{
+		m_memory_read = s_no_memory_read;
+		m_memory_write = s_no_memory_write;
+		m_memory_mask = 0;
+		m_stale = m_entry_count != 0;
+	}
+
+	void refresh_memory_entries() const
+	{
+		m_stale = false;
+		for (std::size_t entry = 0; entry < m_entry_count; ++entry)
+		{
+			offs_t const first = offs_t(entry) << INDEX_SHIFT;
+			offs_t const last = first | ENTRY_MASK;
+			m_read_entries[entry] = memory_entry(m_root_read, first, last);
+			m_write_entries[entry] = memory_entry(m_root_write, first, last);
+		}
+		m_memory_read = m_read_entries.get();
+		m_memory_write = m_write_entries.get();
+		m_memory_mask = offs_t(m_entry_count - 1);
+	}
+
+	// the host address of the entry's first unit when the whole entry is
+	// one window of plain memory
+	template <typename Root>
+	static uX *memory_entry(Root *root, offs_t first, offs_t last)
+	{
+		offs_t start, end;
+		typename Root::entry_type *handler;
+		root->lookup(first, start, end, handler);
+		uX *const memory = static_cast<uX *>(handler->memory_window(first, start, end));
+		if (!memory || start > first || end < last)
+			return nullptr;
+		return memory + ((first - start) >> UNIT_SHIFT);
+	}
+
+	void attach_to_space(address_space &space, std::pair<void const *, void const *> tables, std::pair<handler_entry *, handler_entry *> roots)
+	{
+		m_space = &space;
+		m_addrmask = space.addrmask();
+		m_dispatch_read = static_cast<read_type *const *>(tables.first);
+		m_dispatch_write = static_cast<write_type *const *>(tables.second);
+		m_root_read = static_cast<read_type *>(roots.first);
+		m_root_write = static_cast<write_type *>(roots.second);
+		std::size_t const entries = std::size_t(m_addrmask >> INDEX_SHIFT) + 1;
+		m_entry_count = (entries <= MAX_MEMORY_ENTRIES) ? entries : 0;
+		m_read_entries = std::make_unique<uX const *[]>(m_entry_count ? m_entry_count : 1);
+		m_write_entries = std::make_unique<uX *[]>(m_entry_count ? m_entry_count : 1);
+		m_subscription = space.add_change_notifier(
+				delegate<void (read_or_write)>([this] (read_or_write kind) { space_changed(kind); }, "direct_space_accessor::space_changed"));
+		space_changed(READWRITE);
+	}
+
+	static inline uX const *const s_no_memory_read[1] = { nullptr };
+	static inline uX *const s_no_memory_write[1] = { nullptr };
+
 	address_space *m_space = nullptr;
 	offs_t m_addrmask = 0;
 	read_type *const *m_dispatch_read = nullptr;
 	write_type *const *m_dispatch_write = nullptr;
+	read_type *m_root_read = nullptr;
+	write_type *m_root_write = nullptr;
+	// per top-level entry: the host address of its first unit, or null
+	mutable uX const *const *m_memory_read = s_no_memory_read;
+	mutable uX *const *m_memory_write = s_no_memory_write;
+	mutable offs_t m_memory_mask = 0;
+	mutable bool m_stale = false;
+	std::size_t m_entry_count = 0;
+	std::unique_ptr<uX const *[]> m_read_entries;
+	std::unique_ptr<uX *[]> m_write_entries;
+	util::notifier_subscription m_subscription;
 };
 
 template <int Width, int AddrShift, int Endian>
@@ -1031,11 +1167,7 @@ template <int Level, int Width, int AddrShift, int Endian>
 void address_space::specific(direct_space_accessor<Level, Width, AddrShift, Endian> &accessor)
 {
 	check_specific_settings(Level, 8 << Width, AddrShift, Endian);
-	accessor.m_space = this;
-	accessor.m_addrmask = addrmask();
-	auto const tables = dispatch_tables();
-	accessor.m_dispatch_read = static_cast<handler_entry_read<Width, AddrShift> *const *>(tables.first);
-	accessor.m_dispatch_write = static_cast<handler_entry_write<Width, AddrShift> *const *>(tables.second);
+	accessor.attach_to_space(*this, dispatch_tables(), root_handlers());
 }
 
 // the handler bases are instantiated once per (width, shift) pair, in the

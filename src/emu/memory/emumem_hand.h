@@ -262,6 +262,27 @@ public:
 protected:
 	offs_t unit_index(offs_t offset) const { return ((offset - m_address_base) & m_address_mask) >> UNIT_SHIFT; }
 
+	// The units of plain memory follow each other in host memory within
+	// each aligned block of the mask's low run of ones (counted from the
+	// address base): narrows [start, end] to the block around the address
+	// and returns the unit at the new start.
+	template <typename Unit>
+	Unit *linear_window(Unit *base, offs_t address, offs_t &start, offs_t &end) const
+	{
+		offs_t const low = m_address_mask & ~(m_address_mask + 1);
+		if ((low & base_type::NATIVE_MASK) != base_type::NATIVE_MASK)
+			return nullptr;
+		s64 const block_start = s64(address) - s64((address - m_address_base) & low);
+		s64 const block_end = block_start + s64(low);
+		if (block_start > s64(start))
+			start = offs_t(block_start);
+		if (block_end < s64(end))
+			end = offs_t(block_end);
+		if ((start - m_address_base) & base_type::NATIVE_MASK)
+			return nullptr;
+		return base + unit_index(start);
+	}
+
 	offs_t m_address_base = 0;
 	offs_t m_address_mask = 0;
 };
@@ -303,6 +324,7 @@ public:
 	uX read_data(offs_t offset, uX) const override { return m_base[this->unit_index(offset)]; }
 	std::pair<uX, u16> read_data_flags(offs_t offset, uX) const override { return { m_base[this->unit_index(offset)], u16(this->m_flags) }; }
 	void *direct_pointer(offs_t offset) const override { return m_base + this->unit_index(offset); }
+	void *memory_window(offs_t address, offs_t &start, offs_t &end) const override { return this->linear_window(m_base, address, start, end); }
 	std::string handler_name() const override { return util::string_format("memory@%x", this->m_address_base); }
 
 private:
@@ -327,6 +349,7 @@ public:
 		return u16(this->m_flags);
 	}
 	void *direct_pointer(offs_t offset) const override { return m_base + this->unit_index(offset); }
+	void *memory_window(offs_t address, offs_t &start, offs_t &end) const override { return this->linear_window(m_base, address, start, end); }
 	std::string handler_name() const override { return util::string_format("memory@%x", this->m_address_base); }
 
 private:
