@@ -329,11 +329,11 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 
 		// removed when closed unless it was written completely, also when a
 		// handler throws
-		file.set_remove_on_close(true);
+		file.delete_when_closed(true);
 		bool const written = write_document(file, type) && !static_cast<util::core_file &>(file).flush();
 		if (!written)
 			return false;
-		file.set_remove_on_close(false);
+		file.delete_when_closed(false);
 	}
 
 	bool complete = false;

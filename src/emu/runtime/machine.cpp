@@ -741,7 +741,7 @@ void running_machine::handle_pending_save_load()
 					result = m_save.write_state_file(file);
 					std::string const temporary = file.fullpath();
 					if (result != state_result::ok)
-						file.set_remove_on_close(true);
+						file.delete_when_closed(true);
 					file.close();
 					if (result == state_result::ok)
 					{
@@ -890,7 +890,7 @@ void running_machine::save_all_nvram()
 		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
 		std::string const temporary = file.fullpath();
 		if (!written)
-			file.set_remove_on_close(true);
+			file.delete_when_closed(true);
 		file.close();
 		std::error_code ec;
 		if (written)
