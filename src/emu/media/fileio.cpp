@@ -276,7 +276,13 @@ std::error_condition emu_file::open_next()
 		std::string const hostpath = m_fullpath.starts_with(OSD_SOCKET_PREFIX) ? ("./" + m_fullpath) : m_fullpath;
 		result = util::core_file::open_file(hostpath, m_openflags & ~(OPEN_FLAG_HAS_CRC | OPEN_FLAG_DEFER_LOAD), m_file);
 		if (result && ((m_openflags & ARCHIVE_MODE_MASK) == OPEN_FLAG_FOR_READ))
-			result = attempt_archives();
+		{
+			// a file that is there but cannot be opened keeps its own
+			// condition when no archive holds it either
+			std::error_condition const archived = attempt_archives();
+			if (!archived || (result == std::errc::no_such_file_or_directory))
+				result = archived;
+		}
 	}
 	return result;
 }
