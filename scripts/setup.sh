@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libexpat1-dev libutf8proc-dev rapidjson-dev libflac-dev
   z80asm pasmo crasm
   libz80ex-dev
+  libsdl2-dev xvfb xauth
 )
 
 missing=()

@@ -277,11 +277,14 @@ void core_options::add_table_entry(const option_table_row &row, bool override_ex
 		std::string name(row.name);
 
 		// a range "(min-max)" may follow the names; the first '-' after the
-		// parenthesis ends the minimum, so a minimum is never negative
+		// minimum's own sign ends it, so "(-15-1)" and "(-1.0-1.0)" read as
+		// meant
 		const auto lparen = name.find('(');
 		if ((lparen != std::string::npos) && ((lparen + 1) < name.size()))
 		{
-			const auto dash = name.find('-', lparen + 1);
+			auto dash = (name[lparen + 1] == '-') ? name.find('-', lparen + 2) : std::string::npos;
+			if (dash == std::string::npos)
+				dash = name.find('-', lparen + 1);
 			if ((dash != std::string::npos) && ((dash + 1) < name.size()))
 			{
 				const auto rparen = name.find(')', dash + 1);

@@ -119,7 +119,11 @@ TEST(options_ranges, range_text_is_cut_from_the_name)
 		{ "frameskip;fs(0-10)",     "frameskip",  "0",    "10" },
 		{ "pad( 1 - 5 )",           "pad",        "1",    "5" },
 		{ "empty(-)",               "empty",      "",     "" },
-		{ "neg(-5-5)",              "neg",        "",     "5-5" },  // the first '-' ends the minimum
+		{ "neg(-5-5)",              "neg",        "-5",   "5" },    // a leading '-' is the minimum's sign
+		{ "priority(-15-1)",        "priority",   "-15",  "1" },
+		{ "fneg;fn(-1.0-1.0)",      "fneg",       "-1.0", "1.0" },
+		{ "negmax(-5--1)",          "negmax",     "-5",   "-1" },
+		{ "lonesign(-5)",           "lonesign",   "",     "5" },    // no second '-': the first one splits
 		{ "mid(1-2)tail",           "midtail",    "1",    "2" },
 		{ "noclose(1-2",            "noclose(1-2", "",    "" },
 		{ "nodash(12)",             "nodash(12)", "",     "" },

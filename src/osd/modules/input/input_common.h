@@ -1,0 +1,205 @@
+// What every host input provider shares: the window input events, the
+// keyboard key table, axis scaling, host devices with their event queues,
+// and the readers the core calls for an item's value.
+#pragma once
+
+#include "osdcomm.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+
+class input_device;
+class input_module;
+class running_machine;
+
+typedef std::uint32_t input_code_value;
+
+
+//**************************************************************************
+//  WINDOW INPUT EVENTS
+//**************************************************************************
+
+// the kinds of event the window layer offers to the input modules
+enum class window_input_event : int
+{
+	KEYDOWN = 0,
+	KEYUP = 1,
+	RAWINPUT = 2,
+	DEVICE_ARRIVAL = 3,
+	DEVICE_REMOVAL = 4,
+	MOUSE_BUTTON = 5
+};
+
+// a key going down or up: the scan-code index is the set-1 scan code with
+// 0x80 added for keys sent with the E0 prefix
+struct KeyPressEventArgs
+{
+	std::int32_t event_id;      // 0 down, 1 up
+	std::uint8_t vkey;
+	std::uint8_t scancode;
+};
+
+// a mouse button going down or up at client coordinates of the window
+struct MouseButtonEventArgs
+{
+	std::int32_t button;        // 0 left, 1 right, 2 middle, 3 extra
+	std::int32_t keydown;       // 1 down, 0 up
+	std::int32_t xpos;
+	std::int32_t ypos;
+};
+
+
+//**************************************************************************
+//  KEYBOARD KEY TABLE
+//**************************************************************************
+
+struct key_trans_entry
+{
+	std::int32_t item_id;      // the core's item id
+	std::int32_t scan_code;     // set-1 scan code, 0x80 added for E0 keys
+	std::uint8_t virtual_key;   // the PC virtual key of the key
+	std::uint8_t ascii_key;
+	char const *item_name;
+	char const *key_name;
+};
+
+class keyboard_key_table
+{
+public:
+	keyboard_key_table(key_trans_entry const *table, std::size_t count) : m_table(table), m_count(count) { }
+
+	// the one built-in table of 128 rows
+	static keyboard_key_table const &instance();
+
+	std::size_t size() const { return m_count; }
+	key_trans_entry const &operator[](std::size_t index) const { return m_table[index]; }
+
+	// the first row with this scan code; the other-switch id when none
+	int item_for_scancode(int scancode) const;
+	// the first row with exactly this item name; 0 when none
+	int item_for_name(std::string_view name) const;
+	// the virtual key of a keyboard switch code; 0 for any other code
+	int vkey_for_code(input_code_value code) const;
+	// the first row with this item id, none when absent
+	key_trans_entry const *entry_for_item(int itemid) const;
+
+private:
+	key_trans_entry const *m_table;
+	std::size_t m_count;
+};
+
+
+// The scan-code index of an SDL scancode (a USB HID usage), 0 for keys the
+// PC keyboard set does not have.
+int sdl_scancode_to_index(int sdl_scancode);
+// The SDL scancode of a scan-code index, 0 when none maps to it.
+int index_to_sdl_scancode(int index);
+
+
+//**************************************************************************
+//  AXES
+//**************************************************************************
+
+constexpr std::int32_t INPUT_ABSOLUTE_MIN = -65536;
+constexpr std::int32_t INPUT_ABSOLUTE_MAX = 65536;
+// relative motion: one host pixel is this many core units
+constexpr std::int32_t INPUT_RELATIVE_PER_PIXEL = 512;
+
+// maps a host range onto -65536..65536 around its centre
+int scale_to_absolute_range(double raw, double minimum, double maximum);
+
+// the default names of axes by number and of buttons
+char const *default_axis_name(int axis);
+std::string default_button_name(int button);
+
+
+//**************************************************************************
+//  HOST DEVICES
+//**************************************************************************
+
+// One host device of a module, registered with the core as an input device.
+class device_info
+{
+public:
+	device_info(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module);
+	virtual ~device_info() = default;
+
+	device_info(device_info const &) = delete;
+	device_info &operator=(device_info const &) = delete;
+
+	virtual void poll_state() = 0;
+	virtual void clear_state() = 0;
+
+	std::string const &name() const { return m_name; }
+	std::string const &id() const { return m_id; }
+	running_machine &machine() const { return m_machine; }
+	input_module &module() const { return m_module; }
+	int device_class() const { return m_devclass; }
+	input_device *core_device() const { return m_device; }
+	void set_core_device(input_device *device) { m_device = device; }
+
+private:
+	std::string m_name;
+	std::string m_id;
+	input_device *m_device = nullptr;
+	running_machine &m_machine;
+	input_module &m_module;
+	int m_devclass;
+};
+
+
+// A device fed by events that the window layer queues and a poll applies.
+template <typename Event>
+class event_based_device : public device_info
+{
+public:
+	static constexpr std::size_t MAX_QUEUED = 20;
+
+	using device_info::device_info;
+
+	// appends the events; beyond 20 the oldest are dropped
+	void queue_events(Event const *events, std::size_t count)
+	{
+		std::lock_guard<std::mutex> lock(m_lock);
+		for (std::size_t i = 0; i < count; ++i)
+			m_events.push_back(events[i]);
+		while (m_events.size() > MAX_QUEUED)
+			m_events.pop_front();
+	}
+
+	// applies every queued event, oldest first.  The queue is taken out
+	// under the lock and applied outside it, so that an event that asks the
+	// module for a poll cannot re-enter a held lock.
+	void poll_state() override
+	{
+		std::deque<Event> pending;
+		{
+			std::lock_guard<std::mutex> lock(m_lock);
+			pending.swap(m_events);
+		}
+		for (Event const &event : pending)
+			apply_event(event);
+	}
+
+	std::size_t queued() const
+	{
+		std::lock_guard<std::mutex> lock(m_lock);
+		return m_events.size();
+	}
+
+protected:
+	virtual void apply_event(Event const &event) = 0;
+
+private:
+	mutable std::mutex m_lock;
+	std::deque<Event> m_events;
+};
+
+
+// The readers the core calls with (device_info, item context).  Both ask
+// the owning module for a poll when one is due first.
+std::int32_t axis_item_value(void *device_context, void *item_context);
+std::int32_t switch_item_value(void *device_context, void *item_context);
