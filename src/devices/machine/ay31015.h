@@ -1,0 +1,165 @@
+// General Instrument AY-3-1015 and AY-5-1013 UARTs, modelled at the level of
+// their package pins.  The receiver steps on rising edges of RCP and the
+// transmitter on falling edges of TCP, 16 pulses per bit; neither has a
+// clock or a timer of its own.
+#pragma once
+
+#include "device/devcb.h"
+#include "device/device.h"
+
+#include <string>
+
+class ay31015_device : public device_t
+{
+public:
+	enum input_pin : int
+	{
+		SWE = 16,   // status word enable, active low
+		RCP = 17,   // receiver clock
+		RDAV = 18,  // reset data available, active low
+		SI = 20,    // serial input
+		XR = 21,    // external reset
+		CS = 34,    // control strobe
+		NP = 35,    // no parity
+		TSB = 36,   // two stop bits
+		NB2 = 37,   // number of bits, high
+		NB1 = 38,   // number of bits, low
+		EPS = 39,   // even parity select
+		TCP = 40    // transmitter clock
+	};
+
+	enum output_pin : int
+	{
+		PE = 13,    // parity error
+		FE = 14,    // framing error
+		OR = 15,    // overrun
+		DAV = 19,   // data available
+		TBMT = 22,  // transmit buffer empty
+		EOC = 24,   // end of character
+		SO = 25     // serial output
+	};
+
+	// status register bits
+	static constexpr u8 STATUS_TBMT = 0x01;
+	static constexpr u8 STATUS_DAV = 0x02;
+	static constexpr u8 STATUS_OR = 0x04;
+	static constexpr u8 STATUS_FE = 0x08;
+	static constexpr u8 STATUS_PE = 0x10;
+	static constexpr u8 STATUS_EOC = 0x20;
+
+	// receiver and transmitter states; their numbers are saved
+	enum state_t : u8
+	{
+		IDLE = 0,
+		START_BIT = 1,
+		DATA_BITS = 2,
+		PARITY_BIT = 3,
+		FIRST_STOP_BIT = 4,
+		SECOND_STOP_BIT = 5,
+		PREP_TIME = 6,   // transmitter: one pulse before the start bit
+		WAIT = 6         // receiver: waits for SI to return to 1
+	};
+
+	ay31015_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock = 0);
+
+	// configuration
+	auto serial_in_cb() { return m_serial_in_cb.bind(); }
+	auto serial_out_cb() { return m_serial_out_cb.bind(); }
+	auto parity_error_cb() { return m_parity_error_cb.bind(); }
+	auto framing_error_cb() { return m_framing_error_cb.bind(); }
+	auto overrun_cb() { return m_overrun_cb.bind(); }
+	auto data_available_cb() { return m_data_available_cb.bind(); }
+	auto tx_buffer_empty_cb() { return m_tx_buffer_empty_cb.bind(); }
+	auto end_of_char_cb() { return m_end_of_char_cb.bind(); }
+	// reading the received byte also resets data available (automatic RDAV)
+	ay31015_device &set_clear_dav_on_read(bool clear) { m_clear_dav_on_read = clear; return *this; }
+	ay31015_device &set_auto_rdav(bool clear) { return set_clear_dav_on_read(clear); }
+
+	// pins
+	void drive_input_pin(int pin, int level);
+	int pin_level(int pin) const { return (pin > 0 && pin <= 40) ? m_pins[pin] : 0; }
+	void write_si(int state) { drive_input_pin(SI, state); }
+	void write_rcp(int state) { drive_input_pin(RCP, state); }
+	void write_tcp(int state) { drive_input_pin(TCP, state); }
+	void write_swe(int state) { drive_input_pin(SWE, state); }
+	void write_cs(int state) { drive_input_pin(CS, state); }
+	void write_np(int state) { drive_input_pin(NP, state); }
+	void write_tsb(int state) { drive_input_pin(TSB, state); }
+	void write_nb2(int state) { drive_input_pin(NB2, state); }
+	void write_nb1(int state) { drive_input_pin(NB1, state); }
+	void write_eps(int state) { drive_input_pin(EPS, state); }
+	void write_xr(int state) { drive_input_pin(XR, state); }
+	void write_rdav(int state) { drive_input_pin(RDAV, state); }
+
+	// the data bus
+	u8 receive();
+	void transmit(u8 data);
+
+	// for inspection
+	u8 status() const { return m_status_reg; }
+	u8 control() const { return m_control_reg; }
+	u8 rx_state() const { return m_rx_state; }
+	u8 tx_state() const { return m_tx_state; }
+
+protected:
+	ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
+
+	void bind_device_objects() override;
+	void on_start() override;
+	void on_reset() override;
+
+	// the framing reset: what both types do, then the type's own part
+	virtual void reset_framing();
+	void reset_framing_common();
+
+	u8 m_rx_data = 0;
+
+private:
+	void receive_clock_tick();
+	void transmit_clock_tick();
+	void end_of_character();
+	u8 sample_serial_input();
+	void set_so(int level);
+	void refresh_outputs();
+	void refresh_pin(int pin, u8 bit, devcb_write_line &callback);
+	std::string check_loaded_state() const;
+
+	s32 m_pins[41] = { };
+	u8 m_control_reg = 0;
+	u8 m_status_reg = 0;
+	u16 m_second_stop_bit = 0;
+	u16 m_total_pulses = 0;
+	u8 m_internal_sample = 0;
+	u8 m_rx_state = IDLE;
+	u8 m_rx_buffer = 0;
+	u8 m_rx_bit_count = 0;
+	u8 m_rx_parity = 0;
+	u16 m_rx_pulses = 0;
+	u8 m_tx_state = IDLE;
+	u8 m_tx_data = 0;
+	u8 m_tx_buffer = 0;
+	u8 m_tx_parity = 0;
+	u16 m_tx_pulses = 0;
+	bool m_clear_dav_on_read = false;
+
+	devcb_read_line m_serial_in_cb;
+	devcb_write_line m_serial_out_cb;
+	devcb_write_line m_parity_error_cb;
+	devcb_write_line m_framing_error_cb;
+	devcb_write_line m_overrun_cb;
+	devcb_write_line m_data_available_cb;
+	devcb_write_line m_tx_buffer_empty_cb;
+	devcb_write_line m_end_of_char_cb;
+};
+
+class ay51013_device : public ay31015_device
+{
+public:
+	ay51013_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock = 0);
+
+protected:
+	void reset_framing() override;
+};
+
+DECLARE_DEVICE_TYPE(AY31015, ay31015_device)
+DECLARE_DEVICE_TYPE(AY51013, ay51013_device)

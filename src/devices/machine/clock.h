@@ -1,0 +1,50 @@
+// A square-wave line: a configured frequency (the device clock) or period,
+// with a duty cycle or a pulse width.
+#pragma once
+
+#include "device/devcb.h"
+#include "device/device.h"
+
+class scheduler_timer;
+
+class clock_device : public device_t
+{
+public:
+	clock_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	// configuration
+	clock_device &set_period(attotime const &period) { m_period = period; reinit(); return *this; }
+	clock_device &set_duty_cycle(double duty) { m_duty = duty; reinit(); return *this; }
+	clock_device &set_pulse_width(attotime const &pw) { m_pw = pw; reinit(); return *this; }
+	auto signal_handler() { return m_signal_handler.bind(); }
+
+	// the current wave level and the level last sent
+	int signal() const { return m_signal; }
+	int output() const { return m_output; }
+	attotime const &high_time() const { return m_thigh; }
+	attotime const &low_time() const { return m_tlow; }
+
+protected:
+	void check_device_validity(validity_checker &valid) const override;
+	void on_start() override;
+	void on_reset() override;
+	void on_clock_change() override;
+
+private:
+	void reinit();
+	void clock_init(s32 param);
+	void clock_tick(s32 param);
+
+	s32 m_signal = 0;
+	s32 m_output = -1;
+	double m_duty = 0.5;
+	attotime m_period = attotime::never;
+	attotime m_pw = attotime::never;
+	attotime m_thigh = attotime::zero;
+	attotime m_tlow = attotime::zero;
+	devcb_write_line m_signal_handler;
+	scheduler_timer *m_init_timer = nullptr;
+	scheduler_timer *m_tick_timer = nullptr;
+};
+
+DECLARE_DEVICE_TYPE(CLOCK, clock_device)
