@@ -4,6 +4,7 @@
 
 #include "machine/chipsave.h"
 
+#include "emucore.h"
 #include "osdcore.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
@@ -200,8 +201,11 @@ void ram_device::on_start()
 
 	if (!m_size)
 		m_size = defsize;
+	// the validity check reports this; a machine started without it has no RAM to map
+	if (!m_size)
+		throw emu_fatalerror("RAM device %s has no valid size (%s)\n", tag(), m_default_size);
 
-	m_pointer = std::make_unique<u8 []>(m_size ? m_size : 1);
+	m_pointer = std::make_unique<u8 []>(m_size);
 	std::fill_n(m_pointer.get(), m_size, m_default_value);
 
 	chipsave::item(*this, "m_size", m_size);
