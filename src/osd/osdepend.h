@@ -39,4 +39,9 @@ public:
 	virtual void frame_update(bool skip_redraw) { }
 	// pumps host events and polls the input devices
 	virtual void poll_input() { }
+
+	virtual void set_verbose_output(bool on) { }
+
+	// the host's own command verbs; false when the verb is not one of them
+	virtual bool run_osd_command(char const *verb) { return false; }
 };

@@ -1,0 +1,56 @@
+// The front end's machine manager: the process-wide object above the running
+// machines, whose loop builds and runs one machine after another until the
+// user quits, a new system is asked for or an error ends the run.
+#pragma once
+
+#include "runtime/main.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct game_driver;
+
+class vorn_machine_manager : public machine_manager
+{
+public:
+	~vorn_machine_manager();
+
+	// the one manager; made by the first call
+	static vorn_machine_manager *create_singleton(emu_options &options, osd_interface &osd);
+	static vorn_machine_manager *singleton() { return s_instance; }
+	// destroys the one manager
+	static void destroy_singleton();
+
+	// runs machines until quit; the exit code
+	int run_machines();
+
+	// the system the loop runs next; the caller then asks for a hard reset
+	void set_next_system(game_driver const &system) { m_pending_system = &system; }
+	bool first_machine() const { return m_first_machine; }
+
+	// plugins and the scripting engine: none in this build
+	void start_plugins() { }
+
+	// the script text that types the autoboot command: every backslash and
+	// apostrophe of the command escaped, so that it stays one string
+	static std::string autoboot_command_chunk(std::string_view command);
+
+	// hooks of the running machine
+	ui_manager *create_user_interface(running_machine &machine) override;
+	void on_managers_ready(running_machine &machine) override;
+	void on_devices_started(running_machine &machine) override;
+	void on_before_first_reset(running_machine &machine) override;
+	void on_settings_about_to_load(running_machine &machine) override;
+	void attach_scripting() override;
+
+private:
+	vorn_machine_manager(emu_options &options, osd_interface &osd);
+
+	static vorn_machine_manager *s_instance;
+
+	game_driver const *m_pending_system = nullptr;
+	bool m_first_machine = true;
+	std::unique_ptr<ui_manager> m_user_interface;
+};
