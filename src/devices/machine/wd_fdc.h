@@ -43,6 +43,7 @@ public:
 
 	// lines as last driven
 	bool intrq_r() const { return m_intrq; }
+	floppy_image_device *current_floppy() const { return m_floppy; }
 	bool drq_r() const { return m_drq; }
 	bool hld_r() const { return m_hld; }
 	bool dden() const { return m_dden; }

@@ -175,6 +175,15 @@ public:
 	void queue_transmit_byte(u8 byte);
 
 	bool transmit_queue_empty() const { return m_empty != 0; }
+	// how many more bytes would be taken now without an overrun (the shift
+	// register counts when it is empty)
+	u32 transmit_queue_free() const
+	{
+		u32 const queued = m_empty ? 0 : ((m_head == m_tail) ? FIFO_LENGTH : u32((m_tail - m_head + int(FIFO_LENGTH)) % int(FIFO_LENGTH)));
+		return FIFO_LENGTH - queued + ((m_empty && is_transmit_register_empty()) ? 1 : 0);
+	}
+	// drops everything queued
+	void clear_transmit_queue() { m_head = m_tail = 0; m_empty = 1; }
 
 protected:
 	device_buffered_serial_interface(machine_config const &mconfig, device_t &device);

@@ -130,3 +130,13 @@ void device_slot_interface::hook_validity_check(validity_checker &valid) const
 	if (m_default_option && !card_option_or_null(m_default_option))
 		osd_print_error("Default option '%s' does not correspond to any configured option\n", m_default_option);
 }
+
+void device_slot_interface::report_card_without_interface(device_t &card, char const *interface_name) const
+{
+	osd_print_error("Card device %s (%s) does not implement %s\n", card.tag(), card.name(), interface_name);
+}
+
+void device_slot_interface::stop_for_card_without_interface(device_t &card, char const *interface_name) const
+{
+	throw emu_fatalerror("slot '%s' card device %s (%s) does not implement %s\n", device().tag(), card.tag(), card.name(), interface_name);
+}

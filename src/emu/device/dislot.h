@@ -126,6 +126,12 @@ public:
 	// recorded by the machine configuration when it plugs the card
 	void set_card_device(device_t *card) { m_card_device = card; }
 
+protected:
+	// "Card device %s (%s) does not implement %s" on the error channel, and
+	// the same as the fatal error that stops the start
+	void report_card_without_interface(device_t &card, char const *interface_name) const;
+	[[noreturn]] void stop_for_card_without_interface(device_t &card, char const *interface_name) const;
+
 private:
 	option_map m_options;
 	u32 m_default_clock;
@@ -135,7 +141,9 @@ private:
 };
 
 
-// A slot whose card is reached through the card's own interface class.
+// A slot whose card is reached through the card's own interface class.  A
+// selected card that does not implement it is reported by the validity
+// check and stops the machine before the slot starts.
 template <class Card>
 class device_single_card_slot_interface : public device_slot_interface
 {
@@ -143,4 +151,19 @@ public:
 	using device_slot_interface::device_slot_interface;
 
 	Card *get_card_device() const { return dynamic_cast<Card *>(card()); }
+
+	void hook_validity_check(validity_checker &valid) const override
+	{
+		device_slot_interface::hook_validity_check(valid);
+		device_t *const selected = card();
+		if (selected && !dynamic_cast<Card *>(selected))
+			report_card_without_interface(*selected, typeid(Card).name());
+	}
+
+	void hook_before_start() override
+	{
+		device_t *const selected = card();
+		if (selected && !dynamic_cast<Card *>(selected))
+			stop_for_card_without_interface(*selected, typeid(Card).name());
+	}
 };

@@ -1,0 +1,126 @@
+// Centronics port and the card-side interface.
+
+#include "bus/centronics/ctronics.h"
+
+#include "bus/centronics/printer.h"
+
+DEFINE_DEVICE_TYPE(CENTRONICS, centronics_device, "centronics", "Centronics")
+
+//**************************************************************************
+//  PORT
+//**************************************************************************
+
+centronics_device::centronics_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, CENTRONICS, tag, owner, clock)
+	, device_slot_interface(mconfig, *this)
+	, m_strobe_handler(*this)
+	, m_data_handler{ devcb_write_line(*this), devcb_write_line(*this), devcb_write_line(*this), devcb_write_line(*this), devcb_write_line(*this), devcb_write_line(*this), devcb_write_line(*this), devcb_write_line(*this) }
+	, m_ack_handler(*this)
+	, m_busy_handler(*this)
+	, m_perror_handler(*this)
+	, m_select_handler(*this)
+	, m_autofd_handler(*this)
+	, m_fault_handler(*this)
+	, m_init_handler(*this)
+	, m_pin35_handler(*this)
+	, m_select_in_handler(*this)
+{
+}
+
+centronics_device::~centronics_device()
+{
+}
+
+void centronics_device::configure(card_list cards, char const *default_card, bool fixed)
+{
+	if (cards)
+		cards(*this);
+	set_default_option(default_card);
+	set_fixed(fixed);
+}
+
+void centronics_device::on_config_complete()
+{
+	m_dev = dynamic_cast<device_centronics_peripheral_interface *>(card());
+}
+
+void centronics_device::on_start()
+{
+	m_strobe_handler.bind_targets_or_nothing();
+	for (devcb_write_line &data : m_data_handler)
+		data.bind_targets_or_nothing();
+	m_ack_handler.bind_targets_or_nothing();
+	m_busy_handler.bind_targets_or_nothing();
+	m_perror_handler.bind_targets_or_nothing();
+	m_select_handler.bind_targets_or_nothing();
+	m_autofd_handler.bind_targets_or_nothing();
+	m_fault_handler.bind_targets_or_nothing();
+	m_init_handler.bind_targets_or_nothing();
+	m_pin35_handler.bind_targets_or_nothing();
+	m_select_in_handler.bind_targets_or_nothing();
+
+	// every line's start level, once: pin 35 low, the others high
+	m_pin35_handler(0);
+	m_strobe_handler(1);
+	for (devcb_write_line &data : m_data_handler)
+		data(1);
+	m_ack_handler(1);
+	m_busy_handler(1);
+	m_perror_handler(1);
+	m_select_handler(1);
+	m_autofd_handler(1);
+	m_fault_handler(1);
+	m_init_handler(1);
+	m_select_in_handler(1);
+}
+
+void centronics_device::on_reset()
+{
+	if (m_dev && m_dev->provides_pin35_5v())
+		m_pin35_handler(1);
+}
+
+void centronics_device::write_strobe(int state) { if (m_dev) m_dev->receive_strobe(state); }
+void centronics_device::write_data0(int state) { if (m_dev) m_dev->receive_data0(state); }
+void centronics_device::write_data1(int state) { if (m_dev) m_dev->receive_data1(state); }
+void centronics_device::write_data2(int state) { if (m_dev) m_dev->receive_data2(state); }
+void centronics_device::write_data3(int state) { if (m_dev) m_dev->receive_data3(state); }
+void centronics_device::write_data4(int state) { if (m_dev) m_dev->receive_data4(state); }
+void centronics_device::write_data5(int state) { if (m_dev) m_dev->receive_data5(state); }
+void centronics_device::write_data6(int state) { if (m_dev) m_dev->receive_data6(state); }
+void centronics_device::write_data7(int state) { if (m_dev) m_dev->receive_data7(state); }
+void centronics_device::write_autofd(int state) { if (m_dev) m_dev->receive_autofd(state); }
+void centronics_device::write_init(int state) { if (m_dev) m_dev->receive_init(state); }
+void centronics_device::write_select_in(int state) { if (m_dev) m_dev->receive_select_in(state); }
+
+
+//**************************************************************************
+//  CARD INTERFACE
+//**************************************************************************
+
+device_centronics_peripheral_interface::device_centronics_peripheral_interface(machine_config const &mconfig, device_t &device)
+	: device_interface(device, "centronics")
+	, m_slot(dynamic_cast<centronics_device *>(device.owner()))
+{
+}
+
+device_centronics_peripheral_interface::~device_centronics_peripheral_interface()
+{
+}
+
+void device_centronics_peripheral_interface::output_ack(int state) { if (m_slot) m_slot->m_ack_handler(state); }
+void device_centronics_peripheral_interface::output_busy(int state) { if (m_slot) m_slot->m_busy_handler(state); }
+void device_centronics_peripheral_interface::output_perror(int state) { if (m_slot) m_slot->m_perror_handler(state); }
+void device_centronics_peripheral_interface::output_select(int state) { if (m_slot) m_slot->m_select_handler(state); }
+void device_centronics_peripheral_interface::output_fault(int state) { if (m_slot) m_slot->m_fault_handler(state); }
+
+
+//**************************************************************************
+//  CARD LIST
+//**************************************************************************
+
+void centronics_options(device_slot_interface &slot)
+{
+	// in the list's order; the other cards come with their own devices
+	slot.add_card_option("printer", CENTRONICS_PRINTER);
+}

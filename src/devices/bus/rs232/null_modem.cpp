@@ -1,0 +1,138 @@
+// Null modem card.
+//
+// While idle the card polls its stream once per transmit bit time; while
+// data flows each byte starts as soon as the previous one has left the
+// shift register.
+
+#include "bus/rs232/null_modem.h"
+
+#include "bus/rs232/serial_settings.h"
+#include "imagedev/bitbngr.h"
+
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/schedule.h"
+
+DEFINE_DEVICE_TYPE(NULL_MODEM, null_modem_device, "null_modem", "RS232 Null Modem")
+
+namespace {
+
+void null_modem_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
+{
+	port_definition_builder builder(owner, portlist, errorbuf);
+	rs232_settings::declare_ports(builder, true);
+}
+
+} // anonymous namespace
+
+null_modem_device::null_modem_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, NULL_MODEM, tag, owner, clock)
+	, device_serial_interface(mconfig, *this)
+	, device_rs232_port_interface(mconfig, *this)
+	, m_stream(*this, "stream")
+	, m_rs232_txbaud(*this, "RS232_TXBAUD")
+	, m_rs232_rxbaud(*this, "RS232_RXBAUD")
+	, m_rs232_databits(*this, "RS232_DATABITS")
+	, m_rs232_parity(*this, "RS232_PARITY")
+	, m_rs232_stopbits(*this, "RS232_STOPBITS")
+	, m_flow(*this, "FLOW_CONTROL")
+{
+}
+
+void null_modem_device::add_device_configuration(machine_config &config)
+{
+	m_stream(config, BITBANGER, 0);
+}
+
+ioport_constructor null_modem_device::input_port_definition() const
+{
+	return &null_modem_ports;
+}
+
+void null_modem_device::on_start()
+{
+	m_timer_poll = &machine().scheduler().allocate_timer(timer_expired_delegate(&null_modem_device::update_queue, "null_modem_device::update_queue", this));
+}
+
+void null_modem_device::on_reset()
+{
+	update_serial();
+	update_queue();
+}
+
+void null_modem_device::update_serial(int)
+{
+	rs232_settings::apply(*this, m_rs232_txbaud->read(), m_rs232_rxbaud->read(), m_rs232_databits->read(), m_rs232_parity->read(), m_rs232_stopbits->read());
+
+	output_rxd(1);
+	output_dcd(0);
+	output_dsr(0);
+	output_cts(0);
+	m_xoff = 0;
+}
+
+void null_modem_device::update_queue(s32)
+{
+	if (!is_transmit_register_empty())
+		return;
+
+	if (m_input_index == m_input_count)
+	{
+		m_input_index = 0;
+		m_input_count = m_stream->read_input(m_input_buffer, BUFFER_LENGTH);
+	}
+
+	if (m_input_count != 0)
+	{
+		bool send;
+		switch (m_flow->read())
+		{
+		case rs232_settings::FLOW_OFF: send = true; break;
+		case rs232_settings::FLOW_RTS: send = m_rts == 0; break;
+		case rs232_settings::FLOW_DTR: send = m_dtr == 0; break;
+		case rs232_settings::FLOW_XON_XOFF: send = m_xoff == 0; break;
+		default: send = false; break;
+		}
+
+		if (send)
+		{
+			load_transmit_byte(m_input_buffer[m_input_index++]);
+			m_timer_poll->arm(attotime::never);
+			return;
+		}
+	}
+
+	m_timer_poll->arm(rs232_settings::bit_period(m_rs232_txbaud->read()));
+}
+
+void null_modem_device::transmit_bit_ready()
+{
+	output_rxd(next_transmit_bit());
+}
+
+void null_modem_device::transmit_complete()
+{
+	update_queue();
+}
+
+void null_modem_device::receive_complete()
+{
+	extract_received_byte();
+	u8 const data = get_received_byte();
+
+	if (m_flow->read() == rs232_settings::FLOW_XON_XOFF)
+	{
+		if (data == 0x11)
+		{
+			m_xoff = 0;
+			return;
+		}
+		if (data == 0x13)
+		{
+			m_xoff = 1;
+			return;
+		}
+	}
+
+	m_stream->write_output(data);
+}

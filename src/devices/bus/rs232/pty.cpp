@@ -1,0 +1,107 @@
+// Pseudo terminal card: works as the null modem does, with a host pseudo
+// terminal for the stream and without flow control.  When the host gives
+// no pseudo terminal the card is connected to nothing: it never sends and
+// drops what it receives.
+
+#include "bus/rs232/pty.h"
+
+#include "bus/rs232/serial_settings.h"
+
+#include "runtime/machine.h"
+#include "runtime/schedule.h"
+
+DEFINE_DEVICE_TYPE(PSEUDO_TERMINAL, pseudo_terminal_device, "pseudo_terminal", "Pseudo terminal")
+
+namespace {
+
+void pty_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
+{
+	port_definition_builder builder(owner, portlist, errorbuf);
+	rs232_settings::declare_ports(builder, false);
+}
+
+} // anonymous namespace
+
+pseudo_terminal_device::pseudo_terminal_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, PSEUDO_TERMINAL, tag, owner, clock)
+	, device_serial_interface(mconfig, *this)
+	, device_rs232_port_interface(mconfig, *this)
+	, device_pty_interface(mconfig, *this)
+	, m_rs232_txbaud(*this, "RS232_TXBAUD")
+	, m_rs232_rxbaud(*this, "RS232_RXBAUD")
+	, m_rs232_databits(*this, "RS232_DATABITS")
+	, m_rs232_parity(*this, "RS232_PARITY")
+	, m_rs232_stopbits(*this, "RS232_STOPBITS")
+{
+}
+
+ioport_constructor pseudo_terminal_device::input_port_definition() const
+{
+	return &pty_ports;
+}
+
+void pseudo_terminal_device::on_start()
+{
+	m_timer_poll = &machine().scheduler().allocate_timer(timer_expired_delegate(&pseudo_terminal_device::update_queue, "pseudo_terminal_device::update_queue", this));
+	open_host_pty();
+}
+
+void pseudo_terminal_device::on_stop()
+{
+	close_host_pty();
+}
+
+void pseudo_terminal_device::on_reset()
+{
+	update_serial();
+	update_queue();
+}
+
+void pseudo_terminal_device::update_serial(int)
+{
+	rs232_settings::apply(*this, m_rs232_txbaud->read(), m_rs232_rxbaud->read(), m_rs232_databits->read(), m_rs232_parity->read(), m_rs232_stopbits->read());
+
+	output_rxd(1);
+	output_dcd(0);
+	output_dsr(0);
+	output_cts(0);
+}
+
+void pseudo_terminal_device::update_queue(s32)
+{
+	if (!is_transmit_register_empty())
+		return;
+
+	if (m_input_index == m_input_count)
+	{
+		m_input_index = 0;
+		int const got = read_pty(m_input_buffer, int(BUFFER_LENGTH));
+		m_input_count = (got > 0) ? u32(got) : 0;
+	}
+
+	if (m_input_count != 0)
+	{
+		load_transmit_byte(m_input_buffer[m_input_index++]);
+		m_timer_poll->arm(attotime::never);
+	}
+	else
+	{
+		m_timer_poll->arm(rs232_settings::bit_period(m_rs232_txbaud->read()));
+	}
+}
+
+void pseudo_terminal_device::transmit_bit_ready()
+{
+	output_rxd(next_transmit_bit());
+}
+
+void pseudo_terminal_device::transmit_complete()
+{
+	update_queue();
+}
+
+void pseudo_terminal_device::receive_complete()
+{
+	extract_received_byte();
+	write_pty_byte(get_received_byte());
+}

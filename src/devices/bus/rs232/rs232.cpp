@@ -1,0 +1,215 @@
+// RS-232 port and the card-side interface.
+
+#include "bus/rs232/rs232.h"
+
+#include "bus/rs232/null_modem.h"
+#include "bus/rs232/pty.h"
+
+#include "runtime/save.h"
+#include "runtime/machine.h"
+
+DEFINE_DEVICE_TYPE(RS232_PORT, rs232_port_device, "rs232", "RS-232 Port")
+
+//**************************************************************************
+//  PORT
+//**************************************************************************
+
+rs232_port_device::rs232_port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, RS232_PORT, tag, owner, clock)
+	, device_single_card_slot_interface<device_rs232_port_interface>(mconfig, *this)
+	, m_rxd_handler(*this)
+	, m_dcd_handler(*this)
+	, m_dsr_handler(*this)
+	, m_ri_handler(*this)
+	, m_si_handler(*this)
+	, m_cts_handler(*this)
+	, m_rxc_handler(*this)
+	, m_txc_handler(*this)
+{
+}
+
+rs232_port_device::rs232_port_device(machine_config const &mconfig, char const *tag, device_t *owner, card_list cards, char const *default_card)
+	: rs232_port_device(mconfig, tag, owner, 0)
+{
+	configure(cards, default_card, false);
+}
+
+rs232_port_device::~rs232_port_device()
+{
+}
+
+void rs232_port_device::configure(card_list cards, char const *default_card, bool fixed)
+{
+	if (cards)
+		cards(*this);
+	set_default_option(default_card);
+	set_fixed(fixed);
+}
+
+void rs232_port_device::on_config_complete()
+{
+	m_card = get_card_device();
+}
+
+void rs232_port_device::bind_device_objects()
+{
+	m_rxd_handler.bind_targets_or_nothing();
+	m_dcd_handler.bind_targets_or_nothing();
+	m_dsr_handler.bind_targets_or_nothing();
+	m_ri_handler.bind_targets_or_nothing();
+	m_si_handler.bind_targets_or_nothing();
+	m_cts_handler.bind_targets_or_nothing();
+	m_rxc_handler.bind_targets_or_nothing();
+	m_txc_handler.bind_targets_or_nothing();
+
+	m_rxd = m_dcd = m_dsr = m_ri = m_si = m_cts = 1;
+}
+
+void rs232_port_device::on_start()
+{
+	save_state_registry &save = machine().save();
+	auto item = [&] (char const *item_name, int *field) {
+		save.register_item(this, name(), tag(), 0, item_name, field, sizeof(*field), 1, 1, sizeof(*field));
+	};
+	item("m_rxd", &m_rxd);
+	item("m_dcd", &m_dcd);
+	item("m_dsr", &m_dsr);
+	item("m_ri", &m_ri);
+	item("m_si", &m_si);
+	item("m_cts", &m_cts);
+	item("m_dce_rxc", &m_dce_rxc);
+	item("m_dce_txc", &m_dce_txc);
+}
+
+void rs232_port_device::on_reset()
+{
+	// the host sees the card's current levels again; the clocks are not re-sent
+	m_rxd_handler(m_rxd);
+	m_dcd_handler(m_dcd);
+	m_dsr_handler(m_dsr);
+	m_ri_handler(m_ri);
+	m_si_handler(m_si);
+	m_cts_handler(m_cts);
+}
+
+void rs232_port_device::write_txd(int state)
+{
+	if (m_card)
+		m_card->receive_txd(state);
+}
+
+void rs232_port_device::write_dtr(int state)
+{
+	if (m_card)
+		m_card->receive_dtr(state);
+}
+
+void rs232_port_device::write_rts(int state)
+{
+	if (m_card)
+		m_card->receive_rts(state);
+}
+
+void rs232_port_device::write_etc(int state)
+{
+	if (m_card)
+		m_card->receive_etc(state);
+}
+
+void rs232_port_device::write_spds(int state)
+{
+	if (m_card)
+		m_card->receive_spds(state);
+}
+
+
+//**************************************************************************
+//  CARD INTERFACE
+//**************************************************************************
+
+device_rs232_port_interface::device_rs232_port_interface(machine_config const &mconfig, device_t &device)
+	: device_interface(device, "rs232")
+	, m_port(dynamic_cast<rs232_port_device *>(device.owner()))
+{
+}
+
+device_rs232_port_interface::~device_rs232_port_interface()
+{
+}
+
+void device_rs232_port_interface::output_rxd(int state)
+{
+	if (!m_port)
+		return;
+	m_port->m_rxd = state;
+	m_port->m_rxd_handler(state);
+}
+
+void device_rs232_port_interface::output_dcd(int state)
+{
+	if (!m_port)
+		return;
+	m_port->m_dcd = state;
+	m_port->m_dcd_handler(state);
+}
+
+void device_rs232_port_interface::output_dsr(int state)
+{
+	if (!m_port)
+		return;
+	m_port->m_dsr = state;
+	m_port->m_dsr_handler(state);
+}
+
+void device_rs232_port_interface::output_ri(int state)
+{
+	if (!m_port)
+		return;
+	m_port->m_ri = state;
+	m_port->m_ri_handler(state);
+}
+
+void device_rs232_port_interface::output_si(int state)
+{
+	if (!m_port)
+		return;
+	m_port->m_si = state;
+	m_port->m_si_handler(state);
+}
+
+void device_rs232_port_interface::output_cts(int state)
+{
+	if (!m_port)
+		return;
+	m_port->m_cts = state;
+	m_port->m_cts_handler(state);
+}
+
+void device_rs232_port_interface::output_rxc(int state)
+{
+	if (!m_port)
+		return;
+	m_port->m_dce_rxc = state;
+	m_port->m_rxc_handler(state);
+}
+
+void device_rs232_port_interface::output_txc(int state)
+{
+	if (!m_port)
+		return;
+	m_port->m_dce_txc = state;
+	m_port->m_txc_handler(state);
+}
+
+
+//**************************************************************************
+//  CARD LIST
+//**************************************************************************
+
+void rs232_port_options(device_slot_interface &slot)
+{
+	// in the list's order; the other cards of the general list come with
+	// their own devices
+	slot.add_card_option("null_modem", NULL_MODEM);
+	slot.add_card_option("pty", PSEUDO_TERMINAL);
+}

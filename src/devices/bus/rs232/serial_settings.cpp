@@ -1,0 +1,93 @@
+// The shared serial-settings ports.
+
+#include "bus/rs232/serial_settings.h"
+
+#include <array>
+
+namespace rs232_settings {
+
+namespace {
+
+// indexed by the setting's value; "134.5" runs at 134
+constexpr std::array<u32, 23> rates = {
+	110, 150, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 28800, 38400, 57600, 115200,
+	50, 75, 134, 200, 1800, 2000, 3600, 7200, 111900 };
+
+// the baud settings in the order they are declared
+struct baud_setting { ioport_value value; char const *label; };
+constexpr baud_setting baud_settings[] = {
+	{ 14, "50" }, { 15, "75" }, { 0, "110" }, { 16, "134.5" }, { 1, "150" }, { 17, "200" }, { 2, "300" },
+	{ 3, "600" }, { 4, "1200" }, { 18, "1800" }, { 19, "2000" }, { 5, "2400" }, { 20, "3600" }, { 6, "4800" },
+	{ 21, "7200" }, { 7, "9600" }, { 8, "14400" }, { 9, "19200" }, { 10, "28800" }, { 11, "38400" },
+	{ 12, "57600" }, { 22, "111900" }, { 13, "115200" } };
+
+constexpr ioport_value DEFAULT_BAUD = 7;
+
+void declare_baud(port_definition_builder &builder, char const *tag, char const *name)
+{
+	builder.begin_port(tag);
+	builder.alloc_field(IPT_CONFIG, DEFAULT_BAUD, 0xff, name);
+	for (baud_setting const &s : baud_settings)
+		builder.alloc_setting(s.value, s.label);
+}
+
+} // anonymous namespace
+
+void declare_ports(port_definition_builder &builder, bool flow_control)
+{
+	declare_baud(builder, "RS232_TXBAUD", "TX Baud");
+	declare_baud(builder, "RS232_RXBAUD", "RX Baud");
+
+	builder.begin_port("RS232_DATABITS");
+	builder.alloc_field(IPT_CONFIG, 3, 0xff, "Data Bits");
+	builder.alloc_setting(0, "5").alloc_setting(1, "6").alloc_setting(2, "7").alloc_setting(3, "8");
+
+	builder.begin_port("RS232_PARITY");
+	builder.alloc_field(IPT_CONFIG, 0, 0xff, "Parity");
+	builder.alloc_setting(0, "None").alloc_setting(1, "Odd").alloc_setting(2, "Even").alloc_setting(3, "Mark").alloc_setting(4, "Space");
+
+	builder.begin_port("RS232_STOPBITS");
+	builder.alloc_field(IPT_CONFIG, 1, 0xff, "Stop Bits");
+	builder.alloc_setting(0, "0").alloc_setting(1, "1").alloc_setting(2, "1.5").alloc_setting(3, "2");
+
+	if (flow_control)
+	{
+		builder.begin_port("FLOW_CONTROL");
+		builder.alloc_field(IPT_CONFIG, 0, 0x07, "Flow Control");
+		builder.alloc_setting(FLOW_OFF, "Off").alloc_setting(FLOW_RTS, "RTS").alloc_setting(FLOW_DTR, "DTR").alloc_setting(FLOW_XON_XOFF, "XON/XOFF");
+	}
+}
+
+u32 baud_rate(ioport_value setting)
+{
+	return rates[(setting < rates.size()) ? setting : DEFAULT_BAUD];
+}
+
+attotime bit_period(ioport_value setting)
+{
+	return attotime(0, ATTOSECONDS_PER_SECOND / baud_rate(setting));
+}
+
+int data_bits(ioport_value setting)
+{
+	return (setting <= 3) ? int(setting) + 5 : 8;
+}
+
+device_serial_interface::parity_t parity(ioport_value setting)
+{
+	return (setting <= 4) ? device_serial_interface::parity_t(setting) : device_serial_interface::PARITY_NONE;
+}
+
+device_serial_interface::stop_bits_t stop_bits(ioport_value setting)
+{
+	return (setting <= 3) ? device_serial_interface::stop_bits_t(setting) : device_serial_interface::STOP_BITS_1;
+}
+
+void apply(device_serial_interface &serial, ioport_value txbaud, ioport_value rxbaud, ioport_value databits, ioport_value parity_setting, ioport_value stopbits)
+{
+	serial.configure_frame(1, data_bits(databits), parity(parity_setting), stop_bits(stopbits));
+	serial.set_transmit_rate(bit_period(txbaud));
+	serial.set_receive_rate(bit_period(rxbaud));
+}
+
+} // namespace rs232_settings

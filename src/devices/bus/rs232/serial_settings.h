@@ -1,0 +1,35 @@
+// The serial-settings ports that RS-232 cards declare alike: transmit and
+// receive rates, data bits, parity, stop bits and (for some) flow control,
+// each a configuration field whose value indexes the tables here.
+#pragma once
+
+#include "device/diserial.h"
+#include "input/ioport.h"
+
+namespace rs232_settings {
+
+// the flow-control values
+enum : ioport_value
+{
+	FLOW_OFF = 0,
+	FLOW_RTS = 1,
+	FLOW_DTR = 2,
+	FLOW_XON_XOFF = 4
+};
+
+// declares "RS232_TXBAUD", "RS232_RXBAUD", "RS232_DATABITS", "RS232_PARITY",
+// "RS232_STOPBITS" and, when asked, "FLOW_CONTROL"
+void declare_ports(port_definition_builder &builder, bool flow_control);
+
+// table lookups; a value past a table (a hand-edited configuration file)
+// takes the port's default
+u32 baud_rate(ioport_value setting);
+attotime bit_period(ioport_value setting);
+int data_bits(ioport_value setting);
+device_serial_interface::parity_t parity(ioport_value setting);
+device_serial_interface::stop_bits_t stop_bits(ioport_value setting);
+
+// the frame and both rates from the five settings
+void apply(device_serial_interface &serial, ioport_value txbaud, ioport_value rxbaud, ioport_value databits, ioport_value parity_setting, ioport_value stopbits);
+
+} // namespace rs232_settings

@@ -1,0 +1,52 @@
+// Printer output image.  The file is raw: no header, no translation of line
+// ends.  A failed write (a full disk) is reported once; the printer goes on.
+
+#include "imagedev/printer.h"
+
+#include "emucore.h"
+#include "osdcore.h"
+
+DEFINE_DEVICE_TYPE(PRINTER, printer_image_device, "printer_image", "Printer")
+
+printer_image_device::printer_image_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, PRINTER, tag, owner, clock)
+	, device_image_interface(mconfig, *this)
+	, m_online_cb(*this)
+{
+}
+
+void printer_image_device::on_start()
+{
+	m_online_cb.bind_targets_or_nothing();
+}
+
+void printer_image_device::output(u8 data)
+{
+	if (!exists())
+		return;
+	require_loaded_file();
+	std::size_t actual = 0;
+	std::error_condition const err = image_core_file().write(&data, 1, actual);
+	if ((err || actual != 1) && !m_write_failed)
+	{
+		m_write_failed = true;
+		osd_print_error("%s: cannot write to printout %s: %s\n", tag(), filename(), err ? err.message() : std::string("short write"));
+	}
+}
+
+int printer_image_device::call_load()
+{
+	m_write_failed = false;
+	m_online_cb(1);
+	return 0;
+}
+
+int printer_image_device::call_create(int format_index, image_option_values const *options)
+{
+	return call_load();
+}
+
+void printer_image_device::call_unload()
+{
+	m_online_cb(0);
+}

@@ -1,0 +1,59 @@
+// Key-matrix scanning for keyboards built from rows of keys read as input
+// ports.  One row is read at each tick of the scan timer; every key whose
+// bit changed since the row was last seen is reported down or up, in rising
+// column order.  Clearing the processing flag pauses the reporting (rows
+// are still visited) until it is set again; the differences kept meanwhile
+// are reported then.  A typematic timer repeats a held key for keyboards
+// that ask for it.
+#pragma once
+
+#include "device/device.h"
+#include "device/devfind.h"
+
+class scheduler_timer;
+
+template <u8 ROW_COUNT>
+class device_matrix_keyboard_interface : public device_interface
+{
+protected:
+	// the row ports' tags are made from the format and the row number
+	device_matrix_keyboard_interface(machine_config const &mconfig, device_t &device, char const *row_format);
+
+	void hook_before_start() override;
+	void hook_after_start() override;
+
+	// the timers and scanning
+	void start_processing(attotime const &period);
+	void stop_processing();
+	void reset_key_state();
+	void typematic_start(u8 row, u8 column, attotime const &delay, attotime const &interval);
+	void typematic_restart(attotime const &delay, attotime const &interval);
+	void typematic_stop();
+	bool is_processing() const { return m_processing != 0; }
+	void set_processing(bool processing) { m_processing = processing ? 1 : 0; }
+	bool are_all_keys_up();
+
+	virtual void on_key_down(u8 row, u8 column) = 0;
+	virtual void on_key_repeat(u8 row, u8 column) { }
+	virtual void on_key_up(u8 row, u8 column);
+	virtual void before_row_scan(u8 row) { }
+	virtual void after_full_scan() { }
+
+	u32 key_state(u8 row) const { return m_key_states[row]; }
+	u8 next_row() const { return m_next_row; }
+
+private:
+	void scan_row(s32 param);
+	void typematic(s32 param);
+
+	scheduler_timer *m_scan_timer = nullptr;
+	scheduler_timer *m_typematic_timer = nullptr;
+	required_ioport_array<ROW_COUNT> m_key_rows;
+	u32 m_key_states[ROW_COUNT];
+	u8 m_next_row = 0;
+	u8 m_processing = 0;
+	u8 m_typematic_row = 0xff;
+	u8 m_typematic_column = 0xff;
+};
+
+extern template class device_matrix_keyboard_interface<16U>;

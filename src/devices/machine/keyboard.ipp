@@ -1,0 +1,137 @@
+// Key-matrix scanning: the template's body, instantiated for each row count
+// in its own source.
+#pragma once
+
+#include "machine/keyboard.h"
+
+#include "input/ioport.h"
+#include "runtime/machine.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
+
+template <u8 ROW_COUNT>
+device_matrix_keyboard_interface<ROW_COUNT>::device_matrix_keyboard_interface(machine_config const &mconfig, device_t &device, char const *row_format)
+	: device_interface(device, "matrix_keyboard")
+	, m_key_rows(device, row_format, 0)
+	, m_key_states{ }
+{
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::hook_before_start()
+{
+	device_scheduler &sched = device().machine().scheduler();
+	if (!m_scan_timer)
+		m_scan_timer = &sched.allocate_timer(timer_expired_delegate(&device_matrix_keyboard_interface::scan_row, "device_matrix_keyboard_interface<ROW_COUNT>::scan_row", this));
+	if (!m_typematic_timer)
+		m_typematic_timer = &sched.allocate_timer(timer_expired_delegate(&device_matrix_keyboard_interface::typematic, "device_matrix_keyboard_interface<ROW_COUNT>::typematic", this));
+	reset_key_state();
+	typematic_stop();
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::hook_after_start()
+{
+	save_state_registry &save = device().machine().save();
+	char const *const module = device().name();
+	char const *const tag = device().tag();
+	save.register_item(&device(), module, tag, 0, "m_key_states", m_key_states, sizeof(m_key_states[0]), ROW_COUNT, 1, sizeof(m_key_states));
+	save.register_item(&device(), module, tag, 0, "m_next_row", &m_next_row, 1, 1, 1, 1);
+	save.register_item(&device(), module, tag, 0, "m_processing", &m_processing, 1, 1, 1, 1);
+	save.register_item(&device(), module, tag, 0, "m_typematic_row", &m_typematic_row, 1, 1, 1, 1);
+	save.register_item(&device(), module, tag, 0, "m_typematic_column", &m_typematic_column, 1, 1, 1, 1);
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::start_processing(attotime const &period)
+{
+	m_processing = 1;
+	m_scan_timer->arm(period, 0, period);
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::stop_processing()
+{
+	m_scan_timer->set_enabled(false);
+	m_processing = 0;
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::reset_key_state()
+{
+	for (u32 &state : m_key_states)
+		state = 0;
+	m_next_row = 0;
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::typematic_start(u8 row, u8 column, attotime const &delay, attotime const &interval)
+{
+	m_typematic_row = row;
+	m_typematic_column = column;
+	m_typematic_timer->arm(delay, 0, interval);
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::typematic_restart(attotime const &delay, attotime const &interval)
+{
+	if (m_typematic_row != 0xff && m_typematic_column != 0xff)
+		m_typematic_timer->arm(delay, 0, interval);
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::typematic_stop()
+{
+	m_typematic_timer->set_enabled(false);
+	m_typematic_row = 0xff;
+	m_typematic_column = 0xff;
+}
+
+template <u8 ROW_COUNT>
+bool device_matrix_keyboard_interface<ROW_COUNT>::are_all_keys_up()
+{
+	for (u32 state : m_key_states)
+		if (state)
+			return false;
+	return true;
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::on_key_up(u8 row, u8 column)
+{
+	if (row == m_typematic_row && column == m_typematic_column)
+		typematic_stop();
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::scan_row(s32)
+{
+	u8 const row = m_next_row;
+	before_row_scan(row);
+
+	u32 &state = m_key_states[row];
+	u32 const value = m_key_rows[row]->read();
+	u32 const changed = value ^ state;
+	for (u8 column = 0; m_processing && (state != value) && (column < 32); ++column)
+	{
+		u32 const bit = u32(1) << column;
+		if (changed & bit)
+		{
+			state ^= bit;
+			if (value & bit)
+				on_key_down(row, column);
+			else
+				on_key_up(row, column);
+		}
+	}
+
+	m_next_row = u8((row + 1) % ROW_COUNT);
+	if (m_next_row == 0)
+		after_full_scan();
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::typematic(s32)
+{
+	on_key_repeat(m_typematic_row, m_typematic_column);
+}
