@@ -15,9 +15,10 @@
 
 namespace {
 
-// A connected stream socket.  Reads take what has arrived and never wait, so
-// that a device polling the connection from the emulation thread does not
-// stall the machine; writes hand over every byte or report an error.
+// A connected stream socket.  Neither direction ever waits, so that a device
+// polling the connection from the emulation thread does not stall the
+// machine: reads take what has arrived, writes hand over what the host can
+// take now and report "try again" for the rest (a peer that stops reading).
 class posix_socket final : public osd_file
 {
 public:
@@ -37,7 +38,7 @@ public:
 	{
 		// MSG_NOSIGNAL: a closed peer is an error result, not a signal
 		return osd_posix::write_all(
-				[this] (const char *src, std::uint32_t count) { return ::send(m_fd, src, count, MSG_NOSIGNAL); },
+				[this] (const char *src, std::uint32_t count) { return ::send(m_fd, src, count, MSG_NOSIGNAL | MSG_DONTWAIT); },
 				buffer, length, actual);
 	}
 

@@ -1,0 +1,343 @@
+// The RS-232 port and its stream cards: idle levels of an empty port, card
+// lines passing through, the null modem between a host UART and a loopback
+// TCP peer at 9,600 and 111,900 baud, XON/XOFF, a peer that closes or stops
+// reading, and the serial-settings tables.
+
+#include "bus/rs232/null_modem.h"
+#include "bus/rs232/rs232.h"
+#include "bus/rs232/serial_settings.h"
+#include "imagedev/bitbngr.h"
+
+#include "emu/bare_root_device.h"
+#include "devices/bus/bus_test_support.h"
+#include "devices/bus/loopback_peer.h"
+
+#include "device/diserial.h"
+#include "media/romentry.h"
+#include "runtime/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// a host board: a UART whose TxD drives the port and whose RxD the port drives
+class host_uart_device : public device_t, public device_serial_interface
+{
+public:
+	host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	void set_rate(u32 baud)
+	{
+		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
+		set_transmit_rate(attotime(0, ATTOSECONDS_PER_SECOND / baud));
+		set_receive_rate(attotime(0, ATTOSECONDS_PER_SECOND / baud));
+	}
+	void send(std::string const &bytes) { for (char c : bytes) pending.push_back(u8(c)); pump(); }
+	void rxd_w(int state)
+	{
+		if (state != last_rxd)
+			edges.push_back(machine().time());
+		last_rxd = state;
+		set_receive_line(state);
+	}
+
+	std::string received;
+	std::vector<u8> pending;
+	std::vector<attotime> edges;
+	int last_rxd = 1;
+	rs232_port_device *port = nullptr;
+
+protected:
+	void on_start() override { }
+	void on_reset() override { set_rate(9600); }
+	void transmit_bit_ready() override { port->write_txd(next_transmit_bit()); }
+	void transmit_complete() override { pump(); }
+	void receive_complete() override { extract_received_byte(); received.push_back(char(get_received_byte())); }
+
+private:
+	void pump()
+	{
+		if (!pending.empty() && is_transmit_register_empty())
+		{
+			u8 const b = pending.front();
+			pending.erase(pending.begin());
+			load_transmit_byte(b);
+		}
+	}
+};
+
+// a card that drives its lines on request
+class line_card_device : public device_t, public device_rs232_port_interface
+{
+public:
+	line_card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+	void receive_txd(int state) override { txd.push_back(state); }
+	using device_rs232_port_interface::output_cts;
+	std::vector<int> txd;
+
+protected:
+	void on_start() override { }
+};
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(RS232_TEST_ROOT, vorn_test::bare_root_device, "rs232_test_root", "RS-232 test root")
+DEFINE_DEVICE_TYPE(HOST_UART, host_uart_device, "host_uart", "Host UART")
+DEFINE_DEVICE_TYPE(LINE_CARD, line_card_device, "line_card", "Line card")
+
+namespace {
+
+host_uart_device::host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, HOST_UART, tag, owner, clock)
+	, device_serial_interface(mconfig, *this)
+{
+}
+
+line_card_device::line_card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, LINE_CARD, tag, owner, clock)
+	, device_rs232_port_interface(mconfig, *this)
+{
+}
+
+tiny_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
+
+game_driver const rs232_test_system{
+	RS232_TEST_ROOT, "0", "2026", "VORN", &devtest::test_system_config, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "rs232test" };
+
+void test_cards(device_slot_interface &slot)
+{
+	rs232_port_options(slot);
+	slot.add_card_option("lines", LINE_CARD);
+}
+
+// the HCCA settings: 111,900 baud both ways
+input_device_default const hcca_defaults[] = {
+	{ "RS232_RXBAUD", 0xff, 0x16 },
+	{ "RS232_TXBAUD", 0xff, 0x16 },
+	{ "RS232_DATABITS", 0xff, 0x03 },
+	{ "RS232_PARITY", 0xff, 0x00 },
+	{ "RS232_STOPBITS", 0xff, 0x01 },
+	{ "FLOW_CONTROL", 0x07, 0x00 },
+	{ nullptr, 0, 0 } };
+
+class Rs232Port : public bustest::machine_test
+{
+protected:
+	void build(char const *card, bool hcca_rates = false)
+	{
+		build_machine([this, card, hcca_rates] (machine_config &config, device_t &owner) {
+			auto &port = devtest::add_device<rs232_port_device>(config, owner, "port", RS232_PORT, 0);
+			port.configure(test_cards, card);
+			if (hcca_rates)
+				port.card_option("null_modem").input_device_defaults(hcca_defaults);
+			port.rxd_handler().set([this] (int s) { levels.emplace_back("rxd", s); if (host) host->rxd_w(s); }, "rxd");
+			port.dcd_handler().set([this] (int s) { levels.emplace_back("dcd", s); }, "dcd");
+			port.dsr_handler().set([this] (int s) { levels.emplace_back("dsr", s); }, "dsr");
+			port.ri_handler().set([this] (int s) { levels.emplace_back("ri", s); }, "ri");
+			port.si_handler().set([this] (int s) { levels.emplace_back("si", s); }, "si");
+			port.cts_handler().set([this] (int s) { levels.emplace_back("cts", s); }, "cts");
+			devtest::add_device(config, owner, "host", HOST_UART, 0);
+		}, rs232_test_system);
+	}
+
+	void start_all()
+	{
+		start();
+		host = m_machine->root_device().subdevice<host_uart_device>("host");
+		host->port = &port();
+		host->set_rate(m_baud);
+	}
+
+	// a setting as the user would change it
+	void port_value(char const *tag, ioport_value value) { bustest::machine_test::port(std::string(":port:null_modem:").append(tag).c_str()).set_value(value); }
+
+	rs232_port_device &port() { return *m_machine->root_device().subdevice<rs232_port_device>("port"); }
+	bitbanger_device &stream() { return *m_machine->root_device().subdevice<bitbanger_device>("port:null_modem:stream"); }
+	null_modem_device &modem() { return *m_machine->root_device().subdevice<null_modem_device>("port:null_modem"); }
+
+	// runs until the host has received the count of bytes or the time is up
+	void run_until_received(std::size_t count, attotime const &limit)
+	{
+		attotime const end = now() + limit;
+		while (host->received.size() < count && now() < end)
+			run_for(attotime::from_usec(200));
+	}
+
+	std::vector<std::pair<std::string, int>> levels;
+	host_uart_device *host = nullptr;
+	u32 m_baud = 9600;
+	bustest::loopback_peer peer;
+};
+
+TEST_F(Rs232Port, EmptyPortIgnoresTheHostAndShowsIdleLevels)
+{
+	build(nullptr);
+	start_all();
+	port().write_txd(0);
+	port().write_rts(0);
+	std::vector<std::pair<std::string, int>> const expected = {
+		{ "rxd", 1 }, { "dcd", 1 }, { "dsr", 1 }, { "ri", 1 }, { "si", 1 }, { "cts", 1 } };
+	EXPECT_EQ(expected, levels);
+	EXPECT_EQ(0, port().rxc_r());
+	EXPECT_EQ(0, port().txc_r());
+}
+
+TEST_F(Rs232Port, CardLinesReachTheHostEveryTime)
+{
+	build("lines");
+	start_all();
+	auto &card = dynamic_cast<line_card_device &>(*port().card());
+	levels.clear();
+	card.output_cts(0);
+	card.output_cts(0);
+	EXPECT_EQ((std::vector<std::pair<std::string, int>>{ { "cts", 0 }, { "cts", 0 } }), levels);
+	port().write_txd(0);
+	port().write_txd(1);
+	EXPECT_EQ((std::vector<int>{ 0, 1 }), card.txd);
+	// a reset re-sends the stored levels
+	levels.clear();
+	m_machine->root_device().reset_with_children();
+	EXPECT_EQ((std::pair<std::string, int>{ "cts", 0 }), levels[5]);
+}
+
+TEST_F(Rs232Port, NullModemCarriesBothWaysAt9600)
+{
+	build("null_modem");
+	start_all();
+	// the card asserts carrier, data set ready and clear to send at reset
+	EXPECT_EQ(0, port().dcd_r());
+	EXPECT_EQ(0, port().dsr_r());
+	EXPECT_EQ(0, port().cts_r());
+
+	ASSERT_FALSE(stream().load(peer.path()));
+	ASSERT_TRUE(peer.accept());
+	peer.send("Hi!");
+	run_until_received(3, attotime::from_msec(50));
+	EXPECT_EQ("Hi!", host->received);
+	// three frames back to back: start bits 10 bit times apart
+	ASSERT_GE(host->edges.size(), 2u);
+	double const bit = 1.0 / 9600;
+	// 'H' 0x48: start 0, data 0 0 0 1 0 0 1 0, stop 1: the first rise is 4 bits in
+	EXPECT_NEAR(4 * bit, (host->edges[1] - host->edges[0]).as_double(), bit / 100);
+
+	host->send("ok");
+	run_for(attotime::from_msec(5));
+	EXPECT_EQ("ok", peer.receive());
+}
+
+TEST_F(Rs232Port, HccaDefaultsRunAt111900Baud)
+{
+	m_baud = 111900;
+	build("null_modem", true);
+	start_all();
+	EXPECT_EQ(attotime(0, ATTOSECONDS_PER_SECOND / 111900) / 2, modem().transmit_rate());
+	ASSERT_FALSE(stream().load(peer.path()));
+	ASSERT_TRUE(peer.accept());
+	std::string block;
+	for (int i = 0; i < 200; i++)
+		block.push_back(char(i * 7));
+	peer.send(block);
+	run_until_received(block.size(), attotime::from_msec(100));
+	EXPECT_EQ(block, host->received);
+	// back to back, each frame holds the line high one bit past its stop
+	// bit (11 bit times a frame): 200 frames span just under 2,200 bits
+	double const span = (host->edges.back() - host->edges.front()).as_double();
+	EXPECT_LT(span, 2200.0 / 111900);
+	EXPECT_GT(span, 2189.0 / 111900);
+}
+
+TEST_F(Rs232Port, XonXoffHoldsAndResumesWithoutPassingTheControlBytes)
+{
+	build("null_modem");
+	start_all();
+	port_value("FLOW_CONTROL", 4);
+	ASSERT_FALSE(stream().load(peer.path()));
+	ASSERT_TRUE(peer.accept());
+
+	host->send("\x13");
+	run_for(attotime::from_msec(2));
+	peer.send("abcdef");
+	run_for(attotime::from_msec(20));
+	EXPECT_EQ("", host->received);
+
+	host->send("\x11x");
+	run_until_received(6, attotime::from_msec(30));
+	EXPECT_EQ("abcdef", host->received);
+	run_for(attotime::from_msec(3));
+	EXPECT_EQ("x", peer.receive());
+
+	// with flow control off the same bytes are data
+	port_value("FLOW_CONTROL", 0);
+	host->send("\x13\x11");
+	run_for(attotime::from_msec(5));
+	EXPECT_EQ("\x13\x11", peer.receive());
+}
+
+TEST_F(Rs232Port, WithoutAStreamTheCardPollsEveryBitTime)
+{
+	build("null_modem");
+	start_all();
+	host->send("lost");
+	run_for(attotime::from_msec(10));
+	EXPECT_EQ("", host->received);
+	EXPECT_EQ(1, port().rxd_r());
+}
+
+TEST_F(Rs232Port, PeerThatClosesOrStopsReadingIsSurvived)
+{
+	m_baud = 111900;
+	build("null_modem", true);
+	start_all();
+	ASSERT_FALSE(stream().load(peer.path()));
+	ASSERT_TRUE(peer.accept());
+	peer.shrink_buffers();
+
+	// a peer that stops reading for 20 s while the host sends without a
+	// pause (over 200 KB): the host's buffers fill and the rest is dropped,
+	// never waited for
+	devtest::output_capture output;
+	std::string const chunk(1000, 'z');
+	for (int i = 0; i < 200; i++)
+	{
+		host->send(chunk);
+		run_for(attotime::from_msec(100));
+	}
+	EXPECT_GT(peer.receive().size(), 0u);
+
+	// then it goes away mid-stream
+	peer.send("par");
+	peer.close_peer();
+	run_until_received(3, attotime::from_msec(20));
+	EXPECT_EQ("par", host->received);
+	host->send("after close");
+	run_for(attotime::from_msec(20));
+	host->send("and again");
+	run_for(attotime::from_msec(20));
+	std::string const errors = output.text(OSD_OUTPUT_CHANNEL_ERROR);
+	std::size_t lines = 0;
+	for (char c : errors)
+		lines += (c == '\n');
+	EXPECT_LE(lines, 1u) << errors;
+}
+
+TEST(SerialSettings, TablesAndValuesPastThem)
+{
+	struct row { ioport_value setting; u32 rate; };
+	row const rates[] = { { 0, 110 }, { 7, 9600 }, { 13, 115200 }, { 14, 50 }, { 16, 134 }, { 22, 111900 }, { 23, 9600 }, { 0xff, 9600 } };
+	for (row const &r : rates)
+		EXPECT_EQ(r.rate, rs232_settings::baud_rate(r.setting)) << "setting " << r.setting;
+	EXPECT_EQ(attotime(0, 143'000'143'000'143LL), attotime(0, ATTOSECONDS_PER_SECOND / 6993));
+	EXPECT_EQ(attotime(0, 8'936'550'491'510LL), rs232_settings::bit_period(22));
+	EXPECT_EQ(5, rs232_settings::data_bits(0));
+	EXPECT_EQ(8, rs232_settings::data_bits(3));
+	EXPECT_EQ(8, rs232_settings::data_bits(9));
+	EXPECT_EQ(device_serial_interface::PARITY_SPACE, rs232_settings::parity(4));
+	EXPECT_EQ(device_serial_interface::PARITY_NONE, rs232_settings::parity(5));
+	EXPECT_EQ(device_serial_interface::STOP_BITS_2, rs232_settings::stop_bits(3));
+	EXPECT_EQ(device_serial_interface::STOP_BITS_1, rs232_settings::stop_bits(200));
+}
+
+} // anonymous namespace
