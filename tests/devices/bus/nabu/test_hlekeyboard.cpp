@@ -1,0 +1,250 @@
+// The NABU PC high-level keyboard on a keyboard port, read by a UART at
+// 6,993 baud: key codes in the three planes with Caps Lock, release codes
+// of the special keys, joystick reports, the status bytes' times, several
+// keys in one row, and a burst larger than the transmit queue.
+
+#include "bus/nabu/keyboard/hlekeyboard.h"
+#include "bus/rs232/rs232.h"
+
+#include "emu/bare_root_device.h"
+#include "devices/bus/bus_test_support.h"
+
+#include "device/diserial.h"
+#include "media/romentry.h"
+#include "runtime/machine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+// the NABU's side: a UART that takes the keyboard's bytes with their times
+class kbd_uart_device : public device_t, public device_serial_interface
+{
+public:
+	kbd_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, *s_type, tag, owner, clock), device_serial_interface(mconfig, *this) { }
+
+	void rxd_w(int state) { set_receive_line(state); }
+
+	struct byte_seen { u8 value; attotime when; };
+	std::vector<byte_seen> bytes;
+	static device_type_record const *s_type;
+
+protected:
+	void on_start() override { }
+	void on_reset() override
+	{
+		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
+		set_receive_rate(attotime(0, ATTOSECONDS_PER_SECOND / 6993));
+		set_transmit_rate(attotime(0, ATTOSECONDS_PER_SECOND / 6993));
+	}
+	void receive_complete() override { extract_received_byte(); bytes.push_back({ get_received_byte(), machine().time() }); }
+};
+device_type_record const *kbd_uart_device::s_type = nullptr;
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(KBD_TEST_ROOT, vorn_test::bare_root_device, "kbd_test_root", "Keyboard test root")
+DEFINE_DEVICE_TYPE(KBD_UART, kbd_uart_device, "kbd_uart", "Keyboard test UART")
+
+namespace {
+
+tiny_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
+
+game_driver const kbd_test_system{
+	KBD_TEST_ROOT, "0", "2026", "VORN", &devtest::test_system_config, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "kbdtest" };
+
+void kbd_cards(device_slot_interface &slot)
+{
+	slot.add_card_option("nabu_hle", NABU_HLE_KEYBOARD);
+}
+
+class HleKeyboard : public bustest::machine_test
+{
+protected:
+	void SetUp() override
+	{
+		kbd_uart_device::s_type = &KBD_UART;
+		build_machine([this] (machine_config &config, device_t &owner) {
+			auto &port = devtest::add_device<rs232_port_device>(config, owner, "kbd", RS232_PORT, 0);
+			port.configure(kbd_cards, "nabu_hle");
+			port.rxd_handler().set([this] (int s) { if (uart) uart->rxd_w(s); }, "rxd");
+			devtest::add_device(config, owner, "uart", KBD_UART, 0);
+		}, kbd_test_system);
+		start();
+		uart = m_machine->root_device().subdevice<kbd_uart_device>("uart");
+		// past the first status byte
+		run_until(attotime::from_msec(600));
+		uart->bytes.clear();
+	}
+
+	// the keyboard's ports
+	ioport_port &row(int r) { static char const hex[] = "0123456789ABCDEF"; return port((std::string(":kbd:nabu_hle:ROW") + hex[r]).c_str()); }
+	ioport_port &modifiers() { return port(":kbd:nabu_hle:MODIFIERS"); }
+	ioport_port &joystick(int n) { return port(n == 1 ? ":kbd:nabu_hle:JOYSTICK1" : ":kbd:nabu_hle:JOYSTICK2"); }
+
+	void set_key(int r, int c, bool down)
+	{
+		ioport_value v = row(r).read();
+		v = down ? (v | (1u << c)) : (v & ~(1u << c));
+		row(r).set_value(v);
+	}
+
+	// presses, holds for 10 ms, releases, waits 10 ms; the bytes sent
+	std::vector<u8> stroke(int r, int c, ioport_value mods = 0)
+	{
+		uart->bytes.clear();
+		modifiers().set_value(mods);
+		set_key(r, c, true);
+		run_for(attotime::from_msec(10));
+		set_key(r, c, false);
+		run_for(attotime::from_msec(10));
+		modifiers().set_value(0);
+		return values();
+	}
+
+	std::vector<u8> values() const
+	{
+		std::vector<u8> result;
+		for (auto const &b : uart->bytes)
+			if (b.value != 0x94)
+				result.push_back(b.value);
+		return result;
+	}
+
+	kbd_uart_device *uart = nullptr;
+};
+
+TEST_F(HleKeyboard, KeyTable)
+{
+	constexpr ioport_value CTRL = 1, SHIFT = 2, CAPS = 4;
+	struct row { int r, c; ioport_value mods; std::vector<u8> bytes; char const *what; };
+	row const rows[] = {
+		{ 4, 2, 0, { 0x61 }, "a" },
+		{ 4, 2, CAPS, { 0x41 }, "Caps Lock a" },
+		{ 4, 2, SHIFT, { 0x41 }, "Shift a" },
+		{ 4, 2, SHIFT | CAPS, { 0x41 }, "Shift Caps Lock a" },
+		{ 4, 2, CTRL, { 0x01 }, "Control a" },
+		{ 4, 2, CTRL | SHIFT, { 0x01 }, "Control wins over Shift" },
+		{ 1, 1, CTRL, { 0x00 }, "Control 2" },
+		{ 1, 1, SHIFT, { 0x40 }, "Shift 2" },
+		{ 1, 1, CAPS, { 0x32 }, "Caps Lock leaves digits" },
+		{ 2, 0, 0, { 0xe0, 0xf0 }, "Right" },
+		{ 7, 1, 0, { 0xea, 0xfa }, "TV" },
+		{ 15, 1, SHIFT, { 0xe9, 0xf9 }, "Pause" },
+		{ 11, 0, SHIFT, { 0x5b }, "Shift [" },
+		{ 11, 0, 0, { 0x5b }, "[" },
+		{ 15, 0, 0, { 0x7f }, "Delete" },
+		{ 15, 3, 0, { 0x0d }, "Go" },
+		{ 1, 0, CTRL, { 0x1b }, "Esc" },
+	};
+	for (row const &r : rows)
+		EXPECT_EQ(r.bytes, stroke(r.r, r.c, r.mods)) << r.what;
+}
+
+TEST_F(HleKeyboard, ModifiersAreThoseOfEachEvent)
+{
+	// Right down with Shift, up without: the same code in every plane
+	// anyway; a pressed with Control and released plain sends only 0x01
+	uart->bytes.clear();
+	modifiers().set_value(1);
+	set_key(4, 2, true);
+	run_for(attotime::from_msec(10));
+	modifiers().set_value(0);
+	set_key(4, 2, false);
+	run_for(attotime::from_msec(10));
+	EXPECT_EQ((std::vector<u8>{ 0x01 }), values());
+}
+
+TEST_F(HleKeyboard, HeldKeyDoesNotRepeat)
+{
+	uart->bytes.clear();
+	set_key(8, 2, true);
+	run_for(attotime::from_msec(1500));
+	EXPECT_EQ((std::vector<u8>{ 0x20 }), values());
+}
+
+TEST_F(HleKeyboard, TwoKeysOfOneRowInTheSameTickLowerColumnFirst)
+{
+	uart->bytes.clear();
+	row(4).set_value(0x0c);      // A and B
+	run_for(attotime::from_msec(20));
+	ASSERT_EQ((std::vector<u8>{ 0x61, 0x62 }), values());
+	// one after the other on the line: the second frame starts right
+	// after the first (11 bit times with the line's extra high bit)
+	double const gap = (uart->bytes[1].when - uart->bytes[0].when).as_double();
+	EXPECT_NEAR(11.0 / 6993, gap, 0.2 / 6993);
+}
+
+TEST_F(HleKeyboard, JoystickReports)
+{
+	uart->bytes.clear();
+	joystick(1).set_value(0xa1);     // keypad 4: left
+	run_for(attotime::from_msec(10));
+	joystick(1).set_value(0xa0);
+	run_for(attotime::from_msec(10));
+	joystick(2).set_value(0xb0);     // fire
+	run_for(attotime::from_msec(10));
+	EXPECT_EQ((std::vector<u8>{ 0x80, 0xa1, 0x80, 0xa0, 0x81, 0xb0 }), values());
+}
+
+TEST_F(HleKeyboard, StatusBytesAtTheirTimes)
+{
+	// a fresh reset: 0x95 at 0.5 s, 0x94 at 1.0, 4.7 and 8.4 s
+	m_machine->root_device().reset_with_children();
+	attotime const t0 = now();
+	uart->bytes.clear();
+	run_for(attotime::from_msec(8500));
+	ASSERT_EQ(4u, uart->bytes.size());
+	u8 const expected[] = { 0x95, 0x94, 0x94, 0x94 };
+	double const at[] = { 0.5, 1.0, 4.7, 8.4 };
+	// a byte is complete 9.5 bit times after its start bit
+	double const frame = 9.5 / 6993;
+	for (int i = 0; i < 4; i++)
+	{
+		EXPECT_EQ(expected[i], uart->bytes[i].value);
+		EXPECT_NEAR(at[i] + frame, (uart->bytes[i].when - t0).as_double(), 1.0 / 6993) << i;
+	}
+}
+
+TEST_F(HleKeyboard, BurstLargerThanTheQueueIsDelayedNotDropped)
+{
+	// all 61 keys at once: 61 codes within one scan of 2.3 ms, far more
+	// than the 16-byte queue takes; then all up: 11 release codes
+	uart->bytes.clear();
+	// the three unused positions never read as pressed
+	for (int r = 0; r < 16; r++)
+		row(r).set_value((r == 0) ? 0x0e : (r == 7) ? 0x07 : (r == 13) ? 0x0b : 0x0f);
+	run_for(attotime::from_msec(200));
+	for (int r = 0; r < 16; r++)
+		row(r).set_value(0);
+	run_for(attotime::from_msec(100));
+
+	std::vector<u8> expected;
+	for (int r = 0; r < 16; r++)
+		for (int c = 0; c < 4; c++)
+			if (!((r == 0 && c == 0) || (r == 7 && c == 3) || (r == 13 && c == 2)))
+				expected.push_back(bus::nabu::keyboard::hle_keyboard_device::hle_key_codes[r * 4 + c]);
+	for (u8 code : { 0xf0, 0xf2, 0xf6, 0xf4, 0xfa, 0xf1, 0xf7, 0xf5, 0xf3, 0xf9, 0xf8 })
+		expected.push_back(code);
+	// rows held back while the queue was full come at a later pass of the
+	// scan, so the order follows the scan; every code comes exactly once,
+	// and every release after all the presses
+	std::vector<u8> got = values();
+	ASSERT_EQ(72u, got.size());
+	std::vector<u8> downs(got.begin(), got.begin() + 61), ups(got.begin() + 61, got.end());
+	std::vector<u8> expected_downs(expected.begin(), expected.begin() + 61), expected_ups(expected.begin() + 61, expected.end());
+	std::sort(downs.begin(), downs.end());
+	std::sort(expected_downs.begin(), expected_downs.end());
+	std::sort(ups.begin(), ups.end());
+	std::sort(expected_ups.begin(), expected_ups.end());
+	EXPECT_EQ(expected_downs, downs);
+	EXPECT_EQ(expected_ups, ups);
+	EXPECT_EQ(std::string::npos, m_log.find("FIFO overrun")) << m_log;
+}
+
+} // anonymous namespace
