@@ -31,4 +31,4 @@ private:
 
 } // namespace bus::nabu
 
-DECLARE_DEVICE_TYPE(NABU_OPTION_FDC, bus::nabu::fdc_device)
+extern device_type_record const &NABU_OPTION_FDC;

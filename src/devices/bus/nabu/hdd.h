@@ -25,4 +25,4 @@ private:
 
 } // namespace bus::nabu
 
-DECLARE_DEVICE_TYPE(NABU_OPTION_HDD, bus::nabu::hdd_device)
+extern device_type_record const &NABU_OPTION_HDD;

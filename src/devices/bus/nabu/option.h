@@ -102,5 +102,5 @@ private:
 
 } // namespace bus::nabu
 
-DECLARE_DEVICE_TYPE(NABU_OPTION_BUS, bus::nabu::option_bus_device)
-DECLARE_DEVICE_TYPE(NABU_OPTION_SLOT, bus::nabu::option_slot_device)
+extern device_type_record const &NABU_OPTION_BUS;
+extern device_type_record const &NABU_OPTION_SLOT;

@@ -49,4 +49,4 @@ private:
 
 } // namespace bus::nabu::keyboard
 
-DECLARE_DEVICE_TYPE(NABU_HLE_KEYBOARD, bus::nabu::keyboard::hle_keyboard_device)
+extern device_type_record const &NABU_HLE_KEYBOARD;

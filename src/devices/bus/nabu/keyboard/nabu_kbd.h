@@ -41,4 +41,4 @@ private:
 
 } // namespace bus::nabu::keyboard
 
-DECLARE_DEVICE_TYPE(NABU_KEYBOARD, bus::nabu::keyboard::nabu_keyboard_device)
+extern device_type_record const &NABU_KEYBOARD;
