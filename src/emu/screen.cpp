@@ -1001,7 +1001,7 @@ void screen_device::load_effect_overlay(char const *name)
 	emu_file file(machine().options().art_path(), OPEN_FLAG_FOR_READ);
 	if (!file.open(fullname))
 	{
-		load_png_into_argb(static_cast<util::core_file &>(file), m_overlay_bitmap);
+		load_png_into_argb(m_overlay_bitmap, static_cast<util::core_file &>(file));
 		file.close();
 	}
 

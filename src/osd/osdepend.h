@@ -4,10 +4,29 @@
 
 #include "osdcomm.h"
 
+#include <memory>
+#include <string>
 #include <vector>
 
+class bitmap_argb32;
 class input_type_entry;
 class running_machine;
+
+// a host font the render fonts draw their characters with
+class osd_font
+{
+public:
+	using ptr = std::unique_ptr<osd_font>;
+
+	virtual ~osd_font() = default;
+
+	// opens a face by name along the font path ("default" is the provider's
+	// own); sets the line height in pixels on success
+	virtual bool open_face(std::string const &font_path, std::string const &name, int &height) = 0;
+	// draws one character into the bitmap, sized to the glyph, and reports
+	// its advance and offsets in pixels; false when it cannot be drawn
+	virtual bool render_glyph(char32_t chnum, bitmap_argb32 &bitmap, s32 &width, s32 &xoffs, s32 &yoffs) = 0;
+};
 
 class osd_interface
 {
@@ -44,4 +63,7 @@ public:
 
 	// the host's own command verbs; false when the verb is not one of them
 	virtual bool run_osd_command(char const *verb) { return false; }
+
+	// a font object of the selected UI font provider; none when it has none
+	virtual osd_font::ptr make_font() { return nullptr; }
 };

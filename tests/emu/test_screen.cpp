@@ -361,9 +361,13 @@ TEST_F(ScreenTest, FrameEndFinishesTheFrameAndShowsOneQuad)
 	// the frame update at VBLANK drew the whole visible area in one call
 	EXPECT_EQ((std::vector<clip_record>{ { 0, 319, 0, 239 } }), m_clips);
 	render_container &container = *s.container();
-	ASSERT_EQ(1u, container.items().size());
-	render_container::item const &quad = container.items()[0];
-	EXPECT_EQ(0xff808080u, u32(quad.color));
+	ASSERT_EQ(1u, container.items().count());
+	render_container::item const &quad = *container.first_item();
+	// the screen's colour dimmed by the brightness, 1/255 per step
+	EXPECT_FLOAT_EQ(1.0f, quad.color.a);
+	EXPECT_FLOAT_EQ(128.0f / 255.0f, quad.color.r);
+	EXPECT_FLOAT_EQ(128.0f / 255.0f, quad.color.g);
+	EXPECT_FLOAT_EQ(128.0f / 255.0f, quad.color.b);
 	EXPECT_EQ(0x2000u, quad.flags);
 	EXPECT_EQ(s.texture(0), quad.texture);
 	EXPECT_EQ(1, s.draw_index());
@@ -375,7 +379,7 @@ TEST_F(ScreenTest, FrameEndFinishesTheFrameAndShowsOneQuad)
 	m_update_result = UPDATE_RESULT_UNCHANGED;
 	run_until(at(2 * FRAME + 1));
 	EXPECT_EQ(1, s.draw_index());
-	EXPECT_EQ(s.texture(0), container.items()[0].texture);
+	EXPECT_EQ(s.texture(0), container.first_item()->texture);
 }
 
 TEST_F(ScreenTest, NothingIsDrawnWhenNoTargetShowsTheScreen)

@@ -1,9 +1,16 @@
-// The render system as the screens and the video manager see it: textures
-// that hand a bitmap to the renderers, containers of items (one per screen,
-// one for the user interface), targets that show screens, and the manager
-// that owns them all.  This is the least form the screen layer needs: no
-// layouts, views or primitive lists yet; a target that is not hidden shows
-// every screen.
+// The render system's core objects: textures that hand bitmaps to the
+// renderers (with scaled copies made on demand), containers of lines, quads
+// and characters (one per screen, one for the user interface), primitive
+// lists that carry one frame of a target to a renderer, and the manager
+// that owns targets, containers and the texture pool.
+//
+// Objects rebuilt every frame (container items, primitives, references) live
+// in intrusive singly linked lists with free pools, so that nothing is
+// allocated or freed once a steady state is reached.
+//
+// Targets here keep only what the screens, the video manager and the
+// primitive lists need: their flags, their three primitive lists, a size
+// and a refresh rate; views and layouts come with the layout system.
 #pragma once
 
 #include "osdcomm.h"
@@ -11,12 +18,21 @@
 #include "bitmap.h"
 #include "palette.h"
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class running_machine;
 class screen_device;
 class render_manager;
+class render_font;
+class render_texture;
+
+
+//**************************************************************************
+//  CONSTANTS
+//**************************************************************************
 
 // the pixel formats of textures
 enum texture_format : u32
@@ -28,56 +44,406 @@ enum texture_format : u32
 	TEXFORMAT_YUY16         // 16-bit YUY
 };
 
-// item and primitive flags
-constexpr u32 PRIMFLAG_TEXORIENT_MASK = 0x0000000f;
-constexpr u32 PRIMFLAG_TEXFORMAT_SHIFT = 4;
-constexpr u32 PRIMFLAG_BLENDMODE_SHIFT = 8;
-constexpr u32 PRIMFLAG_ANTIALIAS_MASK = 0x00001000;
-constexpr u32 PRIMFLAG_SCREENTEX_MASK = 0x00002000;
-constexpr u32 PRIMFLAG_TEXWRAP_MASK = 0x00004000;
+// how a primitive is blended over what lies beneath
+enum blend_mode : int
+{
+	BLENDMODE_NONE = 0,
+	BLENDMODE_ALPHA,
+	BLENDMODE_RGB_MULTIPLY,
+	BLENDMODE_ADD
+};
 
-// target flags
-constexpr u32 TARGET_FLAG_SINGLE_FILE = 0x01;
-constexpr u32 TARGET_FLAG_HIDDEN = 0x02;
+// orientation bits and the rotations built from them
+constexpr int ORIENT_FLIP_X = 0x1;
+constexpr int ORIENT_FLIP_Y = 0x2;
+constexpr int ORIENT_SWAP_XY = 0x4;
+constexpr int ROT0 = 0;
+constexpr int ROT90 = ORIENT_SWAP_XY | ORIENT_FLIP_X;
+constexpr int ROT180 = ORIENT_FLIP_X | ORIENT_FLIP_Y;
+constexpr int ROT270 = ORIENT_SWAP_XY | ORIENT_FLIP_Y;
+
+// applies orientation b after a: the flips of a trade places when b swaps
+constexpr int orientation_add(int a, int b)
+{
+	if ((b & ORIENT_SWAP_XY) && ((a & ROT180) == ORIENT_FLIP_X || (a & ROT180) == ORIENT_FLIP_Y))
+		a ^= ROT180;
+	return a ^ b;
+}
+
+// the orientation that undoes a
+constexpr int orientation_reverse(int a)
+{
+	if ((a & ORIENT_SWAP_XY) && ((a & ROT180) == ORIENT_FLIP_X || (a & ROT180) == ORIENT_FLIP_Y))
+		a ^= ROT180;
+	return a;
+}
+
+// primitive and container item flags
+constexpr u32 PRIMFLAG_TEXORIENT_SHIFT = 0;
+constexpr u32 PRIMFLAG_TEXORIENT_MASK = 15 << PRIMFLAG_TEXORIENT_SHIFT;
+constexpr u32 PRIMFLAG_TEXFORMAT_SHIFT = 4;
+constexpr u32 PRIMFLAG_TEXFORMAT_MASK = 15 << PRIMFLAG_TEXFORMAT_SHIFT;
+constexpr u32 PRIMFLAG_BLENDMODE_SHIFT = 8;
+constexpr u32 PRIMFLAG_BLENDMODE_MASK = 15 << PRIMFLAG_BLENDMODE_SHIFT;
+constexpr u32 PRIMFLAG_ANTIALIAS_SHIFT = 12;
+constexpr u32 PRIMFLAG_ANTIALIAS_MASK = 1 << PRIMFLAG_ANTIALIAS_SHIFT;
+constexpr u32 PRIMFLAG_SCREENTEX_SHIFT = 13;
+constexpr u32 PRIMFLAG_SCREENTEX_MASK = 1 << PRIMFLAG_SCREENTEX_SHIFT;
+constexpr u32 PRIMFLAG_TEXWRAP_SHIFT = 14;
+constexpr u32 PRIMFLAG_TEXWRAP_MASK = 1 << PRIMFLAG_TEXWRAP_SHIFT;
+constexpr u32 PRIMFLAG_TEXSHADE_SHIFT = 15;
+constexpr u32 PRIMFLAG_TEXSHADE_MASK = 3 << PRIMFLAG_TEXSHADE_SHIFT;
+constexpr u32 PRIMFLAG_VECTOR_SHIFT = 17;
+constexpr u32 PRIMFLAG_VECTOR_MASK = 1 << PRIMFLAG_VECTOR_SHIFT;
+constexpr u32 PRIMFLAG_VECTORBUF_SHIFT = 18;
+constexpr u32 PRIMFLAG_VECTORBUF_MASK = 1 << PRIMFLAG_VECTORBUF_SHIFT;
+constexpr u32 PRIMFLAG_TYPE_SHIFT = 19;
+constexpr u32 PRIMFLAG_TYPE_MASK = 3 << PRIMFLAG_TYPE_SHIFT;
+constexpr u32 PRIMFLAG_TYPE_LINE = 0 << PRIMFLAG_TYPE_SHIFT;
+constexpr u32 PRIMFLAG_TYPE_QUAD = 1 << PRIMFLAG_TYPE_SHIFT;
+constexpr u32 PRIMFLAG_PACKABLE_SHIFT = 21;
+constexpr u32 PRIMFLAG_PACKABLE = 1 << PRIMFLAG_PACKABLE_SHIFT;
+
+constexpr u32 PRIMFLAG_TEXORIENT(u32 x) { return x << PRIMFLAG_TEXORIENT_SHIFT; }
+constexpr u32 PRIMFLAG_TEXFORMAT(u32 x) { return x << PRIMFLAG_TEXFORMAT_SHIFT; }
+constexpr u32 PRIMFLAG_BLENDMODE(u32 x) { return x << PRIMFLAG_BLENDMODE_SHIFT; }
+constexpr u32 PRIMFLAG_GET_TEXORIENT(u32 x) { return (x & PRIMFLAG_TEXORIENT_MASK) >> PRIMFLAG_TEXORIENT_SHIFT; }
+constexpr u32 PRIMFLAG_GET_TEXFORMAT(u32 x) { return (x & PRIMFLAG_TEXFORMAT_MASK) >> PRIMFLAG_TEXFORMAT_SHIFT; }
+constexpr u32 PRIMFLAG_GET_BLENDMODE(u32 x) { return (x & PRIMFLAG_BLENDMODE_MASK) >> PRIMFLAG_BLENDMODE_SHIFT; }
+
+// target creation flags
+constexpr u32 TARGET_FLAG_NO_ART = 0x01;        // views with artwork are not offered
+constexpr u32 TARGET_FLAG_SINGLE_FILE = 0x02;   // only the layout given at creation
+constexpr u32 TARGET_FLAG_HIDDEN = 0x04;        // not shown to the user
+
+
+//**************************************************************************
+//  SMALL TYPES
+//**************************************************************************
+
+// an intrusive singly linked list: elements carry their own m_next link
+template <class T>
+class render_list
+{
+public:
+	class iterator
+	{
+	public:
+		explicit iterator(T *item) : m_item(item) { }
+		T &operator*() const { return *m_item; }
+		T *operator->() const { return m_item; }
+		iterator &operator++() { m_item = m_item->m_next; return *this; }
+		bool operator==(iterator const &other) const { return m_item == other.m_item; }
+	private:
+		T *m_item;
+	};
+
+	render_list() = default;
+	render_list(render_list const &) = delete;
+	render_list &operator=(render_list const &) = delete;
+	~render_list() { free_all(); }
+
+	T *first() const { return m_head; }
+	T *last() const { return m_tail; }
+	u32 count() const { return m_count; }
+	bool empty() const { return m_count == 0; }
+	iterator begin() const { return iterator(m_head); }
+	iterator end() const { return iterator(nullptr); }
+
+	void append(T &item)
+	{
+		item.m_next = nullptr;
+		if (m_tail)
+			m_tail->m_next = &item;
+		else
+			m_head = &item;
+		m_tail = &item;
+		++m_count;
+	}
+
+	void prepend(T &item)
+	{
+		item.m_next = m_head;
+		m_head = &item;
+		if (!m_tail)
+			m_tail = &item;
+		++m_count;
+	}
+
+	// unlinks and returns the head, or nullptr
+	T *detach_head()
+	{
+		T *const item = m_head;
+		if (item)
+		{
+			m_head = item->m_next;
+			if (!m_head)
+				m_tail = nullptr;
+			item->m_next = nullptr;
+			--m_count;
+		}
+		return item;
+	}
+
+	// moves every element of other onto our end in one step
+	void splice_all(render_list &other)
+	{
+		if (!other.m_head)
+			return;
+		if (m_tail)
+			m_tail->m_next = other.m_head;
+		else
+			m_head = other.m_head;
+		m_tail = other.m_tail;
+		m_count += other.m_count;
+		other.m_head = other.m_tail = nullptr;
+		other.m_count = 0;
+	}
+
+	// deletes every element
+	void free_all()
+	{
+		while (T *const item = detach_head())
+			delete item;
+	}
+
+private:
+	T *m_head = nullptr;
+	T *m_tail = nullptr;
+	u32 m_count = 0;
+};
+
+// a rectangle or a line's two end points in floats
+struct render_bounds
+{
+	float x0 = 0.0f, y0 = 0.0f, x1 = 0.0f, y1 = 0.0f;
+
+	constexpr float width() const { return x1 - x0; }
+	constexpr float height() const { return y1 - y0; }
+};
+
+// a colour in floats, nominally 0..1
+struct render_color
+{
+	float a = 0.0f, r = 0.0f, g = 0.0f, b = 0.0f;
+};
+
+// one texture coordinate
+struct render_texuv
+{
+	float u = 0.0f, v = 0.0f;
+};
+
+// the texture coordinates of a quad's four corners
+struct quad_texcoords
+{
+	render_texuv tl, tr, bl, br;
+};
+
+// the texture coordinates for each orientation, indexed by orientation bits
+extern quad_texcoords const render_orientation_texcoords[8];
+
+// a texture as a renderer sees it
+struct texture_info
+{
+	void const *base = nullptr;     // first texel
+	u32 rowpixels = 0;              // pixels per row
+	u32 width = 0;
+	u32 height = 0;
+	u32 seqid = 0;                  // changes whenever the pixels may have changed
+	u64 unique_id = 0;              // the texture's id
+	u64 old_id = 0;                 // an id the renderer may forget, or all ones
+	rgb_t const *palette = nullptr; // the palette or lookup table the texels go through
+	u32 palette_length = 0;
+};
+
+
+//**************************************************************************
+//  render_primitive and primitive_list
+//**************************************************************************
+
+class render_primitive
+{
+	friend class render_list<render_primitive>;
+	friend class primitive_list;
+
+public:
+	enum primitive_type
+	{
+		INVALID = 0,
+		LINE,
+		QUAD
+	};
+
+	render_primitive *next() const { return m_next; }
+	bool packable(s32 pack_size) const
+	{
+		return (flags & PRIMFLAG_PACKABLE) && texture.base && texture.width <= u32(pack_size) && texture.height <= u32(pack_size);
+	}
+
+	primitive_type type = INVALID;
+	render_bounds bounds;           // after clipping, in target pixels
+	render_bounds full_bounds;      // before clipping
+	render_color color;
+	u32 flags = 0;
+	float width = 0.0f;             // line width in target pixels
+	texture_info texture;
+	quad_texcoords texcoords;
+	class render_container *container = nullptr;
+
+private:
+	render_primitive *m_next = nullptr;
+};
+
+// one frame of a target for its renderer, with the bitmaps it refers to
+class primitive_list
+{
+	friend class render_manager;
+
+public:
+	primitive_list() = default;
+	~primitive_list();
+	primitive_list(primitive_list const &) = delete;
+	primitive_list &operator=(primitive_list const &) = delete;
+
+	render_primitive *first() const { return m_primlist.first(); }
+	u32 count() const { return m_primlist.count(); }
+
+	// renderers hold the lock while they walk the list
+	void acquire_lock() { m_lock.lock(); }
+	void release_lock() { m_lock.unlock(); }
+
+	// a cleared primitive of the given type from the pool
+	render_primitive *alloc(render_primitive::primitive_type type);
+	void append(render_primitive &prim) { m_primlist.append(prim); }
+	// a primitive that was clipped away goes back to the pool instead
+	void append_or_return(render_primitive &prim, bool clipped);
+
+	// bitmaps the primitives point into
+	void add_reference(void const *refptr);
+	bool has_reference(void const *refptr) const;
+	u32 reference_count() const { return m_reflist.count(); }
+
+	// moves every primitive and reference back to the pools
+	void release_all();
+
+private:
+	struct reference
+	{
+		reference *m_next = nullptr;
+		void const *m_refptr = nullptr;
+	};
+
+	render_list<render_primitive> m_primlist;
+	render_list<render_primitive> m_primitive_pool;
+	render_list<reference> m_reflist;
+	render_list<reference> m_reference_pool;
+	std::recursive_mutex m_lock;
+};
 
 
 //**************************************************************************
 //  render_texture
 //**************************************************************************
 
+// fills the whole destination, normally from the source rectangle
+using texture_scaler_func = void (*)(bitmap_argb32 &dest, bitmap_t &source, pixel_rect const &sbounds, void *param);
+
 class render_texture
 {
 	friend class render_manager;
+	friend class render_list<render_texture>;
 
 public:
 	static constexpr u64 NO_ID = ~u64(0);
+	static constexpr int MAX_TEXTURE_SCALES = 100;
+
+	render_texture();
+	~render_texture();
+	render_texture(render_texture const &) = delete;
+	render_texture &operator=(render_texture const &) = delete;
 
 	u64 id() const { return m_id; }
 	u64 old_id() const { return m_old_id; }
+	// the owner's own id; the one before is reported once to the renderer
 	void set_id(u64 id) { m_old_id = m_id; m_id = id; }
 
-	// the source of the texture; each assignment discards scaled copies
+	// the source of the texture; each assignment discards the scaled copies
 	void assign_bitmap(bitmap_t &bitmap, pixel_rect const &source, texture_format format);
 	bitmap_t *bitmap() const { return m_bitmap; }
-	pixel_rect const &source() const { return m_source; }
+	pixel_rect const &source() const { return m_sbounds; }
 	texture_format format() const { return m_format; }
-	u32 assignments() const { return m_assignments; }
+	u32 sequence() const { return m_curseq; }
+	bool has_scaler() const { return m_scaler != nullptr; }
 
-private:
+	// a version of the given size for the list being built: the source
+	// itself without a scaler (or when its size matches), else a scaled copy
+	void get_scaled(u32 dwidth, u32 dheight, texture_info &texinfo, primitive_list &primlist);
+
+	// the scaler of fonts and artwork: resamples the source rectangle
+	static void scale_high_quality(bitmap_argb32 &dest, bitmap_t &source, pixel_rect const &sbounds, void *param);
+
+	// the scaled copies kept, for inspection
+	std::size_t scale_slots() const { return m_scaled.size(); }
+
 	void release_all();
 
+private:
+	struct scaled_texture
+	{
+		std::unique_ptr<bitmap_argb32> bitmap;
+		u32 seqid = 0;
+	};
+
+	void free_scaled(scaled_texture &slot);
+
+	render_texture *m_next = nullptr;
+	render_manager *m_manager = nullptr;
 	bitmap_t *m_bitmap = nullptr;
-	pixel_rect m_source;
+	pixel_rect m_sbounds;
 	texture_format m_format = TEXFORMAT_ARGB32;
 	u64 m_id = NO_ID;
 	u64 m_old_id = NO_ID;
-	u32 m_assignments = 0;
+	texture_scaler_func m_scaler = nullptr;
+	void *m_param = nullptr;
+	u32 m_curseq = 0;
+	std::vector<scaled_texture> m_scaled;
 };
 
 
 //**************************************************************************
 //  render_container
 //**************************************************************************
+
+// one line, quad or character of a container, in container units
+class container_item
+{
+	friend class render_list<container_item>;
+	friend class render_container;
+
+public:
+	enum item_type : u8
+	{
+		LINE = 0,
+		QUAD = 1
+	};
+
+	// internal flags
+	static constexpr u32 INTERNAL_FLAG_CHAR = 0x00000001;
+
+	container_item *next() const { return m_next; }
+
+	u8 type = LINE;
+	render_bounds bounds;
+	render_color color;
+	u32 flags = 0;
+	u32 internal = 0;
+	float width = 0.0f;
+	render_texture *texture = nullptr;
+
+private:
+	container_item *m_next = nullptr;
+};
 
 class render_container
 {
@@ -94,39 +460,66 @@ public:
 		float m_yoffset = 0.0f;
 	};
 
-	// one quad, line or character of the container
-	struct item
-	{
-		u32 type = 0;           // 0 line, 1 quad
-		float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-		rgb_t color;
-		render_texture *texture = nullptr;
-		u32 flags = 0;
-	};
+	using item = container_item;
 
 	render_container(render_manager &manager, screen_device *screen = nullptr);
 	~render_container();
+	render_container(render_container const &) = delete;
+	render_container &operator=(render_container const &) = delete;
 
+	render_manager &manager() const { return m_manager; }
 	screen_device *screen() const { return m_screen; }
-	std::vector<item> const &items() const { return m_items; }
-	bitmap_argb32 *overlay() const { return m_overlay; }
+	render_list<container_item> const &items() const { return m_itemlist; }
+	container_item *first_item() const { return m_itemlist.first(); }
+	bool is_empty() const { return m_itemlist.empty(); }
 
-	void clear_items() { m_items.clear(); }
-	item &draw_quad(float x0, float y0, float x1, float y1, rgb_t argb, render_texture *texture, u32 flags);
+	int orientation() const { return m_user.m_orientation; }
+	float xscale() const { return m_user.m_xscale; }
+	float yscale() const { return m_user.m_yscale; }
+	float xoffset() const { return m_user.m_xoffset; }
+	float yoffset() const { return m_user.m_yoffset; }
+	render_texture *overlay() const { return m_overlaytexture; }
+	bitmap_argb32 *overlay_bitmap() const { return m_overlaybitmap; }
 
+	// drawing; the argb word gives the colour, 1/255 per step
+	void clear_items();
+	container_item &draw_line(float x0, float y0, float x1, float y1, float width, rgb_t argb, u32 flags);
+	container_item &draw_quad(float x0, float y0, float x1, float y1, rgb_t argb, render_texture *texture, u32 flags);
+	container_item &draw_char(float x0, float y0, float height, float aspect, rgb_t argb, render_font &font, char32_t ch);
+
+	// user adjustments and the lookups built from them
 	user_settings const &get_user_settings() const { return m_user; }
-	void apply_user_settings(user_settings const &settings) { m_user = settings; }
+	void apply_user_settings(user_settings const &settings);
+	bool has_brightness_contrast_gamma_changes() const
+	{
+		return m_user.m_brightness != 1.0f || m_user.m_contrast != 1.0f || m_user.m_gamma != 1.0f;
+	}
+	void recompute_lookups();
+	// the table a texture of the format goes through: the adjusted palette
+	// for palette textures, the 1024-entry component lookup for direct
+	// colour, none otherwise
+	rgb_t const *adjusted_palette_table(int texformat, u32 &out_length, color_palette *palette = nullptr);
+	void update_palette();
+	rgb_t const *component_lookup() const { return m_component_lookup; }
 
 	// tiles the bitmap over the screen; none removes it
 	void replace_overlay(bitmap_argb32 *bitmap);
+	static void tile_overlay(bitmap_argb32 &dest, bitmap_t &source, pixel_rect const &sbounds, void *param);
 
 private:
+	container_item &alloc_item(u8 type, float x0, float y0, float x1, float y1, rgb_t argb);
+	u32 adjust_color(rgb_t source) const;
+
 	render_manager &m_manager;
+	render_list<container_item> m_itemlist;
+	render_list<container_item> m_item_pool;
 	screen_device *m_screen;
-	std::vector<item> m_items;
 	user_settings m_user;
-	bitmap_argb32 *m_overlay = nullptr;
-	render_texture *m_overlay_texture = nullptr;
+	bitmap_argb32 *m_overlaybitmap = nullptr;
+	render_texture *m_overlaytexture = nullptr;
+	std::unique_ptr<palette_change_tracker> m_palclient;
+	std::vector<rgb_t> m_adjusted_palette;
+	rgb_t m_component_lookup[0x400];
 };
 
 
@@ -136,11 +529,26 @@ private:
 
 class render_target
 {
-public:
-	render_target(render_manager &manager, u32 flags) : m_manager(manager), m_flags(flags) { }
+	friend class render_manager;
+	friend class render_list<render_target>;
 
+public:
+	render_target(render_manager &manager, u32 flags);
+	~render_target();
+
+	render_manager &manager() const { return m_manager; }
 	bool hidden() const { return (m_flags & TARGET_FLAG_HIDDEN) != 0; }
 	u32 flags() const { return m_flags; }
+	bool is_ui_target() const;
+	int index() const;
+
+	// the size the renderer draws at; a pixel aspect of 0 counts as 1
+	s32 width() const { return m_width; }
+	s32 height() const { return m_height; }
+	float pixel_aspect() const { return m_pixel_aspect; }
+	int orientation() const { return m_orientation; }
+	void set_size(s32 width, s32 height, float pixel_aspect);
+	void set_orientation(int orientation) { m_orientation = orientation; }
 
 	// the host display's refresh rate, 0 when unknown
 	int max_update_rate() const { return m_max_refresh; }
@@ -149,10 +557,21 @@ public:
 	// whether the current view shows the screen; every screen until views exist
 	bool shows_screen(screen_device const &screen) const { return !hidden(); }
 
+	// the three lists filled in rotation, and the one the next build fills
+	primitive_list &primlist(int index) { return m_primlist[index]; }
+	int list_index() const { return m_listindex; }
+
 private:
+	render_target *m_next = nullptr;
 	render_manager &m_manager;
 	u32 m_flags;
+	s32 m_width = 640;
+	s32 m_height = 480;
+	float m_pixel_aspect = 0.0f;
+	int m_orientation = 0;
 	int m_max_refresh = 0;
+	primitive_list m_primlist[3];
+	int m_listindex = 0;
 };
 
 
@@ -165,32 +584,46 @@ class render_manager
 public:
 	explicit render_manager(running_machine &machine);
 	~render_manager();
+	render_manager(render_manager const &) = delete;
+	render_manager &operator=(render_manager const &) = delete;
 
 	running_machine &machine() const { return m_machine; }
 
 	// targets
 	render_target *create_target(u32 flags);
 	void destroy_target(render_target *target);
-	render_target *first_target() const { return m_targets.empty() ? nullptr : m_targets.front().get(); }
+	render_target *first_target() const { return m_targetlist.first(); }
+	render_list<render_target> const &targets() const { return m_targetlist; }
+	render_target *nth_visible_target(int index) const;
+	render_target *ui_target() const { return m_ui_target; }
+	void set_ui_target(render_target &target) { m_ui_target = &target; }
 	bool screen_visible_in_any_target(screen_device const &screen) const;
 	int max_update_rate() const;
 
 	// containers
-	render_container &ui_container() { return *m_ui_container; }
+	render_container &ui_container() const { return *m_ui_container; }
+	std::vector<std::unique_ptr<render_container>> const &screen_containers() const { return m_screen_container_list; }
 	render_container *container_for_screen(screen_device const &screen) const;
+	// height over width of the area the container is shown in
+	float container_aspect(render_container const *rc = nullptr) const;
+
+	// fonts: a host font, a BDF file or the built-in one
+	std::unique_ptr<render_font> create_font(char const *filename = nullptr);
 
 	// textures
-	render_texture *texture_alloc();
+	render_texture *texture_alloc(texture_scaler_func scaler = nullptr, void *param = nullptr);
 	void release_texture(render_texture *texture);
+	void invalidate_references(void const *refptr);
 	int live_textures() const { return m_live_textures; }
 
 private:
 	running_machine &m_machine;
-	std::vector<std::unique_ptr<render_target>> m_targets;
-	std::unique_ptr<render_container> m_ui_container;
-	std::vector<std::unique_ptr<render_container>> m_screen_containers;
-	std::vector<std::unique_ptr<render_texture>> m_textures;
-	std::vector<render_texture *> m_texture_pool;
+	render_list<render_target> m_targetlist;
+	render_target *m_ui_target = nullptr;
 	int m_live_textures = 0;
-	u64 m_next_texture_id = 0;
+	u64 m_texture_id = 0;
+	render_list<render_texture> m_texture_pool;       // not owning
+	std::vector<std::unique_ptr<render_texture>> m_textures;
+	std::unique_ptr<render_container> m_ui_container;
+	std::vector<std::unique_ptr<render_container>> m_screen_container_list;
 };

@@ -1,0 +1,714 @@
+// Bitmap font glyph tables: BDF parsing, BDC reading and writing.
+
+#include "render/bdffont.h"
+
+#include "ioprocs.h"
+#include "osdcore.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr u8 BDC_MAGIC[6] = { 'b', 'd', 'c', 'f', 'n', 't' };
+constexpr u8 BDC_VERSION = 1;
+constexpr std::size_t BDC_HEADER_SIZE = 32;
+constexpr std::size_t BDC_ENTRY_SIZE = 16;
+
+inline u16 get_be16(u8 const *p) { return u16((p[0] << 8) | p[1]); }
+inline u32 get_be32(u8 const *p) { return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]); }
+inline u64 get_be64(u8 const *p) { return (u64(get_be32(p)) << 32) | get_be32(p + 4); }
+inline void put_be16(u8 *p, u16 v) { p[0] = u8(v >> 8); p[1] = u8(v); }
+inline void put_be32(u8 *p, u32 v) { p[0] = u8(v >> 24); p[1] = u8(v >> 16); p[2] = u8(v >> 8); p[3] = u8(v); }
+inline void put_be64(u8 *p, u64 v) { put_be32(p, u32(v >> 32)); put_be32(p + 4, u32(v)); }
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
+inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+// reads up to count decimal integers as sscanf("%d %d ...") would; numbers
+// that do not fit an int end the reading
+int parse_ints(std::string_view text, int *values, int count)
+{
+	std::size_t pos = 0;
+	int parsed = 0;
+	while (parsed < count)
+	{
+		while (pos < text.size() && (is_blank(text[pos]) || text[pos] == '\v' || text[pos] == '\f'))
+			++pos;
+		bool negative = false;
+		if (pos < text.size() && (text[pos] == '-' || text[pos] == '+'))
+			negative = text[pos++] == '-';
+		if (pos >= text.size() || text[pos] < '0' || text[pos] > '9')
+			break;
+		s64 value = 0;
+		while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9')
+		{
+			value = value * 10 + (text[pos++] - '0');
+			if (value > s64(std::numeric_limits<int>::max()) + 1)
+				return parsed;
+		}
+		if (negative)
+			value = -value;
+		if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+			return parsed;
+		values[parsed++] = int(value);
+	}
+	return parsed;
+}
+
+// walks the NUL-terminated BDF text line by line
+class bdf_reader
+{
+public:
+	explicit bdf_reader(char const *text) : m_next(text) { }
+
+	// moves to the next line; false at the end of the text
+	bool next_line()
+	{
+		if (!*m_next)
+			return false;
+		m_line = m_next;
+		char const *end = m_line;
+		while (*end && !is_line_end(*end))
+			++end;
+		m_end = end;
+		if (*end == '\r')
+			++end;
+		if (*end == '\n')
+			++end;
+		m_next = end;
+
+		char const *kw_end = m_line;
+		while (kw_end < m_end && !is_blank(*kw_end))
+			++kw_end;
+		m_keyword = std::string_view(m_line, kw_end - m_line);
+		char const *arg = kw_end;
+		while (arg < m_end && is_blank(*arg))
+			++arg;
+		m_argument = std::string_view(arg, m_end - arg);
+		return true;
+	}
+
+	bool is(char const *keyword) const { return m_keyword == keyword; }
+	std::string_view keyword() const { return m_keyword; }
+	std::string argument() const { return std::string(m_argument); }
+	std::string_view argument_view() const { return m_argument; }
+	char const *line() const { return m_line; }
+
+private:
+	char const *m_next;
+	char const *m_line = nullptr;
+	char const *m_end = nullptr;
+	std::string_view m_keyword;
+	std::string_view m_argument;
+};
+
+} // anonymous namespace
+
+
+font_glyph_table::font_glyph_table()
+	: m_pages(std::make_unique<std::unique_ptr<font_glyph []> []>(PAGES))
+{
+}
+
+font_glyph_table::~font_glyph_table() = default;
+
+font_glyph *font_glyph_table::find(char32_t ch) const
+{
+	if (ch >= 0x110000)
+		return nullptr;
+	font_glyph *const page = m_pages[ch / 256].get();
+	return page ? &page[ch % 256] : nullptr;
+}
+
+font_glyph *font_glyph_table::get_or_create(char32_t ch)
+{
+	if (ch >= 0x110000)
+		return nullptr;
+	std::unique_ptr<font_glyph []> &page = m_pages[ch / 256];
+	if (!page)
+		page = std::make_unique<font_glyph []>(256);
+	return &page[ch % 256];
+}
+
+void font_glyph_table::clear_pages()
+{
+	for (u32 i = 0; i < PAGES; i++)
+		m_pages[i].reset();
+}
+
+
+//**************************************************************************
+//  BDF
+//**************************************************************************
+
+bool font_glyph_table::load_bdf()
+{
+	format = source::BDF;
+	if (raw.empty() || raw.back() != 0)
+		raw.push_back(0);
+	bdf_reader reader(reinterpret_cast<char const *>(raw.data()));
+
+	// the header starts at STARTFONT
+	bool found = false;
+	while (!found && reader.next_line())
+		found = reader.is("STARTFONT");
+	if (!found)
+	{
+		osd_print_error("render_font::load_bdf: expected STARTFONT\n");
+		return false;
+	}
+
+	// the header, up to CHARS
+	bool have_bbox = false, have_properties = false, have_default = false, in_chars = false;
+	int expected = 0;
+	while (!in_chars)
+	{
+		if (!reader.next_line())
+		{
+			osd_print_error("render_font::load_bdf: no glyph section found\n");
+			return false;
+		}
+		if (reader.is("FONTBOUNDINGBOX"))
+		{
+			if (have_bbox)
+			{
+				osd_print_error("render_font::load_bdf: found additional bounding box \"%s\"\n", reader.argument());
+				return false;
+			}
+			have_bbox = true;
+			int values[4];
+			if (parse_ints(reader.argument_view(), values, 4) != 4)
+			{
+				osd_print_error("render_font::load_bdf: failed to parse bounding box \"%s\"\n", reader.argument());
+				return false;
+			}
+			if (values[0] < 1 || values[1] < 1 || values[0] > MAX_HEIGHT || values[1] > MAX_HEIGHT || values[3] < -MAX_HEIGHT || values[3] > MAX_HEIGHT)
+			{
+				osd_print_error("render_font::load_bdf: bounding box is invalid\n");
+				return false;
+			}
+			height = values[1];
+			y_offset = values[3];
+		}
+		else if (reader.is("STARTPROPERTIES"))
+		{
+			if (have_properties)
+			{
+				osd_print_error("render_font::load_bdf: found additional properties\n");
+				return false;
+			}
+			have_properties = true;
+			int count;
+			if (parse_ints(reader.argument_view(), &count, 1) != 1)
+			{
+				osd_print_error("render_font::load_bdf: failed to parse property count \"%s\"\n", reader.argument());
+				return false;
+			}
+			int seen = 0;
+			bool ended = false;
+			while (!ended && reader.next_line())
+			{
+				if (reader.is("ENDPROPERTIES"))
+				{
+					ended = true;
+					break;
+				}
+				++seen;
+				if (reader.is("DEFAULT_CHAR"))
+				{
+					if (have_default)
+					{
+						osd_print_error("render_font::load_bdf: found additional default character \"%s\"\n", reader.argument());
+						return false;
+					}
+					have_default = true;
+					int value;
+					if (parse_ints(reader.argument_view(), &value, 1) != 1)
+					{
+						osd_print_error("render_font::load_bdf: failed to parse default character \"%s\"\n", reader.argument());
+						return false;
+					}
+					default_char = value;
+				}
+			}
+			if (!ended)
+			{
+				osd_print_error("render_font::load_bdf: end of properties not found\n");
+				return false;
+			}
+			if (seen != count)
+			{
+				osd_print_error("render_font::load_bdf: incorrect number of properties %d\n", seen);
+				return false;
+			}
+		}
+		else if (reader.is("CHARS"))
+		{
+			if (!have_bbox)
+			{
+				osd_print_error("render_font::load_bdf: no bounding box found\n");
+				return false;
+			}
+			if (parse_ints(reader.argument_view(), &expected, 1) != 1)
+			{
+				osd_print_error("render_font::load_bdf: failed to parse character count \"%s\"\n", reader.argument());
+				return false;
+			}
+			in_chars = true;
+		}
+	}
+
+	// the glyphs, up to ENDFONT
+	int charcount = 0;
+	while (true)
+	{
+		if (!reader.next_line())
+		{
+			osd_print_error("render_font::load_bdf: end of font not found\n");
+			return false;
+		}
+		if (reader.is("ENDFONT"))
+			break;
+		if (!reader.is("STARTCHAR"))
+			continue;
+
+		int encoding = -1, advance = -1;
+		int bbw = -1, bbh = -1, bbx = -1, bby = -1;
+		bool have_encoding = false, have_advance = false, have_box = false, have_bitmap = false;
+		char const *rawdata = nullptr;
+		int lines = 0;
+		bool ended = false;
+		while (reader.next_line())
+		{
+			if (reader.is("ENDCHAR"))
+			{
+				ended = true;
+				break;
+			}
+			if (have_bitmap)
+			{
+				// a bitmap line: hexadecimal digits for each group of four pixels
+				std::size_t const expected_length = 2 * ((std::size_t(bbw) + 7) / 8);
+				std::string_view const token = reader.keyword();
+				if (token.size() != expected_length)
+				{
+					osd_print_error("render_font::load_bdf: incorrect length for bitmap line \"%s\"\n", std::string(token));
+					return false;
+				}
+				for (char const c : token)
+					if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+					{
+						osd_print_error("render_font::load_bdf: found invalid character in bitmap line \"%s\"\n", std::string(token));
+						return false;
+					}
+				if (!rawdata)
+					rawdata = reader.line();
+				++lines;
+			}
+			else if (reader.is("ENCODING"))
+			{
+				if (have_encoding)
+				{
+					osd_print_error("render_font::load_bdf: found additional glyph encoding \"%s\"\n", reader.argument());
+					return false;
+				}
+				have_encoding = true;
+				int values[2];
+				int const count = parse_ints(reader.argument_view(), values, 2);
+				if (count == 2 && values[0] == -1 && values[1] >= 0)
+					encoding = values[1];
+				else if (count == 1 && values[0] >= 0)
+					encoding = values[0];
+				else
+				{
+					osd_print_error("render_font::load_bdf: failed to parse glyph encoding \"%s\"\n", reader.argument());
+					return false;
+				}
+			}
+			else if (reader.is("DWIDTH"))
+			{
+				if (have_advance)
+				{
+					osd_print_error("render_font::load_bdf: found additional pixel width \"%s\"\n", reader.argument());
+					return false;
+				}
+				have_advance = true;
+				int values[2];
+				if (parse_ints(reader.argument_view(), values, 2) != 2)
+				{
+					osd_print_error("render_font::load_bdf: failed to parse pixel width \"%s\"\n", reader.argument());
+					return false;
+				}
+				advance = values[0];
+			}
+			else if (reader.is("BBX"))
+			{
+				if (have_box)
+				{
+					osd_print_error("render_font::load_bdf: found additional pixel width \"%s\"\n", reader.argument());
+					return false;
+				}
+				have_box = true;
+				int values[4];
+				if (parse_ints(reader.argument_view(), values, 4) != 4)
+				{
+					osd_print_error("render_font::load_bdf: failed to parse black pixel box \"%s\"\n", reader.argument());
+					return false;
+				}
+				if (values[0] < 0 || values[1] < 0 || values[0] > MAX_HEIGHT || values[1] > MAX_HEIGHT
+						|| values[2] < -MAX_HEIGHT || values[2] > MAX_HEIGHT || values[3] < -MAX_HEIGHT || values[3] > MAX_HEIGHT)
+				{
+					osd_print_error("render_font::load_bdf: black pixel box is invalid\n");
+					return false;
+				}
+				bbw = values[0];
+				bbh = values[1];
+				bbx = values[2];
+				bby = values[3];
+			}
+			else if (reader.is("BITMAP"))
+			{
+				if (!have_advance)
+				{
+					osd_print_error("render_font::load_bdf: glyph has no pixel width\n");
+					return false;
+				}
+				if (!have_box)
+				{
+					osd_print_error("render_font::load_bdf: glyph has no black pixel box\n");
+					return false;
+				}
+				have_bitmap = true;
+			}
+		}
+		if (!ended)
+		{
+			osd_print_error("render_font::load_bdf: end of glyph not found\n");
+			return false;
+		}
+		if (!have_bitmap)
+		{
+			osd_print_error("render_font::load_bdf: glyph has no bitmap\n");
+			return false;
+		}
+		if (lines != bbh)
+		{
+			osd_print_error("render_font::load_bdf: incorrect number of bitmap lines %d\n", lines);
+			return false;
+		}
+
+		if (advance >= 0 && encoding >= 0 && encoding < 0x110000)
+		{
+			font_glyph *glyph;
+			try
+			{
+				glyph = get_or_create(char32_t(encoding));
+			}
+			catch (std::bad_alloc const &)
+			{
+				glyph = nullptr;
+			}
+			if (!glyph)
+			{
+				osd_print_error("render_font::load_bdf: allocation failed\n");
+				return false;
+			}
+			glyph->advance = advance;
+			glyph->bitmap_width = bbw;
+			glyph->bitmap_height = bbh;
+			glyph->x_offset = bbx;
+			glyph->y_offset = bby;
+			glyph->raw_data = reinterpret_cast<u8 const *>(rawdata);
+		}
+
+		if ((++charcount % 256) == 0)
+			osd_print_info("Loading BDF font... (%d characters loaded)\n", charcount);
+	}
+
+	if (charcount != expected)
+	{
+		osd_print_error("render_font::load_bdf: incorrect character count %d\n", charcount);
+		return false;
+	}
+	return true;
+}
+
+bool font_glyph_table::decode_bdf_row(u8 const *&ptr, s32 width, u8 *pixels) const
+{
+	// each group of four pixels takes the next digit of the line; a group
+	// the line has no digit left for is drawn lit
+	char const *p = reinterpret_cast<char const *>(ptr);
+	for (s32 x = 0; x < width; x += 4)
+	{
+		int bits = 0xf;
+		while (*p && !is_line_end(*p))
+		{
+			char const c = *p++;
+			if (c >= '0' && c <= '9')
+			{
+				bits = c - '0';
+				break;
+			}
+			if (c >= 'A' && c <= 'F')
+			{
+				bits = c - 'A' + 10;
+				break;
+			}
+			if (c >= 'a' && c <= 'f')
+			{
+				bits = c - 'a' + 10;
+				break;
+			}
+		}
+		for (int b = 0; b < 4 && x + b < width; b++)
+			pixels[x + b] = (bits >> (3 - b)) & 1;
+	}
+	while (*p && !is_line_end(*p))
+		++p;
+	if (*p == '\r')
+		++p;
+	if (*p == '\n')
+		++p;
+	ptr = reinterpret_cast<u8 const *>(p);
+	return true;
+}
+
+bool font_glyph_table::decode_box(font_glyph const &glyph, std::vector<u8> &pixels) const
+{
+	if (!glyph.raw_data || glyph.bitmap_width <= 0 || glyph.bitmap_height <= 0)
+		return false;
+	s32 const width = glyph.bitmap_width;
+	pixels.assign(std::size_t(width) * glyph.bitmap_height, 0);
+	if (format == source::BDF)
+	{
+		u8 const *ptr = glyph.raw_data;
+		for (s32 y = 0; y < glyph.bitmap_height; y++)
+			decode_bdf_row(ptr, width, &pixels[std::size_t(y) * width]);
+	}
+	else
+	{
+		u8 const *const bits = glyph.raw_data;
+		u64 const total = u64(width) * glyph.bitmap_height;
+		for (u64 i = 0; i < total; i++)
+			pixels[i] = (bits[i >> 3] >> (7 - (i & 7))) & 1;
+	}
+	return true;
+}
+
+bool font_glyph_table::decode_row(font_glyph const &glyph, s32 row, u8 *pixels) const
+{
+	std::vector<u8> box;
+	if (!decode_box(glyph, box) || row < 0 || row >= glyph.bitmap_height)
+		return false;
+	std::copy_n(&box[std::size_t(row) * glyph.bitmap_width], glyph.bitmap_width, pixels);
+	return true;
+}
+
+
+//**************************************************************************
+//  BDC
+//**************************************************************************
+
+bool font_glyph_table::load_cached(util::random_read &file, u64 expected_size, u32 expected_crc)
+{
+	u64 filesize;
+	if (file.length(filesize))
+		return false;
+
+	u8 header[BDC_HEADER_SIZE];
+	std::size_t actual = 0;
+	if (file.read(header, sizeof(header), actual) || actual != sizeof(header))
+	{
+		osd_print_warning("render_font::load_cached: error reading BDC header\n");
+		return false;
+	}
+	if (std::memcmp(header, BDC_MAGIC, 6) || header[6] != BDC_VERSION || header[7] != 0)
+		return false;
+	if (expected_size && (get_be64(&header[8]) != expected_size || get_be32(&header[16]) != expected_crc))
+		return false;
+
+	u32 const numchars = get_be32(&header[20]);
+	s32 const lineheight = get_be16(&header[24]);
+	s32 const baseline = s16(get_be16(&header[26]));
+	s32 const defchar = s32(get_be32(&header[28]));
+	// data no font of ours makes is treated as a foreign cache
+	if (lineheight == 0 || lineheight > MAX_HEIGHT)
+		return false;
+
+	u64 tell;
+	if (file.tell(tell) || tell > filesize)
+		return false;
+	u64 const remaining = filesize - tell;
+	u64 const tablesize = u64(numchars) * BDC_ENTRY_SIZE;
+	if (remaining < tablesize)
+		return false;
+
+	// the data goes to a buffer of its own first: a refused cache leaves the
+	// BDF text already read untouched
+	std::vector<u8> data;
+	try
+	{
+		data.resize(std::size_t(remaining));
+	}
+	catch (std::bad_alloc const &)
+	{
+		osd_print_error("render_font::load_cached: allocation error\n");
+		return false;
+	}
+	u64 done = 0;
+	while (done < remaining)
+	{
+		std::size_t const chunk = std::size_t(std::min<u64>(remaining - done, 0xffffffffu));
+		if (file.read(data.data() + done, chunk, actual) || actual != chunk)
+		{
+			osd_print_error("render_font::load_cached: error reading BDC data\n");
+			raw.clear();
+			return false;
+		}
+		done += chunk;
+	}
+
+	// entries no font of ours can hold make the whole cache foreign
+	for (u32 i = 0; i < numchars; i++)
+	{
+		u8 const *const entry = &data[std::size_t(i) * BDC_ENTRY_SIZE];
+		if (get_be32(&entry[0]) >= 0x110000 || get_be16(&entry[12]) > MAX_HEIGHT || get_be16(&entry[14]) > MAX_HEIGHT)
+			return false;
+	}
+	raw = std::move(data);
+
+	height = lineheight;
+	y_offset = baseline;
+	default_char = defchar;
+
+	u64 offset = tablesize;
+	for (u32 i = 0; i < numchars; i++)
+	{
+		u8 const *const entry = &raw[std::size_t(i) * BDC_ENTRY_SIZE];
+		font_glyph *const glyph = get_or_create(get_be32(&entry[0]));
+		glyph->advance = get_be16(&entry[4]);
+		glyph->x_offset = s16(get_be16(&entry[8]));
+		glyph->y_offset = s16(get_be16(&entry[10]));
+		glyph->bitmap_width = get_be16(&entry[12]);
+		glyph->bitmap_height = get_be16(&entry[14]);
+		u64 const bytes = bdc_glyph_bytes(glyph->bitmap_width, glyph->bitmap_height);
+		if (offset + bytes > remaining)
+		{
+			osd_print_verbose("render_font::load_cached: BDC file too small to hold all glyphs\n");
+			clear_pages();
+			raw.clear();
+			return false;
+		}
+		glyph->raw_data = &raw[std::size_t(offset)];
+		offset += bytes;
+	}
+
+	format = source::CACHED;
+	return true;
+}
+
+bool font_glyph_table::write_bdc(util::random_write &file, u64 bdf_size, u32 bdf_crc) const
+{
+	// every glyph the font knows, advance 0 included, so that the cache
+	// loads the same font as the BDF file
+	u32 numchars = 0;
+	for (u32 p = 0; p < PAGES; p++)
+		if (font_glyph const *const page = m_pages[p].get())
+			for (int i = 0; i < 256; i++)
+				if (page[i].advance >= 0)
+					++numchars;
+
+	auto write_all = [&file] (void const *data, u64 length) -> bool
+	{
+		u8 const *ptr = static_cast<u8 const *>(data);
+		while (length > 0)
+		{
+			std::size_t const chunk = std::size_t(std::min<u64>(length, 0xffffffffu));
+			std::size_t actual = 0;
+			if (file.write(ptr, chunk, actual) || actual != chunk)
+				return false;
+			ptr += chunk;
+			length -= chunk;
+		}
+		return true;
+	};
+
+	try
+	{
+		u8 header[BDC_HEADER_SIZE];
+		std::memcpy(header, BDC_MAGIC, 6);
+		header[6] = BDC_VERSION;
+		header[7] = 0;
+		put_be64(&header[8], bdf_size);
+		put_be32(&header[16], bdf_crc);
+		put_be32(&header[20], numchars);
+		put_be16(&header[24], u16(height));
+		put_be16(&header[26], u16(s16(y_offset)));
+		put_be32(&header[28], u32(default_char));
+		if (!write_all(header, sizeof(header)))
+			return false;
+
+		u64 tablepos;
+		if (file.tell(tablepos))
+			return false;
+		std::vector<u8> table(std::size_t(numchars) * BDC_ENTRY_SIZE, 0);
+		if (!write_all(table.data(), table.size()))
+			return false;
+
+		std::vector<u8> box, packed;
+		std::size_t index = 0;
+		for (u32 p = 0; p < PAGES; p++)
+		{
+			font_glyph const *const page = m_pages[p].get();
+			if (!page)
+				continue;
+			for (int i = 0; i < 256; i++)
+			{
+				font_glyph const &glyph = page[i];
+				if (glyph.advance < 0)
+					continue;
+
+				if (decode_box(glyph, box))
+				{
+					// box rows that fall outside the line are written blank
+					s32 const width = glyph.bitmap_width;
+					packed.assign(std::size_t(bdc_glyph_bytes(width, glyph.bitmap_height)), 0);
+					u64 bit = 0;
+					for (s32 k = 0; k < glyph.bitmap_height; k++)
+					{
+						s32 const line_row = y_offset + height + k - glyph.y_offset - glyph.bitmap_height;
+						bool const inside = line_row >= 0 && line_row < height;
+						for (s32 x = 0; x < width; x++, bit++)
+							if (inside && box[std::size_t(k) * width + x])
+								packed[bit >> 3] |= u8(0x80 >> (bit & 7));
+					}
+					if (!write_all(packed.data(), packed.size()))
+						return false;
+				}
+
+				u8 *const entry = &table[index++ * BDC_ENTRY_SIZE];
+				put_be32(&entry[0], p * 256 + i);
+				put_be16(&entry[4], u16(glyph.advance));
+				put_be16(&entry[6], 0);
+				put_be16(&entry[8], u16(s16(glyph.x_offset)));
+				put_be16(&entry[10], u16(s16(glyph.y_offset)));
+				put_be16(&entry[12], u16(glyph.raw_data ? glyph.bitmap_width : 0));
+				put_be16(&entry[14], u16(glyph.raw_data ? glyph.bitmap_height : 0));
+			}
+		}
+
+		if (file.seek(s64(tablepos), SEEK_SET))
+			return false;
+		return write_all(table.data(), table.size());
+	}
+	catch (std::bad_alloc const &)
+	{
+		return false;
+	}
+}
