@@ -271,7 +271,7 @@ bool render_font::load_font_file(std::string_view filename)
 	if (!cache.open(cachename))
 	{
 		if (!m_table.write_bdc(static_cast<util::core_file &>(cache), size, crc))
-			cache.set_remove_on_close(true);
+			cache.delete_when_closed(true);
 	}
 	return true;
 }
