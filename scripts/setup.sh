@@ -10,7 +10,8 @@ packages=(
   xfonts-terminus pcf2bdf
   z80asm pasmo crasm
   libz80ex-dev
-  libsdl2-dev xvfb xauth
+  libsdl2-dev libunwind-dev libfreetype-dev libfontconfig-dev
+  fonts-dejavu-core xvfb xauth
 )
 
 missing=()

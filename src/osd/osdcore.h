@@ -139,3 +139,36 @@ void osd_debugger_break(char const *message) noexcept;
 
 // Whether a debugger is attached to the process.
 bool osd_debugger_present() noexcept;
+
+
+// Ends the process at once with exit status 255 (-1); does not return.
+[[noreturn]] void osd_terminate_process() noexcept;
+
+// The host process id.
+int osd_process_id() noexcept;
+
+
+// A waitable event: a manual-reset event stays signalled until cleared, an
+// auto-reset one is cleared by the wait it ends.
+class osd_signal
+{
+public:
+	explicit osd_signal(bool manual_reset = true, bool initial = false) noexcept;
+	osd_signal(osd_signal const &) = delete;
+	osd_signal &operator=(osd_signal const &) = delete;
+	~osd_signal();
+
+	// signals the event; true when it was not signalled before
+	bool set() noexcept;
+	void reset() noexcept;
+	// waits up to timeout ticks (all bits set: 10,000 seconds); true when
+	// the event is signalled
+	bool wait(osd_ticks_t timeout) noexcept;
+
+	static constexpr osd_ticks_t INFINITE_WAIT = ~osd_ticks_t(0);
+
+private:
+	struct impl;
+	impl *m_impl;
+	bool const m_autoreset;
+};

@@ -1,16 +1,21 @@
-// The host interface the emulation core calls: the host layer derives its
-// own object from it and starts its services for each machine.
+// The host interface the emulation core, the front end, the user interface
+// and the debugger call: the host layer derives its own object from it and
+// starts its services for each machine.
 #pragma once
 
 #include "osdcomm.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class bitmap_argb32;
+class device_t;
 class input_type_entry;
+class osd_midi_device;
 class running_machine;
+struct menu_entry;
 
 // a host font the render fonts draw their characters with
 class osd_font
@@ -23,6 +28,7 @@ public:
 	// opens a face by name along the font path ("default" is the provider's
 	// own); sets the line height in pixels on success
 	virtual bool open_face(std::string const &font_path, std::string const &name, int &height) = 0;
+	virtual void close_face() = 0;
 	// draws one character into the bitmap, sized to the glyph, and reports
 	// its advance and offsets in pixels; false when it cannot be drawn
 	virtual bool render_glyph(char32_t chnum, bitmap_argb32 &bitmap, s32 &width, s32 &xoffs, s32 &yoffs) = 0;
@@ -31,18 +37,27 @@ public:
 class osd_interface
 {
 public:
-	virtual ~osd_interface() = default;
-
 	// called once by the machine's start-up, right after the UI input
 	// manager exists: starts the host services for this machine (windows,
 	// video, input, sound, watchdog) and registers their exit notifier
 	virtual void init_machine(running_machine &machine) = 0;
 
+	// the host's work of every frame: the window redraw unless skipped
+	virtual void frame_update(bool skip_redraw) { }
+	// pumps host events and polls the input devices
+	virtual void poll_input() { }
+
+	virtual void set_verbose_output(bool on) { }
+
+	// the debugger's host front end: started once when debugging is on;
+	// enter_debugger returns when execution resumes
+	virtual void start_debugger() { }
+	virtual void enter_debugger(device_t &device, bool first_stop) { }
+
 	// sound: the sound manager hands every non-empty block of interleaved
 	// 16-bit stereo frames to stream_audio (unless sound is disabled) and
 	// record_audio; the provider copies what it keeps before returning
 	virtual void stream_audio(s16 const *samples, int frames) { }
-	virtual void record_audio(s16 const *samples, int frames) { }
 	// host output attenuation in dB, -32 (quietest) to 0
 	virtual void set_output_attenuation(int attenuation) { }
 	// true when the host plays no sound at all
@@ -54,16 +69,20 @@ public:
 	// changes it
 	virtual void adjust_input_type_list(std::vector<input_type_entry> &typelist) { }
 
-	// the host's work of every frame: the window redraw unless skipped
-	virtual void frame_update(bool skip_redraw) { }
-	// pumps host events and polls the input devices
-	virtual void poll_input() { }
+	virtual void record_audio(s16 const *samples, int frames) { }
 
-	virtual void set_verbose_output(bool on) { }
+	// the host's slider controls
+	virtual std::vector<menu_entry> slider_list();
+
+	// UI fonts: a host font object (null when the host gives none) and the
+	// installed families as {name, display name} pairs
+	virtual std::unique_ptr<osd_font> make_font();
+	virtual bool list_font_families(std::string const &font_path, std::vector<std::pair<std::string, std::string> > &result) { return false; }
 
 	// the host's own command verbs; false when the verb is not one of them
 	virtual bool run_osd_command(char const *verb) { return false; }
 
-	// a font object of the selected UI font provider; none when it has none
-	virtual osd_font::ptr make_font() { return nullptr; }
+	virtual std::unique_ptr<osd_midi_device> make_midi_device();
+
+	virtual ~osd_interface();
 };

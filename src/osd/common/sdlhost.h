@@ -1,0 +1,21 @@
+// What the SDL-based providers share: the decision to run without a display,
+// and counted use of SDL's video and audio subsystems.
+#pragma once
+
+class osd_options;
+
+// true when the options ask for no window at all (video "none", or a
+// benchmark run)
+bool osd_headless_options(osd_options const &options);
+
+// true when no window can or should be opened: the options ask for none, or
+// neither an X11 nor a Wayland display is named in the environment
+bool osd_headless_requested(osd_options const &options);
+
+// counted starts of SDL's video subsystem; false when it cannot start
+bool osd_sdl_video_acquire();
+void osd_sdl_video_release();
+
+// counted starts of SDL's audio subsystem; false when it cannot start
+bool osd_sdl_audio_acquire();
+void osd_sdl_audio_release();
