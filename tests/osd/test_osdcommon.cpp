@@ -42,8 +42,8 @@ TEST(OsdCommon, RegistrationKeepsHostProvidersInOrder)
 	struct row { char const *type; std::vector<std::string> names; };
 	row const expected[] =
 	{
-		{ "uifontprovider", { "none" } },
-		{ "sound", { "none" } },
+		{ "uifontprovider", { "sdl", "none" } },
+		{ "sound", { "sdl", "none" } },
 		{ "monitorprovider", { "sdl" } },
 		{ "debugger", { "none" } },
 		{ "netdevprovider", { "none" } },
@@ -52,7 +52,7 @@ TEST(OsdCommon, RegistrationKeepsHostProvidersInOrder)
 		{ "mouseprovider", { "sdl", "none" } },
 		{ "lightgunprovider", { "x11", "none" } },
 		{ "joystickprovider", { "sdl", "none" } },
-		{ "output", { "none", "console" } },
+		{ "output", { "none", "console", "network" } },
 	};
 	for (row const &r : expected)
 		EXPECT_EQ(r.names, osd.registry().module_names(r.type)) << r.type;
@@ -71,8 +71,8 @@ TEST(OsdCommon, HelpTextsListTheProviders)
 	osd.modes = { "soft", "opengl" };
 	osd.register_modules();
 
-	EXPECT_STREQ("sound output method: none", options.description_of("sound"));
-	EXPECT_STREQ("provider for output notifications: none or console", options.description_of("output"));
+	EXPECT_STREQ("sound output method: sdl or none", options.description_of("sound"));
+	EXPECT_STREQ("provider for output notifications: none, console or network", options.description_of("output"));
 	EXPECT_STREQ("monitor discovery method: sdl", options.description_of("monitorprovider"));
 	EXPECT_STREQ("video output method: none, soft or opengl", options.description_of("video"));
 	// no names given for these kinds: no options of these names either

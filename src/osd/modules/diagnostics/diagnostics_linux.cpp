@@ -51,11 +51,12 @@ public:
 		while (*s)
 			put(*s++);
 	}
-	void hex(std::uintptr_t value, int digits = 16)
+	void hex(std::uintptr_t value, int digits = 16, bool lower = false)
 	{
 		char buffer[16];
+		char const *const set = lower ? "0123456789abcdef" : "0123456789ABCDEF";
 		for (int i = digits - 1; i >= 0; --i, value >>= 4)
-			buffer[i] = "0123456789ABCDEF"[value & 15];
+			buffer[i] = set[value & 15];
 		for (int i = 0; i < digits; ++i)
 			put(buffer[i]);
 	}
@@ -115,7 +116,7 @@ void symbol_text(safe_writer &out, unw_cursor_t *cursor, std::uintptr_t address)
 		unsigned digits = 4;
 		while ((digits < 8) && (offset >> (digits * 4)))
 			++digits;
-		out.hex(offset, digits);
+		out.hex(offset, digits, true);
 	}
 	out.text(")");
 }
@@ -289,6 +290,12 @@ std::string report_symbol(std::uintptr_t address, std::uintptr_t &start)
 	std::string text = " (";
 	std::uintptr_t offset = address & 0xFFFFFFFFu;
 	start = 0;
+	unw_proc_info_t proc{};
+	if (!unw_get_proc_info_by_ip(unw_local_addr_space, unw_word_t(address), &proc, nullptr) && proc.start_ip)
+	{
+		start = std::uintptr_t(proc.start_ip);
+		offset = address - start;
+	}
 	if (dladdr(reinterpret_cast<void *>(address), &info) && info.dli_sname)
 	{
 		int status = -1;
@@ -358,9 +365,9 @@ void sampling_profiler::report()
 	{
 		auto const &[hits, entry] = runs[r];
 		std::uintptr_t start;
-		std::printf("%4.1f%% - %6d : %p%s\n", double(hits) * 100.0 / double(total), int(hits), reinterpret_cast<void *>(entry[1]), report_symbol(entry[1], start).c_str());
+		std::printf("%4.1f%% - %6d : %016llX%s\n", double(hits) * 100.0 / double(total), int(hits), static_cast<unsigned long long>(entry[1]), report_symbol(entry[1], start).c_str());
 		for (std::uintptr_t i = 2; (i <= entry[0]) && entry[i]; ++i)
-			std::printf("                 %p%s\n", reinterpret_cast<void *>(entry[i]), report_symbol(entry[i], start).c_str());
+			std::printf("                 %016llX%s\n", static_cast<unsigned long long>(entry[i]), report_symbol(entry[i], start).c_str());
 		std::printf("\n");
 	}
 	std::fflush(stdout);
