@@ -2,6 +2,7 @@
 
 #include "osdcommon.h"
 
+#include "osdentry.h"
 #include "osdoptions.h"
 #include "watchdog.h"
 #include "modules/provider_creators.h"
@@ -157,6 +158,7 @@ void osd_common_t::start_subsystems()
 
 	if (m_machine)
 	{
+		osd_set_current_machine(m_machine);
 		m_machine->add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(&osd_common_t::pause_input, "osd_common_t::pause_input", this));
 		m_machine->add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(&osd_common_t::resume_input, "osd_common_t::resume_input", this));
 	}
@@ -171,6 +173,7 @@ void osd_common_t::output_notifier_callback(char const *outname, s32 value, void
 
 void osd_common_t::on_machine_exit()
 {
+	osd_set_current_machine(nullptr);
 	m_registry.stop_selected();
 	m_font_module = nullptr;
 	m_sound = nullptr;
@@ -212,6 +215,9 @@ void osd_common_t::frame_update(bool skip_redraw)
 {
 	if (m_watchdog)
 		m_watchdog->reset();
+	// a shutdown or hang-up signal asked for an orderly exit
+	if (m_machine && osd_take_exit_request())
+		m_machine->request_exit();
 	recollect_sliders_if_changed();
 }
 

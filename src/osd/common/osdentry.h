@@ -1,0 +1,33 @@
+// Process-level services of the program entry: the termination signals,
+// handled as console events by one thread that waits for them, and the
+// machine that is running now.
+//
+//   SIGINT  -> event 0 "Caught Ctrl+C"
+//   SIGQUIT -> event 1 "Caught Ctrl+break"
+//   SIGHUP  -> event 2 "Caught console close"
+//   SIGTERM -> event 6 "Caught shutdown"
+//
+// Ctrl+C and Ctrl+break end the process at once with status 3.  The others
+// ask a running machine to exit in order (the machine's own thread acts on
+// the request at its next frame) and end the process with status 3 when no
+// machine runs.  SIGPIPE is ignored: a closed pipe or socket is an error
+// result of the write, not the end of the program.
+#pragma once
+
+class running_machine;
+
+// blocks the signals above in the calling thread (and so in every thread it
+// starts later), ignores SIGPIPE, and starts the thread that waits for them;
+// call before any other thread exists
+void osd_install_console_handler();
+
+// handles one console event as the signal thread does; true when handled
+// (the process has ended otherwise)
+bool console_ctrl_handler(unsigned event);
+
+// the machine that is running, or null
+void osd_set_current_machine(running_machine *machine);
+running_machine *osd_current_machine();
+
+// true once after a console event asked the running machine to exit
+bool osd_take_exit_request();

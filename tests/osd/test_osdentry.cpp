@@ -1,0 +1,81 @@
+// Console events: what each prints, and whether it ends the process or asks
+// the running machine to exit.
+
+#include "osdentry.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+running_machine *fake_machine() { return reinterpret_cast<running_machine *>(0x1000); }
+
+TEST(ConsoleEventsDeathTest, WithoutAMachineEveryEventEndsTheProcess)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	struct row { unsigned event; char const *text; };
+	row const rows[] =
+	{
+		{ 0, "^Caught Ctrl\\+C, exiting\n$" },
+		{ 1, "^Caught Ctrl\\+break, exiting\n$" },
+		{ 2, "^Caught console close, exiting\n$" },
+		{ 6, "^Caught shutdown, exiting\n$" },
+		{ 9, "^Caught unexpected console event, exiting\n$" },
+	};
+	for (row const &r : rows)
+		EXPECT_EXIT({ osd_set_current_machine(nullptr); console_ctrl_handler(r.event); }, testing::ExitedWithCode(3), r.text) << r.event;
+}
+
+TEST(ConsoleEventsDeathTest, CtrlCEndsTheProcessEvenWithAMachine)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT({ osd_set_current_machine(fake_machine()); console_ctrl_handler(0); }, testing::ExitedWithCode(3), "^Caught Ctrl\\+C, exiting\n$");
+	EXPECT_EXIT({ osd_set_current_machine(fake_machine()); console_ctrl_handler(1); }, testing::ExitedWithCode(3), "^Caught Ctrl\\+break, exiting\n$");
+}
+
+TEST(ConsoleEvents, ShutdownWithAMachineAsksForAnOrderlyExit)
+{
+	osd_set_current_machine(fake_machine());
+	EXPECT_FALSE(osd_take_exit_request());
+	testing::internal::CaptureStderr();
+	EXPECT_TRUE(console_ctrl_handler(6));
+	EXPECT_TRUE(console_ctrl_handler(2));
+	EXPECT_EQ("Caught shutdown, exit requested\nCaught console close, exit requested\n", testing::internal::GetCapturedStderr());
+	EXPECT_TRUE(osd_take_exit_request());
+	EXPECT_FALSE(osd_take_exit_request());      // taken once
+	osd_set_current_machine(nullptr);
+}
+
+TEST(ConsoleEventsDeathTest, SignalsBecomeEvents)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// a real SIGTERM reaches the signal thread: without a machine, status 3
+	EXPECT_EXIT(
+			{
+				osd_install_console_handler();
+				::kill(::getpid(), SIGTERM);
+				::sleep(5);
+				std::exit(0);
+			},
+			testing::ExitedWithCode(3), "Caught shutdown, exiting\n");
+	// SIGPIPE no longer ends the process
+	EXPECT_EXIT(
+			{
+				osd_install_console_handler();
+				int fds[2];
+				if (::pipe(fds) == 0)
+				{
+					::close(fds[0]);
+					char const byte = 0;
+					[[maybe_unused]] auto const r = ::write(fds[1], &byte, 1);
+				}
+				std::exit(7);
+			},
+			testing::ExitedWithCode(7), "");
+}
+
+} // anonymous namespace
