@@ -54,11 +54,56 @@ inline u32 finish_pixel(u32 a, u32 r, u32 g, u32 b, color_factors const &f, u32 
 	return ((a & 0xff) << 24) | ((r & 0xff) << 16) | ((g & 0xff) << 8) | (b & 0xff);
 }
 
+// the quotient of a channel sum by the area, exact, without a division
+inline u32 divide_exact(u64 sum, u64 area, double inverse)
+{
+	u64 q = u64(double(sum) * inverse);
+	if (q * area > sum)
+		--q;
+	else if ((q + 1) * area <= sum)
+		++q;
+	return u32(q);
+}
+
 void resample_average(bitmap_argb32 &dest, bitmap_argb32 const &source, u32 dx, u32 dy, color_factors const &f)
 {
 	u32 const dwidth = u32(dest.width());
 	u32 const dheight = u32(dest.height());
 	u64 const area = u64(dx) * dy;
+	double const inverse = area ? 1.0 / double(area) : 0.0;
+
+	// whole source pixels per destination pixel: every piece weighs the
+	// same, so the channels add up in 16-bit lanes and one reciprocal
+	// divides them exactly
+	u32 const kx = dx >> 12, ky = dy >> 12;
+	if ((dx & 0xfff) == 0 && (dy & 0xfff) == 0 && kx * ky > 0 && kx * ky <= 257)
+	{
+		u32 const count = kx * ky;
+		u64 const magic = ((u64(1) << 32) + count - 1) / count;
+		for (u32 y = 0; y < dheight; y++)
+		{
+			u32 *const drow = &dest.pix(y);
+			for (u32 x = 0; x < dwidth; x++)
+			{
+				u64 lanes = 0;
+				for (u32 j = 0; j < ky; j++)
+				{
+					u32 const *const srow = &source.pix(y * ky + j, x * kx);
+					for (u32 i = 0; i < kx; i++)
+					{
+						u64 const pix = srow[i];
+						lanes += (pix & 0xff) | ((pix & 0xff00) << 8) | ((pix & 0xff0000) << 16) | ((pix & 0xff000000) << 24);
+					}
+				}
+				u32 const a = u32(((lanes >> 48) * magic) >> 32);
+				u32 const r = u32((((lanes >> 32) & 0xffff) * magic) >> 32);
+				u32 const g = u32((((lanes >> 16) & 0xffff) * magic) >> 32);
+				u32 const b = u32(((lanes & 0xffff) * magic) >> 32);
+				drow[x] = finish_pixel(a, r, g, b, f, drow[x]);
+			}
+		}
+		return;
+	}
 
 	for (u32 y = 0; y < dheight; y++)
 	{
@@ -78,34 +123,42 @@ void resample_average(bitmap_argb32 &dest, bitmap_argb32 const &source, u32 dx, 
 				u32 const *const srow = &source.pix(cy >> 12);
 				u32 cx = startx;
 				u32 xleft = dx;
+				// the channels of a band, two to a word: red and blue, alpha and green
+				u64 bandrb = 0, bandag = 0;
 				while (xleft > 0)
 				{
 					u32 const xchunk = std::min<u32>(0x1000 - (cx & 0xfff), xleft);
 					u32 const pix = srow[cx >> 12];
-					u64 const weight = u64(xchunk) * ychunk;
-					suma += (pix >> 24) * weight;
-					sumr += ((pix >> 16) & 0xff) * weight;
-					sumg += ((pix >> 8) & 0xff) * weight;
-					sumb += (pix & 0xff) * weight;
+					bandrb += (u64(pix & 0xff) | (u64(pix & 0xff0000) << 16)) * xchunk;
+					bandag += (u64((pix >> 8) & 0xff) | (u64(pix & 0xff000000) << 8)) * xchunk;
 					cx += xchunk;
 					xleft -= xchunk;
 				}
+				suma += (bandag >> 32) * ychunk;
+				sumr += (bandrb >> 32) * ychunk;
+				sumg += (bandag & 0xffffffff) * ychunk;
+				sumb += (bandrb & 0xffffffff) * ychunk;
 				cy += ychunk;
 				yleft -= ychunk;
 			}
 
 			// a source too small to cover a destination pixel gives nothing
+			u32 a = 0, r = 0, g = 0, b = 0;
 			if (area != 0)
 			{
-				suma /= area;
-				sumr /= area;
-				sumg /= area;
-				sumb /= area;
+				a = divide_exact(suma, area, inverse);
+				r = divide_exact(sumr, area, inverse);
+				g = divide_exact(sumg, area, inverse);
+				b = divide_exact(sumb, area, inverse);
 			}
-			drow[x] = finish_pixel(u32(suma), u32(sumr), u32(sumg), u32(sumb), f, drow[x]);
+			drow[x] = finish_pixel(a, r, g, b, f, drow[x]);
 		}
 	}
 }
+
+// the channels of a pixel two to a word, each with room for a 24-bit weight
+inline u64 spread_rb(u32 pix) { return u64(pix & 0xff) | (u64(pix & 0xff0000) << 16); }
+inline u64 spread_ag(u32 pix) { return u64((pix >> 8) & 0xff) | (u64(pix >> 24) << 32); }
 
 void resample_bilinear(bitmap_argb32 &dest, bitmap_argb32 const &source, u32 dx, u32 dy, color_factors const &f)
 {
@@ -128,25 +181,34 @@ void resample_bilinear(bitmap_argb32 &dest, bitmap_argb32 const &source, u32 dx,
 		{
 			s32 const cx = s32(x * dx + dx / 2) - 0x800;
 			u32 const fx = u32(cx) & 0xfff;
-			bool const left_in = cx >= 0 && cx < maxx;
-			bool const right_in = (cx + 0x1000) >= 0 && (cx + 0x1000) < maxx;
 			s32 const lx = cx >> 12;
-
-			u32 const pix0 = (toprow && left_in) ? toprow[lx] : 0;
-			u32 const pix1 = (toprow && right_in) ? toprow[lx + 1] : 0;
-			u32 const pix2 = (bottomrow && left_in) ? bottomrow[lx] : 0;
-			u32 const pix3 = (bottomrow && right_in) ? bottomrow[lx + 1] : 0;
+			u32 pix0, pix1, pix2, pix3;
+			if (toprow && bottomrow && cx >= 0 && (cx + 0x1000) < maxx)
+			{
+				pix0 = toprow[lx];
+				pix1 = toprow[lx + 1];
+				pix2 = bottomrow[lx];
+				pix3 = bottomrow[lx + 1];
+			}
+			else
+			{
+				// near the edges, pixels outside count as transparent black
+				bool const left_in = cx >= 0 && cx < maxx;
+				bool const right_in = (cx + 0x1000) >= 0 && (cx + 0x1000) < maxx;
+				pix0 = (toprow && left_in) ? toprow[lx] : 0;
+				pix1 = (toprow && right_in) ? toprow[lx + 1] : 0;
+				pix2 = (bottomrow && left_in) ? bottomrow[lx] : 0;
+				pix3 = (bottomrow && right_in) ? bottomrow[lx + 1] : 0;
+			}
 
 			u32 const w0 = (0x1000 - fx) * (0x1000 - fy);
 			u32 const w1 = fx * (0x1000 - fy);
 			u32 const w2 = (0x1000 - fx) * fy;
 			u32 const w3 = fx * fy;
 
-			u32 const a = ((pix0 >> 24) * w0 + (pix1 >> 24) * w1 + (pix2 >> 24) * w2 + (pix3 >> 24) * w3) >> 24;
-			u32 const r = (((pix0 >> 16) & 0xff) * w0 + ((pix1 >> 16) & 0xff) * w1 + ((pix2 >> 16) & 0xff) * w2 + ((pix3 >> 16) & 0xff) * w3) >> 24;
-			u32 const g = (((pix0 >> 8) & 0xff) * w0 + ((pix1 >> 8) & 0xff) * w1 + ((pix2 >> 8) & 0xff) * w2 + ((pix3 >> 8) & 0xff) * w3) >> 24;
-			u32 const b = ((pix0 & 0xff) * w0 + (pix1 & 0xff) * w1 + (pix2 & 0xff) * w2 + (pix3 & 0xff) * w3) >> 24;
-			drow[x] = finish_pixel(a, r, g, b, f, drow[x]);
+			u64 const rb = spread_rb(pix0) * w0 + spread_rb(pix1) * w1 + spread_rb(pix2) * w2 + spread_rb(pix3) * w3;
+			u64 const ag = spread_ag(pix0) * w0 + spread_ag(pix1) * w1 + spread_ag(pix2) * w2 + spread_ag(pix3) * w3;
+			drow[x] = finish_pixel(u32(ag >> 56), u32((rb >> 56) & 0xff), u32((ag >> 24) & 0xff), u32((rb >> 24) & 0xff), f, drow[x]);
 		}
 	}
 }

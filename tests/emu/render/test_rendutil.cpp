@@ -43,6 +43,16 @@ TEST(ResampleTest, ShrinkingAveragesAndTruncates)
 	resample_argb_hq(dest, source, WHITE);
 	// (0xff + 0x80) / 2 = 0xbf, (0x10 + 0x11) / 2 = 0x10, ...
 	EXPECT_EQ(0xbf102131u, dest.pix(0, 0));
+
+	// 3 to 2: each destination pixel covers one and a half source pixels;
+	// (0x30 x 1 + 0x60 x 0.5) / 1.5 = 0x40, (0x60 x 0.5 + 0x90 x 1) / 1.5 = 0x80
+	bitmap_argb32 three(3, 1), two(2, 1);
+	three.pix(0, 0) = 0x30000000;
+	three.pix(0, 1) = 0x60000000;
+	three.pix(0, 2) = 0x90000000;
+	resample_argb_hq(two, three, WHITE);
+	EXPECT_EQ(0x40000000u, two.pix(0, 0));
+	EXPECT_EQ(0x80000000u, two.pix(0, 1));
 }
 
 TEST(ResampleTest, EnlargingFadesTheEdgesToTransparentBlack)
