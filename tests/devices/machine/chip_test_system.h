@@ -43,6 +43,8 @@ protected:
 		m_machine.reset();
 		build_machine(std::move(config), s_driver);
 		m_machine->start_machine();
+		// the marker's state registers while registration is still open
+		m_marker = &sched().allocate_timer(timer_expired_delegate([] (s32) { }, "chip_test::marker"));
 		m_machine->soft_reset(0);
 		return *m_machine;
 	}
