@@ -79,8 +79,21 @@ public:
 	void drive_input_pin(int pin, int level);
 	int pin_level(int pin) const { return (pin > 0 && pin <= 40) ? m_pins[pin] : 0; }
 	void write_si(int state) { drive_input_pin(SI, state); }
-	void write_rcp(int state) { drive_input_pin(RCP, state); }
-	void write_tcp(int state) { drive_input_pin(TCP, state); }
+	// the clock pins take the short way: they arrive millions of times a second
+	void write_rcp(int state)
+	{
+		s32 const level = state ? 1 : 0;
+		if (!m_pins[RCP] && level)
+			receive_clock_tick();
+		m_pins[RCP] = level;
+	}
+	void write_tcp(int state)
+	{
+		s32 const level = state ? 1 : 0;
+		if (m_pins[TCP] && !level)
+			transmit_clock_tick();
+		m_pins[TCP] = level;
+	}
 	void write_swe(int state) { drive_input_pin(SWE, state); }
 	void write_cs(int state) { drive_input_pin(CS, state); }
 	void write_np(int state) { drive_input_pin(NP, state); }
