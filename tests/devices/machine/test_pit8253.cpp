@@ -252,6 +252,25 @@ TEST_F(PitTest, CounterWithoutClockNeverRuns)
 	EXPECT_EQ(7, p.counter(1).count());
 }
 
+TEST_F(PitTest, Fe2010Mode3ReadsKeepBit0AndAStoppedCounterReloads)
+{
+	struct type_case { device_type type; u16 loaded; u16 stopped; };
+	for (type_case const &c : { type_case{ PIT8253, 6, 2 }, type_case{ FE2010_PIT, 7, 7 } })
+	{
+		SCOPED_TRACE(c.type.shortname);
+		build_pit(c.type);
+		program(0, 0x36, 7);
+		run_until(us(1));
+		EXPECT_EQ(c.loaded, latched(0));
+		run_until(us(3));
+		// a new control word stops the counter until a count comes; the
+		// FE2010 reloads the old count at once
+		put(3, 0x36);
+		run_until(us(5));
+		EXPECT_EQ(c.stopped, latched(0));
+	}
+}
+
 TEST_F(PitTest, SecondCounterAtItsOwnClock)
 {
 	build_pit();

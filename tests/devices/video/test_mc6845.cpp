@@ -223,6 +223,31 @@ TEST_F(Mc6845Test, ModeControlSupportAndUnchangedTiming)
 	EXPECT_EQ(before + 1, m_timing_changes);
 }
 
+TEST_F(Mc6845Test, TransparentUpdateNeedsItsHandler)
+{
+	build_crtc(R6545_1);
+	program_80x25(0x0c);
+	reg(8, 0x88);                 // transparent update at once
+	EXPECT_EQ("M6845: transparent memory mode without handler\n", devtest::fatal_text([this] { reg(18, 0x01); }));
+
+	// with the handler, each dummy access of register 31 asks for the next address
+	std::vector<std::pair<int, int>> updates;
+	build([&updates] (machine_config &config, device_t &owner) {
+		config.set_current_device(&owner);
+		auto &crtc = dynamic_cast<mc6845_device &>(*config.add_device_by_type("crtc", R6545_1, CLOCK));
+		crtc.set_char_width(8);
+		crtc.set_update_address_cb(mc6845_device::update_address_delegate([&updates] (int address, u8 strobe) { updates.push_back({ address, strobe }); }, "test::update_address"));
+	});
+	reg(8, 0xc8);                 // with the strobe flag
+	reg(18, 0x01);
+	reg(19, 0x23);
+	crtc().address_w(31);
+	crtc().register_r();
+	settle();
+	// each address register write asks at once; then the dummy access
+	EXPECT_EQ((std::vector<std::pair<int, int>>{ { 0x100, 1 }, { 0x123, 1 }, { 0x124, 1 } }), updates);
+}
+
 TEST_F(Mc6845Test, ReadableRegisters)
 {
 	build_crtc(MC6845);
