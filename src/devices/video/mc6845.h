@@ -33,7 +33,14 @@ public:
 		m_visarea_adjust_max_y = max_y;
 		return *this;
 	}
-	mc6845_device &set_char_width(int pixels) { m_hpixels_per_column = pixels; return *this; }
+	// may change while running: the timing follows at once
+	mc6845_device &set_char_width(int pixels)
+	{
+		m_hpixels_per_column = pixels;
+		if (started())
+			recompute_timing(false);
+		return *this;
+	}
 	mc6845_device &set_timing_changed_cb(timing_changed_delegate cb) { m_timing_changed_cb = std::move(cb); return *this; }
 	mc6845_device &set_frame_begin_cb(frame_delegate cb) { m_frame_begin_cb = std::move(cb); return *this; }
 	mc6845_device &set_row_draw_cb(row_draw_delegate cb) { m_row_draw_cb = std::move(cb); return *this; }

@@ -215,12 +215,19 @@ TEST_F(Mc6845Test, ModeControlSupportAndUnchangedTiming)
 	EXPECT_EQ("", m_log);
 
 	// a write that changes none of the derived values leaves the screen be
-	int const before = m_timing_changes;
+	int before = m_timing_changes;
 	reg(10, 0x45);
 	reg(2, 82);
 	EXPECT_EQ(before, m_timing_changes);
 	reg(2, 83);
 	EXPECT_EQ(before + 1, m_timing_changes);
+
+	// the pixels per column may change while running
+	before = m_timing_changes;
+	crtc().set_char_width(9);
+	EXPECT_EQ(before + 1, m_timing_changes);
+	EXPECT_EQ(900, crtc().horiz_pix_total());
+	EXPECT_EQ(719, crtc().max_visible_x());
 }
 
 TEST_F(Mc6845Test, TransparentUpdateNeedsItsHandler)
