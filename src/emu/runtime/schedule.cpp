@@ -5,6 +5,7 @@
 #include "debugger/debugcpu.h"
 #include "device/device.h"
 #include "device/diexec.h"
+#include "emucore.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
@@ -34,6 +35,9 @@ bool same_timer_name(char const *a, char const *b)
 void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &period)
 {
 	device_scheduler &sched = *m_scheduler;
+
+	if (period_too_short(period))
+		throw emu_fatalerror("timer '%s': a period of %s seconds is shorter than one nanosecond\n", m_name ? m_name : "unnamed", period.as_text(18));
 
 	// re-arming from inside its own callback keeps the new arming
 	if (sched.m_firing_timer == this)
@@ -718,8 +722,12 @@ std::string device_scheduler::check_load() const
 {
 	for (scheduler_timer const *const list : { m_active_timers, m_idle_timers })
 		for (scheduler_timer const *timer = list; timer; timer = timer->m_next)
+		{
 			if (timer->m_enabled > 1)
 				return util::string_format("timer '%s': enabled byte %d is neither 0 nor 1", timer->m_name ? timer->m_name : "unnamed", int(timer->m_enabled));
+			if (scheduler_timer::period_too_short(timer->m_period))
+				return util::string_format("timer '%s': a period of %s seconds is shorter than one nanosecond", timer->m_name ? timer->m_name : "unnamed", timer->m_period.as_text(18));
+		}
 	return std::string();
 }
 

@@ -38,8 +38,14 @@ public:
 	attotime const &start() const { return m_start; }
 	attotime const &expire() const { return m_expire; }
 
+	// the shortest period a periodic timer may have: a timer firing every
+	// attosecond would take the scheduler 10^18 passes per emulated second
+	static constexpr attoseconds_t MINIMUM_PERIOD = ATTOSECONDS_PER_NANOSECOND;
+
 	// arms the timer: fires after the delay (a negative delay counts as
-	// zero), then every period; a period of zero or never makes it one-shot
+	// zero), then every period; a period of zero or never makes it one-shot;
+	// any other period shorter than MINIMUM_PERIOD is a fatal error and
+	// leaves the timer as it was
 	void arm(attotime const &delay, s32 param = 0, attotime const &period = attotime::never);
 	// returns the previous state
 	bool set_enabled(bool enable);
@@ -53,6 +59,12 @@ public:
 
 private:
 	explicit scheduler_timer(device_scheduler &scheduler) : m_scheduler(&scheduler) { }
+
+	// a period that is neither one-shot nor at least MINIMUM_PERIOD
+	static bool period_too_short(attotime const &period)
+	{
+		return !period.is_zero() && !period.is_never() && period.seconds() == 0 && period.attoseconds() < MINIMUM_PERIOD;
+	}
 
 	device_scheduler *m_scheduler;
 	scheduler_timer *m_next = nullptr;

@@ -848,3 +848,53 @@ TEST_F(SchedulerTest, LoadsRefuseUnusableTimerValues)
 	EXPECT_TRUE(timer.enabled());
 	EXPECT_EQ(ms(2), timer.expire());
 }
+
+TEST_F(SchedulerTest, PeriodsShorterThanOneNanosecondAreRefused)
+{
+	// a timer firing every attosecond would leave the machine 10^18 passes
+	// of the scheduler per emulated second: such a period is refused when
+	// armed and when loaded, and the timer keeps its arming
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start();
+	std::vector<std::string> fired;
+	scheduler_timer &timer = recording_timer("fast", fired);
+	timer.arm(ms(1), 3, ms(1));
+
+	struct { attotime period; char const *message; } const refused[] = {
+		{ attotime(0, 1), "timer 'fast': a period of 0.000000000000000001 seconds is shorter than one nanosecond\n" },
+		{ attotime(0, ATTOSECONDS_PER_NANOSECOND - 1), "timer 'fast': a period of 0.000000000999999999 seconds is shorter than one nanosecond\n" } };
+	for (auto const &[period, message] : refused)
+	{
+		try
+		{
+			timer.arm(attotime::zero, 9, period);
+			ADD_FAILURE() << "armed with " << period.as_text(18);
+		}
+		catch (emu_fatalerror const &error)
+		{
+			EXPECT_STREQ(message, error.what());
+		}
+		EXPECT_EQ(3, timer.param());
+		EXPECT_EQ(ms(1), timer.period());
+		EXPECT_EQ(ms(1), timer.expire());
+	}
+
+	// a state holding such a period is refused before anything is applied
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, "timer/fast/0/m_period.attoseconds", 1));
+	EXPECT_EQ(state_result::read_failed, result);
+	EXPECT_EQ("timer 'fast': a period of 0.000000000000000001 seconds is shorter than one nanosecond", error);
+	EXPECT_EQ(ms(1), timer.period());
+
+	// zero and never stay one-shot; one nanosecond is a period, and the
+	// scheduler moves on by it
+	timer.arm(attotime::zero, 0, attotime::zero);
+	timer.arm(attotime::zero, 0, attotime::never);
+	fired.clear();
+	timer.arm(attotime::zero, 1, attotime(0, ATTOSECONDS_PER_NANOSECOND));
+	for (int i = 0; i < 3; ++i)
+		sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "fast@0.000000000/1", "fast@0.000000001/1", "fast@0.000000002/1" }), fired);
+}

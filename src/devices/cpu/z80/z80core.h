@@ -58,7 +58,6 @@ public:
 	u8 m_nsc800_irq_state[4] = { };   // RST A, B, C levels at 1 to 3; used by the NSC800 only
 	u16 m_ea = 0;
 	int m_icount = 0;
-	int m_deferred_cycles = 0;
 	u8 m_r_view = 0;
 
 	// cycle tables: base page, CB, ED, DD/FD, DD CB/FD CB, extra
@@ -68,6 +67,11 @@ public:
 	u8 const *m_cycles_xy = nullptr;
 	u8 const *m_cycles_xycb = nullptr;
 	u8 const *m_cycles_ex = nullptr;
+
+	// m_icount once the current page has charged all it owes; kept apart
+	// from m_icount so that the two are never stored as one wide word and
+	// read back in halves
+	int m_icount_end = 0;
 
 	// the built-in cycle tables, and the shared flag tables (built once)
 	static void select_default_cycle_tables(z80_engine &engine);
@@ -92,7 +96,12 @@ protected:
 	Host &host() { return static_cast<Host &>(*this); }
 
 	// bus primitives
-	void charge(int cycles) { m_icount -= cycles; m_deferred_cycles -= cycles; }
+	// T-state accounting: a bus access or internal T-state is charged when
+	// it happens; what a page owes beyond its charged T-states is settled
+	// by moving m_icount to m_icount_end
+	void charge(int cycles) { m_icount -= cycles; }
+	void owe(int cycles) { m_icount_end -= cycles; }
+	void set_owed(int cycles) { m_icount_end = m_icount - cycles; }
 	void internal_cycle(u16 address);
 	void internal_cycles(u16 address, int count);
 	u8 fetch_opcode_m1();

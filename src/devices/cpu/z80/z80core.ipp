@@ -1,13 +1,14 @@
 // The Z80 instruction engine's member functions.  Included by the source
 // file of the device that owns the engine, which instantiates it once.
 //
-// Cycle accounting: every page adds its cycle-table entry to
-// m_deferred_cycles after its M1 fetch; every bus access and internal
-// T-state charges both m_icount and m_deferred_cycles at the moment it
+// Cycle accounting: every page adds its cycle-table entry to what the
+// instruction owes after its M1 fetch (m_icount_end moves down by it);
+// every bus access and internal T-state charges m_icount at the moment it
 // happens; a memory write first settles what is still owed so that it
 // lands in the last three T-states of its instruction; what is left at the
-// end of the instruction is charged then.  Devices that look at the
-// scheduler's time during an access see it at its own T-state.
+// end of the instruction is charged then.  One counter moves per access.
+// Devices that look at the scheduler's time during an access see it at its
+// own T-state.
 
 #include "z80core.h"
 
@@ -192,7 +193,7 @@ void z80_engine<Host>::select_default_cycle_tables(z80_engine &engine)
 	engine.m_cycles_xy = cycles_xy.data();
 	engine.m_cycles_xycb = cycles_xycb.data();
 	engine.m_cycles_ex = cycles_ex.data();
-	engine.m_deferred_cycles = 0;
+	engine.m_icount_end = engine.m_icount;
 }
 
 
@@ -217,11 +218,8 @@ inline void z80_engine<Host>::internal_cycles(u16 address, int count)
 template <class Host>
 inline u8 z80_engine<Host>::fetch_opcode_m1()
 {
-	if (m_deferred_cycles != 0)
-	{
-		m_icount -= m_deferred_cycles;
-		m_deferred_cycles = 0;
-	}
+	// what the previous page still owes is charged before the next M1
+	m_icount = m_icount_end;
 	u8 const op = host().bus_read_opcode(m_pc.w.l);
 	charge(2);
 	host().bus_refresh(refresh_address());
@@ -267,11 +265,7 @@ template <class Host>
 inline void z80_engine<Host>::write_memory_byte(u16 address, u8 value)
 {
 	// the write takes the last three T-states of the instruction
-	if (m_deferred_cycles != 3)
-	{
-		m_icount += 3 - m_deferred_cycles;
-		m_deferred_cycles = 3;
-	}
+	m_icount = m_icount_end + 3;
 	host().bus_write_memory(address, value);
 	charge(3);
 }
@@ -279,9 +273,9 @@ inline void z80_engine<Host>::write_memory_byte(u16 address, u8 value)
 template <class Host>
 inline void z80_engine<Host>::write_memory_word(u16 address, u16 value)
 {
-	m_deferred_cycles -= 3;
+	owe(-3);
 	write_memory_byte(address, u8(value));
-	m_deferred_cycles += 3;
+	owe(3);
 	write_memory_byte(u16(address + 1), u8(value >> 8));
 }
 
@@ -289,9 +283,9 @@ template <class Host>
 inline void z80_engine<Host>::push_word(u16 value)
 {
 	m_sp.w.l--;
-	m_deferred_cycles -= 3;
+	owe(-3);
 	write_memory_byte(m_sp.w.l, u8(value >> 8));
-	m_deferred_cycles += 3;
+	owe(3);
 	m_sp.w.l--;
 	write_memory_byte(m_sp.w.l, u8(value));
 }
@@ -330,9 +324,9 @@ inline void z80_engine<Host>::write_port(u16 port, u8 value)
 template <class Host>
 inline void z80_engine<Host>::finish_page()
 {
-	if (m_deferred_cycles > 0)
-		m_icount -= m_deferred_cycles;
-	m_deferred_cycles = 0;
+	if (m_icount > m_icount_end)
+		m_icount = m_icount_end;
+	m_icount_end = m_icount;
 }
 
 template <class Host>
@@ -373,8 +367,8 @@ void z80_engine<Host>::execute_cycles()
 		if (m_nmi_pending || ((m_irq_state | m_nsc800_irq_state[1] | m_nsc800_irq_state[2] | m_nsc800_irq_state[3]) && m_iff1 && !m_after_ei))
 			host().service_pending_interrupts();
 
-		m_prvpc.d = m_pc.d;
-		m_deferred_cycles = 0;
+		m_prvpc.d = m_pc.w.l;
+		set_owed(0);
 		m_after_ei = 0;
 		m_after_ldair = 0;
 
@@ -388,7 +382,7 @@ void z80_engine<Host>::execute_cycles()
 			m_pc.w.l--;
 			op = 0x00;
 		}
-		m_deferred_cycles += m_cycles_op[op];
+		owe(m_cycles_op[op]);
 		execute_main(op);
 		finish_page();
 	} while (m_icount > 0);
@@ -411,12 +405,12 @@ void z80_engine<Host>::accept_nmi()
 	m_r++;
 	m_iff1 = 0;
 	m_icount -= 5;
-	m_deferred_cycles = 6;
+	set_owed(6);
 	push_word(m_pc.w.l);
 	m_pc.d = 0x0066;
 	m_wz.d = 0x0066;
 	m_nmi_pending = 0;
-	m_deferred_cycles = 0;
+	set_owed(0);
 }
 
 template <class Host>
@@ -428,15 +422,15 @@ void z80_engine<Host>::accept_maskable_interrupt()
 	m_r++;
 
 	u32 const vector = host().bus_interrupt_vector();
-	m_deferred_cycles = 0;
+	set_owed(0);
 	m_icount -= m_cycles_ex[0xff];
 
 	if (m_im == 2)
 	{
 		m_icount -= 5;
-		m_deferred_cycles = 6;
+		set_owed(6);
 		push_word(m_pc.w.l);
-		m_deferred_cycles = 6;
+		set_owed(6);
 		u16 const address = u16((m_i << 8) | (vector & 0xff));
 		u8 const low = read_memory_byte(address);
 		u8 const high = read_memory_byte(u16(address + 1));
@@ -445,7 +439,7 @@ void z80_engine<Host>::accept_maskable_interrupt()
 	else if (m_im == 1)
 	{
 		m_icount -= 5;
-		m_deferred_cycles = 6;
+		set_owed(6);
 		push_word(m_pc.w.l);
 		m_pc.d = 0x0038;
 	}
@@ -461,20 +455,20 @@ void z80_engine<Host>::accept_maskable_interrupt()
 		else if (opcode == 0xcd)
 		{
 			m_icount -= 11;
-			m_deferred_cycles = 6;
+			set_owed(6);
 			push_word(m_pc.w.l);
 			m_pc.d = vector & 0xffff;
 		}
 		else
 		{
 			m_icount -= 5;
-			m_deferred_cycles = 6;
+			set_owed(6);
 			push_word(m_pc.w.l);
 			m_pc.d = vector & 0x38;
 		}
 	}
-	m_deferred_cycles = 0;
-	m_wz.d = m_pc.d;
+	set_owed(0);
+	m_wz.d = m_pc.w.l;
 }
 
 template <class Host>
@@ -483,16 +477,16 @@ void z80_engine<Host>::accept_nsc800_rst_interrupt()
 	leave_halt();
 	m_iff1 = m_iff2 = 0;
 	m_icount -= 7;
-	m_deferred_cycles = 6;
+	set_owed(6);
 	push_word(m_pc.w.l);
-	m_deferred_cycles = 0;
+	set_owed(0);
 	if (m_nsc800_irq_state[1])
 		m_pc.d = 0x003c;
 	else if (m_nsc800_irq_state[2])
 		m_pc.d = 0x0034;
 	else
 		m_pc.d = 0x002c;
-	m_wz.d = m_pc.d;
+	m_wz.d = m_pc.w.l;
 }
 
 
@@ -651,7 +645,7 @@ inline void z80_engine<Host>::jump_relative()
 	s8 const offset = s8(fetch_operand_byte());
 	internal_cycles(u16(m_pc.w.l - 1), 5);
 	m_pc.w.l += offset;
-	m_wz.d = m_pc.d;
+	m_wz.d = m_pc.w.l;
 }
 
 template <class Host>
@@ -660,7 +654,7 @@ inline void z80_engine<Host>::decrement_jump_nonzero()
 	internal_cycle(refresh_address());
 	if (--m_bc.b.h != 0)
 	{
-		m_deferred_cycles += m_cycles_ex[0x10];
+		owe(m_cycles_ex[0x10]);
 		jump_relative();
 	}
 	else
@@ -684,7 +678,7 @@ inline void z80_engine<Host>::call_conditional(bool condition, u8 op)
 {
 	if (condition)
 	{
-		m_deferred_cycles += m_cycles_ex[op];
+		owe(m_cycles_ex[op]);
 		call_absolute();
 	}
 	else
@@ -699,9 +693,9 @@ inline void z80_engine<Host>::return_conditional(bool condition, u8 op)
 	internal_cycle(refresh_address());
 	if (condition)
 	{
-		m_deferred_cycles += m_cycles_ex[op];
+		owe(m_cycles_ex[op]);
 		m_pc.d = pop_word();
-		m_wz.d = m_pc.d;
+		m_wz.d = m_pc.w.l;
 	}
 }
 
@@ -712,12 +706,12 @@ void z80_engine<Host>::exchange_stack_word(z80_pair &pair)
 	u8 const high = read_memory_byte(u16(m_sp.w.l + 1));
 	m_sp.w.l += 2;
 	internal_cycle(u16(m_sp.w.l - 1));
-	m_deferred_cycles -= 2;
+	owe(-2);
 	push_word(pair.w.l);
-	m_deferred_cycles += 2;
+	owe(2);
 	internal_cycles(m_sp.w.l, 2);
 	pair.d = u16(low | (high << 8));
-	m_wz.d = pair.d;
+	m_wz.d = pair.w.l;
 }
 
 template <class Host>
@@ -755,7 +749,7 @@ template <class Host>
 void z80_engine<Host>::execute_retn()
 {
 	m_pc.d = pop_word();
-	m_wz.d = m_pc.d;
+	m_wz.d = m_pc.w.l;
 	m_iff1 = m_iff2;
 }
 
@@ -763,7 +757,7 @@ template <class Host>
 void z80_engine<Host>::execute_reti()
 {
 	m_pc.d = pop_word();
-	m_wz.d = m_pc.d;
+	m_wz.d = m_pc.w.l;
 	m_iff1 = m_iff2;
 	host().bus_reti();
 }
@@ -790,7 +784,7 @@ void z80_engine<Host>::execute_main(u8 op)
 	case 0x05: m_bc.b.h = alu_dec(m_bc.b.h); break;                                            // DEC B
 	case 0x06: m_bc.b.h = fetch_operand_byte(); break;                                         // LD B,n
 	case 0x07: A = u8((A << 1) | (A >> 7)); F = (F & (SF | ZF | PF)) | (A & (YF | XF | CF)); break;   // RLCA
-	case 0x08: std::swap(m_af.d, m_af2.d); break;                                              // EX AF,AF'
+	case 0x08: std::swap(m_af.w.l, m_af2.w.l); break;                                              // EX AF,AF'
 	case 0x09: add_hl_word(m_hl, m_bc.w.l); break;                                             // ADD HL,BC
 	case 0x0a: A = read_memory_byte(m_bc.w.l); m_wz.d = u16(m_bc.w.l + 1); break;             // LD A,(BC)
 	case 0x0b: internal_cycles(refresh_address(), 2); m_bc.w.l--; break;                       // DEC BC
@@ -828,7 +822,7 @@ void z80_engine<Host>::execute_main(u8 op)
 		break;
 	}
 
-	case 0x20: if (!(F & ZF)) { m_deferred_cycles += m_cycles_ex[op]; jump_relative(); } else fetch_operand_byte(); break;   // JR NZ,e
+	case 0x20: if (!(F & ZF)) { owe(m_cycles_ex[op]); jump_relative(); } else fetch_operand_byte(); break;   // JR NZ,e
 	case 0x21: m_hl.d = fetch_operand_word(); break;                                           // LD HL,nn
 	case 0x22: m_ea = fetch_operand_word(); write_memory_word(m_ea, m_hl.w.l); m_wz.d = u16(m_ea + 1); break;   // LD (nn),HL
 	case 0x23: internal_cycles(refresh_address(), 2); m_hl.w.l++; break;                       // INC HL
@@ -836,7 +830,7 @@ void z80_engine<Host>::execute_main(u8 op)
 	case 0x25: m_hl.b.h = alu_dec(m_hl.b.h); break;                                            // DEC H
 	case 0x26: m_hl.b.h = fetch_operand_byte(); break;                                         // LD H,n
 	case 0x27: decimal_adjust(); break;                                                        // DAA
-	case 0x28: if (F & ZF) { m_deferred_cycles += m_cycles_ex[op]; jump_relative(); } else fetch_operand_byte(); break;      // JR Z,e
+	case 0x28: if (F & ZF) { owe(m_cycles_ex[op]); jump_relative(); } else fetch_operand_byte(); break;      // JR Z,e
 	case 0x29: add_hl_word(m_hl, m_hl.w.l); break;                                             // ADD HL,HL
 	case 0x2a:                                                                                 // LD HL,(nn)
 		m_ea = fetch_operand_word();
@@ -850,7 +844,7 @@ void z80_engine<Host>::execute_main(u8 op)
 	case 0x2e: m_hl.b.l = fetch_operand_byte(); break;                                         // LD L,n
 	case 0x2f: A = ~A; F = (F & (SF | ZF | PF | CF)) | HF | NF | (A & (YF | XF)); break;      // CPL
 
-	case 0x30: if (!(F & CF)) { m_deferred_cycles += m_cycles_ex[op]; jump_relative(); } else fetch_operand_byte(); break;   // JR NC,e
+	case 0x30: if (!(F & CF)) { owe(m_cycles_ex[op]); jump_relative(); } else fetch_operand_byte(); break;   // JR NC,e
 	case 0x31: m_sp.d = fetch_operand_word(); break;                                           // LD SP,nn
 	case 0x32: m_ea = fetch_operand_word(); write_memory_byte(m_ea, A); m_wz.d = u16(((m_ea + 1) & 0xff) | (A << 8)); break;   // LD (nn),A
 	case 0x33: internal_cycles(refresh_address(), 2); m_sp.w.l++; break;                       // INC SP
@@ -870,7 +864,7 @@ void z80_engine<Host>::execute_main(u8 op)
 	}
 	case 0x36: write_memory_byte(m_hl.w.l, fetch_operand_byte()); break;                      // LD (HL),n
 	case 0x37: F = (F & (SF | ZF | PF)) | ((A | F) & (YF | XF)) | CF; break;                  // SCF
-	case 0x38: if (F & CF) { m_deferred_cycles += m_cycles_ex[op]; jump_relative(); } else fetch_operand_byte(); break;      // JR C,e
+	case 0x38: if (F & CF) { owe(m_cycles_ex[op]); jump_relative(); } else fetch_operand_byte(); break;      // JR C,e
 	case 0x39: add_hl_word(m_hl, m_sp.w.l); break;                                             // ADD HL,SP
 	case 0x3a: m_ea = fetch_operand_word(); A = read_memory_byte(m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
 	case 0x3b: internal_cycles(refresh_address(), 2); m_sp.w.l--; break;                       // DEC SP
@@ -1013,19 +1007,19 @@ void z80_engine<Host>::execute_main(u8 op)
 
 	case 0xc0: return_conditional(!(F & ZF), op); break;                                       // RET NZ
 	case 0xc1: m_bc.d = pop_word(); break;                                                     // POP BC
-	case 0xc2: m_wz.d = fetch_operand_word(); if (!(F & ZF)) m_pc.d = m_wz.d; break;           // JP NZ,nn
-	case 0xc3: m_wz.d = fetch_operand_word(); m_pc.d = m_wz.d; break;                          // JP nn
+	case 0xc2: m_wz.d = fetch_operand_word(); if (!(F & ZF)) m_pc.d = m_wz.w.l; break;           // JP NZ,nn
+	case 0xc3: m_wz.d = fetch_operand_word(); m_pc.d = m_wz.w.l; break;                          // JP nn
 	case 0xc4: call_conditional(!(F & ZF), op); break;                                         // CALL NZ,nn
 	case 0xc5: push_word_delayed(m_bc.w.l); break;                                             // PUSH BC
 	case 0xc6: alu_add(fetch_operand_byte()); break;                                           // ADD A,n
 	case 0xc7: case 0xcf: case 0xd7: case 0xdf: case 0xe7: case 0xef: case 0xf7: case 0xff:   // RST p
 		push_word_delayed(m_pc.w.l);
 		m_pc.d = op & 0x38;
-		m_wz.d = m_pc.d;
+		m_wz.d = m_pc.w.l;
 		break;
 	case 0xc8: return_conditional(F & ZF, op); break;                                          // RET Z
-	case 0xc9: m_pc.d = pop_word(); m_wz.d = m_pc.d; break;                                    // RET
-	case 0xca: m_wz.d = fetch_operand_word(); if (F & ZF) m_pc.d = m_wz.d; break;              // JP Z,nn
+	case 0xc9: m_pc.d = pop_word(); m_wz.d = m_pc.w.l; break;                                    // RET
+	case 0xca: m_wz.d = fetch_operand_word(); if (F & ZF) m_pc.d = m_wz.w.l; break;              // JP Z,nn
 	case 0xcb: execute_prefix_cb(); break;
 	case 0xcc: call_conditional(F & ZF, op); break;                                            // CALL Z,nn
 	case 0xcd: call_absolute(); break;                                                         // CALL nn
@@ -1033,14 +1027,14 @@ void z80_engine<Host>::execute_main(u8 op)
 
 	case 0xd0: return_conditional(!(F & CF), op); break;                                       // RET NC
 	case 0xd1: m_de.d = pop_word(); break;                                                     // POP DE
-	case 0xd2: m_wz.d = fetch_operand_word(); if (!(F & CF)) m_pc.d = m_wz.d; break;           // JP NC,nn
+	case 0xd2: m_wz.d = fetch_operand_word(); if (!(F & CF)) m_pc.d = m_wz.w.l; break;           // JP NC,nn
 	case 0xd3: out_port_immediate(); break;                                                    // OUT (n),A
 	case 0xd4: call_conditional(!(F & CF), op); break;                                         // CALL NC,nn
 	case 0xd5: push_word_delayed(m_de.w.l); break;                                             // PUSH DE
 	case 0xd6: alu_sub(fetch_operand_byte()); break;                                           // SUB n
 	case 0xd8: return_conditional(F & CF, op); break;                                          // RET C
-	case 0xd9: std::swap(m_bc.d, m_bc2.d); std::swap(m_de.d, m_de2.d); std::swap(m_hl.d, m_hl2.d); break;   // EXX
-	case 0xda: m_wz.d = fetch_operand_word(); if (F & CF) m_pc.d = m_wz.d; break;              // JP C,nn
+	case 0xd9: std::swap(m_bc.w.l, m_bc2.w.l); std::swap(m_de.w.l, m_de2.w.l); std::swap(m_hl.w.l, m_hl2.w.l); break;   // EXX
+	case 0xda: m_wz.d = fetch_operand_word(); if (F & CF) m_pc.d = m_wz.w.l; break;              // JP C,nn
 	case 0xdb: in_port_immediate(); break;                                                     // IN A,(n)
 	case 0xdc: call_conditional(F & CF, op); break;                                            // CALL C,nn
 	case 0xdd: execute_prefix_xy<false>(); break;
@@ -1048,29 +1042,29 @@ void z80_engine<Host>::execute_main(u8 op)
 
 	case 0xe0: return_conditional(!(F & PF), op); break;                                       // RET PO
 	case 0xe1: m_hl.d = pop_word(); break;                                                     // POP HL
-	case 0xe2: m_wz.d = fetch_operand_word(); if (!(F & PF)) m_pc.d = m_wz.d; break;           // JP PO,nn
+	case 0xe2: m_wz.d = fetch_operand_word(); if (!(F & PF)) m_pc.d = m_wz.w.l; break;           // JP PO,nn
 	case 0xe3: exchange_stack_word(m_hl); break;                                               // EX (SP),HL
 	case 0xe4: call_conditional(!(F & PF), op); break;                                         // CALL PO,nn
 	case 0xe5: push_word_delayed(m_hl.w.l); break;                                             // PUSH HL
 	case 0xe6: alu_and(fetch_operand_byte()); break;                                           // AND n
 	case 0xe8: return_conditional(F & PF, op); break;                                          // RET PE
-	case 0xe9: m_pc.d = m_hl.d; break;                                                         // JP (HL)
-	case 0xea: m_wz.d = fetch_operand_word(); if (F & PF) m_pc.d = m_wz.d; break;              // JP PE,nn
-	case 0xeb: std::swap(m_de.d, m_hl.d); break;                                               // EX DE,HL
+	case 0xe9: m_pc.d = m_hl.w.l; break;                                                         // JP (HL)
+	case 0xea: m_wz.d = fetch_operand_word(); if (F & PF) m_pc.d = m_wz.w.l; break;              // JP PE,nn
+	case 0xeb: std::swap(m_de.w.l, m_hl.w.l); break;                                               // EX DE,HL
 	case 0xec: call_conditional(F & PF, op); break;                                            // CALL PE,nn
 	case 0xed: execute_prefix_ed(); break;
 	case 0xee: alu_xor(fetch_operand_byte()); break;                                           // XOR n
 
 	case 0xf0: return_conditional(!(F & SF), op); break;                                       // RET P
 	case 0xf1: m_af.d = pop_word(); break;                                                     // POP AF
-	case 0xf2: m_wz.d = fetch_operand_word(); if (!(F & SF)) m_pc.d = m_wz.d; break;           // JP P,nn
+	case 0xf2: m_wz.d = fetch_operand_word(); if (!(F & SF)) m_pc.d = m_wz.w.l; break;           // JP P,nn
 	case 0xf3: m_iff1 = m_iff2 = 0; break;                                                     // DI
 	case 0xf4: call_conditional(!(F & SF), op); break;                                         // CALL P,nn
 	case 0xf5: push_word_delayed(m_af.w.l); break;                                             // PUSH AF
 	case 0xf6: alu_or(fetch_operand_byte()); break;                                            // OR n
 	case 0xf8: return_conditional(F & SF, op); break;                                          // RET M
-	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = m_hl.d; break;                  // LD SP,HL
-	case 0xfa: m_wz.d = fetch_operand_word(); if (F & SF) m_pc.d = m_wz.d; break;              // JP M,nn
+	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = m_hl.w.l; break;                  // LD SP,HL
+	case 0xfa: m_wz.d = fetch_operand_word(); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
 	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; break;                                     // EI
 	case 0xfc: call_conditional(F & SF, op); break;                                            // CALL M,nn
 	case 0xfd: execute_prefix_xy<true>(); break;
@@ -1087,7 +1081,7 @@ template <class Host>
 void z80_engine<Host>::execute_prefix_cb()
 {
 	u8 const op = fetch_opcode_m1();
-	m_deferred_cycles += m_cycles_cb[op];
+	owe(m_cycles_cb[op]);
 
 	int const code = op & 7;
 	int const n = (op >> 3) & 7;
@@ -1127,9 +1121,9 @@ void z80_engine<Host>::block_ldi(int step)
 {
 	u8 const value = read_memory_byte(m_hl.w.l);
 	u16 const de = m_de.w.l;
-	m_deferred_cycles -= 2;
+	owe(-2);
 	write_memory_byte(de, value);
-	m_deferred_cycles += 2;
+	owe(2);
 	internal_cycles(de, 2);
 	u8 &F = m_af.b.l;
 	u8 const n = u8(m_af.b.h + value);
@@ -1194,7 +1188,7 @@ void z80_engine<Host>::block_repeat(u8 op, u16 address, bool set_wz)
 {
 	// the same instruction is fetched again; each repetition is a separate
 	// instruction for the run loop, so interrupts come between them
-	m_deferred_cycles += m_cycles_ex[op];
+	owe(m_cycles_ex[op]);
 	internal_cycles(address, 5);
 	m_pc.w.l -= 2;
 	if (set_wz)
@@ -1205,7 +1199,7 @@ template <class Host>
 void z80_engine<Host>::execute_prefix_ed()
 {
 	u8 const op = fetch_opcode_m1();
-	m_deferred_cycles += m_cycles_ed[op];
+	owe(m_cycles_ed[op]);
 
 	u8 &A = m_af.b.h;
 	u8 &F = m_af.b.l;
@@ -1365,7 +1359,7 @@ void z80_engine<Host>::execute_prefix_xy()
 	u8 &A = m_af.b.h;
 
 	u8 const op = fetch_opcode_m1();
-	m_deferred_cycles += m_cycles_xy[op];
+	owe(m_cycles_xy[op]);
 
 	// effective address of an (IX+d) form, with its internal T-states on
 	// the address of the displacement
@@ -1483,8 +1477,8 @@ void z80_engine<Host>::execute_prefix_xy()
 	case 0xe1: xy.d = pop_word(); break;
 	case 0xe3: exchange_stack_word(xy); break;
 	case 0xe5: push_word_delayed(xy.w.l); break;
-	case 0xe9: m_pc.d = xy.d; break;
-	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = xy.d; break;
+	case 0xe9: m_pc.d = xy.w.l; break;
+	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = xy.w.l; break;
 
 	default:
 		// the prefix changes nothing here: logged, then the opcode runs as
@@ -1510,7 +1504,7 @@ void z80_engine<Host>::execute_prefix_xycb(u16 index)
 	// the operation byte is read as data: no M1 cycle and no refresh
 	u8 const op = fetch_operand_byte();
 	internal_cycles(u16(m_pc.w.l - 1), 2);
-	m_deferred_cycles += m_cycles_xycb[op];
+	owe(m_cycles_xycb[op]);
 
 	int const code = op & 7;
 	int const n = (op >> 3) & 7;

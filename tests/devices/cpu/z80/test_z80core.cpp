@@ -86,7 +86,7 @@ TEST(Z80Timing, BusCyclesOfInstructions)
 		cpu.memory[0x8000] = 0x11;
 		cpu.memory[0x8001] = 0x22;
 		EXPECT_EQ(run_one(cpu, c.bytes), c.total) << c.name;
-		EXPECT_EQ(cpu.m_deferred_cycles, 0) << c.name;
+		EXPECT_EQ(cpu.m_icount, cpu.m_icount_end) << c.name;   // nothing is left owed
 		EXPECT_EQ(cpu.events_of({ ev::read, ev::write, ev::no_mreq }), c.cycles) << c.name;
 	}
 }
