@@ -16,6 +16,7 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
+#include "runtime/savecheck.h"
 #include "runtime/schedule.h"
 #include "memory/emumem.h"
 #include "render/rendutil.h"
@@ -34,6 +35,10 @@
 DEFINE_DEVICE_TYPE(SCREEN, screen_device, "screen", "Video Screen")
 
 namespace {
+
+// no screen is larger than this in either direction: a larger size in a
+// state file would allocate bitmaps of gigabytes
+constexpr int MAX_SAVED_SIZE = 16384;
 
 // every screen gets the next number; texture ids carry it
 u32 s_screen_count = 0;
@@ -313,6 +318,31 @@ void screen_device::on_start()
 	save.register_attotime_item(this, module, tag(), 0, m_vblank_start_time, "m_vblank_start_time");
 	save.register_attotime_item(this, module, tag(), 0, m_vblank_end_time, "m_vblank_end_time");
 	item("m_frame_number", &m_frame_number, 8);
+	if (save.registration_open())
+	{
+		// the size allocates the bitmaps, the visible area and the last
+		// updated line index them, and the times divide the beam position
+		save.add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					save_check check(*this);
+					check.range("width", m_width, 1, MAX_SAVED_SIZE).range("height", m_height, 1, MAX_SAVED_SIZE);
+					if (!check.message().empty())
+						return check.message();
+					check.range("visible left edge", m_visarea.min_x, 0, m_width - 1)
+							.range("visible right edge", m_visarea.max_x, m_visarea.min_x, m_width - 1)
+							.range("visible top edge", m_visarea.min_y, 0, m_height - 1)
+							.range("visible bottom edge", m_visarea.max_y, m_visarea.min_y, m_height - 1)
+							.range("last updated line", m_last_partial_scan, 0, m_height)
+							.require(m_frame_period > 0 && m_scantime == m_frame_period / m_height && m_pixeltime == m_frame_period / (s64(m_height) * m_width) && m_pixeltime > 0,
+									util::string_format("frame period %d, line time %d and pixel time %d attoseconds do not time a %d x %d screen",
+											m_frame_period, m_scantime, m_pixeltime, m_width, m_height))
+							.require(m_vblank_period >= 0 && m_vblank_period <= m_frame_period,
+									util::string_format("VBLANK period %d attoseconds is not part of a frame", m_vblank_period));
+					return check.message();
+				},
+				"screen_device::check_load"));
+	}
 
 	if (m_legacy_vblank_time)
 		logerror("%s: Deprecated legacy Old Style screen configured (MCFG_SCREEN_VBLANK_TIME), please use MCFG_SCREEN_RAW_PARAMS instead.\n", tag());

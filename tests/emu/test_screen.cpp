@@ -10,6 +10,8 @@
 #include "runtime/validity.h"
 #include "screen.h"
 
+#include "emu/runtime/state_patch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -420,6 +422,41 @@ TEST_F(ScreenTest, TimingSurvivesAStateSaveAndLoad)
 	EXPECT_EQ(58 * s.scan_period(), s.vblank_period());
 	// the bitmaps follow the restored geometry
 	EXPECT_EQ(524, s.curbitmap()->height());
+}
+
+TEST_F(ScreenTest, StatesWithUnusableTimingAreRefused)
+{
+	screen_device &s = build([] (screen_device &screen) { screen.set_raw(6'000'000, 400, 0, 320, 250, 0, 240); });
+	run_machine();
+	run_until(at(FRAME / 3));
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+
+	std::string const screen_name = util::string_format("%s ':screen': ", s.name());
+	struct { char const *field; s64 value; std::string message; } const bad[] = {
+		{ "m_width", 0, screen_name + "width 0 is outside 1 to 16384" },
+		{ "m_height", 1'000'000, screen_name + "height 1000000 is outside 1 to 16384" },
+		{ "m_visarea.max_x", 400, screen_name + "visible right edge 400 is outside 0 to 399" },
+		{ "m_visarea.min_y", -1, screen_name + "visible top edge -1 is outside 0 to 249" },
+		{ "m_last_partial_scan", 251, screen_name + "last updated line 251 is outside 0 to 250" },
+		{ "m_scantime", 0, screen_name + util::string_format("frame period %d, line time 0 and pixel time %d attoseconds do not time a 400 x 250 screen", FRAME, PIXEL) },
+		{ "m_frame_period", 0, screen_name + util::string_format("frame period 0, line time %d and pixel time %d attoseconds do not time a 400 x 250 screen", LINE, PIXEL) },
+		{ "m_vblank_period", -1, screen_name + "VBLANK period -1 attoseconds is not part of a frame" } };
+	for (auto const &[field, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, ":screen", field), value));
+		EXPECT_EQ(state_result::read_failed, result) << field;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(400, s.width());
+		EXPECT_EQ(250, s.curbitmap()->height());
+		EXPECT_EQ(LINE, s.scan_period());
+	}
+
+	// the machine runs on and draws its frame
+	m_clips.clear();
+	run_until(at(FRAME + LINE));
+	EXPECT_FALSE(m_clips.empty());
 }
 
 } // anonymous namespace

@@ -11,6 +11,7 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
+#include "runtime/savecheck.h"
 #include "strformat.h"
 
 #include <algorithm>
@@ -207,6 +208,30 @@ void floppy_image_device::on_start()
 	item("image_dirty", m_image_dirty);
 	item("ready_counter", m_ready_counter);
 	item("phases", m_phases);
+	if (save.registration_open())
+	{
+		// the head position and side select the image's track, the
+		// rotation speed divides every flux time, the counters count down
+		// to ready, and the lines and flags were restored as raw values
+		save.add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					return save_check(*this)
+							.range("cylinder", m_cyl, 0, std::max(m_tracks - 1, 0))
+							.range("quarter track", m_subcyl, 0, (m_cyl == m_tracks - 1) ? 0 : 3)
+							.range("side", m_ss, 0, std::max(m_sides - 1, 0))
+							.range("side select line", m_actual_ss, 0, 1)
+							.range("stepper phases", m_phases, 0, 15)
+							.range("ready countdown", m_ready_counter, 0, 2)
+							.require(std::isfinite(m_angular_speed) && m_angular_speed >= 0.0 && std::isfinite(m_rpm) && m_rpm >= 0.0f,
+									"rotation speed is not a speed")
+							.flag("DIR", m_dir).flag("STP", m_stp).flag("WTG", m_wtg).flag("MON", m_mon)
+							.flag("IDX", m_idx).flag("WPT", m_wpt).flag("RDY", m_rdy).flag("DSKCHG", m_dskchg)
+							.flag("ready flag", m_ready).flag("weak cell flag", m_cache_weak).flag("image changed flag", m_image_dirty)
+							.message();
+				},
+				"floppy_image_device::check_load"));
+	}
 }
 
 void floppy_image_device::on_reset()
@@ -225,16 +250,10 @@ void floppy_image_device::on_reset()
 	clear_flux_cache();
 }
 
-// a loaded state may carry values no drive can hold: put the head back on
-// the drive and let the flux cache be rebuilt from the image
+// the flux cache is rebuilt from the image at the loaded position (the
+// load check has refused any position the drive cannot hold)
 void floppy_image_device::on_after_load()
 {
-	if (m_cyl < 0 || m_cyl >= m_tracks)
-		m_cyl = m_cyl < 0 ? 0 : (m_tracks > 0 ? m_tracks - 1 : 0);
-	if (m_subcyl < 0 || m_subcyl > 3 || m_cyl * 4 + m_subcyl > m_tracks * 4 - 4)
-		m_subcyl = 0;
-	if (m_ss < 0 || m_ss >= m_sides)
-		m_ss = 0;
 	clear_flux_cache();
 }
 

@@ -4,6 +4,7 @@
 
 #include "runtime/machine.h"
 #include "runtime/save.h"
+#include "runtime/savecheck.h"
 #include "runtime/schedule.h"
 
 #include "harddisk.h"
@@ -86,6 +87,24 @@ void wd1000_device::on_start()
 	item("m_cylinder", &m_cylinder, 2);
 	item("m_sdh", &m_sdh, 1);
 	item("m_status", &m_status, 1);
+	if (save.registration_open())
+	{
+		// the transfer positions index the sector buffer, the stepping
+		// rate is a four-bit field, and the lines were restored as raw
+		// values
+		save.add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					return save_check(*this)
+							.range("buffer position", m_buffer_index, 0, BUFFER_BYTES)
+							.range("buffer end", m_buffer_end, 0, BUFFER_BYTES)
+							.range("stepping rate", m_stepping_rate, 0, 15)
+							.flag("INTRQ", m_intrq)
+							.flag("DRQ", m_drq)
+							.message();
+				},
+				"wd1000_device::check_load"));
+	}
 }
 
 void wd1000_device::on_reset()
@@ -95,16 +114,6 @@ void wd1000_device::on_reset()
 	std::fill(std::begin(m_drive_cylinder), std::end(m_drive_cylinder), 0);
 	if (drive_mounted(0))
 		m_status |= S_RDY | S_SC;
-}
-
-void wd1000_device::on_after_load()
-{
-	// a state file's transfer position must stay inside the buffer
-	if ((m_buffer_index > BUFFER_BYTES) || (m_buffer_end > BUFFER_BYTES))
-	{
-		m_buffer_index = 0;
-		m_buffer_end = 0;
-	}
 }
 
 

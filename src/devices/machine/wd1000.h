@@ -38,7 +38,6 @@ public:
 protected:
 	void on_start() override;
 	void on_reset() override;
-	void on_after_load() override;
 
 private:
 	static constexpr unsigned BUFFER_BYTES = 512;

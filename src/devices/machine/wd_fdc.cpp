@@ -6,6 +6,7 @@
 #include "imagedev/floppy.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
+#include "runtime/savecheck.h"
 #include "strformat.h"
 
 namespace {
@@ -113,6 +114,33 @@ void wd_fdc_device_base::on_start()
 	item("drq", &m_drq, 1);
 	if (m_has_head_load)
 		item("hld", &m_hld, 1);
+	if (save.registration_open())
+	{
+		// the states select the code that runs next, the counter counts
+		// steps and index pulses up to 255, the buffers hold a byte or
+		// nothing (-1), and the flags were restored as raw bytes
+		save.add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					return save_check(*this)
+							.range("main state", m_main_state, IDLE, CMD_WRITE_SECTOR)
+							.require(m_sub_state == IDLE || (m_sub_state >= SUB_SPINUP && m_sub_state <= SUB_HLD_NOTIFY),
+									util::string_format("sub-state %d does not exist", m_sub_state))
+							.range("step and index counter", m_counter, 0, 255)
+							.range("command buffer", m_cmd_buffer, -1, 255)
+							.range("track buffer", m_track_buffer, -1, 255)
+							.range("sector buffer", m_sector_buffer, -1, 255)
+							.flag("step direction", m_last_dir)
+							.flag("type I status flag", m_status_type_1)
+							.flag("DDEN", m_dden)
+							.flag("MR", m_mr)
+							.flag("INTRQ", m_intrq)
+							.flag("DRQ", m_drq)
+							.flag("HLD", m_hld)
+							.message();
+				},
+				"wd_fdc_device_base::check_load"));
+	}
 }
 
 void wd_fdc_device_base::on_reset()

@@ -5,6 +5,9 @@
 #include "audio/sound.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
+#include "runtime/savecheck.h"
+
+#include <limits>
 
 DEFINE_DEVICE_TYPE(BEEP, beep_device, "beep", "Beep")
 
@@ -33,6 +36,22 @@ void beep_device::on_start()
 	save.register_item(this, name(), tag(), 0, "m_frequency", &m_frequency, 4, 1, 1, 4);
 	save.register_item(this, name(), tag(), 0, "m_incr", &m_incr, 4, 1, 1, 4);
 	save.register_item(this, name(), tag(), 0, "m_signal", &m_signal, 4, 1, 1, 4);
+	if (save.registration_open())
+	{
+		// the phase counts down from the reload value, the level is one of
+		// the two the square wave has
+		save.add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					return save_check(*this)
+							.flag("enable flag", m_enable)
+							.range("frequency", m_frequency, 0, std::numeric_limits<s32>::max())
+							.range("phase", m_incr, 0, BEEP_RELOAD - 1)
+							.require(m_signal == 1.0f || m_signal == -1.0f, "level is neither 1 nor -1")
+							.message();
+				},
+				"beep_device::check_load"));
+	}
 }
 
 void beep_device::write_state(int state)

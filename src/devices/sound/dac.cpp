@@ -5,6 +5,7 @@
 #include "audio/sound.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
+#include "runtime/savecheck.h"
 
 #include <algorithm>
 
@@ -52,6 +53,18 @@ void dac_device_base::on_start()
 	// routed reference inputs make it a multiplying DAC
 	m_stream = allocate_stream(specified_inputs_mask() ? 2 : 0, 1, 192000);
 	machine().save().register_item(this, name(), tag(), 0, "m_curval", &m_curval, sizeof(m_curval), 1, 1, sizeof(m_curval));
+	if (machine().save().registration_open())
+	{
+		// the level is 0 before the first write and then always the level
+		// of one of the converter's codes
+		machine().save().add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					bool const known = m_curval == 0.0f || std::find(m_value_map.get(), m_value_map.get() + m_map_size, m_curval) != m_value_map.get() + m_map_size;
+					return save_check(*this).require(known, "level is not one the converter gives").message();
+				},
+				"dac_device_base::check_load"));
+	}
 }
 
 void dac_device_base::set_value(u32 input)

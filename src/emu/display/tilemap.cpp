@@ -8,8 +8,10 @@
 #include "memory/emumem.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
+#include "strformat.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 DEFINE_DEVICE_TYPE(TILEMAP, tilemap_device, "tilemap", "Tilemap")
@@ -113,6 +115,25 @@ tilemap_t &tilemap_t::configure(tilemap_collection &collection, device_gfx_inter
 	item("m_dy", &m_dy, 4, 1);
 	item("m_dy_flipped", &m_dy_flipped, 4, 1);
 	save.add_after_load_callback(save_prepost_delegate(&tilemap_t::postload, "tilemap_t::postload", this));
+	if (save.registration_open())
+	{
+		// the scroll counts say how much of the scroll lists is used, and
+		// the enable flag was restored as a raw byte
+		save.add_load_check_callback(save_check_delegate(
+				[this, instance] () -> std::string
+				{
+					u8 enable;
+					std::memcpy(&enable, &m_enable, 1);
+					if (enable > 1)
+						return util::string_format("tilemap %u: enable flag %u is neither 0 nor 1", instance, enable);
+					if (m_scrollrows > m_rowscroll.size())
+						return util::string_format("tilemap %u: %u scroll rows is more than its %u rows", instance, m_scrollrows, u32(m_rowscroll.size()));
+					if (m_scrollcols > m_colscroll.size())
+						return util::string_format("tilemap %u: %u scroll columns is more than its %u columns", instance, m_scrollcols, u32(m_colscroll.size()));
+					return std::string();
+				},
+				"tilemap_t::check_load"));
+	}
 	return *this;
 }
 

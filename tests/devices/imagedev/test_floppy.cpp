@@ -6,7 +6,11 @@
 
 #include "vfi_dsk.h"
 
+#include "emu/runtime/state_patch.h"
+
+#include <cstring>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -232,7 +236,6 @@ TEST_F(FloppyTest, StepsPhasesAndSides)
 	}
 	d.seek_phase_w(2);
 	EXPECT_TRUE(d.wpt_r());   // phase 1 doubles as write protect
-	d.seek_phase_w(1);
 
 	// a step resets the quarter position
 	d.seek_phase_w(3);
@@ -502,24 +505,46 @@ TEST_F(FluxTest, RandomUnsortedZoneCodedTracksNeverHang)
 	}
 }
 
-TEST_F(FluxTest, StateLoadPutsTheHeadBackOnTheDrive)
+TEST_F(FluxTest, StatesWithPositionsTheDriveCannotHoldAreRefused)
 {
 	build_nabu();
 	floppy_image_device &d = turning({ 10'000 });
-	auto set = [this] (char const *name, int value) {
-		for (auto const &item : m_machine->save().items())
-			if (item->owner == &drive() && item->name.ends_with(std::string("/") + name))
-				*static_cast<int *>(item->base) = value;
-	};
-	set("cyl", 99);
-	set("subcyl", 7);
-	set("ss", 5);
-	set("cache_index", 100000);
-	d.finish_load();
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	attotime const flux = d.next_flux_transition(ns(20'000));
+
+	// a NABU PC drive: 42 cylinders (0 to 41), one side
+	std::string const drive = util::string_format("%s '%s': ", d.name(), d.tag());
+	auto const bits = [] (double value) { s64 result; std::memcpy(&result, &value, sizeof(result)); return result; };
+	struct { char const *field; s64 value; std::string message; } const bad[] = {
+		{ "cyl", 42, drive + "cylinder 42 is outside 0 to 41" },
+		{ "cyl", -1, drive + "cylinder -1 is outside 0 to 41" },
+		{ "subcyl", 4, drive + "quarter track 4 is outside 0 to 3" },
+		{ "ss", 1, drive + "side 1 is outside 0 to 0" },
+		{ "phases", 16, drive + "stepper phases 16 is outside 0 to 15" },
+		{ "ready_counter", 3, drive + "ready countdown 3 is outside 0 to 2" },
+		{ "angular_speed", bits(std::numeric_limits<double>::quiet_NaN()), drive + "rotation speed is not a speed" },
+		{ "mon", 2, drive + "MON 2 is neither 0 nor 1" },
+		{ "ready", 2, drive + "ready flag 2 is neither 0 nor 1" },
+		{ "cache_weak", 0xff, drive + "weak cell flag 255 is neither 0 nor 1" } };
+	for (auto const &[field, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, d.tag(), field), value));
+		EXPECT_EQ(state_result::read_failed, result) << field;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(0, d.get_cyl());
+		EXPECT_EQ(0, d.get_subcyl());
+		EXPECT_EQ(flux, d.next_flux_transition(ns(20'000))) << field;
+	}
+
+	// the last cylinder takes no quarter track beyond it
+	ASSERT_EQ(state_result::ok, state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, d.tag(), "cyl"), 41)).first);
 	EXPECT_EQ(41, d.get_cyl());
-	EXPECT_EQ(0, d.get_subcyl());
-	EXPECT_EQ(0, d.get_side());
-	EXPECT_GT(d.next_flux_transition(ns(20'000)), ns(20'000));
+	std::vector<u8> const last = state_patch::save(save);
+	auto const [result, error] = state_patch::load(save, state_patch::patched(save, last, state_patch::item_name(save, d.tag(), "subcyl"), 1));
+	EXPECT_EQ(state_result::read_failed, result);
+	EXPECT_EQ(drive + "quarter track 1 is outside 0 to 0", error);
 }
 
 } // anonymous namespace

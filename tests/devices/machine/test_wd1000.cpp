@@ -9,6 +9,7 @@
 #include "harddisk.h"
 
 #include "devices/cpu/z80/z80_test_system.h"
+#include "emu/runtime/state_patch.h"
 #include "osd/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -362,24 +363,37 @@ TEST_F(Wd1000, FailedTransfersWriteNothingAndOfferNothing)
 	EXPECT_NE(m_log.find("Unexpected buffer read at 0 beyond tail 0"), std::string::npos);
 }
 
-TEST_F(Wd1000, StateFileBufferPositionsAreChecked)
+TEST_F(Wd1000, StatesWithUnusableValuesAreRefused)
 {
+	// a sector read into the buffer, half of it taken by the host
 	mount_new_chd();
-	u16 *index = nullptr, *end = nullptr;
-	for (auto const &item : m_machine->running.save().items())
+	save_state_registry &save = m_machine->running.save();
+	save.set_registration_open(false);
+	z80_code read;
+	read.task(0, 0, 0).set(R_STATUS, 0x20).read_buffer(0x9000, 256).halt();
+	run(read);
+	u16 const &position = state_patch::item_value<u16>(save, ":hdc", "m_buffer_index");
+	ASSERT_EQ(256, position);
+	std::vector<u8> const state = state_patch::save(save);
+	hdc().read_register(R_DATA);
+
+	std::string const hdc_name = util::string_format("%s ':hdc': ", hdc().name());
+	struct { char const *field; s64 value; std::string message; } const bad[] = {
+		{ "m_buffer_index", 513, hdc_name + "buffer position 513 is outside 0 to 512" },
+		{ "m_buffer_end", 40000, hdc_name + "buffer end 40000 is outside 0 to 512" },
+		{ "m_stepping_rate", 16, hdc_name + "stepping rate 16 is outside 0 to 15" },
+		{ "m_intrq", 2, hdc_name + "INTRQ 2 is neither 0 nor 1" },
+		{ "m_drq", -1, hdc_name + "DRQ -1 is neither 0 nor 1" } };
+	for (auto const &[field, value, message] : bad)
 	{
-		if (item->name.ends_with("/m_buffer_index"))
-			index = static_cast<u16 *>(item->base);
-		if (item->name.ends_with("/m_buffer_end"))
-			end = static_cast<u16 *>(item->base);
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, ":hdc", field), value));
+		EXPECT_EQ(state_result::read_failed, result) << field;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(257, position) << field;
 	}
-	ASSERT_TRUE(index && end);
-	*index = 100;
-	*end = 40000;
-	hdc().finish_load();
-	EXPECT_LE(*index, 512);
-	EXPECT_LE(*end, 512);
-	EXPECT_LE(*index, *end);
+
+	ASSERT_EQ(state_result::ok, state_patch::load(save, state).first);
+	EXPECT_EQ(256, position);
 }
 
 } // anonymous namespace

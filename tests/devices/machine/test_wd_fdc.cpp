@@ -7,6 +7,8 @@
 
 #include "machine/wd_fdc.h"
 
+#include "emu/runtime/state_patch.h"
+
 #include <functional>
 
 DEFINE_DEVICE_TYPE(WDTEST_ROOT, vorn_test::bare_root_device, "wdtest_root", "WD Controller Test System")
@@ -477,6 +479,48 @@ TEST_F(WdTest, AnyRegisterSequenceNeverHangs)
 	fdc().write_register(0, 0xd0);
 	run_for(ms(1));
 	EXPECT_FALSE(status() & 0x01);
+}
+
+TEST_F(WdTest, StatesWithUnusableValuesAreRefused)
+{
+	// a seek under way: track 0 to 5
+	build();
+	latch(0x02);
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	fdc().write_register(3, 5);
+	fdc().write_register(0, 0x10);
+	run_for(us(100));
+	ASSERT_TRUE(status() & 0x01);
+	std::vector<u8> const state = state_patch::save(save);
+	int const main_state = fdc().main_state_r();
+	int const sub_state = fdc().sub_state_r();
+
+	std::string const chip = util::string_format("%s ':fdc': ", fdc().name());
+	struct { char const *field; s64 value; std::string message; } const bad[] = {
+		{ "main_state", 9, chip + "main state 9 is outside 0 to 8" },
+		{ "main_state", -1, chip + "main state -1 is outside 0 to 8" },
+		{ "sub_state", 5, chip + "sub-state 5 does not exist" },
+		{ "sub_state", wd_fdc_device_base::LIVE_FIND_ID_MARK, chip + util::string_format("sub-state %d does not exist", int(wd_fdc_device_base::LIVE_FIND_ID_MARK)) },
+		{ "counter", 256, chip + "step and index counter 256 is outside 0 to 255" },
+		{ "cmd_buffer", 256, chip + "command buffer 256 is outside -1 to 255" },
+		{ "sector_buffer", -2, chip + "sector buffer -2 is outside -1 to 255" },
+		{ "last_dir", 2, chip + "step direction 2 is neither 0 nor 1" },
+		{ "status_type_1", 2, chip + "type I status flag 2 is neither 0 nor 1" },
+		{ "intrq", 0x80, chip + "INTRQ 128 is neither 0 nor 1" } };
+	for (auto const &[field, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, ":fdc", field), value));
+		EXPECT_EQ(state_result::read_failed, result) << field;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(main_state, fdc().main_state_r());
+		EXPECT_EQ(sub_state, fdc().sub_state_r());
+	}
+
+	// the seek goes on to track 5
+	wait_done();
+	EXPECT_EQ(5, drive().get_cyl());
+	EXPECT_EQ(5, fdc().read_register(1));
 }
 
 } // anonymous namespace

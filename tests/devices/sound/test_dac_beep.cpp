@@ -5,6 +5,11 @@
 #include "sound/beep.h"
 #include "sound/dac.h"
 
+#include "emu/runtime/state_patch.h"
+
+#include <cstring>
+#include <limits>
+
 namespace {
 
 using namespace sound_test;
@@ -174,6 +179,45 @@ TEST_F(DacBeep, BeepOffIsSilenceAndFastFlipsCancel)
 	ASSERT_FALSE(fast.empty());
 	for (float v : fast)
 		ASSERT_EQ(1.0f, v);
+}
+
+
+TEST_F(DacBeep, StatesWithUnusableValuesAreRefused)
+{
+	auto const bits = [] (float value) { s32 result; std::memcpy(&result, &value, sizeof(result)); return s64(result); };
+	std::vector<std::string> failures;
+	ASSERT_EQ(0, run(dac(DAC_8BIT_R2R, [] (machine_config &config, device_t &owner, dac_device_base &) { beeper(4000)(config, owner); }), {
+		{ attotime::from_msec(1), [&] (running_machine &machine)
+		{
+			dac_device_base &d = the_dac(machine);
+			beep_device &b = beep_probe::beep(machine);
+			dynamic_cast<dac_byte_interface &>(d).write(0xc0);
+			b.write_state(1);
+			float const level = d.value();
+			save_state_registry &save = machine.save();
+			std::vector<u8> const state = state_patch::save(save);
+
+			std::string const dac_name = util::string_format("%s ':dac': ", d.name());
+			std::string const beep_name = util::string_format("%s ':beep': ", b.name());
+			struct { char const *tag; char const *field; s64 value; std::string message; } const bad[] = {
+				{ ":dac", "m_curval", bits(0.123f), dac_name + "level is not one the converter gives" },
+				{ ":dac", "m_curval", bits(std::numeric_limits<float>::quiet_NaN()), dac_name + "level is not one the converter gives" },
+				{ ":beep", "m_enable", 2, beep_name + "enable flag 2 is neither 0 nor 1" },
+				{ ":beep", "m_frequency", -1, beep_name + "frequency -1 is outside 0 to 2147483647" },
+				{ ":beep", "m_incr", 192000, beep_name + "phase 192000 is outside 0 to 191999" },
+				{ ":beep", "m_incr", -1, beep_name + "phase -1 is outside 0 to 191999" },
+				{ ":beep", "m_signal", bits(0.5f), beep_name + "level is neither 1 nor -1" } };
+			for (auto const &[tag, field, value, message] : bad)
+			{
+				auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, tag, field), value));
+				if (result != state_result::read_failed || error != message || d.value() != level)
+					failures.push_back(util::string_format("%s %s: %s", tag, field, error));
+			}
+			// the good state loads
+			if (state_patch::load(save, state).first != state_result::ok)
+				failures.push_back("the saved state was refused");
+		} } })) << m_log;
+	EXPECT_EQ(std::vector<std::string>(), failures);
 }
 
 } // anonymous namespace

@@ -9,6 +9,9 @@
 #include "display/emupal.h"
 #include "display/tilemap.h"
 #include "memory/emumem.h"
+#include "runtime/save.h"
+
+#include "emu/runtime/state_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,35 @@ TEST_F(TilemapTest, LayersDecideWhatIsDrawn)
 	blit.tilemap_priority_code = 0xff00;
 	tilemap.blit_instance(blit, 0, 0);
 	EXPECT_EQ(0xff080000u, dest.pix(0, 8));
+}
+
+TEST_F(TilemapTest, StatesWithUnusableScrollCountsAreRefused)
+{
+	// a 4 x 2 map: 16 rows and 32 columns of pixels to scroll
+	tilemap_t &tilemap = build();
+	tilemap.set_scroll_rows(16);
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+
+	auto const item = [&save] (char const *field) {
+		for (auto const &entry : save.items())
+			if (entry->name.starts_with("tilemap/") && entry->name.ends_with(std::string("/") + field))
+				return entry->name;
+		return std::string();
+	};
+	struct { char const *field; s64 value; char const *message; } const bad[] = {
+		{ "m_scrollrows", 17, "tilemap 1: 17 scroll rows is more than its 16 rows" },
+		{ "m_scrollcols", 33, "tilemap 1: 33 scroll columns is more than its 32 columns" },
+		{ "m_enable", 2, "tilemap 1: enable flag 2 is neither 0 nor 1" } };
+	for (auto const &[field, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, item(field), value));
+		EXPECT_EQ(state_result::read_failed, result) << field;
+		EXPECT_EQ(message, error);
+		EXPECT_TRUE(tilemap.enabled());
+	}
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state).first);
 }
 
 TEST_F(TilemapTest, MirroringIsKeptAcrossAStateLoad)

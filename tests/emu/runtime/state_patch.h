@@ -22,6 +22,17 @@ inline std::string item_name(save_state_registry const &registry, std::string_vi
 	throw std::invalid_argument("no saved item " + std::string(field) + " of " + std::string(tag));
 }
 
+// the memory behind that item, to look at the machine's own value
+template <typename T>
+inline T const &item_value(save_state_registry const &registry, std::string_view tag, std::string_view field)
+{
+	std::string const name = item_name(registry, tag, field);
+	for (auto const &item : registry.items())
+		if (item->name == name)
+			return *static_cast<T const *>(item->base);
+	throw std::invalid_argument("no saved item " + name);
+}
+
 // the whole state of the registry's machine, uncompressed
 inline std::vector<u8> save(save_state_registry &registry)
 {

@@ -11,6 +11,7 @@
 #include "osdcore.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
+#include "runtime/savecheck.h"
 
 DEFINE_DEVICE_TYPE(M6800, m6800_cpu_device, "m6800", "Motorola MC6800")
 DEFINE_DEVICE_TYPE(M6802, m6802_cpu_device, "m6802", "Motorola MC6802")
@@ -136,6 +137,22 @@ void m6800_cpu_device::on_start()
 	register_save_item("m_nmi_state", &m_nmi_state, 1);
 	register_save_item("m_nmi_pending", &m_nmi_pending, 1);
 	register_save_item("m_irq_state", m_irq_state, 1, 4);
+	if (machine().save().registration_open())
+	{
+		// the latches the core sets are 0 or 1, the input lines hold a
+		// line state, and the wait state has only its two bits
+		machine().save().add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					save_check check(*this);
+					check.flag("NMI line", m_nmi_state).flag("NMI pending latch", m_nmi_pending)
+							.require((m_wai_state & ~(WAI_WAITING | WAI_SLEEPING)) == 0, util::string_format("wait state %02X has bits no state uses", m_wai_state));
+					for (u8 const state : m_irq_state)
+						check.range("input line state", state, CLEAR_LINE, HOLD_LINE);
+					return check.message();
+				},
+				"m6800_cpu_device::check_load"));
+	}
 
 	add_state_entry(M6800_A, "A", m_d.b.h).set_format_text("%02X");
 	add_state_entry(M6800_B, "B", m_d.b.l).set_format_text("%02X");

@@ -13,6 +13,8 @@
 #include "emucore.h"
 #include "memory/addrmap.h"
 #include "runtime/machine.h"
+#include "runtime/save.h"
+#include "runtime/savecheck.h"
 #include "runtime/schedule.h"
 
 #include <algorithm>
@@ -179,6 +181,30 @@ void m6801_cpu_device::on_start()
 	register_save_item("m_timer_over.d", &m_timer_over.d, 4);
 	register_save_item("m_timer_next", &m_timer_next, 4);
 	register_save_item("m_sc1_state", &m_sc1_state, 4);
+	if (machine().save().registration_open())
+	{
+		// the serial bit counters count a frame of ten bits, and the
+		// latches and flags were restored as raw values
+		machine().save().add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					return save_check(*this)
+							.range("receive bit count", m_rxbits, 0, 9)
+							.range("transmit bit count", m_txbits, 0, 9)
+							.flag("transmitter state", m_txstate)
+							.flag("transmit line", m_tx)
+							.flag("port 3 latch flag", m_port3_latched)
+							.flag("SC1 line", m_sc1_state)
+							.flag("TDRE read flag", m_trcsr_read_tdre)
+							.flag("ORFE read flag", m_trcsr_read_orfe)
+							.flag("RDRF read flag", m_trcsr_read_rdrf)
+							.flag("external serial clock flag", m_use_ext_serclock)
+							.flag("ISF clear flag", m_pending_isf_clear)
+							.flag("port 2 written flag", m_port2_written)
+							.message();
+				},
+				"m6801_cpu_device::check_load"));
+	}
 }
 
 void m6801_cpu_device::on_reset()

@@ -7,7 +7,10 @@
 
 #include "m6800_test_system.h"
 
+#include "runtime/save.h"
 #include "runtime/schedule.h"
+
+#include "emu/runtime/state_patch.h"
 
 #include <gtest/gtest.h>
 
@@ -430,6 +433,43 @@ TEST_F(M6801SerialTest, FrameAfterTenIdleBits)
 		level ^= 1;
 	}
 	EXPECT_EQ(cpu.m_trcsr & 0x20, 0x20);
+}
+
+TEST_F(M6801SerialTest, StatesWithUnusableValuesAreRefused)
+{
+	// the transmitter half way through its ten idle bits
+	attotime const bit = cpu.time_of_clocks(cpu.convert_cycles_to_clocks(16));
+	m.poke(0x0010, 0x04);
+	m.poke(0x0011, 0x02);
+	run_until(sched().current_time() + bit * 5 + bit / 2);
+	save_state_registry &save = m.running.save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	int const txbits = cpu.m_txbits;
+	ASSERT_GT(txbits, 0);
+
+	std::string const chip = util::string_format("%s ':maincpu': ", cpu.name());
+	struct { char const *field; s64 value; std::string message; } const bad[] = {
+		{ "m_txbits", 10, chip + "transmit bit count 10 is outside 0 to 9" },
+		{ "m_rxbits", -1, chip + "receive bit count -1 is outside 0 to 9" },
+		{ "m_txstate", 2, chip + "transmitter state 2 is neither 0 nor 1" },
+		{ "m_tx", 2, chip + "transmit line 2 is neither 0 nor 1" },
+		{ "m_port2_written", 2, chip + "port 2 written flag 2 is neither 0 nor 1" },
+		{ "m_nmi_pending", 2, chip + "NMI pending latch 2 is neither 0 nor 1" },
+		{ "m_irq_state", 3, chip + "input line state 3 is outside 0 to 2" },
+		{ "m_wai_state", 0x01, chip + "wait state 01 has bits no state uses" } };
+	for (auto const &[field, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, state_patch::item_name(save, ":maincpu", field), value));
+		EXPECT_EQ(state_result::read_failed, result) << field;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(txbits, cpu.m_txbits) << field;
+		EXPECT_EQ(0, cpu.m_txstate) << field;
+	}
+
+	// the idle bits go on to the ready transmitter
+	run_until(sched().current_time() + bit * 6);
+	EXPECT_EQ(1, cpu.m_txstate);
 }
 
 TEST_F(M6801SerialTest, ReceiverFramesOverrunsAndErrors)
