@@ -244,7 +244,7 @@ TEST(PngTest, EachReaderErrorFromACraftedFile)
 		}
 	}
 
-	EXPECT_EQ("png", png_error_category().name());
+	EXPECT_STREQ("png", png_error_category().name());
 	EXPECT_EQ("Image file truncated", make_error_condition(png_error::image_file_truncated).message());
 	EXPECT_EQ("Unknown error", png_error_category().message(99));
 }

@@ -521,7 +521,7 @@ TEST_F(FluxTest, StatesWithPositionsTheDriveCannotHoldAreRefused)
 		{ "cyl", 42, drive + "cylinder 42 is outside 0 to 41" },
 		{ "cyl", -1, drive + "cylinder -1 is outside 0 to 41" },
 		{ "subcyl", 4, drive + "quarter track 4 is outside 0 to 3" },
-		{ "ss", 1, drive + "side 1 is outside 0 to 0" },
+		{ "ss", 2, drive + "side 2 is outside 0 to 1" },
 		{ "phases", 16, drive + "stepper phases 16 is outside 0 to 15" },
 		{ "ready_counter", 3, drive + "ready countdown 3 is outside 0 to 2" },
 		{ "angular_speed", bits(std::numeric_limits<double>::quiet_NaN()), drive + "rotation speed is not a speed" },

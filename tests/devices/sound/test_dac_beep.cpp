@@ -186,7 +186,10 @@ TEST_F(DacBeep, StatesWithUnusableValuesAreRefused)
 {
 	auto const bits = [] (float value) { s32 result; std::memcpy(&result, &value, sizeof(result)); return s64(result); };
 	std::vector<std::string> failures;
-	ASSERT_EQ(0, run(dac(DAC_8BIT_R2R, [] (machine_config &config, device_t &owner, dac_device_base &) { beeper(4000)(config, owner); }), {
+	ASSERT_EQ(0, run(dac(DAC_8BIT_R2R, [] (machine_config &config, device_t &owner, dac_device_base &) {
+			auto &b = add<beep_device>(config, owner, "beep", BEEP, 4000);
+			route(config, owner, b, 0, "speaker", 1.0);
+		}), {
 		{ attotime::from_msec(1), [&] (running_machine &machine)
 		{
 			dac_device_base &d = the_dac(machine);
