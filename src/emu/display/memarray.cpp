@@ -106,6 +106,19 @@ void memory_array::set(void *base, u32 bytes, int membits, int endianness, int b
 	default:
 		throw emu_fatalerror("Illegal memory bits/bus width combo in memory_array");
 	}
+
+	// entries at least as wide as the memory word's unit of their own size
+	// are host units with a swizzled index
+	m_inline_size = 0;
+	m_swizzle = 0;
+	if (bpe == 1 || membits >= bpe * 8)
+	{
+		m_inline_size = u32(bpe);
+		u32 const units_per_word = (membits >= bpe * 8) ? u32(membits / (bpe * 8)) : 1;
+		m_swizzle = endianness ? units_per_word - 1 : 0;
+		if (membits == bpe * 8)
+			m_swizzle = 0;
+	}
 }
 
 void memory_array::set_from_share(memory_share &share, int bpe)

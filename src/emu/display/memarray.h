@@ -30,9 +30,21 @@ public:
 	int bytes_per_entry() const { return m_bytes_per_entry; }
 	u32 entries() const { return m_bytes_per_entry ? m_bytes / m_bytes_per_entry : 0; }
 
-	// hot path: one entry through the chosen accessor; the index must lie
-	// below bytes / bytes per entry
-	u32 read_entry(u32 index) const { return (*m_read)(*this, index); }
+	// hot path: one entry; the index must lie below bytes / bytes per
+	// entry.  An entry that is a whole host unit of its own size (every
+	// layout but multi-byte entries over narrower memory words) is read in
+	// place, at its index with the byte-order swizzle applied; the others
+	// through the chosen accessor
+	u32 read_entry(u32 index) const
+	{
+		switch (m_inline_size)
+		{
+		case 1: return static_cast<u8 const *>(m_base)[index ^ m_swizzle];
+		case 2: return static_cast<u16 const *>(m_base)[index ^ m_swizzle];
+		case 4: return static_cast<u32 const *>(m_base)[index ^ m_swizzle];
+		default: return (*m_read)(*this, index);
+		}
+	}
 	void write_entry(u32 index, u32 value) { (*m_write)(*this, index, value); }
 
 private:
@@ -46,4 +58,6 @@ private:
 	int m_bytes_per_entry = 0;
 	read_func m_read = nullptr;
 	write_func m_write = nullptr;
+	u32 m_inline_size = 0;      // the entry size when read in place, else 0
+	u32 m_swizzle = 0;          // the index swizzle of an entry read in place
 };
