@@ -9,8 +9,9 @@
 // bm_throttle_60hz_for_10s: a 60 Hz machine throttled to real time with
 // "sleep" on, run for 10 seconds of host time.  It reports the mean
 // interval between frames (the goal is within 1% of 16.667 ms), the
-// smallest and largest interval and the CPU time the process used, as a
-// share of one host core.  Run it on its own:
+// smallest and largest interval (host frames, handed over after each
+// frame's pacing) and the CPU time the process used, as a share of one
+// host core.  Run it on its own:
 //     bench_video --benchmark_filter=throttle
 
 #include "video_bench_machine.h"
@@ -87,7 +88,7 @@ void bm_throttle_60hz_for_10s(benchmark::State &state)
 		});
 		std::vector<osd_ticks_t> frames;
 		frames.reserve(1000);
-		m.running->add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate([&frames] () { frames.push_back(osd_ticks()); }, "bench::frame"));
+		m.host_layer.on_frame = [&frames] () { frames.push_back(osd_ticks()); };
 		start(m);
 
 		osd_ticks_t const per_second = osd_ticks_per_second();

@@ -33,13 +33,16 @@ inline void system_config(machine_config &config, device_t &owner)
 inline game_driver const s_driver{
 	VIDEOBENCH_ROOT, "0", "2026", "Benchmarks", &system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "videobench" };
 
-// the headless host: frames and input polls do nothing
+// the headless host: frames and input polls do nothing but call the
+// benchmark's frame hook, when it has one
 class host : public osd_interface
 {
 public:
 	void init_machine(running_machine &machine) override { }
-	void frame_update(bool skip_redraw) override { }
+	void frame_update(bool skip_redraw) override { if (on_frame) on_frame(); }
 	void poll_input() override { }
+
+	std::function<void ()> on_frame;
 };
 
 // adds a device under the owner, as a configuration function does

@@ -37,13 +37,14 @@ public:
 	// through the chosen accessor
 	u32 read_entry(u32 index) const
 	{
-		switch (m_inline_size)
-		{
-		case 1: return static_cast<u8 const *>(m_base)[index ^ m_swizzle];
-		case 2: return static_cast<u16 const *>(m_base)[index ^ m_swizzle];
-		case 4: return static_cast<u32 const *>(m_base)[index ^ m_swizzle];
-		default: return (*m_read)(*this, index);
-		}
+		// direct branches, which predict without an indirect jump
+		if (m_inline_size == 2)
+			return static_cast<u16 const *>(m_base)[index ^ m_swizzle];
+		if (m_inline_size == 1)
+			return static_cast<u8 const *>(m_base)[index ^ m_swizzle];
+		if (m_inline_size == 4)
+			return static_cast<u32 const *>(m_base)[index ^ m_swizzle];
+		return (*m_read)(*this, index);
 	}
 	void write_entry(u32 index, u32 value) { (*m_write)(*this, index, value); }
 
