@@ -12,6 +12,7 @@ packages=(
   libz80ex-dev
   libsdl2-dev libunwind-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core xvfb xauth
+  liblzma-dev zip unzip
 )
 
 missing=()

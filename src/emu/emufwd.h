@@ -23,6 +23,6 @@ class memory_share;
 class memory_bank;
 class memory_view;
 class rom_entry;
-class tiny_rom_entry;
+class compact_rom_entry;
 struct game_driver;
 struct device_type_record;

@@ -2,6 +2,8 @@
 
 #include "ioprocsfill.h"
 
+#include "osdfile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -287,6 +289,59 @@ private:
 
 } // anonymous namespace
 
+
+namespace {
+
+// a reader over a host file, which it owns; the file's length is not known
+// here
+class osd_file_read_adapter : public random_read
+{
+public:
+	explicit osd_file_read_adapter(std::unique_ptr<osd_file> &&file) noexcept : m_file(std::move(file)) { }
+
+	std::error_condition seek(std::int64_t offset, int whence) noexcept override
+	{
+		if (whence == 2)
+			return std::errc::invalid_argument;
+		return seek_from(m_position, 0, offset, whence);
+	}
+	std::error_condition tell(std::uint64_t &result) noexcept override { result = m_position; return {}; }
+	std::error_condition length(std::uint64_t &result) noexcept override { return std::errc::not_supported; }
+
+	std::error_condition read(void *buffer, std::size_t length, std::size_t &actual) noexcept override
+	{
+		std::error_condition const err = read_at_offset(m_position, buffer, length, actual);
+		if (!err)
+			m_position += actual;
+		return err;
+	}
+
+	std::error_condition read_at_offset(std::uint64_t offset, void *buffer, std::size_t length, std::size_t &actual) noexcept override
+	{
+		actual = 0;
+		if (length > std::numeric_limits<std::uint32_t>::max())
+			return std::errc::invalid_argument;
+		std::uint32_t count = 0;
+		std::error_condition const err = m_file->read_at(buffer, offset, std::uint32_t(length), count);
+		if (err)
+			return err;
+		actual = count;
+		return {};
+	}
+
+private:
+	std::unique_ptr<osd_file> m_file;
+	std::uint64_t m_position = 0;
+};
+
+} // anonymous namespace
+
+std::unique_ptr<random_read> make_osd_file_reader(std::unique_ptr<osd_file> &&file) noexcept
+{
+	if (!file)
+		return nullptr;
+	return std::unique_ptr<random_read>(new (std::nothrow) osd_file_read_adapter(std::move(file)));
+}
 
 std::unique_ptr<random_read> make_memory_reader(void const *data, std::size_t size) noexcept
 {

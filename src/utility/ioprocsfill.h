@@ -12,11 +12,18 @@
 #include <memory>
 #include <vector>
 
+class osd_file;
+
 namespace util {
 
 // a read-only view of a caller's memory block (borrowed, never freed); none
 // when the pointer is null and the size is not 0
 std::unique_ptr<random_read> make_memory_reader(void const *data, std::size_t size) noexcept;
+
+// A reader over a host file, which it then owns; its length is unknown
+// (length fails with "not supported", seeking from the end is refused).
+// None when the file is empty.
+std::unique_ptr<random_read> make_osd_file_reader(std::unique_ptr<osd_file> &&file) noexcept;
 
 // the same, with reads past the end padded with the fill byte
 std::unique_ptr<random_read> make_memory_reader_filled(void const *data, std::size_t size, std::uint8_t filler) noexcept;

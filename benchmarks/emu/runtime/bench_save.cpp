@@ -42,7 +42,7 @@ bench_save_state::bench_save_state(machine_config const &mconfig, char const *ta
 {
 }
 
-tiny_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, 2 } };
+compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, 2 } };
 
 game_driver const bench_driver{
 	BENCH_SAVE_STATE, "0", "2026", "VORN", &bench_save_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr,

@@ -23,7 +23,7 @@ constexpr int MAX_DEVICE_DEPTH = 255;
 // a non-empty region of that absolute tag
 bool rom_region_declared(device_t &device, std::string const &fulltag, int depth)
 {
-	tiny_rom_entry const *entry = device.rom_definition();
+	compact_rom_entry const *entry = device.rom_definition();
 	if (entry)
 	{
 		for ( ; (entry->flags & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_END; ++entry)

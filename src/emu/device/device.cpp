@@ -442,7 +442,7 @@ std::vector<rom_entry> const &device_t::rom_entries()
 
 void device_t::select_default_bios()
 {
-	tiny_rom_entry const *const roms = rom_definition();
+	compact_rom_entry const *const roms = rom_definition();
 	if (!roms)
 		return;
 
@@ -453,7 +453,7 @@ void device_t::select_default_bios()
 		bool bios_before_name = false;
 		u8 first_bios = 0;
 
-		for (tiny_rom_entry const *rom = roms; (rom->flags & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_END && !m_default_bios_number; ++rom)
+		for (compact_rom_entry const *rom = roms; (rom->flags & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_END && !m_default_bios_number; ++rom)
 		{
 			u32 const kind = rom->flags & ROMENTRY_TYPEMASK;
 			if (kind == ROMENTRYTYPE_SYSTEM_BIOS)
@@ -482,7 +482,7 @@ void device_t::select_default_bios()
 		{
 			if (have_wanted && bios_before_name)
 			{
-				for (tiny_rom_entry const *rom = roms; (rom->flags & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_END; ++rom)
+				for (compact_rom_entry const *rom = roms; (rom->flags & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_END; ++rom)
 				{
 					if ((rom->flags & ROMENTRY_TYPEMASK) == ROMENTRYTYPE_SYSTEM_BIOS && rom->name && wanted == rom->name)
 					{

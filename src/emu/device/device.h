@@ -293,7 +293,7 @@ public:
 
 	// ROMs and BIOS
 	virtual std::vector<std::string> rom_search_paths() const;
-	virtual tiny_rom_entry const *rom_definition() const { return nullptr; }
+	virtual compact_rom_entry const *rom_definition() const { return nullptr; }
 	std::vector<rom_entry> const &rom_entries();
 	u8 system_bios() const { return m_bios_in_use; }
 	u8 default_bios() const { return m_default_bios_number; }

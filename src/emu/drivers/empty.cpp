@@ -26,7 +26,7 @@ protected:
 	void on_machine_start() override { }
 };
 
-tiny_rom_entry const rom____empty[] = {
+compact_rom_entry const rom____empty[] = {
 	{ nullptr, nullptr, 0, 0, 2 }    // end of the list
 };
 

@@ -69,7 +69,7 @@ void driver_device::set_callback(callback_type type, callback_delegate &&callbac
 	m_callbacks[type] = std::move(callback);
 }
 
-tiny_rom_entry const *driver_device::rom_definition() const
+compact_rom_entry const *driver_device::rom_definition() const
 {
 	return m_system->rom;
 }

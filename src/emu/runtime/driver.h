@@ -26,7 +26,7 @@ struct game_driver
 	void (*machine_creator)(machine_config &config, device_t &owner);
 	ioport_constructor ipt;                     // the system's input ports, or none
 	void (*driver_init)(device_t &owner);       // system-specific initialisation at start
-	tiny_rom_entry const *rom;                  // ROM definition, ending with an end entry
+	compact_rom_entry const *rom;                  // ROM definition, ending with an end entry
 	char const *compatible_with;
 	internal_layout const *default_layout;
 	u32 flags;
@@ -69,7 +69,7 @@ public:
 
 	// device operations a root device answers from the system record
 	std::vector<std::string> rom_search_paths() const override { return m_searchpath; }
-	tiny_rom_entry const *rom_definition() const override;
+	compact_rom_entry const *rom_definition() const override;
 	void add_device_configuration(machine_config &config) override;
 	ioport_constructor input_port_definition() const override;
 

@@ -1,6 +1,7 @@
 // The live machine.
 
 #include "runtime/machine.h"
+#include "media/romload.h"
 
 #include "runtime/bookkeeping.h"
 #include "runtime/config.h"
@@ -341,7 +342,7 @@ void running_machine::start_machine()
 	// natural keyboard: comes with the input layer
 	m_sound = std::make_unique<sound_manager>(*this);
 	for_each_device(root_device(), [] (device_t &device) { device.prepare_log_buffer(); });
-	// ROM loader: comes with the media layer
+	m_romload = std::make_unique<rom_loader>(*this);
 	m_memory.initialize_spaces();
 	m_save.register_item(nullptr, "global", nullptr, 0, "m_rand_seed", &m_rand_seed, sizeof(m_rand_seed), 1, 1, sizeof(m_rand_seed));
 	// image manager: comes with the media layer

@@ -22,6 +22,7 @@
 class bookkeeping_manager;
 class config_file_manager;
 class emu_file;
+class rom_loader;
 class input_manager;
 class machine_manager;
 class osd_interface;
@@ -118,6 +119,7 @@ public:
 	input_manager *input_ptr() const { return m_input.get(); }
 	input_manager &input() const { return *m_input; }
 	ui_manager *ui() const { return m_ui; }
+	rom_loader &rom_load() const { return *m_romload; }
 	sound_manager *sound_ptr() const { return m_sound.get(); }
 	sound_manager &sound() const { return *m_sound; }
 	render_manager *render_ptr() const { return m_render.get(); }
@@ -283,6 +285,7 @@ private:
 	std::unique_ptr<render_manager> m_render;
 	std::unique_ptr<video_manager> m_video;
 	std::unique_ptr<sound_manager> m_sound;
+	std::unique_ptr<rom_loader> m_romload;
 	std::unique_ptr<tilemap_collection> m_tilemap;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
 	bool m_paused = false;

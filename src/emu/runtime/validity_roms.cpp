@@ -59,7 +59,7 @@ void validity_checker::check_device_roms(device_t &device, int depth)
 			osd_print_warning("Empty ROM region '%s' (warning)\n", last_region_name);
 	};
 
-	tiny_rom_entry const *entry = device.rom_definition();
+	compact_rom_entry const *entry = device.rom_definition();
 	for ( ; entry && ((entry->flags & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_END); ++entry)
 	{
 		u32 const kind = entry->flags & ROMENTRY_TYPEMASK;

@@ -73,7 +73,7 @@ inline void system_state::configure(machine_config &config, device_t &owner)
 	vdp.int_cb().set_inputline("maincpu", INPUT_LINE_IRQ0);
 }
 
-inline tiny_rom_entry const no_roms[] = {
+inline compact_rom_entry const no_roms[] = {
 	{ nullptr, nullptr, 0, 0, 2 }
 };
 

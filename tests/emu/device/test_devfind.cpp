@@ -117,7 +117,7 @@ void finder_test_config(machine_config &config, device_t &owner)
 }
 
 // region entries: kind 1 is a region, 2 the end
-tiny_rom_entry const finder_test_roms[] = {
+compact_rom_entry const finder_test_roms[] = {
 		{ "maincpu", nullptr, 0, 0x4000, 1 },
 		{ "empty", nullptr, 0, 0, 1 },
 		{ "empty", nullptr, 0, 0x100, 1 },      // after an empty match the device's walk stops
@@ -131,6 +131,11 @@ DEFINE_DEVICE_TYPE(FINDER_HOST, finder_host_device, "finder_host", "Finder Host"
 
 game_driver const finder_test_driver{
 		FINDER_TEST_SYSTEM, "0", "2026", "VORN", &finder_test_config, nullptr, nullptr, finder_test_roms, "0", nullptr, 0, "findtest" };
+
+// the same system without ROM regions, for runs that must get past ROM
+// loading (the regions above repeat a tag on purpose, which a run refuses)
+game_driver const finder_run_driver{
+		FINDER_TEST_SYSTEM, "0", "2026", "VORN", &finder_test_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "findrun" };
 
 // a checker that can stand for the check of a card on its own
 class test_checker : public validity_checker
@@ -345,8 +350,9 @@ TEST_F(FinderTest, ResolutionBindsTheDeviceObjectsWhenEverythingIsThere)
 
 TEST_F(FinderTest, AMachineWithAMissingRequiredObjectDoesNotStart)
 {
-	EXPECT_EQ(3, system.make_machine().run(true));
-	finder_host_device &host = static_cast<finder_host_device &>(*root().subdevice("host"));
+	vorn_test::test_machine runnable(finder_run_driver);
+	EXPECT_EQ(3, runnable.make_machine().run(true));
+	finder_host_device &host = static_cast<finder_host_device &>(*runnable.root().subdevice("host"));
 	EXPECT_EQ(0, host.m_bound);
 	EXPECT_FALSE(host.started());
 	EXPECT_NE(std::string::npos, output.error().find(

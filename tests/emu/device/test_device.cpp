@@ -91,10 +91,10 @@ public:
 	void on_clock_change() override { record("on_clock_change"); }
 	void on_debugger_setup() override { record("on_debugger_setup"); }
 
-	tiny_rom_entry const *rom_definition() const override { return roms; }
+	compact_rom_entry const *rom_definition() const override { return roms; }
 
 	std::function<void (machine_config &, device_t &)> configure;
-	tiny_rom_entry const *roms = nullptr;
+	compact_rom_entry const *roms = nullptr;
 	int missing_dependencies = 0;
 	bool register_state = true;
 
@@ -638,35 +638,35 @@ constexpr u32 ROM_END = 2;
 constexpr u32 ROM_BIOS(u32 number) { return 9 | (number << 24); }
 constexpr u32 ROM_DEFAULT = 10;
 
-tiny_rom_entry const bios_then_default[] = {
+compact_rom_entry const bios_then_default[] = {
 	{ "first", "First BIOS", 0, 0, ROM_BIOS(1) },
 	{ "second", "Second BIOS", 0, 0, ROM_BIOS(2) },
 	{ "second", nullptr, 0, 0, ROM_DEFAULT },
 	{ nullptr, nullptr, 0, 0, ROM_END } };
 
-tiny_rom_entry const default_then_bios[] = {
+compact_rom_entry const default_then_bios[] = {
 	{ "second", nullptr, 0, 0, ROM_DEFAULT },
 	{ "first", "First BIOS", 0, 0, ROM_BIOS(1) },
 	{ "second", "Second BIOS", 0, 0, ROM_BIOS(2) },
 	{ nullptr, nullptr, 0, 0, ROM_END } };
 
-tiny_rom_entry const unknown_default[] = {
+compact_rom_entry const unknown_default[] = {
 	{ "first", "First BIOS", 0, 0, ROM_BIOS(3) },
 	{ "second", "Second BIOS", 0, 0, ROM_BIOS(4) },
 	{ "third", nullptr, 0, 0, ROM_DEFAULT },
 	{ nullptr, nullptr, 0, 0, ROM_END } };
 
-tiny_rom_entry const no_default[] = {
+compact_rom_entry const no_default[] = {
 	{ "first", "First BIOS", 0, 0, ROM_BIOS(5) },
 	{ "second", "Second BIOS", 0, 0, ROM_BIOS(6) },
 	{ nullptr, nullptr, 0, 0, ROM_END } };
 
-tiny_rom_entry const no_bios[] = {
+compact_rom_entry const no_bios[] = {
 	{ "second", nullptr, 0, 0, ROM_DEFAULT },
 	{ "rom.bin", "CRC(12345678)", 0, 0x1000, 1 },
 	{ nullptr, nullptr, 0, 0, ROM_END } };
 
-tiny_rom_entry const bios_after_end[] = {
+compact_rom_entry const bios_after_end[] = {
 	{ nullptr, nullptr, 0, 0, ROM_END },
 	{ "first", "First BIOS", 0, 0, ROM_BIOS(1) } };
 
@@ -674,7 +674,7 @@ tiny_rom_entry const bios_after_end[] = {
 
 TEST_F(DeviceTest, DefaultBiosSelection)
 {
-	struct { tiny_rom_entry const *roms; char const *configured; u8 expected; } const cases[] = {
+	struct { compact_rom_entry const *roms; char const *configured; u8 expected; } const cases[] = {
 		{ bios_then_default, "", 2 },       // the named default follows the BIOS entries
 		{ default_then_bios, "", 2 },
 		{ unknown_default, "", 3 },         // no BIOS of that name: the first one listed

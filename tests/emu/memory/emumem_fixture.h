@@ -30,7 +30,7 @@ struct space_setup
 // the spaces of the next machine built (read while the configuration completes)
 inline std::vector<space_setup> *g_setup = nullptr;
 // the ROM definition of the next machine's device (none when null)
-inline tiny_rom_entry const *g_roms = nullptr;
+inline compact_rom_entry const *g_roms = nullptr;
 
 class test_mem_device : public device_t, public device_memory_interface
 {
@@ -47,7 +47,7 @@ public:
 	}
 
 	void on_start() override { }
-	tiny_rom_entry const *rom_definition() const override { return m_roms; }
+	compact_rom_entry const *rom_definition() const override { return m_roms; }
 
 	// device handlers used by the maps
 	u8 reg_read(offs_t offset) { last_read_offset = offset; return u8(0x40 + offset); }
@@ -65,7 +65,7 @@ public:
 	int writes = 0;
 
 private:
-	tiny_rom_entry const *m_roms = g_roms;
+	compact_rom_entry const *m_roms = g_roms;
 };
 
 DECLARE_DEVICE_TYPE(MEMTEST, test_mem_device)
@@ -86,7 +86,7 @@ inline test_mem_device::test_mem_device(machine_config const &mconfig, char cons
 class test_machine
 {
 public:
-	explicit test_machine(std::vector<space_setup> setup, tiny_rom_entry const *roms = nullptr)
+	explicit test_machine(std::vector<space_setup> setup, compact_rom_entry const *roms = nullptr)
 		: m_setup(std::move(setup))
 	{
 		g_setup = &m_setup;

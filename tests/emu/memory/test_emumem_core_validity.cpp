@@ -16,7 +16,7 @@ namespace {
 using map_fn = std::function<void (address_map &)>;
 
 // the messages of checking one space's map
-std::vector<std::string> check(std::vector<space_setup> setup, int spacenum, tiny_rom_entry const *roms = nullptr, int mapspace = -1)
+std::vector<std::string> check(std::vector<space_setup> setup, int spacenum, compact_rom_entry const *roms = nullptr, int mapspace = -1)
 {
 	test_machine tm(std::move(setup), roms);
 	address_map map(tm.device(), spacenum);
@@ -28,7 +28,7 @@ std::vector<std::string> check(std::vector<space_setup> setup, int spacenum, tin
 	return out.messages(OSD_OUTPUT_CHANNEL_ERROR);
 }
 
-std::vector<std::string> check_one(address_space_settings config, map_fn fn, int spacenum = 1, tiny_rom_entry const *roms = nullptr)
+std::vector<std::string> check_one(address_space_settings config, map_fn fn, int spacenum = 1, compact_rom_entry const *roms = nullptr)
 {
 	return check({ { spacenum, std::move(config), std::move(fn) } }, spacenum, roms);
 }
@@ -142,7 +142,7 @@ TEST(MemoryMapValidity, RomAndRamNeedMemory)
 
 TEST(MemoryMapValidity, RegionsAreFoundSizedAndMatched)
 {
-	static tiny_rom_entry const roms[] = {
+	static compact_rom_entry const roms[] = {
 		{ "rgn", nullptr, 0, 0x1000, ROMENTRYTYPE_REGION },
 		{ "wide", nullptr, 0, 0x2000, ROMENTRYTYPE_REGION | (1 << 8) | 0x400 },    // 16-bit, big-endian
 		{ nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };

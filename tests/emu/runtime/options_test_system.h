@@ -163,7 +163,7 @@ inline test_state::test_state(machine_config const &mconfig, char const *tag, de
 {
 }
 
-inline tiny_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, 2 } };
+inline compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, 2 } };
 
 inline void no_init(device_t &) { }
 

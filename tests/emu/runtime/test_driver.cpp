@@ -79,7 +79,7 @@ void no_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 {
 }
 
-tiny_rom_entry const s_roms[] = {
+compact_rom_entry const s_roms[] = {
 	{ "main.rom", "CRC(00000000)", 0, 0x2000, 1 },
 	{ nullptr, nullptr, 0, 0, 2 } };
 

@@ -97,7 +97,7 @@ class val_biosy_device : public device_t
 {
 public:
 	val_biosy_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-	tiny_rom_entry const *rom_definition() const override;
+	compact_rom_entry const *rom_definition() const override;
 protected:
 	void on_start() override { }
 };
@@ -170,7 +170,7 @@ void val_hub_device::add_device_configuration(machine_config &config)
 	open->set_default_option("noisy");
 }
 
-tiny_rom_entry const biosy_roms[] = {
+compact_rom_entry const biosy_roms[] = {
 	rom_system_bios(1, "v1", "Version 1"),
 	rom_system_bios(2, "v2", "Version 2"),
 	rom_region("rom", 0x100),
@@ -178,7 +178,7 @@ tiny_rom_entry const biosy_roms[] = {
 	rom_file("v2.bin", 0, 0x100, "R89abcdef", 2),
 	rom_end() };
 
-tiny_rom_entry const *val_biosy_device::rom_definition() const
+compact_rom_entry const *val_biosy_device::rom_definition() const
 {
 	return biosy_roms;
 }
@@ -291,7 +291,7 @@ TEST(validity_checker, clean_system_passes_without_report)
 	EXPECT_EQ("", result.report);
 }
 
-tiny_rom_entry const empty_region_roms[] = { rom_region("maincpu", 0x1000), rom_end() };
+compact_rom_entry const empty_region_roms[] = { rom_region("maincpu", 0x1000), rom_end() };
 
 TEST(validity_checker, warnings_alone_fail_a_run)
 {
@@ -708,7 +708,7 @@ TEST(validity_devices, card_option_bios_must_exist)
 //**************************************************************************
 
 // the root device's definitions: messages carry no device prefix
-std::string check_roms_of(tiny_rom_entry const *roms)
+std::string check_roms_of(compact_rom_entry const *roms)
 {
 	game_driver const system = make_system({ .type = &alpha_type, .name = "romtest", .rom = roms });
 	return check_one(system).report;
@@ -718,19 +718,19 @@ std::string const LONG_LABEL(128, 'a');
 
 TEST(validity_roms, regions)
 {
-	tiny_rom_entry const clean[] = { rom_region("maincpu", 0x2000), rom_file("a.bin", 0, 0x1000), rom_file("b.bin", 0x1000, 0x1000), rom_end() };
-	tiny_rom_entry const null_name[] = { rom_region(nullptr, 0x100), rom_file("a.bin", 0, 0x100), rom_end() };
-	tiny_rom_entry const upper_tag[] = { rom_region("MainCPU", 0x100), rom_file("a.bin", 0, 0x100), rom_end() };
-	tiny_rom_entry const twice[] = { rom_region("maincpu", 0x100), rom_file("a.bin", 0, 0x100), rom_region("maincpu", 0x100), rom_file("b.bin", 0, 0x100), rom_end() };
-	tiny_rom_entry const gaps[] = {
+	compact_rom_entry const clean[] = { rom_region("maincpu", 0x2000), rom_file("a.bin", 0, 0x1000), rom_file("b.bin", 0x1000, 0x1000), rom_end() };
+	compact_rom_entry const null_name[] = { rom_region(nullptr, 0x100), rom_file("a.bin", 0, 0x100), rom_end() };
+	compact_rom_entry const upper_tag[] = { rom_region("MainCPU", 0x100), rom_file("a.bin", 0, 0x100), rom_end() };
+	compact_rom_entry const twice[] = { rom_region("maincpu", 0x100), rom_file("a.bin", 0, 0x100), rom_region("maincpu", 0x100), rom_file("b.bin", 0, 0x100), rom_end() };
+	compact_rom_entry const gaps[] = {
 		rom_region("erased", 0x100, REGION_ERASE), rom_region("disk", 0, REGION_DISK), rom_region("gap", 0x100),
 		rom_region("prg", 0x100), rom_file("a.bin", 0, 0x100), rom_end() };
-	tiny_rom_entry const empty_last[] = { rom_region("prg", 0x100), rom_file("a.bin", 0, 0x100), rom_region("tail", 0x100), rom_end() };
-	tiny_rom_entry const parameter_only[] = { rom_region("prg", 0x100), rom_entry_of(ROM_KIND_PARAMETER, 0, 0), rom_end() };
-	tiny_rom_entry const ignore_only[] = { rom_region("prg", 0x100), rom_entry_of(ROM_KIND_IGNORE, 0, 0x1000), rom_end() };
-	tiny_rom_entry const before_region[] = { rom_file("early.bin", 0, 0x1000), rom_region("prg", 0x10), rom_file("a.bin", 0, 0x10), rom_end() };
+	compact_rom_entry const empty_last[] = { rom_region("prg", 0x100), rom_file("a.bin", 0, 0x100), rom_region("tail", 0x100), rom_end() };
+	compact_rom_entry const parameter_only[] = { rom_region("prg", 0x100), rom_entry_of(ROM_KIND_PARAMETER, 0, 0), rom_end() };
+	compact_rom_entry const ignore_only[] = { rom_region("prg", 0x100), rom_entry_of(ROM_KIND_IGNORE, 0, 0x1000), rom_end() };
+	compact_rom_entry const before_region[] = { rom_file("early.bin", 0, 0x1000), rom_region("prg", 0x10), rom_file("a.bin", 0, 0x10), rom_end() };
 
-	struct { char const *what; tiny_rom_entry const *roms; std::vector<std::string> errors; std::vector<std::string> warnings; } const cases[] = {
+	struct { char const *what; compact_rom_entry const *roms; std::vector<std::string> errors; std::vector<std::string> warnings; } const cases[] = {
 		{ "clean", clean, { }, { } },
 		// the region's name is gone, and the file after it is not counted
 		{ "null name", null_name, { "ROM_REGION tag with nullptr name\n" }, { "Empty ROM region '' (warning)\n", "Empty ROM region '' (warning)\n" } },
@@ -748,16 +748,16 @@ TEST(validity_roms, regions)
 
 TEST(validity_roms, bios_sets)
 {
-	tiny_rom_entry const sequential[] = { rom_system_bios(1, "a", "A"), rom_system_bios(2, "b", "B"), rom_system_bios(3, "c", "C"), rom_default_bios("b"), rom_end() };
-	tiny_rom_entry const skipped[] = { rom_system_bios(1, "a", "A"), rom_system_bios(3, "c", "C"), rom_end() };
-	tiny_rom_entry const file_too_high[] = {
+	compact_rom_entry const sequential[] = { rom_system_bios(1, "a", "A"), rom_system_bios(2, "b", "B"), rom_system_bios(3, "c", "C"), rom_default_bios("b"), rom_end() };
+	compact_rom_entry const skipped[] = { rom_system_bios(1, "a", "A"), rom_system_bios(3, "c", "C"), rom_end() };
+	compact_rom_entry const file_too_high[] = {
 		rom_system_bios(1, "a", "A"), rom_system_bios(2, "b", "B"), rom_region("prg", 0x100), rom_file("x.bin", 0, 0x100, "R0123abcd", 3), rom_end() };
-	tiny_rom_entry const same_name[] = { rom_system_bios(1, "a", "First"), rom_system_bios(2, "a", "First"), rom_end() };
-	tiny_rom_entry const bad_names[] = { rom_system_bios(1, "averyveryverylongname", "Long"), rom_system_bios(2, "Bad!", "Bad"), rom_end() };
-	tiny_rom_entry const no_default[] = { rom_system_bios(1, "a", "A"), rom_default_bios("zz"), rom_end() };
-	tiny_rom_entry const last_default_wins[] = { rom_system_bios(1, "a", "A"), rom_default_bios("zz"), rom_default_bios("a"), rom_end() };
+	compact_rom_entry const same_name[] = { rom_system_bios(1, "a", "First"), rom_system_bios(2, "a", "First"), rom_end() };
+	compact_rom_entry const bad_names[] = { rom_system_bios(1, "averyveryverylongname", "Long"), rom_system_bios(2, "Bad!", "Bad"), rom_end() };
+	compact_rom_entry const no_default[] = { rom_system_bios(1, "a", "A"), rom_default_bios("zz"), rom_end() };
+	compact_rom_entry const last_default_wins[] = { rom_system_bios(1, "a", "A"), rom_default_bios("zz"), rom_default_bios("a"), rom_end() };
 
-	struct { char const *what; tiny_rom_entry const *roms; std::vector<std::string> errors; } const cases[] = {
+	struct { char const *what; compact_rom_entry const *roms; std::vector<std::string> errors; } const cases[] = {
 		{ "sequential", sequential, { } },
 		{ "skipped number", skipped, { "Non-sequential BIOS c (specified as 2, expected to be 1)\n" } },
 		{ "file of a higher BIOS", file_too_high, { "BIOS 2 set on file is higher than maximum system BIOS number 1\n" } },
@@ -772,10 +772,10 @@ TEST(validity_roms, bios_sets)
 
 TEST(validity_roms, files)
 {
-	tiny_rom_entry const labels[] = {
+	compact_rom_entry const labels[] = {
 		rom_region("prg", 0x400), rom_file("Upper.bin", 0, 0x100), rom_file(LONG_LABEL.c_str(), 0x100, 0x100),
 		rom_file("ok name+1,2-3@4_5=6.bin", 0x200, 0x100), rom_end() };
-	tiny_rom_entry const hashes[] = {
+	compact_rom_entry const hashes[] = {
 		rom_region("prg", 0x600),
 		rom_file("short.bin", 0, 0x100, "R0123abc"),
 		rom_file("letter.bin", 0x100, 0x100, "X"),
@@ -784,12 +784,12 @@ TEST(validity_roms, files)
 		rom_file("stray.bin", 0x400, 0x100, "R0123abcd1"),
 		rom_file("flags.bin", 0x500, 0x100, "R0123abcd !"),
 		rom_end() };
-	tiny_rom_entry const overrun[] = {
+	compact_rom_entry const overrun[] = {
 		rom_region("prg", 0x1000), rom_file("a.bin", 0xf00, 0x200), rom_entry_of(ROM_KIND_FILL, 0x1000, 1), rom_entry_of(ROM_KIND_IGNORE, 0x1000, 1),
 		rom_file("end.bin", 0xf00, 0x100), rom_end() };
-	tiny_rom_entry const wrapping[] = { rom_region("prg", 0x1000), rom_file("wrap.bin", 0xffffff00, 0x200), rom_end() };
+	compact_rom_entry const wrapping[] = { rom_region("prg", 0x1000), rom_file("wrap.bin", 0xffffff00, 0x200), rom_end() };
 
-	struct { char const *what; tiny_rom_entry const *roms; std::vector<std::string> errors; } const cases[] = {
+	struct { char const *what; compact_rom_entry const *roms; std::vector<std::string> errors; } const cases[] = {
 		{ "labels", labels, { "ROM label Upper.bin contains invalid characters\n", "ROM label " + LONG_LABEL + " exceeds maximum 127 characters\n" } },
 		{ "hashes", hashes, {
 				"ROM 'short.bin' has an invalid hash string 'R0123abc'\n",

@@ -38,7 +38,7 @@ class vt_roms_device : public device_t
 {
 public:
 	vt_roms_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-	tiny_rom_entry const *rom_definition() const override;
+	compact_rom_entry const *rom_definition() const override;
 protected:
 	void on_start() override { }
 };
@@ -67,9 +67,9 @@ vt_roms_device::vt_roms_device(machine_config const &mconfig, char const *tag, d
 vt_ports_device::vt_ports_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, VT_PORTS, tag, owner, clock) { }
 
-tiny_rom_entry const vt_roms[] = { rom_region("rom", 0x100), rom_end() };
+compact_rom_entry const vt_roms[] = { rom_region("rom", 0x100), rom_end() };
 
-tiny_rom_entry const *vt_roms_device::rom_definition() const
+compact_rom_entry const *vt_roms_device::rom_definition() const
 {
 	return vt_roms;
 }

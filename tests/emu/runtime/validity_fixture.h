@@ -68,7 +68,7 @@ struct system_spec
 	u32 flags = SILENT;
 	void (*creator)(machine_config &, device_t &) = &no_devices;
 	ioport_constructor ipt = nullptr;
-	tiny_rom_entry const *rom = nullptr;
+	compact_rom_entry const *rom = nullptr;
 	char const *compatible = nullptr;
 };
 
@@ -125,11 +125,11 @@ constexpr u32 ROM_KIND_PARAMETER = 11;
 constexpr u32 REGION_ERASE = 0x2000;
 constexpr u32 REGION_DISK = 0x4000;
 
-constexpr tiny_rom_entry rom_region(char const *tag, u32 length, u32 flags = 0) { return { tag, nullptr, 0, length, ROM_KIND_REGION | flags }; }
-constexpr tiny_rom_entry rom_file(char const *name, u32 offset, u32 length, char const *hash = "R0123abcd", u32 bios = 0) { return { name, hash, offset, length, ROM_KIND_ROM | (bios << 24) }; }
-constexpr tiny_rom_entry rom_entry_of(u32 kind, u32 offset, u32 length) { return { nullptr, nullptr, offset, length, kind }; }
-constexpr tiny_rom_entry rom_system_bios(u32 number, char const *name, char const *description) { return { name, description, 0, 0, ROM_KIND_SYSTEM_BIOS | (number << 24) }; }
-constexpr tiny_rom_entry rom_default_bios(char const *name) { return { name, nullptr, 0, 0, ROM_KIND_DEFAULT_BIOS }; }
-constexpr tiny_rom_entry rom_end() { return { nullptr, nullptr, 0, 0, ROM_KIND_END }; }
+constexpr compact_rom_entry rom_region(char const *tag, u32 length, u32 flags = 0) { return { tag, nullptr, 0, length, ROM_KIND_REGION | flags }; }
+constexpr compact_rom_entry rom_file(char const *name, u32 offset, u32 length, char const *hash = "R0123abcd", u32 bios = 0) { return { name, hash, offset, length, ROM_KIND_ROM | (bios << 24) }; }
+constexpr compact_rom_entry rom_entry_of(u32 kind, u32 offset, u32 length) { return { nullptr, nullptr, offset, length, kind }; }
+constexpr compact_rom_entry rom_system_bios(u32 number, char const *name, char const *description) { return { name, description, 0, 0, ROM_KIND_SYSTEM_BIOS | (number << 24) }; }
+constexpr compact_rom_entry rom_default_bios(char const *name) { return { name, nullptr, 0, 0, ROM_KIND_DEFAULT_BIOS }; }
+constexpr compact_rom_entry rom_end() { return { nullptr, nullptr, 0, 0, ROM_KIND_END }; }
 
 } // namespace valtest

@@ -193,7 +193,7 @@ inline void system_state::configure(machine_config &config, device_t &owner)
 		s_extra(*cpu);
 }
 
-inline tiny_rom_entry const no_roms[] = {
+inline compact_rom_entry const no_roms[] = {
 	{ nullptr, nullptr, 0, 0, 2 }
 };
 

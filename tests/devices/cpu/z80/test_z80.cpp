@@ -123,7 +123,7 @@ void z80_test_state::configure(machine_config &config, device_t &owner)
 	config.add_device_by_type("nsc", NSC800, 2'000'000);
 }
 
-inline tiny_rom_entry const no_roms[] = {
+inline compact_rom_entry const no_roms[] = {
 	{ nullptr, nullptr, 0, 0, 2 }
 };
 

@@ -104,7 +104,7 @@ inline void system_state::configure(machine_config &config, device_t &owner)
 	}
 }
 
-inline tiny_rom_entry const no_roms[] = {
+inline compact_rom_entry const no_roms[] = {
 	{ nullptr, nullptr, 0, 0, 2 }
 };
 
