@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 
 namespace {
@@ -624,6 +625,20 @@ void rom_loader::report_results(bool from_list)
 
 	if (m_errors)
 	{
+		// where the files were looked for, so that the user knows where to
+		// put them
+		char const *const rompath = m_machine.options().rom_path();
+		std::string folders;
+		search_path_iterator paths(rompath ? rompath : "");
+		for (std::string folder; paths.next(folder); )
+		{
+			std::error_code ec;
+			std::filesystem::path const absolute = std::filesystem::absolute(folder.empty() ? std::string(".") : folder, ec);
+			if (!folders.empty())
+				folders.append(", ");
+			folders.append(ec ? folder : absolute.lexically_normal().string());
+		}
+		m_errorstring.append(util::string_format("Files were looked for along \"rompath\" (%s): in <folder>/<set>/, in <folder>/<set>.zip and in <folder>.zip as <set>/<file>\n", folders));
 		osd_print_error("%s", m_errorstring);
 		throw emu_fatalerror(EXIT_MISSING_FILES, "Required files are missing, the machine cannot be run.");
 	}

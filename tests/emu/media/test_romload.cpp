@@ -135,7 +135,9 @@ TEST_F(RomLoadTest, MissingRequiredFileStopsTheMachineWithExitCodeTwo)
 		romdef::load("extra.bin", 0, 0x10, "R12345678", ROM_OPTIONAL),
 		romdef::end() };
 	EXPECT_EQ(2, run(roms));
-	EXPECT_EQ("boot.bin NOT FOUND (tried in romtest)\nOPTIONAL extra.bin NOT FOUND (tried in romtest)\nFatal error: Required files are missing, the machine cannot be run.\n", m_output.error());
+	EXPECT_EQ("boot.bin NOT FOUND (tried in romtest)\nOPTIONAL extra.bin NOT FOUND (tried in romtest)\n"
+			"Files were looked for along \"rompath\" (" + m_folder.file("roms") + "): in <folder>/<set>/, in <folder>/<set>.zip and in <folder>.zip as <set>/<file>\n"
+			"Fatal error: Required files are missing, the machine cannot be run.\n", m_output.error());
 }
 
 TEST_F(RomLoadTest, ShortFileWarnsWithLengthAndBothChecksums)

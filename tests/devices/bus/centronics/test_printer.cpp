@@ -21,7 +21,7 @@ DEFINE_DEVICE_TYPE(CENTRONICS_TEST_ROOT, vorn_test::bare_root_device, "centronic
 
 namespace {
 
-tiny_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
+compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
 
 game_driver const centronics_test_system{
 	CENTRONICS_TEST_ROOT, "0", "2026", "VORN", &devtest::test_system_config, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "ctrtest" };

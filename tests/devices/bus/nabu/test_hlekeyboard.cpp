@@ -53,7 +53,7 @@ DEFINE_DEVICE_TYPE(KBD_UART, kbd_uart_device, "kbd_uart", "Keyboard test UART")
 
 namespace {
 
-tiny_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
+compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
 
 game_driver const kbd_test_system{
 	KBD_TEST_ROOT, "0", "2026", "VORN", &devtest::test_system_config, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "kbdtest" };

@@ -71,7 +71,7 @@ stranger_device::stranger_device(machine_config const &mconfig, char const *tag,
 {
 }
 
-tiny_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
+compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
 
 game_driver const option_test_system{
 	OPTION_TEST_ROOT, "0", "2026", "VORN", &devtest::test_system_config, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "optiontest" };

@@ -102,7 +102,7 @@ line_card_device::line_card_device(machine_config const &mconfig, char const *ta
 {
 }
 
-tiny_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
+compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
 
 game_driver const rs232_test_system{
 	RS232_TEST_ROOT, "0", "2026", "VORN", &devtest::test_system_config, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "rs232test" };

@@ -16,7 +16,7 @@ namespace bus::nabu::keyboard {
 
 namespace {
 
-tiny_rom_entry const keyboard_rom[] = {
+compact_rom_entry const keyboard_rom[] = {
 	{ "mcu", nullptr, 0, 0x800, ROMENTRYTYPE_REGION },
 	{ "nabukeyboard-90020070-reva-2716.bin", "R" "eead3abc" "S" "2f6ff63ca2f2ac90f3e03ef4f2b79883205e8a4e", 0, 0x800, ROMENTRYTYPE_ROM },
 	{ nullptr, nullptr, 0, 0, ROMENTRYTYPE_END }
@@ -31,7 +31,7 @@ nabu_keyboard_device::nabu_keyboard_device(machine_config const &mconfig, char c
 {
 }
 
-tiny_rom_entry const *nabu_keyboard_device::rom_definition() const
+compact_rom_entry const *nabu_keyboard_device::rom_definition() const
 {
 	return keyboard_rom;
 }

@@ -17,7 +17,7 @@ class nabu_keyboard_device : public device_t, public device_rs232_port_interface
 public:
 	nabu_keyboard_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 
-	tiny_rom_entry const *rom_definition() const override;
+	compact_rom_entry const *rom_definition() const override;
 
 	u8 port1_r() { return m_port1; }
 	void port1_w(u8 data) { m_port1 = data & 0x7f; }

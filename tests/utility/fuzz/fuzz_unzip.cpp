@@ -1,0 +1,126 @@
+// Fuzzing harness for the ZIP reader, run by hand.  Each input is opened as
+// a ZIP archive over a memory reader; when it opens, every entry is walked
+// and extracted.  Nothing may stop the host, hang, read or write out of
+// bounds, or allocate more than the entries' lengths allow.
+//
+// Built with libFuzzer (clang, -fsanitize=fuzzer, VORN_LIBFUZZER defined)
+// it is a libFuzzer target; built without, it runs the files named on its
+// command line, or with -n COUNT that many pseudo-random changes of each
+// seed file named (ZIP files made with the zip tool, for example).
+
+#include "unzip.h"
+
+#include "ioprocsfill.h"
+#include "osdcore.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <random>
+#include <vector>
+
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+// the messages of the reader are not wanted here
+class quiet_output : public osd_output
+{
+public:
+	quiet_output() { osd_output::push_handler(this); }
+	~quiet_output() override { osd_output::pop_handler(this); }
+	void write_channel_text(osd_output_channel channel, std::string_view text) override { }
+};
+
+void exercise(std::uint8_t const *data, std::size_t size)
+{
+	static quiet_output quiet;
+	util::archive_file::ptr archive;
+	if (util::open_zip_stream(util::make_memory_reader(data, size), archive))
+		return;
+
+	int entries = 0;
+	for (int r = archive->rewind_entries(); r >= 0 && entries < 4096; r = archive->next_entry(), ++entries)
+	{
+		archive->entry_modified_time();
+		if (archive->entry_is_directory())
+			continue;
+		// entries longer than the input could ever expand to are skipped
+		// here rather than allocated
+		std::uint64_t const length = archive->entry_length();
+		if (length > (std::uint64_t(size) * 1032 + 4096))
+			continue;
+		std::vector<std::uint8_t> buffer;
+		try
+		{
+			buffer.resize(std::size_t(length));
+		}
+		catch (std::bad_alloc const &)
+		{
+			continue;
+		}
+		archive->extract_entry(buffer.data(), buffer.size());
+		archive->find_by_crc(archive->entry_crc());
+		break;
+	}
+}
+
+bytes read_file(char const *path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // anonymous namespace
+
+
+extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
+{
+	exercise(data, size);
+	return 0;
+}
+
+#if !defined(VORN_LIBFUZZER)
+int main(int argc, char **argv)
+{
+	// fuzz_unzip -n COUNT SEED_FILE... : COUNT random changes of each seed
+	// fuzz_unzip FILE...               : each file once
+	if (argc > 2 && !std::strcmp(argv[1], "-n"))
+	{
+		unsigned long const count = std::strtoul(argv[2], nullptr, 10);
+		std::mt19937 rng(12345);
+		for (int i = 3; i < argc; ++i)
+		{
+			bytes const seed = read_file(argv[i]);
+			for (unsigned long n = 0; n < count; ++n)
+			{
+				bytes input = seed;
+				unsigned const changes = 1 + rng() % 8;
+				for (unsigned c = 0; c < changes && !input.empty(); ++c)
+				{
+					std::size_t const at = rng() % input.size();
+					switch (rng() % 4)
+					{
+					case 0: input[at] = std::uint8_t(rng()); break;
+					case 1: input[at] ^= std::uint8_t(1 << (rng() % 8)); break;
+					case 2: input.resize(at); break;
+					default: input[at] = (rng() & 1) ? 0xff : 0x00; break;
+					}
+				}
+				exercise(input.data(), input.size());
+			}
+			std::printf("%s: %lu inputs\n", argv[i], count);
+		}
+		return 0;
+	}
+	for (int i = 1; i < argc; ++i)
+	{
+		bytes const input = read_file(argv[i]);
+		exercise(input.data(), input.size());
+	}
+	return 0;
+}
+#endif
