@@ -12,6 +12,7 @@
 #include "strformat.h"
 
 #include "language.h"
+#include "unicode.h"
 
 #include <algorithm>
 #include <bit>
@@ -62,6 +63,30 @@ void collect_ports_below(ioport_list &list, device_t &device, int depth)
 //  CONDITIONS AND SETTINGS
 //**************************************************************************
 
+void ioport_condition::initialize(device_t &device)
+{
+	if (m_tag)
+		m_port = device.find_ioport(m_tag);
+}
+
+bool ioport_condition::holds() const
+{
+	if (m_condition == ALWAYS || !m_port)
+		return true;
+
+	ioport_value const value = m_port->read() & m_mask;
+	switch (m_condition)
+	{
+	case EQUALS:            return value == m_value;
+	case NOTEQUALS:         return value != m_value;
+	case GREATERTHAN:       return value > m_value;
+	case NOTGREATERTHAN:    return value <= m_value;
+	case LESSTHAN:          return value < m_value;
+	case NOTLESSTHAN:       return value >= m_value;
+	default:                return true;
+	}
+}
+
 bool ioport_condition::operator==(ioport_condition const &that) const
 {
 	if (m_condition != that.m_condition || m_mask != that.m_mask || m_value != that.m_value)
@@ -92,6 +117,15 @@ ioport_field::ioport_field(ioport_port &port, ioport_type type, ioport_value def
 	, m_name(port_definition_builder::builtin_string_or_token(name))
 	, m_max(mask)
 {
+	for (osd::input_seq &seq : m_seq)
+		seq.set_default();
+
+	// the functions are members of the declaring device unless they name
+	// another one
+	m_read.set_tag_reference(port.device());
+	m_write.set_tag_reference(port.device());
+	m_crosshair_mapper.set_tag_reference(port.device());
+
 	if (type == IPT_DIPSWITCH || type == IPT_CONFIG)
 	{
 		// a configuration (a slot card option, say) may give the switches
@@ -105,9 +139,23 @@ ioport_field::ioport_field(ioport_port &port, ioport_type type, ioport_value def
 	}
 }
 
+ioport_field::~ioport_field()
+{
+}
+
 device_t &ioport_field::device() const
 {
 	return m_port.device();
+}
+
+ioport_manager &ioport_field::manager() const
+{
+	return m_port.manager();
+}
+
+running_machine &ioport_field::machine() const
+{
+	return m_port.machine();
 }
 
 std::vector<char32_t> ioport_field::keyboard_codes(int which) const
@@ -126,12 +174,407 @@ std::vector<char32_t> ioport_field::keyboard_codes(int which) const
 }
 
 
+std::string ioport_field::key_name(int which) const
+{
+	std::vector<char32_t> const codes = keyboard_codes(which);
+	char32_t const ch = codes.empty() ? 0 : codes[0];
+
+	// the keys that have names of their own
+	switch (ch)
+	{
+	case 8:         return "Backspace";
+	case 9:         return "Tab";
+	case 12:        return "Clear";
+	case 13:        return "Enter";
+	case 27:        return "Esc";
+	case 32:        return "Space";
+	case UCHAR_SHIFT_1: return "Shift";
+	case UCHAR_SHIFT_2: return "Ctrl";
+	case host_key_char(ITEM_ID_ESC):        return "Esc";
+	case host_key_char(ITEM_ID_INSERT):     return "Insert";
+	case host_key_char(ITEM_ID_DEL):        return "Delete";
+	case host_key_char(ITEM_ID_HOME):       return "Home";
+	case host_key_char(ITEM_ID_END):        return "End";
+	case host_key_char(ITEM_ID_PGUP):       return "Page Up";
+	case host_key_char(ITEM_ID_PGDN):       return "Page Down";
+	case host_key_char(ITEM_ID_LEFT):       return "Cursor Left";
+	case host_key_char(ITEM_ID_RIGHT):      return "Cursor Right";
+	case host_key_char(ITEM_ID_UP):         return "Cursor Up";
+	case host_key_char(ITEM_ID_DOWN):       return "Cursor Down";
+	case host_key_char(ITEM_ID_SLASH_PAD):  return "Keypad /";
+	case host_key_char(ITEM_ID_ASTERISK):   return "Keypad *";
+	case host_key_char(ITEM_ID_MINUS_PAD):  return "Keypad -";
+	case host_key_char(ITEM_ID_PLUS_PAD):   return "Keypad +";
+	case host_key_char(ITEM_ID_DEL_PAD):    return "Keypad .";
+	case host_key_char(ITEM_ID_ENTER_PAD):  return "Keypad Enter";
+	case host_key_char(ITEM_ID_BS_PAD):     return "Keypad Backspace";
+	case host_key_char(ITEM_ID_TAB_PAD):    return "Keypad Tab";
+	case host_key_char(ITEM_ID_00_PAD):     return "Keypad 00";
+	case host_key_char(ITEM_ID_000_PAD):    return "Keypad 000";
+	case host_key_char(ITEM_ID_COMMA_PAD):  return "Keypad ,";
+	case host_key_char(ITEM_ID_EQUALS_PAD): return "Keypad =";
+	case host_key_char(ITEM_ID_PRTSCR):     return "Print Screen";
+	case host_key_char(ITEM_ID_PAUSE):      return "Pause";
+	case host_key_char(ITEM_ID_LSHIFT):     return "Left Shift";
+	case host_key_char(ITEM_ID_RSHIFT):     return "Right Shift";
+	case host_key_char(ITEM_ID_LCONTROL):   return "Left Ctrl";
+	case host_key_char(ITEM_ID_RCONTROL):   return "Right Ctrl";
+	case host_key_char(ITEM_ID_LALT):       return "Left Alt";
+	case host_key_char(ITEM_ID_RALT):       return "Right Alt";
+	case host_key_char(ITEM_ID_SCRLOCK):    return "Scroll Lock";
+	case host_key_char(ITEM_ID_NUMLOCK):    return "Num Lock";
+	case host_key_char(ITEM_ID_CAPSLOCK):   return "Caps Lock";
+	case host_key_char(ITEM_ID_LWIN):       return "Left Win";
+	case host_key_char(ITEM_ID_RWIN):       return "Right Win";
+	case host_key_char(ITEM_ID_MENU):       return "Menu";
+	case host_key_char(ITEM_ID_CANCEL):     return "Break";
+	default:        break;
+	}
+
+	// function keys and keypad digits
+	if (ch >= host_key_char(ITEM_ID_F1) && ch <= host_key_char(ITEM_ID_F20))
+		return util::string_format("F%d", int(ch - host_key_char(ITEM_ID_F1) + 1));
+	if (ch >= host_key_char(ITEM_ID_0_PAD) && ch <= host_key_char(ITEM_ID_9_PAD))
+		return util::string_format("Keypad %d", int(ch - host_key_char(ITEM_ID_0_PAD)));
+
+	// plain characters
+	if (ch < 128)
+		return (ch >= 0x20 && ch < 0x7f) ? std::string(1, char(ch)) : std::string("???");
+	return utf8_from_codepoint(ch);
+}
+
+osd::input_seq const &ioport_field::default_input_seq(int kind) const
+{
+	static osd::input_seq const empty;
+	if (kind < 0 || kind >= SEQ_TYPE_TOTAL)
+		return empty;
+	if (!m_seq[kind].is_default())
+		return m_seq[kind];
+
+	// the type's current sequence, so that a user's reassignment applies
+	input_type_entry const *const entry = manager().type_entry(m_type, m_player);
+	return entry ? entry->seq(kind) : empty;
+}
+
+osd::input_seq const &ioport_field::input_seq(int kind) const
+{
+	static osd::input_seq const empty;
+	if (kind < 0 || kind >= SEQ_TYPE_TOTAL)
+		return empty;
+	if (m_live && !m_live->seq[kind].is_default())
+		return m_live->seq[kind];
+	return default_input_seq(kind);
+}
+
+std::string ioport_field::name() const
+{
+	// a name given at run time, or built for a keyboard key
+	if (m_live && !m_live->name.empty())
+		return m_live->name;
+
+	// the declared name, with the player label for player controls
+	if (m_name)
+	{
+		int const group = manager().type_group(m_type, m_player);
+		if (group >= IPG_PLAYER1 && group <= IPG_PLAYER10)
+			return expand_player_placeholder(m_name, m_player);
+		return m_name;
+	}
+
+	// the type's name
+	if (input_type_entry const *const entry = manager().type_entry(m_type, m_player))
+	{
+		std::string name = entry->name();
+		if (!name.empty())
+			return name;
+	}
+	return lang_translate_in_context("input-name", "???");
+}
+
+int ioport_field::type_class() const
+{
+	int const group = manager().type_group(m_type, m_player);
+	if (group >= IPG_PLAYER1 && group <= IPG_PLAYER10)
+		return CLASS_CONTROLLER;
+	if (m_type == IPT_KEYPAD || m_type == IPT_KEYBOARD)
+		return CLASS_KEYBOARD;
+	if (m_type == IPT_CONFIG)
+		return CLASS_CONFIG;
+	if (m_type == IPT_DIPSWITCH)
+		return CLASS_DIPSWITCH;
+	if (group == IPG_OTHER || (group == IPG_INVALID && m_name))
+		return CLASS_MISC;
+	return CLASS_INTERNAL;
+}
+
+void ioport_field::parse_dip_locations(char const *location, std::string &errorbuf)
+{
+	if (!location)
+		return;
+	m_diplocations.clear();
+
+	// entries separated by commas; a name before a colon holds for the
+	// entries after it
+	std::string_view const whole(location);
+	std::string_view rest(whole);
+	std::string lastname;
+	bool named = false;
+	while (!rest.empty())
+	{
+		std::size_t const comma = rest.find(',');
+		std::string_view entry = rest.substr(0, comma);
+		rest = (comma == std::string_view::npos) ? std::string_view() : rest.substr(comma + 1);
+
+		std::size_t const colon = entry.find(':');
+		std::string name;
+		if (colon != std::string_view::npos)
+		{
+			lastname = std::string(entry.substr(0, colon));
+			named = true;
+			entry.remove_prefix(colon + 1);
+			name = lastname;
+		}
+		else if (named)
+		{
+			name = lastname;
+		}
+		else
+		{
+			errorbuf += util::string_format("Switch location '%s' missing switch name!\n", location);
+			name = "UNK";
+		}
+
+		bool const inverted = !entry.empty() && entry.front() == '!';
+		if (inverted)
+			entry.remove_prefix(1);
+
+		// a decimal number after optional blanks; what does not parse is -1
+		while (!entry.empty() && std::isspace(u8(entry.front())))
+			entry.remove_prefix(1);
+		std::string_view digits = entry;
+		bool negative = false;
+		if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+		{
+			negative = digits.front() == '-';
+			digits.remove_prefix(1);
+		}
+		int number = -1;
+		if (!digits.empty() && std::isdigit(u8(digits.front())))
+		{
+			u32 value = 0;
+			while (!digits.empty() && std::isdigit(u8(digits.front())))
+			{
+				value = value * 10 + u32(digits.front() - '0');
+				digits.remove_prefix(1);
+			}
+			number = int(negative ? (0u - value) : value);
+		}
+		else
+		{
+			errorbuf += util::string_format("Switch location '%s' has invalid format!\n", location);
+		}
+
+		m_diplocations.push_back(ioport_diplocation{ name, u8(number), inverted });
+	}
+
+	int const bits = std::popcount(m_mask);
+	if (int(m_diplocations.size()) != bits)
+		errorbuf += util::string_format("Switch location '%s' does not describe enough bits for mask %X\n", location, m_mask);
+}
+
+void ioport_field::step_setting_forward()
+{
+	// the enabled setting after the current one, else the first enabled
+	ioport_setting const *first = nullptr;
+	bool found_current = false;
+	for (ioport_setting const &setting : m_settings)
+	{
+		if (!setting.enabled())
+			continue;
+		if (!first)
+			first = &setting;
+		if (found_current)
+		{
+			m_live->value = setting.value();
+			return;
+		}
+		if (setting.value() == m_live->value)
+			found_current = true;
+	}
+	if (first)
+		m_live->value = first->value();
+}
+
+void ioport_field::step_setting_backward()
+{
+	// the enabled setting before the current one; the first wraps to the
+	// last, and no current setting selects the first
+	ioport_setting const *first = nullptr;
+	ioport_setting const *previous = nullptr;
+	ioport_setting const *last = nullptr;
+	bool wrap = false;
+	for (ioport_setting const &setting : m_settings)
+	{
+		if (!setting.enabled())
+			continue;
+		if (!first)
+			first = &setting;
+		if (!wrap && setting.value() == m_live->value)
+		{
+			if (previous)
+			{
+				m_live->value = previous->value();
+				return;
+			}
+			wrap = true;
+		}
+		previous = &setting;
+		last = &setting;
+	}
+	if (wrap && last)
+		m_live->value = last->value();
+	else if (first)
+		m_live->value = first->value();
+}
+
+bool ioport_field::can_step_setting_forward() const
+{
+	bool found_current = false;
+	for (ioport_setting const &setting : m_settings)
+	{
+		if (!setting.enabled())
+			continue;
+		if (found_current)
+			return true;
+		if (setting.value() == m_live->value)
+			found_current = true;
+	}
+	return false;
+}
+
+bool ioport_field::can_step_setting_backward() const
+{
+	for (ioport_setting const &setting : m_settings)
+		if (setting.enabled())
+			return setting.value() != m_live->value;
+	return false;
+}
+
+char const *ioport_field::current_setting_name() const
+{
+	for (ioport_setting const &setting : m_settings)
+		if (setting.enabled() && setting.value() == m_live->value)
+			return setting.name();
+	return "INVALID";
+}
+
+void ioport_field::get_user_settings(ioport_field_user_settings &settings) const
+{
+	settings = ioport_field_user_settings();
+	for (int kind = SEQ_TYPE_STANDARD; kind < SEQ_TYPE_TOTAL; ++kind)
+	{
+		settings.seq[kind] = input_seq(kind);
+		settings.cfg[kind] = m_live->cfg[kind];
+	}
+	if (!m_settings.empty() || m_type == IPT_ADJUSTER)
+		settings.value = m_live->value;
+	if (m_live->analog)
+	{
+		settings.sensitivity = m_live->analog->sensitivity();
+		settings.delta = m_live->analog->delta();
+		settings.centerdelta = m_live->analog->centerdelta();
+		settings.reverse = m_live->analog->reverse();
+	}
+	else
+	{
+		settings.toggle = m_live->toggle;
+	}
+}
+
+void ioport_field::set_user_settings(ioport_field_user_settings const &settings)
+{
+	for (int kind = SEQ_TYPE_STANDARD; kind < SEQ_TYPE_TOTAL; ++kind)
+	{
+		if (settings.seq[kind].is_default())
+			m_live->seq[kind].set_default();
+		else
+			m_live->seq[kind] = settings.seq[kind];
+		m_live->cfg[kind] = settings.cfg[kind];
+	}
+	if (!m_settings.empty() || m_type == IPT_ADJUSTER)
+		m_live->value = settings.value;
+	if (m_live->analog)
+	{
+		m_live->analog->set_sensitivity(settings.sensitivity);
+		m_live->analog->set_delta(settings.delta);
+		m_live->analog->set_centerdelta(settings.centerdelta);
+		m_live->analog->set_reverse(settings.reverse);
+	}
+	else
+	{
+		m_live->toggle = settings.toggle;
+	}
+}
+
+void ioport_field::set_value(ioport_value value)
+{
+	if (m_live && m_live->analog)
+		m_live->analog->set_value(s32(value));
+	else
+		m_digital_value = (value != 0);
+}
+
+void ioport_field::clear_value()
+{
+	if (m_live && m_live->analog)
+		m_live->analog->clear_value();
+	else
+		m_digital_value = false;
+}
+
+
 //**************************************************************************
 //  PORTS
 //**************************************************************************
 
+ioport_port::ioport_port(device_t &owner, std::string tag)
+	: m_device(owner)
+	, m_tag(std::move(tag))
+	, m_live(std::make_unique<ioport_port_live>(*this))
+{
+}
+
 ioport_port::~ioport_port()
 {
+	// the live state refers to the fields
+	m_live.reset();
+	m_fields.clear();
+}
+
+ioport_manager &ioport_port::manager() const
+{
+	return m_device.machine().ioport();
+}
+
+running_machine &ioport_port::machine() const
+{
+	return m_device.machine();
+}
+
+ioport_field *ioport_port::field(ioport_value mask) const
+{
+	for (auto const &field : m_fields)
+		if (field->mask() & mask)
+			return field.get();
+	return nullptr;
+}
+
+ioport_field *ioport_port::first_active_field_for_mask(ioport_value mask) const
+{
+	for (auto const &field : m_fields)
+		if ((field->mask() & mask) && field->enabled())
+			return field.get();
+	return nullptr;
 }
 
 void ioport_port::insert_field(std::unique_ptr<ioport_field> &&newfield, ioport_value &disallowedbits, std::string &errorbuf)
@@ -180,13 +623,6 @@ void ioport_port::collapse_fields(std::string &errorbuf)
 		lastmodcount = field->modcount();
 		insert_field(std::move(field), disallowedbits, errorbuf);
 	}
-}
-
-ioport_value ioport_port::read()
-{
-	if (!m_device.machine().ioport().safe_to_read())
-		throw emu_fatalerror("Input ports cannot be read at init time!");
-	return m_value;
 }
 
 ioport_value ioport_port::default_value() const
@@ -241,7 +677,7 @@ port_definition_builder &port_definition_builder::begin_port(char const *tag)
 {
 	std::string fulltag = m_owner.expand_subtag(tag ? tag : "");
 	if (m_portlist.find(fulltag) != m_portlist.end())
-		throw emu_fatalerror("Tag '%s' already exists in tagged map\n", fulltag);
+		throw tag_add_exception(fulltag);
 
 	auto port = std::make_unique<ioport_port>(m_owner, fulltag);
 	m_curport = port.get();
@@ -278,9 +714,11 @@ port_definition_builder &port_definition_builder::alloc_field(ioport_type type, 
 	return *this;
 }
 
-port_definition_builder &port_definition_builder::add_onoff_dipswitch(char const *name, ioport_value defval, ioport_value mask)
+port_definition_builder &port_definition_builder::add_onoff_dipswitch(char const *name, ioport_value defval, ioport_value mask, char const *location)
 {
 	alloc_field(IPT_DIPSWITCH, defval, mask, name);
+	if (location)
+		m_curfield->parse_dip_locations(location, m_errorbuf);
 	alloc_setting(defval & mask, input_string_token(INPUT_STRING_Off));
 	alloc_setting(mask & ~defval, input_string_token(INPUT_STRING_On));
 	m_cursetting = nullptr;
@@ -327,6 +765,70 @@ port_definition_builder &port_definition_builder::add_field_char(std::initialize
 		separator = ",";
 	}
 	throw emu_fatalerror("PORT_CHAR(%s) could not be added - maximum amount exceeded\n", codes);
+}
+
+port_definition_builder &port_definition_builder::add_field_code(int kind, input_code code)
+{
+	ioport_field &field = require_field("add_field_code");
+	if (kind >= SEQ_TYPE_STANDARD && kind < SEQ_TYPE_TOTAL)
+		field.m_seq[kind].add_code_with_or(code);
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_diplocation(char const *location)
+{
+	require_field("field_set_diplocation").parse_dip_locations(location, m_errorbuf);
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_crosshair(crosshair_axis_t axis, float scale, float offset, float altaxis)
+{
+	ioport_field &field = require_field("field_set_crosshair");
+	field.m_crosshair_axis = axis;
+	field.m_crosshair_scale = scale;
+	field.m_crosshair_offset = offset;
+	field.m_crosshair_altaxis = altaxis;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_crossmapper(ioport_field_crossmap_delegate mapper)
+{
+	ioport_field &field = require_field("field_set_crossmapper");
+	field.m_crosshair_mapper = std::move(mapper);
+	if (!field.m_crosshair_mapper.base_device())
+		field.m_crosshair_mapper.set_tag_reference(m_owner);
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_full_turn_count(u16 count)
+{
+	require_field("field_set_full_turn_count").m_full_turn_count = count;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_remap_table(ioport_value const *table)
+{
+	require_field("field_set_remap_table").m_remap_table = table;
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_dynamic_read(ioport_field_read_delegate read)
+{
+	ioport_field &field = require_field("field_set_dynamic_read");
+	field.m_read = std::move(read);
+	if (!field.m_read.base_device())
+		field.m_read.set_tag_reference(m_owner);
+	return *this;
+}
+
+port_definition_builder &port_definition_builder::field_set_dynamic_write(ioport_field_write_delegate write, u32 param)
+{
+	ioport_field &field = require_field("field_set_dynamic_write");
+	field.m_write = std::move(write);
+	field.m_write_param = param;
+	if (!field.m_write.base_device())
+		field.m_write.set_tag_reference(m_owner);
+	return *this;
 }
 
 port_definition_builder &port_definition_builder::field_set_name(char const *name)
@@ -396,27 +898,6 @@ ioport_field &port_definition_builder::require_field(char const *operation) cons
 //**************************************************************************
 //  PORT MANAGER
 //**************************************************************************
-
-ioport_manager::ioport_manager(running_machine &machine)
-	: m_machine(machine)
-{
-}
-
-ioport_manager::~ioport_manager()
-{
-}
-
-s64 ioport_manager::build_all_ports()
-{
-	build_type_table();
-	collect_ports_below(m_portlist, m_machine.root_device(), 0);
-
-	// until the fields have their live state a port reads as its defaults
-	for (auto &port : m_portlist)
-		port.second->set_value(port.second->default_value());
-	return 0;
-}
-
 
 //**************************************************************************
 //  INPUT TYPES

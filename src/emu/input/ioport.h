@@ -9,12 +9,15 @@
 
 #include "input/inputtypes.h"
 
+#include "attotime.h"
+#include "device/devdelegate.h"
 #include "osdcomm.h"
 #include "emufwd.h"
 
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,8 +26,32 @@
 
 using ioport_value = u32;
 
+class analog_field_state;
+class digital_joystick;
+class emu_file;
+class input_manager;
 class ioport_field;
+class ioport_manager;
 class ioport_port;
+class xml_tree_node;
+enum class config_pass : int;
+enum class config_match : int;
+namespace util { class read_stream; class write_stream; }
+
+// what a field calls: its read function gives the field's bits, its write
+// function is told of new bits (field, parameter, old value, new value)
+// and its crosshair mapper maps a linear crosshair position
+using ioport_field_read_delegate = emu::device_delegate<ioport_value ()>;
+using ioport_field_write_delegate = emu::device_delegate<void (ioport_field &, u32, ioport_value, ioport_value)>;
+using ioport_field_crossmap_delegate = emu::device_delegate<float (float)>;
+
+// which crosshair coordinate an analog field drives
+enum crosshair_axis_t : u32
+{
+	CROSSHAIR_AXIS_NONE = 0,
+	CROSSHAIR_AXIS_X,
+	CROSSHAIR_AXIS_Y
+};
 
 
 //**************************************************************************
@@ -158,6 +185,13 @@ enum : unsigned
 // a built-in name given by its number, as port definitions pass it
 inline char const *input_string_token(unsigned index) { return reinterpret_cast<char const *>(std::uintptr_t(index)); }
 
+// Characters of keyboard fields beyond Unicode: the key that selects the
+// first shift state, the key of the second, and the host key of an item id.
+constexpr char32_t UCHAR_PRIVATE = 0x100000;
+constexpr char32_t UCHAR_SHIFT_1 = UCHAR_PRIVATE + 0;
+constexpr char32_t UCHAR_SHIFT_2 = UCHAR_PRIVATE + 1;
+constexpr char32_t host_key_char(int itemid) { return UCHAR_PRIVATE + 2 + char32_t(itemid); }
+
 // A table of default overrides a configuration gives a device: rows of
 // (port tag relative to the device, mask, value), ended by a null tag.
 struct input_device_default
@@ -207,6 +241,13 @@ public:
 		m_port = nullptr;
 	}
 
+	// finds the other port, relative to the declaring device
+	void initialize(device_t &device);
+
+	// Reads the other port and compares.  A condition whose port was not
+	// found holds (the validity check reports the missing port).
+	bool holds() const;
+
 	// same kind, mask, value and tag text
 	bool operator==(ioport_condition const &that) const;
 
@@ -229,6 +270,7 @@ public:
 	char const *name() const { return m_name; }
 	ioport_condition &condition() { return m_condition; }
 	ioport_condition const &condition() const { return m_condition; }
+	bool enabled() const { return m_condition.holds(); }
 
 private:
 	ioport_field &m_field;
@@ -237,13 +279,54 @@ private:
 	ioport_condition m_condition;
 };
 
+// Where one bit of a DIP switch field sits: switch name, position and
+// whether the switch reads inverted.
+struct ioport_diplocation
+{
+	std::string name;
+	u8 number;
+	bool inverted;
+};
+
 
 //**************************************************************************
 //  FIELDS
 //**************************************************************************
 
+// What menus and scripts read from a field and give back to it.
+struct ioport_field_user_settings
+{
+	ioport_value value = 0;
+	std::array<osd::input_seq, SEQ_TYPE_TOTAL> seq;
+	std::array<std::string, SEQ_TYPE_TOTAL> cfg;
+	s32 sensitivity = 0;
+	s32 delta = 0;
+	s32 centerdelta = 0;
+	bool reverse = false;
+	bool toggle = false;
+};
+
+// The run-time state of a field, made when the machine starts.
+struct ioport_field_live
+{
+	ioport_field_live(ioport_field &field, analog_field_state *analogstate);
+
+	analog_field_state *analog;                     // the analog state, none for digital fields
+	digital_joystick *joystick = nullptr;           // the stick of a joystick direction
+	std::array<osd::input_seq, SEQ_TYPE_TOTAL> seq; // user sequences (may hold the default marker)
+	ioport_value value;                             // settings, toggles and DIP switches
+	u8 impulse = 0;                                 // frames left of an impulse press
+	bool last = false;                              // pressed in the previous frame
+	bool toggle;                                    // the field toggles
+	u8 joydir = 4;                                  // 0 up, 1 down, 2 left, 3 right, 4 none
+	bool lockout = false;                           // host input ignored (natural keyboard)
+	std::string name;                               // a name given at run time
+	std::array<std::string, SEQ_TYPE_TOTAL> cfg;    // configuration texts of the sequences
+};
+
 class ioport_field
 {
+	friend class ioport_manager;
 	friend class ioport_port;
 	friend class port_definition_builder;
 
@@ -263,13 +346,27 @@ public:
 	static constexpr unsigned CHAR_SLOTS = 4;
 	using char_slot = std::array<char32_t, 2>;
 
+	// field classes for menus
+	enum type_class_t : int
+	{
+		CLASS_INTERNAL = 0,
+		CLASS_KEYBOARD,
+		CLASS_CONTROLLER,
+		CLASS_CONFIG,
+		CLASS_DIPSWITCH,
+		CLASS_MISC
+	};
+
 	ioport_field(ioport_port &port, ioport_type type, ioport_value defvalue, ioport_value mask, char const *name);
+	~ioport_field();
 
 	ioport_field(ioport_field const &) = delete;
 	ioport_field &operator=(ioport_field const &) = delete;
 
 	ioport_port &port() const { return m_port; }
 	device_t &device() const;
+	ioport_manager &manager() const;
+	running_machine &machine() const;
 	int modcount() const { return m_modcount; }
 	ioport_type type() const { return m_type; }
 	u8 player() const { return m_player; }
@@ -280,6 +377,7 @@ public:
 	ioport_condition &condition() { return m_condition; }
 	ioport_condition const &condition() const { return m_condition; }
 	std::vector<ioport_setting> const &settings() const { return m_settings; }
+	std::vector<ioport_diplocation> const &diplocations() const { return m_diplocations; }
 	ioport_value minval() const { return m_min; }
 	ioport_value maxval() const { return m_max; }
 	s32 sensitivity() const { return m_sensitivity; }
@@ -287,20 +385,94 @@ public:
 	s32 centerdelta() const { return m_centerdelta; }
 	u8 impulse() const { return m_impulse; }
 	u8 way() const { return m_way; }
+	bool optional() const { return (m_flags & FIELD_FLAG_OPTIONAL) != 0; }
+	bool cocktail() const { return (m_flags & FIELD_FLAG_COCKTAIL) != 0; }
+	bool rotated() const { return (m_flags & FIELD_FLAG_ROTATED) != 0; }
+	bool analog_reverse() const { return (m_flags & ANALOG_FLAG_REVERSE) != 0; }
 	bool analog_reset() const { return (m_flags & ANALOG_FLAG_RESET) != 0; }
 	bool analog_wraps() const { return (m_flags & ANALOG_FLAG_WRAPS) != 0; }
+	bool analog_invert() const { return (m_flags & ANALOG_FLAG_INVERT) != 0; }
 	bool toggle() const { return (m_flags & FIELD_FLAG_TOGGLE) != 0; }
 	bool is_analog() const { return m_type >= IPT_ANALOG_FIRST && m_type <= IPT_ANALOG_LAST; }
+	bool is_digital_joystick() const { return m_type >= IPT_DIGITAL_JOYSTICK_FIRST && m_type <= IPT_DIGITAL_JOYSTICK_LAST; }
+	bool enabled() const { return m_condition.holds(); }
 	char_slot const &chars(unsigned slot) const { return m_chars[slot]; }
+	crosshair_axis_t crosshair_axis() const { return m_crosshair_axis; }
+	float crosshair_scale() const { return m_crosshair_scale; }
+	float crosshair_offset() const { return m_crosshair_offset; }
+	float crosshair_altaxis() const { return m_crosshair_altaxis; }
+	u16 full_turn_count() const { return m_full_turn_count; }
+	ioport_value const *remap_table() const { return m_remap_table; }
+	u32 write_param() const { return m_write_param; }
+	bool has_read() const { return !m_read.isnull(); }
+	bool has_write() const { return !m_write.isnull(); }
+	bool has_crosshair_mapper() const { return !m_crosshair_mapper.isnull(); }
+	bool digital_value() const { return m_digital_value; }
 
 	// the characters of one shift state (up to two, stopping at 0); a slot
 	// above 3 is a fatal error
 	std::vector<char32_t> keyboard_codes(int which) const;
+	// the name of the key a shift state types
+	std::string key_name(int which) const;
+
+	// the sequence the field uses by default: its own, else its type's
+	osd::input_seq const &default_input_seq(int kind = SEQ_TYPE_STANDARD) const;
+	// the sequence in effect: the user's, else the default
+	osd::input_seq const &input_seq(int kind = SEQ_TYPE_STANDARD) const;
+	void store_default_input_seq(int kind, osd::input_seq const &seq) { m_seq[kind] = seq; }
+	osd::input_seq const &own_input_seq(int kind) const { return m_seq[kind]; }
+
+	// the display name, the menu class and the live state
+	std::string name() const;
+	int type_class() const;
+	ioport_field_live &live() const { return *m_live; }
+	bool has_live() const { return bool(m_live); }
+	void set_name(std::string_view name) { m_live->name = name; }
+
+	// DIP switch locations from a text such as "SW1:1,!2"; problems go to
+	// the error text
+	void parse_dip_locations(char const *location, std::string &errorbuf);
+
+	// binds the delegates, makes the live state and finds the conditions'
+	// ports; called when the machine starts
+	void init_live_state(analog_field_state *analog);
+
+	// settings of DIP switches and configuration fields
+	void step_setting_forward();
+	void step_setting_backward();
+	bool can_step_setting_forward() const;
+	bool can_step_setting_backward() const;
+	char const *current_setting_name() const;
+
+	// user settings as menus and scripts see them
+	void get_user_settings(ioport_field_user_settings &settings) const;
+	void set_user_settings(ioport_field_user_settings const &settings);
+
+	// Presses (non-zero) or releases a digital field as if its input did;
+	// an analog field takes the value, clamped to its range.  The pressed
+	// state reaches the port at the next frame update.  This is how the
+	// natural keyboard, the UI and tests press keys.
+	void set_value(ioport_value value);
+	void clear_value();
+
+	// the frame update of one field, OR-ing its pressed bits
+	void frame_update(ioport_value &result);
+
+	// the normalised crosshair coordinate of an analog field
+	float crosshair_position();
+
+	// the owner's functions, called by the port
+	ioport_value call_read() const { return m_read(); }
+	void call_write(ioport_value oldval, ioport_value newval) { m_write(*this, m_write_param, oldval, newval); }
 
 private:
+	void expand_diplocation(char const *location, std::string &errorbuf);
+
 	ioport_port &m_port;
+	std::unique_ptr<ioport_field_live> m_live;
 	int m_modcount;
 	std::vector<ioport_setting> m_settings;
+	std::vector<ioport_diplocation> m_diplocations;
 	ioport_value m_mask;
 	ioport_value m_defvalue;
 	ioport_condition m_condition;
@@ -309,13 +481,178 @@ private:
 	u32 m_flags = 0;
 	u8 m_impulse = 0;
 	char const *m_name;
+	std::array<osd::input_seq, SEQ_TYPE_TOTAL> m_seq;
+	ioport_field_read_delegate m_read;
+	ioport_field_write_delegate m_write;
+	u32 m_write_param = 0;
+	bool m_digital_value = false;
 	ioport_value m_min = 0;
 	ioport_value m_max;
 	s32 m_sensitivity = 0;
 	s32 m_delta = 0;
 	s32 m_centerdelta = 0;
+	crosshair_axis_t m_crosshair_axis = CROSSHAIR_AXIS_NONE;
+	float m_crosshair_scale = 1.0f;
+	float m_crosshair_offset = 0.0f;
+	float m_crosshair_altaxis = 0.0f;
+	ioport_field_crossmap_delegate m_crosshair_mapper;
+	u16 m_full_turn_count = 0;
+	ioport_value const *m_remap_table = nullptr;
 	u8 m_way = 0;
 	std::array<char_slot, CHAR_SLOTS> m_chars{ };
+};
+
+
+//**************************************************************************
+//  LIVE STATE
+//**************************************************************************
+
+// The state of an analog control: the host position accumulated in
+// internal units, and the scales that map it onto the field's bits.
+class analog_field_state
+{
+	friend class ioport_manager;
+
+public:
+	explicit analog_field_state(ioport_field &field);
+
+	ioport_field &field() const { return m_field; }
+	u8 shift() const { return m_shift; }
+	s32 adjdefvalue() const { return m_adjdefvalue; }
+	s32 adjmin() const { return m_adjmin; }
+	s32 adjmax() const { return m_adjmax; }
+	s32 sensitivity() const { return m_sensitivity; }
+	bool reverse() const { return m_reverse; }
+	s32 delta() const { return m_delta; }
+	s32 centerdelta() const { return m_centerdelta; }
+	s32 accum() const { return m_accum; }
+	s32 previous() const { return m_previous; }
+	s32 minimum() const { return m_minimum; }
+	s32 maximum() const { return m_maximum; }
+	s32 center() const { return m_center; }
+	s32 reverse_val() const { return m_reverse_val; }
+	s64 scalepos() const { return m_scalepos; }
+	s64 scaleneg() const { return m_scaleneg; }
+	s64 keyscalepos() const { return m_keyscalepos; }
+	s64 keyscaleneg() const { return m_keyscaleneg; }
+	s64 positionalscale() const { return m_positionalscale; }
+	bool absolute() const { return m_absolute; }
+	bool wraps() const { return m_wraps; }
+	bool autocenter() const { return m_autocenter; }
+	bool single_scale() const { return m_single_scale; }
+	bool interpolate() const { return m_interpolate; }
+	bool was_written() const { return m_was_written; }
+	s32 written_value() const { return m_written_value; }
+
+	// settings a menu, configuration file or recording may change; a
+	// sensitivity below 1 counts as 1
+	void set_sensitivity(s32 sensitivity) { m_sensitivity = (sensitivity < 1) ? 1 : sensitivity; }
+	void set_reverse(bool reverse) { m_reverse = reverse; }
+	void set_delta(s32 delta) { m_delta = delta; }
+	void set_centerdelta(s32 delta) { m_centerdelta = delta; }
+	void set_accum(s32 accum) { m_accum = accum; }
+
+	// the value in field units of an internal position
+	s32 apply_settings(s32 value) const;
+
+	// the once-per-frame accumulation and the merge into a port value
+	void frame_update(running_machine &machine);
+	void read(ioport_value &value);
+
+	// a value given by the UI or a script, and its removal
+	void set_value(s32 value);
+	void clear_value();
+
+	// the crosshair coordinate, 0 to 1 over the field's range
+	float crosshair_read() const;
+
+private:
+	s64 apply_min_max(s64 value) const;
+	s64 apply_inverse_sensitivity(s64 value) const;
+	static s64 apply_scale(s64 value, s64 scale);
+
+	ioport_field &m_field;
+	u8 m_shift;
+	s32 m_adjdefvalue;
+	s32 m_adjmin;
+	s32 m_adjmax;
+	s32 m_written_value = 0;
+	s32 m_sensitivity;
+	bool m_reverse;
+	s32 m_delta;
+	s32 m_centerdelta;
+	s32 m_accum = 0;
+	s32 m_previous = 0;
+	s32 m_previousanalog = 0;
+	s32 m_minimum = -0x10000;
+	s32 m_maximum = 0x10000;
+	s32 m_center = 0;
+	s32 m_reverse_val = 0;
+	s64 m_scalepos = 0;
+	s64 m_scaleneg = 0;
+	s64 m_keyscalepos = 0;
+	s64 m_keyscaleneg = 0;
+	s64 m_positionalscale = 0;
+	bool m_absolute = false;
+	bool m_wraps = false;
+	bool m_autocenter = false;
+	bool m_single_scale = false;
+	bool m_interpolate = false;
+	bool m_lastdigital = false;
+	bool m_was_written = false;
+};
+
+// The direction fields of one player's stick, and the directions held.
+class digital_joystick
+{
+public:
+	enum direction_t { UP = 0, DOWN, LEFT, RIGHT, DIRECTION_COUNT };
+	static constexpr u8 UP_BIT = 1 << UP;
+	static constexpr u8 DOWN_BIT = 1 << DOWN;
+	static constexpr u8 LEFT_BIT = 1 << LEFT;
+	static constexpr u8 RIGHT_BIT = 1 << RIGHT;
+
+	digital_joystick(int player, int number) : m_player(player), m_number(number) { }
+
+	int player() const { return m_player; }
+	int number() const { return m_number; }
+	u8 current() const { return m_current; }
+	u8 current4way() const { return m_current4way; }
+	std::vector<ioport_field *> const &fields(int direction) const { return m_field[direction]; }
+
+	// the newest field of a direction comes first
+	void add_axis(ioport_field &field, int direction) { m_field[direction].insert(m_field[direction].begin(), &field); }
+
+	void frame_update(input_manager &input);
+
+private:
+	int m_player;
+	int m_number;
+	std::array<std::vector<ioport_field *>, DIRECTION_COUNT> m_field;
+	u8 m_current = 0;
+	u8 m_current4way = 0;
+	u8 m_previous = 0;
+};
+
+// A field with a read or write function of its owner.
+struct ioport_dynamic_field
+{
+	ioport_field *field;
+	u8 shift;
+	ioport_value oldval;
+};
+
+// The run-time state of a port.
+struct ioport_port_live
+{
+	explicit ioport_port_live(ioport_port &port);
+
+	std::vector<std::unique_ptr<analog_field_state>> analogs;
+	std::vector<ioport_dynamic_field> readers;
+	std::vector<ioport_dynamic_field> writers;
+	ioport_value defvalue = 0;      // the fields' values folded in
+	ioport_value digital = 0;       // bits pressed this frame
+	ioport_value outputvalue = 0;   // last value written
 };
 
 
@@ -328,20 +665,25 @@ class ioport_port
 	friend class port_definition_builder;
 
 public:
-	ioport_port(device_t &owner, std::string tag) : m_device(owner), m_tag(std::move(tag)) { }
+	ioport_port(device_t &owner, std::string tag);
 	~ioport_port();
 
 	ioport_port(ioport_port const &) = delete;
 	ioport_port &operator=(ioport_port const &) = delete;
 
 	device_t &device() const { return m_device; }
+	ioport_manager &manager() const;
+	running_machine &machine() const;
 	std::string const &tag() const { return m_tag; }
 	int modcount() const { return m_modcount; }
 	ioport_value active() const { return m_active; }
+	ioport_port_live &live() const { return *m_live; }
 
 	// the fields in order of their lowest mask bit
 	std::vector<std::unique_ptr<ioport_field>> const &fields() const { return m_fields; }
 	ioport_field *first_field() const { return m_fields.empty() ? nullptr : m_fields.front().get(); }
+	ioport_field *field(ioport_value mask) const;
+	ioport_field *first_active_field_for_mask(ioport_value mask) const;
 
 	// Puts a field into the list: an unconditional field whose bits were
 	// already claimed is reported, earlier fields it overlaps go (unless
@@ -352,17 +694,27 @@ public:
 	// re-sorts the fields after a construction function ran
 	void collapse_fields(std::string &errorbuf);
 
-	// the port's current value; reading before the ports are live is a
-	// fatal error
+	// the port's current value: the frame's digital bits, the read
+	// functions and the analog fields; reading before the ports are live is
+	// a fatal error.  Emulated reads land here: no allocation.
 	ioport_value read();
 
-	// merges the data under the mask into the port's output value
-	void write(ioport_value data, ioport_value mem_mask) { m_output = (m_output & ~mem_mask) | (data & mem_mask); }
-	ioport_value output() const { return m_output; }
+	// merges the data under the mask into the port's output value and tells
+	// the output fields whose bits changed
+	void write(ioport_value data, ioport_value mem_mask = ~ioport_value(0));
+	ioport_value output() const { return m_live->outputvalue; }
 
-	// The port's value while the fields' live state is not built: what the
-	// port reads as.  Collection starts it at the fields' defaults.
-	void set_value(ioport_value value) { m_value = value; }
+	// makes the live state of the port and its fields
+	void init_live_state();
+
+	// the frame update: the fields' pressed bits into the digital value
+	void frame_update();
+	// the change functions of input fields after the frame update
+	void update_writers(ioport_value value);
+
+	// The default bits a port reads with no field pressed; for a port built
+	// by hand (no fields), the value it reads.
+	void set_value(ioport_value value) { m_live->defvalue = value; m_live->digital = 0; }
 	ioport_value default_value() const;
 
 private:
@@ -371,8 +723,7 @@ private:
 	std::string m_tag;
 	int m_modcount = 0;
 	ioport_value m_active = 0;
-	ioport_value m_value = 0;
-	ioport_value m_output = 0;
+	std::unique_ptr<ioport_port_live> m_live;
 };
 
 // The ports of a machine (or of a check), keyed by absolute tag in byte order.
@@ -403,16 +754,18 @@ public:
 	// the built-in text of a number from 1 to 121, or null
 	static char const *builtin_string(unsigned index);
 
-	// ports
+	// ports; a tag already in the list is a tag_add_exception
 	port_definition_builder &begin_port(char const *tag);
 	port_definition_builder &select_port_to_modify(char const *tag);
 
 	// fields and settings
 	port_definition_builder &alloc_field(ioport_type type, ioport_value defval, ioport_value mask, char const *name = nullptr);
-	port_definition_builder &add_onoff_dipswitch(char const *name, ioport_value defval, ioport_value mask);
+	port_definition_builder &add_onoff_dipswitch(char const *name, ioport_value defval, ioport_value mask, char const *location = nullptr);
 	port_definition_builder &alloc_setting(ioport_value value, char const *name);
 	port_definition_builder &set_field_condition(int kind, char const *tag, ioport_value mask, ioport_value value);
 	port_definition_builder &add_field_char(std::initializer_list<char32_t> chars);
+	port_definition_builder &add_field_code(int kind, input_code code);
+	port_definition_builder &field_set_diplocation(char const *location);
 
 	// what the current field stores
 	port_definition_builder &field_set_name(char const *name);
@@ -424,9 +777,16 @@ public:
 	port_definition_builder &field_set_delta(s32 delta);
 	port_definition_builder &field_set_centerdelta(s32 delta);
 	port_definition_builder &field_set_way(u8 way);
+	port_definition_builder &field_set_crosshair(crosshair_axis_t axis, float scale, float offset, float altaxis);
+	port_definition_builder &field_set_crossmapper(ioport_field_crossmap_delegate mapper);
+	port_definition_builder &field_set_full_turn_count(u16 count);
+	port_definition_builder &field_set_remap_table(ioport_value const *table);
+	port_definition_builder &field_set_dynamic_read(ioport_field_read_delegate read);
+	port_definition_builder &field_set_dynamic_write(ioport_field_write_delegate write, u32 param = 0);
 
 	ioport_port *current_port() const { return m_curport; }
 	ioport_field *current_field() const { return m_curfield; }
+	device_t &owner() const { return m_owner; }
 
 private:
 	ioport_field &require_field(char const *operation) const;
@@ -458,10 +818,11 @@ public:
 		return (found != m_portlist.end()) ? found->second.get() : nullptr;
 	}
 
-	// Builds the ports of every device of the machine; answers the start
-	// time a playback file recorded, 0 without playback.  Collected
-	// definition problems are printed ("Input port errors:"); definition
-	// mistakes that are fatal errors end the start.
+	// Builds the ports of every device of the machine, their live state,
+	// the notifiers and configuration section, and starts playback and
+	// recording; answers the start time a playback file recorded, 0 without
+	// playback.  Collected definition problems are printed ("Input port
+	// errors:"); definition mistakes that are fatal errors end the start.
 	s64 build_all_ports();
 
 	// ports may be read once the configuration's final phase has loaded
@@ -478,13 +839,78 @@ public:
 	bool type_pressed(int type, int player = 0);
 	osd::input_seq const &type_seq(int type, int player = 0, int kind = SEQ_TYPE_STANDARD) const;
 	void set_type_seq(int type, int player, int kind, osd::input_seq const &seq);
+	bool type_class_present(int group) const;
+
+	// the number of players the machine's fields use
+	int count_players() const;
+
+	// the digital joysticks, one per player and stick
+	std::list<digital_joystick> &joysticks() { return m_joystick_list; }
+	digital_joystick &digjoystick(int player, int number);
+
+	// Once per frame (the frame notifier, when running and not paused):
+	// every port's fields from host input, playback and recording, and the
+	// change functions.  Tests call it to step a frame.
+	void frame_update();
+	attotime last_frame_time() const { return m_last_frame_time; }
+	s64 last_delta_nsec() const { return m_last_delta_nsec; }
+
+	// the "input" configuration section
+	void load_config(config_pass cfg_type, config_match cfg_level, xml_tree_node const *parentnode);
+	void save_config(config_pass cfg_type, xml_tree_node *parentnode);
+
+	// input recording and playback
+	s64 playback_init();
+	void record_init();
+	void playback_end(char const *message = nullptr);
+	void record_end(char const *message = nullptr);
+	bool playing_back() const { return bool(m_playback_stream); }
+	bool recording() const { return bool(m_record_stream); }
+	u32 playback_frames() const { return m_playback_accumulated_frames; }
 
 private:
 	void build_type_table();
+	void assign_players();
+	void auto_enable_input_class(int first, int last, char const *option, char const *description);
+	void pick_joystick_map();
+	void on_frame();
+	void on_machine_exit();
+
+	// configuration
+	void load_remap_table(xml_tree_node const &parentnode);
+	bool load_default_config(int type, int player, osd::input_seq const (&newseq)[SEQ_TYPE_TOTAL], std::string const (&text)[SEQ_TYPE_TOTAL]);
+	void load_controller_config(xml_tree_node const &portnode, int type, int player, osd::input_seq const (&newseq)[SEQ_TYPE_TOTAL]);
+	void load_system_config(xml_tree_node const &portnode, int type, int player, osd::input_seq const (&newseq)[SEQ_TYPE_TOTAL], std::string const (&text)[SEQ_TYPE_TOTAL]);
+	void load_deselected_card_config(xml_tree_node const &portnode);
+	void load_keyboard_enables(xml_tree_node const &parentnode);
+	void save_keyboard_enables(xml_tree_node &parentnode);
+	void save_default_inputs(xml_tree_node &parentnode);
+	void save_system_config(xml_tree_node &parentnode);
+	ioport_field *find_config_field(ioport_port &port, int type, int player, ioport_value mask, ioport_value defvalue) const;
+
+	// recording
+	template <typename T> T playback_read(T &result);
+	template <typename T> void record_write(T value);
+	void playback_frame(attotime const &curtime);
+	void record_frame(attotime const &curtime);
+	void playback_port(ioport_port &port);
+	void record_port(ioport_port &port);
 
 	running_machine &m_machine;
-	ioport_list m_portlist;
 	bool m_safe_to_read = false;
+	ioport_list m_portlist;
 	std::vector<input_type_entry> m_typelist;
 	std::array<std::array<input_type_entry *, MAX_PLAYERS>, IPT_COUNT> m_type_to_entry{ };
+	std::list<digital_joystick> m_joystick_list;
+	attotime m_last_frame_time;
+	s64 m_last_delta_nsec = 0;
+
+	std::unique_ptr<emu_file> m_record_file;
+	std::unique_ptr<emu_file> m_playback_file;
+	std::unique_ptr<util::write_stream> m_record_stream;
+	std::unique_ptr<util::read_stream> m_playback_stream;
+	u64 m_playback_accumulated_speed = 0;
+	u32 m_playback_accumulated_frames = 0;
+
+	std::unique_ptr<xml_tree_node, void (*)(xml_tree_node *)> m_deselected_card_config;
 };

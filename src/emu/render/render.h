@@ -23,6 +23,7 @@
 #include <mutex>
 #include <vector>
 
+class ioport_port;
 class running_machine;
 class screen_device;
 class render_manager;
@@ -553,6 +554,10 @@ public:
 	// the host display's refresh rate, 0 when unknown
 	int max_update_rate() const { return m_max_refresh; }
 	void set_max_update_rate(int hz) { m_max_refresh = hz; }
+
+	// the input port and mask of the interactive item under a point of the
+	// target; no item has one until layouts exist
+	bool point_to_input(s32 target_x, s32 target_y, ioport_port *&input_port, u32 &input_mask, float &input_x, float &input_y) const { return false; }
 
 	// whether the current view shows the screen; every screen until views exist
 	bool shows_screen(screen_device const &screen) const { return !hidden(); }

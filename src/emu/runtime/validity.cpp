@@ -213,6 +213,13 @@ void validity_checker::check_system(game_driver const &system)
 		m_current_port = nullptr;
 		osd_print_error("Fatal error %s", err.what());
 	}
+	catch (tag_add_exception const &err)
+	{
+		// two ports of one device with the same tag
+		m_current_device = nullptr;
+		m_current_port = nullptr;
+		osd_print_error("Tag '%s' already exists in tagged map\n", err.tag());
+	}
 
 	std::string header;
 	if (!m_verbose)

@@ -16,6 +16,10 @@ public:
 	// discards it
 	virtual void show_timed_popup(s32 seconds, std::string const &text) { }
 
+	// true while a menu is shown: host input does not reach the machine's
+	// digital inputs then; the base shows no menus
+	virtual bool menu_showing() const { return false; }
+
 	// draws the frame of the user interface (menus, pop-ups, start-up
 	// texts) into its container; called once per video frame
 	virtual void frame_update() { }

@@ -86,6 +86,10 @@ protected:
 		{
 			return err.what();
 		}
+		catch (tag_add_exception const &err)
+		{
+			return "tag added twice: " + err.tag();
+		}
 		return "no error";
 	}
 
@@ -349,7 +353,7 @@ TEST_F(PortTest, DefinitionMistakesAreFatal)
 			{ "field without port", [] (port_definition_builder &b) { b.alloc_field(IPT_OTHER, 0x12, 0x30); }, "alloc_field called with no active port (mask=30 defval=12)\n" },
 			{ "setting without field", [] (port_definition_builder &b) { b.begin_port("IN0"); b.alloc_setting(0x1f, "Five"); }, "alloc_setting called with no active field (value=1F name=Five)\n" },
 			{ "missing port", [] (port_definition_builder &b) { b.select_port_to_modify("IN9"); }, "Requested to modify nonexistent port ':dev:IN9'" },
-			{ "same tag twice", [] (port_definition_builder &b) { b.begin_port("IN0"); b.begin_port(":dev:IN0"); }, "Tag ':dev:IN0' already exists in tagged map\n" } };
+			{ "same tag twice", [] (port_definition_builder &b) { b.begin_port("IN0"); b.begin_port(":dev:IN0"); }, "tag added twice: :dev:IN0" } };
 	for (case_t const &c : cases)
 	{
 		SCOPED_TRACE(c.what);
@@ -368,41 +372,79 @@ TEST_F(PortTest, CollectionEmptiesTheErrorTextOnlyForDevicesWithPorts)
 	EXPECT_EQ("", collect([] (port_definition_builder &b) { b.begin_port("IN0"); }));
 }
 
-TEST_F(PortTest, TheMachinesPortsReadAsTheirDefaultsOnceLive)
+TEST_F(PortTest, SwitchLocationsGiveOneEntryPerMaskBit)
 {
-	s_definition =
-			[] (port_definition_builder &b)
-			{
-				b.begin_port("IN0");
-				b.alloc_field(IPT_OTHER, 0x01, 0x01);
-				b.alloc_field(IPT_DIPSWITCH, 0x20, 0x30, "Switch");
-				b.alloc_field(IPT_OTHER, 0x80, 0x80);
-				b.set_field_condition(ioport_condition::EQUALS, "IN0", 1, 0);
-			};
-	running_machine &machine = system.make_machine();
-	EXPECT_EQ(0, machine.ioport().build_all_ports());
-	ioport_port *const port = machine.ioport().port(":dev:IN0");
-	ASSERT_NE(nullptr, port);
-	EXPECT_EQ(port, device.find_ioport("IN0"));
-	EXPECT_THROW(port->read(), emu_fatalerror);
-	machine.ioport().set_safe_to_read(true);
-	EXPECT_EQ(0x21u, port->read());
+	struct location { std::string name; int number; bool inverted; };
+	struct case_t
+	{
+		char const *text;
+		ioport_value mask;
+		std::vector<location> locations;
+		char const *errors;
+	};
+	case_t const cases[] = {
+			{ "SW1:1,2,3", 0x07, { { "SW1", 1, false }, { "SW1", 2, false }, { "SW1", 3, false } }, "" },
+			{ "SW1:1,!2", 0x03, { { "SW1", 1, false }, { "SW1", 2, true } }, "" },
+			{ "DSW:3,SW2:!1", 0x30, { { "DSW", 3, false }, { "SW2", 1, true } }, "" },
+			{ "1,2", 0x03, { { "UNK", 1, false }, { "UNK", 2, false } },
+					"Switch location '1,2' missing switch name!\nSwitch location '1,2' missing switch name!\n" },
+			{ "SW1:x", 0x01, { { "SW1", 255, false } }, "Switch location 'SW1:x' has invalid format!\n" },
+			{ "SW1:1,2,3", 0x03, { { "SW1", 1, false }, { "SW1", 2, false }, { "SW1", 3, false } },
+					"Switch location 'SW1:1,2,3' does not describe enough bits for mask 3\n" },
+			{ "SW1:300", 0x01, { { "SW1", 300 % 256, false } }, "" } };
+	for (case_t const &c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		ports.clear();
+		std::string const errors = collect(
+				[&c] (port_definition_builder &b)
+				{
+					b.begin_port("DSW");
+					b.alloc_field(IPT_DIPSWITCH, 0, c.mask, "Switch").field_set_diplocation(c.text);
+				});
+		EXPECT_EQ(c.errors, errors);
+		auto const &found = ports.at(":dev:DSW")->fields()[0]->diplocations();
+		ASSERT_EQ(c.locations.size(), found.size());
+		for (std::size_t i = 0; i < found.size(); ++i)
+		{
+			EXPECT_EQ(c.locations[i].name, found[i].name);
+			EXPECT_EQ(c.locations[i].number, found[i].number);
+			EXPECT_EQ(c.locations[i].inverted, found[i].inverted);
+		}
+	}
 }
 
-TEST_F(PortTest, BuildingTheMachinesPortsPrintsCollectedProblems)
+TEST_F(PortTest, AnOnOffSwitchTakesItsLocation)
 {
-	vorn_test::output_capture output;
-	s_definition =
+	std::string const errors = collect(
+			[] (port_definition_builder &b)
+			{
+				b.begin_port("DSW");
+				b.add_onoff_dipswitch("Flip", 0x01, 0x01, "SW1:!8");
+			});
+	EXPECT_EQ("", errors);
+	ioport_field const &field = *ports.at(":dev:DSW")->fields()[0];
+	ASSERT_EQ(1u, field.diplocations().size());
+	EXPECT_EQ("SW1", field.diplocations()[0].name);
+	EXPECT_EQ(8, field.diplocations()[0].number);
+	EXPECT_TRUE(field.diplocations()[0].inverted);
+}
+
+TEST_F(PortTest, AddedCodesReplaceTheDefaultMarkerThenJoinWithOr)
+{
+	static constexpr input_code KEY_A = keycode(ITEM_ID_A);
+	static constexpr input_code KEY_B = keycode(ITEM_ID_B);
+	collect(
 			[] (port_definition_builder &b)
 			{
 				b.begin_port("IN0");
-				b.alloc_field(IPT_OTHER, 0, 0x03);
-				b.alloc_field(IPT_OTHER, 0, 0x01);
-			};
-	running_machine &machine = system.make_machine();
-	EXPECT_EQ(0, machine.ioport().build_all_ports());
-	EXPECT_EQ("Input port errors:\nINPUT_TOKEN_FIELD specifies duplicate port bits (port=:dev:IN0 mask=1)\n", output.error());
-	EXPECT_EQ(1u, machine.ioport().port(":dev:IN0")->fields().size());
+				b.alloc_field(IPT_OTHER, 0, 0x01, "One").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+				b.alloc_field(IPT_OTHER, 0, 0x02, "Two").add_field_code(SEQ_TYPE_INCREMENT, KEY_A).add_field_code(SEQ_TYPE_INCREMENT, KEY_B);
+			});
+	ioport_port const &port = *ports.at(":dev:IN0");
+	EXPECT_EQ((osd::input_seq{ KEY_A }), port.fields()[0]->own_input_seq(SEQ_TYPE_STANDARD));
+	EXPECT_TRUE(port.fields()[0]->own_input_seq(SEQ_TYPE_INCREMENT).is_default());
+	EXPECT_EQ((osd::input_seq{ KEY_A, osd::input_seq::or_operator, KEY_B }), port.fields()[1]->own_input_seq(SEQ_TYPE_INCREMENT));
 }
 
 } // anonymous namespace

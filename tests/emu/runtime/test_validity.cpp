@@ -1051,4 +1051,18 @@ TEST(validity_ports, construction_errors_and_ports_declared_twice)
 			check_ports_of(&ports_with_overlap, &with_dupport_device));
 }
 
+void ports_begun_twice(device_t &owner, ioport_list &portlist, std::string &errorbuf)
+{
+	port_definition_builder builder(owner, portlist, errorbuf);
+	builder.begin_port("IN0").alloc_field(IPT_OTHER, 0, 0x01, "A");
+	builder.begin_port(":IN0");
+}
+
+TEST(validity_ports, a_port_begun_twice_is_reported)
+{
+	EXPECT_EQ(
+			item_report(PORT_HEADER, { "Tag ':IN0' already exists in tagged map\n" }, { }),
+			check_ports_of(&ports_begun_twice));
+}
+
 } // anonymous namespace

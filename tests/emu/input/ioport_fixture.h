@@ -1,0 +1,216 @@
+// A machine whose devices declare the ports a test gives, over fake host
+// devices registered while the machine starts (a keyboard with the keys the
+// tests press, a mouse and a joystick).  The machine is started but not run:
+// the test makes the ports live and steps frames itself, moving emulated
+// time by a timer between frames.
+//
+// Include from one test source per program: it defines device types.
+#pragma once
+
+#include "emu/input/input_fixture.h"
+
+#include "device/device.h"
+#include "runtime/config.h"
+#include "runtime/schedule.h"
+#include "ui/uimain.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ioport_test {
+
+using input_test::fake_device;
+using input_test::fake_host_layer;
+
+// what each device declares, by its tag
+inline std::map<std::string, std::function<void (port_definition_builder &)>> g_ports;
+// what a device does when it starts, by its tag
+inline std::map<std::string, std::function<void (device_t &)>> g_on_start;
+// the devices of the next system, in order
+inline std::vector<std::string> g_devices;
+
+inline void declare_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
+{
+	port_definition_builder builder(owner, portlist, errorbuf);
+	auto const found = g_ports.find(owner.tag());
+	if (found != g_ports.end())
+		found->second(builder);
+}
+
+class port_device : public device_t
+{
+public:
+	port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	ioport_constructor input_port_definition() const override { return &declare_ports; }
+
+	// read and write functions for the fields that take them
+	ioport_value read_value() { ++reads; return value; }
+	void changed(ioport_field &field, u32 param, ioport_value oldval, ioport_value newval) { changes.push_back({ param, oldval, newval }); }
+
+	struct change { u32 param; ioport_value oldval, newval; bool operator==(change const &) const = default; };
+	ioport_value value = 0;
+	int reads = 0;
+	std::vector<change> changes;
+
+protected:
+	void on_start() override
+	{
+		auto const found = g_on_start.find(tag());
+		if (found != g_on_start.end())
+			found->second(*this);
+	}
+};
+
+inline void system_config(machine_config &config, device_t &owner);
+
+// the user interface: a menu can be up, pop-ups are kept
+class test_ui : public ui_manager
+{
+public:
+	bool menu_showing() const override { return menu; }
+	void show_timed_popup(s32 seconds, std::string const &text) override { popups.push_back(text); }
+
+	bool menu = false;
+	std::vector<std::string> popups;
+};
+
+class test_manager : public machine_manager
+{
+public:
+	using machine_manager::machine_manager;
+	ui_manager *create_user_interface(running_machine &machine) override { return &ui; }
+
+	test_ui ui;
+};
+
+// one machine over the declared devices
+class ioport_machine
+{
+public:
+	ioport_machine();
+	~ioport_machine()
+	{
+		m_machine.reset();
+		m_config.reset();
+		g_ports.clear();
+		g_on_start.clear();
+		g_devices.clear();
+	}
+
+	emu_options &options() { return m_options; }
+	running_machine &machine() { return *m_machine; }
+	ioport_manager &ioport() { return m_machine->ioport(); }
+	test_ui &ui() { return m_manager.ui; }
+	std::string const &folder_file(char const *name) { m_paths.push_back(m_folder.file(name)); return m_paths.back(); }
+
+	// builds the machine and runs its start (ports, live state, notifiers)
+	void start(std::vector<std::string> const &arguments = { })
+	{
+		if (!arguments.empty())
+		{
+			std::vector<std::string> args{ "vorn" };
+			args.insert(args.end(), arguments.begin(), arguments.end());
+			m_options.parse_arguments(args, 151);
+		}
+		m_config = std::make_unique<machine_config>(driver(), m_options);
+		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
+		m_machine->start_machine();
+		m_step = &m_machine->scheduler().allocate_timer(timer_expired_delegate([this] (s32) { m_reached = true; }, "ioport_test::step"));
+	}
+
+	// the configuration files' passes: the final one makes the ports live
+	void load_settings() { m_machine->configuration().read_all_files(); }
+	void save_settings() { m_machine->configuration().write_all_files(); }
+
+	// moves emulated time on by a frame (1/60 s) and runs the frame update
+	void frame(attoseconds_t length = ATTOSECONDS_PER_SECOND / 60)
+	{
+		advance(length);
+		m_machine->ioport().frame_update();
+	}
+
+	// another frame update at the same emulated time
+	void update() { m_machine->ioport().frame_update(); }
+
+	void advance(attoseconds_t length)
+	{
+		m_reached = false;
+		m_step->arm(attotime(0, length));
+		while (!m_reached)
+			m_machine->scheduler().run_timeslice();
+	}
+
+	port_device &device(char const *tag) { return *m_machine->root_device().subdevice<port_device>(tag); }
+	ioport_port &port(char const *tag) { return *m_machine->ioport().port(tag); }
+	ioport_field &field(char const *tag, ioport_value mask) { return *port(tag).field(mask); }
+
+	fake_device keyboard, mouse, joystick;
+	fake_host_layer host;
+
+private:
+	static game_driver const &driver();
+
+	vorn_test::scratch_folder m_folder;
+	std::vector<std::string> m_paths;
+	emu_options m_options;
+	test_manager m_manager{ m_options, host };
+	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<running_machine> m_machine;
+	scheduler_timer *m_step = nullptr;
+	bool m_reached = false;
+};
+
+} // namespace ioport_test
+
+
+DEFINE_DEVICE_TYPE(IOPORT_TEST_SYSTEM, vorn_test::bare_root_device, "ioporttest", "Port test system")
+DEFINE_DEVICE_TYPE(IOPORT_TEST_DEVICE, ioport_test::port_device, "ioport_test_dev", "Port Test Device")
+
+namespace ioport_test {
+
+inline port_device::port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, IOPORT_TEST_DEVICE, tag, owner, clock)
+{
+}
+
+inline void system_config(machine_config &config, device_t &owner)
+{
+	config.set_current_device(&owner);
+	for (std::string const &tag : g_devices)
+		config.add_device_by_type(tag.c_str(), IOPORT_TEST_DEVICE, 0);
+	config.set_current_device(nullptr);
+}
+
+inline game_driver const &ioport_machine::driver()
+{
+	static game_driver const s_driver{
+			IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
+	return s_driver;
+}
+
+inline ioport_machine::ioport_machine()
+{
+	m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
+	m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
+	m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
+	m_options.assign_value("input_directory", m_folder.file("inp"), 151);
+	host.register_devices = [this] (running_machine &machine)
+	{
+		keyboard.attach(machine, DEVICE_CLASS_KEYBOARD, "Keyboard");
+		for (int id = ITEM_ID_A; id <= ITEM_ID_CANCEL; ++id)
+			keyboard.add(input_item_standard_token(id) ? input_item_standard_token(id) : "key", input_item_id(id));
+		mouse.attach(machine, DEVICE_CLASS_MOUSE, "Mouse");
+		mouse.add("X", ITEM_ID_XAXIS);
+		mouse.add("Y", ITEM_ID_YAXIS);
+		mouse.add("Left", ITEM_ID_BUTTON1);
+		joystick.attach(machine, DEVICE_CLASS_JOYSTICK, "Pad", "usb-pad");
+		joystick.add("X", ITEM_ID_XAXIS);
+		joystick.add("Y", ITEM_ID_YAXIS);
+		joystick.add("Button 1", ITEM_ID_BUTTON1);
+	};
+}
+
+} // namespace ioport_test
