@@ -6,6 +6,7 @@
 #include "strformat.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 
@@ -131,6 +132,11 @@ osd_ticks_t osd_ticks_per_second() noexcept;
 // Sleeps the calling thread for about that many ticks.
 void osd_sleep(osd_ticks_t duration) noexcept;
 inline void osd_sleep_ticks(osd_ticks_t duration) noexcept { osd_sleep(duration); }
+
+
+// The host clipboard's text as UTF-8; empty when it holds none.  The
+// windowed host layer supplies the clipboard; without one it is empty.
+std::string osd_clipboard_text();
 
 
 // When a debugger is attached to the process: writes the message to the
