@@ -7,6 +7,7 @@
 #include "input/ioport.h"
 
 #include "input/input.h"
+#include "input/natkeyboard.h"
 
 #include "device/device.h"
 #include "device/dislot.h"
@@ -438,8 +439,71 @@ void ioport_manager::save_system_config(xml_tree_node &parentnode)
 
 void ioport_manager::load_keyboard_enables(xml_tree_node const &parentnode)
 {
+	natural_keyboard *const natkbd = m_machine.natkeyboard_ptr();
+	if (!natkbd)
+		return;
+
+	std::size_t const count = natkbd->keyboard_count();
+	std::vector<bool> mentioned;
+	bool keyboard_enabled = false;
+	bool missing_enabled = false;
+	for (xml_tree_node const *node = parentnode.first_child_named("keyboard"); node; node = node->next_sibling_named("keyboard"))
+	{
+		char const *const tag = node->attribute_text("tag");
+		s64 const enabled = node->attribute_as_integer("enabled", -1);
+		if (!tag || enabled < 0)
+			continue;
+
+		std::size_t index = 0;
+		while (index < count && std::string_view(natkbd->keyboard_device(index).tag()) != tag)
+			++index;
+		if (index < count)
+		{
+			if (mentioned.empty())
+				mentioned.resize(count, false);
+			mentioned[index] = true;
+			natkbd->set_keyboard_enabled(index, enabled != 0);
+			if (enabled && natkbd->keyboard_is_keyboard(index))
+				keyboard_enabled = true;
+		}
+		else if (enabled)
+		{
+			missing_enabled = true;
+		}
+	}
+
+	// one real keyboard stays enabled when the named ones are gone, and of
+	// keyboards new to the file only the first, when no other is enabled
+	if (mentioned.empty())
+		return;
+	for (std::size_t index = 0; index < count; ++index)
+	{
+		if (!natkbd->keyboard_is_keyboard(index))
+			continue;
+		if (!keyboard_enabled && missing_enabled)
+		{
+			natkbd->set_keyboard_enabled(index, true);
+			keyboard_enabled = true;
+		}
+		else if (!mentioned[index])
+		{
+			natkbd->set_keyboard_enabled(index, !keyboard_enabled);
+			keyboard_enabled = true;
+		}
+	}
 }
 
 void ioport_manager::save_keyboard_enables(xml_tree_node &parentnode)
 {
+	natural_keyboard *const natkbd = m_machine.natkeyboard_ptr();
+	if (!natkbd)
+		return;
+	for (std::size_t index = 0; index < natkbd->keyboard_count(); ++index)
+	{
+		if (xml_tree_node *const node = parentnode.append_child("keyboard"))
+		{
+			node->store_attribute("tag", natkbd->keyboard_device(index).tag());
+			node->store_attribute_integer("enabled", natkbd->keyboard_enabled(index) ? 1 : 0);
+		}
+	}
 }

@@ -19,6 +19,8 @@
 #include "media/fileio.h"
 #include "http/http.h"
 #include "input/input.h"
+#include "input/natkeyboard.h"
+#include "input/uiinput.h"
 #include "runtime/main.h"
 #include "runtime/mconfig.h"
 #include "runtime/output.h"
@@ -326,7 +328,7 @@ void running_machine::start_machine()
 
 	m_soft_reset_timer = &m_scheduler.allocate_timer(timer_expired_delegate(&running_machine::soft_reset, "running_machine::soft_reset", this));
 
-	// UI input manager: comes with the input layer
+	m_ui_input = std::make_unique<ui_input_manager>(*this);
 	if (osd_interface *const osd = osd_layer())
 		osd->init_machine(*this);
 	m_video = std::make_unique<video_manager>(*this);
@@ -339,7 +341,7 @@ void running_machine::start_machine()
 	if (recorded != 0)
 		m_base_time = recorded;
 
-	// natural keyboard: comes with the input layer
+	m_natkeyboard = std::make_unique<natural_keyboard>(*this);
 	m_sound = std::make_unique<sound_manager>(*this);
 	for_each_device(root_device(), [] (device_t &device) { device.prepare_log_buffer(); });
 	m_romload = std::make_unique<rom_loader>(*this);

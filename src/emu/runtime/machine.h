@@ -25,12 +25,14 @@ class emu_file;
 class rom_loader;
 class input_manager;
 class machine_manager;
+class natural_keyboard;
 class osd_interface;
 class output_manager;
 class ui_manager;
 class sound_manager;
 class render_manager;
 class tilemap_collection;
+class ui_input_manager;
 class video_manager;
 
 // A host date and time: the time value (seconds since 1970) with its
@@ -120,6 +122,10 @@ public:
 	input_manager &input() const { return *m_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }
+	natural_keyboard *natkeyboard_ptr() const { return m_natkeyboard.get(); }
+	natural_keyboard &natkeyboard() const { return *m_natkeyboard; }
+	ui_input_manager *ui_input_ptr() const { return m_ui_input.get(); }
+	ui_input_manager &ui_input() const { return *m_ui_input; }
 	sound_manager *sound_ptr() const { return m_sound.get(); }
 	sound_manager &sound() const { return *m_sound; }
 	render_manager *render_ptr() const { return m_render.get(); }
@@ -282,6 +288,8 @@ private:
 	std::unique_ptr<config_file_manager> m_configuration;
 	std::unique_ptr<output_manager> m_output;
 	std::unique_ptr<input_manager> m_input;
+	std::unique_ptr<ui_input_manager> m_ui_input;
+	std::unique_ptr<natural_keyboard> m_natkeyboard;
 	std::unique_ptr<render_manager> m_render;
 	std::unique_ptr<video_manager> m_video;
 	std::unique_ptr<sound_manager> m_sound;

@@ -1,0 +1,271 @@
+// The UI input manager: the event queue, the mouse state and the sampled UI
+// input types.
+
+#include "input/uiinput.h"
+
+#include "render/render.h"
+#include "runtime/machine.h"
+#include "osdcore.h"
+
+ui_input_manager::ui_input_manager(running_machine &machine)
+	: m_machine(machine)
+	, m_ticks{ [] () -> s64 { return osd_ticks(); }, [] () -> s64 { return osd_ticks_per_second(); } }
+{
+	machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(&ui_input_manager::frame_update, "ui_input_manager::frame_update", this));
+}
+
+void ui_input_manager::frame_update()
+{
+	ioport_manager &ports = m_machine.ioport();
+	for (int type = FIRST_TYPE; type <= LAST_TYPE; ++type)
+	{
+		if (m_presses_enabled)
+		{
+			bool const pressed = ports.type_pressed(type, 0);
+			// a type held across a reset stays ignored until let go
+			if (!pressed || m_press_state[type] != HELD)
+				m_press_state[type] = pressed ? PRESSED : RELEASED;
+		}
+		else
+		{
+			m_press_state[type] = RELEASED;
+		}
+	}
+
+	// the mouse button held on a layout item presses its input
+	ioport_field *candidate = nullptr;
+	if (m_mouse_button && m_mouse_target)
+	{
+		ioport_port *port = nullptr;
+		ioport_value mask = 0;
+		float x, y;
+		if (m_mouse_target->point_to_input(m_mouse_x, m_mouse_y, port, mask, x, y) && port)
+			candidate = port->first_active_field_for_mask(mask);
+	}
+	if (candidate != m_clicked_field)
+	{
+		if (m_clicked_field)
+			m_clicked_field->set_value(0);
+		if (candidate && !candidate->digital_value())
+			candidate->set_value(1);
+		m_clicked_field = candidate;
+	}
+}
+
+
+//**************************************************************************
+//  THE EVENT QUEUE
+//**************************************************************************
+
+bool ui_input_manager::queue_event(ui_input_event const &event)
+{
+	// the mouse state follows every event, even one the full ring drops
+	switch (event.event_type)
+	{
+	case ui_input_event::type::MOUSE_MOVE:
+		m_mouse_target = event.target;
+		m_mouse_x = event.mouse_x;
+		m_mouse_y = event.mouse_y;
+		break;
+	case ui_input_event::type::MOUSE_LEAVE:
+		if (m_mouse_target == event.target)
+		{
+			m_mouse_target = nullptr;
+			m_mouse_x = -1;
+			m_mouse_y = -1;
+		}
+		break;
+	case ui_input_event::type::MOUSE_DOWN:
+		m_mouse_button = true;
+		break;
+	case ui_input_event::type::MOUSE_UP:
+		m_mouse_button = false;
+		break;
+	default:
+		break;
+	}
+
+	int const next = (m_events_end + 1) % EVENT_QUEUE_SIZE;
+	if (next == m_events_start)
+		return false;
+	m_events[m_events_end] = event;
+	m_events_end = next;
+	return true;
+}
+
+bool ui_input_manager::take_event(ui_input_event &event)
+{
+	if (m_events_start == m_events_end)
+	{
+		event = ui_input_event();
+		return false;
+	}
+	event = m_events[m_events_start];
+	m_events_start = (m_events_start + 1) % EVENT_QUEUE_SIZE;
+	return true;
+}
+
+bool ui_input_manager::queue_window_focus(render_target *target)
+{
+	ui_input_event event;
+	event.event_type = ui_input_event::type::WINDOW_FOCUS;
+	event.target = target;
+	return queue_event(event);
+}
+
+bool ui_input_manager::queue_window_defocus(render_target *target)
+{
+	ui_input_event event;
+	event.event_type = ui_input_event::type::WINDOW_DEFOCUS;
+	event.target = target;
+	return queue_event(event);
+}
+
+namespace {
+
+ui_input_event mouse_event(ui_input_event::type type, render_target *target, s32 x, s32 y)
+{
+	ui_input_event event;
+	event.event_type = type;
+	event.target = target;
+	event.mouse_x = x;
+	event.mouse_y = y;
+	return event;
+}
+
+} // anonymous namespace
+
+bool ui_input_manager::queue_mouse_move(render_target *target, s32 x, s32 y)
+{
+	return queue_event(mouse_event(ui_input_event::type::MOUSE_MOVE, target, x, y));
+}
+
+bool ui_input_manager::queue_mouse_leave(render_target *target)
+{
+	ui_input_event event;
+	event.event_type = ui_input_event::type::MOUSE_LEAVE;
+	event.target = target;
+	return queue_event(event);
+}
+
+bool ui_input_manager::queue_mouse_down(render_target *target, s32 x, s32 y)
+{
+	return queue_event(mouse_event(ui_input_event::type::MOUSE_DOWN, target, x, y));
+}
+
+bool ui_input_manager::queue_mouse_up(render_target *target, s32 x, s32 y)
+{
+	return queue_event(mouse_event(ui_input_event::type::MOUSE_UP, target, x, y));
+}
+
+bool ui_input_manager::queue_mouse_rdown(render_target *target, s32 x, s32 y)
+{
+	return queue_event(mouse_event(ui_input_event::type::MOUSE_RDOWN, target, x, y));
+}
+
+bool ui_input_manager::queue_mouse_rup(render_target *target, s32 x, s32 y)
+{
+	return queue_event(mouse_event(ui_input_event::type::MOUSE_RUP, target, x, y));
+}
+
+bool ui_input_manager::queue_mouse_double_click(render_target *target, s32 x, s32 y)
+{
+	return queue_event(mouse_event(ui_input_event::type::MOUSE_DOUBLE_CLICK, target, x, y));
+}
+
+bool ui_input_manager::queue_mouse_wheel(render_target *target, s32 x, s32 y, int delta, int lines)
+{
+	ui_input_event event = mouse_event(ui_input_event::type::MOUSE_WHEEL, target, x, y);
+	event.zdelta = s16(delta);
+	event.num_lines = lines;
+	return queue_event(event);
+}
+
+bool ui_input_manager::queue_char(render_target *target, char32_t ch)
+{
+	ui_input_event event;
+	event.event_type = ui_input_event::type::IME_CHAR;
+	event.target = target;
+	event.ch = ch;
+	return queue_event(event);
+}
+
+render_target *ui_input_manager::find_mouse(s32 *x, s32 *y, bool *button) const
+{
+	if (x)
+		*x = m_mouse_x;
+	if (y)
+		*y = m_mouse_y;
+	if (button)
+		*button = m_mouse_button;
+	return m_mouse_target;
+}
+
+
+//**************************************************************************
+//  UI INPUT TYPES
+//**************************************************************************
+
+bool ui_input_manager::pressed(int type)
+{
+	// a type outside the table reads released
+	if (type < 0 || type >= int(IPT_COUNT))
+		return false;
+	if (m_press_state[type] != PRESSED)
+	{
+		m_next_repeat[type] = 0;
+		return false;
+	}
+	if (m_next_repeat[type] != 0)
+		return false;
+	m_next_repeat[type] = m_ticks.now();
+	// a tick count of 0 would read as "not seen yet"
+	if (m_next_repeat[type] == 0)
+		m_next_repeat[type] = 1;
+	return true;
+}
+
+bool ui_input_manager::pressed_repeat(int type, int speed)
+{
+	if (type < 0 || type >= int(IPT_COUNT))
+		return false;
+	if (m_press_state[type] != PRESSED)
+	{
+		m_next_repeat[type] = 0;
+		return false;
+	}
+
+	s64 const now = m_ticks.now();
+	s64 const tps = m_ticks.per_second();
+	if (m_next_repeat[type] == 0)
+	{
+		// the first repeat comes after three periods
+		m_next_repeat[type] = now + tps * (s64(speed) * 3) / 60;
+		if (m_next_repeat[type] == 0)
+			m_next_repeat[type] = 1;
+		return true;
+	}
+
+	if (speed > 0 && now >= m_next_repeat[type])
+	{
+		bool const held = m_machine.ioport().type_pressed(type, 0);
+		m_press_state[type] = held ? PRESSED : RELEASED;
+		if (held)
+		{
+			m_next_repeat[type] += s64(speed) * tps / 60;
+			return true;
+		}
+	}
+	return false;
+}
+
+void ui_input_manager::clear_state()
+{
+	for (int type = FIRST_TYPE; type <= LAST_TYPE; ++type)
+	{
+		m_press_state[type] = HELD;
+		m_next_repeat[type] = 0;
+	}
+	m_events_start = 0;
+	m_events_end = 0;
+}

@@ -1,0 +1,118 @@
+// The user interface's view of the host: a queue of the events the host
+// windows deliver (focus, mouse, wheel, typed characters) with the mouse
+// state, and once per frame the UI input types sampled for edge-triggered
+// reads (pressed once, pressed with keyboard-style repeat).  Holding the
+// mouse button on a layout item bound to an input presses that input.
+#pragma once
+
+#include "input/ioport.h"
+
+#include "osdcomm.h"
+
+#include <array>
+#include <functional>
+
+class render_target;
+class running_machine;
+
+struct ui_input_event
+{
+	enum class type : u32
+	{
+		NONE = 0,
+		WINDOW_FOCUS,
+		WINDOW_DEFOCUS,
+		MOUSE_MOVE,
+		MOUSE_LEAVE,
+		MOUSE_DOWN,
+		MOUSE_UP,
+		MOUSE_RDOWN,
+		MOUSE_RUP,
+		MOUSE_DOUBLE_CLICK,
+		MOUSE_WHEEL,
+		IME_CHAR
+	};
+
+	type event_type = type::NONE;
+	render_target *target = nullptr;
+	s32 mouse_x = 0;
+	s32 mouse_y = 0;
+	char32_t ch = 0;
+	s16 zdelta = 0;
+	s32 num_lines = 0;
+};
+
+class ui_input_manager
+{
+public:
+	// the UI input types: "UI_CONFIGURE" to "OSD_16"
+	static constexpr int FIRST_TYPE = IPT_UI_CONFIGURE;
+	static constexpr int LAST_TYPE = IPT_OSD_16;
+	static constexpr int EVENT_QUEUE_SIZE = 128;
+
+	// a host tick source; tests give their own
+	struct tick_source
+	{
+		std::function<s64 ()> now;
+		std::function<s64 ()> per_second;
+	};
+
+	explicit ui_input_manager(running_machine &machine);
+
+	running_machine &machine() const { return m_machine; }
+
+	// once per frame: the UI types and a click on a layout item
+	void frame_update();
+
+	// the queue: each call updates the mouse state, then queues the event
+	// unless the ring is full (false then)
+	bool queue_event(ui_input_event const &event);
+	bool take_event(ui_input_event &event);
+	bool queue_window_focus(render_target *target);
+	bool queue_window_defocus(render_target *target);
+	bool queue_mouse_move(render_target *target, s32 x, s32 y);
+	bool queue_mouse_leave(render_target *target);
+	bool queue_mouse_down(render_target *target, s32 x, s32 y);
+	bool queue_mouse_up(render_target *target, s32 x, s32 y);
+	bool queue_mouse_rdown(render_target *target, s32 x, s32 y);
+	bool queue_mouse_rup(render_target *target, s32 x, s32 y);
+	bool queue_mouse_double_click(render_target *target, s32 x, s32 y);
+	bool queue_mouse_wheel(render_target *target, s32 x, s32 y, int delta, int lines);
+	bool queue_char(render_target *target, char32_t ch);
+
+	// the target under the mouse (none when it left), its position and
+	// whether the left button is held
+	render_target *find_mouse(s32 *x = nullptr, s32 *y = nullptr, bool *button = nullptr) const;
+
+	// pressed once per press; pressed again at first after three periods of
+	// speed sixtieths of a second, then every period
+	bool pressed(int type);
+	bool pressed_repeat(int type, int speed);
+
+	// every type counts as held until let go; the queue empties
+	void clear_state();
+
+	bool presses_enabled() const { return m_presses_enabled; }
+	void set_presses_enabled(bool enabled) { m_presses_enabled = enabled; }
+
+	void set_tick_source(tick_source source) { m_ticks = std::move(source); }
+
+private:
+	static constexpr u8 RELEASED = 0;
+	static constexpr u8 PRESSED = 1;
+	static constexpr u8 HELD = 2;
+
+	running_machine &m_machine;
+	bool m_presses_enabled = true;
+	std::array<s64, IPT_COUNT> m_next_repeat{ };
+	std::array<u8, IPT_COUNT> m_press_state{ };
+	render_target *m_mouse_target = nullptr;
+	s32 m_mouse_x = -1;
+	s32 m_mouse_y = -1;
+	bool m_mouse_button = false;
+	ioport_field *m_clicked_field = nullptr;
+	std::array<ui_input_event, EVENT_QUEUE_SIZE> m_events{ };
+	int m_events_start = 0;
+	int m_events_end = 0;
+	tick_source m_ticks;
+};

@@ -1,0 +1,410 @@
+// The ports' files: the "input" section of the configuration files (only
+// differences saved, reloaded, bad entries ignored, keyboard enables) and
+// input recordings (record, play back, start-up errors, end and sync).
+
+#include "emu/input/ioport_fixture.h"
+
+#include "input/natkeyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using ioport_test::g_devices;
+using ioport_test::g_ports;
+using ioport_test::ioport_machine;
+
+namespace {
+
+constexpr input_code KEY_A = keycode(ITEM_ID_A);
+
+std::string read_file(std::string const &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(std::string const &path, std::string const &data)
+{
+	std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+	std::ofstream out(path, std::ios::binary);
+	out << data;
+}
+
+std::string config_document(std::string const &input)
+{
+	return "<?xml version=\"1.0\"?>\n<vornconfig version=\"10\">\n<system name=\"ioporttest\">\n<input>\n" + input + "</input>\n</system>\n</vornconfig>\n";
+}
+
+void switch_ports(port_definition_builder &b)
+{
+	b.begin_port("DSW");
+	b.alloc_field(IPT_DIPSWITCH, 0x01, 0x03, "Level");
+	b.alloc_setting(0x01, "Easy").alloc_setting(0x02, "Hard");
+	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Other");
+	b.begin_port("IN0");
+	b.alloc_field(IPT_BUTTON1, 0x00, 0x01);
+	b.begin_port("AN");
+	b.alloc_field(IPT_PADDLE, 0x80, 0xff).field_set_min_max(0, 0xff).field_set_sensitivity(50).field_set_delta(10);
+}
+
+
+//**************************************************************************
+//  CONFIGURATION
+//**************************************************************************
+
+class InputConfig : public ::testing::Test
+{
+protected:
+	InputConfig() { reset(); }
+
+	void reset()
+	{
+		g_devices = { "dev" };
+		g_ports[":dev"] = &switch_ports;
+	}
+
+	std::string cfg_path(ioport_machine &machine) { return machine.options().value_text("cfg_directory") + std::string("/ioporttest.cfg"); }
+};
+
+TEST_F(InputConfig, OnlyDifferencesAreSavedAndReloadRestoresThem)
+{
+	std::string saved;
+	std::string folder;
+	{
+		ioport_machine m;
+		reset();
+		m.start();
+		m.load_settings();
+		m.field(":dev:DSW", 0x03).live().value = 0x02;
+		m.field(":dev:AN", 0xff).live().analog->set_sensitivity(75);
+		m.save_settings();
+		saved = read_file(cfg_path(m));
+		folder = m.options().value_text("cfg_directory");
+
+		// a second machine over the same folder
+		ioport_machine again;
+		reset();
+		again.options().assign_value("cfg_directory", folder, 151);
+		again.start();
+		again.load_settings();
+		EXPECT_EQ(0x02u, again.field(":dev:DSW", 0x03).live().value);
+		EXPECT_EQ(0x02u, again.port(":dev:DSW").read() & 0x03);
+		EXPECT_EQ(75, again.field(":dev:AN", 0xff).live().analog->sensitivity());
+	}
+
+	// the switch: tag, type, mask, defvalue and value, no sequences
+	EXPECT_NE(std::string::npos, saved.find("tag=\":dev:DSW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\"")) << saved;
+	EXPECT_EQ(std::string::npos, saved.find("newseq")) << saved;
+	EXPECT_EQ(std::string::npos, saved.find("mask=\"4\"")) << saved;
+	EXPECT_EQ(std::string::npos, saved.find(":dev:IN0")) << saved;
+	EXPECT_NE(std::string::npos, saved.find("sensitivity=\"75\"")) << saved;
+	EXPECT_EQ(std::string::npos, saved.find("keydelta")) << saved;
+}
+
+TEST_F(InputConfig, SequencesAndTheirTextsLoadAndSave)
+{
+	ioport_machine m;
+	write_file(cfg_path(m), config_document(
+			"<port tag=\":dev:IN0\" type=\"P1_BUTTON1\" mask=\"1\" defvalue=\"0\">\n"
+			"<newseq type=\"STANDARD\">KEYCODE_A</newseq>\n"
+			"<newseq type=\"increment\">none</newseq>\n"
+			"</port>\n"));
+	m.start();
+	m.load_settings();
+	ioport_field &button = m.field(":dev:IN0", 0x01);
+	EXPECT_EQ((osd::input_seq{ KEY_A }), button.input_seq(SEQ_TYPE_STANDARD));
+	EXPECT_EQ("KEYCODE_A", button.live().cfg[SEQ_TYPE_STANDARD]);
+	m.keyboard.state[ITEM_ID_A] = 1;
+	m.frame();
+	EXPECT_EQ(0x01u, m.port(":dev:IN0").read());
+
+	m.save_settings();
+	std::string const saved = read_file(cfg_path(m));
+	EXPECT_NE(std::string::npos, saved.find("<newseq type=\"standard\">KEYCODE_A</newseq>")) << saved;
+}
+
+TEST_F(InputConfig, BadEntriesAreIgnored)
+{
+	ioport_machine m;
+	write_file(cfg_path(m), config_document(
+			"<unknown thing=\"1\"/>\n"
+			"<port type=\"NO_SUCH_TYPE\" tag=\":dev:DSW\" mask=\"3\" defvalue=\"1\" value=\"2\"/>\n"
+			"<port type=\"DIPSWITCH\" tag=\":dev:DSW\" mask=\"0\" defvalue=\"1\" value=\"2\"/>\n"
+			"<port type=\"DIPSWITCH\" tag=\":dev:DSW\" mask=\"3\" defvalue=\"0\" value=\"2\"/>\n"
+			"<port type=\"DIPSWITCH\" tag=\":dev:DSW\" mask=\"99999999999999999999\" defvalue=\"1\" value=\"2\"/>\n"
+			"<port type=\"P1_PADDLE\" tag=\":dev:AN\" mask=\"255\" defvalue=\"128\" sensitivity=\"0\" keydelta=\"-99999999999\"/>\n"
+			"<port type=\"P1_BUTTON1\" tag=\":dev:IN0\" mask=\"1\" defvalue=\"0\"><newseq type=\"standard\">KEYCODE_NOPE OR OR</newseq><newseq>KEYCODE_A</newseq></port>\n"
+			"<port type=\"TYPE_OTHER(99999,-4)\" tag=\":nowhere:IN\" mask=\"1\"/>\n"
+			"<keyboard tag=\":dev\" enabled=\"zz\"/>\n"));
+	vorn_test::output_capture output;
+	m.start();
+	m.load_settings();
+	EXPECT_EQ(0x01u, m.field(":dev:DSW", 0x03).live().value);
+	EXPECT_EQ(50, m.field(":dev:AN", 0xff).live().analog->sensitivity());
+	m.frame();
+	EXPECT_EQ(0x80u, m.port(":dev:AN").read());
+}
+
+TEST_F(InputConfig, KeyboardEnablesFollowTheFileAndKeepOneRealKeyboard)
+{
+	struct case_t
+	{
+		char const *what;
+		char const *entries;
+		bool first, second;
+	};
+	case_t const cases[] = {
+			{ "as named", "<keyboard tag=\":kbd\" enabled=\"0\"/><keyboard tag=\":kbd2\" enabled=\"1\"/>", false, true },
+			{ "named keyboard gone", "<keyboard tag=\":gone\" enabled=\"1\"/><keyboard tag=\":kbd\" enabled=\"0\"/><keyboard tag=\":kbd2\" enabled=\"0\"/>", true, false },
+			{ "new keyboard, another enabled", "<keyboard tag=\":kbd2\" enabled=\"1\"/>", false, true },
+			{ "new keyboard, none enabled", "<keyboard tag=\":kbd2\" enabled=\"0\"/>", true, false } };
+	for (case_t const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		ioport_machine m;
+		auto const keys = [] (port_definition_builder &b) { b.begin_port("ROW").alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }); };
+		g_devices = { "kbd", "kbd2" };
+		g_ports[":kbd"] = keys;
+		g_ports[":kbd2"] = keys;
+		write_file(cfg_path(m), config_document(c.entries));
+		m.start();
+		m.load_settings();
+		natural_keyboard &nk = m.machine().natkeyboard();
+		EXPECT_EQ(c.first, nk.keyboard_enabled(0));
+		EXPECT_EQ(c.second, nk.keyboard_enabled(1));
+
+		// saved as they are
+		m.save_settings();
+		std::string const saved = read_file(cfg_path(m));
+		EXPECT_NE(std::string::npos, saved.find(util::string_format("tag=\":kbd\" enabled=\"%d\"", c.first ? 1 : 0))) << saved;
+		EXPECT_NE(std::string::npos, saved.find(util::string_format("tag=\":kbd2\" enabled=\"%d\"", c.second ? 1 : 0))) << saved;
+	}
+}
+
+TEST_F(InputConfig, TypeDefaultsGoToTheDefaultFile)
+{
+	ioport_machine m;
+	m.start();
+	m.load_settings();
+	m.ioport().set_type_seq(IPT_BUTTON1, 0, SEQ_TYPE_STANDARD, osd::input_seq());
+	m.save_settings();
+	std::string const saved = read_file(m.options().value_text("cfg_directory") + std::string("/default.cfg"));
+	EXPECT_NE(std::string::npos, saved.find("<port type=\"P1_BUTTON1\">")) << saved;
+	EXPECT_NE(std::string::npos, saved.find("<newseq type=\"standard\">NONE</newseq>")) << saved;
+}
+
+
+//**************************************************************************
+//  RECORDING AND PLAYBACK
+//**************************************************************************
+
+class InputRecording : public ::testing::Test
+{
+protected:
+	InputRecording()
+	{
+		g_devices = { "dev" };
+		g_ports[":dev"] = [] (port_definition_builder &b)
+		{
+			b.begin_port("IN0");
+			b.alloc_field(IPT_OTHER, 0x01, 0x01, "Key").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+			b.alloc_field(IPT_DIPSWITCH, 0x00, 0x06, "Switch");
+		};
+		folder = scratch.file("inp");
+	}
+
+	// records six frames; the key is held in frames 2 and 3
+	std::vector<ioport_value> record()
+	{
+		ioport_machine m;
+		set_ports();
+		m.options().assign_value("input_directory", folder, 151);
+		m.start({ "-record", "run.inp" });
+		m.load_settings();
+		std::vector<ioport_value> values{ m.port(":dev:IN0").read() };
+		for (int frame = 1; frame <= 5; ++frame)
+		{
+			m.keyboard.state[ITEM_ID_A] = (frame == 2 || frame == 3) ? 1 : 0;
+			if (frame == 4)
+				m.field(":dev:IN0", 0x06).live().value = 0x04;
+			m.frame();
+			values.push_back(m.port(":dev:IN0").read());
+		}
+		EXPECT_TRUE(m.ioport().recording());
+		m.machine().fire_notification(MACHINE_NOTIFY_EXIT);
+		EXPECT_FALSE(m.ioport().recording());
+		return values;
+	}
+
+	void set_ports()
+	{
+		g_devices = { "dev" };
+		g_ports[":dev"] = [] (port_definition_builder &b)
+		{
+			b.begin_port("IN0");
+			b.alloc_field(IPT_OTHER, 0x01, 0x01, "Key").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+			b.alloc_field(IPT_DIPSWITCH, 0x00, 0x06, "Switch");
+		};
+	}
+
+	std::string path(char const *name) const { return folder + "/" + name; }
+
+	vorn_test::scratch_folder scratch;
+	std::string folder;
+};
+
+TEST_F(InputRecording, PlaybackGivesTheRecordedValuesThenExits)
+{
+	std::vector<ioport_value> const recorded = record();
+	EXPECT_EQ((std::vector<ioport_value>{ 0x01, 0x01, 0x00, 0x00, 0x05, 0x05 }), recorded);
+
+	std::string const file = read_file(path("run.inp"));
+	ASSERT_GE(file.size(), 64u);
+	EXPECT_EQ(std::string("VORNINP\0", 8), file.substr(0, 8));
+	EXPECT_EQ(3, file[16]);
+	EXPECT_EQ(0, file[17]);
+	EXPECT_EQ("ioporttest", std::string(file.c_str() + 20));
+	EXPECT_EQ("VORN ", file.substr(32, 5));
+
+	ioport_machine m;
+	set_ports();
+	m.options().assign_value("input_directory", folder, 151);
+	vorn_test::output_capture output;
+	m.start({ "-playback", "run.inp", "-exit_after_playback" });
+	m.load_settings();
+	std::vector<ioport_value> played{ m.port(":dev:IN0").read() };
+	for (int frame = 1; frame <= 5; ++frame)
+	{
+		m.frame();
+		played.push_back(m.port(":dev:IN0").read());
+	}
+	EXPECT_EQ(recorded, played);
+	EXPECT_FALSE(m.machine().exit_pending());
+
+	// the next frame finds the end
+	m.frame();
+	EXPECT_FALSE(m.ioport().playing_back());
+	EXPECT_TRUE(m.machine().exit_pending());
+	std::string const info = output.info();
+	EXPECT_NE(std::string::npos, info.find("Input file: run.inp\n")) << info;
+	EXPECT_NE(std::string::npos, info.find("INP version 3.0\n")) << info;
+	EXPECT_NE(std::string::npos, info.find("Created ")) << info;
+	EXPECT_NE(std::string::npos, info.find("Recorded using VORN ")) << info;
+	EXPECT_NE(std::string::npos, info.find("Total playback frames: 6\n")) << info;
+	EXPECT_NE(std::string::npos, info.find("Average recorded speed: 100%\n")) << info;
+	EXPECT_NE(std::string::npos, info.find("Exiting VORN now...\n")) << info;
+	ASSERT_FALSE(m.ui().popups.empty());
+	EXPECT_EQ("Playback Ended\nReason: End of file", m.ui().popups.back());
+}
+
+TEST_F(InputRecording, OneAttosecondOffIsOutOfSync)
+{
+	record();
+	std::string file = read_file(path("run.inp"));
+
+	// the frame records: 16 bytes of time and speed, 8 of the port
+	std::vector<Bytef> body(1 << 16);
+	uLongf length = uLongf(body.size());
+	ASSERT_EQ(Z_OK, uncompress(body.data(), &length, reinterpret_cast<Bytef const *>(file.data() + 64), uLong(file.size() - 64)));
+	ASSERT_EQ(6u * 24, length);
+	body[2 * 24 + 4] += 1;
+	std::vector<Bytef> packed(compressBound(length));
+	uLongf packedlength = uLongf(packed.size());
+	ASSERT_EQ(Z_OK, compress2(packed.data(), &packedlength, body.data(), length, 6));
+	write_file(path("sync.inp"), file.substr(0, 64) + std::string(reinterpret_cast<char const *>(packed.data()), packedlength));
+
+	ioport_machine m;
+	set_ports();
+	m.options().assign_value("input_directory", folder, 151);
+	vorn_test::output_capture output;
+	m.start({ "-playback", "sync.inp" });
+	m.load_settings();
+	m.frame();
+	EXPECT_TRUE(m.ioport().playing_back());
+	m.frame();
+	EXPECT_FALSE(m.ioport().playing_back());
+	EXPECT_EQ("Playback Ended\nReason: Out of sync", m.ui().popups.back());
+	EXPECT_NE(std::string::npos, output.info().find("Total playback frames: 2\n"));
+	EXPECT_FALSE(m.machine().exit_pending());
+
+	// live input again
+	m.keyboard.state[ITEM_ID_A] = 1;
+	m.frame();
+	EXPECT_EQ(0x00u, m.port(":dev:IN0").read());
+}
+
+TEST_F(InputRecording, AHeaderOnlyFileEndsAtTheFirstFrame)
+{
+	record();
+	write_file(path("empty.inp"), read_file(path("run.inp")).substr(0, 64));
+	ioport_machine m;
+	set_ports();
+	m.options().assign_value("input_directory", folder, 151);
+	vorn_test::output_capture output;
+	m.start({ "-playback", "empty.inp" });
+	m.load_settings();
+	EXPECT_FALSE(m.ioport().playing_back());
+	EXPECT_NE(std::string::npos, output.info().find("Total playback frames: 0\nAverage recorded speed: 0%\n")) << output.info();
+}
+
+TEST_F(InputRecording, StartUpErrorsStopTheMachine)
+{
+	record();
+	std::string const good = read_file(path("run.inp"));
+	std::string badmagic = good;
+	badmagic[7] = 'X';
+	std::string version2 = good;
+	version2[16] = 2;
+	std::string minor5 = good;
+	minor5[17] = 5;
+	std::string othername = good;
+	std::memcpy(&othername[20], "abcdefghijkl", 12);
+	write_file(path("short.inp"), good.substr(0, 40));
+	write_file(path("magic.inp"), badmagic);
+	write_file(path("v2.inp"), version2);
+	write_file(path("minor5.inp"), minor5);
+	write_file(path("other.inp"), othername);
+	std::filesystem::create_directories(path("folder.inp"));
+
+	struct case_t { char const *name; char const *error; };
+	case_t const cases[] = {
+			{ "missing.inp", "Input file missing.inp not found\n" },
+			{ "short.inp", "Input file is corrupt or invalid (missing header)\n" },
+			{ "magic.inp", "Input file invalid or in an older, unsupported format\n" },
+			{ "v2.inp", "Input file format version mismatch\n" },
+			{ "folder.inp", "Failed to open file folder.inp for playback (" },
+			{ "minor5.inp", "(no error)" },
+			{ "other.inp", "(no error)" } };
+	for (case_t const &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		ioport_machine m;
+		set_ports();
+		m.options().assign_value("input_directory", folder, 151);
+		vorn_test::output_capture output;
+		std::string const error = vorn_test::fatal_text([&] { m.start({ "-playback", c.name }); });
+		EXPECT_EQ(0u, error.find(c.error)) << error;
+		if (std::string_view(c.name) == "other.inp")
+			EXPECT_NE(std::string::npos, output.info().find("Input file is for machine 'abcdefghijkl', not for current machine 'ioporttest'\n")) << output.info();
+	}
+}
+
+TEST_F(InputRecording, ARecordingThatCannotBeCreatedStopsTheMachine)
+{
+	std::filesystem::create_directories(path("taken.inp"));
+	ioport_machine m;
+	set_ports();
+	m.options().assign_value("input_directory", folder, 151);
+	std::string const error = vorn_test::fatal_text([&] { m.start({ "-record", "taken.inp" }); });
+	EXPECT_EQ(0u, error.find("ioport_manager::record_init: Failed to open file for recording (")) << error;
+}
+
+} // anonymous namespace

@@ -1,0 +1,240 @@
+// The natural keyboard over a test keyboard: character maps, shift states,
+// replacements, line ends, key names in braces, pacing, enables and modes.
+
+#include "emu/input/ioport_fixture.h"
+
+#include "input/natkeyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using ioport_test::g_devices;
+using ioport_test::g_ports;
+using ioport_test::ioport_machine;
+
+namespace {
+
+constexpr attoseconds_t MSEC = ATTOSECONDS_PER_MILLISECOND;
+
+// a keyboard with lower case unshifted and capitals with shift 1, a shift
+// key, Enter, the brackets, c and F1
+void keyboard_ports(port_definition_builder &b)
+{
+	b.begin_port("ROW0");
+	b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }).add_field_char({ 'A' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x02, "B").add_field_char({ 'b' }).add_field_char({ 'B' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x04, "Shift").add_field_char({ UCHAR_SHIFT_1 });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x08, "Return").add_field_char({ 13 });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x10, "E").add_field_char({ 'e' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x20, "C").add_field_char({ 'c' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x40, "Open").add_field_char({ '(' });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x80, "F1").add_field_char({ host_key_char(ITEM_ID_F1) });
+}
+
+class NaturalKeyboard : public ::testing::Test
+{
+protected:
+	NaturalKeyboard() { g_devices = { "kbd" }; g_ports[":kbd"] = &keyboard_ports; }
+
+	void start(std::vector<std::string> const &arguments = { })
+	{
+		m.start(arguments);
+		m.load_settings();
+	}
+
+	natural_keyboard &nk() { return m.machine().natkeyboard(); }
+
+	// the names of the keys held programmatically, joined by "+"
+	std::string held()
+	{
+		std::string result;
+		for (auto const &field : m.port(":kbd:ROW0").fields())
+			if (field->digital_value())
+				result += (result.empty() ? "" : "+") + field->name();
+		return result;
+	}
+
+	// what the keys do, one entry per change, with its time in ms
+	std::vector<std::string> trace(int milliseconds)
+	{
+		std::vector<std::string> result;
+		std::string last = held();
+		for (int ms = 1; ms <= milliseconds; ++ms)
+		{
+			m.advance(MSEC);
+			std::string const now = held();
+			if (now != last)
+				result.push_back(std::to_string(ms) + ":" + (now.empty() ? "-" : now));
+			last = now;
+		}
+		return result;
+	}
+
+	ioport_machine m;
+};
+
+TEST_F(NaturalKeyboard, ACapitalTakesShiftThenTheKeyThenBothAreReleased)
+{
+	start();
+	EXPECT_TRUE(nk().can_post());
+	nk().post("aB");
+	EXPECT_TRUE(nk().is_posting());
+	EXPECT_EQ((std::vector<std::string>{ "50:A", "100:-", "150:Shift", "200:Shift+B", "250:-" }), trace(300));
+	EXPECT_TRUE(nk().empty());
+}
+
+TEST_F(NaturalKeyboard, ACarriageReturnWaitsLonger)
+{
+	start();
+	nk().post("a\rb");
+	EXPECT_EQ((std::vector<std::string>{ "50:A", "100:-", "300:Return", "500:-", "550:B", "600:-" }), trace(700));
+
+	// a pacing given with the text replaces both
+	nk().post("a", 0, attotime::from_msec(10));
+	EXPECT_EQ((std::vector<std::string>{ "10:A", "20:-" }), trace(30));
+}
+
+TEST_F(NaturalKeyboard, LineEndsBecomeOneCarriageReturn)
+{
+	start();
+	struct case_t { char const *text; std::u32string queued; };
+	case_t const cases[] = {
+			{ "\r\n", U"\r" },
+			{ "\n\n", U"\r\r" },
+			{ "\r\r", U"\r\r" },
+			{ "a\nb", U"a\rb" } };
+	for (case_t const &c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		nk().post(c.text);
+		EXPECT_EQ(c.queued, nk().queued());
+		trace(2000);
+	}
+}
+
+TEST_F(NaturalKeyboard, UntypableCharactersAreReplacedOrDropped)
+{
+	start();
+	struct case_t { char const *text; std::u32string queued; };
+	case_t const cases[] = {
+			{ "\xc3\xa9", U"e" },               // e acute: plain e
+			{ "\xc2\xa9", U"" },                // (c) needs a closing bracket
+			{ "\xff" "a", U"a" },               // an invalid byte is "?", which cannot be typed
+			{ "xa", U"a" } };
+	for (case_t const &c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		nk().post(c.text);
+		EXPECT_EQ(c.queued, nk().queued());
+		trace(2000);
+	}
+}
+
+TEST_F(NaturalKeyboard, KeyNamesInBracesStandForTheirKeys)
+{
+	start();
+	struct case_t { char const *text; std::u32string queued; };
+	case_t const cases[] = {
+			{ "{enter}", U"\r" },
+			{ "{F1}", std::u32string(1, host_key_char(ITEM_ID_F1)) },
+			{ "{enter", U"ee" },                // no closing brace: the characters one by one
+			{ "\xc3\xa9", U"e" },               // UTF-8 is decoded here too
+			{ "a\nb", U"ab" } };                // no line-end rule: LF cannot be typed
+	for (case_t const &c : cases)
+	{
+		SCOPED_TRACE(c.text);
+		nk().post_coded(c.text);
+		EXPECT_EQ(c.queued, nk().queued());
+		trace(2000);
+	}
+}
+
+TEST_F(NaturalKeyboard, LongTextKeepsItsOrder)
+{
+	start();
+	std::string text;
+	for (int i = 0; i < 5000; ++i)
+		text += (i % 3 == 0) ? 'a' : (i % 3 == 1) ? 'b' : 'c';
+	nk().post(text);
+	std::u32string const queued = nk().queued();
+	ASSERT_EQ(5000u, queued.size());
+	EXPECT_EQ(std::u32string(text.begin(), text.end()), queued);
+}
+
+TEST_F(NaturalKeyboard, OnlyTheFirstFullKeyboardAndKeypadsAreEnabled)
+{
+	g_devices = { "kbd2", "kbd", "pad" };
+	g_ports[":kbd2"] = &keyboard_ports;
+	g_ports[":pad"] = [] (port_definition_builder &b) { b.begin_port("PAD").alloc_field(IPT_KEYPAD, 0, 0x01, "1"); };
+	start();
+	ASSERT_EQ(3u, nk().keyboard_count());
+	EXPECT_STREQ(":kbd", nk().keyboard_device(0).tag());
+	EXPECT_TRUE(nk().keyboard_enabled(0));
+	EXPECT_FALSE(nk().keyboard_enabled(1));
+	EXPECT_TRUE(nk().keyboard_enabled(2));
+	EXPECT_TRUE(nk().keyboard_is_keypad(2));
+	EXPECT_FALSE(nk().keyboard_is_keyboard(2));
+
+	// the disabled keyboard ignores the host's keys
+	EXPECT_TRUE(m.field(":kbd2:ROW0", 0x01).live().lockout);
+	EXPECT_FALSE(m.field(":kbd:ROW0", 0x01).live().lockout);
+	nk().set_keyboard_enabled(1, true);
+	EXPECT_FALSE(m.field(":kbd2:ROW0", 0x01).live().lockout);
+}
+
+TEST_F(NaturalKeyboard, LeavingNaturalModeReleasesTheKeys)
+{
+	start({ "-natural" });
+	EXPECT_TRUE(nk().in_use());
+	ioport_field &a = m.field(":kbd:ROW0", 0x01);
+	EXPECT_TRUE(a.live().lockout);
+
+	// in natural mode the host key does nothing, a posted key does
+	m.keyboard.state[ITEM_ID_A] = 1;
+	m.frame();
+	EXPECT_EQ(0x00u, m.port(":kbd:ROW0").read());
+	nk().post("a");
+	trace(60);
+	m.frame();
+	EXPECT_EQ(0x01u, m.port(":kbd:ROW0").read());
+
+	nk().change_in_use(false);
+	EXPECT_FALSE(a.digital_value());
+	EXPECT_FALSE(a.live().lockout);
+	EXPECT_FALSE(m.options().natural_keyboard());
+}
+
+TEST_F(NaturalKeyboard, TheDumpListsKeyboardsAndTheirCharacters)
+{
+	g_ports[":kbd"] = [] (port_definition_builder &b)
+	{
+		b.begin_port("ROW0");
+		b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }).add_field_char({ 'A' });
+		b.alloc_field(IPT_KEYBOARD, 0, 0x04, "Shift").add_field_char({ UCHAR_SHIFT_1 });
+		b.alloc_field(IPT_KEYBOARD, 0, 0x08, "Return").add_field_char({ 13 });
+	};
+	start();
+	EXPECT_EQ(
+			"ioport_test_dev(:kbd) - keyboard enabled\n"
+			"0000000D (\\r)           'Return'\n"
+			"00000041 (A)            'Shift', 'A'\n"
+			"00000061 (a)            'A'\n",
+			nk().dump());
+}
+
+TEST_F(NaturalKeyboard, AMachineWithoutKeyboardsDropsEverything)
+{
+	g_devices = { "dev" };
+	g_ports.clear();
+	g_ports[":dev"] = [] (port_definition_builder &b) { b.begin_port("IN0").alloc_field(IPT_OTHER, 0, 0x01, "Bit"); };
+	start();
+	EXPECT_FALSE(nk().can_post());
+	EXPECT_EQ(0u, nk().keyboard_count());
+	nk().post("abc");
+	EXPECT_TRUE(nk().empty());
+	EXPECT_TRUE(nk().queued().empty());
+}
+
+} // anonymous namespace

@@ -1,0 +1,158 @@
+// The UI input manager: the event ring and the mouse state, and the sampled
+// UI input types with their once and repeat reads on a fake host clock.
+
+#include "emu/input/ioport_fixture.h"
+
+#include "input/uiinput.h"
+
+#include <gtest/gtest.h>
+
+using ioport_test::g_devices;
+using ioport_test::ioport_machine;
+
+namespace {
+
+class UiInput : public ::testing::Test
+{
+protected:
+	UiInput()
+	{
+		g_devices.clear();
+		m.start();
+		m.load_settings();
+		ui().set_tick_source({ [this] () { return now_ms; }, [] () -> s64 { return 1000; } });
+	}
+
+	ui_input_manager &ui() { return m.machine().ui_input(); }
+
+	// the UI's frame with the Enter key (UI Select) held or not
+	void frame(bool enter)
+	{
+		m.keyboard.state[ITEM_ID_ENTER] = enter ? 1 : 0;
+		ui().frame_update();
+	}
+
+	ioport_machine m;
+	s64 now_ms = 5000;
+};
+
+TEST_F(UiInput, TheRingHoldsOneHundredAndTwentySevenEvents)
+{
+	render_target *const window = reinterpret_cast<render_target *>(0x1000);
+	render_target *const other = reinterpret_cast<render_target *>(0x2000);
+	for (int i = 0; i < 126; ++i)
+		ASSERT_TRUE(ui().queue_char(window, char32_t('a' + i % 26)));
+	EXPECT_TRUE(ui().queue_mouse_move(window, 10, 20));
+	// full: refused, but the mouse state still follows
+	EXPECT_FALSE(ui().queue_mouse_move(window, 30, 40));
+	EXPECT_FALSE(ui().queue_mouse_down(window, 30, 40));
+	s32 x, y;
+	bool button;
+	EXPECT_EQ(window, ui().find_mouse(&x, &y, &button));
+	EXPECT_EQ(30, x);
+	EXPECT_EQ(40, y);
+	EXPECT_TRUE(button);
+
+	ui_input_event event;
+	ASSERT_TRUE(ui().take_event(event));
+	EXPECT_EQ(ui_input_event::type::IME_CHAR, event.event_type);
+	EXPECT_EQ(U'a', event.ch);
+
+	// a leave for another window changes nothing but is queued
+	EXPECT_TRUE(ui().queue_mouse_leave(other));
+	EXPECT_EQ(window, ui().find_mouse());
+	for (int i = 0; i < 125; ++i)
+		ASSERT_TRUE(ui().take_event(event));
+	ASSERT_TRUE(ui().take_event(event));
+	EXPECT_EQ(ui_input_event::type::MOUSE_MOVE, event.event_type);
+	EXPECT_EQ(10, event.mouse_x);
+	ASSERT_TRUE(ui().take_event(event));
+	EXPECT_EQ(ui_input_event::type::MOUSE_LEAVE, event.event_type);
+	EXPECT_FALSE(ui().take_event(event));
+	EXPECT_EQ(ui_input_event::type::NONE, event.event_type);
+
+	// the window's own leave clears the mouse
+	ui().queue_mouse_leave(window);
+	EXPECT_EQ(nullptr, ui().find_mouse(&x, &y));
+	EXPECT_EQ(-1, x);
+	EXPECT_EQ(-1, y);
+}
+
+TEST_F(UiInput, WheelEventsKeepTheirMotion)
+{
+	EXPECT_TRUE(ui().queue_mouse_wheel(nullptr, 5, 6, -120, 3));
+	ui_input_event event;
+	ASSERT_TRUE(ui().take_event(event));
+	EXPECT_EQ(ui_input_event::type::MOUSE_WHEEL, event.event_type);
+	EXPECT_EQ(-120, event.zdelta);
+	EXPECT_EQ(3, event.num_lines);
+}
+
+TEST_F(UiInput, AHeldKeyIsPressedOnce)
+{
+	int count = 0;
+	for (int i = 0; i < 10; ++i)
+	{
+		frame(true);
+		now_ms += 16;
+		count += ui().pressed(IPT_UI_SELECT) ? 1 : 0;
+	}
+	EXPECT_EQ(1, count);
+	frame(false);
+	EXPECT_FALSE(ui().pressed(IPT_UI_SELECT));
+	frame(true);
+	EXPECT_TRUE(ui().pressed(IPT_UI_SELECT));
+
+	// types outside the table read released
+	EXPECT_FALSE(ui().pressed(-1));
+	EXPECT_FALSE(ui().pressed(IPT_COUNT));
+	EXPECT_FALSE(ui().pressed_repeat(1000, 6));
+}
+
+TEST_F(UiInput, RepeatsComeAfterThreePeriodsThenEveryPeriod)
+{
+	frame(true);
+	std::vector<s64> hits;
+	for (s64 ms = 0; ms <= 600; ms += 10)
+	{
+		now_ms = 5000 + ms;
+		if (ui().pressed_repeat(IPT_UI_SELECT, 6))
+			hits.push_back(ms);
+	}
+	EXPECT_EQ((std::vector<s64>{ 0, 300, 400, 500, 600 }), hits);
+
+	// speed 0: once per press
+	frame(false);
+	frame(true);
+	hits.clear();
+	for (s64 ms = 0; ms <= 600; ms += 10)
+	{
+		now_ms = 9000 + ms;
+		if (ui().pressed_repeat(IPT_UI_SELECT, 0))
+			hits.push_back(ms);
+	}
+	EXPECT_EQ((std::vector<s64>{ 0 }), hits);
+}
+
+TEST_F(UiInput, AfterAResetAHeldKeyWaitsForItsRelease)
+{
+	frame(true);
+	ui().clear_state();
+	frame(true);
+	EXPECT_FALSE(ui().pressed(IPT_UI_SELECT));
+	frame(false);
+	frame(true);
+	EXPECT_TRUE(ui().pressed(IPT_UI_SELECT));
+}
+
+TEST_F(UiInput, DisabledPressesReadReleased)
+{
+	ui().set_presses_enabled(false);
+	frame(true);
+	EXPECT_FALSE(ui().pressed(IPT_UI_SELECT));
+	ui().set_presses_enabled(true);
+	frame(true);
+	EXPECT_TRUE(ui().pressed(IPT_UI_SELECT));
+}
+
+} // anonymous namespace
