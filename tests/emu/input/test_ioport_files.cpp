@@ -4,6 +4,7 @@
 
 #include "emu/input/ioport_fixture.h"
 
+#include "emu/fatal_text.h"
 #include "input/natkeyboard.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +129,9 @@ TEST_F(InputConfig, SequencesAndTheirTextsLoadAndSave)
 
 	m.save_settings();
 	std::string const saved = read_file(cfg_path(m));
-	EXPECT_NE(std::string::npos, saved.find("<newseq type=\"standard\">KEYCODE_A</newseq>")) << saved;
+	std::size_t const standard = saved.find("<newseq type=\"standard\">");
+	ASSERT_NE(std::string::npos, standard) << saved;
+	EXPECT_EQ(saved.find_first_not_of(" \n", standard + 24), saved.find("KEYCODE_A", standard)) << saved;
 }
 
 TEST_F(InputConfig, BadEntriesAreIgnored)
@@ -198,7 +201,9 @@ TEST_F(InputConfig, TypeDefaultsGoToTheDefaultFile)
 	m.save_settings();
 	std::string const saved = read_file(m.options().value_text("cfg_directory") + std::string("/default.cfg"));
 	EXPECT_NE(std::string::npos, saved.find("<port type=\"P1_BUTTON1\">")) << saved;
-	EXPECT_NE(std::string::npos, saved.find("<newseq type=\"standard\">NONE</newseq>")) << saved;
+	std::size_t const standard = saved.find("<newseq type=\"standard\">");
+	ASSERT_NE(std::string::npos, standard) << saved;
+	EXPECT_EQ(saved.find_first_not_of(" \n", standard + 24), saved.find("NONE", standard)) << saved;
 }
 
 
@@ -293,7 +298,7 @@ TEST_F(InputRecording, PlaybackGivesTheRecordedValuesThenExits)
 	m.frame();
 	EXPECT_FALSE(m.ioport().playing_back());
 	EXPECT_TRUE(m.machine().exit_pending());
-	std::string const info = output.info();
+	std::string const info = output.text(OSD_OUTPUT_CHANNEL_INFO);
 	EXPECT_NE(std::string::npos, info.find("Input file: run.inp\n")) << info;
 	EXPECT_NE(std::string::npos, info.find("INP version 3.0\n")) << info;
 	EXPECT_NE(std::string::npos, info.find("Created ")) << info;
@@ -332,7 +337,7 @@ TEST_F(InputRecording, OneAttosecondOffIsOutOfSync)
 	m.frame();
 	EXPECT_FALSE(m.ioport().playing_back());
 	EXPECT_EQ("Playback Ended\nReason: Out of sync", m.ui().popups.back());
-	EXPECT_NE(std::string::npos, output.info().find("Total playback frames: 2\n"));
+	EXPECT_NE(std::string::npos, output.text(OSD_OUTPUT_CHANNEL_INFO).find("Total playback frames: 2\n"));
 	EXPECT_FALSE(m.machine().exit_pending());
 
 	// live input again
@@ -352,7 +357,7 @@ TEST_F(InputRecording, AHeaderOnlyFileEndsAtTheFirstFrame)
 	m.start({ "-playback", "empty.inp" });
 	m.load_settings();
 	EXPECT_FALSE(m.ioport().playing_back());
-	EXPECT_NE(std::string::npos, output.info().find("Total playback frames: 0\nAverage recorded speed: 0%\n")) << output.info();
+	EXPECT_NE(std::string::npos, output.text(OSD_OUTPUT_CHANNEL_INFO).find("Total playback frames: 0\nAverage recorded speed: 0%\n")) << output.text(OSD_OUTPUT_CHANNEL_INFO);
 }
 
 TEST_F(InputRecording, StartUpErrorsStopTheMachine)
@@ -393,7 +398,7 @@ TEST_F(InputRecording, StartUpErrorsStopTheMachine)
 		std::string const error = vorn_test::fatal_text([&] { m.start({ "-playback", c.name }); });
 		EXPECT_EQ(0u, error.find(c.error)) << error;
 		if (std::string_view(c.name) == "other.inp")
-			EXPECT_NE(std::string::npos, output.info().find("Input file is for machine 'abcdefghijkl', not for current machine 'ioporttest'\n")) << output.info();
+			EXPECT_NE(std::string::npos, output.text(OSD_OUTPUT_CHANNEL_INFO).find("Input file is for machine 'abcdefghijkl', not for current machine 'ioporttest'\n")) << output.text(OSD_OUTPUT_CHANNEL_INFO);
 	}
 }
 

@@ -81,7 +81,8 @@ TEST_F(NaturalKeyboard, ACapitalTakesShiftThenTheKeyThenBothAreReleased)
 	EXPECT_TRUE(nk().can_post());
 	nk().post("aB");
 	EXPECT_TRUE(nk().is_posting());
-	EXPECT_EQ((std::vector<std::string>{ "50:A", "100:-", "150:Shift", "200:Shift+B", "250:-" }), trace(300));
+	// (held keys are listed in port order)
+	EXPECT_EQ((std::vector<std::string>{ "50:A", "100:-", "150:Shift", "200:B+Shift", "250:-" }), trace(300));
 	EXPECT_TRUE(nk().empty());
 }
 

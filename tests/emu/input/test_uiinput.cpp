@@ -121,8 +121,10 @@ TEST_F(UiInput, RepeatsComeAfterThreePeriodsThenEveryPeriod)
 	}
 	EXPECT_EQ((std::vector<s64>{ 0, 300, 400, 500, 600 }), hits);
 
-	// speed 0: once per press
+	// speed 0: once per press (the UI polls every frame, and so sees the
+	// release)
 	frame(false);
+	EXPECT_FALSE(ui().pressed_repeat(IPT_UI_SELECT, 0));
 	frame(true);
 	hits.clear();
 	for (s64 ms = 0; ms <= 600; ms += 10)
