@@ -724,8 +724,13 @@ ioport_manager::~ioport_manager()
 
 s64 ioport_manager::build_all_ports()
 {
-	m_machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(&ioport_manager::on_frame, "ioport_manager::on_frame", this));
-	m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&ioport_manager::on_machine_exit, "ioport_manager::on_machine_exit", this));
+	// a machine put together by hand (device tests) has no start phase and
+	// no host input: its ports are built and read, nothing more
+	if (m_machine.phase() == MACHINE_PHASE_STARTING)
+	{
+		m_machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(&ioport_manager::on_frame, "ioport_manager::on_frame", this));
+		m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&ioport_manager::on_machine_exit, "ioport_manager::on_machine_exit", this));
+	}
 
 	build_type_table();
 
@@ -740,8 +745,14 @@ s64 ioport_manager::build_all_ports()
 
 	assign_players();
 
+	// until the first frame update a port reads its fields' defaults
 	for (auto &port : m_portlist)
+	{
 		port.second->init_live_state();
+		port.second->live().defvalue = port.second->default_value();
+	}
+	if (!m_machine.input_ptr())
+		return 0;
 
 	// host input classes for the analog controls the machine has
 	emu_options &opts = m_machine.options();

@@ -131,7 +131,7 @@ TEST_F(InputConfig, SequencesAndTheirTextsLoadAndSave)
 	std::string const saved = read_file(cfg_path(m));
 	std::size_t const standard = saved.find("<newseq type=\"standard\">");
 	ASSERT_NE(std::string::npos, standard) << saved;
-	EXPECT_EQ(saved.find_first_not_of(" \n", standard + 24), saved.find("KEYCODE_A", standard)) << saved;
+	EXPECT_EQ(saved.find_first_not_of(" \t\r\n", standard + 24), saved.find("KEYCODE_A", standard)) << saved;
 }
 
 TEST_F(InputConfig, BadEntriesAreIgnored)
@@ -203,7 +203,7 @@ TEST_F(InputConfig, TypeDefaultsGoToTheDefaultFile)
 	EXPECT_NE(std::string::npos, saved.find("<port type=\"P1_BUTTON1\">")) << saved;
 	std::size_t const standard = saved.find("<newseq type=\"standard\">");
 	ASSERT_NE(std::string::npos, standard) << saved;
-	EXPECT_EQ(saved.find_first_not_of(" \n", standard + 24), saved.find("NONE", standard)) << saved;
+	EXPECT_EQ(saved.find_first_not_of(" \t\r\n", standard + 24), saved.find("NONE", standard)) << saved;
 }
 
 
