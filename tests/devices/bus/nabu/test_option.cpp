@@ -6,6 +6,7 @@
 #include "bus/nabu/fdc.h"
 #include "bus/nabu/hdd.h"
 #include "bus/nabu/option.h"
+#include "bus/nabu/rs232.h"
 
 #include "imagedev/floppy.h"
 #include "machine/wd_fdc.h"
@@ -80,6 +81,7 @@ void test_cards(device_slot_interface &slot)
 {
 	slot.add_card_option("fdc", NABU_OPTION_FDC);
 	slot.add_card_option("hdd", NABU_OPTION_HDD);
+	slot.add_card_option("rs232", NABU_OPTION_RS232);
 	slot.add_card_option("probe", PROBE_CARD);
 	slot.add_card_option("stranger", STRANGER);
 }
@@ -253,6 +255,31 @@ TEST_F(OptionBus, FloppyControlSelectsDrivesAndMotors)
 	// offsets past the controller's four registers read FF
 	EXPECT_EQ(0xff, port_r(0xc4));
 	EXPECT_EQ(0xff, port_r(0xce));
+}
+
+TEST_F(OptionBus, SerialCardDecodesUartAndTimer)
+{
+	build({ nullptr, nullptr, nullptr, "rs232" });
+	start();
+	EXPECT_EQ(0x08, port_r(0xff));
+	// counter 2 is out of reach; the control port reads 0
+	port_w(0xf6, 0x12);
+	EXPECT_EQ(0xff, port_r(0xf6));
+	EXPECT_EQ(0x00, port_r(0xf7));
+	for (int offset : { 2, 3, 8, 9, 10, 11, 12, 13, 14 })
+		EXPECT_EQ(0xff, port_r(u8(0xf0 + offset))) << "offset " << offset;
+	// counter 1 latched and read back, low byte then high byte
+	port_w(0xf7, 0x76);          // counter 1, both bytes, mode 3
+	port_w(0xf5, 0x34);
+	port_w(0xf5, 0x12);
+	run_for(attotime::from_usec(10));
+	port_w(0xf7, 0x40);          // latch counter 1
+	u8 const low = port_r(0xf5);
+	u8 const high = port_r(0xf5);
+	EXPECT_LE((high << 8) | low, 0x1234);
+	EXPECT_GE((high << 8) | low, 0x1200);
+	// the card's UART and timer run at half its clock
+	EXPECT_EQ(1'789'772u, m_machine->root_device().subdevice("option4:rs232:i8251")->clock());
 }
 
 TEST_F(OptionBus, CardWithoutTheInterfaceIsRefused)
