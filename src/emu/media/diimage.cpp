@@ -3,6 +3,8 @@
 #include "media/diimage.h"
 
 #include "emucore.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
 #include "osdfile.h"
 #include "runtime/mconfig.h"
 #include "strformat.h"
@@ -204,4 +206,34 @@ void device_image_interface::set_image_error(std::error_condition err, std::stri
 void device_image_interface::register_format(char const *name, char const *description, char const *extensions, char const *optspec)
 {
 	m_formats.push_back(image_device_format{ name, description, extensions, optspec ? optspec : "" });
+}
+
+
+//**************************************************************************
+//  MOUNTING FROM OPTIONS
+//**************************************************************************
+
+void mount_images_from_options(running_machine &machine)
+{
+	emu_options &options = machine.options();
+	auto const &settings = options.image_settings();
+	visit_devices(machine.root_device(), [&settings] (device_t &device)
+	{
+		device_image_interface *image;
+		if (!device.interface(image) || !image->user_loadable() || image->exists())
+			return;
+		auto const found = settings.find(image->canonical_instance_name());
+		if (found == settings.end() || found->second.value().empty())
+			return;
+
+		std::string const &path = found->second.value();
+		std::error_condition err = image->load(path);
+		if (err == std::errc::no_such_file_or_directory)
+			err = image->create(path);
+		if (err)
+		{
+			std::string const reason = image->image_error_message().empty() ? err.message() : image->image_error_message();
+			throw emu_fatalerror(4, "Device %s load (-%s %s) failed: %s\n", device.name(), image->instance_name(), path, reason);
+		}
+	});
 }

@@ -156,3 +156,10 @@ private:
 	std::string m_canonical_instance_name;
 	bool m_user_loadable = true;
 };
+
+
+// Mounts on every user-loadable image the file its option names (a file
+// that does not exist yet is created for a device that writes); the first
+// failure ends the start with exit code 4 and a message naming the device
+// and the file.  This least form stands where the image manager will.
+void mount_images_from_options(running_machine &machine);

@@ -11,12 +11,14 @@
 
 // the placeholder system, shown when no system is named
 extern game_driver const driver____empty;
+extern game_driver const driver_nabupc;
 
 namespace {
 
 game_driver const *const s_systems[] =
 {
 	&driver____empty,
+	&driver_nabupc,
 };
 
 } // anonymous namespace

@@ -362,6 +362,8 @@ void running_machine::start_machine()
 
 	m_save.add_before_save_callback(save_prepost_delegate(&running_machine::presave_all_devices, "running_machine::presave_all_devices", this));
 	start_every_device();
+	// images the options name: a least form until the image manager comes
+	mount_images_from_options(*this);
 	m_save.add_after_load_callback(save_prepost_delegate(&running_machine::postload_all_devices, "running_machine::postload_all_devices", this));
 
 	m_output->register_saved_values();

@@ -1,0 +1,38 @@
+// The NABU PC's card lists, in their registration order.  The network
+// adapters of the HCCA port come after the pseudo terminal and the null
+// modem when they are built.
+
+#include "bus/nabu/cards.h"
+
+#include "bus/nabu/fdc.h"
+#include "bus/nabu/hdd.h"
+#include "bus/nabu/keyboard/hlekeyboard.h"
+#include "bus/nabu/keyboard/nabu_kbd.h"
+#include "bus/nabu/rs232.h"
+#include "bus/rs232/null_modem.h"
+#include "bus/rs232/pty.h"
+
+#include "device/dislot.h"
+
+namespace bus::nabu {
+
+void keyboard_port_cards(device_slot_interface &slot)
+{
+	slot.add_card_option("nabu", NABU_KEYBOARD);
+	slot.add_card_option("nabu_hle", NABU_HLE_KEYBOARD);
+}
+
+void hcca_port_cards(device_slot_interface &slot)
+{
+	slot.add_card_option("pty", PSEUDO_TERMINAL);
+	slot.add_card_option("null_modem", NULL_MODEM);
+}
+
+void option_bus_cards(device_slot_interface &slot)
+{
+	slot.add_card_option("fdc", NABU_OPTION_FDC);
+	slot.add_card_option("hdd", NABU_OPTION_HDD);
+	slot.add_card_option("rs232", NABU_OPTION_RS232);
+}
+
+} // namespace bus::nabu

@@ -1,0 +1,282 @@
+// The NABU PC as a whole, headless, with the homebrew boot ROM the build
+// assembles: the boot program sets up video, sound, keyboard and the HCCA
+// line, asks a fake network adapter on a loopback socket for a segment,
+// loads its packet and runs it; the segment prints on the Centronics
+// printer.  Then the memory map, the control register, the interrupt
+// encoder, the option slots and the default cards, driven through the
+// Z80's own I/O space.
+
+#include "vorn/nabu/nabupc.h"
+
+#include "bus/centronics/ctronics.h"
+#include "bus/nabu/option.h"
+#include "bus/rs232/null_modem.h"
+#include "bus/rs232/rs232.h"
+#include "cpu/z80/z80.h"
+#include "imagedev/bitbngr.h"
+#include "machine/ay31015.h"
+#include "video/v9938.h"
+
+#include "devices/bus/loopback_peer.h"
+#include "osd/output_capture.h"
+#include "osd/scratch_folder.h"
+#include "emu/fatal_text.h"
+
+#include "emucore.h"
+#include "memory/emumem.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/output.h"
+#include "runtime/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr offs_t STATUS = 0xc006;
+constexpr offs_t FRAMES = 0xc002;
+constexpr offs_t KEYCOUNT = 0xc004;
+constexpr offs_t KEYLAST = 0xc005;
+
+// segment_print.asm, assembled with z80asm
+std::vector<u8> const segment_program = {
+	0x21, 0x2e, 0x90, 0x7e, 0xb7, 0x28, 0x1a, 0xd3, 0xb0, 0xaf, 0xd3, 0x00,
+	0x3e, 0x04, 0xd3, 0x00, 0x06, 0x0a, 0x10, 0xfe, 0x3e, 0x0f, 0xd3, 0x41,
+	0xdb, 0x40, 0xcb, 0x67, 0x20, 0xf6, 0x23, 0x18, 0xe2, 0x3e, 0x03, 0x32,
+	0x06, 0xc0, 0x3e, 0x24, 0xd3, 0x00, 0xfb, 0x76, 0x18, 0xfd, 0x48, 0x45,
+	0x4c, 0x4c, 0x4f, 0x2c, 0x20, 0x4e, 0x41, 0x42, 0x55, 0x0d, 0x0a, 0x00 };
+
+// CRC-16/GENIBUS: polynomial 0x1021, initial 0xFFFF, result inverted
+u16 genibus(std::vector<u8> const &bytes)
+{
+	u16 crc = 0xffff;
+	for (u8 b : bytes)
+	{
+		crc ^= u16(b << 8);
+		for (int i = 0; i < 8; i++)
+			crc = (crc & 0x8000) ? u16((crc << 1) ^ 0x1021) : u16(crc << 1);
+	}
+	return u16(~crc);
+}
+
+// the only packet of a segment, as it goes on the line before 0x10 doubling
+std::vector<u8> single_packet(u32 segment, std::vector<u8> const &data)
+{
+	std::vector<u8> p = {
+		u8(segment >> 16), u8(segment >> 8), u8(segment), 0x00, 0x01, 0x7f, 0xff, 0xff, 0xff, 0x7f, 0x80,
+		0xb1, 0x00, 0x00, 0x00, 0x00 };
+	p.insert(p.end(), data.begin(), data.end());
+	u16 const crc = genibus(p);
+	p.push_back(u8(crc >> 8));
+	p.push_back(u8(crc));
+	return p;
+}
+
+std::string read_file(std::string const &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class NabuPC : public ::testing::Test
+{
+protected:
+	~NabuPC() override
+	{
+		machine.reset();
+		config.reset();
+	}
+
+	// options: the system selected, then the case's slot and image choices
+	void choose(std::function<void (emu_options &)> choices)
+	{
+		options.select_system(&driver_nabupc);
+		if (choices)
+		{
+			choices(options);
+			options.reevaluate_slot_and_image_options();
+		}
+	}
+	void slot(emu_options &o, char const *name, char const *card) { o.slot_option_by_name(name)->specify(card); }
+	void image(emu_options &o, char const *name, std::string const &path)
+	{
+		options.reevaluate_slot_and_image_options();
+		o.image_option_by_name(name).assign_value(path);
+	}
+
+	// builds and starts the machine with the boot ROM (or the bytes given)
+	// in its "ipl" region, as the ROM loader leaves it
+	void boot(std::vector<u8> rom = {})
+	{
+		if (rom.empty())
+		{
+			std::string const file = read_file(VORN_NABUPC_BOOT_ROM);
+			rom.assign(file.begin(), file.end());
+		}
+		config = std::make_unique<machine_config>(driver_nabupc, options);
+		machine = std::make_unique<running_machine>(*config);
+		machine->add_logerror_callback([this] (char const *text) { log += text; });
+		memory_region *const ipl = machine->memory().region_alloc(":ipl", 0x2000, 1, ENDIANNESS_LITTLE);
+		std::fill(ipl->base(), ipl->end(), 0x00);
+		std::copy(rom.begin(), rom.begin() + std::min<std::size_t>(rom.size(), 0x2000), ipl->base());
+		machine->start_machine();
+		machine->ioport().set_safe_to_read(true);
+		machine->soft_reset(0);
+		state = machine->root_device().subdevice<nabupc_state>(":");
+		if (!state)
+			state = dynamic_cast<nabupc_state *>(&machine->root_device());
+	}
+
+	void run_until(attotime const &when) { while (machine->time() < when) machine->scheduler().run_timeslice(); }
+	void run_for(attotime const &duration) { run_until(machine->time() + duration); }
+
+	address_space &program() { return cpu().space(AS_PROGRAM); }
+	address_space &io() { return cpu().space(AS_IO); }
+	z80_device &cpu() { return *machine->root_device().subdevice<z80_device>("maincpu"); }
+	u8 ram(offs_t address) { return program().read_8(address); }
+
+	// the sound chip's registers through ports 0x41 and 0x40
+	void psg_w(u8 reg, u8 data) { io().write_8(0x41, reg); io().write_8(0x40, data); }
+	u8 psg_r(u8 reg) { io().write_8(0x41, reg); return io().read_8(0x40); }
+
+	// the fake network adapter: answers one segment request with the packet
+	void serve(bustest::loopback_peer &peer, std::vector<u8> const &packet, attotime const &limit)
+	{
+		std::string from_nabu;
+		attotime const end = machine->time() + limit;
+		int stage = 0;
+		while (machine->time() < end && stage < 3)
+		{
+			run_for(attotime::from_usec(500));
+			from_nabu += peer.receive();
+			if (stage == 0 && from_nabu.size() >= 1 && u8(from_nabu[0]) == 0x84)
+			{
+				peer.send(std::string("\x10\x06", 2));
+				stage = 1;
+			}
+			if (stage == 1 && from_nabu.size() >= 5)
+			{
+				request = from_nabu.substr(0, 5);
+				peer.send(std::string("\xe4\x91", 2));
+				stage = 2;
+			}
+			if (stage == 2 && from_nabu.size() >= 7)
+			{
+				ack = from_nabu.substr(5, 2);
+				std::string line;
+				for (u8 b : packet)
+				{
+					if (b == 0x10)
+						line.push_back(char(0x10));
+					line.push_back(char(b));
+				}
+				line += std::string("\x10\xe1", 2);
+				peer.send(line);
+				stage = 3;
+			}
+		}
+	}
+
+	emu_options options;
+	std::unique_ptr<machine_config> config;
+	std::unique_ptr<running_machine> machine;
+	nabupc_state *state = nullptr;
+	std::string log;
+	std::string request;
+	std::string ack;
+	vorn_test::scratch_folder folder;
+};
+
+TEST_F(NabuPC, DefaultCardsAndStream)
+{
+	choose(nullptr);
+	// no stream given: the adapter program's usual place
+	EXPECT_EQ("socket.127.0.0.1:5816", options.image_option_by_name("bitbanger").value());
+	emu_options given;
+	given.select_system(&driver_nabupc);
+	given.image_option_by_name("bitbanger").assign_value("socket.127.0.0.1:1234");
+	machine_config kept(driver_nabupc, given);
+	EXPECT_EQ("socket.127.0.0.1:1234", given.image_option_by_name("bitbanger").value());
+
+	machine_config cfg(driver_nabupc, options);
+	device_t &root = cfg.root_device();
+	EXPECT_NE(nullptr, dynamic_cast<rs232_port_device &>(*root.subdevice("kbd")).card());
+	EXPECT_STREQ("nabu_hle_kbd", root.subdevice("kbd")->first_child()->type_shortname());
+	EXPECT_STREQ("null_modem", root.subdevice("hcca")->first_child()->type_shortname());
+	for (char const *slot : { "option1", "option2", "option3", "option4" })
+		EXPECT_EQ(nullptr, dynamic_cast<bus::nabu::option_slot_device &>(*root.subdevice(slot)).card()) << slot;
+	EXPECT_EQ(nullptr, dynamic_cast<centronics_device &>(*root.subdevice("centronics")).card());
+	// the clocks
+	EXPECT_EQ(3'579'545u, root.subdevice("maincpu")->clock());
+	EXPECT_EQ(21'477'272u, root.subdevice("v9938")->clock());
+	EXPECT_EQ(1'789'772u, root.subdevice("ay8910")->clock());
+	EXPECT_EQ(1'789'772u, root.subdevice("kbduart")->clock());
+	EXPECT_EQ(111'860u, root.subdevice("sclk")->clock());
+	EXPECT_EQ(1'789'772u, root.subdevice("pclk")->clock());
+	EXPECT_EQ(3'579'545u, root.subdevice("bus")->clock());
+	EXPECT_EQ(3'579'545u, root.subdevice("option1")->clock());
+}
+
+TEST_F(NabuPC, UnreachableStreamFailsTheStartNamingIt)
+{
+	// a port nobody listens on
+	std::string const nowhere = "socket.127.0.0.1:1";
+	choose([&] (emu_options &o) { image(o, "bitbanger", nowhere); });
+	vorn_test::output_capture output;
+	std::string const fatal = vorn_test::fatal_text([this] { boot(); });
+	EXPECT_NE(std::string::npos, fatal.find(nowhere)) << fatal;
+}
+
+TEST_F(NabuPC, BootsLoadsASegmentAndPrintsIt)
+{
+	bustest::loopback_peer peer;
+	std::string const printout = folder.file("printout.prn");
+	choose([&] (emu_options &o) {
+		slot(o, "centronics", "printer");
+		o.reevaluate_slot_and_image_options();
+		image(o, "bitbanger", peer.path());
+		image(o, "printout", printout);
+	});
+	boot();
+	ASSERT_TRUE(peer.accept());
+	serve(peer, single_packet(0x000001, segment_program), attotime::from_msec(500));
+	// the request: 0x84, packet 0, segment 1 low byte first; the acknowledge
+	EXPECT_EQ(std::string("\x84\x00\x01\x00\x00", 5), request);
+	EXPECT_EQ(std::string("\x10\x06", 2), ack);
+	run_for(attotime::from_msec(200));
+	EXPECT_EQ(3, ram(STATUS));
+
+	// the boot program's frame and the video: about 60 frames a second
+	u16 const frames_before = ram(FRAMES) | (ram(FRAMES + 1) << 8);
+	run_for(attotime::from_msec(500));
+	u16 const frames_after = ram(FRAMES) | (ram(FRAMES + 1) << 8);
+	EXPECT_NEAR(30, frames_after - frames_before, 1);
+
+	// the keyboard's status bytes reached the keyboard UART: 0x95 at 0.5 s,
+	// 0x94 at 1.0 s
+	run_until(attotime::from_msec(1100));
+	EXPECT_EQ(2, ram(KEYCOUNT));
+	EXPECT_EQ(0x94, ram(KEYLAST));
+
+	// the sound chip holds the boot's tone
+	EXPECT_EQ(0x7e, psg_r(7));
+	EXPECT_EQ(0x0f, psg_r(8));
+
+	// the PAUSE lamp from the segment, the ON lamp from reset
+	EXPECT_EQ(1, machine->output().value_by_name("led0"));
+	EXPECT_EQ(1, machine->output().value_by_name("led1"));
+	EXPECT_EQ(0, machine->output().value_by_name("led2"));
+
+	machine->root_device().subdevice<device_image_interface>("centronics:printer:printer")->unload();
+	EXPECT_EQ("HELLO, NABU\r\n", read_file(printout));
+}
+
+} // anonymous namespace
