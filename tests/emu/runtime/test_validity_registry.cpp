@@ -37,8 +37,9 @@ TEST(validity_registry, verbose_run_names_every_device_type)
 		++lines;
 	EXPECT_EQ(device_type_registry::count(), lines);
 	EXPECT_NE(std::string::npos, capture.report.find("Validating device speaker(speaker)...\n"));
-	// the placeholder system is not checked
-	EXPECT_EQ(std::string::npos, capture.report.find("Validating driver"));
+	// the placeholder system is not checked; the built-in systems are
+	EXPECT_EQ(std::string::npos, capture.report.find("Validating driver ___empty"));
+	EXPECT_NE(std::string::npos, capture.report.find("Validating driver nabupc (nabupc)...\n"));
 }
 
 } // anonymous namespace
