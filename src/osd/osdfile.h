@@ -2,11 +2,13 @@
 // pseudo terminals behind one abstract object.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 // Open flags, kept by every file; higher layers add bits of their own above
 // the ones listed here and the host layer ignores those.
@@ -16,8 +18,11 @@ constexpr std::uint32_t OPEN_FLAG_MAKE_FILE = 0x0004;    // with write: create, 
 constexpr std::uint32_t OPEN_FLAG_MAKE_FOLDERS = 0x0008; // with create: make missing parent directories
 constexpr std::uint32_t OPEN_FLAG_WITHOUT_MARK = 0x0100; // write text without a leading UTF-8 byte-order mark
 
-// Prefix of a path that names a TCP connection: "socket.host:port".
+// Prefix of a path that names a TCP connection: "socket.host:port"; opened
+// for creation it listens there for one client.
 constexpr std::string_view OSD_SOCKET_PREFIX = "socket.";
+// Prefix of a path that names a local pipe: "//./pipe/NAME".
+constexpr std::string_view OSD_PIPE_PREFIX = "//./pipe/";
 
 class osd_file
 {
@@ -62,3 +67,51 @@ bool osd_path_is_rooted(std::string_view path) noexcept;
 
 // Host error number as an error condition of the generic category.
 std::error_condition osd_errno_condition(int err) noexcept;
+
+// Whether a path names a socket or a pipe rather than a file.
+bool osd_is_stream_path(std::string_view path) noexcept;
+
+// The absolute form of a path ("." and ".." resolved in the text); socket and
+// pipe paths stay as they are.
+std::error_condition osd_absolute_path(std::string &dst, std::string const &path) noexcept;
+
+// The roots of the host's file system.
+std::vector<std::string> osd_volume_list();
+
+// Whether a character may stand in a file name.
+bool osd_filename_char_allowed(char32_t uchar) noexcept;
+
+namespace osd {
+
+// A directory's entries, "." and ".." included, in the host's order.
+class directory
+{
+public:
+	struct entry
+	{
+		enum class entry_type { NONE = 0, FILE = 1, DIR = 2 };
+
+		char const *name = nullptr;     // valid until the next entry is read
+		entry_type type = entry_type::NONE;
+		std::uint64_t size = 0;
+		std::chrono::system_clock::time_point last_modified;
+
+		virtual ~entry() = default;
+	};
+
+	using ptr = std::unique_ptr<directory>;
+
+	virtual ~directory() = default;
+
+	// null when the directory cannot be opened
+	static ptr open_path(std::string const &dirname);
+
+	// the next entry, or null at the end
+	virtual entry const *next_entry() = 0;
+};
+
+} // namespace osd
+
+// What the host knows of a path (its entry, named by the path as given), or
+// null when nothing is there.
+std::unique_ptr<osd::directory::entry> osd_path_info(std::string const &path);

@@ -414,7 +414,7 @@ TEST(OsdSocket, ConnectsAndCarriesBytesBothWays)
 TEST(OsdSocket, BadNamesAndRefusedConnections)
 {
 	static char const *const bad[] = {
-		"socket.127.0.0.1", "socket.127.0.0.1:", "socket.:80", "socket.127.0.0.1:http", "socket.127.0.0.1:-1",
+		"socket.127.0.0.1:", "socket.:80", "socket.127.0.0.1:http", "socket.127.0.0.1:-1", "socket.127.0.0.1:65536",
 	};
 	for (char const *name : bad)
 	{

@@ -4,6 +4,7 @@
 
 #include "osdfile.h"
 #include "posix/posixfile.h"
+#include "osdlib.h"
 
 #include <cerrno>
 #include <string>
@@ -155,7 +156,24 @@ std::error_condition create_parent_folders(std::string const &path) noexcept
 	return std::error_condition();
 }
 
+bool is_socket_path(std::string_view path) noexcept
+{
+	// a socket path names a port after a colon; without one it is a file name
+	return (path.substr(0, OSD_SOCKET_PREFIX.size()) == OSD_SOCKET_PREFIX) && (path.find(':') != std::string_view::npos);
+}
+
+bool is_pipe_path(std::string_view path) noexcept
+{
+	return path.substr(0, OSD_PIPE_PREFIX.size()) == OSD_PIPE_PREFIX;
+}
+
 } // anonymous namespace
+
+
+bool osd_is_stream_path(std::string_view path) noexcept
+{
+	return is_socket_path(path) || is_pipe_path(path);
+}
 
 
 std::error_condition osd_errno_condition(int err) noexcept
@@ -193,8 +211,27 @@ bool osd_path_is_rooted(std::string_view path) noexcept
 
 std::error_condition osd_file::open_path(std::string_view path, std::uint32_t openflags, ptr &file, std::uint64_t &filesize) noexcept
 {
-	if (path.substr(0, OSD_SOCKET_PREFIX.size()) == OSD_SOCKET_PREFIX)
-		return osd_posix::open_socket(path.substr(OSD_SOCKET_PREFIX.size()), file, filesize);
+	// "$NAME" references come from the environment
+	std::string expanded;
+	try
+	{
+		expanded = osd_expand_environment(path);
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::error_condition(std::errc::not_enough_memory);
+	}
+	path = expanded;
+
+	if (is_socket_path(path))
+	{
+		std::string_view const hostport = path.substr(OSD_SOCKET_PREFIX.size());
+		if (openflags & OPEN_FLAG_MAKE_FILE)
+			return osd_posix::open_listening_socket(hostport, file, filesize);
+		return osd_posix::open_socket(hostport, file, filesize);
+	}
+	if (is_pipe_path(path))
+		return osd_posix::open_pipe(path.substr(OSD_PIPE_PREFIX.size()), openflags, file, filesize);
 
 	// opening a FIFO or a terminal must not wait for the other side
 	int flags = O_CLOEXEC | O_NONBLOCK;

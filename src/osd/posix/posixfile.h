@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -14,6 +15,16 @@ namespace osd_posix {
 
 // Connects to "host:port" (the part of a socket path after its prefix).
 std::error_condition open_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept;
+
+// Listens on "host:port" for one client.
+std::error_condition open_listening_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept;
+
+// A local pipe by name: connects to it, or with OPEN_FLAG_MAKE_FILE serves
+// it when nobody does.
+std::error_condition open_pipe(std::string_view name, std::uint32_t openflags, osd_file::ptr &file, std::uint64_t &filesize) noexcept;
+
+// The Unix socket path of a pipe name.
+std::error_condition pipe_socket_path(std::string_view name, std::string &path) noexcept;
 
 // Result of the last failed host call.
 inline std::error_condition last_error() noexcept { return osd_errno_condition(errno); }

@@ -96,6 +96,14 @@ std::error_condition osd_posix::open_socket(std::string_view hostport, osd_file:
 		if (c < '0' || c > '9')
 			return std::error_condition(std::errc::invalid_argument);
 	}
+	// a port number has 16 bits
+	if (port.size() > 5)
+		return std::error_condition(std::errc::invalid_argument);
+	unsigned long number = 0;
+	for (char const c : port)
+		number = number * 10 + unsigned(c - '0');
+	if (number > 65535)
+		return std::error_condition(std::errc::invalid_argument);
 	if (host.empty() || host.find('\0') != std::string_view::npos)
 		return std::error_condition(std::errc::invalid_argument);
 

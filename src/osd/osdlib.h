@@ -1,0 +1,40 @@
+// Host services: dynamic libraries found by a list of candidate names,
+// expansion of environment references in paths, and the clipboard.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace osd {
+
+// A library chosen among candidate names: the first that loads and holds
+// the symbol asked for answers this and every later lookup.
+class dynamic_module
+{
+public:
+	using ptr = std::unique_ptr<dynamic_module>;
+
+	virtual ~dynamic_module() = default;
+
+	// nothing is loaded until the first lookup
+	static ptr open_first(std::vector<std::string> &&names);
+
+	// the symbol's address, or null when no candidate has it
+	virtual void *lookup_symbol(char const *symbol) = 0;
+
+	template <typename T>
+	T bind(char const *symbol) { return reinterpret_cast<T>(lookup_symbol(symbol)); }
+};
+
+} // namespace osd
+
+// Expands "$NAME" and "${NAME}" from the environment; a name that is not
+// set, and a '$' that starts no name, stay as written.
+std::string osd_expand_environment(std::string_view text);
+
+// The clipboard's text, empty when it holds none.
+std::string osd_clipboard_text();
+std::error_condition osd_put_clipboard_text(std::string_view text);

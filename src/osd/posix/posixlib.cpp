@@ -1,0 +1,104 @@
+// Dynamic libraries and environment references on POSIX.
+
+#include "osdlib.h"
+
+#include <cstdlib>
+
+#include <dlfcn.h>
+
+namespace {
+
+class posix_dynamic_module : public osd::dynamic_module
+{
+public:
+	explicit posix_dynamic_module(std::vector<std::string> &&names) : m_names(std::move(names)) { }
+	~posix_dynamic_module() override
+	{
+		if (m_handle)
+			::dlclose(m_handle);
+	}
+
+	void *lookup_symbol(char const *symbol) override
+	{
+		if (!symbol)
+			return nullptr;
+		if (m_handle)
+			return ::dlsym(m_handle, symbol);
+		for (std::string const &name : m_names)
+		{
+			void *const handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+			if (!handle)
+				continue;
+			void *const address = ::dlsym(handle, symbol);
+			if (address)
+			{
+				m_handle = handle;
+				return address;
+			}
+			::dlclose(handle);
+		}
+		return nullptr;
+	}
+
+private:
+	std::vector<std::string> const m_names;
+	void *m_handle = nullptr;
+};
+
+bool name_start(char c) { return (c == '_') || ((c >= 'A') && (c <= 'Z')) || ((c >= 'a') && (c <= 'z')); }
+bool name_char(char c) { return name_start(c) || ((c >= '0') && (c <= '9')); }
+
+} // anonymous namespace
+
+osd::dynamic_module::ptr osd::dynamic_module::open_first(std::vector<std::string> &&names)
+{
+	return std::make_unique<posix_dynamic_module>(std::move(names));
+}
+
+std::string osd_expand_environment(std::string_view text)
+{
+	std::string result;
+	result.reserve(text.size());
+	for (std::size_t i = 0; i < text.size(); )
+	{
+		if (text[i] != '$')
+		{
+			result += text[i++];
+			continue;
+		}
+		std::size_t start, end, next;
+		if ((i + 1 < text.size()) && (text[i + 1] == '{'))
+		{
+			start = i + 2;
+			end = text.find('}', start);
+			if (end == std::string_view::npos)
+			{
+				result += text[i++];
+				continue;
+			}
+			next = end + 1;
+		}
+		else
+		{
+			start = end = i + 1;
+			while ((end < text.size()) && name_char(text[end]))
+				++end;
+			next = end;
+		}
+		std::string const name(text.substr(start, end - start));
+		bool valid = !name.empty() && name_start(name[0]);
+		for (char c : name)
+			valid = valid && name_char(c);
+		char const *const value = valid ? std::getenv(name.c_str()) : nullptr;
+		if (value)
+		{
+			result += value;
+			i = next;
+		}
+		else
+		{
+			result += text[i++];
+		}
+	}
+	return result;
+}
