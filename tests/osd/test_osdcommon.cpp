@@ -46,7 +46,7 @@ TEST(OsdCommon, RegistrationKeepsHostProvidersInOrder)
 		{ "sound", { "sdl", "none" } },
 		{ "monitorprovider", { "sdl" } },
 		{ "debugger", { "none" } },
-		{ "netdevprovider", { "none" } },
+		{ "netdevprovider", { "taptun", "none" } },
 		{ "midiprovider", { "pm" } },
 		{ "keyboardprovider", { "sdl", "none" } },
 		{ "mouseprovider", { "sdl", "none" } },
