@@ -505,8 +505,10 @@ bool load_png_into_argb(bitmap_argb32 &bitmap, util::random_read &file, bool loa
 	if (!load_as_alpha)
 		bitmap.reset();
 
+	// pictures of 2^20 pixels or more in one direction are refused like
+	// damaged ones
 	png_image_info png;
-	if (png.read_file(file))
+	if (png.read_file(file) || png.width >= (1u << 20) || png.height >= (1u << 20))
 	{
 		osd_print_error("Error reading PNG file\n");
 		return false;
