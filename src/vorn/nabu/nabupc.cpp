@@ -74,7 +74,7 @@ constexpr int bit_of(u32 value, int n) { return int((value >> n) & 1); }
 
 constexpr u32 BIOS(u32 number) { return number << 24; }
 
-tiny_rom_entry const nabupc_roms[] = {
+compact_rom_entry const nabupc_roms[] = {
 	{ "ipl", nullptr, 0, 0x2000, ROMENTRYTYPE_REGION },
 	{ "reva", nullptr, 0, 0, ROMENTRYTYPE_DEFAULT_BIOS },
 	{ "reva", "4k BIOS", 0, 0, ROMENTRYTYPE_SYSTEM_BIOS | BIOS(1) },

@@ -112,8 +112,8 @@ protected:
 		o.image_option_by_name(name).assign_value(path);
 	}
 
-	// builds and starts the machine with the boot ROM (or the bytes given)
-	// in its "ipl" region, as the ROM loader leaves it
+	// builds and starts the machine; the ROM loader finds the boot ROM (or
+	// the bytes given) as the default BIOS's file in a ROM folder of the test
 	void boot(std::vector<u8> rom = {})
 	{
 		if (rom.empty())
@@ -121,12 +121,12 @@ protected:
 			std::string const file = read_file(VORN_NABUPC_BOOT_ROM);
 			rom.assign(file.begin(), file.end());
 		}
+		rom.resize(0x1000, 0x00);
+		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(rom.begin(), rom.end()));
+		options.assign_value("rompath", roms.path(), 151);
 		config = std::make_unique<machine_config>(driver_nabupc, options);
 		machine = std::make_unique<running_machine>(*config);
 		machine->add_logerror_callback([this] (char const *text) { log += text; });
-		memory_region *const ipl = machine->memory().region_alloc(":ipl", 0x2000, 1, ENDIANNESS_LITTLE);
-		std::fill(ipl->base(), ipl->end(), 0x00);
-		std::copy(rom.begin(), rom.begin() + std::min<std::size_t>(rom.size(), 0x2000), ipl->base());
 		machine->start_machine();
 		machine->ioport().set_safe_to_read(true);
 		machine->soft_reset(0);
@@ -185,6 +185,7 @@ protected:
 		}
 	}
 
+	vorn_test::scratch_folder roms;
 	emu_options options;
 	std::unique_ptr<machine_config> config;
 	std::unique_ptr<running_machine> machine;
