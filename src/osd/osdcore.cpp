@@ -125,11 +125,6 @@ osd_ticks_t osd_ticks() noexcept
 	return osd_ticks_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
-std::string osd_clipboard_text()
-{
-	return std::string();
-}
-
 osd_ticks_t osd_ticks_per_second() noexcept
 {
 	return 1'000'000'000;

@@ -134,8 +134,8 @@ void osd_sleep(osd_ticks_t duration) noexcept;
 inline void osd_sleep_ticks(osd_ticks_t duration) noexcept { osd_sleep(duration); }
 
 
-// The host clipboard's text as UTF-8; empty when it holds none.  The
-// windowed host layer supplies the clipboard; without one it is empty.
+// The host clipboard's text as UTF-8; empty when it holds none (defined by
+// the host layer's clipboard, osdlib.h).
 std::string osd_clipboard_text();
 
 
