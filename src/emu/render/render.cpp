@@ -474,6 +474,48 @@ void render_target::set_size(s32 width, s32 height, float pixel_aspect)
 }
 
 
+namespace {
+
+// the frame every screen is shown in until views exist
+constexpr float VIEW_ASPECT = 4.0f / 3.0f;
+
+} // anonymous namespace
+
+void render_target::fit_visible_area(s32 target_width, s32 target_height, float target_pixel_aspect, int target_orientation, s32 &visible_width, s32 &visible_height) const
+{
+	visible_width = target_width;
+	visible_height = target_height;
+	if (!m_keepaspect || target_width <= 0 || target_height <= 0)
+		return;
+
+	float const pixel_aspect = (target_pixel_aspect > 0.0f) ? target_pixel_aspect : 1.0f;
+	float const aspect = (target_orientation & ORIENTATION_SWAP_XY) ? (1.0f / VIEW_ASPECT) : VIEW_ASPECT;
+	// the view's aspect in target pixels
+	float const pixels_aspect = aspect / pixel_aspect;
+	if (float(target_width) / float(target_height) > pixels_aspect)
+		visible_width = std::max<s32>(1, s32(float(target_height) * pixels_aspect + 0.5f));
+	else
+		visible_height = std::max<s32>(1, s32(float(target_width) / pixels_aspect + 0.5f));
+}
+
+void render_target::minimum_size(s32 &minwidth, s32 &minheight) const
+{
+	minwidth = minheight = 0;
+	for (auto const &container : m_manager.screen_containers())
+	{
+		pixel_rect const &visible = container->screen()->visible_area();
+		minwidth = std::max<s32>(minwidth, s32(visible.width()));
+		minheight = std::max<s32>(minheight, s32(visible.height()));
+	}
+	// a view without screens still has a size
+	if (!minwidth || !minheight)
+	{
+		minwidth = 640;
+		minheight = 480;
+	}
+}
+
+
 //**************************************************************************
 //  render_manager
 //**************************************************************************
@@ -517,6 +559,7 @@ render_target *render_manager::create_target(u32 flags)
 {
 	render_target *const target = new render_target(*this, flags);
 	m_targetlist.append(*target);
+	target->set_keepaspect(m_machine.options().value_integer("keepaspect") != 0);
 	if (!target->hidden() && !m_ui_target)
 		m_ui_target = target;
 	return target;

@@ -566,6 +566,25 @@ public:
 	primitive_list &primlist(int index) { return m_primlist[index]; }
 	int list_index() const { return m_listindex; }
 
+	// Views and sizing as the host windows see them.  Until layouts exist
+	// there is one view, which shows every screen in a 4:3 frame at its
+	// native size.
+	int view() const { return m_curview; }
+	u32 visibility_mask() const { return ~u32(0); }
+	u8 layer_config() const { return 0; }
+	int scale_mode() const { return m_scale_mode; }
+	void set_scale_mode(int mode) { m_scale_mode = mode; }
+	bool keepaspect() const { return m_keepaspect; }
+	void set_keepaspect(bool keepaspect) { m_keepaspect = keepaspect; }
+	int select_configured_view(char const *viewname, int targetindex, int numtargets) const { return 0; }
+	void select_view(int viewindex) { m_curview = viewindex; }
+	// the largest size of the view that fits, honouring keep-aspect
+	void fit_visible_area(s32 target_width, s32 target_height, float target_pixel_aspect, int target_orientation, s32 &visible_width, s32 &visible_height) const;
+	// the smallest size that shows every screen at its native resolution
+	void minimum_size(s32 &minwidth, s32 &minheight) const;
+	// the list the renderers draw next (empty until the views fill it)
+	primitive_list *build_primitives() { return &m_primlist[m_listindex]; }
+
 private:
 	render_target *m_next = nullptr;
 	render_manager &m_manager;
@@ -577,6 +596,9 @@ private:
 	int m_max_refresh = 0;
 	primitive_list m_primlist[3];
 	int m_listindex = 0;
+	int m_curview = 0;
+	int m_scale_mode = 0;
+	bool m_keepaspect = true;
 };
 
 

@@ -24,6 +24,7 @@ class config_file_manager;
 class emu_file;
 class rom_loader;
 class input_manager;
+class ui_input_manager;
 class machine_manager;
 class natural_keyboard;
 class osd_interface;
@@ -120,12 +121,12 @@ public:
 	output_manager &output() const { return *m_output; }
 	input_manager *input_ptr() const { return m_input.get(); }
 	input_manager &input() const { return *m_input; }
+	ui_input_manager *ui_input_ptr() const { return m_ui_input.get(); }
+	ui_input_manager &ui_input() const { return *m_ui_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }
 	natural_keyboard *natkeyboard_ptr() const { return m_natkeyboard.get(); }
 	natural_keyboard &natkeyboard() const { return *m_natkeyboard; }
-	ui_input_manager *ui_input_ptr() const { return m_ui_input.get(); }
-	ui_input_manager &ui_input() const { return *m_ui_input; }
 	sound_manager *sound_ptr() const { return m_sound.get(); }
 	sound_manager &sound() const { return *m_sound; }
 	render_manager *render_ptr() const { return m_render.get(); }

@@ -23,4 +23,7 @@ public:
 	// draws the frame of the user interface (menus, pop-ups, start-up
 	// texts) into its container; called once per video frame
 	virtual void frame_update() { }
+
+	// closes every menu (the host does it before a full-screen switch)
+	virtual void reset_menu_stack() { }
 };

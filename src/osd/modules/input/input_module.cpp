@@ -1,0 +1,140 @@
+// The input module base: start, the 10 ms polling rule, the device list.
+
+#include "input_module.h"
+
+#include "sdl/sdlevents.h"
+#include "sdl/window.h"
+
+#include "osdcore.h"
+#include "osdoptions.h"
+
+#include "input/input.h"
+#include "input/inputdev.h"
+#include "runtime/machine.h"
+
+#include <algorithm>
+
+namespace {
+
+std::int64_t host_clock() { return osd_ticks(); }
+
+input_module_base::clock_func s_clock = &host_clock;
+
+} // anonymous namespace
+
+
+void input_module_base::set_clock(clock_func clock)
+{
+	s_clock = clock ? clock : &host_clock;
+}
+
+std::int64_t input_module_base::now()
+{
+	return s_clock();
+}
+
+
+int input_module_base::start(osd_options const &options)
+{
+	m_options = &options;
+	m_mouse_enabled = options.value_integer("mouse") != 0;
+	m_lightgun_enabled = options.value_integer("lightgun") != 0;
+
+	int const result = open_backend();
+	if (result == 0)
+	{
+		m_paused = false;
+		m_started = true;
+	}
+	return result;
+}
+
+void input_module_base::stop()
+{
+	// last first, as they were created
+	while (!m_devices.empty())
+		m_devices.pop_back();
+	m_started = false;
+}
+
+void input_module_base::poll_if_due(running_machine &machine)
+{
+	if ((now() - m_last_poll) >= POLL_INTERVAL_NS)
+		poll_devices_now(machine);
+}
+
+void input_module_base::poll_devices_now(running_machine &machine)
+{
+	if (m_started)
+	{
+		// stamped before anything runs, so that a poll asked for from inside
+		// this one is not due again
+		m_last_poll = now();
+		prepare_poll(machine);
+		if (input_manager *const input = machine.input_ptr())
+		{
+			m_mouse_enabled = input->device_class(DEVICE_CLASS_MOUSE).enabled();
+			m_lightgun_enabled = input->device_class(DEVICE_CLASS_LIGHTGUN).enabled();
+		}
+	}
+
+	if (may_poll_devices())
+	{
+		for (auto &device : m_devices)
+			device->poll_state();
+	}
+	else
+	{
+		for (auto &device : m_devices)
+			device->clear_state();
+	}
+}
+
+bool input_module_base::may_poll_devices() const
+{
+	return m_started && (m_global_inputs || osd_window_has_focus());
+}
+
+void input_module_base::prepare_poll(running_machine &machine)
+{
+	pump_window_events_if_due(machine);
+}
+
+bool input_module_base::wants_pointer_hidden() const
+{
+	if (!osd_window_has_focus())
+		return false;
+	bool const windowed = m_options && m_options->value_integer("window") != 0;
+	auto const &windows = osd_window_list();
+	if (windowed && !windows.empty() && windows.front()->menu_present())
+		return false;
+	return m_started && !m_paused && (m_mouse_enabled || m_lightgun_enabled);
+}
+
+void input_module_base::register_device(device_info &device)
+{
+	input_device &core = device.machine().input().register_host_device(input_device_class(device.device_class()), device.name(), device.id(), &device);
+	device.set_core_device(&core);
+}
+
+void input_module_base::remove_device(device_info &device)
+{
+	auto const found = std::find_if(m_devices.begin(), m_devices.end(), [&device] (auto const &d) { return d.get() == &device; });
+	if (found != m_devices.end())
+		m_devices.erase(found);
+}
+
+
+std::int32_t axis_item_value(void *device_context, void *item_context)
+{
+	device_info &device = *static_cast<device_info *>(device_context);
+	device.module().poll_if_due(device.machine());
+	return *static_cast<std::int32_t const *>(item_context);
+}
+
+std::int32_t switch_item_value(void *device_context, void *item_context)
+{
+	device_info &device = *static_cast<device_info *>(device_context);
+	device.module().poll_if_due(device.machine());
+	return (*static_cast<u8 const *>(item_context) & 0x80) ? 1 : 0;
+}

@@ -1,0 +1,540 @@
+// The SDL input providers: the keyboard and mouse fed by the windows' events
+// ("sdl"), the light gun read from the pointer over the first window
+// ("x11"), game controllers and joysticks through SDL ("sdl"), and the
+// "none" providers of every kind.
+
+#include "input_module.h"
+
+#include "sdl/sdlevents.h"
+#include "sdl/sdlwindow.h"
+
+#include "modules/provider_creators.h"
+#include "osdcore.h"
+#include "osdoptions.h"
+
+#include "input/inputdev.h"
+#include "runtime/machine.h"
+
+#include "strformat.h"
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+//**************************************************************************
+//  KEYBOARD
+//**************************************************************************
+
+class sdl_keyboard_device : public event_based_device<KeyPressEventArgs>
+{
+public:
+	using event_based_device::event_based_device;
+
+	void clear_state() override { m_keys.fill(0); }
+	u8 const *key(int index) const { return &m_keys[index]; }
+
+protected:
+	void apply_event(KeyPressEventArgs const &event) override
+	{
+		m_keys[event.scancode] = (event.event_id == 0) ? 0x80 : 0x00;
+	}
+
+private:
+	std::array<u8, 256> m_keys{};
+};
+
+// the name of a key: SDL's name of the key at that position, else its number
+std::string key_name(int index)
+{
+	int const scancode = index_to_sdl_scancode(index);
+	char const *const name = scancode ? SDL_GetScancodeName(SDL_Scancode(scancode)) : nullptr;
+	if (name && *name)
+		return name;
+	return util::string_format("Scan%03d", index);
+}
+
+class sdl_keyboard_module : public wininput_module
+{
+public:
+	sdl_keyboard_module() : wininput_module(osd_options::KEYBOARDINPUT_PROVIDER, "sdl") { }
+
+	void enumerate_devices(running_machine &machine) override
+	{
+		auto &device = create_device<sdl_keyboard_device>(machine, DEVICE_CLASS_KEYBOARD, "SDL Keyboard 1", "SDL Keyboard 1");
+		device.clear_state();
+		keyboard_key_table const &table = keyboard_key_table::instance();
+		for (int index = 0; index < 256; ++index)
+			device.core_device()->add_item(key_name(index), input_item_id(table.item_for_scancode(index)), &switch_item_value, const_cast<u8 *>(device.key(index)));
+	}
+
+	bool consume_window_event(window_input_event kind, void const *data) override
+	{
+		if (!started() || (kind != window_input_event::KEYDOWN && kind != window_input_event::KEYUP))
+			return false;
+		auto const &args = *static_cast<KeyPressEventArgs const *>(data);
+		for (auto const &device : devices())
+			static_cast<sdl_keyboard_device &>(*device).queue_events(&args, 1);
+		return true;
+	}
+};
+
+
+//**************************************************************************
+//  MOUSE
+//**************************************************************************
+
+class sdl_mouse_device : public event_based_device<MouseButtonEventArgs>
+{
+public:
+	using event_based_device::event_based_device;
+
+	void poll_state() override
+	{
+		event_based_device::poll_state();
+		// motion counts only while the pointer is captured (relative mode);
+		// otherwise the axes keep what they last read
+		if (sdl_video_active() && SDL_GetRelativeMouseMode())
+		{
+			int dx = 0, dy = 0;
+			SDL_GetRelativeMouseState(&dx, &dy);
+			m_x = dx * INPUT_RELATIVE_PER_PIXEL;
+			m_y = dy * INPUT_RELATIVE_PER_PIXEL;
+		}
+	}
+
+	void clear_state() override
+	{
+		m_x = m_y = m_z = 0;
+		m_buttons.fill(0);
+	}
+
+	std::int32_t m_x = 0;
+	std::int32_t m_y = 0;
+	std::int32_t m_z = 0;
+	std::array<u8, 8> m_buttons{};
+
+protected:
+	void apply_event(MouseButtonEventArgs const &event) override
+	{
+		if (event.button < 0 || event.button >= int(m_buttons.size()))
+			return;
+		m_buttons[event.button] = event.keydown ? 0x80 : 0x00;
+		// the position is fresh when the press is seen
+		if (event.keydown)
+			module().poll_if_due(machine());
+	}
+};
+
+class sdl_mouse_module : public wininput_module
+{
+public:
+	sdl_mouse_module() : wininput_module(osd_options::MOUSEINPUT_PROVIDER, "sdl") { }
+
+	void enumerate_devices(running_machine &machine) override
+	{
+		// decided once: a mouse off at start stays without a device
+		if (!started() || !mouse_enabled())
+			return;
+		auto &device = create_device<sdl_mouse_device>(machine, DEVICE_CLASS_MOUSE, "SDL Mouse 1", "SDL Mouse 1");
+		input_device &core = *device.core_device();
+		core.add_item("X", ITEM_ID_XAXIS, &axis_item_value, &device.m_x);
+		core.add_item("Y", ITEM_ID_YAXIS, &axis_item_value, &device.m_y);
+		core.add_item(default_button_name(1), ITEM_ID_BUTTON1, &switch_item_value, &device.m_buttons[0]);
+		core.add_item(default_button_name(2), ITEM_ID_BUTTON2, &switch_item_value, &device.m_buttons[1]);
+	}
+
+	bool consume_window_event(window_input_event kind, void const *data) override
+	{
+		if (!started() || !mouse_enabled() || kind != window_input_event::MOUSE_BUTTON)
+			return false;
+		auto const &args = *static_cast<MouseButtonEventArgs const *>(data);
+		for (auto const &device : devices())
+			static_cast<sdl_mouse_device &>(*device).queue_events(&args, 1);
+		return true;
+	}
+};
+
+
+//**************************************************************************
+//  LIGHT GUN
+//**************************************************************************
+
+// the first window's client area on the desktop; false without one
+bool first_client_rect(osd_rect &rect)
+{
+	auto const &windows = osd_window_list();
+	if (windows.empty())
+		return false;
+	auto const &window = static_cast<sdl_window_info &>(*windows.front());
+	rect = window.window_rect();
+	return true;
+}
+
+class x11_lightgun_device : public event_based_device<MouseButtonEventArgs>
+{
+public:
+	x11_lightgun_device(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module, bool dual, int index)
+		: event_based_device(machine, std::move(name), std::move(id), devclass, module)
+		, m_dual(dual)
+		, m_index(index)
+	{
+	}
+
+	void poll_state() override
+	{
+		event_based_device::poll_state();
+		// two guns move only when they fire
+		if (m_dual)
+			return;
+		osd_rect client;
+		if (!first_client_rect(client) || !sdl_video_active())
+		{
+			m_x = m_y = 0;
+			return;
+		}
+		int gx = 0, gy = 0;
+		SDL_GetGlobalMouseState(&gx, &gy);
+		m_x = scale_to_absolute_range(gx - client.x, 0, client.width);
+		m_y = scale_to_absolute_range(gy - client.y, 0, client.height);
+	}
+
+	void clear_state() override
+	{
+		m_x = m_y = m_z = 0;
+		m_buttons.fill(0);
+	}
+
+	std::int32_t m_x = 0;
+	std::int32_t m_y = 0;
+	std::int32_t m_z = 0;
+	std::array<u8, 8> m_buttons{};
+
+protected:
+	void apply_event(MouseButtonEventArgs const &event) override
+	{
+		if (!m_dual)
+		{
+			if (event.button >= 0 && event.button < int(m_buttons.size()))
+				m_buttons[event.button] = event.keydown ? 0x80 : 0x00;
+			return;
+		}
+
+		// gun 1 takes the left and right buttons, gun 2 the middle and extra ones
+		if (event.button < 0 || event.button > 3)
+			return;
+		int const gun = event.button / 2;
+		if (gun != m_index)
+			return;
+		m_buttons[event.button & 1] = event.keydown ? 0x80 : 0x00;
+		if (event.keydown)
+		{
+			osd_rect client;
+			if (first_client_rect(client))
+			{
+				m_x = scale_to_absolute_range(event.xpos, 0, client.width);
+				m_y = scale_to_absolute_range(event.ypos, 0, client.height);
+			}
+		}
+	}
+
+private:
+	bool m_dual;
+	int m_index;
+};
+
+class x11_lightgun_module : public wininput_module
+{
+public:
+	x11_lightgun_module() : wininput_module(osd_options::LIGHTGUNINPUT_PROVIDER, "x11") { }
+
+	void enumerate_devices(running_machine &machine) override
+	{
+		// the host options given at start, else the machine's
+		core_options const &opts = options() ? static_cast<core_options const &>(*options()) : static_cast<core_options const &>(machine.options());
+		bool const dual = opts.has_option("dual_lightgun") && opts.value_integer("dual_lightgun") != 0;
+		int const count = dual ? 2 : 1;
+		for (int gun = 0; gun < count; ++gun)
+		{
+			std::string const name = util::string_format("X11 Gun %d", gun + 1);
+			auto &device = create_device<x11_lightgun_device>(machine, DEVICE_CLASS_LIGHTGUN, std::string(name), std::string(name), dual, int(devices().size()));
+			input_device &core = *device.core_device();
+			core.add_item("X", ITEM_ID_XAXIS, &axis_item_value, &device.m_x);
+			core.add_item("Y", ITEM_ID_YAXIS, &axis_item_value, &device.m_y);
+			core.add_item(default_button_name(1), ITEM_ID_BUTTON1, &switch_item_value, &device.m_buttons[0]);
+			core.add_item(default_button_name(2), ITEM_ID_BUTTON2, &switch_item_value, &device.m_buttons[1]);
+		}
+	}
+
+	bool consume_window_event(window_input_event kind, void const *data) override
+	{
+		if (!started() || !lightgun_enabled() || kind != window_input_event::MOUSE_BUTTON)
+			return false;
+		auto const &args = *static_cast<MouseButtonEventArgs const *>(data);
+		for (auto const &device : devices())
+			static_cast<x11_lightgun_device &>(*device).queue_events(&args, 1);
+		return true;
+	}
+};
+
+
+//**************************************************************************
+//  JOYSTICKS AND GAME CONTROLLERS
+//**************************************************************************
+
+std::string joystick_id(std::string const &name, SDL_JoystickGUID guid)
+{
+	char text[64];
+	SDL_JoystickGetGUIDString(guid, text, sizeof(text));
+	return name + " product_" + text;
+}
+
+// A game controller, laid out like a standard pad: two sticks, two
+// triggers, the d-pad and ten buttons.
+class sdl_game_controller_device : public device_info
+{
+public:
+	sdl_game_controller_device(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module, SDL_GameController *controller)
+		: device_info(machine, std::move(name), std::move(id), devclass, module)
+		, m_controller(controller)
+	{
+	}
+
+	~sdl_game_controller_device() override
+	{
+		if (m_controller)
+			SDL_GameControllerClose(m_controller);
+	}
+
+	void configure()
+	{
+		input_device &core = *core_device();
+		core.add_item("LSX", ITEM_ID_XAXIS, &axis_item_value, &m_left_x);
+		core.add_item("LSY", ITEM_ID_YAXIS, &axis_item_value, &m_left_y);
+		core.add_item("RSX", ITEM_ID_RXAXIS, &axis_item_value, &m_right_x);
+		core.add_item("RSY", ITEM_ID_RYAXIS, &axis_item_value, &m_right_y);
+		static char const *const dpad[] = { "DPAD Up", "DPAD Down", "DPAD Left", "DPAD Right" };
+		for (int i = 0; i < 4; ++i)
+			core.add_item(dpad[i], ITEM_ID_OTHER_SWITCH, &switch_item_value, &m_dpad[i]);
+		static char const *const buttons[] = { "A", "B", "X", "Y", "LB", "RB", "Start", "Back", "LS", "RS" };
+		for (int i = 0; i < 10; ++i)
+			core.add_item(buttons[i], input_item_id(ITEM_ID_BUTTON1 + i), &switch_item_value, &m_buttons[i]);
+		core.add_item("RT", ITEM_ID_ZAXIS, &axis_item_value, &m_right_trigger);
+		core.add_item("LT", ITEM_ID_RZAXIS, &axis_item_value, &m_left_trigger);
+	}
+
+	void poll_state() override
+	{
+		if (!m_controller || !SDL_GameControllerGetAttached(m_controller))
+			return;     // a pad gone away keeps its last values
+		SDL_GameControllerUpdate();
+		static SDL_GameControllerButton const dpad[] = { SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT };
+		for (int i = 0; i < 4; ++i)
+			m_dpad[i] = SDL_GameControllerGetButton(m_controller, dpad[i]) ? 0xff : 0x00;
+		static SDL_GameControllerButton const buttons[] = {
+			SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
+			SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_START,
+			SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK };
+		for (int i = 0; i < 10; ++i)
+			m_buttons[i] = SDL_GameControllerGetButton(m_controller, buttons[i]) ? 0xff : 0x00;
+		// SDL's sticks read down as positive already
+		m_left_x = scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX), -32767, 32767);
+		m_left_y = scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY), -32767, 32767);
+		m_right_x = scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_RIGHTX), -32767, 32767);
+		m_right_y = scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_RIGHTY), -32767, 32767);
+		// triggers: 0 released to -65536 fully pulled
+		m_left_trigger = -(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) * 65536 / 32767);
+		m_right_trigger = -(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) * 65536 / 32767);
+	}
+
+	void clear_state() override
+	{
+		m_dpad.fill(0);
+		m_buttons.fill(0);
+		m_left_x = m_left_y = m_right_x = m_right_y = m_left_trigger = m_right_trigger = 0;
+	}
+
+private:
+	SDL_GameController *m_controller;
+	std::array<u8, 4> m_dpad{};
+	std::array<u8, 10> m_buttons{};
+	std::int32_t m_left_x = 0, m_left_y = 0, m_right_x = 0, m_right_y = 0;
+	std::int32_t m_left_trigger = 0, m_right_trigger = 0;
+};
+
+// Any other joystick: up to 8 axes, 4 hats and 128 buttons, each read as
+// the joystick reports it.  The button state is as large as the joystick's
+// button count, so every button that gets an item has a byte.
+class sdl_joystick_device : public device_info
+{
+public:
+	static constexpr int MAX_AXES = 8;
+	static constexpr int MAX_HATS = 4;
+	static constexpr int MAX_BUTTONS = 128;
+
+	sdl_joystick_device(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module, SDL_Joystick *joystick)
+		: device_info(machine, std::move(name), std::move(id), devclass, module)
+		, m_joystick(joystick)
+	{
+	}
+
+	~sdl_joystick_device() override
+	{
+		if (m_joystick)
+			SDL_JoystickClose(m_joystick);
+	}
+
+	void configure()
+	{
+		input_device &core = *core_device();
+		int const axes = std::min(std::max(SDL_JoystickNumAxes(m_joystick), 0), MAX_AXES);
+		int const hats = std::min(std::max(SDL_JoystickNumHats(m_joystick), 0), MAX_HATS);
+		int const buttons = std::min(std::max(SDL_JoystickNumButtons(m_joystick), 0), MAX_BUTTONS);
+		m_axes.assign(axes, 0);
+		m_hats.assign(hats * 4, 0);
+		m_buttons.assign(buttons, 0);
+
+		for (int a = 0; a < axes; ++a)
+			core.add_item(default_axis_name(a), input_item_id(ITEM_ID_XAXIS + a), &axis_item_value, &m_axes[a]);
+		static char const *const directions[] = { "Left", "Right", "Up", "Down" };
+		for (int h = 0; h < hats; ++h)
+			for (int d = 0; d < 4; ++d)
+				core.add_item(util::string_format("Hat %d %s", h + 1, directions[d]), ITEM_ID_OTHER_SWITCH, &switch_item_value, &m_hats[h * 4 + d]);
+		for (int b = 0; b < buttons; ++b)
+		{
+			int itemid;
+			if (b < 32)
+				itemid = ITEM_ID_BUTTON1 + b;
+			else if (b < 48)
+				itemid = ITEM_ID_ADD_SWITCH1 + (b - 32);
+			else
+				itemid = ITEM_ID_OTHER_SWITCH;
+			core.add_item(default_button_name(b + 1), input_item_id(itemid), &switch_item_value, &m_buttons[b]);
+		}
+	}
+
+	void poll_state() override
+	{
+		if (!m_joystick || !SDL_JoystickGetAttached(m_joystick))
+			return;
+		SDL_JoystickUpdate();
+		for (std::size_t a = 0; a < m_axes.size(); ++a)
+			m_axes[a] = scale_to_absolute_range(SDL_JoystickGetAxis(m_joystick, int(a)), -32768, 32767);
+		for (std::size_t h = 0; h < m_hats.size() / 4; ++h)
+		{
+			Uint8 const hat = SDL_JoystickGetHat(m_joystick, int(h));
+			m_hats[h * 4 + 0] = (hat & SDL_HAT_LEFT) ? 0x80 : 0;
+			m_hats[h * 4 + 1] = (hat & SDL_HAT_RIGHT) ? 0x80 : 0;
+			m_hats[h * 4 + 2] = (hat & SDL_HAT_UP) ? 0x80 : 0;
+			m_hats[h * 4 + 3] = (hat & SDL_HAT_DOWN) ? 0x80 : 0;
+		}
+		for (std::size_t b = 0; b < m_buttons.size(); ++b)
+			m_buttons[b] = SDL_JoystickGetButton(m_joystick, int(b)) ? 0x80 : 0;
+	}
+
+	void clear_state() override
+	{
+		std::fill(m_axes.begin(), m_axes.end(), 0);
+		std::fill(m_hats.begin(), m_hats.end(), 0);
+		std::fill(m_buttons.begin(), m_buttons.end(), 0);
+	}
+
+	std::size_t button_count() const { return m_buttons.size(); }
+
+private:
+	SDL_Joystick *m_joystick;
+	std::vector<std::int32_t> m_axes;
+	std::vector<u8> m_hats;
+	std::vector<u8> m_buttons;
+};
+
+class sdl_joystick_module : public wininput_module
+{
+public:
+	sdl_joystick_module() : wininput_module(osd_options::JOYSTICKINPUT_PROVIDER, "sdl") { }
+
+	~sdl_joystick_module() override { release(); }
+
+	int open_backend() override
+	{
+		SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+		// pads are read whether or not a window has focus
+		SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+		if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0)
+		{
+			osd_print_error("SDL_InitSubSystem(SDL_INIT_JOYSTICK) failed with error: %s\n", SDL_GetError());
+			return -1;
+		}
+		m_initialized = true;
+		// with "global_inputs" the pads are read whichever program has focus
+		if (options() && options()->has_option("global_inputs"))
+			set_global_inputs(options()->value_integer("global_inputs") != 0);
+		return 0;
+	}
+
+	void stop() override
+	{
+		wininput_module::stop();
+		release();
+	}
+
+	void enumerate_devices(running_machine &machine) override
+	{
+		if (!m_initialized)
+			return;
+		int const count = SDL_NumJoysticks();
+		for (int index = 0; index < count; ++index)
+		{
+			if (SDL_IsGameController(index))
+			{
+				SDL_GameController *const controller = SDL_GameControllerOpen(index);
+				if (!controller)
+					continue;
+				char const *const name = SDL_GameControllerName(controller);
+				std::string const devname = (name && *name) ? name : util::string_format("Game Controller %d", index + 1);
+				auto &device = create_device<sdl_game_controller_device>(machine, DEVICE_CLASS_JOYSTICK, std::string(devname),
+						joystick_id(devname, SDL_JoystickGetDeviceGUID(index)), controller);
+				device.configure();
+			}
+			else
+			{
+				SDL_Joystick *const joystick = SDL_JoystickOpen(index);
+				if (!joystick)
+					continue;
+				char const *const name = SDL_JoystickName(joystick);
+				std::string const devname = (name && *name) ? name : util::string_format("Joystick %d", index + 1);
+				auto &device = create_device<sdl_joystick_device>(machine, DEVICE_CLASS_JOYSTICK, std::string(devname),
+						joystick_id(devname, SDL_JoystickGetGUID(joystick)), joystick);
+				device.configure();
+			}
+		}
+	}
+
+private:
+	void release()
+	{
+		if (m_initialized)
+		{
+			SDL_QuitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER);
+			m_initialized = false;
+		}
+	}
+
+	bool m_initialized = false;
+};
+
+} // anonymous namespace
+
+
+osd_module::ptr make_sdl_keyboard_module() { return std::make_unique<sdl_keyboard_module>(); }
+osd_module::ptr make_sdl_mouse_module() { return std::make_unique<sdl_mouse_module>(); }
+osd_module::ptr make_x11_lightgun_module() { return std::make_unique<x11_lightgun_module>(); }
+osd_module::ptr make_sdl_joystick_module() { return std::make_unique<sdl_joystick_module>(); }
+
+osd_module::ptr make_keyboard_input_none() { return std::make_unique<input_module_none>(osd_options::KEYBOARDINPUT_PROVIDER, "none"); }
+osd_module::ptr make_mouse_input_none() { return std::make_unique<input_module_none>(osd_options::MOUSEINPUT_PROVIDER, "none"); }
+osd_module::ptr make_lightgun_input_none() { return std::make_unique<input_module_none>(osd_options::LIGHTGUNINPUT_PROVIDER, "none"); }
+osd_module::ptr make_joystick_input_none() { return std::make_unique<input_module_none>(osd_options::JOYSTICKINPUT_PROVIDER, "none"); }

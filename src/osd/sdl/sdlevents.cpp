@@ -1,0 +1,397 @@
+// The event pump of the emulation windows.
+//
+// Everything runs on the main thread.  There are no modal loops on this
+// host (sizing and menus belong to the window manager and do not block the
+// program), so the pump never pauses the machine.
+
+#include "sdlevents.h"
+
+#include "sdlwindow.h"
+
+#include "modules/input/input_module.h"
+#include "osdcommon.h"
+#include "osdcore.h"
+
+#include "input/uiinput.h"
+#include "render/render.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+
+#include "unicode.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+std::int64_t s_last_event_pass = 0;
+bool s_focus_any_window = false;
+
+std::int64_t steady_ns()
+{
+	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+sdl_window_info *window_for_id(Uint32 id)
+{
+	for (auto const &window : osd_window_list())
+	{
+		auto &sdlwin = static_cast<sdl_window_info &>(*window);
+		if (sdlwin.platform_window() && sdlwin.window_id() == id)
+			return &sdlwin;
+	}
+	return nullptr;
+}
+
+ui_input_manager *ui_queue(running_machine &machine)
+{
+	return machine.ui_input_ptr();
+}
+
+bool input_options_off(running_machine &machine)
+{
+	return machine.options().value_integer("lightgun") == 0 && machine.options().value_integer("mouse") == 0;
+}
+
+// the keyboard modules see keys by their set-1 scan-code index
+KeyPressEventArgs key_event(SDL_KeyboardEvent const &key, bool down)
+{
+	KeyPressEventArgs args;
+	args.event_id = down ? 0 : 1;
+	args.scancode = u8(sdl_scancode_to_index(key.keysym.scancode));
+	int const item = keyboard_key_table::instance().item_for_scancode(args.scancode);
+	key_trans_entry const *const entry = keyboard_key_table::instance().entry_for_item(item);
+	args.vkey = entry ? entry->virtual_key : 0;
+	return args;
+}
+
+int button_index(Uint8 sdl_button)
+{
+	switch (sdl_button)
+	{
+	case SDL_BUTTON_LEFT: return 0;
+	case SDL_BUTTON_RIGHT: return 1;
+	case SDL_BUTTON_MIDDLE: return 2;
+	default: return 3;
+	}
+}
+
+void handle_window_event(running_machine &machine, sdl_window_info &window, SDL_WindowEvent const &event)
+{
+	ui_input_manager *const ui = ui_queue(machine);
+	render_target *const target = window.target();
+	switch (event.event)
+	{
+	case SDL_WINDOWEVENT_CLOSE:
+		// the window stays until the machine exits
+		machine.request_exit();
+		break;
+
+	case SDL_WINDOWEVENT_LEAVE:
+		if (ui)
+			ui->queue_mouse_leave(target);
+		break;
+
+	case SDL_WINDOWEVENT_FOCUS_GAINED:
+		if (window.renderer())
+		{
+			if (window.fullscreen())
+				for (auto const &other : osd_window_list())
+					if (SDL_Window *const w = static_cast<sdl_window_info &>(*other).platform_window())
+						SDL_RestoreWindow(w);
+			if (ui)
+				ui->queue_window_focus(target);
+		}
+		break;
+
+	case SDL_WINDOWEVENT_FOCUS_LOST:
+		if (window.renderer())
+		{
+			// in full screen, another program taking the focus minimizes
+			// every emulation window
+			if (window.fullscreen())
+			{
+				bool own = false;
+				SDL_Window *const focused = SDL_GetKeyboardFocus();
+				for (auto const &other : osd_window_list())
+					if (focused && static_cast<sdl_window_info &>(*other).platform_window() == focused)
+						own = true;
+				if (!own)
+					for (auto const &other : osd_window_list())
+						if (SDL_Window *const w = static_cast<sdl_window_info &>(*other).platform_window())
+							SDL_MinimizeWindow(w);
+			}
+			if (ui)
+				ui->queue_window_defocus(target);
+		}
+		break;
+
+	case SDL_WINDOWEVENT_RESIZED:
+		window.set_resize_state(2);
+		// the aspect rule, unless Control is held while sizing
+		if (!window.fullscreen() && window.keepaspect() && target && target->scale_mode() == 0 && !(SDL_GetModState() & KMOD_CTRL))
+		{
+			osd_rect const current = window.window_rect();
+			osd_rect const fitted = window.constrain_to_aspect(current, sdl_window_info::EDGE_BOTTOMRIGHT);
+			if (fitted.width != current.width || fitted.height != current.height)
+				window.set_window_rect(fitted);
+		}
+		window.update_size_state();
+		break;
+
+	case SDL_WINDOWEVENT_EXPOSED:
+		window.draw_frame(1);
+		break;
+
+	case SDL_WINDOWEVENT_MAXIMIZED:
+		// the window manager's maximize: the largest size that keeps the aspect
+		window.update_size_state();
+		if (window.at_maximum())
+			window.shrink_to_minimum();
+		else
+			window.maximize_to_work_area();
+		break;
+
+	case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+		if (window.monitor())
+			window.monitor()->refresh();
+		break;
+
+	default:
+		break;
+	}
+}
+
+} // anonymous namespace
+
+
+bool dispatch_input_event(osd_common_t &osd, window_input_event kind, void const *data)
+{
+	bool consumed = false;
+	for (input_module *module : { osd.keyboard_input(), osd.mouse_input(), osd.lightgun_input(), osd.joystick_input() })
+	{
+		// every module is asked, even after one took the event
+		if (auto *const windowed = dynamic_cast<wininput_module *>(module))
+			consumed = windowed->consume_window_event(kind, data) || consumed;
+	}
+	return consumed;
+}
+
+void poll_all_input_modules(osd_common_t &osd, running_machine &machine)
+{
+	for (input_module *module : { osd.keyboard_input(), osd.mouse_input(), osd.lightgun_input(), osd.joystick_input() })
+		if (module)
+			module->poll_if_due(machine);
+}
+
+
+void deliver_window_event(running_machine &machine, SDL_Event const &event)
+{
+	osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer());
+	ui_input_manager *const ui = ui_queue(machine);
+
+	switch (event.type)
+	{
+	case SDL_QUIT:
+		machine.request_exit();
+		return;
+
+	case SDL_KEYDOWN:
+	case SDL_KEYUP:
+	{
+		// repeats reach nobody; Alt is an ordinary key here
+		if (event.key.repeat)
+			return;
+		KeyPressEventArgs const args = key_event(event.key, event.type == SDL_KEYDOWN);
+		if (osd)
+			dispatch_input_event(*osd, (event.type == SDL_KEYDOWN) ? window_input_event::KEYDOWN : window_input_event::KEYUP, &args);
+		return;
+	}
+
+	case SDL_TEXTINPUT:
+	{
+		sdl_window_info *const window = window_for_id(event.text.windowID);
+		if (!ui)
+			return;
+		char const *text = event.text.text;
+		std::size_t remaining = std::strlen(text);
+		while (remaining)
+		{
+			char32_t ch;
+			int const length = utf8_decode_char(&ch, text, remaining);
+			if (length <= 0)
+				break;
+			ui->queue_char(window ? window->target() : nullptr, ch);
+			text += length;
+			remaining -= length;
+		}
+		return;
+	}
+
+	case SDL_MOUSEMOTION:
+	{
+		sdl_window_info *const window = window_for_id(event.motion.windowID);
+		if (ui && window)
+			ui->queue_mouse_move(window->target(), event.motion.x, event.motion.y);
+		return;
+	}
+
+	case SDL_MOUSEBUTTONDOWN:
+	case SDL_MOUSEBUTTONUP:
+	{
+		sdl_window_info *const window = window_for_id(event.button.windowID);
+		bool const down = event.type == SDL_MOUSEBUTTONDOWN;
+		MouseButtonEventArgs const args{ button_index(event.button.button), down ? 1 : 0, event.button.x, event.button.y };
+		bool const consumed = osd && dispatch_input_event(*osd, window_input_event::MOUSE_BUTTON, &args);
+		// in light gun or mouse mode the UI still gets the click
+		if ((consumed && input_options_off(machine)) || !ui || !window)
+			return;
+
+		render_target *const target = window->target();
+		if (event.button.button == SDL_BUTTON_LEFT)
+		{
+			if (down)
+			{
+				std::int64_t const now = steady_ns();
+				ui->queue_mouse_down(target, args.xpos, args.ypos);
+				bool const quick = (window->m_lastclicktime != std::numeric_limits<std::int64_t>::min())
+						&& (now < window->m_lastclicktime + std::int64_t(DOUBLE_CLICK_MS) * 1'000'000);
+				if (quick && std::abs(args.xpos - window->m_lastclickx) <= DOUBLE_CLICK_DISTANCE && std::abs(args.ypos - window->m_lastclicky) <= DOUBLE_CLICK_DISTANCE)
+				{
+					window->m_lastclicktime = std::numeric_limits<std::int64_t>::min();
+					ui->queue_mouse_double_click(target, args.xpos, args.ypos);
+				}
+				else
+				{
+					window->m_lastclicktime = now;
+					window->m_lastclickx = args.xpos;
+					window->m_lastclicky = args.ypos;
+				}
+			}
+			else
+			{
+				ui->queue_mouse_up(target, args.xpos, args.ypos);
+			}
+		}
+		else if (event.button.button == SDL_BUTTON_RIGHT)
+		{
+			if (down)
+				ui->queue_mouse_rdown(target, args.xpos, args.ypos);
+			else
+				ui->queue_mouse_rup(target, args.xpos, args.ypos);
+		}
+		return;
+	}
+
+	case SDL_MOUSEWHEEL:
+	{
+		sdl_window_info *const window = window_for_id(event.wheel.windowID);
+		if (!ui || !window)
+			return;
+		int x = 0, y = 0;
+		SDL_GetMouseState(&x, &y);
+		int const direction = (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) ? -1 : 1;
+		// one notch is 120, as wheel deltas are counted
+		ui->queue_mouse_wheel(window->target(), x, y, event.wheel.y * 120 * direction, 3);
+		return;
+	}
+
+	case SDL_WINDOWEVENT:
+		if (sdl_window_info *const window = window_for_id(event.window.windowID))
+			handle_window_event(machine, *window, event.window);
+		return;
+
+	default:
+		return;
+	}
+}
+
+
+void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
+{
+	s_last_event_pass = steady_ns();
+	if (!sdl_video_active())
+		return;
+
+	SDL_Event event;
+	while (SDL_PollEvent(&event))
+	{
+		// window events of windows that are not the program's
+		if (event.type == SDL_WINDOWEVENT && !window_for_id(event.window.windowID) && nodispatch)
+			continue;
+		deliver_window_event(machine, event);
+	}
+	update_pointer_capture(machine);
+}
+
+void pump_window_events_if_due(running_machine &machine)
+{
+	if ((steady_ns() - s_last_event_pass) > 124'999'999)
+		pump_window_events(machine, true, false);
+}
+
+
+bool osd_window_has_focus()
+{
+	if (!sdl_video_active())
+		return false;
+	SDL_Window *const focused = SDL_GetKeyboardFocus();
+	if (!focused)
+		return false;
+	for (auto const &window : osd_window_list())
+	{
+		if (static_cast<sdl_window_info &>(*window).platform_window() == focused)
+			return true;
+		// any other window of the program
+		if (s_focus_any_window)
+			return true;
+	}
+	return false;
+}
+
+void set_focus_any_window(bool any)
+{
+	s_focus_any_window = any;
+}
+
+void update_pointer_capture(running_machine &machine)
+{
+	auto const &windows = osd_window_list();
+	if (windows.empty())
+		return;
+
+	osd_window &first = *windows.front();
+	bool capture = false;
+	if (osd_window_has_focus())
+	{
+		if (first.fullscreen() && !first.menu_present())
+		{
+			capture = true;
+		}
+		else if (!machine.paused())
+		{
+			if (osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer()))
+			{
+				for (input_module *module : { osd->keyboard_input(), osd->mouse_input(), osd->lightgun_input(), osd->joystick_input() })
+					if (auto *const windowed = dynamic_cast<wininput_module *>(module))
+						if (windowed->wants_pointer_hidden())
+							capture = true;
+			}
+		}
+	}
+
+	if (capture)
+	{
+		first.conceal_pointer();
+		first.confine_pointer();
+	}
+	else
+	{
+		first.reveal_pointer();
+		first.unconfine_pointer();
+	}
+}

@@ -1,0 +1,631 @@
+// The SDL emulation windows: creation, aspect-kept sizing against the
+// monitor, full-screen switching, the per-frame hand-over to the renderer
+// and the pointer.
+
+#include "sdlwindow.h"
+
+#include "sdlosd.h"
+
+#include "osdcore.h"
+
+#include "display/video.h"
+#include "emucore.h"
+#include "render/render.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "ui/uimain.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+// host milliseconds of the last refresh that drew
+std::int64_t s_last_event_check_ms = 0;
+
+std::int64_t host_ms()
+{
+	return osd_ticks() / (osd_ticks_per_second() / 1000);
+}
+
+bool same_rect(osd_rect const &a, osd_rect const &b)
+{
+	return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+} // anonymous namespace
+
+
+bool sdl_video_active()
+{
+	return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+
+sdl_window_info::sdl_window_info(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config)
+	: osd_window(machine, index, std::move(monitor), config)
+	, m_lastclicktime(std::numeric_limits<std::int64_t>::min())
+	, m_targetkeepaspect(machine.options().value_integer("keepaspect") != 0)
+{
+}
+
+sdl_window_info::~sdl_window_info()
+{
+	close_window();
+}
+
+
+//**************************************************************************
+//  HOST OPERATIONS
+//**************************************************************************
+
+void sdl_window_info::client_size(int &width, int &height) const
+{
+	if (m_sdl_window)
+	{
+		SDL_GetWindowSize(m_sdl_window, &width, &height);
+		return;
+	}
+	// headless: the resolution asked for, else the default size, so that
+	// frames and snapshots go on
+	width = settings().width ? settings().width : DEFAULT_WIDTH;
+	height = settings().height ? settings().height : DEFAULT_HEIGHT;
+}
+
+void sdl_window_info::confine_pointer()
+{
+	if (!m_sdl_window || m_pointer_confined)
+		return;
+	// the mouse reads relative motion while the pointer is captured
+	SDL_SetWindowGrab(m_sdl_window, SDL_TRUE);
+	SDL_SetRelativeMouseMode(SDL_TRUE);
+	m_pointer_confined = true;
+}
+
+void sdl_window_info::unconfine_pointer()
+{
+	if (!m_sdl_window || !m_pointer_confined)
+		return;
+	SDL_SetRelativeMouseMode(SDL_FALSE);
+	SDL_SetWindowGrab(m_sdl_window, SDL_FALSE);
+	m_pointer_confined = false;
+}
+
+void sdl_window_info::reveal_pointer()
+{
+	if (!sdl_video_active())
+		return;
+	SDL_ShowCursor(SDL_ENABLE);
+	m_pointer_concealed = false;
+}
+
+void sdl_window_info::conceal_pointer()
+{
+	if (!sdl_video_active())
+		return;
+	SDL_ShowCursor(SDL_DISABLE);
+	m_pointer_concealed = true;
+}
+
+void sdl_window_info::close_window()
+{
+	if (m_sdl_window)
+	{
+		unconfine_pointer();
+		destroy_renderer();
+		SDL_DestroyWindow(m_sdl_window);
+		m_sdl_window = nullptr;
+		m_window_id = 0;
+	}
+}
+
+osd_rect sdl_window_info::window_rect() const
+{
+	osd_rect rect;
+	if (m_sdl_window)
+	{
+		SDL_GetWindowPosition(m_sdl_window, &rect.x, &rect.y);
+		SDL_GetWindowSize(m_sdl_window, &rect.width, &rect.height);
+	}
+	else
+	{
+		client_size(rect.width, rect.height);
+	}
+	return rect;
+}
+
+void sdl_window_info::set_window_rect(osd_rect const &rect)
+{
+	if (!m_sdl_window)
+		return;
+	SDL_SetWindowSize(m_sdl_window, std::max(rect.width, 1), std::max(rect.height, 1));
+	SDL_SetWindowPosition(m_sdl_window, rect.x, rect.y);
+}
+
+
+//**************************************************************************
+//  GEOMETRY
+//**************************************************************************
+
+bool sdl_window_info::keepaspect() const
+{
+	return target() && target()->keepaspect();
+}
+
+std::shared_ptr<osd_monitor_info> sdl_window_info::monitor_for_rect(osd_rect const *rect)
+{
+	if (fullscreen() || !monitor())
+		return monitor_ptr();
+	monitor_module &module = monitor()->module();
+	std::shared_ptr<osd_monitor_info> found = rect ? module.find_by_rect(*rect) : module.find_for_window(*this);
+	// a monitor the module no longer knows leaves the window where it was
+	return found ? found : monitor_ptr();
+}
+
+osd_rect sdl_window_info::constrain_to_aspect(osd_rect const &rect, int edge)
+{
+	if (edge < EDGE_LEFT || edge > EDGE_BOTTOMRIGHT || !target())
+		return rect;
+
+	s32 const extra_width = frame_extra_width();
+	s32 const extra_height = frame_extra_height();
+	std::shared_ptr<osd_monitor_info> const monitor = monitor_for_rect(&rect);
+	float const pixel_aspect = monitor ? monitor->pixel_aspect() : 1.0f;
+
+	// the proposed client size; the axis the edge does not move is free
+	s32 propwidth = rect.width - extra_width;
+	s32 propheight = rect.height - extra_height;
+	if (edge == EDGE_LEFT || edge == EDGE_RIGHT)
+		propheight = 10000;
+	if (edge == EDGE_TOP || edge == EDGE_BOTTOM)
+		propwidth = 10000;
+
+	render_target &t = *target();
+	t.fit_visible_area(propwidth, propheight, pixel_aspect, t.orientation(), propwidth, propheight);
+
+	s32 minwidth, minheight;
+	t.minimum_size(minwidth, minheight);
+
+	s32 maxwidth = 10000, maxheight = 10000;
+	if (monitor)
+	{
+		if (fullscreen())
+		{
+			maxwidth = monitor->position().width - extra_width;
+			maxheight = monitor->position().height - extra_height;
+		}
+		else
+		{
+			maxwidth = monitor->work_area().width - extra_width;
+			maxheight = monitor->work_area().height - extra_height;
+			minwidth = std::min(minwidth, maxwidth / 2);
+			minheight = std::min(minheight, maxheight / 2);
+			if (settings().width)
+				maxwidth = std::min(maxwidth, settings().width + extra_width);
+			if (settings().height)
+				maxheight = std::min(maxheight, settings().height + extra_height);
+		}
+	}
+
+	propwidth = std::min(std::max(std::max(propwidth, MIN_WINDOW_WIDTH), minwidth), maxwidth);
+	propheight = std::min(std::max(std::max(propheight, MIN_WINDOW_HEIGHT), minheight), maxheight);
+
+	s32 viswidth, visheight;
+	t.fit_visible_area(propwidth, propheight, pixel_aspect, t.orientation(), viswidth, visheight);
+	viswidth = std::min(viswidth, propwidth);
+	visheight = std::min(visheight, propheight);
+
+	s32 const width = viswidth + extra_width;
+	s32 const height = visheight + extra_height;
+	osd_rect result = rect;
+	result.width = width;
+	result.height = height;
+	switch (edge)
+	{
+	case EDGE_LEFT:
+	case EDGE_TOP:
+	case EDGE_TOPLEFT:
+		// right and bottom stay
+		result.x = rect.right() - width;
+		result.y = rect.bottom() - height;
+		break;
+	case EDGE_TOPRIGHT:
+		result.y = rect.bottom() - height;
+		break;
+	case EDGE_BOTTOMLEFT:
+		result.x = rect.right() - width;
+		break;
+	default:
+		break;
+	}
+	return result;
+}
+
+osd_dim sdl_window_info::max_bounds(bool constrain)
+{
+	osd_rect work;
+	if (monitor())
+		work = monitor()->work_area();
+	else
+		work = osd_rect{ 0, 0, 10000, 10000 };
+
+	osd_rect maximum = work;
+	if (settings().width)
+		maximum.width = std::min(maximum.width, frame_extra_width() + settings().width);
+	if (settings().height)
+		maximum.height = std::min(maximum.height, frame_extra_height() + settings().height);
+
+	if (constrain)
+		maximum = constrain_to_aspect(maximum, EDGE_BOTTOMRIGHT);
+	return osd_dim{ maximum.width, maximum.height };
+}
+
+osd_dim sdl_window_info::min_bounds(bool constrain)
+{
+	s32 minwidth = MIN_WINDOW_WIDTH, minheight = MIN_WINDOW_HEIGHT;
+	if (target())
+	{
+		target()->minimum_size(minwidth, minheight);
+		s32 fitwidth, fitheight;
+		float const aspect = monitor() ? monitor()->aspect() : 1.0f;
+		target()->fit_visible_area(minwidth, minheight, aspect, target()->orientation(), fitwidth, fitheight);
+		minwidth = std::max({ fitwidth, minwidth, MIN_WINDOW_WIDTH });
+		minheight = std::max({ fitheight, minheight, MIN_WINDOW_HEIGHT });
+	}
+	minwidth += frame_extra_width();
+	minheight += frame_extra_height();
+
+	if (constrain)
+	{
+		osd_rect const wide = constrain_to_aspect(osd_rect{ 0, 0, minwidth, 10000 }, EDGE_BOTTOMRIGHT);
+		osd_rect const tall = constrain_to_aspect(osd_rect{ 0, 0, 10000, minheight }, EDGE_BOTTOMRIGHT);
+		if (wide.width > tall.width)
+			return osd_dim{ wide.width, wide.height };
+		return osd_dim{ tall.width, tall.height };
+	}
+	return osd_dim{ minwidth, minheight };
+}
+
+void sdl_window_info::maximize_to_work_area()
+{
+	osd_dim const size = max_bounds(keepaspect());
+	osd_rect work = monitor() ? monitor()->work_area() : osd_rect{ 0, 0, size.width, size.height };
+	osd_rect const placed{ work.x + (work.width - size.width) / 2, work.y + (work.height - size.height) / 2, size.width, size.height };
+	set_window_rect(placed);
+}
+
+void sdl_window_info::shrink_to_minimum()
+{
+	osd_dim const size = min_bounds(keepaspect());
+	osd_rect const current = window_rect();
+	set_window_rect(osd_rect{ current.x, current.y, size.width, size.height });
+}
+
+void sdl_window_info::update_size_state()
+{
+	if (fullscreen())
+	{
+		m_ismaximized = true;
+		m_isminimized = false;
+		return;
+	}
+	osd_rect const current = window_rect();
+	osd_dim const minimum = min_bounds(keepaspect());
+	osd_dim const maximum = max_bounds(keepaspect());
+	m_isminimized = (current.width == minimum.width) || (current.height == minimum.height);
+	m_ismaximized = (current.width == maximum.width) || (current.height == maximum.height);
+	if (m_ismaximized)
+		m_isminimized = false;
+}
+
+void sdl_window_info::fit_after_major_change()
+{
+	osd_rect const current = window_rect();
+	osd_rect newrect = current;
+
+	if (fullscreen())
+	{
+		// the desktop-sized full-screen window is the window manager's
+		if (monitor())
+			newrect = monitor()->position();
+	}
+	else
+	{
+		if (keepaspect())
+			newrect = constrain_to_aspect(newrect, EDGE_BOTTOMRIGHT);
+
+		std::shared_ptr<osd_monitor_info> const nearest = monitor_for_rect(&newrect);
+		if (nearest)
+		{
+			osd_rect const work = nearest->work_area();
+			if (newrect.right() > work.right())
+				newrect.x -= newrect.right() - work.right();
+			if (newrect.bottom() > work.bottom())
+				newrect.y -= newrect.bottom() - work.bottom();
+			if (newrect.x < work.x)
+				newrect.x = work.x;
+			if (newrect.y < work.y)
+				newrect.y = work.y;
+		}
+	}
+
+	if (!same_rect(newrect, current) && !fullscreen())
+		set_window_rect(newrect);
+
+	if (index() == 0)
+		osd_print_verbose("Physical width %d, height %d\n", newrect.width, newrect.height);
+}
+
+
+//**************************************************************************
+//  TARGET STATE
+//**************************************************************************
+
+void sdl_window_info::remember_target_state()
+{
+	render_target const *const t = target();
+	if (!t)
+		return;
+	m_targetview = t->view();
+	m_targetorient = t->orientation();
+	m_targetlayerconfig = t->layer_config();
+	m_targetvismask = t->visibility_mask();
+	m_targetscalemode = t->scale_mode();
+	m_targetkeepaspect = t->keepaspect();
+}
+
+bool sdl_window_info::target_state_changed() const
+{
+	render_target const *const t = target();
+	if (!t)
+		return false;
+	return t->view() != m_targetview || t->orientation() != m_targetorient || t->layer_config() != m_targetlayerconfig
+			|| t->visibility_mask() != m_targetvismask || t->scale_mode() != m_targetscalemode || t->keepaspect() != m_targetkeepaspect;
+}
+
+
+//**************************************************************************
+//  FRAMES
+//**************************************************************************
+
+void sdl_window_info::refresh()
+{
+	if (target_state_changed())
+	{
+		remember_target_state();
+		// the window keeps its smallest or largest character under the new layout
+		if (!fullscreen())
+		{
+			if (m_isminimized)
+				shrink_to_minimum();
+			if (m_ismaximized)
+				maximize_to_work_area();
+		}
+	}
+
+	// a headless window has no host window but still builds its frames
+	if ((!m_sdl_window && sdl_video_active() && video_config.mode != VIDEO_MODE_NONE) || !target() || !renderer())
+		return;
+
+	// a frame still being drawn makes this one skip, unless the machine is
+	// throttled or nothing was drawn for a quarter of a second
+	bool const must_wait = machine().video().throttled() || (host_ms() - s_last_event_check_ms) > 250;
+	{
+		std::unique_lock<std::mutex> lock(m_render_lock, std::defer_lock);
+		if (must_wait)
+			lock.lock();
+		else if (!lock.try_lock())
+			return;
+	}
+
+	primitive_list *const primlist = renderer()->prepare_primitives();
+	s_last_event_check_ms = host_ms();
+
+	// the window's own thread is this one: draw directly
+	set_pending_primlist(primlist);
+	draw_frame(0);
+}
+
+void sdl_window_info::draw_frame(int update)
+{
+	std::lock_guard<std::mutex> lock(m_render_lock);
+	bool const minimized = m_sdl_window && (SDL_GetWindowFlags(m_sdl_window) & SDL_WINDOW_MINIMIZED);
+	if (renderer() && !minimized)
+		renderer()->render_frame(update);
+}
+
+
+//**************************************************************************
+//  FULL SCREEN
+//**************************************************************************
+
+void sdl_window_info::set_full_screen(bool full)
+{
+	if (full == fullscreen())
+		return;
+	set_fullscreen(full);
+
+	if (ui_manager *const ui = machine().ui())
+		ui->reset_menu_stack();
+
+	destroy_renderer();
+	if (m_sdl_window)
+		SDL_HideWindow(m_sdl_window);
+
+	if (full)
+	{
+		m_non_fullscreen_bounds = window_rect();
+		if (m_sdl_window)
+			SDL_SetWindowFullscreen(m_sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+	}
+	else
+	{
+		if (m_sdl_window)
+			SDL_SetWindowFullscreen(m_sdl_window, 0);
+		if (m_non_fullscreen_bounds.width != 0)
+		{
+			set_window_rect(m_non_fullscreen_bounds);
+		}
+		else
+		{
+			// started in full screen: no bounds saved, so fill the work area
+			set_window_rect(osd_rect{ 0, 0, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT });
+			maximize_to_work_area();
+		}
+	}
+
+	fit_after_major_change();
+
+	if (!full || m_fullscreen_safe)
+	{
+		if (m_sdl_window && video_config.mode != VIDEO_MODE_NONE)
+			SDL_ShowWindow(m_sdl_window);
+		set_renderer(osd_renderer::make_for_mode(video_config.mode, shared_from_this()));
+		if (!renderer() || renderer()->create())
+		{
+			osd_print_error("Unable to create the renderer after switching %s\n", full ? "to full screen" : "to a window");
+			std::exit(1);
+		}
+		fit_after_major_change();
+	}
+	else
+	{
+		fit_after_major_change();
+	}
+}
+
+void toggle_full_screen()
+{
+	auto const &windows = osd_window_list();
+	for (auto const &window : windows)
+		if (window->machine().debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED)
+			return;
+
+	video_config.windowed = !video_config.windowed;
+	// the list may not change while the windows switch
+	auto const copy = windows;
+	for (auto const &window : copy)
+		static_cast<sdl_window_info &>(*window).set_full_screen(!video_config.windowed);
+	if (!copy.empty())
+		if (SDL_Window *const first = static_cast<sdl_window_info &>(*copy.front()).platform_window())
+			SDL_RaiseWindow(first);
+}
+
+
+//**************************************************************************
+//  CREATION
+//**************************************************************************
+
+std::shared_ptr<sdl_window_info> create_window_for_screen(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config)
+{
+	auto window = std::make_shared<sdl_window_info>(machine, index, monitor, config);
+
+	auto const &windows = osd_window_list();
+	if (index == 0)
+	{
+		window->set_main_window(window);
+	}
+	else
+	{
+		for (auto const &other : windows)
+			if (other->index() == 0)
+			{
+				window->set_main_window(other);
+				break;
+			}
+	}
+
+	// a second window on one monitor cannot go full screen there
+	for (auto const &other : windows)
+		if (monitor && other->monitor() == monitor.get())
+			window->m_fullscreen_safe = false;
+
+	window->attach_render_target();
+	window->remember_target_state();
+	window->m_startmaximized = machine.options().value_integer("maximize") != 0;
+
+	int const result = window->finish_creation();
+	window->m_init_state = result ? -1 : 1;
+	if (result)
+		throw emu_fatalerror("Unable to complete window creation\n");
+	return window;
+}
+
+int sdl_window_info::finish_creation()
+{
+	// "menu" asks for a menu bar; this host has none, and the request
+	// succeeds without one
+
+	osd_rect const monitor_area = monitor() ? monitor()->position() : osd_rect{ 0, 0, DEFAULT_WIDTH, DEFAULT_HEIGHT };
+	char const *const attach = machine().options().has_option("attach_window") ? machine().options().value_text("attach_window") : "";
+
+	if (attach && *attach)
+	{
+		// an X11 window id, in decimal
+		char *end = nullptr;
+		unsigned long long const id = std::strtoull(attach, &end, 10);
+		if (!id || *end || !sdl_video_active())
+			return 1;
+		m_sdl_window = SDL_CreateWindowFrom(reinterpret_cast<void const *>(std::uintptr_t(id)));
+		if (!m_sdl_window)
+			return 1;
+		m_attached = true;
+	}
+	else if (video_config.mode != VIDEO_MODE_NONE && sdl_video_active())
+	{
+		Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+		if (video_config.mode == VIDEO_MODE_OPENGL)
+			flags |= SDL_WINDOW_OPENGL;
+		if (fullscreen())
+			flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+		m_sdl_window = SDL_CreateWindow(title().c_str(), monitor_area.x + 20, monitor_area.y + 20, 100, 100, flags);
+		if (!m_sdl_window)
+			return 1;
+		SDL_SetWindowMinimumSize(m_sdl_window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+	}
+
+	if (m_sdl_window)
+	{
+		m_window_id = SDL_GetWindowID(m_sdl_window);
+		SDL_SetWindowData(m_sdl_window, "vorn_window", this);
+	}
+
+	// headless or attached: only the renderer
+	if (video_config.mode == VIDEO_MODE_NONE || m_attached || !m_sdl_window)
+	{
+		set_renderer(osd_renderer::make_for_mode(video_config.mode, shared_from_this()));
+		if (renderer())
+			renderer()->create();
+		return 0;
+	}
+
+	set_window_rect(osd_rect{ monitor_area.x + 20, monitor_area.y + 20,
+			frame_extra_width() + (settings().width ? settings().width : DEFAULT_WIDTH),
+			frame_extra_height() + (settings().height ? settings().height : DEFAULT_HEIGHT) });
+
+	if (!fullscreen())
+	{
+		if (m_startmaximized)
+			maximize_to_work_area();
+		else
+			shrink_to_minimum();
+	}
+	fit_after_major_change();
+
+	if (!fullscreen() || m_fullscreen_safe)
+	{
+		set_renderer(osd_renderer::make_for_mode(video_config.mode, shared_from_this()));
+		if (!renderer() || renderer()->create())
+			return 1;
+		SDL_ShowWindow(m_sdl_window);
+	}
+
+	// black until the first frame
+	set_pending_primlist(nullptr);
+	draw_frame(0);
+	return 0;
+}

@@ -1,0 +1,126 @@
+// The emulation windows of this host: one SDL window per emulated screen
+// (or none at all in headless mode), sized to the render target's aspect and
+// to the monitor, switched between windowed and full-screen desktop mode,
+// and handed each frame under its render lock.
+#pragma once
+
+#include "window.h"
+
+#include "modules/monitor/monitor_module.h"
+
+#include <cstdint>
+#include <mutex>
+
+struct SDL_Window;
+
+struct osd_dim
+{
+	s32 width = 0;
+	s32 height = 0;
+};
+
+class sdl_window_info : public osd_window
+{
+public:
+	// the smallest client area a window takes
+	static constexpr s32 MIN_WINDOW_WIDTH = 200;
+	static constexpr s32 MIN_WINDOW_HEIGHT = 50;
+	// the client size of a new window, and of a headless one without a
+	// resolution option
+	static constexpr s32 DEFAULT_WIDTH = 640;
+	static constexpr s32 DEFAULT_HEIGHT = 480;
+
+	// sizing edges, numbered as the host's sizing messages number them
+	enum sizing_edge : int
+	{
+		EDGE_LEFT = 1, EDGE_RIGHT, EDGE_TOP, EDGE_TOPLEFT, EDGE_TOPRIGHT, EDGE_BOTTOM, EDGE_BOTTOMLEFT, EDGE_BOTTOMRIGHT
+	};
+
+	sdl_window_info(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config);
+	~sdl_window_info() override;
+
+	// osd_window
+	void client_size(int &width, int &height) const override;
+	void confine_pointer() override;
+	void unconfine_pointer() override;
+	void reveal_pointer() override;
+	void conceal_pointer() override;
+	void refresh() override;
+	void close_window() override;
+	bool menu_present() const override { return false; }
+
+	// geometry of the client area, in desktop pixels
+	bool keepaspect() const;
+	osd_rect constrain_to_aspect(osd_rect const &rect, int edge);
+	osd_dim max_bounds(bool constrain);
+	osd_dim min_bounds(bool constrain);
+	void maximize_to_work_area();
+	void shrink_to_minimum();
+	void update_size_state();
+	void fit_after_major_change();
+	// the frame, title bar and menu belong to the window manager: the SDL
+	// window's size is its client size
+	s32 frame_extra_width() const { return 0; }
+	s32 frame_extra_height() const { return 0; }
+	std::shared_ptr<osd_monitor_info> monitor_for_rect(osd_rect const *rect);
+
+	void set_full_screen(bool fullscreen);
+	void draw_frame(int update);
+	// 0 on success, 1 on failure
+	int finish_creation();
+
+	// the window's rectangle (client area) on the desktop
+	osd_rect window_rect() const;
+	void set_window_rect(osd_rect const &rect);
+
+	SDL_Window *platform_window() const { return m_sdl_window; }
+	std::uint32_t window_id() const { return m_window_id; }
+	bool attached() const { return m_attached; }
+	bool at_minimum() const { return m_isminimized; }
+	bool at_maximum() const { return m_ismaximized; }
+	bool fullscreen_safe() const { return m_fullscreen_safe; }
+	int creation_state() const { return m_init_state; }
+
+	// what the window remembers of its target, to notice layout changes
+	void remember_target_state();
+	bool target_state_changed() const;
+
+	// the last left click, for the double-click rule of the event pump
+	std::int64_t m_lastclicktime;
+	int m_lastclickx = 0;
+	int m_lastclicky = 0;
+
+private:
+	friend std::shared_ptr<sdl_window_info> create_window_for_screen(running_machine &, int, std::shared_ptr<osd_monitor_info>, screen_window_settings const &);
+
+	SDL_Window *m_sdl_window = nullptr;
+	std::uint32_t m_window_id = 0;
+	int m_init_state = 0;
+	osd_rect m_non_fullscreen_bounds;
+	bool m_startmaximized = false;
+	bool m_isminimized = false;
+	bool m_ismaximized = false;
+	bool m_fullscreen_safe = true;
+	std::mutex m_render_lock;
+	int m_targetview = 0;
+	int m_targetorient = 0;
+	u8 m_targetlayerconfig = 0;
+	u32 m_targetvismask = 0;
+	int m_targetscalemode = 0;
+	bool m_targetkeepaspect = true;
+	bool m_attached = false;
+	// the pointer hidden by conceal_pointer
+	bool m_pointer_concealed = false;
+	bool m_pointer_confined = false;
+};
+
+// makes and registers the window of one screen; fatal error when it
+// cannot be completed
+std::shared_ptr<sdl_window_info> create_window_for_screen(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config);
+
+// switches every window between windowed and full screen (not while the
+// host debugger runs)
+void toggle_full_screen();
+
+// whether SDL's video subsystem runs (false in headless mode)
+bool sdl_video_active();

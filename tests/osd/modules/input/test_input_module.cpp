@@ -1,0 +1,244 @@
+// The input module framework without a display: the 10 ms polling rule, the
+// clearing of every device while no program window has focus, a module
+// that never started, the bounded event queue, and the devices and items
+// the SDL providers register.
+
+#include "modules/input/input_module.h"
+#include "modules/provider_creators.h"
+#include "sdl/sdloptions.h"
+
+#include "emu/input/input_fixture.h"
+
+#include "input/input.h"
+#include "input/inputdev.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using input_test::input_test_system;
+
+std::int64_t g_now = 0;
+std::int64_t fake_clock() { return g_now; }
+
+class clock_guard
+{
+public:
+	clock_guard() { input_module_base::set_clock(&fake_clock); g_now = 1'000'000'000; }
+	~clock_guard() { input_module_base::set_clock(nullptr); }
+};
+
+// one provider started with host options and enumerated while the machine starts
+struct provider_run
+{
+	explicit provider_run(osd_module::ptr (*creator)(), std::function<void (sdl_options &)> setup = nullptr)
+	{
+		module = creator();
+		if (setup)
+			setup(host_options);
+		system.options().assign_value("mouse", host_options.value_text("mouse"), 151);
+		system.options().assign_value("lightgun", host_options.value_text("lightgun"), 151);
+		system.host().register_devices = [this] (running_machine &machine)
+		{
+			if (start)
+				start_result = module->start(host_options);
+			static_cast<input_module &>(*module).enumerate_devices(machine);
+		};
+		system.run();
+	}
+
+	input_module_base &base() { return static_cast<input_module_base &>(*module); }
+	wininput_module &windowed() { return static_cast<wininput_module &>(*module); }
+
+	input_device *device(input_device_class devclass, int index = 0) { return system.input().device_class(devclass).device(index); }
+
+	bool start = true;
+	int start_result = -1;
+	sdl_options host_options;
+	input_test_system system;
+	osd_module::ptr module;
+};
+
+TEST(input_module, polls_at_most_every_ten_milliseconds)
+{
+	clock_guard clock;
+	provider_run run(&make_sdl_keyboard_module);
+	ASSERT_EQ(0, run.start_result);
+	input_module_base &module = run.base();
+	input_device *const keyboard = run.device(DEVICE_CLASS_KEYBOARD);
+	ASSERT_NE(nullptr, keyboard);
+	input_device_item *const akey = keyboard->item(ITEM_ID_A);
+	ASSERT_NE(nullptr, akey);
+
+	struct { std::int64_t advance_ms; std::int64_t expected_poll_ms; } const steps[] =
+	{
+		{ 0, 1000 },        // the first read polls
+		{ 5, 1000 },        // 5 ms later: no new poll
+		{ 4, 1000 },        // 9 ms after the poll: still none
+		{ 1, 1010 },        // 10 ms after it: due
+		{ 100, 1110 },
+	};
+	for (auto const &s : steps)
+	{
+		g_now += s.advance_ms * 1'000'000;
+		akey->read();
+		EXPECT_EQ(s.expected_poll_ms * 1'000'000, module.last_poll()) << "after " << s.advance_ms << " ms";
+	}
+}
+
+TEST(input_module, without_focus_every_poll_clears_the_devices)
+{
+	clock_guard clock;
+	provider_run run(&make_sdl_keyboard_module);
+	input_device_item *const akey = run.device(DEVICE_CLASS_KEYBOARD)->item(ITEM_ID_A);
+
+	// a key down is taken, but no window has focus: the poll releases it
+	KeyPressEventArgs const down{ 0, 0x41, 0x1E };
+	EXPECT_TRUE(run.windowed().consume_window_event(window_input_event::KEYDOWN, &down));
+	EXPECT_EQ(0, akey->read());
+	EXPECT_FALSE(run.base().may_poll_devices());
+}
+
+TEST(input_module, a_module_that_never_started)
+{
+	clock_guard clock;
+	provider_run run(&make_sdl_keyboard_module, nullptr);
+	input_module_base &module = run.base();
+	module.stop();     // the devices go with the stop; start once more unstarted
+	EXPECT_FALSE(module.started());
+
+	KeyPressEventArgs const down{ 0, 0x41, 0x1E };
+	EXPECT_FALSE(run.windowed().consume_window_event(window_input_event::KEYDOWN, &down));
+	// never records a poll time, so every request is due
+	module.poll_if_due(run.system.machine());
+	module.poll_if_due(run.system.machine());
+	EXPECT_EQ(0, module.last_poll());
+	EXPECT_FALSE(module.wants_pointer_hidden());
+}
+
+TEST(input_module, keyboard_items_cover_every_scan_code)
+{
+	clock_guard clock;
+	provider_run run(&make_sdl_keyboard_module);
+	input_device *const keyboard = run.device(DEVICE_CLASS_KEYBOARD);
+	ASSERT_NE(nullptr, keyboard);
+	EXPECT_EQ("SDL Keyboard 1", keyboard->name());
+	EXPECT_EQ("SDL Keyboard 1", keyboard->id());
+
+	struct { int item; char const *name; } const keys[] =
+	{
+		{ ITEM_ID_A, "A" }, { ITEM_ID_ENTER, "Return" }, { ITEM_ID_ENTER_PAD, "Keypad Enter" },
+		{ ITEM_ID_LALT, "Left Alt" }, { ITEM_ID_RALT, "Right Alt" }, { ITEM_ID_ESC, "Escape" },
+	};
+	for (auto const &k : keys)
+	{
+		ASSERT_NE(nullptr, keyboard->item(k.item)) << k.name;
+		EXPECT_EQ(k.name, keyboard->item(k.item)->name());
+	}
+	// scan codes no key has still get an item, named by number
+	bool numbered = false;
+	for (int id = ITEM_ID_FIRST_EXTRA; id <= keyboard->highest_item_id(); ++id)
+		if (keyboard->item(id) && keyboard->item(id)->name() == "Scan127")
+			numbered = true;
+	EXPECT_TRUE(numbered);
+}
+
+TEST(input_module, mouse_only_when_enabled)
+{
+	clock_guard clock;
+	MouseButtonEventArgs const click{ 0, 1, 10, 10 };
+
+	provider_run off(&make_sdl_mouse_module);
+	EXPECT_EQ(nullptr, off.device(DEVICE_CLASS_MOUSE));
+	EXPECT_FALSE(off.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &click));
+
+	provider_run on(&make_sdl_mouse_module, [] (sdl_options &options) { options.assign_value("mouse", "1", 100); });
+	input_device *const mouse = on.device(DEVICE_CLASS_MOUSE);
+	ASSERT_NE(nullptr, mouse);
+	EXPECT_EQ("SDL Mouse 1", mouse->name());
+	for (int id : { ITEM_ID_XAXIS, ITEM_ID_YAXIS, ITEM_ID_BUTTON1, ITEM_ID_BUTTON2 })
+		EXPECT_NE(nullptr, mouse->item(id)) << id;
+	EXPECT_EQ(nullptr, mouse->item(ITEM_ID_BUTTON3));
+	EXPECT_EQ(ITEM_CLASS_RELATIVE, mouse->item(ITEM_ID_XAXIS)->itemclass());
+	EXPECT_TRUE(on.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &click));
+	// key events are the keyboard's
+	KeyPressEventArgs const key{ 0, 0x41, 0x1E };
+	EXPECT_FALSE(on.windowed().consume_window_event(window_input_event::KEYDOWN, &key));
+}
+
+TEST(input_module, light_guns_one_or_two)
+{
+	clock_guard clock;
+	provider_run single(&make_x11_lightgun_module);
+	ASSERT_NE(nullptr, single.device(DEVICE_CLASS_LIGHTGUN));
+	EXPECT_EQ("X11 Gun 1", single.device(DEVICE_CLASS_LIGHTGUN)->name());
+	EXPECT_EQ(nullptr, single.device(DEVICE_CLASS_LIGHTGUN, 1));
+	// light gun input off: button events are left to the others
+	MouseButtonEventArgs const click{ 0, 1, 10, 10 };
+	EXPECT_FALSE(single.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &click));
+
+	provider_run dual(&make_x11_lightgun_module, [] (sdl_options &options) { options.assign_value("dual_lightgun", "1", 100); options.assign_value("lightgun", "1", 100); });
+	ASSERT_NE(nullptr, dual.device(DEVICE_CLASS_LIGHTGUN, 1));
+	EXPECT_EQ("X11 Gun 2", dual.device(DEVICE_CLASS_LIGHTGUN, 1)->name());
+	EXPECT_TRUE(dual.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &click));
+}
+
+TEST(input_module, none_providers_do_nothing)
+{
+	for (auto creator : { &make_keyboard_input_none, &make_mouse_input_none, &make_lightgun_input_none, &make_joystick_input_none })
+	{
+		osd_module::ptr module = creator();
+		sdl_options options;
+		EXPECT_TRUE(module->is_available());
+		EXPECT_EQ(0, module->start(options));
+		EXPECT_EQ("none", module->name());
+		EXPECT_EQ(nullptr, dynamic_cast<wininput_module *>(module.get()));
+	}
+	EXPECT_EQ("keyboardprovider", make_keyboard_input_none()->type());
+	EXPECT_EQ("joystickprovider", make_sdl_joystick_module()->type());
+	EXPECT_EQ("x11", make_x11_lightgun_module()->name());
+}
+
+
+// A device fed by events whose state records the order they came in.
+struct recording_device : event_based_device<KeyPressEventArgs>
+{
+	using event_based_device::event_based_device;
+	void clear_state() override { applied.clear(); }
+	void apply_event(KeyPressEventArgs const &event) override { applied.push_back(event.scancode); }
+	std::vector<int> applied;
+};
+
+TEST(event_based_device, keeps_the_newest_twenty_events_in_order)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	recording_device device(system.machine(), "Recorder", "Recorder", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+
+	std::vector<KeyPressEventArgs> events;
+	for (int i = 1; i <= 21; ++i)
+		events.push_back(KeyPressEventArgs{ 0, 0, u8(i) });
+	device.queue_events(events.data(), 10);
+	device.queue_events(events.data() + 10, 11);
+	EXPECT_EQ(20U, device.queued());
+
+	device.poll_state();
+	std::vector<int> expected;
+	for (int i = 2; i <= 21; ++i)
+		expected.push_back(i);
+	EXPECT_EQ(expected, device.applied);
+	EXPECT_EQ(0U, device.queued());
+
+	// a tap between two polls: both events, in order
+	device.applied.clear();
+	KeyPressEventArgs const tap[] = { { 0, 0, 0x1E }, { 1, 0, 0x1E } };
+	device.queue_events(tap, 2);
+	device.poll_state();
+	EXPECT_EQ((std::vector<int>{ 0x1E, 0x1E }), device.applied);
+}
+
+} // anonymous namespace
