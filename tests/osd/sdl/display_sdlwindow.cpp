@@ -61,6 +61,9 @@ void input_frame(running_machine &machine)
 {
 	std::this_thread::sleep_for(std::chrono::milliseconds(12));
 	machine.osd_layer()->poll_input();
+	// the UI's pressed states are sampled once a frame, as the frame
+	// notification does in a running machine
+	machine.ui_input().frame_update();
 }
 
 std::vector<ui_input_event> take_events(running_machine &machine)
@@ -271,7 +274,7 @@ TEST_F(display, events_reach_the_ui_queue)
 		events = take_events(machine);
 	});
 
-	using t = ui_event_type;
+	using t = ui_input_event::type;
 	struct { t type; s32 x, y; char32_t ch; } const expected[] =
 	{
 		{ t::IME_CHAR, 0, 0, U'a' }, { t::IME_CHAR, 0, 0, 0xE9 }, { t::IME_CHAR, 0, 0, 0x1F600 },
