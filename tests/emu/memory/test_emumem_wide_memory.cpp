@@ -32,7 +32,10 @@ std::size_t machine_bytes(int bits, std::unique_ptr<test_machine> &tm)
 
 TEST(WideLevelMemory, SpaceRootsTakeOneCopyPerDirection)
 {
-	std::unique_ptr<test_machine> small, medium, large;
+	// a first machine pays for what is made once per process (texts,
+	// tables), so the three measured ones differ only by their spaces
+	std::unique_ptr<test_machine> warm, small, medium, large;
+	machine_bytes(16, warm);
 	std::size_t const b16 = machine_bytes(16, small);
 	std::size_t const b26 = machine_bytes(26, medium);
 	std::size_t const b32 = machine_bytes(32, large);
