@@ -30,7 +30,7 @@ namespace {
 
 constexpr char HARD_DISK_OPTION_SPEC[] = "C1-[512]-1024;H1/2/[4]/8;S1-[16]-64;L128/256/[512]/1024;K512/1024/2048/[4096]";
 
-// the defaults of the option specification, for values the caller left out
+// the defaults of the creation options, for values the caller left out
 constexpr int DEFAULT_CYLINDERS = 512;
 constexpr int DEFAULT_HEADS = 4;
 constexpr int DEFAULT_SECTORS = 16;

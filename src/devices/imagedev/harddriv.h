@@ -20,7 +20,7 @@ class hard_disk_info;
 DECLARE_DEVICE_TYPE(HARDDISK, harddisk_image_device)
 
 
-// one creation option: its letter in the option specification, its
+// one creation option: its letter in the creation options text, its
 // identifier and the name shown to the user
 struct hard_disk_option
 {

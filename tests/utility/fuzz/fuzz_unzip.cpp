@@ -13,6 +13,8 @@
 #include "ioprocsfill.h"
 #include "osdcore.h"
 
+#include "utility/fuzz/fuzz_runner.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,11 +70,6 @@ void exercise(std::uint8_t const *data, std::size_t size)
 	}
 }
 
-bytes read_file(char const *path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 } // anonymous namespace
 
@@ -86,41 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 #if !defined(VORN_LIBFUZZER)
 int main(int argc, char **argv)
 {
-	// fuzz_unzip -n COUNT SEED_FILE... : COUNT random changes of each seed
-	// fuzz_unzip FILE...               : each file once
-	if (argc > 2 && !std::strcmp(argv[1], "-n"))
-	{
-		unsigned long const count = std::strtoul(argv[2], nullptr, 10);
-		std::mt19937 rng(12345);
-		for (int i = 3; i < argc; ++i)
-		{
-			bytes const seed = read_file(argv[i]);
-			for (unsigned long n = 0; n < count; ++n)
-			{
-				bytes input = seed;
-				unsigned const changes = 1 + rng() % 8;
-				for (unsigned c = 0; c < changes && !input.empty(); ++c)
-				{
-					std::size_t const at = rng() % input.size();
-					switch (rng() % 4)
-					{
-					case 0: input[at] = std::uint8_t(rng()); break;
-					case 1: input[at] ^= std::uint8_t(1 << (rng() % 8)); break;
-					case 2: input.resize(at); break;
-					default: input[at] = (rng() & 1) ? 0xff : 0x00; break;
-					}
-				}
-				exercise(input.data(), input.size());
-			}
-			std::printf("%s: %lu inputs\n", argv[i], count);
-		}
-		return 0;
-	}
-	for (int i = 1; i < argc; ++i)
-	{
-		bytes const input = read_file(argv[i]);
-		exercise(input.data(), input.size());
-	}
-	return 0;
+	return vorn_test::run_fuzz_inputs(argc, argv, exercise);
 }
 #endif
