@@ -1,10 +1,9 @@
-// The NABU PC's card lists, in their registration order.  The network
-// adapters of the HCCA port come after the pseudo terminal and the null
-// modem when they are built.
+// The NABU PC's card lists, in their registration order.
 
 #include "bus/nabu/cards.h"
 
 #include "bus/nabu/fdc.h"
+#include "bus/nabu/hcca_local.h"
 #include "bus/nabu/hdd.h"
 #include "bus/nabu/keyboard/hlekeyboard.h"
 #include "bus/nabu/keyboard/nabu_kbd.h"
@@ -26,6 +25,7 @@ void hcca_port_cards(device_slot_interface &slot)
 {
 	slot.add_card_option("pty", PSEUDO_TERMINAL);
 	slot.add_card_option("null_modem", NULL_MODEM);
+	slot.add_card_option("hcca_local", NABU_NETWORK_ADAPTER_LOCAL);
 }
 
 void option_bus_cards(device_slot_interface &slot)

@@ -1,0 +1,438 @@
+// NABU network adapter: command state machine, packets and their pacing.
+//
+// Commands from the NABU (state 0):
+//   0x01            -> prompt byte (0x9F with "Prompt for channel?", else
+//                      0x1F), 0x10 0xE1
+//   0x1E            -> 0x10 0xE1
+//   0x81 a b        -> 0x10 0x06, then 0xE4 after the two bytes
+//   0x82            -> 0x10 0x06
+//   0x83            -> 0x10 0x06 0xE4
+//   0x84 p s0 s1 s2 -> 0x10 0x06, then 0xE4 and 0x91 (found) or 0x90; after
+//                      the NABU's 0x10 0x06 the packet p of segment s goes
+//                      out one byte every 1/7,500 s, 0x10 doubled, ended by
+//                      0x10 0xE1; a packet the segment does not have is
+//                      answered 0x10 0x06 0xE4 instead
+//   0x85 lo hi      -> 0x10 0x06, then 0xE4; sets the channel
+//
+// A pacing tick queues its byte only when the transmit queue has room for
+// it (two for a doubled 0x10), so a run of 0x10 bytes slows the packet down
+// rather than losing bytes.
+
+#include "bus/nabu/hcca_adapter.h"
+
+#include "input/ioport.h"
+#include "runtime/machine.h"
+#include "runtime/save.h"
+#include "runtime/schedule.h"
+
+#include "emucore.h"
+#include "osdcore.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+
+namespace bus::nabu {
+
+namespace {
+
+constexpr std::array<u16, 256> crc_table = []
+{
+	std::array<u16, 256> table{};
+	for (int n = 0; n < 256; n++)
+	{
+		u16 crc = u16(n << 8);
+		for (int bit = 0; bit < 8; bit++)
+			crc = (crc & 0x8000) ? u16((crc << 1) ^ 0x1021) : u16(crc << 1);
+		table[n] = crc;
+	}
+	return table;
+}();
+
+attotime bit_period()
+{
+	return attotime(0, ATTOSECONDS_PER_SECOND / network_adapter_base::BAUD);
+}
+
+// 1/7,500 s between packet bytes
+attotime tick_period()
+{
+	return attotime(0, ATTOSECONDS_PER_SECOND / 7500);
+}
+
+std::error_condition generic_error(std::errc code)
+{
+	return std::make_error_condition(code);
+}
+
+} // anonymous namespace
+
+u16 crc16_genibus(u8 const *data, std::size_t length) noexcept
+{
+	u16 crc = 0xffff;
+	for (std::size_t i = 0; i < length; i++)
+		crc = u16((crc << 8) ^ crc_table[(crc >> 8) ^ data[i]]);
+	return u16(~crc);
+}
+
+network_adapter_base::network_adapter_base(machine_config const &mconfig, device_type_record const &type, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, type, tag, owner, clock)
+	, device_buffered_serial_interface<16U>(mconfig, *this)
+	, device_rs232_port_interface(mconfig, *this)
+	, m_config(*this, "CONFIG")
+{
+}
+
+void network_adapter_base::config_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
+{
+	port_definition_builder b(owner, portlist, errorbuf);
+	b.begin_port("CONFIG");
+	b.alloc_field(IPT_CONFIG, 0x00, 0x01, "Prompt for channel?");
+	b.alloc_setting(0x01, "Yes").alloc_setting(0x00, "No");
+}
+
+ioport_constructor network_adapter_base::input_port_definition() const
+{
+	return &config_ports;
+}
+
+void network_adapter_base::on_start()
+{
+	m_segment_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&network_adapter_base::segment_tick, "network_adapter_base::segment_tick", this));
+	m_segment_data = std::make_unique<u8[]>(SEGMENT_SIZE);
+	std::memset(m_segment_data.get(), 0, SEGMENT_SIZE);
+	// at most 67 packets; reserved so that building them never moves the list
+	m_packets.reserve(SEGMENT_SIZE / PACKET_DATA + 1);
+
+	save_state_registry &save = machine().save();
+	save.register_item(this, name(), tag(), 0, "m_state", &m_state, 1, 1, 1, 1);
+	save.register_item(this, name(), tag(), 0, "m_substate", &m_substate, 1, 1, 1, 1);
+	save.register_item(this, name(), tag(), 0, "m_channel", &m_channel, 2, 1, 1, 2);
+	save.register_item(this, name(), tag(), 0, "m_packet", &m_packet, 1, 1, 1, 1);
+	save.register_item(this, name(), tag(), 0, "m_segment", &m_segment, 4, 1, 1, 4);
+	save.register_item(this, name(), tag(), 0, "m_segment_length", &m_segment_length, 4, 1, 1, 4);
+	save.register_item(this, name(), tag(), 0, "m_segment_type", &m_segment_type, 1, 1, 1, 1);
+	save.register_item(this, name(), tag(), 0, "m_pak_offset", &m_pak_offset, 2, 1, 1, 2);
+	save.register_item(this, name(), tag(), 0, "m_segment_data", m_segment_data.get(), 1, SEGMENT_SIZE, 1, 1);
+}
+
+void network_adapter_base::on_reset()
+{
+	m_state = 0;
+	m_substate = 0;
+	// a packet cut by the reset is not finished afterwards
+	stop_sending();
+	clear_transmit_queue();
+	configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
+	set_receive_rate(bit_period());
+	set_transmit_rate(bit_period());
+	reset_receiver();
+	reset_transmitter();
+}
+
+void network_adapter_base::on_after_load()
+{
+	// the packet list is not saved: rebuild it from the restored segment, so
+	// that a packet on its way goes on from where it was
+	if (m_segment_length > SEGMENT_SIZE)
+		m_segment_length = 0;
+	m_packets.clear();
+	if (m_segment_length || (m_segment & 0xffffff) == TIME_SEGMENT)
+	{
+		if (parse_segment(m_segment_data.get(), m_segment_length))
+			m_packets.clear();
+	}
+	if (m_packet >= m_packets.size())
+		stop_sending();
+}
+
+void network_adapter_base::stop_sending()
+{
+	if (m_segment_timer)
+		m_segment_timer->arm(attotime::never, m_segment_timer->param(), m_segment_timer->period());
+}
+
+void network_adapter_base::transmit_bit_ready()
+{
+	output_rxd(next_transmit_bit());
+}
+
+void network_adapter_base::byte_received(u8 byte)
+{
+	switch (m_state)
+	{
+	case 0:
+		m_substate = 0;
+		switch (byte)
+		{
+		case 0x01:
+			send(u8(((m_config->read() & 0x01) << 7) | 0x1f));
+			send(0x10);
+			send(0xe1);
+			break;
+		case 0x1e:
+			send(0x10);
+			send(0xe1);
+			break;
+		case 0x81:
+			send(0x10);
+			send(0x06);
+			m_state = 1;
+			break;
+		case 0x82:
+			send(0x10);
+			send(0x06);
+			break;
+		case 0x83:
+			send(0x10);
+			send(0x06);
+			send(0xe4);
+			break;
+		case 0x84:
+			// a packet still on its way ends here: the replies follow it
+			stop_sending();
+			send(0x10);
+			send(0x06);
+			m_state = 3;
+			break;
+		case 0x85:
+			send(0x10);
+			send(0x06);
+			m_state = 2;
+			break;
+		default:
+			break;
+		}
+		break;
+
+	case 1:
+		if (++m_substate == 2)
+		{
+			send(0xe4);
+			m_state = 0;
+			m_substate = 0;
+		}
+		break;
+
+	case 2:
+		if (m_substate++ == 0)
+		{
+			m_channel = (m_channel & 0xff00) | byte;
+		}
+		else
+		{
+			m_channel = u16((m_channel & 0x00ff) | (byte << 8));
+			send(0xe4);
+			m_state = 0;
+			m_substate = 0;
+		}
+		break;
+
+	case 3:
+		switch (m_substate++)
+		{
+		case 0:
+			m_packet = byte;
+			m_pending_segment = 0;
+			break;
+		case 1:
+		case 2:
+			m_pending_segment |= u32(byte) << (8 * (m_substate - 2));
+			break;
+		default:
+		{
+			m_pending_segment |= u32(byte) << 16;
+			send(0xe4);
+			std::error_condition err;
+			try
+			{
+				err = fetch_segment(m_pending_segment);
+			}
+			catch (std::exception const &e)
+			{
+				// a segment source that fails loudly still leaves the
+				// machine running: the NABU is told "not found"
+				osd_print_error("%s: segment %06X: %s\n", tag(), m_pending_segment, e.what());
+				m_segment_length = 0;
+				err = generic_error(std::errc::io_error);
+			}
+			// a segment of no bytes has nothing to send
+			if (!err && !m_segment_length && m_pending_segment != TIME_SEGMENT)
+				err = generic_error(std::errc::no_such_file_or_directory);
+			if (!err)
+			{
+				send(0x91);
+				m_segment = m_pending_segment;
+				m_state = 4;
+			}
+			else
+			{
+				// the NABU only learns "not found"; the user learns why
+				osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, err.message());
+				send(0x90);
+				m_segment = 0;
+				m_state = 0;
+			}
+			m_substate = 0;
+			break;
+		}
+		}
+		break;
+
+	case 4:
+		if (m_substate == 0)
+		{
+			if (byte == 0x10)
+			{
+				m_substate = 1;
+			}
+			else
+			{
+				m_state = 0;
+				m_substate = 0;
+			}
+			break;
+		}
+		m_state = 0;
+		m_substate = 0;
+		if (byte != 0x06)
+			break;
+		m_pak_offset = 0;
+		if (!parse_segment(m_segment_data.get(), m_segment_length) && m_packet < m_packets.size())
+		{
+			m_segment_timer->arm(attotime::zero, 0, tick_period());
+		}
+		else
+		{
+			// not parsed, or no such packet in the segment
+			send(0x10);
+			send(0x06);
+			send(0xe4);
+		}
+		break;
+
+	default:
+		m_state = 0;
+		m_substate = 0;
+		break;
+	}
+}
+
+void network_adapter_base::segment_tick(s32 param)
+{
+	if (m_packet >= m_packets.size())
+	{
+		stop_sending();
+		return;
+	}
+	segment_packet const &packet = m_packets[m_packet];
+	if (m_pak_offset < packet.length)
+	{
+		u8 const byte = packet.data[m_pak_offset];
+		u32 const needed = (byte == 0x10) ? 2 : 1;
+		if (transmit_queue_free() < needed)
+			return;
+		if (byte == 0x10)
+			send(0x10);
+		send(byte);
+		m_pak_offset++;
+	}
+	if (m_pak_offset >= packet.length && transmit_queue_free() >= 2)
+	{
+		send(0x10);
+		send(0xe1);
+		stop_sending();
+	}
+}
+
+void network_adapter_base::time_segment_bytes(std::time_t when, u8 (&bytes)[9])
+{
+	std::tm local{};
+	localtime_r(&when, &local);
+	bytes[0] = 0x02;
+	bytes[1] = 0x02;
+	bytes[2] = u8(local.tm_wday + 1);
+	bytes[3] = 84;
+	bytes[4] = u8(local.tm_mon + 1);
+	bytes[5] = u8(local.tm_mday);
+	bytes[6] = u8(local.tm_hour);
+	bytes[7] = u8(local.tm_min);
+	bytes[8] = u8(local.tm_sec);
+}
+
+std::error_condition network_adapter_base::parse_segment(u8 const *data, u32 length)
+{
+	if ((m_segment & 0xffffff) == TIME_SEGMENT)
+	{
+		u8 bytes[9];
+		time_segment_bytes(std::time(nullptr), bytes);
+		return build_packets(TIME_SEGMENT, bytes, sizeof(bytes));
+	}
+	if (m_segment_type == 1)
+		return build_packets(m_segment, data, length);
+
+	// a packet file: records of a little-endian length and one packet; no
+	// record may run past the data or be too short for a header and CRC
+	m_packets.clear();
+	if (length < 2)
+		return generic_error(std::errc::value_too_large);
+	u32 pos = 0;
+	while (true)
+	{
+		if (length - pos < 2)
+			return generic_error(std::errc::value_too_large);
+		u32 const record = data[pos] | (u32(data[pos + 1]) << 8);
+		if (record > PACKET_MAX || record < PACKET_HEADER + 2 || record > length - pos - 2)
+			return generic_error(std::errc::value_too_large);
+		segment_packet &packet = m_packets.emplace_back();
+		packet.length = u16(record);
+		std::memcpy(packet.data, data + pos + 2, record);
+		u16 const crc = crc16_genibus(packet.data, record - 2);
+		packet.data[record - 2] = u8(crc >> 8);
+		packet.data[record - 1] = u8(crc);
+		pos += record + 2;
+		if (pos >= length - 1)
+			return std::error_condition();
+		if (packet.data[11] & 0x10)
+			return std::error_condition();
+	}
+}
+
+std::error_condition network_adapter_base::build_packets(u32 segment, u8 const *data, u32 length)
+{
+	m_packets.clear();
+	for (u32 k = 0; k < 256; k++)
+	{
+		u32 const offset = k * PACKET_DATA;
+		if (offset >= length)
+			break;
+		u32 const n = std::min(PACKET_DATA, length - offset);
+		segment_packet &packet = m_packets.emplace_back();
+		u8 *p = packet.data;
+		p[0] = u8(segment >> 16);
+		p[1] = u8(segment >> 8);
+		p[2] = u8(segment);
+		p[3] = u8(k);
+		p[4] = 0x01;
+		p[5] = 0x7f;
+		p[6] = 0xff;
+		p[7] = 0xff;
+		p[8] = 0xff;
+		p[9] = 0x7f;
+		p[10] = 0x80;
+		p[11] = u8(((k == 0) ? 0xa1 : 0x20) | ((n < PACKET_DATA) ? 0x10 : 0x00));
+		p[12] = u8(k);
+		p[13] = 0x00;
+		p[14] = u8(offset >> 8);
+		p[15] = u8(offset);
+		std::memcpy(p + PACKET_HEADER, data + offset, n);
+		u16 const crc = crc16_genibus(p, PACKET_HEADER + n);
+		p[PACKET_HEADER + n] = u8(crc >> 8);
+		p[PACKET_HEADER + n + 1] = u8(crc);
+		packet.length = u16(PACKET_HEADER + n + 2);
+	}
+	return std::error_condition();
+}
+
+} // namespace bus::nabu
