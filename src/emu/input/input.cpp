@@ -180,6 +180,29 @@ bool input_manager::apply_device_mapping(std::map<std::string, std::string> cons
 //  CODES
 //**************************************************************************
 
+namespace {
+
+// Readings of an item.  The three item classes are final, so a switch on the
+// item's own class turns the indirect call into a direct, inlinable one.
+inline s32 switch_value(input_device_item &item, input_item_modifier modifier)
+{
+	switch (item.itemclass())
+	{
+	case ITEM_CLASS_SWITCH: return static_cast<input_device_switch_item &>(item).input_device_switch_item::value_as_switch(modifier);
+	case ITEM_CLASS_ABSOLUTE: return static_cast<input_device_absolute_item &>(item).input_device_absolute_item::value_as_switch(modifier);
+	default: return item.value_as_switch(modifier);
+	}
+}
+
+inline s32 absolute_value(input_device_item &item, input_item_modifier modifier)
+{
+	if (item.itemclass() == ITEM_CLASS_ABSOLUTE)
+		return static_cast<input_device_absolute_item &>(item).input_device_absolute_item::value_as_absolute(modifier);
+	return item.value_as_absolute(modifier);
+}
+
+} // anonymous namespace
+
 // hot path: every field's sequence is evaluated every frame
 s32 input_manager::code_value(input_code code)
 {
@@ -215,12 +238,12 @@ s32 input_manager::code_value(input_code code)
 		switch (code.item_class())
 		{
 		case ITEM_CLASS_SWITCH:
-			result |= item->value_as_switch(modifier);
+			result |= switch_value(*item, modifier);
 			break;
 		case ITEM_CLASS_ABSOLUTE:
 			// the first axis that reads anything wins
 			if (result == 0)
-				result = item->value_as_absolute(modifier);
+				result = absolute_value(*item, modifier);
 			break;
 		case ITEM_CLASS_RELATIVE:
 			// motions add up

@@ -185,6 +185,7 @@ u8 joystick_map::update(s32 xaxisval, s32 yaxisval)
 
 input_device_item::input_device_item(input_device &device, std::string_view name, void *host_object, int itemid, item_read_func read_callback, input_item_class itemclass)
 	: m_device(device)
+	, m_devclass(device.device_class())
 	, m_name(name)
 	, m_host_object(host_object)
 	, m_device_host_object(device.host_object())
@@ -222,7 +223,7 @@ s32 input_device_switch_item::value_as_switch(input_item_modifier modifier)
 {
 	// light guns with off-screen reload: the second button is the first
 	// button fired off the screen
-	if (m_device.device_class() == DEVICE_CLASS_LIGHTGUN && m_device.offscreen_reload())
+	if (m_devclass == DEVICE_CLASS_LIGHTGUN && m_device.offscreen_reload())
 	{
 		if (m_itemid == ITEM_ID_BUTTON2)
 			return 0;
@@ -237,7 +238,7 @@ s32 input_device_switch_item::value_as_switch(input_item_modifier modifier)
 	}
 
 	// keyboards with steadykey report the state settled at the last frame
-	if (m_device.device_class() == DEVICE_CLASS_KEYBOARD && m_device.steadykey())
+	if (m_devclass == DEVICE_CLASS_KEYBOARD && m_device.steadykey())
 		return m_steady_state;
 
 	return read();
@@ -264,13 +265,22 @@ input_device_absolute_item::input_device_absolute_item(input_device &device, std
 {
 }
 
+s32 input_device_absolute_item::shaped(s32 raw) const
+{
+	// a known class calls the joystick's shaping directly (it is final),
+	// saving an indirect call per axis read
+	if (m_devclass == DEVICE_CLASS_JOYSTICK)
+		return static_cast<input_device_joystick const &>(m_device).shape_absolute_value(raw);
+	return m_device.shape_absolute_value(raw);
+}
+
 s32 input_device_absolute_item::value_as_absolute(input_item_modifier modifier)
 {
-	s32 result = m_device.shape_absolute_value(read());
+	s32 result = shaped(read());
 
 	// light guns with off-screen reload aim off the screen while the
 	// reload button is held
-	if (m_device.device_class() == DEVICE_CLASS_LIGHTGUN && m_device.offscreen_reload())
+	if (m_devclass == DEVICE_CLASS_LIGHTGUN && m_device.offscreen_reload())
 	{
 		if (input_device_item *const button2 = m_device.item(ITEM_ID_BUTTON2))
 			if (button2->read() != 0)
@@ -288,10 +298,10 @@ s32 input_device_absolute_item::value_as_absolute(input_item_modifier modifier)
 
 s32 input_device_absolute_item::value_as_switch(input_item_modifier modifier)
 {
-	s32 const value = m_device.shape_absolute_value(read());
+	s32 const value = shaped(read());
 
 	// joystick directions come from the stick's map, at the raw position
-	if (m_device.device_class() == DEVICE_CLASS_JOYSTICK && modifier >= ITEM_MODIFIER_LEFT && modifier <= ITEM_MODIFIER_DOWN)
+	if (m_devclass == DEVICE_CLASS_JOYSTICK && modifier >= ITEM_MODIFIER_LEFT && modifier <= ITEM_MODIFIER_DOWN)
 	{
 		input_device_item *const xaxis = m_device.item(ITEM_ID_XAXIS);
 		input_device_item *const yaxis = m_device.item(ITEM_ID_YAXIS);
@@ -326,7 +336,7 @@ bool input_device_absolute_item::axis_moved_since(input_item_modifier modifier, 
 	s32 const value = value_as_absolute(modifier);
 
 	// a light gun off the screen has not been aimed
-	if (m_device.device_class() == DEVICE_CLASS_LIGHTGUN && (value == -AXIS_FULL || value == AXIS_FULL))
+	if (m_devclass == DEVICE_CLASS_LIGHTGUN && (value == -AXIS_FULL || value == AXIS_FULL))
 		return false;
 	return std::abs(s64(value) - s64(remembered)) > 0x8000;
 }
@@ -477,6 +487,13 @@ input_device_joystick::input_device_joystick(input_manager &manager, std::string
 	m_deadzone = axis_units_from_option(options.joystick_deadzone());
 	m_saturation = axis_units_from_option(options.joystick_saturation());
 
+	// the reciprocal of the span for the division in shape_absolute_value:
+	// rounded up, it gives the exact quotient of any 32-bit numerator by a
+	// divisor below 2^17 (the error n * (m * d - 2^64) stays below 2^64)
+	s64 const span = s64(m_saturation) - s64(m_deadzone);
+	if (span > 1 && span < (s64(1) << 17))
+		m_span_reciprocal = ~u64(0) / u64(span) + 1;
+
 	// "auto" or nothing means the default map
 	char const *const mapopt = options.joystick_map();
 	std::string_view const mapstring = mapopt ? mapopt : "";
@@ -503,10 +520,22 @@ s32 input_device_joystick::shape_absolute_value(s32 raw) const
 	// beyond the saturation point, or from the dead zone up when the two
 	// meet, the stick reads full
 	s64 result;
-	if (magnitude > m_saturation || m_saturation <= m_deadzone)
+	if (magnitude >= m_saturation || m_saturation <= m_deadzone)
+	{
 		result = AXIS_FULL;
+	}
 	else
-		result = (magnitude - m_deadzone) * AXIS_FULL / (m_saturation - m_deadzone);
+	{
+		// below the saturation point of a full-range stick the product fits
+		// 32 bits, and the division becomes a multiplication by the span's
+		// reciprocal
+		u64 const span = u64(m_saturation - m_deadzone);
+		u64 const product = u64(magnitude - m_deadzone) * AXIS_FULL;
+		if (product <= 0xffffffffU && m_span_reciprocal != 0)
+			result = s64((unsigned __int128)product * m_span_reciprocal >> 64);
+		else
+			result = s64(product / span);
+	}
 	return s32((raw < 0) ? -result : result);
 }
 

@@ -110,6 +110,7 @@ protected:
 	input_device_item(input_device &device, std::string_view name, void *host_object, int itemid, item_read_func read_callback, input_item_class itemclass);
 
 	input_device &m_device;
+	input_device_class m_devclass; // the device's class, read on every evaluation
 	std::string m_name;
 	void *m_host_object;
 	void *m_device_host_object;
@@ -120,7 +121,7 @@ protected:
 	s32 m_current = 0;
 };
 
-class input_device_switch_item : public input_device_item
+class input_device_switch_item final : public input_device_item
 {
 public:
 	input_device_switch_item(input_device &device, std::string_view name, void *host_object, int itemid, item_read_func read_callback);
@@ -139,7 +140,7 @@ private:
 	s32 m_previous_state = 0;
 };
 
-class input_device_absolute_item : public input_device_item
+class input_device_absolute_item final : public input_device_item
 {
 public:
 	input_device_absolute_item(input_device &device, std::string_view name, void *host_object, int itemid, item_read_func read_callback);
@@ -148,9 +149,13 @@ public:
 	s32 value_as_relative(input_item_modifier modifier) override { return 0; }
 	s32 value_as_absolute(input_item_modifier modifier) override;
 	bool axis_moved_since(input_item_modifier modifier, s32 remembered) override;
+
+private:
+	// the device's dead zone and saturation; only joysticks shape their axes
+	s32 shaped(s32 raw) const;
 };
 
-class input_device_relative_item : public input_device_item
+class input_device_relative_item final : public input_device_item
 {
 public:
 	input_device_relative_item(input_device &device, std::string_view name, void *host_object, int itemid, item_read_func read_callback);
@@ -245,7 +250,7 @@ public:
 	input_device_joystick(input_manager &manager, std::string_view name, std::string_view id, void *host_object);
 
 	input_device_class device_class() const override { return DEVICE_CLASS_JOYSTICK; }
-	s32 shape_absolute_value(s32 raw) const override;
+	s32 shape_absolute_value(s32 raw) const final;
 
 	joystick_map &joymap() { return m_joymap; }
 	bool set_joystick_map(joystick_map const &map);
@@ -256,6 +261,7 @@ private:
 	joystick_map m_joymap;
 	s32 m_deadzone;
 	s32 m_saturation;
+	u64 m_span_reciprocal = 0; // 0 where the plain division is used
 };
 
 
