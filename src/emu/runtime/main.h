@@ -9,6 +9,7 @@
 
 class emu_options;
 class http_manager;
+class layout_file;
 class osd_interface;
 class running_machine;
 class ui_manager;
@@ -38,6 +39,9 @@ public:
 	virtual void on_before_first_reset(running_machine &machine) { }
 	virtual void on_settings_about_to_load(running_machine &machine) { }
 	virtual void attach_scripting() { }
+	// a layout file's script, handed to the layout plug-in when the user
+	// enabled it; nothing runs scripts until scripting exists
+	virtual void run_layout_plugin(layout_file &file, char const *script) { }
 	// the end of every sound update: the scripting layer's sound callbacks
 	virtual void lua_sound_update() { }
 
