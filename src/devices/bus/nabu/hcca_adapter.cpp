@@ -28,6 +28,7 @@
 #include "emucore.h"
 #include "osdcore.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -49,6 +50,10 @@ constexpr std::array<u16, 256> crc_table = []
 	}
 	return table;
 }();
+
+constexpr u32 PACKET_HEADER = network_adapter_base::PACKET_HEADER;
+constexpr u32 PACKET_DATA = network_adapter_base::PACKET_DATA;
+constexpr u32 PACKET_MAX = network_adapter_base::PACKET_MAX;
 
 attotime bit_period()
 {
@@ -372,9 +377,19 @@ std::error_condition network_adapter_base::parse_segment(u8 const *data, u32 len
 	if (m_segment_type == 1)
 		return build_packets(m_segment, data, length);
 
+	return parse_packet_file(data, length, m_packets);
+}
+
+std::error_condition network_adapter_base::build_packets(u32 segment, u8 const *data, u32 length)
+{
+	return build_segment_packets(segment, data, length, m_packets);
+}
+
+std::error_condition parse_packet_file(u8 const *data, u32 length, std::vector<segment_packet> &packets)
+{
 	// a packet file: records of a little-endian length and one packet; no
 	// record may run past the data or be too short for a header and CRC
-	m_packets.clear();
+	packets.clear();
 	if (length < 2)
 		return generic_error(std::errc::value_too_large);
 	u32 pos = 0;
@@ -385,7 +400,7 @@ std::error_condition network_adapter_base::parse_segment(u8 const *data, u32 len
 		u32 const record = data[pos] | (u32(data[pos + 1]) << 8);
 		if (record > PACKET_MAX || record < PACKET_HEADER + 2 || record > length - pos - 2)
 			return generic_error(std::errc::value_too_large);
-		segment_packet &packet = m_packets.emplace_back();
+		segment_packet &packet = packets.emplace_back();
 		packet.length = u16(record);
 		std::memcpy(packet.data, data + pos + 2, record);
 		u16 const crc = crc16_genibus(packet.data, record - 2);
@@ -399,16 +414,16 @@ std::error_condition network_adapter_base::parse_segment(u8 const *data, u32 len
 	}
 }
 
-std::error_condition network_adapter_base::build_packets(u32 segment, u8 const *data, u32 length)
+std::error_condition build_segment_packets(u32 segment, u8 const *data, u32 length, std::vector<segment_packet> &packets)
 {
-	m_packets.clear();
+	packets.clear();
 	for (u32 k = 0; k < 256; k++)
 	{
 		u32 const offset = k * PACKET_DATA;
 		if (offset >= length)
 			break;
 		u32 const n = std::min(PACKET_DATA, length - offset);
-		segment_packet &packet = m_packets.emplace_back();
+		segment_packet &packet = packets.emplace_back();
 		u8 *p = packet.data;
 		p[0] = u8(segment >> 16);
 		p[1] = u8(segment >> 8);

@@ -42,6 +42,14 @@ struct segment_packet
 	u8 data[1010];
 };
 
+// The packet list of a segment, as parse_segment builds it: the packets of
+// raw data, or the records of a packet file (CRCs recomputed; records behind
+// the last-flagged packet ignored; a record over 1,009 or under 18 bytes,
+// one running past the data, or data under 2 bytes refused with
+// value_too_large).  Neither reads outside the data given.
+std::error_condition build_segment_packets(u32 segment, u8 const *data, u32 length, std::vector<segment_packet> &packets);
+std::error_condition parse_packet_file(u8 const *data, u32 length, std::vector<segment_packet> &packets);
+
 class network_adapter_base : public device_t, public device_buffered_serial_interface<16U>, public device_rs232_port_interface
 {
 public:
