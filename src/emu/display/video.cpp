@@ -3,7 +3,10 @@
 #include "display/video.h"
 
 #include "device/devenum.h"
+#include "display/dipalette.h"
+#include "display/rendersw.h"
 #include "emucore.h"
+#include "media/diimage.h"
 #include "media/fileio.h"
 #include "osdcore.h"
 #include "osdepend.h"
@@ -21,11 +24,13 @@
 #include "strformat.h"
 #include "ui/uimain.h"
 #include "corefile.h"
+#include "corestr.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -50,6 +55,30 @@ constexpr bool s_skiptable[video_manager::FRAMESKIP_LEVELS][video_manager::FRAME
 constexpr attoseconds_t PAUSED_REFRESH_PERIOD = ATTOSECONDS_PER_SECOND / 30;
 constexpr attoseconds_t RESYNC_WINDOW = ATTOSECONDS_PER_SECOND / 10;
 constexpr attoseconds_t SPEED_WINDOW = ATTOSECONDS_PER_SECOND / 4;
+
+// the snapshot name scan gives up after this many names in a row that fail
+// for another reason than not existing
+constexpr u32 MAX_NAME_FAILURES = 10000;
+
+// the largest "snapsize" taken: 2^27 pixels (512 MiB), at most 32767 a side
+constexpr s64 MAX_SNAPSHOT_PIXELS = s64(1) << 27;
+constexpr s32 MAX_SNAPSHOT_SIDE = 32767;
+
+// the host's path separator in output file names
+constexpr char PATH_SEPARATOR[] = "/";
+
+// the image device of the brief instance name with a file mounted, if any
+device_image_interface const *find_mounted_image(device_t &device, std::string const &name, int depth = 0)
+{
+	if (device_image_interface const *const image = dynamic_cast<device_image_interface const *>(&device))
+		if (image->brief_instance_name() == name && !image->basename().empty())
+			return image;
+	if (depth < 255)
+		for (device_t *child = device.first_child(); child; child = child->next())
+			if (device_image_interface const *const found = find_mounted_image(*child, name, depth + 1))
+				return found;
+	return nullptr;
+}
 
 void output_changed(char const *outname, s32 value, void *param)
 {
@@ -112,8 +141,13 @@ video_manager::video_manager(running_machine &machine)
 
 	int width = 0, height = 0;
 	char const *const snapsize = options.snap_size();
-	if (!snapsize || std::sscanf(snapsize, "%dx%d", &width, &height) != 2)
+	if (!snapsize || std::sscanf(snapsize, "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
 		width = height = 0;
+	if (width > MAX_SNAPSHOT_SIDE || height > MAX_SNAPSHOT_SIDE || s64(width) * height > MAX_SNAPSHOT_PIXELS)
+	{
+		osd_print_warning("Snapshot size %dx%d cannot be allocated; using the automatic size\n", width, height);
+		width = height = 0;
+	}
 	m_snapshot_width = width;
 	m_snapshot_height = height;
 
@@ -439,23 +473,7 @@ void video_manager::measure_speed(attotime now)
 
 	if (m_seconds_to_run != 0 && !now.is_never() && u32(now.seconds()) >= m_seconds_to_run)
 	{
-		// the final snapshot, then the exit
-		char const *const folder = m_machine.options().snapshot_directory();
-		if (m_snap_native)
-		{
-			device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [this, folder] (screen_device &screen)
-			{
-				emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-				if (!file.open(expand_snapshot_name(file, "png")))
-					write_snapshot_png(&screen, file);
-			});
-		}
-		else
-		{
-			emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-			if (!file.open(expand_snapshot_name(file, "png")))
-				write_snapshot_png(nullptr, file);
-		}
+		write_final_snapshots();
 		m_machine.request_exit();
 	}
 }
@@ -541,42 +559,263 @@ void video_manager::feed_recording_sound(s16 const *samples, int frames)
 		recording->feed_sound(samples, frames);
 }
 
-std::string video_manager::expand_snapshot_name(emu_file &file, char const *extension) const
+std::error_condition video_manager::expand_snapshot_name(emu_file &file, std::string_view extension) const
 {
-	// the snapshot names come with the snapshots; until then one name per
-	// system
-	return util::string_format("%s/final.%s", m_machine.basename(), extension);
+	u32 const original_flags = file.open_flags();
+	char const *const option = m_machine.options().snap_name();
+	std::string stem = (option && *option) ? option : "%g/%i";
+
+	// a template that already ends with the extension keeps its own letters
+	std::string suffix = util::string_format(".%s", extension);
+	if (text_ends_with_nocase(stem, suffix))
+	{
+		suffix = stem.substr(stem.length() - suffix.length());
+		stem.erase(stem.length() - suffix.length());
+	}
+
+	// "%d_<device>" names the file mounted in the image device of that brief
+	// instance name; two markers, or no such mounted image, mean "%g/%i"
+	std::size_t const marker = stem.find("%d_");
+	if (marker != std::string::npos)
+	{
+		if (stem.find("%d_", marker + 3) != std::string::npos)
+		{
+			stem = "%g/%i";
+		}
+		else
+		{
+			static char const allowed[] = "abcdefghijklmnopqrstuvwxyz1234567890";
+			std::size_t end = marker + 3;
+			while (end < stem.length() && stem[end] && std::strchr(allowed, stem[end]))
+				++end;
+			std::string const devname = stem.substr(marker + 3, end - marker - 3);
+			device_image_interface const *const image = find_mounted_image(m_machine.root_device(), devname);
+			if (!image)
+			{
+				stem = "%g/%i";
+			}
+			else
+			{
+				std::string const &base = image->basename();
+				std::size_t const dot = base.rfind('.');
+				std::string const mounted = (dot == std::string::npos) ? base : base.substr(0, dot);
+				stem.erase(marker, 3);
+				for (std::size_t at = stem.find(devname); at != std::string::npos; at = stem.find(devname, at + mounted.length()))
+					stem.replace(at, devname.length(), mounted);
+			}
+		}
+	}
+
+	// "%t": the local date and time
+	bool const timed = stem.find("%t") != std::string::npos;
+	if (timed)
+	{
+		std::time_t const now = std::time(nullptr);
+		std::tm local{};
+		char stamp[16] = "";
+		if (localtime_r(&now, &local))
+			std::strftime(stamp, sizeof(stamp), "%Y%m%d_%H%M%S", &local);
+		replace_all_in_text(stem, "%t", stamp);
+	}
+
+	replace_all_in_text(stem, "/", PATH_SEPARATOR);
+	replace_all_in_text(stem, "%g", m_machine.system().name);
+
+	// a template with an index takes the first one whose file does not
+	// exist; a timed one without an index never overwrites an earlier file
+	// of the same second, but adds "_1", "_2"... before the extension
+	std::string name = stem + suffix;
+	bool const indexed = stem.find("%i") != std::string::npos;
+	if (indexed || timed)
+	{
+		auto const candidate = [&stem, &suffix, indexed] (u32 index)
+		{
+			if (indexed)
+			{
+				std::string result = stem;
+				replace_all_in_text(result, "%i", util::string_format("%04u", index));
+				return result + suffix;
+			}
+			return index ? util::string_format("%s_%u%s", stem, index, suffix) : (stem + suffix);
+		};
+
+		// existing files are skipped; so are names that fail otherwise, but
+		// not forever: a run of such failures ends with the last one
+		file.set_open_flags(OPEN_FLAG_FOR_WRITE);
+		u32 failures = 0;
+		for (u32 index = 0; ; index++)
+		{
+			name = candidate(index);
+			std::error_condition const err = file.open(name);
+			if (err == std::errc::no_such_file_or_directory)
+				break;
+			if (!err)
+				failures = 0;
+			else if (++failures >= MAX_NAME_FAILURES || index == ~u32(0))
+			{
+				file.close();
+				file.set_open_flags(original_flags);
+				return err;
+			}
+		}
+	}
+
+	file.set_open_flags(original_flags);
+	return file.open(name);
+}
+
+void video_manager::snapshot_size(s32 &width, s32 &height) const
+{
+	if (m_snapshot_width != 0 && m_snapshot_height != 0)
+	{
+		width = m_snapshot_width;
+		height = m_snapshot_height;
+	}
+	else if (m_snapshot_target)
+	{
+		m_snapshot_target->minimum_size(width, height);
+	}
+	else
+	{
+		width = height = 0;
+	}
 }
 
 void video_manager::render_snapshot_bitmap(screen_device *screen)
 {
-	// until the software rasteriser draws the snapshot target, the picture
-	// is the screen's own bitmap in its visible area
-	if (!screen)
-		screen = device_type_enumerator<screen_device>::first(m_machine.root_device());
-	if (!screen)
+	if (!m_snapshot_target)
 	{
 		m_snapshot_bitmap.reset();
 		return;
 	}
-	pixel_rect const &visarea = screen->visible_area();
-	int const width = int(visarea.width());
-	int const height = int(visarea.height());
+
+	// with one view per screen, the screen's own view
+	if (m_snap_native && screen)
+	{
+		int index = 0, found = -1;
+		device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [screen, &index, &found] (screen_device &candidate)
+		{
+			if (&candidate == screen)
+				found = index;
+			++index;
+		});
+		if (found >= 0)
+			m_snapshot_target->select_view(found);
+	}
+
+	s32 width, height;
+	snapshot_size(width, height);
 	if (width <= 0 || height <= 0)
+	{
+		m_snapshot_bitmap.reset();
 		return;
-	m_snapshot_bitmap.allocate(width, height);
-	for (int y = 0; y < height; y++)
-		for (int x = 0; x < width; x++)
-			m_snapshot_bitmap.pix(y, x) = screen->pixel(visarea.min_x + x, visarea.min_y + y);
+	}
+	if (width != m_snapshot_bitmap.width() || height != m_snapshot_bitmap.height())
+	{
+		m_snapshot_bitmap.resize(width, height);
+		if (!m_snapshot_bitmap.valid() && m_snapshot_width != 0)
+		{
+			// a configured size the host cannot hold: automatic from now on
+			osd_print_warning("Snapshot size %dx%d cannot be allocated; using the automatic size\n", width, height);
+			m_snapshot_width = m_snapshot_height = 0;
+			render_snapshot_bitmap(screen);
+			return;
+		}
+		if (!m_snapshot_bitmap.valid())
+			return;
+	}
+	m_snapshot_target->set_size(width, height, 0.0f);
+
+	primitive_list &list = *m_snapshot_target->build_primitives();
+	list.acquire_lock();
+	try
+	{
+		u32 *const base = &m_snapshot_bitmap.pix(0);
+		if (m_machine.options().snap_bilinear())
+			snapshot_rasteriser_bilinear::draw_primitives(list, base, width, height, m_snapshot_bitmap.rowpixels());
+		else
+			snapshot_rasteriser_point::draw_primitives(list, base, width, height, m_snapshot_bitmap.rowpixels());
+	}
+	catch (...)
+	{
+		list.release_lock();
+		throw;
+	}
+	list.release_lock();
+}
+
+void video_manager::snapshot_pixels(std::vector<u32> &pixels)
+{
+	render_snapshot_bitmap(nullptr);
+	s32 const width = m_snapshot_bitmap.valid() ? m_snapshot_bitmap.width() : 0;
+	s32 const height = m_snapshot_bitmap.valid() ? m_snapshot_bitmap.height() : 0;
+	pixels.resize(std::size_t(width) * height);
+	for (s32 y = 0; y < height; y++)
+		std::copy_n(&m_snapshot_bitmap.pix(y), width, pixels.begin() + std::ptrdiff_t(y) * width);
 }
 
 std::error_condition video_manager::write_snapshot_png(screen_device *screen, emu_file &file)
 {
 	render_snapshot_bitmap(screen);
+
+	std::error_condition err;
 	if (!m_snapshot_bitmap.valid())
-		return std::errc::invalid_argument;
-	png_image_info pnginfo;
-	pnginfo.append_text_chunk("Software", util::string_format("%s %s", application_name(), build_version_string()));
-	pnginfo.append_text_chunk("System", util::string_format("%s %s", m_machine.system().manufacturer, m_machine.system().type.fullname));
-	return write_png_image(static_cast<util::core_file &>(file), &pnginfo, m_snapshot_bitmap, 0, nullptr);
+	{
+		err = std::errc::invalid_argument;
+	}
+	else
+	{
+		png_image_info pnginfo;
+		pnginfo.append_text_chunk("Software", util::string_format("%s %s", application_name(), build_version_string()));
+		pnginfo.append_text_chunk("System", util::string_format("%s %s", m_machine.system().manufacturer, m_machine.system().type.fullname));
+		device_palette_interface const *const palette = (screen && screen->has_palette()) ? screen->palette() : nullptr;
+		if (palette && palette->palette())
+			err = write_png_image(static_cast<util::core_file &>(file), &pnginfo, m_snapshot_bitmap, int(palette->entries()), palette->palette()->entry_list_raw());
+		else
+			err = write_png_image(static_cast<util::core_file &>(file), &pnginfo, m_snapshot_bitmap, 0, nullptr);
+	}
+
+	if (err)
+	{
+		// a broken picture is not left behind
+		osd_print_error("Error generating PNG for snapshot (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+		file.delete_when_closed();
+		file.close();
+	}
+	return err;
+}
+
+void video_manager::write_snapshot_file(screen_device *screen)
+{
+	char const *const folder = m_machine.options().snapshot_directory();
+	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	if (!expand_snapshot_name(file, "png"))
+		write_snapshot_png(screen, file);
+}
+
+void video_manager::write_snapshots()
+{
+	if (!m_snap_native)
+	{
+		write_snapshot_file(nullptr);
+		return;
+	}
+
+	// one file per screen that some target shows
+	render_manager *const render = m_machine.render_ptr();
+	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [this, render] (screen_device &screen)
+	{
+		if (render && render->screen_visible_in_any_target(screen))
+			write_snapshot_file(&screen);
+	});
+}
+
+void video_manager::write_final_snapshots()
+{
+	if (!m_snap_native)
+	{
+		write_snapshot_file(nullptr);
+		return;
+	}
+	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [this] (screen_device &screen) { write_snapshot_file(&screen); });
 }

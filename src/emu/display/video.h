@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 class emu_file;
@@ -92,17 +94,32 @@ public:
 	void adapt_frameskip();
 	void measure_speed(attotime now);
 
-	// snapshots and movies
+	// snapshots: the hidden snapshot target drawn by the software rasteriser
+	// into the snapshot bitmap, which movie frames come from as well
 	render_target *snapshot_target() const { return m_snapshot_target; }
 	bool snap_native() const { return m_snap_native; }
+	// the configured "snapsize", or the target's minimum size when automatic
+	void snapshot_size(s32 &width, s32 &height) const;
+	// draws the snapshot target (the screen's own view with "snapview
+	// native") into the snapshot bitmap
+	void render_snapshot_bitmap(screen_device *screen);
+	bitmap_rgb32 &snapshot_bitmap() { return m_snapshot_bitmap; }
+	// the snapshot of the whole view, row after row without gaps
+	void snapshot_pixels(std::vector<u32> &pixels);
+	// the snapshot file, or one per shown screen with "snapview native"
+	void write_snapshots();
+	// renders and writes one PNG into the open file; a failed file is
+	// deleted after the error message
+	std::error_condition write_snapshot_png(screen_device *screen, emu_file &file);
+	// names a new output file from the "snapname" template and opens it in
+	// the file (snapshots, movies, printer pages, host renderers' captures)
+	std::error_condition expand_snapshot_name(emu_file &file, std::string_view extension) const;
+
+	// movie recordings
 	bool is_recording() const { return !m_recordings.empty(); }
 	void add_recording(std::unique_ptr<movie_recording> &&recording) { m_recordings.push_back(std::move(recording)); }
 	void end_recording() { m_recordings.clear(); }
 	void feed_recording_sound(s16 const *samples, int frames);
-	std::string expand_snapshot_name(emu_file &file, char const *extension) const;
-	std::error_condition write_snapshot_png(screen_device *screen, emu_file &file);
-	void render_snapshot_bitmap(screen_device *screen);
-	bitmap_rgb32 &snapshot_bitmap() { return m_snapshot_bitmap; }
 
 	// the host clock, replaced by tests
 	void set_host_clock(host_clock const &clock) { m_clock = clock; }
@@ -115,6 +132,8 @@ public:
 
 private:
 	bool complete_screen_frames();
+	void write_final_snapshots();
+	void write_snapshot_file(screen_device *screen);
 	s64 wait_until(s64 target);
 
 	running_machine &m_machine;
