@@ -13,6 +13,7 @@ packages=(
   libsdl2-dev libunwind-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core xvfb xauth
   liblzma-dev zip unzip
+  libdeflate-dev
 )
 
 missing=()

@@ -46,4 +46,19 @@ void bm_sha1_64mib(benchmark::State &state)
 }
 BENCHMARK(bm_sha1_64mib)->Unit(benchmark::kMillisecond);
 
+// the plain C++ compression function, which processors without the SHA
+// extensions use
+void bm_sha1_portable_64mib(benchmark::State &state)
+{
+	std::vector<std::uint8_t> const &block = data();
+	for (auto _ : state)
+	{
+		std::uint32_t h[5] = { 0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0 };
+		sha1_detail::blocks_portable(h, block.data(), block.size() / 64);
+		benchmark::DoNotOptimize(h);
+	}
+	state.SetBytesProcessed(state.iterations() * block.size());
+}
+BENCHMARK(bm_sha1_portable_64mib)->Unit(benchmark::kMillisecond);
+
 } // anonymous namespace

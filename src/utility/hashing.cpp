@@ -4,9 +4,15 @@
 
 #include <zlib.h>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -279,38 +285,161 @@ void sha1_creator::begin() noexcept
 	m_h[4] = 0xc3d2e1f0;
 }
 
+namespace {
+
+constexpr std::uint32_t sha1_load_be(const std::uint8_t *bytes) noexcept
+{
+	return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) | bytes[3];
+}
+
+// The compression function in plain C++: four runs of twenty rounds, the
+// message schedule kept as a rolling window of sixteen words.
+void sha1_blocks_portable_impl(std::uint32_t *h, const std::uint8_t *data, std::size_t blocks) noexcept
+{
+	for (; blocks != 0; --blocks, data += 64)
+	{
+		std::uint32_t w[16];
+		for (int i = 0; i < 16; ++i)
+			w[i] = sha1_load_be(data + 4 * i);
+
+		std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
+		auto schedule = [&w] (int i) noexcept
+		{
+			if (i < 16)
+				return w[i];
+			std::uint32_t const next = rotate_left(w[(i - 3) & 15] ^ w[(i - 8) & 15] ^ w[(i - 14) & 15] ^ w[i & 15], 1);
+			w[i & 15] = next;
+			return next;
+		};
+		auto round = [&] (int i, std::uint32_t f, std::uint32_t k) noexcept
+		{
+			std::uint32_t const t = rotate_left(a, 5) + f + e + k + schedule(i);
+			e = d;
+			d = c;
+			c = rotate_left(b, 30);
+			b = a;
+			a = t;
+		};
+		for (int i = 0; i < 20; ++i)
+			round(i, d ^ (b & (c ^ d)), 0x5a827999);
+		for (int i = 20; i < 40; ++i)
+			round(i, b ^ c ^ d, 0x6ed9eba1);
+		for (int i = 40; i < 60; ++i)
+			round(i, (b & c) | (d & (b | c)), 0x8f1bbcdc);
+		for (int i = 60; i < 80; ++i)
+			round(i, b ^ c ^ d, 0xca62c1d6);
+
+		h[0] += a;
+		h[1] += b;
+		h[2] += c;
+		h[3] += d;
+		h[4] += e;
+	}
+}
+
+#if defined(__x86_64__)
+
+// The compression function on the SHA extensions of x86 processors.  Each
+// group of four rounds takes one vector of four schedule words; the schedule
+// for group g + 2 is made from the vectors of the groups before it
+// (sha1msg1 three groups ahead, the exclusive-or two ahead, sha1msg2 one
+// ahead), and the round function changes every five groups.
+template <int G>
+[[gnu::always_inline, gnu::target("sha,sse4.1")]] inline void sha1_group(__m128i &abcd, __m128i *e, __m128i *m) noexcept
+{
+	__m128i &current = e[G & 1];
+	__m128i &following = e[(G + 1) & 1];
+	if constexpr (G == 0)
+		current = _mm_add_epi32(current, m[0]);
+	else
+		current = _mm_sha1nexte_epu32(current, m[G & 3]);
+	following = abcd;
+	if constexpr (G >= 3 && G <= 18)
+		m[(G + 1) & 3] = _mm_sha1msg2_epu32(m[(G + 1) & 3], m[G & 3]);
+	abcd = _mm_sha1rnds4_epu32(abcd, current, G / 5);
+	if constexpr (G >= 1 && G <= 16)
+		m[(G - 1) & 3] = _mm_sha1msg1_epu32(m[(G - 1) & 3], m[G & 3]);
+	if constexpr (G >= 2 && G <= 17)
+		m[(G + 2) & 3] = _mm_xor_si128(m[(G + 2) & 3], m[G & 3]);
+}
+
+template <int... G>
+[[gnu::always_inline, gnu::target("sha,sse4.1")]] inline void sha1_groups(__m128i &abcd, __m128i *e, __m128i *m, std::integer_sequence<int, G...>) noexcept
+{
+	(sha1_group<G>(abcd, e, m), ...);
+}
+
+[[gnu::target("sha,sse4.1")]] void sha1_blocks_shani(std::uint32_t *h, const std::uint8_t *data, std::size_t blocks) noexcept
+{
+	// big-endian words, and the word order reversed so that A is the top lane
+	__m128i const byte_order = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+	__m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(h)), 0x1b);
+	__m128i e0 = _mm_set_epi32(int(h[4]), 0, 0, 0);
+
+	for (; blocks != 0; --blocks, data += 64)
+	{
+		__m128i const abcd_saved = abcd;
+		__m128i const e_saved = e0;
+		__m128i m[4];
+		for (int i = 0; i < 4; ++i)
+			m[i] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(data + 16 * i)), byte_order);
+		__m128i e[2] = { e0, _mm_setzero_si128() };
+		sha1_groups(abcd, e, m, std::make_integer_sequence<int, 20>());
+		e0 = _mm_sha1nexte_epu32(e[0], e_saved);
+		abcd = _mm_add_epi32(abcd, abcd_saved);
+	}
+
+	_mm_storeu_si128(reinterpret_cast<__m128i *>(h), _mm_shuffle_epi32(abcd, 0x1b));
+	h[4] = std::uint32_t(_mm_extract_epi32(e0, 3));
+}
+
+bool cpu_has_sha_extensions() noexcept
+{
+	unsigned eax, ebx, ecx, edx;
+	if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+		return false;
+	bool const ssse3_sse41 = (ecx & bit_SSSE3) && (ecx & bit_SSE4_1);
+	if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx))
+		return false;
+	return ssse3_sse41 && (ebx & bit_SHA);
+}
+
+#endif
+
+using sha1_blocks_function = void (*)(std::uint32_t *, const std::uint8_t *, std::size_t) noexcept;
+
+// chosen once, from what the processor offers
+sha1_blocks_function const sha1_blocks = []
+{
+#if defined(__x86_64__)
+	if (cpu_has_sha_extensions())
+		return sha1_blocks_function(&sha1_blocks_shani);
+#endif
+	return sha1_blocks_function(&sha1_blocks_portable_impl);
+}();
+
+} // anonymous namespace
+
+void sha1_detail::blocks_portable(std::uint32_t *h, const std::uint8_t *data, std::size_t blocks) noexcept
+{
+	sha1_blocks_portable_impl(h, data, blocks);
+}
+
+bool sha1_detail::blocks_accelerated(std::uint32_t *h, const std::uint8_t *data, std::size_t blocks) noexcept
+{
+#if defined(__x86_64__)
+	if (cpu_has_sha_extensions())
+	{
+		sha1_blocks_shani(h, data, blocks);
+		return true;
+	}
+#endif
+	return false;
+}
+
 void sha1_creator::process_block(const std::uint8_t *block) noexcept
 {
-	std::uint32_t w[80];
-	for (int i = 0; i < 16; ++i)
-		w[i] = (std::uint32_t(block[4 * i]) << 24) | (std::uint32_t(block[4 * i + 1]) << 16) | (std::uint32_t(block[4 * i + 2]) << 8) | block[4 * i + 3];
-	for (int i = 16; i < 80; ++i)
-		w[i] = rotate_left(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-
-	std::uint32_t a = m_h[0], b = m_h[1], c = m_h[2], d = m_h[3], e = m_h[4];
-	for (int i = 0; i < 80; ++i)
-	{
-		std::uint32_t f, k;
-		if (i < 20)
-			f = (b & c) | (~b & d), k = 0x5a827999;
-		else if (i < 40)
-			f = b ^ c ^ d, k = 0x6ed9eba1;
-		else if (i < 60)
-			f = (b & c) | (b & d) | (c & d), k = 0x8f1bbcdc;
-		else
-			f = b ^ c ^ d, k = 0xca62c1d6;
-		std::uint32_t const t = rotate_left(a, 5) + f + e + k + w[i];
-		e = d;
-		d = c;
-		c = rotate_left(b, 30);
-		b = a;
-		a = t;
-	}
-	m_h[0] += a;
-	m_h[1] += b;
-	m_h[2] += c;
-	m_h[3] += d;
-	m_h[4] += e;
+	sha1_blocks(m_h, block, 1);
 }
 
 void sha1_creator::append(const void *data, std::uint32_t length) noexcept
@@ -318,19 +447,27 @@ void sha1_creator::append(const void *data, std::uint32_t length) noexcept
 	auto const *bytes = static_cast<const std::uint8_t *>(data);
 	unsigned fill = unsigned((m_bits >> 3) & 63);
 	m_bits += std::uint64_t(length) << 3;
-	while (length)
+
+	// complete a partly filled block first
+	if (fill != 0)
 	{
 		unsigned const take = std::min<std::uint32_t>(64 - fill, length);
 		std::memcpy(m_block + fill, bytes, take);
 		fill += take;
 		bytes += take;
 		length -= take;
-		if (fill == 64)
-		{
-			process_block(m_block);
-			fill = 0;
-		}
+		if (fill < 64)
+			return;
+		process_block(m_block);
 	}
+
+	// whole blocks straight from the caller's data
+	std::size_t const blocks = length / 64;
+	if (blocks != 0)
+		sha1_blocks(m_h, bytes, blocks);
+	bytes += blocks * 64;
+	length -= std::uint32_t(blocks * 64);
+	std::memcpy(m_block, bytes, length);
 }
 
 sha1_digest sha1_creator::finish() noexcept

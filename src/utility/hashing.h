@@ -102,6 +102,14 @@ private:
 };
 
 // SHA-1 (FIPS 180-1)
+// The SHA-1 compression function in its two forms, so that tests can hold
+// them against each other; the creator uses the processor's SHA extensions
+// where it has them.  blocks_accelerated returns false without them.
+namespace sha1_detail {
+void blocks_portable(std::uint32_t *h, const std::uint8_t *data, std::size_t blocks) noexcept;
+bool blocks_accelerated(std::uint32_t *h, const std::uint8_t *data, std::size_t blocks) noexcept;
+} // namespace sha1_detail
+
 class sha1_creator
 {
 public:

@@ -11,15 +11,18 @@
 #include "osdfile.h"
 #include "timeconv.h"
 
+#include <libdeflate.h>
 #include <lzma.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <ctime>
 #include <mutex>
 #include <new>
@@ -77,6 +80,9 @@ constexpr std::size_t LOCAL_LENGTH = 30;
 constexpr unsigned HIGHEST_VERSION = 63;
 
 constexpr std::size_t DECOMPRESS_BUFSIZE = 16384;
+
+// compressed entries up to this size are read whole and inflated at once
+std::atomic<std::uint64_t> whole_inflate_limit = 64 << 20;
 
 constexpr std::uint16_t FLAG_ENCRYPTED = 0x0001;
 constexpr std::uint16_t FLAG_PATCHED = 0x0020;
@@ -156,6 +162,7 @@ private:
 	std::error_condition compressed_data_offset(std::uint64_t &offset) noexcept;
 	std::error_condition read_stored(std::uint64_t offset, void *buffer, std::size_t length) noexcept;
 	std::error_condition inflate_data(std::uint64_t offset, void *buffer, std::size_t length) noexcept;
+	std::error_condition inflate_whole(std::uint64_t offset, void *buffer, std::size_t length) noexcept;
 	std::error_condition decode_lzma(std::uint64_t offset, void *buffer, std::size_t length) noexcept;
 
 	// the texts of a failing condition, for "(%s:%d %s)" in messages
@@ -678,6 +685,12 @@ std::error_condition zip_file_reader::inflate_data(std::uint64_t offset, void *b
 		return archive_error::unsupported_features;
 	}
 
+	// entries of a sensible size are read whole and inflated in one pass by
+	// libdeflate, which is several times faster than zlib's stream; larger
+	// ones stream through zlib in pieces
+	if (m_header.compressed_length <= whole_inflate_limit.load(std::memory_order_relaxed))
+		return inflate_whole(offset, buffer, length);
+
 	z_stream stream{ };
 	stream.next_out = static_cast<Bytef *>(buffer);
 	stream.avail_out = uInt(length);
@@ -748,6 +761,55 @@ std::error_condition zip_file_reader::inflate_data(std::uint64_t offset, void *b
 
 	if (remaining || stream.avail_out)
 	{
+		osd_print_error("unzip: inflation of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
+		return archive_error::decompression_error;
+	}
+	return std::error_condition();
+}
+
+std::error_condition zip_file_reader::inflate_whole(std::uint64_t offset, void *buffer, std::size_t length) noexcept
+{
+	std::vector<std::uint8_t> compressed;
+	try
+	{
+		compressed.resize(std::size_t(m_header.compressed_length));
+	}
+	catch (std::bad_alloc const &)
+	{
+		osd_print_error("unzip: error allocating memory to inflate %s from %s\n", m_header.file_name, m_filename);
+		return std::errc::not_enough_memory;
+	}
+
+	std::size_t read_length = 0;
+	std::error_condition const err = m_file->read_at_offset(offset, compressed.data(), compressed.size(), read_length);
+	if (err)
+	{
+		osd_print_error("unzip: error reading compressed data for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
+		return err;
+	}
+	if (read_length != compressed.size())
+	{
+		osd_print_error("unzip: unexpectedly reached end-of-file while reading compressed data for %s in %s\n", m_header.file_name, m_filename);
+		return archive_error::archive_file_truncated;
+	}
+
+	std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> const inflater(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+	if (!inflater)
+	{
+		osd_print_error("unzip: error allocating zlib stream to inflate %s from %s (%d)\n", m_header.file_name, m_filename, Z_MEM_ERROR);
+		return std::errc::not_enough_memory;
+	}
+	std::size_t produced = 0;
+	libdeflate_result const result = libdeflate_deflate_decompress(inflater.get(), compressed.data(), compressed.size(), buffer, length, &produced);
+	if (result == LIBDEFLATE_BAD_DATA)
+	{
+		// reported with zlib's number for damaged data, as the stream path does
+		osd_print_error("unzip: error inflating %s from %s (%d)\n", m_header.file_name, m_filename, Z_DATA_ERROR);
+		return archive_error::decompression_error;
+	}
+	if (result != LIBDEFLATE_SUCCESS || produced != length)
+	{
+		// the stream ended short of the buffer, or wanted to write past it
 		osd_print_error("unzip: inflation of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
 		return archive_error::decompression_error;
 	}
@@ -1042,6 +1104,11 @@ std::error_condition open_zip_stream(std::unique_ptr<random_read> &&stream, arch
 	if (!result)
 		return std::errc::not_enough_memory;
 	return std::error_condition();
+}
+
+std::uint64_t set_whole_inflate_limit(std::uint64_t limit) noexcept
+{
+	return whole_inflate_limit.exchange(limit);
 }
 
 void clear_zip_cache() noexcept

@@ -72,6 +72,11 @@ std::error_condition open_7z_path(std::string_view path, archive_file::ptr &resu
 // Closes every cached archive.
 void clear_zip_cache() noexcept;
 
+// Deflated ZIP entries whose compressed data is at most this many bytes are
+// read whole and inflated in one pass; larger ones stream through zlib.
+// Returns the previous limit; tests lower it to reach the streaming path.
+std::uint64_t set_whole_inflate_limit(std::uint64_t limit) noexcept;
+
 } // namespace util
 
 namespace std {

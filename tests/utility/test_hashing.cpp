@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -230,4 +232,35 @@ TEST(ChecksumCreators, TextForms)
 	EXPECT_FALSE(sha.from_text("a9993e364706816aba3e25717850c26c9cd0d8zz"));
 	EXPECT_EQ(0xa9, sha.bytes[0]);
 	EXPECT_EQ(0x00, sha.bytes[19]);
+}
+
+TEST(ChecksumCreators, Sha1CompressionFormsAgree)
+{
+	// "abc" padded by hand into one block: 0x80, zeros, bit count 24
+	std::array<std::uint8_t, 64> block{ };
+	block[0] = 'a';
+	block[1] = 'b';
+	block[2] = 'c';
+	block[3] = 0x80;
+	block[63] = 24;
+	std::array<std::uint32_t, 5> const initial{ 0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476, 0xc3d2e1f0 };
+	std::array<std::uint32_t, 5> const abc{ 0xa9993e36, 0x4706816a, 0xba3e2571, 0x7850c26c, 0x9cd0d89d };
+
+	std::array<std::uint32_t, 5> h = initial;
+	sha1_detail::blocks_portable(h.data(), block.data(), 1);
+	EXPECT_EQ(abc, h);
+
+	// many blocks of varied bytes: the processor's form, where it exists,
+	// chains exactly like the portable one
+	std::vector<std::uint8_t> data(64 * 37);
+	std::uint32_t seed = 1;
+	for (std::uint8_t &byte : data)
+		byte = std::uint8_t((seed = seed * 1664525 + 1013904223) >> 24);
+	std::array<std::uint32_t, 5> portable = initial, accelerated = initial;
+	sha1_detail::blocks_portable(portable.data(), data.data(), 37);
+	if (sha1_detail::blocks_accelerated(accelerated.data(), data.data(), 37))
+		EXPECT_EQ(portable, accelerated);
+	h = initial;
+	if (sha1_detail::blocks_accelerated(h.data(), block.data(), 1))
+		EXPECT_EQ(abc, h);
 }

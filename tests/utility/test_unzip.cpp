@@ -137,6 +137,44 @@ TEST_F(ZipTest, ExtractionChecksTheBufferLength)
 	EXPECT_FALSE(err);
 }
 
+TEST_F(ZipTest, WholeAndStreamedInflationGiveTheSameResults)
+{
+	// 300 KB of varied text spans many 16 KB reads on the streaming path
+	std::string text(300'000, '\0');
+	std::uint32_t seed = 7;
+	for (char &ch : text)
+		ch = char('a' + ((seed = seed * 1103515245 + 12345) >> 16) % 20);
+	m_folder.write("text.bin", text);
+	zip("-6 t.zip text.bin");
+
+	// the same archive with one byte of its deflated data flipped
+	std::vector<std::uint8_t> damaged = bytes("t.zip");
+	damaged[30 + 8 + 1000] ^= 0x55;
+	put("bad.zip", damaged);
+
+	for (std::uint64_t const limit : { std::uint64_t(0), std::uint64_t(64) << 20 })
+	{
+		std::uint64_t const previous = util::set_whole_inflate_limit(limit);
+		util::clear_zip_cache();
+
+		util::archive_file::ptr archive;
+		ASSERT_FALSE(util::open_zip_path(m_folder.file("t.zip"), archive));
+		ASSERT_GE(archive->find_by_name("text.bin", false), 0);
+		std::error_condition err;
+		EXPECT_EQ(text, extract(*archive, err)) << limit;
+		EXPECT_FALSE(err) << limit;
+		extract(*archive, err, 1);
+		EXPECT_EQ(util::archive_error::decompression_error, err) << limit;
+
+		ASSERT_FALSE(util::open_zip_path(m_folder.file("bad.zip"), archive));
+		ASSERT_GE(archive->find_by_name("text.bin", false), 0);
+		extract(*archive, err);
+		EXPECT_TRUE(err) << limit;
+
+		util::set_whole_inflate_limit(previous);
+	}
+}
+
 TEST_F(ZipTest, EndRecordSearchWindow)
 {
 	m_folder.write("f.bin", "f");
