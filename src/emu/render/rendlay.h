@@ -191,6 +191,9 @@ public:
 	bool add_bounds_step(emu::render::detail::bounds_vector &steps, xml_tree_node const &node);
 	bool add_color_step(emu::render::detail::color_vector &steps, xml_tree_node const &node);
 
+	// a repeat's scope: refuses bodies expanded too many times over
+	void enter_repeat(int count);
+
 private:
 	std::vector<scope_entry>::iterator lower_bound(std::string_view name);
 
@@ -201,6 +204,8 @@ private:
 	char const *m_search_path;
 	char const *m_directory_name;
 	layout_scope *m_parent;
+	int m_depth = 0;
+	s64 m_repeat_product = 1;
 	bool m_predefined_done = false;
 };
 
