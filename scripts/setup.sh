@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core xvfb xauth
   liblzma-dev zip unzip
   libdeflate-dev
+  libasio-dev
 )
 
 missing=()
