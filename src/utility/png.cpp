@@ -1016,3 +1016,46 @@ std::error_condition write_png_image(util::random_write &fp, png_image_info *inf
 		return std::errc::io_error;
 	return write_png_datastream(fp, *info, bitmap, palette_length, palette);
 }
+
+
+//**************************************************************************
+//  MNG MOVIES
+//**************************************************************************
+
+namespace {
+
+constexpr std::uint8_t MNG_SIGNATURE[8] = { 0x8a, 0x4d, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a };
+constexpr std::uint32_t MNG_CN_MHDR = fourcc('M', 'H', 'D', 'R');
+constexpr std::uint32_t MNG_CN_MEND = fourcc('M', 'E', 'N', 'D');
+
+// simplicity profile written in the header (bit 0: the profile is valid)
+constexpr std::uint32_t MNG_SIMPLICITY = 0x00000041;
+
+} // anonymous namespace
+
+std::error_condition mng_begin(util::random_write &fp, bitmap_t const &bitmap, std::uint32_t rate) noexcept
+{
+	std::size_t actual;
+	std::error_condition err = fp.write(MNG_SIGNATURE, sizeof(MNG_SIGNATURE), actual);
+	if (err)
+		return err;
+	if (actual != sizeof(MNG_SIGNATURE))
+		return std::errc::io_error;
+
+	std::uint8_t mhdr[28] = { };
+	put32(&mhdr[0], std::uint32_t(bitmap.width()));
+	put32(&mhdr[4], std::uint32_t(bitmap.height()));
+	put32(&mhdr[8], rate);
+	put32(&mhdr[24], MNG_SIMPLICITY);
+	return write_png_chunk(fp, mhdr, MNG_CN_MHDR, sizeof(mhdr));
+}
+
+std::error_condition mng_write_frame(util::random_write &fp, png_image_info &info, bitmap_t const &bitmap, int palette_length, rgb_t const *palette) noexcept
+{
+	return write_png_datastream(fp, info, bitmap, palette_length, palette);
+}
+
+std::error_condition mng_end(util::random_write &fp) noexcept
+{
+	return write_png_chunk(fp, nullptr, MNG_CN_MEND, 0);
+}

@@ -91,3 +91,10 @@ inline std::error_condition png_verify_signature(util::read_stream &fp) noexcept
 std::error_condition write_png_image(util::random_write &fp, png_image_info *info, bitmap_t const &bitmap, int palette_length, rgb_t const *palette) noexcept;
 std::error_condition write_png_datastream(util::random_write &fp, png_image_info &info, bitmap_t const &bitmap, int palette_length, rgb_t const *palette) noexcept;
 std::error_condition write_png_chunk(util::write_stream &fp, std::uint8_t const *data, std::uint32_t type, std::uint32_t length) noexcept;
+
+// MNG movies: the signature and header for the frame size and the ticks per
+// second, one complete PNG datastream per frame (the record's text entries go
+// with it; the record is filled by the call), and the closing chunk
+std::error_condition mng_begin(util::random_write &fp, bitmap_t const &bitmap, std::uint32_t rate) noexcept;
+std::error_condition mng_write_frame(util::random_write &fp, png_image_info &info, bitmap_t const &bitmap, int palette_length, rgb_t const *palette) noexcept;
+std::error_condition mng_end(util::random_write &fp) noexcept;

@@ -2,6 +2,7 @@
 
 #include "wavwrite.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,7 @@ class wav_file
 public:
 	std::FILE *file = nullptr;
 	u32 data_bytes = 0;
-	bool failed = false;
+	std::error_condition failed;
 };
 
 namespace {
@@ -37,6 +38,11 @@ void put_le32(u8 *dest, u32 value)
 	dest[1] = u8(value >> 8);
 	dest[2] = u8(value >> 16);
 	dest[3] = u8(value >> 24);
+}
+
+std::error_condition last_error()
+{
+	return (errno != 0) ? std::error_condition(errno, std::generic_category()) : std::error_condition(std::errc::io_error);
 }
 
 } // anonymous namespace
@@ -66,7 +72,7 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	u32 const block_align = u32(channels) * 2;
 	u8 header[HEADER_BYTES];
 	std::memcpy(&header[0], "RIFF", 4);
-	put_le32(&header[4], HEADER_BYTES - 8);     // patched at close
+	put_le32(&header[4], 0);                    // patched at close
 	std::memcpy(&header[8], "WAVE", 4);
 	std::memcpy(&header[12], "fmt ", 4);
 	put_le32(&header[16], 16);
@@ -83,13 +89,15 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	return result;
 }
 
-bool wav_add_samples(wav_file &file, s16 const *data, int count)
+std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 {
-	if (file.failed || count < 0)
-		return false;
+	if (file.failed)
+		return file.failed;
+	if (count < 0 || (count > 0 && !data))
+		return std::errc::invalid_argument;
 	u64 const bytes = u64(count) * 2;
 	if (u64(file.data_bytes) + bytes > MAX_DATA_BYTES)
-		return false;
+		return std::errc::file_too_large;
 
 	// little-endian on every host
 	u8 buffer[1024];
@@ -99,30 +107,51 @@ bool wav_add_samples(wav_file &file, s16 const *data, int count)
 		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));
 		for (int i = 0; i < chunk; i++)
 			put_le16(&buffer[i * 2], u16(data[done + i]));
+		errno = 0;
 		if (std::fwrite(buffer, 2, size_t(chunk), file.file) != size_t(chunk))
 		{
-			file.failed = true;
-			return false;
+			file.failed = last_error();
+			return file.failed;
 		}
 		done += chunk;
 	}
 	file.data_bytes += u32(bytes);
-	std::fflush(file.file);
-	return true;
+	errno = 0;
+	if (std::fflush(file.file) != 0)
+	{
+		file.failed = last_error();
+		return file.failed;
+	}
+	return std::error_condition();
 }
 
-void wav_close(wav_file_ptr &&file)
+std::error_condition wav_close(wav_file_ptr &&file)
 {
 	if (!file)
-		return;
-	wav_file_ptr const owned(std::move(file));
+		return std::error_condition();
+	wav_file_ptr owned(std::move(file));
+	std::error_condition result = owned->failed;
+
+	// the lengths follow what reached the file; after a failed write that is
+	// the samples counted before it
 	u8 length[4];
-	put_le32(length, HEADER_BYTES - 8 + owned->data_bytes);
-	if (std::fseek(owned->file, 4, SEEK_SET) == 0)
-		std::fwrite(length, 1, 4, owned->file);
-	put_le32(length, owned->data_bytes);
-	if (std::fseek(owned->file, 40, SEEK_SET) == 0)
-		std::fwrite(length, 1, 4, owned->file);
+	auto patch = [&] (long offset, u32 value)
+	{
+		put_le32(length, value);
+		errno = 0;
+		if (std::fseek(owned->file, offset, SEEK_SET) != 0 || std::fwrite(length, 1, 4, owned->file) != 4)
+			if (!result)
+				result = last_error();
+	};
+	patch(4, HEADER_BYTES - 8 + owned->data_bytes);
+	patch(40, owned->data_bytes);
+
+	std::FILE *const f = owned->file;
+	owned->file = nullptr;
+	errno = 0;
+	if (std::fclose(f) != 0 && !result)
+		result = last_error();
+	return result;
 }
 
 } // namespace util

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string_view>
+#include <system_error>
 
 namespace util {
 
@@ -22,12 +23,14 @@ using wav_file_ptr = std::unique_ptr<wav_file, wav_file_deleter>;
 // creates the file and writes its headers; null when it cannot be created
 wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int channels);
 
-// appends 16-bit values (interleaved by channel) and flushes; false, with
-// nothing written, when the values would take the file to 4 GiB or the
-// write fails
-bool wav_add_samples(wav_file &file, s16 const *data, int count);
+// appends 16-bit values (interleaved by channel) and flushes so that the
+// file on disk is current; refuses, with nothing written, values that would
+// take a length past 32 bits (file_too_large); a failed write is reported
+// and every later call fails with it
+std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count);
 
-// patches the lengths from the final size and closes the file
-void wav_close(wav_file_ptr &&file);
+// patches the lengths from the final size and closes the file; reports the
+// first error met while writing, seeking or closing (none for no file)
+std::error_condition wav_close(wav_file_ptr &&file);
 
 } // namespace util

@@ -126,7 +126,8 @@ bool sound_manager::start_recording(std::string_view filename)
 void sound_manager::stop_recording()
 {
 	if (m_wavfile)
-		util::wav_close(std::move(m_wavfile));
+		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
+			osd_print_warning("Error completing WAV file (%s:%d %s)\n", err.category().name(), err.value(), err.message());
 }
 
 u32 sound_manager::get_samples(s16 *destination) const
@@ -290,10 +291,13 @@ void sound_manager::update(s32 param)
 			osd->record_audio(m_finalmix.data(), int(frames));
 		if (video_manager *const video = m_machine.video_ptr())
 			video->feed_recording_sound(m_finalmix.data(), int(frames));
-		if (m_wavfile && !util::wav_add_samples(*m_wavfile, m_finalmix.data(), int(frames * 2)))
+		if (m_wavfile)
 		{
-			osd_print_warning("WAV recording stopped: the file cannot grow any further\n");
-			stop_recording();
+			if (std::error_condition const err = util::wav_add_samples(*m_wavfile, m_finalmix.data(), int(frames * 2)))
+			{
+				osd_print_warning("WAV recording stopped (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+				stop_recording();
+			}
 		}
 	}
 

@@ -1,0 +1,129 @@
+// WAV writer: header fields, lengths patched at close, errors returned.
+
+#include "wavwrite.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<u8> read_all(fs::path const &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::vector<u8>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+u16 le16(std::vector<u8> const &d, size_t o) { return u16(d[o] | (d[o + 1] << 8)); }
+u32 le32(std::vector<u8> const &d, size_t o) { return u32(d[o]) | (u32(d[o + 1]) << 8) | (u32(d[o + 2]) << 16) | (u32(d[o + 3]) << 24); }
+std::string tag(std::vector<u8> const &d, size_t o) { return std::string(reinterpret_cast<char const *>(&d[o]), 4); }
+
+class wav_test : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		char pattern[] = "/tmp/vorn_wav_XXXXXX";
+		m_dir = mkdtemp(pattern);
+		m_path = (m_dir / "out.wav").string();
+	}
+	void TearDown() override { std::error_code ec; fs::remove_all(m_dir, ec); }
+
+	fs::path m_dir;
+	std::string m_path;
+};
+
+TEST_F(wav_test, EmptyFileIsTheHeaderAlone)
+{
+	util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2);
+	ASSERT_TRUE(wav);
+	EXPECT_FALSE(util::wav_close(std::move(wav)));
+	EXPECT_FALSE(wav);
+
+	std::vector<u8> const d = read_all(m_path);
+	ASSERT_EQ(44U, d.size());
+	EXPECT_EQ("RIFF", tag(d, 0));
+	EXPECT_EQ(36U, le32(d, 4));
+	EXPECT_EQ("WAVE", tag(d, 8));
+	EXPECT_EQ("fmt ", tag(d, 12));
+	EXPECT_EQ(16U, le32(d, 16));
+	EXPECT_EQ(1U, le16(d, 20));
+	EXPECT_EQ(2U, le16(d, 22));
+	EXPECT_EQ(48000U, le32(d, 24));
+	EXPECT_EQ(192000U, le32(d, 28));
+	EXPECT_EQ(4U, le16(d, 32));
+	EXPECT_EQ(16U, le16(d, 34));
+	EXPECT_EQ("data", tag(d, 36));
+	EXPECT_EQ(0U, le32(d, 40));
+}
+
+TEST_F(wav_test, SamplesAreOnDiskAfterEachCallAndSizedAtClose)
+{
+	util::wav_file_ptr wav = util::create_wav_file(m_path, 22050, 2);
+	ASSERT_TRUE(wav);
+	std::vector<s16> samples(2000);
+	for (int i = 0; i < 2000; i++)
+		samples[i] = s16(i * 31 - 30000);
+	ASSERT_FALSE(util::wav_add_samples(*wav, samples.data(), 2000));
+
+	// flushed: the samples are there, the lengths still placeholders
+	std::vector<u8> d = read_all(m_path);
+	ASSERT_EQ(4044U, d.size());
+	EXPECT_EQ(0U, le32(d, 4));
+	EXPECT_EQ(0U, le32(d, 40));
+	EXPECT_EQ(u16(samples[1999]), le16(d, 44 + 1999 * 2));
+
+	ASSERT_FALSE(util::wav_close(std::move(wav)));
+	d = read_all(m_path);
+	EXPECT_EQ(4036U, le32(d, 4));
+	EXPECT_EQ(4000U, le32(d, 40));
+	for (int i = 0; i < 2000; i++)
+		ASSERT_EQ(u16(samples[i]), le16(d, 44 + i * 2));
+}
+
+TEST_F(wav_test, RefusedAndFailedWrites)
+{
+	EXPECT_FALSE(util::wav_close(util::wav_file_ptr()));
+	EXPECT_FALSE(util::create_wav_file((m_dir / "no/such/dir.wav").string(), 48000, 2));
+
+	util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2);
+	ASSERT_TRUE(wav);
+	s16 const few[4] = { 1, 2, 3, 4 };
+	// a length past 32 bits is refused before anything is read or written
+	EXPECT_EQ(std::errc::file_too_large, util::wav_add_samples(*wav, few, INT_MAX));
+	EXPECT_EQ(std::errc::invalid_argument, util::wav_add_samples(*wav, few, -1));
+	ASSERT_FALSE(util::wav_add_samples(*wav, few, 4));
+
+	// the host refuses to grow the file: the error comes back, stays, and
+	// the close reports it after sizing what was written
+	rlimit saved;
+	getrlimit(RLIMIT_FSIZE, &saved);
+	auto const handler = std::signal(SIGXFSZ, SIG_IGN);
+	rlimit limited = saved;
+	limited.rlim_cur = 52;
+	setrlimit(RLIMIT_FSIZE, &limited);
+	std::vector<s16> more(4096, 9);
+	std::error_condition const err = util::wav_add_samples(*wav, more.data(), 4096);
+	std::error_condition const again = util::wav_add_samples(*wav, few, 1);
+	std::error_condition const closed = util::wav_close(std::move(wav));
+	setrlimit(RLIMIT_FSIZE, &saved);
+	std::signal(SIGXFSZ, handler);
+
+	EXPECT_EQ(std::errc::file_too_large, err);
+	EXPECT_EQ(err, again);
+	EXPECT_EQ(err, closed);
+	std::vector<u8> const d = read_all(m_path);
+	EXPECT_EQ(8U, le32(d, 40));
+	EXPECT_EQ(44U, le32(d, 4));
+}
+
+} // anonymous namespace
