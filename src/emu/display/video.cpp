@@ -1,6 +1,7 @@
 // The video manager: the frame sequence and frame pacing.
 
 #include "display/video.h"
+#include "display/movierecording.h"
 
 #include "device/devenum.h"
 #include "display/dipalette.h"
@@ -267,18 +268,7 @@ bool video_manager::complete_screen_frames()
 	if (!m_machine.paused())
 	{
 		if (!m_recordings.empty())
-		{
-			attotime const now = m_machine.scheduler().current_time();
-			for (auto &recording : m_recordings)
-			{
-				render_snapshot_bitmap(recording->screen());
-				if (!recording->append_frames(m_snapshot_bitmap, now))
-				{
-					m_recordings.clear();
-					break;
-				}
-			}
-		}
+			append_recording_frames(m_machine.scheduler().current_time());
 		device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [] (screen_device &screen) { screen.sample_burnin(); });
 	}
 
@@ -302,7 +292,7 @@ void video_manager::postload()
 
 void video_manager::report_average_speed()
 {
-	m_recordings.clear();
+	end_recording();
 	if (render_manager *const render = m_machine.render_ptr())
 		render->destroy_target(m_snapshot_target);
 	m_snapshot_target = nullptr;
@@ -552,12 +542,6 @@ void video_manager::adjust_speed_to_refresh()
 //**************************************************************************
 //  SNAPSHOTS AND MOVIES
 //**************************************************************************
-
-void video_manager::feed_recording_sound(s16 const *samples, int frames)
-{
-	for (auto &recording : m_recordings)
-		recording->feed_sound(samples, frames);
-}
 
 std::error_condition video_manager::expand_snapshot_name(emu_file &file, std::string_view extension) const
 {

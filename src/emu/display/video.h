@@ -22,26 +22,8 @@ class running_machine;
 class scheduler_timer;
 class screen_device;
 
-// one active movie recording; the recording formats come with the
-// snapshots and movies
-class movie_recording
-{
-public:
-	virtual ~movie_recording() = default;
-	screen_device *screen() const { return m_screen; }
-	attotime const &next_frame_time() const { return m_next_frame_time; }
-	void set_next_frame_time(attotime const &time) { m_next_frame_time = time; }
-	// appends the frames due by the time; false on failure
-	virtual bool append_frames(bitmap_rgb32 const &bitmap, attotime const &time) = 0;
-	virtual void feed_sound(s16 const *samples, int frames) { }
-
-protected:
-	explicit movie_recording(screen_device *screen) : m_screen(screen) { }
-
-private:
-	screen_device *m_screen;
-	attotime m_next_frame_time;
-};
+class movie_recording;
+enum class movie_format : int;
 
 class video_manager
 {
@@ -115,11 +97,18 @@ public:
 	// the file (snapshots, movies, printer pages, host renderers' captures)
 	std::error_condition expand_snapshot_name(emu_file &file, std::string_view extension) const;
 
-	// movie recordings
 	bool is_recording() const { return !m_recordings.empty(); }
-	void add_recording(std::unique_ptr<movie_recording> &&recording) { m_recordings.push_back(std::move(recording)); }
-	void end_recording() { m_recordings.clear(); }
+	// movie recordings: started from "mngwrite" (or else "aviwrite") at
+	// machine start, by name, or by the record toggle; ending completes
+	// every file and reports one that could not be completed
+	void begin_recording_from_options();
+	void begin_recording(char const *name, movie_format format);
+	void toggle_movie_recording(movie_format format);
+	void open_movie_file(std::string const &name, screen_device *screen, movie_format format);
+	void add_recording(std::unique_ptr<movie_recording> &&recording);
+	void end_recording();
 	void feed_recording_sound(s16 const *samples, int frames);
+	void append_recording_frames(attotime const &now);
 
 	// the host clock, replaced by tests
 	void set_host_clock(host_clock const &clock) { m_clock = clock; }

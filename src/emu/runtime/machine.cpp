@@ -371,7 +371,7 @@ void running_machine::start_machine()
 	if (m_manager)
 		m_manager->on_devices_started(*this);
 
-	// movie recordings ("mngwrite", "aviwrite"): come with the video layer
+	m_video->begin_recording_from_options();
 
 	emu_options &opts = options();
 	char const *const state = opts.state();

@@ -1,0 +1,411 @@
+// Movie recording, and the video manager's side of it: starting, toggling,
+// feeding and ending recordings.
+
+#include "display/movierecording.h"
+
+#include "display/video.h"
+#include "device/devenum.h"
+#include "display/dipalette.h"
+#include "media/fileio.h"
+#include "osdcore.h"
+#include "osdfile.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/main.h"
+#include "runtime/schedule.h"
+#include "screen.h"
+#include "strformat.h"
+
+#include "aviio.h"
+#include "corefile.h"
+#include "corestr.h"
+#include "png.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+
+namespace {
+
+// the refresh rate a movie of the screen runs at; 60 without a screen
+double refresh_of(screen_device const *screen)
+{
+	if (!screen || screen->frame_period_attoseconds() <= 0)
+		return 60.0;
+	return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
+}
+
+
+//**************************************************************************
+//  AVI
+//**************************************************************************
+
+class avi_movie_recording : public movie_recording
+{
+public:
+	explicit avi_movie_recording(screen_device *screen) : movie_recording(screen) { }
+	~avi_movie_recording() override { finish(); }
+
+	bool open_output(running_machine &machine, std::unique_ptr<emu_file> &&file, u32 width, u32 height)
+	{
+		// the writer opens the path itself
+		std::string const path = file->fullpath();
+		file.reset();
+
+		avi_movie_info info;
+		info.video_format = 0;
+		info.video_timescale = u32(1000.0 * refresh_of(m_screen));
+		info.video_sampletime = 1000;
+		info.video_numsamples = 0;
+		info.video_width = width;
+		info.video_height = height;
+		info.video_depth = 24;
+		info.audio_format = 0;
+		info.audio_timescale = u32(machine.sample_rate());
+		info.audio_sampletime = 1;
+		info.audio_numsamples = 0;
+		info.audio_channels = 2;
+		info.audio_samplebits = 16;
+		info.audio_samplerate = u32(machine.sample_rate());
+
+		// one movie frame per refresh period
+		m_frame_period = info.video_timescale ? attotime(1000, 0).divide(info.video_timescale) : attotime::never;
+
+		avi_file::error const err = avi_file::create_file(path, info, m_avi);
+		if (err != avi_file::error::NONE)
+		{
+			osd_print_error("Error creating AVI: %s\n", avi_file::error_text(err));
+			return false;
+		}
+		return true;
+	}
+
+	bool add_sound_to_recording(s16 const *samples, u32 frames) override
+	{
+		if (!m_avi)
+			return fail(avi_file::error::INVALID_STREAM);
+		// the stereo pairs split into the two channels: every second value
+		avi_file::error err = m_avi->append_sound(0, samples, frames, 1);
+		if (err == avi_file::error::NONE)
+			err = m_avi->append_sound(1, samples + 1, frames, 1);
+		return (err == avi_file::error::NONE) || fail(err);
+	}
+
+	bool append_video_frame(bitmap_rgb32 const &bitmap, rgb_t const *palette, int palette_entries) override
+	{
+		if (!m_avi)
+			return fail(avi_file::error::INVALID_STREAM);
+		avi_file::error const err = m_avi->append_rgb_frame(bitmap);
+		return (err == avi_file::error::NONE) || fail(err);
+	}
+
+	bool finish() override
+	{
+		if (!m_avi)
+			return true;
+		avi_file::error const err = m_avi->finish();
+		m_avi.reset();
+		return (err == avi_file::error::NONE) || fail(err);
+	}
+
+private:
+	bool fail(avi_file::error err)
+	{
+		m_error = avi_file::error_text(err);
+		return false;
+	}
+
+	avi_file::ptr m_avi;
+};
+
+
+//**************************************************************************
+//  MNG
+//**************************************************************************
+
+class mng_movie_recording : public movie_recording
+{
+public:
+	mng_movie_recording(screen_device *screen, std::map<std::string, std::string> &&info) : movie_recording(screen), m_info(std::move(info)) { }
+	~mng_movie_recording() override { finish(); }
+
+	bool open_output(std::unique_ptr<emu_file> &&file, bitmap_rgb32 const &bitmap)
+	{
+		// whole frames a second: 59.94 Hz runs at 59
+		u32 rate = 60;
+		if (m_screen && m_screen->frame_period_attoseconds() > 0)
+			rate = u32(ATTOSECONDS_PER_SECOND / m_screen->frame_period_attoseconds());
+		if (rate == 1)
+			m_frame_period = attotime(1, 0);
+		else if (rate == 0)
+			m_frame_period = attotime::never;
+		else
+			m_frame_period = attotime::from_frequency(s32(rate));
+
+		m_file = std::move(file);
+		std::error_condition const err = mng_begin(static_cast<util::core_file &>(*m_file), bitmap, rate);
+		if (err)
+		{
+			osd_print_error("Error capturing MNG (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+			m_file.reset();
+			return false;
+		}
+		return true;
+	}
+
+	bool add_sound_to_recording(s16 const *samples, u32 frames) override
+	{
+		return true;
+	}
+
+	bool append_video_frame(bitmap_rgb32 const &bitmap, rgb_t const *palette, int palette_entries) override
+	{
+		if (!m_file)
+		{
+			m_error = "file closed";
+			return false;
+		}
+		// the texts go with the first frame only
+		png_image_info pnginfo;
+		if (m_frame_count == 0)
+			for (auto const &entry : m_info)
+				pnginfo.append_text_chunk(entry.first, entry.second);
+		std::error_condition const err = mng_write_frame(static_cast<util::core_file &>(*m_file), pnginfo, bitmap, palette_entries, palette);
+		pnginfo.free_data();
+		if (err)
+		{
+			m_error = err.message();
+			return false;
+		}
+		return true;
+	}
+
+	bool finish() override
+	{
+		if (!m_file)
+			return true;
+		std::error_condition err = mng_end(static_cast<util::core_file &>(*m_file));
+		if (!err)
+			err = m_file->flush();
+		m_file.reset();
+		if (err)
+		{
+			m_error = err.message();
+			return false;
+		}
+		return true;
+	}
+
+private:
+	std::unique_ptr<emu_file> m_file;
+	std::map<std::string, std::string> m_info;      // keyword order
+};
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  MOVIE RECORDING
+//**************************************************************************
+
+char const *movie_format_extension(movie_format format)
+{
+	switch (format)
+	{
+	case movie_format::MNG: return "mng";
+	case movie_format::AVI: return "avi";
+	}
+	throw std::invalid_argument("unknown movie format");
+}
+
+char const *movie_format_name(movie_format format)
+{
+	switch (format)
+	{
+	case movie_format::MNG: return "MNG";
+	case movie_format::AVI: return "AVI";
+	}
+	throw std::invalid_argument("unknown movie format");
+}
+
+movie_recording::~movie_recording() = default;
+
+movie_recording::ptr movie_recording::open_recording(running_machine &machine, screen_device *screen, movie_format format, std::unique_ptr<emu_file> &&file, bitmap_rgb32 const &snapshot)
+{
+	ptr result;
+	switch (format)
+	{
+	case movie_format::AVI:
+	{
+		auto avi = std::make_unique<avi_movie_recording>(screen);
+		if (avi->open_output(machine, std::move(file), u32(std::max(snapshot.width(), 0)), u32(std::max(snapshot.height(), 0))))
+			result = std::move(avi);
+		break;
+	}
+	case movie_format::MNG:
+	{
+		std::map<std::string, std::string> info;
+		info["Software"] = util::string_format("%s %s", application_name(), build_version_string());
+		info["System"] = util::string_format("%s %s", machine.system().manufacturer, machine.system().type.fullname);
+		auto mng = std::make_unique<mng_movie_recording>(screen, std::move(info));
+		if (mng->open_output(std::move(file), snapshot))
+			result = std::move(mng);
+		break;
+	}
+	default:
+		throw std::invalid_argument("unknown movie format");
+	}
+	if (result)
+		result->m_next_frame_time = machine.scheduler().current_time();
+	return result;
+}
+
+bool movie_recording::append_frames(bitmap_rgb32 const &bitmap, attotime const &now)
+{
+	rgb_t const *palette = nullptr;
+	int entries = 0;
+	if (m_screen && m_screen->has_palette())
+	{
+		if (color_palette const *const colors = m_screen->palette()->palette())
+		{
+			palette = colors->entry_list_raw();
+			entries = int(colors->num_colors());
+		}
+	}
+
+	while (m_next_frame_time <= now)
+	{
+		if (!append_video_frame(bitmap, palette, entries))
+			return false;
+		m_frame_count++;
+		m_next_frame_time += m_frame_period;
+	}
+	return true;
+}
+
+
+//**************************************************************************
+//  VIDEO MANAGER: RECORDINGS
+//**************************************************************************
+
+void video_manager::begin_recording_from_options()
+{
+	emu_options const &options = m_machine.options();
+	char const *const mng = options.mng_write();
+	if (mng && *mng)
+		begin_recording(mng, movie_format::MNG);
+	char const *const avi = options.avi_write();
+	if (avi && *avi && m_recordings.empty())
+		begin_recording(avi, movie_format::AVI);
+}
+
+void video_manager::begin_recording(char const *name, movie_format format)
+{
+	int const screens = std::max(device_type_enumerator<screen_device>::count(m_machine.root_device()), 1);
+	end_recording();
+
+	// a name that already ends with the extension keeps its own letters
+	std::string base = name ? name : "";
+	std::string suffix = std::string(".") + movie_format_extension(format);
+	if (name && text_ends_with_nocase(base, suffix))
+	{
+		suffix = base.substr(base.length() - suffix.length());
+		base.resize(base.length() - suffix.length());
+	}
+
+	if (m_snap_native)
+	{
+		for (int i = 0; i < screens; i++)
+		{
+			screen_device *const screen = device_type_enumerator<screen_device>::by_index(m_machine.root_device(), 255, i);
+			render_snapshot_bitmap(screen);
+			std::string filename;
+			if (name)
+				filename = (screens == 1) ? base + suffix : util::string_format("%s%d%s", base, i, suffix);
+			open_movie_file(filename, screen, format);
+		}
+	}
+	else
+	{
+		render_snapshot_bitmap(nullptr);
+		open_movie_file(name ? base + suffix : std::string(), nullptr, format);
+	}
+}
+
+void video_manager::toggle_movie_recording(movie_format format)
+{
+	if (m_recordings.empty())
+	{
+		begin_recording(nullptr, format);
+		m_machine.show_popup_message("REC START (%s)", movie_format_name(format));
+	}
+	else
+	{
+		end_recording();
+		m_machine.show_popup_message("REC STOP");
+	}
+}
+
+void video_manager::open_movie_file(std::string const &name, screen_device *screen, movie_format format)
+{
+	char const *folder = "";
+	if (name.empty() || !osd_path_is_rooted(name))
+	{
+		folder = m_machine.options().snapshot_directory();
+		if (!folder)
+			folder = "";
+	}
+	auto file = std::make_unique<emu_file>(folder, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	std::error_condition const err = !name.empty() ? file->open(name) : expand_snapshot_name(*file, movie_format_extension(format));
+	if (err)
+	{
+		osd_print_error("Error creating movie, %s:%d %s\n", err.category().name(), err.value(), err.message());
+		return;
+	}
+	if (movie_recording::ptr recording = movie_recording::open_recording(m_machine, screen, format, std::move(file), m_snapshot_bitmap))
+		m_recordings.push_back(std::move(recording));
+}
+
+void video_manager::add_recording(std::unique_ptr<movie_recording> &&recording)
+{
+	m_recordings.push_back(std::move(recording));
+}
+
+void video_manager::end_recording()
+{
+	// every file is completed; one that could not be says why
+	std::vector<std::unique_ptr<movie_recording>> ending;
+	ending.swap(m_recordings);
+	for (auto &recording : ending)
+		if (!recording->finish())
+			osd_print_error("Error recording movie: %s\n", recording->error_text());
+}
+
+void video_manager::append_recording_frames(attotime const &now)
+{
+	for (auto &recording : m_recordings)
+	{
+		render_snapshot_bitmap(recording->screen());
+		if (!recording->append_frames(m_snapshot_bitmap, now))
+		{
+			osd_print_error("Error recording movie: %s\n", recording->error_text());
+			end_recording();
+			return;
+		}
+	}
+}
+
+void video_manager::feed_recording_sound(s16 const *samples, int frames)
+{
+	if (frames <= 0)
+		return;
+	for (auto &recording : m_recordings)
+		if (!recording->add_sound_to_recording(samples, u32(frames)))
+		{
+			osd_print_error("Error recording movie: %s\n", recording->error_text());
+			end_recording();
+			return;
+		}
+}
