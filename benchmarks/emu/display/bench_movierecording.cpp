@@ -2,7 +2,7 @@
 // through the software rasteriser into the snapshot bitmap, then appended
 // to the movie with the frame's 800 stereo samples at 48 kHz and 60 Hz.
 // The movie goes to a scratch file that is started afresh (outside the
-// timing) every 1000 frames.  The rate is frames a second.
+// timing) every 200 frames.  The rate is frames a second.
 
 #include "display/rendersw.h"
 #include "render/render.h"
@@ -59,7 +59,7 @@ void BM_AviFrameBilinear640x480(benchmark::State &state)
 	int frames = 0;
 	for (auto _ : state)
 	{
-		if (!avi || frames == 1000)
+		if (!avi || frames == 200)
 		{
 			state.PauseTiming();
 			avi.reset();
