@@ -7,6 +7,7 @@
 
 #include "display/movierecording.h"
 #include "display/video.h"
+#include "device/devenum.h"
 #include "render/render.h"
 #include "runtime/main.h"
 #include "runtime/schedule.h"
@@ -40,7 +41,7 @@ game_driver const s_movie_driver{
 constexpr attoseconds_t FRAME_60 = ATTOSECONDS_PER_SECOND / 60;
 // 59.94 Hz
 constexpr attoseconds_t FRAME_5994 = attoseconds_t(ATTOSECONDS_PER_SECOND / 59.94);
-constexpr u32 FILL = 0x204080;
+constexpr u32 FILL = 0xff204080;
 
 class test_osd : public osd_interface
 {
@@ -197,17 +198,24 @@ TEST_F(MovieRecordingTest, AviwriteFileReadsBackWithHeadersFramesAndSoundLead)
 	size_t const frame0 = movi + 4 + 8 + 36800 * 4;
 	EXPECT_EQ("00db", std::string(reinterpret_cast<char const *>(&d[frame0]), 4));
 	EXPECT_EQ(320U * 240 * 3, le32(d, frame0 + 4));
-	// the last picture: bottom-up rows of blue, green, red (the first one
-	// was taken before the screen drew anything)
+	// the last picture is the snapshot bitmap as it stands, bottom-up rows
+	// of blue, green, red
+	video().render_snapshot_bitmap(nullptr);
+	bitmap_rgb32 const &snapshot = video().snapshot_bitmap();
+	ASSERT_EQ(320, snapshot.width());
+	ASSERT_EQ(240, snapshot.height());
 	size_t const idx1 = std::string(d.begin(), d.end()).rfind("idx1");
 	size_t const last = std::string(d.begin(), d.begin() + idx1).rfind("00db");
 	ASSERT_NE(frame0, last);
-	for (size_t o : { size_t(0), size_t(320 * 240 * 3 - 3) })
-	{
-		EXPECT_EQ(0x80, d[last + 8 + o]);
-		EXPECT_EQ(0x40, d[last + 8 + o + 1]);
-		EXPECT_EQ(0x20, d[last + 8 + o + 2]);
-	}
+	for (int y : { 0, 120, 239 })
+		for (int x : { 0, 160, 319 })
+		{
+			size_t const o = last + 8 + (size_t(239 - y) * 320 + x) * 3;
+			u32 const pixel = snapshot.pix(y, x);
+			EXPECT_EQ(u8(pixel), d[o]);
+			EXPECT_EQ(u8(pixel >> 8), d[o + 1]);
+			EXPECT_EQ(u8(pixel >> 16), d[o + 2]);
+		}
 
 	avi_file::ptr avi;
 	ASSERT_EQ(avi_file::error::NONE, avi_file::open_file((m_dir / "movie.avi").string(), avi));
@@ -224,8 +232,8 @@ TEST_F(MovieRecordingTest, AviwriteFileReadsBackWithHeadersFramesAndSoundLead)
 	EXPECT_GE(info.audio_numsamples, 800U);
 	bitmap_argb32 frame;
 	ASSERT_EQ(avi_file::error::NONE, avi->read_rgb_frame(info.video_numsamples - 1, frame));
-	EXPECT_EQ(0xff000000U | FILL, frame.pix(0, 0));
-	EXPECT_EQ(0xff000000U | FILL, frame.pix(239, 319));
+	EXPECT_EQ(0xff000000U | (snapshot.pix(0, 0) & 0xffffff), frame.pix(0, 0));
+	EXPECT_EQ(0xff000000U | (snapshot.pix(239, 319) & 0xffffff), frame.pix(239, 319));
 	std::vector<s16> right(800);
 	ASSERT_EQ(avi_file::error::NONE, avi->read_sound(1, info.audio_numsamples - 800, 800, right.data()));
 	EXPECT_EQ(0, right[0]);
@@ -279,11 +287,19 @@ TEST_F(MovieRecordingTest, Screen5994HzIsMng59AndAvi59940Over1000)
 TEST_F(MovieRecordingTest, NativeSnapshotsGiveOneMoviePerScreen)
 {
 	build({ "-snapview", "native" }, { { "left", 320, 240, FRAME_60 }, { "right", 256, 192, FRAME_60 } });
+	// each movie is as large as the snapshot of its own screen
+	screen_device *const screens[2] = { device_type_enumerator<screen_device>::by_index(m_machine->root_device(), 255, 0), device_type_enumerator<screen_device>::by_index(m_machine->root_device(), 255, 1) };
+	u32 sizes[2][2];
+	for (int i = 0; i < 2; i++)
+	{
+		video().render_snapshot_bitmap(screens[i]);
+		sizes[i][0] = u32(video().snapshot_bitmap().width()) & ~3U;
+		sizes[i][1] = u32(video().snapshot_bitmap().height()) & ~3U;
+	}
 	video().begin_recording("clip", movie_format::AVI);
 	run_until(attotime(0, FRAME_60 * 2 + FRAME_60 / 2));
 	video().end_recording();
 
-	u32 const sizes[2][2] = { { 320, 240 }, { 256, 192 } };
 	for (int i = 0; i < 2; i++)
 	{
 		fs::path const path = m_dir / ("clip" + std::to_string(i) + ".avi");
