@@ -83,10 +83,9 @@ void BM_AviFrameBilinear640x480(benchmark::State &state)
 		}
 		frames++;
 	}
-	state.PauseTiming();
+	// after the timed loop
 	avi.reset();
 	std::remove(path.c_str());
-	state.ResumeTiming();
 	state.SetItemsProcessed(state.iterations());
 }
 
