@@ -1,0 +1,71 @@
+// Layout items bound to input ports: states from a field's default value or
+// raw bits, and the clickthrough that a bound port turns off.
+
+#include "emu/input/ioport_fixture.h"
+
+#include "render/rendlay.h"
+#include "xmlfile.h"
+
+#include <gtest/gtest.h>
+
+using ioport_test::g_devices;
+using ioport_test::g_ports;
+using ioport_test::ioport_machine;
+
+namespace {
+
+constexpr input_code KEY_A = keycode(ITEM_ID_A);
+
+TEST(LayoutInput, ItemStatesFollowTheBoundField)
+{
+	g_devices = { "dev" };
+	g_ports[":dev"] = [] (port_definition_builder &b)
+	{
+		b.begin_port("IN0");
+		b.alloc_field(IPT_OTHER, 0x10, 0x10, "Lamp button").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+	};
+	ioport_machine m;
+	m.start();
+	m.load_settings();
+
+	xml_tree_node *const doc = xml_tree_node::load_from_text(
+			"<vornlayout version=\"2\"><element name=\"b\"><rect/></element><view name=\"v\">"
+			"<element ref=\"b\" id=\"field\" inputtag=\"dev:IN0\" inputmask=\"0x10\"/>"
+			"<element ref=\"b\" id=\"raw\" inputtag=\"dev:IN0\" inputmask=\"0x10\" inputraw=\"yes\"/>"
+			"<element ref=\"b\" id=\"through\" inputtag=\"dev:IN0\" inputmask=\"0x10\" clickthrough=\"yes\"/>"
+			"<element ref=\"b\" id=\"nothing\" inputtag=\"dev:IN9\" inputmask=\"0x10\"/>"
+			"</view></vornlayout>", nullptr);
+	ASSERT_NE(nullptr, doc);
+	{
+		layout_file file(m.machine().root_device(), *doc, nullptr, nullptr);
+		file.resolve_tags();
+		layout_view &v = file.views().front();
+		layout_view_item &field = *v.find_item_by_id("field");
+		layout_view_item &raw = *v.find_item_by_id("raw");
+
+		EXPECT_EQ(&m.port(":dev:IN0"), field.input_port());
+		EXPECT_NE(nullptr, field.input_field());
+		EXPECT_FALSE(field.clickthrough());
+		EXPECT_TRUE(v.find_item_by_id("through")->clickthrough());
+		EXPECT_EQ(nullptr, v.find_item_by_id("nothing")->input_port());
+		EXPECT_EQ(-1, v.find_item_by_id("nothing")->element_state());
+
+		// released: the bit is at its default value 1
+		m.frame();
+		EXPECT_EQ(0, field.element_state());
+		EXPECT_EQ(1, raw.element_state());
+
+		// pressed: the bit goes to 0
+		m.keyboard.state[ITEM_ID_A] = 1;
+		m.frame();
+		EXPECT_EQ(1, field.element_state());
+		EXPECT_EQ(0, raw.element_state());
+
+		// interactive items: those bound to a port, in view order
+		v.recompute(v.default_visibility_mask(), false);
+		EXPECT_EQ(3u, v.interactive_items().size());
+	}
+	doc->free_document();
+}
+
+} // anonymous namespace
