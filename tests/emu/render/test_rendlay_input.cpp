@@ -69,3 +69,51 @@ TEST(LayoutInput, ItemStatesFollowTheBoundField)
 }
 
 } // anonymous namespace
+
+namespace {
+
+// a manager that records the scripts layouts hand to the layout plug-in
+class script_manager : public ioport_test::test_manager
+{
+public:
+	using test_manager::test_manager;
+	void run_layout_plugin(layout_file &file, char const *script) override { scripts.emplace_back(&file, script ? script : "(none)"); }
+	std::vector<std::pair<layout_file *, std::string>> scripts;
+};
+
+TEST(LayoutScript, FilesWithViewsHandTheirFirstScriptToThePlugin)
+{
+	emu_options options;
+	options.assign_value("cfg_directory", "/nonexistent/vorn-test", 151);
+	input_test::fake_host_layer host;
+	script_manager manager(options, host);
+	g_devices = { };
+	game_driver const driver{
+			IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "scripttest" };
+	machine_config config(driver, options);
+	running_machine machine(config, manager);
+	ASSERT_EQ(&manager, machine.manager());
+
+	struct { char const *text; int calls; char const *script; } const cases[] = {
+		{ "<vornlayout version=\"2\"><element name=\"e\"><rect/></element><view name=\"v\"><element ref=\"e\"/></view><script>first</script><script>second</script></vornlayout>", 1, "first" },
+		{ "<vornlayout version=\"2\"><element name=\"e\"><rect/></element><script>never</script></vornlayout>", 0, "" },
+		{ "<vornlayout version=\"2\"><element name=\"e\"><rect/></element><view name=\"v\"><element ref=\"e\"/></view><script/></vornlayout>", 1, "(none)" } };
+	for (auto const &c : cases)
+	{
+		manager.scripts.clear();
+		xml_tree_node *const doc = xml_tree_node::load_from_text(c.text, nullptr);
+		ASSERT_NE(nullptr, doc);
+		{
+			layout_file file(machine.root_device(), *doc, nullptr, nullptr);
+			ASSERT_EQ(std::size_t(c.calls), manager.scripts.size()) << c.text;
+			if (c.calls)
+			{
+				EXPECT_EQ(&file, manager.scripts.front().first);
+				EXPECT_EQ(c.script, manager.scripts.front().second);
+			}
+		}
+		doc->free_document();
+	}
+}
+
+} // anonymous namespace
