@@ -1680,23 +1680,26 @@ error avi_file_impl::read_rgb_frame(u32 framenum, bitmap_argb32 &bitmap)
 	if (stream->format != FORMAT_I420 && stream->depth != 24)
 		return error::UNSUPPORTED_VIDEO_FORMAT;
 
+	// the frame's data must hold the whole picture before a bitmap is sized
+	// for it
 	u32 const width = stream->width, height = stream->height;
-	if (u32(std::max(bitmap.width(), 0)) < width || u32(std::max(bitmap.height(), 0)) < height)
-		bitmap.resize(s32(width), s32(height));
-	if (u32(std::max(bitmap.width(), 0)) < width || u32(std::max(bitmap.height(), 0)) < height)
-		return error::INVALID_BITMAP;
-
 	if (error const err = load_chunk(*stream, framenum); err != error::NONE)
 		return err;
-	u8 const *const data = m_tempbuffer.data() + 8;
 	u64 const available = m_loaded_length;
+	u64 const stride = (u64(width) * 3 + 3) & ~u64(3);
+	u64 const cwidth = (width + 1) / 2, cheight = (height + 1) / 2;
+	u64 const ysize = u64(width) * height, csize = cwidth * cheight;
+	if (stream->format == FORMAT_I420 ? (ysize + 2 * csize > available) : (height && stride * (height - 1) + u64(width) * 3 > available))
+		return error::INVALID_DATA;
+
+	if (u32(std::max(bitmap.width(), 0)) < width || u32(std::max(bitmap.height(), 0)) < height)
+		bitmap.resize(s32(std::min<u32>(width, 0x7fffffff)), s32(std::min<u32>(height, 0x7fffffff)));
+	if (u32(std::max(bitmap.width(), 0)) < width || u32(std::max(bitmap.height(), 0)) < height)
+		return error::INVALID_BITMAP;
+	u8 const *const data = m_tempbuffer.data() + 8;
 
 	if (stream->format == FORMAT_I420)
 	{
-		u64 const cwidth = (width + 1) / 2, cheight = (height + 1) / 2;
-		u64 const ysize = u64(width) * height, csize = cwidth * cheight;
-		if (ysize + 2 * csize > available)
-			return error::INVALID_DATA;
 		for (u32 y = 0; y < height; y++)
 		{
 			u32 *const dest = &bitmap.pix(s32(y));
@@ -1716,9 +1719,6 @@ error avi_file_impl::read_rgb_frame(u32 framenum, bitmap_argb32 &bitmap)
 
 	// rows of blue, green, red padded to 4 bytes, bottom-up unless the
 	// height was negative
-	u64 const stride = (u64(width) * 3 + 3) & ~u64(3);
-	if (height && stride * (height - 1) + u64(width) * 3 > available)
-		return error::INVALID_DATA;
 	for (u32 y = 0; y < height; y++)
 	{
 		u8 const *src = data + stride * (stream->topdown ? y : height - 1 - y);
