@@ -91,6 +91,25 @@ void osd_window::set_renderer(std::unique_ptr<osd_renderer> &&renderer)
 	m_renderer = std::move(renderer);
 }
 
+primitive_list *osd_renderer::prepare_primitives()
+{
+	std::shared_ptr<osd_window> const win = window();
+	if (!win || !win->target())
+		return nullptr;
+	int width = 0, height = 0;
+	win->client_size(width, height);
+	if (width != m_last_width || height != m_last_height)
+	{
+		m_last_width = width;
+		m_last_height = height;
+		set_flags(FLAG_SIZE_CHANGED);
+	}
+	if (width <= 0 || height <= 0)
+		return nullptr;
+	win->target()->set_size(width, height, win->pixel_aspect_ratio());
+	return win->target()->build_primitives();
+}
+
 float osd_window::pixel_aspect_ratio() const
 {
 	return m_monitor ? m_monitor->pixel_aspect() : 1.0f;

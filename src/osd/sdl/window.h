@@ -106,8 +106,10 @@ public:
 
 	// true on failure
 	virtual bool create() = 0;
-	// the list to draw next, none when there is nothing to draw
-	virtual primitive_list *prepare_primitives() = 0;
+	// the list to draw next, none when there is nothing to draw; by default
+	// the target takes the window's client size (noting a change in the
+	// flags) and builds its next list
+	virtual primitive_list *prepare_primitives();
 	virtual void record_audio(s16 const *buffer, int samples_this_frame) { }
 	virtual std::vector<menu_entry> slider_list() { m_sliders_dirty = false; return m_sliders; }
 	virtual int render_frame(int update) = 0;
@@ -138,6 +140,8 @@ protected:
 private:
 	std::weak_ptr<osd_window> m_window;
 	int m_flags;
+	int m_last_width = 0;
+	int m_last_height = 0;
 };
 
 

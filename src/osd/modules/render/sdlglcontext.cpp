@@ -1,0 +1,71 @@
+// The SDL OpenGL context of a window.
+
+#include "sdlglcontext.h"
+
+#include <SDL2/SDL.h>
+
+void sdl_gl_context::set_context_attributes()
+{
+	SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+}
+
+sdl_gl_context::sdl_gl_context(SDL_Window *window) : m_window(window)
+{
+	if (!m_window)
+	{
+		m_error = "no window to draw on";
+		return;
+	}
+	set_context_attributes();
+	m_context = SDL_GL_CreateContext(m_window);
+	if (!m_context)
+	{
+		set_error_from_sdl();
+		return;
+	}
+	if (SDL_GL_MakeCurrent(m_window, m_context) != 0)
+		set_error_from_sdl();
+}
+
+sdl_gl_context::~sdl_gl_context()
+{
+	if (m_context)
+		SDL_GL_DeleteContext(m_context);
+}
+
+void sdl_gl_context::set_error_from_sdl()
+{
+	char const *const text = SDL_GetError();
+	m_error.assign(text && *text ? text : "unknown OpenGL context error");
+	if (m_error.size() > MAX_ERROR_TEXT)
+		m_error.resize(MAX_ERROR_TEXT);
+}
+
+void sdl_gl_context::activate_context()
+{
+	if (m_context)
+		SDL_GL_MakeCurrent(m_window, m_context);
+}
+
+void *sdl_gl_context::lookup_gl_function(char const *name)
+{
+	return SDL_GL_GetProcAddress(name);
+}
+
+void sdl_gl_context::set_vsync_interval(int interval)
+{
+	if (m_context)
+		SDL_GL_SetSwapInterval(interval ? 1 : 0);
+}
+
+void sdl_gl_context::present_buffers()
+{
+	if (m_context)
+		SDL_GL_SwapWindow(m_window);
+}
