@@ -895,9 +895,10 @@ ogl_texture_info *renderer_ogl::bind_texture_for_primitive(render_primitive cons
 
 	if (texture->type == TEXTURE_TYPE_SHADER)
 	{
-		if (prim.container)
 		{
-			render_container::user_settings const &settings = prim.container->get_user_settings();
+			// a primitive without a container is shown unadjusted
+			render_container::user_settings const defaults;
+			render_container::user_settings const &settings = prim.container ? prim.container->get_user_settings() : defaults;
 			GLfloat const attributes[4] = { settings.m_gamma, settings.m_contrast, settings.m_brightness, 0.0f };
 			GLint const location = g_gl.glGetUniformLocationARB(m_glsl_program[pass], "vid_attributes");
 			g_gl.glUniform4fvARB(location, 1, attributes);
