@@ -11,7 +11,7 @@ packages=(
   z80asm pasmo crasm
   libz80ex-dev
   libsdl2-dev libunwind-dev libfreetype-dev libfontconfig-dev
-  fonts-dejavu-core xvfb xauth
+  fonts-dejavu-core xvfb xauth libgl-dev libgl1-mesa-dri
   liblzma-dev zip unzip
   libdeflate-dev
   libasio-dev

@@ -4,6 +4,8 @@
 
 #include "sdl/sdlwindow.h"
 
+#include "display/rendersw.h"
+#include "emucore.h"
 #include "render/render.h"
 
 #include <SDL2/SDL.h>
@@ -26,7 +28,35 @@ void renderer_gdi::draw_into_buffer(primitive_list *list, int width, int height)
 	// otherwise leave stale pixels behind
 	std::memset(m_buffer.get(), 0, needed);
 
-	(void)list;
+	if (!list)
+		return;
+	list->acquire_lock();
+	try
+	{
+		for (render_primitive const *prim = list->first(); prim; prim = prim->next())
+		{
+			switch (prim->type)
+			{
+			case render_primitive::LINE:
+				snapshot_rasteriser_point::rasterise_line(*prim, m_buffer.get(), width, height, m_pitch);
+				break;
+			case render_primitive::QUAD:
+				if (prim->texture.base)
+					snapshot_rasteriser_point::rasterise_quad(*prim, m_buffer.get(), width, height, m_pitch);
+				else
+					snapshot_rasteriser_point::rasterise_rect(*prim, m_buffer.get(), width, height, m_pitch);
+				break;
+			default:
+				throw emu_fatalerror("Unexpected render_primitive type");
+			}
+		}
+	}
+	catch (...)
+	{
+		list->release_lock();
+		throw;
+	}
+	list->release_lock();
 }
 
 int renderer_gdi::render_frame(int update)

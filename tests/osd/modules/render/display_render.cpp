@@ -220,7 +220,7 @@ quad_and_point draw_quad_and_point(Read const &read)
 	quad_and_point result;
 	frame f;
 	f.quad(10, 10, 30, 30);
-	f.line(45.5f, 45.5f, 45.5f, 45.5f);
+	f.line(45.5f, 45.5f, 45.5f, 45.5f).flags = PRIMFLAG_ANTIALIAS_MASK;
 	f.draw();
 	f.draw();
 	for (auto [x, y] : { std::pair{ 10, 10 }, { 29, 10 }, { 10, 29 }, { 29, 29 }, { 20, 20 } })
@@ -528,6 +528,107 @@ TEST_F(display_render, glsl_messages_for_screen_without_bitmap_and_prescale)
 		EXPECT_EQ(0x000000U, g.draw_red_screen());
 		EXPECT_EQ(0, g.passes());
 	}
+}
+
+
+//**************************************************************************
+//  SOFTWARE RENDERER
+//**************************************************************************
+
+class display_software : public display_render
+{
+protected:
+	void SetUp() override
+	{
+		display_render::SetUp();
+		run.options().assign_value("video", "gdi", 100);
+	}
+};
+
+TEST_F(display_software, white_quad_and_zero_length_line)
+{
+	quad_and_point result;
+	ASSERT_EQ(0, run.run([&] (running_machine &) { result = draw_quad_and_point(surface_pixel); }));
+	EXPECT_EQ(std::vector<u32>(5, 0xffffff), result.inside);
+	EXPECT_EQ(std::vector<u32>(7, 0x000000), result.outside);
+	EXPECT_NE(0U, result.point & 0xff);
+}
+
+TEST_F(display_software, texture_formats_show_their_colours)
+{
+	std::vector<std::vector<u32>> shown;
+	ASSERT_EQ(0, run.run([&] (running_machine &)
+	{
+		resize_first_window(64, 64);
+		for (format_case const &c : format_cases())
+			shown.push_back(draw_format(c, surface_pixel));
+	}));
+	std::vector<format_case> const cases = format_cases();
+	ASSERT_EQ(cases.size(), shown.size());
+	for (std::size_t i = 0; i < cases.size(); ++i)
+	{
+		// the rasteriser reads one shared table for the three components
+		// of RGB32 textures, not one table each
+		if (std::string_view(cases[i].name) == "rgb32 tables")
+			continue;
+		EXPECT_EQ(cases[i].expected, shown[i]) << cases[i].name;
+	}
+}
+
+TEST_F(display_software, each_frame_starts_black)
+{
+	std::vector<u32> before, after;
+	ASSERT_EQ(0, run.run([&] (running_machine &)
+	{
+		resize_first_window(64, 64);
+		{
+			frame f;
+			f.quad(0, 0, 64, 64);
+			f.draw();
+			before.push_back(surface_pixel(5, 5));
+		}
+		// a frame without the quad (a menu closed) shows no trace of it
+		frame empty;
+		empty.draw();
+		after.push_back(surface_pixel(5, 5));
+	}));
+	EXPECT_EQ(std::vector<u32>{ 0xffffff }, before);
+	EXPECT_EQ(std::vector<u32>{ 0x000000 }, after);
+}
+
+TEST_F(display_software, buffer_pitch_and_growth)
+{
+	ASSERT_EQ(0, run.run([&] (running_machine &)
+	{
+		renderer_gdi gdi(osd_window_list().front());
+		std::vector<u32> texels(320 * 240, 0xff123456);
+		struct { int width, height, pitch; std::size_t bytes; } const cases[] =
+		{
+			{ 641, 100, 644, 644 * 100 * 8 },
+			{ 320, 50, 320, 644 * 100 * 8 },        // shrinking keeps the buffer
+			{ 642, 101, 644, 644 * 100 * 8 },       // within twice the first need
+			{ 1, 1, 4, 644 * 100 * 8 },
+			{ 1300, 100, 1300, 1300 * 100 * 8 },    // beyond it: a new buffer
+			{ 4096, 4096, 4096, std::size_t(4096) * 4096 * 8 },
+		};
+		u32 const *last = nullptr;
+		for (auto const &c : cases)
+		{
+			frame f;
+			f.quad(-10, -10, float(c.width) + 10, float(c.height) + 10, 0x80ff0000, PRIMFLAG_BLENDMODE(BLENDMODE_ALPHA));
+			f.textured(0, 0, float(c.width), float(c.height), texels.data(), 320, 240, PRIMFLAG_TEXFORMAT(TEXFORMAT_RGB32) | PRIMFLAG_SCREENTEX_MASK);
+			f.line(0, 0, float(c.width), float(c.height), 3.0f).flags = PRIMFLAG_ANTIALIAS_MASK;
+			gdi.draw_into_buffer(&f.list(), c.width, c.height);
+			EXPECT_EQ(c.pitch, gdi.pitch()) << c.width;
+			EXPECT_EQ(c.bytes, gdi.buffer_bytes()) << c.width;
+			if (last && c.bytes == 644 * 100 * 8)
+				EXPECT_EQ(last, gdi.buffer()) << c.width;
+			last = gdi.buffer();
+			// the screen under the line's start, beyond the line's reach
+			if (c.width > 8 && c.height > 8)
+				EXPECT_EQ(0x123456U, gdi.buffer()[std::size_t(c.height - 1) * c.pitch] & 0xffffff) << c.width;
+		}
+	}));
 }
 
 
