@@ -247,32 +247,79 @@ bool convert_one_row(u32 *dst, void const *srcrow, int width, int xprescale, int
 
 } // anonymous namespace
 
+namespace {
+
+// saturation of a shifted YUV sum to 0..255, indexed with an offset that
+// covers every sum the fixed-point formula can give
+constexpr int SATURATE_OFFSET = 384;
+struct saturate_table
+{
+	u8 value[1024];
+	constexpr saturate_table() : value()
+	{
+		for (int i = 0; i < 1024; ++i)
+		{
+			int const v = i - SATURATE_OFFSET;
+			value[i] = u8(v < 0 ? 0 : v > 255 ? 255 : v);
+		}
+	}
+};
+constexpr saturate_table s_saturate;
+
+// one pair of YUY texels as two ARGB pixels, the same as yuv_to_rgb
+inline void yuy_pair(u32 *out, unsigned y0, unsigned y1, unsigned cb, unsigned cr)
+{
+	int const rc = 409 * int(cr) - 56992;
+	int const gc = -208 * int(cr) - 100 * int(cb) + 34784;
+	int const bc = 516 * int(cb) - 70688;
+	u8 const *const sat = s_saturate.value + SATURATE_OFFSET;
+	int const c0 = 298 * int(y0), c1 = 298 * int(y1);
+	out[0] = 0xff000000U | (u32(sat[(c0 + rc) >> 8]) << 16) | (u32(sat[(c0 + gc) >> 8]) << 8) | u32(sat[(c0 + bc) >> 8]);
+	out[1] = 0xff000000U | (u32(sat[(c1 + rc) >> 8]) << 16) | (u32(sat[(c1 + gc) >> 8]) << 8) | u32(sat[(c1 + bc) >> 8]);
+}
+
+} // anonymous namespace
+
 void copy_yuy16_row_to_argb(u32 *dst, u16 const *src, int width, rgb_t const *palette, int borderpix, int xprescale)
 {
 	if (width <= 0)
 		return;
 	u32 *const start = dst + borderpix;
 	u32 *out = start;
-	auto const luma = [palette] (u16 p) -> u8 { return palette ? u8(u32(palette[p >> 8]) & 0xff) : u8(p >> 8); };
-	auto const put = [&out, xprescale] (u32 pixel)
-	{
-		for (int i = 0; i < xprescale; ++i)
-			*out++ = pixel;
-	};
-
 	int const pairs = width / 2;
-	for (int x = 0; x < pairs; ++x)
+
+	if (xprescale == 1 && !palette)
 	{
-		u16 const p0 = src[x * 2], p1 = src[x * 2 + 1];
-		u8 const cb = u8(p0 & 0xff), cr = u8(p1 & 0xff);
-		put(yuv_to_rgb(luma(p0), cb, cr));
-		put(yuv_to_rgb(luma(p1), cb, cr));
+		// the common case: no luma table, no prescale
+		for (int x = 0; x < pairs; ++x, out += 2)
+		{
+			u32 const p0 = src[x * 2], p1 = src[x * 2 + 1];
+			yuy_pair(out, p0 >> 8, p1 >> 8, p0 & 0xff, p1 & 0xff);
+		}
 	}
+	else
+	{
+		auto const luma = [palette] (u32 p) -> unsigned { return palette ? unsigned(u32(palette[p >> 8]) & 0xff) : unsigned(p >> 8); };
+		for (int x = 0; x < pairs; ++x)
+		{
+			u32 const p0 = src[x * 2], p1 = src[x * 2 + 1];
+			u32 pixels[2];
+			yuy_pair(pixels, luma(p0), luma(p1), p0 & 0xff, p1 & 0xff);
+			for (int i = 0; i < xprescale; ++i)
+				*out++ = pixels[0];
+			for (int i = 0; i < xprescale; ++i)
+				*out++ = pixels[1];
+		}
+	}
+
 	// an odd last pixel has no pair: its own chroma as Cb, no red difference
 	if (width & 1)
 	{
-		u16 const p0 = src[width - 1];
-		put(yuv_to_rgb(luma(p0), u8(p0 & 0xff), 0x80));
+		u32 const p0 = src[width - 1];
+		u8 const y = palette ? u8(u32(palette[p0 >> 8]) & 0xff) : u8(p0 >> 8);
+		u32 const pixel = yuv_to_rgb(y, u8(p0 & 0xff), 0x80);
+		for (int i = 0; i < xprescale; ++i)
+			*out++ = pixel;
 	}
 
 	if (borderpix)
