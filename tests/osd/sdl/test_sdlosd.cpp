@@ -205,7 +205,10 @@ TEST(sdl_osd, renderer_starts_and_fallbacks)
 	// without SDL video OpenGL cannot load either
 	EXPECT_TRUE(renderer_ogl_start());
 	EXPECT_EQ(nullptr, osd_renderer::make_for_mode(VIDEO_MODE_SDL2ACCEL, nullptr));
-	EXPECT_EQ(nullptr, osd_renderer::make_for_mode(VIDEO_MODE_D3D, nullptr));
+	// a Direct3D window renderer exists, and fails its creation
+	std::unique_ptr<osd_renderer> const d3d = osd_renderer::make_for_mode(VIDEO_MODE_D3D, nullptr);
+	ASSERT_NE(nullptr, d3d);
+	EXPECT_TRUE(d3d->create());
 	EXPECT_EQ(nullptr, osd_renderer::make_for_mode(VIDEO_MODE_BGFX, nullptr));
 	EXPECT_EQ(nullptr, osd_renderer::make_for_mode(99, nullptr));
 	EXPECT_NE(nullptr, osd_renderer::make_for_mode(VIDEO_MODE_NONE, nullptr));
