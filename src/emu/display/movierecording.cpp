@@ -76,7 +76,9 @@ public:
 		avi_file::error const err = avi_file::create_file(path, info, m_avi);
 		if (err != avi_file::error::NONE)
 		{
+			// the empty file made when the name was opened goes as well
 			osd_print_error("Error creating AVI: %s\n", avi_file::error_text(err));
+			osd_delete_file(path);
 			return false;
 		}
 		return true;

@@ -414,6 +414,26 @@ TEST_F(MovieRecordingTest, FilesThatCannotBeMadeStartNoRecording)
 	EXPECT_EQ(0U, capture.error().find("Error creating movie, generic:")) << capture.error();
 }
 
+TEST_F(MovieRecordingTest, AviTooSmallToHoldAPictureIsRefused)
+{
+	// sizes are stored in multiples of 4: a 2 x 2 snapshot leaves nothing
+	build({ "-snapsize", "2x2" });
+	output_capture capture;
+	video().begin_recording("tiny.avi", movie_format::AVI);
+	EXPECT_FALSE(video().is_recording());
+	EXPECT_EQ("Error creating AVI: unsupported video format\n", capture.error());
+	EXPECT_FALSE(fs::exists(m_dir / "tiny.avi"));
+
+	// an MNG takes any size
+	video().begin_recording("tiny.mng", movie_format::MNG);
+	EXPECT_TRUE(video().is_recording());
+	video().end_recording();
+	std::vector<u8> const d = read_all(m_dir / "tiny.mng");
+	ASSERT_GE(d.size(), 24U);
+	EXPECT_EQ(2U, be32(d, 16));
+	EXPECT_EQ(2U, be32(d, 20));
+}
+
 TEST(MovieFormat, NamesAndExtensions)
 {
 	EXPECT_STREQ("avi", movie_format_extension(movie_format::AVI));
