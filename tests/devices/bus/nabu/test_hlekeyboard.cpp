@@ -248,3 +248,28 @@ TEST_F(HleKeyboard, BurstLargerThanTheQueueIsDelayedNotDropped)
 }
 
 } // anonymous namespace
+
+TEST_F(HleKeyboard, KeysDefaultToTheHostKeysOfTheSamePlace)
+{
+	constexpr input_code OR = osd::input_seq::or_operator;
+	auto field_seq = [] (ioport_port &port, ioport_value mask) -> osd::input_seq
+	{
+		for (auto const &field : port.fields())
+			if (field->mask() == mask)
+				return field->default_input_seq();
+		return osd::input_seq();
+	};
+	struct { int row; int column; osd::input_seq expected; } const cases[] = {
+		{ 0x4, 2, osd::input_seq{ keycode(ITEM_ID_A) } },
+		{ 0xf, 3, osd::input_seq{ keycode(ITEM_ID_ENTER) } },      // Go
+		{ 0xa, 1, osd::input_seq{ keycode(ITEM_ID_F1) } },         // Yes
+		{ 0x2, 3, osd::input_seq{ keycode(ITEM_ID_PGDN) } },       // |||>
+		{ 0xb, 3, osd::input_seq{ keycode(ITEM_ID_COLON) } },
+	};
+	for (auto const &c : cases)
+		EXPECT_EQ(c.expected, field_seq(row(c.row), ioport_value(1) << c.column)) << c.row << "/" << c.column;
+
+	EXPECT_EQ((osd::input_seq{ keycode(ITEM_ID_LCONTROL), OR, keycode(ITEM_ID_RCONTROL) }), field_seq(modifiers(), 0x01));
+	EXPECT_EQ((osd::input_seq{ keycode(ITEM_ID_LSHIFT), OR, keycode(ITEM_ID_RSHIFT) }), field_seq(modifiers(), 0x02));
+	EXPECT_EQ(osd::input_seq{ keycode(ITEM_ID_CAPSLOCK) }, field_seq(modifiers(), 0x04));
+}

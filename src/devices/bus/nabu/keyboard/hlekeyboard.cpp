@@ -102,7 +102,8 @@ void keyboard_ports(device_t &owner, ioport_list &portlist, std::string &errorbu
 				b.alloc_field(IPT_UNUSED, 0, mask);
 				continue;
 			}
-			b.alloc_field(IPT_KEYBOARD, 0, mask, key.name);
+			// the host key of the same place is the field's default
+			b.alloc_field(IPT_KEYBOARD, 0, mask, key.name).add_field_code(SEQ_TYPE_STANDARD, keycode(key.item));
 
 			u8 const plain = codes[index];
 			u8 const shifted = codes[64 + index];
@@ -128,9 +129,12 @@ void keyboard_ports(device_t &owner, ioport_list &portlist, std::string &errorbu
 	}
 
 	b.begin_port("MODIFIERS");
-	b.alloc_field(IPT_KEYBOARD, 0, 0x01, "Control").add_field_char({ host_key(ITEM_ID_LCONTROL) });
-	b.alloc_field(IPT_KEYBOARD, 0, 0x02, "Shift").add_field_char({ SHIFT_MODIFIER });
-	b.alloc_field(IPT_KEYBOARD, 0, 0x04, "Caps Lock").field_add_flags(ioport_field::FIELD_FLAG_TOGGLE).add_field_char({ host_key(ITEM_ID_CAPSLOCK) });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x01, "Control").add_field_char({ host_key(ITEM_ID_LCONTROL) })
+			.add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_LCONTROL)).add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_RCONTROL));
+	b.alloc_field(IPT_KEYBOARD, 0, 0x02, "Shift").add_field_char({ SHIFT_MODIFIER })
+			.add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_LSHIFT)).add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_RSHIFT));
+	b.alloc_field(IPT_KEYBOARD, 0, 0x04, "Caps Lock").field_add_flags(ioport_field::FIELD_FLAG_TOGGLE).add_field_char({ host_key(ITEM_ID_CAPSLOCK) })
+			.add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_CAPSLOCK));
 
 	for (int stick = 0; stick < 2; stick++)
 	{
