@@ -2,7 +2,7 @@
 ; port (data latch 0xB0, strobe on control bit 2, busy in the sound chip's
 ; port B bit 4), lights the PAUSE lamp and waits with interrupts on.
 STATUS:  equ 0xc006
-        org 0x9000
+        org 0x140d
         ld hl, text
 next:   ld a, (hl)
         or a

@@ -3,9 +3,18 @@
 ; Sets up the video processor (TEXT 1, frame interrupts, "NABU" on the
 ; first line), a tone on the sound chip, the keyboard UART, and the
 ; interrupt mask (HCCA receive, keyboard, video) in interrupt mode 2; then
-; asks the network adapter on the HCCA port for packet 0 of segment 1,
-; loads the packet's data at 0x9000 and runs it.  Progress is kept in
-; STATUS: 1 waiting for the adapter, 2 running the segment, 0xFF failed.
+; loads segment 1 from the network adapter on the HCCA port and runs it.
+;
+; Loading: for packet 0, 1, 2 ... the ROM sends 0x84, the packet number and
+; the segment number (low byte first) and takes the four reply bytes, the
+; last of which must be 0x91 (found); it acknowledges with 0x10 0x06 and
+; receives the packet up to 0x10 0xE1, making doubled 0x10 bytes single.
+; A packet whose CRC-16 does not match is asked for again (up to 5 times).
+; The data goes to 0x140D plus the packet's offset field; what would reach
+; LIMIT is dropped.  The packet flagged last ends the segment, as does the
+; reply 0x10 0x06 0xE4 (no such packet) after at least one packet.  Then
+; the ROM jumps to 0x140D.  Progress is kept in STATUS: 1 loading, 2
+; running the segment, 0xFF failed; PACKETS counts the packets taken.
 ; The interrupt handlers count frames and keyboard bytes.
 ;
 ; Assembled at build time and padded to 4 KiB.
@@ -26,9 +35,15 @@ FRAMES:   equ VARS + 2      ; frame interrupts, 16 bits
 KEYCOUNT: equ VARS + 4      ; keyboard bytes received
 KEYLAST:  equ VARS + 5      ; the last of them
 STATUS:   equ VARS + 6
+PKTNUM:   equ VARS + 7      ; the packet asked for
+PACKETS:  equ VARS + 8      ; packets taken, 16 bits
+RETRIES:  equ VARS + 10     ; requests left for this packet
 RXBUF:    equ 0xc100        ; 256-byte ring of HCCA bytes
 PACKET:   equ 0xc200        ; the packet without its doubled 0x10 bytes
-LOADAT:   equ 0x9000
+PKTEND:   equ PACKET + 1010 ; no packet is longer
+CRCTAB:   equ 0xc600        ; CRC-16 table: 256 high bytes, then 256 low bytes
+LOADAT:   equ 0x140d
+LIMIT:    equ 0xbf00        ; the loaded data stays below; the stack is above
 SEGMENT:  equ 0x000001
 
         org 0x0000
@@ -106,10 +121,43 @@ banl:   ld a, (hl)
         out (PSGDATA), a
         ei
 
-        ; ask for packet 0 of the segment
+        ; the CRC table of polynomial 0x1021
+        ld hl, CRCTAB
+        ld c, 0
+crct:   ld d, c                    ; DE = entry << 8
+        ld e, 0
+        ld b, 8
+crcb:   sla e
+        rl d
+        jr nc, crcn
+        ld a, d
+        xor 0x10
+        ld d, a
+        ld a, e
+        xor 0x21
+        ld e, a
+crcn:   djnz crcb
+        ld l, c
+        ld (hl), d                 ; high byte at CRCTAB + n
+        inc h
+        ld (hl), e                 ; low byte at CRCTAB + 256 + n
+        dec h
+        inc c
+        jr nz, crct
+
+        xor a
+        ld (PKTNUM), a
+
+        ; ask for the packet
+request:
+        ld a, 6
+        ld (RETRIES), a
+retry:  ld hl, RETRIES
+        dec (hl)
+        jp z, fail
         ld a, 0x84
         call hcca_send
-        xor a
+        ld a, (PKTNUM)
         call hcca_send
         ld a, SEGMENT & 0xff
         call hcca_send
@@ -136,23 +184,84 @@ pktl:   call hcca_recv
         call hcca_recv
         cp 0xe1
         jr z, pktd
+        cp 0x06
+        jr z, nopkt
 pkts:   ld (hl), a
         inc hl
-        jr pktl
+        ld a, h
+        cp PKTEND >> 8
+        jr nz, pktl
+        ld a, l
+        cp PKTEND & 0xff
+        jr nz, pktl
+        jp fail
 
-        ; the data lies between the 16-byte header and the 2-byte CRC
-pktd:   ld de, PACKET + 18
+        ; 0x10 0x06 0xE4: the segment has no such packet; after the first
+        ; one that is its end
+nopkt:  call hcca_recv
+        ld a, (PKTNUM)
+        or a
+        jp z, fail
+        jp run
+
+        ; at least a header, one data byte and the CRC
+pktd:   ld de, PACKET + 19
         or a
         sbc hl, de
         jp c, fail
+        inc hl                     ; HL = data bytes
+        push hl
+        ld bc, 16
+        add hl, bc                 ; the bytes the CRC covers
         ld b, h
         ld c, l
+        ld ix, PACKET
+        call crc16
+        ; IX points at the stored CRC, high byte first
+        ld a, (ix + 0)
+        cp d
+        jr nz, badcrc
+        ld a, (ix + 1)
+        cp e
+        jr z, crcok
+badcrc: pop hl
+        jp retry
+
+crcok:  pop bc                     ; BC = data bytes
+        ; the room from the packet's offset to LIMIT
+        ld a, (PACKET + 14)
+        ld d, a
+        ld a, (PACKET + 15)
+        ld e, a                    ; DE = offset
+        ld hl, LIMIT - LOADAT
+        or a
+        sbc hl, de
+        jr c, stored               ; no room left: dropped
+        jr z, stored
+        ; HL = room; copy min(room, count)
+        push hl
+        or a
+        sbc hl, bc
+        pop hl
+        jr nc, fits
+        ld b, h
+        ld c, l
+fits:   ld hl, LOADAT
+        add hl, de
+        ex de, hl                  ; DE = destination
         ld hl, PACKET + 16
-        ld de, LOADAT
-        ld a, b
-        or c
-        jr z, run
         ldir
+stored: ld hl, (PACKETS)
+        inc hl
+        ld (PACKETS), hl
+        ld a, (PACKET + 11)
+        and 0x10
+        jr nz, run
+        ld hl, PKTNUM
+        inc (hl)
+        jp z, fail
+        jp request
+
 run:    ld a, 2
         ld (STATUS), a
         jp LOADAT
@@ -163,6 +272,30 @@ fail:   ld a, 0xff
         out (CONTROL), a
 idle:   halt
         jr idle
+
+; CRC-16/GENIBUS of BC bytes at IX: returns it in DE, IX past the bytes
+crc16:  ld de, 0xffff
+crcl:   ld a, (ix + 0)
+        inc ix
+        xor d                      ; table index
+        ld l, a
+        ld h, CRCTAB >> 8
+        ld a, (hl)
+        xor e
+        ld d, a                    ; high = table high XOR old low
+        inc h
+        ld e, (hl)                 ; low = table low
+        dec bc
+        ld a, b
+        or c
+        jr nz, crcl
+        ld a, d
+        cpl
+        ld d, a
+        ld a, e
+        cpl
+        ld e, a
+        ret
 
 ; sends A on the HCCA line, then waits one frame time
 hcca_send:

@@ -1,0 +1,112 @@
+// The network adapter's CRC-16 over a full segment buffer, and the whole
+// NABU PC while its homebrew boot ROM loads a 65,536-byte segment (67
+// packets, about 9 emulated seconds) from the local adapter, unthrottled.
+// The machine figure is reported as "x_real_time": emulated seconds per
+// host second.
+
+#include "vorn/nabu/nabupc.h"
+
+#include "bus/nabu/hcca_adapter.h"
+#include "cpu/z80/z80.h"
+
+#include "osd/scratch_folder.h"
+
+#include "emucore.h"
+#include "memory/emumem.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/schedule.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void BM_Crc16Genibus(benchmark::State &state)
+{
+	std::vector<u8> data(65536);
+	for (std::size_t i = 0; i < data.size(); i++)
+		data[i] = u8(i * 131 + (i >> 7));
+	for (auto _ : state)
+	{
+		benchmark::DoNotOptimize(data.data());
+		u16 const crc = bus::nabu::crc16_genibus(data.data(), data.size());
+		benchmark::DoNotOptimize(crc);
+	}
+	state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(data.size()));
+}
+BENCHMARK(BM_Crc16Genibus);
+
+#if defined(VORN_NABUPC_BOOT_ROM)
+
+std::string read_file(std::string const &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void BM_NabuPCLoads64KSegment(benchmark::State &state)
+{
+	vorn_test::scratch_folder folder;
+	// segment 1: a jump to itself, then filler; the ROM keeps what fits
+	std::string segment(65536, '\0');
+	segment[0] = char(0x18);
+	segment[1] = char(0xfe);
+	for (std::size_t i = 2; i < segment.size(); i++)
+		segment[i] = char(i * 7);
+	folder.write("m/000001.nabu", segment);
+	std::string const command = "cd '" + folder.path() + "/m' && zip -q ../big.npz 000001.nabu";
+	if (std::system(command.c_str()) != 0)
+	{
+		state.SkipWithError("the zip tool failed");
+		return;
+	}
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", read_file(VORN_NABUPC_BOOT_ROM));
+
+	double emulated = 0;
+	for (auto _ : state)
+	{
+		emu_options options;
+		options.select_system(&driver_nabupc);
+		options.slot_option_by_name("hcca")->specify("hcca_local");
+		options.reevaluate_slot_and_image_options();
+		options.image_option_by_name("npz_file").assign_value(folder.file("big.npz"));
+		options.assign_value("rompath", folder.file("roms"), 151);
+		options.assign_value_int("throttle", 0, 151);
+		machine_config config(driver_nabupc, options);
+		running_machine machine(config);
+		machine.start_machine();
+		machine.ioport().set_safe_to_read(true);
+		machine.soft_reset(0);
+		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
+
+		auto const start = std::chrono::steady_clock::now();
+		attotime const begin = machine.time();
+		// loading until the ROM jumps to the segment, or 20 emulated seconds
+		// (looked at every 4,096 time slices, which last one clock edge of
+		// the HCCA UART's clock each)
+		while (program.read_8(0xc006) != 2 && machine.time() < attotime::from_seconds(20))
+			for (int i = 0; i < 4096; i++)
+				machine.scheduler().run_timeslice();
+		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		state.SetIterationTime(seconds);
+		emulated = (machine.time() - begin).as_double();
+		if (program.read_8(0xc006) != 2 || program.read_8(0xc008) != 67)
+			state.SkipWithError(("the segment did not load: status " + std::to_string(program.read_8(0xc006)) + ", packets " + std::to_string(program.read_8(0xc008)) + ", " + std::to_string(emulated) + " s").c_str());
+		state.counters["x_real_time"] = benchmark::Counter(emulated / seconds);
+		state.counters["emulated_s"] = emulated;
+	}
+}
+BENCHMARK(BM_NabuPCLoads64KSegment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+#endif
+
+} // anonymous namespace
