@@ -1,6 +1,14 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds VORN and starts the NABU PC.  With arguments,
-# runs VORN with them instead (for example: nabupc -video none -sound none).
+# Sets up the machine, builds VORN and starts the NABU PC: the boot ROM
+# loads a program over its HCCA port from the local network adapter, which
+# serves the image the build assembled (build/nabupc/hello.npz), and runs it.
+# The program greets on the screen and prints a line on the printer, which
+# writes to build/nabupc/printout.txt.  Without a display the machine runs
+# headless for a few seconds and the printout is shown.
+#
+# With arguments, runs VORN with them instead (for example:
+# nabupc -hcca null_modem -bitbanger socket.127.0.0.1:5816).
+# NABU_NPZ names another network image to serve.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,22 +19,23 @@ fi
 
 roms="$PWD/roms"
 mkdir -p "$roms/nabupc"
-cat <<TEXT
-The NABU PC's ROMs go in $roms/nabupc/ (or in $roms/nabupc.zip):
-  nabupc-u53-90020060-reva-2732.bin    4 KiB BIOS, the default
-  nabupc-u53-ver14-2732.bin            4 KiB BIOS V14      (-bios ver14)
-  nabupc-u53-ver17-2732.bin            4 KiB BIOS V17      (-bios ver17)
-  nabupc-u53-90020060-revb-2764.bin    8 KiB BIOS Rev B    (-bios revb)
-  nabupc-u53-90037150-ver29-2764.bin   8 KiB BIOS Ver 29   (-bios ver29)
-TEXT
-args=(nabupc -rompath "$roms;$PWD/build")
-if [ ! -f "$roms/nabupc/nabupc-u53-90020060-reva-2732.bin" ] && [ ! -f "$roms/nabupc.zip" ]; then
-	echo "No BIOS there yet: starting with the homebrew boot ROM built into build/nabupc/ (VORN warns that its checksum is not the genuine one's)."
+npz="${NABU_NPZ:-$PWD/build/nabupc/hello.npz}"
+printout="$PWD/build/nabupc/printout.txt"
+rm -f "$printout"
+
+if [ -f "$roms/nabupc/nabupc-u53-90020060-reva-2732.bin" ] || [ -f "$roms/nabupc.zip" ]; then
+	echo "Starting with the NABU PC BIOS found in $roms."
+else
+	echo "Starting with the homebrew boot ROM built into build/nabupc/ (VORN warns that its checksum is not the genuine BIOS's; genuine ROMs go in $roms/nabupc/)."
 fi
-# The network port connects to an adapter program on 127.0.0.1:5816; without
-# one listening the port is left empty so the machine still starts.
-if ! (exec 3<>/dev/tcp/127.0.0.1/5816) 2>/dev/null; then
-	echo "No network adapter listens on 127.0.0.1:5816: starting with the HCCA port empty."
-	args+=(-hcca "")
+echo "The HCCA port's local network adapter serves $npz."
+
+args=(nabupc -rompath "$roms;$PWD/build" -hcca hcca_local -npz "$npz" -centronics printer -printout "$printout")
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+	echo "No display: running headless for 5 emulated seconds."
+	build/vorn "${args[@]}" -video none -sound none -seconds_to_run 5
+	echo "The printer printed:"
+	cat "$printout" 2>/dev/null || echo "(nothing)"
+	exit 0
 fi
 exec build/vorn "${args[@]}"
