@@ -15,6 +15,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
+#include "runtime/output.h"
 #include "runtime/save.h"
 #include "runtime/savecheck.h"
 #include "runtime/schedule.h"
@@ -25,8 +26,10 @@
 #include "runtime/main.h"
 #include "strformat.h"
 #include "corefile.h"
+#include "svg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -229,8 +232,15 @@ void screen_device::on_start()
 	if (m_palette.found() && !m_palette->device().started())
 		throw device_missing_dependencies();
 
-	if (m_screen_type == SCREEN_TYPE_SVG && !machine().memory().region(m_svg_region_tag.empty() ? std::string(tag()) : m_svg_region_tag))
-		throw emu_fatalerror("%s: SVG region \"%s\" does not exist\n", tag(), m_svg_region_tag.empty() ? tag() : m_svg_region_tag.c_str());
+	if (m_screen_type == SCREEN_TYPE_SVG)
+	{
+		memory_region *const region = machine().memory().region(m_svg_region_tag.empty() ? std::string(tag()) : m_svg_region_tag);
+		if (!region)
+			throw emu_fatalerror("%s: SVG region \"%s\" does not exist\n", tag(), m_svg_region_tag.empty() ? tag() : m_svg_region_tag.c_str());
+		m_svg = std::make_unique<svg_screen_renderer>(region->name(), region->base(), region->bytes());
+		if (output_manager *const output = machine().output_ptr())
+			output->subscribe_all_outputs(&svg_screen_renderer::output_changed, m_svg.get());
+	}
 
 	// frame bitmaps, priority bitmap and textures
 	bool const indexed = !m_update_ind16.isnull();
@@ -645,6 +655,8 @@ bool screen_device::render_up_to_line(int line)
 	else if (m_screen_type == SCREEN_TYPE_SVG)
 	{
 		// the SVG renderer draws the whole frame
+		if (m_svg)
+			m_svg->render(this, m_bitmaps[m_draw_index].rgb32, clip);
 		++m_partial_update_count;
 		m_changed = true;
 	}
@@ -1042,4 +1054,351 @@ void screen_device::load_effect_overlay(char const *name)
 	}
 	else
 		osd_print_warning("Unable to load effect PNG file '%s'\n", fullname);
+}
+
+
+//**************************************************************************
+//  SVG SCREENS
+//**************************************************************************
+
+namespace {
+
+// past this many cached images, further overlaps of overlaps are left out:
+// a document of many keys that all overlap each other would otherwise need
+// an image for every combination
+constexpr std::size_t MAX_SVG_CACHE_ENTRIES = 16384;
+
+// a float coordinate in pixels as an int limited to 0..high
+int svg_pixel(double value, int high)
+{
+	if (!(value > 0.0))
+		return 0;
+	if (value >= double(high))
+		return high;
+	return int(value);
+}
+
+} // anonymous namespace
+
+svg_screen_renderer::svg_screen_renderer(std::string_view region_name, u8 const *data, std::size_t length)
+	: m_rasterizer(std::make_unique<util::svg_rasterizer>())
+{
+	std::string const text(reinterpret_cast<char const *>(data), data ? length : 0);
+	m_image = util::svg_image::parse(text, "px", 72.0f);
+	if (!m_image)
+		throw emu_fatalerror("SVG region \"%s\" does not parse: %s\n", region_name, util::svg_image::last_error());
+	if (!(m_image->width > 0.0f) || !(m_image->height > 0.0f))
+		throw emu_fatalerror("SVG region \"%s\" has no width or height\n", region_name);
+
+	// a key is the title text that shapes share
+	for (std::size_t i = 0; i < m_image->shapes.size(); i++)
+	{
+		std::string const &title = m_image->shapes[i].title;
+		if (title.empty())
+			continue;
+		auto const [found, added] = m_key_ids.try_emplace(title, m_key_count);
+		if (added)
+		{
+			m_key_shapes.emplace_back();
+			++m_key_count;
+		}
+		m_key_shapes[found->second].push_back(int(i));
+	}
+	m_key_state.assign(m_key_count, 0);
+
+	osd_print_verbose("Parsed SVG '%s', aspect ratio %f\n", region_name, double(m_image->height ? m_image->width / m_image->height : 0.0f));
+}
+
+svg_screen_renderer::~svg_screen_renderer()
+{
+}
+
+void svg_screen_renderer::output_changed(char const *outname, s32 value, void *param)
+{
+	static_cast<svg_screen_renderer *>(param)->set_key_state(outname ? outname : "", value);
+}
+
+void svg_screen_renderer::set_key_state(std::string_view name, s32 value)
+{
+	auto const found = m_key_ids.find(std::string(name));
+	if (found != m_key_ids.end())
+		m_key_state[found->second] = (value != 0);
+}
+
+void svg_screen_renderer::rasterize_state(std::vector<u32> &dest, std::vector<u8> const &states)
+{
+	for (int key = 0; key < m_key_count; key++)
+		for (int shape : m_key_shapes[key])
+			m_image->shapes[shape].visible = states[key] != 0;
+	u8 *const bytes = reinterpret_cast<u8 *>(dest.data());
+	m_rasterizer->rasterize(*m_image, 0.0f, 0.0f, float(m_scale), bytes, m_sx, m_sy, m_sx * 4);
+
+	// R, G, B, A bytes to opaque xRGB, weighted by the coverage
+	for (std::size_t i = 0; i < dest.size(); i++)
+	{
+		u8 const *const p = bytes + i * 4;
+		u32 const a = p[3];
+		u32 r = p[0], g = p[1], b = p[2];
+		if (a != 255)
+		{
+			r = r * a / 255;
+			g = g * a / 255;
+			b = b * a / 255;
+		}
+		dest[i] = 0xff000000 | (r << 16) | (g << 8) | b;
+	}
+}
+
+std::vector<svg_screen_renderer::key_bounds> svg_screen_renderer::compute_key_bounds() const
+{
+	// the end column and row are exclusive, so they may reach the width and
+	// height: a shape on the right or bottom edge keeps its last pixels
+	std::vector<key_bounds> result(m_key_count, key_bounds{ -1, -1, -1, -1 });
+	for (int key = 0; key < m_key_count; key++)
+	{
+		bool first = true;
+		for (int index : m_key_shapes[key])
+		{
+			float const *const bounds = m_image->shapes[index].bounds;
+			key_bounds const box{
+				svg_pixel(std::floor(bounds[0] * m_scale), m_sx - 1),
+				svg_pixel(std::floor(bounds[1] * m_scale), m_sy - 1),
+				svg_pixel(std::ceil(bounds[2] * m_scale) + 1.0, m_sx),
+				svg_pixel(std::ceil(bounds[3] * m_scale) + 1.0, m_sy) };
+			key_bounds &k = result[key];
+			if (first)
+				k = box;
+			else
+			{
+				k.x0 = std::min(k.x0, box.x0);
+				k.y0 = std::min(k.y0, box.y0);
+				k.x1 = std::max(k.x1, box.x1);
+				k.y1 = std::max(k.y1, box.y1);
+			}
+			first = false;
+		}
+	}
+	return result;
+}
+
+void svg_screen_renderer::extract_difference(std::vector<u32> const &rendering, key_bounds const &box, cached_image &entry) const
+{
+	int min_x = box.x1, min_y = box.y1, max_x = -1, max_y = -1;
+	for (int y = std::max(box.y0, 0); y < box.y1; y++)
+		for (int x = std::max(box.x0, 0); x < box.x1; x++)
+		{
+			std::size_t const at = std::size_t(y) * m_sx + x;
+			if (rendering[at] != m_background[at])
+			{
+				min_x = std::min(min_x, x);
+				max_x = std::max(max_x, x);
+				min_y = std::min(min_y, y);
+				max_y = std::max(max_y, y);
+			}
+		}
+
+	entry.image.clear();
+	if (max_x < 0)
+	{
+		entry.x = entry.y = entry.width = entry.height = 0;
+		return;
+	}
+	entry.x = min_x;
+	entry.y = min_y;
+	entry.width = max_x - min_x + 1;
+	entry.height = max_y - min_y + 1;
+	entry.image.assign(std::size_t(entry.width) * entry.height, 0);
+	for (int y = 0; y < entry.height; y++)
+		for (int x = 0; x < entry.width; x++)
+		{
+			std::size_t const at = std::size_t(y + min_y) * m_sx + (x + min_x);
+			if (rendering[at] != m_background[at])
+				entry.image[std::size_t(y) * entry.width + x] = rendering[at];
+		}
+}
+
+bool svg_screen_renderer::find_conflict_area(int entry, int key, key_bounds &box) const
+{
+	cached_image const &a = m_cache[entry];
+	cached_image const &b = m_cache[key];
+	int const x0 = std::max(a.x, b.x), x1 = std::min(a.x + a.width, b.x + b.width);
+	int const y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.height, b.y + b.height);
+	if (!a.width || !a.height || !b.width || !b.height || x0 >= x1 || y0 >= y1)
+		return false;
+
+	bool found = false;
+	for (int y = y0; y < y1; y++)
+		for (int x = x0; x < x1; x++)
+		{
+			u32 const pa = a.image[std::size_t(y - a.y) * a.width + (x - a.x)];
+			u32 const pb = b.image[std::size_t(y - b.y) * b.width + (x - b.x)];
+			if (pa && pb && pa != pb)
+			{
+				if (!found)
+					box = key_bounds{ x, y, x, y };
+				box.x0 = std::min(box.x0, x);
+				box.y0 = std::min(box.y0, y);
+				box.x1 = std::max(box.x1, x);
+				box.y1 = std::max(box.y1, y);
+				found = true;
+			}
+		}
+	return found;
+}
+
+void svg_screen_renderer::rebuild_cache()
+{
+	++m_rebuilds;
+	m_cache.clear();
+	std::vector<u32> scratch(std::size_t(m_sx) * m_sy, 0);
+	std::vector<u8> states(m_key_count, 0);
+	rasterize_state(m_background, states);
+
+	// every entry's keys and box: single keys first, overlaps after them
+	std::vector<key_bounds> boxes = compute_key_bounds();
+	std::vector<std::vector<int>> keys(m_key_count);
+	std::vector<int> parents(m_key_count, -1);
+	for (int key = 0; key < m_key_count; key++)
+		keys[key].push_back(key);
+	m_cache.resize(m_key_count);
+
+	auto const overlap = [] (key_bounds const &a, key_bounds const &b)
+	{
+		return !(a.x1 < b.x0 || b.x1 < a.x0 || a.y1 < b.y0 || b.y1 < a.y0);
+	};
+
+	// batches of entries whose boxes do not overlap share one rasterisation
+	auto const greedy = [&] (std::vector<int> set, auto const &build)
+	{
+		while (!set.empty())
+		{
+			std::vector<int> batch, rest;
+			for (int entry : set)
+			{
+				bool const clash = std::any_of(batch.begin(), batch.end(), [&] (int other) { return overlap(boxes[entry], boxes[other]); });
+				(clash ? rest : batch).push_back(entry);
+			}
+			for (int entry : batch)
+				for (int key : keys[entry])
+					states[key] = 1;
+			rasterize_state(scratch, states);
+			for (int entry : batch)
+				for (int key : keys[entry])
+					states[key] = 0;
+			for (int entry : batch)
+				build(entry);
+			set = std::move(rest);
+		}
+	};
+
+	std::vector<int> all(m_key_count);
+	for (int key = 0; key < m_key_count; key++)
+		all[key] = key;
+	greedy(all, [&] (int key) { extract_difference(scratch, boxes[key], m_cache[key]); });
+
+	// overlaps where keys that are on together draw other colours than
+	// either alone; each cycle extends the previous cycle's entries by one
+	// higher key
+	bool limited = false;
+	int first = 0, last = m_key_count;
+	for (;;)
+	{
+		std::vector<int> created;
+		for (int entry = first; entry < last - 1; entry++)
+			for (int key = keys[entry].back() + 1; key < m_key_count; key++)
+			{
+				key_bounds box;
+				if (!find_conflict_area(entry, key, box))
+					continue;
+				if (std::size_t(last) + created.size() >= MAX_SVG_CACHE_ENTRIES)
+				{
+					limited = true;
+					continue;
+				}
+				int const n = last + int(created.size());
+				created.push_back(n);
+				parents.push_back(entry);
+				keys.push_back(keys[entry]);
+				keys.back().push_back(key);
+				boxes.push_back(box);
+				m_cache[entry].pairs.emplace_back(key, n);
+			}
+		if (created.empty())
+			break;
+
+		m_cache.resize(std::size_t(last) + created.size());
+		greedy(created, [&] (int entry)
+		{
+			cached_image &image = m_cache[entry];
+			cached_image const &parent = m_cache[parents[entry]];
+			cached_image const &single = m_cache[keys[entry].back()];
+			key_bounds const &box = boxes[entry];
+			image.x = box.x0;
+			image.y = box.y0;
+			image.width = box.x1 - box.x0 + 1;
+			image.height = box.y1 - box.y0 + 1;
+			image.image.assign(std::size_t(image.width) * image.height, 0);
+			auto const pixel_of = [] (cached_image const &from, int x, int y) -> u32
+			{
+				if (x < from.x || y < from.y || x >= from.x + from.width || y >= from.y + from.height)
+					return 0;
+				return from.image[std::size_t(y - from.y) * from.width + (x - from.x)];
+			};
+			for (int y = box.y0; y <= box.y1; y++)
+				for (int x = box.x0; x <= box.x1; x++)
+				{
+					u32 const pp = pixel_of(parent, x, y), pk = pixel_of(single, x, y);
+					if (pp && pk && pp != pk)
+						image.image[std::size_t(y - box.y0) * image.width + (x - box.x0)] = scratch[std::size_t(y) * m_sx + x];
+				}
+		});
+		first = last;
+		last = int(m_cache.size());
+	}
+	if (limited)
+		osd_print_warning("SVG screen: too many overlapping keys; only the first %d overlap images are kept\n", int(MAX_SVG_CACHE_ENTRIES - m_key_count));
+
+	// a frame never grows the queue past the number of entries
+	m_queue.clear();
+	m_queue.reserve(m_cache.size());
+}
+
+u32 svg_screen_renderer::render(screen_device *screen, bitmap_rgb32 &bitmap, pixel_rect const &clip)
+{
+	if (!bitmap.valid())
+		return 0;
+	if (bitmap.width() != m_sx || bitmap.height() != m_sy)
+	{
+		m_sx = bitmap.width();
+		m_sy = bitmap.height();
+		m_scale = std::min(double(m_sy) / double(m_image->height), double(m_sx) / double(m_image->width));
+		m_background.assign(std::size_t(m_sx) * m_sy, 0);
+		rebuild_cache();
+	}
+
+	// per-frame hot path: the background, then the images of the keys that
+	// are on and of their overlaps
+	for (int y = 0; y < m_sy; y++)
+		std::copy_n(&m_background[std::size_t(y) * m_sx], m_sx, &bitmap.pix(y));
+
+	m_queue.clear();
+	for (int key = 0; key < m_key_count; key++)
+		if (m_key_state[key])
+			m_queue.push_back(key);
+	for (std::size_t next = 0; next < m_queue.size(); next++)
+	{
+		cached_image const &entry = m_cache[m_queue[next]];
+		for (int row = 0; row < entry.height; row++)
+		{
+			u32 const *src = &entry.image[std::size_t(row) * entry.width];
+			u32 *dst = &bitmap.pix(entry.y + row, entry.x);
+			for (int col = 0; col < entry.width; col++)
+				if (src[col])
+					dst[col] = src[col];
+		}
+		for (auto const &[key, follow] : entry.pairs)
+			if (m_key_state[key])
+				m_queue.push_back(follow);
+	}
+	return 0;
 }

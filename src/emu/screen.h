@@ -18,8 +18,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+namespace util { class svg_image; class svg_rasterizer; }
 
 class device_palette_interface;
 class scheduler_timer;
@@ -63,6 +67,69 @@ constexpr int ORIENTATION_SWAP_XY = 0x4;
 void reduce_ratio(u32 &numerator, u32 &denominator);
 
 DECLARE_DEVICE_TYPE(SCREEN, screen_device)
+
+
+// The picture of an SVG screen: a vector drawing whose shapes are switched
+// on and off by named outputs.  A shape's key is the text of its <title>;
+// shapes without one always show.  The drawing is rasterised once per size
+// into a background (every key off), one difference image per key, and
+// images of the pixels where keys that are on together overlap; a frame is
+// then a copy of the background and a few small blits.
+class svg_screen_renderer
+{
+public:
+	// parses the document; one that does not parse, or has no width or
+	// height, is a fatal error
+	svg_screen_renderer(std::string_view region_name, u8 const *data, std::size_t length);
+	~svg_screen_renderer();
+
+	// draws the whole picture into the bitmap (the screen and the clip are
+	// not used);
+	// returns 0
+	u32 render(screen_device *screen, bitmap_rgb32 &bitmap, pixel_rect const &clip);
+
+	// the output manager's callback for every output change
+	static void output_changed(char const *outname, s32 value, void *param);
+	// switches the key of that name; names that are no key are ignored
+	void set_key_state(std::string_view name, s32 value);
+
+	// inspection
+	int key_count() const { return m_key_count; }
+	std::size_t cache_entries() const { return m_cache.size(); }
+	u32 rebuild_count() const { return m_rebuilds; }
+
+private:
+	struct cached_image
+	{
+		int x = 0, y = 0, width = 0, height = 0;
+		std::vector<u32> image;
+		std::vector<std::pair<int, int>> pairs;     // (key, entry) pairs continuing this entry
+	};
+
+	struct key_bounds
+	{
+		int x0, y0, x1, y1;
+	};
+
+	void rasterize_state(std::vector<u32> &dest, std::vector<u8> const &states);
+	std::vector<key_bounds> compute_key_bounds() const;
+	void extract_difference(std::vector<u32> const &rendering, key_bounds const &box, cached_image &entry) const;
+	bool find_conflict_area(int entry, int key, key_bounds &box) const;
+	void rebuild_cache();
+
+	std::unique_ptr<util::svg_image> m_image;
+	std::unique_ptr<util::svg_rasterizer> m_rasterizer;
+	std::vector<u8> m_key_state;
+	std::vector<std::vector<int>> m_key_shapes;     // shape indices of each key
+	std::unordered_map<std::string, int> m_key_ids;
+	int m_key_count = 0;
+	int m_sx = 0, m_sy = 0;
+	double m_scale = 1.0;
+	std::vector<u32> m_background;
+	std::vector<cached_image> m_cache;
+	std::vector<int> m_queue;
+	u32 m_rebuilds = 0;
+};
 
 class screen_device : public device_t
 {
@@ -301,6 +368,7 @@ private:
 	bool m_palette_configured = false;
 	u32 m_video_flags = 0;
 	std::string m_svg_region_tag;
+	std::unique_ptr<svg_screen_renderer> m_svg;
 
 	// run time
 	render_container *m_container = nullptr;
