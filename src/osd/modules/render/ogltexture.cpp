@@ -8,6 +8,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 ogl_texformat_desc const ogl_texformats[OGL_TEXFORMAT_COUNT] =
 {
 	{ "ARGB32", true, false },
@@ -291,7 +295,52 @@ void copy_yuy16_row_to_argb(u32 *dst, u16 const *src, int width, rgb_t const *pa
 	if (xprescale == 1 && !palette)
 	{
 		// the common case: no luma table, no prescale
-		for (int x = 0; x < pairs; ++x, out += 2)
+		int x = 0;
+#if defined(__SSE2__)
+		// four pairs at a time, in the same fixed point
+		__m128i const lo_mask = _mm_set1_epi32(0x0000ffff);
+		__m128i const byte_mask = _mm_set1_epi16(0x00ff);
+		__m128i const k_r = _mm_set1_epi32((409 << 16) | 298);
+		__m128i const k_g = _mm_set1_epi32(int((u32(u16(-208)) << 16) | 298));
+		__m128i const k_gb = _mm_set1_epi32(int(u32(u16(-100))));
+		__m128i const k_b = _mm_set1_epi32((516 << 16) | 298);
+		__m128i const c_r = _mm_set1_epi32(-56992);
+		__m128i const c_g = _mm_set1_epi32(34784);
+		__m128i const c_b = _mm_set1_epi32(-70688);
+		__m128i const alpha = _mm_set1_epi8(char(0xff));
+		__m128i const zero = _mm_setzero_si128();
+		for (; x + 4 <= pairs; x += 4, out += 8)
+		{
+			__m128i const p = _mm_loadu_si128(reinterpret_cast<__m128i const *>(src + x * 2));
+			__m128i const y = _mm_srli_epi16(p, 8);
+			__m128i const c = _mm_and_si128(p, byte_mask);
+			__m128i cb = _mm_and_si128(c, lo_mask);
+			cb = _mm_or_si128(cb, _mm_slli_epi32(cb, 16));
+			__m128i cr = _mm_srli_epi32(c, 16);
+			cr = _mm_or_si128(cr, _mm_slli_epi32(cr, 16));
+
+			auto const channel = [&] (__m128i const &a, __m128i const &b, __m128i const &k, __m128i const &add, __m128i const *extra)
+			{
+				__m128i lo = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(a, b), k), add);
+				__m128i hi = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(a, b), k), add);
+				if (extra)
+				{
+					lo = _mm_add_epi32(lo, _mm_madd_epi16(_mm_unpacklo_epi16(*extra, zero), k_gb));
+					hi = _mm_add_epi32(hi, _mm_madd_epi16(_mm_unpackhi_epi16(*extra, zero), k_gb));
+				}
+				__m128i const v = _mm_packs_epi32(_mm_srai_epi32(lo, 8), _mm_srai_epi32(hi, 8));
+				return _mm_packus_epi16(v, v);
+			};
+			__m128i const r8 = channel(y, cr, k_r, c_r, nullptr);
+			__m128i const g8 = channel(y, cr, k_g, c_g, &cb);
+			__m128i const b8 = channel(y, cb, k_b, c_b, nullptr);
+			__m128i const bg = _mm_unpacklo_epi8(b8, g8);
+			__m128i const ra = _mm_unpacklo_epi8(r8, alpha);
+			_mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_unpacklo_epi16(bg, ra));
+			_mm_storeu_si128(reinterpret_cast<__m128i *>(out + 4), _mm_unpackhi_epi16(bg, ra));
+		}
+#endif
+		for (; x < pairs; ++x, out += 2)
 		{
 			u32 const p0 = src[x * 2], p1 = src[x * 2 + 1];
 			yuy_pair(out, p0 >> 8, p1 >> 8, p0 & 0xff, p1 & 0xff);

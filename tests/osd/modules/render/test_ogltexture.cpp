@@ -142,6 +142,23 @@ TEST(ogl_texture, yuy16_pairs_share_chroma_and_odd_widths_stay_inside)
 			c.run(TEXFORMAT_YUY16));
 }
 
+TEST(ogl_texture, yuy16_rows_match_the_pixel_formula_everywhere)
+{
+	// every luma and chroma value appears; pairs share their chroma
+	std::vector<u16> source(641);
+	for (std::size_t i = 0; i < source.size(); ++i)
+		source[i] = u16(((i * 37) & 0xff) << 8 | ((i * 101 + 7) & 0xff));
+	conversion c(source.data(), 641, 1, 641, nullptr, 1);
+	std::vector<u32> const out = c.run(TEXFORMAT_YUY16);
+	for (std::size_t i = 0; i + 1 < source.size(); i += 2)
+	{
+		u8 const cb = u8(source[i] & 0xff), cr = u8(source[i + 1] & 0xff);
+		EXPECT_EQ(yuv_to_rgb(u8(source[i] >> 8), cb, cr), out[i]) << i;
+		EXPECT_EQ(yuv_to_rgb(u8(source[i + 1] >> 8), cb, cr), out[i + 1]) << i + 1;
+	}
+	EXPECT_EQ(yuv_to_rgb(u8(source[640] >> 8), u8(source[640] & 0xff), 0x80), out[640]);
+}
+
 TEST(ogl_texture, wide_odd_rows_convert_in_every_format)
 {
 	// 641 pixels at every prescale, each format, no write outside the area
