@@ -466,6 +466,9 @@ TEST_F(display_render, glsl_screen_pass_after_the_bitmap_pass_goes_through_frame
 	EXPECT_NE(std::string::npos, g.run.verbose().find("OpenGL: GLSL using screen bitmap shader filter 1: 'y'\n")) << g.run.verbose();
 }
 
+// not text: a NUL early, bytes of no character set
+constexpr char const BINARY_FILE[] = "\x7f" "ELF\x02\x01\x01\x00\x00\xff\xfe\x80 garbage";
+
 TEST_F(display_render, glsl_bad_shader_files_fall_back_to_the_built_in_filter)
 {
 	struct { char const *name; char const *vsh; char const *fsh; bool directory; char const *message; } const cases[] =
@@ -473,7 +476,7 @@ TEST_F(display_render, glsl_bad_shader_files_fall_back_to_the_built_in_filter)
 		{ "missing", nullptr, nullptr, false, "cannot open shader_file: missing.vsh\n" },
 		{ "nofsh", VERTEX_SHADER, nullptr, false, "cannot open shader_file: nofsh_rgb32_dir.fsh\n" },
 		{ "empty", "", "", false, "failed to process shader_file: empty.vsh\n" },
-		{ "binary", "\x7f" "ELF\x01\x02\x00\xff\xfe garbage", SWAP_SHADER, false, "failed to process shader_file: binary.vsh\n" },
+		{ "binary", BINARY_FILE, SWAP_SHADER, false, "failed to process shader_file: binary.vsh\n" },
 		{ "broken", VERTEX_SHADER, "void main() { gl_FragColor = nonsense; }\n", false, "failed to process shader_file: broken_rgb32_dir.fsh\n" },
 		{ "folder", nullptr, nullptr, true, "cannot open shader_file: folder.vsh\n" },
 		{ "huge", nullptr, SWAP_SHADER, false, "shader_file too large: huge.vsh\n" },
@@ -483,7 +486,7 @@ TEST_F(display_render, glsl_bad_shader_files_fall_back_to_the_built_in_filter)
 		vorn_test::scratch_folder folder;
 		std::string const name = c.name;
 		if (c.vsh)
-			folder.write(name + ".vsh", std::string(c.vsh, name == "binary" ? 24 : std::strlen(c.vsh)));
+			folder.write(name + ".vsh", std::string(c.vsh, c.vsh == BINARY_FILE ? sizeof(BINARY_FILE) - 1 : std::strlen(c.vsh)));
 		if (c.fsh)
 			folder.write(name + "_rgb32_dir.fsh", c.fsh);
 		if (c.directory)
