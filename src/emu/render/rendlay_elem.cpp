@@ -1231,7 +1231,9 @@ protected:
 private:
 	void load_symbol(int index)
 	{
-		if (auto file = open_layout_file(m_search_path, m_directory_name, m_symbol_files[index]))
+		if (!safe_relative_name(m_symbol_files[index]))
+			osd_print_warning("Reel symbol image '%s' is outside the artwork folders, not opened\n", m_symbol_files[index]);
+		else if (auto file = open_layout_file(m_search_path, m_directory_name, m_symbol_files[index]))
 		{
 			load_png_into_argb(m_symbol_bitmaps[index], static_cast<util::core_file &>(*file));
 			file->close();

@@ -240,6 +240,12 @@ TEST_F(ComponentTest, ReelShowsSymbolsByState)
 	// a quarter turn moves the reel on by one of four symbols
 	EXPECT_EQ(draw(element(*file, "a"), 0, 40, 40), draw(element(*file, "reel"), 0, 40, 40));
 	EXPECT_EQ(draw(element(*file, "b"), 0, 40, 40), draw(element(*file, "reel"), 16384, 40, 40));
+
+	// a symbol picture outside the layout's folders falls back to its text
+	message_capture messages;
+	auto outside = load("<element name=\"reel\"><reel symbollist=\"A:../a.png,B\" numsymbolsvisible=\"1\"/></element>");
+	EXPECT_EQ(draw(element(*file, "a"), 0, 40, 40), draw(element(*outside, "reel"), 0, 40, 40));
+	EXPECT_NE(std::string::npos, messages.warnings.find("Reel symbol image '../a.png' is outside the artwork folders, not opened\n"));
 }
 
 } // anonymous namespace
