@@ -154,7 +154,7 @@ void finish_steps(Steps &steps, Member member)
 	{
 		auto &step = steps[i];
 		auto const &next = steps[i + 1];
-		float const span = float(next.state - step.state);
+		float const span = float(s64(next.state) - s64(step.state));
 		auto const &a = step.*member;
 		auto const &b = next.*member;
 		using value_type = std::remove_cvref_t<decltype(a)>;
@@ -173,7 +173,7 @@ auto interpolate(Steps const &steps, int state, Member member)
 		return steps.front().*member;
 	auto const &prev = *std::prev(found);
 	auto result = prev.*member;
-	float const d = float(state - prev.state);
+	float const d = float(s64(state) - s64(prev.state));
 	using value_type = std::remove_cvref_t<decltype(result)>;
 	if constexpr (std::is_same_v<value_type, render_bounds>)
 	{
@@ -1591,7 +1591,6 @@ layout_view_item::layout_view_item(layout_view_scope &env, xml_tree_node const &
 	}
 	else
 	{
-		m_screen = nullptr;
 		if (!m_element)
 			throw layout_syntax_error("item of type %s requires an element tag", itemnode.get_name());
 		if (m_scrollxmin == m_scrollxmax)

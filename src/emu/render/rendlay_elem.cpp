@@ -168,7 +168,7 @@ layout_element::component::component(layout_scope &env, xml_tree_node const &com
 		{
 			color_step &step = m_color_steps[i];
 			color_step const &next = m_color_steps[i + 1];
-			float const span = float(next.state - step.state);
+			float const span = float(s64(next.state) - s64(step.state));
 			step.delta = render_color{ (next.color.a - step.color.a) / span, (next.color.r - step.color.r) / span, (next.color.g - step.color.g) / span, (next.color.b - step.color.b) / span };
 		}
 	}
@@ -219,7 +219,7 @@ void layout_element::component::normalize_bounds(float xoffs, float yoffs, float
 		if ((i + 1) < m_bounds_steps.size())
 		{
 			bounds_step const &next = m_bounds_steps[i + 1];
-			float const span = float(next.state - step.state);
+			float const span = float(s64(next.state) - s64(step.state));
 			step.delta = render_bounds{ (next.bounds.x0 - step.bounds.x0) / span, (next.bounds.y0 - step.bounds.y0) / span, (next.bounds.x1 - step.bounds.x1) / span, (next.bounds.y1 - step.bounds.y1) / span };
 		}
 		else
@@ -235,7 +235,7 @@ render_bounds layout_element::component::bounds_at(int state) const
 	if (found == m_bounds_steps.begin())
 		return m_bounds_steps.front().bounds;
 	bounds_step const &prev = *std::prev(found);
-	float const d = float(state - prev.state);
+	float const d = float(s64(state) - s64(prev.state));
 	return render_bounds{ prev.bounds.x0 + d * prev.delta.x0, prev.bounds.y0 + d * prev.delta.y0, prev.bounds.x1 + d * prev.delta.x1, prev.bounds.y1 + d * prev.delta.y1 };
 }
 
@@ -245,7 +245,7 @@ render_color layout_element::component::color_at(int state) const
 	if (found == m_color_steps.begin())
 		return m_color_steps.front().color;
 	color_step const &prev = *std::prev(found);
-	float const d = float(state - prev.state);
+	float const d = float(s64(state) - s64(prev.state));
 	return render_color{ prev.color.a + d * prev.delta.a, prev.color.r + d * prev.delta.r, prev.color.g + d * prev.delta.g, prev.color.b + d * prev.delta.b };
 }
 

@@ -525,6 +525,21 @@ TEST_F(LayoutTest, ItemStatesFollowOutputs)
 	EXPECT_NEAR(1.0f / 11.0f, anim.bounds().x0, 1e-6);
 }
 
+TEST_F(LayoutTest, StepsAtTheEndsOfTheStateRangeInterpolate)
+{
+	auto file = load(
+			"<element name=\"e\"><rect/></element>"
+			"<view name=\"v\"><bounds left=\"0\" top=\"0\" right=\"2\" bottom=\"1\"/><element ref=\"e\" id=\"i\"><animate name=\"a\"/>"
+			"<bounds state=\"-2147483648\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/><bounds state=\"2147483647\" x=\"1\" y=\"0\" width=\"1\" height=\"1\"/></element></view>");
+	file->resolve_tags();
+	layout_view_item &item = *file->views().front().find_item_by_id("i");
+	// halfway through the whole range of states: halfway along
+	m_machine->output().set_named_value("a", 0);
+	EXPECT_NEAR(0.25f, item.bounds().x0, 1e-6);
+	m_machine->output().set_named_value("a", INT_MAX);
+	EXPECT_NEAR(0.5f, item.bounds().x0, 1e-6);
+}
+
 TEST_F(LayoutTest, ScrollPositionsAndTheirErrors)
 {
 	auto file = load(
