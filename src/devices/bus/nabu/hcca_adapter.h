@@ -5,18 +5,10 @@
 // machine, the 64 KiB segment buffer, the packet list and the timer that
 // paces packet bytes at 7,500 a second.  Where a segment comes from is the
 // subclass's fetch_segment: a local ZIP image or a remote segment server.
-//
-// Packet (as it goes on the line, before 0x10 bytes are doubled):
-//   0  segment number, 3 bytes, most significant first
-//   3  packet number
-//   4  0x01, then 0x7F 0xFF 0xFF 0xFF, then 0x7F 0x80
-//  11  flags: 0x20 always, 0x81 on packet 0, 0x10 on the last packet
-//  12  packet number, 0x00
-//  14  offset of the data in the segment (packet number x 991), big-endian
-//  16  1 to 991 data bytes
-//  +n  CRC-16/GENIBUS of everything before it, big-endian
+
 #pragma once
 
+#include "bus/nabu/hcca_packet.h"
 #include "bus/rs232/rs232.h"
 #include "device/devfind.h"
 #include "device/diserial.h"
@@ -31,33 +23,14 @@ class scheduler_timer;
 
 namespace bus::nabu {
 
-// CRC-16/GENIBUS: polynomial 0x1021 most significant bit first, initial
-// value 0xFFFF, result inverted; 0xD64E over "123456789"
-u16 crc16_genibus(u8 const *data, std::size_t length) noexcept;
-
-// one packet exactly as it goes on the line: header, data and CRC
-struct segment_packet
-{
-	u16 length = 0;
-	u8 data[1010];
-};
-
-// The packet list of a segment, as parse_segment builds it: the packets of
-// raw data, or the records of a packet file (CRCs recomputed; records behind
-// the last-flagged packet ignored; a record over 1,009 or under 18 bytes,
-// one running past the data, or data under 2 bytes refused with
-// value_too_large).  Neither reads outside the data given.
-std::error_condition build_segment_packets(u32 segment, u8 const *data, u32 length, std::vector<segment_packet> &packets);
-std::error_condition parse_packet_file(u8 const *data, u32 length, std::vector<segment_packet> &packets);
-
 class network_adapter_base : public device_t, public device_buffered_serial_interface<16U>, public device_rs232_port_interface
 {
 public:
 	static constexpr u32 SEGMENT_SIZE = 65536;         // the segment buffer
 	static constexpr u32 TIME_SEGMENT = 0x7fffff;      // the host's clock, built on request
-	static constexpr u32 PACKET_DATA = 991;            // data bytes of a full packet
-	static constexpr u32 PACKET_HEADER = 16;
-	static constexpr u32 PACKET_MAX = PACKET_HEADER + PACKET_DATA + 2;
+	static constexpr u32 PACKET_DATA = bus::nabu::PACKET_DATA;
+	static constexpr u32 PACKET_HEADER = bus::nabu::PACKET_HEADER;
+	static constexpr u32 PACKET_MAX = bus::nabu::PACKET_MAX;
 	static constexpr u32 BAUD = 111900;
 
 	// the NABU's transmit line
