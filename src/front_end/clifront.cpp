@@ -5,6 +5,8 @@
 #include "optfiles.h"
 #include "vornmgr.h"
 
+// the NABU remote network adapter's settings are options of the program
+#include "bus/nabu/hcca_remote.h"
 #include "emucore.h"
 #include "media/fileio.h"
 #include "runtime/drivenum.h"
@@ -113,6 +115,7 @@ command_line_frontend::command_line_frontend(emu_options &options, osd_interface
 	, m_osd(osd)
 {
 	m_options.add_entry_table(frontend_option_table);
+	m_options.add_entry_table(bus::nabu::network_adapter_remote::option_table());
 }
 
 command_line_frontend::~command_line_frontend()
