@@ -4,6 +4,8 @@
 
 #include "machine/ay31015.h"
 
+#include <algorithm>
+
 #include "machine/chipsave.h"
 
 #include "runtime/machine.h"
@@ -23,6 +25,7 @@ ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, 
 	, m_data_available_cb(*this)
 	, m_tx_buffer_empty_cb(*this)
 	, m_end_of_char_cb(*this)
+	, m_clock_wake_cb(*this)
 {
 }
 
@@ -46,6 +49,7 @@ void ay31015_device::bind_device_objects()
 	m_data_available_cb.bind_targets();
 	m_tx_buffer_empty_cb.bind_targets();
 	m_end_of_char_cb.bind_targets();
+	m_clock_wake_cb.bind_targets();
 }
 
 void ay31015_device::on_start()
@@ -82,6 +86,7 @@ std::string ay31015_device::check_loaded_state() const
 
 void ay31015_device::on_reset()
 {
+	m_clock_wake_cb(1);
 	m_rx_data = 0;
 	if (!m_pins[CS])
 	{
@@ -127,6 +132,8 @@ void ay51013_device::reset_framing()
 
 void ay31015_device::drive_input_pin(int pin, int level)
 {
+	// a clock skipping edges catches up before anything changes here
+	m_clock_wake_cb(1);
 	// hot path: the clock pins arrive millions of times a second
 	s32 const state = level ? 1 : 0;
 	switch (pin)
@@ -378,6 +385,7 @@ u8 ay31015_device::receive()
 
 void ay31015_device::transmit(u8 data)
 {
+	m_clock_wake_cb(1);
 	if (m_status_reg & STATUS_TBMT)
 	{
 		m_tx_buffer = data;
@@ -501,4 +509,96 @@ void ay31015_device::transmit_clock_tick()
 	default:
 		break;
 	}
+}
+
+
+//**************************************************************************
+//  CLOCK EDGE SKIPPING
+//**************************************************************************
+
+namespace {
+
+constexpr u32 SKIP_FOREVER = ~u32(0);
+// how far ahead the counters are looked at; a longer stretch is asked again
+constexpr u32 SKIP_LOOKAHEAD = 64;
+
+} // anonymous namespace
+
+u32 ay31015_device::clock_skip_query()
+{
+	// an input read through its callback may change at any edge
+	bool const pushed_input = !m_serial_in_cb.has_targets();
+
+	// receiver: rising edges before the first one that acts, given the
+	// pulse count each would leave
+	u32 rx;
+	switch (m_rx_state)
+	{
+	case IDLE:
+		rx = (pushed_input && m_pins[SI]) ? SKIP_FOREVER : 0;
+		break;
+	case WAIT:
+		rx = (pushed_input && !m_pins[SI]) ? SKIP_FOREVER : 0;
+		break;
+	default:
+		for (rx = 0; rx < SKIP_LOOKAHEAD; ++rx)
+		{
+			u16 const n = u16(m_rx_pulses - rx - 1);
+			bool acts;
+			switch (m_rx_state)
+			{
+			case DATA_BITS: acts = (n & 7) == 0; break;
+			case FIRST_STOP_BIT: acts = n == 8 || n == 7 || n == 6 || n == 4 || n == 0; break;
+			case SECOND_STOP_BIT: acts = n == 0; break;
+			default: acts = n == 8 || n == 0; break;
+			}
+			if (acts)
+				break;
+		}
+		break;
+	}
+	if (!rx)
+		return 0;
+
+	// transmitter: falling edges before the first one that acts, given the
+	// pulse count it finds
+	u32 tx;
+	if (m_tx_state == IDLE)
+	{
+		tx = (m_status_reg & STATUS_TBMT) ? SKIP_FOREVER : 0;
+	}
+	else
+	{
+		for (tx = 0; tx < SKIP_LOOKAHEAD; ++tx)
+		{
+			u16 const c = u16(m_tx_pulses - tx);
+			bool acts = (c <= 1);
+			switch (m_tx_state)
+			{
+			case START_BIT:
+			case PARITY_BIT:
+			case FIRST_STOP_BIT: acts = acts || c == 16; break;
+			case DATA_BITS: acts = acts || (c & 15) == 0; break;
+			case SECOND_STOP_BIT: break;
+			default: acts = true; break;
+			}
+			if (acts)
+				break;
+		}
+	}
+	return std::min(rx, tx);
+}
+
+void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
+{
+	// the edges alternate from the level last seen: the falling ones number
+	// as many as the rising ones, one more when the level went from 1 to 0,
+	// one fewer from 0 to 1
+	s32 const now = level ? 1 : 0;
+	u32 const falling = u32(rising) + u32(m_pins[TCP]) - u32(now);
+	m_rx_pulses = u16(m_rx_pulses - rising);
+	if (m_tx_state != IDLE)
+		m_tx_pulses = u16(m_tx_pulses - falling);
+	m_pins[RCP] = now;
+	m_pins[TCP] = now;
 }

@@ -71,6 +71,8 @@ public:
 	auto data_available_cb() { return m_data_available_cb.bind(); }
 	auto tx_buffer_empty_cb() { return m_tx_buffer_empty_cb.bind(); }
 	auto end_of_char_cb() { return m_end_of_char_cb.bind(); }
+	// wakes the clock that drives RCP and TCP when it skips edges
+	auto clock_wake_cb() { return m_clock_wake_cb.bind(); }
 	// reading the received byte also resets data available (automatic RDAV)
 	ay31015_device &set_clear_dav_on_read(bool clear) { m_clear_dav_on_read = clear; return *this; }
 	ay31015_device &set_auto_rdav(bool clear) { return set_clear_dav_on_read(clear); }
@@ -103,6 +105,13 @@ public:
 	void write_eps(int state) { drive_input_pin(EPS, state); }
 	void write_xr(int state) { drive_input_pin(XR, state); }
 	void write_rdav(int state) { drive_input_pin(RDAV, state); }
+
+	// For one clock driving both RCP and TCP that skips edges of no
+	// consequence: how many whole clock cycles change nothing (0 none, ~0
+	// until something happens at the pins or the data bus), and the catch-up
+	// after such a stretch (rising edges passed, level now).
+	u32 clock_skip_query();
+	void clock_edges_skipped(offs_t rising, u32 level);
 
 	// the data bus
 	u8 receive();
@@ -163,6 +172,7 @@ private:
 	devcb_write_line m_data_available_cb;
 	devcb_write_line m_tx_buffer_empty_cb;
 	devcb_write_line m_end_of_char_cb;
+	devcb_write_line m_clock_wake_cb;
 };
 
 class ay51013_device : public ay31015_device

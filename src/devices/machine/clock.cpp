@@ -28,6 +28,8 @@ attotime split_seconds(double seconds)
 clock_device::clock_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, CLOCK, tag, owner, clock)
 	, m_signal_handler(*this)
+	, m_skip_query(*this)
+	, m_skipped_handler(*this)
 {
 }
 
@@ -41,6 +43,8 @@ void clock_device::check_device_validity(validity_checker &valid) const
 void clock_device::on_start()
 {
 	m_signal_handler.bind_targets();
+	m_skip_query.bind_targets();
+	m_skipped_handler.bind_targets();
 	chipsave::item(*this, "m_signal", m_signal);
 	chipsave::item(*this, "m_output", m_output);
 	chipsave::item(*this, "m_duty", m_duty);
@@ -48,6 +52,9 @@ void clock_device::on_start()
 	chipsave::item(*this, "m_pw", m_pw);
 	chipsave::item(*this, "m_thigh", m_thigh);
 	chipsave::item(*this, "m_tlow", m_tlow);
+	chipsave::item(*this, "m_skipping", m_skipping);
+	chipsave::item(*this, "m_skip_cycles", m_skip_cycles);
+	chipsave::item(*this, "m_skip_start", m_skip_start);
 
 	device_scheduler &sched = machine().scheduler();
 	m_init_timer = &sched.allocate_timer(timer_expired_delegate(&clock_device::clock_init, "clock_device::clock_init", this));
@@ -57,6 +64,7 @@ void clock_device::on_start()
 
 void clock_device::on_reset()
 {
+	wake();
 	if (m_signal != m_output)
 	{
 		m_output = m_signal;
@@ -77,6 +85,9 @@ void clock_device::reinit()
 
 void clock_device::clock_init(s32)
 {
+	// a new wave starts from where the old one is now
+	wake();
+
 	attotime period;
 	u32 const c = clock();
 	if (c == 0)
@@ -134,6 +145,14 @@ void clock_device::clock_init(s32)
 
 void clock_device::clock_tick(s32)
 {
+	// a counted stretch of skipped cycles ends at this edge: the listeners
+	// hear of it first
+	if (m_skipping)
+	{
+		m_skipping = 0;
+		m_skipped_handler(m_skip_cycles, u32(m_signal));
+	}
+
 	// hot path: a flip, a re-arm and at most one output call
 	if (m_thigh.is_zero())
 		m_signal = 0;
@@ -149,4 +168,79 @@ void clock_device::clock_tick(s32)
 		m_output = m_signal;
 		m_signal_handler(m_output);
 	}
+
+	if (m_skip_query.has_targets())
+		consider_skipping();
+}
+
+namespace {
+
+using attos128 = __int128;
+
+attos128 as_attoseconds(attotime const &t)
+{
+	return attos128(t.seconds()) * ATTOSECONDS_PER_SECOND + t.attoseconds();
+}
+
+attotime from_attoseconds(attos128 value)
+{
+	return attotime(s32(value / ATTOSECONDS_PER_SECOND), attoseconds_t(value % ATTOSECONDS_PER_SECOND));
+}
+
+} // anonymous namespace
+
+void clock_device::consider_skipping()
+{
+	// only a wave with two phases has cycles to skip
+	if (m_thigh.is_zero() || m_tlow.is_zero())
+		return;
+	u32 const cycles = m_skip_query();
+	if (!cycles)
+		return;
+
+	m_skipping = 1;
+	m_skip_cycles = cycles;
+	m_skip_start = machine().time();
+	if (cycles == ~u32(0))
+	{
+		m_tick_timer->arm(attotime::never);
+	}
+	else
+	{
+		// the edge after the skipped ones ends the phase that begins now
+		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
+		attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
+		m_tick_timer->arm(from_attoseconds(first + period * cycles));
+	}
+}
+
+void clock_device::wake(int)
+{
+	if (!m_skipping)
+		return;
+	m_skipping = 0;
+
+	// where the wave is now: whole cycles since the last edge delivered, and
+	// whether the first edge of the cycle under way has passed
+	attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
+	attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
+	attos128 const start = as_attoseconds(m_skip_start);
+	attos128 const now = as_attoseconds(machine().time());
+	attos128 const elapsed = now - start;
+	attos128 cycles = elapsed / period;
+	bool extra = (elapsed - cycles * period) >= first;
+	if (m_skip_cycles != ~u32(0) && cycles >= m_skip_cycles)
+	{
+		// the edge that ends a counted stretch is always delivered
+		cycles = m_skip_cycles;
+		extra = false;
+	}
+
+	u32 const rising = u32(cycles) + ((extra && !m_signal) ? 1 : 0);
+	attos128 const next = start + cycles * period + (extra ? period : first);
+	if (extra)
+		m_signal ^= 1;
+	m_output = m_signal;
+	m_tick_timer->arm(from_attoseconds(next - now));
+	m_skipped_handler(rising, u32(m_signal));
 }

@@ -18,6 +18,18 @@ public:
 	clock_device &set_pulse_width(attotime const &pw) { m_pw = pw; reinit(); return *this; }
 	auto signal_handler() { return m_signal_handler.bind(); }
 
+	// Edge skipping, for listeners that spend long stretches on edges that
+	// change nothing (a UART between characters).  After each edge it
+	// delivers, the clock asks the skip query how many whole cycles (one
+	// rising and one falling edge each) may pass unseen: 0 none, ~0 until
+	// woken.  The skipped handler hears, before the next edge it gets or when
+	// woken, how many rising edges passed (offset, modulo 2^32) and the level
+	// now (data).  The wave keeps its exact timing; a listener that changes
+	// its mind calls wake.
+	auto skip_query() { return m_skip_query.bind(); }
+	auto skipped_handler() { return m_skipped_handler.bind(); }
+	void wake(int state = 1);
+
 	// the current wave level and the level last sent
 	int signal() const { return m_signal; }
 	int output() const { return m_output; }
@@ -34,6 +46,7 @@ private:
 	void reinit();
 	void clock_init(s32 param);
 	void clock_tick(s32 param);
+	void consider_skipping();
 
 	s32 m_signal = 0;
 	s32 m_output = -1;
@@ -43,6 +56,11 @@ private:
 	attotime m_thigh = attotime::zero;
 	attotime m_tlow = attotime::zero;
 	devcb_write_line m_signal_handler;
+	devcb_read32 m_skip_query;
+	devcb_write32 m_skipped_handler;
+	u8 m_skipping = 0;                       // edges pass unseen
+	u32 m_skip_cycles = 0;                   // how many cycles, ~0 until woken
+	attotime m_skip_start = attotime::zero;  // the last edge delivered
 	scheduler_timer *m_init_timer = nullptr;
 	scheduler_timer *m_tick_timer = nullptr;
 };

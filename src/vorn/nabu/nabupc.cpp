@@ -239,6 +239,12 @@ void nabupc_state::configure(machine_config &config)
 	auto &pclk = dynamic_cast<clock_device &>(*config.add_device_by_type("pclk", CLOCK, (MAIN_CLOCK / 6).value()));
 	pclk.signal_handler().set("hccauart", &ay31015_device::write_rcp, "ay31015_device::write_rcp");
 	pclk.signal_handler().append().set("hccauart", &ay31015_device::write_tcp, "ay31015_device::write_tcp");
+	// between characters the UART's edges change nothing: the clock skips
+	// them, keeping its timing, and the UART wakes it when the line or the
+	// data bus moves
+	pclk.skip_query().set("hccauart", &ay31015_device::clock_skip_query, "ay31015_device::clock_skip_query");
+	pclk.skipped_handler().set("hccauart", &ay31015_device::clock_edges_skipped, "ay31015_device::clock_edges_skipped");
+	hccauart.clock_wake_cb().set("pclk", &clock_device::wake, "clock_device::wake");
 
 	bus::nabu::option_bus_device &bus = m_bus(config, NABU_OPTION_BUS, (MAIN_CLOCK / 3).value());
 	bus.int_callback<0>().set(*this, &nabupc_state::j9_int_w, "nabupc_state::j9_int_w");
