@@ -4,6 +4,7 @@
 
 #include "bus/nabu/fdc.h"
 #include "bus/nabu/hcca_local.h"
+#include "bus/nabu/hcca_remote.h"
 #include "bus/nabu/hdd.h"
 #include "bus/nabu/keyboard/hlekeyboard.h"
 #include "bus/nabu/keyboard/nabu_kbd.h"
@@ -26,6 +27,7 @@ void hcca_port_cards(device_slot_interface &slot)
 	slot.add_card_option("pty", PSEUDO_TERMINAL);
 	slot.add_card_option("null_modem", NULL_MODEM);
 	slot.add_card_option("hcca_local", NABU_NETWORK_ADAPTER_LOCAL);
+	slot.add_card_option("hcca_remote", NABU_NETWORK_ADAPTER_REMOTE);
 }
 
 void option_bus_cards(device_slot_interface &slot)
