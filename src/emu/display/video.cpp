@@ -13,6 +13,7 @@
 #include "osdepend.h"
 #include "osdfile.h"
 #include "png.h"
+#include "render/crsshair.h"
 #include "render/render.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
@@ -259,10 +260,15 @@ bool video_manager::complete_screen_frames()
 	bool changed = !anything_visible || m_outputs_changed;
 	m_outputs_changed = false;
 
-	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [&changed] (screen_device &screen)
+	// crosshairs go over each frame quad; a screen that nobody sees keeps
+	// its container as it was, so nothing is added to it
+	crosshair_manager *const crosshairs = m_machine.crosshair_ptr();
+	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [&changed, crosshairs, render] (screen_device &screen)
 	{
 		if (screen.submit_frame_quad())
 			changed = true;
+		if (crosshairs && render && render->screen_visible_in_any_target(screen))
+			crosshairs->draw_crosshairs(screen);
 	});
 
 	if (!m_machine.paused())
@@ -272,7 +278,6 @@ bool video_manager::complete_screen_frames()
 		device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [] (screen_device &screen) { screen.sample_burnin(); });
 	}
 
-	// crosshairs come with the render layer's crosshair manager
 	return changed;
 }
 

@@ -27,6 +27,7 @@
 #include "runtime/rewind.h"
 #include "ui/uimain.h"
 #include "display/tilemap.h"
+#include "render/crsshair.h"
 #include "display/video.h"
 #include "render/render.h"
 
@@ -349,8 +350,9 @@ void running_machine::start_machine()
 	m_save.register_item(nullptr, "global", nullptr, 0, "m_rand_seed", &m_rand_seed, sizeof(m_rand_seed), 1, 1, sizeof(m_rand_seed));
 	// image manager: comes with the media layer
 	m_tilemap = std::make_unique<tilemap_collection>(*this);
-	// crosshairs, network settings and, when debugging, the debugger: come
-	// with their layers
+	m_crosshair = std::make_unique<crosshair_manager>(*this);
+	// network settings and, when debugging, the debugger: come with their
+	// layers
 
 	if (m_manager)
 		m_manager->on_managers_ready(*this);

@@ -33,6 +33,7 @@ class ui_manager;
 class sound_manager;
 class render_manager;
 class tilemap_collection;
+class crosshair_manager;
 class ui_input_manager;
 class video_manager;
 
@@ -134,6 +135,8 @@ public:
 	video_manager *video_ptr() const { return m_video.get(); }
 	video_manager &video() const { return *m_video; }
 	tilemap_collection &tilemap() const { return *m_tilemap; }
+	crosshair_manager *crosshair_ptr() const { return m_crosshair.get(); }
+	crosshair_manager &crosshair() const { return *m_crosshair; }
 
 	std::string const &basename() const { return m_basename; }
 	int sample_rate() const { return m_sample_rate; }
@@ -296,6 +299,7 @@ private:
 	std::unique_ptr<sound_manager> m_sound;
 	std::unique_ptr<rom_loader> m_romload;
 	std::unique_ptr<tilemap_collection> m_tilemap;
+	std::unique_ptr<crosshair_manager> m_crosshair;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
 	bool m_paused = false;
 	bool m_hard_reset_pending = false;
