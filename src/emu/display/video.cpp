@@ -26,6 +26,7 @@
 #include "strformat.h"
 #include "ui/uimain.h"
 #include "corefile.h"
+#include "xmlfile.h"
 #include "corestr.h"
 
 #include <algorithm>
@@ -138,7 +139,41 @@ video_manager::video_manager(running_machine &machine)
 	if (render_manager *const render = machine.render_ptr())
 	{
 		m_snap_native = screens > 0 && snapview && !std::strcmp(snapview, "native");
-		m_snapshot_target = render->create_target(m_snap_native ? (TARGET_FLAG_SINGLE_FILE | TARGET_FLAG_HIDDEN) : TARGET_FLAG_HIDDEN);
+		if (m_snap_native)
+		{
+			// one view per screen, each showing its screen alone
+			xml_tree_node *const document = xml_tree_node::create_document();
+			xml_tree_node *const root = document ? document->append_child("vornlayout") : nullptr;
+			if (!root)
+				throw emu_fatalerror("Couldn't create XML node??");
+			root->store_attribute_integer("version", 2);
+			for (int i = 0; i < screens; i++)
+			{
+				xml_tree_node *const view = root->append_child("view");
+				xml_tree_node *const screen = view ? view->append_child("screen") : nullptr;
+				xml_tree_node *const bounds = screen ? screen->append_child("bounds") : nullptr;
+				if (!bounds)
+					throw emu_fatalerror("Couldn't create XML node??");
+				view->store_attribute("name", util::string_format("s%1$u", i));
+				screen->store_attribute_integer("index", i);
+				bounds->store_attribute_integer("left", 0);
+				bounds->store_attribute_integer("top", 0);
+				bounds->store_attribute_integer("right", 1);
+				bounds->store_attribute_integer("bottom", 1);
+			}
+			m_snapshot_target = render->create_target(*document, TARGET_FLAG_SINGLE_FILE | TARGET_FLAG_HIDDEN);
+			document->free_document();
+			m_snapshot_target->set_screen_overlay_enabled(false);
+			m_snapshot_target->refresh_view_layout();
+			m_snapshot_target->set_zoom_to_screen(false);
+		}
+		else
+		{
+			m_snapshot_target = render->create_target(TARGET_FLAG_HIDDEN);
+			m_snapshot_target->select_view(m_snapshot_target->select_configured_view(snapview, 0, 1));
+			m_snapshot_target->set_screen_overlay_enabled(false);
+			m_snapshot_target->refresh_view_layout();
+		}
 	}
 
 	int width = 0, height = 0;

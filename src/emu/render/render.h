@@ -8,9 +8,8 @@
 // in intrusive singly linked lists with free pools, so that nothing is
 // allocated or freed once a steady state is reached.
 //
-// Targets here keep only what the screens, the video manager and the
-// primitive lists need: their flags, their three primitive lists, a size
-// and a refresh rate; views and layouts come with the layout system.
+// Targets collect the layouts of the system, offer their views, and turn
+// the current view into one primitive list per frame.
 #pragma once
 
 #include "osdcomm.h"
@@ -19,16 +18,22 @@
 #include "palette.h"
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <string>
+#include <utility>
 #include <mutex>
 #include <vector>
 
+class device_t;
 class ioport_port;
 class running_machine;
 class screen_device;
 class render_manager;
 class render_font;
 class render_texture;
+enum class config_pass : int;
+enum class config_match : int;
 
 
 //**************************************************************************
@@ -62,6 +67,7 @@ constexpr int ROT0 = 0;
 constexpr int ROT90 = ORIENT_SWAP_XY | ORIENT_FLIP_X;
 constexpr int ROT180 = ORIENT_FLIP_X | ORIENT_FLIP_Y;
 constexpr int ROT270 = ORIENT_SWAP_XY | ORIENT_FLIP_Y;
+constexpr int ORIENTATION_MASK = ORIENT_FLIP_X | ORIENT_FLIP_Y | ORIENT_SWAP_XY;
 
 // applies orientation b after a: the flips of a trade places when b swaps
 constexpr int orientation_add(int a, int b)
@@ -300,6 +306,7 @@ private:
 class primitive_list
 {
 	friend class render_manager;
+	friend class render_target;
 
 public:
 	primitive_list() = default;
@@ -528,14 +535,55 @@ private:
 //  render_target
 //**************************************************************************
 
+class layout_file;
+class layout_view;
+class layout_view_item;
+class xml_tree_node;
+struct internal_layout;
+
+// the placement of one item in target pixels during a frame build
+struct item_transform
+{
+	float xoffs = 0.0f, yoffs = 0.0f;
+	float xscale = 0.0f, yscale = 0.0f;
+	render_color color;
+	int orientation = 0;
+	bool no_center = false;
+};
+
+// layer configuration bits of a target
+constexpr u8 LAYER_CONFIG_ZOOM_TO_SCREEN = 0x01;
+constexpr u8 LAYER_CONFIG_ENABLE_SCREEN_OVERLAY = 0x02;
+constexpr u8 LAYER_CONFIG_DEFAULT = LAYER_CONFIG_ENABLE_SCREEN_OVERLAY;
+
+// how a target scales its view into its pixels
+enum
+{
+	SCALE_FRACTIONAL = 0,
+	SCALE_FRACTIONAL_X,
+	SCALE_FRACTIONAL_Y,
+	SCALE_FRACTIONAL_AUTO,
+	SCALE_INTEGER
+};
+
+// One drawing surface: a host window or a hidden surface such as the one
+// snapshots are drawn on.  It owns the layout files loaded for it, offers
+// their views, keeps the current view with its visibility mask, its
+// orientation, size and scaling options, and fills one of three primitive
+// lists per frame.
 class render_target
 {
 	friend class render_manager;
 	friend class render_list<render_target>;
 
 public:
-	render_target(render_manager &manager, u32 flags);
+	using view_entry = std::pair<layout_view *, u32>;
+
+	render_target(render_manager &manager, internal_layout const *layoutfile = nullptr, u32 flags = 0);
+	render_target(render_manager &manager, xml_tree_node const &layout, u32 flags = 0);
 	~render_target();
+	render_target(render_target const &) = delete;
+	render_target &operator=(render_target const &) = delete;
 
 	render_manager &manager() const { return m_manager; }
 	bool hidden() const { return (m_flags & TARGET_FLAG_HIDDEN) != 0; }
@@ -547,58 +595,144 @@ public:
 	s32 width() const { return m_width; }
 	s32 height() const { return m_height; }
 	float pixel_aspect() const { return m_pixel_aspect; }
-	int orientation() const { return m_orientation; }
 	void set_size(s32 width, s32 height, float pixel_aspect);
-	void set_orientation(int orientation) { m_orientation = orientation; }
+	void limit_texture_size(s32 width, s32 height) { m_maxtexwidth = width; m_maxtexheight = height; }
+	// renderers that place screens themselves turn this off before a build
+	bool transform_container() const { return m_transform_container; }
+	void set_transform_container(bool transform) { m_transform_container = transform; }
+
+	// orientation and layers; a change recomputes the current view
+	int orientation() const { return m_orientation; }
+	void set_orientation(int orientation);
+	u8 layer_config() const { return m_layerconfig; }
+	bool zoom_to_screen() const { return (m_layerconfig & LAYER_CONFIG_ZOOM_TO_SCREEN) != 0; }
+	void set_zoom_to_screen(bool zoom);
+	bool screen_overlay_enabled() const { return (m_layerconfig & LAYER_CONFIG_ENABLE_SCREEN_OVERLAY) != 0; }
+	void set_screen_overlay_enabled(bool enable);
 
 	// the host display's refresh rate, 0 when unknown
 	int max_update_rate() const { return m_max_refresh; }
 	void set_max_update_rate(int hz) { m_max_refresh = hz; }
 
-	// the input port and mask of the interactive item under a point of the
-	// target; no item has one until layouts exist
-	bool point_to_input(s32 target_x, s32 target_y, ioport_port *&input_port, u32 &input_mask, float &input_x, float &input_y) const { return false; }
-
-	// whether the current view shows the screen; every screen until views exist
-	bool shows_screen(screen_device const &screen) const { return !hidden(); }
-
-	// the three lists filled in rotation, and the one the next build fills
-	primitive_list &primlist(int index) { return m_primlist[index]; }
-	int list_index() const { return m_listindex; }
-
-	// Views and sizing as the host windows see them.  Until layouts exist
-	// there is one view, which shows every screen in a 4:3 frame at its
-	// native size.
-	int view() const { return m_curview; }
-	u32 visibility_mask() const { return ~u32(0); }
-	u8 layer_config() const { return 0; }
+	// scaling options, from the configuration at creation
 	int scale_mode() const { return m_scale_mode; }
 	void set_scale_mode(int mode) { m_scale_mode = mode; }
 	bool keepaspect() const { return m_keepaspect; }
 	void set_keepaspect(bool keepaspect) { m_keepaspect = keepaspect; }
-	int select_configured_view(char const *viewname, int targetindex, int numtargets) const { return 0; }
-	void select_view(int viewindex) { m_curview = viewindex; }
-	// the largest size of the view that fits, honouring keep-aspect
-	void fit_visible_area(s32 target_width, s32 target_height, float target_pixel_aspect, int target_orientation, s32 &visible_width, s32 &visible_height) const;
-	// the smallest size that shows every screen at its native resolution
+	bool int_overscan() const { return m_int_overscan; }
+	void set_int_overscan(bool overscan) { m_int_overscan = overscan; }
+	int int_scale_x() const { return m_int_scale_x; }
+	int int_scale_y() const { return m_int_scale_y; }
+	void set_int_scale(int x, int y) { m_int_scale_x = x; m_int_scale_y = y; }
+
+	// views
+	std::vector<view_entry> const &views() const { return m_views; }
+	std::list<layout_file> const &layout_files() const { return m_filelist; }
+	unsigned view() const { return m_curview; }
+	layout_view *current_view() const { return (m_curview < m_views.size()) ? m_views[m_curview].first : nullptr; }
+	u32 visibility_mask() const { return (m_curview < m_views.size()) ? m_views[m_curview].second : ~u32(0); }
+	char const *view_label(unsigned index) const;
+	char const *view_name(unsigned index) const { return view_label(index); }
+	unsigned configured_view(char const *viewname, int targetindex, int numtargets) const;
+	unsigned select_configured_view(char const *viewname, int targetindex, int numtargets) const { return configured_view(viewname, targetindex, numtargets); }
+	void select_view(unsigned viewindex);
+	void set_toggle(unsigned bit, bool on);
+	void refresh_view_layout();
+	bool external_artwork() const { return m_external_artwork; }
+	// whether the current view shows the screen
+	bool shows_screen(screen_device const &screen) const;
+
+	// sizing
 	void minimum_size(s32 &minwidth, s32 &minheight) const;
-	// the list the renderers draw next (empty until the views fill it)
-	primitive_list *build_primitives() { return &m_primlist[m_listindex]; }
+	void fit_visible_area(s32 target_width, s32 target_height, float target_pixel_aspect, int target_orientation, s32 &visible_width, s32 &visible_height) const;
+	// the same arithmetic for a view of the given effective aspect and
+	// minimum size
+	void fit_visible_area_for(float effective_aspect, s32 minwidth, s32 minheight, s32 target_width, s32 target_height, float target_pixel_aspect, int target_orientation, s32 &visible_width, s32 &visible_height) const;
+
+	// the frame: fills the next of the three lists and returns it locked off
+	primitive_list *build_primitives();
+	primitive_list &primlist(int index) { return m_primlist[index]; }
+	int list_index() const { return m_listindex; }
+
+	// pointer mapping
+	void point_to_view(s32 target_x, s32 target_y, float &view_x, float &view_y) const;
+	bool point_to_container(s32 target_x, s32 target_y, render_container const &container, float &container_x, float &container_y) const;
+	bool point_to_input(s32 target_x, s32 target_y, ioport_port *&input_port, u32 &input_mask, float &input_x, float &input_y);
+
+	// layouts
+	bool load_layout_file(device_t &device, xml_tree_node const &rootnode, char const *searchpath, char const *dirname);
+	bool load_layout_file(char const *dirname, char const *filename);
+	bool load_layout_file(char const *dirname, internal_layout const &layout_data, device_t *device = nullptr);
+
+	// the parts of the frame build, reachable for renderers' tests
+	void append_container_primitives(primitive_list &list, item_transform const &root_xform, item_transform const &xform, render_container &container, int blendmode);
+	void append_element_primitives(primitive_list &list, item_transform const &xform, layout_view_item &item);
+	void init_clear_extents();
+	bool remove_clear_extent(render_bounds const &bounds);
+	void append_clear_quads(primitive_list &list);
+	// the clear extents in use, for inspection
+	s32 const *clear_extents() const { return m_clear_extents; }
+	int clear_extent_count() const { return m_clear_extent_count; }
+
+	// the "video" section's part of each target
+	void load_config(xml_tree_node const *targetnode);
+	bool save_config(xml_tree_node &targetnode);
+
+	// what the generated views need of each screen
+	struct generated_screen
+	{
+		screen_device *screen = nullptr;
+		bool rotated = false;
+		u32 physical_x = 4, physical_y = 3;     // the display's aspect
+		u32 native_x = 4, native_y = 3;         // the visible area's, reduced
+	};
+	// the layout document of the standard views of the screens: one view
+	// per screen, pixel aspect views, the cocktail view and, when asked
+	// for, the tiled arrangements; the caller frees it
+	static xml_tree_node *build_generated_layout(std::vector<generated_screen> const &screens, bool tiled);
+
+	static constexpr int MAX_CLEAR_EXTENTS = 1000;
 
 private:
+	void construct(internal_layout const *layoutfile, xml_tree_node const *layoutnode);
+	void load_all_layouts(bool have_artwork);
+	bool load_named_layout(char const *dirname, char const *filename);
+	void offer_views();
+	void recompute_current_view();
+	bool view_offered(layout_view const &view) const;
+	void optimize_and_clear(primitive_list &list);
+
 	render_target *m_next = nullptr;
 	render_manager &m_manager;
+	std::list<layout_file> m_filelist;
+	std::list<std::string> m_dirnames;          // folders of loaded files, kept for their pictures
+	std::vector<view_entry> m_views;
+	unsigned m_curview = 0;
 	u32 m_flags;
-	s32 m_width = 640;
-	s32 m_height = 480;
-	float m_pixel_aspect = 0.0f;
-	int m_orientation = 0;
-	int m_max_refresh = 0;
 	primitive_list m_primlist[3];
 	int m_listindex = 0;
-	int m_curview = 0;
-	int m_scale_mode = 0;
-	bool m_keepaspect = true;
+	s32 m_width = 640;
+	s32 m_height = 480;
+	render_bounds m_bounds{ 0.0f, 0.0f, 640.0f, 480.0f };
+	bool m_keepaspect = false;
+	bool m_int_overscan = false;
+	float m_pixel_aspect = 0.0f;
+	int m_scale_mode = SCALE_FRACTIONAL;
+	int m_int_scale_x = 0;
+	int m_int_scale_y = 0;
+	int m_max_refresh = 0;
+	int m_orientation = 0;
+	u8 m_layerconfig = LAYER_CONFIG_DEFAULT;
+	std::vector<u32> m_hit_test;
+	layout_view *m_base_view = nullptr;
+	int m_base_orientation = 0;
+	u8 m_base_layerconfig = LAYER_CONFIG_DEFAULT;
+	s32 m_maxtexwidth = 65536;
+	s32 m_maxtexheight = 65536;
+	int m_clear_extent_count = 0;
+	s32 m_clear_extents[MAX_CLEAR_EXTENTS];
+	bool m_transform_container = true;
+	bool m_external_artwork = false;
 };
 
 
@@ -616,8 +750,11 @@ public:
 
 	running_machine &machine() const { return m_machine; }
 
-	// targets
+	// targets: with the system's layouts, and optionally one more given
+	// by the creator
 	render_target *create_target(u32 flags);
+	render_target *create_target(internal_layout const *layoutfile, u32 flags);
+	render_target *create_target(xml_tree_node const &layout, u32 flags);
 	void destroy_target(render_target *target);
 	render_target *first_target() const { return m_targetlist.first(); }
 	render_list<render_target> const &targets() const { return m_targetlist; }
@@ -634,6 +771,9 @@ public:
 	// height over width of the area the container is shown in
 	float container_aspect(render_container const *rc = nullptr) const;
 
+	// binds the layouts' items to outputs and inputs once devices have started
+	void resolve_item_tags();
+
 	// fonts: a host font, a BDF file or the built-in one
 	std::unique_ptr<render_font> create_font(char const *filename = nullptr);
 
@@ -644,6 +784,9 @@ public:
 	int live_textures() const { return m_live_textures; }
 
 private:
+	void config_load(config_pass pass, config_match match, xml_tree_node const *parentnode);
+	void config_save(config_pass pass, xml_tree_node *parentnode);
+
 	running_machine &m_machine;
 	render_list<render_target> m_targetlist;
 	render_target *m_ui_target = nullptr;

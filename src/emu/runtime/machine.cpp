@@ -369,6 +369,8 @@ void running_machine::start_machine()
 	m_save.add_after_load_callback(save_prepost_delegate(&running_machine::postload_all_devices, "running_machine::postload_all_devices", this));
 
 	m_output->register_saved_values();
+	// layout items bind to the outputs and inputs the devices made
+	m_render->resolve_item_tags();
 
 	if (m_manager)
 		m_manager->on_devices_started(*this);

@@ -324,8 +324,9 @@ TEST_F(SnapshotTest, NativeSnapshotsWriteOnePicturePerShownScreen)
 {
 	build({ "-snapview", "native" }, 2);
 	ASSERT_TRUE(video().snap_native());
-	// a host window that shows every screen
-	m_machine->render().create_target(0);
+	// a host window whose view shows every screen
+	render_target *const window = m_machine->render().create_target(0);
+	window->select_view(window->select_configured_view("Left-to-Right", 0, 1));
 	video().write_snapshots();
 	EXPECT_TRUE(fs::exists(m_dir / "snaptest" / "0000.png"));
 	EXPECT_TRUE(fs::exists(m_dir / "snaptest" / "0001.png"));

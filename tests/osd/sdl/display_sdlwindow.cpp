@@ -106,8 +106,10 @@ TEST_F(display, window_title_and_sizes)
 	EXPECT_EQ(std::string("SDL host test system [sdltest] - VORN ") + build_version_string() + " (LP64)", title);
 	EXPECT_EQ(200, minw);
 	EXPECT_EQ(50, minh);
-	// the smallest size that shows the view: 640 x 480 without screens, 4:3
-	EXPECT_EQ(640, w);
+	// the smallest size that shows the view: a system without screens shows
+	// "No screens attached" (280 x 150) at 640 x 480 at least, so 480 high
+	// and 480 x 280 / 150 = 896 wide
+	EXPECT_EQ(896, w);
 	EXPECT_EQ(480, h);
 	EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
 	EXPECT_FALSE(flags & SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -118,8 +120,8 @@ TEST_F(display, resizing_keeps_the_aspect_unless_control_is_held)
 {
 	struct { int width, height; bool control; int expected_width, expected_height; } const cases[] =
 	{
-		{ 900, 500, false, 667, 500 },      // 500 * 4 / 3, rounded
-		{ 400, 600, false, 640, 480 },      // never below the view's native size
+		{ 900, 500, false, 900, 482 },      // the 280 x 150 view: 900 * 150 / 280, rounded
+		{ 400, 600, false, 640, 343 },      // never narrower than the view's native 640
 		{ 900, 500, true, 900, 500 },
 		{ 150, 40, true, 200, 50 },         // never below 200 x 50
 	};

@@ -119,15 +119,16 @@ TEST(sdl_osd, window_geometry_keeps_the_aspect_and_the_bounds)
 	run.options().assign_value("seconds_to_run", "1", 100);
 	run.options().assign_value("window", "1", 100);
 
+	// the system has no screens: its view "No screens attached" is 280 x 150
 	struct { osd_rect rect; int edge; osd_rect expected; } const cases[] =
 	{
-		{ { 100, 100, 900, 500 }, 8, { 100, 100, 667, 500 } },     // bottom-right: left and top stay
-		{ { 100, 100, 800, 500 }, 1, { 100, 0, 800, 600 } },       // left: height follows, right and bottom stay
-		{ { 100, 100, 800, 500 }, 4, { 233, 100, 667, 500 } },     // top-left: right and bottom stay
-		{ { 100, 100, 800, 700 }, 5, { 100, 200, 800, 600 } },     // top-right: left and bottom stay
-		{ { 100, 100, 1000, 600 }, 7, { 300, 100, 800, 600 } },    // bottom-left: right and top stay
-		{ { 0, 0, 100, 30 }, 8, { 0, 0, 512, 384 } },              // half the work area at least
-		{ { 0, 0, 2000, 2000 }, 8, { 0, 0, 1024, 768 } },          // the work area at most
+		{ { 100, 100, 900, 500 }, 8, { 100, 100, 900, 482 } },     // bottom-right: left and top stay
+		{ { 100, 100, 800, 500 }, 1, { 100, 171, 800, 429 } },     // left: height follows, right and bottom stay
+		{ { 100, 100, 800, 500 }, 4, { 100, 171, 800, 429 } },     // top-left: right and bottom stay
+		{ { 100, 100, 800, 700 }, 5, { 100, 371, 800, 429 } },     // top-right: left and bottom stay
+		{ { 100, 100, 1000, 600 }, 7, { 100, 100, 1000, 536 } },   // bottom-left: right and top stay
+		{ { 0, 0, 100, 30 }, 8, { 0, 0, 512, 274 } },              // half the work area at least
+		{ { 0, 0, 2000, 2000 }, 8, { 0, 0, 1024, 549 } },          // the work area at most
 		{ { 5, 6, 7, 8 }, 9, { 5, 6, 7, 8 } },                     // no edge: unchanged
 	};
 	std::vector<osd_rect> results;
