@@ -38,4 +38,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 	cat "$printout" 2>/dev/null || echo "(nothing)"
 	exit 0
 fi
-exec build/vorn "${args[@]}"
+# in a window: full screen needs a window manager to take effect
+exec build/vorn "${args[@]}" -window
