@@ -38,6 +38,7 @@ i8251_device::i8251_device(machine_config const &mconfig, device_type type, char
 	, m_txrdy_handler(*this)
 	, m_txempty_handler(*this)
 	, m_syndet_handler(*this)
+	, m_rxc_wake_cb(*this)
 {
 }
 
@@ -55,6 +56,7 @@ void i8251_device::bind_device_objects()
 	m_txrdy_handler.bind_targets();
 	m_txempty_handler.bind_targets();
 	m_syndet_handler.bind_targets();
+	m_rxc_wake_cb.bind_targets();
 }
 
 void i8251_device::on_start()
@@ -108,6 +110,7 @@ std::string i8251_device::check_loaded_state() const
 
 void i8251_device::on_reset()
 {
+	m_rxc_wake_cb(1);
 	m_txd_handler(1);
 	m_dtr_handler(1);
 	m_rts_handler(1);
@@ -359,12 +362,67 @@ void i8251_device::update_syndet(bool voltage)
 
 
 //**************************************************************************
+//  RECEIVE CLOCK EDGE SKIPPING
+//**************************************************************************
+
+namespace {
+
+constexpr u32 SKIP_FOREVER = ~u32(0);
+// the receive register's width: more idle bits than this leave it the same
+constexpr u32 REGISTER_BITS = 16;
+
+} // anonymous namespace
+
+u32 i8251_device::rxc_skip_query()
+{
+	// a disabled receiver ignores the clock
+	if (!(m_command & CMD_RXE))
+		return SKIP_FOREVER;
+	// the synchronous receiver acts on every edge
+	if (!(m_mode_byte & 0x03))
+		return 0;
+	if (receive_flags() & RECEIVE_REGISTER_SYNCHRONISED)
+	{
+		// within a frame, edges only count down to the next sample
+		return (m_rxc_count > 1) ? u32(m_rxc_count - 1) : 0;
+	}
+	// waiting for a start bit: a high line only shifts ones in, until
+	// the line changes
+	return m_rxd ? SKIP_FOREVER : 0;
+}
+
+void i8251_device::rxc_edges_skipped(offs_t rising, u32 level)
+{
+	m_rxc = level ? 1 : 0;
+	if (!rising || !(m_command & CMD_RXE) || !(m_mode_byte & 0x03))
+		return;
+	if (receive_flags() & RECEIVE_REGISTER_SYNCHRONISED)
+	{
+		// a count never passes the edge that samples
+		m_rxc_count = (int(rising) < m_rxc_count) ? m_rxc_count - int(rising) : 1;
+	}
+	else
+	{
+		// the ones the idle line shifted in, as far as the register sees them
+		u32 const shifts = (rising < REGISTER_BITS) ? u32(rising) : REGISTER_BITS;
+		for (u32 i = 0; i < shifts; ++i)
+			shift_in_bit(1);
+	}
+}
+
+
+//**************************************************************************
 //  LINE INPUTS
 //**************************************************************************
 
 void i8251_device::write_rxd(int state)
 {
-	m_rxd = state ? 1 : 0;
+	u8 const level = state ? 1 : 0;
+	if (level == m_rxd)
+		return;
+	// an idle receiver's clock skips edges while the line stays high
+	m_rxc_wake_cb(1);
+	m_rxd = level;
 }
 
 void i8251_device::write_cts(int state)
@@ -385,6 +443,7 @@ void i8251_device::write_cts(int state)
 
 void i8251_device::mode_w(u8 data)
 {
+	m_rxc_wake_cb(1);
 	m_mode_byte = data;
 	m_data_bits_count = u8(5 + ((data >> 2) & 3));
 	m_br_factor = 1;
@@ -456,6 +515,8 @@ void i8251_device::command_w(u8 data)
 
 void i8251_device::control_w(u8 data)
 {
+	// a new mode or command may change what the receive clock's edges do
+	m_rxc_wake_cb(1);
 	switch (m_flags)
 	{
 	case I8251_EXPECTING_SYNC_BYTE:

@@ -22,6 +22,8 @@ public:
 	auto txrdy_handler() { return m_txrdy_handler.bind(); }
 	auto txempty_handler() { return m_txempty_handler.bind(); }
 	auto syndet_handler() { return m_syndet_handler.bind(); }
+	// wakes the clock that drives RxC when it skips edges
+	auto rxc_wake_cb() { return m_rxc_wake_cb.bind(); }
 
 	// processor side: offset 0 data, any other offset control and status
 	virtual u8 read(offs_t offset);
@@ -37,6 +39,13 @@ public:
 	void write_rxc(int state);
 	void write_txc(int state);
 	void write_cts(int state);
+
+	// For a clock driving RxC alone that skips edges of no consequence: how
+	// many whole clock cycles change nothing (0 none, ~0 until the line, the
+	// mode or the command changes), and the catch-up after such a stretch
+	// (rising edges passed, level now).
+	u32 rxc_skip_query();
+	void rxc_edges_skipped(offs_t rising, u32 level);
 
 	// for inspection
 	u8 status() const { return m_status; }
@@ -96,6 +105,7 @@ private:
 	devcb_write_line m_txrdy_handler;
 	devcb_write_line m_txempty_handler;
 	devcb_write_line m_syndet_handler;
+	devcb_write_line m_rxc_wake_cb;
 
 	u8 m_flags = 0;
 	u8 m_sync_byte_count = 0;

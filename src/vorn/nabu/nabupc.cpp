@@ -234,6 +234,11 @@ void nabupc_state::configure(machine_config &config)
 	config.set_current_device(this);
 	auto &sclk = dynamic_cast<clock_device &>(*config.add_device_by_type("sclk", CLOCK, (MAIN_CLOCK / 96).value()));
 	sclk.signal_handler().set("kbduart", &i8251_device::write_rxc, "i8251_device::write_rxc");
+	// between keyboard characters the receiver's edges change nothing: the
+	// clock skips them and the USART wakes it when the line or its mode moves
+	sclk.skip_query().set("kbduart", &i8251_device::rxc_skip_query, "i8251_device::rxc_skip_query");
+	sclk.skipped_handler().set("kbduart", &i8251_device::rxc_edges_skipped, "i8251_device::rxc_edges_skipped");
+	kbduart.rxc_wake_cb().set("sclk", &clock_device::wake, "clock_device::wake");
 
 	config.set_current_device(this);
 	auto &pclk = dynamic_cast<clock_device &>(*config.add_device_by_type("pclk", CLOCK, (MAIN_CLOCK / 6).value()));
