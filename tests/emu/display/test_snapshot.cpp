@@ -11,6 +11,7 @@
 #include "media/fileio.h"
 #include "render/render.h"
 #include "runtime/main.h"
+#include "runtime/schedule.h"
 #include "screen.h"
 
 #include "corefile.h"
@@ -318,6 +319,41 @@ TEST_F(SnapshotTest, AFailedPictureIsRemovedAfterItsMessage)
 	EXPECT_EQ(0u, capture.error().find("Error generating PNG for snapshot ("));
 	file.reset();
 	EXPECT_FALSE(fs::exists(m_dir / name));
+}
+
+// runs the machine past the first frame, so that each screen's picture is
+// in its container
+void run_one_frame(running_machine &machine)
+{
+	bool reached = false;
+	scheduler_timer &stop = machine.scheduler().allocate_timer(timer_expired_delegate([&reached] (s32) { reached = true; }, "test::stop"));
+	stop.arm(attotime(0, ATTOSECONDS_PER_SECOND / 60 + ATTOSECONDS_PER_SECOND / 600));
+	while (!reached)
+		machine.scheduler().run_timeslice();
+}
+
+TEST_F(SnapshotTest, TheScreenReachesThePictureThroughTheRasteriser)
+{
+	for (char const *bilinear : { "-nosnapbilinear", "-snapbilinear" })
+	{
+		build({ "-snapsize", "640x480", bilinear, "-nothrottle" });
+		m_machine->render().create_target(0);
+		run_one_frame(*m_machine);
+		video().write_snapshots();
+
+		util::core_file::ptr file;
+		ASSERT_FALSE(util::core_file::open_file((m_dir / "snaptest" / "0000.png").string(), OPEN_FLAG_FOR_READ, file));
+		bitmap_argb32 picture;
+		ASSERT_FALSE(read_png_into_bitmap(*file, picture));
+		ASSERT_EQ(640, picture.width());
+		ASSERT_EQ(480, picture.height());
+		// the screen's colour fills the picture of its 4:3 view
+		EXPECT_EQ(0x2040c0u, picture.pix(240, 320) & 0xffffff) << bilinear;
+		EXPECT_EQ(0x2040c0u, picture.pix(10, 10) & 0xffffff) << bilinear;
+		file.reset();
+		m_machine.reset();
+		fs::remove_all(m_dir / "snaptest");
+	}
 }
 
 TEST_F(SnapshotTest, NativeSnapshotsWriteOnePicturePerShownScreen)
