@@ -369,4 +369,24 @@ TEST_F(SnapshotTest, NativeSnapshotsWriteOnePicturePerShownScreen)
 	EXPECT_FALSE(fs::exists(m_dir / "snaptest" / "0002.png"));
 }
 
+TEST_F(SnapshotTest, NativeSnapshotsSkipScreensNoWindowShows)
+{
+	build({ "-snapview", "native" }, 2);
+	// a host window whose view shows the first screen alone
+	render_target &window = *m_machine->render().create_target(0);
+	auto &first = dynamic_cast<screen_device &>(*m_machine->root_device().subdevice("screen"));
+	auto &second = dynamic_cast<screen_device &>(*m_machine->root_device().subdevice("screen2"));
+	bool found = false;
+	for (unsigned view = 0; view < window.views().size() && !found; view++)
+	{
+		window.select_view(view);
+		found = window.shows_screen(first) && !window.shows_screen(second);
+	}
+	ASSERT_TRUE(found);
+	video().write_snapshots();
+	png_file const shown = read_png(m_dir / "snaptest" / "0000.png");
+	EXPECT_FALSE(shown.err);
+	EXPECT_FALSE(fs::exists(m_dir / "snaptest" / "0001.png"));
+}
+
 } // anonymous namespace
