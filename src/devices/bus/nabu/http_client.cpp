@@ -408,6 +408,15 @@ bool closed_by_peer(std::error_code const &ec)
 			(ec == asio::error::connection_aborted);
 }
 
+// the networking library's own category of operating-system errors holds
+// errno values: they are passed on as generic codes ("connection refused")
+std::error_code as_generic(std::error_code const &ec)
+{
+	if ((ec.category() == asio::system_category()) || (ec.category() == std::system_category()))
+		return std::error_code(ec.value(), std::generic_category());
+	return ec;
+}
+
 } // anonymous namespace
 
 
@@ -580,7 +589,7 @@ std::shared_ptr<ClientBase::Response> ClientBase::send_request(std::string_view 
 		close_socket();
 		io.drain();
 		if (!reused || attempt || parser.started() || !closed_by_peer(failure))
-			throw std::system_error(failure, failed_step);
+			throw std::system_error(as_generic(failure), failed_step);
 	}
 }
 
@@ -608,7 +617,7 @@ void http_client::open_connection()
 				[&] (std::error_code const &e, asio::ip::tcp::resolver::results_type results) { ec = e; endpoints = std::move(results); done = true; });
 		io.run_until(done);
 		if (ec)
-			throw std::system_error(step_error(io, ec), "resolving " + host);
+			throw std::system_error(as_generic(step_error(io, ec)), "resolving " + host);
 
 		{
 			std::lock_guard<std::mutex> lock(socket_mutex);
@@ -618,7 +627,7 @@ void http_client::open_connection()
 		asio::async_connect(*io.socket, endpoints, [&] (std::error_code const &e, asio::ip::tcp::endpoint const &) { ec = e; done = true; });
 		io.run_until(done);
 		if (ec)
-			throw std::system_error(step_error(io, ec), "connecting to " + host + ":" + std::to_string(port));
+			throw std::system_error(as_generic(step_error(io, ec)), "connecting to " + host + ":" + std::to_string(port));
 	}
 	catch (...)
 	{
@@ -631,7 +640,7 @@ void http_client::open_connection()
 	std::error_code ec;
 	io.socket->set_option(asio::ip::tcp::no_delay(true), ec);
 	if (ec)
-		throw std::system_error(ec, "set_option");
+		throw std::system_error(as_generic(ec), "set_option");
 }
 
 } // namespace webpp

@@ -315,6 +315,18 @@ TEST_F(HccaRemote, FailureClearsTheCacheForTheNextRequest)
 	EXPECT_EQ(3u, server.requests().size());
 }
 
+TEST_F(HccaRemote, UnreachableServerAnswersNotFound)
+{
+	std::string unreachable;
+	{
+		http_test_server closed({});
+		unreachable = closed.host_port();
+	}
+	build(unreachable);
+	EXPECT_EQ((bytes{ 0xe4, 0x90 }), request(1));
+	EXPECT_NE(std::string::npos, output.error().find("segment 000001 not served: Connection refused")) << output.error();
+}
+
 TEST_F(HccaRemote, BadSettingsRefuseTheStartNamingTheOption)
 {
 	struct row { char const *server; char const *key; char const *iv; char const *option; };

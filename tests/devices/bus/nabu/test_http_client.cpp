@@ -255,7 +255,16 @@ TEST(HttpClient, RefusedConnectionFails)
 	}
 	http_client client("127.0.0.1:" + std::to_string(port), 80);
 	client.connect_timeout = 2;
-	EXPECT_THROW(client.send_request("GET", "/"), std::system_error);
+	try
+	{
+		client.send_request("GET", "/");
+		FAIL() << "connected";
+	}
+	catch (std::system_error const &e)
+	{
+		// the operating system's code, as a generic one
+		EXPECT_EQ(std::make_error_code(std::errc::connection_refused), e.code());
+	}
 	EXPECT_FALSE(client.connected());
 }
 
