@@ -15,6 +15,7 @@ packages=(
   liblzma-dev zip unzip
   libdeflate-dev
   libasio-dev
+  cpmtools
 )
 
 missing=()
