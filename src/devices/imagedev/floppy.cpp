@@ -12,6 +12,7 @@
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
 #include "runtime/savecheck.h"
+#include "speaker.h"
 #include "strformat.h"
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 
 DEFINE_DEVICE_TYPE(FLOPPY_CONNECTOR, floppy_connector, "floppy_connector", "Floppy drive connector abstraction")
+DEFINE_DEVICE_TYPE(FLOPPYSOUND, floppy_sound_device, "flopsnd", "Floppy sound")
 
 namespace {
 
@@ -103,6 +105,18 @@ char const *floppy_image_device::softlist_interface_name() const noexcept
 	}
 }
 
+// every drive carries its sound device and speaker, used or not
+void floppy_image_device::add_device_configuration(machine_config &config)
+{
+	config.set_current_device(this);
+	auto &speaker = dynamic_cast<speaker_device &>(*config.add_device_by_type("flopsndout", SPEAKER, 0));
+	speaker.front_center();
+	config.set_current_device(this);
+	auto &sound = dynamic_cast<floppy_sound_device &>(*config.add_device_by_type("floppysound", FLOPPYSOUND, 44100));
+	config.set_current_device(this);
+	sound.add_output_route(device_sound_interface::ROUTE_ALL_OUTPUTS, "flopsndout", 0.5);
+}
+
 void floppy_image_device::on_config_complete()
 {
 	m_rpm = 0;
@@ -175,6 +189,7 @@ void floppy_image_device::on_start()
 	m_ready_counter = 0;
 	m_phases = 0;
 	clear_flux_cache();
+	m_sound = m_enable_sound ? dynamic_cast<floppy_sound_device *>(subdevice("floppysound")) : nullptr;
 
 	save_state_registry &save = machine().save();
 	char const *const module = name();
@@ -236,6 +251,9 @@ void floppy_image_device::on_start()
 
 void floppy_image_device::on_reset()
 {
+	// sounds stay on only when the sound device found its samples
+	if (m_enable_sound && !(m_sound && m_sound->samples_loaded()))
+		m_enable_sound = false;
 	m_revolution_start_time = attotime::never;
 	m_revolution_count = 0;
 	m_mon = 1;
@@ -601,6 +619,9 @@ void floppy_image_device::mon_w(int state)
 			notify(m_cur_ready_cb, 1);
 		}
 	}
+
+	if (m_enable_sound && m_sound)
+		m_sound->motor(!m_mon, bool(m_image));
 }
 
 void floppy_image_device::stp_w(int state)
@@ -624,7 +645,11 @@ void floppy_image_device::stp_w(int state)
 	else if (m_cyl < m_tracks - 1)
 		m_cyl++;
 	if (m_cyl != old)
+	{
+		if (m_enable_sound && m_sound)
+			m_sound->step(m_cyl * 5 / std::max(m_tracks, 1));
 		track_changed();
+	}
 	if (exists() && !m_dskchg_writable && !m_dskchg)
 		m_dskchg = 1;
 	m_subcyl = 0;
@@ -668,6 +693,8 @@ void floppy_image_device::seek_phase_w(int phases)
 	m_cyl = next >> 2;
 	m_subcyl = next & 3;
 	clear_flux_cache();
+	if (next != cur && m_enable_sound && m_sound)
+		m_sound->step(m_subcyl);
 	if (next != cur && exists() && !m_dskchg_writable && !m_dskchg)
 		m_dskchg = 1;
 }
@@ -1072,3 +1099,228 @@ INIT_NONE(teac_fd_55g) INIT_NONE(alps_3255190x) INIT_NONE(ibm_6360)
 
 // the VTECH drive reads gaps up to 64 µs exactly
 void floppy_525_vtech::init() { m_weak_gap_threshold = attotime::from_usec(64); }
+
+
+//**************************************************************************
+//  DRIVE SOUNDS
+//**************************************************************************
+
+namespace {
+
+char const *const floppy525_sample_names[] = {
+	"*floppy",
+	"525_spin_start_empty", "525_spin_start_loaded", "525_spin_empty", "525_spin_loaded", "525_spin_end",
+	"525_step_1_1", "525_seek_2ms", "525_seek_6ms", "525_seek_12ms", "525_seek_20ms",
+	nullptr
+};
+
+char const *const floppy35_sample_names[] = {
+	"*floppy",
+	"35_spin_start_empty", "35_spin_start_loaded", "35_spin_empty", "35_spin_loaded", "35_spin_end",
+	"35_step_1_1", "35_seek_2ms", "35_seek_6ms", "35_seek_12ms", "35_seek_20ms",
+	nullptr
+};
+
+} // anonymous namespace
+
+floppy_sound_device::floppy_sound_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: samples_device(mconfig, FLOPPYSOUND, tag, owner, clock)
+{
+}
+
+void floppy_sound_device::on_start()
+{
+	m_spin_samples = 5;
+	m_step_base = 5;
+	m_step_samples = 1;
+	m_zones = 1;
+	m_spin_playback_sample = -1;
+	m_spin_samplepos = 0;
+	m_step_playback_sample = -1;
+	m_step_samplepos = 0;
+	m_seek_playback_sample = -1;
+	m_seek_samplepos = 0.0;
+	m_seek_pitch = 1.0;
+	m_seek_sound_timeout = 0;
+	m_motor_on = false;
+	m_with_disk = false;
+
+	// the 5.25" noises for a drive plugged under a 5.25" option name
+	set_samples_names(std::strstr(tag(), "525") ? floppy525_sample_names : floppy35_sample_names);
+	m_loaded = load_sample_files();
+	if (m_loaded)
+		m_sound = allocate_stream(0, 1, clock());
+
+	save_state_registry &save = machine().save();
+	char const *const module = name();
+	auto item = [&] (char const *item_name, auto &field) {
+		save.register_item(this, module, tag(), 0, item_name, &field, u8(sizeof(field)), 1, 1, u32(sizeof(field)));
+	};
+	item("m_step_base", m_step_base);
+	item("m_spin_samples", m_spin_samples);
+	item("m_step_samples", m_step_samples);
+	item("m_spin_samplepos", m_spin_samplepos);
+	item("m_step_samplepos", m_step_samplepos);
+	item("m_seek_samplepos", m_seek_samplepos);
+	item("m_seek_sound_timeout", m_seek_sound_timeout);
+	item("m_zones", m_zones);
+	item("m_spin_playback_sample", m_spin_playback_sample);
+	item("m_step_playback_sample", m_step_playback_sample);
+	item("m_seek_playback_sample", m_seek_playback_sample);
+	item("m_motor_on", m_motor_on);
+	item("m_with_disk", m_with_disk);
+	item("m_loaded", m_loaded);
+	item("m_seek_pitch", m_seek_pitch);
+}
+
+void floppy_sound_device::bring_up_to_date()
+{
+	if (m_sound)
+		m_sound->bring_up_to_date();
+}
+
+void floppy_sound_device::motor(bool on, bool with_disk)
+{
+	if (m_loaded)
+	{
+		bring_up_to_date();
+		if (on)
+		{
+			// a start sound begins from silence or over the end sound
+			if (m_spin_playback_sample == -1 || m_spin_playback_sample == 4)
+			{
+				m_spin_samplepos = 0;
+				m_spin_playback_sample = with_disk ? 1 : 0;
+			}
+		}
+		else if (m_spin_playback_sample == 2 || m_spin_playback_sample == 3)
+			m_spin_playback_sample = 4;
+	}
+	m_motor_on = on;
+	m_with_disk = with_disk;
+}
+
+void floppy_sound_device::step(int zone)
+{
+	if (!m_loaded)
+		return;
+	bring_up_to_date();
+	zone = std::clamp(zone, 0, std::max(m_zones - 1, 0));
+	m_step_playback_sample = int(machine().random_number() % u32(std::max(m_step_samples, 1))) + m_step_samples * zone;
+
+	if (m_step_samplepos < 1)
+		m_seek_playback_sample = -1;
+	else
+	{
+		// this step came while the last one still sounded: steps this
+		// close together make a seek noise, pitched by their interval
+		int const interval = m_step_samplepos;
+		if (m_seek_playback_sample == -1)
+		{
+			m_seek_samplepos = 0.0;
+			if (interval < 100)
+			{
+				m_seek_playback_sample = 1;
+				m_seek_pitch = 1.0;
+			}
+			else if (interval < 400)
+			{
+				m_seek_playback_sample = 2;
+				m_seek_pitch = 265.0 / interval;
+			}
+			else if (interval < 600)
+			{
+				m_seek_playback_sample = 3;
+				m_seek_pitch = 529.0 / interval;
+			}
+			else if (interval < 1200)
+			{
+				m_seek_playback_sample = 4;
+				m_seek_pitch = 882.0 / interval;
+			}
+		}
+		m_seek_sound_timeout = 2 * interval;
+		if (m_seek_playback_sample != -1)
+			return;
+	}
+	m_step_samplepos = 0;
+}
+
+// the next value of the step sound, which ends by itself
+s32 floppy_sound_device::next_step_value()
+{
+	if (m_step_playback_sample == -1)
+		return 0;
+	std::size_t const index = std::size_t(m_step_base + m_step_playback_sample);
+	s32 value = 0;
+	if (index < m_sample.size())
+	{
+		std::vector<s16> const &data = m_sample[index].data;
+		if (m_step_samplepos >= 0 && std::size_t(m_step_samplepos) < data.size())
+			value = data[m_step_samplepos++];
+		if (m_step_samplepos >= 0 && std::size_t(m_step_samplepos) < data.size())
+			return value;
+	}
+	m_step_samplepos = 0;
+	m_step_playback_sample = -1;
+	return value;
+}
+
+void floppy_sound_device::sound_stream_update(sound_stream &stream, std::vector<stream_read_view> const &inputs, std::vector<stream_write_view> &outputs)
+{
+	stream_write_view &out = outputs[0];
+	for (s32 i = 0; i < out.samples(); i++)
+	{
+		s32 value = 0;
+
+		// the spindle: start, loop while the motor runs, end
+		if (m_spin_playback_sample >= 0 && m_spin_playback_sample < m_spin_samples && std::size_t(m_spin_playback_sample) < m_sample.size())
+		{
+			std::vector<s16> const &data = m_sample[m_spin_playback_sample].data;
+			if (m_spin_samplepos >= 0 && std::size_t(m_spin_samplepos) < data.size())
+				value += data[m_spin_samplepos++];
+			if (m_spin_samplepos < 0 || std::size_t(m_spin_samplepos) >= data.size())
+			{
+				switch (m_spin_playback_sample)
+				{
+				case 0: m_spin_playback_sample = 2; break;
+				case 1: m_spin_playback_sample = 3; break;
+				case 2: case 3: if (!m_motor_on) m_spin_playback_sample = 4; break;
+				default: m_spin_playback_sample = !m_motor_on ? -1 : m_with_disk ? 1 : 0; break;
+				}
+				m_spin_samplepos = 0;
+			}
+		}
+		else
+			m_spin_playback_sample = -1;
+
+		// the head: a looping seek noise while steps come fast, else the step sound
+		if (m_seek_sound_timeout == 1)
+		{
+			m_step_samplepos += 441;
+			m_seek_playback_sample = -1;
+			m_seek_sound_timeout = 0;
+			value += next_step_value();
+		}
+		else if (m_seek_playback_sample != -1)
+		{
+			if (m_seek_sound_timeout > 0)
+				m_seek_sound_timeout--;
+			std::size_t const index = std::size_t(m_step_base + m_seek_playback_sample);
+			std::vector<s16> const *data = (index < m_sample.size()) ? &m_sample[index].data : nullptr;
+			if (data && !data->empty() && m_seek_samplepos >= 0.0 && m_seek_samplepos < double(data->size()))
+			{
+				value += (*data)[std::size_t(m_seek_samplepos)];
+				m_seek_samplepos += m_seek_pitch;
+				if (!(m_seek_samplepos < double(data->size())))
+					m_seek_samplepos = 0.0;
+			}
+			else
+				m_seek_samplepos = 0.0;
+		}
+		else
+			value += next_step_value();
+
+		out.put(i, float(value) / 32768.0f);
+	}
+}

@@ -13,6 +13,7 @@
 #include "device/dislot.h"
 #include "media/diimage.h"
 #include "runtime/schedule.h"
+#include "sound/samples.h"
 
 #include "flopimg.h"
 #include "fsmgr.h"
@@ -23,7 +24,56 @@
 #include <memory>
 #include <vector>
 
-class floppy_sound_device;
+// Recorded drive noises: the spindle motor starting, turning and stopping,
+// with or without a disk, single head steps, and seek noises when steps
+// come faster than a step sound lasts.  Every drive carries one; it plays
+// only when its drive asks for sounds and every sample file loaded.
+class floppy_sound_device : public samples_device
+{
+public:
+	floppy_sound_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	// the motor turned on or off, with or without a disk in the drive
+	void motor(bool on, bool with_disk);
+	// a head step; the zone picks among the step samples
+	void step(int zone);
+
+	bool samples_loaded() const { return m_loaded; }
+	sound_stream *output_stream() const { return m_sound; }
+	int spin_sample() const { return m_spin_playback_sample; }
+	int step_sample() const { return m_step_playback_sample; }
+	int step_position() const { return m_step_samplepos; }
+	int seek_sample() const { return m_seek_playback_sample; }
+	double seek_pitch() const { return m_seek_pitch; }
+	int seek_timeout() const { return m_seek_sound_timeout; }
+
+protected:
+	void on_start() override;
+	void sound_stream_update(sound_stream &stream, std::vector<stream_read_view> const &inputs, std::vector<stream_write_view> &outputs) override;
+
+private:
+	void bring_up_to_date();
+	s32 next_step_value();
+
+	sound_stream *m_sound = nullptr;
+	int m_spin_samples = 5;
+	int m_step_base = 5;
+	int m_step_samples = 1;
+	int m_zones = 1;
+	int m_spin_playback_sample = -1;
+	int m_spin_samplepos = 0;
+	int m_step_playback_sample = -1;
+	int m_step_samplepos = 0;
+	int m_seek_playback_sample = -1;
+	double m_seek_samplepos = 0.0;
+	double m_seek_pitch = 1.0;
+	int m_seek_sound_timeout = 0;
+	bool m_motor_on = false;
+	bool m_with_disk = false;
+	bool m_loaded = false;
+};
+
+DECLARE_DEVICE_TYPE(FLOPPYSOUND, floppy_sound_device)
 
 
 // the formats and file-system managers a machine registers for its drives
@@ -136,6 +186,7 @@ protected:
 	virtual void setup_characteristics() = 0;
 	virtual void track_changed() { }
 
+	void add_device_configuration(machine_config &config) override;
 	void on_config_complete() override;
 	void on_start() override;
 	void on_reset() override;
