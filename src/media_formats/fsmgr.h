@@ -4,10 +4,28 @@
 #pragma once
 
 #include "flopimg.h"
+#include "fsblk.h"
 
+#include <map>
+#include <memory>
+#include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs {
+
+// the settings a file system is formatted with, by name (a volume label,
+// for example); the menus pass none
+using meta_data = std::map<std::string, std::string>;
+
+// a file system mounted on a block device
+class filesystem_t
+{
+public:
+	virtual ~filesystem_t() = default;
+	// writes an empty file system over the whole device
+	virtual std::error_condition format(meta_data const &meta) = 0;
+};
 
 class manager_t
 {
@@ -34,6 +52,8 @@ public:
 	virtual char const *name() const = 0;
 	virtual char const *description() const = 0;
 	virtual void enumerate_floppy(floppy_enumerator &fe) const = 0;
+	// a file system over the device; none from a manager without one
+	virtual std::unique_ptr<filesystem_t> mount(fsblk_t &blockdev) const { return nullptr; }
 };
 
 class unformatted_image : public manager_t

@@ -105,9 +105,14 @@ char const *floppy_image_device::softlist_interface_name() const noexcept
 	}
 }
 
-// every drive carries its sound device and speaker, used or not
+// a drive whose connector asks for sounds carries its sound device and
+// speaker; the others have none, so a machine without sound output can
+// hold drives
 void floppy_image_device::add_device_configuration(machine_config &config)
 {
+	auto const *const connector = dynamic_cast<floppy_connector const *>(owner());
+	if (!connector || !connector->sound_enabled())
+		return;
 	config.set_current_device(this);
 	auto &speaker = dynamic_cast<speaker_device &>(*config.add_device_by_type("flopsndout", SPEAKER, 0));
 	speaker.front_center();
@@ -504,12 +509,52 @@ void floppy_image_device::setup_output_format(floppy_image_format_t const *forma
 		commit_image();
 }
 
-void floppy_image_device::format_with_filesystem(fs_choice const &choice)
+void floppy_image_device::format_with_filesystem(fs_choice const &choice, fs::meta_data const &meta)
 {
 	if (!m_image)
 		return;
 	if (!choice.format)
 		fs::unformatted_image::format_image(choice.key, *m_image);
+	else
+	{
+		// build the file system in memory, then read it in through the
+		// kind's format as if it were a file; the image stays blank when
+		// any step fails
+		std::vector<u8> bytes(choice.image_size, 0);
+		fs::fsblk_vec_t blockdev(bytes);
+		std::unique_ptr<fs::filesystem_t> const filesystem = choice.manager ? choice.manager->mount(blockdev) : nullptr;
+		std::string failure;
+		if (!filesystem)
+			failure = "no file system to format";
+		else
+		{
+			try
+			{
+				if (std::error_condition const err = filesystem->format(meta))
+					failure = err.message();
+				else
+				{
+					auto const io = util::make_memory_reader_filled(bytes.data(), bytes.size(), 0xff);
+					int tracks, heads;
+					m_image->allocated_geometry(tracks, heads);
+					floppy_image loaded(tracks, heads, m_image->form_factor());
+					if (!io || !choice.format->load(*io, 0, m_variants, loaded))
+						failure = "the formatted image does not load";
+					else
+						*m_image = std::move(loaded);
+				}
+			}
+			catch (std::exception const &e)
+			{
+				failure = e.what();
+			}
+		}
+		if (!failure.empty())
+		{
+			osd_print_error("%s: unable to format %s as %s: %s\n", tag(), basename(), choice.description ? choice.description : choice.name, failure);
+			return;
+		}
+	}
 	m_image_dirty = true;
 }
 

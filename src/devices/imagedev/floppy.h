@@ -136,7 +136,7 @@ public:
 	// the format that best fits the file at path, or none
 	floppy_image_format_t const *identify(std::string_view path);
 	void setup_output_format(floppy_image_format_t const *format);
-	void format_with_filesystem(fs_choice const &choice);
+	void format_with_filesystem(fs_choice const &choice, fs::meta_data const &meta = fs::meta_data());
 	void commit_image();
 	floppy_image *get_image() const { return m_image.get(); }
 	bool image_is_dirty() const { return m_image_dirty; }
@@ -268,6 +268,7 @@ public:
 
 	void set_formats(std::function<void (format_registration &)> formats) { m_formats = std::move(formats); }
 	void enable_sound(bool doit) { m_enable_sound = doit; }
+	bool sound_enabled() const { return m_enable_sound; }
 	floppy_image_device *get_device() const;
 	floppy_image_device *drive() const { return get_device(); }
 

@@ -60,7 +60,7 @@ protected:
 	}
 
 	// drive 0 asks for sounds; drive 1 (3.5" option name) too, without
-	// samples of its own; drive 2 does not ask
+	// samples of its own; drive 2 does not ask and gets no sound device
 	static void drives(machine_config &config, device_t &owner)
 	{
 		auto &a = add<floppy_connector>(config, owner, "0", FLOPPY_CONNECTOR);
@@ -238,12 +238,11 @@ TEST_F(FloppySound, DrivesWithoutSamplesOrWithoutTheWishStaySilent)
 			drive(m, "1:35dd").mon_w(0);
 			EXPECT_EQ(-1, sound(m, "1:35dd").spin_sample());
 
-			// a drive that does not ask for sounds loads them but never plays
-			EXPECT_TRUE(sound(m, "2:525dd").samples_loaded());
+			// a drive that does not ask for sounds has no sound device
+			EXPECT_EQ(nullptr, drive(m, "2:525dd").subdevice("floppysound"));
+			EXPECT_EQ(nullptr, drive(m, "2:525dd").subdevice("flopsndout"));
 			drive(m, "2:525dd").mon_w(0);
 			step(drive(m, "2:525dd"), 0);
-			EXPECT_EQ(-1, sound(m, "2:525dd").spin_sample());
-			EXPECT_EQ(-1, sound(m, "2:525dd").step_sample());
 		} },
 	})) << m_log;
 	EXPECT_NE(std::string::npos, m_log.find("Error opening sample '35_spin_start_empty'")) << m_log;
