@@ -16,8 +16,10 @@ namespace {
 
 void pty_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 {
+	// a setting changed in a menu takes effect at once, not at the next reset
 	port_definition_builder builder(owner, portlist, errorbuf);
-	rs232_settings::declare_ports(builder, false);
+	ioport_field_write_delegate const changed(owner, nullptr, &pseudo_terminal_device::settings_changed, "pseudo_terminal_device::update_serial");
+	rs232_settings::declare_ports(builder, false, &changed);
 }
 
 } // anonymous namespace

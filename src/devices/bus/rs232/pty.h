@@ -6,6 +6,7 @@
 #include "device/devfind.h"
 #include "device/dipty.h"
 #include "device/diserial.h"
+#include "input/ioport.h"
 
 class scheduler_timer;
 
@@ -17,6 +18,8 @@ public:
 	void receive_txd(int state) override { set_receive_line(state); }
 
 	void update_serial(int = 0);
+	// the serial-settings ports' change handler
+	void settings_changed(ioport_field &, u32, ioport_value, ioport_value) { update_serial(); }
 
 protected:
 	ioport_constructor input_port_definition() const override;

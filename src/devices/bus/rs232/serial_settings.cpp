@@ -23,32 +23,40 @@ constexpr baud_setting baud_settings[] = {
 
 constexpr ioport_value DEFAULT_BAUD = 7;
 
-void declare_baud(port_definition_builder &builder, char const *tag, char const *name)
+void declare_baud(port_definition_builder &builder, char const *tag, char const *name, ioport_field_write_delegate const *changed)
 {
 	builder.begin_port(tag);
 	builder.alloc_field(IPT_CONFIG, DEFAULT_BAUD, 0xff, name);
 	for (baud_setting const &s : baud_settings)
 		builder.alloc_setting(s.value, s.label);
+	if (changed)
+		builder.field_set_dynamic_write(*changed);
 }
 
 } // anonymous namespace
 
-void declare_ports(port_definition_builder &builder, bool flow_control)
+void declare_ports(port_definition_builder &builder, bool flow_control, ioport_field_write_delegate const *changed)
 {
-	declare_baud(builder, "RS232_TXBAUD", "TX Baud");
-	declare_baud(builder, "RS232_RXBAUD", "RX Baud");
+	declare_baud(builder, "RS232_TXBAUD", "TX Baud", changed);
+	declare_baud(builder, "RS232_RXBAUD", "RX Baud", changed);
 
 	builder.begin_port("RS232_DATABITS");
 	builder.alloc_field(IPT_CONFIG, 3, 0xff, "Data Bits");
 	builder.alloc_setting(0, "5").alloc_setting(1, "6").alloc_setting(2, "7").alloc_setting(3, "8");
+	if (changed)
+		builder.field_set_dynamic_write(*changed);
 
 	builder.begin_port("RS232_PARITY");
 	builder.alloc_field(IPT_CONFIG, 0, 0xff, "Parity");
 	builder.alloc_setting(0, "None").alloc_setting(1, "Odd").alloc_setting(2, "Even").alloc_setting(3, "Mark").alloc_setting(4, "Space");
+	if (changed)
+		builder.field_set_dynamic_write(*changed);
 
 	builder.begin_port("RS232_STOPBITS");
 	builder.alloc_field(IPT_CONFIG, 1, 0xff, "Stop Bits");
 	builder.alloc_setting(0, "0").alloc_setting(1, "1").alloc_setting(2, "1.5").alloc_setting(3, "2");
+	if (changed)
+		builder.field_set_dynamic_write(*changed);
 
 	if (flow_control)
 	{

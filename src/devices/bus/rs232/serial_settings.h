@@ -18,8 +18,9 @@ enum : ioport_value
 };
 
 // declares "RS232_TXBAUD", "RS232_RXBAUD", "RS232_DATABITS", "RS232_PARITY",
-// "RS232_STOPBITS" and, when asked, "FLOW_CONTROL"
-void declare_ports(port_definition_builder &builder, bool flow_control);
+// "RS232_STOPBITS" and, when asked, "FLOW_CONTROL"; a change handler given
+// is called on each of their fields when its setting changes
+void declare_ports(port_definition_builder &builder, bool flow_control, ioport_field_write_delegate const *changed = nullptr);
 
 // table lookups; a value past a table (a hand-edited configuration file)
 // takes the port's default

@@ -1,0 +1,371 @@
+// The NABU PC's serial card in option slots 1 and 4, with a pseudo terminal
+// card on its port: a host program on the terminal's slave side and the
+// Z80's I/O space exchange bytes both ways through the card's 8251; a
+// received byte raises the slot's interrupt line until the byte is read;
+// a serial setting changed while running takes effect at once.
+
+#include "vorn/nabu/nabupc.h"
+
+#include "bus/rs232/pty.h"
+#include "cpu/z80/z80.h"
+
+#include "devices/bus/loopback_peer.h"
+#include "osd/output_capture.h"
+#include "osd/scratch_folder.h"
+
+#include "emucore.h"
+#include "input/ioport.h"
+#include "memory/emumem.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+// 8251 status bits
+constexpr u8 TXRDY = 0x01;
+constexpr u8 RXRDY = 0x02;
+
+std::string read_file(std::string const &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// the host side of a pseudo terminal: its slave opened raw, so the line
+// discipline neither echoes nor translates
+class host_terminal
+{
+public:
+	explicit host_terminal(char const *slave)
+	{
+		m_fd = ::open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK);
+		if (m_fd < 0)
+			return;
+		termios t;
+		::tcgetattr(m_fd, &t);
+		::cfmakeraw(&t);
+		::tcsetattr(m_fd, TCSANOW, &t);
+	}
+	~host_terminal() { if (m_fd >= 0) ::close(m_fd); }
+	bool is_open() const { return m_fd >= 0; }
+
+	void send(std::string const &text) { ASSERT_EQ(ssize_t(text.size()), ::write(m_fd, text.data(), text.size())); }
+	std::string receive()
+	{
+		std::string got;
+		char buf[256];
+		ssize_t n;
+		while ((n = ::read(m_fd, buf, sizeof(buf))) > 0)
+			got.append(buf, size_t(n));
+		return got;
+	}
+
+private:
+	int m_fd = -1;
+};
+
+class NabuSerial : public ::testing::Test
+{
+protected:
+	~NabuSerial() override
+	{
+		machine.reset();
+		config.reset();
+	}
+
+	void SetUp() override
+	{
+		options.select_system(&driver_nabupc);
+		for (char const *slot : { "option1", "option4" })
+		{
+			options.slot_option_by_name(slot)->specify("rs232");
+			options.reevaluate_slot_and_image_options();
+			options.slot_option_by_name(std::string(slot) + ":rs232:rs232")->specify("pty");
+			options.reevaluate_slot_and_image_options();
+		}
+		boot();
+	}
+
+	// the machine started on the homebrew boot ROM, its HCCA line on an
+	// idle loopback peer
+	void boot()
+	{
+		options.image_option_by_name("bitbanger").assign_value(peer.path());
+		std::string rom = read_file(VORN_NABUPC_BOOT_ROM);
+		rom.resize(0x1000, '\0');
+		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
+		options.assign_value("rompath", roms.path(), 151);
+		config = std::make_unique<machine_config>(driver_nabupc, options);
+		machine = std::make_unique<running_machine>(*config);
+		machine->start_machine();
+		machine->ioport().set_safe_to_read(true);
+		machine->soft_reset(0);
+		state = dynamic_cast<nabupc_state *>(&machine->root_device());
+		ASSERT_NE(nullptr, state);
+	}
+
+	void run_for(attotime const &duration)
+	{
+		attotime const end = machine->time() + duration;
+		while (machine->time() < end)
+			machine->scheduler().run_timeslice();
+	}
+
+	address_space &io() { return machine->root_device().subdevice<z80_device>("maincpu")->space(AS_IO); }
+
+	pseudo_terminal_device &pty(char const *slot)
+	{
+		return *machine->root_device().subdevice<pseudo_terminal_device>(std::string(slot) + ":rs232:rs232:pty");
+	}
+
+	// the card's 8251 reset and set to asynchronous 8N1 at 16 clocks a
+	// bit, transmitter and receiver on; both of the 8253's rate counters
+	// in square-wave mode with the divisor
+	void setup_card(u8 base, u16 divisor)
+	{
+		for (int i = 0; i < 3; i++)
+			io().write_8(base + 1, 0x00);
+		io().write_8(base + 1, 0x40);      // internal reset
+		io().write_8(base + 1, 0x4e);      // 1 stop bit, no parity, 8 bits, x16
+		io().write_8(base + 1, 0x37);      // RTS, error reset, RxE, DTR, TxEN
+		io().write_8(base + 7, 0x36);      // counter 0, both bytes, mode 3
+		io().write_8(base + 4, u8(divisor));
+		io().write_8(base + 4, u8(divisor >> 8));
+		io().write_8(base + 7, 0x76);      // counter 1, both bytes, mode 3
+		io().write_8(base + 5, u8(divisor));
+		io().write_8(base + 5, u8(divisor >> 8));
+		run_for(attotime::from_msec(2));
+		// anything the receiver made of the line while it settled
+		while (io().read_8(base + 1) & RXRDY)
+			io().read_8(base);
+	}
+
+	// bytes sent by the Z80 one at a time as the transmitter takes them
+	void uart_send(u8 base, std::string const &text)
+	{
+		for (char c : text)
+		{
+			attotime const limit = machine->time() + attotime::from_msec(50);
+			while (!(io().read_8(base + 1) & TXRDY) && machine->time() < limit)
+				run_for(attotime::from_usec(50));
+			io().write_8(base, u8(c));
+		}
+	}
+
+	// bytes the Z80 receives within the time given, polling RxRDY
+	std::string uart_receive(u8 base, size_t count, attotime const &limit)
+	{
+		std::string got;
+		attotime const end = machine->time() + limit;
+		while (got.size() < count && machine->time() < end)
+		{
+			run_for(attotime::from_usec(100));
+			if (io().read_8(base + 1) & RXRDY)
+				got.push_back(char(io().read_8(base)));
+		}
+		return got;
+	}
+
+	std::string host_receive(host_terminal &host, size_t count, attotime const &limit)
+	{
+		std::string got;
+		attotime const end = machine->time() + limit;
+		while (got.size() < count && machine->time() < end)
+		{
+			run_for(attotime::from_usec(500));
+			got += host.receive();
+		}
+		return got;
+	}
+
+	void set_setting(char const *slot, char const *port, ioport_value value)
+	{
+		ioport_port *p = machine->ioport().port(std::string(":") + slot + ":rs232:rs232:pty:" + port);
+		ASSERT_NE(nullptr, p) << port;
+		ioport_field &field = *p->fields().front();
+		ioport_field_user_settings settings;
+		field.get_user_settings(settings);
+		settings.value = value;
+		field.set_user_settings(settings);
+	}
+
+	bustest::loopback_peer peer;
+	vorn_test::scratch_folder roms;
+	emu_options options;
+	std::unique_ptr<machine_config> config;
+	std::unique_ptr<running_machine> machine;
+	nabupc_state *state = nullptr;
+};
+
+// 1,789,772 Hz / 16 / 12 = 9,321 baud: within 3 % of the terminal's 9,600
+constexpr u16 DIVISOR_9600 = 12;
+// 1,789,772 Hz / 16 / 93 = 1,203 baud
+constexpr u16 DIVISOR_1200 = 93;
+
+TEST_F(NabuSerial, ByteReceivedRaisesTheSlotsInterruptUntilRead)
+{
+	struct slot_case { char const *slot; u8 base; u8 bit; };
+	for (slot_case const &c : { slot_case{ "option1", 0xc0, 0x08 }, slot_case{ "option4", 0xf0, 0x01 } })
+	{
+		SCOPED_TRACE(c.slot);
+		ASSERT_TRUE(pty(c.slot).is_opened());
+		host_terminal host(pty(c.slot).slave_name());
+		ASSERT_TRUE(host.is_open());
+		setup_card(c.base, DIVISOR_9600);
+		EXPECT_EQ(0, state->int_lines() & c.bit);
+
+		host.send("N");
+		// one 10-bit frame at 9,600 baud is 1.04 ms, plus the card's poll
+		attotime const limit = machine->time() + attotime::from_msec(20);
+		while (!(state->int_lines() & c.bit) && machine->time() < limit)
+			run_for(attotime::from_usec(100));
+		EXPECT_EQ(c.bit, state->int_lines() & c.bit);
+		// only this slot's line
+		EXPECT_EQ(0, state->int_lines() & (0x09 & ~c.bit));
+		// the line stays up while the byte waits
+		run_for(attotime::from_msec(5));
+		EXPECT_EQ(c.bit, state->int_lines() & c.bit);
+		EXPECT_EQ('N', io().read_8(c.base));
+		EXPECT_EQ(0, state->int_lines() & c.bit);
+	}
+}
+
+TEST_F(NabuSerial, BytesPassBothWaysThroughThePseudoTerminal)
+{
+	host_terminal host(pty("option1").slave_name());
+	ASSERT_TRUE(host.is_open());
+	setup_card(0xc0, DIVISOR_9600);
+
+	// board to host, bytes of all kinds
+	std::string const out("NABU\x00\x10\xff\r\n", 9);
+	uart_send(0xc0, out);
+	EXPECT_EQ(out, host_receive(host, out.size(), attotime::from_msec(100)));
+
+	// host to board: sent back to back by the card's pump
+	std::string const in("pc\x00\x7f\x80\xfe", 6);
+	host.send(in);
+	EXPECT_EQ(in, uart_receive(0xc0, in.size(), attotime::from_msec(100)));
+	// nothing more: no echo
+	EXPECT_EQ("", host_receive(host, 1, attotime::from_msec(10)));
+}
+
+TEST_F(NabuSerial, ChangedSettingsTakeEffectWithoutAReset)
+{
+	host_terminal host(pty("option1").slave_name());
+	ASSERT_TRUE(host.is_open());
+	// the board moves to 1,200 baud; so does the terminal, from its menu
+	setup_card(0xc0, DIVISOR_1200);
+	set_setting("option1", "RS232_TXBAUD", 4);
+	set_setting("option1", "RS232_RXBAUD", 4);
+	machine->ioport().frame_update();
+	run_for(attotime::from_msec(20));
+	while (io().read_8(0xc1) & RXRDY)
+		io().read_8(0xc0);
+
+	std::string const in("slow");
+	host.send(in);
+	EXPECT_EQ(in, uart_receive(0xc0, in.size(), attotime::from_msec(100)));
+	uart_send(0xc0, "down");
+	EXPECT_EQ("down", host_receive(host, 4, attotime::from_msec(100)));
+
+	// 7 data bits, even parity on the terminal only: the board's 8N1
+	// receiver gets 'A' with its parity bit as bit 7 (0x41 has two ones:
+	// even parity 0), then 0x43 ('C', three ones: parity 1) as 0xC3
+	set_setting("option1", "RS232_DATABITS", 2);
+	set_setting("option1", "RS232_PARITY", 2);
+	machine->ioport().frame_update();
+	run_for(attotime::from_msec(20));
+	while (io().read_8(0xc1) & RXRDY)
+		io().read_8(0xc0);
+	host.send("AC");
+	EXPECT_EQ(std::string("\x41\xc3", 2), uart_receive(0xc0, 2, attotime::from_msec(100)));
+}
+
+// The firmware keyboard in place of the high-level one, running a small
+// program of its own: the game ports and port 1 as the firmware sees them,
+// kept in the MCU's RAM and sent to the NABU through the MCU's serial
+// transmitter at E / 128 (6,991 baud); the boot ROM's keyboard interrupt
+// counts the bytes.
+class NabuFirmwareKeyboard : public NabuSerial
+{
+protected:
+	void SetUp() override
+	{
+		options.select_system(&driver_nabupc);
+		options.slot_option_by_name("kbd")->specify("nabu");
+		options.reevaluate_slot_and_image_options();
+		std::string firmware(0x800, char(0x01));      // NOPs
+		static u8 const program[] = {
+			0x8e, 0x00, 0xff,       // F800 LDS  #$00FF
+			0xb6, 0x50, 0x00,       // F803 LDAA $5000     game port 0
+			0x97, 0x80,             // F806 STAA $80
+			0xb6, 0x51, 0x00,       // F808 LDAA $5100     game port 1
+			0x97, 0x81,             // F80B STAA $81
+			0xb6, 0x52, 0x00,       // F80D LDAA $5200     game port 2
+			0x97, 0x82,             // F810 STAA $82
+			0xb6, 0x53, 0x00,       // F812 LDAA $5300     game port 3
+			0x97, 0x83,             // F815 STAA $83
+			0x4f,                   // F817 CLRA
+			0x97, 0x00,             // F818 STAA $00       port 1 all inputs
+			0x86, 0xff,             // F81A LDAA #$FF
+			0x97, 0x02,             // F81C STAA $02       port 1 data
+			0x96, 0x02,             // F81E LDAA $02
+			0x97, 0x84,             // F820 STAA $84
+			0x86, 0x05,             // F822 LDAA #$05
+			0x97, 0x10,             // F824 STAA $10       E / 128, NRZ, internal clock
+			0x86, 0x02,             // F826 LDAA #$02
+			0x97, 0x11,             // F828 STAA $11       transmitter on
+			0x96, 0x84,             // F82A LDAA $84
+			0x8d, 0x0c,             // F82C BSR  send
+			0x96, 0x80,             // F82E LDAA $80
+			0x8d, 0x08,             // F830 BSR  send
+			0x86, 0x5a,             // F832 LDAA #$5A
+			0x8d, 0x04,             // F834 BSR  send
+			0x20, 0xfe,             // F836 BRA  *
+			0x01, 0x01,             // F838 NOP; NOP
+			0xd6, 0x11,             // F83A send: LDAB $11
+			0xc5, 0x20,             // F83C BITB #$20      TDRE
+			0x27, 0xfa,             // F83E BEQ  send
+			0x97, 0x13,             // F840 STAA $13
+			0x39 };                 // F842 RTS
+		firmware.replace(0, sizeof(program), reinterpret_cast<char const *>(program), sizeof(program));
+		firmware[0x7fe] = char(0xf8);                  // reset vector
+		firmware[0x7ff] = char(0x00);
+		roms.write("nabupc/nabukeyboard-90020070-reva-2716.bin", firmware);
+		vorn_test::output_capture output;              // the checksum warning
+		boot();
+	}
+
+	u8 mcu_ram(offs_t address)
+	{
+		device_t *mcu = machine->root_device().subdevice("kbd:nabu:mcu");
+		return dynamic_cast<device_memory_interface &>(*mcu).space(AS_PROGRAM).read_8(address);
+	}
+};
+
+TEST_F(NabuFirmwareKeyboard, SeesNoJoystickPort1ReadsBackAndItsBytesReachTheNabu)
+{
+	run_for(attotime::from_msec(50));
+	for (offs_t a = 0x80; a <= 0x83; a++)
+		EXPECT_EQ(0xff, mcu_ram(a)) << "game port " << (a - 0x80);
+	// bit 7 of port 1 always reads 0
+	EXPECT_EQ(0x7f, mcu_ram(0x84));
+	// three bytes through the keyboard UART's interrupt
+	EXPECT_EQ(3, machine->root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM).read_8(0xc004));
+	EXPECT_EQ(0x5a, machine->root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM).read_8(0xc005));
+}
+
+} // anonymous namespace
