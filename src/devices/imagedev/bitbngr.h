@@ -24,10 +24,12 @@ public:
 	char const *image_type_name() const noexcept override { return "bitbanger"; }
 	char const *brief_type_name() const noexcept override { return "bitb"; }
 	char const *softlist_interface_name() const noexcept override { return m_interface; }
-	char const *supported_extensions() const noexcept { return ""; }
-	bool is_readable() const noexcept { return true; }
-	bool is_writeable() const noexcept { return !m_input_only; }
-	bool is_creatable() const noexcept { return !m_input_only; }
+	char const *supported_extensions() const noexcept override { return ""; }
+	bool is_readable() const noexcept override { return true; }
+	bool is_writeable() const noexcept override { return !m_input_only; }
+	bool is_creatable() const noexcept override { return !m_input_only; }
+	bool is_reset_on_load() const noexcept override { return false; }
+	software_list_loader const &software_loader() const override { return image_software_list_loader::instance(); }
 
 protected:
 	void on_start() override { }

@@ -129,6 +129,12 @@ public:
 	char const *image_type_name() const noexcept override { return "floppydisk"; }
 	char const *brief_type_name() const noexcept override { return "flop"; }
 	char const *softlist_interface_name() const noexcept override;
+	char const *supported_extensions() const noexcept override { return m_extension_list; }
+	bool is_readable() const noexcept override { return true; }
+	bool is_writeable() const noexcept override { return true; }
+	bool is_creatable() const noexcept override { return true; }
+	bool is_reset_on_load() const noexcept override { return false; }
+	software_list_loader const &software_loader() const override { return image_software_list_loader::instance(); }
 	int call_load() override;
 	int call_create(int format_index, image_option_values const *options) override;
 	void call_unload() override;

@@ -6,6 +6,7 @@
 
 #include "emucore.h"
 #include "media/fileio.h"
+#include "media/romload.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
@@ -48,6 +49,11 @@ harddisk_image_base_device::harddisk_image_base_device(machine_config const &mco
 {
 }
 
+
+software_list_loader const &harddisk_image_base_device::software_loader() const
+{
+	return rom_software_list_loader::instance();
+}
 
 harddisk_image_device::harddisk_image_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: harddisk_image_base_device(mconfig, HARDDISK, tag, owner, clock)

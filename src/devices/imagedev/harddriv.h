@@ -40,13 +40,15 @@ public:
 	char const *brief_type_name() const noexcept override { return "hard"; }
 
 	// what the image offers to the image layer and the user interface
-	char const *supported_extensions() const noexcept { return "chd,hd,hdv,2mg,hdi"; }
-	bool is_readable() const noexcept { return true; }
-	bool is_writeable() const noexcept { return true; }
-	bool is_creatable() const noexcept { return false; }
-	bool is_reset_on_load() const noexcept { return false; }
-	bool core_manages_file() const noexcept { return true; }
-	bool skips_content_hash() const noexcept { return true; }
+	char const *supported_extensions() const noexcept override { return "chd,hd,hdv,2mg,hdi"; }
+	bool is_readable() const noexcept override { return true; }
+	bool is_writeable() const noexcept override { return true; }
+	bool is_creatable() const noexcept override { return false; }
+	bool is_reset_on_load() const noexcept override { return false; }
+	bool core_manages_file() const noexcept override { return true; }
+	bool skips_content_hash() const noexcept override { return true; }
+	// a disk from a software list is a set of ROM regions
+	software_list_loader const &software_loader() const override;
 
 protected:
 	harddisk_image_base_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);

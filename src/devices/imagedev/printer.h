@@ -21,10 +21,13 @@ public:
 	void call_unload() override;
 	char const *image_type_name() const noexcept override { return "printout"; }
 	char const *brief_type_name() const noexcept override { return "prin"; }
-	char const *supported_extensions() const noexcept { return "prn"; }
-	bool is_readable() const noexcept { return false; }
-	bool is_writeable() const noexcept { return true; }
-	bool is_creatable() const noexcept { return true; }
+	char const *supported_extensions() const noexcept override { return "prn"; }
+	bool is_readable() const noexcept override { return false; }
+	bool is_writeable() const noexcept override { return true; }
+	bool is_creatable() const noexcept override { return true; }
+	bool is_reset_on_load() const noexcept override { return false; }
+	// a printout named by an option that does not exist yet is started
+	bool creates_when_load_fails() const noexcept override { return true; }
 
 protected:
 	void on_start() override;

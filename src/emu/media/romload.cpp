@@ -14,6 +14,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/params.h"
+#include "softlist_dev.h"
 #include "ui/uimain.h"
 
 #include "chd.h"
@@ -402,9 +403,19 @@ std::unique_ptr<emu_file> rom_loader::open_rom_file(search_paths const &paths, r
 	hashes.parse_internal_text(entry->hashdata());
 	bool const has_crc = hashes.has_crc();
 
+	// a name from a list that would reach outside its set's folder is never
+	// looked for: the file counts as not found
+	std::string const &name = entry->name();
+	bool const unsafe = from_list && ((name.find('/') != std::string::npos) || (name == ".") || (name == ".."));
+
 	std::unique_ptr<emu_file> result;
 	for (std::vector<std::string> const &names : paths)
 	{
+		if (unsafe)
+		{
+			tried.insert(tried.end(), names.begin(), names.end());
+			continue;
+		}
 		result = open_rom_file_in_sets(names, tried, has_crc, hashes.crc(), entry->name());
 		if (result)
 			break;
@@ -758,7 +769,9 @@ std::error_condition rom_loader::find_disk_image(emu_options &options, search_pa
 	while (result && candidate)
 	{
 		std::string const filename = candidate->name() + ".chd";
-		if (tried.insert(filename).second)
+		std::string const &base = candidate->name();
+		bool const unsafe = (base.find('/') != std::string::npos) || (base == ".") || (base == "..");
+		if (!unsafe && tried.insert(filename).second)
 		{
 			for (std::vector<std::string> const &names : paths)
 			{
@@ -851,4 +864,168 @@ std::error_condition rom_loader::open_disk_image_for_device(emu_options &options
 {
 	driver_device const *const driver = dynamic_cast<driver_device const *>(&device);
 	return find_disk_image(options, search_paths{ device.rom_search_paths() }, entry, image, driver ? parent_system_entries(driver->system()) : no_parent_entries());
+}
+
+
+//**************************************************************************
+//  SOFTWARE PARTS
+//**************************************************************************
+
+rom_software_list_loader const &rom_software_list_loader::instance()
+{
+	static rom_software_list_loader const loader;
+	return loader;
+}
+
+bool rom_software_list_loader::load_part(device_image_interface &image, software_list_device &swlist, std::string_view item_name, rom_entry const *first) const
+{
+	image.device().machine().rom_load().load_software_part(image.device(), swlist, item_name, first);
+	return true;
+}
+
+std::vector<std::string> rom_loader::software_search_path(software_list_device &swlist, software_item const &item, std::vector<software_item const *> *chain)
+{
+	// the item and its parents, until a parent is missing or repeats
+	std::vector<software_item const *> items;
+	for (software_item const *current = &item; current; )
+	{
+		if (std::find(items.begin(), items.end(), current) != items.end())
+			break;
+		items.push_back(current);
+		current = current->parent_name().empty() ? nullptr : swlist.find_item(current->parent_name());
+	}
+
+	std::vector<std::string> result;
+	for (software_item const *each : items)
+		result.push_back(swlist.list_name() + "/" + each->short_name());
+	for (software_item const *each : items)
+		result.push_back(each->short_name());
+	if (chain)
+		*chain = std::move(items);
+	return result;
+}
+
+rom_loader::parent_generator rom_loader::software_part_entries(std::vector<software_item const *> chain)
+{
+	struct state
+	{
+		std::vector<software_item const *> items;
+		std::size_t item = 0;
+		std::list<software_part_info>::const_iterator part;
+		bool started = false;
+	};
+	auto walk = std::make_shared<state>();
+	walk->items = std::move(chain);
+	return [walk] () -> rom_entry const *
+	{
+		while (walk->item < walk->items.size())
+		{
+			std::list<software_part_info> const &parts = walk->items[walk->item]->parts();
+			if (!walk->started)
+			{
+				walk->part = parts.begin();
+				walk->started = true;
+			}
+			if (walk->part != parts.end())
+			{
+				software_part_info const &part = *walk->part++;
+				if (!part.rom_entries().empty())
+					return part.rom_entries().data();
+				continue;
+			}
+			++walk->item;
+			walk->started = false;
+		}
+		return nullptr;
+	};
+}
+
+std::error_condition rom_loader::open_disk_image_for_software(emu_options &options, software_list_device &swlist, software_item const &item, rom_entry const *entry, chd_file &image)
+{
+	std::vector<software_item const *> chain;
+	std::vector<std::string> names = software_search_path(swlist, item, &chain);
+	names.push_back(swlist.list_name());
+	return find_disk_image(options, search_paths{ names }, entry, image, software_part_entries(std::move(chain)));
+}
+
+void rom_loader::load_software_part(device_t &device, software_list_device &swlist, std::string_view swname, rom_entry const *start_region)
+{
+	m_errorstring.clear();
+	m_softwarningstring.clear();
+	m_romstotal = 0;
+	m_romstotalsize = 0;
+	m_romsloadedsize = 0;
+
+	std::vector<std::string> swnames;
+	std::vector<software_item const *> chain;
+	software_item const *const item = swlist.find_item(swname);
+	if (item)
+	{
+		char const *const level = (item->support() == software_support::partial) ? "partial" : (item->support() == software_support::no) ? "preliminary" : nullptr;
+		if (level)
+		{
+			m_errorstring.append(util::string_format("WARNING: support for software %s (in list %s) is only %s\n", std::string(swname), swlist.list_name(), level));
+			m_softwarningstring.append(util::string_format("Support for software %s (in list %s) is only %s\n", std::string(swname), swlist.list_name(), level));
+		}
+		swnames = software_search_path(swlist, *item, &chain);
+	}
+	else
+	{
+		swnames.push_back(swlist.list_name() + "/" + std::string(swname));
+		swnames.push_back(std::string(swname));
+	}
+
+	std::vector<std::string> const disknames{ swlist.list_name() };
+	std::vector<std::string> ownernames;
+	if (device_t const *const owner = swlist.owner())
+		ownernames = owner->rom_search_paths();
+
+	if (!start_region)
+	{
+		report_results(true);
+		return;
+	}
+
+	for (rom_entry const *region = start_region; region; region = next_rom_region(region))
+	{
+		std::string const regiontag = device.expand_subtag(region->name());
+		u32 const flags = region->flags();
+		if (!(flags & ROMREGION_DATATYPEDISK))
+		{
+			u8 width = u8(romregion_width_bytes(flags));
+			int endianness = (flags & ROMREGION_BE) ? ENDIANNESS_BIG : ENDIANNESS_LITTLE;
+			apply_device_width(regiontag, width, endianness);
+			if (m_machine.memory().region(regiontag))
+				m_machine.memory().region_free(regiontag);
+
+			m_region = m_machine.memory().region_alloc(regiontag, region->length(), width, endianness);
+			if (flags & ROMREGION_ERASE)
+				std::fill_n(m_region->base(), m_region->bytes(), romregion_erase_byte(flags));
+			else if (m_region->bytes() <= CLEAR_LIMIT)
+				std::fill_n(m_region->base(), m_region->bytes(), u8(0));
+
+			for (rom_entry const *file = first_rom_file(region); file; file = next_rom_file(file))
+			{
+				++m_romstotal;
+				m_romstotalsize += rom_file_total_length(file);
+			}
+
+			search_paths paths{ swnames };
+			if (!ownernames.empty())
+				paths.push_back(ownernames);
+			load_region_entries(paths, 0, region, region + 1, true);
+		}
+		else
+		{
+			search_paths paths{ swnames, disknames };
+			if (!ownernames.empty())
+				paths.push_back(ownernames);
+			load_chd_entries(paths, regiontag, region + 1, item ? software_part_entries(chain) : no_parent_entries());
+		}
+	}
+
+	for (rom_entry const *region = start_region; region; region = next_rom_region(region))
+		post_process_region(device.find_memory_region(region->name()), (region->flags() & ROMREGION_INVERT) != 0);
+
+	report_results(true);
 }

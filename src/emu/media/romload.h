@@ -6,6 +6,7 @@
 // reports.  Required files that are missing stop the machine.
 #pragma once
 
+#include "media/diimage.h"
 #include "media/romentry.h"
 
 #include "osdcomm.h"
@@ -25,6 +26,8 @@ class emu_options;
 class memory_region;
 class rom_hash_set;
 class running_machine;
+class software_item;
+class software_list_device;
 struct game_driver;
 
 class rom_loader
@@ -54,6 +57,22 @@ public:
 	// the generators of parent definitions
 	static parent_generator parent_system_entries(game_driver const &system);
 	static parent_generator no_parent_entries();
+	// the parts' entries of a software item and then of its parents
+	static parent_generator software_part_entries(std::vector<software_item const *> chain);
+
+	// Loads the regions of a software part into the device, from the files
+	// found under the item's set names; reports as the machine's load does.
+	void load_software_part(device_t &device, software_list_device &swlist, std::string_view swname, rom_entry const *start_region);
+
+	// the set names of a software item: "list/item" for the item and each
+	// parent, then the items' own names; chain receives the items
+	static std::vector<std::string> software_search_path(software_list_device &swlist, software_item const &item, std::vector<software_item const *> *chain = nullptr);
+
+	// finds and opens the disk image of a software item
+	static std::error_condition open_disk_image_for_software(emu_options &options, software_list_device &swlist, software_item const &item, rom_entry const *entry, chd_file &image);
+
+	// the software-support lines of the last software part
+	std::string const &software_warning_text() const { return m_softwarningstring; }
 
 	// the progress text: "Loading Machine (nn%)", "Loading Software (nn%)"
 	// or "Loading Complete"
@@ -94,4 +113,13 @@ private:
 	memory_region *m_region = nullptr;
 	std::string m_errorstring;
 	std::string m_softwarningstring;
+};
+
+
+// loads a software part's ROM regions through the machine's ROM loader
+class rom_software_list_loader : public software_list_loader
+{
+public:
+	bool load_part(device_image_interface &image, software_list_device &swlist, std::string_view item_name, rom_entry const *first) const override;
+	static rom_software_list_loader const &instance();
 };

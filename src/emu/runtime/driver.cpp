@@ -1,6 +1,7 @@
 // The root device of an emulated system.
 
 #include "runtime/driver.h"
+#include "media/image.h"
 
 #include "runtime/drivenum.h"
 #include "emucore.h"
@@ -108,8 +109,10 @@ void driver_device::on_start()
 	if (m_system->driver_init)
 		m_system->driver_init(*this);
 
-	// media named in the options are mounted here once the image manager
-	// takes part in start-up
+	// the loads of the images the options name, begun while the machine
+	// started, finish now that every device has started
+	if (image_manager *const images = machine().image_ptr())
+		images->load_images_after_start();
 
 	on_driver_start();
 	call_hook(CB_MACHINE_START, &driver_device::on_machine_start);

@@ -1,6 +1,7 @@
 // The live machine.
 
 #include "runtime/machine.h"
+#include "media/image.h"
 #include "media/romload.h"
 
 #include "runtime/bookkeeping.h"
@@ -348,7 +349,7 @@ void running_machine::start_machine()
 	m_romload = std::make_unique<rom_loader>(*this);
 	m_memory.initialize_spaces();
 	m_save.register_item(nullptr, "global", nullptr, 0, "m_rand_seed", &m_rand_seed, sizeof(m_rand_seed), 1, 1, sizeof(m_rand_seed));
-	// image manager: comes with the media layer
+	m_image = std::make_unique<image_manager>(*this);
 	m_tilemap = std::make_unique<tilemap_collection>(*this);
 	m_crosshair = std::make_unique<crosshair_manager>(*this);
 	// network settings and, when debugging, the debugger: come with their
@@ -364,8 +365,6 @@ void running_machine::start_machine()
 
 	m_save.add_before_save_callback(save_prepost_delegate(&running_machine::presave_all_devices, "running_machine::presave_all_devices", this));
 	start_every_device();
-	// images the options name: a least form until the image manager comes
-	mount_images_from_options(*this);
 	m_save.add_after_load_callback(save_prepost_delegate(&running_machine::postload_all_devices, "running_machine::postload_all_devices", this));
 
 	m_output->register_saved_values();

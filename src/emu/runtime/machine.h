@@ -34,6 +34,7 @@ class sound_manager;
 class render_manager;
 class tilemap_collection;
 class crosshair_manager;
+class image_manager;
 class ui_input_manager;
 class video_manager;
 
@@ -126,6 +127,9 @@ public:
 	ui_input_manager &ui_input() const { return *m_ui_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }
+	// the image manager, once the machine has started; none before
+	image_manager &image() const { return *m_image; }
+	image_manager *image_ptr() const { return m_image.get(); }
 	natural_keyboard *natkeyboard_ptr() const { return m_natkeyboard.get(); }
 	natural_keyboard &natkeyboard() const { return *m_natkeyboard; }
 	sound_manager *sound_ptr() const { return m_sound.get(); }
@@ -298,6 +302,7 @@ private:
 	std::unique_ptr<video_manager> m_video;
 	std::unique_ptr<sound_manager> m_sound;
 	std::unique_ptr<rom_loader> m_romload;
+	std::unique_ptr<image_manager> m_image;
 	std::unique_ptr<tilemap_collection> m_tilemap;
 	std::unique_ptr<crosshair_manager> m_crosshair;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;

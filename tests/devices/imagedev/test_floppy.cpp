@@ -260,7 +260,8 @@ TEST_F(FloppyTest, LoadErrorsAreReportedNeverFatal)
 	m_folder.write("junk.img", std::string(300'000, 'x'));
 	EXPECT_TRUE(d.load(m_folder.file("junk.img")));
 	EXPECT_EQ("Unable to identify the image format", d.image_error_message());
-	EXPECT_EQ(std::error_condition(image_error::INVALIDIMAGE), d.image_error_code());
+	// the device's own code gives way to "Internal error"; its message stays
+	EXPECT_EQ(std::error_condition(image_error::INTERNAL), d.image_error_code());
 	EXPECT_FALSE(d.exists());
 	m_folder.write("empty.img", "");
 	EXPECT_TRUE(d.load(m_folder.file("empty.img")));
@@ -278,7 +279,7 @@ TEST_F(FloppyTest, LoadErrorsAreReportedNeverFatal)
 	{
 		g_trouble.mode = c.mode;
 		EXPECT_TRUE(t.load(m_folder.file("x.bad")));
-		EXPECT_EQ(std::error_condition(c.code), t.image_error_code());
+		EXPECT_EQ(std::error_condition(image_error::INTERNAL), t.image_error_code()) << int(c.code);
 		EXPECT_EQ(c.text, t.image_error_message());
 		EXPECT_EQ(nullptr, t.get_image());
 	}

@@ -66,11 +66,16 @@ protected:
 TEST_F(HardDiskDevice, CreateWithDefaultsGivesSixteenMegabytes)
 {
 	EXPECT_EQ(1u, drive().formats().size());
-	EXPECT_EQ("chd,hd,hdv,2mg,hdi", drive().formats()[0].extensions);
-	EXPECT_EQ("C1-[512]-1024;H1/2/[4]/8;S1-[16]-64;L128/256/[512]/1024;K512/1024/2048/[4096]", drive().formats()[0].optspec);
+	EXPECT_EQ((std::vector<std::string>{ "chd", "hd", "hdv", "2mg", "hdi" }), drive().formats()[0]->extensions());
+	EXPECT_EQ("C1-[512]-1024;H1/2/[4]/8;S1-[16]-64;L128/256/[512]/1024;K512/1024/2048/[4096]", drive().formats()[0]->optspec());
 
 	image_option_values const defaults;
-	ASSERT_FALSE(drive().create(path("new.chd"), 0, &defaults));
+	// a hard disk is not creatable through the image's open plan: a new
+	// file is opened for writing and handed to the device's creation step
+	EXPECT_EQ(IMAGE_INIT_FAIL, drive().create(path("refused.chd"), 0, &defaults));
+	EXPECT_EQ(std::error_condition(std::errc::no_such_file_or_directory), drive().image_error_code());
+	ASSERT_FALSE(drive().reopen_read_write(path("new.chd")));
+	ASSERT_EQ(0, drive().call_create(0, &defaults));
 	hard_disk_info *const view = drive().get_info();
 	ASSERT_TRUE(view);
 	EXPECT_EQ(512u, view->cylinders());
@@ -103,7 +108,9 @@ TEST_F(HardDiskDevice, CreateWithDefaultsGivesSixteenMegabytes)
 	small.set_int('S', 8);
 	small.set_int('L', 256);
 	small.set_int('K', 1024);
-	ASSERT_FALSE(drive().create(path("small.chd"), 0, &small));
+	drive().unload();
+	ASSERT_FALSE(drive().reopen_read_write(path("small.chd")));
+	ASSERT_EQ(0, drive().call_create(0, &small));
 	EXPECT_EQ(2u * 8 * 256, drive().get_chd_file()->logical_bytes());
 	EXPECT_EQ(256u, drive().get_info()->sector_bytes());
 }
@@ -111,7 +118,7 @@ TEST_F(HardDiskDevice, CreateWithDefaultsGivesSixteenMegabytes)
 TEST_F(HardDiskDevice, CreateWithoutOptionsIsFatal)
 {
 	EXPECT_EQ("harddisk_image_device::call_create: Expected create_args to not be nullptr",
-			vorn_test::fatal_text([this] { drive().create(path("none.chd"), 0, nullptr); }));
+			vorn_test::fatal_text([this] { ASSERT_FALSE(drive().reopen_read_write(path("none.chd"))); drive().call_create(0, nullptr); }));
 }
 
 TEST_F(HardDiskDevice, ReadOnlyChdIsWrittenThroughADifferenceFile)
@@ -167,7 +174,7 @@ TEST_F(HardDiskDevice, ChdsThatCannotBeUsedFailAndStayUntouched)
 		write_file(path("bad.chd"), file);
 
 		EXPECT_TRUE(drive().load(path("bad.chd"))) << c.what;
-		EXPECT_EQ(c.message, drive().image_error_code().message()) << c.what;
+		EXPECT_EQ(c.message, drive().error_text()) << c.what;
 		EXPECT_FALSE(drive().get_info()) << c.what;
 		EXPECT_EQ(file, read_file(path("bad.chd"))) << c.what;
 		EXPECT_FALSE(std::filesystem::exists(path("diffs/bad.dif"))) << c.what;
@@ -220,14 +227,15 @@ TEST_F(HardDiskDevice, RawImagesAndTheirHeaders)
 	{
 		write_file(path(c.name), c.make());
 		vorn_test::output_capture out;
-		std::error_condition const err = drive().load(path(c.name));
-		EXPECT_EQ(c.loads, !err) << c.name;
+		bool const failed = drive().load(path(c.name)) != IMAGE_INIT_PASS;
+		EXPECT_EQ(c.loads, !failed) << c.name;
 		if (c.loads)
 		{
 			ASSERT_TRUE(drive().get_info()) << c.name;
 			EXPECT_EQ(c.cylinders, drive().get_info()->cylinders()) << c.name;
 			EXPECT_FALSE(drive().get_chd_file());
-			EXPECT_EQ(c.verbose, out.verbose()) << c.name;
+			// after the image layer's own line about the opened file
+			EXPECT_TRUE(out.verbose().ends_with(c.verbose)) << c.name << ": " << out.verbose();
 		}
 		drive().unload();
 	}

@@ -127,7 +127,10 @@ public:
 	void mount_new_chd()
 	{
 		image_option_values const defaults;
-		ASSERT_FALSE(drive().create(path("disk.chd"), 0, &defaults));
+		// a hard disk is not creatable through its open plan: the new file is
+		// opened for writing and handed to the device's creation step
+		ASSERT_FALSE(drive().reopen_read_write(path("disk.chd")));
+		ASSERT_EQ(0, drive().call_create(0, &defaults));
 	}
 
 	// runs the program from address 0 until it halts (or a second passes)
