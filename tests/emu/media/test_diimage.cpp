@@ -175,12 +175,13 @@ TEST_F(ImageInterface, NamesTakenFromThePath)
 	EXPECT_EQ("plain", tape().basename());
 	EXPECT_EQ("plain", tape().basename_noext());
 	EXPECT_EQ("", tape().filetype());
+	std::string const where = tape().working_directory();
 
 	// the working folder outlives the unmount
 	tape().unload();
 	EXPECT_EQ("", tape().basename());
 	EXPECT_FALSE(tape().exists());
-	EXPECT_EQ("", tape().working_directory());
+	EXPECT_EQ(where, tape().working_directory());
 	EXPECT_EQ((std::vector<std::string>{ "load game.tar.gz", "unload game.tar.gz", "load plain", "unload plain" }), tape().calls);
 }
 
@@ -273,7 +274,7 @@ TEST_F(ImageInterface, ReadOnlyMountFallsBackToReading)
 	EXPECT_EQ(IMAGE_INIT_PASS, result);
 	EXPECT_TRUE(readonly);
 	EXPECT_EQ(0xcbf43926u, crc);
-	EXPECT_NE(std::string::npos, out.verbose().find("flags=00000003 (generic:30 Read-only file system)")) << out.verbose();
+	EXPECT_NE(std::string::npos, out.verbose().find("error opening image file " + mountpoint + "/tape.wav with flags=00000003")) << out.verbose();
 	EXPECT_NE(std::string::npos, out.verbose().find("opened image file " + mountpoint + "/tape.wav with flags=00000001")) << out.verbose();
 }
 

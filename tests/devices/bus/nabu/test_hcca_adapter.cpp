@@ -457,7 +457,7 @@ TEST_F(HccaAdapter, LocalImageChoice)
 
 	std::string const zip = archive("x.zip", { { "000001.nabu", { 1 } } });
 	EXPECT_TRUE(adapter->load(zip));
-	EXPECT_EQ("Invalid image", adapter->image_error_code().message());
+	EXPECT_EQ("Invalid image", adapter->error_text());
 	EXPECT_FALSE(adapter->exists());
 
 	std::string const upper = folder.file("X.NPZ");
