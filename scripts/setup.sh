@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libexpat1-dev libutf8proc-dev rapidjson-dev libflac-dev libjpeg-dev
+  zlib1g-dev libexpat1-dev libpugixml-dev libutf8proc-dev rapidjson-dev libflac-dev libjpeg-dev
   xfonts-terminus pcf2bdf
   z80asm pasmo crasm
   libz80ex-dev

@@ -3,6 +3,7 @@
 // system's device tree.
 
 #include "runtime/emuopts.h"
+#include "media/hashfile.h"
 
 #include "corestr.h"
 #include "device/device.h"
@@ -728,9 +729,14 @@ std::string emu_options::default_card_software_for(device_slot_interface &slot)
 		if (found != m_image_settings_by_instance.end())
 			image_path = found->second->value();
 
-		// The hash information files are not read yet: the lookup reports that
-		// it found nothing, so a slot sees the file but no extra information.
-		hash_lookup = [] (util::core_file &, std::string &) { return false; };
+		// the file's hashes looked up in the system's hash information files
+		hash_lookup = [this, image] (util::core_file &file, std::string &extrainfo)
+		{
+			if (!m_system)
+				return false;
+			char const *const hashpath = hash_path();
+			return hash_file_extra_info_for_system(hashpath ? hashpath : "", *m_system, image->hash_of_file(file), extrainfo);
+		};
 	}
 
 	card_software_query query(image_path, std::move(hash_lookup));
