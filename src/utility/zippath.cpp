@@ -420,6 +420,10 @@ std::error_condition zippath_open_file(std::string_view path, std::uint32_t open
 	util::archive_file::ptr archive;
 	std::string mainpath(path);
 	std::string subpath;
+	// what the host said of the path itself, kept for when no archive on
+	// the way up holds it (a file that exists but cannot be opened is not
+	// "no such file")
+	std::error_condition host_error;
 	while (!mainpath.empty() && !file)
 	{
 		// a path component naming an archive: the rest is looked for inside
@@ -468,7 +472,10 @@ std::error_condition zippath_open_file(std::string_view path, std::uint32_t open
 		}
 
 		if (subpath.empty())
+		{
 			result = util::core_file::open_file(path, openflags, file);
+			host_error = result;
+		}
 		else
 			result = std::errc::no_such_file_or_directory;
 
@@ -483,6 +490,9 @@ std::error_condition zippath_open_file(std::string_view path, std::uint32_t open
 			file.reset();
 		}
 	}
+
+	if (result && !archive && host_error)
+		result = host_error;
 
 	if (!result)
 	{

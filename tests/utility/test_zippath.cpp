@@ -135,6 +135,8 @@ TEST_F(ZippathTest, RefusedOpensKeepNothing)
 		{ m_folder.file("nowhere/at/all"), OPEN_FLAG_FOR_READ, std::errc::no_such_file_or_directory },
 		// a file that merely ends in .IMZ is not an archive; below it is nothing
 		{ m_folder.file("plain/disk.IMZ/x"), OPEN_FLAG_FOR_READ, std::errc::no_such_file_or_directory },
+		// a host path that exists but cannot be opened keeps the host's reason
+		{ m_folder.file("plain"), OPEN_FLAG_FOR_WRITE, std::errc::is_a_directory },
 	};
 	for (auto const &c : cases)
 	{
