@@ -12,10 +12,15 @@
 
 #include "osdcomm.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+
+// full deflection of an absolute axis, either way
+constexpr s32 INPUT_AXIS_FULL = 0x10000;
 
 class input_manager;
 class input_device;
@@ -359,3 +364,69 @@ public:
 protected:
 	std::unique_ptr<input_device> create_class_device(std::string_view name, std::string_view id, void *host_object) override;
 };
+
+//**************************************************************************
+//  AXIS READINGS
+//**************************************************************************
+
+// Defined here so that sequence evaluation, which reads axes for every
+// field every frame, can inline the whole reading.
+
+inline s32 input_device_joystick::shape_absolute_value(s32 raw) const
+{
+	s64 const magnitude = std::abs(s64(raw));
+	if (magnitude < m_deadzone)
+		return 0;
+
+	// beyond the saturation point, or from the dead zone up when the two
+	// meet, the stick reads full
+	s64 result;
+	if (magnitude >= m_saturation || m_saturation <= m_deadzone)
+	{
+		result = INPUT_AXIS_FULL;
+	}
+	else
+	{
+		// below the saturation point of a full-range stick the product fits
+		// 32 bits, and the division becomes a multiplication by the span's
+		// reciprocal
+		u64 const span = u64(m_saturation - m_deadzone);
+		u64 const product = u64(magnitude - m_deadzone) * INPUT_AXIS_FULL;
+		if (product <= 0xffffffffU && m_span_reciprocal != 0)
+			result = s64((unsigned __int128)product * m_span_reciprocal >> 64);
+		else
+			result = s64(product / span);
+	}
+	return s32((raw < 0) ? -result : result);
+}
+
+inline s32 input_device_absolute_item::shaped(s32 raw) const
+{
+	// a known class calls the joystick's shaping directly (it is final),
+	// saving an indirect call per axis read
+	if (m_devclass == DEVICE_CLASS_JOYSTICK)
+		return static_cast<input_device_joystick const &>(m_device).shape_absolute_value(raw);
+	return m_device.shape_absolute_value(raw);
+}
+
+inline s32 input_device_absolute_item::value_as_absolute(input_item_modifier modifier)
+{
+	s32 result = shaped(read());
+
+	// light guns with off-screen reload aim off the screen while the
+	// reload button is held
+	if (m_devclass == DEVICE_CLASS_LIGHTGUN && m_device.offscreen_reload())
+	{
+		if (input_device_item *const button2 = m_device.item(ITEM_ID_BUTTON2))
+			if (button2->read() != 0)
+				result = (m_itemid == ITEM_ID_XAXIS) ? -INPUT_AXIS_FULL : INPUT_AXIS_FULL;
+	}
+
+	switch (modifier)
+	{
+	case ITEM_MODIFIER_REVERSE: return -result;
+	case ITEM_MODIFIER_POS: return std::max(result, 0) * 2 - INPUT_AXIS_FULL;
+	case ITEM_MODIFIER_NEG: return std::max(-result, 0) * 2 - INPUT_AXIS_FULL;
+	default: return result;
+	}
+}
