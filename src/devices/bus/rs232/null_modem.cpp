@@ -19,8 +19,10 @@ namespace {
 
 void null_modem_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 {
+	// a setting changed in a menu takes effect at once, not at the next reset
 	port_definition_builder builder(owner, portlist, errorbuf);
-	rs232_settings::declare_ports(builder, true);
+	ioport_field_write_delegate const changed(owner, nullptr, &null_modem_device::settings_changed, "null_modem_device::update_serial");
+	rs232_settings::declare_ports(builder, true, &changed);
 }
 
 } // anonymous namespace

@@ -7,6 +7,7 @@
 #include "bus/rs232/rs232.h"
 #include "device/devfind.h"
 #include "device/diserial.h"
+#include "input/ioport.h"
 
 class bitbanger_device;
 class scheduler_timer;
@@ -22,6 +23,7 @@ public:
 
 	// applies the five serial settings; run at reset and when one changes
 	void update_serial(int = 0);
+	void settings_changed(ioport_field &, u32, ioport_value, ioport_value) { update_serial(); }
 
 	bitbanger_device &stream() const { return *m_stream; }
 

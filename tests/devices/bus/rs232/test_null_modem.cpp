@@ -249,6 +249,34 @@ TEST_F(Rs232Port, HccaDefaultsRunAt111900Baud)
 	EXPECT_GT(span, 2189.0 / 111900);
 }
 
+TEST_F(Rs232Port, NullModemSettingsChangedWhileRunningApplyAtOnce)
+{
+	build("null_modem");
+	start_all();
+	EXPECT_EQ(attotime(0, ATTOSECONDS_PER_SECOND / 9600) / 2, modem().transmit_rate());
+
+	// as the settings menu changes them: through the fields' user settings
+	for (char const *tag : { "RS232_TXBAUD", "RS232_RXBAUD" })
+	{
+		ioport_field &field = *bustest::machine_test::port(std::string(":port:null_modem:").append(tag).c_str()).fields().front();
+		ioport_field_user_settings settings;
+		field.get_user_settings(settings);
+		settings.value = 4;   // 1,200 baud
+		field.set_user_settings(settings);
+	}
+	// the ports take the new values at the next frame
+	m_machine->ioport().frame_update();
+	EXPECT_EQ(attotime(0, ATTOSECONDS_PER_SECOND / 1200) / 2, modem().transmit_rate());
+
+	// and bytes pass at the new rate
+	host->set_rate(1200);
+	ASSERT_FALSE(stream().load(peer.path()));
+	ASSERT_TRUE(peer.accept());
+	peer.send("ok");
+	run_until_received(2, attotime::from_msec(100));
+	EXPECT_EQ("ok", host->received);
+}
+
 TEST_F(Rs232Port, XonXoffHoldsAndResumesWithoutPassingTheControlBytes)
 {
 	build("null_modem");
