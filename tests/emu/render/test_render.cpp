@@ -235,6 +235,8 @@ TEST_F(RenderTest, PrimitiveListsRecycleTheirPrimitives)
 	EXPECT_EQ(0u, again->flags);
 	EXPECT_EQ(0.0f, again->bounds.x1);
 	EXPECT_EQ(nullptr, again->texture.base);
+	// a primitive taken from the pool goes back through the list
+	list.append_or_return(*again, true);
 }
 
 

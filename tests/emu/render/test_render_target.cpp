@@ -722,7 +722,10 @@ TEST_F(TargetTest, ALayoutGivenAtCreationComesFirstAndSetsTheSize)
 	EXPECT_EQ(299, h);
 
 	// views with art are not offered without art
-	render_target &plain = *render.create_target(*xml_tree_node::load_from_text(text, nullptr), TARGET_FLAG_NO_ART | TARGET_FLAG_HIDDEN);
+	xml_tree_node *const again = xml_tree_node::load_from_text(text, nullptr);
+	ASSERT_NE(nullptr, again);
+	render_target &plain = *render.create_target(*again, TARGET_FLAG_NO_ART | TARGET_FLAG_HIDDEN);
+	again->free_document();
 	EXPECT_EQ("Screen 0 Standard (4:3)", view_names(plain).front());
 }
 
