@@ -58,7 +58,7 @@ public:
 	std::shared_ptr<osd_monitor_info> const &monitor_ptr() const { return m_monitor; }
 	void set_monitor(std::shared_ptr<osd_monitor_info> monitor) { m_monitor = std::move(monitor); }
 	osd_renderer *renderer() const { return m_renderer.get(); }
-	std::shared_ptr<osd_window> const &main_window() const { return m_main; }
+	std::shared_ptr<osd_window> main_window() const { return m_main.lock(); }
 	std::string const &title() const { return m_title; }
 	screen_window_settings const &settings() const { return m_win_config; }
 	bool fullscreen() const { return m_fullscreen; }
@@ -83,7 +83,7 @@ private:
 	running_machine &m_machine;
 	std::shared_ptr<osd_monitor_info> m_monitor;
 	std::unique_ptr<osd_renderer> m_renderer;
-	std::shared_ptr<osd_window> m_main;
+	std::weak_ptr<osd_window> m_main;   // weak: the first window is its own main window
 	std::string m_title;
 };
 
