@@ -125,11 +125,11 @@ option_table_row const s_option_table[] =
 	{ "effect",                                 "none",             k::kind_string,  "name of a PNG file to use for visual effects, or 'none'" },
 
 	{ nullptr,                                  nullptr,            k::kind_header,  "CORE VECTOR OPTIONS" },
-	{ "beam_width_min",                         "1.0",              k::kind_float,   "narrowest vector beam" },
-	{ "beam_width_max",                         "1.0",              k::kind_float,   "widest vector beam" },
-	{ "beam_dot_size",                          "1.0",              k::kind_float,   "size of vector dots" },
-	{ "beam_intensity_weight",                  "0",                k::kind_float,   "weight of intensity on vector beam width" },
-	{ "flicker",                                "0",                k::kind_float,   "vector flicker amount" },
+	{ "beam_width_min",                         "1.0",              k::kind_float,   "set vector beam width minimum" },
+	{ "beam_width_max",                         "1.0",              k::kind_float,   "set vector beam width maximum" },
+	{ "beam_dot_size",                          "1.0",              k::kind_float,   "set vector beam size for dots" },
+	{ "beam_intensity_weight",                  "0",                k::kind_float,   "set vector beam intensity weight " },
+	{ "flicker",                                "0",                k::kind_float,   "set vector flicker effect" },
 
 	{ nullptr,                                  nullptr,            k::kind_header,  "CORE SOUND OPTIONS" },
 	{ "samplerate;sr(1000-1000000)",            "48000",            k::kind_integer, "sound output sample rate" },
