@@ -225,6 +225,15 @@ std::int32_t &cassette_container::sample_at(int channel, std::uint64_t position)
 	return block[position % SAMPLES_PER_BLOCK];
 }
 
+std::int32_t cassette_container::sample_value(int channel, std::uint64_t position) const
+{
+	// a read never grows the tape: where nothing was stored it is silent
+	std::uint64_t const index = (position / SAMPLES_PER_BLOCK) * std::uint64_t(m_channels) + std::uint64_t(channel);
+	if (index >= m_blocks.size() || !m_blocks[std::size_t(index)])
+		return 0;
+	return m_blocks[std::size_t(index)][position % SAMPLES_PER_BLOCK];
+}
+
 int cassette_container::get_samples(int channel, double time_index, double sample_period, std::size_t sample_count, std::size_t sample_bytes, void *samples, int waveform_flags)
 {
 	if (!sample_count)
@@ -247,7 +256,7 @@ int cassette_container::get_samples(int channel, double time_index, double sampl
 
 			std::int64_t sum = 0;
 			for (int ch = span.first_channel; ch <= span.last_channel; ++ch)
-				sum += sample_at(ch, position);
+				sum += sample_value(ch, position);
 			std::int32_t const word = std::int32_t(sum / channel_count);
 
 			std::uint8_t *const out = dest + i * sample_bytes;

@@ -127,6 +127,7 @@ private:
 
 	sample_span sample_ranges(int channel, double time_index, double sample_period) const;
 	std::int32_t &sample_at(int channel, std::uint64_t position);
+	std::int32_t sample_value(int channel, std::uint64_t position) const;
 
 	cassette_format const *m_format = nullptr;
 	std::unique_ptr<util::random_read_write> m_stream;

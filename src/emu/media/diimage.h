@@ -188,6 +188,8 @@ public:
 	bool exists() const { return m_file || m_software_part; }
 	bool is_loading() const { return m_is_loading; }
 	bool is_readonly() const { return m_readonly; }
+	// a medium that turns out not to be writable is kept read-only
+	void make_readonly() noexcept { m_readonly = true; }
 	bool is_created() const { return m_created; }
 	std::string const &filename() const { return m_image_name; }
 	std::string const &basename() const { return m_basename; }
