@@ -519,74 +519,216 @@ void ay31015_device::transmit_clock_tick()
 namespace {
 
 constexpr u32 SKIP_FOREVER = ~u32(0);
-// how far ahead the counters are looked at; a longer stretch is asked again
-constexpr u32 SKIP_LOOKAHEAD = 64;
+// how far ahead the steps are looked at; a longer stretch is asked again
+constexpr u32 SKIP_LOOKAHEAD = 1024;
+
+// a stretch of k steps, then none that ever acts (until a pin changes): the
+// k steps are skipped first, the rest when asked again
+constexpr u32 quiet_until_stable(u32 k) { return k ? k : SKIP_FOREVER; }
 
 } // anonymous namespace
+
+// The receiver's steps from a pulse count that only count down, in the
+// given state, before the next one that does more: with every_step, each
+// step that shifts or samples counts; without, only those that change the
+// state or, when the line is read through the callback, sample it.
+u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input) const
+{
+	// steps before the one that leaves count n
+	auto const upto = [pulses] (u16 n) { return u16(pulses - 1 - n); };
+	switch (state)
+	{
+	case START_BIT:
+		return std::min(upto(8), upto(0));
+	case DATA_BITS:
+		if (every_step)
+			return u16((pulses - 1) & 7);
+		return pushed_input ? upto(0) : std::min(upto(0), u16(upto(8) & 15));
+	case PARITY_BIT:
+		return (pushed_input && !every_step) ? upto(0) : std::min(upto(8), upto(0));
+	case FIRST_STOP_BIT:
+		return std::min({ upto(8), upto(7), upto(6), upto(4), upto(0) });
+	case SECOND_STOP_BIT:
+		return upto(0);
+	default:
+		// at rest every step looks at the line
+		return 0;
+	}
+}
+
+// The receiver's steps from now that change nothing outside the chip: the
+// counters and the state move, the bits are shifted in, but no output pin
+// changes and no status bit or received byte is presented.  With SI pushed
+// in through write_si, every change of the line wakes the clock first, so a
+// step caught up later samples the level it would have sampled on time;
+// with SI read through its callback, a sampling step must come on time.
+u32 ay31015_device::rx_quiet_steps(bool pushed_input) const
+{
+	u8 state = m_rx_state;
+	u16 pulses = m_rx_pulses;
+	s32 const si = m_pins[SI];
+	for (u32 k = 0; ; ++k)
+	{
+		u16 const counting = rx_counting_steps(state, pulses, false, pushed_input);
+		k += counting;
+		if (k >= SKIP_LOOKAHEAD)
+			break;
+		pulses = u16(pulses - counting);
+		u16 const n = --pulses;
+		switch (state)
+		{
+		case IDLE:
+			if (!pushed_input)
+				return k;
+			if (si)
+				return quiet_until_stable(k);
+			state = START_BIT;
+			pulses = 15;
+			break;
+		case START_BIT:
+			if (n == 8)
+			{
+				if (!pushed_input)
+					return k;
+				if (si)
+					state = IDLE;
+			}
+			else if (n == 0)
+			{
+				pulses = m_total_pulses;
+				state = DATA_BITS;
+			}
+			break;
+		case DATA_BITS:
+			if (n == 0)
+			{
+				pulses = 16;
+				state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
+			}
+			else if ((n & 15) == 8 && !pushed_input)
+			{
+				return k;
+			}
+			break;
+		case PARITY_BIT:
+			if (n == 8 && !pushed_input)
+				return k;
+			if (n == 0)
+			{
+				pulses = 16;
+				state = FIRST_STOP_BIT;
+			}
+			break;
+		case FIRST_STOP_BIT:
+			// the byte and its status are presented on two steps
+			if ((n == 8 && !pushed_input) || n == 7 || n == 6)
+				return k;
+			if (n == 4 && m_second_stop_bit)
+			{
+				state = SECOND_STOP_BIT;
+				pulses = u16(m_second_stop_bit - 3);
+			}
+			else if (n == 0)
+			{
+				state = IDLE;
+			}
+			break;
+		case SECOND_STOP_BIT:
+			if (n == 0)
+				state = WAIT;
+			break;
+		case WAIT:
+			if (!pushed_input)
+				return k;
+			if (!si)
+				return quiet_until_stable(k);
+			state = IDLE;
+			break;
+		default:
+			return k;
+		}
+	}
+	return SKIP_LOOKAHEAD;
+}
+
+// The transmitter's steps from now that change nothing outside the chip:
+// every bit it puts on SO, and the holding register and end of character
+// flags, come on time.
+u32 ay31015_device::tx_quiet_steps() const
+{
+	u8 state = m_tx_state;
+	u16 c = m_tx_pulses;
+	for (u32 k = 0; k < SKIP_LOOKAHEAD; ++k)
+	{
+		switch (state)
+		{
+		case IDLE:
+			// the holding register fills only through transmit, which wakes the clock
+			if (m_status_reg & STATUS_TBMT)
+				return quiet_until_stable(k);
+			state = PREP_TIME;
+			c = 1;
+			break;
+		case PREP_TIME:
+			if (c == 1)
+			{
+				state = START_BIT;
+				c = 16;
+			}
+			else
+				--c;
+			break;
+		case START_BIT:
+			if (c == 16)
+				return k;
+			if (c == 1)
+			{
+				c = m_total_pulses;
+				state = DATA_BITS;
+			}
+			else
+				--c;
+			break;
+		case DATA_BITS:
+			if ((c & 15) == 0)
+				return k;
+			if (c == 1)
+			{
+				c = 16;
+				state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
+			}
+			else
+				--c;
+			break;
+		case PARITY_BIT:
+		case FIRST_STOP_BIT:
+			if (c == 16 || c == 1)
+				return k;
+			--c;
+			break;
+		case SECOND_STOP_BIT:
+			if (c == 1)
+				return k;
+			--c;
+			break;
+		default:
+			return k;
+		}
+	}
+	return SKIP_LOOKAHEAD;
+}
 
 u32 ay31015_device::clock_skip_query()
 {
 	// an input read through its callback may change at any edge
 	bool const pushed_input = !m_serial_in_cb.has_targets();
 
-	// receiver: rising edges before the first one that acts, given the
-	// pulse count each would leave
-	u32 rx;
-	switch (m_rx_state)
-	{
-	case IDLE:
-		rx = (pushed_input && m_pins[SI]) ? SKIP_FOREVER : 0;
-		break;
-	case WAIT:
-		rx = (pushed_input && !m_pins[SI]) ? SKIP_FOREVER : 0;
-		break;
-	default:
-		for (rx = 0; rx < SKIP_LOOKAHEAD; ++rx)
-		{
-			u16 const n = u16(m_rx_pulses - rx - 1);
-			bool acts;
-			switch (m_rx_state)
-			{
-			case DATA_BITS: acts = (n & 7) == 0; break;
-			case FIRST_STOP_BIT: acts = n == 8 || n == 7 || n == 6 || n == 4 || n == 0; break;
-			case SECOND_STOP_BIT: acts = n == 0; break;
-			default: acts = n == 8 || n == 0; break;
-			}
-			if (acts)
-				break;
-		}
-		break;
-	}
+	// rising edges before the first receiver step that acts, falling edges
+	// before the first transmitter step that acts
+	u32 const rx = rx_quiet_steps(pushed_input);
 	if (!rx)
 		return 0;
-
-	// transmitter: falling edges before the first one that acts, given the
-	// pulse count it finds
-	u32 tx;
-	if (m_tx_state == IDLE)
-	{
-		tx = (m_status_reg & STATUS_TBMT) ? SKIP_FOREVER : 0;
-	}
-	else
-	{
-		for (tx = 0; tx < SKIP_LOOKAHEAD; ++tx)
-		{
-			u16 const c = u16(m_tx_pulses - tx);
-			bool acts = (c <= 1);
-			switch (m_tx_state)
-			{
-			case START_BIT:
-			case PARITY_BIT:
-			case FIRST_STOP_BIT: acts = acts || c == 16; break;
-			case DATA_BITS: acts = acts || (c & 15) == 0; break;
-			case SECOND_STOP_BIT: break;
-			default: acts = true; break;
-			}
-			if (acts)
-				break;
-		}
-	}
-	return std::min(rx, tx);
+	return std::min(rx, tx_quiet_steps());
 }
 
 void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
@@ -596,9 +738,33 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 	// one fewer from 0 to 1
 	s32 const now = level ? 1 : 0;
 	u32 const falling = u32(rising) + u32(m_pins[TCP]) - u32(now);
-	m_rx_pulses = u16(m_rx_pulses - rising);
-	if (m_tx_state != IDLE)
-		m_tx_pulses = u16(m_tx_pulses - falling);
+
+	// the skipped steps run now, in order: none of them reaches an output,
+	// and the receiver and the transmitter share nothing they change.  A
+	// receiver at rest on a steady line only counts down from there on.
+	bool const pushed_input = !m_serial_in_cb.has_targets();
+	for (u32 left = u32(rising); left; --left)
+	{
+		u16 counting = 0;
+		if (pushed_input && ((m_rx_state == IDLE && m_pins[SI]) || (m_rx_state == WAIT && !m_pins[SI])))
+			counting = 0xffff;
+		else
+			counting = rx_counting_steps(m_rx_state, m_rx_pulses, true, pushed_input);
+		if (counting >= left)
+		{
+			m_rx_pulses = u16(m_rx_pulses - left);
+			break;
+		}
+		m_rx_pulses = u16(m_rx_pulses - counting);
+		left -= counting;
+		receive_clock_tick();
+	}
+	for (u32 k = 0; k < falling; ++k)
+	{
+		if (m_tx_state == IDLE && (m_status_reg & STATUS_TBMT))
+			break;
+		transmit_clock_tick();
+	}
 	m_pins[RCP] = now;
 	m_pins[TCP] = now;
 }

@@ -107,9 +107,10 @@ public:
 	void write_rdav(int state) { drive_input_pin(RDAV, state); }
 
 	// For one clock driving both RCP and TCP that skips edges of no
-	// consequence: how many whole clock cycles change nothing (0 none, ~0
-	// until something happens at the pins or the data bus), and the catch-up
-	// after such a stretch (rising edges passed, level now).
+	// consequence: how many whole clock cycles change nothing outside the
+	// chip (0 none, ~0 until something happens at the pins or the data bus),
+	// and the catch-up after such a stretch (rising edges passed, level now),
+	// which runs the skipped steps.
 	u32 clock_skip_query();
 	void clock_edges_skipped(offs_t rising, u32 level);
 
@@ -139,6 +140,9 @@ protected:
 private:
 	void receive_clock_tick();
 	void transmit_clock_tick();
+	u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input) const;
+	u32 rx_quiet_steps(bool pushed_input) const;
+	u32 tx_quiet_steps() const;
 	void end_of_character();
 	u8 sample_serial_input();
 	void set_so(int level);
