@@ -69,6 +69,7 @@ void device_serial_interface::set_receive_rate(attotime const &bit_period)
 
 void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 {
+	settle_transmit_clock();
 	m_tra_rate = bit_period / 2;
 	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
 	stop_timer(m_tra_clock);
@@ -79,9 +80,24 @@ void device_serial_interface::receive_clock_expired(s32 param)
 	set_receive_clock(!m_rcv_clock_state);
 }
 
+// The transmit timer fires on the rising edges only, once a bit: the
+// falling edge half a bit earlier does nothing but lower the level.
 void device_serial_interface::transmit_clock_expired(s32 param)
 {
-	set_transmit_clock(!m_tra_clock_state);
+	m_tra_clock_state = 0;
+	set_transmit_clock(1);
+}
+
+// The level the timed transmit clock has now: low from half a bit before
+// the next rising edge.
+void device_serial_interface::settle_transmit_clock()
+{
+	if (!m_tra_clock || !m_tra_clock->enabled() || m_tra_rate.is_never())
+		return;
+	attotime const next = m_tra_clock->expire();
+	attotime const now = device().machine().time();
+	if (!next.is_never() && next > now && now >= next - m_tra_rate)
+		m_tra_clock_state = 0;
 }
 
 
@@ -221,8 +237,13 @@ void device_serial_interface::extract_received_byte()
 
 void device_serial_interface::load_transmit_byte(u8 byte)
 {
+	// the first bit goes out on the next rising edge: half a bit from a
+	// low clock, a whole bit from a high one
 	if (m_tra_clock && !m_tra_rate.is_never())
-		m_tra_clock->arm(m_tra_rate, 0, m_tra_rate);
+	{
+		settle_transmit_clock();
+		m_tra_clock->arm(m_tra_clock_state ? m_tra_rate * 2 : m_tra_rate, 0, m_tra_rate * 2);
+	}
 
 	m_tra_flags &= ~TRANSMIT_REGISTER_EMPTY;
 	m_tra_bit_count_transmitted = 0;

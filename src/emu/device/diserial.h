@@ -5,8 +5,9 @@
 // significant first), an optional parity bit and stop bits; a receive shift
 // register waits for a start bit on the receive line, samples the bits that
 // follow and checks parity and framing.  The bit clocks come either from two
-// internal timers running at twice the bit rate or from clock edges the
-// device feeds in itself.
+// internal timers (the receive one at twice the bit rate, the transmit one
+// on its rising edges only, once a bit) or from clock edges the device
+// feeds in itself.
 #pragma once
 
 #include "device/device.h"
@@ -65,8 +66,8 @@ public:
 	// the receive input of the device
 	void set_receive_line(int level);
 
-	// clock inputs: the internal timers call these with the inverted current
-	// level; devices with external clocks call them directly
+	// clock inputs: the internal timers drive these; devices with external
+	// clocks call them directly
 	void set_receive_clock(int level);
 	void set_transmit_clock(int level);
 
@@ -129,6 +130,7 @@ private:
 	std::string check_frame_load() const;
 	void receive_clock_expired(s32 param);
 	void transmit_clock_expired(s32 param);
+	void settle_transmit_clock();
 	void stop_timer(scheduler_timer *timer);
 
 	bool m_step_back_on_start_bit = false;

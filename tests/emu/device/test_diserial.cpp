@@ -473,6 +473,41 @@ TEST_F(SerialTest, BytesTravelBitByBitBetweenTwoPortsOnTheClockTimers)
 	EXPECT_TRUE(a().received.empty());
 }
 
+// The transmit clock's level decides when a newly loaded byte starts: half
+// a bit after the load from a low clock, a whole bit from a high one.  A
+// rate set in the middle of a frame stops the clock where it is.
+TEST_F(SerialTest, ALoadedByteStartsOnTheClocksNextRisingEdge)
+{
+	std::vector<std::pair<attotime, int>> expected;
+	auto const bits = [&expected] (int first_us, u8 byte, std::size_t count)
+	{
+		std::vector<int> const frame = concat({ { 0 }, data_bits(byte, 8), { 1, 1 } });
+		for (std::size_t k = 0; k < count; ++k)
+			expected.emplace_back(us(first_us + 100 * int(k)), frame[k]);
+	};
+
+	// the first byte from a low clock; it rests high after the last stop bit
+	a().queue_transmit_byte(0x48);
+	bits(50, 0x48, 11);
+	run_until(us(1500));
+	a().queue_transmit_byte(0x49);
+	bits(1600, 0x49, 2);
+	// 1760 us: 10 us into the low half after the edge at 1700
+	run_until(us(1760));
+	a().set_transmit_rate(BIT_PERIOD);
+	a().queue_transmit_byte(0x4a);
+	bits(1810, 0x4a, 2);
+	// 1930 us: 20 us into the high half after the edge at 1910
+	run_until(us(1930));
+	a().set_transmit_rate(BIT_PERIOD);
+	a().queue_transmit_byte(0x4b);
+	bits(2030, 0x4b, 11);
+	run_until(us(4000));
+
+	EXPECT_EQ(expected, a().line);
+	EXPECT_TRUE(a().transmit_timer()->expire().is_never());
+}
+
 TEST_F(SerialTest, SeventeenthQueuedByteIsDroppedAndTheQueueDrainsInOrder)
 {
 	// the first byte goes straight to the shift register, sixteen wait
@@ -512,7 +547,7 @@ TEST_F(SerialTest, SettingARateStopsItsTimerUntilTheNextByteOrStartBit)
 	EXPECT_EQ(us(100), port.transmit_rate());
 	port.queue_transmit_byte(0x34);
 	EXPECT_EQ(sched().current_time() + us(100), transmit.expire());
-	EXPECT_EQ(us(100), transmit.period());
+	EXPECT_EQ(us(200), transmit.period());  // a timer firing on the rising edges only
 
 	port.set_receive_line(1);
 	port.set_receive_line(0);
