@@ -255,6 +255,10 @@ void v99x8_device::on_start()
 	if (screen())
 		screen()->add_auto_resized_bitmap(m_bitmap);
 
+	// every write into VRAM, the chip's own or another's (a debugger, a
+	// state load), may change the picture
+	space(AS_DATA).install_write_tap(0x00000, 0x3ffff, 0, "picture", tap_function<u8>([this] (offs_t, u8 &, u8) { picture_changed(); }));
+
 	// VRAM beyond the populated size reads as 0xFF
 	space(AS_DATA).specific(m_vram);
 	space(AS_DATA).set_unmap(0xff);
@@ -335,6 +339,7 @@ void v99x8_device::on_reset()
 	m_address_latch = 0;
 	m_scanline = 0;
 
+	picture_changed();
 	if (clock() != 0)
 		m_line_timer->arm(time_of_clocks(LINE_CLOCKS), 0, time_of_clocks(LINE_CLOCKS));
 	else
@@ -370,6 +375,7 @@ void v99x8_device::on_after_load()
 {
 	restore_pending_step();
 	rebuild_pens();
+	picture_changed();
 	if (screen() && screen()->height() != (m_pal_ntsc ? VTOTAL_PAL : VTOTAL_NTSC))
 		apply_video_standard();
 }
@@ -555,6 +561,8 @@ void v99x8_device::store_register(int reg, u8 data)
 		logerror("Attempted to write to non-existent R#%d\n", reg);
 		return;
 	}
+	if (reg <= 27)
+		picture_changed();
 
 	switch (reg)
 	{
@@ -694,6 +702,7 @@ void v99x8_device::set_palette_entry(int entry, int red, int green, int blue)
 	rgb_t colour(entry == 0 ? 0x00 : 0xff, level3(red), level3(green), level3(blue));
 	m_pens[entry] = colour;
 	set_pen_color(entry, colour);
+	picture_changed();
 }
 
 void v99x8_device::load_default_palette()
@@ -718,6 +727,7 @@ void v99x8_device::load_fixed_colours()
 		m_pens[16 + i] = colour;
 		set_pen_color(16 + i, colour);
 	}
+	picture_changed();
 }
 
 // the pens follow the palette registers after a state load
@@ -728,6 +738,7 @@ void v99x8_device::rebuild_pens()
 		rgb_t colour(i == 0 ? 0x00 : 0xff, level3((m_pal_reg[i * 2] >> 4) & 7), level3(m_pal_reg[i * 2 + 1] & 7), level3(m_pal_reg[i * 2] & 7));
 		m_pens[i] = colour;
 	}
+	picture_changed();
 }
 
 
@@ -1810,6 +1821,8 @@ void v99x8_device::step_lmcm()
 void v99x8_device::apply_video_standard()
 {
 	bool const pal = m_pal_ntsc != 0;
+	// the screen's new size leaves the frame bitmap to be drawn afresh
+	picture_changed();
 	m_height = pal ? 313 : 262;
 	m_vblank_start = m_height - 16;
 	if (screen_device *const scr = screen())
@@ -1883,36 +1896,7 @@ void v99x8_device::update_line(s32 param)
 		step_blink();
 	}
 	else if (s < m_vblank_start)
-	{
-		// colour 0 shows the backdrop unless TP makes it opaque
-		bool const backdrop0 = !(m_cont_reg[8] & R8_TP) && m_mode != MODE_GRAPHIC5;
-		u32 const saved0 = m_pens[0], saved16 = m_pens[16];
-		if (backdrop0)
-		{
-			m_pens[0] = m_pens[m_cont_reg[7] & 0x0f] & 0x00ffffff;
-			m_pens[16] = m_pens[16 + m_cont_reg[7]] & 0x00ffffff;
-		}
-		render_line(m_row.data(), line);
-		if (backdrop0)
-		{
-			m_pens[0] = saved0;
-			m_pens[16] = saved16;
-		}
-
-		// each video line fills two bitmap rows, or one per field when
-		// interlaced; a chip without a screen has no bitmap and draws nothing
-		int const first_row = s * 2;
-		if (m_bitmap.valid() && m_bitmap.width() >= HVISIBLE && first_row + 1 < m_bitmap.height())
-		{
-			if (m_cont_reg[9] & R9_IL)
-				std::memcpy(&m_bitmap.pix(first_row + ((m_stat_reg[2] & S2_EO) ? 1 : 0)), m_row.data(), HVISIBLE * sizeof(u32));
-			else
-			{
-				std::memcpy(&m_bitmap.pix(first_row), m_row.data(), HVISIBLE * sizeof(u32));
-				std::memcpy(&m_bitmap.pix(first_row + 1), m_row.data(), HVISIBLE * sizeof(u32));
-			}
-		}
-	}
+		draw_line(s, line);
 
 	if (++m_scanline >= m_height)
 	{
@@ -1923,6 +1907,71 @@ void v99x8_device::update_line(s32 param)
 			apply_video_standard();
 		}
 		compute_frame_geometry();
+	}
+}
+
+// The picture of video line s (display line `line`) into its bitmap rows.
+// Rows whose inputs have not changed since they were drawn keep their
+// pixels; the sprite unit's status flags are found on every line all the
+// same, as the chip finds them whether or not anything is shown.
+void v99x8_device::draw_line(int s, int line)
+{
+	bool const have_bitmap = m_bitmap.valid() && m_bitmap.width() >= HVISIBLE && s * 2 + 1 < m_bitmap.height();
+	bool const interlaced = m_cont_reg[9] & R9_IL;
+	int const first_row = s * 2 + ((interlaced && (m_stat_reg[2] & S2_EO)) ? 1 : 0);
+
+	bool draw = false;
+	row_source source;
+	if (have_bitmap)
+	{
+		// a bitmap the screen has given anew holds nothing drawn yet
+		if (m_drawn_bitmap != &m_bitmap.pix(0))
+		{
+			m_drawn_bitmap = &m_bitmap.pix(0);
+			picture_changed();
+		}
+		// the line's inputs the serial number does not follow: which line
+		// it is, the retrace, the blink phase and (when pages alternate by
+		// field) the field
+		source.serial = m_picture_serial;
+		source.state = u32(line & 0xffff)
+				| ((m_stat_reg[2] & S2_VR) ? 0x10000U : 0)
+				| (m_blink ? 0x20000U : 0)
+				| (((m_cont_reg[9] & R9_EO) && (m_stat_reg[2] & S2_EO)) ? 0x40000U : 0);
+		auto const differs = [&source] (row_source const &kept) { return kept.serial != source.serial || kept.state != source.state; };
+		draw = differs(m_row_sources[first_row]) || (!interlaced && differs(m_row_sources[first_row + 1]));
+	}
+
+	if (!draw)
+	{
+		mode_entry const &mode = s_modes[m_mode];
+		if (mode.gather && (m_cont_reg[1] & R1_BL) && !(m_stat_reg[2] & S2_VR))
+			(this->*mode.gather)(line, m_sprite_buffer.data());
+		return;
+	}
+
+	// colour 0 shows the backdrop unless TP makes it opaque
+	bool const backdrop0 = !(m_cont_reg[8] & R8_TP) && m_mode != MODE_GRAPHIC5;
+	u32 const saved0 = m_pens[0], saved16 = m_pens[16];
+	if (backdrop0)
+	{
+		m_pens[0] = m_pens[m_cont_reg[7] & 0x0f] & 0x00ffffff;
+		m_pens[16] = m_pens[16 + m_cont_reg[7]] & 0x00ffffff;
+	}
+	u32 *const row = &m_bitmap.pix(first_row);
+	render_line(row, line);
+	if (backdrop0)
+	{
+		m_pens[0] = saved0;
+		m_pens[16] = saved16;
+	}
+
+	// each video line fills two bitmap rows, or one per field when interlaced
+	m_row_sources[first_row] = source;
+	if (!interlaced)
+	{
+		std::memcpy(&m_bitmap.pix(first_row + 1), row, HVISIBLE * sizeof(u32));
+		m_row_sources[first_row + 1] = source;
 	}
 }
 

@@ -201,6 +201,8 @@ private:
 
 	// timing
 	void update_line(s32 param);
+	void draw_line(int s, int line);
+	void picture_changed() { m_picture_serial++; }
 	void apply_video_standard();
 	void compute_frame_geometry();
 	void step_blink();
@@ -248,8 +250,20 @@ private:
 	bitmap_rgb32 m_bitmap;
 	scheduler_timer *m_line_timer = nullptr;
 	std::array<u32, PALETTE_SIZE> m_pens{};
-	std::array<u32, HVISIBLE> m_row{};
 	std::array<u8, 256> m_sprite_buffer{};
+
+	// what each bitmap row was drawn from: the picture's serial number (it
+	// grows with every change of VRAM, the display registers and the
+	// palette) and the line's own state; a row drawn from the same inputs
+	// holds the same pixels and is not drawn again
+	struct row_source
+	{
+		u64 serial = 0;
+		u32 state = 0;
+	};
+	u64 m_picture_serial = 1;
+	std::array<row_source, VTOTAL_PAL + 2> m_row_sources{};
+	u32 const *m_drawn_bitmap = nullptr;
 };
 
 class v9938_device : public v99x8_device

@@ -1,0 +1,222 @@
+// The V9938 keeps a bitmap row whose inputs have not changed since it was
+// drawn.  These tests drive two machines through the same random changes:
+// "kept" as it runs, "fresh" with every line forced to be drawn anew (its
+// palette entry 0 rewritten with the same colour before each line), and
+// compare the frame bitmaps and the status registers frame by frame.
+
+#include "v9938_test_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+using v9938_test::machine;
+using v9938_test::settings;
+
+namespace {
+
+// rewrites palette entry 0 with the colour the test gave it: the picture is
+// the same, but the chip has to draw the next line again
+void force_redraw(machine &m)
+{
+	m.reg_w(16, 0);
+	m.palette_w(0x11);
+	m.palette_w(0x02);
+}
+
+// the first differing bitmap row, or -1
+int first_different_row(machine &a, machine &b)
+{
+	bitmap_rgb32 const &x = a.vdp.frame_bitmap(), &y = b.vdp.frame_bitmap();
+	if (x.width() != y.width() || x.height() != y.height())
+		return -2;
+	for (int row = 0; row < x.height(); row++)
+		if (std::memcmp(&x.pix(row), &y.pix(row), x.width() * sizeof(u32)) != 0)
+			return row;
+	return -1;
+}
+
+struct pair_of_machines
+{
+	explicit pair_of_machines(settings const &s) : kept(s), fresh(s) { }
+
+	template <typename Action> void both(Action &&action) { action(kept); action(fresh); }
+
+	// one video line on each; the fresh machine draws it anew
+	void line()
+	{
+		kept.vdp.step_line();
+		force_redraw(fresh);
+		fresh.vdp.step_line();
+	}
+
+	machine kept;
+	machine fresh;
+};
+
+struct scenario
+{
+	char const *name;
+	u8 r0, r1;
+	bool v9958;
+};
+
+// the display registers a change may hit (R#25 to R#27 on the V9958 only)
+constexpr int display_registers[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 18, 19, 23, 25, 26, 27 };
+
+TEST(V9938Redraw, KeptRowsMatchRowsDrawnAnewInEveryMode)
+{
+	static scenario const scenarios[] = {
+		{ "TEXT 1", 0x00, 0x10, false }, { "MULTICOLOR", 0x00, 0x08, false }, { "GRAPHIC 1", 0x00, 0x00, false },
+		{ "GRAPHIC 2", 0x02, 0x00, false }, { "GRAPHIC 3", 0x04, 0x00, false }, { "GRAPHIC 4", 0x06, 0x00, false },
+		{ "GRAPHIC 5", 0x08, 0x00, false }, { "GRAPHIC 6", 0x0a, 0x00, false }, { "GRAPHIC 7", 0x0e, 0x00, false },
+		{ "TEXT 2", 0x04, 0x10, false }, { "UNKNOWN", 0x02, 0x10, false }, { "GRAPHIC 7 YJK", 0x0e, 0x00, true } };
+
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		settings s;
+		s.vram_size = 0x20000;
+		s.v9958 = sc.v9958;
+		pair_of_machines p(s);
+		std::mt19937 random(std::hash<std::string>()(sc.name) & 0xffff);
+		auto const pick = [&random] (u32 n) { return u32(random() % n); };
+
+		// random VRAM, a fixed colour 0, 32 sprites near the top of the
+		// screen, then the mode with its tables spread over VRAM
+		std::vector<u8> vram(0x20000);
+		for (u8 &b : vram)
+			b = u8(random());
+		p.both([&] (machine &m)
+		{
+			m.vram_fill(0, vram);
+			m.reg_w(16, 0);
+			m.palette_w(0x11);
+			m.palette_w(0x02);
+			m.reg_w(0, sc.r0);
+			m.reg_w(1, sc.r1 | 0x40 | 0x02);
+			m.reg_w(2, 0x1f);
+			m.reg_w(3, 0xff);
+			m.reg_w(4, 0x03);
+			m.reg_w(5, 0xef);
+			m.reg_w(6, 0x0f);
+			m.reg_w(7, 0xf4);
+			m.reg_w(13, 0x21);
+			if (sc.v9958)
+				m.reg_w(25, 0x08);
+		});
+
+		for (int frame = 0; frame < 12; frame++)
+		{
+			SCOPED_TRACE("frame " + std::to_string(frame));
+			// every third frame changes nothing, so kept rows are shown
+			int const changes = (frame % 3 == 2) ? 0 : int(pick(6));
+			std::vector<int> at(changes);
+			for (int &line : at)
+				line = int(pick(262));
+			for (int line = 0; line < 262; line++)
+			{
+				for (int c = 0; c < changes; c++)
+				{
+					if (at[c] != line)
+						continue;
+					u32 const what = pick(7);
+					u32 const address = pick(0x20000);
+					u8 const value = u8(random());
+					int const reg = display_registers[pick(std::size(display_registers))];
+					int const entry = int(pick(16));
+					p.both([&] (machine &m)
+					{
+						switch (what)
+						{
+						case 0: m.vram_fill(address, { value, u8(value ^ 0x5a), u8(value + 1) }); break;
+						case 1: m.vram_set(address, value); break;
+						case 2:
+							// R#9: no PAL switch here, the frame length stays
+							if (reg == 1)
+								m.reg_w(1, (value & 0x03) | 0x40 | sc.r1);
+							else
+								m.reg_w(reg, reg == 9 ? (value & ~0x02) : value);
+							break;
+						case 3: if (entry != 0) { m.reg_w(16, entry); m.palette_w(value); m.palette_w(value >> 4); } break;
+						case 4: (void)m.status(0); break;    // clears the sprite flags
+						case 5:
+							// a rectangle filled by the command engine
+							m.reg_w(36, value); m.reg_w(37, 0); m.reg_w(38, value & 0x7f); m.reg_w(39, 0);
+							m.reg_w(40, 40); m.reg_w(41, 0); m.reg_w(42, 20); m.reg_w(43, 0);
+							m.reg_w(44, value ^ 0xff); m.reg_w(45, 0); m.reg_w(46, 0xc0);
+							break;
+						case 6: m.reg_w(23, value); break;
+						}
+					});
+				}
+				p.line();
+			}
+			EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+			for (int reg : { 0, 1, 2, 3, 4, 5, 6 })
+				EXPECT_EQ(p.fresh.vdp.status_register(reg), p.kept.vdp.status_register(reg)) << "S#" << reg;
+		}
+	}
+}
+
+// changes the chip does not make itself: a switch to PAL and back (a new
+// bitmap), interlace with alternating pages, and a state load
+TEST(V9938Redraw, NewBitmapsInterlaceAndStateLoadsAreDrawnAgain)
+{
+	settings s;
+	s.vram_size = 0x20000;
+	pair_of_machines p(s);
+	auto const frames = [&p] (int count)
+	{
+		for (int f = 0; f < count; f++)
+			for (int line = 0, height = p.kept.vdp.frame_bitmap().height() / 2; line < height; line++)
+				p.line();
+	};
+	std::vector<u8> page0(0x8000), page1(0x8000);
+	for (std::size_t i = 0; i < page0.size(); i++)
+	{
+		page0[i] = u8(i * 7 + (i >> 9));
+		page1[i] = u8(i * 13 + 5);
+	}
+	p.both([&] (machine &m)
+	{
+		m.reg_w(16, 0);
+		m.palette_w(0x11);
+		m.palette_w(0x02);
+		m.vram_fill(0, page0);
+		m.vram_fill(0x8000, page1);
+		m.reg_w(0, 0x06);                    // GRAPHIC 4
+		m.reg_w(1, 0x40);
+		m.reg_w(2, 0x3f);                    // page 1 on odd fields
+		m.reg_w(8, 0x02);
+	});
+	frames(2);
+	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+
+	p.both([] (machine &m) { m.reg_w(9, 0x0c); });       // interlace, EO
+	frames(3);
+	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+
+	p.both([] (machine &m) { m.reg_w(9, 0x02); });       // PAL
+	frames(3);
+	EXPECT_EQ(626, p.kept.vdp.frame_bitmap().height());
+	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+	p.both([] (machine &m) { m.reg_w(9, 0x00); });       // back to NTSC
+	frames(3);
+	EXPECT_EQ(524, p.kept.vdp.frame_bitmap().height());
+	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+
+	// a state saved now, loaded after the picture has changed everywhere
+	std::vector<u8> const state = p.kept.save_state();
+	ASSERT_FALSE(state.empty());
+	p.kept.vram_fill(0x8000, page0);
+	frames(1);
+	ASSERT_NE(-1, first_different_row(p.kept, p.fresh));
+	ASSERT_EQ(state_result::ok, p.kept.load_state(state));
+	frames(1);
+	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+}
+
+} // anonymous namespace
