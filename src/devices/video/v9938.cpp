@@ -561,7 +561,8 @@ void v99x8_device::store_register(int reg, u8 data)
 		logerror("Attempted to write to non-existent R#%d\n", reg);
 		return;
 	}
-	if (reg <= 27)
+	// all but the pointers and the address (R#14 to R#17) shape the picture
+	if (reg <= 27 && (reg < 14 || reg > 17))
 		picture_changed();
 
 	switch (reg)

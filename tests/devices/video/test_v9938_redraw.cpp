@@ -195,6 +195,10 @@ TEST(V9938Redraw, NewBitmapsInterlaceAndStateLoadsAreDrawnAgain)
 	frames(2);
 	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
 
+	p.both([] (machine &m) { m.reg_w(9, 0x04); });       // pages alternate by field
+	frames(3);
+	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+
 	p.both([] (machine &m) { m.reg_w(9, 0x0c); });       // interlace, EO
 	frames(3);
 	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
