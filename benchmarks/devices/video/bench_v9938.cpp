@@ -3,6 +3,8 @@
 // the display on and VRAM read through the chip's address space.  The
 // sprite modes show 32 sprites, four or eight of them on most lines.
 // Reported as frames per host second; the goal is 1,200 in every mode.
+// Every frame is drawn in full (a frame whose inputs are unchanged would
+// keep its rows and cost next to nothing).
 
 #include "devices/video/v9938_test_system.h"
 
@@ -72,8 +74,14 @@ void frame(benchmark::State &state)
 	auto m = make_machine(mode);
 	state.SetLabel(mode.name);
 	for (auto _ : state)
+	{
+		// R#7 changed and changed back: the picture stays the same, but the
+		// chip draws every line again instead of keeping the rows it has
+		m->reg_w(7, 0xf5);
+		m->reg_w(7, 0xf4);
 		for (int line = 0; line < 262; line++)
 			m->vdp.step_line();
+	}
 	benchmark::DoNotOptimize(m->vdp.frame_bitmap().pix(100, 100));
 	state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }

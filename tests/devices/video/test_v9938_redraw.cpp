@@ -17,10 +17,14 @@ using v9938_test::settings;
 
 namespace {
 
-// rewrites palette entry 0 with the colour the test gave it: the picture is
-// the same, but the chip has to draw the next line again
+// changes R#7 and back, and rewrites palette entry 0 with the colour the
+// test gave it: the picture is the same, but the chip has to draw the next
+// line again (two ways, so that neither alone decides it)
 void force_redraw(machine &m)
 {
+	u8 const r7 = m.vdp.control_register(7);
+	m.reg_w(7, r7 ^ 1);
+	m.reg_w(7, r7);
 	m.reg_w(16, 0);
 	m.palette_w(0x11);
 	m.palette_w(0x02);
@@ -168,11 +172,18 @@ TEST(V9938Redraw, NewBitmapsInterlaceAndStateLoadsAreDrawnAgain)
 	settings s;
 	s.vram_size = 0x20000;
 	pair_of_machines p(s);
+	// whole frames; the first differing row of any of them, or -1
 	auto const frames = [&p] (int count)
 	{
+		int different = -1;
 		for (int f = 0; f < count; f++)
+		{
 			for (int line = 0, height = p.kept.vdp.frame_bitmap().height() / 2; line < height; line++)
 				p.line();
+			if (different == -1)
+				different = first_different_row(p.kept, p.fresh);
+		}
+		return different;
 	};
 	std::vector<u8> page0(0x8000), page1(0x8000);
 	for (std::size_t i = 0; i < page0.size(); i++)
@@ -192,35 +203,32 @@ TEST(V9938Redraw, NewBitmapsInterlaceAndStateLoadsAreDrawnAgain)
 		m.reg_w(2, 0x3f);                    // page 1 on odd fields
 		m.reg_w(8, 0x02);
 	});
-	frames(2);
-	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+	EXPECT_EQ(-1, frames(2));
+
+	// a colour changed on its own, with nothing else written
+	p.both([] (machine &m) { m.reg_w(16, 5); m.palette_w(0x70); m.palette_w(0x07); });
+	EXPECT_EQ(-1, frames(2));
 
 	p.both([] (machine &m) { m.reg_w(9, 0x04); });       // pages alternate by field
-	frames(3);
-	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+	EXPECT_EQ(-1, frames(3));
 
 	p.both([] (machine &m) { m.reg_w(9, 0x0c); });       // interlace, EO
-	frames(3);
-	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+	EXPECT_EQ(-1, frames(3));
 
 	p.both([] (machine &m) { m.reg_w(9, 0x02); });       // PAL
-	frames(3);
+	EXPECT_EQ(-1, frames(3));
 	EXPECT_EQ(626, p.kept.vdp.frame_bitmap().height());
-	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
 	p.both([] (machine &m) { m.reg_w(9, 0x00); });       // back to NTSC
-	frames(3);
+	EXPECT_EQ(-1, frames(3));
 	EXPECT_EQ(524, p.kept.vdp.frame_bitmap().height());
-	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
 
 	// a state saved now, loaded after the picture has changed everywhere
 	std::vector<u8> const state = p.kept.save_state();
 	ASSERT_FALSE(state.empty());
 	p.kept.vram_fill(0x8000, page0);
-	frames(1);
-	ASSERT_NE(-1, first_different_row(p.kept, p.fresh));
+	ASSERT_NE(-1, frames(1));
 	ASSERT_EQ(state_result::ok, p.kept.load_state(state));
-	frames(1);
-	EXPECT_EQ(-1, first_different_row(p.kept, p.fresh));
+	EXPECT_EQ(-1, frames(1));
 }
 
 } // anonymous namespace
