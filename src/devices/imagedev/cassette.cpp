@@ -200,7 +200,8 @@ void cassette_image_device::seek(double time, int origin)
 	default:
 		break;
 	}
-	m_position = std::clamp(time, 0.0, length);
+	if (!std::isnan(time))
+		m_position = std::clamp(time, 0.0, length);
 }
 
 double cassette_image_device::input()
@@ -214,7 +215,7 @@ void cassette_image_device::output(double level)
 	// what was held so far reaches the tape before the level changes
 	if (is_recording())
 		advance_position();
-	double const scaled = std::clamp(level, -1.0, 1.0) * SAMPLE_SCALE;
+	double const scaled = std::isnan(level) ? 0.0 : std::clamp(level, -1.0, 1.0) * SAMPLE_SCALE;
 	m_value = (scaled >= 2147483647.0) ? 0x7fffffff : s32(scaled);
 }
 

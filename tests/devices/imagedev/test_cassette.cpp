@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -307,6 +308,11 @@ TEST_F(CassetteTest, SeekFromEachOrigin)
 		EXPECT_EQ(c.expected, d.position());
 	}
 
+	// a time that is no number leaves the tape where it is
+	d.seek(20.0, 0);
+	d.seek(std::nan(""), 1);
+	EXPECT_EQ(20.0, d.position());
+
 	// while playing, "from the current position" counts the time run since
 	d.seek(10.0, 0);
 	d.play();
@@ -477,6 +483,22 @@ TEST_F(CassetteTest, RecordingWhileReversingAndWithTheMotorOff)
 	EXPECT_EQ(0x4000u, get16(file, 44 + 2 * 219));
 	EXPECT_EQ(0xc000u, get16(file, 44 + 2 * 221));
 	EXPECT_EQ(0xc000u, get16(file, 44 + 2 * 440));
+}
+
+TEST_F(CassetteTest, OutputLevelsAsSamples)
+{
+	build();
+	cassette_image_device &d = deck();
+	struct { double level; s32 value; } const cases[] = {
+		{ 0.0, 0 }, { 0.5, 0x40000000 }, { -0.25, -0x20000000 }, { -1.0, INT32_MIN }, { 1.0, INT32_MAX },
+		{ 7.0, INT32_MAX }, { -7.0, INT32_MIN }, { std::nan(""), 0 },
+	};
+	for (auto const &c : cases)
+	{
+		SCOPED_TRACE(c.level);
+		d.output(c.level);
+		EXPECT_EQ(c.value, d.value());
+	}
 }
 
 TEST_F(CassetteTest, EmptyFileBecomesAWavTape)
