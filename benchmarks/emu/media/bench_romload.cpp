@@ -1,10 +1,13 @@
 // Loading a 16 MiB file into a region with groups of 2 bytes, reversed, with
-// 2 bytes skipped after each group: a whole machine start whose time is
-// nearly all the load (the file's hashes are checked too).
+// 2 bytes skipped after each group, the file's CRC-32 and SHA-1 checked: the
+// loader alone on a machine that has started, and a whole machine start
+// whose time is nearly all the load.
 
 #include "media/romentry.h"
+#include "media/romload.h"
 
 #include "device/device.h"
+#include "memory/emumem.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
@@ -27,6 +30,8 @@ namespace {
 constexpr u32 FILE_SIZE = 16 << 20;
 std::string g_hash;
 compact_rom_entry g_roms[3];
+// the benchmark whose loop runs inside the started machine, if any
+benchmark::State *g_inside = nullptr;
 
 } // anonymous namespace
 
@@ -40,8 +45,25 @@ public:
 	compact_rom_entry const *rom_definition() const override { return g_roms; }
 
 protected:
-	void on_machine_start() override { machine().request_exit(); }
+	void on_machine_start() override;
 };
+
+// The loader alone: the started machine's region is freed and loaded again
+// by a new loader, which finds, reads, stores and checks the file.
+void rombench_state::on_machine_start()
+{
+	if (g_inside)
+	{
+		for (auto _ : *g_inside)
+		{
+			machine().memory().region_free(":maincpu");
+			rom_loader const loader(machine());
+			if (loader.warnings() || loader.knownbad())
+				g_inside->SkipWithError("the file did not load cleanly");
+		}
+	}
+	machine().request_exit();
+}
 
 DEFINE_DEVICE_TYPE(ROMBENCH_ROOT, rombench_state, "rombench", "ROM Loading Benchmark")
 
@@ -58,9 +80,9 @@ public:
 	void init_machine(running_machine &machine) override { }
 };
 
-void bm_load_group2_reverse_skip2(benchmark::State &state)
+// the 16 MiB file of pseudo-random bytes and a definition that loads it
+void make_rom(vorn_test::scratch_folder &folder, emu_options &options)
 {
-	vorn_test::scratch_folder folder;
 	std::string data(FILE_SIZE, '\0');
 	std::uint32_t seed = 7;
 	for (char &ch : data)
@@ -74,10 +96,35 @@ void bm_load_group2_reverse_skip2(benchmark::State &state)
 	g_roms[1] = romdef::load("big.bin", 0, FILE_SIZE, g_hash.c_str(), rom_groupsize(2) | ROM_REVERSE | rom_skip(2));
 	g_roms[2] = romdef::end();
 
-	emu_options options;
 	options.assign_value("rompath", folder.file("roms"), 151);
 	options.assign_value("cfg_directory", folder.file("cfg"), 151);
 	options.assign_value("nvram_directory", folder.file("nvram"), 151);
+}
+
+void bm_region_load_group2_reverse_skip2(benchmark::State &state)
+{
+	vorn_test::scratch_folder folder;
+	emu_options options;
+	make_rom(folder, options);
+	bench_osd osd;
+	machine_manager manager(options, osd);
+	machine_config const config(s_rombench_driver, options);
+	running_machine machine(config, manager);
+	g_inside = &state;
+	int const result = machine.run(true);
+	g_inside = nullptr;
+	if (result)
+		state.SkipWithError("the machine did not start");
+	state.SetBytesProcessed(state.iterations() * FILE_SIZE);
+}
+BENCHMARK(bm_region_load_group2_reverse_skip2)->Unit(benchmark::kMillisecond);
+
+// A whole machine start around the same load.
+void bm_load_group2_reverse_skip2(benchmark::State &state)
+{
+	vorn_test::scratch_folder folder;
+	emu_options options;
+	make_rom(folder, options);
 	bench_osd osd;
 	machine_manager manager(options, osd);
 	for (auto _ : state)

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 namespace {
@@ -36,8 +37,10 @@ constexpr int EXIT_MISSING_FILES = 2;
 // regions up to this size are cleared before loading
 constexpr u32 CLEAR_LIMIT = 0x400000;
 
-// complex loads go through a buffer of at most this size
-constexpr u32 MAX_LOAD_BUFFER = 0x40000000;
+// complex loads go through a buffer of this size, rounded down to whole
+// groups: small enough to stay in the processor's cache and to cost neither
+// page faults nor clearing, however large the file
+constexpr u32 LOAD_BUFFER_SIZE = 0x40000;
 
 // every device below and including this one, depth first
 template <typename Action>
@@ -70,6 +73,55 @@ struct rom_loader::loaded_disk
 	chd_file diffchd;
 };
 
+
+// The hashes of a file, computed from the bytes of its first read pass as
+// they are read, so that checking the file needs no second pass over it.
+// They stand only when that pass read the whole file in order.
+struct rom_loader::file_hasher
+{
+	explicit file_hasher(rom_hash_set const &expected)
+		: want_crc(expected.has_crc())
+		, want_sha1(expected.has_sha1())
+	{
+	}
+
+	u32 read(emu_file &file, void *buffer, u32 length)
+	{
+		if (!broken && (file.tell() != hashed))
+			broken = true;
+		u32 const actual = file.read(buffer, length);
+		if (!broken)
+		{
+			if (want_crc)
+				crc.append(buffer, actual);
+			if (want_sha1)
+				sha1.append(buffer, actual);
+			hashed += actual;
+		}
+		return actual;
+	}
+
+	// the hashes of the whole file, when the reads covered it
+	bool result(emu_file &file, rom_hash_set &found)
+	{
+		if (broken || (hashed != file.size()) || (!want_crc && !want_sha1))
+			return false;
+		std::string text;
+		if (want_crc)
+			text.append("R").append(crc.finish().to_text());
+		if (want_sha1)
+			text.append("S").append(sha1.finish().to_text());
+		found.reset();
+		return found.parse_internal_text(text);
+	}
+
+	bool const want_crc;
+	bool const want_sha1;
+	crc32_creator crc;
+	sha1_creator sha1;
+	u64 hashed = 0;
+	bool broken = false;
+};
 
 rom_loader::rom_loader(running_machine &machine)
 	: m_machine(machine)
@@ -275,6 +327,13 @@ void rom_loader::load_region_entries(search_paths const &paths, u8 bios, rom_ent
 			rom_entry const *const fileentry = entry;
 			rom_entry const *pass = entry;
 			bool first_pass = true;
+			rom_hash_set expected;
+			expected.parse_internal_text(fileentry->hashdata());
+			// the first pass hashes what it reads unless the hashes are not
+			// compared at all
+			std::optional<file_hasher> hasher;
+			if (file && !expected.no_dump())
+				hasher.emplace(expected);
 			while (true)
 			{
 				// one read pass: the starting entry and the continue and
@@ -290,16 +349,16 @@ void rom_loader::load_region_entries(search_paths const &paths, u8 bios, rom_ent
 						flags = (flags & 0xbf) | remembered;
 					explength += part->length();
 					if ((romentry_type(flags) != ROMENTRYTYPE_IGNORE) && relevant)
-						read_file_into_region(file.get(), region, rom_entry(std::string(part->name()), std::string(part->hashdata()), part->offset(), part->length(), flags));
+						read_file_into_region(file.get(), region, rom_entry(std::string(part->name()), std::string(part->hashdata()), part->offset(), part->length(), flags), (first_pass && hasher) ? &*hasher : nullptr);
 					++part;
 				}
 				while ((part->type() == ROMENTRYTYPE_CONTINUE) || (part->type() == ROMENTRYTYPE_IGNORE));
 
 				if (first_pass)
 				{
-					rom_hash_set hashes;
-					hashes.parse_internal_text(fileentry->hashdata());
-					check_length_and_hashes(file.get(), fileentry->name(), explength, hashes);
+					rom_hash_set read_hashes;
+					bool const complete = hasher && hasher->result(*file, read_hashes);
+					check_length_and_hashes(file.get(), fileentry->name(), explength, expected, complete ? &read_hashes : nullptr);
 					first_pass = false;
 				}
 				if (file)
@@ -440,7 +499,50 @@ std::unique_ptr<emu_file> rom_loader::open_rom_file_in_sets(std::vector<std::str
 	return file;
 }
 
-u32 rom_loader::read_file_into_region(emu_file *file, rom_entry const *region, rom_entry const &entry)
+namespace {
+
+// Stores one chunk of file bytes into the region, group after group: each
+// group's bytes in order (or reversed), then the skipped bytes passed over.
+// A group of the chunk's end may be cut short; base is where the next group
+// starts.  Group 0 means the group size given at run time.
+template <u32 Group, bool Reverse, bool Masked>
+u8 *store_groups(u8 *base, u8 const *data, u32 left, u32 rtgroup, u32 step, u8 mask, u32 shift)
+{
+	u32 const group = Group ? Group : rtgroup;
+	auto const store = [mask, shift] (u8 &target, u8 value)
+	{
+		if constexpr (Masked)
+			target = u8((target & ~mask) | ((u32(value) << shift) & mask));
+		else
+			target = value;
+	};
+	for ( ; left >= group; left -= group, data += group, base += step)
+		for (u32 j = 0; j < group; ++j)
+			store(Reverse ? base[group - 1 - j] : base[j], data[j]);
+	if (left)
+	{
+		for (u32 j = 0; j < left; ++j)
+			store(Reverse ? base[group - 1 - j] : base[j], data[j]);
+		base += step;
+	}
+	return base;
+}
+
+template <bool Reverse, bool Masked>
+u8 *store_chunk(u8 *base, u8 const *data, u32 left, u32 group, u32 step, u8 mask, u32 shift)
+{
+	switch (group)
+	{
+	case 1: return store_groups<1, false, Masked>(base, data, left, group, step, mask, shift);
+	case 2: return store_groups<2, Reverse, Masked>(base, data, left, group, step, mask, shift);
+	case 4: return store_groups<4, Reverse, Masked>(base, data, left, group, step, mask, shift);
+	default: return store_groups<0, Reverse, Masked>(base, data, left, group, step, mask, shift);
+	}
+}
+
+} // anonymous namespace
+
+u32 rom_loader::read_file_into_region(emu_file *file, rom_entry const *region, rom_entry const &entry, file_hasher *hasher)
 {
 	u32 const flags = entry.flags();
 	u32 const shift = rom_bitshift_of(flags);
@@ -463,37 +565,36 @@ u32 rom_loader::read_file_into_region(emu_file *file, rom_entry const *region, r
 		throw emu_fatalerror("Error in RomModule definition: %s has an invalid length\n", entry.name());
 
 	u8 *base = m_region->base() + entry.offset();
+	auto const read = [file, hasher] (void *buffer, u32 length)
+	{
+		return hasher ? hasher->read(*file, buffer, length) : file->read(buffer, length);
+	};
 
 	// straight into the region
 	if ((datamask == 0xff) && (skip == 0) && ((group == 1) || !reverse))
 	{
 		if (file)
-			return file->read(base, count);
+			return read(base, count);
 		if (!erase)
 			for (u32 i = 0; i < count; ++i)
 				base[i] = u8(m_machine.random_number());
 		return count;
 	}
 
-	// through a buffer, group by group
-	u32 const buffersize = std::min(count, MAX_LOAD_BUFFER);
+	// through a buffer of whole groups, chunk by chunk; without a file an
+	// erased region's buffer keeps its zeros
+	u32 const buffersize = std::min(count, std::max(LOAD_BUFFER_SIZE / group, u32(1)) * group);
 	std::vector<u8> buffer(buffersize, 0);
 	u32 const step = skip + group;
 	u32 remaining = count;
-	auto const store = [datamask, shift] (u8 &target, u8 data)
-	{
-		if (datamask == 0xff)
-			target = data;
-		else
-			target = u8((target & ~datamask) | ((u32(data) << shift) & datamask));
-	};
+	bool const masked = datamask != 0xff;
 
 	while (remaining)
 	{
-		u32 const bytes = (remaining <= buffersize) ? remaining : ((buffersize / group) * group);
+		u32 const bytes = std::min(remaining, buffersize);
 		if (file)
 		{
-			if (file->read(buffer.data(), bytes) < bytes)
+			if (read(buffer.data(), bytes) < bytes)
 				return 0;
 		}
 		else if (!erase)
@@ -503,25 +604,14 @@ u32 rom_loader::read_file_into_region(emu_file *file, rom_entry const *region, r
 		}
 		remaining -= bytes;
 
-		u8 const *data = buffer.data();
-		u32 left = bytes;
-		if (group == 1)
-		{
-			for ( ; left; --left, base += step)
-				store(*base, *data++);
-		}
+		if (masked)
+			base = reverse
+					? store_chunk<true, true>(base, buffer.data(), bytes, group, step, u8(datamask), shift)
+					: store_chunk<false, true>(base, buffer.data(), bytes, group, step, u8(datamask), shift);
 		else
-		{
-			while (left)
-			{
-				u32 const n = std::min(group, left);
-				for (u32 j = 0; j < n; ++j)
-					store(reverse ? base[group - 1 - j] : base[j], data[j]);
-				data += n;
-				left -= n;
-				base += step;
-			}
-		}
+			base = reverse
+					? store_chunk<true, false>(base, buffer.data(), bytes, group, step, u8(datamask), shift)
+					: store_chunk<false, false>(base, buffer.data(), bytes, group, step, u8(datamask), shift);
 	}
 	return entry.length();
 }
@@ -531,7 +621,7 @@ u32 rom_loader::read_file_into_region(emu_file *file, rom_entry const *region, r
 //  VERIFICATION AND REPORT
 //**************************************************************************
 
-void rom_loader::check_length_and_hashes(emu_file *file, std::string const &name, u64 explength, rom_hash_set const &hashes)
+void rom_loader::check_length_and_hashes(emu_file *file, std::string const &name, u64 explength, rom_hash_set const &hashes, rom_hash_set const *read_hashes)
 {
 	if (!file)
 		return;
@@ -550,7 +640,8 @@ void rom_loader::check_length_and_hashes(emu_file *file, std::string const &name
 		return;
 	}
 
-	rom_hash_set found = file->file_hashes(hashes.hash_types_text());
+	// the hashes computed while the file was read, when they cover it
+	rom_hash_set found = read_hashes ? *read_hashes : file->file_hashes(hashes.hash_types_text());
 	if (!(hashes == found))
 	{
 		if (found.hash_types_text() != "RS")

@@ -17,6 +17,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 std::string_view endianness_name(int endianness)
 {
@@ -187,11 +188,19 @@ void memory_passthrough_handler::remove()
 memory_region::memory_region(running_machine &machine, std::string name, u32 length, u8 width, int endianness)
 	: m_machine(machine)
 	, m_name(std::move(name))
-	, m_buffer(length)
+	, m_buffer(length ? static_cast<u8 *>(std::calloc(length, 1)) : nullptr)
+	, m_length(length)
 	, m_endianness(endianness)
 	, m_bitwidth(u8(width * 8))
 	, m_bytewidth(width)
 {
+	if (length && !m_buffer)
+		throw std::bad_alloc();
+}
+
+void memory_region::free_buffer::operator()(u8 *buffer) const noexcept
+{
+	std::free(buffer);
 }
 
 memory_share::memory_share(std::string name, void *ptr, u64 bytes, int endianness, u8 bitwidth)

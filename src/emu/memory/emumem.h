@@ -404,9 +404,9 @@ public:
 
 	running_machine &machine() const { return m_machine; }
 	std::string const &name() const { return m_name; }
-	u8 *base() { return m_buffer.empty() ? nullptr : m_buffer.data(); }
-	u8 *end() { return base() + m_buffer.size(); }
-	u32 bytes() const { return u32(m_buffer.size()); }
+	u8 *base() { return m_buffer.get(); }
+	u8 *end() { return base() + m_length; }
+	u32 bytes() const { return m_length; }
 	int endianness() const { return m_endianness; }
 	u8 bitwidth() const { return m_bitwidth; }
 	u8 bytewidth() const { return m_bytewidth; }
@@ -414,8 +414,13 @@ public:
 
 private:
 	running_machine &m_machine;
+	struct free_buffer { void operator()(u8 *buffer) const noexcept; };
+
 	std::string m_name;
-	std::vector<u8> m_buffer;
+	// zero-filled by the allocator: large regions get pages that are zero
+	// already instead of being cleared byte by byte
+	std::unique_ptr<u8[], free_buffer> m_buffer;
+	u32 m_length;
 	int m_endianness;
 	u8 m_bitwidth;
 	u8 m_bytewidth;

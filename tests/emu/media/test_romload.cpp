@@ -227,6 +227,68 @@ TEST_F(RomLoadTest, ByteLayouts)
 	}
 }
 
+// Files larger than the load buffer go through it chunk by chunk; the
+// layout and the file's hashes come out as for a single pass.
+TEST_F(RomLoadTest, LargeLayoutsAcrossChunks)
+{
+	u32 const length = 0x50001;   // a multiple of 3, not of 2 or 4
+	std::string data(length, '\0');
+	u32 seed = 1;
+	for (char &ch : data)
+	{
+		seed = seed * 1103515245 + 12345;
+		ch = char(seed >> 16);
+	}
+	m_folder.write("roms/romtest/big.bin", data);
+	std::string const hash = hash_of(data);
+
+	// byte i of the file lands in group i / group at its place in the group
+	auto const layout = [&data] (u32 group, u32 skip, bool reverse, u32 size)
+	{
+		std::vector<u8> expected(size, 0);
+		for (u32 i = 0; i < data.size(); ++i)
+		{
+			u32 const within = i % group;
+			expected[(i / group) * (group + skip) + (reverse ? group - 1 - within : within)] = u8(data[i]);
+		}
+		return expected;
+	};
+
+	compact_rom_entry const pairs[] = {
+		romdef::region("maincpu", 0xa0004),
+		romdef::load("big.bin", 0, length - 1, hash.c_str(), rom_groupsize(2) | ROM_REVERSE | rom_skip(2)),
+		romdef::cont(0xa0002, 1),
+		romdef::end() };
+	compact_rom_entry const triples[] = {
+		romdef::region("maincpu", 0x6aaac),
+		romdef::load("big.bin", 0, length, hash.c_str(), rom_groupsize(3) | ROM_REVERSE | rom_skip(1)),
+		romdef::end() };
+	std::vector<u8> expected_pairs = layout(2, 2, true, 0xa0004);
+	expected_pairs[0xa0002] = u8(data[length - 1]);
+	expected_pairs[0xa0001] = 0;   // the last byte went to the continue instead
+
+	struct row { char const *what; compact_rom_entry const *roms; std::vector<u8> expected; };
+	row const rows[] = {
+		{ "reversed pairs, skip 2, then a continue", pairs, expected_pairs },
+		{ "reversed triples, skip 1", triples, layout(3, 1, true, 0x6aaac) },
+	};
+	for (row const &r : rows)
+	{
+		EXPECT_EQ(0, run(r.roms)) << r.what << "\n" << m_output.all();
+		EXPECT_TRUE(r.expected == region()) << r.what;
+		EXPECT_EQ("", m_output.warning()) << r.what;
+	}
+
+	// a file longer than its entries is hashed whole, not as far as it was read
+	compact_rom_entry const part[] = {
+		romdef::region("maincpu", 0x20000),
+		romdef::load("big.bin", 0, 0x10000, hash.c_str(), rom_groupsize(2) | ROM_REVERSE | rom_skip(2)),
+		romdef::end() };
+	EXPECT_EQ(0, run(part));
+	EXPECT_EQ("big.bin WRONG LENGTH (expected: 00010000 found: 00050001)\n"
+			"WARNING: the machine might not run correctly.\n", m_output.warning());
+}
+
 TEST_F(RomLoadTest, FillsAndCopies)
 {
 	compact_rom_entry const roms[] = {
