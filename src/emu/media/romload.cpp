@@ -875,6 +875,13 @@ std::error_condition rom_loader::find_disk_image(emu_options &options, search_pa
 					std::string const fullpath = file.fullpath();
 					file.close();
 					result = image.open_file(fullpath, false, nullptr);
+					// an image that reads through to a parent image it cannot
+					// find is of no use: its unstored hunks cannot be read
+					if (!result && image.parent_missing())
+					{
+						image.close_file();
+						result = make_chd_error(chd_error::REQUIRES_PARENT);
+					}
 					break;
 				}
 			}
@@ -927,6 +934,12 @@ std::error_condition rom_loader::open_chd_diff(emu_options &options, rom_entry c
 	std::string const &base = entry->name();
 	if ((base.find('/') != std::string::npos) || (base == ".") || (base == ".."))
 		return std::errc::invalid_argument;
+
+	// A difference file finds its image again by the image's SHA-1; an
+	// image that records none would give a difference file that no later
+	// start could open with it, stranding what was written to it.
+	if (source.header_sha1() == sha1_digest{ })
+		return make_chd_error(chd_error::INVALID_PARENT);
 
 	std::string const filename = base + ".dif";
 	char const *const folder = options.diff_directory();

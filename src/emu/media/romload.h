@@ -51,6 +51,10 @@ public:
 	// is one; null when none
 	chd_file *disk_handle(std::string_view region_tag);
 
+	// Finds and opens the disk image of a disk entry along the search paths,
+	// by its own name, then by the names of the entries of the parents' disk
+	// regions that carry the same hashes.
+	static std::error_condition find_disk_image(emu_options &options, search_paths const &paths, rom_entry const *entry, chd_file &image, parent_generator parents);
 	// finds and opens a device's disk image along its sets and its parents'
 	static std::error_condition open_disk_image_for_device(emu_options &options, device_t &device, rom_entry const *entry, chd_file &image);
 
@@ -96,7 +100,6 @@ private:
 	void print_hash_mismatch(rom_hash_set const &expected, rom_hash_set const &found);
 	void report_missing_file(rom_entry const *entry, std::vector<std::string> const &tried, std::error_condition chderr);
 	void load_chd_entries(search_paths const &paths, std::string const &regiontag, rom_entry const *first, parent_generator const &parents);
-	static std::error_condition find_disk_image(emu_options &options, search_paths const &paths, rom_entry const *entry, chd_file &image, parent_generator parents);
 	static std::error_condition open_chd_diff(emu_options &options, rom_entry const *entry, chd_file &source, chd_file &diff);
 	void post_process_region(memory_region *region, bool invert);
 	void show_progress(char const *name, bool from_list);
