@@ -900,13 +900,12 @@ std::error_condition rom_loader::find_disk_image(emu_options &options, search_pa
 					break;
 				position = first_rom_region(parent_entries);
 				if (!position)
-				{
-					position = nullptr;
 					continue;
-				}
-				--position;
 			}
-			++position;
+			else
+			{
+				++position;
+			}
 			if (position->is_end())
 			{
 				position = nullptr;

@@ -284,7 +284,7 @@ TEST_F(RomDiskTest, ReportLines)
 	}
 }
 
-TEST_F(RomDiskTest, DifferenceFileThatCannotBeMadeStopsTheMachine)
+TEST_F(RomDiskTest, DifferenceFileErrorsStopTheMachine)
 {
 	bytes const data = pattern(5, HUNK);
 	write_chd(m_folder.file("roms/disktest/hd.chd"), data);
@@ -304,6 +304,16 @@ TEST_F(RomDiskTest, DifferenceFileThatCannotBeMadeStopsTheMachine)
 	m_options.assign_value("diff_directory", m_folder.file("diff") + ";" + m_folder.file("diffs"), 151);
 	EXPECT_EQ(0, run(roms)) << m_output.all();
 	EXPECT_TRUE(std::filesystem::exists(m_folder.file("diffs/hd.dif")));
+
+	// the image replaced by another: the difference file made for the old
+	// one is not laid over it
+	m_machine.reset();
+	bytes const replaced = pattern(12, HUNK);
+	std::filesystem::remove(m_folder.file("roms/disktest/hd.chd"));
+	write_chd(m_folder.file("roms/disktest/hd.chd"), replaced);
+	EXPECT_EQ(2, run(roms));
+	EXPECT_NE(std::string::npos, m_output.error().find("hd.chd WRONG CHECKSUMS:\n")) << m_output.error();
+	EXPECT_NE(std::string::npos, m_output.error().find("hd.chd DIFF CHD ERROR: " + make_chd_error(chd_error::INVALID_PARENT).message() + "\n")) << m_output.error();
 }
 
 TEST_F(RomDiskTest, ImageWithoutSha1GetsNoDifferenceFile)
