@@ -605,6 +605,128 @@ void ay8910_device::on_reset()
 //  GENERATORS
 //**************************************************************************
 
+// Outside the expanded mode, with no channel on an envelope and every
+// channel either at volume 0 or with tone and noise both gated off, no
+// generator reaches the output: it holds one level however the counters
+// run.  The counters' own state still has to be exact, as the next change
+// of a register lets it through.
+bool ay8910_device::output_is_constant() const
+{
+	if (m_step_each_sample || is_expanded_mode())
+		return false;
+	u8 const env_mask = (m_feature & PSG_TWO_ENVELOPE_BITS) ? 3 : 1;
+	u8 const enable = m_regs[AY_ENABLE];
+	for (int chan = 0; chan < 3; chan++)
+	{
+		u8 const volume = m_tone[chan].volume;
+		if ((volume >> 4) & env_mask)
+			return false;
+		bool const gated = ((enable >> chan) & 1) && ((enable >> (chan + 3)) & 1);
+		if ((volume & 0x0f) != 0 && !gated)
+			return false;
+	}
+	// counters a state load left out of their range take the long way
+	if (s16(m_count_noise) < 0 || m_count_noise >= 0x4000)
+		return false;
+	for (tone_t const &tone : m_tone)
+		if (tone.count < -0x40000000 || tone.count > 0x40000000)
+			return false;
+	for (envelope_t const &env : m_envelope)
+		if (!env.holding && (env.count < 0 || env.count > 0x40000000))
+			return false;
+	return true;
+}
+
+// the state the per-sample loop of generate() reaches after the given
+// number of samples, outside the expanded mode, found in one go
+void ay8910_device::advance_generators(s32 samples)
+{
+	if (samples <= 0)
+		return;
+	s64 const n = samples;
+
+	// tones: one duty step (an output toggle) per period
+	for (tone_t &tone : m_tone)
+	{
+		s64 const period = tone.period ? s64(tone.period) : 1;
+		s64 const total = s64(tone.count) + n;
+		s64 const wraps = (total >= period) ? total / period : 0;
+		tone.count = s32(total - wraps * period);
+		if (wraps)
+		{
+			tone.duty_cycle = (tone.duty_cycle - u8(wraps & 0x1f)) & 0x1f;
+			tone.output = tone.duty_cycle & 1;
+		}
+	}
+
+	// a counter that counts up to a period (at least 1) and restarts at 0:
+	// how many times it reaches it within the samples, and where it ends
+	auto const events = [n] (s64 count, s64 period, s64 &final_count) -> s64
+	{
+		period = std::max<s64>(period, 1);
+		s64 const first = (count + 1 >= period) ? 1 : period - count;
+		if (first > n)
+		{
+			final_count = count + n;
+			return 0;
+		}
+		final_count = (n - first) % period;
+		return 1 + (n - first) / period;
+	};
+
+	// noise: the prescaler halves the counter's rate, the shift register
+	// steps on every second restart
+	{
+		s64 final_count;
+		s64 const restarts = events(m_count_noise, m_regs[AY_NOISEPER] & 0x1f, final_count);
+		m_count_noise = u16(final_count);
+		s64 const shifts = m_prescale_noise ? (restarts + 1) / 2 : restarts / 2;
+		m_prescale_noise ^= u8(restarts & 1);
+		int const tap = (m_feature & PSG_EXPANDED_MODE_CAPABLE) ? 2 : 3;
+		u32 rng = m_rng;
+		for (s64 i = 0; i < shifts; i++)
+			rng = (rng >> 1) | (((rng ^ (rng >> tap)) & 1) << 16);
+		m_rng = rng;
+	}
+
+	// envelopes: one step down per period; below 0 the shape holds or
+	// starts again, alternating direction if asked
+	s64 const steps = s64(m_env_step_mask) + 1;
+	for (envelope_t &env : m_envelope)
+	{
+		if (!env.holding)
+		{
+			s64 final_count;
+			s64 const ticks = events(env.count, s64(env.period) * m_step, final_count);
+			env.count = s32(final_count);
+			if (ticks <= env.step)
+				env.step = s8(env.step - ticks);
+			else if (env.hold)
+			{
+				// the count stopped where the hold began
+				if (env.alternate)
+					env.attack ^= m_env_step_mask;
+				env.holding = 1;
+				env.step = 0;
+				env.count = 0;
+			}
+			else
+			{
+				s64 const after = ticks - (env.step + 1);
+				if (env.alternate && ((1 + after / steps) & 1))
+					env.attack ^= m_env_step_mask;
+				env.step = s8(m_env_step_mask - after % steps);
+			}
+		}
+		env.volume = u32(env.step) ^ env.attack;
+	}
+
+	u8 const enable = m_regs[AY_ENABLE];
+	u8 const noise = m_rng & 1;
+	for (int chan = 0; chan < 3; chan++)
+		m_vol_enabled[chan] = (((enable >> chan) & 1) | m_tone[chan].output) & (((enable >> (chan + 3)) & 1) | noise);
+}
+
 template <bool Single>
 void ay8910_device::generate(std::vector<stream_write_view> &outputs)
 {
@@ -621,7 +743,17 @@ void ay8910_device::generate(std::vector<stream_write_view> &outputs)
 	u8 const enable = m_regs[AY_ENABLE];
 	s32 const samples = outputs[0].samples();
 
-	for (s32 sampindex = 0; sampindex < samples; sampindex++)
+	// while the output holds one level, all but the last sample are
+	// advanced in one go; the last is stepped as usual and gives the level
+	s32 first = 0;
+	float last[3] = { };
+	if (samples > 1 && output_is_constant())
+	{
+		first = samples - 1;
+		advance_generators(first);
+	}
+
+	for (s32 sampindex = first; sampindex < samples; sampindex++)
 	{
 		for (tone_t &tone : m_tone)
 		{
@@ -726,7 +858,8 @@ void ay8910_device::generate(std::vector<stream_write_view> &outputs)
 				}
 				index |= field << (5 * chan);
 			}
-			outputs[0].put(sampindex, m_vol3d_table[index]);
+			last[0] = m_vol3d_table[index];
+			outputs[0].put(sampindex, last[0]);
 		}
 		else
 		{
@@ -753,10 +886,15 @@ void ay8910_device::generate(std::vector<stream_write_view> &outputs)
 				{
 					value = m_vol_table[chan][m_vol_enabled[chan] ? (tone.volume & 15) : 0];
 				}
+				last[chan] = value;
 				outputs[chan].put(sampindex, value);
 			}
 		}
 	}
+
+	if (first > 0)
+		for (std::size_t output = 0; output < outputs.size() && output < 3; output++)
+			outputs[output].fill(last[output], 0, first);
 }
 
 void ay8910_device::sound_stream_update(sound_stream &stream, std::vector<stream_read_view> const &inputs, std::vector<stream_write_view> &outputs)

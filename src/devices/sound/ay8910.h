@@ -39,6 +39,10 @@ public:
 	// configuration
 	ay8910_device &set_flags(u32 flags) { m_flags = flags; return *this; }
 	ay8910_device &set_resistors_load(int res_a, int res_b, int res_c) { m_res_load[0] = res_a; m_res_load[1] = res_b; m_res_load[2] = res_c; return *this; }
+	// steps the generators one sample at a time even while the output
+	// cannot change (the chip otherwise advances them in one go then); the
+	// samples are the same either way, this is for comparing the two
+	ay8910_device &set_step_each_sample(bool each) { m_step_each_sample = each; return *this; }
 	auto port_a_read_callback() { return m_port_a_read_cb.bind(); }
 	auto port_b_read_callback() { return m_port_b_read_cb.bind(); }
 	auto port_a_write_callback() { return m_port_a_write_cb.bind(); }
@@ -98,6 +102,8 @@ private:
 	void build_single_table(ladder_t const &fixed, ladder_t const &envelope, double load, bool zero_off, bool normalise, double factor);
 	std::string check_loaded_state();
 	template <bool Single> void generate(std::vector<stream_write_view> &outputs);
+	bool output_is_constant() const;
+	void advance_generators(s32 samples);
 
 	// fixed per type
 	psg_type_t m_type;
@@ -113,6 +119,7 @@ private:
 
 	// configuration
 	u32 m_flags = AY8910_LEGACY_LEVELS;
+	bool m_step_each_sample = false;
 	int m_res_load[3] = { 1000, 1000, 1000 };
 
 	// chip state
