@@ -67,7 +67,10 @@ write_at const program[] = {
 	// tone C alone, heard after silences of 1, 2 and 3 ms: its output
 	// level after an odd number of periods is heard at once
 	{ 46, 7, 0x38 }, { 46, 4, 0x50 }, { 46, 5, 0x00 }, { 46, 8, 0x00 }, { 46, 9, 0x00 }, { 46, 10, 0x00 },
-	{ 47, 10, 0x0f }, { 48, 10, 0x00 }, { 50, 10, 0x0f }, { 51, 10, 0x00 }, { 54, 10, 0x0f }, { 55, 10, 0x00 } };
+	{ 47, 10, 0x0f }, { 48, 10, 0x00 }, { 50, 10, 0x0f }, { 51, 10, 0x00 }, { 54, 10, 0x0f }, { 55, 10, 0x00 },
+	// a triangle (alternating, repeating) heard now and then
+	{ 56, 11, 0x01 }, { 56, 12, 0x00 }, { 56, 13, 0x0e },
+	{ 58, 10, 0x10 }, { 59, 10, 0x00 }, { 61, 10, 0x10 }, { 62, 10, 0x00 }, { 65, 10, 0x10 }, { 66, 10, 0x00 } };
 
 TEST_F(Ay8910Bulk, SamplesMatchStepByStepThroughSilentStretches)
 {
@@ -88,7 +91,7 @@ TEST_F(Ay8910Bulk, SamplesMatchStepByStepThroughSilentStretches)
 				write(machine, "fast", w.reg, w.value);
 				write(machine, "slow", w.reg, w.value);
 			} });
-		steps.push_back({ attotime::from_msec(80), nullptr });
+		steps.push_back({ attotime::from_msec(90), nullptr });
 
 		u32 const clock = 1'789'772;
 		ASSERT_EQ(0, run([&c, clock] (machine_config &config, device_t &owner)
@@ -115,7 +118,7 @@ TEST_F(Ay8910Bulk, SamplesMatchStepByStepThroughSilentStretches)
 			std::vector<float> const &fast = recorder.seen_inputs[o], &slow = recorder.seen_inputs[c.outputs + o];
 			ASSERT_EQ(slow.size(), fast.size());
 			// the program at the chip's rate, and not one level all along
-			ASSERT_GT(slow.size(), 56 * 223u);
+			ASSERT_GT(slow.size(), 67 * 223u);
 			EXPECT_NE(std::count(slow.begin(), slow.end(), slow.front()), std::ptrdiff_t(slow.size()));
 			std::size_t first_difference = 0;
 			while (first_difference < slow.size() && slow[first_difference] == fast[first_difference])
