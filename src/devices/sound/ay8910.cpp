@@ -605,36 +605,41 @@ void ay8910_device::on_reset()
 //  GENERATORS
 //**************************************************************************
 
-// Outside the expanded mode, with no channel on an envelope and every
-// channel either at volume 0 or with tone and noise both gated off, no
-// generator reaches the output: it holds one level however the counters
-// run.  The counters' own state still has to be exact, as the next change
-// of a register lets it through.
-bool ay8910_device::output_is_constant() const
+// Outside the expanded mode, with no channel on an envelope and no noise
+// heard (every channel at volume 0 or with its noise gated off), the output
+// changes only when the tone of a channel that is heard (volume above 0,
+// tone gate open) flips.  Returns those channels as a bit mask, or -1 when
+// the output may change on any sample.  The counters' own state still has
+// to be exact between the flips, as a change of a register lets it through.
+int ay8910_device::heard_tones() const
 {
 	if (m_step_each_sample || is_expanded_mode())
-		return false;
+		return -1;
 	u8 const env_mask = (m_feature & PSG_TWO_ENVELOPE_BITS) ? 3 : 1;
 	u8 const enable = m_regs[AY_ENABLE];
+	int heard = 0;
 	for (int chan = 0; chan < 3; chan++)
 	{
 		u8 const volume = m_tone[chan].volume;
 		if ((volume >> 4) & env_mask)
-			return false;
-		bool const gated = ((enable >> chan) & 1) && ((enable >> (chan + 3)) & 1);
-		if ((volume & 0x0f) != 0 && !gated)
-			return false;
+			return -1;
+		if ((volume & 0x0f) == 0)
+			continue;
+		if (!((enable >> (chan + 3)) & 1))
+			return -1;
+		if (!((enable >> chan) & 1))
+			heard |= 1 << chan;
 	}
 	// counters a state load left out of their range take the long way
 	if (s16(m_count_noise) < 0 || m_count_noise >= 0x4000)
-		return false;
+		return -1;
 	for (tone_t const &tone : m_tone)
 		if (tone.count < -0x40000000 || tone.count > 0x40000000)
-			return false;
+			return -1;
 	for (envelope_t const &env : m_envelope)
 		if (!env.holding && (env.count < 0 || env.count > 0x40000000))
-			return false;
-	return true;
+			return -1;
+	return heard;
 }
 
 // the state the per-sample loop of generate() reaches after the given
@@ -683,9 +688,18 @@ void ay8910_device::advance_generators(s32 samples)
 		s64 const shifts = m_prescale_noise ? (restarts + 1) / 2 : restarts / 2;
 		m_prescale_noise ^= u8(restarts & 1);
 		int const tap = (m_feature & PSG_EXPANDED_MODE_CAPABLE) ? 2 : 3;
+		// k shifts at once, while the k new bits come from bits still in
+		// the register (k <= 17 - tap)
+		s64 const batch = 17 - tap;
 		u32 rng = m_rng;
-		for (s64 i = 0; i < shifts; i++)
-			rng = (rng >> 1) | (((rng ^ (rng >> tap)) & 1) << 16);
+		s64 left = shifts;
+		while (left > 0)
+		{
+			int const k = int(std::min(left, batch));
+			u32 const fresh = (rng ^ (rng >> tap)) & ((1U << k) - 1);
+			rng = ((rng >> k) | (fresh << (17 - k))) & 0x1ffff;
+			left -= k;
+		}
 		m_rng = rng;
 	}
 
@@ -730,7 +744,8 @@ void ay8910_device::advance_generators(s32 samples)
 template <bool Single>
 void ay8910_device::generate(std::vector<stream_write_view> &outputs)
 {
-	// hot path: every generator steps once per output sample
+	// hot path: every generator steps once per output sample, or in one go
+	// while the output cannot change
 	bool const expanded = is_expanded_mode();
 	bool const capable = (m_feature & PSG_EXPANDED_MODE_CAPABLE) != 0;
 	bool const two_bits = (m_feature & PSG_TWO_ENVELOPE_BITS) != 0;
@@ -743,17 +758,9 @@ void ay8910_device::generate(std::vector<stream_write_view> &outputs)
 	u8 const enable = m_regs[AY_ENABLE];
 	s32 const samples = outputs[0].samples();
 
-	// while the output holds one level, all but the last sample are
-	// advanced in one go; the last is stepped as usual and gives the level
-	s32 first = 0;
+	// one sample: every generator steps, the level is found
 	float last[3] = { };
-	if (samples > 1 && output_is_constant())
-	{
-		first = samples - 1;
-		advance_generators(first);
-	}
-
-	for (s32 sampindex = first; sampindex < samples; sampindex++)
+	auto const step_sample = [&] (s32 sampindex)
 	{
 		for (tone_t &tone : m_tone)
 		{
@@ -890,11 +897,38 @@ void ay8910_device::generate(std::vector<stream_write_view> &outputs)
 				outputs[chan].put(sampindex, value);
 			}
 		}
+	};
+
+	int const heard = heard_tones();
+	if (heard < 0)
+	{
+		for (s32 sampindex = 0; sampindex < samples; sampindex++)
+			step_sample(sampindex);
+		return;
 	}
 
-	if (first > 0)
-		for (std::size_t output = 0; output < outputs.size() && output < 3; output++)
-			outputs[output].fill(last[output], 0, first);
+	// the level holds until a heard tone flips: the first sample of such a
+	// run is stepped and gives the level, the rest are advanced in one go
+	s32 pos = 0;
+	while (pos < samples)
+	{
+		s64 run = samples - pos;
+		for (int chan = 0; chan < 3; chan++)
+			if (heard & (1 << chan))
+			{
+				s64 const period = m_tone[chan].period ? s64(m_tone[chan].period) : 1;
+				run = std::min(run, std::max<s64>(1, period - m_tone[chan].count) - 1);
+			}
+		step_sample(pos++);
+		if (run > 1)
+		{
+			s32 const more = s32(run - 1);
+			advance_generators(more);
+			for (std::size_t output = 0; output < outputs.size() && output < 3; output++)
+				outputs[output].fill(last[output], pos, more);
+			pos += more;
+		}
+	}
 }
 
 void ay8910_device::sound_stream_update(sound_stream &stream, std::vector<stream_read_view> const &inputs, std::vector<stream_write_view> &outputs)

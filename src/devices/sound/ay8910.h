@@ -102,7 +102,7 @@ private:
 	void build_single_table(ladder_t const &fixed, ladder_t const &envelope, double load, bool zero_off, bool normalise, double factor);
 	std::string check_loaded_state();
 	template <bool Single> void generate(std::vector<stream_write_view> &outputs);
-	bool output_is_constant() const;
+	int heard_tones() const;
 	void advance_generators(s32 samples);
 
 	// fixed per type
