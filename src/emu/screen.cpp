@@ -215,7 +215,9 @@ void screen_device::bind_device_objects()
 	m_update_ind16.bind_by_tag();
 	m_update_rgb32.bind_by_tag();
 	m_vblank_line.bind_targets_or_nothing();
-	m_scanline_callback.bind_targets_or_nothing();
+	// no do-nothing target here: a screen nobody asked for lines keeps no
+	// scanline timer (the tick checks for targets before calling)
+	m_scanline_callback.bind_targets();
 
 	// the palette allocates its pens in the format the screen draws in
 	if (m_palette.found())

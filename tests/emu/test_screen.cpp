@@ -320,6 +320,33 @@ TEST_F(ScreenTest, ScanlineTimerVisitsTheVisibleLinesOnly)
 	EXPECT_EQ(pixel_rect(0, 319, 10, 239), s.visible_area());
 }
 
+TEST_F(ScreenTest, NoScanlineTimerWithoutACallbackOrPerLineDrawing)
+{
+	struct row { char const *name; bool callback; u32 flags; bool timer; };
+	static row const rows[] = {
+		{ "nothing asked", false, 0, false },
+		{ "a callback", true, 0, true },
+		{ "drawn per line", false, SCREEN_FLAG_PER_SCANLINE_UPDATE, true } };
+	for (row const &r : rows)
+	{
+		SCOPED_TRACE(r.name);
+		screen_device &s = build([&r] (screen_device &screen) {
+			screen.set_raw(6'000'000, 400, 0, 320, 250, 10, 240);
+			screen.set_video_flags(r.flags);
+			if (r.callback)
+				screen.scanline().set([] (u32) { });
+		});
+		run_machine();
+		run_until(at(FRAME / 2));
+		bool ticking = false;
+		device_scheduler &scheduler = s.machine().scheduler();
+		for (scheduler_timer *t = scheduler.first_active_timer(); t; t = device_scheduler::next_timer(*t))
+			if (t->name() && std::string_view(t->name()) == "screen_device::scanline_tick")
+				ticking = true;
+		EXPECT_EQ(r.timer, ticking);
+	}
+}
+
 
 //**************************************************************************
 //  PARTIAL UPDATES
