@@ -920,6 +920,9 @@ attotime floppy_image_device::next_flux_transition(attotime const &when)
 	}
 }
 
+// hot path: runs at every checkpoint of a controller that writes, often for a
+// few cells; the spans are windows on one list of positions kept between
+// calls, and the track is searched by halves and overwritten in place
 void floppy_image_device::write_flux(attotime const &start, attotime const &end, int transition_count, attotime const *transitions)
 {
 	if (!m_image || m_mon || writing_disabled())
@@ -927,31 +930,33 @@ void floppy_image_device::write_flux(attotime const &start, attotime const &end,
 	m_image_dirty = true;
 	clear_flux_cache();
 
-	struct span
-	{
-		int start;
-		int end;
-		std::vector<int> flux;
-	};
-	std::vector<span> spans(1);
+	// the written positions, and the spans of the track they replace: from
+	// start to end, the transitions in [first, last) of the positions
+	std::vector<int> &pos = m_write_positions;
+	std::vector<write_span> &spans = m_write_spans;
+	std::size_t const count = std::size_t(transition_count > 0 ? transition_count : 0);
+	pos.resize(count);
+	spans.clear();
+	write_span whole{ 0, 0, 0, count };
 	attotime base;
-	rotation_position(start, spans[0].start, base);
-	rotation_position(end, spans[0].end, base);
-	spans[0].flux.resize(std::size_t(transition_count > 0 ? transition_count : 0));
-	for (int i = 0; i < transition_count; i++)
-		rotation_position(transitions[i], spans[0].flux[i], base);
+	rotation_position(start, whole.start, base);
+	rotation_position(end, whole.end, base);
+	for (std::size_t i = 0; i < count; i++)
+		rotation_position(transitions[i], pos[i], base);
+	spans.push_back(whole);
 
 	// a span across the index is cut in two
-	for (std::size_t i = 0, count = spans.size(); i != count; i++)
-		if (spans[i].end < spans[i].start)
-		{
-			span wrapped{ 0, spans[i].end, {} };
-			spans[i].end = int(REV);
-			auto first_low = std::find_if(spans[i].flux.begin(), spans[i].flux.end(), [s = spans[i].start] (int p) { return p < s; });
-			wrapped.flux.assign(first_low, spans[i].flux.end());
-			spans[i].flux.erase(first_low, spans[i].flux.end());
-			spans.push_back(std::move(wrapped));
-		}
+	if (spans[0].end < spans[0].start)
+	{
+		write_span &s = spans[0];
+		std::size_t first_low = s.first;
+		while (first_low < s.last && pos[first_low] >= s.start)
+			first_low++;
+		write_span const wrapped{ 0, s.end, first_low, s.last };
+		s.end = int(REV);
+		s.last = first_low;
+		spans.push_back(wrapped);
+	}
 
 	std::vector<u32> &buf = current_track();
 	if (buf.empty())
@@ -960,17 +965,45 @@ void floppy_image_device::write_flux(attotime const &start, attotime const &end,
 		buf.push_back(floppy_image::CELL_ZONE_END | (REV - 1));
 	}
 
-	// damaged zones stay as they are: writing goes around them
-	for (std::size_t z = 0; z != buf.size(); z++)
+	// the first transition of the window at or after p (or after p)
+	auto first_at_or_after = [&pos] (write_span const &s, int p) { std::size_t i = s.first; while (i < s.last && pos[i] < p) i++; return i; };
+	auto first_after = [&pos] (write_span const &s, int p) { std::size_t i = s.first; while (i < s.last && pos[i] <= p) i++; return i; };
+
+	// damaged zones stay as they are: writing goes around them.  Only the
+	// cells from the one before a span's start to its end can begin a zone
+	// that reaches into it
+	auto const position_below = [] (u32 cell, int p) { return int(cell & floppy_image::CELL_POSITION_MASK) < p; };
+	auto const cells_touching = [&buf, &position_below] (write_span const &s) {
+		std::size_t const lo = std::size_t(std::lower_bound(buf.begin(), buf.end(), s.start, position_below) - buf.begin());
+		std::size_t const hi = std::size_t(std::lower_bound(buf.begin() + std::ptrdiff_t(lo), buf.end(), s.end, position_below) - buf.begin());
+		return std::pair<std::size_t, std::size_t>(lo ? lo - 1 : 0, hi);
+	};
+	std::pair<std::size_t, std::size_t> zone_range[2] = { cells_touching(spans[0]), { 0, 0 } };
+	if (spans.size() > 1)
 	{
+		// the wrapped span lies before the first one on the track
+		zone_range[1] = zone_range[0];
+		zone_range[0] = cells_touching(spans[1]);
+		if (zone_range[1].first < zone_range[0].second)
+			zone_range[1].first = zone_range[0].second;
+	}
+	for (std::size_t z = zone_range[0].first; z != buf.size(); z++)
+	{
+		if (z == zone_range[0].second)
+		{
+			if (z < zone_range[1].first)
+				z = zone_range[1].first;
+			if (z >= zone_range[1].second || z >= buf.size())
+				break;
+		}
 		if ((buf[z] & floppy_image::CELL_CODE_MASK) != floppy_image::CELL_DAMAGED)
 			continue;
 		int const zs = int(buf[z] & floppy_image::CELL_POSITION_MASK);
 		int const ze = z + 1 < buf.size() ? int(buf[z + 1] & floppy_image::CELL_POSITION_MASK) : int(REV - 1);
-		std::size_t const count = spans.size();
-		for (std::size_t i = 0; i != count; )
+		std::size_t const span_count = spans.size();
+		for (std::size_t i = 0; i != span_count; )
 		{
-			span &s = spans[i];
+			write_span &s = spans[i];
 			if (!(s.start <= ze && zs < s.end))
 			{
 				i++;
@@ -978,23 +1011,22 @@ void floppy_image_device::write_flux(attotime const &start, attotime const &end,
 			}
 			if (s.start < zs && ze < s.end - 1)
 			{
-				span copy{ ze + 1, s.end, s.flux };
+				write_span const after{ ze + 1, s.end, first_after(s, ze), s.last };
 				s.end = zs;
-				s.flux.erase(std::find_if(s.flux.begin(), s.flux.end(), [zs] (int p) { return p >= zs; }), s.flux.end());
-				copy.flux.erase(copy.flux.begin(), std::find_if(copy.flux.begin(), copy.flux.end(), [ze] (int p) { return p > ze; }));
-				spans.push_back(std::move(copy));
+				s.last = first_at_or_after(s, zs);
+				spans.push_back(after);
 				i++;
 			}
 			else if (s.start < zs)
 			{
 				s.end = zs;
-				s.flux.erase(std::find_if(s.flux.begin(), s.flux.end(), [zs] (int p) { return p >= zs; }), s.flux.end());
+				s.last = first_at_or_after(s, zs);
 				i++;
 			}
 			else if (ze < s.end - 1)
 			{
 				s.start = ze + 1;
-				s.flux.erase(s.flux.begin(), std::find_if(s.flux.begin(), s.flux.end(), [ze] (int p) { return p > ze; }));
+				s.first = first_after(s, ze);
 				i++;
 			}
 			else
@@ -1008,16 +1040,11 @@ void floppy_image_device::write_flux(attotime const &start, attotime const &end,
 		}
 	}
 
-	// splice each span into the track
-	auto position_of = [&buf] (std::size_t i) { return int(buf[i] & floppy_image::CELL_POSITION_MASK); };
-	for (span const &s : spans)
+	// splice each span into the track; the track's positions ascend
+	for (write_span const &s : spans)
 	{
-		std::size_t a = 0;
-		while (a < buf.size() && position_of(a) < s.start)
-			a++;
-		std::size_t b = a;
-		while (b < buf.size() && position_of(b) < s.end)
-			b++;
+		std::size_t a = std::size_t(std::lower_bound(buf.begin(), buf.end(), s.start, position_below) - buf.begin());
+		std::size_t b = std::size_t(std::lower_bound(buf.begin() + std::ptrdiff_t(a), buf.end(), s.end, position_below) - buf.begin());
 
 		if (a < buf.size() && (buf[a] & floppy_image::CELL_CODE_MASK) == floppy_image::CELL_ZONE_END)
 		{
@@ -1025,8 +1052,8 @@ void floppy_image_device::write_flux(attotime const &start, attotime const &end,
 			if (a == b)
 			{
 				u32 const zone_code = a ? (buf[a - 1] & floppy_image::CELL_CODE_MASK) : floppy_image::CELL_UNMAGNETIZED;
-				buf.insert(buf.begin() + std::ptrdiff_t(a), x);
-				buf.insert(buf.begin() + std::ptrdiff_t(a + 1), zone_code | u32(s.end));
+				u32 const pair[2] = { x, zone_code | u32(s.end) };
+				buf.insert(buf.begin() + std::ptrdiff_t(a), pair, pair + 2);
 				a = b = a + 1;
 			}
 			else
@@ -1042,13 +1069,33 @@ void floppy_image_device::write_flux(attotime const &start, attotime const &end,
 		}
 		if (b < a)
 			b = a;
-		buf.erase(buf.begin() + std::ptrdiff_t(a), buf.begin() + std::ptrdiff_t(b));
-		std::vector<u32> flux;
-		flux.reserve(s.flux.size());
-		for (int p : s.flux)
-			if (p >= 0 && p < int(REV))
-				flux.push_back(u32(p));
-		buf.insert(buf.begin() + std::ptrdiff_t(a), flux.begin(), flux.end());
+
+		// the cells [a, b) give way to the span's transitions on the track
+		std::size_t at = a;
+		for (std::size_t i = s.first; i < s.last; i++)
+		{
+			int const p = pos[i];
+			if (p < 0 || p >= int(REV))
+				continue;
+			if (at < b)
+				buf[at] = u32(p);
+			else
+			{
+				// more transitions than cells: the rest go in at once
+				std::size_t extra = 0;
+				for (std::size_t j = i; j < s.last; j++)
+					extra += (pos[j] >= 0 && pos[j] < int(REV)) ? 1 : 0;
+				buf.insert(buf.begin() + std::ptrdiff_t(at), extra, 0);
+				for (std::size_t j = i; j < s.last; j++)
+					if (pos[j] >= 0 && pos[j] < int(REV))
+						buf[at++] = u32(pos[j]);
+				b = at;
+				break;
+			}
+			at++;
+		}
+		if (at < b)
+			buf.erase(buf.begin() + std::ptrdiff_t(at), buf.begin() + std::ptrdiff_t(b));
 	}
 	clear_flux_cache();
 }

@@ -261,7 +261,15 @@ protected:
 	led_cb m_cur_led_cb;
 
 private:
+	// a part of the track a write replaces: positions start to end, with the
+	// written transitions [first, last) of m_write_positions
+	struct write_span { int start, end; std::size_t first, last; };
+
 	std::vector<u32> &current_track();
+
+	// write_flux's working lists, kept so that writes allocate nothing
+	std::vector<int> m_write_positions;
+	std::vector<write_span> m_write_spans;
 	void notify(wpt_cb const &cb, int state) { if (!cb.isnull()) cb(this, state); }
 };
 

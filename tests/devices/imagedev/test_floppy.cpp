@@ -472,10 +472,22 @@ TEST_F(FluxTest, WritesSpliceIntoTheTrack)
 	d.write_flux(ms(600) + ns(12'000), ms(600) + ns(38'000), 3, around);
 	EXPECT_EQ((std::vector<u32>{ 10'000, 15'000, 0x20000000 | 20'000, 0x30000000 | 30'000, 35'000, 40'000 }), d.get_image()->cells(0, 0));
 
+	// a zone that begins before the write and reaches into it
+	d.get_image()->cells(0, 0) = { 10'000, 0x20000000 | 20'000, 0x30000000 | 30'000, 40'000 };
+	attotime const into[2] = { ms(800) + ns(27'000), ms(800) + ns(35'000) };
+	d.write_flux(ms(800) + ns(25'000), ms(800) + ns(38'000), 2, into);
+	EXPECT_EQ((std::vector<u32>{ 10'000, 0x20000000 | 20'000, 0x30000000 | 30'000, 35'000, 40'000 }), d.get_image()->cells(0, 0));
+
+	// a zone in the part of a write past the index
+	d.get_image()->cells(0, 0) = { 0x20000000 | 10'000, 0x30000000 | 20'000, 30'000, 199'990'000 };
+	attotime const past[4] = { ms(1000) - ns(2'000), ms(1000) + ns(3'000), ms(1000) + ns(15'000), ms(1000) + ns(22'000) };
+	d.write_flux(ms(1000) - ns(5'000), ms(1000) + ns(25'000), 4, past);
+	EXPECT_EQ((std::vector<u32>{ 3'000, 0x20000000 | 10'000, 0x30000000 | 20'000, 22'000, 30'000, 199'990'000, 199'998'000 }), d.get_image()->cells(0, 0));
+
 	// refused while protected or stopped
 	d.mon_w(1);
 	d.write_flux(ms(600), ms(601), 0, nullptr);
-	EXPECT_EQ(6u, d.get_image()->cells(0, 0).size());
+	EXPECT_EQ(7u, d.get_image()->cells(0, 0).size());
 }
 
 TEST_F(FluxTest, RandomUnsortedZoneCodedTracksNeverHang)
