@@ -73,6 +73,17 @@ u8 floppy_image_format_t::read_cell_byte(cell_bits const &bits, int &pos)
 	if (!n)
 		return 0;
 	u8 v = 0;
+	if (pos >= 0 && pos <= n - 16)
+	{
+		// the common case: the byte lies before the end of the track
+		auto it = bits.begin() + pos + 1;
+		for (int k = 0; k < 8; k++, it += 2)
+			v = u8((v << 1) | (*it ? 1 : 0));
+		pos += 16;
+		if (pos == n)
+			pos = 0;
+		return v;
+	}
 	for (int k = 0; k < 8; k++)
 		v = u8((v << 1) | (bits[std::size_t((pos + 2 * k + 1) % n)] ? 1 : 0));
 	pos = (pos + 16) % n;
@@ -145,7 +156,9 @@ cell_bits floppy_image_format_t::bitstream_from_track(int track, int head, int c
 				min_error = error;
 			if (error > max_error)
 				max_error = error;
-			phase_adjust = s32(error * 0.65);
+			// 65% of the error, rounded toward zero as error * 0.65 would
+			// be, without the trip through floating point
+			phase_adjust = s32(s64(error) * 13 / 20);
 			if (!error)
 				run = 0;
 			else if (error < 0)
@@ -183,19 +196,24 @@ cell_bits floppy_image_format_t::bitstream_from_track(int track, int head, int c
 		return bit;
 	};
 
-	bool bit;
-	do
-		bit = window();
-	while (!stop);
-
+	// the revolution starts with the window in which the first pass ends
+	// and runs up to the one in which the second pass ends; one call of
+	// the window step, so that it is compiled into the loop
 	cell_bits result;
 	result.reserve(std::size_t(REV / cell_size) + 16);
-	result.push_back(bit);
+	bool collecting = false;
 	for (;;)
 	{
-		bit = window();
-		if (stop)
-			break;
+		bool const bit = window();
+		if (collecting)
+		{
+			if (stop)
+				break;
+		}
+		else if (stop)
+			collecting = true;
+		else
+			continue;
 		result.push_back(bit);
 	}
 
