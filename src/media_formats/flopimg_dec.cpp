@@ -137,6 +137,7 @@ cell_bits floppy_image_format_t::bitstream_from_track(int track, int head, int c
 
 	bool pending = false;
 	bool stop = false;
+	bool passed_all = false;
 	auto window = [&] () -> bool {
 		s32 edge = pos_of(tbuf[s]);
 		if (edge < window_start)
@@ -184,15 +185,27 @@ cell_bits floppy_image_format_t::bitstream_from_track(int track, int head, int c
 		{
 			window_start -= REV;
 			s = 0;
+			passed_all = false;
 			if (window_start >= period / 2)
 				stop = true;
 			else
 				pending = true;
 		}
-		while (s < last && pos_of(tbuf[s]) < window_start)
-			s++;
-		if (s == last && pos_of(tbuf[s]) < window_start)
-			s = 0;
+		// once a scan from the first cell finds every cell before the
+		// window, every later window of the turn finds the same: the scan is
+		// not redone, which would make a track with flux on part of its turn
+		// quadratic
+		if (!passed_all)
+		{
+			int const from = s;
+			while (s < last && pos_of(tbuf[s]) < window_start)
+				s++;
+			if (s == last && pos_of(tbuf[s]) < window_start)
+			{
+				s = 0;
+				passed_all = from == 0;
+			}
+		}
 		return bit;
 	};
 

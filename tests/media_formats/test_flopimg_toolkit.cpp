@@ -246,6 +246,31 @@ TEST(TrackDecoding, TracksWithoutFluxReadAsZeros)
 	EXPECT_EQ(0, std::accumulate(bits.begin(), bits.end(), 0));
 }
 
+TEST(TrackDecoding, FluxOnPartOfTheTurnDecodesThereAndReadsZerosAfter)
+{
+	// a track whose second half was never written: the sectors of the first
+	// half decode, the rest of the turn is zeros
+	std::vector<std::vector<u8>> store;
+	floppy_image image(1, 1, floppy_image::FORM_35);
+	auto sectors = make_sectors(9, 2, store);
+	fmt::build_ibm_track_mfm(0, 0, image, 100000, 9, sectors.data(), 84, 80, 50, 22);
+	std::vector<u32> &cells = image.cells(0, 0);
+	std::erase_if(cells, [] (u32 c) { return (c & floppy_image::CELL_POSITION_MASK) >= 100'000'000; });
+	ASSERT_GT(cells.size(), 10'000u);
+
+	cell_bits const bits = fmt::bitstream_from_track(0, 0, 2000, image);
+	EXPECT_NEAR(100000.0, double(bits.size()), 2.0);
+	EXPECT_EQ(0, std::accumulate(bits.begin() + 50'100, bits.end(), 0));
+	sector_table const table = fmt::extract_sectors_mfm(bits);
+	// 146 bytes of gaps and index mark, then 658 bytes a sector: four whole
+	// sectors lie in the first 3125 bytes, the fifth's ID field too
+	ASSERT_GE(table.size(), 5u);
+	for (int i = 0; i < 4; i++)
+		EXPECT_EQ(store[i], table[i + 1]) << "sector " << i + 1;
+	for (std::size_t i = 6; i < table.size(); i++)
+		EXPECT_TRUE(table[i].empty()) << "sector " << i;
+}
+
 // an ID field and a data field with the data mark n cells after the ID mark
 cell_bits id_and_data(int distance, u8 size_code, u8 number, u8 fill = 0x5a)
 {
