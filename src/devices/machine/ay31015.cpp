@@ -195,6 +195,8 @@ void ay31015_device::drive_input_pin(int pin, int level)
 	default:
 		break;
 	}
+	// settled: the clock may skip again from here
+	m_clock_wake_cb(0);
 }
 
 u8 ay31015_device::sample_serial_input()
@@ -392,6 +394,7 @@ void ay31015_device::transmit(u8 data)
 		m_status_reg &= ~STATUS_TBMT;
 		refresh_outputs();
 	}
+	m_clock_wake_cb(0);
 }
 
 void ay31015_device::end_of_character()

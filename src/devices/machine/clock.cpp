@@ -11,6 +11,7 @@
 #include "runtime/schedule.h"
 
 #include <cmath>
+#include <limits>
 
 DEFINE_DEVICE_TYPE(CLOCK, clock_device, "clock", "Clock")
 
@@ -166,7 +167,10 @@ void clock_device::clock_tick(s32)
 	if (m_signal != m_output)
 	{
 		m_output = m_signal;
+		// a listener settling inside this call is asked again just below
+		m_delivering = true;
 		m_signal_handler(m_output);
+		m_delivering = false;
 	}
 
 	if (m_skip_query.has_targets())
@@ -184,6 +188,9 @@ attos128 as_attoseconds(attotime const &t)
 
 attotime from_attoseconds(attos128 value)
 {
+	// times and delays under nine seconds divide in 64 bits
+	if (value >= 0 && value < attos128(std::numeric_limits<s64>::max()))
+		return attotime(s32(u64(value) / u64(ATTOSECONDS_PER_SECOND)), attoseconds_t(u64(value) % u64(ATTOSECONDS_PER_SECOND)));
 	return attotime(s32(value / ATTOSECONDS_PER_SECOND), attoseconds_t(value % ATTOSECONDS_PER_SECOND));
 }
 
@@ -214,10 +221,16 @@ void clock_device::consider_skipping()
 	}
 }
 
-void clock_device::wake(int)
+void clock_device::wake(int state)
 {
-	if (!m_skipping)
-		return;
+	if (m_skipping)
+		catch_up();
+	if (!state)
+		resume_skipping();
+}
+
+void clock_device::catch_up()
+{
 	m_skipping = 0;
 
 	// where the wave is now: whole cycles since the last edge delivered, and
@@ -226,8 +239,13 @@ void clock_device::wake(int)
 	attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
 	attos128 const start = as_attoseconds(m_skip_start);
 	attos128 const now = as_attoseconds(machine().time());
-	attos128 const elapsed = now - start;
-	attos128 cycles = elapsed / period;
+	// a wake from before the last edge passed (a processor that ran ahead
+	// of the timers woke the clock first) finds no edge passed
+	attos128 const elapsed = (now > start) ? now - start : 0;
+	// a stretch shorter than nine seconds divides in 64 bits
+	attos128 cycles = (elapsed >= 0 && elapsed < attos128(std::numeric_limits<s64>::max()))
+			? attos128(u64(elapsed) / u64(period))
+			: elapsed / period;
 	bool extra = (elapsed - cycles * period) >= first;
 	if (m_skip_cycles != ~u32(0) && cycles >= m_skip_cycles)
 	{
@@ -243,4 +261,36 @@ void clock_device::wake(int)
 	m_output = m_signal;
 	m_tick_timer->arm(from_attoseconds(next - now));
 	m_skipped_handler(rising, u32(m_signal));
+}
+
+void clock_device::resume_skipping()
+{
+	// the listener has settled after a catch-up: the edges from the last one
+	// passed may be skipped at once, as after an edge delivered
+	if (m_skipping || m_delivering || !m_skip_query.has_targets() || m_thigh.is_zero() || m_tlow.is_zero())
+		return;
+	attotime const next = m_tick_timer->expire();
+	// a processor runs ahead of the timers: from inside its timeslice the
+	// next edge is delivered first, and the query follows it
+	device_scheduler &sched = machine().scheduler();
+	attotime const now = machine().time();
+	if (sched.currently_executing() || !m_tick_timer->enabled() || next.is_never() || next <= now)
+		return;
+	u32 const cycles = m_skip_query();
+	if (!cycles)
+		return;
+
+	attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
+	m_skipping = 1;
+	m_skip_cycles = cycles;
+	m_skip_start = from_attoseconds(as_attoseconds(next) - first);
+	if (cycles == ~u32(0))
+	{
+		m_tick_timer->arm(attotime::never);
+	}
+	else
+	{
+		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
+		m_tick_timer->arm(from_attoseconds(as_attoseconds(next) + period * cycles - as_attoseconds(now)));
+	}
 }

@@ -25,7 +25,10 @@ public:
 	// woken.  The skipped handler hears, before the next edge it gets or when
 	// woken, how many rising edges passed (offset, modulo 2^32) and the level
 	// now (data).  The wave keeps its exact timing; a listener that changes
-	// its mind calls wake.
+	// its mind calls wake (state 1).  A listener that called wake before a
+	// change of its own may call wake with state 0 after it: the clock then
+	// asks the skip query again at once, from the last edge that passed,
+	// instead of delivering the next edge first.
 	auto skip_query() { return m_skip_query.bind(); }
 	auto skipped_handler() { return m_skipped_handler.bind(); }
 	void wake(int state = 1);
@@ -47,6 +50,8 @@ private:
 	void clock_init(s32 param);
 	void clock_tick(s32 param);
 	void consider_skipping();
+	void catch_up();
+	void resume_skipping();
 
 	s32 m_signal = 0;
 	s32 m_output = -1;
@@ -59,6 +64,7 @@ private:
 	devcb_read32 m_skip_query;
 	devcb_write32 m_skipped_handler;
 	u8 m_skipping = 0;                       // edges pass unseen
+	bool m_delivering = false;               // an edge is being sent out
 	u32 m_skip_cycles = 0;                   // how many cycles, ~0 until woken
 	attotime m_skip_start = attotime::zero;  // the last edge delivered
 	scheduler_timer *m_init_timer = nullptr;
