@@ -910,9 +910,10 @@ void ioport_manager::frame_update()
 	m_last_delta_nsec = clamped_attoseconds(delta) / ATTOSECONDS_PER_NANOSECOND;
 	m_last_frame_time = curtime;
 
-	input_manager &input = m_machine.input();
-	for (digital_joystick &joystick : m_joystick_list)
-		joystick.frame_update(input);
+	// a machine that is not running has no host input to read joysticks from
+	if (input_manager *const input = m_machine.input_ptr())
+		for (digital_joystick &joystick : m_joystick_list)
+			joystick.frame_update(*input);
 
 	// the fields' values as default bits; twice, so that conditions on
 	// other ports see the first pass's values

@@ -275,7 +275,9 @@ class render_primitive
 	friend class primitive_list;
 
 public:
-	enum primitive_type
+	// a fixed underlying type: a drawer is handed whatever value the field
+	// holds and refuses any it does not know
+	enum primitive_type : u8
 	{
 		INVALID = 0,
 		LINE,

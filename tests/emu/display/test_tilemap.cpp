@@ -71,7 +71,7 @@ protected:
 	int m_info_calls = 0;
 };
 
-TEST(TilemapMapperTest, StandardMappers)
+TEST_F(TilemapTest, StandardMappers)
 {
 	struct mapper_case { u32 (tilemap_t::*mapper)(u32, u32, u32, u32); u32 expected; };
 	mapper_case const cases[] = {
@@ -84,13 +84,10 @@ TEST(TilemapMapperTest, StandardMappers)
 		{ &tilemap_t::scan_cols_flip_y, 5 * 32 + 29 },
 		{ &tilemap_t::scan_cols_flip_xy, 1885 },
 	};
-	emu_options options;
+	// the mappers use nothing of the tilemap but their arguments
+	tilemap_t &tilemap = build();
 	for (mapper_case const &c : cases)
-	{
-		// the mappers use nothing of the tilemap but their arguments
-		tilemap_t *const none = nullptr;
-		EXPECT_EQ(c.expected, (none->*c.mapper)(5, 2, 64, 32));
-	}
+		EXPECT_EQ(c.expected, (tilemap.*c.mapper)(5, 2, 64, 32));
 }
 
 TEST_F(TilemapTest, MappingsFollowTheMapperAndTheFlips)
