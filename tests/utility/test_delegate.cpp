@@ -526,7 +526,6 @@ TEST(delegate, late_binding_adjusts_for_the_target_class)
 // Machine code fragments, only ever read, never run.  They sit in one data
 // section so the 32-bit jump displacements between them are small.
 alignas(16) unsigned char g_code[4][32];
-int plain_function(int value) { return value + 1; }
 
 void put_jump(unsigned char *at, unsigned char const *target)
 {
@@ -605,7 +604,10 @@ TEST(delegate, resolution_adjusts_by_representation)
 	char const *const table_address = reinterpret_cast<char const *>(table);
 	std::memcpy(object + 8, &table_address, sizeof(table_address));
 
-	auto const code = reinterpret_cast<std::uint64_t>(&plain_function) & ~std::uint64_t(1);
+	// fake code: a lone return, at an even address (an odd one marks a
+	// virtual function); no jump to follow
+	alignas(16) static unsigned char const ret[16] = { 0xc3 };
+	auto const code = reinterpret_cast<std::uint64_t>(&ret[0]);
 	struct { delegate_mfp mfp; std::ptrdiff_t expected; } const cases[] = {
 		{ { code, 4, 8, 8, 24 }, 8 + 24 + 4 },  // virtual base, then this delta
 		{ { code, 4, 8, 0, 24 }, 4 },           // no virtual base: only the delta
