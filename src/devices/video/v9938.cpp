@@ -335,6 +335,7 @@ void v99x8_device::on_reset()
 	m_pal_write_first = 0;
 	m_cmd_write_first = 0;
 	m_int_state = 0;
+	m_int_callback(0);
 	m_read_ahead = 0;
 	m_address_latch = 0;
 	m_scanline = 0;
@@ -682,8 +683,14 @@ void v99x8_device::update_interrupt_line()
 {
 	bool const frame = (m_cont_reg[1] & R1_IE0) && (m_stat_reg[0] & S0_F);
 	bool const line = (m_cont_reg[0] & R0_IE1) && (m_stat_reg[1] & S1_FH);
-	m_int_state = (frame || line) ? 1 : 0;
-	m_int_callback(m_int_state);
+	// the line is driven when its level changes, not on every video line:
+	// each drive reaches the processor's input as an event of its own
+	u8 const state = (frame || line) ? 1 : 0;
+	if (state != m_int_state)
+	{
+		m_int_state = state;
+		m_int_callback(state);
+	}
 }
 
 void v99x8_device::add_mouse_movement(int dx, int dy, u8 buttons)

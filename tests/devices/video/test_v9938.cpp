@@ -280,6 +280,33 @@ TEST(V9938Status, FrameFlagDrivesTheInterruptUntilRead)
 	EXPECT_EQ(1, m.vdp.interrupt_state());
 }
 
+TEST(V9938Status, InterruptOutputIsDrivenOnlyWhenItsLevelChanges)
+{
+	std::vector<int> levels;
+	settings s;
+	s.interrupt_probe = [&levels] (int level) { levels.push_back(level); };
+	machine m(s);
+	levels.clear();                     // what the reset drove
+	m.reg_w(1, 0x20);                   // IE0
+	m.reg_w(0, 0x10);                   // IE1, line interrupt at display line 100
+	m.reg_w(19, 100);
+	// three frames; the processor answers each interrupt with a read of
+	// the status register that raised it a few lines later
+	for (int line = 0; line < 3 * 262; line++)
+	{
+		m.lines(1);
+		if (m.vdp.interrupt_state() && (line % 5) == 0)
+		{
+			(void)m.status(1);
+			(void)m.status(0);
+		}
+	}
+	// rises and falls alternate: a frame and a line interrupt per frame
+	ASSERT_EQ(12u, levels.size());
+	for (std::size_t i = 0; i < levels.size(); i++)
+		EXPECT_EQ(int(i % 2 == 0), levels[i]) << i;
+}
+
 TEST(V9938Status, MouseReportingThroughS1S3S5)
 {
 	machine m;

@@ -22,6 +22,7 @@
 #include "runtime/schedule.h"
 #include "media/romentry.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct settings
 	u32 vram_size = 0x4000;
 	u32 clock = 21'477'272;
 	bool pal = false;
+	// called with every level the chip drives its interrupt output to
+	std::function<void (int)> interrupt_probe;
 };
 inline settings next_settings;
 
@@ -71,6 +74,8 @@ inline void system_state::configure(machine_config &config, device_t &owner)
 	vdp.set_is_pal(next_settings.pal);
 	vdp.set_screen(next_settings.with_screen ? "screen" : nullptr);
 	vdp.int_cb().set_inputline("maincpu", INPUT_LINE_IRQ0);
+	if (next_settings.interrupt_probe)
+		vdp.int_cb().append().set(next_settings.interrupt_probe);
 }
 
 inline compact_rom_entry const no_roms[] = {
