@@ -246,11 +246,19 @@ sector_table floppy_image_format_t::extract_sectors_mfm(cell_bits const &bits)
 	std::size_t i = 0;
 	while (i < count)
 	{
-		shift = ((shift << 1) | (bits[i] ? 1 : 0)) & 0xffff;
-		if (shift != 0x4489)
+		// the common case: no sync yet; walk the cells with an iterator
 		{
-			i++;
-			continue;
+			auto it = bits.begin() + std::ptrdiff_t(i);
+			while (i < count)
+			{
+				shift = ((shift << 1) | (*it ? 1 : 0)) & 0xffff;
+				if (shift == 0x4489)
+					break;
+				++it;
+				i++;
+			}
+			if (i == count)
+				break;
 		}
 		std::size_t p = i + 1;
 		u32 g = read16(bits, p);
