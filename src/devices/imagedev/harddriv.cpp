@@ -72,8 +72,11 @@ void harddisk_image_device::on_config_complete()
 void harddisk_image_device::on_start()
 {
 	m_chd = nullptr;
-	// a machine's built-in disk, opened by the ROM loader for a disk region
-	// named like this device, comes with the ROM loader
+	// a machine's built-in disk: the ROM loader opened it for a disk region
+	// named like this device
+	if (rom_loader *const loader = machine().rom_load_ptr())
+		if (chd_file *const disk = loader->disk_handle(tag()))
+			m_hard_disk_handle = hard_disk_info::open(*disk);
 }
 
 void harddisk_image_device::on_stop()
@@ -134,9 +137,16 @@ int harddisk_image_device::load_image_file()
 
 	if (loaded_through_softlist())
 	{
-		// a software-list disk is opened by the ROM loader, which comes later
-		set_image_error(make_error_condition(image_error::UNSUPPORTED));
-		return 1;
+		// a software-list disk was opened by the ROM loader for the part's
+		// disk region, which is named after this device
+		rom_loader *const loader = machine().rom_load_ptr();
+		m_chd = loader ? loader->disk_handle(expand_subtag("harddriv")) : nullptr;
+		if (!m_chd)
+		{
+			set_image_error(std::errc::no_such_file_or_directory);
+			return 1;
+		}
+		return open_view();
 	}
 
 	if (!has_open_file())
@@ -192,17 +202,7 @@ int harddisk_image_device::load_image_file()
 	}
 
 	if (m_chd)
-	{
-		m_hard_disk_handle = hard_disk_info::open(*m_chd);
-		if (!m_hard_disk_handle)
-		{
-			close_chds();
-			m_chd = nullptr;
-			set_image_error(make_chd_error(chd_error::METADATA_NOT_FOUND));
-			return 1;
-		}
-		return 0;
-	}
+		return open_view();
 
 	// a raw image, perhaps behind a header
 	std::uint32_t dataoffset = 0;
@@ -236,6 +236,20 @@ int harddisk_image_device::load_image_file()
 	if (!m_hard_disk_handle)
 	{
 		set_image_error(std::errc::io_error);
+		return 1;
+	}
+	return 0;
+}
+
+int harddisk_image_device::open_view()
+{
+	// a CHD without geometry metadata cannot be used
+	m_hard_disk_handle = hard_disk_info::open(*m_chd);
+	if (!m_hard_disk_handle)
+	{
+		close_chds();
+		m_chd = nullptr;
+		set_image_error(make_chd_error(chd_error::METADATA_NOT_FOUND));
 		return 1;
 	}
 	return 0;

@@ -89,6 +89,9 @@ protected:
 
 private:
 	int load_image_file();
+	// the view over the CHD in use; closes the image's own CHDs when there
+	// is none
+	int open_view();
 	std::error_condition open_difference_file(std::string_view basename, chd_file &source, chd_file &diffchd);
 	void close_chds();
 

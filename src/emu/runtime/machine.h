@@ -127,6 +127,8 @@ public:
 	ui_input_manager &ui_input() const { return *m_ui_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }
+	// the ROM loader, once the machine has started; none before
+	rom_loader *rom_load_ptr() const { return m_romload.get(); }
 	// the image manager, once the machine has started; none before
 	image_manager &image() const { return *m_image; }
 	image_manager *image_ptr() const { return m_image.get(); }
