@@ -8,15 +8,6 @@
 
 #include <algorithm>
 
-rom_entry::rom_entry(std::string &&name, std::string &&hashdata, u32 offset, u32 length, u32 flags)
-	: m_name(std::move(name))
-	, m_hashdata(std::move(hashdata))
-	, m_offset(offset)
-	, m_length(length)
-	, m_flags(flags)
-{
-}
-
 rom_entry::rom_entry(compact_rom_entry const &entry)
 	: m_name(entry.name ? entry.name : "")
 	, m_offset(entry.offset)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class device_t;
@@ -103,7 +104,12 @@ constexpr compact_rom_entry end() { return { nullptr, nullptr, 0, 0, ROMENTRYTYP
 class rom_entry
 {
 public:
-	rom_entry(std::string &&name, std::string &&hashdata, u32 offset, u32 length, u32 flags);
+	// inline, so that readers of definitions (the software list reader)
+	// need nothing else of the core
+	rom_entry(std::string &&name, std::string &&hashdata, u32 offset, u32 length, u32 flags)
+		: m_name(std::move(name)), m_hashdata(std::move(hashdata)), m_offset(offset), m_length(length), m_flags(flags)
+	{
+	}
 	explicit rom_entry(compact_rom_entry const &entry);
 
 	std::string const &name() const { return m_name; }

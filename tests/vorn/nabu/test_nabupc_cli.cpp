@@ -1,0 +1,117 @@
+// The NABU PC started through the command-line front end, as "vorn nabupc"
+// starts it, with the homebrew boot ROM in a scratch ROM folder: a stream
+// for the network adapter that cannot be opened ends the run with exit code
+// 4 and the device's load failure, which the running machine prints as a
+// fatal error.
+
+#include "clifront.h"
+
+#include "runtime/emuopts.h"
+
+#include "osdepend.h"
+
+#include "osd/output_capture.h"
+#include "osd/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+class test_host : public osd_interface
+{
+public:
+	void init_machine(running_machine &machine) override { }
+	void set_verbose_output(bool on) override { verbose = on; }
+	bool verbose = false;
+};
+
+struct run_result
+{
+	int code;
+	std::string error;
+	std::string verbose;
+};
+
+// a loopback port nothing listens on: bound for a moment to learn a free
+// number, then closed
+int free_port()
+{
+	int const s = ::socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in address{ };
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	address.sin_port = 0;
+	socklen_t length = sizeof(address);
+	int port = -1;
+	if ((s >= 0) && !::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof(address)) && !::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length))
+		port = ntohs(address.sin_port);
+	if (s >= 0)
+		::close(s);
+	return port;
+}
+
+class NabuPCCommandLine : public ::testing::Test
+{
+protected:
+	NabuPCCommandLine()
+	{
+		std::ifstream in(VORN_NABUPC_BOOT_ROM, std::ios::binary);
+		std::string rom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		rom.resize(0x1000, '\0');
+		m_folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
+	}
+
+	run_result run(std::vector<std::string> extra)
+	{
+		std::vector<std::string> args = {
+			"/usr/games/vorn", "nabupc", "-noreadconfig",
+			"-rompath", m_folder.file("roms"),
+			"-cfg_directory", m_folder.file("cfg"),
+			"-nvram_directory", m_folder.file("nvram"),
+			"-inipath", m_folder.path() };
+		args.insert(args.end(), extra.begin(), extra.end());
+		vorn_test::output_capture output;
+		emu_options options;
+		test_host host;
+		int const code = run_frontend(options, host, args);
+		return { code, output.error(), output.verbose() };
+	}
+
+	vorn_test::scratch_folder m_folder;
+};
+
+} // anonymous namespace
+
+
+TEST_F(NabuPCCommandLine, RefusedStreamEndsWithExitCodeFour)
+{
+	int const port = free_port();
+	ASSERT_GT(port, 0);
+	std::string const stream = "socket.127.0.0.1:" + std::to_string(port);
+	run_result const result = run({ "-bitbanger", stream });
+	EXPECT_EQ(4, result.code);
+	EXPECT_EQ("Fatal error: Device Bitbanger load (-bitbanger " + stream + ") failed: Connection refused\n", result.error);
+}
+
+TEST_F(NabuPCCommandLine, MissingStreamFileTriesReadWriteThenReading)
+{
+	std::string const nosuch = m_folder.file("nosuch");
+	run_result const result = run({ "-bitbanger", nosuch, "-verbose" });
+	EXPECT_EQ(4, result.code);
+	EXPECT_EQ("Fatal error: Device Bitbanger load (-bitbanger " + nosuch + ") failed: No such file or directory\n", result.error);
+	std::string::size_type const first = result.verbose.find("error opening image file " + nosuch + " with flags=00000003 (generic:2 No such file or directory)\n");
+	std::string::size_type const second = result.verbose.find("error opening image file " + nosuch + " with flags=00000001 (generic:2 No such file or directory)\n");
+	EXPECT_NE(std::string::npos, first) << result.verbose;
+	EXPECT_NE(std::string::npos, second) << result.verbose;
+	EXPECT_LT(first, second);
+}
