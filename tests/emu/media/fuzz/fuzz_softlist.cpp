@@ -7,7 +7,8 @@
 // Built with libFuzzer (clang, -fsanitize=fuzzer, VORN_LIBFUZZER defined)
 // it is a libFuzzer target; built without, it runs the files named on its
 // command line, or with -n COUNT that many pseudo-random changes of each
-// seed file named.  Seed lists are in seeds/.
+// seed file named.  Seed lists are in seeds/, and softlist.dict holds the
+// words of the format for libFuzzer's -dict option.
 
 #include "utility/fuzz/fuzz_runner.h"
 
