@@ -235,13 +235,13 @@ void clock_device::catch_up()
 
 	// where the wave is now: whole cycles since the last edge delivered, and
 	// whether the first edge of the cycle under way has passed
+	// (the arithmetic is on spans from there, which stay short)
 	attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
 	attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
-	attos128 const start = as_attoseconds(m_skip_start);
-	attos128 const now = as_attoseconds(machine().time());
+	attotime const now = machine().time();
 	// a wake from before the last edge passed (a processor that ran ahead
 	// of the timers woke the clock first) finds no edge passed
-	attos128 const elapsed = (now > start) ? now - start : 0;
+	attos128 const elapsed = (now > m_skip_start) ? as_attoseconds(now - m_skip_start) : 0;
 	// a stretch shorter than nine seconds divides in 64 bits
 	attos128 cycles = (elapsed >= 0 && elapsed < attos128(std::numeric_limits<s64>::max()))
 			? attos128(u64(elapsed) / u64(period))
@@ -255,11 +255,11 @@ void clock_device::catch_up()
 	}
 
 	u32 const rising = u32(cycles) + ((extra && !m_signal) ? 1 : 0);
-	attos128 const next = start + cycles * period + (extra ? period : first);
+	attos128 const ahead = cycles * period + (extra ? period : first) - elapsed;
 	if (extra)
 		m_signal ^= 1;
 	m_output = m_signal;
-	m_tick_timer->arm(from_attoseconds(next - now));
+	m_tick_timer->arm(from_attoseconds(ahead));
 	m_skipped_handler(rising, u32(m_signal));
 }
 
@@ -280,10 +280,9 @@ void clock_device::resume_skipping()
 	if (!cycles)
 		return;
 
-	attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
 	m_skipping = 1;
 	m_skip_cycles = cycles;
-	m_skip_start = from_attoseconds(as_attoseconds(next) - first);
+	m_skip_start = next - (m_signal ? m_thigh : m_tlow);
 	if (cycles == ~u32(0))
 	{
 		m_tick_timer->arm(attotime::never);
@@ -291,6 +290,6 @@ void clock_device::resume_skipping()
 	else
 	{
 		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-		m_tick_timer->arm(from_attoseconds(as_attoseconds(next) + period * cycles - as_attoseconds(now)));
+		m_tick_timer->arm(from_attoseconds(as_attoseconds(next - now) + period * cycles));
 	}
 }
