@@ -2,7 +2,8 @@
 // starts it, with the homebrew boot ROM in a scratch ROM folder: a stream
 // for the network adapter that cannot be opened ends the run with exit code
 // 4 and the device's load failure, which the running machine prints as a
-// fatal error.
+// fatal error; a stream file runs, and at exit the option and the image's
+// folder are written back.
 
 #include "clifront.h"
 
@@ -114,4 +115,22 @@ TEST_F(NabuPCCommandLine, MissingStreamFileTriesReadWriteThenReading)
 	EXPECT_NE(std::string::npos, first) << result.verbose;
 	EXPECT_NE(std::string::npos, second) << result.verbose;
 	EXPECT_LT(first, second);
+}
+
+TEST_F(NabuPCCommandLine, StreamFileRunsAndIsWrittenBackAtExit)
+{
+	std::string const stream = m_folder.file("stream.bin");
+	m_folder.write("stream.bin", "");
+	run_result const result = run({ "-bitbanger", stream, "-seconds_to_run", "1", "-writeconfig" });
+	EXPECT_EQ(0, result.code) << result.error;
+
+	// the image option goes into the system's INI file, the image's folder
+	// into its configuration
+	std::ifstream ini(m_folder.file("nabupc.ini"));
+	std::string const initext((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+	EXPECT_NE(std::string::npos, initext.find("\nbitbanger                 " + stream)) << initext;
+	std::ifstream cfg(m_folder.file("cfg/nabupc.cfg"));
+	std::string const cfgtext((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
+	EXPECT_NE(std::string::npos, cfgtext.find("<image_directories>")) << cfgtext;
+	EXPECT_NE(std::string::npos, cfgtext.find("<device instance=\"bitbanger\" directory=\"" + m_folder.path() + "/\" />")) << cfgtext;
 }
