@@ -3,6 +3,7 @@
 
 #include "flopimg.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -114,7 +115,9 @@ cell_bits floppy_image_format_t::bitstream_from_track(int track, int head, int c
 	int const last = n - 1;
 	s32 period = cell_size;
 	s32 const step = s32(cell_size * 0.05);
-	s32 const p_min = s32(cell_size * 0.75);
+	// a window never shrinks to nothing, or a one-unit cell size would stop
+	// the scan from advancing
+	s32 const p_min = std::max<s32>(1, s32(cell_size * 0.75));
 	s32 const p_max = s32(cell_size * 1.25);
 	s32 phase_adjust = 0;
 	int run = 0;

@@ -271,6 +271,20 @@ TEST(TrackDecoding, FluxOnPartOfTheTurnDecodesThereAndReadsZerosAfter)
 		EXPECT_TRUE(table[i].empty()) << "sector " << i;
 }
 
+TEST(TrackDecoding, TheSmallestCellSizeStillAdvances)
+{
+	// with one-unit cells the window period could shrink to zero and the
+	// scan would never reach the end of the turn
+	floppy_image image(1, 1, 0);
+	image.cells(0, 0) = { floppy_image::CELL_FLUX | 3, floppy_image::CELL_FLUX | 4,
+		floppy_image::CELL_FLUX | 5, floppy_image::CELL_FLUX | 7, floppy_image::CELL_FLUX | 8 };
+	for (int size : { 1, 2 })
+	{
+		cell_bits const bits = fmt::bitstream_from_track(0, 0, size, image);
+		EXPECT_NEAR(200'000'000.0 / size, double(bits.size()), 2.0) << "cell size " << size;
+	}
+}
+
 // an ID field and a data field with the data mark n cells after the ID mark
 cell_bits id_and_data(int distance, u8 size_code, u8 number, u8 fill = 0x5a)
 {
