@@ -387,6 +387,27 @@ void running_machine::start_machine()
 		m_manager->attach_scripting();
 }
 
+input_manager &running_machine::start_host_input(std::function<void (input_manager &)> const &register_devices)
+{
+	// the input classes and their devices are made only while starting
+	s32 const phase = m_phase;
+	m_phase = MACHINE_PHASE_STARTING;
+	try
+	{
+		if (!m_input)
+			m_input = std::make_unique<input_manager>(*this);
+		if (register_devices)
+			register_devices(*m_input);
+	}
+	catch (...)
+	{
+		m_phase = phase;
+		throw;
+	}
+	m_phase = phase;
+	return *m_input;
+}
+
 void running_machine::start_every_device()
 {
 	// a device whose dependencies have not started is tried again on the

@@ -269,6 +269,12 @@ public:
 	void start_machine();
 	void start_every_device();
 
+	// a machine whose devices are started one by one, without start_machine,
+	// gets its host input here: the input manager (when it has none yet) and
+	// the host devices the function registers with it, as the host layer
+	// registers its own while a machine starts
+	input_manager &start_host_input(std::function<void (input_manager &)> const &register_devices);
+
 	// the machine's own notifiers, timer callback and save-state callbacks
 	void soft_reset(s32 param);
 	void reset_every_device();

@@ -1,9 +1,11 @@
-// What the bus tests add to the machine fixture: a start that also builds
-// the input ports and resolves every device's finders and callbacks, as the
-// machine's own start does, and a scheduler run to a given time.
+// What the bus tests add to the machine fixture: a start that also gives the
+// machine a host keyboard and joysticks, builds the input ports and resolves
+// every device's finders and callbacks, as the machine's own start does, and
+// a scheduler run to a given time.
 #pragma once
 
 #include "emu/device_test_support.h"
+#include "emu/input/fake_input.h"
 
 #include "device/device.h"
 #include "input/ioport.h"
@@ -17,6 +19,7 @@ class machine_test : public devtest::machine_test
 protected:
 	void start()
 	{
+		host_input.attach(*m_machine);
 		m_machine->ioport().build_all_ports();
 		m_machine->ioport().set_safe_to_read(true);
 		visit_devices(m_machine->root_device(), [] (device_t &device) { device.resolve_finders_and_bind(); });
@@ -40,6 +43,10 @@ protected:
 
 	// a port of the machine by absolute tag
 	ioport_port &port(char const *tag) { return *m_machine->ioport().port(tag); }
+
+	// the host's keys and sticks; host_input.frame() runs the ports' frame
+	// update, which the video of a whole machine runs once per frame
+	input_test::fake_host_input host_input;
 };
 
 } // namespace bustest

@@ -19,6 +19,7 @@
 #include "osdepend.h"
 
 #include "emu/bare_root_device.h"
+#include "emu/input/fake_input.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
@@ -36,32 +37,6 @@ namespace input_test {
 
 inline game_driver const input_test_driver{
 		INPUT_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, nullptr, "0", nullptr, 0, "inputtest" };
-
-// A host device: its items read the slot of the state array their host
-// object names (the requested item id unless the test gives another slot).
-struct fake_device
-{
-	std::array<s32, ITEM_ID_COUNT> state{ };
-	input_device *device = nullptr;
-
-	static s32 read(void *device, void *item)
-	{
-		return static_cast<fake_device *>(device)->state[reinterpret_cast<std::uintptr_t>(item)];
-	}
-
-	int add(char const *name, input_item_id id, int slot = -1)
-	{
-		std::uintptr_t const where = (slot < 0) ? std::uintptr_t(id) : std::uintptr_t(slot);
-		return device->add_item(name, id, &fake_device::read, reinterpret_cast<void *>(where));
-	}
-
-	// registers the device with the machine's input manager
-	fake_device &attach(running_machine &machine, input_device_class devclass, char const *name, char const *id = "")
-	{
-		device = &machine.input().register_host_device(devclass, name, id, this);
-		return *this;
-	}
-};
 
 // the host layer of the test: it registers devices while the machine starts
 class fake_host_layer : public osd_interface

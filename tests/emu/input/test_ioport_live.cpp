@@ -233,6 +233,50 @@ TEST_F(IoportLive, SetValuePressesAFieldAtTheNextFrame)
 	EXPECT_EQ(0x01u, m.port(":dev:ROW").read());
 }
 
+TEST_F(IoportLive, AMachineStartedDeviceByDeviceReadsHostKeysThroughItsFrameUpdate)
+{
+	// no start_machine: the test gives the machine its host input, builds
+	// the ports and runs frame updates itself, as the device tests do
+	declare([] (port_definition_builder &b)
+	{
+		b.begin_port("ROW");
+		b.alloc_field(IPT_KEYBOARD, 0x00, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+		b.alloc_field(IPT_KEYBOARD, 0x02, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
+	});
+	static game_driver const bare{
+		IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
+	emu_options options;
+	machine_config config(bare, options);
+	running_machine machine(config);
+	EXPECT_EQ(nullptr, machine.input_ptr());
+	input_test::fake_host_input host;
+	host.attach(machine);
+	ASSERT_NE(nullptr, machine.input_ptr());
+	// the start window closes again
+	EXPECT_EQ(MACHINE_PHASE_CONSTRUCTED, machine.phase());
+	machine.start_every_device();
+	machine.ioport().build_all_ports();
+	machine.ioport().set_safe_to_read(true);
+
+	ioport_port &port = *machine.ioport().port(":dev:ROW");
+	ioport_field &a = *port.field(0x01);
+	EXPECT_EQ(0x02u, port.read());
+	host.key(ITEM_ID_A, true);
+	host.key(ITEM_ID_B, true);
+	// nothing changes before the frame update
+	EXPECT_EQ(0x02u, port.read());
+	host.frame();
+	EXPECT_TRUE(a.live().last);
+	EXPECT_EQ(0x01u, port.read());
+	host.key(ITEM_ID_A, false);
+	host.frame();
+	EXPECT_FALSE(a.live().last);
+	EXPECT_EQ(0x00u, port.read());
+	host.key(ITEM_ID_B, false);
+	host.frame();
+	EXPECT_EQ(0x02u, port.read());
+}
+
 TEST_F(IoportLive, AnImpulseLastsItsFramesPerPress)
 {
 	struct case_t

@@ -1,7 +1,9 @@
 // The NABU PC high-level keyboard on a keyboard port, read by a UART at
 // 6,993 baud: key codes in the three planes with Caps Lock, release codes
 // of the special keys, joystick reports, the status bytes' times, several
-// keys in one row, and a burst larger than the transmit queue.
+// keys in one row, and a burst larger than the transmit queue.  Keys are
+// pressed as a user presses them: host keys held on a fake host keyboard,
+// read into the fields by the ports' frame update.
 
 #include "bus/nabu/keyboard/hlekeyboard.h"
 #include "bus/rs232/rs232.h"
@@ -63,6 +65,25 @@ void kbd_cards(device_slot_interface &slot)
 	slot.add_card_option("nabu_hle", NABU_HLE_KEYBOARD);
 }
 
+// the host key of each matrix position, row by row, bit 0 first
+input_item_id const matrix_keys[64] = {
+	ITEM_ID_INVALID, ITEM_ID_8, ITEM_ID_G, ITEM_ID_N,
+	ITEM_ID_ESC, ITEM_ID_2, ITEM_ID_TAB, ITEM_ID_C,
+	ITEM_ID_RIGHT, ITEM_ID_UP, ITEM_ID_F2, ITEM_ID_PGDN,
+	ITEM_ID_P, ITEM_ID_EQUALS, ITEM_ID_L, ITEM_ID_STOP,
+	ITEM_ID_W, ITEM_ID_4, ITEM_ID_A, ITEM_ID_B,
+	ITEM_ID_R, ITEM_ID_6, ITEM_ID_D, ITEM_ID_Z,
+	ITEM_ID_I, ITEM_ID_0, ITEM_ID_J, ITEM_ID_M,
+	ITEM_ID_CLOSEBRACE, ITEM_ID_F3, ITEM_ID_QUOTE, ITEM_ID_INVALID,
+	ITEM_ID_U, ITEM_ID_7, ITEM_ID_SPACE, ITEM_ID_H,
+	ITEM_ID_Q, ITEM_ID_1, ITEM_ID_X, ITEM_ID_Y,
+	ITEM_ID_LEFT, ITEM_ID_F1, ITEM_ID_PGUP, ITEM_ID_DOWN,
+	ITEM_ID_OPENBRACE, ITEM_ID_MINUS, ITEM_ID_SLASH, ITEM_ID_COLON,
+	ITEM_ID_E, ITEM_ID_3, ITEM_ID_V, ITEM_ID_S,
+	ITEM_ID_T, ITEM_ID_5, ITEM_ID_INVALID, ITEM_ID_F,
+	ITEM_ID_O, ITEM_ID_9, ITEM_ID_COMMA, ITEM_ID_K,
+	ITEM_ID_BACKSPACE, ITEM_ID_PAUSE, ITEM_ID_F4, ITEM_ID_ENTER };
+
 class HleKeyboard : public bustest::machine_test
 {
 protected:
@@ -85,27 +106,55 @@ protected:
 	// the keyboard's ports
 	ioport_port &row(int r) { static char const hex[] = "0123456789ABCDEF"; return port((std::string(":kbd:nabu_hle:ROW") + hex[r]).c_str()); }
 	ioport_port &modifiers() { return port(":kbd:nabu_hle:MODIFIERS"); }
-	ioport_port &joystick(int n) { return port(n == 1 ? ":kbd:nabu_hle:JOYSTICK1" : ":kbd:nabu_hle:JOYSTICK2"); }
 
-	void set_key(int r, int c, bool down)
+	// a host key held or let go, then a frame: the field follows the key
+	void key(input_item_id id, bool down)
 	{
-		ioport_value v = row(r).read();
-		v = down ? (v | (1u << c)) : (v & ~(1u << c));
-		row(r).set_value(v);
+		host_input.key(id, down);
+		host_input.frame();
 	}
 
-	// presses, holds for 10 ms, releases, waits 10 ms; the bytes sent
-	std::vector<u8> stroke(int r, int c, ioport_value mods = 0)
+	// runs the machine with a frame update every 1/60 s, as the video does
+	void run_frames(attotime const &duration)
+	{
+		attotime const end = now() + duration;
+		attotime const frame = attotime(0, ATTOSECONDS_PER_SECOND / 60);
+		while (now() < end)
+		{
+			run_for(std::min(frame, end - now()));
+			host_input.frame();
+		}
+	}
+
+	// Caps Lock is a toggle: one press and release flips it
+	void caps_lock()
+	{
+		key(ITEM_ID_CAPSLOCK, true);
+		key(ITEM_ID_CAPSLOCK, false);
+	}
+
+	// presses with the modifiers' host keys held, holds for 10 ms, releases,
+	// waits 10 ms; the bytes sent
+	std::vector<u8> stroke(input_item_id id, ioport_value mods = 0)
 	{
 		uart->bytes.clear();
-		modifiers().set_value(mods);
-		set_key(r, c, true);
-		run_for(attotime::from_msec(10));
-		set_key(r, c, false);
-		run_for(attotime::from_msec(10));
-		modifiers().set_value(0);
+		if (mods & CAPS)
+			caps_lock();
+		host_input.key(ITEM_ID_RCONTROL, mods & CTRL);
+		host_input.key(ITEM_ID_LSHIFT, mods & SHIFT);
+		key(id, true);
+		run_frames(attotime::from_msec(10));
+		key(id, false);
+		run_frames(attotime::from_msec(10));
+		host_input.key(ITEM_ID_RCONTROL, false);
+		host_input.key(ITEM_ID_LSHIFT, false);
+		host_input.frame();
+		if (mods & CAPS)
+			caps_lock();
 		return values();
 	}
+
+	static constexpr ioport_value CTRL = 1, SHIFT = 2, CAPS = 4;
 
 	std::vector<u8> values() const
 	{
@@ -121,58 +170,83 @@ protected:
 
 TEST_F(HleKeyboard, KeyTable)
 {
-	constexpr ioport_value CTRL = 1, SHIFT = 2, CAPS = 4;
-	struct row { int r, c; ioport_value mods; std::vector<u8> bytes; char const *what; };
+	struct row { input_item_id key; ioport_value mods; std::vector<u8> bytes; char const *what; };
 	row const rows[] = {
-		{ 4, 2, 0, { 0x61 }, "a" },
-		{ 4, 2, CAPS, { 0x41 }, "Caps Lock a" },
-		{ 4, 2, SHIFT, { 0x41 }, "Shift a" },
-		{ 4, 2, SHIFT | CAPS, { 0x41 }, "Shift Caps Lock a" },
-		{ 4, 2, CTRL, { 0x01 }, "Control a" },
-		{ 4, 2, CTRL | SHIFT, { 0x01 }, "Control wins over Shift" },
-		{ 1, 1, CTRL, { 0x00 }, "Control 2" },
-		{ 1, 1, SHIFT, { 0x40 }, "Shift 2" },
-		{ 1, 1, CAPS, { 0x32 }, "Caps Lock leaves digits" },
-		{ 2, 0, 0, { 0xe0, 0xf0 }, "Right" },
-		{ 7, 1, 0, { 0xea, 0xfa }, "TV" },
-		{ 15, 1, SHIFT, { 0xe9, 0xf9 }, "Pause" },
-		{ 11, 0, SHIFT, { 0x5b }, "Shift [" },
-		{ 11, 0, 0, { 0x5b }, "[" },
-		{ 15, 0, 0, { 0x7f }, "Delete" },
-		{ 15, 3, 0, { 0x0d }, "Go" },
-		{ 1, 0, CTRL, { 0x1b }, "Esc" },
+		{ ITEM_ID_A, 0, { 0x61 }, "a" },
+		{ ITEM_ID_A, CAPS, { 0x41 }, "Caps Lock a" },
+		{ ITEM_ID_A, SHIFT, { 0x41 }, "Shift a" },
+		{ ITEM_ID_A, SHIFT | CAPS, { 0x41 }, "Shift Caps Lock a" },
+		{ ITEM_ID_A, CTRL, { 0x01 }, "Control a" },
+		{ ITEM_ID_A, CTRL | SHIFT, { 0x01 }, "Control wins over Shift" },
+		{ ITEM_ID_2, CTRL, { 0x00 }, "Control 2" },
+		{ ITEM_ID_2, SHIFT, { 0x40 }, "Shift 2" },
+		{ ITEM_ID_2, CAPS, { 0x32 }, "Caps Lock leaves digits" },
+		{ ITEM_ID_RIGHT, 0, { 0xe0, 0xf0 }, "Right" },
+		{ ITEM_ID_F3, 0, { 0xea, 0xfa }, "TV" },
+		{ ITEM_ID_PAUSE, SHIFT, { 0xe9, 0xf9 }, "Pause" },
+		{ ITEM_ID_OPENBRACE, SHIFT, { 0x5b }, "Shift [" },
+		{ ITEM_ID_OPENBRACE, 0, { 0x5b }, "[" },
+		{ ITEM_ID_BACKSPACE, 0, { 0x7f }, "Delete" },
+		{ ITEM_ID_ENTER, 0, { 0x0d }, "Go" },
+		{ ITEM_ID_ESC, CTRL, { 0x1b }, "Esc" },
+		// keys the players' sticks and buttons use by default type only
+		// their characters: the sticks are on the keypad
+		{ ITEM_ID_UP, 0, { 0xe2, 0xf2 }, "Up" },
+		{ ITEM_ID_D, 0, { 0x64 }, "d" },
+		{ ITEM_ID_LCONTROL, 0, { }, "Control alone" },
 	};
 	for (row const &r : rows)
-		EXPECT_EQ(r.bytes, stroke(r.r, r.c, r.mods)) << r.what;
+		EXPECT_EQ(r.bytes, stroke(r.key, r.mods)) << r.what;
+}
+
+TEST_F(HleKeyboard, KeyPressesGoThroughTheFieldsLiveState)
+{
+	// the frame update reads the host key into the field; the port read,
+	// which the keyboard's scan makes, gives it; releasing the host key
+	// releases the field at the next frame
+	key(ITEM_ID_B, true);
+	EXPECT_EQ(0x08u, row(4).read());
+	EXPECT_EQ(0x00u, row(5).read());
+	run_frames(attotime::from_msec(10));
+	key(ITEM_ID_B, false);
+	EXPECT_EQ(0x00u, row(4).read());
+	run_frames(attotime::from_msec(10));
+	EXPECT_EQ((std::vector<u8>{ 0x62 }), values());
+
+	// Caps Lock stays on after its key is let go, and off after the next press
+	caps_lock();
+	EXPECT_EQ(0x04u, modifiers().read());
+	caps_lock();
+	EXPECT_EQ(0x00u, modifiers().read());
 }
 
 TEST_F(HleKeyboard, ModifiersAreThoseOfEachEvent)
 {
-	// Right down with Shift, up without: the same code in every plane
-	// anyway; a pressed with Control and released plain sends only 0x01
+	// a pressed with Control and released plain sends only 0x01
 	uart->bytes.clear();
-	modifiers().set_value(1);
-	set_key(4, 2, true);
-	run_for(attotime::from_msec(10));
-	modifiers().set_value(0);
-	set_key(4, 2, false);
-	run_for(attotime::from_msec(10));
+	host_input.key(ITEM_ID_LCONTROL, true);
+	key(ITEM_ID_A, true);
+	run_frames(attotime::from_msec(10));
+	host_input.key(ITEM_ID_LCONTROL, false);
+	key(ITEM_ID_A, false);
+	run_frames(attotime::from_msec(10));
 	EXPECT_EQ((std::vector<u8>{ 0x01 }), values());
 }
 
 TEST_F(HleKeyboard, HeldKeyDoesNotRepeat)
 {
 	uart->bytes.clear();
-	set_key(8, 2, true);
-	run_for(attotime::from_msec(1500));
+	key(ITEM_ID_SPACE, true);
+	run_frames(attotime::from_msec(1500));
 	EXPECT_EQ((std::vector<u8>{ 0x20 }), values());
 }
 
 TEST_F(HleKeyboard, TwoKeysOfOneRowInTheSameTickLowerColumnFirst)
 {
 	uart->bytes.clear();
-	row(4).set_value(0x0c);      // A and B
-	run_for(attotime::from_msec(20));
+	host_input.key(ITEM_ID_B, true);
+	key(ITEM_ID_A, true);      // one frame: A and B
+	run_frames(attotime::from_msec(20));
 	ASSERT_EQ((std::vector<u8>{ 0x61, 0x62 }), values());
 	// one after the other on the line: the second frame starts right
 	// after the first (11 bit times with the line's extra high bit)
@@ -182,14 +256,30 @@ TEST_F(HleKeyboard, TwoKeysOfOneRowInTheSameTickLowerColumnFirst)
 
 TEST_F(HleKeyboard, JoystickReports)
 {
+	// the first stick on the keypad; the second has no host input, and
+	// the host's first pad drives neither
 	uart->bytes.clear();
-	joystick(1).set_value(0xa1);     // keypad 4: left
-	run_for(attotime::from_msec(10));
-	joystick(1).set_value(0xa0);
-	run_for(attotime::from_msec(10));
-	joystick(2).set_value(0xb0);     // fire
-	run_for(attotime::from_msec(10));
-	EXPECT_EQ((std::vector<u8>{ 0x80, 0xa1, 0x80, 0xa0, 0x81, 0xb0 }), values());
+	key(ITEM_ID_4_PAD, true);     // left
+	run_frames(attotime::from_msec(10));
+	key(ITEM_ID_4_PAD, false);
+	run_frames(attotime::from_msec(10));
+	key(ITEM_ID_ENTER_PAD, true);  // fire
+	run_frames(attotime::from_msec(10));
+	key(ITEM_ID_ENTER_PAD, false);
+	run_frames(attotime::from_msec(10));
+	host_input.joystick1.state[ITEM_ID_BUTTON1] = 1;
+	host_input.joystick2.state[ITEM_ID_BUTTON1] = 1;
+	host_input.joystick2.state[ITEM_ID_XAXIS] = -65536;
+	run_frames(attotime::from_msec(10));
+	EXPECT_EQ((std::vector<u8>{ 0x80, 0xa1, 0x80, 0xa0, 0x80, 0xb0, 0x80, 0xa0 }), values());
+
+	// the second stick is the second player's: set by program, it reports
+	uart->bytes.clear();
+	port(":kbd:nabu_hle:JOYSTICK2").field(0x10)->set_value(1);
+	host_input.frame();
+	run_frames(attotime::from_msec(10));
+	EXPECT_EQ((std::vector<u8>{ 0x81, 0xb0 }), values());
+	EXPECT_EQ(2, port(":kbd:nabu_hle:JOYSTICK2").field(0x10)->player() + 1);
 }
 
 TEST_F(HleKeyboard, StatusBytesAtTheirTimes)
@@ -216,13 +306,17 @@ TEST_F(HleKeyboard, BurstLargerThanTheQueueIsDelayedNotDropped)
 	// all 61 keys at once: 61 codes within one scan of 2.3 ms, far more
 	// than the 16-byte queue takes; then all up: 11 release codes
 	uart->bytes.clear();
+	for (input_item_id id : matrix_keys)
+		if (id != ITEM_ID_INVALID)
+			host_input.key(id, true);
+	run_frames(attotime::from_msec(200));
 	// the three unused positions never read as pressed
 	for (int r = 0; r < 16; r++)
-		row(r).set_value((r == 0) ? 0x0e : (r == 7) ? 0x07 : (r == 13) ? 0x0b : 0x0f);
-	run_for(attotime::from_msec(200));
-	for (int r = 0; r < 16; r++)
-		row(r).set_value(0);
-	run_for(attotime::from_msec(100));
+		EXPECT_EQ((r == 0) ? 0x0eu : (r == 7) ? 0x07u : (r == 13) ? 0x0bu : 0x0fu, row(r).read()) << r;
+	for (input_item_id id : matrix_keys)
+		if (id != ITEM_ID_INVALID)
+			host_input.key(id, false);
+	run_frames(attotime::from_msec(100));
 
 	std::vector<u8> expected;
 	for (int r = 0; r < 16; r++)

@@ -136,15 +136,18 @@ void keyboard_ports(device_t &owner, ioport_list &portlist, std::string &errorbu
 	b.alloc_field(IPT_KEYBOARD, 0, 0x04, "Caps Lock").field_add_flags(ioport_field::FIELD_FLAG_TOGGLE).add_field_char({ host_key(ITEM_ID_CAPSLOCK) })
 			.add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_CAPSLOCK));
 
+	// the first stick on the host's keypad; the second has no host input
+	// until the user gives it one (the players' usual keys are typing keys)
 	for (int stick = 0; stick < 2; stick++)
 	{
 		u8 const player = u8(stick);
+		auto const host = [stick] (input_item_id item) { return stick ? input_code() : keycode(item); };
 		b.begin_port(stick ? "JOYSTICK2" : "JOYSTICK1");
-		b.alloc_field(IPT_JOYSTICK_LEFT, 0, 0x01).field_set_player(player);
-		b.alloc_field(IPT_JOYSTICK_DOWN, 0, 0x02).field_set_player(player);
-		b.alloc_field(IPT_JOYSTICK_RIGHT, 0, 0x04).field_set_player(player);
-		b.alloc_field(IPT_JOYSTICK_UP, 0, 0x08).field_set_player(player);
-		b.alloc_field(IPT_BUTTON1, 0, 0x10).field_set_player(player);
+		b.alloc_field(IPT_JOYSTICK_LEFT, 0, 0x01).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_4_PAD));
+		b.alloc_field(IPT_JOYSTICK_DOWN, 0, 0x02).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_2_PAD));
+		b.alloc_field(IPT_JOYSTICK_RIGHT, 0, 0x04).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_6_PAD));
+		b.alloc_field(IPT_JOYSTICK_UP, 0, 0x08).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_8_PAD));
+		b.alloc_field(IPT_BUTTON1, 0, 0x10).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_ENTER_PAD));
 		b.alloc_field(IPT_UNUSED, 0x20, 0x20);
 		b.alloc_field(IPT_UNUSED, 0x00, 0x40);
 		b.alloc_field(IPT_UNUSED, 0x80, 0x80);
