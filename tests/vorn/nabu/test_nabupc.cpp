@@ -18,6 +18,7 @@
 #include "video/v9938.h"
 
 #include "devices/bus/loopback_peer.h"
+#include "emu/input/fake_input.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 #include "emu/fatal_text.h"
@@ -278,6 +279,38 @@ TEST_F(NabuPC, BootsLoadsASegmentAndPrintsIt)
 
 	machine->root_device().subdevice<device_image_interface>("centronics:printer:printer")->unload();
 	EXPECT_EQ("HELLO, NABU\r\n", read_file(printout));
+}
+
+TEST_F(NabuPC, HostKeysReachTheBootProgramThroughTheKeyboard)
+{
+	// a key held on the host: the frame update presses the keyboard's
+	// field, the keyboard's scan reads it and sends its code, and the boot
+	// program's keyboard interrupt counts the byte
+	bustest::loopback_peer peer;
+	choose([&] (emu_options &o) { image(o, "bitbanger", peer.path()); });
+	boot();
+	input_test::fake_host_input host;
+	host.attach(*machine);
+	run_until(attotime::from_msec(1100));
+	ASSERT_EQ(2, ram(KEYCOUNT));
+
+	host.key(ITEM_ID_A, true);
+	run_for(attotime::from_msec(50));
+	EXPECT_EQ(3, ram(KEYCOUNT));
+	EXPECT_EQ(0x61, ram(KEYLAST));
+	host.key(ITEM_ID_A, false);
+	run_for(attotime::from_msec(50));
+	EXPECT_EQ(3, ram(KEYCOUNT));
+
+	// the cursor key sends its code going down and its release code going up
+	host.key(ITEM_ID_RIGHT, true);
+	run_for(attotime::from_msec(50));
+	EXPECT_EQ(4, ram(KEYCOUNT));
+	EXPECT_EQ(0xe0, ram(KEYLAST));
+	host.key(ITEM_ID_RIGHT, false);
+	run_for(attotime::from_msec(50));
+	EXPECT_EQ(5, ram(KEYCOUNT));
+	EXPECT_EQ(0xf0, ram(KEYLAST));
 }
 
 } // anonymous namespace
