@@ -30,6 +30,8 @@ inline std::map<std::string, std::function<void (port_definition_builder &)>> g_
 inline std::map<std::string, std::function<void (device_t &)>> g_on_start;
 // the devices of the next system, in order
 inline std::vector<std::string> g_devices;
+// what else the next system's configuration adds (slots, for example)
+inline std::function<void (machine_config &, device_t &)> g_more_devices;
 
 inline void declare_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 {
@@ -98,6 +100,7 @@ public:
 		g_ports.clear();
 		g_on_start.clear();
 		g_devices.clear();
+		g_more_devices = nullptr;
 	}
 
 	emu_options &options() { return m_options; }
@@ -182,6 +185,8 @@ inline void system_config(machine_config &config, device_t &owner)
 	for (std::string const &tag : g_devices)
 		config.add_device_by_type(tag.c_str(), IOPORT_TEST_DEVICE, 0);
 	config.set_current_device(nullptr);
+	if (g_more_devices)
+		g_more_devices(config, owner);
 }
 
 inline game_driver const &ioport_machine::driver()

@@ -5,6 +5,7 @@
 #include "emu/input/ioport_fixture.h"
 
 #include "emu/fatal_text.h"
+#include "device/dislot.h"
 #include "input/natkeyboard.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,33 @@
 #include <vector>
 
 using ioport_test::g_devices;
+using ioport_test::g_more_devices;
 using ioport_test::g_ports;
 using ioport_test::ioport_machine;
 
 namespace {
+
+// a slot that takes port test devices as its cards
+class card_slot_device : public device_t, public device_slot_interface
+{
+public:
+	card_slot_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+protected:
+	void on_start() override { }
+};
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(IOPORT_TEST_SLOT, card_slot_device, "ioport_test_slot", "Port Test Slot")
+
+namespace {
+
+card_slot_device::card_slot_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, IOPORT_TEST_SLOT, tag, owner, clock)
+	, device_slot_interface(mconfig, *this)
+{
+}
 
 constexpr input_code KEY_A = keycode(ITEM_ID_A);
 
@@ -190,6 +214,108 @@ TEST_F(InputConfig, KeyboardEnablesFollowTheFileAndKeepOneRealKeyboard)
 		EXPECT_NE(std::string::npos, saved.find(util::string_format("tag=\":kbd\" enabled=\"%d\"", c.first ? 1 : 0))) << saved;
 		EXPECT_NE(std::string::npos, saved.find(util::string_format("tag=\":kbd2\" enabled=\"%d\"", c.second ? 1 : 0))) << saved;
 	}
+}
+
+TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
+{
+	// a slot ":slot" offering the cards "card" (a keyboard with a switch)
+	// and "other"; "card" plugged in or the slot left empty
+	auto const system = [] (char const *plugged)
+	{
+		g_devices = { "dev", "kbd" };
+		g_ports[":dev"] = &switch_ports;
+		g_ports[":kbd"] = [] (port_definition_builder &b) { b.begin_port("ROW").alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }); };
+		g_ports[":slot:card"] = [] (port_definition_builder &b)
+		{
+			b.begin_port("SW");
+			b.alloc_field(IPT_DIPSWITCH, 0x01, 0x03, "Mode");
+			b.alloc_setting(0x01, "One").alloc_setting(0x02, "Two");
+			b.begin_port("ROW").alloc_field(IPT_KEYBOARD, 0, 0x01, "B").add_field_char({ 'b' });
+		};
+		g_more_devices = [plugged] (machine_config &config, device_t &owner)
+		{
+			config.set_current_device(&owner);
+			auto &slot = dynamic_cast<card_slot_device &>(*config.add_device_by_type("slot", IOPORT_TEST_SLOT, 0));
+			config.set_current_device(nullptr);
+			slot.add_card_option("card", IOPORT_TEST_DEVICE);
+			slot.add_card_option("other", IOPORT_TEST_DEVICE);
+			slot.set_default_option(plugged);
+		};
+	};
+	char const *const kept = "<port tag=\":slot:card:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />";
+
+	vorn_test::scratch_folder configs;
+	std::string const folder = configs.path();
+	std::string saved;
+	{
+		ioport_machine m;
+		system(nullptr);
+		m.options().assign_value("cfg_directory", folder, 151);
+		write_file(cfg_path(m), config_document(std::string(kept) + "\n"
+				// the slot does not offer this card
+				"<port tag=\":slot:nosuch:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />\n"
+				// a card named with more than one level below the slot
+				"<port tag=\":slot:card:sub:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />\n"
+				// the device is there and has no such port
+				"<port tag=\":dev:GONE\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />\n"
+				// below a device that is not a slot, or below nothing
+				"<port tag=\":dev:sub:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />\n"
+				"<port tag=\":gone:card:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />\n"
+				"<port tag=\":SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />\n"
+				// the card's keyboard was the one enabled
+				"<keyboard tag=\":kbd\" enabled=\"0\"/><keyboard tag=\":slot:card\" enabled=\"1\"/>\n"));
+		m.start();
+		m.load_settings();
+		// the empty slot's card has no ports
+		EXPECT_EQ(nullptr, m.ioport().port(":slot:card:SW"));
+		// the enabled keyboard is gone: the machine's own keyboard takes over
+		EXPECT_TRUE(m.machine().natkeyboard().keyboard_enabled(0));
+		m.save_settings();
+		saved = read_file(cfg_path(m));
+	}
+	// the card's entry is written back as it was read, once; the others are gone
+	std::size_t const at = saved.find(":slot:card:SW");
+	ASSERT_NE(std::string::npos, at) << saved;
+	EXPECT_EQ(std::string::npos, saved.find(":slot:card:SW", at + 1)) << saved;
+	EXPECT_NE(std::string::npos, saved.find("tag=\":slot:card:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\"")) << saved;
+	for (char const *gone : { ":slot:nosuch", ":slot:card:sub", ":dev:GONE", ":dev:sub", ":gone", "\":SW\"" })
+		EXPECT_EQ(std::string::npos, saved.find(gone)) << gone << "\n" << saved;
+	// only the keyboards there are
+	EXPECT_NE(std::string::npos, saved.find("<keyboard tag=\":kbd\" enabled=\"1\"")) << saved;
+	EXPECT_EQ(std::string::npos, saved.find("<keyboard tag=\":slot:card\"")) << saved;
+
+	{
+		// the card plugged in again takes its setting
+		ioport_machine m;
+		system("card");
+		m.options().assign_value("cfg_directory", folder, 151);
+		m.start();
+		m.load_settings();
+		ASSERT_NE(nullptr, m.ioport().port(":slot:card:SW"));
+		EXPECT_EQ(0x02u, m.port(":slot:card:SW").read() & 0x03);
+		// a keyboard new to the file stays off while another is on
+		EXPECT_TRUE(m.machine().natkeyboard().keyboard_enabled(0));
+		EXPECT_FALSE(m.machine().natkeyboard().keyboard_enabled(1));
+		m.save_settings();
+		saved = read_file(cfg_path(m));
+	}
+	// written from the card's field now, still once
+	std::size_t const again = saved.find(":slot:card:SW");
+	ASSERT_NE(std::string::npos, again) << saved;
+	EXPECT_EQ(std::string::npos, saved.find(":slot:card:SW", again + 1)) << saved;
+	EXPECT_NE(std::string::npos, saved.find("value=\"2\"", again)) << saved;
+
+	{
+		// another card in the slot: the entry waits again
+		ioport_machine m;
+		system("other");
+		m.options().assign_value("cfg_directory", folder, 151);
+		m.start();
+		m.load_settings();
+		m.save_settings();
+		saved = read_file(cfg_path(m));
+	}
+	EXPECT_NE(std::string::npos, saved.find("tag=\":slot:card:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\"")) << saved;
 }
 
 TEST_F(InputConfig, TypeDefaultsGoToTheDefaultFile)

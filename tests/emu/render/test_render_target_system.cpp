@@ -2,13 +2,16 @@
 // phase: its own view comes first and the generated views follow, lamps
 // follow their outputs, a frame shows the screen quad, the element quads
 // and the clear quads in order, and a malformed artwork file of the system
-// leaves the machine starting with a warning.
+// leaves the machine starting with a warning.  Pointer positions map onto
+// the buttons of a view, and holding the mouse button on one presses the
+// input it is bound to.
 
 #include "emu/device_test_support.h"
 
 #include "osd/scratch_folder.h"
 
 #include "input/ioport.h"
+#include "input/uiinput.h"
 #include "render/render.h"
 #include "render/rendlay.h"
 #include "runtime/driver.h"
@@ -284,25 +287,38 @@ void button_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_field(IPT_OTHER, 0, 0x02, "Right");
 }
 
-TEST_F(TargetSystem, PointsOnEdgesHitTheEarlierItem)
+// a 400x200 target over two buttons side by side, bound to bits 0 and 1
+// of ":IN0"
+render_target &button_target(running_machine &machine)
+{
+	char const *const text =
+			"<vornlayout version=\"2\">"
+			"<element name=\"button\"><rect><color red=\"1\" green=\"1\" blue=\"1\" /></rect></element>"
+			"<view name=\"Buttons\">"
+			"<bounds x=\"0\" y=\"0\" width=\"4\" height=\"2\" />"
+			"<element ref=\"button\" inputtag=\"IN0\" inputmask=\"0x01\"><bounds x=\"0\" y=\"0\" width=\"2\" height=\"2\" /></element>"
+			"<element ref=\"button\" inputtag=\"IN0\" inputmask=\"0x02\"><bounds x=\"2\" y=\"0\" width=\"2\" height=\"2\" /></element>"
+			"</view></vornlayout>";
+	xml_tree_node *const document = xml_tree_node::load_from_text(text, nullptr);
+	render_target &target = *machine.render().create_target(*document, TARGET_FLAG_HIDDEN | TARGET_FLAG_SINGLE_FILE);
+	document->free_document();
+	machine.render().resolve_item_tags();
+	target.set_size(400, 200, 1.0f);
+	return target;
+}
+
+game_driver const &button_driver()
 {
 	static game_driver const driver{
 		LAYOUTTEST_ROOT, "0", "2026", "Tests", &layout_system_config, &button_ports, nullptr, nullptr, nullptr, nullptr, 0, "buttontest" };
+	return driver;
+}
+
+TEST_F(TargetSystem, PointsOnEdgesHitTheEarlierItem)
+{
 	g_at_reset = [] (running_machine &machine)
 	{
-		char const *const text =
-				"<vornlayout version=\"2\">"
-				"<element name=\"button\"><rect><color red=\"1\" green=\"1\" blue=\"1\" /></rect></element>"
-				"<view name=\"Buttons\">"
-				"<bounds x=\"0\" y=\"0\" width=\"4\" height=\"2\" />"
-				"<element ref=\"button\" inputtag=\"IN0\" inputmask=\"0x01\"><bounds x=\"0\" y=\"0\" width=\"2\" height=\"2\" /></element>"
-				"<element ref=\"button\" inputtag=\"IN0\" inputmask=\"0x02\"><bounds x=\"2\" y=\"0\" width=\"2\" height=\"2\" /></element>"
-				"</view></vornlayout>";
-		xml_tree_node *const document = xml_tree_node::load_from_text(text, nullptr);
-		render_target &target = *machine.render().create_target(*document, TARGET_FLAG_HIDDEN | TARGET_FLAG_SINGLE_FILE);
-		document->free_document();
-		machine.render().resolve_item_tags();
-		target.set_size(400, 200, 1.0f);
+		render_target &target = button_target(machine);
 		ioport_port *const in0 = machine.ioport().port(":IN0");
 		ASSERT_NE(nullptr, in0);
 
@@ -326,7 +342,52 @@ TEST_F(TargetSystem, PointsOnEdgesHitTheEarlierItem)
 			EXPECT_FLOAT_EQ(c.iy, iy) << c.x << "," << c.y;
 		}
 	};
-	machine_config config(driver, m_options);
+	machine_config config(button_driver(), m_options);
+	running_machine machine(config);
+	machine.run(true);
+	EXPECT_FALSE(g_at_reset);
+}
+
+TEST_F(TargetSystem, HoldingTheMouseButtonOnAButtonPressesItsField)
+{
+	g_at_reset = [] (running_machine &machine)
+	{
+		render_target &target = button_target(machine);
+		ui_input_manager &ui = machine.ui_input();
+		ioport_port &in0 = *machine.ioport().port(":IN0");
+		// a frame: the UI's part first (it presses or releases the field
+		// under the mouse), then the ports read it
+		auto frame = [&] { ui.frame_update(); machine.ioport().frame_update(); return in0.read(); };
+
+		struct step { char const *what; std::function<void ()> event; ioport_value expected; };
+		step const steps[] = {
+			{ "the mouse over the left button", [&] { ui.queue_mouse_move(&target, 100, 100); }, 0x00 },
+			{ "its button held", [&] { ui.queue_mouse_down(&target, 100, 100); }, 0x01 },
+			{ "still held", [] { }, 0x01 },
+			{ "dragged onto the right button", [&] { ui.queue_mouse_move(&target, 300, 100); }, 0x02 },
+			{ "dragged off the target", [&] { ui.queue_mouse_move(&target, 450, 100); }, 0x00 },
+			{ "back on the left button", [&] { ui.queue_mouse_move(&target, 50, 150); }, 0x01 },
+			{ "the button let go", [&] { ui.queue_mouse_up(&target, 50, 150); }, 0x00 },
+			{ "held again", [&] { ui.queue_mouse_down(&target, 50, 150); }, 0x01 },
+			{ "the mouse leaves the window", [&] { ui.queue_mouse_leave(&target); }, 0x00 },
+		};
+		for (step const &s : steps)
+		{
+			s.event();
+			EXPECT_EQ(s.expected, frame()) << s.what;
+		}
+
+		// a press that only the UI's frame made reaches the port at the
+		// ports' next frame update, not before
+		ui.queue_mouse_move(&target, 300, 100);
+		ui.frame_update();
+		EXPECT_EQ(0x00u, in0.read());
+		machine.ioport().frame_update();
+		EXPECT_EQ(0x02u, in0.read());
+		ui.queue_mouse_up(&target, 300, 100);
+		EXPECT_EQ(0x00u, frame());
+	};
+	machine_config config(button_driver(), m_options);
 	running_machine machine(config);
 	machine.run(true);
 	EXPECT_FALSE(g_at_reset);
