@@ -123,7 +123,7 @@ s64 ioport_manager::playback_init()
 	osd_print_info("Recorded using %s\n", fixed_text(&header[INP_OFFSET_APPDESC], INP_APPDESC_LENGTH));
 
 	std::string const sysname = fixed_text(&header[INP_OFFSET_SYSNAME], INP_SYSNAME_LENGTH);
-	std::string const current(m_machine.system().name ? m_machine.system().name : "");
+	std::string const current(m_machine.system().name);
 	if (sysname != current)
 		osd_print_info("Input file is for machine '%s', not for current machine '%s'\n", sysname, current);
 
@@ -159,7 +159,7 @@ void ioport_manager::record_init()
 		header[INP_OFFSET_BASETIME + i] = u8(basetime >> (8 * i));
 	header[INP_OFFSET_MAJOR] = INP_MAJOR_VERSION;
 	header[INP_OFFSET_MINOR] = INP_MINOR_VERSION;
-	std::string_view const sysname(m_machine.system().name ? m_machine.system().name : "");
+	std::string_view const sysname(m_machine.system().name);
 	std::memcpy(&header[INP_OFFSET_SYSNAME], sysname.data(), std::min(sysname.size(), INP_SYSNAME_LENGTH));
 	std::string const appdesc = util::string_format("%s %s", application_name(), build_version_string());
 	std::memcpy(&header[INP_OFFSET_APPDESC], appdesc.data(), std::min(appdesc.size(), INP_APPDESC_LENGTH));

@@ -2,7 +2,12 @@
 // valid header (unless the first byte asks for them to be the whole file)
 // on a machine with a digital port and an analog port.  Whatever the file,
 // the start either refuses it with a message or the playback runs until it
-// ends by itself.
+// ends by itself.  A body that stays in sync (a useful seed) starts with a
+// frame at time 0, the configuration's final pass, and goes on in steps of
+// 1/60 s; each frame is the time (s32 seconds, s64 attoseconds), the speed
+// (u32), then per port in tag order (":dev:AN", ":dev:IN0") the default and
+// digital bits (u32 each) and per analog field accum, previous, sensitivity
+// (s32 each) and reverse (u8), all little-endian, zlib-compressed.
 
 #include "emu/input/ioport_fixture.h"
 
