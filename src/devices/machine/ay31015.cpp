@@ -132,10 +132,13 @@ void ay51013_device::reset_framing()
 
 void ay31015_device::drive_input_pin(int pin, int level)
 {
-	// a clock skipping edges catches up before anything changes here
-	m_clock_wake_cb(1);
 	// hot path: the clock pins arrive millions of times a second
 	s32 const state = level ? 1 : 0;
+	// a line driven again at its level (a sender's bits) changes nothing
+	if (pin == SI && state == m_pins[SI] && !m_serial_in_cb.has_targets())
+		return;
+	// a clock skipping edges catches up before anything changes here
+	m_clock_wake_cb(1);
 	switch (pin)
 	{
 	case RCP:
