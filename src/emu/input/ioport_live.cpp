@@ -560,7 +560,8 @@ void ioport_field::frame_update(ioport_value &result)
 		return;
 	}
 
-	bool pressed = m_digital_value || mach.input().seq_pressed(input_seq(SEQ_TYPE_STANDARD));
+	input_manager *const input = mach.input_ptr();
+	bool pressed = m_digital_value || (input && input->seq_pressed(input_seq(SEQ_TYPE_STANDARD)));
 	bool const changed = pressed != m_live->last;
 	m_live->last = pressed;
 
