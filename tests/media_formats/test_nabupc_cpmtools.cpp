@@ -7,7 +7,7 @@
 #include "nabupc_dsk.h"
 
 #include "ioprocsfill.h"
-#include "osd/scratch_folder.h"
+#include "media_formats/cpmtools_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -50,48 +50,25 @@ class NabuCpmtools : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		std::ifstream in(std::string(VORN_TEST_DATA_DIR) + "/nabupc/diskdefs");
-		ASSERT_TRUE(in) << "missing disk definitions";
-		std::stringstream ss;
-		ss << in.rdbuf();
-		m_folder.write("diskdefs", ss.str());
-		ASSERT_EQ(0, std::system("command -v cpmls >/dev/null && command -v mkfs.cpm >/dev/null && command -v cpmcp >/dev/null"))
-				<< "cpmtools is not installed (scripts/setup.sh installs it)";
+		std::string const missing = m_folder.prepare();
+		ASSERT_TRUE(missing.empty()) << missing;
 	}
 
-	// runs a command in the scratch folder; returns its exit status and output
-	int run(std::string const &command, std::string *output = nullptr)
-	{
-		std::string const line = "cd '" + m_folder.path() + "' && " + command + " 2>&1";
-		FILE *pipe = popen(line.c_str(), "r");
-		if (!pipe)
-			return -1;
-		std::string text;
-		char buf[256];
-		while (std::size_t n = std::fread(buf, 1, sizeof(buf), pipe))
-			text.append(buf, n);
-		int const status = pclose(pipe);
-		if (output)
-			*output = text;
-		return status;
-	}
+	int run(std::string const &command, std::string *output = nullptr) { return m_folder.run(command, output); }
 
 	// the file names cpmls lists for user 0, sorted
 	std::set<std::string> listing(disk_kind const &k, std::string const &image)
 	{
 		std::string out;
-		EXPECT_EQ(0, run(std::string("cpmls -f ") + k.def + " " + image, &out)) << out;
-		std::set<std::string> names;
-		std::istringstream lines(out);
-		for (std::string l; std::getline(lines, l); )
-			if (!l.empty() && l.back() != ':')
-				names.insert(l);
+		int status = -1;
+		std::set<std::string> names = m_folder.listing(k.def, image, &out, &status);
+		EXPECT_EQ(0, status) << out;
 		return names;
 	}
 
 	static std::vector<u8> to_bytes(std::string const &s) { return std::vector<u8>(s.begin(), s.end()); }
 
-	vorn_test::scratch_folder m_folder;
+	vorn_test::cpmtools_folder m_folder;
 };
 
 // file contents of whole 128-byte records, so cpmcp gives them back as they are

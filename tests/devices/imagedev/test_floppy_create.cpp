@@ -6,6 +6,7 @@
 #include "devices/imagedev/floppy_test_system.h"
 
 #include "fsblk.h"
+#include "media_formats/cpmtools_folder.h"
 
 #include "osd/output_capture.h"
 
@@ -124,19 +125,14 @@ TEST_F(FloppyCreate, FormattedKindFillsTheNewImageAndSavesAsACpmDisk)
 	EXPECT_TRUE(file == expected);
 
 	// cpmtools sees the label file
-	std::ifstream in(std::string(VORN_TEST_DATA_DIR) + "/nabupc/diskdefs");
-	ASSERT_TRUE(in);
-	std::stringstream defs;
-	defs << in.rdbuf();
-	m_folder.write("diskdefs", defs.str());
-	std::string const command = "cd '" + m_folder.path() + "' && cpmls -f nabu-ss new.img 2>&1";
-	FILE *pipe = popen(command.c_str(), "r");
-	ASSERT_NE(nullptr, pipe);
+	vorn_test::cpmtools_folder tools;
+	std::string const missing = tools.prepare("cpmls");
+	ASSERT_TRUE(missing.empty()) << missing;
+	tools.write("new.img", file);
 	std::string listing;
-	char buf[256];
-	while (std::size_t n = std::fread(buf, 1, sizeof(buf), pipe))
-		listing.append(buf, n);
-	EXPECT_EQ(0, pclose(pipe)) << listing;
+	int status = -1;
+	tools.listing("nabu-ss", "new.img", &listing, &status);
+	EXPECT_EQ(0, status) << listing;
 	EXPECT_EQ("0:\nlabel.txt\n", listing);
 }
 

@@ -9,6 +9,7 @@
 #include "devices/imagedev/floppy_test_system.h"
 
 #include "machine/wd_fdc.h"
+#include "media_formats/cpmtools_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -32,43 +33,20 @@ class WdDiskCopy : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		std::ifstream in(std::string(VORN_TEST_DATA_DIR) + "/nabupc/diskdefs");
-		ASSERT_TRUE(in) << "missing disk definitions";
-		std::stringstream ss;
-		ss << in.rdbuf();
-		m_folder.write("diskdefs", ss.str());
-		ASSERT_EQ(0, std::system("command -v cpmls >/dev/null && command -v mkfs.cpm >/dev/null && command -v cpmcp >/dev/null && command -v z80asm >/dev/null"))
-				<< "cpmtools or z80asm is not installed (scripts/setup.sh installs them)";
+		std::string const missing = m_folder.prepare("cpmls mkfs.cpm cpmcp z80asm");
+		ASSERT_TRUE(missing.empty()) << missing;
 	}
 
 	~WdDiskCopy() override { z80_test::extra_devices = nullptr; }
 
-	// runs a command in the scratch folder; its exit status and output
-	int run(std::string const &command, std::string *output = nullptr)
-	{
-		std::string const line = "cd '" + m_folder.path() + "' && " + command + " 2>&1";
-		FILE *pipe = popen(line.c_str(), "r");
-		if (!pipe)
-			return -1;
-		std::string text;
-		char buf[256];
-		while (std::size_t n = std::fread(buf, 1, sizeof(buf), pipe))
-			text.append(buf, n);
-		int const status = pclose(pipe);
-		if (output)
-			*output = text;
-		return status;
-	}
+	int run(std::string const &command, std::string *output = nullptr) { return m_folder.run(command, output); }
 
 	std::set<std::string> listing(std::string const &image)
 	{
 		std::string out;
-		EXPECT_EQ(0, run("cpmls -f nabu-ds " + image, &out)) << out;
-		std::set<std::string> names;
-		std::istringstream lines(out);
-		for (std::string l; std::getline(lines, l); )
-			if (!l.empty() && l.back() != ':')
-				names.insert(l);
+		int status = -1;
+		std::set<std::string> names = m_folder.listing("nabu-ds", image, &out, &status);
+		EXPECT_EQ(0, status) << out;
 		return names;
 	}
 
@@ -125,7 +103,7 @@ protected:
 	attotime now() const { return m_machine->running.time(); }
 	u8 memory(u16 addr) { return m_machine->program().read_8(addr); }
 
-	vorn_test::scratch_folder m_folder;
+	vorn_test::cpmtools_folder m_folder;
 	std::unique_ptr<z80_test::machine> m_machine;
 };
 
