@@ -14,6 +14,8 @@
 // it is a libFuzzer target; built without, it runs the files named on its
 // command line, or with -n COUNT that many pseudo-random inputs.
 
+#include "media_formats/fuzz/fuzz_main.h"
+
 #include "emu/bare_root_device.h"
 
 #include "imagedev/floppy.h"
@@ -218,14 +220,7 @@ bytes random_input(std::mt19937 &rng)
 	return b;
 }
 
-bytes read_file(char const *path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 } // anonymous namespace
-
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
@@ -236,24 +231,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 #if !defined(VORN_LIBFUZZER)
 int main(int argc, char **argv)
 {
-	if (argc > 2 && !std::strcmp(argv[1], "-n"))
-	{
-		unsigned long const count = std::strtoul(argv[2], nullptr, 10);
-		std::mt19937 rng(24680);
-		for (unsigned long n = 0; n < count; ++n)
-		{
-			bytes const input = random_input(rng);
-			exercise(input.data(), input.size());
-		}
-		std::printf("%lu inputs\n", count);
-		return 0;
-	}
-	for (int i = 1; i < argc; ++i)
-	{
-		bytes const input = read_file(argv[i]);
-		exercise(input.data(), input.size());
-	}
-	std::printf("%d files\n", argc - 1);
-	return 0;
+	return vorn_fuzz::plain_main(argc, argv, 24680, random_input, exercise);
 }
 #endif
