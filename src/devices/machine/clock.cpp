@@ -205,19 +205,23 @@ void clock_device::consider_skipping()
 	if (!cycles)
 		return;
 
+	// the edge after the skipped ones ends the phase that begins now
+	begin_skipping(cycles, machine().time(), m_signal ? m_thigh : m_tlow);
+}
+
+void clock_device::begin_skipping(u32 cycles, attotime phase_start, attotime to_next_edge)
+{
 	m_skipping = 1;
 	m_skip_cycles = cycles;
-	m_skip_start = machine().time();
+	m_skip_start = phase_start;
 	if (cycles == ~u32(0))
 	{
 		m_tick_timer->arm(attotime::never);
 	}
 	else
 	{
-		// the edge after the skipped ones ends the phase that begins now
 		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-		attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
-		m_tick_timer->arm(from_attoseconds(first + period * cycles));
+		m_tick_timer->arm(from_attoseconds(as_attoseconds(to_next_edge) + period * cycles));
 	}
 }
 
@@ -280,16 +284,5 @@ void clock_device::resume_skipping()
 	if (!cycles)
 		return;
 
-	m_skipping = 1;
-	m_skip_cycles = cycles;
-	m_skip_start = next - (m_signal ? m_thigh : m_tlow);
-	if (cycles == ~u32(0))
-	{
-		m_tick_timer->arm(attotime::never);
-	}
-	else
-	{
-		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-		m_tick_timer->arm(from_attoseconds(as_attoseconds(next - now) + period * cycles));
-	}
+	begin_skipping(cycles, next - (m_signal ? m_thigh : m_tlow), next - now);
 }

@@ -50,6 +50,9 @@ private:
 	void clock_init(s32 param);
 	void clock_tick(s32 param);
 	void consider_skipping();
+	// skips the next `cycles` whole cycles (all of them for ~0): the phase
+	// under way began at `phase_start`, its closing edge is `to_next_edge` away
+	void begin_skipping(u32 cycles, attotime phase_start, attotime to_next_edge);
 	void catch_up();
 	void resume_skipping();
 
