@@ -78,6 +78,9 @@ class machine_test : public config_test
 protected:
 	running_machine &build_machine(std::function<void (machine_config &, device_t &)> config, game_driver const &system)
 	{
+		// a machine built before goes first: it refers to the devices of the
+		// configuration the next one replaces
+		m_machine.reset();
 		build_system(std::move(config), system);
 		m_machine = std::make_unique<running_machine>(*m_config);
 		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
