@@ -334,6 +334,7 @@ void nabupc_state::on_machine_start()
 	save.register_item(this, name(), tag(), 0, "m_portb", &m_portb, 1, 1, 1, 1);
 	save.register_item(this, name(), tag(), 0, "m_control", &m_control, 1, 1, 1, 1);
 	save.register_item(this, name(), tag(), 0, "m_bios_size", &m_bios_size, 2, 1, 1, 2);
+	save.add_after_load_callback(save_prepost_delegate(&nabupc_state::map_program, "nabupc_state::map_program", this));
 }
 
 void nabupc_state::on_machine_reset()
@@ -346,6 +347,7 @@ void nabupc_state::on_machine_reset()
 	m_bios_size = (m_config->read() == 1) ? 0x2000 : 0x1000;
 	if (m_leds[0] != 1)
 		m_leds[0] = 1;
+	map_program();
 }
 
 
@@ -360,9 +362,28 @@ u8 nabupc_state::read_mem(offs_t offset)
 	return m_ram->read(offset);
 }
 
+// Puts in the program space, as plain memory the processor reads in place,
+// what read_mem and the RAM's writes describe: RAM everywhere (repeated when
+// smaller than the space; the RAM device offers sizes of powers of two), the
+// boot ROM over the first m_bios_size bytes for reads while control bit 0 is
+// clear.  Run whenever the ROM's size or bit 0 changes.
+void nabupc_state::map_program()
+{
+	address_space &program = m_maincpu->space(AS_PROGRAM);
+	offs_t const size = m_ram->size();
+	if (size == 0 || (size & (size - 1)) || size > 0x10000)
+		return;   // the one-handler map stays in place
+	program.install_ram(0x0000, size - 1, m_ram->pointer(), 0xffff & ~(size - 1));
+	if (!(m_control & 0x01))
+		program.install_rom(0x0000, m_bios_size - 1, m_ipl->base());
+}
+
 void nabupc_state::control_w(u8 data)
 {
+	bool const rom_changed = (m_control ^ data) & 0x01;
 	m_control = data;
+	if (rom_changed)
+		map_program();
 	m_centronics->write_strobe(bit_of(data, 2));
 	for (int i = 3; i <= 5; i++)
 	{

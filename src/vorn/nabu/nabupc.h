@@ -63,6 +63,7 @@ private:
 	void io_map(address_map &map);
 	void configure(machine_config &config);
 	void set_int_line(int bit, int state);
+	void map_program();
 	void evaluate_interrupts();
 
 	required_device<z80_device> m_maincpu;

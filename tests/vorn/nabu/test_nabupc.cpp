@@ -29,10 +29,12 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/output.h"
+#include "runtime/save.h"
 #include "runtime/schedule.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -279,6 +281,76 @@ TEST_F(NabuPC, BootsLoadsASegmentAndPrintsIt)
 
 	machine->root_device().subdevice<device_image_interface>("centronics:printer:printer")->unload();
 	EXPECT_EQ("HELLO, NABU\r\n", read_file(printout));
+}
+
+TEST_F(NabuPC, TheControlRegisterShowsTheRomOrTheRamBelowIt)
+{
+	// the ROM: di, a = 5, show RAM through port 0 (strobe idle high); the
+	// processor's next fetch comes from RAM if the switch took effect
+	std::vector<u8> rom(0x1000, 0x00);
+	u8 const program_bytes[] = {
+		0xf3,                   // di
+		0x3e, 0x05,             // ld a, 0x05
+		0xd3, 0x00,             // out (0x00), a
+		0x3e, 0x55,             // ld a, 0x55      (in ROM only)
+		0x32, 0x00, 0xc0,       // ld (0xc000), a
+		0x76 };                 // halt
+	std::copy(std::begin(program_bytes), std::end(program_bytes), rom.begin());
+	rom[0x0fff] = 0xa5;
+	choose(nullptr);
+	vorn_test::output_capture output;
+	bustest::loopback_peer peer;
+	image(options, "bitbanger", peer.path());
+	boot(rom);
+
+	// writes go to RAM also where the ROM answers reads
+	u8 const ram_code[] = { 0x3e, 0x66, 0x32, 0x00, 0xc0, 0x76 };   // ld a, 0x66; ld (0xc000), a; halt
+	for (offs_t i = 0; i < sizeof(ram_code); i++)
+		program().write_8(0x0005 + i, ram_code[i]);
+	program().write_8(0x0000, 0xaa);
+	program().write_8(0x0fff, 0x5a);
+	program().write_8(0x1000, 0x3c);
+	EXPECT_EQ(0xf3, ram(0x0000));
+	EXPECT_EQ(0xa5, ram(0x0fff));
+	EXPECT_EQ(0x3c, ram(0x1000));
+
+	// the processor switches while running from the ROM and goes on in RAM
+	run_for(attotime::from_msec(1));
+	EXPECT_EQ(0x66, ram(0xc000));
+	EXPECT_EQ(0x05, state->control());
+	EXPECT_EQ(0xaa, ram(0x0000));
+	EXPECT_EQ(0x5a, ram(0x0fff));
+
+	// a state saved with RAM visible brings RAM back, and one with the ROM
+	// visible the ROM, whatever the control register says before the load
+	save_state_registry &save = machine->save();
+	std::vector<u8> ram_state(save.total_state_size());
+	ASSERT_EQ(state_result::ok, save.write_to_buffer(ram_state.data(), ram_state.size()));
+	io().write_8(0x00, 0x04);
+	EXPECT_EQ(0xf3, ram(0x0000));
+	std::vector<u8> rom_state(save.total_state_size());
+	ASSERT_EQ(state_result::ok, save.write_to_buffer(rom_state.data(), rom_state.size()));
+	ASSERT_EQ(state_result::ok, save.read_buffer_span(ram_state.data(), ram_state.size()));
+	EXPECT_EQ(0xaa, ram(0x0000));
+	ASSERT_EQ(state_result::ok, save.read_buffer_span(rom_state.data(), rom_state.size()));
+	EXPECT_EQ(0xf3, ram(0x0000));
+
+	// "8k BIOS": the ROM reaches up to 0x1FFF after the next reset, the
+	// region's upper half unloaded by the 4 KiB image
+	ioport_field &size = *machine->ioport().port(":CONFIG")->fields().front();
+	ioport_field_user_settings settings;
+	size.get_user_settings(settings);
+	settings.value = 0x01;
+	size.set_user_settings(settings);
+	machine->ioport().frame_update();
+	machine->root_device().reset_with_children();
+	EXPECT_EQ(0x2000, state->bios_size());
+	u8 const *const ipl = machine->root_device().find_memory_region("ipl")->base();
+	EXPECT_EQ(ipl[0x1000], ram(0x1000));
+	EXPECT_NE(0x3c, ipl[0x1000]);
+	EXPECT_EQ(0xa5, ram(0x0fff));
+	program().write_8(0x2000, 0x99);
+	EXPECT_EQ(0x99, ram(0x2000));
 }
 
 TEST_F(NabuPC, HostKeysReachTheBootProgramThroughTheKeyboard)

@@ -1,8 +1,13 @@
 // Null modem card.
 //
-// While idle the card polls its stream once per transmit bit time; while
-// data flows each byte starts as soon as the previous one has left the
-// shift register.
+// While data flows each byte starts as soon as the previous one has left the
+// shift register.  While idle the card polls its stream, a host read each
+// time, at first once per transmit bit time and then less often the longer
+// the stream has been quiet: after a sixteenth of the quiet time so far, in
+// whole bit times, at most IDLE_POLL_LIMIT apart.  A poll per bit would cost
+// more host time than the rest of the machine, and a reply the host sends
+// soon after the last byte is still picked up within a few bit times.  Polls
+// stay on the bit grid of the last byte.
 
 #include "bus/rs232/null_modem.h"
 
@@ -58,6 +63,7 @@ void null_modem_device::on_start()
 
 void null_modem_device::on_reset()
 {
+	m_last_active = machine().time();
 	update_serial();
 	update_queue();
 }
@@ -104,7 +110,18 @@ void null_modem_device::update_queue(s32)
 		}
 	}
 
-	m_timer_poll->arm(rs232_settings::bit_period(m_rs232_txbaud->read()));
+	m_timer_poll->arm(poll_period());
+}
+
+attotime null_modem_device::poll_period() const
+{
+	attotime const bit = rs232_settings::bit_period(m_rs232_txbaud->read());
+	attoseconds_t wait = (machine().time() - m_last_active).as_attoseconds() / 16;
+	if (wait > IDLE_POLL_LIMIT)
+		wait = IDLE_POLL_LIMIT;
+	// whole bit times, at least one (every table rate is above 1 baud)
+	u32 const bits = u32(wait / bit.as_attoseconds());
+	return bit * (bits ? bits : 1);
 }
 
 void null_modem_device::transmit_bit_ready()
@@ -114,6 +131,7 @@ void null_modem_device::transmit_bit_ready()
 
 void null_modem_device::transmit_complete()
 {
+	m_last_active = machine().time();
 	update_queue();
 }
 
@@ -121,6 +139,7 @@ void null_modem_device::receive_complete()
 {
 	extract_received_byte();
 	u8 const data = get_received_byte();
+	m_last_active = machine().time();
 
 	if (m_flow->read() == rs232_settings::FLOW_XON_XOFF)
 	{

@@ -39,6 +39,11 @@ protected:
 
 private:
 	void update_queue(s32 param = 0);
+	// the wait before the next poll of an empty stream
+	attotime poll_period() const;
+
+	// the longest wait between two polls of a quiet stream: 1/64 s
+	static constexpr attoseconds_t IDLE_POLL_LIMIT = ATTOSECONDS_PER_SECOND / 64;
 
 	required_device<bitbanger_device> m_stream;
 	required_ioport m_rs232_txbaud;
@@ -56,6 +61,7 @@ private:
 	int m_rts = 0;
 	int m_dtr = 0;
 	int m_xoff = 0;
+	attotime m_last_active;   // the end of the last byte sent or received
 };
 
 DECLARE_DEVICE_TYPE(NULL_MODEM, null_modem_device)

@@ -18,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -157,6 +160,14 @@ protected:
 	rs232_port_device &port() { return *m_machine->root_device().subdevice<rs232_port_device>("port"); }
 	bitbanger_device &stream() { return *m_machine->root_device().subdevice<bitbanger_device>("port:null_modem:stream"); }
 	null_modem_device &modem() { return *m_machine->root_device().subdevice<null_modem_device>("port:null_modem"); }
+
+	// sends from the peer and gives the host's loopback a moment to deliver,
+	// so that the card's next poll finds the bytes
+	void send_delivered(std::string const &bytes)
+	{
+		peer.send(bytes);
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
 
 	// runs until the host has received the count of bytes or the time is up
 	void run_until_received(std::size_t count, attotime const &limit)
@@ -304,7 +315,47 @@ TEST_F(Rs232Port, XonXoffHoldsAndResumesWithoutPassingTheControlBytes)
 	EXPECT_EQ("\x13\x11", peer.receive());
 }
 
-TEST_F(Rs232Port, WithoutAStreamTheCardPollsEveryBitTime)
+TEST_F(Rs232Port, AQuietStreamIsPolledLessOftenOnTheBitGrid)
+{
+	build("null_modem");
+	start_all();
+	ASSERT_FALSE(stream().load(peer.path()));
+	ASSERT_TRUE(peer.accept());
+	double const bit = 1.0 / 9600;
+
+	// 'a' 0x61 on the line: start 0, data 1 0 0 0 0 1 1 0, stop 1: six edges
+	peer.send("a");
+	run_until_received(1, attotime::from_msec(20));
+	ASSERT_EQ(6u, host->edges.size());
+	attotime const first = host->edges[0];
+
+	// a second of quiet: the card polls at most 1/64 s apart, on the grid of
+	// whole bit times from the last frame; a byte found starts on the
+	// transmit clock's next bit, one bit time after the poll
+	run_for(attotime::from_seconds(1));
+	attotime const sent = now();
+	send_delivered("b");
+	run_until_received(2, attotime::from_msec(40));
+	ASSERT_EQ("ab", host->received);
+	attotime const second = host->edges[6];
+	double const bits = (second - first).as_double() / bit;
+	EXPECT_NEAR(std::round(bits), bits, 1e-6);
+	EXPECT_LE((second - sent).as_double(), 1.0 / 64 + 2 * bit);
+
+	// half a millisecond after a byte the card still polls every bit time:
+	// the next poll within one bit, the start bit one bit later
+	run_for(attotime::from_usec(500));
+	attotime const replied = now();
+	send_delivered("c");
+	run_until_received(3, attotime::from_msec(20));
+	ASSERT_EQ("abc", host->received);
+	attotime const third = host->edges[12];
+	EXPECT_LE((third - replied).as_double(), 2 * bit * 1.001);
+	double const bits3 = (third - first).as_double() / bit;
+	EXPECT_NEAR(std::round(bits3), bits3, 1e-6);
+}
+
+TEST_F(Rs232Port, WithoutAStreamTheCardNeverSends)
 {
 	build("null_modem");
 	start_all();

@@ -1,0 +1,88 @@
+// The whole NABU PC headless and unthrottled with its default cards: the
+// null modem on the HCCA port connected to an in-process loopback peer that
+// never answers, the homebrew boot ROM in its main loop (it has sent its
+// segment request and polls for the reply) with the video and keyboard
+// interrupts on.  Reported as "x_real_time": emulated seconds per host
+// second.
+
+#include "vorn/nabu/nabupc.h"
+
+#include "devices/bus/loopback_peer.h"
+#include "osd/scratch_folder.h"
+
+#include "emucore.h"
+#include "memory/emumem.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/schedule.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+#if defined(VORN_NABUPC_BOOT_ROM)
+
+std::string read_file(std::string const &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void BM_NabuPCIdleOnNullModem(benchmark::State &state)
+{
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", read_file(VORN_NABUPC_BOOT_ROM));
+	bustest::loopback_peer peer;
+
+	double emulated = 0;
+	double host = 0;
+	for (auto _ : state)
+	{
+		emu_options options;
+		options.select_system(&driver_nabupc);
+		options.reevaluate_slot_and_image_options();
+		options.image_option_by_name("bitbanger").assign_value(peer.path());
+		options.assign_value("rompath", folder.file("roms"), 151);
+		options.assign_value_int("throttle", 0, 151);
+		machine_config config(driver_nabupc, options);
+		running_machine machine(config);
+		machine.start_machine();
+		machine.ioport().set_safe_to_read(true);
+		machine.soft_reset(0);
+		if (!peer.accept())
+		{
+			state.SkipWithError("the machine did not connect");
+			return;
+		}
+
+		// past the boot: the request is sent and the ROM polls
+		while (machine.time() < attotime::from_seconds(1))
+			machine.scheduler().run_timeslice();
+
+		auto const start = std::chrono::steady_clock::now();
+		attotime const begin = machine.time();
+		attotime const end = begin + attotime::from_seconds(10);
+		while (machine.time() < end)
+			machine.scheduler().run_timeslice();
+		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		state.SetIterationTime(seconds);
+		emulated += (machine.time() - begin).as_double();
+		host += seconds;
+		if (peer.receive().substr(0, 1) != "\x84")
+			state.SkipWithError("the boot program sent no segment request");
+		peer.close_peer();
+	}
+	// over all iterations
+	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
+}
+BENCHMARK(BM_NabuPCIdleOnNullModem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+#endif
+
+} // anonymous namespace
