@@ -1,0 +1,215 @@
+// A NABU PC whose boot ROM is a small probe program (nabupc_probe.asm,
+// assembled with z80asm): the Z80 runs a script of I/O steps that a test
+// puts in the ROM after the program, logs what it reads, and logs every
+// interrupt mode 2 vector it takes with port B as its handler reads it.  The
+// HCCA line goes to a loopback peer; each test chooses the cards.
+#pragma once
+
+#include "vorn/nabu/nabupc.h"
+
+#include "cpu/z80/z80.h"
+
+#include "devices/bus/loopback_peer.h"
+#include "osd/scratch_folder.h"
+
+#include "emucore.h"
+#include "memory/emumem.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+#include "runtime/output.h"
+#include "runtime/schedule.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace nabupc_probe {
+
+using bytes = std::vector<u8>;
+
+// nabupc_probe.asm: the program, its handlers and the vector table for
+// I = 0x01; the script follows at SCRIPT
+inline bytes const program = {
+	0xf3, 0x31, 0x00, 0xff, 0x21, 0x00, 0x80, 0x22, 0xfc, 0x80, 0x21, 0x00,
+	0x81, 0x22, 0xfe, 0x80, 0xaf, 0x32, 0xf0, 0x80, 0x32, 0xf1, 0x80, 0x3e,
+	0x01, 0xed, 0x47, 0xed, 0x5e, 0xdd, 0x21, 0x10, 0x01, 0xdd, 0x7e, 0x00,
+	0xdd, 0x23, 0x87, 0x6f, 0x26, 0x00, 0x11, 0x33, 0x00, 0x19, 0x5e, 0x23,
+	0x56, 0xeb, 0xe9, 0x43, 0x00, 0x4a, 0x00, 0x59, 0x00, 0x63, 0x00, 0x74,
+	0x00, 0x80, 0x00, 0x89, 0x00, 0x9a, 0x00, 0x3e, 0x01, 0x32, 0xf1, 0x80,
+	0x18, 0xfe, 0xdd, 0x4e, 0x00, 0xdd, 0x7e, 0x01, 0xdd, 0x23, 0xdd, 0x23,
+	0xed, 0x79, 0xc3, 0x21, 0x00, 0xdd, 0x4e, 0x00, 0xdd, 0x23, 0xed, 0x78,
+	0xc3, 0xa5, 0x00, 0xdd, 0x7e, 0x00, 0xd3, 0x41, 0xdd, 0x7e, 0x01, 0xd3,
+	0x40, 0xdd, 0x23, 0xdd, 0x23, 0xc3, 0x21, 0x00, 0xdd, 0x7e, 0x00, 0xdd,
+	0x23, 0xd3, 0x41, 0xdb, 0x40, 0xc3, 0xa5, 0x00, 0x06, 0x00, 0xfb, 0x10,
+	0xfe, 0xf3, 0xc3, 0x21, 0x00, 0xdd, 0x7e, 0x00, 0xdd, 0x23, 0x32, 0xf0,
+	0x80, 0x3a, 0xf0, 0x80, 0xb7, 0x20, 0xfa, 0xc3, 0x21, 0x00, 0xdd, 0x6e,
+	0x00, 0xdd, 0x66, 0x01, 0xdd, 0x23, 0xdd, 0x23, 0x7e, 0x2a, 0xfc, 0x80,
+	0x77, 0x23, 0x22, 0xfc, 0x80, 0xc3, 0x21, 0x00, 0xf5, 0x3e, 0x00, 0x18,
+	0x23, 0xf5, 0x3e, 0x02, 0x18, 0x1e, 0xf5, 0x3e, 0x04, 0x18, 0x19, 0xf5,
+	0x3e, 0x06, 0x18, 0x14, 0xf5, 0x3e, 0x08, 0x18, 0x0f, 0xf5, 0x3e, 0x0a,
+	0x18, 0x0a, 0xf5, 0x3e, 0x0c, 0x18, 0x05, 0xf5, 0x3e, 0x0e, 0x18, 0x00,
+	0xe5, 0x2a, 0xfe, 0x80, 0x77, 0x23, 0x3e, 0x0f, 0xd3, 0x41, 0xdb, 0x40,
+	0x77, 0x23, 0x3a, 0xfc, 0x80, 0x77, 0x23, 0x22, 0xfe, 0x80, 0xe1, 0xf1,
+	0xc9, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+	0x00, 0x00, 0x00, 0x00, 0xb0, 0x00, 0xb5, 0x00, 0xba, 0x00, 0xbf, 0x00,
+	0xc4, 0x00, 0xc9, 0x00, 0xce, 0x00, 0xd3, 0x00,
+};
+constexpr offs_t SCRIPT = 0x0110;
+
+// where the probe leaves its results
+constexpr offs_t LOG = 0x8000;
+constexpr offs_t MAILBOX = 0x80f0;
+constexpr offs_t DONE = 0x80f1;
+constexpr offs_t LOGPTR = 0x80fc;
+constexpr offs_t IRQPTR = 0x80fe;
+constexpr offs_t IRQLOG = 0x8100;
+
+// script steps
+inline bytes stop() { return { 0x00 }; }
+inline bytes out(u8 port, u8 value) { return { 0x01, port, value }; }
+inline bytes in(u8 port) { return { 0x02, port }; }
+inline bytes psg_w(u8 reg, u8 value) { return { 0x03, reg, value }; }
+inline bytes psg_r(u8 reg) { return { 0x04, reg }; }
+inline bytes enable_interrupts() { return { 0x05 }; }
+inline bytes sync(u8 k) { return { 0x06, k }; }
+inline bytes peek(u16 address) { return { 0x07, u8(address), u8(address >> 8) }; }
+
+// the sound chip's port A is the interrupt mask, port B the status byte:
+// register 7 with port A an output and port B an input, the tone and noise
+// channels off
+inline bytes ports_ready() { return psg_w(7, 0x7f); }
+inline bytes mask(u8 value) { return psg_w(14, value); }
+inline bytes status() { return psg_r(15); }
+
+inline bytes script(std::initializer_list<bytes> steps)
+{
+	bytes all;
+	for (bytes const &s : steps)
+		all.insert(all.end(), s.begin(), s.end());
+	return all;
+}
+
+// an interrupt the probe took
+struct taken
+{
+	u8 vector;
+	u8 status;       // port B in the handler
+	u8 after;        // the step log's length when it came
+	bool operator==(taken const &) const = default;
+};
+
+inline std::ostream &operator<<(std::ostream &s, taken const &t)
+{
+	return s << "{ vector " << int(t.vector) << ", status " << int(t.status) << ", after " << int(t.after) << " }";
+}
+
+class ProbeMachine : public ::testing::Test
+{
+protected:
+	~ProbeMachine() override
+	{
+		machine.reset();
+		config.reset();
+	}
+
+	// the system selected with the HCCA line on the peer, then the case's
+	// own choices
+	void choose(std::function<void (emu_options &)> choices = nullptr)
+	{
+		options.select_system(&driver_nabupc);
+		if (choices)
+		{
+			choices(options);
+			options.reevaluate_slot_and_image_options();
+		}
+		options.image_option_by_name("bitbanger").assign_value(peer.path());
+	}
+
+	static void slot(emu_options &o, std::string const &name, char const *card)
+	{
+		o.slot_option_by_name(name)->specify(card);
+		o.reevaluate_slot_and_image_options();
+	}
+
+	// the probe with the script as the boot ROM; the machine started and
+	// reset, the peer connected
+	void boot(bytes const &steps, game_driver const &system = driver_nabupc)
+	{
+		bytes rom = program;
+		rom.insert(rom.end(), steps.begin(), steps.end());
+		rom.resize(0x1000, 0x00);
+		roms.write(std::string(system.name) + "/nabupc-u53-90020060-reva-2732.bin", std::string(rom.begin(), rom.end()));
+		options.assign_value("rompath", roms.path(), 151);
+		config = std::make_unique<machine_config>(system, options);
+		machine = std::make_unique<running_machine>(*config);
+		machine->start_machine();
+		machine->ioport().set_safe_to_read(true);
+		machine->soft_reset(0);
+		state = dynamic_cast<nabupc_state *>(&machine->root_device());
+		ASSERT_NE(nullptr, state);
+		ASSERT_TRUE(peer.accept());
+	}
+
+	void run_for(attotime const &duration)
+	{
+		attotime const end = machine->time() + duration;
+		while (machine->time() < end)
+			machine->scheduler().run_timeslice();
+	}
+
+	// runs until the probe stops at the mailbox with k (true) or the limit
+	bool run_to_sync(u8 k, attotime const &limit = attotime::from_msec(100))
+	{
+		attotime const end = machine->time() + limit;
+		while (ram(MAILBOX) != k && machine->time() < end)
+			run_for(attotime::from_usec(100));
+		return ram(MAILBOX) == k;
+	}
+	void release() { program_space().write_8(MAILBOX, 0x00); }
+
+	bool run_to_end(attotime const &limit = attotime::from_msec(100))
+	{
+		attotime const end = machine->time() + limit;
+		while (ram(DONE) != 1 && machine->time() < end)
+			run_for(attotime::from_usec(100));
+		return ram(DONE) == 1;
+	}
+
+	// what the steps read, in order
+	bytes log()
+	{
+		offs_t const last = ram(LOGPTR) | (ram(LOGPTR + 1) << 8);
+		bytes result;
+		for (offs_t a = LOG; a < last; a++)
+			result.push_back(ram(a));
+		return result;
+	}
+
+	// the interrupts taken, in order
+	std::vector<taken> interrupts()
+	{
+		offs_t const last = ram(IRQPTR) | (ram(IRQPTR + 1) << 8);
+		std::vector<taken> result;
+		for (offs_t a = IRQLOG; a + 3 <= last; a += 3)
+			result.push_back(taken{ ram(a), ram(a + 1), ram(a + 2) });
+		return result;
+	}
+
+	address_space &program_space() { return machine->root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM); }
+	u8 ram(offs_t address) { return program_space().read_8(address); }
+	int led(int n) { return machine->output().value_by_name("led" + std::to_string(n)); }
+
+	bustest::loopback_peer peer;
+	vorn_test::scratch_folder roms;
+	emu_options options;
+	std::unique_ptr<machine_config> config;
+	std::unique_ptr<running_machine> machine;
+	nabupc_state *state = nullptr;
+};
+
+} // namespace nabupc_probe
