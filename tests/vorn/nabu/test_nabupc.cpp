@@ -39,6 +39,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ protected:
 		rom.resize(0x1000, 0x00);
 		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(rom.begin(), rom.end()));
 		options.assign_value("rompath", roms.path(), 151);
+		options.assign_value_int("throttle", 0, 151);
 		config = std::make_unique<machine_config>(driver_nabupc, options);
 		machine = std::make_unique<running_machine>(*config);
 		machine->add_logerror_callback([this] (char const *text) { log += text; });
@@ -351,6 +353,94 @@ TEST_F(NabuPC, TheControlRegisterShowsTheRomOrTheRamBelowIt)
 	EXPECT_EQ(0xa5, ram(0x0fff));
 	program().write_8(0x2000, 0x99);
 	EXPECT_EQ(0x99, ram(0x2000));
+}
+
+// lines of error and warning text
+std::size_t message_lines(vorn_test::output_capture const &output)
+{
+	std::size_t lines = 0;
+	for (std::string const *text : { &output.error(), &output.warning() })
+		for (char c : *text)
+			lines += (c == '\n');
+	return lines;
+}
+
+TEST_F(NabuPC, APeerThatClosesMidPacketOrSendsNoiseLeavesTheMachineRunning)
+{
+	for (bool noise : { false, true })
+	{
+		SCOPED_TRACE(noise ? "noise" : "closes mid-packet");
+		bustest::loopback_peer peer;
+		choose([&] (emu_options &o) { image(o, "bitbanger", peer.path()); });
+		boot();
+		ASSERT_TRUE(peer.accept());
+		vorn_test::output_capture output;
+		if (noise)
+		{
+			// 64 KiB of noise at once: the boot program takes a wrong answer
+			// and stops in its failure loop
+			std::mt19937 random(1234);
+			std::string bytes(65536, '\0');
+			for (char &c : bytes)
+				c = char(random());
+			peer.send(bytes);
+		}
+		else
+		{
+			// half the packet, then the connection closes
+			std::vector<u8> packet = single_packet(0x000001, segment_program);
+			packet.resize(packet.size() / 2);
+			serve(peer, packet, attotime::from_msec(500));
+			peer.close_peer();
+		}
+		run_until(attotime::from_seconds(2));
+		u16 const frames_before = ram(FRAMES) | (ram(FRAMES + 1) << 8);
+		run_until(attotime::from_seconds(12));
+		// the frame interrupt is still served 60 times a second
+		u16 const frames_after = ram(FRAMES) | (ram(FRAMES + 1) << 8);
+		EXPECT_NEAR(600, u16(frames_after - frames_before), 2);
+		EXPECT_EQ(noise ? 0xff : 0x01, ram(STATUS));
+		EXPECT_LE(message_lines(output), 1u) << output.error() << output.warning();
+		machine.reset();
+		config.reset();
+	}
+}
+
+TEST_F(NabuPC, APeerThatStopsReadingForAMinuteLeavesTheMachineRunning)
+{
+	// a program that sends a byte on the HCCA line about every 109 µs (389
+	// T-states a round, longer than a 10-bit frame at 111,860 baud) and
+	// counts the bytes at 0xC000
+	std::vector<u8> const rom = {
+		0xf3,                   // di
+		0x31, 0xf0, 0xbf,       // ld sp, 0xbff0
+		0x21, 0x00, 0x00,       // ld hl, 0
+		0x22, 0x00, 0xc0,       // ld (0xc000), hl
+		0x7d,                   // loop: ld a, l           4
+		0xd3, 0x80,             // out (0x80), a           11
+		0x23,                   // inc hl                  6
+		0x22, 0x00, 0xc0,       // ld (0xc000), hl         16
+		0x06, 0x1a,             // ld b, 26                7
+		0x10, 0xfe,             // djnz $                  25 x 13 + 8
+		0x18, 0xf3 };           // jr loop                 12
+	bustest::loopback_peer peer;
+	choose([&] (emu_options &o) { image(o, "bitbanger", peer.path()); });
+	boot(rom);
+	ASSERT_TRUE(peer.accept());
+	peer.shrink_buffers();
+	vorn_test::output_capture output;
+
+	// a minute without reading: the host's buffers fill and what does not
+	// fit is dropped, the program never waits
+	run_until(attotime::from_seconds(60));
+	// 60 s x 3,579,545 T-states / 389 = 552,115 rounds, 552,115 mod 65,536
+	// = 27,827 in the counter
+	u16 const count = ram(0xc000) | (ram(0xc001) << 8);
+	EXPECT_NEAR(27827, count, 2);
+	std::string const first = peer.receive();
+	EXPECT_GT(first.size(), 0u);
+	EXPECT_LT(first.size(), 552115u);
+	EXPECT_LE(message_lines(output), 1u) << output.error() << output.warning();
 }
 
 TEST_F(NabuPC, HostKeysReachTheBootProgramThroughTheKeyboard)

@@ -2,12 +2,12 @@
 //
 // While data flows each byte starts as soon as the previous one has left the
 // shift register.  While idle the card polls its stream, a host read each
-// time, at first once per transmit bit time and then less often the longer
-// the stream has been quiet: after a sixteenth of the quiet time so far, in
-// whole bit times, at most IDLE_POLL_LIMIT apart.  A poll per bit would cost
-// more host time than the rest of the machine, and a reply the host sends
-// soon after the last byte is still picked up within a few bit times.  Polls
-// stay on the bit grid of the last byte.
+// time, less often the longer the line has been quiet: after a sixteenth of
+// the time since the last byte either way, in whole bit times, at least
+// MIN_POLL_BITS and at most IDLE_POLL_LIMIT apart.  A poll per bit would
+// cost more host time than the rest of the machine, and a reply the host
+// sends soon after the board's last byte is still picked up within about a
+// character time.  Polls stay on the bit grid of the last byte sent.
 
 #include "bus/rs232/null_modem.h"
 
@@ -17,6 +17,8 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
+
+#include <algorithm>
 
 DEFINE_DEVICE_TYPE(NULL_MODEM, null_modem_device, "null_modem", "RS232 Null Modem")
 
@@ -119,9 +121,9 @@ attotime null_modem_device::poll_period() const
 	attoseconds_t wait = (machine().time() - m_last_active).as_attoseconds() / 16;
 	if (wait > IDLE_POLL_LIMIT)
 		wait = IDLE_POLL_LIMIT;
-	// whole bit times, at least one (every table rate is above 1 baud)
+	// whole bit times (every table rate is above 1 baud)
 	u32 const bits = u32(wait / bit.as_attoseconds());
-	return bit * (bits ? bits : 1);
+	return bit * std::max(bits, MIN_POLL_BITS);
 }
 
 void null_modem_device::transmit_bit_ready()

@@ -42,7 +42,9 @@ private:
 	// the wait before the next poll of an empty stream
 	attotime poll_period() const;
 
-	// the longest wait between two polls of a quiet stream: 1/64 s
+	// the shortest wait between two polls, about one character, and the
+	// longest, 1/64 s
+	static constexpr u32 MIN_POLL_BITS = 10;
 	static constexpr attoseconds_t IDLE_POLL_LIMIT = ATTOSECONDS_PER_SECOND / 64;
 
 	required_device<bitbanger_device> m_stream;

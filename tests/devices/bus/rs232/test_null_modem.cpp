@@ -342,15 +342,16 @@ TEST_F(Rs232Port, AQuietStreamIsPolledLessOftenOnTheBitGrid)
 	EXPECT_NEAR(std::round(bits), bits, 1e-6);
 	EXPECT_LE((second - sent).as_double(), 1.0 / 64 + 2 * bit);
 
-	// half a millisecond after a byte the card still polls every bit time:
-	// the next poll within one bit, the start bit one bit later
+	// half a millisecond after a byte the card still polls every character
+	// time (ten bits): the next poll within ten bits, the start bit one bit
+	// later
 	run_for(attotime::from_usec(500));
 	attotime const replied = now();
 	send_delivered("c");
 	run_until_received(3, attotime::from_msec(20));
 	ASSERT_EQ("abc", host->received);
 	attotime const third = host->edges[12];
-	EXPECT_LE((third - replied).as_double(), 2 * bit * 1.001);
+	EXPECT_LE((third - replied).as_double(), 11 * bit * 1.001);
 	double const bits3 = (third - first).as_double() / bit;
 	EXPECT_NEAR(std::round(bits3), bits3, 1e-6);
 }
