@@ -119,9 +119,9 @@ protected:
 
 	// the system selected with the HCCA line on the peer, then the case's
 	// own choices
-	void choose(std::function<void (emu_options &)> choices = nullptr)
+	void choose(std::function<void (emu_options &)> choices = nullptr, game_driver const &system = driver_nabupc)
 	{
-		options.select_system(&driver_nabupc);
+		options.select_system(&system);
 		if (choices)
 		{
 			choices(options);
@@ -140,6 +140,18 @@ protected:
 	// reset, the peer connected
 	void boot(bytes const &steps, game_driver const &system = driver_nabupc)
 	{
+		start(steps, system);
+		machine->ioport().set_safe_to_read(true);
+		machine->soft_reset(0);
+		state = dynamic_cast<nabupc_state *>(&machine->root_device());
+		ASSERT_NE(nullptr, state);
+		ASSERT_TRUE(peer.accept());
+	}
+
+	// the probe with the script in the ROM folder of the system, the
+	// machine built and started
+	void start(bytes const &steps, game_driver const &system)
+	{
 		bytes rom = program;
 		rom.insert(rom.end(), steps.begin(), steps.end());
 		rom.resize(0x1000, 0x00);
@@ -148,11 +160,6 @@ protected:
 		config = std::make_unique<machine_config>(system, options);
 		machine = std::make_unique<running_machine>(*config);
 		machine->start_machine();
-		machine->ioport().set_safe_to_read(true);
-		machine->soft_reset(0);
-		state = dynamic_cast<nabupc_state *>(&machine->root_device());
-		ASSERT_NE(nullptr, state);
-		ASSERT_TRUE(peer.accept());
 	}
 
 	void run_for(attotime const &duration)
@@ -178,6 +185,16 @@ protected:
 		while (ram(DONE) != 1 && machine->time() < end)
 			run_for(attotime::from_usec(100));
 		return ram(DONE) == 1;
+	}
+
+	// runs until the interrupt line bit is up, or a second: a byte from a
+	// host peer or terminal arrives in the host's own time
+	bool run_until_line(u8 bit)
+	{
+		attotime const end = machine->time() + attotime::from_seconds(1);
+		while (!(state->int_lines() & bit) && machine->time() < end)
+			run_for(attotime::from_usec(100));
+		return state->int_lines() & bit;
 	}
 
 	// what the steps read, in order

@@ -176,11 +176,12 @@ TEST_F(NabuPorts, HccaBytesRequestOnTheTopLineAndAnOverrunShowsInBit6)
 	ASSERT_TRUE(run_to_sync(1));
 	// 111,900 baud: a byte is 89 us on the line
 	peer.send("\x11\x22\x33");
-	run_for(attotime::from_msec(2));
+	ASSERT_TRUE(run_until_line(0x80));
+	run_for(attotime::from_msec(1));
 	release();
 	ASSERT_TRUE(run_to_sync(2));
 	peer.send("\x44");
-	run_for(attotime::from_msec(2));
+	ASSERT_TRUE(run_until_line(0x80));
 	release();
 	ASSERT_TRUE(run_to_end());
 
