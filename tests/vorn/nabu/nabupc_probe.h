@@ -157,6 +157,7 @@ protected:
 		rom.resize(0x1000, 0x00);
 		roms.write(std::string(system.name) + "/nabupc-u53-90020060-reva-2732.bin", std::string(rom.begin(), rom.end()));
 		options.assign_value("rompath", roms.path(), 151);
+		options.assign_value_int("throttle", 0, 151);
 		config = std::make_unique<machine_config>(system, options);
 		machine = std::make_unique<running_machine>(*config);
 		machine->start_machine();
