@@ -8,7 +8,7 @@
 ;   0x02 port        in from port, logged
 ;   0x03 reg value   sound chip register written (0x41, then 0x40)
 ;   0x04 reg         sound chip register read (0x41, then in 0x40), logged
-;   0x05             interrupts enabled for a while (about 3,600 T), then
+;   0x05             interrupts enabled for a while (about 3,300 T), then
 ;                    disabled
 ;   0x06 k           MAILBOX = k, then waits until the test clears it
 ;   0x07 lo hi       the memory byte at hi:lo, logged
