@@ -41,6 +41,7 @@ struct run_result
 	int code;
 	std::string error;
 	std::string verbose;
+	std::string warning;
 };
 
 // a loopback port nothing listens on: bound for a moment to learn a free
@@ -72,11 +73,11 @@ protected:
 		m_folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
 	}
 
-	run_result run(std::vector<std::string> extra)
+	run_result run(std::vector<std::string> extra, std::string const &roms = std::string())
 	{
 		std::vector<std::string> args = {
 			"/usr/games/vorn", "nabupc", "-noreadconfig",
-			"-rompath", m_folder.file("roms"),
+			"-rompath", roms.empty() ? m_folder.file("roms") : roms,
 			"-cfg_directory", m_folder.file("cfg"),
 			"-nvram_directory", m_folder.file("nvram"),
 			"-inipath", m_folder.path() };
@@ -85,7 +86,7 @@ protected:
 		emu_options options;
 		test_host host;
 		int const code = run_frontend(options, host, args);
-		return { code, output.error(), output.verbose() };
+		return { code, output.error(), output.verbose(), output.warning() };
 	}
 
 	vorn_test::scratch_folder m_folder;
@@ -93,6 +94,29 @@ protected:
 
 } // anonymous namespace
 
+
+TEST_F(NabuPCCommandLine, WithoutTheBootRomTheRunStopsWithExitCodeTwo)
+{
+	m_folder.write("empty/readme.txt", "no ROMs here\n");
+	std::string const empty = m_folder.file("empty");
+	run_result const result = run({ "-seconds_to_run", "1" }, empty);
+	EXPECT_EQ(2, result.code);
+	std::string const all = result.warning + result.error;
+	EXPECT_NE(std::string::npos, all.find("nabupc-u53-90020060-reva-2732.bin NOT FOUND (tried in nabupc)\n")) << all;
+	EXPECT_NE(std::string::npos, all.find("Files were looked for along \"rompath\" (" + empty + ")")) << all;
+	EXPECT_NE(std::string::npos, result.error.find("Required files are missing, the machine cannot be run.\n")) << result.error;
+}
+
+TEST_F(NabuPCCommandLine, TheHomebrewRomRunsWithAChecksumWarning)
+{
+	std::string const stream = m_folder.file("stream.bin");
+	m_folder.write("stream.bin", "");
+	run_result const result = run({ "-bitbanger", stream, "-seconds_to_run", "1" });
+	EXPECT_EQ(0, result.code) << result.error;
+	std::string const all = result.warning + result.error;
+	EXPECT_NE(std::string::npos, all.find("nabupc-u53-90020060-reva-2732.bin WRONG CHECKSUMS:\n")) << all;
+	EXPECT_NE(std::string::npos, all.find("WARNING: the machine might not run correctly.\n")) << all;
+}
 
 TEST_F(NabuPCCommandLine, RefusedStreamEndsWithExitCodeFour)
 {
