@@ -657,6 +657,27 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input) const
 	return SKIP_LOOKAHEAD;
 }
 
+// The transmitter's steps from now that only count its pulse counter down,
+// before the next one that does more (loads a bit, changes the state).
+u16 ay31015_device::tx_counting_steps() const
+{
+	u16 const c = m_tx_pulses;
+	switch (m_tx_state)
+	{
+	case PREP_TIME:
+	case SECOND_STOP_BIT:
+		return u16(c - 1);
+	case START_BIT:
+	case PARITY_BIT:
+	case FIRST_STOP_BIT:
+		return (c == 16) ? 0 : u16(c - 1);
+	case DATA_BITS:
+		return std::min(u16(c - 1), u16(c & 15));
+	default:
+		return 0;
+	}
+}
+
 // The transmitter's steps from now that change nothing outside the chip:
 // every bit it puts on SO, and the holding register and end of character
 // flags, come on time.
@@ -765,10 +786,18 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 		left -= counting;
 		receive_clock_tick();
 	}
-	for (u32 k = 0; k < falling; ++k)
+	for (u32 left = falling; left; --left)
 	{
 		if (m_tx_state == IDLE && (m_status_reg & STATUS_TBMT))
 			break;
+		u16 const counting = tx_counting_steps();
+		if (counting >= left)
+		{
+			m_tx_pulses = u16(m_tx_pulses - left);
+			break;
+		}
+		m_tx_pulses = u16(m_tx_pulses - counting);
+		left -= counting;
 		transmit_clock_tick();
 	}
 	m_pins[RCP] = now;

@@ -143,6 +143,7 @@ private:
 	u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input) const;
 	u32 rx_quiet_steps(bool pushed_input) const;
 	u32 tx_quiet_steps() const;
+	u16 tx_counting_steps() const;
 	void end_of_character();
 	u8 sample_serial_input();
 	void set_so(int level);
