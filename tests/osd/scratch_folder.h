@@ -15,6 +15,13 @@
 
 namespace vorn_test {
 
+// the contents of a host file; empty when there is none
+inline std::string read_file(std::string const &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 class scratch_folder
 {
 public:
@@ -46,11 +53,7 @@ public:
 	}
 
 	// the contents of a file; empty when there is none
-	std::string read(std::string const &name) const
-	{
-		std::ifstream in(file(name), std::ios::binary);
-		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	}
+	std::string read(std::string const &name) const { return read_file(file(name)); }
 
 	bool exists(std::string const &name) const { return std::filesystem::exists(file(name)); }
 

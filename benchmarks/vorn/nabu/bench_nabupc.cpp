@@ -28,16 +28,10 @@ namespace {
 
 #if defined(VORN_NABUPC_BOOT_ROM)
 
-std::string read_file(std::string const &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 {
 	vorn_test::scratch_folder folder;
-	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", read_file(VORN_NABUPC_BOOT_ROM));
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
 	bustest::loopback_peer peer;
 
 	double emulated = 0;

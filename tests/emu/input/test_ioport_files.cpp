@@ -5,6 +5,7 @@
 #include "emu/input/ioport_fixture.h"
 
 #include "emu/fatal_text.h"
+#include "osd/scratch_folder.h"
 #include "device/dislot.h"
 #include "input/natkeyboard.h"
 
@@ -49,12 +50,6 @@ card_slot_device::card_slot_device(machine_config const &mconfig, char const *ta
 }
 
 constexpr input_code KEY_A = keycode(ITEM_ID_A);
-
-std::string read_file(std::string const &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void write_file(std::string const &path, std::string const &data)
 {
@@ -111,7 +106,7 @@ TEST_F(InputConfig, OnlyDifferencesAreSavedAndReloadRestoresThem)
 		m.field(":dev:DSW", 0x03).live().value = 0x02;
 		m.field(":dev:AN", 0xff).live().analog->set_sensitivity(75);
 		m.save_settings();
-		saved = read_file(cfg_path(m));
+		saved = vorn_test::read_file(cfg_path(m));
 		folder = m.options().value_text("cfg_directory");
 
 		// a second machine over the same folder
@@ -152,7 +147,7 @@ TEST_F(InputConfig, SequencesAndTheirTextsLoadAndSave)
 	EXPECT_EQ(0x01u, m.port(":dev:IN0").read());
 
 	m.save_settings();
-	std::string const saved = read_file(cfg_path(m));
+	std::string const saved = vorn_test::read_file(cfg_path(m));
 	std::size_t const standard = saved.find("<newseq type=\"standard\">");
 	ASSERT_NE(std::string::npos, standard) << saved;
 	EXPECT_EQ(saved.find_first_not_of(" \t\r\n", standard + 24), saved.find("KEYCODE_A", standard)) << saved;
@@ -210,7 +205,7 @@ TEST_F(InputConfig, KeyboardEnablesFollowTheFileAndKeepOneRealKeyboard)
 
 		// saved as they are
 		m.save_settings();
-		std::string const saved = read_file(cfg_path(m));
+		std::string const saved = vorn_test::read_file(cfg_path(m));
 		EXPECT_NE(std::string::npos, saved.find(util::string_format("tag=\":kbd\" enabled=\"%d\"", c.first ? 1 : 0))) << saved;
 		EXPECT_NE(std::string::npos, saved.find(util::string_format("tag=\":kbd2\" enabled=\"%d\"", c.second ? 1 : 0))) << saved;
 	}
@@ -271,7 +266,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 		// the enabled keyboard is gone: the machine's own keyboard takes over
 		EXPECT_TRUE(m.machine().natkeyboard().keyboard_enabled(0));
 		m.save_settings();
-		saved = read_file(cfg_path(m));
+		saved = vorn_test::read_file(cfg_path(m));
 	}
 	// the card's entry is written back as it was read, once; the others are gone
 	std::size_t const at = saved.find(":slot:card:SW");
@@ -297,7 +292,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 		EXPECT_TRUE(m.machine().natkeyboard().keyboard_enabled(0));
 		EXPECT_FALSE(m.machine().natkeyboard().keyboard_enabled(1));
 		m.save_settings();
-		saved = read_file(cfg_path(m));
+		saved = vorn_test::read_file(cfg_path(m));
 	}
 	// written from the card's field now, still once
 	std::size_t const again = saved.find(":slot:card:SW");
@@ -313,7 +308,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 		m.start();
 		m.load_settings();
 		m.save_settings();
-		saved = read_file(cfg_path(m));
+		saved = vorn_test::read_file(cfg_path(m));
 	}
 	EXPECT_NE(std::string::npos, saved.find("tag=\":slot:card:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\"")) << saved;
 }
@@ -325,7 +320,7 @@ TEST_F(InputConfig, TypeDefaultsGoToTheDefaultFile)
 	m.load_settings();
 	m.ioport().set_type_seq(IPT_BUTTON1, 0, SEQ_TYPE_STANDARD, osd::input_seq());
 	m.save_settings();
-	std::string const saved = read_file(m.options().value_text("cfg_directory") + std::string("/default.cfg"));
+	std::string const saved = vorn_test::read_file(m.options().value_text("cfg_directory") + std::string("/default.cfg"));
 	EXPECT_NE(std::string::npos, saved.find("<port type=\"P1_BUTTON1\">")) << saved;
 	std::size_t const standard = saved.find("<newseq type=\"standard\">");
 	ASSERT_NE(std::string::npos, standard) << saved;
@@ -397,7 +392,7 @@ TEST_F(InputRecording, PlaybackGivesTheRecordedValuesThenExits)
 	std::vector<ioport_value> const recorded = record();
 	EXPECT_EQ((std::vector<ioport_value>{ 0x01, 0x01, 0x00, 0x00, 0x05, 0x05 }), recorded);
 
-	std::string const file = read_file(path("run.inp"));
+	std::string const file = vorn_test::read_file(path("run.inp"));
 	ASSERT_GE(file.size(), 64u);
 	EXPECT_EQ(std::string("VORNINP\0", 8), file.substr(0, 8));
 	EXPECT_EQ(3, file[16]);
@@ -439,7 +434,7 @@ TEST_F(InputRecording, PlaybackGivesTheRecordedValuesThenExits)
 TEST_F(InputRecording, OneAttosecondOffIsOutOfSync)
 {
 	record();
-	std::string file = read_file(path("run.inp"));
+	std::string file = vorn_test::read_file(path("run.inp"));
 
 	// the frame records: 16 bytes of time and speed, 8 of the port
 	std::vector<Bytef> body(1 << 16);
@@ -475,7 +470,7 @@ TEST_F(InputRecording, OneAttosecondOffIsOutOfSync)
 TEST_F(InputRecording, AHeaderOnlyFileEndsAtTheFirstFrame)
 {
 	record();
-	write_file(path("empty.inp"), read_file(path("run.inp")).substr(0, 64));
+	write_file(path("empty.inp"), vorn_test::read_file(path("run.inp")).substr(0, 64));
 	ioport_machine m;
 	set_ports();
 	m.options().assign_value("input_directory", folder, 151);
@@ -489,7 +484,7 @@ TEST_F(InputRecording, AHeaderOnlyFileEndsAtTheFirstFrame)
 TEST_F(InputRecording, StartUpErrorsStopTheMachine)
 {
 	record();
-	std::string const good = read_file(path("run.inp"));
+	std::string const good = vorn_test::read_file(path("run.inp"));
 	std::string badmagic = good;
 	badmagic[7] = 'X';
 	std::string version2 = good;

@@ -82,12 +82,6 @@ test_image_device::test_image_device(machine_config const &mconfig, char const *
 game_driver const s_driver{
 	IMAGE_TEST_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "imgtest" };
 
-std::string read_file(std::string const &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class ImageInterface : public devtest::machine_test
 {
 protected:
@@ -346,7 +340,7 @@ TEST_F(ImageInterface, ManagerMountsAtStartAndWritesBackAtExit)
 	EXPECT_EQ(second, m_options.image_option_by_name("cassette2").value());
 	EXPECT_EQ(first, m_options.image_option_by_name("cassette1").value());
 	EXPECT_FALSE(tape("tape").exists());
-	std::string const ini = read_file(folder.file("imgtest.ini"));
+	std::string const ini = vorn_test::read_file(folder.file("imgtest.ini"));
 	EXPECT_NE(std::string::npos, ini.find(second)) << ini;
 }
 
@@ -406,7 +400,7 @@ TEST_F(ImageInterface, ManagerRemembersFoldersInTheConfiguration)
 	EXPECT_EQ("/kept/", tape("tape").working_directory());
 
 	m_machine->configuration().write_all_files();
-	std::string const saved = read_file(cfg + "/imgtest.cfg");
+	std::string const saved = vorn_test::read_file(cfg + "/imgtest.cfg");
 	EXPECT_NE(std::string::npos, saved.find("<device instance=\"cassette1\" directory=\"/kept/\" />")) << saved;
 	EXPECT_NE(std::string::npos, saved.find("<device instance=\"cassette2\" directory=\"/tapes/two/\" />")) << saved;
 }

@@ -84,12 +84,6 @@ std::vector<u8> single_packet(u32 segment, std::vector<u8> const &data)
 	return p;
 }
 
-std::string read_file(std::string const &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 class NabuPC : public ::testing::Test
 {
 protected:
@@ -122,7 +116,7 @@ protected:
 	{
 		if (rom.empty())
 		{
-			std::string const file = read_file(VORN_NABUPC_BOOT_ROM);
+			std::string const file = vorn_test::read_file(VORN_NABUPC_BOOT_ROM);
 			rom.assign(file.begin(), file.end());
 		}
 		rom.resize(0x1000, 0x00);
@@ -282,7 +276,7 @@ TEST_F(NabuPC, BootsLoadsASegmentAndPrintsIt)
 	EXPECT_EQ(0, machine->output().value_by_name("led2"));
 
 	machine->root_device().subdevice<device_image_interface>("centronics:printer:printer")->unload();
-	EXPECT_EQ("HELLO, NABU\r\n", read_file(printout));
+	EXPECT_EQ("HELLO, NABU\r\n", vorn_test::read_file(printout));
 }
 
 TEST_F(NabuPC, TheControlRegisterShowsTheRomOrTheRamBelowIt)

@@ -38,12 +38,6 @@ namespace {
 constexpr u8 TXRDY = 0x01;
 constexpr u8 RXRDY = 0x02;
 
-std::string read_file(std::string const &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // the host side of a pseudo terminal: its slave opened raw, so the line
 // discipline neither echoes nor translates
 class host_terminal
@@ -104,7 +98,7 @@ protected:
 	void boot()
 	{
 		options.image_option_by_name("bitbanger").assign_value(peer.path());
-		std::string rom = read_file(VORN_NABUPC_BOOT_ROM);
+		std::string rom = vorn_test::read_file(VORN_NABUPC_BOOT_ROM);
 		rom.resize(0x1000, '\0');
 		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
 		options.assign_value("rompath", roms.path(), 151);

@@ -47,12 +47,6 @@ BENCHMARK(BM_Crc16Genibus);
 
 #if defined(VORN_NABUPC_BOOT_ROM)
 
-std::string read_file(std::string const &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void BM_NabuPCLoads64KSegment(benchmark::State &state)
 {
 	vorn_test::scratch_folder folder;
@@ -69,7 +63,7 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 		state.SkipWithError("the zip tool failed");
 		return;
 	}
-	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", read_file(VORN_NABUPC_BOOT_ROM));
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
 
 	double emulated = 0;
 	for (auto _ : state)
