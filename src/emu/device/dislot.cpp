@@ -10,6 +10,12 @@
 
 #include "corefile.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 
 //**************************************************************************
 //  CARD SOFTWARE QUERY
@@ -131,12 +137,25 @@ void device_slot_interface::hook_validity_check(validity_checker &valid) const
 		osd_print_error("Default option '%s' does not correspond to any configured option\n", m_default_option);
 }
 
+namespace {
+
+// the interface's name as written in the source ("bus::nabu::..."), not the
+// compiler's encoded form that type_info gives
+std::string readable_type_name(char const *encoded)
+{
+	int status = 0;
+	std::unique_ptr<char, void (*)(void *)> const plain(abi::__cxa_demangle(encoded, nullptr, nullptr, &status), std::free);
+	return (status == 0 && plain) ? std::string(plain.get()) : std::string(encoded);
+}
+
+} // anonymous namespace
+
 void device_slot_interface::report_card_without_interface(device_t &card, char const *interface_name) const
 {
-	osd_print_error("Card device %s (%s) does not implement %s\n", card.tag(), card.name(), interface_name);
+	osd_print_error("Card device %s (%s) does not implement %s\n", card.tag(), card.name(), readable_type_name(interface_name).c_str());
 }
 
 void device_slot_interface::stop_for_card_without_interface(device_t &card, char const *interface_name) const
 {
-	throw emu_fatalerror("slot '%s' card device %s (%s) does not implement %s\n", device().tag(), card.tag(), card.name(), interface_name);
+	throw emu_fatalerror("slot '%s' card device %s (%s) does not implement %s\n", device().tag(), card.tag(), card.name(), readable_type_name(interface_name).c_str());
 }

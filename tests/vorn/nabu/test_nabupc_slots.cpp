@@ -263,14 +263,14 @@ TEST_F(NabuSlots, ADeviceThatIsNoOptionCardIsRefusedByItsSlot)
 		validity_checker checker(checked, false, std::span<game_driver const *const>(table));
 		EXPECT_FALSE(checker.check_all(system.name));
 		EXPECT_EQ(1, checker.error_count());
-		EXPECT_NE(std::string::npos, output.error().find("Card device :option2:stranger (Stranger) does not implement ")) << output.error();
+		EXPECT_NE(std::string::npos, output.error().find("Card device :option2:stranger (Stranger) does not implement bus::nabu::device_option_expansion_interface\n")) << output.error();
 	}
 
 	// and the machine does not start
 	choose(nullptr, system);
 	vorn_test::output_capture output;
 	std::string const fatal = vorn_test::fatal_text([&] { start(script({ stop() }), system); });
-	EXPECT_EQ(0u, fatal.find("slot ':option2' card device :option2:stranger (Stranger) does not implement ")) << fatal;
+	EXPECT_EQ(0u, fatal.find("slot ':option2' card device :option2:stranger (Stranger) does not implement bus::nabu::device_option_expansion_interface\n")) << fatal;
 }
 
 } // anonymous namespace

@@ -289,10 +289,10 @@ TEST_F(OptionBus, CardWithoutTheInterfaceIsRefused)
 		devtest::output_capture output;
 		validity_checker checker;
 		m_machine->root_device().subdevice("option2")->check_validity(checker);
-		EXPECT_NE(std::string::npos, output.text(OSD_OUTPUT_CHANNEL_ERROR).find("Card device :option2:stranger (Stranger) does not implement ")) << output.text(OSD_OUTPUT_CHANNEL_ERROR);
+		EXPECT_NE(std::string::npos, output.text(OSD_OUTPUT_CHANNEL_ERROR).find("Card device :option2:stranger (Stranger) does not implement bus::nabu::device_option_expansion_interface\n")) << output.text(OSD_OUTPUT_CHANNEL_ERROR);
 	}
 	std::string const fatal = devtest::fatal_text([this] { start(); });
-	EXPECT_EQ(0u, fatal.find("slot ':option2' card device :option2:stranger (Stranger) does not implement ")) << fatal;
+	EXPECT_EQ(0u, fatal.find("slot ':option2' card device :option2:stranger (Stranger) does not implement bus::nabu::device_option_expansion_interface\n")) << fatal;
 }
 
 } // anonymous namespace
