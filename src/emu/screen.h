@@ -13,6 +13,7 @@
 #include "device/devfind.h"
 #include "device/device.h"
 #include "device/xtal.h"
+#include "display/dipalette.h"
 
 #include "bitmap.h"
 
@@ -25,7 +26,6 @@
 
 namespace util { class svg_image; class svg_rasterizer; }
 
-class device_palette_interface;
 class scheduler_timer;
 class render_container;
 class render_texture;

@@ -8,13 +8,13 @@
 
 #include "device/devfind.h"
 #include "device/device.h"
+#include "display/dipalette.h"
 
 #include "bitmap.h"
 
 #include <memory>
 #include <vector>
 
-class device_palette_interface;
 
 // a region fraction: numerator/denominator of the source region, as a bit
 // offset or as an element count, plus an offset in bits 0-22

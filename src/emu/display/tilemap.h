@@ -10,6 +10,7 @@
 #include "device/devdelegate.h"
 #include "device/devfind.h"
 #include "device/device.h"
+#include "display/drawgfx.h"
 #include "display/memarray.h"
 
 #include "bitmap.h"
@@ -19,7 +20,6 @@
 
 class device_gfx_interface;
 class device_palette_interface;
-class gfxdecode_device;
 class running_machine;
 class tilemap_collection;
 class tilemap_t;

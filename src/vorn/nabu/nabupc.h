@@ -3,22 +3,25 @@
 // the HCCA network port, a Centronics printer port and four option slots.
 #pragma once
 
-#include "runtime/driver.h"
+// the classes of the finders' targets are complete here: every file that
+// uses the driver's class instantiates its finders
+#include "bus/centronics/ctronics.h"
+#include "bus/nabu/option.h"
+#include "cpu/z80/z80.h"
+#include "machine/ay31015.h"
+#include "machine/i8251.h"
+#include "machine/ram.h"
+#include "sound/ay8910.h"
+#include "video/v9938.h"
+#include "screen.h"
+#include "speaker.h"
+
 #include "device/devfind.h"
+#include "runtime/driver.h"
 
 #include <string>
 
 class address_map;
-class ay8910_device;
-class ay31015_device;
-class centronics_device;
-class i8251_device;
-class ram_device;
-class screen_device;
-class speaker_device;
-class v9938_device;
-class z80_device;
-namespace bus::nabu { class option_bus_device; }
 
 class nabupc_state : public driver_device
 {

@@ -3,6 +3,7 @@
 #include "bus/centronics/ctronics.h"
 
 #include "bus/centronics/printer.h"
+#include "imagedev/printer.h"
 #include "machine/output_latch.h"
 
 DEFINE_DEVICE_TYPE(CENTRONICS, centronics_device, "centronics", "Centronics")

@@ -12,7 +12,14 @@
 #include "bus/rs232/null_modem.h"
 #include "bus/rs232/pty.h"
 
+#include "cpu/m6800/m6801.h"
 #include "device/dislot.h"
+#include "imagedev/bitbngr.h"
+#include "imagedev/floppy.h"
+#include "machine/i8251.h"
+#include "machine/pit8253.h"
+#include "machine/wd1000.h"
+#include "machine/wd_fdc.h"
 
 namespace bus::nabu {
 

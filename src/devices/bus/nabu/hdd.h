@@ -2,8 +2,7 @@
 #pragma once
 
 #include "bus/nabu/option.h"
-
-class wd1000_device;
+#include "machine/wd1000.h"
 
 namespace bus::nabu {
 

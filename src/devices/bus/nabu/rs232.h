@@ -4,9 +4,8 @@
 #pragma once
 
 #include "bus/nabu/option.h"
-
-class i8251_device;
-class pit8253_device;
+#include "machine/i8251.h"
+#include "machine/pit8253.h"
 
 namespace bus::nabu {
 

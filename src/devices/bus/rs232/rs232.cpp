@@ -5,6 +5,7 @@
 #include "bus/rs232/null_modem.h"
 #include "bus/rs232/pty.h"
 
+#include "imagedev/bitbngr.h"
 #include "runtime/save.h"
 #include "runtime/machine.h"
 
