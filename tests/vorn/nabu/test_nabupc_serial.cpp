@@ -12,6 +12,7 @@
 #include "devices/bus/loopback_peer.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
+#include "vorn/nabu/host_terminal.h"
 
 #include "emucore.h"
 #include "input/ioport.h"
@@ -23,10 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -37,39 +34,6 @@ namespace {
 // 8251 status bits
 constexpr u8 TXRDY = 0x01;
 constexpr u8 RXRDY = 0x02;
-
-// the host side of a pseudo terminal: its slave opened raw, so the line
-// discipline neither echoes nor translates
-class host_terminal
-{
-public:
-	explicit host_terminal(char const *slave)
-	{
-		m_fd = ::open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK);
-		if (m_fd < 0)
-			return;
-		termios t;
-		::tcgetattr(m_fd, &t);
-		::cfmakeraw(&t);
-		::tcsetattr(m_fd, TCSANOW, &t);
-	}
-	~host_terminal() { if (m_fd >= 0) ::close(m_fd); }
-	bool is_open() const { return m_fd >= 0; }
-
-	void send(std::string const &text) { ASSERT_EQ(ssize_t(text.size()), ::write(m_fd, text.data(), text.size())); }
-	std::string receive()
-	{
-		std::string got;
-		char buf[256];
-		ssize_t n;
-		while ((n = ::read(m_fd, buf, sizeof(buf))) > 0)
-			got.append(buf, size_t(n));
-		return got;
-	}
-
-private:
-	int m_fd = -1;
-};
 
 class NabuSerial : public ::testing::Test
 {
@@ -173,7 +137,7 @@ protected:
 		return got;
 	}
 
-	std::string host_receive(host_terminal &host, size_t count, attotime const &limit)
+	std::string host_receive(vorn_test::host_terminal &host, size_t count, attotime const &limit)
 	{
 		std::string got;
 		attotime const end = machine->time() + limit;
@@ -216,12 +180,12 @@ TEST_F(NabuSerial, ByteReceivedRaisesTheSlotsInterruptUntilRead)
 	{
 		SCOPED_TRACE(c.slot);
 		ASSERT_TRUE(pty(c.slot).is_opened());
-		host_terminal host(pty(c.slot).slave_name());
+		vorn_test::host_terminal host(pty(c.slot).slave_name());
 		ASSERT_TRUE(host.is_open());
 		setup_card(c.base, DIVISOR_9600);
 		EXPECT_EQ(0, state->int_lines() & c.bit);
 
-		host.send("N");
+		ASSERT_TRUE(host.send("N"));
 		// one 10-bit frame at 9,600 baud is 1.04 ms, plus the card's poll
 		attotime const limit = machine->time() + attotime::from_msec(20);
 		while (!(state->int_lines() & c.bit) && machine->time() < limit)
@@ -239,7 +203,7 @@ TEST_F(NabuSerial, ByteReceivedRaisesTheSlotsInterruptUntilRead)
 
 TEST_F(NabuSerial, BytesPassBothWaysThroughThePseudoTerminal)
 {
-	host_terminal host(pty("option1").slave_name());
+	vorn_test::host_terminal host(pty("option1").slave_name());
 	ASSERT_TRUE(host.is_open());
 	setup_card(0xc0, DIVISOR_9600);
 
@@ -250,7 +214,7 @@ TEST_F(NabuSerial, BytesPassBothWaysThroughThePseudoTerminal)
 
 	// host to board: sent back to back by the card's pump
 	std::string const in("pc\x00\x7f\x80\xfe", 6);
-	host.send(in);
+	ASSERT_TRUE(host.send(in));
 	EXPECT_EQ(in, uart_receive(0xc0, in.size(), attotime::from_msec(100)));
 	// nothing more: no echo
 	EXPECT_EQ("", host_receive(host, 1, attotime::from_msec(10)));
@@ -258,7 +222,7 @@ TEST_F(NabuSerial, BytesPassBothWaysThroughThePseudoTerminal)
 
 TEST_F(NabuSerial, ChangedSettingsTakeEffectWithoutAReset)
 {
-	host_terminal host(pty("option1").slave_name());
+	vorn_test::host_terminal host(pty("option1").slave_name());
 	ASSERT_TRUE(host.is_open());
 	// the board moves to 1,200 baud; so does the terminal, from its menu
 	setup_card(0xc0, DIVISOR_1200);
@@ -270,7 +234,7 @@ TEST_F(NabuSerial, ChangedSettingsTakeEffectWithoutAReset)
 		io().read_8(0xc0);
 
 	std::string const in("slow");
-	host.send(in);
+	ASSERT_TRUE(host.send(in));
 	EXPECT_EQ(in, uart_receive(0xc0, in.size(), attotime::from_msec(100)));
 	uart_send(0xc0, "down");
 	EXPECT_EQ("down", host_receive(host, 4, attotime::from_msec(100)));
@@ -284,7 +248,7 @@ TEST_F(NabuSerial, ChangedSettingsTakeEffectWithoutAReset)
 	run_for(attotime::from_msec(20));
 	while (io().read_8(0xc1) & RXRDY)
 		io().read_8(0xc0);
-	host.send("AC");
+	ASSERT_TRUE(host.send("AC"));
 	EXPECT_EQ(std::string("\x41\xc3", 2), uart_receive(0xc0, 2, attotime::from_msec(100)));
 }
 

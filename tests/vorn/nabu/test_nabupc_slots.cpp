@@ -13,12 +13,9 @@
 
 #include "emu/fatal_text.h"
 #include "osd/output_capture.h"
+#include "vorn/nabu/host_terminal.h"
 
 #include "runtime/validity.h"
-
-#include <fcntl.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <span>
 #include <string>
@@ -65,28 +62,6 @@ game_driver const &stranger_system()
 		driver_nabupc.ipt, driver_nabupc.driver_init, driver_nabupc.rom, "0", nullptr, driver_nabupc.flags, "nabustranger" };
 	return system;
 }
-
-// the host side of a pseudo terminal, raw
-class host_terminal
-{
-public:
-	explicit host_terminal(char const *slave)
-	{
-		m_fd = ::open(slave, O_RDWR | O_NOCTTY | O_NONBLOCK);
-		if (m_fd < 0)
-			return;
-		termios t;
-		::tcgetattr(m_fd, &t);
-		::cfmakeraw(&t);
-		::tcsetattr(m_fd, TCSANOW, &t);
-	}
-	~host_terminal() { if (m_fd >= 0) ::close(m_fd); }
-	bool is_open() const { return m_fd >= 0; }
-	bool send(std::string const &text) { return ::write(m_fd, text.data(), text.size()) == ssize_t(text.size()); }
-
-private:
-	int m_fd = -1;
-};
 
 class NabuSlots : public ProbeMachine
 {
@@ -220,8 +195,8 @@ TEST_F(NabuSlots, ASerialCardsByteTakesItsSlotsVectorUntilItIsRead)
 
 	ASSERT_TRUE(pty("option1").is_opened());
 	ASSERT_TRUE(pty("option4").is_opened());
-	host_terminal one(pty("option1").slave_name());
-	host_terminal four(pty("option4").slave_name());
+	vorn_test::host_terminal one(pty("option1").slave_name());
+	vorn_test::host_terminal four(pty("option4").slave_name());
 	ASSERT_TRUE(one.is_open());
 	ASSERT_TRUE(four.is_open());
 
