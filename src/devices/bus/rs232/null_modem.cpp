@@ -1,13 +1,8 @@
 // Null modem card.
 //
 // While data flows each byte starts as soon as the previous one has left the
-// shift register.  While idle the card polls its stream, a host read each
-// time, less often the longer the line has been quiet: after a sixteenth of
-// the time since the last byte either way, in whole bit times, at least
-// MIN_POLL_BITS and at most IDLE_POLL_LIMIT apart.  A poll per bit would
-// cost more host time than the rest of the machine, and a reply the host
-// sends soon after the board's last byte is still picked up within about a
-// character time.  Polls stay on the bit grid of the last byte sent.
+// shift register; while idle the card polls its stream less often the
+// longer the line has been quiet (rs232_settings::idle_poll_period).
 
 #include "bus/rs232/null_modem.h"
 
@@ -17,8 +12,6 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
-
-#include <algorithm>
 
 DEFINE_DEVICE_TYPE(NULL_MODEM, null_modem_device, "null_modem", "RS232 Null Modem")
 
@@ -112,18 +105,7 @@ void null_modem_device::update_queue(s32)
 		}
 	}
 
-	m_timer_poll->arm(poll_period());
-}
-
-attotime null_modem_device::poll_period() const
-{
-	attotime const bit = rs232_settings::bit_period(m_rs232_txbaud->read());
-	attoseconds_t wait = (machine().time() - m_last_active).as_attoseconds() / 16;
-	if (wait > IDLE_POLL_LIMIT)
-		wait = IDLE_POLL_LIMIT;
-	// whole bit times (every table rate is above 1 baud)
-	u32 const bits = u32(wait / bit.as_attoseconds());
-	return bit * std::max(bits, MIN_POLL_BITS);
+	m_timer_poll->arm(rs232_settings::idle_poll_period(m_rs232_txbaud->read(), machine().time() - m_last_active));
 }
 
 void null_modem_device::transmit_bit_ready()

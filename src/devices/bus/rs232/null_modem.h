@@ -39,13 +39,6 @@ protected:
 
 private:
 	void update_queue(s32 param = 0);
-	// the wait before the next poll of an empty stream
-	attotime poll_period() const;
-
-	// the shortest wait between two polls, about one character, and the
-	// longest, 1/64 s
-	static constexpr u32 MIN_POLL_BITS = 10;
-	static constexpr attoseconds_t IDLE_POLL_LIMIT = ATTOSECONDS_PER_SECOND / 64;
 
 	required_device<bitbanger_device> m_stream;
 	required_ioport m_rs232_txbaud;

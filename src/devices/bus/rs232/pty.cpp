@@ -55,6 +55,7 @@ void pseudo_terminal_device::on_stop()
 
 void pseudo_terminal_device::on_reset()
 {
+	m_last_active = machine().time();
 	update_serial();
 	update_queue();
 }
@@ -88,7 +89,7 @@ void pseudo_terminal_device::update_queue(s32)
 	}
 	else
 	{
-		m_timer_poll->arm(rs232_settings::bit_period(m_rs232_txbaud->read()));
+		m_timer_poll->arm(rs232_settings::idle_poll_period(m_rs232_txbaud->read(), machine().time() - m_last_active));
 	}
 }
 
@@ -99,11 +100,13 @@ void pseudo_terminal_device::transmit_bit_ready()
 
 void pseudo_terminal_device::transmit_complete()
 {
+	m_last_active = machine().time();
 	update_queue();
 }
 
 void pseudo_terminal_device::receive_complete()
 {
 	extract_received_byte();
+	m_last_active = machine().time();
 	write_pty_byte(get_received_byte());
 }

@@ -45,6 +45,7 @@ private:
 	u32 m_input_count = 0;
 	u32 m_input_index = 0;
 	scheduler_timer *m_timer_poll = nullptr;
+	attotime m_last_active;   // the end of the last byte sent or received
 };
 
 DECLARE_DEVICE_TYPE(PSEUDO_TERMINAL, pseudo_terminal_device)

@@ -2,6 +2,8 @@
 
 #include "bus/rs232/serial_settings.h"
 
+#include <algorithm>
+
 #include <array>
 
 namespace rs232_settings {
@@ -74,6 +76,18 @@ u32 baud_rate(ioport_value setting)
 attotime bit_period(ioport_value setting)
 {
 	return attotime(0, ATTOSECONDS_PER_SECOND / baud_rate(setting));
+}
+
+attotime idle_poll_period(ioport_value txbaud, attotime const &quiet)
+{
+	attotime const bit = bit_period(txbaud);
+	// as_attoseconds clamps at a second, well past the limit
+	attoseconds_t wait = quiet.as_attoseconds() / 16;
+	if (wait > IDLE_POLL_LIMIT)
+		wait = IDLE_POLL_LIMIT;
+	// every table rate is above 1 baud, so a bit is shorter than a second
+	u32 const bits = u32(wait / bit.as_attoseconds());
+	return bit * std::max(bits, IDLE_POLL_MIN_BITS);
 }
 
 int data_bits(ioport_value setting)

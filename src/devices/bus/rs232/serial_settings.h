@@ -30,6 +30,18 @@ int data_bits(ioport_value setting);
 device_serial_interface::parity_t parity(ioport_value setting);
 device_serial_interface::stop_bits_t stop_bits(ioport_value setting);
 
+// The wait before the next poll of a quiet host stream by a card that sends
+// what the host writes: a sixteenth of the time since the last byte either
+// way (quiet), in whole transmit bit times, at least IDLE_POLL_MIN_BITS (about
+// a character) and at most IDLE_POLL_LIMIT.  Each poll is a host read; one
+// per bit would cost more host time than the rest of a machine, while a
+// reply the host sends soon after the board's last byte is still picked up
+// within about a character time.  Waits of whole bits keep the polls on the
+// bit grid of the last byte.
+constexpr u32 IDLE_POLL_MIN_BITS = 10;
+constexpr attoseconds_t IDLE_POLL_LIMIT = ATTOSECONDS_PER_SECOND / 64;
+attotime idle_poll_period(ioport_value txbaud, attotime const &quiet);
+
 // the frame and both rates from the five settings
 void apply(device_serial_interface &serial, ioport_value txbaud, ioport_value rxbaud, ioport_value databits, ioport_value parity_setting, ioport_value stopbits);
 

@@ -420,4 +420,24 @@ TEST(SerialSettings, TablesAndValuesPastThem)
 	EXPECT_EQ(device_serial_interface::STOP_BITS_1, rs232_settings::stop_bits(200));
 }
 
+TEST(SerialSettings, QuietStreamsArePolledAfterASixteenthOfTheQuietInWholeBits)
+{
+	// bit periods: 9600 baud 104,166,666,666,666 as, 111,900 baud
+	// 8,936,550,491,510 as, 50 baud 2e16 as
+	struct row { ioport_value setting; attotime quiet; attoseconds_t wait; };
+	row const rows[] = {
+		// just after a byte: a character, ten bits
+		{ 7, attotime::zero, 10 * 104'166'666'666'666LL },
+		// 1.6 ms: a sixteenth is under ten bits
+		{ 7, attotime::from_usec(1600), 10 * 104'166'666'666'666LL },
+		// 100 ms at 111,900 baud: 6.25 ms is 699.38 bits, 699 whole ones
+		{ 22, attotime::from_msec(100), 699 * 8'936'550'491'510LL },
+		// 10 s at 9,600 baud: capped at 1/64 s, 150 bits
+		{ 7, attotime::from_seconds(10), 150 * 104'166'666'666'666LL },
+		// 50 baud: a character is longer than the cap and wins
+		{ 14, attotime::from_seconds(1), 200'000'000'000'000'000LL } };
+	for (row const &r : rows)
+		EXPECT_EQ(attotime(0, r.wait), rs232_settings::idle_poll_period(r.setting, r.quiet)) << "setting " << r.setting << ", quiet " << r.quiet.as_double();
+}
+
 } // anonymous namespace
