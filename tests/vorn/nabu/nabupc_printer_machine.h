@@ -6,6 +6,7 @@
 #pragma once
 
 #include "vorn/nabu/nabupc.h"
+#include "vorn/nabu/nabupc_machine.h"
 
 #include "cpu/z80/z80.h"
 
@@ -23,9 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,21 +78,9 @@ inline bytes packet_file(u32 segment, bytes const &data)
 	return file;
 }
 
-inline std::string read_file(std::string const &path)
-{
-	std::ifstream in(path, std::ios::binary);
-	return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class printer_machine : public ::testing::Test
+class printer_machine : public nabupc_machine
 {
 protected:
-	~printer_machine() override
-	{
-		machine.reset();
-		config.reset();
-	}
-
 	// the machine with the printer writing to the printout file; the HCCA
 	// card is chosen and set up by the caller after the slots are read
 	void boot(std::string const &hcca_card, std::function<void (emu_options &)> const &settings)
@@ -105,39 +92,18 @@ protected:
 		options.image_option_by_name("printout").assign_value(printout);
 		settings(options);
 
-		std::string const rom = read_file(VORN_NABUPC_BOOT_ROM);
-		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
-		options.assign_value("rompath", roms.path(), 151);
-		options.assign_value_int("throttle", 0, 151);
-		config = std::make_unique<machine_config>(driver_nabupc, options);
-		machine = std::make_unique<running_machine>(*config);
-		machine->start_machine();
-		machine->ioport().set_safe_to_read(true);
-		machine->soft_reset(0);
+		nabupc_machine::boot(homebrew_rom());
 	}
-
-	void run_for(attotime const &duration)
-	{
-		attotime const end = machine->time() + duration;
-		while (machine->time() < end)
-			machine->scheduler().run_timeslice();
-	}
-
-	u8 ram(offs_t address) { return machine->root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM).read_8(address); }
 
 	std::string printed()
 	{
 		machine->root_device().subdevice<device_image_interface>("centronics:printer:printer")->unload();
-		return read_file(printout);
+		return vorn_test::read_file(printout);
 	}
 
-	vorn_test::scratch_folder roms;
 	vorn_test::scratch_folder folder;
 	vorn_test::output_capture output;
 	std::string const printout = folder.file("printout.prn");
-	emu_options options;
-	std::unique_ptr<machine_config> config;
-	std::unique_ptr<running_machine> machine;
 };
 
 } // namespace nabupc_test

@@ -6,24 +6,15 @@
 #pragma once
 
 #include "vorn/nabu/nabupc.h"
-
-#include "cpu/z80/z80.h"
+#include "vorn/nabu/nabupc_machine.h"
 
 #include "devices/bus/loopback_peer.h"
-#include "osd/scratch_folder.h"
 
-#include "emucore.h"
-#include "memory/emumem.h"
-#include "runtime/emuopts.h"
-#include "runtime/machine.h"
-#include "runtime/mconfig.h"
 #include "runtime/output.h"
-#include "runtime/schedule.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -34,7 +25,7 @@ using bytes = std::vector<u8>;
 
 // nabupc_probe.asm: the program, its handlers and the vector table for
 // I = 0x01; the script follows at SCRIPT
-inline bytes const program = {
+inline bytes const probe_program = {
 	0xf3, 0x31, 0x00, 0xff, 0x21, 0x00, 0x80, 0x22, 0xfc, 0x80, 0x21, 0x00,
 	0x81, 0x22, 0xfe, 0x80, 0xaf, 0x32, 0xf0, 0x80, 0x32, 0xf1, 0x80, 0x3e,
 	0x01, 0xed, 0x47, 0xed, 0x5e, 0xdd, 0x21, 0x10, 0x01, 0xdd, 0x7e, 0x00,
@@ -108,15 +99,9 @@ inline std::ostream &operator<<(std::ostream &s, taken const &t)
 	return s << "{ vector " << int(t.vector) << ", status " << int(t.status) << ", after " << int(t.after) << " }";
 }
 
-class ProbeMachine : public ::testing::Test
+class ProbeMachine : public nabupc_test::nabupc_machine
 {
 protected:
-	~ProbeMachine() override
-	{
-		machine.reset();
-		config.reset();
-	}
-
 	// the system selected with the HCCA line on the peer, then the case's
 	// own choices
 	void choose(std::function<void (emu_options &)> choices = nullptr, game_driver const &system = driver_nabupc)
@@ -140,34 +125,18 @@ protected:
 	// reset, the peer connected
 	void boot(bytes const &steps, game_driver const &system = driver_nabupc)
 	{
-		start(steps, system);
-		machine->ioport().set_safe_to_read(true);
-		machine->soft_reset(0);
-		state = dynamic_cast<nabupc_state *>(&machine->root_device());
-		ASSERT_NE(nullptr, state);
+		nabupc_machine::boot(probe_rom(steps), system);
 		ASSERT_TRUE(peer.accept());
 	}
 
-	// the probe with the script in the ROM folder of the system, the
-	// machine built and started
-	void start(bytes const &steps, game_driver const &system)
-	{
-		bytes rom = program;
-		rom.insert(rom.end(), steps.begin(), steps.end());
-		rom.resize(0x1000, 0x00);
-		roms.write(std::string(system.name) + "/nabupc-u53-90020060-reva-2732.bin", std::string(rom.begin(), rom.end()));
-		options.assign_value("rompath", roms.path(), 151);
-		options.assign_value_int("throttle", 0, 151);
-		config = std::make_unique<machine_config>(system, options);
-		machine = std::make_unique<running_machine>(*config);
-		machine->start_machine();
-	}
+	// the probe with the script, the machine built and started
+	void start(bytes const &steps, game_driver const &system) { nabupc_machine::start(probe_rom(steps), system); }
 
-	void run_for(attotime const &duration)
+	static std::string probe_rom(bytes const &steps)
 	{
-		attotime const end = machine->time() + duration;
-		while (machine->time() < end)
-			machine->scheduler().run_timeslice();
+		std::string rom(probe_program.begin(), probe_program.end());
+		rom.append(steps.begin(), steps.end());
+		return rom;
 	}
 
 	// runs until the probe stops at the mailbox with k (true) or the limit
@@ -178,7 +147,7 @@ protected:
 			run_for(attotime::from_usec(100));
 		return ram(MAILBOX) == k;
 	}
-	void release() { program_space().write_8(MAILBOX, 0x00); }
+	void release() { program().write_8(MAILBOX, 0x00); }
 
 	bool run_to_end(attotime const &limit = attotime::from_msec(100))
 	{
@@ -218,16 +187,9 @@ protected:
 		return result;
 	}
 
-	address_space &program_space() { return machine->root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM); }
-	u8 ram(offs_t address) { return program_space().read_8(address); }
 	int led(int n) { return machine->output().value_by_name("led" + std::to_string(n)); }
 
 	bustest::loopback_peer peer;
-	vorn_test::scratch_folder roms;
-	emu_options options;
-	std::unique_ptr<machine_config> config;
-	std::unique_ptr<running_machine> machine;
-	nabupc_state *state = nullptr;
 };
 
 } // namespace nabupc_probe

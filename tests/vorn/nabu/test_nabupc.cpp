@@ -7,6 +7,7 @@
 // Z80's own I/O space.
 
 #include "vorn/nabu/nabupc.h"
+#include "vorn/nabu/nabupc_machine.h"
 
 #include "bus/centronics/ctronics.h"
 #include "bus/nabu/option.h"
@@ -35,9 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -84,15 +83,9 @@ std::vector<u8> single_packet(u32 segment, std::vector<u8> const &data)
 	return p;
 }
 
-class NabuPC : public ::testing::Test
+class NabuPC : public nabupc_test::nabupc_machine
 {
 protected:
-	~NabuPC() override
-	{
-		machine.reset();
-		config.reset();
-	}
-
 	// options: the system selected, then the case's slot and image choices
 	void choose(std::function<void (emu_options &)> choices)
 	{
@@ -110,37 +103,12 @@ protected:
 		o.image_option_by_name(name).assign_value(path);
 	}
 
-	// builds and starts the machine; the ROM loader finds the boot ROM (or
-	// the bytes given) as the default BIOS's file in a ROM folder of the test
-	void boot(std::vector<u8> rom = {})
+	// builds and starts the machine on the boot ROM or the bytes given
+	void boot(std::vector<u8> const &rom = {})
 	{
-		if (rom.empty())
-		{
-			std::string const file = vorn_test::read_file(VORN_NABUPC_BOOT_ROM);
-			rom.assign(file.begin(), file.end());
-		}
-		rom.resize(0x1000, 0x00);
-		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(rom.begin(), rom.end()));
-		options.assign_value("rompath", roms.path(), 151);
-		options.assign_value_int("throttle", 0, 151);
-		config = std::make_unique<machine_config>(driver_nabupc, options);
-		machine = std::make_unique<running_machine>(*config);
-		machine->add_logerror_callback([this] (char const *text) { log += text; });
-		machine->start_machine();
-		machine->ioport().set_safe_to_read(true);
-		machine->soft_reset(0);
-		state = machine->root_device().subdevice<nabupc_state>(":");
-		if (!state)
-			state = dynamic_cast<nabupc_state *>(&machine->root_device());
+		std::string const bytes = rom.empty() ? nabupc_test::homebrew_rom() : std::string(rom.begin(), rom.end());
+		nabupc_machine::boot(bytes, driver_nabupc, [this] (running_machine &m) { m.add_logerror_callback([this] (char const *text) { log += text; }); });
 	}
-
-	void run_until(attotime const &when) { while (machine->time() < when) machine->scheduler().run_timeslice(); }
-	void run_for(attotime const &duration) { run_until(machine->time() + duration); }
-
-	address_space &program() { return cpu().space(AS_PROGRAM); }
-	address_space &io() { return cpu().space(AS_IO); }
-	z80_device &cpu() { return *machine->root_device().subdevice<z80_device>("maincpu"); }
-	u8 ram(offs_t address) { return program().read_8(address); }
 
 	// the sound chip's registers through ports 0x41 and 0x40
 	void psg_w(u8 reg, u8 data) { io().write_8(0x41, reg); io().write_8(0x40, data); }
@@ -184,11 +152,6 @@ protected:
 		}
 	}
 
-	vorn_test::scratch_folder roms;
-	emu_options options;
-	std::unique_ptr<machine_config> config;
-	std::unique_ptr<running_machine> machine;
-	nabupc_state *state = nullptr;
 	std::string log;
 	std::string request;
 	std::string ack;

@@ -62,7 +62,7 @@ TEST_F(NabuPorts, WriteOnlyAndUnmappedPortsReadFFAndTheControlRegisterLightsTheL
 	release();
 
 	ASSERT_TRUE(run_to_sync(2));
-	EXPECT_EQ((bytes{ 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, program[0] }), log());
+	EXPECT_EQ((bytes{ 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, probe_program[0] }), log());
 	EXPECT_EQ(0x38, state->control());
 	for (int n = 0; n < 4; n++)
 		EXPECT_EQ(1, led(n)) << "led" << n;

@@ -5,6 +5,7 @@
 // a serial setting changed while running takes effect at once.
 
 #include "vorn/nabu/nabupc.h"
+#include "vorn/nabu/nabupc_machine.h"
 
 #include "bus/rs232/pty.h"
 #include "cpu/z80/z80.h"
@@ -24,8 +25,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -35,14 +34,12 @@ namespace {
 constexpr u8 TXRDY = 0x01;
 constexpr u8 RXRDY = 0x02;
 
-class NabuSerial : public ::testing::Test
+class NabuSerial : public nabupc_test::nabupc_machine
 {
 protected:
-	~NabuSerial() override
-	{
-		machine.reset();
-		config.reset();
-	}
+	// bytes cross host pseudo terminals in host time: emulated time keeps
+	// pace with it
+	NabuSerial() { throttled = true; }
 
 	void SetUp() override
 	{
@@ -62,27 +59,8 @@ protected:
 	void boot()
 	{
 		options.image_option_by_name("bitbanger").assign_value(peer.path());
-		std::string rom = vorn_test::read_file(VORN_NABUPC_BOOT_ROM);
-		rom.resize(0x1000, '\0');
-		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
-		options.assign_value("rompath", roms.path(), 151);
-		config = std::make_unique<machine_config>(driver_nabupc, options);
-		machine = std::make_unique<running_machine>(*config);
-		machine->start_machine();
-		machine->ioport().set_safe_to_read(true);
-		machine->soft_reset(0);
-		state = dynamic_cast<nabupc_state *>(&machine->root_device());
-		ASSERT_NE(nullptr, state);
+		nabupc_machine::boot(nabupc_test::homebrew_rom());
 	}
-
-	void run_for(attotime const &duration)
-	{
-		attotime const end = machine->time() + duration;
-		while (machine->time() < end)
-			machine->scheduler().run_timeslice();
-	}
-
-	address_space &io() { return machine->root_device().subdevice<z80_device>("maincpu")->space(AS_IO); }
 
 	pseudo_terminal_device &pty(char const *slot)
 	{
@@ -161,11 +139,6 @@ protected:
 	}
 
 	bustest::loopback_peer peer;
-	vorn_test::scratch_folder roms;
-	emu_options options;
-	std::unique_ptr<machine_config> config;
-	std::unique_ptr<running_machine> machine;
-	nabupc_state *state = nullptr;
 };
 
 // 1,789,772 Hz / 16 / 12 = 9,321 baud: within 3 % of the terminal's 9,600
