@@ -3,7 +3,6 @@
 #include "bus/rs232/serial_settings.h"
 
 #include <algorithm>
-
 #include <array>
 
 namespace rs232_settings {
