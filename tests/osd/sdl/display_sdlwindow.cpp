@@ -30,11 +30,12 @@ sdl_window_info &first_window()
 	return static_cast<sdl_window_info &>(*osd_window_list().front());
 }
 
-// gives the first window the keyboard focus, as a click would
+// gives the first window the keyboard focus, as a click would; a loaded X
+// server can take seconds to pass it on, so this waits up to ten
 bool focus_first_window(running_machine &machine)
 {
 	SDL_Window *const window = first_window().platform_window();
-	for (int tries = 0; tries < 100; ++tries)
+	for (int tries = 0; tries < 500; ++tries)
 	{
 		SDL_RaiseWindow(window);
 		SDL_SetWindowInputFocus(window);
