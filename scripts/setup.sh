@@ -16,6 +16,7 @@ packages=(
   libdeflate-dev
   libasio-dev
   cpmtools
+  imagemagick
 )
 
 missing=()

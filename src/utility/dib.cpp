@@ -63,6 +63,7 @@ struct header_result
 	std::uint32_t palette_entries = 0;
 	std::uint64_t palette_bytes = 0;
 	std::uint64_t row_bytes = 0;
+	std::uint32_t header_bytes = 0;   // what the info header takes in the file (12 for a core header)
 };
 
 inline std::uint16_t le16(std::uint8_t const *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
@@ -102,6 +103,7 @@ dib_error read_info_header(util::random_read &fp, header_result &out, std::uint3
 	if (length < h.size)
 		return dib_error::file_corrupt;
 	out.palette_entry_size = 4;
+	out.header_bytes = h.size;
 
 	if (h.size == 12)
 	{
@@ -253,7 +255,7 @@ std::error_condition read_dib_header(util::random_read &fp) noexcept
 		return err;
 
 	std::uint64_t const height = std::uint64_t(std::abs(std::int64_t(info.header.height)));
-	if (std::uint64_t(filelen) < height * info.row_bytes + info.palette_bytes + info.header.size + 14)
+	if (std::uint64_t(filelen) < height * info.row_bytes + info.palette_bytes + info.header_bytes + 14)
 		return dib_error::file_truncated;
 	return dib_error::none;
 }
@@ -293,7 +295,7 @@ std::error_condition read_dib_image_data(util::random_read &fp, bitmap_argb32 &b
 	}
 
 	std::uint64_t const mask_row_bytes = ((std::uint64_t(h.width) + 31) >> 3) & ~std::uint64_t(3);
-	std::uint64_t const needed = std::uint64_t(h.size) + info.palette_bytes + std::uint64_t(height) * (info.row_bytes + (mask ? mask_row_bytes : 0));
+	std::uint64_t const needed = std::uint64_t(info.header_bytes) + info.palette_bytes + std::uint64_t(height) * (info.row_bytes + (mask ? mask_row_bytes : 0));
 	if (needed > length)
 		return dib_error::file_truncated;
 	if (h.width >= MAX_DIMENSION || height >= MAX_DIMENSION)
