@@ -4,6 +4,7 @@
 
 #include "cassimg.h"
 
+#include "byteorder.h"
 #include "wavfile.h"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ cassette_format const *const cassette_default_formats[] = {
 namespace {
 
 constexpr std::size_t TRANSFER_BUFFER_BYTES = 8192;
-
-std::uint16_t swap16(std::uint16_t v) { return std::uint16_t((v << 8) | (v >> 8)); }
-std::uint32_t swap32(std::uint32_t v) { return (v << 24) | ((v << 8) & 0x00ff0000) | ((v >> 8) & 0x0000ff00) | (v >> 24); }
 
 // a time in seconds as a sample position; nothing before the start
 std::uint64_t time_to_position(double seconds, int frequency)
@@ -269,7 +267,7 @@ int cassette_container::get_samples(int channel, double time_index, double sampl
 				{
 					std::uint16_t v = std::uint16_t(word >> 16);
 					if (waveform_flags & CASSETTE_WAVEFORM_ENDIAN_FLIP)
-						v = swap16(v);
+						v = util::swap_u16(v);
 					std::memcpy(out, &v, 2);
 				}
 				break;
@@ -277,7 +275,7 @@ int cassette_container::get_samples(int channel, double time_index, double sampl
 				{
 					std::uint32_t v = std::uint32_t(word);
 					if (waveform_flags & CASSETTE_WAVEFORM_ENDIAN_FLIP)
-						v = swap32(v);
+						v = util::swap_u32(v);
 					std::memcpy(out, &v, 4);
 				}
 				break;
@@ -327,7 +325,7 @@ int cassette_container::put_samples(int channel, double time_index, double sampl
 					std::uint16_t v;
 					std::memcpy(&v, in, 2);
 					if (waveform_flags & CASSETTE_WAVEFORM_ENDIAN_FLIP)
-						v = swap16(v);
+						v = util::swap_u16(v);
 					word = std::int32_t(std::uint32_t(std::int32_t(std::int16_t(v))) << 16);
 				}
 				break;
@@ -336,7 +334,7 @@ int cassette_container::put_samples(int channel, double time_index, double sampl
 					std::uint32_t v;
 					std::memcpy(&v, in, 4);
 					if (waveform_flags & CASSETTE_WAVEFORM_ENDIAN_FLIP)
-						v = swap32(v);
+						v = util::swap_u32(v);
 					word = std::int32_t(v);
 				}
 				break;

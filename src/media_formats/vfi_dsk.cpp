@@ -6,6 +6,8 @@
 
 #include "vfi_dsk.h"
 
+#include "byteorder.h"
+
 #include <zlib.h>
 
 #include <cstdio>
@@ -20,9 +22,6 @@ constexpr std::size_t ENTRY_SIZE = 16;
 
 // a track larger than this many cell words is not a track of any real disk
 constexpr u32 MAX_TRACK_BYTES = 64 * 1024 * 1024;
-
-u32 r32(u8 const *p) { return u32(p[0]) | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24); }
-void w32(u8 *p, u32 v) { p[0] = u8(v); p[1] = u8(v >> 8); p[2] = u8(v >> 16); p[3] = u8(v >> 24); }
 
 struct header
 {
@@ -46,12 +45,12 @@ bool read_header(util::random_read &io, u32 form_factor, header &h)
 		h.current = false;
 	else
 		return false;
-	u32 const cyl = r32(raw + 16);
+	u32 const cyl = util::get_u32le(raw + 16);
 	h.cylinders = cyl & 0x3fffffff;
 	h.resolution = cyl >> 30;
-	h.heads = r32(raw + 20);
-	h.form_factor = r32(raw + 24);
-	h.variant = r32(raw + 28);
+	h.heads = util::get_u32le(raw + 20);
+	h.form_factor = util::get_u32le(raw + 24);
+	h.variant = util::get_u32le(raw + 28);
 	if (h.cylinders > u32(vfi_format::MAX_CYLINDERS) || h.resolution == 3 || h.heads > u32(vfi_format::MAX_HEADS))
 		return false;
 	if (form_factor && h.form_factor && form_factor != h.form_factor)
@@ -129,10 +128,10 @@ bool vfi_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 		u8 const *const entry = table + e * ENTRY_SIZE;
 		int const row = int(e / h.heads) * step;
 		int const head = int(e % h.heads);
-		u32 const offset = r32(entry);
-		u32 const csize = r32(entry + 4);
-		u32 const usize = r32(entry + 8);
-		u32 const splice = r32(entry + 12);
+		u32 const offset = util::get_u32le(entry);
+		u32 const csize = util::get_u32le(entry + 4);
+		u32 const usize = util::get_u32le(entry + 8);
+		u32 const splice = util::get_u32le(entry + 12);
 
 		// tracks the drive has no room for are left out
 		if (!image.valid_row(row, head))
@@ -167,7 +166,7 @@ bool vfi_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 		}
 		words.resize(count);
 		for (std::size_t i = 0; i != count; i++)
-			words[i] = r32(&raw[i * 4]);
+			words[i] = util::get_u32le(&raw[i * 4]);
 
 		if (h.current)
 		{
@@ -209,10 +208,10 @@ bool vfi_format::save(util::random_read_write &io, std::vector<u32> const &varia
 
 	u8 head_block[HEADER_SIZE];
 	std::memcpy(head_block, MAGIC, 16);
-	w32(head_block + 16, u32(tracks) | (u32(resolution) << 30));
-	w32(head_block + 20, u32(heads));
-	w32(head_block + 24, image.form_factor());
-	w32(head_block + 28, image.variant());
+	util::put_u32le(head_block + 16, u32(tracks) | (u32(resolution) << 30));
+	util::put_u32le(head_block + 20, u32(heads));
+	util::put_u32le(head_block + 24, image.form_factor());
+	util::put_u32le(head_block + 28, image.variant());
 	std::size_t actual = 0;
 	if (io.write_at_offset(0, head_block, HEADER_SIZE, actual) || actual != HEADER_SIZE)
 		return false;
@@ -234,17 +233,17 @@ bool vfi_format::save(util::random_read_write &io, std::vector<u32> const &varia
 		for (std::size_t i = 0; i != cells.size(); i++)
 		{
 			u32 const pos = cells[i] & floppy_image::CELL_POSITION_MASK;
-			w32(&raw[i * 4], ((pos - prev) & floppy_image::CELL_POSITION_MASK) | (cells[i] & floppy_image::CELL_CODE_MASK));
+			util::put_u32le(&raw[i * 4], ((pos - prev) & floppy_image::CELL_POSITION_MASK) | (cells[i] & floppy_image::CELL_CODE_MASK));
 			prev = pos;
 		}
 		uLongf clen = uLongf(packed.size());
 		if (compress(packed.data(), &clen, raw.data(), uLong(raw.size())) != Z_OK)
 			return false;
 		u8 *const entry = table + e * ENTRY_SIZE;
-		w32(entry, u32(offset));
-		w32(entry + 4, u32(clen));
-		w32(entry + 8, u32(raw.size()));
-		w32(entry + 12, image.row_entry(row, head).write_splice);
+		util::put_u32le(entry, u32(offset));
+		util::put_u32le(entry + 4, u32(clen));
+		util::put_u32le(entry + 8, u32(raw.size()));
+		util::put_u32le(entry + 12, image.row_entry(row, head).write_splice);
 		actual = 0;
 		if (io.write_at_offset(offset, packed.data(), clen, actual) || actual != clen)
 			return false;

@@ -3,6 +3,8 @@
 
 #include "wavfile.h"
 
+#include "byteorder.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,11 +23,6 @@ constexpr std::uint32_t WAV_HEADER_BYTES = 44;
 // claims more channels than any tape has is not taken as one
 constexpr unsigned WAV_MAX_CHANNELS = 16;
 
-std::uint16_t get_u16le(std::uint8_t const *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t get_u32le(std::uint8_t const *p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24); }
-void put_u16le(std::uint8_t *p, std::uint16_t v) { p[0] = std::uint8_t(v); p[1] = std::uint8_t(v >> 8); }
-void put_u32le(std::uint8_t *p, std::uint32_t v) { put_u16le(p, std::uint16_t(v)); put_u16le(p + 2, std::uint16_t(v >> 16)); }
-
 // Walks the chunks of a RIFF WAVE file: checks the format, fills the
 // options, and with load set reads the sample data into the container.
 int wavfile_find_chunk(cassette_container &cassette, cassette_options &opts, bool load)
@@ -38,7 +35,7 @@ int wavfile_find_chunk(cassette_container &cassette, cassette_options &opts, boo
 		return CASSETTE_ERROR_INVALID_IMAGE;
 
 	std::uint64_t const stream_length = cassette.stream_length();
-	std::uint64_t const end = std::min<std::uint64_t>(stream_length, std::uint64_t(get_u32le(header + 4)) + 8);
+	std::uint64_t const end = std::min<std::uint64_t>(stream_length, std::uint64_t(util::get_u32le(header + 4)) + 8);
 
 	bool got_format = false;
 	int waveform_flags = 0;
@@ -48,7 +45,7 @@ int wavfile_find_chunk(cassette_container &cassette, cassette_options &opts, boo
 		std::uint8_t chunk[8];
 		if (cassette.read_bytes_at(chunk, offset, sizeof(chunk), actual) || (actual != sizeof(chunk)))
 			break;
-		std::uint32_t const length = get_u32le(chunk + 4);
+		std::uint32_t const length = util::get_u32le(chunk + 4);
 
 		if (!std::memcmp(chunk, "fmt ", 4))
 		{
@@ -57,11 +54,11 @@ int wavfile_find_chunk(cassette_container &cassette, cassette_options &opts, boo
 			std::uint8_t format[16];
 			if (cassette.read_bytes_at(format, offset + 8, sizeof(format), actual) || (actual != sizeof(format)))
 				return CASSETTE_ERROR_INVALID_IMAGE;
-			std::uint16_t const format_tag = get_u16le(format);
-			std::uint16_t const channels = get_u16le(format + 2);
-			std::uint32_t const rate = get_u32le(format + 4);
-			std::uint32_t const byte_rate = get_u32le(format + 8);
-			std::uint16_t const bits = get_u16le(format + 14);
+			std::uint16_t const format_tag = util::get_u16le(format);
+			std::uint16_t const channels = util::get_u16le(format + 2);
+			std::uint32_t const rate = util::get_u32le(format + 4);
+			std::uint32_t const byte_rate = util::get_u32le(format + 8);
+			std::uint16_t const bits = util::get_u16le(format + 14);
 
 			if ((format_tag != WAV_FORMAT_PCM) || !channels || (channels > WAV_MAX_CHANNELS) || !rate || (rate > 0x7fffffff))
 				return CASSETTE_ERROR_INVALID_IMAGE;
@@ -124,18 +121,18 @@ int wavfile_save(cassette_container &cassette, cassette_info const &info)
 
 	std::uint8_t header[WAV_HEADER_BYTES];
 	std::memcpy(header, "RIFF", 4);
-	put_u32le(header + 4, std::uint32_t(data_bytes + 36));
+	util::put_u32le(header + 4, std::uint32_t(data_bytes + 36));
 	std::memcpy(header + 8, "WAVE", 4);
 	std::memcpy(header + 12, "fmt ", 4);
-	put_u32le(header + 16, 16);
-	put_u16le(header + 20, WAV_FORMAT_PCM);
-	put_u16le(header + 22, std::uint16_t(info.channels));
-	put_u32le(header + 24, std::uint32_t(info.sample_frequency));
-	put_u32le(header + 28, std::uint32_t(info.channels) * std::uint32_t(info.sample_frequency) * 2);
-	put_u16le(header + 32, std::uint16_t(info.channels * 2));
-	put_u16le(header + 34, 16);
+	util::put_u32le(header + 16, 16);
+	util::put_u16le(header + 20, WAV_FORMAT_PCM);
+	util::put_u16le(header + 22, std::uint16_t(info.channels));
+	util::put_u32le(header + 24, std::uint32_t(info.sample_frequency));
+	util::put_u32le(header + 28, std::uint32_t(info.channels) * std::uint32_t(info.sample_frequency) * 2);
+	util::put_u16le(header + 32, std::uint16_t(info.channels * 2));
+	util::put_u16le(header + 34, 16);
 	std::memcpy(header + 36, "data", 4);
-	put_u32le(header + 40, std::uint32_t(data_bytes));
+	util::put_u32le(header + 40, std::uint32_t(data_bytes));
 	if (cassette.write_bytes_at(header, 0, sizeof(header)))
 		return CASSETTE_ERROR_IO;
 

@@ -7,6 +7,7 @@
 
 #include "chd.h"
 
+#include "byteorder.h"
 #include "corefile.h"
 #include "osdfile.h"
 
@@ -50,19 +51,15 @@ constexpr std::uint8_t V5_COMPRESSION_PARENT = 6;
 constexpr std::uint32_t METADATA_HEADER_BYTES = 16;
 constexpr std::uint32_t MAX_METADATA_BYTES = 0x00ffffff;
 
-//**************************************************************************
-//  BIG-ENDIAN FIELDS
-//**************************************************************************
-
-std::uint16_t get_u16be(std::uint8_t const *p) { return std::uint16_t((p[0] << 8) | p[1]); }
-std::uint32_t get_u24be(std::uint8_t const *p) { return (std::uint32_t(p[0]) << 16) | (std::uint32_t(p[1]) << 8) | p[2]; }
-std::uint32_t get_u32be(std::uint8_t const *p) { return (std::uint32_t(p[0]) << 24) | get_u24be(p + 1); }
-std::uint64_t get_u48be(std::uint8_t const *p) { return (std::uint64_t(get_u16be(p)) << 32) | get_u32be(p + 2); }
-std::uint64_t get_u64be(std::uint8_t const *p) { return (std::uint64_t(get_u32be(p)) << 32) | get_u32be(p + 4); }
-
-void put_u24be(std::uint8_t *p, std::uint32_t v) { p[0] = std::uint8_t(v >> 16); p[1] = std::uint8_t(v >> 8); p[2] = std::uint8_t(v); }
-void put_u32be(std::uint8_t *p, std::uint32_t v) { p[0] = std::uint8_t(v >> 24); put_u24be(p + 1, v); }
-void put_u64be(std::uint8_t *p, std::uint64_t v) { put_u32be(p, std::uint32_t(v >> 32)); put_u32be(p + 4, std::uint32_t(v)); }
+// fields of the file are big-endian
+using util::get_u16be;
+using util::get_u24be;
+using util::get_u32be;
+using util::get_u48be;
+using util::get_u64be;
+using util::put_u24be;
+using util::put_u32be;
+using util::put_u64be;
 
 [[noreturn]] void throw_chd(chd_error code) { throw make_chd_error(code); }
 [[noreturn]] void throw_generic(std::errc code) { throw std::error_condition(code); }

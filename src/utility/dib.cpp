@@ -2,6 +2,7 @@
 
 #include "dib.h"
 
+#include "byteorder.h"
 #include "ioprocs.h"
 #include "osdcore.h"
 
@@ -66,9 +67,6 @@ struct header_result
 	std::uint32_t header_bytes = 0;   // what the info header takes in the file (12 for a core header)
 };
 
-inline std::uint16_t le16(std::uint8_t const *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-inline std::uint32_t le32(std::uint8_t const *p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24); }
-
 bool read_exact(util::random_read &fp, void *buffer, std::size_t length) noexcept
 {
 	std::size_t actual = 0;
@@ -82,8 +80,8 @@ dib_error read_file_header(util::random_read &fp, std::uint32_t &filelen) noexce
 		return dib_error::file_truncated;
 	if (header[0] != 'B' || header[1] != 'M')
 		return dib_error::bad_signature;
-	filelen = le32(&header[2]);
-	std::uint32_t const offset = le32(&header[10]);
+	filelen = util::get_u32le(&header[2]);
+	std::uint32_t const offset = util::get_u32le(&header[10]);
 	if (filelen < 26 || offset < 26 || filelen < offset)
 		return dib_error::file_corrupt;
 	return dib_error::none;
@@ -99,7 +97,7 @@ dib_error read_info_header(util::random_read &fp, header_result &out, std::uint3
 	std::uint8_t data[56];
 	if (!read_exact(fp, data, 4))
 		return dib_error::file_truncated;
-	h.size = le32(data);
+	h.size = util::get_u32le(data);
 	if (length < h.size)
 		return dib_error::file_corrupt;
 	out.palette_entry_size = 4;
@@ -110,10 +108,10 @@ dib_error read_info_header(util::random_read &fp, header_result &out, std::uint3
 		out.palette_entry_size = 3;
 		if (!read_exact(fp, data + 4, 8))
 			return dib_error::file_truncated;
-		h.width = std::int16_t(le16(&data[4]));
-		h.height = std::int16_t(le16(&data[6]));
-		h.planes = le16(&data[8]);
-		h.bpp = le16(&data[10]);
+		h.width = std::int16_t(util::get_u16le(&data[4]));
+		h.height = std::int16_t(util::get_u16le(&data[6]));
+		h.planes = util::get_u16le(&data[8]);
+		h.bpp = util::get_u16le(&data[10]);
 		h.size = 40;
 	}
 	else if (h.size == 40 || h.size == 52 || h.size == 56 || h.size == 108 || h.size >= 124)
@@ -122,20 +120,20 @@ dib_error read_info_header(util::random_read &fp, header_result &out, std::uint3
 		if (!read_exact(fp, data + 4, first - 4))
 			return dib_error::file_truncated;
 		std::fill(data + first, data + 56, 0);
-		h.width = std::int32_t(le32(&data[4]));
-		h.height = std::int32_t(le32(&data[8]));
-		h.planes = le16(&data[12]);
-		h.bpp = le16(&data[14]);
-		h.comp = le32(&data[16]);
-		h.rawsize = le32(&data[20]);
-		h.hres = std::int32_t(le32(&data[24]));
-		h.vres = std::int32_t(le32(&data[28]));
-		h.colors = le32(&data[32]);
-		h.important = le32(&data[36]);
-		h.red = le32(&data[40]);
-		h.green = le32(&data[44]);
-		h.blue = le32(&data[48]);
-		h.alpha = le32(&data[52]);
+		h.width = std::int32_t(util::get_u32le(&data[4]));
+		h.height = std::int32_t(util::get_u32le(&data[8]));
+		h.planes = util::get_u16le(&data[12]);
+		h.bpp = util::get_u16le(&data[14]);
+		h.comp = util::get_u32le(&data[16]);
+		h.rawsize = util::get_u32le(&data[20]);
+		h.hres = std::int32_t(util::get_u32le(&data[24]));
+		h.vres = std::int32_t(util::get_u32le(&data[28]));
+		h.colors = util::get_u32le(&data[32]);
+		h.important = util::get_u32le(&data[36]);
+		h.red = util::get_u32le(&data[40]);
+		h.green = util::get_u32le(&data[44]);
+		h.blue = util::get_u32le(&data[48]);
+		h.alpha = util::get_u32le(&data[52]);
 		if (h.size > first && fp.seek(std::int64_t(h.size - first), SEEK_CUR))
 			return dib_error::seek_failed;
 	}

@@ -2,6 +2,7 @@
 
 #include "flac.h"
 
+#include "byteorder.h"
 #include "corefile.h"
 
 #include <FLAC/stream_decoder.h>
@@ -85,7 +86,7 @@ struct flac_decoder::impl
 				value = (shift >= 0) ? (value >> shift) : (value << -shift);
 				u16 bits = u16(s16(value));
 				if (self.swap)
-					bits = u16((bits << 8) | (bits >> 8));
+					bits = util::swap_u16(bits);
 				*self.dest++ = s16(bits);
 			}
 		self.wanted -= count;

@@ -2,6 +2,7 @@
 
 #include "hash.h"
 
+#include "byteorder.h"
 #include "hashing.h"
 #include "ioprocs.h"
 
@@ -67,7 +68,7 @@ bool rom_hash_set::parse_internal_text(std::string_view text)
 				m_has_crc = true;
 				error = !parse_hex_bytes(text.substr(position + 1), bytes);
 				if (!error)
-					m_crc = (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) | bytes[3];
+					m_crc = util::get_u32be(bytes.data());
 				skip_digits = 8;
 			}
 			else if (upper == 'S')

@@ -2,6 +2,8 @@
 
 #include "hashing.h"
 
+#include "byteorder.h"
+
 #include <zlib.h>
 
 #if defined(__x86_64__)
@@ -287,11 +289,6 @@ void sha1_creator::begin() noexcept
 
 namespace {
 
-constexpr std::uint32_t sha1_load_be(const std::uint8_t *bytes) noexcept
-{
-	return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) | bytes[3];
-}
-
 // The compression function in plain C++: four runs of twenty rounds, the
 // message schedule kept as a rolling window of sixteen words.
 void sha1_blocks_portable_impl(std::uint32_t *h, const std::uint8_t *data, std::size_t blocks) noexcept
@@ -300,7 +297,7 @@ void sha1_blocks_portable_impl(std::uint32_t *h, const std::uint8_t *data, std::
 	{
 		std::uint32_t w[16];
 		for (int i = 0; i < 16; ++i)
-			w[i] = sha1_load_be(data + 4 * i);
+			w[i] = util::get_u32be(data + 4 * i);
 
 		std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
 		auto schedule = [&w] (int i) noexcept

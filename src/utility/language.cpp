@@ -8,6 +8,7 @@
 
 #include "language.h"
 
+#include "byteorder.h"
 #include "ioprocs.h"
 #include "osdcore.h"
 
@@ -32,12 +33,6 @@ using translation_map = std::unordered_map<std::string_view, std::string_view>;
 
 std::unique_ptr<std::uint32_t []> f_translation_data;
 translation_map f_translation_map;
-
-
-constexpr std::uint32_t swap_word(std::uint32_t value)
-{
-	return ((value & 0x000000ffU) << 24) | ((value & 0x0000ff00U) << 8) | ((value & 0x00ff0000U) >> 8) | ((value & 0xff000000U) >> 24);
-}
 
 } // anonymous namespace
 
@@ -91,7 +86,7 @@ void load_translation_file(util::random_read &file)
 	auto const word = [&data, swap] (std::uint64_t index) -> std::uint32_t
 	{
 		std::uint32_t const value = data[std::size_t(index)];
-		return swap ? swap_word(value) : value;
+		return swap ? util::swap_u32(value) : value;
 	};
 
 	std::uint32_t const count = word(2);

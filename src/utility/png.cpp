@@ -2,6 +2,7 @@
 
 #include "png.h"
 
+#include "byteorder.h"
 #include "ioprocs.h"
 #include "unicode.h"
 
@@ -47,10 +48,6 @@ constexpr int ADAM7_Y_BIAS[7] = { 7, 7, 3, 3, 1, 1, 0 };
 constexpr int ADAM7_Y_SHIFT[7] = { 3, 3, 3, 2, 2, 1, 1 };
 constexpr int ADAM7_X_OFFS[7] = { 0, 4, 0, 2, 0, 1, 0 };
 constexpr int ADAM7_Y_OFFS[7] = { 0, 0, 4, 0, 2, 0, 1 };
-
-inline std::uint32_t fetch32(std::uint8_t const *v) { return (std::uint32_t(v[0]) << 24) | (std::uint32_t(v[1]) << 16) | (std::uint32_t(v[2]) << 8) | v[3]; }
-inline std::uint16_t fetch16(std::uint8_t const *v) { return std::uint16_t((v[0] << 8) | v[1]); }
-inline void put32(std::uint8_t *v, std::uint32_t x) { v[0] = std::uint8_t(x >> 24); v[1] = std::uint8_t(x >> 16); v[2] = std::uint8_t(x >> 8); v[3] = std::uint8_t(x); }
 
 int samples_for(std::uint8_t color_type)
 {
@@ -187,14 +184,14 @@ std::error_condition png_reader::read_chunk(util::read_stream &fp, std::vector<s
 		return err;
 	if (actual != 4)
 		return png_error::image_file_truncated;
-	std::uint32_t const length = fetch32(header);
+	std::uint32_t const length = util::get_u32be(header);
 
 	err = fp.read(header, 4, actual);
 	if (err)
 		return err;
 	if (actual != 4)
 		return png_error::image_file_truncated;
-	type = fetch32(header);
+	type = util::get_u32be(header);
 
 	data.clear();
 	if (type == PNG_CN_IEND)
@@ -235,7 +232,7 @@ std::error_condition png_reader::read_chunk(util::read_stream &fp, std::vector<s
 		return err;
 	if (actual != 4)
 		return png_error::image_file_truncated;
-	if (fetch32(header) != crc)
+	if (util::get_u32be(header) != crc)
 		return png_error::image_file_corrupt;
 	return std::error_condition();
 }
@@ -250,8 +247,8 @@ std::error_condition png_reader::process_chunk(std::vector<std::uint8_t> &&data,
 		case PNG_CN_IHDR:
 			if (length < 13)
 				return png_error::image_file_corrupt;
-			m_info.width = fetch32(&data[0]);
-			m_info.height = fetch32(&data[4]);
+			m_info.width = util::get_u32be(&data[0]);
+			m_info.height = util::get_u32be(&data[4]);
 			m_info.bit_depth = data[8];
 			m_info.color_type = data[9];
 			m_info.compression_method = data[10];
@@ -297,14 +294,14 @@ std::error_condition png_reader::process_chunk(std::vector<std::uint8_t> &&data,
 		case PNG_CN_gAMA:
 			if (length < 4)
 				return png_error::image_file_corrupt;
-			m_info.source_gamma = double(fetch32(&data[0])) / 100000.0;
+			m_info.source_gamma = double(util::get_u32be(&data[0])) / 100000.0;
 			break;
 
 		case PNG_CN_pHYs:
 			if (length < 9)
 				return png_error::image_file_corrupt;
-			m_info.xres = fetch32(&data[0]);
-			m_info.yres = fetch32(&data[4]);
+			m_info.xres = util::get_u32be(&data[0]);
+			m_info.yres = util::get_u32be(&data[4]);
 			m_info.resolution_unit = data[8];
 			break;
 
@@ -576,7 +573,7 @@ std::error_condition png_image_info::expand_to_8bit() noexcept
 
 	if (color_type == 0 && trans && num_trans >= 2)
 	{
-		std::uint8_t const value = scale(fetch16(trans.get()) & mask);
+		std::uint8_t const value = scale(util::get_u16be(trans.get()) & mask);
 		trans[0] = 0;
 		trans[1] = value;
 	}
@@ -612,7 +609,7 @@ std::error_condition png_image_info::expand_to_bitmap(bitmap_argb32 &bitmap, boo
 	image_geometry const geometry = compute_geometry(width, height, bit_depth, samples, interlace_method != 0);
 	std::uint8_t accumalpha = 0xff;
 
-	auto full_sample = [bytes] (std::uint8_t const *s) -> std::uint16_t { return (bytes == 1) ? s[0] : fetch16(s); };
+	auto full_sample = [bytes] (std::uint8_t const *s) -> std::uint16_t { return (bytes == 1) ? s[0] : util::get_u16be(s); };
 
 	for (int p = 0; p < geometry.passes; p++)
 	{
@@ -651,14 +648,14 @@ std::error_condition png_image_info::expand_to_bitmap(bitmap_argb32 &bitmap, boo
 				}
 				case 0:
 					r = g = b = src[0];
-					if (trans && num_trans >= 2 && full_sample(src) == fetch16(trans.get()))
+					if (trans && num_trans >= 2 && full_sample(src) == util::get_u16be(trans.get()))
 						a = 0;
 					break;
 				case 2:
 					r = src[0];
 					g = src[bytes];
 					b = src[2 * bytes];
-					if (trans && num_trans >= 6 && full_sample(src) == fetch16(trans.get()) && full_sample(src + bytes) == fetch16(trans.get() + 2) && full_sample(src + 2 * bytes) == fetch16(trans.get() + 4))
+					if (trans && num_trans >= 6 && full_sample(src) == util::get_u16be(trans.get()) && full_sample(src + bytes) == util::get_u16be(trans.get() + 2) && full_sample(src + 2 * bytes) == util::get_u16be(trans.get() + 4))
 						a = 0;
 					break;
 				case 4:
@@ -746,8 +743,8 @@ std::error_condition read_png_into_bitmap(util::read_stream &fp, bitmap_argb32 &
 std::error_condition write_png_chunk(util::write_stream &fp, std::uint8_t const *data, std::uint32_t type, std::uint32_t length) noexcept
 {
 	std::uint8_t header[8];
-	put32(header, length);
-	put32(header + 4, type);
+	util::put_u32be(header, length);
+	util::put_u32be(header + 4, type);
 	std::uint32_t crc = crc32(0, header + 4, 4);
 
 	std::size_t actual;
@@ -768,7 +765,7 @@ std::error_condition write_png_chunk(util::write_stream &fp, std::uint8_t const 
 	}
 
 	std::uint8_t tail[4];
-	put32(tail, crc);
+	util::put_u32be(tail, crc);
 	err = fp.write(tail, 4, actual);
 	if (err)
 		return err;
@@ -787,8 +784,8 @@ std::error_condition write_deflated_chunk(util::random_write &fp, std::uint8_t c
 		return err;
 
 	std::uint8_t header[8];
-	put32(header, std::uint32_t(length));
-	put32(header + 4, type);
+	util::put_u32be(header, std::uint32_t(length));
+	util::put_u32be(header + 4, type);
 	std::uint32_t crc = crc32(0, header + 4, 4);
 	std::size_t actual;
 	err = fp.write(header, 8, actual);
@@ -839,7 +836,7 @@ std::error_condition write_deflated_chunk(util::random_write &fp, std::uint8_t c
 		return zlib_condition(zerr, png_error::compression_error);
 
 	std::uint8_t tail[4];
-	put32(tail, crc);
+	util::put_u32be(tail, crc);
 	err = fp.write(tail, 4, actual);
 	if (!err && actual != 4)
 		err = std::errc::io_error;
@@ -847,7 +844,7 @@ std::error_condition write_deflated_chunk(util::random_write &fp, std::uint8_t c
 		return err;
 
 	// the true length goes back into the header
-	put32(tail, std::uint32_t(zlength));
+	util::put_u32be(tail, std::uint32_t(zlength));
 	err = fp.seek(std::int64_t(start), SEEK_SET);
 	if (!err)
 		err = fp.write(tail, 4, actual);
@@ -947,8 +944,8 @@ std::error_condition write_png_datastream(util::random_write &fp, png_image_info
 	info.image = std::move(image);
 
 	std::uint8_t ihdr[13];
-	put32(ihdr, width);
-	put32(ihdr + 4, height);
+	util::put_u32be(ihdr, width);
+	util::put_u32be(ihdr + 4, height);
 	ihdr[8] = info.bit_depth;
 	ihdr[9] = info.color_type;
 	ihdr[10] = info.compression_method;
@@ -1043,10 +1040,10 @@ std::error_condition mng_begin(util::random_write &fp, bitmap_t const &bitmap, s
 		return std::errc::io_error;
 
 	std::uint8_t mhdr[28] = { };
-	put32(&mhdr[0], std::uint32_t(bitmap.width()));
-	put32(&mhdr[4], std::uint32_t(bitmap.height()));
-	put32(&mhdr[8], rate);
-	put32(&mhdr[24], MNG_SIMPLICITY);
+	util::put_u32be(&mhdr[0], std::uint32_t(bitmap.width()));
+	util::put_u32be(&mhdr[4], std::uint32_t(bitmap.height()));
+	util::put_u32be(&mhdr[8], rate);
+	util::put_u32be(&mhdr[24], MNG_SIMPLICITY);
 	return write_png_chunk(fp, mhdr, MNG_CN_MHDR, sizeof(mhdr));
 }
 

@@ -2,6 +2,7 @@
 
 #include "unicode.h"
 
+#include "byteorder.h"
 #include "strconv.h"
 
 #include <utf8proc.h>
@@ -131,7 +132,7 @@ int utf16be_decode_char(char32_t *out, const char16_t *units, std::size_t count)
 	{
 		unsigned char bytes[2];
 		std::memcpy(bytes, &units[i], 2);
-		swapped[i] = char16_t((bytes[0] << 8) | bytes[1]);
+		swapped[i] = char16_t(util::get_u16be(bytes));
 	}
 	return utf16_decode_char(out, swapped, take);
 }

@@ -4,6 +4,7 @@
 
 #include "unzip.h"
 
+#include "byteorder.h"
 #include "corestr.h"
 #include "hashing.h"
 #include "ioprocsfill.h"
@@ -88,10 +89,6 @@ constexpr std::uint16_t FLAG_ENCRYPTED = 0x0001;
 constexpr std::uint16_t FLAG_PATCHED = 0x0020;
 constexpr std::uint16_t FLAG_STRONG_ENCRYPTION = 0x0040;
 constexpr std::uint16_t FLAG_UTF8 = 0x0800;
-
-std::uint16_t get16(std::uint8_t const *p) { return std::uint16_t(p[0] | (p[1] << 8)); }
-std::uint32_t get32(std::uint8_t const *p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24); }
-std::uint64_t get64(std::uint8_t const *p) { return std::uint64_t(get32(p)) | (std::uint64_t(get32(p + 4)) << 32); }
 
 struct zip_entry_header
 {
@@ -266,7 +263,7 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 		for (offset = std::int64_t(buflen) - std::int64_t(ECD_LENGTH); offset >= 0; --offset)
 		{
 			std::uint8_t const *const record = buffer.get() + offset;
-			if ((get32(record) == ECD_SIGNATURE) && ((std::uint64_t(offset) + ECD_LENGTH + get16(record + 20)) <= buflen))
+			if ((get_u32le(record) == ECD_SIGNATURE) && ((std::uint64_t(offset) + ECD_LENGTH + get_u16le(record + 20)) <= buflen))
 				break;
 		}
 
@@ -274,12 +271,12 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 		{
 			osd_print_verbose("unzip: found %s ECD\n", m_filename);
 			std::uint8_t const *const record = buffer.get() + offset;
-			m_ecd_disk_number = get16(record + 4);
-			m_ecd_cd_start_disk = get16(record + 6);
-			m_ecd_cd_disk_entries = get16(record + 8);
-			m_ecd_cd_total_entries = get16(record + 10);
-			m_ecd_cd_size = get32(record + 12);
-			m_ecd_cd_offset = get32(record + 16);
+			m_ecd_disk_number = get_u16le(record + 4);
+			m_ecd_cd_start_disk = get_u16le(record + 6);
+			m_ecd_cd_disk_entries = get_u16le(record + 8);
+			m_ecd_cd_total_entries = get_u16le(record + 10);
+			m_ecd_cd_size = get_u32le(record + 12);
+			m_ecd_cd_offset = get_u32le(record + 16);
 
 			std::uint64_t const ecd_position = m_length - buflen + std::uint64_t(offset);
 			if (ecd_position < 20)
@@ -300,19 +297,19 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 				osd_print_error("unzip: unexpectedly reached end-of-file while reading %s to search for ZIP64 ECD locator\n", m_filename);
 				return archive_error::archive_file_truncated;
 			}
-			if (get32(locator) != ECD64_LOCATOR_SIGNATURE)
+			if (get_u32le(locator) != ECD64_LOCATOR_SIGNATURE)
 			{
 				osd_print_verbose("unzip: %s has no ZIP64 ECD locator\n", m_filename);
 				return std::error_condition();
 			}
-			if ((std::uint64_t(get32(locator + 4)) + 1) != get32(locator + 16))
+			if ((std::uint64_t(get_u32le(locator + 4)) + 1) != get_u32le(locator + 16))
 			{
 				osd_print_error("unzip: %s ZIP64 ECD resides in a different segment\n", m_filename);
 				return archive_error::unsupported_features;
 			}
 
 			std::uint8_t ecd64[56];
-			err = m_file->read_at_offset(get64(locator + 8), ecd64, sizeof(ecd64), read_length);
+			err = m_file->read_at_offset(get_u64le(locator + 8), ecd64, sizeof(ecd64), read_length);
 			if (err)
 			{
 				osd_print_error("unzip: error reading %s ZIP64 ECD (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
@@ -323,12 +320,12 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 				osd_print_error("unzip: unexpectedly reached end-of-file while reading %s ZIP64 ECD\n", m_filename);
 				return archive_error::archive_file_truncated;
 			}
-			if (get32(ecd64) != ECD64_SIGNATURE)
+			if (get_u32le(ecd64) != ECD64_SIGNATURE)
 			{
-				osd_print_error("unzip: %s ZIP64 ECD has incorrect signature 0x%08x\n", m_filename, get32(ecd64));
+				osd_print_error("unzip: %s ZIP64 ECD has incorrect signature 0x%08x\n", m_filename, get_u32le(ecd64));
 				return archive_error::bad_archive_signature;
 			}
-			std::uint64_t const recordsize = get64(ecd64 + 4);
+			std::uint64_t const recordsize = get_u64le(ecd64 + 4);
 			if ((recordsize < 44) || ((recordsize + 12) < 56))
 			{
 				osd_print_error("unzip: %s ZIP64 ECD appears to be too small\n", m_filename);
@@ -341,12 +338,12 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 				return archive_error::unsupported_features;
 			}
 			osd_print_verbose("unzip: found %s ZIP64 ECD\n", m_filename);
-			m_ecd_disk_number = get32(ecd64 + 16);
-			m_ecd_cd_start_disk = get32(ecd64 + 20);
-			m_ecd_cd_disk_entries = get64(ecd64 + 24);
-			m_ecd_cd_total_entries = get64(ecd64 + 32);
-			m_ecd_cd_size = get64(ecd64 + 40);
-			m_ecd_cd_offset = get64(ecd64 + 48);
+			m_ecd_disk_number = get_u32le(ecd64 + 16);
+			m_ecd_cd_start_disk = get_u32le(ecd64 + 20);
+			m_ecd_cd_disk_entries = get_u64le(ecd64 + 24);
+			m_ecd_cd_total_entries = get_u64le(ecd64 + 32);
+			m_ecd_cd_size = get_u64le(ecd64 + 40);
+			m_ecd_cd_offset = get_u64le(ecd64 + 48);
 			return std::error_condition();
 		}
 
@@ -428,11 +425,11 @@ int zip_file_reader::search(std::uint32_t search_crc, std::string_view search_fi
 	while ((std::uint64_t(m_cd_pos) + CENTRAL_LENGTH) <= m_cd.size())
 	{
 		std::uint8_t const *const record = &m_cd[m_cd_pos];
-		if (get32(record) != CENTRAL_SIGNATURE)
+		if (get_u32le(record) != CENTRAL_SIGNATURE)
 			return -1;
-		std::uint16_t const namelength = get16(record + 28);
-		std::uint16_t const extralength = get16(record + 30);
-		std::uint16_t const commentlength = get16(record + 32);
+		std::uint16_t const namelength = get_u16le(record + 28);
+		std::uint16_t const extralength = get_u16le(record + 30);
+		std::uint16_t const commentlength = get_u16le(record + 32);
 		std::uint64_t const total = CENTRAL_LENGTH + namelength + extralength + commentlength;
 		if ((m_cd_pos + total) > m_cd.size())
 			return -1;
@@ -440,15 +437,15 @@ int zip_file_reader::search(std::uint32_t search_crc, std::string_view search_fi
 		zip_entry_header header;
 		header.version_created = record[4];
 		header.version_needed = record[6];
-		header.bit_flag = get16(record + 8);
-		header.compression = get16(record + 10);
-		header.dos_time = get16(record + 12);
-		header.dos_date = get16(record + 14);
-		header.crc = get32(record + 16);
-		header.compressed_length = get32(record + 20);
-		header.uncompressed_length = get32(record + 24);
-		header.start_disk_number = get16(record + 34);
-		header.local_header_offset = get32(record + 42);
+		header.bit_flag = get_u16le(record + 8);
+		header.compression = get_u16le(record + 10);
+		header.dos_time = get_u16le(record + 12);
+		header.dos_date = get_u16le(record + 14);
+		header.crc = get_u32le(record + 16);
+		header.compressed_length = get_u32le(record + 20);
+		header.uncompressed_length = get_u32le(record + 24);
+		header.start_disk_number = get_u16le(record + 34);
+		header.local_header_offset = get_u32le(record + 42);
 		header.file_name.assign(reinterpret_cast<char const *>(record + CENTRAL_LENGTH), namelength);
 		bool utf8 = (header.bit_flag & FLAG_UTF8) != 0;
 
@@ -457,8 +454,8 @@ int zip_file_reader::search(std::uint32_t search_crc, std::string_view search_fi
 		std::size_t remaining = extralength;
 		while (remaining >= 4)
 		{
-			std::uint16_t const id = get16(extra);
-			std::uint16_t const size = get16(extra + 2);
+			std::uint16_t const id = get_u16le(extra);
+			std::uint16_t const size = get_u16le(extra + 2);
 			if ((std::size_t(size) + 4) > remaining)
 				break;
 			std::uint8_t const *const data = extra + 4;
@@ -466,10 +463,10 @@ int zip_file_reader::search(std::uint32_t search_crc, std::string_view search_fi
 			if (id == 0x0001)
 			{
 				std::size_t needed = 0;
-				bool const big_uncompressed = get32(record + 24) == 0xffffffffU;
-				bool const big_compressed = get32(record + 20) == 0xffffffffU;
-				bool const big_offset = get32(record + 42) == 0xffffffffU;
-				bool const big_disk = get16(record + 34) == 0xffffU;
+				bool const big_uncompressed = get_u32le(record + 24) == 0xffffffffU;
+				bool const big_compressed = get_u32le(record + 20) == 0xffffffffU;
+				bool const big_offset = get_u32le(record + 42) == 0xffffffffU;
+				bool const big_disk = get_u16le(record + 34) == 0xffffU;
 				needed += big_uncompressed ? 8 : 0;
 				needed += big_compressed ? 8 : 0;
 				needed += big_offset ? 8 : 0;
@@ -477,15 +474,15 @@ int zip_file_reader::search(std::uint32_t search_crc, std::string_view search_fi
 				if (size >= needed)
 				{
 					std::uint8_t const *field = data;
-					if (big_uncompressed) { header.uncompressed_length = get64(field); field += 8; }
-					if (big_compressed) { header.compressed_length = get64(field); field += 8; }
-					if (big_offset) { header.local_header_offset = get64(field); field += 8; }
-					if (big_disk) { header.start_disk_number = get32(field); }
+					if (big_uncompressed) { header.uncompressed_length = get_u64le(field); field += 8; }
+					if (big_compressed) { header.compressed_length = get_u64le(field); field += 8; }
+					if (big_offset) { header.local_header_offset = get_u64le(field); field += 8; }
+					if (big_disk) { header.start_disk_number = get_u32le(field); }
 				}
 			}
 			else if ((id == 0x7075) && !utf8)
 			{
-				if ((size >= 5) && (data[0] == 1) && (crc32_creator::simple(header.file_name.data(), std::uint32_t(header.file_name.size())).value == get32(data + 1)))
+				if ((size >= 5) && (data[0] == 1) && (crc32_creator::simple(header.file_name.data(), std::uint32_t(header.file_name.size())).value == get_u32le(data + 1)))
 				{
 					header.file_name.assign(reinterpret_cast<char const *>(data + 5), size - 5);
 					utf8 = true;
@@ -499,12 +496,12 @@ int zip_file_reader::search(std::uint32_t search_crc, std::string_view search_fi
 					std::size_t left = size - 4;
 					while (left >= 4)
 					{
-						std::uint16_t const tag = get16(attribute);
-						std::uint16_t const attrsize = get16(attribute + 2);
+						std::uint16_t const tag = get_u16le(attribute);
+						std::uint16_t const attrsize = get_u16le(attribute + 2);
 						if ((std::size_t(attrsize) + 4) > left)
 							break;
 						if ((tag == 1) && (attrsize >= 24))
-							header.modified = ticks_since_1601_to_time_point(std::int64_t(get64(attribute + 4)));
+							header.modified = ticks_since_1601_to_time_point(std::int64_t(get_u64le(attribute + 4)));
 						attribute += 4 + attrsize;
 						left -= 4 + attrsize;
 					}
@@ -596,14 +593,14 @@ std::error_condition zip_file_reader::compressed_data_offset(std::uint64_t &offs
 		osd_print_error("unzip: unexpectedly reached end-of-file while reading local file header for %s in %s\n", m_header.file_name, m_filename);
 		return archive_error::archive_file_truncated;
 	}
-	std::uint32_t const signature = get32(m_buffer.data());
+	std::uint32_t const signature = get_u32le(m_buffer.data());
 	if (signature != LOCAL_SIGNATURE)
 	{
 		osd_print_error("unzip: local file header for %s in %s has incorrect signature %04x\n", m_header.file_name, m_filename, signature);
 		return archive_error::bad_archive_signature;
 	}
 
-	offset = m_header.local_header_offset + LOCAL_LENGTH + get16(m_buffer.data() + 26) + get16(m_buffer.data() + 28);
+	offset = m_header.local_header_offset + LOCAL_LENGTH + get_u16le(m_buffer.data() + 26) + get_u16le(m_buffer.data() + 28);
 	return std::error_condition();
 }
 
@@ -837,7 +834,7 @@ std::error_condition zip_file_reader::decode_lzma(std::uint64_t offset, void *bu
 		return archive_error::archive_file_truncated;
 	}
 	offset += 4;
-	std::uint16_t const propsize = get16(m_buffer.data() + 2);
+	std::uint16_t const propsize = get_u16le(m_buffer.data() + 2);
 	if (propsize > DECOMPRESS_BUFSIZE)
 	{
 		osd_print_error("unzip: %s in %s has excessively large LZMA properties\n", m_header.file_name, m_filename);

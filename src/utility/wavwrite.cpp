@@ -2,6 +2,8 @@
 
 #include "wavwrite.h"
 
+#include "byteorder.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <algorithm>
@@ -25,20 +27,6 @@ constexpr u32 HEADER_BYTES = 44;
 
 // a RIFF length counts everything after its own field; keep it in 32 bits
 constexpr u64 MAX_DATA_BYTES = 0xffffffffULL - (HEADER_BYTES - 8);
-
-void put_le16(u8 *dest, u16 value)
-{
-	dest[0] = u8(value);
-	dest[1] = u8(value >> 8);
-}
-
-void put_le32(u8 *dest, u32 value)
-{
-	dest[0] = u8(value);
-	dest[1] = u8(value >> 8);
-	dest[2] = u8(value >> 16);
-	dest[3] = u8(value >> 24);
-}
 
 std::error_condition last_error()
 {
@@ -72,18 +60,18 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	u32 const block_align = u32(channels) * 2;
 	u8 header[HEADER_BYTES];
 	std::memcpy(&header[0], "RIFF", 4);
-	put_le32(&header[4], 0);                    // patched at close
+	put_u32le(&header[4], 0);                   // patched at close
 	std::memcpy(&header[8], "WAVE", 4);
 	std::memcpy(&header[12], "fmt ", 4);
-	put_le32(&header[16], 16);
-	put_le16(&header[20], 1);                   // PCM
-	put_le16(&header[22], u16(channels));
-	put_le32(&header[24], u32(sample_rate));
-	put_le32(&header[28], u32(sample_rate) * block_align);
-	put_le16(&header[32], u16(block_align));
-	put_le16(&header[34], 16);
+	put_u32le(&header[16], 16);
+	put_u16le(&header[20], 1);                  // PCM
+	put_u16le(&header[22], u16(channels));
+	put_u32le(&header[24], u32(sample_rate));
+	put_u32le(&header[28], u32(sample_rate) * block_align);
+	put_u16le(&header[32], u16(block_align));
+	put_u16le(&header[34], 16);
 	std::memcpy(&header[36], "data", 4);
-	put_le32(&header[40], 0);                   // patched at close
+	put_u32le(&header[40], 0);                  // patched at close
 	if (std::fwrite(header, 1, sizeof(header), f) != sizeof(header))
 		return nullptr;
 	return result;
@@ -106,7 +94,7 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 	{
 		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));
 		for (int i = 0; i < chunk; i++)
-			put_le16(&buffer[i * 2], u16(data[done + i]));
+			put_u16le(&buffer[i * 2], u16(data[done + i]));
 		errno = 0;
 		if (std::fwrite(buffer, 2, size_t(chunk), file.file) != size_t(chunk))
 		{
@@ -137,7 +125,7 @@ std::error_condition wav_close(wav_file_ptr &&file)
 	u8 length[4];
 	auto patch = [&] (long offset, u32 value)
 	{
-		put_le32(length, value);
+		put_u32le(length, value);
 		errno = 0;
 		if (std::fseek(owned->file, offset, SEEK_SET) != 0 || std::fwrite(length, 1, 4, owned->file) != 4)
 			if (!result)

@@ -10,6 +10,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
+#include "byteorder.h"
 #include "chd.h"
 #include "corefile.h"
 #include "harddisk.h"
@@ -37,8 +38,6 @@ constexpr int DEFAULT_HEADS = 4;
 constexpr int DEFAULT_SECTORS = 16;
 constexpr int DEFAULT_SECTOR_BYTES = 512;
 constexpr int DEFAULT_HUNK_BYTES = 4096;
-
-constexpr std::uint32_t get_u32le(std::uint8_t const *p) { return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24); }
 
 } // anonymous namespace
 
@@ -208,7 +207,7 @@ int harddisk_image_device::load_image_file()
 	std::uint32_t dataoffset = 0;
 	if ((actual >= 28) && !std::memcmp(header, "2IMG", 4))
 	{
-		dataoffset = get_u32le(header + 24);
+		dataoffset = util::get_u32le(header + 24);
 		if (dataoffset > length)
 		{
 			set_image_error(make_error_condition(image_error::INVALIDIMAGE), "2MG data offset is past the end of the file");
@@ -218,8 +217,8 @@ int harddisk_image_device::load_image_file()
 	}
 	else if (has_file_type("hdi") && (actual >= 16))
 	{
-		std::uint32_t const offset = get_u32le(header + 8);
-		std::uint32_t const size = get_u32le(header + 12);
+		std::uint32_t const offset = util::get_u32le(header + 8);
+		std::uint32_t const size = util::get_u32le(header + 12);
 		if (offset > length)
 		{
 			set_image_error(make_error_condition(image_error::INVALIDIMAGE), "HDI data offset is past the end of the file");

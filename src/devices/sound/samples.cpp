@@ -10,6 +10,7 @@
 #include "runtime/machine.h"
 #include "runtime/save.h"
 
+#include "byteorder.h"
 #include "corefile.h"
 #include "flac.h"
 #include "osdcore.h"
@@ -48,7 +49,7 @@ bool read_le16(util::core_file &file, u16 &value)
 	u8 bytes[2];
 	if (!read_exact(file, bytes, 2))
 		return false;
-	value = u16(bytes[0] | (bytes[1] << 8));
+	value = util::get_u16le(bytes);
 	return true;
 }
 

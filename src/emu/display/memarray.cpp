@@ -5,6 +5,8 @@
 #include "emucore.h"
 #include "memory/emumem.h"
 
+#include "byteorder.h"
+
 namespace {
 
 // The host is little-endian: byte n lies at offset n, and the n-th 16-bit
@@ -20,10 +22,10 @@ template <u32 Swizzle>
 void write8(memory_array const &array, u32 index, u32 value) { bytes_of(array)[index ^ Swizzle] = u8(value); }
 
 // a 16-bit entry over 8-bit memory
-u32 read16_8le(memory_array const &array, u32 index) { u8 const *p = bytes_of(array) + 2 * index; return p[0] | (u32(p[1]) << 8); }
-u32 read16_8be(memory_array const &array, u32 index) { u8 const *p = bytes_of(array) + 2 * index; return (u32(p[0]) << 8) | p[1]; }
-void write16_8le(memory_array const &array, u32 index, u32 value) { u8 *p = bytes_of(array) + 2 * index; p[0] = u8(value); p[1] = u8(value >> 8); }
-void write16_8be(memory_array const &array, u32 index, u32 value) { u8 *p = bytes_of(array) + 2 * index; p[0] = u8(value >> 8); p[1] = u8(value); }
+u32 read16_8le(memory_array const &array, u32 index) { u8 const *p = bytes_of(array) + 2 * index; return util::get_u16le(p); }
+u32 read16_8be(memory_array const &array, u32 index) { u8 const *p = bytes_of(array) + 2 * index; return util::get_u16be(p); }
+void write16_8le(memory_array const &array, u32 index, u32 value) { u8 *p = bytes_of(array) + 2 * index; util::put_u16le(p, u16(value)); }
+void write16_8be(memory_array const &array, u32 index, u32 value) { u8 *p = bytes_of(array) + 2 * index; util::put_u16be(p, u16(value)); }
 
 // a 16-bit entry inside a word of 16 bits or more
 template <u32 Swizzle>
@@ -35,22 +37,22 @@ void write16(memory_array const &array, u32 index, u32 value) { words_of(array)[
 u32 read32_8le(memory_array const &array, u32 index)
 {
 	u8 const *p = bytes_of(array) + 4 * index;
-	return p[0] | (u32(p[1]) << 8) | (u32(p[2]) << 16) | (u32(p[3]) << 24);
+	return util::get_u32le(p);
 }
 u32 read32_8be(memory_array const &array, u32 index)
 {
 	u8 const *p = bytes_of(array) + 4 * index;
-	return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | p[3];
+	return util::get_u32be(p);
 }
 void write32_8le(memory_array const &array, u32 index, u32 value)
 {
 	u8 *p = bytes_of(array) + 4 * index;
-	p[0] = u8(value); p[1] = u8(value >> 8); p[2] = u8(value >> 16); p[3] = u8(value >> 24);
+	util::put_u32le(p, value);
 }
 void write32_8be(memory_array const &array, u32 index, u32 value)
 {
 	u8 *p = bytes_of(array) + 4 * index;
-	p[0] = u8(value >> 24); p[1] = u8(value >> 16); p[2] = u8(value >> 8); p[3] = u8(value);
+	util::put_u32be(p, value);
 }
 
 // a 32-bit entry over 16-bit memory

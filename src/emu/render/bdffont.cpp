@@ -2,6 +2,7 @@
 
 #include "render/bdffont.h"
 
+#include "byteorder.h"
 #include "ioprocs.h"
 #include "osdcore.h"
 
@@ -19,13 +20,6 @@ constexpr u8 BDC_MAGIC[6] = { 'b', 'd', 'c', 'f', 'n', 't' };
 constexpr u8 BDC_VERSION = 1;
 constexpr std::size_t BDC_HEADER_SIZE = 32;
 constexpr std::size_t BDC_ENTRY_SIZE = 16;
-
-inline u16 get_be16(u8 const *p) { return u16((p[0] << 8) | p[1]); }
-inline u32 get_be32(u8 const *p) { return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]); }
-inline u64 get_be64(u8 const *p) { return (u64(get_be32(p)) << 32) | get_be32(p + 4); }
-inline void put_be16(u8 *p, u16 v) { p[0] = u8(v >> 8); p[1] = u8(v); }
-inline void put_be32(u8 *p, u32 v) { p[0] = u8(v >> 24); p[1] = u8(v >> 16); p[2] = u8(v >> 8); p[3] = u8(v); }
-inline void put_be64(u8 *p, u64 v) { put_be32(p, u32(v >> 32)); put_be32(p + 4, u32(v)); }
 
 inline bool is_blank(char c) { return c == ' ' || c == '\t'; }
 inline bool is_line_end(char c) { return c == '\r' || c == '\n'; }
@@ -530,13 +524,13 @@ bool font_glyph_table::load_cached(util::random_read &file, u64 expected_size, u
 	}
 	if (std::memcmp(header, BDC_MAGIC, 6) || header[6] != BDC_VERSION || header[7] != 0)
 		return false;
-	if (expected_size && (get_be64(&header[8]) != expected_size || get_be32(&header[16]) != expected_crc))
+	if (expected_size && (util::get_u64be(&header[8]) != expected_size || util::get_u32be(&header[16]) != expected_crc))
 		return false;
 
-	u32 const numchars = get_be32(&header[20]);
-	s32 const lineheight = get_be16(&header[24]);
-	s32 const baseline = s16(get_be16(&header[26]));
-	s32 const defchar = s32(get_be32(&header[28]));
+	u32 const numchars = util::get_u32be(&header[20]);
+	s32 const lineheight = util::get_u16be(&header[24]);
+	s32 const baseline = s16(util::get_u16be(&header[26]));
+	s32 const defchar = s32(util::get_u32be(&header[28]));
 	// data no font of ours makes is treated as a foreign cache
 	if (lineheight == 0 || lineheight > MAX_HEIGHT)
 		return false;
@@ -578,7 +572,7 @@ bool font_glyph_table::load_cached(util::random_read &file, u64 expected_size, u
 	for (u32 i = 0; i < numchars; i++)
 	{
 		u8 const *const entry = &data[std::size_t(i) * BDC_ENTRY_SIZE];
-		if (get_be32(&entry[0]) >= 0x110000 || get_be16(&entry[12]) > MAX_HEIGHT || get_be16(&entry[14]) > MAX_HEIGHT)
+		if (util::get_u32be(&entry[0]) >= 0x110000 || util::get_u16be(&entry[12]) > MAX_HEIGHT || util::get_u16be(&entry[14]) > MAX_HEIGHT)
 			return false;
 	}
 	raw = std::move(data);
@@ -591,12 +585,12 @@ bool font_glyph_table::load_cached(util::random_read &file, u64 expected_size, u
 	for (u32 i = 0; i < numchars; i++)
 	{
 		u8 const *const entry = &raw[std::size_t(i) * BDC_ENTRY_SIZE];
-		font_glyph *const glyph = get_or_create(get_be32(&entry[0]));
-		glyph->advance = get_be16(&entry[4]);
-		glyph->x_offset = s16(get_be16(&entry[8]));
-		glyph->y_offset = s16(get_be16(&entry[10]));
-		glyph->bitmap_width = get_be16(&entry[12]);
-		glyph->bitmap_height = get_be16(&entry[14]);
+		font_glyph *const glyph = get_or_create(util::get_u32be(&entry[0]));
+		glyph->advance = util::get_u16be(&entry[4]);
+		glyph->x_offset = s16(util::get_u16be(&entry[8]));
+		glyph->y_offset = s16(util::get_u16be(&entry[10]));
+		glyph->bitmap_width = util::get_u16be(&entry[12]);
+		glyph->bitmap_height = util::get_u16be(&entry[14]);
 		u64 const bytes = bdc_glyph_bytes(glyph->bitmap_width, glyph->bitmap_height);
 		if (offset + bytes > remaining)
 		{
@@ -645,12 +639,12 @@ bool font_glyph_table::write_bdc(util::random_write &file, u64 bdf_size, u32 bdf
 		std::memcpy(header, BDC_MAGIC, 6);
 		header[6] = BDC_VERSION;
 		header[7] = 0;
-		put_be64(&header[8], bdf_size);
-		put_be32(&header[16], bdf_crc);
-		put_be32(&header[20], numchars);
-		put_be16(&header[24], u16(height));
-		put_be16(&header[26], u16(s16(y_offset)));
-		put_be32(&header[28], u32(default_char));
+		util::put_u64be(&header[8], bdf_size);
+		util::put_u32be(&header[16], bdf_crc);
+		util::put_u32be(&header[20], numchars);
+		util::put_u16be(&header[24], u16(height));
+		util::put_u16be(&header[26], u16(s16(y_offset)));
+		util::put_u32be(&header[28], u32(default_char));
 		if (!write_all(header, sizeof(header)))
 			return false;
 
@@ -693,13 +687,13 @@ bool font_glyph_table::write_bdc(util::random_write &file, u64 bdf_size, u32 bdf
 				}
 
 				u8 *const entry = &table[index++ * BDC_ENTRY_SIZE];
-				put_be32(&entry[0], p * 256 + i);
-				put_be16(&entry[4], u16(glyph.advance));
-				put_be16(&entry[6], 0);
-				put_be16(&entry[8], u16(s16(glyph.x_offset)));
-				put_be16(&entry[10], u16(s16(glyph.y_offset)));
-				put_be16(&entry[12], u16(glyph.raw_data ? glyph.bitmap_width : 0));
-				put_be16(&entry[14], u16(glyph.raw_data ? glyph.bitmap_height : 0));
+				util::put_u32be(&entry[0], p * 256 + i);
+				util::put_u16be(&entry[4], u16(glyph.advance));
+				util::put_u16be(&entry[6], 0);
+				util::put_u16be(&entry[8], u16(s16(glyph.x_offset)));
+				util::put_u16be(&entry[10], u16(s16(glyph.y_offset)));
+				util::put_u16be(&entry[12], u16(glyph.raw_data ? glyph.bitmap_width : 0));
+				util::put_u16be(&entry[14], u16(glyph.raw_data ? glyph.bitmap_height : 0));
 			}
 		}
 

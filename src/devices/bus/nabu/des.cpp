@@ -8,6 +8,8 @@
 
 #include "bus/nabu/des.h"
 
+#include "byteorder.h"
+
 #include <array>
 #include <bit>
 #include <cstring>
@@ -144,19 +146,6 @@ inline u32 f_rotated(u32 half, subkey const &k)
 			s_sp[1][(t >> 26) & 0x3f] ^ s_sp[3][(t >> 18) & 0x3f] ^ s_sp[5][(t >> 10) & 0x3f] ^ s_sp[7][(t >> 2) & 0x3f];
 }
 
-inline u32 load_be(u8 const *p)
-{
-	return (u32(p[0]) << 24) | (u32(p[1]) << 16) | (u32(p[2]) << 8) | u32(p[3]);
-}
-
-inline void store_be(u8 *p, u32 v)
-{
-	p[0] = u8(v >> 24);
-	p[1] = u8(v >> 16);
-	p[2] = u8(v >> 8);
-	p[3] = u8(v);
-}
-
 // one block in place on its two halves; hot path of a download
 inline void des_block(u32 &left, u32 &right, key_schedule const &schedule, bool decrypt)
 {
@@ -203,13 +192,13 @@ void des_cbc_run(u8 const key[8], u8 *buffer, u32 length, bool decrypt, u8 ivec[
 	key_schedule schedule;
 	des_key_schedule(key, schedule);
 
-	u32 chain_left = load_be(ivec);
-	u32 chain_right = load_be(ivec + 4);
+	u32 chain_left = util::get_u32be(ivec);
+	u32 chain_right = util::get_u32be(ivec + 4);
 	for (u32 offset = 0; offset < length; offset += 8)
 	{
 		u8 *const block = buffer + offset;
-		u32 left = load_be(block);
-		u32 right = load_be(block + 4);
+		u32 left = util::get_u32be(block);
+		u32 right = util::get_u32be(block + 4);
 		if (decrypt)
 		{
 			u32 const cipher_left = left, cipher_right = right;
@@ -227,11 +216,11 @@ void des_cbc_run(u8 const key[8], u8 *buffer, u32 length, bool decrypt, u8 ivec[
 			chain_left = left;
 			chain_right = right;
 		}
-		store_be(block, left);
-		store_be(block + 4, right);
+		util::put_u32be(block, left);
+		util::put_u32be(block + 4, right);
 	}
-	store_be(ivec, chain_left);
-	store_be(ivec + 4, chain_right);
+	util::put_u32be(ivec, chain_left);
+	util::put_u32be(ivec + 4, chain_right);
 }
 
 } // anonymous namespace
