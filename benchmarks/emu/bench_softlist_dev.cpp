@@ -44,7 +44,7 @@ game_driver const s_driver{
 void BM_FindApproximateMatches(benchmark::State &state)
 {
 	emu_options options(emu_options::general_options_only);
-	options.assign_value("hashpath", "/nonexistent/vorn-bench", 151);
+	options.assign_value("hashpath", "/nonexistent/vorn-bench", OPTION_PRIORITY_CMDLINE);
 	machine_config config(s_driver, options);
 	auto &list = dynamic_cast<software_list_device &>(*config.root_device().subdevices().find("softlist"));
 	list.load_list();

@@ -31,8 +31,6 @@
 
 namespace {
 
-constexpr int PRIORITY_CMDLINE = 151;
-
 using k = core_options::option_kind;
 
 // the verbs and the one option of the front end
@@ -202,7 +200,7 @@ void command_line_frontend::begin_run(vorn_machine_manager &manager, std::vector
 
 	try
 	{
-		m_options.parse_arguments(args, PRIORITY_CMDLINE, false);
+		m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE, false);
 	}
 	catch (options_warning_exception const &warning)
 	{

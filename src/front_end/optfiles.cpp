@@ -19,7 +19,7 @@
 
 namespace {
 
-// priorities of the files of the chain; the command line has 151
+// priorities of the files of the chain, below the command line's
 constexpr int PRIORITY_APPLICATION = 101;
 constexpr int PRIORITY_DEBUG = 102;
 constexpr int PRIORITY_ORIENTATION = 103;
@@ -29,7 +29,6 @@ constexpr int PRIORITY_SOURCE = 106;
 constexpr int PRIORITY_GRANDPARENT = 107;
 constexpr int PRIORITY_PARENT = 108;
 constexpr int PRIORITY_SYSTEM = 109;
-constexpr int PRIORITY_CMDLINE = 151;
 
 // flags of the system record read here
 constexpr unsigned ORIENTATION_SWAP_AXES = 0x4;
@@ -161,7 +160,7 @@ void preread_hash_path(emu_options &options, std::vector<std::string> const &arg
 	}
 	try
 	{
-		scratch.parse_arguments(args, PRIORITY_CMDLINE, true);
+		scratch.parse_arguments(args, OPTION_PRIORITY_CMDLINE, true);
 	}
 	catch (options_exception const &)
 	{

@@ -24,6 +24,12 @@ constexpr std::string_view OSD_SOCKET_PREFIX = "socket.";
 // Prefix of a path that names a local pipe: "//./pipe/NAME".
 constexpr std::string_view OSD_PIPE_PREFIX = "//./pipe/";
 
+// Splits the "host:port" of a socket path.  The port follows the last colon,
+// so that a bracketed IPv6 address can carry colons of its own ("[::1]:1234"
+// gives the host "::1"); it is a decimal number below 65536, and the host is
+// not empty.  Anything else is an invalid argument.
+std::error_condition osd_split_host_port(std::string_view hostport, std::string_view &host, std::string_view &port) noexcept;
+
 class osd_file
 {
 public:

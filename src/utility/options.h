@@ -83,6 +83,12 @@ public:
 //  OPTION SET
 //**************************************************************************
 
+// The priority of the command line, and of changes the user makes while the
+// system runs (the user interface and scripts): above the INI files, below
+// the choices pegged by software items and the host.
+constexpr int OPTION_PRIORITY_CMDLINE = 151;
+
+
 struct option_table_row;
 
 class core_options

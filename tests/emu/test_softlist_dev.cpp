@@ -213,7 +213,7 @@ protected:
 
 	SoftwareListFile()
 	{
-		m_options.assign_value("hashpath", m_folder.file("hash"), 151);
+		m_options.assign_value("hashpath", m_folder.file("hash"), OPTION_PRIORITY_CMDLINE);
 	}
 
 	~SoftwareListFile() override { opt_test::extra_configuration = nullptr; }

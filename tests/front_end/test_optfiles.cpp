@@ -47,7 +47,7 @@ class OptionFileTest : public ::testing::Test
 protected:
 	OptionFileTest()
 	{
-		m_options.assign_value("inipath", m_folder.path(), 151);
+		m_options.assign_value("inipath", m_folder.path(), OPTION_PRIORITY_CMDLINE);
 	}
 
 	std::string read_chain()
@@ -70,7 +70,7 @@ TEST_F(OptionFileTest, ChainOrderAndTheSystemsOwnFileWinsBelowTheCommandLine)
 	m_folder.write("vorn.ini", "seconds_to_run 1\nbios vornbios\nsnapname vorn\n");
 	m_folder.write("computer.ini", "seconds_to_run 2\nbios computerbios\n");
 	m_folder.write("optchain.ini", "seconds_to_run 3\nbios systembios\n");
-	m_options.assign_value("bios", "cmdline", 151);
+	m_options.assign_value("bios", "cmdline", OPTION_PRIORITY_CMDLINE);
 
 	EXPECT_EQ("", read_chain());
 
@@ -102,13 +102,13 @@ TEST_F(OptionFileTest, FirstInipathFolderWinsAndReadconfigOffReadsNothing)
 {
 	m_folder.write("one/vorn.ini", "snapname first\n");
 	m_folder.write("two/vorn.ini", "snapname second\n");
-	m_options.assign_value("inipath", m_folder.file("one") + ";" + m_folder.file("two"), 151);
+	m_options.assign_value("inipath", m_folder.file("one") + ";" + m_folder.file("two"), OPTION_PRIORITY_CMDLINE);
 	read_chain();
 	EXPECT_STREQ("first", m_options.value_text("snapname"));
 
 	m_output.clear();
-	m_options.assign_value("readconfig", "0", 151);
-	m_options.assign_value("snapname", "", 151);
+	m_options.assign_value("readconfig", "0", OPTION_PRIORITY_CMDLINE);
+	m_options.assign_value("snapname", "", OPTION_PRIORITY_CMDLINE);
 	read_chain();
 	EXPECT_EQ("", m_output.verbose());
 	EXPECT_STREQ("", m_options.value_text("snapname"));

@@ -363,7 +363,7 @@ TEST_F(options_fixture, equal_or_higher_priority_replaces)
 	opts.assign_value("frameskip", "7", 100);
 	EXPECT_STREQ("7", opts.value_text("frameskip"));
 
-	opts.assign_value("frameskip", "8", 151);
+	opts.assign_value("frameskip", "8", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(151, opts.find_entry("frameskip")->priority());
 
 	const std::vector<std::string> expected = { "5", "7", "8" };
@@ -424,7 +424,7 @@ TEST_F(options_fixture, restore_defaults_within_priority_range)
 	opts.assign_value("frameskip", "3", 0);
 	opts.assign_value("rompath", "ini", 105);
 	opts.assign_value("snapname", "edge", 110);
-	opts.assign_value("speed", "2", 151);
+	opts.assign_value("speed", "2", OPTION_PRIORITY_CMDLINE);
 	opts.assign_value("readconfig", "0", 111);
 
 	std::vector<std::pair<std::string, int>> seen;
@@ -527,7 +527,7 @@ TEST(options_entries, computed_entries_use_the_base_behaviour)
 	EXPECT_FALSE(raw.has_range());
 	EXPECT_EQ(nullptr, raw.description());
 
-	opts.assign_value("<UNADORNED0>", "sys", 151);
+	opts.assign_value("<UNADORNED0>", "sys", OPTION_PRIORITY_CMDLINE);
 	EXPECT_STREQ("sys", opts.value_text("<UNADORNED0>"));
 	EXPECT_EQ(151, raw.priority());
 	EXPECT_EQ(1, raw.stores);

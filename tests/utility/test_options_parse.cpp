@@ -117,7 +117,7 @@ TEST(options_command_line, arguments_set_options)
 	for (const auto &c : cases)
 	{
 		verb_options opts;
-		EXPECT_NO_THROW(opts.parse_arguments(command_line(c.args), 151));
+		EXPECT_NO_THROW(opts.parse_arguments(command_line(c.args), OPTION_PRIORITY_CMDLINE));
 		for (const auto &[name, value] : c.expected)
 			EXPECT_STREQ(value, opts.value_text(name)) << name << " after " << testing::PrintToString(c.args);
 		EXPECT_EQ(c.command, opts.command()) << testing::PrintToString(c.args);
@@ -141,13 +141,13 @@ TEST(options_command_line, malformed_command_lines_stop_at_once)
 	for (const auto &c : cases)
 	{
 		verb_options opts;
-		EXPECT_EQ(c.message, failure_of<options_error_exception>([&] { opts.parse_arguments(command_line(c.args), 151); }))
+		EXPECT_EQ(c.message, failure_of<options_error_exception>([&] { opts.parse_arguments(command_line(c.args), OPTION_PRIORITY_CMDLINE); }))
 				<< testing::PrintToString(c.args);
 	}
 
 	// what was assigned before the failure stays assigned
 	verb_options opts;
-	EXPECT_THROW(opts.parse_arguments(command_line({ "-rompath", "kept", "-fs", "4", "-bogus" }), 151), options_error_exception);
+	EXPECT_THROW(opts.parse_arguments(command_line({ "-rompath", "kept", "-fs", "4", "-bogus" }), OPTION_PRIORITY_CMDLINE), options_error_exception);
 	EXPECT_STREQ("kept", opts.value_text("rompath"));
 	EXPECT_STREQ("4", opts.value_text("frameskip"));
 }
@@ -156,13 +156,13 @@ TEST(options_command_line, unlisted_options_can_be_ignored)
 {
 	verb_options opts;
 	// the argument after an unlisted option is not taken as its value
-	opts.parse_arguments(command_line({ "-bogus", "x", "-rompath", "r" }), 151, true);
+	opts.parse_arguments(command_line({ "-bogus", "x", "-rompath", "r" }), OPTION_PRIORITY_CMDLINE, true);
 	EXPECT_STREQ("x", opts.value_text("<UNADORNED0>"));
 	EXPECT_STREQ("r", opts.value_text("rompath"));
 
 	// positional arguments beyond the declared ones are skipped as well
 	verb_options more;
-	more.parse_arguments(command_line({ "a", "b", "c", "-fs", "2" }), 151, true);
+	more.parse_arguments(command_line({ "a", "b", "c", "-fs", "2" }), OPTION_PRIORITY_CMDLINE, true);
 	EXPECT_STREQ("b", more.value_text("<UNADORNED1>"));
 	EXPECT_STREQ("2", more.value_text("frameskip"));
 }
@@ -173,7 +173,7 @@ TEST(options_command_line, bad_values_are_collected_and_reported_together)
 	EXPECT_EQ(
 			"Out-of-range integer value for frameskip: \"20\" (must be between 0 and 10, inclusive); reverting to 0\n"
 			"Illegal float value for speed: \"fast\"; reverting to 1.0\n",
-			failure_of<options_warning_exception>([&] { opts.parse_arguments(command_line({ "-fs", "20", "-rompath", "r", "-speed", "fast" }), 151); }));
+			failure_of<options_warning_exception>([&] { opts.parse_arguments(command_line({ "-fs", "20", "-rompath", "r", "-speed", "fast" }), OPTION_PRIORITY_CMDLINE); }));
 	EXPECT_STREQ("r", opts.value_text("rompath"));
 	EXPECT_STREQ("0", opts.value_text("frameskip"));
 
@@ -182,7 +182,7 @@ TEST(options_command_line, bad_values_are_collected_and_reported_together)
 	EXPECT_EQ(
 			"Attempted to set invalid option weird\n"
 			"Illegal integer value for frameskip: \"x\"; reverting to 0\n",
-			failure_of<options_error_exception>([&] { errors.parse_arguments(command_line({ "-weird", "1", "-fs", "x", "-rp", "ok" }), 151); }));
+			failure_of<options_error_exception>([&] { errors.parse_arguments(command_line({ "-weird", "1", "-fs", "x", "-rp", "ok" }), OPTION_PRIORITY_CMDLINE); }));
 	EXPECT_STREQ("ok", errors.value_text("rompath"));
 }
 
@@ -190,7 +190,7 @@ TEST(options_command_line, priorities_apply)
 {
 	verb_options opts;
 	opts.assign_value("rompath", "pegged", 255);
-	opts.parse_arguments(command_line({ "-rompath", "cli", "-fs", "5" }), 151);
+	opts.parse_arguments(command_line({ "-rompath", "cli", "-fs", "5" }), OPTION_PRIORITY_CMDLINE);
 	EXPECT_STREQ("pegged", opts.value_text("rompath"));
 	EXPECT_EQ(151, opts.find_entry("frameskip")->priority());
 
@@ -214,7 +214,7 @@ TEST(options_command_line, bare_arguments_beyond_fifteen_share_the_last_name)
 	std::vector<std::string> args;
 	for (int i = 0; i < 18; ++i)
 		args.push_back("a" + std::to_string(i));
-	opts.parse_arguments(command_line(args), 151);
+	opts.parse_arguments(command_line(args), OPTION_PRIORITY_CMDLINE);
 	EXPECT_STREQ("a0", opts.value_text("<UNADORNED0>"));
 	EXPECT_STREQ("a14", opts.value_text("<UNADORNED14>"));
 	EXPECT_STREQ("a17", opts.value_text("<UNADORNED15>"));
@@ -223,22 +223,22 @@ TEST(options_command_line, bare_arguments_beyond_fifteen_share_the_last_name)
 TEST(options_command_line, verb_arguments_accumulate_and_hook_runs)
 {
 	verb_options opts;
-	opts.parse_arguments(command_line({ "-listxml", "a", "b" }), 151);
+	opts.parse_arguments(command_line({ "-listxml", "a", "b" }), OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ((std::vector<std::size_t>{ 1, 2 }), opts.seen);
 
 	// a later parse keeps the earlier verb arguments in front, but finds its
 	// own command
-	opts.parse_arguments(command_line({ "c", "-validate" }), 151);
+	opts.parse_arguments(command_line({ "c", "-validate" }), OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("validate", opts.command());
 	EXPECT_EQ((std::vector<std::string>{ "a", "b", "c" }), opts.verb_arguments());
-	opts.parse_arguments(command_line({ "-rp", "x" }), 151);
+	opts.parse_arguments(command_line({ "-rp", "x" }), OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("", opts.command());
 
 	// a failure of the hook ends the parse at once, unchanged
 	verb_options rejecting;
 	rejecting.reject = true;
 	EXPECT_EQ("Unknown system 'zzz'",
-			failure_of<options_error_exception>([&] { rejecting.parse_arguments(command_line({ "-listxml", "zzz", "-rp", "late" }), 151); }));
+			failure_of<options_error_exception>([&] { rejecting.parse_arguments(command_line({ "-listxml", "zzz", "-rp", "late" }), OPTION_PRIORITY_CMDLINE); }));
 	EXPECT_STREQ("roms", rejecting.value_text("rompath"));
 }
 
@@ -358,7 +358,7 @@ TEST(options_output, ini_text_of_all_values)
 {
 	core_options opts;
 	opts.add_entry_table(s_output_table);
-	opts.assign_value("<UNADORNED0>", "sys", 151);
+	opts.assign_value("<UNADORNED0>", "sys", OPTION_PRIORITY_CMDLINE);
 
 	EXPECT_EQ(
 			"#\n"
@@ -391,9 +391,9 @@ TEST(options_output, ini_text_against_a_reference)
 
 	core_options opts;
 	opts.add_entry_table(s_output_table);
-	opts.assign_value("rompath", "new roms", 151);
-	opts.assign_value("speed", "2", 151);
-	opts.assign_value("<UNADORNED0>", "sys", 151);
+	opts.assign_value("rompath", "new roms", OPTION_PRIORITY_CMDLINE);
+	opts.assign_value("speed", "2", OPTION_PRIORITY_CMDLINE);
+	opts.assign_value("<UNADORNED0>", "sys", OPTION_PRIORITY_CMDLINE);
 
 	EXPECT_EQ(
 			"#\n"
@@ -469,10 +469,10 @@ TEST(options_output, written_ini_text_reads_back)
 {
 	core_options written;
 	written.add_entry_table(s_output_table);
-	written.assign_value("rompath", "two words;and more", 151);
-	written.assign_value("snapname", "%g_%i", 151);
-	written.assign_value("readconfig", "0", 151);
-	written.assign_value("empty", "x", 151);
+	written.assign_value("rompath", "two words;and more", OPTION_PRIORITY_CMDLINE);
+	written.assign_value("snapname", "%g_%i", OPTION_PRIORITY_CMDLINE);
+	written.assign_value("readconfig", "0", OPTION_PRIORITY_CMDLINE);
+	written.assign_value("empty", "x", OPTION_PRIORITY_CMDLINE);
 
 	core_options read;
 	read.add_entry_table(s_output_table);

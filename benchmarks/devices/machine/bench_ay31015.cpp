@@ -74,7 +74,7 @@ void BM_AyDirectPins(benchmark::State &state)
 	g_with_clock = false;
 	emu_options options;
 	// measure the chips, not the video manager's real-time pacing
-	options.assign_value_int("throttle", 0, 151);
+	options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
 	machine_config config(s_driver, options);
 	running_machine machine(config);
 	g_loop = loop_state();
@@ -106,7 +106,7 @@ void BM_AyThroughClockDevice(benchmark::State &state)
 	g_with_clock = true;
 	emu_options options;
 	// measure the chips, not the video manager's real-time pacing
-	options.assign_value_int("throttle", 0, 151);
+	options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
 	machine_config config(s_driver, options);
 	running_machine machine(config);
 	g_loop = loop_state();

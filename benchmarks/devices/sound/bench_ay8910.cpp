@@ -25,10 +25,10 @@ using namespace sound_test;
 double run_for(int seconds, std::function<void (machine_config &, device_t &)> config, std::function<void (running_machine &)> setup, bool updates_only = false)
 {
 	emu_options options;
-	options.assign_value("cfg_directory", "/nonexistent/vorn-bench", 151);
-	options.assign_value_int("nvram_save", 0, 151);
+	options.assign_value("cfg_directory", "/nonexistent/vorn-bench", OPTION_PRIORITY_CMDLINE);
+	options.assign_value_int("nvram_save", 0, OPTION_PRIORITY_CMDLINE);
 	// measure the chain, not the real-time pacing of the video manager
-	options.assign_value_int("throttle", 0, 151);
+	options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
 	host host_layer;
 	host_layer.streamed.reserve(2 * 960 * 50 * (seconds + 1));
 	host_layer.block_sizes.reserve(50 * (seconds + 1));

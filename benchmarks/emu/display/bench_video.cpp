@@ -54,7 +54,7 @@ void start(video_bench::machine &m)
 
 void bm_frame_262_lines(benchmark::State &state)
 {
-	video_bench::machine m(add_screen, [] (emu_options &options) { options.assign_value_int("throttle", 0, 151); });
+	video_bench::machine m(add_screen, [] (emu_options &options) { options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE); });
 	start(m);
 	screen_device &screen = dynamic_cast<screen_device &>(*m.running->root_device().subdevice("screen"));
 	video_manager &video = m.running->video();
@@ -83,8 +83,8 @@ void bm_throttle_60hz_for_10s(benchmark::State &state)
 	for (auto _ : state)
 	{
 		video_bench::machine m(add_screen, [] (emu_options &options) {
-			options.assign_value_int("throttle", 1, 151);
-			options.assign_value_int("sleep", 1, 151);
+			options.assign_value_int("throttle", 1, OPTION_PRIORITY_CMDLINE);
+			options.assign_value_int("sleep", 1, OPTION_PRIORITY_CMDLINE);
 		});
 		std::vector<osd_ticks_t> frames;
 		frames.reserve(1000);

@@ -60,8 +60,8 @@ struct machine
 {
 	explicit machine(std::function<void (machine_config &, device_t &)> config, std::function<void (emu_options &)> set_options = nullptr)
 	{
-		options.assign_value("cfg_directory", "/nonexistent/vorn-bench", 151);
-		options.assign_value_int("nvram_save", 0, 151);
+		options.assign_value("cfg_directory", "/nonexistent/vorn-bench", OPTION_PRIORITY_CMDLINE);
+		options.assign_value_int("nvram_save", 0, OPTION_PRIORITY_CMDLINE);
 		if (set_options)
 			set_options(options);
 		g_config = std::move(config);

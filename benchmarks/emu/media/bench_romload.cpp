@@ -96,9 +96,9 @@ void make_rom(vorn_test::scratch_folder &folder, emu_options &options)
 	g_roms[1] = romdef::load("big.bin", 0, FILE_SIZE, g_hash.c_str(), rom_groupsize(2) | ROM_REVERSE | rom_skip(2));
 	g_roms[2] = romdef::end();
 
-	options.assign_value("rompath", folder.file("roms"), 151);
-	options.assign_value("cfg_directory", folder.file("cfg"), 151);
-	options.assign_value("nvram_directory", folder.file("nvram"), 151);
+	options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
+	options.assign_value("cfg_directory", folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+	options.assign_value("nvram_directory", folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
 }
 
 void bm_region_load_group2_reverse_skip2(benchmark::State &state)

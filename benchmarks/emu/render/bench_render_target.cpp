@@ -81,7 +81,7 @@ std::string bench_layout()
 void BM_BuildPrimitives(benchmark::State &state)
 {
 	emu_options options;
-	options.assign_value("throttle", "0", 151);
+	options.assign_value("throttle", "0", OPTION_PRIORITY_CMDLINE);
 	machine_config config(s_bench_driver, options);
 	running_machine machine(config);
 

@@ -63,7 +63,7 @@ char const s_layout[] =
 void BM_LoadLayoutOfThousandLamps(benchmark::State &state)
 {
 	emu_options options;
-	options.assign_value("cfg_directory", "/nonexistent/vorn-bench", 151);
+	options.assign_value("cfg_directory", "/nonexistent/vorn-bench", OPTION_PRIORITY_CMDLINE);
 	host host_layer;
 	machine_config mconfig(s_driver, options);
 	machine_manager manager(options, host_layer);

@@ -42,8 +42,8 @@ void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 		options.select_system(&driver_nabupc);
 		options.reevaluate_slot_and_image_options();
 		options.image_option_by_name("bitbanger").assign_value(peer.path());
-		options.assign_value("rompath", folder.file("roms"), 151);
-		options.assign_value_int("throttle", 0, 151);
+		options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
+		options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
 		machine_config config(driver_nabupc, options);
 		running_machine machine(config);
 		machine.start_machine();

@@ -24,9 +24,6 @@ namespace {
 // the queue grows in steps of this many characters
 constexpr u32 QUEUE_CHUNK = 4096;
 
-// the option priority of the command line
-constexpr int PRIORITY_CMDLINE = 151;
-
 // key names text may give in braces
 struct coded_key_name
 {
@@ -480,7 +477,7 @@ void natural_keyboard::change_in_use(bool on)
 	if (on == m_natural_mode)
 		return;
 	m_natural_mode = on;
-	m_machine.options().assign_value("natural", on ? "1" : "0", PRIORITY_CMDLINE);
+	m_machine.options().assign_value("natural", on ? "1" : "0", OPTION_PRIORITY_CMDLINE);
 
 	for (keyboard_entry &kbd : m_keyboards)
 	{

@@ -117,28 +117,9 @@ std::error_condition wrap(int fd, bool listening, std::string &&unlink_path, osd
 
 std::error_condition osd_posix::open_listening_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept
 {
-	std::string_view::size_type const colon = hostport.rfind(':');
-	if (colon == std::string_view::npos || colon == 0 || colon + 1 == hostport.size())
-		return std::error_condition(std::errc::invalid_argument);
-	std::string_view host = hostport.substr(0, colon);
-	std::string_view const port = hostport.substr(colon + 1);
-	if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
-		host = host.substr(1, host.size() - 2);
-	for (char const c : port)
-	{
-		if (c < '0' || c > '9')
-			return std::error_condition(std::errc::invalid_argument);
-	}
-	// a port number has 16 bits
-	if (port.size() > 5)
-		return std::error_condition(std::errc::invalid_argument);
-	unsigned long number = 0;
-	for (char const c : port)
-		number = number * 10 + unsigned(c - '0');
-	if (number > 65535)
-		return std::error_condition(std::errc::invalid_argument);
-	if (host.empty() || host.find('\0') != std::string_view::npos)
-		return std::error_condition(std::errc::invalid_argument);
+	std::string_view host, port;
+	if (std::error_condition const err = osd_split_host_port(hostport, host, port))
+		return err;
 
 	try
 	{

@@ -109,7 +109,7 @@ cassette_format const *const s_err_formats[] = { &s_err_format, nullptr };
 class CassetteTest : public devtest::machine_test
 {
 protected:
-	CassetteTest() { m_options.assign_value("throttle", "0", 151); }
+	CassetteTest() { m_options.assign_value("throttle", "0", OPTION_PRIORITY_CMDLINE); }
 
 	// "cass" plain, "ro" with the read-only format first, "err" with the
 	// answering format, "stereo" with two outputs

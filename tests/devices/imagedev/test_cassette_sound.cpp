@@ -40,7 +40,7 @@ std::string level_tape(u32 rate, std::size_t count, s16 level)
 class CassetteSound : public fixture
 {
 protected:
-	CassetteSound() { m_options.assign_value("throttle", "0", 151); }
+	CassetteSound() { m_options.assign_value("throttle", "0", OPTION_PRIORITY_CMDLINE); }
 
 	static void deck(machine_config &config, device_t &owner)
 	{

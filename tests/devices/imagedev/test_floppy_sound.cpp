@@ -53,7 +53,7 @@ class FloppySound : public fixture
 protected:
 	FloppySound()
 	{
-		m_options.assign_value("samplepath", m_folder.path(), 151);
+		m_options.assign_value("samplepath", m_folder.path(), OPTION_PRIORITY_CMDLINE);
 		std::filesystem::create_directories(m_folder.file("floppy"));
 		for (int k = 0; k < 10; k++)
 			m_folder.write(std::string("floppy/525_") + NAMES[k] + ".wav", wav(k));

@@ -51,7 +51,7 @@ protected:
 		};
 		m_machine = std::make_unique<z80_test::machine>();
 		z80_test::extra_devices = nullptr;
-		m_machine->options.assign_value("diff_directory", m_scratch.file("diffs"), 151);
+		m_machine->options.assign_value("diff_directory", m_scratch.file("diffs"), OPTION_PRIORITY_CMDLINE);
 	}
 
 	harddisk_image_device &drive() { return *m_machine->config.root_device().subdevice<harddisk_image_device>("hdd"); }

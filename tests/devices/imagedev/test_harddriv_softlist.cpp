@@ -82,10 +82,10 @@ protected:
 			devtest::add_device<software_list_device>(config, owner, "softlist", SOFTWARE_LIST).set_list_name("disks");
 		};
 		m_options.select_system(&s_driver);
-		m_options.assign_value("hashpath", m_folder.file("hash"), 151);
-		m_options.assign_value("rompath", m_folder.file("roms"), 151);
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("diff_directory", m_folder.file("diff"), 151);
+		m_options.assign_value("hashpath", m_folder.file("hash"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("diff_directory", m_folder.file("diff"), OPTION_PRIORITY_CMDLINE);
 	}
 	~HardDiskFromRomLoader() override { g_roms.clear(); }
 

@@ -27,7 +27,7 @@ class EepromTest : public chip_test::fixture
 protected:
 	EepromTest()
 	{
-		m_options.assign_value("nvram_directory", m_folder.path(), 151);
+		m_options.assign_value("nvram_directory", m_folder.path(), OPTION_PRIORITY_CMDLINE);
 	}
 
 	eeprom_serial_base_device &build_eeprom(device_type type, std::function<void (eeprom_serial_base_device &)> setup = nullptr)

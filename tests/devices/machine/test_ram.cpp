@@ -118,9 +118,9 @@ TEST_F(RamTest, DefaultSizeFilledWithTheDefaultValue)
 
 TEST_F(RamTest, RamsizeOptionPicksAListedSize)
 {
-	m_options.assign_value("ramsize", "128k", 151);
+	m_options.assign_value("ramsize", "128k", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(131072u, build_ram("ram", "64K", "32K,64K,128K").size());
-	m_options.assign_value("ramsize", "32768", 151);
+	m_options.assign_value("ramsize", "32768", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(32768u, build_ram("ram", "64K", "32K,128K").size());
 }
 
@@ -136,7 +136,7 @@ TEST_F(RamTest, UnlistedRamsizeIsReportedAndTheDefaultUsed)
 		{ "16K,64K", "Cannot recognize the RAM option 32K (valid options are 16K,64K).\n" },
 		{ "16K,128K", "Cannot recognize the RAM option 32K (valid options are 64K,16K,128K).\n" },
 	};
-	m_options.assign_value("ramsize", "32K", 151);
+	m_options.assign_value("ramsize", "32K", OPTION_PRIORITY_CMDLINE);
 	for (option_case const &c : cases)
 	{
 		output_capture capture;
@@ -151,7 +151,7 @@ TEST_F(RamTest, UnlistedRamsizeIsReportedAndTheDefaultUsed)
 
 TEST_F(RamTest, OnlyTheMainRamLooksAtTheOption)
 {
-	m_options.assign_value("ramsize", "32K", 151);
+	m_options.assign_value("ramsize", "32K", OPTION_PRIORITY_CMDLINE);
 	output_capture capture;
 	EXPECT_EQ(65536u, build_ram("ram2", "64K").size());
 	EXPECT_EQ("", capture.error());

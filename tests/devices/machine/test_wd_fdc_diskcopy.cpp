@@ -1,6 +1,6 @@
 // A whole-disk copy through the WD2797 as the NABU PC floppy card wires it:
-// a Z80 program (tests/data/nabupc/diskcopy.asm, assembled here with
-// z80asm) on the card's ports reads a double-sided CP/M disk made by
+// a Z80 program (tests/data/nabupc/diskcopy.asm, assembled by the build)
+// on the card's ports reads a double-sided CP/M disk made by
 // cpmtools from drive 0 and formats and writes a newly created disk in
 // drive 1 with Write Track and Write Sector.  Once unloaded, the copy is
 // the same file and cpmtools lists and copies out the same files.
@@ -10,12 +10,14 @@
 
 #include "machine/wd_fdc.h"
 #include "media_formats/cpmtools_folder.h"
+#include "z80_programs/diskcopy.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -33,7 +35,7 @@ class WdDiskCopy : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		std::string const missing = m_folder.prepare("cpmls mkfs.cpm cpmcp z80asm");
+		std::string const missing = m_folder.prepare("cpmls mkfs.cpm cpmcp");
 		ASSERT_TRUE(missing.empty()) << missing;
 	}
 
@@ -119,8 +121,7 @@ std::string pattern(std::size_t size, u8 seed)
 TEST_F(WdDiskCopy, Z80ProgramCopiesACpmtoolsDiskWithWriteTrackAndWriteSector)
 {
 	std::string out;
-	ASSERT_EQ(0, run("z80asm -o diskcopy.bin '" + std::string(VORN_TEST_DATA_DIR) + "/nabupc/diskcopy.asm'", &out)) << out;
-	std::string const program = m_folder.read("diskcopy.bin");
+	std::string const program(std::begin(z80_program::diskcopy), std::end(z80_program::diskcopy));
 	ASSERT_FALSE(program.empty());
 
 	// a double-sided disk with files over most of its tracks; bytes the

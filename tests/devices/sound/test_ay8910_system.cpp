@@ -81,7 +81,7 @@ protected:
 	std::vector<u8> record(std::string const &name, std::vector<step> steps)
 	{
 		std::string const path = m_folder.file(name);
-		m_options.assign_value("wavwrite", path, 151);
+		m_options.assign_value("wavwrite", path, OPTION_PRIORITY_CMDLINE);
 		EXPECT_EQ(0, run(&configure, std::move(steps))) << m_log;
 		std::ifstream file(path, std::ios::binary);
 		return std::vector<u8>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());

@@ -182,7 +182,7 @@ class Samples : public fixture
 protected:
 	Samples()
 	{
-		m_options.assign_value("samplepath", m_folder.path(), 151);
+		m_options.assign_value("samplepath", m_folder.path(), OPTION_PRIORITY_CMDLINE);
 	}
 
 	static std::function<void (machine_config &, device_t &)> player(u8 channels = 2)
@@ -213,7 +213,7 @@ TEST_F(Samples, FilesComeFromTheSystemFolderThenTheSetFolder)
 	EXPECT_NE(std::string::npos, m_log.find("Error opening sample 'quiet' (")) << m_log;
 
 	// without samples nothing is loaded
-	m_options.assign_value_int("samples", 0, 151);
+	m_options.assign_value_int("samples", 0, OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run(player(), { { attotime::from_msec(1), nullptr } }));
 	EXPECT_TRUE(device<samples_device>("samples").samples().empty());
 }

@@ -32,11 +32,11 @@ protected:
 
 	void set_beam(char const *wmin, char const *wmax, char const *dot, char const *weight, char const *flicker)
 	{
-		m_options.assign_value("beam_width_min", wmin, 151);
-		m_options.assign_value("beam_width_max", wmax, 151);
-		m_options.assign_value("beam_dot_size", dot, 151);
-		m_options.assign_value("beam_intensity_weight", weight, 151);
-		m_options.assign_value("flicker", flicker, 151);
+		m_options.assign_value("beam_width_min", wmin, OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("beam_width_max", wmax, OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("beam_dot_size", dot, OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("beam_intensity_weight", weight, OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("flicker", flicker, OPTION_PRIORITY_CMDLINE);
 	}
 
 	static void expect_beam(float wmin, float wmax, float dot, float weight, float flicker)

@@ -2,13 +2,14 @@
 ; with the frame interrupt, writes two glyphs and the text "AB", counts
 ; frame interrupts at 0xE000 and shows the count as the backdrop colour.
 ; Ports: 0xA0 VRAM data, 0xA1 control and status.
-; Assembled with pasmo; test_v9938_system.cpp holds the bytes.
+; The build assembles it with z80asm into one image from 0x0000; the gaps
+; between the blocks are zeros, as the system's RAM starts.
 
         org 0x0000
         di
         jp start
 
-        org 0x0038
+        ds 0x0038 - $
 irq:    push af
         in a, (0xa1)            ; S#0: clears F and the interrupt
         ld a, (count)
@@ -23,7 +24,7 @@ irq:    push af
         ei
         reti
 
-        org 0x0100
+        ds 0x0100 - $
 start:  ld sp, 0xf000
         im 1
         ld hl, regs
@@ -69,4 +70,4 @@ regs:   db 0x00, 0x80           ; R#0: TEXT 1
 glyphs: db 0xfc, 0x84, 0x84, 0xfc, 0x84, 0x84, 0x84, 0x00      ; 'A'
         db 0xf8, 0x84, 0xf8, 0x84, 0x84, 0x84, 0xf8, 0x00      ; 'B'
 
-count   equ 0xe000
+count:  equ 0xe000

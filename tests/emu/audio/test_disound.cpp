@@ -68,7 +68,7 @@ TEST_F(SoundRoutes, AutomaticInputsFollowTheTreeAndNamedInputsSetTheMask)
 
 TEST_F(SoundRoutes, MixerOutputsAddSilentInputsAreSkipped)
 {
-	m_options.assign_value_int("compressor", 0, 151);
+	m_options.assign_value_int("compressor", 0, OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run([] (machine_config &config, device_t &owner)
 	{
 		add<speaker_device>(config, owner, "speaker", SPEAKER);

@@ -106,7 +106,7 @@ TEST_F(SoundStream, ResamplerKeepsAConstantLevelAfterItsLatency)
 	{
 		SCOPED_TRACE(rate);
 		m_host.streamed.clear();
-		m_options.assign_value_int("compressor", 0, 151);
+		m_options.assign_value_int("compressor", 0, OPTION_PRIORITY_CMDLINE);
 		ASSERT_EQ(0, run(source_to_speaker(rate, [] (int, s64) { return 0.5f; }), { { attotime::from_msec(50), nullptr } }));
 		std::vector<s16> const &out = m_host.streamed;
 		ASSERT_GE(out.size(), 2u * 1920);
@@ -119,7 +119,7 @@ TEST_F(SoundStream, ResamplerKeepsAConstantLevelAfterItsLatency)
 
 TEST_F(SoundStream, DownsamplingByTwoAveragesPairs)
 {
-	m_options.assign_value_int("compressor", 0, 151);
+	m_options.assign_value_int("compressor", 0, OPTION_PRIORITY_CMDLINE);
 	// 96 kHz alternating 0.0 and 0.5: every output is their mean
 	ASSERT_EQ(0, run(source_to_speaker(96000, [] (int, s64 n) { return (n & 1) ? 0.5f : 0.0f; }), { { attotime::from_msec(30), nullptr } }));
 	for (std::size_t i = 2 * 10; i < 2 * 960; i++)

@@ -42,7 +42,7 @@ TEST_F(SoundManager, BlockSizeFollowsTheSpeed)
 		SCOPED_TRACE(c.speed);
 		m_host.block_sizes.clear();
 		m_host.streamed.clear();
-		m_options.assign_value("speed", c.speed, 151);
+		m_options.assign_value("speed", c.speed, OPTION_PRIORITY_CMDLINE);
 		ASSERT_EQ(0, run(source([] (int, s64 n) { return 0.25f; }), { exit_at(70) }));
 		ASSERT_EQ(3u, m_host.block_sizes.size());
 		for (int frames : m_host.block_sizes)
@@ -81,7 +81,7 @@ TEST_F(SoundManager, CompressorDropsHoldsAndRecovers)
 
 TEST_F(SoundManager, WithoutTheCompressorSamplesClipSymmetrically)
 {
-	m_options.assign_value_int("compressor", 0, 151);
+	m_options.assign_value_int("compressor", 0, OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run(source([] (int, s64 n) { return (n & 1) ? -1.5f : 1.5f; }), { exit_at(30) }));
 	ASSERT_EQ(4u * 960 / 2, m_host.streamed.size());
 	EXPECT_EQ(32767, m_host.streamed[0]);
@@ -123,7 +123,7 @@ TEST_F(SoundManager, SystemMuteSilencesOthersOnlyAttenuate)
 TEST_F(SoundManager, WavwriteRecordsEveryFrameOfTheRun)
 {
 	std::string const name = m_folder.file("out.wav");
-	m_options.assign_value("wavwrite", name, 151);
+	m_options.assign_value("wavwrite", name, OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run(source([] (int, s64 n) { return (n % 2) ? 0.25f : -0.25f; }), { exit_at(1010) }));
 
 	std::ifstream file(name, std::ios::binary);
@@ -145,7 +145,7 @@ TEST_F(SoundManager, WavFileThatCannotBeCreatedIsNamed)
 {
 	vorn_test::output_capture output;
 	std::string const name = m_folder.file("missing/folder/out.wav");
-	m_options.assign_value("wavwrite", name, 151);
+	m_options.assign_value("wavwrite", name, OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run(source(nullptr), { exit_at(30) }));
 	EXPECT_FALSE(m_machine->sound().is_recording());
 	EXPECT_EQ("Unable to create WAV file '" + name + "'\n", output.warning());
@@ -261,7 +261,7 @@ TEST_F(SoundManager, SpeakerReportListsPeaksPerTenthOfASecond)
 	for (report_case const &c : cases)
 	{
 		SCOPED_TRACE(c.level);
-		m_options.assign_value_int("speaker_report", c.level, 151);
+		m_options.assign_value_int("speaker_report", c.level, OPTION_PRIORITY_CMDLINE);
 		vorn_test::output_capture output;
 		ASSERT_EQ(0, run(source(c.generator), { exit_at(310) }));
 		EXPECT_EQ(c.lines, output.messages(OSD_OUTPUT_CHANNEL_INFO));

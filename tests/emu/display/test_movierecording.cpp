@@ -116,7 +116,7 @@ protected:
 	{
 		std::vector<std::string> args{ "vorn", "-snapshot_directory", m_dir.string(), "-samplerate", "48000", "-nothrottle" };
 		args.insert(args.end(), arguments.begin(), arguments.end());
-		m_options.parse_arguments(args, 151);
+		m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		build_system([screens] (machine_config &config, device_t &owner) {
 			for (auto const &spec : screens)
 			{

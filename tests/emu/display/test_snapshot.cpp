@@ -92,7 +92,7 @@ protected:
 	{
 		std::vector<std::string> args{ "vorn", "-snapshot_directory", m_dir.string() };
 		args.insert(args.end(), arguments.begin(), arguments.end());
-		m_options.parse_arguments(args, 151);
+		m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		build_system([screens] (machine_config &config, device_t &owner) {
 			for (int i = 0; i < screens; i++)
 			{

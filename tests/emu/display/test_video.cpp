@@ -87,7 +87,7 @@ protected:
 		{
 			std::vector<std::string> args{ "vorn" };
 			args.insert(args.end(), arguments.begin(), arguments.end());
-			m_options.parse_arguments(args, 151);
+			m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		}
 		build_system([this, with_screen] (machine_config &config, device_t &owner) {
 			if (!with_screen)

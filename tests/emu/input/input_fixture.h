@@ -63,10 +63,10 @@ class input_test_system
 public:
 	input_test_system()
 	{
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
-		m_options.assign_value("state_directory", m_folder.file("sta"), 151);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("state_directory", m_folder.file("sta"), OPTION_PRIORITY_CMDLINE);
 	}
 	~input_test_system()
 	{

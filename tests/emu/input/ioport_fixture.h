@@ -116,7 +116,7 @@ public:
 		{
 			std::vector<std::string> args{ "vorn" };
 			args.insert(args.end(), arguments.begin(), arguments.end());
-			m_options.parse_arguments(args, 151);
+			m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		}
 		m_config = std::make_unique<machine_config>(driver(), m_options);
 		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
@@ -198,10 +198,10 @@ inline game_driver const &ioport_machine::driver()
 
 inline ioport_machine::ioport_machine()
 {
-	m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-	m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
-	m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
-	m_options.assign_value("input_directory", m_folder.file("inp"), 151);
+	m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+	m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), OPTION_PRIORITY_CMDLINE);
+	m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
+	m_options.assign_value("input_directory", m_folder.file("inp"), OPTION_PRIORITY_CMDLINE);
 	host.register_devices = [this] (running_machine &machine)
 	{
 		keyboard.attach(machine, DEVICE_CLASS_KEYBOARD, "Keyboard");

@@ -30,8 +30,8 @@ class InputTest : public ::testing::Test
 protected:
 	InputTest()
 	{
-		system.options().assign_value("mouse", "1", 151);
-		system.options().assign_value("lightgun", "1", 151);
+		system.options().assign_value("mouse", "1", OPTION_PRIORITY_CMDLINE);
+		system.options().assign_value("lightgun", "1", OPTION_PRIORITY_CMDLINE);
 		system.host().register_devices = [this] (running_machine &machine) { register_devices(machine); };
 	}
 
@@ -94,7 +94,7 @@ constexpr input_code MOUSE_WHEEL = mousecode(ITEM_ID_ADD_RELATIVE1, 0, ITEM_CLAS
 
 TEST_F(InputTest, DevicesTakeTheFirstFreeSlotAndAreAnnounced)
 {
-	system.options().assign_value("verbose", "1", 151);
+	system.options().assign_value("verbose", "1", OPTION_PRIORITY_CMDLINE);
 	input_manager &input = run();
 
 	EXPECT_NE(std::string::npos, system.verbose().find("Input: Adding joystick #1: Pad A (device id: usb-a)\n")) << system.verbose();
@@ -260,7 +260,7 @@ TEST_F(InputTest, ClassesReadAsOneCombineTheirDevices)
 
 TEST_F(InputTest, AbsoluteAxesTakeTheFirstNonZeroAndRelativeAxesAddUp)
 {
-	system.options().assign_value("multimouse", "0", 151);
+	system.options().assign_value("multimouse", "0", OPTION_PRIORITY_CMDLINE);
 	fake_device mouse2;
 	system.host().register_devices = [&] (running_machine &machine)
 	{
@@ -287,7 +287,7 @@ TEST_F(InputTest, AbsoluteAxesTakeTheFirstNonZeroAndRelativeAxesAddUp)
 
 TEST_F(InputTest, ADisabledClassReadsNothing)
 {
-	system.options().assign_value("mouse", "0", 151);
+	system.options().assign_value("mouse", "0", OPTION_PRIORITY_CMDLINE);
 	input_manager &input = run();
 	mouse.state[ITEM_ID_BUTTON1] = 1;
 	EXPECT_EQ(0, input.code_value(mousecode(ITEM_ID_BUTTON1)));
@@ -581,7 +581,7 @@ protected:
 
 TEST_F(InputRemapTest, AMatchedDeviceMovesAndTheOtherTakesItsPlace)
 {
-	system.options().assign_value("verbose", "1", 151);
+	system.options().assign_value("verbose", "1", OPTION_PRIORITY_CMDLINE);
 	input_manager &input = run();
 	input_class &joysticks = input.device_class(DEVICE_CLASS_JOYSTICK);
 	vorn_test::output_capture output;
@@ -636,7 +636,7 @@ TEST_F(InputRemapTest, MalformedEntriesStopTheMap)
 
 TEST_F(InputTest, SteadykeyReportsKeysOneFrameLate)
 {
-	system.options().assign_value("steadykey", "1", 151);
+	system.options().assign_value("steadykey", "1", OPTION_PRIORITY_CMDLINE);
 	input_manager &input = run();
 	running_machine &machine = system.machine();
 	auto frame = [&] { machine.fire_notification(MACHINE_NOTIFY_FRAME); };
@@ -672,7 +672,7 @@ TEST_F(InputTest, SteadykeyReportsKeysOneFrameLate)
 
 TEST_F(InputTest, OffscreenReloadTurnsTheSecondButtonIntoAShotOffTheScreen)
 {
-	system.options().assign_value("offscreen_reload", "1", 151);
+	system.options().assign_value("offscreen_reload", "1", OPTION_PRIORITY_CMDLINE);
 	input_manager &input = run();
 	input_code const GUN_X = guncode(ITEM_ID_XAXIS, 0, ITEM_CLASS_ABSOLUTE);
 	input_code const GUN_Y = guncode(ITEM_ID_YAXIS, 0, ITEM_CLASS_ABSOLUTE);

@@ -112,7 +112,7 @@ TEST_F(InputConfig, OnlyDifferencesAreSavedAndReloadRestoresThem)
 		// a second machine over the same folder
 		ioport_machine again;
 		reset();
-		again.options().assign_value("cfg_directory", folder, 151);
+		again.options().assign_value("cfg_directory", folder, OPTION_PRIORITY_CMDLINE);
 		again.start();
 		again.load_settings();
 		EXPECT_EQ(0x02u, again.field(":dev:DSW", 0x03).live().value);
@@ -245,7 +245,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 	{
 		ioport_machine m;
 		system(nullptr);
-		m.options().assign_value("cfg_directory", folder, 151);
+		m.options().assign_value("cfg_directory", folder, OPTION_PRIORITY_CMDLINE);
 		write_file(cfg_path(m), config_document(std::string(kept) + "\n"
 				// the slot does not offer this card
 				"<port tag=\":slot:nosuch:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />\n"
@@ -283,7 +283,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 		// the card plugged in again takes its setting
 		ioport_machine m;
 		system("card");
-		m.options().assign_value("cfg_directory", folder, 151);
+		m.options().assign_value("cfg_directory", folder, OPTION_PRIORITY_CMDLINE);
 		m.start();
 		m.load_settings();
 		ASSERT_NE(nullptr, m.ioport().port(":slot:card:SW"));
@@ -304,7 +304,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 		// another card in the slot: the entry waits again
 		ioport_machine m;
 		system("other");
-		m.options().assign_value("cfg_directory", folder, 151);
+		m.options().assign_value("cfg_directory", folder, OPTION_PRIORITY_CMDLINE);
 		m.start();
 		m.load_settings();
 		m.save_settings();
@@ -352,7 +352,7 @@ protected:
 	{
 		ioport_machine m;
 		set_ports();
-		m.options().assign_value("input_directory", folder, 151);
+		m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 		m.start({ "-record", "run.inp" });
 		m.load_settings();
 		std::vector<ioport_value> values{ m.port(":dev:IN0").read() };
@@ -402,7 +402,7 @@ TEST_F(InputRecording, PlaybackGivesTheRecordedValuesThenExits)
 
 	ioport_machine m;
 	set_ports();
-	m.options().assign_value("input_directory", folder, 151);
+	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 	vorn_test::output_capture output;
 	m.start({ "-playback", "run.inp", "-exit_after_playback" });
 	m.load_settings();
@@ -449,7 +449,7 @@ TEST_F(InputRecording, OneAttosecondOffIsOutOfSync)
 
 	ioport_machine m;
 	set_ports();
-	m.options().assign_value("input_directory", folder, 151);
+	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 	vorn_test::output_capture output;
 	m.start({ "-playback", "sync.inp" });
 	m.load_settings();
@@ -473,7 +473,7 @@ TEST_F(InputRecording, AHeaderOnlyFileEndsAtTheFirstFrame)
 	write_file(path("empty.inp"), vorn_test::read_file(path("run.inp")).substr(0, 64));
 	ioport_machine m;
 	set_ports();
-	m.options().assign_value("input_directory", folder, 151);
+	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 	vorn_test::output_capture output;
 	m.start({ "-playback", "empty.inp" });
 	m.load_settings();
@@ -514,7 +514,7 @@ TEST_F(InputRecording, StartUpErrorsStopTheMachine)
 		SCOPED_TRACE(c.name);
 		ioport_machine m;
 		set_ports();
-		m.options().assign_value("input_directory", folder, 151);
+		m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 		vorn_test::output_capture output;
 		std::string const error = vorn_test::fatal_text([&] { m.start({ "-playback", c.name }); });
 		EXPECT_EQ(0u, error.find(c.error)) << error;
@@ -528,7 +528,7 @@ TEST_F(InputRecording, ARecordingThatCannotBeCreatedStopsTheMachine)
 	std::filesystem::create_directories(path("taken.inp"));
 	ioport_machine m;
 	set_ports();
-	m.options().assign_value("input_directory", folder, 151);
+	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 	std::string const error = vorn_test::fatal_text([&] { m.start({ "-record", "taken.inp" }); });
 	EXPECT_EQ(0u, error.find("ioport_manager::record_init: Failed to open file for recording (")) << error;
 }

@@ -129,8 +129,8 @@ TEST_F(JoystickTest, DeadZoneAndSaturationShapeTheAxes)
 
 TEST_F(JoystickTest, SaturationAtOrBelowTheDeadZoneReadsFullFromTheDeadZoneUp)
 {
-	system.options().assign_value("joystick_deadzone", "0.5", 151);
-	system.options().assign_value("joystick_saturation", "0.5", 151);
+	system.options().assign_value("joystick_deadzone", "0.5", OPTION_PRIORITY_CMDLINE);
+	system.options().assign_value("joystick_saturation", "0.5", OPTION_PRIORITY_CMDLINE);
 	system.run();
 	EXPECT_EQ(joystick().deadzone(), joystick().saturation());
 	EXPECT_EQ(0, joystick().shape_absolute_value(32767));
@@ -139,8 +139,8 @@ TEST_F(JoystickTest, SaturationAtOrBelowTheDeadZoneReadsFullFromTheDeadZoneUp)
 
 	input_test_system inverted;
 	fake_device pad;
-	inverted.options().assign_value("joystick_deadzone", "0.75", 151);
-	inverted.options().assign_value("joystick_saturation", "0.25", 151);
+	inverted.options().assign_value("joystick_deadzone", "0.75", OPTION_PRIORITY_CMDLINE);
+	inverted.options().assign_value("joystick_saturation", "0.25", OPTION_PRIORITY_CMDLINE);
 	inverted.host().register_devices = [&] (running_machine &machine) { pad.attach(machine, DEVICE_CLASS_JOYSTICK, "Pad"); };
 	inverted.run();
 	EXPECT_EQ(0, pad.device->shape_absolute_value(49151));
@@ -168,7 +168,7 @@ TEST_F(JoystickTest, TheDefaultMapReadsEightWays)
 TEST_F(JoystickTest, TheFourWayMapHoldsTheLastDirectionInItsStickyCells)
 {
 	second = true;
-	system.options().assign_value("verbose", "1", 151);
+	system.options().assign_value("verbose", "1", OPTION_PRIORITY_CMDLINE);
 	input_manager &input = system.run();
 	auto &joysticks = static_cast<input_class_joystick &>(input.device_class(DEVICE_CLASS_JOYSTICK));
 	vorn_test::output_capture output;
@@ -206,8 +206,8 @@ TEST_F(JoystickTest, TheMapOptionIsCheckedAndShown)
 	{
 		input_test_system run;
 		fake_device pad;
-		run.options().assign_value("verbose", "1", 151);
-		run.options().assign_value("joystick_map", c.option, 151);
+		run.options().assign_value("verbose", "1", OPTION_PRIORITY_CMDLINE);
+		run.options().assign_value("joystick_map", c.option, OPTION_PRIORITY_CMDLINE);
 		run.host().register_devices = [&] (running_machine &machine) { pad.attach(machine, DEVICE_CLASS_JOYSTICK, "Pad"); };
 		run.run();
 		auto &joystick = static_cast<input_device_joystick &>(*pad.device);

@@ -94,7 +94,7 @@ protected:
 				devtest::add_device(config, owner, i ? "tape2" : "tape", TEST_IMAGE);
 		};
 		m_options.select_system(&s_driver);
-		m_options.assign_value("inipath", folder.path(), 151);
+		m_options.assign_value("inipath", folder.path(), OPTION_PRIORITY_CMDLINE);
 	}
 
 	// the machine over the configuration, started as a run starts it
@@ -325,7 +325,7 @@ TEST_F(ImageInterface, ManagerMountsAtStartAndWritesBackAtExit)
 	configure(2);
 	std::string const first = write("one.wav", "1");
 	m_options.image_option_by_name("cassette1").assign_value(first);
-	m_options.assign_value("writeconfig", "1", 151);
+	m_options.assign_value("writeconfig", "1", OPTION_PRIORITY_CMDLINE);
 
 	start_machine();
 	// the device's step ran only after every device had started
@@ -394,7 +394,7 @@ TEST_F(ImageInterface, ManagerRemembersFoldersInTheConfiguration)
 	std::ofstream(cfg + "/imgtest.cfg") << "<?xml version=\"1.0\"?>\n<vornconfig version=\"10\"><system name=\"imgtest\"><image_directories>"
 			"<device instance=\"cassette2\" directory=\"/tapes/two/\"/><device instance=\"nosuch\" directory=\"/x/\"/><device instance=\"cassette1\"/>"
 			"</image_directories></system></vornconfig>\n";
-	m_options.assign_value("cfg_directory", cfg, 151);
+	m_options.assign_value("cfg_directory", cfg, OPTION_PRIORITY_CMDLINE);
 	m_machine->configuration().read_all_files();
 	EXPECT_EQ("/tapes/two/", tape("tape2").working_directory());
 	EXPECT_EQ("/kept/", tape("tape").working_directory());
@@ -412,12 +412,12 @@ TEST_F(ImageInterface, InitialWorkingDirectory)
 	std::filesystem::current_path(folder.path());
 
 	// "swpath" missing, no "software" folder: the absolute current folder
-	m_options.assign_value("swpath", folder.file("nowhere"), 151);
+	m_options.assign_value("swpath", folder.file("nowhere"), OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(std::filesystem::canonical(folder.path()).string(), std::filesystem::path(m_machine->image().initial_working_directory()).lexically_normal().string());
 
 	// two folders, the first one exists and holds the system's folder in
 	// other letters: its real name is entered
 	std::filesystem::create_directories(folder.file("soft/IMGTEST"));
-	m_options.assign_value("swpath", folder.file("soft") + ";" + folder.file("other"), 151);
+	m_options.assign_value("swpath", folder.file("soft") + ";" + folder.file("other"), OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(folder.file("soft/IMGTEST"), m_machine->image().initial_working_directory());
 }

@@ -74,10 +74,10 @@ protected:
 	RomLoadTest()
 	{
 		util::clear_zip_cache();
-		m_options.assign_value("rompath", m_folder.file("roms"), 151);
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
-		m_options.assign_value("diff_directory", m_folder.file("diff"), 151);
+		m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("diff_directory", m_folder.file("diff"), OPTION_PRIORITY_CMDLINE);
 	}
 	~RomLoadTest() override { util::clear_zip_cache(); }
 
@@ -365,13 +365,13 @@ TEST_F(RomLoadTest, FilesInArchivesByNameAndByCrc)
 	zip("stage", "-r ../roms.zip romtest");
 	std::filesystem::create_directories(m_folder.file("roms"));
 	std::filesystem::rename(m_folder.file("roms.zip"), m_folder.file("roms/roms.zip"));
-	m_options.assign_value("rompath", m_folder.file("roms/roms"), 151);
+	m_options.assign_value("rompath", m_folder.file("roms/roms"), OPTION_PRIORITY_CMDLINE);
 	util::clear_zip_cache();
 	EXPECT_EQ(0, run(roms)) << m_output.all();
 	EXPECT_EQ(std::vector<u8>(data.begin(), data.end()), region());
 
 	// an entry of another name with the right CRC
-	m_options.assign_value("rompath", m_folder.file("roms"), 151);
+	m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
 	m_folder.write("other/renamed.bin", data);
 	zip("other", "../roms/romtest.zip renamed.bin");
 	util::clear_zip_cache();
@@ -391,7 +391,7 @@ TEST_F(RomLoadTest, ArchiveAboveTheRompathIsNeverOpened)
 		romdef::region("maincpu", 16),
 		romdef::load("q.bin", 0, 16, h.c_str()),
 		romdef::end() };
-	m_options.assign_value("rompath", m_folder.file("above/roms"), 151);
+	m_options.assign_value("rompath", m_folder.file("above/roms"), OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(2, run(roms));
 	EXPECT_EQ(std::string::npos, m_output.verbose().find("above.zip"));
 }
@@ -421,7 +421,7 @@ TEST_F(RomLoadTest, BiosChoice)
 	};
 	for (row const &r : rows)
 	{
-		m_options.assign_value("bios", r.bios, 151);
+		m_options.assign_value("bios", r.bios, OPTION_PRIORITY_CMDLINE);
 		EXPECT_EQ(0, run(roms)) << r.bios << m_output.all();
 		EXPECT_EQ(std::string(r.expected), text_of(region())) << r.bios;
 		EXPECT_EQ(r.warning, m_output.warning()) << r.bios;

@@ -126,10 +126,10 @@ protected:
 	RomDiskTest()
 	{
 		util::clear_zip_cache();
-		m_options.assign_value("rompath", m_folder.file("roms"), 151);
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
-		m_options.assign_value("diff_directory", m_folder.file("diff"), 151);
+		m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("diff_directory", m_folder.file("diff"), OPTION_PRIORITY_CMDLINE);
 	}
 	~RomDiskTest() override { util::clear_zip_cache(); }
 
@@ -296,12 +296,12 @@ TEST_F(RomDiskTest, DifferenceFileErrorsStopTheMachine)
 
 	// the folder of difference files is a plain file
 	m_folder.write("diff", "not a folder");
-	m_options.assign_value("diff_directory", m_folder.file("diff"), 151);
+	m_options.assign_value("diff_directory", m_folder.file("diff"), OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(2, run(roms));
 	EXPECT_EQ(0u, m_output.error().find("hd.chd DIFF CHD ERROR: " + std::make_error_condition(std::errc::no_such_file_or_directory).message() + "\n")) << m_output.error();
 
 	// the first folder of the path where it can be made
-	m_options.assign_value("diff_directory", m_folder.file("diff") + ";" + m_folder.file("diffs"), 151);
+	m_options.assign_value("diff_directory", m_folder.file("diff") + ";" + m_folder.file("diffs"), OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(0, run(roms)) << m_output.all();
 	EXPECT_TRUE(std::filesystem::exists(m_folder.file("diffs/hd.dif")));
 

@@ -36,9 +36,9 @@ class CrosshairTest : public ::testing::Test
 protected:
 	CrosshairTest()
 	{
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
-		m_options.assign_value("crosshairpath", m_folder.file("cross"), 151);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("crosshairpath", m_folder.file("cross"), OPTION_PRIORITY_CMDLINE);
 		ioport_test::g_devices = { "gun" };
 	}
 

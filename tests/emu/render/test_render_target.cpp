@@ -44,9 +44,9 @@ protected:
 		{
 			std::vector<std::string> args{ "vorn" };
 			args.insert(args.end(), arguments.begin(), arguments.end());
-			m_options.parse_arguments(args, 151);
+			m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		}
-		m_options.assign_value("artpath", m_folder.path(), 151);
+		m_options.assign_value("artpath", m_folder.path(), OPTION_PRIORITY_CMDLINE);
 		build_machine([with_screen] (machine_config &config, device_t &owner) {
 			if (!with_screen)
 				return;
@@ -100,7 +100,7 @@ TEST_F(TargetTest, BaseOrientationFollowsTheRotationOptions)
 		emu_options options;
 		std::vector<std::string> args{ "vorn" };
 		args.insert(args.end(), c.args.begin(), c.args.end());
-		options.parse_arguments(args, 151);
+		options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		machine_config config(*c.driver, options);
 		running_machine machine(config);
 		render_manager render(machine);

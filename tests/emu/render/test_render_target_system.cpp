@@ -123,9 +123,9 @@ class TargetSystem : public ::testing::Test
 protected:
 	TargetSystem()
 	{
-		m_options.assign_value("artpath", m_folder.path(), 151);
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
+		m_options.assign_value("artpath", m_folder.path(), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
 	}
 
 	~TargetSystem() override { g_at_reset = nullptr; g_at_start = nullptr; }

@@ -84,7 +84,7 @@ public:
 TEST(LayoutScript, FilesWithViewsHandTheirFirstScriptToThePlugin)
 {
 	emu_options options;
-	options.assign_value("cfg_directory", "/nonexistent/vorn-test", 151);
+	options.assign_value("cfg_directory", "/nonexistent/vorn-test", OPTION_PRIORITY_CMDLINE);
 	input_test::fake_host_layer host;
 	script_manager manager(options, host);
 	g_devices = { };

@@ -92,8 +92,8 @@ class machine_fixture : public ::testing::Test
 protected:
 	machine_fixture()
 	{
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), OPTION_PRIORITY_CMDLINE);
 	}
 
 	// a new machine and configuration manager (the previous ones go first)

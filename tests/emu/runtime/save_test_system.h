@@ -77,8 +77,8 @@ struct test_machine
 	explicit test_machine(game_driver const &system, bool rewind = false, int rewind_capacity = 100, bool logging = true)
 		: options(emu_options::general_options_only)
 	{
-		options.assign_value_int("rewind", rewind ? 1 : 0, 151);
-		options.assign_value_int("rewind_capacity", rewind_capacity, 151);
+		options.assign_value_int("rewind", rewind ? 1 : 0, OPTION_PRIORITY_CMDLINE);
+		options.assign_value_int("rewind_capacity", rewind_capacity, OPTION_PRIORITY_CMDLINE);
 		config = std::make_unique<machine_config>(system, options);
 		machine = std::make_unique<running_machine>(*config);
 		if (logging)

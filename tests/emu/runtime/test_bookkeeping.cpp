@@ -162,7 +162,7 @@ TEST_F(BookkeepingTest, CountersInDefaultCfgOrAControllerFileHaveNoEffect)
 			"<counters><coins index=\"0\" number=\"3\"/><tickets number=\"12\"/></counters>";
 	m_folder.write("cfg/default.cfg", "<vornconfig version=\"10\"><system name=\"default\">" + body + "</system></vornconfig>");
 	m_folder.write("ctrlr/pad.cfg", "<vornconfig version=\"10\"><system name=\"cfgtest\">" + body + "</system></vornconfig>");
-	m_options.assign_value("ctrlr", "pad", 151);
+	m_options.assign_value("ctrlr", "pad", OPTION_PRIORITY_CMDLINE);
 	build();
 	bookkeeping_manager fresh(*m_machine, manager());
 	manager().read_all_files();

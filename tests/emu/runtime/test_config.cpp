@@ -198,7 +198,7 @@ TEST_F(ConfigTest, AFolderThatCannotBeMadeMeansNothingIsSavedAndNothingIsSaid)
 {
 	// the configuration folder is a plain file
 	m_folder.write("plain", "x");
-	m_options.assign_value("cfg_directory", m_folder.file("plain"), 151);
+	m_options.assign_value("cfg_directory", m_folder.file("plain"), OPTION_PRIORITY_CMDLINE);
 	build();
 	add_writer("alpha", "1");
 	vorn_test::output_capture output;
@@ -262,7 +262,7 @@ TEST_F(ConfigTest, UnclaimedElementsOfDefaultCfgAreKeptButNotThoseOfAControllerF
 {
 	m_folder.write("cfg/default.cfg", document("default", "<keepme k=\"1\"/>\n"));
 	m_folder.write("ctrlr/pad.cfg", document("default", "<dropme/>\n"));
-	m_options.assign_value("ctrlr", "pad", 151);
+	m_options.assign_value("ctrlr", "pad", OPTION_PRIORITY_CMDLINE);
 	build();
 	manager().read_all_files();
 	ASSERT_NE(nullptr, manager().kept_default());
@@ -312,7 +312,7 @@ TEST_F(ConfigTest, ControllerFileAppliesEveryMatchingLevelInDocumentOrder)
 			"<system name=\"cfgpar\"><alpha v=\"par\"/></system>"
 			"<system><alpha v=\"noname\"/></system>"
 			"</vornconfig>");
-	m_options.assign_value("ctrlr", "pad", 151);
+	m_options.assign_value("ctrlr", "pad", OPTION_PRIORITY_CMDLINE);
 	build();
 	add_recorder("alpha");
 	vorn_test::output_capture output;
@@ -345,7 +345,7 @@ TEST_F(ConfigTest, ADirectParentThatIsABiosGivesTheBiosLevel)
 			"<system name=\"cfgbios\"><alpha v=\"bios\"/></system>"
 			"<system name=\"cfgtest\"><alpha v=\"child\"/></system>"
 			"</vornconfig>");
-	m_options.assign_value("ctrlr", "pad", 151);
+	m_options.assign_value("ctrlr", "pad", OPTION_PRIORITY_CMDLINE);
 	build(driver_cfgpar);
 	add_recorder("alpha");
 	manager().read_all_files();
@@ -355,13 +355,13 @@ TEST_F(ConfigTest, ADirectParentThatIsABiosGivesTheBiosLevel)
 
 TEST_F(ConfigTest, MissingControllerFileIsFatal)
 {
-	m_options.assign_value("ctrlr", "nothere", 151);
+	m_options.assign_value("ctrlr", "nothere", OPTION_PRIORITY_CMDLINE);
 	build();
 	ASSERT_EQ("Could not load controller configuration file nothere.cfg", vorn_test::fatal_text([&] { manager().read_all_files(); }));
 
 	// a controller file with nothing for this system is just as fatal
 	m_folder.write("ctrlr/other.cfg", document("unrelated", ""));
-	m_options.assign_value("ctrlr", "other", 151);
+	m_options.assign_value("ctrlr", "other", OPTION_PRIORITY_CMDLINE);
 	build();
 	EXPECT_THROW(manager().read_all_files(), emu_fatalerror);
 }
@@ -492,7 +492,7 @@ TEST_F(ConfigTest, AFileThatCannotBeCreatedIsSkippedAndTheOldOneStays)
 
 TEST_F(ConfigTest, MissingFoldersAreCreatedWhenSaving)
 {
-	m_options.assign_value("cfg_directory", m_folder.file("deep/er/cfg"), 151);
+	m_options.assign_value("cfg_directory", m_folder.file("deep/er/cfg"), OPTION_PRIORITY_CMDLINE);
 	build();
 	add_writer("alpha", "1");
 	manager().write_all_files();
@@ -502,7 +502,7 @@ TEST_F(ConfigTest, MissingFoldersAreCreatedWhenSaving)
 TEST_F(ConfigTest, SearchPathIsTriedFolderByFolderWhenLoading)
 {
 	m_folder.write("second/cfgtest.cfg", document("cfgtest", "<alpha v=\"found\"/>\n"));
-	m_options.assign_value("cfg_directory", m_folder.file("first") + ";" + m_folder.file("second"), 151);
+	m_options.assign_value("cfg_directory", m_folder.file("first") + ";" + m_folder.file("second"), OPTION_PRIORITY_CMDLINE);
 	build();
 	add_recorder("alpha");
 	EXPECT_TRUE(manager().read_all_files());

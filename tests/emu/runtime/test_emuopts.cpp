@@ -404,7 +404,7 @@ TEST(EmuOptionsTable, BareArgumentsBySupportLevel)
 		EXPECT_NE(nullptr, dynamic_cast<core_options::simple_entry *>(options.find_entry("<UNADORNED0>").get()));
 		EXPECT_NE(nullptr, dynamic_cast<core_options::simple_entry *>(options.find_entry("<UNADORNED1>").get()));
 		EXPECT_EQ(2u + 18u + 140u, options.entry_list().size());
-		options.parse_arguments({ "vorn", "nosuchsystem", "nosuchsoftware" }, 151);
+		options.parse_arguments({ "vorn", "nosuchsystem", "nosuchsoftware" }, OPTION_PRIORITY_CMDLINE);
 		EXPECT_STREQ("nosuchsystem", options.value_text("<UNADORNED0>"));
 		EXPECT_STREQ("nosuchsoftware", options.value_text("<UNADORNED1>"));
 		EXPECT_EQ(nullptr, options.system());
@@ -416,29 +416,29 @@ TEST(EmuOptionsTable, RangesAndMessages)
 	emu_options options;
 
 	EXPECT_EQ("Out-of-range integer value for frameskip: \"11\" (must be between 0 and 10, inclusive); reverting to 0\n",
-			message_of([&] { options.assign_value("frameskip", "11", 151); }));
+			message_of([&] { options.assign_value("frameskip", "11", OPTION_PRIORITY_CMDLINE); }));
 	EXPECT_EQ(0, options.frameskip());
 
 	EXPECT_EQ("Out-of-range float value for speed: \"0.001\" (must be between 0.010000 and 100.000000, inclusive); reverting to 1.0\n",
-			message_of([&] { options.assign_value("speed", "0.001", 151); }));
+			message_of([&] { options.assign_value("speed", "0.001", OPTION_PRIORITY_CMDLINE); }));
 	EXPECT_FLOAT_EQ(1.0f, options.speed());
 
 	// volume has no range
-	options.assign_value("volume", "-100", 151);
+	options.assign_value("volume", "-100", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(-100, options.volume());
 
-	options.assign_value("frameskip", "10", 151);
+	options.assign_value("frameskip", "10", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(10, options.frameskip());
-	options.assign_value("rewind_capacity", "2048", 151);
+	options.assign_value("rewind_capacity", "2048", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(2048, options.rewind_capacity());
 	EXPECT_EQ("Out-of-range integer value for samplerate: \"999\" (must be between 1000 and 1000000, inclusive); reverting to 48000\n",
-			message_of([&] { options.assign_value("samplerate", "999", 151); }));
+			message_of([&] { options.assign_value("samplerate", "999", OPTION_PRIORITY_CMDLINE); }));
 }
 
 TEST(EmuOptionsTable, AliasesReachTheSameOption)
 {
 	emu_options options;
-	options.parse_arguments({ "vorn", "-bp", "/roms", "-joy_deadzone", "0.5", "-nojoy", "-lang", "Deutsch", "-ab", "go" }, 151);
+	options.parse_arguments({ "vorn", "-bp", "/roms", "-joy_deadzone", "0.5", "-nojoy", "-lang", "Deutsch", "-ab", "go" }, OPTION_PRIORITY_CMDLINE);
 	EXPECT_STREQ("/roms", options.rom_path());
 	EXPECT_FLOAT_EQ(0.5f, options.joystick_deadzone());
 	EXPECT_FALSE(options.joystick());
@@ -459,11 +459,11 @@ TEST(EmuOptionsTable, TypedAccessorsReadTheirOptions)
 	EXPECT_STREQ("", options.debugger_script());
 	EXPECT_STREQ("", options.language());
 
-	options.assign_value("debugscript", "cmds.txt", 151);
+	options.assign_value("debugscript", "cmds.txt", OPTION_PRIORITY_CMDLINE);
 	EXPECT_STREQ("cmds.txt", options.debugger_script());
-	options.assign_value("gamma", "2.5", 151);
+	options.assign_value("gamma", "2.5", OPTION_PRIORITY_CMDLINE);
 	EXPECT_FLOAT_EQ(2.5f, options.gamma());
-	options.assign_value("nvram_save", "0", 151);
+	options.assign_value("nvram_save", "0", OPTION_PRIORITY_CMDLINE);
 	EXPECT_FALSE(options.nvram_save());
 }
 
@@ -495,9 +495,9 @@ TEST(EmuOptionsCache, UiModeTakesOnlyTheExactWord)
 	for (auto const &c : cases)
 	{
 		emu_options options;
-		options.assign_value("ui", "simple", 151);
+		options.assign_value("ui", "simple", OPTION_PRIORITY_CMDLINE);
 		ASSERT_EQ(emu_options::ui_simple, options.ui());
-		options.assign_value("ui", c.text, 151);
+		options.assign_value("ui", c.text, OPTION_PRIORITY_CMDLINE);
 		EXPECT_EQ(c.mode, options.ui()) << '"' << c.text << '"';
 	}
 }
@@ -511,25 +511,25 @@ TEST(EmuOptionsCache, FollowsWinningAssignmentsOnly)
 	EXPECT_FALSE(options.sleep());
 
 	// a rejected value and a weaker source leave it alone
-	EXPECT_NE("(no exception)", message_of([&] { options.assign_value("sleep", "2", 151); }));
+	EXPECT_NE("(no exception)", message_of([&] { options.assign_value("sleep", "2", OPTION_PRIORITY_CMDLINE); }));
 	EXPECT_FALSE(options.sleep());
 	options.assign_value("sleep", "1", 100);
 	EXPECT_FALSE(options.sleep());
 	options.assign_value("sleep", "1", 101);
 	EXPECT_TRUE(options.sleep());
 
-	options.assign_value("coin_impulse", "-3", 151);
+	options.assign_value("coin_impulse", "-3", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(-3, options.coin_impulse());
-	options.assign_value("joy_contradictory", "1", 151);
+	options.assign_value("joy_contradictory", "1", OPTION_PRIORITY_CMDLINE);
 	EXPECT_TRUE(options.joystick_contradictory());
 
 	// the "no" form on the command line
 	options.assign_value("refreshspeed", "1", 0);
 	ASSERT_TRUE(options.refresh_speed());
-	options.parse_arguments({ "vorn", "-norefreshspeed" }, 151);
+	options.parse_arguments({ "vorn", "-norefreshspeed" }, OPTION_PRIORITY_CMDLINE);
 	EXPECT_STREQ("0", options.value_text("refreshspeed"));
 	EXPECT_FALSE(options.refresh_speed());
-	options.parse_arguments({ "vorn", "-rs" }, 151);
+	options.parse_arguments({ "vorn", "-rs" }, OPTION_PRIORITY_CMDLINE);
 	EXPECT_TRUE(options.refresh_speed());
 }
 
@@ -587,7 +587,7 @@ TEST_F(EmuOptionsSystem, CommandLineErrorForUnknownSystemIsCollected)
 	emu_options options;
 	try
 	{
-		options.parse_arguments({ "vorn", "nosuch", "-frameskip", "20" }, 151);
+		options.parse_arguments({ "vorn", "nosuch", "-frameskip", "20" }, OPTION_PRIORITY_CMDLINE);
 		FAIL() << "no exception";
 	}
 	catch (options_error_exception const &ex)
@@ -658,10 +658,10 @@ TEST_F(EmuOptionsSystem, OneDriveHasPlainAndNumberedNames)
 TEST_F(EmuOptionsSystem, SlotOptionNamedBeforeTheSystemIsUnknown)
 {
 	emu_options options;
-	EXPECT_EQ("Error: unknown option: -bus\n", message_of([&] { options.parse_arguments({ "vorn", "-bus", "hub" }, 151); }));
+	EXPECT_EQ("Error: unknown option: -bus\n", message_of([&] { options.parse_arguments({ "vorn", "-bus", "hub" }, OPTION_PRIORITY_CMDLINE); }));
 
 	options.select_system(&opt_test::full_system);
-	options.parse_arguments({ "vorn", "-bus", "hub" }, 151);
+	options.parse_arguments({ "vorn", "-bus", "hub" }, OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("hub", options.slot_option_by_name("bus")->current_value());
 	EXPECT_EQ(151, options.find_entry("bus")->priority());
 }
@@ -672,17 +672,17 @@ TEST_F(EmuOptionsSystem, CardWithItsOwnSlotAddsAndRemovesIt)
 	options.select_system(&opt_test::full_system);
 	std::size_t const before = options.entry_list().size();
 
-	options.assign_value("bus", "hub", 151);
+	options.assign_value("bus", "hub", OPTION_PRIORITY_CMDLINE);
 	ASSERT_NE(nullptr, options.slot_option_by_name("bus:hub:sub"));
 	EXPECT_EQ(before + 1, options.entry_list().size());
 	EXPECT_EQ("bus:hub:sub", options.entry_list().back()->canonical_name());
 	EXPECT_EQ("", options.slot_option_by_name("bus:hub:sub")->current_value());
 
 	// the new slot takes a card in turn
-	options.assign_value("bus:hub:sub", "plain", 151);
+	options.assign_value("bus:hub:sub", "plain", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("plain", options.slot_option_by_name("bus:hub:sub")->current_value());
 
-	options.assign_value("bus", "plain", 151);
+	options.assign_value("bus", "plain", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(nullptr, options.slot_option_by_name("bus:hub:sub"));
 	EXPECT_FALSE(options.has_option("bus:hub:sub"));
 	EXPECT_EQ(before, options.entry_list().size());
@@ -694,17 +694,17 @@ TEST_F(EmuOptionsSystem, CardThatIsAnImageAddsAnImageOption)
 	options.select_system(&opt_test::full_system);
 	EXPECT_FALSE(options.has_option("cassette"));
 
-	options.assign_value("bus", "tape", 151);
+	options.assign_value("bus", "tape", OPTION_PRIORITY_CMDLINE);
 	auto const tape = options.find_entry("cassette");
 	ASSERT_TRUE(tape);
 	EXPECT_EQ((std::vector<std::string>{ "cassette", "cass", "cassette1", "cass1" }), tape->names());
 	EXPECT_EQ(tape, options.entry_list().back());
 
-	options.assign_value("cassette", "music.wav", 151);
+	options.assign_value("cassette", "music.wav", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("music.wav", options.image_option_by_name("cassette").value());
 	EXPECT_STREQ("music.wav", options.value_text("cass1"));
 
-	options.assign_value("bus", "plain", 151);
+	options.assign_value("bus", "plain", OPTION_PRIORITY_CMDLINE);
 	EXPECT_FALSE(options.has_option("cassette"));
 	EXPECT_EQ(0u, options.image_settings().count("cassette1"));
 }
@@ -716,17 +716,17 @@ TEST_F(EmuOptionsSystem, ChoosingTheCardInUseReevaluatesNothing)
 	slot_option &bus = *options.slot_option_by_name("bus");
 
 	int const built = opt_test::configurations_built;
-	options.assign_value("bus", "plain", 151);
+	options.assign_value("bus", "plain", OPTION_PRIORITY_CMDLINE);
 	EXPECT_TRUE(bus.specified());
 	EXPECT_EQ(built, opt_test::configurations_built);
 
 	// a new BIOS alone is no new card either
-	options.assign_value("bus", "hub,bios=v1", 151);
+	options.assign_value("bus", "hub,bios=v1", OPTION_PRIORITY_CMDLINE);
 	int const after_hub = opt_test::configurations_built;
 	EXPECT_GT(after_hub, built);
 	EXPECT_EQ("hub", bus.specified_value());
 	EXPECT_EQ("v1", bus.bios());
-	options.assign_value("bus", "hub,bios=v2", 151);
+	options.assign_value("bus", "hub,bios=v2", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ(after_hub, opt_test::configurations_built);
 	EXPECT_EQ("v2", bus.bios());
 	EXPECT_EQ("hub,bios=v2", bus.compose_text());
@@ -757,7 +757,7 @@ TEST_F(EmuOptionsSystem, OnlyChosenSlotsAreWrittenToIni)
 	EXPECT_EQ(std::string::npos, text.find("\nbus "));
 	EXPECT_EQ(std::string::npos, text.find("# SLOT DEVICES"));
 
-	options.assign_value("bus", "hub,bios=v1", 151);
+	options.assign_value("bus", "hub,bios=v1", OPTION_PRIORITY_CMDLINE);
 	text = options.write_ini_text();
 	EXPECT_NE(std::string::npos, text.find("#\n# SLOT DEVICES\n#\nbus" + std::string(23, ' ') + "hub,bios=v1\n"));
 	EXPECT_EQ(std::string::npos, text.find("\ncart "));
@@ -773,12 +773,12 @@ TEST_F(EmuOptionsSystem, PeggedChoiceResistsWeakerSources)
 	options.slot_option_by_name("bus")->specify("hub", true);
 	EXPECT_EQ(255, options.find_entry("bus")->priority());
 
-	options.assign_value("bus", "plain", 151);
+	options.assign_value("bus", "plain", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("hub", options.slot_option_by_name("bus")->current_value());
 
 	options.image_option_by_name("floppydisk1").assign_value("disk.img", true);
 	EXPECT_EQ(255, options.find_entry("flop1")->priority());
-	options.assign_value("flop1", "other.img", 151);
+	options.assign_value("flop1", "other.img", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("disk.img", options.image_option_by_name("floppydisk1").value());
 }
 
@@ -786,8 +786,8 @@ TEST_F(EmuOptionsSystem, AnotherSystemKeepsSharedSlotsAndDropsTheRest)
 {
 	emu_options options;
 	options.select_system(&opt_test::full_system);
-	options.assign_value("bus", "hub", 151);
-	options.assign_value("flop2", "b.img", 151);
+	options.assign_value("bus", "hub", OPTION_PRIORITY_CMDLINE);
+	options.assign_value("flop2", "b.img", OPTION_PRIORITY_CMDLINE);
 
 	options.select_system(&opt_test::small_system);
 	EXPECT_EQ((std::vector<std::string>{ "bus", "bus:hub:sub" }), slot_option_names(options));
@@ -809,7 +809,7 @@ TEST_F(EmuOptionsSystem, SelectingTheSameSystemAgainChangesNothing)
 {
 	emu_options options;
 	options.select_system(&opt_test::full_system);
-	options.assign_value("bus", "hub", 151);
+	options.assign_value("bus", "hub", OPTION_PRIORITY_CMDLINE);
 	int const built = opt_test::configurations_built;
 
 	options.select_system(&opt_test::full_system);
@@ -821,7 +821,7 @@ TEST_F(EmuOptionsSystem, CardTheSlotDoesNotOfferStopsWithTheConfigurationError)
 {
 	emu_options options;
 	options.select_system(&opt_test::full_system);
-	ASSERT_EQ("Unknown slot option 'nosuchcard' in slot 'bus'", vorn_test::fatal_text([&] { options.parse_arguments({ "vorn", "-bus", "nosuchcard" }, 151); }));
+	ASSERT_EQ("Unknown slot option 'nosuchcard' in slot 'bus'", vorn_test::fatal_text([&] { options.parse_arguments({ "vorn", "-bus", "nosuchcard" }, OPTION_PRIORITY_CMDLINE); }));
 }
 
 TEST_F(EmuOptionsSystem, SystemOptionsOnlyMakesNoSlotOptions)
@@ -846,7 +846,7 @@ TEST_F(EmuOptionsSystem, MountedFileChoosesTheCard)
 	slot_option &cart = *options.slot_option_by_name("cart");
 	EXPECT_EQ("", cart.current_value());
 
-	options.assign_value("cartridge", path, 151);
+	options.assign_value("cartridge", path, OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("tape", cart.default_card_software());
 	EXPECT_EQ("tape", cart.current_value());
 	EXPECT_FALSE(cart.specified());
@@ -854,7 +854,7 @@ TEST_F(EmuOptionsSystem, MountedFileChoosesTheCard)
 	EXPECT_TRUE(options.has_option("cassette"));
 
 	// an explicit choice wins over the software's wish
-	options.assign_value("cart", "plain", 151);
+	options.assign_value("cart", "plain", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("plain", cart.current_value());
 	EXPECT_FALSE(options.has_option("cassette"));
 
@@ -873,26 +873,26 @@ TEST_F(EmuOptionsSystem, ListingCommandsSelectAPlainSystemName)
 	{
 		emu_options options;
 		options.add_entry_table(commands);
-		options.parse_arguments({ "vorn", "-listslots", "___empty" }, 151);
+		options.parse_arguments({ "vorn", "-listslots", "___empty" }, OPTION_PRIORITY_CMDLINE);
 		EXPECT_STREQ("___empty", options.selected_name_text());
 	}
 	{
 		emu_options options;
 		options.add_entry_table(commands);
-		options.parse_arguments({ "vorn", "-listslots", "___emp*" }, 151);
+		options.parse_arguments({ "vorn", "-listslots", "___emp*" }, OPTION_PRIORITY_CMDLINE);
 		EXPECT_EQ(nullptr, options.system());
 	}
 	{
 		emu_options options;
 		options.add_entry_table(commands);
-		options.parse_arguments({ "vorn", "-listxml", "___empty" }, 151);
+		options.parse_arguments({ "vorn", "-listxml", "___empty" }, OPTION_PRIORITY_CMDLINE);
 		EXPECT_EQ(nullptr, options.system());
 	}
 	{
 		// an unknown name ends the parse at once
 		emu_options options;
 		options.add_entry_table(commands);
-		EXPECT_EQ("Unknown system 'nosuch'", message_of([&] { options.parse_arguments({ "vorn", "-listslots", "nosuch", "-frameskip", "99" }, 151); }));
+		EXPECT_EQ("Unknown system 'nosuch'", message_of([&] { options.parse_arguments({ "vorn", "-listslots", "nosuch", "-frameskip", "99" }, OPTION_PRIORITY_CMDLINE); }));
 	}
 }
 
@@ -1042,7 +1042,7 @@ TEST_F(EmuOptionsSoftware, SharedFeaturesChooseCardsOverPasses)
 	EXPECT_EQ(255, options.find_entry("bus:hub:sub")->priority());
 
 	// weaker sources cannot undo it
-	options.assign_value("bus", "plain", 151);
+	options.assign_value("bus", "plain", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("hub", options.slot_option_by_name("bus")->current_value());
 }
 
@@ -1094,7 +1094,7 @@ TEST_F(EmuOptionsSoftware, SecondBareArgumentAssignsSoftware)
 {
 	emu_options options;
 	options.select_system(&opt_test::full_system);
-	options.assign_value("<UNADORNED1>", "twodisk", 151);
+	options.assign_value("<UNADORNED1>", "twodisk", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("twodisk", options.software_name());
 	EXPECT_EQ("testlist:twodisk:flop1", options.image_option_by_name("floppydisk1").value());
 }

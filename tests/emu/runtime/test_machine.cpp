@@ -193,10 +193,10 @@ protected:
 		g_exit_time = attotime::from_msec(10);
 		g_save_time = attotime::never;
 		g_exit_count = 0;
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
-		m_options.assign_value("state_directory", m_folder.file("sta"), 151);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("state_directory", m_folder.file("sta"), OPTION_PRIORITY_CMDLINE);
 	}
 
 	running_machine &make()
@@ -247,7 +247,7 @@ TEST_F(MachineTest, HooksAndManagersComeUpInOrder)
 
 TEST_F(MachineTest, NvramAndConfigurationAreWrittenAndReadBack)
 {
-	m_options.assign_value("nvram_save", "1", 151);
+	m_options.assign_value("nvram_save", "1", OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run());
 	EXPECT_TRUE(counter().defaults_loaded);
 	// 10 ticks on top of the default 0x1000
@@ -263,7 +263,7 @@ TEST_F(MachineTest, NvramAndConfigurationAreWrittenAndReadBack)
 	EXPECT_EQ(0x1014u, counter().kept);
 
 	// without "nvram_save" the file stays as it was
-	m_options.assign_value("nvram_save", "0", 151);
+	m_options.assign_value("nvram_save", "0", OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run());
 	std::string const kept = m_folder.read("nvram/machtest/counter");
 	ASSERT_EQ(4u, kept.size());
@@ -287,7 +287,7 @@ TEST_F(MachineTest, SavedStateContinuesTheMachineIdentically)
 	EXPECT_EQ("State successfully saved.", popups().back().second);
 
 	g_save_time = attotime::never;
-	m_options.assign_value("state", "mid", 151);
+	m_options.assign_value("state", "mid", OPTION_PRIORITY_CMDLINE);
 	popups().clear();
 	ASSERT_EQ(0, run());
 	ASSERT_FALSE(popups().empty());
@@ -341,7 +341,7 @@ TEST_F(MachineTest, FailedLoadsAndSavesKeepMachineAndFiles)
 
 TEST_F(MachineTest, ExitWritesTheAutosaveStateOnlyPastTimeZero)
 {
-	m_options.assign_value("autosave", "1", 151);
+	m_options.assign_value("autosave", "1", OPTION_PRIORITY_CMDLINE);
 	g_exit_time = attotime::zero;
 	ASSERT_EQ(0, run());
 	EXPECT_FALSE(m_folder.exists("sta/machtest/auto.sta"));
@@ -362,7 +362,7 @@ TEST_F(MachineTest, ExitWritesTheAutosaveStateOnlyPastTimeZero)
 
 TEST_F(MachineTest, RewindStepsBack)
 {
-	m_options.assign_value("rewind", "1", 151);
+	m_options.assign_value("rewind", "1", OPTION_PRIORITY_CMDLINE);
 	g_exit_time = attotime::from_msec(3);
 	running_machine &machine = make();
 	ASSERT_EQ(0, machine.run(false));

@@ -317,9 +317,9 @@ protected:
 		g_soft_reset_time = attotime::never;
 
 		// the run keeps its configuration files in a scratch folder
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
 	}
 
 	int run(game_driver const &system = s_systest_driver)

@@ -26,7 +26,7 @@ TEST(validity_registry, built_in_systems_and_device_types_pass)
 TEST(validity_registry, verbose_run_names_every_device_type)
 {
 	emu_options options;
-	options.assign_value_int("verbose", 1, 151);
+	options.assign_value_int("verbose", 1, OPTION_PRIORITY_CMDLINE);
 	report_capture capture;
 	validity_checker checker(options, false);
 	EXPECT_TRUE(checker.check_all());

@@ -93,7 +93,7 @@ inline run_result run_checks(std::span<game_driver const *const> table, char con
 {
 	emu_options options;
 	if (verbose)
-		options.assign_value_int("verbose", 1, 151);
+		options.assign_value_int("verbose", 1, OPTION_PRIORITY_CMDLINE);
 	report_capture capture;
 	validity_checker checker(options, quick, table);
 	run_result result;

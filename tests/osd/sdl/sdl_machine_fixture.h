@@ -64,10 +64,10 @@ class sdl_machine_run
 public:
 	sdl_machine_run()
 	{
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), 151);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), 151);
-		m_options.assign_value("state_directory", m_folder.file("sta"), 151);
-		m_options.assign_value("sound", "none", 151);
+		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("state_directory", m_folder.file("sta"), OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("sound", "none", OPTION_PRIORITY_CMDLINE);
 	}
 	~sdl_machine_run()
 	{

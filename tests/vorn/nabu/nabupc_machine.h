@@ -46,8 +46,8 @@ protected:
 	{
 		rom.resize(0x1000, '\0');
 		roms.write(std::string(system.name) + "/nabupc-u53-90020060-reva-2732.bin", rom);
-		options.assign_value("rompath", roms.path(), 151);
-		options.assign_value_int("throttle", throttled ? 1 : 0, 151);
+		options.assign_value("rompath", roms.path(), OPTION_PRIORITY_CMDLINE);
+		options.assign_value_int("throttle", throttled ? 1 : 0, OPTION_PRIORITY_CMDLINE);
 		config = std::make_unique<machine_config>(system, options);
 		machine = std::make_unique<running_machine>(*config);
 		if (before_start)

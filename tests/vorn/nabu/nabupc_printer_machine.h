@@ -21,10 +21,13 @@
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
 
+#include "z80_programs/segment_print.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,17 +43,16 @@ constexpr offs_t PACKETS = 0xc008;
 constexpr offs_t LOADAT = 0x140d;
 constexpr offs_t TEXT_AT = 0x0834;     // past two full packets
 
-// prints the text at LOADAT + TEXT_AT on the Centronics port (as
-// tests/vorn/nabu/segment_print.asm, with the text further on), sets STATUS
-// to 3 and waits
+// prints the text at LOADAT + TEXT_AT on the Centronics port (the code of
+// segment_print.asm, with the text further on), sets STATUS to 3 and waits
 inline bytes print_program(std::string const &text)
 {
+	namespace labels = z80_program::segment_print_labels;
 	offs_t const text_address = LOADAT + TEXT_AT;
-	bytes p = {
-		0x21, u8(text_address), u8(text_address >> 8), 0x7e, 0xb7, 0x28, 0x1a, 0xd3, 0xb0, 0xaf, 0xd3, 0x00,
-		0x3e, 0x04, 0xd3, 0x00, 0x06, 0x0a, 0x10, 0xfe, 0x3e, 0x0f, 0xd3, 0x41,
-		0xdb, 0x40, 0xcb, 0x67, 0x20, 0xf6, 0x23, 0x18, 0xe2, 0x3e, 0x03, 0x32,
-		0x06, 0xc0, 0x3e, 0x24, 0xd3, 0x00, 0xfb, 0x76, 0x18, 0xfd };
+	bytes p(std::begin(z80_program::segment_print), std::begin(z80_program::segment_print) + (labels::text - LOADAT));
+	// the program starts with "ld hl, text"
+	p[1] = u8(text_address);
+	p[2] = u8(text_address >> 8);
 	p.resize(TEXT_AT, 0x00);
 	p.insert(p.end(), text.begin(), text.end());
 	p.push_back(0x00);

@@ -19,10 +19,12 @@
 #include "video/v9938.h"
 
 #include "devices/bus/loopback_peer.h"
+#include "devices/bus/nabu/segment_test_packets.h"
 #include "emu/input/fake_input.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 #include "emu/fatal_text.h"
+#include "z80_programs/segment_print.h"
 
 #include "emucore.h"
 #include "memory/emumem.h"
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -49,39 +52,10 @@ constexpr offs_t FRAMES = 0xc002;
 constexpr offs_t KEYCOUNT = 0xc004;
 constexpr offs_t KEYLAST = 0xc005;
 
-// segment_print.asm, assembled with z80asm
-std::vector<u8> const segment_program = {
-	0x21, 0x3b, 0x14, 0x7e, 0xb7, 0x28, 0x1a, 0xd3, 0xb0, 0xaf, 0xd3, 0x00,
-	0x3e, 0x04, 0xd3, 0x00, 0x06, 0x0a, 0x10, 0xfe, 0x3e, 0x0f, 0xd3, 0x41,
-	0xdb, 0x40, 0xcb, 0x67, 0x20, 0xf6, 0x23, 0x18, 0xe2, 0x3e, 0x03, 0x32,
-	0x06, 0xc0, 0x3e, 0x24, 0xd3, 0x00, 0xfb, 0x76, 0x18, 0xfd, 0x48, 0x45,
-	0x4c, 0x4c, 0x4f, 0x2c, 0x20, 0x4e, 0x41, 0x42, 0x55, 0x0d, 0x0a, 0x00 };
+// the segment the tests serve (segment_print.asm)
+std::vector<u8> const segment_program(std::begin(z80_program::segment_print), std::end(z80_program::segment_print));
 
-// CRC-16/GENIBUS: polynomial 0x1021, initial 0xFFFF, result inverted
-u16 genibus(std::vector<u8> const &bytes)
-{
-	u16 crc = 0xffff;
-	for (u8 b : bytes)
-	{
-		crc ^= u16(b << 8);
-		for (int i = 0; i < 8; i++)
-			crc = (crc & 0x8000) ? u16((crc << 1) ^ 0x1021) : u16(crc << 1);
-	}
-	return u16(~crc);
-}
-
-// the only packet of a segment, as it goes on the line before 0x10 doubling
-std::vector<u8> single_packet(u32 segment, std::vector<u8> const &data)
-{
-	std::vector<u8> p = {
-		u8(segment >> 16), u8(segment >> 8), u8(segment), 0x00, 0x01, 0x7f, 0xff, 0xff, 0xff, 0x7f, 0x80,
-		0xb1, 0x00, 0x00, 0x00, 0x00 };
-	p.insert(p.end(), data.begin(), data.end());
-	u16 const crc = genibus(p);
-	p.push_back(u8(crc >> 8));
-	p.push_back(u8(crc));
-	return p;
-}
+using hcca_test::single_packet;
 
 class NabuPC : public nabupc_test::nabupc_machine
 {

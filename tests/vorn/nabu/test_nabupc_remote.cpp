@@ -49,9 +49,9 @@ protected:
 		options.add_entry_table(bus::nabu::network_adapter_remote::option_table());
 		printer_machine::boot("hcca_remote", [&server] (emu_options &options)
 		{
-			options.assign_value("segment_server", server, 151);
-			options.assign_value("segment_key", KEY_TEXT, 151);
-			options.assign_value("segment_iv", IV_TEXT, 151);
+			options.assign_value("segment_server", server, OPTION_PRIORITY_CMDLINE);
+			options.assign_value("segment_key", KEY_TEXT, OPTION_PRIORITY_CMDLINE);
+			options.assign_value("segment_iv", IV_TEXT, OPTION_PRIORITY_CMDLINE);
 		});
 	}
 };

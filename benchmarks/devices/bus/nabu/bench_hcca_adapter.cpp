@@ -73,8 +73,8 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 		options.slot_option_by_name("hcca")->specify("hcca_local");
 		options.reevaluate_slot_and_image_options();
 		options.image_option_by_name("npz_file").assign_value(folder.file("big.npz"));
-		options.assign_value("rompath", folder.file("roms"), 151);
-		options.assign_value_int("throttle", 0, 151);
+		options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
+		options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
 		machine_config config(driver_nabupc, options);
 		running_machine machine(config);
 		machine.start_machine();

@@ -12,6 +12,8 @@
 
 #include "emu/bare_root_device.h"
 #include "devices/bus/bus_test_support.h"
+#include "devices/bus/nabu/hcca_test_uart.h"
+#include "devices/bus/nabu/segment_test_packets.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
@@ -33,39 +35,13 @@ namespace {
 
 using bytes = std::vector<u8>;
 
-// the NABU's side of the line: sends queued bytes, keeps what comes back
-// with its arrival time
-class nabu_uart_device : public device_t, public device_buffered_serial_interface<16U>
-{
-public:
-	nabu_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: device_t(mconfig, *s_type, tag, owner, clock), device_buffered_serial_interface<16U>(mconfig, *this) { }
-
-	void rxd_w(int state) { set_receive_line(state); }
-	void send(bytes const &data) { for (u8 b : data) queue_transmit_byte(b); }
-
-	struct byte_seen { u8 value; attotime when; };
-	std::vector<byte_seen> received;
-	rs232_port_device *port = nullptr;
-	static device_type_record const *s_type;
-
-protected:
-	void on_start() override { }
-	void on_reset() override
-	{
-		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
-		set_receive_rate(attotime(0, ATTOSECONDS_PER_SECOND / 111900));
-		set_transmit_rate(attotime(0, ATTOSECONDS_PER_SECOND / 111900));
-	}
-	void transmit_bit_ready() override { port->write_txd(next_transmit_bit()); }
-	void byte_received(u8 byte) override { received.push_back({ byte, machine().time() }); }
-};
-device_type_record const *nabu_uart_device::s_type = nullptr;
+using hcca_test::make_packet;
+using hcca_test::reference_crc;
+using uart_device = hcca_test::uart_device;
 
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(HCCA_TEST_ROOT, vorn_test::bare_root_device, "hcca_test_root", "HCCA test root")
-DEFINE_DEVICE_TYPE(HCCA_TEST_UART, nabu_uart_device, "hcca_test_uart", "HCCA test UART")
 
 namespace {
 
@@ -77,31 +53,6 @@ game_driver const hcca_test_system{
 void hcca_cards(device_slot_interface &slot)
 {
 	slot.add_card_option("hcca_local", NABU_NETWORK_ADAPTER_LOCAL);
-}
-
-// CRC-16/GENIBUS bit by bit, independent of the adapter's table
-u16 reference_crc(bytes const &data)
-{
-	u16 crc = 0xffff;
-	for (u8 b : data)
-	{
-		crc ^= u16(b << 8);
-		for (int i = 0; i < 8; i++)
-			crc = (crc & 0x8000) ? u16((crc << 1) ^ 0x1021) : u16(crc << 1);
-	}
-	return u16(~crc);
-}
-
-// a packet made by hand: header, data, CRC
-bytes make_packet(u32 segment, u8 number, u8 flags, u16 offset, bytes const &data)
-{
-	bytes p = { u8(segment >> 16), u8(segment >> 8), u8(segment), number, 0x01, 0x7f, 0xff, 0xff, 0xff, 0x7f, 0x80,
-		flags, number, 0x00, u8(offset >> 8), u8(offset) };
-	p.insert(p.end(), data.begin(), data.end());
-	u16 const crc = reference_crc(p);
-	p.push_back(u8(crc >> 8));
-	p.push_back(u8(crc));
-	return p;
 }
 
 // a packet as it goes on the line: 0x10 doubled, then 0x10 0xE1
@@ -136,7 +87,6 @@ class HccaAdapter : public bustest::machine_test
 protected:
 	void SetUp() override
 	{
-		nabu_uart_device::s_type = &HCCA_TEST_UART;
 		build_machine([this] (machine_config &config, device_t &owner) {
 			auto &port = devtest::add_device<rs232_port_device>(config, owner, "hcca", RS232_PORT, 0);
 			port.configure(hcca_cards, "hcca_local");
@@ -144,7 +94,7 @@ protected:
 			devtest::add_device(config, owner, "uart", HCCA_TEST_UART, 0);
 		}, hcca_test_system);
 		start();
-		uart = m_machine->root_device().subdevice<nabu_uart_device>("uart");
+		uart = m_machine->root_device().subdevice<uart_device>("uart");
 		uart->port = m_machine->root_device().subdevice<rs232_port_device>("hcca");
 		adapter = m_machine->root_device().subdevice<bus::nabu::network_adapter_local>("hcca:hcca_local");
 		ASSERT_NE(nullptr, adapter);
@@ -175,13 +125,7 @@ protected:
 		return values();
 	}
 
-	bytes values() const
-	{
-		bytes result;
-		for (auto const &b : uart->received)
-			result.push_back(b.value);
-		return result;
-	}
+	bytes values() const { return uart->values(); }
 
 	// requests a packet of a segment; the answer to the request
 	bytes request(u8 packet, u32 segment)
@@ -202,7 +146,7 @@ protected:
 
 	ioport_port &config_port() { return port(":hcca:hcca_local:CONFIG"); }
 
-	nabu_uart_device *uart = nullptr;
+	uart_device *uart = nullptr;
 	bus::nabu::network_adapter_local *adapter = nullptr;
 	vorn_test::scratch_folder folder;
 	vorn_test::output_capture output;

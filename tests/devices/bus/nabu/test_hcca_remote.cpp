@@ -10,7 +10,9 @@
 #include "bus/rs232/rs232.h"
 
 #include "devices/bus/bus_test_support.h"
+#include "devices/bus/nabu/hcca_test_uart.h"
 #include "devices/bus/nabu/http_test_server.h"
+#include "devices/bus/nabu/segment_test_packets.h"
 #include "emu/bare_root_device.h"
 #include "emu/fatal_text.h"
 #include "osd/output_capture.h"
@@ -32,37 +34,12 @@ using bytes = std::vector<u8>;
 using vorn_test::http_response;
 using vorn_test::http_test_server;
 
-// the NABU's side of the line: sends queued bytes, keeps what comes back
-class remote_test_uart_device : public device_t, public device_buffered_serial_interface<16U>
-{
-public:
-	remote_test_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: device_t(mconfig, *s_type, tag, owner, clock), device_buffered_serial_interface<16U>(mconfig, *this) { }
-
-	void rxd_w(int state) { set_receive_line(state); }
-	void send(bytes const &data) { for (u8 b : data) queue_transmit_byte(b); }
-
-	bytes received;
-	rs232_port_device *port = nullptr;
-	static device_type_record const *s_type;
-
-protected:
-	void on_start() override { }
-	void on_reset() override
-	{
-		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
-		set_receive_rate(attotime(0, ATTOSECONDS_PER_SECOND / 111900));
-		set_transmit_rate(attotime(0, ATTOSECONDS_PER_SECOND / 111900));
-	}
-	void transmit_bit_ready() override { port->write_txd(next_transmit_bit()); }
-	void byte_received(u8 byte) override { received.push_back(byte); }
-};
-device_type_record const *remote_test_uart_device::s_type = nullptr;
+using hcca_test::single_packet;
+using uart_device = hcca_test::uart_device;
 
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(REMOTE_TEST_ROOT, vorn_test::bare_root_device, "remote_test_root", "Remote adapter test root")
-DEFINE_DEVICE_TYPE(REMOTE_TEST_UART, remote_test_uart_device, "remote_test_uart", "Remote adapter test UART")
 
 namespace {
 
@@ -85,31 +62,6 @@ std::array<u8, 8> const iv = { 0xfe, 0xdc, 0xba, 0x98, 0x76, 0x54, 0x32, 0x10 };
 // MD5 of "000001nabu" and of "ABCDEFnabu" (md5sum)
 char const SEGMENT1_NAME[] = "FC-2C-3F-60-CA-05-9A-48-98-31-3D-30-36-42-EB-7D";
 char const SEGMENTABCDEF_NAME[] = "C7-15-4E-57-09-5B-EF-B0-40-54-04-79-D2-08-62-C2";
-
-// CRC-16/GENIBUS bit by bit
-u16 reference_crc(bytes const &data)
-{
-	u16 crc = 0xffff;
-	for (u8 b : data)
-	{
-		crc ^= u16(b << 8);
-		for (int i = 0; i < 8; i++)
-			crc = (crc & 0x8000) ? u16((crc << 1) ^ 0x1021) : u16(crc << 1);
-	}
-	return u16(~crc);
-}
-
-// the only packet of a segment, with its CRC
-bytes single_packet(u32 segment, bytes const &data)
-{
-	bytes p = { u8(segment >> 16), u8(segment >> 8), u8(segment), 0x00, 0x01, 0x7f, 0xff, 0xff, 0xff, 0x7f, 0x80,
-		0xb1, 0x00, 0x00, 0x00, 0x00 };
-	p.insert(p.end(), data.begin(), data.end());
-	u16 const crc = reference_crc(p);
-	p.push_back(u8(crc >> 8));
-	p.push_back(u8(crc));
-	return p;
-}
 
 // a packet file of one record, padded to whole DES blocks and encrypted
 // as the server holds it
@@ -134,22 +86,21 @@ protected:
 	// builds and starts a machine whose adapter talks to the server given
 	void build(std::string const &server, char const *key_text = KEY_TEXT, char const *iv_text = IV_TEXT)
 	{
-		remote_test_uart_device::s_type = &REMOTE_TEST_UART;
 		if (!m_options.find_entry("segment_server"))
 			m_options.add_entry_table(bus::nabu::network_adapter_remote::option_table());
-		m_options.assign_value("segment_server", server, 151);
-		m_options.assign_value("segment_key", key_text, 151);
-		m_options.assign_value("segment_iv", iv_text, 151);
-		m_options.assign_value("segment_connect", "2", 151);
-		m_options.assign_value("segment_timeout", "2", 151);
+		m_options.assign_value("segment_server", server, OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("segment_key", key_text, OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("segment_iv", iv_text, OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("segment_connect", "2", OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("segment_timeout", "2", OPTION_PRIORITY_CMDLINE);
 		build_machine([this] (machine_config &config, device_t &owner) {
 			auto &port = devtest::add_device<rs232_port_device>(config, owner, "hcca", RS232_PORT, 0);
 			port.configure(remote_cards, "hcca_remote");
 			port.rxd_handler().set([this] (int s) { if (uart) uart->rxd_w(s); }, "rxd");
-			devtest::add_device(config, owner, "uart", REMOTE_TEST_UART, 0);
+			devtest::add_device(config, owner, "uart", HCCA_TEST_UART, 0);
 		}, remote_test_system);
 		start();
-		uart = m_machine->root_device().subdevice<remote_test_uart_device>("uart");
+		uart = m_machine->root_device().subdevice<uart_device>("uart");
 		uart->port = m_machine->root_device().subdevice<rs232_port_device>("hcca");
 		adapter = m_machine->root_device().subdevice<bus::nabu::network_adapter_remote>("hcca:hcca_remote");
 		ASSERT_NE(nullptr, adapter);
@@ -160,7 +111,7 @@ protected:
 		uart->received.clear();
 		uart->send(data);
 		run_for(wait);
-		return uart->received;
+		return uart->values();
 	}
 
 	// requests packet 0 of a segment: the answer after the request's bytes.
@@ -175,7 +126,7 @@ protected:
 		return answer;
 	}
 
-	remote_test_uart_device *uart = nullptr;
+	uart_device *uart = nullptr;
 	bus::nabu::network_adapter_remote *adapter = nullptr;
 	vorn_test::output_capture output;
 };

@@ -67,7 +67,7 @@ struct fuzz_machine
 {
 	fuzz_machine()
 	{
-		options.assign_value("cfg_directory", "/nonexistent/vorn-fuzz", 151);
+		options.assign_value("cfg_directory", "/nonexistent/vorn-fuzz", OPTION_PRIORITY_CMDLINE);
 		mconfig = std::make_unique<machine_config>(s_driver, options);
 		manager = std::make_unique<machine_manager>(options, host_layer);
 		running = std::make_unique<running_machine>(*mconfig, *manager);

@@ -39,8 +39,8 @@ struct provider_run
 		module = creator();
 		if (setup)
 			setup(host_options);
-		system.options().assign_value("mouse", host_options.value_text("mouse"), 151);
-		system.options().assign_value("lightgun", host_options.value_text("lightgun"), 151);
+		system.options().assign_value("mouse", host_options.value_text("mouse"), OPTION_PRIORITY_CMDLINE);
+		system.options().assign_value("lightgun", host_options.value_text("lightgun"), OPTION_PRIORITY_CMDLINE);
 		system.host().register_devices = [this] (running_machine &machine)
 		{
 			if (start)

@@ -1,0 +1,32 @@
+// What the host files share on every host: the reading of socket paths.
+
+#include "osdfile.h"
+
+std::error_condition osd_split_host_port(std::string_view hostport, std::string_view &host, std::string_view &port) noexcept
+{
+	std::string_view::size_type const colon = hostport.rfind(':');
+	if (colon == std::string_view::npos || colon == 0 || colon + 1 == hostport.size())
+		return std::error_condition(std::errc::invalid_argument);
+	std::string_view name = hostport.substr(0, colon);
+	std::string_view const number_text = hostport.substr(colon + 1);
+	if (name.size() >= 2 && name.front() == '[' && name.back() == ']')
+		name = name.substr(1, name.size() - 2);
+	for (char const c : number_text)
+	{
+		if (c < '0' || c > '9')
+			return std::error_condition(std::errc::invalid_argument);
+	}
+	// a port number has 16 bits
+	if (number_text.size() > 5)
+		return std::error_condition(std::errc::invalid_argument);
+	unsigned long number = 0;
+	for (char const c : number_text)
+		number = number * 10 + unsigned(c - '0');
+	if (number > 65535)
+		return std::error_condition(std::errc::invalid_argument);
+	if (name.empty() || name.find('\0') != std::string_view::npos)
+		return std::error_condition(std::errc::invalid_argument);
+	host = name;
+	port = number_text;
+	return std::error_condition();
+}
