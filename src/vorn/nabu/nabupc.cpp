@@ -19,6 +19,10 @@
 // video, then the four slots (active low), go through the mask in port A to
 // a priority encoder; the acknowledge answers the encoder's vector (0x00 to
 // 0x0E in steps of 2) for interrupt mode 2.
+//
+// Front panel: four lamps, the outputs "led0" (ON, lit from reset) to "led3"
+// (CHECK); the system's own view ("Default Layout") shows them above the
+// screen and is the first a window or a snapshot offers.
 
 #include "vorn/nabu/nabupc.h"
 
