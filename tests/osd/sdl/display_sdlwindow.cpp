@@ -41,14 +41,15 @@ sdl_window_info &first_window()
 	return static_cast<sdl_window_info &>(*osd_window_list().front());
 }
 
-// the X connection and window under the first window
-SDL_SysWMinfo first_window_x11()
+// the X connection and window under the first window; false (and a
+// failure) when SDL drew it some other way
+bool first_window_x11(SDL_SysWMinfo &info)
 {
-	SDL_SysWMinfo info;
 	SDL_VERSION(&info.version);
-	if (!SDL_GetWindowWMInfo(first_window().platform_window(), &info) || info.subsystem != SDL_SYSWM_X11)
-		ADD_FAILURE() << "the window is not an X11 window: " << SDL_GetError();
-	return info;
+	if (SDL_GetWindowWMInfo(first_window().platform_window(), &info) && info.subsystem == SDL_SYSWM_X11)
+		return true;
+	ADD_FAILURE() << "the window is not an X11 window: " << SDL_GetError();
+	return false;
 }
 
 // waits until the X server has carried out every request so far and the
@@ -56,10 +57,12 @@ SDL_SysWMinfo first_window_x11()
 // answers to the events caused (a resize that the aspect rule corrects)
 void settle(running_machine &machine)
 {
-	Display *const display = first_window_x11().info.x11.display;
+	SDL_SysWMinfo x11;
+	if (!first_window_x11(x11))
+		return;
 	for (;;)
 	{
-		XSync(display, 0);
+		XSync(x11.info.x11.display, 0);
 		SDL_PumpEvents();
 		if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
 			return;
@@ -76,7 +79,9 @@ void settle(running_machine &machine)
 void focus_first_window(running_machine &machine)
 {
 	SDL_Window *const window = first_window().platform_window();
-	SDL_SysWMinfo const x11 = first_window_x11();
+	SDL_SysWMinfo x11;
+	if (!first_window_x11(x11))
+		return;
 	for (;;)
 	{
 		SDL_SetWindowInputFocus(window);
