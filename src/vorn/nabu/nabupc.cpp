@@ -19,6 +19,10 @@
 // video, then the four slots (active low), go through the mask in port A to
 // a priority encoder; the acknowledge answers the encoder's vector (0x00 to
 // 0x0E in steps of 2) for interrupt mode 2.
+//
+// Front panel: four lamps, the outputs "led0" (ON, lit from reset) to "led3"
+// (CHECK); the system's own view ("Default Layout") shows them above the
+// screen and is the first a window or a snapshot offers.
 
 #include "vorn/nabu/nabupc.h"
 
@@ -42,12 +46,17 @@
 #include "input/ioport.h"
 #include "media/romentry.h"
 #include "memory/addrmap.h"
+#include "render/rendlay.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
 
+#include <zlib.h>
+
+#include <new>
 #include <stdexcept>
+#include <vector>
 
 DEFINE_DEVICE_TYPE(NABUPC, nabupc_state, "nabupc", "NABU PC")
 
@@ -142,6 +151,33 @@ char const nabupc_layout_text[] =
 	"\t</view>\n"
 	"</vornlayout>\n";
 
+namespace {
+
+// the layout as the render layer takes a built-in one: compressed with zlib
+// once, when the first configuration asks for it
+internal_layout const &nabupc_layout()
+{
+	struct compressed
+	{
+		compressed()
+		{
+			uLong const length = sizeof(nabupc_layout_text) - 1;
+			uLongf size = compressBound(length);
+			bytes.resize(size);
+			if (compress2(bytes.data(), &size, reinterpret_cast<Bytef const *>(nabupc_layout_text), length, Z_BEST_COMPRESSION) != Z_OK)
+				throw std::bad_alloc();
+			bytes.resize(size);
+			record = internal_layout{ length, size, LAYOUT_COMPRESSION_ZLIB, bytes.data() };
+		}
+		std::vector<u8> bytes;
+		internal_layout record;
+	};
+	static compressed const layout;
+	return layout.record;
+}
+
+} // anonymous namespace
+
 
 //**************************************************************************
 //  CONSTRUCTION AND CONFIGURATION
@@ -172,7 +208,10 @@ void nabupc_state::add_device_configuration(machine_config &config, device_t &ow
 
 void nabupc_state::configure(machine_config &config)
 {
-	// the built-in layout comes with the render layer's layout records
+	// the screen with the front-panel lamps, offered before the views the
+	// render layer makes for the screen alone
+	config.set_current_device(this);
+	config.set_device_layout(nabupc_layout());
 
 	z80_device &cpu = m_maincpu(config, Z80, (MAIN_CLOCK / 3).value());
 	MAIN_CLOCK.check_known("Instantiating device maincpu");

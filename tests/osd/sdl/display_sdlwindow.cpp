@@ -1,6 +1,12 @@
 // The SDL windows under a display: title, sizes, the kept aspect when the
 // window is resized, Alt+Enter to and from full screen, pointer capture, and
 // SDL events reaching the UI queue and the keyboard's items.
+//
+// The X server is another process: what it does in answer to the window's
+// requests (map, resize, focus) reaches the program whenever the server gets
+// to it.  The tests wait for those answers (a round trip to the server, then
+// the events it sent) rather than for a time, so a loaded host makes them
+// slower, never wrong.
 
 #include "osd/sdl/sdl_machine_fixture.h"
 
@@ -17,9 +23,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
+
+// last: Xlib's macros (None, True, Bool...) would clash with the names above
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -30,21 +41,58 @@ sdl_window_info &first_window()
 	return static_cast<sdl_window_info &>(*osd_window_list().front());
 }
 
-// gives the first window the keyboard focus, as a click would; a loaded X
-// server can take seconds to pass it on, so this waits up to ten
-bool focus_first_window(running_machine &machine)
+// the X connection and window under the first window; false (and a
+// failure) when SDL drew it some other way
+bool first_window_x11(SDL_SysWMinfo &info)
+{
+	SDL_VERSION(&info.version);
+	if (SDL_GetWindowWMInfo(first_window().platform_window(), &info) && info.subsystem == SDL_SYSWM_X11)
+		return true;
+	ADD_FAILURE() << "the window is not an X11 window: " << SDL_GetError();
+	return false;
+}
+
+// waits until the X server has carried out every request so far and the
+// program has taken every event that came of them, including those its own
+// answers to the events caused (a resize that the aspect rule corrects)
+void settle(running_machine &machine)
+{
+	SDL_SysWMinfo x11;
+	if (!first_window_x11(x11))
+		return;
+	for (;;)
+	{
+		XSync(x11.info.x11.display, 0);
+		SDL_PumpEvents();
+		if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+			return;
+		pump_window_events(machine, true, false);
+	}
+}
+
+// gives the first window the keyboard focus, as a click would, and returns
+// once the X server has made it the focus and SDL has passed that on.  SDL
+// passes a focus change on only some time after the server's event (it
+// waits out quick flickers), and the focus a window loses when it goes full
+// screen comes back the same way, so this asks and looks again until it
+// holds, without a limit of its own: the test's timeout is the only bound.
+void focus_first_window(running_machine &machine)
 {
 	SDL_Window *const window = first_window().platform_window();
-	for (int tries = 0; tries < 500; ++tries)
+	SDL_SysWMinfo x11;
+	if (!first_window_x11(x11))
+		return;
+	for (;;)
 	{
-		SDL_RaiseWindow(window);
 		SDL_SetWindowInputFocus(window);
-		pump_window_events(machine, true, false);
-		if (SDL_GetKeyboardFocus() == window)
-			return true;
-		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		settle(machine);
+		::Window focus = 0;
+		int revert = 0;
+		XGetInputFocus(x11.info.x11.display, &focus, &revert);
+		if (focus == x11.info.x11.window && SDL_GetKeyboardFocus() == window)
+			return;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
-	return false;
 }
 
 void push_key(SDL_Scancode scancode, bool down)
@@ -76,15 +124,18 @@ std::vector<ui_input_event> take_events(running_machine &machine)
 	return events;
 }
 
+// the software renderer in a window of its own size
+void windowed(sdl_machine_run &run)
+{
+	run.options().assign_value("video", "gdi", 100);
+	run.options().assign_value("window", "1", 100);
+	run.options().assign_value("maximize", "0", 100);
+}
+
 class display : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		run.options().assign_value("video", "gdi", 100);
-		run.options().assign_value("window", "1", 100);
-		run.options().assign_value("maximize", "0", 100);
-	}
+	void SetUp() override { windowed(run); }
 
 	sdl_machine_run run;
 };
@@ -94,11 +145,12 @@ TEST_F(display, window_title_and_sizes)
 	std::string title;
 	int minw = 0, minh = 0, w = 0, h = 0;
 	Uint32 flags = 0;
-	ASSERT_EQ(0, run.run([&] (running_machine &)
+	ASSERT_EQ(0, run.run([&] (running_machine &machine)
 	{
 		ASSERT_EQ(1U, osd_window_list().size());
 		SDL_Window *const window = first_window().platform_window();
 		ASSERT_NE(nullptr, window);
+		settle(machine);
 		title = SDL_GetWindowTitle(window);
 		SDL_GetWindowMinimumSize(window, &minw, &minh);
 		SDL_GetWindowSize(window, &w, &h);
@@ -132,6 +184,9 @@ TEST_F(display, resizing_keeps_the_aspect_unless_control_is_held)
 		SDL_Window *const window = first_window().platform_window();
 		for (auto const &c : cases)
 		{
+			// the server's notices of the last case's sizes are taken under
+			// that case's modifiers, before this case's are set
+			settle(machine);
 			SDL_SetModState(c.control ? KMOD_LCTRL : KMOD_NONE);
 			SDL_SetWindowSize(window, c.width, c.height);
 			SDL_Event event{};
@@ -142,6 +197,8 @@ TEST_F(display, resizing_keeps_the_aspect_unless_control_is_held)
 			event.window.data2 = c.height;
 			SDL_PushEvent(&event);
 			pump_window_events(machine, true, false);
+			// the server reports the sizes asked of it on the way
+			settle(machine);
 			int w = 0, h = 0;
 			SDL_GetWindowSize(window, &w, &h);
 			sizes.emplace_back(w, h);
@@ -160,12 +217,13 @@ TEST_F(display, alt_enter_switches_to_full_screen_and_back)
 {
 	std::vector<bool> states;
 	std::vector<bool> sdl_states;
-	bool focused = false;
 	run.run([&] (running_machine &machine)
 	{
-		focused = focus_first_window(machine);
 		for (SDL_Scancode alt : { SDL_SCANCODE_LALT, SDL_SCANCODE_RALT })
 		{
+			// the keys count only while a window has the focus; the switch
+			// hides and shows the window, which then takes it back
+			focus_first_window(machine);
 			push_key(alt, true);
 			push_key(SDL_SCANCODE_RETURN, true);
 			input_frame(machine);
@@ -178,7 +236,6 @@ TEST_F(display, alt_enter_switches_to_full_screen_and_back)
 			sdl_states.push_back((SDL_GetWindowFlags(first_window().platform_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
 		}
 	});
-	ASSERT_TRUE(focused);
 	EXPECT_EQ((std::vector<bool>{ true, false }), states);
 	EXPECT_EQ((std::vector<bool>{ true, false }), sdl_states);
 }
@@ -186,10 +243,9 @@ TEST_F(display, alt_enter_switches_to_full_screen_and_back)
 TEST_F(display, keys_reach_the_keyboard_items)
 {
 	std::vector<s32> a_values, alt_values;
-	bool focused = false;
 	run.run([&] (running_machine &machine)
 	{
-		focused = focus_first_window(machine);
+		focus_first_window(machine);
 		input_device *const keyboard = machine.input().device_class(DEVICE_CLASS_KEYBOARD).device(0);
 		ASSERT_NE(nullptr, keyboard);
 		input_device_item &akey = *keyboard->item(ITEM_ID_A);
@@ -214,7 +270,6 @@ TEST_F(display, keys_reach_the_keyboard_items)
 		alt_values.push_back(altkey.read());
 		a_values.push_back(keyboard->item(ITEM_ID_B)->read());
 	});
-	ASSERT_TRUE(focused);
 	EXPECT_EQ((std::vector<s32>{ 1, 0, 0 }), a_values);
 	EXPECT_EQ((std::vector<s32>{ 1, 0 }), alt_values);
 }
@@ -222,60 +277,73 @@ TEST_F(display, keys_reach_the_keyboard_items)
 TEST_F(display, events_reach_the_ui_queue)
 {
 	std::vector<ui_input_event> events;
-	render_target *target = nullptr;
-	run.run([&] (running_machine &machine)
+	std::vector<bool> on_the_window;
+	// two clicks make a double click when the second is taken within
+	// DOUBLE_CLICK_MS of the first; a pass that the host held up longer than
+	// that is run again on a new window, which has no click to remember
+	bool quick = false;
+	while (!quick)
 	{
-		target = first_window().target();
-		Uint32 const id = first_window().window_id();
-		// what the window system itself sent first
-		std::this_thread::sleep_for(std::chrono::milliseconds(50));
-		pump_window_events(machine, true, false);
-		take_events(machine);
-
-		SDL_Event text{};
-		text.type = SDL_TEXTINPUT;
-		text.text.windowID = id;
-		std::strcpy(text.text.text, "a\xc3\xa9\xf0\x9f\x98\x80");     // a, e acute, a character beyond 16 bits
-		SDL_PushEvent(&text);
-
-		SDL_Event motion{};
-		motion.type = SDL_MOUSEMOTION;
-		motion.motion.windowID = id;
-		motion.motion.x = 10;
-		motion.motion.y = 20;
-		SDL_PushEvent(&motion);
-
-		// two clicks 3 pixels apart, then a third quick one
-		for (int x : { 100, 103, 103 })
+		sdl_machine_run attempt;
+		windowed(attempt);
+		attempt.run([&] (running_machine &machine)
 		{
-			SDL_Event click{};
-			click.type = SDL_MOUSEBUTTONDOWN;
-			click.button.windowID = id;
-			click.button.button = SDL_BUTTON_LEFT;
-			click.button.x = x;
-			click.button.y = 50;
-			SDL_PushEvent(&click);
-			click.type = SDL_MOUSEBUTTONUP;
-			SDL_PushEvent(&click);
-		}
+			render_target *const target = first_window().target();
+			Uint32 const id = first_window().window_id();
+			// what the window system itself sends: the window shown, its focus
+			focus_first_window(machine);
+			take_events(machine);
 
-		SDL_Event right{};
-		right.type = SDL_MOUSEBUTTONDOWN;
-		right.button.windowID = id;
-		right.button.button = SDL_BUTTON_RIGHT;
-		right.button.x = 7;
-		right.button.y = 8;
-		SDL_PushEvent(&right);
+			SDL_Event text{};
+			text.type = SDL_TEXTINPUT;
+			text.text.windowID = id;
+			std::strcpy(text.text.text, "a\xc3\xa9\xf0\x9f\x98\x80");     // a, e acute, a character beyond 16 bits
+			SDL_PushEvent(&text);
 
-		SDL_Event leave{};
-		leave.type = SDL_WINDOWEVENT;
-		leave.window.windowID = id;
-		leave.window.event = SDL_WINDOWEVENT_LEAVE;
-		SDL_PushEvent(&leave);
+			SDL_Event motion{};
+			motion.type = SDL_MOUSEMOTION;
+			motion.motion.windowID = id;
+			motion.motion.x = 10;
+			motion.motion.y = 20;
+			SDL_PushEvent(&motion);
 
-		pump_window_events(machine, true, false);
-		events = take_events(machine);
-	});
+			// two clicks 3 pixels apart, then a third quick one
+			for (int x : { 100, 103, 103 })
+			{
+				SDL_Event click{};
+				click.type = SDL_MOUSEBUTTONDOWN;
+				click.button.windowID = id;
+				click.button.button = SDL_BUTTON_LEFT;
+				click.button.x = x;
+				click.button.y = 50;
+				SDL_PushEvent(&click);
+				click.type = SDL_MOUSEBUTTONUP;
+				SDL_PushEvent(&click);
+			}
+
+			SDL_Event right{};
+			right.type = SDL_MOUSEBUTTONDOWN;
+			right.button.windowID = id;
+			right.button.button = SDL_BUTTON_RIGHT;
+			right.button.x = 7;
+			right.button.y = 8;
+			SDL_PushEvent(&right);
+
+			SDL_Event leave{};
+			leave.type = SDL_WINDOWEVENT;
+			leave.window.windowID = id;
+			leave.window.event = SDL_WINDOWEVENT_LEAVE;
+			SDL_PushEvent(&leave);
+
+			auto const start = std::chrono::steady_clock::now();
+			pump_window_events(machine, true, false);
+			quick = std::chrono::steady_clock::now() - start < std::chrono::milliseconds(DOUBLE_CLICK_MS);
+			events = take_events(machine);
+			on_the_window.clear();
+			for (ui_input_event const &event : events)
+				on_the_window.push_back(event.target == target);
+		});
+	}
 
 	using t = ui_input_event::type;
 	struct { t type; s32 x, y; char32_t ch; } const expected[] =
@@ -295,7 +363,7 @@ TEST_F(display, events_reach_the_ui_queue)
 		EXPECT_EQ(expected[i].x, events[i].mouse_x) << i;
 		EXPECT_EQ(expected[i].y, events[i].mouse_y) << i;
 		EXPECT_EQ(expected[i].ch, events[i].ch) << i;
-		EXPECT_EQ(target, events[i].target) << i;
+		EXPECT_TRUE(on_the_window[i]) << i;
 	}
 }
 
@@ -321,15 +389,14 @@ TEST_F(display, closing_the_window_asks_the_machine_to_exit)
 TEST_F(display, mouse_mode_captures_the_pointer)
 {
 	run.options().assign_value("mouse", "1", 100);
-	bool focused = false, captured = false, hidden = false;
+	bool captured = false, hidden = false;
 	run.run([&] (running_machine &machine)
 	{
-		focused = focus_first_window(machine);
+		focus_first_window(machine);
 		pump_window_events(machine, true, false);
 		captured = SDL_GetRelativeMouseMode() == SDL_TRUE;
 		hidden = SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE;
 	});
-	ASSERT_TRUE(focused);
 	EXPECT_TRUE(captured);
 	EXPECT_TRUE(hidden);
 	// released with the windows

@@ -84,8 +84,9 @@ class printer_machine : public nabupc_machine
 {
 protected:
 	// the machine with the printer writing to the printout file; the HCCA
-	// card is chosen and set up by the caller after the slots are read
-	void boot(std::string const &hcca_card, std::function<void (emu_options &)> const &settings)
+	// card is chosen and set up by the caller after the slots are read; the
+	// homebrew boot ROM unless the caller gives another
+	void boot(std::string const &hcca_card, std::function<void (emu_options &)> const &settings, std::string const &rom = homebrew_rom())
 	{
 		options.select_system(&driver_nabupc);
 		options.slot_option_by_name("centronics")->specify("printer");
@@ -94,7 +95,7 @@ protected:
 		options.image_option_by_name("printout").assign_value(printout);
 		settings(options);
 
-		nabupc_machine::boot(homebrew_rom());
+		nabupc_machine::boot(rom);
 	}
 
 	std::string printed()

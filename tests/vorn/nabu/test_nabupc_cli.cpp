@@ -3,11 +3,17 @@
 // for the network adapter that cannot be opened ends the run with exit code
 // 4 and the device's load failure, which the running machine prints as a
 // fatal error; a stream file runs, and at exit the option and the image's
-// folder are written back.
+// folder are written back.  A run of the run command's program leaves a
+// snapshot of the system's own view with the PAUSE lamp the program lights.
+
+#include "vorn/nabu/nabupc_front_panel.h"
 
 #include "clifront.h"
 
 #include "runtime/emuopts.h"
+
+#include "corefile.h"
+#include "png.h"
 
 #include "osdepend.h"
 
@@ -157,4 +163,39 @@ TEST_F(NabuPCCommandLine, StreamFileRunsAndIsWrittenBackAtExit)
 	std::string const cfgtext((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
 	EXPECT_NE(std::string::npos, cfgtext.find("<image_directories>")) << cfgtext;
 	EXPECT_NE(std::string::npos, cfgtext.find("<device instance=\"bitbanger\" directory=\"" + m_folder.path() + "/\" />")) << cfgtext;
+}
+
+// "-snapview" names the view; the picture at the end of "-seconds_to_run"
+// shows the lamps above the screen: ON lit from the reset, PAUSE lit once
+// the run command's program has printed, dark while the boot ROM still
+// waits for a program that never comes
+TEST_F(NabuPCCommandLine, TheSnapshotOfItsOwnViewShowsTheLampsTheProgramLights)
+{
+	m_folder.write("stream.bin", "");
+	struct { char const *name; std::vector<std::string> source; bool pause; } const cases[] = {
+		{ "hello", { "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ }, true },
+		{ "no program", { "-bitbanger", m_folder.file("stream.bin") }, false },
+	};
+	for (auto const &c : cases)
+	{
+		std::string const snaps = m_folder.file(std::string("snap-") + c.name);
+		std::vector<std::string> args = { "-snapview", "Default Layout", "-snapsize", "800x629", "-snapshot_directory", snaps, "-nothrottle", "-seconds_to_run", "1" };
+		args.insert(args.end(), c.source.begin(), c.source.end());
+		run_result const result = run(args);
+		ASSERT_EQ(0, result.code) << c.name << ": " << result.error;
+
+		util::core_file::ptr file;
+		ASSERT_FALSE(util::core_file::open_file(snaps + "/nabupc/0000.png", OPEN_FLAG_FOR_READ, file)) << c.name;
+		bitmap_argb32 bitmap;
+		ASSERT_FALSE(read_png_into_bitmap(*file, bitmap)) << c.name;
+		nabupc_test::view_picture picture;
+		picture.width = bitmap.width();
+		picture.height = bitmap.height();
+		ASSERT_EQ(800, picture.width) << c.name;
+		ASSERT_EQ(629, picture.height) << c.name;
+		for (int y = 0; y < picture.height; y++)
+			picture.pixels.insert(picture.pixels.end(), &bitmap.pix(y), &bitmap.pix(y) + picture.width);
+		nabupc_test::expect_lamp(picture, nabupc_test::front_panel[0], true, c.name);
+		nabupc_test::expect_lamp(picture, nabupc_test::front_panel[1], c.pause, c.name);
+	}
 }

@@ -3,7 +3,8 @@
 // the test makes (a program spread over three packets, as a raw image and
 // as a packet file) and runs it, and the program prints its text on the
 // Centronics printer.  The image the run command serves, assembled by the
-// build, goes the same way.
+// build, goes the same way, and prints its whole line also when the boot
+// ROM leaves the printer strobe low, as the genuine BIOS does.
 
 #include "vorn/nabu/nabupc_printer_machine.h"
 
@@ -28,9 +29,9 @@ protected:
 	}
 
 	// the local adapter serving the image
-	void boot(std::string const &npz)
+	void boot(std::string const &npz, std::string const &rom = homebrew_rom())
 	{
-		printer_machine::boot("hcca_local", [&npz] (emu_options &options) { options.image_option_by_name("npz_file").assign_value(npz); });
+		printer_machine::boot("hcca_local", [&npz] (emu_options &options) { options.image_option_by_name("npz_file").assign_value(npz); }, rom);
 	}
 };
 
@@ -68,6 +69,24 @@ TEST_F(NabuPCHcca, MissingSegmentStopsTheBoot)
 TEST_F(NabuPCHcca, TheRunCommandsImage)
 {
 	boot(VORN_NABUPC_HELLO_NPZ);
+	run_for(attotime::from_msec(500));
+	EXPECT_EQ(3, ram(STATUS));
+	EXPECT_EQ("HELLO FROM THE NABU PC!\r\n", printed());
+}
+
+// The genuine BIOS leaves the printer strobe low; the printer latches a
+// byte only on a falling edge.  The homebrew ROM's first control write
+// (ld a, 0x04 / out (0x00), a: strobe idle high, ROM visible, lamps off)
+// made 0x00 keeps the strobe low from reset until the program runs.
+TEST_F(NabuPCHcca, TheRunCommandsImagePrintsItsWholeLineWhenTheBootRomLeftTheStrobeLow)
+{
+	std::string rom = homebrew_rom();
+	std::string const first_control_write("\x3e\x04\xd3\x00", 4);
+	std::string::size_type const at = rom.find(first_control_write);
+	ASSERT_NE(std::string::npos, at);
+	rom[at + 1] = 0x00;
+
+	boot(VORN_NABUPC_HELLO_NPZ, rom);
 	run_for(attotime::from_msec(500));
 	EXPECT_EQ(3, ram(STATUS));
 	EXPECT_EQ("HELLO FROM THE NABU PC!\r\n", printed());

@@ -60,8 +60,13 @@ textl:  ld a, (hl)
         out (VDPDATA), a
         jr textl
 
-        ; the printer's text; a printer that stays busy is left alone
+        ; the printer's text; a printer that stays busy is left alone.
+        ; The printer takes a byte on the strobe's falling edge, and a boot
+        ; ROM may have left the strobe low (the genuine BIOS does): raised
+        ; first, the first byte's strobe falls like every other.
 printer:
+        ld a, 0x04                 ; strobe idle high
+        out (CONTROL), a
         ld hl, printout
 prnl:   ld a, (hl)
         or a

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Runs a test program under a virtual X server of its own.  The server picks
+# a free display number itself and writes it to a pipe once it takes
+# clients (-displayfd), so test programs running at the same time never
+# share a server or race for a number, and nothing waits for a set time.
+# SDL is held to X11, so a server that cannot be reached is an error rather
+# than another video driver.
+set -uo pipefail
+
+folder=$(mktemp -d)
+mkfifo "$folder/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$folder"' EXIT
+
+# the number comes once the server is ready; end of file if it died first
+number=""
+read -r number < "$folder/display"
+if [ -z "$number" ]; then
+  echo "xvfb_test: the X server did not start:" >&2
+  cat "$folder/xvfb.log" >&2
+  exit 1
+fi
+
+DISPLAY=":$number" SDL_VIDEODRIVER=x11 "$@"
