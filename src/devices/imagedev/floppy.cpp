@@ -188,7 +188,7 @@ void floppy_image_device::on_start()
 	m_mon = 1;
 	m_ds = -1;
 	m_stp = 1;
-	m_index_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&floppy_image_device::index_resync, "floppy_image_device::index_resync", this));
+	m_index_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(floppy_image_device::index_resync), this));
 	m_image_dirty = false;
 	m_ready = true;
 	m_ready_counter = 0;

@@ -73,10 +73,10 @@ void wd_fdc_device_base::on_start()
 		logerror("Warning, this chip doesn't have an ENMF line.\n");
 
 	device_scheduler &sched = machine().scheduler();
-	m_t_gen = &sched.allocate_timer(timer_expired_delegate(&wd_fdc_device_base::generic_tick, "wd_fdc_device_base::generic_tick", this));
-	m_t_cmd = &sched.allocate_timer(timer_expired_delegate(&wd_fdc_device_base::cmd_w_tick, "wd_fdc_device_base::cmd_w_tick", this));
-	m_t_track = &sched.allocate_timer(timer_expired_delegate(&wd_fdc_device_base::track_w_tick, "wd_fdc_device_base::track_w_tick", this));
-	m_t_sector = &sched.allocate_timer(timer_expired_delegate(&wd_fdc_device_base::sector_w_tick, "wd_fdc_device_base::sector_w_tick", this));
+	m_t_gen = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(wd_fdc_device_base::generic_tick), this));
+	m_t_cmd = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(wd_fdc_device_base::cmd_w_tick), this));
+	m_t_track = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(wd_fdc_device_base::track_w_tick), this));
+	m_t_sector = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(wd_fdc_device_base::sector_w_tick), this));
 
 	m_dden = !m_has_dden_line;
 	m_enmf = false;
@@ -428,8 +428,8 @@ void wd_fdc_device_base::set_floppy(floppy_image_device *floppy)
 	}
 	if (m_floppy)
 	{
-		m_floppy->set_index_pulse_callback(floppy_image_device::index_pulse_cb(&wd_fdc_device_base::on_index_pulse, "wd_fdc_device_base::on_index_pulse", this));
-		m_floppy->set_ready_callback(floppy_image_device::ready_cb(&wd_fdc_device_base::on_ready_change, "wd_fdc_device_base::on_ready_change", this));
+		m_floppy->set_index_pulse_callback(floppy_image_device::index_pulse_cb(VORN_FUNC(wd_fdc_device_base::on_index_pulse), this));
+		m_floppy->set_ready_callback(floppy_image_device::ready_cb(VORN_FUNC(wd_fdc_device_base::on_ready_change), this));
 	}
 	if (old_ready != new_ready)
 		on_ready_change(m_floppy, new_ready);
