@@ -634,11 +634,8 @@ fe2010_pit_device::fe2010_pit_device(machine_config const &mconfig, char const *
 
 void pit8253_device::add_device_configuration(machine_config &config)
 {
-	device_t *const previous = config.current_device();
-	config.set_current_device(this);
 	for (unsigned i = 0; i < 3; ++i)
-		config.add_device_by_type(util::string_format("counter%u", i), PIT_COUNTER, 0);
-	config.set_current_device(previous);
+		config.add_device(*this, util::string_format("counter%u", i), PIT_COUNTER);
 }
 
 void pit8253_device::bind_device_objects()

@@ -197,14 +197,12 @@ void nabupc_state::configure(machine_config &config)
 	psg.set_flags(ay8910_device::AY8910_SINGLE_STREAM);
 	psg.port_b_read_callback().set(*this, VORN_FUNC(nabupc_state::psg_portb_r));
 	psg.port_a_write_callback().set(*this, VORN_FUNC(nabupc_state::psg_porta_w));
-	config.set_current_device(this);
 	psg.add_output_route(device_sound_interface::ROUTE_ALL_OUTPUTS, "speaker", 0.3);
 
 	i8251_device &kbduart = m_kbduart(config, I8251, (MAIN_CLOCK / 6).value());
 	kbduart.rxrdy_handler().set(*this, VORN_FUNC(nabupc_state::rxrdy_w));
 
-	config.set_current_device(this);
-	auto &kbd = dynamic_cast<rs232_port_device &>(*config.add_device_by_type("kbd", RS232_PORT, 0));
+	auto &kbd = config.add_device<rs232_port_device>(*this, "kbd", RS232_PORT);
 	kbd.configure(bus::nabu::keyboard_port_cards, "nabu_hle");
 	kbd.rxd_handler().set("kbduart", VORN_FUNC(i8251_device::write_rxd));
 
@@ -216,23 +214,19 @@ void nabupc_state::configure(machine_config &config)
 	hccauart.overrun_cb().set(*this, VORN_FUNC(nabupc_state::hcca_oe_w));
 	hccauart.serial_out_cb().set("hcca", VORN_FUNC(rs232_port_device::write_txd));
 
-	config.set_current_device(this);
-	auto &hcca = dynamic_cast<rs232_port_device &>(*config.add_device_by_type("hcca", RS232_PORT, 0));
+	auto &hcca = config.add_device<rs232_port_device>(*this, "hcca", RS232_PORT);
 	hcca.configure(bus::nabu::hcca_port_cards, "null_modem");
 	hcca.card_option("null_modem").input_device_defaults(hcca_null_modem_defaults);
 	hcca.rxd_handler().set("hccauart", VORN_FUNC(ay31015_device::write_si));
 
-	config.set_current_device(this);
-	auto &prndata = dynamic_cast<output_latch_device &>(*config.add_device_by_type("prndata", OUTPUT_LATCH, 0));
+	auto &prndata = config.add_device<output_latch_device>(*this, "prndata", OUTPUT_LATCH);
 
-	config.set_current_device(this);
 	centronics_device &centronics = m_centronics(config, CENTRONICS, 0);
 	centronics.configure(centronics_options, nullptr);
 	centronics.connect_output_latch(prndata);
 	centronics.busy_handler().set(*this, VORN_FUNC(nabupc_state::centronics_busy_handler));
 
-	config.set_current_device(this);
-	auto &sclk = dynamic_cast<clock_device &>(*config.add_device_by_type("sclk", CLOCK, (MAIN_CLOCK / 96).value()));
+	auto &sclk = config.add_device<clock_device>(*this, "sclk", CLOCK, (MAIN_CLOCK / 96).value());
 	sclk.signal_handler().set("kbduart", VORN_FUNC(i8251_device::write_rxc));
 	// between keyboard characters the receiver's edges change nothing: the
 	// clock skips them and the USART wakes it when the line or its mode moves
@@ -240,8 +234,7 @@ void nabupc_state::configure(machine_config &config)
 	sclk.skipped_handler().set("kbduart", VORN_FUNC(i8251_device::rxc_edges_skipped));
 	kbduart.rxc_wake_cb().set("sclk", VORN_FUNC(clock_device::wake));
 
-	config.set_current_device(this);
-	auto &pclk = dynamic_cast<clock_device &>(*config.add_device_by_type("pclk", CLOCK, (MAIN_CLOCK / 6).value()));
+	auto &pclk = config.add_device<clock_device>(*this, "pclk", CLOCK, (MAIN_CLOCK / 6).value());
 	pclk.signal_handler().set("hccauart", VORN_FUNC(ay31015_device::write_rcp));
 	pclk.signal_handler().append().set("hccauart", VORN_FUNC(ay31015_device::write_tcp));
 	// between characters the UART's edges change nothing: the clock skips
@@ -260,11 +253,9 @@ void nabupc_state::configure(machine_config &config)
 	static char const *const slot_tags[4] = { "option1", "option2", "option3", "option4" };
 	for (int n = 0; n < 4; n++)
 	{
-		config.set_current_device(this);
-		auto &slot = dynamic_cast<bus::nabu::option_slot_device &>(*config.add_device_by_type(slot_tags[n], NABU_OPTION_SLOT, 0));
+		auto &slot = config.add_device<bus::nabu::option_slot_device>(*this, slot_tags[n], NABU_OPTION_SLOT);
 		slot.configure("bus", n, bus::nabu::option_bus_cards, nullptr, false);
 	}
-	config.set_current_device(this);
 
 	// the null modem's stream, unless the user named one
 	try

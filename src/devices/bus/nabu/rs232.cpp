@@ -53,8 +53,7 @@ void rs232_device::add_device_configuration(machine_config &config)
 	pit.out_handler<0>().set("i8251", VORN_FUNC(i8251_device::write_txc));
 	pit.out_handler<1>().set("i8251", VORN_FUNC(i8251_device::write_rxc));
 
-	config.set_current_device(this);
-	auto &port = dynamic_cast<rs232_port_device &>(*config.add_device_by_type("rs232", RS232_PORT, 0));
+	auto &port = config.add_device<rs232_port_device>(*this, "rs232", RS232_PORT);
 	port.configure(rs232_port_options, nullptr, false);
 	if (device_slot_interface::slot_option *const terminal = port.card_option_or_null("terminal"))
 		terminal->input_device_defaults(terminal_defaults);
