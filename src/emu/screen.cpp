@@ -279,11 +279,11 @@ void screen_device::on_start()
 	}
 
 	device_scheduler &scheduler = machine().scheduler();
-	m_vblank_begin_timer = &scheduler.allocate_timer(timer_expired_delegate(&screen_device::vblank_begin, "screen_device::vblank_begin", this));
-	m_vblank_end_timer = &scheduler.allocate_timer(timer_expired_delegate(&screen_device::vblank_end, "screen_device::vblank_end", this));
-	m_first_scanline_timer = &scheduler.allocate_timer(timer_expired_delegate(&screen_device::first_scanline_tick, "screen_device::first_scanline_tick", this));
+	m_vblank_begin_timer = &scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(screen_device::vblank_begin), this));
+	m_vblank_end_timer = &scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(screen_device::vblank_end), this));
+	m_first_scanline_timer = &scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(screen_device::first_scanline_tick), this));
 	if ((m_video_flags & SCREEN_FLAG_PER_SCANLINE_UPDATE) || m_scanline_callback.has_targets())
-		m_scanline_timer = &scheduler.allocate_timer(timer_expired_delegate(&screen_device::scanline_tick, "screen_device::scanline_tick", this));
+		m_scanline_timer = &scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(screen_device::scanline_tick), this));
 
 	set_timing(m_width, m_height, m_visarea, m_refresh_period);
 

@@ -43,14 +43,15 @@ inline void test_system_config(machine_config &config, device_t &owner)
 		g_system_config(config, owner);
 }
 
-// adds a device under the given owner, as a configuration function does
+// adds a device under the given owner, as a configuration function does;
+// afterwards no device is current, so tags set on the new device are
+// relative to the device itself
 template <class T = device_t>
 T &add_device(machine_config &config, device_t &owner, char const *tag, device_type type, u32 clock = 0)
 {
-	config.set_current_device(&owner);
-	device_t *const added = config.add_device_by_type(tag, type, clock);
+	T &device = config.add_device<T>(owner, tag, type, clock);
 	config.set_current_device(nullptr);
-	return dynamic_cast<T &>(*added);
+	return device;
 }
 
 // builds configurations of a test system whose configuration function runs

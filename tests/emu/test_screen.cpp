@@ -261,8 +261,8 @@ TEST_F(ScreenTest, ListenersHearEachEdgeInOrderAndOnce)
 		void on_vblank(screen_device &, bool state) { heard.push_back(std::string(name) + (state ? " on" : " off")); }
 	};
 	listener one{ heard, "first" }, two{ heard, "second" };
-	vblank_state_delegate const first(&listener::on_vblank, "listener::on_vblank", &one);
-	vblank_state_delegate const second(&listener::on_vblank, "listener::on_vblank", &two);
+	vblank_state_delegate const first(VORN_FUNC(listener::on_vblank), &one);
+	vblank_state_delegate const second(VORN_FUNC(listener::on_vblank), &two);
 	s.add_vblank_listener(first);
 	s.add_vblank_listener(second);
 	s.add_vblank_listener(first);

@@ -26,7 +26,7 @@ struct bench_machine
 			for (int bit = 0; bit < 7; ++bit)
 				b.alloc_field(ioport_type(IPT_BUTTON1 + bit), (bit & 1) ? 1 << bit : 0, 1 << bit);
 			b.alloc_field(IPT_OTHER, 0, 0x80, "Live");
-			b.field_set_dynamic_read(ioport_field_read_delegate(b.owner(), nullptr, &port_device::read_value, "port_device::read_value"));
+			b.field_set_dynamic_read(ioport_field_read_delegate(b.owner(), nullptr, VORN_FUNC(port_device::read_value)));
 
 			// an interpolating trackball
 			b.begin_port("ANALOG");

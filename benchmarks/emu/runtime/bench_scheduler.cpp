@@ -119,15 +119,15 @@ struct bench_system
 		machine->root_device().reset_with_children();
 
 		device_scheduler &sched = machine->scheduler();
-		sched.allocate_timer(timer_expired_delegate(&bench_system::tick, "bench_system::tick", this)).arm(TICK, 0, TICK);
+		sched.allocate_timer(timer_expired_delegate(VORN_FUNC(bench_system::tick), this)).arm(TICK, 0, TICK);
 		for (int i = 0; i < timers; ++i)
-			sched.allocate_timer(timer_expired_delegate(&bench_system::other, "bench_system::other", this)).arm(TICK * u32(7 + i), i, TICK * u32(7 + i));
+			sched.allocate_timer(timer_expired_delegate(VORN_FUNC(bench_system::other), this)).arm(TICK * u32(7 + i), i, TICK * u32(7 + i));
 	}
 
 	// like a line change, each tick leaves a temporary timer behind
 	void tick(s32 param)
 	{
-		machine->scheduler().schedule_after(TICK / 2, timer_expired_delegate(&bench_system::other, "bench_system::other", this), -1);
+		machine->scheduler().schedule_after(TICK / 2, timer_expired_delegate(VORN_FUNC(bench_system::other), this), -1);
 	}
 
 	void other(s32 param)

@@ -113,12 +113,9 @@ void floppy_image_device::add_device_configuration(machine_config &config)
 	auto const *const connector = dynamic_cast<floppy_connector const *>(owner());
 	if (!connector || !connector->sound_enabled())
 		return;
-	config.set_current_device(this);
-	auto &speaker = dynamic_cast<speaker_device &>(*config.add_device_by_type("flopsndout", SPEAKER, 0));
+	auto &speaker = config.add_device<speaker_device>(*this, "flopsndout", SPEAKER);
 	speaker.front_center();
-	config.set_current_device(this);
-	auto &sound = dynamic_cast<floppy_sound_device &>(*config.add_device_by_type("floppysound", FLOPPYSOUND, 44100));
-	config.set_current_device(this);
+	auto &sound = config.add_device<floppy_sound_device>(*this, "floppysound", FLOPPYSOUND, 44100);
 	sound.add_output_route(device_sound_interface::ROUTE_ALL_OUTPUTS, "flopsndout", 0.5);
 }
 
@@ -188,7 +185,7 @@ void floppy_image_device::on_start()
 	m_mon = 1;
 	m_ds = -1;
 	m_stp = 1;
-	m_index_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&floppy_image_device::index_resync, "floppy_image_device::index_resync", this));
+	m_index_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(floppy_image_device::index_resync), this));
 	m_image_dirty = false;
 	m_ready = true;
 	m_ready_counter = 0;

@@ -71,7 +71,7 @@ void ay31015_device::on_start()
 	chipsave::item(*this, "m_tx_buffer", m_tx_buffer);
 	chipsave::item(*this, "m_tx_parity", m_tx_parity);
 	chipsave::item(*this, "m_tx_pulses", m_tx_pulses);
-	machine().save().add_load_check_callback(save_check_delegate(&ay31015_device::check_loaded_state, "ay31015_device::check_loaded_state", this));
+	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(ay31015_device::check_loaded_state), this));
 }
 
 // The loaded states select the steps; the bit count shifts a byte.

@@ -58,8 +58,8 @@ void clock_device::on_start()
 	chipsave::item(*this, "m_skip_start", m_skip_start);
 
 	device_scheduler &sched = machine().scheduler();
-	m_init_timer = &sched.allocate_timer(timer_expired_delegate(&clock_device::clock_init, "clock_device::clock_init", this));
-	m_tick_timer = &sched.allocate_timer(timer_expired_delegate(&clock_device::clock_tick, "clock_device::clock_tick", this));
+	m_init_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(clock_device::clock_init), this));
+	m_tick_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(clock_device::clock_tick), this));
 	m_init_timer->arm(attotime::zero);
 }
 

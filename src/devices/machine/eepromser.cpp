@@ -60,7 +60,7 @@ void eeprom_serial_base_device::on_start()
 	chipsave::item(*this, "m_command", m_command);
 	chipsave::item(*this, "m_address", m_address);
 	chipsave::item(*this, "m_shift_register", m_shift_register);
-	machine().save().add_load_check_callback(save_check_delegate(&eeprom_serial_base_device::check_loaded_state, "eeprom_serial_base_device::check_loaded_state", this));
+	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(eeprom_serial_base_device::check_loaded_state), this));
 }
 
 // The engine state and command select the steps; the address indexes the cells.

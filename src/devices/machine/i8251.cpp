@@ -86,7 +86,7 @@ void i8251_device::on_start()
 	chipsave::item(*this, "m_ext_syn_set", m_ext_syn_set);
 	chipsave::item(*this, "m_rxd_bits", m_rxd_bits);
 	chipsave::item(*this, "m_data_bits_count", m_data_bits_count);
-	machine().save().add_load_check_callback(save_check_delegate(&i8251_device::check_loaded_state, "i8251_device::check_loaded_state", this));
+	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(i8251_device::check_loaded_state), this));
 }
 
 // The loaded counts size shifts and comparisons: they must be ones the

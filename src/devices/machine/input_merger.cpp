@@ -33,7 +33,7 @@ void input_merger_device::on_start()
 void input_merger_device::schedule_input(unsigned line, int state)
 {
 	machine().scheduler().schedule_now(
-			timer_expired_delegate(&input_merger_device::update_state, "input_merger_device::update_state", this),
+			timer_expired_delegate(VORN_FUNC(input_merger_device::update_state), this),
 			s32((line << 1) | (state ? 1U : 0U)));
 }
 

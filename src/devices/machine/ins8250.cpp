@@ -485,7 +485,7 @@ void ins8250_uart_device::receive_complete()
 
 void ns16550_device::on_start()
 {
-	m_timeout = &machine().scheduler().allocate_timer(timer_expired_delegate(&ns16550_device::timeout_expired, "ns16550_device::timeout_expired", this));
+	m_timeout = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(ns16550_device::timeout_expired), this));
 	ins8250_uart_device::on_start();
 	chipsave::item(*this, "m_rintlvl", m_rintlvl);
 	chipsave::item(*this, "m_rfifo", m_rfifo);
@@ -497,7 +497,7 @@ void ns16550_device::on_start()
 	chipsave::item(*this, "m_thead", m_thead);
 	chipsave::item(*this, "m_ttail", m_ttail);
 	chipsave::item(*this, "m_tnum", m_tnum);
-	machine().save().add_load_check_callback(save_check_delegate(&ns16550_device::check_loaded_state, "ns16550_device::check_loaded_state", this));
+	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(ns16550_device::check_loaded_state), this));
 }
 
 // The FIFO indices and counts index the 16-entry arrays.

@@ -54,7 +54,7 @@ pit8253_device &pit_counter_device::parent() const
 
 void pit_counter_device::on_start()
 {
-	m_tick_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&pit_counter_device::update_tick, "pit_counter_device::update_tick", this));
+	m_tick_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(pit_counter_device::update_tick), this));
 	m_tick_timer->arm(attotime::never);
 
 	chipsave::item(*this, "m_clockin", m_clockin);
@@ -75,7 +75,7 @@ void pit_counter_device::on_start()
 	chipsave::item(*this, "m_latched_status", m_latched_status);
 	chipsave::item(*this, "m_null_count", m_null_count);
 	chipsave::item(*this, "m_phase", m_phase);
-	machine().save().add_load_check_callback(save_check_delegate(&pit_counter_device::check_loaded_state, "pit_counter_device::check_loaded_state", this));
+	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(pit_counter_device::check_loaded_state), this));
 
 	m_gate = 1;
 	m_phase = 0;
@@ -634,11 +634,8 @@ fe2010_pit_device::fe2010_pit_device(machine_config const &mconfig, char const *
 
 void pit8253_device::add_device_configuration(machine_config &config)
 {
-	device_t *const previous = config.current_device();
-	config.set_current_device(this);
 	for (unsigned i = 0; i < 3; ++i)
-		config.add_device_by_type(util::string_format("counter%u", i), PIT_COUNTER, 0);
-	config.set_current_device(previous);
+		config.add_device(*this, util::string_format("counter%u", i), PIT_COUNTER);
 }
 
 void pit8253_device::bind_device_objects()
@@ -672,12 +669,12 @@ void pit8253_device::write(offs_t offset, u8 data)
 			return;
 		}
 		pit_counter_device &counter = *m_counter[(data >> 6) & 3];
-		machine().scheduler().schedule_now(timer_expired_delegate(&pit_counter_device::control_w_deferred, "pit_counter_device::control_w_deferred", &counter), data);
+		machine().scheduler().schedule_now(timer_expired_delegate(VORN_FUNC(pit_counter_device::control_w_deferred), &counter), data);
 	}
 	else
 	{
 		pit_counter_device &counter = *m_counter[offset];
-		machine().scheduler().schedule_now(timer_expired_delegate(&pit_counter_device::count_w_deferred, "pit_counter_device::count_w_deferred", &counter), data);
+		machine().scheduler().schedule_now(timer_expired_delegate(VORN_FUNC(pit_counter_device::count_w_deferred), &counter), data);
 	}
 }
 

@@ -63,9 +63,9 @@ void timer_device::on_start()
 {
 	device_scheduler &sched = machine().scheduler();
 	if (m_type == TIMER_TYPE_SCANLINE)
-		m_timer = &sched.allocate_timer(timer_expired_delegate(&timer_device::scanline_tick, "timer_device::scanline_tick", this));
+		m_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(timer_device::scanline_tick), this));
 	else
-		m_timer = &sched.allocate_timer(timer_expired_delegate(&timer_device::generic_tick, "timer_device::generic_tick", this));
+		m_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(timer_device::generic_tick), this));
 
 	if (!m_callback.isnull() && !m_callback.base_device() && !m_callback.has_object() && owner())
 		m_callback.set_tag_reference(*owner());

@@ -58,8 +58,8 @@ void wd1000_device::on_start()
 	m_drq_cb.bind_targets();
 
 	device_scheduler &sched = machine().scheduler();
-	m_seek_timer = &sched.allocate_timer(timer_expired_delegate(&wd1000_device::update_seek, "wd1000_device::update_seek", this));
-	m_drq_timer = &sched.allocate_timer(timer_expired_delegate(&wd1000_device::delayed_drq, "wd1000_device::delayed_drq", this));
+	m_seek_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(wd1000_device::update_seek), this));
+	m_drq_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(wd1000_device::delayed_drq), this));
 
 	m_buffer_index = 0;
 	std::fill(std::begin(m_drive_cylinder), std::end(m_drive_cylinder), 0);

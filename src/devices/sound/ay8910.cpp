@@ -549,7 +549,7 @@ void ay8910_device::on_start()
 	item("m_noise_out", &m_noise_out, 1);
 	item("m_mode", &m_mode, 1);
 	item("m_flags", &m_flags, 4);
-	save.add_load_check_callback(save_check_delegate(&ay8910_device::check_loaded_state, "ay8910_device::check_loaded_state", this));
+	save.add_load_check_callback(save_check_delegate(VORN_FUNC(ay8910_device::check_loaded_state), this));
 }
 
 std::string ay8910_device::check_loaded_state()

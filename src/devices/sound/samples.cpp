@@ -318,7 +318,7 @@ void samples_device::on_start()
 		save.register_item(this, name(), tag(), i, "chan.loop", &chan.loop, 1, 1, 1, 1);
 		save.register_item(this, name(), tag(), i, "chan.paused", &chan.paused, 1, 1, 1, 1);
 	}
-	save.add_load_check_callback(save_check_delegate(&samples_device::check_loaded_state, "samples_device::check_loaded_state", this));
+	save.add_load_check_callback(save_check_delegate(VORN_FUNC(samples_device::check_loaded_state), this));
 
 	if (m_start_callback)
 	{

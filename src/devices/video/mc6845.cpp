@@ -107,15 +107,15 @@ void mc6845_device::on_start()
 	m_out_vsync_cb.bind_targets();
 
 	device_scheduler &sched = machine().scheduler();
-	m_line_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::handle_line_timer, "mc6845_device::handle_line_timer", this));
-	m_de_off_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::de_off_tick, "mc6845_device::de_off_tick", this));
-	m_cur_on_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::cursor_on, "mc6845_device::cursor_on", this));
-	m_cur_off_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::cursor_off, "mc6845_device::cursor_off", this));
-	m_hsync_on_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::hsync_on, "mc6845_device::hsync_on", this));
-	m_hsync_off_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::hsync_off, "mc6845_device::hsync_off", this));
-	m_light_pen_latch_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::latch_light_pen, "mc6845_device::latch_light_pen", this));
-	m_upd_adr_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::adr_update_tick, "mc6845_device::adr_update_tick", this));
-	m_upd_trans_timer = &sched.allocate_timer(timer_expired_delegate(&mc6845_device::transparent_update_tick, "mc6845_device::transparent_update_tick", this));
+	m_line_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::handle_line_timer), this));
+	m_de_off_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::de_off_tick), this));
+	m_cur_on_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::cursor_on), this));
+	m_cur_off_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::cursor_off), this));
+	m_hsync_on_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::hsync_on), this));
+	m_hsync_off_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::hsync_off), this));
+	m_light_pen_latch_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::latch_light_pen), this));
+	m_upd_adr_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::adr_update_tick), this));
+	m_upd_trans_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(mc6845_device::transparent_update_tick), this));
 
 	m_horiz_char_total = 0xff;
 	m_horiz_disp = 0;
@@ -513,7 +513,7 @@ void mc6845_device::request_update(int address, int strobe)
 {
 	if (m_update_address_cb.isnull())
 		throw emu_fatalerror("M6845: transparent memory mode without handler\n");
-	machine().scheduler().schedule_now(timer_expired_delegate(&mc6845_device::transparent_update_tick, "mc6845_device::transparent_update_tick", this),
+	machine().scheduler().schedule_now(timer_expired_delegate(VORN_FUNC(mc6845_device::transparent_update_tick), this),
 			s32((address << 8) | (strobe & 0xff)));
 }
 

@@ -54,11 +54,11 @@ device_memory_interface::space_config_vector mos8563_device::memory_space_config
 
 void mos8563_device::on_start()
 {
-	m_row_draw_cb = row_draw_delegate(*this, nullptr, &mos8563_device::vdc_update_row, "mos8563_device::vdc_update_row");
+	m_row_draw_cb = row_draw_delegate(*this, nullptr, VORN_FUNC(mos8563_device::vdc_update_row));
 	mc6845_device::on_start();
 
 	space(0).specific(m_vram);
-	m_block_copy_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&mos8563_device::block_copy_tick, "mos8563_device::block_copy_tick", this));
+	m_block_copy_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(mos8563_device::block_copy_tick), this));
 	m_update_ready_bit = 1;
 
 	m_horiz_char = m_vert_char_disp = m_vert_scroll = m_horiz_scroll = 0;

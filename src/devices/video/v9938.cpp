@@ -235,7 +235,7 @@ void v99x8_device::on_config_complete()
 				m_pal_config ? VBORDER_TOP + VVISIBLE_PAL - 1 : VBORDER_TOP + VVISIBLE_NTSC - 1);
 
 	if (!scr->has_screen_update())
-		scr->set_screen_update(screen_update_rgb32_delegate(*this, nullptr, &v99x8_device::screen_update, "v99x8_device::screen_update"));
+		scr->set_screen_update(screen_update_rgb32_delegate(*this, nullptr, VORN_FUNC(v99x8_device::screen_update)));
 }
 
 void v99x8_device::register_save(char const *name, void *base, u8 element_size, u32 count)
@@ -265,7 +265,7 @@ void v99x8_device::on_start()
 	for (offs_t address = m_vram_size; address < 0x30000; address++)
 		m_vram.write_byte(address, 0xff);
 
-	m_line_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&v99x8_device::update_line, "v99x8_device::update_line", this));
+	m_line_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(v99x8_device::update_line), this));
 
 	init_model_colours();
 	load_fixed_colours();
@@ -315,7 +315,7 @@ void v99x8_device::on_start()
 	register_save("m_scanline_max", &m_scanline_max, sizeof(m_scanline_max));
 	register_save("m_height", &m_height, sizeof(m_height));
 
-	machine().save().add_load_check_callback(save_check_delegate(&v99x8_device::check_loaded_state, "v99x8_device::check_loaded_state", this));
+	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(v99x8_device::check_loaded_state), this));
 }
 
 void v99x8_device::on_reset()

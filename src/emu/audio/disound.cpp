@@ -54,7 +54,7 @@ device_sound_interface &device_sound_interface::add_output_route(u32 output, std
 sound_stream *device_sound_interface::allocate_stream(u32 inputs, u32 outputs, u32 sample_rate, u32 flags)
 {
 	return device().machine().sound().create_device_stream(device(), inputs, outputs, sample_rate,
-			sound_stream_update_callback(&device_sound_interface::sound_stream_update, "device_sound_interface::sound_stream_update", this), flags);
+			sound_stream_update_callback(VORN_FUNC(device_sound_interface::sound_stream_update), this), flags);
 }
 
 int device_sound_interface::input_count() const

@@ -329,7 +329,7 @@ sound_stream::sound_stream(device_t &device, u32 inputs, u32 outputs, u32 output
 		}
 
 	if (m_synchronous)
-		m_sync_timer = &device.machine().scheduler().allocate_timer(timer_expired_delegate(&sound_stream::sync_update, "sound_stream::sync_update", this));
+		m_sync_timer = &device.machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(sound_stream::sync_update), this));
 
 	rate_changed();
 }
@@ -351,8 +351,8 @@ void sound_stream::register_state()
 	}
 	for (u32 i = 0; i < m_output.size(); i++)
 		save.register_item(&m_device, "stream.output", tag.c_str(), i, "m_gain", &m_output[i].m_gain, sizeof(float), 1, 1, sizeof(float));
-	save.add_before_save_callback(save_prepost_delegate(&sound_stream::presave, "sound_stream::presave", this));
-	save.add_after_load_callback(save_prepost_delegate(&sound_stream::postload, "sound_stream::postload", this));
+	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(sound_stream::presave), this));
+	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(sound_stream::postload), this));
 }
 
 void sound_stream::set_input(int index, sound_stream *source, int output_index, float gain)
@@ -532,7 +532,7 @@ void sound_stream::postload()
 
 default_resampler_stream::default_resampler_stream(device_t &device)
 	: sound_stream(device, 1, 1, 0, STREAM_RATE_OUTPUT_ADAPTIVE,
-			sound_stream_update_callback(&default_resampler_stream::resample_update, "default_resampler_stream::resample_update", this),
+			sound_stream_update_callback(VORN_FUNC(default_resampler_stream::resample_update), this),
 			STREAM_FLAG_NO_RESAMPLING, util::string_format("Default Resampler '%s'", device.tag()))
 {
 }

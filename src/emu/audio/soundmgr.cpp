@@ -47,8 +47,8 @@ sound_manager::sound_manager(running_machine &machine)
 {
 	if (config_file_manager *const config = machine.configuration_ptr())
 		config->register_section("mixer",
-				config_section_loader(&sound_manager::config_load, "sound_manager::config_load", this),
-				config_section_saver(&sound_manager::config_save, "sound_manager::config_save", this));
+				config_section_loader(VORN_FUNC(sound_manager::config_load), this),
+				config_section_saver(VORN_FUNC(sound_manager::config_save), this));
 
 	machine.add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(&sound_manager::on_pause, "sound_manager::pause", this));
 	machine.add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(&sound_manager::on_resume, "sound_manager::resume", this));
@@ -59,7 +59,7 @@ sound_manager::sound_manager(running_machine &machine)
 
 	set_attenuation(float(machine.options().value_integer("volume")));
 
-	m_update_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(&sound_manager::update, "sound_manager::update", this));
+	m_update_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(sound_manager::update), this));
 	m_update_timer->arm(attotime(0, UPDATE_PERIOD), 0, attotime(0, UPDATE_PERIOD));
 }
 

@@ -473,12 +473,12 @@ void device_execute_interface::hook_before_start()
 
 	if (!m_periodic_interval.is_zero())
 		m_periodic_timer = &m_scheduler->allocate_timer(timer_expired_delegate(
-				&device_execute_interface::trigger_periodic_interrupt, "device_execute_interface::trigger_periodic_interrupt", this));
+				VORN_FUNC(device_execute_interface::trigger_periodic_interrupt), this));
 	m_timed_trigger_timer = &m_scheduler->allocate_timer(timer_expired_delegate(
-			&device_execute_interface::timed_trigger_callback, "device_execute_interface::timed_trigger_callback", this));
+			VORN_FUNC(device_execute_interface::timed_trigger_callback), this));
 	for (auto &timer : m_pulse_clear_timers)
 		timer = &m_scheduler->allocate_timer(timer_expired_delegate(
-				&device_execute_interface::irq_pulse_clear, "device_execute_interface::irq_pulse_clear", this));
+				VORN_FUNC(device_execute_interface::irq_pulse_clear), this));
 }
 
 void device_execute_interface::hook_after_start()
@@ -551,7 +551,7 @@ void device_execute_interface::hook_after_reset()
 
 	if (m_vblank_screen)
 		if (screen_device *const screen = find_vblank_screen())
-			screen->add_vblank_listener(vblank_state_delegate(&device_execute_interface::on_vblank, "device_execute_interface::on_vblank", this));
+			screen->add_vblank_listener(vblank_state_delegate(VORN_FUNC(device_execute_interface::on_vblank), this));
 
 	if (m_periodic_timer)
 		m_periodic_timer->arm(m_periodic_interval, 0, m_periodic_interval);

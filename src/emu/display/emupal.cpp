@@ -21,7 +21,7 @@ palette_device::palette_device(machine_config const &mconfig, char const *tag, d
 palette_device::palette_device(machine_config const &mconfig, char const *tag, device_t *owner, monochrome_t)
 	: palette_device(mconfig, tag, owner, 0)
 {
-	m_init = init_delegate(*this, nullptr, &palette_device::palette_init_monochrome, "palette_device::palette_init_monochrome");
+	m_init = init_delegate(*this, nullptr, VORN_FUNC(palette_device::palette_init_monochrome));
 	m_entry_count = 2;
 }
 

@@ -114,7 +114,7 @@ tilemap_t &tilemap_t::configure(tilemap_collection &collection, device_gfx_inter
 	item("m_dx_flipped", &m_dx_flipped, 4, 1);
 	item("m_dy", &m_dy, 4, 1);
 	item("m_dy_flipped", &m_dy_flipped, 4, 1);
-	save.add_after_load_callback(save_prepost_delegate(&tilemap_t::postload, "tilemap_t::postload", this));
+	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(tilemap_t::postload), this));
 	if (save.registration_open())
 	{
 		// the scroll counts say how much of the scroll lists is used, and

@@ -127,8 +127,8 @@ video_manager::video_manager(running_machine &machine)
 		m_frameskip = u8(options.frameskip());
 	}
 
-	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&video_manager::report_average_speed, "video_manager::report_average_speed", this));
-	machine.save().add_after_load_callback(save_prepost_delegate(&video_manager::postload, "video_manager::postload", this));
+	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(video_manager::report_average_speed), this));
+	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(video_manager::postload), this));
 
 	adjust_speed_to_refresh();
 
@@ -191,7 +191,7 @@ video_manager::video_manager(running_machine &machine)
 	// a system without screens still gets 60 frames a second
 	if (screens == 0)
 	{
-		m_screenless_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(&video_manager::screenless_update_callback, "video_manager::screenless_update_callback", this));
+		m_screenless_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(video_manager::screenless_update_callback), this));
 		attotime const period(0, ATTOSECONDS_PER_SECOND / 60);
 		m_screenless_timer->arm(period, 0, period);
 		if (output_manager *const output = machine.output_ptr())

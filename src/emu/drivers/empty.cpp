@@ -58,7 +58,7 @@ void empty_state::machine_config_empty(machine_config &config, device_t &owner)
 			.set_refresh(33'333'333'333'333'333)
 			.set_size(640, 480)
 			.set_visarea(0, 639, 0, 479)
-			.set_screen_update(&empty_state::screen_update, "empty_state::screen_update");
+			.set_screen_update(VORN_FUNC(empty_state::screen_update));
 }
 
 } // anonymous namespace

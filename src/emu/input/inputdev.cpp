@@ -560,7 +560,7 @@ void input_class::remap_device_index(int oldindex, int newindex)
 input_class_keyboard::input_class_keyboard(input_manager &manager)
 	: input_class(manager, DEVICE_CLASS_KEYBOARD, "keyboard", true, manager.machine().options().multi_keyboard())
 {
-	manager.machine().add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(&input_class_keyboard::steadykey_frame_update, "input_class_keyboard::steadykey_frame_update", this));
+	manager.machine().add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(input_class_keyboard::steadykey_frame_update), this));
 }
 
 void input_class_keyboard::steadykey_frame_update()

@@ -729,8 +729,8 @@ s64 ioport_manager::build_all_ports()
 	// no host input: its ports are built and read, nothing more
 	if (m_machine.phase() == MACHINE_PHASE_STARTING)
 	{
-		m_machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(&ioport_manager::on_frame, "ioport_manager::on_frame", this));
-		m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&ioport_manager::on_machine_exit, "ioport_manager::on_machine_exit", this));
+		m_machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(ioport_manager::on_frame), this));
+		m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(ioport_manager::on_machine_exit), this));
 	}
 
 	build_type_table();
@@ -773,8 +773,8 @@ s64 ioport_manager::build_all_ports()
 	if (config_file_manager *const config = m_machine.configuration_ptr())
 		config->register_section(
 				"input",
-				config_section_loader(&ioport_manager::load_config, "ioport_manager::load_config", this),
-				config_section_saver(&ioport_manager::save_config, "ioport_manager::save_config", this));
+				config_section_loader(VORN_FUNC(ioport_manager::load_config), this),
+				config_section_saver(VORN_FUNC(ioport_manager::save_config), this));
 
 	s64 const basetime = playback_init();
 	record_init();

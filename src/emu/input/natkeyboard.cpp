@@ -360,7 +360,7 @@ natural_keyboard::natural_keyboard(running_machine &machine)
 	if (!m_keyboards.empty())
 	{
 		m_queue.resize(QUEUE_CHUNK);
-		m_pace_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(&natural_keyboard::timer, "natural_keyboard::timer", this));
+		m_pace_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(natural_keyboard::timer), this));
 	}
 
 	if (machine.options().natural_keyboard())

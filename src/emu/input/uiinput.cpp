@@ -11,7 +11,7 @@ ui_input_manager::ui_input_manager(running_machine &machine)
 	: m_machine(machine)
 	, m_ticks{ [] () -> s64 { return osd_ticks(); }, [] () -> s64 { return osd_ticks_per_second(); } }
 {
-	machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(&ui_input_manager::frame_update, "ui_input_manager::frame_update", this));
+	machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(ui_input_manager::frame_update), this));
 }
 
 void ui_input_manager::frame_update()

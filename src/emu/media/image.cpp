@@ -92,8 +92,8 @@ image_manager::image_manager(running_machine &machine)
 	}
 
 	machine.configuration().register_section("image_directories",
-			config_section_loader(&image_manager::config_load, "image_manager::config_load", this),
-			config_section_saver(&image_manager::config_save, "image_manager::config_save", this));
+			config_section_loader(VORN_FUNC(image_manager::config_load), this),
+			config_section_saver(VORN_FUNC(image_manager::config_save), this));
 }
 
 void image_manager::load_images_after_start()
@@ -107,7 +107,7 @@ void image_manager::load_images_after_start()
 			throw emu_fatalerror(4, "Device %s load failed: %s", image->device().name(), reason);
 		}
 	}
-	m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&image_manager::unload_all, "image_manager::unload_all", this));
+	m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(image_manager::unload_all), this));
 }
 
 void image_manager::unload_all()

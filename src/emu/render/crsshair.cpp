@@ -216,7 +216,7 @@ void player_crosshair::animate(u16 auto_time)
 crosshair_manager::crosshair_manager(running_machine &machine)
 	: m_machine(machine)
 {
-	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&crosshair_manager::exit, "crosshair_manager::exit", this));
+	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(crosshair_manager::exit), this));
 
 	for (int player = 0; player < MAX_PLAYERS; player++)
 		m_crosshairs[player] = std::make_unique<player_crosshair>(machine, player);
@@ -238,11 +238,11 @@ crosshair_manager::crosshair_manager(running_machine &machine)
 
 	if (m_usage && machine.configuration_ptr())
 		machine.configuration().register_section("crosshairs",
-				config_section_loader(&crosshair_manager::config_load, "crosshair_manager::config_load", this),
-				config_section_saver(&crosshair_manager::config_save, "crosshair_manager::config_save", this));
+				config_section_loader(VORN_FUNC(crosshair_manager::config_load), this),
+				config_section_saver(VORN_FUNC(crosshair_manager::config_save), this));
 
 	if (screen_device *const first = device_type_enumerator<screen_device>::first(machine.root_device()))
-		first->add_vblank_listener(vblank_state_delegate(&crosshair_manager::animate, "crosshair_manager::animate", this));
+		first->add_vblank_listener(vblank_state_delegate(VORN_FUNC(crosshair_manager::animate), this));
 }
 
 crosshair_manager::~crosshair_manager() = default;

@@ -237,8 +237,8 @@ render_manager::render_manager(running_machine &machine)
 {
 	if (config_file_manager *const config = machine.configuration_ptr())
 		config->register_section("video",
-				config_section_loader(&render_manager::config_load, "render_manager::config_load", this),
-				config_section_saver(&render_manager::config_save, "render_manager::config_save", this));
+				config_section_loader(VORN_FUNC(render_manager::config_load), this),
+				config_section_saver(VORN_FUNC(render_manager::config_save), this));
 
 	// one container per screen, in device order
 	visit_devices(machine.root_device(), [this] (device_t &device)

@@ -19,8 +19,8 @@ bookkeeping_manager::bookkeeping_manager(running_machine &machine, config_file_m
 	save.register_item(nullptr, "global", nullptr, 0, "m_dispensed_tickets", &m_dispensed_tickets, sizeof(u32), 1, 1, 0);
 
 	config.register_section("counters",
-			config_section_loader(&bookkeeping_manager::load_counters, "bookkeeping_manager::load_counters", this),
-			config_section_saver(&bookkeeping_manager::save_counters, "bookkeeping_manager::save_counters", this));
+			config_section_loader(VORN_FUNC(bookkeeping_manager::load_counters), this),
+			config_section_saver(VORN_FUNC(bookkeeping_manager::save_counters), this));
 }
 
 int bookkeeping_manager::coin_count(int index) const

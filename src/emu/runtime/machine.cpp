@@ -328,7 +328,7 @@ void running_machine::start_machine()
 	m_render = std::make_unique<render_manager>(*this);
 	m_bookkeeping = std::make_unique<bookkeeping_manager>(*this, *m_configuration);
 
-	m_soft_reset_timer = &m_scheduler.allocate_timer(timer_expired_delegate(&running_machine::soft_reset, "running_machine::soft_reset", this));
+	m_soft_reset_timer = &m_scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(running_machine::soft_reset), this));
 
 	m_ui_input = std::make_unique<ui_input_manager>(*this);
 	if (osd_interface *const osd = osd_layer())
@@ -360,12 +360,12 @@ void running_machine::start_machine()
 
 	for_each_device(root_device(), [] (device_t &device) { device.resolve_finders_and_bind(); });
 
-	add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(&running_machine::reset_every_device, "running_machine::reset_every_device", this));
-	add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&running_machine::stop_every_device, "running_machine::stop_every_device", this));
+	add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(running_machine::reset_every_device), this));
+	add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(running_machine::stop_every_device), this));
 
-	m_save.add_before_save_callback(save_prepost_delegate(&running_machine::presave_all_devices, "running_machine::presave_all_devices", this));
+	m_save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(running_machine::presave_all_devices), this));
 	start_every_device();
-	m_save.add_after_load_callback(save_prepost_delegate(&running_machine::postload_all_devices, "running_machine::postload_all_devices", this));
+	m_save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(running_machine::postload_all_devices), this));
 
 	m_output->register_saved_values();
 	// layout items bind to the outputs and inputs the devices made

@@ -66,6 +66,17 @@ device_t *machine_config::add_device_by_crystal(std::string_view tag, device_typ
 	return add_device_by_type(tag, type, clock.value());
 }
 
+device_t &machine_config::add_device_under(device_t &owner, std::string_view tag, device_type_record const &type, u32 clock)
+{
+	current_device_scope const scope(*this, &owner);
+	return *add_device_by_type(tag, type, clock);
+}
+
+void machine_config::throw_device_of_other_class(std::string_view tag, device_t const &device)
+{
+	throw emu_fatalerror("Device '%s' found but is of incorrect type (actual type is %s)\n", tag, device.name());
+}
+
 device_t *machine_config::add_device_instance(std::unique_ptr<device_t> &&device, device_t *owner)
 {
 	struct current_device_restorer

@@ -24,6 +24,37 @@ public:
 	machine_config(machine_config const &) = delete;
 	machine_config &operator=(machine_config const &) = delete;
 
+	// Makes a device the current device, the owner of the devices added
+	// next, for as long as the scope lasts; release (or the end of the
+	// scope) gives the previous current device back.
+	class current_device_scope
+	{
+	public:
+		current_device_scope(machine_config &config, device_t *device)
+			: m_config(&config)
+			, m_previous(config.m_current_device)
+		{
+			config.m_current_device = device;
+		}
+		~current_device_scope() { release(); }
+
+		current_device_scope(current_device_scope const &) = delete;
+		current_device_scope &operator=(current_device_scope const &) = delete;
+
+		void release()
+		{
+			if (m_config)
+			{
+				m_config->m_current_device = m_previous;
+				m_config = nullptr;
+			}
+		}
+
+	private:
+		machine_config *m_config;
+		device_t *m_previous;
+	};
+
 	game_driver const &gamedrv() const { return m_gamedrv; }
 	emu_options &options() const { return m_options; }
 	device_t &root_device() const { return *m_root_device; }
@@ -34,6 +65,19 @@ public:
 	device_t *add_device_by_type(std::string_view tag, device_type_record const &type, u32 clock);
 	device_t *add_device_by_crystal(std::string_view tag, device_type_record const &type, crystal_value const &clock);
 	device_t *add_device_instance(std::unique_ptr<device_t> &&device, device_t *owner);
+
+	// Adds a device under the owner (the tag may name a path below it),
+	// whichever device is current, and hands it back as DeviceClass;
+	// a device of another class is a fatal error.
+	template <class DeviceClass = device_t>
+	DeviceClass &add_device(device_t &owner, std::string_view tag, device_type_record const &type, u32 clock = 0)
+	{
+		device_t &added = add_device_under(owner, tag, type, clock);
+		DeviceClass *const device = dynamic_cast<DeviceClass *>(&added);
+		if (!device)
+			throw_device_of_other_class(tag, added);
+		return *device;
+	}
 	std::pair<std::string, device_t *> resolve_owner_and_tag(std::string_view tag) const;
 	void remove_device(std::string_view tag);
 	void set_device_layout(internal_layout const &layout);
@@ -48,6 +92,8 @@ public:
 	device_execute_interface *interleave_device() const;
 
 private:
+	device_t &add_device_under(device_t &owner, std::string_view tag, device_type_record const &type, u32 clock);
+	[[noreturn]] static void throw_device_of_other_class(std::string_view tag, device_t const &device);
 	void drop_references_to(device_t &device);
 	void apply_slot_options();
 	void apply_slot_options_below(device_t &device, int depth);

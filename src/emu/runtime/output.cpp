@@ -39,13 +39,13 @@ output_manager::output_manager(running_machine &machine)
 	: m_machine(machine)
 {
 	// the "pause" output follows the machine's pause state
-	machine.add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(&output_manager::pause, "output_manager::pause", this));
-	machine.add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(&output_manager::resume, "output_manager::resume", this));
+	machine.add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(VORN_FUNC(output_manager::pause), this));
+	machine.add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(VORN_FUNC(output_manager::resume), this));
 
 	// the values are staged through an array so that a state load tells
 	// subscribers about each output it changed
-	machine.save().add_before_save_callback(save_prepost_delegate(&output_manager::presave, "output_manager::presave", this));
-	machine.save().add_after_load_callback(save_prepost_delegate(&output_manager::postload, "output_manager::postload", this));
+	machine.save().add_before_save_callback(save_prepost_delegate(VORN_FUNC(output_manager::presave), this));
+	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(output_manager::postload), this));
 }
 
 output_manager::~output_manager()

@@ -134,9 +134,9 @@ device_scheduler::device_scheduler(running_machine &machine)
 
 	save_state_registry &save = machine.save();
 	save.register_attotime_item(nullptr, "global", nullptr, 0, m_basetime, "m_basetime");
-	save.add_before_save_callback(save_prepost_delegate(&device_scheduler::presave, "device_scheduler::presave", this));
-	save.add_load_check_callback(save_check_delegate(&device_scheduler::check_load, "device_scheduler::check_load", this));
-	save.add_after_load_callback(save_prepost_delegate(&device_scheduler::postload, "device_scheduler::postload", this));
+	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::presave), this));
+	save.add_load_check_callback(save_check_delegate(VORN_FUNC(device_scheduler::check_load), this));
+	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::postload), this));
 }
 
 device_scheduler::~device_scheduler()

@@ -125,9 +125,9 @@ void validate_diamond(diamond_inheritance &object)
 	static char const adjust[] = "Error testing delegate this pointer adjustment for incomplete class %p -> %p (expected %p)\n";
 	diamond_left *const left = &object;
 	diamond_right *const right = &object;
-	check_call(char_delegate(&diamond_inheritance::left, "diamond_inheritance::left", &object), 'a', &object, left, dispatch, adjust);
-	check_call(char_delegate(&diamond_inheritance::right, "diamond_inheritance::right", &object), 'b', &object, right, dispatch, adjust);
-	check_call(char_delegate(&diamond_inheritance::own, "diamond_inheritance::own", &object), 'x', &object, &object, dispatch, adjust);
+	check_call(char_delegate(VORN_FUNC(diamond_inheritance::left), &object), 'a', &object, left, dispatch, adjust);
+	check_call(char_delegate(VORN_FUNC(diamond_inheritance::right), &object), 'b', &object, right, dispatch, adjust);
+	check_call(char_delegate(VORN_FUNC(diamond_inheritance::own), &object), 'x', &object, &object, dispatch, adjust);
 }
 
 } // anonymous namespace
@@ -139,8 +139,8 @@ void validate_delegates_mfp()
 	base_a *const oa = &o;
 	base_b *const ob = &o;
 
-	char_delegate d1(&base_a::plain_a, "base_a::plain_a", oa);
-	char_delegate d2(&base_b::plain_b, "base_b::plain_b", ob);
+	char_delegate d1(VORN_FUNC(base_a::plain_a), oa);
+	char_delegate d2(VORN_FUNC(base_b::plain_b), ob);
 	check_call(d1, 'a', &o, oa, "Error testing delegate non-virtual member function dispatch\n", "Error testing delegate this pointer adjustment %p -> %p (expected %p)\n");
 	check_call(d2, 'b', &o, ob, "Error testing delegate non-virtual member function dispatch\n", "Error testing delegate this pointer adjustment %p -> %p (expected %p)\n");
 
@@ -154,8 +154,8 @@ void validate_delegates_mfp()
 	check_call(d1, 'b', &o, ob, "Error testing assigned delegate non-virtual member function dispatch\n", "Error testing assigned delegate this pointer adjustment %p -> %p (expected %p)\n");
 	check_call(d2, 'a', &o, oa, "Error testing assigned delegate non-virtual member function dispatch\n", "Error testing assigned delegate this pointer adjustment %p -> %p (expected %p)\n");
 
-	d1 = char_delegate(&base_a::virtual_a, "base_a::virtual_a", oa);
-	d2 = char_delegate(&base_b::virtual_b, "base_b::virtual_b", ob);
+	d1 = char_delegate(VORN_FUNC(base_a::virtual_a), oa);
+	d2 = char_delegate(VORN_FUNC(base_b::virtual_b), ob);
 	check_call(d1, 'A', &o, oa, "Error testing delegate virtual member function dispatch\n", "Error testing delegate this pointer adjustment for virtual member function %p -> %p (expected %p)\n");
 	check_call(d2, 'B', &o, ob, "Error testing delegate virtual member function dispatch\n", "Error testing delegate this pointer adjustment for virtual member function %p -> %p (expected %p)\n");
 
@@ -168,8 +168,8 @@ void validate_delegates_mfp()
 	overridden p;
 	base_a *const pa = &p;
 	base_b *const pb = &p;
-	char_delegate const o1(&base_a::virtual_a, "base_a::virtual_a", pa);
-	char_delegate const o2(&base_b::virtual_b, "base_b::virtual_b", pb);
+	char_delegate const o1(VORN_FUNC(base_a::virtual_a), pa);
+	char_delegate const o2(VORN_FUNC(base_b::virtual_b), pb);
 	check_call(o1, 'x', pa, &p, "Error testing delegate virtual member function dispatch through base class pointer\n", "Error testing delegate this pointer adjustment for virtual member function through base class pointer %p -> %p (expected %p)\n");
 	check_call(o2, 'y', pb, &p, "Error testing delegate virtual member function dispatch through base class pointer\n", "Error testing delegate this pointer adjustment for virtual member function through base class pointer %p -> %p (expected %p)\n");
 
@@ -180,7 +180,7 @@ void validate_delegates_mfp()
 
 void validate_delegates_latebind()
 {
-	char_delegate templ(&pure_virtual_base::answer, "pure_virtual_base::answer", static_cast<pure_virtual_base *>(nullptr));
+	char_delegate templ(VORN_FUNC(pure_virtual_base::answer), static_cast<pure_virtual_base *>(nullptr));
 	derived_a a;
 	derived_b b;
 	unrelated u;

@@ -63,8 +63,7 @@ void collect_subtree(device_t &device, std::vector<device_t *> &list, int depth)
 // adds a card the way the configuration plugs one into its slot
 device_t *add_card(machine_config &config, device_t &slot_device, device_slot_interface::slot_option const &option)
 {
-	config.set_current_device(&slot_device);
-	device_t *const card = config.add_device_by_type(option.name(), option.devtype(), option.clock());
+	device_t *const card = &config.add_device(slot_device, option.name(), option.devtype(), option.clock());
 	if (option.default_bios())
 		card->set_default_bios_tag(option.default_bios());
 	if (option.card_configuration())
@@ -265,7 +264,7 @@ void validity_checker::check_slot_cards(machine_config &config, device_t &slot_d
 			m_current_device = nullptr;
 		}
 
-		config.set_current_device(&slot_device);
+		machine_config::current_device_scope const in_slot(config, &slot_device);
 		config.remove_device(option->name());
 		m_checking_card = false;
 	}
@@ -285,7 +284,7 @@ void validity_checker::check_device_types()
 	m_verbose_text.clear();
 
 	machine_config config(driver____empty, m_options);
-	config.set_current_device(&config.root_device());
+	machine_config::current_device_scope const at_root(config, &config.root_device());
 
 	// the first type seen under each short name and full name
 	std::map<std::string, device_type_record const *> short_names;
@@ -381,7 +380,6 @@ void validity_checker::check_device_types()
 		m_current_port = nullptr;
 		m_region_lengths.clear();
 		m_port_tags.clear();
-		config.set_current_device(&config.root_device());
 		config.remove_device(tag_name);
 	}
 

@@ -159,8 +159,8 @@ void osd_common_t::start_subsystems()
 	if (m_machine)
 	{
 		osd_set_current_machine(m_machine);
-		m_machine->add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(&osd_common_t::pause_input, "osd_common_t::pause_input", this));
-		m_machine->add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(&osd_common_t::resume_input, "osd_common_t::resume_input", this));
+		m_machine->add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(VORN_FUNC(osd_common_t::pause_input), this));
+		m_machine->add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(VORN_FUNC(osd_common_t::resume_input), this));
 	}
 }
 
@@ -199,7 +199,7 @@ void osd_common_t::init_machine(running_machine &machine)
 	if (m_options.value_integer("verbose"))
 		set_verbose_output(true);
 
-	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&osd_common_t::on_machine_exit, "osd_common_t::on_machine_exit", this));
+	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(osd_common_t::on_machine_exit), this));
 
 	// a negative time-out means none, like 0
 	int const watchdog = m_options.value_integer("watchdog");

@@ -215,9 +215,9 @@ void nabupc_state::configure(machine_config &config)
 
 	z80_device &cpu = m_maincpu(config, Z80, (MAIN_CLOCK / 3).value());
 	MAIN_CLOCK.check_known("Instantiating device maincpu");
-	cpu.set_address_map(AS_PROGRAM, address_map_delegate(&nabupc_state::memory_map, "nabupc_state::memory_map", this));
-	cpu.set_address_map(AS_IO, address_map_delegate(&nabupc_state::io_map, "nabupc_state::io_map", this));
-	cpu.set_irq_acknowledge_callback(device_execute_interface::irq_acknowledge_delegate(*this, nullptr, &nabupc_state::int_ack_cb, "nabupc_state::int_ack_cb"));
+	cpu.set_address_map(AS_PROGRAM, address_map_delegate(VORN_FUNC(nabupc_state::memory_map), this));
+	cpu.set_address_map(AS_IO, address_map_delegate(VORN_FUNC(nabupc_state::io_map), this));
+	cpu.set_irq_acknowledge_callback(device_execute_interface::irq_acknowledge_delegate(*this, nullptr, VORN_FUNC(nabupc_state::int_ack_cb)));
 
 	m_ram(config, RAM, 0).set_default_size("64K");
 
@@ -228,82 +228,73 @@ void nabupc_state::configure(machine_config &config)
 	vdp.set_screen("screen");
 	vdp.set_is_pal(false);
 	vdp.set_vram_size(0x4000);
-	vdp.int_cb().set(*this, &nabupc_state::vdp_int_w, "nabupc_state::vdp_int_w");
+	vdp.int_cb().set(*this, VORN_FUNC(nabupc_state::vdp_int_w));
 
 	m_speaker(config, SPEAKER, 0).front_center();
 
 	ay8910_device &psg = m_psg(config, AY8910, (MAIN_CLOCK / 6).value());
 	psg.set_flags(ay8910_device::AY8910_SINGLE_STREAM);
-	psg.port_b_read_callback().set(*this, &nabupc_state::psg_portb_r, "nabupc_state::psg_portb_r");
-	psg.port_a_write_callback().set(*this, &nabupc_state::psg_porta_w, "nabupc_state::psg_porta_w");
-	config.set_current_device(this);
+	psg.port_b_read_callback().set(*this, VORN_FUNC(nabupc_state::psg_portb_r));
+	psg.port_a_write_callback().set(*this, VORN_FUNC(nabupc_state::psg_porta_w));
 	psg.add_output_route(device_sound_interface::ROUTE_ALL_OUTPUTS, "speaker", 0.3);
 
 	i8251_device &kbduart = m_kbduart(config, I8251, (MAIN_CLOCK / 6).value());
-	kbduart.rxrdy_handler().set(*this, &nabupc_state::rxrdy_w, "nabupc_state::rxrdy_w");
+	kbduart.rxrdy_handler().set(*this, VORN_FUNC(nabupc_state::rxrdy_w));
 
-	config.set_current_device(this);
-	auto &kbd = dynamic_cast<rs232_port_device &>(*config.add_device_by_type("kbd", RS232_PORT, 0));
+	auto &kbd = config.add_device<rs232_port_device>(*this, "kbd", RS232_PORT);
 	kbd.configure(bus::nabu::keyboard_port_cards, "nabu_hle");
-	kbd.rxd_handler().set("kbduart", &i8251_device::write_rxd, "i8251_device::write_rxd");
+	kbd.rxd_handler().set("kbduart", VORN_FUNC(i8251_device::write_rxd));
 
 	ay31015_device &hccauart = m_hccauart(config, AY31015, 0);
 	hccauart.set_auto_rdav(true);
-	hccauart.data_available_cb().set(*this, &nabupc_state::hcca_dr_w, "nabupc_state::hcca_dr_w");
-	hccauart.tx_buffer_empty_cb().set(*this, &nabupc_state::hcca_tbre_w, "nabupc_state::hcca_tbre_w");
-	hccauart.framing_error_cb().set(*this, &nabupc_state::hcca_fe_w, "nabupc_state::hcca_fe_w");
-	hccauart.overrun_cb().set(*this, &nabupc_state::hcca_oe_w, "nabupc_state::hcca_oe_w");
-	hccauart.serial_out_cb().set("hcca", &rs232_port_device::write_txd, "rs232_port_device::write_txd");
+	hccauart.data_available_cb().set(*this, VORN_FUNC(nabupc_state::hcca_dr_w));
+	hccauart.tx_buffer_empty_cb().set(*this, VORN_FUNC(nabupc_state::hcca_tbre_w));
+	hccauart.framing_error_cb().set(*this, VORN_FUNC(nabupc_state::hcca_fe_w));
+	hccauart.overrun_cb().set(*this, VORN_FUNC(nabupc_state::hcca_oe_w));
+	hccauart.serial_out_cb().set("hcca", VORN_FUNC(rs232_port_device::write_txd));
 
-	config.set_current_device(this);
-	auto &hcca = dynamic_cast<rs232_port_device &>(*config.add_device_by_type("hcca", RS232_PORT, 0));
+	auto &hcca = config.add_device<rs232_port_device>(*this, "hcca", RS232_PORT);
 	hcca.configure(bus::nabu::hcca_port_cards, "null_modem");
 	hcca.card_option("null_modem").input_device_defaults(hcca_null_modem_defaults);
-	hcca.rxd_handler().set("hccauart", &ay31015_device::write_si, "ay31015_device::write_si");
+	hcca.rxd_handler().set("hccauart", VORN_FUNC(ay31015_device::write_si));
 
-	config.set_current_device(this);
-	auto &prndata = dynamic_cast<output_latch_device &>(*config.add_device_by_type("prndata", OUTPUT_LATCH, 0));
+	auto &prndata = config.add_device<output_latch_device>(*this, "prndata", OUTPUT_LATCH);
 
-	config.set_current_device(this);
 	centronics_device &centronics = m_centronics(config, CENTRONICS, 0);
 	centronics.configure(centronics_options, nullptr);
 	centronics.connect_output_latch(prndata);
-	centronics.busy_handler().set(*this, &nabupc_state::centronics_busy_handler, "nabupc_state::centronics_busy_handler");
+	centronics.busy_handler().set(*this, VORN_FUNC(nabupc_state::centronics_busy_handler));
 
-	config.set_current_device(this);
-	auto &sclk = dynamic_cast<clock_device &>(*config.add_device_by_type("sclk", CLOCK, (MAIN_CLOCK / 96).value()));
-	sclk.signal_handler().set("kbduart", &i8251_device::write_rxc, "i8251_device::write_rxc");
+	auto &sclk = config.add_device<clock_device>(*this, "sclk", CLOCK, (MAIN_CLOCK / 96).value());
+	sclk.signal_handler().set("kbduart", VORN_FUNC(i8251_device::write_rxc));
 	// between keyboard characters the receiver's edges change nothing: the
 	// clock skips them and the USART wakes it when the line or its mode moves
-	sclk.skip_query().set("kbduart", &i8251_device::rxc_skip_query, "i8251_device::rxc_skip_query");
-	sclk.skipped_handler().set("kbduart", &i8251_device::rxc_edges_skipped, "i8251_device::rxc_edges_skipped");
-	kbduart.rxc_wake_cb().set("sclk", &clock_device::wake, "clock_device::wake");
+	sclk.skip_query().set("kbduart", VORN_FUNC(i8251_device::rxc_skip_query));
+	sclk.skipped_handler().set("kbduart", VORN_FUNC(i8251_device::rxc_edges_skipped));
+	kbduart.rxc_wake_cb().set("sclk", VORN_FUNC(clock_device::wake));
 
-	config.set_current_device(this);
-	auto &pclk = dynamic_cast<clock_device &>(*config.add_device_by_type("pclk", CLOCK, (MAIN_CLOCK / 6).value()));
-	pclk.signal_handler().set("hccauart", &ay31015_device::write_rcp, "ay31015_device::write_rcp");
-	pclk.signal_handler().append().set("hccauart", &ay31015_device::write_tcp, "ay31015_device::write_tcp");
+	auto &pclk = config.add_device<clock_device>(*this, "pclk", CLOCK, (MAIN_CLOCK / 6).value());
+	pclk.signal_handler().set("hccauart", VORN_FUNC(ay31015_device::write_rcp));
+	pclk.signal_handler().append().set("hccauart", VORN_FUNC(ay31015_device::write_tcp));
 	// between characters the UART's edges change nothing: the clock skips
 	// them, keeping its timing, and the UART wakes it when the line or the
 	// data bus moves
-	pclk.skip_query().set("hccauart", &ay31015_device::clock_skip_query, "ay31015_device::clock_skip_query");
-	pclk.skipped_handler().set("hccauart", &ay31015_device::clock_edges_skipped, "ay31015_device::clock_edges_skipped");
-	hccauart.clock_wake_cb().set("pclk", &clock_device::wake, "clock_device::wake");
+	pclk.skip_query().set("hccauart", VORN_FUNC(ay31015_device::clock_skip_query));
+	pclk.skipped_handler().set("hccauart", VORN_FUNC(ay31015_device::clock_edges_skipped));
+	hccauart.clock_wake_cb().set("pclk", VORN_FUNC(clock_device::wake));
 
 	bus::nabu::option_bus_device &bus = m_bus(config, NABU_OPTION_BUS, (MAIN_CLOCK / 3).value());
-	bus.int_callback<0>().set(*this, &nabupc_state::j9_int_w, "nabupc_state::j9_int_w");
-	bus.int_callback<1>().set(*this, &nabupc_state::j10_int_w, "nabupc_state::j10_int_w");
-	bus.int_callback<2>().set(*this, &nabupc_state::j11_int_w, "nabupc_state::j11_int_w");
-	bus.int_callback<3>().set(*this, &nabupc_state::j12_int_w, "nabupc_state::j12_int_w");
+	bus.int_callback<0>().set(*this, VORN_FUNC(nabupc_state::j9_int_w));
+	bus.int_callback<1>().set(*this, VORN_FUNC(nabupc_state::j10_int_w));
+	bus.int_callback<2>().set(*this, VORN_FUNC(nabupc_state::j11_int_w));
+	bus.int_callback<3>().set(*this, VORN_FUNC(nabupc_state::j12_int_w));
 
 	static char const *const slot_tags[4] = { "option1", "option2", "option3", "option4" };
 	for (int n = 0; n < 4; n++)
 	{
-		config.set_current_device(this);
-		auto &slot = dynamic_cast<bus::nabu::option_slot_device &>(*config.add_device_by_type(slot_tags[n], NABU_OPTION_SLOT, 0));
+		auto &slot = config.add_device<bus::nabu::option_slot_device>(*this, slot_tags[n], NABU_OPTION_SLOT);
 		slot.configure("bus", n, bus::nabu::option_bus_cards, nullptr, false);
 	}
-	config.set_current_device(this);
 
 	// the null modem's stream, unless the user named one
 	try
@@ -330,24 +321,24 @@ void nabupc_state::input_port_definition(device_t &owner, ioport_list &portlist,
 
 void nabupc_state::memory_map(address_map &map)
 {
-	map(0x0000, 0xffff).r(&nabupc_state::read_mem, "nabupc_state::read_mem").w(&ram_device::write, "ram_device::write", "ram");
+	map(0x0000, 0xffff).r(VORN_FUNC(nabupc_state::read_mem)).w(VORN_FUNC(ram_device::write), "ram");
 }
 
 void nabupc_state::io_map(address_map &map)
 {
 	map.global_mask(0xff);
 	map.unmap_value_high();
-	map(0x00, 0x00).w(&nabupc_state::control_w, "nabupc_state::control_w");
-	map(0x40, 0x40).r(&ay8910_device::data_r, "ay8910_device::data_r", "ay8910");
-	map(0x40, 0x41).w(&ay8910_device::data_address_w, "ay8910_device::data_address_w", "ay8910");
-	map(0x80, 0x80).r(&ay31015_device::receive, "ay31015_device::receive", "hccauart").w(&ay31015_device::transmit, "ay31015_device::transmit", "hccauart");
-	map(0x90, 0x91).r(&i8251_device::read, "i8251_device::read", "kbduart").w(&i8251_device::write, "i8251_device::write", "kbduart");
-	map(0xa0, 0xa1).r(&v9938_device::read, "v9938_device::read", "v9938").w(&v9938_device::write, "v9938_device::write", "v9938");
-	map(0xb0, 0xb0).w(&output_latch_device::write, "output_latch_device::write", "prndata");
-	map(0xc0, 0xcf).r(&bus::nabu::option_bus_device::read<0>, "bus::nabu::option_bus_device::read<0>", "bus").w(&bus::nabu::option_bus_device::write<0>, "bus::nabu::option_bus_device::write<0>", "bus");
-	map(0xd0, 0xdf).r(&bus::nabu::option_bus_device::read<1>, "bus::nabu::option_bus_device::read<1>", "bus").w(&bus::nabu::option_bus_device::write<1>, "bus::nabu::option_bus_device::write<1>", "bus");
-	map(0xe0, 0xef).r(&bus::nabu::option_bus_device::read<2>, "bus::nabu::option_bus_device::read<2>", "bus").w(&bus::nabu::option_bus_device::write<2>, "bus::nabu::option_bus_device::write<2>", "bus");
-	map(0xf0, 0xff).r(&bus::nabu::option_bus_device::read<3>, "bus::nabu::option_bus_device::read<3>", "bus").w(&bus::nabu::option_bus_device::write<3>, "bus::nabu::option_bus_device::write<3>", "bus");
+	map(0x00, 0x00).w(VORN_FUNC(nabupc_state::control_w));
+	map(0x40, 0x40).r(VORN_FUNC(ay8910_device::data_r), "ay8910");
+	map(0x40, 0x41).w(VORN_FUNC(ay8910_device::data_address_w), "ay8910");
+	map(0x80, 0x80).r(VORN_FUNC(ay31015_device::receive), "hccauart").w(VORN_FUNC(ay31015_device::transmit), "hccauart");
+	map(0x90, 0x91).r(VORN_FUNC(i8251_device::read), "kbduart").w(VORN_FUNC(i8251_device::write), "kbduart");
+	map(0xa0, 0xa1).r(VORN_FUNC(v9938_device::read), "v9938").w(VORN_FUNC(v9938_device::write), "v9938");
+	map(0xb0, 0xb0).w(VORN_FUNC(output_latch_device::write), "prndata");
+	map(0xc0, 0xcf).r(VORN_FUNC(bus::nabu::option_bus_device::read<0>), "bus").w(VORN_FUNC(bus::nabu::option_bus_device::write<0>), "bus");
+	map(0xd0, 0xdf).r(VORN_FUNC(bus::nabu::option_bus_device::read<1>), "bus").w(VORN_FUNC(bus::nabu::option_bus_device::write<1>), "bus");
+	map(0xe0, 0xef).r(VORN_FUNC(bus::nabu::option_bus_device::read<2>), "bus").w(VORN_FUNC(bus::nabu::option_bus_device::write<2>), "bus");
+	map(0xf0, 0xff).r(VORN_FUNC(bus::nabu::option_bus_device::read<3>), "bus").w(VORN_FUNC(bus::nabu::option_bus_device::write<3>), "bus");
 }
 
 
@@ -373,7 +364,7 @@ void nabupc_state::on_machine_start()
 	save.register_item(this, name(), tag(), 0, "m_portb", &m_portb, 1, 1, 1, 1);
 	save.register_item(this, name(), tag(), 0, "m_control", &m_control, 1, 1, 1, 1);
 	save.register_item(this, name(), tag(), 0, "m_bios_size", &m_bios_size, 2, 1, 1, 2);
-	save.add_after_load_callback(save_prepost_delegate(&nabupc_state::map_program, "nabupc_state::map_program", this));
+	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(nabupc_state::map_program), this));
 }
 
 void nabupc_state::on_machine_reset()

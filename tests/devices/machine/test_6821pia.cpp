@@ -152,8 +152,7 @@ TEST_F(PiaTest, Irq2FlagReadsOnlyWhileCa2IsAnInput)
 	u8 ca2 = 1;
 	// a CA2 input poll: falling edge with CRA bit 4 clear
 	build([&ca2] (machine_config &config, device_t &owner) {
-		config.set_current_device(&owner);
-		auto &pia = dynamic_cast<pia6821_device &>(*config.add_device_by_type("pia", PIA6821, 0));
+		auto &pia = config.add_device<pia6821_device>(owner, "pia", PIA6821);
 		pia.ca2_in().set([&ca2] () { return int(ca2); });
 		pia.ca1_in().set_constant(1);
 		pia.port_a_in().set_constant(0);

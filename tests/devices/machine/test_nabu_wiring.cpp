@@ -35,10 +35,10 @@ protected:
 			hcca.serial_in_cb().set([this] () { return m_hcca_line; });
 			hcca.data_available_cb().set([this] (int s) { m_dav = s; });
 			hcca.tx_buffer_empty_cb().set([this] (int s) { m_tbre = s; });
-			add<clock_device>(config, owner, "sclk", CLOCK, MASTER / 96).signal_handler().set("kbduart", &i8251_device::write_rxc, "i8251_device::write_rxc");
+			add<clock_device>(config, owner, "sclk", CLOCK, MASTER / 96).signal_handler().set("kbduart", VORN_FUNC(i8251_device::write_rxc));
 			auto &pclk = add<clock_device>(config, owner, "pclk", CLOCK, MASTER / 6);
-			pclk.signal_handler().set("hccauart", &ay31015_device::write_rcp, "ay31015_device::write_rcp");
-			pclk.signal_handler().append().set("hccauart", &ay31015_device::write_tcp, "ay31015_device::write_tcp");
+			pclk.signal_handler().set("hccauart", VORN_FUNC(ay31015_device::write_rcp));
+			pclk.signal_handler().append().set("hccauart", VORN_FUNC(ay31015_device::write_tcp));
 			add<ram_device>(config, owner, "ram", RAM).set_default_size("64K");
 			auto &latch = add<output_latch_device>(config, owner, "prndata", OUTPUT_LATCH);
 			for (unsigned bit = 0; bit < 8; ++bit)

@@ -67,8 +67,7 @@ protected:
 	ram_device &build_ram(char const *tag, char const *default_size, char const *extra = nullptr)
 	{
 		build([tag, default_size, extra] (machine_config &config, device_t &owner) {
-			config.set_current_device(&owner);
-			auto &ram = dynamic_cast<ram_device &>(*config.add_device_by_type(tag, RAM, 0));
+			auto &ram = config.add_device<ram_device>(owner, tag, RAM);
 			ram.set_default_size(default_size);
 			if (extra)
 				ram.set_extra_options(extra);

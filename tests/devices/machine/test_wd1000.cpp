@@ -84,9 +84,7 @@ public:
 			auto &hdc = *static_cast<wd1000_device *>(config.add_device_by_type("hdc", WD1000, 0));
 			hdc.intrq_wr_callback().set([this] (int state) { m_events.push_back({ state ? "intrq 1" : "intrq 0", now(), m_data_reads }); });
 			hdc.drq_wr_callback().set([this] (int state) { if (state) m_events.push_back({ "drq 1", now(), m_data_reads }); });
-			config.set_current_device(&hdc);
-			config.add_device_by_type("0", HARDDISK, 0);
-			config.set_current_device(&owner);
+			config.add_device(hdc, "0", HARDDISK);
 		};
 		m_machine = std::make_unique<z80_test::machine>();
 		z80_test::extra_devices = nullptr;

@@ -61,8 +61,8 @@ protected:
 		cpu.set_address_map(AS_IO, address_map_delegate([] (address_map &map)
 		{
 			map.global_mask(0xff);
-			map(0x40, 0x41).w(&ay8910_device::data_address_w, "ay8910_device::data_address_w", ":psg");
-			map(0x40, 0x40).r(&ay8910_device::data_r, "ay8910_device::data_r", ":psg");
+			map(0x40, 0x41).w(VORN_FUNC(ay8910_device::data_address_w), ":psg");
+			map(0x40, 0x40).r(VORN_FUNC(ay8910_device::data_r), ":psg");
 		}, "io"));
 		config.set_current_device(nullptr);
 	}

@@ -240,8 +240,7 @@ TEST_F(Mc6845Test, TransparentUpdateNeedsItsHandler)
 	// with the handler, each dummy access of register 31 asks for the next address
 	std::vector<std::pair<int, int>> updates;
 	build([&updates] (machine_config &config, device_t &owner) {
-		config.set_current_device(&owner);
-		auto &crtc = dynamic_cast<mc6845_device &>(*config.add_device_by_type("crtc", R6545_1, CLOCK));
+		auto &crtc = config.add_device<mc6845_device>(owner, "crtc", R6545_1, CLOCK);
 		crtc.set_char_width(8);
 		crtc.set_update_address_cb(mc6845_device::update_address_delegate([&updates] (int address, u8 strobe) { updates.push_back({ address, strobe }); }, "test::update_address"));
 	});
@@ -291,8 +290,7 @@ protected:
 	mos8563_device &build_vdc()
 	{
 		build([] (machine_config &config, device_t &owner) {
-			config.set_current_device(&owner);
-			auto &vdc = dynamic_cast<mos8563_device &>(*config.add_device_by_type("vdc", MOS8563, 16'000'000));
+			auto &vdc = config.add_device<mos8563_device>(owner, "vdc", MOS8563, 16'000'000);
 			vdc.set_char_width(8);
 		});
 		return dev<mos8563_device>("vdc");

@@ -174,10 +174,9 @@ public:
 template <class T>
 T &add(machine_config &config, device_t &owner, char const *tag, device_type type, u32 clock = 0)
 {
-	config.set_current_device(&owner);
-	T &result = dynamic_cast<T &>(*config.add_device_by_type(tag, type, clock));
+	T &device = config.add_device<T>(owner, tag, type, clock);
 	config.set_current_device(nullptr);
-	return result;
+	return device;
 }
 
 // a route added while the owner is the configuration's current device

@@ -602,7 +602,7 @@ TEST_F(SerialTest, TimersAndSaveItemsAreRegisteredAtStart)
 
 TEST_F(SerialTest, DelegatesOfTheInterfaceBindLateToSerialDevicesOnly)
 {
-	delegate<void (int)> line(&device_serial_interface::set_receive_line, "device_serial_interface::set_receive_line");
+	delegate<void (int)> line(VORN_FUNC(device_serial_interface::set_receive_line));
 	line.bind_to_instance(b());
 	line(1);
 	line(0);

@@ -203,10 +203,8 @@ TEST_F(SlotTest, ValidityReportsADefaultWithoutOption)
 
 TEST_F(SlotTest, TypedSlotsReachTheCardThroughItsInterface)
 {
-	m_config.set_current_device(slot);
-	device_t *const card = m_config.add_device_by_type("card", CARD, 0);
-	device_t *const other = m_config.add_device_by_type("other", OTHER_CARD, 0);
-	m_config.set_current_device(nullptr);
+	device_t *const card = &m_config.add_device(*slot, "card", CARD);
+	device_t *const other = &m_config.add_device(*slot, "other", OTHER_CARD);
 
 	slot->set_card_device(card);
 	ASSERT_NE(slot->get_card_device(), nullptr);

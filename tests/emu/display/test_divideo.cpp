@@ -124,9 +124,8 @@ TEST_F(VideoInterfaceTest, ATagThatNamesNothing)
 	build_machine([] (machine_config &config, device_t &owner) {
 		add_screen(config, owner, "screen");
 		auto &c = devtest::add_device<vidtest_chip_device>(config, owner, "chip", VIDTEST_CHIP);
-		config.set_current_device(&owner);
+		machine_config::current_device_scope const scope(config, &owner);
 		c.bind_screen_tag("monitor");
-		config.set_current_device(nullptr);
 	}, s_video_driver);
 	EXPECT_EQ("Screen 'monitor' not found, explicitly set for device ':chip'\nDevice ':chip' requires a screen\n", validity_errors());
 	EXPECT_EQ("Screen 'monitor' not found, explicitly set for device ':chip'", fatal_text([this] { m_machine->start_machine(); }));

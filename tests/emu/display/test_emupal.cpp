@@ -148,9 +148,8 @@ TEST_F(PaletteTest, IndirectColours)
 TEST_F(PaletteTest, MonochromeAndValidity)
 {
 	build_machine([] (machine_config &config, device_t &owner) {
-		config.set_current_device(&owner);
+		machine_config::current_device_scope const scope(config, &owner);
 		config.add_device_instance(std::make_unique<palette_device>(config, "pal", &owner, palette_device::MONOCHROME), &owner);
-		config.set_current_device(nullptr);
 	}, s_palette_driver);
 	start();
 	EXPECT_EQ(rgb_t(0xff000000), palette().pen_color(0));

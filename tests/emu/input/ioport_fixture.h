@@ -181,10 +181,8 @@ inline port_device::port_device(machine_config const &mconfig, char const *tag, 
 
 inline void system_config(machine_config &config, device_t &owner)
 {
-	config.set_current_device(&owner);
 	for (std::string const &tag : g_devices)
-		config.add_device_by_type(tag.c_str(), IOPORT_TEST_DEVICE, 0);
-	config.set_current_device(nullptr);
+		config.add_device(owner, tag, IOPORT_TEST_DEVICE);
 	if (g_more_devices)
 		g_more_devices(config, owner);
 }

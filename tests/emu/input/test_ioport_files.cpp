@@ -229,9 +229,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 		};
 		g_more_devices = [plugged] (machine_config &config, device_t &owner)
 		{
-			config.set_current_device(&owner);
-			auto &slot = dynamic_cast<card_slot_device &>(*config.add_device_by_type("slot", IOPORT_TEST_SLOT, 0));
-			config.set_current_device(nullptr);
+			auto &slot = config.add_device<card_slot_device>(owner, "slot", IOPORT_TEST_SLOT);
 			slot.add_card_option("card", IOPORT_TEST_DEVICE);
 			slot.add_card_option("other", IOPORT_TEST_DEVICE);
 			slot.set_default_option(plugged);

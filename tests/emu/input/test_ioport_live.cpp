@@ -486,7 +486,7 @@ TEST_F(IoportLive, ReadFunctionsSupplyTheirBitsAtEachRead)
 		b.begin_port("IN0");
 		b.alloc_field(IPT_OTHER, 0x00, 0x0f, "Low");
 		b.alloc_field(IPT_OTHER, 0x00, 0xf0, "Live");
-		b.field_set_dynamic_read(ioport_field_read_delegate(b.owner(), nullptr, &port_device::read_value, "port_device::read_value"));
+		b.field_set_dynamic_read(ioport_field_read_delegate(b.owner(), nullptr, VORN_FUNC(port_device::read_value)));
 	});
 	start_live();
 	port_device &dev = m.device("dev");
@@ -502,10 +502,10 @@ TEST_F(IoportLive, ChangeFunctionsHearOfNewBitsAfterTheFrame)
 	{
 		b.begin_port("IN0");
 		b.alloc_field(IPT_OTHER, 0x00, 0x06, "Pair").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
-		b.field_set_dynamic_write(ioport_field_write_delegate(b.owner(), nullptr, &port_device::changed, "port_device::changed"), 7);
+		b.field_set_dynamic_write(ioport_field_write_delegate(b.owner(), nullptr, VORN_FUNC(port_device::changed)), 7);
 		b.begin_port("OUT");
 		b.alloc_field(IPT_OUTPUT, 0x01, 0x03, "Lamp");
-		b.field_set_dynamic_write(ioport_field_write_delegate(b.owner(), nullptr, &port_device::changed, "port_device::changed"), 9);
+		b.field_set_dynamic_write(ioport_field_write_delegate(b.owner(), nullptr, VORN_FUNC(port_device::changed)), 9);
 	});
 	start_live();
 	port_device &dev = m.device("dev");

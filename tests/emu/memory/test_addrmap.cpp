@@ -43,7 +43,7 @@ TEST(AddressMap, BuildersSetFields)
 	EXPECT_EQ(0x10u, e.m_rgnoffs);
 	map(0, 1).portrw("p");
 	EXPECT_STREQ("port", map_handler_kind_name(map.first()->next()->m_write.handlertype));
-	map(2, 3).r(&test_mem_device::reg_read, "test_mem_device::reg_read");
+	map(2, 3).r(VORN_FUNC(test_mem_device::reg_read));
 	EXPECT_EQ(map_handler_kind::delegate_offset, map.first()->next()->next()->m_read.handlertype);
 	EXPECT_EQ(8, map.first()->next()->next()->m_read.bits);
 	EXPECT_EQ(3u, map.count());

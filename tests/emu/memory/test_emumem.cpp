@@ -36,7 +36,7 @@ struct z80_machine
 					{
 						map.global_mask(0xff);
 						map.unmap_value_high();
-						map(0x10, 0x1f).r(&test_mem_device::reg_read, "test_mem_device::reg_read").w(&test_mem_device::reg_write, "test_mem_device::reg_write");
+						map(0x10, 0x1f).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write));
 						map(0x80, 0xff).ram();
 					} } });
 		view = new memory_view(tm->device(), "view");

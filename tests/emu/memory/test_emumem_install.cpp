@@ -190,11 +190,11 @@ TEST(MemoryInstall, BindingFailuresAreReportedFirst)
 	change_log log(s);
 
 	// the test device is no other_device, so these cannot bind
-	emu::read_delegate_o<u8> const badr(tm.device(), nullptr, &other_device::read8, "other_device::read8");
-	emu::write_delegate_o<u8> const badw(tm.device(), nullptr, &other_device::write8, "other_device::write8");
-	emu::read_delegate_o<u64> const badr64(tm.device(), nullptr, &other_device::read64, "other_device::read64");
-	emu::read_delegate_o<u8> const goodr(tm.device(), nullptr, &test_mem_device::reg_read, "test_mem_device::reg_read");
-	emu::write_delegate_o<u8> const goodw(tm.device(), nullptr, &test_mem_device::reg_write, "test_mem_device::reg_write");
+	emu::read_delegate_o<u8> const badr(tm.device(), nullptr, VORN_FUNC(other_device::read8));
+	emu::write_delegate_o<u8> const badw(tm.device(), nullptr, VORN_FUNC(other_device::write8));
+	emu::read_delegate_o<u64> const badr64(tm.device(), nullptr, VORN_FUNC(other_device::read64));
+	emu::read_delegate_o<u8> const goodr(tm.device(), nullptr, VORN_FUNC(test_mem_device::reg_read));
+	emu::write_delegate_o<u8> const goodw(tm.device(), nullptr, VORN_FUNC(test_mem_device::reg_write));
 
 	struct binding_case
 	{
@@ -242,7 +242,7 @@ TEST(MemoryInstall, BindingFailuresAreReportedFirst)
 	EXPECT_EQ(std::vector<int>{ READWRITE }, log.kinds);
 
 	// a tag that names no device is the lookup's own error, with no binding line
-	emu::read_delegate_o<u8> const missing(tm.device(), "nothing", &test_mem_device::reg_read, "test_mem_device::reg_read");
+	emu::read_delegate_o<u8> const missing(tm.device(), "nothing", VORN_FUNC(test_mem_device::reg_read));
 	vorn_test::output_capture out;
 	EXPECT_EQ("Unable to locate device 'nothing' relative to ':'\n", fatal_text([&] { s.install_read_handler(0x30, 0x3f, missing); }));
 	EXPECT_EQ("", out.error());

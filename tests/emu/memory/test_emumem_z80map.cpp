@@ -40,13 +40,13 @@ struct z80_map
 						map(0x8000, 0xbfff).bankrw("bank");
 						map(0xc000, 0xffff).view(*view);
 						(*view)[0](0xc000, 0xffff).ram();
-						(*view)[1](0xc000, 0xc0ff).r(&test_mem_device::reg_read, "test_mem_device::reg_read").w(&test_mem_device::reg_write, "test_mem_device::reg_write");
+						(*view)[1](0xc000, 0xc0ff).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write));
 					} },
 				{ AS_IO, address_space_settings("io", ENDIANNESS_LITTLE, 8, 8, 0), [this] (address_map &map)
 					{
 						map.unmap_value_high();
 						map(0x00, 0x00).w(emu::write_delegate_o<u8>([this] (offs_t, u8 data) { control_w(data); }, "z80_map::control_w"));
-						map(0x10, 0x1f).r(&test_mem_device::reg_read, "test_mem_device::reg_read").w(&test_mem_device::reg_write, "test_mem_device::reg_write");
+						map(0x10, 0x1f).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write));
 						map(0x20, 0x20).r(emu::read_delegate_p<u8>([this] () { return latch; }, "z80_map::latch_r"))
 								.w(emu::write_delegate_p<u8>([this] (u8 data) { latch = data; }, "z80_map::latch_w"));
 						map(0x80, 0xff).noprw();

@@ -22,10 +22,8 @@ using ioport_test::g_ports;
 inline void crosshair_system_config(machine_config &config, device_t &owner)
 {
 	ioport_test::system_config(config, owner);
-	config.set_current_device(&owner);
-	auto &screen = dynamic_cast<screen_device &>(*config.add_device_by_type("screen", SCREEN, 0));
+	auto &screen = config.add_device<screen_device>(owner, "screen", SCREEN);
 	screen.set_refresh_hz(60u).set_size(320, 240).set_visible_area(0, 319, 0, 239);
-	config.set_current_device(nullptr);
 }
 
 game_driver const s_crosshair_driver{

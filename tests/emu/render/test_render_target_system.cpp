@@ -105,10 +105,8 @@ compressed_layout const &layout_data()
 
 void layout_system_config(machine_config &config, device_t &owner)
 {
-	config.set_current_device(&owner);
-	auto &screen = dynamic_cast<screen_device &>(*config.add_device_by_type("screen", SCREEN, 0));
+	auto &screen = config.add_device<screen_device>(owner, "screen", SCREEN);
 	screen.set_refresh_hz(60u).set_size(320, 240).set_visible_area(0, 319, 0, 239);
-	config.set_current_device(nullptr);
 }
 
 game_driver const &layout_driver()

@@ -231,9 +231,9 @@ TEST_F(DriverTest, CallbacksReplaceTheirHooks)
 {
 	build();
 	recording_driver &driver = root();
-	driver.set_callback(driver_device::CB_MACHINE_START, driver_device::callback_delegate(&recording_driver::custom_start, "recording_driver::custom_start", &driver));
-	driver.set_callback(driver_device::CB_VIDEO_START, driver_device::callback_delegate(&recording_driver::custom_video, "recording_driver::custom_video", &driver));
-	driver.set_callback(driver_device::CB_MACHINE_RESET, driver_device::callback_delegate(&recording_driver::custom_reset, "recording_driver::custom_reset", &driver));
+	driver.set_callback(driver_device::CB_MACHINE_START, driver_device::callback_delegate(VORN_FUNC(recording_driver::custom_start), &driver));
+	driver.set_callback(driver_device::CB_VIDEO_START, driver_device::callback_delegate(VORN_FUNC(recording_driver::custom_video), &driver));
+	driver.set_callback(driver_device::CB_MACHINE_RESET, driver_device::callback_delegate(VORN_FUNC(recording_driver::custom_reset), &driver));
 
 	root().subdevice("a")->start_device();
 	root().subdevice("a:b")->start_device();
@@ -250,7 +250,7 @@ TEST_F(DriverTest, CallbacksNamedByTagAreBoundAtStart)
 	build();
 	recording_driver &driver = root();
 	// named relative to a child, resolved to the driver when it starts
-	driver.set_callback(driver_device::CB_MACHINE_START, driver_device::callback_delegate(*driver.subdevice("a"), "^", &recording_driver::custom_start, "recording_driver::custom_start"));
+	driver.set_callback(driver_device::CB_MACHINE_START, driver_device::callback_delegate(*driver.subdevice("a"), "^", VORN_FUNC(recording_driver::custom_start)));
 	root().subdevice("a")->start_device();
 	root().subdevice("a:b")->start_device();
 	driver.start_device();

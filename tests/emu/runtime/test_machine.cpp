@@ -68,7 +68,7 @@ protected:
 	void on_start() override
 	{
 		g_events.push_back("device_start");
-		m_tick = &machine().scheduler().allocate_timer(timer_expired_delegate(&machtest_counter_device::tick, "machtest_counter_device::tick", this));
+		m_tick = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(machtest_counter_device::tick), this));
 		machine().save().register_item(this, name(), tag(), 0, "count", &count, 4, 1, 1, 4);
 		machine().save().register_item(this, name(), tag(), 0, "sum", &sum, 4, 1, 1, 4);
 	}
@@ -113,8 +113,8 @@ public:
 protected:
 	void on_machine_start() override
 	{
-		m_exit = &machine().scheduler().allocate_timer(timer_expired_delegate(&machtest_state::exit_now, "machtest_state::exit_now", this));
-		m_save = &machine().scheduler().allocate_timer(timer_expired_delegate(&machtest_state::save_now, "machtest_state::save_now", this));
+		m_exit = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(machtest_state::exit_now), this));
+		m_save = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(machtest_state::save_now), this));
 		m_exit->arm(g_exit_time);
 		m_save->arm(g_save_time);
 	}
@@ -387,15 +387,15 @@ TEST_F(MachineTest, NotifiersRunInTheirOrderAndOnlyWhileStarting)
 		for (char const *name : { "exitA", "exitB", "exitC" })
 		{
 			callers.push_back(std::make_unique<caller>(caller{ note(name) }));
-			machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&caller::call, "caller::call", callers.back().get()));
+			machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(caller::call), callers.back().get()));
 		}
 		for (char const *name : { "resetA", "resetB" })
 		{
 			callers.push_back(std::make_unique<caller>(caller{ note(name) }));
-			machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(&caller::call, "caller::call", callers.back().get()));
+			machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(caller::call), callers.back().get()));
 		}
 		callers.push_back(std::make_unique<caller>(caller{ note("resetFirst") }));
-		machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(&caller::call, "caller::call", callers.back().get()), true);
+		machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(caller::call), callers.back().get()), true);
 	};
 	g_exit_time = attotime::from_msec(1);
 	ASSERT_EQ(0, run());
@@ -405,7 +405,7 @@ TEST_F(MachineTest, NotifiersRunInTheirOrderAndOnlyWhileStarting)
 
 	try
 	{
-		m_machine->add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(&caller::call, "caller::call", callers.back().get()));
+		m_machine->add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(caller::call), callers.back().get()));
 		FAIL() << "no exception";
 	}
 	catch (emu_fatalerror const &e)
@@ -459,8 +459,8 @@ TEST_F(MachineTest, PauseAndPopups)
 	caller pause{ &order, "pause" }, resume{ &order, "resume" };
 	m_manager.managers_ready = [&] (running_machine &machine)
 	{
-		machine.add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(&caller::call, "caller::call", &pause));
-		machine.add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(&caller::call, "caller::call", &resume));
+		machine.add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(VORN_FUNC(caller::call), &pause));
+		machine.add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(VORN_FUNC(caller::call), &resume));
 	};
 	g_exit_time = attotime::from_msec(1);
 	running_machine &machine = make();

@@ -252,6 +252,44 @@ TEST_F(ConfigTest, AddingRestoresTheCurrentDevice)
 	config.set_current_device(nullptr);
 }
 
+TEST_F(ConfigTest, AddingUnderAnOwnerAndScopingTheCurrentDevice)
+{
+	machine_config &config = build(nullptr);
+	device_t &root = config.root_device();
+	device_t &a = add(root, "a");
+
+	// added under the owner named, whichever device is current, and the
+	// current device is left as it was
+	config.set_current_device(&root);
+	leaf_device &leaf = config.add_device<leaf_device>(a, "leaf", LEAF);
+	EXPECT_EQ(leaf.owner(), &a);
+	EXPECT_STREQ(leaf.tag(), ":a:leaf");
+	EXPECT_EQ(config.current_device(), &root);
+	device_t &deep = config.add_device(a, "leaf:deep", LEAF, 1234);
+	EXPECT_EQ(deep.owner(), &leaf);
+	EXPECT_EQ(deep.clock(), 1234u);
+
+	// a device of another class is a fatal error naming its type
+	EXPECT_EQ(fatal_text([&config, &a] { config.add_device<slot_device>(a, "odd", LEAF); }), "Device 'odd' found but is of incorrect type (actual type is Leaf device)\n");
+	EXPECT_EQ(config.current_device(), &root);
+
+	// a scope gives the previous current device back when released and
+	// when it ends, and a released scope changes nothing more
+	{
+		machine_config::current_device_scope scope(config, &a);
+		EXPECT_EQ(config.current_device(), &a);
+		{
+			machine_config::current_device_scope const inner(config, &leaf);
+			EXPECT_EQ(config.current_device(), &leaf);
+		}
+		EXPECT_EQ(config.current_device(), &a);
+		scope.release();
+		EXPECT_EQ(config.current_device(), &root);
+		config.set_current_device(nullptr);
+	}
+	EXPECT_EQ(config.current_device(), nullptr);
+}
+
 TEST_F(ConfigTest, AddingByCrystal)
 {
 	machine_config &config = build(nullptr);

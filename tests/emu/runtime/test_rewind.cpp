@@ -210,7 +210,7 @@ TEST(rewind, failed_operations)
 		m.save().rewind().set_popup_handler([&popups] (std::string const &text) { popups.push_back(text); });
 		struct checked { u8 value = 0; std::string check() const { return (value > 9) ? "value too large" : ""; } } item;
 		m.save().register_item(nullptr, "global", nullptr, 0, "m_value", &item.value, 1, 1, 1, 1);
-		m.save().add_load_check_callback(save_check_delegate(&checked::check, "checked::check", &item));
+		m.save().add_load_check_callback(save_check_delegate(VORN_FUNC(checked::check), &item));
 		m.save().set_registration_open(false);
 		item.value = 20;
 		m.save().rewind().add_snapshot();

@@ -233,11 +233,11 @@ TEST(save, callbacks)
 	save_state_registry &save = m.save();
 	callback_target first, second;
 
-	save.add_before_save_callback(save_prepost_delegate(&callback_target::presave, "callback_target::presave", &first));
-	save.add_before_save_callback(save_prepost_delegate(&callback_target::presave, "callback_target::presave", &second));
+	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(callback_target::presave), &first));
+	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(callback_target::presave), &second));
 	// the same delegate may stand in each list once
-	save.add_after_load_callback(save_prepost_delegate(&callback_target::presave, "callback_target::presave", &first));
-	save.add_after_load_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &first));
+	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(callback_target::presave), &first));
+	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(callback_target::postload), &first));
 
 	EXPECT_EQ("Duplicate save state function (callback_target::presave/callback_target::again)\n", vorn_test::fatal_text([&] { save.add_before_save_callback(save_prepost_delegate(&callback_target::presave, "callback_target::again", &second)); }));
 
@@ -253,9 +253,9 @@ TEST(save, callbacks)
 	{
 		EXPECT_EQ("Attempt to register callback function after state registration is closed!\n", vorn_test::fatal_text([&] {
 				if (list == 0)
-					save.add_before_save_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &second));
+					save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(callback_target::postload), &second));
 				else if (list == 1)
-					save.add_after_load_callback(save_prepost_delegate(&callback_target::postload, "callback_target::postload", &second));
+					save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(callback_target::postload), &second));
 				else
 					save.add_load_check_callback(save_check_delegate([] () { return std::string(); }, "check"));
 			})) << "list " << list;

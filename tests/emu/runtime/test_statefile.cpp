@@ -94,8 +94,8 @@ void register_state(save_state_registry &save, machine_state &state, bool close 
 	save.register_item(nullptr, "global", nullptr, 0, "c_blocks", state.c_blocks, 4, 2, 2, 16);
 	save.register_item(nullptr, "global", nullptr, 0, "a_bytes", state.a_bytes, 1, 5, 1, 5);
 	save.register_item(nullptr, "global", nullptr, 0, "b_words", state.b_words, 2, 3, 1, 6);
-	save.add_before_save_callback(save_prepost_delegate(&machine_state::presave, "machine_state::presave", &state));
-	save.add_after_load_callback(save_prepost_delegate(&machine_state::postload, "machine_state::postload", &state));
+	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(machine_state::presave), &state));
+	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(machine_state::postload), &state));
 	if (close)
 		save.set_registration_open(false);
 }
@@ -537,8 +537,8 @@ TEST_F(statefile, load_checks_refuse_unusable_values)
 	banked_device dev;
 	machine_state state;
 	m.save().register_item(nullptr, "banked", ":dev", 0, "bank", &dev.bank, 1, 1, 1, 1);
-	m.save().add_load_check_callback(save_check_delegate(&banked_device::check, "banked_device::check", &dev));
-	m.save().add_after_load_callback(save_prepost_delegate(&banked_device::postload, "banked_device::postload", &dev));
+	m.save().add_load_check_callback(save_check_delegate(VORN_FUNC(banked_device::check), &dev));
+	m.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(banked_device::postload), &dev));
 	register_state(m.save(), state);
 
 	u64 const total = m.save().total_state_size();

@@ -72,7 +72,7 @@ protected:
 	{
 		trace(*this, "start");
 		if (m_period_clocks)
-			m_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&systest_device_base::tick, "systest_device_base::tick", this));
+			m_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(systest_device_base::tick), this));
 		machine().save().register_item(this, name(), tag(), 0, "m_ticks", &m_ticks, 4, 1, 1, 4);
 	}
 	void on_reset() override
@@ -220,8 +220,8 @@ protected:
 	void on_machine_start() override
 	{
 		trace(*this, "machine_start");
-		m_exit_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&systest_state::exit_now, "systest_state::exit_now", this));
-		m_reset_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&systest_state::reset_now, "systest_state::reset_now", this));
+		m_exit_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(systest_state::exit_now), this));
+		m_reset_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(systest_state::reset_now), this));
 		m_exit_timer->arm(g_exit_time);
 		m_reset_timer->arm(g_soft_reset_time);
 	}

@@ -45,12 +45,10 @@ using bytes = std::vector<std::uint8_t>;
 
 void add_drive(machine_config &config, device_t &owner)
 {
-	config.set_current_device(&owner);
-	auto &con = dynamic_cast<floppy_connector &>(*config.add_device_by_type("0", FLOPPY_CONNECTOR, 0));
+	auto &con = config.add_device<floppy_connector>(owner, "0", FLOPPY_CONNECTOR);
 	con.add_card_option("525dd", FLOPPY_525_DD);
 	con.set_default_option("525dd");
 	con.set_formats([] (format_registration &fr) { fr.add(FLOPPY_NABUPC_CPM_FORMAT); });
-	config.set_current_device(nullptr);
 }
 
 game_driver const s_driver{

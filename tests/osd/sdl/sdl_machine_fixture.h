@@ -35,7 +35,7 @@ public:
 protected:
 	void on_machine_start() override
 	{
-		m_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&callback_root_device::run_callback, "callback_root_device::run_callback", this));
+		m_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(callback_root_device::run_callback), this));
 		m_timer->arm(attotime::zero);
 	}
 

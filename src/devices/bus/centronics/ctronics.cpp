@@ -84,14 +84,14 @@ void centronics_device::on_reset()
 
 void centronics_device::connect_output_latch(output_latch_device &latch)
 {
-	latch.bit_handler<0>().set(*this, &centronics_device::write_data0, "centronics_device::write_data0");
-	latch.bit_handler<1>().set(*this, &centronics_device::write_data1, "centronics_device::write_data1");
-	latch.bit_handler<2>().set(*this, &centronics_device::write_data2, "centronics_device::write_data2");
-	latch.bit_handler<3>().set(*this, &centronics_device::write_data3, "centronics_device::write_data3");
-	latch.bit_handler<4>().set(*this, &centronics_device::write_data4, "centronics_device::write_data4");
-	latch.bit_handler<5>().set(*this, &centronics_device::write_data5, "centronics_device::write_data5");
-	latch.bit_handler<6>().set(*this, &centronics_device::write_data6, "centronics_device::write_data6");
-	latch.bit_handler<7>().set(*this, &centronics_device::write_data7, "centronics_device::write_data7");
+	latch.bit_handler<0>().set(*this, VORN_FUNC(centronics_device::write_data0));
+	latch.bit_handler<1>().set(*this, VORN_FUNC(centronics_device::write_data1));
+	latch.bit_handler<2>().set(*this, VORN_FUNC(centronics_device::write_data2));
+	latch.bit_handler<3>().set(*this, VORN_FUNC(centronics_device::write_data3));
+	latch.bit_handler<4>().set(*this, VORN_FUNC(centronics_device::write_data4));
+	latch.bit_handler<5>().set(*this, VORN_FUNC(centronics_device::write_data5));
+	latch.bit_handler<6>().set(*this, VORN_FUNC(centronics_device::write_data6));
+	latch.bit_handler<7>().set(*this, VORN_FUNC(centronics_device::write_data7));
 }
 
 void centronics_device::write_strobe(int state) { if (m_dev) m_dev->receive_strobe(state); }

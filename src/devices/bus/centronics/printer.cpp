@@ -24,14 +24,14 @@ centronics_printer_device::centronics_printer_device(machine_config const &mconf
 
 void centronics_printer_device::add_device_configuration(machine_config &config)
 {
-	m_printer(config, PRINTER, 0).online_callback().set(*this, &centronics_printer_device::printer_online, "centronics_printer_device::printer_online");
+	m_printer(config, PRINTER, 0).online_callback().set(*this, VORN_FUNC(centronics_printer_device::printer_online));
 }
 
 void centronics_printer_device::on_start()
 {
 	device_scheduler &sched = machine().scheduler();
-	m_ack_timer = &sched.allocate_timer(timer_expired_delegate(&centronics_printer_device::ack_timer_tick, "centronics_printer_device::ack_timer_tick", this));
-	m_busy_timer = &sched.allocate_timer(timer_expired_delegate(&centronics_printer_device::busy_timer_tick, "centronics_printer_device::busy_timer_tick", this));
+	m_ack_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(centronics_printer_device::ack_timer_tick), this));
+	m_busy_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(centronics_printer_device::busy_timer_tick), this));
 
 	save_state_registry &save = machine().save();
 	save.register_item(this, name(), tag(), 0, "m_strobe", &m_strobe, sizeof(m_strobe), 1, 1, sizeof(m_strobe));

@@ -23,8 +23,7 @@ void hdd_device::add_device_configuration(machine_config &config)
 {
 	m_hdd(config, WD1000, 0);
 	// the controller finds its drives as its children "0" to "3"
-	config.set_current_device(this);
-	config.add_device_by_type("hdd:0", HARDDISK, 0);
+	config.add_device(*this, "hdd:0", HARDDISK);
 }
 
 u8 hdd_device::read(offs_t offset)

@@ -44,22 +44,21 @@ void rs232_device::add_device_configuration(machine_config &config)
 	u32 const half = clock() / 2;
 
 	i8251_device &uart = m_i8251(config, I8251, half);
-	uart.rxrdy_handler().set(*this, &rs232_device::rxrdy_w, "rs232_device::rxrdy_w");
-	uart.txd_handler().set("rs232", &rs232_port_device::write_txd, "rs232_port_device::write_txd");
+	uart.rxrdy_handler().set(*this, VORN_FUNC(rs232_device::rxrdy_w));
+	uart.txd_handler().set("rs232", VORN_FUNC(rs232_port_device::write_txd));
 
 	pit8253_device &pit = m_pit8253(config, PIT8253, half);
 	pit.set_clk<0>(half);
 	pit.set_clk<1>(half);
-	pit.out_handler<0>().set("i8251", &i8251_device::write_txc, "i8251_device::write_txc");
-	pit.out_handler<1>().set("i8251", &i8251_device::write_rxc, "i8251_device::write_rxc");
+	pit.out_handler<0>().set("i8251", VORN_FUNC(i8251_device::write_txc));
+	pit.out_handler<1>().set("i8251", VORN_FUNC(i8251_device::write_rxc));
 
-	config.set_current_device(this);
-	auto &port = dynamic_cast<rs232_port_device &>(*config.add_device_by_type("rs232", RS232_PORT, 0));
+	auto &port = config.add_device<rs232_port_device>(*this, "rs232", RS232_PORT);
 	port.configure(rs232_port_options, nullptr, false);
 	if (device_slot_interface::slot_option *const terminal = port.card_option_or_null("terminal"))
 		terminal->input_device_defaults(terminal_defaults);
-	port.rxd_handler().set("i8251", &i8251_device::write_rxd, "i8251_device::write_rxd");
-	port.cts_handler().set("i8251", &i8251_device::write_cts, "i8251_device::write_cts");
+	port.rxd_handler().set("i8251", VORN_FUNC(i8251_device::write_rxd));
+	port.cts_handler().set("i8251", VORN_FUNC(i8251_device::write_cts));
 }
 
 void rs232_device::rxrdy_w(int state)

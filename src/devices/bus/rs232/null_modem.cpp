@@ -53,7 +53,7 @@ ioport_constructor null_modem_device::input_port_definition() const
 
 void null_modem_device::on_start()
 {
-	m_timer_poll = &machine().scheduler().allocate_timer(timer_expired_delegate(&null_modem_device::update_queue, "null_modem_device::update_queue", this));
+	m_timer_poll = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(null_modem_device::update_queue), this));
 }
 
 void null_modem_device::on_reset()

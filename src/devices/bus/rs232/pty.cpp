@@ -44,7 +44,7 @@ ioport_constructor pseudo_terminal_device::input_port_definition() const
 
 void pseudo_terminal_device::on_start()
 {
-	m_timer_poll = &machine().scheduler().allocate_timer(timer_expired_delegate(&pseudo_terminal_device::update_queue, "pseudo_terminal_device::update_queue", this));
+	m_timer_poll = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(pseudo_terminal_device::update_queue), this));
 	open_host_pty();
 }
 

@@ -76,7 +76,7 @@ m6802_cpu_device::m6802_cpu_device(machine_config const &mconfig, char const *ta
 m6802_cpu_device::m6802_cpu_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock,
 		opcode_handler const *handlers, u8 const *cycles, bool internal_ram) :
 	m6800_cpu_device(mconfig, type, tag, owner, clock, handlers, cycles,
-			address_map_delegate(&m6802_cpu_device::ram_map, "m6802_cpu_device::ram_map")),
+			address_map_delegate(VORN_FUNC(m6802_cpu_device::ram_map))),
 	m_internal_ram_enabled(internal_ram)
 {
 }

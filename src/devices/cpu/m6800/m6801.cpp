@@ -57,13 +57,13 @@ m6801_cpu_device::~m6801_cpu_device() = default;
 
 m6803_cpu_device::m6803_cpu_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
 	m6801_cpu_device(mconfig, M6803, tag, owner, clock, m6801_opcode_handlers, m6801_cycle_table,
-			address_map_delegate(&m6803_cpu_device::m6803_mem, "m6803_cpu_device::m6803_mem"))
+			address_map_delegate(VORN_FUNC(m6803_cpu_device::m6803_mem)))
 {
 }
 
 m6803e_cpu_device::m6803e_cpu_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
 	m6801_cpu_device(mconfig, M6803E, tag, owner, clock, m6801_opcode_handlers, m6801_cycle_table,
-			address_map_delegate(&m6803e_cpu_device::m6803_mem, "m6803e_cpu_device::m6803_mem"))
+			address_map_delegate(VORN_FUNC(m6803e_cpu_device::m6803_mem)))
 {
 }
 
@@ -138,7 +138,7 @@ void m6801_cpu_device::on_start()
 {
 	m6800_cpu_device::on_start();
 
-	m_sci_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(&m6801_cpu_device::sci_tick, "m6801_cpu_device::sci_tick", this));
+	m_sci_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(m6801_cpu_device::sci_tick), this));
 
 	m_irq_state[3] = 0;
 	m_port_ddr[3] = 0;

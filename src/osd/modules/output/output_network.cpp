@@ -141,7 +141,7 @@ public:
 		// requests are carried out by the emulation thread at its frames,
 		// paused or not
 		if (machine() && (machine()->phase() == MACHINE_PHASE_STARTING))
-			machine()->add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(&output_network::process_requests, "output_network::process_requests", this));
+			machine()->add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(output_network::process_requests), this));
 
 		m_thread = std::thread([this] () { worker(); });
 		return 0;

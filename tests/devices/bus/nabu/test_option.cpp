@@ -104,10 +104,8 @@ protected:
 			bus.int_callback<3>().set([this] (int state) { lines.emplace_back(3, state); }, "int3");
 			for (int n = 0; n < 4; n++)
 			{
-				config.set_current_device(&owner);
-				auto &slot = dynamic_cast<option_slot_device &>(*config.add_device_by_type(tags[n], NABU_OPTION_SLOT, 0));
+				auto &slot = config.add_device<option_slot_device>(owner, tags[n], NABU_OPTION_SLOT);
 				slot.configure("bus", n, test_cards, cards[n], false);
-				config.set_current_device(nullptr);
 			}
 		}, option_test_system);
 	}

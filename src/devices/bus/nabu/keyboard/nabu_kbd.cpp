@@ -39,15 +39,15 @@ compact_rom_entry const *nabu_keyboard_device::rom_definition() const
 void nabu_keyboard_device::add_device_configuration(machine_config &config)
 {
 	m6803_cpu_device &mcu = m_mcu(config, M6803, 3'579'545);
-	mcu.set_address_map(AS_PROGRAM, address_map_delegate(&nabu_keyboard_device::mcu_map, "nabu_keyboard_device::mcu_map", this));
-	mcu.in_p1_cb().set(*this, &nabu_keyboard_device::port1_r, "nabu_keyboard_device::port1_r");
-	mcu.out_p1_cb().set(*this, &nabu_keyboard_device::port1_w, "nabu_keyboard_device::port1_w");
+	mcu.set_address_map(AS_PROGRAM, address_map_delegate(VORN_FUNC(nabu_keyboard_device::mcu_map), this));
+	mcu.in_p1_cb().set(*this, VORN_FUNC(nabu_keyboard_device::port1_r));
+	mcu.out_p1_cb().set(*this, VORN_FUNC(nabu_keyboard_device::port1_w));
 	mcu.out_ser_tx_cb().set(*this, &nabu_keyboard_device::serial_tx_w, "nabu_keyboard_device::output_rxd");
 }
 
 void nabu_keyboard_device::mcu_map(address_map &map)
 {
-	map(0x5000, 0x5300).r(&nabu_keyboard_device::gameport_r, "nabu_keyboard_device::gameport_r");
+	map(0x5000, 0x5300).r(VORN_FUNC(nabu_keyboard_device::gameport_r));
 	map(0xf800, 0xffff).rom().region("mcu", 0);
 }
 
