@@ -1,6 +1,7 @@
 // The render manager, its targets' primitive lists, containers and textures.
 
 #include "render/render.h"
+#include "input/ioport.h"
 
 #include "render/rendfont.h"
 #include "render/rendlay.h"
