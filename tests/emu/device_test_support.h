@@ -16,6 +16,7 @@
 
 #include "emu/fatal_text.h"
 #include "osd/output_capture.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,7 @@ protected:
 		// configuration the next one replaces
 		m_machine.reset();
 		build_system(std::move(config), system);
-		m_machine = std::make_unique<running_machine>(*m_config);
-		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
+		m_machine = vorn_test::machine_builder(*m_config).log([this] (char const *text) { m_log += text; }).construct();
 		return *m_machine;
 	}
 

@@ -5,6 +5,7 @@
 
 #include "emu/allocation_counter.h"
 #include "emu/input/input_fixture.h"
+#include "input/ioport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,6 +6,7 @@
 
 #include "emu/allocation_counter.h"
 #include "emu/input/ioport_fixture.h"
+#include "input/ioport.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,6 +4,7 @@
 // dispatch levels below the root.
 
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 
 #include "emucore.h"
 #include "memory/addrmap.h"
+#include "memory/emumem.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
 #include "runtime/schedule.h"

@@ -45,10 +45,9 @@ sound_manager::sound_manager(running_machine &machine)
 	, m_compressor_enabled(machine.options().value_integer("compressor") != 0)
 	, m_nosound_mode(machine.osd_layer() && machine.osd_layer()->sound_disabled())
 {
-	if (config_file_manager *const config = machine.configuration_ptr())
-		config->register_section("mixer",
-				config_section_loader(VORN_FUNC(sound_manager::config_load), this),
-				config_section_saver(VORN_FUNC(sound_manager::config_save), this));
+	machine.configuration().register_section("mixer",
+			config_section_loader(VORN_FUNC(sound_manager::config_load), this),
+			config_section_saver(VORN_FUNC(sound_manager::config_save), this));
 
 	machine.add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(&sound_manager::on_pause, "sound_manager::pause", this));
 	machine.add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(&sound_manager::on_resume, "sound_manager::resume", this));
@@ -239,7 +238,7 @@ void sound_manager::update(s32 param)
 
 	// the final mix: faster emulation drops frames, slower repeats them;
 	// the scale moves toward the compressor's only where the wave allows
-	u32 speed = m_machine.video_ptr() ? m_machine.video().speed_factor() : 1000;
+	u32 speed = m_machine.video().speed_factor();
 	if (speed == 0)
 		speed = 1000;
 	u32 const capacity = u32(m_finalmix.size() / 2);
@@ -289,8 +288,7 @@ void sound_manager::update(s32 param)
 			osd->stream_audio(m_finalmix.data(), int(frames));
 		if (osd)
 			osd->record_audio(m_finalmix.data(), int(frames));
-		if (video_manager *const video = m_machine.video_ptr())
-			video->feed_recording_sound(m_finalmix.data(), int(frames));
+		m_machine.video().feed_recording_sound(m_finalmix.data(), int(frames));
 		if (m_wavfile)
 		{
 			if (std::error_condition const err = util::wav_add_samples(*m_wavfile, m_finalmix.data(), int(frames * 2)))

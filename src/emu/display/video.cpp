@@ -136,44 +136,42 @@ video_manager::video_manager(running_machine &machine)
 
 	// the hidden target snapshots and movies are drawn through
 	char const *const snapview = options.snap_view();
-	if (render_manager *const render = machine.render_ptr())
+	render_manager &render = machine.render();
+	m_snap_native = screens > 0 && snapview && !std::strcmp(snapview, "native");
+	if (m_snap_native)
 	{
-		m_snap_native = screens > 0 && snapview && !std::strcmp(snapview, "native");
-		if (m_snap_native)
+		// one view per screen, each showing its screen alone
+		xml_tree_node *const document = xml_tree_node::create_document();
+		xml_tree_node *const root = document ? document->append_child("vornlayout") : nullptr;
+		if (!root)
+			throw emu_fatalerror("Couldn't create XML node??");
+		root->store_attribute_integer("version", 2);
+		for (int i = 0; i < screens; i++)
 		{
-			// one view per screen, each showing its screen alone
-			xml_tree_node *const document = xml_tree_node::create_document();
-			xml_tree_node *const root = document ? document->append_child("vornlayout") : nullptr;
-			if (!root)
+			xml_tree_node *const view = root->append_child("view");
+			xml_tree_node *const screen = view ? view->append_child("screen") : nullptr;
+			xml_tree_node *const bounds = screen ? screen->append_child("bounds") : nullptr;
+			if (!bounds)
 				throw emu_fatalerror("Couldn't create XML node??");
-			root->store_attribute_integer("version", 2);
-			for (int i = 0; i < screens; i++)
-			{
-				xml_tree_node *const view = root->append_child("view");
-				xml_tree_node *const screen = view ? view->append_child("screen") : nullptr;
-				xml_tree_node *const bounds = screen ? screen->append_child("bounds") : nullptr;
-				if (!bounds)
-					throw emu_fatalerror("Couldn't create XML node??");
-				view->store_attribute("name", util::string_format("s%1$u", i));
-				screen->store_attribute_integer("index", i);
-				bounds->store_attribute_integer("left", 0);
-				bounds->store_attribute_integer("top", 0);
-				bounds->store_attribute_integer("right", 1);
-				bounds->store_attribute_integer("bottom", 1);
-			}
-			m_snapshot_target = render->create_target(*document, TARGET_FLAG_SINGLE_FILE | TARGET_FLAG_HIDDEN);
-			document->free_document();
-			m_snapshot_target->set_screen_overlay_enabled(false);
-			m_snapshot_target->refresh_view_layout();
-			m_snapshot_target->set_zoom_to_screen(false);
+			view->store_attribute("name", util::string_format("s%1$u", i));
+			screen->store_attribute_integer("index", i);
+			bounds->store_attribute_integer("left", 0);
+			bounds->store_attribute_integer("top", 0);
+			bounds->store_attribute_integer("right", 1);
+			bounds->store_attribute_integer("bottom", 1);
 		}
-		else
-		{
-			m_snapshot_target = render->create_target(TARGET_FLAG_HIDDEN);
-			m_snapshot_target->select_view(m_snapshot_target->select_configured_view(snapview, 0, 1));
-			m_snapshot_target->set_screen_overlay_enabled(false);
-			m_snapshot_target->refresh_view_layout();
-		}
+		m_snapshot_target = render.create_target(*document, TARGET_FLAG_SINGLE_FILE | TARGET_FLAG_HIDDEN);
+		document->free_document();
+		m_snapshot_target->set_screen_overlay_enabled(false);
+		m_snapshot_target->refresh_view_layout();
+		m_snapshot_target->set_zoom_to_screen(false);
+	}
+	else
+	{
+		m_snapshot_target = render.create_target(TARGET_FLAG_HIDDEN);
+		m_snapshot_target->select_view(m_snapshot_target->select_configured_view(snapview, 0, 1));
+		m_snapshot_target->set_screen_overlay_enabled(false);
+		m_snapshot_target->refresh_view_layout();
 	}
 
 	int width = 0, height = 0;
@@ -194,8 +192,7 @@ video_manager::video_manager(running_machine &machine)
 		m_screenless_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(video_manager::screenless_update_callback), this));
 		attotime const period(0, ATTOSECONDS_PER_SECOND / 60);
 		m_screenless_timer->arm(period, 0, period);
-		if (output_manager *const output = machine.output_ptr())
-			output->subscribe_all_outputs(&output_changed, this);
+		machine.output().subscribe_all_outputs(&output_changed, this);
 	}
 }
 
@@ -281,14 +278,14 @@ void video_manager::frame_update(bool from_debugger)
 
 bool video_manager::complete_screen_frames()
 {
-	render_manager *const render = m_machine.render_ptr();
+	render_manager &render = m_machine.render();
 	bool anything_visible = false;
-	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [render, &anything_visible] (screen_device &screen)
+	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [&render, &anything_visible] (screen_device &screen)
 	{
 		if (screen.partial_scan_x() > 0)
 			screen.render_up_to_beam();
 		screen.render_up_to_line(screen.visible_area().max_y);
-		if (render && render->screen_visible_in_any_target(screen))
+		if (render.screen_visible_in_any_target(screen))
 			anything_visible = true;
 	});
 
@@ -297,13 +294,13 @@ bool video_manager::complete_screen_frames()
 
 	// crosshairs go over each frame quad; a screen that nobody sees keeps
 	// its container as it was, so nothing is added to it
-	crosshair_manager *const crosshairs = m_machine.crosshair_ptr();
-	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [&changed, crosshairs, render] (screen_device &screen)
+	crosshair_manager &crosshairs = m_machine.crosshair();
+	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [&changed, &crosshairs, &render] (screen_device &screen)
 	{
 		if (screen.submit_frame_quad())
 			changed = true;
-		if (crosshairs && render && render->screen_visible_in_any_target(screen))
-			crosshairs->draw_crosshairs(screen);
+		if (render.screen_visible_in_any_target(screen))
+			crosshairs.draw_crosshairs(screen);
 	});
 
 	if (!m_machine.paused())
@@ -333,8 +330,7 @@ void video_manager::postload()
 void video_manager::report_average_speed()
 {
 	end_recording();
-	if (render_manager *const render = m_machine.render_ptr())
-		render->destroy_target(m_snapshot_target);
+	m_machine.render().destroy_target(m_snapshot_target);
 	m_snapshot_target = nullptr;
 	m_snapshot_bitmap.reset();
 
@@ -548,8 +544,7 @@ void video_manager::adjust_speed_to_refresh()
 {
 	if (!m_machine.options().refresh_speed())
 		return;
-	render_manager *const render = m_machine.render_ptr();
-	int const host = render ? render->max_update_rate() : 0;
+	int const host = m_machine.render().max_update_rate();
 	if (host == 0)
 		return;
 
@@ -826,10 +821,10 @@ void video_manager::write_snapshots()
 	}
 
 	// one file per screen that some target shows
-	render_manager *const render = m_machine.render_ptr();
-	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [this, render] (screen_device &screen)
+	render_manager &render = m_machine.render();
+	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [this, &render] (screen_device &screen)
 	{
-		if (render && render->screen_visible_in_any_target(screen))
+		if (render.screen_visible_in_any_target(screen))
 			write_snapshot_file(&screen);
 	});
 }

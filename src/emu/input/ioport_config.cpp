@@ -439,11 +439,8 @@ void ioport_manager::save_system_config(xml_tree_node &parentnode)
 
 void ioport_manager::load_keyboard_enables(xml_tree_node const &parentnode)
 {
-	natural_keyboard *const natkbd = m_machine.natkeyboard_ptr();
-	if (!natkbd)
-		return;
-
-	std::size_t const count = natkbd->keyboard_count();
+	natural_keyboard &natkbd = m_machine.natkeyboard();
+	std::size_t const count = natkbd.keyboard_count();
 	std::vector<bool> mentioned;
 	bool keyboard_enabled = false;
 	bool missing_enabled = false;
@@ -455,15 +452,15 @@ void ioport_manager::load_keyboard_enables(xml_tree_node const &parentnode)
 			continue;
 
 		std::size_t index = 0;
-		while (index < count && std::string_view(natkbd->keyboard_device(index).tag()) != tag)
+		while (index < count && std::string_view(natkbd.keyboard_device(index).tag()) != tag)
 			++index;
 		if (index < count)
 		{
 			if (mentioned.empty())
 				mentioned.resize(count, false);
 			mentioned[index] = true;
-			natkbd->set_keyboard_enabled(index, enabled != 0);
-			if (enabled && natkbd->keyboard_is_keyboard(index))
+			natkbd.set_keyboard_enabled(index, enabled != 0);
+			if (enabled && natkbd.keyboard_is_keyboard(index))
 				keyboard_enabled = true;
 		}
 		else if (enabled)
@@ -478,16 +475,16 @@ void ioport_manager::load_keyboard_enables(xml_tree_node const &parentnode)
 		return;
 	for (std::size_t index = 0; index < count; ++index)
 	{
-		if (!natkbd->keyboard_is_keyboard(index))
+		if (!natkbd.keyboard_is_keyboard(index))
 			continue;
 		if (!keyboard_enabled && missing_enabled)
 		{
-			natkbd->set_keyboard_enabled(index, true);
+			natkbd.set_keyboard_enabled(index, true);
 			keyboard_enabled = true;
 		}
 		else if (!mentioned[index])
 		{
-			natkbd->set_keyboard_enabled(index, !keyboard_enabled);
+			natkbd.set_keyboard_enabled(index, !keyboard_enabled);
 			keyboard_enabled = true;
 		}
 	}
@@ -495,15 +492,13 @@ void ioport_manager::load_keyboard_enables(xml_tree_node const &parentnode)
 
 void ioport_manager::save_keyboard_enables(xml_tree_node &parentnode)
 {
-	natural_keyboard *const natkbd = m_machine.natkeyboard_ptr();
-	if (!natkbd)
-		return;
-	for (std::size_t index = 0; index < natkbd->keyboard_count(); ++index)
+	natural_keyboard &natkbd = m_machine.natkeyboard();
+	for (std::size_t index = 0; index < natkbd.keyboard_count(); ++index)
 	{
 		if (xml_tree_node *const node = parentnode.append_child("keyboard"))
 		{
-			node->store_attribute("tag", natkbd->keyboard_device(index).tag());
-			node->store_attribute_integer("enabled", natkbd->keyboard_enabled(index) ? 1 : 0);
+			node->store_attribute("tag", natkbd.keyboard_device(index).tag());
+			node->store_attribute_integer("enabled", natkbd.keyboard_enabled(index) ? 1 : 0);
 		}
 	}
 }

@@ -3,6 +3,7 @@
 // timer tick.
 
 #include "input/natkeyboard.h"
+#include "input/ioport.h"
 
 #include "input/input.h"
 #include "input/inputcode.h"

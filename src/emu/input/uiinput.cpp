@@ -2,6 +2,7 @@
 // input types.
 
 #include "input/uiinput.h"
+#include "input/ioport.h"
 
 #include "render/render.h"
 #include "runtime/machine.h"

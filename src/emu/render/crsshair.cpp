@@ -120,7 +120,7 @@ player_crosshair::player_crosshair(running_machine &machine, int player)
 
 player_crosshair::~player_crosshair()
 {
-	if (m_texture && m_machine.render_ptr())
+	if (m_texture)
 		m_machine.render().release_texture(m_texture);
 }
 
@@ -148,8 +148,7 @@ void player_crosshair::create_bitmap()
 	if (!m_bitmap)
 	{
 		m_bitmap = std::make_unique<bitmap_argb32>();
-		if (m_machine.render_ptr())
-			m_texture = m_machine.render().texture_alloc(&render_texture::scale_high_quality);
+		m_texture = m_machine.render().texture_alloc(&render_texture::scale_high_quality);
 	}
 	else
 	{
@@ -236,7 +235,7 @@ crosshair_manager::crosshair_manager(running_machine &machine)
 				crosshair.use_default_image();
 			}
 
-	if (m_usage && machine.configuration_ptr())
+	if (m_usage)
 		machine.configuration().register_section("crosshairs",
 				config_section_loader(VORN_FUNC(crosshair_manager::config_load), this),
 				config_section_saver(VORN_FUNC(crosshair_manager::config_save), this));

@@ -1,6 +1,7 @@
 // The render manager, the primitive lists of its targets, and textures.
 
 #include "render/render.h"
+#include "input/ioport.h"
 
 #include "render/rendfont.h"
 #include "render/rendlay.h"

@@ -1,6 +1,7 @@
 // The root device of an emulated system.
 
 #include "runtime/driver.h"
+#include "input/ioport.h"
 #include "media/image.h"
 
 #include "runtime/drivenum.h"

@@ -18,8 +18,11 @@
 #include "emucore.h"
 #include "runtime/emuopts.h"
 #include "media/fileio.h"
+#include "memory/emumem.h"
 #include "http/http.h"
+#include "http/machine_route.h"
 #include "input/input.h"
+#include "input/ioport.h"
 #include "input/natkeyboard.h"
 #include "input/uiinput.h"
 #include "runtime/main.h"
@@ -37,9 +40,6 @@
 #include "osdcore.h"
 #include "osdepend.h"
 #include "osdfile.h"
-
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <cstdio>
 #include <cstring>
@@ -100,8 +100,8 @@ running_machine::running_machine(machine_config const &config, machine_manager &
 	, m_system(config.gamedrv())
 	, m_manager(&manager)
 	, m_save(*this)
-	, m_memory(*this)
-	, m_ioport(*this)
+	, m_memory(std::make_unique<memory_manager>(*this))
+	, m_ioport(std::make_unique<ioport_manager>(*this))
 	, m_parameters(*this)
 	, m_scheduler(*this)
 {
@@ -113,8 +113,8 @@ running_machine::running_machine(machine_config const &config)
 	, m_system(config.gamedrv())
 	, m_manager(nullptr)
 	, m_save(*this)
-	, m_memory(*this)
-	, m_ioport(*this)
+	, m_memory(std::make_unique<memory_manager>(*this))
+	, m_ioport(std::make_unique<ioport_manager>(*this))
 	, m_parameters(*this)
 	, m_scheduler(*this)
 {
@@ -339,7 +339,7 @@ void running_machine::start_machine()
 	// the emulated clock starts at the host's time, unless an input playback
 	// recorded its own start
 	m_base_time = s64(std::time(nullptr));
-	s64 const recorded = m_ioport.build_all_ports();
+	s64 const recorded = m_ioport->build_all_ports();
 	if (recorded != 0)
 		m_base_time = recorded;
 
@@ -347,7 +347,7 @@ void running_machine::start_machine()
 	m_sound = std::make_unique<sound_manager>(*this);
 	for_each_device(root_device(), [] (device_t &device) { device.prepare_log_buffer(); });
 	m_romload = std::make_unique<rom_loader>(*this);
-	m_memory.initialize_spaces();
+	m_memory->initialize_spaces();
 	m_save.register_item(nullptr, "global", nullptr, 0, "m_rand_seed", &m_rand_seed, sizeof(m_rand_seed), 1, 1, sizeof(m_rand_seed));
 	m_image = std::make_unique<image_manager>(*this);
 	m_tilemap = std::make_unique<tilemap_collection>(*this);
@@ -546,12 +546,7 @@ void running_machine::run_loop(bool quiet)
 		handle_pending_save_load();
 
 	if (http && http->active())
-		http->add_handler("/api/machine", [this] (http_manager::http_request const &, http_manager::http_response &response)
-		{
-			response.set_status(200);
-			response.set_content_type("application/json");
-			response.set_body(machine_info_json());
-		});
+		add_machine_route(*http, *this);
 
 	// every request lands between two timeslices, when no device is in the
 	// middle of executing; a pending save or load (the exit's autosave) is
@@ -930,30 +925,6 @@ void running_machine::save_all_nvram()
 			osd_print_error("Error writing NVRAM file %s\n", name);
 		}
 	});
-}
-
-
-//**************************************************************************
-//  MACHINE ROUTE
-//**************************************************************************
-
-std::string running_machine::machine_info_json() const
-{
-	rapidjson::StringBuffer buffer;
-	rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-	writer.StartObject();
-	writer.Key("name");
-	writer.String(m_basename.c_str(), rapidjson::SizeType(m_basename.length()));
-	writer.Key("devices");
-	writer.StartArray();
-	for_each_device(root_device(), [&writer] (device_t &device)
-	{
-		std::string_view const tag = device.tag();
-		writer.String(tag.data(), rapidjson::SizeType(tag.length()));
-	});
-	writer.EndArray();
-	writer.EndObject();
-	return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 

@@ -3,8 +3,6 @@
 
 #include "osdcomm.h"
 #include "emufwd.h"
-#include "memory/emumem.h"
-#include "input/ioport.h"
 #include "runtime/params.h"
 #include "runtime/save.h"
 #include "runtime/schedule.h"
@@ -24,8 +22,9 @@ class config_file_manager;
 class emu_file;
 class rom_loader;
 class input_manager;
-class ui_input_manager;
+class ioport_manager;
 class machine_manager;
+class memory_manager;
 class natural_keyboard;
 class osd_interface;
 class output_manager;
@@ -110,8 +109,8 @@ public:
 	machine_manager *manager() const { return m_manager; }
 	osd_interface *osd_layer() const;
 	save_state_registry &save() { return m_save; }
-	memory_manager &memory() { return m_memory; }
-	ioport_manager &ioport() { return m_ioport; }
+	memory_manager &memory() { return *m_memory; }
+	ioport_manager &ioport() { return *m_ioport; }
 	parameters_manager &parameters() { return m_parameters; }
 	device_scheduler &scheduler() { return m_scheduler; }
 
@@ -123,7 +122,6 @@ public:
 	output_manager &output() const { return *m_output; }
 	input_manager *input_ptr() const { return m_input.get(); }
 	input_manager &input() const { return *m_input; }
-	ui_input_manager *ui_input_ptr() const { return m_ui_input.get(); }
 	ui_input_manager &ui_input() const { return *m_ui_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }
@@ -132,16 +130,13 @@ public:
 	// the image manager, once the machine has started; none before
 	image_manager &image() const { return *m_image; }
 	image_manager *image_ptr() const { return m_image.get(); }
-	natural_keyboard *natkeyboard_ptr() const { return m_natkeyboard.get(); }
 	natural_keyboard &natkeyboard() const { return *m_natkeyboard; }
-	sound_manager *sound_ptr() const { return m_sound.get(); }
 	sound_manager &sound() const { return *m_sound; }
 	render_manager *render_ptr() const { return m_render.get(); }
 	render_manager &render() const { return *m_render; }
 	video_manager *video_ptr() const { return m_video.get(); }
 	video_manager &video() const { return *m_video; }
 	tilemap_collection &tilemap() const { return *m_tilemap; }
-	crosshair_manager *crosshair_ptr() const { return m_crosshair.get(); }
 	crosshair_manager &crosshair() const { return *m_crosshair; }
 
 	std::string const &basename() const { return m_basename; }
@@ -189,9 +184,6 @@ public:
 
 	// the debugger takes the open debug log over
 	std::unique_ptr<emu_file> take_debug_log();
-
-	// the body of "/api/machine": the system name and every device's tag
-	std::string machine_info_json() const;
 
 	// notifiers: exit notifiers run newest first, the others in order of
 	// registration; added only while the machine starts
@@ -332,8 +324,11 @@ private:
 	std::vector<std::unique_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];
 	std::vector<std::function<void (char const *)>> m_logerror_list;
 	save_state_registry m_save;
-	memory_manager m_memory;
-	ioport_manager m_ioport;
+	// the memory and input-port managers are built with the machine, right
+	// after the save-state registry, and live as long as it does; they are
+	// held by pointer only so that this header need not parse theirs
+	std::unique_ptr<memory_manager> m_memory;
+	std::unique_ptr<ioport_manager> m_ioport;
 	parameters_manager m_parameters;
 	device_scheduler m_scheduler;
 	util::ovectorstream m_string_buffer;

@@ -49,7 +49,7 @@ sdl_window_info *window_for_id(Uint32 id)
 
 ui_input_manager *ui_queue(running_machine &machine)
 {
-	return machine.ui_input_ptr();
+	return &machine.ui_input();
 }
 
 bool input_options_off(running_machine &machine)

@@ -287,16 +287,14 @@ void sdl_osd_interface::poll_input()
 	pump_window_events(*m_machine, true, false);
 	poll_all_input_modules(*this, *m_machine);
 
-	ui_input_manager *const ui = m_machine->ui_input_ptr();
-	if (!ui)
-		return;
-	if (ui->pressed(IPT_OSD_1))
+	ui_input_manager &ui = m_machine->ui_input();
+	if (ui.pressed(IPT_OSD_1))
 		toggle_full_screen();
-	if (ui->pressed(IPT_OSD_2))
+	if (ui.pressed(IPT_OSD_2))
 		renderers_save_snapshot();
-	if (ui->pressed(IPT_OSD_3))
+	if (ui.pressed(IPT_OSD_3))
 		renderers_toggle_recording();
-	if (ui->pressed(IPT_OSD_4))
+	if (ui.pressed(IPT_OSD_4))
 		renderers_toggle_effects();
 }
 

@@ -18,6 +18,7 @@
 
 #include "emu/device_test_support.h"
 #include "osd/scratch_folder.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -92,8 +93,7 @@ protected:
 	void start_machine()
 	{
 		m_config = std::make_unique<machine_config>(s_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
-		m_machine->start_machine();
+		m_machine = vorn_test::machine_builder(*m_config).start();
 		m_machine->soft_reset(0);
 	}
 

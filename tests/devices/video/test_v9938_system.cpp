@@ -2,6 +2,7 @@
 // characters and counts frame interrupts; the screen shows the glyphs, and
 // a state saved in the middle of a frame continues to the same frames.
 
+#include "memory/emumem.h"
 #include "v9938_test_system.h"
 
 #include "z80_programs/text1_frames.h"

@@ -22,7 +22,10 @@
 #include "runtime/schedule.h"
 #include "media/romentry.h"
 
+#include "emu/machine_builder.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,29 +89,21 @@ inline game_driver const driver_v9938testsys{
 	V9938_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr,
 	MACHINE_SUPPORTS_SAVE, "v9938testsys" };
 
-// the machine, started and reset; its log lines are kept
+// the machine, started whole and reset, unthrottled; its log lines are kept
 struct machine
 {
 	explicit machine(settings const &s = settings()) :
 		options(emu_options::general_options_only),
-		config((next_settings = s, driver_v9938testsys), options),
-		running(config),
+		config((next_settings = s, driver_v9938testsys), vorn_test::unthrottled(options)),
+		running_owner(vorn_test::machine_builder(config).log([this] (char const *text) { log.emplace_back(text); }).start()),
+		running(*running_owner),
 		cpu(*config.root_device().subdevice<z80_device>("maincpu")),
 		vdp(*config.root_device().subdevice<v99x8_device>("vdp")),
 		screen(config.root_device().subdevice<screen_device>("screen"))
 	{
-		running.add_logerror_callback([this] (char const *text) { log.emplace_back(text); });
-		running.memory().initialize_spaces();
 		cpu.space(AS_IO).install_readwrite_handler(0x00a0, 0x00a3, 0, 0xff00, 0,
 				emu::read_delegate_o<u8>([this] (offs_t port) -> u8 { return vdp.read(port); }, "vdp_r"),
 				emu::write_delegate_o<u8>([this] (offs_t port, u8 data) { vdp.write(port, data); }, "vdp_w"));
-		for (device_t *device : { &config.root_device(), static_cast<device_t *>(&cpu), static_cast<device_t *>(screen), static_cast<device_t *>(&vdp) })
-			if (device)
-				device->resolve_finders_and_bind();
-		running.start_every_device();
-		// what the machine's own start adds: the devices' save and load hooks
-		running.save().add_before_save_callback(save_prepost_delegate([this] () { cpu.prepare_for_save(); vdp.prepare_for_save(); }, "presave"));
-		running.save().add_after_load_callback(save_prepost_delegate([this] () { cpu.finish_load(); vdp.finish_load(); }, "postload"));
 		running.save().set_registration_open(false);
 		config.root_device().reset_with_children();
 	}
@@ -178,13 +173,15 @@ struct machine
 		return false;
 	}
 
+	// the log comes first: the machine logs while it starts
+	std::vector<std::string> log;
 	emu_options options;
 	machine_config config;
-	running_machine running;
+	std::unique_ptr<running_machine> running_owner;
+	running_machine &running;
 	z80_device &cpu;
 	v99x8_device &vdp;
 	screen_device *screen;
-	std::vector<std::string> log;
 };
 
 } // namespace v9938_test

@@ -9,6 +9,7 @@
 
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
 		g_steps = std::move(steps);
 		m_machine.reset();
 		m_config = std::make_unique<machine_config>(s_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
+		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).construct();
 		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
 		return *m_machine;
 	}

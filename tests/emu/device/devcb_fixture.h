@@ -10,6 +10,7 @@
 #include "runtime/mconfig.h"
 
 #include "osd/output_capture.h"
+#include "emu/machine_builder.h"
 
 #include <memory>
 
@@ -33,7 +34,7 @@ public:
 
 	running_machine &make_machine()
 	{
-		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine = vorn_test::machine_builder(*m_config).construct();
 		bind(root());
 		return *m_machine;
 	}

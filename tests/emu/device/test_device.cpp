@@ -21,6 +21,7 @@
 #include "emu/device_test_support.h"
 
 #include "emu/bare_root_device.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,7 @@ protected:
 	running_machine &machine()
 	{
 		if (!m_machine)
-			m_machine = std::make_unique<running_machine>(*m_config);
+			m_machine = vorn_test::machine_builder(*m_config).construct();
 		return *m_machine;
 	}
 

@@ -4,6 +4,7 @@
 #include "osd/output_capture.h"
 
 #include "osdcore.h"
+#include "memory/emumem.h"
 #include "runtime/validity.h"
 
 #include <gtest/gtest.h>

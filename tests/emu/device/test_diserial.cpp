@@ -15,6 +15,7 @@
 
 #include "emu/bare_root_device.h"
 #include "emu/runtime/state_patch.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -125,7 +126,7 @@ protected:
 	SerialTest()
 	{
 		m_config = std::make_unique<machine_config>(s_serial_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine = vorn_test::machine_builder(*m_config).construct();
 		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
 		m_machine->start_every_device();
 		m_machine->root_device().reset_with_children();

@@ -17,6 +17,7 @@
 #include "corefile.h"
 #include "osdepend.h"
 #include "png.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -107,8 +108,7 @@ protected:
 			devtest::add_device(config, owner, "drive2", SNAPTEST_DRIVE);
 		}, s_snap_driver);
 		m_manager = std::make_unique<machine_manager>(m_options, m_osd);
-		m_machine = std::make_unique<running_machine>(*m_config, *m_manager);
-		m_machine->start_machine();
+		m_machine = vorn_test::machine_builder(*m_config).manager(*m_manager).start();
 		m_machine->soft_reset(0);
 		return *m_machine;
 	}

@@ -12,6 +12,7 @@
 #include "ui/uimain.h"
 
 #include "osdepend.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,7 @@ protected:
 			}, "test::update"));
 		}, s_video_driver);
 		m_manager = std::make_unique<test_manager>(m_options, m_osd);
-		m_machine = std::make_unique<running_machine>(*m_config, *m_manager);
-		m_machine->start_machine();
+		m_machine = vorn_test::machine_builder(*m_config).manager(*m_manager).start();
 		m_machine->soft_reset(0);
 		m_target = m_machine->render().create_target(0);
 		video().set_host_clock(m_clock.clock());

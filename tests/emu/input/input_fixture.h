@@ -22,6 +22,7 @@
 #include "emu/input/fake_input.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
+#include "emu/machine_builder.h"
 
 
 #include <array>
@@ -84,7 +85,7 @@ public:
 	{
 		m_machine.reset();
 		m_config = std::make_unique<machine_config>(input_test_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
+		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).construct();
 		vorn_test::output_capture capture;
 		m_exit_code = m_machine->run(true);
 		m_output = capture.all();

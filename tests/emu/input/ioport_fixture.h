@@ -13,6 +13,7 @@
 #include "runtime/config.h"
 #include "runtime/schedule.h"
 #include "ui/uimain.h"
+#include "emu/machine_builder.h"
 
 #include <functional>
 #include <map>
@@ -119,8 +120,7 @@ public:
 			m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		}
 		m_config = std::make_unique<machine_config>(driver(), m_options);
-		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
-		m_machine->start_machine();
+		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).start();
 		m_step = &m_machine->scheduler().allocate_timer(timer_expired_delegate([this] (s32) { m_reached = true; }, "ioport_test::step"));
 	}
 

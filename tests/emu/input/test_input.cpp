@@ -3,6 +3,7 @@
 // off-screen reload and joystick shaping.
 
 #include "emu/input/input_fixture.h"
+#include "input/ioport.h"
 
 #include "emu/allocation_counter.h"
 

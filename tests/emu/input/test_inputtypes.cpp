@@ -3,6 +3,7 @@
 // and player.
 
 #include "emu/input/input_fixture.h"
+#include "input/ioport.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "emu/fatal_text.h"
 #include "osd/scratch_folder.h"
 #include "device/dislot.h"
+#include "input/ioport.h"
 #include "input/natkeyboard.h"
 
 #include <gtest/gtest.h>

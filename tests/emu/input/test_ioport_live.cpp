@@ -5,7 +5,9 @@
 #include "emu/input/ioport_fixture.h"
 
 #include "emu/fatal_text.h"
+#include "input/ioport.h"
 #include "runtime/bookkeeping.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -247,7 +249,8 @@ TEST_F(IoportLive, AMachineStartedDeviceByDeviceReadsHostKeysThroughItsFrameUpda
 		IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
 	emu_options options;
 	machine_config config(bare, options);
-	running_machine machine(config);
+	auto const machine_owner = vorn_test::machine_builder(config).construct();
+	running_machine &machine = *machine_owner;
 	EXPECT_EQ(nullptr, machine.input_ptr());
 	input_test::fake_host_input host;
 	host.attach(machine);

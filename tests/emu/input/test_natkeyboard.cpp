@@ -3,6 +3,7 @@
 
 #include "emu/input/ioport_fixture.h"
 
+#include "input/ioport.h"
 #include "input/natkeyboard.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "runtime/machine.h"
 
 #include "xmlfile.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,7 @@ protected:
 	void start_machine()
 	{
 		m_config = std::make_unique<machine_config>(s_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
-		m_machine->start_machine();
+		m_machine = vorn_test::machine_builder(*m_config).start();
 		m_machine->soft_reset(0);
 	}
 
@@ -349,7 +349,7 @@ TEST_F(ImageInterface, ManagerFailsTheStartWithExitCodeFour)
 	configure(1);
 	m_options.image_option_by_name("cassette").assign_value(folder.file("gone.wav"));
 	m_config = std::make_unique<machine_config>(s_driver, m_options);
-	m_machine = std::make_unique<running_machine>(*m_config);
+	m_machine = vorn_test::machine_builder(*m_config).construct();
 	devtest::output_capture out;
 	try
 	{

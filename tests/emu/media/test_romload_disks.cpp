@@ -23,6 +23,7 @@
 
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +140,7 @@ protected:
 		m_output.clear();
 		m_machine.reset();
 		m_config = std::make_unique<machine_config>(s_disktest_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
+		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).construct();
 		return m_machine->run(false);
 	}
 

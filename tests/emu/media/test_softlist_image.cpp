@@ -18,6 +18,7 @@
 #include "softlist_dev.h"
 
 #include "hashing.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -151,8 +152,7 @@ protected:
 	{
 		m_folder.write("hash/demo.xml", "<softwarelist name=\"demo\" description=\"Demo tapes\">\n" + items + "</softwarelist>\n");
 		m_config = std::make_unique<machine_config>(s_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
-		m_machine->start_machine();
+		m_machine = vorn_test::machine_builder(*m_config).start();
 		m_machine->soft_reset(0);
 	}
 

@@ -12,6 +12,7 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "media/romentry.h"
+#include "emu/machine_builder.h"
 
 #include <functional>
 #include <memory>
@@ -92,7 +93,7 @@ public:
 		g_setup = &m_setup;
 		g_roms = roms;
 		m_config = std::make_unique<machine_config>(m_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine = vorn_test::machine_builder(*m_config).construct();
 		m_config->root_device().bind_machine(*m_machine);
 		g_setup = nullptr;
 		g_roms = nullptr;

@@ -1,6 +1,7 @@
 // Address maps: builders, submap import and the preparation of a space's map.
 
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // handlers; accessed through the space, the cached and the direct accessors.
 
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

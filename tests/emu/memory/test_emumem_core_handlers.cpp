@@ -4,6 +4,8 @@
 // or throw during an access, and unit masks that cannot be served.
 
 #include "emu/memory/emumem_fixture.h"
+#include "input/ioport.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 // see in either byte order, and the caller's delegates left as they were.
 
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include "osd/output_capture.h"
 

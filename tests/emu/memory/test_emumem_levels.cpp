@@ -4,6 +4,7 @@
 // lookups and map dumps.  One suite runs over every pair and level size.
 
 #include "emu/memory/emumem_level_fixture.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

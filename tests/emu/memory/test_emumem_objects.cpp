@@ -2,6 +2,7 @@
 
 #include "emu/memory/emumem_fixture.h"
 #include "emu/runtime/state_patch.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

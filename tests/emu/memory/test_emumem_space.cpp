@@ -3,6 +3,7 @@
 // installation, unmapping, taps, and the announcements of every change.
 
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

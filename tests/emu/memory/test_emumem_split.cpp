@@ -1,6 +1,7 @@
 // Typed accesses split into native bus accesses, in both byte orders.
 
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 // their slot copies, lookups and map dumps.
 
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "emu/allocation_counter.h"
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

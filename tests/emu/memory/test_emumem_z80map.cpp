@@ -4,6 +4,7 @@
 // the access that reached it is still running.
 
 #include "emu/memory/emumem_fixture.h"
+#include "memory/emumem.h"
 
 #include <gtest/gtest.h>
 

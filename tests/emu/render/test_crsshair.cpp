@@ -4,12 +4,14 @@
 
 #include "emu/input/ioport_fixture.h"
 
+#include "input/ioport.h"
 #include "render/crsshair.h"
 #include "render/render.h"
 #include "screen.h"
 
 #include "corefile.h"
 #include "png.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +70,7 @@ protected:
 	void start(bool load_settings = true)
 	{
 		m_config = std::make_unique<machine_config>(s_crosshair_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
-		m_machine->start_machine();
+		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).start();
 		if (load_settings)
 			m_machine->configuration().read_all_files();
 	}

@@ -9,12 +9,14 @@
 
 #include "osd/scratch_folder.h"
 
+#include "input/ioport.h"
 #include "render/render.h"
 #include "render/rendfont.h"
 #include "render/rendlay.h"
 #include "screen.h"
 
 #include "xmlfile.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +104,8 @@ TEST_F(TargetTest, BaseOrientationFollowsTheRotationOptions)
 		args.insert(args.end(), c.args.begin(), c.args.end());
 		options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		machine_config config(*c.driver, options);
-		running_machine machine(config);
+		auto const machine_owner = vorn_test::machine_builder(config).construct();
+		running_machine &machine = *machine_owner;
 		render_manager render(machine);
 		render_target *const target = render.create_target(0);
 		EXPECT_EQ(c.expected, target->orientation()) << (c.args.empty() ? "" : c.args.front()) << " " << c.driver->name;

@@ -19,6 +19,7 @@
 #include "screen.h"
 
 #include "xmlfile.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +134,8 @@ protected:
 	{
 		g_at_reset = std::move(body);
 		machine_config config(layout_driver(), m_options);
-		running_machine machine(config);
+		auto const machine_owner = vorn_test::machine_builder(config).construct();
+		running_machine &machine = *machine_owner;
 		machine.run(true);
 		return !g_at_reset;
 	}
@@ -341,7 +343,8 @@ TEST_F(TargetSystem, PointsOnEdgesHitTheEarlierItem)
 		}
 	};
 	machine_config config(button_driver(), m_options);
-	running_machine machine(config);
+	auto const machine_owner = vorn_test::machine_builder(config).construct();
+	running_machine &machine = *machine_owner;
 	machine.run(true);
 	EXPECT_FALSE(g_at_reset);
 }
@@ -386,7 +389,8 @@ TEST_F(TargetSystem, HoldingTheMouseButtonOnAButtonPressesItsField)
 		EXPECT_EQ(0x00u, frame());
 	};
 	machine_config config(button_driver(), m_options);
-	running_machine machine(config);
+	auto const machine_owner = vorn_test::machine_builder(config).construct();
+	running_machine &machine = *machine_owner;
 	machine.run(true);
 	EXPECT_FALSE(g_at_reset);
 }

@@ -3,8 +3,10 @@
 
 #include "emu/input/ioport_fixture.h"
 
+#include "input/ioport.h"
 #include "render/rendlay.h"
 #include "xmlfile.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +93,8 @@ TEST(LayoutScript, FilesWithViewsHandTheirFirstScriptToThePlugin)
 	game_driver const driver{
 			IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "scripttest" };
 	machine_config config(driver, options);
-	running_machine machine(config, manager);
+	auto const machine_owner = vorn_test::machine_builder(config).manager(manager).construct();
+	running_machine &machine = *machine_owner;
 	ASSERT_EQ(&manager, machine.manager());
 
 	struct { char const *text; int calls; char const *script; } const cases[] = {

@@ -16,6 +16,7 @@
 
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
 		m_machine.reset();
 		m_config.reset();
 		m_config = std::make_unique<machine_config>(system, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine = vorn_test::machine_builder(*m_config).construct();
 		m_manager = std::make_unique<config_file_manager>(*m_machine);
 		m_manager->set_system_lookup(&lookup);
 	}

@@ -12,6 +12,7 @@
 #include "runtime/mconfig.h"
 #include "media/romentry.h"
 #include "runtime/save.h"
+#include "emu/machine_builder.h"
 
 #include <functional>
 #include <memory>
@@ -80,7 +81,7 @@ struct test_machine
 		options.assign_value_int("rewind", rewind ? 1 : 0, OPTION_PRIORITY_CMDLINE);
 		options.assign_value_int("rewind_capacity", rewind_capacity, OPTION_PRIORITY_CMDLINE);
 		config = std::make_unique<machine_config>(system, options);
-		machine = std::make_unique<running_machine>(*config);
+		machine = vorn_test::machine_builder(*config).construct();
 		if (logging)
 			machine->add_logerror_callback([this] (char const *text) { log.emplace_back(text); });
 		registry = std::make_unique<save_state_registry>(*machine);

@@ -2,6 +2,7 @@
 // start and reset hooks) and of the placeholder system.
 
 #include "device/device.h"
+#include "input/ioport.h"
 #include "runtime/driver.h"
 #include "emucore.h"
 #include "runtime/emuopts.h"
@@ -12,6 +13,7 @@
 #include "screen.h"
 
 #include "emu/device_test_support.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -139,7 +141,7 @@ protected:
 	void build(game_driver const &system = s_recording)
 	{
 		m_config = std::make_unique<machine_config>(system, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine = vorn_test::machine_builder(*m_config).construct();
 		bind_all(m_config->root_device());
 	}
 
@@ -324,7 +326,8 @@ TEST(EmptySystemTest, StartsWhenTheScreenHas)
 {
 	emu_options options;
 	machine_config config(driver____empty, options);
-	running_machine machine(config);
+	auto const machine_owner = vorn_test::machine_builder(config).construct();
+	running_machine &machine = *machine_owner;
 	device_t &root = config.root_device();
 	device_t &screen = *root.subdevice("screen");
 	root.bind_machine(machine);

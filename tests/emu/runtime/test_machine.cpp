@@ -11,6 +11,7 @@
 #include "emucore.h"
 #include "runtime/emuopts.h"
 #include "http/http.h"
+#include "http/machine_route.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
 #include "runtime/mconfig.h"
@@ -23,6 +24,7 @@
 #include "osdepend.h"
 
 #include "ioprocs.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +205,7 @@ protected:
 	{
 		m_machine.reset();
 		m_config = std::make_unique<machine_config>(s_machtest_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config, m_manager);
+		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).construct();
 		return *m_machine;
 	}
 	int run()
@@ -449,7 +451,7 @@ TEST_F(MachineTest, SmallServices)
 	EXPECT_EQ("machtest", machine.nvram_name_for(machine.root_device()));
 
 	// the machine route's body
-	EXPECT_EQ("{\"name\":\"machtest\",\"devices\":[\":\",\":counter\"]}", machine.machine_info_json());
+	EXPECT_EQ("{\"name\":\"machtest\",\"devices\":[\":\",\":counter\"]}", machine_info_json(machine));
 }
 
 TEST_F(MachineTest, PauseAndPopups)
@@ -501,7 +503,8 @@ TEST_F(MachineTest, FatalErrorCodesAndTheBaseManager)
 	ASSERT_NE(nullptr, base.http());
 	EXPECT_FALSE(base.http()->active());
 	m_config = std::make_unique<machine_config>(s_machtest_driver, m_options);
-	running_machine machine(*m_config, base);
+	auto const machine_owner = vorn_test::machine_builder(*m_config).manager(base).construct();
+	running_machine &machine = *machine_owner;
 	EXPECT_EQ(0, machine.run(false));
 	EXPECT_EQ(nullptr, machine.ui());
 	EXPECT_EQ(0u, base.http()->handler_count());

@@ -6,8 +6,11 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/params.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -35,11 +38,12 @@ game_driver const s_params_driver{
 class ParamsTest : public ::testing::Test
 {
 protected:
-	ParamsTest() : m_config(s_params_driver, m_options), m_machine(m_config), params(m_machine.parameters()) { }
+	ParamsTest() : m_config(s_params_driver, m_options), m_owner(vorn_test::machine_builder(m_config).construct()), m_machine(*m_owner), params(m_machine.parameters()) { }
 
 	emu_options m_options;
 	machine_config m_config;
-	running_machine m_machine;
+	std::unique_ptr<running_machine> m_owner;
+	running_machine &m_machine;
 	parameters_manager &params;
 };
 

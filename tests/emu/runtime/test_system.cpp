@@ -20,6 +20,7 @@
 #include "emu/runtime/config_fixture.h"
 
 #include "osd/output_capture.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -325,7 +326,7 @@ protected:
 	int run(game_driver const &system = s_systest_driver)
 	{
 		m_config = std::make_unique<machine_config>(system, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config);
+		m_machine = vorn_test::machine_builder(*m_config).construct();
 		return m_machine->run(false);
 	}
 

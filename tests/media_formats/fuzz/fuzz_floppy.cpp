@@ -26,6 +26,7 @@
 #include "ioprocsfill.h"
 #include "runtime/emuopts.h"
 #include "runtime/schedule.h"
+#include "emu/machine_builder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,8 @@ struct drive_system
 	drive_system() :
 		options(emu_options::general_options_only),
 		config(s_driver, options),
-		machine(config)
+		machine_owner(vorn_test::machine_builder(config).construct()),
+		machine(*machine_owner)
 	{
 		char folder[] = "/tmp/floppy_fuzz_XXXXXX";
 		if (!mkdtemp(folder))
@@ -81,7 +83,8 @@ struct drive_system
 
 	emu_options options;
 	machine_config config;
-	running_machine machine;
+	std::unique_ptr<running_machine> machine_owner;
+	running_machine &machine;
 	std::string path;
 	floppy_image_device *drive = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "runtime/main.h"
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
+#include "emu/machine_builder.h"
 
 #include <functional>
 #include <memory>
@@ -90,7 +91,7 @@ public:
 		m_manager = std::make_unique<machine_manager>(m_options, *m_osd);
 		g_on_start = std::move(on_start);
 		m_config = std::make_unique<machine_config>(sdl_test_driver, m_options);
-		m_machine = std::make_unique<running_machine>(*m_config, *m_manager);
+		m_machine = vorn_test::machine_builder(*m_config).manager(*m_manager).construct();
 		int const result = m_machine->run(true);
 		m_error = capture.error();
 		m_warning = capture.warning();

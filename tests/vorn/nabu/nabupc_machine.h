@@ -14,6 +14,7 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,7 @@ protected:
 		options.assign_value("rompath", roms.path(), OPTION_PRIORITY_CMDLINE);
 		options.assign_value_int("throttle", throttled ? 1 : 0, OPTION_PRIORITY_CMDLINE);
 		config = std::make_unique<machine_config>(system, options);
-		machine = std::make_unique<running_machine>(*config);
-		if (before_start)
-			before_start(*machine);
-		machine->start_machine();
+		machine = vorn_test::machine_builder(*config).before_start(before_start).start();
 	}
 
 	// started, then reset with the ports safe to read, and the driver found

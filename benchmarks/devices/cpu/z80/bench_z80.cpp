@@ -13,6 +13,7 @@
 // side's figure counts only the thread CPU time of its own slices.
 
 #include "devices/cpu/z80/z80_test_system.h"
+#include "memory/emumem.h"
 
 #include <benchmark/benchmark.h>
 

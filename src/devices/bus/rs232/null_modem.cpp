@@ -5,6 +5,7 @@
 // longer the line has been quiet (rs232_settings::idle_poll_period).
 
 #include "bus/rs232/null_modem.h"
+#include "input/ioport.h"
 
 #include "bus/rs232/serial_settings.h"
 #include "imagedev/bitbngr.h"

@@ -4,6 +4,7 @@
 // drops what it receives.
 
 #include "bus/rs232/pty.h"
+#include "input/ioport.h"
 
 #include "bus/rs232/serial_settings.h"
 

@@ -6,6 +6,7 @@
 #include "m680xdasm.h"
 
 #include "debugger/debugcpu.h"
+#include "memory/emumem.h"
 #include "emucore.h"
 #include "memory/addrmap.h"
 #include "osdcore.h"

@@ -7,6 +7,7 @@
 #include "z80dasm.h"
 
 #include "debugger/debugcpu.h"
+#include "memory/emumem.h"
 #include "emucore.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"

@@ -11,6 +11,7 @@
 #include "osd/scratch_folder.h"
 
 #include "media/romentry.h"
+#include "emu/machine_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -220,7 +221,8 @@ TEST(PrinterImage, ABCPrintsAThreeByteFile)
 	};
 	emu_options options;
 	machine_config cfg(centronics_test_system, options);
-	running_machine machine(cfg);
+	auto const machine_owner = vorn_test::machine_builder(cfg).construct();
+	running_machine &machine = *machine_owner;
 	visit_devices(machine.root_device(), [] (device_t &device) { device.resolve_finders_and_bind(); });
 	machine.start_every_device();
 	auto &image = *machine.root_device().subdevice<printer_image_device>("prn");

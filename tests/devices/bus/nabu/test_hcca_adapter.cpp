@@ -9,6 +9,7 @@
 #include "bus/nabu/hcca_adapter.h"
 #include "bus/nabu/hcca_local.h"
 #include "bus/rs232/rs232.h"
+#include "input/ioport.h"
 
 #include "emu/bare_root_device.h"
 #include "devices/bus/bus_test_support.h"

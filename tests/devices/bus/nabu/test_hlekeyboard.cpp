@@ -7,6 +7,7 @@
 
 #include "bus/nabu/keyboard/hlekeyboard.h"
 #include "bus/rs232/rs232.h"
+#include "input/ioport.h"
 
 #include "emu/bare_root_device.h"
 #include "devices/bus/bus_test_support.h"

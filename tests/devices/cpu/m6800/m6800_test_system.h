@@ -18,8 +18,11 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 
+#include "emu/machine_builder.h"
+
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -251,17 +254,18 @@ struct machine
 {
 	machine(device_type type, u32 clock = 4'000'000, std::function<void (device_t &)> extra = nullptr) :
 		options(emu_options::general_options_only),
-		config((system_state::s_cpu_type = &type, system_state::s_clock = clock, system_state::s_extra = std::move(extra), driver_m6800testsys), options),
-		running(config),
+		config((system_state::s_cpu_type = &type, system_state::s_clock = clock, system_state::s_extra = std::move(extra), driver_m6800testsys), vorn_test::unthrottled(options)),
+		running_owner(vorn_test::machine_builder(config)
+				.log([this] (char const *text) { log.emplace_back(text); })
+				.before_start([] (running_machine &running)
+				{
+					if (system_state::s_debugger)
+						running.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
+				})
+				.start()),
+		running(*running_owner),
 		cpu(*dynamic_cast<Probe *>(config.root_device().subdevice("maincpu")))
 	{
-		running.add_logerror_callback([this] (char const *text) { log.emplace_back(text); });
-		if (system_state::s_debugger)
-			running.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
-		running.memory().initialize_spaces();
-		// the callbacks are bound as the machine's own start binds them
-		dynamic_cast<device_t &>(cpu).resolve_finders_and_bind();
-		running.start_every_device();
 		reset();
 	}
 
@@ -289,11 +293,13 @@ struct machine
 		reset();
 	}
 
+	// the log comes first: the machine logs while it starts
+	std::vector<std::string> log;
 	emu_options options;
 	machine_config config;
-	running_machine running;
+	std::unique_ptr<running_machine> running_owner;
+	running_machine &running;
 	Probe &cpu;
-	std::vector<std::string> log;
 };
 
 } // namespace m6800_test

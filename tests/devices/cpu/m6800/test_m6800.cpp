@@ -5,6 +5,7 @@
 #include "m6800_test_system.h"
 
 #include "debugger/debugcpu.h"
+#include "memory/emumem.h"
 #include "osdcore.h"
 #include "runtime/save.h"
 #include "runtime/validity.h"

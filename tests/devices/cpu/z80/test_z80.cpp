@@ -15,6 +15,7 @@
 #include "media/romentry.h"
 #include "runtime/save.h"
 
+#include "emu/machine_builder.h"
 #include "emu/runtime/state_patch.h"
 
 #include <gtest/gtest.h>
@@ -135,19 +136,19 @@ class Z80DeviceTest : public ::testing::Test
 protected:
 	Z80DeviceTest() :
 		options(emu_options::general_options_only),
-		config(driver_z80test, options),
-		machine(config)
+		config(driver_z80test, vorn_test::unthrottled(options)),
+		machine_owner(vorn_test::machine_builder(config).log([this] (char const *text) { log.emplace_back(text); }).start()),
+		machine(*machine_owner)
 	{
-		machine.add_logerror_callback([this] (char const *text) { log.emplace_back(text); });
-		machine.memory().initialize_spaces();
-		machine.start_every_device();
 		cpu.device_t::reset_with_children();
 	}
 
+	// the log comes first: the machine logs while it starts
+	std::vector<std::string> log;
 	emu_options options;
 	machine_config config;
-	running_machine machine;
-	std::vector<std::string> log;
+	std::unique_ptr<running_machine> machine_owner;
+	running_machine &machine;
 	z80_probe &cpu = *config.root_device().subdevice<z80_probe>("maincpu");
 };
 
@@ -336,11 +337,11 @@ TEST(Z80DebuggerTest, BeforeInstructionCallsOnlyWhileTheDebuggerIsActive)
 	// NOP; NOP; LD A,1 (at 0002); HALT (at 0004)
 	static u8 const program[] = { 0x00, 0x00, 0x3e, 0x01, 0x76 };
 	emu_options options(emu_options::general_options_only);
-	machine_config config(driver_z80test, options);
-	running_machine machine(config);
-	machine.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
-	machine.memory().initialize_spaces();
-	machine.start_every_device();
+	machine_config config(driver_z80test, vorn_test::unthrottled(options));
+	auto const owner = vorn_test::machine_builder(config)
+			.before_start([] (running_machine &machine) { machine.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED); })
+			.start();
+	running_machine &machine = *owner;
 	z80_probe &cpu = *config.root_device().subdevice<z80_probe>("maincpu");
 	cpu.device_t::reset_with_children();
 	ASSERT_NE(nullptr, cpu.debug());
@@ -443,10 +444,8 @@ TEST(Z80BusOutputs, EveryOutputReceivesWhatTheBusCarries)
 {
 	s_bus = bus_record();
 	emu_options options(emu_options::general_options_only);
-	machine_config config(driver_z80bus, options);
-	running_machine machine(config);
-	machine.memory().initialize_spaces();
-	machine.start_every_device();
+	machine_config config(driver_z80bus, vorn_test::unthrottled(options));
+	auto const owner = vorn_test::machine_builder(config).start();
 	z80_probe &cpu = *config.root_device().subdevice<z80_probe>("maincpu");
 	cpu.device_t::reset_with_children();
 

@@ -4,6 +4,7 @@
 // executed, the host seconds and the emulated MHz.  The processor is the
 // Z80 device, reaching its RAM through the memory system.
 
+#include "memory/emumem.h"
 #include "z80_test_system.h"
 
 #include <chrono>

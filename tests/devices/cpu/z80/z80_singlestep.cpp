@@ -7,6 +7,7 @@
 // failing case and a summary; exits non-zero on any failure.
 
 #include "json_reader.h"
+#include "memory/emumem.h"
 #include "z80_test_system.h"
 
 #include <algorithm>

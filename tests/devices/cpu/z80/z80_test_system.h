@@ -15,7 +15,10 @@
 #include "runtime/mconfig.h"
 #include "media/romentry.h"
 
+#include "emu/machine_builder.h"
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,7 +120,8 @@ struct machine
 	machine() :
 		options(emu_options::general_options_only),
 		config(driver_z80testsys, options),
-		running(config),
+		running_owner(vorn_test::machine_builder(config).construct()),
+		running(*running_owner),
 		cpu(*config.root_device().subdevice<probe_device>("maincpu"))
 	{
 		running.memory().initialize_spaces();
@@ -132,7 +136,8 @@ struct machine
 
 	emu_options options;
 	machine_config config;
-	running_machine running;
+	std::unique_ptr<running_machine> running_owner;
+	running_machine &running;
 	probe_device &cpu;
 	std::function<u8 (u16)> port_reader;
 	std::function<void (u16, u8)> port_writer;

@@ -25,6 +25,7 @@
 #include "osdcore.h"
 #include "osdepend.h"
 #include "xmlfile.h"
+#include "emu/machine_builder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,8 +69,7 @@ struct fuzz_machine
 		options.assign_value("cfg_directory", "/nonexistent/vorn-fuzz", OPTION_PRIORITY_CMDLINE);
 		mconfig = std::make_unique<machine_config>(s_driver, options);
 		manager = std::make_unique<machine_manager>(options, host_layer);
-		running = std::make_unique<running_machine>(*mconfig, *manager);
-		running->start_machine();
+		running = vorn_test::machine_builder(*mconfig).manager(*manager).start();
 	}
 
 	emu_options options;

@@ -1,6 +1,7 @@
 // NABU PC keyboard (MC6803 firmware keyboard).
 
 #include "bus/nabu/keyboard/nabu_kbd.h"
+#include "memory/emumem.h"
 
 #include "cpu/m6800/m6801.h"
 

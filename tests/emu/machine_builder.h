@@ -1,0 +1,76 @@
+// The one way a test builds a running machine.  The machine comes over a
+// configuration the test owns, with or without a machine manager, and is
+// started whole, as the run loop starts it: every manager exists and every
+// device has started, so the code under test meets the machine the product
+// runs.  Tests of the machine's own start and of the services it embeds (the
+// scheduler, save states, memory, parameters) may stop at construction.
+//
+//     auto machine = vorn_test::machine_builder(config).manager(manager).start();
+#pragma once
+
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+class machine_manager;
+
+namespace vorn_test {
+
+// the options of a machine whose tests must not wait on the host's clock:
+// emulated time is not held to real time
+inline emu_options &unthrottled(emu_options &options)
+{
+	options.assign_value_int("throttle", 0, 151);
+	return options;
+}
+
+class machine_builder
+{
+public:
+	// the configuration outlives every machine built over it
+	explicit machine_builder(machine_config const &config) : m_config(config) { }
+
+	// the manager whose hooks and host layer the machine uses; without one
+	// the machine has no user interface and no host services
+	machine_builder &manager(machine_manager &manager) { m_manager = &manager; return *this; }
+
+	// takes every line the machine logs, from its construction on
+	machine_builder &log(std::function<void (char const *)> sink) { m_log = std::move(sink); return *this; }
+
+	// sees the machine constructed, just before its start
+	machine_builder &before_start(std::function<void (running_machine &)> hook) { m_before_start = std::move(hook); return *this; }
+
+	// the machine constructed only: nothing is started and no manager of
+	// the start exists yet
+	std::unique_ptr<running_machine> construct() const
+	{
+		std::unique_ptr<running_machine> machine = m_manager
+				? std::make_unique<running_machine>(m_config, *m_manager)
+				: std::make_unique<running_machine>(m_config);
+		if (m_log)
+			machine->add_logerror_callback(m_log);
+		return machine;
+	}
+
+	// the machine started whole; what the start throws reaches the caller
+	std::unique_ptr<running_machine> start() const
+	{
+		std::unique_ptr<running_machine> machine = construct();
+		if (m_before_start)
+			m_before_start(*machine);
+		machine->start_machine();
+		return machine;
+	}
+
+private:
+	machine_config const &m_config;
+	machine_manager *m_manager = nullptr;
+	std::function<void (char const *)> m_log;
+	std::function<void (running_machine &)> m_before_start;
+};
+
+} // namespace vorn_test
