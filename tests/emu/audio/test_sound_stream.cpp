@@ -7,6 +7,10 @@
 
 #include "emu/fatal_text.h"
 
+#include "runtime/save.h"
+
+#include <cstring>
+
 namespace {
 
 using namespace sound_test;
@@ -162,3 +166,45 @@ TEST_F(SoundStream, SynchronousStreamKeepsItselfUpToDate)
 }
 
 } // anonymous namespace
+
+TEST_F(SoundStream, StateWhoseStreamRanMoreThanASecondAheadIsRefused)
+{
+	ASSERT_EQ(0, run(source_to_speaker(1000, [] (int, s64 n) { return float(n); }), { { attotime::from_msec(100), [] (running_machine &machine)
+	{
+		save_state_registry &save = machine.save();
+		std::vector<u8> state(save.total_state_size());
+		ASSERT_EQ(state_result::ok, save.write_to_buffer(state.data(), state.size()));
+
+		// where the source stream's end time lies in the state
+		auto &src = dynamic_cast<source_device &>(*machine.root_device().subdevice("src"));
+		std::string const name = "stream.sound_stream/" + std::to_string(src.stream()->number()) + "/0/m_last_update_end_time.seconds";
+		std::size_t offset = save_state_registry::HEADER_SIZE;
+		bool found = false;
+		for (auto const &item : save.items())
+		{
+			if (item->name == name)
+			{
+				found = true;
+				break;
+			}
+			offset += std::size_t(item->state_size());
+		}
+		ASSERT_TRUE(found) << name;
+
+		// the machine's time is 0.1 s: an end at 1 s is within the rings'
+		// second, one at 2 s is not and leaves the machine as it was
+		struct { s32 seconds; bool taken; } const cases[] = { { 1, true }, { 2, false }, { 0x7fffffff, false } };
+		for (auto const &c : cases)
+		{
+			std::vector<u8> changed = state;
+			for (int i = 0; i < 4; ++i)
+				changed[offset + i] = u8(u32(c.seconds) >> (8 * i));
+			EXPECT_EQ(c.taken ? state_result::ok : state_result::read_failed, save.read_buffer_span(changed.data(), changed.size())) << c.seconds;
+			if (!c.taken)
+			{
+				EXPECT_NE(std::string::npos, save.last_load_error().find("more than a second after the machine's time")) << save.last_load_error();
+			}
+			ASSERT_EQ(state_result::ok, save.read_buffer_span(state.data(), state.size()));
+		}
+	} } }));
+}
