@@ -16,6 +16,9 @@
 //                                      bytes, half of them cut short
 //   state_fuzz FILE...                 each file as bytes written over the
 //                                      body, as the libFuzzer target does
+//   state_fuzz save FILE [NAME VALUE]...  the saved state as a state file
+//                                      for -state, with the named items set
+//                                      whole to the values
 //   state_fuzz list                    the items: offset in the state
 //                                      (header included), element size,
 //                                      length and name
@@ -47,12 +50,14 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <new>
 #include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,13 +68,31 @@ namespace {
 constexpr int RUN_FRAMES = 3;
 constexpr int MAX_TIMESLICES = 200'000;
 // the host's backstop for a child that never returns (seconds)
-constexpr unsigned CHILD_TIME_LIMIT = 120;
+constexpr unsigned CHILD_TIME_LIMIT = 60;
 
 // the exit codes of a child
 constexpr int CHILD_REFUSED = 10;
 constexpr int CHILD_RAN = 11;
 constexpr int CHILD_STUCK = 12;
 constexpr int CHILD_FATAL = 13;
+constexpr int CHILD_MEMORY = 14;
+
+// the address space a child may take (bytes): a state that makes the
+// machine allocate more is a finding, and the host stays usable.  Builds
+// with AddressSanitizer need its shadow space, so there the sanitizer's
+// own limit is used instead (ASAN_OPTIONS=hard_rss_limit_mb=4096).
+constexpr rlim_t CHILD_ADDRESS_SPACE = rlim_t(4) << 30;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LIMIT_ADDRESS_SPACE = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool LIMIT_ADDRESS_SPACE = false;
+#else
+constexpr bool LIMIT_ADDRESS_SPACE = true;
+#endif
+#else
+constexpr bool LIMIT_ADDRESS_SPACE = true;
+#endif
 
 // the messages of the machine are not wanted
 class quiet_output : public osd_output
@@ -126,17 +149,22 @@ public:
 	std::vector<item_place> const &items() const { return m_items; }
 	std::vector<u8> const &base() const { return m_base; }
 
-	// the saved state as a state file: header, then the compressed body
-	std::vector<u8> base_file()
+	// a state as a state file (header, then the compressed body), written
+	// from the machine after loading it; the machine keeps the state
+	void write_file(std::vector<u8> const &state, std::string const &path)
 	{
-		std::vector<u8> bytes;
 		util::core_file::ptr file;
-		std::string const path = m_roms.file("base.sta");
 		if (util::core_file::open_file(path, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file) || !file)
 			throw std::runtime_error("cannot write " + path);
-		if (m_machine->save().read_buffer_span(m_base.data(), m_base.size()) != state_result::ok || m_machine->save().write_state_file(*file) != state_result::ok)
+		if (m_machine->save().read_buffer_span(state.data(), state.size()) != state_result::ok)
+			throw std::runtime_error("the state is refused: " + m_machine->save().last_load_error());
+		if (m_machine->save().write_state_file(*file) != state_result::ok)
 			throw std::runtime_error("the machine's state cannot be written as a file");
-		file.reset();
+	}
+
+	std::vector<u8> base_file()
+	{
+		write_file(m_base, m_roms.file("base.sta"));
 		std::string const text = m_roms.read("base.sta");
 		return std::vector<u8>(text.begin(), text.end());
 	}
@@ -171,6 +199,10 @@ public:
 		{
 			reason = fatal.what();
 			return CHILD_FATAL;
+		}
+		catch (std::bad_alloc const &)
+		{
+			return CHILD_MEMORY;
 		}
 	}
 
@@ -264,6 +296,11 @@ public:
 				::close(fd);
 			}
 			::alarm(CHILD_TIME_LIMIT);
+			if (LIMIT_ADDRESS_SPACE)
+			{
+				rlimit const limit{ CHILD_ADDRESS_SPACE, CHILD_ADDRESS_SPACE };
+				::setrlimit(RLIMIT_AS, &limit);
+			}
 			std::string reason;
 			int const code = m_machine.load_and_run(state, reason, as_file);
 			if (FILE *const why = std::fopen(reasonfile.c_str(), "w"))
@@ -305,7 +342,7 @@ private:
 		std::string const why = vorn_test::read_file(done.errfile + ".why");
 		std::string finding;
 		if (WIFSIGNALED(status))
-			finding = (WTERMSIG(status) == SIGALRM) ? "hang (no end within the host's time limit)" : ("ends by signal " + std::to_string(WTERMSIG(status)));
+			finding = (WTERMSIG(status) == SIGALRM) ? "hang (no end within the host's time limit)" : (WTERMSIG(status) == SIGABRT && err.find("bad_alloc") != std::string::npos) ? "takes more memory than the child may have" : ("ends by signal " + std::to_string(WTERMSIG(status)));
 		else if (WEXITSTATUS(status) == CHILD_REFUSED)
 			++m_tally.refused;
 		else if (WEXITSTATUS(status) == CHILD_RAN)
@@ -314,6 +351,8 @@ private:
 			finding = "hang (emulated time stands still)";
 		else if (WEXITSTATUS(status) == CHILD_FATAL)
 			finding = "fatal error after the load was taken: " + why;
+		else if (WEXITSTATUS(status) == CHILD_MEMORY)
+			finding = "takes more memory than the child may have";
 		else
 			finding = "exit code " + std::to_string(WEXITSTATUS(status));
 
@@ -403,7 +442,7 @@ int main(int argc, char **argv)
 	}
 	if (arg >= argc)
 	{
-		std::fprintf(stderr, "usage: %s [-j N] [-q] items [FIRST [COUNT]] | random N [SEED] | list | FILE...\n", argv[0]);
+		std::fprintf(stderr, "usage: %s [-j N] [-q] items [FIRST [COUNT]] | random N [SEED] | save FILE [NAME VALUE]... | list | FILE...\n", argv[0]);
 		return 2;
 	}
 
@@ -413,6 +452,32 @@ int main(int argc, char **argv)
 	std::string const mode = argv[arg];
 	unsigned long items_tried = 0;
 
+	if (mode == "save" && (arg + 1 < argc))
+	{
+		std::vector<u8> state = machine.base();
+		for (int i = arg + 2; i + 1 < argc; i += 2)
+		{
+			auto const found = std::find_if(machine.items().begin(), machine.items().end(), [&] (auto const &item) { return item.name == argv[i]; });
+			if (found == machine.items().end())
+			{
+				std::fprintf(stderr, "no item %s\n", argv[i]);
+				return 2;
+			}
+			u64 const value = std::strtoull(argv[i + 1], nullptr, 0);
+			for (std::size_t at = 0; at + found->element_size <= found->length; at += found->element_size)
+				put_value(state, found->offset + at, found->element_size, value);
+		}
+		try
+		{
+			machine.write_file(state, argv[arg + 1]);
+		}
+		catch (std::runtime_error const &err)
+		{
+			std::fprintf(stderr, "%s\n", err.what());
+			return 1;
+		}
+		return 0;
+	}
 	if (mode == "list")
 	{
 		for (auto const &item : machine.items())
