@@ -207,7 +207,9 @@ TEST_F(SoundStream, StateWhoseStreamOrMixRanMoreThanASecondAheadIsRefused)
 				changed[offset + i] = u8(u32(c.seconds) >> (8 * i));
 			EXPECT_EQ(c.refusal ? state_result::read_failed : state_result::ok, save.read_buffer_span(changed.data(), changed.size())) << c.item << " " << c.seconds;
 			if (c.refusal)
+			{
 				EXPECT_NE(std::string::npos, save.last_load_error().find(c.refusal)) << save.last_load_error();
+			}
 			ASSERT_EQ(state_result::ok, save.read_buffer_span(state.data(), state.size()));
 		}
 	} } }));
