@@ -228,14 +228,14 @@ private:
 };
 
 // a value of an element size written into a state, little-endian
-void put_value(std::vector<u8> &state, std::size_t at, u8 size, u64 value)
+[[maybe_unused]] void put_value(std::vector<u8> &state, std::size_t at, u8 size, u64 value)
 {
 	for (u8 i = 0; i < size; ++i)
 		state[at + i] = u8(value >> (8 * i));
 }
 
 struct boundary { char const *name; u64 (*value)(u8 size); };
-boundary const boundaries[] = {
+[[maybe_unused]] boundary const boundaries[] = {
 	{ "0", [] (u8) { return u64(0); } },
 	{ "all ones", [] (u8 size) { return (size >= 8) ? ~u64(0) : ((u64(1) << (8 * size)) - 1); } },
 	{ "sign bit", [] (u8 size) { return u64(1) << (8 * size - 1); } },
@@ -383,7 +383,7 @@ private:
 	tally m_tally;
 };
 
-std::string hex_of(u64 value)
+[[maybe_unused]] std::string hex_of(u64 value)
 {
 	char text[24];
 	std::snprintf(text, sizeof(text), "0x%llx", static_cast<unsigned long long>(value));
