@@ -10,8 +10,8 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -20,8 +20,12 @@ constexpr char OLD_MAGIC[16] = "TULPFLOPPYIMAGE";
 constexpr std::size_t HEADER_SIZE = 32;
 constexpr std::size_t ENTRY_SIZE = 16;
 
-// a track larger than this many cell words is not a track of any real disk
+// a track larger than this many bytes of cell words is not a track of any
+// real disk, and neither is a whole image larger than this many: the
+// fullest real disk, every quarter track of both heads at the finest
+// resolution, holds well under half of it
 constexpr u32 MAX_TRACK_BYTES = 64 * 1024 * 1024;
+constexpr u64 MAX_IMAGE_BYTES = 512 * 1024 * 1024;
 
 struct header
 {
@@ -102,6 +106,20 @@ int vfi_format::identify(util::random_read &io, u32 form_factor, std::vector<u32
 
 bool vfi_format::load(util::random_read &io, u32 form_factor, std::vector<u32> const &variants, floppy_image &image) const
 {
+	// an image the host has no memory for is refused like any other bad
+	// image
+	try
+	{
+		return load_tracks(io, image);
+	}
+	catch (std::bad_alloc const &)
+	{
+		return false;
+	}
+}
+
+bool vfi_format::load_tracks(util::random_read &io, floppy_image &image) const
+{
 	header h;
 	if (!read_header(io, 0, h))
 		return false;
@@ -121,6 +139,16 @@ bool vfi_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 		return true;
 
 	int const step = 4 >> h.resolution;
+
+	// tracks may share one stream, so the sum of what they claim is bounded
+	// as well as each, before anything is decompressed
+	u64 claimed = 0;
+	for (std::size_t e = 0; e != entries; e++)
+		if (image.valid_row(int(e / h.heads) * step, int(e % h.heads)))
+			claimed += r32(table + e * ENTRY_SIZE + 8);
+	if (claimed > MAX_IMAGE_BYTES)
+		return false;
+
 	std::vector<u8> compressed;
 	std::vector<u32> words;
 	for (std::size_t e = 0; e != entries; e++)
@@ -144,26 +172,17 @@ bool vfi_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 			continue;
 		}
 		if (usize > MAX_TRACK_BYTES || csize > MAX_TRACK_BYTES)
-		{
-			std::fputs("fail1\n", stderr);
 			return false;
-		}
 
 		compressed.resize(csize);
 		actual = 0;
 		if (io.read_at_offset(offset, compressed.data(), csize, actual) || actual != csize)
-		{
-			std::fputs("fail1\n", stderr);
 			return false;
-		}
 		std::size_t const count = usize / 4;
 		std::vector<u8> raw(count * 4 + 1);
 		uLongf dlen = uLongf(usize);
 		if (uncompress(raw.data(), &dlen, compressed.data(), uLong(csize)) != Z_OK)
-		{
-			std::fputs("fail1\n", stderr);
 			return false;
-		}
 		words.resize(count);
 		for (std::size_t i = 0; i != count; i++)
 			words[i] = util::get_u32le(&raw[i * 4]);

@@ -18,6 +18,9 @@ public:
 	static constexpr int MAX_CYLINDERS = 84;
 	static constexpr int MAX_HEADS = 2;
 	static constexpr int MAX_ENTRIES = MAX_CYLINDERS * 4 * MAX_HEADS;
+
+private:
+	bool load_tracks(util::random_read &io, floppy_image &image) const;
 };
 
 extern const vfi_format FLOPPY_VFI_FORMAT;

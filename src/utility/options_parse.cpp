@@ -21,8 +21,49 @@ constexpr bool is_space(char c) noexcept
 	return (c == ' ') || (c == '\t') || (c == '\n') || (c == '\v') || (c == '\f') || (c == '\r');
 }
 
-// INI lines are read in pieces of at most this size less one
+// INI lines are read in pieces of at most this size less one, and put
+// together again up to the longest line taken; a longer line is passed over
+// whole with a warning, never split into lines of its own
 constexpr int INI_LINE_BUFFER = 4096;
+constexpr std::size_t INI_LINE_LIMIT = 1024 * 1024;
+
+// the next whole line, its end marked by a carriage return as read_line
+// gives it; false at the end of the file.  A line longer than the limit is
+// read to its end and comes back empty with too_long set.
+bool read_whole_line(util::core_file &file, std::string &line, bool &too_long)
+{
+	char buffer[INI_LINE_BUFFER];
+	line.clear();
+	too_long = false;
+	bool any = false;
+	// the piece ends at the last NUL of the buffer, as the line itself may
+	// hold NULs: what follows the piece's terminator is still the filler
+	std::memset(buffer, 1, sizeof(buffer));
+	while (file.read_line(buffer, INI_LINE_BUFFER))
+	{
+		any = true;
+		std::size_t length = INI_LINE_BUFFER - 1;
+		while (length && buffer[length])
+			--length;
+		bool const ended = (length == 0) || (buffer[length - 1] == '\r') || (length < INI_LINE_BUFFER - 1);
+		if (!too_long)
+		{
+			if (line.size() + length > INI_LINE_LIMIT)
+			{
+				too_long = true;
+				line.clear();
+			}
+			else
+			{
+				line.append(buffer, length);
+			}
+		}
+		if (ended)
+			break;
+		std::memset(buffer, 1, sizeof(buffer));
+	}
+	return any;
+}
 
 } // anonymous namespace
 
@@ -131,10 +172,17 @@ void core_options::parse_ini_stream(util::core_file &file, int priority, bool ig
 	std::ostringstream messages;
 	int condition = 0;
 
-	char buffer[INI_LINE_BUFFER];
-	while (file.read_line(buffer, INI_LINE_BUFFER))
+	std::string whole;
+	bool too_long = false;
+	while (read_whole_line(file, whole, too_long))
 	{
-		const std::string_view line(buffer);
+		if (too_long)
+		{
+			util::format_to_stream(messages, "Warning: INI line longer than %u bytes ignored\n", unsigned(INI_LINE_LIMIT));
+			condition = std::max(condition, 1);
+			continue;
+		}
+		const std::string_view line(whole);
 
 		// blank lines and comments
 		std::size_t pos = 0;
@@ -144,8 +192,7 @@ void core_options::parse_ini_stream(util::core_file &file, int priority, bool ig
 			continue;
 
 		// the name runs up to the first white space; a line without any (a
-		// final line with no line end, or a piece of an over-long line) has
-		// no value part at all
+		// final line with no line end) has no value part at all
 		std::size_t name_end = pos;
 		while ((name_end < line.size()) && !is_space(line[name_end]))
 			++name_end;

@@ -126,3 +126,18 @@ tick_time_point ticks_since_1601_to_time_point(std::int64_t ticks) noexcept
 	constexpr std::int64_t EPOCH_1601 = -116'444'736'000'000'000;
 	return tick_time_point(tick_duration(saturating_add(saturating_add(ticks, EPOCH_1601), epoch_adjustment())));
 }
+
+
+std::chrono::system_clock::time_point ticks_to_system_clock(tick_time_point point) noexcept
+{
+	using system_duration = std::chrono::system_clock::duration;
+	tick_duration ticks = point.time_since_epoch();
+	if constexpr (std::ratio_less_equal_v<system_duration::period, tick_duration::period>)
+	{
+		// a finer system unit holds fewer ticks than the 64-bit range
+		constexpr tick_duration highest = std::chrono::floor<tick_duration>(system_duration::max());
+		constexpr tick_duration lowest = std::chrono::ceil<tick_duration>(system_duration::min());
+		ticks = std::clamp(ticks, lowest, highest);
+	}
+	return std::chrono::system_clock::time_point(std::chrono::duration_cast<system_duration>(ticks));
+}

@@ -41,3 +41,8 @@ tick_time_point datetime_to_ticks(calendar_datetime dt, bool clamp);
 
 // convert a file time counted from 1601-01-01 00:00:00 UTC
 tick_time_point ticks_since_1601_to_time_point(std::int64_t ticks) noexcept;
+
+// the same point in the system clock's own unit; a point beyond the system
+// clock's range (about 292 years either side of 1970 with nanoseconds) is
+// clamped to its nearest end
+std::chrono::system_clock::time_point ticks_to_system_clock(tick_time_point point) noexcept;

@@ -148,6 +148,7 @@ public:
 	void rewind() noexcept { m_cd_pos = 0; }
 
 	zip_entry_header const &header() const noexcept { return m_header; }
+	bool length_possible() const noexcept;
 	std::chrono::system_clock::time_point modified_time() noexcept;
 	std::error_condition decompress(void *buffer, std::size_t length) noexcept;
 
@@ -501,7 +502,7 @@ int zip_file_reader::search(std::uint32_t search_crc, std::string_view search_fi
 						if ((std::size_t(attrsize) + 4) > left)
 							break;
 						if ((tag == 1) && (attrsize >= 24))
-							header.modified = ticks_since_1601_to_time_point(std::int64_t(get_u64le(attribute + 4)));
+							header.modified = ticks_to_system_clock(ticks_since_1601_to_time_point(std::int64_t(get_u64le(attribute + 4))));
 						attribute += 4 + attrsize;
 						left -= 4 + attrsize;
 					}
@@ -538,6 +539,19 @@ int zip_file_reader::search(std::uint32_t search_crc, std::string_view search_fi
 			return 0;
 	}
 	return -1;
+}
+
+bool zip_file_reader::length_possible() const noexcept
+{
+	// the compressed data lies after its local header within the archive
+	if (m_length && ((m_header.compressed_length > m_length) || (m_header.local_header_offset > (m_length - m_header.compressed_length))))
+		return false;
+	switch (m_header.compression)
+	{
+	case 0: return m_header.uncompressed_length <= m_header.compressed_length;
+	case 8: return m_header.uncompressed_length <= (m_header.compressed_length * 1032);
+	default: return true;
+	}
 }
 
 std::chrono::system_clock::time_point zip_file_reader::modified_time() noexcept
@@ -1031,6 +1045,7 @@ public:
 	bool entry_is_directory() const override { return m_reader->header().is_directory; }
 	std::string const &entry_name() const override { return m_reader->header().file_name; }
 	std::uint64_t entry_length() const override { return m_reader->header().uncompressed_length; }
+	bool entry_length_possible() const override { return m_reader->length_possible(); }
 	std::chrono::system_clock::time_point entry_modified_time() override { return m_reader->modified_time(); }
 	std::uint32_t entry_crc() const override { return m_reader->header().crc; }
 

@@ -36,6 +36,10 @@ public:
 	virtual bool entry_is_directory() const = 0;
 	virtual std::string const &entry_name() const = 0;
 	virtual std::uint64_t entry_length() const = 0;
+	// whether the archive could hold an entry of that length: its data lies
+	// within the archive and its method could expand the data that far.  A
+	// buffer is sized from the length only when it is possible.
+	virtual bool entry_length_possible() const = 0;
 	virtual std::chrono::system_clock::time_point entry_modified_time() = 0;
 	virtual std::uint32_t entry_crc() const = 0;
 

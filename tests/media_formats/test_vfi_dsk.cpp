@@ -161,7 +161,7 @@ TEST(VfiFormat, DamagedFilesFailCleanly)
 	auto io = util::make_memory_reader(file.data(), file.size());
 	testing::internal::CaptureStderr();
 	EXPECT_FALSE(FLOPPY_VFI_FORMAT.load(*io, 0, {}, image));
-	EXPECT_EQ("fail1\n", testing::internal::GetCapturedStderr());
+	EXPECT_EQ("", testing::internal::GetCapturedStderr());
 
 	// entries beyond the image's table are left out; offsets past the end fail
 	std::vector<u8> big = header("VORNFLOPPYIMAGE", 84, 2, 0, 0);
@@ -194,6 +194,42 @@ TEST(VfiFormat, DamagedFilesFailCleanly)
 		FLOPPY_VFI_FORMAT.load(*in, 0, {}, target);
 		testing::internal::GetCapturedStderr();
 	}
+}
+
+TEST(VfiFormat, TracksSharingOneStreamAreBoundedInTotal)
+{
+	// one stream of 1 MiB of zero words, and every quarter track of both
+	// heads pointing at it: 672 MiB claimed from a file of about a kilobyte
+	std::vector<u8> const raw(1 << 20, 0);
+	std::vector<u8> packed(compressBound(uLong(raw.size())));
+	uLongf len = uLongf(packed.size());
+	ASSERT_EQ(Z_OK, compress(packed.data(), &len, raw.data(), uLong(raw.size())));
+	std::size_t const entries = 84 * 4 * 2;
+	std::vector<u8> file = header("VORNFLOPPYIMAGE", 84 | (2u << 30), 2, 0, 0);
+	u32 const stream = u32(32 + entries * 16);
+	for (std::size_t e = 0; e < entries; e++)
+	{
+		put32(file, 32 + e * 16, stream);
+		put32(file, 32 + e * 16 + 4, u32(len));
+		put32(file, 32 + e * 16 + 8, u32(raw.size()));
+		put32(file, 32 + e * 16 + 12, 0);
+	}
+	file.insert(file.end(), packed.begin(), packed.begin() + std::ptrdiff_t(len));
+
+	// a drive with room for every track: refused before anything is
+	// decompressed, and nothing is said on the error channel
+	floppy_image whole(84, 2, 0);
+	auto io = util::make_memory_reader(file.data(), file.size());
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(FLOPPY_VFI_FORMAT.load(*io, 0, {}, whole));
+	EXPECT_EQ("", testing::internal::GetCapturedStderr());
+	EXPECT_TRUE(whole.row_cells(0, 0).empty());
+
+	// a drive with room for the first eight quarter tracks of one head
+	// takes 8 MiB: sharing a stream is not itself wrong
+	floppy_image small(2, 1, 0);
+	ASSERT_TRUE(FLOPPY_VFI_FORMAT.load(*io, 0, {}, small));
+	EXPECT_EQ(std::size_t(1 << 18), small.row_cells(7, 0).size());
 }
 
 struct collector : fs::manager_t::floppy_enumerator

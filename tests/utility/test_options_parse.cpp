@@ -318,15 +318,33 @@ TEST(options_ini, problems_are_collected_in_line_order)
 	EXPECT_STREQ("r", quiet.value_text("rompath"));
 }
 
-TEST(options_ini, long_lines_arrive_in_pieces)
+TEST(options_ini, long_lines_are_read_whole)
 {
-	// the first 4095 characters form one line; the rest is read as the next
+	// text that runs past a read piece never becomes an option line of its
+	// own: the value is the whole tail, and throttle keeps its default
+	struct { std::string tail; } const cases[] = {
+		{ std::string(4086, 'a') + "throttle 0" },
+		{ std::string(4086, 'a') + "throttle 0" + std::string(9000, 'b') },
+		{ std::string(100, 'a') + std::string(1, '\0') + std::string(3985, 'a') + "throttle 0" },
+	};
+	for (const auto &c : cases)
+	{
+		verb_options opts;
+		EXPECT_NO_THROW(parse_ini_text(opts, "snapname " + c.tail + "\nspeed 2\n"));
+		EXPECT_STREQ(c.tail.c_str(), opts.value_text("snapname"));
+		EXPECT_STREQ("1", opts.value_text("throttle"));
+		EXPECT_STREQ("2", opts.value_text("speed"));
+	}
+
+	// a line over a mebibyte is refused whole with a message; the lines
+	// around it still count
 	verb_options opts;
-	const std::string text = "rompath " + std::string(5000, 'a') + "\n";
-	EXPECT_EQ(
-			"Warning: unknown option in INI: " + std::string(913, 'a') + "\n",
-			failure_of<options_warning_exception>([&] { parse_ini_text(opts, text); }));
-	EXPECT_EQ(std::string(4087, 'a'), opts.value_text("rompath"));
+	const std::string text = "speed 3\nsnapname " + std::string(1024 * 1024, 'a') + " throttle 0\nframeskip 2\n";
+	EXPECT_EQ("Warning: INI line longer than 1048576 bytes ignored\n", failure_of<options_warning_exception>([&] { parse_ini_text(opts, text); }));
+	EXPECT_STREQ("%g/%i", opts.value_text("snapname"));
+	EXPECT_STREQ("1", opts.value_text("throttle"));
+	EXPECT_STREQ("3", opts.value_text("speed"));
+	EXPECT_STREQ("2", opts.value_text("frameskip"));
 }
 
 

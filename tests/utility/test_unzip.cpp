@@ -8,12 +8,14 @@
 
 #include "hashing.h"
 #include "ioprocsfill.h"
+#include "timeconv.h"
 
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -285,8 +287,68 @@ TEST_F(ZipTest, DirectoryLargerThanTheFileAndDeflateBombsAreRefused)
 	ASSERT_FALSE(util::open_zip_path(m_folder.file("bomb.zip"), archive));
 	ASSERT_GE(archive->find_by_name("d.bin", false), 0);
 	EXPECT_EQ(claimed, archive->entry_length());
+	EXPECT_FALSE(archive->entry_length_possible());
 	std::vector<char> buffer(claimed);
 	EXPECT_EQ(util::archive_error::archive_file_corrupt, archive->extract_entry(buffer.data(), buffer.size()));
+}
+
+namespace {
+
+void put16(std::vector<std::uint8_t> &v, std::uint16_t x) { v.push_back(std::uint8_t(x)); v.push_back(std::uint8_t(x >> 8)); }
+void put32(std::vector<std::uint8_t> &v, std::uint32_t x) { put16(v, std::uint16_t(x)); put16(v, std::uint16_t(x >> 16)); }
+void put64(std::vector<std::uint8_t> &v, std::uint64_t x) { put32(v, std::uint32_t(x)); put32(v, std::uint32_t(x >> 32)); }
+
+// a ZIP of one stored entry "t.bin" holding "time", whose central record
+// carries an NTFS extra field with the given modification time
+std::vector<std::uint8_t> zip_with_ntfs_time(std::uint64_t ticks_since_1601)
+{
+	std::string const data = "time";
+	std::uint32_t const crc = crc32_creator::simple(data.data(), std::uint32_t(data.size())).value;
+	std::vector<std::uint8_t> zip;
+	put32(zip, 0x04034b50); put16(zip, 20); put16(zip, 0); put16(zip, 0); put16(zip, 0); put16(zip, 0x21);
+	put32(zip, crc); put32(zip, 4); put32(zip, 4); put16(zip, 5); put16(zip, 0);
+	zip.insert(zip.end(), { 't', '.', 'b', 'i', 'n' });
+	zip.insert(zip.end(), data.begin(), data.end());
+
+	std::uint32_t const directory = std::uint32_t(zip.size());
+	put32(zip, 0x02014b50); put16(zip, 20); put16(zip, 20); put16(zip, 0); put16(zip, 0); put16(zip, 0); put16(zip, 0x21);
+	put32(zip, crc); put32(zip, 4); put32(zip, 4); put16(zip, 5); put16(zip, 36); put16(zip, 0);
+	put16(zip, 0); put16(zip, 0); put32(zip, 0); put32(zip, 0);
+	zip.insert(zip.end(), { 't', '.', 'b', 'i', 'n' });
+	put16(zip, 0x000a); put16(zip, 32); put32(zip, 0); put16(zip, 1); put16(zip, 24);
+	put64(zip, ticks_since_1601); put64(zip, 0); put64(zip, 0);
+
+	std::uint32_t const size = std::uint32_t(zip.size()) - directory;
+	put32(zip, 0x06054b50); put16(zip, 0); put16(zip, 0); put16(zip, 1); put16(zip, 1);
+	put32(zip, size); put32(zip, directory); put16(zip, 0);
+	return zip;
+}
+
+} // anonymous namespace
+
+TEST_F(ZipTest, NtfsTimesBeyondTheSystemClockAreClamped)
+{
+	using namespace std::chrono;
+	// 2000-01-01 00:00:00 UTC is 946,684,800 s after 1970 and 11,644,473,600 s
+	// more after 1601; times past the system clock's range take its ends,
+	// rounded inward to whole ticks
+	struct { std::uint64_t ticks; system_clock::time_point expected; } const cases[] = {
+		{ 125'911'584'000'000'000ULL, system_clock::time_point(seconds(946'684'800)) },
+		{ 0x7fffffffffffffffULL, system_clock::time_point(duration_cast<system_clock::duration>(floor<tick_duration>(system_clock::duration::max()))) },
+		{ 0xffffffffffffffffULL, system_clock::time_point(duration_cast<system_clock::duration>(ceil<tick_duration>(system_clock::duration::min()))) },
+		{ 0x8000000000000000ULL, system_clock::time_point(duration_cast<system_clock::duration>(ceil<tick_duration>(system_clock::duration::min()))) },
+	};
+	for (auto const &c : cases)
+	{
+		std::vector<std::uint8_t> const data = zip_with_ntfs_time(c.ticks);
+		util::archive_file::ptr archive;
+		ASSERT_FALSE(util::open_zip_stream(util::make_memory_reader(data.data(), data.size()), archive));
+		ASSERT_GE(archive->find_by_name("t.bin", false), 0);
+		EXPECT_EQ(c.expected, archive->entry_modified_time()) << c.ticks;
+		std::error_condition err;
+		EXPECT_EQ("time", extract(*archive, err));
+		EXPECT_FALSE(err);
+	}
 }
 
 TEST_F(ZipTest, ClosedArchivesWaitInTheCache)

@@ -110,7 +110,10 @@ void device_matrix_keyboard_interface<ROW_COUNT>::scan_row(s32)
 	before_row_scan(row);
 
 	u32 &state = m_key_states[row];
-	u32 const value = m_key_rows[row]->read();
+	// only the bits that are keys of the row count: a recording played
+	// back may hold any value for the port
+	ioport_port &port = *m_key_rows[row];
+	u32 const value = port.read() & port.active();
 	u32 const changed = value ^ state;
 	for (u8 column = 0; m_processing && (state != value) && (column < 32); ++column)
 	{

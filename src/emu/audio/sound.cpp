@@ -353,6 +353,17 @@ void sound_stream::register_state()
 		save.register_item(&m_device, "stream.output", tag.c_str(), i, "m_gain", &m_output[i].m_gain, sizeof(float), 1, 1, sizeof(float));
 	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(sound_stream::presave), this));
 	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(sound_stream::postload), this));
+	save.add_load_check_callback(save_check_delegate(VORN_FUNC(sound_stream::check_loaded_time), this));
+}
+
+std::string sound_stream::check_loaded_time() const
+{
+	// the rings keep one second: a stream that had generated further ahead
+	// of the machine's time than that could never be read again
+	attotime const now = m_device.machine().time();
+	if (!now.is_never() && m_last_update_end_time > now + attotime::from_seconds(1))
+		return util::string_format("stream %d ('%s'): generated up to %d.%018d s, more than a second after the machine's time %d.%018d s", m_number, m_name, m_last_update_end_time.seconds(), m_last_update_end_time.attoseconds(), now.seconds(), now.attoseconds());
+	return std::string();
 }
 
 void sound_stream::set_input(int index, sound_stream *source, int output_index, float gain)

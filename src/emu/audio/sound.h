@@ -87,10 +87,17 @@ public:
 	attotime start_time() const { return m_buffer->index_time(m_start); }
 
 	// hot path: one sample with the gain applied
-	float get(s32 index) const { return (*m_buffer)[wrap(m_start + index)] * m_gain; }
+	float get(s32 index) const { return (*m_buffer)[wrap(index)] * m_gain; }
 
 protected:
-	s32 wrap(s32 index) const { s32 const rate = s32(m_buffer->sample_rate()); return (index >= rate) ? index - rate : index; }
+	// the ring index of sample i of the window; the sum is formed unsigned,
+	// as start and i are each below the rate it may pass 2^31 at high rates
+	s32 wrap(s32 index) const
+	{
+		u32 const rate = m_buffer->sample_rate();
+		u32 const ring = u32(m_start) + u32(index);
+		return s32((ring >= rate) ? ring - rate : ring);
+	}
 
 	stream_sample_buffer *m_buffer = nullptr;
 	s32 m_end = 0;
@@ -108,8 +115,8 @@ public:
 	// replaces the window (a mixer passing its input through)
 	void assign(stream_read_view const &view) { stream_read_view::operator=(view); }
 
-	void put(s32 index, float value) { (*m_buffer)[wrap(m_start + index)] = value; }
-	void add(s32 index, float value) { (*m_buffer)[wrap(m_start + index)] += value; }
+	void put(s32 index, float value) { (*m_buffer)[wrap(index)] = value; }
+	void add(s32 index, float value) { (*m_buffer)[wrap(index)] += value; }
 	void fill(float value, s32 start, s32 count);
 	void fill(float value) { fill(value, 0, samples()); }
 	void copy_samples(stream_read_view const &source, s32 start, s32 count);
@@ -234,6 +241,7 @@ private:
 	void sync_update(s32 param);
 	void presave();
 	void postload();
+	std::string check_loaded_time() const;
 	void register_state();
 
 	device_t &m_device;

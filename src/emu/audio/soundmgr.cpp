@@ -55,6 +55,7 @@ sound_manager::sound_manager(running_machine &machine)
 	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&sound_manager::on_exit, "sound_manager::stop_recording", this));
 
 	machine.save().register_attotime_item(nullptr, "global", nullptr, 0, m_last_update, "m_last_update");
+	machine.save().add_load_check_callback(save_check_delegate(&sound_manager::check_loaded_time, "sound_manager::check_loaded_time", this));
 
 	set_attenuation(float(machine.options().value_integer("volume")));
 
@@ -64,6 +65,16 @@ sound_manager::sound_manager(running_machine &machine)
 
 sound_manager::~sound_manager()
 {
+}
+
+std::string sound_manager::check_loaded_time() const
+{
+	// the streams keep one second: a mix that had gone further ahead of the
+	// machine's time than that asks them for samples they no longer hold
+	attotime const now = m_machine.time();
+	if (!now.is_never() && m_last_update > now + attotime::from_seconds(1))
+		return util::string_format("global/0/m_last_update: mixed up to %d.%018d s, more than a second after the machine's time %d.%018d s", m_last_update.seconds(), m_last_update.attoseconds(), now.seconds(), now.attoseconds());
+	return std::string();
 }
 
 sound_stream *sound_manager::create_device_stream(device_t &device, u32 inputs, u32 outputs, u32 sample_rate, sound_stream_update_callback callback, u32 flags)

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 class device_mixer_interface;
@@ -85,6 +86,7 @@ private:
 	void on_pause() { set_muted(true, MUTE_REASON_PAUSE); }
 	void on_resume() { set_muted(false, MUTE_REASON_PAUSE); }
 	void on_exit() { stop_recording(); }
+	std::string check_loaded_time() const;
 	void remove_from_orphans(sound_stream &stream);
 	void send_attenuation();
 	void config_load(config_pass pass, config_match match, xml_tree_node const *parent);

@@ -5,6 +5,7 @@
 #include "emucore.h"
 
 #include "corefile.h"
+#include "osdcore.h"
 #include "osdfile.h"
 #include "unzip.h"
 
@@ -478,6 +479,21 @@ std::error_condition emu_file::attempt_archives()
 
 				if (header >= 0)
 				{
+					// a length the archive could not hold, or one longer than
+					// the caller takes, is refused before a buffer is sized
+					// from it
+					if (!zip->entry_length_possible())
+					{
+						osd_print_warning("%s in %s claims %u bytes, more than the archive can hold: not loaded\n", zip->entry_name(), archive, zip->entry_length());
+						m_fullpath = savepath;
+						return util::archive_error::archive_file_corrupt;
+					}
+					if (zip->entry_length() > m_archive_entry_limit)
+					{
+						osd_print_warning("%s in %s is %u bytes, longer than the %u bytes wanted: not loaded\n", zip->entry_name(), archive, zip->entry_length(), m_archive_entry_limit);
+						m_fullpath = savepath;
+						return std::errc::file_too_large;
+					}
 					m_zipfile = std::move(zip);
 					m_ziplength = m_zipfile->entry_length();
 					m_hashes.reset();

@@ -138,6 +138,9 @@ public:
 	void set_media_path_count(int count) { m_mediapaths_count = count; }
 	// the file is deleted when it is next closed
 	void delete_when_closed(bool remove = true) { m_remove_on_close = remove; }
+	// the longest archive entry the caller takes: a longer one is never
+	// decompressed, and opening it gives "file too large"
+	void set_archive_entry_limit(u64 bytes) { m_archive_entry_limit = bytes; }
 
 	// hashes of the open file, holding at least the requested types
 	rom_hash_set const &file_hashes(std::string_view types);
@@ -187,6 +190,7 @@ private:
 	std::unique_ptr<util::archive_file> m_zipfile;
 	std::vector<u8> m_zipdata;
 	u64 m_ziplength = 0;
+	u64 m_archive_entry_limit = ~u64(0);
 	bool m_remove_on_close = false;
 	int m_mediapaths_count = 0;
 };

@@ -475,7 +475,7 @@ std::unique_ptr<emu_file> rom_loader::open_rom_file(search_paths const &paths, r
 			tried.insert(tried.end(), names.begin(), names.end());
 			continue;
 		}
-		result = open_rom_file_in_sets(names, tried, has_crc, hashes.crc(), entry->name());
+		result = open_rom_file_in_sets(names, tried, has_crc, hashes.crc(), entry->name(), expected);
 		if (result)
 			break;
 	}
@@ -485,7 +485,7 @@ std::unique_ptr<emu_file> rom_loader::open_rom_file(search_paths const &paths, r
 	return result;
 }
 
-std::unique_ptr<emu_file> rom_loader::open_rom_file_in_sets(std::vector<std::string> const &names, std::vector<std::string> &tried, bool has_crc, u32 crc, std::string const &name)
+std::unique_ptr<emu_file> rom_loader::open_rom_file_in_sets(std::vector<std::string> const &names, std::vector<std::string> &tried, bool has_crc, u32 crc, std::string const &name, u32 expected)
 {
 	tried.insert(tried.end(), names.begin(), names.end());
 
@@ -493,6 +493,8 @@ std::unique_ptr<emu_file> rom_loader::open_rom_file_in_sets(std::vector<std::str
 	auto file = std::make_unique<emu_file>(OPEN_FLAG_FOR_READ, emu_file::no_search_paths());
 	file->add_search_paths(std::string_view(rompath ? rompath : ""), names, OPEN_FLAG_FOR_READ);
 	file->set_media_path_count(1);
+	// an archive entry longer than the ROM is never decompressed
+	file->set_archive_entry_limit(expected);
 	std::error_condition const err = has_crc ? file->open_with_crc(name, crc) : file->open(name);
 	if (err)
 		return nullptr;

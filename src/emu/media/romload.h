@@ -94,7 +94,7 @@ private:
 	void apply_copy(rom_entry const &entry);
 	void apply_device_width(std::string const &tag, u8 &width, int &endianness);
 	std::unique_ptr<emu_file> open_rom_file(search_paths const &paths, rom_entry const *entry, std::vector<std::string> &tried, bool from_list);
-	std::unique_ptr<emu_file> open_rom_file_in_sets(std::vector<std::string> const &names, std::vector<std::string> &tried, bool has_crc, u32 crc, std::string const &name);
+	std::unique_ptr<emu_file> open_rom_file_in_sets(std::vector<std::string> const &names, std::vector<std::string> &tried, bool has_crc, u32 crc, std::string const &name, u32 expected);
 	u32 read_file_into_region(emu_file *file, rom_entry const *region, rom_entry const &entry, file_hasher *hasher = nullptr);
 	void check_length_and_hashes(emu_file *file, std::string const &name, u64 explength, rom_hash_set const &hashes, rom_hash_set const *read_hashes = nullptr);
 	void print_hash_mismatch(rom_hash_set const &expected, rom_hash_set const &found);

@@ -34,6 +34,13 @@ using emu::render::detail::color_vector;
 constexpr int MAX_NESTING = 256;
 constexpr s64 MAX_REPEAT_PRODUCT = 1 << 20;
 
+// how long one parameter expansion may be, how many expansions deep its
+// parameters may be built on each other, and how much one file may expand
+// in all; real layouts stay far below each
+constexpr std::size_t MAX_EXPANSION_BYTES = 1 << 20;
+constexpr int MAX_EXPANSION_DEPTH = 64;
+constexpr u64 MAX_EXPANDED_TOTAL = u64(64) << 20;
+
 constexpr bool is_name_char(char ch)
 {
 	return (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch == '_');
@@ -433,6 +440,7 @@ layout_scope::layout_scope(device_t &device, char const *searchpath, char const 
 	, m_search_path(searchpath)
 	, m_directory_name(dirname)
 	, m_parent(nullptr)
+	, m_root(this)
 {
 }
 
@@ -442,6 +450,7 @@ layout_scope::layout_scope(layout_scope &parent)
 	, m_search_path(parent.m_search_path)
 	, m_directory_name(parent.m_directory_name)
 	, m_parent(&parent)
+	, m_root(parent.m_root)
 	, m_depth(parent.m_depth + 1)
 	, m_repeat_product(parent.m_repeat_product)
 {
@@ -482,11 +491,13 @@ layout_scope::scope_entry *layout_scope::find_parameter(std::string_view name)
 
 std::string_view layout_scope::expand(std::string_view text)
 {
+	m_expand_depth = 0;
 	std::string_view::size_type start = text.find('~');
 	if (start == std::string_view::npos)
 		return text;
 
 	bool substituted = false;
+	int depth = 0;
 	std::string_view::size_type copied = 0;
 	while (start != std::string_view::npos)
 	{
@@ -503,8 +514,14 @@ std::string_view layout_scope::expand(std::string_view text)
 					m_buffer.clear();
 					substituted = true;
 				}
+				std::string const &value = entry->text();
+				if ((m_buffer.size() + (start - copied) + value.size()) > MAX_EXPANSION_BYTES)
+					throw layout_syntax_error("parameter expansion longer than %u bytes", unsigned(MAX_EXPANSION_BYTES));
+				depth = std::max(depth, entry->depth() + 1);
+				if (depth > MAX_EXPANSION_DEPTH)
+					throw layout_syntax_error("parameters built on each other more than %d deep", MAX_EXPANSION_DEPTH);
 				m_buffer.append(text.substr(copied, start - copied));
-				m_buffer.append(entry->text());
+				m_buffer.append(value);
 				copied = end + 1;
 				start = text.find('~', end + 1);
 			}
@@ -521,7 +538,13 @@ std::string_view layout_scope::expand(std::string_view text)
 
 	if (!substituted)
 		return text;
+	if ((m_buffer.size() + (text.size() - copied)) > MAX_EXPANSION_BYTES)
+		throw layout_syntax_error("parameter expansion longer than %u bytes", unsigned(MAX_EXPANSION_BYTES));
 	m_buffer.append(text.substr(copied));
+	m_root->m_expanded_bytes += m_buffer.size();
+	if (m_root->m_expanded_bytes > MAX_EXPANDED_TOTAL)
+		throw layout_syntax_error("parameter expansions longer than %u bytes in all", unsigned(MAX_EXPANDED_TOTAL));
+	m_expand_depth = depth;
 	return m_buffer;
 }
 
@@ -533,13 +556,14 @@ std::string layout_scope::parameter_name(xml_tree_node const &node)
 	return std::string(expand(name));
 }
 
-void layout_scope::set_parameter(std::string_view name, std::string_view value)
+void layout_scope::set_parameter(std::string_view name, std::string_view value, int depth)
 {
-	auto const pos = lower_bound(name);
+	auto pos = lower_bound(name);
 	if (pos != m_entries.end() && pos->name() == name)
 		pos->set_text(value);
 	else
-		m_entries.emplace(pos, name, value);
+		pos = m_entries.emplace(pos, name, value);
+	pos->set_depth(depth);
 }
 
 void layout_scope::set_if_absent(std::string_view name, std::string_view value)
@@ -565,7 +589,7 @@ void layout_scope::define_parameter(xml_tree_node const &node)
 	if (!value)
 		throw layout_syntax_error("parameter lacks value attribute");
 	std::string const expanded(expand(value));
-	set_parameter(name, expanded);
+	set_parameter(name, expanded, m_expand_depth);
 }
 
 void layout_scope::define_repeat_parameter(xml_tree_node const &node, bool first)
@@ -616,6 +640,7 @@ void layout_scope::define_repeat_parameter(xml_tree_node const &node, bool first
 			auto const inserted = m_entries.emplace(lower_bound(name), name, std::string_view());
 			// a float increment of 0 counts as the integer 0
 			inserted->make_generator(expanded, int_increment, (float_increment != 0.0 || std::isnan(float_increment)) ? float_increment : 0.0, lshift - rshift);
+			inserted->set_depth(m_expand_depth);
 		}
 	}
 	else
@@ -626,7 +651,8 @@ void layout_scope::define_repeat_parameter(xml_tree_node const &node, bool first
 		if (!value)
 			throw layout_syntax_error("parameter lacks value attribute");
 		std::string const expanded(expand(value));
-		auto const pos = lower_bound(name);
+		int const depth = m_expand_depth;
+		auto pos = lower_bound(name);
 		if (pos != m_entries.end() && pos->name() == name)
 		{
 			if (pos->is_generator())
@@ -635,8 +661,9 @@ void layout_scope::define_repeat_parameter(xml_tree_node const &node, bool first
 		}
 		else
 		{
-			m_entries.emplace(pos, name, std::string_view(expanded));
+			pos = m_entries.emplace(pos, name, std::string_view(expanded));
 		}
+		pos->set_depth(depth);
 	}
 }
 

@@ -129,6 +129,9 @@ public:
 		std::string const &text();
 
 		void set_text(std::string_view text);
+		// how many expansions went into the text: 0 for a literal value
+		int depth() const { return m_depth; }
+		void set_depth(int depth) { m_depth = depth; }
 		void make_generator(std::string_view start, s64 int_increment, double float_increment, int shift);
 		void advance();
 
@@ -143,6 +146,7 @@ public:
 		double m_float_value = 0.0;
 		double m_float_increment = 0.0;
 		int m_shift = 0;
+		int m_depth = 0;
 		bool m_text_valid = false;
 		bool m_int_valid = false;
 		bool m_float_valid = false;
@@ -167,11 +171,13 @@ public:
 	// parameters
 	scope_entry *find_parameter(std::string_view name);
 	// substitutes ~name~ references; the result stays valid until the next
-	// expansion on this scope
+	// expansion on this scope.  A result longer than a mebibyte, built from
+	// parameters nested more than 64 expansions deep, or taking the file's
+	// expansions past 64 MiB in all is refused as a syntax error.
 	std::string_view expand(std::string_view text);
 	std::string_view expand(char const *text) { return text ? expand(std::string_view(text)) : std::string_view(); }
 	std::string parameter_name(xml_tree_node const &node);
-	void set_parameter(std::string_view name, std::string_view value);
+	void set_parameter(std::string_view name, std::string_view value, int depth = 0);
 	void set_if_absent(std::string_view name, std::string_view value);
 	void set_if_absent(std::string_view name, s64 value);
 	void define_parameter(xml_tree_node const &node);
@@ -204,8 +210,11 @@ private:
 	char const *m_search_path;
 	char const *m_directory_name;
 	layout_scope *m_parent;
+	layout_scope *m_root;
 	int m_depth = 0;
 	s64 m_repeat_product = 1;
+	int m_expand_depth = 0;         // depth of the last expansion's text
+	u64 m_expanded_bytes = 0;       // the root's: all the file's expansions
 	bool m_predefined_done = false;
 };
 

@@ -723,9 +723,14 @@ void running_machine::handle_pending_save_load()
 		char const *const verb = loading ? "load" : "save";
 		char const *const done = loading ? "loaded" : "saved";
 
-		// a temporary timer in flight cannot be saved; wait up to one second
+		// a temporary timer in flight cannot be saved; wait up to one second.
+		// A request made while a device ran ahead of the machine's time (a
+		// device's time from a loaded state may lie hours ahead) counts from
+		// the machine's time, so that the wait, and an exit behind it, ends.
 		if (!m_scheduler.state_saving_allowed())
 		{
+			if (m_saveload_request_time > time())
+				m_saveload_request_time = time();
 			if ((time() - m_saveload_request_time) <= attotime::from_seconds(1))
 				return;
 			show_popup_message("Unable to %s due to pending anonymous timers. See error.log for details.", verb);

@@ -7,6 +7,10 @@
 
 #include "emu/fatal_text.h"
 
+#include "runtime/save.h"
+
+#include <cstring>
+
 namespace {
 
 using namespace sound_test;
@@ -162,3 +166,51 @@ TEST_F(SoundStream, SynchronousStreamKeepsItselfUpToDate)
 }
 
 } // anonymous namespace
+
+TEST_F(SoundStream, StateWhoseStreamOrMixRanMoreThanASecondAheadIsRefused)
+{
+	ASSERT_EQ(0, run(source_to_speaker(1000, [] (int, s64 n) { return float(n); }), { { attotime::from_msec(100), [] (running_machine &machine)
+	{
+		save_state_registry &save = machine.save();
+		std::vector<u8> state(save.total_state_size());
+		ASSERT_EQ(state_result::ok, save.write_to_buffer(state.data(), state.size()));
+
+		// where a time's seconds lie in the state
+		auto const offset_of = [&save] (std::string const &name) {
+			std::size_t offset = save_state_registry::HEADER_SIZE;
+			for (auto const &item : save.items())
+			{
+				if (item->name == name)
+					return offset;
+				offset += std::size_t(item->state_size());
+			}
+			return std::size_t(0);
+		};
+		auto &src = dynamic_cast<source_device &>(*machine.root_device().subdevice("src"));
+		std::string const stream_end = "stream.sound_stream/" + std::to_string(src.stream()->number()) + "/0/m_last_update_end_time.seconds";
+
+		// the machine's time is 0.1 s: a stream's end or the mix at 1 s is
+		// within the rings' second, at 2 s it is not, and the machine stays
+		// as it was
+		struct { std::string item; s32 seconds; char const *refusal; } const cases[] = {
+			{ stream_end, 1, nullptr },
+			{ stream_end, 2, "more than a second after the machine's time" },
+			{ stream_end, 0x7fffffff, "more than a second after the machine's time" },
+			{ "global/0/m_last_update.seconds", 1, nullptr },
+			{ "global/0/m_last_update.seconds", 0x7fffffff, "global/0/m_last_update: mixed up to 2147483647" } };
+		for (auto const &c : cases)
+		{
+			std::size_t const offset = offset_of(c.item);
+			ASSERT_NE(0u, offset) << c.item;
+			std::vector<u8> changed = state;
+			for (int i = 0; i < 4; ++i)
+				changed[offset + i] = u8(u32(c.seconds) >> (8 * i));
+			EXPECT_EQ(c.refusal ? state_result::read_failed : state_result::ok, save.read_buffer_span(changed.data(), changed.size())) << c.item << " " << c.seconds;
+			if (c.refusal)
+			{
+				EXPECT_NE(std::string::npos, save.last_load_error().find(c.refusal)) << save.last_load_error();
+			}
+			ASSERT_EQ(state_result::ok, save.read_buffer_span(state.data(), state.size()));
+		}
+	} } }));
+}

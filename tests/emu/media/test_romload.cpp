@@ -6,6 +6,7 @@
 
 #include "media/romload.h"
 #include "media/romentry.h"
+#include "media/fileio.h"
 
 #include "device/device.h"
 #include "emucore.h"
@@ -28,6 +29,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -379,6 +382,56 @@ TEST_F(RomLoadTest, FilesInArchivesByNameAndByCrc)
 	EXPECT_EQ(0, run(roms)) << m_output.all();
 	EXPECT_EQ(std::vector<u8>(data.begin(), data.end()), region());
 	EXPECT_EQ("", m_output.warning());
+}
+
+TEST_F(RomLoadTest, ArchiveEntriesLongerThanWantedOrPossibleAreNeverDecompressed)
+{
+	std::string const data(16, 'z');
+	std::string const h = hash_of(data);
+	compact_rom_entry const roms[] = {
+		romdef::region("maincpu", 16),
+		romdef::load("z.bin", 0, 16, h.c_str()),
+		romdef::end() };
+	std::string const archive = m_folder.file("roms/romtest.zip");
+
+	// a 16-byte ROM whose set's archive holds a mebibyte under its name:
+	// the entry is left as it is and the ROM counts as missing
+	m_folder.write("stage/z.bin", std::string(1 << 20, 'z'));
+	std::filesystem::create_directories(m_folder.file("roms"));
+	zip("stage", "../roms/romtest.zip z.bin");
+	EXPECT_EQ(2, run(roms));
+	EXPECT_NE(std::string::npos, m_output.warning().find("z.bin in " + archive + " is 1048576 bytes, longer than the 16 bytes wanted: not loaded\n")) << m_output.all();
+
+	// a stored entry of 16 bytes whose central record claims 0xfffffff0:
+	// refused before any buffer is sized from the claim, whoever opens it
+	std::filesystem::remove(archive);
+	util::clear_zip_cache();
+	m_folder.write("stage/z.bin", data);
+	zip("stage", "-0 ../roms/romtest.zip z.bin");
+	std::vector<u8> bytes;
+	{
+		std::ifstream in(archive, std::ios::binary);
+		bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
+	std::size_t record = 0;
+	while (record + 4 <= bytes.size() && !(bytes[record] == 0x50 && bytes[record + 1] == 0x4b && bytes[record + 2] == 0x01 && bytes[record + 3] == 0x02))
+		++record;
+	ASSERT_LT(record + 28, bytes.size());
+	bytes[record + 24] = 0xf0; bytes[record + 25] = 0xff; bytes[record + 26] = 0xff; bytes[record + 27] = 0xff;
+	{
+		std::ofstream out(archive, std::ios::binary | std::ios::trunc);
+		out.write(reinterpret_cast<char const *>(bytes.data()), std::streamsize(bytes.size()));
+	}
+	util::clear_zip_cache();
+	EXPECT_EQ(2, run(roms));
+	std::string const claim = "z.bin in " + archive + " claims 4294967280 bytes, more than the archive can hold: not loaded\n";
+	EXPECT_NE(std::string::npos, m_output.warning().find(claim)) << m_output.all();
+
+	m_output.clear();
+	emu_file file(m_folder.file("roms"), OPEN_FLAG_FOR_READ);
+	EXPECT_EQ(util::archive_error::archive_file_corrupt, file.open("romtest/z.bin"));
+	EXPECT_FALSE(file.is_open());
+	EXPECT_EQ(claim, m_output.warning());
 }
 
 TEST_F(RomLoadTest, ArchiveAboveTheRompathIsNeverOpened)

@@ -272,6 +272,36 @@ TEST_F(LayoutTest, NestingAndRepeatLimits)
 	EXPECT_NE(std::string::npos, load_error(deep).find("layout nesting deeper than 256 levels"));
 }
 
+TEST_F(LayoutTest, ParameterExpansionLimits)
+{
+	auto const param = [] (std::string const &name, std::string const &value) { return "<param name=\"" + name + "\" value=\"" + value + "\"/>"; };
+
+	// parameters that double each other: 30 levels would be 16 GiB of text;
+	// the expansion that passes a mebibyte is refused
+	std::string doubling = param("a0", "xy");
+	for (int i = 1; i <= 30; ++i)
+		doubling += param("a" + std::to_string(i), "~a" + std::to_string(i - 1) + "~~a" + std::to_string(i - 1) + "~");
+	EXPECT_EQ("Error parsing XML layout: parameter expansion longer than 1048576 bytes", load_error(doubling));
+
+	// a chain of parameters each built on the one before: 64 expansions
+	// deep is taken, 65 is not
+	auto const chain = [&] (int length) {
+		std::string body = param("c0", "1");
+		for (int i = 1; i <= length; ++i)
+			body += param("c" + std::to_string(i), "~c" + std::to_string(i - 1) + "~.");
+		return body;
+	};
+	EXPECT_EQ("(no error)", load_error(chain(64)));
+	EXPECT_EQ("Error parsing XML layout: parameters built on each other more than 64 deep", load_error(chain(65)));
+
+	// copies of a mebibyte, each allowed alone, until the file's expansions
+	// pass 64 MiB in all
+	std::string copies = param("half", std::string(1 << 19, 'x')) + param("whole", "~half~~half~");
+	for (int i = 0; i < 70; ++i)
+		copies += param("copy" + std::to_string(i), "~whole~");
+	EXPECT_EQ("Error parsing XML layout: parameter expansions longer than 67108864 bytes in all", load_error(copies));
+}
+
 
 //**************************************************************************
 //  VIEWS

@@ -50,10 +50,11 @@ void exercise(std::uint8_t const *data, std::size_t size)
 		archive->entry_modified_time();
 		if (archive->entry_is_directory())
 			continue;
-		// entries longer than the input could ever expand to are skipped
-		// here rather than allocated
+		// entries longer than the archive could hold are skipped rather than
+		// allocated, as the file access does; so are those of lengths that
+		// LZMA could in principle reach but no test input needs
 		std::uint64_t const length = archive->entry_length();
-		if (length > (std::uint64_t(size) * 1032 + 4096))
+		if (!archive->entry_length_possible() || (length > (std::uint64_t(size) * 1032 + 4096)))
 			continue;
 		std::vector<std::uint8_t> buffer;
 		try

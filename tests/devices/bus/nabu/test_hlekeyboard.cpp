@@ -255,6 +255,16 @@ TEST_F(HleKeyboard, TwoKeysOfOneRowInTheSameTickLowerColumnFirst)
 	EXPECT_NEAR(11.0 / 6993, gap, 0.2 / 6993);
 }
 
+TEST_F(HleKeyboard, PortBitsBeyondTheMatrixAreNoKeys)
+{
+	// a recording played back may give a row's port any value: only the
+	// row's four keys count (Delete, Pause, Sym, Go), in column order
+	uart->bytes.clear();
+	row(15).live().digital = 0xffffffff;
+	run_for(attotime::from_msec(20));
+	EXPECT_EQ((std::vector<u8>{ 0x7f, 0xe9, 0xe8, 0x0d }), values());
+}
+
 TEST_F(HleKeyboard, JoystickReports)
 {
 	// the first stick on the keypad; the second has no host input, and

@@ -18,7 +18,7 @@ mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
 includes="-I$src/tests -I$src/src -I$src/src/front_end -I$src/src/vorn -I$src/src/devices -I$src/src/emu -I$src/src/utility -I$src/src/osd -I$src/src/media_formats -I$src/src/osd/common -isystem /usr/include/SDL2"
-flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined"
+flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -DVORN_LIBFUZZER"
 
 objects=""
 for f in input inputcode inputdev inputtypes ioport ioport_config ioport_live ioport_record natkeyboard uiinput; do

@@ -8,8 +8,16 @@
 // (u32), then per port in tag order (":dev:AN", ":dev:IN0") the default and
 // digital bits (u32 each) and per analog field accum, previous, sensitivity
 // (s32 each) and reverse (u8), all little-endian, zlib-compressed.
+//
+// Built without libFuzzer it is a plain program that compresses the body
+// itself, so that random changes reach the frames rather than the deflate
+// stream: "inp_fuzz -n COUNT" makes COUNT random changes of a recording of
+// 120 frames it builds, "inp_fuzz -n COUNT SEED..." of the seed files
+// (a first byte, then the uncompressed frames), "inp_fuzz FILE..." runs
+// each file once.
 
 #include "emu/input/ioport_fixture.h"
+#include "utility/fuzz/fuzz_runner.h"
 
 #include "emucore.h"
 #include "osdcore.h"
@@ -20,6 +28,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -41,13 +53,21 @@ void declare(port_definition_builder &b)
 
 } // anonymous namespace
 
+void play(std::uint8_t const *data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
+{
+	play(data, size);
+	return 0;
+}
+
+void play(std::uint8_t const *data, std::size_t size)
 {
 	static quiet_output quiet;
 	static bool const pushed = (osd_output::push_handler(&quiet), true);
 	(void)pushed;
 	if (size == 0)
-		return 0;
+		return;
 
 	ioport_test::ioport_machine m;
 	ioport_test::g_devices = { "dev" };
@@ -80,5 +100,77 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 	catch (emu_fatalerror const &)
 	{
 	}
-	return 0;
 }
+
+#if !defined(VORN_LIBFUZZER)
+
+namespace {
+
+void put(std::string &out, std::uint64_t value, int bytes)
+{
+	for (int i = 0; i < bytes; ++i)
+		out.push_back(char(value >> (8 * i)));
+}
+
+// a recording that stays in sync: 120 frames 1/60 s apart, the paddle and
+// dial moving and the button pressed every eighth frame
+std::vector<std::uint8_t> built_seed()
+{
+	std::string frames;
+	for (int n = 0; n < 120; ++n)
+	{
+		put(frames, std::uint64_t(n / 60), 4);
+		put(frames, std::uint64_t(n % 60) * (ATTOSECONDS_PER_SECOND / 60), 8);
+		put(frames, 100 * 1000, 4);
+		// ":dev:AN": default, digital, then accum, previous, sensitivity and
+		// reverse of the paddle and the dial
+		put(frames, 0x80, 4);
+		put(frames, 0, 4);
+		for (int field = 0; field < 2; ++field)
+		{
+			put(frames, std::uint64_t(n * 0x100), 4);
+			put(frames, std::uint64_t(n * 0x100), 4);
+			put(frames, 100, 4);
+			put(frames, 0, 1);
+		}
+		// ":dev:IN0": default and digital
+		put(frames, 0, 4);
+		put(frames, (n % 8) ? 0 : 1, 4);
+	}
+	std::vector<std::uint8_t> seed(1, 1);
+	seed.insert(seed.end(), frames.begin(), frames.end());
+	return seed;
+}
+
+// the first byte as it stands, the rest compressed as a recording's body
+void play_uncompressed(std::uint8_t const *data, std::size_t size)
+{
+	if (size == 0)
+		return;
+	uLongf packed_size = compressBound(uLong(size - 1));
+	std::vector<std::uint8_t> packed(1 + packed_size);
+	packed[0] = data[0];
+	if (compress(packed.data() + 1, &packed_size, data + 1, uLong(size - 1)) != Z_OK)
+		return;
+	play(packed.data(), 1 + packed_size);
+}
+
+} // anonymous namespace
+
+int main(int argc, char **argv)
+{
+	if (argc == 3 && !std::strcmp(argv[1], "-n"))
+	{
+		// no seed files: the built recording is the seed
+		std::string const path = (std::filesystem::temp_directory_path() / ("inp_fuzz_seed_" + std::to_string(::getpid()))).string();
+		std::vector<std::uint8_t> const seed = built_seed();
+		std::ofstream(path, std::ios::binary).write(reinterpret_cast<char const *>(seed.data()), std::streamsize(seed.size()));
+		char *args[] = { argv[0], argv[1], argv[2], const_cast<char *>(path.c_str()) };
+		int const result = vorn_test::run_fuzz_inputs(4, args, play_uncompressed);
+		std::filesystem::remove(path);
+		return result;
+	}
+	return vorn_test::run_fuzz_inputs(argc, argv, play_uncompressed);
+}
+
+#endif

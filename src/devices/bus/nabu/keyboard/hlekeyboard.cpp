@@ -236,6 +236,13 @@ void hle_keyboard_device::send(u8 byte)
 		set_processing(false);
 }
 
+// the matrix has 16 rows of 4 keys; the code table has a plane of 64 codes
+// for each of plain, Shift and Control
+bool hle_keyboard_device::is_key(u8 row, u8 column)
+{
+	return row < 16 && column < 4;
+}
+
 u8 hle_keyboard_device::translate(u8 row, u8 column)
 {
 	u32 const modifiers = m_modifiers->read();
@@ -248,11 +255,14 @@ u8 hle_keyboard_device::translate(u8 row, u8 column)
 
 void hle_keyboard_device::on_key_down(u8 row, u8 column)
 {
-	send(translate(row, column));
+	if (is_key(row, column))
+		send(translate(row, column));
 }
 
 void hle_keyboard_device::on_key_up(u8 row, u8 column)
 {
+	if (!is_key(row, column))
+		return;
 	u8 const code = translate(row, column);
 	if ((code & 0xe0) == 0xe0)
 		send(code | 0x10);

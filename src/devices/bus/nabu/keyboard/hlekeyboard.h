@@ -36,6 +36,7 @@ protected:
 
 private:
 	void watchdog_tick(s32 param);
+	static bool is_key(u8 row, u8 column);
 	u8 translate(u8 row, u8 column);
 	void send(u8 byte);
 
