@@ -1,4 +1,4 @@
-// Program entry of the vorn executable on POSIX hosts.
+// Program entry of the vorn executable.
 //
 // In this order: the user's locale; standard output and error passed on in
 // small pieces when they are pipes; the termination signals handed to one
@@ -10,6 +10,7 @@
 #include "clifront.h"
 
 #include "osdentry.h"
+#include "osdlib.h"
 #include "sdl/sdlosd.h"
 #include "modules/diagnostics/diagnostics_module.h"
 
@@ -18,8 +19,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
@@ -30,9 +29,9 @@ int main(int argc, char *argv[])
 		args.emplace_back("vorn");
 
 	// pipes get what is written in small pieces, not at exit
-	if (!::isatty(STDOUT_FILENO))
+	if (!osd_stream_is_terminal(stdout))
 		std::setvbuf(stdout, nullptr, _IOFBF, 64);
-	if (!::isatty(STDERR_FILENO))
+	if (!osd_stream_is_terminal(stderr))
 		std::setvbuf(stderr, nullptr, _IOFBF, 64);
 
 	osd_install_console_handler();

@@ -81,8 +81,17 @@ private:
 
 
 // Formats the message and hands it to the handler on top of the stack.
-// Nothing is formatted when no handler is installed.
-void osd_print_packed(osd_output_channel channel, util::detail::format_pack const &pack);
+// Nothing is formatted when no handler is installed.  The formatting is the
+// utility library's, done in the caller's own code: the host basics below
+// that library never format anything themselves.
+inline void osd_print_packed(osd_output_channel channel, util::detail::format_pack const &pack)
+{
+	osd_output *const top = osd_output::top_handler();
+	if (!top)
+		return;
+	std::string const text = util::detail::format_engine_string(pack);
+	top->write_channel_text(channel, text);
+}
 
 template <typename Format, typename... Params>
 inline void osd_print_error(Format const &format, Params const &... args)
@@ -132,11 +141,6 @@ osd_ticks_t osd_ticks_per_second() noexcept;
 // Sleeps the calling thread for about that many ticks.
 void osd_sleep(osd_ticks_t duration) noexcept;
 inline void osd_sleep_ticks(osd_ticks_t duration) noexcept { osd_sleep(duration); }
-
-
-// The host clipboard's text as UTF-8; empty when it holds none (defined by
-// the host layer's clipboard, osdlib.h).
-std::string osd_clipboard_text();
 
 
 // When a debugger is attached to the process: writes the message to the

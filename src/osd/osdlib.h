@@ -1,7 +1,9 @@
 // Host services: dynamic libraries found by a list of candidate names,
-// expansion of environment references in paths, and the clipboard.
+// expansion of environment references in paths, the clipboard, thread
+// priority and terminals.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,3 +40,10 @@ std::string osd_expand_environment(std::string_view text);
 // The clipboard's text, empty when it holds none.
 std::string osd_clipboard_text();
 std::error_condition osd_put_clipboard_text(std::string_view text);
+
+// Sets the calling thread's scheduling priority from the thread priority
+// option's range, -15 (idle) to 1 (above normal).
+void osd_set_thread_priority(int priority) noexcept;
+
+// Whether the stream writes to a terminal (not a pipe or a file).
+bool osd_stream_is_terminal(std::FILE *stream) noexcept;

@@ -1,12 +1,10 @@
-// Waitable events and process services.
+// Waitable events.
 
 #include "osdcore.h"
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-
-#include <unistd.h>
 
 struct osd_signal::impl
 {
@@ -65,15 +63,4 @@ bool osd_signal::wait(osd_ticks_t timeout) noexcept
 	if (m_autoreset)
 		m_impl->signalled = false;
 	return true;
-}
-
-
-void osd_terminate_process() noexcept
-{
-	_exit(255);
-}
-
-int osd_process_id() noexcept
-{
-	return int(getpid());
 }

@@ -13,6 +13,7 @@
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
 #include "osdcore.h"
+#include "osdepend.h"
 #include "strformat.h"
 #include "unicode.h"
 
@@ -601,7 +602,11 @@ void natural_keyboard::queue_char(char32_t ch, bool normalize_crlf)
 
 void natural_keyboard::paste()
 {
-	std::string const text = osd_clipboard_text();
+	// a machine without a host layer has no clipboard to paste
+	osd_interface *const osd = machine().osd_layer();
+	if (!osd)
+		return;
+	std::string const text = osd->clipboard_text();
 	post_text(text, attotime::zero);
 }
 

@@ -20,6 +20,26 @@
 //  SYSTEM LIST
 //**************************************************************************
 
+namespace {
+
+game_driver const *const s_placeholder_only[] = { &driver____empty };
+
+// constant-initialised, so that it holds the placeholder before any
+// installer runs
+constinit system_table s_installed_table(s_placeholder_only);
+
+} // anonymous namespace
+
+system_table system_list::table() noexcept
+{
+	return s_installed_table;
+}
+
+system_list::installer::installer(system_table table) noexcept
+{
+	s_installed_table = table;
+}
+
 int system_list::find_index(char const *name) noexcept
 {
 	return find_index_in(table(), name);

@@ -21,6 +21,10 @@
 
 using system_table = std::span<game_driver const *const>;
 
+// The systems layer hands its list to the core when the program starts (the
+// list is generated at build time from the systems' folder); until then, and
+// in a program built without the systems, the list holds the placeholder
+// alone.
 class system_list
 {
 public:
@@ -35,6 +39,14 @@ public:
 
 	// the same search over another table sorted the same way
 	static int find_index_in(system_table table, char const *name) noexcept;
+
+	// makes the table the list of built-in systems; it must hold the
+	// placeholder and stay alive for the rest of the run
+	class installer
+	{
+	public:
+		explicit installer(system_table table) noexcept;
+	};
 };
 
 

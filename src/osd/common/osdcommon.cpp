@@ -3,6 +3,7 @@
 #include "osdcommon.h"
 
 #include "osdentry.h"
+#include "osdlib.h"
 #include "osdoptions.h"
 #include "watchdog.h"
 #include "modules/provider_creators.h"
@@ -283,6 +284,16 @@ bool osd_common_t::list_font_families(std::string const &font_path, std::vector<
 std::unique_ptr<osd_midi_device> osd_common_t::make_midi_device()
 {
 	return m_midi ? m_midi->make_midi_device() : nullptr;
+}
+
+std::string osd_common_t::clipboard_text()
+{
+	return osd_clipboard_text();
+}
+
+std::error_condition osd_common_t::put_clipboard_text(std::string_view text)
+{
+	return osd_put_clipboard_text(text);
 }
 
 bool osd_common_t::run_osd_command(char const *verb)

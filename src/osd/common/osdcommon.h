@@ -44,6 +44,8 @@ public:
 	bool list_font_families(std::string const &font_path, std::vector<std::pair<std::string, std::string> > &result) override;
 	bool run_osd_command(char const *verb) override;
 	std::unique_ptr<osd_midi_device> make_midi_device() override;
+	std::string clipboard_text() override;
+	std::error_condition put_clipboard_text(std::string_view text) override;
 
 	// creates every provider in the fixed order, keeps those this host can
 	// use and rewrites the provider options' help texts

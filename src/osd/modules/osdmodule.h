@@ -114,22 +114,6 @@ public:
 	virtual ~netdev_module() = default;
 };
 
-// One host MIDI port.
-class osd_midi_device
-{
-public:
-	using ptr = std::unique_ptr<osd_midi_device>;
-
-	virtual ~osd_midi_device() = default;
-	virtual bool open_input(std::string_view port_name) = 0;
-	virtual bool open_output(std::string_view port_name) = 0;
-	virtual void close() = 0;
-	virtual bool poll() = 0;
-	// up to length bytes of pending input; the count read
-	virtual int read(u8 *buffer, int length) = 0;
-	virtual void write(u8 data) = 0;
-};
-
 class midi_module
 {
 public:

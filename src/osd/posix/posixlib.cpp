@@ -1,10 +1,14 @@
-// Dynamic libraries and environment references on POSIX.
+// Dynamic libraries, environment references, thread priority and terminals
+// on POSIX.
 
 #include "osdlib.h"
 
 #include <cstdlib>
 
 #include <dlfcn.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 
@@ -101,4 +105,17 @@ std::string osd_expand_environment(std::string_view text)
 		}
 	}
 	return result;
+}
+
+
+void osd_set_thread_priority(int priority) noexcept
+{
+	// as the nice value of the thread: a lower priority is a higher nice value
+	int const nice_value = -priority;
+	setpriority(PRIO_PROCESS, id_t(syscall(SYS_gettid)), nice_value);
+}
+
+bool osd_stream_is_terminal(std::FILE *stream) noexcept
+{
+	return stream && ::isatty(::fileno(stream));
 }

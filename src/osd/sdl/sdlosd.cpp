@@ -19,13 +19,10 @@
 #include "runtime/output.h"
 #include "render/render.h"
 
+#include "osdlib.h"
 #include "strformat.h"
 
 #include <SDL2/SDL.h>
-
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,14 +33,6 @@ std::atomic<running_machine *> sdl_osd_interface::s_current_machine{ nullptr };
 namespace {
 
 constexpr int OPTION_PRIORITY_MAXIMUM = 255;
-
-// the thread priority option's range, -15 (idle) to 1 (above normal), as
-// the nice value of the main thread: lower priority is a higher nice value
-void set_thread_priority(int priority)
-{
-	int const nice_value = -priority;
-	setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), nice_value);
-}
 
 } // anonymous namespace
 
@@ -89,7 +78,7 @@ void sdl_osd_interface::init_machine(running_machine &machine)
 	}
 
 	if (!(machine.debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
-		set_thread_priority(options.value_integer("priority"));
+		osd_set_thread_priority(options.value_integer("priority"));
 
 	char const *const numprocessors = options.value_text("numprocessors");
 	if (std::strcmp(numprocessors, "auto") && std::atoi(numprocessors) < 1)

@@ -1,5 +1,5 @@
 // The network output provider.  One worker thread runs the listening
-// socket and every client connection with poll(); the emulation thread only
+// socket and every client connection (asio); the emulation thread only
 // queues outgoing lines (each client keeps its own queue, so a line never
 // overwrites one still being sent) and carries out the clients' requests
 // at its next frame, so that the machine is only touched by its own thread.
@@ -14,8 +14,11 @@
 #include "runtime/driver.h"
 #include "runtime/machine.h"
 
-#include <cerrno>
-#include <cstring>
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/post.hpp>
+
+#include <array>
 #include <deque>
 #include <limits>
 #include <list>
@@ -25,13 +28,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -104,35 +100,26 @@ public:
 	{
 		shut_down();
 
-		int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-		if (fd < 0)
+		auto io = std::make_unique<asio::io_context>(1);
+		auto acceptor = std::make_unique<asio::ip::tcp::acceptor>(*io);
+		asio::error_code error;
+		acceptor->open(asio::ip::tcp::v4(), error);
+		if (error)
 		{
-			osd_print_error("Output: cannot create the notification server socket: %s\n", std::strerror(errno));
+			osd_print_error("Output: cannot create the notification server socket: %s\n", error.message().c_str());
 			return 1;
 		}
-		int const one = 1;
-		::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-		sockaddr_in address{};
-		address.sin_family = AF_INET;
-		address.sin_port = htons(u16(m_port));
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		if ((::bind(fd, reinterpret_cast<sockaddr const *>(&address), sizeof(address)) < 0) || (::listen(fd, SOMAXCONN) < 0))
+		acceptor->set_option(asio::socket_base::reuse_address(true), error);
+		acceptor->bind(asio::ip::tcp::endpoint(asio::ip::address_v4::loopback(), asio::ip::port_type(m_port)), error);
+		if (!error)
+			acceptor->listen(asio::socket_base::max_listen_connections, error);
+		if (error)
 		{
-			osd_print_error("Output: cannot listen on 127.0.0.1:%d: %s\n", m_port, std::strerror(errno));
-			::close(fd);
+			osd_print_error("Output: cannot listen on 127.0.0.1:%d: %s\n", m_port, error.message().c_str());
 			return 1;
 		}
-		int wake[2];
-		if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) < 0)
-		{
-			osd_print_error("Output: cannot create the notification server's wake-up pipe: %s\n", std::strerror(errno));
-			::close(fd);
-			return 1;
-		}
-		m_listener = fd;
-		m_wake_read = wake[0];
-		m_wake_write = wake[1];
-		m_stopping = false;
+		m_io = std::move(io);
+		m_acceptor = std::move(acceptor);
 
 		m_start_line = "vorn_start = ";
 		m_start_line += machine() ? machine()->system().name : "";
@@ -143,7 +130,8 @@ public:
 		if (machine() && (machine()->phase() == MACHINE_PHASE_STARTING))
 			machine()->add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(output_network::process_requests), this));
 
-		m_thread = std::thread([this] () { worker(); });
+		accept_next();
+		m_thread = std::thread([this] () { m_io->run(); });
 		return 0;
 	}
 
@@ -162,12 +150,16 @@ public:
 		std::string line = util::string_format("%s = %d\r", name ? name : "none", value);
 		if (line.size() > 255)
 			line.resize(255);
+		asio::post(*m_io, [this, line = std::move(line)] ()
 		{
-			std::lock_guard<std::mutex> lock(m_mutex);
-			for (auto &client : m_clients)
-				client.outgoing.push_back(line);
-		}
-		wake();
+			// a client that fails is dropped from the list while it is walked
+			auto const clients = m_clients;
+			for (auto const &c : clients)
+			{
+				c->outgoing.push_back(line);
+				flush(c);
+			}
+		});
 	}
 
 	// carries out the requests the clients sent; on the emulation thread
@@ -208,44 +200,83 @@ public:
 	void set_port(int port) { m_port = port; }
 
 private:
+	// a client's socket and queue, touched by the worker thread only
 	struct client
 	{
-		int fd;
+		explicit client(asio::io_context &io) : socket(io) { }
+
+		asio::ip::tcp::socket socket;
 		std::deque<std::string> outgoing;  // lines waiting, the first partly sent
 		std::size_t sent = 0;               // bytes of the first line already sent
+		bool waiting = false;               // a wait for room in the socket is pending
+		std::array<char, 1024> input;
 	};
-
-	void wake()
-	{
-		if (m_wake_write >= 0)
-		{
-			char const byte = 0;
-			[[maybe_unused]] ssize_t const done = ::write(m_wake_write, &byte, 1);
-		}
-	}
+	using client_ptr = std::shared_ptr<client>;
 
 	void shut_down()
 	{
 		if (m_thread.joinable())
 		{
+			asio::post(*m_io, [this] ()
 			{
-				std::lock_guard<std::mutex> lock(m_mutex);
-				m_stopping = true;
-			}
-			wake();
+				// the last lines (the stop notice) go out if the sockets take
+				// them; closing everything lets the worker run out of work
+				asio::error_code ignored;
+				for (auto const &c : m_clients)
+				{
+					send_pending(*c);
+					c->socket.close(ignored);
+				}
+				m_clients.clear();
+				m_acceptor->close(ignored);
+			});
 			m_thread.join();
 		}
-		for (int *fd : { &m_listener, &m_wake_read, &m_wake_write })
-		{
-			if (*fd >= 0)
-				::close(*fd);
-			*fd = -1;
-		}
+		m_acceptor.reset();
+		m_io.reset();
 		std::lock_guard<std::mutex> lock(m_mutex);
-		for (auto &c : m_clients)
-			::close(c.fd);
-		m_clients.clear();
 		m_requests.clear();
+	}
+
+	void accept_next()
+	{
+		auto c = std::make_shared<client>(*m_io);
+		m_acceptor->async_accept(c->socket, [this, c] (asio::error_code const &error)
+		{
+			if (error == asio::error::operation_aborted)
+				return;
+			if (!error)
+			{
+				asio::error_code ignored;
+				c->socket.non_blocking(true, ignored);
+				c->outgoing.push_back(m_start_line);
+				m_clients.push_back(c);
+				read_next(c);
+				// new clients get their greeting at once
+				flush(c);
+			}
+			accept_next();
+		});
+	}
+
+	void read_next(client_ptr const &c)
+	{
+		c->socket.async_read_some(asio::buffer(c->input), [this, c] (asio::error_code const &error, std::size_t got)
+		{
+			if (error)
+			{
+				drop(c);
+				return;
+			}
+			// each completed read is one message
+			int id, value;
+			if (parse_output_request(std::string_view(c->input.data(), got), id, value))
+			{
+				std::lock_guard<std::mutex> lock(m_mutex);
+				m_requests.emplace_back(id, value);
+			}
+			read_next(c);
+		});
 	}
 
 	// sends what the socket takes now; false when the client is gone
@@ -254,14 +285,13 @@ private:
 		while (!c.outgoing.empty())
 		{
 			std::string const &line = c.outgoing.front();
-			ssize_t const done = ::send(c.fd, line.data() + c.sent, line.size() - c.sent, MSG_NOSIGNAL | MSG_DONTWAIT);
-			if (done < 0)
-			{
-				if (errno == EINTR)
-					continue;
-				return (errno == EAGAIN) || (errno == EWOULDBLOCK);
-			}
-			c.sent += std::size_t(done);
+			asio::error_code error;
+			std::size_t const done = c.socket.write_some(asio::buffer(line.data() + c.sent, line.size() - c.sent), error);
+			if ((error == asio::error::would_block) || (error == asio::error::try_again))
+				return true;
+			if (error)
+				return false;
+			c.sent += done;
 			if (c.sent == line.size())
 			{
 				c.outgoing.pop_front();
@@ -271,120 +301,42 @@ private:
 		return true;
 	}
 
-	void worker()
+	// sends what it can and waits for room for the rest
+	void flush(client_ptr const &c)
 	{
-		std::vector<pollfd> fds;
-		for (;;)
+		if (!send_pending(*c))
 		{
-			fds.clear();
-			fds.push_back(pollfd{ m_wake_read, POLLIN, 0 });
-			fds.push_back(pollfd{ m_listener, POLLIN, 0 });
+			drop(c);
+			return;
+		}
+		if (!c->outgoing.empty() && !c->waiting)
+		{
+			c->waiting = true;
+			c->socket.async_wait(asio::ip::tcp::socket::wait_write, [this, c] (asio::error_code const &error)
 			{
-				std::lock_guard<std::mutex> lock(m_mutex);
-				if (m_stopping)
-				{
-					// the last lines (the stop notice) go out if the sockets take them
-					for (auto &c : m_clients)
-						send_pending(c);
-					return;
-				}
-				for (auto const &c : m_clients)
-					fds.push_back(pollfd{ c.fd, short(POLLIN | (c.outgoing.empty() ? 0 : POLLOUT)), 0 });
-			}
-
-			if (::poll(fds.data(), fds.size(), -1) < 0)
-			{
-				if (errno == EINTR)
-					continue;
-				osd_print_error("Output: notification server stopped: %s\n", std::strerror(errno));
-				return;
-			}
-
-			if (fds[0].revents & POLLIN)
-			{
-				char drain[64];
-				while (::read(m_wake_read, drain, sizeof(drain)) > 0) { }
-			}
-
-			std::lock_guard<std::mutex> lock(m_mutex);
-			if (fds[1].revents & POLLIN)
-			{
-				for (;;)
-				{
-					int const fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-					if (fd < 0)
-						break;
-					client c{ fd };
-					c.outgoing.push_back(m_start_line);
-					m_clients.push_back(std::move(c));
-				}
-			}
-
-			// the clients polled are the first fds.size() - 2 of the list:
-			// new ones stand at its end
-			auto it = m_clients.begin();
-			for (std::size_t i = 2; (i < fds.size()) && (it != m_clients.end()); ++i)
-			{
-				client &c = *it;
-				bool alive = true;
-				short const events = fds[i].revents;
-				if (events & POLLIN)
-				{
-					char buffer[1025];
-					ssize_t const got = ::recv(c.fd, buffer, sizeof(buffer) - 1, MSG_DONTWAIT);
-					if (got > 0)
-					{
-						// each completed read is one message
-						int id, value;
-						if (parse_output_request(std::string_view(buffer, std::size_t(got)), id, value))
-							m_requests.emplace_back(id, value);
-					}
-					else if ((got == 0) || ((errno != EAGAIN) && (errno != EWOULDBLOCK) && (errno != EINTR)))
-					{
-						alive = false;
-					}
-				}
-				else if (events & (POLLERR | POLLHUP | POLLNVAL))
-				{
-					alive = false;
-				}
-				if (alive)
-					alive = send_pending(c);
-				if (!alive)
-				{
-					::close(c.fd);
-					it = m_clients.erase(it);
-				}
+				c->waiting = false;
+				if (error)
+					drop(c);
 				else
-				{
-					++it;
-				}
-			}
-			// new clients get their greeting at once
-			for (; it != m_clients.end(); )
-			{
-				if (send_pending(*it))
-				{
-					++it;
-				}
-				else
-				{
-					::close(it->fd);
-					it = m_clients.erase(it);
-				}
-			}
+					flush(c);
+			});
 		}
 	}
 
+	void drop(client_ptr const &c)
+	{
+		asio::error_code ignored;
+		c->socket.close(ignored);
+		m_clients.remove(c);
+	}
+
 	int m_port = OUTPUT_NETWORK_PORT;
-	int m_listener = -1;
-	int m_wake_read = -1;
-	int m_wake_write = -1;
+	std::unique_ptr<asio::io_context> m_io;
+	std::unique_ptr<asio::ip::tcp::acceptor> m_acceptor;
 	std::string m_start_line;
 	std::thread m_thread;
-	std::mutex m_mutex;
-	bool m_stopping = false;
-	std::list<client> m_clients;
+	std::list<client_ptr> m_clients;
+	std::mutex m_mutex;                             // guards the requests
 	std::vector<std::pair<int, int> > m_requests;
 };
 

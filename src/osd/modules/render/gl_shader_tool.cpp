@@ -5,12 +5,12 @@
 #include "sdlglcontext.h"
 
 #include "osdcore.h"
+#include "osdfile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -160,13 +160,13 @@ int gl_compile_shader_file(GLhandleARB *shader, GLenum type, char const *filenam
 	}
 
 	// only a regular file of a sane size is read
-	struct stat st;
-	if (::stat(filename, &st) != 0 || !S_ISREG(st.st_mode))
+	std::unique_ptr<osd::directory::entry> const info = osd_path_info(filename);
+	if (!info || (info->type != osd::directory::entry::entry_type::FILE))
 	{
 		osd_print_warning("cannot open shader_file: %s\n", filename);
 		return -1;
 	}
-	if (st.st_size > GL_SHADER_FILE_MAX_BYTES)
+	if (info->size > std::uint64_t(GL_SHADER_FILE_MAX_BYTES))
 	{
 		osd_print_warning("shader_file too large: %s\n", filename);
 		return -1;
@@ -177,7 +177,7 @@ int gl_compile_shader_file(GLhandleARB *shader, GLenum type, char const *filenam
 		osd_print_warning("cannot open shader_file: %s\n", filename);
 		return -1;
 	}
-	long const length = long(st.st_size);
+	long const length = long(info->size);
 	std::string buffer(std::size_t(length), '\0');
 	long count = 0;
 	for (int c; count < length && (c = std::fgetc(file)) != EOF; ++count)

@@ -1,4 +1,4 @@
-// Termination signals as console events.
+// Termination signals as console events, on POSIX.
 
 #include "osdentry.h"
 

@@ -7,13 +7,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 class bitmap_argb32;
 class device_t;
 class input_type_entry;
-class osd_midi_device;
 class running_machine;
 struct menu_entry;
 
@@ -32,6 +33,22 @@ public:
 	// draws one character into the bitmap, sized to the glyph, and reports
 	// its advance and offsets in pixels; false when it cannot be drawn
 	virtual bool render_glyph(char32_t chnum, bitmap_argb32 &bitmap, s32 &width, s32 &xoffs, s32 &yoffs) = 0;
+};
+
+// one host MIDI port
+class osd_midi_device
+{
+public:
+	using ptr = std::unique_ptr<osd_midi_device>;
+
+	virtual ~osd_midi_device() = default;
+	virtual bool open_input(std::string_view port_name) = 0;
+	virtual bool open_output(std::string_view port_name) = 0;
+	virtual void close() = 0;
+	virtual bool poll() = 0;
+	// up to length bytes of pending input; the count read
+	virtual int read(u8 *buffer, int length) = 0;
+	virtual void write(u8 data) = 0;
 };
 
 class osd_interface
@@ -83,6 +100,11 @@ public:
 	virtual bool run_osd_command(char const *verb) { return false; }
 
 	virtual std::unique_ptr<osd_midi_device> make_midi_device();
+
+	// the host clipboard as UTF-8 text, empty when it holds none, and
+	// replacing it; a host without a clipboard holds none and refuses text
+	virtual std::string clipboard_text() { return std::string(); }
+	virtual std::error_condition put_clipboard_text(std::string_view text) { return std::errc::operation_not_supported; }
 
 	virtual ~osd_interface();
 };

@@ -2,7 +2,6 @@
 
 #include "osdepend.h"
 
-#include "modules/osdmodule.h"
 #include "ui/menuitem.h"
 
 osd_interface::~osd_interface() = default;
