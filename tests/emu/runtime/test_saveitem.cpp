@@ -256,12 +256,14 @@ TEST(saveitem, values_in_range_load)
 	for (range_case const &c : cases)
 	{
 		SCOPED_TRACE(c.item);
-		auto const [result, message] = state_patch::load(m.save(), state_patch::patched(m.save(), good, c.item, c.value));
+		std::vector<u8> const loaded = state_patch::patched(m.save(), good, c.item, c.value);
+		auto const [result, message] = state_patch::load(m.save(), loaded);
 		EXPECT_EQ(result, state_result::ok) << message;
 		EXPECT_TRUE(message.empty());
 		EXPECT_EQ(machine_state.postloads, ++loads);
+		// the machine holds the loaded state, the value included
+		EXPECT_EQ(state_patch::save(m.save()), loaded);
 	}
-	EXPECT_EQ(machine_state.channels[0].period, 4095U);
 	EXPECT_EQ(machine_state.when.seconds(), 10);
 }
 

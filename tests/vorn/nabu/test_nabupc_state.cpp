@@ -11,6 +11,7 @@
 #include "vorn/nabu/nabupc_machine.h"
 
 #include "emu/runtime/state_patch.h"
+#include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
 #include "emucore.h"
@@ -115,7 +116,7 @@ TEST_F(NabuPCState, OutOfRangeValuesAreRefusedNamingTheItem)
 		// the machine runs on: emulated time and the screen's frames advance
 		attotime const then = machine->time();
 		run_for(attotime::from_msec(50));
-		EXPECT_EQ(then + attotime::from_msec(50) <= machine->time(), true);
+		EXPECT_LE(then + attotime::from_msec(50), machine->time());
 	}
 }
 
@@ -146,6 +147,29 @@ TEST_F(NabuPCState, InRangeValuesLoad)
 		EXPECT_EQ(state_result::ok, result) << message;
 		ASSERT_EQ(state_result::ok, save().read_buffer_span(before.data(), before.size()));
 	}
+}
+
+// A state file refused at load says so on the error channel, where a run
+// without a window shows it, naming the item; the machine keeps its value.
+TEST_F(NabuPCState, ARefusedStateFileIsSaidOnTheErrorChannel)
+{
+	boot();
+	run_for(attotime::from_msec(100));
+	std::string const path = folder.file("bad.sta");
+	std::string const name = state_patch::item_name(save(), ":", "m_bios_size");
+	u16 &bios_size = const_cast<u16 &>(state_patch::item_value<u16>(save(), ":", "m_bios_size"));
+	u16 const kept = bios_size;
+	bios_size = 0xffff;
+	machine->save_state_immediately(path);
+	bios_size = kept;
+
+	vorn_test::output_capture output;
+	machine->load_state_immediately(path);
+	EXPECT_EQ("Error: state " + path + " was refused: " + name + ": 65535 is outside 4096 to 8192\n", output.error());
+	EXPECT_EQ(kept, bios_size);
+	attotime const then = machine->time();
+	run_for(attotime::from_msec(50));
+	EXPECT_LE(then + attotime::from_msec(50), machine->time());
 }
 
 } // namespace
