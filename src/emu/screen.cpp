@@ -310,26 +310,21 @@ void screen_device::on_start()
 
 	// saved state
 	save_state_registry &save = machine().save();
-	char const *const module = name();
-	auto item = [&save, this, module] (char const *itemname, void *base, u8 size)
-	{
-		save.register_item(this, module, tag(), 0, itemname, base, size, 1, 1, size);
-	};
-	item("m_width", &m_width, 4);
-	item("m_height", &m_height, 4);
-	item("m_visarea.min_x", &m_visarea.min_x, 4);
-	item("m_visarea.min_y", &m_visarea.min_y, 4);
-	item("m_visarea.max_x", &m_visarea.max_x, 4);
-	item("m_visarea.max_y", &m_visarea.max_y, 4);
-	item("m_last_partial_scan", &m_last_partial_scan, 4);
-	item("m_frame_period", &m_frame_period, 8);
-	item("m_brightness", &m_brightness, 1);
-	item("m_scantime", &m_scantime, 8);
-	item("m_pixeltime", &m_pixeltime, 8);
-	item("m_vblank_period", &m_vblank_period, 8);
-	save.register_attotime_item(this, module, tag(), 0, m_vblank_start_time, "m_vblank_start_time");
-	save.register_attotime_item(this, module, tag(), 0, m_vblank_end_time, "m_vblank_end_time");
-	item("m_frame_number", &m_frame_number, 8);
+	save_item(m_width, "m_width");
+	save_item(m_height, "m_height");
+	save_item(m_visarea.min_x, "m_visarea.min_x");
+	save_item(m_visarea.min_y, "m_visarea.min_y");
+	save_item(m_visarea.max_x, "m_visarea.max_x");
+	save_item(m_visarea.max_y, "m_visarea.max_y");
+	save_item(m_last_partial_scan, "m_last_partial_scan");
+	save_item(m_frame_period, "m_frame_period");
+	save_item(m_brightness, "m_brightness");
+	save_item(m_scantime, "m_scantime");
+	save_item(m_pixeltime, "m_pixeltime");
+	save_item(m_vblank_period, "m_vblank_period");
+	save_item(m_vblank_start_time, "m_vblank_start_time");
+	save_item(m_vblank_end_time, "m_vblank_end_time");
+	save_item(m_frame_number, "m_frame_number");
 	if (save.registration_open())
 	{
 		// the size allocates the bitmaps, the visible area and the last

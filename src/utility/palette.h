@@ -32,6 +32,9 @@ public:
 
 	constexpr operator std::uint32_t() const noexcept { return m_data; }
 
+	// saved states hold a colour as its packed value
+	using stored_type = std::uint32_t;
+
 	constexpr std::uint8_t a() const noexcept { return std::uint8_t(m_data >> 24); }
 	constexpr std::uint8_t r() const noexcept { return std::uint8_t(m_data >> 16); }
 	constexpr std::uint8_t g() const noexcept { return std::uint8_t(m_data >> 8); }

@@ -84,13 +84,13 @@ void cassette_image_device::on_start()
 	m_stream = allocate_stream(0, m_stereo ? 2 : 1, rate);
 
 	save_state_registry &save = machine().save();
-	save.register_item(this, name(), tag(), 0, "m_state", &m_state, sizeof(m_state), 1, 1, sizeof(m_state));
-	save.register_item(this, name(), tag(), 0, "m_position", &m_position, sizeof(m_position), 1, 1, sizeof(m_position));
-	save.register_item(this, name(), tag(), 0, "m_position_time", &m_position_time, sizeof(m_position_time), 1, 1, sizeof(m_position_time));
-	save.register_item(this, name(), tag(), 0, "m_value", &m_value, sizeof(m_value), 1, 1, sizeof(m_value));
-	save.register_item(this, name(), tag(), 0, "m_channel", &m_channel, sizeof(m_channel), 1, 1, sizeof(m_channel));
-	save.register_item(this, name(), tag(), 0, "m_speed", &m_speed, sizeof(m_speed), 1, 1, sizeof(m_speed));
-	save.register_item(this, name(), tag(), 0, "m_direction", &m_direction, sizeof(m_direction), 1, 1, sizeof(m_direction));
+	save_item(m_state, "m_state");
+	save_item(m_position, "m_position");
+	save_item(m_position_time, "m_position_time");
+	save_item(m_value, "m_value");
+	save_item(m_channel, "m_channel");
+	save_item(m_speed, "m_speed");
+	save_item(m_direction, "m_direction");
 	if (save.registration_open())
 	{
 		save.add_load_check_callback(save_check_delegate(

@@ -193,38 +193,34 @@ void floppy_image_device::on_start()
 	clear_flux_cache();
 	m_sound = m_enable_sound ? dynamic_cast<floppy_sound_device *>(subdevice("floppysound")) : nullptr;
 
+	save_item(m_dir, "dir");
+	save_item(m_stp, "stp");
+	save_item(m_wtg, "wtg");
+	save_item(m_mon, "mon");
+	save_item(m_ss, "ss");
+	save_item(m_actual_ss, "actual_ss");
+	save_item(m_ds, "ds");
+	save_item(m_idx, "idx");
+	save_item(m_wpt, "wpt");
+	save_item(m_rdy, "rdy");
+	save_item(m_dskchg, "dskchg");
+	save_item(m_ready, "ready");
+	save_item(m_rpm, "rpm");
+	save_item(m_angular_speed, "angular_speed");
+	save_item(m_revolution_start_time, "revolution_start_time");
+	save_item(m_rev_time, "rev_time");
+	save_item(m_revolution_count, "revolution_count");
+	save_item(m_cyl, "cyl");
+	save_item(m_subcyl, "subcyl");
+	save_item(m_cache_start_time, "cache_start_time");
+	save_item(m_cache_end_time, "cache_end_time");
+	save_item(m_cache_index, "cache_index");
+	save_item(m_cache_entry, "cache_entry");
+	save_item(m_cache_weak, "cache_weak");
+	save_item(m_image_dirty, "image_dirty");
+	save_item(m_ready_counter, "ready_counter");
+	save_item(m_phases, "phases");
 	save_state_registry &save = machine().save();
-	char const *const module = name();
-	auto item = [&] (char const *item_name, auto &field) {
-		save.register_item(this, module, tag(), 0, item_name, &field, u8(sizeof(field)), 1, 1, u32(sizeof(field)));
-	};
-	item("dir", m_dir);
-	item("stp", m_stp);
-	item("wtg", m_wtg);
-	item("mon", m_mon);
-	item("ss", m_ss);
-	item("actual_ss", m_actual_ss);
-	item("ds", m_ds);
-	item("idx", m_idx);
-	item("wpt", m_wpt);
-	item("rdy", m_rdy);
-	item("dskchg", m_dskchg);
-	item("ready", m_ready);
-	item("rpm", m_rpm);
-	item("angular_speed", m_angular_speed);
-	save.register_attotime_item(this, module, tag(), 0, m_revolution_start_time, "revolution_start_time");
-	save.register_attotime_item(this, module, tag(), 0, m_rev_time, "rev_time");
-	item("revolution_count", m_revolution_count);
-	item("cyl", m_cyl);
-	item("subcyl", m_subcyl);
-	save.register_attotime_item(this, module, tag(), 0, m_cache_start_time, "cache_start_time");
-	save.register_attotime_item(this, module, tag(), 0, m_cache_end_time, "cache_end_time");
-	item("cache_index", m_cache_index);
-	item("cache_entry", m_cache_entry);
-	item("cache_weak", m_cache_weak);
-	item("image_dirty", m_image_dirty);
-	item("ready_counter", m_ready_counter);
-	item("phases", m_phases);
 	if (save.registration_open())
 	{
 		// the head position and side select the image's track, the
@@ -1240,26 +1236,21 @@ void floppy_sound_device::on_start()
 	if (m_loaded)
 		m_sound = allocate_stream(0, 1, clock());
 
-	save_state_registry &save = machine().save();
-	char const *const module = name();
-	auto item = [&] (char const *item_name, auto &field) {
-		save.register_item(this, module, tag(), 0, item_name, &field, u8(sizeof(field)), 1, 1, u32(sizeof(field)));
-	};
-	item("m_step_base", m_step_base);
-	item("m_spin_samples", m_spin_samples);
-	item("m_step_samples", m_step_samples);
-	item("m_spin_samplepos", m_spin_samplepos);
-	item("m_step_samplepos", m_step_samplepos);
-	item("m_seek_samplepos", m_seek_samplepos);
-	item("m_seek_sound_timeout", m_seek_sound_timeout);
-	item("m_zones", m_zones);
-	item("m_spin_playback_sample", m_spin_playback_sample);
-	item("m_step_playback_sample", m_step_playback_sample);
-	item("m_seek_playback_sample", m_seek_playback_sample);
-	item("m_motor_on", m_motor_on);
-	item("m_with_disk", m_with_disk);
-	item("m_loaded", m_loaded);
-	item("m_seek_pitch", m_seek_pitch);
+	save_item(m_step_base, "m_step_base");
+	save_item(m_spin_samples, "m_spin_samples");
+	save_item(m_step_samples, "m_step_samples");
+	save_item(m_spin_samplepos, "m_spin_samplepos");
+	save_item(m_step_samplepos, "m_step_samplepos");
+	save_item(m_seek_samplepos, "m_seek_samplepos");
+	save_item(m_seek_sound_timeout, "m_seek_sound_timeout");
+	save_item(m_zones, "m_zones");
+	save_item(m_spin_playback_sample, "m_spin_playback_sample");
+	save_item(m_step_playback_sample, "m_step_playback_sample");
+	save_item(m_seek_playback_sample, "m_seek_playback_sample");
+	save_item(m_motor_on, "m_motor_on");
+	save_item(m_with_disk, "m_with_disk");
+	save_item(m_loaded, "m_loaded");
+	save_item(m_seek_pitch, "m_seek_pitch");
 }
 
 void floppy_sound_device::bring_up_to_date()

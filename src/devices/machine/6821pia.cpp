@@ -2,8 +2,6 @@
 
 #include "machine/6821pia.h"
 
-#include "machine/chipsave.h"
-
 #include "runtime/machine.h"
 
 DEFINE_DEVICE_TYPE(PIA6821, pia6821_device, "pia6821", "6821 PIA")
@@ -70,37 +68,37 @@ void pia6821_device::on_start()
 	m_logged_ca1_not_connected = m_logged_ca2_not_connected = false;
 	m_logged_cb1_not_connected = m_logged_cb2_not_connected = false;
 
-	chipsave::item(*this, "m_in_a", m_in_a);
-	chipsave::item(*this, "m_in_ca1", m_in_ca1);
-	chipsave::item(*this, "m_in_ca2", m_in_ca2);
-	chipsave::item(*this, "m_out_a", m_out_a);
-	chipsave::item(*this, "m_out_ca2", m_out_ca2);
-	chipsave::item(*this, "m_ddr_a", m_ddr_a);
-	chipsave::item(*this, "m_ctl_a", m_ctl_a);
-	chipsave::item(*this, "m_irq_a1", m_irq_a1);
-	chipsave::item(*this, "m_irq_a2", m_irq_a2);
-	chipsave::item(*this, "m_irq_a_state", m_irq_a_state);
-	chipsave::item(*this, "m_in_b", m_in_b);
-	chipsave::item(*this, "m_in_cb1", m_in_cb1);
-	chipsave::item(*this, "m_in_cb2", m_in_cb2);
-	chipsave::item(*this, "m_out_b", m_out_b);
-	chipsave::item(*this, "m_out_cb2", m_out_cb2);
-	chipsave::item(*this, "m_last_out_cb2_z", m_last_out_cb2_z);
-	chipsave::item(*this, "m_ddr_b", m_ddr_b);
-	chipsave::item(*this, "m_ctl_b", m_ctl_b);
-	chipsave::item(*this, "m_irq_b1", m_irq_b1);
-	chipsave::item(*this, "m_irq_b2", m_irq_b2);
-	chipsave::item(*this, "m_irq_b_state", m_irq_b_state);
-	chipsave::item(*this, "m_in_a_pushed", m_in_a_pushed);
-	chipsave::item(*this, "m_out_a_needs_pulled", m_out_a_needs_pulled);
-	chipsave::item(*this, "m_in_ca1_pushed", m_in_ca1_pushed);
-	chipsave::item(*this, "m_in_ca2_pushed", m_in_ca2_pushed);
-	chipsave::item(*this, "m_out_ca2_needs_pulled", m_out_ca2_needs_pulled);
-	chipsave::item(*this, "m_in_b_pushed", m_in_b_pushed);
-	chipsave::item(*this, "m_out_b_needs_pulled", m_out_b_needs_pulled);
-	chipsave::item(*this, "m_in_cb1_pushed", m_in_cb1_pushed);
-	chipsave::item(*this, "m_in_cb2_pushed", m_in_cb2_pushed);
-	chipsave::item(*this, "m_out_cb2_needs_pulled", m_out_cb2_needs_pulled);
+	save_item(m_in_a, "m_in_a");
+	save_item(m_in_ca1, "m_in_ca1");
+	save_item(m_in_ca2, "m_in_ca2");
+	save_item(m_out_a, "m_out_a");
+	save_item(m_out_ca2, "m_out_ca2");
+	save_item(m_ddr_a, "m_ddr_a");
+	save_item(m_ctl_a, "m_ctl_a");
+	save_item(m_irq_a1, "m_irq_a1");
+	save_item(m_irq_a2, "m_irq_a2");
+	save_item(m_irq_a_state, "m_irq_a_state");
+	save_item(m_in_b, "m_in_b");
+	save_item(m_in_cb1, "m_in_cb1");
+	save_item(m_in_cb2, "m_in_cb2");
+	save_item(m_out_b, "m_out_b");
+	save_item(m_out_cb2, "m_out_cb2");
+	save_item(m_last_out_cb2_z, "m_last_out_cb2_z");
+	save_item(m_ddr_b, "m_ddr_b");
+	save_item(m_ctl_b, "m_ctl_b");
+	save_item(m_irq_b1, "m_irq_b1");
+	save_item(m_irq_b2, "m_irq_b2");
+	save_item(m_irq_b_state, "m_irq_b_state");
+	save_item(m_in_a_pushed, "m_in_a_pushed");
+	save_item(m_out_a_needs_pulled, "m_out_a_needs_pulled");
+	save_item(m_in_ca1_pushed, "m_in_ca1_pushed");
+	save_item(m_in_ca2_pushed, "m_in_ca2_pushed");
+	save_item(m_out_ca2_needs_pulled, "m_out_ca2_needs_pulled");
+	save_item(m_in_b_pushed, "m_in_b_pushed");
+	save_item(m_out_b_needs_pulled, "m_out_b_needs_pulled");
+	save_item(m_in_cb1_pushed, "m_in_cb1_pushed");
+	save_item(m_in_cb2_pushed, "m_in_cb2_pushed");
+	save_item(m_out_cb2_needs_pulled, "m_out_cb2_needs_pulled");
 }
 
 void pia6821_device::on_reset()

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "machine/chipsave.h"
-
 #include "runtime/machine.h"
 #include "runtime/save.h"
 #include "strformat.h"
@@ -54,23 +52,23 @@ void ay31015_device::bind_device_objects()
 
 void ay31015_device::on_start()
 {
-	chipsave::item(*this, "m_pins", m_pins);
-	chipsave::item(*this, "m_control_reg", m_control_reg);
-	chipsave::item(*this, "m_status_reg", m_status_reg);
-	chipsave::item(*this, "m_second_stop_bit", m_second_stop_bit);
-	chipsave::item(*this, "m_total_pulses", m_total_pulses);
-	chipsave::item(*this, "m_internal_sample", m_internal_sample);
-	chipsave::item(*this, "m_rx_state", m_rx_state);
-	chipsave::item(*this, "m_rx_data", m_rx_data);
-	chipsave::item(*this, "m_rx_buffer", m_rx_buffer);
-	chipsave::item(*this, "m_rx_bit_count", m_rx_bit_count);
-	chipsave::item(*this, "m_rx_parity", m_rx_parity);
-	chipsave::item(*this, "m_rx_pulses", m_rx_pulses);
-	chipsave::item(*this, "m_tx_state", m_tx_state);
-	chipsave::item(*this, "m_tx_data", m_tx_data);
-	chipsave::item(*this, "m_tx_buffer", m_tx_buffer);
-	chipsave::item(*this, "m_tx_parity", m_tx_parity);
-	chipsave::item(*this, "m_tx_pulses", m_tx_pulses);
+	save_item(m_pins, "m_pins");
+	save_item(m_control_reg, "m_control_reg");
+	save_item(m_status_reg, "m_status_reg");
+	save_item(m_second_stop_bit, "m_second_stop_bit");
+	save_item(m_total_pulses, "m_total_pulses");
+	save_item(m_internal_sample, "m_internal_sample");
+	save_item(m_rx_state, "m_rx_state");
+	save_item(m_rx_data, "m_rx_data");
+	save_item(m_rx_buffer, "m_rx_buffer");
+	save_item(m_rx_bit_count, "m_rx_bit_count");
+	save_item(m_rx_parity, "m_rx_parity");
+	save_item(m_rx_pulses, "m_rx_pulses");
+	save_item(m_tx_state, "m_tx_state");
+	save_item(m_tx_data, "m_tx_data");
+	save_item(m_tx_buffer, "m_tx_buffer");
+	save_item(m_tx_parity, "m_tx_parity");
+	save_item(m_tx_pulses, "m_tx_pulses");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(ay31015_device::check_loaded_state), this));
 }
 

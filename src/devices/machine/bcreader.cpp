@@ -63,17 +63,13 @@ barcode_reader_device::barcode_reader_device(machine_config const &mconfig, char
 
 void barcode_reader_device::on_start()
 {
-	save_state_registry &save = machine().save();
-	auto const item = [this, &save] (char const *name, void *base, u8 size, u32 count) {
-		save.register_item(this, this->name(), tag(), 0, name, base, size, count, 1, u32(size) * count);
-	};
-	item("DATACH/m_byte_data", m_byte_data, 1, MAX_DIGITS);
-	item("DATACH/m_pixel_data", m_pixel_data, 1, MAX_MODULES);
-	item("DATACH/m_byte_length", &m_byte_length, 4, 1);
-	item("DATACH/m_pixel_length", &m_pixel_length, 4, 1);
-	item("DATACH/m_byte_count", &m_byte_count, 4, 1);
-	item("DATACH/m_pixel_count", &m_pixel_count, 4, 1);
-	item("DATACH/m_new_code", &m_new_code, 4, 1);
+	save_item(m_byte_data, "DATACH/m_byte_data");
+	save_item(m_pixel_data, "DATACH/m_pixel_data");
+	save_item(m_byte_length, "DATACH/m_byte_length");
+	save_item(m_pixel_length, "DATACH/m_pixel_length");
+	save_item(m_byte_count, "DATACH/m_byte_count");
+	save_item(m_pixel_count, "DATACH/m_pixel_count");
+	save_item(m_new_code, "DATACH/m_new_code");
 }
 
 bool barcode_reader_device::valid_code(std::string_view code)

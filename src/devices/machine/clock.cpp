@@ -4,8 +4,6 @@
 
 #include "machine/clock.h"
 
-#include "machine/chipsave.h"
-
 #include "osdcore.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
@@ -46,16 +44,16 @@ void clock_device::on_start()
 	m_signal_handler.bind_targets();
 	m_skip_query.bind_targets();
 	m_skipped_handler.bind_targets();
-	chipsave::item(*this, "m_signal", m_signal);
-	chipsave::item(*this, "m_output", m_output);
-	chipsave::item(*this, "m_duty", m_duty);
-	chipsave::item(*this, "m_period", m_period);
-	chipsave::item(*this, "m_pw", m_pw);
-	chipsave::item(*this, "m_thigh", m_thigh);
-	chipsave::item(*this, "m_tlow", m_tlow);
-	chipsave::item(*this, "m_skipping", m_skipping);
-	chipsave::item(*this, "m_skip_cycles", m_skip_cycles);
-	chipsave::item(*this, "m_skip_start", m_skip_start);
+	save_item(m_signal, "m_signal");
+	save_item(m_output, "m_output");
+	save_item(m_duty, "m_duty");
+	save_item(m_period, "m_period");
+	save_item(m_pw, "m_pw");
+	save_item(m_thigh, "m_thigh");
+	save_item(m_tlow, "m_tlow");
+	save_item(m_skipping, "m_skipping");
+	save_item(m_skip_cycles, "m_skip_cycles");
+	save_item(m_skip_start, "m_skip_start");
 
 	device_scheduler &sched = machine().scheduler();
 	m_init_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(clock_device::clock_init), this));

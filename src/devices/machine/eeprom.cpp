@@ -2,8 +2,6 @@
 
 #include "machine/eeprom.h"
 
-#include "machine/chipsave.h"
-
 #include "emucore.h"
 #include "ioprocs.h"
 #include "memory/emumem.h"
@@ -62,8 +60,8 @@ void eeprom_base_device::on_start()
 	u32 const bytes = std::max<u32>(data_bytes(), 1);
 	m_data = std::make_unique<u8 []>(bytes);
 	std::fill_n(m_data.get(), bytes, u8(0));
-	chipsave::block(*this, "m_data", m_data.get(), data_bytes());
-	chipsave::item(*this, "m_completion_time", m_completion_time);
+	save_pointer(m_data.get(), data_bytes(), "m_data");
+	save_item(m_completion_time, "m_completion_time");
 }
 
 void eeprom_base_device::on_reset()

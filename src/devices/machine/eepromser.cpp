@@ -2,8 +2,6 @@
 
 #include "machine/eepromser.h"
 
-#include "machine/chipsave.h"
-
 #include "runtime/machine.h"
 #include "runtime/save.h"
 #include "strformat.h"
@@ -49,17 +47,17 @@ void eeprom_serial_base_device::on_start()
 	m_address = 0;
 	m_shift_register = 0;
 
-	chipsave::item(*this, "m_state", m_state);
-	chipsave::item(*this, "m_cs_state", m_cs_state);
-	chipsave::item(*this, "m_oe_state", m_oe_state);
-	chipsave::item(*this, "m_clk_state", m_clk_state);
-	chipsave::item(*this, "m_di_state", m_di_state);
-	chipsave::item(*this, "m_locked", m_locked);
-	chipsave::item(*this, "m_bits_accum", m_bits_accum);
-	chipsave::item(*this, "m_command_address_accum", m_command_address_accum);
-	chipsave::item(*this, "m_command", m_command);
-	chipsave::item(*this, "m_address", m_address);
-	chipsave::item(*this, "m_shift_register", m_shift_register);
+	save_item(m_state, "m_state");
+	save_item(m_cs_state, "m_cs_state");
+	save_item(m_oe_state, "m_oe_state");
+	save_item(m_clk_state, "m_clk_state");
+	save_item(m_di_state, "m_di_state");
+	save_item(m_locked, "m_locked");
+	save_item(m_bits_accum, "m_bits_accum");
+	save_item(m_command_address_accum, "m_command_address_accum");
+	save_item(m_command, "m_command");
+	save_item(m_address, "m_address");
+	save_item(m_shift_register, "m_shift_register");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(eeprom_serial_base_device::check_loaded_state), this));
 }
 
@@ -379,9 +377,9 @@ void eeprom_serial_x24c44_device::on_start()
 		m_ram_data[i] = u16(read_cell(i));
 	m_reading = 0;
 	m_store_latch = 0;
-	chipsave::item(*this, "m_ram_data", m_ram_data);
-	chipsave::item(*this, "m_reading", m_reading);
-	chipsave::item(*this, "m_store_latch", m_store_latch);
+	save_item(m_ram_data, "m_ram_data");
+	save_item(m_reading, "m_reading");
+	save_item(m_store_latch, "m_store_latch");
 }
 
 void eeprom_serial_x24c44_device::check_read_command()

@@ -4,8 +4,6 @@
 
 #include "machine/i8251.h"
 
-#include "machine/chipsave.h"
-
 #include "runtime/machine.h"
 #include "runtime/save.h"
 #include "strformat.h"
@@ -61,31 +59,31 @@ void i8251_device::bind_device_objects()
 
 void i8251_device::on_start()
 {
-	chipsave::item(*this, "m_flags", m_flags);
-	chipsave::item(*this, "m_sync_byte_count", m_sync_byte_count);
-	chipsave::item(*this, "m_status", m_status);
-	chipsave::item(*this, "m_command", m_command);
-	chipsave::item(*this, "m_mode_byte", m_mode_byte);
-	chipsave::item(*this, "m_delayed_tx_en", m_delayed_tx_en);
-	chipsave::item(*this, "m_sync1", m_sync1);
-	chipsave::item(*this, "m_sync2", m_sync2);
-	chipsave::item(*this, "m_sync8", m_sync8);
-	chipsave::item(*this, "m_sync16", m_sync16);
-	chipsave::item(*this, "m_cts", m_cts);
-	chipsave::item(*this, "m_dsr", m_dsr);
-	chipsave::item(*this, "m_rxd", m_rxd);
-	chipsave::item(*this, "m_rxc", m_rxc);
-	chipsave::item(*this, "m_txc", m_txc);
-	chipsave::item(*this, "m_rxc_count", m_rxc_count);
-	chipsave::item(*this, "m_txc_count", m_txc_count);
-	chipsave::item(*this, "m_br_factor", m_br_factor);
-	chipsave::item(*this, "m_rx_data", m_rx_data);
-	chipsave::item(*this, "m_tx_data", m_tx_data);
-	chipsave::item(*this, "m_syndet_pin", m_syndet_pin);
-	chipsave::item(*this, "m_hunt_on", m_hunt_on);
-	chipsave::item(*this, "m_ext_syn_set", m_ext_syn_set);
-	chipsave::item(*this, "m_rxd_bits", m_rxd_bits);
-	chipsave::item(*this, "m_data_bits_count", m_data_bits_count);
+	save_item(m_flags, "m_flags");
+	save_item(m_sync_byte_count, "m_sync_byte_count");
+	save_item(m_status, "m_status");
+	save_item(m_command, "m_command");
+	save_item(m_mode_byte, "m_mode_byte");
+	save_item(m_delayed_tx_en, "m_delayed_tx_en");
+	save_item(m_sync1, "m_sync1");
+	save_item(m_sync2, "m_sync2");
+	save_item(m_sync8, "m_sync8");
+	save_item(m_sync16, "m_sync16");
+	save_item(m_cts, "m_cts");
+	save_item(m_dsr, "m_dsr");
+	save_item(m_rxd, "m_rxd");
+	save_item(m_rxc, "m_rxc");
+	save_item(m_txc, "m_txc");
+	save_item(m_rxc_count, "m_rxc_count");
+	save_item(m_txc_count, "m_txc_count");
+	save_item(m_br_factor, "m_br_factor");
+	save_item(m_rx_data, "m_rx_data");
+	save_item(m_tx_data, "m_tx_data");
+	save_item(m_syndet_pin, "m_syndet_pin");
+	save_item(m_hunt_on, "m_hunt_on");
+	save_item(m_ext_syn_set, "m_ext_syn_set");
+	save_item(m_rxd_bits, "m_rxd_bits");
+	save_item(m_data_bits_count, "m_data_bits_count");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(i8251_device::check_loaded_state), this));
 }
 
@@ -597,7 +595,7 @@ v5x_scu_device::v5x_scu_device(machine_config const &mconfig, char const *tag, d
 void v5x_scu_device::on_start()
 {
 	i8251_device::on_start();
-	chipsave::item(*this, "m_simk", m_simk);
+	save_item(m_simk, "m_simk");
 }
 
 void v5x_scu_device::on_reset()

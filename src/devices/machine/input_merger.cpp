@@ -3,8 +3,6 @@
 
 #include "machine/input_merger.h"
 
-#include "machine/chipsave.h"
-
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
 
@@ -27,7 +25,7 @@ void input_merger_device::on_start()
 {
 	m_output_handler.bind_targets();
 	m_state = m_initval;
-	chipsave::item(*this, "m_state", m_state);
+	save_item(m_state, "m_state");
 }
 
 void input_merger_device::schedule_input(unsigned line, int state)

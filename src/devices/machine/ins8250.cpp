@@ -2,8 +2,6 @@
 
 #include "machine/ins8250.h"
 
-#include "machine/chipsave.h"
-
 #include "runtime/machine.h"
 #include "runtime/save.h"
 #include "runtime/schedule.h"
@@ -69,24 +67,24 @@ ns16550_device::ns16550_device(machine_config const &mconfig, char const *tag, d
 
 void ins8250_uart_device::register_common_items()
 {
-	chipsave::item(*this, "m_regs.thr", m_regs.thr);
-	chipsave::item(*this, "m_regs.rbr", m_regs.rbr);
-	chipsave::item(*this, "m_regs.ier", m_regs.ier);
-	chipsave::item(*this, "m_regs.dl", m_regs.dl);
-	chipsave::item(*this, "m_regs.iir", m_regs.iir);
-	chipsave::item(*this, "m_regs.fcr", m_regs.fcr);
-	chipsave::item(*this, "m_regs.lcr", m_regs.lcr);
-	chipsave::item(*this, "m_regs.mcr", m_regs.mcr);
-	chipsave::item(*this, "m_regs.lsr", m_regs.lsr);
-	chipsave::item(*this, "m_regs.msr", m_regs.msr);
-	chipsave::item(*this, "m_regs.scr", m_regs.scr);
-	chipsave::item(*this, "m_int_pending", m_int_pending);
-	chipsave::item(*this, "m_txd", m_txd);
-	chipsave::item(*this, "m_rxd", m_rxd);
-	chipsave::item(*this, "m_dcd", m_dcd);
-	chipsave::item(*this, "m_dsr", m_dsr);
-	chipsave::item(*this, "m_ri", m_ri);
-	chipsave::item(*this, "m_cts", m_cts);
+	save_item(m_regs.thr, "m_regs.thr");
+	save_item(m_regs.rbr, "m_regs.rbr");
+	save_item(m_regs.ier, "m_regs.ier");
+	save_item(m_regs.dl, "m_regs.dl");
+	save_item(m_regs.iir, "m_regs.iir");
+	save_item(m_regs.fcr, "m_regs.fcr");
+	save_item(m_regs.lcr, "m_regs.lcr");
+	save_item(m_regs.mcr, "m_regs.mcr");
+	save_item(m_regs.lsr, "m_regs.lsr");
+	save_item(m_regs.msr, "m_regs.msr");
+	save_item(m_regs.scr, "m_regs.scr");
+	save_item(m_int_pending, "m_int_pending");
+	save_item(m_txd, "m_txd");
+	save_item(m_rxd, "m_rxd");
+	save_item(m_dcd, "m_dcd");
+	save_item(m_dsr, "m_dsr");
+	save_item(m_ri, "m_ri");
+	save_item(m_cts, "m_cts");
 }
 
 void ins8250_uart_device::on_start()
@@ -487,16 +485,16 @@ void ns16550_device::on_start()
 {
 	m_timeout = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(ns16550_device::timeout_expired), this));
 	ins8250_uart_device::on_start();
-	chipsave::item(*this, "m_rintlvl", m_rintlvl);
-	chipsave::item(*this, "m_rfifo", m_rfifo);
-	chipsave::item(*this, "m_efifo", m_efifo);
-	chipsave::item(*this, "m_tfifo", m_tfifo);
-	chipsave::item(*this, "m_rhead", m_rhead);
-	chipsave::item(*this, "m_rtail", m_rtail);
-	chipsave::item(*this, "m_rnum", m_rnum);
-	chipsave::item(*this, "m_thead", m_thead);
-	chipsave::item(*this, "m_ttail", m_ttail);
-	chipsave::item(*this, "m_tnum", m_tnum);
+	save_item(m_rintlvl, "m_rintlvl");
+	save_item(m_rfifo, "m_rfifo");
+	save_item(m_efifo, "m_efifo");
+	save_item(m_tfifo, "m_tfifo");
+	save_item(m_rhead, "m_rhead");
+	save_item(m_rtail, "m_rtail");
+	save_item(m_rnum, "m_rnum");
+	save_item(m_thead, "m_thead");
+	save_item(m_ttail, "m_ttail");
+	save_item(m_tnum, "m_tnum");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(ns16550_device::check_loaded_state), this));
 }
 

@@ -32,14 +32,12 @@ void device_matrix_keyboard_interface<ROW_COUNT>::hook_before_start()
 template <u8 ROW_COUNT>
 void device_matrix_keyboard_interface<ROW_COUNT>::hook_after_start()
 {
-	save_state_registry &save = device().machine().save();
-	char const *const module = device().name();
-	char const *const tag = device().tag();
-	save.register_item(&device(), module, tag, 0, "m_key_states", m_key_states, sizeof(m_key_states[0]), ROW_COUNT, 1, sizeof(m_key_states));
-	save.register_item(&device(), module, tag, 0, "m_next_row", &m_next_row, 1, 1, 1, 1);
-	save.register_item(&device(), module, tag, 0, "m_processing", &m_processing, 1, 1, 1, 1);
-	save.register_item(&device(), module, tag, 0, "m_typematic_row", &m_typematic_row, 1, 1, 1, 1);
-	save.register_item(&device(), module, tag, 0, "m_typematic_column", &m_typematic_column, 1, 1, 1, 1);
+	device().save_item(m_key_states, "m_key_states");
+	// the row the next scan reads indexes the key states
+	device().save_item(m_next_row, "m_next_row", save_range::index_of(ROW_COUNT));
+	device().save_item(m_processing, "m_processing");
+	device().save_item(m_typematic_row, "m_typematic_row");
+	device().save_item(m_typematic_column, "m_typematic_column");
 }
 
 template <u8 ROW_COUNT>

@@ -2,8 +2,6 @@
 
 #include "machine/output_latch.h"
 
-#include "machine/chipsave.h"
-
 DEFINE_DEVICE_TYPE(OUTPUT_LATCH, output_latch_device, "output_latch", "Output Latch")
 
 output_latch_device::output_latch_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
@@ -22,7 +20,7 @@ void output_latch_device::bind_device_objects()
 
 void output_latch_device::on_start()
 {
-	chipsave::item(*this, "m_bits", m_bits);
+	save_item(m_bits, "m_bits");
 }
 
 void output_latch_device::write(u8 data)

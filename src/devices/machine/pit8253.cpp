@@ -2,8 +2,6 @@
 
 #include "machine/pit8253.h"
 
-#include "machine/chipsave.h"
-
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
@@ -57,24 +55,24 @@ void pit_counter_device::on_start()
 	m_tick_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(pit_counter_device::update_tick), this));
 	m_tick_timer->arm(attotime::never);
 
-	chipsave::item(*this, "m_clockin", m_clockin);
-	chipsave::item(*this, "m_clock_period", m_clock_period);
-	chipsave::item(*this, "m_clock_signal", m_clock_signal);
-	chipsave::item(*this, "m_last_updated", m_last_updated);
-	chipsave::item(*this, "m_value", m_value);
-	chipsave::item(*this, "m_latch", m_latch);
-	chipsave::item(*this, "m_count", m_count);
-	chipsave::item(*this, "m_control", m_control);
-	chipsave::item(*this, "m_status", m_status);
-	chipsave::item(*this, "m_lowcount", m_lowcount);
-	chipsave::item(*this, "m_rmsb", m_rmsb);
-	chipsave::item(*this, "m_wmsb", m_wmsb);
-	chipsave::item(*this, "m_output", m_output);
-	chipsave::item(*this, "m_gate", m_gate);
-	chipsave::item(*this, "m_latched_count", m_latched_count);
-	chipsave::item(*this, "m_latched_status", m_latched_status);
-	chipsave::item(*this, "m_null_count", m_null_count);
-	chipsave::item(*this, "m_phase", m_phase);
+	save_item(m_clockin, "m_clockin");
+	save_item(m_clock_period, "m_clock_period");
+	save_item(m_clock_signal, "m_clock_signal");
+	save_item(m_last_updated, "m_last_updated");
+	save_item(m_value, "m_value");
+	save_item(m_latch, "m_latch");
+	save_item(m_count, "m_count");
+	save_item(m_control, "m_control");
+	save_item(m_status, "m_status");
+	save_item(m_lowcount, "m_lowcount");
+	save_item(m_rmsb, "m_rmsb");
+	save_item(m_wmsb, "m_wmsb");
+	save_item(m_output, "m_output");
+	save_item(m_gate, "m_gate");
+	save_item(m_latched_count, "m_latched_count");
+	save_item(m_latched_status, "m_latched_status");
+	save_item(m_null_count, "m_null_count");
+	save_item(m_phase, "m_phase");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(pit_counter_device::check_loaded_state), this));
 
 	m_gate = 1;

@@ -2,8 +2,6 @@
 
 #include "machine/ram.h"
 
-#include "machine/chipsave.h"
-
 #include "emucore.h"
 #include "osdcore.h"
 #include "runtime/emuopts.h"
@@ -208,6 +206,6 @@ void ram_device::on_start()
 	m_pointer = std::make_unique<u8 []>(m_size);
 	std::fill_n(m_pointer.get(), m_size, m_default_value);
 
-	chipsave::item(*this, "m_size", m_size);
-	chipsave::block(*this, "m_pointer", m_pointer.get(), m_size);
+	save_item(m_size, "m_size");
+	save_pointer(m_pointer.get(), m_size, "m_pointer");
 }

@@ -3,8 +3,6 @@
 
 #include "machine/timer.h"
 
-#include "machine/chipsave.h"
-
 #include "emucore.h"
 #include "osdcore.h"
 #include "runtime/machine.h"
@@ -71,7 +69,7 @@ void timer_device::on_start()
 		m_callback.set_tag_reference(*owner());
 	m_callback.bind_by_tag();
 
-	chipsave::item(*this, "m_first_time", m_first_time);
+	save_item(m_first_time, "m_first_time");
 }
 
 void timer_device::on_reset()

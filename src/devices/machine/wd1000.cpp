@@ -67,26 +67,22 @@ void wd1000_device::on_start()
 		m_status |= S_RDY | S_SC;
 
 	save_state_registry &save = machine().save();
-	auto item = [&] (char const *name, void *base, u8 size, u32 count = 1)
-	{
-		save.register_item(this, this->name(), tag(), 0, name, base, size, count, 1, size * count);
-	};
-	item("m_drive_cylinder", m_drive_cylinder, 2, 4);
-	item("m_sector_base", &m_sector_base, 2);
-	item("m_buffer", m_buffer, 1, BUFFER_BYTES);
-	item("m_buffer_index", &m_buffer_index, 2);
-	item("m_buffer_end", &m_buffer_end, 2);
-	item("m_intrq", &m_intrq, sizeof(m_intrq));
-	item("m_drq", &m_drq, sizeof(m_drq));
-	item("m_stepping_rate", &m_stepping_rate, 1);
-	item("m_command", &m_command, 1);
-	item("m_error", &m_error, 1);
-	item("m_precomp", &m_precomp, 1);
-	item("m_sector_count", &m_sector_count, 1);
-	item("m_sector_number", &m_sector_number, 1);
-	item("m_cylinder", &m_cylinder, 2);
-	item("m_sdh", &m_sdh, 1);
-	item("m_status", &m_status, 1);
+	save_item(m_drive_cylinder, "m_drive_cylinder");
+	save_item(m_sector_base, "m_sector_base");
+	save_item(m_buffer, "m_buffer");
+	save_item(m_buffer_index, "m_buffer_index");
+	save_item(m_buffer_end, "m_buffer_end");
+	save_item(m_intrq, "m_intrq");
+	save_item(m_drq, "m_drq");
+	save_item(m_stepping_rate, "m_stepping_rate");
+	save_item(m_command, "m_command");
+	save_item(m_error, "m_error");
+	save_item(m_precomp, "m_precomp");
+	save_item(m_sector_count, "m_sector_count");
+	save_item(m_sector_number, "m_sector_number");
+	save_item(m_cylinder, "m_cylinder");
+	save_item(m_sdh, "m_sdh");
+	save_item(m_status, "m_status");
 	if (save.registration_open())
 	{
 		// the transfer positions index the sector buffer, the stepping

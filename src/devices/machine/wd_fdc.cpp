@@ -90,30 +90,26 @@ void wd_fdc_device_base::on_start()
 	m_checkpoint_live = live_state();
 
 	save_state_registry &save = machine().save();
-	char const *const module = name();
-	auto item = [&] (char const *item_name, void *field, u8 size) {
-		save.register_item(this, module, tag(), 0, item_name, field, size, 1, 1, size);
-	};
-	item("status", &m_status, 1);
-	item("command", &m_command, 1);
-	item("main_state", &m_main_state, 4);
-	item("sub_state", &m_sub_state, 4);
-	item("track", &m_track, 1);
-	item("sector", &m_sector, 1);
-	item("intrq_cond", &m_intrq_cond, 1);
-	item("cmd_buffer", &m_cmd_buffer, 4);
-	item("track_buffer", &m_track_buffer, 4);
-	item("sector_buffer", &m_sector_buffer, 4);
-	item("counter", &m_counter, 4);
-	item("status_type_1", &m_status_type_1, 1);
-	item("last_dir", &m_last_dir, 4);
+	save_item(m_status, "status");
+	save_item(m_command, "command");
+	save_item(m_main_state, "main_state");
+	save_item(m_sub_state, "sub_state");
+	save_item(m_track, "track");
+	save_item(m_sector, "sector");
+	save_item(m_intrq_cond, "intrq_cond");
+	save_item(m_cmd_buffer, "cmd_buffer");
+	save_item(m_track_buffer, "track_buffer");
+	save_item(m_sector_buffer, "sector_buffer");
+	save_item(m_counter, "counter");
+	save_item(m_status_type_1, "status_type_1");
+	save_item(m_last_dir, "last_dir");
 	if (m_has_dden_line)
-		item("dden", &m_dden, 1);
-	item("mr", &m_mr, 1);
-	item("intrq", &m_intrq, 1);
-	item("drq", &m_drq, 1);
+		save_item(m_dden, "dden");
+	save_item(m_mr, "mr");
+	save_item(m_intrq, "intrq");
+	save_item(m_drq, "drq");
 	if (m_has_head_load)
-		item("hld", &m_hld, 1);
+		save_item(m_hld, "hld");
 	if (save.registration_open())
 	{
 		// the states select the code that runs next, the counter counts

@@ -518,37 +518,39 @@ void ay8910_device::on_start()
 	m_channel = allocate_stream(0, m_streams, clock() / 8);
 	update_sample_rate();
 
-	// saved state
+	// Saved state.  The registers make every period at most 16 bits; a
+	// counter runs below its period (plus one step of 16 in the expanded
+	// mode, or twice the envelope's period when it steps every sample), the
+	// noise counters below an 8-bit register, and the duty cycle is a shift
+	// of a 32-bit pattern.
+	constexpr s64 PERIOD_MAX = 0xffff;
+	constexpr s64 COUNT_MAX = 2 * PERIOD_MAX + 16;
+	save_item(m_active, "m_active");
+	save_item(m_register_latch, "m_register_latch");
+	save_item(m_regs, "m_regs");
+	save_item(m_last_enable, "m_last_enable");
+	save_item(m_tone, &tone_t::period, "m_tone.period", save_range::up_to(PERIOD_MAX));
+	save_item(m_tone, &tone_t::volume, "m_tone.volume");
+	save_item(m_tone, &tone_t::duty, "m_tone.duty");
+	save_item(m_tone, &tone_t::count, "m_tone.count", save_range::up_to(COUNT_MAX));
+	save_item(m_tone, &tone_t::duty_cycle, "m_tone.duty_cycle", save_range::up_to(0x1f));
+	save_item(m_tone, &tone_t::output, "m_tone.output");
+	save_item(m_envelope, &envelope_t::period, "m_envelope.period", save_range::up_to(PERIOD_MAX));
+	save_item(m_envelope, &envelope_t::count, "m_envelope.count", save_range::up_to(COUNT_MAX));
+	save_item(m_envelope, &envelope_t::step, "m_envelope.step");
+	save_item(m_envelope, &envelope_t::volume, "m_envelope.volume");
+	save_item(m_envelope, &envelope_t::hold, "m_envelope.hold");
+	save_item(m_envelope, &envelope_t::alternate, "m_envelope.alternate");
+	save_item(m_envelope, &envelope_t::attack, "m_envelope.attack");
+	save_item(m_envelope, &envelope_t::holding, "m_envelope.holding");
+	save_item(m_prescale_noise, "m_prescale_noise", save_range::between(0, 1));
+	save_item(m_noise_value, "m_noise_value", save_range::up_to(0xff));
+	save_item(m_count_noise, "m_count_noise", save_range::up_to(0xff));
+	save_item(m_rng, "m_rng");
+	save_item(m_noise_out, "m_noise_out");
+	save_item(m_mode, "m_mode");
+	save_item(m_flags, "m_flags");
 	save_state_registry &save = machine().save();
-	auto item = [this, &save] (char const *item_name, void *base, u8 size, u32 count = 1, u32 blocks = 1, u32 stride = 0)
-	{
-		save.register_item(this, name(), tag(), 0, item_name, base, size, count, blocks, stride ? stride : size * count);
-	};
-	item("m_active", &m_active, sizeof(m_active));
-	item("m_register_latch", &m_register_latch, 1);
-	item("m_regs", m_regs, 1, 32);
-	item("m_last_enable", &m_last_enable, 2);
-	item("m_tone.period", &m_tone[0].period, 4, 1, 3, sizeof(tone_t));
-	item("m_tone.volume", &m_tone[0].volume, 1, 1, 3, sizeof(tone_t));
-	item("m_tone.duty", &m_tone[0].duty, 1, 1, 3, sizeof(tone_t));
-	item("m_tone.count", &m_tone[0].count, 4, 1, 3, sizeof(tone_t));
-	item("m_tone.duty_cycle", &m_tone[0].duty_cycle, 1, 1, 3, sizeof(tone_t));
-	item("m_tone.output", &m_tone[0].output, 1, 1, 3, sizeof(tone_t));
-	item("m_envelope.period", &m_envelope[0].period, 4, 1, 3, sizeof(envelope_t));
-	item("m_envelope.count", &m_envelope[0].count, 4, 1, 3, sizeof(envelope_t));
-	item("m_envelope.step", &m_envelope[0].step, 1, 1, 3, sizeof(envelope_t));
-	item("m_envelope.volume", &m_envelope[0].volume, 4, 1, 3, sizeof(envelope_t));
-	item("m_envelope.hold", &m_envelope[0].hold, 1, 1, 3, sizeof(envelope_t));
-	item("m_envelope.alternate", &m_envelope[0].alternate, 1, 1, 3, sizeof(envelope_t));
-	item("m_envelope.attack", &m_envelope[0].attack, 1, 1, 3, sizeof(envelope_t));
-	item("m_envelope.holding", &m_envelope[0].holding, 1, 1, 3, sizeof(envelope_t));
-	item("m_prescale_noise", &m_prescale_noise, 1);
-	item("m_noise_value", &m_noise_value, 2);
-	item("m_count_noise", &m_count_noise, 2);
-	item("m_rng", &m_rng, 4);
-	item("m_noise_out", &m_noise_out, 1);
-	item("m_mode", &m_mode, 1);
-	item("m_flags", &m_flags, 4);
 	save.add_load_check_callback(save_check_delegate(VORN_FUNC(ay8910_device::check_loaded_state), this));
 }
 

@@ -32,10 +32,10 @@ void beep_device::on_start()
 	m_enable = 0;
 	m_signal = 1.0f;
 	save_state_registry &save = machine().save();
-	save.register_item(this, name(), tag(), 0, "m_enable", &m_enable, 4, 1, 1, 4);
-	save.register_item(this, name(), tag(), 0, "m_frequency", &m_frequency, 4, 1, 1, 4);
-	save.register_item(this, name(), tag(), 0, "m_incr", &m_incr, 4, 1, 1, 4);
-	save.register_item(this, name(), tag(), 0, "m_signal", &m_signal, 4, 1, 1, 4);
+	save_item(m_enable, "m_enable");
+	save_item(m_frequency, "m_frequency");
+	save_item(m_incr, "m_incr");
+	save_item(m_signal, "m_signal");
 	if (save.registration_open())
 	{
 		// the phase counts down from the reload value, the level is one of

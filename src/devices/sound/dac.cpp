@@ -52,7 +52,7 @@ void dac_device_base::on_start()
 
 	// routed reference inputs make it a multiplying DAC
 	m_stream = allocate_stream(specified_inputs_mask() ? 2 : 0, 1, 192000);
-	machine().save().register_item(this, name(), tag(), 0, "m_curval", &m_curval, sizeof(m_curval), 1, 1, sizeof(m_curval));
+	save_item(m_curval, "m_curval");
 	if (machine().save().registration_open())
 	{
 		// the level is 0 before the first write and then always the level

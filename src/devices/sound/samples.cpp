@@ -312,11 +312,11 @@ void samples_device::on_start()
 		chan.pos = 0.0;
 		chan.loop = false;
 		chan.paused = false;
-		save.register_item(this, name(), tag(), i, "chan.source_num", &chan.source_num, 4, 1, 1, 4);
-		save.register_item(this, name(), tag(), i, "chan.source_len", &chan.source_len, 4, 1, 1, 4);
-		save.register_item(this, name(), tag(), i, "chan.pos", &chan.pos, 8, 1, 1, 8);
-		save.register_item(this, name(), tag(), i, "chan.loop", &chan.loop, 1, 1, 1, 1);
-		save.register_item(this, name(), tag(), i, "chan.paused", &chan.paused, 1, 1, 1, 1);
+		save.save_item(this, name(), tag(), i, chan.source_num, "chan.source_num");
+		save.save_item(this, name(), tag(), i, chan.source_len, "chan.source_len");
+		save.save_item(this, name(), tag(), i, chan.pos, "chan.pos");
+		save.save_item(this, name(), tag(), i, chan.loop, "chan.loop");
+		save.save_item(this, name(), tag(), i, chan.paused, "chan.paused");
 	}
 	save.add_load_check_callback(save_check_delegate(VORN_FUNC(samples_device::check_loaded_state), this));
 

@@ -2,8 +2,6 @@
 
 #include "video/mc6845.h"
 
-#include "machine/chipsave.h"
-
 #include "emucore.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
@@ -43,49 +41,49 @@ mc6845_device::mc6845_device(machine_config const &mconfig, char const *tag, dev
 
 void mc6845_device::register_items()
 {
-	chipsave::item(*this, "m_horiz_char_total", m_horiz_char_total);
-	chipsave::item(*this, "m_horiz_disp", m_horiz_disp);
-	chipsave::item(*this, "m_horiz_sync_pos", m_horiz_sync_pos);
-	chipsave::item(*this, "m_sync_width", m_sync_width);
-	chipsave::item(*this, "m_vert_char_total", m_vert_char_total);
-	chipsave::item(*this, "m_vert_total_adj", m_vert_total_adj);
-	chipsave::item(*this, "m_vert_disp", m_vert_disp);
-	chipsave::item(*this, "m_vert_sync_pos", m_vert_sync_pos);
-	chipsave::item(*this, "m_mode_control", m_mode_control);
-	chipsave::item(*this, "m_max_ras_addr", m_max_ras_addr);
-	chipsave::item(*this, "m_cursor_start_ras", m_cursor_start_ras);
-	chipsave::item(*this, "m_cursor_end_ras", m_cursor_end_ras);
-	chipsave::item(*this, "m_disp_start_addr", m_disp_start_addr);
-	chipsave::item(*this, "m_cursor_addr", m_cursor_addr);
-	chipsave::item(*this, "m_light_pen_addr", m_light_pen_addr);
-	chipsave::item(*this, "m_update_addr", m_update_addr);
-	chipsave::item(*this, "m_register_address_latch", m_register_address_latch);
-	chipsave::item(*this, "m_light_pen_latched", m_light_pen_latched);
-	chipsave::item(*this, "m_cursor_state", m_cursor_state);
-	chipsave::item(*this, "m_cursor_blink_count", m_cursor_blink_count);
-	chipsave::item(*this, "m_update_ready_bit", m_update_ready_bit);
-	chipsave::item(*this, "m_cur", m_cur);
-	chipsave::item(*this, "m_hsync", m_hsync);
-	chipsave::item(*this, "m_vsync", m_vsync);
-	chipsave::item(*this, "m_de", m_de);
-	chipsave::item(*this, "m_character_counter", m_character_counter);
-	chipsave::item(*this, "m_hsync_width_counter", m_hsync_width_counter);
-	chipsave::item(*this, "m_line_counter", m_line_counter);
-	chipsave::item(*this, "m_raster_counter", m_raster_counter);
-	chipsave::item(*this, "m_adjust_counter", m_adjust_counter);
-	chipsave::item(*this, "m_vsync_width_counter", m_vsync_width_counter);
-	chipsave::item(*this, "m_line_enable_ff", m_line_enable_ff);
-	chipsave::item(*this, "m_vsync_ff", m_vsync_ff);
-	chipsave::item(*this, "m_adjust_active", m_adjust_active);
-	chipsave::item(*this, "m_line_address", m_line_address);
-	chipsave::item(*this, "m_cursor_x", m_cursor_x);
-	chipsave::item(*this, "m_has_valid_parameters", m_has_valid_parameters);
-	chipsave::item(*this, "m_show_border_area", m_show_border_area);
-	chipsave::item(*this, "m_visarea_adjust_min_x", m_visarea_adjust_min_x);
-	chipsave::item(*this, "m_visarea_adjust_max_x", m_visarea_adjust_max_x);
-	chipsave::item(*this, "m_visarea_adjust_min_y", m_visarea_adjust_min_y);
-	chipsave::item(*this, "m_visarea_adjust_max_y", m_visarea_adjust_max_y);
-	chipsave::item(*this, "m_hpixels_per_column", m_hpixels_per_column);
+	save_item(m_horiz_char_total, "m_horiz_char_total");
+	save_item(m_horiz_disp, "m_horiz_disp");
+	save_item(m_horiz_sync_pos, "m_horiz_sync_pos");
+	save_item(m_sync_width, "m_sync_width");
+	save_item(m_vert_char_total, "m_vert_char_total");
+	save_item(m_vert_total_adj, "m_vert_total_adj");
+	save_item(m_vert_disp, "m_vert_disp");
+	save_item(m_vert_sync_pos, "m_vert_sync_pos");
+	save_item(m_mode_control, "m_mode_control");
+	save_item(m_max_ras_addr, "m_max_ras_addr");
+	save_item(m_cursor_start_ras, "m_cursor_start_ras");
+	save_item(m_cursor_end_ras, "m_cursor_end_ras");
+	save_item(m_disp_start_addr, "m_disp_start_addr");
+	save_item(m_cursor_addr, "m_cursor_addr");
+	save_item(m_light_pen_addr, "m_light_pen_addr");
+	save_item(m_update_addr, "m_update_addr");
+	save_item(m_register_address_latch, "m_register_address_latch");
+	save_item(m_light_pen_latched, "m_light_pen_latched");
+	save_item(m_cursor_state, "m_cursor_state");
+	save_item(m_cursor_blink_count, "m_cursor_blink_count");
+	save_item(m_update_ready_bit, "m_update_ready_bit");
+	save_item(m_cur, "m_cur");
+	save_item(m_hsync, "m_hsync");
+	save_item(m_vsync, "m_vsync");
+	save_item(m_de, "m_de");
+	save_item(m_character_counter, "m_character_counter");
+	save_item(m_hsync_width_counter, "m_hsync_width_counter");
+	save_item(m_line_counter, "m_line_counter");
+	save_item(m_raster_counter, "m_raster_counter");
+	save_item(m_adjust_counter, "m_adjust_counter");
+	save_item(m_vsync_width_counter, "m_vsync_width_counter");
+	save_item(m_line_enable_ff, "m_line_enable_ff");
+	save_item(m_vsync_ff, "m_vsync_ff");
+	save_item(m_adjust_active, "m_adjust_active");
+	save_item(m_line_address, "m_line_address");
+	save_item(m_cursor_x, "m_cursor_x");
+	save_item(m_has_valid_parameters, "m_has_valid_parameters");
+	save_item(m_show_border_area, "m_show_border_area");
+	save_item(m_visarea_adjust_min_x, "m_visarea_adjust_min_x");
+	save_item(m_visarea_adjust_max_x, "m_visarea_adjust_max_x");
+	save_item(m_visarea_adjust_min_y, "m_visarea_adjust_min_y");
+	save_item(m_visarea_adjust_max_y, "m_visarea_adjust_max_y");
+	save_item(m_hpixels_per_column, "m_hpixels_per_column");
 }
 
 void mc6845_device::on_start()
@@ -709,23 +707,23 @@ void hd6345_device::on_start()
 	m_cursor2_start_ras = m_cursor2_end_ras = 0;
 	m_cursor2_addr = 0;
 	m_cursor_width = m_cursor2_width = 0;
-	chipsave::item(*this, "m_disp2_pos", m_disp2_pos);
-	chipsave::item(*this, "m_disp2_start_addr", m_disp2_start_addr);
-	chipsave::item(*this, "m_disp3_pos", m_disp3_pos);
-	chipsave::item(*this, "m_disp3_start_addr", m_disp3_start_addr);
-	chipsave::item(*this, "m_disp4_pos", m_disp4_pos);
-	chipsave::item(*this, "m_disp4_start_addr", m_disp4_start_addr);
-	chipsave::item(*this, "m_vert_sync_pos_adj", m_vert_sync_pos_adj);
-	chipsave::item(*this, "m_smooth_scroll_ras", m_smooth_scroll_ras);
-	chipsave::item(*this, "m_control1", m_control1);
-	chipsave::item(*this, "m_control2", m_control2);
-	chipsave::item(*this, "m_control3", m_control3);
-	chipsave::item(*this, "m_mem_width_offs", m_mem_width_offs);
-	chipsave::item(*this, "m_cursor2_start_ras", m_cursor2_start_ras);
-	chipsave::item(*this, "m_cursor2_end_ras", m_cursor2_end_ras);
-	chipsave::item(*this, "m_cursor2_addr", m_cursor2_addr);
-	chipsave::item(*this, "m_cursor_width", m_cursor_width);
-	chipsave::item(*this, "m_cursor2_width", m_cursor2_width);
+	save_item(m_disp2_pos, "m_disp2_pos");
+	save_item(m_disp2_start_addr, "m_disp2_start_addr");
+	save_item(m_disp3_pos, "m_disp3_pos");
+	save_item(m_disp3_start_addr, "m_disp3_start_addr");
+	save_item(m_disp4_pos, "m_disp4_pos");
+	save_item(m_disp4_start_addr, "m_disp4_start_addr");
+	save_item(m_vert_sync_pos_adj, "m_vert_sync_pos_adj");
+	save_item(m_smooth_scroll_ras, "m_smooth_scroll_ras");
+	save_item(m_control1, "m_control1");
+	save_item(m_control2, "m_control2");
+	save_item(m_control3, "m_control3");
+	save_item(m_mem_width_offs, "m_mem_width_offs");
+	save_item(m_cursor2_start_ras, "m_cursor2_start_ras");
+	save_item(m_cursor2_end_ras, "m_cursor2_end_ras");
+	save_item(m_cursor2_addr, "m_cursor2_addr");
+	save_item(m_cursor_width, "m_cursor_width");
+	save_item(m_cursor2_width, "m_cursor2_width");
 }
 
 void hd6345_device::on_reset()

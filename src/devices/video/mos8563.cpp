@@ -2,8 +2,6 @@
 
 #include "video/mos8563.h"
 
-#include "machine/chipsave.h"
-
 #include "memory/addrmap.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
@@ -76,25 +74,25 @@ void mos8563_device::on_start()
 	for (u32 pen = 0; pen < 16; ++pen)
 		set_pen_color(pen, PALETTE_MOS[pen]);
 
-	chipsave::item(*this, "m_horiz_char", m_horiz_char);
-	chipsave::item(*this, "m_vert_char_disp", m_vert_char_disp);
-	chipsave::item(*this, "m_vert_scroll", m_vert_scroll);
-	chipsave::item(*this, "m_horiz_scroll", m_horiz_scroll);
-	chipsave::item(*this, "m_color", m_color);
-	chipsave::item(*this, "m_row_addr_incr", m_row_addr_incr);
-	chipsave::item(*this, "m_char_base_addr", m_char_base_addr);
-	chipsave::item(*this, "m_underline_ras", m_underline_ras);
-	chipsave::item(*this, "m_word_count", m_word_count);
-	chipsave::item(*this, "m_data", m_data);
-	chipsave::item(*this, "m_block_addr", m_block_addr);
-	chipsave::item(*this, "m_attribute_addr", m_attribute_addr);
-	chipsave::item(*this, "m_de_begin", m_de_begin);
-	chipsave::item(*this, "m_dram_refresh", m_dram_refresh);
-	chipsave::item(*this, "m_sync_polarity", m_sync_polarity);
-	chipsave::item(*this, "m_revision", m_revision);
-	chipsave::item(*this, "m_clk_scale", m_clk_scale);
-	chipsave::item(*this, "m_char_buffer", m_char_buffer);
-	chipsave::item(*this, "m_attr_buffer", m_attr_buffer);
+	save_item(m_horiz_char, "m_horiz_char");
+	save_item(m_vert_char_disp, "m_vert_char_disp");
+	save_item(m_vert_scroll, "m_vert_scroll");
+	save_item(m_horiz_scroll, "m_horiz_scroll");
+	save_item(m_color, "m_color");
+	save_item(m_row_addr_incr, "m_row_addr_incr");
+	save_item(m_char_base_addr, "m_char_base_addr");
+	save_item(m_underline_ras, "m_underline_ras");
+	save_item(m_word_count, "m_word_count");
+	save_item(m_data, "m_data");
+	save_item(m_block_addr, "m_block_addr");
+	save_item(m_attribute_addr, "m_attribute_addr");
+	save_item(m_de_begin, "m_de_begin");
+	save_item(m_dram_refresh, "m_dram_refresh");
+	save_item(m_sync_polarity, "m_sync_polarity");
+	save_item(m_revision, "m_revision");
+	save_item(m_clk_scale, "m_clk_scale");
+	save_item(m_char_buffer, "m_char_buffer");
+	save_item(m_attr_buffer, "m_attr_buffer");
 }
 
 void mos8563_device::on_reset()

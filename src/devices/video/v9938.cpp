@@ -239,11 +239,6 @@ void v99x8_device::on_config_complete()
 		scr->set_screen_update(screen_update_rgb32_delegate(*this, nullptr, VORN_FUNC(v99x8_device::screen_update)));
 }
 
-void v99x8_device::register_save(char const *name, void *base, u8 element_size, u32 count)
-{
-	machine().save().register_item(this, this->name(), tag(), 0, name, base, element_size, count, 1, element_size * count);
-}
-
 void v99x8_device::on_start()
 {
 	m_int_callback.bind_targets_or_nothing();
@@ -271,50 +266,51 @@ void v99x8_device::on_start()
 	init_model_colours();
 	load_fixed_colours();
 
-	register_save("m_offset_x", &m_offset_x, sizeof(m_offset_x));
-	register_save("m_offset_y", &m_offset_y, sizeof(m_offset_y));
-	register_save("m_visible_y", &m_visible_y, sizeof(m_visible_y));
-	register_save("m_mode", &m_mode, sizeof(m_mode));
-	register_save("m_pal_write_first", &m_pal_write_first, sizeof(m_pal_write_first));
-	register_save("m_cmd_write_first", &m_cmd_write_first, sizeof(m_cmd_write_first));
-	register_save("m_pal_write", &m_pal_write, 1);
-	register_save("m_cmd_write", &m_cmd_write, 1);
-	register_save("m_pal_reg", m_pal_reg.data(), 1, m_pal_reg.size());
-	register_save("m_stat_reg", m_stat_reg.data(), 1, m_stat_reg.size());
-	register_save("m_cont_reg", m_cont_reg.data(), 1, m_cont_reg.size());
-	register_save("m_read_ahead", &m_read_ahead, 1);
-	register_save("m_v9958_sp_mode", &m_v9958_sp_mode, 1);
-	register_save("m_address_latch", &m_address_latch, 2);
-	register_save("m_int_state", &m_int_state, 1);
-	register_save("m_scanline", &m_scanline, sizeof(m_scanline));
-	register_save("m_blink", &m_blink, sizeof(m_blink));
-	register_save("m_blink_count", &m_blink_count, sizeof(m_blink_count));
-	register_save("m_mx_delta", &m_mx_delta, 2);
-	register_save("m_my_delta", &m_my_delta, 2);
-	register_save("m_button_state", &m_button_state, 1);
-	register_save("m_mmc.SX", &m_mmc.SX, sizeof(int));
-	register_save("m_mmc.SY", &m_mmc.SY, sizeof(int));
-	register_save("m_mmc.DX", &m_mmc.DX, sizeof(int));
-	register_save("m_mmc.DY", &m_mmc.DY, sizeof(int));
-	register_save("m_mmc.TX", &m_mmc.TX, sizeof(int));
-	register_save("m_mmc.TY", &m_mmc.TY, sizeof(int));
-	register_save("m_mmc.NX", &m_mmc.NX, sizeof(int));
-	register_save("m_mmc.NY", &m_mmc.NY, sizeof(int));
-	register_save("m_mmc.MX", &m_mmc.MX, sizeof(int));
-	register_save("m_mmc.ASX", &m_mmc.ASX, sizeof(int));
-	register_save("m_mmc.ADX", &m_mmc.ADX, sizeof(int));
-	register_save("m_mmc.ANX", &m_mmc.ANX, sizeof(int));
-	register_save("m_mmc.CL", &m_mmc.CL, 1);
-	register_save("m_mmc.LO", &m_mmc.LO, 1);
-	register_save("m_mmc.CM", &m_mmc.CM, 1);
-	register_save("m_mmc.MXS", &m_mmc.MXS, 1);
-	register_save("m_mmc.MXD", &m_mmc.MXD, 1);
-	register_save("m_vdp_ops_count", &m_vdp_ops_count, sizeof(m_vdp_ops_count));
-	register_save("m_pal_ntsc", &m_pal_ntsc, 1);
-	register_save("m_scanline_start", &m_scanline_start, sizeof(m_scanline_start));
-	register_save("m_vblank_start", &m_vblank_start, sizeof(m_vblank_start));
-	register_save("m_scanline_max", &m_scanline_max, sizeof(m_scanline_max));
-	register_save("m_height", &m_height, sizeof(m_height));
+	save_item(m_offset_x, "m_offset_x");
+	// the vertical adjust is a signed nibble, negated: -7 to 8 lines
+	save_item(m_offset_y, "m_offset_y", save_range::between(-7, 8));
+	save_item(m_visible_y, "m_visible_y");
+	save_item(m_mode, "m_mode");
+	save_item(m_pal_write_first, "m_pal_write_first");
+	save_item(m_cmd_write_first, "m_cmd_write_first");
+	save_item(m_pal_write, "m_pal_write");
+	save_item(m_cmd_write, "m_cmd_write");
+	save_item(m_pal_reg, "m_pal_reg");
+	save_item(m_stat_reg, "m_stat_reg");
+	save_item(m_cont_reg, "m_cont_reg");
+	save_item(m_read_ahead, "m_read_ahead");
+	save_item(m_v9958_sp_mode, "m_v9958_sp_mode");
+	save_item(m_address_latch, "m_address_latch");
+	save_item(m_int_state, "m_int_state");
+	save_item(m_scanline, "m_scanline");
+	save_item(m_blink, "m_blink");
+	save_item(m_blink_count, "m_blink_count");
+	save_item(m_mx_delta, "m_mx_delta");
+	save_item(m_my_delta, "m_my_delta");
+	save_item(m_button_state, "m_button_state");
+	save_item(m_mmc.SX, "m_mmc.SX");
+	save_item(m_mmc.SY, "m_mmc.SY");
+	save_item(m_mmc.DX, "m_mmc.DX");
+	save_item(m_mmc.DY, "m_mmc.DY");
+	save_item(m_mmc.TX, "m_mmc.TX");
+	save_item(m_mmc.TY, "m_mmc.TY");
+	save_item(m_mmc.NX, "m_mmc.NX");
+	save_item(m_mmc.NY, "m_mmc.NY");
+	save_item(m_mmc.MX, "m_mmc.MX");
+	save_item(m_mmc.ASX, "m_mmc.ASX");
+	save_item(m_mmc.ADX, "m_mmc.ADX");
+	save_item(m_mmc.ANX, "m_mmc.ANX");
+	save_item(m_mmc.CL, "m_mmc.CL");
+	save_item(m_mmc.LO, "m_mmc.LO");
+	save_item(m_mmc.CM, "m_mmc.CM");
+	save_item(m_mmc.MXS, "m_mmc.MXS");
+	save_item(m_mmc.MXD, "m_mmc.MXD");
+	save_item(m_vdp_ops_count, "m_vdp_ops_count");
+	save_item(m_pal_ntsc, "m_pal_ntsc");
+	save_item(m_scanline_start, "m_scanline_start");
+	save_item(m_vblank_start, "m_vblank_start");
+	save_item(m_scanline_max, "m_scanline_max");
+	save_item(m_height, "m_height");
 
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(v99x8_device::check_loaded_state), this));
 }

@@ -122,7 +122,6 @@ private:
 
 	using step_func = void (v99x8_device::*)();
 
-	void register_save(char const *name, void *base, u8 element_size, u32 count = 1);
 	std::string check_loaded_state();
 
 	// VRAM

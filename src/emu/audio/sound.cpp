@@ -280,6 +280,10 @@ std::string stream_name(device_t &device)
 	return util::string_format("%s '%s'", device.name(), device.tag());
 }
 
+// the highest rate a state may give a stream: 16 million samples a second,
+// far above any sound chip's and a 64 MB buffer per output
+constexpr u32 STREAM_RATE_MAXIMUM_SAVED = 1U << 24;
+
 u32 creation_rate(u32 rate)
 {
 	if (rate >= STREAM_RATE_OUTPUT_ADAPTIVE)
@@ -342,15 +346,17 @@ void sound_stream::register_state()
 {
 	save_state_registry &save = m_device.machine().save();
 	std::string const tag = util::string_format("%d", m_number);
-	save.register_item(&m_device, "stream.sound_stream", tag.c_str(), 0, "m_sample_rate", &m_sample_rate, sizeof(m_sample_rate), 1, 1, sizeof(m_sample_rate));
-	save.register_attotime_item(&m_device, "stream.sound_stream", tag.c_str(), 0, m_last_update_end_time, "m_last_update_end_time");
+	// the rate sizes every output's one-second buffer and wraps its
+	// positions; a stream without a rate yet holds the invalid marker
+	save.save_item(&m_device, "stream.sound_stream", tag.c_str(), 0, m_sample_rate, "m_sample_rate", save_range::up_to(STREAM_RATE_MAXIMUM_SAVED).or_marker(STREAM_RATE_INVALID));
+	save.save_item(&m_device, "stream.sound_stream", tag.c_str(), 0, m_last_update_end_time, "m_last_update_end_time");
 	for (u32 i = 0; i < m_input.size(); i++)
 	{
-		save.register_item(&m_device, "stream.input", tag.c_str(), i, "m_gain", &m_input[i].m_gain, sizeof(float), 1, 1, sizeof(float));
-		save.register_item(&m_device, "stream.input", tag.c_str(), i, "m_user_gain", &m_input[i].m_user_gain, sizeof(float), 1, 1, sizeof(float));
+		save.save_item(&m_device, "stream.input", tag.c_str(), i, m_input[i].m_gain, "m_gain");
+		save.save_item(&m_device, "stream.input", tag.c_str(), i, m_input[i].m_user_gain, "m_user_gain");
 	}
 	for (u32 i = 0; i < m_output.size(); i++)
-		save.register_item(&m_device, "stream.output", tag.c_str(), i, "m_gain", &m_output[i].m_gain, sizeof(float), 1, 1, sizeof(float));
+		save.save_item(&m_device, "stream.output", tag.c_str(), i, m_output[i].m_gain, "m_gain");
 	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(sound_stream::presave), this));
 	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(sound_stream::postload), this));
 	save.add_load_check_callback(save_check_delegate(VORN_FUNC(sound_stream::check_loaded_time), this));

@@ -54,7 +54,7 @@ sound_manager::sound_manager(running_machine &machine)
 	machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(&sound_manager::on_reset, "sound_manager::reset", this));
 	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&sound_manager::on_exit, "sound_manager::stop_recording", this));
 
-	machine.save().register_attotime_item(nullptr, "global", nullptr, 0, m_last_update, "m_last_update");
+	machine.save().save_item(nullptr, "global", nullptr, 0, m_last_update, "m_last_update");
 	machine.save().add_load_check_callback(save_check_delegate(VORN_FUNC(sound_manager::check_loaded_time), this));
 
 	set_attenuation(float(machine.options().value_integer("volume")));

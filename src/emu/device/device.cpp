@@ -16,6 +16,7 @@
 #include "media/romentry.h"
 #include "runtime/save.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -592,6 +593,13 @@ void device_t::prepare_log_buffer()
 		m_log_text_buffer.reserve(1024);
 }
 
+namespace {
+
+// the lowest limit a loaded clock has, whatever the device started with
+constexpr u64 MAX_SAVED_CLOCK_FLOOR = 100'000'000;
+
+} // anonymous namespace
+
 void device_t::start_device()
 {
 	prepare_log_buffer();
@@ -623,8 +631,12 @@ void device_t::start_device()
 		on_debugger_setup();
 	}
 
-	m_save->register_item(this, name(), tag(), 0, "m_unscaled_clock", &m_unscaled_clock, sizeof(m_unscaled_clock), 1, 1, sizeof(m_unscaled_clock));
-	m_save->register_item(this, name(), tag(), 0, "m_clock_scale", &m_clock_scale, sizeof(m_clock_scale), 1, 1, sizeof(m_clock_scale));
+	// A state may give the device a clock up to sixteen times the one it
+	// started with (and 100 MHz whatever that was): a clock far beyond makes
+	// every emulated second take the host minutes.
+	u64 const clock_limit = std::max<u64>(u64(m_unscaled_clock) * 16, MAX_SAVED_CLOCK_FLOOR);
+	save_item(m_unscaled_clock, "m_unscaled_clock", save_range::up_to(s64(std::min<u64>(clock_limit, 0xffffffffU))));
+	save_item(m_clock_scale, "m_clock_scale");
 	if (m_save->registration_open())
 	{
 		// the loaded clock and scale make the effective clock, which must
@@ -648,6 +660,16 @@ void device_t::start_device()
 	}
 
 	m_started = true;
+}
+
+void device_t::register_saved(char const *name, save_shape const &shape, save_range const &range)
+{
+	m_save->register_item(this, this->name(), tag(), 0, name, shape, range);
+}
+
+void device_t::save_item(attotime &value, char const *name, save_range const &seconds)
+{
+	m_save->register_attotime_item(this, this->name(), tag(), 0, value, name, seconds);
 }
 
 void device_t::reset_with_children()

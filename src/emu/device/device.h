@@ -8,6 +8,7 @@
 #include "delegate.h"
 #include "strformat.h"
 #include "vecstream.h"
+#include "runtime/savetypes.h"
 
 #include <array>
 #include <cstddef>
@@ -303,6 +304,20 @@ public:
 	void const *input_default_table() const { return m_input_default_table; }
 	void set_input_default_table(void const *table) { m_input_default_table = table; }
 
+	// Saved state under the device's name and tag, index 0, registered while
+	// the device starts: the member's type gives its element size and count
+	// (runtime/savetypes.h).  A range refuses a state whose value lies
+	// outside it before anything is applied; a time is checked as a time.
+	template <typename T>
+	void save_item(T &value, char const *name, save_range const &range = save_range()) { register_saved(name, save_shape_of(value), range); }
+	void save_item(attotime &value, char const *name, save_range const &seconds = save_range());
+	template <typename T>
+	void save_pointer(T *values, std::size_t count, char const *name, save_range const &range = save_range()) { register_saved(name, save_shape_of(values, count), range); }
+	void save_item(save_shape const &shape, char const *name, save_range const &range = save_range()) { register_saved(name, shape, range); }
+	// one member of every entry of an array of structures
+	template <typename S, typename M, typename = std::enable_if_t<std::is_member_object_pointer_v<M>>>
+	void save_item(S &structs, M member, char const *name, save_range const &range = save_range()) { register_saved(name, save_shape_of(structs, member), range); }
+
 	// machine binding and life cycle, driven by the configuration and the running machine
 	void bind_machine(running_machine &machine);
 	void apply_configuration(machine_config &config);
@@ -355,6 +370,7 @@ public:
 	void register_callback(class devcb_base &callback) { m_callback_list.push_back(&callback); }
 
 private:
+	void register_saved(char const *name, save_shape const &shape, save_range const &range);
 	void select_default_bios();
 	void notify_clock_changed();
 	bool has_interface_type(char const *type) const;

@@ -486,21 +486,20 @@ void device_execute_interface::hook_after_start()
 	if (!m_icountptr)
 		throw emu_fatalerror("m_icountptr never initialized!");
 
-	save_state_registry &save = device().machine().save();
-	char const *const module = device().name();
-	char const *const tag = device().tag();
-	save.register_item(&device(), module, tag, 0, "m_suspend", &m_suspend, sizeof(m_suspend), 1, 1, sizeof(m_suspend));
-	save.register_item(&device(), module, tag, 0, "m_nextsuspend", &m_nextsuspend, sizeof(m_nextsuspend), 1, 1, sizeof(m_nextsuspend));
-	save.register_item(&device(), module, tag, 0, "m_eatcycles", &m_eatcycles, sizeof(m_eatcycles), 1, 1, sizeof(m_eatcycles));
-	save.register_item(&device(), module, tag, 0, "m_nexteatcycles", &m_nexteatcycles, sizeof(m_nexteatcycles), 1, 1, sizeof(m_nexteatcycles));
-	save.register_item(&device(), module, tag, 0, "m_trigger", &m_trigger, sizeof(m_trigger), 1, 1, sizeof(m_trigger));
-	save.register_item(&device(), module, tag, 0, "m_totalcycles", &m_totalcycles, sizeof(m_totalcycles), 1, 1, sizeof(m_totalcycles));
-	save.register_attotime_item(&device(), module, tag, 0, m_localtime, "m_localtime");
+	device_t &owner = device();
+	owner.save_item(m_suspend, "m_suspend");
+	owner.save_item(m_nextsuspend, "m_nextsuspend");
+	owner.save_item(m_eatcycles, "m_eatcycles");
+	owner.save_item(m_nexteatcycles, "m_nexteatcycles");
+	owner.save_item(m_trigger, "m_trigger");
+	owner.save_item(m_totalcycles, "m_totalcycles");
+	owner.save_item(m_localtime, "m_localtime");
 
 	// one array item per field, over the line records
-	save.register_item(&device(), module, tag, 0, "m_input.m_stored_vector", &m_input[0].m_stored_vector, sizeof(int), 1, MAX_INPUT_LINES, sizeof(device_input));
-	save.register_item(&device(), module, tag, 0, "m_input.m_curvector", &m_input[0].m_curvector, sizeof(int), 1, MAX_INPUT_LINES, sizeof(device_input));
-	save.register_item(&device(), module, tag, 0, "m_input.m_curstate", &m_input[0].m_curstate, sizeof(u8), 1, MAX_INPUT_LINES, sizeof(device_input));
+	owner.save_item(m_input, &device_input::m_stored_vector, "m_input.m_stored_vector");
+	owner.save_item(m_input, &device_input::m_curvector, "m_input.m_curvector");
+	owner.save_item(m_input, &device_input::m_curstate, "m_input.m_curstate");
+	save_state_registry &save = owner.machine().save();
 	if (save.registration_open())
 	{
 		// the cycle-eating flags are truth bytes, and a line state is one

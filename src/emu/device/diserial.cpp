@@ -353,35 +353,28 @@ void device_serial_interface::hook_before_start()
 
 void device_serial_interface::hook_after_start()
 {
-	save_state_registry &save = device().machine().save();
-	device_t *const owner = &device();
-	char const *const module = device().name();
-	char const *const tag = device().tag();
-	auto const item = [&] (char const *name, auto &field)
-	{
-		save.register_item(owner, module, tag, 0, name, &field, u8(sizeof(field)), 1, 1, u32(sizeof(field)));
-	};
-
-	item("m_df_start_bit_count", m_df_start_bit_count);
-	item("m_df_word_length", m_df_word_length);
-	item("m_df_parity", m_df_parity);
-	item("m_df_stop_bit_count", m_df_stop_bit_count);
-	item("m_rcv_register_data", m_rcv_register_data);
-	item("m_rcv_flags", m_rcv_flags);
-	item("m_rcv_bit_count_received", m_rcv_bit_count_received);
-	item("m_rcv_bit_count", m_rcv_bit_count);
-	item("m_rcv_byte_received", m_rcv_byte_received);
-	item("m_rcv_framing_error", m_rcv_framing_error);
-	item("m_rcv_parity_error", m_rcv_parity_error);
-	item("m_tra_register_data", m_tra_register_data);
-	item("m_tra_flags", m_tra_flags);
-	item("m_tra_bit_count_transmitted", m_tra_bit_count_transmitted);
-	item("m_tra_bit_count", m_tra_bit_count);
-	save.register_attotime_item(owner, module, tag, 0, m_rcv_rate, "m_rcv_rate");
-	save.register_attotime_item(owner, module, tag, 0, m_tra_rate, "m_tra_rate");
-	item("m_rcv_line", m_rcv_line);
-	item("m_tra_clock_state", m_tra_clock_state);
-	item("m_rcv_clock_state", m_rcv_clock_state);
+	device_t &owner = device();
+	owner.save_item(m_df_start_bit_count, "m_df_start_bit_count");
+	owner.save_item(m_df_word_length, "m_df_word_length");
+	owner.save_item(m_df_parity, "m_df_parity");
+	owner.save_item(m_df_stop_bit_count, "m_df_stop_bit_count");
+	owner.save_item(m_rcv_register_data, "m_rcv_register_data");
+	owner.save_item(m_rcv_flags, "m_rcv_flags");
+	owner.save_item(m_rcv_bit_count_received, "m_rcv_bit_count_received");
+	owner.save_item(m_rcv_bit_count, "m_rcv_bit_count");
+	owner.save_item(m_rcv_byte_received, "m_rcv_byte_received");
+	owner.save_item(m_rcv_framing_error, "m_rcv_framing_error");
+	owner.save_item(m_rcv_parity_error, "m_rcv_parity_error");
+	owner.save_item(m_tra_register_data, "m_tra_register_data");
+	owner.save_item(m_tra_flags, "m_tra_flags");
+	owner.save_item(m_tra_bit_count_transmitted, "m_tra_bit_count_transmitted");
+	owner.save_item(m_tra_bit_count, "m_tra_bit_count");
+	owner.save_item(m_rcv_rate, "m_rcv_rate");
+	owner.save_item(m_tra_rate, "m_tra_rate");
+	owner.save_item(m_rcv_line, "m_rcv_line");
+	owner.save_item(m_tra_clock_state, "m_tra_clock_state");
+	owner.save_item(m_rcv_clock_state, "m_rcv_clock_state");
+	save_state_registry &save = owner.machine().save();
 	if (save.registration_open())
 		save.add_load_check_callback(save_check_delegate(
 				[this] () { return check_frame_load(); },
@@ -470,14 +463,12 @@ void device_buffered_serial_interface<FIFO_LENGTH>::hook_after_start()
 {
 	device_serial_interface::hook_after_start();
 
-	save_state_registry &save = device().machine().save();
-	device_t *const owner = &device();
-	char const *const module = device().name();
-	char const *const tag = device().tag();
-	save.register_item(owner, module, tag, 0, "m_fifo", m_fifo, 1, FIFO_LENGTH, 1, FIFO_LENGTH);
-	save.register_item(owner, module, tag, 0, "m_head", &m_head, sizeof(m_head), 1, 1, sizeof(m_head));
-	save.register_item(owner, module, tag, 0, "m_tail", &m_tail, sizeof(m_tail), 1, 1, sizeof(m_tail));
-	save.register_item(owner, module, tag, 0, "m_empty", &m_empty, sizeof(m_empty), 1, 1, sizeof(m_empty));
+	device_t &owner = device();
+	owner.save_item(m_fifo, "m_fifo");
+	owner.save_item(m_head, "m_head");
+	owner.save_item(m_tail, "m_tail");
+	owner.save_item(m_empty, "m_empty");
+	save_state_registry &save = owner.machine().save();
 	if (save.registration_open())
 	{
 		// head and tail index the queue; an empty queue has them together

@@ -212,17 +212,12 @@ void device_palette_interface::hook_after_start()
 	m_save_pen.assign(numcolors, 0);
 	m_save_contrast.assign(numcolors, 1.0f);
 
-	save_state_registry &save = device().machine().save();
-	char const *const module = device().name();
-	char const *const tag = device().tag();
-	save.register_item(&device(), module, tag, 0, "m_save_pen", m_save_pen.data(), 4, numcolors, 1, 4 * numcolors);
-	save.register_item(&device(), module, tag, 0, "m_save_contrast", m_save_contrast.data(), 4, numcolors, 1, 4 * numcolors);
+	device().save_item(m_save_pen, "m_save_pen");
+	device().save_item(m_save_contrast, "m_save_contrast");
 	if (!m_indirect_colors.empty())
 	{
-		u32 const n = u32(m_indirect_colors.size());
-		save.register_item(&device(), module, tag, 0, "m_indirect_colors", m_indirect_colors.data(), 4, n, 1, 4 * n);
-		u32 const p = u32(m_indirect_pens.size());
-		save.register_item(&device(), module, tag, 0, "m_indirect_pens", m_indirect_pens.data(), 2, p, 1, 2 * p);
+		device().save_item(m_indirect_colors, "m_indirect_colors");
+		device().save_item(m_indirect_pens, "m_indirect_pens");
 	}
 }
 

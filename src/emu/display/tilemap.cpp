@@ -97,23 +97,19 @@ tilemap_t &tilemap_t::configure(tilemap_collection &collection, device_gfx_inter
 
 	u32 const instance = collection.next_instance();
 	save_state_registry &save = collection.machine().save();
-	auto item = [&save, this, instance] (char const *name, void *base, u8 size, u32 count)
-	{
-		save.register_item(m_device, "tilemap", nullptr, instance, name, base, size, count, 1, u32(size) * count);
-	};
-	item("m_enable", &m_enable, 1, 1);
-	item("m_attributes", &m_attributes, 1, 1);
-	item("m_palette_offset", &m_palette_offset, 4, 1);
-	item("m_scrollrows", &m_scrollrows, 4, 1);
-	item("m_scrollcols", &m_scrollcols, 4, 1);
+	save.save_item(m_device, "tilemap", nullptr, instance, m_enable, "m_enable");
+	save.save_item(m_device, "tilemap", nullptr, instance, m_attributes, "m_attributes");
+	save.save_item(m_device, "tilemap", nullptr, instance, m_palette_offset, "m_palette_offset");
+	save.save_item(m_device, "tilemap", nullptr, instance, m_scrollrows, "m_scrollrows");
+	save.save_item(m_device, "tilemap", nullptr, instance, m_scrollcols, "m_scrollcols");
 	if (m_height)
-		item("m_rowscroll", m_rowscroll.data(), 4, m_height);
+		save.save_pointer(m_device, "tilemap", nullptr, instance, m_rowscroll.data(), m_height, "m_rowscroll");
 	if (m_width)
-		item("m_colscroll", m_colscroll.data(), 4, m_width);
-	item("m_dx", &m_dx, 4, 1);
-	item("m_dx_flipped", &m_dx_flipped, 4, 1);
-	item("m_dy", &m_dy, 4, 1);
-	item("m_dy_flipped", &m_dy_flipped, 4, 1);
+		save.save_pointer(m_device, "tilemap", nullptr, instance, m_colscroll.data(), m_width, "m_colscroll");
+	save.save_item(m_device, "tilemap", nullptr, instance, m_dx, "m_dx");
+	save.save_item(m_device, "tilemap", nullptr, instance, m_dx_flipped, "m_dx_flipped");
+	save.save_item(m_device, "tilemap", nullptr, instance, m_dy, "m_dy");
+	save.save_item(m_device, "tilemap", nullptr, instance, m_dy_flipped, "m_dy_flipped");
 	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(tilemap_t::postload), this));
 	if (save.registration_open())
 	{

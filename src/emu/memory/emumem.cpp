@@ -230,7 +230,7 @@ memory_bank::memory_bank(device_t &device, std::string tag)
 	, m_tag(std::move(tag))
 {
 	save_state_registry &save = m_machine.save();
-	save.register_item(&device, "memory", m_tag.c_str(), 0, "m_curentry", &m_curentry, sizeof(m_curentry), 1, 1, 0);
+	save.register_item(&device, "memory", m_tag.c_str(), 0, "m_curentry", save_shape_of(m_curentry).with_stride(0));
 	if (save.registration_open())
 		save.add_load_check_callback(save_check_delegate(VORN_FUNC(memory_bank::check_load), this));
 }
@@ -490,8 +490,8 @@ void memory_view::register_for_save()
 {
 	std::string const tag = m_owner.expand_subtag(m_view_name);
 	save_state_registry &save = m_owner.machine().save();
-	save.register_item(&m_owner, "view", tag.c_str(), 0, "m_cur_slot", &m_cur_slot, sizeof(m_cur_slot), 1, 1, sizeof(m_cur_slot));
-	save.register_item(&m_owner, "view", tag.c_str(), 0, "m_cur_id", &m_cur_id, sizeof(m_cur_id), 1, 1, sizeof(m_cur_id));
+	save.save_item(&m_owner, "view", tag.c_str(), 0, m_cur_slot, "m_cur_slot");
+	save.save_item(&m_owner, "view", tag.c_str(), 0, m_cur_id, "m_cur_id");
 	if (save.registration_open())
 		save.add_load_check_callback(save_check_delegate(VORN_FUNC(memory_view::check_load), this));
 	save.add_after_load_callback(save_prepost_delegate(

@@ -13,10 +13,10 @@ bookkeeping_manager::bookkeeping_manager(running_machine &machine, config_file_m
 {
 	// a machine service: module "global", no owner, no tag, index 0
 	save_state_registry &save = machine.save();
-	save.register_item(nullptr, "global", nullptr, 0, "m_coin_count", m_coin_count, sizeof(u32), COIN_COUNTERS, 1, 0);
-	save.register_item(nullptr, "global", nullptr, 0, "m_coinlockedout", m_coinlockedout, sizeof(u32), COIN_COUNTERS, 1, 0);
-	save.register_item(nullptr, "global", nullptr, 0, "m_lastcoin", m_lastcoin, sizeof(u32), COIN_COUNTERS, 1, 0);
-	save.register_item(nullptr, "global", nullptr, 0, "m_dispensed_tickets", &m_dispensed_tickets, sizeof(u32), 1, 1, 0);
+	save.register_item(nullptr, "global", nullptr, 0, "m_coin_count", save_shape_of(m_coin_count).with_stride(0));
+	save.register_item(nullptr, "global", nullptr, 0, "m_coinlockedout", save_shape_of(m_coinlockedout).with_stride(0));
+	save.register_item(nullptr, "global", nullptr, 0, "m_lastcoin", save_shape_of(m_lastcoin).with_stride(0));
+	save.register_item(nullptr, "global", nullptr, 0, "m_dispensed_tickets", save_shape_of(m_dispensed_tickets).with_stride(0));
 
 	config.register_section("counters",
 			config_section_loader(VORN_FUNC(bookkeeping_manager::load_counters), this),

@@ -120,8 +120,8 @@ void driver_device::on_start()
 	on_sound_start();
 	call_hook(CB_VIDEO_START, &driver_device::on_video_start);
 
-	machine().save().register_item(this, name(), tag(), 0, "m_flip_screen_x", &m_flip_screen_x, 1, 1, 1, 1);
-	machine().save().register_item(this, name(), tag(), 0, "m_flip_screen_y", &m_flip_screen_y, 1, 1, 1, 1);
+	save_item(m_flip_screen_x, "m_flip_screen_x");
+	save_item(m_flip_screen_y, "m_flip_screen_y");
 }
 
 void driver_device::on_children_reset()

@@ -348,7 +348,7 @@ void running_machine::start_machine()
 	for_each_device(root_device(), [] (device_t &device) { device.prepare_log_buffer(); });
 	m_romload = std::make_unique<rom_loader>(*this);
 	m_memory->initialize_spaces();
-	m_save.register_item(nullptr, "global", nullptr, 0, "m_rand_seed", &m_rand_seed, sizeof(m_rand_seed), 1, 1, sizeof(m_rand_seed));
+	m_save.save_item(nullptr, "global", nullptr, 0, m_rand_seed, "m_rand_seed");
 	m_image = std::make_unique<image_manager>(*this);
 	m_tilemap = std::make_unique<tilemap_collection>(*this);
 	m_crosshair = std::make_unique<crosshair_manager>(*this);
@@ -810,6 +810,18 @@ void running_machine::handle_pending_save_load()
 				default:
 					show_popup_message("Error: Unknown error during state %s.", done);
 					break;
+				}
+
+				// a run without a window shows no popup: the error channel
+				// says that the state was not loaded, and why when a check
+				// refused one of its values
+				if (loading && (result != state_result::ok))
+				{
+					std::string const &reason = m_save.last_load_error();
+					if (reason.empty())
+						osd_print_error("Error: state %s was not loaded\n", m_pending_state_file);
+					else
+						osd_print_error("Error: state %s was refused: %s\n", m_pending_state_file, reason);
 				}
 			}
 		}

@@ -162,7 +162,7 @@ void output_manager::register_saved_values()
 			m_save_list.end(),
 			[] (output_record const *a, output_record const *b) { return a->name() < b->name(); });
 
-	m_machine.save().register_item(nullptr, "output", nullptr, 0, "m_save_data", m_save_data.get(), sizeof(u32), u32(m_save_list.size()), 1, 0);
+	m_machine.save().register_item(nullptr, "output", nullptr, 0, "m_save_data", save_shape_of(m_save_data.get(), m_save_list.size()).with_stride(0));
 }
 
 void output_manager::presave()

@@ -83,6 +83,49 @@ void save_state_registry::register_item(device_t *owner, char const *module, cha
 	m_items.push_back(std::move(item));
 }
 
+void save_state_registry::register_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range)
+{
+	std::size_t const items_before = m_items.size();
+	register_item(owner, module, tag, index, name, shape.base, shape.element_size, shape.element_count, shape.block_count, shape.stride);
+	if (m_items.size() == items_before)
+		return;
+	save_state_item &item = *m_items.back();
+	item.is_signed = shape.is_signed;
+	item.is_float = shape.is_float;
+	if (!range.any())
+		set_range(item, range);
+}
+
+void save_state_registry::set_item_range(std::string_view name, save_range const &range)
+{
+	for (auto const &item : m_items)
+	{
+		if (item->name == name)
+		{
+			set_range(*item, range);
+			return;
+		}
+	}
+	throw emu_fatalerror("No saved item %s to give a range\n", std::string(name));
+}
+
+void save_state_registry::set_range(save_state_item &item, save_range const &range)
+{
+	// a range compares whole numbers; a float's bytes are not one
+	if (item.is_float)
+		throw emu_fatalerror("Saved item %s holds floating-point values and cannot have a range\n", item.name);
+	item.range = range;
+	m_has_checked_items = true;
+}
+
+void save_state_registry::register_attotime_item(device_t *owner, char const *module, char const *tag, u32 index, attotime &value, char const *name, save_range const &seconds)
+{
+	std::size_t const items_before = m_items.size();
+	register_attotime_item(owner, module, tag, index, value, name);
+	if (!seconds.any() && (m_items.size() == items_before + 2))
+		set_range(*m_items.back(), seconds);
+}
+
 void save_state_registry::register_attotime_item(device_t *owner, char const *module, char const *tag, u32 index, attotime &value, char const *name)
 {
 	// each field of the time is its own item, so that either can be
@@ -97,9 +140,16 @@ void save_state_registry::register_attotime_item(device_t *owner, char const *mo
 	if (m_items.size() != items_before)
 	{
 		char const *const module_text = module ? module : "";
-		m_attotime_items.emplace_back(&value, tag
+		std::string const time_name = tag
 				? util::string_format("%s/%s/%X/%s", module_text, tag, index, name)
-				: util::string_format("%s/%X/%s", module_text, index, name));
+				: util::string_format("%s/%X/%s", module_text, index, name);
+		for (std::size_t i = items_before; i < m_items.size(); ++i)
+		{
+			m_items[i]->is_signed = true;
+			m_items[i]->time = (i == items_before) ? save_state_item::time_field::attoseconds : save_state_item::time_field::seconds;
+			m_items[i]->time_name = time_name;
+		}
+		m_has_checked_items = true;
 	}
 }
 

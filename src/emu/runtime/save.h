@@ -21,6 +21,7 @@
 #include "attotime.h"
 #include "delegate.h"
 #include "vecstream.h"
+#include "runtime/savetypes.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -69,6 +70,15 @@ struct save_state_item
 	u32 element_count;
 	u32 block_count;
 	u32 stride;
+	bool is_signed = false;   // how the range compares an element
+	bool is_float = false;
+	save_range range;         // values a loaded element may hold
+
+	// the two fields of a time are checked as a time: the fraction below
+	// one second, neither field negative
+	enum class time_field : u8 { none, attoseconds, seconds };
+	time_field time = time_field::none;
+	std::string time_name;
 
 	// bytes of data the item contributes to a state (never the gaps between
 	// blocks), counted in 64 bits so that a large item cannot wrap to a small size
@@ -114,7 +124,35 @@ public:
 
 	// registration, allowed until the run loop closes it before the first reset
 	void register_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, void *base, u8 element_size, u32 element_count, u32 block_count, u32 stride);
+	void register_item(device_t *owner, char const *module, char const *tag, u32 index, char const *name, save_shape const &shape, save_range const &range = save_range());
 	void register_attotime_item(device_t *owner, char const *module, char const *tag, u32 index, attotime &value, char const *name);
+	void register_attotime_item(device_t *owner, char const *module, char const *tag, u32 index, attotime &value, char const *name, save_range const &seconds);
+
+	// A member, its size and count taken from its type (savetypes.h); a
+	// range, when given, refuses a state whose value lies outside it
+	// before any item is applied.  A time is its two fields, each checked.
+	template <typename T>
+	void save_item(device_t *owner, char const *module, char const *tag, u32 index, T &value, char const *name, save_range const &range = save_range())
+	{
+		register_item(owner, module, tag, index, name, save_shape_of(value), range);
+	}
+	void save_item(device_t *owner, char const *module, char const *tag, u32 index, attotime &value, char const *name, save_range const &seconds = save_range())
+	{
+		register_attotime_item(owner, module, tag, index, value, name, seconds);
+	}
+	template <typename T>
+	void save_pointer(device_t *owner, char const *module, char const *tag, u32 index, T *values, std::size_t count, char const *name, save_range const &range = save_range())
+	{
+		register_item(owner, module, tag, index, name, save_shape_of(values, count), range);
+	}
+	template <typename S, typename M, typename = std::enable_if_t<std::is_member_object_pointer_v<M>>>
+	void save_item(device_t *owner, char const *module, char const *tag, u32 index, S &structs, M member, char const *name, save_range const &range = save_range())
+	{
+		register_item(owner, module, tag, index, name, save_shape_of(structs, member), range);
+	}
+
+	// the range of an item registered earlier, by its full name
+	void set_item_range(std::string_view name, save_range const &range);
 	void add_before_save_callback(save_prepost_delegate callback);
 	void add_after_load_callback(save_prepost_delegate callback);
 	void add_load_check_callback(save_check_delegate callback);
@@ -152,9 +190,12 @@ public:
 	void fill_header(u8 *header) const;
 
 private:
+	void set_range(save_state_item &item, save_range const &range);
 	state_result check_header(u8 const *header, bool &swap) const;
 	state_result apply_state(u8 const *data, std::size_t length, bool swap);
+	std::string check_incoming_values(u8 const *data, bool swap) const;
 	std::string check_loaded_values() const;
+	state_result refuse(std::string &&problem);
 
 	running_machine &m_machine;
 	std::unique_ptr<rewind_buffer> m_rewind;
@@ -164,7 +205,7 @@ private:
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_before_save_callbacks;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_load_callbacks;
 	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
-	std::vector<std::pair<attotime const *, std::string>> m_attotime_items;   // checked on every load
+	bool m_has_checked_items = false;   // items with a range or a time
 	std::string m_last_load_error;
 	std::vector<u8> m_staging;   // incoming item data, complete before any of it is applied
 	std::vector<u8> m_backup;    // item data before a load, while the loaded values are checked

@@ -17,6 +17,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <istream>
@@ -107,15 +108,67 @@ state_result save_state_registry::check_header(u8 const *header, bool &swap) con
 //  then tell the machine it was loaded
 //-------------------------------------------------
 
+namespace {
+
+// one element of incoming data as a number, in the host's byte order
+s64 element_value(u8 const *data, u8 size, bool swap, bool is_signed)
+{
+	u8 bytes[8];
+	std::memcpy(bytes, data, size);
+	if (swap)
+		std::reverse(bytes, bytes + size);
+	switch (size)
+	{
+	case 1: { u8 v; std::memcpy(&v, bytes, 1); return is_signed ? s64(s8(v)) : s64(v); }
+	case 2: { u16 v; std::memcpy(&v, bytes, 2); return is_signed ? s64(s16(v)) : s64(v); }
+	case 4: { u32 v; std::memcpy(&v, bytes, 4); return is_signed ? s64(s32(v)) : s64(v); }
+	default: { u64 v; std::memcpy(&v, bytes, 8); return s64(v); }
+	}
+}
+
+} // anonymous namespace
+
+// The values of items with a range, and the two fields of every time, are
+// read from the incoming data: a refused state has touched nothing.
+std::string save_state_registry::check_incoming_values(u8 const *data, bool swap) const
+{
+	u8 const *item_data = data;
+	for (auto const &item : m_items)
+	{
+		u8 const *const next = item_data + item->state_size();
+		if (item->time == save_state_item::time_field::none && item->range.any())
+		{
+			item_data = next;
+			continue;
+		}
+
+		u32 const elements = item->element_count * item->block_count;
+		for (u32 element = 0; element < elements; ++element)
+		{
+			s64 const value = element_value(item_data + std::size_t(element) * item->element_size, item->element_size, swap, item->is_signed);
+			if (item->time == save_state_item::time_field::attoseconds && (value < 0 || value >= ATTOSECONDS_PER_SECOND))
+				return util::string_format("%s: %d attoseconds is not a fraction of a second", item->time_name, value);
+			if (item->time == save_state_item::time_field::seconds && value < 0)
+				return util::string_format("%s: %d seconds lies before the start", item->time_name, value);
+
+			// an unsigned 64-bit value beyond the signed range is above any range
+			bool const beyond = !item->is_signed && (item->element_size == 8) && (value < 0);
+			if (!item->range.any() && (beyond || !item->range.holds(value)))
+			{
+				std::string const where = (elements == 1) ? item->name : util::string_format("%s[%u]", item->name, element);
+				std::string const text = beyond ? util::string_format("%u", u64(value)) : util::string_format("%d", value);
+				if (item->range.has_marker)
+					return util::string_format("%s: %s is outside %d to %d and is not %d", where, text, item->range.low, item->range.high, item->range.marker);
+				return util::string_format("%s: %s is outside %d to %d", where, text, item->range.low, item->range.high);
+			}
+		}
+		item_data = next;
+	}
+	return std::string();
+}
+
 std::string save_state_registry::check_loaded_values() const
 {
-	for (auto const &[time, name] : m_attotime_items)
-	{
-		if ((time->attoseconds() < 0) || (time->attoseconds() >= ATTOSECONDS_PER_SECOND))
-			return util::string_format("%s: %d attoseconds is not a fraction of a second", name, time->attoseconds());
-		if (time->seconds() < 0)
-			return util::string_format("%s: %d seconds lies before the start", name, time->seconds());
-	}
 	for (auto const &check : m_load_check_callbacks)
 	{
 		std::string problem = (*check)();
@@ -128,9 +181,19 @@ std::string save_state_registry::check_loaded_values() const
 state_result save_state_registry::apply_state(u8 const *data, std::size_t length, bool swap)
 {
 	m_last_load_error.clear();
-	bool const checked = !m_load_check_callbacks.empty() || !m_attotime_items.empty();
 
-	// keep what the machine has, so that a refused state can be taken back
+	// values that index, count, size, clock or time are checked in the
+	// incoming data before any of it reaches an item
+	if (m_has_checked_items)
+	{
+		std::string problem = check_incoming_values(data, swap);
+		if (!problem.empty())
+			return refuse(std::move(problem));
+	}
+
+	// keep what the machine has, so that a state the devices' own checks
+	// refuse can be taken back
+	bool const checked = !m_load_check_callbacks.empty();
 	if (checked)
 	{
 		m_backup.resize(length);
@@ -158,14 +221,19 @@ state_result save_state_registry::apply_state(u8 const *data, std::size_t length
 			for (auto const &item : m_items)
 				for (u32 block = 0; block < item->block_count; ++block, restore += item->block_size())
 					std::memcpy(item->block_base(block), restore, item->block_size());
-			m_machine.logerror("State refused: %s\n", problem);
-			m_last_load_error = std::move(problem);
-			return state_result::read_failed;
+			return refuse(std::move(problem));
 		}
 	}
 
 	call_after_load_callbacks();
 	return state_result::ok;
+}
+
+state_result save_state_registry::refuse(std::string &&problem)
+{
+	m_machine.logerror("State refused: %s\n", problem);
+	m_last_load_error = std::move(problem);
+	return state_result::read_failed;
 }
 
 
@@ -224,6 +292,7 @@ state_result save_state_registry::read_state_file(util::core_file &file)
 
 state_result save_state_registry::read_from_compressed_stream(util::core_file &file, std::unique_ptr<util::read_stream> &holder)
 {
+	m_last_load_error.clear();
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
 
@@ -325,6 +394,7 @@ state_result save_state_registry::write_to_buffer(void *data, u64 length)
 
 state_result save_state_registry::read_from_buffer(u64 length, u8 const *begin, u8 const *end)
 {
+	m_last_load_error.clear();
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
 	u64 const total = total_state_size();
@@ -354,6 +424,7 @@ state_result save_state_registry::read_buffer_span(void const *data, u64 length)
 
 state_result save_state_registry::read_from_stream(std::istream &stream)
 {
+	m_last_load_error.clear();
 	if (m_late_item_count > 0)
 		return state_result::late_registration;
 

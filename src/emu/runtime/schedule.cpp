@@ -111,11 +111,14 @@ void scheduler_timer::register_saved_fields(save_state_registry &registry)
 		if (same_timer_name(scan->m_name, m_name))
 			++index;
 
-	registry.register_item(nullptr, "timer", name, index, "m_param", &m_param, sizeof(m_param), 1, 1, sizeof(m_param));
-	registry.register_item(nullptr, "timer", name, index, "m_enabled", &m_enabled, sizeof(m_enabled), 1, 1, sizeof(m_enabled));
-	registry.register_attotime_item(nullptr, "timer", name, index, m_period, "m_period");
-	registry.register_attotime_item(nullptr, "timer", name, index, m_start, "m_start");
-	registry.register_attotime_item(nullptr, "timer", name, index, m_expire, "m_expire");
+	// a time of a timer is at most never; beyond it the arithmetic that
+	// turns times into cycles has no meaning
+	save_range const up_to_never = save_range::up_to(attotime::MAX_SECONDS + 1);
+	registry.save_item(nullptr, "timer", name, index, m_param, "m_param");
+	registry.save_item(nullptr, "timer", name, index, m_enabled, "m_enabled");
+	registry.save_item(nullptr, "timer", name, index, m_period, "m_period", up_to_never);
+	registry.save_item(nullptr, "timer", name, index, m_start, "m_start", up_to_never);
+	registry.save_item(nullptr, "timer", name, index, m_expire, "m_expire", up_to_never);
 }
 
 
@@ -133,7 +136,8 @@ device_scheduler::device_scheduler(running_machine &machine)
 	m_active_timers = &marker;
 
 	save_state_registry &save = machine.save();
-	save.register_attotime_item(nullptr, "global", nullptr, 0, m_basetime, "m_basetime");
+	// the machine's time is never never: nothing would run again
+	save.save_item(nullptr, "global", nullptr, 0, m_basetime, "m_basetime", save_range::up_to(attotime::MAX_SECONDS));
 	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::presave), this));
 	save.add_load_check_callback(save_check_delegate(VORN_FUNC(device_scheduler::check_load), this));
 	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::postload), this));

@@ -357,13 +357,14 @@ void nabupc_state::on_machine_start()
 	m_hccauart->write_cs(1);
 	m_hccauart->write_swe(0);
 
+	save_item(m_irq_in_prio, "m_irq_in_prio");
+	save_item(m_int_lines, "m_int_lines");
+	save_item(m_porta, "m_porta");
+	save_item(m_portb, "m_portb");
+	save_item(m_control, "m_control");
+	// the boot ROM covers the first 4 or 8 KiB, and never more than its region
+	save_item(m_bios_size, "m_bios_size", save_range::between(0x1000, 0x2000));
 	save_state_registry &save = machine().save();
-	save.register_item(this, name(), tag(), 0, "m_irq_in_prio", &m_irq_in_prio, 2, 1, 1, 2);
-	save.register_item(this, name(), tag(), 0, "m_int_lines", &m_int_lines, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_porta", &m_porta, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_portb", &m_portb, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_control", &m_control, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_bios_size", &m_bios_size, 2, 1, 1, 2);
 	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(nabupc_state::map_program), this));
 }
 

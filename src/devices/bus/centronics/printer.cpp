@@ -33,10 +33,9 @@ void centronics_printer_device::on_start()
 	m_ack_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(centronics_printer_device::ack_timer_tick), this));
 	m_busy_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(centronics_printer_device::busy_timer_tick), this));
 
-	save_state_registry &save = machine().save();
-	save.register_item(this, name(), tag(), 0, "m_strobe", &m_strobe, sizeof(m_strobe), 1, 1, sizeof(m_strobe));
-	save.register_item(this, name(), tag(), 0, "m_data", &m_data, sizeof(m_data), 1, 1, sizeof(m_data));
-	save.register_item(this, name(), tag(), 0, "m_busy", &m_busy, sizeof(m_busy), 1, 1, sizeof(m_busy));
+	save_item(m_strobe, "m_strobe");
+	save_item(m_data, "m_data");
+	save_item(m_busy, "m_busy");
 }
 
 void centronics_printer_device::on_reset()

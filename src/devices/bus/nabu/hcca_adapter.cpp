@@ -85,16 +85,15 @@ void network_adapter_base::on_start()
 	// at most 67 packets; reserved so that building them never moves the list
 	m_packets.reserve(SEGMENT_SIZE / PACKET_DATA + 1);
 
-	save_state_registry &save = machine().save();
-	save.register_item(this, name(), tag(), 0, "m_state", &m_state, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_substate", &m_substate, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_channel", &m_channel, 2, 1, 1, 2);
-	save.register_item(this, name(), tag(), 0, "m_packet", &m_packet, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_segment", &m_segment, 4, 1, 1, 4);
-	save.register_item(this, name(), tag(), 0, "m_segment_length", &m_segment_length, 4, 1, 1, 4);
-	save.register_item(this, name(), tag(), 0, "m_segment_type", &m_segment_type, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_pak_offset", &m_pak_offset, 2, 1, 1, 2);
-	save.register_item(this, name(), tag(), 0, "m_segment_data", m_segment_data.get(), 1, SEGMENT_SIZE, 1, 1);
+	save_item(m_state, "m_state");
+	save_item(m_substate, "m_substate");
+	save_item(m_channel, "m_channel");
+	save_item(m_packet, "m_packet");
+	save_item(m_segment, "m_segment");
+	save_item(m_segment_length, "m_segment_length", save_range::up_to(SEGMENT_SIZE));
+	save_item(m_segment_type, "m_segment_type");
+	save_item(m_pak_offset, "m_pak_offset");
+	save_item(save_shape_of(m_segment_data.get(), SEGMENT_SIZE).with_stride(1), "m_segment_data");
 }
 
 void network_adapter_base::on_reset()

@@ -144,7 +144,7 @@ void network_adapter_remote::on_start()
 	m_client->request_timeout = (request_timeout > 0) ? request_timeout : DEFAULT_REQUEST_TIMEOUT;
 	m_client->max_body_size = SEGMENT_SIZE;
 
-	machine().save().register_item(this, name(), tag(), 0, "m_cycle1", &m_cycle1, 1, 1, 1, 1);
+	save_item(m_cycle1, "m_cycle1");
 }
 
 void network_adapter_remote::on_reset()

@@ -68,18 +68,14 @@ void rs232_port_device::bind_device_objects()
 
 void rs232_port_device::on_start()
 {
-	save_state_registry &save = machine().save();
-	auto item = [&] (char const *item_name, int *field) {
-		save.register_item(this, name(), tag(), 0, item_name, field, sizeof(*field), 1, 1, sizeof(*field));
-	};
-	item("m_rxd", &m_rxd);
-	item("m_dcd", &m_dcd);
-	item("m_dsr", &m_dsr);
-	item("m_ri", &m_ri);
-	item("m_si", &m_si);
-	item("m_cts", &m_cts);
-	item("m_dce_rxc", &m_dce_rxc);
-	item("m_dce_txc", &m_dce_txc);
+	save_item(m_rxd, "m_rxd");
+	save_item(m_dcd, "m_dcd");
+	save_item(m_dsr, "m_dsr");
+	save_item(m_ri, "m_ri");
+	save_item(m_si, "m_si");
+	save_item(m_cts, "m_cts");
+	save_item(m_dce_rxc, "m_dce_rxc");
+	save_item(m_dce_txc, "m_dce_txc");
 }
 
 void rs232_port_device::on_reset()

@@ -110,11 +110,6 @@ nsc8105_cpu_device::nsc8105_cpu_device(machine_config const &mconfig, char const
 //  START AND RESET
 //**************************************************************************
 
-void m6800_cpu_device::register_save_item(char const *name, void *base, u8 element_size, u32 element_count)
-{
-	machine().save().register_item(this, this->name(), tag(), 0, name, base, element_size, element_count, 1, element_size * element_count);
-}
-
 void m6800_cpu_device::on_start()
 {
 	space(AS_PROGRAM).cache(m_operand_cache);
@@ -128,16 +123,16 @@ void m6800_cpu_device::on_start()
 	for (u8 &state : m_irq_state)
 		state = 0;
 
-	register_save_item("m_ppc.w.l", &m_ppc.w.l, 2);
-	register_save_item("m_pc.w.l", &m_pc.w.l, 2);
-	register_save_item("m_s.w.l", &m_s.w.l, 2);
-	register_save_item("m_x.w.l", &m_x.w.l, 2);
-	register_save_item("m_d.w.l", &m_d.w.l, 2);
-	register_save_item("m_cc", &m_cc, 1);
-	register_save_item("m_wai_state", &m_wai_state, 1);
-	register_save_item("m_nmi_state", &m_nmi_state, 1);
-	register_save_item("m_nmi_pending", &m_nmi_pending, 1);
-	register_save_item("m_irq_state", m_irq_state, 1, 4);
+	save_item(m_ppc.w.l, "m_ppc.w.l");
+	save_item(m_pc.w.l, "m_pc.w.l");
+	save_item(m_s.w.l, "m_s.w.l");
+	save_item(m_x.w.l, "m_x.w.l");
+	save_item(m_d.w.l, "m_d.w.l");
+	save_item(m_cc, "m_cc");
+	save_item(m_wai_state, "m_wai_state");
+	save_item(m_nmi_state, "m_nmi_state");
+	save_item(m_nmi_pending, "m_nmi_pending");
+	save_item(m_irq_state, "m_irq_state");
 	if (machine().save().registration_open())
 	{
 		// the latches the core sets are 0 or 1, the input lines hold a

@@ -99,8 +99,6 @@ protected:
 	// the number the disassembler is built with
 	virtual int disassembler_variant() const { return 6800; }
 
-	void register_save_item(char const *name, void *base, u8 element_size, u32 element_count = 1);
-
 	// interrupts
 	void check_interrupt_lines();
 	void take_interrupt(u16 vector);

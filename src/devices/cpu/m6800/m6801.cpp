@@ -149,38 +149,38 @@ void m6801_cpu_device::on_start()
 	m_rmcr = 0;
 	m_ram_ctrl = 0;
 
-	register_save_item("m_port_ddr", m_port_ddr, 1, 4);
-	register_save_item("m_port_data", m_port_data, 1, 4);
-	register_save_item("m_p3csr", &m_p3csr, 1);
-	register_save_item("m_tcsr", &m_tcsr, 1);
-	register_save_item("m_pending_tcsr", &m_pending_tcsr, 1);
-	register_save_item("m_irq2", &m_irq2, 1);
-	register_save_item("m_ram_ctrl", &m_ram_ctrl, 1);
-	register_save_item("m_counter.d", &m_counter.d, 4);
-	register_save_item("m_output_compare.d", &m_output_compare.d, 4);
-	register_save_item("m_input_capture", &m_input_capture, 2);
-	register_save_item("m_pending_isf_clear", &m_pending_isf_clear, 1);
-	register_save_item("m_port3_latched", &m_port3_latched, 4);
-	register_save_item("m_port2_written", &m_port2_written, 1);
-	register_save_item("m_trcsr", &m_trcsr, 1);
-	register_save_item("m_rmcr", &m_rmcr, 1);
-	register_save_item("m_rdr", &m_rdr, 1);
-	register_save_item("m_tdr", &m_tdr, 1);
-	register_save_item("m_rsr", &m_rsr, 1);
-	register_save_item("m_tsr", &m_tsr, 1);
-	register_save_item("m_rxbits", &m_rxbits, 4);
-	register_save_item("m_txbits", &m_txbits, 4);
-	register_save_item("m_txstate", &m_txstate, 4);
-	register_save_item("m_trcsr_read_tdre", &m_trcsr_read_tdre, 4);
-	register_save_item("m_trcsr_read_orfe", &m_trcsr_read_orfe, 4);
-	register_save_item("m_trcsr_read_rdrf", &m_trcsr_read_rdrf, 4);
-	register_save_item("m_tx", &m_tx, 4);
-	register_save_item("m_ext_serclock", &m_ext_serclock, 4);
-	register_save_item("m_use_ext_serclock", &m_use_ext_serclock, 1);
-	register_save_item("m_latch09", &m_latch09, 4);
-	register_save_item("m_timer_over.d", &m_timer_over.d, 4);
-	register_save_item("m_timer_next", &m_timer_next, 4);
-	register_save_item("m_sc1_state", &m_sc1_state, 4);
+	save_item(m_port_ddr, "m_port_ddr");
+	save_item(m_port_data, "m_port_data");
+	save_item(m_p3csr, "m_p3csr");
+	save_item(m_tcsr, "m_tcsr");
+	save_item(m_pending_tcsr, "m_pending_tcsr");
+	save_item(m_irq2, "m_irq2");
+	save_item(m_ram_ctrl, "m_ram_ctrl");
+	save_item(m_counter.d, "m_counter.d");
+	save_item(m_output_compare.d, "m_output_compare.d");
+	save_item(m_input_capture, "m_input_capture");
+	save_item(m_pending_isf_clear, "m_pending_isf_clear");
+	save_item(m_port3_latched, "m_port3_latched");
+	save_item(m_port2_written, "m_port2_written");
+	save_item(m_trcsr, "m_trcsr");
+	save_item(m_rmcr, "m_rmcr");
+	save_item(m_rdr, "m_rdr");
+	save_item(m_tdr, "m_tdr");
+	save_item(m_rsr, "m_rsr");
+	save_item(m_tsr, "m_tsr");
+	save_item(m_rxbits, "m_rxbits");
+	save_item(m_txbits, "m_txbits");
+	save_item(m_txstate, "m_txstate");
+	save_item(m_trcsr_read_tdre, "m_trcsr_read_tdre");
+	save_item(m_trcsr_read_orfe, "m_trcsr_read_orfe");
+	save_item(m_trcsr_read_rdrf, "m_trcsr_read_rdrf");
+	save_item(m_tx, "m_tx");
+	save_item(m_ext_serclock, "m_ext_serclock");
+	save_item(m_use_ext_serclock, "m_use_ext_serclock");
+	save_item(m_latch09, "m_latch09");
+	save_item(m_timer_over.d, "m_timer_over.d");
+	save_item(m_timer_next, "m_timer_next");
+	save_item(m_sc1_state, "m_sc1_state");
 	if (machine().save().registration_open())
 	{
 		// the serial bit counters count a frame of ten bits, and the
@@ -983,16 +983,16 @@ void hd6301x_cpu_device::on_start()
 {
 	hd6301_cpu_device::on_start();
 	m_portx_data[0] = m_portx_data[1] = m_portx_data[2] = 0;
-	register_save_item("m_portx_ddr", m_portx_ddr, 1, 2);
-	register_save_item("m_portx_data", m_portx_data, 1, 3);
-	register_save_item("m_tcsr2", &m_tcsr2, 1);
-	register_save_item("m_pending_tcsr2", &m_pending_tcsr2, 1);
-	register_save_item("m_output_compare2.d", &m_output_compare2.d, 4);
-	register_save_item("m_t2cnt", &m_t2cnt, 1);
-	register_save_item("m_tconr", &m_tconr, 1);
-	register_save_item("m_tcsr3", &m_tcsr3, 1);
-	register_save_item("m_tout3", &m_tout3, 1);
-	register_save_item("m_t2cnt_written", &m_t2cnt_written, 1);
+	save_item(m_portx_ddr, "m_portx_ddr");
+	save_item(m_portx_data, "m_portx_data");
+	save_item(m_tcsr2, "m_tcsr2");
+	save_item(m_pending_tcsr2, "m_pending_tcsr2");
+	save_item(m_output_compare2.d, "m_output_compare2.d");
+	save_item(m_t2cnt, "m_t2cnt");
+	save_item(m_tconr, "m_tconr");
+	save_item(m_tcsr3, "m_tcsr3");
+	save_item(m_tout3, "m_tout3");
+	save_item(m_t2cnt_written, "m_t2cnt_written");
 }
 
 void hd6301x_cpu_device::on_reset()
@@ -1013,7 +1013,7 @@ void hd6301x_cpu_device::on_reset()
 void hd6301y_cpu_device::on_start()
 {
 	hd6301x_cpu_device::on_start();
-	register_save_item("m_p6csr", &m_p6csr, 1);
+	save_item(m_p6csr, "m_p6csr");
 }
 
 void hd6301y_cpu_device::on_reset()

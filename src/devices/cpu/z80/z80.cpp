@@ -88,43 +88,38 @@ std::unique_ptr<util::disasm_interface> z80_device::make_disassembler()
 //  START AND RESET
 //**************************************************************************
 
-void z80_device::register_save_item(char const *name, void *base, u8 element_size, u32 element_count)
-{
-	machine().save().register_item(this, this->name(), tag(), 0, name, base, element_size, element_count, 1, element_size * element_count);
-}
-
 void z80_device::on_start()
 {
 	build_flag_tables();
 
-	register_save_item("m_prvpc.w.l", &m_prvpc.w.l, 2);
-	register_save_item("PC", &m_pc.w.l, 2);
-	register_save_item("SP", &m_sp.w.l, 2);
-	register_save_item("AF", &m_af.w.l, 2);
-	register_save_item("BC", &m_bc.w.l, 2);
-	register_save_item("DE", &m_de.w.l, 2);
-	register_save_item("HL", &m_hl.w.l, 2);
-	register_save_item("IX", &m_ix.w.l, 2);
-	register_save_item("IY", &m_iy.w.l, 2);
-	register_save_item("WZ", &m_wz.w.l, 2);
-	register_save_item("m_af2.w.l", &m_af2.w.l, 2);
-	register_save_item("m_bc2.w.l", &m_bc2.w.l, 2);
-	register_save_item("m_de2.w.l", &m_de2.w.l, 2);
-	register_save_item("m_hl2.w.l", &m_hl2.w.l, 2);
-	register_save_item("m_r", &m_r, 1);
-	register_save_item("m_r2", &m_r2, 1);
-	register_save_item("m_iff1", &m_iff1, 1);
-	register_save_item("m_iff2", &m_iff2, 1);
-	register_save_item("m_halt", &m_halt, 1);
-	register_save_item("m_im", &m_im, 1);
-	register_save_item("m_i", &m_i, 1);
-	register_save_item("m_nmi_state", &m_nmi_state, 1);
-	register_save_item("m_nmi_pending", &m_nmi_pending, 1);
-	register_save_item("m_irq_state", &m_irq_state, 1);
-	register_save_item("m_wait_state", &m_wait_state, 4);
-	register_save_item("m_busrq_state", &m_busrq_state, 4);
-	register_save_item("m_after_ei", &m_after_ei, 1);
-	register_save_item("m_after_ldair", &m_after_ldair, 1);
+	save_item(m_prvpc.w.l, "m_prvpc.w.l");
+	save_item(m_pc.w.l, "PC");
+	save_item(m_sp.w.l, "SP");
+	save_item(m_af.w.l, "AF");
+	save_item(m_bc.w.l, "BC");
+	save_item(m_de.w.l, "DE");
+	save_item(m_hl.w.l, "HL");
+	save_item(m_ix.w.l, "IX");
+	save_item(m_iy.w.l, "IY");
+	save_item(m_wz.w.l, "WZ");
+	save_item(m_af2.w.l, "m_af2.w.l");
+	save_item(m_bc2.w.l, "m_bc2.w.l");
+	save_item(m_de2.w.l, "m_de2.w.l");
+	save_item(m_hl2.w.l, "m_hl2.w.l");
+	save_item(m_r, "m_r");
+	save_item(m_r2, "m_r2");
+	save_item(m_iff1, "m_iff1");
+	save_item(m_iff2, "m_iff2");
+	save_item(m_halt, "m_halt");
+	save_item(m_im, "m_im");
+	save_item(m_i, "m_i");
+	save_item(m_nmi_state, "m_nmi_state");
+	save_item(m_nmi_pending, "m_nmi_pending");
+	save_item(m_irq_state, "m_irq_state");
+	save_item(m_wait_state, "m_wait_state");
+	save_item(m_busrq_state, "m_busrq_state");
+	save_item(m_after_ei, "m_after_ei");
+	save_item(m_after_ldair, "m_after_ldair");
 	if (machine().save().registration_open())
 	{
 		// the interrupt mode picks how an interrupt is taken, and the
@@ -348,7 +343,7 @@ nsc800_device::nsc800_device(machine_config const &mconfig, char const *tag, dev
 void nsc800_device::on_start()
 {
 	z80_device::on_start();
-	register_save_item("m_nsc800_irq_state", m_nsc800_irq_state, 1, 4);
+	save_item(m_nsc800_irq_state, "m_nsc800_irq_state");
 }
 
 void nsc800_device::on_reset()

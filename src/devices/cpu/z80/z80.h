@@ -85,8 +85,6 @@ protected:
 	void bus_log_illegal(u8 first, u8 second, u16 address);
 	void bus_log_illegal_ed(u8 second);
 
-	void register_save_item(char const *name, void *base, u8 element_size, u32 element_count = 1);
-
 private:
 	address_space_settings m_program_config;
 	address_space_settings m_opcodes_config;

@@ -193,9 +193,8 @@ ioport_constructor hle_keyboard_device::input_port_definition() const
 void hle_keyboard_device::on_start()
 {
 	m_watchdog_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(hle_keyboard_device::watchdog_tick), this));
-	save_state_registry &save = machine().save();
-	save.register_item(this, name(), tag(), 0, "m_prev_gameport1", &m_prev_gameport1, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_prev_gameport2", &m_prev_gameport2, 1, 1, 1, 1);
+	save_item(m_prev_gameport1, "m_prev_gameport1");
+	save_item(m_prev_gameport2, "m_prev_gameport2");
 }
 
 void hle_keyboard_device::on_reset()

@@ -54,9 +54,8 @@ void nabu_keyboard_device::mcu_map(address_map &map)
 
 void nabu_keyboard_device::on_start()
 {
-	save_state_registry &save = machine().save();
-	save.register_item(this, name(), tag(), 0, "m_port1", &m_port1, 1, 1, 1, 1);
-	save.register_item(this, name(), tag(), 0, "m_gameport", m_gameport, 1, 4, 1, 4);
+	save_item(m_port1, "m_port1");
+	save_item(m_gameport, "m_gameport");
 }
 
 void nabu_keyboard_device::on_reset()
