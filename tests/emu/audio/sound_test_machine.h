@@ -93,7 +93,7 @@ protected:
 	{
 		for (std::size_t i = 0; i < g_steps.size(); i++)
 		{
-			scheduler_timer &timer = machine().scheduler().allocate_timer(timer_expired_delegate(&root_device::run_step, "root_device::run_step", this));
+			scheduler_timer &timer = machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(root_device::run_step), this));
 			timer.arm(g_steps[i].when, s32(i));
 		}
 	}

@@ -153,7 +153,7 @@ struct ranged_state
 		save.save_item(nullptr, "d", nullptr, 0, channels, &channel::period, "channels.period", save_range::up_to(4095));
 		save.save_item(nullptr, "d", nullptr, 0, when, "when", save_range::up_to(10));
 		save.save_item(nullptr, "d", nullptr, 0, last, "z_last");
-		save.add_after_load_callback(save_prepost_delegate(&ranged_state::postload, "ranged_state::postload", this));
+		save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(ranged_state::postload), this));
 	}
 
 	// every field but the callback count, to compare two machines' states
