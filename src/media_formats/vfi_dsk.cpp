@@ -145,7 +145,7 @@ bool vfi_format::load_tracks(util::random_read &io, floppy_image &image) const
 	u64 claimed = 0;
 	for (std::size_t e = 0; e != entries; e++)
 		if (image.valid_row(int(e / h.heads) * step, int(e % h.heads)))
-			claimed += r32(table + e * ENTRY_SIZE + 8);
+			claimed += util::get_u32le(table + e * ENTRY_SIZE + 8);
 	if (claimed > MAX_IMAGE_BYTES)
 		return false;
 
