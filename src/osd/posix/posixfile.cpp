@@ -3,8 +3,9 @@
 // file by path.
 
 #include "osdfile.h"
-#include "posix/posixfile.h"
 #include "osdlib.h"
+#include "osdsocket.h"
+#include "posix/posixfile.h"
 
 #include <cerrno>
 #include <string>
@@ -227,8 +228,8 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 	{
 		std::string_view const hostport = path.substr(OSD_SOCKET_PREFIX.size());
 		if (openflags & OPEN_FLAG_MAKE_FILE)
-			return osd_posix::open_listening_socket(hostport, file, filesize);
-		return osd_posix::open_socket(hostport, file, filesize);
+			return osd_open_listening_socket(hostport, file, filesize);
+		return osd_open_socket(hostport, file, filesize);
 	}
 	if (is_pipe_path(path))
 		return osd_posix::open_pipe(path.substr(OSD_PIPE_PREFIX.size()), openflags, file, filesize);

@@ -13,12 +13,6 @@
 
 namespace osd_posix {
 
-// Connects to "host:port" (the part of a socket path after its prefix).
-std::error_condition open_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept;
-
-// Listens on "host:port" for one client.
-std::error_condition open_listening_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept;
-
 // A local pipe by name: connects to it, or with OPEN_FLAG_MAKE_FILE serves
 // it when nobody does.
 std::error_condition open_pipe(std::string_view name, std::uint32_t openflags, osd_file::ptr &file, std::uint64_t &filesize) noexcept;

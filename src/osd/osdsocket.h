@@ -1,0 +1,14 @@
+// TCP streams of "socket.host:port" paths, over asio on every host.
+#pragma once
+
+#include "osdfile.h"
+
+#include <cstdint>
+#include <string_view>
+#include <system_error>
+
+// Connects to "host:port" (the part of a socket path after its prefix).
+std::error_condition osd_open_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept;
+
+// Listens on "host:port" for one client.
+std::error_condition osd_open_listening_socket(std::string_view hostport, osd_file::ptr &file, std::uint64_t &filesize) noexcept;
