@@ -2,10 +2,14 @@
 // configuration the test owns, with or without a machine manager, and is
 // started whole, as the run loop starts it: every manager exists and every
 // device has started, so the code under test meets the machine the product
-// runs.  Tests of the machine's own start and of the services it embeds (the
-// scheduler, save states, memory, parameters) may stop at construction.
+// runs.  A whole start leaves the machine starting: images named to load wait
+// for the end of start-up, and the machine is paused.  Tests of a machine that
+// runs take it on to the running phase, as the run loop does up to its first
+// timeslice.  Tests of the machine's own start and of the services it embeds
+// (the scheduler, save states, memory, parameters) may stop at construction.
 //
 //     auto machine = vorn_test::machine_builder(config).manager(manager).start();
+//     auto running = vorn_test::machine_builder(config).running();
 #pragma once
 
 #include "runtime/emuopts.h"
@@ -64,6 +68,24 @@ public:
 			m_before_start(*machine);
 		machine->start_machine();
 		return machine;
+	}
+
+	// the machine started whole and taken on to the running phase: settings
+	// and non-volatile memory loaded, save registration closed, the first
+	// reset done; no timeslice has run yet
+	std::unique_ptr<running_machine> running() const
+	{
+		std::unique_ptr<running_machine> machine = start();
+		machine->enter_running_phase();
+		return machine;
+	}
+
+	// a machine from construct() that the test has prepared since: started
+	// whole and taken on to the running phase, as running() does
+	static void bring_up(running_machine &machine)
+	{
+		machine.start_machine();
+		machine.enter_running_phase();
 	}
 
 private:

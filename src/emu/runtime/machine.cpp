@@ -441,6 +441,40 @@ void running_machine::start_every_device()
 }
 
 
+void running_machine::enter_running_phase()
+{
+	if (m_manager)
+		m_manager->on_settings_about_to_load(*this);
+	m_configuration->read_all_files();
+
+	// no save item may be added from here on; the items take their final order
+	m_save.set_registration_open(false);
+
+	load_all_nvram();
+
+	host_datetime const now(m_base_time);
+	for_each_device(root_device(), [&now] (device_t &device)
+	{
+		device_rtc_interface *const rtc = dynamic_cast<device_rtc_interface *>(&device);
+		if (rtc && rtc->accepts_host_time())
+			rtc->set_time_from_host(now);
+	});
+
+	m_sound->set_muted(false, sound_manager::MUTE_REASON_UI);
+	m_sound->start_recording();
+
+	m_hard_reset_pending = false;
+	if (m_manager)
+		m_manager->on_before_first_reset(*this);
+
+	// the first reset, performed directly
+	soft_reset(0);
+
+	if (m_saveload_request != SAVELOAD_NONE)
+		handle_pending_save_load();
+}
+
+
 //**************************************************************************
 //  RUN LOOP
 //**************************************************************************
@@ -514,36 +548,7 @@ void running_machine::run_loop(bool quiet)
 	}
 
 	start_machine();
-
-	if (m_manager)
-		m_manager->on_settings_about_to_load(*this);
-	m_configuration->read_all_files();
-
-	// no save item may be added from here on; the items take their final order
-	m_save.set_registration_open(false);
-
-	load_all_nvram();
-
-	host_datetime const now(m_base_time);
-	for_each_device(root_device(), [&now] (device_t &device)
-	{
-		device_rtc_interface *const rtc = dynamic_cast<device_rtc_interface *>(&device);
-		if (rtc && rtc->accepts_host_time())
-			rtc->set_time_from_host(now);
-	});
-
-	m_sound->set_muted(false, sound_manager::MUTE_REASON_UI);
-	m_sound->start_recording();
-
-	m_hard_reset_pending = false;
-	if (m_manager)
-		m_manager->on_before_first_reset(*this);
-
-	// the first reset, performed directly
-	soft_reset(0);
-
-	if (m_saveload_request != SAVELOAD_NONE)
-		handle_pending_save_load();
+	enter_running_phase();
 
 	if (http && http->active())
 		add_machine_route(*http, *this);

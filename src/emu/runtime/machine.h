@@ -260,6 +260,10 @@ public:
 	// start-up: the services the devices need, then every device
 	void start_machine();
 	void start_every_device();
+	// what the run loop does between the start and its first timeslice: the
+	// settings and non-volatile memory loaded, save registration closed, the
+	// first reset done; the machine is then in its running phase
+	void enter_running_phase();
 
 	// a machine whose devices are started one by one, without start_machine,
 	// gets its host input here: the input manager (when it has none yet) and

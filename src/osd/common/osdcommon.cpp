@@ -149,7 +149,7 @@ void osd_common_t::start_subsystems()
 	if (m_output)
 	{
 		m_output->set_machine(m_machine);
-		if (m_machine && m_machine->output_ptr())
+		if (m_machine)
 			m_machine->output().subscribe_all_outputs(&osd_common_t::output_notifier_callback, this);
 	}
 
@@ -249,7 +249,7 @@ void osd_common_t::stream_audio(s16 const *samples, int frames)
 {
 	if (m_sound)
 	{
-		bool const throttled = m_machine && m_machine->video_ptr() && m_machine->video().throttled();
+		bool const throttled = m_machine && m_machine->video().throttled();
 		m_sound->stream_frame(throttled, samples, frames);
 	}
 }

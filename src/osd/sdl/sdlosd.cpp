@@ -89,8 +89,6 @@ void sdl_osd_interface::init_machine(running_machine &machine)
 	// each window's orientation, named after its monitor
 	for (auto const &window : osd_window_list())
 	{
-		if (!machine.output_ptr())
-			break;
 		std::string const monitor = window->monitor() ? window->monitor()->devicename() : std::string("UNKNOWN");
 		machine.output().set_named_value(util::string_format("Orientation(%s)", monitor), window->target() ? window->target()->orientation() : 0);
 	}
