@@ -10,6 +10,8 @@
 #include "devices/bus/loopback_peer.h"
 #include "osd/scratch_folder.h"
 
+#include "input/ioport.h"
+
 #include "emucore.h"
 #include "memory/emumem.h"
 #include "runtime/emuopts.h"

@@ -9,6 +9,7 @@
 #include "osd/scratch_folder.h"
 
 #include "emucore.h"
+#include "input/ioport.h"
 #include "memory/emumem.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"

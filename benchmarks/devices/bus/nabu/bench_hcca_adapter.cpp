@@ -8,6 +8,7 @@
 
 #include "bus/nabu/hcca_adapter.h"
 #include "cpu/z80/z80.h"
+#include "input/ioport.h"
 
 #include "osd/scratch_folder.h"
 

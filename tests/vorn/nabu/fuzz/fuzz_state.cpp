@@ -33,6 +33,7 @@
 #include "osd/scratch_folder.h"
 
 #include "emucore.h"
+#include "input/ioport.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
