@@ -17,7 +17,12 @@ src=$(cd "$(dirname "$0")/../../../.." && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-includes="-I$src/tests -I$src/src -I$src/src/front_end -I$src/src/vorn -I$src/src/devices -I$src/src/emu -I$src/src/utility -I$src/src/osd -I$src/src/media_formats -I$src/src/osd/common -isystem /usr/include/SDL2"
+# the utility library's family folders are include roots of their own
+utility_includes=""
+for d in "$src"/src/utility/*/; do
+	utility_includes="$utility_includes -I${d%/}"
+done
+includes="-I$src/tests -I$src/src -I$src/src/front_end -I$src/src/front_end/cli -I$src/src/vorn -I$src/src/devices -I$src/src/emu $utility_includes -I$src/src/osd -I$src/src/media_formats -I$src/src/osd/common -isystem /usr/include/SDL2"
 flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=undefined -DVORN_LIBFUZZER"
 
 objects=""

@@ -2,7 +2,7 @@
 // next to ones with the 40-byte header, made by ImageMagick at test time.
 #include "dib.h"
 
-#include "memory_stream.h"
+#include "utility/memory_stream.h"
 #include "osd/scratch_folder.h"
 
 #include <gtest/gtest.h>
