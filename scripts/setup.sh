@@ -17,6 +17,7 @@ packages=(
   libasio-dev
   cpmtools
   imagemagick
+  7zip flac mtools libdsk-utils
 )
 
 missing=()
