@@ -255,6 +255,7 @@ void screen_device::on_start()
 		frame.rgb32.reset();
 		add_auto_resized_bitmap(*frame.live);
 	}
+	++m_frame_bitmap_serial;
 	add_auto_resized_bitmap(m_priority_bitmap);
 
 	render_manager *const render = machine().render_ptr();
@@ -746,6 +747,7 @@ void screen_device::resize_screen_bitmaps()
 	if (m_screen_type == SCREEN_TYPE_VECTOR)
 		return;
 
+	++m_frame_bitmap_serial;
 	int const effwidth = std::max((m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) ? m_max_width : m_width, m_visarea.max_x + 1);
 	int const effheight = std::max(m_height, m_visarea.max_y + 1);
 	for (bitmap_t *bitmap : m_auto_bitmaps)

@@ -296,6 +296,14 @@ public:
 	render_texture *texture(int index) const { return m_textures[index & 1]; }
 	u8 draw_index() const { return m_draw_index; }
 	u8 show_index() const { return m_show_index; }
+	// for one of the screen's own frame bitmaps, a number that changes
+	// whenever the frame bitmaps are allocated or resized (their pixels are
+	// then unknown); 0 for any other bitmap.  An update function may skip
+	// rows it knows a frame bitmap still holds while this number stays.
+	u64 frame_bitmap_serial(bitmap_t const &bitmap) const
+	{
+		return (&bitmap == m_bitmaps[0].live || &bitmap == m_bitmaps[1].live) ? m_frame_bitmap_serial : 0;
+	}
 
 	// the end-of-frame hand-over: true when anything was drawn since the last
 	bool submit_frame_quad();
@@ -379,6 +387,7 @@ private:
 	std::vector<int> m_line_widths;
 	std::vector<std::unique_ptr<bitmap_t>> m_line_bitmaps[2];
 	screen_frame_bitmap m_bitmaps[2];
+	u64 m_frame_bitmap_serial = 1;
 	render_texture *m_textures[2] = { nullptr, nullptr };
 	bitmap_ind8 m_priority_bitmap;
 	bitmap_ind64 m_burnin_map;

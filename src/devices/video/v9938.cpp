@@ -1973,10 +1973,12 @@ void v99x8_device::draw_line(int s, int line)
 
 	// each video line fills two bitmap rows, or one per field when interlaced
 	m_row_sources[first_row] = source;
+	m_row_versions[first_row] = ++m_row_version;
 	if (!interlaced)
 	{
 		std::memcpy(&m_bitmap.pix(first_row + 1), row, HVISIBLE * sizeof(u32));
 		m_row_sources[first_row + 1] = source;
+		m_row_versions[first_row + 1] = m_row_version;
 	}
 }
 
@@ -1987,7 +1989,45 @@ u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pix
 	int const minx = std::max({ cliprect.min_x, 0 });
 	int const maxx = std::min({ cliprect.max_x, m_bitmap.width() - 1, bitmap.width() - 1 });
 	int const maxy = std::min({ cliprect.max_y, m_bitmap.height() - 1, bitmap.height() - 1 });
-	for (int y = std::max(cliprect.min_y, 0); y <= maxy && minx <= maxx; y++)
-		std::memcpy(&bitmap.pix(y, minx), &m_bitmap.pix(y, minx), (maxx - minx + 1) * sizeof(u32));
+	int const miny = std::max(cliprect.min_y, 0);
+	if (minx > maxx || miny > maxy)
+		return 0;
+
+	// the record of what the target holds: only the screen's own frame
+	// bitmaps keep their pixels from one update to the next
+	copied_rows *record = nullptr;
+	if (u64 const serial = screen.frame_bitmap_serial(bitmap))
+	{
+		for (copied_rows &kept : m_copied)
+			if (kept.target == &bitmap)
+				record = &kept;
+		if (!record)
+		{
+			record = &m_copied[m_copied_next];
+			m_copied_next ^= 1;
+			record->target = &bitmap;
+			record->target_serial = 0;
+		}
+		// another size, or copies over other columns, leave nothing known
+		if (record->target_serial != serial || record->min_x != minx || record->max_x != maxx)
+		{
+			record->target_serial = serial;
+			record->min_x = minx;
+			record->max_x = maxx;
+			record->versions.fill(~u64(0));
+		}
+	}
+
+	std::size_t const bytes = std::size_t(maxx - minx + 1) * sizeof(u32);
+	for (int y = miny; y <= maxy; y++)
+	{
+		if (record && std::size_t(y) < m_row_versions.size())
+		{
+			if (record->versions[y] == m_row_versions[y])
+				continue;
+			record->versions[y] = m_row_versions[y];
+		}
+		std::memcpy(&bitmap.pix(y, minx), &m_bitmap.pix(y, minx), bytes);
+	}
 	return 0;
 }

@@ -263,6 +263,23 @@ private:
 	u64 m_picture_serial = 1;
 	std::array<row_source, VTOTAL_PAL + 2> m_row_sources{};
 	u32 const *m_drawn_bitmap = nullptr;
+
+	// Every drawing of a bitmap row gets a new version number.  For each of
+	// the screen's two frame bitmaps the screen update keeps the versions it
+	// copied, so a row that has not been drawn again since is not copied
+	// again: an unchanged picture costs no copying at all.
+	struct copied_rows
+	{
+		bitmap_rgb32 const *target = nullptr;
+		u64 target_serial = 0;
+		int min_x = 0;
+		int max_x = -1;
+		std::array<u64, VTOTAL_PAL + 2> versions{};
+	};
+	u64 m_row_version = 0;
+	std::array<u64, VTOTAL_PAL + 2> m_row_versions{};
+	std::array<copied_rows, 2> m_copied{};
+	u8 m_copied_next = 0;
 };
 
 class v9938_device : public v99x8_device

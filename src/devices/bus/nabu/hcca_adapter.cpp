@@ -117,10 +117,14 @@ void network_adapter_base::on_after_load()
 	if (m_segment_length > SEGMENT_SIZE)
 		m_segment_length = 0;
 	m_packets.clear();
+	m_parsed_valid = false;
 	if (m_segment_length || (m_segment & 0xffffff) == TIME_SEGMENT)
 	{
 		if (parse_segment(m_segment_data.get(), m_segment_length))
+		{
 			m_packets.clear();
+			m_parsed_valid = false;
+		}
 	}
 	if (m_packet >= m_packets.size())
 		stop_sending();
@@ -344,14 +348,28 @@ std::error_condition network_adapter_base::parse_segment(u8 const *data, u32 len
 {
 	if ((m_segment & 0xffffff) == TIME_SEGMENT)
 	{
+		m_parsed_valid = false;
 		u8 bytes[9];
 		time_segment_bytes(std::time(nullptr), bytes);
 		return build_packets(TIME_SEGMENT, bytes, sizeof(bytes));
 	}
-	if (m_segment_type == 1)
-		return build_packets(m_segment, data, length);
 
-	return parse_packet_file(data, length, m_packets);
+	// the board asks for a segment packet by packet: the same bytes give the
+	// same packets, so they are parsed (and their checksums found) once
+	if (m_parsed_valid && m_parsed_segment == m_segment && m_parsed_type == m_segment_type
+			&& m_parsed_data.size() == length && (length == 0 || std::memcmp(m_parsed_data.data(), data, length) == 0))
+		return std::error_condition();
+
+	m_parsed_valid = false;
+	std::error_condition const err = (m_segment_type == 1) ? build_packets(m_segment, data, length) : parse_packet_file(data, length, m_packets);
+	if (!err)
+	{
+		m_parsed_data.assign(data, data + length);
+		m_parsed_segment = m_segment;
+		m_parsed_type = m_segment_type;
+		m_parsed_valid = true;
+	}
+	return err;
 }
 
 std::error_condition network_adapter_base::build_packets(u32 segment, u8 const *data, u32 length)

@@ -89,6 +89,11 @@ protected:
 	u8 m_segment_type = 0;
 	std::unique_ptr<u8[]> m_segment_data;
 	std::vector<segment_packet> m_packets;
+	// the bytes m_packets were last parsed from (not saved)
+	std::vector<u8> m_parsed_data;
+	u32 m_parsed_segment = 0;
+	u8 m_parsed_type = 0;
+	bool m_parsed_valid = false;
 	u16 m_channel = 0;
 	u8 m_packet = 0;
 	u8 m_state = 0;
