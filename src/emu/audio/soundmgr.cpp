@@ -256,6 +256,22 @@ void sound_manager::update(s32 param)
 	s64 const limit = s64(samples) * 1000;
 	s64 position = m_finalmix_leftover;
 	u32 frames = 0;
+	if (speed == 1000 && m_finalmix_leftover < 1000 && previous_scale == m_compressor_scale)
+	{
+		// at normal speed with a settled compressor every mixed sample is
+		// one output frame at one scale (the leftover stays below one
+		// sample, so it is kept as it is)
+		frames = std::min(samples, capacity);
+		float const scale = m_compressor_enabled ? m_compressor_scale : 1.0f;
+		for (u32 i = 0; i < frames; i++)
+		{
+			float const l = std::clamp(m_leftmix[i] * scale, -1.0f, 1.0f);
+			float const r = std::clamp(m_rightmix[i] * scale, -1.0f, 1.0f);
+			m_finalmix[i * 2] = s16(double(l) * 32767.0);
+			m_finalmix[i * 2 + 1] = s16(double(r) * 32767.0);
+		}
+		position = limit + m_finalmix_leftover;
+	}
 	float scales[2] = { previous_scale, previous_scale };
 	float last[2] = { 0.0f, 0.0f };
 	float const *const mixes[2] = { m_leftmix.data(), m_rightmix.data() };

@@ -5,9 +5,11 @@
 // compare the frame bitmaps and the status registers frame by frame.
 
 #include "v9938_test_system.h"
+#include "render/render.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -229,6 +231,62 @@ TEST(V9938Redraw, NewBitmapsInterlaceAndStateLoadsAreDrawnAgain)
 	ASSERT_NE(-1, frames(1));
 	ASSERT_EQ(state_result::ok, p.kept.load_state(state));
 	EXPECT_EQ(-1, frames(1));
+}
+
+// The screen shows one of its two frame bitmaps while the other is drawn,
+// and rows the chip has not drawn again are not copied again: each of the
+// two must still get every row that changed since it last got one.
+// Changes come on alternate frames, so a change lands while one bitmap is
+// shown and must reach the other a frame later; a switch to PAL gives the
+// screen new bitmaps.
+TEST(V9938Redraw, BothFrameBitmapsOfTheScreenFollowThePicture)
+{
+	settings s;
+	s.vram_size = 0x20000;
+	machine m(s);
+	ASSERT_NE(nullptr, m.running.render().create_target(0));
+	screen_device &screen = *m.screen;
+
+	std::mt19937 random(1234);
+	std::vector<u8> vram(0x8000);
+	for (u8 &b : vram)
+		b = u8(random());
+	m.vram_fill(0, vram);
+	m.reg_w(0, 0x06);                    // GRAPHIC 4
+	m.reg_w(1, 0x40);
+	m.reg_w(2, 0x1f);
+
+	// the rows of the visible area where the screen's bitmap being drawn
+	// differs from the chip's, after the screen has drawn the frame
+	auto const stale_rows = [&] ()
+	{
+		screen.render_up_to_line(screen.visible_area().max_y);
+		auto const &drawn = static_cast<bitmap_rgb32 const &>(*screen.curbitmap());
+		bitmap_rgb32 const &chip = m.vdp.frame_bitmap();
+		pixel_rect const area = screen.visible_area();
+		int const width = std::min({ area.max_x, drawn.width() - 1, chip.width() - 1 }) - area.min_x + 1;
+		int stale = 0;
+		for (int y = area.min_y; y <= std::min({ area.max_y, drawn.height() - 1, chip.height() - 1 }); y++)
+			if (std::memcmp(&drawn.pix(y, area.min_x), &chip.pix(y, area.min_x), width * sizeof(u32)) != 0)
+				stale++;
+		int const shown = screen.draw_index();
+		EXPECT_TRUE(screen.submit_frame_quad());
+		EXPECT_NE(shown, screen.draw_index()) << "the screen did not swap its bitmaps";
+		screen.restart_partial_updates();
+		return stale;
+	};
+
+	for (int frame = 0; frame < 12; frame++)
+	{
+		SCOPED_TRACE("frame " + std::to_string(frame));
+		if (frame == 6)
+			m.reg_w(9, 0x02);                // PAL: a new frame geometry
+		if (frame % 2 == 0)
+			for (int change = 0; change < 4; change++)
+				m.vram_fill(u32(random() % 0x6a00), { u8(random()), u8(random()), u8(random()) });
+		m.frames(1);
+		EXPECT_EQ(0, stale_rows());
+	}
 }
 
 } // anonymous namespace
