@@ -14,11 +14,39 @@
 
 #include <algorithm>
 
+#include <ctime>
+
 namespace {
 
 std::int64_t host_clock() { return osd_ticks(); }
 
 input_module_base::clock_func s_clock = &host_clock;
+
+#if defined(CLOCK_MONOTONIC_COARSE)
+// Every input item read asks whether a poll is due, a few hundred times a
+// frame.  The coarse clock costs a tenth of the precise one; it shows the
+// same clock as of its last tick, so it lags by less than its resolution,
+// and a poll is surely not due while the coarse span plus that resolution
+// stays under the interval.  Only then is the precise clock left unread.
+std::int64_t coarse_clock()
+{
+	timespec now;
+	clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+	return std::int64_t(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+std::int64_t coarse_resolution()
+{
+	static std::int64_t const resolution = [] () -> std::int64_t
+	{
+		timespec res;
+		if (clock_getres(CLOCK_MONOTONIC_COARSE, &res) != 0)
+			return -1;
+		return std::int64_t(res.tv_sec) * 1'000'000'000 + res.tv_nsec;
+	}();
+	return resolution;
+}
+#endif
 
 } // anonymous namespace
 
@@ -59,6 +87,17 @@ void input_module_base::stop()
 
 void input_module_base::poll_if_due(running_machine &machine)
 {
+#if defined(CLOCK_MONOTONIC_COARSE)
+	// the shortcut stands only with the host's clock, and the precise clock
+	// is still read every 64th time, in case the coarse one stops ticking
+	// on a processor that runs without timer ticks
+	if (s_clock == &host_clock && m_started && (++m_coarse_checks & 63) != 0)
+	{
+		std::int64_t const resolution = coarse_resolution();
+		if (resolution >= 0 && resolution < POLL_INTERVAL_NS && coarse_clock() - m_last_poll_coarse + resolution < POLL_INTERVAL_NS)
+			return;
+	}
+#endif
 	if ((now() - m_last_poll) >= POLL_INTERVAL_NS)
 		poll_devices_now(machine);
 }
@@ -69,6 +108,10 @@ void input_module_base::poll_devices_now(running_machine &machine)
 	{
 		// stamped before anything runs, so that a poll asked for from inside
 		// this one is not due again
+		// the coarse stamp first, so that it is no later than the precise one
+#if defined(CLOCK_MONOTONIC_COARSE)
+		m_last_poll_coarse = coarse_clock();
+#endif
 		m_last_poll = now();
 		prepare_poll(machine);
 		if (input_manager *const input = machine.input_ptr())

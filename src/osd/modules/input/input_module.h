@@ -74,6 +74,9 @@ private:
 	osd_options const *m_options = nullptr;
 	std::vector<std::unique_ptr<device_info>> m_devices;
 	std::int64_t m_last_poll = 0;
+	// the coarse host clock at the last poll, and the due checks since
+	std::int64_t m_last_poll_coarse = 0;
+	std::uint32_t m_coarse_checks = 0;
 };
 
 
