@@ -213,10 +213,17 @@ stream_read_view::stream_read_view(stream_read_view const &view, attotime const 
 
 void stream_write_view::fill(float value, s32 start, s32 count)
 {
+	// hot path: a quiet chip fills long runs; a window of the ring is at
+	// most two contiguous pieces
 	if (start + count > samples())
 		count = samples() - start;
-	for (s32 i = 0; i < count; i++)
-		put(start + i, value);
+	if (count <= 0)
+		return;
+	s32 const first = wrap(start);
+	s32 const head = std::min(count, s32(m_buffer->sample_rate()) - first);
+	std::fill_n(&(*m_buffer)[first], head, value);
+	if (count > head)
+		std::fill_n(&(*m_buffer)[0], count - head, value);
 }
 
 void stream_write_view::copy_samples(stream_read_view const &source, s32 start, s32 count)

@@ -224,11 +224,16 @@ void sound_manager::update(s32 param)
 	float peak = 0.0f;
 	for (u32 i = 0; i < samples; i++)
 	{
-		if (!std::isfinite(m_leftmix[i]))
-			m_leftmix[i] = 0.0f;
-		if (!std::isfinite(m_rightmix[i]))
-			m_rightmix[i] = 0.0f;
-		peak = std::max({ peak, std::fabs(m_leftmix[i]), std::fabs(m_rightmix[i]) });
+		float left = m_leftmix[i];
+		float right = m_rightmix[i];
+		if (!std::isfinite(left)) [[unlikely]]
+			left = m_leftmix[i] = 0.0f;
+		if (!std::isfinite(right)) [[unlikely]]
+			right = m_rightmix[i] = 0.0f;
+		float const a = std::fabs(left);
+		float const b = std::fabs(right);
+		peak = (peak < a) ? a : peak;
+		peak = (peak < b) ? b : peak;
 	}
 
 	// compressor: drop at once to full scale, hold, then recover by 1 %
