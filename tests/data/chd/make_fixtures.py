@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """Writes the CHD test fixtures of this folder from the container's layout
 tables: big-endian fields, version 3/4 maps of 16-byte entries, version 5
-uncompressed maps of 4-byte hunk positions, and chained metadata entries.
+uncompressed maps of 4-byte hunk positions, coded version 5 maps, chained
+metadata entries, and hunks compressed by the Deflate, LZMA and Huffman
+codecs (Python's zlib and lzma modules, and a small Huffman writer here).
 
 Run from anywhere; the files land next to this script."""
 
+import binascii
 import hashlib
+import heapq
+import lzma
 import os
 import struct
 import zlib
@@ -128,7 +133,316 @@ def make_v5():
     write("v5.chd", body + bytes(data_off - len(body)) + h0)
 
 
+# ---------------------------------------------------------------- Huffman
+
+class BitWriter:
+    """Bits most significant first, padded with zeros to a whole byte."""
+
+    def __init__(self):
+        self.bits = []
+
+    def write(self, value, count):
+        for i in range(count - 1, -1, -1):
+            self.bits.append((value >> i) & 1)
+
+    def data(self):
+        bits = self.bits + [0] * (-len(self.bits) % 8)
+        return bytes(int("".join(map(str, bits[i:i + 8])), 2) for i in range(0, len(bits), 8))
+
+
+def plain_huffman_lengths(freqs):
+    """Code lengths of an ordinary Huffman tree; a lone symbol gets 1."""
+    heap = [(f, i, [i]) for i, f in enumerate(freqs) if f]
+    lengths = [0] * len(freqs)
+    if len(heap) == 1:
+        lengths[heap[0][1]] = 1
+        return lengths
+    heapq.heapify(heap)
+    tie = len(freqs)
+    while len(heap) > 1:
+        f0, _, s0 = heapq.heappop(heap)
+        f1, _, s1 = heapq.heappop(heap)
+        for s in s0 + s1:
+            lengths[s] += 1
+        heapq.heappush(heap, (f0 + f1, tie, s0 + s1))
+        tie += 1
+    return lengths
+
+
+def huffman_lengths(freqs, maxbits):
+    """Flattens the counts until the longest code fits."""
+    shift = 0
+    while True:
+        lengths = plain_huffman_lengths([max(1, f >> shift) if f else 0 for f in freqs])
+        if max(lengths) <= maxbits:
+            return lengths
+        shift += 1
+
+
+def canonical_codes(lengths):
+    """Codes of each length consecutive, the longest lengths lowest."""
+    count = [0] * 33
+    for n in lengths:
+        count[n] += 1
+    first = [0] * 33
+    start = 0
+    for n in range(32, 0, -1):
+        first[n] = start
+        assert n == 1 or (start + count[n]) % 2 == 0
+        start = (start + count[n]) // 2
+    codes = []
+    for n in lengths:
+        codes.append(first[n] if n else 0)
+        if n:
+            first[n] += 1
+    return codes
+
+
+def write_lengths_rle(w, lengths, maxbits):
+    """The run-length form: 1,1 is a length 1; 1,v,r a run of r + 3."""
+    item = 5 if maxbits >= 16 else 4 if maxbits >= 8 else 3
+    i = 0
+    while i < len(lengths):
+        v = lengths[i]
+        n = 1
+        while i + n < len(lengths) and lengths[i + n] == v:
+            n += 1
+        i += n
+        while n:
+            if v == 1:
+                w.write(1, item)
+                w.write(1, item)
+                n -= 1
+            elif n >= 3:
+                r = min((1 << item) - 1, n - 3)
+                w.write(1, item)
+                w.write(v, item)
+                w.write(r, item)
+                n -= r + 3
+            else:
+                w.write(v, item)
+                n -= 1
+
+
+def write_lengths_huffman(w, lengths):
+    """The Huffman-coded form: tokens t = length + 1, token 0 repeats the
+    previous length, coded with a small code of at most 6 bits."""
+    tokens = []
+    last, reps = None, 0
+
+    def close():
+        if reps == 1:
+            tokens.append((last + 1, None))
+        elif reps >= 2:
+            tokens.append((0, reps - 2))
+
+    for n in lengths:
+        if n == last:
+            reps += 1
+            continue
+        close()
+        tokens.append((n + 1, None))
+        last, reps = n, 0
+    close()
+
+    hist = [0] * 24
+    for t, _ in tokens:
+        hist[t] += 1
+    small = huffman_lengths(hist, 6)
+    codes = canonical_codes(small)
+    w.write(small[0], 3)
+    used = [t for t in range(1, 24) if small[t]]
+    first = used[0] if used else 31
+    lastused = used[-1] if used else 0
+    start = min(first, 8)
+    w.write(start - 1, 3)
+    for t in range(start, lastused + 1):
+        w.write(small[t], 3)
+    if lastused < 23:
+        w.write(7, 3)
+    repbits = max(len(lengths) - 9, 0).bit_length()
+    for t, c in tokens:
+        w.write(codes[t], small[t])
+        if t == 0:
+            if c > 6:
+                w.write(7, 3)
+                w.write(c - 7, repbits)
+            else:
+                w.write(c, 3)
+
+
+def huffman_hunk(data):
+    """A hunk as the Huffman codec stores it: the byte code's table in the
+    Huffman-coded form, then every byte's code."""
+    hist = [0] * 256
+    for b in data:
+        hist[b] += 1
+    lengths = huffman_lengths(hist, 16)
+    codes = canonical_codes(lengths)
+    w = BitWriter()
+    write_lengths_huffman(w, lengths)
+    for b in data:
+        w.write(codes[b], lengths[b])
+    return w.data()
+
+
+def deflate_hunk(data):
+    c = zlib.compressobj(9, zlib.DEFLATED, -15, 8)
+    return c.compress(data) + c.flush()
+
+
+def lzma_hunk(data, hunk):
+    # Python's raw LZMA1 encoder ends the stream with an end marker
+    return lzma.compress(data, format=lzma.FORMAT_RAW, filters=[
+        {"id": lzma.FILTER_LZMA1, "dict_size": hunk, "lc": 3, "lp": 0, "pb": 2}])
+
+
+def crc16(data):
+    # polynomial 0x1021, start 0xFFFF, no reflection
+    return binascii.crc_hqx(data, 0xFFFF)
+
+
+def sector_text(lba, size=512):
+    """Text-like contents of one sector, the same in the tests."""
+    line = b"sector %05d of the compressed disk, hunk data to read back\n" % lba
+    return (line * (size // len(line) + 1))[:size]
+
+
+def tag(text):
+    return struct.unpack(">I", text.encode())[0]
+
+
+def make_v5_compressed():
+    """Version 5 with codecs zlib, lzma and huff: 16 hunks of 4096 bytes,
+    geometry 4/2/16/512.  Sector n holds sector_text(n) except where a hunk
+    is a copy.  Hunks: 0 zlib, 1 lzma, 2 huff, 3 stored, 4 copy of 2 (self
+    reference), 5 copy of 3 (the hunk after the previous reference), 6
+    zlib of zeros, 7 copy of 6, 8 to 15 copies of 6 (a repeated "same as
+    the previous reference" with a short run).  The coded map uses its own
+    code of up to 8 bits."""
+    hunk = 4096
+    count = 16
+    logical = count * hunk
+    spt = hunk // 512
+
+    def text_hunk(n):
+        return b"".join(sector_text(n * spt + s) for s in range(spt))
+
+    zero = bytes(hunk)
+    # (type, data to store, self reference target) per hunk
+    plan = [
+        (0, deflate_hunk(text_hunk(0)), text_hunk(0)),
+        (1, lzma_hunk(text_hunk(1), hunk), text_hunk(1)),
+        (2, huffman_hunk(text_hunk(2)), text_hunk(2)),
+        (4, text_hunk(3), text_hunk(3)),
+        (5, 2, text_hunk(2)),
+        (5, 3, text_hunk(3)),
+        (0, deflate_hunk(zero), zero),
+        (5, 6, zero),
+    ] + [(5, 6, zero)] * 8
+    contents = b"".join(p[2] for p in plan)
+
+    meta = meta_entry(b"GDDD", 1, gddd(4, 2, 16, 512), 0)
+    meta_off = 124
+    first_off = meta_off + len(meta)
+
+    # the expanded map, and the symbols and values of the coded one
+    rawmap = b""
+    symbols = []
+    values = []
+    cur = first_off
+    data = b""
+    last_self = None
+    maxlen = max(len(p[1]) for p in plan if p[0] < 4)
+    lengthbits = maxlen.bit_length()
+    selfbits = 3
+    for t, v, plain in plan:
+        if t < 4:
+            rawmap += bytes([t]) + len(v).to_bytes(3, "big") + cur.to_bytes(6, "big") + struct.pack(">H", crc16(plain))
+            symbols.append(t)
+            values.append((len(v), lengthbits))
+            values.append((crc16(plain), 16))
+            cur += len(v)
+            data += v
+        elif t == 4:
+            rawmap += bytes([4]) + hunk.to_bytes(3, "big") + cur.to_bytes(6, "big") + struct.pack(">H", crc16(v))
+            symbols.append(4)
+            values.append((crc16(v), 16))
+            cur += hunk
+            data += v
+        else:
+            rawmap += bytes([5]) + bytes(3) + v.to_bytes(6, "big") + bytes(2)
+            if last_self is not None and v == last_self:
+                symbols.append(9)
+            elif last_self is not None and v == last_self + 1:
+                symbols.append(10)
+            else:
+                symbols.append(5)
+                values.append((v, selfbits))
+            last_self = v
+    # hunks 9 to 15 repeat hunk 8's "same as before": a short run of 7
+    assert symbols[8:] == [9] * 8
+    symbols = symbols[:9] + [7, 7 - 3]
+
+    hist = [0] * 16
+    for s in symbols:
+        hist[s] += 1
+    lengths = huffman_lengths(hist, 8)
+    codes = canonical_codes(lengths)
+    w = BitWriter()
+    write_lengths_rle(w, lengths, 8)
+    for s in symbols:
+        w.write(codes[s], lengths[s])
+    for v, n in values:
+        w.write(v, n)
+    coded = w.data()
+
+    map_off = first_off + len(data)
+    maphdr = struct.pack(">I", len(coded)) + first_off.to_bytes(6, "big") + struct.pack(">H", crc16(rawmap)) + bytes([lengthbits, selfbits, 0, 0])
+
+    header = bytearray(124)
+    header[0:8] = SIG
+    struct.pack_into(">II", header, 8, 124, 5)
+    struct.pack_into(">IIII", header, 16, tag("zlib"), tag("lzma"), tag("huff"), 0)
+    struct.pack_into(">Q", header, 32, logical)
+    struct.pack_into(">Q", header, 40, map_off)
+    struct.pack_into(">Q", header, 48, meta_off)
+    struct.pack_into(">II", header, 56, hunk, 512)
+    header[64:84] = hashlib.sha1(contents).digest()
+    header[84:104] = hashlib.sha1(b"v5 compressed combined").digest()
+    write("v5_compressed.chd", bytes(header) + meta + data + maphdr + coded)
+
+
+def make_v4_zlib():
+    """Version 4 with compression 1 (zlib): hunks of 1024 bytes, no
+    metadata; hunk 0 compressed, hunk 1 stored, each with its CRC-32.
+    Hunk n holds sector_text(2n) and sector_text(2n + 1)."""
+    hunk = 1024
+    count = 2
+    header_len = 108
+    h = [sector_text(2 * n) + sector_text(2 * n + 1) for n in range(count)]
+    c0 = deflate_hunk(h[0])
+    data_off = header_len + count * 16
+    entries = [
+        v34_entry(data_off, zlib.crc32(h[0]), len(c0), 1),
+        v34_entry(data_off + len(c0), zlib.crc32(h[1]), hunk, 2),
+    ]
+    header = bytearray(header_len)
+    header[0:8] = SIG
+    struct.pack_into(">III", header, 8, header_len, 4, 0)
+    struct.pack_into(">I", header, 20, 1)
+    struct.pack_into(">I", header, 24, count)
+    struct.pack_into(">Q", header, 28, count * hunk)
+    struct.pack_into(">Q", header, 36, 0)
+    struct.pack_into(">I", header, 44, hunk)
+    header[48:68] = hashlib.sha1(b"v4 zlib combined").digest()
+    header[88:108] = hashlib.sha1(h[0] + h[1]).digest()
+    write("v4_zlib.chd", bytes(header) + b"".join(entries) + c0 + h[1])
+
+
 if __name__ == "__main__":
     make_v3()
     make_v4()
     make_v5()
+    make_v5_compressed()
+    make_v4_zlib()
