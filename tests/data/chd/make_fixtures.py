@@ -412,6 +412,11 @@ def make_v5_compressed():
     header[84:104] = hashlib.sha1(b"v5 compressed combined").digest()
     write("v5_compressed.chd", bytes(header) + meta + data + maphdr + coded)
 
+    # the three compressed text hunks alone, seeds for the codecs' fuzzer
+    write("hunk_zlib.bin", plan[0][1])
+    write("hunk_lzma.bin", plan[1][1])
+    write("hunk_huff.bin", plan[2][1])
+
 
 def make_v4_zlib():
     """Version 4 with compression 1 (zlib): hunks of 1024 bytes, no

@@ -9,10 +9,12 @@
 #include "chd.h"
 #include "harddisk.h"
 
+#include "utility/chd/compressed_chd_writer.h"
 #include "utility/memory_stream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -434,6 +436,33 @@ TEST(ChdCompressedMap, MapNeverWrittenOpensAndReadsNothing)
 	for (std::uint32_t h = 0; h < 2; ++h)
 		EXPECT_EQ(generic(std::errc::io_error), chd.load_hunk(h, hunk.data())) << h;
 	EXPECT_EQ(generic(std::errc::io_error), chd.load_bytes(100, hunk.data(), 10));
+}
+
+// many hunks of every kind, written by the test writer with a fitted map
+// code, read back in sector-sized pieces as a disk controller reads them
+TEST(ChdCompressed, ManyHunksOfEveryKindReadBack)
+{
+	bytes data;
+	for (unsigned lba = 0; lba < 2400; ++lba)
+	{
+		bytes const sector = (lba % 40 < 8) ? bytes(512, 0) : sector_text(lba % 500);
+		data.insert(data.end(), sector.begin(), sector.end());
+	}
+	vorn_test::compressed_chd_spec spec;
+	spec.hunkbytes = 2048;
+	spec.codecs = { ZLIB, LZMA, HUFF, 0 };
+	spec.choose = [] (std::uint32_t hunk) { return int(hunk % 5) - 1; };
+	bytes const file = vorn_test::write_compressed_chd(data, spec);
+
+	chd_file chd;
+	ASSERT_FALSE(open_bytes(chd, file));
+	ASSERT_EQ(600u, chd.hunk_count());
+	bytes sector(512);
+	for (unsigned lba = 0; lba < 2400; ++lba)
+	{
+		ASSERT_FALSE(chd.load_units(lba, sector.data(), 1)) << lba;
+		ASSERT_TRUE(std::equal(sector.begin(), sector.end(), data.begin() + lba * 512)) << lba;
+	}
 }
 
 } // anonymous namespace
