@@ -28,6 +28,41 @@ public:
 		return std::uint32_t(m_buffer >> (64 - numbits));
 	}
 
+	// Makes at least 56 bits available, so that a few peeks of known width
+	// and their removals can follow without checks (peek_ready).
+	void refill() noexcept
+	{
+		if (std::uint64_t(m_offset) + 8 <= m_length)
+		{
+			// a whole word at once: the bits below the new count are the
+			// start of the next byte, which the next refill puts there again
+			std::uint8_t const *const p = m_read + m_offset;
+			std::uint64_t const word =
+					(std::uint64_t(p[0]) << 56) | (std::uint64_t(p[1]) << 48) | (std::uint64_t(p[2]) << 40) | (std::uint64_t(p[3]) << 32) |
+					(std::uint64_t(p[4]) << 24) | (std::uint64_t(p[5]) << 16) | (std::uint64_t(p[6]) << 8) | std::uint64_t(p[7]);
+			m_buffer |= word >> m_bits;
+			int const bytes = (63 - m_bits) >> 3;
+			m_offset += bytes;
+			m_bits += bytes * 8;
+			return;
+		}
+
+		// bytes past the end read as zero but still count
+		while (m_bits <= 56)
+		{
+			if (m_offset < m_length)
+				m_buffer |= std::uint64_t(m_read[m_offset]) << (56 - m_bits);
+			++m_offset;
+			m_bits += 8;
+		}
+	}
+
+	// numbits (1 to 32) after a refill has made them available
+	std::uint32_t peek_ready(int numbits) const noexcept
+	{
+		return std::uint32_t(m_buffer >> (64 - numbits));
+	}
+
 	void remove(int numbits) noexcept
 	{
 		m_buffer <<= numbits;
@@ -58,18 +93,6 @@ public:
 	}
 
 private:
-	void refill() noexcept
-	{
-		// bytes past the end read as zero but still count
-		while (m_bits <= 56)
-		{
-			if (m_offset < m_length)
-				m_buffer |= std::uint64_t(m_read[m_offset]) << (56 - m_bits);
-			++m_offset;
-			m_bits += 8;
-		}
-	}
-
 	std::uint64_t m_buffer = 0;     // valid bits at the top
 	int m_bits = 0;
 	std::uint8_t const *m_read;

@@ -6,6 +6,7 @@
 #include "chd.h"
 #include "huffman.h"
 
+#include <libdeflate.h>
 #include <lzma.h>
 #include <zlib.h>
 
@@ -165,7 +166,13 @@ void check_zlib_init(int result)
 } // anonymous namespace
 
 struct chd_zlib_compressor::state { z_stream stream; };
-struct chd_zlib_decompressor::state { z_stream stream; };
+// Hunks are inflated whole by libdeflate, which reads a raw Deflate stream
+// several times faster than zlib's stream interface and needs no working
+// memory beyond its decompressor, set up once.
+struct chd_zlib_decompressor::state
+{
+	std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> inflater{ nullptr, &libdeflate_free_decompressor };
+};
 
 chd_zlib_compressor::chd_zlib_compressor(chd_file &chd, std::uint32_t hunkbytes, bool lossy)
 	: chd_compressor(chd, hunkbytes, lossy)
@@ -199,30 +206,22 @@ std::uint32_t chd_zlib_compressor::compress(const std::uint8_t *src, std::uint32
 
 chd_zlib_decompressor::chd_zlib_decompressor(chd_file &chd, std::uint32_t hunkbytes, bool lossy)
 	: chd_decompressor(chd, hunkbytes, lossy)
+	, m_state(std::make_unique<state>())
 {
-	auto st = std::make_unique<state>();
-	init_zlib_stream(st->stream, m_cache);
-	check_zlib_init(inflateInit2(&st->stream, -MAX_WBITS));
-	m_state = std::move(st);
+	m_state->inflater.reset(libdeflate_alloc_decompressor());
+	if (!m_state->inflater)
+		throw std::bad_alloc();
 }
 
 chd_zlib_decompressor::~chd_zlib_decompressor()
 {
-	inflateEnd(&m_state->stream);
 }
 
 void chd_zlib_decompressor::decompress(const std::uint8_t *src, std::uint32_t complen, std::uint8_t *dest, std::uint32_t destlen)
 {
-	z_stream &stream = m_state->stream;
-	if (inflateReset(&stream) != Z_OK)
-		throw_chd(chd_error::DECOMPRESSION_ERROR);
-	stream.next_in = const_cast<Bytef *>(src);
-	stream.avail_in = complen;
-	stream.next_out = dest;
-	stream.avail_out = destlen;
-
-	// the stream must end exactly when the hunk is full
-	if ((inflate(&stream, Z_FINISH) != Z_STREAM_END) || (stream.total_out != destlen))
+	// the stream must end exactly when the hunk is full: without a place for
+	// the produced length, a shorter result is an error too
+	if (libdeflate_deflate_decompress(m_state->inflater.get(), src, complen, dest, destlen, nullptr) != LIBDEFLATE_SUCCESS)
 		throw_chd(chd_error::DECOMPRESSION_ERROR);
 }
 

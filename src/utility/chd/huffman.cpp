@@ -185,10 +185,17 @@ huffman_error huffman_context::make_canonical_codes()
 
 void huffman_context::fill_lookup_table()
 {
+	// the table is as wide as the longest code: a shorter code fills the
+	// entries of every continuation of its bits
+	std::uint8_t longest = 1;
+	for (std::uint32_t i = 0; i < m_numcodes; ++i)
+		longest = std::max(longest, m_nodes[i].numbits);
+	m_lookupbits = longest;
+
 	// entries no code reaches (an incomplete code, corrupt data) consume a
 	// whole table width, so a damaged stream still runs to its end
-	std::uint32_t const size = std::uint32_t(1) << m_maxbits;
-	std::fill_n(m_lookup, size, huffman_lookup_value(m_maxbits));
+	std::uint32_t const size = std::uint32_t(1) << m_lookupbits;
+	std::fill_n(m_lookup, size, huffman_lookup_value(m_lookupbits));
 
 	for (std::uint32_t i = 0; i < m_numcodes; ++i)
 	{
@@ -196,7 +203,7 @@ void huffman_context::fill_lookup_table()
 		if (!node.numbits)
 			continue;
 		huffman_lookup_value const value = huffman_lookup_value((i << 5) | node.numbits);
-		int const shift = m_maxbits - node.numbits;
+		int const shift = m_lookupbits - node.numbits;
 		std::uint32_t const first = node.bits << shift;
 		std::uint32_t const last = ((node.bits + 1) << shift) - 1;
 		std::fill(m_lookup + first, m_lookup + last + 1, value);
@@ -420,6 +427,38 @@ huffman_error huffman_context::read_tree_huffman(bitstream_reader &reader)
 }
 
 
+// hot path: after each refill as many symbols as 56 bits surely hold are
+// decoded without looking at the bit count again (an entry never consumes
+// more than the table's width)
+void huffman_context::decode_bytes(bitstream_reader &reader, std::uint8_t *dest, std::uint32_t count) const noexcept
+{
+	// a local copy of the reader and the table, which the byte stores
+	// cannot be taken to change, stays in registers
+	bitstream_reader bitsin = reader;
+	huffman_lookup_value const *const lookup = m_lookup;
+	int const bits = m_lookupbits;
+	std::uint32_t const per = 56 / bits;
+	std::uint32_t i = 0;
+	while (count - i >= per)
+	{
+		bitsin.refill();
+		for (std::uint32_t n = 0; n < per; ++n)
+		{
+			huffman_lookup_value const entry = lookup[bitsin.peek_ready(bits)];
+			bitsin.remove(entry & 0x1f);
+			dest[i++] = std::uint8_t(entry >> 5);
+		}
+	}
+	while (i < count)
+	{
+		huffman_lookup_value const entry = lookup[bitsin.peek(bits)];
+		bitsin.remove(entry & 0x1f);
+		dest[i++] = std::uint8_t(entry >> 5);
+	}
+	reader = bitsin;
+}
+
+
 //**************************************************************************
 //  BYTE CODERS
 //**************************************************************************
@@ -466,9 +505,7 @@ huffman_error byte_huffman_decoder::decode(std::uint8_t const *source, std::uint
 	if (err != huffman_error::NONE)
 		return err;
 
-	// hot path: one lookup per byte
-	for (std::uint32_t i = 0; i < dlength; ++i)
-		dest[i] = std::uint8_t(m_context.decode_one(reader));
+	m_context.decode_bytes(reader, dest, dlength);
 	reader.flush();
 	return reader.overflow() ? huffman_error::INPUT_BUFFER_TOO_SMALL : huffman_error::NONE;
 }

@@ -37,7 +37,9 @@ using huffman_lookup_value = std::uint16_t;
 
 // One code.  The owner keeps the storage: a decoder passes a lookup table of
 // 2^maxbits entries and one node per code, an encoder a histogram and two
-// nodes per code (the tree's inner nodes follow the code nodes).
+// nodes per code (the tree's inner nodes follow the code nodes).  A decoder
+// fills and looks up only as many bits of its table as its longest code
+// has, so a table is cheap to rebuild for every hunk.
 class huffman_context
 {
 public:
@@ -64,12 +66,16 @@ public:
 		writer.write(node.bits, node.numbits);
 	}
 
+	// hot path: one lookup per symbol
 	std::uint32_t decode_one(bitstream_reader &reader) const noexcept
 	{
-		huffman_lookup_value const entry = m_lookup[reader.peek(m_maxbits)];
+		huffman_lookup_value const entry = m_lookup[reader.peek(m_lookupbits)];
 		reader.remove(entry & 0x1f);
 		return entry >> 5;
 	}
+
+	// count symbols of at most 8 bits into dest
+	void decode_bytes(bitstream_reader &reader, std::uint8_t *dest, std::uint32_t count) const noexcept;
 
 private:
 	std::uint32_t tree_for_weight(std::uint32_t totaldata, std::uint32_t totalweight);
@@ -78,6 +84,7 @@ private:
 
 	std::uint32_t m_numcodes;
 	std::uint8_t m_maxbits;
+	std::uint8_t m_lookupbits = 1;       // the longest code in the table, at least 1
 	std::uint8_t m_prevdata = 0;         // kept for owners' delta schemes
 	int m_rleremaining = 0;
 	huffman_lookup_value *m_lookup;

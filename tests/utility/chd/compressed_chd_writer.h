@@ -21,6 +21,121 @@
 
 namespace vorn_test {
 
+// one hunk's entry of the expanded map: type 0-3 compressed, 4 stored, 5 a
+// reference to the hunk numbered by offset
+struct chd_map_entry
+{
+	std::uint8_t type;
+	std::uint32_t length;
+	std::uint64_t offset;
+	std::uint16_t crc;
+};
+
+// Appends the coded map of these entries at the end of the file and points
+// the header at it: a Huffman code fitted to the symbols (a reference to the
+// same hunk as the previous reference is 9, to the hunk after it 10), the
+// symbols, then the values.
+inline void append_coded_map(std::vector<std::uint8_t> &file, std::vector<chd_map_entry> const &entries, std::uint64_t firstoffs)
+{
+	using bytes = std::vector<std::uint8_t>;
+	auto put = [] (bytes &b, std::size_t at, std::uint64_t v, int width)
+	{
+		for (int i = 0; i < width; ++i)
+			b[at + i] = std::uint8_t(v >> (8 * (width - 1 - i)));
+	};
+
+	std::vector<std::uint32_t> symbols;
+	std::uint32_t lastself = 0;    // as the reader starts
+	std::uint32_t maxlength = 0, maxself = 0;
+	for (chd_map_entry const &e : entries)
+	{
+		if (e.type == 5)
+		{
+			symbols.push_back((e.offset == std::uint64_t(lastself) + 1) ? 10 : (e.offset == lastself) ? 9 : 5);
+			lastself = std::uint32_t(e.offset);
+			maxself = std::max(maxself, lastself);
+		}
+		else
+		{
+			symbols.push_back(e.type);
+			if (e.type < 4)
+				maxlength = std::max(maxlength, e.length);
+		}
+	}
+	auto width = [] (std::uint32_t v) { int w = 0; for ( ; v; v >>= 1) ++w; return w; };
+	int const lengthbits = width(maxlength), selfbits = width(maxself);
+
+	std::uint32_t histogram[16] = { };
+	huffman_node nodes[32];
+	huffman_context code(16, 8, nullptr, histogram, nodes);
+	for (std::uint32_t s : symbols)
+		histogram[s]++;
+	code.fit_tree_to_histogram();
+
+	bytes coded(entries.size() * 16 + 64);
+	bitstream_writer writer(coded.data(), std::uint32_t(coded.size()));
+	code.write_tree_rle(writer);
+	for (std::uint32_t s : symbols)
+		code.encode_one(writer, s);
+	for (std::size_t n = 0; n < entries.size(); ++n)
+	{
+		chd_map_entry const &e = entries[n];
+		if (e.type < 4)
+		{
+			writer.write(e.length, lengthbits);
+			writer.write(e.crc, 16);
+		}
+		else if (e.type == 4)
+		{
+			writer.write(e.crc, 16);
+		}
+		else if (symbols[n] == 5)
+		{
+			writer.write(std::uint32_t(e.offset), selfbits);
+		}
+	}
+	coded.resize(writer.flush());
+
+	bytes rawmap(entries.size() * 12);
+	for (std::size_t n = 0; n < entries.size(); ++n)
+	{
+		rawmap[n * 12] = entries[n].type;
+		put(rawmap, n * 12 + 1, entries[n].length, 3);
+		put(rawmap, n * 12 + 4, entries[n].offset, 6);
+		put(rawmap, n * 12 + 10, entries[n].crc, 2);
+	}
+
+	put(file, 40, file.size(), 8);
+	bytes header(16);
+	put(header, 0, coded.size(), 4);
+	put(header, 4, firstoffs, 6);
+	put(header, 10, crc16_creator::simple(rawmap.data(), std::uint32_t(rawmap.size())), 2);
+	header[12] = std::uint8_t(lengthbits);
+	header[13] = std::uint8_t(selfbits);
+	file.insert(file.end(), header.begin(), header.end());
+	file.insert(file.end(), coded.begin(), coded.end());
+}
+
+// a version-5 header for these codecs and sizes, map offset still 0
+inline std::vector<std::uint8_t> compressed_chd_header(chd_file::codec_tags const &codecs, std::uint64_t logicalbytes, std::uint32_t hunkbytes, std::uint32_t unitbytes)
+{
+	std::vector<std::uint8_t> file(124);
+	auto put = [&file] (std::size_t at, std::uint64_t v, int width)
+	{
+		for (int i = 0; i < width; ++i)
+			file[at + i] = std::uint8_t(v >> (8 * (width - 1 - i)));
+	};
+	std::memcpy(file.data(), "VComprHD", 8);
+	put(8, 124, 4);
+	put(12, 5, 4);
+	for (int i = 0; i < 4; ++i)
+		put(16 + 4 * i, codecs[i], 4);
+	put(32, logicalbytes, 8);
+	put(56, hunkbytes, 4);
+	put(60, unitbytes, 4);
+	return file;
+}
+
 struct compressed_chd_spec
 {
 	std::uint32_t hunkbytes = 4096;
@@ -51,15 +166,7 @@ inline std::vector<std::uint8_t> write_compressed_chd(std::vector<std::uint8_t> 
 			if (spec.codecs[i] && (entry.tag == spec.codecs[i]))
 				compressors[i] = entry.make_compressor(owner, hunk, entry.lossy);
 
-	bytes file(124);
-	std::memcpy(file.data(), "VComprHD", 8);
-	put(file, 8, 124, 4);
-	put(file, 12, 5, 4);
-	for (int i = 0; i < 4; ++i)
-		put(file, 16 + 4 * i, spec.codecs[i], 4);
-	put(file, 32, data.size(), 8);
-	put(file, 56, hunk, 4);
-	put(file, 60, spec.unitbytes, 4);
+	bytes file = compressed_chd_header(spec.codecs, data.size(), hunk, spec.unitbytes);
 	if (!spec.geometry.empty())
 	{
 		put(file, 48, file.size(), 8);
@@ -73,8 +180,7 @@ inline std::vector<std::uint8_t> write_compressed_chd(std::vector<std::uint8_t> 
 	}
 	std::uint64_t const firstoffs = file.size();
 
-	struct entry { std::uint8_t type; std::uint32_t length; std::uint64_t offset; std::uint16_t crc; };
-	std::vector<entry> entries;
+	std::vector<chd_map_entry> entries;
 	std::unordered_multimap<std::size_t, std::uint32_t> seen;   // by a hash of the contents
 	bytes hunkdata(hunk), packed(hunk), best(hunk);
 	std::uint64_t offset = firstoffs;
@@ -128,78 +234,7 @@ inline std::vector<std::uint8_t> write_compressed_chd(std::vector<std::uint8_t> 
 		offset += length;
 	}
 
-	// the coded map: one symbol per hunk (a reference to the hunk after the
-	// previous one is 10), then the values
-	std::vector<std::uint32_t> symbols;
-	std::uint32_t lastself = 0;    // as the reader starts
-	std::uint32_t maxlength = 0, maxself = 0;
-	for (entry const &e : entries)
-	{
-		if (e.type == 5)
-		{
-			symbols.push_back((e.offset == std::uint64_t(lastself) + 1) ? 10 : (e.offset == lastself) ? 9 : 5);
-			lastself = std::uint32_t(e.offset);
-			maxself = std::max(maxself, lastself);
-		}
-		else
-		{
-			symbols.push_back(e.type);
-			if (e.type < 4)
-				maxlength = std::max(maxlength, e.length);
-		}
-	}
-	auto width = [] (std::uint32_t v) { int w = 0; for ( ; v; v >>= 1) ++w; return w; };
-	int const lengthbits = width(maxlength), selfbits = width(maxself);
-
-	std::uint32_t histogram[16] = { };
-	huffman_node nodes[32];
-	huffman_context code(16, 8, nullptr, histogram, nodes);
-	for (std::uint32_t s : symbols)
-		histogram[s]++;
-	code.fit_tree_to_histogram();
-
-	bytes coded(std::size_t(count) * 16 + 64);
-	bitstream_writer writer(coded.data(), std::uint32_t(coded.size()));
-	code.write_tree_rle(writer);
-	for (std::uint32_t s : symbols)
-		code.encode_one(writer, s);
-	for (std::size_t n = 0; n < entries.size(); ++n)
-	{
-		entry const &e = entries[n];
-		if (e.type < 4)
-		{
-			writer.write(e.length, lengthbits);
-			writer.write(e.crc, 16);
-		}
-		else if (e.type == 4)
-		{
-			writer.write(e.crc, 16);
-		}
-		else if (symbols[n] == 5)
-		{
-			writer.write(std::uint32_t(e.offset), selfbits);
-		}
-	}
-	coded.resize(writer.flush());
-
-	bytes rawmap(entries.size() * 12);
-	for (std::size_t n = 0; n < entries.size(); ++n)
-	{
-		rawmap[n * 12] = entries[n].type;
-		put(rawmap, n * 12 + 1, entries[n].length, 3);
-		put(rawmap, n * 12 + 4, entries[n].offset, 6);
-		put(rawmap, n * 12 + 10, entries[n].crc, 2);
-	}
-
-	put(file, 40, file.size(), 8);
-	bytes header(16);
-	put(header, 0, coded.size(), 4);
-	put(header, 4, firstoffs, 6);
-	put(header, 10, crc16_creator::simple(rawmap.data(), std::uint32_t(rawmap.size())), 2);
-	header[12] = std::uint8_t(lengthbits);
-	header[13] = std::uint8_t(selfbits);
-	file.insert(file.end(), header.begin(), header.end());
-	file.insert(file.end(), coded.begin(), coded.end());
+	append_coded_map(file, entries, firstoffs);
 	return file;
 }
 
