@@ -108,6 +108,7 @@ private:
 	std::unique_ptr<state> m_state;
 };
 
+// inflates through libdeflate, which needs no memory per hunk
 class chd_zlib_decompressor : public chd_decompressor
 {
 public:
@@ -117,7 +118,6 @@ public:
 
 private:
 	struct state;
-	codec_alloc_cache m_cache;
 	std::unique_ptr<state> m_state;
 };
 
