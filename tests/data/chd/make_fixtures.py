@@ -418,6 +418,172 @@ def make_v5_compressed():
     write("hunk_huff.bin", plan[2][1])
 
 
+# ---------------------------------------------------------------- CD frames
+
+def ecc_tables():
+    """Multiplication by 2 in GF(2^8) modulo x^8 + x^4 + x^3 + x^2 + 1, and
+    the inverse of x -> 2x + x."""
+    low = [0] * 256
+    high = [0] * 256
+    for i in range(256):
+        d = ((i << 1) ^ (0x11D if i & 0x80 else 0)) & 0xFF
+        low[i] = d
+        high[d ^ i] = i
+    return low, high
+
+
+ECC_LOW, ECC_HIGH = ecc_tables()
+
+
+def ecc_pair(sector, ks):
+    a = b = 0
+    mode2 = sector[15] == 2
+    for k in ks:
+        x = 0 if (mode2 and k < 4) else sector[12 + k]
+        a = ECC_LOW[a ^ x]
+        b ^= x
+    e1 = ECC_HIGH[ECC_LOW[a] ^ b]
+    return e1, e1 ^ b
+
+
+def ecc_generate(sector):
+    """ECMA-130 P parity (86 vectors of 24 bytes) then Q parity (52 vectors
+    of 43 bytes, covering P) of a 2352-byte sector, in place."""
+    for m in range(86):
+        sector[2076 + m], sector[2076 + 86 + m] = ecc_pair(sector, [m + 86 * j for j in range(24)])
+    for d in range(52):
+        ks = [2 * ((43 * (d // 2) + 44 * j) % 1118) + (d % 2) for j in range(43)]
+        sector[2248 + d], sector[2248 + 52 + d] = ecc_pair(sector, ks)
+
+
+CD_SYNC = bytes([0]) + bytes([0xFF] * 10) + bytes([0])
+
+
+def mode1_sector(lba):
+    """A mode 1 data sector: sync, BCD address, mode 1, 2048 bytes of text,
+    EDC left zero (no codec looks at it), then P and Q."""
+    m, rest = divmod(lba + 150, 75 * 60)
+    sec, frame = divmod(rest, 75)
+    bcd = lambda v: (v // 10) * 16 + v % 10
+    s = bytearray(2352)
+    s[0:12] = CD_SYNC
+    s[12:16] = bytes([bcd(m), bcd(sec), bcd(frame), 1])
+    s[16:16 + 2048] = (sector_text(lba, 512) * 4)[:2048]
+    ecc_generate(s)
+    return bytes(s)
+
+
+def subcode(lba):
+    return bytes(((lba * 3 + i) & 0x3F) for i in range(96))
+
+
+def cd_frames(first, count):
+    """Frames of mode 1 sectors, except: a frame whose P byte was changed
+    (lba % 8 == 3) and an audio frame without sync (lba % 8 == 5)."""
+    out = []
+    for lba in range(first, first + count):
+        if lba % 8 == 5:
+            sector = bytes(((lba * 11 + i * 5) & 0xFF) if i % 4 < 2 else 0 for i in range(2352))
+        else:
+            sector = bytearray(mode1_sector(lba))
+            if lba % 8 == 3:
+                sector[2076] ^= 0x01
+            sector = bytes(sector)
+        out.append(sector + subcode(lba))
+    return out
+
+
+def cd_hunk(frames, base):
+    """A hunk as the CD codecs store it: ECC flags, the sector stream's
+    length, the sectors (sync and ECC dropped where intact) by the base
+    codec, the subcodes by raw Deflate."""
+    n = len(frames)
+    flags = bytearray((n + 7) // 8)
+    sectors = b""
+    subs = b""
+    for i, f in enumerate(frames):
+        sector = bytearray(f[:2352])
+        if bytes(sector[:12]) == CD_SYNC:
+            check = bytearray(sector)
+            ecc_generate(check)
+            if check == sector:
+                flags[i // 8] |= 1 << (i % 8)
+                sector[0:12] = bytes(12)
+                sector[2076:2352] = bytes(276)
+        sectors += bytes(sector)
+        subs += f[2352:]
+    stream = base(sectors)
+    width = 2 if n * 2448 < 65536 else 3
+    return bytes(flags) + len(stream).to_bytes(width, "big") + stream + deflate_hunk(subs)
+
+
+def write_v5(name, hunk, unit, tags, plan, meta=b""):
+    """A compressed version 5 file: plan is (type, stored bytes, plain
+    hunk) per hunk with types 0-3 (codecs) and 4 (stored); the map is coded
+    with its own fitted code; the raw SHA-1 is that of all hunks."""
+    first_off = 124 + len(meta)
+    rawmap = b""
+    symbols = []
+    values = []
+    cur = first_off
+    data = b""
+    lengthbits = max([len(p[1]) for p in plan if p[0] < 4] + [0]).bit_length()
+    for t, v, plain in plan:
+        length = len(v) if t < 4 else hunk
+        rawmap += bytes([t]) + length.to_bytes(3, "big") + cur.to_bytes(6, "big") + struct.pack(">H", crc16(plain))
+        symbols.append(t)
+        if t < 4:
+            values.append((length, lengthbits))
+        values.append((crc16(plain), 16))
+        cur += length
+        data += v
+    hist = [0] * 16
+    for sym in symbols:
+        hist[sym] += 1
+    lengths = huffman_lengths(hist, 8)
+    codes = canonical_codes(lengths)
+    w = BitWriter()
+    write_lengths_rle(w, lengths, 8)
+    for sym in symbols:
+        w.write(codes[sym], lengths[sym])
+    for v, n in values:
+        w.write(v, n)
+    coded = w.data()
+    map_off = first_off + len(data)
+    maphdr = struct.pack(">I", len(coded)) + first_off.to_bytes(6, "big") + struct.pack(">H", crc16(rawmap)) + bytes([lengthbits, 0, 0, 0])
+    header = bytearray(124)
+    header[0:8] = SIG
+    struct.pack_into(">II", header, 8, 124, 5)
+    for i, t in enumerate(tags):
+        struct.pack_into(">I", header, 16 + 4 * i, tag(t) if t else 0)
+    struct.pack_into(">Q", header, 32, hunk * len(plan))
+    struct.pack_into(">Q", header, 40, map_off)
+    struct.pack_into(">Q", header, 48, 124 if meta else 0)
+    struct.pack_into(">II", header, 56, hunk, unit)
+    header[64:84] = hashlib.sha1(b"".join(p[2] for p in plan)).digest()
+    write(name, bytes(header) + meta + data + maphdr + coded)
+
+
+def make_cd():
+    """CD frames in hunks of 8 (19584 bytes, units of 2448): hunk 0 cdzl,
+    hunk 1 cdlz, hunk 2 cdzl again.  Each hunk has intact data sectors, one
+    with a wrong P byte and one audio frame.  A lone mode 1 sector is kept
+    for the ECC tests."""
+    hunk = 8 * 2448
+    h = [b"".join(cd_frames(8 * n, 8)) for n in range(3)]
+    frames = [cd_frames(8 * n, 8) for n in range(3)]
+    lz = lambda data: lzma.compress(data, format=lzma.FORMAT_RAW, filters=[
+        {"id": lzma.FILTER_LZMA1, "dict_size": 24576, "lc": 3, "lp": 0, "pb": 2}])
+    plan = [
+        (0, cd_hunk(frames[0], deflate_hunk), h[0]),
+        (1, cd_hunk(frames[1], lz), h[1]),
+        (0, cd_hunk(frames[2], deflate_hunk), h[2]),
+    ]
+    write_v5("cd.chd", hunk, 2448, ["cdzl", "cdlz", None, None], plan)
+    write("sector_mode1.bin", mode1_sector(16))
+    write("hunk_cdzl.bin", plan[0][1])
+
+
 def make_v4_zlib():
     """Version 4 with compression 1 (zlib): hunks of 1024 bytes, no
     metadata; hunk 0 compressed, hunk 1 stored, each with its CRC-32.
@@ -451,3 +617,4 @@ if __name__ == "__main__":
     make_v5()
     make_v5_compressed()
     make_v4_zlib()
+    make_cd()

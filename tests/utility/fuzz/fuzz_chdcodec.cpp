@@ -1,6 +1,6 @@
 // Fuzzing harness for the CHD codecs, run by hand.  Each input is taken as
 // one compressed hunk by every decompressor of the codec list at hunk sizes
-// of 512, 4096 and 19584 bytes, and, from several starting points, as the
+// of 512 and 4096 bytes and of 8 and 27 CD frames, and, from several starting points, as the
 // stored code tables that the Huffman coder reads: the run-length form of
 // the hunk map's 16-symbol code and both forms of a byte code.  Every
 // failure must be a thrown CHD condition or a Huffman error; nothing may
@@ -28,7 +28,7 @@ void decompress_everywhere(std::uint8_t const *data, std::size_t size)
 {
 	static chd_file owner;
 	std::uint32_t const complen = std::uint32_t(std::min<std::size_t>(size, 0xffffffffU));
-	for (std::uint32_t hunkbytes : { 512u, 4096u, 19584u })
+	for (std::uint32_t hunkbytes : { 512u, 4096u, 8 * 2448u, 27 * 2448u })
 	{
 		std::vector<std::uint8_t> dest(hunkbytes);
 		for (chd_codec_entry const &entry : chd_codec_list())
