@@ -5,6 +5,7 @@
 
 #include "cdcodec.h"
 #include "chd.h"
+#include "flaccodec.h"
 #include "huffman.h"
 
 #include <libdeflate.h>
@@ -435,12 +436,14 @@ chd_codec_entry const s_codec_list[] = {
 	{ chd_codec_tag('z', 'l', 'i', 'b'), false, "Deflate", &make_compressor<chd_zlib_compressor>, &make_decompressor<chd_zlib_decompressor> },
 	{ chd_codec_tag('l', 'z', 'm', 'a'), false, "LZMA", &make_compressor<chd_lzma_compressor>, &make_decompressor<chd_lzma_decompressor> },
 	{ chd_codec_tag('h', 'u', 'f', 'f'), false, "Huffman", &make_compressor<chd_huffman_compressor>, &make_decompressor<chd_huffman_decompressor> },
+	{ chd_codec_tag('f', 'l', 'a', 'c'), false, "FLAC", &make_compressor<chd_flac_compressor>, &make_decompressor<chd_flac_decompressor> },
 	{ chd_codec_tag('c', 'd', 'z', 'l'), false, "CD Deflate",
 			&make_compressor<chd_cd_compressor<chd_zlib_compressor, chd_zlib_compressor>>,
 			&make_decompressor<chd_cd_decompressor<chd_zlib_decompressor, chd_zlib_decompressor>> },
 	{ chd_codec_tag('c', 'd', 'l', 'z'), false, "CD LZMA",
 			&make_compressor<chd_cd_compressor<chd_lzma_compressor, chd_zlib_compressor>>,
 			&make_decompressor<chd_cd_decompressor<chd_lzma_decompressor, chd_zlib_decompressor>> },
+	{ chd_codec_tag('c', 'd', 'f', 'l'), false, "CD FLAC", &make_compressor<chd_cd_flac_compressor>, &make_decompressor<chd_cd_flac_decompressor> },
 };
 
 } // anonymous namespace

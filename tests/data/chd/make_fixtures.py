@@ -13,6 +13,7 @@ import heapq
 import lzma
 import os
 import struct
+import subprocess
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -584,6 +585,53 @@ def make_cd():
     write("hunk_cdzl.bin", plan[0][1])
 
 
+# ---------------------------------------------------------------- FLAC
+
+def flac_frames(pcm, blocksize):
+    """Big-endian 16-bit stereo PCM at 44100 Hz through the flac tool; only
+    the frames after the metadata blocks are kept."""
+    out = subprocess.run(
+        ["flac", "--force-raw-format", "--endian=big", "--sign=signed", "--channels=2", "--bps=16",
+         "--sample-rate=44100", "--blocksize=%d" % blocksize, "--lax", "-s", "-c", "-"],
+        input=pcm, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=True).stdout
+    assert out[:4] == b"fLaC"
+    at = 4
+    while True:
+        last = out[at] & 0x80
+        at += 4 + int.from_bytes(out[at + 1:at + 4], "big")
+        if last:
+            return out[at:]
+
+
+def audio_pcm(first, count):
+    """count stereo sample pairs of two slow waves, big-endian."""
+    import math
+    out = bytearray()
+    for n in range(first, first + count):
+        left = int(9000 * math.sin(n / 40.0))
+        right = int(7000 * math.sin(n / 55.0 + 1))
+        out += struct.pack(">hh", left, right)
+    return bytes(out)
+
+
+def make_audio():
+    """Hunks of 8 CD frames (19584 bytes, units of 2448): hunk 0 cdfl (the
+    sectors' samples big-endian, subcode deflated after the frames), hunk 1
+    flac with the 'B' marker, hunk 2 cdfl."""
+    hunk = 8 * 2448
+    plan = []
+    for n in range(3):
+        if n == 1:
+            pcm = audio_pcm(n * hunk // 4, hunk // 4)
+            plan.append((1, b"B" + flac_frames(pcm, 1224), pcm))
+            continue
+        sectors = audio_pcm(n * 8 * 588, 8 * 588)
+        subs = b"".join(subcode(8 * n + i) for i in range(8))
+        frames = b"".join(sectors[i * 2352:(i + 1) * 2352] + subs[i * 96:(i + 1) * 96] for i in range(8))
+        plan.append((0, flac_frames(sectors, 2352) + deflate_hunk(subs), frames))
+    write_v5("audio.chd", hunk, 2448, ["cdfl", "flac", None, None], plan)
+
+
 def make_v4_zlib():
     """Version 4 with compression 1 (zlib): hunks of 1024 bytes, no
     metadata; hunk 0 compressed, hunk 1 stored, each with its CRC-32.
@@ -618,3 +666,4 @@ if __name__ == "__main__":
     make_v5_compressed()
     make_v4_zlib()
     make_cd()
+    make_audio()
