@@ -3,6 +3,7 @@
 
 #include "chdcodec.h"
 
+#include "avhuff.h"
 #include "cdcodec.h"
 #include "chd.h"
 #include "flaccodec.h"
@@ -444,6 +445,7 @@ chd_codec_entry const s_codec_list[] = {
 			&make_compressor<chd_cd_compressor<chd_lzma_compressor, chd_zlib_compressor>>,
 			&make_decompressor<chd_cd_decompressor<chd_lzma_decompressor, chd_zlib_decompressor>> },
 	{ chd_codec_tag('c', 'd', 'f', 'l'), false, "CD FLAC", &make_compressor<chd_cd_flac_compressor>, &make_decompressor<chd_cd_flac_decompressor> },
+	{ chd_codec_tag('a', 'v', 'h', 'u'), false, "A/V Huffman", &make_compressor<chd_avhuff_compressor>, &make_decompressor<chd_avhuff_decompressor> },
 };
 
 } // anonymous namespace

@@ -632,6 +632,173 @@ def make_audio():
     write_v5("audio.chd", hunk, 2448, ["cdfl", "flac", None, None], plan)
 
 
+# ---------------------------------------------------------------- A/V frames
+
+def av_frame(n, channels, samples, width, height, meta):
+    """An uncompressed "chav" frame: a wave per channel (big-endian), video
+    with a flat left part and gradients, the given metadata."""
+    import math
+    out = bytearray(b"chav" + bytes([len(meta), channels]) + struct.pack(">HHH", samples, width, height) + meta)
+    for ch in range(channels):
+        for i in range(samples):
+            out += struct.pack(">h", int(6000 * math.sin((i + 17 * ch + n) / 15.0)))
+    for y in range(height):
+        for x in range(0, width, 2):
+            flat = x < width // 3
+            out += bytes([16 if flat else (x * 5 + y + n) & 0xFF, 128 + y % 3,
+                          16 if flat else (x * 5 + y + n + 2) & 0xFF, 90 if x > width // 2 else (128 - x % 5) & 0xFF])
+    return bytes(out)
+
+
+def plane_codes(rows, step, count):
+    """The video codes of one plane: deltas from the previous value, runs of
+    it (8-15: 248 + n, then 16 << k: 264 + k) that never pass a row's end;
+    a run reaching the row's end is 271."""
+    codes = []
+    prev = 0
+    for row in rows:
+        x = 0
+        while x < count:
+            value = row[x * step]
+            covered = 1
+            if value != prev:
+                code = (value - prev) & 0xFF
+                prev = value
+            else:
+                n = 1
+                while x + n < count and row[(x + n) * step] == prev:
+                    n += 1
+                if x + n == count and n >= 8:
+                    code, covered = 271, n
+                elif n < 8:
+                    code = 0
+                elif n < 16:
+                    code, covered = 248 + n, n
+                else:
+                    k = 0
+                    while k < 7 and (16 << (k + 1)) <= n:
+                        k += 1
+                    code, covered = 264 + k, 16 << k
+            codes.append(code)
+            x += covered
+    return codes
+
+
+def run_length(code):
+    return code - 248 if code < 264 else 16 << (code - 264)
+
+
+def av_video(video, width, height):
+    pitch = 2 * width
+    rows = [video[r * pitch:(r + 1) * pitch] for r in range(height)]
+    pairs = width // 2
+    planes = [plane_codes(rows, 2, pairs * 2),
+              plane_codes([r[1:] for r in rows], 4, pairs),
+              plane_codes([r[3:] for r in rows], 4, pairs)]
+    out = b"\x80"
+    tables = []
+    for codes in planes:
+        hist = [0] * 272
+        for c in codes:
+            hist[c] += 1
+        lengths = huffman_lengths(hist, 16)
+        w = BitWriter()
+        write_lengths_rle(w, lengths, 16)
+        out += w.data()
+        tables.append((lengths, canonical_codes(lengths)))
+    w = BitWriter()
+    nexts = [0, 0, 0]
+    for _ in range(height):
+        counts = [0, 0, 0]
+        for _ in range(pairs):
+            for p in (0, 1, 0, 2):
+                if counts[p]:
+                    counts[p] -= 1
+                    continue
+                code = planes[p][nexts[p]]
+                nexts[p] += 1
+                w.write(tables[p][1][code], tables[p][0][code])
+                if code >= 256:
+                    counts[p] = run_length(code) - 1
+    return out + w.data()
+
+
+def av_compress(frame, audio_mode):
+    """A compressed frame with the audio as plain deltas (audio_mode
+    "plain") or Huffman-coded deltas ("huffman")."""
+    m, c = frame[4], frame[5]
+    s, w, h = struct.unpack(">HHH", frame[6:12])
+    meta = frame[12:12 + m]
+    audio = frame[12 + m:12 + m + 2 * s * c]
+    video = frame[12 + m + 2 * s * c:]
+    chans = [[struct.unpack(">H", audio[2 * (ch * s + i):2 * (ch * s + i) + 2])[0] for i in range(s)] for ch in range(c)]
+    deltas = [[(ch[i] - (ch[i - 1] if i else 0)) & 0xFFFF for i in range(s)] for ch in chans]
+    tables = b""
+    blocks = []
+    if c == 0:
+        table_size = 0
+    elif audio_mode == "plain":
+        table_size = 0
+        blocks = [b"".join(struct.pack(">H", d) for d in ch) for ch in deltas]
+    else:
+        hi = [0] * 256
+        lo = [0] * 256
+        for ch in deltas:
+            for d in ch:
+                hi[d >> 8] += 1
+                lo[d & 0xFF] += 1
+        hl = huffman_lengths(hi, 16)
+        ll = huffman_lengths(lo, 16)
+        hc = canonical_codes(hl)
+        lc = canonical_codes(ll)
+        for lengths in (hl, ll):
+            wt = BitWriter()
+            write_lengths_rle(wt, lengths, 16)
+            tables += wt.data()
+        table_size = len(tables)
+        for ch in deltas:
+            wb = BitWriter()
+            for d in ch:
+                wb.write(hc[d >> 8], hl[d >> 8])
+                wb.write(lc[d & 0xFF], ll[d & 0xFF])
+            blocks.append(wb.data())
+    out = bytes([m, c]) + struct.pack(">HHHH", s, w, h, table_size)
+    out += b"".join(struct.pack(">H", len(b)) for b in blocks) + meta + tables + b"".join(blocks)
+    if w and h:
+        out += av_video(video, w, h)
+    return out
+
+
+def make_av():
+    """A/V frames, one per hunk of 1024 bytes: frame 0 with plain audio
+    deltas, frame 1 with Huffman-coded audio, frame 2 video only; as a
+    version 5 file (codec avhu) and as a version 4 file (compression 3)."""
+    hunk = 1024
+    frames = [av_frame(0, 2, 100, 32, 8, b"abc"), av_frame(1, 2, 100, 32, 8, b"abc"), av_frame(2, 0, 0, 32, 8, b"")]
+    hunks = [f + bytes(hunk - len(f)) for f in frames]
+    packed = [av_compress(frames[0], "plain"), av_compress(frames[1], "huffman"), av_compress(frames[2], "plain")]
+    write_v5("av.chd", hunk, hunk, ["avhu", None, None, None], [(0, p, h) for p, h in zip(packed, hunks)])
+
+    count = len(hunks)
+    data_off = 108 + count * 16
+    entries = []
+    cur = data_off
+    for p, h in zip(packed, hunks):
+        entries.append(v34_entry(cur, zlib.crc32(h), len(p), 1))
+        cur += len(p)
+    header = bytearray(108)
+    header[0:8] = SIG
+    struct.pack_into(">III", header, 8, 108, 4, 0)
+    struct.pack_into(">I", header, 20, 3)
+    struct.pack_into(">I", header, 24, count)
+    struct.pack_into(">Q", header, 28, count * hunk)
+    struct.pack_into(">I", header, 44, hunk)
+    header[48:68] = hashlib.sha1(b"v4 av combined").digest()
+    header[88:108] = hashlib.sha1(b"".join(hunks)).digest()
+    write("v4_av.chd", bytes(header) + b"".join(entries) + b"".join(packed))
+    write("hunk_avhu.bin", packed[1])
+
+
 def make_v4_zlib():
     """Version 4 with compression 1 (zlib): hunks of 1024 bytes, no
     metadata; hunk 0 compressed, hunk 1 stored, each with its CRC-32.
@@ -667,3 +834,4 @@ if __name__ == "__main__":
     make_v4_zlib()
     make_cd()
     make_audio()
+    make_av()
