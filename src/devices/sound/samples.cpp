@@ -173,7 +173,7 @@ bool samples_device::read_sample(util::core_file &file, sample &result, std::str
 			return false;
 		}
 		result.data.resize(std::size_t(total));
-		bool const decoded = decoder.decode_interleaved(result.data.data(), u32(total));
+		bool const decoded = decoder.decode_samples(result.data.data(), u32(total));
 		decoder.finish();
 		if (!decoded)
 			result.data.clear();

@@ -7,7 +7,9 @@
 
 #include "chd.h"
 
+#include "bitstream.h"
 #include "byteorder.h"
+#include "huffman.h"
 #include "corefile.h"
 #include "osdfile.h"
 
@@ -48,6 +50,15 @@ constexpr std::uint8_t V5_COMPRESSION_NONE = 4;
 constexpr std::uint8_t V5_COMPRESSION_SELF = 5;
 constexpr std::uint8_t V5_COMPRESSION_PARENT = 6;
 
+// further types of the coded map only
+constexpr std::uint8_t V5_CODED_RLE_SMALL = 7;       // the previous type, 3 to 18 hunks
+constexpr std::uint8_t V5_CODED_RLE_LARGE = 8;       // the previous type, 19 to 274 hunks
+constexpr std::uint8_t V5_CODED_SELF_0 = 9;          // the same hunk as the previous self reference
+constexpr std::uint8_t V5_CODED_SELF_1 = 10;         // the hunk after it
+constexpr std::uint8_t V5_CODED_PARENT_SELF = 11;    // the parent's unit at this hunk's position
+constexpr std::uint8_t V5_CODED_PARENT_0 = 12;       // the same unit as the previous parent reference
+constexpr std::uint8_t V5_CODED_PARENT_1 = 13;       // one hunk past it
+
 constexpr std::uint32_t METADATA_HEADER_BYTES = 16;
 constexpr std::uint32_t MAX_METADATA_BYTES = 0x00ffffff;
 
@@ -57,9 +68,16 @@ using util::get_u24be;
 using util::get_u32be;
 using util::get_u48be;
 using util::get_u64be;
+using util::put_u16be;
 using util::put_u24be;
 using util::put_u32be;
 using util::put_u64be;
+
+void put_u48be(std::uint8_t *p, std::uint64_t v)
+{
+	util::put_u16be(p, std::uint16_t(v >> 32));
+	util::put_u32be(p + 2, std::uint32_t(v));
+}
 
 [[noreturn]] void throw_chd(chd_error code) { throw make_chd_error(code); }
 [[noreturn]] void throw_generic(std::errc code) { throw std::error_condition(code); }
@@ -479,26 +497,158 @@ void chd_file::prepare_access()
 	m_cachehunk = ~std::uint32_t(0);
 }
 
+// The coded map: a 16-symbol Huffman code (lengths of at most 8 bits, stored
+// run-length coded), then one symbol per hunk for its type, with codes for
+// runs of the previous type and for references that follow on from the
+// previous one, then the types' values (compressed lengths, CRCs, hunk and
+// unit numbers) as plain bit fields of the widths the map header gives.
 void chd_file::expand_compressed_map()
 {
-	std::uint64_t const mapbytes = std::uint64_t(m_hunkcount) * 12;
-
-	// a map never written: every hunk reads as an unknown type
+	// a map never written: no hunk can be read (the empty map says so)
 	if (!m_mapoffset)
 	{
-		m_rawmap.assign(mapbytes, 0xff);
+		m_rawmap.clear();
 		return;
 	}
 
 	std::uint8_t rawmapheader[16];
 	read_exact_at(m_mapoffset, rawmapheader, sizeof(rawmapheader));
-	std::uint64_t const codedbytes = get_u32be(rawmapheader);
+	std::uint32_t const codedbytes = get_u32be(rawmapheader);
+	std::uint64_t const firstoffs = get_u48be(rawmapheader + 4);
+	std::uint16_t const mapcrc = get_u16be(rawmapheader + 10);
+	int const lengthbits = rawmapheader[12];
+	int const selfbits = rawmapheader[13];
+	int const parentbits = rawmapheader[14];
 	if ((m_mapoffset + 16 + codedbytes) > file_length())
 		throw_chd(chd_error::INVALID_FILE);
+	if ((lengthbits > 32) || (selfbits > 32) || (parentbits > 32))
+		throw_chd(chd_error::DECOMPRESSION_ERROR);
 
-	// the coded map is Huffman-coded; its decoder comes with the codecs,
-	// which every file that gets here names
-	throw_chd(chd_error::DECOMPRESSION_ERROR);
+	// every symbol takes at least one bit and three symbols cover at most
+	// 274 hunks, so coded bytes this few cannot describe more hunks than
+	// this: checked before the map is allocated
+	std::uint64_t const most_hunks = (std::uint64_t(codedbytes) * 8 / 3 + 1) * 274;
+	if (m_hunkcount > most_hunks)
+		throw_chd(chd_error::DECOMPRESSION_ERROR);
+
+	std::vector<std::uint8_t> coded(codedbytes);
+	read_exact_at(m_mapoffset + 16, coded.data(), codedbytes);
+	bitstream_reader bits(coded.data(), codedbytes);
+
+	huffman_lookup_value lookup[1 << 8];
+	huffman_node nodes[16];
+	huffman_context decoder(16, 8, lookup, nullptr, nodes);
+	if (decoder.read_tree_rle(bits) != huffman_error::NONE)
+		throw_chd(chd_error::DECOMPRESSION_ERROR);
+
+	m_rawmap.assign(std::size_t(m_hunkcount) * 12, 0);
+
+	// the types
+	std::uint8_t lasttype = 0;
+	std::uint32_t repeat = 0;
+	for (std::uint32_t hunknum = 0; hunknum < m_hunkcount; ++hunknum)
+	{
+		std::uint8_t &type = m_rawmap[std::size_t(hunknum) * 12];
+		if (repeat)
+		{
+			type = lasttype;
+			--repeat;
+			continue;
+		}
+		std::uint32_t const symbol = decoder.decode_one(bits);
+		if (symbol == V5_CODED_RLE_SMALL)
+		{
+			type = lasttype;
+			repeat = 2 + decoder.decode_one(bits);
+		}
+		else if (symbol == V5_CODED_RLE_LARGE)
+		{
+			type = lasttype;
+			repeat = 18 + 16 * decoder.decode_one(bits);
+			repeat += decoder.decode_one(bits);
+		}
+		else
+		{
+			type = lasttype = std::uint8_t(symbol);
+		}
+	}
+
+	// the values
+	std::uint64_t curoffset = firstoffs;
+	std::uint32_t lastself = 0;
+	std::uint64_t lastparent = 0;
+	std::uint64_t const unitsperhunk = m_hunkbytes / m_unitbytes;
+	for (std::uint32_t hunknum = 0; hunknum < m_hunkcount; ++hunknum)
+	{
+		std::uint8_t *const entry = &m_rawmap[std::size_t(hunknum) * 12];
+		std::uint64_t offset = curoffset;
+		std::uint32_t length = 0;
+		std::uint16_t crc = 0;
+		switch (entry[0])
+		{
+		case V5_COMPRESSION_TYPE_0:
+		case V5_COMPRESSION_TYPE_0 + 1:
+		case V5_COMPRESSION_TYPE_0 + 2:
+		case V5_COMPRESSION_TYPE_3:
+			length = bits.read(lengthbits);
+			curoffset += length;
+			crc = std::uint16_t(bits.read(16));
+			break;
+
+		case V5_COMPRESSION_NONE:
+			length = m_hunkbytes;
+			curoffset += m_hunkbytes;
+			crc = std::uint16_t(bits.read(16));
+			break;
+
+		case V5_COMPRESSION_SELF:
+			offset = lastself = bits.read(selfbits);
+			break;
+
+		case V5_COMPRESSION_PARENT:
+			offset = lastparent = bits.read(parentbits);
+			break;
+
+		case V5_CODED_SELF_0:
+			entry[0] = V5_COMPRESSION_SELF;
+			offset = lastself;
+			break;
+
+		case V5_CODED_SELF_1:
+			entry[0] = V5_COMPRESSION_SELF;
+			offset = ++lastself;
+			break;
+
+		case V5_CODED_PARENT_SELF:
+			entry[0] = V5_COMPRESSION_PARENT;
+			offset = lastparent = std::uint64_t(hunknum) * m_hunkbytes / m_unitbytes;
+			break;
+
+		case V5_CODED_PARENT_0:
+			entry[0] = V5_COMPRESSION_PARENT;
+			offset = lastparent;
+			break;
+
+		case V5_CODED_PARENT_1:
+			entry[0] = V5_COMPRESSION_PARENT;
+			lastparent += unitsperhunk;
+			offset = lastparent;
+			break;
+
+		default:
+			// left as it is: such a hunk fails when it is read
+			break;
+		}
+
+		// a length too wide for the entry can only be damage; kept above
+		// any hunk size so that the load refuses it
+		put_u24be(entry + 1, std::min<std::uint32_t>(length, 0xffffff));
+		put_u48be(entry + 4, offset);
+		put_u16be(entry + 10, crc);
+	}
+
+	if (bits.overflow() || (crc16_creator::simple(m_rawmap.data(), std::uint32_t(m_rawmap.size())) != mapcrc))
+		throw_chd(chd_error::DECOMPRESSION_ERROR);
 }
 
 std::error_condition chd_file::finish_create() noexcept
@@ -692,6 +842,9 @@ void chd_file::load_hunk_internal(std::uint32_t hunknum, std::uint8_t *dest)
 			return;
 		}
 
+		// a compressed map never written leaves no hunk readable
+		if (m_rawmap.empty())
+			throw_generic(std::errc::io_error);
 		std::uint8_t const *const entry = &m_rawmap[std::size_t(hunknum) * 12];
 		std::uint8_t const type = entry[0];
 		std::uint32_t const length = get_u24be(entry + 1);

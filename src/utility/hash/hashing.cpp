@@ -198,6 +198,24 @@ constexpr std::array<std::uint16_t, 256> make_crc16_table()
 constexpr auto crc16_table = make_crc16_table();
 static_assert(crc16_table[1] == 0x1021);
 
+// sixteen bytes at a time: slice k, entry i is the CRC of byte i followed
+// by k zero bytes, so the CRC of sixteen bytes is the exclusive-or of one
+// entry per byte (the register's two bytes folded into the first two)
+constexpr std::array<std::array<std::uint16_t, 256>, 16> make_crc16_slices()
+{
+	std::array<std::array<std::uint16_t, 256>, 16> slices{ };
+	slices[0] = make_crc16_table();
+	for (int k = 1; k < 16; ++k)
+		for (unsigned i = 0; i < 256; ++i)
+		{
+			std::uint16_t const prev = slices[k - 1][i];
+			slices[k][i] = std::uint16_t((prev << 8) ^ slices[0][prev >> 8]);
+		}
+	return slices;
+}
+
+constexpr auto crc16_slices = make_crc16_slices();
+
 int hex_digit(char c) noexcept
 {
 	if (c >= '0' && c <= '9')
@@ -216,9 +234,22 @@ constexpr char hex_chars[] = "0123456789abcdef";
 
 void crc16_creator::append(const void *data, std::uint32_t length) noexcept
 {
+	// every hunk of a compressed CHD is checked with this
 	auto const *bytes = static_cast<const std::uint8_t *>(data);
 	std::uint16_t crc = m_crc;
-	for (std::uint32_t i = 0; i < length; ++i)
+	std::uint32_t i = 0;
+	for ( ; i + 16 <= length; i += 16)
+	{
+		std::uint8_t const *const b = bytes + i;
+		crc = std::uint16_t(
+				crc16_slices[15][(crc >> 8) ^ b[0]] ^ crc16_slices[14][(crc & 0xff) ^ b[1]] ^
+				crc16_slices[13][b[2]] ^ crc16_slices[12][b[3]] ^ crc16_slices[11][b[4]] ^
+				crc16_slices[10][b[5]] ^ crc16_slices[9][b[6]] ^ crc16_slices[8][b[7]] ^
+				crc16_slices[7][b[8]] ^ crc16_slices[6][b[9]] ^ crc16_slices[5][b[10]] ^
+				crc16_slices[4][b[11]] ^ crc16_slices[3][b[12]] ^ crc16_slices[2][b[13]] ^
+				crc16_slices[1][b[14]] ^ crc16_slices[0][b[15]]);
+	}
+	for ( ; i < length; ++i)
 		crc = std::uint16_t((crc << 8) ^ crc16_table[(crc >> 8) ^ bytes[i]]);
 	m_crc = crc;
 }

@@ -1,5 +1,5 @@
 // Hard-disk image device: creating a CHD with the default geometry, using a
-// read-only CHD through a difference file, refusing CHDs that name a codec,
+// read-only CHD through a difference file, refusing CHDs that name an unknown codec,
 // the 2MG and HDI headers of raw images, and the load callback.
 
 #include "imagedev/harddriv.h"
@@ -163,7 +163,7 @@ TEST_F(HardDiskDevice, ReadOnlyChdIsWrittenThroughADifferenceFile)
 TEST_F(HardDiskDevice, ChdsThatCannotBeUsedFailAndStayUntouched)
 {
 	struct { char const *what; std::size_t at; std::uint32_t value; std::string message; } const cases[] = {
-		{ "codec", 16, 0x7a6c6962, "Unknown compression type" },    // 'zlib'
+		{ "codec", 16, 0x61626364, "Unknown compression type" },    // 'abcd'
 		{ "version", 12, 9, "Mismatched DIFF and CHD or unsupported CHD version" },
 	};
 	for (auto const &c : cases)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -395,6 +396,75 @@ TEST_F(Wd1000, StatesWithUnusableValuesAreRefused)
 
 	ASSERT_EQ(state_result::ok, state_patch::load(save, state).first);
 	EXPECT_EQ(256, position);
+}
+
+// A compressed CHD (the fixture written with Deflate, LZMA, Huffman, stored
+// and copied hunks, 4 cylinders, 2 heads, 16 sectors) mounted read-only
+// through a difference file: every sector reads as written into the
+// fixture, and a write lands in the difference file, never in the CHD.
+TEST_F(Wd1000, CompressedChdReadsEverySectorAndWritesToItsDifferenceFile)
+{
+	m_machine->options.assign_value("diff_directory", path("diffs"), OPTION_PRIORITY_CMDLINE);
+	std::filesystem::copy_file(std::string(VORN_TEST_DATA_DIR) + "/chd/v5_compressed.chd", path("disk.chd"));
+	auto read_file = [] (std::string const &name)
+	{
+		std::ifstream in(name, std::ios::binary);
+		return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	};
+	bytes const before = read_file(path("disk.chd"));
+	ASSERT_FALSE(drive().load(path("disk.chd")));
+	EXPECT_TRUE(std::filesystem::exists(path("diffs/disk.dif")));
+
+	// the fixture's sectors: one text line repeated, hunks 4 and 5 copies of
+	// hunks 2 and 3, hunks 6 to 15 zeros
+	auto expected = [] (unsigned lba)
+	{
+		unsigned const hunk = lba / 8;
+		if (hunk >= 6)
+			return bytes(512, 0);
+		unsigned const source = (hunk >= 4) ? lba - 16 : lba;
+		char line[80];
+		int const n = std::snprintf(line, sizeof(line), "sector %05u of the compressed disk, hunk data to read back\n", source);
+		bytes out;
+		while (out.size() < 512)
+			out.insert(out.end(), line, line + n);
+		out.resize(512);
+		return out;
+	};
+
+	// one cylinder per program: both heads, all 16 sectors, into 0x4000 on
+	for (u16 cylinder = 0; cylinder < 4; ++cylinder)
+	{
+		z80_code read;
+		for (u8 head = 0; head < 2; ++head)
+			for (u8 sector = 0; sector < 16; ++sector)
+				read.task(cylinder, head, sector).set(R_STATUS, 0x20).read_buffer(u16(0x4000 + (head * 16 + sector) * 512), 512).wait_clear(S_BSY);
+		read.get(R_STATUS).store(0x8000).halt();
+		run(read);
+		EXPECT_EQ(S_RDY | S_SC, memory(0x8000)) << cylinder;
+		for (unsigned n = 0; n < 32; ++n)
+			EXPECT_EQ(expected(cylinder * 32 + n), memory(u16(0x4000 + n * 512), 512)) << cylinder << "/" << n;
+	}
+
+	// cylinder 2, head 1, sector 5: LBA 85
+	for (int i = 0; i < 512; ++i)
+		m_machine->program().write_8(0x9000 + i, u8(i ^ 0x5a));
+	z80_code write;
+	write.task(2, 1, 5).set(R_STATUS, 0x30).write_buffer(0x9000, 512).wait_clear(S_BSY).get(R_STATUS).store(0x8000).halt();
+	run(write);
+	EXPECT_EQ(S_RDY | S_SC, memory(0x8000));
+	drive().unload();
+	EXPECT_EQ(before, read_file(path("disk.chd")));
+
+	ASSERT_FALSE(drive().load(path("disk.chd")));
+	bytes sector(512);
+	ASSERT_TRUE(drive().get_info()->read(85, sector.data()));
+	EXPECT_EQ(memory(0x9000, 512), sector);
+	ASSERT_TRUE(drive().get_info()->read(84, sector.data()));
+	EXPECT_EQ(expected(84), sector);
+	drive().unload();
+	EXPECT_EQ(before, read_file(path("disk.chd")));
+	EXPECT_EQ(m_log.find("Unexpected"), std::string::npos) << m_log;
 }
 
 } // anonymous namespace

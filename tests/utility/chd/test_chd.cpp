@@ -30,6 +30,7 @@ using vorn_test::memory_stream;
 
 constexpr chd_file::codec_tags NO_CODECS{ };
 constexpr std::uint32_t ZLIB = chd_codec_tag('z', 'l', 'i', 'b');
+constexpr std::uint32_t UNKNOWN_CODEC = chd_codec_tag('a', 'b', 'c', 'd');
 
 std::error_condition chd_err(chd_error e) { return make_chd_error(e); }
 std::error_condition generic(std::errc e) { return std::error_condition(e); }
@@ -99,17 +100,6 @@ TEST(ChdErrors, CategoryAndTexts)
 	EXPECT_EQ(&chd_error_category(), &make_chd_error(6).category());
 }
 
-TEST(ChdCodecs, NoCodecIsKnownYet)
-{
-	memory_chd m;
-	ASSERT_FALSE(m.create(4096, 4096, 512));
-	EXPECT_FALSE(chd_codec_exists(0));
-	EXPECT_FALSE(chd_codec_exists(ZLIB));
-	EXPECT_EQ(nullptr, chd_make_decompressor(ZLIB, m.chd));
-	EXPECT_EQ(nullptr, chd_make_decompressor(0, m.chd));
-}
-
-
 TEST(ChdCreate, SixteenMegabyteFileHasHeaderAndEmptyMap)
 {
 	memory_chd m;
@@ -178,7 +168,8 @@ TEST(ChdCreate, ZeroHunkIsNotStoredAndOtherHunksAppendHunkAligned)
 TEST(ChdCreate, RefusedSettings)
 {
 	struct { std::uint32_t hunk, unit; chd_file::codec_tags codecs; std::error_condition expected; } const cases[] = {
-		{ 4096, 512, { ZLIB, 0, 0, 0 }, chd_err(chd_error::UNKNOWN_COMPRESSION) },
+		{ 4096, 512, { UNKNOWN_CODEC, 0, 0, 0 }, chd_err(chd_error::UNKNOWN_COMPRESSION) },
+		{ 4096, 512, { ZLIB, UNKNOWN_CODEC, 0, 0 }, chd_err(chd_error::UNKNOWN_COMPRESSION) },
 		{ 4096, 512, { 0, ZLIB, 0, 0 }, generic(std::errc::invalid_argument) },
 		{ 4096, 500, NO_CODECS, generic(std::errc::invalid_argument) },
 		{ 0, 512, NO_CODECS, generic(std::errc::invalid_argument) },
@@ -505,9 +496,9 @@ TEST(ChdDamage, DamagedHeadersMapsAndChainsAreRefused)
 		{ "hunk count above 32 bits", &v5, [] (bytes &f) { put_be64(f, 32, std::uint64_t(1) << 50); }, chd_err(chd_error::INVALID_FILE) },
 		{ "map past the end", &v5, [] (bytes &f) { put_be64(f, 40, 8192 - 60); }, chd_err(chd_error::INVALID_FILE) },
 		{ "huge map", &v5, [] (bytes &f) { put_be64(f, 32, std::uint64_t(0xffffffff) * 4096); }, chd_err(chd_error::INVALID_FILE) },
-		{ "codec tag", &v5, [] (bytes &f) { put_be32(f, 16, ZLIB); }, chd_err(chd_error::UNKNOWN_COMPRESSION) },
+		{ "codec tag", &v5, [] (bytes &f) { put_be32(f, 16, UNKNOWN_CODEC); }, chd_err(chd_error::UNKNOWN_COMPRESSION) },
 		{ "truncated header", &v5, [] (bytes &f) { f.resize(60); }, generic(std::errc::io_error) },
-		{ "v3 zlib", &v3, [] (bytes &f) { put_be32(f, 20, 1); }, chd_err(chd_error::UNKNOWN_COMPRESSION) },
+		{ "v3 compression 4", &v3, [] (bytes &f) { put_be32(f, 20, 4); }, chd_err(chd_error::UNKNOWN_COMPRESSION) },
 		{ "v4 compression 7", &v4, [] (bytes &f) { put_be32(f, 20, 7); }, chd_err(chd_error::UNKNOWN_COMPRESSION) },
 		{ "v3 hunk size 0", &v3, [] (bytes &f) { put_be32(f, 76, 0); }, chd_err(chd_error::INVALID_FILE) },
 		{ "v3 map past the end", &v3, [] (bytes &f) { put_be32(f, 24, 1000); }, chd_err(chd_error::INVALID_FILE) },

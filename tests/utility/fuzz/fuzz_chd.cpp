@@ -1,13 +1,16 @@
 // Fuzzing harness for the CHD container and the hard-disk view, run by
-// hand.  Each input is opened as a CHD; when it opens, every hunk is loaded,
-// every metadata entry is walked and loaded, and a view is built over it.
+// hand.  Each input is opened as a CHD, compressed ones with their coded
+// hunk maps and codecs included; when it opens, every hunk is loaded, a few
+// byte ranges that straddle hunks are read through the hunk cache, every
+// metadata entry is walked and loaded, and a view is built over it.
 // The input is also taken as a raw hard-disk image.  Nothing may stop the
 // host, hang, or allocate without bound.
 //
 // Built with libFuzzer (clang, -fsanitize=fuzzer, VORN_LIBFUZZER defined)
 // it is a libFuzzer target; built without, it runs the files named on its
 // command line, or with -n COUNT that many pseudo-random changes of each
-// seed file named (the CHD fixtures of tests/data/chd, for example).
+// seed file named (the CHD fixtures of tests/data/chd, for example, with
+// v5_compressed.chd and v4_zlib.chd for the codecs).
 
 #include "chd.h"
 #include "harddisk.h"
@@ -38,6 +41,9 @@ void exercise(std::uint8_t const *data, std::size_t size)
 		std::vector<std::uint8_t> hunk(chd.hunk_bytes());
 		for (std::uint32_t n = 0; n < chd.hunk_count() && n < 4096; ++n)
 			chd.load_hunk(n, hunk.data());
+		std::uint64_t const hunkbytes = chd.hunk_bytes();
+		for (std::uint32_t n = 1; n < chd.hunk_count() && n < 64; n += 7)
+			chd.load_bytes(n * hunkbytes - 3, hunk.data(), 6);
 
 		chd_metadata_entry entry;
 		try

@@ -171,6 +171,14 @@ TEST(ChecksumCreators, PublishedCheckValues)
 {
 	std::string const check = "123456789";
 	EXPECT_EQ(0x29b1, crc16_creator::simple(check.data(), 9));
+	// longer inputs go sixteen bytes at a time, with a tail byte by byte
+	// (values of the same CRC from Python's binascii.crc_hqx)
+	std::string const fox = "The quick brown fox jumps over the lazy dog";
+	EXPECT_EQ(0x8fdd, crc16_creator::simple(fox.data(), 43));
+	std::string counting;
+	for (int i = 0; i < 1024; ++i)
+		counting.push_back(char(i));
+	EXPECT_EQ(0x758f, crc16_creator::simple(counting.data(), 1024));
 	EXPECT_EQ(0xcbf43926u, crc32_creator::simple(check.data(), 9).value);
 
 	struct { std::string text; char const *digest; } const sha_cases[] = {

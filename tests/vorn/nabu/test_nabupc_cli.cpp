@@ -5,6 +5,8 @@
 // fatal error; a stream file runs, and at exit the option and the image's
 // folder are written back.  A run of the run command's program leaves a
 // snapshot of the system's own view with the PAUSE lamp the program lights.
+// A compressed CHD on the hard-disk card is written through a difference
+// file.
 
 #include "vorn/nabu/nabupc_front_panel.h"
 
@@ -27,6 +29,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -163,6 +166,24 @@ TEST_F(NabuPCCommandLine, StreamFileRunsAndIsWrittenBackAtExit)
 	std::string const cfgtext((std::istreambuf_iterator<char>(cfg)), std::istreambuf_iterator<char>());
 	EXPECT_NE(std::string::npos, cfgtext.find("<image_directories>")) << cfgtext;
 	EXPECT_NE(std::string::npos, cfgtext.find("<device instance=\"bitbanger\" directory=\"" + m_folder.path() + "/\" />")) << cfgtext;
+}
+
+// a compressed CHD on the hard-disk card is only read: the run makes its
+// difference file in "diff_directory" and leaves the CHD as it was
+TEST_F(NabuPCCommandLine, CompressedHardDiskMountsThroughADifferenceFile)
+{
+	std::ifstream in(std::string(VORN_TEST_DATA_DIR) + "/chd/v5_compressed.chd", std::ios::binary);
+	std::string const chd((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	ASSERT_FALSE(chd.empty());
+	m_folder.write("disk.chd", chd);
+	m_folder.write("stream.bin", "");
+
+	run_result const result = run({ "-bitbanger", m_folder.file("stream.bin"), "-option1", "hdd", "-hard1", m_folder.file("disk.chd"),
+			"-diff_directory", m_folder.file("diffs"), "-seconds_to_run", "1" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_TRUE(std::filesystem::exists(m_folder.file("diffs/disk.dif")));
+	std::ifstream after(m_folder.file("disk.chd"), std::ios::binary);
+	EXPECT_EQ(chd, std::string((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()));
 }
 
 // "-snapview" names the view; the picture at the end of "-seconds_to_run"
