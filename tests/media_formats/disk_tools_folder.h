@@ -57,6 +57,25 @@ public:
 	{
 		write(name, std::string(data.begin(), data.end()));
 	}
+
+	// a raw disk of pseudo-random bytes converted by dsktrans into another
+	// type of image (dsktrans -types lists them) of a libdsk format such as
+	// ibm360; the raw bytes come back, the image is written as `name`
+	std::vector<std::uint8_t> libdsk_image(std::string const &name, std::string const &type, std::string const &format, std::size_t raw_size, std::string *error) const
+	{
+		std::vector<std::uint8_t> raw(raw_size);
+		std::uint32_t x = 0x12345678u ^ std::uint32_t(raw_size);
+		for (std::uint8_t &b : raw)
+		{
+			x = x * 1664525u + 1013904223u;
+			b = std::uint8_t(x >> 24);
+		}
+		write_bytes("source.raw", raw);
+		std::string out;
+		if (run("dsktrans -itype raw -format " + format + " -otype " + type + " source.raw " + name, &out) != 0 && error)
+			*error = out;
+		return raw;
+	}
 };
 
 // collects what is printed on the error and warning channels while it lives
