@@ -62,6 +62,12 @@ bool is_mfm_kind(int kind)
 	}
 }
 
+// the bit count of a value element: a 32-bit value has no more
+int value_bits(int n)
+{
+	return n < 0 ? 0 : n > 32 ? 32 : n;
+}
+
 int checked_slot(int slot)
 {
 	if (slot < 0 || slot >= fmt::CRC_SLOT_COUNT)
@@ -311,12 +317,12 @@ void floppy_image_format_t::generate_track(track_element const *description, int
 		{
 		case TRK_FM_FILL: fill(p2, [&] { fm(p1); }); break;
 		case TRK_MFM_FILL: fill(p2, [&] { mfm(p1); }); break;
-		case TRK_MFM_VALUE_BITS: push_mfm_bits(buf, p2, u32(p1)); break;
+		case TRK_MFM_VALUE_BITS: push_mfm_bits(buf, value_bits(p2), u32(p1)); break;
 		case TRK_GCR5_FILL: fill(p2, [&] { gcr5(p1); }); break;
 		case TRK_ASYNC_FILL: fill(p2, [&] { async(p1); }); break;
 		case TRK_RAW16_FILL: fill(p2, [&] { push_raw_bits(buf, 16, u32(p1)); }); break;
 		case TRK_RAW8_FILL: fill(p2, [&] { push_raw_bits(buf, 8, u32(p1)); }); break;
-		case TRK_RAW_VALUE_BITS: push_raw_bits(buf, p2, u32(p1)); break;
+		case TRK_RAW_VALUE_BITS: push_raw_bits(buf, value_bits(p2), u32(p1)); break;
 		case TRK_GCR5_SYNC_RUN: fill(p1 * 10, [&] { buf.push_back(ONE_CELL); }); break;
 
 		case TRK_TRACK_NO_MFM: mfm(track); break;
