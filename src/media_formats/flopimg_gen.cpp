@@ -108,8 +108,8 @@ void write_raw_bits_at(std::vector<u32> &buffer, int n, u32 value, std::size_t p
 // the 6-and-2 data field: three bytes at a time with three running checksums
 void push_gcr6_triples(std::vector<u32> &buffer, u8 const *data, int size)
 {
-	auto const &E = fmt::GCR6_ENCODE;
-	auto four_codes = [&E] (unsigned a, unsigned b, unsigned c) {
+	auto four_codes = [] (unsigned a, unsigned b, unsigned c) {
+		u8 const *const E = fmt::GCR6_ENCODE;
 		unsigned const w = ((a >> 6) << 4) | ((b >> 6) << 2) | (c >> 6);
 		return (u32(E[w]) << 24) | (u32(E[a & 63]) << 16) | (u32(E[b & 63]) << 8) | u32(E[c & 63]);
 	};

@@ -273,7 +273,7 @@ bool td0_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 
 	std::vector<u8> data(MAX_IMAGE_DATA);
 	std::size_t size;
-	if (header[0] == 't')
+	if (!std::memcmp(header, "td", 2))
 	{
 		td0_lzhuf decoder(io, sizeof(header));
 		size = decoder.decode(data.data(), data.size());

@@ -230,7 +230,9 @@ TEST(Td0Format, VariantByDriveTypeSidesAndRate)
 		floppy_image image(84, 2, c.form_factor);
 		EXPECT_EQ(c.loads, load(w.file, image, c.form_factor));
 		if (c.loads)
+		{
 			EXPECT_EQ(c.variant, image.variant());
+		}
 	}
 }
 
@@ -261,6 +263,17 @@ TEST(Td0Format, BadDataIsRefused)
 		vorn_test::message_capture messages;
 		EXPECT_FALSE(load(c.file, image)) << c.name;
 		EXPECT_EQ(c.message, !messages.errors.empty()) << c.name << ": " << messages.errors;
+	}
+
+	// image data that runs on past 4 MiB: runs of no bytes that never fill
+	// their sector
+	{
+		bytes huge = td0_writer().track(1, 0, 0).sector(0, 0, 1, 0, 0, 2, {}).file;
+		huge.resize(huge.size() + td0_format::MAX_IMAGE_DATA, 0);
+		floppy_image image(40, 1, floppy_image::FORM_525);
+		vorn_test::message_capture messages;
+		EXPECT_FALSE(load(huge, image));
+		EXPECT_EQ("td0_format: Sector data cut short on track 0 head 0\n", messages.errors);
 	}
 
 	// a compressed stream that ends before the image's end mark

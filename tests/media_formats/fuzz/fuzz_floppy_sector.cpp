@@ -285,7 +285,7 @@ bytes random_d88(std::mt19937 &rng)
 	return b;
 }
 
-bytes random_input(std::mt19937 &rng)
+[[maybe_unused]] bytes random_input(std::mt19937 &rng)
 {
 	u8 const mode = u8(rng() % 7);
 	bytes b = { mode, u8(rng() % 4) };
