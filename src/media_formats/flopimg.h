@@ -107,6 +107,38 @@ struct ibm_sector
 };
 
 
+// ---- description-driven track generation ----
+
+// One step of a track description: which bytes, marks, identifiers, sector
+// data or checksums are written next, in which encoding.  Kind 0 ends it.
+struct track_element
+{
+	int kind;
+	int p1;
+	int p2;
+};
+
+// One sector handed to the track generator, in the order of the sector list.
+struct sector_source
+{
+	int size = 0;
+	u8 const *data = nullptr;
+	u8 sector_id = 0;
+	u8 sector_info = 0;   // extra identifier byte, format-specific
+};
+
+// One of the generator's checksum slots: the cells it covers and where its
+// value goes once they are known.
+struct crc_slot
+{
+	int kind = 0;
+	int start = 0;
+	int end = 0;
+	int write = -1;        // -1: nothing pending
+	bool fix_clock = false;
+};
+
+
 // A bit array of cells as decoded from flux: one bit per cell, 1 when the
 // cell holds a transition.
 using cell_bits = std::vector<bool>;
@@ -175,6 +207,101 @@ public:
 
 	// the layout check of the track builders; throws std::invalid_argument
 	static void check_track_layout(int track, int head, int track_size, int needed);
+
+	// ---- description-driven track generation ----
+
+	// element kinds; "cur" is the sector the loop is at, "sec" the sector p1
+	// when p1 >= 0, else cur
+	enum : int
+	{
+		TRK_STOP = 0,
+		TRK_FM_FILL,                // p1 byte, p2 count
+		TRK_MFM_FILL,               // p1 byte, p2 count
+		TRK_MFM_VALUE_BITS,         // low p2 bits of p1
+		TRK_GCR5_FILL,              // p1 byte, p2 count
+		TRK_ASYNC_FILL,             // p1 byte, p2 count
+		TRK_RAW16_FILL,             // 16 raw cells of p1, p2 times
+		TRK_RAW8_FILL,              // 8 raw cells of p1, p2 times
+		TRK_RAW_VALUE_BITS,         // low p2 bits of p1 as raw cells
+		TRK_GCR5_SYNC_RUN,          // p1 runs of ten transitions
+		TRK_TRACK_NO_MFM,           // 10
+		TRK_TRACK_NO_FM,
+		TRK_TRACK_NO_GCR5_HALVED,
+		TRK_TRACK_NO_GCR5_SIDED,
+		TRK_TRACK_NO_GCR6,
+		TRK_TRACK_NO_ASYNC,
+		TRK_TRACK_SIDE_GCR5,
+		TRK_HEAD_NO_MFM,
+		TRK_HEAD_NO_FM,
+		TRK_HEAD_FLAG_INV_MFM,
+		TRK_SIDE_GCR6,              // 20
+		TRK_SECTOR_NO_MFM,
+		TRK_SECTOR_NO_FM,
+		TRK_SECTOR_NO_GCR5,
+		TRK_SECTOR_NO_GCR6,
+		TRK_SECTOR_NO_ASYNC,
+		TRK_SIZE_CODE_MFM,
+		TRK_SIZE_CODE_FM,
+		TRK_SECTOR_INFO_GCR6,
+		TRK_CYL_SIDE_MFM_ODD,
+		TRK_CYL_SIDE_MFM_EVEN,      // 30
+		TRK_CYL_SIDE_FM,
+		TRK_CYL_SIDE_MFM,
+		TRK_POSITION_MFM_ODD,
+		TRK_POSITION_MFM_EVEN,
+		TRK_REMAINING_MFM_ODD,      // p1 count
+		TRK_REMAINING_MFM_EVEN,     // p1 count
+		TRK_DATA_MFM,               // p1 sector or -1
+		TRK_DATA_FM,
+		TRK_DATA_MFM_ODD,
+		TRK_DATA_MFM_EVEN,          // 40
+		TRK_DATA_GCR5,
+		TRK_DATA_GCR6_TRIPLE,
+		TRK_DATA_ASYNC,
+		TRK_DATA_FM_WORDSUM,
+		TRK_DATA_MFM_BYTESUM,
+		TRK_CHECK_CCITT_MFM,        // p1 slot: the checksum starts here
+		TRK_CHECK_CCITT_FM,
+		TRK_CHECK_XOR16_MFM,
+		TRK_CHECK_XOR_GCR5,
+		TRK_CHECK_XOR_GCR6,         // 50
+		TRK_CHECK_RESERVED20,
+		TRK_CHECK_SUM8_GCR5,
+		TRK_CHECK_SUM16_GCR5,
+		TRK_CHECK_STOP,             // p1 slot: the checksum ends here
+		TRK_CHECK_VALUE,            // p1 slot: the checksum is written here
+		TRK_LOOP_BEGIN,             // p1 first sector, p2 last or -1
+		TRK_LOOP_NEXT,
+		TRK_SET_INTERLEAVE          // p1 interleave, p2 skew
+	};
+
+	// checksum kinds of a slot
+	enum : int
+	{
+		CHECK_XOR16_MFM = 1,
+		CHECK_XOR_GCR5,
+		CHECK_CCITT_MFM,
+		CHECK_CCITT_FM,
+		CHECK_XOR_GCR6,
+		CHECK_RESERVED20,
+		CHECK_SUM8_GCR5,
+		CHECK_SUM16_GCR5
+	};
+
+	static constexpr int CRC_SLOT_COUNT = 64;
+
+	// builds row track * 4, head head, of the image from a description
+	// ending in TRK_STOP that must produce exactly track_size cells; throws
+	// std::invalid_argument when it does not, or when its interleave cannot
+	// reach every sector
+	static void generate_track(track_element const *description, int track, int head, sector_source const *sectors, int sector_count, int track_size, floppy_image &image);
+
+	// the index in the sector list of the sector at a physical position
+	static int interleaved_sector_index(int position, int interleave, int skew, int count, int track_head);
+
+	static int crc_slot_cell_count(int kind);
+	static void collect_crc_slots(track_element const *description, crc_slot *slots);
+	static void fixup_crc_slots(std::vector<u32> &buffer, crc_slot *slots);
 
 	// ---- track decoding ----
 	static cell_bits bitstream_from_track(int track, int head, int cell_size, floppy_image const &image, int subtrack = 0, int *max_error_out = nullptr);

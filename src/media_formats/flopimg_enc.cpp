@@ -287,35 +287,38 @@ void floppy_image_format_t::flux_from_levels(int track, int head, std::vector<u3
 {
 	std::vector<u32> &cells = image.cells(track, head);
 	cells.clear();
+
+	// the whole length first: a long track (400,000 cells of 1000 units)
+	// runs past the 28 bits a cell word has for a position, so positions
+	// are scaled as they are made
 	u64 total = 0;
+	for (u32 w : buffer)
+		total += w & floppy_image::CELL_POSITION_MASK;
+	// an empty buffer or one without duration gives an empty track
+	if (!total)
+	{
+		image.set_write_splice(track, head, 0);
+		return;
+	}
+	auto scaled = [total] (u64 position) { return u32(position * floppy_image::REVOLUTION_UNITS / total); };
+
+	u64 at = 0;
 	u64 splice = 0;
-	std::size_t const splice_word = buffer.empty() ? 0 : std::size_t(u32(splice_index) % buffer.size());
+	std::size_t const splice_word = std::size_t(u32(splice_index) % buffer.size());
 	for (std::size_t i = 0; i != buffer.size(); i++)
 	{
 		u32 const w = buffer[i];
 		u32 const code = w & floppy_image::CELL_CODE_MASK;
 		u32 const d = w & floppy_image::CELL_POSITION_MASK;
 		if (i == splice_word)
-			splice = total;
+			splice = at;
 		if (code == floppy_image::LEVEL_ONE)
-			cells.push_back(u32(total + d / 2));
+			cells.push_back(scaled(at + d / 2));
 		else if (code != floppy_image::LEVEL_ZERO)
-			cells.push_back(code | u32(total));
-		total += d;
+			cells.push_back(code | scaled(at));
+		at += d;
 	}
-	// an empty buffer or one without duration gives an empty track
-	if (!total)
-	{
-		cells.clear();
-		image.set_write_splice(track, head, 0);
-		return;
-	}
-	for (u32 &c : cells)
-	{
-		u64 const pos = (u64(c & floppy_image::CELL_POSITION_MASK) * floppy_image::REVOLUTION_UNITS) / total;
-		c = (c & floppy_image::CELL_CODE_MASK) | u32(pos);
-	}
-	image.set_write_splice(track, head, u32(splice * floppy_image::REVOLUTION_UNITS / total));
+	image.set_write_splice(track, head, scaled(splice));
 }
 
 void floppy_image_format_t::flux_from_bitstream(int track, int head, u8 const *bits, int cell_count, floppy_image &image, int subtrack, int splice_index)

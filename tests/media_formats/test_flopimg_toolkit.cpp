@@ -211,6 +211,15 @@ TEST(TrackEncoding, FluxFromLevelsAndBitstream)
 	EXPECT_EQ((std::vector<u32>{ 0x10000000 | 50'000'000, 0x30000000 | 100'000'000 }), image.cells(1, 0));
 	EXPECT_EQ(50'000'000u, image.write_splice(1, 0));
 
+	// an extra-density track of 400,000 cells spans more units than a cell
+	// word's 28 position bits: its last transition still ends the turn
+	std::vector<u32> long_track(400'000, 0x400003e8);
+	long_track[300'000] = 0x500003e8;
+	long_track.back() = 0x500003e8;
+	fmt::flux_from_levels(0, 0, long_track, 300'000, image);
+	EXPECT_EQ((std::vector<u32>{ 150'000'250, 199'999'750 }), image.cells(0, 0));
+	EXPECT_EQ(150'000'000u, image.write_splice(0, 0));
+
 	u8 const byte = 0x80;
 	fmt::flux_from_bitstream(0, 0, &byte, 4, image, 0, 2);
 	EXPECT_EQ(std::vector<u32>{ 25'000'000 }, image.cells(0, 0));
