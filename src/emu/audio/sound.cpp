@@ -354,8 +354,9 @@ void sound_stream::register_state()
 	save_state_registry &save = m_device.machine().save();
 	std::string const tag = util::string_format("%d", m_number);
 	// the rate sizes every output's one-second buffer and wraps its
-	// positions; a stream without a rate yet holds the invalid marker
-	save.save_item(&m_device, "stream.sound_stream", tag.c_str(), 0, m_sample_rate, "m_sample_rate", save_range::up_to(STREAM_RATE_MAXIMUM_SAVED).or_marker(STREAM_RATE_INVALID));
+	// positions (a rate of 0 would divide by zero); a stream without a rate
+	// yet holds the invalid marker
+	save.save_item(&m_device, "stream.sound_stream", tag.c_str(), 0, m_sample_rate, "m_sample_rate", save_range::between(1, STREAM_RATE_MAXIMUM_SAVED).or_marker(STREAM_RATE_INVALID));
 	save.save_item(&m_device, "stream.sound_stream", tag.c_str(), 0, m_last_update_end_time, "m_last_update_end_time");
 	for (u32 i = 0; i < m_input.size(); i++)
 	{

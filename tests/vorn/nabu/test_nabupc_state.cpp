@@ -95,6 +95,7 @@ TEST_F(NabuPCState, OutOfRangeValuesAreRefusedNamingTheItem)
 		{ ":maincpu", "m_unscaled_clock", 0xffffffff },
 		{ "0", "m_sample_rate", 0x7fffffff },
 		{ "0", "m_sample_rate", 0x80000000 },
+		{ "0", "m_sample_rate", 0 },
 		{ "", "m_basetime.seconds", 0x7fffffff },
 		{ "screen_device::vblank_begin", "m_expire.seconds", 0x7fffffff },
 	};
