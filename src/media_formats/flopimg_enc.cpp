@@ -290,6 +290,10 @@ void floppy_image_format_t::flux_from_levels(int track, int head, std::vector<u3
 	u64 total = 0;
 	u64 splice = 0;
 	std::size_t const splice_word = buffer.empty() ? 0 : std::size_t(u32(splice_index) % buffer.size());
+	// the unscaled positions are kept whole: a long track of long cells
+	// passes the 28 bits of a cell's position before it is scaled
+	std::vector<u64> positions;
+	positions.reserve(buffer.size());
 	for (std::size_t i = 0; i != buffer.size(); i++)
 	{
 		u32 const w = buffer[i];
@@ -298,9 +302,15 @@ void floppy_image_format_t::flux_from_levels(int track, int head, std::vector<u3
 		if (i == splice_word)
 			splice = total;
 		if (code == floppy_image::LEVEL_ONE)
-			cells.push_back(u32(total + d / 2));
+		{
+			cells.push_back(floppy_image::CELL_FLUX);
+			positions.push_back(total + d / 2);
+		}
 		else if (code != floppy_image::LEVEL_ZERO)
-			cells.push_back(code | u32(total));
+		{
+			cells.push_back(code);
+			positions.push_back(total);
+		}
 		total += d;
 	}
 	// an empty buffer or one without duration gives an empty track
@@ -310,11 +320,8 @@ void floppy_image_format_t::flux_from_levels(int track, int head, std::vector<u3
 		image.set_write_splice(track, head, 0);
 		return;
 	}
-	for (u32 &c : cells)
-	{
-		u64 const pos = (u64(c & floppy_image::CELL_POSITION_MASK) * floppy_image::REVOLUTION_UNITS) / total;
-		c = (c & floppy_image::CELL_CODE_MASK) | u32(pos);
-	}
+	for (std::size_t i = 0; i != cells.size(); i++)
+		cells[i] |= u32(positions[i] * floppy_image::REVOLUTION_UNITS / total);
 	image.set_write_splice(track, head, u32(splice * floppy_image::REVOLUTION_UNITS / total));
 }
 
