@@ -85,13 +85,20 @@ public:
 	std::string const &error() const { return m_error; }
 
 private:
+	// a bit pattern, most significant bit of its first byte first
+	struct pattern
+	{
+		u8 const *bytes;
+		u64 bits;
+		bool bit(u64 i) const { return (bytes[i / 8] >> (7 - i % 8)) & 1; }
+	};
+
 	// a run of a gap stream: its pattern and its cells, without the slack
 	struct gap_run
 	{
 		u64 length;
 		bool has_length;
-		std::size_t pattern;   // offset of the pattern bytes
-		u64 bits;
+		pattern fill;
 	};
 
 	template <typename... Params>
@@ -108,15 +115,14 @@ private:
 		push_level(bit);
 		m_previous_bit = bit;
 	}
-	bool pattern_bit(std::size_t pattern, u64 bit) const { return (m_data[pattern + bit / 8] >> (7 - bit % 8)) & 1; }
 
 	bool read_element(std::size_t &pos, char const *stream, u32 block, u32 &type, u64 &size);
 	bool data_stream(u32 block, u64 cells, std::size_t pos);
 	bool gap_stream(u32 block, std::size_t &pos, bool forward, std::vector<gap_run> &runs, u64 &total);
 	bool forward_runs(u32 block, std::vector<gap_run> const &runs, u64 total, u64 cells);
 	bool backward_runs(u32 block, std::vector<gap_run> const &runs, u64 total, u64 cells);
-	void pattern_forward(std::size_t pattern, u64 bits, u64 cells);
-	void pattern_backward(std::size_t pattern, u64 bits, u64 cells);
+	void pattern_forward(pattern const &p, u64 cells);
+	void pattern_backward(pattern const &p, u64 cells);
 	bool gap(u32 block, u64 cells, u32 flags, u8 filler, std::size_t stream, s64 splice_distance, u64 &split);
 	bool apply_density(std::vector<u64> const &r, std::vector<u64> const &s);
 	void set_durations(u64 from, u64 to, u32 duration);
@@ -245,7 +251,7 @@ bool track_builder::gap_stream(u32 block, std::size_t &pos, bool forward, std::v
 			std::size_t const bytes = std::size_t((size + 7) / 8);
 			if (bytes > m_size - pos)
 				return fail("the gap stream of block %d runs past the extra data", block);
-			runs.push_back(gap_run{ length_pending ? length : 0, length_pending, pos, size });
+			runs.push_back(gap_run{ length_pending ? length : 0, length_pending, pattern{ m_data + pos, size } });
 			pos += bytes;
 			length_pending = false;
 			after_sample = true;
@@ -260,12 +266,12 @@ bool track_builder::gap_stream(u32 block, std::size_t &pos, bool forward, std::v
 
 // the pattern repeated from its first bit, the first clock cell after
 // whatever came before
-void track_builder::pattern_forward(std::size_t pattern, u64 bits, u64 cells)
+void track_builder::pattern_forward(pattern const &p, u64 cells)
 {
 	for (u64 k = 0; k < cells; k++)
 	{
-		u64 const phase = k % (2 * bits);
-		bool const bit = pattern_bit(pattern, phase / 2);
+		u64 const phase = k % (2 * p.bits);
+		bool const bit = p.bit(phase / 2);
 		if (phase & 1)
 		{
 			push_level(bit);
@@ -277,14 +283,14 @@ void track_builder::pattern_forward(std::size_t pattern, u64 bits, u64 cells)
 }
 
 // the pattern repeated so that its last cell is the run's last
-void track_builder::pattern_backward(std::size_t pattern, u64 bits, u64 cells)
+void track_builder::pattern_backward(pattern const &p, u64 cells)
 {
-	u64 const period = 2 * bits;
+	u64 const period = 2 * p.bits;
 	u64 const offset = (period - cells % period) % period;
 	for (u64 k = 0; k < cells; k++)
 	{
 		u64 const phase = (k + offset) % period;
-		bool const bit = pattern_bit(pattern, phase / 2);
+		bool const bit = p.bit(phase / 2);
 		if (phase & 1)
 		{
 			push_level(bit);
@@ -292,7 +298,8 @@ void track_builder::pattern_backward(std::size_t pattern, u64 bits, u64 cells)
 		}
 		else
 		{
-			bool const previous = k ? m_previous_bit : phase ? pattern_bit(pattern, phase / 2 - 1) : m_previous_bit;
+			// the run's first clock follows what came before it
+			bool const previous = (k || !phase) ? m_previous_bit : p.bit(phase / 2 - 1);
 			push_level(!previous && !bit);
 		}
 	}
@@ -317,7 +324,7 @@ bool track_builder::forward_runs(u32 block, std::vector<gap_run> const &runs, u6
 			n += cells - total;
 			stretched = true;
 		}
-		pattern_forward(run.pattern, run.bits, n);
+		pattern_forward(run.fill, n);
 	}
 	return true;
 }
@@ -332,7 +339,7 @@ bool track_builder::backward_runs(u32 block, std::vector<gap_run> const &runs, u
 	if (runs.empty())
 		return cells ? fail("the gap stream of block %d leaves %d cells empty", block, cells) : true;
 	for (std::size_t i = 0; i != runs.size(); i++)
-		pattern_backward(runs[i].pattern, runs[i].bits, runs[i].length + (i ? 0 : cells - total));
+		pattern_backward(runs[i].fill, runs[i].length + (i ? 0 : cells - total));
 	return true;
 }
 
@@ -354,37 +361,11 @@ bool track_builder::gap(u32 block, u64 cells, u32 flags, u8 filler, std::size_t 
 	{
 		// the filler byte's pattern, forward to the split and backward from it
 		split = splice_distance >= SPLICE_MARGIN && splice_distance + SPLICE_MARGIN <= g ? u64(splice_distance) : cells / 2;
-		for (u64 k = 0; k < split; k++)
-		{
-			u64 const phase = k % 16;
-			bool const bit = (filler >> (7 - phase / 2)) & 1;
-			if (phase & 1)
-			{
-				push_level(bit);
-				m_previous_bit = bit;
-			}
-			else
-				push_level(!m_previous_bit && !bit);
-		}
+		pattern const fill{ &filler, 8 };
+		pattern_forward(fill, split);
 		if (odd)
 			push_level(false);
-		u64 const rest = cells - split - odd;
-		u64 const offset = (16 - rest % 16) % 16;
-		for (u64 k = 0; k < rest; k++)
-		{
-			u64 const phase = (k + offset) % 16;
-			bool const bit = (filler >> (7 - phase / 2)) & 1;
-			if (phase & 1)
-			{
-				push_level(bit);
-				m_previous_bit = bit;
-			}
-			else
-			{
-				bool const previous = k ? m_previous_bit : phase ? (filler >> (8 - phase / 2)) & 1 : m_previous_bit;
-				push_level(!previous && !bit);
-			}
-		}
+		pattern_backward(fill, cells - split - odd);
 		break;
 	}
 
