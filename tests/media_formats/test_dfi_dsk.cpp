@@ -130,7 +130,7 @@ TEST(DfiFormat, ShortIntervalsAreAbsorbedAndLongOnesSplit)
 	// positions are t x 200,000,000 / 1,000,000
 	std::vector<u32> const expected = { 20'000, 44'200, 152'200, 206'400, 260'400 };
 
-	for (auto const [track, head, message] : { std::tuple(2, 0, true), std::tuple(1, 0, false), std::tuple(2, 1, false) })
+	for (auto const &[track, head, message] : { std::tuple(2, 0, true), std::tuple(1, 0, false), std::tuple(2, 1, false) })
 	{
 		dfi_writer w;
 		w.block(0, 0, index_after(10'000'000));   // 300 rpm at 50 MHz

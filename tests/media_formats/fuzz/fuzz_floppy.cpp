@@ -430,7 +430,7 @@ void exercise(std::uint8_t const *data, std::size_t size)
 
 // a pseudo-random input of the given mode: bits, cells near a track's
 // positions with random zone codes, or a format's changed seed
-bytes random_input(std::mt19937 &rng)
+[[maybe_unused]] bytes random_input(std::mt19937 &rng)
 {
 	bytes b;
 	std::size_t const mode = rng() % MODES;
