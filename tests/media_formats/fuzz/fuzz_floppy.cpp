@@ -167,7 +167,7 @@ bytes dfi_seed(std::mt19937 &rng)
 			data.push_back(std::uint8_t(r < 80 ? rng() % 127 : r < 95 ? 0x7f : rng() % 4000 ? 0x80 | (rng() % 127) : 0xff));
 		}
 		std::size_t const at = b.size();
-		put_le(b, at, 0, 10);
+		b.resize(at + 10);
 		b[at + 1] = std::uint8_t(rng() % 44);
 		b[at + 3] = std::uint8_t(rng() % 3);
 		u32 const length = u32(data.size());
