@@ -11,8 +11,6 @@
 #include "media_formats/cpmtools_folder.h"
 #include "media_formats/dfi_writer.h"
 
-#include "dfi_dsk.h"
-
 #include "ioprocsfill.h"
 
 #include <functional>
