@@ -7,14 +7,20 @@
 // snapshot of the system's own view with the PAUSE lamp the program lights.
 // A compressed CHD on the hard-disk card is written through a difference
 // file.
+// A DiscFerret dump of a cpmtools-made disk mounts in the floppy card's
+// drive and tells, on the verbose channel, the speed it was read at.
 
 #include "vorn/nabu/nabupc_front_panel.h"
+#include "media_formats/cpmtools_folder.h"
+#include "media_formats/dfi_writer.h"
 
 #include "clifront.h"
 
 #include "runtime/emuopts.h"
 
 #include "corefile.h"
+#include "ioprocsfill.h"
+#include "nabupc_dsk.h"
 #include "png.h"
 
 #include "osdepend.h"
@@ -219,4 +225,36 @@ TEST_F(NabuPCCommandLine, TheSnapshotOfItsOwnViewShowsTheLampsTheProgramLights)
 		nabupc_test::expect_lamp(picture, nabupc_test::front_panel[0], true, c.name);
 		nabupc_test::expect_lamp(picture, nabupc_test::front_panel[1], c.pause, c.name);
 	}
+}
+
+// "-option1 fdc" plugs in the floppy card; its drive picks the DiscFerret
+// format for the dump, guesses the reader's clock from the first
+// revolution of track 0 and prints it
+TEST_F(NabuPCCommandLine, ADiscFerretDumpMountsInTheFloppyCardsDrive)
+{
+	vorn_test::cpmtools_folder cpm;
+	std::string const missing = cpm.prepare("mkfs.cpm cpmcp");
+	ASSERT_TRUE(missing.empty()) << missing;
+	std::string out;
+	cpm.write("readme.txt", std::string(3000, 'x'));
+	ASSERT_EQ(0, cpm.run("mkfs.cpm -f nabu-ds disk.img && cpmcp -f nabu-ds disk.img readme.txt 0:", &out)) << out;
+	std::string sectors = cpm.read("disk.img");
+	sectors.resize(409'600, char(0xe5));
+	floppy_image flux(42, 2, floppy_image::FORM_525);
+	auto io = util::make_memory_reader(sectors.data(), sectors.size());
+	ASSERT_TRUE(FLOPPY_NABUPC_CPM_FORMAT.load(*io, floppy_image::FORM_525, {}, flux));
+	vorn_test::dfi_writer dump;
+	dump.image(flux);
+	std::string const dfi = m_folder.file("disk.dfi");
+	m_folder.write("disk.dfi", std::string(dump.file().begin(), dump.file().end()));
+	m_folder.write("stream.bin", "");
+
+	run_result const result = run({ "-option1", "fdc", "-flop1", dfi, "-bitbanger", m_folder.file("stream.bin"), "-verbose", "-nothrottle", "-seconds_to_run", "1" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_NE(std::string::npos, result.verbose.find("dfi_dsk: 00:0 tt=  20000000 it=  20000000\n")) << result.verbose;
+	EXPECT_NE(std::string::npos, result.verbose.find("dfi_dsk: index_count: 1, onerev_time: 20000000\n")) << result.verbose;
+	EXPECT_NE(std::string::npos, result.verbose.find("dfi_dsk: Guess: speed: 300rpm, clock 100MHz\n")) << result.verbose;
+	EXPECT_NE(std::string::npos, result.verbose.find("dfi_dsk: Actual rpm based on index: 300.000000\n")) << result.verbose;
+	// the dump cannot be written back, and is left as it was
+	EXPECT_EQ(std::string(dump.file().begin(), dump.file().end()), m_folder.read("disk.dfi"));
 }
