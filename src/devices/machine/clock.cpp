@@ -231,37 +231,73 @@ void clock_device::wake(int state)
 		resume_skipping();
 }
 
+void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) const
+{
+	// the arithmetic is on spans from the last edge delivered, which stay
+	// short: in 64 bits while they are under nine seconds
+	attotime const now = machine().time();
+	attotime const period_time = m_thigh + m_tlow;
+	attotime const first_time = m_signal ? m_thigh : m_tlow;
+	// a wake from before the last edge passed (a processor that ran ahead
+	// of the timers woke the clock first) finds no edge passed
+	attotime const elapsed_time = (now > m_skip_start) ? (now - m_skip_start) : attotime::zero;
+	attos128 whole;
+	attos128 period;
+	attos128 first;
+	attos128 elapsed;
+	if (elapsed_time.seconds() < 9 && period_time.seconds() < 9)
+	{
+		u64 const p = u64(period_time.as_attoseconds());
+		u64 const e = u64(elapsed_time.as_attoseconds());
+		u64 const w = e / p;
+		whole = w;
+		period = p;
+		first = u64(first_time.as_attoseconds());
+		elapsed = e;
+		extra = (e - w * p) >= u64(first_time.as_attoseconds());
+	}
+	else
+	{
+		period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
+		first = as_attoseconds(first_time);
+		elapsed = as_attoseconds(elapsed_time);
+		whole = elapsed / period;
+		extra = (elapsed - whole * period) >= first;
+	}
+	if (m_skip_cycles != ~u32(0) && whole >= m_skip_cycles)
+	{
+		// the edge that ends a counted stretch is always delivered
+		whole = m_skip_cycles;
+		extra = false;
+	}
+	cycles = u32(whole);
+	ahead = from_attoseconds(whole * period + (extra ? period : first) - elapsed);
+}
+
+u32 clock_device::rising_edges_skipped()
+{
+	if (!m_skipping)
+		return 0;
+	u32 cycles;
+	bool extra;
+	attotime ahead;
+	skipped_so_far(cycles, extra, ahead);
+	return cycles + ((extra && !m_signal) ? 1 : 0);
+}
+
 void clock_device::catch_up()
 {
 	m_skipping = 0;
 
-	// where the wave is now: whole cycles since the last edge delivered, and
-	// whether the first edge of the cycle under way has passed
-	// (the arithmetic is on spans from there, which stay short)
-	attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-	attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
-	attotime const now = machine().time();
-	// a wake from before the last edge passed (a processor that ran ahead
-	// of the timers woke the clock first) finds no edge passed
-	attos128 const elapsed = (now > m_skip_start) ? as_attoseconds(now - m_skip_start) : 0;
-	// a stretch shorter than nine seconds divides in 64 bits
-	attos128 cycles = (elapsed >= 0 && elapsed < attos128(std::numeric_limits<s64>::max()))
-			? attos128(u64(elapsed) / u64(period))
-			: elapsed / period;
-	bool extra = (elapsed - cycles * period) >= first;
-	if (m_skip_cycles != ~u32(0) && cycles >= m_skip_cycles)
-	{
-		// the edge that ends a counted stretch is always delivered
-		cycles = m_skip_cycles;
-		extra = false;
-	}
-
-	u32 const rising = u32(cycles) + ((extra && !m_signal) ? 1 : 0);
-	attos128 const ahead = cycles * period + (extra ? period : first) - elapsed;
+	u32 cycles;
+	bool extra;
+	attotime ahead;
+	skipped_so_far(cycles, extra, ahead);
+	u32 const rising = cycles + ((extra && !m_signal) ? 1 : 0);
 	if (extra)
 		m_signal ^= 1;
 	m_output = m_signal;
-	m_tick_timer->arm(from_attoseconds(ahead));
+	m_tick_timer->arm(ahead);
 	m_skipped_handler(rising, u32(m_signal));
 }
 

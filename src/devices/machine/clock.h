@@ -32,6 +32,10 @@ public:
 	auto skip_query() { return m_skip_query.bind(); }
 	auto skipped_handler() { return m_skipped_handler.bind(); }
 	void wake(int state = 1);
+	// how many rising edges have passed unseen so far in the stretch under
+	// way (0 when none is): the count the skipped handler would hear if the
+	// clock were woken now
+	u32 rising_edges_skipped();
 
 	// the current wave level and the level last sent
 	int signal() const { return m_signal; }
@@ -55,6 +59,9 @@ private:
 	void begin_skipping(u32 cycles, attotime phase_start, attotime to_next_edge);
 	void catch_up();
 	void resume_skipping();
+	// where the wave is now in a stretch: whole cycles since its last edge
+	// delivered, and whether the first edge of the cycle under way has passed
+	void skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) const;
 
 	s32 m_signal = 0;
 	s32 m_output = -1;

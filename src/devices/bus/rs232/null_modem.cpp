@@ -40,6 +40,8 @@ null_modem_device::null_modem_device(machine_config const &mconfig, char const *
 	, m_rs232_stopbits(*this, "RS232_STOPBITS")
 	, m_flow(*this, "FLOW_CONTROL")
 {
+	// the line only carries the shift registers' bits
+	set_line_changes_only(true);
 }
 
 void null_modem_device::add_device_configuration(machine_config &config)
