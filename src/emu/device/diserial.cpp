@@ -9,6 +9,7 @@
 #include "strformat.h"
 
 #include <algorithm>
+#include <bit>
 
 
 namespace {
@@ -453,11 +454,13 @@ int device_serial_interface::transmit_register_bit(int index) const
 // timer goes on to the next bit that differs from it, or to the last bit.
 void device_serial_interface::arm_next_transmit_change()
 {
+	// the bits still to go, first bit highest, that differ from the last
 	int const sent = m_tra_bit_count_transmitted;
-	int const level = transmit_register_bit(sent - 1);
-	int next = sent;
-	while (next < m_tra_bit_count - 1 && transmit_register_bit(next) == level)
-		++next;
+	int const left = m_tra_bit_count - sent;
+	u32 const level_mask = transmit_register_bit(sent - 1) ? 0xffffU : 0U;
+	u32 const differ = (u32(m_tra_register_data) ^ level_mask) & ((1U << left) - 1U);
+	// the first of them, or the last bit of the frame
+	int const next = differ ? (m_tra_bit_count - 1 - (31 - std::countl_zero(differ))) : (m_tra_bit_count - 1);
 	// the bit just after is on the timer's next edge already
 	u32 const edges = u32(next - sent + 1);
 	if (edges > 1)
