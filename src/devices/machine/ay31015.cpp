@@ -226,8 +226,10 @@ u8 ay31015_device::sample_serial_input()
 
 void ay31015_device::set_so(int level)
 {
+	bool const changed = level != m_pins[SO];
 	m_pins[SO] = level;
-	m_serial_out_cb(level);
+	if (changed || !m_so_changes_only)
+		m_serial_out_cb(level);
 }
 
 void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
@@ -709,11 +711,16 @@ u16 ay31015_device::tx_counting_steps() const
 
 // The transmitter's steps from now that change nothing outside the chip:
 // every bit it puts on SO, and the holding register and end of character
-// flags, come on time.
+// flags, come on time.  With SO reported only when it changes, a bit that
+// repeats the level on the line is no such step.
 u32 ay31015_device::tx_quiet_steps() const
 {
 	u8 state = m_tx_state;
 	u16 c = m_tx_pulses;
+	u8 data = m_tx_data;
+	u8 parity = m_tx_parity;
+	bool const changes_only = m_so_changes_only;
+	s32 const so = m_pins[SO];
 	for (u32 k = 0; k < SKIP_LOOKAHEAD; ++k)
 	{
 		switch (state)
@@ -747,7 +754,13 @@ u32 ay31015_device::tx_quiet_steps() const
 			break;
 		case DATA_BITS:
 			if ((c & 15) == 0)
-				return k;
+			{
+				s32 const bit = data & 1;
+				if (!changes_only || bit != so)
+					return k;
+				parity += u8(bit);
+				data >>= 1;
+			}
 			if (c == 1)
 			{
 				c = 16;
@@ -757,8 +770,25 @@ u32 ay31015_device::tx_quiet_steps() const
 				--c;
 			break;
 		case PARITY_BIT:
+			if (!changes_only)
+			{
+				if (c == 16 || c == 1)
+					return k;
+				--c;
+				break;
+			}
+			if (c == 16 && (((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0) != so)
+				return k;
+			if (c == 1)
+			{
+				c = 16;
+				state = FIRST_STOP_BIT;
+			}
+			else
+				--c;
+			break;
 		case FIRST_STOP_BIT:
-			if (c == 16 || c == 1)
+			if ((c == 16 && (!changes_only || so != 1)) || c == 1)
 				return k;
 			--c;
 			break;

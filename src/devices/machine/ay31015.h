@@ -78,6 +78,10 @@ public:
 	// stretch decides on is noted with the edge it follows instead of
 	// waking the clock, and the skipped steps sample it in their turn
 	auto clock_edges_cb() { return m_clock_edges_cb.bind(); }
+	// SO reaches serial_out_cb only when its level changes (a line whose far
+	// end sees only levels); a clock that skips edges then also skips the
+	// bits that repeat the level on the line
+	ay31015_device &set_serial_out_changes_only(bool changes_only) { m_so_changes_only = changes_only; return *this; }
 	// reading the received byte also resets data available (automatic RDAV)
 	ay31015_device &set_clear_dav_on_read(bool clear) { m_clear_dav_on_read = clear; return *this; }
 	ay31015_device &set_auto_rdav(bool clear) { return set_clear_dav_on_read(clear); }
@@ -176,6 +180,7 @@ private:
 	u8 m_tx_parity = 0;
 	u16 m_tx_pulses = 0;
 	bool m_clear_dav_on_read = false;
+	bool m_so_changes_only = false;
 
 	devcb_read_line m_serial_in_cb;
 	devcb_write_line m_serial_out_cb;

@@ -247,6 +247,8 @@ void nabupc_state::configure(machine_config &config)
 
 	ay31015_device &hccauart = m_hccauart(config, AY31015, 0);
 	hccauart.set_auto_rdav(true);
+	// the HCCA port's cards see only the line's levels
+	hccauart.set_serial_out_changes_only(true);
 	hccauart.data_available_cb().set(*this, VORN_FUNC(nabupc_state::hcca_dr_w));
 	hccauart.tx_buffer_empty_cb().set(*this, VORN_FUNC(nabupc_state::hcca_tbre_w));
 	hccauart.framing_error_cb().set(*this, VORN_FUNC(nabupc_state::hcca_fe_w));
