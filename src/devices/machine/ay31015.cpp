@@ -894,6 +894,13 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 		}
 		m_rx_pulses = u16(m_rx_pulses - counting);
 		left -= counting;
+		// the step between two data bits only moves the bit counter
+		if (m_rx_state == DATA_BITS && m_rx_pulses != 1 && ((m_rx_pulses - 1) & 15) == 0)
+		{
+			--m_rx_pulses;
+			++m_rx_bit_count;
+			continue;
+		}
 		if (taken < changes)
 			take_changes(left);
 		receive_clock_tick();
