@@ -3,6 +3,7 @@
 // counters count down through each bit (16 pulses).
 
 #include "machine/ay31015.h"
+#include "machine/clock.h"
 
 #include <algorithm>
 
@@ -813,9 +814,19 @@ u32 ay31015_device::clock_skip_query()
 	// before the first transmitter step that acts
 	u32 last_decision;
 	u32 const rx = rx_quiet_steps(pushed_input, last_decision);
-	if (!rx)
+	u32 const tx = tx_quiet_steps();
+	// From a rising edge a cycle is a falling then a rising edge, from a
+	// falling edge the other way round.  The stretch ends on the edge of the
+	// first step that acts; when that is of the other kind than the edge
+	// that would follow the whole cycles, that edge passes too (the step
+	// before it is quiet, as the other side still counts).
+	u32 skip;
+	if (m_pins[RCP])
+		skip = (rx < tx) ? (rx | clock_device::SKIP_HALF) : tx;
+	else
+		skip = (tx < rx) ? (tx | clock_device::SKIP_HALF) : rx;
+	if (!skip)
 		return 0;
-	u32 const skip = std::min(rx, tx_quiet_steps());
 	// the clock skips from here: a change of SI after the last step of the
 	// stretch that reads it may wait for the stretch to end
 	m_stretch_open = true;

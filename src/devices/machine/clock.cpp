@@ -53,6 +53,7 @@ void clock_device::on_start()
 	save_item(m_tlow, "m_tlow");
 	save_item(m_skipping, "m_skipping");
 	save_item(m_skip_cycles, "m_skip_cycles");
+	save_item(m_skip_half, "m_skip_half");
 	save_item(m_skip_start, "m_skip_start");
 
 	device_scheduler &sched = machine().scheduler();
@@ -149,7 +150,15 @@ void clock_device::clock_tick(s32)
 	if (m_skipping)
 	{
 		m_skipping = 0;
-		m_skipped_handler(m_skip_cycles, u32(m_signal));
+		u32 rising = m_skip_cycles;
+		if (m_skip_half)
+		{
+			// the edge after the skipped cycles passed unseen as well
+			m_signal ^= 1;
+			m_output = m_signal;
+			rising += u32(m_signal);
+		}
+		m_skipped_handler(rising, u32(m_signal));
 	}
 
 	// hot path: a flip, a re-arm and at most one output call
@@ -199,27 +208,32 @@ void clock_device::consider_skipping()
 	// only a wave with two phases has cycles to skip
 	if (m_thigh.is_zero() || m_tlow.is_zero())
 		return;
-	u32 const cycles = m_skip_query();
-	if (!cycles)
+	u32 const answer = m_skip_query();
+	if (!answer)
 		return;
 
 	// the edge after the skipped ones ends the phase that begins now
-	begin_skipping(cycles, machine().time(), m_signal ? m_thigh : m_tlow);
+	begin_skipping(answer, machine().time(), m_signal ? m_thigh : m_tlow);
 }
 
-void clock_device::begin_skipping(u32 cycles, attotime phase_start, attotime to_next_edge)
+void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_next_edge)
 {
 	m_skipping = 1;
-	m_skip_cycles = cycles;
 	m_skip_start = phase_start;
-	if (cycles == ~u32(0))
+	if (answer == ~u32(0))
 	{
+		m_skip_cycles = answer;
+		m_skip_half = 0;
 		m_tick_timer->arm(attotime::never);
 	}
 	else
 	{
+		m_skip_cycles = answer & ~SKIP_HALF;
+		m_skip_half = (answer & SKIP_HALF) ? 1 : 0;
 		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-		m_tick_timer->arm(from_attoseconds(as_attoseconds(to_next_edge) + period * cycles));
+		// with the edge after the cycles, the phase that edge begins as well
+		attos128 const half = m_skip_half ? as_attoseconds(m_signal ? m_tlow : m_thigh) : 0;
+		m_tick_timer->arm(from_attoseconds(as_attoseconds(to_next_edge) + period * m_skip_cycles + half));
 	}
 }
 
@@ -264,11 +278,12 @@ void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) con
 		whole = elapsed / period;
 		extra = (elapsed - whole * period) >= first;
 	}
-	if (m_skip_cycles != ~u32(0) && whole >= m_skip_cycles)
+	if (m_skip_cycles != ~u32(0) && (whole > m_skip_cycles || (whole == m_skip_cycles && !m_skip_half)))
 	{
-		// the edge that ends a counted stretch is always delivered
+		// the edge that ends a counted stretch is always delivered; the one
+		// before it passes unseen when the stretch takes half a cycle more
 		whole = m_skip_cycles;
-		extra = false;
+		extra = m_skip_half != 0;
 	}
 	cycles = u32(whole);
 	ahead = from_attoseconds(whole * period + (extra ? period : first) - elapsed);
@@ -314,9 +329,9 @@ void clock_device::resume_skipping()
 	attotime const now = machine().time();
 	if (sched.currently_executing() || !m_tick_timer->enabled() || next.is_never() || next <= now)
 		return;
-	u32 const cycles = m_skip_query();
-	if (!cycles)
+	u32 const answer = m_skip_query();
+	if (!answer)
 		return;
 
-	begin_skipping(cycles, next - (m_signal ? m_thigh : m_tlow), next - now);
+	begin_skipping(answer, next - (m_signal ? m_thigh : m_tlow), next - now);
 }
