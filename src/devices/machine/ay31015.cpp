@@ -689,25 +689,30 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision) const
 	return SKIP_LOOKAHEAD;
 }
 
-// The transmitter's steps from now that only count its pulse counter down,
-// before the next one that does more (loads a bit, changes the state).
-u16 ay31015_device::tx_counting_steps() const
+// The transmitter's steps from a state and pulse count that only count its
+// pulse counter down, before the next one that does more (loads a bit,
+// changes the state).
+static u16 tx_counting_steps_from(u8 state, u16 c)
 {
-	u16 const c = m_tx_pulses;
-	switch (m_tx_state)
+	switch (state)
 	{
-	case PREP_TIME:
-	case SECOND_STOP_BIT:
+	case ay31015_device::PREP_TIME:
+	case ay31015_device::SECOND_STOP_BIT:
 		return u16(c - 1);
-	case START_BIT:
-	case PARITY_BIT:
-	case FIRST_STOP_BIT:
+	case ay31015_device::START_BIT:
+	case ay31015_device::PARITY_BIT:
+	case ay31015_device::FIRST_STOP_BIT:
 		return (c == 16) ? 0 : u16(c - 1);
-	case DATA_BITS:
+	case ay31015_device::DATA_BITS:
 		return std::min(u16(c - 1), u16(c & 15));
 	default:
 		return 0;
 	}
+}
+
+u16 ay31015_device::tx_counting_steps() const
+{
+	return tx_counting_steps_from(m_tx_state, m_tx_pulses);
 }
 
 // The transmitter's steps from now that change nothing outside the chip:
@@ -724,6 +729,12 @@ u32 ay31015_device::tx_quiet_steps() const
 	s32 const so = m_pins[SO];
 	for (u32 k = 0; k < SKIP_LOOKAHEAD; ++k)
 	{
+		// the steps that only count down pass at once
+		u16 const counting = tx_counting_steps_from(state, c);
+		k += counting;
+		c = u16(c - counting);
+		if (k >= SKIP_LOOKAHEAD)
+			break;
 		switch (state)
 		{
 		case IDLE:

@@ -207,9 +207,9 @@ void device_serial_interface::catch_up_receive(bool including_now)
 	attotime const now = device().machine().time();
 	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
-	for (u32 before_last = edges - 1; before_last >= 1; --before_last)
+	attotime edge = last - m_rcv_rate * (edges - 1);
+	for (u32 before_last = edges - 1; before_last >= 1; --before_last, edge += m_rcv_rate)
 	{
-		attotime const edge = last - m_rcv_rate * before_last;
 		if (edge > now || (edge == now && !including_now))
 			break;
 		m_rcv_clock_state ^= 1;
