@@ -146,7 +146,7 @@ void device_serial_interface::settle_transmit_clock()
 	// for half a bit
 	catch_up_transmit();
 	s32 const param = m_tra_clock->param();
-	if (!next.is_never() && param > m_tra_bit_count_transmitted + 1)
+	if (!next.is_never() && param > m_tra_bit_count_transmitted + 1 && param <= m_tra_bit_count)
 		next -= (m_tra_rate * 2) * u32(param - m_tra_bit_count_transmitted - 1);
 	if (!next.is_never() && next > now)
 		m_tra_clock_state = (now >= next - m_tra_rate) ? 0 : 1;
