@@ -3,6 +3,7 @@
 // counters count down through each bit (16 pulses).
 
 #include "machine/ay31015.h"
+#include "machine/clock.h"
 
 #include <algorithm>
 
@@ -24,6 +25,7 @@ ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, 
 	, m_tx_buffer_empty_cb(*this)
 	, m_end_of_char_cb(*this)
 	, m_clock_wake_cb(*this)
+	, m_clock_edges_cb(*this)
 {
 }
 
@@ -48,6 +50,7 @@ void ay31015_device::bind_device_objects()
 	m_tx_buffer_empty_cb.bind_targets();
 	m_end_of_char_cb.bind_targets();
 	m_clock_wake_cb.bind_targets();
+	m_clock_edges_cb.bind_targets();
 }
 
 void ay31015_device::on_start()
@@ -70,6 +73,15 @@ void ay31015_device::on_start()
 	save_item(m_tx_parity, "m_tx_parity");
 	save_item(m_tx_pulses, "m_tx_pulses");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(ay31015_device::check_loaded_state), this));
+	// changes of SI noted in a stretch are run before the state is taken
+	machine().save().add_before_save_callback(save_prepost_delegate(VORN_FUNC(ay31015_device::settle_si_changes), this));
+}
+
+void ay31015_device::on_after_load()
+{
+	// the clock's stretch, if any, was saved without changes noted in it
+	m_stretch_open = false;
+	m_si_change_count = 0;
 }
 
 // The loaded states select the steps; the bit count shifts a byte.
@@ -132,9 +144,15 @@ void ay31015_device::drive_input_pin(int pin, int level)
 {
 	// hot path: the clock pins arrive millions of times a second
 	s32 const state = level ? 1 : 0;
-	// a line driven again at its level (a sender's bits) changes nothing
-	if (pin == SI && state == m_pins[SI] && !m_serial_in_cb.has_targets())
-		return;
+	if (pin == SI && !m_serial_in_cb.has_targets())
+	{
+		// a line driven again at its level (a sender's bits) changes nothing
+		if (state == m_pins[SI])
+			return;
+		// nor does a change that the skipped steps will sample in turn
+		if (m_stretch_open && note_si_change(state))
+			return;
+	}
 	// a clock skipping edges catches up before anything changes here
 	m_clock_wake_cb(1);
 	switch (pin)
@@ -209,8 +227,10 @@ u8 ay31015_device::sample_serial_input()
 
 void ay31015_device::set_so(int level)
 {
+	bool const changed = level != m_pins[SO];
 	m_pins[SO] = level;
-	m_serial_out_cb(level);
+	if (changed || !m_so_changes_only)
+		m_serial_out_cb(level);
 }
 
 void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
@@ -566,8 +586,11 @@ u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses, bool every_step, boo
 // in through write_si, every change of the line wakes the clock first, so a
 // step caught up later samples the level it would have sampled on time;
 // with SI read through its callback, a sampling step must come on time.
-u32 ay31015_device::rx_quiet_steps(bool pushed_input) const
+u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision) const
 {
+	// the last step that reads SI to choose its way, ~0 for every step from
+	// some step on
+	last_decision = 0;
 	u8 state = m_rx_state;
 	u16 pulses = m_rx_pulses;
 	s32 const si = m_pins[SI];
@@ -585,7 +608,11 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input) const
 			if (!pushed_input)
 				return k;
 			if (si)
+			{
+				last_decision = SKIP_FOREVER;
 				return quiet_until_stable(k);
+			}
+			last_decision = k + 1;
 			state = START_BIT;
 			pulses = 15;
 			break;
@@ -594,6 +621,7 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input) const
 			{
 				if (!pushed_input)
 					return k;
+				last_decision = k + 1;
 				if (si)
 					state = IDLE;
 			}
@@ -645,46 +673,68 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input) const
 			if (!pushed_input)
 				return k;
 			if (!si)
+			{
+				last_decision = SKIP_FOREVER;
 				return quiet_until_stable(k);
+			}
+			last_decision = k + 1;
 			state = IDLE;
 			break;
 		default:
 			return k;
 		}
 	}
+	// the steps after the lookahead are not looked at: any of them may read SI
+	last_decision = SKIP_FOREVER;
 	return SKIP_LOOKAHEAD;
 }
 
-// The transmitter's steps from now that only count its pulse counter down,
-// before the next one that does more (loads a bit, changes the state).
-u16 ay31015_device::tx_counting_steps() const
+// The transmitter's steps from a state and pulse count that only count its
+// pulse counter down, before the next one that does more (loads a bit,
+// changes the state).
+static u16 tx_counting_steps_from(u8 state, u16 c)
 {
-	u16 const c = m_tx_pulses;
-	switch (m_tx_state)
+	switch (state)
 	{
-	case PREP_TIME:
-	case SECOND_STOP_BIT:
+	case ay31015_device::PREP_TIME:
+	case ay31015_device::SECOND_STOP_BIT:
 		return u16(c - 1);
-	case START_BIT:
-	case PARITY_BIT:
-	case FIRST_STOP_BIT:
+	case ay31015_device::START_BIT:
+	case ay31015_device::PARITY_BIT:
+	case ay31015_device::FIRST_STOP_BIT:
 		return (c == 16) ? 0 : u16(c - 1);
-	case DATA_BITS:
+	case ay31015_device::DATA_BITS:
 		return std::min(u16(c - 1), u16(c & 15));
 	default:
 		return 0;
 	}
 }
 
+u16 ay31015_device::tx_counting_steps() const
+{
+	return tx_counting_steps_from(m_tx_state, m_tx_pulses);
+}
+
 // The transmitter's steps from now that change nothing outside the chip:
 // every bit it puts on SO, and the holding register and end of character
-// flags, come on time.
+// flags, come on time.  With SO reported only when it changes, a bit that
+// repeats the level on the line is no such step.
 u32 ay31015_device::tx_quiet_steps() const
 {
 	u8 state = m_tx_state;
 	u16 c = m_tx_pulses;
+	u8 data = m_tx_data;
+	u8 parity = m_tx_parity;
+	bool const changes_only = m_so_changes_only;
+	s32 const so = m_pins[SO];
 	for (u32 k = 0; k < SKIP_LOOKAHEAD; ++k)
 	{
+		// the steps that only count down pass at once
+		u16 const counting = tx_counting_steps_from(state, c);
+		k += counting;
+		c = u16(c - counting);
+		if (k >= SKIP_LOOKAHEAD)
+			break;
 		switch (state)
 		{
 		case IDLE:
@@ -716,7 +766,13 @@ u32 ay31015_device::tx_quiet_steps() const
 			break;
 		case DATA_BITS:
 			if ((c & 15) == 0)
-				return k;
+			{
+				s32 const bit = data & 1;
+				if (!changes_only || bit != so)
+					return k;
+				parity += u8(bit);
+				data >>= 1;
+			}
 			if (c == 1)
 			{
 				c = 16;
@@ -726,8 +782,25 @@ u32 ay31015_device::tx_quiet_steps() const
 				--c;
 			break;
 		case PARITY_BIT:
+			if (!changes_only)
+			{
+				if (c == 16 || c == 1)
+					return k;
+				--c;
+				break;
+			}
+			if (c == 16 && (((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0) != so)
+				return k;
+			if (c == 1)
+			{
+				c = 16;
+				state = FIRST_STOP_BIT;
+			}
+			else
+				--c;
+			break;
 		case FIRST_STOP_BIT:
-			if (c == 16 || c == 1)
+			if ((c == 16 && (!changes_only || so != 1)) || c == 1)
 				return k;
 			--c;
 			break;
@@ -750,10 +823,54 @@ u32 ay31015_device::clock_skip_query()
 
 	// rising edges before the first receiver step that acts, falling edges
 	// before the first transmitter step that acts
-	u32 const rx = rx_quiet_steps(pushed_input);
-	if (!rx)
+	u32 last_decision;
+	u32 const rx = rx_quiet_steps(pushed_input, last_decision);
+	u32 const tx = tx_quiet_steps();
+	// From a rising edge a cycle is a falling then a rising edge, from a
+	// falling edge the other way round.  The stretch ends on the edge of the
+	// first step that acts; when that is of the other kind than the edge
+	// that would follow the whole cycles, that edge passes too (the step
+	// before it is quiet, as the other side still counts).
+	u32 skip;
+	if (m_pins[RCP])
+		skip = (rx < tx) ? (rx | clock_device::SKIP_HALF) : tx;
+	else
+		skip = (tx < rx) ? (tx | clock_device::SKIP_HALF) : rx;
+	if (!skip)
 		return 0;
-	return std::min(rx, tx_quiet_steps());
+	// the clock skips from here: a change of SI after the last step of the
+	// stretch that reads it may wait for the stretch to end
+	m_stretch_open = true;
+	m_si_decided_until = last_decision;
+	return skip;
+}
+
+// A change of SI pushed in while the clock skips: when no skipped step
+// still to come chooses its way by SI, the steps only sample it, so the
+// change is noted with the count of rising edges before it and the steps
+// catch up later with the level each would have seen.
+bool ay31015_device::note_si_change(s32 level)
+{
+	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !m_clock_edges_cb.has_targets())
+		return false;
+	u32 const passed = m_clock_edges_cb();
+	if (passed < m_si_decided_until)
+		return false;
+	if (!m_si_change_count)
+		m_si_before_changes = m_pins[SI];
+	m_si_changes[m_si_change_count++] = si_change{ passed, level };
+	m_pins[SI] = level;
+	return true;
+}
+
+// Before a state is saved: the clock catches up, running the skipped steps
+// with the changes noted, and skips on from there.
+void ay31015_device::settle_si_changes()
+{
+	if (!m_si_change_count)
+		return;
+	m_clock_wake_cb(1);
+	m_clock_wake_cb(0);
 }
 
 void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
@@ -764,12 +881,29 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 	s32 const now = level ? 1 : 0;
 	u32 const falling = u32(rising) + u32(m_pins[TCP]) - u32(now);
 
+	// the stretch is over; the changes of SI noted in it are taken in turn,
+	// each from the first step after the edges that passed before it
+	m_stretch_open = false;
+	s32 const si_now = m_pins[SI];
+	unsigned const changes = m_si_change_count;
+	unsigned taken = 0;
+	if (changes)
+		m_pins[SI] = m_si_before_changes;
+	auto const take_changes = [this, rising, changes, &taken] (u32 left)
+	{
+		u32 const step = u32(rising) - left + 1;
+		while (taken < changes && m_si_changes[taken].edges_passed < step)
+			m_pins[SI] = m_si_changes[taken++].level;
+	};
+
 	// the skipped steps run now, in order: none of them reaches an output,
 	// and the receiver and the transmitter share nothing they change.  A
 	// receiver at rest on a steady line only counts down from there on.
 	bool const pushed_input = !m_serial_in_cb.has_targets();
 	for (u32 left = u32(rising); left; --left)
 	{
+		if (taken < changes)
+			take_changes(left);
 		u16 counting = 0;
 		if (pushed_input && ((m_rx_state == IDLE && m_pins[SI]) || (m_rx_state == WAIT && !m_pins[SI])))
 			counting = 0xffff;
@@ -782,8 +916,19 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 		}
 		m_rx_pulses = u16(m_rx_pulses - counting);
 		left -= counting;
+		// the step between two data bits only moves the bit counter
+		if (m_rx_state == DATA_BITS && m_rx_pulses != 1 && ((m_rx_pulses - 1) & 15) == 0)
+		{
+			--m_rx_pulses;
+			++m_rx_bit_count;
+			continue;
+		}
+		if (taken < changes)
+			take_changes(left);
 		receive_clock_tick();
 	}
+	m_pins[SI] = si_now;
+	m_si_change_count = 0;
 	for (u32 left = falling; left; --left)
 	{
 		if (m_tx_state == IDLE && (m_status_reg & STATUS_TBMT))

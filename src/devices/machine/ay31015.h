@@ -73,6 +73,15 @@ public:
 	auto end_of_char_cb() { return m_end_of_char_cb.bind(); }
 	// wakes the clock that drives RCP and TCP when it skips edges
 	auto clock_wake_cb() { return m_clock_wake_cb.bind(); }
+	// how many rising edges that clock has skipped so far in the stretch
+	// under way; with it, a change of SI pushed in that no step of the
+	// stretch decides on is noted with the edge it follows instead of
+	// waking the clock, and the skipped steps sample it in their turn
+	auto clock_edges_cb() { return m_clock_edges_cb.bind(); }
+	// SO reaches serial_out_cb only when its level changes (a line whose far
+	// end sees only levels); a clock that skips edges then also skips the
+	// bits that repeat the level on the line
+	ay31015_device &set_serial_out_changes_only(bool changes_only) { m_so_changes_only = changes_only; return *this; }
 	// reading the received byte also resets data available (automatic RDAV)
 	ay31015_device &set_clear_dav_on_read(bool clear) { m_clear_dav_on_read = clear; return *this; }
 	ay31015_device &set_auto_rdav(bool clear) { return set_clear_dav_on_read(clear); }
@@ -130,6 +139,7 @@ protected:
 	void bind_device_objects() override;
 	void on_start() override;
 	void on_reset() override;
+	void on_after_load() override;
 
 	// the framing reset: what both types do, then the type's own part
 	virtual void reset_framing();
@@ -141,7 +151,9 @@ private:
 	void receive_clock_tick();
 	void transmit_clock_tick();
 	u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input) const;
-	u32 rx_quiet_steps(bool pushed_input) const;
+	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision) const;
+	bool note_si_change(s32 level);
+	void settle_si_changes();
 	u32 tx_quiet_steps() const;
 	u16 tx_counting_steps() const;
 	void end_of_character();
@@ -168,6 +180,7 @@ private:
 	u8 m_tx_parity = 0;
 	u16 m_tx_pulses = 0;
 	bool m_clear_dav_on_read = false;
+	bool m_so_changes_only = false;
 
 	devcb_read_line m_serial_in_cb;
 	devcb_write_line m_serial_out_cb;
@@ -178,6 +191,21 @@ private:
 	devcb_write_line m_tx_buffer_empty_cb;
 	devcb_write_line m_end_of_char_cb;
 	devcb_write_line m_clock_wake_cb;
+	devcb_read32 m_clock_edges_cb;
+
+	// changes of SI within a stretch of skipped edges, each with the count
+	// of rising edges passed before it (not saved: a save wakes the clock)
+	struct si_change
+	{
+		u32 edges_passed;
+		s32 level;
+	};
+	static constexpr unsigned SI_CHANGES = 16;
+	si_change m_si_changes[SI_CHANGES] = { };
+	unsigned m_si_change_count = 0;
+	s32 m_si_before_changes = 1;
+	bool m_stretch_open = false;          // the clock skips on our answer
+	u32 m_si_decided_until = ~u32(0);     // the last step of it that reads SI
 };
 
 class ay51013_device : public ay31015_device

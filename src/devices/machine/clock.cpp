@@ -53,6 +53,7 @@ void clock_device::on_start()
 	save_item(m_tlow, "m_tlow");
 	save_item(m_skipping, "m_skipping");
 	save_item(m_skip_cycles, "m_skip_cycles");
+	save_item(m_skip_half, "m_skip_half");
 	save_item(m_skip_start, "m_skip_start");
 
 	device_scheduler &sched = machine().scheduler();
@@ -149,7 +150,15 @@ void clock_device::clock_tick(s32)
 	if (m_skipping)
 	{
 		m_skipping = 0;
-		m_skipped_handler(m_skip_cycles, u32(m_signal));
+		u32 rising = m_skip_cycles;
+		if (m_skip_half)
+		{
+			// the edge after the skipped cycles passed unseen as well
+			m_signal ^= 1;
+			m_output = m_signal;
+			rising += u32(m_signal);
+		}
+		m_skipped_handler(rising, u32(m_signal));
 	}
 
 	// hot path: a flip, a re-arm and at most one output call
@@ -199,27 +208,32 @@ void clock_device::consider_skipping()
 	// only a wave with two phases has cycles to skip
 	if (m_thigh.is_zero() || m_tlow.is_zero())
 		return;
-	u32 const cycles = m_skip_query();
-	if (!cycles)
+	u32 const answer = m_skip_query();
+	if (!answer)
 		return;
 
 	// the edge after the skipped ones ends the phase that begins now
-	begin_skipping(cycles, machine().time(), m_signal ? m_thigh : m_tlow);
+	begin_skipping(answer, machine().time(), m_signal ? m_thigh : m_tlow);
 }
 
-void clock_device::begin_skipping(u32 cycles, attotime phase_start, attotime to_next_edge)
+void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_next_edge)
 {
 	m_skipping = 1;
-	m_skip_cycles = cycles;
 	m_skip_start = phase_start;
-	if (cycles == ~u32(0))
+	if (answer == ~u32(0))
 	{
+		m_skip_cycles = answer;
+		m_skip_half = 0;
 		m_tick_timer->arm(attotime::never);
 	}
 	else
 	{
+		m_skip_cycles = answer & ~SKIP_HALF;
+		m_skip_half = (answer & SKIP_HALF) ? 1 : 0;
 		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-		m_tick_timer->arm(from_attoseconds(as_attoseconds(to_next_edge) + period * cycles));
+		// with the edge after the cycles, the phase that edge begins as well
+		attos128 const half = m_skip_half ? as_attoseconds(m_signal ? m_tlow : m_thigh) : 0;
+		m_tick_timer->arm(from_attoseconds(as_attoseconds(to_next_edge) + period * m_skip_cycles + half));
 	}
 }
 
@@ -231,37 +245,74 @@ void clock_device::wake(int state)
 		resume_skipping();
 }
 
+void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) const
+{
+	// the arithmetic is on spans from the last edge delivered, which stay
+	// short: in 64 bits while they are under nine seconds
+	attotime const now = machine().time();
+	attotime const period_time = m_thigh + m_tlow;
+	attotime const first_time = m_signal ? m_thigh : m_tlow;
+	// a wake from before the last edge passed (a processor that ran ahead
+	// of the timers woke the clock first) finds no edge passed
+	attotime const elapsed_time = (now > m_skip_start) ? (now - m_skip_start) : attotime::zero;
+	attos128 whole;
+	attos128 period;
+	attos128 first;
+	attos128 elapsed;
+	if (elapsed_time.seconds() < 9 && period_time.seconds() < 9)
+	{
+		u64 const p = u64(period_time.as_attoseconds());
+		u64 const e = u64(elapsed_time.as_attoseconds());
+		u64 const w = e / p;
+		whole = w;
+		period = p;
+		first = u64(first_time.as_attoseconds());
+		elapsed = e;
+		extra = (e - w * p) >= u64(first_time.as_attoseconds());
+	}
+	else
+	{
+		period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
+		first = as_attoseconds(first_time);
+		elapsed = as_attoseconds(elapsed_time);
+		whole = elapsed / period;
+		extra = (elapsed - whole * period) >= first;
+	}
+	if (m_skip_cycles != ~u32(0) && (whole > m_skip_cycles || (whole == m_skip_cycles && !m_skip_half)))
+	{
+		// the edge that ends a counted stretch is always delivered; the one
+		// before it passes unseen when the stretch takes half a cycle more
+		whole = m_skip_cycles;
+		extra = m_skip_half != 0;
+	}
+	cycles = u32(whole);
+	ahead = from_attoseconds(whole * period + (extra ? period : first) - elapsed);
+}
+
+u32 clock_device::rising_edges_skipped()
+{
+	if (!m_skipping)
+		return 0;
+	u32 cycles;
+	bool extra;
+	attotime ahead;
+	skipped_so_far(cycles, extra, ahead);
+	return cycles + ((extra && !m_signal) ? 1 : 0);
+}
+
 void clock_device::catch_up()
 {
 	m_skipping = 0;
 
-	// where the wave is now: whole cycles since the last edge delivered, and
-	// whether the first edge of the cycle under way has passed
-	// (the arithmetic is on spans from there, which stay short)
-	attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-	attos128 const first = as_attoseconds(m_signal ? m_thigh : m_tlow);
-	attotime const now = machine().time();
-	// a wake from before the last edge passed (a processor that ran ahead
-	// of the timers woke the clock first) finds no edge passed
-	attos128 const elapsed = (now > m_skip_start) ? as_attoseconds(now - m_skip_start) : 0;
-	// a stretch shorter than nine seconds divides in 64 bits
-	attos128 cycles = (elapsed >= 0 && elapsed < attos128(std::numeric_limits<s64>::max()))
-			? attos128(u64(elapsed) / u64(period))
-			: elapsed / period;
-	bool extra = (elapsed - cycles * period) >= first;
-	if (m_skip_cycles != ~u32(0) && cycles >= m_skip_cycles)
-	{
-		// the edge that ends a counted stretch is always delivered
-		cycles = m_skip_cycles;
-		extra = false;
-	}
-
-	u32 const rising = u32(cycles) + ((extra && !m_signal) ? 1 : 0);
-	attos128 const ahead = cycles * period + (extra ? period : first) - elapsed;
+	u32 cycles;
+	bool extra;
+	attotime ahead;
+	skipped_so_far(cycles, extra, ahead);
+	u32 const rising = cycles + ((extra && !m_signal) ? 1 : 0);
 	if (extra)
 		m_signal ^= 1;
 	m_output = m_signal;
-	m_tick_timer->arm(from_attoseconds(ahead));
+	m_tick_timer->arm(ahead);
 	m_skipped_handler(rising, u32(m_signal));
 }
 
@@ -278,9 +329,9 @@ void clock_device::resume_skipping()
 	attotime const now = machine().time();
 	if (sched.currently_executing() || !m_tick_timer->enabled() || next.is_never() || next <= now)
 		return;
-	u32 const cycles = m_skip_query();
-	if (!cycles)
+	u32 const answer = m_skip_query();
+	if (!answer)
 		return;
 
-	begin_skipping(cycles, next - (m_signal ? m_thigh : m_tlow), next - now);
+	begin_skipping(answer, next - (m_signal ? m_thigh : m_tlow), next - now);
 }

@@ -28,10 +28,17 @@ public:
 	// its mind calls wake (state 1).  A listener that called wake before a
 	// change of its own may call wake with state 0 after it: the clock then
 	// asks the skip query again at once, from the last edge that passed,
-	// instead of delivering the next edge first.
+	// instead of delivering the next edge first.  An answer with SKIP_HALF
+	// added also lets the edge after the cycles pass unseen, so that a
+	// stretch can end on either kind of edge.
+	static constexpr u32 SKIP_HALF = 0x80000000U;
 	auto skip_query() { return m_skip_query.bind(); }
 	auto skipped_handler() { return m_skipped_handler.bind(); }
 	void wake(int state = 1);
+	// how many rising edges have passed unseen so far in the stretch under
+	// way (0 when none is): the count the skipped handler would hear if the
+	// clock were woken now
+	u32 rising_edges_skipped();
 
 	// the current wave level and the level last sent
 	int signal() const { return m_signal; }
@@ -50,11 +57,14 @@ private:
 	void clock_init(s32 param);
 	void clock_tick(s32 param);
 	void consider_skipping();
-	// skips the next `cycles` whole cycles (all of them for ~0): the phase
+	// skips what the skip query answered (all cycles for ~0): the phase
 	// under way began at `phase_start`, its closing edge is `to_next_edge` away
-	void begin_skipping(u32 cycles, attotime phase_start, attotime to_next_edge);
+	void begin_skipping(u32 answer, attotime phase_start, attotime to_next_edge);
 	void catch_up();
 	void resume_skipping();
+	// where the wave is now in a stretch: whole cycles since its last edge
+	// delivered, and whether the first edge of the cycle under way has passed
+	void skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) const;
 
 	s32 m_signal = 0;
 	s32 m_output = -1;
@@ -69,6 +79,7 @@ private:
 	u8 m_skipping = 0;                       // edges pass unseen
 	bool m_delivering = false;               // an edge is being sent out
 	u32 m_skip_cycles = 0;                   // how many cycles, ~0 until woken
+	u8 m_skip_half = 0;                      // and the edge after them
 	attotime m_skip_start = attotime::zero;  // the last edge delivered
 	scheduler_timer *m_init_timer = nullptr;
 	scheduler_timer *m_tick_timer = nullptr;

@@ -8,6 +8,21 @@
 
 #include "strformat.h"
 
+#include <algorithm>
+#include <bit>
+
+
+namespace {
+
+// What the clock timers' parameter says when only line changes are timed:
+// the receive timer fires on the last sample of the frame, the transmit
+// timer on the rising edge that presents bit (parameter - 1), the bits
+// before it repeating the level on the line.  A timer that fires on every
+// edge has parameter 0.
+constexpr s32 RECEIVE_LAST_SAMPLE = 1;
+
+} // anonymous namespace
+
 
 //**************************************************************************
 //  CONSTRUCTION AND FRAME
@@ -24,6 +39,10 @@ device_serial_interface::~device_serial_interface()
 
 void device_serial_interface::configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits)
 {
+	// a frame under way is sampled edge by edge to its new length
+	if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
+		resume_receive_timer_every_edge();
+
 	m_df_start_bit_count = start_bits;
 	m_df_word_length = u8(data_bits);
 	m_df_parity = parity;
@@ -69,6 +88,7 @@ void device_serial_interface::set_receive_rate(attotime const &bit_period)
 
 void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 {
+	catch_up_transmit();
 	settle_transmit_clock();
 	m_tra_rate = bit_period / 2;
 	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
@@ -77,6 +97,14 @@ void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 
 void device_serial_interface::receive_clock_expired(s32 param)
 {
+	if (param != RECEIVE_LAST_SAMPLE)
+	{
+		set_receive_clock(!m_rcv_clock_state);
+		return;
+	}
+
+	// the last sample of the frame: the edges before it run first
+	catch_up_receive(false);
 	set_receive_clock(!m_rcv_clock_state);
 }
 
@@ -84,8 +112,18 @@ void device_serial_interface::receive_clock_expired(s32 param)
 // falling edge half a bit earlier does nothing but lower the level.
 void device_serial_interface::transmit_clock_expired(s32 param)
 {
+	// the bits before the one this edge presents repeated the level on the
+	// line: they have gone out unseen
+	if (param > m_tra_bit_count_transmitted + 1 && param <= m_tra_bit_count)
+		m_tra_bit_count_transmitted = u8(param - 1);
+
 	m_tra_clock_state = 0;
 	set_transmit_clock(1);
+
+	// within a frame (not one loaded just now), the timer next fires on the
+	// bit that changes the line or ends the frame
+	if (m_line_changes_only && m_tra_clock->enabled() && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY) && m_tra_bit_count_transmitted)
+		arm_next_transmit_change();
 }
 
 // The level the timed transmit clock has now: low from half a bit before
@@ -94,10 +132,24 @@ void device_serial_interface::settle_transmit_clock()
 {
 	if (!m_tra_clock || !m_tra_clock->enabled() || m_tra_rate.is_never())
 		return;
-	attotime const next = m_tra_clock->expire();
+	attotime next = m_tra_clock->expire();
 	attotime const now = device().machine().time();
-	if (!next.is_never() && next > now && now >= next - m_tra_rate)
-		m_tra_clock_state = 0;
+	if (!m_line_changes_only || (m_tra_flags & TRANSMIT_REGISTER_EMPTY))
+	{
+		if (!next.is_never() && next > now && now >= next - m_tra_rate)
+			m_tra_clock_state = 0;
+		return;
+	}
+
+	// edges pass between the timer's firings: the next one is the first
+	// of the bits still to go out, and the clock is high from each edge
+	// for half a bit
+	catch_up_transmit();
+	s32 const param = m_tra_clock->param();
+	if (!next.is_never() && param > m_tra_bit_count_transmitted + 1 && param <= m_tra_bit_count)
+		next -= (m_tra_rate * 2) * u32(param - m_tra_bit_count_transmitted - 1);
+	if (!next.is_never() && next > now)
+		m_tra_clock_state = (now >= next - m_tra_rate) ? 0 : 1;
 }
 
 
@@ -107,11 +159,15 @@ void device_serial_interface::settle_transmit_clock()
 
 void device_serial_interface::set_receive_line(int level)
 {
-	m_rcv_line = u8(level);
-
-	// within a frame only the receive clock samples the line
+	// within a frame only the receive clock samples the line; the samples
+	// it has not taken yet saw the level the line had until now
 	if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
+	{
+		catch_up_receive(true);
+		m_rcv_line = u8(level);
 		return;
+	}
+	m_rcv_line = u8(level);
 
 	shift_in_bit(level);
 	if (!(m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED))
@@ -120,9 +176,62 @@ void device_serial_interface::set_receive_line(int level)
 	// a start bit: the first sample falls in the middle of the first data
 	// bit, one and a half bit times from here
 	if (m_rcv_clock && !m_rcv_rate.is_never())
-		m_rcv_clock->arm(m_rcv_rate * 3 / 2, 0, m_rcv_rate);
+	{
+		if (m_line_changes_only)
+		{
+			// the timer fires on the edge of the last sample, every other
+			// edge from the level the clock has now
+			u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
+			u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
+			m_rcv_clock->arm(m_rcv_rate * 3 / 2 + m_rcv_rate * (edges - 1), RECEIVE_LAST_SAMPLE, m_rcv_rate);
+		}
+		else
+		{
+			m_rcv_clock->arm(m_rcv_rate * 3 / 2, 0, m_rcv_rate);
+		}
+	}
 	else if (m_step_back_on_start_bit)
+	{
 		--m_rcv_bit_count_received;
+	}
+}
+
+// Runs the receive clock's edges that have passed since the line last
+// changed (with only line changes timed): every other edge samples the
+// level the line has had since.  The last edge of the frame is the timer's.
+void device_serial_interface::catch_up_receive(bool including_now)
+{
+	if (!m_line_changes_only || !(m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED) || !m_rcv_clock || !m_rcv_clock->enabled() || m_rcv_clock->param() != RECEIVE_LAST_SAMPLE)
+		return;
+	attotime const last = m_rcv_clock->expire();
+	attotime const now = device().machine().time();
+	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
+	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
+	attotime edge = last - m_rcv_rate * (edges - 1);
+	for (u32 before_last = edges - 1; before_last >= 1; --before_last, edge += m_rcv_rate)
+	{
+		if (edge > now || (edge == now && !including_now))
+			break;
+		m_rcv_clock_state ^= 1;
+		// the line is sampled on the falling edge
+		if (!m_rcv_clock_state)
+			shift_in_bit(m_rcv_line);
+	}
+}
+
+// A receiver reset within a frame leaves its clock running: from here it
+// fires on every edge again.
+void device_serial_interface::resume_receive_timer_every_edge()
+{
+	if (!m_line_changes_only || !m_rcv_clock || !m_rcv_clock->enabled() || m_rcv_clock->param() != RECEIVE_LAST_SAMPLE)
+		return;
+	catch_up_receive(false);
+	attotime const last = m_rcv_clock->expire();
+	attotime const now = device().machine().time();
+	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
+	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
+	attotime const next = last - m_rcv_rate * (edges - 1);
+	m_rcv_clock->arm((next > now) ? (next - now) : attotime::zero, 0, m_rcv_rate);
 }
 
 void device_serial_interface::set_receive_clock(int level)
@@ -183,6 +292,8 @@ void device_serial_interface::shift_in_bit(int level)
 
 void device_serial_interface::reset_receiver()
 {
+	if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
+		resume_receive_timer_every_edge();
 	m_rcv_flags &= ~RECEIVE_REGISTER_FULL;
 	m_rcv_bit_count_received = 0;
 	if (m_df_start_bit_count)
@@ -330,7 +441,65 @@ int device_serial_interface::next_transmit_bit()
 
 void device_serial_interface::reset_transmitter()
 {
+	catch_up_transmit();
 	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
+}
+
+int device_serial_interface::transmit_register_bit(int index) const
+{
+	return (m_tra_register_data >> (m_tra_bit_count - index - 1)) & 1;
+}
+
+// With only line changes timed, after the edge that presented a bit: the
+// timer goes on to the next bit that differs from it, or to the last bit.
+void device_serial_interface::arm_next_transmit_change()
+{
+	// the bits still to go, first bit highest, that differ from the last
+	int const sent = m_tra_bit_count_transmitted;
+	int const left = m_tra_bit_count - sent;
+	u32 const level_mask = transmit_register_bit(sent - 1) ? 0xffffU : 0U;
+	u32 const differ = (u32(m_tra_register_data) ^ level_mask) & ((1U << left) - 1U);
+	// the first of them, or the last bit of the frame
+	int const next = differ ? (m_tra_bit_count - 1 - (31 - std::countl_zero(differ))) : (m_tra_bit_count - 1);
+	// the bit just after is on the timer's next edge already
+	u32 const edges = u32(next - sent + 1);
+	if (edges > 1)
+		m_tra_clock->arm((m_tra_rate * 2) * edges, s32(next + 1), m_tra_rate * 2);
+}
+
+// Counts the bits whose edges have passed since the timer last fired (with
+// only line changes timed): they repeated the level on the line.
+bool device_serial_interface::catch_up_transmit()
+{
+	if (!m_line_changes_only || !m_tra_clock || !m_tra_clock->enabled() || (m_tra_flags & TRANSMIT_REGISTER_EMPTY))
+		return false;
+	s32 const param = m_tra_clock->param();
+	if (param <= m_tra_bit_count_transmitted + 1 || param > m_tra_bit_count)
+		return false;
+	attotime const expire = m_tra_clock->expire();
+	attotime const now = device().machine().time();
+	attotime const period = m_tra_rate * 2;
+	// bit (param - 1 - j) goes out on the edge j periods before the timer's;
+	// one on an edge that is now has not gone out yet
+	int pending = 1;
+	while (m_tra_bit_count_transmitted + pending < param && expire - period * u32(pending) >= now)
+		++pending;
+	u8 const sent = u8(param - pending);
+	bool const passed = sent != m_tra_bit_count_transmitted;
+	m_tra_bit_count_transmitted = sent;
+	return passed;
+}
+
+// Before a state is saved, the lazily timed clocks' counts and levels are
+// made what a timer firing on every edge would have left.
+void device_serial_interface::bring_up_to_date()
+{
+	if (!m_line_changes_only)
+		return;
+	catch_up_receive(false);
+	// an edge that went out unseen left the clock high, as its firing would
+	if (catch_up_transmit())
+		m_tra_clock_state = 1;
 }
 
 
@@ -376,9 +545,14 @@ void device_serial_interface::hook_after_start()
 	owner.save_item(m_rcv_clock_state, "m_rcv_clock_state");
 	save_state_registry &save = owner.machine().save();
 	if (save.registration_open())
+	{
 		save.add_load_check_callback(save_check_delegate(
 				[this] () { return check_frame_load(); },
 				"device_serial_interface::check_frame_load"));
+		save.add_before_save_callback(save_prepost_delegate(
+				[this] () { bring_up_to_date(); },
+				"device_serial_interface::bring_up_to_date"));
+	}
 }
 
 // The loaded frame format and bit counts drive the shifts of both

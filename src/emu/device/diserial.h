@@ -82,6 +82,18 @@ public:
 	// arrives with the start bit)
 	void set_step_back_on_start_bit(bool step_back) { m_step_back_on_start_bit = step_back; }
 
+	// For a device whose timed clocks only move bits between its line and
+	// the shift registers (transmit_bit_ready drives next_transmit_bit()
+	// onto the line, the line is sampled by the default receive_line_sample):
+	// the transmit timer then fires only on the bits that change the line and
+	// on the last bit of a frame, the bits in between repeating the level
+	// already out, and the receive timer only on the last sample of a frame,
+	// the samples before it taken when the line changes.  Every bit still
+	// reaches the line, and every frame completes, at the time it does with
+	// a timer firing on every edge; the counts and the clock levels are
+	// brought up to date before a state is saved.
+	void set_line_changes_only(bool changes_only) { m_line_changes_only = changes_only; }
+
 	// the frame and the bit periods
 	void configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits);
 	void set_receive_rate(attotime const &bit_period);
@@ -132,8 +144,16 @@ private:
 	void transmit_clock_expired(s32 param);
 	void settle_transmit_clock();
 	void stop_timer(scheduler_timer *timer);
+	// the lazily timed clocks (set_line_changes_only)
+	int transmit_register_bit(int index) const;
+	void arm_next_transmit_change();
+	bool catch_up_transmit();
+	void catch_up_receive(bool including_now);
+	void resume_receive_timer_every_edge();
+	void bring_up_to_date();
 
 	bool m_step_back_on_start_bit = false;
+	bool m_line_changes_only = false;
 
 	// frame
 	int m_df_start_bit_count = 0;

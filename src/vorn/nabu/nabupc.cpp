@@ -247,6 +247,8 @@ void nabupc_state::configure(machine_config &config)
 
 	ay31015_device &hccauart = m_hccauart(config, AY31015, 0);
 	hccauart.set_auto_rdav(true);
+	// the HCCA port's cards see only the line's levels
+	hccauart.set_serial_out_changes_only(true);
 	hccauart.data_available_cb().set(*this, VORN_FUNC(nabupc_state::hcca_dr_w));
 	hccauart.tx_buffer_empty_cb().set(*this, VORN_FUNC(nabupc_state::hcca_tbre_w));
 	hccauart.framing_error_cb().set(*this, VORN_FUNC(nabupc_state::hcca_fe_w));
@@ -282,6 +284,9 @@ void nabupc_state::configure(machine_config &config)
 	pclk.skip_query().set("hccauart", VORN_FUNC(ay31015_device::clock_skip_query));
 	pclk.skipped_handler().set("hccauart", VORN_FUNC(ay31015_device::clock_edges_skipped));
 	hccauart.clock_wake_cb().set("pclk", VORN_FUNC(clock_device::wake));
+	// within a character the bits on the line only need sampling: the UART
+	// notes them with the clock's count of skipped edges instead
+	hccauart.clock_edges_cb().set("pclk", VORN_FUNC(clock_device::rising_edges_skipped));
 
 	bus::nabu::option_bus_device &bus = m_bus(config, NABU_OPTION_BUS, (MAIN_CLOCK / 3).value());
 	bus.int_callback<0>().set(*this, VORN_FUNC(nabupc_state::j9_int_w));

@@ -32,15 +32,17 @@ struct line_setup
 class Ay31015ClockTest : public chip_test::fixture
 {
 protected:
-	void build_pair(bool skipping, line_setup const &setup)
+	void build_pair(bool skipping, line_setup const &setup, bool noting = false, bool so_changes = false)
 	{
 		m_log.clear();
 		m_edges = 0;
+		m_noted = 0;
 		m_setup = setup;
 		m_si = 1;
-		build([this, skipping] (machine_config &config, device_t &owner) {
+		build([this, skipping, noting, so_changes] (machine_config &config, device_t &owner) {
 			auto &uart = add<ay31015_device>(config, owner, "uart", AY31015);
 			uart.set_clear_dav_on_read(true);
+			uart.set_serial_out_changes_only(so_changes);
 			uart.serial_out_cb().set([this] (int s) { note("SO", s); });
 			uart.data_available_cb().set([this] (int s) { note("DAV", s); if (s) note("RX", dev<ay31015_device>("uart").receive()); });
 			uart.tx_buffer_empty_cb().set([this] (int s) { note("TBMT", s); });
@@ -56,6 +58,8 @@ protected:
 				pclk.skip_query().set([this] () { return dev<ay31015_device>("uart").clock_skip_query(); });
 				pclk.skipped_handler().set([this] (offs_t rising, u32 level) { dev<ay31015_device>("uart").clock_edges_skipped(rising, level); });
 				uart.clock_wake_cb().set([this] (int s) { dev<clock_device>("pclk").wake(s); });
+				if (noting)
+					uart.clock_edges_cb().set([this] () { ++m_noted; return dev<clock_device>("pclk").rising_edges_skipped(); });
 			}
 		});
 		ay31015_device &u = dev<ay31015_device>("uart");
@@ -106,9 +110,9 @@ protected:
 		level(1);
 	}
 
-	std::vector<std::string> scenario(bool skipping, bool save_in_the_middle, line_setup const &setup)
+	std::vector<std::string> scenario(bool skipping, bool save_in_the_middle, line_setup const &setup, bool noting = false, bool so_changes = false)
 	{
-		build_pair(skipping, setup);
+		build_pair(skipping, setup, noting, so_changes);
 		ay31015_device &u = dev<ay31015_device>("uart");
 		run_until(attotime::from_usec(500));
 		u.transmit(0x5a);
@@ -141,6 +145,7 @@ protected:
 
 	std::vector<std::string> m_log;
 	int m_edges = 0;
+	int m_noted = 0;      // changes of SI that asked the clock for its count
 	line_setup m_setup{};
 	int m_si = 1;
 };
@@ -173,6 +178,79 @@ TEST_F(Ay31015ClockTest, SkippedEdgesChangeNothingThatCanBeSeen)
 			u8 const a5 = u8(0xa5 & ((1 << setup.data_bits) - 1));
 			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(a5)));
 			EXPECT_NE(std::string::npos, all.find("SO=0"));
+		}
+}
+
+// With the clock's count of skipped edges at hand, the chip notes the
+// changes of a pushed SI inside a character instead of waking the clock;
+// the skipped steps sample each level in turn, and what comes out is
+// still what the clock delivering every edge gives, a state saved in the
+// middle included.
+TEST_F(Ay31015ClockTest, ChangesOfTheLineNotedWithinACharacterChangeNothingThatCanBeSeen)
+{
+	line_setup const setups[] = {
+		{ "8 bits, no parity, 1 stop bit", 8, -1, false, false },
+		{ "7 bits, even parity, 2 stop bits", 7, 1, true, false },
+		{ "5 bits, odd parity, 1.5 stop bits", 5, 0, true, false },
+		{ "6 bits, odd parity, 1 stop bit", 6, 0, false, false },
+	};
+	for (line_setup const &setup : setups)
+		for (bool const save : { false, true })
+		{
+			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
+			std::vector<std::string> const every_edge = scenario(false, save, setup);
+			std::vector<std::string> const noting = scenario(true, save, setup, true);
+			EXPECT_EQ(every_edge, noting);
+			// the data bits of the characters were noted, not woken for
+			EXPECT_LE(4, m_noted);
+		}
+}
+
+// With SO reported only where it changes, the clock also skips the bits
+// that repeat the level: the line's changes and everything else come at
+// the instants the chip reporting every bit on every edge gives them.
+TEST_F(Ay31015ClockTest, ASerialOutputReportedAtItsChangesSkipsTheBitsThatRepeatIt)
+{
+	line_setup const setups[] = {
+		{ "8 bits, no parity, 1 stop bit", 8, -1, false, false },
+		{ "7 bits, even parity, 2 stop bits", 7, 1, true, false },
+		{ "5 bits, odd parity, 1.5 stop bits", 5, 0, true, false },
+		{ "6 bits, odd parity, 1 stop bit", 6, 0, false, false },
+	};
+	// the log with each SO report of a bit that repeats the level before it
+	// left out (the framing resets of the set-up, at 0, report SO as ever)
+	auto const so_changes_of = [] (std::vector<std::string> const &log)
+	{
+		std::vector<std::string> result;
+		std::string level = "1";
+		for (std::string const &line : log)
+		{
+			std::size_t const at = line.find(" SO=");
+			if (at != std::string::npos && !line.starts_with("0 "))
+			{
+				std::string const now = line.substr(at + 4);
+				if (now == level)
+					continue;
+				level = now;
+			}
+			result.push_back(line);
+		}
+		return result;
+	};
+	for (line_setup const &setup : setups)
+		for (bool const save : { false, true })
+		{
+			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
+			std::vector<std::string> const every_bit = scenario(false, save, setup);
+			int const delivered_every = m_edges;
+			std::vector<std::string> const skipping = scenario(true, save, setup, true, true);
+			int const delivered_skipping = m_edges;
+			std::vector<std::string> const skipping_every_bit = scenario(true, save, setup, true, false);
+			EXPECT_EQ(so_changes_of(every_bit), skipping);
+			// fewer edges than with every bit reported
+			EXPECT_LT(delivered_skipping, m_edges) << delivered_skipping << " of " << m_edges;
+			EXPECT_EQ(every_bit, skipping_every_bit);
+			EXPECT_LT(delivered_skipping * 20, delivered_every);
 		}
 }
 

@@ -58,6 +58,45 @@ TEST_F(ClockTest, SquareWaveAtTheDeviceClock)
 	EXPECT_EQ(expected, m_edges);
 }
 
+// A listener's skip query may let the edge after the whole cycles pass as
+// well: the stretch then ends on the other kind of edge, the listener
+// hears how many rising edges passed and the level, and the count of
+// rising edges passed so far is right on either side of the extra edge.
+TEST_F(ClockTest, AStretchOfSkippedEdgesMayEndHalfACycleLater)
+{
+	std::vector<std::pair<u32, u32>> skipped;
+	std::vector<std::pair<attotime, u32>> counted;
+	build_clock(1000, [&] (clock_device &clk) {
+		clk.skip_query().set([this] () -> u32 {
+			// from the rising edge at 500 us two cycles and the falling edge
+			// after them; from the falling edge at 4000 us one cycle and the
+			// rising edge after it
+			if (now() == us(500))
+				return 2 | clock_device::SKIP_HALF;
+			if (now() == us(4000))
+				return 1 | clock_device::SKIP_HALF;
+			return 0;
+		});
+		clk.skipped_handler().set([&] (offs_t rising, u32 level) { skipped.emplace_back(rising, level); });
+	});
+	for (int at : { 2900, 3100, 4400, 5200, 5700 })
+	{
+		run_until(us(at));
+		counted.emplace_back(us(at), dev<clock_device>("clk").rising_edges_skipped());
+	}
+	run_until(us(6600));
+
+	// the first stretch ends at 3500 us: the level went to 0 unseen at
+	// 3000 us, so the rising edge there is delivered as a change; the
+	// second ends at 6000 us, after the rising edge at 5500 us passed
+	std::vector<edge> const expected{ { us(0), 0 }, { us(500), 1 }, { us(3500), 1 }, { us(4000), 0 }, { us(6000), 0 }, { us(6500), 1 } };
+	EXPECT_EQ(expected, m_edges);
+	// two rising edges (1500, 2500 us) and the level 0 after the falling
+	// edge at 3000 us; then 4500 and 5500 us with the level 1 after the latter
+	EXPECT_EQ((std::vector<std::pair<u32, u32>>{ { 2, 0 }, { 2, 1 } }), skipped);
+	EXPECT_EQ((std::vector<std::pair<attotime, u32>>{ { us(2900), 2 }, { us(3100), 2 }, { us(4400), 0 }, { us(5200), 1 }, { us(5700), 2 } }), counted);
+}
+
 TEST_F(ClockTest, DutyCyclePulseWidthAndPeriod)
 {
 	struct wave_case

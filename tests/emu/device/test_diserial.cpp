@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 
 DECLARE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device)
 DECLARE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device)
+DECLARE_DEVICE_TYPE(SERIAL_TEST_CHANGES, serial_test_changes_device)
 
 namespace {
 
@@ -70,8 +72,7 @@ class serial_test_port_device : public device_t, public device_buffered_serial_i
 {
 public:
 	serial_test_port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: device_t(mconfig, SERIAL_TEST_PORT, tag, owner, clock)
-		, device_buffered_serial_interface<16>(mconfig, *this)
+		: serial_test_port_device(mconfig, SERIAL_TEST_PORT, tag, owner, clock)
 	{
 	}
 
@@ -80,6 +81,12 @@ public:
 	std::vector<std::pair<attotime, u8>> received;
 
 protected:
+	serial_test_port_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, type, tag, owner, clock)
+		, device_buffered_serial_interface<16>(mconfig, *this)
+	{
+	}
+
 	void on_start() override
 	{
 		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
@@ -101,9 +108,22 @@ protected:
 	}
 };
 
+// The same port with its clock timers firing only where the line changes
+// and where a frame ends.
+class serial_test_changes_device : public serial_test_port_device
+{
+public:
+	serial_test_changes_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: serial_test_port_device(mconfig, SERIAL_TEST_CHANGES, tag, owner, clock)
+	{
+		set_line_changes_only(true);
+	}
+};
+
 DEFINE_DEVICE_TYPE(SERIAL_TEST_ROOT, vorn_test::bare_root_device, "serial_test_root", "Serial Test System")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device, "serial_test_raw", "Serial Test Raw Device")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device, "serial_test_port", "Serial Test Port")
+DEFINE_DEVICE_TYPE(SERIAL_TEST_CHANGES, serial_test_changes_device, "serial_test_changes", "Serial Test Port Timed At Line Changes")
 
 namespace {
 
@@ -112,6 +132,8 @@ void serial_system(machine_config &config, device_t &owner)
 	config.add_device_by_type("raw", SERIAL_TEST_RAW, 0);
 	config.add_device_by_type("a", SERIAL_TEST_PORT, 0);
 	config.add_device_by_type("b", SERIAL_TEST_PORT, 0);
+	config.add_device_by_type("c", SERIAL_TEST_CHANGES, 0);
+	config.add_device_by_type("d", SERIAL_TEST_CHANGES, 0);
 }
 
 game_driver const s_serial_driver{
@@ -131,11 +153,14 @@ protected:
 		m_machine->start_every_device();
 		m_machine->root_device().reset_with_children();
 		a().peer = &b();
+		c().peer = &d();
 	}
 
 	serial_test_raw_device &raw() { return dynamic_cast<serial_test_raw_device &>(*m_machine->root_device().subdevice("raw")); }
 	serial_test_port_device &a() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("a")); }
 	serial_test_port_device &b() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("b")); }
+	serial_test_port_device &c() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("c")); }
+	serial_test_port_device &d() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("d")); }
 	device_scheduler &sched() { return m_machine->scheduler(); }
 
 	// a timeslice ends only at a due timer, so a timer marks the end
@@ -180,6 +205,20 @@ protected:
 	std::string m_log;
 	scheduler_timer *m_end_timer = nullptr;
 };
+
+// the levels of a line where they change
+std::vector<std::pair<attotime, int>> changes(std::vector<std::pair<attotime, int>> const &line, int idle = 1)
+{
+	std::vector<std::pair<attotime, int>> result;
+	int level = idle;
+	for (auto const &[when, bit] : line)
+		if (bit != level)
+		{
+			result.emplace_back(when, bit);
+			level = bit;
+		}
+	return result;
+}
 
 // the bits of a byte, least significant first
 std::vector<int> data_bits(u8 byte, int count)
@@ -560,6 +599,89 @@ TEST_F(SerialTest, SettingARateStopsItsTimerUntilTheNextByteOrStartBit)
 	port.set_receive_line(1);
 	port.set_receive_line(0);
 	EXPECT_EQ(sched().current_time() + us(75), receive.expire());
+}
+
+
+// A port whose timers fire only where its line changes and where a frame
+// ends puts every change on the line, and receives every frame, at the
+// instant a port whose timers fire on every edge does: with runs of equal
+// bits and many changes, loads from a low and a high clock, a rate set in
+// the middle of a frame, parity and two stop bits.
+TEST_F(SerialTest, APortTimedOnlyAtLineChangesSendsAndReceivesOnTheSameInstants)
+{
+	std::vector<serial_test_port_device *> const senders = { &a(), &c() };
+	auto const each = [&] (auto const &action) { for (serial_test_port_device *port : senders) action(*port); };
+
+	each([] (auto &port) { for (u8 byte : { 0x00, 0xff, 0x55, 0x0f, 0x80, 0x10 }) port.queue_transmit_byte(byte); });
+	run_until(us(7010));
+	each([] (auto &port) { port.queue_transmit_byte(0x3c); });
+	// 7480 us: within the frame, in the low half before an edge
+	run_until(us(7480));
+	each([] (auto &port) { port.set_transmit_rate(BIT_PERIOD); port.queue_transmit_byte(0xc3); });
+	run_until(us(8930));
+	each([] (auto &port) { port.queue_transmit_byte(0xe7); });
+	run_until(us(10500));
+	for (serial_test_port_device *port : { &a(), &b(), &c(), &d() })
+		port->configure_frame(1, 7, device_serial_interface::PARITY_EVEN, device_serial_interface::STOP_BITS_2);
+	each([] (auto &port) { for (u8 byte : { 0x7f, 0x01, 0x40 }) port.queue_transmit_byte(byte); });
+	run_until(us(16000));
+
+	EXPECT_EQ(changes(a().line), changes(c().line));
+	EXPECT_EQ(b().received, d().received);
+	EXPECT_EQ(b().is_receive_framing_error(), d().is_receive_framing_error());
+	EXPECT_EQ(b().is_receive_parity_error(), d().is_receive_parity_error());
+	// the script did send
+	ASSERT_LE(6u, d().received.size());
+	for (std::size_t i = 0; i < 6; ++i)
+		EXPECT_EQ((std::array<u8, 6>{ 0x00, 0xff, 0x55, 0x0f, 0x80, 0x10 })[i], d().received[i].second);
+	// the timers fired on far fewer edges
+	EXPECT_LT(c().line.size() * 3, a().line.size() * 2) << c().line.size() << " of " << a().line.size();
+	EXPECT_TRUE(c().transmit_timer()->expire().is_never());
+	EXPECT_TRUE(d().receive_timer()->expire().is_never());
+}
+
+// Saved in the middle of a frame, the port timed at line changes holds the
+// counts, registers and clock levels the other port holds, and a state
+// loaded there goes on as the run that was never interrupted.
+TEST_F(SerialTest, AStateSavedWithinAFrameOfAPortTimedAtChangesMatchesAndGoesOn)
+{
+	for (serial_test_port_device *port : { &a(), &c() })
+		for (u8 byte : { 0x0f, 0xf0, 0x81 })
+			port->queue_transmit_byte(byte);
+
+	// 1500 us: the second frame (0xF0) began at 1150 us; its start bit and
+	// three of its four low data bits are out (the timer timed at changes
+	// last fired on the start bit), and the receivers have sampled them at
+	// 1275, 1375 and 1475 us
+	run_until(us(1500));
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	EXPECT_EQ(4, state_patch::item_value<u8>(save, ":c", "m_tra_bit_count_transmitted"));
+	EXPECT_EQ(3, state_patch::item_value<u8>(save, ":d", "m_rcv_bit_count_received"));
+	for (char const *field : { "m_tra_bit_count_transmitted", "m_tra_flags" })
+		EXPECT_EQ(state_patch::item_value<u8>(save, ":a", field), state_patch::item_value<u8>(save, ":c", field)) << field;
+	for (char const *field : { "m_rcv_bit_count_received", "m_rcv_flags", "m_rcv_line" })
+		EXPECT_EQ(state_patch::item_value<u8>(save, ":b", field), state_patch::item_value<u8>(save, ":d", field)) << field;
+	EXPECT_EQ(state_patch::item_value<int>(save, ":a", "m_tra_clock_state"), state_patch::item_value<int>(save, ":c", "m_tra_clock_state"));
+	EXPECT_EQ(state_patch::item_value<int>(save, ":b", "m_rcv_clock_state"), state_patch::item_value<int>(save, ":d", "m_rcv_clock_state"));
+	EXPECT_EQ(b().receive_register(), d().receive_register());
+
+	auto const line_then = c().line;
+	auto const received_then = d().received;
+	run_until(us(5000));
+	auto const line_on = c().line;
+	auto const received_on = d().received;
+	ASSERT_EQ(3u, received_on.size());
+	EXPECT_EQ(changes(a().line), changes(line_on));
+	EXPECT_EQ(b().received, received_on);
+
+	ASSERT_EQ(state_result::ok, state_patch::load(save, state).first);
+	c().line = line_then;
+	d().received = received_then;
+	run_until(us(5000));
+	EXPECT_EQ(line_on, c().line);
+	EXPECT_EQ(received_on, d().received);
 }
 
 

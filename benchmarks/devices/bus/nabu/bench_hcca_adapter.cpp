@@ -1,8 +1,9 @@
-// The network adapter's CRC-16 over a full segment buffer, and the whole
-// NABU PC while its homebrew boot ROM loads a 65,536-byte segment (67
-// packets, about 9 emulated seconds) from the local adapter, unthrottled.
-// The machine figure is reported as "x_real_time": emulated seconds per
-// host second.
+// The network adapter's CRC-16 over a full segment buffer, the whole NABU
+// PC while its homebrew boot ROM loads a 65,536-byte segment (67 packets,
+// about 9 emulated seconds) from the local adapter, and the NABU PC sending
+// on its HCCA line without pause to the null modem, unthrottled.  The
+// machine figures are reported as "x_real_time": emulated seconds per host
+// second.
 
 #include "vorn/nabu/nabupc.h"
 
@@ -10,6 +11,7 @@
 #include "cpu/z80/z80.h"
 #include "input/ioport.h"
 
+#include "devices/bus/loopback_peer.h"
 #include "osd/scratch_folder.h"
 
 #include "emucore.h"
@@ -21,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -103,5 +106,81 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 BENCHMARK(BM_NabuPCLoads64KSegment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
 #endif
+
+void BM_NabuPCSendsWithoutPause(benchmark::State &state)
+{
+	// a program that sends a byte on the HCCA line about every 109 us (389
+	// T-states a round, a little longer than a 10-bit frame at 111,860
+	// baud) and counts the bytes at 0xC000; the null modem passes them to
+	// an in-process loopback peer, which reads them every 4,096 time slices
+	std::string rom = {
+		char(0xf3),                         // di
+		char(0x31), char(0xf0), char(0xbf), // ld sp, 0xbff0
+		char(0x21), char(0x00), char(0x00), // ld hl, 0
+		char(0x22), char(0x00), char(0xc0), // ld (0xc000), hl
+		char(0x7d),                         // loop: ld a, l
+		char(0xd3), char(0x80),             // out (0x80), a
+		char(0x23),                         // inc hl
+		char(0x22), char(0x00), char(0xc0), // ld (0xc000), hl
+		char(0x06), char(0x1a),             // ld b, 26
+		char(0x10), char(0xfe),             // djnz $
+		char(0x18), char(0xf3) };           // jr loop
+	rom.resize(0x1000, '\0');
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
+	bustest::loopback_peer peer;
+
+	double emulated = 0;
+	double host = 0;
+	for (auto _ : state)
+	{
+		emu_options options;
+		options.select_system(&driver_nabupc);
+		options.reevaluate_slot_and_image_options();
+		options.image_option_by_name("bitbanger").assign_value(peer.path());
+		options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
+		options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
+		machine_config config(driver_nabupc, options);
+		running_machine machine(config);
+		machine.start_machine();
+		machine.ioport().set_safe_to_read(true);
+		machine.soft_reset(0);
+		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
+		if (!peer.accept())
+		{
+			state.SkipWithError("the machine did not connect");
+			return;
+		}
+
+		auto const start = std::chrono::steady_clock::now();
+		attotime const begin = machine.time();
+		attotime const end = begin + attotime::from_seconds(10);
+		std::size_t received = 0;
+		while (machine.time() < end)
+		{
+			for (int i = 0; i < 4096; i++)
+				machine.scheduler().run_timeslice();
+			received += peer.receive().size();
+		}
+		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		state.SetIterationTime(seconds);
+		emulated += (machine.time() - begin).as_double();
+		host += seconds;
+		// a round every 389 T-states at 3,579,545 a second, since the reset
+		unsigned const count = program.read_8(0xc000) | (program.read_8(0xc001) << 8);
+		unsigned const rounds = unsigned(machine.time().as_double() * 3579545.0 / 389.0);
+		unsigned const apart = (rounds - count) & 0xffff;
+		if (std::min(apart, 0x10000 - apart) > 20)
+			state.SkipWithError(("the program sent " + std::to_string(count) + " bytes (modulo 65,536), not " + std::to_string(rounds)).c_str());
+		received += peer.receive().size();
+		if (received < 92000)
+			state.SkipWithError(("the peer received " + std::to_string(received) + " bytes").c_str());
+		peer.close_peer();
+	}
+	// over all iterations
+	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
+}
+BENCHMARK(BM_NabuPCSendsWithoutPause)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
 
 } // anonymous namespace

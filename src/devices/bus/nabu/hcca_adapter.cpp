@@ -62,6 +62,8 @@ network_adapter_base::network_adapter_base(machine_config const &mconfig, device
 	, device_rs232_port_interface(mconfig, *this)
 	, m_config(*this, "CONFIG")
 {
+	// the line only carries the shift registers' bits
+	set_line_changes_only(true);
 }
 
 void network_adapter_base::config_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)

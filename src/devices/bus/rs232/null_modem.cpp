@@ -2,7 +2,9 @@
 //
 // While data flows each byte starts as soon as the previous one has left the
 // shift register; while idle the card polls its stream less often the
-// longer the line has been quiet (rs232_settings::idle_poll_period).
+// longer the line has been quiet (rs232_settings::idle_poll_period).  While
+// the board sends without a pause of two characters, its reply is not due
+// yet: the card then polls only as often as a quiet line of 1/64 s.
 
 #include "bus/rs232/null_modem.h"
 #include "input/ioport.h"
@@ -40,6 +42,8 @@ null_modem_device::null_modem_device(machine_config const &mconfig, char const *
 	, m_rs232_stopbits(*this, "RS232_STOPBITS")
 	, m_flow(*this, "FLOW_CONTROL")
 {
+	// the line only carries the shift registers' bits
+	set_line_changes_only(true);
 }
 
 void null_modem_device::add_device_configuration(machine_config &config)
@@ -60,6 +64,9 @@ void null_modem_device::on_start()
 void null_modem_device::on_reset()
 {
 	m_last_active = machine().time();
+	m_last_received = attotime::zero;
+	m_last_read = attotime::zero;
+	m_received_in_a_row = 0;
 	update_serial();
 	update_queue();
 }
@@ -82,7 +89,18 @@ void null_modem_device::update_queue(s32)
 
 	if (m_input_index == m_input_count)
 	{
+		attotime const now = machine().time();
+		// an idle poll (the last read found nothing) waits while the board talks
+		if (!m_input_count && board_still_sending(now))
+		{
+			// the poll waits for a pause, or for the longest wait of a quiet line
+			attotime const pause = m_last_received + rs232_settings::bit_period(m_rs232_rxbaud->read()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
+			attotime const longest = m_last_read + attotime(0, rs232_settings::IDLE_POLL_LIMIT);
+			m_timer_poll->arm(std::min(pause, longest) - now);
+			return;
+		}
 		m_input_index = 0;
+		m_last_read = now;
 		m_input_count = m_stream->read_input(m_input_buffer, BUFFER_LENGTH);
 	}
 
@@ -120,11 +138,24 @@ void null_modem_device::transmit_complete()
 	update_queue();
 }
 
+// Bytes from the board less than two characters apart: it has not finished
+// what it says, and a poll for the host's answer would come too soon.
+bool null_modem_device::board_still_sending(attotime const &now) const
+{
+	attotime const pause = rs232_settings::bit_period(m_rs232_rxbaud->read()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
+	return m_last_received + pause > now && m_last_read + attotime(0, rs232_settings::IDLE_POLL_LIMIT) > now && m_received_in_a_row > 1;
+}
+
 void null_modem_device::receive_complete()
 {
 	extract_received_byte();
 	u8 const data = get_received_byte();
-	m_last_active = machine().time();
+	attotime const now = machine().time();
+	// a byte within two characters of the last one continues what the board sends
+	attotime const pause = rs232_settings::bit_period(m_rs232_rxbaud->read()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
+	m_received_in_a_row = (m_last_received + pause > now) ? m_received_in_a_row + 1 : 1;
+	m_last_received = now;
+	m_last_active = now;
 
 	if (m_flow->read() == rs232_settings::FLOW_XON_XOFF)
 	{

@@ -39,6 +39,7 @@ protected:
 
 private:
 	void update_queue(s32 param = 0);
+	bool board_still_sending(attotime const &now) const;
 
 	required_device<bitbanger_device> m_stream;
 	required_ioport m_rs232_txbaud;
@@ -57,6 +58,9 @@ private:
 	int m_dtr = 0;
 	int m_xoff = 0;
 	attotime m_last_active;   // the end of the last byte sent or received
+	attotime m_last_received; // the end of the last byte received
+	attotime m_last_read;     // the last read of the stream
+	u32 m_received_in_a_row = 0;  // bytes each within two characters of the last
 };
 
 DECLARE_DEVICE_TYPE(NULL_MODEM, null_modem_device)

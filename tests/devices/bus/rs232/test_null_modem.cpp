@@ -357,6 +357,41 @@ TEST_F(Rs232Port, AQuietStreamIsPolledLessOftenOnTheBitGrid)
 	EXPECT_NEAR(std::round(bits3), bits3, 1e-6);
 }
 
+// While the board sends without a pause, the card looks for the host's
+// reply only as often as on a quiet line, but the host is still heard
+// within 1/64 s; what the board sends reaches the host whole and in order,
+// a host write for many bytes.
+TEST_F(Rs232Port, ABoardSendingWithoutAPauseStillHearsTheHostAndIsHeardWhole)
+{
+	m_baud = 111900;
+	build("null_modem", true);
+	start_all();
+	ASSERT_FALSE(stream().load(peer.path()));
+	ASSERT_TRUE(peer.accept());
+	double const bit = 1.0 / 111900;
+
+	// 3,000 bytes back to back take 268 ms
+	std::string sent;
+	for (int i = 0; i < 3000; ++i)
+		sent.push_back(char(i * 7 + (i >> 8)));
+	host->send(sent);
+	run_for(attotime::from_msec(50));
+	attotime const asked = now();
+	send_delivered("r");
+	run_until_received(1, attotime::from_msec(40));
+	ASSERT_EQ("r", host->received);
+	// the poll within 1/64 s, the start bit on the transmit clock's next bit
+	EXPECT_LE((host->edges[0] - asked).as_double(), 1.0 / 64 + 2 * bit);
+
+	std::string heard;
+	for (int i = 0; i < 40 && heard.size() < sent.size(); ++i)
+	{
+		run_for(attotime::from_msec(10));
+		heard += peer.receive();
+	}
+	EXPECT_EQ(sent, heard);
+}
+
 TEST_F(Rs232Port, WithoutAStreamTheCardNeverSends)
 {
 	build("null_modem");
