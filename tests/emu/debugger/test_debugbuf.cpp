@@ -6,6 +6,8 @@
 
 #include "emu/memory/emumem_fixture.h"
 
+#include "device/didisasm.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -190,6 +192,87 @@ TEST(data_buffer_layout, layouts_without_readers_are_refused_at_set_up)
 	data_buffer plain(disasm);
 	plain.set_source(tm.space());
 	EXPECT_EQ("debug_disasm_buffer::debug_data_buffer: r16 access on 32-bits granularity bus\n", fatal_text([&] { plain.r16(0); }));
+}
+
+
+// a processor whose disassembler reports length 0 for the byte 0 and 1 for
+// every other byte
+class zero_length_disassembler : public util::disasm_interface
+{
+public:
+	u32 instruction_alignment() const override { return 1; }
+	u32 disassemble(std::ostream &stream, u32 pc, data_buffer const &opcodes, data_buffer const &params) override
+	{
+		u8 const op = opcodes.r8(pc);
+		stream << (op ? "op" : "zero");
+		return (op ? 1 : 0) | SUPPORTED;
+	}
+};
+
+class zero_length_cpu : public device_t, public device_memory_interface, public device_disasm_interface
+{
+public:
+	zero_length_cpu(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	space_config_vector memory_space_config() const override { return { { AS_PROGRAM, &m_program } }; }
+	void on_start() override { }
+
+protected:
+	std::unique_ptr<util::disasm_interface> make_disassembler() override { return std::make_unique<zero_length_disassembler>(); }
+
+private:
+	address_space_settings m_program;
+};
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(ZERO_LENGTH_CPU, zero_length_cpu, "zero_length_cpu", "Zero-length disassembly test processor")
+
+namespace {
+
+} // anonymous namespace
+
+zero_length_cpu::zero_length_cpu(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
+	device_t(mconfig, ZERO_LENGTH_CPU, tag, owner, clock),
+	device_memory_interface(mconfig, *this),
+	device_disasm_interface(mconfig, *this),
+	m_program("program", ENDIANNESS_LITTLE, 8, 16, 0, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "zero_length_cpu::program"))
+{
+}
+
+namespace {
+
+TEST(disasm_buffer_test, a_length_of_zero_counts_as_one)
+{
+	emu_options options;
+	game_driver const driver{ ZERO_LENGTH_CPU, nullptr, "2026", "test", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "zerolen" };
+	auto config = std::make_unique<machine_config>(driver, options);
+	auto machine = vorn_test::machine_builder(*config).construct();
+	config->root_device().bind_machine(*machine);
+	machine->memory().initialize_spaces();
+	auto &cpu = static_cast<zero_length_cpu &>(config->root_device());
+	cpu.space().write_8(0x11, 0x42);
+
+	debug_disasm_buffer buffer(cpu);
+	std::string text;
+	u32 next = 0, size = 0, info = 0;
+	buffer.disassemble(0x10, text, next, size, info);
+	EXPECT_EQ("zero", text);
+	EXPECT_EQ(1u, size);
+	EXPECT_EQ(0x11u, next);
+	EXPECT_EQ(1u, buffer.disassemble_info(0x10) & util::disasm_interface::LENGTH_MASK);
+	// so a walk over instructions moves on
+	u32 pc = 0xfffe;
+	for (int i = 0; i < 4; i++)
+	{
+		buffer.disassemble(pc, text, next, size, info);
+		pc = next;
+	}
+	EXPECT_EQ(0x0002u, pc);
+	EXPECT_EQ("00", buffer.data_to_string(0x10, 1, true));
+	EXPECT_EQ("", buffer.data_to_string(0x10, 1, false));
+	machine.reset();
+	config.reset();
 }
 
 } // anonymous namespace
