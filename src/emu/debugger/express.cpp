@@ -978,6 +978,12 @@ void parsed_expression::to_postfix()
 
 	auto set_previous = [&] (token const &tok) { previous_copy = tok; previous = &previous_copy; };
 	auto is_call = [] (token const &tok) { return tok.kind == OPERATOR && tok.optype() == TVL_EXECUTEFUNC; };
+	// how many pending entries open a function's parameters, so that a
+	// comma need not search the whole pending stack
+	size_t calls_pending = 0;
+	auto opens_call = [&] (token const &tok) { return is_call(tok) || (tok.optype() == TVL_LPAREN && tok.call_mark()); };
+	auto push_pending = [&] (token const &tok) { pending.push_back(tok); calls_pending += opens_call(tok) ? 1 : 0; };
+	auto pop_pending = [&] () { calls_pending -= opens_call(pending.back()) ? 1 : 0; pending.pop_back(); };
 	auto is_memory_op = [] (token const &tok) { return tok.kind == OPERATOR && tok.optype() == TVL_MEMORYAT; };
 
 	for (size_t index = 0; index < input.size(); index++)
@@ -998,7 +1004,7 @@ void parsed_expression::to_postfix()
 		{
 			if (previous && is_call(*previous))
 				tok.flags |= FLAG_CALL;
-			pending.push_back(tok);
+			push_pending(tok);
 			set_previous(tok);
 			after_close = false;
 			continue;
@@ -1008,11 +1014,11 @@ void parsed_expression::to_postfix()
 			while (!pending.empty() && pending.back().optype() != TVL_LPAREN)
 			{
 				output.push_back(pending.back());
-				pending.pop_back();
+				pop_pending();
 			}
 			if (pending.empty())
 				throw expression_error(expression_error::UNBALANCED_PARENS, tok.offset);
-			pending.pop_back();
+			pop_pending();
 			after_close = true;
 			continue;
 		}
@@ -1034,12 +1040,8 @@ void parsed_expression::to_postfix()
 		}
 		else if (code == TVL_COMMA)
 		{
-			for (token const &p : pending)
-				if (is_call(p) || (p.optype() == TVL_LPAREN && p.call_mark()))
-				{
-					tok.flags |= FLAG_CALL;
-					break;
-				}
+			if (calls_pending)
+				tok.flags |= FLAG_CALL;
 		}
 
 		int const level = tok.precedence();
@@ -1049,9 +1051,9 @@ void parsed_expression::to_postfix()
 			if (top.optype() == TVL_LPAREN || top.precedence() > level || (top.precedence() == level && top.right_to_left()))
 				break;
 			output.push_back(top);
-			pending.pop_back();
+			pop_pending();
 		}
-		pending.push_back(tok);
+		push_pending(tok);
 		set_previous(tok);
 		after_close = false;
 	}
@@ -1061,7 +1063,7 @@ void parsed_expression::to_postfix()
 		if (pending.back().optype() == TVL_LPAREN)
 			throw expression_error(expression_error::UNBALANCED_PARENS, pending.back().offset);
 		output.push_back(pending.back());
-		pending.pop_back();
+		pop_pending();
 	}
 }
 

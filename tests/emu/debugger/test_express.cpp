@@ -149,6 +149,15 @@ TEST_F(expression_test, deep_nesting_parses_without_recursion)
 	EXPECT_EQ(1u, eval(text));
 	std::string prefixes(100000, '~');
 	EXPECT_EQ(0x2au, eval(prefixes + "2a"));
+	// commas under many open parentheses take linear time
+	std::string commas(50000, '(');
+	for (int i = 0; i < 50000; i++)
+		commas += ",1";
+	EXPECT_EQ(9, error(commas).first);
+	commas = std::string(50000, '(') + "2";
+	for (int i = 0; i < 50000; i++)
+		commas += ",1)";
+	EXPECT_EQ(1u, eval(commas));
 }
 
 TEST_F(expression_test, memory_references_read_and_write_the_program_space)
