@@ -276,4 +276,71 @@ TEST_F(expression_test, side_effects_are_suppressed_for_at_references_only)
 	EXPECT_FALSE(tm.machine().side_effects_disabled());
 }
 
+// a processor whose logical addresses from 0xe000 up have no physical address
+class mmu_cpu : public device_t, public device_memory_interface
+{
+public:
+	mmu_cpu(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	space_config_vector memory_space_config() const override { return { { AS_PROGRAM, &m_program } }; }
+	bool memory_translate(int spacenum, int intention, offs_t &address, address_space *&target) override
+	{
+		intentions.push_back(intention);
+		return address < 0xe000;
+	}
+	void on_start() override { }
+
+	std::vector<int> intentions;
+
+private:
+	address_space_settings m_program;
+};
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(EXPR_MMU_CPU, mmu_cpu, "expr_mmu_cpu", "Expression translation test processor")
+
+mmu_cpu::mmu_cpu(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
+	device_t(mconfig, EXPR_MMU_CPU, tag, owner, clock),
+	device_memory_interface(mconfig, *this),
+	m_program("program", ENDIANNESS_LITTLE, 8, 16, 0, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "expr_mmu_cpu::program"))
+{
+}
+
+namespace {
+
+TEST(expression_translation_test, untranslated_addresses_read_all_ones_and_write_nothing)
+{
+	emu_options options;
+	game_driver const driver{ EXPR_MMU_CPU, nullptr, "2026", "test", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "exprmmu" };
+	auto config = std::make_unique<machine_config>(driver, options);
+	auto machine = vorn_test::machine_builder(*config).construct();
+	config->root_device().bind_machine(*machine);
+	machine->memory().initialize_spaces();
+	auto &cpu = static_cast<mmu_cpu &>(config->root_device());
+	{
+		symbol_table table(*machine, nullptr, &cpu);
+		int modified = 0;
+		table.set_memory_modified_func([&] () { ++modified; });
+		auto eval = [&] (char const *text) { return parsed_expression(table, text).execute(); };
+
+		EXPECT_EQ(0xffu, eval("b@e000"));
+		EXPECT_EQ(0xffffffffu, eval("d@f000"));
+		EXPECT_EQ(~u64(0), eval("q@f000"));
+		EXPECT_EQ(8, cpu.intentions.back());
+		eval("b@e000 = 12");
+		EXPECT_EQ(9, cpu.intentions.back());
+		EXPECT_EQ(0, modified);
+		EXPECT_EQ(0u, cpu.space().read_8(0xe000));
+		// physical references are not translated
+		eval("ppb@e000 = 12");
+		EXPECT_EQ(1, modified);
+		EXPECT_EQ(0x12u, eval("ppb@e000"));
+		// a 3-byte read is all ones without any access
+		EXPECT_EQ(0xffffffu, table.memory_value(nullptr, EXPSPACE_PROGRAM_PHYSICAL, 0, 3, false));
+	}
+	machine.reset();
+	config.reset();
+}
+
 } // anonymous namespace
