@@ -805,24 +805,24 @@ bool parsed_expression::parse_memory_reference(token &tok, std::string_view run,
 	try
 	{
 		char const *name = nullptr;
-		std::string_view spec = run;
+		std::string_view specifier = run;
 		auto const dot = run.rfind('.');
 		if (dot != std::string_view::npos)
 		{
 			m_stringlist.emplace_back(run.substr(0, dot));
 			name = m_stringlist.back().c_str();
-			spec = run.substr(dot + 1);
+			specifier = run.substr(dot + 1);
 		}
 
 		int kind = EXPSPACE_PROGRAM_LOGICAL;
 		char sizechar;
-		if (spec.size() == 1)
+		if (specifier.size() == 1)
 		{
-			sizechar = spec[0];
+			sizechar = specifier[0];
 		}
-		else if (spec.size() == 2)
+		else if (specifier.size() == 2)
 		{
-			switch (spec[0])
+			switch (specifier[0])
 			{
 			case 'p': kind = EXPSPACE_PROGRAM_LOGICAL; break;
 			case 'd': kind = EXPSPACE_DATA_LOGICAL; break;
@@ -833,18 +833,18 @@ bool parsed_expression::parse_memory_reference(token &tok, std::string_view run,
 			case 'm': kind = EXPSPACE_REGION; break;
 			default: throw expression_error(expression_error::INVALID_MEMORY_SPACE, tok.offset);
 			}
-			sizechar = spec[1];
+			sizechar = specifier[1];
 		}
-		else if (spec.size() == 3)
+		else if (specifier.size() == 3)
 		{
 			bool physical;
-			if (spec[0] == 'l')
+			if (specifier[0] == 'l')
 				physical = false;
-			else if (spec[0] == 'p')
+			else if (specifier[0] == 'p')
 				physical = true;
 			else
 				throw expression_error(expression_error::INVALID_MEMORY_SPACE, tok.offset);
-			switch (spec[1])
+			switch (specifier[1])
 			{
 			case 'p': kind = EXPSPACE_PROGRAM_LOGICAL; break;
 			case 'd': kind = EXPSPACE_DATA_LOGICAL; break;
@@ -854,7 +854,7 @@ bool parsed_expression::parse_memory_reference(token &tok, std::string_view run,
 			}
 			if (physical)
 				kind += EXPSPACE_PROGRAM_PHYSICAL - EXPSPACE_PROGRAM_LOGICAL;
-			sizechar = spec[2];
+			sizechar = specifier[2];
 		}
 		else
 		{
