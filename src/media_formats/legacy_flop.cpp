@@ -922,6 +922,7 @@ struct dsk_tag
 	int heads;
 	bool extended;
 	std::uint64_t track_offset[2 * 256];   // 0 for a track the file lacks
+	u32 track_length[2 * 256];             // information block and data
 };
 
 constexpr std::size_t DSK_BLOCK = 256;
@@ -953,6 +954,7 @@ int dsk_construct(legacy_floppy_image &image, legacy_floppy_create_params const 
 	{
 		std::uint64_t const length = tag->extended ? (52 + i < int(DSK_BLOCK) ? header[52 + i] * 256u : 0u) : get_u16le(header + 50);
 		tag->track_offset[i] = length ? offset : 0;
+		tag->track_length[i] = u32(length);
 		offset += length;
 	}
 	image.ops() = dsk_ops();
@@ -961,6 +963,7 @@ int dsk_construct(legacy_floppy_image &image, legacy_floppy_create_params const 
 
 struct dsk_sector
 {
+	std::uint64_t track_end;
 	std::uint64_t data;
 	std::size_t size;
 	u8 const *entry;
@@ -975,6 +978,7 @@ int dsk_find(legacy_floppy_image &image, int head, int track, int k, dsk_sector 
 	std::uint64_t const offset = tag.track_offset[track * tag.heads + head];
 	if (!offset)
 		return LEGACY_FLOPPY_NO_SECTOR;
+	found.track_end = offset + tag.track_length[track * tag.heads + head];
 	if (!image.read(found.info, offset, DSK_BLOCK))
 		return LEGACY_FLOPPY_INTERNAL;
 	if (k >= std::min<int>(found.info[21], DSK_MAX_SECTORS))
@@ -1005,8 +1009,8 @@ int dsk_write(legacy_floppy_image &image, int head, int track, int sector, void 
 	dsk_sector s;
 	if (int const err = dsk_find(image, head, track, sector, s))
 		return err;
-	// only data the file already holds is overwritten
-	if (length > s.size || s.data + length > image.image_size() || !image.write(buffer, s.data, length))
+	// only data the file already holds for this track is overwritten
+	if (length > s.size || s.data + length > std::min(s.track_end, image.image_size()) || !image.write(buffer, s.data, length))
 		return LEGACY_FLOPPY_INTERNAL;
 	return LEGACY_FLOPPY_OK;
 }

@@ -236,6 +236,20 @@ TEST_F(LegacyFloppyLibdsk, DskWritesLandInPlace)
 		EXPECT_EQ(LEGACY_FLOPPY_INTERNAL, disk.ops().write_sector(*disk.image, 0, 0, 0, big, sizeof(big)));
 		EXPECT_EQ(size, disk.file.size());
 	}
+
+	// a standard file whose first sector claims 8192 bytes: a write that
+	// would run into the next track is refused
+	bytes file = make("dsk", "claims.dsk");
+	file[256 + 24 + 3] = 6;
+	opened disk(file, DSK);
+	ASSERT_EQ(LEGACY_FLOPPY_OK, disk.result);
+	u32 length = 0;
+	ASSERT_EQ(LEGACY_FLOPPY_OK, disk.ops().get_sector_length(*disk.image, 0, 0, 0, &length));
+	EXPECT_EQ(8192u, length);
+	bytes const data(8192, 0x77);
+	EXPECT_EQ(LEGACY_FLOPPY_INTERNAL, disk.ops().write_sector(*disk.image, 0, 0, 0, data.data(), data.size()));
+	EXPECT_TRUE(disk.file == file);
+	EXPECT_EQ(LEGACY_FLOPPY_OK, disk.ops().write_sector(*disk.image, 0, 0, 0, data.data(), SECTOR_SIZE * SECTORS));
 }
 
 TEST_F(LegacyFloppyLibdsk, ImdWriteExpandsAFillRecordInPlace)

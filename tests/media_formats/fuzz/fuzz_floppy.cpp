@@ -8,6 +8,9 @@
 //   3  the same track under a turning drive: flux transitions read for a
 //      few revolutions, then a write spliced in
 //   4  a NABU PC disk file: identified, loaded, saved into memory
+//   5  line writes to a Sony-type drive (the second byte picks which):
+//      each byte a phase-and-strobe, side-select or auxiliary-line write,
+//      or a status read, with time passing now and then
 // Nothing may stop the host, hang, or allocate without bound.
 //
 // Built with libFuzzer (clang, -fsanitize=fuzzer, VORN_LIBFUZZER defined)
@@ -24,6 +27,7 @@
 
 #include "ioprocs.h"
 #include "ioprocsfill.h"
+#include "strformat.h"
 #include "runtime/emuopts.h"
 #include "runtime/schedule.h"
 #include "emu/machine_builder.h"
@@ -50,6 +54,14 @@ void add_drive(machine_config &config, device_t &owner)
 	con.add_card_option("525dd", FLOPPY_525_DD);
 	con.set_default_option("525dd");
 	con.set_formats([] (format_registration &fr) { fr.add(FLOPPY_NABUPC_CPM_FORMAT); });
+	device_type_record const *const sony[] = { &OAD34V, &MFD51W, &MFD75W };
+	char const *const tags[] = { "s0", "s1", "s2" };
+	for (int i = 0; i < 3; i++)
+	{
+		auto &s = config.add_device<floppy_connector>(owner, tags[i], FLOPPY_CONNECTOR);
+		s.add_card_option("sony", *sony[i]);
+		s.set_default_option("sony");
+	}
 }
 
 game_driver const s_driver{
@@ -74,6 +86,10 @@ struct drive_system
 		if (!drive || drive->create(path + "/t.vfi"))
 			std::abort();
 		drive->mon_w(0);
+		for (int i = 0; i < 3; i++)
+			sony[i] = dynamic_cast<mac_floppy_device *>(machine.root_device().subdevice(util::string_format("s%d:sony", i)));
+		if (!sony[0] || !sony[1] || !sony[2])
+			std::abort();
 	}
 	~drive_system()
 	{
@@ -87,7 +103,14 @@ struct drive_system
 	running_machine &machine;
 	std::string path;
 	floppy_image_device *drive = nullptr;
+	mac_floppy_device *sony[3] = {};
 };
+
+drive_system &shared_system()
+{
+	static drive_system sys;
+	return sys;
+}
 
 cell_bits bits_of(std::uint8_t const *data, std::size_t size)
 {
@@ -111,11 +134,42 @@ void exercise(std::uint8_t const *data, std::size_t size)
 {
 	if (!size)
 		return;
-	std::uint8_t const mode = data[0] % 5;
+	std::uint8_t const mode = data[0] % 6;
 	data++;
 	size--;
 	switch (mode)
 	{
+	case 5:
+	{
+		drive_system &sys = shared_system();
+		if (!size)
+			return;
+		mac_floppy_device &d = *sys.sony[data[0] % 3];
+		if (!d.exists() && d.create(sys.path + "/s" + std::to_string(data[0] % 3) + ".vfi"))
+			std::abort();
+		for (std::size_t i = 1; i < size; i++)
+		{
+			int const value = data[i] >> 2;
+			switch (data[i] & 3)
+			{
+			case 0: d.seek_phase_w(value & 15); break;
+			case 1: d.ss_w(value & 1); break;
+			case 2: d.aux_line_w(value & 1); break;
+			default: d.wpt_r(); break;
+			}
+			if (i % 32 == 0)
+			{
+				// a timer of its own makes sure the time comes
+				bool reached = false;
+				sys.machine.scheduler().schedule_after(attotime(0, attoseconds_t(1 + data[i]) * 20 * ATTOSECONDS_PER_MICROSECOND),
+						timer_expired_delegate([&reached] (s32) { reached = true; }, "floppy_fuzz::wait"));
+				while (!reached)
+					sys.machine.scheduler().run_timeslice();
+			}
+		}
+		break;
+	}
+
 	case 0:
 		floppy_image_format_t::extract_sectors_fm(bits_of(data, size));
 		break;
@@ -142,7 +196,7 @@ void exercise(std::uint8_t const *data, std::size_t size)
 
 	case 3:
 	{
-		static drive_system sys;
+		drive_system &sys = shared_system();
 		floppy_image_device &d = *sys.drive;
 		d.get_image()->cells(0, 0) = cells_of(data, size);
 		d.mon_w(1);
@@ -189,10 +243,14 @@ void exercise(std::uint8_t const *data, std::size_t size)
 bytes random_input(std::mt19937 &rng)
 {
 	bytes b;
-	std::uint8_t const mode = std::uint8_t(rng() % 5);
+	std::uint8_t const mode = std::uint8_t(rng() % 6);
 	b.push_back(mode);
 	switch (mode)
 	{
+	case 5:
+		for (unsigned n = 1 + rng() % 2000; n; n--)
+			b.push_back(std::uint8_t(rng()));
+		break;
 	case 0:
 	case 1:
 		for (unsigned n = rng() % 4000; n; n--)
