@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 using util::get_u16le;
@@ -32,6 +33,10 @@ legacy_floppy_image::~legacy_floppy_image()
 
 int legacy_floppy_image::open(legacy_floppy_driver const &driver, legacy_floppy_create_params const *params)
 {
+	// a handle opened before lets its driver go first
+	if (m_destruct)
+		std::exchange(m_destruct, nullptr)(*this);
+	m_ops = legacy_floppy_ops();
 	int const err = driver.construct(*this, params);
 	if (err == LEGACY_FLOPPY_OK)
 		m_destruct = driver.destruct;

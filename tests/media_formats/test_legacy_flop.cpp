@@ -380,6 +380,10 @@ TEST(LegacyFloppy, TelediskEncodingsFlagsAndComment)
 	EXPECT_EQ(LEGACY_FLOPPY_NO_SECTOR, disk.ops().read_sector(*disk.image, 0, 0, 5, sector, sizeof(sector)));
 	EXPECT_EQ(nullptr, disk.ops().write_sector);
 
+	// the handle opened again through another driver lets the first go
+	EXPECT_NE(LEGACY_FLOPPY_OK, disk.image->open(legacy_floppy_drivers[IMD]));
+	EXPECT_EQ(nullptr, disk.ops().read_sector);
+
 	// an unknown encoding answers 1
 	bytes odd = f;
 	odd[12 + 10 + 3 + 4 + 6 + 2] = 7;
