@@ -1187,6 +1187,263 @@ void floppy_525_vtech::init() { m_weak_gap_threshold = attotime::from_usec(64); 
 
 
 //**************************************************************************
+//  SONY-TYPE 3.5" DRIVES
+//**************************************************************************
+
+namespace {
+
+// the drive's registers, as commands at the strobe and as status bits
+enum : u8
+{
+	REG_DIR_NEXT = 0, REG_STEP_ON = 1, REG_MOTOR_ON = 2, REG_EJECT_OFF = 3,
+	REG_DIR_PREV = 4, REG_STEP_OFF = 5, REG_MOTOR_OFF = 6, REG_EJECT_ON = 7,
+	REG_MFM_MODE_ON = 9, REG_DSKCHG_CLEAR = 12, REG_GCR_MODE_ON = 13
+};
+
+char const *const REGISTER_NAMES[16] = {
+	"DirNext", "StepOn", "MotorOn", "EjectOff", "DirPrev", "StepOff", "MotorOff", "EjectOn",
+	"-", "MFMModeOn", "-", "-", "DskchgClear", "GCRModeOn", "-", "-" };
+
+// the tachometer gives 60 pulses per revolution, each 1% of its period
+constexpr int TACHO_PERIOD = 3'333'334;
+constexpr int TACHO_PULSE = 20'000;
+
+} // anonymous namespace
+
+mac_floppy_device::mac_floppy_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
+	: floppy_image_device(mconfig, type, tag, owner, clock)
+{
+}
+
+void mac_floppy_device::on_start()
+{
+	floppy_image_device::on_start();
+	save_item(m_reg, "m_reg");
+	save_item(m_strb, "m_strb");
+	save_item(m_mfm_mode, "mfm_mode");
+	save_state_registry &save = machine().save();
+	if (save.registration_open())
+		save.add_load_check_callback(save_check_delegate(
+				[this] () -> std::string
+				{
+					return save_check(*this).range("register", m_reg, 0, 15).flag("strobe", m_strb).flag("MFM mode flag", m_mfm_mode).message();
+				},
+				"mac_floppy_device::check_load"));
+}
+
+void mac_floppy_device::on_reset()
+{
+	floppy_image_device::on_reset();
+	m_mfm_mode = m_has_mfm;
+	m_reg = 0;
+	m_strb = 0;
+}
+
+// a loaded state may have run in the other mode: its speed follows
+void mac_floppy_device::on_after_load()
+{
+	floppy_image_device::on_after_load();
+	track_changed();
+}
+
+void mac_floppy_device::apply_zone_speed()
+{
+	float rpm;
+	if (m_mfm_mode)
+		rpm = is_2m_media() ? 600 : 300;
+	else if (m_cyl < 16)
+		rpm = 394;
+	else if (m_cyl < 32)
+		rpm = 429;
+	else if (m_cyl < 48)
+		rpm = 472;
+	else if (m_cyl < 64)
+		rpm = 525;
+	else
+		rpm = 590;
+	if (rpm != m_rpm)
+		set_rpm(rpm);
+}
+
+void mac_floppy_device::aux_line_w(int state)
+{
+	if (!state && !m_mon)
+		floppy_image_device::mon_w(1);
+}
+
+void mac_floppy_device::seek_phase_w(int phases)
+{
+	m_reg = (m_actual_ss ? 8 : 0) | (phases & 7);
+	u8 const strobe = (phases >> 3) & 1;
+	bool const rising = !m_strb && strobe;
+	m_strb = strobe;
+	if (rising)
+		run_command();
+}
+
+void mac_floppy_device::run_command()
+{
+	switch (m_reg)
+	{
+	case REG_DIR_NEXT:
+		logerror("cmd step dir +1\n");
+		m_dir = 0;
+		break;
+	case REG_STEP_ON:
+		logerror("cmd step on\n");
+		stp_w(0);
+		stp_w(1);
+		break;
+	case REG_MOTOR_ON:
+		logerror("cmd motor on\n");
+		floppy_image_device::mon_w(0);
+		break;
+	case REG_EJECT_OFF:
+		logerror("cmd end eject\n");
+		break;
+	case REG_DIR_PREV:
+		logerror("cmd step dir -1\n");
+		m_dir = 1;
+		break;
+	case REG_MOTOR_OFF:
+		logerror("cmd motor off\n");
+		floppy_image_device::mon_w(1);
+		break;
+	case REG_EJECT_ON:
+		logerror("cmd start eject\n");
+		unload();
+		break;
+	case REG_MFM_MODE_ON:
+		logerror("cmd mfm on\n");
+		if (m_has_mfm)
+		{
+			m_mfm_mode = true;
+			track_changed();
+		}
+		break;
+	case REG_DSKCHG_CLEAR:
+		logerror("cmd clear dskchg\n");
+		m_dskchg = 1;
+		break;
+	case REG_GCR_MODE_ON:
+		logerror("cmd gcr on\n");
+		m_mfm_mode = false;
+		track_changed();
+		break;
+	default:
+		logerror("cmd reg %x %s\n", m_reg, REGISTER_NAMES[m_reg]);
+		break;
+	}
+}
+
+bool mac_floppy_device::wpt_r() const
+{
+	m_reg = (m_actual_ss ? 8 : 0) | (m_reg & 7);
+	bool const turning = m_image && !m_mon;
+	switch (m_reg)
+	{
+	case 0: return m_dir != 0;
+	case 1: return true;
+	case 2: return m_mon != 0;
+	case 3: return m_dskchg == 0;
+	case 4:
+	case 12:
+		if (!m_has_mfm)
+			return false;
+		return turning ? m_idx == 0 : true;
+	case 5: return m_has_mfm;
+	case 6: return m_sides == 2;
+	case 7: return false;
+	case 8: return !m_image;
+	case 9: return m_wpt == 0;
+	case 10: return m_cyl != 0;
+	case 11:
+	{
+		if (!turning)
+			return false;
+		int position;
+		attotime revolution_start;
+		rotation_position(machine().scheduler().current_time(), position, revolution_start);
+		return position % TACHO_PERIOD < TACHO_PULSE;
+	}
+	case 13: return m_mfm_mode;
+	case 14: return m_ready;
+	default: return is_2m_media();
+	}
+}
+
+
+class oa_d34v_device : public mac_floppy_device
+{
+public:
+	oa_d34v_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: mac_floppy_device(mconfig, OAD34V, tag, owner, clock) { }
+
+	bool is_2m_media() const override { return false; }
+
+protected:
+	void setup_characteristics() override
+	{
+		m_form_factor = floppy_image::FORM_35;
+		m_tracks = 80;
+		m_sides = 1;
+		set_rpm(394);
+		m_variants = { floppy_image::SSDD };
+	}
+};
+
+class mfd51w_device : public mac_floppy_device
+{
+public:
+	mfd51w_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: mac_floppy_device(mconfig, MFD51W, tag, owner, clock) { }
+
+	bool is_2m_media() const override { return true; }
+
+protected:
+	void setup_characteristics() override
+	{
+		m_form_factor = floppy_image::FORM_35;
+		m_tracks = 80;
+		m_sides = 2;
+		set_rpm(394);
+		m_variants = { floppy_image::SSDD, floppy_image::DSDD };
+	}
+	void track_changed() override { apply_zone_speed(); }
+};
+
+class mfd75w_device : public mac_floppy_device
+{
+public:
+	mfd75w_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: mac_floppy_device(mconfig, MFD75W, tag, owner, clock)
+	{
+		m_has_mfm = true;
+	}
+
+	bool is_2m_media() const override
+	{
+		return m_image && (m_image->variant() == floppy_image::SSDD || m_image->variant() == floppy_image::DSDD);
+	}
+
+protected:
+	void setup_characteristics() override
+	{
+		m_form_factor = floppy_image::FORM_35;
+		m_tracks = 80;
+		m_sides = 2;
+		set_rpm(300);
+		m_variants = { floppy_image::SSDD, floppy_image::DSDD, floppy_image::DSHD };
+	}
+	void track_changed() override { apply_zone_speed(); }
+};
+
+DEFINE_DEVICE_TYPE(OAD34V, oa_d34v_device, "oa_d34v", "Apple/Sony 3.5 SD (400K GCR)")
+DEFINE_DEVICE_TYPE(MFD51W, mfd51w_device, "mfd51w", "Apple/Sony 3.5 DD (400/800K GCR)")
+DEFINE_DEVICE_TYPE(MFD75W, mfd75w_device, "mfd75w", "Apple/Sony 3.5 HD (Superdrive)")
+
+
+//**************************************************************************
 //  DRIVE SOUNDS
 //**************************************************************************
 

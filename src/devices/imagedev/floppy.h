@@ -274,6 +274,50 @@ private:
 };
 
 
+// The Sony 3.5-inch mechanisms of Apple disk controllers.  They are driven
+// through a 4-bit register inside the drive rather than through motor, step
+// and direction lines: three phase lines and the side-select line address
+// the register, the fourth phase line is a strobe whose rising edge runs
+// the register's command, and the write-protect sense line reads back the
+// register's status bit.  The spindle speed follows the head position in
+// GCR mode (five zones from 394 to 590 rpm); the high-density drive can also
+// run in MFM mode at 300 or 600 rpm.
+class mac_floppy_device : public floppy_image_device
+{
+public:
+	// the disk is of the double-density kind (400K/800K)
+	virtual bool is_2m_media() const = 0;
+
+	void mon_w(int state) override { }   // the motor follows the MotorOn and MotorOff commands only
+	void aux_line_w(int state) override;
+	void seek_phase_w(int phases) override;
+	bool wpt_r() const override;
+	bool writing_disabled() const override { return m_wpt != 0; }
+
+	u8 selected_register() const { return m_reg; }
+	u8 strobe() const { return m_strb; }
+	bool mfm_mode() const { return m_mfm_mode; }
+
+protected:
+	mac_floppy_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
+
+	void on_start() override;
+	void on_reset() override;
+	void on_after_load() override;
+
+	// the speed of the head's zone in GCR mode, or of the media in MFM mode
+	void apply_zone_speed();
+
+	mutable u8 m_reg = 0;   // bit 3 side select, bits 2-0 phase lines 0-2
+	u8 m_strb = 0;
+	bool m_mfm_mode = false;
+	bool m_has_mfm = false;
+
+private:
+	void run_command();
+};
+
+
 class floppy_connector : public device_t, public device_slot_interface
 {
 public:
@@ -331,3 +375,6 @@ DECLARE_DEVICE_TYPE(TEAC_FD_55F, teac_fd_55f)
 DECLARE_DEVICE_TYPE(TEAC_FD_55G, teac_fd_55g)
 DECLARE_DEVICE_TYPE(ALPS_3255190X, alps_3255190x)
 DECLARE_DEVICE_TYPE(IBM_6360, ibm_6360)
+DECLARE_DEVICE_TYPE(OAD34V, oa_d34v_device)
+DECLARE_DEVICE_TYPE(MFD51W, mfd51w_device)
+DECLARE_DEVICE_TYPE(MFD75W, mfd75w_device)

@@ -21,12 +21,18 @@
 
 DEFINE_DEVICE_TYPE(HARDDISK, harddisk_image_device, "harddisk_image", "Harddisk")
 
-hard_disk_option const hard_disk_option_guide[5] = {
-	{ 'C', "cylinders", "Cylinders" },
-	{ 'H', "heads", "Heads" },
-	{ 'S', "sectors", "Sectors" },
-	{ 'L', "sectorlength", "Sector Bytes" },
-	{ 'K', "hunksize", "Hunk Bytes" } };
+namespace {
+
+constexpr image_option_guide::entry HARD_DISK_OPTIONS[] = {
+	{ image_option_guide::kind::INTEGER, 'C', "cylinders", "Cylinders" },
+	{ image_option_guide::kind::INTEGER, 'H', "heads", "Heads" },
+	{ image_option_guide::kind::INTEGER, 'S', "sectors", "Sectors" },
+	{ image_option_guide::kind::INTEGER, 'L', "sectorlength", "Sector Bytes" },
+	{ image_option_guide::kind::INTEGER, 'K', "hunksize", "Hunk Bytes" } };
+
+} // anonymous namespace
+
+image_option_guide const hard_disk_option_guide(HARD_DISK_OPTIONS);
 
 namespace {
 

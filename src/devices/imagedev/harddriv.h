@@ -9,6 +9,7 @@
 #include "media/diimage.h"
 
 #include "delegate.h"
+#include "optguide.h"
 
 #include <memory>
 #include <string_view>
@@ -20,17 +21,8 @@ class hard_disk_info;
 DECLARE_DEVICE_TYPE(HARDDISK, harddisk_image_device)
 
 
-// one creation option: its letter in the creation options text, its
-// identifier and the name shown to the user
-struct hard_disk_option
-{
-	char letter;
-	char const *identifier;
-	char const *display_name;
-};
-
 // C cylinders, H heads, S sectors, L sector bytes, K hunk bytes
-extern hard_disk_option const hard_disk_option_guide[5];
+extern image_option_guide const hard_disk_option_guide;
 
 
 class harddisk_image_base_device : public device_t, public device_image_interface
@@ -70,7 +62,7 @@ public:
 	harddisk_image_device &set_interface(char const *interface) { m_interface = interface; return *this; }
 
 	char const *softlist_interface_name() const noexcept override { return m_interface; }
-	hard_disk_option const *creation_option_guide() const noexcept { return hard_disk_option_guide; }
+	image_option_guide const &creation_option_guide() const noexcept { return hard_disk_option_guide; }
 
 	int call_load() override;
 	int call_create(int format_index, image_option_values const *options) override;

@@ -69,6 +69,14 @@ TEST_F(HardDiskDevice, CreateWithDefaultsGivesSixteenMegabytes)
 	EXPECT_EQ((std::vector<std::string>{ "chd", "hd", "hdv", "2mg", "hdi" }), drive().formats()[0]->extensions());
 	EXPECT_EQ("C1-[512]-1024;H1/2/[4]/8;S1-[16]-64;L128/256/[512]/1024;K512/1024/2048/[4096]", drive().formats()[0]->optspec());
 
+	// the guide names the letters of that text
+	std::string letters;
+	for (auto const &entry : drive().creation_option_guide())
+		letters += entry.letter;
+	EXPECT_EQ("CHSLK", letters);
+	EXPECT_STREQ("hunksize", drive().creation_option_guide().find('K')->identifier);
+	EXPECT_STREQ("Sector Bytes", drive().creation_option_guide().find('L')->display_name);
+
 	image_option_values const defaults;
 	// a hard disk is not creatable through the image's open plan: a new
 	// file is opened for writing and handed to the device's creation step

@@ -7,7 +7,10 @@
 //      cell size in its first two bytes, then scanned both ways
 //   3  the same track under a turning drive: flux transitions read for a
 //      few revolutions, then a write spliced in
-//   4+ an image file of the format at that row of the format table:
+//   4  line writes to a Sony-type drive (the second byte picks which):
+//      each byte a phase-and-strobe, side-select or auxiliary-line write,
+//      or a status read, with time passing now and then
+//   5+ an image file of the format at that row of the format table:
 //      identified, loaded into an image of the row's geometry, and saved
 //      into memory where the format saves
 // Nothing may stop the host, hang, or allocate without bound.  The random
@@ -31,6 +34,7 @@
 
 #include "ioprocs.h"
 #include "ioprocsfill.h"
+#include "strformat.h"
 #include "runtime/emuopts.h"
 #include "runtime/schedule.h"
 #include "emu/machine_builder.h"
@@ -60,6 +64,14 @@ void add_drive(machine_config &config, device_t &owner)
 	con.add_card_option("525dd", FLOPPY_525_DD);
 	con.set_default_option("525dd");
 	con.set_formats([] (format_registration &fr) { fr.add(FLOPPY_NABUPC_CPM_FORMAT); });
+	device_type_record const *const sony[] = { &OAD34V, &MFD51W, &MFD75W };
+	char const *const tags[] = { "s0", "s1", "s2" };
+	for (int i = 0; i < 3; i++)
+	{
+		auto &s = config.add_device<floppy_connector>(owner, tags[i], FLOPPY_CONNECTOR);
+		s.add_card_option("sony", *sony[i]);
+		s.set_default_option("sony");
+	}
 }
 
 game_driver const s_driver{
@@ -84,6 +96,10 @@ struct drive_system
 		if (!drive || drive->create(path + "/t.vfi"))
 			std::abort();
 		drive->mon_w(0);
+		for (int i = 0; i < 3; i++)
+			sony[i] = dynamic_cast<mac_floppy_device *>(machine.root_device().subdevice(util::string_format("s%d:sony", i)));
+		if (!sony[0] || !sony[1] || !sony[2])
+			std::abort();
 	}
 	~drive_system()
 	{
@@ -97,7 +113,14 @@ struct drive_system
 	running_machine &machine;
 	std::string path;
 	floppy_image_device *drive = nullptr;
+	mac_floppy_device *sony[3] = {};
 };
+
+drive_system &shared_system()
+{
+	static drive_system sys;
+	return sys;
+}
 
 cell_bits bits_of(std::uint8_t const *data, std::size_t size)
 {
@@ -348,7 +371,9 @@ format_row const FORMATS[] = {
 	{ &FLOPPY_IPF_FORMAT, 84, 2, ipf_seed },
 };
 
-constexpr std::size_t TRACK_MODES = 4;
+// the track modes 0 to 3 and the Sony-type drives' mode 4 come before the
+// format rows
+constexpr std::size_t TRACK_MODES = 5;
 constexpr std::size_t MODES = TRACK_MODES + std::size(FORMATS);
 
 void exercise(std::uint8_t const *data, std::size_t size)
@@ -360,6 +385,37 @@ void exercise(std::uint8_t const *data, std::size_t size)
 	size--;
 	switch (mode)
 	{
+	case 4:
+	{
+		drive_system &sys = shared_system();
+		if (!size)
+			return;
+		mac_floppy_device &d = *sys.sony[data[0] % 3];
+		if (!d.exists() && d.create(sys.path + "/s" + std::to_string(data[0] % 3) + ".vfi"))
+			std::abort();
+		for (std::size_t i = 1; i < size; i++)
+		{
+			int const value = data[i] >> 2;
+			switch (data[i] & 3)
+			{
+			case 0: d.seek_phase_w(value & 15); break;
+			case 1: d.ss_w(value & 1); break;
+			case 2: d.aux_line_w(value & 1); break;
+			default: d.wpt_r(); break;
+			}
+			if (i % 32 == 0)
+			{
+				// a timer of its own makes sure the time comes
+				bool reached = false;
+				sys.machine.scheduler().schedule_after(attotime(0, attoseconds_t(1 + data[i]) * 20 * ATTOSECONDS_PER_MICROSECOND),
+						timer_expired_delegate([&reached] (s32) { reached = true; }, "floppy_fuzz::wait"));
+				while (!reached)
+					sys.machine.scheduler().run_timeslice();
+			}
+		}
+		break;
+	}
+
 	case 0:
 		floppy_image_format_t::extract_sectors_fm(bits_of(data, size));
 		break;
@@ -386,7 +442,7 @@ void exercise(std::uint8_t const *data, std::size_t size)
 
 	case 3:
 	{
-		static drive_system sys;
+		drive_system &sys = shared_system();
 		floppy_image_device &d = *sys.drive;
 		d.get_image()->cells(0, 0) = cells_of(data, size);
 		d.mon_w(1);
@@ -437,6 +493,10 @@ void exercise(std::uint8_t const *data, std::size_t size)
 	b.push_back(std::uint8_t(mode));
 	switch (mode)
 	{
+	case 4:
+		for (unsigned n = 1 + rng() % 2000; n; n--)
+			b.push_back(std::uint8_t(rng()));
+		break;
 	case 0:
 	case 1:
 		for (unsigned n = rng() % 4000; n; n--)

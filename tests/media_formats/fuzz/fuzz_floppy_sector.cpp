@@ -5,6 +5,10 @@
 //   1  an IMD file       2  a Teledisk file     3  a CopyQM file
 //   4  a CPC DSK file    5  a D88 file          (identified and loaded)
 //   6  a track description of bounded elements, generated over a few sectors
+//   7-12  a file for the legacy sector drivers (FDI, Teledisk, IMD, CopyQM,
+//         CPC DSK, D88): identified, opened, and every operation run over
+//         heads, tracks and sectors in and out of range, with buffers of
+//         several lengths, writes included
 // The second byte picks the drive's form factor for the formats.  A layout
 // that cannot fit throws std::invalid_argument, which the drive reports as
 // an invalid image; anything else (a crash, a hang, an unbounded
@@ -20,6 +24,7 @@
 #include "d88_dsk.h"
 #include "dsk_dsk.h"
 #include "imd_dsk.h"
+#include "legacy_flop.h"
 #include "pc_dsk.h"
 #include "td0_dsk.h"
 
@@ -83,15 +88,63 @@ void generate(std::uint8_t const *data, std::size_t size)
 	floppy_image_format_t::generate_track(description.data(), 1, 1, sectors.data(), int(sectors.size()), track_size, image);
 }
 
+void legacy(int row, std::uint8_t const *data, std::size_t size)
+{
+	bytes file(data, data + size);
+	auto io = util::make_vector_read_writer(file);
+	legacy_floppy_image image(*io);
+	legacy_floppy_driver const &driver = legacy_floppy_drivers[row];
+	int score = 0;
+	driver.identify(image, score);
+	if (image.open(driver) != LEGACY_FLOPPY_OK)
+		return;
+	legacy_floppy_ops const &ops = image.ops();
+	int const heads = ops.get_heads_per_disk ? ops.get_heads_per_disk(image) : 0;
+	int const tracks = ops.get_tracks_per_disk ? ops.get_tracks_per_disk(image) : 0;
+	static constexpr std::size_t LENGTHS[] = { 0, 1, 128, 256, 512, 1024, 8192, 70000 };
+	std::vector<u8> buffer(70000);
+	for (int head : { -1, 0, 1, 2, heads })
+		for (int track : { -1, 0, 1, 2, 5, tracks - 1, tracks, 81, 82, 255, 256 })
+		{
+			int const sectors = ops.get_sectors_per_track ? ops.get_sectors_per_track(image, head, track) : 0;
+			for (int sector : { -1, 0, 1, 2, 5, sectors - 1, sectors, sectors + 1, 255, 256 })
+			{
+				std::size_t const length = LENGTHS[unsigned(head * 7 + track * 3 + sector) % 8];
+				u32 sector_length = 0;
+				int c, h, r;
+				unsigned flags;
+				if (ops.get_sector_length)
+					ops.get_sector_length(image, head, track, sector, &sector_length);
+				if (ops.get_indexed_sector_info)
+					ops.get_indexed_sector_info(image, head, track, sector, &c, &h, &r, &sector_length, &flags);
+				if (ops.read_sector)
+					ops.read_sector(image, head, track, sector, buffer.data(), length);
+				if (ops.read_indexed_sector)
+					ops.read_indexed_sector(image, head, track, sector, buffer.data(), length);
+				if (ops.write_sector)
+					ops.write_sector(image, head, track, sector, buffer.data(), length);
+				if (ops.write_indexed_sector)
+					ops.write_indexed_sector(image, head, track, sector, buffer.data(), std::min<std::size_t>(length, sector_length));
+				if (ops.read_track)
+					ops.read_track(image, head, track, 0, buffer.data(), length);
+			}
+		}
+}
+
 void exercise(std::uint8_t const *data, std::size_t size)
 {
 	if (size < 2)
 		return;
 	static quiet_output quiet;
-	int const mode = data[0] % 7;
+	int const mode = data[0] % 13;
 	u32 const form_factor = FORM_FACTORS[data[1] % 4];
 	data += 2;
 	size -= 2;
+	if (mode >= 7)
+	{
+		legacy(mode - 7, data, size);
+		return;
+	}
 	try
 	{
 		if (mode == 6)
@@ -285,9 +338,21 @@ bytes random_d88(std::mt19937 &rng)
 	return b;
 }
 
+bytes random_fdi(std::mt19937 &rng)
+{
+	bytes b(512, 0);
+	std::memcpy(b.data(), "Formatted Disk Image file", 25);
+	b[143] = u8(rng());
+	b[144] = u8(rng() % 4 ? rng() % 2 : rng());
+	for (std::size_t i = 152; i < 512; i++)
+		b[i] = u8(rng());
+	b.resize(512 + rng() % 4096, u8(rng()));
+	return b;
+}
+
 [[maybe_unused]] bytes random_input(std::mt19937 &rng)
 {
-	u8 const mode = u8(rng() % 7);
+	u8 const mode = u8(rng() % 13);
 	bytes b = { mode, u8(rng() % 4) };
 	bytes body;
 	switch (mode)
@@ -297,8 +362,13 @@ bytes random_d88(std::mt19937 &rng)
 	case 2: body = random_td0(rng); break;
 	case 3: body = random_cqm(rng); break;
 	case 4: body = random_dsk(rng); break;
-	case 5: body = random_d88(rng); break;
-	default:
+	case 5: case 12: body = random_d88(rng); break;
+	case 7: body = random_fdi(rng); break;
+	case 8: body = random_td0(rng); break;
+	case 9: body = random_imd(rng); break;
+	case 10: body = random_cqm(rng); break;
+	case 11: body = random_dsk(rng); break;
+	case 6:
 		for (unsigned n = rng() % 120; n; n--)
 			body.push_back(u8(rng()));
 		break;
