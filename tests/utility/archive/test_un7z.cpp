@@ -153,6 +153,9 @@ TEST_F(SevenZipTest, EveryMethodExtractsByteIdentical)
 		"",                               // LZMA2, solid, compressed header
 		"-m0=LZMA",
 		"-m0=LZMA:d=64k -ms=off",
+		"-m0=PPMd",
+		"-m0=PPMd:o=2:mem=64k",
+		"-m0=PPMd:o=32:mem=1m",
 		"-mf=BCJ2",
 		"-m0=ARM64 -m1=LZMA2",
 		"-m0=Delta:4 -m1=LZMA",
@@ -486,4 +489,27 @@ TEST_F(SevenZipTest, NamesFromUtf16)
 	ASSERT_FALSE(util::open_7z_path(m_folder.file("lone.7z"), archive));
 	ASSERT_EQ(0, archive->rewind_entries());
 	EXPECT_EQ("caf\xc3\xa9\xef\xbf\xbd\xf0\x9f\x8e\xb2.bin", archive->entry_name());
+}
+
+TEST_F(SevenZipTest, PpmdWhenTheArenaFills)
+{
+	// a few MB of mixed text and code through small arenas: the model fills
+	// its memory, glues free blocks and starts again many times over
+	std::string data;
+	for (std::uint32_t i = 0; data.size() < 3'000'000; ++i)
+		data += (i & 1) ? code_like(20000 + i * 37, i) : text_like(30000 + i * 11, i);
+	m_folder.write("big.bin", data);
+	for (char const *const method : { "-m0=PPMd:o=16:mem=256k", "-m0=PPMd:o=32:mem=1m", "-m0=PPMd:o=4:mem=64k" })
+	{
+		sevenzip("a -t7z -bd " + std::string(method) + " big.7z big.bin");
+		util::archive_file::ptr archive;
+		ASSERT_FALSE(util::open_7z_path(m_folder.file("big.7z"), archive)) << method;
+		ASSERT_EQ(0, archive->rewind_entries());
+		std::error_condition err;
+		EXPECT_TRUE(extract(*archive, err) == data) << method;
+		EXPECT_FALSE(err) << method;
+		archive.reset();
+		util::clear_zip_cache();
+		std::remove(m_folder.file("big.7z").c_str());
+	}
 }
