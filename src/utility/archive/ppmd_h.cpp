@@ -19,6 +19,10 @@
 
 #include "ppmd_h.h"
 
+#if !defined(_WIN32)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -203,7 +207,7 @@ class ppmd_model
 {
 public:
 	ppmd_model() noexcept;
-	~ppmd_model() { std::free(m_base); }
+	~ppmd_model();
 
 	bool allocate(std::uint32_t size) noexcept;
 	void init(unsigned max_order) noexcept;
@@ -246,6 +250,7 @@ private:
 	ppmd_see *make_esc_freq(unsigned num_masked, std::uint32_t &esc_freq) noexcept;
 
 	std::uint8_t *m_base = nullptr;
+	std::size_t m_mapped = 0;
 	std::uint32_t m_size = 0;
 	std::uint32_t m_align_offset = 0;
 
@@ -312,14 +317,33 @@ ppmd_model::ppmd_model() noexcept
 	std::memset(m_free_list, 0, sizeof(m_free_list));
 }
 
+ppmd_model::~ppmd_model()
+{
+#if !defined(_WIN32)
+	if (m_base)
+		::munmap(m_base, m_mapped);
+#else
+	std::free(m_base);
+#endif
+}
+
 bool ppmd_model::allocate(std::uint32_t size) noexcept
 {
 	// the text starts 1 to 4 bytes in, so that no reference is 0 and the
 	// units (counted down from the end) are 4-byte aligned; one more unit
 	// past the end serves as the list head while free blocks are glued
 	m_align_offset = 4 - (size & 3);
-	m_base = static_cast<std::uint8_t *>(std::malloc(std::size_t(m_align_offset) + size + UNIT_SIZE));
 	m_size = size;
+	m_mapped = std::size_t(m_align_offset) + size + UNIT_SIZE;
+#if !defined(_WIN32)
+	// the arena may be as large as the archive asks (up to 4 GiB), but the
+	// model only touches what the data makes it use: mapped pages cost
+	// memory only once written
+	void *const mapped = ::mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+	m_base = (mapped != MAP_FAILED) ? static_cast<std::uint8_t *>(mapped) : nullptr;
+#else
+	m_base = static_cast<std::uint8_t *>(std::malloc(m_mapped));
+#endif
 	return m_base != nullptr;
 }
 

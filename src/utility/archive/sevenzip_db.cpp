@@ -1165,14 +1165,18 @@ bool archive_database::length_possible(std::uint32_t index, std::uint64_t file_l
 	std::uint32_t const folder = m_file_folder[index];
 	if (folder == NO_FOLDER)
 		return !file_length;
+	// the packed streams lie within the file, and no method here expands
+	// data 16,384 times
 	folder_info const &f = m_folders[folder];
+	std::uint64_t packed = 0;
 	for (std::size_t i = 0; i < f.packed_streams.size(); ++i)
 	{
 		std::size_t const stream = f.first_pack_stream + i;
 		if ((stream >= m_pack_sizes.size()) || (m_pack_positions[stream] > m_file_length) || (m_pack_sizes[stream] > (m_file_length - m_pack_positions[stream])))
 			return false;
+		packed += m_pack_sizes[stream];
 	}
-	return file_length <= f.unpack_size();
+	return (file_length <= f.unpack_size()) && (f.unpack_size() <= (packed * (1 << 14) + (1 << 12)));
 }
 
 } // namespace util::sevenzip

@@ -24,6 +24,17 @@ namespace {
 // few times its input, as the decoder fills it
 constexpr std::size_t INITIAL_OUTPUT = 4 << 20;
 
+// No compressor here gets near this ratio: LZMA's best, on endless repeats,
+// is about 7,000 to 1, and PPMd's about 3,000 to 1.  A folder claiming more
+// is damaged, and is refused before anything is sized by its claim.
+constexpr std::uint64_t MAX_RATIO = 1 << 14;
+constexpr std::uint64_t RATIO_SLACK = 1 << 12;
+
+std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept
+{
+	return ((a + b) < a) ? ~std::uint64_t(0) : (a + b);
+}
+
 int lzma_result(lzma_ret ret) noexcept
 {
 	switch (ret)
@@ -129,7 +140,65 @@ struct folder_decoder
 	std::vector<byte_buffer> &packed;
 
 	int decode_out(std::uint32_t out_stream, byte_buffer &out, unsigned depth) noexcept;
+	std::uint64_t output_bound(std::uint32_t out_stream, unsigned depth) const noexcept;
+	coder_info const *coder_of(std::uint32_t out_stream) const noexcept;
 };
+
+coder_info const *folder_decoder::coder_of(std::uint32_t out_stream) const noexcept
+{
+	for (coder_info const &c : folder.coders)
+		if ((out_stream >= c.first_out_stream) && (out_stream < (c.first_out_stream + c.num_out_streams)))
+			return &c;
+	return nullptr;
+}
+
+// the most an out stream could hold, given the packed bytes behind it; 0
+// for a graph that cannot be decoded
+std::uint64_t folder_decoder::output_bound(std::uint32_t out_stream, unsigned depth) const noexcept
+{
+	coder_info const *const coder = coder_of(out_stream);
+	if (!coder || (depth > folder.coders.size()))
+		return 0;
+	std::uint64_t total = 0;
+	for (std::uint32_t i = 0; i < coder->num_in_streams; ++i)
+	{
+		std::uint32_t const in_stream = coder->first_in_stream + i;
+		std::uint32_t const bound = folder.in_binding[in_stream];
+		if (bound != folder_info::UNBOUND)
+		{
+			total = saturating_add(total, output_bound(bound, depth + 1));
+		}
+		else
+		{
+			auto const found = std::find(folder.packed_streams.begin(), folder.packed_streams.end(), in_stream);
+			if (found != folder.packed_streams.end())
+				total = saturating_add(total, packed[found - folder.packed_streams.begin()].size());
+		}
+	}
+	switch (coder->method)
+	{
+	case METHOD_COPY:
+	case METHOD_BCJ2:
+	case METHOD_DELTA:
+	case METHOD_X86:
+	case METHOD_PPC:
+	case METHOD_IA64:
+	case METHOD_ARM:
+	case METHOD_ARMT:
+	case METHOD_SPARC:
+	case METHOD_ARM64:
+	case METHOD_RISCV:
+	case METHOD_BCJ:
+	case METHOD_PPC_OLD:
+	case METHOD_IA64_OLD:
+	case METHOD_ARM_OLD:
+	case METHOD_ARMT_OLD:
+	case METHOD_SPARC_OLD:
+		return total;
+	default:
+		return (total > (~std::uint64_t(0) / MAX_RATIO)) ? ~std::uint64_t(0) : saturating_add(total * MAX_RATIO, RATIO_SLACK);
+	}
+}
 
 int folder_decoder::decode_out(std::uint32_t out_stream, byte_buffer &out, unsigned depth) noexcept
 {
@@ -137,10 +206,7 @@ int folder_decoder::decode_out(std::uint32_t out_stream, byte_buffer &out, unsig
 	if (depth > folder.coders.size())
 		return SZ_ERROR_UNSUPPORTED;
 
-	coder_info const *coder = nullptr;
-	for (coder_info const &c : folder.coders)
-		if ((out_stream >= c.first_out_stream) && (out_stream < (c.first_out_stream + c.num_out_streams)))
-			coder = &c;
+	coder_info const *const coder = coder_of(out_stream);
 	if (!coder || (coder->num_out_streams != 1))
 		return SZ_ERROR_UNSUPPORTED;
 	unsigned const expected_inputs = (coder->method == METHOD_BCJ2) ? 4 : 1;
@@ -148,6 +214,8 @@ int folder_decoder::decode_out(std::uint32_t out_stream, byte_buffer &out, unsig
 		return SZ_ERROR_UNSUPPORTED;
 
 	std::uint64_t const claimed = folder.unpack_sizes[out_stream];
+	if (claimed > output_bound(out_stream, depth))
+		return SZ_ERROR_DATA;
 	if (claimed > std::numeric_limits<std::size_t>::max())
 		return SZ_ERROR_MEM;
 	std::size_t const size = std::size_t(claimed);
