@@ -1061,13 +1061,13 @@ int ppmd_h_decode(std::uint8_t const *in, std::size_t in_size, unsigned order, s
 		return SZ_ERROR_UNSUPPORTED;
 
 	// the arena is the size the archive asks for, but only the part the
-	// model reaches is ever touched; the output grows as bytes arrive
+	// model reaches is ever touched; the output size was checked against
+	// what the input could give
 	std::unique_ptr<ppmd_model> model(new (std::nothrow) ppmd_model);
 	if (!model || !model->allocate(memory))
 		return SZ_ERROR_MEM;
 	out.clear();
-	std::size_t const first = std::min(size, std::max<std::size_t>(4 << 20, in_size * 4));
-	if (!out.reserve(std::max<std::size_t>(first, 1)))
+	if (!out.reserve(std::max<std::size_t>(size, 1)))
 		return SZ_ERROR_MEM;
 
 	ppmd_range_decoder rc(in, in_size);
@@ -1078,13 +1078,6 @@ int ppmd_h_decode(std::uint8_t const *in, std::size_t in_size, unsigned order, s
 	std::uint8_t *dest = out.data();
 	for (std::size_t i = 0; i < size; ++i)
 	{
-		if (i == out.capacity())
-		{
-			std::size_t const grown = (out.capacity() <= (size / 2)) ? (out.capacity() * 2) : size;
-			if (!out.reserve(grown))
-				return SZ_ERROR_MEM;
-			dest = out.data();
-		}
 		int const symbol = model->decode_symbol(rc);
 		// the range decoder reads up to two bytes ahead of what it needs
 		if ((symbol < 0) || (rc.overrun() > 4))

@@ -93,9 +93,8 @@ struct folder_info
 	std::uint64_t unpack_size() const noexcept { return unpack_sizes[main_out_stream]; }
 };
 
-// An output buffer the decoders fill; allocated with malloc and grown as
-// data arrives, so that a size claimed by the archive costs memory only as
-// far as the data really reaches.
+// A buffer the decoders fill, allocated with malloc; it moves from coder to
+// coder without copying.
 class byte_buffer
 {
 public:

@@ -20,10 +20,6 @@ namespace util::sevenzip {
 
 namespace {
 
-// an output whose size the archive claims grows from this much, or from a
-// few times its input, as the decoder fills it
-constexpr std::size_t INITIAL_OUTPUT = 4 << 20;
-
 // No compressor here gets near this ratio: LZMA's best, on endless repeats,
 // is about 7,000 to 1, and PPMd's about 3,000 to 1.  A folder claiming more
 // is damaged, and is refused before anything is sized by its claim.
@@ -88,8 +84,9 @@ int decode_lzma(coder_info const &coder, byte_buffer const &in, std::size_t size
 	}
 
 	out.clear();
-	std::size_t const first = std::min(size, std::max(INITIAL_OUTPUT, in.size() * 4));
-	if (!out.reserve(std::max<std::size_t>(first, 1)))
+	// the size was checked against what the input could give, so the
+	// output is set aside whole
+	if (!out.reserve(std::max<std::size_t>(size, 1)))
 	{
 		lzma_end(&stream);
 		return SZ_ERROR_MEM;
@@ -100,18 +97,9 @@ int decode_lzma(coder_info const &coder, byte_buffer const &in, std::size_t size
 	int result = SZ_OK;
 	while (produced < size)
 	{
-		if (produced == out.capacity())
-		{
-			std::size_t const grown = (out.capacity() <= (size / 2)) ? (out.capacity() * 2) : size;
-			if (!out.reserve(grown))
-			{
-				result = SZ_ERROR_MEM;
-				break;
-			}
-		}
 		stream.next_out = out.data() + produced;
-		stream.avail_out = std::min(out.capacity(), size) - produced;
-		ret = lzma_code(&stream, LZMA_RUN);
+		stream.avail_out = size - produced;
+		ret = lzma_code(&stream, LZMA_FINISH);
 		produced = stream.next_out - out.data();
 		if (ret == LZMA_STREAM_END)
 			break;
