@@ -144,8 +144,10 @@ coder_info const *folder_decoder::coder_of(std::uint32_t out_stream) const noexc
 // for a graph that cannot be decoded
 std::uint64_t folder_decoder::output_bound(std::uint32_t out_stream, unsigned depth) const noexcept
 {
+	// every coder here has one output, so each is reached once and the walk
+	// is a tree; a path longer than the coder count goes round a cycle
 	coder_info const *const coder = coder_of(out_stream);
-	if (!coder || (depth > folder.coders.size()))
+	if (!coder || (coder->num_out_streams != 1) || (depth > folder.coders.size()))
 		return 0;
 	std::uint64_t total = 0;
 	for (std::uint32_t i = 0; i < coder->num_in_streams; ++i)
