@@ -341,6 +341,8 @@ bool ppmd_model::allocate(std::uint32_t size) noexcept
 	// memory only once written
 	void *const mapped = ::mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
 	m_base = (mapped != MAP_FAILED) ? static_cast<std::uint8_t *>(mapped) : nullptr;
+	if (m_base)
+		prefer_large_pages(m_base, m_mapped);
 #else
 	m_base = static_cast<std::uint8_t *>(std::malloc(m_mapped));
 #endif

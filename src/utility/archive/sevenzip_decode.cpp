@@ -31,6 +31,24 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) noexcept
 	return ((a + b) < a) ? ~std::uint64_t(0) : (a + b);
 }
 
+// liblzma's dictionary, in large pages where the host has them
+void *lzma_alloc_large(void *, std::size_t count, std::size_t size) noexcept
+{
+	if (count && (size > (std::numeric_limits<std::size_t>::max() / count)))
+		return nullptr;
+	void *const block = std::malloc(count * size);
+	if (block)
+		prefer_large_pages(block, count * size);
+	return block;
+}
+
+void lzma_free_large(void *, void *block) noexcept
+{
+	std::free(block);
+}
+
+lzma_allocator const s_lzma_allocator = { &lzma_alloc_large, &lzma_free_large, nullptr };
+
 int lzma_result(lzma_ret ret) noexcept
 {
 	switch (ret)
@@ -75,6 +93,7 @@ int decode_lzma(coder_info const &coder, byte_buffer const &in, std::size_t size
 	}
 
 	lzma_stream stream = LZMA_STREAM_INIT;
+	stream.allocator = &s_lzma_allocator;
 	ret = lzma_raw_decoder(&stream, filters);
 	std::free(filters[0].options);
 	if (ret != LZMA_OK)
