@@ -3,7 +3,9 @@
 // byte for byte, the listing agrees with "7zz l -slt", names are found the
 // way the file access looks for them, refused methods and damaged files give
 // their conditions and messages, and the cache and the kept solid block save
-// work on the next open and the next entry.
+// work on the next open and the next entry.  Archives written byte by byte
+// carry the damage 7zz never makes: impossible counts and sizes, PPMd
+// settings out of bounds, encoded headers nested too deep.
 
 #include "un7z.h"
 
@@ -511,5 +513,150 @@ TEST_F(SevenZipTest, PpmdWhenTheArenaFills)
 		archive.reset();
 		util::clear_zip_cache();
 		std::remove(m_folder.file("big.7z").c_str());
+	}
+}
+
+namespace {
+
+// Archives written byte by byte, for the damage 7zz never makes: numbers in
+// the nine-byte form the format allows for any value, the signature header
+// with both its CRCs.
+using bytes_t = std::vector<std::uint8_t>;
+
+void put_number(bytes_t &v, std::uint64_t n)
+{
+	v.push_back(0xff);
+	for (int i = 0; i < 8; ++i)
+		v.push_back(std::uint8_t(n >> (8 * i)));
+}
+
+std::uint32_t crc_of(bytes_t const &data)
+{
+	return std::uint32_t(crc32(crc32(0, nullptr, 0), data.data(), uInt(data.size())));
+}
+
+bytes_t make_archive(bytes_t const &packed, bytes_t const &header)
+{
+	bytes_t start;
+	for (int i = 0; i < 8; ++i)
+		start.push_back(std::uint8_t(std::uint64_t(packed.size()) >> (8 * i)));
+	for (int i = 0; i < 8; ++i)
+		start.push_back(std::uint8_t(std::uint64_t(header.size()) >> (8 * i)));
+	std::uint32_t const header_crc = crc_of(header);
+	for (int i = 0; i < 4; ++i)
+		start.push_back(std::uint8_t(header_crc >> (8 * i)));
+	bytes_t archive = { '7', 'z', 0xbc, 0xaf, 0x27, 0x1c, 0, 4 };
+	std::uint32_t const start_crc = crc_of(start);
+	for (int i = 0; i < 4; ++i)
+		archive.push_back(std::uint8_t(start_crc >> (8 * i)));
+	archive.insert(archive.end(), start.begin(), start.end());
+	archive.insert(archive.end(), packed.begin(), packed.end());
+	archive.insert(archive.end(), header.begin(), header.end());
+	return archive;
+}
+
+// streams info for one packed stream at pack_pos through one coder
+void put_streams_info(bytes_t &h, std::uint64_t pack_pos, std::uint64_t pack_size, bytes_t const &method, bytes_t const &properties, std::uint64_t unpack_size)
+{
+	h.push_back(0x06);
+	put_number(h, pack_pos);
+	put_number(h, 1);
+	h.push_back(0x09);
+	put_number(h, pack_size);
+	h.push_back(0x00);
+	h.push_back(0x07);
+	h.push_back(0x0b);
+	put_number(h, 1);
+	h.push_back(0x00);
+	put_number(h, 1);
+	h.push_back(std::uint8_t(method.size() | (properties.empty() ? 0 : 0x20)));
+	h.insert(h.end(), method.begin(), method.end());
+	if (!properties.empty())
+	{
+		put_number(h, properties.size());
+		h.insert(h.end(), properties.begin(), properties.end());
+	}
+	h.push_back(0x0c);
+	put_number(h, unpack_size);
+	h.push_back(0x00);
+	h.push_back(0x00);
+}
+
+// a header with one file "a.bin" in one folder
+bytes_t one_file_header(std::uint64_t pack_size, bytes_t const &method, bytes_t const &properties, std::uint64_t unpack_size, std::uint64_t num_files = 1)
+{
+	bytes_t h = { 0x01, 0x04 };
+	put_streams_info(h, 0, pack_size, method, properties, unpack_size);
+	h.push_back(0x05);
+	put_number(h, num_files);
+	h.push_back(0x11);
+	put_number(h, 13);
+	h.push_back(0x00);
+	for (char ch : std::string("a.bin"))
+	{
+		h.push_back(std::uint8_t(ch));
+		h.push_back(0);
+	}
+	h.push_back(0);
+	h.push_back(0);
+	h.push_back(0x00);
+	h.push_back(0x00);
+	return h;
+}
+
+// the header packed (stored) inside levels of encoded headers
+bytes_t nest_header(bytes_t packed, bytes_t header, int levels)
+{
+	for (int i = 0; i < levels; ++i)
+	{
+		std::uint64_t const at = packed.size();
+		packed.insert(packed.end(), header.begin(), header.end());
+		bytes_t encoded = { 0x17 };
+		put_streams_info(encoded, at, header.size(), { 0x00 }, { }, header.size());
+		header = std::move(encoded);
+	}
+	return make_archive(packed, header);
+}
+
+} // anonymous namespace
+
+TEST_F(SevenZipTest, HandMadeDamage)
+{
+	bytes_t const hello = { 'h', 'e', 'l', 'l', 'o' };
+	bytes_t const copy = { 0x00 };
+	bytes_t const ppmd = { 0x03, 0x04, 0x01 };
+	bytes_t const lzma = { 0x03, 0x01, 0x01 };
+	bytes_t const noise(10, 0x5a);
+	struct { char const *name; bytes_t archive; std::error_condition open; std::error_condition extract; } const cases[] = {
+		{ "stored", make_archive(hello, one_file_header(5, copy, { }, 5)), { }, { } },
+		{ "stored, one byte missing", make_archive(hello, one_file_header(5, copy, { }, 6)), { }, util::archive_error::decompression_error },
+		{ "PPMd order 1", make_archive(noise, one_file_header(10, ppmd, { 1, 0, 0, 1, 0 }, 5)), { }, util::archive_error::unsupported_features },
+		{ "PPMd arena of 4 GiB", make_archive(noise, one_file_header(10, ppmd, { 6, 0xff, 0xff, 0xff, 0xff }, 5)), { }, util::archive_error::unsupported_features },
+		{ "LZMA claiming 1 TiB", make_archive(noise, one_file_header(10, lzma, { 0x5d, 0, 0, 0, 1 }, std::uint64_t(1) << 40)), { }, { } },
+		{ "LZMA noise", make_archive(noise, one_file_header(10, lzma, { 0x5d, 0, 0, 0, 1 }, 100000)), { }, util::archive_error::decompression_error },
+		{ "2^40 files", make_archive(hello, one_file_header(5, copy, { }, 5, std::uint64_t(1) << 40)), std::errc::io_error, { } },
+		{ "packed data past the end", make_archive(hello, one_file_header(500, copy, { }, 500)), { }, util::archive_error::archive_file_truncated },
+		{ "header in 4 encoded levels", nest_header(hello, one_file_header(5, copy, { }, 5), 4), { }, { } },
+		{ "header in 5 encoded levels", nest_header(hello, one_file_header(5, copy, { }, 5), 5), util::archive_error::unsupported_features, { } } };
+	for (auto const &c : cases)
+	{
+		put("hand.7z", c.archive);
+		util::clear_zip_cache();
+		util::archive_file::ptr archive;
+		EXPECT_EQ(c.open, util::open_7z_path(m_folder.file("hand.7z"), archive)) << c.name;
+		if (!archive)
+			continue;
+		ASSERT_EQ(0, archive->find_by_name("a.bin", false)) << c.name;
+		if (archive->entry_length() > (1 << 20))
+		{
+			// a length no method could reach from the packed bytes is not
+			// offered for a buffer
+			EXPECT_FALSE(archive->entry_length_possible()) << c.name;
+			continue;
+		}
+		std::string data(std::size_t(archive->entry_length()), '\0');
+		EXPECT_EQ(c.extract, archive->extract_entry(data.data(), data.size())) << c.name;
+		if (!c.extract)
+			EXPECT_EQ("hello", data) << c.name;
 	}
 }
