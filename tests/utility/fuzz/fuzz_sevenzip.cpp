@@ -16,6 +16,8 @@
 
 #include "utility/fuzz/fuzz_runner.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +40,44 @@ public:
 	void write_channel_text(osd_output_channel channel, std::string_view text) override { }
 };
 
+std::uint32_t crc_of(std::uint8_t const *data, std::size_t size)
+{
+	return std::uint32_t(crc32(crc32(0, nullptr, 0), data, uInt(size)));
+}
+
+void put_u32le(std::uint8_t *p, std::uint32_t v)
+{
+	for (int i = 0; i < 4; ++i)
+		p[i] = std::uint8_t(v >> (8 * i));
+}
+
+// Most changed inputs would stop at the CRCs of the signature header and
+// of the header it points to; these are mended, so that the changes reach
+// the header parser and the decoders.  Inputs whose last byte is odd keep
+// their CRCs as they are, for the checks themselves.
+bytes with_header_crcs(std::uint8_t const *data, std::size_t size)
+{
+	bytes input(data, data + size);
+	if ((size < 32) || (data[size - 1] & 1))
+		return input;
+	std::uint64_t offset = 0, length = 0;
+	for (int i = 7; i >= 0; --i)
+	{
+		offset = (offset << 8) | data[12 + i];
+		length = (length << 8) | data[20 + i];
+	}
+	if ((offset <= (size - 32)) && (length <= (size - 32 - offset)))
+		put_u32le(&input[28], crc_of(&input[32 + offset], std::size_t(length)));
+	put_u32le(&input[8], crc_of(&input[12], 20));
+	return input;
+}
+
 void exercise(std::uint8_t const *data, std::size_t size)
 {
 	static quiet_output quiet;
+	bytes const input = with_header_crcs(data, size);
 	util::archive_file::ptr archive;
-	if (util::open_7z_stream(util::make_memory_reader(data, size), archive))
+	if (util::open_7z_stream(util::make_memory_reader(input.data(), input.size()), archive))
 		return;
 
 	int entries = 0, extracted = 0;
