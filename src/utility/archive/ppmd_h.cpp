@@ -942,6 +942,7 @@ ppmd_see *ppmd_model::make_esc_freq(unsigned num_masked, std::uint32_t &esc_freq
 	return see;
 }
 
+// hot path: once per decoded byte
 int ppmd_model::decode_symbol(ppmd_range_decoder &rc) noexcept
 {
 	std::uint8_t char_mask[256];

@@ -221,6 +221,9 @@ TEST_F(SevenZipTest, ListingAgreesWithTheTool)
 	}
 	ASSERT_EQ(5U, tool.size());
 
+	// and the files as the tool extracts them
+	sevenzip("x -bd -ox l.7z");
+
 	util::archive_file::ptr archive;
 	ASSERT_FALSE(util::open_7z_path(m_folder.file("l.7z"), archive));
 	EXPECT_EQ(-1, archive->next_entry());
@@ -231,6 +234,12 @@ TEST_F(SevenZipTest, ListingAgreesWithTheTool)
 		ASSERT_NE(tool.end(), found) << archive->entry_name();
 		EXPECT_EQ(found->second.folder, archive->entry_is_directory()) << archive->entry_name();
 		EXPECT_EQ(found->second.size, archive->entry_length()) << archive->entry_name();
+		if (!archive->entry_is_directory())
+		{
+			std::error_condition err;
+			EXPECT_TRUE(extract(*archive, err) == m_folder.read("x/" + archive->entry_name())) << archive->entry_name();
+			EXPECT_FALSE(err);
+		}
 		if (!found->second.crc.empty())
 		{
 			char text[9];
