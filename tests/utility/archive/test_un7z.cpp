@@ -9,8 +9,10 @@
 
 #include "un7z.h"
 
+#include "corefile.h"
 #include "hashing.h"
 #include "timeconv.h"
+#include "zippath.h"
 
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
@@ -19,6 +21,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -667,5 +670,51 @@ TEST_F(SevenZipTest, HandMadeDamage)
 		EXPECT_EQ(c.extract, archive->extract_entry(data.data(), data.size())) << c.name;
 		if (!c.extract)
 			EXPECT_EQ("hello", data) << c.name;
+	}
+}
+
+// Paths that run through a 7-Zip archive, as media options name them: files
+// open read-only by loose paths, and the archive lists as a directory.
+TEST_F(SevenZipTest, PathsRunThroughTheArchive)
+{
+	m_folder.write("src/first.txt", "first entry");
+	m_folder.write("src/Side1/Boot.img", "boot sector");
+	m_folder.write("src/Side1/data.bin", "data");
+	sevenzip("a -t7z -bd disks.7z ./src/*");
+
+	struct { std::string inside; char const *contents; } const cases[] = {
+		{ "/Side1/Boot.img", "boot sector" },
+		{ "/side1//boot.IMG", "boot sector" },
+		{ "/first.txt", "first entry" } };
+	for (auto const &c : cases)
+	{
+		util::core_file::ptr file;
+		std::string revised;
+		std::string const path = m_folder.file("disks.7z") + c.inside;
+		ASSERT_FALSE(zippath_open_file(path, OPEN_FLAG_FOR_READ, file, revised)) << path;
+		std::uint64_t length = 0;
+		file->length(length);
+		std::string data(std::size_t(length), '\0');
+		std::size_t actual = 0;
+		file->read_at_offset(0, data.data(), data.size(), actual);
+		EXPECT_EQ(c.contents, data) << path;
+		file.reset();
+		EXPECT_EQ(std::make_error_condition(std::errc::permission_denied), zippath_open_file(path, OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE, file, revised)) << path;
+	}
+
+	// the folder is an entry of its own and the prefix of two more, and is
+	// listed once
+	struct { char const *path; std::vector<std::string> names; } const listings[] = {
+		{ "disks.7z", { "../", "Side1/", "first.txt" } },
+		{ "disks.7z/Side1", { "../", "Boot.img", "data.bin" } } };
+	for (auto const &l : listings)
+	{
+		util::zippath_directory::ptr dir;
+		ASSERT_FALSE(util::zippath_directory::open_path(m_folder.file(l.path), dir)) << l.path;
+		std::vector<std::string> names;
+		while (osd::directory::entry const *const entry = dir->next_entry())
+			names.push_back(std::string(entry->name) + ((entry->type == osd::directory::entry::entry_type::DIR) ? "/" : ""));
+		std::sort(names.begin(), names.end());
+		EXPECT_EQ(l.names, names) << l.path;
 	}
 }
