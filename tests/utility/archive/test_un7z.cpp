@@ -157,6 +157,7 @@ TEST_F(SevenZipTest, EveryMethodExtractsByteIdentical)
 	static char const *const methods[] = {
 		"",                               // LZMA2, solid, compressed header
 		"-m0=LZMA",
+		"-m0=LZMA:eos",                   // with the end marker after the data
 		"-m0=LZMA:d=64k -ms=off",
 		"-m0=PPMd",
 		"-m0=PPMd:o=2:mem=64k",
