@@ -258,3 +258,120 @@ TEST_F(NabuPCCommandLine, ADiscFerretDumpMountsInTheFloppyCardsDrive)
 	// the dump cannot be written back, and is left as it was
 	EXPECT_EQ(std::string(dump.file().begin(), dump.file().end()), m_folder.read("disk.dfi"));
 }
+
+namespace {
+
+// CRC-32 as ZIP and 7-Zip keep it, one byte at a time
+std::uint32_t crc32_table_entry(std::uint32_t n)
+{
+	for (int k = 0; k < 8; ++k)
+		n = (n & 1) ? (0xedb88320U ^ (n >> 1)) : (n >> 1);
+	return n;
+}
+
+// Sets the last four bytes of data so that its CRC-32 becomes target.  Each
+// step of the register shifts one byte out and XORs in the table entry the
+// byte chose, whose top byte names it; so the four entries that lead to the
+// target can be found backwards from it, and the bytes that choose them
+// forwards from the register before them.
+void force_crc32(std::string &data, std::uint32_t target)
+{
+	std::uint32_t table[256];
+	std::uint8_t by_top[256];
+	for (std::uint32_t i = 0; i < 256; ++i)
+	{
+		table[i] = crc32_table_entry(i);
+		by_top[table[i] >> 24] = std::uint8_t(i);
+	}
+	std::uint32_t reg = 0xffffffffU;
+	for (std::size_t i = 0; (i + 4) < data.size(); ++i)
+		reg = table[(reg ^ std::uint8_t(data[i])) & 0xff] ^ (reg >> 8);
+
+	std::uint8_t chosen[4];
+	std::uint32_t back = target ^ 0xffffffffU;
+	for (int k = 3; k >= 0; --k)
+	{
+		chosen[k] = by_top[back >> 24];
+		back = (back ^ table[chosen[k]]) << 8;
+	}
+	for (int k = 0; k < 4; ++k)
+	{
+		data[data.size() - 4 + k] = char((reg ^ chosen[k]) & 0xff);
+		reg = table[chosen[k]] ^ (reg >> 8);
+	}
+}
+
+std::uint32_t crc32_of(std::string const &data)
+{
+	std::uint32_t reg = 0xffffffffU;
+	for (char ch : data)
+		reg = crc32_table_entry((reg ^ std::uint8_t(ch)) & 0xff) ^ (reg >> 8);
+	return reg ^ 0xffffffffU;
+}
+
+} // anonymous namespace
+
+// The boot ROM packed with 7zz along "rompath": as nabupc.7z in place of the
+// nabupc folder, under another name in it (found by its CRC: the last four
+// bytes of the ROM's padding are set so that its CRC is the one the system
+// lists, while its SHA-1 still differs), and as nabupc/<name> in roms.7z.
+TEST_F(NabuPCCommandLine, TheBootRomIsFoundInSevenZipArchives)
+{
+	std::string rom = m_folder.read("roms/nabupc/nabupc-u53-90020060-reva-2732.bin");
+	force_crc32(rom, 0x8110bde0);
+	ASSERT_EQ(0x8110bde0U, crc32_of(rom));
+	m_folder.write("stage/asis/nabupc-u53-90020060-reva-2732.bin", rom);
+	m_folder.write("stage/renamed/boot.bin", rom);
+	m_folder.write("stage/nested/nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
+	m_folder.write("asis/readme.txt", "");
+	m_folder.write("renamed/readme.txt", "");
+	m_folder.write("nested/readme.txt", "");
+	std::string const make =
+			"cd '" + m_folder.file("stage/asis") + "' && 7zz a -t7z -bd ../../asis/nabupc.7z . >/dev/null"
+			" && cd ../renamed && 7zz a -t7z -bd ../../renamed/nabupc.7z . >/dev/null"
+			" && cd ../nested && 7zz a -t7z -bd ../../nested/roms.7z nabupc >/dev/null";
+	ASSERT_EQ(0, std::system(make.c_str()));
+	m_folder.write("stream.bin", "");
+
+	struct { char const *name; std::string rompath; std::string archive; } const cases[] = {
+		{ "as is", m_folder.file("asis"), m_folder.file("asis/nabupc.7z") },
+		{ "renamed", m_folder.file("renamed"), m_folder.file("renamed/nabupc.7z") },
+		{ "nested", m_folder.file("nested/roms"), m_folder.file("nested/roms.7z") } };
+	for (auto const &c : cases)
+	{
+		run_result const result = run({ "-bitbanger", m_folder.file("stream.bin"), "-seconds_to_run", "1", "-verbose" }, c.rompath);
+		EXPECT_EQ(0, result.code) << c.name << ": " << result.error;
+		std::string const all = result.warning + result.error;
+		EXPECT_NE(std::string::npos, all.find("nabupc-u53-90020060-reva-2732.bin WRONG CHECKSUMS:\n")) << c.name << ": " << all;
+		EXPECT_EQ(std::string::npos, all.find("NOT FOUND")) << c.name << ": " << all;
+		EXPECT_NE(std::string::npos, result.verbose.find("un7z: opened archive file " + c.archive + "\n")) << c.name;
+	}
+}
+
+// A NABU CP/M disk inside a 7-Zip archive, named by a path that runs through
+// it, mounts read-only and runs; the archive is left as it was, and a name
+// the archive lacks fails to load.
+TEST_F(NabuPCCommandLine, AFloppyInsideASevenZipArchiveMountsReadOnly)
+{
+	std::string disk(204'800, '\xe5');
+	disk.replace(0, 16, "NABU CP/M disk  ");
+	m_folder.write("stage/side1/cpm.img", disk);
+	std::string const make = "cd '" + m_folder.file("stage") + "' && 7zz a -t7z -bd ../disks.7z side1 >/dev/null";
+	ASSERT_EQ(0, std::system(make.c_str()));
+	std::string const before = m_folder.read("disks.7z");
+	m_folder.write("stream.bin", "");
+
+	std::string const path = m_folder.file("disks.7z") + "/side1/cpm.img";
+	run_result result = run({ "-bitbanger", m_folder.file("stream.bin"), "-option1", "fdc", "-flop1", path, "-seconds_to_run", "1", "-verbose" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_NE(std::string::npos, result.verbose.find("un7z: opened archive file " + m_folder.file("disks.7z") + "\n")) << result.verbose;
+	// opening for writing is refused, reading alone succeeds
+	EXPECT_NE(std::string::npos, result.verbose.find("error opening image file " + path + " with flags=00000003 ")) << result.verbose;
+	EXPECT_EQ(std::string::npos, result.verbose.find("error opening image file " + path + " with flags=00000001 ")) << result.verbose;
+	EXPECT_TRUE(before == m_folder.read("disks.7z"));
+
+	std::string const missing = m_folder.file("disks.7z") + "/side1/nosuch.img";
+	result = run({ "-bitbanger", m_folder.file("stream.bin"), "-option1", "fdc", "-flop1", missing, "-seconds_to_run", "1" });
+	EXPECT_NE(0, result.code);
+	EXPECT_NE(std::string::npos, result.error.find(missing)) << result.error;
+}
