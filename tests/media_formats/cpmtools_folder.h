@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "osd/scratch_folder.h"
+#include "media_formats/disk_tools_folder.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,7 @@
 
 namespace vorn_test {
 
-class cpmtools_folder : public scratch_folder
+class cpmtools_folder : public disk_tools_folder
 {
 public:
 	// copies the disk definitions in and checks that every named tool is
@@ -28,29 +28,7 @@ public:
 		std::stringstream defs;
 		defs << in.rdbuf();
 		write("diskdefs", defs.str());
-		std::istringstream names(tools);
-		for (std::string tool; names >> tool; )
-			if (std::system(("command -v '" + tool + "' >/dev/null").c_str()) != 0)
-				return tool + " is not installed (scripts/setup.sh installs it)";
-		return std::string();
-	}
-
-	// runs a command in the folder; its exit status, and its output (standard
-	// output and error together) where asked
-	int run(std::string const &command, std::string *output = nullptr) const
-	{
-		std::string const line = "cd '" + path() + "' && " + command + " 2>&1";
-		FILE *const pipe = popen(line.c_str(), "r");
-		if (!pipe)
-			return -1;
-		std::string text;
-		char buf[256];
-		while (std::size_t n = std::fread(buf, 1, sizeof(buf), pipe))
-			text.append(buf, n);
-		int const status = pclose(pipe);
-		if (output)
-			*output = text;
-		return status;
+		return missing_tools(tools);
 	}
 
 	// the file names cpmls lists for an image of the given definition, sorted;

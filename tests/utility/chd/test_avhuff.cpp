@@ -4,6 +4,7 @@
 // setup of the compressor, and the fixtures of the Python writer (version 5
 // with avhu hunks, version 4 with compression 3).
 
+#include "chd_test_helpers.h"
 #include "avhuff.h"
 
 #include "chd.h"
@@ -28,21 +29,9 @@ using codes = std::vector<std::uint16_t>;
 
 constexpr std::uint32_t AVHU = chd_codec_tag('a', 'v', 'h', 'u');
 
-std::error_condition chd_err(chd_error e) { return make_chd_error(e); }
+using chd_test::chd_err;
 
-template <typename Call>
-std::error_condition thrown(Call &&call)
-{
-	try
-	{
-		call();
-	}
-	catch (std::error_condition const &err)
-	{
-		return err;
-	}
-	return std::error_condition();
-}
+using chd_test::thrown;
 
 void put16(bytes &b, std::size_t at, std::uint32_t v) { b[at] = std::uint8_t(v >> 8); b[at + 1] = std::uint8_t(v); }
 

@@ -2,6 +2,7 @@
 // reference in make_fixtures.py, the CD Deflate and CD LZMA codecs' layout
 // and round trips, and a CHD of CD frames written by the fixture writer.
 
+#include "chd_test_helpers.h"
 #include "cdcodec.h"
 
 #include "chd.h"
@@ -26,7 +27,7 @@ using bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t CDZL = chd_codec_tag('c', 'd', 'z', 'l');
 constexpr std::uint32_t CDLZ = chd_codec_tag('c', 'd', 'l', 'z');
 
-std::error_condition chd_err(chd_error e) { return make_chd_error(e); }
+using chd_test::chd_err;
 
 bytes read_file(std::string const &name)
 {
@@ -34,19 +35,7 @@ bytes read_file(std::string const &name)
 	return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-template <typename Call>
-std::error_condition thrown(Call &&call)
-{
-	try
-	{
-		call();
-	}
-	catch (std::error_condition const &err)
-	{
-		return err;
-	}
-	return std::error_condition();
-}
+using chd_test::thrown;
 
 // a mode 1 sector whose P and Q the Python reference computed
 bytes const &reference_sector()

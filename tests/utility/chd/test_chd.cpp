@@ -4,6 +4,7 @@
 //
 // The fixtures in data/chd are written by make_fixtures.py there.
 
+#include "chd_test_helpers.h"
 #include "chd.h"
 
 #include "corefile.h"
@@ -32,7 +33,7 @@ constexpr chd_file::codec_tags NO_CODECS{ };
 constexpr std::uint32_t ZLIB = chd_codec_tag('z', 'l', 'i', 'b');
 constexpr std::uint32_t UNKNOWN_CODEC = chd_codec_tag('a', 'b', 'c', 'd');
 
-std::error_condition chd_err(chd_error e) { return make_chd_error(e); }
+using chd_test::chd_err;
 std::error_condition generic(std::errc e) { return std::error_condition(e); }
 
 std::string fixture(char const *name) { return std::string(VORN_TEST_DATA_DIR) + "/chd/" + name; }

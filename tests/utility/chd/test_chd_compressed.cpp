@@ -6,6 +6,7 @@
 //
 // The fixtures in data/chd are written by make_fixtures.py there.
 
+#include "chd_test_helpers.h"
 #include "chd.h"
 #include "harddisk.h"
 
@@ -33,7 +34,7 @@ constexpr std::uint32_t ZLIB = chd_codec_tag('z', 'l', 'i', 'b');
 constexpr std::uint32_t LZMA = chd_codec_tag('l', 'z', 'm', 'a');
 constexpr std::uint32_t HUFF = chd_codec_tag('h', 'u', 'f', 'f');
 
-std::error_condition chd_err(chd_error e) { return make_chd_error(e); }
+using chd_test::chd_err;
 std::error_condition generic(std::errc e) { return std::error_condition(e); }
 
 std::string fixture(char const *name) { return std::string(VORN_TEST_DATA_DIR) + "/chd/" + name; }

@@ -2,6 +2,7 @@
 // Deflate, LZMA and Huffman codecs in both directions, the allocation cache
 // and the errors a codec throws.
 
+#include "chd_test_helpers.h"
 #include "chdcodec.h"
 
 #include "chd.h"
@@ -28,22 +29,9 @@ constexpr std::uint32_t ZLIB = chd_codec_tag('z', 'l', 'i', 'b');
 constexpr std::uint32_t LZMA = chd_codec_tag('l', 'z', 'm', 'a');
 constexpr std::uint32_t HUFF = chd_codec_tag('h', 'u', 'f', 'f');
 
-std::error_condition chd_err(chd_error e) { return make_chd_error(e); }
+using chd_test::chd_err;
 
-// the condition a call throws, or none
-template <typename Call>
-std::error_condition thrown(Call &&call)
-{
-	try
-	{
-		call();
-	}
-	catch (std::error_condition const &err)
-	{
-		return err;
-	}
-	return std::error_condition();
-}
+using chd_test::thrown;
 
 // an open CHD with 4096-byte hunks, for the factories
 struct hunk_chd

@@ -3,6 +3,7 @@
 // header, and the FLAC and CD FLAC codecs of CHD files, with a fixture
 // whose frames the flac tool encoded.
 
+#include "chd_test_helpers.h"
 #include "flaccodec.h"
 
 #include "cdcodec.h"
@@ -30,21 +31,9 @@ using bytes = std::vector<std::uint8_t>;
 constexpr std::uint32_t FLAC = chd_codec_tag('f', 'l', 'a', 'c');
 constexpr std::uint32_t CDFL = chd_codec_tag('c', 'd', 'f', 'l');
 
-std::error_condition chd_err(chd_error e) { return make_chd_error(e); }
+using chd_test::chd_err;
 
-template <typename Call>
-std::error_condition thrown(Call &&call)
-{
-	try
-	{
-		call();
-	}
-	catch (std::error_condition const &err)
-	{
-		return err;
-	}
-	return std::error_condition();
-}
+using chd_test::thrown;
 
 // interleaved stereo: two slow waves
 std::vector<s16> waves(std::uint32_t pairs, std::uint32_t first = 0)

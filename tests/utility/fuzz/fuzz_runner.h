@@ -60,3 +60,20 @@ int run_fuzz_inputs(int argc, char **argv, Exercise &&exercise)
 }
 
 } // namespace vorn_test
+
+// The two ways a harness runs: the libFuzzer entry point over one input,
+// and, in the plain build, a main() that runs files or random changes of
+// seed files (run_fuzz_inputs above).
+#if defined(VORN_LIBFUZZER)
+#define VORN_FUZZ_MAIN(exercise)
+#else
+#define VORN_FUZZ_MAIN(exercise) \
+	int main(int argc, char **argv) { return vorn_test::run_fuzz_inputs(argc, argv, exercise); }
+#endif
+#define VORN_FUZZ_ENTRY_POINTS(exercise) \
+	extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size) \
+	{ \
+		exercise(data, size); \
+		return 0; \
+	} \
+	VORN_FUZZ_MAIN(exercise)

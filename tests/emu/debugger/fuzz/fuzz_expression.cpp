@@ -64,16 +64,4 @@ void exercise(std::uint8_t const *data, std::size_t size)
 
 } // anonymous namespace
 
-
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
-{
-	exercise(data, size);
-	return 0;
-}
-
-#if !defined(VORN_LIBFUZZER)
-int main(int argc, char **argv)
-{
-	return vorn_test::run_fuzz_inputs(argc, argv, exercise);
-}
-#endif
+VORN_FUZZ_ENTRY_POINTS(exercise)
