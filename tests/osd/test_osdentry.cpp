@@ -62,6 +62,17 @@ TEST(ConsoleEventsDeathTest, SignalsBecomeEvents)
 				std::exit(0);
 			},
 			testing::ExitedWithCode(3), "Caught shutdown, exiting\n");
+	// with a machine that never gets to its next frame the request is not
+	// taken, and after a few seconds the process ends all the same
+	EXPECT_EXIT(
+			{
+				osd_install_console_handler();
+				osd_set_current_machine(fake_machine());
+				::kill(::getpid(), SIGTERM);
+				for (;;)
+					::pause();
+			},
+			testing::ExitedWithCode(3), "Caught shutdown, exit requested\nThe running machine did not take the exit request, exiting\n");
 	// SIGPIPE no longer ends the process
 	EXPECT_EXIT(
 			{

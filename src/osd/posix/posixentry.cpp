@@ -48,6 +48,28 @@ unsigned event_for_signal(int sig)
 	}
 }
 
+// A running machine takes an exit request at its next frame.  One that
+// never gets there (its saved times wedged, or stuck in a device) would
+// leave the request hanging and the user without a way to stop it short of
+// killing it: a request still not taken after a few seconds ends the
+// process.  A machine that ended meanwhile leaves nothing to wait for.
+void wait_for_exit_request_taken()
+{
+	constexpr int STEP_MS = 10;
+	constexpr int LIMIT_MS = 5000;
+	for (int waited = 0; waited < LIMIT_MS; waited += STEP_MS)
+	{
+		if (!s_exit_requested.load() || !s_current_machine.load())
+			return;
+		::usleep(STEP_MS * 1000);
+	}
+	if (s_exit_requested.load() && s_current_machine.load())
+	{
+		write_text("The running machine did not take the exit request, exiting\n");
+		::_exit(3);
+	}
+}
+
 } // anonymous namespace
 
 bool console_ctrl_handler(unsigned event)
@@ -92,8 +114,10 @@ void osd_install_console_handler()
 		for (;;)
 		{
 			int sig = 0;
-			if (::sigwait(&wanted, &sig) == 0)
-				console_ctrl_handler(event_for_signal(sig));
+			if (::sigwait(&wanted, &sig) != 0)
+				continue;
+			console_ctrl_handler(event_for_signal(sig));
+			wait_for_exit_request_taken();
 		}
 	}).detach();
 }
