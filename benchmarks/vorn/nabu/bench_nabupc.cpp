@@ -6,6 +6,7 @@
 // second.
 
 #include "vorn/nabu/nabupc.h"
+#include "vorn/nabu/nabupc_bench_machine.h"
 
 #include "devices/bus/loopback_peer.h"
 #include "osd/scratch_folder.h"
@@ -40,17 +41,8 @@ void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 	double host = 0;
 	for (auto _ : state)
 	{
-		emu_options options;
-		options.select_system(&driver_nabupc);
-		options.reevaluate_slot_and_image_options();
-		options.image_option_by_name("bitbanger").assign_value(peer.path());
-		options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
-		options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
-		machine_config config(driver_nabupc, options);
-		running_machine machine(config);
-		machine.start_machine();
-		machine.ioport().set_safe_to_read(true);
-		machine.soft_reset(0);
+		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, [&peer] (emu_options &options) { options.image_option_by_name("bitbanger").assign_value(peer.path()); });
+		running_machine &machine = *nabupc;
 		if (!peer.accept())
 		{
 			state.SkipWithError("the machine did not connect");

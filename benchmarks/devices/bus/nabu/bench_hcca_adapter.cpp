@@ -6,6 +6,7 @@
 // second.
 
 #include "vorn/nabu/nabupc.h"
+#include "vorn/nabu/nabupc_bench_machine.h"
 
 #include "bus/nabu/hcca_adapter.h"
 #include "cpu/z80/z80.h"
@@ -72,18 +73,10 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 	double emulated = 0;
 	for (auto _ : state)
 	{
-		emu_options options;
-		options.select_system(&driver_nabupc);
-		options.slot_option_by_name("hcca")->specify("hcca_local");
-		options.reevaluate_slot_and_image_options();
-		options.image_option_by_name("npz_file").assign_value(folder.file("big.npz"));
-		options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
-		options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
-		machine_config config(driver_nabupc, options);
-		running_machine machine(config);
-		machine.start_machine();
-		machine.ioport().set_safe_to_read(true);
-		machine.soft_reset(0);
+		nabupc_bench::machine nabupc(folder.file("roms"),
+				[] (emu_options &options) { options.slot_option_by_name("hcca")->specify("hcca_local"); },
+				[&folder] (emu_options &options) { options.image_option_by_name("npz_file").assign_value(folder.file("big.npz")); });
+		running_machine &machine = *nabupc;
 		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
 
 		auto const start = std::chrono::steady_clock::now();
@@ -134,17 +127,8 @@ void BM_NabuPCSendsWithoutPause(benchmark::State &state)
 	double host = 0;
 	for (auto _ : state)
 	{
-		emu_options options;
-		options.select_system(&driver_nabupc);
-		options.reevaluate_slot_and_image_options();
-		options.image_option_by_name("bitbanger").assign_value(peer.path());
-		options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
-		options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
-		machine_config config(driver_nabupc, options);
-		running_machine machine(config);
-		machine.start_machine();
-		machine.ioport().set_safe_to_read(true);
-		machine.soft_reset(0);
+		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, [&peer] (emu_options &options) { options.image_option_by_name("bitbanger").assign_value(peer.path()); });
+		running_machine &machine = *nabupc;
 		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
 		if (!peer.accept())
 		{
