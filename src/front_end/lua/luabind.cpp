@@ -247,11 +247,62 @@ void raise_text(lua_State *L, std::string const &text)
 	std::terminate(); // lua_error does not return
 }
 
+protected_function::protected_function(lua_State *L, int index)
+{
+	if (lua_type(L, index) != LUA_TFUNCTION)
+		return;
+	m_state = L;
+	lua_pushvalue(L, index);
+	m_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+protected_function::~protected_function()
+{
+	release();
+}
+
+protected_function::protected_function(protected_function &&that) noexcept
+	: m_state(that.m_state)
+	, m_ref(that.m_ref)
+{
+	that.m_ref = LUA_NOREF;
+}
+
+protected_function &protected_function::operator=(protected_function &&that) noexcept
+{
+	if (this != &that)
+	{
+		release();
+		m_state = that.m_state;
+		m_ref = that.m_ref;
+		that.m_ref = LUA_NOREF;
+	}
+	return *this;
+}
+
+void protected_function::release()
+{
+	if (m_state && (m_ref != LUA_NOREF))
+		luaL_unref(m_state, LUA_REGISTRYINDEX, m_ref);
+	m_ref = LUA_NOREF;
+}
+
+void protected_function::push() const
+{
+	lua_rawgeti(m_state, LUA_REGISTRYINDEX, m_ref);
+}
+
+int protected_function::call(int nargs, int nresults) const
+{
+	return lua_pcall(m_state, nargs, nresults, 0);
+}
+
 usertype::usertype(lua_State *L, type_record &type, char const *name)
 	: m_state(L)
 	, m_type(type)
 {
 	m_type.name = name;
+	m_base_top = lua_gettop(L);
 	lua_newtable(L);
 	m_metatable = lua_gettop(L);
 	lua_newtable(L);
@@ -353,7 +404,8 @@ usertype &usertype::constructor(lua_CFunction function)
 
 void usertype::store_in(int table_index)
 {
-	table_index = lua_absindex(m_state, table_index);
+	if ((table_index < 0) && (table_index > LUA_REGISTRYINDEX))
+		table_index = m_base_top + table_index + 1;
 	lua_pushvalue(m_state, m_table);
 	lua_setfield(m_state, table_index, m_type.name);
 }

@@ -412,6 +412,83 @@ int setter(lua_State *L)
 	return 0;
 }
 
+// ======================> overloads
+
+namespace detail {
+
+template <typename A>
+bool argument_matches(lua_State *L, int index)
+{
+	using plain = std::remove_cv_t<std::remove_reference_t<A>>;
+	if constexpr (std::is_same_v<plain, bool>)
+		return lua_type(L, index) == LUA_TBOOLEAN;
+	else if constexpr (std::is_arithmetic_v<plain>)
+		return lua_type(L, index) == LUA_TNUMBER;
+	else if constexpr (std::is_same_v<plain, std::string> || std::is_same_v<plain, std::string_view>)
+		return lua_type(L, index) == LUA_TSTRING;
+	else if constexpr (std::is_pointer_v<plain>)
+		return lua_isnil(L, index) || object_pointer(L, index, type_of<std::remove_cv_t<std::remove_pointer_t<plain>>>());
+	else
+		return object_pointer(L, index, type_of<plain>()) != nullptr;
+}
+
+template <typename Tuple, std::size_t... I>
+bool arguments_match(lua_State *L, std::index_sequence<I...>)
+{
+	return (lua_gettop(L) == int(1 + sizeof...(I))) && (argument_matches<std::tuple_element_t<I, Tuple>>(L, 2 + int(I)) && ...);
+}
+
+template <auto Method>
+bool method_matches(lua_State *L)
+{
+	using arguments = typename member_traits<decltype(Method)>::arguments;
+	return arguments_match<arguments>(L, std::make_index_sequence<std::tuple_size_v<arguments>>());
+}
+
+} // namespace detail
+
+// one Lua method over several C++ ones, chosen by the count and the kinds of
+// the arguments, the first that fits in the order given
+template <auto... Methods>
+int overloaded(lua_State *L)
+{
+	int result = -1;
+	((result < 0 && detail::method_matches<Methods>(L) ? (result = method<Methods>(L)) : 0), ...);
+	if (result < 0)
+		return luaL_error(L, "no overload takes these %d argument(s)", lua_gettop(L) - 1);
+	return result;
+}
+
+// ======================> Lua functions held by C++
+
+// A Lua function kept in the registry, called in protected mode; what a
+// delegate calls when Lua gives it a function.
+class protected_function
+{
+public:
+	protected_function() = default;
+	// takes the function at the index (anything else leaves it empty)
+	protected_function(lua_State *L, int index);
+	~protected_function();
+
+	protected_function(protected_function &&that) noexcept;
+	protected_function &operator=(protected_function &&that) noexcept;
+
+	explicit operator bool() const { return m_ref != LUA_NOREF; }
+
+	// pushes the function, the caller pushes the arguments, then call()
+	// with their count; the status, with the results or the error value on
+	// the stack
+	void push() const;
+	int call(int nargs, int nresults) const;
+
+private:
+	void release();
+
+	lua_State *m_state = nullptr;
+	int m_ref = LUA_NOREF;
+};
+
 // ======================> usertypes
 
 // Builds one usertype: its instance metatable (kept in the registry under a
@@ -443,13 +520,15 @@ public:
 		return *this;
 	}
 
-	// stores the usertype table in the table at the index, or in the registry
+	// stores the usertype table in the table at the index (counted as the
+	// stack stood when the builder was made), or in the registry
 	void store_in(int table_index);
 	void store_in_registry();
 
 private:
 	lua_State *const m_state;
 	type_record &m_type;
+	int m_base_top;     // the stack's height when the builder was made
 	int m_metatable;    // absolute stack indices while building
 	int m_methods;
 	int m_getters;
