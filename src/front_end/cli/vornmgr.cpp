@@ -104,11 +104,14 @@ int vorn_machine_manager::run_machines()
 			catch (...)
 			{
 				m_lua->detach_running_machine();
+				m_autoboot_timer = nullptr;
 				set_machine(nullptr);
 				throw;
 			}
-			// the machine is gone after this pass: scripts must not reach it
+			// the machine is gone after this pass: scripts must not reach it,
+			// and its timer goes with it
 			m_lua->detach_running_machine();
+			m_autoboot_timer = nullptr;
 			exit_pending = machine.exit_pending();
 			m_first_machine = false;
 
