@@ -2,6 +2,7 @@
 
 #include "vornmgr.h"
 
+#include "luaengine.h"
 #include "optfiles.h"
 
 #include "emucore.h"
@@ -13,6 +14,10 @@
 #include "runtime/validity.h"
 #include "ui/uimain.h"
 
+#include "media/fileio.h"
+#include "runtime/schedule.h"
+
+#include "osdlib.h"
 #include "path.h"
 
 #include <sstream>
@@ -21,11 +26,15 @@ vorn_machine_manager *vorn_machine_manager::s_instance = nullptr;
 
 vorn_machine_manager::vorn_machine_manager(emu_options &options, osd_interface &osd)
 	: machine_manager(options, osd)
+	, m_lua(std::make_unique<lua_engine>())
+	, m_autoboot_function(LUA_NOREF)
 {
 }
 
 vorn_machine_manager::~vorn_machine_manager()
 {
+	release_autoboot_function();
+	m_lua.reset();
 	if (s_instance == this)
 		s_instance = nullptr;
 }
@@ -94,9 +103,15 @@ int vorn_machine_manager::run_machines()
 			}
 			catch (...)
 			{
+				m_lua->detach_running_machine();
+				m_autoboot_timer = nullptr;
 				set_machine(nullptr);
 				throw;
 			}
+			// the machine is gone after this pass: scripts must not reach it,
+			// and its timer goes with it
+			m_lua->detach_running_machine();
+			m_autoboot_timer = nullptr;
 			exit_pending = machine.exit_pending();
 			m_first_machine = false;
 
@@ -135,13 +150,32 @@ ui_manager *vorn_machine_manager::create_user_interface(running_machine &machine
 	// the menus and start-up screens come with the user interface layer; a
 	// base manager that draws nothing stands in for them
 	m_user_interface = std::make_unique<ui_manager>();
+	machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(vorn_machine_manager::on_machine_reset), this));
 	return m_user_interface.get();
 }
 
 void vorn_machine_manager::on_managers_ready(running_machine &machine)
 {
-	// category index, favourites and the autoboot script: they come with
-	// the user interface and scripting layers
+	// category index and favourites: they come with the user interface layer
+	m_autoboot_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(vorn_machine_manager::autoboot_callback), this));
+	release_autoboot_function();
+
+	std::string const script = options().autoboot_script() ? options().autoboot_script() : "";
+	if (script.empty())
+		return;
+	lua_State *const L = m_lua->lua();
+	lua_engine::load_result const loaded = m_lua->load_script(script);
+	if (!loaded.valid())
+	{
+		std::string const message = lua_bind::error_text(L, loaded.index);
+		lua_settop(L, loaded.index - 1);
+		throw emu_fatalerror("Error loading autoboot script %s: %s error\n%s\n", script, lua_bind::status_name(loaded.status), message);
+	}
+	// global reads fall back to the global table, writes stay in the
+	// script's own environment
+	m_lua->make_environment();
+	lua_setupvalue(L, loaded.index, 1);
+	m_autoboot_function = luaL_ref(L, LUA_REGISTRYINDEX);
 }
 
 void vorn_machine_manager::on_devices_started(running_machine &machine)
@@ -161,4 +195,79 @@ void vorn_machine_manager::on_settings_about_to_load(running_machine &machine)
 
 void vorn_machine_manager::attach_scripting()
 {
+	if (machine())
+	{
+		m_lua->attach_running_machine(*machine());
+		m_lua->register_machine_notifiers();
+	}
+}
+
+void vorn_machine_manager::start_plugins()
+{
+	// finding the plugins and the user's choices among them come with the
+	// plugin list; the API is built whether or not plugins are on
+	m_lua->initialize(this, m_plugins);
+
+	emu_file file(options().plugins_path() ? options().plugins_path() : "", OPEN_FLAG_FOR_READ);
+	if (file.open("boot.lua"))
+		return;
+	std::string const path = osd_expand_environment(file.fullpath());
+	file.close();
+
+	lua_State *const L = m_lua->lua();
+	lua_engine::load_result const loaded = m_lua->load_script(path);
+	if (!loaded.valid())
+	{
+		std::string const message = lua_bind::error_text(L, loaded.index);
+		lua_settop(L, loaded.index - 1);
+		throw emu_fatalerror("Error plugin bootstrap script %s: %s error\n%s\n", path, lua_bind::status_name(loaded.status), message);
+	}
+	int const status = lua_bind::protected_call(L, 0, 0);
+	if (status != LUA_OK)
+	{
+		std::string const message = lua_bind::error_text(L, -1);
+		lua_settop(L, loaded.index - 1);
+		throw emu_fatalerror("Error running plugin bootstrap script %s: %s error\n%s\n", path, lua_bind::status_name(status), message);
+	}
+}
+
+void vorn_machine_manager::on_machine_reset()
+{
+	if (m_autoboot_timer)
+		m_autoboot_timer->arm(attotime::from_seconds(options().autoboot_delay()));
+}
+
+void vorn_machine_manager::autoboot_callback(s32 param)
+{
+	lua_State *const L = m_lua->lua();
+	std::string const script = options().autoboot_script() ? options().autoboot_script() : "";
+	std::string const command = options().autoboot_command() ? options().autoboot_command() : "";
+	int const base = lua_gettop(L);
+	if (!script.empty())
+	{
+		if (m_autoboot_function == LUA_NOREF)
+			return;
+		lua_rawgeti(L, LUA_REGISTRYINDEX, m_autoboot_function);
+		int const status = lua_bind::protected_call(L, 0, 0);
+		if (status != LUA_OK)
+		{
+			std::string const message = lua_bind::error_text(L, -1);
+			lua_settop(L, base);
+			throw emu_fatalerror("Error running autoboot script %s: %s error\n%s\n", script, lua_bind::status_name(status), message);
+		}
+	}
+	else if (!command.empty())
+	{
+		// the outcome of the typed command is not examined
+		if (m_lua->load_string(autoboot_command_chunk(command)).valid())
+			lua_bind::protected_call(L, 0, 0);
+	}
+	lua_settop(L, base);
+}
+
+void vorn_machine_manager::release_autoboot_function()
+{
+	if (m_lua && m_lua->lua() && (m_autoboot_function != LUA_NOREF))
+		luaL_unref(m_lua->lua(), LUA_REGISTRYINDEX, m_autoboot_function);
+	m_autoboot_function = LUA_NOREF;
 }

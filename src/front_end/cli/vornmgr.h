@@ -3,6 +3,8 @@
 // user quits, a new system is asked for or an error ends the run.
 #pragma once
 
+#include "pluginopt.h"
+
 #include "runtime/main.h"
 
 #include <memory>
@@ -11,6 +13,8 @@
 #include <vector>
 
 struct game_driver;
+class lua_engine;
+class scheduler_timer;
 
 class vorn_machine_manager : public machine_manager
 {
@@ -30,8 +34,11 @@ public:
 	void set_next_system(game_driver const &system) { m_pending_system = &system; }
 	bool first_machine() const { return m_first_machine; }
 
-	// plugins and the scripting engine: none in this build
-	void start_plugins() { }
+	// prepares the plugin list, builds the Lua API and runs "boot.lua" from
+	// the plugin folders when there is one
+	void start_plugins();
+	plugin_options &plugins() { return m_plugins; }
+	lua_engine &lua() { return *m_lua; }
 
 	// the script text that types the autoboot command: every backslash and
 	// apostrophe of the command escaped, so that it stays one string
@@ -46,6 +53,11 @@ public:
 	void attach_scripting() override;
 
 private:
+	// the reset notifier and the timer callback of the autoboot script
+	void on_machine_reset();
+	void autoboot_callback(s32 param);
+	void release_autoboot_function();
+
 	vorn_machine_manager(emu_options &options, osd_interface &osd);
 
 	static vorn_machine_manager *s_instance;
@@ -53,4 +65,8 @@ private:
 	game_driver const *m_pending_system = nullptr;
 	bool m_first_machine = true;
 	std::unique_ptr<ui_manager> m_user_interface;
+	plugin_options m_plugins;
+	std::unique_ptr<lua_engine> m_lua;
+	scheduler_timer *m_autoboot_timer = nullptr;  // of the current machine
+	int m_autoboot_function;                      // registry reference, or LUA_NOREF
 };

@@ -1,0 +1,130 @@
+-- Calls every function of emu and every member of every object reachable
+-- from the manager with edge values, on a running machine.  The choices of
+-- values come from the string `choices` (set before this chunk runs); each
+-- byte picks the next value.  Members that end the machine run last.
+
+local choices = choices or ""
+local position = 0
+local function choose(count)
+	position = position + 1
+	if #choices == 0 then return (position % count) + 1 end
+	local byte = choices:byte(((position - 1) % #choices) + 1)
+	return (byte % count) + 1
+end
+
+local edges = {
+	function() return nil end,
+	function() return true end,
+	function() return false end,
+	function() return 0 end,
+	function() return -1 end,
+	function() return math.maxinteger end,
+	function() return math.mininteger end,
+	function() return 0 / 0 end,
+	function() return math.huge end,
+	function() return -math.huge end,
+	function() return 2.5 end,
+	function() return 2 ^ 63 end,
+	function() return "" end,
+	function() return "size" end,
+	function() return string.rep("x", 4096) end,
+	function() return {} end,
+	function() return { 1, 2, 3 } end,
+	function() return print end,
+	function() return function() error("inner") end end,
+	function() return io.stdout end,
+	function() return coroutine.create(print) end,
+	function() return manager end,
+	function() return manager.plugins end,
+}
+
+local function edge()
+	return edges[choose(#edges)]()
+end
+
+-- the member tables of a value made by the binding layer: the upvalues of
+-- its metatable's __index and __newindex
+local function members(value)
+	local mt = debug.getmetatable(value)
+	if type(mt) ~= "table" then return nil end
+	local names = {}
+	local function collect(f, which)
+		if type(f) ~= "function" then return end
+		local i = 1
+		while true do
+			local name, t = debug.getupvalue(f, i)
+			if name == nil then break end
+			if type(t) == "table" then
+				for k in pairs(t) do
+					if type(k) == "string" then names[k] = which end
+				end
+			end
+			i = i + 1
+		end
+	end
+	collect(rawget(mt, "__index"), "member")
+	collect(rawget(mt, "__newindex"), "member")
+	return names
+end
+
+local ending = { exit = true, hard_reset = true, soft_reset = true, schedule_exit = true, schedule_hard_reset = true }
+local pool, seen, late = {}, {}, {}
+
+local function add(value)
+	if type(value) == "userdata" and not seen[value] and #pool < 200 then
+		seen[value] = true
+		pool[#pool + 1] = value
+	end
+end
+
+local function call_with_edges(f, self)
+	for count = 0, 3 do
+		local args = {}
+		for i = 1, count do args[i] = edge() end
+		local results
+		if self ~= nil then
+			results = table.pack(pcall(f, self, table.unpack(args, 1, count)))
+		else
+			results = table.pack(pcall(f, table.unpack(args, 1, count)))
+		end
+		for i = 2, results.n do add(results[i]) end
+	end
+end
+
+-- the functions of emu
+for name, f in pairs(emu) do
+	if type(f) == "function" then
+		if ending[name] then late[#late + 1] = function() call_with_edges(f) end
+		else call_with_edges(f) end
+	end
+end
+
+add(manager)
+add(vorn_manager)
+local i = 1
+while i <= #pool do
+	local object = pool[i]
+	local names = members(object) or {}
+	for name in pairs(names) do
+		local ok, value = pcall(function() return object[name] end)
+		if ok then add(value) end
+		if ending[name] then
+			if ok and type(value) == "function" then late[#late + 1] = function() call_with_edges(value, object) end end
+		else
+			if ok and type(value) == "function" then call_with_edges(value, object) end
+			pcall(function() object[name] = edge() end)
+		end
+	end
+	-- operators and iteration
+	pcall(function() return #object end)
+	pcall(function() for k, v in pairs(object) do add(v) end end)
+	pcall(function() for k, v in ipairs(object) do add(v) end end)
+	pcall(function() return object[edge()] end)
+	pcall(function() object[edge()] = edge() end)
+	pcall(function() return tostring(object) end)
+	i = i + 1
+end
+
+collectgarbage()
+for _, f in ipairs(late) do f() end
+exercised = #pool
