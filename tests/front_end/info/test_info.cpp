@@ -6,6 +6,7 @@
 #include "info/info.h"
 
 #include "clifront.h"
+#include "media/romentry.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 
@@ -340,4 +341,88 @@ TEST(InfoXmlInputSummary, SecondKeyboardAndSecondControllerAreRenumbered)
 			"\t\t\t<control type=\"joy\" player=\"2\" ways=\"vertical2\"/>\n"
 			"\t\t\t<control type=\"keyboard\" player=\"2\" buttons=\"1\"/>\n"
 			"\t\t</input>\n", summary_of(devices));
+}
+
+
+namespace {
+
+using namespace romdef;
+
+compact_rom_entry const grandparent_roms[] = {
+	region("maincpu", 0x1000),
+	load("gp.bin", 0, 0x100, "R11111111"),
+	end() };
+
+compact_rom_entry const parent_roms[] = {
+	region("maincpu", 0x1000),
+	load("p.bin", 0, 0x100, "R22222222"),
+	end() };
+
+// a BIOS file before its BIOS entry, a file the grandparent has, a file
+// read on and read again, files without and with a bad dump, a BIOS number
+// no entry names, and a read-only disk
+compact_rom_entry const clone_roms[] = {
+	region("maincpu", 0x1000),
+	load("bios_b.bin", 0, 0x10, "R33333333", rom_bios(2)),
+	load("common.bin", 0x100, 0x100, "R11111111"),
+	cont(0x300, 0x80),
+	reload(0x400, 0x200),
+	load("nodump.bin", 0x200, 0x10, "!"),
+	load("bad.bin", 0x300, 0x10, "R44444444^"),
+	load("stray.bin", 0x400, 0x10, "R55555555", rom_bios(7) | ROM_OPTIONAL),
+	system_bios(2, "bb", "BIOS B"),
+	system_bios(1, "aa", "BIOS <A>"),
+	default_bios("aa"),
+	region("disks", 0, ROMREGION_DATATYPEDISK),
+	disk_image("hd", 0x1a, "S0123456789abcdef0123456789abcdef01234567", ROM_READONLY),
+	end() };
+
+struct rom_systems
+{
+	rom_systems()
+	{
+		auto const make = [] (char const *name, char const *parent, compact_rom_entry const *roms)
+		{
+			game_driver driver = driver____empty;
+			std::snprintf(driver.name, sizeof(driver.name), "%s", name);
+			driver.parent = parent;
+			driver.rom = roms;
+			return driver;
+		};
+		records.push_back(make("gpa", "0", grandparent_roms));
+		records.push_back(make("par", "gpa", parent_roms));
+		records.push_back(make("son", "par", clone_roms));
+		for (game_driver const &driver : records)
+			table.push_back(&driver);
+	}
+	std::vector<game_driver> records;
+	std::vector<game_driver const *> table;
+};
+
+} // anonymous namespace
+
+TEST(InfoXmlRoms, PassesBiosNamesMergesAndDisks)
+{
+	rom_systems systems;
+	emu_options options;
+	info_xml_creator creator(options, true);
+	creator.set_system_table(systems.table);
+	std::ostringstream out;
+	creator.output(out, [] (char const *name, bool &) { return std::string_view(name) == "son"; }, false);
+	std::string const document = out.str();
+	std::string const element = document.substr(document.find("<machine name=\"son\""));
+
+	EXPECT_NE(std::string::npos, element.find("<machine name=\"son\" sourcefile=\"")) << element;
+	EXPECT_NE(std::string::npos, element.find("cloneof=\"par\" romof=\"par\">")) << element;
+	EXPECT_NE(std::string::npos, element.find(
+			"\t\t<biosset name=\"bb\" description=\"BIOS B\"/>\n"
+			"\t\t<biosset name=\"aa\" description=\"BIOS &lt;A&gt;\" default=\"yes\"/>\n"
+			"\t\t<rom name=\"bios_b.bin\" bios=\"bb\" size=\"16\" crc=\"33333333\" region=\"maincpu\" offset=\"0\"/>\n"
+			"\t\t<rom name=\"stray.bin\" size=\"16\" crc=\"55555555\" region=\"maincpu\" offset=\"400\" optional=\"yes\"/>\n"
+			"\t\t<rom name=\"common.bin\" merge=\"gp.bin\" size=\"512\" crc=\"11111111\" region=\"maincpu\" offset=\"100\"/>\n"
+			"\t\t<rom name=\"nodump.bin\" size=\"16\" status=\"nodump\" region=\"maincpu\" offset=\"200\"/>\n"
+			"\t\t<rom name=\"bad.bin\" size=\"16\" crc=\"44444444\" status=\"baddump\" region=\"maincpu\" offset=\"300\"/>\n"
+			"\t\t<disk name=\"hd\" sha1=\"0123456789abcdef0123456789abcdef01234567\" region=\"disks\" index=\"1a\" writable=\"no\"/>\n"))
+			<< element;
+	EXPECT_TRUE(valid_document(document));
 }
