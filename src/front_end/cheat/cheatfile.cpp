@@ -3,6 +3,8 @@
 #include "cheatfile.h"
 
 #include "emucore.h"
+#include "media/fileio.h"
+#include "runtime/emuopts.h"
 
 #include "corestr.h"
 #include "osdcore.h"
@@ -11,6 +13,7 @@
 
 #include <cstring>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -339,4 +342,56 @@ void write_cheat_file(std::ostream &out, std::vector<std::unique_ptr<cheat_item>
 		out << "\t</cheat>\n";
 	}
 	out << "</vorncheat>\n";
+}
+
+
+bool load_cheat_files(emu_options &options, std::string_view name, std::vector<std::unique_ptr<cheat_item>> &cheats)
+{
+	// the cheat path, then a "cheat" subfolder of each of its folders
+	std::string const path = options.cheat_path() ? options.cheat_path() : "";
+	std::string search = path;
+	for (std::string_view rest(path); !rest.empty(); )
+	{
+		std::size_t const semicolon = rest.find(';');
+		search.append(";").append(rest.substr(0, semicolon)).append("/cheat");
+		rest = (semicolon == std::string_view::npos) ? std::string_view() : rest.substr(semicolon + 1);
+	}
+
+	emu_file file(search, OPEN_FLAG_FOR_READ);
+	std::string const filename = std::string(name) + ".xml";
+	for (std::error_condition found = file.open(filename); !found; found = file.open_next())
+	{
+		osd_print_verbose("Loading cheats file from %s\n", file.fullpath());
+		std::string text;
+		char buffer[4096];
+		for (u32 got; (got = file.read(buffer, sizeof(buffer))) != 0; )
+			text.append(buffer, got);
+		if (!read_cheat_file(name, text, cheats))
+		{
+			cheats.clear();
+			return false;
+		}
+	}
+	return true;
+}
+
+
+bool save_cheat_file(emu_options &options, std::string_view name, std::vector<std::unique_ptr<cheat_item>> const &cheats)
+{
+	emu_file file(options.cheat_path() ? options.cheat_path() : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	if (file.open(std::string(name) + ".xml"))
+		return false;
+	try
+	{
+		std::ostringstream text;
+		write_cheat_file(text, cheats);
+		file.puts(text.str());
+		return true;
+	}
+	catch (emu_fatalerror const &failure)
+	{
+		osd_print_error("%s\n", std::string(trim_space(failure.what())));
+		file.delete_when_closed();
+		return false;
+	}
 }

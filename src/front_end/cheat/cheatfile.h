@@ -76,3 +76,13 @@ bool read_cheat_file(std::string_view name, std::string_view text, std::vector<s
 
 // writes the cheats as a cheat file
 void write_cheat_file(std::ostream &out, std::vector<std::unique_ptr<cheat_item>> const &cheats);
+
+// Reads every "<name>.xml" along "cheatpath" and the "cheat" subfolders (or
+// archives) of its folders, in search order, appending their cheats; a file
+// error empties the list and ends the search (false).
+class emu_options;
+bool load_cheat_files(emu_options &options, std::string_view name, std::vector<std::unique_ptr<cheat_item>> &cheats);
+
+// Writes the cheats to "<name>.xml" in the first folder of "cheatpath" where
+// it can be made; false when it cannot be written.
+bool save_cheat_file(emu_options &options, std::string_view name, std::vector<std::unique_ptr<cheat_item>> const &cheats);

@@ -3,7 +3,10 @@
 
 #include "cheat/cheatfile.h"
 
+#include "runtime/emuopts.h"
+
 #include "osd/output_capture.h"
+#include "osd/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -178,4 +181,32 @@ TEST(CheatFile, WrittenBackInItsRows)
 	std::ostringstream second;
 	write_cheat_file(second, again.cheats);
 	EXPECT_EQ(out.str(), second.str());
+}
+
+
+TEST(CheatFile, FoundAlongTheCheatPathAndSavedToIt)
+{
+	vorn_test::scratch_folder folder;
+	folder.write("a/nabupc.xml", cheats_file("<cheat desc=\"from a\"/>\n"));
+	folder.write("b/cheat/nabupc.xml", cheats_file("<cheat desc=\"from b\"/>\n"));
+	emu_options options;
+	options.assign_value("cheatpath", folder.file("a") + ";" + folder.file("b"), OPTION_PRIORITY_CMDLINE);
+
+	vorn_test::output_capture output;
+	std::vector<std::unique_ptr<cheat_item>> cheats;
+	EXPECT_TRUE(load_cheat_files(options, "nabupc", cheats));
+	ASSERT_EQ(2u, cheats.size());
+	EXPECT_EQ("from a", cheats[0]->description);
+	EXPECT_EQ("from b", cheats[1]->description);
+	EXPECT_NE(std::string::npos, output.verbose().find("Loading cheats file from " + folder.file("a/nabupc.xml") + "\n")) << output.verbose();
+
+	EXPECT_TRUE(save_cheat_file(options, "output", cheats));
+	std::string const written = vorn_test::read_file(folder.file("a/output.xml"));
+	EXPECT_NE(std::string::npos, written.find("<cheat desc=\"from b\" />")) << written;
+
+	// a bad file later on the path empties the list
+	folder.write("b/cheat/nabupc.xml", "<?xml version=\"1.0\"?>\n<vorncheat version=\"2\"/>\n");
+	cheats.clear();
+	EXPECT_FALSE(load_cheat_files(options, "nabupc", cheats));
+	EXPECT_TRUE(cheats.empty());
 }
