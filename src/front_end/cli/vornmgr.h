@@ -11,6 +11,7 @@
 #include <vector>
 
 struct game_driver;
+class cheat_manager;
 
 class vorn_machine_manager : public machine_manager
 {
@@ -29,6 +30,9 @@ public:
 	// the system the loop runs next; the caller then asks for a hard reset
 	void set_next_system(game_driver const &system) { m_pending_system = &system; }
 	bool first_machine() const { return m_first_machine; }
+
+	// the cheats of the running machine, or none
+	cheat_manager *cheats() const { return m_cheats.get(); }
 
 	// plugins and the scripting engine: none in this build
 	void start_plugins() { }
@@ -53,4 +57,5 @@ private:
 	game_driver const *m_pending_system = nullptr;
 	bool m_first_machine = true;
 	std::unique_ptr<ui_manager> m_user_interface;
+	std::unique_ptr<cheat_manager> m_cheats;
 };
