@@ -131,6 +131,20 @@ TEST(InfoXmlListxml, NabuPcElement)
 	EXPECT_LT(document.find("</machine>"), document.find("isdevice=\"yes\""));
 }
 
+TEST(InfoXmlListxml, DevicePatternWritesOnlyThatDevice)
+{
+	// a sub-device of a device element keeps its leading colon
+	std::string const document = run({ "-listxml", "nabu_kb" }).document;
+	EXPECT_NE(std::string::npos, document.find(
+			"\t<machine name=\"nabu_kb\" sourcefile=\"devices/bus/nabu/keyboard/nabu_kbd\" isdevice=\"yes\" runnable=\"no\">\n"
+			"\t\t<description>NABU PC keyboard</description>\n")) << document;
+	EXPECT_NE(std::string::npos, document.find("\t\t<chip type=\"cpu\" tag=\":mcu\" name=\"Motorola MC6803\" clock=\"3579545\"/>\n"));
+	std::size_t machines = 0;
+	for (std::size_t pos = document.find("<machine "); pos != std::string::npos; pos = document.find("<machine ", pos + 1))
+		++machines;
+	EXPECT_EQ(1u, machines);
+}
+
 TEST(InfoXmlListxml, UnmatchedPatternFailsAfterTheDocument)
 {
 	listxml_result const nothing = run({ "-listxml", "nosuch" });
