@@ -212,6 +212,8 @@ public:
 
 	screen_type_enum screen_type() const { return m_screen_type; }
 	int orientation() const { return m_orientation; }
+	// whether the timing came from a vertical blanking time rather than raw values
+	bool legacy_vblank_time() const { return m_legacy_vblank_time; }
 	std::pair<u32, u32> physical_aspect() const { return m_physical_aspect; }
 	std::pair<u32, u32> display_aspect() const;
 	int width() const { return m_width; }

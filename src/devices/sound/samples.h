@@ -42,6 +42,7 @@ public:
 
 	// playback control
 	u8 channels() const { return m_channels; }
+	char const *const *samples_names() const { return m_names; }
 	std::vector<sample> const &samples() const { return m_sample; }
 	void start(u8 channel, u32 samplenum, bool loop = false);
 	void stop(u8 channel);

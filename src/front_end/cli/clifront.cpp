@@ -3,6 +3,7 @@
 #include "clifront.h"
 
 #include "optfiles.h"
+#include "info/info.h"
 #include "vornmgr.h"
 
 // the NABU remote network adapter's settings are options of the program
@@ -23,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <typeinfo>
@@ -86,7 +88,7 @@ std::string demangled_name(std::type_info const &type)
 
 
 command_line_frontend::command_table_row const command_line_frontend::s_command_table[] = {
-	{ "listxml",        0, -1, &command_line_frontend::verb_not_built, "[pattern] ..." },
+	{ "listxml",        0, -1, &command_line_frontend::verb_listxml,   "[pattern] ..." },
 	{ "listfull",       0, -1, &command_line_frontend::verb_not_built, "[pattern] ..." },
 	{ "listsource",     0, -1, &command_line_frontend::verb_not_built, "[system name]" },
 	{ "listclones",     0,  1, &command_line_frontend::verb_not_built, "[system name]" },
@@ -343,6 +345,15 @@ void command_line_frontend::dispatch_command(std::string const &program_name)
 void command_line_frontend::verb_version(std::vector<std::string> const &args)
 {
 	osd_print_info("%s", build_version_string());
+}
+
+void command_line_frontend::verb_listxml(std::vector<std::string> const &args)
+{
+	// the document goes to standard output in one stream, not line by line
+	// through the info channel
+	info_xml_creator creator(m_options, m_options.value_integer("dtd") != 0);
+	creator.output_patterns(std::cout, args);
+	std::cout.flush();
 }
 
 void command_line_frontend::verb_not_built(std::vector<std::string> const &args)

@@ -48,6 +48,7 @@ private:
 
 	// the verbs of the table
 	void verb_version(std::vector<std::string> const &args);
+	void verb_listxml(std::vector<std::string> const &args);
 	void verb_not_built(std::vector<std::string> const &args);
 
 	static command_table_row const s_command_table[];

@@ -4,6 +4,7 @@
 
 #include "luaengine.h"
 #include "optfiles.h"
+#include "cheat/cheatmgr.h"
 
 #include "emucore.h"
 #include "runtime/driver.h"
@@ -180,7 +181,8 @@ void vorn_machine_manager::on_managers_ready(running_machine &machine)
 
 void vorn_machine_manager::on_devices_started(running_machine &machine)
 {
-	// cheats: they come with the cheat engine
+	// a new machine gets its own cheats; the previous machine's go
+	m_cheats = std::make_unique<cheat_manager>(machine);
 }
 
 void vorn_machine_manager::on_before_first_reset(running_machine &machine)

@@ -15,6 +15,7 @@
 struct game_driver;
 class lua_engine;
 class scheduler_timer;
+class cheat_manager;
 
 class vorn_machine_manager : public machine_manager
 {
@@ -39,6 +40,9 @@ public:
 	void start_plugins();
 	plugin_options &plugins() { return m_plugins; }
 	lua_engine &lua() { return *m_lua; }
+
+	// the cheats of the running machine, or none
+	cheat_manager *cheats() const { return m_cheats.get(); }
 
 	// the script text that types the autoboot command: every backslash and
 	// apostrophe of the command escaped, so that it stays one string
@@ -69,4 +73,5 @@ private:
 	std::unique_ptr<lua_engine> m_lua;
 	scheduler_timer *m_autoboot_timer = nullptr;  // of the current machine
 	int m_autoboot_function;                      // registry reference, or LUA_NOREF
+	std::unique_ptr<cheat_manager> m_cheats;
 };

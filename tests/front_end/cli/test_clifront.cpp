@@ -112,9 +112,9 @@ TEST(CommandLineFrontEnd, FailuresGiveTheirExitCodes)
 
 	// verbs whose reports are not part of this build keep their argument
 	// checks and fail as unknown
-	run_result const verb = run({ "-listxml", "-noreadconfig" });
+	run_result const verb = run({ "-listsamples", "-noreadconfig" });
 	EXPECT_EQ(6, verb.code);
-	EXPECT_EQ("Unknown command 'listxml' specified\n", verb.error);
+	EXPECT_EQ("Unknown command 'listsamples' specified\n", verb.error);
 
 	// the host's own verbs go to the host
 	EXPECT_EQ(0, run({ "-listnetwork", "-noreadconfig" }, true).code);

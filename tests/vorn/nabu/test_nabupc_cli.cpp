@@ -122,6 +122,22 @@ TEST_F(NabuPCCommandLine, WithoutTheBootRomTheRunStopsWithExitCodeTwo)
 	EXPECT_NE(std::string::npos, result.error.find("Required files are missing, the machine cannot be run.\n")) << result.error;
 }
 
+TEST_F(NabuPCCommandLine, CheatsAreLoadedAndWrittenBackAsOutput)
+{
+	std::string const stream = m_folder.file("stream.bin");
+	m_folder.write("stream.bin", "");
+	m_folder.write("cheats/nabupc.xml",
+			"<?xml version=\"1.0\"?>\n<vorncheat version=\"1\">\n"
+			"<cheat desc=\"Fill\"><script state=\"run\"><action>temp0=temp0+1</action></script></cheat>\n"
+			"</vorncheat>\n");
+	run_result const result = run({ "-cheat", "-cheatpath", m_folder.file("cheats"), "-bitbanger", stream, "-seconds_to_run", "1", "-verbose" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_NE(std::string::npos, result.verbose.find("Loading cheats file from " + m_folder.file("cheats/nabupc.xml") + "\n")) << result.verbose;
+	std::string const written = vorn_test::read_file(m_folder.file("cheats/output.xml"));
+	EXPECT_NE(std::string::npos, written.find("<cheat desc=\"Fill\">")) << written;
+	EXPECT_NE(std::string::npos, written.find("<action>temp0=temp0+1</action>")) << written;
+}
+
 TEST_F(NabuPCCommandLine, TheHomebrewRomRunsWithAChecksumWarning)
 {
 	std::string const stream = m_folder.file("stream.bin");
