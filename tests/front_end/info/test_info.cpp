@@ -10,6 +10,7 @@
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 
+#include "front_end/quiet_host.h"
 #include "osdepend.h"
 
 #include "osd/output_capture.h"
@@ -26,13 +27,7 @@
 
 namespace {
 
-class test_host : public osd_interface
-{
-public:
-	void init_machine(running_machine &machine) override { }
-	void set_verbose_output(bool on) override { }
-	bool run_osd_command(char const *verb) override { return false; }
-};
+using test_host = vorn_test::quiet_host;
 
 struct listxml_result
 {

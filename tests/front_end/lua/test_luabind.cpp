@@ -6,6 +6,8 @@
 
 #include "luabind.h"
 
+#include "front_end/lua/lua_results.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,18 +112,7 @@ protected:
 		int status = luaL_loadstring(L, code.c_str());
 		if (status == LUA_OK)
 			status = lua_bind::protected_call(L, 0, LUA_MULTRET);
-		std::string text;
-		if (status != LUA_OK)
-			text = "error: " + lua_bind::error_text(L, -1);
-		for (int i = base + 1; (status == LUA_OK) && (i <= lua_gettop(L)); ++i)
-		{
-			if (i > base + 1)
-				text += '\t';
-			text += luaL_tolstring(L, i, nullptr);
-			lua_pop(L, 1);
-		}
-		lua_settop(L, base);
-		return text;
+		return lua_test::results_text(L, base, status);
 	}
 
 	void set_global_widget(widget &w, lua_bind::life_share life = {})

@@ -10,10 +10,13 @@
 
 #include "runtime/emuopts.h"
 
+#include "front_end/quiet_host.h"
 #include "osdepend.h"
 
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
+
+#include "front_end/lua/lua_results.h"
 
 #include <gtest/gtest.h>
 
@@ -22,13 +25,7 @@
 
 namespace {
 
-class test_host : public osd_interface
-{
-public:
-	void init_machine(running_machine &machine) override { }
-	void set_verbose_output(bool on) override { }
-	bool run_osd_command(char const *verb) override { return false; }
-};
+using test_host = vorn_test::quiet_host;
 
 struct run_result
 {
@@ -187,18 +184,7 @@ protected:
 		int const base = lua_gettop(L);
 		lua_engine::load_result const loaded = engine.load_string(code);
 		int const status = loaded.valid() ? lua_bind::protected_call(L, 0, LUA_MULTRET) : loaded.status;
-		std::string text;
-		if (status != LUA_OK)
-			text = std::string("error: ") + lua_bind::error_text(L, -1);
-		for (int i = base + 1; (status == LUA_OK) && (i <= lua_gettop(L)); ++i)
-		{
-			if (i > base + 1)
-				text += '\t';
-			text += luaL_tolstring(L, i, nullptr);
-			lua_pop(L, 1);
-		}
-		lua_settop(L, base);
-		return text;
+		return lua_test::results_text(L, base, status);
 	}
 
 	emu_options m_options;

@@ -23,6 +23,7 @@
 #include "nabupc_dsk.h"
 #include "png.h"
 
+#include "front_end/quiet_host.h"
 #include "osdepend.h"
 
 #include "osd/output_capture.h"
@@ -43,13 +44,7 @@
 
 namespace {
 
-class test_host : public osd_interface
-{
-public:
-	void init_machine(running_machine &machine) override { }
-	void set_verbose_output(bool on) override { verbose = on; }
-	bool verbose = false;
-};
+using test_host = vorn_test::quiet_host;
 
 struct run_result
 {

@@ -14,6 +14,7 @@
 
 #include "runtime/emuopts.h"
 
+#include "front_end/quiet_host.h"
 #include "osdepend.h"
 
 #include "osd/output_capture.h"
@@ -28,13 +29,7 @@
 
 namespace {
 
-class fuzz_host : public osd_interface
-{
-public:
-	void init_machine(running_machine &machine) override { }
-	void set_verbose_output(bool on) override { }
-	bool run_osd_command(char const *verb) override { return false; }
-};
+using fuzz_host = vorn_test::quiet_host;
 
 // the choices as a Lua string literal of decimal escapes
 std::string quoted(std::uint8_t const *data, std::size_t size)
