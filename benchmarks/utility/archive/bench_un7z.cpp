@@ -6,7 +6,7 @@
 
 #include "un7z.h"
 
-#include "osd/scratch_folder.h"
+#include "utility/archive/archive_bench_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,18 +16,8 @@
 
 namespace {
 
-vorn_test::scratch_folder &folder()
-{
-	static vorn_test::scratch_folder scratch;
-	return scratch;
-}
-
-void run(std::string const &command)
-{
-	std::string const full = "cd '" + folder().path() + "' && " + command;
-	if (std::system(full.c_str()) != 0)
-		std::abort();
-}
+using archive_bench::folder;
+using archive_bench::run;
 
 // 48 MiB of text: words of varied length in lines, compressible about as
 // well as prose

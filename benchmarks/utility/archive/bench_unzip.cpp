@@ -6,7 +6,7 @@
 
 #include "hashing.h"
 
-#include "osd/scratch_folder.h"
+#include "utility/archive/archive_bench_folder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,18 +17,8 @@
 
 namespace {
 
-vorn_test::scratch_folder &folder()
-{
-	static vorn_test::scratch_folder scratch;
-	return scratch;
-}
-
-void run(std::string const &command)
-{
-	std::string const full = "cd '" + folder().path() + "' && " + command;
-	if (std::system(full.c_str()) != 0)
-		std::abort();
-}
+using archive_bench::folder;
+using archive_bench::run;
 
 void bm_inflate_16mib(benchmark::State &state)
 {

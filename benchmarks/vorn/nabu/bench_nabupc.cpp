@@ -41,7 +41,7 @@ void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 	double host = 0;
 	for (auto _ : state)
 	{
-		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, [&peer] (emu_options &options) { options.image_option_by_name("bitbanger").assign_value(peer.path()); });
+		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, nabupc_bench::machine::on_bitbanger(peer.path()));
 		running_machine &machine = *nabupc;
 		if (!peer.accept())
 		{

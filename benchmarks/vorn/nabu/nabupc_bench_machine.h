@@ -43,6 +43,12 @@ public:
 		m_config.reset();
 	}
 
+	// media that put a host stream (a loopback peer's path) on the null modem
+	static std::function<void (emu_options &)> on_bitbanger(std::string const &path)
+	{
+		return [path] (emu_options &options) { options.image_option_by_name("bitbanger").assign_value(path); };
+	}
+
 	running_machine &operator*() { return *m_machine; }
 	running_machine *operator->() { return m_machine.get(); }
 

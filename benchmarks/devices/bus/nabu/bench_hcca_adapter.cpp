@@ -127,7 +127,7 @@ void BM_NabuPCSendsWithoutPause(benchmark::State &state)
 	double host = 0;
 	for (auto _ : state)
 	{
-		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, [&peer] (emu_options &options) { options.image_option_by_name("bitbanger").assign_value(peer.path()); });
+		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, nabupc_bench::machine::on_bitbanger(peer.path()));
 		running_machine &machine = *nabupc;
 		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
 		if (!peer.accept())
