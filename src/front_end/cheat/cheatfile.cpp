@@ -1,6 +1,7 @@
 // Reading and writing cheat files.
 
 #include "cheatfile.h"
+#include "cheatmgr.h"
 
 #include "emucore.h"
 #include "media/fileio.h"
@@ -57,16 +58,35 @@ int count_conversions(std::string_view format)
 	return count;
 }
 
-cheat_script_entry read_entry(std::string_view name, xml_tree_node const &node, bool output)
+// an expression parsed against the cheat's symbols, when it has them
+std::unique_ptr<parsed_expression> parse_expression(std::string_view name, int line, cheat_item &cheat, std::string const &text)
+{
+	if (!cheat.symbols)
+		return nullptr;
+	try
+	{
+		return std::make_unique<parsed_expression>(*cheat.symbols, text);
+	}
+	catch (expression_error const &error)
+	{
+		throw emu_fatalerror("%s.xml(%d): error parsing cheat expression \"%s\" (%s)\n", name, line, text, error.code_string());
+	}
+}
+
+cheat_script_entry read_entry(std::string_view name, xml_tree_node const &node, bool output, cheat_item &cheat)
 {
 	cheat_script_entry entry;
 	if (char const *const condition = node.attribute_text("condition"))
+	{
 		entry.condition = condition;
+		entry.parsed_condition = parse_expression(name, node.get_line(), cheat, entry.condition);
+	}
 	if (!output)
 	{
 		if (node.get_value().empty())
 			throw emu_fatalerror("%s.xml(%d): missing expression in action tag\n", name, node.get_line());
 		entry.action = node.get_value();
+		entry.parsed_action = parse_expression(name, node.get_line(), cheat, entry.action);
 		return entry;
 	}
 
@@ -93,6 +113,7 @@ cheat_script_entry read_entry(std::string_view name, xml_tree_node const &node, 
 		if (argument->get_value().empty())
 			throw emu_fatalerror("%s.xml(%d): missing expression in argument tag\n", name, argument->get_line());
 		each.expression = argument->get_value();
+		each.parsed = parse_expression(name, argument->get_line(), cheat, each.expression);
 		total += each.count;
 		if (total > CHEAT_MAX_ARGUMENTS)
 			throw emu_fatalerror("%s.xml(%d): too many arguments (found %d, max is %d)\n", name, argument->get_line(), int(total), CHEAT_MAX_ARGUMENTS);
@@ -109,7 +130,7 @@ cheat_script_entry read_entry(std::string_view name, xml_tree_node const &node, 
 	return entry;
 }
 
-std::unique_ptr<cheat_script> read_script(std::string_view name, xml_tree_node const &node)
+std::unique_ptr<cheat_script> read_script(std::string_view name, xml_tree_node const &node, cheat_item &cheat)
 {
 	auto script = std::make_unique<cheat_script>();
 	std::string_view const state = node.attribute_text("state", "run");
@@ -127,18 +148,19 @@ std::unique_ptr<cheat_script> read_script(std::string_view name, xml_tree_node c
 	for (xml_tree_node const *child = node.get_first_child(); child; child = child->get_next_sibling())
 	{
 		if (child->get_name() == "action")
-			script->entries.push_back(read_entry(name, *child, false));
+			script->entries.push_back(read_entry(name, *child, false, cheat));
 		else if (child->get_name() == "output")
-			script->entries.push_back(read_entry(name, *child, true));
+			script->entries.push_back(read_entry(name, *child, true, cheat));
 		else
 			osd_print_warning("%s.xml(%d): unknown script item '%s' will be lost if saved\n", name, child->get_line(), child->get_name());
 	}
 	return script;
 }
 
-std::unique_ptr<cheat_item> read_cheat(std::string_view name, xml_tree_node const &node)
+std::unique_ptr<cheat_item> read_cheat(std::string_view name, xml_tree_node const &node, cheat_manager *manager)
 {
 	auto cheat = std::make_unique<cheat_item>();
+	cheat->manager = manager;
 	s64 const tempvariables = node.attribute_as_integer("tempvariables", 10);
 	if (tempvariables <= 0 || tempvariables > CHEAT_MAX_TEMPVARIABLES)
 		throw emu_fatalerror("%s.xml(%d): invalid tempvariables attribute (%d)\n", name, node.get_line(), int(tempvariables));
@@ -148,6 +170,16 @@ std::unique_ptr<cheat_item> read_cheat(std::string_view name, xml_tree_node cons
 	if (!description || !*description)
 		throw emu_fatalerror("%s.xml(%d): empty or missing desc attribute on cheat\n", name, node.get_line());
 	cheat->description = description;
+
+	// the cheat's own symbols: its argument index and temporary variables
+	if (manager)
+	{
+		cheat->symbols = std::make_unique<symbol_table>(manager->machine(), &manager->symbols());
+		cheat->symbols->add_value("argindex", integer_symbol_entry::READ_ONLY, &cheat->argindex);
+		cheat->temps.assign(cheat->tempvariables, 0);
+		for (int index = 0; index < cheat->tempvariables; ++index)
+			cheat->symbols->add_value(util::string_format("temp%d", index), integer_symbol_entry::READ_WRITE, &cheat->temps[index]);
+	}
 
 	if (xml_tree_node const *const comment = node.first_child_named("comment"))
 	{
@@ -170,11 +202,16 @@ std::unique_ptr<cheat_item> read_cheat(std::string_view name, xml_tree_node cons
 		}
 		if (xml_tree_node const *const second = parameter->next_sibling_named("parameter"))
 			osd_print_warning("%s.xml(%d): only one parameter node allowed; ignoring additional nodes\n", name, second->get_line());
+		if (cheat->symbols)
+		{
+			cheat_parameter const *const read = cheat->parameter.get();
+			cheat->symbols->add_integer("param", [read] () { return read->value(); });
+		}
 	}
 
 	for (xml_tree_node const *script = node.first_child_named("script"); script; script = script->next_sibling_named("script"))
 	{
-		std::unique_ptr<cheat_script> read = read_script(name, *script);
+		std::unique_ptr<cheat_script> read = read_script(name, *script, *cheat);
 		std::unique_ptr<cheat_script> &slot = cheat->scripts[read->state];
 		if (slot)
 			osd_print_warning("%s.xml(%d): only one on script allowed; ignoring additional scripts\n", name, script->get_line());
@@ -198,7 +235,7 @@ bool cheat_item::has_content() const
 }
 
 
-bool read_cheat_file(std::string_view name, std::string_view text, std::vector<std::unique_ptr<cheat_item>> &cheats)
+bool read_cheat_file(std::string_view name, std::string_view text, std::vector<std::unique_ptr<cheat_item>> &cheats, cheat_manager *manager)
 {
 	xml_parse_error error;
 	xml_parse_options options;
@@ -228,7 +265,7 @@ bool read_cheat_file(std::string_view name, std::string_view text, std::vector<s
 	{
 		try
 		{
-			cheats.push_back(read_cheat(name, *node));
+			cheats.push_back(read_cheat(name, *node, manager));
 		}
 		catch (emu_fatalerror const &failure)
 		{
@@ -345,7 +382,7 @@ void write_cheat_file(std::ostream &out, std::vector<std::unique_ptr<cheat_item>
 }
 
 
-bool load_cheat_files(emu_options &options, std::string_view name, std::vector<std::unique_ptr<cheat_item>> &cheats)
+bool load_cheat_files(emu_options &options, std::string_view name, std::vector<std::unique_ptr<cheat_item>> &cheats, cheat_manager *manager)
 {
 	// the cheat path, then a "cheat" subfolder of each of its folders
 	std::string const path = options.cheat_path() ? options.cheat_path() : "";
@@ -366,7 +403,7 @@ bool load_cheat_files(emu_options &options, std::string_view name, std::vector<s
 		char buffer[4096];
 		for (u32 got; (got = file.read(buffer, sizeof(buffer))) != 0; )
 			text.append(buffer, got);
-		if (!read_cheat_file(name, text, cheats))
+		if (!read_cheat_file(name, text, cheats, manager))
 		{
 			cheats.clear();
 			return false;
