@@ -20,6 +20,11 @@ char const *build_version_string()
 	return "0.1";
 }
 
+char const *bare_version_string()
+{
+	return "0.1";
+}
+
 char const *copyright_short()
 {
 	return "Copyright the VORN developers";

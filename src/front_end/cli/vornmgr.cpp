@@ -15,6 +15,7 @@
 #include "runtime/validity.h"
 #include "ui/uimain.h"
 
+#include "media/diimage.h"
 #include "media/fileio.h"
 #include "runtime/schedule.h"
 
@@ -139,9 +140,16 @@ std::string vorn_machine_manager::autoboot_command_chunk(std::string_view comman
 	std::string escaped;
 	for (char const ch : command)
 	{
-		if ((ch == '\\') || (ch == '\''))
-			escaped.push_back('\\');
-		escaped.push_back(ch);
+		if (ch == '\n')
+			escaped += "\\n";
+		else if (ch == '\r')
+			escaped += "\\r";
+		else
+		{
+			if ((ch == '\\') || (ch == '\''))
+				escaped.push_back('\\');
+			escaped.push_back(ch);
+		}
 	}
 	return "emu.keypost('" + escaped + "')";
 }
@@ -192,7 +200,51 @@ void vorn_machine_manager::on_before_first_reset(running_machine &machine)
 
 void vorn_machine_manager::on_settings_about_to_load(running_machine &machine)
 {
-	// scripting callbacks: they come with the scripting layer
+	m_lua->execute_function("LUA_ON_BEFORE_LOAD_SETTINGS");
+}
+
+void vorn_machine_manager::run_layout_plugin(layout_file &file, char const *script)
+{
+	m_lua->call_layout_plugin(script, file);
+}
+
+void vorn_machine_manager::lua_sound_update()
+{
+	m_lua->execute_function("LUA_ON_SOUND_UPDATE");
+}
+
+bool vorn_machine_manager::lua_frame_done()
+{
+	return m_lua->run_frame_done_callbacks();
+}
+
+void vorn_machine_manager::lua_periodic()
+{
+	m_lua->execute_function("LUA_ON_PERIODIC");
+}
+
+std::vector<std::string> vorn_machine_manager::unmounted_required_images()
+{
+	std::vector<std::string> result;
+	running_machine *const running = machine();
+	if (!running)
+		return result;
+	auto const visit = [this, &result] (auto &self, device_t &device) -> void
+	{
+		device_image_interface *image = nullptr;
+		if (device.interface(image) && image->must_be_loaded())
+		{
+			auto const &settings = options().image_settings();
+			auto const setting = settings.find(image->canonical_instance_name());
+			bool const empty = (setting == settings.end()) || setting->second.value().empty();
+			if (empty && !m_lua->on_missing_mandatory_image(image->instance_name()))
+				result.push_back(image->instance_name());
+		}
+		for (device_t *child = device.first_child(); child; child = child->next())
+			self(self, *child);
+	};
+	visit(visit, running->root_device());
+	return result;
 }
 
 void vorn_machine_manager::attach_scripting()

@@ -44,9 +44,14 @@ public:
 	// the cheats of the running machine, or none
 	cheat_manager *cheats() const { return m_cheats.get(); }
 
-	// the script text that types the autoboot command: every backslash and
-	// apostrophe of the command escaped, so that it stays one string
+	// the script text that types the autoboot command: every backslash,
+	// apostrophe and line end of the command escaped, so that it stays one
+	// string
 	static std::string autoboot_command_chunk(std::string_view command);
+
+	// the instance names of the running machine's image devices that must be
+	// mounted before it can run, are empty and that no script takes over
+	std::vector<std::string> unmounted_required_images();
 
 	// hooks of the running machine
 	ui_manager *create_user_interface(running_machine &machine) override;
@@ -55,6 +60,10 @@ public:
 	void on_before_first_reset(running_machine &machine) override;
 	void on_settings_about_to_load(running_machine &machine) override;
 	void attach_scripting() override;
+	void run_layout_plugin(layout_file &file, char const *script) override;
+	void lua_sound_update() override;
+	bool lua_frame_done() override;
+	void lua_periodic() override;
 
 private:
 	// the reset notifier and the timer callback of the autoboot script

@@ -1,6 +1,7 @@
 // The program's one Lua engine.
 
 #include "luaengine.h"
+#include "luaapi.h"
 
 #include "pluginopt.h"
 #include "vornmgr.h"
@@ -63,7 +64,9 @@ int build_api(lua_State *L)
 	lua_pushvalue(L, -1);
 	lua_setglobal(L, "emu");
 	int const emu = lua_gettop(L);
-	(void)emu;
+	lua_api::register_emu_functions(L, emu);
+	lua_api::register_event_api(L, emu);
+	lua_api::register_thread_api(L, emu);
 
 	lua_bind::usertype(L, lua_bind::type_of<vorn_machine_manager>(), "manager")
 			.property("plugins", &manager_plugins)
@@ -215,6 +218,9 @@ void lua_engine::attach_running_machine(running_machine &machine)
 
 void lua_engine::detach_running_machine()
 {
+	// coroutines waiting on the machine's timers never resume
+	release_waiting();
+	lua_api::print_thread_messages();
 	// references Lua still holds into the machine see that it ended
 	if (m_machine_life)
 		m_machine_life->alive = false;

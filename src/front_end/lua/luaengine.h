@@ -5,10 +5,16 @@
 
 #include "luabind.h"
 
+#include "osdcomm.h"
+
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+class layout_file;
 class plugin_options;
 class running_machine;
 class vorn_machine_manager;
@@ -66,7 +72,8 @@ public:
 	// the machine the bindings work on, from the end of its start to its end
 	void attach_running_machine(running_machine &machine);
 	void detach_running_machine();
-	void register_machine_notifiers() { }
+	// subscribes the machine events of the scripts to the attached machine
+	void register_machine_notifiers();
 	// the attached machine; raises "no machine is running" in Lua when none is
 	running_machine &machine(lua_State *L) const;
 	running_machine *machine_if_any() const { return m_machine; }
@@ -76,14 +83,91 @@ public:
 	// closes the state
 	void shutdown_state();
 
+	// ----- events (luaevents.cpp)
+
+	// appends the value at the index to the event's table of functions
+	void register_function(lua_State *L, int index, char const *key);
+	// calls every function registered for the event in protected mode; the
+	// number of functions called, failed calls included
+	int execute_function(char const *key);
+	// the same with the arguments `push_arguments` leaves on the stack; the
+	// handler sees each call's status and results (the top `count` values)
+	// and says whether the walk goes on
+	using result_handler = std::function<bool (lua_State *L, int status, int count)>;
+	int execute_function_with_handler(char const *key, std::function<int (lua_State *L)> const &push_arguments, result_handler const &handler);
+	// the frame-done functions; true when any was called
+	bool run_frame_done_callbacks() { return execute_function("LUA_ON_FRAME_DONE") != 0; }
+	// asks the mandatory-image functions; true when one takes the image over
+	bool on_missing_mandatory_image(std::string const &instance_name);
+
+	// ----- plugin calls and menus (luaevents.cpp)
+
+	// calls the function registered under the name with the value on top of
+	// the stack (which it pops) and pushes the first result, nil when nothing
+	// is registered or the call fails
+	void call_plugin(std::string_view name);
+	// the same with a text as the value: the result when it is text
+	std::optional<std::string> call_plugin_text(std::string_view name, std::string_view value);
+	// the same with a position: the result when it is text
+	std::optional<std::string> call_plugin_text(std::string_view name, lua_Integer value);
+	// the text values of a table result, in table order
+	std::vector<std::string> call_plugin_list(std::string_view name, std::string_view value);
+	// the layout plugin: the script text (nil when none) and the layout file
+	void call_layout_plugin(char const *script, layout_file &file);
+
+	struct menu_item
+	{
+		std::string text;
+		std::string subtext;
+		std::string flags;
+	};
+	struct menu_result
+	{
+		bool changed = false;
+		std::optional<std::int64_t> selection;
+	};
+	// the menu's populate function: its items and processing flags, and the
+	// item to select
+	std::optional<std::int64_t> menu_populate(std::string const &menu, std::vector<menu_item> &items, std::string &flags);
+	// the menu's handler for an event on an item
+	menu_result menu_callback(std::string const &menu, int index, std::string const &event);
+	// the plugin menus in order of registration
+	std::vector<std::string> const &menu_names() const { return m_menu_names; }
+	void add_menu_name(std::string name) { m_menu_names.push_back(std::move(name)); }
+
+	// ----- coroutine waits and threads (luathread.cpp)
+
+	// what a Lua thread object shares with its worker
+	class context;
+
+	// the body of emu.wait: suspends the running coroutine for a duration
+	// of emulated time
+	static int wait(lua_State *L);
+	// the timer callback: resumes the coroutine held by the reference
+	void resume(s32 reference);
+	// the number of coroutines waiting for their timer
+	std::size_t waiting_count() const { return m_waiting.size(); }
+
 	// the engine of a state, as kept in its registry
 	static lua_engine *of(lua_State *L);
 
 private:
+	// the machine's notifications
+	void on_machine_prestart() { execute_function("LUA_ON_PRESTART"); }
+	void on_machine_start() { execute_function("LUA_ON_START"); }
+	void on_machine_stop() { execute_function("LUA_ON_STOP"); }
+	void on_machine_pause() { execute_function("LUA_ON_PAUSE"); }
+	void on_machine_resume() { execute_function("LUA_ON_RESUME"); }
+	void on_machine_frame();
+	// the coroutines whose machine ended never resume: their references go
+	void release_waiting();
+
 	lua_State *m_lua = nullptr;
 	std::unique_ptr<state_view> m_state_view;
 	running_machine *m_machine = nullptr;
 	lua_bind::life_share m_machine_life;
 	vorn_machine_manager *m_manager = nullptr;
 	plugin_options *m_plugins = nullptr;
+	std::vector<std::string> m_menu_names;
+	std::vector<int> m_waiting;     // registry references of waiting coroutines
 };

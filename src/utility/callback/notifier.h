@@ -48,6 +48,10 @@ public:
 	// whether the registration is live: not moved from and the list still exists
 	bool active() const noexcept { return m_bitmap && !m_token.expired(); }
 
+	// ends the registration now; a second call, or one after the list has
+	// gone, only drops the link
+	void unsubscribe() noexcept { release(); }
+
 private:
 	void release() noexcept
 	{

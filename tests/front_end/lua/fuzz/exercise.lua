@@ -99,8 +99,13 @@ for name, f in pairs(emu) do
 	end
 end
 
+-- a pause from the calls above would hold emulated time, and the run
+-- with it, for ever
+pcall(emu.unpause)
+
 add(manager)
 add(vorn_manager)
+add(emu.thread())
 local i = 1
 while i <= #pool do
 	local object = pool[i]

@@ -1,0 +1,22 @@
+// The parts of the Lua API that build_api puts together, each from its own
+// file: they fill the `emu` table at the given stack index and register
+// their usertypes.
+#pragma once
+
+#include <lua.hpp>
+
+namespace lua_api {
+
+// emu's event, plugin-call and menu registration functions, and the
+// notifier_subscription usertype (luaevents.cpp)
+void register_event_api(lua_State *L, int emu);
+
+// emu.wait and the thread usertype (luathread.cpp)
+void register_thread_api(lua_State *L, int emu);
+// prints, on the main thread, the error lines that thread workers left
+void print_thread_messages();
+
+// emu's functions over the program and the running machine (luaemu.cpp)
+void register_emu_functions(lua_State *L, int emu);
+
+} // namespace lua_api

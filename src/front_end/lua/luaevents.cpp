@@ -1,0 +1,428 @@
+// Machine events, plugin calls and plugin menus: the functions scripts
+// register with emu, kept in the registry of the engine's state, and the
+// protected calls through which the rest of the program reaches them.
+
+#include "luaengine.h"
+#include "luaapi.h"
+
+#include "emucore.h"
+#include "runtime/machine.h"
+#include "ui/uimain.h"
+
+#include "notifier.h"
+#include "osdcore.h"
+
+namespace {
+
+// a function, or a table or userdata whose metatable has __call
+bool callable(lua_State *L, int index)
+{
+	index = lua_absindex(L, index);
+	int const type = lua_type(L, index);
+	if (type == LUA_TFUNCTION)
+		return true;
+	if ((type != LUA_TTABLE) && (type != LUA_TUSERDATA))
+		return false;
+	if (luaL_getmetafield(L, index, "__call") == LUA_TNIL)
+		return false;
+	lua_pop(L, 1);
+	return true;
+}
+
+// strings and numbers as text; any other value gives an empty text
+std::string text_of(lua_State *L, int index)
+{
+	return lua_bind::error_text(L, index);
+}
+
+// the registration functions of emu; the event key is upvalue 1
+int register_event(lua_State *L)
+{
+	lua_engine::of(L)->register_function(L, 1, lua_tostring(L, lua_upvalueindex(1)));
+	lua_settop(L, 0);
+	return 0;
+}
+
+int register_callback(lua_State *L)
+{
+	std::string const name = lua_bind::convert<std::string>::get(L, 2);
+	lua_settop(L, 1);
+	lua_setfield(L, LUA_REGISTRYINDEX, ("cb_" + name).c_str());
+	return 0;
+}
+
+int register_menu(lua_State *L)
+{
+	std::string const name = lua_bind::convert<std::string>::get(L, 3);
+	lua_pushvalue(L, 1);
+	lua_setfield(L, LUA_REGISTRYINDEX, ("menu_cb_" + name).c_str());
+	lua_pushvalue(L, 2);
+	lua_setfield(L, LUA_REGISTRYINDEX, ("menu_pop_" + name).c_str());
+	lua_engine::of(L)->add_menu_name(name);
+	return 0;
+}
+
+int show_menu(lua_State *L)
+{
+	std::string const name = lua_bind::convert<std::string>::get(L, 1);
+	running_machine &machine = lua_engine::of(L)->machine(L);
+	if (ui_manager *const ui = machine.ui())
+		ui->show_plugin_options_menu(name);
+	return 0;
+}
+
+using subscription = util::notifier_subscription;
+
+int subscription_unsubscribe(lua_State *L)
+{
+	lua_bind::check_self<subscription>(L, 1).unsubscribe();
+	return 0;
+}
+
+int subscription_active(lua_State *L)
+{
+	lua_pushboolean(L, lua_bind::check_self<subscription>(L, 1).active());
+	return 1;
+}
+
+} // anonymous namespace
+
+
+void lua_api::register_event_api(lua_State *L, int emu)
+{
+	static char const *const events[][2] = {
+		{ "register_prestart", "LUA_ON_PRESTART" },
+		{ "register_start", "LUA_ON_START" },
+		{ "register_stop", "LUA_ON_STOP" },
+		{ "register_pause", "LUA_ON_PAUSE" },
+		{ "register_resume", "LUA_ON_RESUME" },
+		{ "register_frame", "LUA_ON_FRAME" },
+		{ "register_frame_done", "LUA_ON_FRAME_DONE" },
+		{ "register_sound_update", "LUA_ON_SOUND_UPDATE" },
+		{ "register_periodic", "LUA_ON_PERIODIC" },
+		{ "register_mandatory_file_manager_override", "LUA_ON_MANDATORY_FILE_MANAGER_OVERRIDE" },
+		{ "register_before_load_settings", "LUA_ON_BEFORE_LOAD_SETTINGS" } };
+	for (auto const &event : events)
+	{
+		lua_pushstring(L, event[1]);
+		lua_pushcclosure(L, &register_event, 1);
+		lua_setfield(L, emu, event[0]);
+	}
+	lua_pushcfunction(L, &register_menu);
+	lua_setfield(L, emu, "register_menu");
+	lua_pushcfunction(L, &show_menu);
+	lua_setfield(L, emu, "show_menu");
+	lua_pushcfunction(L, &register_callback);
+	lua_setfield(L, emu, "register_callback");
+
+	lua_bind::usertype(L, lua_bind::type_of<subscription>(), "notifier_subscription")
+			.method("unsubscribe", &subscription_unsubscribe)
+			.property("is_active", &subscription_active)
+			.store_in_registry();
+}
+
+
+//**************************************************************************
+//  EVENTS
+//**************************************************************************
+
+void lua_engine::register_function(lua_State *L, int index, char const *key)
+{
+	index = lua_absindex(L, index);
+	// the event's table holds the functions under 1, 2, 3 ... in order of
+	// registration; anything else under the key is replaced
+	if (lua_getfield(L, LUA_REGISTRYINDEX, key) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		lua_newtable(L);
+		lua_pushvalue(L, -1);
+		lua_setfield(L, LUA_REGISTRYINDEX, key);
+	}
+	if (!lua_isnoneornil(L, index))
+	{
+		lua_pushvalue(L, index);
+		lua_rawseti(L, -2, lua_Integer(lua_rawlen(L, -2)) + 1);
+	}
+	lua_pop(L, 1);
+}
+
+int lua_engine::execute_function(char const *key)
+{
+	// runs every frame: with nothing registered it ends after one lookup
+	lua_State *const L = m_lua;
+	if (!L)
+		return 0;
+	if (lua_getfield(L, LUA_REGISTRYINDEX, key) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		return 0;
+	}
+	int const table = lua_gettop(L);
+	// functions registered while the walk runs are called from the next one
+	lua_Integer const count = lua_Integer(lua_rawlen(L, table));
+	int called = 0;
+	for (lua_Integer i = 1; i <= count; ++i)
+	{
+		lua_rawgeti(L, table, i);
+		if (!callable(L, -1))
+		{
+			lua_pop(L, 1);
+			continue;
+		}
+		++called;
+		if (lua_pcall(L, 0, 0, 0) != LUA_OK)
+		{
+			osd_print_error("[LUA ERROR] in execute_function: %s\n", text_of(L, -1));
+			lua_pop(L, 1);
+		}
+	}
+	lua_settop(L, table - 1);
+	return called;
+}
+
+int lua_engine::execute_function_with_handler(char const *key, std::function<int (lua_State *L)> const &push_arguments, result_handler const &handler)
+{
+	lua_State *const L = m_lua;
+	if (!L)
+		return 0;
+	if (lua_getfield(L, LUA_REGISTRYINDEX, key) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		return 0;
+	}
+	int const table = lua_gettop(L);
+	lua_Integer const count = lua_Integer(lua_rawlen(L, table));
+	int called = 0;
+	for (lua_Integer i = 1; i <= count; ++i)
+	{
+		lua_rawgeti(L, table, i);
+		if (!callable(L, -1))
+		{
+			lua_pop(L, 1);
+			continue;
+		}
+		++called;
+		int const nargs = push_arguments(L);
+		int const status = lua_pcall(L, nargs, LUA_MULTRET, 0);
+		bool const go_on = handler(L, status, lua_gettop(L) - table);
+		lua_settop(L, table);
+		if (!go_on)
+			break;
+	}
+	lua_settop(L, table - 1);
+	return called;
+}
+
+bool lua_engine::on_missing_mandatory_image(std::string const &instance_name)
+{
+	bool handled = false;
+	execute_function_with_handler("LUA_ON_MANDATORY_FILE_MANAGER_OVERRIDE",
+			[&instance_name] (lua_State *L)
+			{
+				lua_pushlstring(L, instance_name.data(), instance_name.size());
+				return 1;
+			},
+			[&handled] (lua_State *L, int status, int count)
+			{
+				if (status != LUA_OK)
+				{
+					osd_print_error("[LUA ERROR] in on_missing_mandatory_image: %s\n", text_of(L, -1));
+					return true;
+				}
+				// any true value takes the image over and ends the walk
+				if ((count > 0) && lua_toboolean(L, -count))
+					handled = true;
+				return !handled;
+			});
+	return handled;
+}
+
+void lua_engine::on_machine_frame()
+{
+	lua_api::print_thread_messages();
+	execute_function("LUA_ON_FRAME");
+}
+
+void lua_engine::register_machine_notifiers()
+{
+	if (!m_machine)
+		return;
+	running_machine &machine = *m_machine;
+	// prestart runs ahead of every other reset callback, start after those
+	// registered before it; exit callbacks always go to the front
+	machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(lua_engine::on_machine_prestart), this), true);
+	machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(lua_engine::on_machine_start), this));
+	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(lua_engine::on_machine_stop), this));
+	machine.add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(VORN_FUNC(lua_engine::on_machine_pause), this));
+	machine.add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(VORN_FUNC(lua_engine::on_machine_resume), this));
+	machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(lua_engine::on_machine_frame), this));
+}
+
+
+//**************************************************************************
+//  PLUGIN CALLS
+//**************************************************************************
+
+void lua_engine::call_plugin(std::string_view name)
+{
+	lua_State *const L = m_lua;
+	int const value = lua_gettop(L);
+	std::string const key = "cb_" + std::string(name);
+	lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
+	if (!callable(L, -1))
+	{
+		lua_settop(L, value - 1);
+		lua_pushnil(L);
+		return;
+	}
+	lua_pushvalue(L, value);
+	if (lua_pcall(L, 1, 1, 0) != LUA_OK)
+	{
+		osd_print_error("[LUA ERROR] in call_plugin: %s\n", text_of(L, -1));
+		lua_pop(L, 1);
+		lua_pushnil(L);
+	}
+	// the result takes the place of the value
+	lua_replace(L, value);
+}
+
+std::optional<std::string> lua_engine::call_plugin_text(std::string_view name, std::string_view value)
+{
+	lua_pushlstring(m_lua, value.data(), value.size());
+	call_plugin(name);
+	std::optional<std::string> result;
+	if (lua_type(m_lua, -1) == LUA_TSTRING)
+		result = text_of(m_lua, -1);
+	lua_pop(m_lua, 1);
+	return result;
+}
+
+std::optional<std::string> lua_engine::call_plugin_text(std::string_view name, lua_Integer value)
+{
+	lua_pushinteger(m_lua, value);
+	call_plugin(name);
+	std::optional<std::string> result;
+	if (lua_type(m_lua, -1) == LUA_TSTRING)
+		result = text_of(m_lua, -1);
+	lua_pop(m_lua, 1);
+	return result;
+}
+
+std::vector<std::string> lua_engine::call_plugin_list(std::string_view name, std::string_view value)
+{
+	lua_State *const L = m_lua;
+	lua_pushlstring(L, value.data(), value.size());
+	call_plugin(name);
+	std::vector<std::string> result;
+	if (lua_type(L, -1) == LUA_TTABLE)
+	{
+		lua_Integer const count = lua_Integer(lua_rawlen(L, -1));
+		for (lua_Integer i = 1; i <= count; ++i)
+		{
+			if (lua_rawgeti(L, -1, i) == LUA_TSTRING)
+				result.push_back(text_of(L, -1));
+			lua_pop(L, 1);
+		}
+	}
+	lua_pop(L, 1);
+	return result;
+}
+
+void lua_engine::call_layout_plugin(char const *script, layout_file &file)
+{
+	lua_State *const L = m_lua;
+	int const base = lua_gettop(L);
+	lua_getfield(L, LUA_REGISTRYINDEX, "cb_layout");
+	if (callable(L, -1))
+	{
+		if (script)
+			lua_pushstring(L, script);
+		else
+			lua_pushnil(L);
+		lua_bind::push_reference(L, &file);
+		if (lua_pcall(L, 2, 0, 0) != LUA_OK)
+			osd_print_error("[LUA ERROR] in call_plugin: %s\n", text_of(L, -1));
+	}
+	lua_settop(L, base);
+}
+
+
+//**************************************************************************
+//  PLUGIN MENUS
+//**************************************************************************
+
+std::optional<std::int64_t> lua_engine::menu_populate(std::string const &menu, std::vector<menu_item> &items, std::string &flags)
+{
+	lua_State *const L = m_lua;
+	int const base = lua_gettop(L);
+	flags.clear();
+	lua_getfield(L, LUA_REGISTRYINDEX, ("menu_pop_" + menu).c_str());
+	if (!callable(L, -1))
+	{
+		lua_settop(L, base);
+		return std::nullopt;
+	}
+	if (lua_pcall(L, 0, 3, 0) != LUA_OK)
+	{
+		osd_print_error("[LUA ERROR] in menu_populate: %s\n", text_of(L, -1));
+		lua_settop(L, base);
+		return std::nullopt;
+	}
+
+	// the items in list order; an entry that is not a table is skipped
+	int const list = base + 1;
+	if (lua_type(L, list) == LUA_TTABLE)
+	{
+		lua_Integer const count = lua_Integer(lua_rawlen(L, list));
+		for (lua_Integer i = 1; i <= count; ++i)
+		{
+			if (lua_rawgeti(L, list, i) == LUA_TTABLE)
+			{
+				menu_item item;
+				std::string *const fields[] = { &item.text, &item.subtext, &item.flags };
+				for (int f = 0; f < 3; ++f)
+				{
+					lua_rawgeti(L, -1, f + 1);
+					*fields[f] = text_of(L, -1);
+					lua_pop(L, 1);
+				}
+				items.push_back(std::move(item));
+			}
+			lua_pop(L, 1);
+		}
+	}
+	if (lua_type(L, base + 3) == LUA_TSTRING)
+		flags = text_of(L, base + 3);
+	std::optional<std::int64_t> selection;
+	if (lua_type(L, base + 2) == LUA_TNUMBER)
+		selection = lua_bind::lenient_integer(L, base + 2);
+	lua_settop(L, base);
+	return selection;
+}
+
+lua_engine::menu_result lua_engine::menu_callback(std::string const &menu, int index, std::string const &event)
+{
+	lua_State *const L = m_lua;
+	int const base = lua_gettop(L);
+	menu_result result;
+	lua_getfield(L, LUA_REGISTRYINDEX, ("menu_cb_" + menu).c_str());
+	if (!callable(L, -1))
+	{
+		lua_settop(L, base);
+		return result;
+	}
+	lua_pushinteger(L, index);
+	lua_pushlstring(L, event.data(), event.size());
+	if (lua_pcall(L, 2, 2, 0) != LUA_OK)
+	{
+		osd_print_error("[LUA ERROR] in menu_callback: %s\n", text_of(L, -1));
+		lua_settop(L, base);
+		return result;
+	}
+	// only the boolean true repopulates
+	result.changed = (lua_type(L, base + 1) == LUA_TBOOLEAN) && lua_toboolean(L, base + 1);
+	if (lua_type(L, base + 2) == LUA_TNUMBER)
+		result.selection = lua_bind::lenient_integer(L, base + 2);
+	lua_settop(L, base);
+	return result;
+}
