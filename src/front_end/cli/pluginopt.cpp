@@ -150,9 +150,22 @@ void plugin_options::read_ini(util::core_file &file)
 {
 	core_options options;
 	build_option_set(options);
-	options.parse_ini_stream(file, 100, true);
-	for (plugin &each : m_plugins)
-		each.start = options.value_integer(each.name) != 0;
+	// the values read before a problem still count
+	auto const apply = [&] ()
+	{
+		for (plugin &each : m_plugins)
+			each.start = options.value_integer(each.name) != 0;
+	};
+	try
+	{
+		options.parse_ini_stream(file, 100, true);
+	}
+	catch (...)
+	{
+		apply();
+		throw;
+	}
+	apply();
 }
 
 std::string plugin_options::ini_text() const

@@ -351,6 +351,17 @@ TEST(ReportVerbs, RomidentOfFilesFoldersArchivesAndCHDs)
 	EXPECT_NE(std::string::npos, zipped.info.find("good.bin             = good.bin              identtest   Identification Test Device (device)\n")) << zipped.info;
 	EXPECT_NE(std::string::npos, zipped.info.find("bad.bin              = (BAD) bad.bin ")) << zipped.info;
 
+	// an entry whose directory claims 2 GiB is refused before anything is
+	// allocated for it
+	std::string forged_zip = folder.read("set.zip");
+	std::string::size_type const central = forged_zip.find(std::string("PK\x01\x02", 4));
+	ASSERT_NE(std::string::npos, central);
+	forged_zip.replace(central + 24, 4, std::string("\x00\x00\x00\x80", 4));
+	folder.write("forged.zip", forged_zip);
+	run_result const huge = run({ "-romident", folder.file("forged.zip") });
+	EXPECT_NE(std::string::npos, huge.error.find(folder.file("forged.zip") + "/good.bin: file too large to decompress into memory\n")) << huge.error;
+	EXPECT_NE(std::string::npos, huge.info.find("bad.bin              = (BAD) bad.bin ")) << huge.info;
+
 	folder.write("broken.zip", "PK not really");
 	run_result const broken = run({ "-romident", folder.file("broken.zip") });
 	EXPECT_EQ(2, broken.code);
