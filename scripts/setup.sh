@@ -18,6 +18,7 @@ packages=(
   cpmtools
   imagemagick
   7zip flac mtools libdsk-utils
+  libxml2-utils
   liblua5.3-dev lua-zlib-dev lua-filesystem-dev
 )
 

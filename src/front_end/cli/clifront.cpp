@@ -2,8 +2,11 @@
 
 #include "clifront.h"
 
+#include "catalogue.h"
 #include "optfiles.h"
+#include "pluginopt.h"
 #include "info/info.h"
+#include "info/romident.h"
 #include "vornmgr.h"
 
 // the NABU remote network adapter's settings are options of the program
@@ -19,6 +22,7 @@
 #include "corestr.h"
 #include "osdcore.h"
 #include "osdepend.h"
+#include "osdlib.h"
 #include "path.h"
 #include "unzip.h"
 
@@ -89,23 +93,23 @@ std::string demangled_name(std::type_info const &type)
 
 command_line_frontend::command_table_row const command_line_frontend::s_command_table[] = {
 	{ "listxml",        0, -1, &command_line_frontend::verb_listxml,   "[pattern] ..." },
-	{ "listfull",       0, -1, &command_line_frontend::verb_not_built, "[pattern] ..." },
-	{ "listsource",     0, -1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "listclones",     0,  1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "listbrothers",   0,  1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "listcrc",        0, -1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "listdevices",    0,  1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "listslots",      0,  1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "listroms",       0, -1, &command_line_frontend::verb_not_built, "[pattern] ..." },
-	{ "listsamples",    0,  1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "verifyroms",     0, -1, &command_line_frontend::verb_not_built, "[pattern] ..." },
-	{ "verifysamples",  0,  1, &command_line_frontend::verb_not_built, "[system name|*]" },
-	{ "listmedia",      0,  1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "listsoftware",   0,  1, &command_line_frontend::verb_not_built, "[system name]" },
-	{ "verifysoftware", 0,  1, &command_line_frontend::verb_not_built, "[system name|*]" },
-	{ "romident",       1,  1, &command_line_frontend::verb_not_built, "(file or directory path)" },
-	{ "getsoftlist",    0,  1, &command_line_frontend::verb_not_built, "[system name|*]" },
-	{ "verifysoftlist", 0,  1, &command_line_frontend::verb_not_built, "[system name|*]" },
+	{ "listfull",       0, -1, &command_line_frontend::verb_listfull, "[pattern] ..." },
+	{ "listsource",     0, -1, &command_line_frontend::verb_listsource, "[system name]" },
+	{ "listclones",     0,  1, &command_line_frontend::verb_listclones, "[system name]" },
+	{ "listbrothers",   0,  1, &command_line_frontend::verb_listbrothers, "[system name]" },
+	{ "listcrc",        0, -1, &command_line_frontend::verb_listcrc, "[system name]" },
+	{ "listdevices",    0,  1, &command_line_frontend::verb_listdevices, "[system name]" },
+	{ "listslots",      0,  1, &command_line_frontend::verb_listslots, "[system name]" },
+	{ "listroms",       0, -1, &command_line_frontend::verb_listroms, "[pattern] ..." },
+	{ "listsamples",    0,  1, &command_line_frontend::verb_listsamples, "[system name]" },
+	{ "verifyroms",     0, -1, &command_line_frontend::verb_verifyroms, "[pattern] ..." },
+	{ "verifysamples",  0,  1, &command_line_frontend::verb_verifysamples, "[system name|*]" },
+	{ "listmedia",      0,  1, &command_line_frontend::verb_listmedia, "[system name]" },
+	{ "listsoftware",   0,  1, &command_line_frontend::verb_listsoftware, "[system name]" },
+	{ "verifysoftware", 0,  1, &command_line_frontend::verb_verifysoftware, "[system name|*]" },
+	{ "romident",       1,  1, &command_line_frontend::verb_romident, "(file or directory path)" },
+	{ "getsoftlist",    0,  1, &command_line_frontend::verb_getsoftlist, "[system name|*]" },
+	{ "verifysoftlist", 0,  1, &command_line_frontend::verb_verifysoftlist, "[system name|*]" },
 	{ "version",        0,  0, &command_line_frontend::verb_version,   "" },
 };
 
@@ -231,7 +235,7 @@ void command_line_frontend::begin_run(vorn_machine_manager &manager, std::vector
 		m_osd.set_verbose_output(m_options.value_integer("verbose") != 0);
 	}
 
-	// translations come with the user interface layer
+	load_ui_catalogue(m_options);
 	manager.launch_http_server();
 	manager.start_plugins();
 
@@ -304,7 +308,17 @@ void command_line_frontend::dispatch_command(std::string const &program_name)
 			throw emu_fatalerror("Unable to create file %s.ini\n", application_name_lower());
 		file.puts(m_options.write_ini_text());
 		file.close();
-		// the user interface's and the plugins' own files come with those layers
+
+		// ui.ini comes with the user interface's options
+		plugin_options plugins;
+		search_path_iterator folders(m_options.plugins_path() ? m_options.plugins_path() : "");
+		std::string folder;
+		while (folders.next(folder))
+			plugins.scan_plugin_folder(osd_expand_environment(folder), true);
+		emu_file plugin_file(flags);
+		if (plugin_file.open("plugin.ini"))
+			throw emu_fatalerror("Unable to create file plugin.ini\n");
+		plugin_file.puts(plugins.ini_text());
 		return;
 	}
 
@@ -355,12 +369,29 @@ void command_line_frontend::verb_listxml(std::vector<std::string> const &args)
 	creator.output_patterns(std::cout, args);
 	std::cout.flush();
 }
-
-void command_line_frontend::verb_not_built(std::vector<std::string> const &args)
+void command_line_frontend::verb_romident(std::vector<std::string> const &args)
 {
-	// the report verbs come with the information, audit and identification
-	// layers
-	throw emu_fatalerror(EMU_ERR_INVALID_CONFIG, "Unknown command '%s' specified", m_options.command());
+	// the identifier looks at every system in its default configuration,
+	// with only the software lists' folder taken from the user's options
+	emu_options options;
+	options.assign_value_cstr("hashpath", m_options.hash_path(), OPTION_PRIORITY_CMDLINE);
+	romident_engine engine(options);
+
+	osd_print_info("Identifying %s....\n", args[0]);
+	engine.identify_path(args[0]);
+
+	unsigned const total = engine.total_count();
+	unsigned const matched = engine.matched_count();
+	unsigned const nonrom = engine.nonrom_count();
+	if (total == 0)
+		throw emu_fatalerror(EMU_ERR_MISSING_FILES, "No files found.\n");
+	if (matched == total)
+		return;
+	if (matched == total - nonrom)
+		throw emu_fatalerror(EMU_ERR_IDENT_NONROMS, "Out of %d files, %d matched, %d are not roms.\n", total, matched, nonrom);
+	if (matched > 0)
+		throw emu_fatalerror(EMU_ERR_IDENT_PARTIAL, "Out of %d files, %d matched, %d did not match.\n", total, matched, total - matched);
+	throw emu_fatalerror(EMU_ERR_IDENT_NONE, "No roms matched.\n");
 }
 
 

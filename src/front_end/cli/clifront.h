@@ -4,10 +4,15 @@
 // and an exit code.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+class device_t;
 class emu_options;
+class machine_config;
+struct device_type_record;
 class osd_interface;
 class vorn_machine_manager;
 
@@ -19,7 +24,12 @@ enum
 	EMU_ERR_MISSING_FILES = 2,
 	EMU_ERR_FATALERROR = 3,
 	EMU_ERR_NO_SUCH_SYSTEM = 5,
-	EMU_ERR_INVALID_CONFIG = 6
+	EMU_ERR_INVALID_CONFIG = 6,
+	// the media identifier: only non-ROM files unmatched, some files
+	// unmatched, nothing matched
+	EMU_ERR_IDENT_NONROMS = 7,
+	EMU_ERR_IDENT_PARTIAL = 8,
+	EMU_ERR_IDENT_NONE = 9
 };
 
 class command_line_frontend
@@ -49,7 +59,47 @@ private:
 	// the verbs of the table
 	void verb_version(std::vector<std::string> const &args);
 	void verb_listxml(std::vector<std::string> const &args);
-	void verb_not_built(std::vector<std::string> const &args);
+
+	// the listing verbs (listverbs.cpp)
+	void verb_listfull(std::vector<std::string> const &args);
+	void verb_listsource(std::vector<std::string> const &args);
+	void verb_listclones(std::vector<std::string> const &args);
+	void verb_listbrothers(std::vector<std::string> const &args);
+	void verb_listcrc(std::vector<std::string> const &args);
+	void verb_listroms(std::vector<std::string> const &args);
+	void verb_listsamples(std::vector<std::string> const &args);
+	void verb_listdevices(std::vector<std::string> const &args);
+	void verb_listslots(std::vector<std::string> const &args);
+	void verb_listmedia(std::vector<std::string> const &args);
+
+	// the software-list verbs (softlistverbs.cpp)
+	void verb_listsoftware(std::vector<std::string> const &args);
+	void verb_getsoftlist(std::vector<std::string> const &args);
+
+	// the verification verbs (verifyverbs.cpp)
+	void verb_verifyroms(std::vector<std::string> const &args);
+	void verb_verifysamples(std::vector<std::string> const &args);
+	void verb_verifysoftlist(std::vector<std::string> const &args);
+	void verb_verifysoftware(std::vector<std::string> const &args);
+
+	// the media identifier
+	void verb_romident(std::vector<std::string> const &args);
+
+	// Walks the systems and then the device types whose short names match
+	// the patterns.  A run with one pattern without wildcards stops at the
+	// first match and looks at device types only when no system matched; a
+	// pattern that matched nothing then fails with code 5.
+	void for_each_matching_type(std::vector<std::string> const &patterns,
+			std::function<void (device_type_record const &type, bool first)> const &system_action,
+			std::function<void (device_type_record const &type, bool first)> const &device_action);
+	// the same over root devices: each system's configured root, then a
+	// temporary device "_tmp" of each device type under the placeholder
+	// system's root in the given configuration
+	void for_each_matching_root(machine_config &config, std::vector<std::string> const &patterns,
+			std::function<void (device_t &root, char const *kind, bool first)> const &action);
+
+	// writes the software lists of one device tree not written yet
+	void emit_software_lists(device_t &root, std::string const *pattern, std::unordered_set<std::string> &seen, bool &first);
 
 	static command_table_row const s_command_table[];
 

@@ -19,10 +19,31 @@
 #include "media/fileio.h"
 #include "runtime/schedule.h"
 
+#include "options.h"
+#include "osdcore.h"
 #include "osdlib.h"
 #include "path.h"
 
 #include <sstream>
+
+namespace {
+
+// the pieces of a comma-separated list, empty ones left out
+std::vector<std::string> split_nonempty(std::string_view text, char separator)
+{
+	std::vector<std::string> pieces;
+	while (!text.empty())
+	{
+		std::string_view::size_type const end = text.find(separator);
+		std::string_view const piece = text.substr(0, end);
+		if (!piece.empty())
+			pieces.emplace_back(piece);
+		text = (end == std::string_view::npos) ? std::string_view() : text.substr(end + 1);
+	}
+	return pieces;
+}
+
+} // anonymous namespace
 
 vorn_machine_manager *vorn_machine_manager::s_instance = nullptr;
 
@@ -258,8 +279,53 @@ void vorn_machine_manager::attach_scripting()
 
 void vorn_machine_manager::start_plugins()
 {
-	// finding the plugins and the user's choices among them come with the
-	// plugin list; the API is built whether or not plugins are on
+	emu_options &opts = options();
+	if (opts.plugins())
+	{
+		search_path_iterator folders(opts.plugins_path() ? opts.plugins_path() : "");
+		std::string folder;
+		while (folders.next(folder))
+			m_plugins.scan_plugin_folder(osd_expand_environment(folder), true);
+
+		emu_file ini(opts.ini_path() ? opts.ini_path() : "", OPEN_FLAG_FOR_READ);
+		if (!ini.open("plugin.ini"))
+		{
+			try
+			{
+				m_plugins.read_ini(ini);
+			}
+			catch (options_exception const &)
+			{
+				osd_print_error("**Error loading plugin.ini**\n");
+			}
+		}
+
+		for (std::string const &name : split_nonempty(opts.plugin() ? opts.plugin() : "", ','))
+		{
+			plugin_options::plugin *const found = m_plugins.lookup_plugin(name);
+			if (!found)
+				throw emu_fatalerror("Fatal error: Could not load plugin: %s\n", name);
+			found->start = true;
+		}
+		for (std::string const &name : split_nonempty(opts.no_plugin() ? opts.no_plugin() : "", ','))
+		{
+			plugin_options::plugin *const found = m_plugins.lookup_plugin(name);
+			if (!found)
+				throw emu_fatalerror("Fatal error: Unknown plugin: %s\n", name);
+			found->start = false;
+		}
+	}
+
+	// the console is a plugin too, whatever "plugins" says
+	if (opts.console())
+	{
+		plugin_options::plugin *const console = m_plugins.lookup_plugin("console");
+		if (!console)
+			throw emu_fatalerror("Fatal error: Console plugin not found.\n");
+		console->start = true;
+	}
+
+	// the API is built whether or not plugins are on
 	m_lua->initialize(this, m_plugins);
 
 	emu_file file(options().plugins_path() ? options().plugins_path() : "", OPEN_FLAG_FOR_READ);

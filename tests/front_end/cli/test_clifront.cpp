@@ -110,12 +110,6 @@ TEST(CommandLineFrontEnd, FailuresGiveTheirExitCodes)
 	EXPECT_EQ(6, option.code);
 	EXPECT_NE(std::string::npos, option.error.find("unknown option: -nosuch")) << option.error;
 
-	// verbs whose reports are not part of this build keep their argument
-	// checks and fail as unknown
-	run_result const verb = run({ "-listsamples", "-noreadconfig" });
-	EXPECT_EQ(6, verb.code);
-	EXPECT_EQ("Unknown command 'listsamples' specified\n", verb.error);
-
 	// the host's own verbs go to the host
 	EXPECT_EQ(0, run({ "-listnetwork", "-noreadconfig" }, true).code);
 }
