@@ -26,4 +26,9 @@ public:
 
 	// closes every menu (the host does it before a full-screen switch)
 	virtual void reset_menu_stack() { }
+
+	// a status text shown while the machine starts (ROM loading progress);
+	// without force it is redrawn at most four times a second; the base
+	// shows nothing
+	virtual void show_startup_text(std::string const &text, bool force) { }
 };

@@ -7,6 +7,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
+#include "language.h"
 #include "strformat.h"
 
 
@@ -29,6 +30,15 @@ void cheat_manager::load_cheats(std::string_view name)
 bool cheat_manager::save_all(std::string_view name)
 {
 	return save_cheat_file(m_machine.options(), name, m_cheats);
+}
+
+void cheat_manager::set_enable(bool enable)
+{
+	if (m_disabled == !enable)
+		return;
+	m_disabled = !enable;
+	if (m_machine.options().cheat())
+		m_machine.show_popup_text(enable ? lang_translate("Cheats Enabled") : lang_translate("Cheats Disabled"));
 }
 
 void cheat_manager::reload_all()

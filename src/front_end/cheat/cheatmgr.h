@@ -28,6 +28,9 @@ public:
 
 	std::vector<std::unique_ptr<cheat_item>> const &entries() const { return m_cheats; }
 	bool enabled() const { return !m_disabled; }
+	// switches every cheat on or off at once; with the option "cheat" set
+	// the user is told which it is now
+	void set_enable(bool enable);
 
 private:
 	void load_cheats(std::string_view name);
