@@ -96,6 +96,10 @@ public:
 	void set_presses_enabled(bool enabled) { m_presses_enabled = enabled; }
 
 	void set_tick_source(tick_source source) { m_ticks = std::move(source); }
+	// the host clock the queue's repeats run on; the user interface times
+	// its pop-ups and pollers on it as well
+	s64 ticks_now() const { return m_ticks.now(); }
+	s64 ticks_per_second() const { return m_ticks.per_second(); }
 
 private:
 	static constexpr u8 RELEASED = 0;

@@ -717,10 +717,12 @@ std::string rom_loader::progress_text(char const *name, bool from_list, u64 load
 
 void rom_loader::show_progress(char const *name, bool from_list)
 {
-	// the start-up text is shown by the user interface layer once it draws
-	// one; the text is made here either way
+	// the user interface redraws the progress at most four times a second;
+	// the closing text is always drawn
 	std::string const text = progress_text(name, from_list, m_romsloadedsize, m_romstotalsize);
 	osd_print_verbose("%s\n", text);
+	if (ui_manager *const ui = m_machine.ui())
+		ui->show_startup_text(text, name == nullptr);
 }
 
 void rom_loader::report_results(bool from_list)

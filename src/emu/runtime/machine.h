@@ -142,6 +142,7 @@ public:
 	std::string const &basename() const { return m_basename; }
 	int sample_rate() const { return m_sample_rate; }
 	bool ui_active() const { return m_ui_active; }
+	void set_ui_active(bool active) { m_ui_active = active; }
 	s64 base_time() const { return m_base_time; }
 	void emulated_base_time(host_datetime &result) const { result = host_datetime(m_base_time); }
 

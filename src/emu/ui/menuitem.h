@@ -14,4 +14,7 @@ struct menu_entry
 	u32 type = 0;
 	u32 flags = 0;
 	u32 index = 0;
+	// 2 when made; raised by one each time a menu rewrites the subtext in
+	// place, so that a host list can tell a live value changed
+	s32 revision = 2;
 };

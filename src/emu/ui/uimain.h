@@ -36,6 +36,11 @@ public:
 	void set_single_step(bool step) { m_single_step = step; }
 	bool single_step() const { return m_single_step; }
 
+	// a status text shown while the machine starts (ROM loading progress);
+	// without force it is redrawn at most four times a second; the base
+	// shows nothing
+	virtual void show_startup_text(std::string const &text, bool force) { }
+
 private:
 	bool m_single_step = false;
 };

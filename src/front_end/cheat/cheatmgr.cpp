@@ -7,6 +7,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
+#include "language.h"
 #include "osdcore.h"
 #include "strformat.h"
 
@@ -208,13 +209,13 @@ bool cheat_item::trigger_one_shot()
 	if (is_oneshot())
 	{
 		execute_on_script();
-		manager->machine().show_popup_message("Activated %s", description);
+		manager->machine().show_popup_message(lang_translate("Activated %s"), description);
 		return true;
 	}
 	if (is_oneshot_parameter() && state != SCRIPT_STATE_OFF)
 	{
 		execute_change_script();
-		manager->machine().show_popup_message("Activated\n %s = %s", description, parameter->text());
+		manager->machine().show_popup_message(lang_translate("Activated\n %s = %s"), description, parameter->text());
 		return true;
 	}
 	return false;
@@ -303,7 +304,7 @@ void cheat_manager::enable_all(bool enable)
 		for (auto &cheat : m_cheats)
 			if (cheat->state == SCRIPT_STATE_RUN)
 				cheat->execute_off_script();
-		m_machine.show_popup_message("Cheats Disabled");
+		m_machine.show_popup_text(lang_translate("Cheats Disabled"));
 		m_disabled = true;
 	}
 	else if (m_disabled && enable)
@@ -312,7 +313,7 @@ void cheat_manager::enable_all(bool enable)
 		for (auto &cheat : m_cheats)
 			if (cheat->state == SCRIPT_STATE_RUN)
 				cheat->execute_on_script();
-		m_machine.show_popup_message("Cheats Enabled");
+		m_machine.show_popup_text(lang_translate("Cheats Enabled"));
 	}
 }
 

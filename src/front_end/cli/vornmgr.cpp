@@ -14,6 +14,7 @@
 #include "runtime/mconfig.h"
 #include "runtime/validity.h"
 #include "ui/uimain.h"
+#include "vornui.h"
 
 #include "media/diimage.h"
 #include "media/fileio.h"
@@ -177,9 +178,10 @@ std::string vorn_machine_manager::autoboot_command_chunk(std::string_view comman
 
 ui_manager *vorn_machine_manager::create_user_interface(running_machine &machine)
 {
-	// the menus and start-up screens come with the user interface layer; a
-	// base manager that draws nothing stands in for them
-	m_user_interface = std::make_unique<ui_manager>();
+	// the on-screen interface of this machine; ui.ini is read at once
+	auto ui = std::make_unique<vorn_ui_manager>(machine);
+	ui->setup();
+	m_user_interface = std::move(ui);
 	machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(vorn_machine_manager::on_machine_reset), this));
 	return m_user_interface.get();
 }
@@ -216,7 +218,13 @@ void vorn_machine_manager::on_devices_started(running_machine &machine)
 
 void vorn_machine_manager::on_before_first_reset(running_machine &machine)
 {
-	// start-up screens: they come with the user interface layer
+	// the system's flags for the UI, then the start-up screens of the first
+	// machine of the run
+	if (auto *const ui = dynamic_cast<vorn_ui_manager *>(m_user_interface.get()))
+	{
+		ui->build_system_flags_info();
+		ui->show_startup_screens(m_first_machine);
+	}
 }
 
 void vorn_machine_manager::on_settings_about_to_load(running_machine &machine)

@@ -1,0 +1,259 @@
+// The main menu, the quit confirmation and the media and pseudo terminal
+// lists.
+
+#include "mainmenu.h"
+
+#include "catalog.h"
+#include "sysinfo.h"
+#include "textbox.h"
+
+#include "device/device.h"
+#include "device/dipty.h"
+#include "emucore.h"
+#include "input/ioport.h"
+#include "media/diimage.h"
+#include "media/softlist.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/main.h"
+
+#include "language.h"
+#include "strformat.h"
+
+namespace ui {
+
+std::unique_ptr<menu> make_main_menu(vorn_ui_manager &ui, render_container &container)
+{
+	return std::make_unique<menu_main>(ui, container);
+}
+
+namespace {
+
+constexpr u32 QUIT_BOX_COLOUR = 0xefb20000;
+
+char const *main_text(char const *text)
+{
+	return lang_translate_in_context("menu-main", text);
+}
+
+void *ref_of(int value)
+{
+	return reinterpret_cast<void *>(std::uintptr_t(value));
+}
+
+template <class Interface>
+bool any_device_has(running_machine &machine, bool (*accept)(Interface &) = nullptr)
+{
+	bool found = false;
+	visit_devices(machine.root_device(), [&found, accept] (device_t &device)
+	{
+		Interface *intf = nullptr;
+		if (!found && device.interface(intf) && (!accept || accept(*intf)))
+			found = true;
+	});
+	return found;
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  QUIT CONFIRMATION
+//**************************************************************************
+
+menu_confirm_quit::menu_confirm_quit(vorn_ui_manager &ui, render_container &container)
+	: autopause_menu<menu>(ui, container)
+{
+	set_one_shot(true);
+	set_process_flags(PROCESS_EXTRA_ONLY | PROCESS_PASSIVE);
+}
+
+std::string menu_confirm_quit::question()
+{
+	return util::string_format(lang_translate("Are you sure you want to quit?\n\nPress %1$s to quit\nPress %2$s to return to emulation"),
+			ui().general_input_setting(IPT_UI_SELECT), ui().general_input_setting(IPT_UI_CANCEL));
+}
+
+void menu_confirm_quit::draw_extra(void *selectedref, float top, float bottom, float x0, float y0, float x1, float y1)
+{
+	ui().draw_text_in_box(container(), question(), ui_text_flow::justify::center, 0.5f, 0.5f, QUIT_BOX_COLOUR);
+}
+
+void menu_confirm_quit::handle(menu_action const *action)
+{
+	ui_input_manager &input = machine().ui_input();
+	if (input.pressed(IPT_UI_SELECT))
+		machine().request_exit();
+	else if (input.pressed(IPT_UI_CANCEL))
+		stack_pop();
+}
+
+
+//**************************************************************************
+//  MAIN MENU
+//**************************************************************************
+
+menu_main::menu_main(vorn_ui_manager &ui, render_container &container)
+	: menu(ui, container)
+{
+	set_needs_back_item(false);
+}
+
+void menu_main::menu_activated()
+{
+	if (machine().phase() != m_populated_phase)
+		clear_items(2);
+}
+
+std::string menu_main::favourite_software() const
+{
+	// the software items mounted in the image devices
+	std::string software;
+	visit_devices(machine().root_device(), [&software] (device_t &device)
+	{
+		device_image_interface *image = nullptr;
+		if (device.interface(image) && image->loaded_through_softlist() && image->part_entry())
+		{
+			if (!software.empty())
+				software += ',';
+			software += image->software_list_name() + ':' + image->part_entry()->item().short_name();
+		}
+	});
+	return software;
+}
+
+void menu_main::populate(float &extra_top, float &extra_bottom)
+{
+	running_machine &mach = machine();
+	m_populated_phase = mach.phase();
+
+	add_item(main_text("Bookkeeping Info"), ref_of(BOOKKEEPING));
+	add_item(main_text("System Information"), ref_of(GAME_INFO));
+	if (ui().has_warnings())
+		add_item(main_text("Warning Information"), ref_of(WARN_INFO));
+	if (any_device_has<device_image_interface>(mach, +[] (device_image_interface &image) { return image.user_loadable(); }))
+		add_item(main_text("Media Image Information"), ref_of(IMAGE_MENU_IMAGE_INFO));
+	if (any_device_has<device_pty_interface>(mach))
+		add_item(main_text("Pseudo Terminals"), ref_of(PTY_INFO));
+
+	add_separator();
+	if (favorites_store::instance().contains(mach.system().name, favourite_software()))
+		add_item(main_text("Remove From Favorites"), ref_of(REMOVE_FAVORITE));
+	else
+		add_item(main_text("Add To Favorites"), ref_of(ADD_FAVORITE));
+	add_separator();
+	add_item(util::string_format(main_text("About %1$s"), application_name()), ref_of(ABOUT));
+	add_separator();
+
+	if (m_populated_phase == MACHINE_PHASE_STARTING)
+		add_item(main_text("Start System"), ref_of(QUIT_FROM_MACHINE));
+	else
+		add_item(main_text("Close Menu"), ref_of(DISMISS));
+}
+
+void menu_main::handle(menu_action const *action)
+{
+	if (!action || (action->key != IPT_UI_SELECT))
+		return;
+	switch (int(reinterpret_cast<std::uintptr_t>(action->ref)))
+	{
+	case BOOKKEEPING:
+		push_new_menu<menu_bookkeeping>(ui(), container());
+		break;
+	case GAME_INFO:
+		push_new_menu<menu_game_info>(ui(), container());
+		break;
+	case WARN_INFO:
+		push_new_menu<menu_warn_info>(ui(), container());
+		break;
+	case IMAGE_MENU_IMAGE_INFO:
+		push_new_menu<menu_image_info>(ui(), container());
+		break;
+	case PTY_INFO:
+		push_new_menu<menu_pty_info>(ui(), container());
+		break;
+	case ADD_FAVORITE:
+		favorites_store::instance().add(machine().system().name, favourite_software());
+		clear_items(2);
+		break;
+	case REMOVE_FAVORITE:
+		favorites_store::instance().remove(machine().system().name, favourite_software());
+		clear_items(2);
+		break;
+	case ABOUT:
+		push_new_menu<menu_about>(ui(), container());
+		break;
+	case QUIT_FROM_MACHINE:
+	case DISMISS:
+		stack_pop();
+		break;
+	default:
+		throw emu_fatalerror("ui::menu_main::handle - unknown reference\n");
+	}
+}
+
+
+//**************************************************************************
+//  MEDIA IMAGE INFORMATION
+//**************************************************************************
+
+menu_image_info::menu_image_info(vorn_ui_manager &ui, render_container &container)
+	: menu(ui, container)
+{
+	set_heading(lang_translate("Media Image Information"));
+}
+
+void menu_image_info::populate(float &extra_top, float &extra_bottom)
+{
+	visit_devices(machine().root_device(), [this] (device_t &device)
+	{
+		device_image_interface *image = nullptr;
+		if (!device.interface(image))
+			return;
+		if (image->exists() && !image->filename().empty())
+		{
+			add_item(image->instance_name(), image->basename(), 0, nullptr);
+			if (image->loaded_through_softlist() && image->part_entry())
+			{
+				software_item const &item = image->part_entry()->item();
+				add_item(item.long_name(), std::string(), FLAG_DISABLE, nullptr);
+				add_item(util::string_format("%1$s, %2$s", item.publisher(), item.year()), std::string(), FLAG_DISABLE, nullptr);
+				if (item.support() == software_support::partial)
+					add_item(lang_translate("Partially supported"), std::string(), FLAG_DISABLE, nullptr);
+				else if (item.support() == software_support::no)
+					add_item(lang_translate("Not supported"), std::string(), FLAG_DISABLE, nullptr);
+			}
+		}
+		else
+		{
+			add_item(image->instance_name(), lang_translate("[empty]"), 0, nullptr);
+		}
+		add_separator();
+	});
+}
+
+
+//**************************************************************************
+//  PSEUDO TERMINALS
+//**************************************************************************
+
+menu_pty_info::menu_pty_info(vorn_ui_manager &ui, render_container &container)
+	: menu(ui, container)
+{
+	set_heading(lang_translate("Pseudo Terminals"));
+}
+
+void menu_pty_info::populate(float &extra_top, float &extra_bottom)
+{
+	visit_devices(machine().root_device(), [this] (device_t &device)
+	{
+		device_pty_interface *pty = nullptr;
+		if (!device.interface(pty))
+			return;
+		std::string const port = std::string(device.tag()).substr(1);
+		add_item(port, pty->is_opened() ? std::string(pty->slave_name()) : std::string(lang_translate("[failed]")), FLAG_DISABLE, nullptr);
+		add_item(std::string(), std::string(), FLAG_DISABLE, nullptr);
+	});
+}
+
+} // namespace ui
