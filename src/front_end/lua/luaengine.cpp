@@ -2,11 +2,14 @@
 
 #include "luaengine.h"
 #include "luaapi.h"
+#include "luamemory.h"
 
 #include "pluginopt.h"
 #include "vornmgr.h"
 
 #include "emucore.h"
+
+#include <cstdio>
 
 extern "C" int luaopen_zlib(lua_State *L);
 extern "C" int luaopen_lfs(lua_State *L);
@@ -68,6 +71,8 @@ int build_api(lua_State *L)
 	lua_api::register_event_api(L, emu);
 	lua_api::register_thread_api(L, emu);
 
+	lua_engine::register_render_api(L, emu);
+
 	lua_bind::usertype(L, lua_bind::type_of<vorn_machine_manager>(), "manager")
 			.property("plugins", &manager_plugins)
 			.store_in_registry();
@@ -89,6 +94,14 @@ int build_api(lua_State *L)
 			.property("start", &lua_bind::getter<&plugin::start>)
 			.store_in_registry();
 	plugin_list::register_type(L, "plugin_list");
+	return 0;
+}
+
+// an error outside any protected call: the message, as the auxiliary
+// library's own states do, before Lua ends the program
+int unprotected_error(lua_State *L)
+{
+	std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_bind::error_text(L, -1).c_str());
 	return 0;
 }
 
@@ -128,7 +141,10 @@ void lua_engine::state_view::push_globals() const
 
 lua_engine::lua_engine()
 {
-	m_lua = luaL_newstate();
+	m_memory = std::make_unique<lua_memory>();
+	m_lua = lua_newstate(&lua_memory::allocate, m_memory.get());
+	if (m_lua)
+		lua_atpanic(m_lua, &unprotected_error);
 	if (!m_lua)
 		throw emu_fatalerror("Unable to create the Lua state\n");
 	m_state_view = std::make_unique<state_view>(m_lua);

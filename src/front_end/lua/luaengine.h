@@ -15,6 +15,7 @@
 #include <vector>
 
 class layout_file;
+class lua_memory;
 class plugin_options;
 class running_machine;
 class vorn_machine_manager;
@@ -151,6 +152,14 @@ public:
 	// the engine of a state, as kept in its registry
 	static lua_engine *of(lua_State *L);
 
+	// the render API: bounds, colours, palettes, bitmaps and container
+	// settings, placed in the emu table at the given index or in the registry
+	static void register_render_api(lua_State *L, int emu);
+	// what scripts create of the render API (luabitmap.h)
+	class palette_wrapper;
+	class bitmap_helper_base;
+	template <typename T> class bitmap_helper;
+
 private:
 	// the machine's notifications
 	void on_machine_prestart() { execute_function("LUA_ON_PRESTART"); }
@@ -162,6 +171,7 @@ private:
 	// the coroutines whose machine ended never resume: their references go
 	void release_waiting();
 
+	std::unique_ptr<lua_memory> m_memory;
 	lua_State *m_lua = nullptr;
 	std::unique_ptr<state_view> m_state_view;
 	running_machine *m_machine = nullptr;

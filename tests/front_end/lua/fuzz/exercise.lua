@@ -36,6 +36,12 @@ local edges = {
 	function() return coroutine.create(print) end,
 	function() return manager end,
 	function() return manager.plugins end,
+	-- objects of the render API, as arguments of every member
+	function() return emu.palette and emu.palette(3, 2) end,
+	function() return emu.bitmap_rgb32 and emu.bitmap_rgb32(5, 4, 1, 1) end,
+	function() return emu.bitmap_ind16 and emu.bitmap_ind16(emu.palette(4), 3, 3) end,
+	function() return emu.bitmap_ind64 and emu.bitmap_ind64(emu.palette(1), 2, 2, 2, 0) end,
+	function() return emu.render_bounds and emu.render_bounds() end,
 }
 
 local function edge()
@@ -77,8 +83,15 @@ local function add(value)
 	end
 end
 
+-- objects whose members take up to five arguments (rectangles with a value)
+local function is_render_object(value)
+	local name = tostring(value)
+	return name:match("^bitmap") or name:match("^palette") or name:match("^render_")
+end
+
 local function call_with_edges(f, self)
-	for count = 0, 3 do
+	local most = (type(f) == "table" or is_render_object(self)) and 5 or 3
+	for count = 0, most do
 		local args = {}
 		for i = 1, count do args[i] = edge() end
 		local results
@@ -91,13 +104,20 @@ local function call_with_edges(f, self)
 	end
 end
 
--- the functions of emu
+-- the functions of emu, and the usertypes that are called to construct
 for name, f in pairs(emu) do
 	if type(f) == "function" then
 		if ending[name] then late[#late + 1] = function() call_with_edges(f) end
 		else call_with_edges(f) end
+	elseif type(f) == "table" and getmetatable(f) and getmetatable(f).__call then
+		call_with_edges(f)
+		for i = 1, 4 do
+			local ok, object = pcall(f, edge(), 4, 3, 1, 1)
+			if ok then add(object) end
+		end
 	end
 end
+for i = 1, 8 do add(edge()) end
 
 -- a pause from the calls above would hold emulated time, and the run
 -- with it, for ever
