@@ -15,6 +15,7 @@ packages=(
   liblzma-dev zip unzip
   libdeflate-dev
   libasio-dev
+  curl python3
   cpmtools
   imagemagick
   7zip flac mtools libdsk-utils

@@ -1,65 +1,97 @@
-// The embedded HTTP server's route table.  An inactive server keeps no
-// routes; serving requests on the server's own thread comes with the server
-// itself.
+// The embedded web server as the emulator sees it.
+//
+// The machine manager builds one http_manager when the program starts and
+// keeps it to the end.  An active manager listens on the loopback interface
+// and does all its network work on one server thread of its own: it serves
+// files below its root folder for every GET that no route claims, and calls
+// the route handlers the emulation registers (the running machine's
+// "/api/machine").  Handlers run on the server thread, concurrently with the
+// emulation, one at a time, while the server's route mutex is held; so
+// clear_handlers waits for a handler that is still running, and a handler
+// must never call add_handler or clear_handlers.  An inactive manager is an
+// empty shell whose route operations do nothing.
 #pragma once
 
-#include "osdcomm.h"
-
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
+
+namespace asio { class io_context; }
+namespace webpp { class http_server; }
 
 class http_manager
 {
 public:
-	struct http_request
+	// a request as a route handler sees it; it never sees a body
+	class http_request
 	{
-		std::string path;
+	public:
+		virtual ~http_request() = default;
+
+		virtual std::string full_path() const = 0;      // the target as received
+		virtual std::string path_only() const = 0;      // up to the first '?', else the first '#'
+		virtual std::string query_text() const = 0;     // from the '?' up to a '#' after it
+		virtual std::string fragment_text() const = 0;  // from the first '#' on
+		virtual std::string header_value(std::string const &name) const = 0;   // first field of that name, ignoring case
+		virtual std::vector<std::string> header_values(std::string const &name) const = 0;
+		virtual std::string body_text() const = 0;      // always empty
 	};
 
+	// the reply a route handler writes: status 200, no content type and an
+	// empty body until it says otherwise
 	class http_response
 	{
 	public:
-		void set_status(int status) { m_status = status; }
-		void set_content_type(std::string type) { m_content_type = std::move(type); }
-		void set_body(std::string body) { m_body = std::move(body); }
+		virtual ~http_response() = default;
 
-		int status() const { return m_status; }
-		std::string const &content_type() const { return m_content_type; }
-		std::string const &body() const { return m_body; }
-
-	private:
-		int m_status = 404;
-		std::string m_content_type;
-		std::string m_body;
+		virtual void set_status_code(int code) = 0;
+		virtual void set_content_type(std::string const &type) = 0;
+		virtual void set_body_text(std::string const &text) = 0;
+		virtual void append_body_text(std::string const &text) = 0;
 	};
 
-	using handler = std::function<void (http_request const &, http_response &)>;
+	using route_handler = std::function<void (std::shared_ptr<http_request>, std::shared_ptr<http_response>)>;
 
+	// An active manager is listening, its thread running, when this
+	// returns; a port that cannot be bound throws std::system_error whose
+	// text begins "bind".
 	http_manager(bool active, int port, std::string root);
-	~http_manager();
+	virtual ~http_manager();
 
 	http_manager(http_manager const &) = delete;
 	http_manager &operator=(http_manager const &) = delete;
 
-	bool active() const { return m_active; }
-	int port() const { return m_port; }
-	std::string const &root() const { return m_root; }
+	bool is_active() const { return m_active; }
 
-	// route handlers, kept only while the server is active
-	void add_handler(std::string route, handler callback);
+	// the port the server listens on (the one the system chose when asked
+	// for port 0); 0 when inactive
+	std::uint16_t listening_port() const;
+
+	// registers a GET route; a pattern registered again serves with the
+	// later handler
+	void add_handler(std::string const &pattern, route_handler handler);
+
+	// removes every route, waiting for a handler that is still running;
+	// static files stay
 	void clear_handlers();
+
+	// the number of patterns registered since the routes were last cleared
 	std::size_t handler_count() const;
 
-	// answers one request through the handler of its route; false when no
-	// route matches
-	bool serve(http_request const &request, http_response &response) const;
-
 private:
-	bool m_active;
-	int m_port;
-	std::string m_root;
-	mutable std::mutex m_lock;
-	std::vector<std::pair<std::string, handler>> m_handlers;
+	void server_thread();
+
+	bool const m_active;
+	std::shared_ptr<asio::io_context> m_context;
+	std::unique_ptr<webpp::http_server> m_server;
+	std::thread m_thread;
+	std::string const m_root;
+	mutable std::mutex m_handlers_mutex;
+	std::map<std::string, route_handler> m_handlers;    // registrations; dispatch never reads them
 };

@@ -11,6 +11,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <memory>
 #include <string_view>
 
 namespace {
@@ -48,10 +49,10 @@ std::string machine_info_json(running_machine const &machine)
 
 void add_machine_route(http_manager &http, running_machine const &machine)
 {
-	http.add_handler("/api/machine", [&machine] (http_manager::http_request const &, http_manager::http_response &response)
+	http.add_handler("/api/machine", [&machine] (std::shared_ptr<http_manager::http_request>, std::shared_ptr<http_manager::http_response> response)
 	{
-		response.set_status(200);
-		response.set_content_type("application/json");
-		response.set_body(machine_info_json(machine));
+		response->set_status_code(200);
+		response->set_content_type("application/json");
+		response->set_body_text(machine_info_json(machine));
 	});
 }

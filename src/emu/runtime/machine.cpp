@@ -550,7 +550,7 @@ void running_machine::run_loop(bool quiet)
 	start_machine();
 	enter_running_phase();
 
-	if (http && http->active())
+	if (http && http->is_active())
 		add_machine_route(*http, *this);
 
 	// every request lands between two timeslices, when no device is in the

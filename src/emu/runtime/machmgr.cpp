@@ -4,6 +4,7 @@
 
 #include "runtime/emuopts.h"
 #include "http/http.h"
+#include "emucore.h"
 
 char const *application_name()
 {
@@ -51,5 +52,10 @@ void machine_manager::launch_http_server()
 	std::string const root = m_options.http_root();
 	int const port = m_options.http_port();
 	bool const active = m_options.value_integer("http") != 0;
+	if ((port < 0) || (port > 65535))
+		throw emu_fatalerror(6, "Option http_port: %d is not a TCP port (0-65535)", port); // an invalid configuration
+
+	// the old server goes first, so that the new one can take its port
+	m_http.reset();
 	m_http = std::make_unique<http_manager>(active, port, root);
 }

@@ -12,6 +12,7 @@
 #include "runtime/emuopts.h"
 #include "http/http.h"
 #include "http/machine_route.h"
+#include "utility/http/loopback_client.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
 #include "runtime/mconfig.h"
@@ -28,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,8 @@ attotime g_save_time = attotime::never;
 // that was saved at the exit ends on the counter instead
 u32 g_exit_count = 0;
 std::vector<std::string> g_events;
+// called on the counter's first tick, inside the machine's loop
+std::function<void ()> g_first_tick;
 
 } // anonymous namespace
 
@@ -97,6 +102,8 @@ private:
 		++count;
 		sum = sum * 31 + machine().random_number();
 		++kept;
+		if ((count == 1) && g_first_tick)
+			g_first_tick();
 		if (count == g_exit_count)
 			machine().request_exit();
 	}
@@ -501,7 +508,7 @@ TEST_F(MachineTest, FatalErrorCodesAndTheBaseManager)
 	EXPECT_EQ(nullptr, base.http());
 	base.launch_http_server();
 	ASSERT_NE(nullptr, base.http());
-	EXPECT_FALSE(base.http()->active());
+	EXPECT_FALSE(base.http()->is_active());
 	m_config = std::make_unique<machine_config>(s_machtest_driver, m_options);
 	auto const machine_owner = vorn_test::machine_builder(*m_config).manager(base).construct();
 	running_machine &machine = *machine_owner;
@@ -511,4 +518,57 @@ TEST_F(MachineTest, FatalErrorCodesAndTheBaseManager)
 
 	EXPECT_STREQ("VORN", application_name());
 	EXPECT_STREQ("vorn", application_name_lower());
+}
+
+TEST_F(MachineTest, MachineRouteLivesWithTheLoop)
+{
+	// an active server on a port of the system's choosing: the route answers
+	// while the loop runs and is gone once it has ended
+	test_osd osd;
+	m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
+	m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
+	machine_manager base(m_options, osd);
+	base.launch_http_server();
+	ASSERT_TRUE(base.http()->is_active());
+	std::uint16_t const port = base.http()->listening_port();
+	ASSERT_NE(0, port);
+	auto const fetch = [port] ()
+	{
+		vorn_test::loopback_client client(port);
+		client.send("GET /api/machine HTTP/1.0\r\n\r\n");
+		return client.read_to_eof();
+	};
+
+	std::string during;
+	g_first_tick = [&] () { during = fetch(); };
+	g_exit_count = 3;
+	m_config = std::make_unique<machine_config>(s_machtest_driver, m_options);
+	auto const machine_owner = vorn_test::machine_builder(*m_config).manager(base).construct();
+	EXPECT_EQ(0, machine_owner->run(false));
+	g_first_tick = nullptr;
+
+	std::string const body = "{\"name\":\"machtest\",\"devices\":[\":\",\":counter\"]}";
+	EXPECT_EQ("HTTP/1.0 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body, during);
+	EXPECT_EQ(0u, base.http()->handler_count());
+	EXPECT_EQ("HTTP/1.0 400 Bad Request\r\nContent-Length: 5\r\n\r\nError", fetch());
+}
+
+TEST_F(MachineTest, HttpPortOutsideTheTcpRangeStopsTheStart)
+{
+	test_osd osd;
+	for (char const *port : { "-1", "65536" })
+	{
+		m_options.assign_value("http_port", port, OPTION_PRIORITY_CMDLINE);
+		machine_manager base(m_options, osd);
+		try
+		{
+			base.launch_http_server();
+			FAIL() << port;
+		}
+		catch (emu_fatalerror const &error)
+		{
+			EXPECT_NE(nullptr, std::strstr(error.what(), "http_port")) << error.what();
+		}
+		EXPECT_EQ(nullptr, base.http());
+	}
 }

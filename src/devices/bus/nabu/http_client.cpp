@@ -33,11 +33,6 @@ inline char lower(char c)
 	return char(std::tolower(static_cast<unsigned char>(c)));
 }
 
-bool equal_no_case(std::string_view a, std::string_view b)
-{
-	return (a.size() == b.size()) && std::equal(a.begin(), a.end(), b.begin(), [] (char x, char y) { return lower(x) == lower(y); });
-}
-
 std::string_view trim_blanks(std::string_view text)
 {
 	while (!text.empty() && ((text.front() == ' ') || (text.front() == '\t')))
@@ -93,23 +88,6 @@ void check_request_text(std::string_view text, bool blanks_allowed, char const *
 //**************************************************************************
 //  HEADER FIELDS
 //**************************************************************************
-
-std::size_t header_name_hash::operator()(std::string const &name) const noexcept
-{
-	// each byte's 64-bit FNV-1a hash, combined
-	std::uint64_t h = 0;
-	for (char const c : name)
-	{
-		std::uint64_t const f = (0xcbf29ce484222325ULL ^ std::uint8_t(lower(c))) * 0x100000001b3ULL;
-		h ^= f + 0x9e3779b9 + (h << 6) + (h >> 2);
-	}
-	return std::size_t(h);
-}
-
-bool header_name_equal::operator()(std::string const &a, std::string const &b) const noexcept
-{
-	return equal_no_case(a, b);
-}
 
 std::string const *ClientBase::Response::header(std::string const &name) const
 {

@@ -13,6 +13,8 @@
 // and std::invalid_argument for request texts holding control characters.
 #pragma once
 
+#include "headermap.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <istream>
@@ -22,24 +24,9 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 namespace webpp {
-
-// header names hash and compare without regard to case
-struct header_name_hash
-{
-	std::size_t operator()(std::string const &name) const noexcept;
-};
-
-struct header_name_equal
-{
-	bool operator()(std::string const &a, std::string const &b) const noexcept;
-};
-
-using header_multimap = std::unordered_multimap<std::string, std::string, header_name_hash, header_name_equal>;
-
 
 class ClientBase
 {

@@ -1,0 +1,242 @@
+// The program's small web server: the HTTP engine.
+//
+// webpp::ServerBase accepts TCP connections, reads one request head at a
+// time (up to its blank line), reads a body announced by "Content-Length",
+// and dispatches the request: to the upgrade hook when it asks for an
+// "Upgrade", else to the first route (in pattern-text order) whose expression
+// matches the whole target, else to the default handler of its method.  A
+// handler writes its reply through a Response, which is sent when the last
+// holder lets it go.  Replies are labelled HTTP/1.0; a connection whose
+// request said a version above 1.0 stays open for the next request unless
+// it asked for "Connection: close".
+//
+// Everything runs as asynchronous operations on one asio I/O context.  A
+// connection lives as long as some pending operation, request or response
+// holds its socket; a failure inside one connection (a network error, a
+// malformed request, a handler's exception) ends that connection alone.
+// Memory taken from the network is bounded: a head must end within
+// MAX_REQUEST_HEAD bytes and a body may announce at most MAX_REQUEST_BODY.
+#pragma once
+
+#include "headermap.h"
+#include "routepattern.h"
+
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+namespace webpp {
+
+// Settings of one server.
+struct server_settings
+{
+	std::uint16_t port = 80;
+	std::size_t thread_count = 1;       // not consulted: the owner runs the I/O context
+	long request_timeout = 5;           // seconds to receive a request head (0: no limit)
+	long content_timeout = 300;         // seconds for a body, and again for the reply (0: no limit);
+	                                    // the WebSocket server's idle timeout
+	std::string listen_address;         // empty: every IPv4 interface
+	bool allow_address_reuse = true;
+};
+
+// What the network may make a connection hold: a head that has not ended
+// within the first limit, or a body announced above the second, closes the
+// connection without a reply.
+constexpr std::size_t MAX_REQUEST_HEAD = 16 * 1024;
+constexpr std::uint64_t MAX_REQUEST_BODY = 1024 * 1024;
+
+// The head of one request, as the HTTP and WebSocket engines read it.
+class Request
+{
+public:
+	virtual ~Request() = default;
+
+	std::string method;                 // "GET"
+	std::string target;                 // the request line's second word, whole
+	std::string version;                // "1.1" of "HTTP/1.1"
+	header_multimap headers;
+	route_token_list route_keys;        // parameter tokens of the matched route
+	std::map<std::string, std::string> route_params;
+	std::string remote_address;         // empty when the peer could not be asked
+	std::uint16_t remote_port = 0;
+};
+
+// What a handler writes its reply through: the status line first, header
+// lines at any time before the body, the body once and last.
+class Response
+{
+public:
+	virtual ~Response() = default;
+
+	virtual Response &set_status(int code) = 0;
+	virtual void set_type(std::string const &type) = 0;
+	virtual void write_body(std::string const &text) = 0;
+	virtual std::size_t size() = 0;
+};
+
+// a route's key: its expression, ordered by its pattern text byte by byte
+struct route_key
+{
+	std::regex expression;
+	std::string pattern;
+};
+
+struct route_key_order
+{
+	bool operator()(route_key const &a, route_key const &b) const noexcept { return a.pattern < b.pattern; }
+};
+
+// the status line of a code; codes not in the table give the 200 line
+char const *status_line_text(int code) noexcept;
+
+// Reads a request head (lines ending at '\n') into the request's method,
+// target, version and headers; false when the request line is malformed or
+// its protocol word is not "HTTP".
+bool parse_request_head(std::string_view head, Request &request);
+
+// Reads header lines (each ending at '\n') into headers, up to an empty
+// line or one without a colon.
+void parse_header_lines(std::string_view lines, header_multimap &headers);
+
+// A "Content-Length" value: decimal digits only, no sign, no blanks, no
+// trailing text; false when it is not one or does not fit 64 bits.
+bool parse_content_length(std::string_view text, std::uint64_t &length) noexcept;
+
+// true when any "Connection" header says "close" (ignoring case)
+bool asks_to_close(Request const &request);
+
+
+template <class socket_type>
+class ServerBase
+{
+public:
+	class Response;
+
+	// A request with the bytes received for it: after the head has been
+	// read, content reads the body.
+	class Request : public webpp::Request
+	{
+	public:
+		Request() : content(&m_body) { }
+
+		std::istream content;
+
+	private:
+		friend class ServerBase;
+
+		std::stringbuf m_body;
+		std::string m_received;         // the head, then what follows it
+		std::string m_next;             // bytes after this request's body: the next request's start
+		bool m_keep_alive = true;
+	};
+
+	class Response : public webpp::Response
+	{
+	public:
+		explicit Response(std::shared_ptr<socket_type> socket) : m_socket(std::move(socket)) { }
+
+		Response &set_status(int code) override { m_output += status_line_text(code); return *this; }
+		void set_type(std::string const &type) override { m_header_lines += "Content-Type: "; m_header_lines += type; m_header_lines += "\r\n"; }
+		void write_body(std::string const &text) override;
+		std::size_t size() override { return m_output.size(); }
+
+	private:
+		friend class ServerBase;
+
+		std::shared_ptr<socket_type> m_socket;
+		std::string m_output;
+		std::string m_header_lines;
+	};
+
+	using handler = std::function<void (std::shared_ptr<Response>, std::shared_ptr<Request>)>;
+	using method_table = std::map<std::string, std::pair<route_token_list, handler>>;
+
+	virtual ~ServerBase();
+
+	// opens the acceptor and starts accepting; runs the I/O context here
+	// unless it is external.  A failure to bind throws std::system_error
+	// whose text begins "bind".
+	virtual void begin_listening();
+
+	// closes the acceptor: no connection is accepted any more
+	void stop_accepting();
+
+	// the port the acceptor is bound to (the chosen one when the settings
+	// asked for port 0); 0 before listening
+	std::uint16_t bound_port() const;
+
+	server_settings settings;
+	std::function<void (std::shared_ptr<Request>, std::error_code const &)> error_handler;
+	std::function<void (std::shared_ptr<socket_type>, std::shared_ptr<Request>)> upgrade_handler;
+	std::map<route_key, method_table, route_key_order> routes;
+	std::map<std::string, handler> default_routes;
+	std::mutex route_mutex;             // guards routes and default_routes; held through a whole dispatch
+
+protected:
+	ServerBase(std::uint16_t port, std::shared_ptr<asio::io_context> context);
+
+	virtual void accept_next() = 0;
+
+	// the accepted socket's next request; pending holds bytes already
+	// received for it
+	void read_next_request(std::shared_ptr<socket_type> const &socket, std::string pending);
+
+	void report_error(std::shared_ptr<Request> const &request, std::error_code const &error);
+
+	std::shared_ptr<asio::io_context> m_context;
+	bool m_external_context;
+	std::unique_ptr<asio::ip::tcp::acceptor> m_acceptor;
+	std::shared_ptr<int> m_alive = std::make_shared<int>(0);   // completions check it before calling into the server
+
+private:
+	using timer_ptr = std::shared_ptr<asio::steady_timer>;
+
+	timer_ptr arm_timeout(std::shared_ptr<socket_type> const &socket, long seconds);
+	void read_head(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::size_t searched);
+	void head_received(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, std::size_t head_length);
+	void read_body(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::size_t head_length, std::size_t body_length);
+	void body_received(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, std::size_t head_length, std::size_t body_length);
+	void dispatch_request(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request);
+	void answer_request(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, handler const &answer);
+	void send_response(std::unique_ptr<Response> response, std::shared_ptr<Request> const &request, timer_ptr const &timer);
+};
+
+
+template <class socket_type>
+class Server : public ServerBase<socket_type>
+{
+protected:
+	using ServerBase<socket_type>::ServerBase;
+};
+
+
+// the engine over plain TCP
+class http_server : public Server<asio::ip::tcp::socket>
+{
+public:
+	// an external context is run by its owner; without one the server makes
+	// its own and begin_listening runs it
+	explicit http_server(std::uint16_t port, std::shared_ptr<asio::io_context> context = nullptr);
+	~http_server() override;
+
+protected:
+	void accept_next() override;
+};
+
+extern template class ServerBase<asio::ip::tcp::socket>;
+
+} // namespace webpp

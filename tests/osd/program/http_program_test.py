@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""The program's web server end to end: vorn runs the empty system with
+-http, and curl and raw sockets on 127.0.0.1 check what it serves.
+
+Usage: http_program_test.py VORN_PROGRAM
+
+Every step waits for an event (a line from the program, a connection that
+is accepted, a reply, an exit); the time limits only turn a hang into a
+failure.
+"""
+
+import json
+import os
+import select
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+LIMIT = 120
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def start(program, args, script):
+    return subprocess.Popen([program] + args + ["-video", "none", "-sound", "none", "-autoboot_script", script],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def wait_for_line(proc, text):
+    """Reads the program's output until a line holds text; False when it exits first."""
+    deadline = time.monotonic() + LIMIT
+    seen = b""
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([proc.stdout], [], [], 1.0)
+        if not ready:
+            continue
+        chunk = os.read(proc.stdout.fileno(), 4096)
+        if not chunk:
+            return False
+        seen += chunk
+        if text.encode() in seen:
+            return True
+    return False
+
+
+def stop(proc):
+    proc.kill()
+    proc.wait()
+
+
+def exchange(port, data, address="127.0.0.1"):
+    """Sends data, then reads until the server closes the connection."""
+    with socket.create_connection((address, port), timeout=LIMIT) as s:
+        s.sendall(data)
+        received = b""
+        while True:
+            chunk = s.recv(65536)
+            if not chunk:
+                return received
+            received += chunk
+
+
+def read_reply(s, pending):
+    """One reply (head and Content-Length body) from a kept connection."""
+    while b"\r\n\r\n" not in pending:
+        chunk = s.recv(65536)
+        if not chunk:
+            return None, pending
+        pending += chunk
+    head, _, rest = pending.partition(b"\r\n\r\n")
+    length = 0
+    for line in head.split(b"\r\n"):
+        if line.lower().startswith(b"content-length:"):
+            length = int(line.split(b":")[1])
+    while len(rest) < length:
+        chunk = s.recv(65536)
+        if not chunk:
+            break
+        rest += chunk
+    return head + b"\r\n\r\n" + rest[:length], rest[length:]
+
+
+def curl(port, path):
+    out = subprocess.run(["curl", "-s", "-i", "--max-time", str(LIMIT), "http://127.0.0.1:%d%s" % (port, path)],
+                         stdout=subprocess.PIPE, check=False)
+    return out.stdout
+
+
+def non_loopback_address():
+    """The host's own address on a network, or None when it has none."""
+    try:
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.connect(("192.0.2.1", 9))
+            address = s.getsockname()[0]
+            return None if address.startswith("127.") or address == "0.0.0.0" else address
+    except OSError:
+        return None
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as folder:
+        web = os.path.join(folder, "web")
+        os.makedirs(os.path.join(web, "dir"))
+        files = {
+            "index.html": b"<p>home</p>",
+            "dir/index.html": b"<p>dir</p>",
+            "skin.lay": b"<vornlayout/>",
+            "pack.rar": b"Rar!",
+            "code.JS": b"var x;",
+            "readme": b"read me",
+        }
+        for name, data in files.items():
+            with open(os.path.join(web, name), "wb") as f:
+                f.write(data)
+        script = os.path.join(folder, "started.lua")
+        with open(script, "w") as f:
+            f.write('io.stdout:write("vorn-started\\n")\nio.stdout:flush()\n')
+
+        # without -http nothing listens, even once the machine runs
+        port = free_port()
+        proc = start(program, ["-http_port", str(port)], script)
+        try:
+            check(wait_for_line(proc, "vorn-started"), "the program without -http started")
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=LIMIT).close()
+                check(False, "something listens without -http")
+            except ConnectionRefusedError:
+                pass
+        finally:
+            stop(proc)
+
+        # a port that is no TCP port stops the program before it runs
+        bad = subprocess.run([program, "-http", "-http_port", "70000", "-video", "none", "-sound", "none"],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
+        check(bad.returncode != 0 and b"http_port" in bad.stdout, "http_port 70000: %d %r" % (bad.returncode, bad.stdout))
+
+        port = free_port()
+        proc = start(program, ["-http", "-http_port", str(port), "-http_root", web], script)
+        try:
+            check(wait_for_line(proc, "vorn-started"), "the program with -http started")
+
+            check(curl(port, "/missing") == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 5\r\n\r\nError", "missing file")
+            for path, kind, body in [
+                    ("/", "text/html", b"<p>home</p>"),
+                    ("/dir/", "text/html", b"<p>dir</p>"),
+                    ("/skin.lay", "text/xml", b"<vornlayout/>"),
+                    ("/pack.rar", "application/x-arj-compressed", b"Rar!"),
+                    ("/code.JS", "text/plain", b"var x;"),
+                    ("/readme", "text/plain", b"read me")]:
+                expected = ("HTTP/1.0 200 OK\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n" % (kind, len(body))).encode() + body
+                check(curl(port, path) == expected, "GET " + path)
+
+            # the machine route, once the machine's loop has begun
+            deadline = time.monotonic() + LIMIT
+            machine = curl(port, "/api/machine")
+            while machine.startswith(b"HTTP/1.0 400") and time.monotonic() < deadline:
+                time.sleep(0.05)
+                machine = curl(port, "/api/machine")
+            head, _, body = machine.partition(b"\r\n\r\n")
+            check(head.startswith(b"HTTP/1.0 200 OK\r\n") and b"Content-Type: application/json" in head, "machine route head %r" % head)
+            info = json.loads(body)
+            check(info.get("name") == "___empty" and info.get("devices", [None])[0] == ":", "machine route body %r" % body)
+            check(curl(port, "/API/MACHINE/").partition(b"\r\n\r\n")[2] == body, "machine route ignores case and a final slash")
+            check(curl(port, "/api/machine?x=1").startswith(b"HTTP/1.0 400 Bad Request"), "a query leaves the route")
+
+            # keep-alive, closing, pipelining, other methods
+            with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
+                s.sendall(b"GET /readme HTTP/1.1\r\n\r\n")
+                first, pending = read_reply(s, b"")
+                s.sendall(b"GET /readme HTTP/1.1\r\n\r\n")
+                second, pending = read_reply(s, pending)
+                check(first is not None and first == second and first.endswith(b"read me"), "two requests on one connection")
+            one = b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\nread me"
+            check(exchange(port, b"GET /readme HTTP/1.0\r\n\r\n") == one, "1.0 closes after its reply")
+            check(exchange(port, b"GET /readme HTTP/1.1\r\nConnection: CLOSE\r\n\r\n") == one, "Connection: CLOSE")
+            check(exchange(port, b"GET /readme HTTP/1.1\r\n\r\nGET /readme HTTP/1.1\r\nConnection: close\r\n\r\n") == one + one,
+                  "two requests in one write")
+            check(exchange(port, b"POST /readme HTTP/1.1\r\nContent-Length: 0\r\n\r\n") == b"", "POST gets no reply")
+
+            # a second program on the same port
+            second_run = subprocess.run([program, "-http", "-http_port", str(port), "-video", "none", "-sound", "none"],
+                                        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
+            check(second_run.returncode == 3 and b"bind" in second_run.stdout,
+                  "second program: %d %r" % (second_run.returncode, second_run.stdout))
+
+            # the host's network address gets no answer
+            address = non_loopback_address()
+            if address:
+                try:
+                    socket.create_connection((address, port), timeout=LIMIT).close()
+                    check(False, "the server answers on " + address)
+                except ConnectionRefusedError:
+                    pass
+            else:
+                print("no non-loopback address to try", flush=True)
+
+            check(proc.poll() is None, "the program kept running")
+        finally:
+            stop(proc)
+
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
