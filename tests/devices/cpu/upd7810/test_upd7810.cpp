@@ -8,6 +8,8 @@
 
 #include "runtime/save.h"
 
+#include "emu/runtime/state_patch.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -508,4 +510,54 @@ TEST(Upd7810Interrupts, Upd7801TakesOneRequestAtATime)
 	e.m.cpu.m_mkl = 0x1f;
 	e.m.cpu.line(1, CLEAR_LINE);
 	EXPECT_EQ(e.m.cpu.m_irr, 0x0010u);
+}
+
+
+//**************************************************************************
+//  SAVED STATES
+//**************************************************************************
+
+TEST(Upd7810States, HaltSkipAndEnableSurviveALoad)
+{
+	interrupt_rig<upd7810_probe> r(UPD7810_PROBE);
+	r.m.load({ 0xaa, 0x48, 0x3b }, 0x1000);   // EI; HALT
+	r.m.cpu.m_mkl = 0xf7;
+	r.m.cpu.run(4 + 12);
+	ASSERT_EQ(r.m.cpu.m_halted, 2u);
+	r.m.cpu.m_psw = SK;
+	r.m.cpu.m_iff_pending = 1;
+
+	save_state_registry &save = r.m.running.save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	r.m.cpu.m_halted = 0;
+	r.m.cpu.m_psw = 0;
+	r.m.cpu.m_iff_pending = 0;
+	ASSERT_EQ(state_patch::load(save, state).first, state_result::ok);
+	EXPECT_EQ(r.m.cpu.m_halted, 2u);
+	EXPECT_EQ(r.m.cpu.m_psw, SK);
+	EXPECT_EQ(r.m.cpu.m_iff_pending, 1u);
+}
+
+TEST(Upd7810States, OutOfRangeValues)
+{
+	interrupt_rig<upd7810_probe> r(UPD7810_PROBE);
+	save_state_registry &save = r.m.running.save();
+	save.set_registration_open(false);
+	std::vector<u8> state = state_patch::save(save);
+
+	// indexes of the A/D converter are masked where they are used
+	for (char const *field : { "m_adout", "m_adin", "m_adrange" })
+		state = state_patch::patched(save, state, state_patch::item_name(save, ":maincpu", field), 0x7ffffff3);
+	state = state_patch::patched(save, state, state_patch::item_name(save, ":maincpu", "m_anm"), 0x00);
+	state = state_patch::patched(save, state, state_patch::item_name(save, ":maincpu", "m_panm"), 0x00);
+	state = state_patch::patched(save, state, state_patch::item_name(save, ":maincpu", "m_shdone"), 0);
+	ASSERT_EQ(state_patch::load(save, state).first, state_result::ok);
+	EXPECT_GE(r.m.cpu.run(2000), 2000);
+	EXPECT_LT(r.m.cpu.m_adout, 4);
+
+	// an accumulator far beyond one period would keep the counters busy
+	std::vector<u8> const busy = state_patch::patched(save, state_patch::save(save),
+			state_patch::item_name(save, ":maincpu", "m_ovc0"), 0x7fffffff);
+	EXPECT_NE(state_patch::load(save, busy).first, state_result::ok);
 }
