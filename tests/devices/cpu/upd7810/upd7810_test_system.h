@@ -1,0 +1,244 @@
+// A bare system around one uPD78xx processor: 64 KiB of RAM in the
+// program space under the processor's internal map, a 4 KiB region for
+// the uPD78C06's mask ROM, the log captured, and the processor's
+// registers and timeslice reachable directly.  Test programs are byte
+// tables with their source as comments.
+//
+// Include from one source per program: it defines device types.
+#pragma once
+
+#include "cpu/upd7810/upd7810.h"
+
+#include "media/romentry.h"
+#include "memory/addrmap.h"
+#include "memory/emumem.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+
+#include "emu/machine_builder.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace upd7810_test {
+
+class runner
+{
+public:
+	virtual ~runner() = default;
+	// runs whole instructions for a budget of cycles; returns the cycles used
+	virtual int run(int budget) = 0;
+	virtual void line(int linenum, int state) = 0;
+};
+
+// the registers of any family member, and its timeslice
+template <class Base>
+class probe : public Base, public runner
+{
+public:
+	using Base::Base;
+
+	int run(int budget) override
+	{
+		this->m_cycles_left = budget;
+		this->run_cycles();
+		return budget - this->m_cycles_left;
+	}
+	void line(int linenum, int state) override { this->apply_input_line(linenum, state); }
+
+	u8 &a() { return this->m_va.b.l; }
+	u8 &v() { return this->m_va.b.h; }
+	u8 &b() { return this->m_bc.b.h; }
+	u8 &c() { return this->m_bc.b.l; }
+	u8 &d() { return this->m_de.b.h; }
+	u8 &e() { return this->m_de.b.l; }
+	u8 &h() { return this->m_hl.b.h; }
+	u8 &l() { return this->m_hl.b.l; }
+
+	using Base::m_ppc;
+	using Base::m_pc;
+	using Base::m_sp;
+	using Base::m_psw;
+	using Base::m_op;
+	using Base::m_op2;
+	using Base::m_iff;
+	using Base::m_iff_pending;
+	using Base::m_ea;
+	using Base::m_va;
+	using Base::m_bc;
+	using Base::m_de;
+	using Base::m_hl;
+	using Base::m_ea2;
+	using Base::m_va2;
+	using Base::m_bc2;
+	using Base::m_de2;
+	using Base::m_hl2;
+	using Base::m_cnt;
+	using Base::m_tm;
+	using Base::m_ecnt;
+	using Base::m_etm;
+	using Base::m_ma;
+	using Base::m_mb;
+	using Base::m_mcc;
+	using Base::m_mc;
+	using Base::m_mm;
+	using Base::m_mf;
+	using Base::m_mt;
+	using Base::m_tmm;
+	using Base::m_etmm;
+	using Base::m_eom;
+	using Base::m_sml;
+	using Base::m_smh;
+	using Base::m_panm;
+	using Base::m_anm;
+	using Base::m_mkl;
+	using Base::m_mkh;
+	using Base::m_pa_in;
+	using Base::m_pa_out;
+	using Base::m_pc_out;
+	using Base::m_pd_out;
+	using Base::m_pf_out;
+	using Base::m_cr;
+	using Base::m_txb;
+	using Base::m_rxb;
+	using Base::m_txd;
+	using Base::m_to;
+	using Base::m_co0;
+	using Base::m_co1;
+	using Base::m_lv0;
+	using Base::m_lv1;
+	using Base::m_ci;
+	using Base::m_irr;
+	using Base::m_itf;
+	using Base::m_nmi;
+	using Base::m_int1;
+	using Base::m_int2;
+	using Base::m_txcnt;
+	using Base::m_rxcnt;
+	using Base::m_txbuf;
+	using Base::m_ovc0;
+	using Base::m_ovc1;
+	using Base::m_ovce;
+	using Base::m_ovcs;
+	using Base::m_adcnt;
+	using Base::m_adout;
+	using Base::m_adin;
+	using Base::m_adrange;
+	using Base::m_shdone;
+	using Base::m_halted;
+	using Base::m_cycles_left;
+	using Base::m_main_opcodes;
+	using Base::m_prefix_opcodes;
+	using Base::read_port;
+	using Base::write_port;
+	using Base::advance_peripherals;
+	using Base::input_line_count;
+	using Base::convert_clocks_to_cycles;
+	using Base::convert_cycles_to_clocks;
+	using Base::export_state_text;
+};
+
+using upd7810_probe = probe<upd7810_device>;
+using upd78c10_probe = probe<upd78c10_device>;
+using upd7807_probe = probe<upd7807_device>;
+using upd7801_probe = probe<upd7801_device>;
+using upd78c05_probe = probe<upd78c05_device>;
+using upd78c06_probe = probe<upd78c06_device>;
+
+class system_state : public driver_device
+{
+public:
+	system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
+
+	static void configure(machine_config &config, device_t &owner);
+
+	// what the next machine is built with
+	static inline device_type_record const *s_cpu_type = nullptr;
+	static inline u32 s_clock = 12'000'000;
+	static inline std::function<void (device_t &)> s_extra;
+};
+
+} // namespace upd7810_test
+
+DEFINE_DEVICE_TYPE(UPD7810_TEST_SYSTEM, upd7810_test::system_state, "upd7810testsys", "uPD7810 test system")
+DEFINE_DEVICE_TYPE(UPD7810_PROBE, upd7810_test::upd7810_probe, "upd7810probe", "uPD7810 probe")
+DEFINE_DEVICE_TYPE(UPD78C10_PROBE, upd7810_test::upd78c10_probe, "upd78c10probe", "uPD78C10 probe")
+DEFINE_DEVICE_TYPE(UPD7807_PROBE, upd7810_test::upd7807_probe, "upd7807probe", "uPD7807 probe")
+DEFINE_DEVICE_TYPE(UPD7801_PROBE, upd7810_test::upd7801_probe, "upd7801probe", "uPD7801 probe")
+DEFINE_DEVICE_TYPE(UPD78C05_PROBE, upd7810_test::upd78c05_probe, "upd78c05probe", "uPD78C05 probe")
+DEFINE_DEVICE_TYPE(UPD78C06_PROBE, upd7810_test::upd78c06_probe, "upd78c06probe", "uPD78C06 probe")
+
+namespace upd7810_test {
+
+inline system_state::system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
+	driver_device(mconfig, UPD7810_TEST_SYSTEM, tag)
+{
+}
+
+inline void system_state::configure(machine_config &config, device_t &owner)
+{
+	config.set_current_device(&owner);
+	device_t *const cpu = config.add_device_by_type("maincpu", *s_cpu_type, s_clock);
+	auto &memory = dynamic_cast<device_memory_interface &>(*cpu);
+	memory.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
+	if (s_extra)
+		s_extra(*cpu);
+}
+
+inline compact_rom_entry const roms[] = {
+	romdef::region("maincpu", 0x1000),
+	romdef::end()
+};
+
+inline game_driver const driver_upd7810testsys{
+	UPD7810_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, roms, nullptr, nullptr, 0, "upd7810testsys" };
+
+// the machine, started; the processor is reset and ready to run
+template <class Probe>
+struct machine
+{
+	machine(device_type type, std::function<void (device_t &)> extra = nullptr) :
+		options(emu_options::general_options_only),
+		config((system_state::s_cpu_type = &type, system_state::s_extra = std::move(extra), driver_upd7810testsys), vorn_test::unthrottled(options)),
+		running_owner(vorn_test::machine_builder(config)
+				.log([this] (char const *text) { log.emplace_back(text); })
+				.start()),
+		running(*running_owner),
+		cpu(*dynamic_cast<Probe *>(config.root_device().subdevice("maincpu")))
+	{
+		reset();
+	}
+
+	void reset() { dynamic_cast<device_t &>(cpu).reset_with_children(); }
+
+	address_space &program() { return dynamic_cast<device_memory_interface &>(dynamic_cast<device_t &>(cpu)).space(AS_PROGRAM); }
+	device_state_interface &state() { return dynamic_cast<device_state_interface &>(dynamic_cast<device_t &>(cpu)); }
+	u8 peek(u16 address) { return program().read_8(address); }
+	void poke(u16 address, u8 data) { program().write_8(address, data); }
+	void load(std::vector<u8> const &bytes, u16 address)
+	{
+		for (std::size_t i = 0; i < bytes.size(); ++i)
+			poke(u16(address + i), bytes[i]);
+	}
+	// a program at an address, with PC on it
+	void start_at(std::vector<u8> const &bytes, u16 address)
+	{
+		load(bytes, address);
+		cpu.m_pc.w.l = address;
+	}
+
+	// the log comes first: the machine logs while it starts
+	std::vector<std::string> log;
+	emu_options options;
+	machine_config config;
+	std::unique_ptr<running_machine> running_owner;
+	running_machine &running;
+	Probe &cpu;
+};
+
+} // namespace upd7810_test
