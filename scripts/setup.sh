@@ -19,6 +19,7 @@ packages=(
   imagemagick
   7zip flac mtools libdsk-utils
   liblua5.3-dev lua-zlib-dev lua-filesystem-dev
+  libsqlite3-dev
 )
 
 missing=()
