@@ -181,6 +181,30 @@ TEST(LineEdit, OutputShowsPromptLineAndCursor)
 	EXPECT_TRUE(shown.ends_with("\r> 3456789\x1b[0K\r\x1b[9C")) << testing::PrintToString(shown);
 }
 
+TEST(LineEdit, MultilineRowsFollowTheCursor)
+{
+	// prompt and line fill a row of 10 exactly: the cursor at the end
+	// starts the next row, one step left is back at the end of the first
+	line_edit::history lines;
+	line_edit::session s(lines, "> ", 10, true, {});
+	for (char c : std::string("abcdefgh"))
+		s.feed(std::uint8_t(c));
+	std::string const typed = s.take_output();
+	EXPECT_TRUE(typed.ends_with("\r\x1b[0J> abcdefgh\r\n\r")) << testing::PrintToString(typed);
+	for (char c : std::string("\x1b[D"))
+		s.feed(std::uint8_t(c));
+	EXPECT_EQ("\x1b[1A\r\x1b[0J> abcdefgh\r\x1b[9C", s.take_output());
+	// a longer line: the cursor two rows down goes up to its own row
+	for (char c : std::string("\x05ijklm\x01"))
+		s.feed(std::uint8_t(c));
+	std::string const home = s.take_output();
+	EXPECT_TRUE(home.ends_with("\x1b[1A\r\x1b[0J> abcdefghijklm\x1b[1A\r\x1b[2C")) << testing::PrintToString(home);
+	// Enter first puts the cursor past the text: 15 columns, row 1 column 5
+	s.feed('\r');
+	EXPECT_EQ("\r\x1b[0J> abcdefghijklm\r\x1b[5C\r\n", s.take_output());
+	EXPECT_EQ("abcdefghijklm", s.result().value_or("(none)"));
+}
+
 TEST(LineEdit, EndOfInputGivesTheLineSoFar)
 {
 	line_edit::history lines;
