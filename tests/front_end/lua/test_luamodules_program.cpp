@@ -43,6 +43,27 @@ TEST(LuaModulesProgram, SqliteDatabaseInMemory)
 	EXPECT_EQ("0\n1\tx\n2\ty\n0\n", out);
 }
 
+#if defined(VORN_NABUPC_ROM_PATH)
+// the same script on the NABU PC with its homebrew boot ROM, whose checksum
+// the run warns about on the error output
+TEST(LuaModulesProgram, SqliteDatabaseOnTheNabuPC)
+{
+	vorn_test::scratch_folder folder;
+	folder.write("stream.bin", "");
+	folder.write("s.lua",
+			"sqlite3 = require('lsqlite3')\n"
+			"local db = sqlite3.open_memory()\n"
+			"print(db:exec(\"create table t(a, b); insert into t values(2, 'y'); insert into t values(1, 'x');\"))\n"
+			"for a, b in db:urows('select a, b from t order by a') do print(a, b) end\n"
+			"print(db:close())\n");
+	std::vector<std::string> args = program_arguments(folder.path());
+	args.insert(args.begin() + 1, { "nabupc", "-rompath", VORN_NABUPC_ROM_PATH, "-bitbanger", "stream.bin" });
+	lua_test::program_result const result = lua_test::run_program(args, "", folder.path());
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_EQ("0\n1\tx\n2\ty\n0\n", result.out) << result.err;
+}
+#endif
+
 TEST(LuaModulesProgram, SqliteOpenFailureGivesNilCodeAndMessage)
 {
 	vorn_test::scratch_folder folder;
