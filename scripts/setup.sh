@@ -21,6 +21,7 @@ packages=(
   7zip flac mtools libdsk-utils
   libxml2-utils
   liblua5.3-dev lua-zlib-dev lua-filesystem-dev
+  libsqlite3-dev
 )
 
 missing=()

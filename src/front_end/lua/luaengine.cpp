@@ -3,6 +3,7 @@
 #include "luaengine.h"
 #include "luaapi.h"
 #include "luamemory.h"
+#include "luamodules.h"
 
 #include "pluginopt.h"
 #include "vornmgr.h"
@@ -46,6 +47,10 @@ int prepare_state(lua_State *L)
 	lua_setfield(L, -2, "zlib");
 	lua_pushcfunction(L, &luaopen_lfs);
 	lua_setfield(L, -2, "lfs");
+	lua_pushcfunction(L, &luaopen_linenoise);
+	lua_setfield(L, -2, "linenoise");
+	lua_pushcfunction(L, &luaopen_lsqlite3);
+	lua_setfield(L, -2, "lsqlite3");
 	lua_pop(L, 2);
 
 	lua_gc(L, LUA_GCRESTART, 0);

@@ -1,0 +1,352 @@
+// The "linenoise" module: line editing with history and completion for a
+// console on a terminal.  On a terminal the line is edited in raw mode, and
+// the terminal's mode is put back on every return, on a Lua error from the
+// completion function and at exit; when standard input is not a terminal a
+// line is read as it comes, without prompt or editing.
+//
+// Each Lua state that opens the module has its own history and completion
+// function (a worker state's are its own); the terminal is one, and one line
+// at a time is edited on it.
+
+#include "luamodules.h"
+#include "lineedit.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+char const EDITOR_META[] = "linenoise editor";
+char const COMPLETIONS_META[] = "linenoise completions";
+
+// ======================> the terminal
+
+// the terminal's mode while a line is edited, for the exit handler
+std::mutex terminal_lock;
+struct termios saved_mode;
+bool raw_active = false;
+std::once_flag exit_handler;
+
+void restore_at_exit()
+{
+	// the exit may come from any thread while a line is edited; the saved
+	// mode is written only before raw mode begins
+	if (raw_active)
+		::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+}
+
+// raw mode for the life of the object
+class raw_mode
+{
+public:
+	raw_mode()
+	{
+		std::call_once(exit_handler, [] () { std::atexit(&restore_at_exit); });
+		struct termios mode;
+		if (::tcgetattr(STDIN_FILENO, &mode) != 0)
+			return;
+		saved_mode = mode;
+		mode.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+		mode.c_oflag &= ~tcflag_t(OPOST);
+		mode.c_cflag |= CS8;
+		mode.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
+		mode.c_cc[VMIN] = 1;
+		mode.c_cc[VTIME] = 0;
+		if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode) != 0)
+			return;
+		raw_active = true;
+	}
+	~raw_mode()
+	{
+		if (raw_active)
+		{
+			::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+			raw_active = false;
+		}
+	}
+	raw_mode(raw_mode const &) = delete;
+	raw_mode &operator=(raw_mode const &) = delete;
+
+	bool active() const { return raw_active; }
+};
+
+void write_all(std::string const &text)
+{
+	std::size_t done = 0;
+	while (done < text.size())
+	{
+		ssize_t const put = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
+		if (put > 0)
+			done += std::size_t(put);
+		else if ((put < 0) && (errno == EINTR))
+			continue;
+		else
+			break;
+	}
+}
+
+// a line from input that is not a terminal: up to a line feed or the end;
+// none at the end when nothing came
+std::optional<std::string> read_plain_line()
+{
+	std::string line;
+	bool any = false;
+	for (;;)
+	{
+		char c;
+		ssize_t const got = ::read(STDIN_FILENO, &c, 1);
+		if ((got < 0) && (errno == EINTR))
+			continue;
+		if (got <= 0)
+			break;
+		any = true;
+		if (c == '\n')
+			return line;
+		line.push_back(c);
+	}
+	if (!any)
+		return std::nullopt;
+	return line;
+}
+
+int terminal_columns()
+{
+	struct winsize size;
+	if ((::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) && (size.ws_col > 0))
+		return size.ws_col;
+	return 80;
+}
+
+// ======================> the editor of one state
+
+struct editor
+{
+	line_edit::history lines;
+	bool multiline = false;
+};
+
+// the editor is the upvalue of every module function; its user value holds
+// the completion function
+editor &editor_of(lua_State *L)
+{
+	return *static_cast<editor *>(luaL_checkudata(L, lua_upvalueindex(1), EDITOR_META));
+}
+
+int editor_gc(lua_State *L)
+{
+	static_cast<editor *>(luaL_checkudata(L, 1, EDITOR_META))->~editor();
+	return 0;
+}
+
+// the object a completion function receives: the candidates while the
+// function runs, nothing after
+struct completions
+{
+	std::vector<std::string> *candidates;
+};
+
+// the completion function with the line, its candidates gathered through
+// addcompletion; a Lua error in it goes on to the script that asked for the
+// line (the terminal's mode is restored on the way)
+std::vector<std::string> complete_line(lua_State *L, std::string const &line)
+{
+	std::vector<std::string> candidates;
+	lua_getuservalue(L, lua_upvalueindex(1));
+	if (lua_type(L, -1) != LUA_TFUNCTION)
+	{
+		lua_pop(L, 1);
+		return candidates;
+	}
+	completions *const c = static_cast<completions *>(lua_newuserdata(L, sizeof(completions)));
+	c->candidates = &candidates;
+	luaL_setmetatable(L, COMPLETIONS_META);
+	// a script may keep the object; once the function has returned (or
+	// raised) it no longer reaches the vector
+	struct forget
+	{
+		completions *c;
+		~forget() { c->candidates = nullptr; }
+	} const guard{ c };
+	lua_pushvalue(L, -1);
+	lua_insert(L, -3);
+	lua_pushlstring(L, line.data(), line.size());
+	lua_call(L, 2, 0);
+	lua_pop(L, 1);
+	return candidates;
+}
+
+int module_linenoise(lua_State *L)
+{
+	editor &ed = editor_of(L);
+	std::size_t length = 0;
+	char const *const prompt = luaL_checklstring(L, 1, &length);
+
+	// a completion function that asks for a line itself would wait for the
+	// terminal it holds
+	thread_local bool editing = false;
+	if (editing)
+		return luaL_error(L, "a line is being edited already");
+
+	std::optional<std::string> line;
+	if (!::isatty(STDIN_FILENO))
+	{
+		line = read_plain_line();
+	}
+	else
+	{
+		std::lock_guard<std::mutex> const hold(terminal_lock);
+		raw_mode const mode;
+		if (!mode.active())
+		{
+			write_all(std::string(prompt, length));
+			line = read_plain_line();
+		}
+		else
+		{
+			struct mark
+			{
+				bool &flag;
+				explicit mark(bool &f) : flag(f) { flag = true; }
+				~mark() { flag = false; }
+			} const busy(editing);
+			line_edit::session edit(ed.lines, std::string(prompt, length), terminal_columns(), ed.multiline,
+					[L] (std::string const &text) { return complete_line(L, text); });
+			write_all(edit.take_output());
+			while (!edit.finished())
+			{
+				std::uint8_t byte;
+				ssize_t const got = ::read(STDIN_FILENO, &byte, 1);
+				if ((got < 0) && (errno == EINTR))
+					continue;
+				if (got <= 0)
+					edit.end_of_input();
+				else
+					edit.feed(byte);
+				write_all(edit.take_output());
+			}
+			line = edit.result();
+		}
+	}
+	if (line)
+		lua_pushlstring(L, line->data(), line->size());
+	else
+		lua_pushnil(L);
+	return 1;
+}
+
+int module_historyadd(lua_State *L)
+{
+	std::size_t length = 0;
+	char const *const line = luaL_checklstring(L, 1, &length);
+	lua_pushboolean(L, editor_of(L).lines.add(std::string(line, length)));
+	return 1;
+}
+
+int module_historysetmaxlen(lua_State *L)
+{
+	lua_Integer const length = luaL_checkinteger(L, 1);
+	lua_pushboolean(L, (length > 0) && editor_of(L).lines.set_max_length(std::size_t(length)));
+	return 1;
+}
+
+// true, or nil and the error text
+int push_outcome(lua_State *L, std::string const &error)
+{
+	if (error.empty())
+	{
+		lua_pushboolean(L, 1);
+		return 1;
+	}
+	lua_pushnil(L);
+	lua_pushlstring(L, error.data(), error.size());
+	return 2;
+}
+
+int module_historysave(lua_State *L)
+{
+	return push_outcome(L, editor_of(L).lines.save(luaL_checkstring(L, 1)));
+}
+
+int module_historyload(lua_State *L)
+{
+	return push_outcome(L, editor_of(L).lines.load(luaL_checkstring(L, 1)));
+}
+
+int module_clearscreen(lua_State *L)
+{
+	write_all("\x1b[H\x1b[2J");
+	return 0;
+}
+
+int module_setcompletion(lua_State *L)
+{
+	editor_of(L);
+	if (!lua_isnil(L, 1))
+		luaL_checktype(L, 1, LUA_TFUNCTION);
+	lua_settop(L, 1);
+	lua_setuservalue(L, lua_upvalueindex(1));
+	return 0;
+}
+
+int module_addcompletion(lua_State *L)
+{
+	completions *const c = static_cast<completions *>(luaL_checkudata(L, 1, COMPLETIONS_META));
+	std::size_t length = 0;
+	char const *const text = luaL_checklstring(L, 2, &length);
+	if (!c->candidates)
+		return luaL_error(L, "completions can be added only while the completion function runs");
+	c->candidates->emplace_back(text, length);
+	return 0;
+}
+
+int module_setmultiline(lua_State *L)
+{
+	editor_of(L).multiline = lua_toboolean(L, 1) != 0;
+	return 0;
+}
+
+luaL_Reg const FUNCTIONS[] = {
+	{ "linenoise", &module_linenoise }, { "historyadd", &module_historyadd },
+	{ "historysetmaxlen", &module_historysetmaxlen }, { "historysave", &module_historysave },
+	{ "historyload", &module_historyload }, { "clearscreen", &module_clearscreen },
+	{ "setcompletion", &module_setcompletion }, { "addcompletion", &module_addcompletion },
+	{ "setmultiline", &module_setmultiline },
+	{ nullptr, nullptr } };
+
+} // anonymous namespace
+
+
+extern "C" int luaopen_linenoise(lua_State *L)
+{
+	luaL_newmetatable(L, COMPLETIONS_META);
+	lua_pop(L, 1);
+	if (luaL_newmetatable(L, EDITOR_META))
+	{
+		lua_pushcfunction(L, &editor_gc);
+		lua_setfield(L, -2, "__gc");
+	}
+	lua_pop(L, 1);
+
+	lua_createtable(L, 0, sizeof(FUNCTIONS) / sizeof(FUNCTIONS[0]) - 1);
+	new (lua_newuserdata(L, sizeof(editor))) editor();
+	luaL_setmetatable(L, EDITOR_META);
+	luaL_setfuncs(L, FUNCTIONS, 1);
+	return 1;
+}
+
+void lua_preload_linenoise(lua_State *L)
+{
+	luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_PRELOAD_TABLE);
+	lua_pushcfunction(L, &luaopen_linenoise);
+	lua_setfield(L, -2, "linenoise");
+	lua_pop(L, 1);
+}

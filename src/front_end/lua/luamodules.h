@@ -1,0 +1,13 @@
+// The library modules that the engine offers to scripts through require
+// and that are built here: "lsqlite3" (SQLite databases) and "linenoise"
+// (console line editing).
+#pragma once
+
+#include <lua.hpp>
+
+extern "C" int luaopen_lsqlite3(lua_State *L);
+extern "C" int luaopen_linenoise(lua_State *L);
+
+// adds the "linenoise" loader to package.preload of a state that has the
+// package library: the one call a worker state needs
+void lua_preload_linenoise(lua_State *L);
