@@ -82,6 +82,12 @@ debugger_commands::debugger_commands(running_machine &machine, debugger_cpu &cpu
 	auto const bind_flag = [this] (void (debugger_commands::*method)(bool, parameter_list const &), bool flag) { return [this, method, flag] (parameter_list const &params) { (this->*method)(flag, params); }; };
 	auto const bind_space = [this] (void (debugger_commands::*method)(int, parameter_list const &), int spacenum) { return [this, method, spacenum] (parameter_list const &params) { (this->*method)(spacenum, params); }; };
 
+	auto const keep = [this] (char const *name, int minparams, int maxparams, auto &&handler)
+	{
+		m_console.register_command(name, debugger_console::command_flag_keep_quotes, minparams, maxparams, std::forward<decltype(handler)>(handler));
+	};
+
+	reg("help", 0, 1, bind(&debugger_commands::cmd_help));
 	reg("print", 1, 128, bind(&debugger_commands::cmd_print));
 	reg("printf", 1, 128, bind(&debugger_commands::cmd_printf));
 	reg("logerror", 1, 128, bind(&debugger_commands::cmd_logerror));
@@ -117,6 +123,13 @@ debugger_commands::debugger_commands(running_machine &machine, debugger_cpu &cpu
 	reg("resume", 0, 128, bind(&debugger_commands::cmd_resume));
 	reg("cpulist", 0, 0, bind(&debugger_commands::cmd_cpulist));
 	reg("time", 0, 0, bind(&debugger_commands::cmd_time));
+	reg("comadd", 1, 2, bind(&debugger_commands::cmd_comadd));
+	reg("//", 1, 2, bind(&debugger_commands::cmd_comadd));
+	reg("comdelete", 1, 1, bind(&debugger_commands::cmd_comdelete));
+	reg("comsave", 0, 0, bind(&debugger_commands::cmd_comsave));
+	reg("comlist", 0, 0, bind(&debugger_commands::cmd_comlist));
+	reg("commit", 1, 2, bind(&debugger_commands::cmd_commit));
+	reg("/*", 1, 2, bind(&debugger_commands::cmd_commit));
 
 	reg("bpset", 1, 3, bind(&debugger_commands::cmd_bpset));
 	reg("bp", 1, 3, bind(&debugger_commands::cmd_bpset));
@@ -149,6 +162,46 @@ debugger_commands::debugger_commands(running_machine &machine, debugger_cpu &cpu
 	reg("epenable", 0, 128, bind_flag(&debugger_commands::cmd_epenable, true));
 	reg("eplist", 0, 1, bind(&debugger_commands::cmd_eplist));
 
+	reg("statesave", 1, 1, bind(&debugger_commands::cmd_statesave));
+	reg("ss", 1, 1, bind(&debugger_commands::cmd_statesave));
+	reg("stateload", 1, 1, bind(&debugger_commands::cmd_stateload));
+	reg("sl", 1, 1, bind(&debugger_commands::cmd_stateload));
+	reg("rewind", 0, 0, bind(&debugger_commands::cmd_rewind));
+	reg("rw", 0, 0, bind(&debugger_commands::cmd_rewind));
+
+	static struct { char const *suffix; int spacenum; } const spaces[] = { { "", -1 }, { "d", AS_DATA }, { "i", AS_IO }, { "o", AS_OPCODES } };
+	for (auto const &sp : spaces)
+		reg((std::string("save") + sp.suffix).c_str(), 3, 3, bind_space(&debugger_commands::cmd_save, sp.spacenum));
+	reg("saver", 4, 4, bind(&debugger_commands::cmd_saver));
+	for (auto const &sp : spaces)
+		reg((std::string("load") + sp.suffix).c_str(), 2, 3, bind_space(&debugger_commands::cmd_load, sp.spacenum));
+	reg("loadr", 4, 4, bind(&debugger_commands::cmd_loadr));
+	for (auto const &sp : spaces)
+		reg((std::string("dump") + sp.suffix).c_str(), 3, 6, bind_space(&debugger_commands::cmd_dump, sp.spacenum));
+	for (auto const &sp : spaces)
+		reg((std::string("strdump") + sp.suffix).c_str(), 3, 4, bind_space(&debugger_commands::cmd_strdump, sp.spacenum));
+
+	reg("cheatinit", 0, 4, bind_flag(&debugger_commands::cmd_cheatinit, true));
+	reg("ci", 0, 4, bind_flag(&debugger_commands::cmd_cheatinit, true));
+	reg("cheatrange", 2, 2, bind_flag(&debugger_commands::cmd_cheatinit, false));
+	reg("cr", 2, 2, bind_flag(&debugger_commands::cmd_cheatinit, false));
+	reg("cheatnext", 1, 2, bind_flag(&debugger_commands::cmd_cheatnext, false));
+	reg("cn", 1, 2, bind_flag(&debugger_commands::cmd_cheatnext, false));
+	reg("cheatnextf", 1, 2, bind_flag(&debugger_commands::cmd_cheatnext, true));
+	reg("cnf", 1, 2, bind_flag(&debugger_commands::cmd_cheatnext, true));
+	reg("cheatlist", 0, 1, bind(&debugger_commands::cmd_cheatlist));
+	reg("cl", 0, 1, bind(&debugger_commands::cmd_cheatlist));
+	reg("cheatundo", 0, 0, bind(&debugger_commands::cmd_cheatundo));
+	reg("cu", 0, 0, bind(&debugger_commands::cmd_cheatundo));
+
+	for (auto const &sp : spaces)
+	{
+		keep((std::string("f") + sp.suffix).c_str(), 3, 128, bind_space(&debugger_commands::cmd_find, sp.spacenum));
+		keep((std::string("find") + sp.suffix).c_str(), 3, 128, bind_space(&debugger_commands::cmd_find, sp.spacenum));
+	}
+	for (auto const &sp : spaces)
+		keep((std::string("fill") + sp.suffix).c_str(), 3, 128, bind_space(&debugger_commands::cmd_fill, sp.spacenum));
+
 	reg("dasm", 3, 5, bind(&debugger_commands::cmd_dasm));
 	reg("trace", 1, 4, bind_flag(&debugger_commands::cmd_trace, false));
 	reg("traceover", 1, 4, bind_flag(&debugger_commands::cmd_trace, true));
@@ -162,10 +215,20 @@ debugger_commands::debugger_commands(running_machine &machine, debugger_cpu &cpu
 	reg("pcatmemd", 1, 1, bind_space(&debugger_commands::cmd_pcatmem, AS_DATA));
 	reg("pcatmemi", 1, 1, bind_space(&debugger_commands::cmd_pcatmem, AS_IO));
 	reg("pcatmemo", 1, 1, bind_space(&debugger_commands::cmd_pcatmem, AS_OPCODES));
+	reg("snap", 0, 2, bind(&debugger_commands::cmd_snap));
+	reg("source", 1, 1, bind(&debugger_commands::cmd_source));
+	for (auto const &sp : spaces)
+		reg((std::string("map") + sp.suffix).c_str(), 1, 1, bind_space(&debugger_commands::cmd_map, sp.spacenum));
+	reg("memdump", 0, 2, bind(&debugger_commands::cmd_memdump));
 	reg("symlist", 0, 1, bind(&debugger_commands::cmd_symlist));
 
 	reg("softreset", 0, 1, bind(&debugger_commands::cmd_softreset));
 	reg("hardreset", 0, 1, bind(&debugger_commands::cmd_hardreset));
+	reg("images", 0, 0, bind(&debugger_commands::cmd_images));
+	reg("mount", 2, 2, bind(&debugger_commands::cmd_mount));
+	reg("unmount", 1, 1, bind(&debugger_commands::cmd_unmount));
+	reg("input", 1, 1, bind(&debugger_commands::cmd_input));
+	reg("dumpkbd", 0, 1, bind(&debugger_commands::cmd_dumpkbd));
 
 	// the command file runs whenever the debugger stops
 	char const *const script = machine.options().value_text("debugscript");

@@ -10,10 +10,16 @@
 #include <string_view>
 #include <vector>
 
+class address_space;
 class debugger_console;
 class debugger_cpu;
+class device_image_interface;
 class device_debug;
 class parsed_expression;
+
+// the help text of a topic: its own, the one a unique abbreviation names,
+// the list of candidates of an ambiguous one, or the overview
+char const *find_help_text(std::string_view topic);
 
 class debugger_commands
 {
@@ -31,6 +37,19 @@ public:
 	// the visible CPU's position in the CPU list, all ones when it is not
 	// in it
 	u64 get_cpunum();
+
+	// the data items of fill and find, from parameter `first` on: values
+	// with their sizes in bytes, text in double quotes, and (find only)
+	// wildcards; false, with the console told, on an error or more than
+	// MAX_DATA_ITEMS items
+	struct data_item
+	{
+		u64 value;
+		int size;
+		bool wildcard;
+	};
+	static constexpr size_t MAX_DATA_ITEMS = 256;
+	bool parse_items(address_space &space, parameter_list const &params, size_t first, bool wildcards, std::vector<data_item> &items);
 
 private:
 	struct global_entry
@@ -89,6 +108,66 @@ private:
 	void cmd_pcatmem(int spacenum, parameter_list const &params);
 	void cmd_symlist(parameter_list const &params);
 
+	// memory
+	void cmd_dump(int spacenum, parameter_list const &params);
+	void cmd_strdump(int spacenum, parameter_list const &params);
+	void cmd_fill(int spacenum, parameter_list const &params);
+	void cmd_find(int spacenum, parameter_list const &params);
+	void cmd_save(int spacenum, parameter_list const &params);
+	void cmd_load(int spacenum, parameter_list const &params);
+	void cmd_saver(parameter_list const &params);
+	void cmd_loadr(parameter_list const &params);
+	void cmd_map(int spacenum, parameter_list const &params);
+	void cmd_memdump(parameter_list const &params);
+
+
+	// comments
+	void cmd_comadd(parameter_list const &params);
+	void cmd_commit(parameter_list const &params);
+	void cmd_comdelete(parameter_list const &params);
+	void cmd_comsave(parameter_list const &params);
+	void cmd_comlist(parameter_list const &params);
+
+	// machine, media and states
+	void cmd_snap(parameter_list const &params);
+	void cmd_source(parameter_list const &params);
+	void cmd_statesave(parameter_list const &params);
+	void cmd_stateload(parameter_list const &params);
+	void cmd_rewind(parameter_list const &params);
+	void cmd_images(parameter_list const &params);
+	void cmd_mount(parameter_list const &params);
+	void cmd_unmount(parameter_list const &params);
+	void cmd_input(parameter_list const &params);
+	void cmd_dumpkbd(parameter_list const &params);
+	void forget_tracking();
+	device_image_interface *find_image(std::string_view instance);
+
+	// cheat search
+	struct cheat_candidate
+	{
+		u64 address;
+		u64 first_value;
+		u64 previous_value;
+		u8 state;   // bit 0 active; bits 1-7 the step that removed it
+	};
+	struct cheat_search_state
+	{
+		address_space *space = nullptr;
+		u8 width = 1;
+		bool signed_values = false;
+		bool swapped = false;
+		std::vector<cheat_candidate> candidates;
+		u8 undo_step = 0;
+	};
+	void cmd_cheatinit(bool init, parameter_list const &params);
+	void cmd_cheatnext(bool initial, parameter_list const &params);
+	void cmd_cheatlist(parameter_list const &params);
+	void cmd_cheatundo(parameter_list const &params);
+	u64 read_candidate_value(u64 address);
+
+	// help
+	void cmd_help(parameter_list const &params);
+
 	// points
 	void cmd_bpset(parameter_list const &params);
 	void cmd_bpclear(parameter_list const &params);
@@ -120,4 +199,5 @@ private:
 	debugger_cpu &m_cpu;
 	debugger_console &m_console;
 	std::unique_ptr<global_entry []> m_global_array;
+	cheat_search_state m_cheat;
 };

@@ -12,6 +12,8 @@
 #include "debugger/debugvw.h"
 
 #include "emucore.h"
+#include "memory/emumem.h"
+#include "strformat.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +372,99 @@ TEST_F(nabupc_console_test, AViewOfAnUnknownKindIsFatal)
 	{
 		EXPECT_STREQ("Attempt to create invalid debug view type 9\n", err.what());
 	}
+}
+
+TEST_F(nabupc_console_test, HelpTopicsByNameAbbreviationAndAlias)
+{
+	std::string const overview = run("help");
+	EXPECT_EQ(0u, overview.find("\nVORN Debugger Help\n  help [<topic>] -- get help on a particular topic\n\nTopics:\n  General\n")) << overview;
+	struct { char const *line; char const *same_as; } const same[] = {
+		{ "help rw", "help" }, { "help cls", "help" }, { "help exception points", "help" }, { "help nosuchtopic", "help" },
+		{ "help findi", "help find" }, { "help //", "help comadd" }, { "help bpe", "help bpenable" }, { "help Memory", "help memory" },
+		{ "help rewind", "help rewind[rw]" }, { "help wpe", "help wpenable" },
+	};
+	for (auto const &c : same)
+		EXPECT_EQ(run(c.same_as), run(c.line)) << c.line;
+	EXPECT_EQ("Ambiguous help request, did you mean:\n  help bpclear?\n  help bpdisable?\n  help bpenable?\n  help bplist?\n  help bpset?\n\n", run("help bp"));
+	EXPECT_EQ(0u, run("help exception").find("\nException Point Commands\nType help <command> for further details on each command\n\n"));
+	EXPECT_EQ(0u, run("help memory").find("\nMemory Commands\n"));
+
+	// the text of do, wrapped at 80 columns in the console
+	// "to" would end in column 81
+	EXPECT_EQ("\n  do <expression>\n\nThe do command simply evaluates the given <expression>. This is typically used\n"
+			"to set or modify variables.\n\nExamples:\n\ndo pc = 0\n  Sets the register 'pc' to 0.\n\n", run("help do"));
+}
+
+TEST_F(nabupc_console_test, FillAndFindItems)
+{
+	struct { char const *line; std::vector<u8> bytes; } const fills[] = {
+		{ "fill c100,4,\"AB\"", { 0x41, 0x42, 0x41, 0x42, 0xff } },
+		{ "fill c100,3,w.1234", { 0x34, 0x12, 0x34, 0x12, 0xff } },
+		{ "fill c100,4,w.1,2", { 0x01, 0x00, 0x02, 0x00, 0xff } },
+		{ "fill c100,2,q.1122334455667788", { 0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0xff } },
+		{ "fill c100,3,\"A,B\"", { 0x41, 0x2c, 0x42, 0xff } },
+	};
+	for (auto const &c : fills)
+	{
+		for (offs_t a = 0xc100; a < 0xc110; a++)
+			program().write_8(a, 0xff);
+		EXPECT_EQ("", run(c.line)) << c.line;
+		for (size_t i = 0; i < c.bytes.size(); i++)
+			EXPECT_EQ(c.bytes[i], ram(0xc100 + i)) << c.line << " at " << i;
+	}
+
+	run("fill c100,3,\"ABC\"");
+	EXPECT_EQ("Found at C100\n", run("find c100,10,41,?,43"));
+	EXPECT_EQ("Found at C100\n", run("find c100,10,?,42"));
+	EXPECT_EQ("Not found\n", run("find c100,10,\"ABD\""));
+	EXPECT_EQ("Error in expression: zz\n                     ^unknown symbol\n", run("fill c100,1,1,zz"));
+	EXPECT_EQ(0x41u, ram(0xc100));
+
+	// more than 256 items: nothing written or searched
+	std::string const many = "\"" + std::string(257, 'x') + "\"";
+	EXPECT_EQ("Too many data items (at most 256)\n", run("fill c100,1," + many));
+	EXPECT_EQ(0x41u, ram(0xc100));
+	EXPECT_EQ("Too many data items (at most 256)\n", run("find c100,1," + many));
+}
+
+TEST_F(nabupc_console_test, StringDumpsAndRegionFiles)
+{
+	for (auto const [a, b] : { std::pair{ 0xc200, 0x41 }, { 0xc201, 0x42 }, { 0xc202, 0x00 }, { 0xc203, 0x43 }, { 0xc204, 0x44 } })
+		program().write_8(a, b);
+	std::string const file = comments.file("s.txt");
+	EXPECT_EQ("Data dumped successfully\n", run("strdump " + file + ",c200,5"));
+	EXPECT_EQ("C200: \"AB\"\nC203: \"CD\"\\\n", comments.read("s.txt"));
+	EXPECT_EQ("Invalid termination character\n", run("strdump " + file + ",c200,5,100"));
+
+	program().write_8(0xc200, 0x09);
+	program().write_8(0xc201, 0x01);
+	program().write_8(0xc202, 0x22);
+	run("strdump " + file + ",c200,3,ff");
+	EXPECT_EQ("C200: \"\\t\\001\\\"\"\\\n", comments.read("s.txt"));
+
+	std::string const rom = comments.file("rom.bin");
+	u32 const size = machine->memory().region(":ipl")->bytes();
+	EXPECT_EQ("Invalid offset\n", run(util::string_format("saver %s,%x,0,ipl", rom, size)));
+	EXPECT_EQ("Data saved successfully\n", run(util::string_format("saver %s,%x,0,ipl", rom, size - 4)));
+	EXPECT_EQ(4u, comments.read("rom.bin").size());
+	comments.write("two.bin", "\x12\x34");
+	EXPECT_EQ(util::string_format("Data loaded successfully to memory : 0x%X to 0x%X\n", size - 4, size - 3),
+			run(util::string_format("loadr %s,%x,0,ipl", comments.file("two.bin"), size - 4)));
+	EXPECT_EQ(0x34u, machine->memory().region(":ipl")->base()[size - 3]);
+	EXPECT_EQ("No matching memory region found for 'nosuch'\n", run("saver " + rom + ",0,0,nosuch"));
+
+	comments.write("short.bin", "xy");
+	EXPECT_EQ("I/O error, load failed\n", run("load " + comments.file("short.bin") + ",c300,4"));
+	EXPECT_EQ(u8('y'), ram(0xc301));
+	// lengths past the space cover it once and end
+	EXPECT_EQ("", run("fill 0,-1,0"));
+	EXPECT_EQ(0u, ram(0xffff));
+	EXPECT_EQ("Data dumped successfully\n", run("dasm " + comments.file("all.txt") + ",f,ffffffff"));
+	EXPECT_EQ("Length specified too large, save failed\n", run("save " + comments.file("wrap.bin") + ",fff0,20"));
+	EXPECT_FALSE(comments.exists("wrap.bin"));
+
+	comments.write("empty.bin", "");
+	EXPECT_EQ("I/O error, load failed\n", run("load " + comments.file("empty.bin") + ",c300"));
 }
 
 #endif

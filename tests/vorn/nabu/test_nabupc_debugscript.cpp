@@ -178,6 +178,87 @@ TEST_F(NabuPCDebugScript, AScriptWithoutQuitRunsOnUnderTheSilentFrontEnd)
 	EXPECT_NE(std::string::npos, log.find(">g\nStopped at breakpoint 1\n>print {pc}\nC\n>bpclear\nCleared all breakpoints\n")) << log;
 }
 
+TEST_F(NabuPCDebugScript, CodeListingsTracesAndHistory)
+{
+	result const r = run("comadd 0c,clear loop\ndasm d.txt,0,13\ndasm n.txt,0,13,0\ngo 4\nhistory\ntrace x,,noloop||logerror\n");
+	expect_sequence(r.console, { ">dasm d.txt,0,13", "Data dumped successfully" });
+	EXPECT_EQ("0000: F3       di\n"
+			"0001: 31 F0 BF ld   sp,$BFF0\n"
+			"0004: C3 07 00 jp   $0007\n"
+			"0007: 21 00 C0 ld   hl,$C000\n"
+			"000A: 06 10    ld   b,$10\n"
+			"000C: 36 00    ld   (hl),$00 // clear loop\n"
+			"000E: 23       inc  hl\n"
+			"000F: 10 FB    djnz $000C\n"
+			"0011: 3E 01    ld   a,$01\n", m_folder.read("d.txt"));
+	EXPECT_EQ(0u, m_folder.read("n.txt").find("0000: di\n0001: ld   sp,$BFF0\n"));
+	// the oldest first: the stop at 0000, then each instruction up to 0004
+	expect_sequence(r.console, { ">history", "0000: di", "0001: ld   sp,$BFF0", "0004: jp   $0007" });
+	expect_sequence(r.console, { ">trace x,,noloop||logerror", "Invalid flag ''" });
+}
+
+TEST_F(NabuPCDebugScript, MemoryDumpsFillsSearchesAndFiles)
+{
+	result const r = run("dump r.txt,0,8\ndump w.txt,0,8,3\ndump w.txt,0,8,1,1,0\nfill c000,4,\"AB\"\nfind c000,10,\"AB\"\n"
+			"save sv.bin,c000,10\nfill c000,10,0\nload sv.bin,c000\nprint b@c002\nmap 1000\nmemdump\n"
+			"save big.bin,fff0,20\nfind c000,10,\"\"\nload nosuch.bin,c000\n");
+	EXPECT_EQ("0000:  F3 31 F0 BF C3 07 00 21" + std::string(26, ' ') + ".1.....!\n", m_folder.read("r.txt"));
+	expect_sequence(r.console, { ">dump w.txt,0,8,3", "Invalid width! (must be 1,2,4 or 8)" });
+	expect_sequence(r.console, { ">dump w.txt,0,8,1,1,0", "Invalid row size! (must be a positive multiple of 1)" });
+	expect_sequence(r.console, { ">find c000,10,\"AB\"", "Found at C000", "Found at C002" });
+	// four bytes filled; the rest of the RAM as it starts
+	EXPECT_EQ("ABAB" + std::string(12, '\xff'), m_folder.read("sv.bin"));
+	expect_sequence(r.console, { ">load sv.bin,c000", "Data loaded successfully to memory : 0xC000 to 0xC00F", ">print b@c002", "41" });
+	EXPECT_NE(std::string::npos, r.console.find(">map 1000\n   Read: 1000 logical == 1000 physical -> ")) << r.console;
+	EXPECT_NE(std::string::npos, r.console.find("\n  Write: 1000 logical == 1000 physical -> ")) << r.console;
+	EXPECT_NE(std::string::npos, r.console.find("\n  Fetch: 1000 logical == 1000 physical -> ")) << r.console;
+	expect_sequence(r.console, { ">memdump", "Dumping memory maps to memdump.log" });
+	EXPECT_NE(std::string::npos, m_folder.read("memdump.log").find("  Zilog Z80 ':maincpu' space program read:\n")) << m_folder.read("memdump.log");
+	expect_sequence(r.console, { ">save big.bin,fff0,20", "Length specified too large, save failed" });
+	EXPECT_FALSE(m_folder.exists("big.bin"));
+	expect_sequence(r.console, { ">find c000,10,\"\"", "Not found" });
+	expect_sequence(r.console, { ">load nosuch.bin,c000", "Error opening file 'nosuch.bin'" });
+}
+
+TEST_F(NabuPCDebugScript, CommentCommands)
+{
+	result const r = run("comadd 0c\ncomlist\ncomadd 0c,clear loop\ncomsave\ncomlist\ncomdelete 0c\ncomdelete 0c\n");
+	expect_sequence(r.console, { ">comadd 0c", "Error : comment text empty" });
+	expect_sequence(r.console, { ">comlist", "Error while parsing XML file" });
+	expect_sequence(r.console, { ">comsave", "Comment successfully saved", ">comlist", "@:maincpu", " 0000000C - clear loop", ">comdelete 0c", ">comdelete 0c" });
+	EXPECT_NE(std::string::npos, m_folder.read("comments/nabupc.cmt").find("crc=\"C8C5838A\"")) << m_folder.read("comments/nabupc.cmt");
+}
+
+TEST_F(NabuPCDebugScript, CheatSearch)
+{
+	result const r = run("cheatnext eq\ncheatinit ub,c000,10\ncheatinit x\ncheatinit ux\ncheatinit ubx\ncheatnext dec\ncheatundo\n"
+			"g 11\ncheatnext de\ng 16\ncheatnext in\ncheatundo\ncheatundo\ncheatundo\n");
+	expect_sequence(r.console, { ">cheatnext eq", "Use cheatinit before cheatnext" });
+	expect_sequence(r.console, { ">cheatinit ub,c000,10", "16 cheat locations initialized for Zilog Z80 ':maincpu' program space" });
+	expect_sequence(r.console, { ">cheatinit x", "Invalid sign: expected s or u" });
+	expect_sequence(r.console, { ">cheatinit ux", "Invalid width: expected b, w, d or q" });
+	expect_sequence(r.console, { ">cheatinit ubx", "Invalid swap: expected s" });
+	expect_sequence(r.console, { ">cheatnext dec", "Invalid condition type" });
+	expect_sequence(r.console, { ">cheatundo", "Maximum undo reached" });
+	// the RAM starts as ff; the clear loop zeroes the 16 bytes (up to 0011)
+	// and then STATUS (c006) is set to 1 (up to 0016)
+	expect_sequence(r.console, { ">cheatnext de", "16 cheats found" });
+	expect_sequence(r.console, { ">cheatnext in", "Address=C006 Start=FF Current=01", "1 cheats found",
+			">cheatundo", "15 cheat reactivated", ">cheatundo", "0 cheat reactivated", ">cheatundo", "Maximum undo reached" });
+}
+
+TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
+{
+	result const r = run("snap\nss x\nsl x\nrewind\nmount nosuch,x\nunmount nosuch\ndumpkbd e.bin/x\n");
+	expect_sequence(r.console, { ">snap", "Saved snapshot" });
+	EXPECT_TRUE(m_folder.exists("snap/nabupc/0000.png"));
+	expect_sequence(r.console, { ">ss x", "State save attempted.  Please refer to window message popup for results." });
+	expect_sequence(r.console, { ">sl x", "State load attempted.  Please refer to window message popup for results." });
+	expect_sequence(r.console, { ">rewind", "Rewind error occured.  See error.log for details." });
+	expect_sequence(r.console, { ">mount nosuch,x", "No image instance nosuch", ">unmount nosuch", "No image instance nosuch" });
+	expect_sequence(r.console, { ">dumpkbd e.bin/x", "Cannot open \"e.bin/x\"" });
+}
+
 #endif
 
 } // anonymous namespace
