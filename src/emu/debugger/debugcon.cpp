@@ -237,7 +237,7 @@ command_error debugger_console::process_command_line(std::string_view command, b
 			{
 				char const open = (c == ')') ? '(' : (c == ']') ? '[' : '{';
 				if (parens.empty() || (parens.back() != open))
-					return make_command_error(CMDERR_UNBALANCED_PARENS, u16(i));
+					return make_command_error(CMDERR_UNBALANCED_PARENS, u16(std::min<size_t>(i, 0xffff)));
 				parens.pop_back();
 				break;
 			}

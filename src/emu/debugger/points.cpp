@@ -269,7 +269,7 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	int const shift = m_space.addr_shift();
 	int const unit_bits = (shift > 0) ? (8 >> shift) : (8 << -shift);
 	offs_t const units_per_word = (shift >= 0) ? ((m_space.data_width() / 8) << shift) : ((m_space.data_width() / 8) >> -shift);
-	u64 const unit_mask = (u64(1) << unit_bits) - 1;
+	u64 const unit_mask = (unit_bits >= 64) ? ~u64(0) : ((u64(1) << unit_bits) - 1);
 	if (!mem_mask)
 		mem_mask = 0xff;
 	offs_t lane_offset = 0;
@@ -282,7 +282,7 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	offs_t size_units = 0;
 	while (mem_mask)
 	{
-		mem_mask >>= unit_bits;
+		mem_mask = (unit_bits >= 64) ? 0 : (mem_mask >> unit_bits);
 		size_units++;
 	}
 	int const size_bits = unit_bits * size_units;

@@ -83,6 +83,24 @@ TEST_F(nabupc_console_test, LinesAreSplitAndCommandsFoundAsTyped)
 	EXPECT_EQ(">wpaddr=1\n ^\nerror in assignment expression: not an lvalue\n", run("wpaddr=1"));
 }
 
+TEST_F(nabupc_console_test, OversizedAndBinaryLinesAreRefused)
+{
+	auto const ends_with = [] (std::string const &text, std::string const &end) { return (text.size() >= end.size()) && !text.compare(text.size() - end.size(), end.size(), end); };
+
+	std::string params = "print 1";
+	for (int i = 1; i < 200; i++)
+		params += ",1";
+	EXPECT_TRUE(ends_with(run(params), "\ntoo many parameters for command\n"));
+
+	// a line of a MiB, open to the end
+	std::string const huge = "print (" + std::string(1 << 20, '1');
+	EXPECT_TRUE(ends_with(run(huge), "^\nunbalanced parentheses\n"));
+
+	std::string const binary("print \x01\xff\x00\x80", 10);
+	EXPECT_NE(std::string::npos, run(binary).find("Error in expression: ")) << run(binary);
+	EXPECT_TRUE(ends_with(run("print \"1,2"), "unbalanced quotes\n"));
+}
+
 TEST_F(nabupc_console_test, ExpressionFunctions)
 {
 	struct { char const *expression; char const *value; } const cases[] = {
