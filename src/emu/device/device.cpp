@@ -625,7 +625,10 @@ void device_t::start_device()
 
 	if (machine().debugger_enabled())
 	{
-		m_debug = std::make_unique<device_debug>(*this);
+		// the state goes to the machine's debugger; a machine whose devices
+		// are started one by one has none
+		if (machine().debugger_ptr())
+			m_debug = std::make_unique<device_debug>(*this);
 		for (device_interface *intf = m_interface_list; intf; intf = intf->interface_next())
 			intf->hook_debugger_setup();
 		on_debugger_setup();

@@ -1,6 +1,8 @@
 // The video manager: the frame sequence and frame pacing.
 
 #include "display/video.h"
+
+#include "debugger/debugger.h"
 #include "display/movierecording.h"
 
 #include "device/devenum.h"
@@ -269,9 +271,10 @@ void video_manager::frame_update(bool from_debugger)
 	if (phase == MACHINE_PHASE_RUNNING)
 	{
 		screen_device *const screen = device_type_enumerator<screen_device>::first(m_machine.root_device());
-		// (a debugger holding the machine inside an instruction hook counts
-		// too, once the debugger can report it)
-		if (screen && ((m_machine.paused() && m_machine.options().update_in_pause()) || from_debugger))
+		// a debugger holding the machine inside an instruction hook counts
+		// as a pause
+		bool const held = m_machine.debugger_enabled() && m_machine.debugger_ptr() && m_machine.debugger().within_instruction_hook();
+		if (screen && ((m_machine.paused() && m_machine.options().update_in_pause()) || from_debugger || held))
 			screen->restart_partial_updates();
 	}
 }

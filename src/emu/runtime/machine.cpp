@@ -7,6 +7,8 @@
 #include "runtime/bookkeeping.h"
 #include "runtime/config.h"
 #include "debugger/debugcpu.h"
+#include "debugger/debugger.h"
+#include "debugger/debugvw.h"
 #include "device/devcpu.h"
 #include "device/device.h"
 #include "media/diimage.h"
@@ -304,10 +306,16 @@ std::string running_machine::context_description() const
 
 void running_machine::break_into_debugger()
 {
-	// the debugger's break request comes with the debugger; without it the
-	// request has nowhere to go
-	if (debugger_enabled())
-		logerror("Break into debugger requested\n");
+	if (debugger_enabled() && m_debugger)
+		m_debugger->request_break();
+}
+
+void running_machine::start_debugger()
+{
+	if (!debugger_enabled() || m_debugger)
+		return;
+	m_debug_view = std::make_unique<debug_view_collection>(*this);
+	m_debugger = std::make_unique<debugger_manager>(*this);
 }
 
 
@@ -352,8 +360,9 @@ void running_machine::start_machine()
 	m_image = std::make_unique<image_manager>(*this);
 	m_tilemap = std::make_unique<tilemap_collection>(*this);
 	m_crosshair = std::make_unique<crosshair_manager>(*this);
-	// network settings and, when debugging, the debugger: come with their
-	// layers
+	// network settings come with their layer; when debugging, the
+	// debugger's views and then the debugger itself
+	start_debugger();
 
 	if (m_manager)
 		m_manager->on_managers_ready(*this);
@@ -961,7 +970,9 @@ void running_machine::reset_every_device()
 
 void running_machine::stop_every_device()
 {
-	// the debugger's comment file is written first, once the debugger exists
+	// the debugger's comments are written while the devices still exist
+	if (debugger_enabled() && m_debugger)
+		m_debugger->cpu().save_comments();
 	for_each_device(root_device(), [] (device_t &device) { device.stop_device(); });
 }
 

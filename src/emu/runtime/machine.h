@@ -33,6 +33,8 @@ class sound_manager;
 class render_manager;
 class tilemap_collection;
 class crosshair_manager;
+class debug_view_collection;
+class debugger_manager;
 class image_manager;
 class ui_input_manager;
 class video_manager;
@@ -138,6 +140,12 @@ public:
 	video_manager &video() const { return *m_video; }
 	tilemap_collection &tilemap() const { return *m_tilemap; }
 	crosshair_manager &crosshair() const { return *m_crosshair; }
+	// the debugger and its views, made by the start when debugging is
+	// enabled; none otherwise
+	debug_view_collection &debug_view() const { return *m_debug_view; }
+	debug_view_collection *debug_view_ptr() const { return m_debug_view.get(); }
+	debugger_manager &debugger() const { return *m_debugger; }
+	debugger_manager *debugger_ptr() const { return m_debugger.get(); }
 
 	std::string const &basename() const { return m_basename; }
 	int sample_rate() const { return m_sample_rate; }
@@ -253,6 +261,9 @@ public:
 	bool debugger_enabled() const { return (m_debug_flags & DEBUG_FLAG_ENABLED) != 0; }
 	void set_debug_flags(u32 flags) { m_debug_flags = flags; }
 	void break_into_debugger();
+	// makes the debugger's view collection and then the debugger, when
+	// debugging is enabled and they do not exist yet; part of the start
+	void start_debugger();
 
 	static constexpr u32 DEBUG_FLAG_ENABLED = 0x00000001;
 	static constexpr u32 DEBUG_FLAG_CALL_HOOK = 0x00000002;
@@ -310,6 +321,8 @@ private:
 	std::unique_ptr<image_manager> m_image;
 	std::unique_ptr<tilemap_collection> m_tilemap;
 	std::unique_ptr<crosshair_manager> m_crosshair;
+	std::unique_ptr<debug_view_collection> m_debug_view;
+	std::unique_ptr<debugger_manager> m_debugger;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
 	bool m_paused = false;
 	bool m_hard_reset_pending = false;

@@ -495,12 +495,10 @@ TEST_F(ExecuteTest, AcknowledgeClearsAHeldLineAndAsksTheCallbackForTheVector)
 	EXPECT_EQ(0xcd, c.acknowledge_input_line(0));
 	EXPECT_EQ(CLEAR_LINE, c.input_state(0));
 	EXPECT_EQ(std::vector<std::string>{ "0=0@0.000001" }, c.lines);
-	EXPECT_EQ(0, c.debug()->last_interrupt());
 
 	// an asserted line stays asserted
 	EXPECT_EQ(0x41, device_execute_interface::acknowledge_line_by_index(c, 1));
 	EXPECT_EQ(ASSERT_LINE, c.input_state(1));
-	EXPECT_EQ(1, c.debug()->last_interrupt());
 
 	c.set_irq_acknowledge_callback(device_execute_interface::irq_acknowledge_delegate(
 			[] (device_t &, int line) { return 0x100 + line; }, "test::ack"));

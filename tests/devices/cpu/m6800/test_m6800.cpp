@@ -505,13 +505,14 @@ TEST(M6800Debugger, HookRunsBeforeEveryInstructionIncludingTheDelayedOne)
 
 	// enabled but not active: no calls
 	m.cpu.run(2);
-	EXPECT_EQ(m.cpu.debug()->instructions_seen(), 0u);
+	EXPECT_FALSE(m.cpu.debug()->history_pc(0).second);
 
 	// active: CLI and the NOP it runs are both seen
 	m.running.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED | running_machine::DEBUG_FLAG_CALL_HOOK);
 	m.cpu.run(1);
-	EXPECT_EQ(m.cpu.debug()->instructions_seen(), 2u);
-	EXPECT_EQ(m.cpu.debug()->last_pc(), 0x1002u);
+	EXPECT_EQ(m.cpu.debug()->history_pc(0), std::make_pair(offs_t(0x1002), true));
+	EXPECT_EQ(m.cpu.debug()->history_pc(-1), std::make_pair(offs_t(0x1001), true));
+	EXPECT_FALSE(m.cpu.debug()->history_pc(-2).second);
 }
 
 TEST(M6800Interrupts, RunsOfCliSeiTapDoNotNest)

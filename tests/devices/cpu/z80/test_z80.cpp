@@ -352,13 +352,14 @@ TEST(Z80DebuggerTest, BeforeInstructionCallsOnlyWhileTheDebuggerIsActive)
 
 	// enabled but not active: no calls
 	cpu.run(4);
-	EXPECT_EQ(0u, cpu.debug()->instructions_seen());
+	EXPECT_FALSE(cpu.debug()->history_pc(0).second);
 
 	// active: one call per instruction, with the address about to be fetched
 	machine.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED | running_machine::DEBUG_FLAG_CALL_HOOK);
 	cpu.run(4 + 7);
-	EXPECT_EQ(2u, cpu.debug()->instructions_seen());
-	EXPECT_EQ(0x0002u, cpu.debug()->last_pc());
+	EXPECT_EQ(std::make_pair(offs_t(0x0002), true), cpu.debug()->history_pc(0));
+	EXPECT_EQ(std::make_pair(offs_t(0x0001), true), cpu.debug()->history_pc(-1));
+	EXPECT_FALSE(cpu.debug()->history_pc(-2).second);
 }
 
 

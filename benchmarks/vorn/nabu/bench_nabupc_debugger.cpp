@@ -1,0 +1,85 @@
+// The NABU PC idle as bench_nabupc runs it (the null modem on an in-process
+// loopback peer that never answers, the boot ROM polling for the reply),
+// without the debugger, with it on and running with no point, with 100
+// breakpoints at addresses the ROM never reaches, and with a write
+// watchpoint on RAM it never touches.  Reported as "x_real_time": emulated
+// seconds per host second.
+
+#include "vorn/nabu/nabupc.h"
+#include "vorn/nabu/nabupc_bench_machine.h"
+
+#include "devices/bus/loopback_peer.h"
+#include "osd/scratch_folder.h"
+
+#include "debugger/debugcpu.h"
+#include "device/device.h"
+#include "memory/emumem.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/schedule.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+#if defined(VORN_NABUPC_BOOT_ROM)
+
+enum debugger_case : int { DEBUGGER_OFF = 0, DEBUGGER_RUNNING, DEBUGGER_BREAKPOINTS, DEBUGGER_WATCHPOINT };
+
+void BM_NabuPCIdleWithDebugger(benchmark::State &state)
+{
+	int const which = int(state.range(0));
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
+	bustest::loopback_peer peer;
+
+	double emulated = 0;
+	double host = 0;
+	for (auto _ : state)
+	{
+		auto const debug = [which] (emu_options &options)
+		{
+			if (which != DEBUGGER_OFF)
+				options.assign_value("debug", "1", OPTION_PRIORITY_CMDLINE);
+		};
+		nabupc_bench::machine nabupc(folder.file("roms"), debug, nabupc_bench::machine::on_bitbanger(peer.path()));
+		running_machine &machine = *nabupc;
+		if (!peer.accept())
+		{
+			state.SkipWithError("the machine did not connect");
+			return;
+		}
+
+		device_t &cpu = *machine.root_device().subdevice("maincpu");
+		if (which == DEBUGGER_BREAKPOINTS)
+			for (offs_t address = 0x8000; address < 0x8000 + 100; address++)
+				cpu.debug()->add_breakpoint(address, nullptr, "");
+		if (which == DEBUGGER_WATCHPOINT)
+			cpu.debug()->add_watchpoint(cpu.memory_interface()->space(AS_PROGRAM), WRITE, 0xe000, 1, nullptr, "");
+
+		// past the boot: the request is sent and the ROM polls
+		while (machine.time() < attotime::from_seconds(1))
+			machine.scheduler().run_timeslice();
+
+		auto const start = std::chrono::steady_clock::now();
+		attotime const begin = machine.time();
+		attotime const end = begin + attotime::from_seconds(10);
+		while (machine.time() < end)
+			machine.scheduler().run_timeslice();
+		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		state.SetIterationTime(seconds);
+		emulated += (machine.time() - begin).as_double();
+		host += seconds;
+		peer.close_peer();
+	}
+	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
+}
+BENCHMARK(BM_NabuPCIdleWithDebugger)->ArgName("case")->DenseRange(DEBUGGER_OFF, DEBUGGER_WATCHPOINT)
+		->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+#endif
+
+} // anonymous namespace

@@ -1,0 +1,70 @@
+// The machine's debugger.
+
+#include "debugger/debugger.h"
+
+#include "debugger/debugcmd.h"
+#include "debugger/debugcon.h"
+#include "debugger/debugcpu.h"
+#include "display/video.h"
+#include "osdepend.h"
+#include "runtime/machine.h"
+
+#include <cstdlib>
+
+namespace {
+
+// the machine of the most recent manager, for the process-exit handler
+running_machine *s_process_machine = nullptr;
+bool s_atexit_registered = false;
+
+} // anonymous namespace
+
+debugger_manager::debugger_manager(running_machine &machine) :
+	m_machine(machine)
+{
+	m_cpu = std::make_unique<debugger_cpu>(machine);
+	m_console = std::make_unique<debugger_console>(machine);
+	m_commands = std::make_unique<debugger_commands>(machine, *m_cpu, *m_console);
+
+	s_process_machine = &machine;
+	if (!s_atexit_registered)
+	{
+		std::atexit(&debugger_manager::flush_traces_at_exit);
+		s_atexit_registered = true;
+	}
+
+	if (osd_interface *const osd = machine.osd_layer())
+		osd->start_debugger();
+}
+
+debugger_manager::~debugger_manager()
+{
+	s_process_machine = nullptr;
+	m_console.reset();
+	m_cpu.reset();
+	m_commands.reset();
+}
+
+void debugger_manager::request_break()
+{
+	if (device_t *const cpu = m_console->get_visible_cpu())
+		if (device_debug *const debug = cpu->debug())
+			debug->halt_on_next_instruction("Internal breakpoint\n");
+}
+
+void debugger_manager::refresh_display()
+{
+	if (video_manager *const video = m_machine.video_ptr())
+		video->frame_update(true);
+}
+
+bool debugger_manager::within_instruction_hook() const
+{
+	return m_machine.debugger_enabled() && m_cpu->within_instruction_hook();
+}
+
+void debugger_manager::flush_traces_at_exit()
+{
+	if (s_process_machine && s_process_machine->debugger_ptr())
+		s_process_machine->debugger().cpu().flush_traces();
+}

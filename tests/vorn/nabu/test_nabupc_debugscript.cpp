@@ -1,0 +1,264 @@
+// The program run as "vorn nabupc -debug -debugscript FILE" with the homebrew
+// boot ROM, no display and no sound: the debugger stops before the first
+// instruction, the command file drives it through breakpoints, watchpoints,
+// registerpoints, go targets and steps, and writes the console out with
+// condump before quitting.  The ROM begins:
+//   0000 di / 0001 ld sp,$BFF0 / 0004 jp $0007 / 0007 ld hl,$C000 /
+//   000A ld b,$10 / 000C ld (hl),$00 / 000E inc hl / 000F djnz $000C /
+//   0011 ld a,$01
+
+#include "osd/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+#if defined(VORN_PROGRAM) && defined(VORN_NABUPC_BOOT_ROM)
+
+class NabuPCDebugScript : public ::testing::Test
+{
+protected:
+	struct result
+	{
+		int status;
+		std::string console;
+		std::string error;
+	};
+
+	// runs the script (a condump and quit are added) in a scratch folder
+	result run(std::string const &script, std::string const &extra = std::string())
+	{
+		m_folder.write("e.bin", "");
+		m_folder.write("s.txt", script + "condump console.txt\nquit\n");
+		std::string const rompath = std::string(VORN_NABUPC_BOOT_ROM).substr(0, std::string(VORN_NABUPC_BOOT_ROM).rfind("/nabupc/"));
+		std::string const command = "cd '" + m_folder.path() + "' && '" VORN_PROGRAM "' nabupc -rompath '" + rompath
+				+ "' -bitbanger e.bin -video none -sound none -noreadconfig -debug -debugscript s.txt " + extra + " >out.txt 2>err.txt";
+		int const raw = std::system(command.c_str());
+		int const status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+		return { status, m_folder.read("console.txt"), m_folder.read("err.txt") };
+	}
+
+	// the lines appear in this order, each right after the one before
+	static void expect_sequence(std::string const &text, std::vector<std::string> const &lines)
+	{
+		std::string joined;
+		for (std::string const &line : lines)
+			joined += line + "\n";
+		EXPECT_NE(std::string::npos, text.find(joined)) << text;
+	}
+
+	vorn_test::scratch_folder m_folder;
+};
+
+TEST_F(NabuPCDebugScript, StopsBeforeTheFirstInstructionThenAtABreakpoint)
+{
+	result const r = run("print pc\nbp 0c\nbplist\ng\nprint bc\nstep\nprint pc\n");
+	EXPECT_EQ(0, r.status);
+	expect_sequence(r.console, { ">print pc", "0" });
+	expect_sequence(r.console, {
+			">bp 0c", "Breakpoint 1 set",
+			">bplist", "Device ':maincpu' breakpoints:", "    1 @ 000C",
+			">g", "Stopped at breakpoint 1",
+			">print bc", "1000",
+			">step",
+			">print pc", "E" });
+
+	// the quit is told on the error channel, never in the console
+	EXPECT_NE(std::string::npos, r.error.find("Exited via the debugger\n")) << r.error;
+	EXPECT_EQ(std::string::npos, r.console.find("Exited via the debugger"));
+}
+
+TEST_F(NabuPCDebugScript, WatchpointAndRegisterpointStops)
+{
+	result const r = run("wp c000,1,w\ng\nprint pc\nprint wpaddr\nprint wpsize\nrp {hl==c004}\ng\nprint pc\n");
+	EXPECT_EQ(0, r.status);
+	expect_sequence(r.console, {
+			">wp c000,1,w", "Watchpoint 1 set",
+			">g", "Stopped at watchpoint 1 writing 00 to C000 (PC=000C)",
+			">print pc", "E",
+			">print wpaddr", "C000",
+			">print wpsize", "8",
+			">rp {hl==c004}", "Registerpoint 1 set",
+			">g", "Stopped at registerpoint 1",
+			">print pc", "F" });
+}
+
+TEST_F(NabuPCDebugScript, GoTargetsStepOverAndInstructionCounts)
+{
+	result const r = run("go a0\nover\nprint pc\n");
+	expect_sequence(r.console, { ">go a0", "Stopped at temporary breakpoint A0 on CPU ':maincpu'", ">over", ">print pc", "A3" });
+
+	result const counted = run("gni 3\nprint pc\n");
+	expect_sequence(counted.console, { ">gni 3", "Stopped at temporary breakpoint 7 on CPU ':maincpu'", ">print pc", "7" });
+}
+
+TEST_F(NabuPCDebugScript, ErrorsAreShownUnderTheLine)
+{
+	result const r = run("xyz\ntr\nprint )\nbpset\ndo 1,2\nprint zz\n");
+	EXPECT_EQ(0, r.status);
+	expect_sequence(r.console, { ">xyz", " ^", "unknown command" });
+	expect_sequence(r.console, { ">tr", " ^", "ambiguous command" });
+	expect_sequence(r.console, { ">print )", "       ^", "unbalanced parentheses" });
+	expect_sequence(r.console, { ">bpset", " ^", "not enough parameters for command" });
+	expect_sequence(r.console, { ">do 1,2", " ^", "too many parameters for command" });
+	expect_sequence(r.console, { ">print zz", "Error in expression: zz", "                     ^unknown symbol" });
+}
+
+TEST_F(NabuPCDebugScript, CpuListIgnoreAndFocus)
+{
+	result const r = run("cpulist\nignore\nobserve\nfocus maincpu\n");
+	expect_sequence(r.console, {
+			">cpulist", "[*0] :maincpu",
+			">ignore", "Not currently ignoring any devices",
+			">observe", "Currently observing CPU ':maincpu'" });
+	EXPECT_NE(std::string::npos, r.console.find(">focus maincpu\nNow focused on CPU ':maincpu'\n")) << r.console;
+}
+
+TEST_F(NabuPCDebugScript, TraceFoldsTheClearLoop)
+{
+	result const r = run("trace t_{game}.log\ngo 11\ntrace off\ntrace x,,noloop||logerror\n");
+	expect_sequence(r.console, { ">trace t_{game}.log", "Tracing CPU ':maincpu' to file t_nabupc.log" });
+	expect_sequence(r.console, { ">trace off", "Stopped tracing on CPU ':maincpu'" });
+	expect_sequence(r.console, { ">trace x,,noloop||logerror", "Invalid flag ''" });
+
+	// the trace starts with the instruction after the stop at 0000; the
+	// loop body is written twice, then its other 14 rounds of three are
+	// folded, and the stop at 0011 is traced too
+	std::string const trace = m_folder.read("t_nabupc.log");
+	ASSERT_EQ(0u, trace.find("0001: ")) << trace;
+	std::vector<std::string> pcs;
+	for (size_t pos = 0; pos < trace.size(); pos = trace.find('\n', pos) + 1)
+	{
+		if ((pos + 4 < trace.size()) && (trace[pos + 4] == ':'))
+			pcs.push_back(trace.substr(pos, 4));
+		if (trace.find('\n', pos) == std::string::npos)
+			break;
+	}
+	EXPECT_EQ((std::vector<std::string>{ "0001", "0004", "0007", "000A", "000C", "000E", "000F", "000C", "000E", "000F" }), std::vector<std::string>(pcs.begin(), pcs.begin() + std::min<size_t>(pcs.size(), 10))) << trace;
+	EXPECT_NE(std::string::npos, trace.find("000F: djnz $000C\n\n   (loops for 42 instructions)\n\n0011: ld   a,$01\n")) << trace;
+	EXPECT_EQ(11u, pcs.size()) << trace;
+}
+
+TEST_F(NabuPCDebugScript, DebugLogMirrorsTheConsole)
+{
+	result const r = run("print 1234\n", "-debuglog");
+	EXPECT_EQ(0, r.status);
+	std::string const log = m_folder.read("debug.log");
+	EXPECT_NE(std::string::npos, log.find(">print 1234\n1234\n")) << log;
+	EXPECT_NE(std::string::npos, log.find("Currently targeting nabupc (NABU PC)\n")) << log;
+}
+
+TEST_F(NabuPCDebugScript, AMissingCommandFileStopsTheRunBeforeItStarts)
+{
+	m_folder.write("e.bin", "");
+	std::string const rompath = std::string(VORN_NABUPC_BOOT_ROM).substr(0, std::string(VORN_NABUPC_BOOT_ROM).rfind("/nabupc/"));
+	std::string const command = "cd '" + m_folder.path() + "' && '" VORN_PROGRAM "' nabupc -rompath '" + rompath
+			+ "' -bitbanger e.bin -video none -sound none -noreadconfig -debug -debugscript nosuch.txt >out.txt 2>err.txt";
+	int const raw = std::system(command.c_str());
+	EXPECT_TRUE(WIFEXITED(raw) && (WEXITSTATUS(raw) != 0));
+	EXPECT_NE(std::string::npos, m_folder.read("err.txt").find("Cannot open command file 'nosuch.txt'")) << m_folder.read("err.txt");
+}
+
+TEST_F(NabuPCDebugScript, AScriptWithoutQuitRunsOnUnderTheSilentFrontEnd)
+{
+	// the file ends while stopped: the "none" front end resumes, and the
+	// run ends by its time limit
+	m_folder.write("e.bin", "");
+	m_folder.write("s.txt", "bp 0c\r\ng // comments go\r\nprint {pc}\r\n\r\nbpclear\r\n");
+	std::string const rompath = std::string(VORN_NABUPC_BOOT_ROM).substr(0, std::string(VORN_NABUPC_BOOT_ROM).rfind("/nabupc/"));
+	std::string const command = "cd '" + m_folder.path() + "' && '" VORN_PROGRAM "' nabupc -rompath '" + rompath
+			+ "' -bitbanger e.bin -video none -sound none -noreadconfig -seconds_to_run 1 -nothrottle -debug -debuglog -debugscript s.txt >out.txt 2>err.txt";
+	int const raw = std::system(command.c_str());
+	EXPECT_TRUE(WIFEXITED(raw) && (WEXITSTATUS(raw) == 0));
+	std::string const log = m_folder.read("debug.log");
+	EXPECT_NE(std::string::npos, log.find(">g\nStopped at breakpoint 1\n>print {pc}\nC\n>bpclear\nCleared all breakpoints\n")) << log;
+}
+
+TEST_F(NabuPCDebugScript, CodeListingsTracesAndHistory)
+{
+	result const r = run("comadd 0c,clear loop\ndasm d.txt,0,13\ndasm n.txt,0,13,0\ngo 4\nhistory\ntrace x,,noloop||logerror\n");
+	expect_sequence(r.console, { ">dasm d.txt,0,13", "Data dumped successfully" });
+	EXPECT_EQ("0000: F3       di\n"
+			"0001: 31 F0 BF ld   sp,$BFF0\n"
+			"0004: C3 07 00 jp   $0007\n"
+			"0007: 21 00 C0 ld   hl,$C000\n"
+			"000A: 06 10    ld   b,$10\n"
+			"000C: 36 00    ld   (hl),$00 // clear loop\n"
+			"000E: 23       inc  hl\n"
+			"000F: 10 FB    djnz $000C\n"
+			"0011: 3E 01    ld   a,$01\n", m_folder.read("d.txt"));
+	EXPECT_EQ(0u, m_folder.read("n.txt").find("0000: di\n0001: ld   sp,$BFF0\n"));
+	// the oldest first: the stop at 0000, then each instruction up to 0004
+	expect_sequence(r.console, { ">history", "0000: di", "0001: ld   sp,$BFF0", "0004: jp   $0007" });
+	expect_sequence(r.console, { ">trace x,,noloop||logerror", "Invalid flag ''" });
+}
+
+TEST_F(NabuPCDebugScript, MemoryDumpsFillsSearchesAndFiles)
+{
+	result const r = run("dump r.txt,0,8\ndump w.txt,0,8,3\ndump w.txt,0,8,1,1,0\nfill c000,4,\"AB\"\nfind c000,10,\"AB\"\n"
+			"save sv.bin,c000,10\nfill c000,10,0\nload sv.bin,c000\nprint b@c002\nmap 1000\nmemdump\n"
+			"save big.bin,fff0,20\nfind c000,10,\"\"\nload nosuch.bin,c000\n");
+	EXPECT_EQ("0000:  F3 31 F0 BF C3 07 00 21" + std::string(26, ' ') + ".1.....!\n", m_folder.read("r.txt"));
+	expect_sequence(r.console, { ">dump w.txt,0,8,3", "Invalid width! (must be 1,2,4 or 8)" });
+	expect_sequence(r.console, { ">dump w.txt,0,8,1,1,0", "Invalid row size! (must be a positive multiple of 1)" });
+	expect_sequence(r.console, { ">find c000,10,\"AB\"", "Found at C000", "Found at C002" });
+	// four bytes filled; the rest of the RAM as it starts
+	EXPECT_EQ("ABAB" + std::string(12, '\xff'), m_folder.read("sv.bin"));
+	expect_sequence(r.console, { ">load sv.bin,c000", "Data loaded successfully to memory : 0xC000 to 0xC00F", ">print b@c002", "41" });
+	EXPECT_NE(std::string::npos, r.console.find(">map 1000\n   Read: 1000 logical == 1000 physical -> ")) << r.console;
+	EXPECT_NE(std::string::npos, r.console.find("\n  Write: 1000 logical == 1000 physical -> ")) << r.console;
+	EXPECT_NE(std::string::npos, r.console.find("\n  Fetch: 1000 logical == 1000 physical -> ")) << r.console;
+	expect_sequence(r.console, { ">memdump", "Dumping memory maps to memdump.log" });
+	EXPECT_NE(std::string::npos, m_folder.read("memdump.log").find("  Zilog Z80 ':maincpu' space program read:\n")) << m_folder.read("memdump.log");
+	expect_sequence(r.console, { ">save big.bin,fff0,20", "Length specified too large, save failed" });
+	EXPECT_FALSE(m_folder.exists("big.bin"));
+	expect_sequence(r.console, { ">find c000,10,\"\"", "Not found" });
+	expect_sequence(r.console, { ">load nosuch.bin,c000", "Error opening file 'nosuch.bin'" });
+}
+
+TEST_F(NabuPCDebugScript, CommentCommands)
+{
+	result const r = run("comadd 0c\ncomlist\ncomadd 0c,clear loop\ncomsave\ncomlist\ncomdelete 0c\ncomdelete 0c\n");
+	expect_sequence(r.console, { ">comadd 0c", "Error : comment text empty" });
+	expect_sequence(r.console, { ">comlist", "Error while parsing XML file" });
+	expect_sequence(r.console, { ">comsave", "Comment successfully saved", ">comlist", "@:maincpu", " 0000000C - clear loop", ">comdelete 0c", ">comdelete 0c" });
+	EXPECT_NE(std::string::npos, m_folder.read("comments/nabupc.cmt").find("crc=\"C8C5838A\"")) << m_folder.read("comments/nabupc.cmt");
+}
+
+TEST_F(NabuPCDebugScript, CheatSearch)
+{
+	result const r = run("cheatnext eq\ncheatinit ub,c000,10\ncheatinit x\ncheatinit ux\ncheatinit ubx\ncheatnext dec\ncheatundo\n"
+			"g 11\ncheatnext de\ng 16\ncheatnext in\ncheatundo\ncheatundo\ncheatundo\n");
+	expect_sequence(r.console, { ">cheatnext eq", "Use cheatinit before cheatnext" });
+	expect_sequence(r.console, { ">cheatinit ub,c000,10", "16 cheat locations initialized for Zilog Z80 ':maincpu' program space" });
+	expect_sequence(r.console, { ">cheatinit x", "Invalid sign: expected s or u" });
+	expect_sequence(r.console, { ">cheatinit ux", "Invalid width: expected b, w, d or q" });
+	expect_sequence(r.console, { ">cheatinit ubx", "Invalid swap: expected s" });
+	expect_sequence(r.console, { ">cheatnext dec", "Invalid condition type" });
+	expect_sequence(r.console, { ">cheatundo", "Maximum undo reached" });
+	// the RAM starts as ff; the clear loop zeroes the 16 bytes (up to 0011)
+	// and then STATUS (c006) is set to 1 (up to 0016)
+	expect_sequence(r.console, { ">cheatnext de", "16 cheats found" });
+	expect_sequence(r.console, { ">cheatnext in", "Address=C006 Start=FF Current=01", "1 cheats found",
+			">cheatundo", "15 cheat reactivated", ">cheatundo", "0 cheat reactivated", ">cheatundo", "Maximum undo reached" });
+}
+
+TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
+{
+	result const r = run("snap\nss x\nsl x\nrewind\nmount nosuch,x\nunmount nosuch\ndumpkbd e.bin/x\n");
+	expect_sequence(r.console, { ">snap", "Saved snapshot" });
+	EXPECT_TRUE(m_folder.exists("snap/nabupc/0000.png"));
+	expect_sequence(r.console, { ">ss x", "State save attempted.  Please refer to window message popup for results." });
+	expect_sequence(r.console, { ">sl x", "State load attempted.  Please refer to window message popup for results." });
+	expect_sequence(r.console, { ">rewind", "Rewind error occured.  See error.log for details." });
+	expect_sequence(r.console, { ">mount nosuch,x", "No image instance nosuch", ">unmount nosuch", "No image instance nosuch" });
+	expect_sequence(r.console, { ">dumpkbd e.bin/x", "Cannot open \"e.bin/x\"" });
+}
+
+#endif
+
+} // anonymous namespace
