@@ -16,6 +16,7 @@ packages=(
   libdeflate-dev
   libasio-dev
   curl python3
+  python3-websockets
   cpmtools
   imagemagick
   7zip flac mtools libdsk-utils

@@ -3,6 +3,7 @@
 #include "http/http.h"
 
 #include "server_http.h"
+#include "server_ws.h"
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
@@ -28,6 +29,9 @@ constexpr char const LISTEN_ADDRESS[] = "127.0.0.1";
 
 constexpr long REQUEST_TIMEOUT_SECONDS = 5;
 constexpr long CONTENT_TIMEOUT_SECONDS = 300;
+
+// what every WebSocket client is told once, when it connects
+constexpr std::string_view GREETING = "update_machine";
 
 // content type by file extension, compared exactly (with case); an
 // extension not listed is sent as text/plain
@@ -258,6 +262,22 @@ http_manager::http_manager(bool active, int port, std::string root)
 	m_server->settings.request_timeout = REQUEST_TIMEOUT_SECONDS;
 	m_server->settings.content_timeout = CONTENT_TIMEOUT_SECONDS;
 
+	// the WebSocket server never listens: it takes over the connections the
+	// HTTP server upgrades, and has no idle limit
+	m_wsserver = std::make_unique<webpp::ws_server>(80, m_context);
+	m_wsserver->settings.listen_address.clear();
+	m_wsserver->settings.allow_address_reuse = true;
+	m_wsserver->settings.request_timeout = REQUEST_TIMEOUT_SECONDS;
+	m_wsserver->settings.content_timeout = 0;
+	{
+		std::lock_guard<std::mutex> const guard(m_wsserver->endpoint_mutex);
+		m_wsserver->endpoint("/").open_handler =
+				[this] (std::shared_ptr<webpp::ws_server::Connection> connection)
+				{
+					m_wsserver->send_frame(connection, std::make_shared<webpp::ws_server::SendStream>(GREETING), nullptr, webpp::FRAME_TEXT);
+				};
+	}
+
 	{
 		std::lock_guard<std::mutex> const guard(m_server->route_mutex);
 		m_server->default_routes["GET"] =
@@ -266,6 +286,21 @@ http_manager::http_manager(bool active, int port, std::string root)
 					serve_file(m_root, response, request);
 				};
 	}
+
+	// an upgrade request goes to the WebSocket server with a copy of its
+	// head; bytes that came after the head are not carried over
+	m_server->upgrade_handler =
+			[this] (std::shared_ptr<asio::ip::tcp::socket> socket, std::shared_ptr<engine_request> request)
+			{
+				auto const connection = std::make_shared<webpp::ws_server::Connection>(std::move(socket), *m_context);
+				connection->method = request->method;
+				connection->target = request->target;
+				connection->version = request->version;
+				connection->headers = request->headers;
+				connection->remote_address = request->remote_address;
+				connection->remote_port = request->remote_port;
+				m_wsserver->take_over(connection);
+			};
 
 	m_server->begin_listening();
 	m_thread = std::thread([this] () { server_thread(); });
@@ -280,6 +315,7 @@ http_manager::~http_manager()
 	}
 	if (m_thread.joinable())
 		m_thread.join();
+	m_wsserver.reset();
 	m_server.reset();
 }
 

@@ -8,8 +8,10 @@
 // "/api/machine").  Handlers run on the server thread, concurrently with the
 // emulation, one at a time, while the server's route mutex is held; so
 // clear_handlers waits for a handler that is still running, and a handler
-// must never call add_handler or clear_handlers.  An inactive manager is an
-// empty shell whose route operations do nothing.
+// must never call add_handler or clear_handlers.  A WebSocket client that
+// connects on "/" is greeted with one text message, "update_machine", and
+// stays connected across machine runs.  An inactive manager is an empty
+// shell whose route operations do nothing.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +25,7 @@
 #include <vector>
 
 namespace asio { class io_context; }
-namespace webpp { class http_server; }
+namespace webpp { class http_server; class ws_server; }
 
 class http_manager
 {
@@ -90,6 +92,7 @@ private:
 	bool const m_active;
 	std::shared_ptr<asio::io_context> m_context;
 	std::unique_ptr<webpp::http_server> m_server;
+	std::unique_ptr<webpp::ws_server> m_wsserver;
 	std::thread m_thread;
 	std::string const m_root;
 	mutable std::mutex m_handlers_mutex;

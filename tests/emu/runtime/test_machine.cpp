@@ -553,6 +553,33 @@ TEST_F(MachineTest, MachineRouteLivesWithTheLoop)
 	EXPECT_EQ("HTTP/1.0 400 Bad Request\r\nContent-Length: 5\r\n\r\nError", fetch());
 }
 
+TEST_F(MachineTest, WebSocketClientOutlivesMachineRuns)
+{
+	// a client connected before the first run is greeted once, and is still
+	// served after two machines have run and ended
+	test_osd osd;
+	m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
+	m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
+	machine_manager base(m_options, osd);
+	base.launch_http_server();
+	vorn_test::loopback_client client(base.http()->listening_port());
+	client.send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+	std::string const answer = "HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+			"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n\x81\x0eupdate_machine";
+	EXPECT_EQ(answer, client.read_exact(answer.size()));
+
+	for (int run = 0; run < 2; ++run)
+	{
+		m_config = std::make_unique<machine_config>(s_machtest_driver, m_options);
+		auto const machine_owner = vorn_test::machine_builder(*m_config).manager(base).construct();
+		EXPECT_EQ(0, machine_owner->run(false));
+	}
+
+	// a masked ping "abc" (key 0): its pong is the next thing that arrives
+	client.send(std::string("\x89\x83\0\0\0\0abc", 9));
+	EXPECT_EQ("\x8a\x03" "abc", client.read_exact(5));
+}
+
 TEST_F(MachineTest, HttpPortOutsideTheTcpRangeStopsTheStart)
 {
 	test_osd osd;

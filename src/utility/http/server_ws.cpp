@@ -1,0 +1,703 @@
+// The WebSocket engine: handshake answer, frame reading, the send queue.
+
+#include "server_ws.h"
+
+#include "hashing.h"
+
+#include <asio/bind_executor.hpp>
+#include <asio/post.hpp>
+#include <asio/read.hpp>
+#include <asio/read_until.hpp>
+#include <asio/streambuf.hpp>
+#include <asio/write.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <limits>
+
+namespace webpp {
+
+namespace {
+
+constexpr std::string_view HANDSHAKE_END = "\r\n\r\n";
+
+// the deadline saturates rather than overflowing
+std::chrono::steady_clock::duration seconds_from_now_limit(long seconds)
+{
+	constexpr long longest = 10L * 365 * 24 * 3600;
+	return std::chrono::seconds(std::min(seconds, longest));
+}
+
+// calls an owner's function; what it throws ends nothing but the call
+template <typename Function, typename... Args>
+void call_safely(Function const &function, Args &&... args)
+{
+	if (!function)
+		return;
+	try
+	{
+		function(std::forward<Args>(args)...);
+	}
+	catch (...)
+	{
+	}
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  HANDSHAKE AND FRAME FORMAT
+//**************************************************************************
+
+std::string encode_base64(std::string_view bytes)
+{
+	static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	std::string result;
+	result.reserve(((bytes.size() + 2) / 3) * 4);
+	std::size_t i = 0;
+	for ( ; (i + 3) <= bytes.size(); i += 3)
+	{
+		std::uint32_t const group = (std::uint32_t(std::uint8_t(bytes[i])) << 16) | (std::uint32_t(std::uint8_t(bytes[i + 1])) << 8) | std::uint8_t(bytes[i + 2]);
+		result += ALPHABET[(group >> 18) & 0x3f];
+		result += ALPHABET[(group >> 12) & 0x3f];
+		result += ALPHABET[(group >> 6) & 0x3f];
+		result += ALPHABET[group & 0x3f];
+	}
+	std::size_t const left = bytes.size() - i;
+	if (left)
+	{
+		std::uint32_t group = std::uint32_t(std::uint8_t(bytes[i])) << 16;
+		if (left == 2)
+			group |= std::uint32_t(std::uint8_t(bytes[i + 1])) << 8;
+		result += ALPHABET[(group >> 18) & 0x3f];
+		result += ALPHABET[(group >> 12) & 0x3f];
+		result += (left == 2) ? ALPHABET[(group >> 6) & 0x3f] : '=';
+		result += '=';
+	}
+	return result;
+}
+
+std::string websocket_accept_value(std::string_view key)
+{
+	sha1_creator sha;
+	sha.append(key.data(), std::uint32_t(key.size()));
+	sha.append(WEBSOCKET_GUID, std::uint32_t(sizeof(WEBSOCKET_GUID) - 1));
+	sha1_digest const digest = sha.finish();
+	return encode_base64(std::string_view(reinterpret_cast<char const *>(digest.bytes.data()), digest.bytes.size()));
+}
+
+bool answer_upgrade(header_multimap const &headers, std::string &out)
+{
+	auto const key = headers.find("Sec-WebSocket-Key");
+	if (key == headers.end())
+		return false;
+	out += "HTTP/1.1 101 Web Socket Protocol Handshake\r\n";
+	out += "Upgrade: websocket\r\n";
+	out += "Connection: Upgrade\r\n";
+	out += "Sec-WebSocket-Accept: ";
+	out += websocket_accept_value(key->second);
+	out += "\r\n\r\n";
+	return true;
+}
+
+std::string frame_header(std::uint8_t first_byte, std::uint64_t length)
+{
+	std::string header(1, char(first_byte));
+	if (length < 126)
+	{
+		header += char(length);
+	}
+	else if (length < 65536)
+	{
+		header += char(126);
+		header += char(length >> 8);
+		header += char(length);
+	}
+	else
+	{
+		header += char(127);
+		for (int shift = 56; shift >= 0; shift -= 8)
+			header += char(length >> shift);
+	}
+	return header;
+}
+
+std::size_t extended_length_size(std::uint8_t second_byte) noexcept
+{
+	switch (second_byte & 0x7f)
+	{
+	case 126: return 2;
+	case 127: return 8;
+	default:  return 0;
+	}
+}
+
+bool frame_payload_length(std::uint8_t second_byte, std::uint8_t const *extended, std::uint64_t &length) noexcept
+{
+	std::size_t const count = extended_length_size(second_byte);
+	std::uint64_t value = second_byte & 0x7f;
+	if (count)
+	{
+		value = 0;
+		for (std::size_t i = 0; i < count; ++i)
+			value = (value << 8) | extended[i];
+	}
+	if ((value >> 63) || (value > MAX_FRAME_PAYLOAD))
+		return false;
+	length = value;
+	return true;
+}
+
+void unmask_payload(std::uint8_t const key[4], char *payload, std::size_t length) noexcept
+{
+	for (std::size_t i = 0; i < length; ++i)
+		payload[i] = char(std::uint8_t(payload[i]) ^ key[i & 3]);
+}
+
+std::pair<int, std::string> close_status(std::string_view payload)
+{
+	if (payload.size() < 2)
+		return { 0, std::string(payload) };
+	int const status = (int(std::uint8_t(payload[0])) << 8) | std::uint8_t(payload[1]);
+	return { status, std::string(payload.substr(2)) };
+}
+
+bool parse_websocket_handshake(std::string_view head, Connection &connection)
+{
+	std::size_t const lf = head.find('\n');
+	std::string_view const line = head.substr(0, lf);
+	head.remove_prefix((lf == std::string_view::npos) ? head.size() : (lf + 1));
+
+	std::size_t const first = line.find(' ');
+	if (first == std::string_view::npos)
+		return false;
+	std::size_t const second = line.find(' ', first + 1);
+	if (second == std::string_view::npos)
+		return false;
+	connection.method = std::string(line.substr(0, first));
+	connection.target = std::string(line.substr(first + 1, second - first - 1));
+	// the protocol word is not compared: the version starts just after
+	// "HTTP/" and runs to the end without the line's '\r'
+	std::size_t const version = second + 6;
+	connection.version = (line.size() > version) ? std::string(line.substr(version, line.size() - version - 1)) : std::string("1.1");
+
+	parse_header_lines(head, connection.headers);
+	return true;
+}
+
+
+//**************************************************************************
+//  THE ENGINE
+//**************************************************************************
+
+template <class socket_type>
+SocketServerBase<socket_type>::SocketServerBase(std::uint16_t port, std::shared_ptr<asio::io_context> context)
+	: m_context(context ? std::move(context) : std::make_shared<asio::io_context>())
+{
+	settings.port = port;
+	settings.content_timeout = 0;
+}
+
+template <class socket_type>
+SocketServerBase<socket_type>::~SocketServerBase()
+{
+	m_alive.reset();
+	if (m_acceptor)
+	{
+		std::error_code ignored;
+		m_acceptor->close(ignored);
+	}
+}
+
+template <class socket_type>
+typename SocketServerBase<socket_type>::ws_endpoint &SocketServerBase<socket_type>::endpoint(std::string const &pattern)
+{
+	route_token_list keys;
+	std::regex expression = compile_route(pattern, keys);
+	return endpoints[route_key{ std::move(expression), pattern }];
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::take_over(std::shared_ptr<Connection> const &connection)
+{
+	std::lock_guard<std::mutex> const guard(endpoint_mutex);
+
+	ws_endpoint *found = nullptr;
+	if (connection->target.size() <= ROUTE_PATH_LENGTH_LIMIT)
+	{
+		for (auto &[key, candidate] : endpoints)
+		{
+			if (std::regex_match(connection->target, connection->path_match, key.expression))
+			{
+				found = &candidate;
+				break;
+			}
+		}
+	}
+	if (!found)
+		return;
+
+	auto const answer = std::make_shared<std::string>();
+	if (!answer_upgrade(connection->headers, *answer))
+		return;
+
+	ws_endpoint &endpoint = *found;
+	std::weak_ptr<int> const alive(m_alive);
+	asio::async_write(
+			*connection->socket,
+			asio::buffer(*answer),
+			asio::bind_executor(connection->strand,
+				[this, alive, connection, answer, &endpoint] (std::error_code const &error, std::size_t)
+				{
+					if (alive.expired())
+						return;
+					if (error)
+					{
+						fail_connection(connection, endpoint, error);
+						return;
+					}
+					arm_idle_timer(connection);
+					{
+						std::lock_guard<std::mutex> const guard(endpoint.connections_mutex);
+						endpoint.connections.insert(connection);
+					}
+					call_safely(endpoint.open_handler, connection);
+					read_ws_frame(connection, endpoint);
+				}));
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::read_ws_frame(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint)
+{
+	std::weak_ptr<int> const alive(m_alive);
+	asio::async_read(
+			*connection->socket,
+			asio::buffer(connection->frame_head.data(), 2),
+			asio::bind_executor(connection->strand,
+				[this, alive, connection, &endpoint] (std::error_code const &error, std::size_t)
+				{
+					if (alive.expired())
+						return;
+					if (error)
+					{
+						fail_connection(connection, endpoint, error);
+						return;
+					}
+
+					connection->frame_first = connection->frame_head[0];
+					std::uint8_t const second = connection->frame_head[1];
+					if (!(second & 0x80))
+					{
+						// every client frame must be masked; the close frame
+						// holds the connection until it has been written
+						static char const REASON[] = "message from client not masked";
+						send_close_frame(connection, 1002, REASON, [connection] (std::error_code const &) { });
+						close_connection(connection, endpoint, 1002, REASON);
+						return;
+					}
+
+					std::size_t const extended = extended_length_size(second);
+					if (!extended)
+					{
+						std::uint64_t length = 0;
+						frame_payload_length(second, nullptr, length);
+						read_frame_payload(connection, endpoint, length);
+						return;
+					}
+					asio::async_read(
+							*connection->socket,
+							asio::buffer(connection->frame_head.data() + 2, extended),
+							asio::bind_executor(connection->strand,
+								[this, alive, connection, &endpoint, second] (std::error_code const &error, std::size_t)
+								{
+									if (alive.expired())
+										return;
+									if (error)
+									{
+										fail_connection(connection, endpoint, error);
+										return;
+									}
+									std::uint64_t length = 0;
+									if (!frame_payload_length(second, connection->frame_head.data() + 2, length))
+									{
+										// too long to hold, or not a valid length at all
+										fail_connection(connection, endpoint, std::make_error_code(std::errc::message_size));
+										return;
+									}
+									read_frame_payload(connection, endpoint, length);
+								}));
+				}));
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::read_frame_payload(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, std::uint64_t length)
+{
+	// the masking key, then the payload
+	connection->frame_data.assign(std::size_t(length) + 4, '\0');
+	std::weak_ptr<int> const alive(m_alive);
+	asio::async_read(
+			*connection->socket,
+			asio::buffer(connection->frame_data),
+			asio::bind_executor(connection->strand,
+				[this, alive, connection, &endpoint] (std::error_code const &error, std::size_t)
+				{
+					if (alive.expired())
+						return;
+					if (error)
+					{
+						fail_connection(connection, endpoint, error);
+						return;
+					}
+					frame_received(connection, endpoint);
+				}));
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::frame_received(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint)
+{
+	std::string &data = connection->frame_data;
+	std::uint8_t key[4];
+	std::copy_n(reinterpret_cast<std::uint8_t const *>(data.data()), 4, key);
+	std::string payload = data.substr(4);
+	data.clear();
+	data.shrink_to_fit();
+	unmask_payload(key, payload.data(), payload.size());
+	std::uint8_t const first = connection->frame_first;
+
+	switch (first & 0x0f)
+	{
+	case 0x8:
+		{
+			// echo the close, holding the connection until it is written
+			auto const [status, reason] = close_status(payload);
+			send_close_frame(connection, status, reason, [connection] (std::error_code const &) { });
+			close_connection(connection, endpoint, status, reason);
+		}
+		return;
+
+	case 0x9:
+		// the pong carries the ping's payload back
+		send_frame(connection, std::make_shared<SendStream>(payload), nullptr, std::uint8_t(first + 1));
+		break;
+
+	default:
+		// text, binary, continuation and pong frames, one by one
+		if (endpoint.message_handler)
+		{
+			refresh_idle_timer(connection);
+			call_safely(endpoint.message_handler, connection, std::make_shared<Message>(first, std::move(payload)));
+		}
+		break;
+	}
+	read_ws_frame(connection, endpoint);
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::send_frame(std::shared_ptr<webpp::Connection> const &base, std::shared_ptr<SendStream> payload,
+		std::function<void (std::error_code const &)> callback, std::uint8_t first_byte)
+{
+	auto const connection = std::dynamic_pointer_cast<Connection>(base);
+	if (!connection)
+		return;
+	if (!payload)
+		payload = std::make_shared<SendStream>();
+
+	std::string header = frame_header(first_byte, payload->size());
+	std::weak_ptr<int> const alive(m_alive);
+	asio::post(connection->strand,
+			[this, alive, connection, header = std::move(header), payload, callback = std::move(callback), first_byte] () mutable
+			{
+				if (alive.expired())
+					return;
+				if (first_byte != FRAME_CLOSE)
+					refresh_idle_timer(connection);
+				connection->send_queue.push_back({ std::move(header), std::move(payload), std::move(callback) });
+				if (connection->send_queue.size() == 1)
+					write_front(connection);
+			});
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::write_front(std::shared_ptr<Connection> const &connection)
+{
+	// the header, then the payload from its own buffer; only then the next
+	// entry, so frames never interleave
+	auto &entry = connection->send_queue.front();
+	std::weak_ptr<int> const alive(m_alive);
+	asio::async_write(
+			*connection->socket,
+			asio::buffer(entry.header),
+			asio::bind_executor(connection->strand,
+				[this, alive, connection] (std::error_code const &error, std::size_t)
+				{
+					if (alive.expired() || connection->send_queue.empty())
+						return;
+					if (error)
+					{
+						auto const callback = std::move(connection->send_queue.front().callback);
+						connection->send_queue.clear();
+						call_safely(callback, error);
+						return;
+					}
+					auto const &payload = connection->send_queue.front().payload;
+					asio::async_write(
+							*connection->socket,
+							asio::buffer(payload->data().data(), payload->size()),
+							asio::bind_executor(connection->strand,
+								[this, alive, connection] (std::error_code const &error, std::size_t)
+								{
+									if (alive.expired() || connection->send_queue.empty())
+										return;
+									auto const callback = std::move(connection->send_queue.front().callback);
+									if (error)
+										connection->send_queue.clear();
+									else
+										connection->send_queue.pop_front();
+									call_safely(callback, error);
+									if (!error && !connection->send_queue.empty())
+										write_front(connection);
+								}));
+				}));
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::send_close_frame(std::shared_ptr<webpp::Connection> const &base, int status, std::string const &reason,
+		std::function<void (std::error_code const &)> callback)
+{
+	auto const connection = std::dynamic_pointer_cast<Connection>(base);
+	if (!connection || connection->closed.exchange(true))
+		return;
+	auto const payload = std::make_shared<SendStream>();
+	payload->put(char((status >> 8) & 0xff));
+	payload->put(char(status & 0xff));
+	*payload << reason;
+	send_frame(connection, payload, std::move(callback), FRAME_CLOSE);
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::close_connection(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, int status, std::string const &reason)
+{
+	if (connection->idle_timer)
+		connection->idle_timer->cancel();
+	{
+		std::lock_guard<std::mutex> const guard(endpoint.connections_mutex);
+		endpoint.connections.erase(connection);
+	}
+	call_safely(endpoint.close_handler, connection, status, reason);
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::fail_connection(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, std::error_code const &error)
+{
+	if (connection->idle_timer)
+		connection->idle_timer->cancel();
+	{
+		std::lock_guard<std::mutex> const guard(endpoint.connections_mutex);
+		endpoint.connections.erase(connection);
+	}
+	call_safely(endpoint.close_handler, connection, 0, std::string());
+	call_safely(endpoint.error_handler, connection, error);
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::arm_idle_timer(std::shared_ptr<Connection> const &connection)
+{
+	if (idle_timeout() <= 0)
+		return;
+	connection->idle_timer = std::make_unique<asio::steady_timer>(connection->strand);
+	wait_idle(connection);
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::refresh_idle_timer(std::shared_ptr<Connection> const &connection)
+{
+	// moving the deadline cancels the wait in progress; a new one starts
+	if ((idle_timeout() <= 0) || !connection->idle_timer)
+		return;
+	wait_idle(connection);
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::wait_idle(std::shared_ptr<Connection> const &connection)
+{
+	connection->idle_timer->expires_after(seconds_from_now_limit(idle_timeout()));
+	std::weak_ptr<Connection> const weak(connection);
+	std::weak_ptr<int> const alive(m_alive);
+	connection->idle_timer->async_wait(
+			[this, alive, weak] (std::error_code const &error)
+			{
+				if (error || alive.expired())
+					return;
+				if (auto const connection = weak.lock())
+					send_close_frame(connection, 1000, "idle timeout");
+			});
+}
+
+
+//**************************************************************************
+//  LISTENING MODE
+//**************************************************************************
+
+template <class socket_type>
+void SocketServerBase<socket_type>::begin_listening()
+{
+	if (m_context->stopped())
+		m_context->restart();
+
+	asio::ip::tcp::endpoint endpoint;
+	if (settings.listen_address.empty())
+	{
+		endpoint = asio::ip::tcp::endpoint(asio::ip::tcp::v4(), settings.port);
+	}
+	else
+	{
+		std::error_code error;
+		asio::ip::address_v6 const v6 = asio::ip::make_address_v6(settings.listen_address, error);
+		if (!error)
+		{
+			endpoint = asio::ip::tcp::endpoint(v6, settings.port);
+		}
+		else
+		{
+			asio::ip::address_v4 const v4 = asio::ip::make_address_v4(settings.listen_address, error);
+			if (error)
+				throw std::system_error(error, "listen address");
+			endpoint = asio::ip::tcp::endpoint(v4, settings.port);
+		}
+	}
+
+	if (!m_acceptor)
+		m_acceptor = std::make_unique<asio::ip::tcp::acceptor>(*m_context);
+	m_acceptor->open(endpoint.protocol());
+	m_acceptor->set_option(asio::socket_base::reuse_address(settings.allow_address_reuse));
+	std::error_code error;
+	m_acceptor->bind(endpoint, error);
+	if (error)
+	{
+		std::error_code ignored;
+		m_acceptor->close(ignored);
+		throw std::system_error(error, "bind");
+	}
+	m_acceptor->listen(asio::socket_base::max_listen_connections);
+
+	accept_next();
+	m_context->run();
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::stop_accepting()
+{
+	if (m_acceptor)
+	{
+		std::error_code ignored;
+		m_acceptor->close(ignored);
+	}
+}
+
+template <class socket_type>
+std::uint16_t SocketServerBase<socket_type>::bound_port() const
+{
+	if (!m_acceptor || !m_acceptor->is_open())
+		return 0;
+	std::error_code error;
+	auto const endpoint = m_acceptor->local_endpoint(error);
+	return error ? 0 : endpoint.port();
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::read_handshake(std::shared_ptr<Connection> const &connection)
+{
+	std::error_code error;
+	auto const peer = connection->socket->remote_endpoint(error);
+	if (!error)
+	{
+		std::string address = peer.address().to_string(error);
+		if (!error)
+		{
+			connection->remote_address = std::move(address);
+			connection->remote_port = peer.port();
+		}
+	}
+
+	// a handshake not read in time shuts the socket down; the read then
+	// ends with an error
+	auto const timer = std::make_shared<asio::steady_timer>(connection->strand);
+	if (settings.request_timeout > 0)
+	{
+		timer->expires_after(seconds_from_now_limit(settings.request_timeout));
+		std::weak_ptr<socket_type> const weak(connection->socket);
+		timer->async_wait(
+				[weak] (std::error_code const &error)
+				{
+					if (error)
+						return;
+					if (auto const socket = weak.lock())
+					{
+						std::error_code ignored;
+						socket->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+						socket->close(ignored);
+					}
+				});
+	}
+
+	auto const buffer = std::make_shared<asio::streambuf>(MAX_REQUEST_HEAD);
+	std::weak_ptr<int> const alive(m_alive);
+	asio::async_read_until(
+			*connection->socket,
+			*buffer,
+			HANDSHAKE_END,
+			asio::bind_executor(connection->strand,
+				[this, alive, connection, buffer, timer] (std::error_code const &error, std::size_t length)
+				{
+					if (alive.expired())
+						return;
+					timer->cancel();
+					if (error)
+						return;
+					std::string_view const head(static_cast<char const *>(buffer->data().data()), length);
+					if (parse_websocket_handshake(head, *connection))
+						take_over(connection);
+				}));
+}
+
+template class SocketServerBase<asio::ip::tcp::socket>;
+
+
+//**************************************************************************
+//  WEBSOCKET SERVER
+//**************************************************************************
+
+ws_server::ws_server(std::uint16_t port, std::shared_ptr<asio::io_context> context)
+	: SocketServer<asio::ip::tcp::socket>(port, std::move(context))
+{
+}
+
+ws_server::~ws_server()
+{
+}
+
+void ws_server::accept_next()
+{
+	auto const connection = std::make_shared<Connection>(std::make_shared<asio::ip::tcp::socket>(*m_context), *m_context);
+	std::weak_ptr<int> const alive(m_alive);
+	m_acceptor->async_accept(
+			*connection->socket,
+			[this, alive, connection] (std::error_code const &error)
+			{
+				if (alive.expired())
+					return;
+				if ((error != asio::error::operation_aborted) && m_acceptor->is_open())
+					accept_next();
+				if (error)
+					return;
+				std::error_code option_error;
+				connection->socket->set_option(asio::ip::tcp::no_delay(true), option_error);
+				if (option_error)
+					return;
+				read_handshake(connection);
+			});
+}
+
+} // namespace webpp

@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""The program's WebSocket endpoint end to end: vorn runs the empty system
+with -http, a raw socket checks the exact handshake and frames, and the
+python3-websockets client checks behaviour, keepalive included.
+
+Usage: ws_program_test.py VORN_PROGRAM
+
+Every step waits for an event (a line from the program, a reply, a frame,
+a close), except the one minute the client's keepalive must survive.
+"""
+
+import asyncio
+import os
+import select
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import websockets
+
+LIMIT = 120
+KEEPALIVE_SPAN = 60
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def wait_for_line(proc, text):
+    deadline = time.monotonic() + LIMIT
+    seen = b""
+    while time.monotonic() < deadline:
+        ready, _, _ = select.select([proc.stdout], [], [], 1.0)
+        if not ready:
+            continue
+        chunk = os.read(proc.stdout.fileno(), 4096)
+        if not chunk:
+            return False
+        seen += chunk
+        if text.encode() in seen:
+            return True
+    return False
+
+
+def read_exact(s, count):
+    data = b""
+    while len(data) < count:
+        chunk = s.recv(count - len(data))
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+def masked(first, payload):
+    key = b"\x11\x22\x33\x44"
+    return bytes([first, 0x80 | len(payload)]) + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
+
+
+def raw_checks(port):
+    answer = (b"HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              b"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n")
+    greeting = b"\x81\x0eupdate_machine"
+    with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
+        s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+        check(read_exact(s, len(answer) + len(greeting)) == answer + greeting, "raw handshake and greeting")
+        # nothing comes between the greeting and the answer to a ping
+        s.sendall(masked(0x89, b"abc"))
+        check(read_exact(s, 5) == b"\x8a\x03abc", "raw ping")
+        s.sendall(masked(0x88, b"\x03\xe9bye"))
+        check(read_exact(s, 7) == b"\x88\x05\x03\xe9bye", "raw close echo")
+        check(s.recv(100) == b"", "closed after the close echo")
+    # another path, or no key: closed without an answer
+    for request in [b"GET /x HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
+                    b"GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"]:
+        with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
+            s.sendall(request)
+            check(s.recv(100) == b"", "no answer to %r" % request)
+
+
+async def client_checks(port):
+    async with websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=LIMIT, close_timeout=LIMIT) as ws:
+        check(await asyncio.wait_for(ws.recv(), LIMIT) == "update_machine", "greeting through the client")
+        await ws.send("dropped")
+        pong = await ws.ping(b"abc")
+        await asyncio.wait_for(pong, LIMIT)
+        # the library pings every 20 s and gives up 20 s after an unanswered one
+        await asyncio.sleep(KEEPALIVE_SPAN)
+        check(ws.open, "still open after the keepalive span")
+        await ws.close()
+        check(ws.close_code == 1000, "close code %r" % ws.close_code)
+        try:
+            extra = await ws.recv()
+            check(False, "a message after the greeting: %r" % extra)
+        except websockets.exceptions.ConnectionClosedOK:
+            pass
+
+
+def main():
+    program = os.path.abspath(sys.argv[1])
+    with tempfile.TemporaryDirectory() as folder:
+        script = os.path.join(folder, "started.lua")
+        with open(script, "w") as f:
+            f.write('io.stdout:write("vorn-started\\n")\nio.stdout:flush()\n')
+        port = free_port()
+        proc = subprocess.Popen([program, "-http", "-http_port", str(port), "-http_root", folder,
+                                 "-video", "none", "-sound", "none", "-autoboot_script", script],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        try:
+            check(wait_for_line(proc, "vorn-started"), "the program started")
+            raw_checks(port)
+            asyncio.run(client_checks(port))
+            check(proc.poll() is None, "the program kept running")
+        finally:
+            proc.kill()
+            proc.wait()
+
+    if failures:
+        print("%d failures" % len(failures))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
