@@ -23,6 +23,8 @@ void register_emu_functions(lua_State *L, int emu);
 // items, options, the machine, its system record and its devices
 // (luamachine.cpp)
 void register_machine_api(lua_State *L, int emu);
+// the file usertype (luafile.cpp)
+void register_file_api(lua_State *L, int emu);
 // the machine and options members of the manager
 int manager_machine(lua_State *L);
 int manager_options(lua_State *L);

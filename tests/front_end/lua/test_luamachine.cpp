@@ -1,6 +1,6 @@
 // The value and option usertypes that need no running machine: emulated
-// times with their conversions and arithmetic, and the emulator's option set
-// through the manager.
+// times with their conversions and arithmetic, files along search paths,
+// and the emulator's option set through the manager.
 
 #include "luaengine.h"
 #include "vornmgr.h"
@@ -9,6 +9,8 @@
 
 #include "front_end/quiet_host.h"
 #include "osdepend.h"
+
+#include "osd/scratch_folder.h"
 
 #include "front_end/lua/lua_results.h"
 
@@ -94,4 +96,26 @@ TEST_F(machine_api_fixture, OptionEntriesTakeValuesOfTheirOwnType)
 		EXPECT_EQ(r.result, eval(r.code)) << r.code;
 	EXPECT_EQ("go.lua", std::string(m_options.autoboot_script()));
 	EXPECT_EQ(3, m_options.autoboot_delay());
+}
+
+TEST_F(machine_api_fixture, FilesReadWriteAndSeekAlongTheirSearchPath)
+{
+	vorn_test::scratch_folder folder;
+	std::string const path = folder.path();
+	EXPECT_EQ("nil\t5\t3", eval("local f = emu.file('" + path + "', 'wc') local e = f:open('f.txt') local n = f:write('hello') local m = f:puts('!ok') f:close() return e, n, m"));
+	EXPECT_EQ("hello!ok", folder.read("f.txt"));
+
+	struct row { std::string code; std::string result; };
+	row const rows[] = {
+		{ "return f:size(), f:read(2), f:seek()", "8\the\t2" },
+		{ "return f:seek('end'), f:seek('set', 1), f:seek('bogus', 3), f:seek(1, 1), f:seek('cur', -1)", "8\t1\t3\t4\t3" },
+		// a huge count reads what remains
+		{ "return f:read(0x7fffffff), f:read(10)", "lo!ok\t" },
+		{ "return f:filename(), f:fullpath()", "f.txt\t" + folder.file("f.txt") },
+		{ "return type(f:open('missing.txt')), f:read(4), f:seek(), f:seek('set'), f:write('x')", "string\t\t0\tnil\t0" },
+		{ "return emu.file(1):open('" + folder.file("f.txt") + "'), (pcall(emu.file, {}))", "nil\tfalse" },
+	};
+	eval("f = emu.file('" + path + "', 'rwcx') f:close() f = emu.file('" + path + "', 1) f:open('f.txt')");
+	for (row const &r : rows)
+		EXPECT_EQ(r.result, eval(r.code)) << r.code;
 }

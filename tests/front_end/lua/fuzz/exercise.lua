@@ -109,6 +109,9 @@ pcall(emu.unpause)
 add(manager)
 add(vorn_manager)
 add(emu.thread())
+add(emu.attotime())
+add(emu.item())
+add(emu.file(1))
 local i = 1
 while i <= #pool do
 	local object = pool[i]
