@@ -19,4 +19,14 @@ void print_thread_messages();
 // emu's functions over the program and the running machine (luaemu.cpp)
 void register_emu_functions(lua_State *L, int emu);
 
+// emu.driver_find, the enumerators and the usertypes over times, save
+// items, options, the machine, its system record and its devices
+// (luamachine.cpp)
+void register_machine_api(lua_State *L, int emu);
+// the file usertype (luafile.cpp)
+void register_file_api(lua_State *L, int emu);
+// the machine and options members of the manager
+int manager_machine(lua_State *L);
+int manager_options(lua_State *L);
+
 } // namespace lua_api

@@ -75,10 +75,14 @@ int build_api(lua_State *L)
 	lua_api::register_emu_functions(L, emu);
 	lua_api::register_event_api(L, emu);
 	lua_api::register_thread_api(L, emu);
+	lua_api::register_machine_api(L, emu);
+	lua_api::register_file_api(L, emu);
 
 	lua_engine::register_render_api(L, emu);
 
 	lua_bind::usertype(L, lua_bind::type_of<vorn_machine_manager>(), "manager")
+			.property("machine", &lua_api::manager_machine)
+			.property("options", &lua_api::manager_options)
 			.property("plugins", &manager_plugins)
 			.store_in_registry();
 

@@ -140,6 +140,8 @@ public:
 
 	// what a Lua thread object shares with its worker
 	class context;
+	// a script's view of one save-state item
+	struct save_item;
 
 	// the body of emu.wait: suspends the running coroutine for a duration
 	// of emulated time

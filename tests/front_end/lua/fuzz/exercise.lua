@@ -74,6 +74,9 @@ local function members(value)
 end
 
 local ending = { exit = true, hard_reset = true, soft_reset = true, schedule_exit = true, schedule_hard_reset = true }
+-- state files would be written into the folder the harness runs in, and a
+-- soft reset runs this script again at once, which would ask for another
+local skipped = { save = true, load = true, soft_reset = true }
 local pool, seen, late = {}, {}, {}
 
 local function add(value)
@@ -126,6 +129,9 @@ pcall(emu.unpause)
 add(manager)
 add(vorn_manager)
 add(emu.thread())
+add(emu.attotime())
+add(emu.item())
+add(emu.file(1))
 local i = 1
 while i <= #pool do
 	local object = pool[i]
@@ -133,7 +139,9 @@ while i <= #pool do
 	for name in pairs(names) do
 		local ok, value = pcall(function() return object[name] end)
 		if ok then add(value) end
-		if ending[name] then
+		if skipped[name] then
+			-- left alone
+		elseif ending[name] then
 			if ok and type(value) == "function" then late[#late + 1] = function() call_with_edges(value, object) end end
 		else
 			if ok and type(value) == "function" then call_with_edges(value, object) end

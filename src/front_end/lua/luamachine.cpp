@@ -1,0 +1,1096 @@
+// The running machine as scripts see it: emulated times, save-state items,
+// option sets and slot options, the machine and its system record, the
+// device collections, devices with their state registers and ROM lists.
+
+#include "luaengine.h"
+#include "luaapi.h"
+
+#include "vornmgr.h"
+
+#include "emucore.h"
+#include "device/device.h"
+#include "device/distate.h"
+#include "media/romentry.h"
+#include "runtime/drivenum.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/params.h"
+#include "runtime/save.h"
+
+#include "strformat.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+lua_engine &engine_of(lua_State *L)
+{
+	return *lua_engine::of(L);
+}
+
+// pushes an object of the attached machine: a reference that raises once
+// the machine has ended
+template <typename T>
+void push_machine_object(lua_State *L, T *object)
+{
+	lua_bind::push_reference(L, object, engine_of(L).machine_life());
+}
+
+std::int64_t integer_argument(lua_State *L, int index)
+{
+	return lua_bind::convert<std::int64_t>::get(L, index);
+}
+
+std::string string_argument(lua_State *L, int index)
+{
+	return lua_bind::convert<std::string>::get(L, index);
+}
+
+int push_text(lua_State *L, std::string const &text)
+{
+	lua_pushlstring(L, text.data(), text.size());
+	return 1;
+}
+
+int push_text_or_nil(lua_State *L, char const *text)
+{
+	lua_bind::convert<char const *>::push(L, text);
+	return 1;
+}
+
+
+//**************************************************************************
+//  ATTOTIME
+//**************************************************************************
+
+attotime &time_at(lua_State *L, int index)
+{
+	return lua_bind::check_self<attotime>(L, index, index);
+}
+
+int push_time(lua_State *L, attotime const &time)
+{
+	lua_bind::push_value(L, time);
+	return 1;
+}
+
+int time_new(lua_State *L)
+{
+	int const count = lua_gettop(L);
+	if (count == 0)
+		return push_time(L, attotime::zero);
+	if (count == 1)
+		return push_time(L, time_at(L, 1));
+	if (count == 2)
+		return push_time(L, attotime(std::int32_t(integer_argument(L, 1)), attoseconds_t(integer_argument(L, 2))));
+	return luaL_error(L, "attotime takes no argument, a time, or seconds and attoseconds");
+}
+
+int time_zero(lua_State *L) { return push_time(L, attotime::zero); }
+
+int time_from_double(lua_State *L)
+{
+	double const seconds = lua_bind::convert<double>::get(L, 1);
+	double const whole = std::floor(seconds);
+	// outside the range of the fields the result is never
+	if (!std::isfinite(seconds) || (whole > double(attotime::MAX_SECONDS)) || (whole < double(INT32_MIN)))
+		return push_time(L, (seconds < 0) ? attotime::zero : attotime::never);
+	return push_time(L, attotime(std::int32_t(whole), attoseconds_t((seconds - whole) * double(ATTOSECONDS_PER_SECOND))));
+}
+
+int time_from_ticks(lua_State *L)
+{
+	std::uint64_t const ticks = lua_bind::convert<std::uint64_t>::get(L, 1);
+	std::uint32_t const frequency = lua_bind::convert<std::uint32_t>::get(L, 2);
+	return push_time(L, attotime::from_ticks(ticks, frequency));
+}
+
+int time_from_seconds(lua_State *L) { return push_time(L, attotime::from_seconds(std::int32_t(integer_argument(L, 1)))); }
+int time_from_msec(lua_State *L) { return push_time(L, attotime::from_msec(integer_argument(L, 1))); }
+int time_from_usec(lua_State *L) { return push_time(L, attotime::from_usec(integer_argument(L, 1))); }
+int time_from_nsec(lua_State *L) { return push_time(L, attotime::from_nsec(integer_argument(L, 1))); }
+
+int time_as_double(lua_State *L) { lua_pushnumber(L, time_at(L, 1).as_double()); return 1; }
+int time_as_hz(lua_State *L) { lua_pushnumber(L, time_at(L, 1).as_hz()); return 1; }
+int time_as_khz(lua_State *L) { lua_pushnumber(L, time_at(L, 1).as_khz()); return 1; }
+int time_as_mhz(lua_State *L) { lua_pushnumber(L, time_at(L, 1).as_mhz()); return 1; }
+
+int time_as_ticks(lua_State *L)
+{
+	attotime const &time = time_at(L, 1);
+	lua_bind::convert<std::uint64_t>::push(L, time.as_ticks(lua_bind::convert<std::uint32_t>::get(L, 2)));
+	return 1;
+}
+
+int time_is_zero(lua_State *L) { lua_pushboolean(L, time_at(L, 1) == attotime::zero); return 1; }
+int time_is_never(lua_State *L) { lua_pushboolean(L, time_at(L, 1).is_never()); return 1; }
+int time_attoseconds(lua_State *L) { lua_pushinteger(L, time_at(L, 1).attoseconds()); return 1; }
+int time_seconds(lua_State *L) { lua_pushinteger(L, time_at(L, 1).seconds()); return 1; }
+int time_msec(lua_State *L) { lua_pushinteger(L, time_at(L, 1).attoseconds() / ATTOSECONDS_PER_MILLISECOND); return 1; }
+int time_usec(lua_State *L) { lua_pushinteger(L, time_at(L, 1).attoseconds() / ATTOSECONDS_PER_MICROSECOND); return 1; }
+int time_nsec(lua_State *L) { lua_pushinteger(L, time_at(L, 1).attoseconds() / ATTOSECONDS_PER_NANOSECOND); return 1; }
+int time_text(lua_State *L) { return push_text(L, time_at(L, 1).as_timecode()); }
+
+int time_add(lua_State *L) { return push_time(L, time_at(L, 1) + time_at(L, 2)); }
+
+int time_subtract(lua_State *L)
+{
+	// the right operand is taken as it stands, never included
+	attotime const &left = time_at(L, 1);
+	attotime const &right = time_at(L, 2);
+	if (left.is_never())
+		return push_time(L, attotime::never);
+	attoseconds_t attoseconds = left.attoseconds() - right.attoseconds();
+	std::int64_t borrow = 0;
+	if (attoseconds < 0)
+	{
+		attoseconds += ATTOSECONDS_PER_SECOND;
+		borrow = 1;
+	}
+	return push_time(L, attotime(std::int32_t(std::int64_t(left.seconds()) - right.seconds() - borrow), attoseconds));
+}
+
+int time_multiply(lua_State *L) { return push_time(L, time_at(L, 1) * lua_bind::convert<std::uint32_t>::get(L, 2)); }
+int time_divide(lua_State *L) { return push_time(L, time_at(L, 1) / lua_bind::convert<std::uint32_t>::get(L, 2)); }
+
+
+//**************************************************************************
+//  SAVE ITEMS
+//**************************************************************************
+
+} // anonymous namespace
+
+// a copy of what the registry reports of one item, taken when it is made
+struct lua_engine::save_item
+{
+	u8 *base = nullptr;
+	u32 size = 0;
+	u32 count = 0;
+	u32 values_per_block = 0;
+	u32 blocks = 0;
+	u32 stride = 0;
+
+	u8 *element(u32 index) const
+	{
+		return base + std::size_t(index / values_per_block) * stride + std::size_t(index % values_per_block) * size;
+	}
+};
+
+namespace {
+
+using save_item = lua_engine::save_item;
+
+save_item &item_at(lua_State *L) { return lua_bind::check_self<save_item>(L, 1); }
+
+int item_new(lua_State *L)
+{
+	save_item item;
+	if (lua_gettop(L) >= 1)
+	{
+		std::int64_t const index = integer_argument(L, 1);
+		running_machine &machine = engine_of(L).machine(L);
+		if ((index >= 0) && (index <= INT32_MAX))
+		{
+			if (std::optional<save_state_item_info> const info = machine.save().item_at(int(index)))
+			{
+				item.base = static_cast<u8 *>(info->base);
+				item.size = info->element_size;
+				item.values_per_block = info->element_count;
+				item.blocks = info->block_count;
+				item.stride = info->stride;
+				item.count = item.values_per_block * item.blocks;
+			}
+		}
+	}
+	lua_bind::push_value(L, item);
+	return 1;
+}
+
+int item_size(lua_State *L) { lua_pushinteger(L, item_at(L).size); return 1; }
+int item_count(lua_State *L) { lua_pushinteger(L, item_at(L).count); return 1; }
+
+int item_read(lua_State *L)
+{
+	save_item const &item = item_at(L);
+	u32 const index = u32(integer_argument(L, 2));
+	if (!item.base || (index >= item.count))
+		return 0;
+	u8 const *const at = item.element(index);
+	switch (item.size)
+	{
+	case 2: { u16 v; std::memcpy(&v, at, 2); lua_pushinteger(L, v); break; }
+	case 4: { u32 v; std::memcpy(&v, at, 4); lua_pushinteger(L, v); break; }
+	case 8: { u64 v; std::memcpy(&v, at, 8); lua_bind::convert<u64>::push(L, v); break; }
+	default: lua_pushinteger(L, *at); break;
+	}
+	return 1;
+}
+
+int item_write(lua_State *L)
+{
+	save_item const &item = item_at(L);
+	u32 const index = u32(integer_argument(L, 2));
+	std::int64_t const value = integer_argument(L, 3);
+	if (!item.base || (index >= item.count))
+		return 0;
+	u8 *const at = item.element(index);
+	switch (item.size)
+	{
+	case 2: { u16 const v = u16(value); std::memcpy(at, &v, 2); break; }
+	case 4: { u32 const v = u32(value); std::memcpy(at, &v, 4); break; }
+	case 8: { u64 const v = u64(value); std::memcpy(at, &v, 8); break; }
+	default: *at = u8(value); break;
+	}
+	return 0;
+}
+
+int item_read_block(lua_State *L)
+{
+	save_item const &item = item_at(L);
+	u64 offset = u32(integer_argument(L, 2));
+	u64 remaining = u32(integer_argument(L, 3));
+	if (!item.base)
+		return luaL_error(L, "Invalid save item");
+	// in 64 bits, so that a large offset cannot wrap past the end
+	if (u64(item.count) * item.size < offset + remaining)
+		return luaL_error(L, "Range extends beyond end of save item");
+	u64 const block_bytes = u64(item.values_per_block) * item.size;
+	luaL_Buffer buffer;
+	luaL_buffinit(L, &buffer);
+	while (remaining > 0)
+	{
+		u64 const within = offset % block_bytes;
+		u64 const chunk = std::min(block_bytes - within, remaining);
+		luaL_addlstring(&buffer, reinterpret_cast<char const *>(item.base + within + (offset / block_bytes) * item.stride), std::size_t(chunk));
+		offset += chunk;
+		remaining -= chunk;
+	}
+	luaL_pushresult(&buffer);
+	return 1;
+}
+
+
+//**************************************************************************
+//  OPTIONS
+//**************************************************************************
+
+using option_entry = core_options::entry;
+
+int options_help(lua_State *L) { return push_text(L, lua_bind::check_self<core_options>(L, 1).write_help_text()); }
+int options_command(lua_State *L) { return push_text(L, lua_bind::check_self<core_options>(L, 1).command()); }
+
+int options_entries(lua_State *L)
+{
+	core_options &options = lua_bind::check_self<core_options>(L, 1);
+	lua_newtable(L);
+	int positional = 0;
+	for (option_entry::shared_ptr const &entry : options.entry_list())
+	{
+		if ((entry->type() == core_options::kind_header) || (entry->type() == core_options::kind_command))
+			continue;
+		std::string const &name = entry->canonical_name();
+		if (!name.empty() && (name == core_options::positional_name(positional)))
+		{
+			++positional;
+			continue;
+		}
+		lua_bind::push_reference(L, entry.get());
+		lua_setfield(L, -2, name.c_str());
+	}
+	return 1;
+}
+
+int options_slot_option(lua_State *L)
+{
+	emu_options &options = lua_bind::check_self<emu_options>(L, 1);
+	std::string const name = string_argument(L, 2);
+	lua_bind::push_reference(L, options.slot_option_by_name(name));
+	return 1;
+}
+
+int entry_value(lua_State *L)
+{
+	option_entry &entry = lua_bind::check_self<option_entry>(L, 1);
+	if (lua_gettop(L) < 2)
+	{
+		char const *const text = entry.value();
+		switch (entry.type())
+		{
+		case core_options::kind_boolean:
+			lua_pushboolean(L, text && (std::strtol(text, nullptr, 0) != 0));
+			return 1;
+		case core_options::kind_integer:
+			lua_pushinteger(L, text ? std::strtoll(text, nullptr, 0) : 0);
+			return 1;
+		case core_options::kind_float:
+			lua_pushnumber(L, text ? std::strtod(text, nullptr) : 0.0);
+			return 1;
+		case core_options::kind_end:
+			return 0;
+		default:
+			return push_text_or_nil(L, text);
+		}
+	}
+
+	std::string text;
+	int const type = lua_type(L, 2);
+	if ((type == LUA_TBOOLEAN) && (entry.type() == core_options::kind_boolean))
+		text.assign(1, lua_toboolean(L, 2) ? '1' : '0');
+	else if ((type == LUA_TNUMBER) && (entry.type() == core_options::kind_float))
+		text = util::string_format("%f", float(lua_tonumber(L, 2)));
+	else if ((type == LUA_TNUMBER) && (entry.type() == core_options::kind_integer))
+		text = util::string_format("%d", std::int32_t(lua_bind::lenient_integer(L, 2)));
+	else if ((type == LUA_TSTRING) && (entry.type() == core_options::kind_string))
+		text = string_argument(L, 2);
+	else
+		return luaL_error(L, "Cannot set option to wrong type");
+
+	// the entry validates the text and keeps its value when it refuses it
+	try
+	{
+		entry.assign_with_priority(text, OPTION_PRIORITY_CMDLINE);
+	}
+	catch (options_exception const &)
+	{
+	}
+	return 0;
+}
+
+// a range needs both ends given; an entry without one has empty texts
+bool entry_range(option_entry &entry)
+{
+	char const *const minimum = entry.minimum();
+	char const *const maximum = entry.maximum();
+	return minimum && *minimum && maximum && *maximum;
+}
+
+int entry_description(lua_State *L) { return push_text_or_nil(L, lua_bind::check_self<option_entry>(L, 1).description()); }
+int entry_default(lua_State *L) { return push_text_or_nil(L, lua_bind::check_self<option_entry>(L, 1).default_value()); }
+
+int entry_minimum(lua_State *L)
+{
+	option_entry &entry = lua_bind::check_self<option_entry>(L, 1);
+	return push_text_or_nil(L, entry_range(entry) ? entry.minimum() : nullptr);
+}
+
+int entry_maximum(lua_State *L)
+{
+	option_entry &entry = lua_bind::check_self<option_entry>(L, 1);
+	return push_text_or_nil(L, entry_range(entry) ? entry.maximum() : nullptr);
+}
+
+int entry_has_range(lua_State *L) { lua_pushboolean(L, entry_range(lua_bind::check_self<option_entry>(L, 1))); return 1; }
+
+int slot_specify(lua_State *L)
+{
+	slot_option &slot = lua_bind::check_self<slot_option>(L, 1);
+	std::string const text = string_argument(L, 2);
+	bool const with_bios = !lua_isnoneornil(L, 3);
+	std::string const bios = with_bios ? string_argument(L, 3) : std::string();
+	std::string failure;
+	try
+	{
+		slot.specify(text, true);
+		if (with_bios)
+			slot.assign_bios(bios);
+	}
+	catch (...)
+	{
+		failure = lua_bind::current_exception_text();
+	}
+	if (!failure.empty())
+		lua_bind::raise_text(L, failure);
+	return 0;
+}
+
+int slot_value(lua_State *L) { return push_text(L, lua_bind::check_self<slot_option>(L, 1).current_value()); }
+int slot_specified_value(lua_State *L) { return push_text(L, lua_bind::check_self<slot_option>(L, 1).compose_text()); }
+int slot_bios(lua_State *L) { return push_text(L, lua_bind::check_self<slot_option>(L, 1).bios()); }
+int slot_default_card_software(lua_State *L) { return push_text(L, lua_bind::check_self<slot_option>(L, 1).default_card_software()); }
+
+
+//**************************************************************************
+//  SYSTEM RECORD
+//**************************************************************************
+
+game_driver const &driver_at(lua_State *L) { return lua_bind::check_self<game_driver>(L, 1); }
+
+int driver_name(lua_State *L) { return push_text_or_nil(L, driver_at(L).name); }
+int driver_description(lua_State *L) { return push_text_or_nil(L, driver_at(L).type.fullname); }
+int driver_year(lua_State *L) { return push_text_or_nil(L, driver_at(L).year); }
+int driver_manufacturer(lua_State *L) { return push_text_or_nil(L, driver_at(L).manufacturer); }
+int driver_parent(lua_State *L) { return push_text_or_nil(L, driver_at(L).parent); }
+int driver_source_file(lua_State *L) { return push_text_or_nil(L, driver_at(L).type.source); }
+
+int driver_compatible_with(lua_State *L)
+{
+	char const *const compatible = driver_at(L).compatible_with;
+	return push_text_or_nil(L, (compatible && std::strcmp(compatible, "0")) ? compatible : nullptr);
+}
+
+int driver_orientation(lua_State *L)
+{
+	switch (driver_at(L).flags & 0x7)
+	{
+	case 0: return push_text_or_nil(L, "rot0");
+	case 5: return push_text_or_nil(L, "rot90");
+	case 3: return push_text_or_nil(L, "rot180");
+	case 6: return push_text_or_nil(L, "rot270");
+	default: return push_text_or_nil(L, "undefined");
+	}
+}
+
+int driver_type(lua_State *L)
+{
+	switch (driver_at(L).flags & 0x38)
+	{
+	case 8: return push_text_or_nil(L, "arcade");
+	case 16: return push_text_or_nil(L, "console");
+	case 24: return push_text_or_nil(L, "computer");
+	default: return push_text_or_nil(L, "other");
+	}
+}
+
+template <u32 Flag>
+int driver_flag(lua_State *L)
+{
+	lua_pushboolean(L, (driver_at(L).flags & Flag) != 0);
+	return 1;
+}
+
+int driver_find(lua_State *L)
+{
+	int const type = lua_type(L, 1);
+	if ((type != LUA_TSTRING) && (type != LUA_TNUMBER))
+		lua_bind::type_error(L, 1, "string");
+	std::string const name = lua_bind::error_text(L, 1);
+	int const index = system_list::find_index(name.c_str());
+	if (index < 0)
+		lua_pushnil(L);
+	else
+		lua_bind::push_reference(L, const_cast<game_driver *>(&system_list::driver(std::size_t(index))));
+	return 1;
+}
+
+
+//**************************************************************************
+//  DEVICE COLLECTIONS
+//**************************************************************************
+
+// every device at or below a root, in pre-order, to a maximum depth
+struct device_collection
+{
+	device_t *root;
+	int maxdepth;
+	int count = -1;
+	lua_bind::life_share life;
+
+	// the visitor returns true to stop
+	template <typename Visitor>
+	bool walk(Visitor &&visitor) const
+	{
+		return walk_from(*root, 0, visitor);
+	}
+
+private:
+	template <typename Visitor>
+	bool walk_from(device_t &device, int depth, Visitor &visitor) const
+	{
+		if (visitor(device))
+			return true;
+		if (depth < maxdepth)
+			for (device_t *child = device.first_child(); child; child = child->next())
+				if (walk_from(*child, depth + 1, visitor))
+					return true;
+		return false;
+	}
+};
+
+device_collection &collection_self(lua_State *L)
+{
+	device_collection &c = lua_bind::check_self<device_collection>(L, 1);
+	if (c.life && !c.life->alive)
+		luaL_error(L, "object belongs to a machine that has ended");
+	return c;
+}
+
+int collection_size(lua_State *L)
+{
+	device_collection &c = collection_self(L);
+	if (c.count < 0)
+	{
+		int count = 0;
+		c.walk([&count] (device_t &) { ++count; return false; });
+		c.count = count;
+	}
+	lua_pushinteger(L, c.count);
+	return 1;
+}
+
+int collection_empty(lua_State *L)
+{
+	collection_size(L);
+	lua_pushboolean(L, lua_tointeger(L, -1) == 0);
+	return 1;
+}
+
+int collection_get(lua_State *L)
+{
+	device_collection &c = collection_self(L);
+	int const type = lua_type(L, 2);
+	if ((type != LUA_TSTRING) && (type != LUA_TNUMBER))
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	std::string const tag = lua_bind::error_text(L, 2);
+	push_machine_object(L, c.root->subdevice(tag));
+	return 1;
+}
+
+int collection_at(lua_State *L)
+{
+	device_collection &c = collection_self(L);
+	std::int64_t position = integer_argument(L, 2);
+	device_t *found = nullptr;
+	if (position >= 1)
+		c.walk([&found, &position] (device_t &device) { if (--position == 0) { found = &device; return true; } return false; });
+	push_machine_object(L, found);
+	return 1;
+}
+
+int collection_index_of(lua_State *L)
+{
+	device_collection &c = collection_self(L);
+	void *const wanted = lua_bind::object_pointer(L, 2, lua_bind::type_of<device_t>());
+	int position = 0;
+	bool found = false;
+	if (wanted)
+		c.walk([&] (device_t &device) { ++position; return found = (&device == wanted); });
+	if (found)
+		lua_pushinteger(L, position);
+	else
+		lua_pushnil(L);
+	return 1;
+}
+
+// the iterators step by position; upvalue 1 holds the next position
+int collection_pairs_step(lua_State *L)
+{
+	device_collection &c = collection_self(L);
+	std::int64_t position = lua_tointeger(L, lua_upvalueindex(1)) + 1;
+	lua_pushinteger(L, position);
+	lua_replace(L, lua_upvalueindex(1));
+	device_t *found = nullptr;
+	c.walk([&found, &position] (device_t &device) { if (--position == 0) { found = &device; return true; } return false; });
+	if (!found)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	lua_pushstring(L, found->tag());
+	push_machine_object(L, found);
+	return 2;
+}
+
+int collection_pairs(lua_State *L)
+{
+	collection_self(L);
+	lua_pushinteger(L, 0);
+	lua_pushcclosure(L, &collection_pairs_step, 1);
+	lua_pushvalue(L, 1);
+	lua_pushnil(L);
+	return 3;
+}
+
+int collection_ipairs_step(lua_State *L)
+{
+	device_collection &c = collection_self(L);
+	std::int64_t const previous = luaL_checkinteger(L, 2);
+	std::int64_t position = previous + 1;
+	device_t *found = nullptr;
+	c.walk([&found, &position] (device_t &device) { if (--position == 0) { found = &device; return true; } return false; });
+	if (!found)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	lua_pushinteger(L, previous + 1);
+	push_machine_object(L, found);
+	return 2;
+}
+
+int collection_ipairs(lua_State *L)
+{
+	collection_self(L);
+	lua_pushcfunction(L, &collection_ipairs_step);
+	lua_pushvalue(L, 1);
+	lua_pushinteger(L, 0);
+	return 3;
+}
+
+int collection_modify(lua_State *L)
+{
+	return luaL_error(L, "this collection cannot be modified");
+}
+
+luaL_Reg const collection_methods[] = {
+	{ "at", &collection_at }, { "get", &collection_get }, { "index_of", &collection_index_of },
+	{ "size", &collection_size }, { "empty", &collection_empty }, { "pairs", &collection_pairs }, { "ipairs", &collection_ipairs },
+	{ "find", &collection_modify }, { "set", &collection_modify }, { "add", &collection_modify },
+	{ "insert", &collection_modify }, { "clear", &collection_modify }, { "erase", &collection_modify },
+	{ nullptr, nullptr } };
+
+// method names win over tags
+int collection_index(lua_State *L)
+{
+	lua_pushvalue(L, 2);
+	lua_rawget(L, lua_upvalueindex(1));
+	if (!lua_isnil(L, -1))
+		return 1;
+	lua_pop(L, 1);
+	return collection_get(L);
+}
+
+void push_collection(lua_State *L, device_t &root, int maxdepth)
+{
+	lua_bind::push_value(L, device_collection{ &root, maxdepth, -1, engine_of(L).machine_life() });
+}
+
+int device_enumerator(lua_State *L)
+{
+	device_t &root = lua_bind::check_self<device_t>(L, 1);
+	int maxdepth = 255;
+	if (lua_gettop(L) >= 2)
+		maxdepth = int(lua_bind::convert<std::int32_t>::get(L, 2));
+	push_collection(L, root, maxdepth);
+	return 1;
+}
+
+
+//**************************************************************************
+//  MACHINE
+//**************************************************************************
+
+running_machine &machine_at(lua_State *L) { return lua_bind::check_self<running_machine>(L, 1); }
+
+int machine_exit(lua_State *L) { machine_at(L).request_exit(); return 0; }
+int machine_hard_reset(lua_State *L) { machine_at(L).request_hard_reset(); return 0; }
+int machine_soft_reset(lua_State *L) { machine_at(L).request_soft_reset(); return 0; }
+int machine_save(lua_State *L) { running_machine &m = machine_at(L); m.request_state_save(string_argument(L, 2)); return 0; }
+int machine_load(lua_State *L) { running_machine &m = machine_at(L); m.request_state_load(string_argument(L, 2)); return 0; }
+
+int machine_buffer_save(lua_State *L)
+{
+	running_machine &machine = machine_at(L);
+	save_state_registry &registry = machine.save();
+	u64 const size = registry.total_state_size();
+	luaL_Buffer buffer;
+	char *const room = luaL_buffinitsize(L, &buffer, std::size_t(size));
+	if (registry.write_to_buffer(room, size) != state_result::ok)
+		return luaL_error(L, "State save error.");
+	luaL_pushresultsize(&buffer, std::size_t(size));
+	return 1;
+}
+
+int machine_buffer_load(lua_State *L)
+{
+	running_machine &machine = machine_at(L);
+	if (lua_type(L, 2) != LUA_TSTRING)
+		lua_bind::type_error(L, 2, "string");
+	std::size_t length = 0;
+	char const *const data = lua_tolstring(L, 2, &length);
+	if (machine.save().read_buffer_span(data, length) != state_result::ok)
+		return luaL_error(L, "State load error.");
+	lua_pushboolean(L, 1);
+	return 1;
+}
+
+int machine_popmessage(lua_State *L)
+{
+	running_machine &machine = machine_at(L);
+	if (lua_isnoneornil(L, 2))
+		machine.clear_popup_message();
+	else
+		machine.show_popup_message("%s", string_argument(L, 2));
+	return 0;
+}
+
+int machine_logerror(lua_State *L)
+{
+	running_machine &machine = machine_at(L);
+	std::string const text = string_argument(L, 2);
+	machine.logerror("[luaengine] %s\n", text);
+	return 0;
+}
+
+int machine_time(lua_State *L) { return push_time(L, machine_at(L).time()); }
+int machine_system(lua_State *L) { lua_bind::push_reference(L, const_cast<game_driver *>(&machine_at(L).system())); return 1; }
+int machine_options(lua_State *L) { push_machine_object(L, &machine_at(L).options()); return 1; }
+int machine_samplerate(lua_State *L) { lua_pushinteger(L, machine_at(L).sample_rate()); return 1; }
+int machine_paused(lua_State *L) { lua_pushboolean(L, machine_at(L).paused()); return 1; }
+int machine_exit_pending(lua_State *L) { lua_pushboolean(L, machine_at(L).exit_pending()); return 1; }
+int machine_hard_reset_pending(lua_State *L) { lua_pushboolean(L, machine_at(L).hard_reset_pending()); return 1; }
+int machine_devices(lua_State *L) { push_collection(L, machine_at(L).root_device(), 255); return 1; }
+// the debugger state comes with the debugger's Lua API
+int machine_debugger(lua_State *L) { machine_at(L); lua_pushnil(L); return 1; }
+
+
+//**************************************************************************
+//  DEVICES
+//**************************************************************************
+
+device_t &device_at(lua_State *L) { return lua_bind::check_self<device_t>(L, 1); }
+
+int device_text(lua_State *L)
+{
+	device_t &device = device_at(L);
+	lua_pushfstring(L, "%s(%s)", device.type_shortname(), device.tag());
+	return 1;
+}
+
+int device_subtag(lua_State *L)
+{
+	device_t &device = device_at(L);
+	return push_text(L, device.expand_subtag(string_argument(L, 2)));
+}
+
+int device_siblingtag(lua_State *L)
+{
+	device_t &device = device_at(L);
+	std::string const tag = string_argument(L, 2);
+	return push_text(L, device.owner() ? device.owner()->expand_subtag(tag) : tag);
+}
+
+int device_subdevice(lua_State *L)
+{
+	device_t &device = device_at(L);
+	push_machine_object(L, device.subdevice(string_argument(L, 2)));
+	return 1;
+}
+
+int device_siblingdevice(lua_State *L)
+{
+	device_t &device = device_at(L);
+	std::string tag = string_argument(L, 2);
+	device_t *found = nullptr;
+	if (tag.empty())
+	{
+		found = &device;
+	}
+	else
+	{
+		if (tag[0] == '^')
+			tag.erase(0, 1);
+		device_t *base = device.owner();
+		if (!base && !tag.empty() && (tag[0] == ':'))
+			base = &device;
+		if (base)
+			found = tag.empty() ? base : base->subdevice(tag);
+	}
+	push_machine_object(L, found);
+	return 1;
+}
+
+int device_parameter(lua_State *L)
+{
+	device_t &device = device_at(L);
+	std::string const tag = device.expand_subtag(string_argument(L, 2));
+	return push_text(L, engine_of(L).machine(L).parameters().value_of(tag));
+}
+
+int device_tag(lua_State *L) { return push_text_or_nil(L, device_at(L).tag()); }
+int device_basetag(lua_State *L) { return push_text_or_nil(L, device_at(L).basetag()); }
+int device_name(lua_State *L) { return push_text_or_nil(L, device_at(L).name()); }
+int device_shortname(lua_State *L) { return push_text_or_nil(L, device_at(L).type_shortname()); }
+int device_owner(lua_State *L) { push_machine_object(L, device_at(L).owner()); return 1; }
+int device_configured(lua_State *L) { lua_pushboolean(L, device_at(L).configured()); return 1; }
+int device_started(lua_State *L) { lua_pushboolean(L, device_at(L).started()); return 1; }
+// the debugger state comes with the debugger's Lua API
+int device_debug_state(lua_State *L) { device_at(L); lua_pushnil(L); return 1; }
+
+int device_state(lua_State *L)
+{
+	device_t &device = device_at(L);
+	lua_newtable(L);
+	device_state_interface *state = nullptr;
+	if (device.interface(state))
+		for (std::unique_ptr<device_state_entry> const &entry : state->state_entries())
+		{
+			push_machine_object(L, entry.get());
+			lua_setfield(L, -2, entry->symbol().c_str());
+		}
+	return 1;
+}
+
+int device_items(lua_State *L)
+{
+	device_t &device = device_at(L);
+	save_state_registry &registry = engine_of(L).machine(L).save();
+	std::string_view const tag = device.tag();
+	lua_newtable(L);
+	for (int index = 0; ; ++index)
+	{
+		std::optional<save_state_item_info> const info = registry.item_at(index);
+		if (!info)
+			break;
+		std::string_view const name = info->name;
+		std::size_t const slash = name.find('/');
+		if (slash == std::string_view::npos)
+			continue;
+		std::string_view const rest = name.substr(slash + 1);
+		// the tag must end where the name's next part begins
+		if (!rest.starts_with(tag) || (rest.size() <= tag.size()) || (rest[tag.size()] != '/'))
+			continue;
+		std::string_view const key = rest.substr(tag.size() + 1);
+		lua_pushinteger(L, index);
+		lua_setfield(L, -2, std::string(key).c_str());
+	}
+	return 1;
+}
+
+int device_roms(lua_State *L)
+{
+	device_t &device = device_at(L);
+	lua_newtable(L);
+	for (rom_entry const &entry : device.rom_entries())
+	{
+		if (entry.name().empty())
+			continue;
+		lua_bind::push_value(L, entry);
+		lua_setfield(L, -2, entry.name().c_str());
+	}
+	return 1;
+}
+
+// state registers: found again by index on every use, after the devices
+// brought their saved values up to date
+device_state_entry const *live_entry(lua_State *L, device_state_entry &entry)
+{
+	return entry.owner().state_find_entry(entry.index());
+}
+
+int state_name(lua_State *L) { return push_text(L, lua_bind::check_self<device_state_entry>(L, 1).symbol()); }
+int state_is_visible(lua_State *L) { lua_pushboolean(L, lua_bind::check_self<device_state_entry>(L, 1).visible()); return 1; }
+int state_is_divider(lua_State *L) { lua_pushboolean(L, lua_bind::check_self<device_state_entry>(L, 1).divider()); return 1; }
+
+int state_value(lua_State *L)
+{
+	device_state_entry &entry = lua_bind::check_self<device_state_entry>(L, 1);
+	engine_of(L).machine(L).save().call_before_save_callbacks();
+	device_state_entry const *const live = live_entry(L, entry);
+	lua_bind::convert<u64>::push(L, live ? live->current_value() : 0);
+	return 1;
+}
+
+int state_set_value(lua_State *L)
+{
+	device_state_entry &entry = lua_bind::check_self<device_state_entry>(L, 1);
+	std::int64_t const value = integer_argument(L, 3);
+	if (device_state_entry const *const live = live_entry(L, entry))
+		live->assign_value(u64(value));
+	engine_of(L).machine(L).save().call_before_save_callbacks();
+	return 0;
+}
+
+rom_entry const &rom_at(lua_State *L) { return lua_bind::check_self<rom_entry>(L, 1); }
+int rom_name(lua_State *L) { return push_text(L, rom_at(L).name()); }
+int rom_hashdata(lua_State *L) { return push_text(L, rom_at(L).hashdata()); }
+int rom_offset(lua_State *L) { lua_pushinteger(L, rom_at(L).offset()); return 1; }
+int rom_length(lua_State *L) { lua_pushinteger(L, rom_at(L).length()); return 1; }
+int rom_flags(lua_State *L) { lua_pushinteger(L, rom_at(L).flags()); return 1; }
+
+} // anonymous namespace
+
+
+int lua_api::manager_machine(lua_State *L)
+{
+	lua_bind::check_self<vorn_machine_manager>(L, 1);
+	push_machine_object(L, engine_of(L).machine_if_any());
+	return 1;
+}
+
+int lua_api::manager_options(lua_State *L)
+{
+	vorn_machine_manager &manager = lua_bind::check_self<vorn_machine_manager>(L, 1);
+	lua_bind::push_reference(L, &manager.options());
+	return 1;
+}
+
+void lua_api::register_machine_api(lua_State *L, int emu)
+{
+	lua_pushcfunction(L, &driver_find);
+	lua_setfield(L, emu, "driver_find");
+	lua_pushcfunction(L, &device_enumerator);
+	lua_setfield(L, emu, "device_enumerator");
+
+	lua_bind::usertype(L, lua_bind::type_of<attotime>(), "attotime")
+			.constructor(&time_new)
+			.statics("from_double", &time_from_double)
+			.statics("from_ticks", &time_from_ticks)
+			.statics("from_seconds", &time_from_seconds)
+			.statics("from_msec", &time_from_msec)
+			.statics("from_usec", &time_from_usec)
+			.statics("from_nsec", &time_from_nsec)
+			.method("as_double", &time_as_double)
+			.method("as_hz", &time_as_hz)
+			.method("as_khz", &time_as_khz)
+			.method("as_mhz", &time_as_mhz)
+			.method("as_ticks", &time_as_ticks)
+			.property("is_zero", &time_is_zero)
+			.property("is_never", &time_is_never)
+			.property("attoseconds", &time_attoseconds)
+			.property("seconds", &time_seconds)
+			.property("msec", &time_msec)
+			.property("usec", &time_usec)
+			.property("nsec", &time_nsec)
+			.meta("__tostring", &time_text)
+			.meta("__add", &time_add)
+			.meta("__sub", &time_subtract)
+			.meta("__mul", &time_multiply)
+			.meta("__div", &time_divide)
+			.store_in(emu);
+	// "new" without arguments is zero
+	lua_getfield(L, emu, "attotime");
+	lua_pushcfunction(L, &time_zero);
+	lua_setfield(L, -2, "new");
+	lua_pop(L, 1);
+
+	lua_bind::usertype(L, lua_bind::type_of<save_item>(), "item")
+			.constructor(&item_new)
+			.property("size", &item_size)
+			.property("count", &item_count)
+			.method("read", &item_read)
+			.method("read_block", &item_read_block)
+			.method("write", &item_write)
+			.store_in(emu);
+
+	lua_bind::usertype(L, lua_bind::type_of<core_options>(), "core_options")
+			.method("help", &options_help)
+			.method("command", &options_command)
+			.property("entries", &options_entries)
+			.store_in_registry();
+	lua_bind::usertype(L, lua_bind::type_of<emu_options>(), "emu_options")
+			.base<core_options, emu_options>()
+			.method("help", &options_help)
+			.method("command", &options_command)
+			.property("entries", &options_entries)
+			.method("slot_option", &options_slot_option)
+			.store_in_registry();
+	lua_bind::usertype(L, lua_bind::type_of<slot_option>(), "slot_option")
+			.method("specify", &slot_specify)
+			.property("value", &slot_value)
+			.property("specified_value", &slot_specified_value)
+			.property("bios", &slot_bios)
+			.property("default_card_software", &slot_default_card_software)
+			.store_in_registry();
+	lua_bind::usertype(L, lua_bind::type_of<option_entry>(), "core_options_entry")
+			.method("value", &entry_value)
+			.method("description", &entry_description)
+			.method("default_value", &entry_default)
+			.method("minimum", &entry_minimum)
+			.method("maximum", &entry_maximum)
+			.method("has_range", &entry_has_range)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<running_machine>(), "machine")
+			.method("exit", &machine_exit)
+			.method("hard_reset", &machine_hard_reset)
+			.method("soft_reset", &machine_soft_reset)
+			.method("save", &machine_save)
+			.method("load", &machine_load)
+			.method("buffer_save", &machine_buffer_save)
+			.method("buffer_load", &machine_buffer_load)
+			.method("popmessage", &machine_popmessage)
+			.method("logerror", &machine_logerror)
+			.property("time", &machine_time)
+			.property("system", &machine_system)
+			.property("debugger", &machine_debugger)
+			.property("options", &machine_options)
+			.property("samplerate", &machine_samplerate)
+			.property("paused", &machine_paused)
+			.property("exit_pending", &machine_exit_pending)
+			.property("hard_reset_pending", &machine_hard_reset_pending)
+			.property("devices", &machine_devices)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<game_driver>(), "game_driver")
+			.property("name", &driver_name)
+			.property("description", &driver_description)
+			.property("year", &driver_year)
+			.property("manufacturer", &driver_manufacturer)
+			.property("parent", &driver_parent)
+			.property("compatible_with", &driver_compatible_with)
+			.property("source_file", &driver_source_file)
+			.property("orientation", &driver_orientation)
+			.property("type", &driver_type)
+			.property("not_working", &driver_flag<0x40>)
+			.property("supports_save", &driver_flag<0x80>)
+			.property("no_cocktail", &driver_flag<0x100>)
+			.property("is_bios_root", &driver_flag<0x200>)
+			.property("requires_artwork", &driver_flag<0x400>)
+			.property("clickable_artwork", &driver_flag<0x800>)
+			.property("unofficial", &driver_flag<0x1000>)
+			.property("no_sound_hw", &driver_flag<0x2000>)
+			.property("mechanical", &driver_flag<0x4000>)
+			.property("is_incomplete", &driver_flag<0x8000>)
+			.store_in_registry();
+
+	{
+		lua_bind::usertype type(L, lua_bind::type_of<device_collection>(), "devenum");
+		for (luaL_Reg const *m = collection_methods; m->name; ++m)
+			type.method(m->name, m->func);
+		type.meta("__len", &collection_size);
+		type.meta("__pairs", &collection_pairs);
+		type.meta("__ipairs", &collection_ipairs);
+		type.meta("__newindex", &collection_modify);
+		type.store_in_registry();
+	}
+	lua_bind::push_instance_metatable(L, lua_bind::type_of<device_collection>());
+	lua_newtable(L);
+	for (luaL_Reg const *m = collection_methods; m->name; ++m)
+	{
+		lua_pushcfunction(L, m->func);
+		lua_setfield(L, -2, m->name);
+	}
+	lua_pushcclosure(L, &collection_index, 1);
+	lua_setfield(L, -2, "__index");
+	lua_pop(L, 1);
+
+	lua_bind::usertype(L, lua_bind::type_of<device_t>(), "device")
+			.meta("__tostring", &device_text)
+			.method("subtag", &device_subtag)
+			.method("siblingtag", &device_siblingtag)
+			.method("subdevice", &device_subdevice)
+			.method("siblingdevice", &device_siblingdevice)
+			.method("parameter", &device_parameter)
+			.property("tag", &device_tag)
+			.property("basetag", &device_basetag)
+			.property("name", &device_name)
+			.property("shortname", &device_shortname)
+			.property("owner", &device_owner)
+			.property("configured", &device_configured)
+			.property("started", &device_started)
+			.property("debug", &device_debug_state)
+			.property("state", &device_state)
+			.property("items", &device_items)
+			.property("roms", &device_roms)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<device_state_entry>(), "dev_state")
+			.method("name", &state_name)
+			.property("value", &state_value, &state_set_value)
+			.method("is_visible", &state_is_visible)
+			.method("is_divider", &state_is_divider)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<rom_entry>(), "rom_entry")
+			.method("name", &rom_name)
+			.method("hashdata", &rom_hashdata)
+			.method("offset", &rom_offset)
+			.method("length", &rom_length)
+			.method("flags", &rom_flags)
+			.store_in_registry();
+}

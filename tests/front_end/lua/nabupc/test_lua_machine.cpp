@@ -1,0 +1,134 @@
+// The machine API on a running NABU PC: its system record, its devices and
+// their collections, options and slot options, save-state items, state
+// buffers, and an exit asked for by a script.
+
+#include "clifront.h"
+
+#include "runtime/emuopts.h"
+
+#include "front_end/quiet_host.h"
+#include "osdepend.h"
+
+#include "osd/output_capture.h"
+#include "osd/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct run_result
+{
+	int code;
+	std::string error;
+};
+
+class LuaMachineOnNabuPC : public ::testing::Test
+{
+protected:
+	run_result run(std::vector<std::string> extra)
+	{
+		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
+		std::vector<std::string> args = {
+			"vorn", "nabupc", "-noreadconfig", "-nothrottle",
+			"-rompath", roms, "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ,
+			"-cfg_directory", m_folder.file("cfg"), "-nvram_directory", m_folder.file("nvram"),
+			"-pluginspath", m_folder.path() };
+		args.insert(args.end(), extra.begin(), extra.end());
+		vorn_test::output_capture output;
+		emu_options options;
+		vorn_test::quiet_host host;
+		int const code = run_frontend(options, host, args);
+		return { code, output.error() };
+	}
+
+	// the autoboot script: `check(name, code)` records name, then each value
+	// of the chunk's results or "error: " and its message without the
+	// chunk's position
+	run_result run_script(std::string const &body, std::vector<std::string> extra = { })
+	{
+		m_folder.write("boot.lua", "");
+		m_folder.write("s.lua",
+				"local out = assert(io.open('" + m_folder.file("out") + "', 'w'))\n"
+				"function check(name, code)\n"
+				"  local r = table.pack(pcall(load(code)))\n"
+				"  local t = { name }\n"
+				"  if not r[1] then t[2] = 'error: ' .. tostring(r[2]):gsub('^%[string \".-\"%]:%d+: ', '') else for i = 2, r.n do t[#t + 1] = tostring(r[i]) end end\n"
+				"  out:write(table.concat(t, '\\t'), '\\n') out:flush()\n"
+				"end\n" + body);
+		extra.insert(extra.end(), { "-autoboot_script", m_folder.file("s.lua") });
+		return run(extra);
+	}
+
+	vorn_test::scratch_folder m_folder;
+};
+
+} // anonymous namespace
+
+
+TEST_F(LuaMachineOnNabuPC, SystemRecordAndDevices)
+{
+	run_result const result = run_script(
+			// the parent text is given as it stands ("0": none)
+			"check('system', 'local s = manager.machine.system return s.name, s.description, s.year, s.manufacturer, s.type, s.orientation, s.supports_save, s.compatible_with, s.parent, s.not_working')\n"
+			"check('find', 'return emu.driver_find(\"nope\"), emu.driver_find(\"nabupc\").description, emu.driver_find(\"nabupc\").source_file ~= nil')\n"
+			"check('root', 'local d = manager.machine.devices return tostring(d[\":\"]), #emu.device_enumerator(d[\":\"], 0), type(d.size), d[\":maincpu\"]:siblingdevice(\"^\").tag')\n"
+			"check('debugger', 'return manager.machine.debugger, manager.machine.devices[\":maincpu\"].debug')\n"
+			"check('lookups', 'local cpu = manager.machine.devices[\":maincpu\"] return cpu:subdevice(\"\").tag, cpu:siblingdevice(\"\").tag, cpu:subtag(\"^ipl\"), cpu:siblingtag(\"x\"), cpu.owner.tag, cpu.owner.owner')\n"
+			"check('root lookups', 'local r = manager.machine.devices[\":\"] return r:siblingdevice(\":maincpu\").tag, r:siblingdevice(\"maincpu\"), r:siblingtag(\"y\"), r:parameter(\"nothing\")')\n"
+			"check('collection', 'local d = manager.machine.devices local n = 0 for tag, dev in pairs(d) do n = n + 1 assert(dev.tag == tag) end return n == #d, d:at(1).tag, d:index_of(d[\":maincpu\"]) ~= nil, d:index_of(manager.machine), d:at(#d + 1), d[1], d:empty()')\n"
+			"check('modify', 'manager.machine.devices:clear()')\n"
+			"check('cpu', 'local cpu = manager.machine.devices[\":maincpu\"] return cpu.shortname, cpu.started, cpu.configured, cpu.state.PC ~= nil, cpu.state.PC:name()')\n"
+			"check('roms', 'local n = 0 for name, r in pairs(manager.machine.devices[\":\"].roms) do n = n + 1 assert(r:name() == name) end return n > 0')\n"
+			"check('slot', 'return manager.machine.options:slot_option(\"hcca\").value, manager.machine.options:slot_option(\"hcca\").specified_value')\n"
+			"check('options', 'local e = manager.machine.options.entries return pcall(e.throttle.value, e.throttle, 1)')\n"
+			"check('machine', 'local m = manager.machine return m.paused, m.exit_pending, m.hard_reset_pending, m.samplerate, m.time.seconds')\n",
+			{ "-seconds_to_run", "1" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"system\tnabupc\tNABU PC\t1984\tNABU\tcomputer\trot0\tfalse\tnil\t0\tfalse\n"
+			"find\tnil\tNABU PC\ttrue\n"
+			"root\tnabupc(:)\t1\tfunction\t:\n"
+			"debugger\tnil\tnil\n"
+			"lookups\t:maincpu\t:maincpu\t:ipl\t:x\t:\tnil\n"
+			"root lookups\t:maincpu\tnil\ty\t\n"
+			"collection\ttrue\t:\ttrue\tnil\tnil\tnil\tfalse\n"
+			"modify\terror: this collection cannot be modified\n"
+			"cpu\tz80\ttrue\ttrue\ttrue\tPC\n"
+			"roms\ttrue\n"
+			"slot\thcca_local\thcca_local\n"
+			"options\tfalse\tCannot set option to wrong type\n"
+			"machine\tfalse\tfalse\tfalse\t48000\t0\n",
+			m_folder.read("out"));
+}
+
+TEST_F(LuaMachineOnNabuPC, SaveItemsAndStateBuffers)
+{
+	run_result const result = run_script(
+			"emu.register_frame(function()\n"
+			"  if manager.machine.time.seconds < 2 or done then return end\n"
+			"  done = true\n"
+			"  check('control', 'return emu.item(manager.machine.devices[\":\"].items[\"0/m_control\"]):read(0)')\n"
+			"  check('item', 'local i = emu.item(manager.machine.devices[\":\"].items[\"0/m_control\"]) return i.size, i.count, i:read(1), #i:read_block(0, 1)')\n"
+			"  check('wrap', 'local i = emu.item(manager.machine.devices[\":\"].items[\"0/m_control\"]) return i:read_block(0xFFFFFFF0, 0x20)')\n"
+			"  check('invalid', 'local i = emu.item(-1) return i.count, i:read(0), pcall(i.read_block, i, 0, 0)')\n"
+			"  check('round trip', 'return manager.machine:buffer_load(manager.machine:buffer_save())')\n"
+			"  check('refused', 'return manager.machine:buffer_load(\"x\")')\n"
+			"  check('kept', 'return emu.item(manager.machine.devices[\":\"].items[\"0/m_control\"]):read(0)')\n"
+			"  manager.machine:exit()\n"
+			"end)\n",
+			{ "-seconds_to_run", "30" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"control\t36\n"
+			"item\t1\t1\tnil\t1\n"
+			"wrap\terror: Range extends beyond end of save item\n"
+			"invalid\t0\tnil\tfalse\tInvalid save item\n"
+			"round trip\ttrue\n"
+			"refused\terror: State load error.\n"
+			"kept\t36\n",
+			m_folder.read("out"));
+}
