@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+class render_container;
 class running_machine;
+class vorn_ui_manager;
 
 class cheat_manager
 {
@@ -49,6 +51,9 @@ public:
 	bool enabled() const { return !m_disabled; }
 	bool disabled() const { return m_disabled; }
 	u64 frame() const { return m_framecount; }
+
+	// draws this frame's output lines, white on black, one per UI line
+	void draw_output_lines(vorn_ui_manager &ui, render_container &container);
 
 	// this frame's output lines and their alignments (0 left, 1 center,
 	// 2 right), top to bottom; an empty text is not drawn

@@ -5,6 +5,7 @@
 
 #include "luaengine.h"
 #include "luaapi.h"
+#include "luamodules.h"
 
 #include "emucore.h"
 #include "runtime/machine.h"
@@ -347,6 +348,8 @@ int lua_engine::context::prepare_worker(lua_State *L)
 	lua_pushcfunction(L, &luaopen_lfs);
 	lua_setfield(L, -2, "lfs");
 	lua_pop(L, 2);
+	// a worker may edit console lines but has no database module
+	lua_preload_linenoise(L);
 
 	lua_pushlightuserdata(L, lua_touserdata(L, 1));
 	lua_pushcclosure(L, &worker_yield, 1);

@@ -358,6 +358,10 @@ void vorn_ui_manager::frame_update_and_draw(render_container &container)
 		}
 	}
 
+	if (phase >= MACHINE_PHASE_RESETTING)
+		if (cheat_manager *const manager = cheats())
+			manager->draw_output_lines(*this, container);
+
 	if (m_handler)
 		m_handler_result = m_handler(container);
 
