@@ -22,6 +22,12 @@ public:
 	// called by the execute interface when the device takes an interrupt
 	void on_interrupt(int line);
 
+	// called by a processor that enters an exception or software interrupt
+	// while the debugger is enabled, with its number
+	void on_exception(int exception) { m_exceptions++; m_last_exception = exception; }
+	u64 exceptions_seen() const { return m_exceptions; }
+	int last_exception() const { return m_last_exception; }
+
 	// called by a processor before each instruction while the debugger is
 	// active, with the address of the instruction about to be fetched
 	void on_instruction(offs_t pc) { m_instructions++; m_last_pc = pc; }
@@ -43,4 +49,6 @@ private:
 	int m_last_interrupt = -1;
 	u64 m_instructions = 0;
 	offs_t m_last_pc = 0;
+	u64 m_exceptions = 0;
+	int m_last_exception = -1;
 };
