@@ -346,6 +346,35 @@ TEST(NecPage, BitNibbleDecimalAndFieldInstructions)
 	EXPECT_EQ(i.m.cpu.reg8(CL), 4u);
 }
 
+TEST(NecPage, DecimalSubtractAndFieldExtract)
+{
+	// 00 - 01 in packed decimal: 99 with a borrow; CMP4S the same without the write
+	rig<v30_probe> r(V30_PROBE, { 0x0f, 0x22, 0x0f, 0x26 });
+	r.m.cpu.reg8(CL) = 2;
+	r.m.cpu.sreg(DS0) = 0x3000;
+	r.m.cpu.sreg(DS1) = 0x4000;
+	r.m.load({ 0x01 }, 0x30000);
+	r.m.load({ 0x00 }, 0x40000);
+	r.m.cpu.step();
+	EXPECT_EQ(r.m.peek(0x40000), 0x99u);
+	EXPECT_EQ(r.m.cpu.compose_psw() & 0x0041, 0x0001u);
+	r.m.load({ 0x00 }, 0x40000);
+	r.m.cpu.step();
+	EXPECT_EQ(r.m.peek(0x40000), 0x00u);
+	EXPECT_EQ(r.m.cpu.compose_psw() & 0x0041, 0x0001u);
+
+	// EXT with offset 12 and length 8 takes 4 bits of each word
+	rig<v30_probe> e(V30_PROBE, { 0x0f, 0x3b, 0xc1, 0x07 });   // EXT CL,8
+	e.m.cpu.reg8(CL) = 12;
+	e.m.cpu.sreg(DS0) = 0x3000;
+	e.m.cpu.reg(IX) = 0;
+	e.m.load({ 0x00, 0xb0, 0x0a, 0x00 }, 0x30000);
+	e.m.cpu.step();
+	EXPECT_EQ(e.m.cpu.reg(AW), 0x00abu);
+	EXPECT_EQ(e.m.cpu.reg(IX), 2u);
+	EXPECT_EQ(e.m.cpu.reg8(CL), 4u);
+}
+
 TEST(NecPage, ExtendedAddressingOnTheV33)
 {
 	rig<v33_probe> r(V33_PROBE, { 0x0f, 0xe0, 0x20 });   // BRKXA 20h
@@ -432,6 +461,26 @@ TEST(NecEmulation, BrkemProgramAndRetem)
 	EXPECT_EQ(r.m.cpu.sreg(PS), 0x1000u);
 	EXPECT_EQ(r.m.cpu.m_ip, 3u);
 	EXPECT_EQ(r.m.cpu.reg(SP), 0x2000u);
+}
+
+TEST(NecEmulation, InterruptsReturnToTheMode)
+{
+	rig<v20_probe> r(V20_PROBE, { 0x0f, 0xff, 0x40 });
+	r.m.load({ 0x00, 0x00, 0x00, 0x20 }, 0x100);
+	r.m.load({ 0xfb, 0x00, 0x00, 0x00 }, 0x20000);           // EI; NOP...
+	r.m.load({ 0x00, 0x30, 0x00, 0x00 }, 0x3fc);             // vector FF: 0000:3000
+	r.m.load({ 0x90, 0xcf }, 0x3000);                        // NOP; RETI
+	r.m.cpu.step();
+	r.m.cpu.step();                                          // EI takes effect at once
+	r.m.cpu.line(0, ASSERT_LINE);
+	r.m.cpu.step();                                          // entry, then the NOP
+	EXPECT_EQ(r.m.cpu.m_MF, 1u);
+	EXPECT_EQ(r.m.cpu.m_ip, 0x3001u);
+	EXPECT_EQ(r.stacked(2) & 0x8000, 0u);                    // the PSW pushed in 8080 mode
+	r.m.cpu.step();                                          // RETI
+	EXPECT_EQ(r.m.cpu.m_MF, 0u);
+	EXPECT_EQ(r.m.cpu.sreg(PS), 0x2000u);
+	EXPECT_EQ(r.m.cpu.m_ip, 1u);
 }
 
 TEST(NecEmulation, TheLockIsSaved)
