@@ -9,6 +9,7 @@ packages=(
   zlib1g-dev libexpat1-dev libpugixml-dev libutf8proc-dev rapidjson-dev libflac-dev libjpeg-dev
   xfonts-terminus pcf2bdf
   z80asm crasm
+  nasm
   libz80ex-dev
   libsdl2-dev libunwind-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core xvfb xauth libgl-dev libgl1-mesa-dri

@@ -1,0 +1,182 @@
+// A bare system around one NEC V-series processor: RAM over the program
+// space (1 MiB on the V20 and V30, 2 MiB from 0 on the V33), I/O ports
+// 0000-FEFF as RAM, the log captured, and the
+// processor's registers and timeslice reachable directly.
+//
+// Include from one source per program: it defines device types.
+#pragma once
+
+#include "cpu/nec/nec.h"
+
+#include "media/romentry.h"
+#include "memory/addrmap.h"
+#include "memory/emumem.h"
+#include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "runtime/mconfig.h"
+
+#include "emu/machine_builder.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nec_test {
+
+class runner
+{
+public:
+	virtual ~runner() = default;
+	// runs for a budget of cycles; returns the cycles used
+	virtual int run(int budget) = 0;
+	// runs one whole instruction, its prefixes included
+	virtual int step() = 0;
+	virtual void line(int linenum, int state) = 0;
+};
+
+template <class Base>
+class probe : public Base, public runner
+{
+public:
+	using Base::Base;
+
+	int run(int budget) override
+	{
+		this->m_cycles_left = budget;
+		this->run_cycles();
+		return budget - this->m_cycles_left;
+	}
+	int step() override
+	{
+		int used = 0;
+		do
+			used += run(1);
+		while (this->m_chain != Base::CHAIN_NONE);
+		return used;
+	}
+	void line(int linenum, int state) override { this->apply_input_line(linenum, state); }
+
+	u16 &reg(int r) { return this->m_regs.w[r]; }
+	u8 &reg8(int r) { return this->m_regs.b[r]; }
+	u16 &sreg(int s) { return this->m_sregs[s]; }
+
+	using Base::m_regs;
+	using Base::m_sregs;
+	using Base::m_ip;
+	using Base::m_prev_ip;
+	using Base::m_TF;
+	using Base::m_IF;
+	using Base::m_DF;
+	using Base::m_MF;
+	using Base::m_native_lock;
+	using Base::m_pending_irq;
+	using Base::m_no_interrupt;
+	using Base::m_halted;
+	using Base::m_prefetch_count;
+	using Base::m_prefetch_reset;
+	using Base::m_xa;
+	using Base::m_chain;
+	using Base::m_cycles_left;
+	using Base::compose_psw;
+	using Base::expand_psw;
+	using Base::v33_translate;
+	using Base::CHAIN_NONE;
+};
+
+using v20_probe = probe<v20_device>;
+using v30_probe = probe<v30_device>;
+using v33_probe = probe<v33_device>;
+
+class system_state : public driver_device
+{
+public:
+	system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
+
+	static void configure(machine_config &config, device_t &owner);
+
+	static inline device_type_record const *s_cpu_type = nullptr;
+	static inline bool s_debugger = false;
+};
+
+} // namespace nec_test
+
+DEFINE_DEVICE_TYPE(NEC_TEST_SYSTEM, nec_test::system_state, "nectestsys", "NEC V-series test system")
+DEFINE_DEVICE_TYPE(V20_PROBE, nec_test::v20_probe, "v20probe", "V20 probe")
+DEFINE_DEVICE_TYPE(V30_PROBE, nec_test::v30_probe, "v30probe", "V30 probe")
+DEFINE_DEVICE_TYPE(V33_PROBE, nec_test::v33_probe, "v33probe", "V33 probe")
+
+namespace nec_test {
+
+inline system_state::system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
+	driver_device(mconfig, NEC_TEST_SYSTEM, tag)
+{
+}
+
+inline void system_state::configure(machine_config &config, device_t &owner)
+{
+	config.set_current_device(&owner);
+	device_t *const cpu = config.add_device_by_type("maincpu", *s_cpu_type, 8'000'000);
+	auto &memory = dynamic_cast<device_memory_interface &>(*cpu);
+	bool const v33 = s_cpu_type == &V33_PROBE;
+	memory.set_address_map(AS_PROGRAM, address_map_delegate([v33] (address_map &map)
+	{
+		map(0x000000, v33 ? 0x1fffff : 0xfffff).ram();
+	}, "program"));
+	memory.set_address_map(AS_IO, address_map_delegate([] (address_map &map)
+	{
+		map(0x0000, 0xfeff).ram();
+	}, "io"));
+}
+
+inline compact_rom_entry const no_roms[] = {
+	{ nullptr, nullptr, 0, 0, 2 }
+};
+
+inline game_driver const driver_nectestsys{
+	NEC_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "nectestsys" };
+
+template <class Probe>
+struct machine
+{
+	explicit machine(device_type type) :
+		options(emu_options::general_options_only),
+		config((system_state::s_cpu_type = &type, driver_nectestsys), vorn_test::unthrottled(options)),
+		running_owner(vorn_test::machine_builder(config)
+				.log([this] (char const *text) { log.emplace_back(text); })
+				.before_start([] (running_machine &running)
+				{
+					if (system_state::s_debugger)
+						running.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
+				})
+				.start()),
+		running(*running_owner),
+		cpu(*dynamic_cast<Probe *>(config.root_device().subdevice("maincpu")))
+	{
+		reset();
+	}
+
+	void reset() { dynamic_cast<device_t &>(cpu).reset_with_children(); }
+
+	address_space &program() { return dynamic_cast<device_memory_interface &>(dynamic_cast<device_t &>(cpu)).space(AS_PROGRAM); }
+	address_space &io() { return dynamic_cast<device_memory_interface &>(dynamic_cast<device_t &>(cpu)).space(AS_IO); }
+	device_state_interface &state() { return dynamic_cast<device_state_interface &>(dynamic_cast<device_t &>(cpu)); }
+	u8 peek(u32 address) { return program().read_8(address); }
+	void poke(u32 address, u8 data) { program().write_8(address, data); }
+	void load(std::vector<u8> const &bytes, u32 address)
+	{
+		for (std::size_t i = 0; i < bytes.size(); ++i)
+			poke(u32(address + i), bytes[i]);
+	}
+
+	std::vector<std::string> log;
+	emu_options options;
+	machine_config config;
+	std::unique_ptr<running_machine> running_owner;
+	running_machine &running;
+	Probe &cpu;
+};
+
+} // namespace nec_test
