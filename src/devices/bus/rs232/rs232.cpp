@@ -2,8 +2,10 @@
 
 #include "bus/rs232/rs232.h"
 
+#include "bus/rs232/keyboard.h"
 #include "bus/rs232/null_modem.h"
 #include "bus/rs232/pty.h"
+#include "bus/rs232/terminal.h"
 
 #include "imagedev/bitbngr.h"
 #include "runtime/save.h"
@@ -207,6 +209,8 @@ void rs232_port_options(device_slot_interface &slot)
 {
 	// in the list's order; the other cards of the general list come with
 	// their own devices
+	slot.add_card_option("keyboard", SERIAL_KEYBOARD);
 	slot.add_card_option("null_modem", NULL_MODEM);
 	slot.add_card_option("pty", PSEUDO_TERMINAL);
+	slot.add_card_option("terminal", SERIAL_TERMINAL);
 }
