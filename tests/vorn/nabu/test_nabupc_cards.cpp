@@ -1,10 +1,15 @@
 // Peripheral cards on the NABU PC's ports, driven by the probe ROM: the
 // serial terminal on the RS-232 card's port shows what the card's 8251
-// sends and sends back what is typed on it.
+// sends and sends back what is typed on it; a serial printer writes what
+// the card sends.
 
 #include "nabupc_probe.h"
 
 #include "machine/terminal.h"
+
+#include "osd/scratch_folder.h"
+
+#include "media/diimage.h"
 
 #include <string>
 
@@ -74,6 +79,35 @@ TEST_F(NabuCards, TerminalShowsTheCardsBytesAndSendsWhatIsTyped)
 	bytes const got = log();
 	ASSERT_EQ(2u, got.size());
 	EXPECT_EQ('k', got[1]);
+}
+
+TEST_F(NabuCards, SerialPrinterWritesWhatTheCardSends)
+{
+	vorn_test::scratch_folder folder;
+	std::string const printout = folder.file("serial.prn");
+	choose([&printout] (emu_options &o) {
+		slot(o, "option1", "rs232");
+		slot(o, "option1:rs232:rs232", "printer");
+		o.image_option_by_name("printout").assign_value(printout);
+	});
+	bytes steps = serial_card_ready(0xc0);
+	bytes const rest = script({
+		sync(1),
+		out(0xc0, 'O'), out(0xc0, 'K'),
+		sync(2),
+		stop() });
+	steps.insert(steps.end(), rest.begin(), rest.end());
+	boot(steps);
+
+	ASSERT_TRUE(run_to_sync(1));
+	run_for(attotime::from_msec(2));
+	release();
+	ASSERT_TRUE(run_to_sync(2));
+	run_for(attotime::from_msec(5));
+	release();
+	ASSERT_TRUE(run_to_end());
+	machine->root_device().subdevice<device_image_interface>("option1:rs232:rs232:printer:printer")->unload();
+	EXPECT_EQ("OK", vorn_test::read_file(printout));
 }
 
 } // anonymous namespace
