@@ -1,11 +1,12 @@
 // Peripheral cards on the NABU PC's ports, driven by the probe ROM: the
 // serial terminal on the RS-232 card's port shows what the card's 8251
 // sends and sends back what is typed on it; a serial printer writes what
-// the card sends.
+// the card sends; the Covox on the printer port takes the printer latch.
 
 #include "nabupc_probe.h"
 
 #include "machine/terminal.h"
+#include "sound/dac.h"
 
 #include "osd/scratch_folder.h"
 
@@ -108,6 +109,26 @@ TEST_F(NabuCards, SerialPrinterWritesWhatTheCardSends)
 	ASSERT_TRUE(run_to_end());
 	machine->root_device().subdevice<device_image_interface>("option1:rs232:rs232:printer:printer")->unload();
 	EXPECT_EQ("OK", vorn_test::read_file(printout));
+}
+
+TEST_F(NabuCards, CovoxTakesThePrinterLatch)
+{
+	choose([] (emu_options &o) { slot(o, "centronics", "covox"); });
+	boot(script({
+		out(0xb0, 0x0f),
+		sync(1),
+		out(0xb0, 0xf0),
+		sync(2),
+		stop() }));
+	dac_device_base &dac = *machine->root_device().subdevice<dac_device_base>("centronics:covox:dac");
+	// an unsigned 8-bit R-2R ladder: code / 256 of full scale
+	ASSERT_TRUE(run_to_sync(1));
+	EXPECT_FLOAT_EQ(15.0f / 256, dac.value());
+	release();
+	ASSERT_TRUE(run_to_sync(2));
+	EXPECT_FLOAT_EQ(240.0f / 256, dac.value());
+	release();
+	ASSERT_TRUE(run_to_end());
 }
 
 } // anonymous namespace
