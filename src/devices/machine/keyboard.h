@@ -56,4 +56,6 @@ private:
 	u8 m_typematic_column = 0xff;
 };
 
+extern template class device_matrix_keyboard_interface<4U>;
+extern template class device_matrix_keyboard_interface<8U>;
 extern template class device_matrix_keyboard_interface<16U>;

@@ -386,3 +386,12 @@ TEST_F(NabuPCCommandLine, AFloppyInsideASevenZipArchiveMountsReadOnly)
 	EXPECT_NE(0, result.code);
 	EXPECT_NE(std::string::npos, result.error.find(missing)) << result.error;
 }
+
+TEST_F(NabuPCCommandLine, ThePl80WithoutItsRomsStopsWithExitCodeTwo)
+{
+	run_result const result = run({ "-centronics", "pl80", "-seconds_to_run", "1" });
+	EXPECT_EQ(2, result.code);
+	std::string const all = result.warning + result.error;
+	for (char const *file : { "pl80.pt6", "it.em.ou.bin", "tiny.bin" })
+		EXPECT_NE(std::string::npos, all.find(std::string(file) + " NOT FOUND")) << file << "\n" << all;
+}

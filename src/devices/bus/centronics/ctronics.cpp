@@ -2,7 +2,10 @@
 
 #include "bus/centronics/ctronics.h"
 
+#include "bus/centronics/comxpl80.h"
+#include "bus/centronics/covox.h"
 #include "bus/centronics/printer.h"
+#include "bus/centronics/samdac.h"
 #include "bus/centronics/smartboard.h"
 #include "imagedev/printer.h"
 #include "machine/output_latch.h"
@@ -137,6 +140,10 @@ void device_centronics_peripheral_interface::output_fault(int state) { if (m_slo
 void centronics_options(device_slot_interface &slot)
 {
 	// in the list's order; the other cards come with their own devices
+	slot.add_card_option("pl80", COMX_PL80);
 	slot.add_card_option("printer", CENTRONICS_PRINTER);
+	slot.add_card_option("covox", CENTRONICS_COVOX);
+	slot.add_card_option("covox_stereo", CENTRONICS_COVOX_STEREO);
+	slot.add_card_option("samdac", CENTRONICS_SAMDAC);
 	slot.add_card_option("smartboard", CENTRONICS_SMARTBOARD);
 }

@@ -2,8 +2,14 @@
 
 #include "bus/rs232/rs232.h"
 
+#include "bus/rs232/keyboard.h"
+#include "bus/rs232/loopback.h"
 #include "bus/rs232/null_modem.h"
+#include "bus/rs232/patch.h"
+#include "bus/rs232/printer.h"
 #include "bus/rs232/pty.h"
+#include "bus/rs232/sync_io.h"
+#include "bus/rs232/terminal.h"
 
 #include "imagedev/bitbngr.h"
 #include "runtime/save.h"
@@ -207,6 +213,14 @@ void rs232_port_options(device_slot_interface &slot)
 {
 	// in the list's order; the other cards of the general list come with
 	// their own devices
+	slot.add_card_option("dec_loopback", DEC_RS232_LOOPBACK);
+	slot.add_card_option("keyboard", SERIAL_KEYBOARD);
+	slot.add_card_option("loopback", RS232_LOOPBACK);
 	slot.add_card_option("null_modem", NULL_MODEM);
+	slot.add_card_option("patch", RS232_PATCH_BOX);
+	slot.add_card_option("printer", SERIAL_PRINTER);
 	slot.add_card_option("pty", PSEUDO_TERMINAL);
+	slot.add_card_option("rs232_sync_io", RS232_SYNC_IO);
+	slot.add_card_option("rs_printer", RADIO_SHACK_SERIAL_PRINTER);
+	slot.add_card_option("terminal", SERIAL_TERMINAL);
 }

@@ -24,10 +24,10 @@ constexpr baud_setting baud_settings[] = {
 
 constexpr ioport_value DEFAULT_BAUD = 7;
 
-void declare_baud(port_definition_builder &builder, char const *tag, char const *name, ioport_field_write_delegate const *changed)
+void declare_baud(port_definition_builder &builder, char const *tag, char const *name, ioport_field_write_delegate const *changed, ioport_value default_setting = DEFAULT_BAUD)
 {
 	builder.begin_port(tag);
-	builder.alloc_field(IPT_CONFIG, DEFAULT_BAUD, 0xff, name);
+	builder.alloc_field(IPT_CONFIG, default_setting, 0xff, name);
 	for (baud_setting const &s : baud_settings)
 		builder.alloc_setting(s.value, s.label);
 	if (changed)
@@ -38,28 +38,44 @@ void declare_baud(port_definition_builder &builder, char const *tag, char const 
 
 void declare_ports(port_definition_builder &builder, bool flow_control, ioport_field_write_delegate const *changed)
 {
-	declare_baud(builder, "RS232_TXBAUD", "TX Baud", changed);
-	declare_baud(builder, "RS232_RXBAUD", "RX Baud", changed);
+	declare_port_set(builder, PORTS_SERIAL | (flow_control ? unsigned(PORT_FLOW_CONTROL) : 0U), changed);
+}
 
-	builder.begin_port("RS232_DATABITS");
-	builder.alloc_field(IPT_CONFIG, 3, 0xff, "Data Bits");
-	builder.alloc_setting(0, "5").alloc_setting(1, "6").alloc_setting(2, "7").alloc_setting(3, "8");
-	if (changed)
-		builder.field_set_dynamic_write(*changed);
+void declare_port_set(port_definition_builder &builder, unsigned ports, ioport_field_write_delegate const *changed)
+{
+	if (ports & PORT_TXBAUD)
+		declare_baud(builder, "RS232_TXBAUD", "TX Baud", changed);
+	if (ports & PORT_RXBAUD)
+		declare_baud(builder, "RS232_RXBAUD", "RX Baud", changed);
 
-	builder.begin_port("RS232_PARITY");
-	builder.alloc_field(IPT_CONFIG, 0, 0xff, "Parity");
-	builder.alloc_setting(0, "None").alloc_setting(1, "Odd").alloc_setting(2, "Even").alloc_setting(3, "Mark").alloc_setting(4, "Space");
-	if (changed)
-		builder.field_set_dynamic_write(*changed);
+	if (ports & PORT_DATABITS)
+	{
+		builder.begin_port("RS232_DATABITS");
+		builder.alloc_field(IPT_CONFIG, 3, 0xff, "Data Bits");
+		builder.alloc_setting(0, "5").alloc_setting(1, "6").alloc_setting(2, "7").alloc_setting(3, "8");
+		if (changed)
+			builder.field_set_dynamic_write(*changed);
+	}
 
-	builder.begin_port("RS232_STOPBITS");
-	builder.alloc_field(IPT_CONFIG, 1, 0xff, "Stop Bits");
-	builder.alloc_setting(0, "0").alloc_setting(1, "1").alloc_setting(2, "1.5").alloc_setting(3, "2");
-	if (changed)
-		builder.field_set_dynamic_write(*changed);
+	if (ports & PORT_PARITY)
+	{
+		builder.begin_port("RS232_PARITY");
+		builder.alloc_field(IPT_CONFIG, 0, 0xff, "Parity");
+		builder.alloc_setting(0, "None").alloc_setting(1, "Odd").alloc_setting(2, "Even").alloc_setting(3, "Mark").alloc_setting(4, "Space");
+		if (changed)
+			builder.field_set_dynamic_write(*changed);
+	}
 
-	if (flow_control)
+	if (ports & PORT_STOPBITS)
+	{
+		builder.begin_port("RS232_STOPBITS");
+		builder.alloc_field(IPT_CONFIG, 1, 0xff, "Stop Bits");
+		builder.alloc_setting(0, "0").alloc_setting(1, "1").alloc_setting(2, "1.5").alloc_setting(3, "2");
+		if (changed)
+			builder.field_set_dynamic_write(*changed);
+	}
+
+	if (ports & PORT_FLOW_CONTROL)
 	{
 		builder.begin_port("FLOW_CONTROL");
 		builder.alloc_field(IPT_CONFIG, 0, 0x07, "Flow Control");
@@ -67,9 +83,21 @@ void declare_ports(port_definition_builder &builder, bool flow_control, ioport_f
 	}
 }
 
+void declare_baud_port(port_definition_builder &builder, char const *tag, char const *name, ioport_value default_setting, ioport_field_write_delegate const *changed)
+{
+	declare_baud(builder, tag, name, changed, default_setting);
+}
+
 u32 baud_rate(ioport_value setting)
 {
-	return rates[(setting < rates.size()) ? setting : DEFAULT_BAUD];
+	return baud_rate(setting, DEFAULT_BAUD);
+}
+
+u32 baud_rate(ioport_value setting, ioport_value default_setting)
+{
+	if (setting >= rates.size())
+		setting = (default_setting < rates.size()) ? default_setting : DEFAULT_BAUD;
+	return rates[setting];
 }
 
 attotime bit_period(ioport_value setting)

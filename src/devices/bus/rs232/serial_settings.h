@@ -22,9 +22,28 @@ enum : ioport_value
 // is called on each of their fields when its setting changes
 void declare_ports(port_definition_builder &builder, bool flow_control, ioport_field_write_delegate const *changed = nullptr);
 
+// the same for a chosen set of those ports, declared in the order above
+enum : unsigned
+{
+	PORT_TXBAUD = 0x01,
+	PORT_RXBAUD = 0x02,
+	PORT_DATABITS = 0x04,
+	PORT_PARITY = 0x08,
+	PORT_STOPBITS = 0x10,
+	PORT_FLOW_CONTROL = 0x20,
+	PORTS_SERIAL = 0x1f
+};
+void declare_port_set(port_definition_builder &builder, unsigned ports, ioport_field_write_delegate const *changed = nullptr);
+
+// one port of the baud list alone, for a card with a single rate: its tag,
+// field name and default setting
+void declare_baud_port(port_definition_builder &builder, char const *tag, char const *name, ioport_value default_setting, ioport_field_write_delegate const *changed = nullptr);
+
 // table lookups; a value past a table (a hand-edited configuration file)
 // takes the port's default
 u32 baud_rate(ioport_value setting);
+// the same for a port whose default is another setting
+u32 baud_rate(ioport_value setting, ioport_value default_setting);
 attotime bit_period(ioport_value setting);
 int data_bits(ioport_value setting);
 device_serial_interface::parity_t parity(ioport_value setting);
