@@ -21,6 +21,7 @@
 #include "memory/emumem.h"
 #include "http/http.h"
 #include "http/machine_route.h"
+#include "http/network.h"
 #include "input/input.h"
 #include "input/ioport.h"
 #include "input/natkeyboard.h"
@@ -352,8 +353,8 @@ void running_machine::start_machine()
 	m_image = std::make_unique<image_manager>(*this);
 	m_tilemap = std::make_unique<tilemap_collection>(*this);
 	m_crosshair = std::make_unique<crosshair_manager>(*this);
-	// network settings and, when debugging, the debugger: come with their
-	// layers
+	m_network = std::make_unique<network_manager>(*this);
+	// when debugging, the debugger: comes with its layer
 
 	if (m_manager)
 		m_manager->on_managers_ready(*this);

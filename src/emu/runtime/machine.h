@@ -33,6 +33,7 @@ class sound_manager;
 class render_manager;
 class tilemap_collection;
 class crosshair_manager;
+class network_manager;
 class image_manager;
 class ui_input_manager;
 class video_manager;
@@ -138,6 +139,7 @@ public:
 	video_manager &video() const { return *m_video; }
 	tilemap_collection &tilemap() const { return *m_tilemap; }
 	crosshair_manager &crosshair() const { return *m_crosshair; }
+	network_manager &network() const { return *m_network; }
 
 	std::string const &basename() const { return m_basename; }
 	int sample_rate() const { return m_sample_rate; }
@@ -309,6 +311,7 @@ private:
 	std::unique_ptr<image_manager> m_image;
 	std::unique_ptr<tilemap_collection> m_tilemap;
 	std::unique_ptr<crosshair_manager> m_crosshair;
+	std::unique_ptr<network_manager> m_network;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;
 	bool m_paused = false;
 	bool m_hard_reset_pending = false;
