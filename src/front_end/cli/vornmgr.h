@@ -35,8 +35,10 @@ public:
 	void set_next_system(game_driver const &system) { m_pending_system = &system; }
 	bool first_machine() const { return m_first_machine; }
 
-	// prepares the plugin list, builds the Lua API and runs "boot.lua" from
-	// the plugin folders when there is one
+	// finds the plugins along "pluginspath" and applies plugin.ini and the
+	// "plugin", "noplugin" and "console" options (an unknown name is fatal),
+	// builds the Lua API and runs "boot.lua" from the plugin folders when
+	// there is one
 	void start_plugins();
 	plugin_options &plugins() { return m_plugin_list; }
 	lua_engine &lua() { return *m_lua; }
