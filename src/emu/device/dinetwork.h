@@ -20,15 +20,20 @@ public:
 	virtual void receive_frame(u8 const *frame, int length) = 0;
 
 	// opens the host adapter with that index (the old one stops polling and
-	// goes); -1 when none opens
-	void set_interface(int id);
-	void set_mac(u8 const *mac);
+	// goes); -1 when none opens.  Virtual, like set_mac, so that the core's
+	// network settings reach the host layer's code through the table alone.
+	virtual void set_interface(int id);
+	virtual void set_mac(u8 const *mac);
 	int interface_index() const { return m_intf; }
 	u8 const *mac() const { return m_mac; }
 	osd_netdev *host_device() const { return m_dev.get(); }
 
 	// bytes sent to the host
 	int send_frame(u8 const *frame, int length);
+
+	// the host device polls on a timer of the machine: it closes when the
+	// machine stops, before the timer goes with the machine
+	void hook_after_stop() override;
 
 private:
 	u32 const m_bandwidth;

@@ -23,6 +23,7 @@
 #include "memory/emumem.h"
 #include "http/http.h"
 #include "http/machine_route.h"
+#include "http/network.h"
 #include "input/input.h"
 #include "input/ioport.h"
 #include "input/natkeyboard.h"
@@ -360,8 +361,8 @@ void running_machine::start_machine()
 	m_image = std::make_unique<image_manager>(*this);
 	m_tilemap = std::make_unique<tilemap_collection>(*this);
 	m_crosshair = std::make_unique<crosshair_manager>(*this);
-	// network settings come with their layer; when debugging, the
-	// debugger's views and then the debugger itself
+	m_network = std::make_unique<network_manager>(*this);
+	// when debugging, the debugger's views and then the debugger itself
 	start_debugger();
 
 	if (m_manager)

@@ -33,6 +33,7 @@ class sound_manager;
 class render_manager;
 class tilemap_collection;
 class crosshair_manager;
+class network_manager;
 class debug_view_collection;
 class debugger_manager;
 class image_manager;
@@ -140,6 +141,7 @@ public:
 	video_manager &video() const { return *m_video; }
 	tilemap_collection &tilemap() const { return *m_tilemap; }
 	crosshair_manager &crosshair() const { return *m_crosshair; }
+	network_manager &network() const { return *m_network; }
 	// the debugger and its views, made by the start when debugging is
 	// enabled; none otherwise
 	debug_view_collection &debug_view() const { return *m_debug_view; }
@@ -321,6 +323,7 @@ private:
 	std::unique_ptr<image_manager> m_image;
 	std::unique_ptr<tilemap_collection> m_tilemap;
 	std::unique_ptr<crosshair_manager> m_crosshair;
+	std::unique_ptr<network_manager> m_network;
 	std::unique_ptr<debug_view_collection> m_debug_view;
 	std::unique_ptr<debugger_manager> m_debugger;
 	s32 m_phase = MACHINE_PHASE_CONSTRUCTED;

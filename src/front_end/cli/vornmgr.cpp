@@ -293,14 +293,14 @@ void vorn_machine_manager::start_plugins()
 		search_path_iterator folders(opts.plugins_path() ? opts.plugins_path() : "");
 		std::string folder;
 		while (folders.next(folder))
-			m_plugins.scan_plugin_folder(osd_expand_environment(folder), true);
+			m_plugin_list.scan_plugin_folder(osd_expand_environment(folder), true);
 
 		emu_file ini(opts.ini_path() ? opts.ini_path() : "", OPEN_FLAG_FOR_READ);
 		if (!ini.open("plugin.ini"))
 		{
 			try
 			{
-				m_plugins.read_ini(ini);
+				m_plugin_list.read_ini(ini);
 			}
 			catch (options_exception const &)
 			{
@@ -310,14 +310,14 @@ void vorn_machine_manager::start_plugins()
 
 		for (std::string const &name : split_nonempty(opts.plugin() ? opts.plugin() : "", ','))
 		{
-			plugin_options::plugin *const found = m_plugins.lookup_plugin(name);
+			plugin_options::plugin *const found = m_plugin_list.lookup_plugin(name);
 			if (!found)
 				throw emu_fatalerror("Fatal error: Could not load plugin: %s\n", name);
 			found->start = true;
 		}
 		for (std::string const &name : split_nonempty(opts.no_plugin() ? opts.no_plugin() : "", ','))
 		{
-			plugin_options::plugin *const found = m_plugins.lookup_plugin(name);
+			plugin_options::plugin *const found = m_plugin_list.lookup_plugin(name);
 			if (!found)
 				throw emu_fatalerror("Fatal error: Unknown plugin: %s\n", name);
 			found->start = false;
@@ -327,14 +327,14 @@ void vorn_machine_manager::start_plugins()
 	// the console is a plugin too, whatever "plugins" says
 	if (opts.console())
 	{
-		plugin_options::plugin *const console = m_plugins.lookup_plugin("console");
+		plugin_options::plugin *const console = m_plugin_list.lookup_plugin("console");
 		if (!console)
 			throw emu_fatalerror("Fatal error: Console plugin not found.\n");
 		console->start = true;
 	}
 
 	// the API is built whether or not plugins are on
-	m_lua->initialize(this, m_plugins);
+	m_lua->initialize(this, m_plugin_list);
 
 	emu_file file(options().plugins_path() ? options().plugins_path() : "", OPEN_FLAG_FOR_READ);
 	if (file.open("boot.lua"))

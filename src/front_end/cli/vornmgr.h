@@ -35,10 +35,12 @@ public:
 	void set_next_system(game_driver const &system) { m_pending_system = &system; }
 	bool first_machine() const { return m_first_machine; }
 
-	// prepares the plugin list, builds the Lua API and runs "boot.lua" from
-	// the plugin folders when there is one
+	// finds the plugins along "pluginspath" and applies plugin.ini and the
+	// "plugin", "noplugin" and "console" options (an unknown name is fatal),
+	// builds the Lua API and runs "boot.lua" from the plugin folders when
+	// there is one
 	void start_plugins();
-	plugin_options &plugins() { return m_plugins; }
+	plugin_options &plugins() { return m_plugin_list; }
 	lua_engine &lua() { return *m_lua; }
 
 	// the cheats of the running machine, or none
@@ -78,7 +80,7 @@ private:
 	game_driver const *m_pending_system = nullptr;
 	bool m_first_machine = true;
 	std::unique_ptr<ui_manager> m_user_interface;
-	plugin_options m_plugins;
+	plugin_options m_plugin_list;
 	std::unique_ptr<lua_engine> m_lua;
 	scheduler_timer *m_autoboot_timer = nullptr;  // of the current machine
 	int m_autoboot_function;                      // registry reference, or LUA_NOREF

@@ -72,6 +72,11 @@ void device_network_interface::set_interface(int id)
 	m_intf = id;
 }
 
+void device_network_interface::hook_after_stop()
+{
+	m_dev.reset();
+}
+
 void device_network_interface::set_mac(u8 const *mac)
 {
 	std::memcpy(m_mac, mac, sizeof(m_mac));
