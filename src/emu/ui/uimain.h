@@ -27,8 +27,20 @@ public:
 	// closes every menu (the host does it before a full-screen switch)
 	virtual void reset_menu_stack() { }
 
+	// closes every menu and opens the scripts' plugin menu of that name,
+	// pausing the machine; the base shows no menus
+	virtual void show_plugin_options_menu(std::string const &menu) { }
+
+	// single step: the frame handler of a full user interface pauses the
+	// machine again when it finds the flag set, and clears it
+	void set_single_step(bool step) { m_single_step = step; }
+	bool single_step() const { return m_single_step; }
+
 	// a status text shown while the machine starts (ROM loading progress);
 	// without force it is redrawn at most four times a second; the base
 	// shows nothing
 	virtual void show_startup_text(std::string const &text, bool force) { }
+
+private:
+	bool m_single_step = false;
 };

@@ -7,10 +7,15 @@
 #include "catalog.h"
 #include "mainmenu.h"
 #include "textbox.h"
+#include "vorn/nabu/nabupc.h"
+
+#include "device/device.h"
+#include "media/diimage.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 using ::testing::ElementsAre;
@@ -419,6 +424,57 @@ TEST_F(Menus, TheAboutScreenNamesTheProgram)
 	ASSERT_GE(shown.size(), 3u);
 	EXPECT_EQ("VORN 0.1 (LP64)", shown[0]);
 	EXPECT_EQ("VORN", shown[2]);
+}
+
+} // anonymous namespace
+
+namespace {
+
+TEST(MediaMenus, TheNabuPcListsItsEmptyImageDevices)
+{
+	ui_test::ui_harness h;
+	vorn_test::scratch_folder roms;
+	roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
+	h.options.assign_value("rompath", roms.path(), OPTION_PRIORITY_CMDLINE);
+	// the system has a keyboard: the UI keys work only with its controls on
+	h.options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
+	h.start(driver_nabupc);
+
+	std::vector<std::string> instances;
+	bool user_loadable = false;
+	visit_devices(h.machine().root_device(), [&] (device_t &device)
+	{
+		device_image_interface *image = nullptr;
+		if (device.interface(image))
+		{
+			instances.push_back(image->instance_name());
+			user_loadable = user_loadable || image->user_loadable();
+		}
+	});
+	ASSERT_FALSE(instances.empty());
+
+	h.press(ITEM_ID_TAB);
+	ui::menu *const main = h.top_menu();
+	ASSERT_NE(nullptr, main);
+	std::vector<std::string> const rows = texts_of(*main);
+	bool const listed = std::find(rows.begin(), rows.end(), "Media Image Information") != rows.end();
+	EXPECT_EQ(user_loadable, listed);
+
+	ui::menu::push_new_menu<ui::menu_image_info>(h.ui(), h.container());
+	h.frame();
+	ui::menu const &info = *h.top_menu();
+	// a block per device: its name with "[empty]", then a separator
+	std::vector<std::string> expected;
+	for (std::string const &name : instances)
+	{
+		expected.push_back(name + " = [empty]");
+		expected.push_back("---");
+	}
+	expected.push_back("Return to Previous Menu");
+	std::vector<std::string> shown;
+	for (auto const &entry : info.items())
+		shown.push_back(entry.subtext.empty() ? entry.text : (entry.text + " = " + entry.subtext));
+	EXPECT_EQ(expected, shown);
 }
 
 } // anonymous namespace
