@@ -80,9 +80,37 @@ inline u32 argb_of(render_color const &c)
 	return (channel(c.a) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 
+// a host font whose glyphs are blocks 8 pixels wide in a 20-pixel line; a
+// space draws nothing and advances 7 pixels, as host fonts report a space
+class block_font : public osd_font
+{
+public:
+	bool open_face(std::string const &font_path, std::string const &name, int &height) override { height = 20; return true; }
+	void close_face() override { }
+	bool render_glyph(char32_t chnum, bitmap_argb32 &bitmap, s32 &width, s32 &xoffs, s32 &yoffs) override
+	{
+		if (chnum == U' ')
+		{
+			width = 7;
+			return false;
+		}
+		bitmap.allocate(6, 20);
+		bitmap.fill(0xffffffff);
+		width = 8;
+		xoffs = 1;
+		yoffs = 0;
+		return true;
+	}
+};
+
 class harness_osd : public osd_interface
 {
 public:
+	// with host_font set the UI font is the block font above, else the
+	// built-in one
+	std::unique_ptr<osd_font> make_font() override { return host_font ? std::make_unique<block_font>() : nullptr; }
+	bool host_font = false;
+
 	void init_machine(running_machine &machine) override
 	{
 		host.attach(machine);
