@@ -369,8 +369,12 @@ void render_font::expand_glyph(glyph &gl, char32_t ch, font_glyph_table const &t
 		s32 advance = 0, xoffs = 0, yoffs = 0;
 		if (!m_osd_font || !m_osd_font->render_glyph(ch, gl.bitmap, advance, xoffs, yoffs))
 		{
+			// a glyph without ink (a space) still moves the pen by the
+			// advance the host font gives it
 			gl.bitmap.reset();
 			gl.bitmap_width = -1;
+			if (advance > 0)
+				gl.advance = advance;
 			return;
 		}
 		gl.advance = advance;

@@ -137,10 +137,11 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 		add_item(main_text("Pseudo Terminals"), ref_of(PTY_INFO));
 
 	add_separator();
+	// one row, one reference: the selection stays on it when it turns over
 	if (favorites_store::instance().contains(mach.system().name, favourite_software()))
-		add_item(main_text("Remove From Favorites"), ref_of(REMOVE_FAVORITE));
+		add_item(main_text("Remove From Favorites"), ref_of(FAVORITE));
 	else
-		add_item(main_text("Add To Favorites"), ref_of(ADD_FAVORITE));
+		add_item(main_text("Add To Favorites"), ref_of(FAVORITE));
 	add_separator();
 	add_item(util::string_format(main_text("About %1$s"), application_name()), ref_of(ABOUT));
 	add_separator();
@@ -172,13 +173,16 @@ void menu_main::handle(menu_action const *action)
 	case PTY_INFO:
 		push_new_menu<menu_pty_info>(ui(), container());
 		break;
-	case ADD_FAVORITE:
-		favorites_store::instance().add(machine().system().name, favourite_software());
-		clear_items(2);
-		break;
-	case REMOVE_FAVORITE:
-		favorites_store::instance().remove(machine().system().name, favourite_software());
-		clear_items(2);
+	case FAVORITE:
+		{
+			favorites_store &store = favorites_store::instance();
+			std::string const software = favourite_software();
+			if (store.contains(machine().system().name, software))
+				store.remove(machine().system().name, software);
+			else
+				store.add(machine().system().name, software);
+			clear_items(2);
+		}
 		break;
 	case ABOUT:
 		push_new_menu<menu_about>(ui(), container());

@@ -331,7 +331,7 @@ void vorn_ui_manager::frame_update_and_draw(render_container &container)
 	container.clear_items();
 	s32 const phase = m_machine.phase();
 
-	if ((phase >= MACHINE_PHASE_RESETTING) && (m_single_step || m_machine.paused() || (phase != MACHINE_PHASE_RUNNING)))
+	if ((phase >= MACHINE_PHASE_RESETTING) && (single_step() || m_machine.paused() || (phase != MACHINE_PHASE_RUNNING)))
 	{
 		int alpha = int((1.0f - m_machine.options().pause_brightness()) * 255.0f);
 		ui::menu::global_state *const menus = find_stored<ui::menu::global_state>();
@@ -488,10 +488,10 @@ s32 vorn_ui_manager::handler_ingame(render_container &container)
 		layout.draw_to(container, 0.0f, 0.0f);
 	}
 
-	if (m_single_step)
+	if (single_step())
 	{
 		machine.enter_pause();
-		m_single_step = false;
+		set_single_step(false);
 	}
 
 	bool const has_keyboard = m_flags_info && m_flags_info->has_keyboard();
@@ -552,7 +552,7 @@ s32 vorn_ui_manager::handler_ingame(render_container &container)
 	if (input.pressed(IPT_UI_PAUSE_SINGLE))
 	{
 		machine.rewind_capture_state();
-		m_single_step = true;
+		set_single_step(true);
 		machine.leave_pause();
 	}
 	if (input.pressed(IPT_UI_REWIND_SINGLE))

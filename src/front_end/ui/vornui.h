@@ -103,8 +103,6 @@ public:
 	void show_fps_for(double seconds);
 	bool show_profiler() const { return m_show_profiler; }
 	void set_show_profiler(bool show) { m_show_profiler = show; }
-	bool single_step() const { return m_single_step; }
-	void set_single_step(bool step) { m_single_step = step; }
 	bool image_display_enabled() const { return m_image_display_enabled; }
 	void set_image_display_enabled(bool enable) { m_image_display_enabled = enable; }
 	bool has_warnings() const { return m_has_warnings; }
@@ -170,7 +168,6 @@ private:
 	handler_func m_handler;
 	handler_kind m_handler_kind = handler_kind::general;
 	s32 m_handler_result = 0;
-	bool m_single_step = false;
 	bool m_show_fps = false;
 	s64 m_show_fps_until = 0;
 	bool m_show_profiler = false;

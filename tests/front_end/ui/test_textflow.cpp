@@ -209,3 +209,25 @@ TEST_F(TextFlow, AMovedLayoutKeepsItsLinesAndLeavesTheSourceEmpty)
 }
 
 } // anonymous namespace
+
+namespace {
+
+TEST(HostFontText, ASpaceWithoutInkStillAdvances)
+{
+	ui_test::ui_harness h;
+	h.osd.host_font = true;
+	h.start(ui_test::test_system());
+	render_font &font = h.ui().ui_font();
+	// advances in pixels of a 20-pixel line
+	EXPECT_FLOAT_EQ(8.0f / 20.0f, font.glyph_width(1.0f, 1.0f, U'a'));
+	EXPECT_FLOAT_EQ(7.0f / 20.0f, font.glyph_width(1.0f, 1.0f, U' '));
+
+	ui_text_flow flow = h.ui().make_text_flow(h.container(), 1.0f, ui_text_flow::justify::left, ui_text_flow::wrap::word);
+	flow.add_text("a b", flow_char_style{ 0xffffffff, 0, 1.0f });
+	float const a = flow.line(0).chars[1].xoffset;
+	float const b = flow.line(0).chars[2].xoffset - a;
+	EXPECT_GT(a, 0.0f);
+	EXPECT_FLOAT_EQ(7.0f / 8.0f, b / a);
+}
+
+} // anonymous namespace

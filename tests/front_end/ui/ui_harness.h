@@ -59,7 +59,7 @@ inline game_driver const &test_system()
 }
 
 // ticks of the fake host clock per second
-constexpr s64 TICKS_PER_SECOND = 1'000'000;
+constexpr s64 TICKS_PER_SECOND = 6'000'000;
 constexpr s64 TICKS_PER_FRAME = TICKS_PER_SECOND / 60;
 
 // one primitive of the UI container as the tests see it
@@ -71,6 +71,7 @@ struct item_dump
 	u32 flags = 0;
 	bool textured = false;
 	bool character = false;
+	render_texture const *texture = nullptr;
 };
 
 inline u32 argb_of(render_color const &c)
@@ -79,9 +80,37 @@ inline u32 argb_of(render_color const &c)
 	return (channel(c.a) << 24) | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
 }
 
+// a host font whose glyphs are blocks 8 pixels wide in a 20-pixel line; a
+// space draws nothing and advances 7 pixels, as host fonts report a space
+class block_font : public osd_font
+{
+public:
+	bool open_face(std::string const &font_path, std::string const &name, int &height) override { height = 20; return true; }
+	void close_face() override { }
+	bool render_glyph(char32_t chnum, bitmap_argb32 &bitmap, s32 &width, s32 &xoffs, s32 &yoffs) override
+	{
+		if (chnum == U' ')
+		{
+			width = 7;
+			return false;
+		}
+		bitmap.allocate(6, 20);
+		bitmap.fill(0xffffffff);
+		width = 8;
+		xoffs = 1;
+		yoffs = 0;
+		return true;
+	}
+};
+
 class harness_osd : public osd_interface
 {
 public:
+	// with host_font set the UI font is the block font above, else the
+	// built-in one
+	std::unique_ptr<osd_font> make_font() override { return host_font ? std::make_unique<block_font>() : nullptr; }
+	bool host_font = false;
+
 	void init_machine(running_machine &machine) override
 	{
 		host.attach(machine);
@@ -126,13 +155,11 @@ public:
 	void on_before_first_reset(running_machine &machine) override
 	{
 		ui->build_system_flags_info();
-		if (show_screens)
-			ui->show_startup_screens(first_time);
+		ui->show_startup_screens(first_time);
 	}
 
 	std::unique_ptr<vorn_ui_manager> ui;
-	bool show_screens = false;
-	bool first_time = true;
+	bool first_time = false;
 	s64 wall_seconds = 1'800'000'000;
 
 private:
@@ -166,7 +193,7 @@ public:
 	void start(game_driver const &system, bool screens = false, s32 width = 640, s32 height = 480)
 	{
 		manager = std::make_unique<harness_manager>(options, osd);
-		manager->show_screens = screens;
+		manager->first_time = screens;
 		config = std::make_unique<machine_config>(system, options);
 		machine_ptr = vorn_test::machine_builder(*config).manager(*manager).start();
 		target = machine_ptr->render().create_target(0);
@@ -180,6 +207,12 @@ public:
 	render_container &container() { return machine_ptr->render().ui_container(); }
 	ui::menu::global_state &menus() { return ui::menu::get_global_state(ui()); }
 	ui::menu *top_menu() { return menus().top(); }
+
+	// where a point of the UI container lies on the UI target, in pixels
+	std::pair<s32, s32> pixel_of(float x, float y) const
+	{
+		return { s32(x * float(target->width())), s32(y * float(target->height())) };
+	}
 
 	// one frame of the video manager: the UI draws, then the UI input reads
 	// the keys held now
@@ -264,7 +297,7 @@ public:
 			if (character && !with_chars)
 				continue;
 			result.push_back({ item->type == container_item::LINE, item->bounds.x0, item->bounds.y0, item->bounds.x1, item->bounds.y1,
-					argb_of(item->color), item->flags, item->texture != nullptr, character });
+					argb_of(item->color), item->flags, item->texture != nullptr, character, item->texture });
 		}
 		return result;
 	}
