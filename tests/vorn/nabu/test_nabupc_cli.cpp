@@ -386,3 +386,13 @@ TEST_F(NabuPCCommandLine, AFloppyInsideASevenZipArchiveMountsReadOnly)
 	EXPECT_NE(0, result.code);
 	EXPECT_NE(std::string::npos, result.error.find(missing)) << result.error;
 }
+
+TEST_F(NabuPCCommandLine, TheChessMachineWithoutItsPromsStopsWithExitCodeTwo)
+{
+	run_result const result = run({ "-centronics", "chessmec", "-seconds_to_run", "1" });
+	EXPECT_EQ(2, result.code);
+	std::string const all = result.warning + result.error;
+	for (char const *prom : { "74s288.1", "74s288.2", "74s288.3", "74s288.4" })
+		EXPECT_NE(std::string::npos, all.find(std::string(prom) + " NOT FOUND")) << all;
+	EXPECT_NE(std::string::npos, result.error.find("Required files are missing, the machine cannot be run.\n")) << result.error;
+}

@@ -2,6 +2,7 @@
 
 #include "bus/centronics/ctronics.h"
 
+#include "bus/centronics/chessmec.h"
 #include "bus/centronics/printer.h"
 #include "imagedev/printer.h"
 #include "machine/output_latch.h"
@@ -137,4 +138,5 @@ void centronics_options(device_slot_interface &slot)
 {
 	// in the list's order; the other cards come with their own devices
 	slot.add_card_option("printer", CENTRONICS_PRINTER);
+	slot.add_card_option("chessmec", CENTRONICS_CHESSMEC);
 }
