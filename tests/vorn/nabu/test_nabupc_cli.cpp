@@ -387,11 +387,20 @@ TEST_F(NabuPCCommandLine, AFloppyInsideASevenZipArchiveMountsReadOnly)
 	EXPECT_NE(std::string::npos, result.error.find(missing)) << result.error;
 }
 
-TEST_F(NabuPCCommandLine, ThePl80WithoutItsRomsStopsWithExitCodeTwo)
+TEST_F(NabuPCCommandLine, PrinterPortCardsWithoutTheirRomsStopWithExitCodeTwo)
 {
-	run_result const result = run({ "-centronics", "pl80", "-seconds_to_run", "1" });
-	EXPECT_EQ(2, result.code);
-	std::string const all = result.warning + result.error;
-	for (char const *file : { "pl80.pt6", "it.em.ou.bin", "tiny.bin" })
-		EXPECT_NE(std::string::npos, all.find(std::string(file) + " NOT FOUND")) << file << "\n" << all;
+	struct { char const *card; std::vector<char const *> files; } const cases[] =
+	{
+		{ "pl80", { "pl80.pt6", "it.em.ou.bin", "tiny.bin" } },
+		{ "chessmec", { "74s288.1", "74s288.2", "74s288.3", "74s288.4" } },
+	};
+	for (auto const &c : cases)
+	{
+		run_result const result = run({ "-centronics", c.card, "-seconds_to_run", "1" });
+		EXPECT_EQ(2, result.code) << c.card;
+		std::string const all = result.warning + result.error;
+		for (char const *file : c.files)
+			EXPECT_NE(std::string::npos, all.find(std::string(file) + " NOT FOUND")) << c.card << ": " << file << "\n" << all;
+		EXPECT_NE(std::string::npos, result.error.find("Required files are missing, the machine cannot be run.\n")) << result.error;
+	}
 }

@@ -2,6 +2,7 @@
 
 #include "bus/centronics/ctronics.h"
 
+#include "bus/centronics/chessmec.h"
 #include "bus/centronics/comxpl80.h"
 #include "bus/centronics/covox.h"
 #include "bus/centronics/printer.h"
@@ -145,5 +146,6 @@ void centronics_options(device_slot_interface &slot)
 	slot.add_card_option("covox", CENTRONICS_COVOX);
 	slot.add_card_option("covox_stereo", CENTRONICS_COVOX_STEREO);
 	slot.add_card_option("samdac", CENTRONICS_SAMDAC);
+	slot.add_card_option("chessmec", CENTRONICS_CHESSMEC);
 	slot.add_card_option("smartboard", CENTRONICS_SMARTBOARD);
 }
