@@ -5,6 +5,9 @@
 
 #include "debugger/debugcpu.h"
 #include "debugger/debugger.h"
+#include "debugger/debugvw_points.h"
+#include "debugger/debugvw_state.h"
+#include "debugger/debugvw_text.h"
 #include "emucore.h"
 #include "runtime/machine.h"
 
@@ -46,10 +49,12 @@ void debug_view::finish_update()
 
 void debug_view::set_visible_size(debug_view_xy size)
 {
-	if (size == m_visible)
+	// a negative size counts as none
+	debug_view_xy const clamped{ std::max(size.x, 0), std::max(size.y, 0) };
+	if (clamped == m_visible)
 		return;
 	begin_update();
-	m_visible = size;
+	m_visible = clamped;
 	m_update_pending = true;
 	on_notify(VIEW_NOTIFY_VISIBLE_CHANGED);
 	finish_update();
@@ -207,10 +212,28 @@ debug_view_collection::~debug_view_collection()
 
 debug_view *debug_view_collection::create_view(int kind, debug_view_update_func callback, void *user_data)
 {
-	// the concrete kinds join here as they are built
+	// the disassembly and memory views are not built yet
 	std::unique_ptr<debug_view> view;
 	switch (kind)
 	{
+	case DVT_CONSOLE:
+		view = std::make_unique<debug_view_console>(m_machine, callback, user_data);
+		break;
+	case DVT_STATE:
+		view = std::make_unique<debug_view_state>(m_machine, callback, user_data);
+		break;
+	case DVT_LOG:
+		view = std::make_unique<debug_view_log>(m_machine, callback, user_data);
+		break;
+	case DVT_BREAK_POINTS:
+		view = std::make_unique<debug_view_breakpoints>(m_machine, callback, user_data);
+		break;
+	case DVT_WATCH_POINTS:
+		view = std::make_unique<debug_view_watchpoints>(m_machine, callback, user_data);
+		break;
+	case DVT_REGISTER_POINTS:
+		view = std::make_unique<debug_view_registerpoints>(m_machine, callback, user_data);
+		break;
 	default:
 		throw emu_fatalerror("Attempt to create invalid debug view type %d\n", kind);
 	}

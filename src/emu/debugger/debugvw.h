@@ -42,6 +42,18 @@ struct debug_view_xy
 	bool operator==(debug_view_xy const &) const = default;
 };
 
+// the attribute bits of a cell, which the front ends turn into colours
+namespace debug_view_attribute {
+	constexpr u8 changed = 0x01;     // a value that changed when the machine last ran
+	constexpr u8 selected = 0x02;    // under the cursor
+	constexpr u8 highlight = 0x04;
+	constexpr u8 dimmed = 0x08;
+	constexpr u8 auxiliary = 0x10;   // labels, headers, addresses
+	constexpr u8 current = 0x20;     // the instruction about to run
+	constexpr u8 comment = 0x40;
+	constexpr u8 visited = 0x80;     // an instruction that has run
+}
+
 // one cell: a character and the attribute bits the concrete view chose
 struct debug_view_char
 {
