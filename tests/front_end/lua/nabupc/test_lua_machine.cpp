@@ -132,3 +132,43 @@ TEST_F(LuaMachineOnNabuPC, SaveItemsAndStateBuffers)
 			"kept\t36\n",
 			m_folder.read("out"));
 }
+
+TEST_F(LuaMachineOnNabuPC, MediaScreensPalettesAndSlots)
+{
+	// a floppy card in the first option slot brings two drives; their
+	// formats are the two flux formats every drive takes, then the system's
+	run_result const result = run_script(
+			// images first, then slots, each in the devices' order
+			"check('tags', 'local t = {} for tag in pairs(manager.machine.images) do t[#t + 1] = tag end for tag in pairs(manager.machine.slots) do t[#t + 1] = tag end return table.concat(t, \",\")')\n"
+			"check('kinds', 'local m = manager.machine return #m.screens, m.screens[\":screen\"].tag, m.palettes[\":v9938\"].tag, m.palettes[\":maincpu\"], #m.cassettes, m.cassettes:empty()')\n"
+			"check('depth', 'local r = manager.machine.devices[\":\"] return #emu.screen_enumerator(r, 0), #emu.screen_enumerator(r, 1), #emu.slot_enumerator(manager.machine.devices[\":option1\"], 0)')\n"
+			"check('slot', 'local s = manager.machine.slots[\":option1\"] return s.fixed, s.has_selectable_options, s.default_option, #s.options, s.device.tag')\n"
+			"check('cards', 'local o = manager.machine.slots[\":option1\"].options local n = {} for name, c in pairs(o) do assert(c.name == name) n[#n + 1] = name end table.sort(n) return table.concat(n, \",\"), o.fdc.device_shortname ~= nil, o.fdc.selectable, o.fdc.default_bios, math.type(o.fdc.clock), o.nope, o:get(\"hdd\").name')\n"
+			"check('card positions', 'local o = manager.machine.slots[\":option1\"].options local k = 0 for i, c in ipairs(o) do k = i assert(o:index_of(c) == i and o:at(i).name == c.name) end return k, o:at(0), o:at(4), o:index_of(manager.machine)')\n"
+			"check('drive slot', 'local s = manager.machine.slots[\":option1:fdc:fdc:0\"] return s.default_option, s.fixed, s.options[\"525dd\"].name')\n"
+			"check('modify', 'manager.machine.slots[\":option1\"].options:clear()')\n"
+			"check('network', 'local i = manager.machine.images[\":hcca:hcca_local\"] return i.exists, i.filename == \"" VORN_NABUPC_HELLO_NPZ "\", i.image_type_name, i.is_creatable, i.is_writeable, #i.formatlist, i.device.tag, i.software_longname')\n"
+			"check('drive', 'local i = emu.image_enumerator(manager.machine.devices[\":option1\"])[\":option1:fdc:fdc:0:525dd\"] return i.exists, i.filename, i.image_type_name, i.loaded_through_softlist, i.software_year, i.crc')\n"
+			"check('formats', 'local l = emu.image_enumerator(manager.machine.devices[\":option1\"])[\":option1:fdc:fdc:0:525dd\"].formatlist local f = l.nabupc_cpm return #l, f.description, #f.extensions, f.extensions[1], f.option_spec, l[1], l:at(1).name, l:index_of(f)')\n"
+			"check('missing file', 'return emu.image_enumerator(manager.machine.devices[\":option1\"])[\":option1:fdc:fdc:0:525dd\"]:load(\"" + m_folder.file("nothing.img") + "\")')\n"
+			"check('create', 'local i = manager.machine.images[\":option1:fdc:fdc:1:525dd\"] local r = i:create(\"" + m_folder.file("new.img") + "\") local e, f = i.exists, i.filename == \"" + m_folder.file("new.img") + "\" i:unload() return r, e, f, i.exists, i.filename')\n"
+			"check('index', 'local i = manager.machine.images[\":hcca:hcca_local\"] return manager.machine.images:index_of(i) ~= nil, manager.machine.images:index_of(manager.machine.devices[\":hcca:hcca_local\"])')\n",
+			{ "-option1", "fdc", "-seconds_to_run", "1" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"tags\t:hcca:hcca_local,:option1:fdc:fdc:0:525dd,:option1:fdc:fdc:1:525dd,:kbd,:hcca,:centronics,:option1,:option1:fdc:fdc:0,:option1:fdc:fdc:1,:option2,:option3,:option4\n"
+			"kinds\t1\t:screen\t:v9938\tnil\t0\ttrue\n"
+			"depth\t0\t1\t1\n"
+			"slot\tfalse\ttrue\tnil\t3\t:option1\n"
+			"cards\tfdc,hdd,rs232\ttrue\ttrue\tnil\tinteger\tnil\thdd\n"
+			"card positions\t3\tnil\tnil\tnil\n"
+			"drive slot\t525dd\tfalse\t525dd\n"
+			"modify\terror: this collection cannot be modified\n"
+			"network\ttrue\ttrue\tnpz_file\tfalse\tfalse\t0\t:hcca:hcca_local\tnil\n"
+			"drive\tfalse\tnil\tfloppydisk\tfalse\tnil\t0\n"
+			"formats\t3\tNABU PC CPM Disk Image\t1\timg\t\tnil\tvfi\t3\n"
+			"missing file\tfail\n"
+			"create\tpass\ttrue\ttrue\tfalse\tnil\n"
+			"index\ttrue\tnil\n",
+			m_folder.read("out"));
+}
