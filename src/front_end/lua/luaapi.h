@@ -29,4 +29,11 @@ void register_file_api(lua_State *L, int emu);
 int manager_machine(lua_State *L);
 int manager_options(lua_State *L);
 
+void register_memory_api(lua_State *L);
+int device_spaces(lua_State *L);
+int device_memregion(lua_State *L);
+int device_memshare(lua_State *L);
+int device_membank(lua_State *L);
+int machine_memory(lua_State *L);
+
 } // namespace lua_api

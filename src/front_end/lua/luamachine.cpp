@@ -1,6 +1,7 @@
 // The running machine as scripts see it: emulated times, save-state items,
 // option sets and slot options, the machine and its system record, the
-// device collections, devices with their state registers and ROM lists.
+// device collections, devices with their state registers and ROM lists,
+// media images with their formats, cassette decks, and slots with their cards.
 
 #include "luaengine.h"
 #include "luaapi.h"
@@ -9,7 +10,12 @@
 
 #include "emucore.h"
 #include "device/device.h"
+#include "device/dislot.h"
 #include "device/distate.h"
+#include "display/dipalette.h"
+#include "imagedev/cassette.h"
+#include "media/diimage.h"
+#include "media/softlist.h"
 #include "media/romentry.h"
 #include "runtime/drivenum.h"
 #include "runtime/driver.h"
@@ -17,6 +23,7 @@
 #include "runtime/machine.h"
 #include "runtime/params.h"
 #include "runtime/save.h"
+#include "screen.h"
 
 #include "strformat.h"
 
@@ -479,13 +486,60 @@ int driver_find(lua_State *L)
 //  DEVICE COLLECTIONS
 //**************************************************************************
 
-// every device at or below a root, in pre-order, to a maximum depth
+// which devices a collection holds, and as what scripts see them
+enum class collection_kind { devices, palettes, screens, cassettes, images, slots };
+
+// the object a device stands for in a collection of a kind, or null when
+// the device is not one of its members
+void *collection_element(collection_kind kind, device_t &device)
+{
+	switch (kind)
+	{
+	case collection_kind::devices:
+		return &device;
+	case collection_kind::palettes:
+	{
+		device_palette_interface *palette = nullptr;
+		return device.interface(palette) ? &device : nullptr;
+	}
+	case collection_kind::screens:
+		return dynamic_cast<screen_device *>(&device) ? &device : nullptr;
+	case collection_kind::cassettes:
+		return dynamic_cast<cassette_image_device *>(&device);
+	case collection_kind::images:
+	{
+		device_image_interface *image = nullptr;
+		return device.interface(image) ? image : nullptr;
+	}
+	case collection_kind::slots:
+	{
+		device_slot_interface *slot = nullptr;
+		return device.interface(slot) ? slot : nullptr;
+	}
+	}
+	return nullptr;
+}
+
+lua_bind::type_record const &collection_element_type(collection_kind kind)
+{
+	switch (kind)
+	{
+	case collection_kind::cassettes: return lua_bind::type_of<cassette_image_device>();
+	case collection_kind::images: return lua_bind::type_of<device_image_interface>();
+	case collection_kind::slots: return lua_bind::type_of<device_slot_interface>();
+	default: return lua_bind::type_of<device_t>();
+	}
+}
+
+// every member device at or below a root, in pre-order, to a maximum depth;
+// devices of other kinds are passed through but not visited
 struct device_collection
 {
 	device_t *root;
 	int maxdepth;
 	int count = -1;
 	lua_bind::life_share life;
+	collection_kind kind = collection_kind::devices;
 
 	// the visitor returns true to stop
 	template <typename Visitor>
@@ -494,11 +548,13 @@ struct device_collection
 		return walk_from(*root, 0, visitor);
 	}
 
+	void *element(device_t &device) const { return collection_element(kind, device); }
+
 private:
 	template <typename Visitor>
 	bool walk_from(device_t &device, int depth, Visitor &visitor) const
 	{
-		if (visitor(device))
+		if (element(device) && visitor(device))
 			return true;
 		if (depth < maxdepth)
 			for (device_t *child = device.first_child(); child; child = child->next())
@@ -507,6 +563,24 @@ private:
 		return false;
 	}
 };
+
+// pushes the member as its kind's usertype; nil for none
+void push_member(lua_State *L, device_collection const &c, device_t *device)
+{
+	void *const element = device ? c.element(*device) : nullptr;
+	if (!element)
+	{
+		lua_pushnil(L);
+		return;
+	}
+	switch (c.kind)
+	{
+	case collection_kind::cassettes: push_machine_object(L, static_cast<cassette_image_device *>(element)); break;
+	case collection_kind::images: push_machine_object(L, static_cast<device_image_interface *>(element)); break;
+	case collection_kind::slots: push_machine_object(L, static_cast<device_slot_interface *>(element)); break;
+	default: push_machine_object(L, device); break;
+	}
+}
 
 device_collection &collection_self(lua_State *L)
 {
@@ -546,7 +620,7 @@ int collection_get(lua_State *L)
 		return 1;
 	}
 	std::string const tag = lua_bind::error_text(L, 2);
-	push_machine_object(L, c.root->subdevice(tag));
+	push_member(L, c, c.root->subdevice(tag));
 	return 1;
 }
 
@@ -557,18 +631,18 @@ int collection_at(lua_State *L)
 	device_t *found = nullptr;
 	if (position >= 1)
 		c.walk([&found, &position] (device_t &device) { if (--position == 0) { found = &device; return true; } return false; });
-	push_machine_object(L, found);
+	push_member(L, c, found);
 	return 1;
 }
 
 int collection_index_of(lua_State *L)
 {
 	device_collection &c = collection_self(L);
-	void *const wanted = lua_bind::object_pointer(L, 2, lua_bind::type_of<device_t>());
+	void *const wanted = lua_bind::object_pointer(L, 2, collection_element_type(c.kind));
 	int position = 0;
 	bool found = false;
 	if (wanted)
-		c.walk([&] (device_t &device) { ++position; return found = (&device == wanted); });
+		c.walk([&] (device_t &device) { ++position; return found = (c.element(device) == wanted); });
 	if (found)
 		lua_pushinteger(L, position);
 	else
@@ -591,7 +665,7 @@ int collection_pairs_step(lua_State *L)
 		return 1;
 	}
 	lua_pushstring(L, found->tag());
-	push_machine_object(L, found);
+	push_member(L, c, found);
 	return 2;
 }
 
@@ -618,7 +692,7 @@ int collection_ipairs_step(lua_State *L)
 		return 1;
 	}
 	lua_pushinteger(L, previous + 1);
-	push_machine_object(L, found);
+	push_member(L, c, found);
 	return 2;
 }
 
@@ -654,18 +728,19 @@ int collection_index(lua_State *L)
 	return collection_get(L);
 }
 
-void push_collection(lua_State *L, device_t &root, int maxdepth)
+void push_collection(lua_State *L, device_t &root, int maxdepth, collection_kind kind = collection_kind::devices)
 {
-	lua_bind::push_value(L, device_collection{ &root, maxdepth, -1, engine_of(L).machine_life() });
+	lua_bind::push_value(L, device_collection{ &root, maxdepth, -1, engine_of(L).machine_life(), kind });
 }
 
-int device_enumerator(lua_State *L)
+template <collection_kind Kind>
+int enumerator(lua_State *L)
 {
 	device_t &root = lua_bind::check_self<device_t>(L, 1);
 	int maxdepth = 255;
 	if (lua_gettop(L) >= 2)
 		maxdepth = int(lua_bind::convert<std::int32_t>::get(L, 2));
-	push_collection(L, root, maxdepth);
+	push_collection(L, root, maxdepth, Kind);
 	return 1;
 }
 
@@ -733,7 +808,8 @@ int machine_samplerate(lua_State *L) { lua_pushinteger(L, machine_at(L).sample_r
 int machine_paused(lua_State *L) { lua_pushboolean(L, machine_at(L).paused()); return 1; }
 int machine_exit_pending(lua_State *L) { lua_pushboolean(L, machine_at(L).exit_pending()); return 1; }
 int machine_hard_reset_pending(lua_State *L) { lua_pushboolean(L, machine_at(L).hard_reset_pending()); return 1; }
-int machine_devices(lua_State *L) { push_collection(L, machine_at(L).root_device(), 255); return 1; }
+template <collection_kind Kind>
+int machine_collection(lua_State *L) { push_collection(L, machine_at(L).root_device(), 255, Kind); return 1; }
 // the debugger state comes with the debugger's Lua API
 int machine_debugger(lua_State *L) { machine_at(L); lua_pushnil(L); return 1; }
 
@@ -902,6 +978,340 @@ int rom_offset(lua_State *L) { lua_pushinteger(L, rom_at(L).offset()); return 1;
 int rom_length(lua_State *L) { lua_pushinteger(L, rom_at(L).length()); return 1; }
 int rom_flags(lua_State *L) { lua_pushinteger(L, rom_at(L).flags()); return 1; }
 
+//**************************************************************************
+//  MEDIA AND SLOTS
+//**************************************************************************
+
+cassette_image_device &cassette_at(lua_State *L) { return lua_bind::check_self<cassette_image_device>(L, 1); }
+
+int cassette_stop(lua_State *L) { cassette_at(L).set_state_bits(CASSETTE_STOPPED, CASSETTE_MASK_UISTATE); return 0; }
+int cassette_play(lua_State *L) { cassette_at(L).set_state_bits(CASSETTE_PLAY, CASSETTE_MASK_UISTATE); return 0; }
+int cassette_record(lua_State *L) { cassette_at(L).set_state_bits(CASSETTE_RECORD, CASSETTE_MASK_UISTATE); return 0; }
+int cassette_forward(lua_State *L) { cassette_at(L).go_forward(); return 0; }
+int cassette_reverse(lua_State *L) { cassette_at(L).go_reverse(); return 0; }
+
+// the origin is "cur" or "end"; any other word is the start of the tape
+int cassette_seek(lua_State *L)
+{
+	cassette_image_device &cassette = cassette_at(L);
+	double const time = lua_bind::convert<double>::get(L, 2);
+	std::string const whence = string_argument(L, 3);
+	int const origin = (whence == "cur") ? 1 : (whence == "end") ? 2 : 0;
+	if (cassette.exists())
+		cassette.seek(time, origin);
+	return 0;
+}
+
+int cassette_is_stopped(lua_State *L) { lua_pushboolean(L, cassette_at(L).is_stopped()); return 1; }
+int cassette_is_playing(lua_State *L) { lua_pushboolean(L, cassette_at(L).is_playing()); return 1; }
+int cassette_is_recording(lua_State *L) { lua_pushboolean(L, cassette_at(L).is_recording()); return 1; }
+int cassette_motor(lua_State *L) { lua_pushboolean(L, cassette_at(L).motor_on()); return 1; }
+int cassette_speaker(lua_State *L) { lua_pushboolean(L, cassette_at(L).speaker_on()); return 1; }
+int cassette_position(lua_State *L) { lua_pushnumber(L, cassette_at(L).position()); return 1; }
+
+int cassette_set_motor(lua_State *L)
+{
+	cassette_image_device &cassette = cassette_at(L);
+	cassette.set_motor(lua_bind::convert<bool>::get(L, 3));
+	return 0;
+}
+
+int cassette_set_speaker(lua_State *L)
+{
+	cassette_image_device &cassette = cassette_at(L);
+	cassette.set_speaker(lua_bind::convert<bool>::get(L, 3));
+	return 0;
+}
+
+int cassette_length(lua_State *L)
+{
+	cassette_image_device &cassette = cassette_at(L);
+	lua_pushnumber(L, cassette.exists() ? cassette.tape_length() : 0.0);
+	return 1;
+}
+
+device_image_interface &image_at(lua_State *L) { return lua_bind::check_self<device_image_interface>(L, 1); }
+
+int push_load_result(lua_State *L, int result)
+{
+	lua_pushstring(L, (result == 0) ? "pass" : (result == 1) ? "fail" : "invalid");
+	return 1;
+}
+
+// an emulator failure while mounting becomes the script's error
+template <typename Operation>
+int image_operation(lua_State *L, Operation &&operation)
+{
+	device_image_interface &image = image_at(L);
+	std::string const name = string_argument(L, 2);
+	int result = 0;
+	std::string failure;
+	try
+	{
+		result = int(operation(image, name));
+	}
+	catch (...)
+	{
+		failure = lua_bind::current_exception_text();
+	}
+	if (!failure.empty())
+		return luaL_error(L, "%s", failure.c_str());
+	return push_load_result(L, result);
+}
+
+int image_load(lua_State *L) { return image_operation(L, [] (device_image_interface &i, std::string const &n) { return i.load(n); }); }
+int image_load_software(lua_State *L) { return image_operation(L, [] (device_image_interface &i, std::string const &n) { return i.load_software(n); }); }
+int image_create(lua_State *L) { return image_operation(L, [] (device_image_interface &i, std::string const &n) { return i.create(n); }); }
+int image_unload(lua_State *L) { image_at(L).unload(); return 0; }
+int image_display(lua_State *L) { return push_text(L, image_at(L).call_display()); }
+
+int image_is_readable(lua_State *L) { lua_pushboolean(L, image_at(L).is_readable()); return 1; }
+int image_is_writeable(lua_State *L) { lua_pushboolean(L, image_at(L).is_writeable()); return 1; }
+int image_is_creatable(lua_State *L) { lua_pushboolean(L, image_at(L).is_creatable()); return 1; }
+int image_must_be_loaded(lua_State *L) { lua_pushboolean(L, image_at(L).must_be_loaded()); return 1; }
+int image_is_reset_on_load(lua_State *L) { lua_pushboolean(L, image_at(L).is_reset_on_load()); return 1; }
+int image_type_name(lua_State *L) { return push_text_or_nil(L, image_at(L).image_type_name()); }
+int image_instance_name(lua_State *L) { return push_text(L, image_at(L).instance_name()); }
+int image_brief_instance_name(lua_State *L) { return push_text(L, image_at(L).brief_instance_name()); }
+int image_exists(lua_State *L) { lua_pushboolean(L, image_at(L).exists()); return 1; }
+int image_readonly(lua_State *L) { lua_pushboolean(L, image_at(L).is_readonly()); return 1; }
+int image_crc(lua_State *L) { lua_pushinteger(L, image_at(L).crc()); return 1; }
+int image_through_softlist(lua_State *L) { lua_pushboolean(L, image_at(L).loaded_through_softlist()); return 1; }
+int image_software_list_name(lua_State *L) { return push_text(L, image_at(L).software_list_name()); }
+int image_device(lua_State *L) { push_machine_object(L, &image_at(L).device()); return 1; }
+
+int image_filename(lua_State *L)
+{
+	device_image_interface &image = image_at(L);
+	if (!image.exists())
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	return push_text(L, image.filename());
+}
+
+template <std::string const &(software_item::*Field)() const>
+int image_software_text(lua_State *L)
+{
+	software_item const *const item = image_at(L).loaded_software_item();
+	if (!item)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	return push_text(L, (item->*Field)());
+}
+
+image_device_format &format_at(lua_State *L) { return lua_bind::check_self<image_device_format>(L, 1); }
+int format_name(lua_State *L) { return push_text(L, format_at(L).name()); }
+int format_description(lua_State *L) { return push_text(L, format_at(L).description()); }
+int format_option_spec(lua_State *L) { return push_text(L, format_at(L).optspec()); }
+
+int format_extensions(lua_State *L)
+{
+	image_device_format &format = format_at(L);
+	lua_createtable(L, int(format.extensions().size()), 0);
+	int position = 0;
+	for (std::string const &extension : format.extensions())
+	{
+		push_text(L, extension);
+		lua_rawseti(L, -2, ++position);
+	}
+	return 1;
+}
+
+device_slot_interface &slot_at(lua_State *L) { return lua_bind::check_self<device_slot_interface>(L, 1); }
+int slot_fixed(lua_State *L) { lua_pushboolean(L, slot_at(L).fixed()); return 1; }
+int slot_has_selectable(lua_State *L) { device_slot_interface &s = slot_at(L); lua_pushboolean(L, !s.fixed() && s.has_selectable_options()); return 1; }
+int slot_default_option(lua_State *L) { return push_text_or_nil(L, slot_at(L).default_option()); }
+int slot_device(lua_State *L) { push_machine_object(L, &slot_at(L).device()); return 1; }
+
+using card_option = device_slot_interface::slot_option;
+card_option &card_at(lua_State *L) { return lua_bind::check_self<card_option>(L, 1); }
+int card_name(lua_State *L) { return push_text_or_nil(L, card_at(L).name()); }
+int card_fullname(lua_State *L) { return push_text_or_nil(L, card_at(L).devtype().fullname); }
+int card_shortname(lua_State *L) { return push_text_or_nil(L, card_at(L).devtype().shortname); }
+int card_selectable(lua_State *L) { lua_pushboolean(L, card_at(L).selectable()); return 1; }
+int card_default_bios(lua_State *L) { return push_text_or_nil(L, card_at(L).default_bios()); }
+int card_clock(lua_State *L) { lua_pushinteger(L, card_at(L).clock()); return 1; }
+
+// a read-only view of an image's formats or of a slot's cards, by name and
+// by position; the lists do not change once the machine is configured
+struct named_list
+{
+	device_image_interface *image = nullptr;
+	device_slot_interface *slot = nullptr;
+	lua_bind::life_share life;
+
+	std::size_t size() const { return image ? image->formats().size() : slot->option_list().size(); }
+
+	// the name and object at a position from 0; false past the end
+	template <typename Visitor>
+	bool visit(std::size_t position, Visitor &&visitor) const
+	{
+		if (image)
+		{
+			if (position >= image->formats().size())
+				return false;
+			visitor(image->formats()[position]->name(), image->formats()[position].get());
+			return true;
+		}
+		auto it = slot->option_list().begin();
+		for (std::size_t n = 0; (n < position) && (it != slot->option_list().end()); ++n)
+			++it;
+		if (it == slot->option_list().end())
+			return false;
+		visitor(it->first, it->second.get());
+		return true;
+	}
+
+	void push(lua_State *L, void *object) const
+	{
+		if (image)
+			lua_bind::push_reference(L, static_cast<image_device_format *>(object), life);
+		else
+			lua_bind::push_reference(L, static_cast<card_option *>(object), life);
+	}
+};
+
+named_list &list_self(lua_State *L)
+{
+	named_list &l = lua_bind::check_self<named_list>(L, 1);
+	if (l.life && !l.life->alive)
+		luaL_error(L, "object belongs to a machine that has ended");
+	return l;
+}
+
+int list_size(lua_State *L) { lua_pushinteger(L, lua_Integer(list_self(L).size())); return 1; }
+int list_empty(lua_State *L) { lua_pushboolean(L, list_self(L).size() == 0); return 1; }
+
+int list_get(lua_State *L)
+{
+	named_list &l = list_self(L);
+	int const type = lua_type(L, 2);
+	if ((type != LUA_TSTRING) && (type != LUA_TNUMBER))
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	std::string const key = lua_bind::error_text(L, 2);
+	if (l.slot)
+	{
+		auto const found = l.slot->option_list().find(key);
+		l.push(L, (found != l.slot->option_list().end()) ? found->second.get() : nullptr);
+		return 1;
+	}
+	void *found = nullptr;
+	for (std::size_t n = 0; !found && l.visit(n, [&] (std::string const &name, void *object) { if (name == key) found = object; }); ++n) { }
+	l.push(L, found);
+	return 1;
+}
+
+int list_at(lua_State *L)
+{
+	named_list &l = list_self(L);
+	std::int64_t const position = integer_argument(L, 2);
+	void *found = nullptr;
+	if (position >= 1)
+		l.visit(std::size_t(position - 1), [&found] (std::string const &, void *object) { found = object; });
+	l.push(L, found);
+	return 1;
+}
+
+int list_index_of(lua_State *L)
+{
+	named_list &l = list_self(L);
+	void *const wanted = l.image
+			? lua_bind::object_pointer(L, 2, lua_bind::type_of<image_device_format>())
+			: lua_bind::object_pointer(L, 2, lua_bind::type_of<card_option>());
+	bool found = false;
+	std::size_t n = 0;
+	if (wanted)
+		for ( ; l.visit(n, [&] (std::string const &, void *object) { found = (object == wanted); }) && !found; ++n) { }
+	if (found)
+		lua_pushinteger(L, lua_Integer(n + 1));
+	else
+		lua_pushnil(L);
+	return 1;
+}
+
+// upvalue 1 holds the next position from 0; with names as keys
+int list_pairs_step(lua_State *L)
+{
+	named_list &l = list_self(L);
+	std::size_t const position = std::size_t(lua_tointeger(L, lua_upvalueindex(1)));
+	lua_pushinteger(L, lua_Integer(position + 1));
+	lua_replace(L, lua_upvalueindex(1));
+	if (!l.visit(position, [&] (std::string const &name, void *object) { push_text(L, name); l.push(L, object); }))
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	return 2;
+}
+
+int list_pairs(lua_State *L)
+{
+	list_self(L);
+	lua_pushinteger(L, 0);
+	lua_pushcclosure(L, &list_pairs_step, 1);
+	lua_pushvalue(L, 1);
+	lua_pushnil(L);
+	return 3;
+}
+
+int list_ipairs_step(lua_State *L)
+{
+	named_list &l = list_self(L);
+	std::int64_t const previous = luaL_checkinteger(L, 2);
+	if ((previous < 0) || !l.visit(std::size_t(previous), [&] (std::string const &, void *object) { lua_pushinteger(L, previous + 1); l.push(L, object); }))
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	return 2;
+}
+
+int list_ipairs(lua_State *L)
+{
+	list_self(L);
+	lua_pushcfunction(L, &list_ipairs_step);
+	lua_pushvalue(L, 1);
+	lua_pushinteger(L, 0);
+	return 3;
+}
+
+luaL_Reg const list_methods[] = {
+	{ "at", &list_at }, { "get", &list_get }, { "index_of", &list_index_of },
+	{ "size", &list_size }, { "empty", &list_empty }, { "pairs", &list_pairs }, { "ipairs", &list_ipairs },
+	{ "find", &collection_modify }, { "set", &collection_modify }, { "add", &collection_modify },
+	{ "insert", &collection_modify }, { "clear", &collection_modify }, { "erase", &collection_modify },
+	{ nullptr, nullptr } };
+
+// method names win over keys
+int list_index(lua_State *L)
+{
+	lua_pushvalue(L, 2);
+	lua_rawget(L, lua_upvalueindex(1));
+	if (!lua_isnil(L, -1))
+		return 1;
+	lua_pop(L, 1);
+	return list_get(L);
+}
+
+int image_formatlist(lua_State *L)
+{
+	lua_bind::push_value(L, named_list{ &image_at(L), nullptr, engine_of(L).machine_life() });
+	return 1;
+}
+
+int slot_options(lua_State *L)
+{
+	lua_bind::push_value(L, named_list{ nullptr, &slot_at(L), engine_of(L).machine_life() });
+	return 1;
+}
+
 } // anonymous namespace
 
 
@@ -923,8 +1333,18 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 {
 	lua_pushcfunction(L, &driver_find);
 	lua_setfield(L, emu, "driver_find");
-	lua_pushcfunction(L, &device_enumerator);
-	lua_setfield(L, emu, "device_enumerator");
+	struct { char const *name; lua_CFunction function; } const enumerators[] = {
+		{ "device_enumerator", &enumerator<collection_kind::devices> },
+		{ "palette_enumerator", &enumerator<collection_kind::palettes> },
+		{ "screen_enumerator", &enumerator<collection_kind::screens> },
+		{ "cassette_enumerator", &enumerator<collection_kind::cassettes> },
+		{ "image_enumerator", &enumerator<collection_kind::images> },
+		{ "slot_enumerator", &enumerator<collection_kind::slots> } };
+	for (auto const &e : enumerators)
+	{
+		lua_pushcfunction(L, e.function);
+		lua_setfield(L, emu, e.name);
+	}
 
 	lua_bind::usertype(L, lua_bind::type_of<attotime>(), "attotime")
 			.constructor(&time_new)
@@ -1013,7 +1433,13 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.property("paused", &machine_paused)
 			.property("exit_pending", &machine_exit_pending)
 			.property("hard_reset_pending", &machine_hard_reset_pending)
-			.property("devices", &machine_devices)
+			.property("devices", &machine_collection<collection_kind::devices>)
+			.property("memory", &lua_api::machine_memory)
+			.property("palettes", &machine_collection<collection_kind::palettes>)
+			.property("screens", &machine_collection<collection_kind::screens>)
+			.property("cassettes", &machine_collection<collection_kind::cassettes>)
+			.property("images", &machine_collection<collection_kind::images>)
+			.property("slots", &machine_collection<collection_kind::slots>)
 			.store_in_registry();
 
 	lua_bind::usertype(L, lua_bind::type_of<game_driver>(), "game_driver")
@@ -1077,6 +1503,10 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.property("state", &device_state)
 			.property("items", &device_items)
 			.property("roms", &device_roms)
+			.property("spaces", &lua_api::device_spaces)
+			.method("memregion", &lua_api::device_memregion)
+			.method("memshare", &lua_api::device_memshare)
+			.method("membank", &lua_api::device_membank)
 			.store_in_registry();
 
 	lua_bind::usertype(L, lua_bind::type_of<device_state_entry>(), "dev_state")
@@ -1093,4 +1523,93 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.method("length", &rom_length)
 			.method("flags", &rom_flags)
 			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<cassette_image_device>(), "cassette")
+			.method("stop", &cassette_stop)
+			.method("play", &cassette_play)
+			.method("record", &cassette_record)
+			.method("forward", &cassette_forward)
+			.method("reverse", &cassette_reverse)
+			.method("seek", &cassette_seek)
+			.property("is_stopped", &cassette_is_stopped)
+			.property("is_playing", &cassette_is_playing)
+			.property("is_recording", &cassette_is_recording)
+			.property("motor_state", &cassette_motor, &cassette_set_motor)
+			.property("speaker_state", &cassette_speaker, &cassette_set_speaker)
+			.property("position", &cassette_position)
+			.property("length", &cassette_length)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<device_image_interface>(), "image")
+			.method("load", &image_load)
+			.method("load_software", &image_load_software)
+			.method("unload", &image_unload)
+			.method("create", &image_create)
+			.method("display", &image_display)
+			.property("is_readable", &image_is_readable)
+			.property("is_writeable", &image_is_writeable)
+			.property("is_creatable", &image_is_creatable)
+			.property("must_be_loaded", &image_must_be_loaded)
+			.property("is_reset_on_load", &image_is_reset_on_load)
+			.property("image_type_name", &image_type_name)
+			.property("instance_name", &image_instance_name)
+			.property("brief_instance_name", &image_brief_instance_name)
+			.property("formatlist", &image_formatlist)
+			.property("exists", &image_exists)
+			.property("readonly", &image_readonly)
+			.property("filename", &image_filename)
+			.property("crc", &image_crc)
+			.property("loaded_through_softlist", &image_through_softlist)
+			.property("software_list_name", &image_software_list_name)
+			.property("software_longname", &image_software_text<&software_item::long_name>)
+			.property("software_publisher", &image_software_text<&software_item::publisher>)
+			.property("software_year", &image_software_text<&software_item::year>)
+			.property("software_parent", &image_software_text<&software_item::parent_name>)
+			.property("device", &image_device)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<image_device_format>(), "image_format")
+			.property("name", &format_name)
+			.property("description", &format_description)
+			.property("extensions", &format_extensions)
+			.property("option_spec", &format_option_spec)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<device_slot_interface>(), "slot")
+			.property("fixed", &slot_fixed)
+			.property("has_selectable_options", &slot_has_selectable)
+			.property("default_option", &slot_default_option)
+			.property("options", &slot_options)
+			.property("device", &slot_device)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<card_option>(), "dislot_option")
+			.property("name", &card_name)
+			.property("device_fullname", &card_fullname)
+			.property("device_shortname", &card_shortname)
+			.property("selectable", &card_selectable)
+			.property("default_bios", &card_default_bios)
+			.property("clock", &card_clock)
+			.store_in_registry();
+
+	{
+		lua_bind::usertype type(L, lua_bind::type_of<named_list>(), "named_list");
+		for (luaL_Reg const *m = list_methods; m->name; ++m)
+			type.method(m->name, m->func);
+		type.meta("__len", &list_size);
+		type.meta("__pairs", &list_pairs);
+		type.meta("__ipairs", &list_ipairs);
+		type.meta("__newindex", &collection_modify);
+		type.store_in_registry();
+	}
+	lua_bind::push_instance_metatable(L, lua_bind::type_of<named_list>());
+	lua_newtable(L);
+	for (luaL_Reg const *m = list_methods; m->name; ++m)
+	{
+		lua_pushcfunction(L, m->func);
+		lua_setfield(L, -2, m->name);
+	}
+	lua_pushcclosure(L, &list_index, 1);
+	lua_setfield(L, -2, "__index");
+	lua_pop(L, 1);
 }

@@ -76,7 +76,8 @@ end
 local ending = { exit = true, hard_reset = true, soft_reset = true, schedule_exit = true, schedule_hard_reset = true }
 -- state files would be written into the folder the harness runs in, and a
 -- soft reset runs this script again at once, which would ask for another
-local skipped = { save = true, load = true, soft_reset = true }
+-- an image's create would make files there too
+local skipped = { save = true, load = true, soft_reset = true, create = true }
 local pool, seen, late = {}, {}, {}
 
 local function add(value)

@@ -132,3 +132,84 @@ TEST_F(LuaMachineOnNabuPC, SaveItemsAndStateBuffers)
 			"kept\t36\n",
 			m_folder.read("out"));
 }
+
+TEST_F(LuaMachineOnNabuPC, MediaScreensPalettesAndSlots)
+{
+	// a floppy card in the first option slot brings two drives; their
+	// formats are the two flux formats every drive takes, then the system's
+	run_result const result = run_script(
+			// images first, then slots, each in the devices' order
+			"check('tags', 'local t = {} for tag in pairs(manager.machine.images) do t[#t + 1] = tag end for tag in pairs(manager.machine.slots) do t[#t + 1] = tag end return table.concat(t, \",\")')\n"
+			"check('kinds', 'local m = manager.machine return #m.screens, m.screens[\":screen\"].tag, m.palettes[\":v9938\"].tag, m.palettes[\":maincpu\"], #m.cassettes, m.cassettes:empty()')\n"
+			"check('depth', 'local r = manager.machine.devices[\":\"] return #emu.screen_enumerator(r, 0), #emu.screen_enumerator(r, 1), #emu.slot_enumerator(manager.machine.devices[\":option1\"], 0)')\n"
+			"check('slot', 'local s = manager.machine.slots[\":option1\"] return s.fixed, s.has_selectable_options, s.default_option, #s.options, s.device.tag')\n"
+			"check('cards', 'local o = manager.machine.slots[\":option1\"].options local n = {} for name, c in pairs(o) do assert(c.name == name) n[#n + 1] = name end table.sort(n) return table.concat(n, \",\"), o.fdc.device_shortname ~= nil, o.fdc.selectable, o.fdc.default_bios, math.type(o.fdc.clock), o.nope, o:get(\"hdd\").name')\n"
+			"check('card positions', 'local o = manager.machine.slots[\":option1\"].options local k = 0 for i, c in ipairs(o) do k = i assert(o:index_of(c) == i and o:at(i).name == c.name) end return k, o:at(0), o:at(4), o:index_of(manager.machine)')\n"
+			"check('drive slot', 'local s = manager.machine.slots[\":option1:fdc:fdc:0\"] return s.default_option, s.fixed, s.options[\"525dd\"].name')\n"
+			"check('modify', 'manager.machine.slots[\":option1\"].options:clear()')\n"
+			"check('network', 'local i = manager.machine.images[\":hcca:hcca_local\"] return i.exists, i.filename == \"" VORN_NABUPC_HELLO_NPZ "\", i.image_type_name, i.is_creatable, i.is_writeable, #i.formatlist, i.device.tag, i.software_longname')\n"
+			"check('drive', 'local i = emu.image_enumerator(manager.machine.devices[\":option1\"])[\":option1:fdc:fdc:0:525dd\"] return i.exists, i.filename, i.image_type_name, i.loaded_through_softlist, i.software_year, i.crc')\n"
+			"check('formats', 'local l = emu.image_enumerator(manager.machine.devices[\":option1\"])[\":option1:fdc:fdc:0:525dd\"].formatlist local f = l.nabupc_cpm return #l, f.description, #f.extensions, f.extensions[1], f.option_spec, l[1], l:at(1).name, l:index_of(f)')\n"
+			"check('missing file', 'return emu.image_enumerator(manager.machine.devices[\":option1\"])[\":option1:fdc:fdc:0:525dd\"]:load(\"" + m_folder.file("nothing.img") + "\")')\n"
+			"check('create', 'local i = manager.machine.images[\":option1:fdc:fdc:1:525dd\"] local r = i:create(\"" + m_folder.file("new.img") + "\") local e, f = i.exists, i.filename == \"" + m_folder.file("new.img") + "\" i:unload() return r, e, f, i.exists, i.filename')\n"
+			"check('index', 'local i = manager.machine.images[\":hcca:hcca_local\"] return manager.machine.images:index_of(i) ~= nil, manager.machine.images:index_of(manager.machine.devices[\":hcca:hcca_local\"])')\n",
+			{ "-option1", "fdc", "-seconds_to_run", "1" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"tags\t:hcca:hcca_local,:option1:fdc:fdc:0:525dd,:option1:fdc:fdc:1:525dd,:kbd,:hcca,:centronics,:option1,:option1:fdc:fdc:0,:option1:fdc:fdc:1,:option2,:option3,:option4\n"
+			"kinds\t1\t:screen\t:v9938\tnil\t0\ttrue\n"
+			"depth\t0\t1\t1\n"
+			"slot\tfalse\ttrue\tnil\t3\t:option1\n"
+			"cards\tfdc,hdd,rs232\ttrue\ttrue\tnil\tinteger\tnil\thdd\n"
+			"card positions\t3\tnil\tnil\tnil\n"
+			"drive slot\t525dd\tfalse\t525dd\n"
+			"modify\terror: this collection cannot be modified\n"
+			"network\ttrue\ttrue\tnpz_file\tfalse\tfalse\t0\t:hcca:hcca_local\tnil\n"
+			"drive\tfalse\tnil\tfloppydisk\tfalse\tnil\t0\n"
+			"formats\t3\tNABU PC CPM Disk Image\t1\timg\t\tnil\tvfi\t3\n"
+			"missing file\tfail\n"
+			"create\tpass\ttrue\ttrue\tfalse\tnil\n"
+			"index\ttrue\tnil\n",
+			m_folder.read("out"));
+}
+
+TEST_F(LuaMachineOnNabuPC, AddressSpacesRegionsAndShares)
+{
+	// once the boot ROM's STATUS byte says the program runs
+	run_result const result = run_script(
+			"emu.register_frame(function()\n"
+			"  local sp = manager.machine.devices[\":maincpu\"].spaces[\"program\"]\n"
+			"  if done or sp:read_u8(0xc006) ~= 3 then return end\n"
+			"  done = true\n"
+			"  check('space', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program return tostring(sp), sp.name, sp.index, sp.shift, sp.data_width, sp.endianness, sp.address_mask')\n"
+			"  check('spaces', 'local n = {} for name, s in pairs(manager.machine.devices[\":maincpu\"].spaces) do n[#n + 1] = name end table.sort(n) return table.concat(n, \",\"), next(manager.machine.devices[\":\"].spaces)')\n"
+			"  check('bytes', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program sp:write_u8(0xd000, 0x80) return sp:read_u8(0x140d), sp:read_i8(0xd000), sp:read_u8(0xd000), sp:readv_u8(0x140d), sp:read_direct_u8(0x140d)')\n"
+			// little-endian: the low byte first, in every path
+			"  check('words', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local after = sp:read_u8(0xd002) sp:write_u16(0xd000, 0x12345) return sp:read_u16(0xd000), sp:read_u8(0xd000), sp:read_u8(0xd001), sp:read_u8(0xd002) == after, sp:read_direct_u16(0xd000), sp:readv_u16(0xd000), sp:read_u16(0xcfff) == sp:read_u8(0xcfff) | 0x4500')\n"
+			"  check('direct writes', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program sp:write_direct_u32(0xd004, 0x11223344) sp:writev_u8(0xd004, 0x55) return sp:read_u32(0xd004), sp:read_direct_u8(0xd007)')\n"
+			"  check('quads', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program sp:write_u64(0xd008, -1) return math.type(sp:read_u64(0xd008)), sp:read_i64(0xd008), sp:read_i32(0xd00a)')\n"
+			"  check('range errors', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local r = {} for _, a in ipairs({ { 0, 0, 8, 1 }, { 10, 5, 8 }, { 10, 5, 8, 2 }, { 0, 15, 12 }, { 0, 0x10000, 12 }, { 0, 10, 12, 11 } }) do local ok, e = pcall(sp.read_range, sp, table.unpack(a)) r[#r + 1] = e:gsub(\"^.-: \", \"\") end return table.unpack(r)')\n"
+			"  check('ranges', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program return #sp:read_range(0, 10, 8, 3), #sp:read_range(0, 9, 16, 2), #sp:read_range(0, 0xffff, 8), #sp:read_range(0, 10, 8, \"x\"), sp:read_range(0x140d, 0x140d, 8):byte(), string.unpack(\"<I2\", sp:read_range(0xd000, 0xd001, 16)) == sp:read_u16(0xd000), sp:read_range(0xd000, 0xd004, 8, 4) == string.char(sp:read_u8(0xd000), sp:read_u8(0xd004))')\n"
+			"  check('region', 'local r = manager.machine.memory.regions[\":ipl\"] return r.tag, r.size, r.length, r.bitwidth, r.bytewidth, r.endianness, r:read_u8(0), r:read_u8(8192), r:read_u16(8191) == r:read_u8(8191), manager.machine.devices[\":\"]:memregion(\"ipl\").size')\n"
+			"  check('rom', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local r = manager.machine.memory.regions[\":ipl\"] sp:write_u8(0, 0x55) local kept = r:read_u8(0) sp:write_direct_u8(0, 0) return kept, r:read_u8(0), sp:read_u8(0)')\n"
+			"  check('region writes', 'local r = manager.machine.memory.regions[\":ipl\"] r:write_u16(8191, 0x1234) r:write_u32(0, 0xa1b2c3d4) return r:read_u8(8191), r:read_u8(8192), r:read_u32(0), r:read_i8(0)')\n"
+			"  check('absent', 'local d = manager.machine.devices[\":\"] return d:memregion(\"nope\"), d:memshare(\"nope\"), d:membank(\"nope\"), manager.machine.memory.regions[\":nope\"], type(manager.machine.memory.shares), type(manager.machine.memory.banks)')\n"
+			"  manager.machine:exit()\n"
+			"end)\n",
+			{ "-seconds_to_run", "30" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"space\tz80(:maincpu):program\tprogram\t0\t0\t8\tlittle\t65535\n"
+			"spaces\tio,program\tnil\n"
+			"bytes\t243\t-128\t128\t243\t243\n"
+			"words\t9029\t69\t35\ttrue\t9029\t9029\ttrue\n"
+			"direct writes\t287454037\t17\n"
+			"quads\tfloat\t-1\t-1\n"
+			"range errors\tInvalid step\tInvalid offset\tInvalid offset\tInvalid width. Must be 8/16/32/64\tInvalid offset\tInvalid step\n"
+			"ranges\t4\t10\t65536\t11\t243\ttrue\ttrue\n"
+			"region\t:ipl\t8192\t8192\t8\t1\tlittle\t243\t0\ttrue\t8192\n"
+			"rom\t243\t0\t0\n"
+			"region writes\t52\t0\t2712847316\t-44\n"
+			"absent\tnil\tnil\tnil\tnil\ttable\ttable\n",
+			m_folder.read("out"));
+}

@@ -1,0 +1,476 @@
+// Memory as scripts see it: the address spaces of a device, read and written
+// through the bus, through the device's address translation or straight into
+// directly mapped memory; a range read into one string; the memory manager's
+// regions, shares and banks, with byte-wise access to regions and shares.
+
+#include "luaengine.h"
+#include "luaapi.h"
+
+#include "emucore.h"
+#include "device/device.h"
+#include "device/dimemory.h"
+#include "memory/emumem.h"
+#include "runtime/machine.h"
+
+#include <bit>
+#include <cstring>
+#include <string>
+
+namespace {
+
+lua_engine &engine_of(lua_State *L)
+{
+	return *lua_engine::of(L);
+}
+
+template <typename T>
+void push_machine_object(lua_State *L, T *object)
+{
+	lua_bind::push_reference(L, object, engine_of(L).machine_life());
+}
+
+// the debugger's intentions for address translation
+constexpr int READ_INTENTION = 8;
+constexpr int WRITE_INTENTION = 9;
+
+offs_t address_argument(lua_State *L, int index)
+{
+	return offs_t(lua_bind::convert<std::int64_t>::get(L, index));
+}
+
+u64 value_argument(lua_State *L, int index)
+{
+	return u64(lua_bind::convert<std::int64_t>::get(L, index));
+}
+
+// a read result as the member's type: sign- or zero-extended
+template <typename T>
+int push_result(lua_State *L, u64 value)
+{
+	lua_bind::convert<T>::push(L, T(value));
+	return 1;
+}
+
+
+//**************************************************************************
+//  ADDRESS SPACES
+//**************************************************************************
+
+// one address space of a device, with the device's memory interface for
+// translation; both belong to the machine
+struct addr_space
+{
+	address_space *space;
+	device_memory_interface *memory;
+};
+
+addr_space &space_at(lua_State *L) { return lua_bind::check_self<addr_space>(L, 1); }
+
+template <typename T>
+u64 read_plain(address_space &space, offs_t address)
+{
+	if constexpr (sizeof(T) == 1)
+		return space.read_8(address);
+	else if constexpr (sizeof(T) == 2)
+		return (address & 1) ? space.read_16_unaligned(address) : space.read_16(address);
+	else if constexpr (sizeof(T) == 4)
+		return (address & 3) ? space.read_32_unaligned(address) : space.read_32(address);
+	else
+		return (address & 7) ? space.read_64_unaligned(address) : space.read_64(address);
+}
+
+template <typename T>
+void write_plain(address_space &space, offs_t address, u64 value)
+{
+	if constexpr (sizeof(T) == 1)
+		space.write_8(address, u8(value));
+	else if constexpr (sizeof(T) == 2)
+		(address & 1) ? space.write_16_unaligned(address, u16(value)) : space.write_16(address, u16(value));
+	else if constexpr (sizeof(T) == 4)
+		(address & 3) ? space.write_32_unaligned(address, u32(value)) : space.write_32(address, u32(value));
+	else
+		(address & 7) ? space.write_64_unaligned(address, value) : space.write_64(address, value);
+}
+
+// an exception of the memory system becomes the script's error
+template <typename Access>
+int guarded(lua_State *L, Access &&access)
+{
+	std::string failure;
+	try
+	{
+		return access();
+	}
+	catch (...)
+	{
+		failure = lua_bind::current_exception_text();
+	}
+	return luaL_error(L, "%s", failure.c_str());
+}
+
+template <typename T>
+int space_read(lua_State *L)
+{
+	addr_space &s = space_at(L);
+	offs_t const address = address_argument(L, 2);
+	return guarded(L, [&] { return push_result<T>(L, read_plain<T>(*s.space, address)); });
+}
+
+template <typename T>
+int space_write(lua_State *L)
+{
+	addr_space &s = space_at(L);
+	offs_t const address = address_argument(L, 2);
+	u64 const value = value_argument(L, 3);
+	return guarded(L, [&] { write_plain<T>(*s.space, address, value); return 0; });
+}
+
+// the translated address and the space it lands in; null when refused
+address_space *translate(addr_space &s, int intention, offs_t &address)
+{
+	address_space *target = s.space;
+	if (s.memory && !s.memory->memory_translate(s.space->spacenum(), intention, address, target))
+		return nullptr;
+	return target ? target : s.space;
+}
+
+template <typename T>
+int space_readv(lua_State *L)
+{
+	addr_space &s = space_at(L);
+	offs_t address = address_argument(L, 2);
+	return guarded(L, [&] {
+		address_space *const target = translate(s, READ_INTENTION, address);
+		return push_result<T>(L, target ? read_plain<T>(*target, address) : 0);
+	});
+}
+
+template <typename T>
+int space_writev(lua_State *L)
+{
+	addr_space &s = space_at(L);
+	offs_t address = address_argument(L, 2);
+	u64 const value = value_argument(L, 3);
+	return guarded(L, [&] {
+		if (address_space *const target = translate(s, WRITE_INTENTION, address))
+			write_plain<T>(*target, address, value);
+		return 0;
+	});
+}
+
+// direct access: bytes without a direct pointer are skipped, the others
+// packed together; writes go through the read side, so ROM changes too
+template <typename T>
+int space_read_direct(lua_State *L)
+{
+	address_space &space = *space_at(L).space;
+	offs_t const address = address_argument(L, 2);
+	bool const big = space.endianness() != ENDIANNESS_LITTLE;
+	offs_t const lowmask = offs_t(space.data_width() / 8 - 1);
+	u64 value = 0;
+	for (offs_t i = 0; i < sizeof(T); ++i)
+	{
+		offs_t const b = big ? (address + i) : (address + offs_t(sizeof(T)) - 1 - i);
+		u8 const *const p = static_cast<u8 const *>(space.read_pointer(b & ~lowmask));
+		if (p)
+			value = (value << 8) | p[big ? ((b ^ 7) & lowmask) : (b & lowmask)];
+	}
+	return push_result<T>(L, value);
+}
+
+template <typename T>
+int space_write_direct(lua_State *L)
+{
+	address_space &space = *space_at(L).space;
+	offs_t const address = address_argument(L, 2);
+	u64 value = value_argument(L, 3);
+	bool const big = space.endianness() != ENDIANNESS_LITTLE;
+	offs_t const lowmask = offs_t(space.data_width() / 8 - 1);
+	for (offs_t i = 0; i < sizeof(T); ++i)
+	{
+		offs_t const b = big ? (address + offs_t(sizeof(T)) - 1 - i) : (address + i);
+		u8 *const p = static_cast<u8 *>(space.read_pointer(b & ~lowmask));
+		if (p)
+		{
+			p[big ? ((b ^ 7) & lowmask) : (b & lowmask)] = u8(value);
+			value >>= 8;
+		}
+	}
+	return 0;
+}
+
+template <typename T>
+void read_values(address_space &space, u64 first, u64 last, u64 step, char *out)
+{
+	for (u64 a = first; a <= last; a += step)
+	{
+		T const value = T(read_plain<T>(space, offs_t(a)));
+		std::memcpy(out, &value, sizeof(T));
+		out += sizeof(T);
+		if (last - a < step)
+			break;
+	}
+}
+
+// the checks run in this order, and all before any read
+int space_read_range(lua_State *L)
+{
+	addr_space &s = space_at(L);
+	u64 const first = value_argument(L, 2);
+	u64 const last = value_argument(L, 3);
+	std::int64_t const width = lua_bind::convert<std::int64_t>::get(L, 4);
+	u64 step = 1;
+	if (lua_type(L, 5) == LUA_TNUMBER)
+	{
+		step = value_argument(L, 5);
+		if ((step < 1) || (step > last - first))
+			return luaL_error(L, "Invalid step");
+	}
+	u64 const mask = s.space->addrmask();
+	if ((first > mask) || (last > mask) || (last < first))
+		return luaL_error(L, "Invalid offset");
+	if ((width != 8) && (width != 16) && (width != 32) && (width != 64))
+		return luaL_error(L, "Invalid width. Must be 8/16/32/64");
+	std::size_t const count = std::size_t((last - first) / step + 1);
+	std::size_t const bytes = count * std::size_t(width / 8);
+	luaL_Buffer buffer;
+	char *const room = luaL_buffinitsize(L, &buffer, bytes);
+	std::string failure;
+	try
+	{
+		switch (width)
+		{
+		case 8: read_values<u8>(*s.space, first, last, step, room); break;
+		case 16: read_values<u16>(*s.space, first, last, step, room); break;
+		case 32: read_values<u32>(*s.space, first, last, step, room); break;
+		default: read_values<u64>(*s.space, first, last, step, room); break;
+		}
+	}
+	catch (...)
+	{
+		failure = lua_bind::current_exception_text();
+	}
+	if (!failure.empty())
+		return luaL_error(L, "%s", failure.c_str());
+	luaL_pushresultsize(&buffer, bytes);
+	return 1;
+}
+
+int space_text(lua_State *L)
+{
+	address_space &space = *space_at(L).space;
+	std::string const text = std::string(space.device().type_shortname()) + '(' + space.device().tag() + "):" + (space.name() ? space.name() : "");
+	lua_pushlstring(L, text.data(), text.size());
+	return 1;
+}
+
+int space_name(lua_State *L) { lua_bind::convert<char const *>::push(L, space_at(L).space->name()); return 1; }
+int space_shift(lua_State *L) { lua_pushinteger(L, space_at(L).space->addr_shift()); return 1; }
+int space_index(lua_State *L) { lua_pushinteger(L, space_at(L).space->spacenum()); return 1; }
+int space_address_mask(lua_State *L) { lua_pushinteger(L, space_at(L).space->addrmask()); return 1; }
+int space_data_width(lua_State *L) { lua_pushinteger(L, space_at(L).space->data_width()); return 1; }
+int space_endianness(lua_State *L) { lua_pushstring(L, (space_at(L).space->endianness() != ENDIANNESS_LITTLE) ? "big" : "little"); return 1; }
+
+
+//**************************************************************************
+//  REGIONS, SHARES AND BANKS
+//**************************************************************************
+
+// where the bytes of a block are and which offsets it holds: a region
+// compares 32-bit offsets, a share sign-extends them first
+void *block_base(memory_region &region) { return region.base(); }
+void *block_base(memory_share &share) { return share.ptr(); }
+bool in_block(memory_region &region, offs_t offset) { return offset < region.bytes(); }
+bool in_block(memory_share &share, offs_t offset) { return u64(std::int64_t(std::int32_t(offset))) < share.bytes(); }
+
+// byte access to a block: out-of-range bytes are skipped, the byte order
+// reversed within each unit of a big-endian block
+template <typename Block, typename T>
+int block_read(lua_State *L)
+{
+	Block &block = lua_bind::check_self<Block>(L, 1);
+	offs_t const offset = address_argument(L, 2);
+	u8 const *const base = static_cast<u8 const *>(block_base(block));
+	offs_t const lowmask = block.bytewidth() - 1;
+	bool const big = block.endianness() != ENDIANNESS_LITTLE;
+	u64 value = 0;
+	for (offs_t i = 0; i < sizeof(T); ++i)
+	{
+		offs_t const b = big ? (offset + i) : (offset + offs_t(sizeof(T)) - 1 - i);
+		if (in_block(block, b))
+			value = (value << 8) | base[big ? ((b & ~lowmask) | ((b ^ 7) & lowmask)) : b];
+	}
+	return push_result<T>(L, value);
+}
+
+template <typename Block, typename T>
+int block_write(lua_State *L)
+{
+	Block &block = lua_bind::check_self<Block>(L, 1);
+	offs_t const offset = address_argument(L, 2);
+	u64 value = value_argument(L, 3);
+	u8 *const base = static_cast<u8 *>(block_base(block));
+	offs_t const lowmask = block.bytewidth() - 1;
+	bool const big = block.endianness() != ENDIANNESS_LITTLE;
+	for (offs_t i = 0; i < sizeof(T); ++i)
+	{
+		offs_t const b = big ? (offset + offs_t(sizeof(T)) - 1 - i) : (offset + i);
+		if (in_block(block, b))
+		{
+			base[big ? ((b & ~lowmask) | ((b ^ 7) & lowmask)) : b] = u8(value);
+			value >>= 8;
+		}
+	}
+	return 0;
+}
+
+template <typename Block>
+int block_size(lua_State *L) { lua_bind::convert<u64>::push(L, lua_bind::check_self<Block>(L, 1).bytes()); return 1; }
+template <typename Block>
+int block_length(lua_State *L) { Block &b = lua_bind::check_self<Block>(L, 1); lua_bind::convert<u64>::push(L, b.bytes() / b.bytewidth()); return 1; }
+template <typename Block>
+int block_endianness(lua_State *L) { lua_pushstring(L, (lua_bind::check_self<Block>(L, 1).endianness() != ENDIANNESS_LITTLE) ? "big" : "little"); return 1; }
+template <typename Block>
+int block_bitwidth(lua_State *L) { lua_pushinteger(L, lua_bind::check_self<Block>(L, 1).bitwidth()); return 1; }
+template <typename Block>
+int block_bytewidth(lua_State *L) { lua_pushinteger(L, lua_bind::check_self<Block>(L, 1).bytewidth()); return 1; }
+template <typename Block>
+int block_tag(lua_State *L) { std::string const &n = lua_bind::check_self<Block>(L, 1).name(); lua_pushlstring(L, n.data(), n.size()); return 1; }
+
+int bank_tag(lua_State *L) { std::string const &t = lua_bind::check_self<memory_bank>(L, 1).tag(); lua_pushlstring(L, t.data(), t.size()); return 1; }
+int bank_entry(lua_State *L) { lua_pushinteger(L, lua_bind::check_self<memory_bank>(L, 1).entry()); return 1; }
+
+int bank_set_entry(lua_State *L)
+{
+	memory_bank &bank = lua_bind::check_self<memory_bank>(L, 1);
+	int const entry = int(std::int32_t(lua_bind::convert<std::int64_t>::get(L, 3)));
+	return guarded(L, [&] { bank.set_entry(entry); return 0; });
+}
+
+// the memory manager's tables, made afresh on each read: tag to object
+template <typename Object>
+void push_table(lua_State *L, std::unordered_map<std::string, std::unique_ptr<Object>> const &map)
+{
+	lua_createtable(L, 0, int(map.size()));
+	for (auto const &entry : map)
+	{
+		push_machine_object(L, entry.second.get());
+		lua_setfield(L, -2, entry.first.c_str());
+	}
+}
+
+int memory_banks(lua_State *L) { push_table(L, lua_bind::check_self<memory_manager>(L, 1).banks()); return 1; }
+int memory_regions(lua_State *L) { push_table(L, lua_bind::check_self<memory_manager>(L, 1).regions()); return 1; }
+int memory_shares(lua_State *L) { push_table(L, lua_bind::check_self<memory_manager>(L, 1).shares()); return 1; }
+
+} // anonymous namespace
+
+
+int lua_api::device_spaces(lua_State *L)
+{
+	device_t &device = lua_bind::check_self<device_t>(L, 1);
+	lua_newtable(L);
+	device_memory_interface *memory = nullptr;
+	if (device.interface(memory))
+		for (int n = 0; n < memory->space_count(); ++n)
+			if (memory->has_space(n))
+			{
+				address_space &space = memory->space(n);
+				lua_bind::push_value(L, addr_space{ &space, memory });
+				lua_setfield(L, -2, space.name() ? space.name() : "");
+			}
+	return 1;
+}
+
+int lua_api::device_memregion(lua_State *L)
+{
+	device_t &device = lua_bind::check_self<device_t>(L, 1);
+	push_machine_object(L, device.find_memory_region(lua_bind::convert<std::string>::get(L, 2)));
+	return 1;
+}
+
+int lua_api::device_memshare(lua_State *L)
+{
+	device_t &device = lua_bind::check_self<device_t>(L, 1);
+	push_machine_object(L, device.find_memory_share(lua_bind::convert<std::string>::get(L, 2)));
+	return 1;
+}
+
+int lua_api::device_membank(lua_State *L)
+{
+	device_t &device = lua_bind::check_self<device_t>(L, 1);
+	push_machine_object(L, device.find_memory_bank(lua_bind::convert<std::string>::get(L, 2)));
+	return 1;
+}
+
+int lua_api::machine_memory(lua_State *L)
+{
+	running_machine &machine = lua_bind::check_self<running_machine>(L, 1);
+	push_machine_object(L, &machine.memory());
+	return 1;
+}
+
+namespace {
+
+template <typename Block>
+void register_block(lua_State *L, char const *name)
+{
+	lua_bind::usertype type(L, lua_bind::type_of<Block>(), name);
+	type.method("read_i8", &block_read<Block, s8>).method("read_u8", &block_read<Block, u8>)
+			.method("read_i16", &block_read<Block, s16>).method("read_u16", &block_read<Block, u16>)
+			.method("read_i32", &block_read<Block, s32>).method("read_u32", &block_read<Block, u32>)
+			.method("read_i64", &block_read<Block, s64>).method("read_u64", &block_read<Block, u64>)
+			.method("write_i8", &block_write<Block, s8>).method("write_u8", &block_write<Block, u8>)
+			.method("write_i16", &block_write<Block, s16>).method("write_u16", &block_write<Block, u16>)
+			.method("write_i32", &block_write<Block, s32>).method("write_u32", &block_write<Block, u32>)
+			.method("write_i64", &block_write<Block, s64>).method("write_u64", &block_write<Block, u64>)
+			.property("tag", &block_tag<Block>)
+			.property("size", &block_size<Block>)
+			.property("length", &block_length<Block>)
+			.property("endianness", &block_endianness<Block>)
+			.property("bitwidth", &block_bitwidth<Block>)
+			.property("bytewidth", &block_bytewidth<Block>)
+			.store_in_registry();
+}
+
+#define VORN_SPACE_ACCESSORS(prefix, function) \
+	.method(prefix "i8", &function<s8>).method(prefix "u8", &function<u8>) \
+	.method(prefix "i16", &function<s16>).method(prefix "u16", &function<u16>) \
+	.method(prefix "i32", &function<s32>).method(prefix "u32", &function<u32>) \
+	.method(prefix "i64", &function<s64>).method(prefix "u64", &function<u64>)
+
+} // anonymous namespace
+
+void lua_api::register_memory_api(lua_State *L)
+{
+	lua_bind::usertype(L, lua_bind::type_of<addr_space>(), "addr_space")
+			VORN_SPACE_ACCESSORS("read_", space_read)
+			VORN_SPACE_ACCESSORS("write_", space_write)
+			VORN_SPACE_ACCESSORS("readv_", space_readv)
+			VORN_SPACE_ACCESSORS("writev_", space_writev)
+			VORN_SPACE_ACCESSORS("read_direct_", space_read_direct)
+			VORN_SPACE_ACCESSORS("write_direct_", space_write_direct)
+			.method("read_range", &space_read_range)
+			.property("name", &space_name)
+			.property("shift", &space_shift)
+			.property("index", &space_index)
+			.property("address_mask", &space_address_mask)
+			.property("data_width", &space_data_width)
+			.property("endianness", &space_endianness)
+			.meta("__tostring", &space_text)
+			.store_in_registry();
+
+	register_block<memory_region>(L, "region");
+	register_block<memory_share>(L, "share");
+
+	lua_bind::usertype(L, lua_bind::type_of<memory_bank>(), "membank")
+			.property("tag", &bank_tag)
+			.property("entry", &bank_entry, &bank_set_entry)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<memory_manager>(), "memory")
+			.property("banks", &memory_banks)
+			.property("regions", &memory_regions)
+			.property("shares", &memory_shares)
+			.store_in_registry();
+}
