@@ -249,6 +249,19 @@ TEST_F(UiFrame, TheNabuPcTogglesItsUiControlsWithScrollLock)
 	EXPECT_TRUE(h.ui().menu_showing());
 }
 
+TEST_F(UiFrame, LineHeightWithoutATargetHeightIsTheWantedHeight)
+{
+	h.start(ui_test::test_system());
+	float const wanted = h.ui().target_font_height();
+	// the built-in font is 22 pixels high: on a 480-pixel target the line
+	// is the native height when that is below 1/15 of the target
+	EXPECT_FLOAT_EQ(22.0f / 480.0f, h.ui().line_height());
+	h.target->set_size(640, 0, 1.0f);
+	EXPECT_FLOAT_EQ(wanted, h.ui().line_height());
+	h.target->set_size(640, 240, 1.0f);
+	EXPECT_FLOAT_EQ(wanted, h.ui().line_height()) << "22 of 240 pixels is more than 1/15";
+}
+
 TEST_F(UiFrame, TheFpsKeyShowsTheSpeedText)
 {
 	h.start(ui_test::test_system());
