@@ -17,6 +17,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
+#include "runtime/save.h"
 #include "runtime/schedule.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,27 @@ TEST_F(ChessMachine, OtherLinesChangeNothing)
 	EXPECT_EQ(0u, program().read_32(0x400000) & 0xff);
 	EXPECT_EQ(0x0c000003u, cpu().state_int(STATE_R15));
 	EXPECT_TRUE(busy.empty());
+}
+
+TEST_F(ChessMachine, LoadedStateBringsBackTheMapping)
+{
+	save_state_registry &save = machine->save();
+	std::vector<u8> with_rom(save.total_state_size());
+	ASSERT_EQ(state_result::ok, save.write_to_buffer(with_rom.data(), with_rom.size()));
+
+	program().read_32(0x1800000);
+	run_for(attotime::from_usec(1));
+	ASSERT_EQ(RAM_AT_0, program().read_32(0));
+	std::vector<u8> with_ram(save.total_state_size());
+	ASSERT_EQ(state_result::ok, save.write_to_buffer(with_ram.data(), with_ram.size()));
+
+	ASSERT_EQ(state_result::ok, save.read_buffer_span(with_rom.data(), with_rom.size()));
+	machine->postload_all_devices();
+	EXPECT_EQ(boot_program[0], program().read_32(0));
+
+	ASSERT_EQ(state_result::ok, save.read_buffer_span(with_ram.data(), with_ram.size()));
+	machine->postload_all_devices();
+	EXPECT_EQ(RAM_AT_0, program().read_32(0));
 }
 
 } // anonymous namespace
