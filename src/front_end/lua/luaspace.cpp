@@ -12,8 +12,11 @@
 #include "memory/emumem.h"
 #include "runtime/machine.h"
 
+#include "notifier.h"
+
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -273,6 +276,201 @@ int space_endianness(lua_State *L) { lua_pushstring(L, (space_at(L).space->endia
 
 
 //**************************************************************************
+//  TAPS AND CHANGE NOTIFIERS
+//**************************************************************************
+
+// a Lua function kept in the registry while its holder lives
+struct function_reference
+{
+	lua_State *L;
+	int ref;
+
+	function_reference(lua_State *state, int index) : L(state)
+	{
+		lua_pushvalue(L, index);
+		ref = luaL_ref(L, LUA_REGISTRYINDEX);
+	}
+	function_reference(function_reference const &) = delete;
+	~function_reference() { luaL_unref(L, LUA_REGISTRYINDEX, ref); }
+
+	// pushes the function; false when the stack has no room
+	bool push() const
+	{
+		if (!lua_checkstack(L, 4))
+			return false;
+		lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+		return true;
+	}
+};
+
+void check_callable(lua_State *L, int index)
+{
+	int const type = lua_type(L, index);
+	if (type == LUA_TFUNCTION)
+		return;
+	if (((type == LUA_TTABLE) || (type == LUA_TUSERDATA)) && (luaL_getmetafield(L, index, "__call") != LUA_TNIL))
+	{
+		lua_pop(L, 1);
+		return;
+	}
+	lua_bind::type_error(L, index, "function");
+}
+
+// the taps of one script object over a range of a space; they are removed
+// when the object goes, and with the space when the machine ends
+struct tap_helper
+{
+	std::unique_ptr<function_reference> function;
+	address_space *space;
+	memory_passthrough_handler handle;
+	std::string name;
+	offs_t start, end;
+	int mode;
+	int installing = 0;
+	lua_bind::life_share life;
+
+	tap_helper() = default;
+	tap_helper(tap_helper const &) = delete;
+	~tap_helper() { remove(); }
+
+	bool machine_alive() const { return !life || life->alive; }
+
+	// the function's first result, when a number, replaces the data; other
+	// results and errors leave it as it is
+	template <typename T>
+	void call(offs_t offset, T &data, T mask)
+	{
+		lua_State *const L = function->L;
+		int const top = lua_gettop(L);
+		if (!function->push())
+			return;
+		lua_bind::convert<u64>::push(L, offset);
+		lua_bind::convert<T>::push(L, data);
+		lua_bind::convert<T>::push(L, mask);
+		if ((lua_pcall(L, 3, 1, 0) == LUA_OK) && (lua_type(L, -1) == LUA_TNUMBER))
+			data = T(lua_bind::lenient_integer(L, -1));
+		lua_settop(L, top);
+	}
+
+	template <typename T>
+	void install()
+	{
+		auto tap = [this] (offs_t offset, T &data, T mask) { call<T>(offset, data, mask); };
+		if (mode == 1)
+			handle = space->install_read_tap(start, end, 0, name, tap_function<T>(tap), &handle);
+		else if (mode == 2)
+			handle = space->install_write_tap(start, end, 0, name, tap_function<T>(tap), &handle);
+	}
+
+	void reinstall()
+	{
+		if (installing)
+			return;
+		++installing;
+		try
+		{
+			handle.remove();
+			switch (space->data_width())
+			{
+			case 8: install<u8>(); break;
+			case 16: install<u16>(); break;
+			case 32: install<u32>(); break;
+			case 64: install<u64>(); break;
+			}
+		}
+		catch (...)
+		{
+			--installing;
+			throw;
+		}
+		--installing;
+	}
+
+	void remove()
+	{
+		if (!machine_alive())
+			return;
+		++installing;
+		handle.remove();
+		--installing;
+	}
+};
+
+int install_tap(lua_State *L, int mode)
+{
+	addr_space &s = space_at(L);
+	offs_t const start = address_argument(L, 2);
+	offs_t const end = address_argument(L, 3);
+	std::string name = lua_bind::convert<std::string>::get(L, 4);
+	check_callable(L, 5);
+	auto helper = std::make_unique<tap_helper>();
+	helper->function = std::make_unique<function_reference>(engine_of(L).lua(), 5);
+	helper->space = s.space;
+	helper->name = std::move(name);
+	helper->start = start;
+	helper->end = end;
+	helper->mode = mode;
+	helper->life = engine_of(L).machine_life();
+	std::string failure;
+	try
+	{
+		helper->reinstall();
+	}
+	catch (...)
+	{
+		failure = lua_bind::current_exception_text();
+	}
+	if (!failure.empty())
+	{
+		helper.reset();
+		return luaL_error(L, "%s", failure.c_str());
+	}
+	lua_bind::push_unique(L, std::move(helper));
+	return 1;
+}
+
+int space_install_read_tap(lua_State *L) { return install_tap(L, 1); }
+int space_install_write_tap(lua_State *L) { return install_tap(L, 2); }
+
+tap_helper &tap_at(lua_State *L) { return lua_bind::check_self<tap_helper>(L, 1); }
+
+int tap_reinstall(lua_State *L)
+{
+	tap_helper &tap = tap_at(L);
+	if (!tap.machine_alive())
+		return luaL_error(L, "object belongs to a machine that has ended");
+	return guarded(L, [&] { tap.reinstall(); return 0; });
+}
+
+int tap_remove(lua_State *L) { tap_at(L).remove(); return 0; }
+int tap_addrstart(lua_State *L) { lua_pushinteger(L, tap_at(L).start); return 1; }
+int tap_addrend(lua_State *L) { lua_pushinteger(L, tap_at(L).end); return 1; }
+int tap_name(lua_State *L) { tap_helper &t = tap_at(L); lua_pushlstring(L, t.name.data(), t.name.size()); return 1; }
+
+// the kind of change as "r", "w" or "rw"
+int space_add_change_notifier(lua_State *L)
+{
+	addr_space &s = space_at(L);
+	check_callable(L, 2);
+	auto function = std::make_shared<function_reference>(engine_of(L).lua(), 2);
+	util::notifier_subscription subscription = s.space->add_change_notifier(
+			delegate<void (read_or_write)>([function] (read_or_write mode)
+			{
+				lua_State *const L = function->L;
+				int const top = lua_gettop(L);
+				if (!function->push())
+					return;
+				int const kind = int(mode);
+				lua_pushstring(L, (kind == 1) ? "r" : (kind == 2) ? "w" : (kind == 3) ? "rw" : "");
+				lua_pcall(L, 1, 0, 0);
+				lua_settop(L, top);
+			}, "lua_change_notifier"));
+	lua_bind::push_value(L, std::move(subscription));
+	return 1;
+}
+
+
+//**************************************************************************
 //  REGIONS, SHARES AND BANKS
 //**************************************************************************
 
@@ -451,6 +649,9 @@ void lua_api::register_memory_api(lua_State *L)
 			VORN_SPACE_ACCESSORS("read_direct_", space_read_direct)
 			VORN_SPACE_ACCESSORS("write_direct_", space_write_direct)
 			.method("read_range", &space_read_range)
+			.method("install_read_tap", &space_install_read_tap)
+			.method("install_write_tap", &space_install_write_tap)
+			.method("add_change_notifier", &space_add_change_notifier)
 			.property("name", &space_name)
 			.property("shift", &space_shift)
 			.property("index", &space_index)
@@ -458,6 +659,14 @@ void lua_api::register_memory_api(lua_State *L)
 			.property("data_width", &space_data_width)
 			.property("endianness", &space_endianness)
 			.meta("__tostring", &space_text)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<tap_helper>(), "mempassthrough")
+			.method("reinstall", &tap_reinstall)
+			.method("remove", &tap_remove)
+			.property("addrstart", &tap_addrstart)
+			.property("addrend", &tap_addrend)
+			.property("name", &tap_name)
 			.store_in_registry();
 
 	register_block<memory_region>(L, "region");
