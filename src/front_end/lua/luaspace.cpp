@@ -9,6 +9,7 @@
 #include "emucore.h"
 #include "device/device.h"
 #include "device/dimemory.h"
+#include "memory/addrmap.h"
 #include "memory/emumem.h"
 #include "runtime/machine.h"
 
@@ -16,6 +17,7 @@
 
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -30,6 +32,15 @@ template <typename T>
 void push_machine_object(lua_State *L, T *object)
 {
 	lua_bind::push_reference(L, object, engine_of(L).machine_life());
+}
+
+// a value that refers into the machine: using it after the machine ended
+// raises a Lua error
+template <typename T>
+void push_machine_value(lua_State *L, T value)
+{
+	lua_bind::push_value(L, std::move(value));
+	static_cast<lua_bind::object_box *>(lua_touserdata(L, -1))->life = engine_of(L).machine_life();
 }
 
 // the debugger's intentions for address translation
@@ -471,6 +482,125 @@ int space_add_change_notifier(lua_State *L)
 
 
 //**************************************************************************
+//  ADDRESS MAPS
+//**************************************************************************
+
+int space_map(lua_State *L) { push_machine_object(L, space_at(L).space->map()); return 1; }
+
+address_map &map_at(lua_State *L) { return lua_bind::check_self<address_map>(L, 1); }
+int map_spacenum(lua_State *L) { lua_pushinteger(L, map_at(L).m_spacenum); return 1; }
+int map_device(lua_State *L) { push_machine_object(L, map_at(L).m_device); return 1; }
+int map_unmap_value(lua_State *L) { lua_pushinteger(L, map_at(L).m_unmapval); return 1; }
+int map_global_mask(lua_State *L) { lua_pushinteger(L, map_at(L).m_globalmask); return 1; }
+
+// appends an entry for the range
+int map_call(lua_State *L)
+{
+	address_map &map = map_at(L);
+	offs_t const start = address_argument(L, 2);
+	offs_t const end = address_argument(L, 3);
+	push_machine_object(L, &map(start, end));
+	return 1;
+}
+
+// the entries of a map in list order, by position from 1
+struct entry_list
+{
+	address_map *map;
+};
+
+address_map_entry *entry_at(address_map &map, std::int64_t position)
+{
+	if (position < 1)
+		return nullptr;
+	address_map_entry *entry = map.first();
+	while (entry && --position)
+		entry = entry->next();
+	return entry;
+}
+
+entry_list &entries_self(lua_State *L)
+{
+	entry_list &list = lua_bind::check_self<entry_list>(L, 1);
+	return list;
+}
+
+int entries_length(lua_State *L) { lua_pushinteger(L, entries_self(L).map->count()); return 1; }
+
+int entries_index(lua_State *L)
+{
+	entry_list &list = entries_self(L);
+	if (!lua_isinteger(L, 2))
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	push_machine_object(L, entry_at(*list.map, lua_tointeger(L, 2)));
+	return 1;
+}
+
+int entries_step(lua_State *L)
+{
+	entry_list &list = entries_self(L);
+	std::int64_t const previous = luaL_checkinteger(L, 2);
+	address_map_entry *const entry = entry_at(*list.map, previous + 1);
+	if (!entry)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	lua_pushinteger(L, previous + 1);
+	push_machine_object(L, entry);
+	return 2;
+}
+
+int entries_pairs(lua_State *L)
+{
+	entries_self(L);
+	lua_pushcfunction(L, &entries_step);
+	lua_pushvalue(L, 1);
+	lua_pushinteger(L, 0);
+	return 3;
+}
+
+int entries_modify(lua_State *L) { return luaL_error(L, "this collection cannot be modified"); }
+
+int map_entries(lua_State *L)
+{
+	address_map &map = map_at(L);
+	push_machine_value(L, entry_list{ &map });
+	return 1;
+}
+
+address_map_entry &mapentry_at(lua_State *L) { return lua_bind::check_self<address_map_entry>(L, 1); }
+int mapentry_start(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_addrstart); return 1; }
+int mapentry_end(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_addrend); return 1; }
+int mapentry_mirror(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_addrmirror); return 1; }
+int mapentry_address_mask(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_addrmask); return 1; }
+int mapentry_mask(lua_State *L) { lua_bind::convert<u64>::push(L, mapentry_at(L).m_mask); return 1; }
+int mapentry_cswidth(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_cswidth); return 1; }
+int mapentry_read(lua_State *L) { push_machine_object(L, &mapentry_at(L).m_read); return 1; }
+int mapentry_write(lua_State *L) { push_machine_object(L, &mapentry_at(L).m_write); return 1; }
+int mapentry_share(lua_State *L) { lua_bind::convert<char const *>::push(L, mapentry_at(L).m_share); return 1; }
+int mapentry_region(lua_State *L) { lua_bind::convert<char const *>::push(L, mapentry_at(L).m_region); return 1; }
+int mapentry_region_offset(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_rgnoffs); return 1; }
+
+map_handler_data &handler_at(lua_State *L) { return lua_bind::check_self<map_handler_data>(L, 1); }
+
+int handler_type(lua_State *L)
+{
+	static char const *const names[] = { "none", "ram", "rom", "nop", "unmap", "delegate", "delegate", "delegate", "delegate", "delegate", "delegate", "port", "bank", "submap" };
+	int const kind = int(handler_at(L).handlertype);
+	lua_pushstring(L, ((kind >= 0) && (kind < int(std::size(names)))) ? names[kind] : "unknown");
+	return 1;
+}
+
+int handler_bits(lua_State *L) { lua_pushinteger(L, handler_at(L).bits); return 1; }
+int handler_name(lua_State *L) { lua_bind::convert<char const *>::push(L, handler_at(L).name); return 1; }
+int handler_tag(lua_State *L) { lua_bind::convert<char const *>::push(L, handler_at(L).tag); return 1; }
+
+
+//**************************************************************************
 //  REGIONS, SHARES AND BANKS
 //**************************************************************************
 
@@ -574,7 +704,7 @@ int lua_api::device_spaces(lua_State *L)
 			if (memory->has_space(n))
 			{
 				address_space &space = memory->space(n);
-				lua_bind::push_value(L, addr_space{ &space, memory });
+				push_machine_value(L, addr_space{ &space, memory });
 				lua_setfield(L, -2, space.name() ? space.name() : "");
 			}
 	return 1;
@@ -658,6 +788,7 @@ void lua_api::register_memory_api(lua_State *L)
 			.property("address_mask", &space_address_mask)
 			.property("data_width", &space_data_width)
 			.property("endianness", &space_endianness)
+			.property("map", &space_map)
 			.meta("__tostring", &space_text)
 			.store_in_registry();
 
@@ -667,6 +798,48 @@ void lua_api::register_memory_api(lua_State *L)
 			.property("addrstart", &tap_addrstart)
 			.property("addrend", &tap_addrend)
 			.property("name", &tap_name)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<address_map>(), "addrmap")
+			.property("spacenum", &map_spacenum)
+			.property("device", &map_device)
+			.property("unmap_value", &map_unmap_value)
+			.property("global_mask", &map_global_mask)
+			.property("entries", &map_entries)
+			.meta("__call", &map_call)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<entry_list>(), "mapentry_list")
+			.meta("__len", &entries_length)
+			.meta("__pairs", &entries_pairs)
+			.meta("__ipairs", &entries_pairs)
+			.meta("__newindex", &entries_modify)
+			.store_in_registry();
+	// any index but a position gives nil
+	lua_bind::push_instance_metatable(L, lua_bind::type_of<entry_list>());
+	lua_pushcfunction(L, &entries_index);
+	lua_setfield(L, -2, "__index");
+	lua_pop(L, 1);
+
+	lua_bind::usertype(L, lua_bind::type_of<address_map_entry>(), "mapentry")
+			.property("address_start", &mapentry_start)
+			.property("address_end", &mapentry_end)
+			.property("address_mirror", &mapentry_mirror)
+			.property("address_mask", &mapentry_address_mask)
+			.property("mask", &mapentry_mask)
+			.property("cswidth", &mapentry_cswidth)
+			.property("read", &mapentry_read)
+			.property("write", &mapentry_write)
+			.property("share", &mapentry_share)
+			.property("region", &mapentry_region)
+			.property("region_offset", &mapentry_region_offset)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<map_handler_data>(), "handlerdata")
+			.property("handlertype", &handler_type)
+			.property("bits", &handler_bits)
+			.property("name", &handler_name)
+			.property("tag", &handler_tag)
 			.store_in_registry();
 
 	register_block<memory_region>(L, "region");
