@@ -9,11 +9,16 @@
 #include "emucore.h"
 #include "device/device.h"
 #include "device/dimemory.h"
+#include "memory/addrmap.h"
 #include "memory/emumem.h"
 #include "runtime/machine.h"
 
+#include "notifier.h"
+
 #include <bit>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <string>
 
 namespace {
@@ -27,6 +32,15 @@ template <typename T>
 void push_machine_object(lua_State *L, T *object)
 {
 	lua_bind::push_reference(L, object, engine_of(L).machine_life());
+}
+
+// a value that refers into the machine: using it after the machine ended
+// raises a Lua error
+template <typename T>
+void push_machine_value(lua_State *L, T value)
+{
+	lua_bind::push_value(L, std::move(value));
+	static_cast<lua_bind::object_box *>(lua_touserdata(L, -1))->life = engine_of(L).machine_life();
 }
 
 // the debugger's intentions for address translation
@@ -273,6 +287,320 @@ int space_endianness(lua_State *L) { lua_pushstring(L, (space_at(L).space->endia
 
 
 //**************************************************************************
+//  TAPS AND CHANGE NOTIFIERS
+//**************************************************************************
+
+// a Lua function kept in the registry while its holder lives
+struct function_reference
+{
+	lua_State *L;
+	int ref;
+
+	function_reference(lua_State *state, int index) : L(state)
+	{
+		lua_pushvalue(L, index);
+		ref = luaL_ref(L, LUA_REGISTRYINDEX);
+	}
+	function_reference(function_reference const &) = delete;
+	~function_reference() { luaL_unref(L, LUA_REGISTRYINDEX, ref); }
+
+	// pushes the function; false when the stack has no room
+	bool push() const
+	{
+		if (!lua_checkstack(L, 4))
+			return false;
+		lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+		return true;
+	}
+};
+
+void check_callable(lua_State *L, int index)
+{
+	int const type = lua_type(L, index);
+	if (type == LUA_TFUNCTION)
+		return;
+	if (((type == LUA_TTABLE) || (type == LUA_TUSERDATA)) && (luaL_getmetafield(L, index, "__call") != LUA_TNIL))
+	{
+		lua_pop(L, 1);
+		return;
+	}
+	lua_bind::type_error(L, index, "function");
+}
+
+// the taps of one script object over a range of a space; they are removed
+// when the object goes, and with the space when the machine ends
+struct tap_helper
+{
+	std::unique_ptr<function_reference> function;
+	address_space *space;
+	memory_passthrough_handler handle;
+	std::string name;
+	offs_t start, end;
+	int mode;
+	int installing = 0;
+	lua_bind::life_share life;
+
+	tap_helper() = default;
+	tap_helper(tap_helper const &) = delete;
+	~tap_helper() { remove(); }
+
+	bool machine_alive() const { return !life || life->alive; }
+
+	// the function's first result, when a number, replaces the data; other
+	// results and errors leave it as it is
+	template <typename T>
+	void call(offs_t offset, T &data, T mask)
+	{
+		lua_State *const L = function->L;
+		int const top = lua_gettop(L);
+		if (!function->push())
+			return;
+		lua_bind::convert<u64>::push(L, offset);
+		lua_bind::convert<T>::push(L, data);
+		lua_bind::convert<T>::push(L, mask);
+		if ((lua_pcall(L, 3, 1, 0) == LUA_OK) && (lua_type(L, -1) == LUA_TNUMBER))
+			data = T(lua_bind::lenient_integer(L, -1));
+		lua_settop(L, top);
+	}
+
+	template <typename T>
+	void install()
+	{
+		auto tap = [this] (offs_t offset, T &data, T mask) { call<T>(offset, data, mask); };
+		if (mode == 1)
+			handle = space->install_read_tap(start, end, 0, name, tap_function<T>(tap), &handle);
+		else if (mode == 2)
+			handle = space->install_write_tap(start, end, 0, name, tap_function<T>(tap), &handle);
+	}
+
+	void reinstall()
+	{
+		if (installing)
+			return;
+		++installing;
+		try
+		{
+			handle.remove();
+			switch (space->data_width())
+			{
+			case 8: install<u8>(); break;
+			case 16: install<u16>(); break;
+			case 32: install<u32>(); break;
+			case 64: install<u64>(); break;
+			}
+		}
+		catch (...)
+		{
+			--installing;
+			throw;
+		}
+		--installing;
+	}
+
+	void remove()
+	{
+		if (!machine_alive())
+			return;
+		++installing;
+		handle.remove();
+		--installing;
+	}
+};
+
+int install_tap(lua_State *L, int mode)
+{
+	addr_space &s = space_at(L);
+	offs_t const start = address_argument(L, 2);
+	offs_t const end = address_argument(L, 3);
+	std::string name = lua_bind::convert<std::string>::get(L, 4);
+	check_callable(L, 5);
+	auto helper = std::make_unique<tap_helper>();
+	helper->function = std::make_unique<function_reference>(engine_of(L).lua(), 5);
+	helper->space = s.space;
+	helper->name = std::move(name);
+	helper->start = start;
+	helper->end = end;
+	helper->mode = mode;
+	helper->life = engine_of(L).machine_life();
+	std::string failure;
+	try
+	{
+		helper->reinstall();
+	}
+	catch (...)
+	{
+		failure = lua_bind::current_exception_text();
+	}
+	if (!failure.empty())
+	{
+		helper.reset();
+		return luaL_error(L, "%s", failure.c_str());
+	}
+	lua_bind::push_unique(L, std::move(helper));
+	return 1;
+}
+
+int space_install_read_tap(lua_State *L) { return install_tap(L, 1); }
+int space_install_write_tap(lua_State *L) { return install_tap(L, 2); }
+
+tap_helper &tap_at(lua_State *L) { return lua_bind::check_self<tap_helper>(L, 1); }
+
+int tap_reinstall(lua_State *L)
+{
+	tap_helper &tap = tap_at(L);
+	if (!tap.machine_alive())
+		return luaL_error(L, "object belongs to a machine that has ended");
+	return guarded(L, [&] { tap.reinstall(); return 0; });
+}
+
+int tap_remove(lua_State *L) { tap_at(L).remove(); return 0; }
+int tap_addrstart(lua_State *L) { lua_pushinteger(L, tap_at(L).start); return 1; }
+int tap_addrend(lua_State *L) { lua_pushinteger(L, tap_at(L).end); return 1; }
+int tap_name(lua_State *L) { tap_helper &t = tap_at(L); lua_pushlstring(L, t.name.data(), t.name.size()); return 1; }
+
+// the kind of change as "r", "w" or "rw"
+int space_add_change_notifier(lua_State *L)
+{
+	addr_space &s = space_at(L);
+	check_callable(L, 2);
+	auto function = std::make_shared<function_reference>(engine_of(L).lua(), 2);
+	util::notifier_subscription subscription = s.space->add_change_notifier(
+			delegate<void (read_or_write)>([function] (read_or_write mode)
+			{
+				lua_State *const L = function->L;
+				int const top = lua_gettop(L);
+				if (!function->push())
+					return;
+				int const kind = int(mode);
+				lua_pushstring(L, (kind == 1) ? "r" : (kind == 2) ? "w" : (kind == 3) ? "rw" : "");
+				lua_pcall(L, 1, 0, 0);
+				lua_settop(L, top);
+			}, "lua_change_notifier"));
+	lua_bind::push_value(L, std::move(subscription));
+	return 1;
+}
+
+
+//**************************************************************************
+//  ADDRESS MAPS
+//**************************************************************************
+
+int space_map(lua_State *L) { push_machine_object(L, space_at(L).space->map()); return 1; }
+
+address_map &map_at(lua_State *L) { return lua_bind::check_self<address_map>(L, 1); }
+int map_spacenum(lua_State *L) { lua_pushinteger(L, map_at(L).m_spacenum); return 1; }
+int map_device(lua_State *L) { push_machine_object(L, map_at(L).m_device); return 1; }
+int map_unmap_value(lua_State *L) { lua_pushinteger(L, map_at(L).m_unmapval); return 1; }
+int map_global_mask(lua_State *L) { lua_pushinteger(L, map_at(L).m_globalmask); return 1; }
+
+// appends an entry for the range
+int map_call(lua_State *L)
+{
+	address_map &map = map_at(L);
+	offs_t const start = address_argument(L, 2);
+	offs_t const end = address_argument(L, 3);
+	push_machine_object(L, &map(start, end));
+	return 1;
+}
+
+// the entries of a map in list order, by position from 1
+struct entry_list
+{
+	address_map *map;
+};
+
+address_map_entry *entry_at(address_map &map, std::int64_t position)
+{
+	if (position < 1)
+		return nullptr;
+	address_map_entry *entry = map.first();
+	while (entry && --position)
+		entry = entry->next();
+	return entry;
+}
+
+entry_list &entries_self(lua_State *L)
+{
+	entry_list &list = lua_bind::check_self<entry_list>(L, 1);
+	return list;
+}
+
+int entries_length(lua_State *L) { lua_pushinteger(L, entries_self(L).map->count()); return 1; }
+
+int entries_index(lua_State *L)
+{
+	entry_list &list = entries_self(L);
+	if (!lua_isinteger(L, 2))
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	push_machine_object(L, entry_at(*list.map, lua_tointeger(L, 2)));
+	return 1;
+}
+
+int entries_step(lua_State *L)
+{
+	entry_list &list = entries_self(L);
+	std::int64_t const previous = luaL_checkinteger(L, 2);
+	address_map_entry *const entry = entry_at(*list.map, previous + 1);
+	if (!entry)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	lua_pushinteger(L, previous + 1);
+	push_machine_object(L, entry);
+	return 2;
+}
+
+int entries_pairs(lua_State *L)
+{
+	entries_self(L);
+	lua_pushcfunction(L, &entries_step);
+	lua_pushvalue(L, 1);
+	lua_pushinteger(L, 0);
+	return 3;
+}
+
+int entries_modify(lua_State *L) { return luaL_error(L, "this collection cannot be modified"); }
+
+int map_entries(lua_State *L)
+{
+	address_map &map = map_at(L);
+	push_machine_value(L, entry_list{ &map });
+	return 1;
+}
+
+address_map_entry &mapentry_at(lua_State *L) { return lua_bind::check_self<address_map_entry>(L, 1); }
+int mapentry_start(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_addrstart); return 1; }
+int mapentry_end(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_addrend); return 1; }
+int mapentry_mirror(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_addrmirror); return 1; }
+int mapentry_address_mask(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_addrmask); return 1; }
+int mapentry_mask(lua_State *L) { lua_bind::convert<u64>::push(L, mapentry_at(L).m_mask); return 1; }
+int mapentry_cswidth(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_cswidth); return 1; }
+int mapentry_read(lua_State *L) { push_machine_object(L, &mapentry_at(L).m_read); return 1; }
+int mapentry_write(lua_State *L) { push_machine_object(L, &mapentry_at(L).m_write); return 1; }
+int mapentry_share(lua_State *L) { lua_bind::convert<char const *>::push(L, mapentry_at(L).m_share); return 1; }
+int mapentry_region(lua_State *L) { lua_bind::convert<char const *>::push(L, mapentry_at(L).m_region); return 1; }
+int mapentry_region_offset(lua_State *L) { lua_pushinteger(L, mapentry_at(L).m_rgnoffs); return 1; }
+
+map_handler_data &handler_at(lua_State *L) { return lua_bind::check_self<map_handler_data>(L, 1); }
+
+int handler_type(lua_State *L)
+{
+	static char const *const names[] = { "none", "ram", "rom", "nop", "unmap", "delegate", "delegate", "delegate", "delegate", "delegate", "delegate", "port", "bank", "submap" };
+	int const kind = int(handler_at(L).handlertype);
+	lua_pushstring(L, ((kind >= 0) && (kind < int(std::size(names)))) ? names[kind] : "unknown");
+	return 1;
+}
+
+int handler_bits(lua_State *L) { lua_pushinteger(L, handler_at(L).bits); return 1; }
+int handler_name(lua_State *L) { lua_bind::convert<char const *>::push(L, handler_at(L).name); return 1; }
+int handler_tag(lua_State *L) { lua_bind::convert<char const *>::push(L, handler_at(L).tag); return 1; }
+
+
+//**************************************************************************
 //  REGIONS, SHARES AND BANKS
 //**************************************************************************
 
@@ -376,7 +704,7 @@ int lua_api::device_spaces(lua_State *L)
 			if (memory->has_space(n))
 			{
 				address_space &space = memory->space(n);
-				lua_bind::push_value(L, addr_space{ &space, memory });
+				push_machine_value(L, addr_space{ &space, memory });
 				lua_setfield(L, -2, space.name() ? space.name() : "");
 			}
 	return 1;
@@ -451,13 +779,67 @@ void lua_api::register_memory_api(lua_State *L)
 			VORN_SPACE_ACCESSORS("read_direct_", space_read_direct)
 			VORN_SPACE_ACCESSORS("write_direct_", space_write_direct)
 			.method("read_range", &space_read_range)
+			.method("install_read_tap", &space_install_read_tap)
+			.method("install_write_tap", &space_install_write_tap)
+			.method("add_change_notifier", &space_add_change_notifier)
 			.property("name", &space_name)
 			.property("shift", &space_shift)
 			.property("index", &space_index)
 			.property("address_mask", &space_address_mask)
 			.property("data_width", &space_data_width)
 			.property("endianness", &space_endianness)
+			.property("map", &space_map)
 			.meta("__tostring", &space_text)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<tap_helper>(), "mempassthrough")
+			.method("reinstall", &tap_reinstall)
+			.method("remove", &tap_remove)
+			.property("addrstart", &tap_addrstart)
+			.property("addrend", &tap_addrend)
+			.property("name", &tap_name)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<address_map>(), "addrmap")
+			.property("spacenum", &map_spacenum)
+			.property("device", &map_device)
+			.property("unmap_value", &map_unmap_value)
+			.property("global_mask", &map_global_mask)
+			.property("entries", &map_entries)
+			.meta("__call", &map_call)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<entry_list>(), "mapentry_list")
+			.meta("__len", &entries_length)
+			.meta("__pairs", &entries_pairs)
+			.meta("__ipairs", &entries_pairs)
+			.meta("__newindex", &entries_modify)
+			.store_in_registry();
+	// any index but a position gives nil
+	lua_bind::push_instance_metatable(L, lua_bind::type_of<entry_list>());
+	lua_pushcfunction(L, &entries_index);
+	lua_setfield(L, -2, "__index");
+	lua_pop(L, 1);
+
+	lua_bind::usertype(L, lua_bind::type_of<address_map_entry>(), "mapentry")
+			.property("address_start", &mapentry_start)
+			.property("address_end", &mapentry_end)
+			.property("address_mirror", &mapentry_mirror)
+			.property("address_mask", &mapentry_address_mask)
+			.property("mask", &mapentry_mask)
+			.property("cswidth", &mapentry_cswidth)
+			.property("read", &mapentry_read)
+			.property("write", &mapentry_write)
+			.property("share", &mapentry_share)
+			.property("region", &mapentry_region)
+			.property("region_offset", &mapentry_region_offset)
+			.store_in_registry();
+
+	lua_bind::usertype(L, lua_bind::type_of<map_handler_data>(), "handlerdata")
+			.property("handlertype", &handler_type)
+			.property("bits", &handler_bits)
+			.property("name", &handler_name)
+			.property("tag", &handler_tag)
 			.store_in_registry();
 
 	register_block<memory_region>(L, "region");

@@ -84,6 +84,13 @@ local function add(value)
 	if type(value) == "userdata" and not seen[value] and #pool < 200 then
 		seen[value] = true
 		pool[#pool + 1] = value
+	elseif type(value) == "table" and not seen[value] then
+		-- tables that members hand out (a device's spaces, the memory
+		-- manager's regions) hold objects too
+		seen[value] = true
+		for _, v in pairs(value) do
+			if type(v) == "userdata" then add(v) end
+		end
 	end
 end
 
@@ -139,7 +146,9 @@ while i <= #pool do
 	local names = members(object) or {}
 	for name in pairs(names) do
 		local ok, value = pcall(function() return object[name] end)
-		if ok then add(value) end
+		-- option entries are left alone: new folders would be written
+		-- where the harness runs
+		if ok and name ~= "entries" then add(value) end
 		if skipped[name] then
 			-- left alone
 		elseif ending[name] then

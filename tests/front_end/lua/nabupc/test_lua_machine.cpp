@@ -194,6 +194,16 @@ TEST_F(LuaMachineOnNabuPC, AddressSpacesRegionsAndShares)
 			"  check('rom', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local r = manager.machine.memory.regions[\":ipl\"] sp:write_u8(0, 0x55) local kept = r:read_u8(0) sp:write_direct_u8(0, 0) return kept, r:read_u8(0), sp:read_u8(0)')\n"
 			"  check('region writes', 'local r = manager.machine.memory.regions[\":ipl\"] r:write_u16(8191, 0x1234) r:write_u32(0, 0xa1b2c3d4) return r:read_u8(8191), r:read_u8(8192), r:read_u32(0), r:read_i8(0)')\n"
 			"  check('absent', 'local d = manager.machine.devices[\":\"] return d:memregion(\"nope\"), d:memshare(\"nope\"), d:membank(\"nope\"), manager.machine.memory.regions[\":nope\"], type(manager.machine.memory.shares), type(manager.machine.memory.banks)')\n"
+			// a read tap's number replaces what the reader gets, cut to the
+			// width; other results and errors leave the data alone
+			"  check('read tap', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local heard = {} local n = sp:add_change_notifier(function(k) heard[#heard + 1] = k end) local ret, args "
+			"local t = sp:install_read_tap(0xc006, 0xc006, \"status\", function(o, d, m) args = o .. \"/\" .. d .. \"/\" .. m if ret == \"err\" then error(\"x\") end return ret end) "
+			"local r = {} for _, v in ipairs({ 0x1ff, \"5\", 6.5, \"err\", false }) do ret = v r[#r + 1] = sp:read_u8(0xc006) end "
+			"t:remove() ret = 1 r[#r + 1] = sp:read_u8(0xc006) t:reinstall() ret = 0x42 r[#r + 1] = sp:read_u8(0xc006) t:remove() n:unsubscribe() "
+			"return table.concat(r, \",\"), args, table.concat(heard, \",\"), t.addrstart, t.addrend, t.name')\n"
+			"  check('write tap', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local t = sp:install_write_tap(0xd010, 0xd01f, \"plus\", function(o, d) return d + 1 end) sp:write_u8(0xd010, 5) sp:write_u8(0xd01f, 0xff) local a, b = sp:read_u8(0xd010), sp:read_u8(0xd01f) t:remove() sp:write_u8(0xd010, 5) return a, b, sp:read_u8(0xd010)')\n"
+			"  check('bad tap', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local ok, e = pcall(sp.install_read_tap, sp, 5, 4, \"x\", print) local ok2 = pcall(sp.install_write_tap, sp, 0, 1, \"x\", 7) return ok, e:find(\"install_read_tap\") ~= nil, ok2')\n"
+			"  check('map', 'local m = manager.machine.devices[\":maincpu\"].spaces.program.map if not m then return nil end local e = m.entries return m.spacenum, m.device.tag, #e > 0, e[0], e[#e + 1], e.x, e[1].address_start <= e[1].address_end, type(e[1].read.handlertype), (pcall(function() e[1] = 1 end))')\n"
 			"  manager.machine:exit()\n"
 			"end)\n",
 			{ "-seconds_to_run", "30" });
@@ -210,6 +220,10 @@ TEST_F(LuaMachineOnNabuPC, AddressSpacesRegionsAndShares)
 			"region\t:ipl\t8192\t8192\t8\t1\tlittle\t243\t0\ttrue\t8192\n"
 			"rom\t243\t0\t0\n"
 			"region writes\t52\t0\t2712847316\t-44\n"
-			"absent\tnil\tnil\tnil\tnil\ttable\ttable\n",
+			"absent\tnil\tnil\tnil\tnil\ttable\ttable\n"
+			"read tap\t255,3,7,3,3,3,66\t49158/3/255\tr,rw,r,rw\t49158\t49158\tstatus\n"
+			"write tap\t6\t0\t5\n"
+			"bad tap\tfalse\ttrue\tfalse\n"
+			"map\t0\t:maincpu\ttrue\tnil\tnil\tnil\ttrue\tstring\tfalse\n",
 			m_folder.read("out"));
 }
