@@ -8,6 +8,7 @@
 // files named on its command line, or with -n COUNT that many pseudo-random
 // changes of each seed file named.
 
+#include "osd/quiet_output.h"
 #include "corefile.h"
 #include "language.h"
 #include "osdcore.h"
@@ -22,13 +23,7 @@
 
 namespace {
 
-class quiet_output : public osd_output
-{
-public:
-	quiet_output() { osd_output::push_handler(this); }
-	~quiet_output() override { osd_output::pop_handler(this); }
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { }
-};
+using vorn_test::quiet_output;
 
 void exercise(std::uint8_t const *data, std::size_t size)
 {

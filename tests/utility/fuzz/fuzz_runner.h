@@ -59,6 +59,36 @@ int run_fuzz_inputs(int argc, char **argv, Exercise &&exercise)
 	return 0;
 }
 
+// The runner of the harnesses whose input is a 64 KiB memory image (the CPU
+// cores): the files named, or without any, the given number of rounds of
+// pseudo-random images.
+template <typename Exercise>
+int run_memory_images(int argc, char **argv, int rounds, Exercise &&exercise)
+{
+	if (argc > 1)
+	{
+		for (int i = 1; i < argc; ++i)
+		{
+			std::vector<std::uint8_t> const input = read_fuzz_input(argv[i]);
+			exercise(input.data(), input.size());
+		}
+		return 0;
+	}
+	std::vector<std::uint8_t> memory(0x10000);
+	std::uint32_t seed = 1;
+	for (int round = 0; round < rounds; ++round)
+	{
+		for (auto &b : memory)
+		{
+			seed = seed * 1664525 + 1013904223;
+			b = std::uint8_t(seed >> 24);
+		}
+		exercise(memory.data(), memory.size());
+		std::printf("round %d done\n", round);
+	}
+	return 0;
+}
+
 } // namespace vorn_test
 
 // The two ways a harness runs: the libFuzzer entry point over one input,
@@ -70,6 +100,12 @@ int run_fuzz_inputs(int argc, char **argv, Exercise &&exercise)
 #define VORN_FUZZ_MAIN(exercise) \
 	int main(int argc, char **argv) { return vorn_test::run_fuzz_inputs(argc, argv, exercise); }
 #endif
+#define VORN_FUZZ_LIBFUZZER_ENTRY(exercise) \
+	extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size) \
+	{ \
+		exercise(data, size); \
+		return 0; \
+	}
 #define VORN_FUZZ_ENTRY_POINTS(exercise) \
 	extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size) \
 	{ \

@@ -9,6 +9,7 @@
 // command line, or with -n COUNT that many pseudo-random changes of each
 // seed file named (7z files from make_sevenzip_seeds.sh, for example).
 
+#include "osd/quiet_output.h"
 #include "un7z.h"
 
 #include "ioprocsfill.h"
@@ -31,14 +32,7 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
-// the messages of the reader are not wanted here
-class quiet_output : public osd_output
-{
-public:
-	quiet_output() { osd_output::push_handler(this); }
-	~quiet_output() override { osd_output::pop_handler(this); }
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { }
-};
+using vorn_test::quiet_output;
 
 std::uint32_t crc_of(std::uint8_t const *data, std::size_t size)
 {

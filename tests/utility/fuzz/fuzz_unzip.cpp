@@ -8,6 +8,7 @@
 // command line, or with -n COUNT that many pseudo-random changes of each
 // seed file named (ZIP files made with the zip tool, for example).
 
+#include "osd/quiet_output.h"
 #include "unzip.h"
 
 #include "ioprocsfill.h"
@@ -28,14 +29,7 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 
-// the messages of the reader are not wanted here
-class quiet_output : public osd_output
-{
-public:
-	quiet_output() { osd_output::push_handler(this); }
-	~quiet_output() override { osd_output::pop_handler(this); }
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { }
-};
+using vorn_test::quiet_output;
 
 void exercise(std::uint8_t const *data, std::size_t size)
 {

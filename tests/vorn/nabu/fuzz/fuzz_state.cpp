@@ -28,6 +28,7 @@
 // defined), the first four bytes of an input give an offset in the state
 // body and the rest are written over the body from there.
 
+#include "osd/quiet_output.h"
 #include "vorn/nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
@@ -95,14 +96,7 @@ constexpr bool LIMIT_ADDRESS_SPACE = true;
 constexpr bool LIMIT_ADDRESS_SPACE = true;
 #endif
 
-// the messages of the machine are not wanted
-class quiet_output : public osd_output
-{
-public:
-	quiet_output() { osd_output::push_handler(this); }
-	~quiet_output() override { osd_output::pop_handler(this); }
-	void write_channel_text(osd_output_channel channel, std::string_view text) override { }
-};
+using vorn_test::quiet_output;
 
 class state_machine
 {

@@ -9,6 +9,8 @@
 
 #include "devices/cpu/m6800/m6800_test_system.h"
 
+#include "utility/fuzz/fuzz_runner.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -58,37 +60,11 @@ void run_input(std::uint8_t const *data, std::size_t size)
 
 } // anonymous namespace
 
-extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
-{
-	run_input(data, size);
-	return 0;
-}
+VORN_FUZZ_LIBFUZZER_ENTRY(run_input)
 
 #ifndef VORN_LIBFUZZER
 int main(int argc, char **argv)
 {
-	if (argc > 1)
-	{
-		for (int i = 1; i < argc; ++i)
-		{
-			std::ifstream in(argv[i], std::ios::binary);
-			std::vector<std::uint8_t> const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-			run_input(bytes.data(), bytes.size());
-		}
-		return 0;
-	}
-	std::vector<std::uint8_t> memory(0x10000);
-	u32 seed = 1;
-	for (int round = 0; round < 32; ++round)
-	{
-		for (auto &b : memory)
-		{
-			seed = seed * 1664525 + 1013904223;
-			b = std::uint8_t(seed >> 24);
-		}
-		run_input(memory.data(), memory.size());
-		std::printf("round %d done\n", round);
-	}
-	return 0;
+	return vorn_test::run_memory_images(argc, argv, 32, run_input);
 }
 #endif
