@@ -98,7 +98,7 @@ void sensorboard_ports(device_t &owner, ioport_list &portlist, std::string &erro
 			.add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_LCONTROL))
 			.add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_RCONTROL))
 			.set_field_condition(ioport_condition::NOTEQUALS, "UI_CHECK", 1, 0);
-	b.alloc_field(IPT_SPECIAL, 0, 0x0004).field_set_dynamic_read(reader(&board::check_sensor_busy, "sensorboard_device::check_sensor_busy"));
+	b.alloc_field(IPT_UNKNOWN, 0, 0x0004).field_set_dynamic_read(reader(&board::check_sensor_busy, "sensorboard_device::check_sensor_busy"));
 	struct { u32 mask; char const *name; void (board::*function)(ioport_field &, u32, ioport_value, ioport_value); char const *function_name; u32 param; } const buttons[] =
 	{
 		{ 0x0008, "Remove Piece", &board::ui_hand, "sensorboard_device::ui_hand", 0 },
@@ -126,11 +126,11 @@ void sensorboard_ports(device_t &owner, ioport_list &portlist, std::string &erro
 	b.alloc_setting(0x00, port_definition_builder::builtin_string(INPUT_STRING_Yes));
 
 	b.begin_port("BS_CHECK");
-	b.alloc_field(IPT_SPECIAL, 0, 0xffffffff).field_set_dynamic_read(reader(&board::check_bs_mask, "sensorboard_device::check_bs_mask"));
+	b.alloc_field(IPT_UNKNOWN, 0, 0xffffffff).field_set_dynamic_read(reader(&board::check_bs_mask, "sensorboard_device::check_bs_mask"));
 	b.begin_port("SS_CHECK");
-	b.alloc_field(IPT_SPECIAL, 0, 0xffffffff).field_set_dynamic_read(reader(&board::check_ss_mask, "sensorboard_device::check_ss_mask"));
+	b.alloc_field(IPT_UNKNOWN, 0, 0xffffffff).field_set_dynamic_read(reader(&board::check_ss_mask, "sensorboard_device::check_ss_mask"));
 	b.begin_port("UI_CHECK");
-	b.alloc_field(IPT_SPECIAL, 0, 0xffffffff).field_set_dynamic_read(reader(&board::check_ui_enabled, "sensorboard_device::check_ui_enabled"));
+	b.alloc_field(IPT_UNKNOWN, 0, 0xffffffff).field_set_dynamic_read(reader(&board::check_ui_enabled, "sensorboard_device::check_ui_enabled"));
 }
 
 } // anonymous namespace

@@ -207,9 +207,10 @@ TEST(ReportVerbs, ListingsOfADeviceTypeAndTheSystemsOwnBlocks)
 	EXPECT_EQ(0, both.code);
 	EXPECT_NE(std::string::npos, both.info.find("\n\nROMs required for device \"identtest\".\n")) << both.info;
 
-	// a path without "src/" stays whole
+	// a path without "src/" stays whole, as the compiler named the file
+	// (absolute, or relative to the build folder when ccache rewrites it)
 	run_result const source = run({ "-listsource", "identtest" });
-	EXPECT_TRUE(source.info.starts_with("identtest        /")) << source.info;
+	EXPECT_TRUE(source.info.starts_with("identtest        ")) << source.info;
 	EXPECT_TRUE(source.info.ends_with("tests/front_end/cli/test_reportverbs\n")) << source.info;
 	run_result const brothers = run({ "-listbrothers", "nabupc" });
 	EXPECT_EQ("Source file:         Name:            Parent:\nnabu/nabupc          nabupc\n", brothers.info);
