@@ -937,9 +937,19 @@ void device_debug::set_suspended(bool suspend)
 
 void device_debug::refresh_breakpoint_flag()
 {
+	// one bit per low 16 bits of the addresses of enabled breakpoints: most
+	// instructions are at none, and the bit says so without a search
+	std::fill(m_bp_filter.begin(), m_bp_filter.end(), 0);
 	bool live = false;
 	for (auto const &bp : m_bplist)
-		live = live || bp.second->enabled();
+	{
+		if (bp.second->enabled())
+		{
+			live = true;
+			offs_t const low = bp.first & 0xffff;
+			m_bp_filter[low >> 6] |= u64(1) << (low & 63);
+		}
+	}
 	for (auto const &rp : m_rplist)
 		live = live || rp->enabled();
 	if (live)
@@ -954,24 +964,33 @@ void device_debug::refresh_breakpoint_flag()
 
 void device_debug::test_breakpoints(offs_t pc)
 {
+	// most instructions are at no breakpoint and there is no registerpoint
+	offs_t const low = pc & 0xffff;
+	bool const maybe_bp = (m_bp_filter[low >> 6] >> (low & 63)) & 1;
+	if (!maybe_bp && m_rplist.empty())
+		return;
+
 	debugger_cpu &debugcpu = cpu();
 	debugger_console &console = m_device.machine().debugger().console();
 
-	auto const [first, last] = m_bplist.equal_range(pc);
-	for (auto it = first; it != last; ++it)
+	if (maybe_bp)
 	{
-		debug_breakpoint &bp = *it->second;
-		if (!bp.hit(pc))
-			continue;
-		debugcpu.set_execution_stopped();
-		if (!bp.action().empty())
-			console.run_command(bp.action(), false);
-		if (debugcpu.is_stopped())
+		auto const [first, last] = m_bplist.equal_range(pc);
+		for (auto it = first; it != last; ++it)
 		{
-			console.print_formatted("Stopped at breakpoint %X\n", bp.index());
-			m_triggered_breakpoint = &bp;
+			debug_breakpoint &bp = *it->second;
+			if (!bp.hit(pc))
+				continue;
+			debugcpu.set_execution_stopped();
+			if (!bp.action().empty())
+				console.run_command(bp.action(), false);
+			if (debugcpu.is_stopped())
+			{
+				console.print_formatted("Stopped at breakpoint %X\n", bp.index());
+				m_triggered_breakpoint = &bp;
+			}
+			break;
 		}
-		break;
 	}
 
 	for (auto const &rp : m_rplist)

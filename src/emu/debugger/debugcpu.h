@@ -262,6 +262,7 @@ private:
 	u32 m_pc_history_valid = 0;
 
 	std::multimap<offs_t, std::unique_ptr<debug_breakpoint>> m_bplist;
+	std::array<u64, 0x10000 / 64> m_bp_filter{ };
 	std::vector<std::vector<std::unique_ptr<debug_watchpoint>>> m_wplist;
 	std::vector<std::unique_ptr<debug_register_point>> m_rplist;
 	std::multimap<u64, std::unique_ptr<debug_exception_point>> m_eplist;
