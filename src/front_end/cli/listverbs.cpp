@@ -93,6 +93,45 @@ void require_systems(system_enumerator const &systems, std::string const &patter
 		throw emu_fatalerror(NO_SUCH_SYSTEM, "No matching systems found for '%s'", pattern);
 }
 
+// The patterns a listing names: which names they take in (all, without a
+// pattern), whether the run lists more than the first match (a wildcard or
+// several patterns), and the failure when one matched nothing.
+class name_patterns
+{
+public:
+	explicit name_patterns(std::vector<std::string> const &patterns)
+		: m_patterns(patterns)
+		, m_matched(patterns.size(), false)
+		, m_wildcard_run((patterns.size() != 1) || text_has_wildcard(patterns[0]))
+	{
+	}
+
+	bool wildcard_run() const { return m_wildcard_run; }
+
+	bool includes(std::string_view name)
+	{
+		if (m_patterns.empty())
+			return true;
+		bool result = false;
+		for (std::size_t i = 0; i < m_patterns.size(); ++i)
+			if (verb_util::name_matches(m_patterns[i], name))
+				result = m_matched[i] = true;
+		return result;
+	}
+
+	void require_all_matched() const
+	{
+		for (std::size_t i = 0; i < m_patterns.size(); ++i)
+			if (!m_matched[i])
+				throw emu_fatalerror(NO_SUCH_SYSTEM, "No matching systems found for '%s'", m_patterns[i]);
+	}
+
+private:
+	std::vector<std::string> const &m_patterns;
+	std::vector<bool> m_matched;
+	bool m_wildcard_run;
+};
+
 } // anonymous namespace
 
 
@@ -100,18 +139,9 @@ void command_line_frontend::for_each_matching_type(std::vector<std::string> cons
 		std::function<void (device_type_record const &type, bool first)> const &system_action,
 		std::function<void (device_type_record const &type, bool first)> const &device_action)
 {
-	bool const wildcard_run = (patterns.size() != 1) || text_has_wildcard(patterns[0]);
-	std::vector<bool> matched(patterns.size(), false);
-	auto const included = [&] (std::string_view name)
-	{
-		if (patterns.empty())
-			return true;
-		bool result = false;
-		for (std::size_t i = 0; i < patterns.size(); ++i)
-			if (verb_util::name_matches(patterns[i], name))
-				result = matched[i] = true;
-		return result;
-	};
+	name_patterns match(patterns);
+	bool const wildcard_run = match.wildcard_run();
+	auto const included = [&match] (std::string_view name) { return match.includes(name); };
 
 	bool first = true;
 	bool done = false;
@@ -138,26 +168,15 @@ void command_line_frontend::for_each_matching_type(std::vector<std::string> cons
 		}
 	}
 
-	for (std::size_t i = 0; i < patterns.size(); ++i)
-		if (!matched[i])
-			throw emu_fatalerror(NO_SUCH_SYSTEM, "No matching systems found for '%s'", patterns[i]);
+	match.require_all_matched();
 }
 
 void command_line_frontend::for_each_matching_root(machine_config &config, std::vector<std::string> const &patterns,
 		std::function<void (device_t &root, char const *kind, bool first)> const &action)
 {
-	bool const wildcard_run = (patterns.size() != 1) || text_has_wildcard(patterns[0]);
-	std::vector<bool> matched(patterns.size(), false);
-	auto const included = [&] (std::string_view name)
-	{
-		if (patterns.empty())
-			return true;
-		bool result = false;
-		for (std::size_t i = 0; i < patterns.size(); ++i)
-			if (verb_util::name_matches(patterns[i], name))
-				result = matched[i] = true;
-		return result;
-	};
+	name_patterns match(patterns);
+	bool const wildcard_run = match.wildcard_run();
+	auto const included = [&match] (std::string_view name) { return match.includes(name); };
 
 	bool first = true;
 	bool done = false;
@@ -187,9 +206,7 @@ void command_line_frontend::for_each_matching_root(machine_config &config, std::
 		}
 	}
 
-	for (std::size_t i = 0; i < patterns.size(); ++i)
-		if (!matched[i])
-			throw emu_fatalerror(NO_SUCH_SYSTEM, "No matching systems found for '%s'", patterns[i]);
+	match.require_all_matched();
 }
 
 
