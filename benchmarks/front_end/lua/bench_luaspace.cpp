@@ -32,7 +32,8 @@ namespace {
 
 #if defined(VORN_NABUPC_BOOT_ROM)
 
-// a started NABU PC with the manager's Lua engine attached to it
+// a NABU PC past its first reset, its memory mapped as programs find it (RAM
+// read in place), with the manager's Lua engine attached to it
 class scripted_machine
 {
 public:
@@ -46,7 +47,7 @@ public:
 		m_manager = vorn_machine_manager::create_singleton(m_manager_options, m_host);
 		m_manager->lua().initialize(m_manager, m_manager->plugins());
 		m_config = std::make_unique<machine_config>(driver_nabupc, m_options);
-		m_machine = vorn_test::machine_builder(*m_config).start();
+		m_machine = vorn_test::machine_builder(*m_config).running();
 		m_manager->lua().attach_running_machine(*m_machine);
 	}
 

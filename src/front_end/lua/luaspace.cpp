@@ -296,10 +296,12 @@ struct function_reference
 	lua_State *L;
 	int ref;
 
-	function_reference(lua_State *state, int index) : L(state)
+	// the value at index of the calling thread, called later on state (the
+	// engine's main thread); the two share one registry
+	function_reference(lua_State *state, lua_State *caller, int index) : L(state)
 	{
-		lua_pushvalue(L, index);
-		ref = luaL_ref(L, LUA_REGISTRYINDEX);
+		lua_pushvalue(caller, index);
+		ref = luaL_ref(caller, LUA_REGISTRYINDEX);
 	}
 	function_reference(function_reference const &) = delete;
 	~function_reference() { luaL_unref(L, LUA_REGISTRYINDEX, ref); }
@@ -340,9 +342,22 @@ struct tap_helper
 	int installing = 0;
 	lua_bind::life_share life;
 
+	// a thread of its own holding only the function, so an outermost call
+	// pushes it from the stack instead of looking it up in the registry;
+	// calls made while one runs (the function reading its own range) use the
+	// registry reference on the main thread
+	lua_State *thread = nullptr;
+	int thread_ref = LUA_NOREF;
+	int depth = 0;
+
 	tap_helper() = default;
 	tap_helper(tap_helper const &) = delete;
-	~tap_helper() { remove(); }
+	~tap_helper()
+	{
+		remove();
+		if (function)
+			luaL_unref(function->L, LUA_REGISTRYINDEX, thread_ref);
+	}
 
 	bool machine_alive() const { return !life || life->alive; }
 
@@ -351,16 +366,20 @@ struct tap_helper
 	template <typename T>
 	void call(offs_t offset, T &data, T mask)
 	{
-		lua_State *const L = function->L;
-		int const top = lua_gettop(L);
-		if (!function->push())
+		lua_State *L = thread;
+		if (depth == 0)
+			lua_pushvalue(L, 1);
+		else if (L = function->L; !function->push())
 			return;
-		lua_bind::convert<u64>::push(L, offset);
+		++depth;
+		lua_pushinteger(L, lua_Integer(offset));
 		lua_bind::convert<T>::push(L, data);
 		lua_bind::convert<T>::push(L, mask);
+		// one value is left either way: the first result or the error
 		if ((lua_pcall(L, 3, 1, 0) == LUA_OK) && (lua_type(L, -1) == LUA_TNUMBER))
 			data = T(lua_bind::lenient_integer(L, -1));
-		lua_settop(L, top);
+		lua_pop(L, 1);
+		--depth;
 	}
 
 	template <typename T>
@@ -415,7 +434,11 @@ int install_tap(lua_State *L, int mode)
 	std::string name = lua_bind::convert<std::string>::get(L, 4);
 	check_callable(L, 5);
 	auto helper = std::make_unique<tap_helper>();
-	helper->function = std::make_unique<function_reference>(engine_of(L).lua(), 5);
+	helper->function = std::make_unique<function_reference>(engine_of(L).lua(), L, 5);
+	helper->thread = lua_newthread(L);
+	lua_pushvalue(L, 5);
+	lua_xmove(L, helper->thread, 1);
+	helper->thread_ref = luaL_ref(L, LUA_REGISTRYINDEX);
 	helper->space = s.space;
 	helper->name = std::move(name);
 	helper->start = start;
@@ -463,7 +486,7 @@ int space_add_change_notifier(lua_State *L)
 {
 	addr_space &s = space_at(L);
 	check_callable(L, 2);
-	auto function = std::make_shared<function_reference>(engine_of(L).lua(), 2);
+	auto function = std::make_shared<function_reference>(engine_of(L).lua(), L, 2);
 	util::notifier_subscription subscription = s.space->add_change_notifier(
 			delegate<void (read_or_write)>([function] (read_or_write mode)
 			{
