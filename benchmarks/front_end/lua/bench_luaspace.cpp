@@ -3,81 +3,18 @@
 // allocations each makes), and a RAM read through a read tap whose function
 // returns nothing against a protected call of that function made directly.
 
-#include "luaengine.h"
-#include "vornmgr.h"
-
-#include "vorn/nabu/nabupc.h"
-
-#include "osd/scratch_folder.h"
-#include "front_end/quiet_host.h"
-
-#include "device/device.h"
-#include "device/dimemory.h"
-#include "emucore.h"
-#include "memory/emumem.h"
-#include "runtime/emuopts.h"
-#include "runtime/machine.h"
-#include "runtime/mconfig.h"
+#include "front_end/lua/nabupc/scripted_nabupc.h"
 #include "emu/allocation_counter.h"
-#include "emu/machine_builder.h"
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-#include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace {
 
 #if defined(VORN_NABUPC_BOOT_ROM)
 
-// a NABU PC past its first reset, its memory mapped as programs find it (RAM
-// read in place), with the manager's Lua engine attached to it
-class scripted_machine
-{
-public:
-	scripted_machine()
-	{
-		std::string rom = vorn_test::read_file(VORN_NABUPC_BOOT_ROM);
-		rom.resize(0x1000, '\0');
-		m_roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
-		m_options.assign_value("rompath", m_roms.path(), OPTION_PRIORITY_CMDLINE);
-		m_options.assign_value_int("throttle", 0, OPTION_PRIORITY_CMDLINE);
-		m_manager = vorn_machine_manager::create_singleton(m_manager_options, m_host);
-		m_manager->lua().initialize(m_manager, m_manager->plugins());
-		m_config = std::make_unique<machine_config>(driver_nabupc, m_options);
-		m_machine = vorn_test::machine_builder(*m_config).running();
-		m_manager->lua().attach_running_machine(*m_machine);
-	}
-
-	~scripted_machine()
-	{
-		m_machine.reset();
-		m_config.reset();
-		vorn_machine_manager::destroy_singleton();
-	}
-
-	lua_State *lua() { return m_manager->lua().lua(); }
-
-	address_space &program() { return m_machine->root_device().subdevice("maincpu")->memory_interface()->space(AS_PROGRAM); }
-
-	// runs a chunk that leaves its results on the stack
-	void run(char const *code)
-	{
-		if (luaL_dostring(lua(), code) != LUA_OK)
-			throw std::runtime_error(lua_tostring(lua(), -1));
-	}
-
-private:
-	vorn_test::scratch_folder m_roms;
-	emu_options m_options;
-	emu_options m_manager_options;
-	vorn_test::quiet_host m_host;
-	vorn_machine_manager *m_manager = nullptr;
-	std::unique_ptr<machine_config> m_config;
-	std::unique_ptr<running_machine> m_machine;
-};
+using scripted_machine = vorn_test::scripted_nabupc;
 
 void BM_ReadRangeWholeSpace(benchmark::State &state)
 {

@@ -3,6 +3,7 @@
 // buffers, and an exit asked for by a script.
 
 #include "clifront.h"
+#include "scripted_nabupc.h"
 
 #include "runtime/emuopts.h"
 
@@ -232,4 +233,27 @@ TEST_F(LuaMachineOnNabuPC, AddressSpacesRegionsAndShares)
 			"bad tap\tfalse\ttrue\tfalse\n"
 			"map\t0\t:maincpu\ttrue\tnil\tnil\tnil\ttrue\tstring\tfalse\n",
 			m_folder.read("out"));
+}
+
+// What a script keeps of a machine's spaces after the machine ended: the
+// space refuses, a tap refuses to go back in, and removing, unsubscribing or
+// collecting them touches nothing of the machine that is gone.
+TEST(LuaSpacesAfterTheirMachine, TapsAndNotifiersKeptByAScriptAreLeftBehind)
+{
+	vorn_test::scripted_nabupc m;
+	m.run("sp = manager.machine.devices[':maincpu'].spaces.program heard, changes = 0, 0 "
+			"tap = sp:install_read_tap(0xd000, 0xd0ff, 'kept', function() heard = heard + 1 end) "
+			"sub = sp:add_change_notifier(function() changes = changes + 1 end) sp:read_u8(0xd000)");
+	m.end_machine();
+	lua_State *const L = m.lua();
+	m.run("local ok1, e1 = pcall(tap.reinstall, tap) local ok2, e2 = pcall(sp.read_u8, sp, 0xd000) return ok1, e1, ok2, e2");
+	EXPECT_FALSE(lua_toboolean(L, -4));
+	EXPECT_TRUE(std::string(lua_tostring(L, -3)).ends_with("object belongs to a machine that has ended")) << lua_tostring(L, -3);
+	EXPECT_FALSE(lua_toboolean(L, -2));
+	EXPECT_TRUE(std::string(lua_tostring(L, -1)).ends_with("object belongs to a machine that has ended")) << lua_tostring(L, -1);
+	lua_settop(L, 0);
+	m.run("tap:remove() sub:unsubscribe() tap, sub, sp = nil collectgarbage() collectgarbage() return heard, changes");
+	EXPECT_EQ(1, lua_tointeger(L, -2));
+	EXPECT_EQ(0, lua_tointeger(L, -1));
+	lua_settop(L, 0);
 }
