@@ -21,6 +21,7 @@
 #include "runtime/mconfig.h"
 #include "emu/machine_builder.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,7 +31,9 @@ namespace vorn_test {
 class scripted_nabupc
 {
 public:
-	scripted_nabupc()
+	// before_start sees the machine constructed, while it may still add
+	// what its state saves (banks, for one)
+	explicit scripted_nabupc(std::function<void (running_machine &)> before_start = nullptr)
 	{
 		std::string rom = read_file(VORN_NABUPC_BOOT_ROM);
 		rom.resize(0x1000, '\0');
@@ -40,7 +43,7 @@ public:
 		m_manager = vorn_machine_manager::create_singleton(m_manager_options, m_host);
 		m_manager->lua().initialize(m_manager, m_manager->plugins());
 		m_config = std::make_unique<machine_config>(driver_nabupc, m_options);
-		m_machine = machine_builder(*m_config).running();
+		m_machine = machine_builder(*m_config).before_start(std::move(before_start)).running();
 		m_manager->lua().attach_running_machine(*m_machine);
 	}
 
@@ -52,6 +55,8 @@ public:
 	}
 
 	lua_State *lua() { return m_manager->lua().lua(); }
+
+	running_machine &machine() { return *m_machine; }
 
 	address_space &program() { return m_machine->root_device().subdevice("maincpu")->memory_interface()->space(AS_PROGRAM); }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -255,5 +256,34 @@ TEST(LuaSpacesAfterTheirMachine, TapsAndNotifiersKeptByAScriptAreLeftBehind)
 	m.run("tap:remove() sub:unsubscribe() tap, sub, sp = nil collectgarbage() collectgarbage() return heard, changes");
 	EXPECT_EQ(1, lua_tointeger(L, -2));
 	EXPECT_EQ(0, lua_tointeger(L, -1));
+	lua_settop(L, 0);
+}
+
+// A bank over two blocks of the test's own, put over RAM: scripts find it
+// by tag in both collections, read its entry, and switch it; entries it
+// cannot take raise the bank's own text and leave it where it was.
+TEST(LuaBanksOnNabuPC, AScriptSwitchesABank)
+{
+	u8 blocks[2][0x100];
+	std::memset(blocks[0], 0x11, sizeof(blocks[0]));
+	std::memset(blocks[1], 0x22, sizeof(blocks[1]));
+	memory_bank *bank = nullptr;
+	vorn_test::scripted_nabupc m([&] (running_machine &machine)
+	{
+		bank = machine.memory().bank_alloc(machine.root_device(), ":window");
+		bank->configure_entries(0, 2, blocks[0], sizeof(blocks[0]));
+	});
+	m.program().install_readwrite_bank(0xe000, 0xe0ff, bank);
+	lua_State *const L = m.lua();
+	m.run("local b = manager.machine.memory.banks[':window'] local sp = manager.machine.devices[':maincpu'].spaces.program "
+			"local r = { b.tag, b.entry, sp:read_u8(0xe010), tostring(manager.machine.devices[':']:membank('window') ~= nil) } "
+			"b.entry = 1 r[#r + 1] = b.entry r[#r + 1] = sp:read_u8(0xe010) sp:write_u8(0xe020, 0x33) "
+			"for _, bad in ipairs({ 2, -1 }) do local ok, e = pcall(function() b.entry = bad end) r[#r + 1] = tostring(ok) r[#r + 1] = e:gsub('^.-: ', '') end "
+			"r[#r + 1] = b.entry return table.concat(r, '|')");
+	EXPECT_EQ(":window|0|17|true|1|34|false|memory_bank::set_entry called for bank ':window' with out-of-range entry 2"
+			"|false|memory_bank::set_entry called for bank ':window' with out-of-range entry -1|1",
+			std::string(lua_tostring(L, -1)));
+	EXPECT_EQ(0x33, blocks[1][0x20]);
+	EXPECT_EQ(0x11, blocks[0][0x20]);
 	lua_settop(L, 0);
 }
