@@ -15,6 +15,8 @@
 #include "runtime/save.h"
 #include "runtime/savecheck.h"
 
+#include <algorithm>
+
 DEFINE_DEVICE_TYPE(UPD7810, upd7810_device, "upd7810", "NEC uPD7810")
 DEFINE_DEVICE_TYPE(UPD78C10, upd78c10_device, "upd78c10", "NEC uPD78C10")
 DEFINE_DEVICE_TYPE(UPD7807, upd7807_device, "upd7807", "NEC uPD7807")
@@ -582,7 +584,7 @@ void upd7810_device::enter_interrupt(u16 vector)
 
 void upd7810_device::take_interrupt()
 {
-	if (!m_iff && !(m_irr & INTNMI))
+	if (!(m_irr & (INTNMI | 0x07fe)) || (!m_iff && !(m_irr & INTNMI)))
 		return;
 
 	if (m_irr & INTNMI)
@@ -774,9 +776,22 @@ void upd7810_device::update_eom()
 	}
 }
 
-void upd7810_device::count_timer0(int cycles, int period)
+template <int Period>
+void upd7810_device::count_timer0(int cycles)
 {
+	constexpr int period = Period;
 	m_ovc0 += cycles;
+	if (m_ovc0 < period)
+		return;
+	// counts that stop short of the next match need no step-by-step pass
+	int const ticks = m_ovc0 / period;
+	int const to_match = u8(m_tm.b.l - m_cnt.b.l) ? u8(m_tm.b.l - m_cnt.b.l) : 256;
+	if (ticks < to_match)
+	{
+		m_ovc0 -= ticks * period;
+		m_cnt.b.l = u8(m_cnt.b.l + ticks);
+		return;
+	}
 	while (m_ovc0 >= period)
 	{
 		m_ovc0 -= period;
@@ -803,9 +818,21 @@ void upd7810_device::count_timer0(int cycles, int period)
 	}
 }
 
-void upd7810_device::count_timer1(int cycles, int period)
+template <int Period>
+void upd7810_device::count_timer1(int cycles)
 {
+	constexpr int period = Period;
 	m_ovc1 += cycles;
+	if (m_ovc1 < period)
+		return;
+	int const ticks = m_ovc1 / period;
+	int const to_match = u8(m_tm.b.h - m_cnt.b.h) ? u8(m_tm.b.h - m_cnt.b.h) : 256;
+	if (ticks < to_match)
+	{
+		m_ovc1 -= ticks * period;
+		m_cnt.b.h = u8(m_cnt.b.h + ticks);
+		return;
+	}
 	while (m_ovc1 >= period)
 	{
 		m_ovc1 -= period;
@@ -832,6 +859,18 @@ void upd7810_device::advance_event_counter(int cycles)
 		return;
 
 	m_ovce += cycles;
+	if (m_ovce < 4)
+		return;
+	// counts that reach neither compare register nor zero (the overflow)
+	// need no step-by-step pass
+	int const ticks = m_ovce / 4;
+	auto const distance = [this] (u16 target) { return u16(target - m_ecnt.w.l) ? int(u16(target - m_ecnt.w.l)) : 0x10000; };
+	if (ticks < std::min({ distance(m_etm.w.l), distance(m_etm.w.h), distance(0) }))
+	{
+		m_ovce -= ticks * 4;
+		m_ecnt.w.l = u16(m_ecnt.w.l + ticks);
+		return;
+	}
 	while (m_ovce >= 4)
 	{
 		m_ovce -= 4;
@@ -1044,8 +1083,8 @@ void upd7810_device::advance_peripherals(int cycles)
 	{
 		switch (m_tmm & 0x0c)
 		{
-		case 0x00: count_timer0(cycles, 4); break;
-		case 0x04: count_timer0(cycles, 128); break;
+		case 0x00: count_timer0<4>(cycles); break;
+		case 0x04: count_timer0<128>(cycles); break;
 		default: break;
 		}
 	}
@@ -1057,8 +1096,8 @@ void upd7810_device::advance_peripherals(int cycles)
 	{
 		switch (m_tmm & 0x60)
 		{
-		case 0x00: count_timer1(cycles, 4); break;
-		case 0x20: count_timer1(cycles, 128); break;
+		case 0x00: count_timer1<4>(cycles); break;
+		case 0x20: count_timer1<128>(cycles); break;
 		default: break;
 		}
 	}

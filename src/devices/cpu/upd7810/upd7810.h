@@ -163,8 +163,8 @@ protected:
 	void toggle_to() { set_to_output(m_to ^ 1); }
 	void output_co0();
 	void output_co1();
-	void count_timer0(int cycles, int period);
-	void count_timer1(int cycles, int period);
+	template <int Period> void count_timer0(int cycles);
+	template <int Period> void count_timer1(int cycles);
 	void advance_event_counter(int cycles);
 	void advance_serial(int cycles);
 	void serial_transmit_step();
