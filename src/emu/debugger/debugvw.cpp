@@ -5,6 +5,8 @@
 
 #include "debugger/debugcpu.h"
 #include "debugger/debugger.h"
+#include "debugger/debugvw_disasm.h"
+#include "debugger/debugvw_memory.h"
 #include "debugger/debugvw_points.h"
 #include "debugger/debugvw_state.h"
 #include "debugger/debugvw_text.h"
@@ -212,7 +214,6 @@ debug_view_collection::~debug_view_collection()
 
 debug_view *debug_view_collection::create_view(int kind, debug_view_update_func callback, void *user_data)
 {
-	// the disassembly and memory views are not built yet
 	std::unique_ptr<debug_view> view;
 	switch (kind)
 	{
@@ -221,6 +222,12 @@ debug_view *debug_view_collection::create_view(int kind, debug_view_update_func 
 		break;
 	case DVT_STATE:
 		view = std::make_unique<debug_view_state>(m_machine, callback, user_data);
+		break;
+	case DVT_DISASSEMBLY:
+		view = std::make_unique<debug_view_disasm>(m_machine, callback, user_data);
+		break;
+	case DVT_MEMORY:
+		view = std::make_unique<debug_view_memory>(m_machine, callback, user_data);
 		break;
 	case DVT_LOG:
 		view = std::make_unique<debug_view_log>(m_machine, callback, user_data);

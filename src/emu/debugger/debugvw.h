@@ -177,7 +177,7 @@ public:
 	explicit debug_view_collection(running_machine &machine);
 	~debug_view_collection();
 
-	// makes a view of a kind built so far; any other kind is a fatal error
+	// makes a view of kinds 1 to 8; any other kind is a fatal error
 	debug_view *create_view(int kind, debug_view_update_func callback, void *user_data);
 	void free_view(debug_view &view);
 
