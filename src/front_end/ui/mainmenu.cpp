@@ -4,6 +4,7 @@
 #include "mainmenu.h"
 
 #include "catalog.h"
+#include "sliders.h"
 #include "sysinfo.h"
 #include "textbox.h"
 
@@ -136,6 +137,7 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	if (any_device_has<device_pty_interface>(mach))
 		add_item(main_text("Pseudo Terminals"), ref_of(PTY_INFO));
 
+	add_item(main_text("Slider Controls"), ref_of(SLIDERS));
 	add_separator();
 	// one row, one reference: the selection stays on it when it turns over
 	if (favorites_store::instance().contains(mach.system().name, favourite_software()))
@@ -172,6 +174,9 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case PTY_INFO:
 		push_new_menu<menu_pty_info>(ui(), container());
+		break;
+	case SLIDERS:
+		push_new_menu<menu_sliders>(ui(), container(), false);
 		break;
 	case FAVORITE:
 		{
