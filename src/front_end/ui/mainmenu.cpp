@@ -4,6 +4,7 @@
 #include "mainmenu.h"
 
 #include "catalog.h"
+#include "inputmenu.h"
 #include "sliders.h"
 #include "sysinfo.h"
 #include "textbox.h"
@@ -128,6 +129,7 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	running_machine &mach = machine();
 	m_populated_phase = mach.phase();
 
+	add_item(main_text("Input Settings"), ref_of(INPUT_OPTIONS));
 	add_item(main_text("Bookkeeping Info"), ref_of(BOOKKEEPING));
 	add_item(main_text("System Information"), ref_of(GAME_INFO));
 	if (ui().has_warnings())
@@ -160,6 +162,9 @@ void menu_main::handle(menu_action const *action)
 		return;
 	switch (int(reinterpret_cast<std::uintptr_t>(action->ref)))
 	{
+	case INPUT_OPTIONS:
+		push_new_menu<menu_input_options>(ui(), container());
+		break;
 	case BOOKKEEPING:
 		push_new_menu<menu_bookkeeping>(ui(), container());
 		break;
