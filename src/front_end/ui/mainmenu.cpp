@@ -4,6 +4,7 @@
 #include "mainmenu.h"
 
 #include "catalog.h"
+#include "confmenu.h"
 #include "inputmenu.h"
 #include "sliders.h"
 #include "sysinfo.h"
@@ -130,6 +131,10 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	m_populated_phase = mach.phase();
 
 	add_item(main_text("Input Settings"), ref_of(INPUT_OPTIONS));
+	if (ui().flags_info() && ui().flags_info()->has_dip_switches())
+		add_item(main_text("DIP Switches"), ref_of(SETTINGS_DIP_SWITCHES));
+	if (ui().flags_info() && ui().flags_info()->has_config_settings())
+		add_item(main_text("Machine Configuration"), ref_of(SETTINGS_DRIVER_CONFIG));
 	add_item(main_text("Bookkeeping Info"), ref_of(BOOKKEEPING));
 	add_item(main_text("System Information"), ref_of(GAME_INFO));
 	if (ui().has_warnings())
@@ -164,6 +169,12 @@ void menu_main::handle(menu_action const *action)
 	{
 	case INPUT_OPTIONS:
 		push_new_menu<menu_input_options>(ui(), container());
+		break;
+	case SETTINGS_DIP_SWITCHES:
+		push_new_menu<menu_settings_dip_switches>(ui(), container());
+		break;
+	case SETTINGS_DRIVER_CONFIG:
+		push_new_menu<menu_settings_machine_config>(ui(), container());
 		break;
 	case BOOKKEEPING:
 		push_new_menu<menu_bookkeeping>(ui(), container());
