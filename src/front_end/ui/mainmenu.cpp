@@ -9,6 +9,7 @@
 #include "sliders.h"
 #include "sysinfo.h"
 #include "textbox.h"
+#include "videomenu.h"
 
 #include "device/device.h"
 #include "device/dipty.h"
@@ -145,6 +146,7 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 		add_item(main_text("Pseudo Terminals"), ref_of(PTY_INFO));
 
 	add_item(main_text("Slider Controls"), ref_of(SLIDERS));
+	add_item(main_text("Video Options"), ref_of(VIDEO_TARGETS));
 	add_separator();
 	// one row, one reference: the selection stays on it when it turns over
 	if (favorites_store::instance().contains(mach.system().name, favourite_software()))
@@ -193,6 +195,9 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case SLIDERS:
 		push_new_menu<menu_sliders>(ui(), container(), false);
+		break;
+	case VIDEO_TARGETS:
+		push_new_menu<menu_video_targets>(ui(), container());
 		break;
 	case FAVORITE:
 		{

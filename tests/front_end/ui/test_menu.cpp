@@ -376,19 +376,19 @@ TEST_F(Menus, TheMainMenuOfASimpleSystem)
 	ASSERT_TRUE(h.ui().menu_showing());
 	ui::menu *const main = h.top_menu();
 	ASSERT_NE(nullptr, dynamic_cast<ui::menu_main *>(main));
-	EXPECT_THAT(texts_of(*main), ElementsAre("Input Settings", "Bookkeeping Info", "System Information", "Slider Controls", "---", "Add To Favorites", "---",
+	EXPECT_THAT(texts_of(*main), ElementsAre("Input Settings", "Bookkeeping Info", "System Information", "Slider Controls", "Video Options", "---", "Add To Favorites", "---",
 			"About VORN", "---", "Close Menu"));
 
 	// the favourite item turns over and the selection stays on its row
-	main->set_selected_index(5);
+	main->set_selected_index(6);
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_EQ("Remove From Favorites", main->items()[5].text);
-	EXPECT_EQ(5, main->selected_index());
+	EXPECT_EQ("Remove From Favorites", main->items()[6].text);
+	EXPECT_EQ(6, main->selected_index());
 	EXPECT_TRUE(favorites_store::instance().contains("uitest"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_EQ("Add To Favorites", main->items()[5].text);
+	EXPECT_EQ("Add To Favorites", main->items()[6].text);
 	EXPECT_FALSE(favorites_store::instance().contains("uitest"));
 
 	// a submenu, and back
@@ -399,7 +399,7 @@ TEST_F(Menus, TheMainMenuOfASimpleSystem)
 	EXPECT_EQ(main, h.top_menu());
 
 	// "Close Menu" gives the frame back to the emulation
-	main->set_selected_index(9);
+	main->set_selected_index(10);
 	h.press(ITEM_ID_ENTER);
 	EXPECT_FALSE(h.ui().menu_showing());
 	EXPECT_EQ(nullptr, h.top_menu());
