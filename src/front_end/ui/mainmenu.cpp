@@ -4,8 +4,12 @@
 #include "mainmenu.h"
 
 #include "catalog.h"
+#include "confmenu.h"
+#include "inputmenu.h"
+#include "sliders.h"
 #include "sysinfo.h"
 #include "textbox.h"
+#include "videomenu.h"
 
 #include "device/device.h"
 #include "device/dipty.h"
@@ -127,6 +131,11 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	running_machine &mach = machine();
 	m_populated_phase = mach.phase();
 
+	add_item(main_text("Input Settings"), ref_of(INPUT_OPTIONS));
+	if (ui().flags_info() && ui().flags_info()->has_dip_switches())
+		add_item(main_text("DIP Switches"), ref_of(SETTINGS_DIP_SWITCHES));
+	if (ui().flags_info() && ui().flags_info()->has_config_settings())
+		add_item(main_text("Machine Configuration"), ref_of(SETTINGS_DRIVER_CONFIG));
 	add_item(main_text("Bookkeeping Info"), ref_of(BOOKKEEPING));
 	add_item(main_text("System Information"), ref_of(GAME_INFO));
 	if (ui().has_warnings())
@@ -136,6 +145,8 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	if (any_device_has<device_pty_interface>(mach))
 		add_item(main_text("Pseudo Terminals"), ref_of(PTY_INFO));
 
+	add_item(main_text("Slider Controls"), ref_of(SLIDERS));
+	add_item(main_text("Video Options"), ref_of(VIDEO_TARGETS));
 	add_separator();
 	// one row, one reference: the selection stays on it when it turns over
 	if (favorites_store::instance().contains(mach.system().name, favourite_software()))
@@ -158,6 +169,15 @@ void menu_main::handle(menu_action const *action)
 		return;
 	switch (int(reinterpret_cast<std::uintptr_t>(action->ref)))
 	{
+	case INPUT_OPTIONS:
+		push_new_menu<menu_input_options>(ui(), container());
+		break;
+	case SETTINGS_DIP_SWITCHES:
+		push_new_menu<menu_settings_dip_switches>(ui(), container());
+		break;
+	case SETTINGS_DRIVER_CONFIG:
+		push_new_menu<menu_settings_machine_config>(ui(), container());
+		break;
 	case BOOKKEEPING:
 		push_new_menu<menu_bookkeeping>(ui(), container());
 		break;
@@ -172,6 +192,12 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case PTY_INFO:
 		push_new_menu<menu_pty_info>(ui(), container());
+		break;
+	case SLIDERS:
+		push_new_menu<menu_sliders>(ui(), container(), false);
+		break;
+	case VIDEO_TARGETS:
+		push_new_menu<menu_video_targets>(ui(), container());
 		break;
 	case FAVORITE:
 		{

@@ -7,6 +7,7 @@
 #include "menu.h"
 #include "mainmenu.h"
 #include "poller.h"
+#include "sliders.h"
 #include "sysinfo.h"
 #include "catalog.h"
 
@@ -155,6 +156,7 @@ void vorn_ui_manager::on_exit()
 void vorn_ui_manager::build_system_flags_info()
 {
 	m_flags_info = std::make_unique<system_flags_info>(m_ui_options, m_machine);
+	slider_menu_items() = build_slider_list();
 
 	// a DIP switch called "Service Mode" answers the service key when the
 	// system has no service input of its own
@@ -523,6 +525,13 @@ s32 vorn_ui_manager::handler_ingame(render_container &container)
 	if (input.pressed(IPT_UI_CONFIGURE))
 	{
 		activate_menu_ui();
+		return 0;
+	}
+	if (input.pressed(IPT_UI_ON_SCREEN_DISPLAY))
+	{
+		// the sliders alone, without the menu frame
+		activate_menu_ui();
+		ui::menu::push_new_menu<ui::menu_sliders>(*this, container, true);
 		return 0;
 	}
 

@@ -22,6 +22,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class cheat_manager;
 class render_container;
@@ -29,6 +30,8 @@ class render_font;
 class render_texture;
 class running_machine;
 class system_flags_info;
+struct menu_entry;
+struct ui_slider;
 class xml_tree_node;
 enum class config_pass : int;
 enum class config_match : int;
@@ -106,6 +109,12 @@ public:
 	bool image_display_enabled() const { return m_image_display_enabled; }
 	void set_image_display_enabled(bool enable) { m_image_display_enabled = enable; }
 	bool has_warnings() const { return m_has_warnings; }
+
+	// the sliders of the running machine: built once before the first reset,
+	// with the menu entries the slider menu lists
+	std::vector<menu_entry> build_slider_list();
+	void add_slider(std::string &&description, s32 minval, s32 defval, s32 maxval, s32 step, std::function<s32 (std::string *, s32)> &&adjust);
+	std::vector<std::unique_ptr<ui_slider>> const &sliders() const { return m_sliders; }
 	system_flags_info *flags_info() const { return m_flags_info.get(); }
 
 	// the cheats of the running machine, or none; the toggle shows its
@@ -187,6 +196,7 @@ private:
 	s64 m_last_launch_time = -1;
 	s64 m_last_warning_time = -1;
 	std::unordered_map<std::type_index, std::shared_ptr<void>> m_typed_store;
+	std::vector<std::unique_ptr<ui_slider>> m_sliders;
 	wall_clock m_wall_clock;
 	struct mouse_arrow;
 	std::unique_ptr<mouse_arrow> m_mouse_arrow;

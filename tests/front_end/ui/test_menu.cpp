@@ -376,30 +376,30 @@ TEST_F(Menus, TheMainMenuOfASimpleSystem)
 	ASSERT_TRUE(h.ui().menu_showing());
 	ui::menu *const main = h.top_menu();
 	ASSERT_NE(nullptr, dynamic_cast<ui::menu_main *>(main));
-	EXPECT_THAT(texts_of(*main), ElementsAre("Bookkeeping Info", "System Information", "---", "Add To Favorites", "---",
+	EXPECT_THAT(texts_of(*main), ElementsAre("Input Settings", "Bookkeeping Info", "System Information", "Slider Controls", "Video Options", "---", "Add To Favorites", "---",
 			"About VORN", "---", "Close Menu"));
 
 	// the favourite item turns over and the selection stays on its row
-	main->set_selected_index(3);
+	main->set_selected_index(6);
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_EQ("Remove From Favorites", main->items()[3].text);
-	EXPECT_EQ(3, main->selected_index());
+	EXPECT_EQ("Remove From Favorites", main->items()[6].text);
+	EXPECT_EQ(6, main->selected_index());
 	EXPECT_TRUE(favorites_store::instance().contains("uitest"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_EQ("Add To Favorites", main->items()[3].text);
+	EXPECT_EQ("Add To Favorites", main->items()[6].text);
 	EXPECT_FALSE(favorites_store::instance().contains("uitest"));
 
 	// a submenu, and back
-	main->set_selected_index(1);
+	main->set_selected_index(2);
 	h.press(ITEM_ID_ENTER);
 	EXPECT_NE(nullptr, dynamic_cast<ui::menu_game_info *>(h.top_menu()));
 	h.press(ITEM_ID_ESC);
 	EXPECT_EQ(main, h.top_menu());
 
 	// "Close Menu" gives the frame back to the emulation
-	main->set_selected_index(7);
+	main->set_selected_index(10);
 	h.press(ITEM_ID_ENTER);
 	EXPECT_FALSE(h.ui().menu_showing());
 	EXPECT_EQ(nullptr, h.top_menu());

@@ -1,0 +1,161 @@
+// The video menus: the list of render targets, a target's views, rotation
+// and scaling, and the snapshot target that keeps its shape while a movie
+// records.
+
+#include "ui_harness.h"
+
+#include "videomenu.h"
+#include "vorn/nabu/nabupc.h"
+
+#include "display/video.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> rows_of(ui::menu const &menu)
+{
+	std::vector<std::string> result;
+	for (auto const &entry : menu.items())
+		result.push_back(entry.subtext.empty() ? entry.text : (entry.text + " = " + entry.subtext));
+	return result;
+}
+
+int index_of(ui::menu const &menu, std::string const &text)
+{
+	for (int i = 0; i < menu.item_count(); ++i)
+		if (menu.items()[i].text == text)
+			return i;
+	return -1;
+}
+
+class VideoMenus : public ::testing::Test
+{
+protected:
+	void start_nabu()
+	{
+		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
+		h.options.assign_value("rompath", roms.path(), OPTION_PRIORITY_CMDLINE);
+		h.options.assign_value("snapshot_directory", snaps.path(), OPTION_PRIORITY_CMDLINE);
+		h.start(driver_nabupc);
+	}
+
+	ui::menu &open_targets()
+	{
+		ui::menu::push_new_menu<ui::menu_video_targets>(h.ui(), h.container());
+		h.ui().activate_menu_ui();
+		h.frame();
+		return *h.top_menu();
+	}
+
+	vorn_test::scratch_folder roms, snaps;
+	ui_test::ui_harness h;
+};
+
+TEST_F(VideoMenus, OneWindowAndTheSnapshotTarget)
+{
+	start_nabu();
+	ui::menu &targets = open_targets();
+	EXPECT_THAT(rows_of(targets), ElementsAre("Screen #0", "Snapshot", "---", "Return to Previous Menu"));
+
+	// a target's menu opens on its current view
+	targets.set_selected_index(0);
+	h.press(ITEM_ID_ENTER);
+	ui::menu &options = *h.top_menu();
+	ASSERT_NE(&options, &targets);
+	h.frame();
+	EXPECT_EQ(int(h.target->view()), options.selected_index());
+	EXPECT_NE(-1, index_of(options, "Non-Integer Scaling"));
+	EXPECT_NE(-1, index_of(options, "Maintain Aspect Ratio"));
+}
+
+TEST_F(VideoMenus, RotationAndScalingStepAround)
+{
+	start_nabu();
+	ui::menu &targets = open_targets();
+	targets.set_selected_index(0);
+	h.press(ITEM_ID_ENTER);
+	ui::menu &options = *h.top_menu();
+	h.frame();
+	int const rotate = index_of(options, "Rotate");
+	ASSERT_GE(rotate, 0);
+	EXPECT_EQ("None", options.items()[rotate].subtext);
+
+	options.set_selected_index(rotate);
+	for (char const *expected : { "CW 90°", "180°", "CCW 90°", "None" })
+	{
+		h.press(ITEM_ID_RIGHT);
+		h.frame();
+		EXPECT_EQ(expected, options.items()[rotate].subtext);
+	}
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ("CCW 90°", options.items()[rotate].subtext);
+	// the UI target's container turns with it: left from none is 6 there too
+	EXPECT_EQ(6, h.container().get_user_settings().m_orientation);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ(0, h.container().get_user_settings().m_orientation);
+
+	// a target that is only flipped shows no rotation
+	h.target->set_orientation(1);
+	options.clear_items(2);
+	h.frame();
+	EXPECT_EQ("", options.items()[rotate].subtext);
+	h.target->set_orientation(0);
+
+	int const scaling = index_of(options, "Non-Integer Scaling");
+	options.set_selected_index(scaling);
+	h.target->set_scale_mode(0);
+	options.clear_items(2);
+	h.frame();
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ(4, h.target->scale_mode());
+	EXPECT_EQ("Off", options.items()[scaling].subtext);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("On", options.items()[scaling].subtext);
+}
+
+TEST_F(VideoMenus, TheSnapshotTargetIsLockedWhileRecording)
+{
+	start_nabu();
+	ui::menu &targets = open_targets();
+	targets.set_selected_index(1);
+	h.press(ITEM_ID_ENTER);
+	ui::menu &options = *h.top_menu();
+	h.frame();
+	EXPECT_EQ(-1, index_of(options, "Non-Integer Scaling"));
+	int const rotate = index_of(options, "Rotate");
+	ASSERT_GE(rotate, 0);
+
+	h.machine().video().begin_recording("movie.mng", movie_format(0));
+	ASSERT_TRUE(h.machine().video().is_recording());
+	render_target &snapshot = *h.machine().video().snapshot_target();
+	int const before = snapshot.orientation();
+	options.set_selected_index(rotate);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ(before, snapshot.orientation());
+	EXPECT_EQ("Cannot change options while recording!", vorn_ui_manager::popup_text());
+	h.machine().video().toggle_movie_recording(movie_format(0));
+}
+
+TEST_F(VideoMenus, NativeSnapshotsListNoViews)
+{
+	h.options.assign_value("snapview", "native", OPTION_PRIORITY_CMDLINE);
+	start_nabu();
+	ASSERT_TRUE(h.machine().video().snap_native());
+	ui::menu &targets = open_targets();
+	targets.set_selected_index(1);
+	h.press(ITEM_ID_ENTER);
+	ui::menu &options = *h.top_menu();
+	h.frame();
+	EXPECT_EQ("Rotate", options.items()[0].text);
+}
+
+} // anonymous namespace
