@@ -22,6 +22,7 @@
 #include <typeindex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 class cheat_manager;
 class render_container;
@@ -158,6 +159,7 @@ private:
 	void config_save(config_pass pass, xml_tree_node *parentnode);
 	void on_exit();
 	void collect_feature_pairs(feature_set &unemulated, feature_set &imperfect) const;
+	std::vector<std::string> unmounted_required_images() const;
 
 	static std::string s_startup_text;
 	static std::string s_popup_text;
