@@ -5,15 +5,20 @@
 
 #include "catalog.h"
 #include "confmenu.h"
+#include "devctrl.h"
+#include "filemngr.h"
 #include "inputmenu.h"
 #include "sliders.h"
 #include "sysinfo.h"
 #include "textbox.h"
 #include "videomenu.h"
 
+#include "device/devenum.h"
 #include "device/device.h"
 #include "device/dipty.h"
 #include "emucore.h"
+#include "imagedev/cassette.h"
+#include "machine/bcreader.h"
 #include "input/ioport.h"
 #include "media/diimage.h"
 #include "media/softlist.h"
@@ -141,9 +146,16 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	if (ui().has_warnings())
 		add_item(main_text("Warning Information"), ref_of(WARN_INFO));
 	if (any_device_has<device_image_interface>(mach, +[] (device_image_interface &image) { return image.user_loadable(); }))
+	{
 		add_item(main_text("Media Image Information"), ref_of(IMAGE_MENU_IMAGE_INFO));
+		add_item(main_text("File Manager"), ref_of(IMAGE_MENU_FILE_MANAGER));
+	}
+	if (device_type_enumerator<cassette_image_device>::first(mach.root_device()))
+		add_item(main_text("Tape Control"), ref_of(TAPE_CONTROL));
 	if (any_device_has<device_pty_interface>(mach))
 		add_item(main_text("Pseudo Terminals"), ref_of(PTY_INFO));
+	if (device_type_enumerator<barcode_reader_device>::first(mach.root_device()))
+		add_item(main_text("Barcode Reader"), ref_of(BARCODE_READ));
 
 	add_item(main_text("Slider Controls"), ref_of(SLIDERS));
 	add_item(main_text("Video Options"), ref_of(VIDEO_TARGETS));
@@ -198,6 +210,15 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case VIDEO_TARGETS:
 		push_new_menu<menu_video_targets>(ui(), container());
+		break;
+	case IMAGE_MENU_FILE_MANAGER:
+		push_new_menu<menu_file_manager>(ui(), container(), nullptr);
+		break;
+	case TAPE_CONTROL:
+		push_new_menu<menu_tape_control>(ui(), container(), nullptr);
+		break;
+	case BARCODE_READ:
+		push_new_menu<menu_barcode_reader>(ui(), container(), nullptr);
 		break;
 	case FAVORITE:
 		{

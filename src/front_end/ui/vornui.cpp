@@ -5,7 +5,9 @@
 #include "vornui.h"
 
 #include "menu.h"
+#include "filemngr.h"
 #include "mainmenu.h"
+#include "statemenu.h"
 #include "poller.h"
 #include "sliders.h"
 #include "sysinfo.h"
@@ -554,6 +556,19 @@ s32 vorn_ui_manager::handler_ingame(render_container &container)
 		}
 	}
 
+	if (input.pressed(IPT_UI_SAVE_STATE))
+	{
+		activate_menu_ui();
+		ui::menu::push_new_menu<ui::menu_save_state>(*this, container, true);
+		return 2;
+	}
+	if (input.pressed(IPT_UI_LOAD_STATE))
+	{
+		activate_menu_ui();
+		ui::menu::push_new_menu<ui::menu_load_state>(*this, container, true);
+		return 1;
+	}
+
 	if (input.pressed(IPT_UI_SNAPSHOT))
 		machine.video().write_snapshots();
 	if (input.pressed(IPT_UI_PAUSE))
@@ -790,6 +805,22 @@ void vorn_ui_manager::collect_feature_pairs(feature_set &unemulated, feature_set
 		unemulated.emplace(m_machine.system().name, "cocktail");
 }
 
+std::vector<std::string> vorn_ui_manager::unmounted_required_images() const
+{
+	// the machine manager knows the images that options or scripts will
+	// fill; without it, the images that must be loaded and hold nothing
+	if (vorn_machine_manager *const manager = dynamic_cast<vorn_machine_manager *>(m_machine.manager()))
+		return manager->unmounted_required_images();
+	std::vector<std::string> result;
+	visit_devices(m_machine.root_device(), [&result] (device_t &device)
+	{
+		device_image_interface *image = nullptr;
+		if (device.interface(image) && image->must_be_loaded() && !image->exists())
+			result.push_back(image->instance_name());
+	});
+	return result;
+}
+
 void vorn_ui_manager::show_startup_screens(bool first_time)
 {
 	emu_options &opts = m_machine.options();
@@ -890,7 +921,17 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 				}
 			}
 		}
-		// the notice of required media comes with the file manager
+		else if (show_warnings)
+		{
+			std::vector<std::string> const missing = unmounted_required_images();
+			if (!missing.empty())
+			{
+				message = lang_translate("This system requires media images to be mounted for the following device(s): ");
+				for (std::size_t i = 0; i < missing.size(); ++i)
+					message.append(i ? ",\"" : "\"").append(missing[i]).append("\"");
+				ui::menu_file_manager::force_open(*this, m_machine.render().ui_container(), message.c_str());
+			}
+		}
 
 		poller.reset();
 		while (poller.poll() != input_code()) { }

@@ -167,6 +167,7 @@ private:
 	void config_save(config_pass pass, xml_tree_node *parentnode);
 	void on_exit();
 	void collect_feature_pairs(feature_set &unemulated, feature_set &imperfect) const;
+	std::vector<std::string> unmounted_required_images() const;
 
 	static std::string s_startup_text;
 	static std::string s_popup_text;
