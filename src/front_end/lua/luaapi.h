@@ -50,6 +50,9 @@ int machine_memory(lua_State *L);
 // the debugger, device debug state, text buffer and point usertypes, and
 // the machine's debugger and a device's debug state (luadebug.cpp)
 void register_debugger_api(lua_State *L);
+// emu.symbol_table, emu.parsed_expression and the symbol_entry usertype
+// (luasymbols.cpp)
+void register_symbol_api(lua_State *L, int emu);
 int machine_debugger(lua_State *L);
 int device_debug_state(lua_State *L);
 

@@ -69,7 +69,13 @@ TEST_F(LuaDebuggerOnNabuPC, BreakpointsWatchpointsAndTheConsole)
 			"local phase = 0\n"
 			"local bp\n"
 			"local function stops(log) local n = 0 for i = 1, #log do if log[i] == 'Stopped at breakpoint 1' then n = n + 1 end end return n end\n"
+			"local step\n"
 			"emu.register_periodic(function()\n"
+			"  if not manager.machine then return end\n"
+			"  local ok, e = pcall(step)\n"
+			"  if not ok then put('failed', e) manager.machine:exit() end\n"
+			"end)\n"
+			"step = function()\n"
 			"  local m = manager.machine\n"
 			"  local dbg = m.debugger\n"
 			"  if dbg.execution_state ~= 'stop' then return end\n"
@@ -107,7 +113,7 @@ TEST_F(LuaDebuggerOnNabuPC, BreakpointsWatchpointsAndTheConsole)
 			"    put('stale', err(function() return bp.enabled end))\n"
 			"    m:exit()\n"
 			"  end\n"
-			"end)\n");
+			"end\n");
 	EXPECT_EQ(0, result.code) << result.error;
 	EXPECT_EQ(
 			"first\t0\t:maincpu\n"
@@ -129,4 +135,90 @@ TEST_F(LuaDebuggerOnNabuPC, BreakpointsWatchpointsAndTheConsole)
 			m_folder.read("out"));
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call bpenable with integer or nil\n")) << result.error;
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call wpdisable with integer or nil\n")) << result.error;
+}
+
+TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
+{
+	run_result const result = run(
+			"local function body()\n"
+			"  local m = manager.machine\n"
+			"  local cpu = m.devices[':maincpu']\n"
+			"  local sp = cpu.spaces['program']\n"
+			"  local st = emu.symbol_table(m)\n"
+			"  local r = 3.5\n"
+			"  st:add('g', function() return r end)\n"
+			"  local e = emu.parsed_expression(st, 'g+3')\n"
+			"  put('getter', st:value('g'), e:execute())\n"
+			"  r = -2.5 put('negative', e:execute())\n"
+			"  r = 'x' put('string', st:value('g'))\n"
+			"  put('base', emu.parsed_expression(st, '10'):execute(), emu.parsed_expression(st, '10', 10):execute(), e.original_string, e.is_empty, emu.parsed_expression(st).is_empty)\n"
+			"  local c = st:add('c', 5)\n"
+			"  put('constant', c.name, c.value, c.is_lval, c.is_function, err(function() st:find('c').value = 1 end))\n"
+			"  local v = st:add('v') v.value = 7\n"
+			"  put('value', st:value('v'), v.is_lval, st:value('nothing'), st:set_value('nothing', 1))\n"
+			"  local stored\n"
+			"  st:add('s', function() return 1 end, function(x) stored = x end, '%04X')\n"
+			"  st:set_value('s', 0x1234) put('setter', stored, st:find('s').format, st:find('s').is_lval)\n"
+			"  st:add('f', 1, 2, function(a, b) return a + (b or 0) end)\n"
+			"  put('function', emu.parsed_expression(st, 'f(2,3)'):execute(), st:find('f').is_function, err(function() return st:find('f').value end))\n"
+			"  st:add('neg', 1, 1, function(a) return a < 0 and 1 or 2 end)\n"
+			"  st:add('bad', 0, 0, function() return 'x' end)\n"
+			"  st:add('boom', 0, 0, function() error('boom') end)\n"
+			"  put('top bit', emu.parsed_expression(st, 'neg(8000000000000000)'):execute(), emu.parsed_expression(st, 'neg(1)'):execute(), emu.parsed_expression(st, 'bad()+boom()'):execute())\n"
+			"  put('errors', select(2, err(emu.parsed_expression, st, 'nosuch')), select(2, err(function() return emu.parsed_expression(st, 'f(1,2,3)'):execute() end)), (select(2, err(function() return emu.parsed_expression(st, '1/0'):execute() end)):sub(1, 14)))\n"
+			"  local child = emu.symbol_table(st, nil)\n"
+			"  put('parent', child:find('c'), child:find_deep('c').value, child.parent == nil, child:value('v'))\n"
+			"  local old = c\n"
+			"  local ec = emu.parsed_expression(st, 'c*2')\n"
+			"  st:add('c', 6)\n"
+			"  put('re-add', ec:execute(), old.value)\n"
+			"  local other = emu.symbol_table(m) other:add('c', 100)\n"
+			"  ec.symbols = other\n"
+			"  put('symbols', ec:execute())\n"
+			"  local gone = emu.symbol_table(m):add('t', 1)\n"
+			"  collectgarbage() collectgarbage()\n"
+			"  put('gone', err(function() return gone.value end))\n"
+			"  st:set_memory_modified_func(5)\n"
+			"  local modified = 0\n"
+			"  child:set_memory_modified_func(function() modified = modified + 1 end)\n"
+			"  local ct = emu.symbol_table(child, cpu)\n"
+			"  emu.parsed_expression(ct, 'b@c006 = 5a'):execute()\n"
+			"  st:set_memory_modified_func(setmetatable({}, { __call = function() modified = modified + 10 end }))\n"
+			"  emu.parsed_expression(emu.symbol_table(st, cpu), 'b@c009 = 1'):execute()\n"
+			"  local dt = emu.symbol_table(cpu)\n"
+			"  put('memory', modified, dt:memory_value(nil, 'x', 0xc006, 1, true) == sp:read_u8(0xc006), sp:read_u8(0xc006), dt:read_memory(sp, 0xc006, 1, false))\n"
+			"  dt:set_memory_value(nil, 'p', 0xc007, 1, 0x21, false) dt:write_memory(sp, 0xc008, 0x43, 1, true)\n"
+			"  put('written', sp:read_u8(0xc007), sp:read_u8(0xc008))\n"
+			"  local n = 0 for k, s in pairs(st.entries) do n = n + 1 end put('entries', n, st.entries.c.value)\n"
+			"end\n"
+			"emu.register_periodic(function()\n"
+			"  if done or not manager.machine then return end\n"
+			"  done = true\n"
+			"  local ok, e = pcall(body) if not ok then put('failed', e) end\n"
+			"  manager.machine:exit()\n"
+			"end)\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"getter\t4\t7\n"
+			"negative\t0\n"
+			"string\t0\n"
+			"base\t16\t10\tg+3\tfalse\ttrue\n"
+			"constant\tc\t5\tfalse\tfalse\tfalse\tSymbol 'c' is read-only\n"
+			"value\t7\ttrue\t0\n"
+			"setter\t4660\t%04X\ttrue\n"
+			"function\t5\ttrue\tfalse\tSymbol 'f' is a function and cannot be used in this context\n"
+			"top bit\t1\t2\t0\n"
+			"errors\tunknown symbol (at offset 0)\ttoo many parameters (no more than 2 accepted) (at offset 1)\tdivide by zero\n"
+			"parent\tnil\t5\tfalse\t7\n"
+			"re-add\t12\t6\n"
+			"symbols\t200\n"
+			"gone\tfalse\tsymbol 't' no longer exists\n"
+			"memory\t11\ttrue\t90\t90\n"
+			"written\t33\t67\n"
+			"entries\t8\t6\n",
+			m_folder.read("out"));
+	// one line for each read of the getter that returned no number
+	std::string const line = "[LUA EROR] invalid return from symbol value getter callback\n";
+	EXPECT_EQ(line, result.error.substr(0, line.size())) << result.error;
+	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call set_memory_modified_func with function or nil\n")) << result.error;
 }
