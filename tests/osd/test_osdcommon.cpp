@@ -45,7 +45,7 @@ TEST(OsdCommon, RegistrationKeepsHostProvidersInOrder)
 		{ "uifontprovider", { "sdl", "none" } },
 		{ "sound", { "sdl", "none" } },
 		{ "monitorprovider", { "sdl" } },
-		{ "debugger", { "none" } },
+		{ "debugger", { "none", "gdbstub" } },
 		{ "netdevprovider", { "taptun", "none" } },
 		{ "midiprovider", { "pm" } },
 		{ "keyboardprovider", { "sdl", "none" } },
@@ -278,3 +278,21 @@ TEST(OsdOptions, TableAliasesAndRanges)
 }
 
 } // anonymous namespace
+
+// "-debug" alone must not hold the run for a GDB client
+TEST(OsdCommon, AutoNeverPicksTheGdbStub)
+{
+	osd_options options;
+	test_osd osd(options);
+	osd.register_modules();
+	for (char const *value : { "auto", "" })
+	{
+		options.assign_value("debugger", value, 200);
+		osd_module *const module = osd.choose_provider(options, "debugger");
+		ASSERT_NE(nullptr, module) << value;
+		EXPECT_EQ("none", module->name()) << value;
+	}
+	options.assign_value("debugger", "gdbstub", 200);
+	EXPECT_EQ("gdbstub", osd.choose_provider(options, "debugger")->name());
+	osd.registry().stop_selected();
+}

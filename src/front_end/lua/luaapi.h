@@ -5,7 +5,18 @@
 
 #include <lua.hpp>
 
+class address_space;
+class device_memory_interface;
+
 namespace lua_api {
+
+// an address space as Lua holds it, with the device's memory interface
+// that translates its addresses
+struct addr_space
+{
+	address_space *space;
+	device_memory_interface *memory;
+};
 
 // emu's event, plugin-call and menu registration functions, and the
 // notifier_subscription usertype (luaevents.cpp)
@@ -35,5 +46,14 @@ int device_memregion(lua_State *L);
 int device_memshare(lua_State *L);
 int device_membank(lua_State *L);
 int machine_memory(lua_State *L);
+
+// the debugger, device debug state, text buffer and point usertypes, and
+// the machine's debugger and a device's debug state (luadebug.cpp)
+void register_debugger_api(lua_State *L);
+// emu.symbol_table, emu.parsed_expression and the symbol_entry usertype
+// (luasymbols.cpp)
+void register_symbol_api(lua_State *L, int emu);
+int machine_debugger(lua_State *L);
+int device_debug_state(lua_State *L);
 
 } // namespace lua_api

@@ -810,8 +810,6 @@ int machine_exit_pending(lua_State *L) { lua_pushboolean(L, machine_at(L).exit_p
 int machine_hard_reset_pending(lua_State *L) { lua_pushboolean(L, machine_at(L).hard_reset_pending()); return 1; }
 template <collection_kind Kind>
 int machine_collection(lua_State *L) { push_collection(L, machine_at(L).root_device(), 255, Kind); return 1; }
-// the debugger state comes with the debugger's Lua API
-int machine_debugger(lua_State *L) { machine_at(L); lua_pushnil(L); return 1; }
 
 
 //**************************************************************************
@@ -884,8 +882,6 @@ int device_shortname(lua_State *L) { return push_text_or_nil(L, device_at(L).typ
 int device_owner(lua_State *L) { push_machine_object(L, device_at(L).owner()); return 1; }
 int device_configured(lua_State *L) { lua_pushboolean(L, device_at(L).configured()); return 1; }
 int device_started(lua_State *L) { lua_pushboolean(L, device_at(L).started()); return 1; }
-// the debugger state comes with the debugger's Lua API
-int device_debug_state(lua_State *L) { device_at(L); lua_pushnil(L); return 1; }
 
 int device_state(lua_State *L)
 {
@@ -1427,7 +1423,7 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.method("logerror", &machine_logerror)
 			.property("time", &machine_time)
 			.property("system", &machine_system)
-			.property("debugger", &machine_debugger)
+			.property("debugger", &lua_api::machine_debugger)
 			.property("options", &machine_options)
 			.property("samplerate", &machine_samplerate)
 			.property("paused", &machine_paused)
@@ -1499,7 +1495,7 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.property("owner", &device_owner)
 			.property("configured", &device_configured)
 			.property("started", &device_started)
-			.property("debug", &device_debug_state)
+			.property("debug", &lua_api::device_debug_state)
 			.property("state", &device_state)
 			.property("items", &device_items)
 			.property("roms", &device_roms)

@@ -72,11 +72,7 @@ int push_result(lua_State *L, u64 value)
 
 // one address space of a device, with the device's memory interface for
 // translation; both belong to the machine
-struct addr_space
-{
-	address_space *space;
-	device_memory_interface *memory;
-};
+using lua_api::addr_space;
 
 addr_space &space_at(lua_State *L) { return lua_bind::check_self<addr_space>(L, 1); }
 

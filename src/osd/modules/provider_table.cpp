@@ -23,8 +23,9 @@ provider_table_row const provider_table[47] =
 	{ make_debugger_windows },
 	{ make_debug_qt },
 	{ make_debug_imgui },
-	{ make_debug_gdbstub },
+	// "auto" never picks the GDB stub: it would hold every run for a client
 	{ make_debug_none },
+	{ make_debug_gdbstub },
 	{ make_taptun_module },
 	{ make_pcap_module },
 	{ make_netdev_none },

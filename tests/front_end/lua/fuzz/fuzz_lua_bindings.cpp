@@ -1,4 +1,5 @@
-// Fuzzing harness of the Lua bindings: runs the placeholder system with an
+// Fuzzing harness of the Lua bindings: runs the placeholder system (with the
+// debugger on, so that its objects are reachable too) with an
 // autoboot script that calls every function of emu and every member of every
 // object reachable from the manager with edge values (exercise.lua), the
 // values chosen by the input's bytes.  A crash or a sanitizer report is a
@@ -51,7 +52,7 @@ int run_once(std::uint8_t const *data, std::size_t size)
 	vorn_test::output_capture output;
 	emu_options options;
 	fuzz_host host;
-	std::vector<std::string> args = { "vorn", "-noreadconfig", "-seconds_to_run", "1",
+	std::vector<std::string> args = { "vorn", "-noreadconfig", "-seconds_to_run", "1", "-debug",
 			"-cfg_directory", folder.file("cfg"), "-nvram_directory", folder.file("nvram"),
 			"-pluginspath", folder.path(), "-autoboot_script", folder.file("s.lua") };
 	int const code = run_frontend(options, host, args);

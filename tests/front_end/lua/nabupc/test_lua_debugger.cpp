@@ -1,0 +1,224 @@
+// The debugger's Lua API on the NABU PC with the homebrew boot ROM, run with
+// -debug: the machine starts stopped, and the plugin boot script's periodic
+// function, which the debugger's wait loop calls, drives it through a
+// breakpoint, watchpoints and the console.  The ROM's loop at 000C
+// (ld (hl),$00 / inc hl / djnz $000C) runs sixteen times.
+
+#include "clifront.h"
+
+#include "runtime/emuopts.h"
+
+#include "front_end/quiet_host.h"
+#include "osdepend.h"
+
+#include "osd/output_capture.h"
+#include "osd/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct run_result
+{
+	int code;
+	std::string error;
+};
+
+class LuaDebuggerOnNabuPC : public ::testing::Test
+{
+protected:
+	// the boot script: `put(...)` writes its values as one line of "out"
+	run_result run(std::string const &body)
+	{
+		m_folder.write("e.bin", "");
+		m_folder.write("boot.lua",
+				"local out = assert(io.open('" + m_folder.file("out") + "', 'w'))\n"
+				"function put(...)\n"
+				"  local t = table.pack(...)\n"
+				"  for i = 1, t.n do t[i] = tostring(t[i]) end\n"
+				"  out:write(table.concat(t, '\\t'), '\\n') out:flush()\n"
+				"end\n"
+				"function err(f, ...) local ok, e = pcall(f, ...) return ok, (tostring(e):gsub('^.-:%d+: ', '')) end\n"
+				+ body);
+		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
+		std::vector<std::string> args = {
+			"vorn", "nabupc", "-noreadconfig", "-nothrottle", "-debug", "-seconds_to_run", "5",
+			"-rompath", roms, "-bitbanger", m_folder.file("e.bin"),
+			"-cfg_directory", m_folder.file("cfg"), "-nvram_directory", m_folder.file("nvram"),
+			"-pluginspath", m_folder.path() };
+		vorn_test::output_capture output;
+		emu_options options;
+		vorn_test::quiet_host host;
+		int const code = run_frontend(options, host, args);
+		return { code, output.error() };
+	}
+
+	vorn_test::scratch_folder m_folder;
+};
+
+} // anonymous namespace
+
+
+TEST_F(LuaDebuggerOnNabuPC, BreakpointsWatchpointsAndTheConsole)
+{
+	run_result const result = run(
+			"local phase = 0\n"
+			"local bp\n"
+			"local function stops(log) local n = 0 for i = 1, #log do if log[i] == 'Stopped at breakpoint 1' then n = n + 1 end end return n end\n"
+			"local step\n"
+			"emu.register_periodic(function()\n"
+			"  if not manager.machine then return end\n"
+			"  local ok, e = pcall(step)\n"
+			"  if not ok then put('failed', e) manager.machine:exit() end\n"
+			"end)\n"
+			"step = function()\n"
+			"  local m = manager.machine\n"
+			"  local dbg = m.debugger\n"
+			"  if dbg.execution_state ~= 'stop' then return end\n"
+			"  local cpu = m.devices[':maincpu']\n"
+			"  local sp = cpu.spaces['program']\n"
+			"  phase = phase + 1\n"
+			"  if phase == 1 then\n"
+			"    put('first', cpu.state['PC'].value, dbg.visible_cpu.tag)\n"
+			"    put('bpset', cpu.debug:bpset(0x000c), cpu.debug:bpset(0x0100, 'a==1', 'print 1'))\n"
+			"    local l = cpu.debug:bplist() put('bplist', l[1].address, l[1].condition, l[1].action, l[2].address, l[2].condition, l[2].action, l[1].enabled)\n"
+			"    put('clear one', cpu.debug:bpclear(2), cpu.debug:bpclear(2), cpu.debug:bpclear(999))\n"
+			"    put('gone', err(function() return l[2].address end))\n"
+			"    dbg.execution_state = 'run'\n"
+			"  elseif phase == 2 then\n"
+			"    put('stop', cpu.state['PC'].value, stops(dbg.consolelog))\n"
+			"    dbg.execution_state = 'STOP' local s = dbg.execution_state dbg.execution_state = 'stop'\n"
+			"    put('STOP', s, dbg.execution_state)\n"
+			"    local w1 = cpu.debug:wpset(sp, 'wr', 0xc006, 1)\n"
+			"    local w2 = cpu.debug:wpset(sp, 'x', 0xc008, 2)\n"
+			"    local wl = cpu.debug:wplist(sp)\n"
+			"    put('wpset', wl[w1].type, wl[w1].address, wl[w1].length, wl[w2].type, wl[w2].length, wl[w1].condition, wl[w1].action)\n"
+			"    put('wpclear', cpu.debug:wpclear(w2), select('#', cpu.debug:wpclear()), next(cpu.debug:wplist(sp)))\n"
+			"    put('wrong', cpu.debug:bpenable('a'), cpu.debug:wpdisable({}))\n"
+			"    put('disable', cpu.debug:bpdisable(), cpu.debug:bplist()[1].enabled)\n"
+			"    bp = cpu.debug:bplist()[1]\n"
+			"    bp.enabled = true\n"
+			"    dbg:command('print b')\n"
+			"    put('command', dbg.consolelog[#dbg.consolelog])\n"
+			"    dbg.consolelog[1] = 'x'\n"
+			"    put('log', dbg.consolelog[#dbg.consolelog + 2], type(getmetatable(dbg.consolelog)))\n"
+			"    dbg.execution_state = 'run'\n"
+			"  elseif phase == 3 then\n"
+			"    put('again', cpu.state['PC'].value, stops(dbg.consolelog), bp.index)\n"
+			"    put('bpclear', select('#', cpu.debug:bpclear()))\n"
+			"    put('stale', err(function() return bp.enabled end))\n"
+			"    m:exit()\n"
+			"  end\n"
+			"end\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"first\t0\t:maincpu\n"
+			"bpset\t1\t2\n"
+			"bplist\t12\t1\t\t256\ta==1\tprint 1\ttrue\n"
+			"clear one\ttrue\tfalse\tfalse\n"
+			"gone\tfalse\tbreakpoint 2 of ':maincpu' no longer exists\n"
+			"stop\t12\t1\n"
+			"STOP\trun\tstop\n"
+			"wpset\trw\t49158\t1\tr\t2\t1\t\n"
+			"wpclear\ttrue\t0\tnil\n"
+			"wrong\tnil\tnil\n"
+			"disable\tnil\tfalse\n"
+			"command\t10\n"
+			"log\tnil\tfunction\n"
+			"again\t12\t2\t1\n"
+			"bpclear\t0\n"
+			"stale\tfalse\tbreakpoint 1 of ':maincpu' no longer exists\n",
+			m_folder.read("out"));
+	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call bpenable with integer or nil\n")) << result.error;
+	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call wpdisable with integer or nil\n")) << result.error;
+}
+
+TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
+{
+	run_result const result = run(
+			"local function body()\n"
+			"  local m = manager.machine\n"
+			"  local cpu = m.devices[':maincpu']\n"
+			"  local sp = cpu.spaces['program']\n"
+			"  local st = emu.symbol_table(m)\n"
+			"  local r = 3.5\n"
+			"  st:add('g', function() return r end)\n"
+			"  local e = emu.parsed_expression(st, 'g+3')\n"
+			"  put('getter', st:value('g'), e:execute())\n"
+			"  r = -2.5 put('negative', e:execute())\n"
+			"  r = 'x' put('string', st:value('g'))\n"
+			"  put('base', emu.parsed_expression(st, '10'):execute(), emu.parsed_expression(st, '10', 10):execute(), e.original_string, e.is_empty, emu.parsed_expression(st).is_empty)\n"
+			"  local c = st:add('c', 5)\n"
+			"  put('constant', c.name, c.value, c.is_lval, c.is_function, err(function() st:find('c').value = 1 end))\n"
+			"  local v = st:add('v') v.value = 7\n"
+			"  put('value', st:value('v'), v.is_lval, st:value('nothing'), st:set_value('nothing', 1))\n"
+			"  local stored\n"
+			"  st:add('s', function() return 1 end, function(x) stored = x end, '%04X')\n"
+			"  st:set_value('s', 0x1234) put('setter', stored, st:find('s').format, st:find('s').is_lval)\n"
+			"  st:add('f', 1, 2, function(a, b) return a + (b or 0) end)\n"
+			"  put('function', emu.parsed_expression(st, 'f(2,3)'):execute(), st:find('f').is_function, err(function() return st:find('f').value end))\n"
+			"  st:add('neg', 1, 1, function(a) return a < 0 and 1 or 2 end)\n"
+			"  st:add('bad', 0, 0, function() return 'x' end)\n"
+			"  st:add('boom', 0, 0, function() error('boom') end)\n"
+			"  put('top bit', emu.parsed_expression(st, 'neg(8000000000000000)'):execute(), emu.parsed_expression(st, 'neg(1)'):execute(), emu.parsed_expression(st, 'bad()+boom()'):execute())\n"
+			"  put('errors', select(2, err(emu.parsed_expression, st, 'nosuch')), select(2, err(function() return emu.parsed_expression(st, 'f(1,2,3)'):execute() end)), (select(2, err(function() return emu.parsed_expression(st, '1/0'):execute() end)):sub(1, 14)))\n"
+			"  local child = emu.symbol_table(st, nil)\n"
+			"  put('parent', child:find('c'), child:find_deep('c').value, child.parent == nil, child:value('v'))\n"
+			"  local old = c\n"
+			"  local ec = emu.parsed_expression(st, 'c*2')\n"
+			"  st:add('c', 6)\n"
+			"  put('re-add', ec:execute(), old.value)\n"
+			"  local other = emu.symbol_table(m) other:add('c', 100)\n"
+			"  ec.symbols = other\n"
+			"  put('symbols', ec:execute())\n"
+			"  local gone = emu.symbol_table(m):add('t', 1)\n"
+			"  collectgarbage() collectgarbage()\n"
+			"  put('gone', err(function() return gone.value end))\n"
+			"  st:set_memory_modified_func(5)\n"
+			"  local modified = 0\n"
+			"  child:set_memory_modified_func(function() modified = modified + 1 end)\n"
+			"  local ct = emu.symbol_table(child, cpu)\n"
+			"  emu.parsed_expression(ct, 'b@c006 = 5a'):execute()\n"
+			"  st:set_memory_modified_func(setmetatable({}, { __call = function() modified = modified + 10 end }))\n"
+			"  emu.parsed_expression(emu.symbol_table(st, cpu), 'b@c009 = 1'):execute()\n"
+			"  local dt = emu.symbol_table(cpu)\n"
+			"  put('memory', modified, dt:memory_value(nil, 'x', 0xc006, 1, true) == sp:read_u8(0xc006), sp:read_u8(0xc006), dt:read_memory(sp, 0xc006, 1, false))\n"
+			"  dt:set_memory_value(nil, 'p', 0xc007, 1, 0x21, false) dt:write_memory(sp, 0xc008, 0x43, 1, true)\n"
+			"  put('written', sp:read_u8(0xc007), sp:read_u8(0xc008))\n"
+			"  local n = 0 for k, s in pairs(st.entries) do n = n + 1 end put('entries', n, st.entries.c.value)\n"
+			"end\n"
+			"emu.register_periodic(function()\n"
+			"  if done or not manager.machine then return end\n"
+			"  done = true\n"
+			"  local ok, e = pcall(body) if not ok then put('failed', e) end\n"
+			"  manager.machine:exit()\n"
+			"end)\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"getter\t4\t7\n"
+			"negative\t0\n"
+			"string\t0\n"
+			"base\t16\t10\tg+3\tfalse\ttrue\n"
+			"constant\tc\t5\tfalse\tfalse\tfalse\tSymbol 'c' is read-only\n"
+			"value\t7\ttrue\t0\n"
+			"setter\t4660\t%04X\ttrue\n"
+			"function\t5\ttrue\tfalse\tSymbol 'f' is a function and cannot be used in this context\n"
+			"top bit\t1\t2\t0\n"
+			"errors\tunknown symbol (at offset 0)\ttoo many parameters (no more than 2 accepted) (at offset 1)\tdivide by zero\n"
+			"parent\tnil\t5\tfalse\t7\n"
+			"re-add\t12\t6\n"
+			"symbols\t200\n"
+			"gone\tfalse\tsymbol 't' no longer exists\n"
+			"memory\t11\ttrue\t90\t90\n"
+			"written\t33\t67\n"
+			"entries\t8\t6\n",
+			m_folder.read("out"));
+	// one line for each read of the getter that returned no number
+	std::string const line = "[LUA EROR] invalid return from symbol value getter callback\n";
+	EXPECT_EQ(line, result.error.substr(0, line.size())) << result.error;
+	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call set_memory_modified_func with function or nil\n")) << result.error;
+}
