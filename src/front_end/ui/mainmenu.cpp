@@ -7,6 +7,7 @@
 #include "confmenu.h"
 #include "inputmenu.h"
 #include "sliders.h"
+#include "slotmenu.h"
 #include "sysinfo.h"
 #include "textbox.h"
 #include "videomenu.h"
@@ -145,6 +146,8 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	if (any_device_has<device_pty_interface>(mach))
 		add_item(main_text("Pseudo Terminals"), ref_of(PTY_INFO));
 
+	if (any_device_has<device_slot_interface>(mach))
+		add_item(main_text("Slot Devices"), ref_of(SLOT_DEVICES));
 	add_item(main_text("Slider Controls"), ref_of(SLIDERS));
 	add_item(main_text("Video Options"), ref_of(VIDEO_TARGETS));
 	add_separator();
@@ -192,6 +195,9 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case PTY_INFO:
 		push_new_menu<menu_pty_info>(ui(), container());
+		break;
+	case SLOT_DEVICES:
+		push_new_menu<menu_slot_devices>(ui(), container());
 		break;
 	case SLIDERS:
 		push_new_menu<menu_sliders>(ui(), container(), false);
