@@ -6,6 +6,7 @@
 #include "catalog.h"
 #include "confmenu.h"
 #include "inputmenu.h"
+#include "miscmenu.h"
 #include "sliders.h"
 #include "slotmenu.h"
 #include "sysinfo.h"
@@ -18,12 +19,15 @@
 #include "input/ioport.h"
 #include "media/diimage.h"
 #include "media/softlist.h"
+#include "render/crsshair.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/main.h"
 
 #include "language.h"
 #include "strformat.h"
+
+#include <cstring>
 
 namespace ui {
 
@@ -55,6 +59,18 @@ bool any_device_has(running_machine &machine, bool (*accept)(Interface &) = null
 		Interface *intf = nullptr;
 		if (!found && device.interface(intf) && (!accept || accept(*intf)))
 			found = true;
+	});
+	return found;
+}
+
+// network interfaces are told by their kind: their code lives with the host layer
+bool any_network_device(running_machine &machine)
+{
+	bool found = false;
+	visit_devices(machine.root_device(), [&found] (device_t &device)
+	{
+		for (device_interface *intf = device.first_interface(); intf && !found; intf = intf->interface_next())
+			found = !std::strcmp(intf->interface_type(), "network");
 	});
 	return found;
 }
@@ -148,8 +164,12 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 
 	if (any_device_has<device_slot_interface>(mach))
 		add_item(main_text("Slot Devices"), ref_of(SLOT_DEVICES));
+	if (any_network_device(mach))
+		add_item(main_text("Network Devices"), ref_of(NETWORK_DEVICES));
 	add_item(main_text("Slider Controls"), ref_of(SLIDERS));
 	add_item(main_text("Video Options"), ref_of(VIDEO_TARGETS));
+	if (mach.crosshair().usage())
+		add_item(main_text("Crosshair Options"), ref_of(CROSSHAIR));
 	add_separator();
 	// one row, one reference: the selection stays on it when it turns over
 	if (favorites_store::instance().contains(mach.system().name, favourite_software()))
@@ -198,6 +218,12 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case SLOT_DEVICES:
 		push_new_menu<menu_slot_devices>(ui(), container());
+		break;
+	case NETWORK_DEVICES:
+		push_new_menu<menu_network_devices>(ui(), container());
+		break;
+	case CROSSHAIR:
+		push_new_menu<menu_crosshair>(ui(), container());
 		break;
 	case SLIDERS:
 		push_new_menu<menu_sliders>(ui(), container(), false);
