@@ -106,5 +106,9 @@ public:
 	virtual std::string clipboard_text() { return std::string(); }
 	virtual std::error_condition put_clipboard_text(std::string_view text) { return std::errc::operation_not_supported; }
 
+	// the host's network adapters, in the order of their ids: a
+	// description of each; a host without networking has none
+	virtual std::vector<std::string> network_adapters() { return { }; }
+
 	virtual ~osd_interface();
 };

@@ -8,7 +8,9 @@
 #include "devctrl.h"
 #include "filemngr.h"
 #include "inputmenu.h"
+#include "miscmenu.h"
 #include "sliders.h"
+#include "slotmenu.h"
 #include "sysinfo.h"
 #include "textbox.h"
 #include "videomenu.h"
@@ -22,12 +24,15 @@
 #include "input/ioport.h"
 #include "media/diimage.h"
 #include "media/softlist.h"
+#include "render/crsshair.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/main.h"
 
 #include "language.h"
 #include "strformat.h"
+
+#include <cstring>
 
 namespace ui {
 
@@ -59,6 +64,18 @@ bool any_device_has(running_machine &machine, bool (*accept)(Interface &) = null
 		Interface *intf = nullptr;
 		if (!found && device.interface(intf) && (!accept || accept(*intf)))
 			found = true;
+	});
+	return found;
+}
+
+// network interfaces are told by their kind: their code lives with the host layer
+bool any_network_device(running_machine &machine)
+{
+	bool found = false;
+	visit_devices(machine.root_device(), [&found] (device_t &device)
+	{
+		for (device_interface *intf = device.first_interface(); intf && !found; intf = intf->interface_next())
+			found = !std::strcmp(intf->interface_type(), "network");
 	});
 	return found;
 }
@@ -157,8 +174,14 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	if (device_type_enumerator<barcode_reader_device>::first(mach.root_device()))
 		add_item(main_text("Barcode Reader"), ref_of(BARCODE_READ));
 
+	if (any_device_has<device_slot_interface>(mach))
+		add_item(main_text("Slot Devices"), ref_of(SLOT_DEVICES));
+	if (any_network_device(mach))
+		add_item(main_text("Network Devices"), ref_of(NETWORK_DEVICES));
 	add_item(main_text("Slider Controls"), ref_of(SLIDERS));
 	add_item(main_text("Video Options"), ref_of(VIDEO_TARGETS));
+	if (mach.crosshair().usage())
+		add_item(main_text("Crosshair Options"), ref_of(CROSSHAIR));
 	add_separator();
 	// one row, one reference: the selection stays on it when it turns over
 	if (favorites_store::instance().contains(mach.system().name, favourite_software()))
@@ -204,6 +227,15 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case PTY_INFO:
 		push_new_menu<menu_pty_info>(ui(), container());
+		break;
+	case SLOT_DEVICES:
+		push_new_menu<menu_slot_devices>(ui(), container());
+		break;
+	case NETWORK_DEVICES:
+		push_new_menu<menu_network_devices>(ui(), container());
+		break;
+	case CROSSHAIR:
+		push_new_menu<menu_crosshair>(ui(), container());
 		break;
 	case SLIDERS:
 		push_new_menu<menu_sliders>(ui(), container(), false);

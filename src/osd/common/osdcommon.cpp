@@ -296,6 +296,14 @@ std::error_condition osd_common_t::put_clipboard_text(std::string_view text)
 	return osd_put_clipboard_text(text);
 }
 
+std::vector<std::string> osd_common_t::network_adapters()
+{
+	std::vector<std::string> result;
+	for (auto const &adapter : osd_netdev_adapter_list())
+		result.emplace_back(adapter->description);
+	return result;
+}
+
 bool osd_common_t::run_osd_command(char const *verb)
 {
 	if (!verb)

@@ -46,6 +46,7 @@ public:
 	std::unique_ptr<osd_midi_device> make_midi_device() override;
 	std::string clipboard_text() override;
 	std::error_condition put_clipboard_text(std::string_view text) override;
+	std::vector<std::string> network_adapters() override;
 
 	// creates every provider in the fixed order, keeps those this host can
 	// use and rewrites the provider options' help texts
