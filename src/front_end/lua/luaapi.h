@@ -36,4 +36,13 @@ int device_memshare(lua_State *L);
 int device_membank(lua_State *L);
 int machine_memory(lua_State *L);
 
+// ports, fields, input types, the natural keyboard, host input, sequences,
+// pollers and UI input (luainput.cpp)
+void register_input_api(lua_State *L, int emu);
+int machine_ioport(lua_State *L);
+int machine_input(lua_State *L);
+int machine_natkeyboard(lua_State *L);
+int machine_uiinput(lua_State *L);
+int device_ioport(lua_State *L);
+
 } // namespace lua_api

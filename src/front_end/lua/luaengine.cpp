@@ -77,6 +77,7 @@ int build_api(lua_State *L)
 	lua_api::register_thread_api(L, emu);
 	lua_api::register_machine_api(L, emu);
 	lua_api::register_memory_api(L);
+	lua_api::register_input_api(L, emu);
 	lua_api::register_file_api(L, emu);
 
 	lua_engine::register_render_api(L, emu);

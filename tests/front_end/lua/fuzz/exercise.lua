@@ -140,6 +140,17 @@ add(emu.thread())
 add(emu.attotime())
 add(emu.item())
 add(emu.file(1))
+-- the input objects, before the pool fills up
+do
+	local m = manager.machine
+	add(m.ioport) add(m.input) add(m.natkeyboard) add(m.uiinput)
+	add(m.ioport.ports) add(m.natkeyboard.keyboards) add(m.input.device_classes)
+	add(emu.input_seq())
+	for _, p in pairs(m.ioport.ports) do
+		add(p)
+		for _, f in pairs(p.fields) do add(f) add(f.live) end
+	end
+end
 local i = 1
 while i <= #pool do
 	local object = pool[i]
