@@ -78,6 +78,8 @@ int build_api(lua_State *L)
 	lua_api::register_machine_api(L, emu);
 	lua_api::register_memory_api(L);
 	lua_api::register_input_api(L, emu);
+	lua_api::register_manager_api(L);
+	lua_api::register_screen_api(L);
 	lua_api::register_file_api(L, emu);
 
 	lua_engine::register_render_api(L, emu);
@@ -85,6 +87,7 @@ int build_api(lua_State *L)
 	lua_bind::usertype(L, lua_bind::type_of<vorn_machine_manager>(), "manager")
 			.property("machine", &lua_api::manager_machine)
 			.property("options", &lua_api::manager_options)
+			.property("ui", &lua_api::manager_ui)
 			.property("plugins", &manager_plugins)
 			.store_in_registry();
 
@@ -248,6 +251,9 @@ void lua_engine::detach_running_machine()
 	// coroutines waiting on the machine's timers never resume
 	release_waiting();
 	lua_api::print_thread_messages();
+	// textures go back to the render manager while it exists; the Lua
+	// values stay, freed
+	lua_api::release_render_textures();
 	// references Lua still holds into the machine see that it ended
 	if (m_machine_life)
 		m_machine_life->alive = false;

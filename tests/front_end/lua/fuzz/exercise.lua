@@ -77,7 +77,9 @@ local ending = { exit = true, hard_reset = true, soft_reset = true, schedule_exi
 -- state files would be written into the folder the harness runs in, and a
 -- soft reset runs this script again at once, which would ask for another
 -- an image's create would make files there too
-local skipped = { save = true, load = true, soft_reset = true, create = true }
+-- as would snapshots and movie and sound recordings
+local skipped = { save = true, load = true, soft_reset = true, create = true,
+	snapshot = true, begin_recording = true, start_recording = true }
 local pool, seen, late = {}, {}, {}
 
 local function add(value)
