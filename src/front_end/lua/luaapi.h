@@ -69,4 +69,7 @@ int machine_render(lua_State *L);
 // that ends
 void release_render_textures();
 
+// layout_file, layout_view, layout_item and their collections (luarendlay.cpp)
+void register_layout_api(lua_State *L);
+
 } // namespace lua_api

@@ -241,9 +241,12 @@ void lua_engine::make_environment()
 
 void lua_engine::attach_running_machine(running_machine &machine)
 {
-	detach_running_machine();
+	if (m_machine)
+		detach_running_machine();
 	m_machine = &machine;
-	m_machine_life = std::make_shared<lua_bind::owner_life>();
+	// layouts loaded while the machine started may have made it already
+	if (!m_machine_life)
+		m_machine_life = std::make_shared<lua_bind::owner_life>();
 }
 
 void lua_engine::detach_running_machine()

@@ -568,6 +568,8 @@ void lua_api::register_render_target_api(lua_State *L, int emu)
 			.property("valid", &texture_valid)
 			.store_in(emu);
 
+	register_layout_api(L);
+
 	lua_bind::usertype(L, lua_bind::type_of<render_target>(), "target")
 			.property("index", &target_index)
 			.property("width", &target_width)

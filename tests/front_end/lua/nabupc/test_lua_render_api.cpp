@@ -29,11 +29,13 @@ TEST(LuaRenderApi, TexturesAndTargetsKeptPastTheMachine)
 	vorn_test::scripted_nabupc nabupc;
 	// a texture's bitmap stays locked while the machine runs
 	EXPECT_EQ("true\ttrue", eval(nabupc, "b = emu.bitmap_argb32(4, 4) x = manager.machine.render:texture_alloc(b) "
-			"t = manager.machine.render.targets[1] c = manager.machine.render.ui_container return b.locked, x.valid"));
+			"t = manager.machine.render.targets[1] c = manager.machine.render.ui_container v = t.current_view i = v.items return b.locked, x.valid"));
 	nabupc.end_machine();
 	// the machine's end handed the texture back: the bitmap is free again,
 	// and freeing or collecting the texture later is harmless
-	EXPECT_EQ("false\tfalse\tfalse\tfalse\tobject belongs to a machine that has ended\tobject belongs to a machine that has ended",
-			eval(nabupc, "local l, v = b.locked, x.valid x:free() b:resize(8, 8) local ok1, e1 = pcall(function() return t.width end) local ok2, e2 = pcall(function() return c.is_empty end) "
-				"x = nil collectgarbage() return l, v, ok1, ok2, (e1:gsub('^.-:%d+: ', '')), (e2:gsub('^.-:%d+: ', ''))"));
+	EXPECT_EQ("false\tfalse\tobject belongs to a machine that has ended\tobject belongs to a machine that has ended\tobject belongs to a machine that has ended\tobject belongs to a machine that has ended",
+			eval(nabupc, "local l, valid = b.locked, x.valid x:free() b:resize(8, 8) local r = { l, valid } "
+				"for _, f in ipairs({ function() return t.width end, function() return c.is_empty end, function() return v.name end, function() return #i end }) do "
+				"local ok, e = pcall(f) r[#r + 1] = (tostring(e):gsub('^.-:%d+: ', '')) end "
+				"x = nil collectgarbage() return table.unpack(r)"));
 }

@@ -34,9 +34,9 @@ protected:
 	// the autoboot script: `check(name, code)` records name, then each value
 	// of the chunk's results or "error: " and its message without the
 	// chunk's position
-	run_result run_script(std::string const &body)
+	run_result run_script(std::string const &body, std::string const &boot = "", std::vector<std::string> extra = { })
 	{
-		m_folder.write("boot.lua", "");
+		m_folder.write("boot.lua", boot);
 		m_folder.write("s.lua",
 				"local out = assert(io.open('" + m_folder.file("out") + "', 'w'))\n"
 				"function check(name, code)\n"
@@ -53,6 +53,7 @@ protected:
 			"-snapshot_directory", m_folder.file("snap"),
 			"-pluginspath", m_folder.path(), "-seconds_to_run", "30",
 			"-autoboot_script", m_folder.file("s.lua") };
+		args.insert(args.end(), extra.begin(), extra.end());
 		vorn_test::output_capture output;
 		emu_options options;
 		vorn_test::quiet_host host;
@@ -138,4 +139,51 @@ TEST_F(LuaVideoOnNabuPC, ScriptDrivesTheMachine)
 			m_folder.read("out"));
 	EXPECT_TRUE(is_png(m_folder.read("snap/drive.png")));
 	EXPECT_TRUE(is_png(m_folder.read("snap/nabupc/0000.png")));
+}
+
+TEST_F(LuaVideoOnNabuPC, LayoutScriptCallbacks)
+{
+	// the system's layout file in the artwork path carries a script; the
+	// plugin that boot.lua registers runs it with the file
+	m_folder.write("art/nabupc/default.lay",
+			"<?xml version=\"1.0\"?>\n"
+			"<vornlayout version=\"2\">\n"
+			"\t<element name=\"box\"><rect><color red=\"1.0\" green=\"1.0\" blue=\"1.0\" /></rect></element>\n"
+			"\t<view name=\"Scripted\">\n"
+			"\t\t<screen index=\"0\"><bounds x=\"0\" y=\"0\" width=\"4\" height=\"3\" /></screen>\n"
+			"\t\t<element id=\"lamp\" ref=\"box\"><bounds x=\"0\" y=\"3\" width=\"1\" height=\"1\" /></element>\n"
+			"\t\t<element id=\"3\" ref=\"box\"><bounds x=\"1\" y=\"3\" width=\"1\" height=\"1\" /></element>\n"
+			"\t\t<element ref=\"box\"><bounds x=\"2\" y=\"3\" width=\"1\" height=\"1\" /></element>\n"
+			"\t</view>\n"
+			"\t<script>file:set_resolve_tags_callback(function() resolved = (resolved or 0) + 1 end) layout_file = file</script>\n"
+			"</vornlayout>\n");
+	// items are found by id, a number key as its text; the callbacks' results
+	// of the wrong kind give the fallback and a message
+	run_result const result = run_script(
+			"check('file', 'local f = layout_file return resolved, f.device.tag, #f.views, f.views:size(), f.views.Scripted.unqualified_name, f.views[1], f.views:at(1).name, f.views:index_of(f.views.Scripted)')\n"
+			"check('items', 'local v = layout_file.views.Scripted local i = v.items return #i, i.lamp.id, i[3].id, i[\"3\"].id, i:at(3).id, (pcall(pairs, i)), v:has_screen(manager.machine.screens[\":screen\"]), v.has_art')\n"
+			"check('color', 'local i = layout_file.views.Scripted.items.lamp i:set_color_callback(function() return emu.render_color(0.5, 1, 0.25, 0.125) end) local c = i.color return c.a, c.r, c.g, c.b')\n"
+			"check('must call', 'local i = layout_file.views.Scripted.items.lamp i:set_color_callback(\"x\") return i.color.a')\n"
+			"check('state', 'local i = layout_file.views.Scripted.items[3] i:set_element_state_callback(function() return \"3\" end) local a = i.element_state "
+				"i:set_element_state_callback(function() return 2.5 end) local b = i.element_state i:set_element_state_callback(function() return -2.5 end) local c = i.element_state i:set_state(5) i:set_element_state_callback(nil) return a, b, c, i.element_state')\n"
+			"check('bounds', 'local i = layout_file.views.Scripted.items.lamp i:set_bounds_callback(function() return emu.render_color() end) local b = i.bounds return b.x0, b.y0, b.x1, b.y1')\n"
+			"check('scroll', 'local i = layout_file.views.Scripted.items.lamp i.scroll_size_x = 5 local a = i.scroll_size_x i.scroll_size_x = 0 local b = i.scroll_size_x i.scroll_pos_x = 7 "
+				"i:set_scroll_pos_y_callback(function() error(\"no\") end) return a, string.format(\"%.2f\", b), i.scroll_pos_x, i.scroll_pos_y')\n"
+			"manager.machine:exit()\n",
+			"emu.register_callback(function(script, file) load(script, 'layout', 't', setmetatable({ file = file }, { __index = _G, __newindex = _G }))() end, 'layout')\n",
+			{ "-artpath", m_folder.file("art") });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"file\t1\t:\t1\t1\tScripted\tnil\tScripted\t1\n"
+			"items\t4\tlamp\t3\t3\t3\tfalse\ttrue\ttrue\n"
+			"color\t0.5\t1.0\t0.25\t0.125\n"
+			"must call\t0.5\n"
+			"state\t0\t3\t-3\t5\n"
+			"bounds\t0.0\t0.0\t1.0\t1.0\n"
+			"scroll\t1.0\t0.01\t7.0\t1.0\n",
+			m_folder.read("out"));
+	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call set_color_callback with function or nil\n")) << result.error;
+	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] invalid return from element state callback\n")) << result.error;
+	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] invalid return from bounds callback\n")) << result.error;
+	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] invalid return from vertical scroll position callback\n")) << result.error;
 }
