@@ -101,6 +101,9 @@ public:
 
 	virtual std::unique_ptr<osd_midi_device> make_midi_device();
 
+	// lets focus on any of the program's windows count as input focus
+	virtual void set_focus_any_window(bool any) { }
+
 	// the host clipboard as UTF-8 text, empty when it holds none, and
 	// replacing it; a host without a clipboard holds none and refuses text
 	virtual std::string clipboard_text() { return std::string(); }

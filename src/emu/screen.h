@@ -212,6 +212,11 @@ public:
 
 	screen_type_enum screen_type() const { return m_screen_type; }
 	int orientation() const { return m_orientation; }
+	// the position adjustments of the picture
+	float xoffset() const { return m_xoffset; }
+	float yoffset() const { return m_yoffset; }
+	float xscale() const { return m_xscale; }
+	float yscale() const { return m_yscale; }
 	// whether the timing came from a vertical blanking time rather than raw values
 	bool legacy_vblank_time() const { return m_legacy_vblank_time; }
 	std::pair<u32, u32> physical_aspect() const { return m_physical_aspect; }

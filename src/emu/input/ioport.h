@@ -429,6 +429,11 @@ public:
 	bool has_live() const { return bool(m_live); }
 	void set_name(std::string_view name) { m_live->name = name; }
 
+	// what scripts may change on a field
+	void set_player(u8 player) { m_player = player; }
+	void set_crosshair_scale(float scale) { m_crosshair_scale = scale; }
+	void set_crosshair_offset(float offset) { m_crosshair_offset = offset; }
+
 	// DIP switch locations from a text such as "SW1:1,!2"; problems go to
 	// the error text
 	void parse_dip_locations(char const *location, std::string &errorbuf);

@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include <string>
+
 class address_space;
 class device_memory_interface;
 
@@ -55,5 +57,38 @@ void register_debugger_api(lua_State *L);
 void register_symbol_api(lua_State *L, int emu);
 int machine_debugger(lua_State *L);
 int device_debug_state(lua_State *L);
+// ports, fields, input types, the natural keyboard, host input, sequences,
+// pollers and UI input (luainput.cpp)
+void register_input_api(lua_State *L, int emu);
+int machine_ioport(lua_State *L);
+int machine_input(lua_State *L);
+int machine_natkeyboard(lua_State *L);
+int machine_uiinput(lua_State *L);
+int device_ioport(lua_State *L);
+
+// the video, sound, UI, output and parameter usertypes (luamanagers.cpp)
+void register_manager_api(lua_State *L);
+int machine_video(lua_State *L);
+int machine_sound(lua_State *L);
+int machine_output(lua_State *L);
+int machine_parameters(lua_State *L);
+int manager_ui(lua_State *L);
+// a file name from a script: "%g" becomes the running system's short name
+// unless the name is absolute
+std::string convert_script_path(lua_State *L, std::string const &name);
+
+// the screen_dev and dipalette usertypes (luascreen.cpp)
+void register_screen_api(lua_State *L);
+
+// render_texture in the emu table, and the target, render_container and
+// render usertypes (luarendertarget.cpp)
+void register_render_target_api(lua_State *L, int emu);
+int machine_render(lua_State *L);
+// hands every script's texture back to the render manager of the machine
+// that ends
+void release_render_textures();
+
+// layout_file, layout_view, layout_item and their collections (luarendlay.cpp)
+void register_layout_api(lua_State *L);
 
 } // namespace lua_api

@@ -79,6 +79,9 @@ int build_api(lua_State *L)
 	lua_api::register_memory_api(L);
 	lua_api::register_debugger_api(L);
 	lua_api::register_symbol_api(L, emu);
+	lua_api::register_input_api(L, emu);
+	lua_api::register_manager_api(L);
+	lua_api::register_screen_api(L);
 	lua_api::register_file_api(L, emu);
 
 	lua_engine::register_render_api(L, emu);
@@ -86,6 +89,7 @@ int build_api(lua_State *L)
 	lua_bind::usertype(L, lua_bind::type_of<vorn_machine_manager>(), "manager")
 			.property("machine", &lua_api::manager_machine)
 			.property("options", &lua_api::manager_options)
+			.property("ui", &lua_api::manager_ui)
 			.property("plugins", &manager_plugins)
 			.store_in_registry();
 
@@ -239,9 +243,12 @@ void lua_engine::make_environment()
 
 void lua_engine::attach_running_machine(running_machine &machine)
 {
-	detach_running_machine();
+	if (m_machine)
+		detach_running_machine();
 	m_machine = &machine;
-	m_machine_life = std::make_shared<lua_bind::owner_life>();
+	// layouts loaded while the machine started may have made it already
+	if (!m_machine_life)
+		m_machine_life = std::make_shared<lua_bind::owner_life>();
 }
 
 void lua_engine::detach_running_machine()
@@ -249,6 +256,9 @@ void lua_engine::detach_running_machine()
 	// coroutines waiting on the machine's timers never resume
 	release_waiting();
 	lua_api::print_thread_messages();
+	// textures go back to the render manager while it exists; the Lua
+	// values stay, freed
+	lua_api::release_render_textures();
 	// references Lua still holds into the machine see that it ended
 	if (m_machine_life)
 		m_machine_life->alive = false;

@@ -500,10 +500,10 @@ void *collection_element(collection_kind kind, device_t &device)
 	case collection_kind::palettes:
 	{
 		device_palette_interface *palette = nullptr;
-		return device.interface(palette) ? &device : nullptr;
+		return device.interface(palette) ? palette : nullptr;
 	}
 	case collection_kind::screens:
-		return dynamic_cast<screen_device *>(&device) ? &device : nullptr;
+		return dynamic_cast<screen_device *>(&device);
 	case collection_kind::cassettes:
 		return dynamic_cast<cassette_image_device *>(&device);
 	case collection_kind::images:
@@ -524,6 +524,8 @@ lua_bind::type_record const &collection_element_type(collection_kind kind)
 {
 	switch (kind)
 	{
+	case collection_kind::palettes: return lua_bind::type_of<device_palette_interface>();
+	case collection_kind::screens: return lua_bind::type_of<screen_device>();
 	case collection_kind::cassettes: return lua_bind::type_of<cassette_image_device>();
 	case collection_kind::images: return lua_bind::type_of<device_image_interface>();
 	case collection_kind::slots: return lua_bind::type_of<device_slot_interface>();
@@ -575,6 +577,8 @@ void push_member(lua_State *L, device_collection const &c, device_t *device)
 	}
 	switch (c.kind)
 	{
+	case collection_kind::palettes: push_machine_object(L, static_cast<device_palette_interface *>(element)); break;
+	case collection_kind::screens: push_machine_object(L, static_cast<screen_device *>(element)); break;
 	case collection_kind::cassettes: push_machine_object(L, static_cast<cassette_image_device *>(element)); break;
 	case collection_kind::images: push_machine_object(L, static_cast<device_image_interface *>(element)); break;
 	case collection_kind::slots: push_machine_object(L, static_cast<device_slot_interface *>(element)); break;
@@ -1431,6 +1435,15 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.property("hard_reset_pending", &machine_hard_reset_pending)
 			.property("devices", &machine_collection<collection_kind::devices>)
 			.property("memory", &lua_api::machine_memory)
+			.property("ioport", &lua_api::machine_ioport)
+			.property("input", &lua_api::machine_input)
+			.property("natkeyboard", &lua_api::machine_natkeyboard)
+			.property("uiinput", &lua_api::machine_uiinput)
+			.property("video", &lua_api::machine_video)
+			.property("sound", &lua_api::machine_sound)
+			.property("output", &lua_api::machine_output)
+			.property("parameters", &lua_api::machine_parameters)
+			.property("render", &lua_api::machine_render)
 			.property("palettes", &machine_collection<collection_kind::palettes>)
 			.property("screens", &machine_collection<collection_kind::screens>)
 			.property("cassettes", &machine_collection<collection_kind::cassettes>)
@@ -1503,6 +1516,7 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.method("memregion", &lua_api::device_memregion)
 			.method("memshare", &lua_api::device_memshare)
 			.method("membank", &lua_api::device_membank)
+			.method("ioport", &lua_api::device_ioport)
 			.store_in_registry();
 
 	lua_bind::usertype(L, lua_bind::type_of<device_state_entry>(), "dev_state")

@@ -2,6 +2,7 @@
 // that travel between scripts and the render code (rectangles, colours in
 // floats and a container's user settings).
 
+#include "luaapi.h"
 #include "luabitmap.h"
 
 #include "render/render.h"
@@ -271,4 +272,6 @@ void lua_engine::register_render_api(lua_State *L, int emu)
 			.property("xoffset", &settings_get<&settings::m_xoffset>, &settings_put<&settings::m_xoffset>)
 			.property("yoffset", &settings_get<&settings::m_yoffset>, &settings_put<&settings::m_yoffset>)
 			.store_in_registry();
+
+	lua_api::register_render_target_api(L, emu);
 }

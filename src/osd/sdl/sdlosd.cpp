@@ -292,6 +292,11 @@ void sdl_osd_interface::record_audio(s16 const *samples, int frames)
 		windows.front()->renderer()->record_audio(samples, frames);
 }
 
+void sdl_osd_interface::set_focus_any_window(bool any)
+{
+	::set_focus_any_window(any);
+}
+
 void renderers_save_snapshot()
 {
 	for (auto const &window : osd_window_list())

@@ -20,6 +20,7 @@ public:
 	void poll_input() override;
 	void adjust_input_type_list(std::vector<input_type_entry> &typelist) override;
 	void record_audio(s16 const *samples, int frames) override;
+	void set_focus_any_window(bool any) override;
 
 	// osd_common_t
 	bool start_video() override;

@@ -77,7 +77,9 @@ local ending = { exit = true, hard_reset = true, soft_reset = true, schedule_exi
 -- state files would be written into the folder the harness runs in, and a
 -- soft reset runs this script again at once, which would ask for another
 -- an image's create would make files there too
-local skipped = { save = true, load = true, soft_reset = true, create = true }
+-- as would snapshots and movie and sound recordings
+local skipped = { save = true, load = true, soft_reset = true, create = true,
+	snapshot = true, begin_recording = true, start_recording = true }
 local pool, seen, late = {}, {}, {}
 
 local function add(value)
@@ -140,6 +142,17 @@ add(emu.thread())
 add(emu.attotime())
 add(emu.item())
 add(emu.file(1))
+-- the input objects, before the pool fills up
+do
+	local m = manager.machine
+	add(m.ioport) add(m.input) add(m.natkeyboard) add(m.uiinput)
+	add(m.ioport.ports) add(m.natkeyboard.keyboards) add(m.input.device_classes)
+	add(emu.input_seq())
+	for _, p in pairs(m.ioport.ports) do
+		add(p)
+		for _, f in pairs(p.fields) do add(f) add(f.live) end
+	end
+end
 local i = 1
 while i <= #pool do
 	local object = pool[i]
