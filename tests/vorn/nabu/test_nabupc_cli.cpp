@@ -393,6 +393,8 @@ TEST_F(NabuPCCommandLine, PrinterPortCardsWithoutTheirRomsStopWithExitCodeTwo)
 	{
 		{ "pl80", { "pl80.pt6", "it.em.ou.bin", "tiny.bin" } },
 		{ "chessmec", { "74s288.1", "74s288.2", "74s288.3", "74s288.4" } },
+		{ "lx810l", { "lx810l.ic3c" } },
+		{ "ap2000", { "ap2k.ic3c" } },
 	};
 	for (auto const &c : cases)
 	{
