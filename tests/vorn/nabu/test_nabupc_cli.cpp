@@ -397,6 +397,7 @@ TEST_F(NabuPCCommandLine, PrinterPortCardsWithoutTheirRomsStopWithExitCodeTwo)
 		{ "lx800", { "lx800.ic3c" } },
 		{ "lx810l", { "lx810l.ic3c" } },
 		{ "ap2000", { "ap2k.ic3c" } },
+		{ "p72", { "p72.2c" } },
 	};
 	for (auto const &c : cases)
 	{

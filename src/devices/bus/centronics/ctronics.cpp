@@ -8,6 +8,7 @@
 #include "bus/centronics/epson_ex800.h"
 #include "bus/centronics/epson_lx800.h"
 #include "bus/centronics/epson_lx810l.h"
+#include "bus/centronics/nec_p72.h"
 #include "bus/centronics/printer.h"
 #include "bus/centronics/samdac.h"
 #include "bus/centronics/smartboard.h"
@@ -149,6 +150,7 @@ void centronics_options(device_slot_interface &slot)
 	slot.add_card_option("lx800", EPSON_LX800);
 	slot.add_card_option("lx810l", EPSON_LX810L);
 	slot.add_card_option("ap2000", EPSON_AP2000);
+	slot.add_card_option("p72", NEC_P72);
 	slot.add_card_option("printer", CENTRONICS_PRINTER);
 	slot.add_card_option("covox", CENTRONICS_COVOX);
 	slot.add_card_option("covox_stereo", CENTRONICS_COVOX_STEREO);
