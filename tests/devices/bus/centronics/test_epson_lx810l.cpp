@@ -359,6 +359,32 @@ TEST_F(Lx810l, InitFromTheHostRestartsTheFirmware)
 	EXPECT_TRUE(waiting_for_host()) << pc();
 }
 
+TEST_F(Lx810l, GateArrayResetPulsesNmi)
+{
+	// the NMI handler counts in RAM 8020h; the program idles
+	rom_image rom;
+	rom.put(0x0000, { 0x54, 0x00, 0x01 });   // JMP 0100h
+	rom.put(0x0004, { 0x54, 0x80, 0x01 });   // JMP 0180h
+	rom.put(0x0100, { 0xff });               // JR 0100h
+	rom.put(0x0180, {
+		0xb0, 0xb3,               // 0180 PUSH VA / PUSH HL
+		0x34, 0x20, 0x80,         // 0182 LXI HL,8020h
+		0x2b, 0x41, 0x3b,         // 0185 LDAX (HL) / INR A / STAX (HL)
+		0xa3, 0xa0,               // 0188 POP HL / POP VA
+		0x62,                     // 018A RETI
+	});
+	boot(rom);
+	run_for(attotime::from_msec(100));
+	u8 const before = ram(0x8020);
+	// INIT resets the processor and the gate array, whose ready line
+	// raises NMI again
+	port().write_init(0);
+	port().write_init(1);
+	run_for(attotime::from_msec(1));
+	EXPECT_EQ(u8(before + 1), ram(0x8020));
+	EXPECT_EQ(0x0100, pc());
+}
+
 TEST_F(Lx810l, ResetButtonActsOnRelease)
 {
 	boot(print_job());
