@@ -393,6 +393,11 @@ TEST_F(NabuPCCommandLine, PrinterPortCardsWithoutTheirRomsStopWithExitCodeTwo)
 	{
 		{ "pl80", { "pl80.pt6", "it.em.ou.bin", "tiny.bin" } },
 		{ "chessmec", { "74s288.1", "74s288.2", "74s288.3", "74s288.4" } },
+		{ "ex800", { "w8_pe9.9b" } },
+		{ "lx800", { "lx800.ic3c" } },
+		{ "lx810l", { "lx810l.ic3c" } },
+		{ "ap2000", { "ap2k.ic3c" } },
+		{ "p72", { "p72.2c" } },
 	};
 	for (auto const &c : cases)
 	{

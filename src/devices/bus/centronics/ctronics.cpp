@@ -5,6 +5,10 @@
 #include "bus/centronics/chessmec.h"
 #include "bus/centronics/comxpl80.h"
 #include "bus/centronics/covox.h"
+#include "bus/centronics/epson_ex800.h"
+#include "bus/centronics/epson_lx800.h"
+#include "bus/centronics/epson_lx810l.h"
+#include "bus/centronics/nec_p72.h"
 #include "bus/centronics/printer.h"
 #include "bus/centronics/samdac.h"
 #include "bus/centronics/smartboard.h"
@@ -142,6 +146,11 @@ void centronics_options(device_slot_interface &slot)
 {
 	// in the list's order; the other cards come with their own devices
 	slot.add_card_option("pl80", COMX_PL80);
+	slot.add_card_option("ex800", EPSON_EX800);
+	slot.add_card_option("lx800", EPSON_LX800);
+	slot.add_card_option("lx810l", EPSON_LX810L);
+	slot.add_card_option("ap2000", EPSON_AP2000);
+	slot.add_card_option("p72", NEC_P72);
 	slot.add_card_option("printer", CENTRONICS_PRINTER);
 	slot.add_card_option("covox", CENTRONICS_COVOX);
 	slot.add_card_option("covox_stereo", CENTRONICS_COVOX_STEREO);
