@@ -24,6 +24,7 @@ packages=(
   libxml2-utils
   liblua5.3-dev lua-zlib-dev lua-filesystem-dev
   libsqlite3-dev
+  libimgui-dev
 )
 
 missing=()

@@ -23,8 +23,7 @@ PLACEHOLDER_PROVIDER(mac_monitor_module, "monitorprovider", "sdl")
 
 PLACEHOLDER_PROVIDER(debugger_windows, "debugger", "windows")
 PLACEHOLDER_PROVIDER(debug_qt, "debugger", "qt")
-// the ImGui and GDB front ends come with the debugger front ends
-PLACEHOLDER_PROVIDER(debug_imgui, "debugger", "imgui")
+// the GDB front end comes with the debugger front ends
 PLACEHOLDER_PROVIDER(debug_gdbstub, "debugger", "gdbstub")
 
 PLACEHOLDER_PROVIDER(pcap_module, "netdevprovider", "pcap")
