@@ -25,6 +25,7 @@ packages=(
   liblua5.3-dev lua-zlib-dev lua-filesystem-dev
   libsqlite3-dev
   gdb-multiarch
+  libimgui-dev
 )
 
 missing=()

@@ -45,7 +45,7 @@ TEST(OsdCommon, RegistrationKeepsHostProvidersInOrder)
 		{ "uifontprovider", { "sdl", "none" } },
 		{ "sound", { "sdl", "none" } },
 		{ "monitorprovider", { "sdl" } },
-		{ "debugger", { "none", "gdbstub" } },
+		{ "debugger", { "imgui", "none", "gdbstub" } },
 		{ "netdevprovider", { "taptun", "none" } },
 		{ "midiprovider", { "pm" } },
 		{ "keyboardprovider", { "sdl", "none" } },

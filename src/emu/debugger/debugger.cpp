@@ -6,7 +6,6 @@
 #include "debugger/debugcon.h"
 #include "debugger/debugcpu.h"
 #include "display/video.h"
-#include "osdepend.h"
 #include "runtime/machine.h"
 
 #include <cstdlib>
@@ -32,9 +31,6 @@ debugger_manager::debugger_manager(running_machine &machine) :
 		std::atexit(&debugger_manager::flush_traces_at_exit);
 		s_atexit_registered = true;
 	}
-
-	if (osd_interface *const osd = machine.osd_layer())
-		osd->start_debugger();
 }
 
 debugger_manager::~debugger_manager()

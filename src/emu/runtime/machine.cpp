@@ -317,6 +317,12 @@ void running_machine::start_debugger()
 		return;
 	m_debug_view = std::make_unique<debug_view_collection>(*this);
 	m_debugger = std::make_unique<debugger_manager>(*this);
+
+	// the host's front end starts once the debugger is whole, so that one
+	// that refuses to start ends the run with the debugger's exit handling
+	// in place
+	if (osd_interface *const osd = osd_layer())
+		osd->start_debugger();
 }
 
 

@@ -5,6 +5,7 @@
 #include "osdentry.h"
 #include "osdlib.h"
 #include "osdoptions.h"
+#include "sdlhost.h"
 #include "watchdog.h"
 #include "modules/provider_creators.h"
 #include "modules/monitor/monitor_module.h"
@@ -99,7 +100,18 @@ osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind
 		char const *const value = options.value_text(kind);
 		name = value ? value : "";
 	}
-	if (name == "auto")
+	if (name == "auto" && !std::strcmp(kind, osd_options::DEBUG_PROVIDER))
+	{
+		// the ImGui debugger where it can draw: a display, and a video mode
+		// that reaches the OpenGL renderer; otherwise no front end at all
+		char const *const video = options.value_text("video");
+		std::string_view const mode = video ? video : "";
+		bool const drawable = !osd_headless_requested(options) && (mode == "auto" || mode == "opengl" || mode == "bgfx");
+		name = drawable ? "imgui" : "none";
+		if (!m_registry.has_module(kind, name))
+			name.clear();
+	}
+	else if (name == "auto")
 	{
 		name.clear();
 	}

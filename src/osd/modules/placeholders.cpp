@@ -23,8 +23,6 @@ PLACEHOLDER_PROVIDER(mac_monitor_module, "monitorprovider", "sdl")
 
 PLACEHOLDER_PROVIDER(debugger_windows, "debugger", "windows")
 PLACEHOLDER_PROVIDER(debug_qt, "debugger", "qt")
-// the ImGui front end comes with the debugger front ends
-PLACEHOLDER_PROVIDER(debug_imgui, "debugger", "imgui")
 
 PLACEHOLDER_PROVIDER(pcap_module, "netdevprovider", "pcap")
 

@@ -3,6 +3,7 @@
 #include "drawogl.h"
 
 #include "gl_shader_tool.h"
+#include "imgui_layer.h"
 
 #include "sdl/sdlwindow.h"
 #include "sdl/video.h"
@@ -137,6 +138,8 @@ renderer_ogl::~renderer_ogl()
 {
 	destroy_all_textures();
 	m_shaders.reset();
+	if (m_context)
+		imgui_layer::detach_gl_context(*m_context);
 	m_context.reset();
 }
 
@@ -145,6 +148,8 @@ bool renderer_ogl::create()
 	std::shared_ptr<osd_window> const win = window();
 	if (!win)
 		return true;
+	if (m_context)
+		imgui_layer::detach_gl_context(*m_context);
 	m_context = std::make_unique<sdl_gl_context>(platform_window_of(*win));
 	if (char const *const error = m_context->error_text())
 	{
@@ -159,6 +164,8 @@ bool renderer_ogl::create()
 	}
 
 	m_context->set_vsync_interval(video_config.waitvsync ? 1 : 0);
+	// the ImGui debugger draws over this window
+	imgui_layer::attach_gl_context(*m_context);
 
 	m_blittimer = 0;
 	m_surf_w = m_surf_h = 0;
@@ -644,6 +651,8 @@ int renderer_ogl::render_frame(int update)
 	}
 
 	m_init_context = false;
+	// the ImGui debugger's latest frame goes over the screen
+	imgui_layer::draw_latest_frame(*m_context);
 	m_context->present_buffers();
 	return 0;
 }

@@ -1,0 +1,1039 @@
+// The ImGui debugger: the debugger drawn with Dear ImGui over the emulated
+// screen in the OpenGL window.  While the machine is stopped the engine
+// calls enter_debugger over and over, and each call draws one frame and
+// sleeps 50 ms; while it runs, refresh_debugger draws a frame per emulated
+// frame.  Input comes from the emulator's own input manager and UI event
+// queue, not from SDL.  The windows belong to one machine: made at its first
+// stop, dropped when it exits.
+
+#include "modules/debugger/debug_imgui.h"
+
+#include "modules/provider_creators.h"
+#include "modules/render/imgui_layer.h"
+#include "osdoptions.h"
+
+#include "debugger/debugcon.h"
+#include "debugger/debugcpu.h"
+#include "debugger/debugger.h"
+#include "debugger/debugvw.h"
+#include "debugger/debugvw_disasm.h"
+#include "debugger/debugvw_memory.h"
+#include "device/device.h"
+#include "emucore.h"
+#include "input/input.h"
+#include "input/inputcode.h"
+#include "input/uiinput.h"
+#include "media/diimage.h"
+#include "render/render.h"
+#include "runtime/machine.h"
+#include "strformat.h"
+
+#include "osdcore.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <memory>
+
+namespace imgui_debugger {
+
+//**************************************************************************
+//  CELL COLOURS, RUN COMMANDS, HISTORY
+//**************************************************************************
+
+u32 cell_background(u8 attrib)
+{
+	u32 bg = PLAIN_BACKGROUND;
+	if (attrib & debug_view_attribute::auxiliary)
+		bg = 0xccd0d0d0;
+	if (attrib & debug_view_attribute::selected)
+		bg = 0xccff8080;
+	if (attrib & debug_view_attribute::current)
+		bg = 0xccffff00;
+	return bg;
+}
+
+u32 cell_foreground(u8 attrib)
+{
+	u32 fg = 0xff000000;
+	if (attrib & debug_view_attribute::changed)
+		fg = 0xffff0000;
+	if (attrib & debug_view_attribute::highlight)
+		fg = 0xff0000ff;
+	if (attrib & debug_view_attribute::dimmed)
+	{
+		// halfway to the background, keeping the foreground's alpha
+		u32 const bg = cell_background(attrib);
+		u32 mixed = fg & 0xff000000;
+		for (int shift : { 16, 8, 0 })
+			mixed |= ((((fg >> shift) & 0xff) + ((bg >> shift) & 0xff)) / 2) << shift;
+		fg = mixed;
+	}
+	if (attrib & debug_view_attribute::comment)
+		fg = 0xff008000;
+	return fg;
+}
+
+bool is_run_command(std::string_view line)
+{
+	for (char const *whole : { "g", "go", "gi", "gint", "gt", "gtime", "n", "next" })
+		if (line == whole)
+			return true;
+	for (char const *start : { "g ", "go ", "gi ", "gint ", "gt ", "gtime " })
+		if (line.starts_with(start))
+			return true;
+	return false;
+}
+
+void command_history::add(std::string_view line)
+{
+	if (line != m_last)
+	{
+		m_entries.emplace_back(line);
+		m_last.assign(line);
+	}
+	to_end();
+}
+
+bool command_history::up(std::string &line)
+{
+	if (m_entries.empty())
+		return false;
+	if (m_position > 0)
+		m_position--;
+	line = (m_position < int(m_entries.size())) ? m_entries[m_position] : std::string();
+	return true;
+}
+
+bool command_history::down(std::string &line)
+{
+	if (m_entries.empty())
+		return false;
+	if (m_position < int(m_entries.size()))
+		m_position++;
+	line = (m_position < int(m_entries.size())) ? m_entries[m_position] : std::string();
+	return true;
+}
+
+namespace {
+frame_observer s_frame_observer;
+main_views s_main_views;
+} // anonymous namespace
+
+main_views current_main_views()
+{
+	return s_main_views;
+}
+
+void set_frame_observer(frame_observer observer)
+{
+	s_frame_observer = std::move(observer);
+}
+
+} // namespace imgui_debugger
+
+
+namespace {
+
+using namespace imgui_debugger;
+
+// the buffers of the text inputs
+constexpr size_t TEXT_BUFFER = 512;
+
+// the keyboard items the front end reads, by their item ids
+static_assert(ITEM_ID_TAB == 62 && ITEM_ID_ENTER == 65 && ITEM_ID_LEFT == 80 && ITEM_ID_DOWN == 83);
+static_assert(ITEM_ID_F3 == 39 && ITEM_ID_F12 == 48 && ITEM_ID_LSHIFT == 108 && ITEM_ID_LCONTROL == 110 && ITEM_ID_LALT == 112);
+
+// ImGui's packed colour from 0xAARRGGBB
+ImU32 packed(u32 argb)
+{
+	return IM_COL32((argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff, argb >> 24);
+}
+
+// one ImGui window that shows a debug view
+struct view_window
+{
+	int kind = 0;
+	debug_view *view = nullptr;
+	ImVec2 origin{ 0, 0 };
+	float width = 300, height = 300;
+	std::string title;
+	ImVec2 content{ 0, 0 };
+	bool has_focus = false;
+	bool collapsed = false;
+	bool command_pending = false;
+	int selected_source = 0;
+	bool scroll_to_end = false;
+	bool follow_end = false;
+	bool open = true;
+	char text[TEXT_BUFFER] = { };
+};
+
+class debug_imgui : public osd_module, public debug_module
+{
+public:
+	debug_imgui() : osd_module("debugger", "imgui") { }
+	~debug_imgui() override { drop_windows(false); imgui_layer::destroy(); }
+
+	int start(osd_options const &options) override
+	{
+		m_video = options.value_text("video") ? options.value_text("video") : "";
+		m_font_name = options.value_text("debugger_font") ? options.value_text("debugger_font") : "auto";
+		float size = options.value_float("debugger_font_size");
+		m_font_size = (size <= 0.0f) ? 12.0f : std::min(size, 96.0f);
+		return 0;
+	}
+
+	void start_debugger(running_machine &machine) override;
+	void enter_debugger(device_t &device, bool first_stop) override;
+	void refresh_debugger() override;
+
+private:
+	// windows
+	view_window &new_window(int kind, std::string title, float width, float height);
+	void open_list_window(int kind);
+	void drop_windows(bool free_views);
+	void machine_exit();
+
+	// input
+	view_window *focused_view();
+	void handle_input_events(device_debug *debug);
+	void handle_console_command(device_debug *debug);
+	void handle_navigation_keys();
+	void handle_mouse_clicks();
+	bool key_down(int item) const;
+	bool key_pressed(int item);
+
+	// drawing
+	void begin_frame();
+	void draw_frame(device_debug *debug);
+	void draw_main_window(device_debug *debug);
+	void draw_debug_menu(device_debug *debug);
+	void draw_window_menu();
+	void draw_media_menu();
+	void draw_list_window(view_window &window);
+	void draw_disassembly_window(view_window &window);
+	void draw_memory_window(view_window &window);
+	void render_view_cells(view_window &window, bool expression_changed);
+
+	static int history_callback(ImGuiInputTextCallbackData *data);
+
+	running_machine *m_machine = nullptr;
+	std::string m_video;
+	std::string m_font_name;
+	float m_font_size = 12.0f;
+	s32 m_mouse_x = 0, m_mouse_y = 0;
+	bool m_mouse_button = false, m_prev_mouse_button = false;
+	bool m_running = false;
+	ImVec2 m_cell{ 8, 13 };
+	std::string m_key_chars;   // typed in this frame
+	bool m_hide = false;
+	int m_win_count = 0;
+	bool m_has_media = false;
+	bool m_initialised = false;
+	bool m_menu_opened = false;
+	bool m_keys_seen[128] = { };
+	int m_frames = 0;
+
+	// the windows of the current machine
+	std::unique_ptr<view_window> m_main_console, m_main_disasm, m_main_state;
+	std::list<std::unique_ptr<view_window>> m_windows;
+	command_history m_history;
+};
+
+
+//**************************************************************************
+//  START AND STOP
+//**************************************************************************
+
+void debug_imgui::start_debugger(running_machine &machine)
+{
+	// the windows of an earlier machine went with its views
+	drop_windows(false);
+	m_machine = &machine;
+	m_frames = 0;
+	m_mouse_button = m_prev_mouse_button = false;
+
+	// only the OpenGL renderer draws the layer ("bgfx" falls back to it)
+	bool const video_ok = (m_video == "bgfx" || m_video == "opengl" || m_video == "auto");
+	if (!video_ok || !imgui_layer::has_gl_context())
+		throw emu_fatalerror("Error: ImGui debugger requires the BGFX renderer.\n");
+
+	m_has_media = false;
+	std::function<void (device_t &)> walk = [&] (device_t &device)
+	{
+		device_image_interface *image;
+		if (device.interface(image))
+			m_has_media = true;
+		for (device_t *child = device.first_child(); child; child = child->next())
+			walk(*child);
+	};
+	walk(machine.root_device());
+
+	if (!imgui_layer::created())
+	{
+		bool const file_font = m_font_name != "auto";
+		if (!imgui_layer::create(m_font_name.c_str(), m_font_size) && file_font)
+			osd_print_warning("Warning: debugger font %s could not be read; using the built-in font\n", m_font_name);
+		ImGuiIO &io = ImGui::GetIO();
+		io.KeyMap[ImGuiKey_Tab] = ITEM_ID_TAB;
+		io.KeyMap[ImGuiKey_LeftArrow] = ITEM_ID_LEFT;
+		io.KeyMap[ImGuiKey_RightArrow] = ITEM_ID_RIGHT;
+		io.KeyMap[ImGuiKey_UpArrow] = ITEM_ID_UP;
+		io.KeyMap[ImGuiKey_DownArrow] = ITEM_ID_DOWN;
+		io.KeyMap[ImGuiKey_PageUp] = ITEM_ID_PGUP;
+		io.KeyMap[ImGuiKey_PageDown] = ITEM_ID_PGDN;
+		io.KeyMap[ImGuiKey_Home] = ITEM_ID_HOME;
+		io.KeyMap[ImGuiKey_End] = ITEM_ID_END;
+		io.KeyMap[ImGuiKey_Delete] = ITEM_ID_DEL;
+		io.KeyMap[ImGuiKey_Backspace] = ITEM_ID_BACKSPACE;
+		io.KeyMap[ImGuiKey_Enter] = ITEM_ID_ENTER;
+		io.KeyMap[ImGuiKey_Escape] = ITEM_ID_ESC;
+		io.KeyMap[ImGuiKey_A] = ITEM_ID_A;
+		io.KeyMap[ImGuiKey_C] = ITEM_ID_C;
+		io.KeyMap[ImGuiKey_V] = ITEM_ID_V;
+		io.KeyMap[ImGuiKey_X] = ITEM_ID_X;
+		io.KeyMap[ImGuiKey_Y] = ITEM_ID_Y;
+		io.KeyMap[ImGuiKey_Z] = ITEM_ID_Z;
+		io.KeyRepeatDelay = 0.4f;
+		io.KeyRepeatRate = 0.05f;
+	}
+
+	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(debug_imgui::machine_exit), this));
+}
+
+void debug_imgui::machine_exit()
+{
+	// the views go with the machine's collection
+	drop_windows(false);
+	m_machine = nullptr;
+}
+
+void debug_imgui::drop_windows(bool free_views)
+{
+	if (free_views && m_machine)
+	{
+		for (auto *window : { m_main_console.get(), m_main_disasm.get(), m_main_state.get() })
+			if (window && window->view)
+				m_machine->debug_view().free_view(*window->view);
+		for (auto &window : m_windows)
+			if (window->view)
+				m_machine->debug_view().free_view(*window->view);
+	}
+	m_main_console.reset();
+	m_main_disasm.reset();
+	m_main_state.reset();
+	s_main_views = { };
+	m_windows.clear();
+	m_history = command_history();
+	m_initialised = false;
+	m_win_count = 0;
+}
+
+
+//**************************************************************************
+//  WINDOWS
+//**************************************************************************
+
+view_window &debug_imgui::new_window(int kind, std::string title, float width, float height)
+{
+	auto window = std::make_unique<view_window>();
+	window->kind = kind;
+	window->view = m_machine->debug_view().create_view(kind, nullptr, window.get());
+	if (kind == DVT_DISASSEMBLY)
+		static_cast<debug_view_disasm *>(window->view)->set_expression("curpc");
+	window->title = std::move(title);
+	window->width = width;
+	window->height = height;
+	view_window &result = *window;
+	m_windows.push_back(std::move(window));
+	return result;
+}
+
+void debug_imgui::open_list_window(int kind)
+{
+	char const *text;
+	switch (kind)
+	{
+	case DVT_DISASSEMBLY: text = ": Disassembly"; break;
+	case DVT_MEMORY: text = ": Memory"; break;
+	case DVT_LOG: text = ": Error log"; break;
+	case DVT_BREAK_POINTS: text = ": Breakpoints"; break;
+	case DVT_WATCH_POINTS: text = ": Watchpoints"; break;
+	default: return;
+	}
+	view_window &window = new_window(kind, util::string_format("%d%s", ++m_win_count, text), 500, 300);
+	if (kind == DVT_DISASSEMBLY)
+		std::strcpy(window.text, "curpc");
+	else if (kind == DVT_MEMORY)
+		std::strcpy(window.text, "0");
+	else if (kind == DVT_LOG)
+		window.follow_end = true;
+}
+
+
+//**************************************************************************
+//  INPUT
+//**************************************************************************
+
+bool debug_imgui::key_down(int item) const
+{
+	return m_machine->input().code_value(keycode(item)) != 0;
+}
+
+// true once per press
+bool debug_imgui::key_pressed(int item)
+{
+	bool const down = key_down(item);
+	bool const pressed = down && !m_keys_seen[item];
+	m_keys_seen[item] = down;
+	return pressed;
+}
+
+view_window *debug_imgui::focused_view()
+{
+	if (m_main_disasm && m_main_disasm->has_focus)
+		return m_main_disasm.get();
+	view_window *focused = nullptr;
+	for (auto &window : m_windows)
+		if (window->has_focus)
+			focused = window.get();
+	return focused;
+}
+
+void debug_imgui::handle_input_events(device_debug *debug)
+{
+	ImGuiIO &io = ImGui::GetIO();
+	view_window *const focus = focused_view();
+
+	io.KeyCtrl = key_down(ITEM_ID_LCONTROL);
+	io.KeyShift = key_down(ITEM_ID_LSHIFT);
+	io.KeyAlt = key_down(ITEM_ID_LALT);
+	for (int item = 1; item <= 120; item++)
+		io.KeysDown[item] = key_down(item);
+
+	// typed characters go to the focused view and the command line, and
+	// the function keys wait for the next frame; every character of the
+	// frame is taken, since the queue is emptied after each frame
+	m_key_chars.clear();
+	ui_input_event event;
+	while (m_machine->ui_input().take_event(event))
+	{
+		if (event.event_type != ui_input_event::type::IME_CHAR)
+			continue;
+		m_key_chars.push_back(char(event.ch & 0xff));
+		if (focus)
+			focus->view->on_char(int(event.ch & 0xff));
+	}
+	if (!m_key_chars.empty())
+		return;
+
+	// the function keys, each on its press
+	bool const control = io.KeyCtrl;
+	bool const f3 = key_pressed(ITEM_ID_F3), f5 = key_pressed(ITEM_ID_F5), f6 = key_pressed(ITEM_ID_F6);
+	bool const f7 = key_pressed(ITEM_ID_F7), f8 = key_pressed(ITEM_ID_F8), f9 = key_pressed(ITEM_ID_F9);
+	bool const f10 = key_pressed(ITEM_ID_F10), f11 = key_pressed(ITEM_ID_F11), f12 = key_pressed(ITEM_ID_F12);
+	bool const kd = key_pressed(ITEM_ID_D), km = key_pressed(ITEM_ID_M), kb = key_pressed(ITEM_ID_B);
+	bool const kw = key_pressed(ITEM_ID_W), kl = key_pressed(ITEM_ID_L);
+	if (debug)
+	{
+		if (f3)
+		{
+			if (io.KeyShift)
+				m_machine->request_hard_reset();
+			else
+			{
+				m_machine->request_soft_reset();
+				debug->go();
+			}
+		}
+		if (f5) { debug->go(); m_running = true; }
+		if (f6) { debug->go_next_device(); m_running = true; }
+		if (f7) { debug->go_interrupt(-1); m_running = true; }
+		if (f8) debug->go_vblank();
+		if (f9) debug->step_out();
+		if (f10) debug->step_over(1);
+		if (f11) debug->single_step(1);
+		if (f12) { debug->go(); m_hide = true; }
+	}
+	if (control)
+	{
+		if (kd) open_list_window(DVT_DISASSEMBLY);
+		if (km) open_list_window(DVT_MEMORY);
+		if (kb) open_list_window(DVT_BREAK_POINTS);
+		if (kw) open_list_window(DVT_WATCH_POINTS);
+		if (kl) open_list_window(DVT_LOG);
+	}
+}
+
+void debug_imgui::handle_console_command(device_debug *debug)
+{
+	view_window &console = *m_main_console;
+	if (!console.command_pending)
+		return;
+	console.command_pending = false;
+	std::string const line(console.text);
+	if (line.empty())
+	{
+		// Enter on an empty line steps
+		if (debug)
+			debug->single_step(1);
+		m_history.to_end();
+		return;
+	}
+	m_machine->debugger().console().run_command(line, true);
+	if (is_run_command(line))
+		m_running = true;
+	m_history.add(line);
+	console.text[0] = 0;
+}
+
+void debug_imgui::handle_navigation_keys()
+{
+	view_window *const focus = focused_view();
+	if (!focus)
+		return;
+	bool const control = ImGui::GetIO().KeyCtrl;
+	struct nav { int item; int plain; int with_control; };
+	static nav const keys[] = {
+		{ ITEM_ID_UP, 1, 1 }, { ITEM_ID_DOWN, 2, 2 }, { ITEM_ID_LEFT, 3, 12 }, { ITEM_ID_RIGHT, 4, 11 },
+		{ ITEM_ID_PGUP, 5, 5 }, { ITEM_ID_PGDN, 6, 6 }, { ITEM_ID_HOME, 7, 8 }, { ITEM_ID_END, 9, 10 } };
+	for (nav const &key : keys)
+		if (ImGui::IsKeyPressed(key.item, true))
+			focus->view->on_char(control ? key.with_control : key.plain);
+}
+
+void debug_imgui::handle_mouse_clicks()
+{
+	if (!m_mouse_button || m_prev_mouse_button)
+		return;
+	auto click = [this] (view_window &window, bool list)
+	{
+		if (!window.has_focus || (list && !window.view->cursor_supported()))
+			return;
+		int const right = int(window.origin.x + window.content.x);
+		int const bottom = int(window.origin.y + window.content.y);
+		if (m_mouse_x < window.origin.x || m_mouse_x > right || m_mouse_y < window.origin.y || m_mouse_y > bottom)
+			return;
+		debug_view_xy const top = window.view->visible_position();
+		debug_view_xy const pos{
+			s32((m_mouse_x - window.origin.x) / m_cell.x + top.x),
+			s32((m_mouse_y - window.origin.y) / m_cell.y + top.y) };
+		window.view->set_cursor_position(pos);
+		window.view->set_cursor_visible(true);
+	};
+	click(*m_main_disasm, false);
+	for (auto &window : m_windows)
+		click(*window, true);
+}
+
+
+//**************************************************************************
+//  FRAMES
+//**************************************************************************
+
+void debug_imgui::begin_frame()
+{
+	render_target *const target = m_machine->render().ui_target();
+	u16 const width = target ? u16(std::clamp(target->width(), 1, 65535)) : 640;
+	u16 const height = target ? u16(std::clamp(target->height(), 1, 65535)) : 480;
+	imgui_layer::begin_frame(m_mouse_x, m_mouse_y, m_mouse_button ? 1 : 0, 0, width, height, m_key_chars);
+}
+
+void debug_imgui::enter_debugger(device_t &device, bool first_stop)
+{
+	if (!m_machine)
+		return;
+	device_t *const cpu = m_machine->debugger().console().get_visible_cpu();
+	device_debug *const debug = cpu ? cpu->debug() : nullptr;
+
+	if (first_stop)
+	{
+		if (!m_initialised)
+		{
+			m_main_console = std::make_unique<view_window>();
+			m_main_console->kind = DVT_CONSOLE;
+			m_main_console->view = m_machine->debug_view().create_view(DVT_CONSOLE, nullptr, m_main_console.get());
+			m_main_console->title = "VORN Debugger";
+			m_main_console->width = 500;
+			m_main_console->height = 200;
+			m_main_console->follow_end = true;
+
+			m_main_disasm = std::make_unique<view_window>();
+			m_main_disasm->kind = DVT_DISASSEMBLY;
+			m_main_disasm->view = m_machine->debug_view().create_view(DVT_DISASSEMBLY, nullptr, m_main_disasm.get());
+			static_cast<debug_view_disasm *>(m_main_disasm->view)->set_expression("curpc");
+			m_main_disasm->title = "Main Disassembly";
+			m_main_disasm->width = 500;
+			m_main_disasm->height = 200;
+
+			m_main_state = std::make_unique<view_window>();
+			m_main_state->kind = DVT_STATE;
+			m_main_state->view = m_machine->debug_view().create_view(DVT_STATE, nullptr, m_main_state.get());
+			m_main_state->title = "Main State";
+			m_main_state->width = 180;
+			m_main_state->height = 440;
+			m_initialised = true;
+			s_main_views = { m_main_console->view, m_main_disasm->view, m_main_state->view };
+		}
+		m_machine->ui_input().clear_state();
+		m_running = false;
+	}
+
+	m_hide = false;
+	m_prev_mouse_button = m_mouse_button;
+	m_machine->ui_input().find_mouse(&m_mouse_x, &m_mouse_y, &m_mouse_button);
+
+	handle_input_events(debug);
+	handle_console_command(debug);
+
+	// the main views follow the stopped device
+	if (debug_view_source const *const source = m_main_disasm->view->source_for_device(&device))
+		m_main_disasm->view->select_source(*source);
+	if (debug_view_source const *const source = m_main_state->view->source_for_device(&device))
+		m_main_state->view->select_source(*source);
+
+	begin_frame();
+	handle_mouse_clicks();
+	if (!m_running)
+		handle_navigation_keys();
+	draw_frame(debug);
+	imgui_layer::end_frame();
+
+	m_machine->ui_input().clear_state();
+	if (osd_interface *const osd = m_machine->osd_layer())
+	{
+		osd->frame_update(false);
+		// the machine's own frames, which poll the host, stand still
+		osd->poll_input();
+	}
+	osd_sleep(osd_ticks_per_second() / 1000 * 50);
+
+	++m_frames;
+	if (s_frame_observer)
+		s_frame_observer(*m_machine, m_frames);
+}
+
+void debug_imgui::refresh_debugger()
+{
+	if (!m_initialised || !m_machine || m_machine->phase() != MACHINE_PHASE_RUNNING || m_hide)
+		return;
+	if (m_machine->debugger().cpu().is_stopped())
+		return;
+	device_t *const cpu = m_machine->debugger().console().get_visible_cpu();
+	device_debug *const debug = cpu ? cpu->debug() : nullptr;
+
+	m_prev_mouse_button = m_mouse_button;
+	m_machine->ui_input().find_mouse(&m_mouse_x, &m_mouse_y, &m_mouse_button);
+	handle_input_events(debug);
+	begin_frame();
+	draw_frame(debug);
+	imgui_layer::end_frame();
+}
+
+
+//**************************************************************************
+//  DRAWING
+//**************************************************************************
+
+void debug_imgui::draw_frame(device_debug *debug)
+{
+	static std::pair<ImGuiCol, ImVec4> const colours[] = {
+		{ ImGuiCol_WindowBg, { 1.0f, 1.0f, 1.0f, 0.9f } },
+		{ ImGuiCol_Text, { 0.0f, 0.0f, 0.0f, 1.0f } },
+		{ ImGuiCol_TextDisabled, { 0.0f, 0.0f, 1.0f, 1.0f } },
+		{ ImGuiCol_MenuBarBg, { 0.5f, 0.5f, 0.5f, 0.8f } },
+		{ ImGuiCol_TitleBg, { 0.6f, 0.6f, 0.8f, 0.8f } },
+		{ ImGuiCol_TitleBgActive, { 0.7f, 0.7f, 0.95f, 0.8f } },
+		{ ImGuiCol_FrameBg, { 0.5f, 0.5f, 0.5f, 0.8f } },
+		{ ImGuiCol_PopupBg, { 0.8f, 0.8f, 0.8f, 0.8f } },
+		{ ImGuiCol_ScrollbarGrab, { 0.6f, 0.6f, 0.6f, 0.8f } },
+		{ ImGuiCol_ScrollbarGrabHovered, { 0.7f, 0.7f, 0.7f, 0.8f } },
+		{ ImGuiCol_ScrollbarGrabActive, { 0.9f, 0.9f, 0.9f, 0.8f } },
+		{ ImGuiCol_Border, { 0.7f, 0.7f, 0.7f, 0.8f } } };
+	for (auto const &colour : colours)
+		ImGui::PushStyleColor(colour.first, colour.second);
+
+	m_cell = ImGui::CalcTextSize("A");
+	m_menu_opened = false;
+	draw_main_window(debug);
+
+	for (auto &window : m_windows)
+	{
+		switch (window->kind)
+		{
+		case DVT_DISASSEMBLY: draw_disassembly_window(*window); break;
+		case DVT_MEMORY: draw_memory_window(*window); break;
+		default: draw_list_window(*window); break;
+		}
+	}
+
+	// a closed window goes with its view
+	for (auto it = m_windows.begin(); it != m_windows.end(); )
+	{
+		if (!(*it)->open)
+		{
+			m_machine->debug_view().free_view(*(*it)->view);
+			it = m_windows.erase(it);
+		}
+		else
+		{
+			++it;
+		}
+	}
+
+	ImGui::PopStyleColor(int(std::size(colours)));
+}
+
+int debug_imgui::history_callback(ImGuiInputTextCallbackData *data)
+{
+	auto &self = *static_cast<debug_imgui *>(data->UserData);
+	if (data->EventFlag != ImGuiInputTextFlags_CallbackHistory)
+		return 0;
+	std::string line;
+	bool const changed = (data->EventKey == ImGuiKey_UpArrow) ? self.m_history.up(line) : self.m_history.down(line);
+	if (changed)
+	{
+		data->DeleteChars(0, data->BufTextLen);
+		data->InsertChars(0, line.substr(0, size_t(data->BufSize - 1)).c_str());
+		data->CursorPos = data->BufTextLen;
+	}
+	return 0;
+}
+
+void debug_imgui::draw_main_window(device_debug *debug)
+{
+	float const line = ImGui::GetTextLineHeight();
+	ImGui::SetNextWindowSize(ImVec2(m_main_state->width + m_main_disasm->width, m_main_console->height + m_main_disasm->height + line * 3), ImGuiCond_Once);
+	if (ImGui::Begin(m_main_console->title.c_str(), nullptr, ImGuiWindowFlags_MenuBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollWithMouse | ImGuiWindowFlags_NoScrollbar))
+	{
+		if (ImGui::BeginMenuBar())
+		{
+			draw_debug_menu(debug);
+			draw_window_menu();
+			if (m_has_media)
+				draw_media_menu();
+			ImGui::EndMenuBar();
+		}
+
+		ImVec2 const size = ImGui::GetWindowSize();
+		ImGui::BeginChild("##state_output", ImVec2(180, size.y - line * 4));
+		render_view_cells(*m_main_state, false);
+		ImGui::EndChild();
+
+		ImGui::SameLine();
+		float const right = size.x - ImGui::GetCursorPosX() - 8;
+		ImGui::BeginChild("##right_side", ImVec2(right, size.y - line * 2));
+		ImGui::BeginChild("##disasm_output", ImVec2(right, (size.y - line * 4) * 0.5f));
+		render_view_cells(*m_main_disasm, false);
+		ImGui::EndChild();
+		ImGui::Separator();
+		ImGui::BeginChild("##console_output", ImVec2(right, (size.y - line * 4) * 0.5f - line));
+		render_view_cells(*m_main_console, false);
+		ImGui::EndChild();
+		ImGui::Separator();
+
+		ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory;
+		if (m_running)
+			flags |= ImGuiInputTextFlags_ReadOnly;
+		ImGui::PushItemWidth(-1.0f);
+		if (ImGui::InputText("##console_input", m_main_console->text, TEXT_BUFFER, flags, &debug_imgui::history_callback, this))
+			m_main_console->command_pending = true;
+		ImGui::PopItemWidth();
+
+		// typing goes to the command line unless something else holds it
+		if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()
+				&& !(m_mouse_button && !m_prev_mouse_button) && !m_menu_opened)
+			ImGui::SetKeyboardFocusHere(-1);
+		ImGui::EndChild();
+	}
+	ImGui::End();
+}
+
+void debug_imgui::draw_debug_menu(device_debug *debug)
+{
+	if (!ImGui::BeginMenu("Debug"))
+		return;
+	m_menu_opened = true;
+	if (ImGui::MenuItem("New disassembly window", "Ctrl+D")) open_list_window(DVT_DISASSEMBLY);
+	if (ImGui::MenuItem("New memory window", "Ctrl+M")) open_list_window(DVT_MEMORY);
+	if (ImGui::MenuItem("New breakpoints window", "Ctrl+B")) open_list_window(DVT_BREAK_POINTS);
+	if (ImGui::MenuItem("New watchpoints window", "Ctrl+W")) open_list_window(DVT_WATCH_POINTS);
+	if (ImGui::MenuItem("New log window", "Ctrl+L")) open_list_window(DVT_LOG);
+	ImGui::Separator();
+	if (ImGui::MenuItem("Run", "F5") && debug) { debug->go(); m_running = true; }
+	if (ImGui::MenuItem("Go to next CPU", "F6") && debug) { debug->go_next_device(); m_running = true; }
+	if (ImGui::MenuItem("Run until next interrupt", "F7") && debug) { debug->go_interrupt(-1); m_running = true; }
+	if (ImGui::MenuItem("Run until VBLANK", "F8") && debug) debug->go_vblank();
+	if (ImGui::MenuItem("Run and hide debugger", "F12") && debug) { debug->go(); m_hide = true; }
+	ImGui::Separator();
+	if (ImGui::MenuItem("Single step", "F11") && debug) debug->single_step(1);
+	if (ImGui::MenuItem("Step over", "F10") && debug) debug->step_over(1);
+	if (ImGui::MenuItem("Step out", "F9") && debug) debug->step_out();
+	ImGui::EndMenu();
+}
+
+void debug_imgui::draw_window_menu()
+{
+	if (!ImGui::BeginMenu("Window"))
+		return;
+	m_menu_opened = true;
+	if (ImGui::MenuItem("Show all"))
+		for (auto &window : m_windows)
+			ImGui::SetWindowCollapsed(window->title.c_str(), false);
+	ImGui::Separator();
+	for (auto &window : m_windows)
+		if (ImGui::MenuItem(window->title.c_str(), nullptr, !window->collapsed))
+			ImGui::SetWindowCollapsed(window->title.c_str(), false);
+	ImGui::EndMenu();
+}
+
+void debug_imgui::draw_media_menu()
+{
+	if (!ImGui::BeginMenu("Images"))
+		return;
+	m_menu_opened = true;
+	int number = 0;
+	std::function<void (device_t &)> walk = [&] (device_t &device)
+	{
+		device_image_interface *image;
+		if (device.interface(image))
+		{
+			std::string const label = util::string_format(" %s : %s##%i", device.name(), image->exists() ? image->filename() : std::string("[Empty slot]"), ++number);
+			if (ImGui::BeginMenu(label.c_str()))
+			{
+				if (ImGui::MenuItem("Unmount"))
+					image->unload();
+				ImGui::EndMenu();
+			}
+		}
+		for (device_t *child = device.first_child(); child; child = child->next())
+			walk(*child);
+	};
+	walk(m_machine->root_device());
+	ImGui::EndMenu();
+}
+
+void debug_imgui::draw_list_window(view_window &window)
+{
+	float const line = ImGui::GetTextLineHeight();
+	ImGui::SetNextWindowSize(ImVec2(window.width, window.height + line), ImGuiCond_Once);
+	window.collapsed = !ImGui::Begin(window.title.c_str(), &window.open);
+	if (!window.collapsed)
+	{
+		char const *const child = (window.kind == DVT_LOG) ? "##log_output" : "##break_output";
+		ImVec2 const size = ImGui::GetWindowSize();
+		ImGui::BeginChild(child, ImVec2(size.x - 16, size.y - line - ImGui::GetCursorPosY()));
+		render_view_cells(window, false);
+		ImGui::EndChild();
+	}
+	ImGui::End();
+}
+
+void debug_imgui::draw_disassembly_window(view_window &window)
+{
+	auto &view = static_cast<debug_view_disasm &>(*window.view);
+	float const line = ImGui::GetTextLineHeight();
+	bool changed = false;
+	ImGui::SetNextWindowSize(ImVec2(window.width, window.height + line), ImGuiCond_Once);
+	window.collapsed = !ImGui::Begin(window.title.c_str(), &window.open, ImGuiWindowFlags_MenuBar);
+	if (!window.collapsed)
+	{
+		if (ImGui::BeginMenuBar())
+		{
+			if (ImGui::BeginMenu("Options"))
+			{
+				m_menu_opened = true;
+				static std::pair<char const *, int> const modes[] = { { "Raw opcodes", 1 }, { "Encrypted opcodes", 2 }, { "No opcodes", 0 }, { "Comments", 3 } };
+				for (auto const &mode : modes)
+					if (ImGui::MenuItem(mode.first, nullptr, view.right_column() == mode.second))
+						view.set_right_column(mode.second);
+				ImGui::EndMenu();
+			}
+			ImGui::EndMenuBar();
+		}
+
+		auto const &sources = view.sources();
+		window.selected_source = std::clamp(window.selected_source, 0, std::max(int(sources.size()) - 1, 0));
+		if (ImGui::BeginCombo("##cpu", sources.empty() ? "" : sources[window.selected_source]->name().c_str()))
+		{
+			for (int i = 0; i < int(sources.size()); i++)
+				if (ImGui::Selectable(sources[i]->name().c_str(), i == window.selected_source))
+					window.selected_source = i;
+			ImGui::EndCombo();
+		}
+		ImGui::SameLine();
+		ImGui::PushItemWidth(-1.0f);
+		ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
+		if (m_running)
+			flags |= ImGuiInputTextFlags_ReadOnly;
+		if (ImGui::InputText("##addr", window.text, TEXT_BUFFER, flags))
+		{
+			view.set_expression(window.text);
+			changed = true;
+		}
+		ImGui::PopItemWidth();
+		ImGui::Separator();
+		if (!sources.empty())
+			view.select_source(*sources[window.selected_source]);
+
+		ImVec2 const size = ImGui::GetWindowSize();
+		ImGui::BeginChild("##disasm_output", ImVec2(size.x - 16, size.y - line - ImGui::GetCursorPosY()));
+		render_view_cells(window, changed);
+		ImGui::EndChild();
+	}
+	ImGui::End();
+}
+
+void debug_imgui::draw_memory_window(view_window &window)
+{
+	auto &view = static_cast<debug_view_memory &>(*window.view);
+	float const line = ImGui::GetTextLineHeight();
+	bool changed = false;
+	ImGui::SetNextWindowSize(ImVec2(window.width, window.height + line), ImGuiCond_Once);
+	window.collapsed = !ImGui::Begin(window.title.c_str(), &window.open, ImGuiWindowFlags_MenuBar);
+	if (!window.collapsed)
+	{
+		if (ImGui::BeginMenuBar())
+		{
+			if (ImGui::BeginMenu("Options"))
+			{
+				m_menu_opened = true;
+				static int const formats[] = { 1, 2, 4, 8, 12, 13, 14, 15, 9, 10, 11 };
+				for (int format : formats)
+					if (ImGui::MenuItem(memory_format_table[format].label, nullptr, view.data_format() == format))
+						view.set_data_format(format);
+				ImGui::Separator();
+				static std::pair<char const *, int> const radixes[] = { { "Hexadecimal Addresses", 16 }, { "Decimal Addresses", 10 }, { "Octal Addresses", 8 } };
+				for (auto const &radix : radixes)
+					if (ImGui::MenuItem(radix.first, nullptr, view.address_radix() == radix.second))
+						view.set_address_radix(radix.second);
+				ImGui::Separator();
+				if (ImGui::MenuItem("Logical addresses", nullptr, !view.physical()))
+					view.set_address_mode(false);
+				if (ImGui::MenuItem("Physical addresses", nullptr, view.physical()))
+					view.set_address_mode(true);
+				ImGui::Separator();
+				if (ImGui::MenuItem("Reverse view", nullptr, view.reverse()))
+					view.set_reverse(!view.reverse());
+				ImGui::Separator();
+				if (ImGui::MenuItem("Increase bytes per line"))
+					view.set_chunks_per_row(view.chunks_per_row() + 1);
+				if (ImGui::MenuItem("Decrease bytes per line"))
+					view.set_chunks_per_row(view.chunks_per_row() - 1);
+				ImGui::EndMenu();
+			}
+			ImGui::EndMenuBar();
+		}
+
+		ImGui::PushItemWidth(100.0f);
+		ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll;
+		if (m_running)
+			flags |= ImGuiInputTextFlags_ReadOnly;
+		if (ImGui::InputText("##addr", window.text, TEXT_BUFFER, flags))
+		{
+			view.set_expression(window.text);
+			changed = true;
+		}
+		ImGui::PopItemWidth();
+		ImGui::SameLine();
+		auto const &sources = view.sources();
+		window.selected_source = std::clamp(window.selected_source, 0, std::max(int(sources.size()) - 1, 0));
+		ImGui::PushItemWidth(-1.0f);
+		if (ImGui::BeginCombo("##region", sources.empty() ? "" : sources[window.selected_source]->name().c_str()))
+		{
+			for (int i = 0; i < int(sources.size()); i++)
+				if (ImGui::Selectable(sources[i]->name().c_str(), i == window.selected_source))
+					window.selected_source = i;
+			ImGui::EndCombo();
+		}
+		ImGui::PopItemWidth();
+		ImGui::Separator();
+		if (!sources.empty())
+			view.select_source(*sources[window.selected_source]);
+
+		ImVec2 const size = ImGui::GetWindowSize();
+		ImGui::BeginChild("##memory_output", ImVec2(size.x - 16, size.y - line - ImGui::GetCursorPosY()));
+		render_view_cells(window, changed);
+		ImGui::EndChild();
+	}
+	ImGui::End();
+}
+
+void debug_imgui::render_view_cells(view_window &window, bool expression_changed)
+{
+	debug_view &view = *window.view;
+	m_machine->debug_view().flush_front_end_updates();
+	debug_view_xy const total = view.total_size();
+	ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 0));
+	ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+	bool const memory = window.kind == DVT_MEMORY;
+
+	if (expression_changed)
+	{
+		if (view.cursor_supported())
+		{
+			view.set_cursor_visible(true);
+			view.set_cursor_position({ 0, view.visible_position().y });
+		}
+		if (!memory)
+			ImGui::SetScrollY(float(view.visible_position().y) * m_cell.y);
+	}
+
+	ImVec2 const cursor = ImGui::GetCursorScreenPos();
+	window.origin = ImVec2(float(int(cursor.x)), float(int(cursor.y)));
+	window.content = ImGui::GetContentRegionAvail();
+	window.has_focus = ImGui::IsWindowFocused();
+	if (!memory)
+		ImGui::SetCursorPosY(float(total.y) * m_cell.y);
+
+	float const scroll = ImGui::GetScrollY();
+	view.set_visible_size({ s32(window.content.x / m_cell.x), s32(window.content.y / m_cell.y + 1) });
+	if (!memory)
+		view.set_visible_position({ 0, s32(scroll / m_cell.y) });
+
+	// the cells
+	ImDrawList *const draw = ImGui::GetWindowDrawList();
+	debug_view_xy const visible = view.visible_size();
+	auto const &cells = view.viewdata();
+	float const x0 = window.origin.x, y0 = window.origin.y + scroll;
+	for (s32 row = 0; row < visible.y; row++)
+	{
+		for (s32 col = 0; col < visible.x; col++)
+		{
+			size_t const index = size_t(row) * size_t(visible.x) + size_t(col);
+			if (index >= cells.size())
+				break;
+			debug_view_char const &cell = cells[index];
+			float const x = x0 + col * m_cell.x, y = y0 + row * m_cell.y;
+			u32 const bg = cell_background(cell.attrib);
+			if (bg != PLAIN_BACKGROUND)
+				draw->AddRectFilled(ImVec2(x + 1, y), ImVec2(x + 1 + m_cell.x, y + m_cell.y), packed(bg));
+			char const text[2] = { char(cell.byte ? cell.byte : ' '), 0 };
+			draw->AddText(ImVec2(x, y), packed(cell_foreground(cell.attrib)), text);
+		}
+	}
+	if (window.has_focus)
+		draw->AddRect(ImVec2(x0, y0), ImVec2(x0 + window.content.x, y0 + window.content.y), 0x4c7f7f7f);
+
+	if (window.scroll_to_end)
+	{
+		ImGui::SetScrollY(ImGui::GetScrollMaxY());
+		window.scroll_to_end = false;
+	}
+	if (window.follow_end && (ImGui::GetScrollY() >= ImGui::GetScrollMaxY() || ImGui::GetScrollMaxY() < 0))
+		window.scroll_to_end = true;
+
+	ImGui::PopStyleVar(2);
+}
+
+} // anonymous namespace
+
+osd_module::ptr make_debug_imgui()
+{
+	return std::make_unique<debug_imgui>();
+}

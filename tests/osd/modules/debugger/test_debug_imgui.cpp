@@ -1,0 +1,129 @@
+// The ImGui debugger without a display: the colours of view cells, the
+// typed commands that count as running the machine, the command line's
+// history, the refusal to start without the OpenGL renderer, and "auto"
+// choosing no front end on a host without a display.
+
+#include "modules/debugger/debug_imgui.h"
+
+#include "osd/sdl/sdl_machine_fixture.h"
+
+#include "debugger/debugvw.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace imgui_debugger;
+namespace attr = debug_view_attribute;
+
+TEST(debug_imgui, CellColoursFollowTheAttributeBits)
+{
+	struct colour_case { u8 attrib; u32 background; u32 foreground; char const *what; };
+	colour_case const cases[] = {
+		{ 0, 0xe6ffffff, 0xff000000, "plain" },
+		{ attr::auxiliary, 0xccd0d0d0, 0xff000000, "auxiliary" },
+		{ attr::selected, 0xccff8080, 0xff000000, "selected" },
+		{ attr::current | attr::selected | attr::auxiliary, 0xccffff00, 0xff000000, "current wins over selected" },
+		{ attr::changed, 0xe6ffffff, 0xffff0000, "changed" },
+		{ attr::highlight | attr::changed, 0xe6ffffff, 0xff0000ff, "highlight wins over changed" },
+		{ attr::comment | attr::changed, 0xe6ffffff, 0xff008000, "comment wins over changed" },
+		{ attr::comment | attr::auxiliary, 0xccd0d0d0, 0xff008000, "comment column" },
+		// dimmed: halfway between foreground and background, alpha kept
+		{ attr::dimmed, 0xe6ffffff, 0xff7f7f7f, "dimmed" },
+		{ attr::dimmed | attr::changed | attr::auxiliary, 0xccd0d0d0, 0xffe76868, "dimmed changed on auxiliary" },
+		{ attr::visited, 0xe6ffffff, 0xff000000, "visited has no colour" },
+	};
+	for (colour_case const &c : cases)
+	{
+		EXPECT_EQ(c.background, cell_background(c.attrib)) << c.what;
+		EXPECT_EQ(c.foreground, cell_foreground(c.attrib)) << c.what;
+	}
+}
+
+TEST(debug_imgui, RunCommandsAreTheGoFamily)
+{
+	for (char const *line : { "g", "go", "gi", "gint", "gt", "gtime", "n", "next", "g 1234", "go 0", "gi 1", "gint 0", "gt 100", "gtime 5" })
+		EXPECT_TRUE(is_run_command(line)) << line;
+	for (char const *line : { "gv", "gvblank", "gex", "step", "s", "print 1234", "g1", "go1", "", " g", "nexts" })
+		EXPECT_FALSE(is_run_command(line)) << line;
+}
+
+TEST(debug_imgui, HistoryKeepsRepeatsOnceAndWalksToAnEmptyLine)
+{
+	command_history history;
+	std::string line = "typed";
+	// an empty history changes nothing
+	EXPECT_FALSE(history.up(line));
+	EXPECT_FALSE(history.down(line));
+	EXPECT_EQ("typed", line);
+
+	history.add("print 1");
+	history.add("print 1");
+	history.add("bp 10");
+	EXPECT_EQ((std::vector<std::string>{ "print 1", "bp 10" }), history.entries());
+	EXPECT_EQ(2, history.position());
+
+	EXPECT_TRUE(history.up(line));
+	EXPECT_EQ("bp 10", line);
+	EXPECT_TRUE(history.up(line));
+	EXPECT_EQ("print 1", line);
+	EXPECT_TRUE(history.up(line));
+	EXPECT_EQ("print 1", line);
+	EXPECT_TRUE(history.down(line));
+	EXPECT_EQ("bp 10", line);
+	EXPECT_TRUE(history.down(line));
+	EXPECT_EQ("", line);
+	EXPECT_TRUE(history.down(line));
+	EXPECT_EQ("", line);
+
+	// a command that differs from the last is kept again
+	history.add("print 1");
+	EXPECT_EQ(3u, history.entries().size());
+}
+
+class debug_imgui_start : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		// no display: the host runs headless whatever the video mode
+		if (char const *const display = std::getenv("DISPLAY"))
+			m_display = display;
+		unsetenv("DISPLAY");
+		run.options().assign_value("debug", "1", OPTION_PRIORITY_CMDLINE);
+	}
+	void TearDown() override
+	{
+		if (!m_display.empty())
+			setenv("DISPLAY", m_display.c_str(), 1);
+	}
+
+	sdltest::sdl_machine_run run;
+	std::string m_display;
+};
+
+TEST_F(debug_imgui_start, RefusesToStartWithoutTheOpenGLRenderer)
+{
+	run.options().assign_value("debugger", "imgui", OPTION_PRIORITY_CMDLINE);
+	run.options().assign_value("video", "none", OPTION_PRIORITY_CMDLINE);
+	EXPECT_NE(0, run.run(nullptr));
+	EXPECT_NE(std::string::npos, run.error().find("Error: ImGui debugger requires the BGFX renderer.\n")) << run.error();
+}
+
+TEST_F(debug_imgui_start, AutoIsTheNullFrontEndWithoutADisplay)
+{
+	for (char const *video : { "none", "opengl", "auto" })
+	{
+		sdltest::sdl_machine_run headless;
+		headless.options().assign_value("debug", "1", OPTION_PRIORITY_CMDLINE);
+		headless.options().assign_value("debugger", "auto", OPTION_PRIORITY_CMDLINE);
+		headless.options().assign_value("video", video, OPTION_PRIORITY_CMDLINE);
+		EXPECT_EQ(0, headless.run(nullptr)) << video;
+		EXPECT_EQ("", headless.error()) << video;
+	}
+}
+
+} // anonymous namespace
