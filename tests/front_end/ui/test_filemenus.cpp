@@ -520,6 +520,9 @@ protected:
 				"  <software name=\"basic\"><description>Basic</description><year>1984</year><publisher>B</publisher>\n"
 				"    <part name=\"flop1\" interface=\"floppy_5_25\"><dataarea name=\"flop\" size=\"9\"><rom name=\"basic.img\" size=\"9\" crc=\"cbf43926\" sha1=\"f7c3bc1d808e04732adf679965ccc34ca7ae3441\"/></dataarea></part>\n"
 				"  </software>\n"
+				"  <software name=\"single\"><description>Single disk</description><year>1985</year><publisher>D</publisher>\n"
+				"    <part name=\"flop1\" interface=\"floppy_5_25\"><dataarea name=\"flop\" size=\"204800\"><rom name=\"single.img\" size=\"204800\" crc=\"5393ef6f\" sha1=\"492aad5fd1edb12cccddfa375cb6628534ad4499\"/></dataarea></part>\n"
+				"  </software>\n"
 				"  <software name=\"aardvark\"><description>Zoo</description><year>1984</year><publisher>C</publisher>\n"
 				"    <part name=\"cass\" interface=\"cass\"><dataarea name=\"cass\" size=\"9\"><rom name=\"a.wav\" size=\"9\" crc=\"cbf43926\" sha1=\"f7c3bc1d808e04732adf679965ccc34ca7ae3441\"/></dataarea></part>\n"
 				"  </software>\n"
@@ -539,12 +542,13 @@ TEST_F(SoftwareMenus, ListItemAndPartChoice)
 	// the item list: by description; the tape-only item is not offered
 	std::string name;
 	ui::menu_software_list &list = open<ui::menu_software_list>(chosen, drive(0).softlist_interface_name(), name);
-	EXPECT_THAT(entries(), ElementsAre(Pair("Switch Item Ordering", ""), Pair("Adventure", "zork"), Pair("Basic", "basic"), Pair("---", ""), Pair("Return to Previous Menu", "")));
+	EXPECT_THAT(entries(), ElementsAre(Pair("Switch Item Ordering", ""), Pair("Adventure", "zork"), Pair("Basic", "basic"), Pair("Single disk", "single"),
+			Pair("---", ""), Pair("Return to Previous Menu", "")));
 	select("Basic");
 	choose("Switch Item Ordering");
 	EXPECT_TRUE(list.by_short_name());
 	EXPECT_EQ("Switched Order: entries now ordered by shortname", vorn_ui_manager::popup_text());
-	EXPECT_THAT(entry_texts(), ElementsAre("Switch Item Ordering", "Basic", "Adventure", "---", "Return to Previous Menu"));
+	EXPECT_THAT(entry_texts(), ElementsAre("Switch Item Ordering", "Basic", "Single disk", "Adventure", "---", "Return to Previous Menu"));
 	choose("Switch Item Ordering");
 	EXPECT_EQ("Switched Order: entries now ordered by description", vorn_ui_manager::popup_text());
 
@@ -605,6 +609,26 @@ TEST_F(SoftwareMenus, MissingFilesAreReportedAndPresentOnesMount)
 	h.press(ITEM_ID_ESC);
 	h.frame();
 	EXPECT_NE(nullptr, top<ui::menu_file_manager>());
+}
+
+TEST_F(SoftwareMenus, AnItemWhoseFilesArePresentMountsWithoutAPartMenu)
+{
+	files.write("roms/demo/single/single.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	start();
+	drive(1).set_working_directory(files.path());
+	open<ui::menu_file_manager>(nullptr);
+	choose("floppydisk2 (flop2)");
+	h.frame();
+	choose("[software list]");
+	h.frame();
+	choose("Demo disks");
+	h.frame();
+	devtest::output_capture quiet;
+	choose("Single disk");
+	h.frame();
+	ASSERT_NE(nullptr, top<ui::menu_file_manager>());
+	EXPECT_TRUE(drive(1).loaded_through_softlist());
+	EXPECT_THAT(entries(), Contains(Pair("floppydisk2 (flop2)", "single (flop1)")));
 }
 
 TEST_F(SoftwareMenus, FileManagerShowsThePartOfASoftwareItem)
