@@ -535,7 +535,7 @@ TEST_F(SoftwareMenus, ListItemAndPartChoice)
 	start();
 	software_list_device *chosen = nullptr;
 	open<ui::menu_software>(drive(0).softlist_interface_name(), chosen);
-	EXPECT_THAT(entry_texts(), ElementsAre("Demo disks", "---", "Return to Previous Menu"));
+	EXPECT_THAT(entry_texts(), ElementsAre("Demo disks", "---", "Return to Previous Menu"));   // the related list is empty
 	choose("Demo disks");
 	ASSERT_NE(nullptr, chosen);
 
@@ -579,6 +579,35 @@ TEST_F(SoftwareMenus, ListItemAndPartChoice)
 	EXPECT_EQ(ui::SOFTWARE_PARTS_PART, result);
 	ASSERT_NE(nullptr, part);
 	EXPECT_EQ("flop2", part->name());
+}
+
+TEST_F(SoftwareMenus, RelatedListsComeLastAndTheFilterRulesOutItems)
+{
+	auto const item = [] (char const *name, char const *description, char const *interface, char const *features)
+	{
+		return std::string("<software name=\"") + name + "\"><description>" + description + "</description><year>1985</year><publisher>R</publisher>"
+				"<part name=\"flop1\" interface=\"" + interface + "\">" + features + "<dataarea name=\"flop\" size=\"1\"><rom name=\"x.img\" size=\"1\" crc=\"00000000\"/></dataarea></part></software>\n";
+	};
+	files.write("hash/related.xml", "<softwarelist name=\"related\" description=\"Related disks\">\n"
+			+ item("ntsc", "For NTSC", "floppy_5_25", "<feature name=\"compatibility\" value=\"NTSC,PAL\"/>")
+			+ item("pal", "For PAL only", "floppy_5_25", "<feature name=\"compatibility\" value=\"PAL\"/>")
+			+ item("notntsc", "Not for NTSC", "floppy_5_25", "<feature name=\"incompatibility\" value=\"NTSC\"/>")
+			+ item("any", "Anywhere", "floppy_5_25", "")
+			+ "</softwarelist>\n");
+	start();
+	software_list_device *chosen = nullptr;
+	open<ui::menu_software>(drive(0).softlist_interface_name(), chosen);
+	EXPECT_THAT(entry_texts(), ElementsAre("Demo disks", "[compatible lists]", "Related disks", "---", "Return to Previous Menu"));
+	// the heading cannot be chosen
+	EXPECT_EQ(u32(ui::FLAG_DISABLE), h.top_menu()->items()[1].flags);
+
+	// nothing fits a cassette: only the separator
+	open<ui::menu_software>(deck().softlist_interface_name(), chosen);
+	EXPECT_THAT(entry_texts(), ElementsAre("---", "Return to Previous Menu"));
+
+	std::string name;
+	open<ui::menu_software_list>(h.machine().root_device().subdevice<software_list_device>("related"), drive(0).softlist_interface_name(), name);
+	EXPECT_THAT(entry_texts(), ElementsAre("Switch Item Ordering", "Anywhere", "For NTSC", "---", "Return to Previous Menu"));
 }
 
 TEST_F(SoftwareMenus, MissingFilesAreReportedAndPresentOnesMount)
