@@ -397,6 +397,26 @@ TEST_F(FileMenus, FloppyCreationOffersMatchingFormatsFirstAndSkipsASingleContent
 	EXPECT_TRUE(files.exists("disks/new.img"));
 }
 
+TEST_F(FileMenus, InitialContentChoiceTellsTheFirstFromACancel)
+{
+	start();
+	floppy_image_device::fs_choice const blank{ nullptr, nullptr, 0, "blank", 1, "Blank disk" };
+	floppy_image_device::fs_choice const other{ nullptr, nullptr, 0, "other", 2, "Other disk" };
+	s32 result = -1;
+	open<ui::menu_select_floppy_init>(std::vector<floppy_image_device::fs_choice const *>{ &blank, &other }, result);
+	EXPECT_THAT(entries(), ElementsAre(Pair("Select initial contents", ""), Pair("Blank disk", "blank"), Pair("Other disk", "other"), Pair("Return to Previous Menu", "")));
+	choose("Blank disk");
+	EXPECT_EQ(0, result);
+
+	result = -1;
+	open<ui::menu_select_floppy_init>(std::vector<floppy_image_device::fs_choice const *>{ &blank, &other }, result);
+	h.press(ITEM_ID_ESC);
+	EXPECT_EQ(-1, result);
+	open<ui::menu_select_floppy_init>(std::vector<floppy_image_device::fs_choice const *>{ &blank, &other }, result);
+	choose("Other disk");
+	EXPECT_EQ(1, result);
+}
+
 TEST_F(FileMenus, FloppyAccessModes)
 {
 	start();
