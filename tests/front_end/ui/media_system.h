@@ -1,6 +1,7 @@
 // A test system with media for the menus that manage them: two 5.25" floppy
 // drives on connectors, a cassette deck, a barcode reader and a software
-// list "demo" whose parts fit the floppy drives; and a variant whose deck
+// list "demo" whose parts fit the floppy drives with a filtered list of a
+// related system; and a variant whose deck
 // must hold a tape before the system can run.  The fixture starts it in the
 // UI harness with its folders (hash files, states, images) in a scratch
 // folder, and drives menus by pushing them, typing and pressing keys.
@@ -45,6 +46,11 @@ inline void add_media_devices(machine_config &config, device_t &owner)
 	devtest::add_device<cassette_image_device>(config, owner, "cass", CASSETTE).set_default_state(CASSETTE_STOPPED | CASSETTE_MOTOR_ENABLED);
 	devtest::add_device(config, owner, "barcode", BARCODE_READER);
 	devtest::add_device<software_list_device>(config, owner, "softlist", SOFTWARE_LIST).set_list_name("demo");
+	// a list of a related system, filtered to what this one runs
+	auto &related = devtest::add_device<software_list_device>(config, owner, "related", SOFTWARE_LIST);
+	related.set_list_name("related");
+	related.set_list_type(software_list_type::compatible);
+	related.set_filter("NTSC");
 }
 
 inline void required_tape_configuration(machine_config &config, device_t &owner)
@@ -95,6 +101,7 @@ protected:
 		h.options.assign_value("rompath", files.file("roms"), OPTION_PRIORITY_CMDLINE);
 		h.options.assign_value("state_directory", files.file("sta"), OPTION_PRIORITY_CMDLINE);
 		files.write("hash/demo.xml", "<softwarelist name=\"demo\" description=\"Demo disks\"></softwarelist>\n");
+		files.write("hash/related.xml", "<softwarelist name=\"related\" description=\"Related disks\"></softwarelist>\n");
 	}
 
 	void start(game_driver const &system = media_system(), bool screens = false)

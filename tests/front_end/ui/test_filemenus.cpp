@@ -397,6 +397,26 @@ TEST_F(FileMenus, FloppyCreationOffersMatchingFormatsFirstAndSkipsASingleContent
 	EXPECT_TRUE(files.exists("disks/new.img"));
 }
 
+TEST_F(FileMenus, InitialContentChoiceTellsTheFirstFromACancel)
+{
+	start();
+	floppy_image_device::fs_choice const blank{ nullptr, nullptr, 0, "blank", 1, "Blank disk" };
+	floppy_image_device::fs_choice const other{ nullptr, nullptr, 0, "other", 2, "Other disk" };
+	s32 result = -1;
+	open<ui::menu_select_floppy_init>(std::vector<floppy_image_device::fs_choice const *>{ &blank, &other }, result);
+	EXPECT_THAT(entries(), ElementsAre(Pair("Select initial contents", ""), Pair("Blank disk", "blank"), Pair("Other disk", "other"), Pair("Return to Previous Menu", "")));
+	choose("Blank disk");
+	EXPECT_EQ(0, result);
+
+	result = -1;
+	open<ui::menu_select_floppy_init>(std::vector<floppy_image_device::fs_choice const *>{ &blank, &other }, result);
+	h.press(ITEM_ID_ESC);
+	EXPECT_EQ(-1, result);
+	open<ui::menu_select_floppy_init>(std::vector<floppy_image_device::fs_choice const *>{ &blank, &other }, result);
+	choose("Other disk");
+	EXPECT_EQ(1, result);
+}
+
 TEST_F(FileMenus, FloppyAccessModes)
 {
 	start();
@@ -520,6 +540,9 @@ protected:
 				"  <software name=\"basic\"><description>Basic</description><year>1984</year><publisher>B</publisher>\n"
 				"    <part name=\"flop1\" interface=\"floppy_5_25\"><dataarea name=\"flop\" size=\"9\"><rom name=\"basic.img\" size=\"9\" crc=\"cbf43926\" sha1=\"f7c3bc1d808e04732adf679965ccc34ca7ae3441\"/></dataarea></part>\n"
 				"  </software>\n"
+				"  <software name=\"single\"><description>Single disk</description><year>1985</year><publisher>D</publisher>\n"
+				"    <part name=\"flop1\" interface=\"floppy_5_25\"><dataarea name=\"flop\" size=\"204800\"><rom name=\"single.img\" size=\"204800\" crc=\"5393ef6f\" sha1=\"492aad5fd1edb12cccddfa375cb6628534ad4499\"/></dataarea></part>\n"
+				"  </software>\n"
 				"  <software name=\"aardvark\"><description>Zoo</description><year>1984</year><publisher>C</publisher>\n"
 				"    <part name=\"cass\" interface=\"cass\"><dataarea name=\"cass\" size=\"9\"><rom name=\"a.wav\" size=\"9\" crc=\"cbf43926\" sha1=\"f7c3bc1d808e04732adf679965ccc34ca7ae3441\"/></dataarea></part>\n"
 				"  </software>\n"
@@ -532,19 +555,20 @@ TEST_F(SoftwareMenus, ListItemAndPartChoice)
 	start();
 	software_list_device *chosen = nullptr;
 	open<ui::menu_software>(drive(0).softlist_interface_name(), chosen);
-	EXPECT_THAT(entry_texts(), ElementsAre("Demo disks", "---", "Return to Previous Menu"));
+	EXPECT_THAT(entry_texts(), ElementsAre("Demo disks", "---", "Return to Previous Menu"));   // the related list is empty
 	choose("Demo disks");
 	ASSERT_NE(nullptr, chosen);
 
 	// the item list: by description; the tape-only item is not offered
 	std::string name;
 	ui::menu_software_list &list = open<ui::menu_software_list>(chosen, drive(0).softlist_interface_name(), name);
-	EXPECT_THAT(entries(), ElementsAre(Pair("Switch Item Ordering", ""), Pair("Adventure", "zork"), Pair("Basic", "basic"), Pair("---", ""), Pair("Return to Previous Menu", "")));
+	EXPECT_THAT(entries(), ElementsAre(Pair("Switch Item Ordering", ""), Pair("Adventure", "zork"), Pair("Basic", "basic"), Pair("Single disk", "single"),
+			Pair("---", ""), Pair("Return to Previous Menu", "")));
 	select("Basic");
 	choose("Switch Item Ordering");
 	EXPECT_TRUE(list.by_short_name());
 	EXPECT_EQ("Switched Order: entries now ordered by shortname", vorn_ui_manager::popup_text());
-	EXPECT_THAT(entry_texts(), ElementsAre("Switch Item Ordering", "Basic", "Adventure", "---", "Return to Previous Menu"));
+	EXPECT_THAT(entry_texts(), ElementsAre("Switch Item Ordering", "Basic", "Single disk", "Adventure", "---", "Return to Previous Menu"));
 	choose("Switch Item Ordering");
 	EXPECT_EQ("Switched Order: entries now ordered by description", vorn_ui_manager::popup_text());
 
@@ -577,6 +601,35 @@ TEST_F(SoftwareMenus, ListItemAndPartChoice)
 	EXPECT_EQ("flop2", part->name());
 }
 
+TEST_F(SoftwareMenus, RelatedListsComeLastAndTheFilterRulesOutItems)
+{
+	auto const item = [] (char const *name, char const *description, char const *interface, char const *features)
+	{
+		return std::string("<software name=\"") + name + "\"><description>" + description + "</description><year>1985</year><publisher>R</publisher>"
+				"<part name=\"flop1\" interface=\"" + interface + "\">" + features + "<dataarea name=\"flop\" size=\"1\"><rom name=\"x.img\" size=\"1\" crc=\"00000000\"/></dataarea></part></software>\n";
+	};
+	files.write("hash/related.xml", "<softwarelist name=\"related\" description=\"Related disks\">\n"
+			+ item("ntsc", "For NTSC", "floppy_5_25", "<feature name=\"compatibility\" value=\"NTSC,PAL\"/>")
+			+ item("pal", "For PAL only", "floppy_5_25", "<feature name=\"compatibility\" value=\"PAL\"/>")
+			+ item("notntsc", "Not for NTSC", "floppy_5_25", "<feature name=\"incompatibility\" value=\"NTSC\"/>")
+			+ item("any", "Anywhere", "floppy_5_25", "")
+			+ "</softwarelist>\n");
+	start();
+	software_list_device *chosen = nullptr;
+	open<ui::menu_software>(drive(0).softlist_interface_name(), chosen);
+	EXPECT_THAT(entry_texts(), ElementsAre("Demo disks", "[compatible lists]", "Related disks", "---", "Return to Previous Menu"));
+	// the heading cannot be chosen
+	EXPECT_EQ(u32(ui::FLAG_DISABLE), h.top_menu()->items()[1].flags);
+
+	// nothing fits a cassette: only the separator
+	open<ui::menu_software>(deck().softlist_interface_name(), chosen);
+	EXPECT_THAT(entry_texts(), ElementsAre("---", "Return to Previous Menu"));
+
+	std::string name;
+	open<ui::menu_software_list>(h.machine().root_device().subdevice<software_list_device>("related"), drive(0).softlist_interface_name(), name);
+	EXPECT_THAT(entry_texts(), ElementsAre("Switch Item Ordering", "Anywhere", "For NTSC", "---", "Return to Previous Menu"));
+}
+
 TEST_F(SoftwareMenus, MissingFilesAreReportedAndPresentOnesMount)
 {
 	start();
@@ -605,6 +658,26 @@ TEST_F(SoftwareMenus, MissingFilesAreReportedAndPresentOnesMount)
 	h.press(ITEM_ID_ESC);
 	h.frame();
 	EXPECT_NE(nullptr, top<ui::menu_file_manager>());
+}
+
+TEST_F(SoftwareMenus, AnItemWhoseFilesArePresentMountsWithoutAPartMenu)
+{
+	files.write("roms/demo/single/single.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	start();
+	drive(1).set_working_directory(files.path());
+	open<ui::menu_file_manager>(nullptr);
+	choose("floppydisk2 (flop2)");
+	h.frame();
+	choose("[software list]");
+	h.frame();
+	choose("Demo disks");
+	h.frame();
+	devtest::output_capture quiet;
+	choose("Single disk");
+	h.frame();
+	ASSERT_NE(nullptr, top<ui::menu_file_manager>());
+	EXPECT_TRUE(drive(1).loaded_through_softlist());
+	EXPECT_THAT(entries(), Contains(Pair("floppydisk2 (flop2)", "single (flop1)")));
 }
 
 TEST_F(SoftwareMenus, FileManagerShowsThePartOfASoftwareItem)
