@@ -2,6 +2,7 @@
 
 #include "bus/rs232/rs232.h"
 
+#include "bus/rs232/ie15.h"
 #include "bus/rs232/keyboard.h"
 #include "bus/rs232/loopback.h"
 #include "bus/rs232/null_modem.h"
@@ -215,6 +216,7 @@ void rs232_port_options(device_slot_interface &slot)
 	// in the list's order; the other cards of the general list come with
 	// their own devices
 	slot.add_card_option("dec_loopback", DEC_RS232_LOOPBACK);
+	slot.add_card_option("ie15", SERIAL_TERMINAL_IE15);
 	slot.add_card_option("keyboard", SERIAL_KEYBOARD);
 	slot.add_card_option("loopback", RS232_LOOPBACK);
 	slot.add_card_option("null_modem", NULL_MODEM);
