@@ -4,6 +4,7 @@
 
 #include "bus/rs232/keyboard.h"
 #include "bus/rs232/loopback.h"
+#include "bus/rs232/mboardd.h"
 #include "bus/rs232/null_modem.h"
 #include "bus/rs232/patch.h"
 #include "bus/rs232/printer.h"
@@ -217,6 +218,7 @@ void rs232_port_options(device_slot_interface &slot)
 	slot.add_card_option("dec_loopback", DEC_RS232_LOOPBACK);
 	slot.add_card_option("keyboard", SERIAL_KEYBOARD);
 	slot.add_card_option("loopback", RS232_LOOPBACK);
+	slot.add_card_option("mockingboard", SERIAL_MOCKINGBOARD_D);
 	slot.add_card_option("null_modem", NULL_MODEM);
 	slot.add_card_option("patch", RS232_PATCH_BOX);
 	slot.add_card_option("printer", SERIAL_PRINTER);
