@@ -10,6 +10,7 @@
 #include "bus/rs232/printer.h"
 #include "bus/rs232/pty.h"
 #include "bus/rs232/sunkbd.h"
+#include "bus/rs232/swtpc8212.h"
 #include "bus/rs232/sync_io.h"
 #include "bus/rs232/terminal.h"
 
@@ -226,5 +227,6 @@ void rs232_port_options(device_slot_interface &slot)
 	slot.add_card_option("rs232_sync_io", RS232_SYNC_IO);
 	slot.add_card_option("rs_printer", RADIO_SHACK_SERIAL_PRINTER);
 	slot.add_card_option("sunkbd", SUN_KBD_ADAPTOR);
+	slot.add_card_option("swtpc8212", SERIAL_TERMINAL_SWTPC8212);
 	slot.add_card_option("terminal", SERIAL_TERMINAL);
 }
