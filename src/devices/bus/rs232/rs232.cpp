@@ -5,11 +5,13 @@
 #include "bus/rs232/ie15.h"
 #include "bus/rs232/keyboard.h"
 #include "bus/rs232/loopback.h"
+#include "bus/rs232/mboardd.h"
 #include "bus/rs232/null_modem.h"
 #include "bus/rs232/patch.h"
 #include "bus/rs232/printer.h"
 #include "bus/rs232/pty.h"
 #include "bus/rs232/sunkbd.h"
+#include "bus/rs232/swtpc8212.h"
 #include "bus/rs232/sync_io.h"
 #include "bus/rs232/terminal.h"
 
@@ -219,6 +221,7 @@ void rs232_port_options(device_slot_interface &slot)
 	slot.add_card_option("ie15", SERIAL_TERMINAL_IE15);
 	slot.add_card_option("keyboard", SERIAL_KEYBOARD);
 	slot.add_card_option("loopback", RS232_LOOPBACK);
+	slot.add_card_option("mockingboard", SERIAL_MOCKINGBOARD_D);
 	slot.add_card_option("null_modem", NULL_MODEM);
 	slot.add_card_option("patch", RS232_PATCH_BOX);
 	slot.add_card_option("printer", SERIAL_PRINTER);
@@ -226,5 +229,6 @@ void rs232_port_options(device_slot_interface &slot)
 	slot.add_card_option("rs232_sync_io", RS232_SYNC_IO);
 	slot.add_card_option("rs_printer", RADIO_SHACK_SERIAL_PRINTER);
 	slot.add_card_option("sunkbd", SUN_KBD_ADAPTOR);
+	slot.add_card_option("swtpc8212", SERIAL_TERMINAL_SWTPC8212);
 	slot.add_card_option("terminal", SERIAL_TERMINAL);
 }
