@@ -6,6 +6,7 @@
 
 #include "menu.h"
 #include "mainmenu.h"
+#include "gfxview.h"
 #include "poller.h"
 #include "sliders.h"
 #include "sysinfo.h"
@@ -525,6 +526,11 @@ s32 vorn_ui_manager::handler_ingame(render_container &container)
 	if (input.pressed(IPT_UI_CONFIGURE))
 	{
 		activate_menu_ui();
+		return 0;
+	}
+	if (input.pressed(IPT_UI_SHOW_GFX))
+	{
+		gfx_viewer::open(*this);
 		return 0;
 	}
 	if (input.pressed(IPT_UI_ON_SCREEN_DISPLAY))
