@@ -237,6 +237,15 @@ void menu_input::build_entries()
 	m_default_prompt = util::string_format(lang_translate("Press %1$s to restore default\n"), clear);
 }
 
+void menu_input::forget_records()
+{
+	m_poller.reset();
+	m_recording_item = m_error_item = m_last_item = nullptr;
+	m_error_text.clear();
+	set_process_flags(PROCESS_LR_ALWAYS);
+	m_records.clear();
+}
+
 void menu_input::stop_recording()
 {
 	m_recording_item = nullptr;
@@ -481,7 +490,7 @@ menu_input_specific::menu_input_specific(vorn_ui_manager &ui, render_container &
 
 void menu_input_specific::menu_activated()
 {
-	m_records.clear();
+	forget_records();
 	clear_items(1);
 }
 

@@ -73,6 +73,8 @@ protected:
 	virtual void store_sequence(assignment_record &record) = 0;
 
 	void build_entries();
+	// empties the records, and forgets every pointer into them
+	void forget_records();
 
 	std::vector<assignment_record> m_records;
 

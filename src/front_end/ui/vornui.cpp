@@ -8,6 +8,7 @@
 #include "filemngr.h"
 #include "mainmenu.h"
 #include "statemenu.h"
+#include "gfxview.h"
 #include "poller.h"
 #include "sliders.h"
 #include "sysinfo.h"
@@ -527,6 +528,11 @@ s32 vorn_ui_manager::handler_ingame(render_container &container)
 	if (input.pressed(IPT_UI_CONFIGURE))
 	{
 		activate_menu_ui();
+		return 0;
+	}
+	if (input.pressed(IPT_UI_SHOW_GFX))
+	{
+		gfx_viewer::open(*this);
 		return 0;
 	}
 	if (input.pressed(IPT_UI_ON_SCREEN_DISPLAY))
