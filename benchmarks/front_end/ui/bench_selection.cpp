@@ -5,6 +5,7 @@
 
 #include "catalog.h"
 #include "filters.h"
+#include "search.h"
 
 #include "emu/bare_root_device.h"
 
@@ -126,5 +127,27 @@ void bm_plain_stable_sort(benchmark::State &state)
 	state.SetItemsProcessed(state.iterations() * SYSTEMS);
 }
 BENCHMARK(bm_plain_stable_sort)->Unit(benchmark::kMillisecond);
+
+} // anonymous namespace
+
+namespace {
+
+// one search over the short-name and display-name keys of every system:
+// two key distances per system
+void bm_search_ranking(benchmark::State &state)
+{
+	std::vector<search_result> results;
+	for (ui_system_info &system : systems().records)
+	{
+		system.key_short_name = utf8_to_codepoints(system.driver->name);
+		system.key_display_name = utf8_to_codepoints(system.display_name);
+		results.emplace_back(1.0, &system);
+	}
+	std::u32string const text = U"title 4242";
+	for (auto _ : state)
+		rank_search_results(results, text, system_catalog::phase_short_keys | system_catalog::phase_name_keys);
+	state.counters["distances/s"] = benchmark::Counter(double(state.iterations()) * 2.0 * SYSTEMS, benchmark::Counter::kIsRate);
+}
+BENCHMARK(bm_search_ranking)->Unit(benchmark::kMillisecond);
 
 } // anonymous namespace

@@ -3,6 +3,7 @@
 
 #include "availability.h"
 #include "catalog.h"
+#include "search.h"
 #include "uioptions.h"
 
 #include "emu/bare_root_device.h"
@@ -210,6 +211,41 @@ TEST(CatalogueOrder, ParentsAreFollowedByTheirClones)
 	EXPECT_THAT(catalog.filter_set().years(), ElementsAre("1989", "1990", "1991", "1992"));
 }
 
+
+TEST(CatalogueSearch, RanksByTheClosestKnownKey)
+{
+	ui_options options;
+	system_catalog catalog{ system_table(test_table) };
+	catalog.start_loading(options);
+	catalog.wait_for_phases(system_catalog::phase_all);
+	std::vector<search_result> results;
+	for (ui_system_info *system : catalog.sorted_systems())
+		results.emplace_back(1.0, system);
+	auto const names = [&results] ()
+	{
+		std::vector<std::string> shown;
+		for (search_result const &result : results)
+			shown.push_back(result.second->driver->name);
+		return shown;
+	};
+
+	// no key known yet: every score is 1 and the order stays
+	rank_search_results(results, U"zeta", 0);
+	EXPECT_THAT(names(), ElementsAre("ccc", "ddd", "biosx", "aaa", "bbb", "eee"));
+
+	// the two systems named Zeta match exactly, in the order they had
+	rank_search_results(results, U"zeta", system_catalog::phase_all);
+	EXPECT_EQ(0.0, results[0].first);
+	EXPECT_EQ(0.0, results[1].first);
+	EXPECT_THAT(names(), testing::ElementsAre("aaa", "eee", testing::_, testing::_, testing::_, testing::_));
+
+	// the short name alone, and the maker with the name
+	rank_search_results(results, U"ddd", system_catalog::phase_short_keys);
+	EXPECT_EQ("ddd", names().front());
+	rank_search_results(results, U"other beta", system_catalog::phase_all);
+	EXPECT_EQ("ccc", names().front());
+	EXPECT_EQ(0.0, results.front().first);
+}
 
 //-------------------------------------------------
 //  availability

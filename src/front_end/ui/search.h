@@ -1,0 +1,22 @@
+// The ranking of the system selection menu's search: every system scored by
+// its closest search key to the typed text.
+#pragma once
+
+#include "osdcomm.h"
+
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct ui_system_info;
+
+using search_result = std::pair<double, ui_system_info *>;
+
+// the smallest Jaro-Winkler distance of the normalised text to the system's
+// keys whose catalogue phase bits are among known_keys (0 an exact match,
+// 1 nothing in common); 1 when no key is known
+double system_search_score(ui_system_info const &system, std::u32string_view text, u32 known_keys);
+
+// scores every result and sorts them by score, stably, so that equal scores
+// keep the order they had
+void rank_search_results(std::vector<search_result> &results, std::u32string_view text, u32 known_keys);
