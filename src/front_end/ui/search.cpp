@@ -5,6 +5,7 @@
 #include "catalog.h"
 
 #include "corestr.h"
+#include "unicode.h"
 
 #include <algorithm>
 
@@ -39,4 +40,31 @@ void rank_search_results(std::vector<search_result> &results, std::u32string_vie
 	for (search_result &result : results)
 		result.first = system_search_score(*result.second, text, known_keys);
 	std::stable_sort(results.begin(), results.end(), [] (search_result const &a, search_result const &b) { return a.first < b.first; });
+}
+
+bool append_pasted_text(std::string &text, std::string_view pasted, std::size_t limit, std::function<bool (char32_t)> const &filter)
+{
+	bool added = false;
+	while (!pasted.empty())
+	{
+		char32_t ch;
+		int const used = utf8_decode_char(&ch, pasted);
+		if (used <= 0)
+		{
+			pasted.remove_prefix(1);
+			continue;
+		}
+		pasted.remove_prefix(std::size_t(used));
+		if (!filter(ch))
+			continue;
+		char encoded[6];
+		int const length = utf8_encode_char(encoded, sizeof(encoded), ch);
+		if (length <= 0)
+			continue;
+		if ((text.size() + std::size_t(length)) > limit)
+			break;
+		text.append(encoded, std::size_t(length));
+		added = true;
+	}
+	return added;
 }

@@ -15,6 +15,8 @@
 #include "runtime/emuopts.h"
 #include "runtime/main.h"
 
+#include "unicode.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -245,6 +247,24 @@ TEST(CatalogueSearch, RanksByTheClosestKnownKey)
 	rank_search_results(results, U"other beta", system_catalog::phase_all);
 	EXPECT_EQ("ccc", names().front());
 	EXPECT_EQ(0.0, results.front().first);
+}
+
+TEST(SearchText, PastingKeepsPrintableCharactersWithinTheLimit)
+{
+	auto const printable = [] (char32_t ch) { return unicode_char_is_printable(ch); };
+	struct paste_case { char const *before; char const *pasted; std::size_t limit; char const *after; bool added; };
+	for (paste_case const &test : std::initializer_list<paste_case>{
+			{ "na", "bu\n\tpc", std::string::npos, "nabupc", true },
+			{ "", "", std::string::npos, "", false },
+			{ "", "\n\t", std::string::npos, "", false },
+			// a bad byte is skipped, a character that would pass the limit ends it
+			{ "", "a\xff" "b\xc3\xa9" "c", 3, "ab", true },
+			{ "x", "\xc3\xa9", 3, "x\xc3\xa9", true } })
+	{
+		std::string text = test.before;
+		EXPECT_EQ(test.added, append_pasted_text(text, test.pasted, test.limit, printable)) << test.pasted;
+		EXPECT_EQ(test.after, text) << test.pasted;
+	}
 }
 
 //-------------------------------------------------
