@@ -14,6 +14,8 @@
 #include "runtime/mconfig.h"
 #include "runtime/validity.h"
 #include "ui/uimain.h"
+#include "category.h"
+#include "favorites.h"
 #include "vornui.h"
 
 #include "media/diimage.h"
@@ -186,9 +188,16 @@ ui_manager *vorn_machine_manager::create_user_interface(running_machine &machine
 	return m_user_interface.get();
 }
 
+void vorn_machine_manager::make_selection_stores(ui_options &options)
+{
+	m_category_index = std::make_unique<category_file_index>(options);
+	m_favorites = std::make_unique<favorites_store>(options);
+}
+
 void vorn_machine_manager::on_managers_ready(running_machine &machine)
 {
-	// category index and favourites: they come with the user interface layer
+	if (auto *const ui = dynamic_cast<vorn_ui_manager *>(m_user_interface.get()))
+		make_selection_stores(ui->options());
 	m_autoboot_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(vorn_machine_manager::autoboot_callback), this));
 	release_autoboot_function();
 

@@ -16,6 +16,9 @@ struct game_driver;
 class lua_engine;
 class scheduler_timer;
 class cheat_manager;
+class category_file_index;
+class favorites_store;
+class ui_options;
 
 class vorn_machine_manager : public machine_manager
 {
@@ -45,6 +48,12 @@ public:
 
 	// the cheats of the running machine, or none
 	cheat_manager *cheats() const { return m_cheats.get(); }
+
+	// the favourites and the category file index of the selection menus,
+	// made anew at every machine start; none before the first
+	favorites_store *favorites() const { return m_favorites.get(); }
+	category_file_index *category_index() const { return m_category_index.get(); }
+	void make_selection_stores(ui_options &options);
 
 	// the script text that types the autoboot command: every backslash,
 	// apostrophe and line end of the command escaped, so that it stays one
@@ -85,4 +94,6 @@ private:
 	scheduler_timer *m_autoboot_timer = nullptr;  // of the current machine
 	int m_autoboot_function;                      // registry reference, or LUA_NOREF
 	std::unique_ptr<cheat_manager> m_cheats;
+	std::unique_ptr<favorites_store> m_favorites;
+	std::unique_ptr<category_file_index> m_category_index;
 };

@@ -3,14 +3,15 @@
 
 #include "mainmenu.h"
 
-#include "catalog.h"
 #include "confmenu.h"
 #include "devctrl.h"
+#include "favorites.h"
 #include "filemngr.h"
 #include "inputmenu.h"
 #include "miscmenu.h"
 #include "sliders.h"
 #include "slotmenu.h"
+#include "vornmgr.h"
 #include "sysinfo.h"
 #include "textbox.h"
 #include "videomenu.h"
@@ -131,21 +132,11 @@ void menu_main::menu_activated()
 		clear_items(2);
 }
 
-std::string menu_main::favourite_software() const
+// the favourites of the front end's machine manager, when there is one
+static favorites_store *running_favorites()
 {
-	// the software items mounted in the image devices
-	std::string software;
-	visit_devices(machine().root_device(), [&software] (device_t &device)
-	{
-		device_image_interface *image = nullptr;
-		if (device.interface(image) && image->loaded_through_softlist() && image->part_entry())
-		{
-			if (!software.empty())
-				software += ',';
-			software += image->software_list_name() + ':' + image->part_entry()->item().short_name();
-		}
-	});
-	return software;
+	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	return manager ? manager->favorites() : nullptr;
 }
 
 void menu_main::populate(float &extra_top, float &extra_bottom)
@@ -184,11 +175,14 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 		add_item(main_text("Crosshair Options"), ref_of(CROSSHAIR));
 	add_separator();
 	// one row, one reference: the selection stays on it when it turns over
-	if (favorites_store::instance().contains(mach.system().name, favourite_software()))
-		add_item(main_text("Remove From Favorites"), ref_of(FAVORITE));
-	else
-		add_item(main_text("Add To Favorites"), ref_of(FAVORITE));
-	add_separator();
+	if (favorites_store const *const favorites = running_favorites())
+	{
+		if (favorites->is_running_system_favorite(mach))
+			add_item(main_text("Remove From Favorites"), ref_of(FAVORITE));
+		else
+			add_item(main_text("Add To Favorites"), ref_of(FAVORITE));
+		add_separator();
+	}
 	add_item(util::string_format(main_text("About %1$s"), application_name()), ref_of(ABOUT));
 	add_separator();
 
@@ -254,12 +248,13 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case FAVORITE:
 		{
-			favorites_store &store = favorites_store::instance();
-			std::string const software = favourite_software();
-			if (store.contains(machine().system().name, software))
-				store.remove(machine().system().name, software);
-			else
-				store.add(machine().system().name, software);
+			if (favorites_store *const favorites = running_favorites())
+			{
+				if (favorites->is_running_system_favorite(machine()))
+					favorites->remove_running_system(machine());
+				else
+					favorites->add_running_system(machine());
+			}
 			clear_items(2);
 		}
 		break;

@@ -78,7 +78,6 @@ protected:
 	void handle(menu_action const *action) override;
 
 private:
-	std::string favourite_software() const;
 
 	s32 m_populated_phase = 0;
 };

@@ -246,10 +246,10 @@ std::string system_flags_info::system_info_text() const
 	game_driver const &driver = machine.system();
 	std::ostringstream out;
 
-	system_catalog const &catalog = system_catalog::instance();
-	catalog.wait_phase1();
-	system_catalog::record const *const record = catalog.find(driver.name);
-	std::string const description = record ? record->description : (driver.type.fullname ? driver.type.fullname : driver.name);
+	system_catalog const &catalog = system_catalog::singleton();
+	catalog.wait_for_phases(system_catalog::phase_names);
+	ui_system_info const *const record = catalog.find(driver.name);
+	std::string const description = record ? record->display_name : (driver.type.fullname ? driver.type.fullname : driver.name);
 	out << util::string_format(lang_translate("%1$s\n%2$s %3$s\nDriver: %4$s\n\nCPU:\n"),
 			description, driver.year ? driver.year : "", driver.manufacturer ? driver.manufacturer : "", driver_source(driver.type.source));
 

@@ -120,7 +120,7 @@ vorn_ui_manager::~vorn_ui_manager()
 void vorn_ui_manager::setup()
 {
 	read_ui_ini();
-	system_catalog::instance();
+	system_catalog::singleton().start_loading(m_ui_options);
 
 	refresh_colors();
 	m_target_font_height = 1.0f / float(m_ui_options.font_rows());

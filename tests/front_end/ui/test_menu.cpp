@@ -4,7 +4,9 @@
 
 #include "ui_harness.h"
 
-#include "catalog.h"
+#include "favorites.h"
+#include "vornmgr.h"
+#include "osd/scratch_folder.h"
 #include "mainmenu.h"
 #include "textbox.h"
 #include "vorn/nabu/nabupc.h"
@@ -372,6 +374,14 @@ std::vector<std::string> texts_of(ui::menu const &menu)
 
 TEST_F(Menus, TheMainMenuOfASimpleSystem)
 {
+	// the favourites come from the front end's machine manager
+	vorn_test::scratch_folder folder;
+	h.ui().options().assign_value("ui_path", folder.path(), OPTION_PRIORITY_CMDLINE);
+	vorn_machine_manager &front = *vorn_machine_manager::create_singleton(h.options, h.osd);
+	front.make_selection_stores(h.ui().options());
+	struct singleton_end { ~singleton_end() { vorn_machine_manager::destroy_singleton(); } } const end_of_test;
+	favorites_store &favorites = *front.favorites();
+
 	h.press(ITEM_ID_TAB);
 	ASSERT_TRUE(h.ui().menu_showing());
 	ui::menu *const main = h.top_menu();
@@ -385,11 +395,12 @@ TEST_F(Menus, TheMainMenuOfASimpleSystem)
 	h.frame();
 	EXPECT_EQ("Remove From Favorites", main->items()[6].text);
 	EXPECT_EQ(6, main->selected_index());
-	EXPECT_TRUE(favorites_store::instance().contains("uitest"));
+	EXPECT_TRUE(favorites.contains_system(ui_test::test_system()));
+	EXPECT_NE(std::string::npos, vorn_test::read_file(folder.file("favorites.ini")).find("uitest\r\nUI Test System\r\n"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	EXPECT_EQ("Add To Favorites", main->items()[6].text);
-	EXPECT_FALSE(favorites_store::instance().contains("uitest"));
+	EXPECT_FALSE(favorites.contains_system(ui_test::test_system()));
 
 	// a submenu, and back
 	main->set_selected_index(2);
