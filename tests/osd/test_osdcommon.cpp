@@ -290,7 +290,8 @@ TEST(OsdCommon, AutoNeverPicksTheGdbStub)
 		options.assign_value("debugger", value, 200);
 		osd_module *const module = osd.choose_provider(options, "debugger");
 		ASSERT_NE(nullptr, module) << value;
-		EXPECT_EQ("none", module->name()) << value;
+		// the ImGui front end where it can draw, else none; never the stub
+		EXPECT_NE("gdbstub", module->name()) << value;
 	}
 	options.assign_value("debugger", "gdbstub", 200);
 	EXPECT_EQ("gdbstub", osd.choose_provider(options, "debugger")->name());
