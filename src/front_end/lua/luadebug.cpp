@@ -8,6 +8,7 @@
 // that names it instead of reaching freed memory.
 
 #include "luaengine.h"
+#include "luamachineobj.h"
 #include "luaapi.h"
 
 #include "debugger/debugcon.h"
@@ -27,25 +28,9 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
-
-template <typename T>
-void push_machine_object(lua_State *L, T *object)
-{
-	lua_bind::push_reference(L, object, engine_of(L).machine_life());
-}
-
-// a value that refers into the machine: using it after the machine ended
-// raises a Lua error
-template <typename T>
-void push_machine_value(lua_State *L, T value)
-{
-	lua_bind::push_value(L, std::move(value));
-	static_cast<lua_bind::object_box *>(lua_touserdata(L, -1))->life = engine_of(L).machine_life();
-}
+using lua_api::engine_of;
+using lua_api::push_machine_object;
+using lua_api::push_machine_value;
 
 // a string argument, or none for nil and a missing argument
 std::string optional_string(lua_State *L, int index, bool &given)

@@ -5,6 +5,7 @@
 // and the UI's view of the mouse and of UI key presses.
 
 #include "luaengine.h"
+#include "luamachineobj.h"
 #include "luaapi.h"
 
 #include "poller.h"
@@ -28,26 +29,9 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
-
-// an object of the attached machine: a reference that raises once the
-// machine has ended
-template <typename T>
-void push_machine_object(lua_State *L, T *object)
-{
-	lua_bind::push_reference(L, object, engine_of(L).machine_life());
-}
-
-// a value that refers into the machine, or owns something that does
-template <typename T>
-void push_machine_value(lua_State *L, T value)
-{
-	lua_bind::push_value(L, std::move(value));
-	static_cast<lua_bind::object_box *>(lua_touserdata(L, -1))->life = engine_of(L).machine_life();
-}
+using lua_api::engine_of;
+using lua_api::push_machine_object;
+using lua_api::push_machine_value;
 
 template <typename T>
 void push_machine_unique(lua_State *L, std::unique_ptr<T> object)

@@ -4,6 +4,7 @@
 // media images with their formats, cassette decks, and slots with their cards.
 
 #include "luaengine.h"
+#include "luamachineobj.h"
 #include "luaapi.h"
 
 #include "vornmgr.h"
@@ -32,18 +33,8 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
-
-// pushes an object of the attached machine: a reference that raises once
-// the machine has ended
-template <typename T>
-void push_machine_object(lua_State *L, T *object)
-{
-	lua_bind::push_reference(L, object, engine_of(L).machine_life());
-}
+using lua_api::engine_of;
+using lua_api::push_machine_object;
 
 std::int64_t integer_argument(lua_State *L, int index)
 {

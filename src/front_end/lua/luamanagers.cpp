@@ -5,6 +5,7 @@
 // text parameters.
 
 #include "luaengine.h"
+#include "luamachineobj.h"
 #include "luaapi.h"
 
 #include "vornmgr.h"
@@ -28,16 +29,8 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
-
-template <typename T>
-void push_machine_object(lua_State *L, T *object)
-{
-	lua_bind::push_reference(L, object, engine_of(L).machine_life());
-}
+using lua_api::engine_of;
+using lua_api::push_machine_object;
 
 int push_text(lua_State *L, std::string const &text)
 {

@@ -4,6 +4,7 @@
 // show a script's own bitmaps.
 
 #include "luaapi.h"
+#include "luamachineobj.h"
 #include "luabitmap.h"
 
 #include "vornui.h"
@@ -18,23 +19,9 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
-
-template <typename T>
-void push_machine_object(lua_State *L, T *object)
-{
-	lua_bind::push_reference(L, object, engine_of(L).machine_life());
-}
-
-template <typename T>
-void push_machine_value(lua_State *L, T value)
-{
-	lua_bind::push_value(L, std::move(value));
-	static_cast<lua_bind::object_box *>(lua_touserdata(L, -1))->life = engine_of(L).machine_life();
-}
+using lua_api::engine_of;
+using lua_api::push_machine_object;
+using lua_api::push_machine_value;
 
 constexpr float LINE_WIDTH = 0.002f;
 constexpr u32 BLEND_FLAGS = 0x100;

@@ -4,6 +4,7 @@
 // or recomputes and when the file resolved its tags.
 
 #include "luaapi.h"
+#include "luamachineobj.h"
 #include "luaengine.h"
 
 #include "render/rendlay.h"
@@ -17,10 +18,7 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
+using lua_api::engine_of;
 
 template <typename T>
 void push_layout_object(lua_State *L, T *object)

@@ -4,6 +4,7 @@
 // pens, contrasts and indirect colours, read and changed.
 
 #include "luaapi.h"
+#include "luamachineobj.h"
 #include "luabitmap.h"
 
 #include "vornui.h"
@@ -26,16 +27,8 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
-
-template <typename T>
-void push_machine_object(lua_State *L, T *object)
-{
-	lua_bind::push_reference(L, object, engine_of(L).machine_life());
-}
+using lua_api::engine_of;
+using lua_api::push_machine_object;
 
 // lines are this wide and everything is drawn alpha-blended
 constexpr float LINE_WIDTH = 0.002f;

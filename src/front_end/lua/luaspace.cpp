@@ -4,6 +4,7 @@
 // regions, shares and banks, with byte-wise access to regions and shares.
 
 #include "luaengine.h"
+#include "luamachineobj.h"
 #include "luaapi.h"
 
 #include "emucore.h"
@@ -23,25 +24,9 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
-
-template <typename T>
-void push_machine_object(lua_State *L, T *object)
-{
-	lua_bind::push_reference(L, object, engine_of(L).machine_life());
-}
-
-// a value that refers into the machine: using it after the machine ended
-// raises a Lua error
-template <typename T>
-void push_machine_value(lua_State *L, T value)
-{
-	lua_bind::push_value(L, std::move(value));
-	static_cast<lua_bind::object_box *>(lua_touserdata(L, -1))->life = engine_of(L).machine_life();
-}
+using lua_api::engine_of;
+using lua_api::push_machine_object;
+using lua_api::push_machine_value;
 
 // the debugger's intentions for address translation
 constexpr int READ_INTENTION = 8;

@@ -10,6 +10,7 @@
 // symbol of its tables was added again since, it parses again before it runs.
 
 #include "luaengine.h"
+#include "luamachineobj.h"
 #include "luaapi.h"
 
 #include "debugger/express.h"
@@ -26,10 +27,7 @@
 
 namespace {
 
-lua_engine &engine_of(lua_State *L)
-{
-	return *lua_engine::of(L);
-}
+using lua_api::engine_of;
 
 // the life share of the attached machine, so that objects over it raise once
 // it has ended
