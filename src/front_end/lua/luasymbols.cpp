@@ -416,16 +416,85 @@ int table_write_memory(lua_State *L)
 	return 0;
 }
 
-// the table's own symbols, by name
+// the table's own symbols (its parents' left out) as a read-only collection:
+// indexed by name, walked with pairs, counted with #
+struct symbol_entries
+{
+	table_ptr table;
+};
+
+symbol_entries &entries_at(lua_State *L) { return lua_bind::check_self<symbol_entries>(L, 1); }
+
+int entries_modify(lua_State *L) { return luaL_error(L, "this collection cannot be modified"); }
+
+int entries_index(lua_State *L)
+{
+	symbol_entries &entries = entries_at(L);
+	if (lua_type(L, 2) != LUA_TSTRING)
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	std::string const name = lua_tostring(L, 2);
+	// adding, clearing, erasing and searching go through these names
+	for (char const *method : { "find", "set", "add", "insert", "clear", "erase" })
+		if (name == method)
+		{
+			lua_pushcfunction(L, &entries_modify);
+			return 1;
+		}
+	auto const &map = entries.table->table.entries();
+	auto const found = map.find(name);
+	if (found == map.end())
+		lua_pushnil(L);
+	else
+		push_symbol(L, entries.table, found->second.get());
+	return 1;
+}
+
+int entries_length(lua_State *L)
+{
+	lua_pushinteger(L, lua_Integer(entries_at(L).table->table.entries().size()));
+	return 1;
+}
+
+// the symbol after the one of the given name (the first for nil)
+int entries_next(lua_State *L)
+{
+	symbol_entries &entries = entries_at(L);
+	auto const &map = entries.table->table.entries();
+	auto it = map.begin();
+	if (!lua_isnoneornil(L, 2))
+	{
+		if (lua_type(L, 2) != LUA_TSTRING)
+			return luaL_error(L, "invalid key to 'next'");
+		it = map.find(lua_tostring(L, 2));
+		if (it == map.end())
+			return luaL_error(L, "invalid key to 'next'");
+		++it;
+	}
+	if (it == map.end())
+	{
+		lua_pushnil(L);
+		return 1;
+	}
+	lua_pushlstring(L, it->first.data(), it->first.size());
+	push_symbol(L, entries.table, it->second.get());
+	return 2;
+}
+
+int entries_pairs(lua_State *L)
+{
+	entries_at(L);
+	lua_pushcfunction(L, &entries_next);
+	lua_pushvalue(L, 1);
+	lua_pushnil(L);
+	return 3;
+}
+
 int table_entries(lua_State *L)
 {
-	table_ptr const table = table_at(L, 1);
-	lua_newtable(L);
-	for (auto const &entry : table->table.entries())
-	{
-		push_symbol(L, table, entry.second.get());
-		lua_setfield(L, -2, entry.first.c_str());
-	}
+	lua_bind::push_value(L, symbol_entries{ table_at(L, 1) });
 	return 1;
 }
 
@@ -625,6 +694,17 @@ void lua_api::register_symbol_api(lua_State *L, int emu)
 			.property("original_string", &expression_original_string)
 			.property("symbols", &expression_symbols, &expression_set_symbols)
 			.store_in(emu);
+
+	lua_bind::usertype(L, lua_bind::type_of<symbol_entries>(), "symbol_entries")
+			.meta("__len", &entries_length)
+			.meta("__pairs", &entries_pairs)
+			.meta("__newindex", &entries_modify)
+			.store_in_registry();
+	// names are looked up in the table itself
+	lua_bind::push_instance_metatable(L, lua_bind::type_of<symbol_entries>());
+	lua_pushcfunction(L, &entries_index);
+	lua_setfield(L, -2, "__index");
+	lua_pop(L, 1);
 
 	lua_bind::usertype(L, lua_bind::type_of<lua_symbol>(), "symbol_entry")
 			.property("name", &symbol_name)

@@ -189,7 +189,7 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 			"  put('memory', modified, dt:memory_value(nil, 'x', 0xc006, 1, true) == sp:read_u8(0xc006), sp:read_u8(0xc006), dt:read_memory(sp, 0xc006, 1, false))\n"
 			"  dt:set_memory_value(nil, 'p', 0xc007, 1, 0x21, false) dt:write_memory(sp, 0xc008, 0x43, 1, true)\n"
 			"  put('written', sp:read_u8(0xc007), sp:read_u8(0xc008))\n"
-			"  local n = 0 for k, s in pairs(st.entries) do n = n + 1 end put('entries', n, st.entries.c.value)\n"
+			"  local n = 0 for k, s in pairs(st.entries) do n = n + 1 end put('entries', n, st.entries.c.value, #st.entries, st.entries.nothing, (pcall(function() st.entries.x = 1 end)), (pcall(st.entries.add, st.entries, 'y')), #st.entries)\n"
 			"end\n"
 			"emu.register_periodic(function()\n"
 			"  if done or not manager.machine then return end\n"
@@ -215,7 +215,7 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 			"gone\tfalse\tsymbol 't' no longer exists\n"
 			"memory\t11\ttrue\t90\t90\n"
 			"written\t33\t67\n"
-			"entries\t8\t6\n",
+			"entries\t8\t6\t8\tnil\tfalse\tfalse\t8\n",
 			m_folder.read("out"));
 	// one line for each read of the getter that returned no number
 	std::string const line = "[LUA EROR] invalid return from symbol value getter callback\n";
