@@ -5,6 +5,7 @@
 #include "input/input.h"
 #include "input/inputdev.h"
 #include "input/uiinput.h"
+#include "render/render.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
@@ -285,8 +286,20 @@ void menu_load_save_state_base::draw_extra(void *selectedref, float top, float b
 	if (!lines.empty())
 	{
 		float const border = ui().box_tb_border();
-		draw_text_box(lines, x0, x1, y1 + border, y1 + float(lines.size()) * ui().line_height() + 3.0f * border,
-				ui_text_flow::justify::center, ui_text_flow::wrap::never, false, ui().colors().text_color(), ui().colors().background_color(), 1.0f);
+		// a line wider than the whole container (the save prompt on a 4:3
+		// screen) shrinks to the container's width: text past its edges
+		// would be lost
+		float const hb = border * machine().render().container_aspect(&container());
+		float widest = 0.0f;
+		for (std::string const &line : lines)
+		{
+			ui_text_flow layout = ui().make_text_flow(container(), 1.0f, ui_text_flow::justify::center, ui_text_flow::wrap::never, 1.0f);
+			layout.add_text(line, flow_char_style{ ui().colors().text_color(), 0, 1.0f });
+			widest = std::max(widest, layout.total_width());
+		}
+		bool const too_wide = widest + 2.0f * hb > 1.0f;
+		draw_text_box(lines, too_wide ? 0.0f : x0, too_wide ? 1.0f : x1, y1 + border, y1 + float(lines.size()) * ui().line_height() + 3.0f * border,
+				ui_text_flow::justify::center, ui_text_flow::wrap::never, too_wide, ui().colors().text_color(), ui().colors().background_color(), 1.0f);
 	}
 	if (!m_confirmation_text.empty())
 		ui().draw_text_in_box(container(), m_confirmation_text, ui_text_flow::justify::center, 0.5f, 0.5f, ui().colors().background_color());
