@@ -91,6 +91,7 @@ gfx_viewer::gfx_viewer(running_machine &machine)
 		}
 		m_sets.push_back(set);
 	});
+	visit_devices(machine.root_device(), [this] (device_t &device) { m_has_screen = m_has_screen || dynamic_cast<screen_device *>(&device); });
 	for (tilemap_t *tilemap = machine.tilemap().first(); tilemap; tilemap = tilemap->next())
 	{
 		tilemap_settings settings;
@@ -298,50 +299,8 @@ void gfx_viewer::draw_palette(render_container &container, vorn_ui_manager &ui)
 		}
 	}
 
-	// the box, widened for a long title
-	float const title_width = ui.string_width(m_title);
-	float bx0 = x0, bx1 = x1;
-	if (title_width + cw > bx1 - bx0)
-	{
-		bx0 = 0.5f - 0.5f * (title_width + cw);
-		bx1 = 0.5f + 0.5f * (title_width + cw);
-	}
-	ui.draw_bordered_box(container, bx0, y0, bx1, y1, ui.colors().gfxviewer_bg_color());
-	ui.draw_text_block(container, m_title, 0.5f - 0.5f * title_width, y0 + 0.5f * ch, title_width + cw, ui_text_flow::justify::left, ui_text_flow::wrap::never,
-			vorn_ui_manager::draw_mode::normal, ui.colors().text_color(), 0);
-
-	// column and row labels, thinned out where cells are narrower than a digit
-	static char const hex[] = "0123456789ABCDEF";
-	int const col_skip = int(cw / cell_w);
-	for (int c = 0; c < m_columns; c += col_skip + 1)
-	{
-		float const x = cells_x0 + float(c) * cell_w;
-		ui.draw_text_block(container, std::string(1, hex[c % 16]), x + (cell_w - cw) * 0.5f, y0 + 2.0f * ch, cw * 2.0f, ui_text_flow::justify::left,
-				ui_text_flow::wrap::never, vorn_ui_manager::draw_mode::normal, ui.colors().text_color(), 0);
-		if (col_skip)
-		{
-			float const dot_y = 0.5f * (y0 + 3.0f * ch + cells_y0);
-			container.draw_line(x + 0.5f * cell_w, dot_y, x + 0.5f * cell_w, dot_y, 0.002f, rgb_t::white(), FLAGS_PLAIN);
-		}
-	}
-	int const row_skip = int(ch / cell_h);
-	for (int r = 0; r < m_columns; r += row_skip + 1)
-	{
-		int const first = r * m_columns + m_offset;
-		if (first >= total)
-			break;
-		std::string const label = util::string_format("%5X", first);
-		float const y = cells_y0 + float(r) * cell_h + 0.5f * cell_h - 0.5f * ch;
-		float const width = ui.string_width(label);
-		ui.draw_text_block(container, label, bx0 + 5.5f * cw - width, y, width + cw, ui_text_flow::justify::left, ui_text_flow::wrap::never,
-				vorn_ui_manager::draw_mode::normal, ui.colors().text_color(), 0);
-		if (row_skip)
-		{
-			float const dot_x = 0.5f * (bx0 + 5.5f * cw + cells_x0);
-			float const dot_y = cells_y0 + float(r) * cell_h + 0.5f * cell_h;
-			container.draw_line(dot_x, dot_y, dot_x, dot_y, 0.002f, rgb_t::white(), FLAGS_PLAIN);
-		}
-	}
+	float const box_x0 = draw_title(container, ui, x0, y0, x1, y1);
+	draw_labels(container, ui, box_x0, y0, cells_x0, cells_y0, cell_w, cell_h, m_columns, m_columns, m_offset, m_columns, total);
 
 	// the cells, each one rectangle of its colour made opaque
 	for (int r = 0; r < m_columns; ++r)
@@ -359,8 +318,9 @@ void gfx_viewer::draw_palette(render_container &container, vorn_ui_manager &ui)
 	}
 }
 
-// the title centred half a line below the box top, over a box widened for it
-void gfx_viewer::draw_title(render_container &container, vorn_ui_manager &ui, float x0, float y0, float x1, float y1)
+// the title centred half a line below the box top, over a box widened for
+// it; the result is the box's left edge
+float gfx_viewer::draw_title(render_container &container, vorn_ui_manager &ui, float x0, float y0, float x1, float y1)
 {
 	float const ch = ui.line_height();
 	float const cw = ui.char_width(U'0');
@@ -373,6 +333,7 @@ void gfx_viewer::draw_title(render_container &container, vorn_ui_manager &ui, fl
 	ui.draw_bordered_box(container, x0, y0, x1, y1, ui.colors().gfxviewer_bg_color());
 	ui.draw_text_block(container, m_title, 0.5f - 0.5f * title_width, y0 + 0.5f * ch, title_width + cw, ui_text_flow::justify::left, ui_text_flow::wrap::never,
 			vorn_ui_manager::draw_mode::normal, ui.colors().text_color(), 0);
+	return x0;
 }
 
 // column digits over the cells and the first item of each row beside them,
@@ -525,8 +486,8 @@ void gfx_viewer::draw_graphics(render_container &container, vorn_ui_manager &ui)
 	if (!described)
 		m_title += util::string_format(view_text(" %1$d\u00d7%2$d color %3$X/%4$X"), gfx.width(), gfx.height(), settings.colour, settings.colour_count);
 
-	draw_title(container, ui, box_x0, box_y0, box_x0 + box_w, box_y0 + box_h);
-	draw_labels(container, ui, box_x0, box_y0, cells_x0, cells_y0, cell_w, cell_h, n, m, settings.offset, n, int(gfx.elements()));
+	float const label_x0 = draw_title(container, ui, box_x0, box_y0, box_x0 + box_w, box_y0 + box_h);
+	draw_labels(container, ui, label_x0, box_y0, cells_x0, cells_y0, cell_w, cell_h, n, m, settings.offset, n, int(gfx.elements()));
 	update_graphics_bitmap(n, m);
 	container.draw_quad(cells_x0, cells_y0, cells_x1, cells_y1, rgb_t::white(), m_texture, FLAGS_PLAIN);
 
@@ -761,9 +722,7 @@ void gfx_viewer::update_tilemap_bitmap(u32 width, u32 height)
 		return;
 
 	m_bitmap.fill(0);
-	bool has_screen = false;
-	visit_devices(m_machine.root_device(), [&has_screen] (device_t &device) { has_screen = has_screen || dynamic_cast<screen_device *>(&device); });
-	if (has_screen)
+	if (m_has_screen)
 		settings.tilemap->draw_for_viewer(m_bitmap, u32(settings.x_offset), u32(settings.y_offset), settings.categories);
 	m_texture->assign_bitmap(m_bitmap, m_bitmap.cliprect(), TEXFORMAT_RGB32);
 	m_bitmap_dirty = false;

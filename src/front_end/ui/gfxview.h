@@ -98,7 +98,7 @@ private:
 	void update_tilemap_bitmap(u32 width, u32 height);
 
 	void size_bitmap(u32 width, u32 height);
-	void draw_title(render_container &container, vorn_ui_manager &ui, float x0, float y0, float x1, float y1);
+	float draw_title(render_container &container, vorn_ui_manager &ui, float x0, float y0, float x1, float y1);
 	void draw_labels(render_container &container, vorn_ui_manager &ui, float box_x0, float box_y0, float cells_x0, float cells_y0,
 			float cell_w, float cell_h, int columns, int rows, int first, int step, int total);
 
@@ -116,6 +116,7 @@ private:
 
 	std::vector<tilemap_settings> m_tilemaps;
 	unsigned m_tilemap_index = 0;
+	bool m_has_screen = false;       // tilemaps draw for the first screen
 
 	int m_page = 0;
 	bitmap_rgb32 m_bitmap;

@@ -246,6 +246,32 @@ TEST_F(GfxViewerPages, GraphicsColumnsZoomAndTheOffsetStopsAtTheLastRow)
 	EXPECT_EQ((rows_shown < 16) ? 16 : 0, viewer()->element().offset);
 }
 
+TEST_F(GfxViewerPages, IntegerScaleDropsColumnsThatWouldScaleToNothing)
+{
+	tiles_set = std::make_unique<gfx_test::tile_set>(256);
+	h.start(gfx_test::system(), false, 150, 120);
+	h.press(ITEM_ID_F4);
+	h.press(ITEM_ID_ENTER);
+	ASSERT_NE(nullptr, viewer());
+	// W / (n x 9) pixels a tile pixel: below 1, whole-number scaling gives
+	// 0 and the columns shrink until a tile pixel is a screen pixel
+	float const space_w = 150.0f * (1.0f - 7.5f * h.ui().char_width(U'0'));
+	int const fitting = int(space_w / 9.0f);
+	ASSERT_LT(fitting, 17);
+	ASSERT_GE(fitting, 2);
+	h.hold(ITEM_ID_LSHIFT);
+	h.press(ITEM_ID_MINUS);
+	h.hold(ITEM_ID_LSHIFT, false);
+	h.frame();
+	EXPECT_TRUE(viewer()->element().integer_scale);
+	EXPECT_EQ(std::min(fitting, 17), viewer()->element().columns);
+	// without shift the fractional scale keeps the column asked for
+	int const before = viewer()->element().columns;
+	h.press(ITEM_ID_MINUS);
+	EXPECT_FALSE(viewer()->element().integer_scale);
+	EXPECT_EQ(before + 1, viewer()->element().columns);
+}
+
 TEST_F(GfxViewerPages, ThePointerNamesTheTilePixelAndPen)
 {
 	start(256);
