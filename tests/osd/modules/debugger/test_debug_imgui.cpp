@@ -1,10 +1,12 @@
 // The ImGui debugger without a display: the colours of view cells, the
 // typed commands that count as running the machine, the command line's
-// history, the refusal to start without the OpenGL renderer, and "auto"
-// choosing no front end on a host without a display.
+// history, the mount dialog's file list, the refusal to start without the
+// OpenGL renderer, and "auto" choosing no front end on a host without a
+// display.
 
 #include "modules/debugger/debug_imgui.h"
 
+#include "osd/scratch_folder.h"
 #include "osd/sdl/sdl_machine_fixture.h"
 
 #include "debugger/debugvw.h"
@@ -12,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +87,121 @@ TEST(debug_imgui, HistoryKeepsRepeatsOnceAndWalksToAnEmptyLine)
 	// a command that differs from the last is kept again
 	history.add("print 1");
 	EXPECT_EQ(3u, history.entries().size());
+}
+
+// the lines the file list shows, prefix and name, as the dialog draws them
+std::vector<std::string> shown_lines(mount_dialog const &dialog)
+{
+	std::vector<std::string> lines;
+	for (imgui_file_entry const &entry : dialog.file_list())
+		lines.push_back(file_entry_prefix(entry.type) + entry.basename);
+	return lines;
+}
+
+int index_of(mount_dialog const &dialog, std::string const &name)
+{
+	auto const &files = dialog.file_list();
+	for (int i = 0; i < int(files.size()); i++)
+		if (files[i].basename == name)
+			return i;
+	return -1;
+}
+
+// a folder with files and folders whose names differ in case and prefix
+class mount_dialog_listing : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		folder.write("b.dsk", "x");
+		folder.write("B.dsk", "x");
+		folder.write("ab", "x");
+		folder.write("adir/inner.dsk", "x");
+		folder.write("Zdir/deep/keep", "x");
+		dialog.set_path(folder.path());
+		dialog.refresh_file_list = true;
+		dialog.list_directory();
+	}
+
+	vorn_test::scratch_folder folder;
+	mount_dialog dialog;
+};
+
+TEST_F(mount_dialog_listing, DrivesComeFirstThenNamesSortedByByteValue)
+{
+	EXPECT_FALSE(dialog.refresh_file_list);
+	// this host has one root; ".." leads up and sorts before letters;
+	// upper case sorts before lower case, folders and files mixed
+	std::vector<std::string> const expected = {
+		"[DRIVE] /", "[DIR]   ..", "[FILE]  B.dsk", "[DIR]   Zdir", "[FILE]  ab", "[DIR]   adir", "[FILE]  b.dsk" };
+	EXPECT_EQ(expected, shown_lines(dialog));
+	EXPECT_EQ("/", dialog.file_list()[0].fullpath);
+	EXPECT_EQ(folder.file("ab"), dialog.file_list()[index_of(dialog, "ab")].fullpath);
+	EXPECT_EQ(std::filesystem::path(folder.path()).parent_path().string() + "/", dialog.file_list()[1].fullpath);
+	EXPECT_EQ(-1, dialog.selected());
+}
+
+TEST_F(mount_dialog_listing, OpeningEntersFoldersAndMountsFiles)
+{
+	// nothing selected: nothing happens
+	EXPECT_EQ(mount_dialog::open_result::nothing, dialog.open_selected_entry());
+	EXPECT_EQ(folder.path(), dialog.path());
+
+	dialog.select(index_of(dialog, "Zdir"));
+	EXPECT_EQ(mount_dialog::open_result::entered_folder, dialog.open_selected_entry());
+	EXPECT_EQ(folder.file("Zdir"), dialog.path());
+	EXPECT_TRUE(dialog.refresh_file_list);
+	dialog.list_directory();
+	EXPECT_EQ((std::vector<std::string>{ "[DRIVE] /", "[DIR]   ..", "[DIR]   deep" }), shown_lines(dialog));
+
+	// ".." leads back to the folder above
+	dialog.select(index_of(dialog, ".."));
+	EXPECT_EQ(mount_dialog::open_result::entered_folder, dialog.open_selected_entry());
+	dialog.list_directory();
+	EXPECT_EQ(7u, dialog.file_list().size());
+
+	// a file closes the dialog (there is no image to mount it on here)
+	dialog.open = true;
+	dialog.select(index_of(dialog, "b.dsk"));
+	EXPECT_EQ(mount_dialog::open_result::mounted_file, dialog.open_selected_entry());
+	EXPECT_FALSE(dialog.open);
+}
+
+TEST_F(mount_dialog_listing, FolderThatVanishedKeepsTheListing)
+{
+	std::filesystem::remove_all(folder.file("adir"));
+	dialog.select(index_of(dialog, "adir"));
+	EXPECT_EQ(mount_dialog::open_result::nothing, dialog.open_selected_entry());
+	EXPECT_EQ(folder.path(), dialog.path());
+	EXPECT_FALSE(dialog.refresh_file_list);
+	EXPECT_EQ(7u, dialog.file_list().size());
+}
+
+TEST_F(mount_dialog_listing, PathThatIsNoFolderListsNothing)
+{
+	for (std::string const path : { folder.file("missing"), folder.file("ab"), std::string() })
+	{
+		dialog.set_path(folder.path());
+		dialog.list_directory();
+		dialog.select(1);
+		dialog.set_path(path);
+		dialog.list_directory();
+		EXPECT_TRUE(dialog.file_list().empty()) << path;
+		EXPECT_EQ(-1, dialog.selected()) << path;
+	}
+}
+
+TEST(debug_imgui, MountPathIsCutToItsBuffer)
+{
+	mount_dialog dialog;
+	std::string const longer(3000, 'a');
+	dialog.set_path(longer);
+	EXPECT_EQ(mount_dialog::PATH_SIZE - 1, std::strlen(dialog.path()));
+	EXPECT_EQ(longer.substr(0, 1023), dialog.path());
+	dialog.set_path("/tmp");
+	EXPECT_STREQ("/tmp", dialog.path());
+	// an entry type of no kind shows no prefix
+	EXPECT_STREQ("", file_entry_prefix(imgui_file_entry_type(3)));
 }
 
 class debug_imgui_start : public ::testing::Test
