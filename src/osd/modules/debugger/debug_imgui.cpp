@@ -32,6 +32,9 @@
 #include "osdfile.h"
 #include "zippath.h"
 
+#include "flopimg.h"
+#include "imagedev/floppy.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -205,6 +208,65 @@ mount_dialog::open_result mount_dialog::open_selected_entry()
 	return open_result::entered_folder;
 }
 
+void create_dialog::begin(device_image_interface &image)
+{
+	target = &image;
+	open = true;
+	confirm_overwrite = false;
+	selected_format = 0;
+	floppy_image_device *const floppy = dynamic_cast<floppy_image_device *>(&image);
+	if (floppy && !image.formats().empty())
+		list_output_formats(floppy->get_formats());
+	else
+		m_format_list.clear();
+	set_path(image.working_directory());
+}
+
+void create_dialog::set_path(std::string_view path)
+{
+	std::size_t const length = std::min(path.size(), PATH_SIZE - 1);
+	std::memcpy(m_path, path.data(), length);
+	m_path[length] = '\0';
+}
+
+void create_dialog::list_output_formats(std::vector<floppy_image_format_t const *> const &formats)
+{
+	m_format_list.clear();
+	for (floppy_image_format_t const *format : formats)
+		if (format->supports_save())
+			m_format_list.push_back({ format, format->name(), format->description() });
+	if (selected_format >= int(m_format_list.size()))
+		selected_format = 0;
+}
+
+create_dialog::path_check create_dialog::accept()
+{
+	std::unique_ptr<osd::directory::entry> const info = osd_path_info(m_path);
+	if (!info)
+	{
+		create_media();
+		return path_check::create;
+	}
+	if (info->type == osd::directory::entry::entry_type::FILE)
+	{
+		confirm_overwrite = true;
+		return path_check::confirm;
+	}
+	return path_check::nothing;
+}
+
+bool create_dialog::create_media()
+{
+	if (!target || target->create(m_path) != IMAGE_INIT_PASS)
+		return false;
+	// a drive with no format that saves keeps the image in its own default
+	if (floppy_image_device *const floppy = dynamic_cast<floppy_image_device *>(target))
+		if (selected_format >= 0 && selected_format < int(m_format_list.size()))
+			floppy->setup_output_format(m_format_list[selected_format].format);
+	cancel();
+	return true;
+}
+
 namespace {
 frame_observer s_frame_observer;
 main_views s_main_views;
@@ -302,6 +364,7 @@ private:
 	void draw_window_menu();
 	void draw_media_menu();
 	void draw_mount_popup(char const *title);
+	void draw_create_popup(char const *title);
 	void draw_list_window(view_window &window);
 	void draw_disassembly_window(view_window &window);
 	void draw_memory_window(view_window &window);
@@ -322,6 +385,7 @@ private:
 	int m_win_count = 0;
 	bool m_has_media = false;
 	imgui_debugger::mount_dialog m_mount;
+	imgui_debugger::create_dialog m_create;
 	bool m_initialised = false;
 	bool m_menu_opened = false;
 	bool m_keys_seen[128] = { };
@@ -812,6 +876,11 @@ void debug_imgui::draw_main_window(device_debug *debug)
 			ImGui::OpenPopup("Mount Image");
 			draw_mount_popup("Mount Image");
 		}
+		if (m_create.open)
+		{
+			ImGui::OpenPopup("Create Image");
+			draw_create_popup("Create Image");
+		}
 
 		ImVec2 const size = ImGui::GetWindowSize();
 		ImGui::BeginChild("##state_output", ImVec2(180, size.y - line * 4));
@@ -903,6 +972,9 @@ void debug_imgui::draw_media_menu()
 					m_mount.begin(*image);
 				if (ImGui::MenuItem("Unmount"))
 					image->unload();
+				ImGui::Separator();
+				if (image->is_creatable() && ImGui::MenuItem("Create..."))
+					m_create.begin(*image);
 				ImGui::EndMenu();
 			}
 		}
@@ -955,6 +1027,54 @@ void debug_imgui::draw_mount_popup(char const *title)
 
 	// opened after the list is drawn, so the list is not rebuilt under it
 	if (open_entry && m_mount.open_selected_entry() == imgui_debugger::mount_dialog::open_result::mounted_file)
+		ImGui::CloseCurrentPopup();
+	ImGui::EndPopup();
+}
+
+void debug_imgui::draw_create_popup(char const *title)
+{
+	if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+		return;
+	bool accept = false;
+	ImGui::LabelText("##static1", "Filename:");
+	ImGui::SameLine();
+	if (ImGui::InputText("##createfilename", m_create.path_buffer(), imgui_debugger::create_dialog::PATH_SIZE, ImGuiInputTextFlags_EnterReturnsTrue))
+		accept = true;
+
+	if (dynamic_cast<floppy_image_device *>(m_create.target))
+	{
+		auto const &formats = m_create.format_list();
+		ImGui::Separator();
+		ImGui::LabelText("##static2", "Format:");
+		ImGui::SameLine();
+		auto const getter = [] (void *data, int index, char const **text)
+		{
+			*text = static_cast<std::vector<imgui_debugger::imgui_image_type_entry> const *>(data)->at(index).longname.c_str();
+			return true;
+		};
+		ImGui::Combo("##formatcombo", &m_create.selected_format, getter, const_cast<void *>(static_cast<void const *>(&formats)), int(formats.size()), int(formats.size()));
+	}
+
+	ImGui::Separator();
+	if (m_create.confirm_overwrite)
+	{
+		ImGui::TextUnformatted("File already exists.  Are you sure you wish to overwrite it?");
+		ImGui::Separator();
+	}
+	if (ImGui::Button("Cancel##mount"))
+		m_create.cancel();
+	ImGui::SameLine();
+	if (ImGui::Button("OK##mount"))
+	{
+		if (m_create.confirm_overwrite)
+			m_create.create_media();
+		else
+			accept = true;
+	}
+	if (accept && !m_create.confirm_overwrite)
+		m_create.accept();
+
+	if (!m_create.open)
 		ImGui::CloseCurrentPopup();
 	ImGui::EndPopup();
 }

@@ -1,7 +1,7 @@
 // The ImGui debugger's rules that need no window: the colours of a view's
 // cells, which typed commands count as running the machine, the command
 // line's history, and the state of the "Mount Image" dialog with its file
-// list.
+// list and of the "Create Image" dialog with its floppy output formats.
 #pragma once
 
 #include "osdcomm.h"
@@ -14,6 +14,7 @@
 
 class debug_view;
 class device_image_interface;
+class floppy_image_format_t;
 class running_machine;
 
 namespace imgui_debugger {
@@ -102,6 +103,54 @@ public:
 private:
 	std::vector<imgui_file_entry> m_file_list;
 	int m_selected = -1;    // index into the file list, -1 for none
+	char m_path[PATH_SIZE] = { };
+};
+
+// A format a floppy drive can save in, offered by the create dialog.
+struct imgui_image_type_entry
+{
+	floppy_image_format_t const *format;
+	std::string shortname;
+	std::string longname;
+};
+
+// The create dialog: the image it works on, the file name typed
+// (1024 bytes, cut to fit), a floppy drive's output formats and whether
+// overwriting an existing file waits for confirmation.
+class create_dialog
+{
+public:
+	static constexpr std::size_t PATH_SIZE = 1024;
+
+	enum class path_check { create, confirm, nothing };
+
+	// "Create...": the formats of a floppy drive, the device's working
+	// directory as the name
+	void begin(device_image_interface &image);
+	void set_path(std::string_view path);
+	char const *path() const { return m_path; }
+	char *path_buffer() { return m_path; }
+
+	// the formats of the drive's list that can save, in the drive's order
+	void list_output_formats(std::vector<floppy_image_format_t const *> const &formats);
+	std::vector<imgui_image_type_entry> const &format_list() const { return m_format_list; }
+
+	// Enter or OK without a pending confirmation: nothing there creates the
+	// media; an existing file makes the confirmation pending; a folder or
+	// anything else does nothing
+	path_check accept();
+	// creates the media on the target image (a floppy drive then saves in
+	// the selected format); success closes the dialog, failure keeps it
+	bool create_media();
+	void cancel() { open = false; confirm_overwrite = false; }
+
+	device_image_interface *target = nullptr;
+	bool open = false;
+	bool confirm_overwrite = false;
+	int selected_format = 0;
+
+private:
+	std::vector<imgui_image_type_entry> m_format_list;
 	char m_path[PATH_SIZE] = { };
 };
 

@@ -1,6 +1,7 @@
 // The ImGui debugger without a display: the colours of view cells, the
 // typed commands that count as running the machine, the command line's
-// history, the mount dialog's file list, the refusal to start without the
+// history, the mount dialog's file list, the create dialog's formats and
+// overwrite check, the refusal to start without the
 // OpenGL renderer, and "auto" choosing no front end on a host without a
 // display.
 
@@ -10,6 +11,9 @@
 #include "osd/sdl/sdl_machine_fixture.h"
 
 #include "debugger/debugvw.h"
+#include "dsk_dsk.h"
+#include "mfm_dsk.h"
+#include "nabupc_dsk.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +112,7 @@ int index_of(mount_dialog const &dialog, std::string const &name)
 }
 
 // a folder with files and folders whose names differ in case and prefix
-class mount_dialog_listing : public ::testing::Test
+class debug_imgui_mount : public ::testing::Test
 {
 protected:
 	void SetUp() override
@@ -127,7 +131,7 @@ protected:
 	mount_dialog dialog;
 };
 
-TEST_F(mount_dialog_listing, DrivesComeFirstThenNamesSortedByByteValue)
+TEST_F(debug_imgui_mount, DrivesComeFirstThenNamesSortedByByteValue)
 {
 	EXPECT_FALSE(dialog.refresh_file_list);
 	// this host has one root; ".." leads up and sorts before letters;
@@ -141,7 +145,7 @@ TEST_F(mount_dialog_listing, DrivesComeFirstThenNamesSortedByByteValue)
 	EXPECT_EQ(-1, dialog.selected());
 }
 
-TEST_F(mount_dialog_listing, OpeningEntersFoldersAndMountsFiles)
+TEST_F(debug_imgui_mount, OpeningEntersFoldersAndMountsFiles)
 {
 	// nothing selected: nothing happens
 	EXPECT_EQ(mount_dialog::open_result::nothing, dialog.open_selected_entry());
@@ -167,7 +171,7 @@ TEST_F(mount_dialog_listing, OpeningEntersFoldersAndMountsFiles)
 	EXPECT_FALSE(dialog.open);
 }
 
-TEST_F(mount_dialog_listing, FolderThatVanishedKeepsTheListing)
+TEST_F(debug_imgui_mount, FolderThatVanishedKeepsTheListing)
 {
 	std::filesystem::remove_all(folder.file("adir"));
 	dialog.select(index_of(dialog, "adir"));
@@ -177,7 +181,7 @@ TEST_F(mount_dialog_listing, FolderThatVanishedKeepsTheListing)
 	EXPECT_EQ(7u, dialog.file_list().size());
 }
 
-TEST_F(mount_dialog_listing, PathThatIsNoFolderListsNothing)
+TEST_F(debug_imgui_mount, PathThatIsNoFolderListsNothing)
 {
 	for (std::string const path : { folder.file("missing"), folder.file("ab"), std::string() })
 	{
@@ -202,6 +206,53 @@ TEST(debug_imgui, MountPathIsCutToItsBuffer)
 	EXPECT_STREQ("/tmp", dialog.path());
 	// an entry type of no kind shows no prefix
 	EXPECT_STREQ("", file_entry_prefix(imgui_file_entry_type(3)));
+}
+
+TEST(debug_imgui, CreateOffersOnlyFormatsThatSave)
+{
+	create_dialog dialog;
+	dialog.list_output_formats({ &FLOPPY_DSK_FORMAT, &FLOPPY_NABUPC_CPM_FORMAT, &FLOPPY_MFM_FORMAT });
+	ASSERT_FALSE(FLOPPY_DSK_FORMAT.supports_save());
+	ASSERT_EQ(2u, dialog.format_list().size());
+	EXPECT_EQ(&FLOPPY_NABUPC_CPM_FORMAT, dialog.format_list()[0].format);
+	EXPECT_EQ(FLOPPY_NABUPC_CPM_FORMAT.name(), dialog.format_list()[0].shortname);
+	EXPECT_EQ(FLOPPY_NABUPC_CPM_FORMAT.description(), dialog.format_list()[0].longname);
+	EXPECT_EQ(&FLOPPY_MFM_FORMAT, dialog.format_list()[1].format);
+
+	// a selection past a shorter list falls back to the first format
+	dialog.selected_format = 1;
+	dialog.list_output_formats({ &FLOPPY_MFM_FORMAT });
+	EXPECT_EQ(0, dialog.selected_format);
+	dialog.list_output_formats({ &FLOPPY_DSK_FORMAT });
+	EXPECT_TRUE(dialog.format_list().empty());
+}
+
+TEST(debug_imgui, CreateAsksBeforeOverwritingAFile)
+{
+	vorn_test::scratch_folder folder;
+	folder.write("old.dsk", "x");
+	folder.write("sub/keep", "x");
+	struct path_case { std::string path; create_dialog::path_check check; bool pending; };
+	path_case const cases[] = {
+		{ folder.file("new.dsk"), create_dialog::path_check::create, false },
+		{ folder.file("old.dsk"), create_dialog::path_check::confirm, true },
+		{ folder.file("sub"), create_dialog::path_check::nothing, false },
+	};
+	for (path_case const &c : cases)
+	{
+		create_dialog dialog;
+		dialog.open = true;
+		dialog.set_path(c.path);
+		EXPECT_EQ(c.check, dialog.accept()) << c.path;
+		EXPECT_EQ(c.pending, dialog.confirm_overwrite) << c.path;
+		// with no image to create on, creation fails and the dialog stays
+		EXPECT_TRUE(dialog.open) << c.path;
+		dialog.cancel();
+		EXPECT_FALSE(dialog.open);
+		EXPECT_FALSE(dialog.confirm_overwrite);
+	}
+	EXPECT_EQ("x", folder.read("old.dsk"));
+	EXPECT_FALSE(folder.exists("new.dsk"));
 }
 
 class debug_imgui_start : public ::testing::Test
