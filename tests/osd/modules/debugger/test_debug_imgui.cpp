@@ -7,6 +7,7 @@
 
 #include "modules/debugger/debug_imgui.h"
 
+#include "devices/imagedev/floppy_test_system.h"
 #include "osd/scratch_folder.h"
 #include "osd/sdl/sdl_machine_fixture.h"
 
@@ -253,6 +254,103 @@ TEST(debug_imgui, CreateAsksBeforeOverwritingAFile)
 	}
 	EXPECT_EQ("x", folder.read("old.dsk"));
 	EXPECT_FALSE(folder.exists("new.dsk"));
+}
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(IMGUI_MEDIA_ROOT, vorn_test::bare_root_device, "imgui_media_root", "ImGui Media Test System")
+
+namespace {
+
+game_driver const s_media_driver{
+	IMGUI_MEDIA_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "imguimedia" };
+
+// the dialogs on a NABU PC floppy drive
+class debug_imgui_media : public floppytest::floppy_machine_test
+{
+protected:
+	void SetUp() override
+	{
+		build_machine([] (machine_config &config, device_t &owner) { floppytest::add_nabu_connector(config, owner, "0"); }, s_media_driver);
+		start();
+	}
+	floppy_image_device &drive() { return dev("0:525dd"); }
+};
+
+TEST_F(debug_imgui_media, CreateWritesTheChosenFormatAndAsksBeforeOverwriting)
+{
+	floppy_image_device &d = drive();
+	d.set_working_directory(m_folder.path());
+	create_dialog dialog;
+	dialog.begin(d);
+	EXPECT_TRUE(dialog.open);
+	EXPECT_EQ(&d, dialog.target);
+	EXPECT_EQ(m_folder.path(), dialog.path());
+	int cpm = -1;
+	for (int i = 0; i < int(dialog.format_list().size()); i++)
+	{
+		EXPECT_TRUE(dialog.format_list()[i].format->supports_save());
+		if (dialog.format_list()[i].shortname == "nabupc_cpm")
+			cpm = i;
+	}
+	ASSERT_NE(-1, cpm);
+	dialog.selected_format = cpm;
+
+	// a new name is created and mounted, then saved at once in the chosen
+	// format: 40 tracks of five 1024-byte sectors on one side
+	std::string const path = m_folder.file("new.img");
+	dialog.set_path(path);
+	EXPECT_EQ(create_dialog::path_check::create, dialog.accept());
+	EXPECT_FALSE(dialog.open);
+	EXPECT_TRUE(d.exists());
+	EXPECT_EQ(path, d.filename());
+	EXPECT_EQ(40u * 5 * 1024, std::filesystem::file_size(path));
+
+	// the same name again waits for the confirmation, then creates
+	d.unload();
+	dialog.begin(d);
+	dialog.set_path(path);
+	EXPECT_EQ(create_dialog::path_check::confirm, dialog.accept());
+	EXPECT_TRUE(dialog.open);
+	EXPECT_TRUE(dialog.create_media());
+	EXPECT_FALSE(dialog.open);
+	EXPECT_FALSE(dialog.confirm_overwrite);
+	EXPECT_TRUE(d.exists());
+
+	// creation that fails (no folder to hold the file) keeps the dialog open
+	dialog.begin(d);
+	dialog.set_path(m_folder.file("missing/x.img"));
+	dialog.accept();
+	EXPECT_TRUE(dialog.open);
+}
+
+TEST_F(debug_imgui_media, MountStartsInTheMountedFilesFolderAndMountsTheChosenFile)
+{
+	floppy_image_device &d = drive();
+	m_folder.write("disks/a.img", floppytest::nabu_file(204'800));
+	m_folder.write("disks/b.img", floppytest::nabu_file(204'800, 1));
+	ASSERT_FALSE(d.load(m_folder.file("disks/a.img")));
+
+	mount_dialog dialog;
+	dialog.begin(d);
+	EXPECT_TRUE(dialog.open);
+	EXPECT_TRUE(dialog.refresh_file_list);
+	EXPECT_EQ(m_folder.file("disks/"), dialog.path());
+	dialog.list_directory();
+	dialog.select(index_of(dialog, "b.img"));
+	EXPECT_EQ(mount_dialog::open_result::mounted_file, dialog.open_selected_entry());
+	EXPECT_FALSE(dialog.open);
+	EXPECT_EQ(m_folder.file("disks/b.img"), d.filename());
+
+	// a file gone between listing and mounting: the drive reports it, the
+	// dialog closes all the same
+	dialog.begin(d);
+	dialog.list_directory();
+	dialog.select(index_of(dialog, "a.img"));
+	std::filesystem::remove(m_folder.file("disks/a.img"));
+	EXPECT_EQ(mount_dialog::open_result::mounted_file, dialog.open_selected_entry());
+	EXPECT_FALSE(dialog.open);
+	EXPECT_FALSE(d.exists());
 }
 
 class debug_imgui_start : public ::testing::Test
