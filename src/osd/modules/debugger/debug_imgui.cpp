@@ -1052,7 +1052,10 @@ void debug_imgui::draw_create_popup(char const *title)
 			*text = static_cast<std::vector<imgui_debugger::imgui_image_type_entry> const *>(data)->at(index).longname.c_str();
 			return true;
 		};
-		ImGui::Combo("##formatcombo", &m_create.selected_format, getter, const_cast<void *>(static_cast<void const *>(&formats)), int(formats.size()), int(formats.size()));
+		// every format shown at once; a drive with none that saves shows an
+		// empty combo and creates in its own default
+		int const count = int(formats.size());
+		ImGui::Combo("##formatcombo", &m_create.selected_format, getter, const_cast<void *>(static_cast<void const *>(&formats)), count, count ? count : -1);
 	}
 
 	ImGui::Separator();
