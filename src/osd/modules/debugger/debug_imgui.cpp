@@ -29,6 +29,11 @@
 #include "strformat.h"
 
 #include "osdcore.h"
+#include "osdfile.h"
+#include "zippath.h"
+
+#include "flopimg.h"
+#include "imagedev/floppy.h"
 
 #include <imgui.h>
 
@@ -116,6 +121,149 @@ bool command_history::down(std::string &line)
 	if (m_position < int(m_entries.size()))
 		m_position++;
 	line = (m_position < int(m_entries.size())) ? m_entries[m_position] : std::string();
+	return true;
+}
+
+char const *file_entry_prefix(imgui_file_entry_type type)
+{
+	switch (type)
+	{
+	case FILE_ENTRY_DRIVE: return "[DRIVE] ";
+	case FILE_ENTRY_DIRECTORY: return "[DIR]   ";
+	case FILE_ENTRY_FILE: return "[FILE]  ";
+	}
+	return "";
+}
+
+void mount_dialog::begin(device_image_interface &image)
+{
+	target = &image;
+	refresh_file_list = true;
+	open = true;
+	m_selected = -1;
+	set_path(image.exists() ? zippath_parent_directory(image.filename()) : image.working_directory());
+}
+
+void mount_dialog::set_path(std::string_view path)
+{
+	std::size_t const length = std::min(path.size(), PATH_SIZE - 1);
+	std::memcpy(m_path, path.data(), length);
+	m_path[length] = '\0';
+}
+
+void mount_dialog::list_directory()
+{
+	m_file_list.clear();
+	m_selected = -1;
+	refresh_file_list = false;
+
+	util::zippath_directory::ptr folder;
+	if (util::zippath_directory::open_path(m_path, folder) || !folder)
+		return;
+
+	for (std::string const &root : osd_volume_list())
+		m_file_list.push_back({ FILE_ENTRY_DRIVE, root, root });
+	std::size_t const drives = m_file_list.size();
+
+	while (osd::directory::entry const *const entry = folder->next_entry())
+	{
+		// entries that are neither files nor folders (devices, sockets) are
+		// not offered: they cannot be mounted or entered
+		imgui_file_entry_type type;
+		if (entry->type == osd::directory::entry::entry_type::FILE)
+			type = FILE_ENTRY_FILE;
+		else if (entry->type == osd::directory::entry::entry_type::DIR)
+			type = FILE_ENTRY_DIRECTORY;
+		else
+			continue;
+		m_file_list.push_back({ type, entry->name, zippath_join_paths(m_path, entry->name) });
+	}
+
+	// std::string compares as unsigned bytes, so case and accents sort by value
+	std::stable_sort(m_file_list.begin() + drives, m_file_list.end(),
+			[] (imgui_file_entry const &a, imgui_file_entry const &b) { return a.basename < b.basename; });
+}
+
+mount_dialog::open_result mount_dialog::open_selected_entry()
+{
+	if (m_selected < 0)
+		return open_result::nothing;
+	imgui_file_entry const entry = m_file_list[m_selected];
+	if (entry.type == FILE_ENTRY_FILE)
+	{
+		// a failed mount is reported by the image device, not the dialog
+		open = false;
+		if (target)
+			target->load(entry.fullpath);
+		return open_result::mounted_file;
+	}
+
+	// a folder that cannot be opened (gone, no permission, a broken
+	// archive) leaves the current listing as it is
+	util::zippath_directory::ptr folder;
+	if (util::zippath_directory::open_path(entry.fullpath, folder) || !folder)
+		return open_result::nothing;
+	set_path(entry.fullpath);
+	refresh_file_list = true;
+	return open_result::entered_folder;
+}
+
+void create_dialog::begin(device_image_interface &image)
+{
+	target = &image;
+	open = true;
+	confirm_overwrite = false;
+	selected_format = 0;
+	floppy_image_device *const floppy = dynamic_cast<floppy_image_device *>(&image);
+	if (floppy && !image.formats().empty())
+		list_output_formats(floppy->get_formats());
+	else
+		m_format_list.clear();
+	set_path(image.working_directory());
+}
+
+void create_dialog::set_path(std::string_view path)
+{
+	std::size_t const length = std::min(path.size(), PATH_SIZE - 1);
+	std::memcpy(m_path, path.data(), length);
+	m_path[length] = '\0';
+}
+
+void create_dialog::list_output_formats(std::vector<floppy_image_format_t const *> const &formats)
+{
+	m_format_list.clear();
+	for (floppy_image_format_t const *format : formats)
+		if (format->supports_save())
+			m_format_list.push_back({ format, format->name(), format->description() });
+	if (selected_format >= int(m_format_list.size()))
+		selected_format = 0;
+}
+
+create_dialog::path_check create_dialog::accept()
+{
+	std::unique_ptr<osd::directory::entry> const info = osd_path_info(m_path);
+	if (!info)
+	{
+		create_media();
+		return path_check::create;
+	}
+	if (info->type == osd::directory::entry::entry_type::FILE)
+	{
+		confirm_overwrite = true;
+		return path_check::confirm;
+	}
+	return path_check::nothing;
+}
+
+bool create_dialog::create_media()
+{
+	if (!target || target->create(m_path) != IMAGE_INIT_PASS)
+		return false;
+	// a drive with no format that saves keeps the image in its own default
+	if (floppy_image_device *const floppy = dynamic_cast<floppy_image_device *>(target))
+		if (selected_format >= 0 && selected_format < int(m_format_list.size()))
+			floppy->setup_output_format(m_format_list[selected_format].format);
+	cancel();
 	return true;
 }
 
@@ -215,6 +363,8 @@ private:
 	void draw_debug_menu(device_debug *debug);
 	void draw_window_menu();
 	void draw_media_menu();
+	void draw_mount_popup(char const *title);
+	void draw_create_popup(char const *title);
 	void draw_list_window(view_window &window);
 	void draw_disassembly_window(view_window &window);
 	void draw_memory_window(view_window &window);
@@ -234,6 +384,8 @@ private:
 	bool m_hide = false;
 	int m_win_count = 0;
 	bool m_has_media = false;
+	imgui_debugger::mount_dialog m_mount;
+	imgui_debugger::create_dialog m_create;
 	bool m_initialised = false;
 	bool m_menu_opened = false;
 	bool m_keys_seen[128] = { };
@@ -719,6 +871,16 @@ void debug_imgui::draw_main_window(device_debug *debug)
 				draw_media_menu();
 			ImGui::EndMenuBar();
 		}
+		if (m_mount.open)
+		{
+			ImGui::OpenPopup("Mount Image");
+			draw_mount_popup("Mount Image");
+		}
+		if (m_create.open)
+		{
+			ImGui::OpenPopup("Create Image");
+			draw_create_popup("Create Image");
+		}
 
 		ImVec2 const size = ImGui::GetWindowSize();
 		ImGui::BeginChild("##state_output", ImVec2(180, size.y - line * 4));
@@ -806,8 +968,13 @@ void debug_imgui::draw_media_menu()
 			std::string const label = util::string_format(" %s : %s##%i", device.name(), image->exists() ? image->filename() : std::string("[Empty slot]"), ++number);
 			if (ImGui::BeginMenu(label.c_str()))
 			{
+				if (ImGui::MenuItem("Mount..."))
+					m_mount.begin(*image);
 				if (ImGui::MenuItem("Unmount"))
 					image->unload();
+				ImGui::Separator();
+				if (image->is_creatable() && ImGui::MenuItem("Create..."))
+					m_create.begin(*image);
 				ImGui::EndMenu();
 			}
 		}
@@ -816,6 +983,103 @@ void debug_imgui::draw_media_menu()
 	};
 	walk(m_machine->root_device());
 	ImGui::EndMenu();
+}
+
+void debug_imgui::draw_mount_popup(char const *title)
+{
+	if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+		return;
+	if (m_mount.refresh_file_list)
+		m_mount.list_directory();
+
+	if (ImGui::InputText("##mountpath", m_mount.path_buffer(), imgui_debugger::mount_dialog::PATH_SIZE, ImGuiInputTextFlags_EnterReturnsTrue))
+		m_mount.refresh_file_list = true;
+	ImGui::Separator();
+
+	ImVec2 const list_size(0, ImGui::GetTextLineHeightWithSpacing() * 15.25f);
+	bool open_entry = false;
+	if (ImGui::BeginListBox("##filelist", list_size))
+	{
+		auto const &files = m_mount.file_list();
+		for (int i = 0; i < int(files.size()); i++)
+		{
+			std::string const line = std::string(imgui_debugger::file_entry_prefix(files[i].type)) + files[i].basename;
+			ImGui::PushID(i);
+			if (ImGui::Selectable(line.c_str(), m_mount.selected() == i, ImGuiSelectableFlags_AllowDoubleClick))
+			{
+				m_mount.select(i);
+				if (ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
+					open_entry = true;
+			}
+			ImGui::PopID();
+		}
+		ImGui::EndListBox();
+	}
+	ImGui::Separator();
+	if (ImGui::Button("Cancel##mount"))
+	{
+		ImGui::CloseCurrentPopup();
+		m_mount.open = false;
+	}
+	ImGui::SameLine();
+	if (ImGui::Button("OK##mount"))
+		open_entry = true;
+
+	// opened after the list is drawn, so the list is not rebuilt under it
+	if (open_entry && m_mount.open_selected_entry() == imgui_debugger::mount_dialog::open_result::mounted_file)
+		ImGui::CloseCurrentPopup();
+	ImGui::EndPopup();
+}
+
+void debug_imgui::draw_create_popup(char const *title)
+{
+	if (!ImGui::BeginPopupModal(title, nullptr, ImGuiWindowFlags_AlwaysAutoResize))
+		return;
+	bool accept = false;
+	ImGui::LabelText("##static1", "Filename:");
+	ImGui::SameLine();
+	if (ImGui::InputText("##createfilename", m_create.path_buffer(), imgui_debugger::create_dialog::PATH_SIZE, ImGuiInputTextFlags_EnterReturnsTrue))
+		accept = true;
+
+	if (dynamic_cast<floppy_image_device *>(m_create.target))
+	{
+		auto const &formats = m_create.format_list();
+		ImGui::Separator();
+		ImGui::LabelText("##static2", "Format:");
+		ImGui::SameLine();
+		auto const getter = [] (void *data, int index, char const **text)
+		{
+			*text = static_cast<std::vector<imgui_debugger::imgui_image_type_entry> const *>(data)->at(index).longname.c_str();
+			return true;
+		};
+		// every format shown at once; a drive with none that saves shows an
+		// empty combo and creates in its own default
+		int const count = int(formats.size());
+		ImGui::Combo("##formatcombo", &m_create.selected_format, getter, const_cast<void *>(static_cast<void const *>(&formats)), count, count ? count : -1);
+	}
+
+	ImGui::Separator();
+	if (m_create.confirm_overwrite)
+	{
+		ImGui::TextUnformatted("File already exists.  Are you sure you wish to overwrite it?");
+		ImGui::Separator();
+	}
+	if (ImGui::Button("Cancel##mount"))
+		m_create.cancel();
+	ImGui::SameLine();
+	if (ImGui::Button("OK##mount"))
+	{
+		if (m_create.confirm_overwrite)
+			m_create.create_media();
+		else
+			accept = true;
+	}
+	if (accept && !m_create.confirm_overwrite)
+		m_create.accept();
+
+	if (!m_create.open)
+		ImGui::CloseCurrentPopup();
+	ImGui::EndPopup();
 }
 
 void debug_imgui::draw_list_window(view_window &window)

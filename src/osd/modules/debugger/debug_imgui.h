@@ -1,16 +1,20 @@
 // The ImGui debugger's rules that need no window: the colours of a view's
-// cells, which typed commands count as running the machine, and the command
-// line's history.
+// cells, which typed commands count as running the machine, the command
+// line's history, and the state of the "Mount Image" dialog with its file
+// list and of the "Create Image" dialog with its floppy output formats.
 #pragma once
 
 #include "osdcomm.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class debug_view;
+class device_image_interface;
+class floppy_image_format_t;
 class running_machine;
 
 namespace imgui_debugger {
@@ -43,6 +47,111 @@ private:
 	std::vector<std::string> m_entries;
 	std::string m_last;
 	int m_position = 0;
+};
+
+// The kinds of line in the mount dialog's file list, shown with a prefix of
+// eight characters before the name.
+enum imgui_file_entry_type : u32
+{
+	FILE_ENTRY_DRIVE = 0,
+	FILE_ENTRY_DIRECTORY = 1,
+	FILE_ENTRY_FILE = 2
+};
+
+struct imgui_file_entry
+{
+	imgui_file_entry_type type;
+	std::string basename;
+	std::string fullpath;
+};
+
+// "[DRIVE] ", "[DIR]   " or "[FILE]  "; empty for any other type
+char const *file_entry_prefix(imgui_file_entry_type type);
+
+// The mount dialog: the image it works on, the folder typed or entered
+// (1024 bytes, every path copied in cut to fit), and the folder's listing.
+class mount_dialog
+{
+public:
+	static constexpr std::size_t PATH_SIZE = 1024;
+
+	enum class open_result { nothing, entered_folder, mounted_file };
+
+	// "Mount...": the folder of the mounted file, else the device's
+	// working directory
+	void begin(device_image_interface &image);
+	void set_path(std::string_view path);
+	char const *path() const { return m_path; }
+	char *path_buffer() { return m_path; }
+
+	// the drives, then the folder's entries sorted by name byte by byte;
+	// empty when the path does not open as a folder (or archive)
+	void list_directory();
+	// a folder or drive that opens is listed next; a file is mounted on the
+	// target image (when there is one) and the dialog closes, whether the
+	// mount works or not
+	open_result open_selected_entry();
+
+	std::vector<imgui_file_entry> const &file_list() const { return m_file_list; }
+	int selected() const { return m_selected; }
+	void select(int index) { m_selected = (index >= 0 && index < int(m_file_list.size())) ? index : -1; }
+
+	device_image_interface *target = nullptr;
+	bool open = false;
+	bool refresh_file_list = false;
+
+private:
+	std::vector<imgui_file_entry> m_file_list;
+	int m_selected = -1;    // index into the file list, -1 for none
+	char m_path[PATH_SIZE] = { };
+};
+
+// A format a floppy drive can save in, offered by the create dialog.
+struct imgui_image_type_entry
+{
+	floppy_image_format_t const *format;
+	std::string shortname;
+	std::string longname;
+};
+
+// The create dialog: the image it works on, the file name typed
+// (1024 bytes, cut to fit), a floppy drive's output formats and whether
+// overwriting an existing file waits for confirmation.
+class create_dialog
+{
+public:
+	static constexpr std::size_t PATH_SIZE = 1024;
+
+	enum class path_check { create, confirm, nothing };
+
+	// "Create...": the formats of a floppy drive, the device's working
+	// directory as the name
+	void begin(device_image_interface &image);
+	void set_path(std::string_view path);
+	char const *path() const { return m_path; }
+	char *path_buffer() { return m_path; }
+
+	// the formats of the drive's list that can save, in the drive's order
+	void list_output_formats(std::vector<floppy_image_format_t const *> const &formats);
+	std::vector<imgui_image_type_entry> const &format_list() const { return m_format_list; }
+
+	// Enter or OK without a pending confirmation: nothing there creates the
+	// media; an existing file makes the confirmation pending; a folder or
+	// anything else does nothing
+	path_check accept();
+	// creates the media on the target image (a floppy drive then saves in
+	// the selected format); success closes the dialog, failure keeps it
+	bool create_media();
+	void cancel() { open = false; confirm_overwrite = false; }
+
+	device_image_interface *target = nullptr;
+	bool open = false;
+	bool confirm_overwrite = false;
+	int selected_format = 0;
+
+private:
+	std::vector<imgui_image_type_entry> m_format_list;
+	char m_path[PATH_SIZE] = { };
 };
 
 // called after every frame drawn while the machine is stopped, with the

@@ -1,18 +1,28 @@
 // The ImGui debugger without a display: the colours of view cells, the
 // typed commands that count as running the machine, the command line's
-// history, the refusal to start without the OpenGL renderer, and "auto"
-// choosing no front end on a host without a display.
+// history, the mount dialog's file list, the create dialog's formats and
+// overwrite check, the refusal to start without the
+// OpenGL renderer, and "auto" choosing no front end on a host without a
+// display.
 
 #include "modules/debugger/debug_imgui.h"
 
+#include "devices/imagedev/floppy_test_system.h"
+#include "osd/scratch_folder.h"
 #include "osd/sdl/sdl_machine_fixture.h"
 
 #include "debugger/debugvw.h"
+#include "dsk_dsk.h"
+#include "mfm_dsk.h"
+#include "nabupc_dsk.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +92,265 @@ TEST(debug_imgui, HistoryKeepsRepeatsOnceAndWalksToAnEmptyLine)
 	// a command that differs from the last is kept again
 	history.add("print 1");
 	EXPECT_EQ(3u, history.entries().size());
+}
+
+// the lines the file list shows, prefix and name, as the dialog draws them
+std::vector<std::string> shown_lines(mount_dialog const &dialog)
+{
+	std::vector<std::string> lines;
+	for (imgui_file_entry const &entry : dialog.file_list())
+		lines.push_back(file_entry_prefix(entry.type) + entry.basename);
+	return lines;
+}
+
+int index_of(mount_dialog const &dialog, std::string const &name)
+{
+	auto const &files = dialog.file_list();
+	for (int i = 0; i < int(files.size()); i++)
+		if (files[i].basename == name)
+			return i;
+	return -1;
+}
+
+// a folder with files and folders whose names differ in case and prefix
+class debug_imgui_mount : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		folder.write("b.dsk", "x");
+		folder.write("B.dsk", "x");
+		folder.write("ab", "x");
+		folder.write("adir/inner.dsk", "x");
+		folder.write("Zdir/deep/keep", "x");
+		dialog.set_path(folder.path());
+		dialog.refresh_file_list = true;
+		dialog.list_directory();
+	}
+
+	vorn_test::scratch_folder folder;
+	mount_dialog dialog;
+};
+
+TEST_F(debug_imgui_mount, DrivesComeFirstThenNamesSortedByByteValue)
+{
+	EXPECT_FALSE(dialog.refresh_file_list);
+	// this host has one root; ".." leads up and sorts before letters;
+	// upper case sorts before lower case, folders and files mixed
+	std::vector<std::string> const expected = {
+		"[DRIVE] /", "[DIR]   ..", "[FILE]  B.dsk", "[DIR]   Zdir", "[FILE]  ab", "[DIR]   adir", "[FILE]  b.dsk" };
+	EXPECT_EQ(expected, shown_lines(dialog));
+	EXPECT_EQ("/", dialog.file_list()[0].fullpath);
+	EXPECT_EQ(folder.file("ab"), dialog.file_list()[index_of(dialog, "ab")].fullpath);
+	EXPECT_EQ(std::filesystem::path(folder.path()).parent_path().string() + "/", dialog.file_list()[1].fullpath);
+	EXPECT_EQ(-1, dialog.selected());
+}
+
+TEST_F(debug_imgui_mount, OpeningEntersFoldersAndMountsFiles)
+{
+	// nothing selected: nothing happens
+	EXPECT_EQ(mount_dialog::open_result::nothing, dialog.open_selected_entry());
+	EXPECT_EQ(folder.path(), dialog.path());
+
+	dialog.select(index_of(dialog, "Zdir"));
+	EXPECT_EQ(mount_dialog::open_result::entered_folder, dialog.open_selected_entry());
+	EXPECT_EQ(folder.file("Zdir"), dialog.path());
+	EXPECT_TRUE(dialog.refresh_file_list);
+	dialog.list_directory();
+	EXPECT_EQ((std::vector<std::string>{ "[DRIVE] /", "[DIR]   ..", "[DIR]   deep" }), shown_lines(dialog));
+
+	// ".." leads back to the folder above
+	dialog.select(index_of(dialog, ".."));
+	EXPECT_EQ(mount_dialog::open_result::entered_folder, dialog.open_selected_entry());
+	dialog.list_directory();
+	EXPECT_EQ(7u, dialog.file_list().size());
+
+	// a file closes the dialog (there is no image to mount it on here)
+	dialog.open = true;
+	dialog.select(index_of(dialog, "b.dsk"));
+	EXPECT_EQ(mount_dialog::open_result::mounted_file, dialog.open_selected_entry());
+	EXPECT_FALSE(dialog.open);
+}
+
+TEST_F(debug_imgui_mount, FolderThatVanishedKeepsTheListing)
+{
+	std::filesystem::remove_all(folder.file("adir"));
+	dialog.select(index_of(dialog, "adir"));
+	EXPECT_EQ(mount_dialog::open_result::nothing, dialog.open_selected_entry());
+	EXPECT_EQ(folder.path(), dialog.path());
+	EXPECT_FALSE(dialog.refresh_file_list);
+	EXPECT_EQ(7u, dialog.file_list().size());
+}
+
+TEST_F(debug_imgui_mount, PathThatIsNoFolderListsNothing)
+{
+	for (std::string const path : { folder.file("missing"), folder.file("ab"), std::string() })
+	{
+		dialog.set_path(folder.path());
+		dialog.list_directory();
+		dialog.select(1);
+		dialog.set_path(path);
+		dialog.list_directory();
+		EXPECT_TRUE(dialog.file_list().empty()) << path;
+		EXPECT_EQ(-1, dialog.selected()) << path;
+	}
+}
+
+TEST(debug_imgui, MountPathIsCutToItsBuffer)
+{
+	mount_dialog dialog;
+	std::string const longer(3000, 'a');
+	dialog.set_path(longer);
+	EXPECT_EQ(mount_dialog::PATH_SIZE - 1, std::strlen(dialog.path()));
+	EXPECT_EQ(longer.substr(0, 1023), dialog.path());
+	dialog.set_path("/tmp");
+	EXPECT_STREQ("/tmp", dialog.path());
+	// an entry type of no kind shows no prefix
+	EXPECT_STREQ("", file_entry_prefix(imgui_file_entry_type(3)));
+}
+
+TEST(debug_imgui, CreateOffersOnlyFormatsThatSave)
+{
+	create_dialog dialog;
+	dialog.list_output_formats({ &FLOPPY_DSK_FORMAT, &FLOPPY_NABUPC_CPM_FORMAT, &FLOPPY_MFM_FORMAT });
+	ASSERT_FALSE(FLOPPY_DSK_FORMAT.supports_save());
+	ASSERT_EQ(2u, dialog.format_list().size());
+	EXPECT_EQ(&FLOPPY_NABUPC_CPM_FORMAT, dialog.format_list()[0].format);
+	EXPECT_EQ(FLOPPY_NABUPC_CPM_FORMAT.name(), dialog.format_list()[0].shortname);
+	EXPECT_EQ(FLOPPY_NABUPC_CPM_FORMAT.description(), dialog.format_list()[0].longname);
+	EXPECT_EQ(&FLOPPY_MFM_FORMAT, dialog.format_list()[1].format);
+
+	// a selection past a shorter list falls back to the first format
+	dialog.selected_format = 1;
+	dialog.list_output_formats({ &FLOPPY_MFM_FORMAT });
+	EXPECT_EQ(0, dialog.selected_format);
+	dialog.list_output_formats({ &FLOPPY_DSK_FORMAT });
+	EXPECT_TRUE(dialog.format_list().empty());
+}
+
+TEST(debug_imgui, CreateAsksBeforeOverwritingAFile)
+{
+	vorn_test::scratch_folder folder;
+	folder.write("old.dsk", "x");
+	folder.write("sub/keep", "x");
+	struct path_case { std::string path; create_dialog::path_check check; bool pending; };
+	path_case const cases[] = {
+		{ folder.file("new.dsk"), create_dialog::path_check::create, false },
+		{ folder.file("old.dsk"), create_dialog::path_check::confirm, true },
+		{ folder.file("sub"), create_dialog::path_check::nothing, false },
+	};
+	for (path_case const &c : cases)
+	{
+		create_dialog dialog;
+		dialog.open = true;
+		dialog.set_path(c.path);
+		EXPECT_EQ(c.check, dialog.accept()) << c.path;
+		EXPECT_EQ(c.pending, dialog.confirm_overwrite) << c.path;
+		// with no image to create on, creation fails and the dialog stays
+		EXPECT_TRUE(dialog.open) << c.path;
+		dialog.cancel();
+		EXPECT_FALSE(dialog.open);
+		EXPECT_FALSE(dialog.confirm_overwrite);
+	}
+	EXPECT_EQ("x", folder.read("old.dsk"));
+	EXPECT_FALSE(folder.exists("new.dsk"));
+}
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(IMGUI_MEDIA_ROOT, vorn_test::bare_root_device, "imgui_media_root", "ImGui Media Test System")
+
+namespace {
+
+game_driver const s_media_driver{
+	IMGUI_MEDIA_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "imguimedia" };
+
+// the dialogs on a NABU PC floppy drive
+class debug_imgui_media : public floppytest::floppy_machine_test
+{
+protected:
+	void SetUp() override
+	{
+		build_machine([] (machine_config &config, device_t &owner) { floppytest::add_nabu_connector(config, owner, "0"); }, s_media_driver);
+		start();
+	}
+	floppy_image_device &drive() { return dev("0:525dd"); }
+};
+
+TEST_F(debug_imgui_media, CreateWritesTheChosenFormatAndAsksBeforeOverwriting)
+{
+	floppy_image_device &d = drive();
+	d.set_working_directory(m_folder.path());
+	create_dialog dialog;
+	dialog.begin(d);
+	EXPECT_TRUE(dialog.open);
+	EXPECT_EQ(&d, dialog.target);
+	EXPECT_EQ(m_folder.path(), dialog.path());
+	int cpm = -1;
+	for (int i = 0; i < int(dialog.format_list().size()); i++)
+	{
+		EXPECT_TRUE(dialog.format_list()[i].format->supports_save());
+		if (dialog.format_list()[i].shortname == "nabupc_cpm")
+			cpm = i;
+	}
+	ASSERT_NE(-1, cpm);
+	dialog.selected_format = cpm;
+
+	// a new name is created and mounted, then saved at once in the chosen
+	// format: 40 tracks of five 1024-byte sectors on one side
+	std::string const path = m_folder.file("new.img");
+	dialog.set_path(path);
+	EXPECT_EQ(create_dialog::path_check::create, dialog.accept());
+	EXPECT_FALSE(dialog.open);
+	EXPECT_TRUE(d.exists());
+	EXPECT_EQ(path, d.filename());
+	EXPECT_EQ(40u * 5 * 1024, std::filesystem::file_size(path));
+
+	// the same name again waits for the confirmation, then creates
+	d.unload();
+	dialog.begin(d);
+	dialog.set_path(path);
+	EXPECT_EQ(create_dialog::path_check::confirm, dialog.accept());
+	EXPECT_TRUE(dialog.open);
+	EXPECT_TRUE(dialog.create_media());
+	EXPECT_FALSE(dialog.open);
+	EXPECT_FALSE(dialog.confirm_overwrite);
+	EXPECT_TRUE(d.exists());
+
+	// creation that fails (no folder to hold the file) keeps the dialog open
+	dialog.begin(d);
+	dialog.set_path(m_folder.file("missing/x.img"));
+	dialog.accept();
+	EXPECT_TRUE(dialog.open);
+}
+
+TEST_F(debug_imgui_media, MountStartsInTheMountedFilesFolderAndMountsTheChosenFile)
+{
+	floppy_image_device &d = drive();
+	m_folder.write("disks/a.img", floppytest::nabu_file(204'800));
+	m_folder.write("disks/b.img", floppytest::nabu_file(204'800, 1));
+	ASSERT_FALSE(d.load(m_folder.file("disks/a.img")));
+
+	mount_dialog dialog;
+	dialog.begin(d);
+	EXPECT_TRUE(dialog.open);
+	EXPECT_TRUE(dialog.refresh_file_list);
+	EXPECT_EQ(m_folder.file("disks/"), dialog.path());
+	dialog.list_directory();
+	dialog.select(index_of(dialog, "b.img"));
+	EXPECT_EQ(mount_dialog::open_result::mounted_file, dialog.open_selected_entry());
+	EXPECT_FALSE(dialog.open);
+	EXPECT_EQ(m_folder.file("disks/b.img"), d.filename());
+
+	// a file gone between listing and mounting: the drive reports it, the
+	// dialog closes all the same
+	dialog.begin(d);
+	dialog.list_directory();
+	dialog.select(index_of(dialog, "a.img"));
+	std::filesystem::remove(m_folder.file("disks/a.img"));
+	EXPECT_EQ(mount_dialog::open_result::mounted_file, dialog.open_selected_entry());
+	EXPECT_FALSE(dialog.open);
+	EXPECT_FALSE(d.exists());
 }
 
 class debug_imgui_start : public ::testing::Test
