@@ -785,6 +785,10 @@ void debug_imgui::refresh_debugger()
 	begin_frame();
 	draw_frame(debug);
 	imgui_layer::end_frame();
+
+	++m_frames;
+	if (s_frame_observer)
+		s_frame_observer(*m_machine, m_frames);
 }
 
 
@@ -907,9 +911,11 @@ void debug_imgui::draw_main_window(device_debug *debug)
 			m_main_console->command_pending = true;
 		ImGui::PopItemWidth();
 
-		// typing goes to the command line unless something else holds it
+		// typing goes to the command line unless something else holds it;
+		// an open dialog keeps the keyboard (taking it back would close the
+		// dialog's popup every other frame)
 		if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()
-				&& !(m_mouse_button && !m_prev_mouse_button) && !m_menu_opened)
+				&& !(m_mouse_button && !m_prev_mouse_button) && !m_menu_opened && !m_mount.open && !m_create.open)
 			ImGui::SetKeyboardFocusHere(-1);
 		ImGui::EndChild();
 	}
