@@ -91,9 +91,17 @@ public:
 		m_osd->register_modules();
 		m_manager = std::make_unique<machine_manager>(m_options, *m_osd);
 		imgui_debugger::set_frame_observer(std::move(observer));
-		m_config = std::make_unique<machine_config>(driver_nabupc, m_options);
-		m_machine = vorn_test::machine_builder(*m_config).manager(*m_manager).construct();
-		int const result = m_machine->run(true);
+		// a hard reset makes the next machine, as the program does
+		int result = 0;
+		for (bool first = true; first || (m_machine->hard_reset_pending() && !m_machine->exit_pending()); first = false)
+		{
+			m_machine.reset();
+			m_config = std::make_unique<machine_config>(driver_nabupc, m_options);
+			m_machine = vorn_test::machine_builder(*m_config).manager(*m_manager).construct();
+			result = m_machine->run(first);
+			if (result)
+				break;
+		}
 		m_error = capture.error();
 		m_warning = capture.warning();
 		return result;
@@ -532,6 +540,75 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 	EXPECT_TRUE(line_active);
 	EXPECT_EQ(1, characters_while_running);
 	EXPECT_EQ(0, typed_while_running);
+}
+
+// After a hard reset the next machine gets main windows of its own, and the
+// window list and numbers start afresh.
+TEST(debug_imgui_display, AHardResetMakesTheWindowsAfresh)
+{
+	std::vector<std::string> reached;
+	int machines = 0, last_frame = 0;
+	std::string state_pc;
+	bool old_window_shown = true, renumbered = false, second_shown = true;
+
+	size_t next = 0;
+	SDL_Window *window = nullptr;
+	auto focus = [&] (running_machine &)
+	{
+		window = first_window().platform_window();
+		if (SDL_GetKeyboardFocus() == window)
+			return true;
+		SDL_SetWindowInputFocus(window);
+		return false;
+	};
+	auto ctrl_d = [] (running_machine &) { push_key(SDL_SCANCODE_LCTRL, true); push_key(SDL_SCANCODE_D, true); };
+	auto keys_up = [] (running_machine &) { push_key(SDL_SCANCODE_D, false); push_key(SDL_SCANCODE_LCTRL, false); };
+	auto active = [] (char const *title) { ImGuiWindow *const w = ImGui::FindWindowByName(title); return w && w->Active; };
+	std::vector<step> script = {
+		{ "focused", focus, ctrl_d },
+		{ "keys up", [] (running_machine &) { return true; }, keys_up },
+		{ "window open", [&] (running_machine &) { return active("1: Disassembly"); }, [] (running_machine &machine) { machine.request_hard_reset(); } },
+		// the next machine, stopped at its start
+		{ "next machine", [&] (running_machine &) { return machines == 2; }, [&] (running_machine &)
+			{
+				debug_view *const state = imgui_debugger::current_main_views().state;
+				if (state && state->visible_size().y > 6)
+					state_pc = row_text(*state, 6);
+				old_window_shown = active("1: Disassembly");
+			} },
+		{ "focused again", focus, ctrl_d },
+		{ "keys up again", [] (running_machine &) { return true; }, keys_up },
+		{ "renumbered", [&] (running_machine &) { return active("1: Disassembly"); }, [&] (running_machine &machine)
+			{
+				renumbered = true;
+				second_shown = active("2: Disassembly");
+				machine.request_exit();
+			} },
+	};
+
+	imgui_run run;
+	int const result = run.run([&] (running_machine &machine, int frame)
+	{
+		// each machine's frames are counted from 1
+		if (frame <= last_frame || !machines)
+			machines++;
+		last_frame = frame;
+		if (next < script.size() && script[next].ready(machine))
+		{
+			reached.emplace_back(script[next].what);
+			script[next].act(machine);
+			next++;
+		}
+		if (frame > 2000)
+			machine.request_exit();
+	});
+
+	EXPECT_EQ(0, result) << run.error();
+	ASSERT_EQ(script.size(), reached.size()) << "after " << (reached.empty() ? std::string() : reached.back());
+	EXPECT_EQ("     PC  0000 ", state_pc.substr(0, 14));
+	EXPECT_FALSE(old_window_shown);
+	EXPECT_TRUE(renumbered);
+	EXPECT_FALSE(second_shown);
 }
 
 // An unreadable font file gives a warning and the built-in font; a size at
