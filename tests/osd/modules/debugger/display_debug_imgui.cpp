@@ -542,8 +542,8 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 	EXPECT_EQ(0, typed_while_running);
 }
 
-// After a hard reset the next machine gets main windows of its own, and the
-// window list and numbers start afresh.
+// After a hard reset (Shift+F3) the next machine gets main windows of its
+// own, and the window list and numbers start afresh.
 TEST(debug_imgui_display, AHardResetMakesTheWindowsAfresh)
 {
 	std::vector<std::string> reached;
@@ -567,7 +567,13 @@ TEST(debug_imgui_display, AHardResetMakesTheWindowsAfresh)
 	std::vector<step> script = {
 		{ "focused", focus, ctrl_d },
 		{ "keys up", [] (running_machine &) { return true; }, keys_up },
-		{ "window open", [&] (running_machine &) { return active("1: Disassembly"); }, [] (running_machine &machine) { machine.request_hard_reset(); } },
+		// Shift+F3 resets the machine hard
+		{ "window open", [&] (running_machine &) { return active("1: Disassembly"); }, [] (running_machine &)
+			{
+				push_key(SDL_SCANCODE_LSHIFT, true);
+				push_key(SDL_SCANCODE_F3, true);
+			} },
+		{ "reset keys up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_F3, false); push_key(SDL_SCANCODE_LSHIFT, false); } },
 		// the next machine, stopped at its start
 		{ "next machine", [&] (running_machine &) { return machines == 2; }, [&] (running_machine &)
 			{
