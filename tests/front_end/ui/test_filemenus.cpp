@@ -202,6 +202,56 @@ TEST_F(FileMenus, UnreadableFoldersAreReportedAndTheListStays)
 	EXPECT_THAT(entry_texts(), ElementsAre("[empty slot]", "[software list]", "/", "Return to Previous Menu"));
 }
 
+// a tape inside a ZIP or a 7-Zip archive is listed under the archive and
+// mounts from it
+TEST_F(FileMenus, ATapeMountsFromInsideAZipOrSevenZipArchive)
+{
+	files.write("tapes/pack/tape.wav", ui_test::silent_wav(1000, 2));
+	std::string const pack = files.file("tapes/pack");
+	ASSERT_EQ(0, std::system(("cd '" + pack + "' && zip -q ../t.zip tape.wav && 7zz a -bd -y ../t.7z tape.wav > /dev/null").c_str()));
+	std::filesystem::remove_all(pack);
+	start();
+	for (char const *archive : { "t.zip", "t.7z" })
+	{
+		h.menus().clear_stack();
+		deck().unload();
+		open<ui::menu_file_manager>(nullptr);
+		deck().set_working_directory(files.file("tapes"));
+		choose("cassette (cass)");
+		h.frame();
+		EXPECT_THAT(entries(), Contains(Pair(archive, "[DIR]")));
+		choose(archive);
+		h.frame();
+		// inside an archive: no "[create]" (and a deck has no software list)
+		EXPECT_THAT(entry_texts(), ElementsAre("[empty slot]", "/", "..", "tape.wav", "Return to Previous Menu")) << archive;
+		choose("tape.wav");
+		h.frame();
+		EXPECT_TRUE(deck().exists()) << archive;
+		EXPECT_EQ(files.file("tapes") + "/" + archive + "/tape.wav", deck().filename());
+		EXPECT_NE(nullptr, top<ui::menu_file_manager>());
+	}
+}
+
+// names with control characters or that are not UTF-8 are listed as they
+// stand among the others, and the type-ahead still finds a plain name
+TEST_F(FileMenus, OddFileNamesAreListed)
+{
+	files.write("odd/a\x01b.dsk", "x");
+	files.write("odd/\xff\xfe.dsk", "x");
+	files.write("odd/\xc3.dsk", "x");
+	files.write("odd/plain.dsk", "x");
+	start();
+	open<ui::menu_file_manager>(nullptr);
+	drive(0).set_working_directory(files.file("odd"));
+	choose(ui::menu_file_manager::describe_image(drive(0)).first);
+	h.frame();
+	std::vector<std::string> const texts = entry_texts();
+	for (char const *name : { "a\x01b.dsk", "\xff\xfe.dsk", "\xc3.dsk", "plain.dsk" })
+		EXPECT_THAT(texts, Contains(name));
+	type(U"pl");
+	EXPECT_EQ("plain.dsk", selected_text());
+}
+
 TEST(FileSelectorHelpers, PathHeaderComponents)
 {
 	struct { char const *path; std::size_t start, count; char const *prefix; std::size_t hl_start, hl_count; } const cases[] =
