@@ -8,6 +8,8 @@
 #include "vorn/nabu/nabupc.h"
 
 #include "display/video.h"
+#include "render/rendlay.h"
+#include "xmlfile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -156,6 +158,97 @@ TEST_F(VideoMenus, NativeSnapshotsListNoViews)
 	ui::menu &options = *h.top_menu();
 	h.frame();
 	EXPECT_EQ("Rotate", options.items()[0].text);
+}
+
+// a second window whose layout has art and two collections, the second
+// inside the first: the view choice, the toggles, zoom and aspect
+TEST_F(VideoMenus, ViewsTogglesZoomAndAspectOfAWindow)
+{
+	start_nabu();
+	char const *const text =
+			"<vornlayout version=\"2\">"
+			"<element name=\"lamp\"><rect><color red=\"1\" green=\"0\" blue=\"0\" /></rect></element>"
+			"<view name=\"Panel\">"
+			"<screen index=\"0\"><bounds x=\"0\" y=\"0\" width=\"4\" height=\"3\" /></screen>"
+			"<collection name=\"Outer\"><element ref=\"lamp\"><bounds x=\"0\" y=\"3\" width=\"1\" height=\"1\" /></element>"
+			"<collection name=\"Inner\"><element ref=\"lamp\"><bounds x=\"1\" y=\"3\" width=\"1\" height=\"1\" /></element></collection>"
+			"</collection></view></vornlayout>";
+	xml_tree_node *const layout = xml_tree_node::load_from_text(text, nullptr);
+	ASSERT_NE(nullptr, layout);
+	render_target &window = *h.machine().render().create_target(*layout, 0);
+	layout->free_document();
+
+	ui::menu &targets = open_targets();
+	EXPECT_THAT(rows_of(targets), ElementsAre("Screen #0", "Screen #1", "Snapshot", "---", "Return to Previous Menu"));
+	targets.set_selected_index(1);
+	h.press(ITEM_ID_ENTER);
+	ui::menu &options = *h.top_menu();
+	h.frame();
+	EXPECT_EQ(int(window.view()), options.selected_index());
+
+	// choose the view with the collections: its toggles come after the views
+	int const panel = index_of(options, "Panel");
+	ASSERT_GE(panel, 0);
+	options.set_selected_index(panel);
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_STREQ("Panel", window.view_label(window.view()));
+	int const outer = index_of(options, "Outer");
+	int const inner = index_of(options, "Inner");
+	ASSERT_GE(outer, 0);
+	ASSERT_EQ(outer + 1, inner);
+	EXPECT_EQ("On", options.items()[outer].subtext);
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, options.items()[outer].flags);
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, options.items()[inner].flags);
+
+	// the outer one off: the inner one cannot be seen, so it cannot be changed
+	options.set_selected_index(outer);
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ("Off", options.items()[outer].subtext);
+	EXPECT_EQ(0u, window.visibility_mask() & 1u);
+	EXPECT_EQ(ui::FLAG_DISABLE | ui::FLAG_ALT_COLOUR, options.items()[inner].flags);
+	EXPECT_EQ(nullptr, options.items()[inner].ref);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("On", options.items()[outer].subtext);
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, options.items()[inner].flags);
+
+	// a view with art and a screen zooms to the screen
+	int const zoom = index_of(options, "Zoom to Screen Area");
+	ASSERT_GE(zoom, 0);
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, options.items()[zoom].flags);
+	options.set_selected_index(zoom);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_TRUE(window.zoom_to_screen());
+	EXPECT_EQ("On", options.items()[zoom].subtext);
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_FALSE(window.zoom_to_screen());
+
+	int const aspect = index_of(options, "Maintain Aspect Ratio");
+	ASSERT_GE(aspect, 0);
+	options.set_selected_index(aspect);
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_FALSE(window.keepaspect());
+	EXPECT_EQ("Off", options.items()[aspect].subtext);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_TRUE(window.keepaspect());
+
+	// a screen alone has no art: no zoom, no toggles
+	int const standard = index_of(options, "Screen 0 Standard (4:3)");
+	ASSERT_GE(standard, 0);
+	options.set_selected_index(standard);
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_FALSE(window.current_view()->has_art());
+	EXPECT_EQ(-1, index_of(options, "Outer"));
+	int const plain_zoom = index_of(options, "Zoom to Screen Area");
+	ASSERT_GE(plain_zoom, 0);
+	EXPECT_EQ(ui::FLAG_DISABLE | ui::FLAG_ALT_COLOUR, options.items()[plain_zoom].flags);
 }
 
 } // anonymous namespace
