@@ -318,6 +318,52 @@ TEST_F(StateMenus, DeleteAsksAndRemovesTheFile)
 }
 
 
+TEST_F(StateMenus, AJoystickButtonNamesItsSlot)
+{
+	start();
+	press_save_key();
+	ASSERT_NE(nullptr, top<ui::menu_save_state>());
+	// button 2 of the second joystick (device index 1)
+	h.osd.host.joystick2.state[ITEM_ID_BUTTON2] = 1;
+	h.frame(2);
+	EXPECT_TRUE(h.machine().save_load_pending());
+	EXPECT_EQ("joy1-2", ui::menu_load_save_state_base::last_used_slot());
+	h.osd.host.joystick2.state[ITEM_ID_BUTTON2] = 0;
+	h.frame(2);
+	EXPECT_EQ(nullptr, h.top_menu());
+	h.machine().handle_pending_save_load();
+	ASSERT_TRUE(std::filesystem::exists(state_folder() + "/joy1-2.sta"));
+
+	// listed under the button's name, and loaded by it
+	ui::menu_load_state &menu = open<ui::menu_load_state>(true);
+	std::string const button = h.machine().input().code_name(joycode(ITEM_ID_BUTTON2, 1));
+	ASSERT_FALSE(entry_texts().empty());
+	EXPECT_EQ(0u, entry_texts()[0].find(button + ": ")) << entry_texts()[0];
+	EXPECT_NE(std::string::npos, button.find("Button 2")) << button;
+	(void)menu;
+}
+
+TEST_F(StateMenus, AFileThatCannotBeDeletedIsReported)
+{
+	state_file("c.sta", 10);
+	start();
+	open<ui::menu_load_state>(true);
+	select(entry_texts()[0]);
+	h.press(ITEM_ID_DEL);
+	ui::menu_load_state *const menu = top<ui::menu_load_state>();
+	ASSERT_NE(nullptr, menu);
+	ASSERT_NE("", menu->confirmation_text());
+	// the file goes before the answer
+	std::filesystem::remove(state_folder() + "/c.sta");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_EQ("Error removing saved state file " + state_folder() + "/c.sta", vorn_ui_manager::popup_text());
+	EXPECT_EQ("", menu->confirmation_text());
+	EXPECT_EQ(menu, h.top_menu());
+	EXPECT_THAT(entry_texts(), ElementsAre("[no saved states found]", "---", "Cancel"));
+}
+
+
 //**************************************************************************
 //  REQUIRED MEDIA
 //**************************************************************************
