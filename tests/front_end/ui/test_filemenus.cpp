@@ -353,6 +353,35 @@ TEST_F(FileMenus, NameEntryRefusesNamesWithoutExtensionAndForbiddenCharacters)
 	EXPECT_TRUE(accepted);
 }
 
+// a paste (shift and scroll lock) into the name and into the type-ahead
+// keeps what may be typed: no separators, wildcards or controls, and no
+// bytes that are not UTF-8
+TEST_F(FileMenus, PastedNamesKeepWhatMayBeTyped)
+{
+	start();
+	auto paste = [this] (std::string const &text)
+	{
+		h.osd.clipboard = text;
+		h.hold(ITEM_ID_LSHIFT);
+		h.press(ITEM_ID_SCRLOCK);
+		h.hold(ITEM_ID_LSHIFT, false);
+		h.frame();
+	};
+
+	std::string directory = disks(), file;
+	bool accepted = false;
+	ui::menu_file_create &create = open<ui::menu_file_create>(directory, file, accepted);
+	select("New Image Name:");
+	paste("my/di\\sk\x01\xff:*.img\n");
+	EXPECT_EQ("mydisk.img", create.name_text());
+
+	h.menus().clear_stack();
+	open_selector();
+	paste("\x80" "bo\x07");
+	EXPECT_EQ("bo", top<ui::menu_file_selector>()->typed_text());
+	EXPECT_EQ("boot.img", selected_text());
+}
+
 TEST_F(FileMenus, OverwriteQuestionAndCancelledName)
 {
 	start();

@@ -131,6 +131,10 @@ public:
 			on_frame(frames);
 	}
 
+	// what a paste takes
+	std::string clipboard_text() override { return clipboard; }
+	std::string clipboard;
+
 	input_test::fake_host_input host;
 	input_test::fake_device mouse;
 	s64 ticks = 1000 * TICKS_PER_SECOND;
