@@ -505,6 +505,21 @@ TEST_F(FileMenus, FloppyAccessModes)
 	choose("Read-only");
 	h.frame();
 	EXPECT_EQ(disks() + "/boot.img", drive(0).filename());
+	// with no save format a commit leaves the file as it is now; drive 2
+	// mounted read-write writes its disk back over the same change
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, 'x'));
+	drive(0).commit_image();
+	EXPECT_EQ(std::string(NABU_SSDD_SIZE, 'x'), files.read("disks/boot.img"));
+	h.menus().clear_stack();
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	open_selector(1);
+	choose("boot.img");
+	choose("Read-write");
+	h.frame();
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, 'x'));
+	drive(1).commit_image();
+	EXPECT_EQ(std::string(NABU_SSDD_SIZE, '\xe5'), files.read("disks/boot.img"));
+	drive(1).unload();
 
 	// a diff is not offered yet
 	h.menus().clear_stack();
