@@ -397,6 +397,17 @@ TEST_F(DeviceControl, RequiredMediaOpensTheFileManagerAtStart)
 }
 
 
+// a timed run shows no screens, not even the required-media one
+TEST_F(DeviceControl, ATimedRunSkipsTheRequiredMediaScreen)
+{
+	h.options.assign_value("seconds_to_run", "60", OPTION_PRIORITY_CMDLINE);
+	start(ui_test::required_media_system(), true);
+	EXPECT_EQ(nullptr, h.top_menu());
+	EXPECT_EQ(vorn_ui_manager::handler_kind::general, h.ui().current_handler_kind());
+	EXPECT_FALSE(h.machine().paused());
+}
+
+
 //**************************************************************************
 //  PICTURES
 //**************************************************************************
