@@ -101,6 +101,39 @@ TEST_F(DeviceControl, TapeWithoutAndWithATape)
 	EXPECT_EQ(0.0, deck().position());
 }
 
+void two_decks(machine_config &config, device_t &owner)
+{
+	for (char const *tag : { "cass", "cass2" })
+		devtest::add_device<cassette_image_device>(config, owner, tag, CASSETTE).set_default_state(CASSETTE_STOPPED | CASSETTE_MOTOR_ENABLED);
+}
+
+// with two decks the device line names them by number and steps between
+// them; the first has only a right arrow and the last only a left one, so
+// the keys stop at either end
+TEST_F(DeviceControl, TwoDecksAreNumbered)
+{
+	static game_driver const system{ UIMEDIA_ROOT, "0", "2026", "Tests", &two_decks, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "uimedia" };
+	start(system);
+	ui::menu_tape_control &tape = open<ui::menu_tape_control>(nullptr);
+	EXPECT_EQ(2, tape.device_count());
+	EXPECT_EQ("Cassette 1", tape.device_display_name());
+	h.frame();
+	EXPECT_TRUE(shows("Cassette 1"));
+	h.press(ITEM_ID_HOME);
+	EXPECT_EQ(u32(ui::FLAG_RIGHT_ARROW), tape.items()[0].flags);
+	h.press(ITEM_ID_LEFT);
+	EXPECT_EQ("Cassette 1", tape.device_display_name());
+	h.press(ITEM_ID_RIGHT);
+	EXPECT_EQ("Cassette 2", tape.device_display_name());
+	EXPECT_EQ(":cass2", std::string(tape.current_device()->tag()));
+	h.frame();
+	EXPECT_EQ(u32(ui::FLAG_LEFT_ARROW), tape.items()[0].flags);
+	h.press(ITEM_ID_RIGHT);
+	EXPECT_EQ("Cassette 2", tape.device_display_name());
+	h.press(ITEM_ID_LEFT);
+	EXPECT_EQ("Cassette 1", tape.device_display_name());
+}
+
 TEST_F(DeviceControl, BarcodeLengths)
 {
 	start();
