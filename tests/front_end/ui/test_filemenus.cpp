@@ -232,6 +232,26 @@ TEST_F(FileMenus, ATapeMountsFromInsideAZipOrSevenZipArchive)
 	}
 }
 
+// a file named like an archive that is none, or is cut short, lists as a
+// folder and cannot be entered
+TEST_F(FileMenus, ADamagedArchiveCannotBeEntered)
+{
+	files.write("disks/fake.zip", "not an archive");
+	files.write("disks/fake.7z", "7z\xbc\xaf\x27\x1c");
+	std::string const zip = files.read("disks/c.zip");
+	files.write("disks/short.zip", zip.substr(0, zip.size() / 2));
+	start();
+	open_selector();
+	for (char const *name : { "fake.zip", "fake.7z", "short.zip" })
+	{
+		EXPECT_THAT(entries(), Contains(Pair(name, "[DIR]")));
+		choose(name);
+		h.frame();
+		EXPECT_EQ("Error accessing " + disks() + "/" + name, vorn_ui_manager::popup_text()) << name;
+		EXPECT_EQ(disks(), browse_directory());
+	}
+}
+
 // names with control characters or that are not UTF-8 are listed as they
 // stand among the others, and the type-ahead still finds a plain name
 TEST_F(FileMenus, OddFileNamesAreListed)
