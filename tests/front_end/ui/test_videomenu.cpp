@@ -4,6 +4,10 @@
 
 #include "ui_harness.h"
 
+#include "confmenu.h"
+#include "inputmenu.h"
+#include "sliders.h"
+#include "slotmenu.h"
 #include "videomenu.h"
 #include "vorn/nabu/nabupc.h"
 
@@ -249,6 +253,39 @@ TEST_F(VideoMenus, ViewsTogglesZoomAndAspectOfAWindow)
 	int const plain_zoom = index_of(options, "Zoom to Screen Area");
 	ASSERT_GE(plain_zoom, 0);
 	EXPECT_EQ(ui::FLAG_DISABLE | ui::FLAG_ALT_COLOUR, options.items()[plain_zoom].flags);
+}
+
+// the NABU PC's main menu offers the setting menus that apply to it, and
+// each row opens its own menu
+TEST_F(VideoMenus, TheMainMenuOpensTheSettingMenus)
+{
+	h.options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
+	start_nabu();
+	h.press(ITEM_ID_TAB);
+	ui::menu *const main = h.top_menu();
+	ASSERT_NE(nullptr, main);
+	// no DIP switches and no crosshairs on this system
+	EXPECT_EQ(-1, index_of(*main, "DIP Switches"));
+	EXPECT_EQ(-1, index_of(*main, "Crosshair Options"));
+	EXPECT_EQ(1, index_of(*main, "Machine Configuration"));
+
+	struct row { char const *text; bool (*is)(ui::menu *); };
+	row const rows[] = {
+		{ "Input Settings", [] (ui::menu *m) { return dynamic_cast<ui::menu_input_options *>(m) != nullptr; } },
+		{ "Machine Configuration", [] (ui::menu *m) { return dynamic_cast<ui::menu_settings_machine_config *>(m) != nullptr; } },
+		{ "Slot Devices", [] (ui::menu *m) { return dynamic_cast<ui::menu_slot_devices *>(m) != nullptr; } },
+		{ "Slider Controls", [] (ui::menu *m) { auto *s = dynamic_cast<ui::menu_sliders *>(m); return s && !s->hidden(); } },
+		{ "Video Options", [] (ui::menu *m) { return dynamic_cast<ui::menu_video_targets *>(m) != nullptr; } } };
+	for (row const &r : rows)
+	{
+		int const index = index_of(*main, r.text);
+		ASSERT_GE(index, 0) << r.text;
+		main->set_selected_index(index);
+		h.press(ITEM_ID_ENTER);
+		EXPECT_TRUE(r.is(h.top_menu())) << r.text;
+		h.press(ITEM_ID_ESC);
+		EXPECT_EQ(main, h.top_menu()) << r.text;
+	}
 }
 
 } // anonymous namespace
