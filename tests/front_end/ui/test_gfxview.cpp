@@ -140,12 +140,7 @@ TEST_F(GfxViewer, NothingToShowEndsAtOnce)
 // count have no pen to name
 void indirect_configuration(machine_config &config, device_t &owner)
 {
-	auto &screen = devtest::add_device<screen_device>(config, owner, "screen", SCREEN);
-	screen.set_refresh(ATTOSECONDS_PER_SECOND / 60).set_size(320, 240).set_visible_area(0, 319, 0, 239);
-	screen.set_screen_update(screen_update_rgb32_delegate([] (screen_device &, bitmap_rgb32 &bitmap, pixel_rect const &clip) -> u32 {
-		bitmap.fill(0xff000000, clip);
-		return 0;
-	}, "gfxtest::indirect_update"));
+	gfx_test::add_screen(config, owner);
 	devtest::add_device<palette_device>(config, owner, "pal", PALETTE).set_entries(4, 8);
 }
 
