@@ -140,6 +140,39 @@ TEST_F(InputMenus, ASystemWithOnlySwitchesHasOnlyTheGeneralMenus)
 	EXPECT_THAT(rows_of(toggles), ElementsAre("[no toggle inputs are enabled]", "---", "Return to Previous Menu"));
 }
 
+// inputs whose condition does not hold now count for nothing: a button,
+// a toggle and a paddle behind a switch that is off
+TEST_F(InputMenus, InputsWhoseConditionFailsDoNotCount)
+{
+	ui_test::port_system::ports[":dev"] = [] (port_definition_builder &b)
+	{
+		b.begin_port("DSW");
+		b.alloc_field(IPT_DIPSWITCH, 0, 0x01, "Extras").alloc_setting(0, "Off").alloc_setting(1, "On");
+		b.begin_port("IN0");
+		b.alloc_field(IPT_BUTTON1, 0, 0x01, "Fire").set_field_condition(ioport_condition::EQUALS, "DSW", 0x01, 0x01);
+		b.alloc_field(IPT_BUTTON3, 0, 0x04, "Lock").field_add_flags(ioport_field::FIELD_FLAG_TOGGLE).set_field_condition(ioport_condition::EQUALS, "DSW", 0x01, 0x01);
+		b.begin_port("AN");
+		b.alloc_field(IPT_PADDLE, 0x80, 0xff, "Knob").field_set_min_max(0, 0xff).field_set_sensitivity(100).field_set_delta(20)
+				.set_field_condition(ioport_condition::EQUALS, "DSW", 0x01, 0x01);
+	};
+	ui_test::port_system::ports.erase(":dev2");
+	start();
+	auto &hub = open<ui::menu_input_options>();
+	EXPECT_THAT(rows_of(hub), ElementsAre("Input Assignments (general)", "Input Devices", "---", "Return to Previous Menu"));
+
+	// the switch on: all three count, and the hub follows when it is
+	// shown again
+	ioport_field &extras = *h.machine().ioport().port(":dev:DSW")->fields().front();
+	ioport_field_user_settings settings;
+	extras.get_user_settings(settings);
+	settings.value = 1;
+	extras.set_user_settings(settings);
+	h.osd.host.frame();
+	auto &again = open<ui::menu_input_options>();
+	EXPECT_THAT(rows_of(again), ElementsAre("Input Assignments (this system)", "Analog Input Adjustments", "Toggle Inputs", "---",
+			"Input Assignments (general)", "Input Devices", "---", "Return to Previous Menu"));
+}
+
 TEST_F(InputMenus, TheGroupsOfTheGeneralAssignments)
 {
 	start();
