@@ -179,6 +179,58 @@ TEST_F(SwitchMenus, MachineConfigurationHasNoPicture)
 	EXPECT_EQ("Colour", menu.items()[1].subtext);
 }
 
+// twelve banks of one switch each: only as many as fit in 0.7 of the
+// height are drawn; switches without locations draw no picture at all
+TEST(SwitchBanks, OnlyWhatFitsIsDrawnAndNoLocationsNoPicture)
+{
+	for (bool located : { true, false })
+	{
+		ui_test::port_system::clear();
+		ui_test::port_system::devices = { "dev" };
+		ui_test::port_system::ports[":dev"] = [located] (port_definition_builder &b)
+		{
+			static std::vector<std::string> const locations = []
+			{
+				std::vector<std::string> result;
+				for (int bank = 1; bank <= 12; ++bank)
+					result.push_back("SW" + std::to_string(bank) + ":1");
+				return result;
+			}();
+			b.begin_port("DSW");
+			for (int bank = 0; bank < 12; ++bank)
+			{
+				b.alloc_field(IPT_DIPSWITCH, 0, ioport_value(1) << bank, locations[bank].c_str());
+				b.alloc_setting(0, "Off").alloc_setting(ioport_value(1) << bank, "On");
+				if (located)
+					b.field_set_diplocation(locations[bank].c_str());
+			}
+		};
+		ui_test::ui_harness h;
+		h.start(ui_test::ports_system());
+		ui::menu::push_new_menu<ui::menu_settings_dip_switches>(h.ui(), h.container());
+		h.ui().activate_menu_ui();
+		h.frame(2);
+		auto &menu = *dynamic_cast<ui::menu_settings_dip_switches *>(h.top_menu());
+		if (located)
+		{
+			EXPECT_EQ(12u, menu.active_banks());
+			u32 const fit = u32(0.7f / (1.92f * h.ui().line_height()));
+			ASSERT_LT(fit, 12u);
+			EXPECT_EQ(fit, menu.visible_banks());
+		}
+		else
+		{
+			EXPECT_EQ(0u, menu.active_banks());
+			EXPECT_EQ(0u, menu.visible_banks());
+			// no switch drawn: nothing in the colour of a knob's slot
+			u32 const unavailable = h.ui().colors().unavailable_color();
+			for (auto const &item : h.items())
+				EXPECT_NE(unavailable, item.argb);
+		}
+		ui_test::port_system::clear();
+	}
+}
+
 // a DIP switch called "Service Mode" answers the service key, unless the
 // system has a service input of its own
 TEST(ServiceModeSwitch, TakesTheServiceKeyOnlyWithoutAServiceInput)
