@@ -363,6 +363,56 @@ TEST_F(InputMenus, HostDevicesShowLiveValues)
 	EXPECT_THAT(vorn_ui_manager::popup_text(), testing::AnyOf("Copied device ID to clipboard", "Error copying device ID to clipboard"));
 }
 
+// the bar of the selected axis: an axis pushed past its full range fills
+// to the bar's right edge and no further; a keyboard has no bar
+TEST_F(InputMenus, AnAxisBarStopsAtItsEdge)
+{
+	start();
+	auto &devices = open<ui::menu_input_devices>();
+	u32 const text_colour = h.ui().colors().text_color();
+	auto fills = [this, text_colour]
+	{
+		std::vector<ui_test::item_dump> result;
+		for (auto const &item : h.items())
+			if (!item.line && !item.textured && !item.character && (item.argb == text_colour))
+				result.push_back(item);
+		return result;
+	};
+
+	// the keyboard: switches only
+	select(devices, "1");
+	h.press(ITEM_ID_ENTER);
+	ui::menu &keyboard = *h.top_menu();
+	keyboard.set_selected_index(index_of(keyboard, "A"));
+	h.frame(2);
+	EXPECT_TRUE(fills().empty());
+	h.press(ITEM_ID_ESC);
+
+	// the first joystick, its X axis far past the right end
+	int const joystick = index_of(devices, "joystick");
+	ASSERT_GE(joystick, 0);
+	devices.set_selected_index(joystick + 1);
+	h.press(ITEM_ID_ENTER);
+	ui::menu &pad = *h.top_menu();
+	ASSERT_NE(&pad, &devices);
+	h.frame();
+	pad.set_selected_index(index_of(pad, "X"));
+	h.osd.host.joystick1.state[ITEM_ID_XAXIS] = 400000;
+	h.frame(2);
+	std::vector<ui_test::item_dump> const bar = fills();
+	ASSERT_EQ(1u, bar.size());
+	// the box's right border is the rightmost line; the bar ends a border
+	// inside it
+	float right = 0.0f;
+	for (auto const &item : h.items())
+		if (item.line)
+			right = std::max({ right, item.x0, item.x1 });
+	float const border = h.ui().box_tb_border() * h.machine().render().container_aspect(&h.container());
+	EXPECT_NEAR(right - border, bar[0].x1, 1e-4);
+	EXPECT_LT(bar[0].x0, bar[0].x1);
+	h.osd.host.joystick1.state[ITEM_ID_XAXIS] = 0;
+}
+
 TEST_F(InputMenus, AnalogSettingsAndTheirRanges)
 {
 	start();
