@@ -41,10 +41,15 @@ bool erase_last_utf8_char(std::string &text)
 	return true;
 }
 
-std::u32string clipboard_characters(running_machine &machine)
+std::string clipboard_text(running_machine &machine)
 {
 	osd_interface *const osd = machine.osd_layer();
-	std::string const text = osd ? osd->clipboard_text() : std::string();
+	return osd ? osd->clipboard_text() : std::string();
+}
+
+std::u32string clipboard_characters(running_machine &machine)
+{
+	std::string const text = clipboard_text(machine);
 	std::u32string result;
 	std::string_view rest(text);
 	while (!rest.empty())
