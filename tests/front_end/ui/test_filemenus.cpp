@@ -202,6 +202,76 @@ TEST_F(FileMenus, UnreadableFoldersAreReportedAndTheListStays)
 	EXPECT_THAT(entry_texts(), ElementsAre("[empty slot]", "[software list]", "/", "Return to Previous Menu"));
 }
 
+// a tape inside a ZIP or a 7-Zip archive is listed under the archive and
+// mounts from it
+TEST_F(FileMenus, ATapeMountsFromInsideAZipOrSevenZipArchive)
+{
+	files.write("tapes/pack/tape.wav", ui_test::silent_wav(1000, 2));
+	std::string const pack = files.file("tapes/pack");
+	ASSERT_EQ(0, std::system(("cd '" + pack + "' && zip -q ../t.zip tape.wav && 7zz a -bd -y ../t.7z tape.wav > /dev/null").c_str()));
+	std::filesystem::remove_all(pack);
+	start();
+	for (char const *archive : { "t.zip", "t.7z" })
+	{
+		h.menus().clear_stack();
+		deck().unload();
+		open<ui::menu_file_manager>(nullptr);
+		deck().set_working_directory(files.file("tapes"));
+		choose("cassette (cass)");
+		h.frame();
+		EXPECT_THAT(entries(), Contains(Pair(archive, "[DIR]")));
+		choose(archive);
+		h.frame();
+		// inside an archive: no "[create]" (and a deck has no software list)
+		EXPECT_THAT(entry_texts(), ElementsAre("[empty slot]", "/", "..", "tape.wav", "Return to Previous Menu")) << archive;
+		choose("tape.wav");
+		h.frame();
+		EXPECT_TRUE(deck().exists()) << archive;
+		EXPECT_EQ(files.file("tapes") + "/" + archive + "/tape.wav", deck().filename());
+		EXPECT_NE(nullptr, top<ui::menu_file_manager>());
+	}
+}
+
+// a file named like an archive that is none, or is cut short, lists as a
+// folder and cannot be entered
+TEST_F(FileMenus, ADamagedArchiveCannotBeEntered)
+{
+	files.write("disks/fake.zip", "not an archive");
+	files.write("disks/fake.7z", "7z\xbc\xaf\x27\x1c");
+	std::string const zip = files.read("disks/c.zip");
+	files.write("disks/short.zip", zip.substr(0, zip.size() / 2));
+	start();
+	open_selector();
+	for (char const *name : { "fake.zip", "fake.7z", "short.zip" })
+	{
+		EXPECT_THAT(entries(), Contains(Pair(name, "[DIR]")));
+		choose(name);
+		h.frame();
+		EXPECT_EQ("Error accessing " + disks() + "/" + name, vorn_ui_manager::popup_text()) << name;
+		EXPECT_EQ(disks(), browse_directory());
+	}
+}
+
+// names with control characters or that are not UTF-8 are listed as they
+// stand among the others, and the type-ahead still finds a plain name
+TEST_F(FileMenus, OddFileNamesAreListed)
+{
+	files.write("odd/a\x01b.dsk", "x");
+	files.write("odd/\xff\xfe.dsk", "x");
+	files.write("odd/\xc3.dsk", "x");
+	files.write("odd/plain.dsk", "x");
+	start();
+	open<ui::menu_file_manager>(nullptr);
+	drive(0).set_working_directory(files.file("odd"));
+	choose(ui::menu_file_manager::describe_image(drive(0)).first);
+	h.frame();
+	std::vector<std::string> const texts = entry_texts();
+	for (char const *name : { "a\x01b.dsk", "\xff\xfe.dsk", "\xc3.dsk", "plain.dsk" })
+		EXPECT_THAT(texts, Contains(name));
+	type(U"pl");
+	EXPECT_EQ("plain.dsk", selected_text());
+}
+
 TEST(FileSelectorHelpers, PathHeaderComponents)
 {
 	struct { char const *path; std::size_t start, count; char const *prefix; std::size_t hl_start, hl_count; } const cases[] =
@@ -301,6 +371,35 @@ TEST_F(FileMenus, NameEntryRefusesNamesWithoutExtensionAndForbiddenCharacters)
 	h.frame();
 	EXPECT_EQ("disk.img", file);
 	EXPECT_TRUE(accepted);
+}
+
+// a paste (shift and scroll lock) into the name and into the type-ahead
+// keeps what may be typed: no separators, wildcards or controls, and no
+// bytes that are not UTF-8
+TEST_F(FileMenus, PastedNamesKeepWhatMayBeTyped)
+{
+	start();
+	auto paste = [this] (std::string const &text)
+	{
+		h.osd.clipboard = text;
+		h.hold(ITEM_ID_LSHIFT);
+		h.press(ITEM_ID_SCRLOCK);
+		h.hold(ITEM_ID_LSHIFT, false);
+		h.frame();
+	};
+
+	std::string directory = disks(), file;
+	bool accepted = false;
+	ui::menu_file_create &create = open<ui::menu_file_create>(directory, file, accepted);
+	select("New Image Name:");
+	paste("my/di\\sk\x01\xff:*.img\n");
+	EXPECT_EQ("mydisk.img", create.name_text());
+
+	h.menus().clear_stack();
+	open_selector();
+	paste("\x80" "bo\x07");
+	EXPECT_EQ("bo", top<ui::menu_file_selector>()->typed_text());
+	EXPECT_EQ("boot.img", selected_text());
 }
 
 TEST_F(FileMenus, OverwriteQuestionAndCancelledName)
@@ -426,6 +525,21 @@ TEST_F(FileMenus, FloppyAccessModes)
 	choose("Read-only");
 	h.frame();
 	EXPECT_EQ(disks() + "/boot.img", drive(0).filename());
+	// with no save format a commit leaves the file as it is now; drive 2
+	// mounted read-write writes its disk back over the same change
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, 'x'));
+	drive(0).commit_image();
+	EXPECT_EQ(std::string(NABU_SSDD_SIZE, 'x'), files.read("disks/boot.img"));
+	h.menus().clear_stack();
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	open_selector(1);
+	choose("boot.img");
+	choose("Read-write");
+	h.frame();
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, 'x'));
+	drive(1).commit_image();
+	EXPECT_EQ(std::string(NABU_SSDD_SIZE, '\xe5'), files.read("disks/boot.img"));
+	drive(1).unload();
 
 	// a diff is not offered yet
 	h.menus().clear_stack();
