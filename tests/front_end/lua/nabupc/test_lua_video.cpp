@@ -195,7 +195,7 @@ TEST_F(LuaVideoOnNabuPC, LayoutScriptCallbacks)
 
 TEST_F(LuaVideoOnNabuPC, SnapshotsViewsAndTableIndexes)
 {
-	// snapshots by name (a number is its text, "%g" the system's name),
+	// movies of either format, then snapshots by name (a number is its text, "%g" the system's name),
 	// without one (nil and a table count as none), and into a folder that
 	// cannot be made, since a plain file stands where it would go
 	m_folder.write("file", "x");
@@ -203,7 +203,12 @@ TEST_F(LuaVideoOnNabuPC, SnapshotsViewsAndTableIndexes)
 			"local frames = 0\n"
 			"emu.register_frame_done(function()\n"
 			"  frames = frames + 1\n"
-			"  if frames ~= 2 then return end\n"
+			// only the exact word "mng" records MNG
+			"  local v = manager.machine.video\n"
+			"  if frames == 1 then v:begin_recording('m1.mng', 'mng') end\n"
+			"  if frames == 3 then v:end_recording() v:begin_recording('m2.mng', 'MNG') end\n"
+			"  if frames == 5 then check('recording', 'return manager.machine.video.is_recording') v:end_recording() end\n"
+			"  if frames ~= 6 then return end\n"
 			"  check('snapshots', 'local s = manager.machine.screens[\":screen\"] return s:snapshot(5), s:snapshot(), s:snapshot(nil), s:snapshot({}), s:snapshot(\"%g/g.png\"), type(s:snapshot(\"" + m_folder.file("file") + "/x.png\"))')\n"
 			"  manager.machine:exit()\n"
 			"end)\n"
@@ -218,8 +223,12 @@ TEST_F(LuaVideoOnNabuPC, SnapshotsViewsAndTableIndexes)
 			"view index\t1\t1\t1\ttrue\tnil\tnil\tnil\tnil\ttrue\tinteger\n"
 			"indirect\t0\tIndirect index out of range\tIndirect index out of range\tIndirect index out of range\n"
 			"shadow\tfalse\tShadow table out of range\tShadow table out of range\n"
+			"recording\ttrue\n"
 			"snapshots\tnil\tnil\tnil\tnil\tnil\tuserdata\n",
 			m_folder.read("out"));
+	EXPECT_EQ("\x8aMNG\r\n\x1a\n", m_folder.read("snap/m1.mng").substr(0, 8));
+	// the extension of the format recorded is added
+	EXPECT_EQ("RIFF", m_folder.read("snap/m2.mng.avi").substr(0, 4));
 	for (char const *name : { "snap/5", "snap/nabupc/0000.png", "snap/nabupc/0001.png", "snap/nabupc/0002.png", "snap/nabupc/g.png" })
 		EXPECT_TRUE(is_png(m_folder.read(name))) << name;
 	EXPECT_FALSE(std::filesystem::exists(m_folder.file("snap/nabupc/0003.png")));
