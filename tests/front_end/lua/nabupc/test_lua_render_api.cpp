@@ -109,3 +109,15 @@ TEST(LuaRenderApi, ContainerDrawingClampsWhatTheUiDraws)
 	EXPECT_EQ("false", eval(nabupc, "return (pcall(c.draw_quad, c, emu.bitmap_argb32(2, 2), 0, 0, 1, 1))"));
 	EXPECT_TRUE(ui.is_empty());
 }
+
+TEST(LuaRenderApi, IterationStepsPastTheLargestPosition)
+{
+	vorn_test::scripted_nabupc nabupc;
+	// each collection's step function, taken from ipairs, given positions
+	// no element has: nothing, and no overflow past the largest integer
+	EXPECT_EQ("nil\tnil\tnil\tnil\tnil\tnil\ttrue",
+			eval(nabupc, "local function step(c, k) local f, s = ipairs(c) return (f(s, k)) end "
+				"local m = manager.machine local t = m.render.targets local items = t[1].current_view.items "
+				"return step(t, math.maxinteger), step(items, math.maxinteger), step(m.ioport.ports, math.maxinteger), step(m.devices, math.maxinteger), "
+				"step(m.devices[':maincpu'].spaces.program.map.entries, math.maxinteger), step(t, -5), step(t, 0) == 1"));
+}
