@@ -139,8 +139,10 @@ std::string attotime::as_timecode() const
 		sign = "-";
 		if (attoseconds)
 		{
+			// a time made field by field may hold any attoseconds: the
+			// difference wraps rather than overflows
 			seconds = -seconds - 1;
-			attoseconds = ATTOSECONDS_PER_SECOND - attoseconds;
+			attoseconds = attoseconds_t(std::uint64_t(ATTOSECONDS_PER_SECOND) - std::uint64_t(attoseconds));
 		}
 		else
 		{

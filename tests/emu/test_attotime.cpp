@@ -294,6 +294,9 @@ TEST(attotime, as_timecode)
 		{ attotime(0, 1'000'000'000), "0000.000,000,001" },
 		{ attotime::never, "1000000000.000,000,000" },
 		{ attotime(INT32_MIN, 0), "-2147483648.000,000,000" },
+		// attoseconds a script stored unchecked: 10^18 - (-2^63) wraps to
+		// -8,223,372,036,854,775,808, shown as it stands
+		{ attotime(-1, INT64_MIN), "-0000.-8223,-372,-36" },
 	};
 	for (auto const &c : cases)
 		EXPECT_EQ(c.text, c.t.as_timecode());

@@ -3,15 +3,18 @@
 // selector over a scratch folder (drives, folders, archives, type-ahead, the
 // path header), mounting and emptying, creating a new image (name checks,
 // overwrite question, directories, floppy formats and contents), the floppy
-// access modes, and the software list, item and part menus.
+// access modes, and the software list, item and part menus; the favourites
+// of a running system with software items mounted from its list.
 
 #include "media_system.h"
 
+#include "favorites.h"
 #include "filecreate.h"
 #include "filemngr.h"
 #include "filesel.h"
 #include "imgcntrl.h"
 #include "swlist.h"
+#include "uioptions.h"
 
 #include "flopimg.h"
 #include "zippath.h"
@@ -812,6 +815,61 @@ TEST_F(SoftwareMenus, FileManagerShowsThePartOfASoftwareItem)
 	choose("[file manager]");
 	h.frame();
 	EXPECT_NE(nullptr, top<ui::menu_file_selector>());
+}
+
+TEST_F(SoftwareMenus, FavouritesOfTheRunningSystem)
+{
+	std::string const rom = "<dataarea name=\"flop\" size=\"204800\"><rom name=\"d.img\" size=\"204800\" crc=\"5393ef6f\" sha1=\"492aad5fd1edb12cccddfa375cb6628534ad4499\"/></dataarea>";
+	files.write("hash/demo.xml",
+			"<softwarelist name=\"demo\" description=\"Demo disks\">\n"
+			"  <software name=\"orig\"><description>Original</description><year>1984</year><publisher>A</publisher>\n"
+			"    <part name=\"flop1\" interface=\"floppy_5_25\">" + rom + "</part></software>\n"
+			"  <software name=\"copy\" cloneof=\"orig\"><description>Copy</description><year>1985</year><publisher>B</publisher>\n"
+			"    <part name=\"flop1\" interface=\"floppy_5_25\">" + rom + "</part></software>\n"
+			"</softwarelist>\n");
+	files.write("roms/demo/orig/d.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	files.write("roms/demo/copy/d.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	start();
+	ui_options ui;
+	ui.assign_value("ui_path", files.file("ui"), OPTION_PRIORITY_CMDLINE);
+	favorites_store store(ui);
+
+	// nothing mounted from a list: the system itself
+	store.add_running_system(h.machine());
+	EXPECT_TRUE(store.contains_system(ui_test::media_system()));
+	EXPECT_TRUE(store.is_running_system_favorite(h.machine()));
+	store.remove_running_system(h.machine());
+	EXPECT_TRUE(store.entries().empty());
+
+	devtest::output_capture quiet;
+	ASSERT_EQ(IMAGE_INIT_PASS, drive(0).load_software("demo:copy:flop1"));
+	ASSERT_EQ(IMAGE_INIT_PASS, drive(1).load_software("demo:orig:flop1"));
+	EXPECT_FALSE(store.is_running_system_favorite(h.machine()));
+
+	// one entry per drive, the clone's with its parent's title
+	store.add_running_system(h.machine());
+	ASSERT_EQ(2U, store.entries().size());
+	EXPECT_FALSE(store.contains_system(ui_test::media_system()));
+	EXPECT_TRUE(store.is_running_system_favorite(h.machine()));
+	ui_software_info const &copy = *store.entries().begin();
+	EXPECT_EQ("copy", copy.shortname);
+	EXPECT_EQ("orig", copy.parentname);
+	EXPECT_EQ("Original", copy.parentlongname);
+	EXPECT_EQ("demo", copy.listname);
+	EXPECT_EQ("flop1", copy.part);
+	EXPECT_EQ("floppydisk1", copy.instance);
+	EXPECT_EQ(&ui_test::media_system(), copy.driver);
+	EXPECT_TRUE(copy.available);
+	EXPECT_EQ(0, copy.startempty);
+
+	// removing takes the first drive's entry only
+	store.remove_running_system(h.machine());
+	ASSERT_EQ(1U, store.entries().size());
+	EXPECT_EQ("orig", store.entries().begin()->shortname);
+	EXPECT_TRUE(store.is_running_system_favorite(h.machine()));
+	store.remove_running_system(h.machine());
+	EXPECT_TRUE(store.entries().empty());
+	EXPECT_FALSE(store.is_running_system_favorite(h.machine()));
 }
 
 } // anonymous namespace

@@ -1,5 +1,6 @@
 // Fuzzing harness of the Lua bindings: runs the placeholder system (with the
-// debugger on, so that its objects are reachable too) with an
+// debugger on, so that its objects are reachable too), or the NABU PC when
+// the build made its boot ROM (an odd first byte picks it), with an
 // autoboot script that calls every function of emu and every member of every
 // object reachable from the manager with edge values (exercise.lua), the
 // values chosen by the input's bytes.  A crash or a sanitizer report is a
@@ -24,6 +25,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,6 +43,21 @@ std::string quoted(std::uint8_t const *data, std::size_t size)
 	return text + "\"";
 }
 
+// the systems run: the placeholder with the debugger, and, where the build
+// made its boot ROM, the NABU PC with its screen, palette, layout and
+// keyboard ports
+std::vector<std::string> system_arguments(bool nabupc)
+{
+#if defined(VORN_NABUPC_BOOT_ROM) && defined(VORN_NABUPC_HELLO_NPZ)
+	if (nabupc)
+	{
+		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
+		return { "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ };
+	}
+#endif
+	return { "-debug" };
+}
+
 int run_once(std::uint8_t const *data, std::size_t size)
 {
 	vorn_test::scratch_folder folder;
@@ -52,9 +69,13 @@ int run_once(std::uint8_t const *data, std::size_t size)
 	vorn_test::output_capture output;
 	emu_options options;
 	fuzz_host host;
-	std::vector<std::string> args = { "vorn", "-noreadconfig", "-seconds_to_run", "1", "-debug",
+	std::vector<std::string> args = { "vorn", "-noreadconfig", "-seconds_to_run", "1",
 			"-cfg_directory", folder.file("cfg"), "-nvram_directory", folder.file("nvram"),
+			"-snapshot_directory", folder.file("snap"),
 			"-pluginspath", folder.path(), "-autoboot_script", folder.file("s.lua") };
+	// the first choice picks the system
+	std::vector<std::string> const system = system_arguments(size && (data[0] & 1));
+	args.insert(args.begin() + 1, system.begin(), system.end());
 	int const code = run_frontend(options, host, args);
 	if (code != 0)
 	{
