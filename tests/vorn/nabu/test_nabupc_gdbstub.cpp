@@ -378,6 +378,18 @@ TEST_F(NabuPCGdbStub, MonitorRunsConsoleCommands)
 		EXPECT_EQ("E01", m.ask(bad)) << bad;
 }
 
+TEST_F(NabuPCGdbStub, BytesAfterAHardResetWaitForTheNextMachine)
+{
+	// "monitor hardreset" and "?" arrive together while the machine runs: the
+	// machine that is going answers the command and leaves the question for
+	// the next machine, whose stop it is about
+	m.read_description();
+	m.run();
+	EXPECT_EQ("+" + frame("OK"), m.send_raw(frame("qRcmd,686172647265736574") + frame("?")));
+	EXPECT_TRUE(m.machine->hard_reset_pending());
+	EXPECT_EQ("", m.send_raw(""));
+}
+
 TEST_F(NabuPCGdbStub, ContinueStepDetachAndKill)
 {
 	EXPECT_EQ("+", m.send("c"));

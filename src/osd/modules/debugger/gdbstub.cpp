@@ -534,10 +534,9 @@ void debug_gdbstub::refresh_debugger()
 	// stop: nothing of the old machine may answer them
 	if (!m_bound_machine || (m_bound_machine != m_machine))
 		return;
-	// nor may a machine that is going answer them
-	if (m_machine->exit_pending() || m_machine->hard_reset_pending())
-		return;
-	while (receive())
+	// nor may a machine that is going answer them, even one that a command
+	// among these very bytes sends away: the rest wait for the next machine
+	while (!m_machine->exit_pending() && !m_machine->hard_reset_pending() && receive())
 	{
 	}
 }
