@@ -448,6 +448,8 @@ void upd7810_device::on_reset()
 	m_adtot = m_tmpcr = 0;
 	m_shdone = m_adout = m_adin = m_adrange = 0;
 	m_halted = 0;
+	m_periph_pending = 0;
+	m_periph_deadline = 0;
 }
 
 void upd7801_device::on_reset()
@@ -487,7 +489,12 @@ inline void upd7810_device::execute_one()
 	if (machine().debug_flags() & running_machine::DEBUG_FLAG_CALL_HOOK) [[unlikely]]
 	{
 		if (device_debug *const debugger = debug())
+		{
+			// the debugger sees and may change the peripherals as they stand
+			sync_peripherals();
 			debugger->on_instruction(m_pc.w.l);
+			peripherals_changed();
+		}
 	}
 	m_op = fetch();
 	opcode_entry const &entry = m_main_opcodes[m_op];
@@ -511,25 +518,39 @@ inline void upd7810_device::execute_one()
 			m_pc.w.l += second.length - 2;
 		}
 		m_psw &= ~SK;
-		advance_peripherals(cost);
+		step_peripherals(cost);
 		m_cycles_left -= cost;
 	}
 	else
 	{
-		advance_peripherals(entry.cycles);
+		step_peripherals(entry.cycles);
 		(this->*entry.handler)();
 		m_cycles_left -= entry.cycles;
 	}
-	take_interrupt();
+	// no request, nothing to take (in every variant's scheme)
+	if (m_irr)
+		take_interrupt();
 	m_iff = m_iff_pending;
 }
 
 // hot path: the execute loop
 void upd7810_device::run_cycles()
 {
+	// the state may have been changed from outside since the last slice
+	m_periph_deadline = 0;
 	do
 		execute_one();
 	while (m_cycles_left > 0);
+	// outside the slice the peripherals stand where the cycles put them
+	sync_peripherals();
+}
+
+void upd7810_device::flush_peripherals()
+{
+	int const cycles = m_periph_pending;
+	m_periph_pending = 0;
+	advance_peripherals(cycles);
+	m_periph_deadline = peripheral_deadline();
 }
 
 template <int K>
@@ -538,7 +559,7 @@ void upd7810_device::prefix()
 	m_op2 = fetch();
 	opcode_entry const &entry = m_prefix_opcodes[K][m_op2];
 	m_cycles_left -= entry.cycles;
-	advance_peripherals(entry.cycles);
+	step_peripherals(entry.cycles);
 	(this->*entry.handler)();
 }
 
@@ -562,7 +583,9 @@ void upd7810_device::halt()
 	{
 		int const burned = m_cycles_left / 4 * 4;
 		m_cycles_left -= burned;
+		sync_peripherals();
 		advance_peripherals(burned);
+		m_periph_deadline = peripheral_deadline();
 	}
 	m_halted = u8(m_pc.w.l - m_ppc.w.l);
 	m_pc.w.l = m_ppc.w.l;
@@ -1073,7 +1096,69 @@ void upd7810_device::advance_adc(int cycles)
 	}
 }
 
-// hot path: called with the cycles of every instruction
+// The fewest cycles after which advance_peripherals would do more than
+// count: a timer or the event counter reaching a match or zero, a serial
+// step while the interface sends or receives, TO toggling every cycle, an
+// A/D sample or conversion.  Fewer cycles, in one call or spread over
+// several, leave the same counts.
+int upd7810_device::peripheral_deadline() const
+{
+	constexpr s64 FAR = 1 << 16;
+	s64 deadline = FAR;
+	auto const timer = [] (s32 overflow, int period, u8 count, u8 match) {
+		int const to_match = u8(match - count) ? u8(match - count) : 256;
+		return s64(to_match) * period - overflow;
+	};
+
+	if (!(m_tmm & 0x10))
+	{
+		switch (m_tmm & 0x0c)
+		{
+		case 0x00: deadline = std::min(deadline, timer(m_ovc0, 4, m_cnt.b.l, m_tm.b.l)); break;
+		case 0x04: deadline = std::min(deadline, timer(m_ovc0, 128, m_cnt.b.l, m_tm.b.l)); break;
+		default: break;
+		}
+	}
+	if (!(m_tmm & 0x80))
+	{
+		switch (m_tmm & 0x60)
+		{
+		case 0x00: deadline = std::min(deadline, timer(m_ovc1, 4, m_cnt.b.h, m_tm.b.h)); break;
+		case 0x20: deadline = std::min(deadline, timer(m_ovc1, 128, m_cnt.b.h, m_tm.b.h)); break;
+		default: break;
+		}
+	}
+	if ((m_tmm & 0x03) == 0x02)
+		return 0;
+
+	if ((m_etmm & 0x0c) != 0x00)
+	{
+		u8 const clock = m_etmm & 0x03;
+		if (clock == 0x00 || (clock == 0x01 && m_ci))
+		{
+			auto const distance = [this] (u16 target) { return u16(target - m_ecnt.w.l) ? s64(u16(target - m_ecnt.w.l)) : s64(0x10000); };
+			s64 const nearest = std::min({ distance(m_etm.w.l), distance(m_etm.w.h), distance(0) });
+			deadline = std::min(deadline, nearest * 4 - m_ovce);
+		}
+	}
+
+	u8 const serial_clock = m_smh & 0x03;
+	if ((serial_clock == 0x01 || serial_clock == 0x02)
+			&& (m_txcnt || ((m_smh & 0x04) && m_txbuf) || m_rxcnt || (m_smh & 0x08)))
+	{
+		static constexpr int factors[4] = { 1, 1, 16, 64 };
+		int const half = ((serial_clock == 0x01) ? 384 : 24) / 3 * factors[m_sml & 0x03] / 2;
+		deadline = std::min(deadline, s64(half) - m_ovcs);
+	}
+
+	if (m_anm != m_panm || !m_shdone)
+		return 0;
+	deadline = std::min(deadline, s64(m_adtot) - m_adcnt + 1);
+
+	return int(std::clamp<s64>(deadline, 0, FAR));
+}
+
+// called with the cycles of the instructions, one or several at a time
 void upd7810_device::advance_peripherals(int cycles)
 {
 	// timer 0
