@@ -527,8 +527,8 @@ inline void upd7810_device::execute_one()
 		(this->*entry.handler)();
 		m_cycles_left -= entry.cycles;
 	}
-	// no request, nothing to take (in every variant's scheme)
-	if (m_irr)
+	// only NMI is taken with interrupts disabled, in every variant's scheme
+	if ((m_irr & INTNMI) || (m_iff && m_irr))
 		take_interrupt();
 	m_iff = m_iff_pending;
 }
