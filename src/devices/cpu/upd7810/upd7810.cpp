@@ -481,46 +481,55 @@ bool upd7810_device::side_effects_disabled() const
 	return machine().side_effects_disabled();
 }
 
+// the debugger's hook before an instruction: it sees, and may change, the
+// peripherals as they stand
+void upd7810_device::call_debugger_hook()
+{
+	if (device_debug *const debugger = debug())
+	{
+		sync_peripherals();
+		debugger->on_instruction(m_pc.w.l);
+		peripherals_changed();
+	}
+}
+
+// an instruction passed over: its length and skip cycles come from its own
+// cell, the second byte's for a prefix
+void upd7810_device::pass_over(opcode_entry const &entry)
+{
+	int cost;
+	if (entry.cycles)
+	{
+		cost = entry.skip_cycles;
+		m_pc.w.l += entry.length - 1;
+	}
+	else
+	{
+		m_op2 = fetch();
+		u8 const k = s_prefix_index[m_op];
+		if (k == NO_PREFIX)
+			throw emu_fatalerror("uPD7810 internal error: check cycle counts for main\n");
+		opcode_entry const &second = m_prefix_opcodes[k][m_op2];
+		cost = second.skip_cycles;
+		m_pc.w.l += second.length - 2;
+	}
+	m_psw &= ~SK;
+	step_peripherals(cost);
+	m_cycles_left -= cost;
+}
+
 // hot path: one instruction, or one instruction passed over
 inline void upd7810_device::execute_one()
 {
 	m_ppc.w.l = m_pc.w.l;
 	m_halted = 0;
 	if (machine().debug_flags() & running_machine::DEBUG_FLAG_CALL_HOOK) [[unlikely]]
-	{
-		if (device_debug *const debugger = debug())
-		{
-			// the debugger sees and may change the peripherals as they stand
-			sync_peripherals();
-			debugger->on_instruction(m_pc.w.l);
-			peripherals_changed();
-		}
-	}
+		call_debugger_hook();
 	m_op = fetch();
 	opcode_entry const &entry = m_main_opcodes[m_op];
 	m_psw &= ~entry.psw_clear_mask;
 	if ((m_psw & SK) && m_op != OP_SOFTI) [[unlikely]]
-	{
-		int cost;
-		if (entry.cycles)
-		{
-			cost = entry.skip_cycles;
-			m_pc.w.l += entry.length - 1;
-		}
-		else
-		{
-			m_op2 = fetch();
-			u8 const k = s_prefix_index[m_op];
-			if (k == NO_PREFIX)
-				throw emu_fatalerror("uPD7810 internal error: check cycle counts for main\n");
-			opcode_entry const &second = m_prefix_opcodes[k][m_op2];
-			cost = second.skip_cycles;
-			m_pc.w.l += second.length - 2;
-		}
-		m_psw &= ~SK;
-		step_peripherals(cost);
-		m_cycles_left -= cost;
-	}
+		pass_over(entry);
 	else
 	{
 		step_peripherals(entry.cycles);

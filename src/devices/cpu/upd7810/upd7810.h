@@ -338,6 +338,8 @@ protected:
 
 	// hot path: the execute loop
 	void execute_one();
+	void pass_over(opcode_entry const &entry);
+	void call_debugger_hook();
 
 	address_space_settings m_program_config;
 
