@@ -813,38 +813,34 @@ void upd7810_device::count_timer0(int cycles)
 {
 	constexpr int period = Period;
 	m_ovc0 += cycles;
-	if (m_ovc0 < period)
-		return;
-	// counts that stop short of the next match need no step-by-step pass
-	int const ticks = m_ovc0 / period;
-	int const to_match = u8(m_tm.b.l - m_cnt.b.l) ? u8(m_tm.b.l - m_cnt.b.l) : 256;
-	if (ticks < to_match)
-	{
-		m_ovc0 -= ticks * period;
-		m_cnt.b.l = u8(m_cnt.b.l + ticks);
-		return;
-	}
+	// the counts between matches do nothing but count: go from match to
+	// match, then count the rest
 	while (m_ovc0 >= period)
 	{
-		m_ovc0 -= period;
-		m_cnt.b.l++;
-		if (m_cnt.b.l == m_tm.b.l)
+		int const ticks = m_ovc0 / period;
+		int const to_match = u8(m_tm.b.l - m_cnt.b.l) ? u8(m_tm.b.l - m_cnt.b.l) : 256;
+		if (ticks < to_match)
 		{
-			m_irr |= INTFT0;
-			m_cnt.b.l = 0;
-			if ((m_tmm & 0x03) == 0x00)
-				toggle_to();
-			// timer 1 may count the matches of timer 0
-			if ((m_tmm & 0xe0) == 0x60)
+			m_ovc0 -= ticks * period;
+			m_cnt.b.l = u8(m_cnt.b.l + ticks);
+			return;
+		}
+		// the match clears the counter
+		m_ovc0 -= to_match * period;
+		m_irr |= INTFT0;
+		m_cnt.b.l = 0;
+		if ((m_tmm & 0x03) == 0x00)
+			toggle_to();
+		// timer 1 may count the matches of timer 0
+		if ((m_tmm & 0xe0) == 0x60)
+		{
+			m_cnt.b.h++;
+			if (m_cnt.b.h == m_tm.b.h)
 			{
-				m_cnt.b.h++;
-				if (m_cnt.b.h == m_tm.b.h)
-				{
-					m_irr |= INTFT1;
-					m_cnt.b.h = 0;
-					if ((m_tmm & 0x03) == 0x01)
-						toggle_to();
-				}
+				m_irr |= INTFT1;
+				m_cnt.b.h = 0;
+				if ((m_tmm & 0x03) == 0x01)
+					toggle_to();
 			}
 		}
 	}
@@ -855,27 +851,21 @@ void upd7810_device::count_timer1(int cycles)
 {
 	constexpr int period = Period;
 	m_ovc1 += cycles;
-	if (m_ovc1 < period)
-		return;
-	int const ticks = m_ovc1 / period;
-	int const to_match = u8(m_tm.b.h - m_cnt.b.h) ? u8(m_tm.b.h - m_cnt.b.h) : 256;
-	if (ticks < to_match)
-	{
-		m_ovc1 -= ticks * period;
-		m_cnt.b.h = u8(m_cnt.b.h + ticks);
-		return;
-	}
 	while (m_ovc1 >= period)
 	{
-		m_ovc1 -= period;
-		m_cnt.b.h++;
-		if (m_cnt.b.h == m_tm.b.h)
+		int const ticks = m_ovc1 / period;
+		int const to_match = u8(m_tm.b.h - m_cnt.b.h) ? u8(m_tm.b.h - m_cnt.b.h) : 256;
+		if (ticks < to_match)
 		{
-			m_irr |= INTFT1;
-			m_cnt.b.h = 0;
-			if ((m_tmm & 0x03) == 0x01)
-				toggle_to();
+			m_ovc1 -= ticks * period;
+			m_cnt.b.h = u8(m_cnt.b.h + ticks);
+			return;
 		}
+		m_ovc1 -= to_match * period;
+		m_irr |= INTFT1;
+		m_cnt.b.h = 0;
+		if ((m_tmm & 0x03) == 0x01)
+			toggle_to();
 	}
 }
 
@@ -891,22 +881,22 @@ void upd7810_device::advance_event_counter(int cycles)
 		return;
 
 	m_ovce += cycles;
-	if (m_ovce < 4)
-		return;
 	// counts that reach neither compare register nor zero (the overflow)
-	// need no step-by-step pass
-	int const ticks = m_ovce / 4;
+	// do nothing but count: go from one such value to the next, then count
+	// the rest
 	auto const distance = [this] (u16 target) { return u16(target - m_ecnt.w.l) ? int(u16(target - m_ecnt.w.l)) : 0x10000; };
-	if (ticks < std::min({ distance(m_etm.w.l), distance(m_etm.w.h), distance(0) }))
-	{
-		m_ovce -= ticks * 4;
-		m_ecnt.w.l = u16(m_ecnt.w.l + ticks);
-		return;
-	}
 	while (m_ovce >= 4)
 	{
-		m_ovce -= 4;
-		m_ecnt.w.l++;
+		int const ticks = m_ovce / 4;
+		int const nearest = std::min({ distance(m_etm.w.l), distance(m_etm.w.h), distance(0) });
+		if (ticks < nearest)
+		{
+			m_ovce -= ticks * 4;
+			m_ecnt.w.l = u16(m_ecnt.w.l + ticks);
+			return;
+		}
+		m_ovce -= nearest * 4;
+		m_ecnt.w.l = u16(m_ecnt.w.l + nearest);
 		bool const at0 = m_ecnt.w.l == m_etm.w.l;
 		bool const at1 = m_ecnt.w.l == m_etm.w.h;
 		if (at0)
