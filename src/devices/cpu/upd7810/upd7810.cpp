@@ -448,8 +448,8 @@ void upd7810_device::on_reset()
 	m_adtot = m_tmpcr = 0;
 	m_shdone = m_adout = m_adin = m_adrange = 0;
 	m_halted = 0;
-	m_periph_pending = 0;
-	m_periph_deadline = 0;
+	m_periph_pending = m_counters_owed = m_adc_owed = 0;
+	peripherals_changed();
 }
 
 void upd7801_device::on_reset()
@@ -546,7 +546,7 @@ inline void upd7810_device::execute_one()
 void upd7810_device::run_cycles()
 {
 	// the state may have been changed from outside since the last slice
-	m_periph_deadline = 0;
+	peripherals_changed();
 	do
 		execute_one();
 	while (m_cycles_left > 0);
@@ -554,12 +554,29 @@ void upd7810_device::run_cycles()
 	sync_peripherals();
 }
 
-void upd7810_device::flush_peripherals()
+// Each group takes the cycles it is owed once they reach its deadline, or
+// when asked for all, whatever it is owed (a group owed nothing has had its
+// turn for this instruction); the counters go before the converter as in
+// advance_peripherals.
+void upd7810_device::catch_up_peripherals(int cycles, bool all)
 {
-	int const cycles = m_periph_pending;
-	m_periph_pending = 0;
-	advance_peripherals(cycles);
-	m_periph_deadline = peripheral_deadline();
+	m_counters_owed += cycles;
+	if (all ? m_counters_owed > 0 : m_counters_owed >= m_counters_deadline)
+	{
+		int const owed = m_counters_owed;
+		m_counters_owed = 0;
+		advance_counters(owed);
+		m_counters_deadline = counters_deadline();
+	}
+	m_adc_owed += cycles;
+	if (all ? m_adc_owed > 0 : m_adc_owed >= m_adc_deadline)
+	{
+		int const owed = m_adc_owed;
+		m_adc_owed = 0;
+		advance_adc(owed);
+		m_adc_deadline = adc_deadline();
+	}
+	m_periph_deadline = std::min(m_counters_deadline - m_counters_owed, m_adc_deadline - m_adc_owed);
 }
 
 template <int K>
@@ -594,7 +611,7 @@ void upd7810_device::halt()
 		m_cycles_left -= burned;
 		sync_peripherals();
 		advance_peripherals(burned);
-		m_periph_deadline = peripheral_deadline();
+		peripherals_changed();
 	}
 	m_halted = u8(m_pc.w.l - m_ppc.w.l);
 	m_pc.w.l = m_ppc.w.l;
@@ -1095,12 +1112,11 @@ void upd7810_device::advance_adc(int cycles)
 	}
 }
 
-// The fewest cycles after which advance_peripherals would do more than
-// count: a timer or the event counter reaching a match or zero, a serial
-// step while the interface sends or receives, TO toggling every cycle, an
-// A/D sample or conversion.  Fewer cycles, in one call or spread over
-// several, leave the same counts.
-int upd7810_device::peripheral_deadline() const
+// The fewest cycles after which the counters would do more than count: a
+// timer or the event counter reaching a match or zero, a serial step while
+// the interface sends or receives, TO toggling every cycle.  Fewer cycles,
+// in one call or spread over several, leave the same counts.
+int upd7810_device::counters_deadline() const
 {
 	constexpr s64 FAR = 1 << 16;
 	s64 deadline = FAR;
@@ -1150,15 +1166,26 @@ int upd7810_device::peripheral_deadline() const
 		deadline = std::min(deadline, s64(half) - m_ovcs);
 	}
 
+	return int(std::clamp<s64>(deadline, 0, FAR));
+}
+
+// The A/D converter samples on the call after a new mode or a finished
+// conversion, and converts once more than its conversion time has passed.
+int upd7810_device::adc_deadline() const
+{
 	if (m_anm != m_panm || !m_shdone)
 		return 0;
-	deadline = std::min(deadline, s64(m_adtot) - m_adcnt + 1);
-
-	return int(std::clamp<s64>(deadline, 0, FAR));
+	return int(std::clamp<s64>(s64(m_adtot) - m_adcnt + 1, 0, 1 << 16));
 }
 
 // called with the cycles of the instructions, one or several at a time
 void upd7810_device::advance_peripherals(int cycles)
+{
+	advance_counters(cycles);
+	advance_adc(cycles);
+}
+
+void upd7810_device::advance_counters(int cycles)
 {
 	// timer 0
 	if (m_tmm & 0x10)
@@ -1199,7 +1226,6 @@ void upd7810_device::advance_peripherals(int cycles)
 
 	advance_event_counter(cycles);
 	advance_serial(cycles);
-	advance_adc(cycles);
 }
 
 void upd7801_device::advance_peripherals(int cycles)

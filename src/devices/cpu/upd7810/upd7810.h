@@ -135,7 +135,7 @@ protected:
 
 	// what the variants change
 	virtual void advance_peripherals(int cycles);
-	virtual int peripheral_deadline() const;
+	virtual void catch_up_peripherals(int cycles, bool all);
 	virtual void take_interrupt();
 	virtual void select_opcode_tables();
 
@@ -162,16 +162,34 @@ protected:
 	// call out).  A batch is then handed over in one go, which leaves every
 	// counter as the cycles of each instruction would have; instructions
 	// that read or write the peripherals' registers hand it over first.
+	// The counters (timers, event counter, serial interface) and the A/D
+	// converter keep their own deadlines and take their batches apart.
 	void step_peripherals(int cycles)
 	{
 		m_periph_pending += cycles;
 		if (m_periph_pending >= m_periph_deadline)
 			flush_peripherals();
 	}
-	void flush_peripherals();
-	void sync_peripherals() { if (m_periph_pending) flush_peripherals(); }
+	void flush_peripherals()
+	{
+		int const cycles = m_periph_pending;
+		m_periph_pending = 0;
+		catch_up_peripherals(cycles, false);
+	}
+	void sync_peripherals()
+	{
+		if (m_periph_pending || m_counters_owed || m_adc_owed)
+		{
+			int const cycles = m_periph_pending;
+			m_periph_pending = 0;
+			catch_up_peripherals(cycles, true);
+		}
+	}
 	// after a write that may change what the peripherals do next
-	void peripherals_changed() { m_periph_deadline = 0; }
+	void peripherals_changed() { m_periph_deadline = m_counters_deadline = m_adc_deadline = 0; }
+	void advance_counters(int cycles);
+	int counters_deadline() const;
+	int adc_deadline() const;
 
 	// ports and on-chip peripherals
 	u8 read_port(int port);
@@ -398,6 +416,8 @@ protected:
 	int m_cycles_left = 0;
 	int m_periph_pending = 0;    // cycles the peripherals have not been given yet
 	int m_periph_deadline = 0;   // hand them over once the pending cycles reach this
+	int m_counters_owed = 0, m_counters_deadline = 0;   // the same, kept back from the counters
+	int m_adc_owed = 0, m_adc_deadline = 0;             // and from the A/D converter
 
 	devcb_write_line m_write_to, m_write_co0, m_write_co1, m_write_txd;
 	devcb_read_line m_read_rxd;
@@ -439,7 +459,7 @@ protected:
 	u64 convert_cycles_to_clocks(u64 cycles) const noexcept override { return cycles * 2; }
 	void apply_input_line(int linenum, int state) override;
 	void advance_peripherals(int cycles) override;
-	int peripheral_deadline() const override { return 0; }
+	void catch_up_peripherals(int cycles, bool all) override { advance_peripherals(cycles); }
 	void take_interrupt() override;
 	void select_opcode_tables() override;
 	std::unique_ptr<util::disasm_interface> make_disassembler() override;
@@ -459,7 +479,7 @@ protected:
 	u64 convert_clocks_to_cycles(u64 clocks) const noexcept override { return (clocks + 3) / 4; }
 	u64 convert_cycles_to_clocks(u64 cycles) const noexcept override { return cycles * 4; }
 	void advance_peripherals(int cycles) override;
-	int peripheral_deadline() const override { return 0; }
+	void catch_up_peripherals(int cycles, bool all) override { advance_peripherals(cycles); }
 	void select_opcode_tables() override;
 	std::unique_ptr<util::disasm_interface> make_disassembler() override;
 };
