@@ -825,27 +825,40 @@ void upd7810_device::update_eom()
 	}
 }
 
+namespace {
+
+// An 8-bit timer counting one step every `period` cycles of its overflow
+// accumulator: the steps between matches do nothing but count, so it goes
+// from match to match (each clearing the counter and calling `on_match`),
+// then counts the rest.
+template <typename OnMatch>
+void count_to_matches(s32 &overflow, int period, u8 &count, u8 const &match, OnMatch &&on_match)
+{
+	while (overflow >= period)
+	{
+		int const ticks = overflow / period;
+		int const to_match = u8(match - count) ? u8(match - count) : 256;
+		if (ticks < to_match)
+		{
+			overflow -= ticks * period;
+			count = u8(count + ticks);
+			return;
+		}
+		overflow -= to_match * period;
+		count = 0;
+		on_match();
+	}
+}
+
+} // anonymous namespace
+
 template <int Period>
 void upd7810_device::count_timer0(int cycles)
 {
-	constexpr int period = Period;
 	m_ovc0 += cycles;
-	// the counts between matches do nothing but count: go from match to
-	// match, then count the rest
-	while (m_ovc0 >= period)
+	count_to_matches(m_ovc0, Period, m_cnt.b.l, m_tm.b.l, [this] ()
 	{
-		int const ticks = m_ovc0 / period;
-		int const to_match = u8(m_tm.b.l - m_cnt.b.l) ? u8(m_tm.b.l - m_cnt.b.l) : 256;
-		if (ticks < to_match)
-		{
-			m_ovc0 -= ticks * period;
-			m_cnt.b.l = u8(m_cnt.b.l + ticks);
-			return;
-		}
-		// the match clears the counter
-		m_ovc0 -= to_match * period;
 		m_irr |= INTFT0;
-		m_cnt.b.l = 0;
 		if ((m_tmm & 0x03) == 0x00)
 			toggle_to();
 		// timer 1 may count the matches of timer 0
@@ -860,30 +873,19 @@ void upd7810_device::count_timer0(int cycles)
 					toggle_to();
 			}
 		}
-	}
+	});
 }
 
 template <int Period>
 void upd7810_device::count_timer1(int cycles)
 {
-	constexpr int period = Period;
 	m_ovc1 += cycles;
-	while (m_ovc1 >= period)
+	count_to_matches(m_ovc1, Period, m_cnt.b.h, m_tm.b.h, [this] ()
 	{
-		int const ticks = m_ovc1 / period;
-		int const to_match = u8(m_tm.b.h - m_cnt.b.h) ? u8(m_tm.b.h - m_cnt.b.h) : 256;
-		if (ticks < to_match)
-		{
-			m_ovc1 -= ticks * period;
-			m_cnt.b.h = u8(m_cnt.b.h + ticks);
-			return;
-		}
-		m_ovc1 -= to_match * period;
 		m_irr |= INTFT1;
-		m_cnt.b.h = 0;
 		if ((m_tmm & 0x03) == 0x01)
 			toggle_to();
-	}
+	});
 }
 
 void upd7810_device::advance_event_counter(int cycles)
