@@ -448,6 +448,8 @@ void upd7810_device::on_reset()
 	m_adtot = m_tmpcr = 0;
 	m_shdone = m_adout = m_adin = m_adrange = 0;
 	m_halted = 0;
+	m_periph_pending = m_counters_owed = m_adc_owed = 0;
+	peripherals_changed();
 }
 
 void upd7801_device::on_reset()
@@ -479,57 +481,102 @@ bool upd7810_device::side_effects_disabled() const
 	return machine().side_effects_disabled();
 }
 
+// the debugger's hook before an instruction: it sees, and may change, the
+// peripherals as they stand
+void upd7810_device::call_debugger_hook()
+{
+	if (device_debug *const debugger = debug())
+	{
+		sync_peripherals();
+		debugger->on_instruction(m_pc.w.l);
+		peripherals_changed();
+	}
+}
+
+// an instruction passed over: its length and skip cycles come from its own
+// cell, the second byte's for a prefix
+void upd7810_device::pass_over(opcode_entry const &entry)
+{
+	int cost;
+	if (entry.cycles)
+	{
+		cost = entry.skip_cycles;
+		m_pc.w.l += entry.length - 1;
+	}
+	else
+	{
+		m_op2 = fetch();
+		u8 const k = s_prefix_index[m_op];
+		if (k == NO_PREFIX)
+			throw emu_fatalerror("uPD7810 internal error: check cycle counts for main\n");
+		opcode_entry const &second = m_prefix_opcodes[k][m_op2];
+		cost = second.skip_cycles;
+		m_pc.w.l += second.length - 2;
+	}
+	m_psw &= ~SK;
+	step_peripherals(cost);
+	m_cycles_left -= cost;
+}
+
 // hot path: one instruction, or one instruction passed over
 inline void upd7810_device::execute_one()
 {
 	m_ppc.w.l = m_pc.w.l;
 	m_halted = 0;
 	if (machine().debug_flags() & running_machine::DEBUG_FLAG_CALL_HOOK) [[unlikely]]
-	{
-		if (device_debug *const debugger = debug())
-			debugger->on_instruction(m_pc.w.l);
-	}
+		call_debugger_hook();
 	m_op = fetch();
 	opcode_entry const &entry = m_main_opcodes[m_op];
 	m_psw &= ~entry.psw_clear_mask;
 	if ((m_psw & SK) && m_op != OP_SOFTI) [[unlikely]]
-	{
-		int cost;
-		if (entry.cycles)
-		{
-			cost = entry.skip_cycles;
-			m_pc.w.l += entry.length - 1;
-		}
-		else
-		{
-			m_op2 = fetch();
-			u8 const k = s_prefix_index[m_op];
-			if (k == NO_PREFIX)
-				throw emu_fatalerror("uPD7810 internal error: check cycle counts for main\n");
-			opcode_entry const &second = m_prefix_opcodes[k][m_op2];
-			cost = second.skip_cycles;
-			m_pc.w.l += second.length - 2;
-		}
-		m_psw &= ~SK;
-		advance_peripherals(cost);
-		m_cycles_left -= cost;
-	}
+		pass_over(entry);
 	else
 	{
-		advance_peripherals(entry.cycles);
+		step_peripherals(entry.cycles);
 		(this->*entry.handler)();
 		m_cycles_left -= entry.cycles;
 	}
-	take_interrupt();
+	// only NMI is taken with interrupts disabled, in every variant's scheme
+	if ((m_irr & INTNMI) || (m_iff && m_irr))
+		take_interrupt();
 	m_iff = m_iff_pending;
 }
 
 // hot path: the execute loop
 void upd7810_device::run_cycles()
 {
+	// the state may have been changed from outside since the last slice
+	peripherals_changed();
 	do
 		execute_one();
 	while (m_cycles_left > 0);
+	// outside the slice the peripherals stand where the cycles put them
+	sync_peripherals();
+}
+
+// Each group takes the cycles it is owed once they reach its deadline, or
+// when asked for all, whatever it is owed (a group owed nothing has had its
+// turn for this instruction); the counters go before the converter as in
+// advance_peripherals.
+void upd7810_device::catch_up_peripherals(int cycles, bool all)
+{
+	m_counters_owed += cycles;
+	if (all ? m_counters_owed > 0 : m_counters_owed >= m_counters_deadline)
+	{
+		int const owed = m_counters_owed;
+		m_counters_owed = 0;
+		advance_counters(owed);
+		m_counters_deadline = counters_deadline();
+	}
+	m_adc_owed += cycles;
+	if (all ? m_adc_owed > 0 : m_adc_owed >= m_adc_deadline)
+	{
+		int const owed = m_adc_owed;
+		m_adc_owed = 0;
+		advance_adc(owed);
+		m_adc_deadline = adc_deadline();
+	}
+	m_periph_deadline = std::min(m_counters_deadline - m_counters_owed, m_adc_deadline - m_adc_owed);
 }
 
 template <int K>
@@ -538,7 +585,7 @@ void upd7810_device::prefix()
 	m_op2 = fetch();
 	opcode_entry const &entry = m_prefix_opcodes[K][m_op2];
 	m_cycles_left -= entry.cycles;
-	advance_peripherals(entry.cycles);
+	step_peripherals(entry.cycles);
 	(this->*entry.handler)();
 }
 
@@ -562,7 +609,9 @@ void upd7810_device::halt()
 	{
 		int const burned = m_cycles_left / 4 * 4;
 		m_cycles_left -= burned;
+		sync_peripherals();
 		advance_peripherals(burned);
+		peripherals_changed();
 	}
 	m_halted = u8(m_pc.w.l - m_ppc.w.l);
 	m_pc.w.l = m_ppc.w.l;
@@ -776,75 +825,67 @@ void upd7810_device::update_eom()
 	}
 }
 
+namespace {
+
+// An 8-bit timer counting one step every `period` cycles of its overflow
+// accumulator: the steps between matches do nothing but count, so it goes
+// from match to match (each clearing the counter and calling `on_match`),
+// then counts the rest.
+template <typename OnMatch>
+void count_to_matches(s32 &overflow, int period, u8 &count, u8 const &match, OnMatch &&on_match)
+{
+	while (overflow >= period)
+	{
+		int const ticks = overflow / period;
+		int const to_match = u8(match - count) ? u8(match - count) : 256;
+		if (ticks < to_match)
+		{
+			overflow -= ticks * period;
+			count = u8(count + ticks);
+			return;
+		}
+		overflow -= to_match * period;
+		count = 0;
+		on_match();
+	}
+}
+
+} // anonymous namespace
+
 template <int Period>
 void upd7810_device::count_timer0(int cycles)
 {
-	constexpr int period = Period;
 	m_ovc0 += cycles;
-	if (m_ovc0 < period)
-		return;
-	// counts that stop short of the next match need no step-by-step pass
-	int const ticks = m_ovc0 / period;
-	int const to_match = u8(m_tm.b.l - m_cnt.b.l) ? u8(m_tm.b.l - m_cnt.b.l) : 256;
-	if (ticks < to_match)
+	count_to_matches(m_ovc0, Period, m_cnt.b.l, m_tm.b.l, [this] ()
 	{
-		m_ovc0 -= ticks * period;
-		m_cnt.b.l = u8(m_cnt.b.l + ticks);
-		return;
-	}
-	while (m_ovc0 >= period)
-	{
-		m_ovc0 -= period;
-		m_cnt.b.l++;
-		if (m_cnt.b.l == m_tm.b.l)
+		m_irr |= INTFT0;
+		if ((m_tmm & 0x03) == 0x00)
+			toggle_to();
+		// timer 1 may count the matches of timer 0
+		if ((m_tmm & 0xe0) == 0x60)
 		{
-			m_irr |= INTFT0;
-			m_cnt.b.l = 0;
-			if ((m_tmm & 0x03) == 0x00)
-				toggle_to();
-			// timer 1 may count the matches of timer 0
-			if ((m_tmm & 0xe0) == 0x60)
+			m_cnt.b.h++;
+			if (m_cnt.b.h == m_tm.b.h)
 			{
-				m_cnt.b.h++;
-				if (m_cnt.b.h == m_tm.b.h)
-				{
-					m_irr |= INTFT1;
-					m_cnt.b.h = 0;
-					if ((m_tmm & 0x03) == 0x01)
-						toggle_to();
-				}
+				m_irr |= INTFT1;
+				m_cnt.b.h = 0;
+				if ((m_tmm & 0x03) == 0x01)
+					toggle_to();
 			}
 		}
-	}
+	});
 }
 
 template <int Period>
 void upd7810_device::count_timer1(int cycles)
 {
-	constexpr int period = Period;
 	m_ovc1 += cycles;
-	if (m_ovc1 < period)
-		return;
-	int const ticks = m_ovc1 / period;
-	int const to_match = u8(m_tm.b.h - m_cnt.b.h) ? u8(m_tm.b.h - m_cnt.b.h) : 256;
-	if (ticks < to_match)
+	count_to_matches(m_ovc1, Period, m_cnt.b.h, m_tm.b.h, [this] ()
 	{
-		m_ovc1 -= ticks * period;
-		m_cnt.b.h = u8(m_cnt.b.h + ticks);
-		return;
-	}
-	while (m_ovc1 >= period)
-	{
-		m_ovc1 -= period;
-		m_cnt.b.h++;
-		if (m_cnt.b.h == m_tm.b.h)
-		{
-			m_irr |= INTFT1;
-			m_cnt.b.h = 0;
-			if ((m_tmm & 0x03) == 0x01)
-				toggle_to();
-		}
-	}
+		m_irr |= INTFT1;
+		if ((m_tmm & 0x03) == 0x01)
+			toggle_to();
+	});
 }
 
 void upd7810_device::advance_event_counter(int cycles)
@@ -859,22 +900,22 @@ void upd7810_device::advance_event_counter(int cycles)
 		return;
 
 	m_ovce += cycles;
-	if (m_ovce < 4)
-		return;
 	// counts that reach neither compare register nor zero (the overflow)
-	// need no step-by-step pass
-	int const ticks = m_ovce / 4;
+	// do nothing but count: go from one such value to the next, then count
+	// the rest
 	auto const distance = [this] (u16 target) { return u16(target - m_ecnt.w.l) ? int(u16(target - m_ecnt.w.l)) : 0x10000; };
-	if (ticks < std::min({ distance(m_etm.w.l), distance(m_etm.w.h), distance(0) }))
-	{
-		m_ovce -= ticks * 4;
-		m_ecnt.w.l = u16(m_ecnt.w.l + ticks);
-		return;
-	}
 	while (m_ovce >= 4)
 	{
-		m_ovce -= 4;
-		m_ecnt.w.l++;
+		int const ticks = m_ovce / 4;
+		int const nearest = std::min({ distance(m_etm.w.l), distance(m_etm.w.h), distance(0) });
+		if (ticks < nearest)
+		{
+			m_ovce -= ticks * 4;
+			m_ecnt.w.l = u16(m_ecnt.w.l + ticks);
+			return;
+		}
+		m_ovce -= nearest * 4;
+		m_ecnt.w.l = u16(m_ecnt.w.l + nearest);
 		bool const at0 = m_ecnt.w.l == m_etm.w.l;
 		bool const at1 = m_ecnt.w.l == m_etm.w.h;
 		if (at0)
@@ -1073,8 +1114,80 @@ void upd7810_device::advance_adc(int cycles)
 	}
 }
 
-// hot path: called with the cycles of every instruction
+// The fewest cycles after which the counters would do more than count: a
+// timer or the event counter reaching a match or zero, a serial step while
+// the interface sends or receives, TO toggling every cycle.  Fewer cycles,
+// in one call or spread over several, leave the same counts.
+int upd7810_device::counters_deadline() const
+{
+	constexpr s64 FAR = 1 << 16;
+	s64 deadline = FAR;
+	auto const timer = [] (s32 overflow, int period, u8 count, u8 match) {
+		int const to_match = u8(match - count) ? u8(match - count) : 256;
+		return s64(to_match) * period - overflow;
+	};
+
+	if (!(m_tmm & 0x10))
+	{
+		switch (m_tmm & 0x0c)
+		{
+		case 0x00: deadline = std::min(deadline, timer(m_ovc0, 4, m_cnt.b.l, m_tm.b.l)); break;
+		case 0x04: deadline = std::min(deadline, timer(m_ovc0, 128, m_cnt.b.l, m_tm.b.l)); break;
+		default: break;
+		}
+	}
+	if (!(m_tmm & 0x80))
+	{
+		switch (m_tmm & 0x60)
+		{
+		case 0x00: deadline = std::min(deadline, timer(m_ovc1, 4, m_cnt.b.h, m_tm.b.h)); break;
+		case 0x20: deadline = std::min(deadline, timer(m_ovc1, 128, m_cnt.b.h, m_tm.b.h)); break;
+		default: break;
+		}
+	}
+	if ((m_tmm & 0x03) == 0x02)
+		return 0;
+
+	if ((m_etmm & 0x0c) != 0x00)
+	{
+		u8 const clock = m_etmm & 0x03;
+		if (clock == 0x00 || (clock == 0x01 && m_ci))
+		{
+			auto const distance = [this] (u16 target) { return u16(target - m_ecnt.w.l) ? s64(u16(target - m_ecnt.w.l)) : s64(0x10000); };
+			s64 const nearest = std::min({ distance(m_etm.w.l), distance(m_etm.w.h), distance(0) });
+			deadline = std::min(deadline, nearest * 4 - m_ovce);
+		}
+	}
+
+	u8 const serial_clock = m_smh & 0x03;
+	if ((serial_clock == 0x01 || serial_clock == 0x02)
+			&& (m_txcnt || ((m_smh & 0x04) && m_txbuf) || m_rxcnt || (m_smh & 0x08)))
+	{
+		static constexpr int factors[4] = { 1, 1, 16, 64 };
+		int const half = ((serial_clock == 0x01) ? 384 : 24) / 3 * factors[m_sml & 0x03] / 2;
+		deadline = std::min(deadline, s64(half) - m_ovcs);
+	}
+
+	return int(std::clamp<s64>(deadline, 0, FAR));
+}
+
+// The A/D converter samples on the call after a new mode or a finished
+// conversion, and converts once more than its conversion time has passed.
+int upd7810_device::adc_deadline() const
+{
+	if (m_anm != m_panm || !m_shdone)
+		return 0;
+	return int(std::clamp<s64>(s64(m_adtot) - m_adcnt + 1, 0, 1 << 16));
+}
+
+// called with the cycles of the instructions, one or several at a time
 void upd7810_device::advance_peripherals(int cycles)
+{
+	advance_counters(cycles);
+	advance_adc(cycles);
+}
+
+void upd7810_device::advance_counters(int cycles)
 {
 	// timer 0
 	if (m_tmm & 0x10)
@@ -1115,7 +1228,6 @@ void upd7810_device::advance_peripherals(int cycles)
 
 	advance_event_counter(cycles);
 	advance_serial(cycles);
-	advance_adc(cycles);
 }
 
 void upd7801_device::advance_peripherals(int cycles)

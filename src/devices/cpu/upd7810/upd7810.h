@@ -135,6 +135,7 @@ protected:
 
 	// what the variants change
 	virtual void advance_peripherals(int cycles);
+	virtual void catch_up_peripherals(int cycles, bool all);
 	virtual void take_interrupt();
 	virtual void select_opcode_tables();
 
@@ -154,6 +155,41 @@ protected:
 	void push(u8 data) { m_sp.w.l--; wm(m_sp.w.l, data); }
 	u8 pop() { return rm(m_sp.w.l++); }
 	u16 wa_address() { u8 const wa = fetch(); return u16((m_va.b.h << 8) | wa); }
+
+	// The peripherals are given the cycles of the instructions in batches:
+	// cycles gather until they reach the deadline, the fewest cycles after
+	// which a peripheral would do more than count (match, step, convert,
+	// call out).  A batch is then handed over in one go, which leaves every
+	// counter as the cycles of each instruction would have; instructions
+	// that read or write the peripherals' registers hand it over first.
+	// The counters (timers, event counter, serial interface) and the A/D
+	// converter keep their own deadlines and take their batches apart.
+	void step_peripherals(int cycles)
+	{
+		m_periph_pending += cycles;
+		if (m_periph_pending >= m_periph_deadline)
+			flush_peripherals();
+	}
+	void flush_peripherals()
+	{
+		int const cycles = m_periph_pending;
+		m_periph_pending = 0;
+		catch_up_peripherals(cycles, false);
+	}
+	void sync_peripherals()
+	{
+		if (m_periph_pending || m_counters_owed || m_adc_owed)
+		{
+			int const cycles = m_periph_pending;
+			m_periph_pending = 0;
+			catch_up_peripherals(cycles, true);
+		}
+	}
+	// after a write that may change what the peripherals do next
+	void peripherals_changed() { m_periph_deadline = m_counters_deadline = m_adc_deadline = 0; }
+	void advance_counters(int cycles);
+	int counters_deadline() const;
+	int adc_deadline() const;
 
 	// ports and on-chip peripherals
 	u8 read_port(int port);
@@ -320,6 +356,8 @@ protected:
 
 	// hot path: the execute loop
 	void execute_one();
+	void pass_over(opcode_entry const &entry);
+	void call_debugger_hook();
 
 	address_space_settings m_program_config;
 
@@ -376,6 +414,10 @@ protected:
 	opcode_entry const *m_main_opcodes = nullptr;
 	opcode_entry const (*m_prefix_opcodes)[256] = nullptr;   // 48, 4C, 4D, 60, 64, 70, 74
 	int m_cycles_left = 0;
+	int m_periph_pending = 0;    // cycles the peripherals have not been given yet
+	int m_periph_deadline = 0;   // hand them over once the pending cycles reach this
+	int m_counters_owed = 0, m_counters_deadline = 0;   // the same, kept back from the counters
+	int m_adc_owed = 0, m_adc_deadline = 0;             // and from the A/D converter
 
 	devcb_write_line m_write_to, m_write_co0, m_write_co1, m_write_txd;
 	devcb_read_line m_read_rxd;
@@ -417,6 +459,7 @@ protected:
 	u64 convert_cycles_to_clocks(u64 cycles) const noexcept override { return cycles * 2; }
 	void apply_input_line(int linenum, int state) override;
 	void advance_peripherals(int cycles) override;
+	void catch_up_peripherals(int cycles, bool all) override { advance_peripherals(cycles); }
 	void take_interrupt() override;
 	void select_opcode_tables() override;
 	std::unique_ptr<util::disasm_interface> make_disassembler() override;
@@ -436,6 +479,7 @@ protected:
 	u64 convert_clocks_to_cycles(u64 clocks) const noexcept override { return (clocks + 3) / 4; }
 	u64 convert_cycles_to_clocks(u64 cycles) const noexcept override { return cycles * 4; }
 	void advance_peripherals(int cycles) override;
+	void catch_up_peripherals(int cycles, bool all) override { advance_peripherals(cycles); }
 	void select_opcode_tables() override;
 	std::unique_ptr<util::disasm_interface> make_disassembler() override;
 };

@@ -40,6 +40,8 @@ inline u16 &upd7810_device::reg16()
 template <int S>
 inline u8 upd7810_device::read_sr()
 {
+	if constexpr (S > S_PT)
+		sync_peripherals();
 	if constexpr (S <= S_PT) return read_port(S);
 	else if constexpr (S == S_MKH) return m_mkh;
 	else if constexpr (S == S_MKL) return m_mkl;
@@ -60,6 +62,8 @@ inline u8 upd7810_device::read_sr()
 template <int S>
 inline void upd7810_device::write_sr(u8 data)
 {
+	if constexpr (S > S_PF)
+		sync_peripherals();
 	if constexpr (S <= S_PF) write_port(S, data);
 	else if constexpr (S == S_MKH) m_mkh = data;
 	else if constexpr (S == S_MKL) m_mkl = data;
@@ -82,6 +86,8 @@ inline void upd7810_device::write_sr(u8 data)
 	else if constexpr (S == S_ZCM) m_zcm = data;
 	else if constexpr (S == S_MC_7801) m_mc = u8((data & 0x03) | 0x84);
 	else static_assert(S == S_MC_7801, "register cannot be written");
+	if constexpr (S > S_PF)
+		peripherals_changed();
 }
 
 // the address of a memory operand; the pair forms step their pair after
@@ -600,10 +606,10 @@ void upd7810_device::dmov()
 	reg16<D>() = reg16<S>();
 }
 
-void upd7810_device::dmov_ea_ecnt() { m_ea.w.l = m_ecnt.w.l; }
-void upd7810_device::dmov_ea_ecpt() { m_ea.w.l = m_ecnt.w.h; }
-void upd7810_device::dmov_etm0_ea() { m_etm.w.l = m_ea.w.l; }
-void upd7810_device::dmov_etm1_ea() { m_etm.w.h = m_ea.w.l; }
+void upd7810_device::dmov_ea_ecnt() { sync_peripherals(); m_ea.w.l = m_ecnt.w.l; }
+void upd7810_device::dmov_ea_ecpt() { sync_peripherals(); m_ea.w.l = m_ecnt.w.h; }
+void upd7810_device::dmov_etm0_ea() { sync_peripherals(); m_etm.w.l = m_ea.w.l; peripherals_changed(); }
+void upd7810_device::dmov_etm1_ea() { sync_peripherals(); m_etm.w.h = m_ea.w.l; peripherals_changed(); }
 
 
 //**************************************************************************
@@ -1068,7 +1074,11 @@ void upd7810_device::setb_7807()
 	if (int const port = bit_port_7807(code); port >= 0)
 		write_port(port, read_port(port) | bit);
 	else if (u8 *const reg = bit_register_7807(code))
+	{
+		sync_peripherals();
 		*reg |= bit;
+		peripherals_changed();
+	}
 	else
 		logerror("uPD7810 '%s': illegal opcode %02x %02x at PC:%04x\n", tag(), m_op, operand, m_pc.w.l);
 }
@@ -1081,7 +1091,11 @@ void upd7810_device::clr_7807()
 	if (int const port = bit_port_7807(code); port >= 0)
 		write_port(port, read_port(port) & ~bit);
 	else if (u8 *const reg = bit_register_7807(code))
+	{
+		sync_peripherals();
 		*reg &= ~bit;
+		peripherals_changed();
+	}
 	else
 		logerror("uPD7810 '%s': illegal opcode %02x %02x at PC:%04x\n", tag(), m_op, operand, m_pc.w.l);
 }

@@ -199,6 +199,11 @@ TEST_F(Swtpc8212, DefaultDipSwitchesOnPia1PortB)
 	boot();
 	write(PIA1_CRB, CR_DATA);
 	EXPECT_EQ(0x19, read(PIA1_B));
+
+	// a baud rate with no setting, from a hand-edited configuration, reads
+	// as stored
+	set_setting(tag(":DIP_SWITCHES"), 0x03);
+	EXPECT_EQ(0x03, read(PIA1_B));
 }
 
 TEST_F(Swtpc8212, KeyboardByteOnPortBWithCb1Strobe)
@@ -213,6 +218,17 @@ TEST_F(Swtpc8212, KeyboardByteOnPortBWithCb1Strobe)
 	run_for(attotime::from_msec(100));
 	EXPECT_TRUE(read(PIA0_CRA + 2) & CR_IRQ1_FLAG) << "CB1 strobed";
 	EXPECT_EQ('a', read(PIA0_A + 2) | 0x20);
+
+	// the strobe falls and rises again: with CB1 on its rising edge the
+	// next key sets the flag too
+	EXPECT_FALSE(read(PIA0_CRA + 2) & CR_IRQ1_FLAG) << "the data read cleared it";
+	write(PIA0_CRA + 2, CR_DATA | 0x02);
+	press(*a, false);
+	run_for(attotime::from_msec(100));
+	EXPECT_FALSE(read(PIA0_CRA + 2) & CR_IRQ1_FLAG) << "a release sends nothing";
+	press(*a, true);
+	run_for(attotime::from_msec(100));
+	EXPECT_TRUE(read(PIA0_CRA + 2) & CR_IRQ1_FLAG) << "CB1 rose";
 }
 
 TEST_F(Swtpc8212, BellSounds250msAfterTheLastFallOfCa2)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -237,6 +238,32 @@ TEST(Ie15Cpu, ResetAndDebuggerState)
 	// the registers by name, both banks
 	m.cpu.set_state_int(ie15_cpu_device::IE15_R0 + 17, 0xbeef);
 	EXPECT_EQ(0xbeef, m.cpu.reg(17));
+}
+
+TEST(Ie15Cpu, StateEntriesAndSaveItemsInTheirOrder)
+{
+	machine m;
+	std::vector<std::string> symbols;
+	for (auto const &entry : m.cpu.state_entries())
+		symbols.push_back(entry->symbol());
+	ASSERT_EQ(37u, symbols.size());
+	// the generic flags entry is always named "CURFLAGS"
+	EXPECT_EQ((std::vector<std::string>{ "PC", "GENPC", "CURPC", "CURFLAGS", "A", "R0" }), std::vector<std::string>(symbols.begin(), symbols.begin() + 6));
+	EXPECT_EQ("R31", symbols.back());
+	EXPECT_EQ(0xfffu, m.cpu.state_find_entry(STATE_GENPC)->mask());
+	EXPECT_FALSE(m.cpu.state_find_entry(STATE_GENFLAGS)->visible());
+	EXPECT_EQ(0xffffu, m.cpu.state_find_entry(ie15_cpu_device::IE15_R0 + 31)->mask());
+
+	// the processor's own items, after the program space's: the register
+	// file is not saved
+	std::vector<std::string> items;
+	for (auto const &item : m.running.save().items())
+		if (item->tag == ":maincpu")
+			items.push_back(item->name.substr(item->name.rfind('/') + 1));
+	auto const first = std::find(items.begin(), items.end(), "m_PC");
+	ASSERT_GE(items.end() - first, 6);
+	EXPECT_EQ((std::vector<std::string>{ "m_PC", "m_A", "m_CF", "m_ZF", "m_RF" }), std::vector<std::string>(first, first + 5));
+	EXPECT_EQ(items.end(), std::find_if(items.begin(), items.end(), [] (std::string const &name) { return name.find("REGS") != std::string::npos; }));
 }
 
 //**************************************************************************

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 using namespace upd7810_test;
@@ -33,7 +34,12 @@ struct pin_log
 	u8 pd_input = 0x3c;
 	u8 an0 = 0;
 	int an0_reads = 0;
+	std::vector<long> an0_read_at;
 	long now = 0;
+	// the stamp of the events: `now`, or the processor's own count while a
+	// program runs
+	std::function<long ()> clock;
+	long stamp() const { return clock ? clock() : now; }
 };
 
 pin_log *g_pins = nullptr;
@@ -41,10 +47,10 @@ pin_log *g_pins = nullptr;
 void wire_pins(device_t &device)
 {
 	auto &cpu = dynamic_cast<upd7810_device &>(device);
-	cpu.to_func().set([] (int state) { g_pins->to.push_back({ g_pins->now, state }); });
-	cpu.co0_func().set([] (int state) { g_pins->co0.push_back({ g_pins->now, state }); });
-	cpu.co1_func().set([] (int state) { g_pins->co1.push_back({ g_pins->now, state }); });
-	cpu.txd_func().set([] (int state) { g_pins->txd.push_back({ g_pins->now, state }); });
+	cpu.to_func().set([] (int state) { g_pins->to.push_back({ g_pins->stamp(), state }); });
+	cpu.co0_func().set([] (int state) { g_pins->co0.push_back({ g_pins->stamp(), state }); });
+	cpu.co1_func().set([] (int state) { g_pins->co1.push_back({ g_pins->stamp(), state }); });
+	cpu.txd_func().set([] (int state) { g_pins->txd.push_back({ g_pins->stamp(), state }); });
 	cpu.rxd_func().set([] () -> int
 	{
 		if (g_pins->rxd.empty())
@@ -53,7 +59,7 @@ void wire_pins(device_t &device)
 		g_pins->rxd.pop_front();
 		return level;
 	});
-	cpu.an_func<0>().set([] (offs_t, u8) -> u8 { g_pins->an0_reads++; return ++g_pins->an0; });
+	cpu.an_func<0>().set([] (offs_t, u8) -> u8 { g_pins->an0_reads++; g_pins->an0_read_at.push_back(g_pins->stamp()); return ++g_pins->an0; });
 	cpu.pa_in_cb().set([] (offs_t, u8 mask) -> u8 { g_pins->pa_read_masks.push_back(mask); return g_pins->pa_input; });
 	cpu.pd_in_cb().set([] (offs_t, u8) -> u8 { return g_pins->pd_input; });
 	cpu.pa_out_cb().set([] (offs_t, u8 data, u8) { g_pins->pa_writes.emplace_back(data, 0); });
@@ -377,4 +383,163 @@ TEST(Upd7810Ports, ModesAndMasks)
 	s.m.cpu.run(1);
 	EXPECT_EQ(s.m.cpu.m_mc, 0x87u);
 	EXPECT_TRUE(s.pins.pc_writes.empty());
+}
+
+namespace {
+
+// A program that keeps every peripheral of the uPD7810 busy under
+// interrupts: timer 0 matching every 256 cycles with TO, timer 1 every 384,
+// the event counter matching both compare registers with CO0 and CO1, the
+// serial transmitter sending a frame after each FST, the A/D converter
+// scanning AN0-AN3; the loop reads ECNT and CR1 and rewrites TMM every 32
+// passes.  Run as one long slice or one instruction a slice, it must leave
+// the same pins, at the same cycles, and the same state.
+struct busy_trace
+{
+	std::vector<pin_log::event> to, co0, co1, txd;
+	std::vector<long> an0_read_at;
+	std::vector<u8> memory;
+	std::vector<long> state;
+	long cycles = 0;
+};
+
+busy_trace run_busy_program(long target, bool one_instruction_a_slice)
+{
+	periph_rig<upd7810_probe> r(UPD7810_PROBE);
+	auto &cpu = r.m.cpu;
+	r.m.load({ 0x20, 0x60, 0x00, 0xaa, 0x62 }, 0x0008);   // FT0: INRW 60h / NOP / EI / RETI
+	r.m.load({ 0x20, 0x61, 0x00, 0xaa, 0x62 }, 0x0018);   // FE0: INRW 61h / NOP / EI / RETI
+	r.m.load({ 0x54, 0x00, 0x02 }, 0x0020);         // FAD: JMP 0200h
+	r.m.load({ 0x54, 0x00, 0x03 }, 0x0028);         // FST: JMP 0300h
+	r.m.load({
+		0xb0,                // 0200 PUSH VA
+		0x4c, 0xe0,          // 0201 MOV A,CR0
+		0x63, 0x62,          // 0203 STAW 62h
+		0x4c, 0xe3,          // 0205 MOV A,CR3
+		0x63, 0x63,          // 0207 STAW 63h
+		0x20, 0x64,          // 0209 INRW 64h
+		0x00,                // 020B NOP
+		0xa0,                // 020C POP VA
+		0xaa,                // 020D EI
+		0x62,                // 020E RETI
+	}, 0x0200);
+	r.m.load({
+		0xb0,                // 0300 PUSH VA
+		0x01, 0x65,          // 0301 LDAW 65h
+		0x41,                // 0303 INR A
+		0x00,                // 0304 NOP
+		0x63, 0x65,          // 0305 STAW 65h
+		0x4d, 0xd8,          // 0307 MOV TXB,A      the next frame
+		0xa0,                // 0309 POP VA
+		0xaa,                // 030A EI
+		0x62,                // 030B RETI
+	}, 0x0300);
+	std::vector<u8> program = {
+		0x04, 0x00, 0x80,    // LXI SP,8000h
+		0x69, 0x40,          // MVI A,40h
+		0x4d, 0xda,          // MOV TM0,A
+		0x69, 0x03,          // MVI A,03h
+		0x4d, 0xdb,          // MOV TM1,A
+		0x69, 0x20,          // MVI A,20h
+		0x4d, 0xcd,          // MOV TMM,A        timer 0 every 4 cycles with TO, timer 1 every 128
+		0x44, 0x30, 0x00,    // LXI EA,0030h
+		0x48, 0xd2,          // DMOV ETM0,EA
+		0x44, 0x50, 0x00,    // LXI EA,0050h
+		0x48, 0xd3,          // DMOV ETM1,EA
+		0x69, 0x3c,          // MVI A,3Ch
+		0x4d, 0xcc,          // MOV ETMM,A       cleared at ETM1, CO0 at both, CO1 at ETM1
+		0x69, 0x22,          // MVI A,22h
+		0x4d, 0xcb,          // MOV EOM,A        both outputs toggle
+		0x69, 0x4e,          // MVI A,4Eh
+		0x4d, 0xca,          // MOV SML,A        x16, 8 data bits, one stop bit
+		0x69, 0x06,          // MVI A,06h
+		0x4d, 0xc9,          // MOV SMH,A        base 24, transmitter on
+		0x69, 0x00,          // MVI A,00h
+		0x4d, 0xc8,          // MOV ANM,A        scanning AN0-AN3
+		0x69, 0xdd,          // MVI A,DDh
+		0x4d, 0xc7,          // MOV MKL,A        FT0 and FE0
+		0x69, 0xfa,          // MVI A,FAh
+		0x4d, 0xc6,          // MOV MKH,A        FAD and FST
+		0x34, 0x70, 0x00,    // LXI HL,0070h
+		0x69, 0x41,          // MVI A,41h
+		0x4d, 0xd8,          // MOV TXB,A        the first frame
+		0xaa,                // EI
+	};
+	u16 const loop = u16(0x1000 + program.size());
+	u16 const toggle = u16(loop + 26);
+	program.insert(program.end(), {
+		0x48, 0xc0,          // loop: DMOV EA,ECNT
+		0x48, 0x93,          // STEAX (HL)
+		0x4c, 0xe1,          // MOV A,CR1
+		0x60, 0xc2,          // ADD A,B
+		0x42,                // INR B
+		0x00,                // NOP
+		0x4c, 0xcd,          // MOV A,TMM
+		0x01, 0x66,          // LDAW 66h
+		0x41,                // INR A
+		0x00,                // NOP
+		0x63, 0x66,          // STAW 66h
+		0x07, 0x1f,          // ANI A,1Fh
+		0x48, 0x1c,          // SKN Z
+		0x54, u8(toggle), u8(toggle >> 8),   // JMP toggle
+		0x54, u8(loop), u8(loop >> 8),       // JMP loop
+		0x4c, 0xcd,          // toggle: MOV A,TMM
+		0x16, 0x01,          // XRI A,01h       TO from the other timer
+		0x4d, 0xcd,          // MOV TMM,A
+		0x54, u8(loop), u8(loop >> 8),       // JMP loop
+	});
+	r.m.start_at(program, 0x1000);
+
+	long base = 0;
+	int budget = 0;
+	r.pins.clock = [&] { return base + budget - cpu.m_cycles_left; };
+	while (base < target)
+	{
+		budget = one_instruction_a_slice ? 1 : int(std::min(target - base, 30'011L));
+		base += cpu.run(budget);
+		budget = 0;
+		cpu.m_cycles_left = 0;
+	}
+	EXPECT_TRUE(r.m.log.empty()) << r.m.log.front();
+
+	busy_trace t;
+	t.to = r.pins.to;
+	t.co0 = r.pins.co0;
+	t.co1 = r.pins.co1;
+	t.txd = r.pins.txd;
+	t.an0_read_at = r.pins.an0_read_at;
+	for (u16 a = 0x60; a < 0x72; ++a)
+		t.memory.push_back(r.m.peek(a));
+	t.state = { cpu.m_pc.w.l, cpu.m_sp.w.l, cpu.m_psw, cpu.m_va.w.l, cpu.m_bc.w.l, cpu.m_ea.w.l, cpu.m_irr, cpu.m_tmm,
+			cpu.m_cnt.d, cpu.m_ecnt.d, cpu.m_ovc0, cpu.m_ovc1, cpu.m_ovce, cpu.m_ovcs, cpu.m_adcnt, cpu.m_adout, cpu.m_shdone,
+			cpu.m_cr[0], cpu.m_cr[1], cpu.m_cr[2], cpu.m_cr[3], cpu.m_txcnt, cpu.m_txbuf, cpu.m_to, cpu.m_co0, cpu.m_co1 };
+	t.cycles = base;
+	return t;
+}
+
+} // anonymous namespace
+
+TEST(Upd7810Peripherals, LongSlicesAndSingleInstructionsAgree)
+{
+	busy_trace const batched = run_busy_program(120'000, false);
+	busy_trace const stepped = run_busy_program(batched.cycles, true);
+	ASSERT_EQ(batched.cycles, stepped.cycles);
+
+	// every peripheral did its work
+	EXPECT_GT(batched.to.size(), 100u);
+	EXPECT_GT(batched.co0.size(), 100u);
+	EXPECT_GT(batched.co1.size(), 50u);
+	EXPECT_GT(batched.txd.size(), 500u);
+	EXPECT_GT(batched.an0_read_at.size(), 100u);
+	EXPECT_NE(0, batched.memory[0]);   // FT0 entries
+	EXPECT_NE(0, batched.memory[4]);   // FAD entries
+	EXPECT_NE(0, batched.memory[5]);   // FST entries
+
+	EXPECT_EQ(stepped.to, batched.to);
+	EXPECT_EQ(stepped.co0, batched.co0);
+	EXPECT_EQ(stepped.co1, batched.co1);
+	EXPECT_EQ(stepped.txd, batched.txd);
+	EXPECT_EQ(stepped.an0_read_at, batched.an0_read_at);
+	EXPECT_EQ(stepped.memory, batched.memory);
+	EXPECT_EQ(stepped.state, batched.state);
 }
