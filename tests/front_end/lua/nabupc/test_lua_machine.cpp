@@ -209,6 +209,10 @@ TEST_F(LuaMachineOnNabuPC, AddressSpacesRegionsAndShares)
 			"  check('nested tap', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local inside, calls = false, 0 "
 			"local t = coroutine.wrap(function() return sp:install_read_tap(0xd020, 0xd020, \"nest\", function(o, d) calls = calls + 1 if inside then return 0x40 end inside = true local v = sp:read_u8(0xd020) inside = false return v + 1 end) end)() "
 			"local v = sp:read_u8(0xd020) t:remove() return v, calls')\n"
+			// every result past the first is dropped, so many calls leave
+			// nothing behind on the tap's stack
+			"  check('many results', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local t = sp:install_read_tap(0xd030, 0xd030, \"many\", function() return 0x21, \"x\", {}, 4 end) "
+			"collectgarbage() local before = collectgarbage(\"count\") local v = 0 for i = 1, 20000 do v = v + sp:read_u8(0xd030) end collectgarbage() local grown = collectgarbage(\"count\") - before t:remove() return v, grown < 64')\n"
 			"  check('bad tap', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local ok, e = pcall(sp.install_read_tap, sp, 5, 4, \"x\", print) local ok2 = pcall(sp.install_write_tap, sp, 0, 1, \"x\", 7) return ok, e:find(\"install_read_tap\") ~= nil, ok2')\n"
 			"  check('map', 'local m = manager.machine.devices[\":maincpu\"].spaces.program.map if not m then return nil end local e = m.entries return m.spacenum, m.device.tag, #e > 0, e[0], e[#e + 1], e.x, e[1].address_start <= e[1].address_end, type(e[1].read.handlertype), (pcall(function() e[1] = 1 end))')\n"
 			"  manager.machine:exit()\n"
@@ -231,6 +235,7 @@ TEST_F(LuaMachineOnNabuPC, AddressSpacesRegionsAndShares)
 			"read tap\t255,3,7,3,3,3,66\t49158/3/255\tr,rw,r,rw\t49158\t49158\tstatus\n"
 			"write tap\t6\t0\t5\n"
 			"nested tap\t65\t2\n"
+			"many results\t660000\ttrue\n"
 			"bad tap\tfalse\ttrue\tfalse\n"
 			"map\t0\t:maincpu\ttrue\tnil\tnil\tnil\ttrue\tstring\tfalse\n",
 			m_folder.read("out"));
