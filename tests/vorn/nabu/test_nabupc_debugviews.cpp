@@ -122,6 +122,35 @@ TEST_F(nabupc_debugviews_test, StateViewListsTheZ80sRegistersRightAligned)
 	}
 }
 
+TEST_F(nabupc_debugviews_test, StateViewCutsRowsLongerThanALine)
+{
+	// a register whose label is wider than a line: its row and the
+	// dividers, as wide as the view's total, end at column 255
+	static u16 wide_register = 0x1234;
+	static std::string const label = "W" + std::string(299, 'w');
+	cpu().add_state_entry(1000, label.c_str(), wide_register);
+	auto &view = static_cast<debug_view_state &>(make(DVT_STATE));
+	view.set_visible_size({ 320, 27 });
+	ASSERT_EQ(26, view.total_size().y);
+	EXPECT_EQ(302, view.divider_column());
+	// longest label, widest value (the cycles' 8), 4
+	EXPECT_EQ(300 + 8 + 4, view.total_size().x);
+
+	std::string const row = row_text(view, 25);
+	EXPECT_EQ(spaces(1) + label.substr(0, 254) + spaces(65), row);
+	EXPECT_EQ(std::string(255, '-') + spaces(65), row_text(view, 5));
+	for (int col : { 0, 254, 255, 319 })
+	{
+		EXPECT_EQ(col < 255 ? 0x10 : 0x00, attrib(view, col, 25) & 0x10) << col;
+		EXPECT_EQ(col < 255 ? 0x10 : 0x00, attrib(view, col, 5) & 0x10) << col;
+	}
+	// the other labels are pushed right past the cut, so only their
+	// label part is left
+	EXPECT_EQ(spaces(320), row_text(view, 6));
+	EXPECT_EQ(0x10, attrib(view, 254, 6));
+	EXPECT_EQ(0x00, attrib(view, 255, 6));
+}
+
 struct step_capture
 {
 	debugger_cpu *debugcpu;
