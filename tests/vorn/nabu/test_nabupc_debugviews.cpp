@@ -896,6 +896,39 @@ TEST_F(nabupc_debugviews_test, MemoryViewSourcesRegionsAndSavedItems)
 	EXPECT_EQ("AB", row_text(view, 0).substr(11, 2));
 }
 
+TEST_F(nabupc_debugviews_test, EveryKindTakesTheSizesPositionsAndInputsAFrontEndHandsOver)
+{
+	device_debug &debug = *cpu().debug();
+	debug.add_breakpoint(0x0010, "1", "");
+	debug.add_watchpoint(program(), WRITE, 0xc000, 1, "1", "");
+	debug.add_registerpoint("1", "");
+	machine->debugger().console().get_console_textbuf()->print("a line\n");
+	struct size_case { s32 x, y; };
+	size_case const sizes[] = { { 0, 0 }, { 1, 1 }, { 1000, 1000 }, { -4, 3 } };
+	for (int kind = DVT_CONSOLE; kind <= DVT_REGISTER_POINTS; kind++)
+	{
+		debug_view &view = make(kind);
+		for (size_case const &size : sizes)
+		{
+			view.set_visible_size({ size.x, size.y });
+			refresh();
+			EXPECT_EQ(size_t(std::max(size.x, 0)) * size_t(std::max(size.y, 0)), view.viewdata().size()) << kind << " " << size.x;
+			// positions past the end, then clicks and keys anywhere
+			for (debug_view_xy pos : { debug_view_xy{ 5000, 5000 }, debug_view_xy{ -5, -5 }, debug_view_xy{ 0, 0 } })
+			{
+				view.set_visible_position(pos);
+				view.on_click(1, pos);
+				view.on_click(0, { size.x, size.y });
+				for (int key : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, -1, 1 << 20, int('7') })
+					view.on_char(key);
+				refresh();
+				EXPECT_EQ(size_t(std::max(size.x, 0)) * size_t(std::max(size.y, 0)), view.viewdata().size()) << kind;
+			}
+		}
+		machine->debug_view().free_view(view);
+	}
+}
+
 #endif
 
 } // anonymous namespace
