@@ -32,7 +32,7 @@ class LuaDebuggerOnNabuPC : public ::testing::Test
 {
 protected:
 	// the boot script: `put(...)` writes its values as one line of "out"
-	run_result run(std::string const &body)
+	run_result run(std::string const &body, std::vector<std::string> const &extra = { })
 	{
 		m_folder.write("e.bin", "");
 		m_folder.write("boot.lua",
@@ -50,6 +50,7 @@ protected:
 			"-rompath", roms, "-bitbanger", m_folder.file("e.bin"),
 			"-cfg_directory", m_folder.file("cfg"), "-nvram_directory", m_folder.file("nvram"),
 			"-pluginspath", m_folder.path() };
+		args.insert(args.end(), extra.begin(), extra.end());
 		vorn_test::output_capture output;
 		emu_options options;
 		vorn_test::quiet_host host;
@@ -222,3 +223,32 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 	EXPECT_EQ(line, result.error.substr(0, line.size())) << result.error;
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call set_memory_modified_func with function or nil\n")) << result.error;
 }
+
+#if defined(VORN_NABUPC_HELLO_NPZ)
+// the run command's program, loaded over the network adapter: a breakpoint
+// on its first instruction stops the machine there (the quiet host has no
+// debugger front end, as "-debugger none" gives none)
+TEST_F(LuaDebuggerOnNabuPC, ABreakpointStopsTheLoadedProgram)
+{
+	run_result const result = run(
+			"local phase = 0\n"
+			"emu.register_periodic(function()\n"
+			"  local m = manager.machine\n"
+			"  if not m or m.debugger.execution_state ~= 'stop' then return end\n"
+			"  local cpu = m.devices[':maincpu']\n"
+			"  phase = phase + 1\n"
+			"  if phase == 1 then\n"
+			"    put('start', m.debugger.execution_state, cpu.debug:bpset(0x140d))\n"
+			"    m.debugger.execution_state = 'run'\n"
+			"  elseif phase == 2 then\n"
+			"    local log, found = m.debugger.consolelog, false\n"
+			"    for i = 1, #log do found = found or log[i] == 'Stopped at breakpoint 1' end\n"
+			"    put('stop', string.format('%04X', cpu.state['PC'].value), found, cpu.spaces['program']:read_u8(0x140d))\n"
+			"    m:exit()\n"
+			"  end\n"
+			"end)\n",
+			{ "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ, "-seconds_to_run", "30" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ("start\tstop\t1\nstop\t140D\ttrue\t243\n", m_folder.read("out"));
+}
+#endif
