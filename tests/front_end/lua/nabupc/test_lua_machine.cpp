@@ -292,3 +292,24 @@ TEST(LuaBanksOnNabuPC, AScriptSwitchesABank)
 	EXPECT_EQ(0x11, blocks[0][0x20]);
 	lua_settop(L, 0);
 }
+
+// What a tap's object does to the taps it put in: a reinstall, twice or from
+// a change notifier its own installation called, leaves one set; a write
+// tap's errors leave the write alone; collecting the object removes them.
+TEST(LuaTapsOnNabuPC, OneSetOfTapsPerObject)
+{
+	vorn_test::scripted_nabupc m;
+	lua_State *const L = m.lua();
+	m.run("local sp = manager.machine.devices[':maincpu'].spaces.program local r = {} calls = 0 "
+			"local heard = {} local n = sp:add_change_notifier(function(k) heard[#heard + 1] = k if armed then tap:reinstall() end end) "
+			"tap = sp:install_read_tap(0xd000, 0xd000, 'one', function() calls = calls + 1 end) "
+			"armed = true tap:reinstall() tap:reinstall() armed = false sp:read_u8(0xd000) r[#r + 1] = calls "
+			"local w = sp:install_write_tap(0xd001, 0xd001, 'w', function(o, d) error('no') end) sp:write_u8(0xd001, 0x5a) r[#r + 1] = sp:read_u8(0xd001) "
+			"w:remove() n:unsubscribe() r[#r + 1] = table.concat(heard, ',') "
+			"tap = nil collectgarbage() collectgarbage() sp:read_u8(0xd000) r[#r + 1] = calls "
+			"return table.concat(r, '|')");
+	// each reinstall removes (rw) and installs (r); the notifier's own
+	// reinstall during them does nothing
+	EXPECT_EQ("1|90|r,rw,r,rw,r,w,rw|1", std::string(lua_tostring(L, -1)));
+	lua_settop(L, 0);
+}
