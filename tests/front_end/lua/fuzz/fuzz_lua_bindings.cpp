@@ -1,5 +1,5 @@
-// Fuzzing harness of the Lua bindings: runs the placeholder system (with the
-// debugger on, so that its objects are reachable too) with an
+// Fuzzing harness of the Lua bindings: runs the placeholder system and the
+// NABU PC (with the debugger on, so that its objects are reachable too) with an
 // autoboot script that calls every function of emu and every member of every
 // object reachable from the manager with edge values (exercise.lua), the
 // values chosen by the input's bytes.  A crash or a sanitizer report is a
@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,10 +42,13 @@ std::string quoted(std::uint8_t const *data, std::size_t size)
 	return text + "\"";
 }
 
-int run_once(std::uint8_t const *data, std::size_t size)
+// system empty for the placeholder; the NABU PC brings a CPU with its
+// spaces, its debugger state and its breakpoints
+int run_once(std::uint8_t const *data, std::size_t size, std::string const &system)
 {
 	vorn_test::scratch_folder folder;
 	folder.write("boot.lua", "");
+	folder.write("e.bin", "");
 	folder.write("s.lua",
 			"choices = " + quoted(data, size) + "\n"
 			"dofile('" VORN_LUA_EXERCISE "')\n"
@@ -55,6 +59,14 @@ int run_once(std::uint8_t const *data, std::size_t size)
 	std::vector<std::string> args = { "vorn", "-noreadconfig", "-seconds_to_run", "1", "-debug",
 			"-cfg_directory", folder.file("cfg"), "-nvram_directory", folder.file("nvram"),
 			"-pluginspath", folder.path(), "-autoboot_script", folder.file("s.lua") };
+	if (!system.empty())
+	{
+		args.insert(args.begin() + 1, system);
+		args.insert(args.end(), { "-nothrottle", "-bitbanger", folder.file("e.bin") });
+#if defined(VORN_NABUPC_BOOT_ROM)
+		args.insert(args.end(), { "-rompath", std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string() });
+#endif
+	}
 	int const code = run_frontend(options, host, args);
 	if (code != 0)
 	{
@@ -69,13 +81,28 @@ int run_once(std::uint8_t const *data, std::size_t size)
 	return 0;
 }
 
+// the systems run besides the placeholder: the NABU PC when its boot ROM
+// was built
+std::vector<std::string> extra_systems()
+{
+#if defined(VORN_NABUPC_BOOT_ROM)
+	return { "nabupc" };
+#else
+	return { };
+#endif
+}
+
 } // anonymous namespace
 
 #if defined(VORN_LIBFUZZER)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
-	return run_once(data, (size > 4096) ? 4096 : size);
+	std::size_t const used = (size > 4096) ? 4096 : size;
+	run_once(data, used, std::string());
+	for (std::string const &system : extra_systems())
+		run_once(data, used, system);
+	return 0;
 }
 
 #else
@@ -90,7 +117,9 @@ int main(int argc, char **argv)
 		std::vector<std::uint8_t> choices(random() % 256);
 		for (std::uint8_t &c : choices)
 			c = std::uint8_t(random());
-		run_once(choices.data(), choices.size());
+		run_once(choices.data(), choices.size(), std::string());
+		for (std::string const &system : extra_systems())
+			run_once(choices.data(), choices.size(), system);
 	}
 	std::printf("%u runs without a finding\n", runs);
 	return 0;
