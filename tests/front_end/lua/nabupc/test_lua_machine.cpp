@@ -313,3 +313,18 @@ TEST(LuaTapsOnNabuPC, OneSetOfTapsPerObject)
 	EXPECT_EQ("1|90|r,rw,r,rw,r,w,rw|1", std::string(lua_tostring(L, -1)));
 	lua_settop(L, 0);
 }
+
+// The program space's map is one entry of two handlers bound to methods;
+// calling the map adds an entry at its end and installs nothing.
+TEST(LuaMapsOnNabuPC, EntriesAndAnAddedEntry)
+{
+	vorn_test::scripted_nabupc m;
+	lua_State *const L = m.lua();
+	m.run("local sp = manager.machine.devices[':maincpu'].spaces.program local map = sp.map local e = map.entries "
+			"local r = { #e, e[1].address_start, e[1].address_end, e[1].read.handlertype, e[1].write.handlertype } "
+			"sp:write_u8(0x8000, 0x6b) local added = map(0x8000, 0x80ff) "
+			"for _, v in ipairs({ #map.entries, map.entries[2].address_start, map.entries[2].address_end, map.entries[2].read.handlertype, added.address_start, sp:read_u8(0x8000) }) do r[#r + 1] = v end "
+			"for i = 1, #r do r[i] = tostring(r[i]) end return table.concat(r, '|')");
+	EXPECT_EQ("1|0|65535|delegate|delegate|2|32768|33023|none|32768|107", std::string(lua_tostring(L, -1)));
+	lua_settop(L, 0);
+}
