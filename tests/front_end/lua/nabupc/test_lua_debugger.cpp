@@ -224,6 +224,43 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call set_memory_modified_func with function or nil\n")) << result.error;
 }
 
+TEST_F(LuaDebuggerOnNabuPC, SymbolTableEdgesAndBadInput)
+{
+	run_result const result = run(
+			"local function body()\n"
+			"  local m = manager.machine\n"
+			"  local cpu = m.devices[':maincpu']\n"
+			"  local sp = cpu.spaces['program']\n"
+			// a parent held only by its child
+			"  local child do local p = emu.symbol_table(m) p:add('pp', 9) child = emu.symbol_table(p, nil) end\n"
+			"  collectgarbage() collectgarbage()\n"
+			"  put('parent', child:find_deep('pp').value, child:value('pp'))\n"
+			// 2^64 - 1 is past the integers
+			"  local st = emu.symbol_table(m) local big = st:add('big') big.value = -1\n"
+			"  put('big', math.type(big.value), big.value == 2^64)\n"
+			// 3 bytes is no size: all ones of it; an unknown space is the program space
+			"  local dt = emu.symbol_table(cpu)\n"
+			"  put('sizes', dt:read_memory(sp, 0xc006, 3, false), dt:memory_value(nil, 'zz', 0xc006, 1, true) == sp:read_u8(0xc006))\n"
+			"  put('bad', (pcall(emu.parsed_expression, st, '((')), (pcall(emu.parsed_expression, st, 'b@')), (pcall(emu.parsed_expression, st, string.rep('(', 10000))), (pcall(emu.parsed_expression, st, 'pp')))\n"
+			"  local dbg = m.debugger dbg:command('') dbg:command(string.rep('x', 5000)) dbg:command('nosuch 1')\n"
+			"  put('console', #dbg.consolelog > 0)\n"
+			"end\n"
+			"emu.register_periodic(function()\n"
+			"  if done or not manager.machine then return end\n"
+			"  done = true\n"
+			"  local ok, e = pcall(body) if not ok then put('failed', e) end\n"
+			"  manager.machine:exit()\n"
+			"end)\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"parent\t9\t9\n"
+			"big\tfloat\ttrue\n"
+			"sizes\t16777215\ttrue\n"
+			"bad\tfalse\tfalse\tfalse\tfalse\n"
+			"console\ttrue\n",
+			m_folder.read("out"));
+}
+
 #if defined(VORN_NABUPC_HELLO_NPZ)
 // the run command's program, loaded over the network adapter: a breakpoint
 // on its first instruction stops the machine there (the quiet host has no
