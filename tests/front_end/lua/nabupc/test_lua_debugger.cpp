@@ -58,6 +58,20 @@ protected:
 		return { code, output.error() };
 	}
 
+	// the body of a function run once, at the first call of the periodic
+	// function, which then ends the machine
+	run_result run_once_stopped(std::string const &body)
+	{
+		return run("local function body()\n" + body +
+				"end\n"
+				"emu.register_periodic(function()\n"
+				"  if done or not manager.machine then return end\n"
+				"  done = true\n"
+				"  local ok, e = pcall(body) if not ok then put('failed', e) end\n"
+				"  manager.machine:exit()\n"
+				"end)\n");
+	}
+
 	vorn_test::scratch_folder m_folder;
 };
 
@@ -140,8 +154,7 @@ TEST_F(LuaDebuggerOnNabuPC, BreakpointsWatchpointsAndTheConsole)
 
 TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 {
-	run_result const result = run(
-			"local function body()\n"
+	run_result const result = run_once_stopped(
 			"  local m = manager.machine\n"
 			"  local cpu = m.devices[':maincpu']\n"
 			"  local sp = cpu.spaces['program']\n"
@@ -191,13 +204,7 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 			"  dt:set_memory_value(nil, 'p', 0xc007, 1, 0x21, false) dt:write_memory(sp, 0xc008, 0x43, 1, true)\n"
 			"  put('written', sp:read_u8(0xc007), sp:read_u8(0xc008))\n"
 			"  local n = 0 for k, s in pairs(st.entries) do n = n + 1 end put('entries', n, st.entries.c.value, #st.entries, st.entries.nothing, (pcall(function() st.entries.x = 1 end)), (pcall(st.entries.add, st.entries, 'y')), #st.entries)\n"
-			"end\n"
-			"emu.register_periodic(function()\n"
-			"  if done or not manager.machine then return end\n"
-			"  done = true\n"
-			"  local ok, e = pcall(body) if not ok then put('failed', e) end\n"
-			"  manager.machine:exit()\n"
-			"end)\n");
+			);
 	EXPECT_EQ(0, result.code) << result.error;
 	EXPECT_EQ(
 			"getter\t4\t7\n"
@@ -226,8 +233,7 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 
 TEST_F(LuaDebuggerOnNabuPC, SymbolTableEdgesAndBadInput)
 {
-	run_result const result = run(
-			"local function body()\n"
+	run_result const result = run_once_stopped(
 			"  local m = manager.machine\n"
 			"  local cpu = m.devices[':maincpu']\n"
 			"  local sp = cpu.spaces['program']\n"
@@ -244,13 +250,7 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTableEdgesAndBadInput)
 			"  put('bad', (pcall(emu.parsed_expression, st, '((')), (pcall(emu.parsed_expression, st, 'b@')), (pcall(emu.parsed_expression, st, string.rep('(', 10000))), (pcall(emu.parsed_expression, st, 'pp')))\n"
 			"  local dbg = m.debugger dbg:command('') dbg:command(string.rep('x', 5000)) dbg:command('nosuch 1')\n"
 			"  put('console', #dbg.consolelog > 0)\n"
-			"end\n"
-			"emu.register_periodic(function()\n"
-			"  if done or not manager.machine then return end\n"
-			"  done = true\n"
-			"  local ok, e = pcall(body) if not ok then put('failed', e) end\n"
-			"  manager.machine:exit()\n"
-			"end)\n");
+			);
 	EXPECT_EQ(0, result.code) << result.error;
 	EXPECT_EQ(
 			"parent\t9\t9\n"
