@@ -233,6 +233,34 @@ TEST_F(nabupc_debugviews_test, ABreakThenStepsStopAtEachFollowingInstruction)
 	EXPECT_EQ((std::vector<offs_t>{ 0x0000, 0x0001, 0x0004, 0x0007 }), record.pcs);
 }
 
+TEST_F(nabupc_debugviews_test, ABreakpointEnabledByAClickStopsTheMachine)
+{
+	// the device's only breakpoint, disabled, then switched on in the list
+	device_debug &debug = *cpu().debug();
+	int const bp = debug.add_breakpoint(0x0007, "1", "");
+	debug.enable_breakpoint(bp, false);
+	auto &list = static_cast<debug_view_points &>(make(DVT_BREAK_POINTS));
+	list.set_visible_size({ 80, 4 });
+	list.on_click(0, { 3, 1 });
+	ASSERT_TRUE(debug.breakpoint_list().find(0x0007)->second->enabled());
+
+	// at the first stop the front end lets the machine go
+	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {} };
+	make(DVT_STATE, [] (debug_view &view, void *data)
+	{
+		auto &record = *static_cast<stop_record *>(data);
+		if (!record.debugcpu->is_stopped() || !record.debugcpu->within_instruction_hook())
+			return;
+		record.pcs.push_back(record.cpu->state()->pcbase());
+		if (record.pcs.size() == 1)
+			record.cpu->go();
+	}, &record);
+	machine->debugger().request_break();
+	for (int slices = 0; slices < 100 && record.pcs.size() < 2; slices++)
+		machine->scheduler().run_timeslice();
+	EXPECT_EQ((std::vector<offs_t>{ 0x0000, 0x0007 }), record.pcs);
+}
+
 TEST_F(nabupc_debugviews_test, ConsoleViewFollowsTheTailAndHoldsWhenScrolledUp)
 {
 	text_buffer &buffer = *machine->debugger().console().get_console_textbuf();
