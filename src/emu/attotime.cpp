@@ -140,7 +140,9 @@ std::string attotime::as_timecode() const
 		if (attoseconds)
 		{
 			seconds = -seconds - 1;
-			attoseconds = ATTOSECONDS_PER_SECOND - attoseconds;
+			// unsigned: a fraction stored outside its range (a script's
+			// times are kept as given) wraps instead of overflowing
+			attoseconds = attoseconds_t(std::uint64_t(ATTOSECONDS_PER_SECOND) - std::uint64_t(attoseconds));
 		}
 		else
 		{
