@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,23 +207,31 @@ struct stop_record
 	debugger_cpu *debugcpu;
 	device_debug *cpu;
 	std::vector<offs_t> pcs;
+	// what the front end does at a stop, after the PC is recorded
+	std::function<void (stop_record &)> at_stop;
 };
+
+// a view's update call as a front end acts on it: only at stops in the wait
+// loop, not at calls outside it (the first flush, before the machine has
+// run), even though the machine counts as stopped from its start
+void record_stop(debug_view &view, void *data)
+{
+	auto &record = *static_cast<stop_record *>(data);
+	if (!record.debugcpu->is_stopped() || !record.debugcpu->within_instruction_hook())
+		return;
+	record.pcs.push_back(record.cpu->state()->pcbase());
+	record.at_stop(record);
+}
 
 TEST_F(nabupc_debugviews_test, ABreakThenStepsStopAtEachFollowingInstruction)
 {
-	// the front end steps at every stop in the wait loop; a view's update
-	// call outside it (the first flush, before the machine has run) is not
-	// a stop, even though the machine counts as stopped from its start
-	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {} };
-	make(DVT_STATE, [] (debug_view &view, void *data)
+	// the front end steps at every stop in the wait loop
+	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {}, [] (stop_record &record)
 	{
-		auto &record = *static_cast<stop_record *>(data);
-		if (!record.debugcpu->is_stopped() || !record.debugcpu->within_instruction_hook())
-			return;
-		record.pcs.push_back(record.cpu->state()->pcbase());
 		if (record.pcs.size() < 4)
 			record.cpu->single_step();
-	}, &record);
+	} };
+	make(DVT_STATE, record_stop, &record);
 	machine->debug_view().flush_front_end_updates();
 	EXPECT_TRUE(record.pcs.empty());
 
@@ -245,16 +254,12 @@ TEST_F(nabupc_debugviews_test, ABreakpointEnabledByAClickStopsTheMachine)
 	ASSERT_TRUE(debug.breakpoint_list().find(0x0007)->second->enabled());
 
 	// at the first stop the front end lets the machine go
-	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {} };
-	make(DVT_STATE, [] (debug_view &view, void *data)
+	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {}, [] (stop_record &record)
 	{
-		auto &record = *static_cast<stop_record *>(data);
-		if (!record.debugcpu->is_stopped() || !record.debugcpu->within_instruction_hook())
-			return;
-		record.pcs.push_back(record.cpu->state()->pcbase());
 		if (record.pcs.size() == 1)
 			record.cpu->go();
-	}, &record);
+	} };
+	make(DVT_STATE, record_stop, &record);
 	machine->debugger().request_break();
 	for (int slices = 0; slices < 100 && record.pcs.size() < 2; slices++)
 		machine->scheduler().run_timeslice();
