@@ -261,6 +261,42 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTableEdgesAndBadInput)
 			m_folder.read("out"));
 }
 
+TEST_F(LuaDebuggerOnNabuPC, TheConsoleLogCountsEveryLineWhileItEvicts)
+{
+	// more lines than the console keeps: the length still counts each one,
+	// the first lines read nil once gone, and the next index is the line
+	// being written.  The numbers are hexadecimal, as the console reads them.
+	run_result const result = run_once_stopped(
+			"  local dbg = manager.machine.debugger\n"
+			"  local log = dbg.consolelog\n"
+			"  local before, first = #log, log[1]\n"
+			"  for i = 1, 60000 do dbg:command('print ' .. i) end\n"
+			"  put('log', #log - before, first ~= nil, log[1], log[#log], log[#log + 1], log[#log + 2], log[0], log[-1], log.x)\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ("log\t60000\ttrue\tnil\t60000\t\tnil\tnil\tnil\tnil\n", m_folder.read("out"));
+}
+
+TEST_F(LuaDebuggerOnNabuPC, StepCountsRoundAndDefaultToOne)
+{
+	// The machine counts as stopped from its start, before its first
+	// instruction hook, and the periodic function already runs there: a
+	// step asked for then ends at that first hook, 0000, now inside the
+	// wait loop.  From there: di, ld sp,$BFF0, jp $0007, ld hl,$C000 (0007),
+	// ld b,$10 (000A), ld (hl),$00 (000C), inc hl (000E), djnz (000F).
+	run_result const result = run(
+			"local counts, phase = { 1, 2.5, 3.7, 'x' }, 0\n"
+			"emu.register_periodic(function()\n"
+			"  local m = manager.machine\n"
+			"  if not m or phase > 5 or m.debugger.execution_state ~= 'stop' then return end\n"
+			"  local cpu = m.devices[':maincpu']\n"
+			"  phase = phase + 1\n"
+			"  put(string.format('%04X', cpu.state['PC'].value))\n"
+			"  if counts[phase] then cpu.debug:step(counts[phase]) elseif phase == 5 then cpu.debug:step() else m:exit() end\n"
+			"end)\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ("0000\n0000\n0007\n000F\n000C\n000E\n", m_folder.read("out"));
+}
+
 #if defined(VORN_NABUPC_HELLO_NPZ)
 // the run command's program, loaded over the network adapter: a breakpoint
 // on its first instruction stops the machine there (the quiet host has no
