@@ -72,6 +72,20 @@ protected:
 				"end)\n");
 	}
 
+	// the body of the periodic function at each stop, with the machine m,
+	// its CPU cpu and the number of the stop phase; it sets finished when
+	// it ends the machine
+	run_result run_at_stops(std::string const &body, std::vector<std::string> const &extra = { })
+	{
+		return run("local phase = 0\n"
+				"emu.register_periodic(function()\n"
+				"  local m = manager.machine\n"
+				"  if not m or finished or m.debugger.execution_state ~= 'stop' then return end\n"
+				"  local cpu = m.devices[':maincpu']\n"
+				"  phase = phase + 1\n" + body +
+				"end)\n", extra);
+	}
+
 	vorn_test::scratch_folder m_folder;
 };
 
@@ -283,16 +297,10 @@ TEST_F(LuaDebuggerOnNabuPC, StepCountsRoundAndDefaultToOne)
 	// step asked for then ends at that first hook, 0000, now inside the
 	// wait loop.  From there: di, ld sp,$BFF0, jp $0007, ld hl,$C000 (0007),
 	// ld b,$10 (000A), ld (hl),$00 (000C), inc hl (000E), djnz (000F).
-	run_result const result = run(
-			"local counts, phase = { 1, 2.5, 3.7, 'x' }, 0\n"
-			"emu.register_periodic(function()\n"
-			"  local m = manager.machine\n"
-			"  if not m or phase > 5 or m.debugger.execution_state ~= 'stop' then return end\n"
-			"  local cpu = m.devices[':maincpu']\n"
-			"  phase = phase + 1\n"
+	run_result const result = run_at_stops(
+			"  local counts = { 1, 2.5, 3.7, 'x' }\n"
 			"  put(string.format('%04X', cpu.state['PC'].value))\n"
-			"  if counts[phase] then cpu.debug:step(counts[phase]) elseif phase == 5 then cpu.debug:step() else m:exit() end\n"
-			"end)\n");
+			"  if counts[phase] then cpu.debug:step(counts[phase]) elseif phase == 5 then cpu.debug:step() else finished = true m:exit() end\n");
 	EXPECT_EQ(0, result.code) << result.error;
 	EXPECT_EQ("0000\n0000\n0007\n000F\n000C\n000E\n", m_folder.read("out"));
 }
@@ -303,13 +311,7 @@ TEST_F(LuaDebuggerOnNabuPC, StepCountsRoundAndDefaultToOne)
 // debugger front end, as "-debugger none" gives none)
 TEST_F(LuaDebuggerOnNabuPC, ABreakpointStopsTheLoadedProgram)
 {
-	run_result const result = run(
-			"local phase = 0\n"
-			"emu.register_periodic(function()\n"
-			"  local m = manager.machine\n"
-			"  if not m or m.debugger.execution_state ~= 'stop' then return end\n"
-			"  local cpu = m.devices[':maincpu']\n"
-			"  phase = phase + 1\n"
+	run_result const result = run_at_stops(
 			"  if phase == 1 then\n"
 			"    put('start', m.debugger.execution_state, cpu.debug:bpset(0x140d))\n"
 			"    m.debugger.execution_state = 'run'\n"
@@ -317,9 +319,8 @@ TEST_F(LuaDebuggerOnNabuPC, ABreakpointStopsTheLoadedProgram)
 			"    local log, found = m.debugger.consolelog, false\n"
 			"    for i = 1, #log do found = found or log[i] == 'Stopped at breakpoint 1' end\n"
 			"    put('stop', string.format('%04X', cpu.state['PC'].value), found, cpu.spaces['program']:read_u8(0x140d))\n"
-			"    m:exit()\n"
-			"  end\n"
-			"end)\n",
+			"    finished = true m:exit()\n"
+			"  end\n",
 			{ "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ, "-seconds_to_run", "30" });
 	EXPECT_EQ(0, result.code) << result.error;
 	EXPECT_EQ("start\tstop\t1\nstop\t140D\ttrue\t243\n", m_folder.read("out"));
