@@ -8,12 +8,14 @@
 # rest; as a libFuzzer target (VORN_LIBFUZZER defined, -fsanitize=fuzzer) it
 # needs clang, and is built that way when the cache option OPTION names is on
 # (off by default), or with WITH_CLANG whenever clang compiles the project.
-# LIBRARIES defaults to the whole system; LIBFUZZER_SOURCES are compiled into
+# LIBRARIES defaults to the whole system (always the whole system in the
+# shared build); LIBFUZZER_SOURCES are compiled into
 # the libFuzzer build only, so that the code under test gets the fuzzer's
 # coverage instrumentation.
 function(vorn_fuzz_target target)
   cmake_parse_arguments(PARSE_ARGV 1 fuzz "WITH_CLANG" "" "SOURCES;OPTION;LIBRARIES;INCLUDES;LIBFUZZER_SOURCES")
-  if(NOT fuzz_LIBRARIES)
+  # the shared build has the whole system in one library, as the tests do
+  if(NOT fuzz_LIBRARIES OR VORN_SHARED)
     set(fuzz_LIBRARIES vorn_all)
   endif()
   add_executable(${target} ${fuzz_SOURCES})

@@ -139,9 +139,9 @@ std::string attotime::as_timecode() const
 		sign = "-";
 		if (attoseconds)
 		{
+			// a time made field by field may hold any attoseconds: the
+			// difference wraps rather than overflows
 			seconds = -seconds - 1;
-			// unsigned: a fraction stored outside its range (a script's
-			// times are kept as given) wraps instead of overflowing
 			attoseconds = attoseconds_t(std::uint64_t(ATTOSECONDS_PER_SECOND) - std::uint64_t(attoseconds));
 		}
 		else

@@ -294,8 +294,8 @@ TEST(attotime, as_timecode)
 		{ attotime(0, 1'000'000'000), "0000.000,000,001" },
 		{ attotime::never, "1000000000.000,000,000" },
 		{ attotime(INT32_MIN, 0), "-2147483648.000,000,000" },
-		// a fraction out of its range, as a script may store it: 10^18 - -2^63
-		// wraps to -8223372036854775808 attoseconds instead of overflowing
+		// attoseconds a script stored unchecked: 10^18 - (-2^63) wraps to
+		// -8,223,372,036,854,775,808, shown as it stands
 		{ attotime(-1, INT64_MIN), "-0000.-8223,-372,-36" },
 	};
 	for (auto const &c : cases)

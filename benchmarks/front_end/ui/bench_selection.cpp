@@ -105,7 +105,10 @@ void bm_display_order_sort(benchmark::State &state)
 		order.push_back(&system);
 	for (auto _ : state)
 	{
+		// only the sort is timed, not the copy it sorts
+		state.PauseTiming();
 		std::vector<ui_system_info *> sorted = order;
+		state.ResumeTiming();
 		system_catalog::sort_in_display_order(sorted);
 		benchmark::DoNotOptimize(sorted.data());
 	}
@@ -120,7 +123,9 @@ void bm_plain_stable_sort(benchmark::State &state)
 		names.push_back(utf8_to_wide_text(system.display_name));
 	for (auto _ : state)
 	{
+		state.PauseTiming();
 		std::vector<std::u16string> sorted = names;
+		state.ResumeTiming();
 		std::stable_sort(sorted.begin(), sorted.end());
 		benchmark::DoNotOptimize(sorted.data());
 	}

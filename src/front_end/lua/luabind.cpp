@@ -53,6 +53,12 @@ std::int64_t lenient_integer(lua_State *L, int index)
 	return 0;
 }
 
+std::int64_t next_position(lua_State *L, int index)
+{
+	lua_Integer const previous = luaL_checkinteger(L, index);
+	return ((previous < 0) || (previous == LUA_MAXINTEGER)) ? 0 : std::int64_t(previous) + 1;
+}
+
 std::string error_text(lua_State *L, int index)
 {
 	int const type = lua_type(L, index);

@@ -35,6 +35,11 @@ std::int64_t integer_from_float(double value);
 // rule above, other values 0
 std::int64_t lenient_integer(lua_State *L, int index);
 
+// the position after the one an iteration step was given (an integer, or a
+// Lua error), counting from 1; 0, which names nothing, after a negative
+// position or the largest integer
+std::int64_t next_position(lua_State *L, int index);
+
 // the error value of a failed load or call as text: strings and numbers as
 // Lua converts them, anything else empty
 std::string error_text(lua_State *L, int index);

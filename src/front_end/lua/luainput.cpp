@@ -321,14 +321,14 @@ int ports_pairs(lua_State *L)
 int ports_ipairs_step(lua_State *L)
 {
 	port_list &list = ports_self(L);
-	lua_Integer const previous = luaL_checkinteger(L, 2);
-	ioport_port *const port = port_at_position(*list.ports, previous + 1);
+	std::int64_t const position = lua_bind::next_position(L, 2);
+	ioport_port *const port = port_at_position(*list.ports, position);
 	if (!port)
 	{
 		lua_pushnil(L);
 		return 1;
 	}
-	lua_pushinteger(L, previous + 1);
+	lua_pushinteger(L, position);
 	push_machine_object(L, port);
 	return 2;
 }

@@ -677,16 +677,17 @@ int collection_pairs(lua_State *L)
 int collection_ipairs_step(lua_State *L)
 {
 	device_collection &c = collection_self(L);
-	std::int64_t const previous = luaL_checkinteger(L, 2);
-	std::int64_t position = previous + 1;
+	std::int64_t const next = lua_bind::next_position(L, 2);
+	std::int64_t position = next;
 	device_t *found = nullptr;
-	c.walk([&found, &position] (device_t &device) { if (--position == 0) { found = &device; return true; } return false; });
+	if (position > 0)
+		c.walk([&found, &position] (device_t &device) { if (--position == 0) { found = &device; return true; } return false; });
 	if (!found)
 	{
 		lua_pushnil(L);
 		return 1;
 	}
-	lua_pushinteger(L, previous + 1);
+	lua_pushinteger(L, next);
 	push_member(L, c, found);
 	return 2;
 }

@@ -226,14 +226,14 @@ int targets_index_of(lua_State *L)
 int targets_step(lua_State *L)
 {
 	target_list &list = targets_self(L);
-	lua_Integer const previous = luaL_checkinteger(L, 2);
-	render_target *const target = target_at_position(*list.manager, previous + 1);
+	std::int64_t const position = lua_bind::next_position(L, 2);
+	render_target *const target = target_at_position(*list.manager, position);
 	if (!target)
 	{
 		lua_pushnil(L);
 		return 1;
 	}
-	lua_pushinteger(L, previous + 1);
+	lua_pushinteger(L, position);
 	push_machine_object(L, target);
 	return 2;
 }

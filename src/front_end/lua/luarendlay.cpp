@@ -326,14 +326,14 @@ int views_pairs(lua_State *L)
 int views_ipairs_step(lua_State *L)
 {
 	file_views &v = views_self(L);
-	lua_Integer const previous = luaL_checkinteger(L, 2);
-	layout_view *const view = at_position(v.file->views(), previous + 1);
+	std::int64_t const position = lua_bind::next_position(L, 2);
+	layout_view *const view = at_position(v.file->views(), position);
 	if (!view)
 	{
 		lua_pushnil(L);
 		return 1;
 	}
-	lua_pushinteger(L, previous + 1);
+	lua_pushinteger(L, position);
 	push_layout_object(L, view);
 	return 2;
 }
@@ -387,14 +387,14 @@ int items_index_of(lua_State *L)
 int items_next(lua_State *L)
 {
 	view_items &v = items_self(L);
-	lua_Integer const previous = luaL_checkinteger(L, 2);
-	layout_view_item *const item = at_position(v.view->items(), previous + 1);
+	std::int64_t const position = lua_bind::next_position(L, 2);
+	layout_view_item *const item = at_position(v.view->items(), position);
 	if (!item)
 	{
 		lua_pushnil(L);
 		return 1;
 	}
-	lua_pushinteger(L, previous + 1);
+	lua_pushinteger(L, position);
 	push_layout_object(L, item);
 	return 2;
 }

@@ -553,14 +553,14 @@ int entries_index(lua_State *L)
 int entries_step(lua_State *L)
 {
 	entry_list &list = entries_self(L);
-	std::int64_t const previous = luaL_checkinteger(L, 2);
-	address_map_entry *const entry = entry_at(*list.map, previous + 1);
+	std::int64_t const position = lua_bind::next_position(L, 2);
+	address_map_entry *const entry = entry_at(*list.map, position);
 	if (!entry)
 	{
 		lua_pushnil(L);
 		return 1;
 	}
-	lua_pushinteger(L, previous + 1);
+	lua_pushinteger(L, position);
 	push_machine_object(L, entry);
 	return 2;
 }

@@ -231,7 +231,7 @@ void menu_barcode_reader::handle(menu_action const *action)
 		if (ref == BARCODE_NEW)
 		{
 			bool changed = false;
-			for (char32_t ch : utf8_to_codepoints(clipboard_text(machine())))
+			for (char32_t ch : clipboard_characters(machine()))
 			{
 				if ((ch >= U'0') && (ch <= U'9'))
 				{

@@ -117,7 +117,7 @@ void menu_file_create::handle(menu_action const *action)
 		if (ref == NAME_REF)
 		{
 			bool changed = false;
-			for (char32_t ch : utf8_to_codepoints(clipboard_text(machine())))
+			for (char32_t ch : clipboard_characters(machine()))
 				changed = append_name_char(ch) || changed;
 			if (changed)
 				clear_items(1);

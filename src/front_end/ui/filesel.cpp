@@ -47,6 +47,24 @@ std::string clipboard_text(running_machine &machine)
 	return osd ? osd->clipboard_text() : std::string();
 }
 
+std::u32string clipboard_characters(running_machine &machine)
+{
+	std::string const text = clipboard_text(machine);
+	std::u32string result;
+	std::string_view rest(text);
+	while (!rest.empty())
+	{
+		// a byte that starts no character is dropped, not turned into a
+		// replacement character that would end up in a name
+		char32_t ch;
+		int const used = utf8_decode_char(&ch, rest);
+		if (used > 0)
+			result.push_back(ch);
+		rest.remove_prefix((used > 0) ? std::size_t(used) : 1);
+	}
+	return result;
+}
+
 std::size_t type_ahead_match_length(std::string_view name, std::string_view typed)
 {
 	std::size_t const limit = std::min(name.size(), typed.size());
@@ -301,7 +319,7 @@ void menu_file_selector::handle(menu_action const *action)
 	case IPT_UI_PASTE:
 		{
 			bool appended = false;
-			for (char32_t ch : utf8_to_codepoints(clipboard_text(machine())))
+			for (char32_t ch : clipboard_characters(machine()))
 			{
 				if (unicode_char_is_printable(ch))
 				{

@@ -118,4 +118,8 @@ bool erase_last_utf8_char(std::string &text);
 // the host clipboard's text; empty without a host layer
 std::string clipboard_text(running_machine &machine);
 
+// the characters of the host clipboard's text, bytes that are not UTF-8
+// left out
+std::u32string clipboard_characters(running_machine &machine);
+
 } // namespace ui

@@ -156,8 +156,8 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 	}
 
 	// the screens, each with all of its rows before the next one's
-	bool vector_done = false;
-	visit_devices(machine.root_device(), [this, cheats, &vector_done] (device_t &device)
+	bool has_vector = false;
+	visit_devices(machine.root_device(), [this, cheats, &has_vector] (device_t &device)
 	{
 		screen_device *const screenptr = dynamic_cast<screen_device *>(&device);
 		if (!screenptr)
@@ -220,40 +220,42 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 			}
 		}
 
-		// the beam of the first vector screen
-		if (!vector_done && (screen.screen_type() == SCREEN_TYPE_VECTOR))
-		{
-			vector_done = true;
-			using member = float vector_display_settings::*;
-			auto beam = [this] (char const *name, s32 minval, s32 defval, s32 maxval, s32 step, member which, double unit)
-			{
-				add_slider(lang_translate(name), minval, defval, maxval, step, [which, unit] (std::string *text, s32 newval)
-				{
-					vector_display_settings &settings = vector_device::settings();
-					if (newval != SLIDER_NOCHANGE)
-					{
-						float const value = float(double(newval) / unit);
-						if (which == &vector_display_settings::beam_width_min)
-							settings.beam_width_min = std::min(settings.beam_width_max, value);
-						else if (which == &vector_display_settings::beam_width_max)
-							settings.beam_width_max = std::max(settings.beam_width_min, value);
-						else if (which == &vector_display_settings::beam_dot_size)
-							settings.beam_dot_size = std::max(0.1f, value);
-						else
-							settings.*which = value;
-					}
-					if (text)
-						*text = util::string_format(lang_translate("%1$1.2f"), settings.*which);
-					return (unit == 100.0) ? hundredths(settings.*which) : thousandths(settings.*which);
-				});
-			};
-			beam("Vector Flicker", 0, 0, 1000, 10, &vector_display_settings::flicker, 1000.0);
-			beam("Beam Width Minimum", 100, 100, 1000, 1, &vector_display_settings::beam_width_min, 100.0);
-			beam("Beam Width Maximum", 100, 100, 1000, 1, &vector_display_settings::beam_width_max, 100.0);
-			beam("Beam Dot Size", 100, 100, 1000, 1, &vector_display_settings::beam_dot_size, 100.0);
-			beam("Beam Intensity Weight", -1000, 0, 1000, 10, &vector_display_settings::beam_intensity_weight, 1000.0);
-		}
+		if (screen.screen_type() == SCREEN_TYPE_VECTOR)
+			has_vector = true;
 	});
+
+	// the beam of the vector display, once, after every screen's rows
+	if (has_vector)
+	{
+		using member = float vector_display_settings::*;
+		auto beam = [this] (char const *name, s32 minval, s32 defval, s32 maxval, s32 step, member which, double unit)
+		{
+			add_slider(lang_translate(name), minval, defval, maxval, step, [which, unit] (std::string *text, s32 newval)
+			{
+				vector_display_settings &settings = vector_device::settings();
+				if (newval != SLIDER_NOCHANGE)
+				{
+					float const value = float(double(newval) / unit);
+					if (which == &vector_display_settings::beam_width_min)
+						settings.beam_width_min = std::min(settings.beam_width_max, value);
+					else if (which == &vector_display_settings::beam_width_max)
+						settings.beam_width_max = std::max(settings.beam_width_min, value);
+					else if (which == &vector_display_settings::beam_dot_size)
+						settings.beam_dot_size = std::max(0.1f, value);
+					else
+						settings.*which = value;
+				}
+				if (text)
+					*text = util::string_format(lang_translate("%1$1.2f"), settings.*which);
+				return (unit == 100.0) ? hundredths(settings.*which) : thousandths(settings.*which);
+			});
+		};
+		beam("Vector Flicker", 0, 0, 1000, 10, &vector_display_settings::flicker, 1000.0);
+		beam("Beam Width Minimum", 100, 100, 1000, 1, &vector_display_settings::beam_width_min, 100.0);
+		beam("Beam Width Maximum", 100, 100, 1000, 1, &vector_display_settings::beam_width_max, 100.0);
+		beam("Beam Dot Size", 100, 100, 1000, 1, &vector_display_settings::beam_dot_size, 100.0);
+		beam("Beam Intensity Weight", -1000, 0, 1000, 10, &vector_display_settings::beam_intensity_weight, 1000.0);
+	}
 
 	std::vector<menu_entry> entries;
 	for (auto const &slider : m_sliders)

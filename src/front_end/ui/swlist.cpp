@@ -194,7 +194,7 @@ void menu_software_list::handle(menu_action const *action)
 	case IPT_UI_PASTE:
 		{
 			bool appended = false;
-			for (char32_t ch : utf8_to_codepoints(clipboard_text(machine())))
+			for (char32_t ch : clipboard_characters(machine()))
 			{
 				if (accepts(ch))
 				{

@@ -47,7 +47,8 @@ DEFINE_DEVICE_TYPE(GFXVIEW_ROOT, gfx_test::root_device, "gfxviewtest", "Graphics
 
 namespace gfx_test {
 
-inline void configuration(machine_config &config, device_t &owner)
+// a black 320 x 240 screen
+inline void add_screen(machine_config &config, device_t &owner)
 {
 	auto &screen = devtest::add_device<screen_device>(config, owner, "screen", SCREEN);
 	screen.set_refresh(ATTOSECONDS_PER_SECOND / 60).set_size(320, 240).set_visible_area(0, 319, 0, 239);
@@ -55,6 +56,11 @@ inline void configuration(machine_config &config, device_t &owner)
 		bitmap.fill(0xff000000, clip);
 		return 0;
 	}, "gfxtest::update"));
+}
+
+inline void configuration(machine_config &config, device_t &owner)
+{
+	add_screen(config, owner);
 	devtest::add_device<palette_device>(config, owner, "pal", PALETTE).set_entries(16);
 	devtest::add_device<gfxdecode_device>(config, owner, "gfx", GFXDECODE).set_palette("^pal");
 }

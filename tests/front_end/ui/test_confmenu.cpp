@@ -6,6 +6,7 @@
 
 #include "confmenu.h"
 #include "mainmenu.h"
+#include "vorn/nabu/nabupc.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -176,6 +177,121 @@ TEST_F(SwitchMenus, MachineConfigurationHasNoPicture)
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
 	EXPECT_EQ("Colour", menu.items()[1].subtext);
+}
+
+// twelve banks of one switch each: only as many as fit in 0.7 of the
+// height are drawn; switches without locations draw no picture at all
+TEST(SwitchBanks, OnlyWhatFitsIsDrawnAndNoLocationsNoPicture)
+{
+	for (bool located : { true, false })
+	{
+		ui_test::port_system::clear();
+		ui_test::port_system::devices = { "dev" };
+		ui_test::port_system::ports[":dev"] = [located] (port_definition_builder &b)
+		{
+			static std::vector<std::string> const locations = []
+			{
+				std::vector<std::string> result;
+				for (int bank = 1; bank <= 12; ++bank)
+					result.push_back("SW" + std::to_string(bank) + ":1");
+				return result;
+			}();
+			b.begin_port("DSW");
+			for (int bank = 0; bank < 12; ++bank)
+			{
+				b.alloc_field(IPT_DIPSWITCH, 0, ioport_value(1) << bank, locations[bank].c_str());
+				b.alloc_setting(0, "Off").alloc_setting(ioport_value(1) << bank, "On");
+				if (located)
+					b.field_set_diplocation(locations[bank].c_str());
+			}
+		};
+		ui_test::ui_harness h;
+		h.start(ui_test::ports_system());
+		ui::menu::push_new_menu<ui::menu_settings_dip_switches>(h.ui(), h.container());
+		h.ui().activate_menu_ui();
+		h.frame(2);
+		auto &menu = *dynamic_cast<ui::menu_settings_dip_switches *>(h.top_menu());
+		if (located)
+		{
+			EXPECT_EQ(12u, menu.active_banks());
+			u32 const fit = u32(0.7f / (1.92f * h.ui().line_height()));
+			ASSERT_LT(fit, 12u);
+			EXPECT_EQ(fit, menu.visible_banks());
+		}
+		else
+		{
+			EXPECT_EQ(0u, menu.active_banks());
+			EXPECT_EQ(0u, menu.visible_banks());
+			// no switch drawn: nothing in the colour of a knob's slot
+			u32 const unavailable = h.ui().colors().unavailable_color();
+			for (auto const &item : h.items())
+				EXPECT_NE(unavailable, item.argb);
+		}
+		ui_test::port_system::clear();
+	}
+}
+
+// a DIP switch called "Service Mode" answers the service key, unless the
+// system has a service input of its own
+TEST(ServiceModeSwitch, TakesTheServiceKeyOnlyWithoutAServiceInput)
+{
+	for (bool own_service_input : { false, true })
+	{
+		ui_test::port_system::clear();
+		ui_test::port_system::devices = { "dev" };
+		ui_test::port_system::ports[":dev"] = [own_service_input] (port_definition_builder &b)
+		{
+			b.begin_port("DSW");
+			b.alloc_field(IPT_DIPSWITCH, 0x01, 0x01, "Service Mode");
+			b.alloc_setting(0x01, "Off").alloc_setting(0x00, "On");
+			b.alloc_field(IPT_DIPSWITCH, 0x02, 0x02, "Demo Sounds");
+			b.alloc_setting(0x02, "Off").alloc_setting(0x00, "On");
+			if (own_service_input)
+			{
+				b.begin_port("IN");
+				b.alloc_field(IPT_SERVICE, 0x00, 0x01, "Service");
+			}
+		};
+		ui_test::ui_harness h;
+		h.start(ui_test::ports_system());
+		auto const &fields = h.machine().ioport().port(":dev:DSW")->fields();
+		ioport_field &service = *fields[0];
+		ioport_field &demo = *fields[1];
+		osd::input_seq const &key = h.machine().ioport().type_seq(IPT_SERVICE, 0, SEQ_TYPE_STANDARD);
+		ASSERT_FALSE(key.empty());
+		if (own_service_input)
+			EXPECT_TRUE(service.default_input_seq(SEQ_TYPE_STANDARD).empty());
+		else
+			EXPECT_EQ(key, service.default_input_seq(SEQ_TYPE_STANDARD));
+		// other switches keep no sequence
+		EXPECT_TRUE(demo.default_input_seq(SEQ_TYPE_STANDARD).empty()) << own_service_input;
+		ui_test::port_system::clear();
+	}
+}
+
+// the NABU PC's own configuration setting: the size of its boot ROM
+TEST(NabupcMachineConfiguration, ListsTheBiosSize)
+{
+	vorn_test::scratch_folder roms;
+	roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
+	ui_test::ui_harness h;
+	h.options.assign_value("rompath", roms.path(), OPTION_PRIORITY_CMDLINE);
+	h.start(driver_nabupc);
+	ui::menu::push_new_menu<ui::menu_settings_machine_config>(h.ui(), h.container());
+	h.ui().activate_menu_ui();
+	h.frame(2);
+	ui::menu &menu = *h.top_menu();
+	int const row = index_of(menu, "BIOS Size");
+	ASSERT_GE(row, 0) << testing::PrintToString(rows_of(menu));
+	EXPECT_EQ("4k BIOS", menu.items()[row].subtext);
+	// the first of its two settings: only a step right
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, menu.items()[row].flags);
+	EXPECT_GE(index_of(menu, "Reset System"), 0);
+	menu.set_selected_index(row);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("8k BIOS", menu.items()[row].subtext);
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, menu.items()[row].flags);
 }
 
 } // anonymous namespace

@@ -144,4 +144,17 @@ TEST_F(CrosshairMenu, GraphicsStepAndSelect)
 	EXPECT_EQ("[built-in]", menu->items()[row].subtext);
 }
 
+TEST_F(CrosshairMenu, TheMainMenuOffersIt)
+{
+	h.menus().clear_stack();
+	h.press(ITEM_ID_TAB);
+	ui::menu *const main = h.top_menu();
+	ASSERT_NE(nullptr, main);
+	int const row = index_of(*main, "Crosshair Options");
+	ASSERT_GE(row, 0);
+	main->set_selected_index(row);
+	h.press(ITEM_ID_ENTER);
+	EXPECT_NE(nullptr, dynamic_cast<ui::menu_crosshair *>(h.top_menu()));
+}
+
 } // anonymous namespace

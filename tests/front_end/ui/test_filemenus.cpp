@@ -3,15 +3,18 @@
 // selector over a scratch folder (drives, folders, archives, type-ahead, the
 // path header), mounting and emptying, creating a new image (name checks,
 // overwrite question, directories, floppy formats and contents), the floppy
-// access modes, and the software list, item and part menus.
+// access modes, and the software list, item and part menus; the favourites
+// of a running system with software items mounted from its list.
 
 #include "media_system.h"
 
+#include "favorites.h"
 #include "filecreate.h"
 #include "filemngr.h"
 #include "filesel.h"
 #include "imgcntrl.h"
 #include "swlist.h"
+#include "uioptions.h"
 
 #include "flopimg.h"
 #include "zippath.h"
@@ -202,6 +205,76 @@ TEST_F(FileMenus, UnreadableFoldersAreReportedAndTheListStays)
 	EXPECT_THAT(entry_texts(), ElementsAre("[empty slot]", "[software list]", "/", "Return to Previous Menu"));
 }
 
+// a tape inside a ZIP or a 7-Zip archive is listed under the archive and
+// mounts from it
+TEST_F(FileMenus, ATapeMountsFromInsideAZipOrSevenZipArchive)
+{
+	files.write("tapes/pack/tape.wav", ui_test::silent_wav(1000, 2));
+	std::string const pack = files.file("tapes/pack");
+	ASSERT_EQ(0, std::system(("cd '" + pack + "' && zip -q ../t.zip tape.wav && 7zz a -bd -y ../t.7z tape.wav > /dev/null").c_str()));
+	std::filesystem::remove_all(pack);
+	start();
+	for (char const *archive : { "t.zip", "t.7z" })
+	{
+		h.menus().clear_stack();
+		deck().unload();
+		open<ui::menu_file_manager>(nullptr);
+		deck().set_working_directory(files.file("tapes"));
+		choose("cassette (cass)");
+		h.frame();
+		EXPECT_THAT(entries(), Contains(Pair(archive, "[DIR]")));
+		choose(archive);
+		h.frame();
+		// inside an archive: no "[create]" (and a deck has no software list)
+		EXPECT_THAT(entry_texts(), ElementsAre("[empty slot]", "/", "..", "tape.wav", "Return to Previous Menu")) << archive;
+		choose("tape.wav");
+		h.frame();
+		EXPECT_TRUE(deck().exists()) << archive;
+		EXPECT_EQ(files.file("tapes") + "/" + archive + "/tape.wav", deck().filename());
+		EXPECT_NE(nullptr, top<ui::menu_file_manager>());
+	}
+}
+
+// a file named like an archive that is none, or is cut short, lists as a
+// folder and cannot be entered
+TEST_F(FileMenus, ADamagedArchiveCannotBeEntered)
+{
+	files.write("disks/fake.zip", "not an archive");
+	files.write("disks/fake.7z", "7z\xbc\xaf\x27\x1c");
+	std::string const zip = files.read("disks/c.zip");
+	files.write("disks/short.zip", zip.substr(0, zip.size() / 2));
+	start();
+	open_selector();
+	for (char const *name : { "fake.zip", "fake.7z", "short.zip" })
+	{
+		EXPECT_THAT(entries(), Contains(Pair(name, "[DIR]")));
+		choose(name);
+		h.frame();
+		EXPECT_EQ("Error accessing " + disks() + "/" + name, vorn_ui_manager::popup_text()) << name;
+		EXPECT_EQ(disks(), browse_directory());
+	}
+}
+
+// names with control characters or that are not UTF-8 are listed as they
+// stand among the others, and the type-ahead still finds a plain name
+TEST_F(FileMenus, OddFileNamesAreListed)
+{
+	files.write("odd/a\x01b.dsk", "x");
+	files.write("odd/\xff\xfe.dsk", "x");
+	files.write("odd/\xc3.dsk", "x");
+	files.write("odd/plain.dsk", "x");
+	start();
+	open<ui::menu_file_manager>(nullptr);
+	drive(0).set_working_directory(files.file("odd"));
+	choose(ui::menu_file_manager::describe_image(drive(0)).first);
+	h.frame();
+	std::vector<std::string> const texts = entry_texts();
+	for (char const *name : { "a\x01b.dsk", "\xff\xfe.dsk", "\xc3.dsk", "plain.dsk" })
+		EXPECT_THAT(texts, Contains(name));
+	type(U"pl");
+	EXPECT_EQ("plain.dsk", selected_text());
+}
+
 TEST(FileSelectorHelpers, PathHeaderComponents)
 {
 	struct { char const *path; std::size_t start, count; char const *prefix; std::size_t hl_start, hl_count; } const cases[] =
@@ -301,6 +374,35 @@ TEST_F(FileMenus, NameEntryRefusesNamesWithoutExtensionAndForbiddenCharacters)
 	h.frame();
 	EXPECT_EQ("disk.img", file);
 	EXPECT_TRUE(accepted);
+}
+
+// a paste (shift and scroll lock) into the name and into the type-ahead
+// keeps what may be typed: no separators, wildcards or controls, and no
+// bytes that are not UTF-8
+TEST_F(FileMenus, PastedNamesKeepWhatMayBeTyped)
+{
+	start();
+	auto paste = [this] (std::string const &text)
+	{
+		h.osd.clipboard = text;
+		h.hold(ITEM_ID_LSHIFT);
+		h.press(ITEM_ID_SCRLOCK);
+		h.hold(ITEM_ID_LSHIFT, false);
+		h.frame();
+	};
+
+	std::string directory = disks(), file;
+	bool accepted = false;
+	ui::menu_file_create &create = open<ui::menu_file_create>(directory, file, accepted);
+	select("New Image Name:");
+	paste("my/di\\sk\x01\xff:*.img\n");
+	EXPECT_EQ("mydisk.img", create.name_text());
+
+	h.menus().clear_stack();
+	open_selector();
+	paste("\x80" "bo\x07");
+	EXPECT_EQ("bo", top<ui::menu_file_selector>()->typed_text());
+	EXPECT_EQ("boot.img", selected_text());
 }
 
 TEST_F(FileMenus, OverwriteQuestionAndCancelledName)
@@ -426,6 +528,21 @@ TEST_F(FileMenus, FloppyAccessModes)
 	choose("Read-only");
 	h.frame();
 	EXPECT_EQ(disks() + "/boot.img", drive(0).filename());
+	// with no save format a commit leaves the file as it is now; drive 2
+	// mounted read-write writes its disk back over the same change
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, 'x'));
+	drive(0).commit_image();
+	EXPECT_EQ(std::string(NABU_SSDD_SIZE, 'x'), files.read("disks/boot.img"));
+	h.menus().clear_stack();
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	open_selector(1);
+	choose("boot.img");
+	choose("Read-write");
+	h.frame();
+	files.write("disks/boot.img", std::string(NABU_SSDD_SIZE, 'x'));
+	drive(1).commit_image();
+	EXPECT_EQ(std::string(NABU_SSDD_SIZE, '\xe5'), files.read("disks/boot.img"));
+	drive(1).unload();
 
 	// a diff is not offered yet
 	h.menus().clear_stack();
@@ -698,6 +815,61 @@ TEST_F(SoftwareMenus, FileManagerShowsThePartOfASoftwareItem)
 	choose("[file manager]");
 	h.frame();
 	EXPECT_NE(nullptr, top<ui::menu_file_selector>());
+}
+
+TEST_F(SoftwareMenus, FavouritesOfTheRunningSystem)
+{
+	std::string const rom = "<dataarea name=\"flop\" size=\"204800\"><rom name=\"d.img\" size=\"204800\" crc=\"5393ef6f\" sha1=\"492aad5fd1edb12cccddfa375cb6628534ad4499\"/></dataarea>";
+	files.write("hash/demo.xml",
+			"<softwarelist name=\"demo\" description=\"Demo disks\">\n"
+			"  <software name=\"orig\"><description>Original</description><year>1984</year><publisher>A</publisher>\n"
+			"    <part name=\"flop1\" interface=\"floppy_5_25\">" + rom + "</part></software>\n"
+			"  <software name=\"copy\" cloneof=\"orig\"><description>Copy</description><year>1985</year><publisher>B</publisher>\n"
+			"    <part name=\"flop1\" interface=\"floppy_5_25\">" + rom + "</part></software>\n"
+			"</softwarelist>\n");
+	files.write("roms/demo/orig/d.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	files.write("roms/demo/copy/d.img", std::string(NABU_SSDD_SIZE, '\xe5'));
+	start();
+	ui_options ui;
+	ui.assign_value("ui_path", files.file("ui"), OPTION_PRIORITY_CMDLINE);
+	favorites_store store(ui);
+
+	// nothing mounted from a list: the system itself
+	store.add_running_system(h.machine());
+	EXPECT_TRUE(store.contains_system(ui_test::media_system()));
+	EXPECT_TRUE(store.is_running_system_favorite(h.machine()));
+	store.remove_running_system(h.machine());
+	EXPECT_TRUE(store.entries().empty());
+
+	devtest::output_capture quiet;
+	ASSERT_EQ(IMAGE_INIT_PASS, drive(0).load_software("demo:copy:flop1"));
+	ASSERT_EQ(IMAGE_INIT_PASS, drive(1).load_software("demo:orig:flop1"));
+	EXPECT_FALSE(store.is_running_system_favorite(h.machine()));
+
+	// one entry per drive, the clone's with its parent's title
+	store.add_running_system(h.machine());
+	ASSERT_EQ(2U, store.entries().size());
+	EXPECT_FALSE(store.contains_system(ui_test::media_system()));
+	EXPECT_TRUE(store.is_running_system_favorite(h.machine()));
+	ui_software_info const &copy = *store.entries().begin();
+	EXPECT_EQ("copy", copy.shortname);
+	EXPECT_EQ("orig", copy.parentname);
+	EXPECT_EQ("Original", copy.parentlongname);
+	EXPECT_EQ("demo", copy.listname);
+	EXPECT_EQ("flop1", copy.part);
+	EXPECT_EQ("floppydisk1", copy.instance);
+	EXPECT_EQ(&ui_test::media_system(), copy.driver);
+	EXPECT_TRUE(copy.available);
+	EXPECT_EQ(0, copy.startempty);
+
+	// removing takes the first drive's entry only
+	store.remove_running_system(h.machine());
+	ASSERT_EQ(1U, store.entries().size());
+	EXPECT_EQ("orig", store.entries().begin()->shortname);
+	EXPECT_TRUE(store.is_running_system_favorite(h.machine()));
+	store.remove_running_system(h.machine());
+	EXPECT_TRUE(store.entries().empty());
+	EXPECT_FALSE(store.is_running_system_favorite(h.machine()));
 }
 
 } // anonymous namespace

@@ -104,6 +104,14 @@ TEST_F(FilterMenus, AChoiceIsPickedFromTheList)
 	press(ITEM_ID_ESC);
 	EXPECT_EQ(1, handled);
 	EXPECT_STREQ("NABU", maker->choice_text());
+
+	// with no choices at all there is no list: the handler is called at once
+	system_filter_set empty;
+	machine_filter::ptr const none = machine_filter::create(machine_filter::MANUFACTURER, empty);
+	ui::menu *const before = h.top_menu();
+	none->open_config_menu(h.ui(), h.container(), [this] (machine_filter &) { ++handled; });
+	EXPECT_EQ(2, handled);
+	EXPECT_EQ(before, h.top_menu());
 }
 
 TEST_F(FilterMenus, TheCustomFilterMenuAddsSwitchesAndRemoves)

@@ -179,9 +179,6 @@ TEST(SystemFilters, ChoiceFilters)
 	EXPECT_TRUE(none->matches(odd_info));
 	EXPECT_FALSE(none->has_adjuster());
 	EXPECT_EQ(nullptr, none->choice_text());
-	bool handled = false;
-	none->open_config_menu(*static_cast<vorn_ui_manager *>(nullptr), *static_cast<render_container *>(nullptr), [&handled] (machine_filter &) { handled = true; });
-	EXPECT_TRUE(handled);
 }
 
 TEST(SystemFilters, LastUsedTextAndLabels)

@@ -136,6 +136,57 @@ TEST_F(GfxViewer, NothingToShowEndsAtOnce)
 	EXPECT_FALSE(h.machine().paused());
 }
 
+// a palette of 4 pens over 8 indirect colours: the colours past the pen
+// count have no pen to name
+void indirect_configuration(machine_config &config, device_t &owner)
+{
+	gfx_test::add_screen(config, owner);
+	devtest::add_device<palette_device>(config, owner, "pal", PALETTE).set_entries(4, 8);
+}
+
+TEST(GfxViewerIndirect, ColoursPastThePenCountHaveNoArrow)
+{
+	static game_driver const driver{ GFXVIEW_ROOT, "0", "2026", "Tests", &indirect_configuration, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "gfxviewind" };
+	ui_test::ui_harness h;
+	h.start(driver);
+	palette_device &palette = dynamic_cast<palette_device &>(*h.machine().root_device().subdevice("pal"));
+	for (int colour = 0; colour < 8; ++colour)
+		palette.set_indirect_color(colour, rgb_t(0xff, u8(colour * 0x10), 0x20, 0x30));
+	palette.set_pen_indirect(1, 6);
+	h.press(ITEM_ID_F4);
+	gfx_viewer *const viewer = h.ui().find_stored<gfx_viewer>();
+	ASSERT_NE(nullptr, viewer);
+	EXPECT_EQ(16, viewer->columns());
+
+	// the cells start 6.5 digits from the left and 4 lines from the top and
+	// share the rest of the screen less a digit and a line, 16 by 16
+	float const cw = h.ui().char_width(U'0');
+	float const ch = h.ui().line_height();
+	float const cell_w = (1.0f - 7.5f * cw) / 16.0f;
+	float const cell_h = (1.0f - 5.0f * ch) / 16.0f;
+	auto point_at_cell = [&] (int index)
+	{
+		auto const [px, py] = h.pixel_of(6.5f * cw + (float(index) + 0.5f) * cell_w, 4.0f * ch + 0.5f * cell_h);
+		h.machine().ui_input().queue_mouse_move(h.target, px, py);
+		h.frame(2);
+	};
+
+	// the pens first; the next group is the indirect colours
+	EXPECT_EQ("[root:pal] pens", viewer->title());
+	point_at_cell(1);
+	EXPECT_THAT(viewer->title(), EndsWith(" #1 (A:FF R:60 G:20 B:30)"));
+	h.press(ITEM_ID_CLOSEBRACE);
+	EXPECT_THAT(viewer->title(), StartsWith("[root:pal] colors"));
+	point_at_cell(1);
+	EXPECT_THAT(viewer->title(), EndsWith(" #1 \u2192 6 (A:FF R:10 G:20 B:30)"));
+	// colour 5 has no pen 5: the same text without the arrow
+	point_at_cell(5);
+	EXPECT_THAT(viewer->title(), EndsWith(" #5 (A:FF R:50 G:20 B:30)"));
+	// past the last colour nothing is named
+	point_at_cell(9);
+	EXPECT_EQ("[root:pal] colors", viewer->title());
+}
+
 // the test system with its tiles and, when asked, a tilemap; the viewer
 // opens on the palette page and Enter turns to the graphics page
 class GfxViewerPages : public ::testing::Test

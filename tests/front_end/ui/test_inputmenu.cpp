@@ -140,6 +140,39 @@ TEST_F(InputMenus, ASystemWithOnlySwitchesHasOnlyTheGeneralMenus)
 	EXPECT_THAT(rows_of(toggles), ElementsAre("[no toggle inputs are enabled]", "---", "Return to Previous Menu"));
 }
 
+// inputs whose condition does not hold now count for nothing: a button,
+// a toggle and a paddle behind a switch that is off
+TEST_F(InputMenus, InputsWhoseConditionFailsDoNotCount)
+{
+	ui_test::port_system::ports[":dev"] = [] (port_definition_builder &b)
+	{
+		b.begin_port("DSW");
+		b.alloc_field(IPT_DIPSWITCH, 0, 0x01, "Extras").alloc_setting(0, "Off").alloc_setting(1, "On");
+		b.begin_port("IN0");
+		b.alloc_field(IPT_BUTTON1, 0, 0x01, "Fire").set_field_condition(ioport_condition::EQUALS, "DSW", 0x01, 0x01);
+		b.alloc_field(IPT_BUTTON3, 0, 0x04, "Lock").field_add_flags(ioport_field::FIELD_FLAG_TOGGLE).set_field_condition(ioport_condition::EQUALS, "DSW", 0x01, 0x01);
+		b.begin_port("AN");
+		b.alloc_field(IPT_PADDLE, 0x80, 0xff, "Knob").field_set_min_max(0, 0xff).field_set_sensitivity(100).field_set_delta(20)
+				.set_field_condition(ioport_condition::EQUALS, "DSW", 0x01, 0x01);
+	};
+	ui_test::port_system::ports.erase(":dev2");
+	start();
+	auto &hub = open<ui::menu_input_options>();
+	EXPECT_THAT(rows_of(hub), ElementsAre("Input Assignments (general)", "Input Devices", "---", "Return to Previous Menu"));
+
+	// the switch on: all three count, and the hub follows when it is
+	// shown again
+	ioport_field &extras = *h.machine().ioport().port(":dev:DSW")->fields().front();
+	ioport_field_user_settings settings;
+	extras.get_user_settings(settings);
+	settings.value = 1;
+	extras.set_user_settings(settings);
+	h.osd.host.frame();
+	auto &again = open<ui::menu_input_options>();
+	EXPECT_THAT(rows_of(again), ElementsAre("Input Assignments (this system)", "Analog Input Adjustments", "Toggle Inputs", "---",
+			"Input Assignments (general)", "Input Devices", "---", "Return to Previous Menu"));
+}
+
 TEST_F(InputMenus, TheGroupsOfTheGeneralAssignments)
 {
 	start();
@@ -328,6 +361,56 @@ TEST_F(InputMenus, HostDevicesShowLiveValues)
 	device->set_selected_index(0);
 	h.press(ITEM_ID_ENTER);
 	EXPECT_THAT(vorn_ui_manager::popup_text(), testing::AnyOf("Copied device ID to clipboard", "Error copying device ID to clipboard"));
+}
+
+// the bar of the selected axis: an axis pushed past its full range fills
+// to the bar's right edge and no further; a keyboard has no bar
+TEST_F(InputMenus, AnAxisBarStopsAtItsEdge)
+{
+	start();
+	auto &devices = open<ui::menu_input_devices>();
+	u32 const text_colour = h.ui().colors().text_color();
+	auto fills = [this, text_colour]
+	{
+		std::vector<ui_test::item_dump> result;
+		for (auto const &item : h.items())
+			if (!item.line && !item.textured && !item.character && (item.argb == text_colour))
+				result.push_back(item);
+		return result;
+	};
+
+	// the keyboard: switches only
+	select(devices, "1");
+	h.press(ITEM_ID_ENTER);
+	ui::menu &keyboard = *h.top_menu();
+	keyboard.set_selected_index(index_of(keyboard, "A"));
+	h.frame(2);
+	EXPECT_TRUE(fills().empty());
+	h.press(ITEM_ID_ESC);
+
+	// the first joystick, its X axis far past the right end
+	int const joystick = index_of(devices, "joystick");
+	ASSERT_GE(joystick, 0);
+	devices.set_selected_index(joystick + 1);
+	h.press(ITEM_ID_ENTER);
+	ui::menu &pad = *h.top_menu();
+	ASSERT_NE(&pad, &devices);
+	h.frame();
+	pad.set_selected_index(index_of(pad, "X"));
+	h.osd.host.joystick1.state[ITEM_ID_XAXIS] = 400000;
+	h.frame(2);
+	std::vector<ui_test::item_dump> const bar = fills();
+	ASSERT_EQ(1u, bar.size());
+	// the box's right border is the rightmost line; the bar ends a border
+	// inside it
+	float right = 0.0f;
+	for (auto const &item : h.items())
+		if (item.line)
+			right = std::max({ right, item.x0, item.x1 });
+	float const border = h.ui().box_tb_border() * h.machine().render().container_aspect(&h.container());
+	EXPECT_NEAR(right - border, bar[0].x1, 1e-4);
+	EXPECT_LT(bar[0].x0, bar[0].x1);
+	h.osd.host.joystick1.state[ITEM_ID_XAXIS] = 0;
 }
 
 TEST_F(InputMenus, AnalogSettingsAndTheirRanges)

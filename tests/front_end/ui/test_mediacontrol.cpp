@@ -101,6 +101,39 @@ TEST_F(DeviceControl, TapeWithoutAndWithATape)
 	EXPECT_EQ(0.0, deck().position());
 }
 
+void two_decks(machine_config &config, device_t &owner)
+{
+	for (char const *tag : { "cass", "cass2" })
+		devtest::add_device<cassette_image_device>(config, owner, tag, CASSETTE).set_default_state(CASSETTE_STOPPED | CASSETTE_MOTOR_ENABLED);
+}
+
+// with two decks the device line names them by number and steps between
+// them; the first has only a right arrow and the last only a left one, so
+// the keys stop at either end
+TEST_F(DeviceControl, TwoDecksAreNumbered)
+{
+	static game_driver const system{ UIMEDIA_ROOT, "0", "2026", "Tests", &two_decks, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "uimedia" };
+	start(system);
+	ui::menu_tape_control &tape = open<ui::menu_tape_control>(nullptr);
+	EXPECT_EQ(2, tape.device_count());
+	EXPECT_EQ("Cassette 1", tape.device_display_name());
+	h.frame();
+	EXPECT_TRUE(shows("Cassette 1"));
+	h.press(ITEM_ID_HOME);
+	EXPECT_EQ(u32(ui::FLAG_RIGHT_ARROW), tape.items()[0].flags);
+	h.press(ITEM_ID_LEFT);
+	EXPECT_EQ("Cassette 1", tape.device_display_name());
+	h.press(ITEM_ID_RIGHT);
+	EXPECT_EQ("Cassette 2", tape.device_display_name());
+	EXPECT_EQ(":cass2", std::string(tape.current_device()->tag()));
+	h.frame();
+	EXPECT_EQ(u32(ui::FLAG_LEFT_ARROW), tape.items()[0].flags);
+	h.press(ITEM_ID_RIGHT);
+	EXPECT_EQ("Cassette 2", tape.device_display_name());
+	h.press(ITEM_ID_LEFT);
+	EXPECT_EQ("Cassette 1", tape.device_display_name());
+}
+
 TEST_F(DeviceControl, BarcodeLengths)
 {
 	start();
@@ -318,6 +351,52 @@ TEST_F(StateMenus, DeleteAsksAndRemovesTheFile)
 }
 
 
+TEST_F(StateMenus, AJoystickButtonNamesItsSlot)
+{
+	start();
+	press_save_key();
+	ASSERT_NE(nullptr, top<ui::menu_save_state>());
+	// button 2 of the second joystick (device index 1)
+	h.osd.host.joystick2.state[ITEM_ID_BUTTON2] = 1;
+	h.frame(2);
+	EXPECT_TRUE(h.machine().save_load_pending());
+	EXPECT_EQ("joy1-2", ui::menu_load_save_state_base::last_used_slot());
+	h.osd.host.joystick2.state[ITEM_ID_BUTTON2] = 0;
+	h.frame(2);
+	EXPECT_EQ(nullptr, h.top_menu());
+	h.machine().handle_pending_save_load();
+	ASSERT_TRUE(std::filesystem::exists(state_folder() + "/joy1-2.sta"));
+
+	// listed under the button's name, and loaded by it
+	ui::menu_load_state &menu = open<ui::menu_load_state>(true);
+	std::string const button = h.machine().input().code_name(joycode(ITEM_ID_BUTTON2, 1));
+	ASSERT_FALSE(entry_texts().empty());
+	EXPECT_EQ(0u, entry_texts()[0].find(button + ": ")) << entry_texts()[0];
+	EXPECT_NE(std::string::npos, button.find("Button 2")) << button;
+	(void)menu;
+}
+
+TEST_F(StateMenus, AFileThatCannotBeDeletedIsReported)
+{
+	state_file("c.sta", 10);
+	start();
+	open<ui::menu_load_state>(true);
+	select(entry_texts()[0]);
+	h.press(ITEM_ID_DEL);
+	ui::menu_load_state *const menu = top<ui::menu_load_state>();
+	ASSERT_NE(nullptr, menu);
+	ASSERT_NE("", menu->confirmation_text());
+	// the file goes before the answer
+	std::filesystem::remove(state_folder() + "/c.sta");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_EQ("Error removing saved state file " + state_folder() + "/c.sta", vorn_ui_manager::popup_text());
+	EXPECT_EQ("", menu->confirmation_text());
+	EXPECT_EQ(menu, h.top_menu());
+	EXPECT_THAT(entry_texts(), ElementsAre("[no saved states found]", "---", "Cancel"));
+}
+
+
 //**************************************************************************
 //  REQUIRED MEDIA
 //**************************************************************************
@@ -348,6 +427,17 @@ TEST_F(DeviceControl, RequiredMediaOpensTheFileManagerAtStart)
 	// cancelling a root menu ends the machine
 	h.press(ITEM_ID_ESC);
 	EXPECT_TRUE(h.machine().exit_pending());
+}
+
+
+// a timed run shows no screens, not even the required-media one
+TEST_F(DeviceControl, ATimedRunSkipsTheRequiredMediaScreen)
+{
+	h.options.assign_value("seconds_to_run", "60", OPTION_PRIORITY_CMDLINE);
+	start(ui_test::required_media_system(), true);
+	EXPECT_EQ(nullptr, h.top_menu());
+	EXPECT_EQ(vorn_ui_manager::handler_kind::general, h.ui().current_handler_kind());
+	EXPECT_FALSE(h.machine().paused());
 }
 
 

@@ -44,6 +44,7 @@ TEST(NetworkMenu, WithoutHostAdaptersEveryChoiceIsNone)
 	ui_test::port_system::more = [] (machine_config &config, device_t &owner) { config.add_device(owner, "eth", UITEST_NET_DEVICE); };
 	ui_test::ui_harness h;
 	h.options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
+	h.capture_log = true;
 	h.start(ui_test::ports_system());
 
 	h.press(ITEM_ID_TAB);
@@ -54,12 +55,21 @@ TEST(NetworkMenu, WithoutHostAdaptersEveryChoiceIsNone)
 	EXPECT_THAT(rows(menu), ElementsAre(":eth = ------", "---", "Return to Previous Menu"));
 	auto &eth = *h.machine().root_device().subdevice<net_device>(":eth");
 	menu.set_selected_index(0);
-	for (input_item_id key : { ITEM_ID_RIGHT, ITEM_ID_LEFT, ITEM_ID_LEFT })
+	// right asks for adapter 0, left from none for the last one (-1): each
+	// is not found and said so in the log
+	struct step { input_item_id key; char const *line; };
+	step const steps[] = {
+		{ ITEM_ID_RIGHT, "Network interface 0 not found\n" },
+		{ ITEM_ID_LEFT, "Network interface -1 not found\n" },
+		{ ITEM_ID_LEFT, "Network interface -1 not found\n" } };
+	for (step const &s : steps)
 	{
-		h.press(key);
+		h.log.clear();
+		h.press(s.key);
 		h.frame();
 		EXPECT_EQ(-1, eth.interface_index());
 		EXPECT_EQ("------", menu.items()[0].subtext);
+		EXPECT_NE(std::string::npos, h.log.find(s.line)) << h.log;
 	}
 	ui_test::port_system::clear();
 }

@@ -124,4 +124,20 @@ TEST_F(Selector, TypingBackspaceAndCancel)
 	EXPECT_TRUE(chosen.empty());
 }
 
+// a paste (shift and scroll lock) keeps the printable characters and
+// drops bytes that are not UTF-8
+TEST_F(Selector, PastedTextKeepsThePrintableCharacters)
+{
+	auto &menu = open({ "alpha", "beta" });
+	h.osd.clipboard = "b\x80" "e\x01t\xc3\xa9\xff";
+	h.hold(ITEM_ID_LSHIFT);
+	h.hold(ITEM_ID_SCRLOCK);
+	h.frame(2);
+	h.hold(ITEM_ID_SCRLOCK, false);
+	h.hold(ITEM_ID_LSHIFT, false);
+	h.frame(2);
+	EXPECT_EQ("bet\u00e9", menu.search());
+	EXPECT_EQ("beta", texts(menu).front());
+}
+
 } // anonymous namespace

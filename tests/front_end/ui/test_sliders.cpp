@@ -8,6 +8,8 @@
 #include "vorn/nabu/nabupc.h"
 
 #include "audio/soundmgr.h"
+#include "emu/device_test_support.h"
+#include "video/vector.h"
 #include "device/devenum.h"
 #include "screen.h"
 
@@ -119,6 +121,54 @@ TEST_F(NabuSliders, CheatsAddOverclockingAndTheRefreshRate)
 	EXPECT_EQ(period, screen.frame_period_attoseconds());
 	EXPECT_EQ(1000, rate->adjust(nullptr, 1000));
 	EXPECT_NEAR(1e18 / (base + 1.0), double(screen.frame_period_attoseconds()), 1e6);
+}
+
+
+// two screens, a vector one first: each screen's rows in screen order, the
+// beam's rows once and after all of them
+TEST(ScreenSliders, TwoScreensThenTheBeam)
+{
+	ui_test::port_system::clear();
+	ui_test::port_system::more = [] (machine_config &config, device_t &owner)
+	{
+		for (char const *tag : { "vec", "crt" })
+		{
+			auto &screen = devtest::add_device<screen_device>(config, owner, tag, SCREEN);
+			screen.set_refresh(ATTOSECONDS_PER_SECOND / 60).set_size(320, 240).set_visible_area(0, 319, 0, 239);
+			if (std::string_view(tag) == "vec")
+				screen.set_type(SCREEN_TYPE_VECTOR);
+			screen.set_screen_update(screen_update_rgb32_delegate([] (screen_device &, bitmap_rgb32 &bitmap, pixel_rect const &clip) -> u32 {
+				bitmap.fill(0xff000000, clip);
+				return 0;
+			}, "slidertest::update"));
+		}
+	};
+	vector_display_settings const saved = vector_device::settings();
+	{
+		ui_test::ui_harness h;
+		h.start(ui_test::ports_system());
+		std::vector<std::string> names;
+		for (auto const &slider : h.ui().sliders())
+			names.push_back(slider->description);
+		std::vector<std::string> expected{ "Master Volume" };
+		for (char const *screen : { "Screen ':vec'", "Screen ':crt'" })
+			for (char const *row : { " Brightness", " Contrast", " Gamma", " Horiz Stretch", " Horiz Position", " Vert Stretch", " Vert Position" })
+				expected.push_back(std::string(screen) + row);
+		expected.insert(expected.end(), { "Vector Flicker", "Beam Width Minimum", "Beam Width Maximum", "Beam Dot Size", "Beam Intensity Weight" });
+		EXPECT_EQ(expected, names);
+
+		// the minimum width stays at most the maximum, the dot at least 0.1
+		ui_slider &minimum = *find_slider(h.ui(), "Beam Width Minimum");
+		ui_slider &maximum = *find_slider(h.ui(), "Beam Width Maximum");
+		ui_slider &dot = *find_slider(h.ui(), "Beam Dot Size");
+		EXPECT_EQ(200, maximum.adjust(nullptr, 200));
+		EXPECT_EQ(200, minimum.adjust(nullptr, 500));
+		EXPECT_EQ("2.00", text_of(minimum));
+		EXPECT_EQ(200, maximum.adjust(nullptr, 150));
+		EXPECT_EQ(10, dot.adjust(nullptr, 5));
+	}
+	vector_device::settings() = saved;
+	ui_test::port_system::clear();
 }
 
 

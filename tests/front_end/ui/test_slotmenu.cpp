@@ -2,11 +2,12 @@
 // stepping a card into an empty option slot, the line under the list, the
 // options left for the next machine, and what a card would bring.
 
-#include "ui_harness.h"
+#include "ui_ports.h"
 
 #include "slotmenu.h"
 #include "vorn/nabu/nabupc.h"
 
+#include "device/dislot.h"
 #include "runtime/emuopts.h"
 #include "runtime/mconfig.h"
 
@@ -18,12 +19,80 @@ using ::testing::StartsWith;
 
 namespace {
 
-int index_of(ui::menu const &menu, std::string const &text)
+using ui_test::index_of;
+
+// a slot whose card at start is built in (not among the choices), with
+// two cards to choose
+class internal_slot_device : public device_t, public device_slot_interface
 {
-	for (int i = 0; i < menu.item_count(); ++i)
-		if (menu.items()[i].text == text)
-			return i;
-	return -1;
+public:
+	internal_slot_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+protected:
+	void on_start() override { }
+};
+
+class card_device : public device_t
+{
+public:
+	card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+protected:
+	void on_start() override { }
+};
+
+} // anonymous namespace
+
+DEFINE_DEVICE_TYPE(UITEST_INTERNAL_SLOT, internal_slot_device, "uislot", "UI Test Slot")
+DEFINE_DEVICE_TYPE(UITEST_SLOT_CARD, card_device, "uicard", "UI Test Card")
+
+namespace {
+
+internal_slot_device::internal_slot_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, UITEST_INTERNAL_SLOT, tag, owner, clock)
+	, device_slot_interface(mconfig, *this)
+{
+	add_card_option("beta", UITEST_SLOT_CARD);
+	add_card_option("alpha", UITEST_SLOT_CARD);
+	add_card_option("builtin", UITEST_SLOT_CARD).selectable(false);
+	set_default_option("builtin");
+}
+
+card_device::card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, UITEST_SLOT_CARD, tag, owner, clock)
+{
+}
+
+// left or right from a built-in card stays among the choices: right gives
+// the first (no card), left the last in name order
+TEST(SlotMenuBuiltInCard, StepsStayInTheList)
+{
+	struct step { input_item_id key; char const *card; };
+	step const cases[] = { { ITEM_ID_RIGHT, "------" }, { ITEM_ID_LEFT, "beta" } };
+	for (step const &c : cases)
+	{
+		ui_test::port_system::clear();
+		ui_test::port_system::more = [] (machine_config &config, device_t &owner) { config.add_device(owner, "exp", UITEST_INTERNAL_SLOT); };
+		ui_test::ui_harness h;
+		h.start(ui_test::ports_system());
+		h.options.select_system(&ui_test::ports_system());
+		ui::menu::push_new_menu<ui::menu_slot_devices>(h.ui(), h.container());
+		h.ui().activate_menu_ui();
+		h.frame();
+		ui::menu &menu = *h.top_menu();
+		int const slot = index_of(menu, "exp");
+		ASSERT_GE(slot, 0);
+		EXPECT_EQ("builtin", menu.items()[slot].subtext);
+		menu.set_selected_index(slot);
+		h.press(c.key);
+		h.frame();
+		EXPECT_EQ(c.card, menu.items()[slot].subtext) << int(c.key);
+		// and on from there as usual
+		h.press(ITEM_ID_RIGHT);
+		h.frame();
+		EXPECT_EQ((c.key == ITEM_ID_RIGHT) ? "alpha" : "------", menu.items()[slot].subtext);
+		ui_test::port_system::clear();
+	}
 }
 
 class SlotMenu : public ::testing::Test

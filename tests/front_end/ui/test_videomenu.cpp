@@ -4,10 +4,16 @@
 
 #include "ui_harness.h"
 
+#include "confmenu.h"
+#include "inputmenu.h"
+#include "sliders.h"
+#include "slotmenu.h"
 #include "videomenu.h"
 #include "vorn/nabu/nabupc.h"
 
 #include "display/video.h"
+#include "render/rendlay.h"
+#include "xmlfile.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -156,6 +162,130 @@ TEST_F(VideoMenus, NativeSnapshotsListNoViews)
 	ui::menu &options = *h.top_menu();
 	h.frame();
 	EXPECT_EQ("Rotate", options.items()[0].text);
+}
+
+// a second window whose layout has art and two collections, the second
+// inside the first: the view choice, the toggles, zoom and aspect
+TEST_F(VideoMenus, ViewsTogglesZoomAndAspectOfAWindow)
+{
+	start_nabu();
+	char const *const text =
+			"<vornlayout version=\"2\">"
+			"<element name=\"lamp\"><rect><color red=\"1\" green=\"0\" blue=\"0\" /></rect></element>"
+			"<view name=\"Panel\">"
+			"<screen index=\"0\"><bounds x=\"0\" y=\"0\" width=\"4\" height=\"3\" /></screen>"
+			"<collection name=\"Outer\"><element ref=\"lamp\"><bounds x=\"0\" y=\"3\" width=\"1\" height=\"1\" /></element>"
+			"<collection name=\"Inner\"><element ref=\"lamp\"><bounds x=\"1\" y=\"3\" width=\"1\" height=\"1\" /></element></collection>"
+			"</collection></view></vornlayout>";
+	xml_tree_node *const layout = xml_tree_node::load_from_text(text, nullptr);
+	ASSERT_NE(nullptr, layout);
+	render_target &window = *h.machine().render().create_target(*layout, 0);
+	layout->free_document();
+
+	ui::menu &targets = open_targets();
+	EXPECT_THAT(rows_of(targets), ElementsAre("Screen #0", "Screen #1", "Snapshot", "---", "Return to Previous Menu"));
+	targets.set_selected_index(1);
+	h.press(ITEM_ID_ENTER);
+	ui::menu &options = *h.top_menu();
+	h.frame();
+	EXPECT_EQ(int(window.view()), options.selected_index());
+
+	// choose the view with the collections: its toggles come after the views
+	int const panel = index_of(options, "Panel");
+	ASSERT_GE(panel, 0);
+	options.set_selected_index(panel);
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_STREQ("Panel", window.view_label(window.view()));
+	int const outer = index_of(options, "Outer");
+	int const inner = index_of(options, "Inner");
+	ASSERT_GE(outer, 0);
+	ASSERT_EQ(outer + 1, inner);
+	EXPECT_EQ("On", options.items()[outer].subtext);
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, options.items()[outer].flags);
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, options.items()[inner].flags);
+
+	// the outer one off: the inner one cannot be seen, so it cannot be changed
+	options.set_selected_index(outer);
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ("Off", options.items()[outer].subtext);
+	EXPECT_EQ(0u, window.visibility_mask() & 1u);
+	EXPECT_EQ(ui::FLAG_DISABLE | ui::FLAG_ALT_COLOUR, options.items()[inner].flags);
+	EXPECT_EQ(nullptr, options.items()[inner].ref);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("On", options.items()[outer].subtext);
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, options.items()[inner].flags);
+
+	// a view with art and a screen zooms to the screen
+	int const zoom = index_of(options, "Zoom to Screen Area");
+	ASSERT_GE(zoom, 0);
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, options.items()[zoom].flags);
+	options.set_selected_index(zoom);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_TRUE(window.zoom_to_screen());
+	EXPECT_EQ("On", options.items()[zoom].subtext);
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_FALSE(window.zoom_to_screen());
+
+	int const aspect = index_of(options, "Maintain Aspect Ratio");
+	ASSERT_GE(aspect, 0);
+	options.set_selected_index(aspect);
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_FALSE(window.keepaspect());
+	EXPECT_EQ("Off", options.items()[aspect].subtext);
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_TRUE(window.keepaspect());
+
+	// a screen alone has no art: no zoom, no toggles
+	int const standard = index_of(options, "Screen 0 Standard (4:3)");
+	ASSERT_GE(standard, 0);
+	options.set_selected_index(standard);
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_FALSE(window.current_view()->has_art());
+	EXPECT_EQ(-1, index_of(options, "Outer"));
+	int const plain_zoom = index_of(options, "Zoom to Screen Area");
+	ASSERT_GE(plain_zoom, 0);
+	EXPECT_EQ(ui::FLAG_DISABLE | ui::FLAG_ALT_COLOUR, options.items()[plain_zoom].flags);
+}
+
+// the NABU PC's main menu offers the setting menus that apply to it, and
+// each row opens its own menu
+TEST_F(VideoMenus, TheMainMenuOpensTheSettingMenus)
+{
+	h.options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
+	start_nabu();
+	h.press(ITEM_ID_TAB);
+	ui::menu *const main = h.top_menu();
+	ASSERT_NE(nullptr, main);
+	// no DIP switches and no crosshairs on this system
+	EXPECT_EQ(-1, index_of(*main, "DIP Switches"));
+	EXPECT_EQ(-1, index_of(*main, "Crosshair Options"));
+	EXPECT_EQ(1, index_of(*main, "Machine Configuration"));
+
+	struct row { char const *text; bool (*is)(ui::menu *); };
+	row const rows[] = {
+		{ "Input Settings", [] (ui::menu *m) { return dynamic_cast<ui::menu_input_options *>(m) != nullptr; } },
+		{ "Machine Configuration", [] (ui::menu *m) { return dynamic_cast<ui::menu_settings_machine_config *>(m) != nullptr; } },
+		{ "Slot Devices", [] (ui::menu *m) { return dynamic_cast<ui::menu_slot_devices *>(m) != nullptr; } },
+		{ "Slider Controls", [] (ui::menu *m) { auto *s = dynamic_cast<ui::menu_sliders *>(m); return s && !s->hidden(); } },
+		{ "Video Options", [] (ui::menu *m) { return dynamic_cast<ui::menu_video_targets *>(m) != nullptr; } } };
+	for (row const &r : rows)
+	{
+		int const index = index_of(*main, r.text);
+		ASSERT_GE(index, 0) << r.text;
+		main->set_selected_index(index);
+		h.press(ITEM_ID_ENTER);
+		EXPECT_TRUE(r.is(h.top_menu())) << r.text;
+		h.press(ITEM_ID_ESC);
+		EXPECT_EQ(main, h.top_menu()) << r.text;
+	}
 }
 
 } // anonymous namespace

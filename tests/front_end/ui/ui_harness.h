@@ -131,6 +131,10 @@ public:
 			on_frame(frames);
 	}
 
+	// what a paste takes
+	std::string clipboard_text() override { return clipboard; }
+	std::string clipboard;
+
 	input_test::fake_host_input host;
 	input_test::fake_device mouse;
 	s64 ticks = 1000 * TICKS_PER_SECOND;
@@ -195,7 +199,11 @@ public:
 		manager = std::make_unique<harness_manager>(options, osd);
 		manager->first_time = screens;
 		config = std::make_unique<machine_config>(system, options);
-		machine_ptr = vorn_test::machine_builder(*config).manager(*manager).start();
+		vorn_test::machine_builder builder(*config);
+		builder.manager(*manager);
+		if (capture_log)
+			builder.log([this] (char const *text) { log += text; });
+		machine_ptr = builder.start();
 		target = machine_ptr->render().create_target(0);
 		target->set_size(width, height, 1.0f);
 		machine_ptr->render().set_ui_target(*target);
@@ -329,6 +337,9 @@ public:
 	std::unique_ptr<machine_config> config;
 	std::unique_ptr<running_machine> machine_ptr;
 	render_target *target = nullptr;
+	// with capture_log set before start, every line the machine logs
+	bool capture_log = false;
+	std::string log;
 
 private:
 	void build_glyph_map()

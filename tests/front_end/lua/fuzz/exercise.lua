@@ -211,6 +211,15 @@ do
 	add(m.ioport) add(m.input) add(m.natkeyboard) add(m.uiinput)
 	add(m.ioport.ports) add(m.natkeyboard.keyboards) add(m.input.device_classes)
 	add(emu.input_seq())
+	-- and those of the render system, the screens and the managers
+	add(m.render) add(m.render.targets) add(m.render.ui_container) add(m.screens) add(m.palettes)
+	add(m.video) add(m.sound) add(m.output) add(m.parameters) add(manager.ui)
+	for _, t in pairs(m.render.targets) do
+		add(t) add(t.view_names) add(t.current_view)
+		if t.current_view then add(t.current_view.items) end
+	end
+	for _, s in pairs(m.screens) do add(s) add(s.container) end
+	for _, p in pairs(m.palettes) do add(p) end
 	for _, p in pairs(m.ioport.ports) do
 		add(p)
 		for _, f in pairs(p.fields) do add(f) add(f.live) end
@@ -243,6 +252,12 @@ while i <= #pool do
 	pcall(function() return tostring(object) end)
 	i = i + 1
 end
+
+-- nor may a pause from a member (the UI's single step pauses after the
+-- next frame), or a throttle rate near 0, stretch the rest of the run
+pcall(function() manager.ui.single_step = false end)
+pcall(emu.unpause)
+pcall(function() manager.machine.video.throttled = false end)
 
 collectgarbage()
 for _, f in ipairs(late) do f() end

@@ -1,5 +1,6 @@
-// Fuzzing harness of the Lua bindings: runs the placeholder system and the
-// NABU PC (with the debugger on, so that its objects are reachable too) with an
+// Fuzzing harness of the Lua bindings: runs the placeholder system (with the
+// debugger on, so that its objects are reachable too), or the NABU PC when
+// the build made its boot ROM (an odd first byte picks it), with an
 // autoboot script that calls every function of emu and every member of every
 // object reachable from the manager with edge values (exercise.lua), the
 // values chosen by the input's bytes.  A crash or a sanitizer report is a
@@ -42,13 +43,26 @@ std::string quoted(std::uint8_t const *data, std::size_t size)
 	return text + "\"";
 }
 
-// system empty for the placeholder; the NABU PC brings a CPU with its
-// spaces, its debugger state and its breakpoints
-int run_once(std::uint8_t const *data, std::size_t size, std::string const &system)
+// the systems run, both with the debugger: the placeholder, and, where the
+// build made its boot ROM, the NABU PC with its screen, palette, layout and
+// keyboard ports, and a CPU with its spaces, taps and points (the script
+// lets it run on from the debugger's stops)
+std::vector<std::string> system_arguments(bool nabupc)
+{
+#if defined(VORN_NABUPC_BOOT_ROM) && defined(VORN_NABUPC_HELLO_NPZ)
+	if (nabupc)
+	{
+		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
+		return { "nabupc", "-debug", "-rompath", roms, "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ };
+	}
+#endif
+	return { "-debug" };
+}
+
+int run_once(std::uint8_t const *data, std::size_t size)
 {
 	vorn_test::scratch_folder folder;
 	folder.write("boot.lua", "");
-	folder.write("e.bin", "");
 	folder.write("s.lua",
 			"choices = " + quoted(data, size) + "\n"
 			"dofile('" VORN_LUA_EXERCISE "')\n"
@@ -56,17 +70,13 @@ int run_once(std::uint8_t const *data, std::size_t size, std::string const &syst
 	vorn_test::output_capture output;
 	emu_options options;
 	fuzz_host host;
-	std::vector<std::string> args = { "vorn", "-noreadconfig", "-seconds_to_run", "1", "-debug",
+	std::vector<std::string> args = { "vorn", "-noreadconfig", "-seconds_to_run", "1",
 			"-cfg_directory", folder.file("cfg"), "-nvram_directory", folder.file("nvram"),
+			"-snapshot_directory", folder.file("snap"),
 			"-pluginspath", folder.path(), "-autoboot_script", folder.file("s.lua") };
-	if (!system.empty())
-	{
-		args.insert(args.begin() + 1, system);
-		args.insert(args.end(), { "-nothrottle", "-bitbanger", folder.file("e.bin") });
-#if defined(VORN_NABUPC_BOOT_ROM)
-		args.insert(args.end(), { "-rompath", std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string() });
-#endif
-	}
+	// the first choice picks the system
+	std::vector<std::string> const system = system_arguments(size && (data[0] & 1));
+	args.insert(args.begin() + 1, system.begin(), system.end());
 	int const code = run_frontend(options, host, args);
 	if (code != 0)
 	{
@@ -81,28 +91,13 @@ int run_once(std::uint8_t const *data, std::size_t size, std::string const &syst
 	return 0;
 }
 
-// the systems run besides the placeholder: the NABU PC when its boot ROM
-// was built
-std::vector<std::string> extra_systems()
-{
-#if defined(VORN_NABUPC_BOOT_ROM)
-	return { "nabupc" };
-#else
-	return { };
-#endif
-}
-
 } // anonymous namespace
 
 #if defined(VORN_LIBFUZZER)
 
 extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size)
 {
-	std::size_t const used = (size > 4096) ? 4096 : size;
-	run_once(data, used, std::string());
-	for (std::string const &system : extra_systems())
-		run_once(data, used, system);
-	return 0;
+	return run_once(data, (size > 4096) ? 4096 : size);
 }
 
 #else
@@ -117,9 +112,7 @@ int main(int argc, char **argv)
 		std::vector<std::uint8_t> choices(random() % 256);
 		for (std::uint8_t &c : choices)
 			c = std::uint8_t(random());
-		run_once(choices.data(), choices.size(), std::string());
-		for (std::string const &system : extra_systems())
-			run_once(choices.data(), choices.size(), system);
+		run_once(choices.data(), choices.size());
 	}
 	std::printf("%u runs without a finding\n", runs);
 	return 0;

@@ -35,6 +35,7 @@ protected:
 			m_stick1.add("Start", ITEM_ID_START);
 			m_stick2.attach(input, DEVICE_CLASS_JOYSTICK, "Pad two");
 			m_stick2.add("X", ITEM_ID_XAXIS);
+			m_mouse.attach(input, DEVICE_CLASS_MOUSE, "Bare mouse");
 		});
 		// the second pad moves to slot 5, leaving slots 1 to 4 empty
 		m_nabupc.machine().input().device_class(DEVICE_CLASS_JOYSTICK).remap_device_index(1, 5);
@@ -65,7 +66,7 @@ protected:
 	void key(input_item_id id, bool down) { m_keyboard.state[id] = down ? 1 : 0; }
 
 	// the host's devices and clock outlive the machine that reads them
-	input_test::fake_device m_keyboard, m_stick1, m_stick2;
+	input_test::fake_device m_keyboard, m_stick1, m_stick2, m_mouse;
 	s64 m_ticks = 100'000;
 	vorn_test::scripted_nabupc m_nabupc;
 };
@@ -177,6 +178,9 @@ TEST_F(LuaInputApi, HostDevicesAndPollers)
 			eval("local c = input.device_classes local n = {} for name in pairs(c) do n[#n + 1] = name end table.sort(n) "
 				"local kb = c.keyboard.devices[1] local a = kb.items[1] local pads = c.joystick.devices "
 				"return table.concat(n, ','), #c.keyboard.devices, kb.name, kb.id, kb.devindex, a.name, input:code_to_token(a.code), a.token, kb.items[2].name, kb.items[3], #pads, pads[1].name, pads[2].name, pads[2].devindex, pads[2].items[121].name"));
+	// a device without items has an empty table of them
+	EXPECT_EQ("1\tBare mouse\ttable\tnil", eval("local m = input.device_classes.mouse.devices return #m, m[1].name, type(m[1].items), next(m[1].items)"));
+
 	// a code poller reports a key newly pressed, once
 	key(ITEM_ID_SPACE, true);
 	EXPECT_EQ("true\tINVALID", eval("kp = input:keyboard_code_poller() kp:reset() while input:code_to_token(kp:poll()) ~= 'INVALID' do end return input:code_pressed(input:code_from_token('KEYCODE_SPACE')), input:code_to_token(kp:poll())"));

@@ -169,6 +169,9 @@ TEST_F(LuaVideoOnNabuPC, LayoutScriptCallbacks)
 			"check('bounds', 'local i = layout_file.views.Scripted.items.lamp i:set_bounds_callback(function() return emu.render_color() end) local b = i.bounds return b.x0, b.y0, b.x1, b.y1')\n"
 			"check('scroll', 'local i = layout_file.views.Scripted.items.lamp i.scroll_size_x = 5 local a = i.scroll_size_x i.scroll_size_x = 0 local b = i.scroll_size_x i.scroll_pos_x = 7 "
 				"i:set_scroll_pos_y_callback(function() error(\"no\") end) return a, string.format(\"%.2f\", b), i.scroll_pos_x, i.scroll_pos_y')\n"
+			"check('bounds again', 'local i = layout_file.views.Scripted.items[3] local function text(b) return string.format(\"%g %g %g %g\", b.x0, b.y0, b.x1, b.y1) end local before = text(i.bounds) "
+				"i:set_bounds_callback(function() return emu.render_bounds(0, 0, 0.5, 0.5) end) local during = text(i.bounds) i:set_bounds_callback(nil) return during, text(i.bounds) == before, before ~= during')\n"
+			"check('no id', 'local i = layout_file.views.Scripted.items return i:at(4).id, i:at(3).id, layout_file.views:size(), layout_file.views:get(\"Scripted\").name')\n"
 			"manager.machine:exit()\n",
 			"emu.register_callback(function(script, file) load(script, 'layout', 't', setmetatable({ file = file }, { __index = _G, __newindex = _G }))() end, 'layout')\n",
 			{ "-artpath", m_folder.file("art") });
@@ -180,10 +183,53 @@ TEST_F(LuaVideoOnNabuPC, LayoutScriptCallbacks)
 			"must call\t0.5\n"
 			"state\t0\t3\t-3\t5\n"
 			"bounds\t0.0\t0.0\t1.0\t1.0\n"
-			"scroll\t1.0\t0.01\t7.0\t1.0\n",
+			"scroll\t1.0\t0.01\t7.0\t1.0\n"
+			"bounds again\t0 0 0.5 0.5\ttrue\ttrue\n"
+			"no id\tnil\t3\t1\tScripted\n",
 			m_folder.read("out"));
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call set_color_callback with function or nil\n")) << result.error;
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] invalid return from element state callback\n")) << result.error;
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] invalid return from bounds callback\n")) << result.error;
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] invalid return from vertical scroll position callback\n")) << result.error;
+}
+
+TEST_F(LuaVideoOnNabuPC, SnapshotsViewsAndTableIndexes)
+{
+	// movies of either format, then snapshots by name (a number is its text, "%g" the system's name),
+	// without one (nil and a table count as none), and into a folder that
+	// cannot be made, since a plain file stands where it would go
+	m_folder.write("file", "x");
+	run_result const result = run_script(
+			"local frames = 0\n"
+			"emu.register_frame_done(function()\n"
+			"  frames = frames + 1\n"
+			// only the exact word "mng" records MNG
+			"  local v = manager.machine.video\n"
+			"  if frames == 1 then v:begin_recording('m1.mng', 'mng') end\n"
+			"  if frames == 3 then v:end_recording() v:begin_recording('m2.mng', 'MNG') end\n"
+			"  if frames == 5 then check('recording', 'return manager.machine.video.is_recording') v:end_recording() end\n"
+			"  if frames ~= 6 then return end\n"
+			"  check('snapshots', 'local s = manager.machine.screens[\":screen\"] return s:snapshot(5), s:snapshot(), s:snapshot(nil), s:snapshot({}), s:snapshot(\"%g/g.png\"), type(s:snapshot(\"" + m_folder.file("file") + "/x.png\"))')\n"
+			"  manager.machine:exit()\n"
+			"end)\n"
+			// a view index of 0 or beyond the views changes nothing
+			"check('view index', 'local t = manager.machine.render.targets[1] local n = t.view_index local names = t.view_names t.view_index = 0 local a = t.view_index t.view_index = #names + 1 "
+				"return n, a, t.view_index, names:find(names[n]) == n, names[0], names[#names + 1], names[{}], names:find(5), t.current_view.name == names[n], math.type(t.visibility_mask)')\n"
+			// indexes past the tables of the VDP's palette
+			"check('indirect', 'local p = manager.machine.palettes[\":v9938\"] return p.indirect_entries, (select(2, pcall(p.indirect_color, p, p.indirect_entries))), (select(2, pcall(p.set_indirect_color, p, -1, 0))), (select(2, pcall(p.pen_indirect, p, 0)))')\n"
+			"check('shadow', 'local p = manager.machine.palettes[\":v9938\"] return p.shadows_enabled, (select(2, pcall(p.set_shadow_mode, p, 0))), (select(2, pcall(p.set_shadow_mode, p, 4)))')\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"view index\t1\t1\t1\ttrue\tnil\tnil\tnil\tnil\ttrue\tinteger\n"
+			"indirect\t0\tIndirect index out of range\tIndirect index out of range\tIndirect index out of range\n"
+			"shadow\tfalse\tShadow table out of range\tShadow table out of range\n"
+			"recording\ttrue\n"
+			"snapshots\tnil\tnil\tnil\tnil\tnil\tuserdata\n",
+			m_folder.read("out"));
+	EXPECT_EQ("\x8aMNG\r\n\x1a\n", m_folder.read("snap/m1.mng").substr(0, 8));
+	// the extension of the format recorded is added
+	EXPECT_EQ("RIFF", m_folder.read("snap/m2.mng.avi").substr(0, 4));
+	for (char const *name : { "snap/5", "snap/nabupc/0000.png", "snap/nabupc/0001.png", "snap/nabupc/0002.png", "snap/nabupc/g.png" })
+		EXPECT_TRUE(is_png(m_folder.read(name))) << name;
+	EXPECT_FALSE(std::filesystem::exists(m_folder.file("snap/nabupc/0003.png")));
 }
