@@ -347,19 +347,26 @@ struct tap_helper
 	template <typename T>
 	void call(offs_t offset, T &data, T mask)
 	{
+		// the thread holds only the function, so its stack is empty again
+		// when the function returns nothing: the common case needs neither
+		// a type check nor a pop
 		lua_State *L = thread;
+		int base = 1;
 		if (depth == 0)
 			lua_pushvalue(L, 1);
-		else if (L = function->L; !function->push())
+		else if (L = function->L, base = lua_gettop(L); !function->push())
 			return;
 		++depth;
 		lua_pushinteger(L, lua_Integer(offset));
 		lua_bind::convert<T>::push(L, data);
 		lua_bind::convert<T>::push(L, mask);
-		// one value is left either way: the first result or the error
-		if ((lua_pcall(L, 3, 1, 0) == LUA_OK) && (lua_type(L, -1) == LUA_TNUMBER))
-			data = T(lua_bind::lenient_integer(L, -1));
-		lua_pop(L, 1);
+		int const status = lua_pcall(L, 3, LUA_MULTRET, 0);
+		if (lua_gettop(L) != base)
+		{
+			if ((status == LUA_OK) && (lua_type(L, base + 1) == LUA_TNUMBER))
+				data = T(lua_bind::lenient_integer(L, base + 1));
+			lua_settop(L, base);
+		}
 		--depth;
 	}
 

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,35 @@ TEST_F(nabupc_debugviews_test, StateViewListsTheZ80sRegistersRightAligned)
 	}
 }
 
+TEST_F(nabupc_debugviews_test, StateViewCutsRowsLongerThanALine)
+{
+	// a register whose label is wider than a line: its row and the
+	// dividers, as wide as the view's total, end at column 255
+	static u16 wide_register = 0x1234;
+	static std::string const label = "W" + std::string(299, 'w');
+	cpu().add_state_entry(1000, label.c_str(), wide_register);
+	auto &view = static_cast<debug_view_state &>(make(DVT_STATE));
+	view.set_visible_size({ 320, 27 });
+	ASSERT_EQ(26, view.total_size().y);
+	EXPECT_EQ(302, view.divider_column());
+	// longest label, widest value (the cycles' 8), 4
+	EXPECT_EQ(300 + 8 + 4, view.total_size().x);
+
+	std::string const row = row_text(view, 25);
+	EXPECT_EQ(spaces(1) + label.substr(0, 254) + spaces(65), row);
+	EXPECT_EQ(std::string(255, '-') + spaces(65), row_text(view, 5));
+	for (int col : { 0, 254, 255, 319 })
+	{
+		EXPECT_EQ(col < 255 ? 0x10 : 0x00, attrib(view, col, 25) & 0x10) << col;
+		EXPECT_EQ(col < 255 ? 0x10 : 0x00, attrib(view, col, 5) & 0x10) << col;
+	}
+	// the other labels are pushed right past the cut, so only their
+	// label part is left
+	EXPECT_EQ(spaces(320), row_text(view, 6));
+	EXPECT_EQ(0x10, attrib(view, 254, 6));
+	EXPECT_EQ(0x00, attrib(view, 255, 6));
+}
+
 struct step_capture
 {
 	debugger_cpu *debugcpu;
@@ -177,23 +207,31 @@ struct stop_record
 	debugger_cpu *debugcpu;
 	device_debug *cpu;
 	std::vector<offs_t> pcs;
+	// what the front end does at a stop, after the PC is recorded
+	std::function<void (stop_record &)> at_stop;
 };
+
+// a view's update call as a front end acts on it: only at stops in the wait
+// loop, not at calls outside it (the first flush, before the machine has
+// run), even though the machine counts as stopped from its start
+void record_stop(debug_view &view, void *data)
+{
+	auto &record = *static_cast<stop_record *>(data);
+	if (!record.debugcpu->is_stopped() || !record.debugcpu->within_instruction_hook())
+		return;
+	record.pcs.push_back(record.cpu->state()->pcbase());
+	record.at_stop(record);
+}
 
 TEST_F(nabupc_debugviews_test, ABreakThenStepsStopAtEachFollowingInstruction)
 {
-	// the front end steps at every stop in the wait loop; a view's update
-	// call outside it (the first flush, before the machine has run) is not
-	// a stop, even though the machine counts as stopped from its start
-	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {} };
-	make(DVT_STATE, [] (debug_view &view, void *data)
+	// the front end steps at every stop in the wait loop
+	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {}, [] (stop_record &record)
 	{
-		auto &record = *static_cast<stop_record *>(data);
-		if (!record.debugcpu->is_stopped() || !record.debugcpu->within_instruction_hook())
-			return;
-		record.pcs.push_back(record.cpu->state()->pcbase());
 		if (record.pcs.size() < 4)
 			record.cpu->single_step();
-	}, &record);
+	} };
+	make(DVT_STATE, record_stop, &record);
 	machine->debug_view().flush_front_end_updates();
 	EXPECT_TRUE(record.pcs.empty());
 
@@ -202,6 +240,30 @@ TEST_F(nabupc_debugviews_test, ABreakThenStepsStopAtEachFollowingInstruction)
 		machine->scheduler().run_timeslice();
 	// di, ld sp,BFF0, jp 0007
 	EXPECT_EQ((std::vector<offs_t>{ 0x0000, 0x0001, 0x0004, 0x0007 }), record.pcs);
+}
+
+TEST_F(nabupc_debugviews_test, ABreakpointEnabledByAClickStopsTheMachine)
+{
+	// the device's only breakpoint, disabled, then switched on in the list
+	device_debug &debug = *cpu().debug();
+	int const bp = debug.add_breakpoint(0x0007, "1", "");
+	debug.enable_breakpoint(bp, false);
+	auto &list = static_cast<debug_view_points &>(make(DVT_BREAK_POINTS));
+	list.set_visible_size({ 80, 4 });
+	list.on_click(0, { 3, 1 });
+	ASSERT_TRUE(debug.breakpoint_list().find(0x0007)->second->enabled());
+
+	// at the first stop the front end lets the machine go
+	stop_record record{ &machine->debugger().cpu(), cpu().debug(), {}, [] (stop_record &record)
+	{
+		if (record.pcs.size() == 1)
+			record.cpu->go();
+	} };
+	make(DVT_STATE, record_stop, &record);
+	machine->debugger().request_break();
+	for (int slices = 0; slices < 100 && record.pcs.size() < 2; slices++)
+		machine->scheduler().run_timeslice();
+	EXPECT_EQ((std::vector<offs_t>{ 0x0000, 0x0007 }), record.pcs);
 }
 
 TEST_F(nabupc_debugviews_test, ConsoleViewFollowsTheTailAndHoldsWhenScrolledUp)
@@ -865,6 +927,39 @@ TEST_F(nabupc_debugviews_test, MemoryViewSourcesRegionsAndSavedItems)
 	view.on_char('b');
 	view.set_expression("10");
 	EXPECT_EQ("AB", row_text(view, 0).substr(11, 2));
+}
+
+TEST_F(nabupc_debugviews_test, EveryKindTakesTheSizesPositionsAndInputsAFrontEndHandsOver)
+{
+	device_debug &debug = *cpu().debug();
+	debug.add_breakpoint(0x0010, "1", "");
+	debug.add_watchpoint(program(), WRITE, 0xc000, 1, "1", "");
+	debug.add_registerpoint("1", "");
+	machine->debugger().console().get_console_textbuf()->print("a line\n");
+	struct size_case { s32 x, y; };
+	size_case const sizes[] = { { 0, 0 }, { 1, 1 }, { 1000, 1000 }, { -4, 3 } };
+	for (int kind = DVT_CONSOLE; kind <= DVT_REGISTER_POINTS; kind++)
+	{
+		debug_view &view = make(kind);
+		for (size_case const &size : sizes)
+		{
+			view.set_visible_size({ size.x, size.y });
+			refresh();
+			EXPECT_EQ(size_t(std::max(size.x, 0)) * size_t(std::max(size.y, 0)), view.viewdata().size()) << kind << " " << size.x;
+			// positions past the end, then clicks and keys anywhere
+			for (debug_view_xy pos : { debug_view_xy{ 5000, 5000 }, debug_view_xy{ -5, -5 }, debug_view_xy{ 0, 0 } })
+			{
+				view.set_visible_position(pos);
+				view.on_click(1, pos);
+				view.on_click(0, { size.x, size.y });
+				for (int key : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0, -1, 1 << 20, int('7') })
+					view.on_char(key);
+				refresh();
+				EXPECT_EQ(size_t(std::max(size.x, 0)) * size_t(std::max(size.y, 0)), view.viewdata().size()) << kind;
+			}
+		}
+		machine->debug_view().free_view(view);
+	}
 }
 
 #endif

@@ -83,7 +83,7 @@ local skipped = { save = true, load = true, soft_reset = true, create = true,
 local pool, seen, late = {}, {}, {}
 
 local function add(value)
-	if type(value) == "userdata" and not seen[value] and #pool < 200 then
+	if type(value) == "userdata" and not seen[value] and #pool < 260 then
 		seen[value] = true
 		pool[#pool + 1] = value
 	elseif type(value) == "table" and not seen[value] then
@@ -142,6 +142,69 @@ add(emu.thread())
 add(emu.attotime())
 add(emu.item())
 add(emu.file(1))
+-- the debugger's and the memory system's objects, with Lua functions behind
+-- symbols, taps and notifiers that return anything, raise, or reinstall and
+-- remove their own tap
+do
+	local m = manager.machine
+	local dbg = m.debugger
+	add(m.memory) add(m.memory.regions) add(m.memory.banks) add(m.memory.shares)
+	if dbg then
+		add(dbg) add(dbg.consolelog) add(dbg.errorlog)
+		-- breakpoints and watchpoints set with edge values stop the machine;
+		-- it runs on for the run to end
+		emu.register_periodic(function()
+			local mm = manager.machine
+			if mm and mm.debugger then mm.debugger.execution_state = "run" end
+		end)
+	end
+	-- edge values may turn throttling on at any rate; a machine with a
+	-- screen would then wait for the host's clock
+	emu.register_periodic(function()
+		local mm = manager.machine
+		if mm then pcall(function() mm.video.throttled = false end) pcall(emu.unpause) end
+	end)
+	local st = emu.symbol_table(m)
+	add(st)
+	pcall(function() add(st:add("fz", function() return edge() end, function(v) error("set") end)) end)
+	pcall(function() add(st:add("fzc", 3)) end)
+	pcall(function() add(st:add("fzf", 0, 2, function(...) return edge() end)) end)
+	pcall(function() add(emu.parsed_expression(st, "fz + fzf(1, 2) + fzc")) end)
+	pcall(function() add(emu.symbol_table(st, nil)) end)
+	for _, d in pairs(m.devices) do
+		if d.debug then
+			add(d.debug)
+			pcall(d.debug.bpset, d.debug, 0x10)
+			pcall(d.debug.bpset, d.debug, 0x20, edge(), edge())
+			pcall(function() add(d.debug:bplist()) end)
+			pcall(function() add(emu.symbol_table(d)) end)
+		end
+		local ok, spaces = pcall(function() return d.spaces end)
+		for _, sp in pairs(ok and type(spaces) == "table" and spaces or {}) do
+			add(sp)
+			pcall(function() add(sp.map) add(sp.map.entries) end)
+			local tap
+			local functions = {
+				function() return edge() end,
+				function() error("tap") end,
+				function() if tap then tap:reinstall() end end,
+				function() if tap then tap:remove() end return 1 end,
+			}
+			local ok1, t = pcall(sp.install_read_tap, sp, 0xd000, 0xd0ff, "fz", functions[choose(#functions)])
+			if ok1 then tap = t add(t) end
+			local ok2, w = pcall(sp.install_write_tap, sp, 0xd000, 0xd0ff, "fzw", functions[choose(#functions)])
+			if ok2 then add(w) end
+			local ok3, n = pcall(sp.add_change_notifier, sp, function() if tap and choose(2) == 1 then tap:reinstall() end end)
+			if ok3 then add(n) end
+			pcall(sp.read_u8, sp, 0xd000) pcall(sp.write_u8, sp, 0xd001, 1)
+			if d.debug then
+				pcall(d.debug.wpset, d.debug, sp, "rw", 0xd000, 4)
+				pcall(d.debug.wpset, d.debug, sp, "w", 0xd010, 2, edge(), edge())
+				pcall(function() add(d.debug:wplist(sp)) end)
+			end
+		end
+	end
+end
 -- the input objects, before the pool fills up
 do
 	local m = manager.machine

@@ -43,16 +43,17 @@ std::string quoted(std::uint8_t const *data, std::size_t size)
 	return text + "\"";
 }
 
-// the systems run: the placeholder with the debugger, and, where the build
-// made its boot ROM, the NABU PC with its screen, palette, layout and
-// keyboard ports
+// the systems run, both with the debugger: the placeholder, and, where the
+// build made its boot ROM, the NABU PC with its screen, palette, layout and
+// keyboard ports, and a CPU with its spaces, taps and points (the script
+// lets it run on from the debugger's stops)
 std::vector<std::string> system_arguments(bool nabupc)
 {
 #if defined(VORN_NABUPC_BOOT_ROM) && defined(VORN_NABUPC_HELLO_NPZ)
 	if (nabupc)
 	{
 		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
-		return { "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ };
+		return { "nabupc", "-debug", "-rompath", roms, "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ };
 	}
 #endif
 	return { "-debug" };

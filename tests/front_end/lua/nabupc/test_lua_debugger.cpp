@@ -32,7 +32,7 @@ class LuaDebuggerOnNabuPC : public ::testing::Test
 {
 protected:
 	// the boot script: `put(...)` writes its values as one line of "out"
-	run_result run(std::string const &body)
+	run_result run(std::string const &body, std::vector<std::string> const &extra = { })
 	{
 		m_folder.write("e.bin", "");
 		m_folder.write("boot.lua",
@@ -50,11 +50,40 @@ protected:
 			"-rompath", roms, "-bitbanger", m_folder.file("e.bin"),
 			"-cfg_directory", m_folder.file("cfg"), "-nvram_directory", m_folder.file("nvram"),
 			"-pluginspath", m_folder.path() };
+		args.insert(args.end(), extra.begin(), extra.end());
 		vorn_test::output_capture output;
 		emu_options options;
 		vorn_test::quiet_host host;
 		int const code = run_frontend(options, host, args);
 		return { code, output.error() };
+	}
+
+	// the body of a function run once, at the first call of the periodic
+	// function, which then ends the machine
+	run_result run_once_stopped(std::string const &body)
+	{
+		return run("local function body()\n" + body +
+				"end\n"
+				"emu.register_periodic(function()\n"
+				"  if done or not manager.machine then return end\n"
+				"  done = true\n"
+				"  local ok, e = pcall(body) if not ok then put('failed', e) end\n"
+				"  manager.machine:exit()\n"
+				"end)\n");
+	}
+
+	// the body of the periodic function at each stop, with the machine m,
+	// its CPU cpu and the number of the stop phase; it sets finished when
+	// it ends the machine
+	run_result run_at_stops(std::string const &body, std::vector<std::string> const &extra = { })
+	{
+		return run("local phase = 0\n"
+				"emu.register_periodic(function()\n"
+				"  local m = manager.machine\n"
+				"  if not m or finished or m.debugger.execution_state ~= 'stop' then return end\n"
+				"  local cpu = m.devices[':maincpu']\n"
+				"  phase = phase + 1\n" + body +
+				"end)\n", extra);
 	}
 
 	vorn_test::scratch_folder m_folder;
@@ -139,8 +168,7 @@ TEST_F(LuaDebuggerOnNabuPC, BreakpointsWatchpointsAndTheConsole)
 
 TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 {
-	run_result const result = run(
-			"local function body()\n"
+	run_result const result = run_once_stopped(
 			"  local m = manager.machine\n"
 			"  local cpu = m.devices[':maincpu']\n"
 			"  local sp = cpu.spaces['program']\n"
@@ -190,13 +218,7 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 			"  dt:set_memory_value(nil, 'p', 0xc007, 1, 0x21, false) dt:write_memory(sp, 0xc008, 0x43, 1, true)\n"
 			"  put('written', sp:read_u8(0xc007), sp:read_u8(0xc008))\n"
 			"  local n = 0 for k, s in pairs(st.entries) do n = n + 1 end put('entries', n, st.entries.c.value, #st.entries, st.entries.nothing, (pcall(function() st.entries.x = 1 end)), (pcall(st.entries.add, st.entries, 'y')), #st.entries)\n"
-			"end\n"
-			"emu.register_periodic(function()\n"
-			"  if done or not manager.machine then return end\n"
-			"  done = true\n"
-			"  local ok, e = pcall(body) if not ok then put('failed', e) end\n"
-			"  manager.machine:exit()\n"
-			"end)\n");
+			);
 	EXPECT_EQ(0, result.code) << result.error;
 	EXPECT_EQ(
 			"getter\t4\t7\n"
@@ -222,3 +244,85 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 	EXPECT_EQ(line, result.error.substr(0, line.size())) << result.error;
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call set_memory_modified_func with function or nil\n")) << result.error;
 }
+
+TEST_F(LuaDebuggerOnNabuPC, SymbolTableEdgesAndBadInput)
+{
+	run_result const result = run_once_stopped(
+			"  local m = manager.machine\n"
+			"  local cpu = m.devices[':maincpu']\n"
+			"  local sp = cpu.spaces['program']\n"
+			// a parent held only by its child
+			"  local child do local p = emu.symbol_table(m) p:add('pp', 9) child = emu.symbol_table(p, nil) end\n"
+			"  collectgarbage() collectgarbage()\n"
+			"  put('parent', child:find_deep('pp').value, child:value('pp'))\n"
+			// 2^64 - 1 is past the integers
+			"  local st = emu.symbol_table(m) local big = st:add('big') big.value = -1\n"
+			"  put('big', math.type(big.value), big.value == 2^64)\n"
+			// 3 bytes is no size: all ones of it; an unknown space is the program space
+			"  local dt = emu.symbol_table(cpu)\n"
+			"  put('sizes', dt:read_memory(sp, 0xc006, 3, false), dt:memory_value(nil, 'zz', 0xc006, 1, true) == sp:read_u8(0xc006))\n"
+			"  put('bad', (pcall(emu.parsed_expression, st, '((')), (pcall(emu.parsed_expression, st, 'b@')), (pcall(emu.parsed_expression, st, string.rep('(', 10000))), (pcall(emu.parsed_expression, st, 'pp')))\n"
+			"  local dbg = m.debugger dbg:command('') dbg:command(string.rep('x', 5000)) dbg:command('nosuch 1')\n"
+			"  put('console', #dbg.consolelog > 0)\n"
+			);
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"parent\t9\t9\n"
+			"big\tfloat\ttrue\n"
+			"sizes\t16777215\ttrue\n"
+			"bad\tfalse\tfalse\tfalse\tfalse\n"
+			"console\ttrue\n",
+			m_folder.read("out"));
+}
+
+TEST_F(LuaDebuggerOnNabuPC, TheConsoleLogCountsEveryLineWhileItEvicts)
+{
+	// more lines than the console keeps: the length still counts each one,
+	// the first lines read nil once gone, and the next index is the line
+	// being written.  The numbers are hexadecimal, as the console reads them.
+	run_result const result = run_once_stopped(
+			"  local dbg = manager.machine.debugger\n"
+			"  local log = dbg.consolelog\n"
+			"  local before, first = #log, log[1]\n"
+			"  for i = 1, 60000 do dbg:command('print ' .. i) end\n"
+			"  put('log', #log - before, first ~= nil, log[1], log[#log], log[#log + 1], log[#log + 2], log[0], log[-1], log.x)\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ("log\t60000\ttrue\tnil\t60000\t\tnil\tnil\tnil\tnil\n", m_folder.read("out"));
+}
+
+TEST_F(LuaDebuggerOnNabuPC, StepCountsRoundAndDefaultToOne)
+{
+	// The machine counts as stopped from its start, before its first
+	// instruction hook, and the periodic function already runs there: a
+	// step asked for then ends at that first hook, 0000, now inside the
+	// wait loop.  From there: di, ld sp,$BFF0, jp $0007, ld hl,$C000 (0007),
+	// ld b,$10 (000A), ld (hl),$00 (000C), inc hl (000E), djnz (000F).
+	run_result const result = run_at_stops(
+			"  local counts = { 1, 2.5, 3.7, 'x' }\n"
+			"  put(string.format('%04X', cpu.state['PC'].value))\n"
+			"  if counts[phase] then cpu.debug:step(counts[phase]) elseif phase == 5 then cpu.debug:step() else finished = true m:exit() end\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ("0000\n0000\n0007\n000F\n000C\n000E\n", m_folder.read("out"));
+}
+
+#if defined(VORN_NABUPC_HELLO_NPZ)
+// the run command's program, loaded over the network adapter: a breakpoint
+// on its first instruction stops the machine there (the quiet host has no
+// debugger front end, as "-debugger none" gives none)
+TEST_F(LuaDebuggerOnNabuPC, ABreakpointStopsTheLoadedProgram)
+{
+	run_result const result = run_at_stops(
+			"  if phase == 1 then\n"
+			"    put('start', m.debugger.execution_state, cpu.debug:bpset(0x140d))\n"
+			"    m.debugger.execution_state = 'run'\n"
+			"  elseif phase == 2 then\n"
+			"    local log, found = m.debugger.consolelog, false\n"
+			"    for i = 1, #log do found = found or log[i] == 'Stopped at breakpoint 1' end\n"
+			"    put('stop', string.format('%04X', cpu.state['PC'].value), found, cpu.spaces['program']:read_u8(0x140d))\n"
+			"    finished = true m:exit()\n"
+			"  end\n",
+			{ "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ, "-seconds_to_run", "30" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ("start\tstop\t1\nstop\t140D\ttrue\t243\n", m_folder.read("out"));
+}
+#endif

@@ -209,6 +209,10 @@ TEST_F(LuaMachineOnNabuPC, AddressSpacesRegionsAndShares)
 			"  check('nested tap', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local inside, calls = false, 0 "
 			"local t = coroutine.wrap(function() return sp:install_read_tap(0xd020, 0xd020, \"nest\", function(o, d) calls = calls + 1 if inside then return 0x40 end inside = true local v = sp:read_u8(0xd020) inside = false return v + 1 end) end)() "
 			"local v = sp:read_u8(0xd020) t:remove() return v, calls')\n"
+			// every result past the first is dropped, so many calls leave
+			// nothing behind on the tap's stack
+			"  check('many results', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local t = sp:install_read_tap(0xd030, 0xd030, \"many\", function() return 0x21, \"x\", {}, 4 end) "
+			"collectgarbage() local before = collectgarbage(\"count\") local v = 0 for i = 1, 20000 do v = v + sp:read_u8(0xd030) end collectgarbage() local grown = collectgarbage(\"count\") - before t:remove() return v, grown < 64')\n"
 			"  check('bad tap', 'local sp = manager.machine.devices[\":maincpu\"].spaces.program local ok, e = pcall(sp.install_read_tap, sp, 5, 4, \"x\", print) local ok2 = pcall(sp.install_write_tap, sp, 0, 1, \"x\", 7) return ok, e:find(\"install_read_tap\") ~= nil, ok2')\n"
 			"  check('map', 'local m = manager.machine.devices[\":maincpu\"].spaces.program.map if not m then return nil end local e = m.entries return m.spacenum, m.device.tag, #e > 0, e[0], e[#e + 1], e.x, e[1].address_start <= e[1].address_end, type(e[1].read.handlertype), (pcall(function() e[1] = 1 end))')\n"
 			"  manager.machine:exit()\n"
@@ -231,6 +235,7 @@ TEST_F(LuaMachineOnNabuPC, AddressSpacesRegionsAndShares)
 			"read tap\t255,3,7,3,3,3,66\t49158/3/255\tr,rw,r,rw\t49158\t49158\tstatus\n"
 			"write tap\t6\t0\t5\n"
 			"nested tap\t65\t2\n"
+			"many results\t660000\ttrue\n"
 			"bad tap\tfalse\ttrue\tfalse\n"
 			"map\t0\t:maincpu\ttrue\tnil\tnil\tnil\ttrue\tstring\tfalse\n",
 			m_folder.read("out"));
@@ -285,5 +290,41 @@ TEST(LuaBanksOnNabuPC, AScriptSwitchesABank)
 			std::string(lua_tostring(L, -1)));
 	EXPECT_EQ(0x33, blocks[1][0x20]);
 	EXPECT_EQ(0x11, blocks[0][0x20]);
+	lua_settop(L, 0);
+}
+
+// What a tap's object does to the taps it put in: a reinstall, twice or from
+// a change notifier its own installation called, leaves one set; a write
+// tap's errors leave the write alone; collecting the object removes them.
+TEST(LuaTapsOnNabuPC, OneSetOfTapsPerObject)
+{
+	vorn_test::scripted_nabupc m;
+	lua_State *const L = m.lua();
+	m.run("local sp = manager.machine.devices[':maincpu'].spaces.program local r = {} calls = 0 "
+			"local heard = {} local n = sp:add_change_notifier(function(k) heard[#heard + 1] = k if armed then tap:reinstall() end end) "
+			"tap = sp:install_read_tap(0xd000, 0xd000, 'one', function() calls = calls + 1 end) "
+			"armed = true tap:reinstall() tap:reinstall() armed = false sp:read_u8(0xd000) r[#r + 1] = calls "
+			"local w = sp:install_write_tap(0xd001, 0xd001, 'w', function(o, d) error('no') end) sp:write_u8(0xd001, 0x5a) r[#r + 1] = sp:read_u8(0xd001) "
+			"w:remove() n:unsubscribe() r[#r + 1] = table.concat(heard, ',') "
+			"tap = nil collectgarbage() collectgarbage() sp:read_u8(0xd000) r[#r + 1] = calls "
+			"return table.concat(r, '|')");
+	// each reinstall removes (rw) and installs (r); the notifier's own
+	// reinstall during them does nothing
+	EXPECT_EQ("1|90|r,rw,r,rw,r,w,rw|1", std::string(lua_tostring(L, -1)));
+	lua_settop(L, 0);
+}
+
+// The program space's map is one entry of two handlers bound to methods;
+// calling the map adds an entry at its end and installs nothing.
+TEST(LuaMapsOnNabuPC, EntriesAndAnAddedEntry)
+{
+	vorn_test::scripted_nabupc m;
+	lua_State *const L = m.lua();
+	m.run("local sp = manager.machine.devices[':maincpu'].spaces.program local map = sp.map local e = map.entries "
+			"local r = { #e, e[1].address_start, e[1].address_end, e[1].read.handlertype, e[1].write.handlertype } "
+			"sp:write_u8(0x8000, 0x6b) local added = map(0x8000, 0x80ff) "
+			"for _, v in ipairs({ #map.entries, map.entries[2].address_start, map.entries[2].address_end, map.entries[2].read.handlertype, added.address_start, sp:read_u8(0x8000) }) do r[#r + 1] = v end "
+			"for i = 1, #r do r[i] = tostring(r[i]) end return table.concat(r, '|')");
+	EXPECT_EQ("1|0|65535|delegate|delegate|2|32768|33023|none|32768|107", std::string(lua_tostring(L, -1)));
 	lua_settop(L, 0);
 }
