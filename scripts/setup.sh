@@ -10,7 +10,6 @@ packages=(
   xfonts-terminus pcf2bdf
   z80asm crasm
   nasm
-  libz80ex-dev
   libsdl2-dev libunwind-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core xvfb xauth libgl-dev libgl1-mesa-dri
   liblzma-dev zip unzip
