@@ -26,6 +26,7 @@ packages=(
   libsqlite3-dev
   gdb-multiarch
   libimgui-dev
+  glslang-tools
 )
 
 missing=()

@@ -406,3 +406,16 @@ std::string gl_api::load_core(osd_gl_context &context)
 	glActiveTextureARB = reinterpret_cast<decltype(glActiveTextureARB)>(context.lookup_gl_function("glActiveTextureARB"));
 	return missing;
 }
+
+std::string gl_api::load_kit(osd_gl_context &context)
+{
+	std::string missing;
+#define VORN_GL_LOOKUP(name) \
+	name = reinterpret_cast<decltype(name)>(context.lookup_gl_function(#name)); \
+	if (!name) \
+		missing.append(#name ", ");
+	VORN_GL_VBO_FUNCTIONS(VORN_GL_LOOKUP)
+	VORN_GL_KIT_FUNCTIONS(VORN_GL_LOOKUP)
+#undef VORN_GL_LOOKUP
+	return missing;
+}
