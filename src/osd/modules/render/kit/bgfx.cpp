@@ -102,7 +102,6 @@ struct handle_table
 
 struct shader_record { std::uint8_t stage = 0; };
 struct program_record { std::uint16_t vertex = kInvalidHandle, fragment = kInvalidHandle; };
-struct uniform_entry { uniform_record uniform; unsigned references = 0; };
 
 enum class kind : std::uint8_t { texture, frame_buffer, shader, program, uniform };
 
@@ -117,7 +116,8 @@ struct kit_state
 	handle_table<frame_buffer_record> frame_buffers;
 	handle_table<shader_record> shaders;
 	handle_table<program_record> programs;
-	handle_table<uniform_entry> uniforms;
+	handle_table<uniform_record> uniforms;
+	std::vector<unsigned> uniform_references;   // creators holding each uniform
 	std::vector<std::pair<kind, std::uint16_t>> releases;
 
 	std::vector<view_record> views;
@@ -354,12 +354,7 @@ std::uint32_t frame(bool capture)
 	data.uniforms = kit.uniform_stream.data();
 	data.reads = std::move(kit.reads);
 	data.textures = &kit.textures.records;
-	data.frame_buffers = &kit.frame_buffers.records;
-	std::vector<uniform_record> uniform_records;
-	uniform_records.reserve(kit.uniforms.records.size());
-	for (uniform_entry const &entry : kit.uniforms.records)
-		uniform_records.push_back(entry.uniform);
-	data.uniform_records = &uniform_records;
+	data.uniform_records = &kit.uniforms.records;
 	kit.back->execute(data);
 
 	// the frame is over: what was destroyed during it goes now
@@ -801,15 +796,23 @@ UniformHandle createUniform(char const *name, UniformType::Enum type, std::uint1
 	{
 		// one handle per name, shared by every creator and counted
 		auto &table = s_kit->uniforms;
+		std::vector<unsigned> &references = s_kit->uniform_references;
 		for (std::size_t i = 0; i < table.records.size(); ++i)
-			if (table.alive[i] && (table.records[i].uniform.name == name))
+			if (table.alive[i] && (table.records[i].name == name))
 			{
-				++table.records[i].references;
+				++references[i];
 				handle.idx = std::uint16_t(i);
 				break;
 			}
 		if (!isValid(handle))
-			handle.idx = table.make(uniform_entry{ uniform_record{ name, type, num }, 1 });
+		{
+			handle.idx = table.make(uniform_record{ name, type, num });
+			if (isValid(handle))
+			{
+				references.resize(table.records.size());
+				references[handle.idx] = 1;
+			}
+		}
 	}
 	record(trace::call::create_uniform, 0, handle.idx, kInvalidHandle, std::uint64_t(type), num);
 	return handle;
@@ -838,8 +841,7 @@ void destroy(UniformHandle handle)
 	record(trace::call::destroy_uniform, 0, handle.idx);
 	if (!s_kit || !s_kit->uniforms.valid(handle.idx))
 		return;
-	uniform_entry &entry = s_kit->uniforms.records[handle.idx];
-	if (--entry.references)
+	if (--s_kit->uniform_references[handle.idx])
 		return;
 	s_kit->uniforms.alive[handle.idx] = 0;
 	s_kit->releases.emplace_back(kind::uniform, handle.idx);
@@ -857,7 +859,7 @@ void setUniform(UniformHandle handle, void const *value, std::uint16_t num)
 	record(trace::call::set_uniform, 0, handle.idx, kInvalidHandle, 0, num);
 	if (!s_kit || !value || !s_kit->uniforms.valid(handle.idx))
 		return;
-	uniform_record const &uniform = s_kit->uniforms.records[handle.idx].uniform;
+	uniform_record const &uniform = s_kit->uniforms.records[handle.idx];
 	std::uint16_t const count = std::min(num, uniform.num);
 	std::uint32_t const size = uniform_size(uniform.type) * count;
 	std::vector<std::uint8_t> &stream = s_kit->uniform_stream;

@@ -113,7 +113,6 @@ struct frame_data
 	std::uint8_t const *uniforms = nullptr;        // the uniform stream
 	std::vector<read_record> reads;
 	std::vector<texture_record> const *textures = nullptr;
-	std::vector<frame_buffer_record> const *frame_buffers = nullptr;
 	std::vector<uniform_record> const *uniform_records = nullptr;
 };
 
