@@ -121,7 +121,7 @@ protected:
 		bgfx::setViewTransform(view, nullptr, proj);
 	}
 
-	void quad(bgfx::ViewId view, float x0, float y0, float x1, float y1, std::uint32_t abgr, bgfx::TextureHandle texture = {})
+	void quad(bgfx::ViewId view, float x0, float y0, float x1, float y1, std::uint32_t abgr, bgfx::TextureHandle texture = {}, std::uint64_t state = WRITE_COLOUR)
 	{
 		ASSERT_EQ(6u, bgfx::getAvailTransientVertexBuffer(6, m_layout));
 		bgfx::TransientVertexBuffer buffer;
@@ -133,7 +133,7 @@ protected:
 		bgfx::setVertexBuffer(0, &buffer);
 		if (bgfx::isValid(texture))
 			bgfx::setTexture(0, m_sampler, texture);
-		bgfx::setState(WRITE_COLOUR);
+		bgfx::setState(state);
 		bgfx::submit(view, bgfx::isValid(texture) ? m_textured : m_coloured);
 	}
 
@@ -219,6 +219,33 @@ TEST_F(gl_kit, views_run_in_number_order_and_touched_views_are_cleared)
 	for (int x = 0; x < 4; ++x)
 		EXPECT_EQ(x < 2 ? red : blue, std::vector<std::uint8_t>(shared_pixels.begin() + 4 * x, shared_pixels.begin() + 4 * x + 4)) << "pixel " << x;
 	EXPECT_EQ((std::vector<std::uint8_t>{ 0x00, 0xff, 0x00, 0xff }), empty_pixel);
+}
+
+TEST_F(gl_kit, draws_follow_their_blend_and_cull_bits)
+{
+	// over black: white at alpha 0x80 with the alpha blend of the user
+	// interface (source alpha, one minus source alpha); the quads wind
+	// clockwise on screen, so culling counter-clockwise faces keeps them and
+	// culling clockwise ones drops them
+	constexpr std::uint64_t ALPHA = 0x6565000;
+	struct row { char const *what; std::uint64_t state; int low, high; };
+	row const rows[] = {
+		{ "opaque", WRITE_COLOUR, 255, 255 },
+		{ "alpha blend", WRITE_COLOUR | ALPHA, 127, 129 },
+		{ "add (source alpha, one)", WRITE_COLOUR | 0x2525000, 127, 129 },
+		{ "cull ccw", WRITE_COLOUR | bgfx::BGFX_STATE_CULL_CCW, 255, 255 },
+		{ "cull cw", WRITE_COLOUR | bgfx::BGFX_STATE_CULL_CW, 0, 0 },
+		{ "no colour write", bgfx::BGFX_STATE_WRITE_A, 0, 0 },
+	};
+	target const t = make_target(2, 2);
+	for (row const &r : rows)
+	{
+		set_view(3, t.fb, 2, 2, bgfx::BGFX_CLEAR_COLOR, 0x000000ff);
+		quad(3, 0, 0, 2, 2, 0x80ffffff, {}, r.state);
+		std::vector<std::uint8_t> const pixels = read_back(t.colour, 16);
+		EXPECT_GE(pixels[2], r.low) << r.what;
+		EXPECT_LE(pixels[2], r.high) << r.what;
+	}
 }
 
 TEST_F(gl_kit, upload_with_a_pitch_blits_and_reads_back_byte_exact)

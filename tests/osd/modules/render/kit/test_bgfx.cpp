@@ -311,6 +311,25 @@ TEST_F(noop_kit, views_of_any_number_keep_their_settings)
 	EXPECT_EQ(4u, bgfx::trace::calls().size());
 }
 
+TEST(kit_state, helpers_compose_the_words_the_renderer_uses)
+{
+	using namespace bgfx;
+	struct row { char const *what; std::uint64_t made, expected; };
+	row const rows[] = {
+		{ "alpha blend", BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_SRC_ALPHA, BGFX_STATE_BLEND_INV_SRC_ALPHA), 0x6565000 },
+		{ "multiply", BGFX_STATE_BLEND_FUNC_SEPARATE(BGFX_STATE_BLEND_DST_COLOR, BGFX_STATE_BLEND_ZERO, BGFX_STATE_BLEND_DST_ALPHA, BGFX_STATE_BLEND_ZERO), 0x1719000 },
+		{ "add", BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_SRC_ALPHA, BGFX_STATE_BLEND_ONE), 0x2525000 },
+		{ "one / zero", BGFX_STATE_BLEND_FUNC(BGFX_STATE_BLEND_ONE, BGFX_STATE_BLEND_ZERO), 0x1212000 },
+		{ "reverse subtract", BGFX_STATE_BLEND_EQUATION_SEPARATE(BGFX_STATE_BLEND_EQUATION_REVSUB, BGFX_STATE_BLEND_EQUATION_REVSUB), 0x120000000 },
+		{ "point clamp", BGFX_SAMPLER_POINT | BGFX_SAMPLER_U_CLAMP | BGFX_SAMPLER_V_CLAMP, 0x54a },
+		{ "anisotropic clamp", BGFX_SAMPLER_MIN_ANISOTROPIC | BGFX_SAMPLER_MAG_ANISOTROPIC | BGFX_SAMPLER_U_CLAMP | BGFX_SAMPLER_V_CLAMP, 0x28a },
+		{ "depth target", BGFX_TEXTURE_RT | BGFX_SAMPLER_POINT | BGFX_SAMPLER_U_CLAMP | BGFX_SAMPLER_V_CLAMP, 0x100000054a },
+		{ "blit and read back", BGFX_TEXTURE_BLIT_DST | BGFX_TEXTURE_READ_BACK, 0xc00000000000 },
+	};
+	for (row const &r : rows)
+		EXPECT_EQ(r.expected, r.made) << r.what;
+}
+
 TEST(kit_ortho, maps_the_window_corners_and_depth_range)
 {
 	// left 0, right 4, bottom 2, top 0, near 0, far 100
