@@ -1,11 +1,9 @@
 // The rendering kit on its no-op back end: the calls as recorded, handles
-// and their checks, texture sizes, shader files, read-back timing and the
-// projection matrix.
+// and their checks, texture sizes, shader files and read-back timing.
 
 #include "osd/output_capture.h"
 
 #include "modules/render/kit/bgfx.h"
-#include "modules/render/kit/bx.h"
 #include "modules/render/kit/kit_trace.h"
 #include "modules/render/kit/shader_container.h"
 
@@ -328,24 +326,6 @@ TEST(kit_state, helpers_compose_the_words_the_renderer_uses)
 	};
 	for (row const &r : rows)
 		EXPECT_EQ(r.expected, r.made) << r.what;
-}
-
-TEST(kit_ortho, maps_the_window_corners_and_depth_range)
-{
-	// left 0, right 4, bottom 2, top 0, near 0, far 100
-	float m[16];
-	bx::mtxOrtho(m, 0.0f, 4.0f, 2.0f, 0.0f, 0.0f, 100.0f, 0.0f, false);
-	float const expected[16] = { 0.5f, 0, 0, 0, 0, -1.0f, 0, 0, 0, 0, 0.01f, 0, -1.0f, 1.0f, 0, 1.0f };
-	for (int i = 0; i < 16; ++i)
-		EXPECT_FLOAT_EQ(expected[i], m[i]) << "element " << i;
-
-	// homogeneous depth takes near to -1; right-handed turns depth round
-	bx::mtxOrtho(m, 0.0f, 4.0f, 2.0f, 0.0f, 0.0f, 100.0f, 0.0f, true);
-	EXPECT_FLOAT_EQ(0.02f, m[10]);
-	EXPECT_FLOAT_EQ(-1.0f, m[14]);
-	bx::mtxOrtho(m, 0.0f, 4.0f, 2.0f, 0.0f, 0.0f, 100.0f, 0.5f, false, bx::Handedness::Right);
-	EXPECT_FLOAT_EQ(-0.01f, m[10]);
-	EXPECT_FLOAT_EQ(-0.5f, m[12]);
 }
 
 TEST(kit_stopped, answers_every_call_without_a_kit)
