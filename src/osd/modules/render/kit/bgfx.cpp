@@ -78,6 +78,13 @@ struct handle_table
 
 	bool valid(std::uint16_t idx) const { return idx < alive.size() && alive[idx]; }
 
+	// gives back a handle just made, when its back end could not make it
+	void unmake(std::uint16_t idx)
+	{
+		alive[idx] = 0;
+		free_list.push_back(idx);
+	}
+
 	std::uint16_t make(Record record)
 	{
 		std::uint16_t idx;
@@ -156,6 +163,18 @@ struct kit_state
 
 PlatformData s_platform;
 std::unique_ptr<kit_state> s_kit;
+
+// marks a live handle dead and queues its release for the frame's end;
+// false for an invalid or already destroyed handle
+template <typename Record>
+bool retire(handle_table<Record> &table, std::uint16_t idx, kind what)
+{
+	if (!table.valid(idx))
+		return false;
+	table.alive[idx] = 0;
+	s_kit->releases.emplace_back(what, idx);
+	return true;
+}
 
 void kit_state::release(kind what, std::uint16_t idx)
 {
@@ -535,10 +554,8 @@ void updateTexture2D(TextureHandle handle, std::uint16_t layer, std::uint8_t mip
 void destroy(TextureHandle handle)
 {
 	record(trace::call::destroy_texture, 0, handle.idx);
-	if (!s_kit || !s_kit->textures.valid(handle.idx))
-		return;
-	s_kit->textures.alive[handle.idx] = 0;
-	s_kit->releases.emplace_back(kind::texture, handle.idx);
+	if (s_kit)
+		retire(s_kit->textures, handle.idx, kind::texture);
 }
 
 FrameBufferHandle createFrameBuffer(std::uint8_t num, TextureHandle const *attachments, bool destroyTextures)
@@ -570,8 +587,7 @@ FrameBufferHandle createFrameBuffer(std::uint8_t num, TextureHandle const *attac
 			handle.idx = s_kit->frame_buffers.make(fb);
 			if (isValid(handle) && !s_kit->back->create_frame_buffer(handle.idx, s_kit->frame_buffers.records[handle.idx], s_kit->textures.records))
 			{
-				s_kit->frame_buffers.alive[handle.idx] = 0;
-				s_kit->frame_buffers.free_list.push_back(handle.idx);
+				s_kit->frame_buffers.unmake(handle.idx);
 				handle = FrameBufferHandle{};
 			}
 		}
@@ -592,8 +608,7 @@ FrameBufferHandle createFrameBuffer(void *nwh, std::uint16_t width, std::uint16_
 		handle.idx = s_kit->frame_buffers.make(fb);
 		if (isValid(handle) && !s_kit->back->create_frame_buffer(handle.idx, s_kit->frame_buffers.records[handle.idx], s_kit->textures.records))
 		{
-			s_kit->frame_buffers.alive[handle.idx] = 0;
-			s_kit->frame_buffers.free_list.push_back(handle.idx);
+			s_kit->frame_buffers.unmake(handle.idx);
 			handle = FrameBufferHandle{};
 		}
 	}
@@ -612,10 +627,8 @@ TextureHandle getTexture(FrameBufferHandle handle, std::uint8_t attachment)
 void destroy(FrameBufferHandle handle)
 {
 	record(trace::call::destroy_frame_buffer, 0, handle.idx);
-	if (!s_kit || !s_kit->frame_buffers.valid(handle.idx))
+	if (!s_kit || !retire(s_kit->frame_buffers, handle.idx, kind::frame_buffer))
 		return;
-	s_kit->frame_buffers.alive[handle.idx] = 0;
-	s_kit->releases.emplace_back(kind::frame_buffer, handle.idx);
 	frame_buffer_record const &fb = s_kit->frame_buffers.records[handle.idx];
 	if (fb.destroy_textures)
 		for (TextureHandle texture : fb.attachments)
@@ -750,8 +763,7 @@ ShaderHandle createShader(Memory const *mem)
 			handle.idx = s_kit->shaders.make(shader_record{ shader.stage });
 			if (isValid(handle) && !s_kit->back->create_shader(handle.idx, shader.stage, shader.text))
 			{
-				s_kit->shaders.alive[handle.idx] = 0;
-				s_kit->shaders.free_list.push_back(handle.idx);
+				s_kit->shaders.unmake(handle.idx);
 				handle = ShaderHandle{};
 			}
 		}
@@ -774,8 +786,7 @@ ProgramHandle createProgram(ShaderHandle vsh, ShaderHandle fsh, bool destroyShad
 			handle.idx = s_kit->programs.make(program_record{ vsh.idx, fsh.idx });
 			if (isValid(handle) && !s_kit->back->create_program(handle.idx, vsh.idx, fsh.idx))
 			{
-				s_kit->programs.alive[handle.idx] = 0;
-				s_kit->programs.free_list.push_back(handle.idx);
+				s_kit->programs.unmake(handle.idx);
 				handle = ProgramHandle{};
 			}
 		}
@@ -821,19 +832,15 @@ UniformHandle createUniform(char const *name, UniformType::Enum type, std::uint1
 void destroy(ShaderHandle handle)
 {
 	record(trace::call::destroy_shader, 0, handle.idx);
-	if (!s_kit || !s_kit->shaders.valid(handle.idx))
-		return;
-	s_kit->shaders.alive[handle.idx] = 0;
-	s_kit->releases.emplace_back(kind::shader, handle.idx);
+	if (s_kit)
+		retire(s_kit->shaders, handle.idx, kind::shader);
 }
 
 void destroy(ProgramHandle handle)
 {
 	record(trace::call::destroy_program, 0, handle.idx);
-	if (!s_kit || !s_kit->programs.valid(handle.idx))
-		return;
-	s_kit->programs.alive[handle.idx] = 0;
-	s_kit->releases.emplace_back(kind::program, handle.idx);
+	if (s_kit)
+		retire(s_kit->programs, handle.idx, kind::program);
 }
 
 void destroy(UniformHandle handle)
@@ -841,10 +848,8 @@ void destroy(UniformHandle handle)
 	record(trace::call::destroy_uniform, 0, handle.idx);
 	if (!s_kit || !s_kit->uniforms.valid(handle.idx))
 		return;
-	if (--s_kit->uniform_references[handle.idx])
-		return;
-	s_kit->uniforms.alive[handle.idx] = 0;
-	s_kit->releases.emplace_back(kind::uniform, handle.idx);
+	if (--s_kit->uniform_references[handle.idx] == 0)
+		retire(s_kit->uniforms, handle.idx, kind::uniform);
 }
 
 

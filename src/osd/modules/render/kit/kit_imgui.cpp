@@ -5,6 +5,8 @@
 
 #include "bgfx.h"
 
+#include "../imgui_layer.h"
+
 #include <imgui.h>
 
 namespace bgfx {
@@ -24,12 +26,7 @@ void imguiCreate(float fontSize, bx::AllocatorI *)
 	ImGuiIO &io = ImGui::GetIO();
 	io.IniFilename = nullptr;
 	io.LogFilename = nullptr;
-	ImFontConfig config;
-	config.SizePixels = fontSize;
-	io.Fonts->AddFontDefault(&config);
-	unsigned char *pixels;
-	int width, height;
-	io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+	imgui_layer::add_built_in_font(fontSize);
 	ImGui::SetCurrentContext(previous);
 }
 
