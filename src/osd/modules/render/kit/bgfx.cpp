@@ -187,6 +187,11 @@ void kit_state::release(kind what, std::uint16_t idx)
 	case kind::frame_buffer:
 		back->destroy_frame_buffer(idx);
 		frame_buffers.free_list.push_back(idx);
+		// a view left on it draws into the back buffer, not into whatever
+		// frame buffer takes the number next
+		for (view_record &view : views)
+			if (view.frame_buffer.idx == idx)
+				view.frame_buffer = FrameBufferHandle{};
 		break;
 	case kind::shader:
 		back->destroy_shader(idx);

@@ -100,12 +100,14 @@ protected:
 		bgfx::FrameBufferHandle fb;
 	};
 
-	static target make_target(std::uint16_t width, std::uint16_t height, bgfx::Memory const *initial = nullptr)
+	static target make_target(std::uint16_t width, std::uint16_t height, bgfx::Memory const *initial = nullptr, bool depth = false)
 	{
 		target t;
 		t.colour = bgfx::createTexture2D(width, height, false, 1, bgfx::TextureFormat::BGRA8,
 				bgfx::BGFX_TEXTURE_RT | bgfx::BGFX_TEXTURE_READ_BACK | 0x54a, initial);
-		t.fb = bgfx::createFrameBuffer(1, &t.colour);
+		bgfx::TextureHandle const attachments[2] = {
+			t.colour, depth ? bgfx::createTexture2D(width, height, false, 1, bgfx::TextureFormat::D32F, 0x100000054a) : bgfx::TextureHandle{} };
+		t.fb = bgfx::createFrameBuffer(depth ? 2 : 1, attachments);
 		return t;
 	}
 
@@ -161,7 +163,8 @@ SDL_Window *gl_kit::s_other = nullptr;
 
 TEST_F(gl_kit, cleared_frame_buffer_reads_back_as_bgra)
 {
-	target const t = make_target(4, 4);
+	// colour and D32F depth, as the renderer's targets are made
+	target const t = make_target(4, 4, nullptr, true);
 	ASSERT_TRUE(bgfx::isValid(t.fb));
 	set_view(0, t.fb, 4, 4, bgfx::BGFX_CLEAR_COLOR | bgfx::BGFX_CLEAR_DEPTH, 0x10203040);
 	bgfx::touch(0);
@@ -219,6 +222,22 @@ TEST_F(gl_kit, views_run_in_number_order_and_touched_views_are_cleared)
 	for (int x = 0; x < 4; ++x)
 		EXPECT_EQ(x < 2 ? red : blue, std::vector<std::uint8_t>(shared_pixels.begin() + 4 * x, shared_pixels.begin() + 4 * x + 4)) << "pixel " << x;
 	EXPECT_EQ((std::vector<std::uint8_t>{ 0x00, 0xff, 0x00, 0xff }), empty_pixel);
+}
+
+TEST_F(gl_kit, view_left_on_a_destroyed_frame_buffer_spares_its_successor)
+{
+	target const first = make_target(1, 1);
+	set_view(4, first.fb, 1, 1, bgfx::BGFX_CLEAR_COLOR, 0x00ff00ff);
+	bgfx::destroy(first.fb);
+	bgfx::frame();
+
+	// the next frame buffer takes the same number; the view, still set to
+	// the old one, must not clear it
+	std::vector<std::uint8_t> const grey(4, 0xaa);
+	target const next = make_target(1, 1, bgfx::copy(grey.data(), 4));
+	ASSERT_EQ(first.fb.idx, next.fb.idx);
+	bgfx::touch(4);
+	EXPECT_EQ(grey, read_back(next.colour, 4));
 }
 
 TEST_F(gl_kit, draws_follow_their_blend_and_cull_bits)
