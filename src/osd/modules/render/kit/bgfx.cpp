@@ -349,16 +349,15 @@ std::uint32_t frame(bool capture)
 
 	// the views with work, in ascending number; draws keep their order
 	frame_data data;
-	std::vector<std::uint32_t> slot(kit.views.size(), ~0u);
+	constexpr std::uint32_t IDLE = ~0u, BUSY = ~1u;   // then the view's place in the list
+	std::vector<std::uint32_t> slot(kit.views.size(), IDLE);
 	for (draw_record const &draw : kit.draws)
-		slot[draw.view] = 0;
+		slot[draw.view] = BUSY;
 	for (blit_record const &blit : kit.blits)
-		slot[blit.view] = 0;
+		slot[blit.view] = BUSY;
 	for (std::size_t id = 0; id < kit.views.size(); ++id)
 	{
-		if (kit.views[id].touched)
-			slot[id] = 0;
-		if (slot[id] == 0)
+		if (kit.views[id].touched || (slot[id] == BUSY))
 		{
 			slot[id] = std::uint32_t(data.views.size());
 			data.views.push_back(view_work{ ViewId(id), &kit.views[id], kit.views[id].touched, {}, {} });
