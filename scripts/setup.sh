@@ -25,6 +25,7 @@ packages=(
   libsqlite3-dev
   gdb-multiarch
   libimgui-dev
+  glslang-tools
 )
 
 missing=()

@@ -394,15 +394,26 @@ bool load_arb_shader_functions(osd_gl_context &context)
 // the entry points of the fixed pipeline
 gl_api g_gl;
 
-std::string gl_api::load_core(osd_gl_context &context)
-{
-	std::string missing;
+// each entry point of a list looked up by name; the missing ones named
 #define VORN_GL_LOOKUP(name) \
 	name = reinterpret_cast<decltype(name)>(context.lookup_gl_function(#name)); \
 	if (!name) \
 		missing.append(#name ", ");
+
+std::string gl_api::load_core(osd_gl_context &context)
+{
+	std::string missing;
 	VORN_GL_CORE_FUNCTIONS(VORN_GL_LOOKUP)
-#undef VORN_GL_LOOKUP
 	glActiveTextureARB = reinterpret_cast<decltype(glActiveTextureARB)>(context.lookup_gl_function("glActiveTextureARB"));
 	return missing;
 }
+
+std::string gl_api::load_kit(osd_gl_context &context)
+{
+	std::string missing;
+	VORN_GL_VBO_FUNCTIONS(VORN_GL_LOOKUP)
+	VORN_GL_KIT_FUNCTIONS(VORN_GL_LOOKUP)
+	return missing;
+}
+
+#undef VORN_GL_LOOKUP

@@ -40,6 +40,18 @@ class osd_gl_context;
 	X(glLinkProgramARB) X(glValidateProgramARB) X(glUseProgramObjectARB) X(glGetUniformLocationARB) \
 	X(glUniform1fARB) X(glUniform1iARB) X(glUniform1fvARB) X(glUniform2fvARB) X(glUniform3fvARB) \
 	X(glUniform4fvARB) X(glUniform1ivARB) X(glUniform2ivARB) X(glUniform3ivARB) X(glUniform4ivARB)
+// the OpenGL 3.3 entry points of the rendering kit (with the buffer objects)
+#define VORN_GL_KIT_FUNCTIONS(X) \
+	X(glGenVertexArrays) X(glBindVertexArray) X(glDeleteVertexArrays) \
+	X(glVertexAttribPointer) X(glEnableVertexAttribArray) X(glDisableVertexAttribArray) \
+	X(glCreateShader) X(glShaderSource) X(glCompileShader) X(glGetShaderiv) X(glGetShaderInfoLog) X(glDeleteShader) \
+	X(glCreateProgram) X(glAttachShader) X(glBindAttribLocation) X(glLinkProgram) X(glGetProgramiv) \
+	X(glGetProgramInfoLog) X(glUseProgram) X(glDeleteProgram) X(glGetUniformLocation) \
+	X(glUniform1i) X(glUniform4fv) X(glUniformMatrix3fv) X(glUniformMatrix4fv) \
+	X(glGenFramebuffers) X(glBindFramebuffer) X(glFramebufferTexture2D) X(glCheckFramebufferStatus) \
+	X(glDeleteFramebuffers) X(glBlitFramebuffer) X(glBlendFuncSeparate) X(glBlendEquationSeparate) \
+	X(glColorMask) X(glDepthMask) X(glCullFace) X(glFrontFace) X(glActiveTexture) X(glGetTexImage) \
+	X(glScissor) X(glClearStencil)
 
 struct gl_api
 {
@@ -49,12 +61,15 @@ struct gl_api
 	VORN_GL_PBO_FUNCTIONS(VORN_GL_DECLARE)
 	VORN_GL_FBO_FUNCTIONS(VORN_GL_DECLARE)
 	VORN_GL_SHADER_FUNCTIONS(VORN_GL_DECLARE)
+	VORN_GL_KIT_FUNCTIONS(VORN_GL_DECLARE)
 #undef VORN_GL_DECLARE
 	decltype(&::glActiveTextureARB) glActiveTextureARB = nullptr;
 
 	// looks up the fixed-function entry points; the names of those missing,
 	// each followed by ", ", or empty when all were found
 	std::string load_core(osd_gl_context &context);
+	// the same for the rendering kit's entry points and the buffer objects
+	std::string load_kit(osd_gl_context &context);
 };
 
 // the entry points of the current context (one GL library per process)

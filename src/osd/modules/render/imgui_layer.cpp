@@ -27,6 +27,14 @@ bool readable(char const *path)
 	return bool(file);
 }
 
+// built at once: a frame may begin before any GL context lends itself
+void build_font_atlas(ImGuiIO &io)
+{
+	unsigned char *pixels;
+	int width, height;
+	io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+}
+
 void release_backend()
 {
 	if (!s_backend)
@@ -56,16 +64,19 @@ bool create(char const *font_file, float font_size)
 		loaded = font != nullptr;
 	}
 	if (!font)
-	{
-		ImFontConfig config;
-		config.SizePixels = font_size;
-		io.Fonts->AddFontDefault(&config);
-	}
-	// built now: a frame may begin before any GL context lends itself
-	unsigned char *pixels;
-	int width, height;
-	io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+		add_built_in_font(font_size);
+	else
+		build_font_atlas(io);
 	return loaded;
+}
+
+void add_built_in_font(float font_size)
+{
+	ImGuiIO &io = ImGui::GetIO();
+	ImFontConfig config;
+	config.SizePixels = font_size;
+	io.Fonts->AddFontDefault(&config);
+	build_font_atlas(io);
 }
 
 void destroy()

@@ -19,6 +19,10 @@ bool create(char const *font_file, float font_size);
 void destroy();
 bool created();
 
+// ImGui's own font at that size into the current context's font atlas,
+// which is then built
+void add_built_in_font(float font_size);
+
 // one frame: input in UI target coordinates, the target's size and the
 // characters typed since the last frame; the end keeps the frame for the
 // renderer to draw

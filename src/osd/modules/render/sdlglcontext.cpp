@@ -69,3 +69,15 @@ void sdl_gl_context::present_buffers()
 	if (m_context)
 		SDL_GL_SwapWindow(m_window);
 }
+
+void sdl_gl_context::activate_on(SDL_Window *window)
+{
+	if (m_context && window)
+		SDL_GL_MakeCurrent(window, m_context);
+}
+
+void sdl_gl_context::present_on(SDL_Window *window)
+{
+	if (m_context && window)
+		SDL_GL_SwapWindow(window);
+}

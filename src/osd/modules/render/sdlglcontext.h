@@ -40,6 +40,12 @@ public:
 	void set_vsync_interval(int interval) override;
 	void present_buffers() override;
 
+	// the same context on another window made with the same attributes:
+	// drawing there, and showing what was drawn
+	void activate_on(SDL_Window *window);
+	void present_on(SDL_Window *window);
+	SDL_Window *window() const { return m_window; }
+
 	// the attributes of every window and context made for OpenGL; set them
 	// before creating a window with SDL_WINDOW_OPENGL
 	static void set_context_attributes();
