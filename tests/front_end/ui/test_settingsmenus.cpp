@@ -1,0 +1,381 @@
+// The sound options, the option submenus, the general settings hubs with
+// "Save Settings", the per-system settings of the NABU PC and the BIOS
+// selection of the running machine.
+
+#include "ui_harness.h"
+#include "ui_ports.h"
+
+#include "catalog.h"
+#include "gameopts.h"
+#include "optsmenu.h"
+#include "selector.h"
+#include "selstate.h"
+#include "vornmgr.h"
+#include "vorn/nabu/nabupc.h"
+
+#include "runtime/emuopts.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ui_test::index_of;
+using ui_test::rows_of;
+
+namespace {
+
+class SettingsMenus : public ::testing::Test
+{
+protected:
+	void open(std::unique_ptr<ui::menu> &&menu)
+	{
+		h.menus().push_menu(std::move(menu));
+		h.ui().activate_menu_ui();
+		h.frame();
+	}
+
+	void select(std::string const &text)
+	{
+		ui::menu *const top = h.top_menu();
+		ASSERT_NE(nullptr, top);
+		int const index = index_of(*top, text);
+		ASSERT_GE(index, 0) << text;
+		top->set_selected_index(index);
+	}
+
+	std::string subtext(std::string const &text)
+	{
+		ui::menu *const top = h.top_menu();
+		int const index = top ? index_of(*top, text) : -1;
+		return (index >= 0) ? top->items()[index].subtext : std::string("<none>");
+	}
+
+	u32 flags(std::string const &text)
+	{
+		ui::menu *const top = h.top_menu();
+		int const index = top ? index_of(*top, text) : -1;
+		return (index >= 0) ? top->items()[index].flags : ~u32(0);
+	}
+
+	ui_test::ui_harness h;
+};
+
+constexpr u32 ARROWS = ui::FLAG_LEFT_ARROW | ui::FLAG_RIGHT_ARROW;
+
+// an INI file as plain lines: no byte order mark, no carriage returns
+std::string plain_lines(std::string text)
+{
+	if (text.rfind("\xef\xbb\xbf", 0) == 0)
+		text.erase(0, 3);
+	std::erase(text, '\r');
+	return text;
+}
+
+
+//**************************************************************************
+//  SOUND
+//**************************************************************************
+
+TEST_F(SettingsMenus, SampleRateStepsWithinTheTableAndIsWrittenOnClose)
+{
+	// the host's option, as the host layer adds it
+	h.options.create_entry({ "sound" }, "sound output method", core_options::kind_string, "auto");
+	h.options.assign_value("samplerate", "96000", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("sound", "sdl", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("compressor", "0", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("samples", "0", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	open(std::make_unique<ui::menu_sound_options>(h.ui(), h.container()));
+	// a rate the table lacks shows as 44100
+	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Sound = On", "Compressor = Off", "Sample Rate = 44100", "Use External Samples = Off", "---", "Return to Previous Menu"));
+	EXPECT_EQ(ARROWS, flags("Sample Rate"));
+
+	select("Sample Rate");
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("48000", subtext("Sample Rate"));
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, flags("Sample Rate"));
+	h.press(ITEM_ID_RIGHT);     // no arrow: nothing past the end
+	h.frame();
+	EXPECT_EQ("48000", subtext("Sample Rate"));
+	for (int i = 0; i < 4; ++i)
+		h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ("11025", subtext("Sample Rate"));
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, flags("Sample Rate"));
+
+	// the selector's choice shows at once; the option waits for the close
+	ui::menu *const sound = h.top_menu();
+	h.press(ITEM_ID_ENTER);
+	ASSERT_NE(nullptr, dynamic_cast<ui::menu_selector *>(h.top_menu()));
+	select("22050");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	ASSERT_EQ(sound, h.top_menu());
+	EXPECT_EQ("22050", subtext("Sample Rate"));
+	EXPECT_EQ(96000, h.machine().options().value_integer("samplerate"));
+
+	h.press(ITEM_ID_ESC);
+	EXPECT_EQ(22050, h.machine().options().value_integer("samplerate"));
+	// a named sound module becomes "auto" while sound stays on
+	EXPECT_STREQ("auto", h.machine().options().value_text("sound"));
+}
+
+
+//**************************************************************************
+//  OPTION TABLES
+//**************************************************************************
+
+TEST_F(SettingsMenus, OptionRowsStepByTypeAndRange)
+{
+	h.options.assign_value("frameskip", "10", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("speed", "1.0", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	open(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::advanced_options_table()));
+	ui::menu &menu = *h.top_menu();
+	EXPECT_EQ("Performance Options", menu.items()[0].text);     // the first row is the heading
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, flags("Frame skip"));
+	select("Frame skip");
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ("9", subtext("Frame skip"));
+	EXPECT_EQ(ARROWS, flags("Frame skip"));
+
+	// without a range: both arrows, steps of one
+	EXPECT_EQ(ARROWS, flags("Coin impulse"));
+	select("Coin impulse");
+	int const impulse = h.machine().options().value_integer("coin_impulse");
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ(impulse + 1, h.machine().options().value_integer("coin_impulse"));
+	h.press(ITEM_ID_LEFT);
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ(impulse - 1, h.machine().options().value_integer("coin_impulse"));
+
+	// floats step by the minimum, printed with %g
+	select("Speed");
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("1.01", subtext("Speed"));
+
+	// select toggles a boolean as the arrows do
+	std::string const throttle = subtext("Throttle");
+	select("Throttle");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_NE(throttle, subtext("Throttle"));
+	EXPECT_EQ(OPTION_PRIORITY_CMDLINE, h.machine().options().find_entry("throttle")->priority());
+}
+
+TEST_F(SettingsMenus, DeviceAssignmentsStepThroughTheDescriptionsChoices)
+{
+	h.options.assign_value("lightgun_device", "joystick", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	open(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::input_device_options_table()));
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, flags("Lightgun Device Assignment"));
+	select("Lightgun Device Assignment");
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_STREQ("lightgun", h.machine().options().value_text("lightgun_device"));
+	EXPECT_EQ(ARROWS, flags("Lightgun Device Assignment"));
+	// the host providers are not in this option set: their rows are left out
+	EXPECT_EQ(-1, index_of(*h.top_menu(), "Keyboard Input Provider"));
+	EXPECT_EQ("Return to Previous Menu", h.top_menu()->items().back().text);
+}
+
+TEST_F(SettingsMenus, TheSelectedOptionsDescriptionIsShownUnderTheMenu)
+{
+	h.start(ui_test::test_system());
+	open(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::misc_options_table()));
+	select("Cheats");
+	h.frame(2);
+	char const *const description = h.machine().options().description_of("cheat");
+	ASSERT_NE(nullptr, description);
+	EXPECT_THAT(h.text(), HasSubstr(description));
+}
+
+
+//**************************************************************************
+//  GENERAL SETTINGS
+//**************************************************************************
+
+TEST_F(SettingsMenus, GeneralSettingsWithoutPlugins)
+{
+	h.options.assign_value("plugins", "0", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	int closed = 0;
+	open(std::make_unique<ui::menu_simple_game_options>(h.ui(), h.container(), [&closed] () { ++closed; }));
+	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Video Options", "Sound Options", "Miscellaneous Options", "Input Device Options", "Input Assignments",
+			"Advanced Options", "---", "Input Devices", "---", "Save Settings", "Return to Previous Menu"));
+
+	// the input device options need no fresh selection screen; the others do
+	selection_reload_requested = false;
+	select("Input Device Options");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_FALSE(selection_reload_requested);
+	h.press(ITEM_ID_ESC);
+	select("Sound Options");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_TRUE(selection_reload_requested);
+	h.press(ITEM_ID_ESC);
+	selection_reload_requested = false;
+
+	// leaving writes ui.ini, then calls the opener's handler
+	EXPECT_FALSE(h.ini.exists("ui.ini"));
+	h.press(ITEM_ID_ESC);
+	h.frame();
+	EXPECT_TRUE(h.ini.exists("ui.ini"));
+	EXPECT_EQ(1, closed);
+}
+
+TEST_F(SettingsMenus, SaveSettingsKeepsTheOneRunOptionsOutOfTheIniFile)
+{
+	h.ini.write("vorn.ini", "autoboot_delay            5\nspeed                     1.25\n");
+	h.options.assign_value("autoboot_script", "once.lua", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("autoboot_delay", "9", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("seconds_to_run", "30", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("speed", "1.5", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("plugins", "0", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	open(std::make_unique<ui::menu_simple_game_options>(h.ui(), h.container(), std::function<void ()>()));
+	select("Save Settings");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_EQ("\n    Settings saved    \n\n", vorn_ui_manager::popup_text());
+
+	std::string const saved = plain_lines(h.ini.read("vorn.ini"));
+	EXPECT_THAT(saved, HasSubstr("\nspeed                     1.5\n"));
+	// what the file held for a one-run option stays, and a one-run option
+	// the file lacked keeps its default
+	EXPECT_THAT(saved, HasSubstr("\nautoboot_delay            5\n"));
+	EXPECT_THAT(saved, Not(HasSubstr("once.lua")));
+	EXPECT_THAT(saved, Not(HasSubstr("30")));
+}
+
+TEST_F(SettingsMenus, SaveSettingsReportsAnIniFolderItCannotMake)
+{
+	// a file where the folder should be
+	h.ini.write("plain", "");
+	h.options.assign_value("inipath", h.ini.file("plain"), OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	h.ui().save_system_settings();
+	h.frame();
+	EXPECT_EQ("**Error saving vorn.ini**", vorn_ui_manager::popup_text());
+}
+
+TEST_F(SettingsMenus, TheFullHubStepsTheSystemFilterAndStoresItOnClose)
+{
+	h.options.assign_value("plugins", "0", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	system_filter_set filters;
+	open(std::make_unique<ui::menu_game_options>(h.ui(), h.container(), filters, std::function<void ()>()));
+	EXPECT_EQ("System Filter", h.top_menu()->items()[0].text);
+	EXPECT_EQ("Unfiltered", h.top_menu()->items()[0].subtext);
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, h.top_menu()->items()[0].flags);
+	EXPECT_NE(-1, index_of(*h.top_menu(), "Customize UI"));
+	EXPECT_NE(-1, index_of(*h.top_menu(), "Configure Folders"));
+
+	select("System Filter");
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("Available", h.top_menu()->items()[0].subtext);
+	EXPECT_EQ(ui::machine_filter::UNFILTERED, filters.current_type());
+
+	h.press(ITEM_ID_ENTER);
+	ASSERT_NE(nullptr, dynamic_cast<ui::menu_selector *>(h.top_menu()));
+	select("Custom Filter");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_EQ("Custom Filter", h.top_menu()->items()[0].subtext);
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, h.top_menu()->items()[0].flags);
+	h.press(ITEM_ID_ESC);
+	h.frame();
+	EXPECT_EQ(ui::machine_filter::CUSTOM, filters.current_type());
+}
+
+
+//**************************************************************************
+//  PER-SYSTEM SETTINGS
+//**************************************************************************
+
+class NabuSettings : public SettingsMenus
+{
+protected:
+	NabuSettings()
+	{
+		roms.write("nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
+		h.options.assign_value("rompath", roms.path(), OPTION_PRIORITY_CMDLINE);
+	}
+
+	vorn_test::scratch_folder roms;
+};
+
+TEST_F(NabuSettings, SystemSettingsOfTheNabuPc)
+{
+	h.start(ui_test::test_system());
+	ui_system_info const nabu(driver_nabupc, 0, true);
+	bool favourite = true, changed = true;
+	open(std::make_unique<ui::menu_machine_configure>(h.ui(), h.container(), nabu, [&] (bool f, bool c) { favourite = f; changed = c; }));
+	EXPECT_EQ("4k BIOS (default)", subtext("System"));
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, flags("System"));
+	h.frame();
+	EXPECT_THAT(h.text(), HasSubstr("System Settings:"));
+	EXPECT_THAT(h.text(), HasSubstr("NABU PC"));
+
+	select("System");
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("4k BIOS - Floppy support (V14)", subtext("System"));
+	EXPECT_EQ(ARROWS, flags("System"));
+
+	select("Save System Settings");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_EQ("\n    Settings saved    \n\n", vorn_ui_manager::popup_text());
+	std::string const saved = plain_lines(h.ini.read("nabupc.ini"));
+	EXPECT_THAT(saved, HasSubstr("\nbios                      1\n"));
+	// every option of the set, not only the changed one
+	EXPECT_THAT(saved, HasSubstr("\nrompath "));
+
+	// favourite toggled twice: nothing changed
+	select("Add To Favorites");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	select("Remove From Favorites");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	h.press(ITEM_ID_ESC);
+	h.frame();
+	EXPECT_FALSE(favourite);
+	EXPECT_FALSE(changed);
+}
+
+TEST_F(NabuSettings, BiosSelectionWrapsAndRestoresTheDefault)
+{
+	h.start(driver_nabupc);
+	open(std::make_unique<ui::menu_bios_selection>(h.ui(), h.container()));
+	EXPECT_EQ("4k BIOS", subtext("System"));
+	select("System");
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ("8k BIOS - Floppy support (Ver 29)", subtext("System"));
+	EXPECT_EQ(5, h.machine().root_device().system_bios());
+	EXPECT_EQ(4, h.machine().options().value_integer("bios"));
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("4k BIOS", subtext("System"));
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ(2, h.machine().root_device().system_bios());
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_EQ("4k BIOS", subtext("System"));
+	EXPECT_EQ(0, h.machine().options().value_integer("bios"));
+	EXPECT_FALSE(h.machine().hard_reset_pending());
+	select("Reset");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_TRUE(h.machine().hard_reset_pending());
+}
+
+} // anonymous namespace
