@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdint>
 
 namespace ui {
@@ -275,10 +276,13 @@ void menu_add_change_folder::populate(float &extra_top, float &extra_bottom)
 		add_item(volume, "[DRIVE]", 0, ref_of(++ref));
 
 	std::vector<std::string> names;
-	search_path_file_enumerator entries{ search_path_iterator({ std::string_view(m_current_path) }) };
-	while (search_path_file_enumerator::entry const *const entry = entries.next())
-		if (entry->is_folder && (entry->name != "."))
-			names.push_back(entry->name);
+	// ".." is listed too: it leads up
+	if (osd::directory::ptr const folder = osd::directory::open_path(m_current_path))
+	{
+		while (osd::directory::entry const *const entry = folder->next_entry())
+			if ((entry->type == osd::directory::entry::entry_type::DIR) && std::strcmp(entry->name, "."))
+				names.emplace_back(entry->name);
+	}
 	// the order of the names' UTF-16 code units
 	std::sort(names.begin(), names.end(), [] (std::string const &a, std::string const &b) { return utf8_to_wide_text(a) < utf8_to_wide_text(b); });
 	for (std::string &name : names)

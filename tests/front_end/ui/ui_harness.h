@@ -111,6 +111,14 @@ public:
 	std::unique_ptr<osd_font> make_font() override { return host_font ? std::make_unique<block_font>() : nullptr; }
 	bool host_font = false;
 
+	// the font families the host offers
+	bool list_font_families(std::string const &font_path, std::vector<std::pair<std::string, std::string>> &result) override
+	{
+		result = font_families;
+		return true;
+	}
+	std::vector<std::pair<std::string, std::string>> font_families;
+
 	void init_machine(running_machine &machine) override
 	{
 		host.attach(machine);

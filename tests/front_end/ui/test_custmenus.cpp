@@ -1,0 +1,339 @@
+// The UI customisation menu (languages, side panels), the font menu, the
+// colour menus with their editor and palette, and the folder setup with its
+// browser.
+
+#include "ui_harness.h"
+#include "ui_ports.h"
+
+#include "custui.h"
+#include "dirmenu.h"
+#include "selstate.h"
+
+#include "runtime/emuopts.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ui_test::index_of;
+using ui_test::rows_of;
+
+namespace {
+
+class CustomMenus : public ::testing::Test
+{
+protected:
+	void open(std::unique_ptr<ui::menu> &&menu)
+	{
+		h.menus().push_menu(std::move(menu));
+		h.ui().activate_menu_ui();
+		h.frame();
+	}
+
+	void select(std::string const &text)
+	{
+		ui::menu *const top = h.top_menu();
+		ASSERT_NE(nullptr, top);
+		int const index = index_of(*top, text);
+		ASSERT_GE(index, 0) << text;
+		top->set_selected_index(index);
+	}
+
+	std::string subtext(std::string const &text)
+	{
+		ui::menu *const top = h.top_menu();
+		int const index = top ? index_of(*top, text) : -1;
+		return (index >= 0) ? top->items()[index].subtext : std::string("<none>");
+	}
+
+	void type(std::u32string const &text)
+	{
+		for (char32_t ch : text)
+		{
+			h.machine().ui_input().queue_char(h.target, ch);
+			h.frame();
+		}
+		h.frame();
+	}
+
+	ui_test::ui_harness h;
+};
+
+
+//**************************************************************************
+//  CUSTOMISATION
+//**************************************************************************
+
+TEST_F(CustomMenus, LanguagesAreListedByTheirDisplayNames)
+{
+	vorn_test::scratch_folder languages;
+	for (char const *const folder : { "Zh_cn", "de", "pt_BR", "fr" })
+		std::filesystem::create_directories(languages.file(folder));
+	languages.write("notes.txt", "");
+	h.options.assign_value("languagepath", languages.path(), OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("language", "pt (BR)", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	auto menu = std::make_unique<ui::menu_custom_ui>(h.ui(), h.container(), std::function<void ()>());
+	EXPECT_THAT(menu->languages(), ElementsAre("[built-in]", "de", "fr", "pt (BR)", "Zh (cn)"));
+	open(std::move(menu));
+	EXPECT_EQ("pt (BR)", subtext("Language"));
+
+	// clear goes back to the built-in texts; closing writes an empty language
+	select("Language");
+	h.press(ITEM_ID_DEL);
+	h.frame();
+	EXPECT_EQ("[built-in]", subtext("Language"));
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, h.top_menu()->items()[index_of(*h.top_menu(), "Language")].flags);
+	h.press(ITEM_ID_ESC);
+	EXPECT_STREQ("", h.machine().options().value_text("language"));
+}
+
+TEST_F(CustomMenus, HideBothIsWrittenWhenTheMenuCloses)
+{
+	selection_panel_mode = 0;
+	selection_reload_requested = false;
+	h.start(ui_test::test_system());
+	bool called = false;
+	open(std::make_unique<ui::menu_custom_ui>(h.ui(), h.container(), [&called] () { called = true; }));
+	EXPECT_EQ("Show All", subtext("Show Side Panels"));
+	select("Show Side Panels");
+	for (int i = 0; i < 4; ++i)
+		h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("Hide Both", subtext("Show Side Panels"));
+	EXPECT_EQ(3, selection_panel_mode);
+	EXPECT_EQ(0, h.ui().options().value_integer("hide_main_panel"));
+	h.press(ITEM_ID_ESC);
+	EXPECT_EQ(3, h.ui().options().value_integer("hide_main_panel"));
+	EXPECT_TRUE(selection_reload_requested);
+	EXPECT_TRUE(called);
+	selection_panel_mode = 0;
+	selection_reload_requested = false;
+}
+
+
+//**************************************************************************
+//  FONTS
+//**************************************************************************
+
+TEST_F(CustomMenus, InfoTextSizeStepsByHundredths)
+{
+	h.start(ui_test::test_system());
+	open(std::make_unique<ui::menu_font_ui>(h.ui(), h.container(), std::function<void (bool)>()));
+	EXPECT_EQ("0.75", subtext("Infos text size"));
+	select("Infos text size");
+	std::vector<std::string> shown;
+	for (int i = 0; i < 5; ++i)
+	{
+		h.press(ITEM_ID_LEFT);
+		h.frame();
+		shown.push_back(subtext("Infos text size"));
+	}
+	EXPECT_THAT(shown, ElementsAre("0.70", "0.65", "0.60", "0.55", "0.50"));
+	// down to the minimum: the left arrow goes at 0.20, the option takes every value
+	for (int i = 0; i < 10; ++i)
+		h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ("0.20", subtext("Infos text size"));
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, h.top_menu()->items()[index_of(*h.top_menu(), "Infos text size")].flags);
+	h.press(ITEM_ID_ESC);
+	EXPECT_FLOAT_EQ(0.20f, h.ui().options().value_float("infos_text_size"));
+}
+
+TEST_F(CustomMenus, FontMarkersOpenBoldAndItalic)
+{
+	h.osd.font_families = { { "Arial", "Arial" }, { "X", "X Sans" } };
+	h.options.assign_value("uifont", "[B]X[i]", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	bool changed = false;
+	open(std::make_unique<ui::menu_font_ui>(h.ui(), h.container(), [&changed] (bool c) { changed = c; }));
+	EXPECT_EQ("X Sans", subtext("UI Font"));
+	EXPECT_EQ("On", subtext("Bold"));
+	EXPECT_EQ("On", subtext("Italic"));
+	select("Lines");
+	h.press(ITEM_ID_RIGHT);
+	h.press(ITEM_ID_ESC);
+	EXPECT_TRUE(changed);
+	EXPECT_STREQ("[B][I]X", h.machine().options().value_text("uifont"));
+	EXPECT_EQ(31, h.ui().options().value_integer("font_rows"));
+}
+
+
+//**************************************************************************
+//  COLOURS
+//**************************************************************************
+
+class ColourMenus : public CustomMenus
+{
+protected:
+	ColourMenus()
+	{
+		h.start(ui_test::test_system());
+		open(std::make_unique<ui::menu_colors_ui>(h.ui(), h.container()));
+		colours = dynamic_cast<ui::menu_colors_ui *>(h.top_menu());
+	}
+
+	// the colour editor of an item of the colours menu
+	void edit(std::string const &item)
+	{
+		select(item);
+		h.press(ITEM_ID_ENTER);
+	}
+
+	ui::menu_colors_ui *colours = nullptr;
+};
+
+TEST_F(ColourMenus, TypedDigitsAreClampedAndPadded)
+{
+	ASSERT_NE(nullptr, colours);
+	EXPECT_EQ("Normal text", colours->items()[0].text);
+	edit("Normal text");
+	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("ARGB Settings", "Alpha = 255", "Red = 255", "Green = 255", "Blue = 255", "---", "Choose from palette", "---", "Return to Previous Menu"));
+	select("Red");
+	h.press(ITEM_ID_LEFT);
+	h.frame();
+	EXPECT_EQ("254", subtext("Red"));
+
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_EQ("_", subtext("Red"));
+	type(U"3x00");      // a letter is refused, a fourth digit too
+	type(U"9");
+	EXPECT_EQ("300_", subtext("Red"));
+	h.press(ITEM_ID_ESC);    // cancel does not leave while typing
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_EQ("255", subtext("Red"));
+
+	h.press(ITEM_ID_ENTER);
+	type(U"07");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_EQ("  7", subtext("Red"));
+	EXPECT_EQ(0xff07ffffu, colours->colours()[15].value);
+}
+
+TEST_F(ColourMenus, ThePaletteSetsTheWholeColour)
+{
+	edit("Border");
+	ui::menu *const editor = h.top_menu();
+	select("Choose from palette");
+	h.press(ITEM_ID_ENTER);
+	select("Violet");
+	EXPECT_EQ("FF8F00FF", subtext("Violet"));
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	ASSERT_EQ(editor, h.top_menu());
+	EXPECT_EQ("Choose from palette", h.top_menu()->selected_entry()->text);
+	EXPECT_EQ("255", subtext("Alpha"));
+	EXPECT_EQ("143", subtext("Red"));
+	EXPECT_EQ("  0", subtext("Green"));
+	EXPECT_EQ("255", subtext("Blue"));
+	EXPECT_EQ(0xff8f00ffu, colours->colours()[2].value);
+}
+
+TEST_F(ColourMenus, RestoreDefaultsWritesAllSixteenOnClose)
+{
+	for (char const *const name : { "ui_bg_color", "ui_text_color", "ui_unavail_color" })
+		h.ui().options().assign_value(name, "12345678", OPTION_PRIORITY_CMDLINE);
+	h.menus().clear_stack();
+	open(std::make_unique<ui::menu_colors_ui>(h.ui(), h.container()));
+	select("Restore default colors");
+	h.press(ITEM_ID_ENTER);
+	h.press(ITEM_ID_ESC);
+	ui_options const defaults;
+	for (auto const &entry : defaults.entry_list())
+	{
+		std::string const &name = entry->canonical_name();
+		if ((name.size() > 6) && (name.compare(name.size() - 6, 6, "_color") == 0))
+		{
+			EXPECT_STREQ(entry->default_value(), h.ui().options().value_text(name)) << name;
+			EXPECT_EQ(OPTION_PRIORITY_CMDLINE, h.ui().options().find_entry(name)->priority()) << name;
+		}
+	}
+	EXPECT_EQ(0xef101030u, h.ui().colors().background_color());
+}
+
+
+//**************************************************************************
+//  FOLDERS
+//**************************************************************************
+
+TEST_F(CustomMenus, RemovingAFolderRewritesTheList)
+{
+	h.options.assign_value("rompath", "roms;/a;/b", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	open(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
+	select("ROMs");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Add Folder", "Remove Folder", "---", "Return to Previous Menu"));
+	EXPECT_THAT(h.text(), HasSubstr("ROMs Folders"));
+	select("Remove Folder");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("roms", "/a", "/b", "---", "Return to Previous Menu"));
+	select("/a");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_STREQ("roms;/b", h.machine().options().value_text("rompath"));
+	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Add Folder", "Remove Folder", "---", "Return to Previous Menu"));
+
+	// leaving the setup writes ui.ini
+	h.press(ITEM_ID_ESC);
+	EXPECT_FALSE(h.ini.exists("ui.ini"));
+	h.press(ITEM_ID_ESC);
+	h.frame();
+	EXPECT_TRUE(h.ini.exists("ui.ini"));
+}
+
+TEST_F(CustomMenus, FolderHeadingsNameTheKind)
+{
+	h.start(ui_test::test_system());
+	open(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
+	for (auto const &[kind, heading] : { std::pair<char const *, char const *>{ "DATs", "DATs Folders" }, { "UI Settings", "UI Settings Folder" } })
+	{
+		select(kind);
+		h.press(ITEM_ID_ENTER);
+		h.frame();
+		EXPECT_THAT(h.text(), HasSubstr(heading));
+		h.press(ITEM_ID_ESC);
+	}
+}
+
+TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
+{
+	vorn_test::scratch_folder here;
+	std::filesystem::create_directories(here.file("games"));
+	std::filesystem::create_directories(here.file("Gold"));
+	std::filesystem::path const before = std::filesystem::current_path();
+	std::filesystem::current_path(here.path());
+	std::string const root = std::filesystem::current_path().string();
+	h.start(ui_test::test_system());
+	h.ui().options().assign_value("historypath", "dats", OPTION_PRIORITY_CMDLINE);
+	open(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
+	select("DATs");
+	h.press(ITEM_ID_ENTER);
+	select("Add Folder");
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_THAT(h.text(), HasSubstr(root));
+	EXPECT_EQ("/", h.top_menu()->items()[0].text);
+	EXPECT_EQ("[DRIVE]", h.top_menu()->items()[0].subtext);
+	EXPECT_NE(-1, index_of(*h.top_menu(), ".."));
+
+	// typing moves to the best match; selecting enters the folder
+	h.top_menu()->set_selected_index(0);
+	type(U"gam");
+	EXPECT_EQ("games", h.top_menu()->selected_entry()->text);
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	type(U"\t");
+	h.frame();
+	EXPECT_EQ("dats;" + root + "/games", std::string(h.ui().options().value_text("historypath")));
+	std::filesystem::current_path(before);
+}
+
+} // anonymous namespace
