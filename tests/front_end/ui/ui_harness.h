@@ -157,8 +157,13 @@ public:
 		ui = std::make_unique<vorn_ui_manager>(machine);
 		ui->set_wall_clock([this] () { return wall_seconds; });
 		ui->setup();
+		if (at_init)
+			at_init(machine);
 		return ui.get();
 	}
+
+	// runs while the machine initialises, after its UI is made
+	std::function<void (running_machine &)> at_init;
 
 	void on_before_first_reset(running_machine &machine) override
 	{
@@ -202,6 +207,7 @@ public:
 	{
 		manager = std::make_unique<harness_manager>(options, osd);
 		manager->first_time = screens;
+		manager->at_init = at_init;
 		config = std::make_unique<machine_config>(system, options);
 		machine_ptr = vorn_test::machine_builder(*config).manager(*manager).start();
 		target = machine_ptr->render().create_target(0);
@@ -331,6 +337,8 @@ public:
 	}
 
 	emu_options options;
+	// given to the machine manager: runs while the machine initialises
+	std::function<void (running_machine &)> at_init;
 	vorn_test::scratch_folder ini;
 	harness_osd osd;
 	std::unique_ptr<harness_manager> manager;
