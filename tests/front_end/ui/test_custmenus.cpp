@@ -190,6 +190,9 @@ TEST_F(ColourMenus, TypedDigitsAreClampedAndPadded)
 {
 	ASSERT_NE(nullptr, colours);
 	EXPECT_EQ("Normal text", colours->items()[0].text);
+	h.frame();
+	std::filesystem::create_directories("ui_pictures");
+	ASSERT_TRUE(h.save_png("ui_pictures/colours.png"));
 	edit("Normal text");
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("ARGB Settings", "Alpha = 255", "Red = 255", "Green = 255", "Blue = 255", "---", "Choose from palette", "---", "Return to Previous Menu"));
 	select("Red");
@@ -214,6 +217,8 @@ TEST_F(ColourMenus, TypedDigitsAreClampedAndPadded)
 	h.frame();
 	EXPECT_EQ("  7", subtext("Red"));
 	EXPECT_EQ(0xff07ffffu, colours->colours()[15].value);
+	h.frame();
+	ASSERT_TRUE(h.save_png("ui_pictures/colour_editor.png"));
 }
 
 TEST_F(ColourMenus, ThePaletteSetsTheWholeColour)

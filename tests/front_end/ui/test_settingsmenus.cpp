@@ -15,6 +15,8 @@
 
 #include "runtime/emuopts.h"
 
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -222,6 +224,10 @@ TEST_F(SettingsMenus, GeneralSettingsWithoutPlugins)
 	EXPECT_TRUE(selection_reload_requested);
 	h.press(ITEM_ID_ESC);
 	selection_reload_requested = false;
+
+	h.frame();
+	std::filesystem::create_directories("ui_pictures");
+	ASSERT_TRUE(h.save_png("ui_pictures/general_settings.png"));
 
 	// leaving writes ui.ini, then calls the opener's handler
 	EXPECT_FALSE(h.ini.exists("ui.ini"));
