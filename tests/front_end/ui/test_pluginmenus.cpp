@@ -20,6 +20,7 @@
 #include "runtime/drivenum.h"
 #include "runtime/emuopts.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <gmock/gmock.h>
@@ -208,6 +209,47 @@ TEST_F(PluginMenus, OnlyLibrariesMeansNoPluginsFound)
 	h.start(ui_test::test_system());
 	open(std::make_unique<ui::menu_plugins_configure>(h.ui(), h.container()));
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("No plugins found", "---", "Return to Previous Menu"));
+}
+
+
+TEST_F(PluginMenus, TheMainMenuOffersCheatsPluginsAndTheInformationView)
+{
+	eval(R"(
+		emu.register_menu(function () return false end, function () return {} end, "Tool")
+		emu.register_callback(function () return { "History" } end, "data_list")
+		)");
+	h.options.assign_value("cheat", "1", OPTION_PRIORITY_CMDLINE);
+	h.options.assign_value("plugins", "1", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	h.press(ITEM_ID_TAB);
+	std::vector<std::string> const rows = rows_of(*h.top_menu());
+	auto const video = std::find(rows.begin(), rows.end(), "Video Options");
+	ASSERT_NE(rows.end(), video);
+	EXPECT_EQ((std::vector<std::string>{ "Video Options", "Cheat", "Plugin Options", "External DAT View", "---" }), std::vector<std::string>(video, video + 5));
+
+	select("Plugin Options");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_NE(nullptr, dynamic_cast<ui::menu_plugin *>(h.top_menu()));
+	h.press(ITEM_ID_ESC);
+	select("External DAT View");
+	h.press(ITEM_ID_ENTER);
+	auto *const view = dynamic_cast<ui::menu_dats_view *>(h.top_menu());
+	ASSERT_NE(nullptr, view);
+	EXPECT_EQ(1u, view->tabs().size());
+}
+
+TEST_F(PluginMenus, ADataListAnswerThatIsNoTextTableGivesNoInformationView)
+{
+	h.start(ui_test::test_system());
+	for (char const *const answer : { "{}", "{ 7, 'x' }", "'History'" })
+	{
+		eval(std::string("emu.register_callback(function () return ") + answer + " end, 'data_list')");
+		ui::menu::get_global_state(h.ui()).clear_stack();
+		h.frame();
+		h.press(ITEM_ID_TAB);
+		EXPECT_EQ(-1, index_of(*h.top_menu(), "External DAT View")) << answer;
+		h.press(ITEM_ID_ESC);
+	}
 }
 
 

@@ -13,7 +13,10 @@
 #include "vornmgr.h"
 #include "vorn/nabu/nabupc.h"
 
+#include "device/dislot.h"
+#include "media/romentry.h"
 #include "runtime/emuopts.h"
+#include "runtime/mconfig.h"
 
 #include <filesystem>
 
@@ -25,6 +28,64 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ui_test::index_of;
 using ui_test::rows_of;
+
+namespace bios_test {
+
+// a card with two BIOS versions, the second its default
+class bios_card_device : public device_t
+{
+public:
+	bios_card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+	compact_rom_entry const *rom_definition() const override;
+protected:
+	void on_start() override { }
+};
+
+class bios_slot_device : public device_t, public device_slot_interface
+{
+public:
+	bios_slot_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+protected:
+	void on_start() override { }
+};
+
+} // namespace bios_test
+
+DEFINE_DEVICE_TYPE(BIOSTEST_ROOT, vorn_test::bare_root_device, "biostest", "BIOS Test System")
+DEFINE_DEVICE_TYPE(BIOSTEST_CARD, bios_test::bios_card_device, "bioscard", "BIOS Card")
+DEFINE_DEVICE_TYPE(BIOSTEST_SLOT, bios_test::bios_slot_device, "biosslot", "BIOS Slot")
+
+namespace bios_test {
+
+compact_rom_entry const card_roms[] = {
+	romdef::default_bios("new"),
+	romdef::system_bios(1, "old", "Old firmware"),
+	romdef::system_bios(2, "new", "New firmware"),
+	romdef::end() };
+
+bios_card_device::bios_card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, BIOSTEST_CARD, tag, owner, clock)
+{
+}
+
+compact_rom_entry const *bios_card_device::rom_definition() const { return card_roms; }
+
+bios_slot_device::bios_slot_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, BIOSTEST_SLOT, tag, owner, clock)
+	, device_slot_interface(mconfig, *this)
+{
+}
+
+void configuration(machine_config &config, device_t &owner)
+{
+	auto *const slot = static_cast<bios_slot_device *>(config.add_device_by_type("bus", BIOSTEST_SLOT, 0));
+	slot->add_card_option("fw", BIOSTEST_CARD);
+	slot->set_default_option("fw");
+}
+
+game_driver const system{ BIOSTEST_ROOT, "0", "2026", "Tests", &configuration, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "biostest" };
+
+} // namespace bios_test
 
 namespace {
 
@@ -382,6 +443,24 @@ TEST_F(NabuSettings, BiosSelectionWrapsAndRestoresTheDefault)
 	select("Reset");
 	h.press(ITEM_ID_ENTER);
 	EXPECT_TRUE(h.machine().hard_reset_pending());
+}
+
+TEST_F(SettingsMenus, ACardsBiosGoesToItsSlotOption)
+{
+	h.options.select_system(&bios_test::system);
+	h.start(bios_test::system);
+	open(std::make_unique<ui::menu_bios_selection>(h.ui(), h.container()));
+	// the root has no BIOS choices: only the card is listed
+	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("bus:fw = New firmware", "---", "Reset", "Return to Previous Menu"));
+	select("bus:fw");
+	h.press(ITEM_ID_RIGHT);
+	h.frame();
+	EXPECT_EQ("Old firmware", subtext("bus:fw"));
+	slot_option const *const slot = h.machine().options().slot_option_by_name("bus");
+	ASSERT_NE(nullptr, slot);
+	EXPECT_EQ("0", slot->bios());
+	EXPECT_EQ("fw", slot->specified_value());
+	EXPECT_STREQ("", h.machine().options().value_text("bios"));
 }
 
 } // anonymous namespace
