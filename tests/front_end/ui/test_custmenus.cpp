@@ -313,8 +313,13 @@ TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
 	vorn_test::scratch_folder here;
 	std::filesystem::create_directories(here.file("games"));
 	std::filesystem::create_directories(here.file("Gold"));
-	std::filesystem::path const before = std::filesystem::current_path();
-	std::filesystem::current_path(here.path());
+	// the program's current folder, put back however the test ends
+	struct folder_change
+	{
+		explicit folder_change(std::string const &to) : before(std::filesystem::current_path()) { std::filesystem::current_path(to); }
+		~folder_change() { std::filesystem::current_path(before); }
+		std::filesystem::path before;
+	} const change(here.path());
 	std::string const root = std::filesystem::current_path().string();
 	h.start(ui_test::test_system());
 	h.ui().options().assign_value("historypath", "dats", OPTION_PRIORITY_CMDLINE);
@@ -338,7 +343,6 @@ TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
 	type(U"\t");
 	h.frame();
 	EXPECT_EQ("dats;" + root + "/games", std::string(h.ui().options().value_text("historypath")));
-	std::filesystem::current_path(before);
 }
 
 } // anonymous namespace

@@ -380,6 +380,28 @@ TEST_F(PluginMenus, TheTextListFollowsTheBuiltInOrder)
 	EXPECT_EQ("exported", menu.free_base_name(".xml"));
 }
 
+TEST_F(PluginMenus, XmlExportsWithAndWithoutDevices)
+{
+	vorn_test::scratch_folder folder;
+	h.start(ui_test::test_system());
+	h.ui().options().assign_value("ui_path", folder.path(), OPTION_PRIORITY_CMDLINE);
+	int const nabu = system_list::find_index("nabupc");
+	ASSERT_GE(nabu, 0);
+	open(std::make_unique<ui::menu_export>(h.ui(), h.container(), std::vector<game_driver const *>{ &system_list::driver(nabu) }));
+	select("Export list in XML format (like -listxml)");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_EQ("exported.xml saved in UI settings folder.", vorn_ui_manager::popup_text());
+	select("Export list in XML format (like -listxml, but exclude devices)");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_EQ("exported_0000.xml saved in UI settings folder.", vorn_ui_manager::popup_text());
+	std::string const with = folder.read("exported.xml");
+	std::string const without = folder.read("exported_0000.xml");
+	EXPECT_THAT(with, HasSubstr("name=\"nabupc\""));
+	EXPECT_THAT(without, HasSubstr("name=\"nabupc\""));
+	EXPECT_THAT(with, HasSubstr("isdevice=\"yes\""));
+	EXPECT_THAT(without, testing::Not(HasSubstr("isdevice=\"yes\"")));
+}
+
 TEST_F(PluginMenus, AnEmptyListGivesTheHeaderAlone)
 {
 	vorn_test::scratch_folder folder;
