@@ -26,39 +26,6 @@ namespace {
 class CustomMenus : public ::testing::Test
 {
 protected:
-	void open(std::unique_ptr<ui::menu> &&menu)
-	{
-		h.menus().push_menu(std::move(menu));
-		h.ui().activate_menu_ui();
-		h.frame();
-	}
-
-	void select(std::string const &text)
-	{
-		ui::menu *const top = h.top_menu();
-		ASSERT_NE(nullptr, top);
-		int const index = index_of(*top, text);
-		ASSERT_GE(index, 0) << text;
-		top->set_selected_index(index);
-	}
-
-	std::string subtext(std::string const &text)
-	{
-		ui::menu *const top = h.top_menu();
-		int const index = top ? index_of(*top, text) : -1;
-		return (index >= 0) ? top->items()[index].subtext : std::string("<none>");
-	}
-
-	void type(std::u32string const &text)
-	{
-		for (char32_t ch : text)
-		{
-			h.machine().ui_input().queue_char(h.target, ch);
-			h.frame();
-		}
-		h.frame();
-	}
-
 	ui_test::ui_harness h;
 };
 
@@ -78,14 +45,14 @@ TEST_F(CustomMenus, LanguagesAreListedByTheirDisplayNames)
 	h.start(ui_test::test_system());
 	auto menu = std::make_unique<ui::menu_custom_ui>(h.ui(), h.container(), std::function<void ()>());
 	EXPECT_THAT(menu->languages(), ElementsAre("[built-in]", "de", "fr", "pt (BR)", "Zh (cn)"));
-	open(std::move(menu));
-	EXPECT_EQ("pt (BR)", subtext("Language"));
+	h.open_menu(std::move(menu));
+	EXPECT_EQ("pt (BR)", h.row_subtext("Language"));
 
 	// clear goes back to the built-in texts; closing writes an empty language
-	select("Language");
+	ASSERT_TRUE(h.select_row("Language"));
 	h.press(ITEM_ID_DEL);
 	h.frame();
-	EXPECT_EQ("[built-in]", subtext("Language"));
+	EXPECT_EQ("[built-in]", h.row_subtext("Language"));
 	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, h.top_menu()->items()[index_of(*h.top_menu(), "Language")].flags);
 	h.press(ITEM_ID_ESC);
 	EXPECT_STREQ("", h.machine().options().value_text("language"));
@@ -97,13 +64,13 @@ TEST_F(CustomMenus, HideBothIsWrittenWhenTheMenuCloses)
 	selection_reload_requested = false;
 	h.start(ui_test::test_system());
 	bool called = false;
-	open(std::make_unique<ui::menu_custom_ui>(h.ui(), h.container(), [&called] () { called = true; }));
-	EXPECT_EQ("Show All", subtext("Show Side Panels"));
-	select("Show Side Panels");
+	h.open_menu(std::make_unique<ui::menu_custom_ui>(h.ui(), h.container(), [&called] () { called = true; }));
+	EXPECT_EQ("Show All", h.row_subtext("Show Side Panels"));
+	ASSERT_TRUE(h.select_row("Show Side Panels"));
 	for (int i = 0; i < 4; ++i)
 		h.press(ITEM_ID_RIGHT);
 	h.frame();
-	EXPECT_EQ("Hide Both", subtext("Show Side Panels"));
+	EXPECT_EQ("Hide Both", h.row_subtext("Show Side Panels"));
 	EXPECT_EQ(3, selection_panel_mode);
 	EXPECT_EQ(0, h.ui().options().value_integer("hide_main_panel"));
 	h.press(ITEM_ID_ESC);
@@ -122,22 +89,22 @@ TEST_F(CustomMenus, HideBothIsWrittenWhenTheMenuCloses)
 TEST_F(CustomMenus, InfoTextSizeStepsByHundredths)
 {
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_font_ui>(h.ui(), h.container(), std::function<void (bool)>()));
-	EXPECT_EQ("0.75", subtext("Infos text size"));
-	select("Infos text size");
+	h.open_menu(std::make_unique<ui::menu_font_ui>(h.ui(), h.container(), std::function<void (bool)>()));
+	EXPECT_EQ("0.75", h.row_subtext("Infos text size"));
+	ASSERT_TRUE(h.select_row("Infos text size"));
 	std::vector<std::string> shown;
 	for (int i = 0; i < 5; ++i)
 	{
 		h.press(ITEM_ID_LEFT);
 		h.frame();
-		shown.push_back(subtext("Infos text size"));
+		shown.push_back(h.row_subtext("Infos text size"));
 	}
 	EXPECT_THAT(shown, ElementsAre("0.70", "0.65", "0.60", "0.55", "0.50"));
 	// down to the minimum: the left arrow goes at 0.20, the option takes every value
 	for (int i = 0; i < 10; ++i)
 		h.press(ITEM_ID_LEFT);
 	h.frame();
-	EXPECT_EQ("0.20", subtext("Infos text size"));
+	EXPECT_EQ("0.20", h.row_subtext("Infos text size"));
 	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, h.top_menu()->items()[index_of(*h.top_menu(), "Infos text size")].flags);
 	h.press(ITEM_ID_ESC);
 	EXPECT_FLOAT_EQ(0.20f, h.ui().options().value_float("infos_text_size"));
@@ -149,11 +116,11 @@ TEST_F(CustomMenus, FontMarkersOpenBoldAndItalic)
 	h.options.assign_value("uifont", "[B]X[i]", OPTION_PRIORITY_CMDLINE);
 	h.start(ui_test::test_system());
 	bool changed = false;
-	open(std::make_unique<ui::menu_font_ui>(h.ui(), h.container(), [&changed] (bool c) { changed = c; }));
-	EXPECT_EQ("X Sans", subtext("UI Font"));
-	EXPECT_EQ("On", subtext("Bold"));
-	EXPECT_EQ("On", subtext("Italic"));
-	select("Lines");
+	h.open_menu(std::make_unique<ui::menu_font_ui>(h.ui(), h.container(), [&changed] (bool c) { changed = c; }));
+	EXPECT_EQ("X Sans", h.row_subtext("UI Font"));
+	EXPECT_EQ("On", h.row_subtext("Bold"));
+	EXPECT_EQ("On", h.row_subtext("Italic"));
+	ASSERT_TRUE(h.select_row("Lines"));
 	h.press(ITEM_ID_RIGHT);
 	h.press(ITEM_ID_ESC);
 	EXPECT_TRUE(changed);
@@ -172,14 +139,14 @@ protected:
 	ColourMenus()
 	{
 		h.start(ui_test::test_system());
-		open(std::make_unique<ui::menu_colors_ui>(h.ui(), h.container()));
+		h.open_menu(std::make_unique<ui::menu_colors_ui>(h.ui(), h.container()));
 		colours = dynamic_cast<ui::menu_colors_ui *>(h.top_menu());
 	}
 
 	// the colour editor of an item of the colours menu
 	void edit(std::string const &item)
 	{
-		select(item);
+		ASSERT_TRUE(h.select_row(item));
 		h.press(ITEM_ID_ENTER);
 	}
 
@@ -195,27 +162,27 @@ TEST_F(ColourMenus, TypedDigitsAreClampedAndPadded)
 	ASSERT_TRUE(h.save_png("ui_pictures/colours.png"));
 	edit("Normal text");
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("ARGB Settings", "Alpha = 255", "Red = 255", "Green = 255", "Blue = 255", "---", "Choose from palette", "---", "Return to Previous Menu"));
-	select("Red");
+	ASSERT_TRUE(h.select_row("Red"));
 	h.press(ITEM_ID_LEFT);
 	h.frame();
-	EXPECT_EQ("254", subtext("Red"));
+	EXPECT_EQ("254", h.row_subtext("Red"));
 
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_EQ("_", subtext("Red"));
-	type(U"3x00");      // a letter is refused, a fourth digit too
-	type(U"9");
-	EXPECT_EQ("300_", subtext("Red"));
+	EXPECT_EQ("_", h.row_subtext("Red"));
+	h.type_text(U"3x00");      // a letter is refused, a fourth digit too
+	h.type_text(U"9");
+	EXPECT_EQ("300_", h.row_subtext("Red"));
 	h.press(ITEM_ID_ESC);    // cancel does not leave while typing
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_EQ("255", subtext("Red"));
+	EXPECT_EQ("255", h.row_subtext("Red"));
 
 	h.press(ITEM_ID_ENTER);
-	type(U"07");
+	h.type_text(U"07");
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_EQ("  7", subtext("Red"));
+	EXPECT_EQ("  7", h.row_subtext("Red"));
 	EXPECT_EQ(0xff07ffffu, colours->colours()[15].value);
 	h.frame();
 	ASSERT_TRUE(h.save_png("ui_pictures/colour_editor.png"));
@@ -225,18 +192,18 @@ TEST_F(ColourMenus, ThePaletteSetsTheWholeColour)
 {
 	edit("Border");
 	ui::menu *const editor = h.top_menu();
-	select("Choose from palette");
+	ASSERT_TRUE(h.select_row("Choose from palette"));
 	h.press(ITEM_ID_ENTER);
-	select("Violet");
-	EXPECT_EQ("FF8F00FF", subtext("Violet"));
+	ASSERT_TRUE(h.select_row("Violet"));
+	EXPECT_EQ("FF8F00FF", h.row_subtext("Violet"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	ASSERT_EQ(editor, h.top_menu());
 	EXPECT_EQ("Choose from palette", h.top_menu()->selected_entry()->text);
-	EXPECT_EQ("255", subtext("Alpha"));
-	EXPECT_EQ("143", subtext("Red"));
-	EXPECT_EQ("  0", subtext("Green"));
-	EXPECT_EQ("255", subtext("Blue"));
+	EXPECT_EQ("255", h.row_subtext("Alpha"));
+	EXPECT_EQ("143", h.row_subtext("Red"));
+	EXPECT_EQ("  0", h.row_subtext("Green"));
+	EXPECT_EQ("255", h.row_subtext("Blue"));
 	EXPECT_EQ(0xff8f00ffu, colours->colours()[2].value);
 }
 
@@ -245,8 +212,8 @@ TEST_F(ColourMenus, RestoreDefaultsWritesAllSixteenOnClose)
 	for (char const *const name : { "ui_bg_color", "ui_text_color", "ui_unavail_color" })
 		h.ui().options().assign_value(name, "12345678", OPTION_PRIORITY_CMDLINE);
 	h.menus().clear_stack();
-	open(std::make_unique<ui::menu_colors_ui>(h.ui(), h.container()));
-	select("Restore default colors");
+	h.open_menu(std::make_unique<ui::menu_colors_ui>(h.ui(), h.container()));
+	ASSERT_TRUE(h.select_row("Restore default colors"));
 	h.press(ITEM_ID_ENTER);
 	h.press(ITEM_ID_ESC);
 	ui_options const defaults;
@@ -271,16 +238,16 @@ TEST_F(CustomMenus, RemovingAFolderRewritesTheList)
 {
 	h.options.assign_value("rompath", "roms;/a;/b", OPTION_PRIORITY_CMDLINE);
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
-	select("ROMs");
+	h.open_menu(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
+	ASSERT_TRUE(h.select_row("ROMs"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Add Folder", "Remove Folder", "---", "Return to Previous Menu"));
 	EXPECT_THAT(h.text(), HasSubstr("ROMs Folders"));
-	select("Remove Folder");
+	ASSERT_TRUE(h.select_row("Remove Folder"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("roms", "/a", "/b", "---", "Return to Previous Menu"));
-	select("/a");
+	ASSERT_TRUE(h.select_row("/a"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	EXPECT_STREQ("roms;/b", h.machine().options().value_text("rompath"));
@@ -297,10 +264,10 @@ TEST_F(CustomMenus, RemovingAFolderRewritesTheList)
 TEST_F(CustomMenus, FolderHeadingsNameTheKind)
 {
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
+	h.open_menu(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
 	for (auto const &[kind, heading] : { std::pair<char const *, char const *>{ "DATs", "DATs Folders" }, { "UI Settings", "UI Settings Folder" } })
 	{
-		select(kind);
+		ASSERT_TRUE(h.select_row(kind));
 		h.press(ITEM_ID_ENTER);
 		h.frame();
 		EXPECT_THAT(h.text(), HasSubstr(heading));
@@ -323,10 +290,10 @@ TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
 	std::string const root = std::filesystem::current_path().string();
 	h.start(ui_test::test_system());
 	h.ui().options().assign_value("historypath", "dats", OPTION_PRIORITY_CMDLINE);
-	open(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
-	select("DATs");
+	h.open_menu(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
+	ASSERT_TRUE(h.select_row("DATs"));
 	h.press(ITEM_ID_ENTER);
-	select("Add Folder");
+	ASSERT_TRUE(h.select_row("Add Folder"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	EXPECT_THAT(h.text(), HasSubstr(root));
@@ -336,11 +303,11 @@ TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
 
 	// typing moves to the best match; selecting enters the folder
 	h.top_menu()->set_selected_index(0);
-	type(U"gam");
+	h.type_text(U"gam");
 	EXPECT_EQ("games", h.top_menu()->selected_entry()->text);
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	type(U"\t");
+	h.type_text(U"\t");
 	h.frame();
 	EXPECT_EQ("dats;" + root + "/games", std::string(h.ui().options().value_text("historypath")));
 }

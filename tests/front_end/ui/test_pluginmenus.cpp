@@ -65,22 +65,6 @@ protected:
 		return result;
 	}
 
-	void open(std::unique_ptr<ui::menu> &&menu)
-	{
-		h.menus().push_menu(std::move(menu));
-		h.ui().activate_menu_ui();
-		h.frame();
-	}
-
-	void select(std::string const &text)
-	{
-		ui::menu *const top = h.top_menu();
-		ASSERT_NE(nullptr, top);
-		int const index = index_of(*top, text);
-		ASSERT_GE(index, 0) << text;
-		top->set_selected_index(index);
-	}
-
 	ui_test::ui_harness h;
 	vorn_machine_manager *front = nullptr;
 };
@@ -128,7 +112,7 @@ TEST_F(PluginMenus, APluginBuildsItsMenuAndHearsEveryEvent)
 			"Test Menu")
 		)");
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_plugin>(h.ui(), h.container()));
+	h.open_menu(std::make_unique<ui::menu_plugin>(h.ui(), h.container()));
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Test Menu", "---", "Return to Previous Menu"));
 	ui::menu *const list = h.top_menu();
 	h.press(ITEM_ID_ENTER);
@@ -144,7 +128,7 @@ TEST_F(PluginMenus, APluginBuildsItsMenuAndHearsEveryEvent)
 	eval("events = {}");
 	h.machine().ui_input().queue_char(h.target, U'z');
 	h.frame(2);
-	select("Both");
+	ASSERT_TRUE(h.select_row("Both"));
 	h.press(ITEM_ID_LEFT);
 	EXPECT_EQ("4:122\t2:left", eval("return table.concat(events, '\\t')"));
 
@@ -160,7 +144,7 @@ TEST_F(PluginMenus, APluginBuildsItsMenuAndHearsEveryEvent)
 	h.press(ITEM_ID_ENTER);
 	plugin->set_selected_index(-1);
 	ui::menu *const again = h.top_menu();
-	select("Return to Previous Menu");
+	ASSERT_TRUE(h.select_row("Return to Previous Menu"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	EXPECT_NE(again, h.top_menu());
@@ -171,7 +155,7 @@ TEST_F(PluginMenus, ShowMenuOpensThePluginMenuAloneAndPauses)
 {
 	eval(R"(emu.register_menu(function () return false end, function () return { { "Only", "", "" } }, nil, "idle" end, "Shown"))");
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_plugin>(h.ui(), h.container()));
+	h.open_menu(std::make_unique<ui::menu_plugin>(h.ui(), h.container()));
 	h.ui().show_plugin_options_menu("Shown");
 	h.frame();
 	auto *const plugin = dynamic_cast<ui::menu_plugin_opt *>(h.top_menu());
@@ -188,9 +172,9 @@ TEST_F(PluginMenus, PluginsChoiceIsWrittenToPluginIni)
 	list.push_back({ "json", "JSON library", "library", "plugins/json", true });
 	list.push_back({ "data", "Data viewer", "plugin", "plugins/data", true });
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_plugins_configure>(h.ui(), h.container()));
+	h.open_menu(std::make_unique<ui::menu_plugins_configure>(h.ui(), h.container()));
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Hi-score saver = Off", "Data viewer = On", "---", "Return to Previous Menu"));
-	select("Hi-score saver");
+	ASSERT_TRUE(h.select_row("Hi-score saver"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
 	EXPECT_TRUE(list[0].start);
@@ -207,7 +191,7 @@ TEST_F(PluginMenus, OnlyLibrariesMeansNoPluginsFound)
 {
 	front->plugins().plugins().push_back({ "json", "JSON library", "library", "plugins/json", true });
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_plugins_configure>(h.ui(), h.container()));
+	h.open_menu(std::make_unique<ui::menu_plugins_configure>(h.ui(), h.container()));
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("No plugins found", "---", "Return to Previous Menu"));
 }
 
@@ -227,11 +211,11 @@ TEST_F(PluginMenus, TheMainMenuOffersCheatsPluginsAndTheInformationView)
 	ASSERT_NE(rows.end(), video);
 	EXPECT_EQ((std::vector<std::string>{ "Video Options", "Cheat", "Plugin Options", "External DAT View", "---" }), std::vector<std::string>(video, video + 5));
 
-	select("Plugin Options");
+	ASSERT_TRUE(h.select_row("Plugin Options"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_NE(nullptr, dynamic_cast<ui::menu_plugin *>(h.top_menu()));
 	h.press(ITEM_ID_ESC);
-	select("External DAT View");
+	ASSERT_TRUE(h.select_row("External DAT View"));
 	h.press(ITEM_ID_ENTER);
 	auto *const view = dynamic_cast<ui::menu_dats_view *>(h.top_menu());
 	ASSERT_NE(nullptr, view);
@@ -309,7 +293,7 @@ TEST_F(PluginMenus, TheSystemViewShowsThePluginsTabs)
 		)");
 	h.start(ui_test::test_system());
 	ui_system_info const record(ui_test::test_system(), 0, true);
-	open(std::make_unique<ui::menu_dats_view>(h.ui(), h.container(), &record));
+	h.open_menu(std::make_unique<ui::menu_dats_view>(h.ui(), h.container(), &record));
 	auto &view = *static_cast<ui::menu_dats_view *>(h.top_menu());
 	EXPECT_EQ("uitest", eval("return asked"));
 	ASSERT_EQ(2u, view.tabs().size());
@@ -340,7 +324,7 @@ TEST_F(PluginMenus, ASoftwareItemWithoutPluginHasOnlyItsListInfo)
 	software.longname = "A Game";
 	software.listname = "nabupc_flop";
 	software.infotext = "Made in 1984";
-	open(std::make_unique<ui::menu_dats_view>(h.ui(), h.container(), &software));
+	h.open_menu(std::make_unique<ui::menu_dats_view>(h.ui(), h.container(), &software));
 	auto &view = *static_cast<ui::menu_dats_view *>(h.top_menu());
 	ASSERT_EQ(1u, view.tabs().size());
 	EXPECT_EQ("Software List Info", view.tabs()[0].label);
@@ -364,10 +348,10 @@ TEST_F(PluginMenus, TheTextListFollowsTheBuiltInOrder)
 	int const nabu = system_list::find_index("nabupc");
 	ASSERT_GE(nabu, 0);
 	game_driver const &nabupc = system_list::driver(nabu);
-	open(std::make_unique<ui::menu_export>(h.ui(), h.container(), std::vector<game_driver const *>{ &nabupc, &ui_test::test_system(), &nabupc }));
+	h.open_menu(std::make_unique<ui::menu_export>(h.ui(), h.container(), std::vector<game_driver const *>{ &nabupc, &ui_test::test_system(), &nabupc }));
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Export list in XML format (like -listxml)", "Export list in XML format (like -listxml, but exclude devices)",
 			"Export list in TXT format (like -listfull)", "---", "Return to Previous Menu"));
-	select("Export list in TXT format (like -listfull)");
+	ASSERT_TRUE(h.select_row("Export list in TXT format (like -listfull)"));
 	h.press(ITEM_ID_ENTER);
 	// the test system is not built in: left out; NABU PC listed once
 	EXPECT_EQ("Name:             Description:\nnabupc            \"NABU PC\"\n", folder.read("exported.txt"));
@@ -387,11 +371,11 @@ TEST_F(PluginMenus, XmlExportsWithAndWithoutDevices)
 	h.ui().options().assign_value("ui_path", folder.path(), OPTION_PRIORITY_CMDLINE);
 	int const nabu = system_list::find_index("nabupc");
 	ASSERT_GE(nabu, 0);
-	open(std::make_unique<ui::menu_export>(h.ui(), h.container(), std::vector<game_driver const *>{ &system_list::driver(nabu) }));
-	select("Export list in XML format (like -listxml)");
+	h.open_menu(std::make_unique<ui::menu_export>(h.ui(), h.container(), std::vector<game_driver const *>{ &system_list::driver(nabu) }));
+	ASSERT_TRUE(h.select_row("Export list in XML format (like -listxml)"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_EQ("exported.xml saved in UI settings folder.", vorn_ui_manager::popup_text());
-	select("Export list in XML format (like -listxml, but exclude devices)");
+	ASSERT_TRUE(h.select_row("Export list in XML format (like -listxml, but exclude devices)"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_EQ("exported_0000.xml saved in UI settings folder.", vorn_ui_manager::popup_text());
 	std::string const with = folder.read("exported.xml");
@@ -431,7 +415,7 @@ protected:
 		h.at_init = [this] (running_machine &machine) { manager = std::make_unique<cheat_manager>(machine); };
 		h.start(ui_test::test_system());
 		h.ui().set_cheats(manager.get());
-		open(std::make_unique<ui::menu_cheat>(h.ui(), h.container()));
+		h.open_menu(std::make_unique<ui::menu_cheat>(h.ui(), h.container()));
 	}
 	// the machine ends first: its frames call the cheat engine
 	~CheatMenu() override
@@ -452,15 +436,15 @@ TEST_F(CheatMenu, SeparatorsCommentsAndReloading)
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("First = Off", "---", "Second = Off", "---", "Reset All", "Reload All", "Return to Previous Menu"));
 
 	// moving onto a cheat with a comment shows it; onto one without clears it
-	select("Second");
+	ASSERT_TRUE(h.select_row("Second"));
 	h.press(ITEM_ID_UP);
 	EXPECT_EQ("Cheat Comment:\nRead me", vorn_ui_manager::popup_text());
-	select("First");
+	ASSERT_TRUE(h.select_row("First"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
 	EXPECT_EQ("First = On", rows_of(*h.top_menu())[0]);
 
-	select("Reload All");
+	ASSERT_TRUE(h.select_row("Reload All"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	EXPECT_EQ("All cheats reloaded", vorn_ui_manager::popup_text());

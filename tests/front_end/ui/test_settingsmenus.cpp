@@ -92,36 +92,6 @@ namespace {
 class SettingsMenus : public ::testing::Test
 {
 protected:
-	void open(std::unique_ptr<ui::menu> &&menu)
-	{
-		h.menus().push_menu(std::move(menu));
-		h.ui().activate_menu_ui();
-		h.frame();
-	}
-
-	void select(std::string const &text)
-	{
-		ui::menu *const top = h.top_menu();
-		ASSERT_NE(nullptr, top);
-		int const index = index_of(*top, text);
-		ASSERT_GE(index, 0) << text;
-		top->set_selected_index(index);
-	}
-
-	std::string subtext(std::string const &text)
-	{
-		ui::menu *const top = h.top_menu();
-		int const index = top ? index_of(*top, text) : -1;
-		return (index >= 0) ? top->items()[index].subtext : std::string("<none>");
-	}
-
-	u32 flags(std::string const &text)
-	{
-		ui::menu *const top = h.top_menu();
-		int const index = top ? index_of(*top, text) : -1;
-		return (index >= 0) ? top->items()[index].flags : ~u32(0);
-	}
-
 	ui_test::ui_harness h;
 };
 
@@ -150,34 +120,34 @@ TEST_F(SettingsMenus, SampleRateStepsWithinTheTableAndIsWrittenOnClose)
 	h.options.assign_value("compressor", "0", OPTION_PRIORITY_CMDLINE);
 	h.options.assign_value("samples", "0", OPTION_PRIORITY_CMDLINE);
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_sound_options>(h.ui(), h.container()));
+	h.open_menu(std::make_unique<ui::menu_sound_options>(h.ui(), h.container()));
 	// a rate the table lacks shows as 44100
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Sound = On", "Compressor = Off", "Sample Rate = 44100", "Use External Samples = Off", "---", "Return to Previous Menu"));
-	EXPECT_EQ(ARROWS, flags("Sample Rate"));
+	EXPECT_EQ(ARROWS, h.row_flags("Sample Rate"));
 
-	select("Sample Rate");
+	ASSERT_TRUE(h.select_row("Sample Rate"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
-	EXPECT_EQ("48000", subtext("Sample Rate"));
-	EXPECT_EQ(ui::FLAG_LEFT_ARROW, flags("Sample Rate"));
+	EXPECT_EQ("48000", h.row_subtext("Sample Rate"));
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, h.row_flags("Sample Rate"));
 	h.press(ITEM_ID_RIGHT);     // no arrow: nothing past the end
 	h.frame();
-	EXPECT_EQ("48000", subtext("Sample Rate"));
+	EXPECT_EQ("48000", h.row_subtext("Sample Rate"));
 	for (int i = 0; i < 4; ++i)
 		h.press(ITEM_ID_LEFT);
 	h.frame();
-	EXPECT_EQ("11025", subtext("Sample Rate"));
-	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, flags("Sample Rate"));
+	EXPECT_EQ("11025", h.row_subtext("Sample Rate"));
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, h.row_flags("Sample Rate"));
 
 	// the selector's choice shows at once; the option waits for the close
 	ui::menu *const sound = h.top_menu();
 	h.press(ITEM_ID_ENTER);
 	ASSERT_NE(nullptr, dynamic_cast<ui::menu_selector *>(h.top_menu()));
-	select("22050");
+	ASSERT_TRUE(h.select_row("22050"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	ASSERT_EQ(sound, h.top_menu());
-	EXPECT_EQ("22050", subtext("Sample Rate"));
+	EXPECT_EQ("22050", h.row_subtext("Sample Rate"));
 	EXPECT_EQ(96000, h.machine().options().value_integer("samplerate"));
 
 	h.press(ITEM_ID_ESC);
@@ -196,19 +166,19 @@ TEST_F(SettingsMenus, OptionRowsStepByTypeAndRange)
 	h.options.assign_value("frameskip", "10", OPTION_PRIORITY_CMDLINE);
 	h.options.assign_value("speed", "1.0", OPTION_PRIORITY_CMDLINE);
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::advanced_options_table()));
+	h.open_menu(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::advanced_options_table()));
 	ui::menu &menu = *h.top_menu();
 	EXPECT_EQ("Performance Options", menu.items()[0].text);     // the first row is the heading
-	EXPECT_EQ(ui::FLAG_LEFT_ARROW, flags("Frame skip"));
-	select("Frame skip");
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, h.row_flags("Frame skip"));
+	ASSERT_TRUE(h.select_row("Frame skip"));
 	h.press(ITEM_ID_LEFT);
 	h.frame();
-	EXPECT_EQ("9", subtext("Frame skip"));
-	EXPECT_EQ(ARROWS, flags("Frame skip"));
+	EXPECT_EQ("9", h.row_subtext("Frame skip"));
+	EXPECT_EQ(ARROWS, h.row_flags("Frame skip"));
 
 	// without a range: both arrows, steps of one
-	EXPECT_EQ(ARROWS, flags("Coin impulse"));
-	select("Coin impulse");
+	EXPECT_EQ(ARROWS, h.row_flags("Coin impulse"));
+	ASSERT_TRUE(h.select_row("Coin impulse"));
 	int const impulse = h.machine().options().value_integer("coin_impulse");
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
@@ -219,17 +189,17 @@ TEST_F(SettingsMenus, OptionRowsStepByTypeAndRange)
 	EXPECT_EQ(impulse - 1, h.machine().options().value_integer("coin_impulse"));
 
 	// floats step by the minimum, printed with %g
-	select("Speed");
+	ASSERT_TRUE(h.select_row("Speed"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
-	EXPECT_EQ("1.01", subtext("Speed"));
+	EXPECT_EQ("1.01", h.row_subtext("Speed"));
 
 	// select toggles a boolean as the arrows do
-	std::string const throttle = subtext("Throttle");
-	select("Throttle");
+	std::string const throttle = h.row_subtext("Throttle");
+	ASSERT_TRUE(h.select_row("Throttle"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_NE(throttle, subtext("Throttle"));
+	EXPECT_NE(throttle, h.row_subtext("Throttle"));
 	EXPECT_EQ(OPTION_PRIORITY_CMDLINE, h.machine().options().find_entry("throttle")->priority());
 }
 
@@ -237,13 +207,13 @@ TEST_F(SettingsMenus, DeviceAssignmentsStepThroughTheDescriptionsChoices)
 {
 	h.options.assign_value("lightgun_device", "joystick", OPTION_PRIORITY_CMDLINE);
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::input_device_options_table()));
-	EXPECT_EQ(ui::FLAG_LEFT_ARROW, flags("Lightgun Device Assignment"));
-	select("Lightgun Device Assignment");
+	h.open_menu(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::input_device_options_table()));
+	EXPECT_EQ(ui::FLAG_LEFT_ARROW, h.row_flags("Lightgun Device Assignment"));
+	ASSERT_TRUE(h.select_row("Lightgun Device Assignment"));
 	h.press(ITEM_ID_LEFT);
 	h.frame();
 	EXPECT_STREQ("lightgun", h.machine().options().value_text("lightgun_device"));
-	EXPECT_EQ(ARROWS, flags("Lightgun Device Assignment"));
+	EXPECT_EQ(ARROWS, h.row_flags("Lightgun Device Assignment"));
 	// the host providers are not in this option set: their rows are left out
 	EXPECT_EQ(-1, index_of(*h.top_menu(), "Keyboard Input Provider"));
 	EXPECT_EQ("Return to Previous Menu", h.top_menu()->items().back().text);
@@ -252,8 +222,8 @@ TEST_F(SettingsMenus, DeviceAssignmentsStepThroughTheDescriptionsChoices)
 TEST_F(SettingsMenus, TheSelectedOptionsDescriptionIsShownUnderTheMenu)
 {
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::misc_options_table()));
-	select("Cheats");
+	h.open_menu(std::make_unique<ui::submenu>(h.ui(), h.container(), ui::submenu::misc_options_table()));
+	ASSERT_TRUE(h.select_row("Cheats"));
 	h.frame(2);
 	char const *const description = h.machine().options().description_of("cheat");
 	ASSERT_NE(nullptr, description);
@@ -270,17 +240,17 @@ TEST_F(SettingsMenus, GeneralSettingsWithoutPlugins)
 	h.options.assign_value("plugins", "0", OPTION_PRIORITY_CMDLINE);
 	h.start(ui_test::test_system());
 	int closed = 0;
-	open(std::make_unique<ui::menu_simple_game_options>(h.ui(), h.container(), [&closed] () { ++closed; }));
+	h.open_menu(std::make_unique<ui::menu_simple_game_options>(h.ui(), h.container(), [&closed] () { ++closed; }));
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("Video Options", "Sound Options", "Miscellaneous Options", "Input Device Options", "Input Assignments",
 			"Advanced Options", "---", "Input Devices", "---", "Save Settings", "Return to Previous Menu"));
 
 	// the input device options need no fresh selection screen; the others do
 	selection_reload_requested = false;
-	select("Input Device Options");
+	ASSERT_TRUE(h.select_row("Input Device Options"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_FALSE(selection_reload_requested);
 	h.press(ITEM_ID_ESC);
-	select("Sound Options");
+	ASSERT_TRUE(h.select_row("Sound Options"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_TRUE(selection_reload_requested);
 	h.press(ITEM_ID_ESC);
@@ -307,8 +277,8 @@ TEST_F(SettingsMenus, SaveSettingsKeepsTheOneRunOptionsOutOfTheIniFile)
 	h.options.assign_value("speed", "1.5", OPTION_PRIORITY_CMDLINE);
 	h.options.assign_value("plugins", "0", OPTION_PRIORITY_CMDLINE);
 	h.start(ui_test::test_system());
-	open(std::make_unique<ui::menu_simple_game_options>(h.ui(), h.container(), std::function<void ()>()));
-	select("Save Settings");
+	h.open_menu(std::make_unique<ui::menu_simple_game_options>(h.ui(), h.container(), std::function<void ()>()));
+	ASSERT_TRUE(h.select_row("Save Settings"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_EQ("\n    Settings saved    \n\n", vorn_ui_manager::popup_text());
 
@@ -337,14 +307,14 @@ TEST_F(SettingsMenus, TheFullHubStepsTheSystemFilterAndStoresItOnClose)
 	h.options.assign_value("plugins", "0", OPTION_PRIORITY_CMDLINE);
 	h.start(ui_test::test_system());
 	system_filter_set filters;
-	open(std::make_unique<ui::menu_game_options>(h.ui(), h.container(), filters, std::function<void ()>()));
+	h.open_menu(std::make_unique<ui::menu_game_options>(h.ui(), h.container(), filters, std::function<void ()>()));
 	EXPECT_EQ("System Filter", h.top_menu()->items()[0].text);
 	EXPECT_EQ("Unfiltered", h.top_menu()->items()[0].subtext);
 	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, h.top_menu()->items()[0].flags);
 	EXPECT_NE(-1, index_of(*h.top_menu(), "Customize UI"));
 	EXPECT_NE(-1, index_of(*h.top_menu(), "Configure Folders"));
 
-	select("System Filter");
+	ASSERT_TRUE(h.select_row("System Filter"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
 	EXPECT_EQ("Available", h.top_menu()->items()[0].subtext);
@@ -352,7 +322,7 @@ TEST_F(SettingsMenus, TheFullHubStepsTheSystemFilterAndStoresItOnClose)
 
 	h.press(ITEM_ID_ENTER);
 	ASSERT_NE(nullptr, dynamic_cast<ui::menu_selector *>(h.top_menu()));
-	select("Custom Filter");
+	ASSERT_TRUE(h.select_row("Custom Filter"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	EXPECT_EQ("Custom Filter", h.top_menu()->items()[0].subtext);
@@ -384,20 +354,20 @@ TEST_F(NabuSettings, SystemSettingsOfTheNabuPc)
 	h.start(ui_test::test_system());
 	ui_system_info const nabu(driver_nabupc, 0, true);
 	bool favourite = true, changed = true;
-	open(std::make_unique<ui::menu_machine_configure>(h.ui(), h.container(), nabu, [&] (bool f, bool c) { favourite = f; changed = c; }));
-	EXPECT_EQ("4k BIOS (default)", subtext("System"));
-	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, flags("System"));
+	h.open_menu(std::make_unique<ui::menu_machine_configure>(h.ui(), h.container(), nabu, [&] (bool f, bool c) { favourite = f; changed = c; }));
+	EXPECT_EQ("4k BIOS (default)", h.row_subtext("System"));
+	EXPECT_EQ(ui::FLAG_RIGHT_ARROW, h.row_flags("System"));
 	h.frame();
 	EXPECT_THAT(h.text(), HasSubstr("System Settings:"));
 	EXPECT_THAT(h.text(), HasSubstr("NABU PC"));
 
-	select("System");
+	ASSERT_TRUE(h.select_row("System"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
-	EXPECT_EQ("4k BIOS - Floppy support (V14)", subtext("System"));
-	EXPECT_EQ(ARROWS, flags("System"));
+	EXPECT_EQ("4k BIOS - Floppy support (V14)", h.row_subtext("System"));
+	EXPECT_EQ(ARROWS, h.row_flags("System"));
 
-	select("Save System Settings");
+	ASSERT_TRUE(h.select_row("Save System Settings"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_EQ("\n    Settings saved    \n\n", vorn_ui_manager::popup_text());
 	std::string const saved = plain_lines(h.ini.read("nabupc.ini"));
@@ -406,10 +376,10 @@ TEST_F(NabuSettings, SystemSettingsOfTheNabuPc)
 	EXPECT_THAT(saved, HasSubstr("\nrompath "));
 
 	// favourite toggled twice: nothing changed
-	select("Add To Favorites");
+	ASSERT_TRUE(h.select_row("Add To Favorites"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	select("Remove From Favorites");
+	ASSERT_TRUE(h.select_row("Remove From Favorites"));
 	h.press(ITEM_ID_ENTER);
 	h.frame();
 	h.press(ITEM_ID_ESC);
@@ -421,26 +391,26 @@ TEST_F(NabuSettings, SystemSettingsOfTheNabuPc)
 TEST_F(NabuSettings, BiosSelectionWrapsAndRestoresTheDefault)
 {
 	h.start(driver_nabupc);
-	open(std::make_unique<ui::menu_bios_selection>(h.ui(), h.container()));
-	EXPECT_EQ("4k BIOS", subtext("System"));
-	select("System");
+	h.open_menu(std::make_unique<ui::menu_bios_selection>(h.ui(), h.container()));
+	EXPECT_EQ("4k BIOS", h.row_subtext("System"));
+	ASSERT_TRUE(h.select_row("System"));
 	h.press(ITEM_ID_LEFT);
 	h.frame();
-	EXPECT_EQ("8k BIOS - Floppy support (Ver 29)", subtext("System"));
+	EXPECT_EQ("8k BIOS - Floppy support (Ver 29)", h.row_subtext("System"));
 	EXPECT_EQ(5, h.machine().root_device().system_bios());
 	EXPECT_EQ(4, h.machine().options().value_integer("bios"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
-	EXPECT_EQ("4k BIOS", subtext("System"));
+	EXPECT_EQ("4k BIOS", h.row_subtext("System"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
 	EXPECT_EQ(2, h.machine().root_device().system_bios());
 	h.press(ITEM_ID_ENTER);
 	h.frame();
-	EXPECT_EQ("4k BIOS", subtext("System"));
+	EXPECT_EQ("4k BIOS", h.row_subtext("System"));
 	EXPECT_EQ(0, h.machine().options().value_integer("bios"));
 	EXPECT_FALSE(h.machine().hard_reset_pending());
-	select("Reset");
+	ASSERT_TRUE(h.select_row("Reset"));
 	h.press(ITEM_ID_ENTER);
 	EXPECT_TRUE(h.machine().hard_reset_pending());
 }
@@ -449,13 +419,13 @@ TEST_F(SettingsMenus, ACardsBiosGoesToItsSlotOption)
 {
 	h.options.select_system(&bios_test::system);
 	h.start(bios_test::system);
-	open(std::make_unique<ui::menu_bios_selection>(h.ui(), h.container()));
+	h.open_menu(std::make_unique<ui::menu_bios_selection>(h.ui(), h.container()));
 	// the root has no BIOS choices: only the card is listed
 	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("bus:fw = New firmware", "---", "Reset", "Return to Previous Menu"));
-	select("bus:fw");
+	ASSERT_TRUE(h.select_row("bus:fw"));
 	h.press(ITEM_ID_RIGHT);
 	h.frame();
-	EXPECT_EQ("Old firmware", subtext("bus:fw"));
+	EXPECT_EQ("Old firmware", h.row_subtext("bus:fw"));
 	slot_option const *const slot = h.machine().options().slot_option_by_name("bus");
 	ASSERT_NE(nullptr, slot);
 	EXPECT_EQ("0", slot->bios());

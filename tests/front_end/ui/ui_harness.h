@@ -222,6 +222,56 @@ public:
 	ui::menu::global_state &menus() { return ui::menu::get_global_state(ui()); }
 	ui::menu *top_menu() { return menus().top(); }
 
+	// a menu pushed and shown, one frame drawn
+	void open_menu(std::unique_ptr<ui::menu> &&menu)
+	{
+		menus().push_menu(std::move(menu));
+		ui().activate_menu_ui();
+		frame();
+	}
+
+	// the top menu's row of that text: its index, -1 without one
+	int row_index(std::string const &text)
+	{
+		ui::menu *const top = top_menu();
+		for (int i = 0; top && (i < top->item_count()); ++i)
+			if (top->items()[i].text == text)
+				return i;
+		return -1;
+	}
+
+	// selects the top menu's row of that text; false without one
+	bool select_row(std::string const &text)
+	{
+		int const index = row_index(text);
+		if (index >= 0)
+			top_menu()->set_selected_index(index);
+		return index >= 0;
+	}
+
+	std::string row_subtext(std::string const &text)
+	{
+		int const index = row_index(text);
+		return (index >= 0) ? top_menu()->items()[index].subtext : std::string("<none>");
+	}
+
+	u32 row_flags(std::string const &text)
+	{
+		int const index = row_index(text);
+		return (index >= 0) ? top_menu()->items()[index].flags : ~u32(0);
+	}
+
+	// typed characters, one a frame
+	void type_text(std::u32string const &text)
+	{
+		for (char32_t const ch : text)
+		{
+			machine_ptr->ui_input().queue_char(target, ch);
+			frame();
+		}
+		frame();
+	}
+
 	// where a point of the UI container lies on the UI target, in pixels
 	std::pair<s32, s32> pixel_of(float x, float y) const
 	{
