@@ -6,6 +6,7 @@
 // As a libFuzzer target (-DPLUGIN_FLAGS_LIBFUZZER=ON with clang): each input
 // is one text.
 
+#include "fuzz_support.h"
 #include "osd/output_capture.h"
 
 #include "menu.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-void check(bool condition, char const *what)
-{
-	if (!condition)
-	{
-		std::fprintf(stderr, "broken invariant: %s\n", what);
-		std::abort();
-	}
-}
+using ui_fuzz::check;
 
 int run_once(std::uint8_t const *data, std::size_t size)
 {
