@@ -4,6 +4,7 @@
 
 #include "ui_harness.h"
 #include "ui_ports.h"
+#include "osd/output_capture.h"
 
 #include "catalog.h"
 #include "gameopts.h"
@@ -300,6 +301,20 @@ TEST_F(SettingsMenus, SaveSettingsReportsAnIniFolderItCannotMake)
 	h.ui().save_system_settings();
 	h.frame();
 	EXPECT_EQ("**Error saving vorn.ini**", vorn_ui_manager::popup_text());
+}
+
+TEST_F(SettingsMenus, SaveSettingsLeavesAnIniFileWithErrorsAlone)
+{
+	// a command takes no value: an error, not a warning
+	h.options.create_entry({ "verb" }, "a command", core_options::kind_command);
+	std::string const broken = "speed 1.25\nverb 1\n";
+	h.ini.write("vorn.ini", broken);
+	h.options.assign_value("speed", "1.5", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	vorn_test::output_capture output;
+	h.ui().save_system_settings();
+	EXPECT_EQ("**Error loading vorn.ini**\n", output.error());
+	EXPECT_EQ(broken, h.ini.read("vorn.ini"));
 }
 
 TEST_F(SettingsMenus, TheFullHubStepsTheSystemFilterAndStoresItOnClose)
