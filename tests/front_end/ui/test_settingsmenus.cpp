@@ -9,6 +9,7 @@
 #include "catalog.h"
 #include "gameopts.h"
 #include "optsmenu.h"
+#include "pluginmenu.h"
 #include "selector.h"
 #include "selstate.h"
 #include "vornmgr.h"
@@ -267,6 +268,18 @@ TEST_F(SettingsMenus, GeneralSettingsWithoutPlugins)
 	h.frame();
 	EXPECT_TRUE(h.ini.exists("ui.ini"));
 	EXPECT_EQ(1, closed);
+}
+
+TEST_F(SettingsMenus, GeneralSettingsWithPluginsOpenThePluginChoice)
+{
+	h.options.assign_value("plugins", "1", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	h.open_menu(std::make_unique<ui::menu_simple_game_options>(h.ui(), h.container(), std::function<void ()>()));
+	int const plugins = index_of(*h.top_menu(), "Plugins");
+	ASSERT_EQ(index_of(*h.top_menu(), "Advanced Options") + 1, plugins);
+	ASSERT_TRUE(h.select_row("Plugins"));
+	h.press(ITEM_ID_ENTER);
+	EXPECT_NE(nullptr, dynamic_cast<ui::menu_plugins_configure *>(h.top_menu()));
 }
 
 TEST_F(SettingsMenus, SaveSettingsKeepsTheOneRunOptionsOutOfTheIniFile)
