@@ -78,7 +78,11 @@ char const *kind_label(int row) { return lang_translate_in_context("path-option"
 std::string folder_option_value(vorn_ui_manager &ui, int row)
 {
 	char const *const name = FOLDER_KINDS[row].option;
-	char const *const value = ui.options().has_option(name) ? ui.options().value_text(name) : ui.machine().options().value_text(name);
+	char const *value = nullptr;
+	if (ui.options().has_option(name))
+		value = ui.options().value_text(name);
+	else if (ui.machine().options().has_option(name))
+		value = ui.machine().options().value_text(name);
 	return value ? value : "";
 }
 
@@ -118,7 +122,7 @@ void write_folder_option(vorn_ui_manager &ui, int row, std::string const &text)
 		{
 			ui.options().assign_value(name, text, OPTION_PRIORITY_CMDLINE);
 		}
-		else
+		else if (ui.machine().options().has_option(name))
 		{
 			emu_options &options = ui.machine().options();
 			char const *const current = options.value_text(name);

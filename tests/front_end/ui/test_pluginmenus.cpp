@@ -142,7 +142,6 @@ TEST_F(PluginMenus, APluginBuildsItsMenuAndHearsEveryEvent)
 
 	// "Return to Previous Menu" closes the plugin menu only
 	h.press(ITEM_ID_ENTER);
-	plugin->set_selected_index(-1);
 	ui::menu *const again = h.top_menu();
 	ASSERT_TRUE(h.select_row("Return to Previous Menu"));
 	h.press(ITEM_ID_ENTER);
