@@ -361,6 +361,29 @@ TEST_F(SettingsMenus, TheFullHubStepsTheSystemFilterAndStoresItOnClose)
 }
 
 
+TEST_F(SettingsMenus, ConfiguringTheCustomFilterWritesItsFile)
+{
+	vorn_test::scratch_folder folder;
+	h.options.assign_value("plugins", "0", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	h.ui().options().assign_value("ui_path", folder.path(), OPTION_PRIORITY_CMDLINE);
+	system_filter_set filters;
+	filters.set_current_type(ui::machine_filter::CUSTOM);
+	h.open_menu(std::make_unique<ui::menu_game_options>(h.ui(), h.container(), filters, std::function<void ()>()));
+	ui::menu *const hub = h.top_menu();
+	ASSERT_EQ("<set up filters>", hub->items()[1].subtext);
+	hub->set_selected_index(1);
+	h.press(ITEM_ID_ENTER);
+	ASSERT_NE(hub, h.top_menu());
+	h.press(ITEM_ID_ESC);
+	h.frame();
+	EXPECT_EQ(hub, h.top_menu());
+	EXPECT_TRUE(folder.exists("custom_vorn_filter.ini"));
+	// the hub goes before the filter data it refers to
+	h.menus().clear_stack();
+	h.frame();
+}
+
 //**************************************************************************
 //  PER-SYSTEM SETTINGS
 //**************************************************************************
