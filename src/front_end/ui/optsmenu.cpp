@@ -29,8 +29,11 @@ std::unique_ptr<emu_options> make_option_set_like(emu_options const &model, u32 
 			if (entry->description() && !result->has_header(entry->description()))
 				result->insert_header(entry->description());
 		}
-		else if (!entry->names().empty() && !result->has_option(entry->names().front()))
+		else if (!entry->names().empty() && dynamic_cast<core_options::simple_entry const *>(entry.get())
+				&& (entry->names().front().front() != '<') && !result->has_option(entry->names().front()))
 		{
+			// plain table options only: the system's slot, image and
+			// software options belong to the model's own system
 			std::vector<std::string> names = entry->names();
 			char const *const def = entry->default_value();
 			result->create_entry(std::move(names), entry->description(), entry->type(), def ? def : "",

@@ -439,6 +439,20 @@ TEST_F(NabuSettings, SystemSettingsOfTheNabuPc)
 	EXPECT_FALSE(changed);
 }
 
+TEST_F(NabuSettings, SaveSettingsLeavesTheSystemsSlotsOut)
+{
+	h.start(driver_nabupc);
+	// as the command line does: the system's slots become options
+	h.options.select_system(&driver_nabupc);
+	h.options.slot_option_by_name("option1")->specify("fdc");
+	ASSERT_TRUE(h.options.has_option("option1"));
+	h.ui().save_system_settings();
+	std::string const saved = plain_lines(h.ini.read("vorn.ini"));
+	EXPECT_THAT(saved, HasSubstr("\nrompath "));
+	EXPECT_THAT(saved, Not(HasSubstr("option1")));
+	EXPECT_THAT(saved, Not(HasSubstr("fdc")));
+}
+
 TEST_F(NabuSettings, BiosSelectionWrapsAndRestoresTheDefault)
 {
 	h.start(driver_nabupc);
