@@ -23,6 +23,14 @@ using ui_test::rows_of;
 
 namespace {
 
+// the program's current folder, put back however the test ends
+struct folder_change
+{
+	explicit folder_change(std::string const &to) : before(std::filesystem::current_path()) { std::filesystem::current_path(to); }
+	~folder_change() { std::filesystem::current_path(before); }
+	std::filesystem::path before;
+};
+
 class CustomMenus : public ::testing::Test
 {
 protected:
@@ -128,6 +136,26 @@ TEST_F(CustomMenus, FontMarkersOpenBoldAndItalic)
 	EXPECT_EQ(31, h.ui().options().value_integer("font_rows"));
 }
 
+
+TEST_F(CustomMenus, TheDefaultFontHasNoBoldOrItalic)
+{
+	h.osd.font_families = { { "Arial", "Arial" } };
+	h.options.assign_value("uifont", "[b]Arial", OPTION_PRIORITY_CMDLINE);
+	h.start(ui_test::test_system());
+	h.open_menu(std::make_unique<ui::menu_font_ui>(h.ui(), h.container(), std::function<void (bool)>()));
+	EXPECT_EQ("On", h.row_subtext("Bold"));
+	EXPECT_EQ("Off", h.row_subtext("Italic"));
+	ASSERT_TRUE(h.select_row("UI Font"));
+	h.press(ITEM_ID_ENTER);
+	ASSERT_TRUE(h.select_row("default"));
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_EQ("default", h.row_subtext("UI Font"));
+	EXPECT_EQ(-1, h.row_index("Bold"));
+	EXPECT_EQ(-1, h.row_index("Italic"));
+	h.press(ITEM_ID_ESC);
+	EXPECT_STREQ("default", h.machine().options().value_text("uifont"));
+}
 
 //**************************************************************************
 //  COLOURS
@@ -280,13 +308,7 @@ TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
 	vorn_test::scratch_folder here;
 	std::filesystem::create_directories(here.file("games"));
 	std::filesystem::create_directories(here.file("Gold"));
-	// the program's current folder, put back however the test ends
-	struct folder_change
-	{
-		explicit folder_change(std::string const &to) : before(std::filesystem::current_path()) { std::filesystem::current_path(to); }
-		~folder_change() { std::filesystem::current_path(before); }
-		std::filesystem::path before;
-	} const change(here.path());
+	folder_change const change(here.path());
 	std::string const root = std::filesystem::current_path().string();
 	h.start(ui_test::test_system());
 	h.ui().options().assign_value("historypath", "dats", OPTION_PRIORITY_CMDLINE);
@@ -310,6 +332,27 @@ TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
 	h.type_text(U"\t");
 	h.frame();
 	EXPECT_EQ("dats;" + root + "/games", std::string(h.ui().options().value_text("historypath")));
+}
+
+TEST_F(CustomMenus, AFolderThatCannotBeListedLeavesTheDrives)
+{
+	vorn_test::scratch_folder here;
+	std::filesystem::create_directories(here.file("gone"));
+	folder_change const change(here.file("gone"));
+	std::filesystem::remove(here.file("gone"));
+	h.start(ui_test::test_system());
+	h.open_menu(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
+	ASSERT_TRUE(h.select_row("Cheat Files"));
+	h.press(ITEM_ID_ENTER);
+	ASSERT_TRUE(h.select_row("Add Folder"));
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_THAT(rows_of(*h.top_menu()), ElementsAre("/ = [DRIVE]", "---", "Return to Previous Menu"));
+	// the drive leads on
+	ASSERT_TRUE(h.select_row("/"));
+	h.press(ITEM_ID_ENTER);
+	h.frame();
+	EXPECT_NE(-1, h.row_index("tmp"));
 }
 
 } // anonymous namespace
