@@ -69,6 +69,9 @@ public:
 	void set_ui_handler(handler_kind kind, handler_func handler);
 	handler_kind current_handler_kind() const { return m_handler_kind; }
 	void activate_menu_ui();
+	// a plugin's menu alone on the stack (in the UI container), the machine
+	// paused
+	void show_plugin_options_menu(std::string const &menu) override;
 	void ask_to_quit();
 
 	// options and colours
@@ -78,6 +81,9 @@ public:
 	int apply_font_rows();
 	void read_ui_ini();
 	void write_ui_ini();
+	// vorn.ini along "inipath" with the options that differ from it, the
+	// one-run options left as the file held them; a popup tells the outcome
+	void save_system_settings();
 	float target_font_height() const { return m_target_font_height; }
 
 	// drawing
@@ -120,6 +126,9 @@ public:
 	// the cheats of the running machine, or none; the toggle shows its
 	// state as a pop-up
 	cheat_manager *cheats() const;
+	// the cheats of a machine run without the front end's machine manager
+	// (tools and tests)
+	void set_cheats(cheat_manager *cheats) { m_cheats = cheats; }
 	void toggle_cheats();
 
 	// the popup and start-up texts (shared by all machines of the run)
@@ -187,6 +196,7 @@ private:
 	bool m_mouse_show = false;
 	ui_options m_ui_options;
 	ui_colors m_colors;
+	cheat_manager *m_cheats = nullptr;
 	float m_target_font_height = 1.0f / 30.0f;
 	bool m_has_warnings = false;
 	bool m_unthrottle_mute = false;
