@@ -166,6 +166,23 @@ void push_key(SDL_Scancode scancode, bool down)
 	SDL_PushEvent(&event);
 }
 
+// A ready test for the step after a key: true once the host has taken every
+// pushed event and the debugger has drawn a frame since. While the machine
+// runs, the host polls its events only at the machine's own frames, which
+// may come fewer than the debugger's: a release pushed before the press was
+// taken would reach the debugger in the same frame and the press be lost.
+std::function<bool (running_machine &)> events_taken()
+{
+	return [seen_empty = 0] (running_machine &) mutable
+	{
+		if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 0)
+			seen_empty = 0;
+		else
+			++seen_empty;
+		return seen_empty >= 2;
+	};
+}
+
 void push_text(char const *text)
 {
 	SDL_Event event{};
@@ -477,9 +494,9 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 				push_key(SDL_SCANCODE_LCTRL, true);
 				push_key(SDL_SCANCODE_D, true);
 			} },
-		{ "d up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_D, false); } },
-		{ "d down again", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_D, true); } },
-		{ "keys up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_D, false); push_key(SDL_SCANCODE_LCTRL, false); } },
+		{ "d up", events_taken(), [] (running_machine &) { push_key(SDL_SCANCODE_D, false); } },
+		{ "d down again", events_taken(), [] (running_machine &) { push_key(SDL_SCANCODE_D, true); } },
+		{ "keys up", events_taken(), [] (running_machine &) { push_key(SDL_SCANCODE_D, false); push_key(SDL_SCANCODE_LCTRL, false); } },
 		{ "windows open", [] (running_machine &) { return ImGui::FindWindowByName("2: Disassembly") != nullptr; }, [&] (running_machine &machine)
 			{
 				for (char const *title : { "1: Disassembly", "2: Disassembly" })
