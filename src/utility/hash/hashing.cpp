@@ -232,11 +232,10 @@ constexpr char hex_chars[] = "0123456789abcdef";
 } // anonymous namespace
 
 
-void crc16_creator::append(const void *data, std::uint32_t length) noexcept
+namespace {
+
+std::uint16_t crc16_table_form(std::uint16_t crc, const std::uint8_t *bytes, std::uint32_t length) noexcept
 {
-	// every hunk of a compressed CHD is checked with this
-	auto const *bytes = static_cast<const std::uint8_t *>(data);
-	std::uint16_t crc = m_crc;
 	std::uint32_t i = 0;
 	for ( ; i + 16 <= length; i += 16)
 	{
@@ -251,7 +250,115 @@ void crc16_creator::append(const void *data, std::uint32_t length) noexcept
 	}
 	for ( ; i < length; ++i)
 		crc = std::uint16_t((crc << 8) ^ crc16_table[(crc >> 8) ^ bytes[i]]);
-	m_crc = crc;
+	return crc;
+}
+
+#if defined(__x86_64__)
+
+// x^power modulo the CRC polynomial
+constexpr std::uint64_t crc16_power(unsigned power) noexcept
+{
+	std::uint32_t r = 1;
+	for (unsigned i = 0; i < power; ++i)
+	{
+		r <<= 1;
+		if (r & 0x10000)
+			r ^= 0x11021;
+	}
+	return r;
+}
+
+// Carry-less multiplication folding.  The register after n bytes is
+// (M + c x^(8n-16)) x^16 mod P, M the bytes as one polynomial, first byte
+// highest; so the register goes into the first two bytes and the rest is
+// the remainder of one long polynomial.  Each 128-bit lane holds a partial
+// remainder; moving it on by d bits multiplies its two 64-bit halves by
+// x^(d+64) and x^d mod P, which keeps it below 80 bits, and adds the next
+// block.  Four lanes run side by side, are folded into one, and the last
+// 16 bytes of remainder plus the tail go through the table form.
+[[gnu::always_inline, gnu::target("pclmul,ssse3")]] inline __m128i crc16_load(const std::uint8_t *p) noexcept
+{
+	__m128i const byte_order = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+	return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), byte_order);
+}
+
+// lane x^d + next, with by holding x^(d+64) and x^d mod P
+[[gnu::always_inline, gnu::target("pclmul,ssse3")]] inline __m128i crc16_fold(__m128i lane, __m128i by, __m128i next) noexcept
+{
+	return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(lane, by, 0x11), _mm_clmulepi64_si128(lane, by, 0x00)), next);
+}
+
+[[gnu::target("pclmul,ssse3")]] std::uint16_t crc16_folded(std::uint16_t crc, const std::uint8_t *bytes, std::uint32_t length) noexcept
+{
+	__m128i const by512 = _mm_set_epi64x(std::int64_t(crc16_power(512 + 64)), std::int64_t(crc16_power(512)));
+	__m128i const by128 = _mm_set_epi64x(std::int64_t(crc16_power(128 + 64)), std::int64_t(crc16_power(128)));
+	__m128i lane0 = _mm_xor_si128(crc16_load(bytes), _mm_set_epi64x(std::int64_t(std::uint64_t(crc) << 48), 0));
+	__m128i lane1 = crc16_load(bytes + 16);
+	__m128i lane2 = crc16_load(bytes + 32);
+	__m128i lane3 = crc16_load(bytes + 48);
+	std::uint32_t i = 64;
+	for ( ; i + 64 <= length; i += 64)
+	{
+		lane0 = crc16_fold(lane0, by512, crc16_load(bytes + i));
+		lane1 = crc16_fold(lane1, by512, crc16_load(bytes + i + 16));
+		lane2 = crc16_fold(lane2, by512, crc16_load(bytes + i + 32));
+		lane3 = crc16_fold(lane3, by512, crc16_load(bytes + i + 48));
+	}
+	__m128i rest = crc16_fold(crc16_fold(crc16_fold(lane0, by128, lane1), by128, lane2), by128, lane3);
+	for ( ; i + 16 <= length; i += 16)
+		rest = crc16_fold(rest, by128, crc16_load(bytes + i));
+
+	alignas(16) std::uint8_t remainder[16];
+	_mm_store_si128(reinterpret_cast<__m128i *>(remainder), _mm_shuffle_epi8(rest, _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL)));
+	return crc16_table_form(crc16_table_form(0, remainder, 16), bytes + i, length - i);
+}
+
+bool cpu_has_carryless_multiply() noexcept
+{
+	unsigned eax, ebx, ecx, edx;
+	if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+		return false;
+	return (ecx & bit_PCLMUL) && (ecx & bit_SSSE3);
+}
+
+bool const crc16_use_folding = cpu_has_carryless_multiply();
+
+#endif
+
+// below this the table form is as quick
+constexpr std::uint32_t CRC16_FOLD_MINIMUM = 128;
+
+} // anonymous namespace
+
+std::uint16_t crc16_detail::table_form(std::uint16_t crc, const std::uint8_t *data, std::uint32_t length) noexcept
+{
+	return crc16_table_form(crc, data, length);
+}
+
+bool crc16_detail::folded(std::uint16_t &crc, const std::uint8_t *data, std::uint32_t length) noexcept
+{
+#if defined(__x86_64__)
+	if (crc16_use_folding && (length >= 64))
+	{
+		crc = crc16_folded(crc, data, length);
+		return true;
+	}
+#endif
+	return false;
+}
+
+void crc16_creator::append(const void *data, std::uint32_t length) noexcept
+{
+	// every hunk of a compressed CHD is checked with this
+	auto const *bytes = static_cast<const std::uint8_t *>(data);
+#if defined(__x86_64__)
+	if (crc16_use_folding && (length >= CRC16_FOLD_MINIMUM))
+	{
+		m_crc = crc16_folded(m_crc, bytes, length);
+		return;
+	}
+#endif
+	m_crc = crc16_table_form(m_crc, bytes, length);
 }
 
 
