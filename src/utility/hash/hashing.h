@@ -60,8 +60,9 @@ struct sha1_digest
 
 // The CRC-16 in its two forms, so that tests can hold them against each
 // other: sixteen bytes at a time through tables, and folding by carry-less
-// multiplication, which the creator uses for longer data where the
-// processor has it.  folded returns false without it or below 64 bytes.
+// multiplication (128-bit lanes, or 512-bit registers where the processor
+// has them), which the creator uses for longer data where the processor
+// has it.  folded returns false without it or below 64 bytes.
 namespace crc16_detail {
 std::uint16_t table_form(std::uint16_t crc, const std::uint8_t *data, std::uint32_t length) noexcept;
 bool folded(std::uint16_t &crc, const std::uint8_t *data, std::uint32_t length) noexcept;

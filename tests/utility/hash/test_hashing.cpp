@@ -232,7 +232,9 @@ TEST(ChecksumCreators, Crc16FormsAgree)
 	EXPECT_EQ(0xadea, started.finish());
 	std::uint16_t folded = 0;
 	if (crc16_detail::folded(folded, data.data(), 64))
+	{
 		EXPECT_EQ(0x56be, folded);
+	}
 
 	std::uint32_t seed = 7;
 	for (std::uint8_t &byte : data)
@@ -253,7 +255,9 @@ TEST(ChecksumCreators, Crc16FormsAgree)
 				ASSERT_EQ(expected, crc.finish()) << start << ' ' << align << ' ' << length;
 				std::uint16_t fast = start;
 				if (crc16_detail::folded(fast, bytes, length))
+				{
 					ASSERT_EQ(expected, fast) << start << ' ' << align << ' ' << length;
+				}
 			}
 
 	// the table form alone still gives the published check value
