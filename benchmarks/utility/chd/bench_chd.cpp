@@ -5,7 +5,9 @@
 //
 // python_reference.py beside this file times Python's zlib and lzma
 // modules decompressing hunks of the same data one by one, the figures the
-// Deflate and LZMA rates are compared with.
+// Deflate and LZMA rates are compared with.  It prints MB/s (10^6 bytes) of
+// wall-clock time, best of three passes; bytes_per_second here is MiB/s of
+// processor time, so compare 67.108864 / (the Time column in seconds).
 
 #include "chd.h"
 

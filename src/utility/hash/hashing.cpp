@@ -232,11 +232,10 @@ constexpr char hex_chars[] = "0123456789abcdef";
 } // anonymous namespace
 
 
-void crc16_creator::append(const void *data, std::uint32_t length) noexcept
+namespace {
+
+std::uint16_t crc16_table_form(std::uint16_t crc, const std::uint8_t *bytes, std::uint32_t length) noexcept
 {
-	// every hunk of a compressed CHD is checked with this
-	auto const *bytes = static_cast<const std::uint8_t *>(data);
-	std::uint16_t crc = m_crc;
 	std::uint32_t i = 0;
 	for ( ; i + 16 <= length; i += 16)
 	{
@@ -251,7 +250,192 @@ void crc16_creator::append(const void *data, std::uint32_t length) noexcept
 	}
 	for ( ; i < length; ++i)
 		crc = std::uint16_t((crc << 8) ^ crc16_table[(crc >> 8) ^ bytes[i]]);
-	m_crc = crc;
+	return crc;
+}
+
+#if defined(__x86_64__)
+
+// x^power modulo the CRC polynomial
+constexpr std::uint64_t crc16_power(unsigned power) noexcept
+{
+	std::uint32_t r = 1;
+	for (unsigned i = 0; i < power; ++i)
+	{
+		r <<= 1;
+		if (r & 0x10000)
+			r ^= 0x11021;
+	}
+	return r;
+}
+
+// Carry-less multiplication folding.  The register after n bytes is
+// (M + c x^(8n-16)) x^16 mod P, M the bytes as one polynomial, first byte
+// highest; so the register goes into the first two bytes and the rest is
+// the remainder of one long polynomial.  Each 128-bit lane holds a partial
+// remainder; moving it on by d bits multiplies its two 64-bit halves by
+// x^(d+64) and x^d mod P, which keeps it below 80 bits, and adds the next
+// block.  Four lanes run side by side, are folded into one, and the last
+// 16 bytes of remainder plus the tail go through the table form.
+[[gnu::always_inline, gnu::target("pclmul,ssse3")]] inline __m128i crc16_load(const std::uint8_t *p) noexcept
+{
+	__m128i const byte_order = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
+	return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p)), byte_order);
+}
+
+// lane x^d + next, with by holding x^(d+64) and x^d mod P
+[[gnu::always_inline, gnu::target("pclmul,ssse3")]] inline __m128i crc16_fold(__m128i lane, __m128i by, __m128i next) noexcept
+{
+	return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(lane, by, 0x11), _mm_clmulepi64_si128(lane, by, 0x00)), next);
+}
+
+// the lanes' remainder x^(8n) plus n more bytes, the last of them (fewer
+// than 16) through the table form
+[[gnu::target("pclmul,ssse3")]] std::uint16_t crc16_fold_rest(__m128i rest, const std::uint8_t *bytes, std::uint32_t length) noexcept
+{
+	__m128i const by128 = _mm_set_epi64x(std::int64_t(crc16_power(128 + 64)), std::int64_t(crc16_power(128)));
+	std::uint32_t i = 0;
+	for ( ; i + 16 <= length; i += 16)
+		rest = crc16_fold(rest, by128, crc16_load(bytes + i));
+
+	alignas(16) std::uint8_t remainder[16];
+	_mm_store_si128(reinterpret_cast<__m128i *>(remainder), _mm_shuffle_epi8(rest, _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL)));
+	return crc16_table_form(crc16_table_form(0, remainder, 16), bytes + i, length - i);
+}
+
+// four 128-bit lanes, at least 64 bytes
+[[gnu::target("pclmul,ssse3")]] std::uint16_t crc16_folded(std::uint16_t crc, const std::uint8_t *bytes, std::uint32_t length) noexcept
+{
+	__m128i const by512 = _mm_set_epi64x(std::int64_t(crc16_power(512 + 64)), std::int64_t(crc16_power(512)));
+	__m128i const by128 = _mm_set_epi64x(std::int64_t(crc16_power(128 + 64)), std::int64_t(crc16_power(128)));
+	__m128i lane0 = _mm_xor_si128(crc16_load(bytes), _mm_set_epi64x(std::int64_t(std::uint64_t(crc) << 48), 0));
+	__m128i lane1 = crc16_load(bytes + 16);
+	__m128i lane2 = crc16_load(bytes + 32);
+	__m128i lane3 = crc16_load(bytes + 48);
+	std::uint32_t i = 64;
+	for ( ; i + 64 <= length; i += 64)
+	{
+		lane0 = crc16_fold(lane0, by512, crc16_load(bytes + i));
+		lane1 = crc16_fold(lane1, by512, crc16_load(bytes + i + 16));
+		lane2 = crc16_fold(lane2, by512, crc16_load(bytes + i + 32));
+		lane3 = crc16_fold(lane3, by512, crc16_load(bytes + i + 48));
+	}
+	__m128i const rest = crc16_fold(crc16_fold(crc16_fold(lane0, by128, lane1), by128, lane2), by128, lane3);
+	return crc16_fold_rest(rest, bytes + i, length - i);
+}
+
+#define CRC16_WIDE_TARGET gnu::target("avx512f,avx512bw,vpclmulqdq,pclmul,ssse3")
+
+// the same two 64-bit halves in each 128-bit lane
+[[gnu::always_inline, CRC16_WIDE_TARGET]] inline __m512i crc16_each_lane(std::uint64_t high, std::uint64_t low) noexcept
+{
+	return _mm512_set_epi64(std::int64_t(high), std::int64_t(low), std::int64_t(high), std::int64_t(low), std::int64_t(high), std::int64_t(low), std::int64_t(high), std::int64_t(low));
+}
+
+[[gnu::always_inline, CRC16_WIDE_TARGET]] inline __m512i crc16_load_wide(const std::uint8_t *p) noexcept
+{
+	__m512i const byte_order = crc16_each_lane(0x0001020304050607ULL, 0x08090a0b0c0d0e0fULL);
+	return _mm512_shuffle_epi8(_mm512_loadu_si512(p), byte_order);
+}
+
+[[gnu::always_inline, CRC16_WIDE_TARGET]] inline __m512i crc16_fold_wide(__m512i lanes, __m512i by, __m512i next) noexcept
+{
+	return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(lanes, by, 0x11), _mm512_clmulepi64_epi128(lanes, by, 0x00), next, 0x96);
+}
+
+// the same with sixteen 128-bit lanes in four 512-bit registers, at least
+// 256 bytes; the registers fold into one and its four lanes into one
+[[CRC16_WIDE_TARGET]] std::uint16_t crc16_folded_wide(std::uint16_t crc, const std::uint8_t *bytes, std::uint32_t length) noexcept
+{
+	__m512i const by2048 = crc16_each_lane(crc16_power(2048 + 64), crc16_power(2048));
+	__m512i const by512 = crc16_each_lane(crc16_power(512 + 64), crc16_power(512));
+	__m512i lanes0 = _mm512_xor_si512(crc16_load_wide(bytes), _mm512_set_epi64(0, 0, 0, 0, 0, 0, std::int64_t(std::uint64_t(crc) << 48), 0));
+	__m512i lanes1 = crc16_load_wide(bytes + 64);
+	__m512i lanes2 = crc16_load_wide(bytes + 128);
+	__m512i lanes3 = crc16_load_wide(bytes + 192);
+	std::uint32_t i = 256;
+	for ( ; i + 256 <= length; i += 256)
+	{
+		lanes0 = crc16_fold_wide(lanes0, by2048, crc16_load_wide(bytes + i));
+		lanes1 = crc16_fold_wide(lanes1, by2048, crc16_load_wide(bytes + i + 64));
+		lanes2 = crc16_fold_wide(lanes2, by2048, crc16_load_wide(bytes + i + 128));
+		lanes3 = crc16_fold_wide(lanes3, by2048, crc16_load_wide(bytes + i + 192));
+	}
+	__m512i const lanes = crc16_fold_wide(crc16_fold_wide(crc16_fold_wide(lanes0, by512, lanes1), by512, lanes2), by512, lanes3);
+
+	__m128i const by128 = _mm_set_epi64x(std::int64_t(crc16_power(128 + 64)), std::int64_t(crc16_power(128)));
+	alignas(64) __m128i parts[4];
+	_mm512_store_si512(parts, lanes);
+	__m128i const rest = crc16_fold(crc16_fold(crc16_fold(parts[0], by128, parts[1]), by128, parts[2]), by128, parts[3]);
+	return crc16_fold_rest(rest, bytes + i, length - i);
+}
+
+#undef CRC16_WIDE_TARGET
+
+// the widest folding the processor offers, or none; 512-bit registers need
+// the operating system to keep their state as well (which the run-time
+// check of the compiler includes)
+using crc16_fold_function = std::uint16_t (*)(std::uint16_t, const std::uint8_t *, std::uint32_t) noexcept;
+
+crc16_fold_function choose_crc16_folding() noexcept
+{
+	unsigned eax, ebx, ecx, edx;
+	if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_PCLMUL) || !(ecx & bit_SSSE3))
+		return nullptr;
+	__builtin_cpu_init();
+	if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("vpclmulqdq"))
+		return &crc16_folded_wide;
+	return &crc16_folded;
+}
+
+crc16_fold_function const crc16_folding = choose_crc16_folding();
+
+// where the wide form takes over from the narrow one
+constexpr std::uint32_t CRC16_WIDE_MINIMUM = 256;
+
+// folds with whichever form suits the length
+inline std::uint16_t crc16_fold_any(std::uint16_t crc, const std::uint8_t *bytes, std::uint32_t length) noexcept
+{
+	if ((length < CRC16_WIDE_MINIMUM) && (crc16_folding == &crc16_folded_wide))
+		return crc16_folded(crc, bytes, length);
+	return crc16_folding(crc, bytes, length);
+}
+
+#endif
+
+// below this the table form is as quick
+constexpr std::uint32_t CRC16_FOLD_MINIMUM = 128;
+
+} // anonymous namespace
+
+std::uint16_t crc16_detail::table_form(std::uint16_t crc, const std::uint8_t *data, std::uint32_t length) noexcept
+{
+	return crc16_table_form(crc, data, length);
+}
+
+bool crc16_detail::folded(std::uint16_t &crc, const std::uint8_t *data, std::uint32_t length) noexcept
+{
+#if defined(__x86_64__)
+	if (crc16_folding && (length >= 64))
+	{
+		crc = crc16_fold_any(crc, data, length);
+		return true;
+	}
+#endif
+	return false;
+}
+
+void crc16_creator::append(const void *data, std::uint32_t length) noexcept
+{
+	// every hunk of a compressed CHD is checked with this
+	auto const *bytes = static_cast<const std::uint8_t *>(data);
+#if defined(__x86_64__)
+	if (crc16_folding && (length >= CRC16_FOLD_MINIMUM))
+	{
+		m_crc = crc16_fold_any(m_crc, bytes, length);
+		return;
+	}
+#endif
+	m_crc = crc16_table_form(m_crc, bytes, length);
 }
 
 

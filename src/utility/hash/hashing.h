@@ -58,6 +58,16 @@ struct sha1_digest
 	bool operator==(sha1_digest const &) const = default;
 };
 
+// The CRC-16 in its two forms, so that tests can hold them against each
+// other: sixteen bytes at a time through tables, and folding by carry-less
+// multiplication (128-bit lanes, or 512-bit registers where the processor
+// has them), which the creator uses for longer data where the processor
+// has it.  folded returns false without it or below 64 bytes.
+namespace crc16_detail {
+std::uint16_t table_form(std::uint16_t crc, const std::uint8_t *data, std::uint32_t length) noexcept;
+bool folded(std::uint16_t &crc, const std::uint8_t *data, std::uint32_t length) noexcept;
+} // namespace crc16_detail
+
 // CRC-16 with polynomial 0x1021, most significant bit first, no reflection
 // and no final exclusive-or; started at 0xFFFF this is CRC-16/IBM-3740
 class crc16_creator

@@ -218,6 +218,52 @@ TEST(ChecksumCreators, PiecewiseAppendEqualsOneAppend)
 	EXPECT_EQ("a9993e364706816aba3e25717850c26c9cd0d89d", abc.finish().to_text());
 }
 
+TEST(ChecksumCreators, Crc16FormsAgree)
+{
+	// lengths either side of each block size the folding uses (16, 64 and
+	// the point where the creator starts to fold), at every alignment and
+	// from several starting registers; values from Python's binascii.crc_hqx
+	std::vector<std::uint8_t> data(4133 + 16);
+	for (std::size_t i = 0; i < data.size(); ++i)
+		data[i] = std::uint8_t(i * 7 + 3);
+	EXPECT_EQ(0x702a, crc16_creator::simple(data.data(), 4133));
+	crc16_creator started(0x1d0f);
+	started.append(data.data() + 5, 200);
+	EXPECT_EQ(0xadea, started.finish());
+	std::uint16_t folded = 0;
+	if (crc16_detail::folded(folded, data.data(), 64))
+	{
+		EXPECT_EQ(0x56be, folded);
+	}
+
+	std::uint32_t seed = 7;
+	for (std::uint8_t &byte : data)
+		byte = std::uint8_t((seed = seed * 1664525 + 1013904223) >> 24);
+	std::vector<std::uint32_t> lengths;
+	for (std::uint32_t length = 0; length <= 300; ++length)
+		lengths.push_back(length);
+	for (std::uint32_t length : { 511u, 512u, 513u, 1023u, 4095u, 4096u, 4097u, 4133u })
+		lengths.push_back(length);
+	for (std::uint16_t start : { std::uint16_t(0xffff), std::uint16_t(0), std::uint16_t(0x8408) })
+		for (std::size_t align = 0; align < 16; ++align)
+			for (std::uint32_t length : lengths)
+			{
+				std::uint8_t const *const bytes = data.data() + align;
+				std::uint16_t const expected = crc16_detail::table_form(start, bytes, length);
+				crc16_creator crc(start);
+				crc.append(bytes, length);
+				ASSERT_EQ(expected, crc.finish()) << start << ' ' << align << ' ' << length;
+				std::uint16_t fast = start;
+				if (crc16_detail::folded(fast, bytes, length))
+				{
+					ASSERT_EQ(expected, fast) << start << ' ' << align << ' ' << length;
+				}
+			}
+
+	// the table form alone still gives the published check value
+	EXPECT_EQ(0x29b1, crc16_detail::table_form(0xffff, reinterpret_cast<const std::uint8_t *>("123456789"), 9));
+}
+
 TEST(ChecksumCreators, TextForms)
 {
 	EXPECT_EQ("0000001f", crc32_value{ 0x1f }.to_text());
