@@ -39,10 +39,10 @@ shader_cache::~shader_cache()
 	m_shaders.clear();
 }
 
-std::string shader_cache::folder_for_backend(core_options const &options)
+char const *shader_cache::backend_folder(bgfx::RendererType::Enum type)
 {
 	char const *folder;
-	switch (bgfx::getRendererType())
+	switch (type)
 	{
 	case bgfx::RendererType::Noop:
 	case bgfx::RendererType::Direct3D9:
@@ -68,8 +68,14 @@ std::string shader_cache::folder_for_backend(core_options const &options)
 		folder = "spirv";
 		break;
 	default:
-		throw emu_fatalerror("Unknown BGFX renderer type %d", int(bgfx::getRendererType()));
+		throw emu_fatalerror("Unknown BGFX renderer type %d", int(type));
 	}
+	return folder;
+}
+
+std::string shader_cache::folder_for_backend(core_options const &options)
+{
+	char const *const folder = backend_folder(bgfx::getRendererType());
 	char const *const path = options.value_text("bgfx_path");
 	return osd_expand_environment(std::string(path ? path : "") + "/shaders/" + folder + "/");
 }

@@ -20,6 +20,8 @@ public:
 
 	// the folder of the running back end; fatal for a back end that has none
 	static std::string folder_for_backend(core_options const &options);
+	// the folder name of a back end; fatal for one that has none
+	static char const *backend_folder(bgfx::RendererType::Enum type);
 	// "<name>.bin" in that folder (the name may hold sub-folders); a name
 	// already held gives the held handle.  Invalid, with a message, when the
 	// file cannot be read whole.

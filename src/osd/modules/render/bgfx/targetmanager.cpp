@@ -9,8 +9,13 @@
 
 target_registry::~target_registry()
 {
+	// the texture registry outlives this one and must not reach the targets
 	for (auto &entry : m_targets)
+	{
+		if (entry.second && m_textures.provider(entry.first) == entry.second)
+			m_textures.remove_provider(entry.first);
 		delete entry.second;
+	}
 }
 
 bgfx_target *target_registry::create_target(std::string const &name, bgfx::TextureFormat::Enum format, std::uint16_t width,
@@ -28,7 +33,10 @@ bgfx_target *target_registry::create_target(std::string const &name, bgfx::Textu
 bgfx_target *target_registry::create_backbuffer(void *native_window, std::uint16_t width, std::uint16_t height)
 {
 	auto *const target = new bgfx_target(native_window, width, height);
-	m_targets["backbuffer"] = target;
+	// a window's new back buffer replaces its old one, which goes
+	bgfx_target *&entry = m_targets["backbuffer"];
+	delete entry;
+	entry = target;
 	return target;
 }
 
