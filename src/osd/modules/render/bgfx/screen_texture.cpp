@@ -92,9 +92,13 @@ bgfx::Memory const *texture_to_bgra(std::uint32_t format_bits, std::uint32_t wid
 		{
 		case FORMAT_PALETTE16:
 		{
+			// indices without a palette have no colour
 			auto const *const src = static_cast<std::uint16_t const *>(pixels) + std::size_t(y) * rowpixels;
-			for (std::uint32_t x = 0; x < width; ++x)
-				dst[x] = (lut[src[x]] & 0xffffff) | OPAQUE_BLACK;
+			if (lut)
+				for (std::uint32_t x = 0; x < width; ++x)
+					dst[x] = (lut[src[x]] & 0xffffff) | OPAQUE_BLACK;
+			else
+				std::fill_n(dst, width, OPAQUE_BLACK);
 			break;
 		}
 		case FORMAT_RGB32:

@@ -18,7 +18,7 @@ bgfx::Memory const *screen_texture_upload(bgfx::TextureFormat::Enum &format, std
 		std::uint32_t &width_multiplier);
 
 // width x height BGRA8 pixels in a new kit block; rows of a format that has
-// no conversion are opaque black
+// no conversion, and palette indices without a palette, are opaque black
 bgfx::Memory const *texture_to_bgra(std::uint32_t format_bits, std::uint32_t width, std::uint32_t height, std::uint32_t rowpixels,
 		rgb_t const *table, void const *pixels);
 

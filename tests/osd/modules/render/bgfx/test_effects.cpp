@@ -4,6 +4,7 @@
 #include "modules/render/bgfx/effect.h"
 #include "modules/render/bgfx/effectmanager.h"
 #include "modules/render/bgfx/shadermanager.h"
+#include "modules/render/bgfx/statereader.h"
 #include "modules/render/bgfx/uniform.h"
 #include "modules/render/kit/shader_container.h"
 
@@ -13,6 +14,8 @@
 
 #include "emucore.h"
 #include "options.h"
+
+#include <rapidjson/document.h>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +313,36 @@ TEST(bgfx_uniform, values_start_zeroed_and_copies_are_cut_to_the_buffer)
 	for (auto const [type, size] : { std::pair{ bgfx::UniformType::Sampler, 4u }, std::pair{ bgfx::UniformType::Vec4, 16u },
 			std::pair{ bgfx::UniformType::Mat3, 36u }, std::pair{ bgfx::UniformType::Mat4, 64u }, std::pair{ bgfx::UniformType::End, 0u } })
 		EXPECT_EQ(size, bgfx_uniform::size_for_type(type));
+}
+
+TEST(json_reader_base, members_read_with_defaults_and_the_wrong_type_counts_as_absent)
+{
+	rapidjson::Document document;
+	document.Parse(R"({ "half": 2.5, "minus": -2.5, "big": 1e12, "text": "t", "yes": true, "one": 1, "list": [ 1 ] })");
+	ASSERT_FALSE(document.HasParseError());
+	EXPECT_EQ(3, json_reader_base::get_int(document, "half", 0));
+	EXPECT_EQ(-2, json_reader_base::get_int(document, "minus", 0));
+	EXPECT_EQ(2147483647, json_reader_base::get_int(document, "big", 0));
+	EXPECT_EQ(7, json_reader_base::get_int(document, "text", 7));
+	EXPECT_EQ(7, json_reader_base::get_int(document, "absent", 7));
+	EXPECT_EQ(2.5f, json_reader_base::get_float(document, "half", 0));
+	EXPECT_EQ(4.0f, json_reader_base::get_float(document, "list", 4.0f));
+	float out = 0;
+	float const defaults[1] = { 9.0f };
+	json_reader_base::get_floats(document, "absent", &out, defaults, 1);
+	EXPECT_EQ(9.0f, out);
+	EXPECT_EQ("t", json_reader_base::get_string(document, "text", "d"));
+	EXPECT_EQ("d", json_reader_base::get_string(document, "one", "d"));
+	EXPECT_TRUE(json_reader_base::get_bool(document, "yes", false));
+	EXPECT_FALSE(json_reader_base::get_bool(document, "one", true));
+	EXPECT_TRUE(json_reader_base::get_bool(document, "absent", true));
+
+	// reports are printed as they stand, cut to 2047 characters
+	vorn_test::output_capture output;
+	EXPECT_TRUE(json_reader_base::check(true, "not shown"));
+	EXPECT_FALSE(json_reader_base::check(false, "100%s\n"));
+	EXPECT_FALSE(json_reader_base::check(false, std::string(3000, 'x')));
+	EXPECT_EQ("Error: 100%s\n\nError: " + std::string(2047, 'x') + "\n", output.error());
 }
 
 struct folder_case

@@ -107,6 +107,7 @@ TEST_F(screen_texture, palette_indices_take_the_palette_colour_opaque)
 	std::vector<std::uint32_t> palette = { 0x00112233, 0x80445566, 0xffffffff };
 	std::uint16_t const pixels[4] = { 1, 0, 2, 9 };
 	EXPECT_EQ((std::vector<std::uint32_t>{ 0xff445566, 0xff112233, 0xffffffff }), convert(0x10, 3, 1, 4, &palette, pixels));
+	EXPECT_EQ(std::vector<std::uint32_t>(3, 0xff000000), convert(0x10, 3, 1, 4, nullptr, pixels));
 }
 
 TEST_F(screen_texture, yuy16_pairs_and_the_odd_last_pixel)
