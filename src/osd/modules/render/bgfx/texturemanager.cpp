@@ -20,6 +20,29 @@ namespace {
 
 constexpr std::uint64_t NO_ID = ~std::uint64_t(0);
 
+// a render texture's pixels copied unchanged for the kit, with the kit
+// format and texel width that let a shader decode them
+struct raw_pixels
+{
+	raw_pixels(std::uint32_t texture_format, std::uint32_t height, std::uint32_t rowpixels, rgb_t const *palette, void const *pixels)
+	{
+		std::uint32_t divisor = 1, multiplier = 1;
+		memory = screen_texture_upload(format, texture_format, rowpixels, height, palette, pixels, pitch, divisor, multiplier);
+		texel_width = std::uint16_t(rowpixels * multiplier / divisor);
+	}
+
+	// hands the block to the kit
+	void upload(bgfx::TextureHandle handle, std::uint32_t height) const
+	{
+		bgfx::updateTexture2D(handle, 0, 0, 0, 0, texel_width, std::uint16_t(height), memory, pitch);
+	}
+
+	bgfx::TextureFormat::Enum format = bgfx::TextureFormat::BGRA8;
+	bgfx::Memory const *memory = nullptr;
+	std::uint16_t pitch = 0;
+	std::uint16_t texel_width = 0;
+};
+
 } // anonymous namespace
 
 texture_registry::~texture_registry()
@@ -130,15 +153,11 @@ bgfx::TextureHandle texture_registry::create_frame_texture(std::uint32_t format,
 		std::uint32_t rowpixels, rgb_t const *palette, void const *pixels, std::uint32_t seqid, std::uint64_t flags,
 		std::uint64_t unique_id)
 {
-	bgfx::TextureFormat::Enum kit_format = bgfx::TextureFormat::BGRA8;
-	std::uint16_t pitch = 0;
-	std::uint32_t divisor = 1, multiplier = 1;
-	bgfx::Memory const *const memory = screen_texture_upload(kit_format, format, rowpixels, height, palette, pixels, pitch, divisor, multiplier);
-	if (!memory)
+	raw_pixels const raw(format, height, rowpixels, palette, pixels);
+	if (!raw.memory)
 		return bgfx::TextureHandle{};
-	std::uint16_t const texel_width = std::uint16_t(rowpixels * multiplier / divisor);
-	bgfx::TextureHandle const handle = bgfx::createTexture2D(texel_width, std::uint16_t(height), false, 1, kit_format, flags);
-	bgfx::updateTexture2D(handle, 0, 0, 0, 0, texel_width, std::uint16_t(height), memory, pitch);
+	bgfx::TextureHandle const handle = bgfx::createTexture2D(raw.texel_width, std::uint16_t(height), false, 1, raw.format, flags);
+	raw.upload(handle, height);
 	m_frame_textures[unique_id] = frame_texture{ handle, seqid, width, height };
 	return handle;
 }
@@ -146,12 +165,7 @@ bgfx::TextureHandle texture_registry::create_frame_texture(std::uint32_t format,
 void texture_registry::upload_frame_texture(bgfx::TextureHandle handle, std::uint32_t format, std::uint32_t height, std::uint32_t rowpixels,
 		rgb_t const *palette, void const *pixels)
 {
-	bgfx::TextureFormat::Enum kit_format = bgfx::TextureFormat::BGRA8;
-	std::uint16_t pitch = 0;
-	std::uint32_t divisor = 1, multiplier = 1;
-	bgfx::Memory const *const memory = screen_texture_upload(kit_format, format, rowpixels, height, palette, pixels, pitch, divisor, multiplier);
-	if (!memory)
-		return;
-	std::uint16_t const texel_width = std::uint16_t(rowpixels * multiplier / divisor);
-	bgfx::updateTexture2D(handle, 0, 0, 0, 0, texel_width, std::uint16_t(height), memory, pitch);
+	raw_pixels const raw(format, height, rowpixels, palette, pixels);
+	if (raw.memory)
+		raw.upload(handle, height);
 }

@@ -5,6 +5,24 @@
 
 #include <algorithm>
 
+namespace {
+
+// the size, pixels and description of a source (its own record or its
+// working copy), leaving the position and children
+template <typename Node, typename From>
+void take_contents(Node &to, From const &from)
+{
+	to.width = from.width;
+	to.height = from.height;
+	to.hash = from.hash;
+	to.format = from.format;
+	to.rowpixels = from.rowpixels;
+	to.palette = from.palette;
+	to.pixels = from.pixels;
+}
+
+} // anonymous namespace
+
 bool atlas_packer::pack(std::vector<atlas_source> const &sources, std::vector<std::vector<atlas_entry>> &bins, std::int32_t size)
 {
 	m_placed = 0;
@@ -18,13 +36,7 @@ bool atlas_packer::pack(std::vector<atlas_source> const &sources, std::vector<st
 	for (atlas_source const &source : sources)
 	{
 		atlas_node node;
-		node.width = source.width;
-		node.height = source.height;
-		node.hash = source.hash;
-		node.format = source.format;
-		node.rowpixels = source.rowpixels;
-		node.palette = source.palette;
-		node.pixels = source.pixels;
+		take_contents(node, source);
 		m_sources.push_back(node);
 	}
 	std::stable_sort(m_sources.begin(), m_sources.end(), [] (atlas_node const &a, atlas_node const &b)
@@ -120,13 +132,7 @@ void atlas_packer::split(std::int32_t node, std::int32_t source)
 	atlas_node &target = m_nodes[node];
 	target.first = std::int32_t(m_nodes.size() - 2);
 	target.second = std::int32_t(m_nodes.size() - 1);
-	target.width = placed.width;
-	target.height = placed.height;
-	target.hash = placed.hash;
-	target.format = placed.format;
-	target.rowpixels = placed.rowpixels;
-	target.palette = placed.palette;
-	target.pixels = placed.pixels;
+	take_contents(target, placed);
 	placed.placed = true;
 }
 
