@@ -156,7 +156,7 @@ TEST_F(registries, png_textures_and_their_errors)
 
 TEST_F(registries, frame_textures_move_with_their_id_and_upload_only_on_change)
 {
-	std::uint32_t const pixels[4 * 2] = {};
+	std::uint32_t const pixels[8 * 2] = {};
 	bgfx::TextureHandle const first = textures.create_or_update_frame_texture(0x30, 4, 2, 4, nullptr, pixels, 1, 0, 100, ~0ull);
 	ASSERT_TRUE(bgfx::isValid(first));
 	EXPECT_EQ(1u, calls_of(call::create_texture).size());
