@@ -27,6 +27,15 @@ inline std::uint32_t through_tables(std::uint32_t const *table, std::uint32_t p,
 	return (v & 0xff00ff00) | ((v >> 16) & 0xff) | ((v & 0xff) << 16);
 }
 
+// the output never overlaps the palette, so the loads of the next pixels
+// need not wait for the stores of the last
+void convert_palette_row(std::uint32_t *__restrict dst, std::uint16_t const *__restrict src, std::uint32_t width,
+		std::uint32_t const *__restrict palette)
+{
+	for (std::uint32_t x = 0; x < width; ++x)
+		dst[x] = (palette[src[x]] & 0xffffff) | OPAQUE_BLACK;
+}
+
 } // anonymous namespace
 
 bgfx::Memory const *screen_texture_upload(bgfx::TextureFormat::Enum &format, std::uint32_t format_bits, std::uint32_t rowpixels,
@@ -95,8 +104,7 @@ bgfx::Memory const *texture_to_bgra(std::uint32_t format_bits, std::uint32_t wid
 			// indices without a palette have no colour
 			auto const *const src = static_cast<std::uint16_t const *>(pixels) + std::size_t(y) * rowpixels;
 			if (lut)
-				for (std::uint32_t x = 0; x < width; ++x)
-					dst[x] = (lut[src[x]] & 0xffffff) | OPAQUE_BLACK;
+				convert_palette_row(dst, src, width, lut);
 			else
 				std::fill_n(dst, width, OPAQUE_BLACK);
 			break;
