@@ -2,7 +2,8 @@
 // context, made on the kit's window and made current on any other window a
 // frame buffer is made over.  Frame buffers from textures are framebuffer
 // objects; the frame's transient vertices go up in one buffer; shaders are
-// compiled from their GLSL text when they are made.
+// compiled from their GLSL text when they are made.  Between frames the
+// context is current on the kit's own window, where every object is made.
 //
 // Attributes are bound by name: a_position 0, a_color0 1, a_texcoord0 2.
 // Each draw gets its view's u_view, u_proj, u_viewProj and u_modelViewProj;
@@ -139,7 +140,6 @@ public:
 		gl_texture &texture = slot(m_textures, idx);
 		format_of(record.format, texture);
 		texture.sampler = ~0u;
-		activate(m_current);
 		g_gl.glGenTextures(1, &texture.id);
 		g_gl.glBindTexture(GL_TEXTURE_2D, texture.id);
 		g_gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
@@ -153,7 +153,6 @@ public:
 	{
 		gl_texture const &texture = m_textures[idx];
 		std::uint32_t const bytes = bits_per_pixel(record.format) / 8;
-		activate(m_current);
 		g_gl.glBindTexture(GL_TEXTURE_2D, texture.id);
 		if (pitch % bytes == 0)
 		{
@@ -171,7 +170,6 @@ public:
 
 	void destroy_texture(std::uint16_t idx) override
 	{
-		activate(m_current);
 		g_gl.glDeleteTextures(1, &m_textures[idx].id);
 		m_textures[idx] = gl_texture{};
 	}
@@ -182,7 +180,6 @@ public:
 		fb = gl_frame_buffer{};
 		fb.width = record.width;
 		fb.height = record.height;
-		activate(m_current);
 		g_gl.glGenFramebuffers(1, &fb.fbo);
 		g_gl.glBindFramebuffer(GL_FRAMEBUFFER, fb.fbo);
 		if (record.window)
@@ -215,13 +212,11 @@ public:
 
 	void destroy_frame_buffer(std::uint16_t idx) override
 	{
-		activate(m_current);
 		release(m_frame_buffers[idx]);
 	}
 
 	bool create_shader(std::uint16_t idx, std::uint8_t stage, std::string_view text) override
 	{
-		activate(m_current);
 		GLuint const shader = g_gl.glCreateShader(stage == 1 ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
 		GLchar const *source = text.data();
 		GLint const length = GLint(text.size());
@@ -241,14 +236,12 @@ public:
 
 	void destroy_shader(std::uint16_t idx) override
 	{
-		activate(m_current);
 		g_gl.glDeleteShader(m_shaders[idx]);
 		m_shaders[idx] = 0;
 	}
 
 	bool create_program(std::uint16_t idx, std::uint16_t vertex, std::uint16_t fragment) override
 	{
-		activate(m_current);
 		GLuint const id = g_gl.glCreateProgram();
 		g_gl.glAttachShader(id, m_shaders[vertex]);
 		g_gl.glAttachShader(id, m_shaders[fragment]);
@@ -280,7 +273,6 @@ public:
 
 	void destroy_program(std::uint16_t idx) override
 	{
-		activate(m_current);
 		g_gl.glDeleteProgram(m_programs[idx].id);
 		m_programs[idx] = gl_program{};
 	}
