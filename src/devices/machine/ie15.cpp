@@ -102,11 +102,11 @@ void ie15_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	port_definition_builder b(owner, portlist, errorbuf);
 	b.begin_port("io_keyboard");
 	b.alloc_field(IPT_DIPSWITCH, SW_RED, SW_RED, "RED (Interpret controls)");
-	b.alloc_setting(0, "Off").alloc_setting(SW_RED, "On");
+	b.alloc_setting(0, input_string_token(INPUT_STRING_Off)).alloc_setting(SW_RED, input_string_token(INPUT_STRING_On));
 	b.alloc_field(IPT_DIPSWITCH, SW_DUP, SW_DUP, "DUP (Full duplex)");
-	b.alloc_setting(0, "Off").alloc_setting(SW_DUP, "On");
+	b.alloc_setting(0, input_string_token(INPUT_STRING_Off)).alloc_setting(SW_DUP, input_string_token(INPUT_STRING_On));
 	b.alloc_field(IPT_DIPSWITCH, SW_LIN, SW_LIN, "LIN (Online)");
-	b.alloc_setting(0, "Off").alloc_setting(SW_LIN, "On");
+	b.alloc_setting(0, input_string_token(INPUT_STRING_Off)).alloc_setting(SW_LIN, input_string_token(INPUT_STRING_On));
 
 	ioport_field_write_delegate const changed(owner, nullptr, &ie15_device::update_serial, "ie15_device::update_serial");
 	static unsigned const rates[] = { 300, 600, 1200, 2400, 4800, 9600, 19200 };
@@ -123,7 +123,7 @@ void ie15_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_setting(7, "7").alloc_setting(8, "8");
 	b.begin_port("RS232_PARITY");
 	b.alloc_field(IPT_CONFIG, 0, 0x07, "Parity").field_set_dynamic_write(changed);
-	b.alloc_setting(0, "None").alloc_setting(1, "Odd").alloc_setting(2, "Even").alloc_setting(3, "Mark").alloc_setting(4, "Space");
+	b.alloc_setting(0, input_string_token(INPUT_STRING_None)).alloc_setting(1, "Odd").alloc_setting(2, "Even").alloc_setting(3, "Mark").alloc_setting(4, "Space");
 	b.begin_port("RS232_STOPBITS");
 	b.alloc_field(IPT_CONFIG, 1, 0x03, "Stop Bits").field_set_dynamic_write(changed);
 	b.alloc_setting(1, "1").alloc_setting(2, "2");

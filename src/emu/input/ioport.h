@@ -179,7 +179,14 @@ enum : unsigned
 	INPUT_STRING_1C_9C = 47,
 	INPUT_STRING_Upright = 50,
 	INPUT_STRING_Cocktail = 51,
-	INPUT_STRING_Flip_Screen = 52
+	INPUT_STRING_Flip_Screen = 52,
+	INPUT_STRING_USA = 61,
+	INPUT_STRING_French = 74,
+	INPUT_STRING_German = 75,
+	INPUT_STRING_Italian = 76,
+	INPUT_STRING_Spanish = 78,
+	INPUT_STRING_Normal = 84,
+	INPUT_STRING_None = 121
 };
 
 // a built-in name given by its number, as port definitions pass it

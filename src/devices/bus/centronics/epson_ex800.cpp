@@ -59,9 +59,9 @@ void ex800_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 
 	b.begin_port("DSW_1");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x01, "Condensed characters");
-	b.alloc_setting(0x00, "Off").alloc_setting(0x01, "On");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x01, input_string_token(INPUT_STRING_On));
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x02, "Slashed zero");
-	b.alloc_setting(0x00, "Off").alloc_setting(0x02, "On");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x02, input_string_token(INPUT_STRING_On));
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Character table");
 	b.alloc_setting(0x00, "Italics").alloc_setting(0x04, "Graphics");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x08, "Printer commands");
@@ -70,8 +70,8 @@ void ex800_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_setting(0x00, "Draft").alloc_setting(0x10, "NLQ");
 	// the eight character sets in the switch's three bits, in order
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0xe0, "Int. character set");
-	b.alloc_setting(0x00, "USA").alloc_setting(0x20, "French").alloc_setting(0x40, "German").alloc_setting(0x60, "UK");
-	b.alloc_setting(0x80, "Danish").alloc_setting(0xa0, "Swedish").alloc_setting(0xc0, "Italian").alloc_setting(0xe0, "Spanish");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_USA)).alloc_setting(0x20, input_string_token(INPUT_STRING_French)).alloc_setting(0x40, input_string_token(INPUT_STRING_German)).alloc_setting(0x60, "UK");
+	b.alloc_setting(0x80, "Danish").alloc_setting(0xa0, "Swedish").alloc_setting(0xc0, input_string_token(INPUT_STRING_Italian)).alloc_setting(0xe0, input_string_token(INPUT_STRING_Spanish));
 
 	b.begin_port("DSW_2");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x01, "Page length");
@@ -79,7 +79,7 @@ void ex800_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x02, "Auto. sheet feeder");
 	b.alloc_setting(0x00, "Canceled").alloc_setting(0x02, "Selected");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Skip-over-perforation");
-	b.alloc_setting(0x00, "None").alloc_setting(0x04, "1 inch");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_None)).alloc_setting(0x04, "1 inch");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x08, "Add LF after CR");
 	b.alloc_setting(0x00, "CR only").alloc_setting(0x08, "CR + LF");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x30, "Interface type");

@@ -55,7 +55,7 @@ void lx800_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 
 	b.begin_port("DIPSW1");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x01, "Typeface").field_set_diplocation("SW 1:!1");
-	b.alloc_setting(0x00, "Normal").alloc_setting(0x01, "Condensed");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Normal)).alloc_setting(0x01, "Condensed");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x02, "Shape of zero").field_set_diplocation("SW 1:!2");
 	b.alloc_setting(0x00, "Not slashed").alloc_setting(0x02, "Slashed");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Character table").field_set_diplocation("SW 1:!3");
@@ -65,18 +65,18 @@ void lx800_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x10, "Printing quality").field_set_diplocation("SW 1:!5");
 	b.alloc_setting(0x00, "Draft").alloc_setting(0x10, "NLQ");
 	b.alloc_field(IPT_DIPSWITCH, 0xe0, 0xe0, "International character set").field_set_diplocation("SW 1:!6,!7,!8");
-	b.alloc_setting(0xe0, "USA").alloc_setting(0x60, "France").alloc_setting(0xa0, "Germany").alloc_setting(0x20, "UK");
+	b.alloc_setting(0xe0, input_string_token(INPUT_STRING_USA)).alloc_setting(0x60, "France").alloc_setting(0xa0, "Germany").alloc_setting(0x20, "UK");
 	b.alloc_setting(0xc0, "Denmark").alloc_setting(0x40, "Sweden").alloc_setting(0x80, "Italy").alloc_setting(0x00, "Spain");
 
 	b.begin_port("DIPSW2");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x01, "Page length").field_set_diplocation("SW 2:!1");
 	b.alloc_setting(0x00, "11\"").alloc_setting(0x01, "12\"");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x02, "Cut-sheet feeder mode").field_set_diplocation("SW 2:!2");
-	b.alloc_setting(0x00, "Off").alloc_setting(0x02, "On");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x02, input_string_token(INPUT_STRING_On));
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Skip over perforation").field_set_diplocation("SW 2:!3");
-	b.alloc_setting(0x00, "Off").alloc_setting(0x04, "1\"");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x04, "1\"");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x08, "Auto line feed").field_set_diplocation("SW 2:!4");
-	b.alloc_setting(0x00, "Off").alloc_setting(0x08, "On");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x08, input_string_token(INPUT_STRING_On));
 }
 
 } // anonymous namespace

@@ -97,9 +97,9 @@ void lx810l_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Character table").field_set_diplocation("SW 1:!3");
 	b.alloc_setting(0x00, "Italics").alloc_setting(0x04, "Graphics");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x08, "Short tear-off").field_set_diplocation("SW 1:!4");
-	b.alloc_setting(0x08, "Off").alloc_setting(0x00, "On");
+	b.alloc_setting(0x08, input_string_token(INPUT_STRING_Off)).alloc_setting(0x00, input_string_token(INPUT_STRING_On));
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x10, "Draft printing speed").field_set_diplocation("SW 1:!6");
-	b.alloc_setting(0x10, "Normal").alloc_setting(0x00, "High speed");
+	b.alloc_setting(0x10, input_string_token(INPUT_STRING_Normal)).alloc_setting(0x00, "High speed");
 	b.alloc_field(IPT_DIPSWITCH, 0xe0, 0xe0, "International character set").field_set_diplocation("SW 1:!6,!7,!8");
 	b.alloc_setting(0xe0, "USA (PC 437)").alloc_setting(0x60, "France (PC 850)").alloc_setting(0xa0, "Germany (PC 860)").alloc_setting(0x20, "UK (PC 863)");
 	b.alloc_setting(0xc0, "Denmark (PC 865)").alloc_setting(0x40, "Sweden (PC 437)").alloc_setting(0x80, "Italy (PC 437)").alloc_setting(0x00, "Spain (PC 437)");
@@ -108,11 +108,11 @@ void lx810l_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x01, "Page length").field_set_diplocation("SW 2:!1");
 	b.alloc_setting(0x00, "11\"").alloc_setting(0x01, "12\"");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x02, "Cut-sheet feeder mode").field_set_diplocation("SW 2:!2");
-	b.alloc_setting(0x00, "Off").alloc_setting(0x02, "On");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x02, input_string_token(INPUT_STRING_On));
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Skip over perforation").field_set_diplocation("SW 2:!3");
-	b.alloc_setting(0x00, "Off").alloc_setting(0x04, "1\"");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x04, "1\"");
 	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x08, "Auto line feed").field_set_diplocation("SW 2:!4");
-	b.alloc_setting(0x00, "Off").alloc_setting(0x08, "On");
+	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x08, input_string_token(INPUT_STRING_On));
 
 	// ...and as the LX-810L moves them: each new field replaces the ones it
 	// overlaps

@@ -132,6 +132,9 @@ protected:
 	// the port with the card; for the patch box, the inner card too
 	void build(char const *card, char const *inner = nullptr)
 	{
+		// a machine built before goes with its host: the new port's lines
+		// must not reach the old one while the new machine starts
+		host = nullptr;
 		build_machine([this, card, inner] (machine_config &config, device_t &owner) {
 			auto &port = devtest::add_device<rs232_port_device>(config, owner, "port", RS232_PORT, 0);
 			port.configure(cards_with_probe, card);
