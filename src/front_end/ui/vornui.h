@@ -69,6 +69,8 @@ public:
 	void set_ui_handler(handler_kind kind, handler_func handler);
 	handler_kind current_handler_kind() const { return m_handler_kind; }
 	void activate_menu_ui();
+	// a plugin's menu alone on the stack, the machine paused
+	void show_plugin_options_menu(render_container &container, std::string_view menu_name);
 	void ask_to_quit();
 
 	// options and colours
@@ -78,6 +80,9 @@ public:
 	int apply_font_rows();
 	void read_ui_ini();
 	void write_ui_ini();
+	// vorn.ini along "inipath" with the options that differ from it, the
+	// one-run options left as the file held them; a popup tells the outcome
+	void save_system_settings();
 	float target_font_height() const { return m_target_font_height; }
 
 	// drawing
