@@ -10,7 +10,7 @@
 #include "search.h"
 #include "softinfo.h"
 #include "sysinfo.h"
-#include "infoview.h"
+#include "datmenu.h"
 
 #include "cli/vornmgr.h"
 
@@ -33,8 +33,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-bool selection_reload_requested = false;
 
 selection_panel_state &selection_panel_state::get()
 {
@@ -105,13 +103,13 @@ menu_select_launch::~menu_select_launch() = default;
 
 bool menu_select_launch::left_panel_shown() const
 {
-	u16 const status = selection_panel_state::get().panels_status;
+	u16 const status = selection_panel_mode;
 	return (status == 0) || (status == 2);
 }
 
 bool menu_select_launch::right_panel_shown() const
 {
-	u16 const status = selection_panel_state::get().panels_status;
+	u16 const status = selection_panel_mode;
 	return (status == 0) || (status == 1);
 }
 
@@ -356,7 +354,7 @@ void menu_select_launch::draw_menu(u32 flags)
 
 	if (flags & PROCESS_PASSIVE)
 	{
-		float const brightness = machine().options().float_value("pause_brightness");
+		float const brightness = machine().options().value_float("pause_brightness");
 		float const alpha = (1.0f - brightness) * 255.0f;
 		if (alpha >= 0.0f)
 			container().draw_rect(0.0f, 0.0f, 1.0f, 1.0f, rgb_t(u8(std::min(alpha, 255.0f)), 0, 0, 0), FLAGS_ALPHA);
@@ -400,7 +398,7 @@ float menu_select_launch::draw_left_panel(typename Filter::type current, std::ma
 	}
 
 	constexpr int N = int(Filter::COUNT);
-	float const text_size = ui.options().float_value("infos_text_size");
+	float const text_size = ui.options().value_float("infos_text_size");
 	float const lh = ui.line_height();
 	float pitch = lh * text_size;
 	if (float(N) * pitch > y2 - y1 - 2.0f * tb)
@@ -583,7 +581,7 @@ void menu_select_launch::draw_extra(void *selectedref, float top, float bottom, 
 		if (is_parent)
 			lines[1] = lang_translate("System is parent");
 		else
-			lines[1] = util::string_format(lang_translate("System is clone of: %1$s"), (system && !system->parent_display_name.empty()) ? system->parent_display_name : std::string(system_list::driver(parent).type.fullname()));
+			lines[1] = util::string_format(lang_translate("System is clone of: %1$s"), (system && !system->parent_display_name.empty()) ? system->parent_display_name : std::string(system_list::driver(parent).type.fullname));
 		machine_info const &info = get_machine_info(driver);
 		if (info.flags & 0x40)
 			lines[2] = lang_translate("Overall: NOT WORKING");
@@ -821,7 +819,7 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 					m_focus = 0;
 					select_prev();
 				}
-				panels.panels_status = u16((panels.panels_status == 0) ? 2 : (panels.panels_status == 1) ? 3 : (panels.panels_status == 2) ? 0 : 1);
+				selection_panel_mode = u16((selection_panel_mode == 0) ? 2 : (selection_panel_mode == 1) ? 3 : (selection_panel_mode == 2) ? 0 : 1);
 				break;
 			case HOVER_LEFT_PANEL:
 				if (m_focus == 1)
@@ -829,7 +827,7 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 					m_focus = 0;
 					select_prev();
 				}
-				panels.panels_status = u16((panels.panels_status == 0) ? 1 : (panels.panels_status == 1) ? 0 : (panels.panels_status == 2) ? 3 : 2);
+				selection_panel_mode = u16((selection_panel_mode == 0) ? 1 : (selection_panel_mode == 1) ? 0 : (selection_panel_mode == 2) ? 3 : 2);
 				break;
 			case HOVER_TAB_IMAGES:
 			case HOVER_TAB_INFOS:
@@ -1086,7 +1084,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 		}
 	}
 
-	u16 const status = selection_panel_state::get().panels_status;
+	u16 const status = selection_panel_mode;
 	bool const extra = m_skip_main_items > 0;
 	if ((key == IPT_UI_FOCUS_NEXT) || check_exclusive_key(key, IPT_UI_FOCUS_NEXT, 12))
 	{

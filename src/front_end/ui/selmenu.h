@@ -6,6 +6,7 @@
 #pragma once
 
 #include "menu.h"
+#include "selstate.h"
 
 #include "containers/lrucache.h"
 
@@ -30,8 +31,8 @@ namespace util { class core_file; }
 class emu_file;
 
 // What the selection menus share for the whole program run: the
-// information source and tab shown, the visible line counts and which panels
-// are hidden.
+// information source and tab shown and the visible line counts (which panels
+// are hidden is selection_panel_mode).
 struct selection_panel_state
 {
 	u8 system_info_view = 0;
@@ -41,7 +42,6 @@ struct selection_panel_state
 	u8 right_panel_tab = 0;          // 0 "Images", 1 "Infos"
 	int system_visible_lines = 0;
 	int software_visible_lines = 0;
-	u16 panels_status = 0;           // 0 both shown, 1 filters hidden, 2 right hidden, 3 both hidden
 
 	static selection_panel_state &get();
 };
@@ -60,9 +60,6 @@ struct last_launch_record
 
 	static last_launch_record &get();
 };
-
-// set by the settings menus when the system list must be built anew
-extern bool selection_reload_requested;
 
 namespace ui {
 

@@ -9,7 +9,7 @@
 #include "icons.h"
 #include "softinfo.h"
 #include "sysinfo.h"
-#include "infoview.h"
+#include "datmenu.h"
 
 #include "cli/vornmgr.h"
 #include "info/audit.h"
@@ -170,7 +170,8 @@ bool data_plugin_list(char const *name, std::string const &argument, std::vector
 	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
 	if (!manager)
 		return false;
-	return manager->lua().call_plugin_list(name, argument, result);
+	result = manager->lua().call_plugin_list(name, argument);
+	return !result.empty();
 }
 
 bool data_plugin_text(char const *name, int argument, std::string &result)
@@ -178,7 +179,11 @@ bool data_plugin_text(char const *name, int argument, std::string &result)
 	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
 	if (!manager)
 		return false;
-	return manager->lua().call_plugin_text(name, argument, result);
+	std::optional<std::string> answer = manager->lua().call_plugin_text(name, lua_Integer(argument));
+	if (!answer)
+		return false;
+	result = std::move(*answer);
+	return true;
 }
 
 } // anonymous namespace
@@ -284,7 +289,7 @@ void menu_select_launch::general_info(ui_system_info const *system, game_driver 
 {
 	machine_info const &info = get_machine_info(driver);
 	std::string text = "#j2\n";
-	text += (system ? system->display_name : std::string(driver.type.fullname())) + "\t\n\n";
+	text += (system ? system->display_name : std::string(driver.type.fullname)) + "\t\n\n";
 	text += util::string_format(lang_translate("Short Name\t%1$s\n"), driver.name);
 	text += util::string_format(lang_translate("Year\t%1$s\n"), driver.year);
 	text += util::string_format(lang_translate("Manufacturer\t%1$s\n"), driver.manufacturer);
@@ -402,7 +407,7 @@ void menu_select_launch::show_dats_view()
 	ui_system_info const *system = nullptr;
 	selected_entry(software, system);
 	if (software && !software->startempty)
-		stack_push(std::make_unique<menu_dats_view>(ui(), container(), *software));
+		stack_push(std::make_unique<menu_dats_view>(ui(), container(), software));
 	else if (system)
 		stack_push(std::make_unique<menu_dats_view>(ui(), container(), system));
 }
@@ -637,7 +642,7 @@ void menu_select_launch::draw_art_panel(float x1, float y1, float x2, float y2)
 	ui_software_info const *const soft = software_mode ? software : nullptr;
 	if (!m_cache.snapshot_is(driver, soft) || !m_cache.snapshot_bitmap().valid() || m_switch_image)
 	{
-		emu_file file(art_search_path(m_image_view), OPEN_FLAG_READ);
+		emu_file file(art_search_path(m_image_view), OPEN_FLAG_FOR_READ);
 		bitmap_argb32 picture;
 		if (soft && soft->startempty && soft->driver)
 		{
@@ -784,7 +789,7 @@ void menu_select_launch::draw_info_panel(float x1, float y1, float x2, float y2)
 	if (!m_info_layout || (m_info_layout_width != text_x1 - text_x0))
 	{
 		m_info_layout.emplace(ui.make_text_flow(container(), text_x1 - text_x0, ui_text_flow::justify::left, ui_text_flow::wrap::word, size));
-		append_directive_text(*m_info_layout, m_info_text, ui.colors().text_color(), size);
+		append_dat_text(*m_info_layout, m_info_text, ui.colors().text_color(), size);
 		m_info_layout_width = text_x1 - text_x0;
 		m_info_lines = int(m_info_layout->lines());
 	}
