@@ -17,6 +17,8 @@ struct ui_system_info;
 
 namespace ui {
 
+class machine_filter;
+
 class menu_simple_game_options : public menu
 {
 public:
@@ -52,6 +54,9 @@ protected:
 	void handle(menu_action const *action) override;
 
 private:
+	// writes the custom filter's file when that one was configured
+	void save_custom_filter(machine_filter &filter);
+
 	system_filter_set &m_filter_data;
 	u16 m_main_filter;
 };

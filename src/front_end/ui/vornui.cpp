@@ -5,6 +5,8 @@
 #include "vornui.h"
 
 #include "menu.h"
+#include "optsmenu.h"
+#include "pluginmenu.h"
 #include "filemngr.h"
 #include "mainmenu.h"
 #include "statemenu.h"
@@ -215,6 +217,89 @@ void vorn_ui_manager::write_ui_ini()
 	file.close();
 }
 
+namespace {
+
+// options that belong to one run: a script or recording named once must
+// not come back at every later start
+bool is_one_run_option(std::string_view name)
+{
+	static char const *const names[] = {
+		"autoboot_command", "autoboot_delay", "autoboot_script", "debugscript", "seconds_to_run", "state",
+		"playback", "record", "exit_after_playback", "mngwrite", "aviwrite", "wavwrite" };
+	for (char const *const one : names)
+		if (name == one)
+			return true;
+	return false;
+}
+
+} // anonymous namespace
+
+void vorn_ui_manager::save_system_settings()
+{
+	emu_options &running = m_machine.options();
+	std::unique_ptr<emu_options> const fresh = make_option_set_like(running, emu_options::general_options_only);
+	for (core_options::entry::shared_ptr const &entry : fresh->entry_list())
+	{
+		if (entry->names().empty() || is_one_run_option(entry->canonical_name()))
+			continue;
+		core_options::entry::shared_ptr const source = running.find_entry(entry->canonical_name());
+		if (source && source->value())
+		{
+			entry->store_value_text(source->value());
+			entry->set_priority(source->priority());
+		}
+	}
+
+	std::string const name = util::string_format("%s.ini", application_name_lower());
+	char const *const inipath = running.value_text("inipath");
+	{
+		emu_file file(inipath ? inipath : "", OPEN_FLAG_FOR_READ);
+		if (!file.open(name))
+		{
+			try
+			{
+				fresh->parse_ini_stream(file, 101, true);
+			}
+			catch (options_error_exception const &)
+			{
+				osd_print_error("**Error loading %s.ini**\n", application_name_lower());
+				return;
+			}
+			catch (options_exception const &)
+			{
+				// warnings leave the rest of the file applied
+			}
+		}
+	}
+
+	for (core_options::entry::shared_ptr const &entry : running.entry_list())
+	{
+		if (entry->names().empty() || !entry->value() || is_one_run_option(entry->canonical_name()))
+			continue;
+		core_options::entry::shared_ptr const target = fresh->find_entry(entry->canonical_name());
+		if (target && (!target->value() || std::strcmp(target->value(), entry->value())))
+		{
+			try
+			{
+				fresh->assign_value(entry->canonical_name(), entry->value(), OPTION_PRIORITY_CMDLINE);
+			}
+			catch (options_exception const &)
+			{
+			}
+		}
+	}
+
+	emu_file file(inipath ? inipath : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
+	if (file.open(name))
+	{
+		m_machine.show_popup_message(lang_translate("**Error saving %s.ini**"), application_name_lower());
+		return;
+	}
+	file.puts(fresh->write_ini_text());
+	file.close();
+	show_timed_popup(3, lang_translate("\n    Settings saved    \n\n"));
+}
+
 int vorn_ui_manager::apply_font_rows()
 {
 	int const rows = m_ui_options.font_rows();
@@ -252,6 +337,16 @@ void vorn_ui_manager::set_ui_handler(handler_kind kind, handler_func handler)
 void vorn_ui_manager::activate_menu_ui()
 {
 	set_ui_handler(handler_kind::menu, ui::menu::make_ui_handler(*this));
+}
+
+void vorn_ui_manager::show_plugin_options_menu(std::string const &menu)
+{
+	render_container &container = m_machine.render().ui_container();
+	ui::menu::global_state &state = ui::menu::get_global_state(*this);
+	state.clear_stack();
+	state.push_menu(std::make_unique<ui::menu_plugin_opt>(*this, container, menu));
+	activate_menu_ui();
+	m_machine.enter_pause();
 }
 
 void vorn_ui_manager::ask_to_quit()

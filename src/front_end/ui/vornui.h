@@ -69,8 +69,9 @@ public:
 	void set_ui_handler(handler_kind kind, handler_func handler);
 	handler_kind current_handler_kind() const { return m_handler_kind; }
 	void activate_menu_ui();
-	// a plugin's menu alone on the stack, the machine paused
-	void show_plugin_options_menu(render_container &container, std::string_view menu_name);
+	// a plugin's menu alone on the stack (in the UI container), the machine
+	// paused
+	void show_plugin_options_menu(std::string const &menu) override;
 	void ask_to_quit();
 
 	// options and colours
