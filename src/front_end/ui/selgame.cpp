@@ -59,7 +59,7 @@ bool has_listed_parent(game_driver const &driver)
 {
 	if (!std::strcmp(driver.parent, "0"))
 		return false;
-	int const index = system_list::find(driver.parent);
+	int const index = system_list::find_index(driver.parent);
 	return (index < 0) || !(system_list::driver(index).flags & MACHINE_IS_BIOS_ROOT);
 }
 
@@ -202,7 +202,7 @@ void menu_select_game::rank_search_results()
 		for (ui_system_info *system : m_catalog.sorted_systems())
 			m_search_results.emplace_back(1.0, system);
 	}
-	std::u32string const text = utf8_to_codepoints(normalize_utf8_view(m_search, utf8_normal_form::D, true));
+	std::u32string const text = utf8_to_codepoints(normalize_utf8_view(m_search, utf8_normal_form::NFD, true));
 	m_search_key_kinds |= m_catalog.phases() & (system_catalog::phase_short_keys | system_catalog::phase_name_keys | system_catalog::phase_maker_keys
 			| system_catalog::phase_full_name_keys | system_catalog::phase_maker_full_name_keys);
 	::rank_search_results(m_search_results, text, m_search_key_kinds);
@@ -452,12 +452,12 @@ render_texture *menu_select_game::icon_for_entry(int line, void *ref)
 	emu_file file(m_icon_path, OPEN_FLAG_FOR_READ);
 	if (!file.open(std::string(driver->name) + ".ico"))
 	{
-		load_ico_file(file, picture);
+		load_ico_file(static_cast<util::core_file &>(file), picture);
 		file.close();
 	}
 	if (!picture.valid() && has_listed_parent(*driver) && !file.open(std::string(driver->parent) + ".ico"))
 	{
-		load_ico_file(file, picture);
+		load_ico_file(static_cast<util::core_file &>(file), picture);
 		file.close();
 	}
 	scale_icon(std::move(picture), *icon);

@@ -5,6 +5,7 @@
 
 #include "selmenu.h"
 
+#include "filters.h"
 #include "search.h"
 
 #include <string>

@@ -357,7 +357,7 @@ void menu_select_launch::draw_menu(u32 flags)
 		float const brightness = machine().options().value_float("pause_brightness");
 		float const alpha = (1.0f - brightness) * 255.0f;
 		if (alpha >= 0.0f)
-			container().draw_rect(0.0f, 0.0f, 1.0f, 1.0f, rgb_t(u8(std::min(alpha, 255.0f)), 0, 0, 0), FLAGS_ALPHA);
+			container().draw_quad(0.0f, 0.0f, 1.0f, 1.0f, rgb_t(u8(std::min(alpha, 255.0f)), 0, 0, 0), nullptr, FLAGS_ALPHA);
 	}
 }
 
@@ -576,7 +576,7 @@ void menu_select_launch::draw_extra(void *selectedref, float top, float bottom, 
 	{
 		game_driver const &driver = system ? *system->driver : *software->driver;
 		lines[0] = util::string_format(lang_translate("%1$s, %2$s"), driver.year, driver.manufacturer);
-		int const parent = system_list::find(driver.parent);
+		int const parent = system_list::find_index(driver.parent);
 		bool const is_parent = (std::strcmp(driver.parent, "0") == 0) || (parent < 0) || (system_list::driver(parent).flags & MACHINE_IS_BIOS_ROOT);
 		if (is_parent)
 			lines[1] = lang_translate("System is parent");

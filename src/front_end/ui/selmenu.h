@@ -8,7 +8,7 @@
 #include "menu.h"
 #include "selstate.h"
 
-#include "containers/lrucache.h"
+#include "lrucache.h"
 
 #include "bitmap.h"
 

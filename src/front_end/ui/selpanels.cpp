@@ -16,6 +16,7 @@
 #include "lua/luaengine.h"
 
 #include "emucore.h"
+#include "media/romentry.h"
 #include "media/fileio.h"
 #include "render/render.h"
 #include "render/rendutil.h"
@@ -25,6 +26,7 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 
+#include "corefile.h"
 #include "language.h"
 #include "strformat.h"
 #include "svg.h"
@@ -158,7 +160,7 @@ game_driver const *real_parent(game_driver const &driver)
 {
 	if (!std::strcmp(driver.parent, "0"))
 		return nullptr;
-	int const index = system_list::find(driver.parent);
+	int const index = system_list::find_index(driver.parent);
 	if ((index < 0) || (system_list::driver(index).flags & MACHINE_IS_BIOS_ROOT))
 		return nullptr;
 	return &system_list::driver(index);
@@ -184,6 +186,23 @@ bool data_plugin_text(char const *name, int argument, std::string &result)
 		return false;
 	result = std::move(*answer);
 	return true;
+}
+
+// copies a picture into another at an offset, clipped to the destination
+void copy_into(bitmap_argb32 &dest, bitmap_argb32 const &source, int, int, int dx, int dy, pixel_rect const &)
+{
+	for (int y = 0; y < source.height(); ++y)
+	{
+		int const ty = y + dy;
+		if ((ty < 0) || (ty >= dest.height()))
+			continue;
+		for (int x = 0; x < source.width(); ++x)
+		{
+			int const tx = x + dx;
+			if ((tx >= 0) && (tx < dest.width()))
+				dest.pix(ty, tx) = source.pix(y, x);
+		}
+	}
 }
 
 } // anonymous namespace
@@ -294,7 +313,7 @@ void menu_select_launch::general_info(ui_system_info const *system, game_driver 
 	text += util::string_format(lang_translate("Year\t%1$s\n"), driver.year);
 	text += util::string_format(lang_translate("Manufacturer\t%1$s\n"), driver.manufacturer);
 	if (game_driver const *const parent = real_parent(driver))
-		text += util::string_format(lang_translate("System is Clone of\t%1$s\n"), (system && !system->parent_display_name.empty()) ? system->parent_display_name : std::string(parent->type.fullname()));
+		text += util::string_format(lang_translate("System is Clone of\t%1$s\n"), (system && !system->parent_display_name.empty()) ? system->parent_display_name : std::string(parent->type.fullname));
 	else
 		text += lang_translate("System is Parent\t\n");
 	if (info.has_analog)
@@ -512,17 +531,17 @@ void load_art_file(bitmap_argb32 &bitmap, emu_file &file, std::string const &nam
 {
 	if (!file.open(name + ".png"))
 	{
-		load_png_into_argb(bitmap, file);
+		load_png_into_argb(bitmap, static_cast<util::core_file &>(file));
 		file.close();
 	}
 	if (!bitmap.valid() && !file.open(name + ".jpg"))
 	{
-		load_jpeg_into_argb(bitmap, file);
+		load_jpeg_into_argb(bitmap, static_cast<util::core_file &>(file));
 		file.close();
 	}
 	if (!bitmap.valid() && !file.open(name + ".bmp"))
 	{
-		load_dib_into_argb(bitmap, file);
+		load_dib_into_argb(bitmap, static_cast<util::core_file &>(file));
 		file.close();
 	}
 }
@@ -536,7 +555,7 @@ void menu_select_launch::load_system_art(bitmap_argb32 &bitmap, emu_file &file, 
 		load_art_file(bitmap, file, system.name);
 	if (!bitmap.valid() && std::strcmp(system.parent, "0"))
 	{
-		int const parent = system_list::find(system.parent);
+		int const parent = system_list::find_index(system.parent);
 		if ((parent < 0) || !(system_list::driver(parent).flags & MACHINE_IS_BIOS_ROOT))
 		{
 			load_art_file(bitmap, file, std::string(system.parent) + "/0000");
@@ -553,7 +572,7 @@ void menu_select_launch::fit_art_image(bitmap_argb32 &source, float x1, float y1
 	if (!source.valid())
 	{
 		picture.allocate(256, 256);
-		copybitmap(picture, m_cache.no_image(), 0, 0, 0, 0, picture.cliprect());
+		copy_into(picture, m_cache.no_image(), 0, 0, 0, 0, picture.cliprect());
 		m_noimage_in_use = true;
 	}
 	else
@@ -564,7 +583,7 @@ void menu_select_launch::fit_art_image(bitmap_argb32 &source, float x1, float y1
 	render_target *const target = machine().render().ui_target();
 	float tw_px = target ? float(target->width()) : 640.0f;
 	float th_px = target ? float(target->height()) : 480.0f;
-	if (target && (target->orientation() & ORIENTATION_SWAP_XY))
+	if (target && (target->orientation() & ORIENT_SWAP_XY))
 		std::swap(tw_px, th_px);
 	float const tb = ui().box_tb_border();
 	float const lh = ui().line_height();
@@ -608,7 +627,7 @@ void menu_select_launch::fit_art_image(bitmap_argb32 &source, float x1, float y1
 	snapshot.fill(0);
 	int const ox = int(float(pw) / 2.0f - float(dw) / 2.0f);
 	int const oy = int(float(ph) / 2.0f - float(dh) / 2.0f);
-	copybitmap(snapshot, scaled, 0, 0, ox, oy, snapshot.cliprect());
+	copy_into(snapshot, scaled, 0, 0, ox, oy, snapshot.cliprect());
 	m_cache.set_snapshot_image(std::move(snapshot));
 }
 
@@ -634,7 +653,7 @@ void menu_select_launch::draw_art_panel(float x1, float y1, float x2, float y2)
 	}
 	std::vector<std::string> titles;
 	for (art_kind const &art : ART_KINDS)
-		titles.push_back(lang_translate("selmenu-artwork", art.title));
+		titles.push_back(lang_translate(art.title));
 	float const tw = draw_panel_header(titles, titles[m_image_view], x1, y1, x2, true);
 	draw_selector_arrows(x1, y1 + ui().box_tb_border(), x2, m_image_view, 0, 16, tw);
 
@@ -856,7 +875,7 @@ bool menu_select_launch::scale_icon(bitmap_argb32 &&source, icon_entry &dest)
 	render_target *const target = machine().render().ui_target();
 	float tw_px = target ? float(target->width()) : 640.0f;
 	float th_px = target ? float(target->height()) : 480.0f;
-	if (target && (target->orientation() & ORIENTATION_SWAP_XY))
+	if (target && (target->orientation() & ORIENT_SWAP_XY))
 		std::swap(tw_px, th_px);
 	float const aspect = machine().render().container_aspect(&container());
 	float const lh = ui().line_height();
@@ -875,7 +894,7 @@ bool menu_select_launch::scale_icon(bitmap_argb32 &&source, icon_entry &dest)
 	}
 	dest.bitmap.allocate(bw, bh);
 	dest.bitmap.fill(0);
-	copybitmap(dest.bitmap, scaled, 0, 0, 0, 0, dest.bitmap.cliprect());
+	copy_into(dest.bitmap, scaled, 0, 0, 0, 0, dest.bitmap.cliprect());
 	if (dest.texture)
 		dest.texture->assign_bitmap(dest.bitmap, dest.bitmap.cliprect(), TEXFORMAT_ARGB32);
 	return true;

@@ -22,6 +22,7 @@
 #include "softlist_dev.h"
 
 #include "corestr.h"
+#include "corefile.h"
 #include "language.h"
 #include "path.h"
 #include "strformat.h"
@@ -41,7 +42,7 @@ struct machine_data_cache
 
 std::u32string normalised(std::string_view text)
 {
-	return utf8_to_codepoints(normalize_utf8_view(text, utf8_normal_form::D, true));
+	return utf8_to_codepoints(normalize_utf8_view(text, utf8_normal_form::NFD, true));
 }
 
 // names compared as wide text, code unit by code unit
@@ -251,11 +252,11 @@ std::vector<menu_select_software::search_item> const &menu_select_software::mach
 	std::u32string const text = normalised(search);
 	for (search_item &item : m_search_list)
 	{
-		item.penalty = text_edit_distance(text, item.ucs_shortname);
+		item.penalty = jaro_winkler_distance(text, item.ucs_shortname);
 		if (item.penalty != 0.0)
-			item.penalty = std::min(item.penalty, text_edit_distance(text, item.ucs_longname));
+			item.penalty = std::min(item.penalty, jaro_winkler_distance(text, item.ucs_longname));
 		for (std::size_t i = 0; (item.penalty != 0.0) && (i < item.ucs_alttitles.size()); ++i)
-			item.penalty = std::min(item.penalty, text_edit_distance(text, item.ucs_alttitles[i]));
+			item.penalty = std::min(item.penalty, jaro_winkler_distance(text, item.ucs_alttitles[i]));
 	}
 	std::stable_sort(m_search_list.begin(), m_search_list.end(), [] (search_item const &a, search_item const &b) { return a.penalty < b.penalty; });
 	return m_search_list;
@@ -497,12 +498,12 @@ render_texture *menu_select_software::icon_for_entry(int line, void *ref)
 		emu_file file(path->second, OPEN_FLAG_FOR_READ);
 		if (!file.open(software->shortname + ".ico"))
 		{
-			load_ico_file(file, picture);
+			load_ico_file(static_cast<util::core_file &>(file), picture);
 			file.close();
 		}
 		if (!picture.valid() && !software->parentname.empty() && !file.open(software->parentname + ".ico"))
 		{
-			load_ico_file(file, picture);
+			load_ico_file(static_cast<util::core_file &>(file), picture);
 			file.close();
 		}
 		scale_icon(std::move(picture), *icon);

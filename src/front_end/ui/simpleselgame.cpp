@@ -3,6 +3,7 @@
 #include "simpleselgame.h"
 
 #include "gameopts.h"
+#include "filters.h"
 #include "search.h"
 #include "sysinfo.h"
 
@@ -108,7 +109,7 @@ void simple_menu_select_game::populate(float &extra_top, float &extra_bottom)
 			if (index == -1)
 				continue;
 			game_driver const &driver = m_system_scan->driver(std::size_t(index));
-			int const parent = std::strcmp(driver.parent, "0") ? system_list::find(driver.parent) : -1;
+			int const parent = std::strcmp(driver.parent, "0") ? system_list::find_index(driver.parent) : -1;
 			bool const cloneof = (parent >= 0) && !(system_list::driver(parent).flags & MACHINE_IS_BIOS_ROOT);
 			add_item(driver.type.fullname, driver.name, cloneof ? FLAG_ALT_COLOUR : 0, const_cast<game_driver *>(&driver));
 		}

@@ -4,6 +4,9 @@
 
 #include "vornui.h"
 
+#include "selgame.h"
+#include "simpleselgame.h"
+
 #include "menu.h"
 #include "optsmenu.h"
 #include "pluginmenu.h"
@@ -425,6 +428,15 @@ void vorn_ui_manager::toggle_cheats()
 //**************************************************************************
 //  THE FRAME
 //**************************************************************************
+
+void vorn_ui_manager::open_system_selection(bool simple)
+{
+	render_container &container = m_machine.render().ui_container();
+	if (simple)
+		ui::simple_menu_select_game::open_as_root(*this, container);
+	else
+		ui::menu_select_game::open_as_root(*this, container);
+}
 
 void vorn_ui_manager::frame_update_and_draw(render_container &container)
 {
