@@ -1,0 +1,293 @@
+// The system selection menu as the placeholder system opens it: title and
+// rows, the layout with hidden panels, type-to-search with Backspace and
+// cancel, the missing-media box, the BIOS menu and the launch of forged
+// media, the favourite button and the Favorites filter, the audit menu, the
+// focus cycle, and the simple menu of "-ui simple".
+
+#include "ui_harness.h"
+
+#include "auditmenu.h"
+#include "catalog.h"
+#include "favorites.h"
+#include "selcache.h"
+#include "selgame.h"
+#include "simpleselgame.h"
+#include "softinfo.h"
+
+#include "cli/vornmgr.h"
+
+#include "front_end/forged_roms.h"
+#include "osd/scratch_folder.h"
+
+#include "runtime/driver.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+class SystemSelection : public testing::Test
+{
+protected:
+	// ui.ini points the selection files into the scratch folder; the ROM
+	// path is empty unless forged files are asked for
+	void start(bool forged_roms = false, char const *ui = nullptr)
+	{
+		std::ofstream(h.ini.file("ui.ini")) << "ui_path " << folder.file("ui") << "\nhide_main_panel 3\nskip_warnings 1\n";
+		if (forged_roms)
+			for (vorn_test::nabupc_rom const &rom : vorn_test::nabupc_roms)
+				folder.write("roms/nabupc/" + std::string(rom.name), vorn_test::forged(rom.crc, rom.length));
+		std::filesystem::create_directories(folder.file("roms"));
+		h.options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
+		if (ui)
+			h.options.assign_value("ui", ui, OPTION_PRIORITY_CMDLINE);
+		front = vorn_machine_manager::create_singleton(h.options, h.osd);
+		h.start(driver____empty);
+		front->make_selection_stores(h.ui().options());
+		system_catalog::singleton().wait_for_phases(system_catalog::phase_all);
+		h.frame(2);
+	}
+
+	~SystemSelection() override
+	{
+		h.machine().fire_notification(MACHINE_NOTIFY_EXIT);
+		h.machine_ptr.reset();
+		vorn_machine_manager::destroy_singleton();
+	}
+
+	ui::menu_select_game &menu() { return dynamic_cast<ui::menu_select_game &>(*h.top_menu()); }
+
+	void type(std::u32string const &text)
+	{
+		for (char32_t ch : text)
+			h.machine().ui_input().queue_char(h.target, ch);
+		h.frame(2);
+	}
+
+	void select(std::string const &text)
+	{
+		ui::menu &top = *h.top_menu();
+		for (int i = 0; i < top.item_count(); ++i)
+			if (top.items()[std::size_t(i)].text == text)
+				top.set_selected_index(i);
+		h.frame();
+	}
+
+	std::string file(std::string const &name)
+	{
+		std::ifstream in(folder.file(name), std::ios::binary);
+		std::ostringstream text;
+		text << in.rdbuf();
+		return text.str();
+	}
+
+	vorn_test::scratch_folder folder;
+	ui_test::ui_harness h;
+	vorn_machine_manager *front = nullptr;
+};
+
+TEST_F(SystemSelection, TheRootMenuShowsItsTitleRowAndLayout)
+{
+	start();
+	ASSERT_NE(nullptr, dynamic_cast<ui::menu_select_game *>(h.top_menu()));
+	EXPECT_TRUE(h.top_menu()->is_root());
+	EXPECT_TRUE(h.machine().paused());
+	std::string const text = h.text();
+	EXPECT_THAT(text, HasSubstr("VORN 0.1 ( 1 / 1 systems (0 BIOS) )"));
+	EXPECT_THAT(h.text_lines(), Contains("NABU PC"));
+	EXPECT_THAT(text, HasSubstr("General Settings"));
+	EXPECT_THAT(text, HasSubstr("System Settings"));
+	EXPECT_THAT(text, HasSubstr("Search: _"));
+
+	// both panels hidden: the list box runs from 3 lr to 1 - 3 lr
+	float const lr = h.ui().box_tb_border() * h.machine().render().container_aspect(&h.container());
+	EXPECT_NEAR(3.0f * lr, menu().list_left(), 1e-5f);
+	EXPECT_NEAR(1.0f - 3.0f * lr, menu().list_right(), 1e-5f);
+}
+
+TEST_F(SystemSelection, TheBiosFilterListsNothingAndTheFooterShowsTheBuild)
+{
+	start();
+	system_catalog::singleton().filter_set().set_current_type(ui::machine_filter::BIOS);
+	menu().clear_items(0);
+	h.frame(2);
+	EXPECT_EQ(0, menu().available_items());
+	std::vector<std::string> const lines = h.text_lines();
+	EXPECT_THAT(lines, Contains("VORN 0.1"));
+	EXPECT_THAT(lines, Contains("Copyright the VORN developers"));
+	EXPECT_THAT(lines, Contains("It comes without any warranty."));
+}
+
+TEST_F(SystemSelection, SearchBackspaceAndCancel)
+{
+	start();
+	type(U"nab");
+	EXPECT_EQ("nab", menu().search_text());
+	ASSERT_FALSE(menu().displayed().empty());
+	EXPECT_STREQ("nabupc", menu().displayed().front()->driver->name);
+	EXPECT_THAT(h.text(), HasSubstr("Search: nab_"));
+
+	// Backspace takes a whole UTF-8 character
+	type(U"\u00e9");
+	EXPECT_EQ("nab\xc3\xa9", menu().search_text());
+	type(U"\b");
+	EXPECT_EQ("nab", menu().search_text());
+
+	// the first cancel clears the search, the second leaves the root menu and
+	// asks the machine to exit
+	h.press(ITEM_ID_ESC);
+	ASSERT_NE(nullptr, h.top_menu());
+	EXPECT_EQ("", menu().search_text());
+	EXPECT_FALSE(h.machine().exit_pending());
+	h.press(ITEM_ID_ESC);
+	EXPECT_TRUE(h.machine().exit_pending());
+}
+
+TEST_F(SystemSelection, MissingMediaShowTheErrorBoxUntilAKey)
+{
+	start();
+	select("NABU PC");
+	h.press(ITEM_ID_ENTER);
+	ASSERT_TRUE(menu().error_shown());
+	EXPECT_THAT(menu().error_text(), HasSubstr("Required ROM/disk images for the selected system are missing or incorrect. "));
+	EXPECT_TRUE(menu().error_text().ends_with("Press any key to continue."));
+	EXPECT_THAT(h.text(), HasSubstr("Press any key to continue."));
+	EXPECT_FALSE(h.machine().hard_reset_pending());
+	// the selection is kept, and a key dismisses the box
+	EXPECT_EQ("NABU PC", h.top_menu()->items()[std::size_t(h.top_menu()->selected_index())].text);
+	h.press(ITEM_ID_SPACE);
+	EXPECT_FALSE(menu().error_shown());
+}
+
+TEST_F(SystemSelection, ForgedMediaOfferTheBiosMenuAndLaunch)
+{
+	start(true);
+	select("NABU PC");
+	h.press(ITEM_ID_ENTER);
+	ui::menu *const bios = h.top_menu();
+	ASSERT_NE(nullptr, bios);
+	ASSERT_EQ(nullptr, dynamic_cast<ui::menu_select_game *>(bios)) << h.text();
+	ASSERT_GE(bios->item_count(), 6);
+	EXPECT_EQ("4k BIOS (default)", bios->items()[0].text);
+	EXPECT_THAT(h.text(), HasSubstr("Select System BIOS"));
+
+	bios->set_selected_index(0);
+	h.frame();
+	h.press(ITEM_ID_ENTER);
+	EXPECT_TRUE(h.machine().hard_reset_pending());
+	EXPECT_STREQ("nabupc", h.machine().options().selected_name_text());
+	EXPECT_EQ(0, h.machine().options().value_integer("bios"));
+	EXPECT_EQ(nullptr, h.top_menu());
+	EXPECT_EQ("nabupc", last_launch_record::get().system);
+}
+
+// the centre of the first quad drawn with the texture, in target pixels
+std::pair<s32, s32> centre_of(ui_test::ui_harness &h, render_texture const *texture)
+{
+	for (ui_test::item_dump const &item : h.items())
+		if (item.texture == texture)
+			return h.pixel_of((item.x0 + item.x1) * 0.5f, (item.y0 + item.y1) * 0.5f);
+	return { -1, -1 };
+}
+
+TEST_F(SystemSelection, TheFavouriteButtonAddsRemovesAndTheFilterListsIt)
+{
+	start();
+	select("NABU PC");
+	h.frame();
+	auto *const cache = h.ui().find_stored<ui::menu_select_launch::launch_cache>();
+	ASSERT_NE(nullptr, cache);
+	auto const [x, y] = centre_of(h, cache->toolbar_texture(0));
+	ASSERT_GE(x, 0);
+	auto click = [&]
+	{
+		h.machine().ui_input().queue_mouse_move(h.target, x, y);
+		h.frame();
+		h.machine().ui_input().queue_mouse_down(h.target, x, y);
+		h.machine().ui_input().queue_mouse_up(h.target, x, y);
+		h.frame();
+	};
+	click();
+	EXPECT_EQ("NABU PC\n added to favorites list.", vorn_ui_manager::popup_text());
+	ui_system_info const &nabupc = *system_catalog::singleton().find("nabupc");
+	EXPECT_TRUE(front->favorites()->contains_system(*nabupc.driver));
+	EXPECT_THAT(file("ui/favorites.ini"), HasSubstr("nabupc\r\nNABU PC\r\n"));
+
+	// the Favorites filter lists it, and typing does nothing there
+	system_catalog::singleton().filter_set().set_current_type(ui::machine_filter::FAVORITE);
+	menu().clear_items(0);
+	h.frame(2);
+	EXPECT_TRUE(menu().favorites_mode());
+	EXPECT_EQ(1, menu().available_items());
+	EXPECT_EQ("NABU PC", h.top_menu()->items()[0].text);
+	type(U"x");
+	EXPECT_EQ("", menu().search_text());
+
+	system_catalog::singleton().filter_set().set_current_type(ui::machine_filter::UNFILTERED);
+	menu().clear_items(0);
+	h.frame(2);
+	select("NABU PC");
+	click();
+	EXPECT_EQ("NABU PC\n removed from favorites list.", vorn_ui_manager::popup_text());
+	EXPECT_FALSE(front->favorites()->contains_system(*nabupc.driver));
+}
+
+TEST_F(SystemSelection, TheAuditButtonOpensTheAuditMenu)
+{
+	start();
+	select("NABU PC");
+	h.frame();
+	auto *const cache = h.ui().find_stored<ui::menu_select_launch::launch_cache>();
+	auto const [x, y] = centre_of(h, cache->toolbar_texture(2));
+	ASSERT_GE(x, 0);
+	h.machine().ui_input().queue_mouse_move(h.target, x, y);
+	h.frame();
+	h.machine().ui_input().queue_mouse_down(h.target, x, y);
+	h.frame(2);
+	ASSERT_NE(nullptr, dynamic_cast<ui::menu_audit *>(h.top_menu()));
+	EXPECT_THAT(h.text(), HasSubstr("Audit media for all 1 systems"));
+	EXPECT_THAT(h.text(), HasSubstr("Results will be saved to vorn_avail.ini"));
+	select("Audit media for all 1 systems");
+	h.press(ITEM_ID_ENTER);
+	ui::menu *const audit = h.top_menu();
+	for (int frame = 0; (frame < 100000) && (h.top_menu() == audit); ++frame)
+		h.frame();
+	std::string const saved = file("ui/vorn_avail.ini");
+	EXPECT_TRUE(saved.starts_with("#\n# UI INFO 0.1\n#\n\n")) << saved;
+}
+
+TEST_F(SystemSelection, TheFocusCyclesThroughTheExtraItemsWithBothPanelsHidden)
+{
+	start();
+	select("NABU PC");
+	int const available = menu().available_items();
+	// list -> the first settings entry -> back to the remembered entry
+	h.press(ITEM_ID_TAB);
+	EXPECT_EQ(available + 1, h.top_menu()->selected_index());
+	EXPECT_EQ(0, menu().focus());
+	h.press(ITEM_ID_TAB);
+	EXPECT_EQ("NABU PC", h.top_menu()->items()[std::size_t(h.top_menu()->selected_index())].text);
+}
+
+TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
+{
+	start(false, "simple");
+	auto *const simple = dynamic_cast<ui::simple_menu_select_game *>(h.top_menu());
+	ASSERT_NE(nullptr, simple);
+	EXPECT_TRUE(simple->roms_missing_notice());
+	EXPECT_THAT(h.text(), HasSubstr("No system ROMs found. Please check the rompath setting specified in the vorn.ini file."));
+	EXPECT_THAT(h.text(), HasSubstr("Configure Options"));
+	EXPECT_THAT(h.text(), HasSubstr("Exit"));
+}
+
+} // anonymous namespace
