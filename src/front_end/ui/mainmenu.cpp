@@ -3,10 +3,15 @@
 
 #include "mainmenu.h"
 
+#include "cheatmenu.h"
 #include "confmenu.h"
+#include "datmenu.h"
 #include "devctrl.h"
 #include "favorites.h"
 #include "filemngr.h"
+#include "gameopts.h"
+#include "luaengine.h"
+#include "pluginmenu.h"
 #include "inputmenu.h"
 #include "miscmenu.h"
 #include "sliders.h"
@@ -133,6 +138,27 @@ void menu_main::menu_activated()
 }
 
 // the favourites of the front end's machine manager, when there is one
+// whether a plugin answers "data_list" for an empty text with a table whose
+// first value is text
+static bool plugin_answers_data_list(lua_engine &lua)
+{
+	lua_State *const L = lua.lua();
+	if (!L)
+		return false;
+	int const base = lua_gettop(L);
+	lua_pushstring(L, "");
+	lua.call_plugin("data_list");
+	bool result = false;
+	if (lua_type(L, -1) == LUA_TTABLE)
+	{
+		lua_pushnil(L);
+		if (lua_next(L, -2))
+			result = lua_type(L, -1) == LUA_TSTRING;
+	}
+	lua_settop(L, base);
+	return result;
+}
+
 static favorites_store *running_favorites()
 {
 	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
@@ -162,6 +188,8 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 		add_item(main_text("Tape Control"), ref_of(TAPE_CONTROL));
 	if (any_device_has<device_pty_interface>(mach))
 		add_item(main_text("Pseudo Terminals"), ref_of(PTY_INFO));
+	if (ui().flags_info() && ui().flags_info()->has_bios_choices())
+		add_item(main_text("BIOS Selection"), ref_of(BIOS_SELECTION));
 	if (device_type_enumerator<barcode_reader_device>::first(mach.root_device()))
 		add_item(main_text("Barcode Reader"), ref_of(BARCODE_READ));
 
@@ -173,6 +201,16 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	add_item(main_text("Video Options"), ref_of(VIDEO_TARGETS));
 	if (mach.crosshair().usage())
 		add_item(main_text("Crosshair Options"), ref_of(CROSSHAIR));
+	if (mach.options().value_integer("cheat") != 0)
+		add_item(main_text("Cheat"), ref_of(CHEAT));
+	if (m_populated_phase >= MACHINE_PHASE_RESETTING)
+	{
+		lua_engine *const lua = vorn_machine_manager::singleton() ? &vorn_machine_manager::singleton()->lua() : nullptr;
+		if (lua && (mach.options().value_integer("plugins") != 0) && !lua->menu_names().empty())
+			add_item(main_text("Plugin Options"), ref_of(PLUGINS));
+		if (lua && plugin_answers_data_list(*lua))
+			add_item(main_text("External DAT View"), ref_of(EXTERNAL_DATS));
+	}
 	add_separator();
 	// one row, one reference: the selection stays on it when it turns over
 	if (favorites_store const *const favorites = running_favorites())
@@ -230,6 +268,18 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case CROSSHAIR:
 		push_new_menu<menu_crosshair>(ui(), container());
+		break;
+	case BIOS_SELECTION:
+		push_new_menu<menu_bios_selection>(ui(), container());
+		break;
+	case CHEAT:
+		push_new_menu<menu_cheat>(ui(), container());
+		break;
+	case PLUGINS:
+		push_new_menu<menu_plugin>(ui(), container());
+		break;
+	case EXTERNAL_DATS:
+		push_new_menu<menu_dats_view>(ui(), container(), static_cast<ui_system_info const *>(nullptr));
 		break;
 	case SLIDERS:
 		push_new_menu<menu_sliders>(ui(), container(), false);
