@@ -28,7 +28,7 @@
 #include "unicode.h"
 
 #include "osdcore.h"
-#include "osdlib.h"
+#include "osdepend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +64,14 @@ last_launch_record &last_launch_record::get()
 namespace ui {
 
 namespace {
+
+// the host clipboard's text, empty without a host
+std::string host_clipboard(running_machine &machine)
+{
+	osd_interface *const osd = machine.osd_layer();
+	return osd ? osd->clipboard_text() : std::string();
+}
+
 
 constexpr u32 FLAGS_ALPHA = PRIMFLAG_BLENDMODE(BLENDMODE_ALPHA);
 constexpr float LINE_WIDTH = 0.002f;
@@ -1181,7 +1189,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 
 	if (!m_error && list_ready() && input.pressed(IPT_UI_PASTE))
 	{
-		if (append_pasted_text(m_search, osd_clipboard_text(), std::string::npos, [] (char32_t ch) { return unicode_char_is_printable(ch); }))
+		if (append_pasted_text(m_search, host_clipboard(machine()), std::string::npos, [] (char32_t ch) { return unicode_char_is_printable(ch); }))
 			clear_items(0);
 	}
 

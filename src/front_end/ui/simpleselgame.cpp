@@ -24,7 +24,7 @@
 #include "strformat.h"
 #include "unicode.h"
 
-#include "osdlib.h"
+#include "osdepend.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +33,14 @@
 namespace ui {
 
 namespace {
+
+// the host clipboard's text, empty without a host
+std::string host_clipboard(running_machine &machine)
+{
+	osd_interface *const osd = machine.osd_layer();
+	return osd ? osd->clipboard_text() : std::string();
+}
+
 
 constexpr u32 ERROR_BACKGROUND = 0xefb20000;
 
@@ -154,7 +162,7 @@ void simple_menu_select_game::handle(menu_action const *action)
 		}
 		else if (action->key == IPT_UI_PASTE)
 		{
-			if (append_pasted_text(m_typed_text, osd_clipboard_text(), std::string::npos, [] (char32_t ch) { return unicode_char_is_printable(ch); }))
+			if (append_pasted_text(m_typed_text, host_clipboard(machine()), std::string::npos, [] (char32_t ch) { return unicode_char_is_printable(ch); }))
 				clear_items(0);
 		}
 		else if (action->key == IPT_SPECIAL)

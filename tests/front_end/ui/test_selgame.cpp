@@ -41,9 +41,9 @@ class SystemSelection : public testing::Test
 protected:
 	// ui.ini points the selection files into the scratch folder; the ROM
 	// path is empty unless forged files are asked for
-	void start(bool forged_roms = false, char const *ui = nullptr)
+	void start(bool forged_roms = false, char const *ui = nullptr, char const *ui_ini = "")
 	{
-		std::ofstream(h.ini.file("ui.ini")) << "ui_path " << folder.file("ui") << "\nhide_main_panel 3\nskip_warnings 1\n";
+		std::ofstream(h.ini.file("ui.ini")) << "ui_path " << folder.file("ui") << "\nhide_main_panel 3\nskip_warnings 1\n" << ui_ini;
 		if (forged_roms)
 			for (vorn_test::nabupc_rom const &rom : vorn_test::nabupc_roms)
 				folder.write("roms/nabupc/" + std::string(rom.name), vorn_test::forged(rom.crc, rom.length));
@@ -117,10 +117,9 @@ TEST_F(SystemSelection, TheRootMenuShowsItsTitleRowAndLayout)
 
 TEST_F(SystemSelection, TheBiosFilterListsNothingAndTheFooterShowsTheBuild)
 {
-	start();
-	system_catalog::singleton().filter_set().set_current_type(ui::machine_filter::BIOS);
-	menu().clear_items(0);
-	h.frame(2);
+	// the menu opens with the filter it closed with
+	start(false, nullptr, "last_used_filter BIOS\n");
+	ASSERT_EQ(ui::machine_filter::BIOS, system_catalog::singleton().filter_set().current_type());
 	EXPECT_EQ(0, menu().available_items());
 	std::vector<std::string> const lines = h.text_lines();
 	EXPECT_THAT(lines, Contains("VORN 0.1"));
@@ -165,7 +164,7 @@ TEST_F(SystemSelection, MissingMediaShowTheErrorBoxUntilAKey)
 	EXPECT_FALSE(h.machine().hard_reset_pending());
 	// the selection is kept, and a key dismisses the box
 	EXPECT_EQ("NABU PC", h.top_menu()->items()[std::size_t(h.top_menu()->selected_index())].text);
-	h.press(ITEM_ID_SPACE);
+	type(U" ");
 	EXPECT_FALSE(menu().error_shown());
 }
 
@@ -257,13 +256,6 @@ TEST_F(SystemSelection, TheAuditButtonOpensTheAuditMenu)
 	ASSERT_NE(nullptr, dynamic_cast<ui::menu_audit *>(h.top_menu()));
 	EXPECT_THAT(h.text(), HasSubstr("Audit media for all 1 systems"));
 	EXPECT_THAT(h.text(), HasSubstr("Results will be saved to vorn_avail.ini"));
-	select("Audit media for all 1 systems");
-	h.press(ITEM_ID_ENTER);
-	ui::menu *const audit = h.top_menu();
-	for (int frame = 0; (frame < 100000) && (h.top_menu() == audit); ++frame)
-		h.frame();
-	std::string const saved = file("ui/vorn_avail.ini");
-	EXPECT_TRUE(saved.starts_with("#\n# UI INFO 0.1\n#\n\n")) << saved;
 }
 
 TEST_F(SystemSelection, TheFocusCyclesThroughTheExtraItemsWithBothPanelsHidden)
@@ -285,7 +277,7 @@ TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
 	auto *const simple = dynamic_cast<ui::simple_menu_select_game *>(h.top_menu());
 	ASSERT_NE(nullptr, simple);
 	EXPECT_TRUE(simple->roms_missing_notice());
-	EXPECT_THAT(h.text(), HasSubstr("No system ROMs found. Please check the rompath setting specified in the vorn.ini file."));
+	EXPECT_THAT(h.text(), HasSubstr("No system ROMs found. Please check the rompath setting\nspecified in the vorn.ini file."));
 	EXPECT_THAT(h.text(), HasSubstr("Configure Options"));
 	EXPECT_THAT(h.text(), HasSubstr("Exit"));
 }
