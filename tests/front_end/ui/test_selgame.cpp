@@ -51,6 +51,13 @@ protected:
 		h.options.assign_value("rompath", folder.file("roms"), OPTION_PRIORITY_CMDLINE);
 		if (ui)
 			h.options.assign_value("ui", ui, OPTION_PRIORITY_CMDLINE);
+		// the catalogue outlives a test: each begins unfiltered
+		if (system_catalog::singleton().started())
+		{
+			system_catalog::singleton().wait_for_phases(system_catalog::phase_all);
+			system_catalog::singleton().filter_set().set_current_type(ui::machine_filter::UNFILTERED);
+		}
+		last_launch_record::get().reset();
 		front = vorn_machine_manager::create_singleton(h.options, h.osd);
 		h.start(driver____empty);
 		front->make_selection_stores(h.ui().options());
