@@ -28,7 +28,6 @@
 #include "unicode.h"
 
 #include "osdcore.h"
-#include "osdepend.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,13 +63,6 @@ last_launch_record &last_launch_record::get()
 namespace ui {
 
 namespace {
-
-// the host clipboard's text, empty without a host
-std::string host_clipboard(running_machine &machine)
-{
-	osd_interface *const osd = machine.osd_layer();
-	return osd ? osd->clipboard_text() : std::string();
-}
 
 
 constexpr u32 FLAGS_ALPHA = PRIMFLAG_BLENDMODE(BLENDMODE_ALPHA);
@@ -1189,7 +1181,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 
 	if (!m_error && list_ready() && input.pressed(IPT_UI_PASTE))
 	{
-		if (append_pasted_text(m_search, host_clipboard(machine()), std::string::npos, [] (char32_t ch) { return unicode_char_is_printable(ch); }))
+		if (paste_clipboard_text(machine(), m_search))
 			clear_items(0);
 	}
 

@@ -24,7 +24,6 @@
 #include "strformat.h"
 #include "unicode.h"
 
-#include "osdepend.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,13 +32,6 @@
 namespace ui {
 
 namespace {
-
-// the host clipboard's text, empty without a host
-std::string host_clipboard(running_machine &machine)
-{
-	osd_interface *const osd = machine.osd_layer();
-	return osd ? osd->clipboard_text() : std::string();
-}
 
 
 constexpr u32 ERROR_BACKGROUND = 0xefb20000;
@@ -162,7 +154,7 @@ void simple_menu_select_game::handle(menu_action const *action)
 		}
 		else if (action->key == IPT_UI_PASTE)
 		{
-			if (append_pasted_text(m_typed_text, host_clipboard(machine()), std::string::npos, [] (char32_t ch) { return unicode_char_is_printable(ch); }))
+			if (paste_clipboard_text(machine(), m_typed_text))
 				clear_items(0);
 		}
 		else if (action->key == IPT_SPECIAL)

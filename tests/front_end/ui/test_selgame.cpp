@@ -263,6 +263,19 @@ TEST_F(SystemSelection, TheAuditButtonOpensTheAuditMenu)
 	ASSERT_NE(nullptr, dynamic_cast<ui::menu_audit *>(h.top_menu()));
 	EXPECT_THAT(h.text(), HasSubstr("Audit media for all 1 systems"));
 	EXPECT_THAT(h.text(), HasSubstr("Results will be saved to vorn_avail.ini"));
+
+	// a complete audit writes the cache and the list below is rebuilt
+	ui::menu *const audit = h.top_menu();
+	select("Audit media for all 1 systems");
+	h.press(ITEM_ID_ENTER);
+	// the tasks end on their own, perhaps within the key press already
+	for (int frame = 0; (frame < 100000) && (h.top_menu() == audit); ++frame)
+		h.frame();
+	ASSERT_NE(audit, h.top_menu());
+	EXPECT_NE(nullptr, dynamic_cast<ui::menu_select_game *>(h.top_menu()));
+	std::string const saved = file("ui/vorn_avail.ini");
+	// nothing found in the empty ROM path: the header alone
+	EXPECT_EQ("\xEF\xBB\xBF#\r\n# UI INFO 0.1\r\n#\r\n\r\n", saved);
 }
 
 TEST_F(SystemSelection, TheFocusCyclesThroughTheExtraItemsWithBothPanelsHidden)
