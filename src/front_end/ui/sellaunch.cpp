@@ -190,7 +190,7 @@ void menu_select_launch::launch_system(vorn_ui_manager &ui, game_driver const &s
 {
 	running_machine &machine = ui.machine();
 	emu_options &options = machine.options();
-	options.select_system(system.name);
+	options.select_system(&system);
 
 	last_launch_record &record = last_launch_record::get();
 	record.system = system.name;
