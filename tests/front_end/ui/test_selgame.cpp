@@ -291,6 +291,34 @@ TEST_F(SystemSelection, TheFocusCyclesThroughTheExtraItemsWithBothPanelsHidden)
 	EXPECT_EQ("NABU PC", h.top_menu()->items()[std::size_t(h.top_menu()->selected_index())].text);
 }
 
+TEST_F(SystemSelection, TheFocusCyclesThroughBothPanels)
+{
+	start(false, nullptr, "hide_main_panel 0\n");
+	select("NABU PC");
+	int const available = menu().available_items();
+	// list -> extra items -> filter panel -> tabs -> right panel -> list
+	int const expected[][2] = { { 0, available + 1 }, { 1, -1 }, { 2, -1 }, { 3, -1 }, { 0, 0 } };
+	for (auto const &step : expected)
+	{
+		h.press(ITEM_ID_TAB);
+		EXPECT_EQ(step[0], menu().focus());
+		if (step[1] >= 0)
+			EXPECT_EQ(step[1], h.top_menu()->selected_index());
+	}
+	EXPECT_EQ("NABU PC", h.top_menu()->items()[std::size_t(h.top_menu()->selected_index())].text);
+
+	// with the tabs focused, left and right choose the tab
+	h.press(ITEM_ID_TAB);
+	h.press(ITEM_ID_TAB);
+	h.press(ITEM_ID_TAB);
+	ASSERT_EQ(2, menu().focus());
+	h.press(ITEM_ID_RIGHT);
+	EXPECT_EQ(1, selection_panel_state::get().right_panel_tab);
+	EXPECT_THAT(h.text(), HasSubstr("General Info"));
+	h.press(ITEM_ID_LEFT);
+	EXPECT_EQ(0, selection_panel_state::get().right_panel_tab);
+}
+
 TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
 {
 	start(false, "simple");
@@ -300,6 +328,10 @@ TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
 	EXPECT_THAT(h.text(), HasSubstr("No system ROMs found. Please check the rompath setting\nspecified in the vorn.ini file."));
 	EXPECT_THAT(h.text(), HasSubstr("Configure Options"));
 	EXPECT_THAT(h.text(), HasSubstr("Exit"));
+	// "Exit" pops the root menu
+	select("Exit");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_EQ(nullptr, h.top_menu());
 }
 
 } // anonymous namespace

@@ -12,6 +12,7 @@
 #include "runtime/drivenum.h"
 #include "runtime/emuopts.h"
 #include "softlist_dev.h"
+#include "strformat.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -157,6 +158,37 @@ TEST_F(SoftwareSelection, ALaunchWritesTheSoftwareOptions)
 	EXPECT_EQ("[Start empty]", last_launch_record::get().software);
 	EXPECT_EQ("", last_launch_record::get().list);
 	EXPECT_EQ(2, h.machine().options().value_integer("bios"));
+}
+
+TEST_F(SoftwareSelection, TheListScrollsToKeepTheSelectionInView)
+{
+	std::string list = "<softwarelist name=\"demo\" description=\"Demo disks\">\n";
+	for (int i = 0; i < 60; ++i)
+		list += util::string_format("  <software name=\"s%02d\"><description>Item %02d</description>"
+				"<part name=\"flop1\" interface=\"floppy_5_25\"><dataarea name=\"flop\" size=\"9\"/></part></software>\n", i, i);
+	files.write("hash/demo.xml", list + "</softwarelist>\n");
+	ui::menu_select_software &menu = open_menu();
+	h.frame();
+	int const lines = menu.visible_lines();
+	int const available = menu.available_items();
+	ASSERT_EQ(61, available);
+	ASSERT_LT(lines, available);
+	EXPECT_EQ(0, menu.top_line());
+
+	// the last entry: the top line stops at available - lines
+	h.top_menu()->set_selected_index(available - 1);
+	h.frame();
+	EXPECT_EQ(available - lines, menu.top_line());
+	EXPECT_TRUE(shows("Item 59"));
+
+	// an entry in the middle is centred
+	h.top_menu()->set_selected_index(30);
+	h.frame();
+	EXPECT_EQ(30 - lines / 2, menu.top_line());
+
+	// Page Down moves by the visible lines less two
+	h.press(ITEM_ID_PGDN);
+	EXPECT_EQ(30 + lines - 2, h.top_menu()->selected_index());
 }
 
 } // anonymous namespace
