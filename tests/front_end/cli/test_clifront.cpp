@@ -5,9 +5,7 @@
 
 #include "clifront.h"
 
-#include "runtime/driver.h"
 #include "runtime/emuopts.h"
-#include "runtime/machine.h"
 
 #include "osdepend.h"
 
@@ -24,20 +22,10 @@ namespace {
 class test_host : public osd_interface
 {
 public:
-	// the placeholder system waits in its system selection menu: the first
-	// frame ends it as the menu's exit would
-	void init_machine(running_machine &machine) override { m_machine = &machine; }
-	void frame_update(bool skip_redraw) override
-	{
-		if (m_machine && (&m_machine->system() == &driver____empty))
-			m_machine->request_exit();
-	}
+	void init_machine(running_machine &machine) override { }
 	void set_verbose_output(bool on) override { verbose = on; }
 	bool run_osd_command(char const *verb) override { return std::string_view(verb) == "listnetwork"; }
 	bool verbose = false;
-
-private:
-	running_machine *m_machine = nullptr;
 };
 
 struct run_result

@@ -122,6 +122,15 @@ TEST_F(SystemSelection, TheRootMenuShowsItsTitleRowAndLayout)
 	EXPECT_NEAR(1.0f - 3.0f * lr, menu().list_right(), 1e-5f);
 }
 
+TEST_F(SystemSelection, AShortBoundedRunIsNotHeldPaused)
+{
+	// scripts run the placeholder for a few emulated seconds
+	h.options.assign_value("seconds_to_run", "10", OPTION_PRIORITY_CMDLINE);
+	start();
+	EXPECT_NE(nullptr, dynamic_cast<ui::menu_select_game *>(h.top_menu()));
+	EXPECT_FALSE(h.machine().paused());
+}
+
 TEST_F(SystemSelection, TheBiosFilterListsNothingAndTheFooterShowsTheBuild)
 {
 	// the menu opens with the filter it closed with
