@@ -5,6 +5,8 @@
 
 #include "selmenu.h"
 
+#include "render/render.h"
+
 #include "bitmap.h"
 
 #include <array>
@@ -13,6 +15,19 @@
 class running_machine;
 
 namespace ui {
+
+// the drawing constants of the selection screens
+namespace selection_style {
+
+constexpr u32 FLAGS_ALPHA = PRIMFLAG_BLENDMODE(BLENDMODE_ALPHA);
+constexpr u32 SELECTED_TEXT = 0xffffff00;
+constexpr u32 HIGHLIGHT_OUTLINE = 0xff2b2b2b;
+constexpr int ORIENT_UP = 0;
+constexpr int ORIENT_DOWN = 2;
+constexpr int ORIENT_LEFT = 4;
+constexpr int ORIENT_RIGHT = 5;
+
+} // namespace selection_style
 
 class menu_select_launch::launch_cache
 {

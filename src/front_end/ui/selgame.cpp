@@ -445,22 +445,8 @@ render_texture *menu_select_game::icon_for_entry(int line, void *ref)
 		}
 		icon = m_icon_cache.emplace(driver).first;
 	}
-	release_icon(*icon);
-	icon->texture = machine().render().texture_alloc();
-
-	bitmap_argb32 picture;
-	emu_file file(m_icon_path, OPEN_FLAG_FOR_READ);
-	if (!file.open(std::string(driver->name) + ".ico"))
-	{
-		load_ico_file(static_cast<util::core_file &>(file), picture);
-		file.close();
-	}
-	if (!picture.valid() && has_listed_parent(*driver) && !file.open(std::string(driver->parent) + ".ico"))
-	{
-		load_ico_file(static_cast<util::core_file &>(file), picture);
-		file.close();
-	}
-	scale_icon(std::move(picture), *icon);
+	std::string const parent = driver->parent;
+	load_entry_icon(*icon, m_icon_path, driver->name, has_listed_parent(*driver) ? &parent : nullptr);
 	return icon->bitmap.valid() ? icon->texture : nullptr;
 }
 
@@ -488,28 +474,12 @@ void menu_select_game::handle(menu_action const *action)
 		record.reselect = false;
 	}
 
-	if (action && !dismiss_error())
+	if (action && !dismiss_error() && !step_filter_highlight(action->key, int(machine_filter::CUSTOM)))
 	{
 		void *const ref = action->ref;
 		bool const entry = ref && is_entry(ref);
 		switch (action->key)
 		{
-		case IPT_UI_UP:
-			if (m_focus == 1)
-				m_filter_highlight = std::max(0, m_filter_highlight - 1);
-			break;
-		case IPT_UI_DOWN:
-			if (m_focus == 1)
-				m_filter_highlight = std::min(int(machine_filter::CUSTOM), m_filter_highlight + 1);
-			break;
-		case IPT_UI_HOME:
-			if (m_focus == 1)
-				m_filter_highlight = 0;
-			break;
-		case IPT_UI_END:
-			if (m_focus == 1)
-				m_filter_highlight = int(machine_filter::CUSTOM);
-			break;
 		case IPT_UI_DATS:
 			show_dats_view();
 			break;
@@ -654,13 +624,18 @@ bool menu_select_game::open_software_if_any(ui_system_info const &system)
 	return found;
 }
 
+void menu_select_game::open_general_settings()
+{
+	m_catalog.wait_for_phases(system_catalog::phase_filter_set);
+	stack_push(std::make_unique<menu_game_options>(ui(), container(), m_catalog.filter_set(), [this] () { clear_items(0); }));
+}
+
 void menu_select_game::launch_system_entry(void *ref)
 {
 	std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(ref);
 	if (value == CONF_OPTS)
 	{
-		m_catalog.wait_for_phases(system_catalog::phase_filter_set);
-		stack_push(std::make_unique<menu_game_options>(ui(), container(), m_catalog.filter_set(), [this] () { clear_items(0); }));
+		open_general_settings();
 		return;
 	}
 	if (value == CONF_MACHINE)
@@ -692,8 +667,7 @@ void menu_select_game::launch_favorite_entry(void *ref)
 	std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(ref);
 	if (value == CONF_OPTS)
 	{
-		m_catalog.wait_for_phases(system_catalog::phase_filter_set);
-		stack_push(std::make_unique<menu_game_options>(ui(), container(), m_catalog.filter_set(), [this] () { clear_items(0); }));
+		open_general_settings();
 		return;
 	}
 	if (value == CONF_MACHINE)

@@ -53,6 +53,7 @@ private:
 	void read_custom_filter();
 	void apply_configured_filter(machine_filter &filter);
 	void rank_search_results();
+	void open_general_settings();
 	void launch_system_entry(void *ref);
 	void launch_favorite_entry(void *ref);
 	bool open_software_if_any(ui_system_info const &system);

@@ -62,22 +62,17 @@ last_launch_record &last_launch_record::get()
 
 namespace ui {
 
+using namespace selection_style;
+
 namespace {
 
 
-constexpr u32 FLAGS_ALPHA = PRIMFLAG_BLENDMODE(BLENDMODE_ALPHA);
 constexpr float LINE_WIDTH = 0.002f;
 constexpr u32 PANEL_COLOUR = 0xef12477b;
-constexpr u32 HIGHLIGHT_OUTLINE = 0xff2b2b2b;
-constexpr u32 SELECTED_TEXT = 0xffffff00;
 constexpr u32 SELECTED_CLONE_TEXT = 0xffcccc00;
 constexpr u32 TOOL_TINT = 0xffcccccc;
 constexpr u32 ERROR_BACKGROUND = 0xefb20000;
 
-constexpr int ORIENT_UP = 0;
-constexpr int ORIENT_DOWN = 2;
-constexpr int ORIENT_LEFT = 4;
-constexpr int ORIENT_RIGHT = 5;
 
 // the tool bar's tool tips by picture
 char const *const TOOL_TIPS[] = { "Add or remove favorite", "Export displayed list to file", "Audit media", "Show DATs view" };
@@ -691,6 +686,31 @@ void menu_select_launch::draw_toolbar(float x1, float y1, float x2, float y2)
 //**************************************************************************
 //  INPUT
 //**************************************************************************
+
+bool menu_select_launch::step_filter_highlight(int key, int last)
+{
+	switch (key)
+	{
+	case IPT_UI_UP:
+		if (m_focus == 1)
+			m_filter_highlight = std::max(0, m_filter_highlight - 1);
+		return true;
+	case IPT_UI_DOWN:
+		if (m_focus == 1)
+			m_filter_highlight = std::min(last, m_filter_highlight + 1);
+		return true;
+	case IPT_UI_HOME:
+		if (m_focus == 1)
+			m_filter_highlight = 0;
+		return true;
+	case IPT_UI_END:
+		if (m_focus == 1)
+			m_filter_highlight = last;
+		return true;
+	default:
+		return false;
+	}
+}
 
 void menu_select_launch::arm_pointer_repeat()
 {

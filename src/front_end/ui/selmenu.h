@@ -192,6 +192,13 @@ protected:
 	void draw_error_text();
 	void select_prev();
 
+	// the filter panel's keys while it has the focus: true when the key was
+	// one of them
+	bool step_filter_highlight(int key, int last);
+	// "<name>.ico", else "<fallback>.ico" when a fallback is given, along
+	// the path, scaled into the icon with a new texture
+	void load_entry_icon(icon_entry &icon, std::string const &path, std::string const &name, std::string const *fallback);
+
 	// launch steps
 	bool offer_bios_choice(ui_software_info const &software, bool inlist);
 	bool offer_bios_choice(game_driver const &system, bool inlist);

@@ -39,15 +39,10 @@
 
 namespace ui {
 
+using namespace selection_style;
+
 namespace {
 
-constexpr u32 FLAGS_ALPHA = PRIMFLAG_BLENDMODE(BLENDMODE_ALPHA);
-constexpr u32 SELECTED_TEXT = 0xffffff00;
-constexpr u32 HIGHLIGHT_OUTLINE = 0xff2b2b2b;
-constexpr int ORIENT_UP = 0;
-constexpr int ORIENT_DOWN = 2;
-constexpr int ORIENT_LEFT = 4;
-constexpr int ORIENT_RIGHT = 5;
 
 // the tool bar pictures: favourite, export, audit, information, back, exit
 char const *const TOOLBAR_DRAWINGS[6] = {
@@ -898,6 +893,25 @@ bool menu_select_launch::scale_icon(bitmap_argb32 &&source, icon_entry &dest)
 	if (dest.texture)
 		dest.texture->assign_bitmap(dest.bitmap, dest.bitmap.cliprect(), TEXFORMAT_ARGB32);
 	return true;
+}
+
+void menu_select_launch::load_entry_icon(icon_entry &icon, std::string const &path, std::string const &name, std::string const *fallback)
+{
+	release_icon(icon);
+	icon.texture = machine().render().texture_alloc();
+	bitmap_argb32 picture;
+	emu_file file(path, OPEN_FLAG_FOR_READ);
+	if (!file.open(name + ".ico"))
+	{
+		load_ico_file(static_cast<util::core_file &>(file), picture);
+		file.close();
+	}
+	if (!picture.valid() && fallback && !file.open(*fallback + ".ico"))
+	{
+		load_ico_file(static_cast<util::core_file &>(file), picture);
+		file.close();
+	}
+	scale_icon(std::move(picture), icon);
 }
 
 void menu_select_launch::draw_entry_icon(int line, void *ref, float x, float y)

@@ -344,27 +344,11 @@ void menu_select_software::handle(menu_action const *action)
 	if (!m_prev_selected && item_count())
 		m_prev_selected = items()[0].ref;
 
-	if (action && !dismiss_error())
+	if (action && !dismiss_error() && !step_filter_highlight(action->key, int(software_filter::CUSTOM)))
 	{
 		selection_panel_state &panels = selection_panel_state::get();
 		switch (action->key)
 		{
-		case IPT_UI_UP:
-			if (m_focus == 1)
-				m_filter_highlight = std::max(0, m_filter_highlight - 1);
-			break;
-		case IPT_UI_DOWN:
-			if (m_focus == 1)
-				m_filter_highlight = std::min(int(software_filter::CUSTOM), m_filter_highlight + 1);
-			break;
-		case IPT_UI_HOME:
-			if (m_focus == 1)
-				m_filter_highlight = 0;
-			break;
-		case IPT_UI_END:
-			if (m_focus == 1)
-				m_filter_highlight = int(software_filter::CUSTOM);
-			break;
 		case IPT_UI_LEFT:
 			if (panels.right_panel_tab == 0)
 			{
@@ -492,21 +476,7 @@ render_texture *menu_select_software::icon_for_entry(int line, void *ref)
 			}
 			icon = m_data->icon_cache.emplace(software).first;
 		}
-		release_icon(*icon);
-		icon->texture = machine().render().texture_alloc();
-		bitmap_argb32 picture;
-		emu_file file(path->second, OPEN_FLAG_FOR_READ);
-		if (!file.open(software->shortname + ".ico"))
-		{
-			load_ico_file(static_cast<util::core_file &>(file), picture);
-			file.close();
-		}
-		if (!picture.valid() && !software->parentname.empty() && !file.open(software->parentname + ".ico"))
-		{
-			load_ico_file(static_cast<util::core_file &>(file), picture);
-			file.close();
-		}
-		scale_icon(std::move(picture), *icon);
+		load_entry_icon(*icon, path->second, software->shortname, software->parentname.empty() ? nullptr : &software->parentname);
 	}
 	return icon->bitmap.valid() ? icon->texture : nullptr;
 }
