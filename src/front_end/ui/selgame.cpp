@@ -652,12 +652,8 @@ void menu_select_game::launch_system_entry(void *ref)
 	system_enumerator enumerator(options, *system.driver);
 	enumerator.advance();
 	media_audit_engine auditor(enumerator, options);
-	int const summary = auditor.check_system_media("R");
-	if (summary > media_audit_engine::best_available)
-	{
-		set_error(2, make_system_audit_fail_text(auditor, summary));
+	if (system_media_failed(auditor))
 		return;
-	}
 	if (!offer_bios_choice(*system.driver, false))
 		launch_system(ui(), *system.driver, nullptr, nullptr, nullptr);
 }
@@ -690,12 +686,8 @@ void menu_select_game::launch_favorite_entry(void *ref)
 	system_enumerator enumerator(options, *info.driver);
 	enumerator.advance();
 	media_audit_engine auditor(enumerator, options);
-	int const summary = auditor.check_system_media("R");
-	if (summary > media_audit_engine::best_available)
-	{
-		set_error(2, make_system_audit_fail_text(auditor, summary));
+	if (system_media_failed(auditor))
 		return;
-	}
 	if (info.startempty == 1)
 	{
 		if (!offer_bios_choice(*info.driver, false))

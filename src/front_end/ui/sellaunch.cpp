@@ -148,6 +148,15 @@ bool menu_select_launch::has_multiple_bios(game_driver const &system, bios_list 
 	return biosset.size() > 1;
 }
 
+bool menu_select_launch::system_media_failed(media_audit_engine &auditor)
+{
+	int const summary = auditor.check_system_media("R");
+	if (summary < media_audit_engine::incorrect)
+		return false;
+	set_error(2, make_system_audit_fail_text(auditor, summary));
+	return true;
+}
+
 bool menu_select_launch::offer_bios_choice(game_driver const &system, bool inlist)
 {
 	if (ui().options().value_integer("skip_biosmenu"))

@@ -200,6 +200,9 @@ protected:
 	void load_entry_icon(icon_entry &icon, std::string const &path, std::string const &name, std::string const *fallback);
 
 	// launch steps
+	// audits the enumerator's system (CRC-32 only); a failure shows the
+	// error box, keeping the selected entry, and gives true
+	bool system_media_failed(media_audit_engine &auditor);
 	bool offer_bios_choice(ui_software_info const &software, bool inlist);
 	bool offer_bios_choice(game_driver const &system, bool inlist);
 

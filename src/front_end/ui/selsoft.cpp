@@ -408,12 +408,8 @@ void menu_select_software::choose(ui_software_info const &software)
 	system_enumerator enumerator(options, *software.driver);
 	enumerator.advance();
 	media_audit_engine auditor(enumerator, options);
-	int const summary = auditor.check_system_media("R");
-	if (summary >= media_audit_engine::incorrect)
-	{
-		set_error(2, make_system_audit_fail_text(auditor, summary));
+	if (system_media_failed(auditor))
 		return;
-	}
 	if (software.startempty != 1)
 	{
 		software_list_device *const list = software_list_device::lookup_list(*enumerator.config(), software.listname);
