@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <cstdint>
 
 namespace ui {
@@ -77,7 +78,11 @@ char const *kind_label(int row) { return lang_translate_in_context("path-option"
 std::string folder_option_value(vorn_ui_manager &ui, int row)
 {
 	char const *const name = FOLDER_KINDS[row].option;
-	char const *const value = ui.options().has_option(name) ? ui.options().value_text(name) : ui.machine().options().value_text(name);
+	char const *value = nullptr;
+	if (ui.options().has_option(name))
+		value = ui.options().value_text(name);
+	else if (ui.machine().options().has_option(name))
+		value = ui.machine().options().value_text(name);
 	return value ? value : "";
 }
 
@@ -117,7 +122,7 @@ void write_folder_option(vorn_ui_manager &ui, int row, std::string const &text)
 		{
 			ui.options().assign_value(name, text, OPTION_PRIORITY_CMDLINE);
 		}
-		else
+		else if (ui.machine().options().has_option(name))
 		{
 			emu_options &options = ui.machine().options();
 			char const *const current = options.value_text(name);
@@ -275,10 +280,13 @@ void menu_add_change_folder::populate(float &extra_top, float &extra_bottom)
 		add_item(volume, "[DRIVE]", 0, ref_of(++ref));
 
 	std::vector<std::string> names;
-	search_path_file_enumerator entries{ search_path_iterator({ std::string_view(m_current_path) }) };
-	while (search_path_file_enumerator::entry const *const entry = entries.next())
-		if (entry->is_folder && (entry->name != "."))
-			names.push_back(entry->name);
+	// ".." is listed too: it leads up
+	if (osd::directory::ptr const folder = osd::directory::open_path(m_current_path))
+	{
+		while (osd::directory::entry const *const entry = folder->next_entry())
+			if ((entry->type == osd::directory::entry::entry_type::DIR) && std::strcmp(entry->name, "."))
+				names.emplace_back(entry->name);
+	}
 	// the order of the names' UTF-16 code units
 	std::sort(names.begin(), names.end(), [] (std::string const &a, std::string const &b) { return utf8_to_wide_text(a) < utf8_to_wide_text(b); });
 	for (std::string &name : names)

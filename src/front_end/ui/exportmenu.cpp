@@ -122,7 +122,9 @@ void menu_export::export_text()
 	emu_file file(path ? path : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 	if (file.open(base + ".txt"))
 		return;
-	file.puts(text_list());
+	// plain "\n" line ends, as written
+	std::string const text = text_list();
+	file.write(text.data(), u32(text.size()));
 	file.close();
 	machine().show_popup_formatted(lang_translate("%s.txt saved in UI settings folder."), base.c_str());
 }

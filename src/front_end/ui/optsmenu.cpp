@@ -29,8 +29,11 @@ std::unique_ptr<emu_options> make_option_set_like(emu_options const &model, u32 
 			if (entry->description() && !result->has_header(entry->description()))
 				result->insert_header(entry->description());
 		}
-		else if (!entry->names().empty() && !result->has_option(entry->names().front()))
+		else if (!entry->names().empty() && dynamic_cast<core_options::simple_entry const *>(entry.get())
+				&& (entry->names().front().front() != '<') && !result->has_option(entry->names().front()))
 		{
+			// plain table options only: the system's slot, image and
+			// software options belong to the model's own system
 			std::vector<std::string> names = entry->names();
 			char const *const def = entry->default_value();
 			result->create_entry(std::move(names), entry->description(), entry->type(), def ? def : "",
@@ -498,7 +501,8 @@ menu_sound_options::menu_sound_options(vorn_ui_manager &ui, render_container &co
 	for (int i = 0; i < SAMPLE_RATE_COUNT; ++i)
 		if (SAMPLE_RATES[i] == m_sample_rate)
 			m_sample_rate_index = u16(i);
-	char const *const sound = options.value_text("sound");
+	// "sound" is the host's option: a set without it counts as sound off
+	char const *const sound = options.has_option("sound") ? options.value_text("sound") : nullptr;
 	m_sound_on = sound && std::strcmp(sound, "none") && std::strcmp(sound, "0");
 	m_use_samples = options.value_integer("samples") != 0;
 	m_compressor = options.value_integer("compressor") != 0;
@@ -508,9 +512,12 @@ void menu_sound_options::menu_closed()
 {
 	emu_options &options = machine().options();
 	char const *const wanted = m_sound_on ? "auto" : "none";
-	char const *const sound = options.value_text("sound");
-	if (!sound || std::strcmp(sound, wanted))
-		options.assign_value("sound", wanted, OPTION_PRIORITY_CMDLINE);
+	if (options.has_option("sound"))
+	{
+		char const *const sound = options.value_text("sound");
+		if (!sound || std::strcmp(sound, wanted))
+			options.assign_value("sound", wanted, OPTION_PRIORITY_CMDLINE);
+	}
 	if ((options.value_integer("compressor") != 0) != m_compressor)
 		options.assign_value_int("compressor", m_compressor ? 1 : 0, OPTION_PRIORITY_CMDLINE);
 	if (options.value_integer("samplerate") != SAMPLE_RATES[m_sample_rate_index])

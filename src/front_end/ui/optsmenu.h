@@ -15,9 +15,10 @@ class emu_options;
 struct game_driver;
 
 // A fresh option set at the support level with the option layout of the
-// model: the emulator's own options, and those the model carries beyond them
-// (the host's tables) with the model's names, types, defaults and ranges.
-// Values are the defaults.
+// model: the emulator's own options, and the plain table options the model
+// carries beyond them (the host's tables) with the model's names, types,
+// defaults and ranges.  The model's system-dependent options (slots, images,
+// software) are not copied.  Values are the defaults.
 std::unique_ptr<emu_options> make_option_set_like(emu_options const &model, u32 support_level = 0);
 
 namespace ui {

@@ -414,6 +414,8 @@ void vorn_ui_manager::show_fps_for(double seconds)
 
 cheat_manager *vorn_ui_manager::cheats() const
 {
+	if (m_cheats)
+		return m_cheats;
 	vorn_machine_manager *const manager = dynamic_cast<vorn_machine_manager *>(m_machine.manager());
 	return manager ? manager->cheats() : nullptr;
 }

@@ -127,6 +127,9 @@ public:
 	// the cheats of the running machine, or none; the toggle shows its
 	// state as a pop-up
 	cheat_manager *cheats() const;
+	// the cheats of a machine run without the front end's machine manager
+	// (tools and tests)
+	void set_cheats(cheat_manager *cheats) { m_cheats = cheats; }
 	void toggle_cheats();
 
 	// the popup and start-up texts (shared by all machines of the run)
@@ -194,6 +197,7 @@ private:
 	bool m_mouse_show = false;
 	ui_options m_ui_options;
 	ui_colors m_colors;
+	cheat_manager *m_cheats = nullptr;
 	float m_target_font_height = 1.0f / 30.0f;
 	bool m_has_warnings = false;
 	bool m_unthrottle_mute = false;

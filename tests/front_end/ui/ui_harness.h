@@ -111,6 +111,14 @@ public:
 	std::unique_ptr<osd_font> make_font() override { return host_font ? std::make_unique<block_font>() : nullptr; }
 	bool host_font = false;
 
+	// the font families the host offers
+	bool list_font_families(std::string const &font_path, std::vector<std::pair<std::string, std::string>> &result) override
+	{
+		result = font_families;
+		return true;
+	}
+	std::vector<std::pair<std::string, std::string>> font_families;
+
 	void init_machine(running_machine &machine) override
 	{
 		host.attach(machine);
@@ -149,8 +157,13 @@ public:
 		ui = std::make_unique<vorn_ui_manager>(machine);
 		ui->set_wall_clock([this] () { return wall_seconds; });
 		ui->setup();
+		if (at_init)
+			at_init(machine);
 		return ui.get();
 	}
+
+	// runs while the machine initialises, after its UI is made
+	std::function<void (running_machine &)> at_init;
 
 	void on_before_first_reset(running_machine &machine) override
 	{
@@ -248,6 +261,7 @@ public:
 	{
 		manager = std::make_unique<harness_manager>(options, osd);
 		manager->first_time = screens;
+		manager->at_init = at_init;
 		config = std::make_unique<machine_config>(system, options);
 		machine_ptr = vorn_test::machine_builder(*config).manager(*manager).start();
 		target = machine_ptr->render().create_target(0);
@@ -261,6 +275,56 @@ public:
 	render_container &container() { return machine_ptr->render().ui_container(); }
 	ui::menu::global_state &menus() { return ui::menu::get_global_state(ui()); }
 	ui::menu *top_menu() { return menus().top(); }
+
+	// a menu pushed and shown, one frame drawn
+	void open_menu(std::unique_ptr<ui::menu> &&menu)
+	{
+		menus().push_menu(std::move(menu));
+		ui().activate_menu_ui();
+		frame();
+	}
+
+	// the top menu's row of that text: its index, -1 without one
+	int row_index(std::string const &text)
+	{
+		ui::menu *const top = top_menu();
+		for (int i = 0; top && (i < top->item_count()); ++i)
+			if (top->items()[i].text == text)
+				return i;
+		return -1;
+	}
+
+	// selects the top menu's row of that text; false without one
+	bool select_row(std::string const &text)
+	{
+		int const index = row_index(text);
+		if (index >= 0)
+			top_menu()->set_selected_index(index);
+		return index >= 0;
+	}
+
+	std::string row_subtext(std::string const &text)
+	{
+		int const index = row_index(text);
+		return (index >= 0) ? top_menu()->items()[index].subtext : std::string("<none>");
+	}
+
+	u32 row_flags(std::string const &text)
+	{
+		int const index = row_index(text);
+		return (index >= 0) ? top_menu()->items()[index].flags : ~u32(0);
+	}
+
+	// typed characters, one a frame
+	void type_text(std::u32string const &text)
+	{
+		for (char32_t const ch : text)
+		{
+			machine_ptr->ui_input().queue_char(target, ch);
+			frame();
+		}
+		frame();
+	}
 
 	// where a point of the UI container lies on the UI target, in pixels
 	std::pair<s32, s32> pixel_of(float x, float y) const
@@ -337,6 +401,8 @@ public:
 	}
 
 	emu_options options;
+	// given to the machine manager: runs while the machine initialises
+	std::function<void (running_machine &)> at_init;
 	vorn_test::scratch_folder ini;
 	harness_osd osd;
 	std::unique_ptr<harness_manager> manager;

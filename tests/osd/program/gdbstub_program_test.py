@@ -225,7 +225,8 @@ def connect_again(port):
 
 def gdb_session(gdb, port):
     commands = ["target remote 127.0.0.1:%d" % port, "maint packet qSupported", "monitor bplist",
-                "x/7xb 0", "break *0xc", "continue", "stepi", "detach"]
+                "x/7xb 0", "break *0xc", "continue", "monitor printf \"at %X\", pc", "stepi",
+                "monitor printf \"at %X\", pc", "detach"]
     args = [gdb, "-nx", "-batch"]
     for command in commands:
         args += ["-ex", command]
@@ -237,6 +238,10 @@ def gdb_session(gdb, port):
     check("No breakpoints or watchpoints." in text or "No breakpoints" in text, "gdb monitor bplist")
     check("0xf3\t0x31\t0xf0\t0xbf\t0xc3\t0x07\t0x00" in text, "gdb memory")
     check("Breakpoint 1 at 0xc" in text, "gdb break")
+    # this GDB has no Z80: it reads the registers as another machine's, but
+    # the stub stopped at the breakpoint and stepped one instruction
+    check("SIGTRAP" in text, "gdb continue stopped")
+    check("at C\n" in text and "at E\n" in text and text.find("at C\n") < text.find("at E\n"), "gdb stop and step places")
     check("Detaching from program" in text or "detached" in text.lower(), "gdb detach")
 
 

@@ -240,7 +240,8 @@ TEST_F(NabuPCGdbStub, MemoryReadsAndWrites)
 	EXPECT_EQ("", m.ask("m0,0"));
 	// a reply never outgrows a packet
 	std::string const most = m.ask("m0,ffffffffffffffff");
-	EXPECT_EQ(2 * debug_gdbstub::MAX_MEMORY_READ, most.size());
+	// 8190 bytes: their 16380 digits and the framing fit a 16384-byte packet
+	EXPECT_EQ(16380u, most.size());
 	EXPECT_EQ("f331", most.substr(0, 4));
 	// the address wraps at the space's end
 	EXPECT_EQ("f331", m.ask("m1ffff,3").substr(2));
@@ -341,9 +342,9 @@ TEST_F(NabuPCGdbStub, TheReceiversFraming)
 	output.clear();
 
 	// 16384 data bytes fit; one more drops the packet without an answer
-	std::string const fits(debug_gdbstub::MAX_PACKET_SIZE, 'x');
+	std::string const fits(16384, 'x');
 	EXPECT_EQ("+$#00", m.send(fits));
-	std::string const over(debug_gdbstub::MAX_PACKET_SIZE + 1, 'x');
+	std::string const over(16385, 'x');
 	EXPECT_EQ("", m.send(over));
 	EXPECT_EQ("gdbstub: packet buffer overflow!\n", output.text(OSD_OUTPUT_CHANNEL_INFO));
 	// the receiver waits for the next packet

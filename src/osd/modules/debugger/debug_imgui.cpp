@@ -124,6 +124,18 @@ bool command_history::down(std::string &line)
 	return true;
 }
 
+namespace {
+
+// a path into a dialog's buffer, cut to fit with its terminating zero
+void copy_cut_to_fit(char *buffer, std::size_t size, std::string_view text)
+{
+	std::size_t const length = std::min(text.size(), size - 1);
+	std::memcpy(buffer, text.data(), length);
+	buffer[length] = '\0';
+}
+
+} // anonymous namespace
+
 char const *file_entry_prefix(imgui_file_entry_type type)
 {
 	switch (type)
@@ -146,9 +158,7 @@ void mount_dialog::begin(device_image_interface &image)
 
 void mount_dialog::set_path(std::string_view path)
 {
-	std::size_t const length = std::min(path.size(), PATH_SIZE - 1);
-	std::memcpy(m_path, path.data(), length);
-	m_path[length] = '\0';
+	copy_cut_to_fit(m_path, PATH_SIZE, path);
 }
 
 void mount_dialog::list_directory()
@@ -224,9 +234,7 @@ void create_dialog::begin(device_image_interface &image)
 
 void create_dialog::set_path(std::string_view path)
 {
-	std::size_t const length = std::min(path.size(), PATH_SIZE - 1);
-	std::memcpy(m_path, path.data(), length);
-	m_path[length] = '\0';
+	copy_cut_to_fit(m_path, PATH_SIZE, path);
 }
 
 void create_dialog::list_output_formats(std::vector<floppy_image_format_t const *> const &formats)
@@ -785,6 +793,10 @@ void debug_imgui::refresh_debugger()
 	begin_frame();
 	draw_frame(debug);
 	imgui_layer::end_frame();
+
+	++m_frames;
+	if (s_frame_observer)
+		s_frame_observer(*m_machine, m_frames);
 }
 
 
@@ -907,9 +919,11 @@ void debug_imgui::draw_main_window(device_debug *debug)
 			m_main_console->command_pending = true;
 		ImGui::PopItemWidth();
 
-		// typing goes to the command line unless something else holds it
+		// typing goes to the command line unless something else holds it;
+		// an open dialog keeps the keyboard (taking it back would close the
+		// dialog's popup every other frame)
 		if (ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) && !ImGui::IsAnyItemActive()
-				&& !(m_mouse_button && !m_prev_mouse_button) && !m_menu_opened)
+				&& !(m_mouse_button && !m_prev_mouse_button) && !m_menu_opened && !m_mount.open && !m_create.open)
 			ImGui::SetKeyboardFocusHere(-1);
 		ImGui::EndChild();
 	}

@@ -154,7 +154,7 @@ private:
 	char m_path[PATH_SIZE] = { };
 };
 
-// called after every frame drawn while the machine is stopped, with the
+// called after every frame the debugger draws, stopped or running, with the
 // number of frames drawn since the debugger started; the window tests
 // drive the debugger from it
 using frame_observer = std::function<void (running_machine &machine, int frame)>;

@@ -15,6 +15,7 @@
 #include "osdcore.h"
 #include "osdentry.h"
 #include "osdoptions.h"
+#include "osdsocketfile.h"
 
 #include "debugger/debugcon.h"
 #include "debugger/debugcpu.h"
@@ -188,7 +189,11 @@ namespace {
 using tcp = asio::ip::tcp;
 
 // The port on 127.0.0.1 only: a client can read and write the machine's
-// memory and run any console command, and no one on the network may.
+// memory and run any console command, and no one on the network may.  Not
+// the host's socket file: that takes one client for good and reads a client
+// that went as a quiet one, and the stub must see a client go to listen
+// again.  Like the socket file's, these sockets stay out of the programs
+// the host starts.
 class gdbstub_tcp_connection : public gdbstub_connection
 {
 public:
@@ -217,6 +222,7 @@ public:
 				m_socket.close(ec);
 				return status::nothing;
 			}
+			osd_keep_socket_private(m_socket.native_handle());
 			m_socket.non_blocking(true, ec);
 			m_socket.set_option(tcp::no_delay(true), ec);
 			// one client: nobody else connects until it goes
@@ -292,6 +298,8 @@ private:
 			return true;
 		tcp::endpoint const endpoint(asio::ip::address_v4::loopback(), u16(m_port));
 		m_acceptor.open(endpoint.protocol(), ec);
+		if (!ec)
+			osd_keep_socket_private(m_acceptor.native_handle());
 		if (!ec)
 			m_acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
 		if (!ec)

@@ -10,7 +10,7 @@
 // As a libFuzzer target (-DFILE_SELECTOR_LIBFUZZER=ON with clang): each
 // input is one byte string.
 
-#include "front_end/ui/ui_harness.h"
+#include "fuzz_support.h"
 #include "osd/scratch_folder.h"
 
 #include "filesel.h"
@@ -26,14 +26,7 @@
 
 namespace {
 
-void check(bool condition, char const *what)
-{
-	if (!condition)
-	{
-		std::fprintf(stderr, "broken invariant: %s\n", what);
-		std::abort();
-	}
-}
+using ui_fuzz::check;
 
 struct live_selector
 {

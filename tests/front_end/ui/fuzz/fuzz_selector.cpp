@@ -9,7 +9,7 @@
 // As a libFuzzer target (-DSELECTOR_LIBFUZZER=ON with clang): each input is
 // one byte string.
 
-#include "front_end/ui/ui_harness.h"
+#include "fuzz_support.h"
 
 #include "selector.h"
 
@@ -25,25 +25,8 @@
 
 namespace {
 
-void check(bool condition, char const *what)
-{
-	if (!condition)
-	{
-		std::fprintf(stderr, "broken invariant: %s\n", what);
-		std::abort();
-	}
-}
-
-ui_test::ui_harness &harness()
-{
-	static ui_test::ui_harness *const h = []
-	{
-		auto *const made = new ui_test::ui_harness;
-		made->start(ui_test::test_system());
-		return made;
-	}();
-	return *h;
-}
+using ui_fuzz::check;
+using ui_fuzz::harness;
 
 int run_once(std::uint8_t const *data, std::size_t size)
 {

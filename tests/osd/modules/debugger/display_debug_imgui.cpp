@@ -1,9 +1,11 @@
 // The ImGui debugger over the NABU PC in an OpenGL window: at the first stop
 // the main window shows the registers, the disassembly at the PC and the
-// console; typed text and keys pushed as the window system would send them
-// run a command, step on an empty line and open disassembly windows; the
-// window's pixels show the debugger over the screen.  The debugger is driven
-// from its frame observer, between the frames it draws while stopped.
+// console; typed text, keys and mouse clicks pushed as the window system
+// would send them run a command, step on an empty line, unmount the media
+// and ask before creating over a file from the Images menu, run the machine
+// with the command line read-only, and open disassembly windows; the
+// window's pixels and the texts ImGui drew show the debugger over the
+// screen.  The debugger is driven from its frame observer, between frames.
 
 #include "modules/debugger/debug_imgui.h"
 #include "modules/render/glapi.h"
@@ -23,8 +25,10 @@
 #include "debugger/debugvw.h"
 #include "debugger/textbuf.h"
 #include "device/distate.h"
+#include "media/diimage.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
+#include "input/uiinput.h"
 #include "runtime/mconfig.h"
 
 #include <SDL2/SDL.h>
@@ -33,7 +37,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +60,8 @@ sdl_window_info &first_window()
 class imgui_run
 {
 public:
-	imgui_run()
+	// extra options for a run, as on the command line
+	explicit imgui_run(std::vector<std::pair<char const *, std::string>> const &extra = { })
 	{
 		m_folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
 		m_folder.write("e.bin", "");
@@ -64,6 +72,8 @@ public:
 				{ "rompath", m_folder.file("roms") }, { "cfg_directory", m_folder.file("cfg") },
 				{ "nvram_directory", m_folder.file("nvram") }, { "sound", "none" }, { "debug", "1" },
 				{ "debugger", "imgui" }, { "video", "bgfx" }, { "window", "1" }, { "maximize", "0" } })
+			m_options.assign_value(name, value, OPTION_PRIORITY_CMDLINE);
+		for (auto const &[name, value] : extra)
 			m_options.assign_value(name, value, OPTION_PRIORITY_CMDLINE);
 	}
 
@@ -81,14 +91,25 @@ public:
 		m_osd->register_modules();
 		m_manager = std::make_unique<machine_manager>(m_options, *m_osd);
 		imgui_debugger::set_frame_observer(std::move(observer));
-		m_config = std::make_unique<machine_config>(driver_nabupc, m_options);
-		m_machine = vorn_test::machine_builder(*m_config).manager(*m_manager).construct();
-		int const result = m_machine->run(true);
+		// a hard reset makes the next machine, as the program does
+		int result = 0;
+		for (bool first = true; first || (m_machine->hard_reset_pending() && !m_machine->exit_pending()); first = false)
+		{
+			m_machine.reset();
+			m_config = std::make_unique<machine_config>(driver_nabupc, m_options);
+			m_machine = vorn_test::machine_builder(*m_config).manager(*m_manager).construct();
+			result = m_machine->run(first);
+			if (result)
+				break;
+		}
 		m_error = capture.error();
+		m_warning = capture.warning();
 		return result;
 	}
 
 	std::string const &error() const { return m_error; }
+	std::string const &warning() const { return m_warning; }
+	std::string stream_file() const { return m_folder.file("e.bin"); }
 
 private:
 	vorn_test::scratch_folder m_folder;
@@ -98,7 +119,22 @@ private:
 	std::unique_ptr<machine_config> m_config;
 	std::unique_ptr<running_machine> m_machine;
 	std::string m_error;
+	std::string m_warning;
 };
+
+// whether the network adapter's stream file (the machine's one media
+// device) is mounted
+bool stream_mounted(device_t &device)
+{
+	device_image_interface *image;
+	if (device.interface(image))
+		return image->exists();
+	for (device_t *child = device.first_child(); child; child = child->next())
+		if (stream_mounted(*child))
+			return true;
+	return false;
+}
+bool stream_mounted(running_machine &machine) { return stream_mounted(machine.root_device()); }
 
 // the text of a view's row
 std::string row_text(debug_view const &view, int row)
@@ -139,6 +175,137 @@ void push_text(char const *text)
 	SDL_PushEvent(&event);
 }
 
+void push_mouse(int x, int y, bool down)
+{
+	SDL_Event motion{};
+	motion.type = SDL_MOUSEMOTION;
+	motion.motion.windowID = first_window().window_id();
+	motion.motion.x = x;
+	motion.motion.y = y;
+	SDL_PushEvent(&motion);
+	SDL_Event button{};
+	button.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+	button.button.windowID = first_window().window_id();
+	button.button.button = SDL_BUTTON_LEFT;
+	button.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+	button.button.clicks = 1;
+	button.button.x = x;
+	button.button.y = y;
+	SDL_PushEvent(&button);
+}
+
+void push_motion(ImVec2 at)
+{
+	SDL_Event motion{};
+	motion.type = SDL_MOUSEMOTION;
+	motion.motion.windowID = first_window().window_id();
+	motion.motion.x = int(at.x);
+	motion.motion.y = int(at.y);
+	SDL_PushEvent(&motion);
+}
+
+void push_click(ImVec2 at, bool down) { push_mouse(int(at.x), int(at.y), down); }
+
+// the middle of a row of a popup (a menu or a dialog), rows one text line
+// with spacing apart from the popup's padding; a separator adds its own
+// spacing
+ImVec2 popup_row_centre(char const *popup, int row, int separators = 0)
+{
+	ImGuiWindow *const window = ImGui::FindWindowByName(popup);
+	if (!window)
+		return ImVec2(-1, -1);
+	ImGuiStyle const &style = ImGui::GetStyle();
+	float const y = window->Pos.y + window->WindowPadding.y + row * ImGui::GetTextLineHeightWithSpacing()
+			+ separators * (1.0f + style.ItemSpacing.y) + ImGui::GetTextLineHeight() * 0.5f;
+	return ImVec2(window->Pos.x + window->WindowPadding.x + 20.0f, y);
+}
+
+// near the right end of a dialog's first row, below its title
+ImVec2 first_row_end(char const *popup)
+{
+	ImGuiWindow *const window = ImGui::FindWindowByName(popup);
+	if (!window)
+		return ImVec2(-1, -1);
+	ImGuiStyle const &style = ImGui::GetStyle();
+	float const height = ImGui::GetTextLineHeight() + style.FramePadding.y * 2.0f;
+	return ImVec2(window->Pos.x + window->Size.x - window->WindowPadding.x - 6.0f,
+			window->Pos.y + window->TitleBarHeight() + window->WindowPadding.y + height * 0.5f);
+}
+
+// the middle of a dialog's first button, at the start of its last row
+ImVec2 last_row_button_centre(char const *popup, char const *label)
+{
+	ImGuiWindow *const window = ImGui::FindWindowByName(popup);
+	if (!window)
+		return ImVec2(-1, -1);
+	ImGuiStyle const &style = ImGui::GetStyle();
+	float const height = ImGui::GetTextLineHeight() + style.FramePadding.y * 2.0f;
+	return ImVec2(window->Pos.x + window->WindowPadding.x + style.FramePadding.x + ImGui::CalcTextSize(label).x * 0.5f,
+			window->Pos.y + window->Size.y - window->WindowPadding.y - height * 0.5f);
+}
+
+// The texts Dear ImGui rendered in a frame (titles, menus, labels; not the
+// view cells), up to the end of the first window that closes: the main
+// window, or a menu opened in it.  Captured with ImGui's own logging,
+// begun as each frame begins and handed over through the clipboard.
+class frame_text
+{
+public:
+	void install()
+	{
+		if (m_installed || !ImGui::GetCurrentContext())
+			return;
+		m_installed = true;
+		ImGui::GetIO().SetClipboardTextFn = [] (void *, char const *text) { s_text += text; };
+		ImGuiContextHook begin;
+		begin.Type = ImGuiContextHookType_NewFramePost;
+		begin.Callback = [] (ImGuiContext *context, ImGuiContextHook *)
+		{
+			s_text.clear();
+			s_characters += context->IO.InputQueueCharacters.Size;
+			if (!context->LogEnabled && context->CurrentWindow)
+				ImGui::LogToClipboard();
+		};
+		ImGui::AddContextHook(ImGui::GetCurrentContext(), &begin);
+		ImGuiContextHook end;
+		end.Type = ImGuiContextHookType_EndFramePre;
+		end.Callback = [] (ImGuiContext *context, ImGuiContextHook *)
+		{
+			if (context->LogEnabled)
+				ImGui::LogFinish();
+		};
+		ImGui::AddContextHook(ImGui::GetCurrentContext(), &end);
+	}
+
+	static std::string const &text() { return s_text; }
+	// the characters handed to ImGui in all frames so far
+	static int characters() { return s_characters; }
+	static bool has(char const *part) { return s_text.find(part) != std::string::npos; }
+
+private:
+	static inline std::string s_text;
+	static inline int s_characters = 0;
+	bool m_installed = false;
+};
+
+// the middle of a label of the main window's menu bar: menus sit side by
+// side from the bar's left padding, each its text wide with twice the item
+// spacing between
+ImVec2 menu_label_centre(ImGuiWindow &window, std::vector<char const *> const &labels, char const *label)
+{
+	ImGuiStyle const &style = ImGui::GetStyle();
+	ImRect const bar = window.MenuBarRect();
+	float x = bar.Min.x + std::max(style.WindowPadding.x, style.ItemSpacing.x) + std::floor(style.ItemSpacing.x * 0.5f);
+	for (char const *each : labels)
+	{
+		float const width = ImGui::CalcTextSize(each).x;
+		if (!std::strcmp(each, label))
+			return ImVec2(x + width * 0.5f, (bar.Min.y + bar.Max.y) * 0.5f);
+		x += width + style.ItemSpacing.x * 2.0f;
+	}
+	return ImVec2(-1, -1);
+}
+
 // the colour of a window pixel (y down) of what OpenGL drew last: Mesa's
 // software driver swaps by copying, so the back buffer still holds it
 u32 gl_pixel(int x, int y)
@@ -169,6 +336,14 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 	bool main_window = false, menu_bar = false;
 	u32 window_pixel = 0;
 	std::vector<std::string> windows;
+
+	std::string stream_path;
+	std::string main_text, images_text, device_text, empty_text, create_text;
+	ImVec2 images_at(-1, -1), item_at(-1, -1);
+	bool line_active = false;
+	int characters_before = 0, characters_while_running = 0;
+	int typed_while_running = -1;
+	frame_text drawn;
 
 	size_t next = 0;
 	int frame_now = 0, typed_at = 0;
@@ -213,7 +388,95 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 			{
 				device_t *const cpu = machine.root_device().subdevice("maincpu");
 				return cpu && cpu->debug() && cpu->debug()->state() && cpu->debug()->state()->pcbase() == 1;
-			}, [] (running_machine &) { push_key(SDL_SCANCODE_LCTRL, true); push_key(SDL_SCANCODE_D, true); } },
+			}, [] (running_machine &) { } },
+		// the main window's title and menus, as drawn
+		{ "menus drawn", [] (running_machine &)
+			{
+				return frame_text::has("VORN Debugger") && frame_text::has("Debug") && frame_text::has("Window") && frame_text::has("Images");
+			}, [&] (running_machine &)
+			{
+				main_text = frame_text::text();
+				if (ImGuiWindow *const main = ImGui::FindWindowByName("VORN Debugger"))
+					images_at = menu_label_centre(*main, { "Debug", "Window", "Images" }, "Images");
+				push_mouse(int(images_at.x), int(images_at.y), true);
+			} },
+		{ "images pressed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(images_at, false); } },
+		// one submenu per media device: the network adapter's stream
+		{ "images open", [] (running_machine &) { return frame_text::has("Bitbanger : "); }, [&] (running_machine &)
+			{
+				images_text = frame_text::text();
+				push_motion(popup_row_centre("##Menu_00", 0));
+			} },
+		// its entries, and Unmount
+		{ "device menu open", [] (running_machine &) { return frame_text::has("Unmount"); }, [&] (running_machine &)
+			{
+				device_text = frame_text::text();
+				item_at = popup_row_centre("##Menu_01", 1);
+				push_click(item_at, true);
+			} },
+		{ "unmount pressed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, false); } },
+		{ "unmounted", [] (running_machine &machine) { return !stream_mounted(machine); }, [&] (running_machine &) { push_motion(images_at); } },
+		{ "back on the menu bar", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(images_at, true); } },
+		{ "images pressed again", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(images_at, false); } },
+		{ "empty slot shown", [] (running_machine &) { return frame_text::has("Bitbanger : [Empty slot]"); }, [&] (running_machine &)
+			{
+				empty_text = frame_text::text();
+				push_motion(popup_row_centre("##Menu_00", 0));
+			} },
+		// Create... over the existing stream file asks first
+		{ "device menu again", [] (running_machine &) { return frame_text::has("Create..."); }, [&] (running_machine &)
+			{
+				item_at = popup_row_centre("##Menu_01", 2, 1);
+				push_click(item_at, true);
+			} },
+		{ "create pressed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, false); } },
+		// the name starts as the working directory, the stream file's folder:
+		// a click at the end of the input, and the file's name typed after it
+		{ "create dialog", [] (running_machine &) { return frame_text::has("Filename:"); }, [&] (running_machine &) { typed_at = frame_now; } },
+		{ "create dialog laid out", [&] (running_machine &) { return frame_now >= typed_at + 3; }, [&] (running_machine &)
+			{
+				item_at = first_row_end("Create Image");
+				push_motion(item_at);
+			} },
+		{ "on the file name", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, true); } },
+		{ "file name clicked", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, false); } },
+		{ "file name typed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_text("e.bin"); typed_at = frame_now; } },
+		{ "create entered", [&] (running_machine &) { return frame_now >= typed_at + 2; }, [] (running_machine &) { push_key(SDL_SCANCODE_RETURN, true); } },
+		{ "create enter up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_RETURN, false); } },
+		{ "overwrite asked", [] (running_machine &) { return frame_text::has("File already exists."); }, [&] (running_machine &)
+			{
+				create_text = frame_text::text();
+				typed_at = frame_now;
+			} },
+		// the dialog fits itself to the longer text a frame later
+		{ "dialog grown", [&] (running_machine &) { return frame_now >= typed_at + 3; }, [&] (running_machine &)
+			{
+				item_at = last_row_button_centre("Create Image", "Cancel");
+				push_motion(item_at);
+			} },
+		{ "on cancel", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, true); } },
+		{ "cancel pressed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, false); } },
+		{ "create closed", [] (running_machine &) { return !frame_text::has("Filename:"); }, [] (running_machine &) { push_key(SDL_SCANCODE_F5, true); } },
+		{ "f5 up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_F5, false); } },
+		// running: frames go on, and typing does not reach the command line
+		{ "running", [] (running_machine &machine) { return !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &)
+			{
+				push_text("x");
+				typed_at = frame_now;
+				characters_before = frame_text::characters();
+			} },
+		{ "typed while running", [&] (running_machine &machine) { return frame_now >= typed_at + 4 && !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &machine)
+			{
+				// the character reached ImGui with the command line active,
+				// which did not take it
+				ImGuiContext const &g = *ImGui::GetCurrentContext();
+				line_active = (g.ActiveId != 0) && (g.ActiveId == g.InputTextState.ID);
+				characters_while_running = frame_text::characters() - characters_before;
+				typed_while_running = g.InputTextState.CurLenA;
+				// the window keys work while the machine runs
+				push_key(SDL_SCANCODE_LCTRL, true);
+				push_key(SDL_SCANCODE_D, true);
+			} },
 		{ "d up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_D, false); } },
 		{ "d down again", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_D, true); } },
 		{ "keys up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_D, false); push_key(SDL_SCANCODE_LCTRL, false); } },
@@ -227,9 +490,11 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 	};
 
 	imgui_run run;
+	stream_path = run.stream_file();
 	int const result = run.run([&] (running_machine &machine, int frame)
 	{
 		frame_now = frame;
+		drawn.install();
 		if (next < script.size() && script[next].ready(machine))
 		{
 			reached.emplace_back(script[next].what);
@@ -243,7 +508,8 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 	});
 
 	EXPECT_EQ(0, result) << run.error();
-	ASSERT_EQ(script.size(), reached.size()) << "after " << (reached.empty() ? std::string() : reached.back());
+	ASSERT_EQ(script.size(), reached.size()) << "after " << (reached.empty() ? std::string() : reached.back())
+			<< "; menus at " << images_at.x << "," << images_at.y << "; last drawn: " << frame_text::text();
 	EXPECT_TRUE(main_window);
 	EXPECT_TRUE(menu_bar);
 	EXPECT_EQ("     PC  0000 ", state_pc.substr(0, 14));
@@ -252,6 +518,128 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 	EXPECT_EQ((std::vector<std::string>{ "1: Disassembly", "2: Disassembly" }), windows);
 	// the window's white background, 90 % over the black screen
 	EXPECT_EQ(0xe6e6e6u, window_pixel) << std::hex << window_pixel;
+
+	// the menu bar in its order, under the title
+	size_t const title = main_text.find("VORN Debugger");
+	size_t const debug = main_text.find("Debug", title + 1);
+	size_t const window_menu = main_text.find("Window", debug);
+	size_t const images = main_text.find("Images", window_menu);
+	EXPECT_TRUE(title != std::string::npos && debug != std::string::npos && window_menu != std::string::npos && images != std::string::npos) << main_text;
+	// the network adapter's stream, its file's name in the label; the
+	// label's number is not shown
+	EXPECT_NE(std::string::npos, images_text.find(" Bitbanger : " + stream_path)) << images_text;
+	EXPECT_EQ(std::string::npos, images_text.find("##")) << images_text;
+	for (char const *entry : { "Mount...", "Unmount", "Create..." })
+		EXPECT_NE(std::string::npos, device_text.find(entry)) << entry << ": " << device_text;
+	// unmounted from the menu, the slot is empty
+	EXPECT_NE(std::string::npos, empty_text.find(" Bitbanger : [Empty slot]")) << empty_text;
+	EXPECT_NE(std::string::npos, create_text.find("File already exists.  Are you sure you wish to overwrite it?")) << create_text;
+	// Cancel left the file as it was
+	EXPECT_TRUE(std::filesystem::exists(stream_path));
+	// F5 ran the machine and the command line, read-only, took no typing
+	EXPECT_TRUE(line_active);
+	EXPECT_EQ(1, characters_while_running);
+	EXPECT_EQ(0, typed_while_running);
+}
+
+// After a hard reset (Shift+F3) the next machine gets main windows of its
+// own, and the window list and numbers start afresh.
+TEST(debug_imgui_display, AHardResetMakesTheWindowsAfresh)
+{
+	std::vector<std::string> reached;
+	int machines = 0, last_frame = 0;
+	std::string state_pc;
+	bool old_window_shown = true, renumbered = false, second_shown = true;
+
+	size_t next = 0;
+	SDL_Window *window = nullptr;
+	auto focus = [&] (running_machine &)
+	{
+		window = first_window().platform_window();
+		if (SDL_GetKeyboardFocus() == window)
+			return true;
+		SDL_SetWindowInputFocus(window);
+		return false;
+	};
+	auto ctrl_d = [] (running_machine &) { push_key(SDL_SCANCODE_LCTRL, true); push_key(SDL_SCANCODE_D, true); };
+	auto keys_up = [] (running_machine &) { push_key(SDL_SCANCODE_D, false); push_key(SDL_SCANCODE_LCTRL, false); };
+	auto active = [] (char const *title) { ImGuiWindow *const w = ImGui::FindWindowByName(title); return w && w->Active; };
+	std::vector<step> script = {
+		{ "focused", focus, ctrl_d },
+		{ "keys up", [] (running_machine &) { return true; }, keys_up },
+		// Shift+F3 resets the machine hard
+		{ "window open", [&] (running_machine &) { return active("1: Disassembly"); }, [] (running_machine &)
+			{
+				push_key(SDL_SCANCODE_LSHIFT, true);
+				push_key(SDL_SCANCODE_F3, true);
+			} },
+		{ "reset keys up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_F3, false); push_key(SDL_SCANCODE_LSHIFT, false); } },
+		// the next machine, stopped at its start
+		{ "next machine", [&] (running_machine &) { return machines == 2; }, [&] (running_machine &)
+			{
+				debug_view *const state = imgui_debugger::current_main_views().state;
+				if (state && state->visible_size().y > 6)
+					state_pc = row_text(*state, 6);
+				old_window_shown = active("1: Disassembly");
+			} },
+		{ "focused again", focus, ctrl_d },
+		{ "keys up again", [] (running_machine &) { return true; }, keys_up },
+		{ "renumbered", [&] (running_machine &) { return active("1: Disassembly"); }, [&] (running_machine &machine)
+			{
+				renumbered = true;
+				second_shown = active("2: Disassembly");
+				machine.request_exit();
+			} },
+	};
+
+	imgui_run run;
+	int const result = run.run([&] (running_machine &machine, int frame)
+	{
+		// each machine's frames are counted from 1
+		if (frame <= last_frame || !machines)
+			machines++;
+		last_frame = frame;
+		if (next < script.size() && script[next].ready(machine))
+		{
+			reached.emplace_back(script[next].what);
+			script[next].act(machine);
+			next++;
+		}
+		if (frame > 2000)
+			machine.request_exit();
+	});
+
+	EXPECT_EQ(0, result) << run.error();
+	ASSERT_EQ(script.size(), reached.size()) << "after " << (reached.empty() ? std::string() : reached.back());
+	EXPECT_EQ("     PC  0000 ", state_pc.substr(0, 14));
+	EXPECT_FALSE(old_window_shown);
+	EXPECT_TRUE(renumbered);
+	EXPECT_FALSE(second_shown);
+}
+
+// An unreadable font file gives a warning and the built-in font; a size at
+// or below 0 is 12, one above 96 is 96.
+TEST(debug_imgui_display, FontsThatCannotBeHadFallBack)
+{
+	struct font_case { char const *font; char const *size; float expected; bool warned; };
+	font_case const cases[] = {
+		{ "missing-font.ttf", "-5", 12.0f, true },
+		{ "auto", "500", 96.0f, false },
+	};
+	for (font_case const &c : cases)
+	{
+		float drawn_size = 0.0f;
+		imgui_run run({ { "debugger_font", c.font }, { "debugger_font_size", c.size } });
+		int const result = run.run([&] (running_machine &machine, int)
+		{
+			drawn_size = ImGui::GetFont()->FontSize;
+			machine.request_exit();
+		});
+		EXPECT_EQ(0, result) << c.font << run.error();
+		EXPECT_EQ(c.expected, drawn_size) << c.font;
+		EXPECT_EQ(c.warned, run.warning().find("Warning: debugger font missing-font.ttf could not be read; using the built-in font\n") != std::string::npos)
+				<< c.font << ": " << run.warning();
+	}
 }
 
 #endif
