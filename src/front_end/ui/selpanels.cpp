@@ -644,7 +644,7 @@ void menu_select_launch::draw_art_panel(float x1, float y1, float x2, float y2)
 	{
 		m_cache.forget_software();
 		if (m_default_image)
-			m_image_view = (system->driver->flags & 0x0000000f) == 0x00000008 ? 0 : 1;
+			m_image_view = ((system->driver->flags & MACHINE_TYPE_MASK) == MACHINE_TYPE_ARCADE) ? 0 : 1;
 	}
 	std::vector<std::string> titles;
 	for (art_kind const &art : ART_KINDS)

@@ -328,6 +328,45 @@ TEST_F(SystemSelection, TheFocusCyclesThroughBothPanels)
 	EXPECT_EQ(0, selection_panel_state::get().right_panel_tab);
 }
 
+TEST_F(SystemSelection, TheRightPanelShowsArtworkKindsAndTheGeneralInfo)
+{
+	start(false, nullptr, "hide_main_panel 0\n");
+	select("NABU PC");
+	h.frame();
+	// a system that is no arcade system shows its cabinet first; nothing is
+	// found, so the no-image picture with its words
+	EXPECT_EQ(1, menu().image_view());
+	std::string text = h.text();
+	EXPECT_THAT(text, HasSubstr("Cabinet"));
+	EXPECT_THAT(text, HasSubstr("No image"));
+	EXPECT_THAT(text, HasSubstr("Available"));
+	h.press(ITEM_ID_RIGHT);
+	EXPECT_EQ(2, menu().image_view());
+	EXPECT_THAT(h.text(), HasSubstr("Control Panel"));
+	h.press(ITEM_ID_LEFT);
+	h.press(ITEM_ID_LEFT);
+	h.press(ITEM_ID_LEFT);
+	// the first kind is the last step back
+	EXPECT_EQ(0, menu().image_view());
+	EXPECT_THAT(h.text(), HasSubstr("Snapshots"));
+
+	selection_panel_state::get().right_panel_tab = 1;
+	h.frame(2);
+	text = h.text();
+	EXPECT_THAT(text, HasSubstr("General Info"));
+	EXPECT_THAT(text, HasSubstr("Short Name"));
+	EXPECT_THAT(text, HasSubstr("nabupc"));
+	EXPECT_THAT(text, HasSubstr("Manufacturer"));
+	EXPECT_THAT(text, HasSubstr("NABU"));
+	std::string info;
+	menu().general_info(system_catalog::singleton().find("nabupc"), *system_catalog::singleton().find("nabupc")->driver, info);
+	EXPECT_TRUE(info.starts_with("#j2\nNABU PC\t\n\nShort Name\tnabupc\nYear\t1984\nManufacturer\tNABU\nSystem is Parent\t\n")) << info;
+	EXPECT_THAT(info, HasSubstr("Overall\tWorking\n"));
+	EXPECT_THAT(info, HasSubstr("System is BIOS\tNo\n"));
+	EXPECT_TRUE(info.ends_with("Requires CHD\tNo\nMedia Audit\tDisabled\nSamples Audit\tDisabled\n")) << info;
+	selection_panel_state::get().right_panel_tab = 0;
+}
+
 TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
 {
 	start(false, "simple");
