@@ -5,6 +5,7 @@
 // focus cycle, and the simple menu of "-ui simple".
 
 #include "ui_harness.h"
+#include "ico_files.h"
 
 #include "auditmenu.h"
 #include "catalog.h"
@@ -24,6 +25,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -365,6 +367,30 @@ TEST_F(SystemSelection, TheRightPanelShowsArtworkKindsAndTheGeneralInfo)
 	EXPECT_THAT(info, HasSubstr("System is BIOS\tNo\n"));
 	EXPECT_TRUE(info.ends_with("Requires CHD\tNo\nMedia Audit\tDisabled\nSamples Audit\tDisabled\n")) << info;
 	selection_panel_state::get().right_panel_tab = 0;
+}
+
+TEST_F(SystemSelection, AnIconFileGivesItsLargestImageBeforeTheEntry)
+{
+	using namespace ui_test::ico;
+	std::vector<std::uint8_t> const icon = icon_file({ { 32, 32, dib_image(32, 0xff0000) }, { 256, 32, png_image(256, 0x00ff00) } });
+	folder.write("icons/nabupc.ico", std::string(icon.begin(), icon.end()));
+	start(false, nullptr, ("icons_directory " + folder.file("icons") + "\n").c_str());
+	EXPECT_TRUE(menu().has_icons());
+	h.frame();
+
+	// one line high and square, the PNG scaled down into it
+	float const lh = h.ui().line_height();
+	float const lw = lh * h.machine().render().container_aspect(&h.container());
+	int found = 0;
+	for (ui_test::item_dump const &item : h.items())
+	{
+		if (!item.texture || !item.texture->bitmap() || (std::abs((item.x1 - item.x0) - lw) > 1e-4f) || (std::abs((item.y1 - item.y0) - lh) > 1e-4f))
+			continue;
+		auto const &bitmap = static_cast<bitmap_argb32 const &>(*item.texture->bitmap());
+		if (bitmap.pix(0, 0) == 0xff00ff00)
+			++found;
+	}
+	EXPECT_EQ(1, found);
 }
 
 TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
