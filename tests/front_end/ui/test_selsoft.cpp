@@ -9,6 +9,8 @@
 #include "selsoft.h"
 #include "softinfo.h"
 
+#include "input/uiinput.h"
+#include "render/render.h"
 #include "runtime/drivenum.h"
 #include "runtime/emuopts.h"
 #include "softlist_dev.h"
@@ -189,6 +191,56 @@ TEST_F(SoftwareSelection, TheListScrollsToKeepTheSelectionInView)
 	// Page Down moves by the visible lines less two
 	h.press(ITEM_ID_PGDN);
 	EXPECT_EQ(30 + lines - 2, h.top_menu()->selected_index());
+
+	// holding the pointer on the list's down arrow pages at once, again after
+	// half a second and then every quarter second (the harness's clock runs
+	// a sixtieth of a second per frame)
+	h.top_menu()->set_selected_index(1);
+	h.frame();
+	std::pair<s32, s32> arrow{ -1, -1 };
+	for (ui_test::item_dump const &item : h.items())
+		if ((item.texture == h.menus().arrow_texture()) && ((item.flags & PRIMFLAG_TEXORIENT_MASK) == 2))
+			arrow = h.pixel_of((item.x0 + item.x1) * 0.5f, (item.y0 + item.y1) * 0.5f);
+	ASSERT_GE(arrow.first, 0);
+	ui_input_manager &input = h.machine().ui_input();
+	input.queue_mouse_move(h.target, arrow.first, arrow.second);
+	h.frame();
+	input.queue_mouse_down(h.target, arrow.first, arrow.second);
+	std::vector<int> pages;
+	int last = h.top_menu()->selected_index();
+	for (int frame = 1; frame <= 60; ++frame)
+	{
+		h.frame();
+		if (h.top_menu()->selected_index() != last)
+		{
+			pages.push_back(frame);
+			last = h.top_menu()->selected_index();
+		}
+	}
+	ASSERT_GE(pages.size(), 3U);
+	EXPECT_EQ(1, pages[0]);
+	EXPECT_EQ(31, pages[1]);
+	EXPECT_EQ(46, pages[2]);
+	// letting go stops it
+	input.queue_mouse_up(h.target, arrow.first, arrow.second);
+	h.frame();
+	last = h.top_menu()->selected_index();
+	h.frame(40);
+	EXPECT_EQ(last, h.top_menu()->selected_index());
+
+	// the wheel over an entry: up on the first entry stays there, down moves
+	// by its line count
+	h.top_menu()->set_selected_index(0);
+	h.frame();
+	auto const [ex, ey] = h.pixel_of((menu.list_left() + menu.list_right()) * 0.5f, 0.5f);
+	input.queue_mouse_move(h.target, ex, ey);
+	h.frame();
+	input.queue_mouse_wheel(h.target, ex, ey, 120, 3);
+	h.frame();
+	EXPECT_EQ(0, h.top_menu()->selected_index());
+	input.queue_mouse_wheel(h.target, ex, ey, -120, 3);
+	h.frame();
+	EXPECT_EQ(3, h.top_menu()->selected_index());
 }
 
 } // anonymous namespace
