@@ -630,20 +630,30 @@ void menu_select_game::open_general_settings()
 	stack_push(std::make_unique<menu_game_options>(ui(), container(), m_catalog.filter_set(), [this] () { clear_items(0); }));
 }
 
-void menu_select_game::launch_system_entry(void *ref)
+bool menu_select_game::open_fixed_item(void *ref)
 {
 	std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(ref);
 	if (value == CONF_OPTS)
 	{
 		open_general_settings();
-		return;
+		return true;
 	}
-	if (value == CONF_MACHINE)
+	if (value != CONF_MACHINE)
+		return false;
+	if (m_prev_selected && is_entry(m_prev_selected))
 	{
-		if (m_prev_selected && is_entry(m_prev_selected))
+		if (m_favorites_mode)
+			configure_entry();
+		else
 			stack_push(std::make_unique<menu_machine_configure>(ui(), container(), *static_cast<ui_system_info const *>(m_prev_selected)));
-		return;
 	}
+	return true;
+}
+
+void menu_select_game::launch_system_entry(void *ref)
+{
+	if (open_fixed_item(ref))
+		return;
 	ui_system_info const &system = *static_cast<ui_system_info const *>(ref);
 	if (open_software_if_any(system))
 		return;
@@ -660,18 +670,8 @@ void menu_select_game::launch_system_entry(void *ref)
 
 void menu_select_game::launch_favorite_entry(void *ref)
 {
-	std::uintptr_t const value = reinterpret_cast<std::uintptr_t>(ref);
-	if (value == CONF_OPTS)
-	{
-		open_general_settings();
+	if (open_fixed_item(ref))
 		return;
-	}
-	if (value == CONF_MACHINE)
-	{
-		if (m_prev_selected && is_entry(m_prev_selected))
-			configure_entry();
-		return;
-	}
 	ui_software_info const &info = *static_cast<ui_software_info const *>(ref);
 	if (!info.driver)
 		return;

@@ -54,6 +54,8 @@ private:
 	void apply_configured_filter(machine_filter &filter);
 	void rank_search_results();
 	void open_general_settings();
+	// "General Settings" and "System Settings": true when the reference is one
+	bool open_fixed_item(void *ref);
 	void launch_system_entry(void *ref);
 	void launch_favorite_entry(void *ref);
 	bool open_software_if_any(ui_system_info const &system);

@@ -10,6 +10,7 @@
 #include "auditmenu.h"
 #include "catalog.h"
 #include "favorites.h"
+#include "gameopts.h"
 #include "selcache.h"
 #include "selgame.h"
 #include "simpleselgame.h"
@@ -391,6 +392,23 @@ TEST_F(SystemSelection, AnIconFileGivesItsLargestImageBeforeTheEntry)
 			++found;
 	}
 	EXPECT_EQ(1, found);
+}
+
+TEST_F(SystemSelection, TheSettingsEntriesOpenTheirMenus)
+{
+	start();
+	select("General Settings");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_NE(nullptr, dynamic_cast<ui::menu_game_options *>(h.top_menu()));
+	h.press(ITEM_ID_ESC);
+	ASSERT_NE(nullptr, dynamic_cast<ui::menu_select_game *>(h.top_menu()));
+
+	// the per-system settings are those of the entry the list remembers
+	select("NABU PC");
+	select("System Settings");
+	EXPECT_EQ(system_catalog::singleton().find("nabupc"), menu().previous_selection());
+	h.press(ITEM_ID_ENTER);
+	EXPECT_NE(nullptr, dynamic_cast<ui::menu_machine_configure *>(h.top_menu()));
 }
 
 TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
