@@ -240,11 +240,11 @@ void menu_select_game::populate(float &extra_top, float &extra_bottom)
 				if (info.startempty == 1)
 				{
 					ui_system_info const *const system = m_catalog.find(info.driver->name);
-					add_item(system ? system->display_name : info.longname, std::string(), has_listed_parent(*info.driver) ? FLAG_ALT_COLOUR : 0, ref);
+					add_item(system ? system->display_name : info.longname, std::string(), has_listed_parent(*info.driver) ? u32(FLAG_ALT_COLOUR) : 0U, ref);
 				}
 				else
 				{
-					add_item(info.longname, info.devicetype, info.parentname.empty() ? 0 : FLAG_ALT_COLOUR, ref);
+					add_item(info.longname, info.devicetype, info.parentname.empty() ? 0U : u32(FLAG_ALT_COLOUR), ref);
 				}
 				++c;
 			});
@@ -284,7 +284,7 @@ void menu_select_game::populate(float &extra_top, float &extra_bottom)
 				found = true;
 			if ((reselect == -1) && (record.system == system->driver->name))
 				reselect = c;
-			add_item(system->display_name, std::string(), system->sorted_as_clone ? FLAG_ALT_COLOUR : 0, ref);
+			add_item(system->display_name, std::string(), system->sorted_as_clone ? u32(FLAG_ALT_COLOUR) : 0U, ref);
 			++c;
 		}
 	}

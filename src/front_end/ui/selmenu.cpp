@@ -1207,7 +1207,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 
 	if (key || m_error)
 		return;
-	for (int type = IPT_UI_CONFIGURE; type <= IPT_OSD_16; ++type)
+	for (int type = int(IPT_UI_CONFIGURE); type <= int(IPT_OSD_16); ++type)
 	{
 		if ((type == IPT_UI_PAUSE) || (type == IPT_UI_FOCUS_NEXT) || (type == IPT_UI_FOCUS_PREV))
 			continue;

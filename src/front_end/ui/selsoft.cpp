@@ -323,7 +323,7 @@ void menu_select_software::populate(float &extra_top, float &extra_bottom)
 	{
 		if ((reselect == -1) && (software->shortname == record.software) && (software->listname == record.list))
 			reselect = item_count();
-		add_item(software->longname, software->devicetype, software->parentname.empty() ? 0 : FLAG_ALT_COLOUR, const_cast<ui_software_info *>(software));
+		add_item(software->longname, software->devicetype, software->parentname.empty() ? 0U : u32(FLAG_ALT_COLOUR), const_cast<ui_software_info *>(software));
 	}
 
 	m_skip_main_items = 0;

@@ -111,7 +111,7 @@ void simple_menu_select_game::populate(float &extra_top, float &extra_bottom)
 			game_driver const &driver = m_system_scan->driver(std::size_t(index));
 			int const parent = std::strcmp(driver.parent, "0") ? system_list::find_index(driver.parent) : -1;
 			bool const cloneof = (parent >= 0) && !(system_list::driver(parent).flags & MACHINE_IS_BIOS_ROOT);
-			add_item(driver.type.fullname, driver.name, cloneof ? FLAG_ALT_COLOUR : 0, const_cast<game_driver *>(&driver));
+			add_item(driver.type.fullname, driver.name, cloneof ? u32(FLAG_ALT_COLOUR) : 0U, const_cast<game_driver *>(&driver));
 		}
 		add_separator();
 	}

@@ -197,6 +197,14 @@ TEST_F(SystemSelection, ForgedMediaOfferTheBiosMenuAndLaunch)
 	ASSERT_EQ(nullptr, dynamic_cast<ui::menu_select_game *>(bios)) << h.text();
 	ASSERT_GE(bios->item_count(), 6);
 	EXPECT_EQ("4k BIOS (default)", bios->items()[0].text);
+	// the default first, the others in the order of the ROM list, numbered
+	// from 0
+	ui::menu_select_launch::bios_list list;
+	EXPECT_TRUE(ui::menu_select_launch::has_multiple_bios(*system_catalog::singleton().find("nabupc")->driver, list));
+	ui::menu_select_launch::bios_list const expected = {
+		{ "4k BIOS (default)", 0 }, { "4k BIOS - Floppy support (V14)", 1 }, { "4k BIOS - Floppy support (V17)", 2 },
+		{ "8k BIOS - Floppy support (Rev B)", 3 }, { "8k BIOS - Floppy support (Ver 29)", 4 } };
+	EXPECT_EQ(expected, list);
 	EXPECT_THAT(h.text(), HasSubstr("Select System BIOS"));
 
 	bios->set_selected_index(0);
@@ -207,6 +215,17 @@ TEST_F(SystemSelection, ForgedMediaOfferTheBiosMenuAndLaunch)
 	EXPECT_EQ(0, h.machine().options().value_integer("bios"));
 	EXPECT_EQ(nullptr, h.top_menu());
 	EXPECT_EQ("nabupc", last_launch_record::get().system);
+}
+
+TEST_F(SystemSelection, WithTheBiosMenuSkippedTheSystemStartsAtOnce)
+{
+	start(true, nullptr, "skip_biosmenu 1\n");
+	std::string const bios = h.machine().options().value_text("bios");
+	select("NABU PC");
+	h.press(ITEM_ID_ENTER);
+	EXPECT_EQ(nullptr, h.top_menu());
+	EXPECT_TRUE(h.machine().hard_reset_pending());
+	EXPECT_EQ(bios, h.machine().options().value_text("bios"));
 }
 
 // the centre of the first quad drawn with the texture, in target pixels
