@@ -270,6 +270,7 @@ private:
 	bool m_default_image = true;
 	u8 m_image_view = 0;
 	bool m_noimage_in_use = false;
+	float m_noimage_height = 0.0f;
 	int m_pending_key = 0;
 	machine_info_cache m_machine_info;
 	float m_list_x0 = 0.0f;

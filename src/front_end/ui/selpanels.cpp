@@ -618,6 +618,9 @@ void menu_select_launch::fit_art_image(bitmap_argb32 &source, float x1, float y1
 		scaled = std::move(picture);
 	}
 
+	// the fitted picture's height in container units, for the no-image words
+	m_noimage_height = float(dh) / th_px;
+
 	bitmap_argb32 snapshot(pw, ph);
 	snapshot.fill(0);
 	int const ox = int(float(pw) / 2.0f - float(dw) / 2.0f);
@@ -690,12 +693,15 @@ void menu_select_launch::draw_art_panel(float x1, float y1, float x2, float y2)
 		container().draw_quad(px0, py0, px1, py1, rgb_t(0xffffffff), m_cache.snapshot_texture(), FLAGS_ALPHA);
 	if (m_noimage_in_use)
 	{
-		// the no-image picture's words, above and below its camera
+		// the no-image picture's words, above and below its camera (which
+		// fills the middle third of the picture), one line high at most
 		float const cy = (py0 + py1) * 0.5f;
-		ui().draw_text_block(container(), lang_translate("No image"), px0, cy - 2.5f * lh, px1 - px0, ui_text_flow::justify::center, ui_text_flow::wrap::truncate,
-				vorn_ui_manager::draw_mode::normal, 0xffffffff, 0);
-		ui().draw_text_block(container(), lang_translate("Available"), px0, cy + 1.5f * lh, px1 - px0, ui_text_flow::justify::center, ui_text_flow::wrap::truncate,
-				vorn_ui_manager::draw_mode::normal, 0xffffffff, 0);
+		float const size = std::min(1.0f, m_noimage_height * 0.14f / lh);
+		float const gap = m_noimage_height * 0.3f;
+		ui().draw_text_block(container(), lang_translate("No image"), px0, cy - gap - size * lh * 0.5f, px1 - px0, ui_text_flow::justify::center, ui_text_flow::wrap::truncate,
+				vorn_ui_manager::draw_mode::normal, 0xffffffff, 0, nullptr, nullptr, size);
+		ui().draw_text_block(container(), lang_translate("Available"), px0, cy + gap - size * lh * 0.5f, px1 - px0, ui_text_flow::justify::center, ui_text_flow::wrap::truncate,
+				vorn_ui_manager::draw_mode::normal, 0xffffffff, 0, nullptr, nullptr, size);
 	}
 }
 
