@@ -389,6 +389,23 @@ TEST_F(SystemSelection, TheRightPanelShowsArtworkKindsAndTheGeneralInfo)
 	selection_panel_state::get().right_panel_tab = 0;
 }
 
+TEST_F(SystemSelection, ADamagedPictureGivesTheNoImagePicture)
+{
+	using namespace ui_test::ico;
+	// a PNG cut short for the cabinet, a good one for the control panel
+	std::vector<std::uint8_t> const good = png_image(64, 0x00ff00);
+	folder.write("art/cab/nabupc.png", std::string(good.begin(), good.begin() + 40));
+	folder.write("art/cpanel/nabupc.png", std::string(good.begin(), good.end()));
+	start(false, nullptr, ("hide_main_panel 0\ncabinets_directory " + folder.file("art/cab") + "\ncpanels_directory " + folder.file("art/cpanel") + "\n").c_str());
+	select("NABU PC");
+	h.frame();
+	ASSERT_EQ(1, menu().image_view());
+	EXPECT_THAT(h.text(), HasSubstr("No image"));
+	h.press(ITEM_ID_RIGHT);
+	ASSERT_EQ(2, menu().image_view());
+	EXPECT_THAT(h.text(), Not(HasSubstr("No image")));
+}
+
 TEST_F(SystemSelection, AnIconFileGivesItsLargestImageBeforeTheEntry)
 {
 	using namespace ui_test::ico;
