@@ -2,6 +2,9 @@
 // selection menu over it, run when no system is named.
 
 #include "runtime/driver.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
+#include "ui/uimain.h"
 #include "runtime/mconfig.h"
 #include "media/romentry.h"
 #include "screen.h"
@@ -21,9 +24,13 @@ public:
 	static void machine_config_empty(machine_config &config, device_t &owner);
 
 protected:
-	// the system selection menu opens as the root menu here once the user
-	// interface takes part in start-up
-	void on_machine_start() override { }
+	// the system selection menu opens as the root menu, the simple one when
+	// the option "ui" holds exactly "simple"
+	void on_machine_start() override
+	{
+		if (ui_manager *const ui = machine().ui())
+			ui->open_system_selection(machine().options().ui() == emu_options::ui_simple);
+	}
 };
 
 compact_rom_entry const rom____empty[] = {

@@ -106,6 +106,17 @@ bool ui_input_manager::take_event(ui_input_event &event)
 	return true;
 }
 
+bool ui_input_manager::peek_event(ui_input_event &event) const
+{
+	if (m_events_start == m_events_end)
+	{
+		event = ui_input_event();
+		return false;
+	}
+	event = m_events[m_events_start];
+	return true;
+}
+
 bool ui_input_manager::queue_window_focus(render_target *target)
 {
 	ui_input_event event;

@@ -68,6 +68,8 @@ public:
 	// unless the ring is full (false then)
 	bool queue_event(ui_input_event const &event);
 	bool take_event(ui_input_event &event);
+	// the event take_event would give next, left in the queue
+	bool peek_event(ui_input_event &event) const;
 	bool queue_window_focus(render_target *target);
 	bool queue_window_defocus(render_target *target);
 	bool queue_mouse_move(render_target *target, s32 x, s32 y);

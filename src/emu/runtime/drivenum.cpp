@@ -101,7 +101,19 @@ system_enumerator::system_enumerator(emu_options &options, game_driver const &sy
 	exclude_all();
 	int const index = find(system.name);
 	if ((index >= 0) && (&driver(index) == &system))
+	{
 		include(index);
+	}
+	else
+	{
+		// a system that is not built in (a test's own) is the whole table,
+		// so that it can be configured and audited all the same
+		m_own = &system;
+		m_table = system_table(&m_own, 1);
+		m_included.assign(1, false);
+		m_filtered_count = 0;
+		include(0);
+	}
 }
 
 system_enumerator::system_enumerator(emu_options &options, system_table table, char const *filter)

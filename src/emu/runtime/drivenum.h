@@ -57,7 +57,7 @@ public:
 	explicit system_enumerator(emu_options &options);
 	// the systems whose short names match the pattern (none: all but the placeholder)
 	system_enumerator(emu_options &options, char const *filter);
-	// exactly that system
+	// exactly that system; one that is not built in is a table of its own
 	system_enumerator(emu_options &options, game_driver const &system);
 	// the filtered form over another table sorted like the system list (tools
 	// and tests that walk systems of their own)
@@ -118,6 +118,7 @@ private:
 
 	int m_current = -1;
 	std::size_t m_filtered_count = 0;
+	game_driver const *m_own = nullptr;     // the one system, when it is not built in
 	emu_options &m_options;
 	system_table m_table;
 	std::vector<bool> m_included;

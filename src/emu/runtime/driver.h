@@ -15,6 +15,8 @@ struct internal_layout;
 constexpr u32 MACHINE_SUPPORTS_SAVE = 0x00000080;   // the system's state can be saved and loaded
 constexpr u32 MACHINE_IS_BIOS_ROOT = 0x00000200;    // the record stands for a BIOS set rather than a system
 constexpr u32 MACHINE_NO_SOUND_HW = 0x00002000;     // the system has no sound hardware
+constexpr u32 MACHINE_TYPE_MASK = 0x00000038;      // the kind of system: arcade, console, computer or other
+constexpr u32 MACHINE_TYPE_ARCADE = 0x00000008;
 
 // static record of one built-in system
 struct game_driver

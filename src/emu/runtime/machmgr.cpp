@@ -36,6 +36,13 @@ char const *copyright_with_url()
 	return "Copyright the VORN developers\nhttps://vorn.dev/";
 }
 
+char const *build_notice_text()
+{
+	return "Copyright the VORN developers\n"
+			"This program is free software: you may redistribute it and modify it.\n"
+			"It comes without any warranty.";
+}
+
 
 machine_manager::machine_manager(emu_options &options, osd_interface &osd)
 	: m_osd(osd)

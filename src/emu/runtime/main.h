@@ -19,6 +19,8 @@ char const *application_name();
 char const *application_name_lower();
 char const *copyright_short();
 char const *copyright_with_url();
+// the build's notice: three lines
+char const *build_notice_text();
 // the build's version text, and the version number alone
 char const *build_version_string();
 char const *bare_version_string();

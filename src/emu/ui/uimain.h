@@ -31,6 +31,11 @@ public:
 	// pausing the machine; the base shows no menus
 	virtual void show_plugin_options_menu(std::string const &menu) { }
 
+	// opens the system selection menu as the only menu, the simple one when
+	// asked, pausing the machine (the placeholder system does it at start);
+	// the base shows no menus
+	virtual void open_system_selection(bool simple) { }
+
 	// single step: the frame handler of a full user interface pauses the
 	// machine again when it finds the flag set, and clears it
 	void set_single_step(bool step) { m_single_step = step; }

@@ -26,8 +26,6 @@
 namespace {
 
 constexpr char const *FAVORITES_FILE = "favorites.ini";
-constexpr u32 MACHINE_TYPE_MASK = 0x00000038;
-constexpr u32 MACHINE_TYPE_ARCADE = 0x00000008;
 
 // a text field as one line: a line break inside it would shift the fields
 // after it

@@ -12,6 +12,8 @@
 #include "gameopts.h"
 #include "luaengine.h"
 #include "pluginmenu.h"
+#include "selgame.h"
+#include "simpleselgame.h"
 #include "inputmenu.h"
 #include "miscmenu.h"
 #include "sliders.h"
@@ -225,9 +227,14 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 	add_separator();
 
 	if (m_populated_phase == MACHINE_PHASE_STARTING)
+	{
 		add_item(main_text("Start System"), ref_of(QUIT_FROM_MACHINE));
+	}
 	else
+	{
+		add_item(main_text("Select New System"), ref_of(SELECT_GAME));
 		add_item(main_text("Close Menu"), ref_of(DISMISS));
+	}
 }
 
 void menu_main::handle(menu_action const *action)
@@ -310,6 +317,12 @@ void menu_main::handle(menu_action const *action)
 		break;
 	case ABOUT:
 		push_new_menu<menu_about>(ui(), container());
+		break;
+	case SELECT_GAME:
+		if (machine().options().ui() == emu_options::ui_simple)
+			push_new_menu<simple_menu_select_game>(ui(), container(), nullptr);
+		else
+			push_new_menu<menu_select_game>(ui(), container(), nullptr);
 		break;
 	case QUIT_FROM_MACHINE:
 	case DISMISS:

@@ -4,6 +4,10 @@
 
 #include "catalog.h"
 
+#include "runtime/machine.h"
+
+#include "osdepend.h"
+
 #include "corestr.h"
 #include "unicode.h"
 
@@ -67,4 +71,12 @@ bool append_pasted_text(std::string &text, std::string_view pasted, std::size_t 
 		added = true;
 	}
 	return added;
+}
+
+bool paste_clipboard_text(running_machine &machine, std::string &text)
+{
+	osd_interface *const host = machine.osd_layer();
+	if (!host)
+		return false;
+	return append_pasted_text(text, host->clipboard_text(), std::string::npos, [] (char32_t ch) { return unicode_char_is_printable(ch); });
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+class running_machine;
 struct ui_system_info;
 
 using search_result = std::pair<double, ui_system_info *>;
@@ -28,3 +29,8 @@ void rank_search_results(std::vector<search_result> &results, std::u32string_vie
 // before the first that would make the text longer than limit bytes;
 // undecodable bytes are skipped one by one.  True when anything was added.
 bool append_pasted_text(std::string &text, std::string_view pasted, std::size_t limit, std::function<bool (char32_t)> const &filter);
+
+// Appends the printable characters of the host clipboard (through the
+// machine's host interface) to the text, without a length limit; true when
+// anything was added.
+bool paste_clipboard_text(running_machine &machine, std::string &text);

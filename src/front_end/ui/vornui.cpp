@@ -4,6 +4,9 @@
 
 #include "vornui.h"
 
+#include "selgame.h"
+#include "simpleselgame.h"
+
 #include "menu.h"
 #include "optsmenu.h"
 #include "pluginmenu.h"
@@ -427,6 +430,22 @@ void vorn_ui_manager::toggle_cheats()
 //**************************************************************************
 //  THE FRAME
 //**************************************************************************
+
+void vorn_ui_manager::open_system_selection(bool simple)
+{
+	render_container &container = m_machine.render().ui_container();
+	if (simple)
+		ui::simple_menu_select_game::open_as_root(*this, container);
+	else
+		ui::menu_select_game::open_as_root(*this, container);
+
+	// a run bounded to a few minutes by "seconds_to_run" is a scripted one,
+	// for which the start-up screens are skipped as well: its emulated time
+	// must pass, so the menu does not hold the machine paused
+	int const seconds_to_run = m_machine.options().seconds_to_run();
+	if ((seconds_to_run > 0) && (seconds_to_run < 300))
+		m_machine.leave_pause();
+}
 
 void vorn_ui_manager::frame_update_and_draw(render_container &container)
 {

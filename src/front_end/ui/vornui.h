@@ -63,6 +63,7 @@ public:
 	bool menu_showing() const override { return (m_handler_kind == handler_kind::menu) || (m_handler_kind == handler_kind::viewer); }
 	void show_timed_popup(s32 seconds, std::string const &text) override;
 	void reset_menu_stack() override;
+	void open_system_selection(bool simple) override;
 	void show_startup_text(std::string const &text, bool force) override;
 
 	// handlers

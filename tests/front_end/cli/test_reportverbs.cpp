@@ -12,6 +12,7 @@
 #include "runtime/mconfig.h"
 #include "softlist_dev.h"
 
+#include "front_end/forged_roms.h"
 #include "front_end/quiet_host.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
@@ -28,6 +29,10 @@
 #include <vector>
 
 namespace {
+
+using vorn_test::forged;
+using vorn_test::nabupc_rom;
+using vorn_test::nabupc_roms;
 
 // the fixtures' contents and their hashes
 char const GOOD_ROM[] = "VORN identification fixture: good\n";
@@ -72,6 +77,10 @@ DEFINE_DEVICE_TYPE(IDENTTEST, identtest_device, "identtest", "Identification Tes
 
 namespace {
 
+using vorn_test::forged;
+using vorn_test::nabupc_rom;
+using vorn_test::nabupc_roms;
+
 using test_host = vorn_test::quiet_host;
 
 struct run_result
@@ -91,49 +100,6 @@ run_result run(std::vector<std::string> args)
 	int const code = run_frontend(options, host, args);
 	return { code, output.text(OSD_OUTPUT_CHANNEL_INFO), output.error() };
 }
-
-// bytes of the given length whose CRC-32 is the target: zeros, then four
-// bytes that take the register to the target
-std::string forged(std::uint32_t target, std::size_t length)
-{
-	std::uint32_t table[256];
-	std::uint8_t by_top[256];
-	for (std::uint32_t i = 0; i < 256; ++i)
-	{
-		std::uint32_t c = i;
-		for (int k = 0; k < 8; ++k)
-			c = (c & 1) ? ((c >> 1) ^ 0xedb88320) : (c >> 1);
-		table[i] = c;
-		by_top[c >> 24] = std::uint8_t(i);
-	}
-	std::string data(length - 4, '\0');
-	std::uint32_t const reg = std::uint32_t(crc32(0, reinterpret_cast<Bytef const *>(data.data()), uInt(data.size()))) ^ 0xffffffff;
-	std::uint32_t t = target ^ 0xffffffff;
-	for (int k = 0; k < 4; ++k)
-	{
-		std::uint8_t const i = by_top[t >> 24];
-		t = ((t ^ table[i]) << 8) | i;
-	}
-	t ^= reg;
-	for (int k = 0; k < 4; ++k)
-		data.push_back(char(t >> (8 * k)));
-	return data;
-}
-
-struct nabupc_rom
-{
-	char const *name;
-	std::uint32_t crc;
-	std::size_t length;
-};
-
-nabupc_rom const nabupc_roms[] = {
-	{ "nabupc-u53-90020060-reva-2732.bin", 0x8110bde0, 0x1000 },
-	{ "nabupc-u53-ver14-2732.bin", 0xca5e1ae9, 0x1000 },
-	{ "nabupc-u53-ver17-2732.bin", 0x24d4f1fa, 0x1000 },
-	{ "nabupc-u53-90020060-revb-2764.bin", 0x3088f21b, 0x2000 },
-	{ "nabupc-u53-90037150-ver29-2764.bin", 0x3c484e3d, 0x2000 },
-};
 
 void shell(vorn_test::scratch_folder const &folder, std::string const &command)
 {

@@ -8,6 +8,7 @@
 #include "vornmgr.h"
 #include "osd/scratch_folder.h"
 #include "mainmenu.h"
+#include "selgame.h"
 #include "textbox.h"
 #include "vorn/nabu/nabupc.h"
 
@@ -387,7 +388,7 @@ TEST_F(Menus, TheMainMenuOfASimpleSystem)
 	ui::menu *const main = h.top_menu();
 	ASSERT_NE(nullptr, dynamic_cast<ui::menu_main *>(main));
 	EXPECT_THAT(texts_of(*main), ElementsAre("Input Settings", "Bookkeeping Info", "System Information", "Slider Controls", "Video Options", "---", "Add To Favorites", "---",
-			"About VORN", "---", "Close Menu"));
+			"About VORN", "---", "Select New System", "Close Menu"));
 
 	// the favourite item turns over and the selection stays on its row
 	main->set_selected_index(6);
@@ -410,7 +411,7 @@ TEST_F(Menus, TheMainMenuOfASimpleSystem)
 	EXPECT_EQ(main, h.top_menu());
 
 	// "Close Menu" gives the frame back to the emulation
-	main->set_selected_index(10);
+	main->set_selected_index(11);
 	h.press(ITEM_ID_ENTER);
 	EXPECT_FALSE(h.ui().menu_showing());
 	EXPECT_EQ(nullptr, h.top_menu());
@@ -420,6 +421,28 @@ TEST_F(Menus, TheMainMenuOfASimpleSystem)
 	EXPECT_NE(nullptr, dynamic_cast<ui::menu_main *>(h.top_menu()));
 	h.press(ITEM_ID_ESC);
 	EXPECT_FALSE(h.ui().menu_showing());
+}
+
+TEST_F(Menus, SelectNewSystemOpensTheSelectionAboveTheMainMenu)
+{
+	vorn_test::scratch_folder folder;
+	h.ui().options().assign_value("ui_path", folder.path(), OPTION_PRIORITY_CMDLINE);
+	h.press(ITEM_ID_TAB);
+	ui::menu &main = *h.top_menu();
+	for (int i = 0; i < main.item_count(); ++i)
+		if (main.items()[std::size_t(i)].text == "Select New System")
+			main.set_selected_index(i);
+	h.press(ITEM_ID_ENTER);
+	auto *const selection = dynamic_cast<ui::menu_select_game *>(h.top_menu());
+	ASSERT_NE(nullptr, selection);
+	EXPECT_FALSE(selection->is_root());
+	// no root menu on the stack: no settings entries, and the tool bar's last
+	// button returns
+	h.frame();
+	EXPECT_THAT(texts_of(*selection), testing::Not(testing::Contains("General Settings")));
+	h.press(ITEM_ID_ESC);
+	EXPECT_EQ(&main, h.top_menu());
+	EXPECT_FALSE(h.machine().exit_pending());
 }
 
 TEST_F(Menus, TheAboutScreenNamesTheProgram)

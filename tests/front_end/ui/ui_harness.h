@@ -183,6 +183,60 @@ private:
 	harness_osd &m_osd;
 };
 
+// the characters drawn into a container, line by line from the top, each
+// line left to right; a gap wider than a character between two runs shows
+// as two blanks
+inline std::vector<std::string> text_lines(render_container &container, vorn_ui_manager &ui)
+{
+	std::map<render_texture const *, char32_t> glyphs;
+	render_font &font = ui.ui_font();
+	float const h = ui.line_height();
+	for (char32_t ch : std::u32string(U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\u2026\u00d7\u00a0"))
+	{
+		render_bounds bounds{ 0, 0, 0, 0 };
+		render_texture *const texture = font.glyph_texture_and_bounds(h, 1.0f, ch, bounds);
+		if (texture)
+			glyphs.emplace(texture, ch);
+	}
+	struct placed { float x0, x1, y; char32_t ch; };
+	std::vector<placed> chars;
+	for (container_item const *item = container.first_item(); item; item = item->next())
+	{
+		if (!(item->internal & container_item::INTERNAL_FLAG_CHAR))
+			continue;
+		auto const found = glyphs.find(item->texture);
+		char32_t const ch = item->texture ? ((found != glyphs.end()) ? found->second : U'?') : U' ';
+		chars.push_back({ item->bounds.x0, item->bounds.x1, std::round(item->bounds.y0 * 2000.0f) / 2000.0f, ch });
+	}
+	std::stable_sort(chars.begin(), chars.end(), [] (placed const &a, placed const &b) { return (a.y != b.y) ? (a.y < b.y) : (a.x0 < b.x0); });
+	std::vector<std::string> lines;
+	float y = -1.0f, last_x1 = 0.0f, width = 0.0f;
+	for (placed const &c : chars)
+	{
+		if (lines.empty() || (c.y != y))
+		{
+			lines.emplace_back();
+			y = c.y;
+		}
+		else if ((c.ch != U' ') && (c.x0 - last_x1 > 1.5f * width))
+		{
+			lines.back() += "  ";
+		}
+		char buffer[8];
+		int const length = utf8_encode_char(buffer, sizeof(buffer), c.ch);
+		lines.back().append(buffer, std::size_t(std::max(length, 0)));
+		if (c.ch != U' ')
+		{
+			last_x1 = c.x1;
+			width = c.x1 - c.x0;
+		}
+	}
+	for (std::string &line : lines)
+		while (!line.empty() && (line.back() == ' '))
+			line.pop_back();
+	return lines;
+}
+
 class ui_harness
 {
 public:
@@ -308,47 +362,7 @@ public:
 	// the characters drawn, line by line from the top, each line left to
 	// right; a gap wider than a character between two runs shows as two
 	// blanks
-	std::vector<std::string> text_lines()
-	{
-		build_glyph_map();
-		struct placed { float x0, x1, y; char32_t ch; };
-		std::vector<placed> chars;
-		for (container_item const *item = container().first_item(); item; item = item->next())
-		{
-			if (!(item->internal & container_item::INTERNAL_FLAG_CHAR))
-				continue;
-			auto const found = m_glyphs.find(item->texture);
-			char32_t const ch = item->texture ? ((found != m_glyphs.end()) ? found->second : U'?') : U' ';
-			chars.push_back({ item->bounds.x0, item->bounds.x1, std::round(item->bounds.y0 * 2000.0f) / 2000.0f, ch });
-		}
-		std::stable_sort(chars.begin(), chars.end(), [] (placed const &a, placed const &b) { return (a.y != b.y) ? (a.y < b.y) : (a.x0 < b.x0); });
-		std::vector<std::string> lines;
-		float y = -1.0f, last_x1 = 0.0f, width = 0.0f;
-		for (placed const &c : chars)
-		{
-			if (lines.empty() || (c.y != y))
-			{
-				lines.emplace_back();
-				y = c.y;
-			}
-			else if ((c.ch != U' ') && (c.x0 - last_x1 > 1.5f * width))
-			{
-				lines.back() += "  ";
-			}
-			char buffer[8];
-			int const length = utf8_encode_char(buffer, sizeof(buffer), c.ch);
-			lines.back().append(buffer, std::size_t(std::max(length, 0)));
-			if (c.ch != U' ')
-			{
-				last_x1 = c.x1;
-				width = c.x1 - c.x0;
-			}
-		}
-		for (std::string &line : lines)
-			while (!line.empty() && (line.back() == ' '))
-				line.pop_back();
-		return lines;
-	}
+	std::vector<std::string> text_lines() { return ui_test::text_lines(container(), ui()); }
 
 	// every text line joined with newlines
 	std::string text()
@@ -407,21 +421,6 @@ public:
 	bool capture_log = false;
 	std::string log;
 
-private:
-	void build_glyph_map()
-	{
-		render_font &font = ui().ui_font();
-		float const h = ui().line_height();
-		for (char32_t ch : std::u32string(U" !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\u2026\u00d7\u00a0"))
-		{
-			render_bounds bounds{ 0, 0, 0, 0 };
-			render_texture *const texture = font.glyph_texture_and_bounds(h, 1.0f, ch, bounds);
-			if (texture)
-				m_glyphs.emplace(texture, ch);
-		}
-	}
-
-	std::map<render_texture const *, char32_t> m_glyphs;
 };
 
 } // namespace ui_test
