@@ -546,9 +546,10 @@ constexpr u32 SKIP_FOREVER = ~u32(0);
 // how far ahead the steps are looked at; a longer stretch is asked again
 constexpr u32 SKIP_LOOKAHEAD = 1024;
 
-// a stretch of k steps, then none that ever acts (until a pin changes): the
-// k steps are skipped first, the rest when asked again
-constexpr u32 quiet_until_stable(u32 k) { return k ? k : SKIP_FOREVER; }
+// k quiet steps, then none that ever acts until a pin changes (and every
+// such change wakes the clock): the whole stretch is skipped until woken, so
+// a character's last steps and the rest that follows take no edge of their own
+constexpr u32 quiet_until_stable(u32) { return SKIP_FOREVER; }
 
 } // anonymous namespace
 
