@@ -245,7 +245,7 @@ void clock_device::wake(int state)
 		resume_skipping();
 }
 
-void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) const
+void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime *ahead) const
 {
 	// the arithmetic is on spans from the last edge delivered, which stay
 	// short: in 64 bits while they are under nine seconds
@@ -286,7 +286,8 @@ void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) con
 		extra = m_skip_half != 0;
 	}
 	cycles = u32(whole);
-	ahead = from_attoseconds(whole * period + (extra ? period : first) - elapsed);
+	if (ahead)
+		*ahead = from_attoseconds(whole * period + (extra ? period : first) - elapsed);
 }
 
 u32 clock_device::rising_edges_skipped()
@@ -295,8 +296,7 @@ u32 clock_device::rising_edges_skipped()
 		return 0;
 	u32 cycles;
 	bool extra;
-	attotime ahead;
-	skipped_so_far(cycles, extra, ahead);
+	skipped_so_far(cycles, extra, nullptr);
 	return cycles + ((extra && !m_signal) ? 1 : 0);
 }
 
@@ -307,7 +307,7 @@ void clock_device::catch_up()
 	u32 cycles;
 	bool extra;
 	attotime ahead;
-	skipped_so_far(cycles, extra, ahead);
+	skipped_so_far(cycles, extra, &ahead);
 	u32 const rising = cycles + ((extra && !m_signal) ? 1 : 0);
 	if (extra)
 		m_signal ^= 1;

@@ -63,8 +63,9 @@ private:
 	void catch_up();
 	void resume_skipping();
 	// where the wave is now in a stretch: whole cycles since its last edge
-	// delivered, and whether the first edge of the cycle under way has passed
-	void skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) const;
+	// delivered, whether the first edge of the cycle under way has passed
+	// and, when asked for, how far ahead the next edge is
+	void skipped_so_far(u32 &cycles, bool &extra, attotime *ahead) const;
 
 	s32 m_signal = 0;
 	s32 m_output = -1;
