@@ -161,7 +161,7 @@ void clock_device::clock_tick(s32)
 		m_skipped_handler(rising, u32(m_signal));
 	}
 
-	// hot path: a flip, a re-arm and at most one output call
+	// hot path: a flip, one arming and at most one output call
 	if (m_thigh.is_zero())
 		m_signal = 0;
 	else if (m_tlow.is_zero())
@@ -169,19 +169,19 @@ void clock_device::clock_tick(s32)
 	else
 		m_signal ^= 1;
 
-	m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
-
 	if (m_signal != m_output)
 	{
 		m_output = m_signal;
-		// a listener settling inside this call is asked again just below
+		// a listener settling inside this call is asked again just below;
+		// nothing it can call looks at the timer while it is told
 		m_delivering = true;
 		m_signal_handler(m_output);
 		m_delivering = false;
 	}
 
-	if (m_skip_query.has_targets())
-		consider_skipping();
+	// the timer goes to the edge after the skipped ones, or to the next
+	if (!m_skip_query.has_targets() || !consider_skipping())
+		m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
 }
 
 namespace {
@@ -195,7 +195,10 @@ attos128 as_attoseconds(attotime const &t)
 
 attotime from_attoseconds(attos128 value)
 {
-	// times and delays under nine seconds divide in 64 bits
+	// delays under a second need no division, times under nine seconds
+	// divide in 64 bits
+	if (value >= 0 && value < attos128(ATTOSECONDS_PER_SECOND))
+		return attotime(0, attoseconds_t(value));
 	if (value >= 0 && value < attos128(std::numeric_limits<s64>::max()))
 		return attotime(s32(u64(value) / u64(ATTOSECONDS_PER_SECOND)), attoseconds_t(u64(value) % u64(ATTOSECONDS_PER_SECOND)));
 	return attotime(s32(value / ATTOSECONDS_PER_SECOND), attoseconds_t(value % ATTOSECONDS_PER_SECOND));
@@ -203,17 +206,18 @@ attotime from_attoseconds(attos128 value)
 
 } // anonymous namespace
 
-void clock_device::consider_skipping()
+bool clock_device::consider_skipping()
 {
 	// only a wave with two phases has cycles to skip
 	if (m_thigh.is_zero() || m_tlow.is_zero())
-		return;
+		return false;
 	u32 const answer = m_skip_query();
 	if (!answer)
-		return;
+		return false;
 
 	// the edge after the skipped ones ends the phase that begins now
 	begin_skipping(answer, machine().time(), m_signal ? m_thigh : m_tlow);
+	return true;
 }
 
 void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_next_edge)

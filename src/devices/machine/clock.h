@@ -56,7 +56,9 @@ private:
 	void reinit();
 	void clock_init(s32 param);
 	void clock_tick(s32 param);
-	void consider_skipping();
+	// asks the listener after an edge; true when a stretch began (the timer
+	// then armed for its end)
+	bool consider_skipping();
 	// skips what the skip query answered (all cycles for ~0): the phase
 	// under way began at `phase_start`, its closing edge is `to_next_edge` away
 	void begin_skipping(u32 answer, attotime phase_start, attotime to_next_edge);

@@ -209,10 +209,27 @@ void device_serial_interface::catch_up_receive(bool including_now)
 	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
 	attotime edge = last - m_rcv_rate * (edges - 1);
-	for (u32 before_last = edges - 1; before_last >= 1; --before_last, edge += m_rcv_rate)
+	if (edge > now || (edge == now && !including_now))
+		return;
+	// the edges passed, counted on the attoseconds since the first of them
+	// (within a second), else edge by edge
+	u32 passed = 0;
+	attotime const span = now - edge;
+	attoseconds_t const rate = m_rcv_rate.as_attoseconds();
+	if (span.seconds() == 0 && m_rcv_rate.seconds() == 0 && rate > 0)
 	{
-		if (edge > now || (edge == now && !including_now))
-			break;
+		attoseconds_t const after = span.attoseconds();
+		u64 const count = including_now ? (u64(after) / u64(rate) + 1) : ((after > 0) ? (u64(after - 1) / u64(rate) + 1) : 0);
+		passed = u32(std::min<u64>(count, edges - 1));
+	}
+	else
+	{
+		for (u32 before_last = edges - 1; before_last >= 1; --before_last, edge += m_rcv_rate, ++passed)
+			if (edge > now || (edge == now && !including_now))
+				break;
+	}
+	for (; passed; --passed)
+	{
 		m_rcv_clock_state ^= 1;
 		// the line is sampled on the falling edge
 		if (!m_rcv_clock_state)
