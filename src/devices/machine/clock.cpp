@@ -265,14 +265,16 @@ void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime *ahead) con
 	attos128 elapsed;
 	if (elapsed_time.seconds() < 9 && period_time.seconds() < 9)
 	{
-		u64 const p = u64(period_time.as_attoseconds());
-		u64 const e = u64(elapsed_time.as_attoseconds());
+		// whole seconds count: a span of more than one is not clamped
+		auto const span = [] (attotime const &t) { return u64(t.seconds()) * u64(ATTOSECONDS_PER_SECOND) + u64(t.attoseconds()); };
+		u64 const p = span(period_time);
+		u64 const e = span(elapsed_time);
 		u64 const w = e / p;
 		whole = w;
 		period = p;
-		first = u64(first_time.as_attoseconds());
+		first = span(first_time);
 		elapsed = e;
-		extra = (e - w * p) >= u64(first_time.as_attoseconds());
+		extra = (e - w * p) >= u64(first);
 	}
 	else
 	{
