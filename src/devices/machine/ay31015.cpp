@@ -546,9 +546,10 @@ constexpr u32 SKIP_FOREVER = ~u32(0);
 // how far ahead the steps are looked at; a longer stretch is asked again
 constexpr u32 SKIP_LOOKAHEAD = 1024;
 
-// a stretch of k steps, then none that ever acts (until a pin changes): the
-// k steps are skipped first, the rest when asked again
-constexpr u32 quiet_until_stable(u32 k) { return k ? k : SKIP_FOREVER; }
+// k quiet steps, then none that ever acts until a pin changes (and every
+// such change wakes the clock): the whole stretch is skipped until woken, so
+// a character's last steps and the rest that follows take no edge of their own
+constexpr u32 quiet_until_stable(u32) { return SKIP_FOREVER; }
 
 } // anonymous namespace
 
@@ -902,6 +903,40 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 	bool const pushed_input = !m_serial_in_cb.has_targets();
 	for (u32 left = u32(rising); left; --left)
 	{
+		if (pushed_input && m_rx_state == DATA_BITS)
+		{
+			// the data bits without a call per step: of every eight steps
+			// seven only count down, the eighth samples the line or moves
+			// on to the next bit or the next state
+			u16 const counting = u16((m_rx_pulses - 1) & 7);
+			if (counting >= left)
+			{
+				m_rx_pulses = u16(m_rx_pulses - left);
+				break;
+			}
+			m_rx_pulses = u16(m_rx_pulses - counting);
+			left -= counting;
+			u16 const n = --m_rx_pulses;
+			if (n == 0)
+			{
+				m_rx_pulses = 16;
+				m_rx_state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
+			}
+			else if ((n & 15) == 0)
+			{
+				++m_rx_bit_count;
+			}
+			else
+			{
+				if (taken < changes)
+					take_changes(left);
+				u8 const sample = u8(m_pins[SI]);
+				m_rx_parity ^= sample;
+				m_internal_sample = sample;
+				m_rx_data |= u8(sample << (m_rx_bit_count & 7));
+			}
+			continue;
+		}
 		if (taken < changes)
 			take_changes(left);
 		u16 counting = 0;

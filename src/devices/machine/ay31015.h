@@ -105,6 +105,12 @@ public:
 			transmit_clock_tick();
 		m_pins[TCP] = level;
 	}
+	// both clock pins on one clock: the receiver's edge, then the transmitter's
+	void write_rcp_tcp(int state)
+	{
+		write_rcp(state);
+		write_tcp(state);
+	}
 	void write_swe(int state) { drive_input_pin(SWE, state); }
 	void write_cs(int state) { drive_input_pin(CS, state); }
 	void write_np(int state) { drive_input_pin(NP, state); }

@@ -161,7 +161,7 @@ void clock_device::clock_tick(s32)
 		m_skipped_handler(rising, u32(m_signal));
 	}
 
-	// hot path: a flip, a re-arm and at most one output call
+	// hot path: a flip, one arming and at most one output call
 	if (m_thigh.is_zero())
 		m_signal = 0;
 	else if (m_tlow.is_zero())
@@ -169,19 +169,19 @@ void clock_device::clock_tick(s32)
 	else
 		m_signal ^= 1;
 
-	m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
-
 	if (m_signal != m_output)
 	{
 		m_output = m_signal;
-		// a listener settling inside this call is asked again just below
+		// a listener settling inside this call is asked again just below;
+		// nothing it can call looks at the timer while it is told
 		m_delivering = true;
 		m_signal_handler(m_output);
 		m_delivering = false;
 	}
 
-	if (m_skip_query.has_targets())
-		consider_skipping();
+	// the timer goes to the edge after the skipped ones, or to the next
+	if (!m_skip_query.has_targets() || !consider_skipping())
+		m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
 }
 
 namespace {
@@ -195,7 +195,10 @@ attos128 as_attoseconds(attotime const &t)
 
 attotime from_attoseconds(attos128 value)
 {
-	// times and delays under nine seconds divide in 64 bits
+	// delays under a second need no division, times under nine seconds
+	// divide in 64 bits
+	if (value >= 0 && value < attos128(ATTOSECONDS_PER_SECOND))
+		return attotime(0, attoseconds_t(value));
 	if (value >= 0 && value < attos128(std::numeric_limits<s64>::max()))
 		return attotime(s32(u64(value) / u64(ATTOSECONDS_PER_SECOND)), attoseconds_t(u64(value) % u64(ATTOSECONDS_PER_SECOND)));
 	return attotime(s32(value / ATTOSECONDS_PER_SECOND), attoseconds_t(value % ATTOSECONDS_PER_SECOND));
@@ -203,17 +206,18 @@ attotime from_attoseconds(attos128 value)
 
 } // anonymous namespace
 
-void clock_device::consider_skipping()
+bool clock_device::consider_skipping()
 {
 	// only a wave with two phases has cycles to skip
 	if (m_thigh.is_zero() || m_tlow.is_zero())
-		return;
+		return false;
 	u32 const answer = m_skip_query();
 	if (!answer)
-		return;
+		return false;
 
 	// the edge after the skipped ones ends the phase that begins now
 	begin_skipping(answer, machine().time(), m_signal ? m_thigh : m_tlow);
+	return true;
 }
 
 void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_next_edge)
@@ -245,7 +249,7 @@ void clock_device::wake(int state)
 		resume_skipping();
 }
 
-void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) const
+void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime *ahead) const
 {
 	// the arithmetic is on spans from the last edge delivered, which stay
 	// short: in 64 bits while they are under nine seconds
@@ -261,14 +265,16 @@ void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) con
 	attos128 elapsed;
 	if (elapsed_time.seconds() < 9 && period_time.seconds() < 9)
 	{
-		u64 const p = u64(period_time.as_attoseconds());
-		u64 const e = u64(elapsed_time.as_attoseconds());
+		// whole seconds count: a span of more than one is not clamped
+		auto const span = [] (attotime const &t) { return u64(t.seconds()) * u64(ATTOSECONDS_PER_SECOND) + u64(t.attoseconds()); };
+		u64 const p = span(period_time);
+		u64 const e = span(elapsed_time);
 		u64 const w = e / p;
 		whole = w;
 		period = p;
-		first = u64(first_time.as_attoseconds());
+		first = span(first_time);
 		elapsed = e;
-		extra = (e - w * p) >= u64(first_time.as_attoseconds());
+		extra = (e - w * p) >= u64(first);
 	}
 	else
 	{
@@ -286,7 +292,8 @@ void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) con
 		extra = m_skip_half != 0;
 	}
 	cycles = u32(whole);
-	ahead = from_attoseconds(whole * period + (extra ? period : first) - elapsed);
+	if (ahead)
+		*ahead = from_attoseconds(whole * period + (extra ? period : first) - elapsed);
 }
 
 u32 clock_device::rising_edges_skipped()
@@ -295,8 +302,7 @@ u32 clock_device::rising_edges_skipped()
 		return 0;
 	u32 cycles;
 	bool extra;
-	attotime ahead;
-	skipped_so_far(cycles, extra, ahead);
+	skipped_so_far(cycles, extra, nullptr);
 	return cycles + ((extra && !m_signal) ? 1 : 0);
 }
 
@@ -307,7 +313,7 @@ void clock_device::catch_up()
 	u32 cycles;
 	bool extra;
 	attotime ahead;
-	skipped_so_far(cycles, extra, ahead);
+	skipped_so_far(cycles, extra, &ahead);
 	u32 const rising = cycles + ((extra && !m_signal) ? 1 : 0);
 	if (extra)
 		m_signal ^= 1;

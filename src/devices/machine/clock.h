@@ -56,15 +56,18 @@ private:
 	void reinit();
 	void clock_init(s32 param);
 	void clock_tick(s32 param);
-	void consider_skipping();
+	// asks the listener after an edge; true when a stretch began (the timer
+	// then armed for its end)
+	bool consider_skipping();
 	// skips what the skip query answered (all cycles for ~0): the phase
 	// under way began at `phase_start`, its closing edge is `to_next_edge` away
 	void begin_skipping(u32 answer, attotime phase_start, attotime to_next_edge);
 	void catch_up();
 	void resume_skipping();
 	// where the wave is now in a stretch: whole cycles since its last edge
-	// delivered, and whether the first edge of the cycle under way has passed
-	void skipped_so_far(u32 &cycles, bool &extra, attotime &ahead) const;
+	// delivered, whether the first edge of the cycle under way has passed
+	// and, when asked for, how far ahead the next edge is
+	void skipped_so_far(u32 &cycles, bool &extra, attotime *ahead) const;
 
 	s32 m_signal = 0;
 	s32 m_output = -1;

@@ -88,6 +88,7 @@ void device_serial_interface::set_receive_rate(attotime const &bit_period)
 
 void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 {
+	resume_quiet_frame_end();
 	catch_up_transmit();
 	settle_transmit_clock();
 	m_tra_rate = bit_period / 2;
@@ -208,10 +209,27 @@ void device_serial_interface::catch_up_receive(bool including_now)
 	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
 	attotime edge = last - m_rcv_rate * (edges - 1);
-	for (u32 before_last = edges - 1; before_last >= 1; --before_last, edge += m_rcv_rate)
+	if (edge > now || (edge == now && !including_now))
+		return;
+	// the edges passed, counted on the attoseconds since the first of them
+	// (within a second), else edge by edge
+	u32 passed = 0;
+	attotime const span = now - edge;
+	attoseconds_t const rate = m_rcv_rate.as_attoseconds();
+	if (span.seconds() == 0 && m_rcv_rate.seconds() == 0 && rate > 0)
 	{
-		if (edge > now || (edge == now && !including_now))
-			break;
+		attoseconds_t const after = span.attoseconds();
+		u64 const count = including_now ? (u64(after) / u64(rate) + 1) : ((after > 0) ? (u64(after - 1) / u64(rate) + 1) : 0);
+		passed = u32(std::min<u64>(count, edges - 1));
+	}
+	else
+	{
+		for (u32 before_last = edges - 1; before_last >= 1; --before_last, edge += m_rcv_rate, ++passed)
+			if (edge > now || (edge == now && !including_now))
+				break;
+	}
+	for (; passed; --passed)
+	{
 		m_rcv_clock_state ^= 1;
 		// the line is sampled on the falling edge
 		if (!m_rcv_clock_state)
@@ -348,6 +366,8 @@ void device_serial_interface::extract_received_byte()
 
 void device_serial_interface::load_transmit_byte(u8 byte)
 {
+	resume_quiet_frame_end();
+
 	// the first bit goes out on the next rising edge: half a bit from a
 	// low clock, a whole bit from a high one
 	if (m_tra_clock && !m_tra_rate.is_never())
@@ -441,6 +461,7 @@ int device_serial_interface::next_transmit_bit()
 
 void device_serial_interface::reset_transmitter()
 {
+	resume_quiet_frame_end();
 	catch_up_transmit();
 	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
 }
@@ -461,8 +482,18 @@ void device_serial_interface::arm_next_transmit_change()
 	u32 const differ = (u32(m_tra_register_data) ^ level_mask) & ((1U << left) - 1U);
 	// the first of them, or the last bit of the frame
 	int const next = differ ? (m_tra_bit_count - 1 - (31 - std::countl_zero(differ))) : (m_tra_bit_count - 1);
-	// the bit just after is on the timer's next edge already
 	u32 const edges = u32(next - sent + 1);
+	if (!differ && m_quiet_frame_end && !transmit_queued())
+	{
+		// the rest of the frame repeats the level on the line and nothing
+		// waits behind it: its last edge needs no event of its own
+		m_tra_end_time = device().machine().time() + (m_tra_rate * 2) * edges;
+		m_tra_end_param = s32(next + 1);
+		m_tra_end_pending = true;
+		stop_timer(m_tra_clock);
+		return;
+	}
+	// the bit just after is on the timer's next edge already
 	if (edges > 1)
 		m_tra_clock->arm((m_tra_rate * 2) * edges, s32(next + 1), m_tra_rate * 2);
 }
@@ -490,12 +521,41 @@ bool device_serial_interface::catch_up_transmit()
 	return passed;
 }
 
+bool device_serial_interface::is_transmit_register_empty() const
+{
+	if (m_tra_flags & TRANSMIT_REGISTER_EMPTY)
+		return true;
+	// a frame ending without a timer event is over once its last edge passed
+	return m_tra_end_pending && device().machine().time() > m_tra_end_time;
+}
+
+void device_serial_interface::resume_quiet_frame_end()
+{
+	if (!m_tra_end_pending)
+		return;
+	m_tra_end_pending = false;
+	attotime const now = device().machine().time();
+	if (now > m_tra_end_time)
+	{
+		// the frame went out whole; its last edge left the clock high and
+		// the timer stopped, as it would have firing there
+		m_tra_bit_count_transmitted = m_tra_bit_count;
+		m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
+		m_tra_clock_state = 1;
+		return;
+	}
+	// an edge that is now has not gone out yet: the timer fires on it
+	m_tra_clock->arm(m_tra_end_time - now, m_tra_end_param, m_tra_rate * 2);
+}
+
 // Before a state is saved, the lazily timed clocks' counts and levels are
 // made what a timer firing on every edge would have left.
 void device_serial_interface::bring_up_to_date()
 {
 	if (!m_line_changes_only)
 		return;
+	// a saved state holds the timer of a frame ending without one
+	resume_quiet_frame_end();
 	catch_up_receive(false);
 	// an edge that went out unseen left the clock high, as its firing would
 	if (catch_up_transmit())
@@ -518,6 +578,7 @@ void device_serial_interface::hook_before_start()
 				&device_serial_interface::transmit_clock_expired, "device_serial_interface::tra_clock", this));
 	m_rcv_clock_state = 0;
 	m_tra_clock_state = 0;
+	m_tra_end_pending = false;
 }
 
 void device_serial_interface::hook_after_start()
@@ -552,6 +613,10 @@ void device_serial_interface::hook_after_start()
 		save.add_before_save_callback(save_prepost_delegate(
 				[this] () { bring_up_to_date(); },
 				"device_serial_interface::bring_up_to_date"));
+		// a loaded state times its frames with the timers it holds
+		save.add_after_load_callback(save_prepost_delegate(
+				[this] () { m_tra_end_pending = false; },
+				"device_serial_interface::drop_quiet_frame_end"));
 	}
 }
 
@@ -596,6 +661,9 @@ device_buffered_serial_interface<FIFO_LENGTH>::~device_buffered_serial_interface
 template <u32 FIFO_LENGTH>
 void device_buffered_serial_interface<FIFO_LENGTH>::queue_transmit_byte(u8 byte)
 {
+	// a byte queued behind a frame ending without a timer event needs the
+	// event after all
+	this->resume_quiet_frame_end();
 	if (m_empty && is_transmit_register_empty())
 	{
 		load_transmit_byte(byte);

@@ -71,7 +71,7 @@ public:
 	void set_receive_clock(int level);
 	void set_transmit_clock(int level);
 
-	bool is_transmit_register_empty() const { return (m_tra_flags & TRANSMIT_REGISTER_EMPTY) != 0; }
+	bool is_transmit_register_empty() const;
 	bool is_receive_register_full() const { return (m_rcv_flags & RECEIVE_REGISTER_FULL) != 0; }
 	bool is_receive_framing_error() const { return m_rcv_framing_error != 0; }
 	bool is_receive_parity_error() const { return m_rcv_parity_error != 0; }
@@ -93,6 +93,14 @@ public:
 	// a timer firing on every edge; the counts and the clock levels are
 	// brought up to date before a state is saved.
 	void set_line_changes_only(bool changes_only) { m_line_changes_only = changes_only; }
+
+	// With only line changes timed, for a device whose transmit_complete
+	// does nothing but load the next byte queued: a frame whose last bits
+	// repeat the level on the line, with nothing queued behind it, ends
+	// without a timer event.  The register counts as empty from the frame's
+	// last edge on, and a byte queued before that edge arms the timer for it
+	// as it would have been armed anyway.
+	void set_quiet_frame_end(bool quiet) { m_quiet_frame_end = quiet; }
 
 	// the frame and the bit periods
 	void configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits);
@@ -134,9 +142,15 @@ protected:
 	virtual void transmit_complete() { }
 	// a whole frame has been received
 	virtual void receive_complete() { }
+	// whether a byte waits to go out after the one being sent
+	virtual bool transmit_queued() const { return true; }
 
 	virtual void hook_before_start() override;
 	virtual void hook_after_start() override;
+
+	// a frame ending without a timer event (set_quiet_frame_end) is over
+	// once its last edge has passed, else timed by the timer again
+	void resume_quiet_frame_end();
 
 private:
 	std::string check_frame_load() const;
@@ -154,6 +168,13 @@ private:
 
 	bool m_step_back_on_start_bit = false;
 	bool m_line_changes_only = false;
+	bool m_quiet_frame_end = false;
+	// the frame under way ends at m_tra_end_time, on the edge the timer
+	// would have fired with m_tra_end_param (not saved: a state is saved
+	// with the timer armed for it)
+	bool m_tra_end_pending = false;
+	s32 m_tra_end_param = 0;
+	attotime m_tra_end_time = attotime::never;
 
 	// frame
 	int m_df_start_bit_count = 0;
@@ -213,6 +234,8 @@ protected:
 
 	// a complete frame came in
 	virtual void byte_received(u8 byte) = 0;
+
+	virtual bool transmit_queued() const override { return !m_empty; }
 
 	virtual void transmit_complete() override;
 	virtual void receive_complete() override;

@@ -276,8 +276,7 @@ void nabupc_state::configure(machine_config &config)
 	kbduart.rxc_wake_cb().set("sclk", VORN_FUNC(clock_device::wake));
 
 	auto &pclk = config.add_device<clock_device>(*this, "pclk", CLOCK, (MAIN_CLOCK / 6).value());
-	pclk.signal_handler().set("hccauart", VORN_FUNC(ay31015_device::write_rcp));
-	pclk.signal_handler().append().set("hccauart", VORN_FUNC(ay31015_device::write_tcp));
+	pclk.signal_handler().set("hccauart", VORN_FUNC(ay31015_device::write_rcp_tcp));
 	// between characters the UART's edges change nothing: the clock skips
 	// them, keeping its timing, and the UART wakes it when the line or the
 	// data bus moves

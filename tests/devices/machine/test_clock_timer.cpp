@@ -97,6 +97,30 @@ TEST_F(ClockTest, AStretchOfSkippedEdgesMayEndHalfACycleLater)
 	EXPECT_EQ((std::vector<std::pair<attotime, u32>>{ { us(2900), 2 }, { us(3100), 2 }, { us(4400), 0 }, { us(5200), 1 }, { us(5700), 2 } }), counted);
 }
 
+// A stretch skipped until woken may last longer than a second: woken then,
+// the clock counts every rising edge that passed and keeps its phase.  At
+// 1 kHz the rising edges after the one at 500 us come at 1500 us, 2500 us
+// and so on: 1,499 of them by 1,500,300 us (1.4998 s on), the last edge
+// (falling) at 1,500,000 us left the level 0, and the next edge, rising,
+// comes at 1,500,500 us.
+TEST_F(ClockTest, AStretchSkippedForSecondsCountsEveryEdgeAndKeepsThePhase)
+{
+	std::vector<std::pair<u32, u32>> skipped;
+	build_clock(1000, [&] (clock_device &clk) {
+		clk.skip_query().set([this] () -> u32 { return (now() == us(500)) ? ~u32(0) : 0; });
+		clk.skipped_handler().set([&] (offs_t rising, u32 level) { skipped.emplace_back(rising, level); });
+	});
+	clock_device &clk = dev<clock_device>("clk");
+	run_until(us(1500300));
+	EXPECT_EQ(1499u, clk.rising_edges_skipped());
+	clk.wake(1);
+	run_until(us(1500600));
+
+	EXPECT_EQ((std::vector<std::pair<u32, u32>>{ { 1499, 0 } }), skipped);
+	std::vector<edge> const expected{ { us(0), 0 }, { us(500), 1 }, { us(1500500), 1 } };
+	EXPECT_EQ(expected, m_edges);
+}
+
 TEST_F(ClockTest, DutyCyclePulseWidthAndPeriod)
 {
 	struct wave_case

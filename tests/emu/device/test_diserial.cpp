@@ -685,6 +685,92 @@ TEST_F(SerialTest, AStateSavedWithinAFrameOfAPortTimedAtChangesMatchesAndGoesOn)
 }
 
 
+// Frames that end without a timer event of their own (the port timed at
+// line changes, its transmit_complete only loading the queue): the line
+// changes and the received frames come on the same instants as from the
+// port timed on every edge, the register is empty from the same instants,
+// and a byte queued before, on or after the last edge of a frame goes out
+// as from that port.  With a bit of 100 us a byte queued at 0 goes out from
+// 50 us; 0x0F's last change is its stop bit at 950 us and its last edge is
+// at 1050 us, and 0xF0 queued behind it at 1000 us starts at 1150 us, its
+// last change at 1650 us, its last edge at 2150 us.
+TEST_F(SerialTest, FramesEndingWithoutATimerEventGoOutAndEmptyOnTheSameInstants)
+{
+	c().set_quiet_frame_end(true);
+	auto const both = [&] (u8 byte) { a().queue_transmit_byte(byte); c().queue_transmit_byte(byte); };
+	auto const empties_alike = [&] (int at)
+	{
+		run_until(us(at));
+		EXPECT_EQ(a().is_transmit_register_empty(), c().is_transmit_register_empty()) << at << " us";
+		EXPECT_EQ(a().transmit_queue_free(), c().transmit_queue_free()) << at << " us";
+	};
+
+	both(0x0f);
+	empties_alike(1000);
+	EXPECT_FALSE(c().is_transmit_register_empty());
+	// after the last change no timer is due until the frame's end has passed
+	EXPECT_TRUE(c().transmit_timer()->expire().is_never());
+	both(0xf0);
+	EXPECT_EQ(us(1050), c().transmit_timer()->expire());
+	empties_alike(1100);
+	empties_alike(2000);
+	empties_alike(2100);
+	// queued on the last edge itself, and long after a frame
+	run_until(us(2150));
+	both(0x81);
+	empties_alike(2200);
+	empties_alike(4000);
+	EXPECT_TRUE(c().is_transmit_register_empty());
+	both(0x00);
+	both(0x10);
+	empties_alike(5000);
+	empties_alike(7000);
+
+	EXPECT_EQ(changes(a().line), changes(c().line));
+	EXPECT_EQ(b().received, d().received);
+	ASSERT_EQ(5u, d().received.size());
+	for (std::size_t i = 0; i < 5; ++i)
+		EXPECT_EQ((std::array<u8, 5>{ 0x0f, 0xf0, 0x81, 0x00, 0x10 })[i], d().received[i].second);
+	// 0x0F's stop bit and 0xF0's first bit come where the counts above say
+	auto const c_changes = changes(c().line);
+	EXPECT_NE(c_changes.end(), std::find(c_changes.begin(), c_changes.end(), std::make_pair(us(950), 1)));
+	EXPECT_NE(c_changes.end(), std::find(c_changes.begin(), c_changes.end(), std::make_pair(us(1150), 0)));
+}
+
+// A state saved after a frame's last change, before its quiet end, holds
+// the transmit timer armed for that end, and a state loaded there goes on
+// as the run that was never interrupted.
+TEST_F(SerialTest, AStateSavedBeforeAQuietFrameEndHoldsTheTimerAndGoesOn)
+{
+	c().set_quiet_frame_end(true);
+	c().queue_transmit_byte(0x0f);
+	run_until(us(1000));
+	ASSERT_TRUE(c().transmit_timer()->expire().is_never());
+
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	EXPECT_EQ(us(1050), c().transmit_timer()->expire());
+	EXPECT_EQ(state_patch::item_value<u8>(save, ":c", "m_tra_flags"), u8(0));
+
+	c().queue_transmit_byte(0x55);
+	auto const line_then = c().line;
+	auto const received_then = d().received;
+	run_until(us(4000));
+	auto const line_on = c().line;
+	auto const received_on = d().received;
+	ASSERT_EQ(2u, received_on.size());
+
+	ASSERT_EQ(state_result::ok, state_patch::load(save, state).first);
+	c().queue_transmit_byte(0x55);
+	c().line = line_then;
+	d().received = received_then;
+	run_until(us(4000));
+	EXPECT_EQ(line_on, c().line);
+	EXPECT_EQ(received_on, d().received);
+}
+
+
 //**************************************************************************
 //  LIFE CYCLE
 //**************************************************************************

@@ -62,8 +62,10 @@ network_adapter_base::network_adapter_base(machine_config const &mconfig, device
 	, device_rs232_port_interface(mconfig, *this)
 	, m_config(*this, "CONFIG")
 {
-	// the line only carries the shift registers' bits
+	// the line only carries the shift registers' bits, and a frame's end
+	// only moves the next queued byte into the register
 	set_line_changes_only(true);
+	set_quiet_frame_end(true);
 }
 
 void network_adapter_base::config_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
