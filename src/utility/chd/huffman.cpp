@@ -208,6 +208,34 @@ void huffman_context::fill_lookup_table()
 		std::uint32_t const last = ((node.bits + 1) << shift) - 1;
 		std::fill(m_lookup + first, m_lookup + last + 1, value);
 	}
+
+	m_pairbits = 0;
+	if (m_pairs && (m_lookupbits <= pair_max_bits) && (m_numcodes <= 256))
+		fill_pair_table();
+}
+
+// Each index is a window of the stream at least as wide as the longest code.
+// Its first code comes from the single-symbol table; the window's remaining
+// bits, moved to the top, index that table again, and the second code is
+// certain when it fits in those remaining bits.  An entry no code reaches
+// consumes a whole single-table width, as in the single-symbol table.
+void huffman_context::fill_pair_table() noexcept
+{
+	int const width = std::max(m_lookupbits, pair_min_bits);
+	int const narrow = width - m_lookupbits;
+	std::uint32_t const size = std::uint32_t(1) << width;
+	std::uint32_t const mask = size - 1;
+	for (std::uint32_t index = 0; index < size; ++index)
+	{
+		huffman_lookup_value const first = m_lookup[index >> narrow];
+		std::uint32_t const firstbits = first & 0x1f;
+		huffman_lookup_value const second = m_lookup[((index << firstbits) & mask) >> narrow];
+		std::uint32_t const bothbits = firstbits + (second & 0x1f);
+		huffman_pair_value const one = firstbits | (std::uint32_t(first >> 5) << 8) | (std::uint32_t(1) << 24);
+		huffman_pair_value const two = bothbits | (std::uint32_t(first >> 5) << 8) | (std::uint32_t(second >> 5) << 16) | (std::uint32_t(2) << 24);
+		m_pairs[index] = (bothbits <= std::uint32_t(width)) ? two : one;
+	}
+	m_pairbits = std::uint8_t(width);
 }
 
 
@@ -427,8 +455,8 @@ huffman_error huffman_context::read_tree_huffman(bitstream_reader &reader)
 }
 
 
-// hot path: after each refill as many symbols as 56 bits surely hold are
-// decoded without looking at the bit count again (an entry never consumes
+// hot path: after each refill as many lookups as 56 bits surely hold are
+// made without looking at the bit count again (an entry never consumes
 // more than the table's width)
 void huffman_context::decode_bytes(bitstream_reader &reader, std::uint8_t *dest, std::uint32_t count) const noexcept
 {
@@ -439,6 +467,26 @@ void huffman_context::decode_bytes(bitstream_reader &reader, std::uint8_t *dest,
 	int const bits = m_lookupbits;
 	std::uint32_t const per = 56 / bits;
 	std::uint32_t i = 0;
+	if (m_pairbits)
+	{
+		// up to two symbols per lookup; the guard leaves room for two at
+		// every lookup, so no symbol past count is decoded
+		huffman_pair_value const *const pairs = m_pairs;
+		int const pairbits = m_pairbits;
+		std::uint32_t const lookups = 56 / pairbits;
+		while (count - i >= 2 * lookups)
+		{
+			bitsin.refill();
+			for (std::uint32_t n = 0; n < lookups; ++n)
+			{
+				huffman_pair_value const entry = pairs[bitsin.peek_ready(pairbits)];
+				bitsin.remove(int(entry & 0x3f));
+				dest[i] = std::uint8_t(entry >> 8);
+				dest[i + 1] = std::uint8_t(entry >> 16);
+				i += entry >> 24;
+			}
+		}
+	}
 	while (count - i >= per)
 	{
 		bitsin.refill();
@@ -493,9 +541,11 @@ huffman_error byte_huffman_encoder::encode(std::uint8_t const *source, std::uint
 
 byte_huffman_decoder::byte_huffman_decoder()
 	: m_lookup(new huffman_lookup_value[1 << 16])
+	, m_pairs(new huffman_pair_value[1 << huffman_context::pair_max_bits])
 	, m_nodes{ }
 	, m_context(256, 16, m_lookup.get(), nullptr, m_nodes)
 {
+	m_context.set_pair_table(m_pairs.get());
 }
 
 huffman_error byte_huffman_decoder::decode(std::uint8_t const *source, std::uint32_t slength, std::uint8_t *dest, std::uint32_t dlength)
