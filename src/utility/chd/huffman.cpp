@@ -41,6 +41,25 @@ int rle_item_bits(std::uint8_t maxbits)
 	return (maxbits >= 16) ? 5 : (maxbits >= 8) ? 4 : 3;
 }
 
+// out[n] = second[n] + one for a run of a power of two entries, four at a
+// time where the run allows, so that the compiler can use vector adds
+void add_to_run(huffman_pair_value *__restrict out, huffman_pair_value const *__restrict second, huffman_pair_value one, std::uint32_t run) noexcept
+{
+	if (run < 4)
+	{
+		for (std::uint32_t n = 0; n < run; ++n)
+			out[n] = second[n] + one;
+		return;
+	}
+	for (std::uint32_t n = 0; n < run; n += 4)
+	{
+		out[n] = second[n] + one;
+		out[n + 1] = second[n + 1] + one;
+		out[n + 2] = second[n + 2] + one;
+		out[n + 3] = second[n + 3] + one;
+	}
+}
+
 } // anonymous namespace
 
 
@@ -215,27 +234,80 @@ void huffman_context::fill_lookup_table()
 }
 
 // Each index is a window of the stream at least as wide as the longest code.
-// Its first code comes from the single-symbol table; the window's remaining
-// bits, moved to the top, index that table again, and the second code is
-// certain when it fits in those remaining bits.  An entry no code reaches
-// consumes a whole single-table width, as in the single-symbol table.
+// The single-symbol table is walked run by run: a code of l bits covers
+// 2^(width - l) windows, and in each the remaining bits, moved to the top,
+// index the single-symbol table again; the second code is certain when it
+// fits in those remaining bits.  What follows a first code depends only on
+// its length, so that part is worked out once per length and added to each
+// first code's entry.  An entry no code reaches is a run of its own,
+// consuming a whole single-table width as in the single-symbol table.
 void huffman_context::fill_pair_table() noexcept
 {
 	int const width = std::max(m_lookupbits, pair_min_bits);
 	int const narrow = width - m_lookupbits;
-	std::uint32_t const size = std::uint32_t(1) << width;
-	std::uint32_t const mask = size - 1;
-	for (std::uint32_t index = 0; index < size; ++index)
+
+	// the second halves for a first code of each length, packed one after
+	// another (their sizes 2^(width - l) sum to less than 2^width)
+	huffman_pair_value seconds[std::size_t(1) << pair_max_bits];
+	huffman_pair_value const *byfirst[pair_max_bits + 1] = { };
+	std::uint32_t used = 0;
+	auto const seconds_for = [&] (int firstbits)
 	{
-		huffman_lookup_value const first = m_lookup[index >> narrow];
-		std::uint32_t const firstbits = first & 0x1f;
-		huffman_lookup_value const second = m_lookup[((index << firstbits) & mask) >> narrow];
-		std::uint32_t const bothbits = firstbits + (second & 0x1f);
-		huffman_pair_value const one = firstbits | (std::uint32_t(first >> 5) << 8) | (std::uint32_t(1) << 24);
-		huffman_pair_value const two = bothbits | (std::uint32_t(first >> 5) << 8) | (std::uint32_t(second >> 5) << 16) | (std::uint32_t(2) << 24);
-		m_pairs[index] = (bothbits <= std::uint32_t(width)) ? two : one;
+		if (!byfirst[firstbits])
+		{
+			std::uint32_t const run = std::uint32_t(1) << (width - firstbits);
+			huffman_pair_value *const out = seconds + used;
+			for (std::uint32_t rest = 0; rest < run; ++rest)
+			{
+				huffman_lookup_value const second = m_lookup[(rest << firstbits) >> narrow];
+				std::uint32_t const secondbits = second & 0x1f;
+				// 1 when both fit, without a branch
+				std::uint32_t const fits = ((std::uint32_t(width - firstbits) - secondbits) >> 31) ^ 1;
+				out[rest] = (secondbits | (std::uint32_t(second >> 5) << 16) | (std::uint32_t(1) << 24)) & (0u - fits);
+			}
+			byfirst[firstbits] = out;
+			used += run;
+		}
+		return byfirst[firstbits];
+	};
+
+	std::uint32_t const singles = std::uint32_t(1) << m_lookupbits;
+	huffman_pair_value *out = m_pairs;
+	for (std::uint32_t at = 0; at < singles; )
+	{
+		huffman_lookup_value const first = m_lookup[at];
+		int const firstbits = first & 0x1f;
+		std::uint32_t const run = std::uint32_t(1) << (width - firstbits);
+		huffman_pair_value const one = std::uint32_t(firstbits) | (std::uint32_t(first >> 5) << 8) | (std::uint32_t(1) << 24);
+		add_to_run(out, seconds_for(firstbits), one, run);
+		out += run;
+		at += run >> narrow;
 	}
 	m_pairbits = std::uint8_t(width);
+}
+
+// the pair loop for one window width, fully unrolled between refills
+template <int Width>
+std::uint32_t huffman_context::decode_pairs(bitstream_reader &bitsin, std::uint8_t *dest, std::uint32_t count) const noexcept
+{
+	// up to two symbols per lookup; the guard leaves room for two at every
+	// lookup, so no symbol past count is decoded
+	constexpr std::uint32_t lookups = 56 / Width;
+	huffman_pair_value const *const pairs = m_pairs;
+	std::uint32_t i = 0;
+	while (count - i >= 2 * lookups)
+	{
+		bitsin.refill();
+		for (std::uint32_t n = 0; n < lookups; ++n)
+		{
+			huffman_pair_value const entry = pairs[bitsin.peek_ready(Width)];
+			bitsin.remove(int(entry & 0x3f));
+			dest[i] = std::uint8_t(entry >> 8);
+			dest[i + 1] = std::uint8_t(entry >> 16);
+			i += entry >> 24;
+		}
+	}
+	return i;
 }
 
 
@@ -467,26 +539,13 @@ void huffman_context::decode_bytes(bitstream_reader &reader, std::uint8_t *dest,
 	int const bits = m_lookupbits;
 	std::uint32_t const per = 56 / bits;
 	std::uint32_t i = 0;
-	if (m_pairbits)
-	{
-		// up to two symbols per lookup; the guard leaves room for two at
-		// every lookup, so no symbol past count is decoded
-		huffman_pair_value const *const pairs = m_pairs;
-		int const pairbits = m_pairbits;
-		std::uint32_t const lookups = 56 / pairbits;
-		while (count - i >= 2 * lookups)
-		{
-			bitsin.refill();
-			for (std::uint32_t n = 0; n < lookups; ++n)
-			{
-				huffman_pair_value const entry = pairs[bitsin.peek_ready(pairbits)];
-				bitsin.remove(int(entry & 0x3f));
-				dest[i] = std::uint8_t(entry >> 8);
-				dest[i + 1] = std::uint8_t(entry >> 16);
-				i += entry >> 24;
-			}
-		}
-	}
+	static_assert(pair_min_bits >= 10 && pair_max_bits == 12);
+	if (m_pairbits == 10)
+		i = decode_pairs<10>(bitsin, dest, count);
+	else if (m_pairbits == 11)
+		i = decode_pairs<11>(bitsin, dest, count);
+	else if (m_pairbits == 12)
+		i = decode_pairs<12>(bitsin, dest, count);
 	while (count - i >= per)
 	{
 		bitsin.refill();

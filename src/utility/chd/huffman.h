@@ -53,7 +53,7 @@ using huffman_pair_value = std::uint32_t;
 class huffman_context
 {
 public:
-	static constexpr std::uint8_t pair_min_bits = 10;
+	static constexpr std::uint8_t pair_min_bits = 11;
 	static constexpr std::uint8_t pair_max_bits = 12;
 
 	// throws huffman_error::TOO_MANY_BITS when maxbits is above 24
@@ -98,6 +98,7 @@ private:
 	huffman_error make_canonical_codes();
 	void fill_lookup_table();
 	void fill_pair_table() noexcept;
+	template <int Width> std::uint32_t decode_pairs(bitstream_reader &bitsin, std::uint8_t *dest, std::uint32_t count) const noexcept;
 
 	std::uint32_t m_numcodes;
 	std::uint8_t m_maxbits;
