@@ -247,7 +247,12 @@ void huffman_context::fill_pair_table() noexcept
 	int const narrow = width - m_lookupbits;
 
 	// the second halves for a first code of each length, packed one after
-	// another (their sizes 2^(width - l) sum to less than 2^width)
+	// another (their sizes 2^(width - l) sum to less than 2^width).  For
+	// w remaining bits, each run of the single-symbol table whose code fits
+	// covers its own share of the 2^w windows; the codes that do not fit
+	// are the longest, so they fill whole windows among themselves, and
+	// each such window starts with one of them.
+	std::uint32_t const singles = std::uint32_t(1) << m_lookupbits;
 	huffman_pair_value seconds[std::size_t(1) << pair_max_bits];
 	huffman_pair_value const *byfirst[pair_max_bits + 1] = { };
 	std::uint32_t used = 0;
@@ -255,23 +260,25 @@ void huffman_context::fill_pair_table() noexcept
 	{
 		if (!byfirst[firstbits])
 		{
-			std::uint32_t const run = std::uint32_t(1) << (width - firstbits);
+			int const rest = width - firstbits;
 			huffman_pair_value *const out = seconds + used;
-			for (std::uint32_t rest = 0; rest < run; ++rest)
+			for (std::uint32_t at = 0; at < singles; )
 			{
-				huffman_lookup_value const second = m_lookup[(rest << firstbits) >> narrow];
-				std::uint32_t const secondbits = second & 0x1f;
-				// 1 when both fit, without a branch
-				std::uint32_t const fits = ((std::uint32_t(width - firstbits) - secondbits) >> 31) ^ 1;
-				out[rest] = (secondbits | (std::uint32_t(second >> 5) << 16) | (std::uint32_t(1) << 24)) & (0u - fits);
+				huffman_lookup_value const second = m_lookup[at];
+				int const secondbits = second & 0x1f;
+				std::uint32_t const start = (at << rest) >> m_lookupbits;
+				if (secondbits <= rest)
+					std::fill_n(out + start, std::uint32_t(1) << (rest - secondbits), std::uint32_t(secondbits) | (std::uint32_t(second >> 5) << 16) | (std::uint32_t(1) << 24));
+				else
+					out[start] = 0;
+				at += std::uint32_t(1) << (m_lookupbits - secondbits);
 			}
 			byfirst[firstbits] = out;
-			used += run;
+			used += std::uint32_t(1) << rest;
 		}
 		return byfirst[firstbits];
 	};
 
-	std::uint32_t const singles = std::uint32_t(1) << m_lookupbits;
 	huffman_pair_value *out = m_pairs;
 	for (std::uint32_t at = 0; at < singles; )
 	{
