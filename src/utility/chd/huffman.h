@@ -5,7 +5,8 @@
 // A code is built from a histogram so that its longest code fits the
 // maximum; the longest codes take the numerically lowest values.  The table
 // of code lengths is stored either run-length coded or itself Huffman
-// coded.  Decoding is one table lookup per symbol.
+// coded.  Decoding is one table lookup per symbol, or per two symbols for
+// byte codes whose pair table is filled.
 #pragma once
 
 #include "bitstream.h"
