@@ -41,6 +41,25 @@ int rle_item_bits(std::uint8_t maxbits)
 	return (maxbits >= 16) ? 5 : (maxbits >= 8) ? 4 : 3;
 }
 
+// out[n] = second[n] + one for a run of a power of two entries, four at a
+// time where the run allows, so that the compiler can use vector adds
+void add_to_run(huffman_pair_value *__restrict out, huffman_pair_value const *__restrict second, huffman_pair_value one, std::uint32_t run) noexcept
+{
+	if (run < 4)
+	{
+		for (std::uint32_t n = 0; n < run; ++n)
+			out[n] = second[n] + one;
+		return;
+	}
+	for (std::uint32_t n = 0; n < run; n += 4)
+	{
+		out[n] = second[n] + one;
+		out[n + 1] = second[n + 1] + one;
+		out[n + 2] = second[n + 2] + one;
+		out[n + 3] = second[n + 3] + one;
+	}
+}
+
 } // anonymous namespace
 
 
@@ -208,6 +227,94 @@ void huffman_context::fill_lookup_table()
 		std::uint32_t const last = ((node.bits + 1) << shift) - 1;
 		std::fill(m_lookup + first, m_lookup + last + 1, value);
 	}
+
+	m_pairbits = 0;
+	if (m_pairs && (m_lookupbits <= pair_max_bits) && (m_numcodes <= 256))
+		fill_pair_table();
+}
+
+// Each index is a window of the stream at least as wide as the longest code.
+// The single-symbol table is walked run by run: a code of l bits covers
+// 2^(width - l) windows, and in each the remaining bits, moved to the top,
+// index the single-symbol table again; the second code is certain when it
+// fits in those remaining bits.  What follows a first code depends only on
+// its length, so that part is worked out once per length and added to each
+// first code's entry.  An entry no code reaches is a run of its own,
+// consuming a whole single-table width as in the single-symbol table.
+void huffman_context::fill_pair_table() noexcept
+{
+	int const width = std::max(m_lookupbits, pair_min_bits);
+	int const narrow = width - m_lookupbits;
+
+	// the second halves for a first code of each length, packed one after
+	// another (their sizes 2^(width - l) sum to less than 2^width).  For
+	// w remaining bits, each run of the single-symbol table whose code fits
+	// covers its own share of the 2^w windows; the codes that do not fit
+	// are the longest, so they fill whole windows among themselves, and
+	// each such window starts with one of them.
+	std::uint32_t const singles = std::uint32_t(1) << m_lookupbits;
+	huffman_pair_value seconds[std::size_t(1) << pair_max_bits];
+	huffman_pair_value const *byfirst[pair_max_bits + 1] = { };
+	std::uint32_t used = 0;
+	auto const seconds_for = [&] (int firstbits)
+	{
+		if (!byfirst[firstbits])
+		{
+			int const rest = width - firstbits;
+			huffman_pair_value *const out = seconds + used;
+			for (std::uint32_t at = 0; at < singles; )
+			{
+				huffman_lookup_value const second = m_lookup[at];
+				int const secondbits = second & 0x1f;
+				std::uint32_t const start = (at << rest) >> m_lookupbits;
+				if (secondbits <= rest)
+					std::fill_n(out + start, std::uint32_t(1) << (rest - secondbits), std::uint32_t(secondbits) | (std::uint32_t(second >> 5) << 16) | (std::uint32_t(1) << 24));
+				else
+					out[start] = 0;
+				at += std::uint32_t(1) << (m_lookupbits - secondbits);
+			}
+			byfirst[firstbits] = out;
+			used += std::uint32_t(1) << rest;
+		}
+		return byfirst[firstbits];
+	};
+
+	huffman_pair_value *out = m_pairs;
+	for (std::uint32_t at = 0; at < singles; )
+	{
+		huffman_lookup_value const first = m_lookup[at];
+		int const firstbits = first & 0x1f;
+		std::uint32_t const run = std::uint32_t(1) << (width - firstbits);
+		huffman_pair_value const one = std::uint32_t(firstbits) | (std::uint32_t(first >> 5) << 8) | (std::uint32_t(1) << 24);
+		add_to_run(out, seconds_for(firstbits), one, run);
+		out += run;
+		at += run >> narrow;
+	}
+	m_pairbits = std::uint8_t(width);
+}
+
+// the pair loop for one window width, fully unrolled between refills
+template <int Width>
+std::uint32_t huffman_context::decode_pairs(bitstream_reader &bitsin, std::uint8_t *dest, std::uint32_t count) const noexcept
+{
+	// up to two symbols per lookup; the guard leaves room for two at every
+	// lookup, so no symbol past count is decoded
+	constexpr std::uint32_t lookups = 56 / Width;
+	huffman_pair_value const *const pairs = m_pairs;
+	std::uint32_t i = 0;
+	while (count - i >= 2 * lookups)
+	{
+		bitsin.refill();
+		for (std::uint32_t n = 0; n < lookups; ++n)
+		{
+			huffman_pair_value const entry = pairs[bitsin.peek_ready(Width)];
+			bitsin.remove(int(entry & 0x3f));
+			dest[i] = std::uint8_t(entry >> 8);
+			dest[i + 1] = std::uint8_t(entry >> 16);
+			i += entry >> 24;
+		}
+	}
+	return i;
 }
 
 
@@ -427,8 +534,8 @@ huffman_error huffman_context::read_tree_huffman(bitstream_reader &reader)
 }
 
 
-// hot path: after each refill as many symbols as 56 bits surely hold are
-// decoded without looking at the bit count again (an entry never consumes
+// hot path: after each refill as many lookups as 56 bits surely hold are
+// made without looking at the bit count again (an entry never consumes
 // more than the table's width)
 void huffman_context::decode_bytes(bitstream_reader &reader, std::uint8_t *dest, std::uint32_t count) const noexcept
 {
@@ -439,6 +546,13 @@ void huffman_context::decode_bytes(bitstream_reader &reader, std::uint8_t *dest,
 	int const bits = m_lookupbits;
 	std::uint32_t const per = 56 / bits;
 	std::uint32_t i = 0;
+	static_assert(pair_min_bits >= 10 && pair_max_bits == 12);
+	if (m_pairbits == 10)
+		i = decode_pairs<10>(bitsin, dest, count);
+	else if (m_pairbits == 11)
+		i = decode_pairs<11>(bitsin, dest, count);
+	else if (m_pairbits == 12)
+		i = decode_pairs<12>(bitsin, dest, count);
 	while (count - i >= per)
 	{
 		bitsin.refill();
@@ -493,9 +607,11 @@ huffman_error byte_huffman_encoder::encode(std::uint8_t const *source, std::uint
 
 byte_huffman_decoder::byte_huffman_decoder()
 	: m_lookup(new huffman_lookup_value[1 << 16])
+	, m_pairs(new huffman_pair_value[1 << huffman_context::pair_max_bits])
 	, m_nodes{ }
 	, m_context(256, 16, m_lookup.get(), nullptr, m_nodes)
 {
+	m_context.set_pair_table(m_pairs.get());
 }
 
 huffman_error byte_huffman_decoder::decode(std::uint8_t const *source, std::uint32_t slength, std::uint8_t *dest, std::uint32_t dlength)

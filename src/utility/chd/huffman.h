@@ -5,7 +5,8 @@
 // A code is built from a histogram so that its longest code fits the
 // maximum; the longest codes take the numerically lowest values.  The table
 // of code lengths is stored either run-length coded or itself Huffman
-// coded.  Decoding is one table lookup per symbol.
+// coded.  Decoding is one table lookup per symbol, or per two symbols for
+// byte codes whose pair table is filled.
 #pragma once
 
 #include "bitstream.h"
@@ -35,14 +36,27 @@ struct huffman_node
 // lookup entry: symbol << 5 | code length
 using huffman_lookup_value = std::uint16_t;
 
+// pair table entry for byte symbols: bits consumed (low byte), the first
+// symbol, the second symbol, and how many of the two the entry holds
+using huffman_pair_value = std::uint32_t;
+
 // One code.  The owner keeps the storage: a decoder passes a lookup table of
 // 2^maxbits entries and one node per code, an encoder a histogram and two
 // nodes per code (the tree's inner nodes follow the code nodes).  A decoder
 // fills and looks up only as many bits of its table as its longest code
 // has, so a table is cheap to rebuild for every hunk.
+//
+// A byte decoder may also pass a pair table of 2^pair_max_bits entries: when
+// the longest code is no longer than that, the table is filled for a window
+// of at least pair_min_bits, and every entry also holds the symbol that
+// follows when its code fits in the window's remaining bits, so that
+// decode_bytes mostly takes two symbols per lookup.
 class huffman_context
 {
 public:
+	static constexpr std::uint8_t pair_min_bits = 11;
+	static constexpr std::uint8_t pair_max_bits = 12;
+
 	// throws huffman_error::TOO_MANY_BITS when maxbits is above 24
 	huffman_context(std::uint32_t numcodes, std::uint8_t maxbits, huffman_lookup_value *lookup, std::uint32_t *histogram, huffman_node *nodes);
 
@@ -59,6 +73,9 @@ public:
 	// decoding: read a table; on success the lookup table is filled
 	huffman_error read_tree_rle(bitstream_reader &reader);
 	huffman_error read_tree_huffman(bitstream_reader &reader);
+
+	// from the next table read on, also fill a pair table (nullptr: none)
+	void set_pair_table(huffman_pair_value *pairs) noexcept { m_pairs = pairs; }
 
 	void encode_one(bitstream_writer &writer, std::uint32_t symbol) const noexcept
 	{
@@ -81,15 +98,19 @@ private:
 	std::uint32_t tree_for_weight(std::uint32_t totaldata, std::uint32_t totalweight);
 	huffman_error make_canonical_codes();
 	void fill_lookup_table();
+	void fill_pair_table() noexcept;
+	template <int Width> std::uint32_t decode_pairs(bitstream_reader &bitsin, std::uint8_t *dest, std::uint32_t count) const noexcept;
 
 	std::uint32_t m_numcodes;
 	std::uint8_t m_maxbits;
 	std::uint8_t m_lookupbits = 1;       // the longest code in the table, at least 1
 	std::uint8_t m_prevdata = 0;         // kept for owners' delta schemes
+	std::uint8_t m_pairbits = 0;         // the pair table's window, 0 while it is not filled
 	int m_rleremaining = 0;
 	huffman_lookup_value *m_lookup;
 	std::uint32_t *m_histogram;
 	huffman_node *m_nodes;
+	huffman_pair_value *m_pairs = nullptr;
 };
 
 
@@ -118,6 +139,7 @@ public:
 
 private:
 	std::unique_ptr<huffman_lookup_value[]> m_lookup;
+	std::unique_ptr<huffman_pair_value[]> m_pairs;
 	huffman_node m_nodes[256];
 	huffman_context m_context;
 };

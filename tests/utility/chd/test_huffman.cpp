@@ -248,4 +248,73 @@ TEST(Huffman, ByteCoderRoundTripsAndNeedsItsWholeSource)
 	EXPECT_GT(needed, 100u);
 }
 
+// Codes of lengths 1, 2, ..., L-1, L, L (a histogram of powers of two), up to
+// the longest a byte code may have, coded symbol by symbol so that the
+// stream ends exactly at a byte.  The decoder, re-used for every code as for
+// the hunks of one file, must give every symbol, no byte past the count, and
+// report a stream one bit short or one symbol too many.
+TEST(Huffman, ByteDecoderAtTheLongestCodesAndTheStreamEnd)
+{
+	byte_huffman_decoder decoder;
+	for (int const longest : { 1, 2, 5, 8, 11, 12, 13, 15, 16, 6 })
+	{
+		context code(256, 16);
+		for (int k = 0; k < longest; ++k)
+			code.histogram[k] = std::uint32_t(1) << (longest - 1 - k);
+		code.histogram[longest] = 1;
+		ASSERT_EQ(huffman_error::NONE, code.code.fit_tree_to_histogram());
+		ASSERT_EQ(longest, code.code.code_length(longest)) << longest;
+		ASSERT_EQ(longest, code.code.code_length(longest - 1 + (longest == 1))) << longest;
+
+		// every symbol about equally often, the longest codes in runs too
+		bytes symbols;
+		std::uint32_t seed = 99u + std::uint32_t(longest);
+		for (int n = 0; n < 3000 + longest; ++n)
+			symbols.push_back(std::uint8_t(((seed = seed * 1103515245 + 12345) >> 16) % std::uint32_t(longest + 1)));
+		for (int n = 0; n < 40; ++n)
+			symbols.push_back(std::uint8_t(longest - (n & 1)));
+
+		// symbol 0 has a one-bit code: appending it moves the end bit by bit
+		auto const coded = [&] (int extra)
+		{
+			bytes out(8192);
+			bitstream_writer writer(out.data(), std::uint32_t(out.size()));
+			EXPECT_EQ(huffman_error::NONE, code.code.write_tree_huffman(writer));
+			for (std::uint8_t s : symbols)
+				code.code.encode_one(writer, s);
+			for (int n = 0; n < extra; ++n)
+				code.code.encode_one(writer, 0);
+			out.resize(writer.flush());
+			return out;
+		};
+		int atbyte = 0;
+		while (coded(atbyte + 1).size() == coded(atbyte).size())
+			++atbyte;
+		ASSERT_LT(atbyte, 8);
+		bytes const exact = coded(atbyte);
+		bytes const onemore = coded(atbyte + 1);
+		ASSERT_EQ(exact.size() + 1, onemore.size());
+
+		bytes expected = symbols;
+		expected.insert(expected.end(), std::size_t(atbyte), 0);
+		std::uint32_t const count = std::uint32_t(expected.size());
+
+		// the exact stream; the bytes past the count stay as they were
+		bytes out(count + 16, 0xee);
+		EXPECT_EQ(huffman_error::NONE, decoder.decode(exact.data(), std::uint32_t(exact.size()), out.data(), count)) << longest;
+		EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << longest;
+		EXPECT_TRUE(std::all_of(out.begin() + count, out.end(), [] (std::uint8_t b) { return b == 0xee; })) << longest;
+
+		// one symbol more than the stream holds
+		EXPECT_EQ(huffman_error::INPUT_BUFFER_TOO_SMALL, decoder.decode(exact.data(), std::uint32_t(exact.size()), out.data(), count + 1)) << longest;
+
+		// a stream whose last code lacks its last bit, every other symbol
+		// still decoded
+		std::fill(out.begin(), out.end(), 0xee);
+		EXPECT_EQ(huffman_error::INPUT_BUFFER_TOO_SMALL, decoder.decode(onemore.data(), std::uint32_t(exact.size()), out.data(), count + 1)) << longest;
+		EXPECT_TRUE(std::equal(expected.begin(), expected.end(), out.begin())) << longest;
+		EXPECT_EQ(0xee, out[count + 1]) << longest;
+	}
+}
+
 } // anonymous namespace
