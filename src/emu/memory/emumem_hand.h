@@ -644,18 +644,18 @@ public:
 	using typename tap_base::uX;
 	using tap_base::tap_base;
 
+	// hot path: the hold, the handler behind and one call of the function;
+	// the hold keeps this tap and its function alive when either removes it
 	uX read_data(offs_t offset, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		uX data = this->m_next->read_data(offset, mem_mask);
-		this->m_tap(offset, data, mem_mask);
-		return data;
+		return this->m_tap.call(offset, this->m_next->read_data(offset, mem_mask), mem_mask);
 	}
 	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
 		auto result = this->m_next->read_data_flags(offset, mem_mask);
-		this->m_tap(offset, result.first, mem_mask);
+		result.first = this->m_tap.call(offset, result.first, mem_mask);
 		return result;
 	}
 	handler_entry_read_tap *clone_with_next(base_type *next) const override
@@ -673,17 +673,16 @@ public:
 	using typename tap_base::uX;
 	using tap_base::tap_base;
 
+	// hot path: as for reads, the function before the handler behind
 	void write_data(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		this->m_tap(offset, data, mem_mask);
-		this->m_next->write_data(offset, data, mem_mask);
+		this->m_next->write_data(offset, this->m_tap.call(offset, data, mem_mask), mem_mask);
 	}
 	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		this->m_tap(offset, data, mem_mask);
-		return this->m_next->write_data_flags(offset, data, mem_mask);
+		return this->m_next->write_data_flags(offset, this->m_tap.call(offset, data, mem_mask), mem_mask);
 	}
 	handler_entry_write_tap *clone_with_next(base_type *next) const override
 	{
