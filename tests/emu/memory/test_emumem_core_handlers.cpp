@@ -355,6 +355,46 @@ TEST(MemoryHandlers, TapRemovingItselfFinishesTheAccess)
 
 namespace {
 
+// Taps standing straight before memory see the whole unit with the access's
+// mask, and the memory behind takes only the lanes of the mask; a tap
+// stacked on one and left alone when the inner one goes still reaches the
+// memory.
+TEST(MemoryHandlers, TapsBeforeMemoryKeepTheMask)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 16, 16, 0), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u16> ram(0x80, 0x7788);
+	ram[1] = 0x1234;
+	s.install_ram(0x0000, 0x00ff, ram.data());
+
+	std::vector<u16> masks;
+	memory_passthrough_handler inner = s.install_readwrite_tap(0x0000, 0x00ff, 0, "inner",
+			[&] (offs_t, u16 &data, u16 mask) { masks.push_back(mask); data += 0x0101; },
+			[&] (offs_t, u16 &data, u16 mask) { masks.push_back(mask); data ^= 0xffff; });
+	EXPECT_EQ(0x1335, s.read_16(0x0002));
+	EXPECT_EQ(0x13, s.read_8(0x0003));      // 0x1234 + 0x0101, upper lane
+	s.write_8(0x0004, 0x5a);                // 0x005a ^ 0xffff, lower lane only
+	EXPECT_EQ(0x77a5, ram[2]);
+	s.write_16(0x0006, 0x0f0f);
+	EXPECT_EQ(0xf0f0, ram[3]);
+	EXPECT_EQ((std::vector<u16>{ 0xffff, 0xff00, 0x00ff, 0xffff }), masks);
+
+	int outer = 0;
+	memory_passthrough_handler const stacked = s.install_read_tap(0x0000, 0x00ff, 0, "outer", [&] (offs_t, u16 &data, u16) { ++outer; data <<= 1; });
+	EXPECT_EQ(0x266a, s.read_16(0x0002));   // (0x1234 + 0x0101) << 1
+	inner.remove();
+	EXPECT_EQ(0x2468, s.read_16(0x0002));
+	s.write_16(0x0002, 0x4321);
+	EXPECT_EQ(0x4321, ram[1]);
+	EXPECT_EQ(2, outer);
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+} // anonymous namespace
+
+namespace {
+
 // A tap function owns a copy of its callable: copies count on their own,
 // the callable goes with the last copy, and an empty one throws when called,
 // through a tap as well.
