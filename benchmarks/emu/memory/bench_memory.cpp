@@ -1,7 +1,7 @@
 // Byte reads and writes through a 16-bit-address RAM space: through the
 // space's typed accessors, its table of plain access functions, the cached
-// and the direct accessors, a device handler, and through 0, 1 and 2
-// dispatch levels below the root.
+// and the direct accessors, a device handler, through 0, 1 and 2 dispatch
+// levels below the root, and through a tap.
 
 #include "emu/memory/emumem_fixture.h"
 #include "memory/emumem.h"
@@ -87,6 +87,29 @@ void BM_space_write_8_depth(benchmark::State &state)
 	}
 }
 BENCHMARK(BM_space_write_8_depth)->Arg(0)->Arg(1)->Arg(2);
+
+// RAM read and written through a tap of one byte whose function does
+// nothing: a level below the root, the tap, then the RAM behind it
+void BM_tapped_read_8(benchmark::State &state)
+{
+	bench_machine m(0);
+	address_space &s = m.tm->space();
+	memory_passthrough_handler const tap = s.install_read_tap(0x1000, 0x1000, 0, "bench", tap_function<u8>([] (offs_t, u8 &, u8) { }));
+	for (auto _ : state)
+		benchmark::DoNotOptimize(s.read_8(0x1000));
+}
+BENCHMARK(BM_tapped_read_8);
+
+void BM_tapped_write_8(benchmark::State &state)
+{
+	bench_machine m(0);
+	address_space &s = m.tm->space();
+	memory_passthrough_handler const tap = s.install_write_tap(0x1000, 0x1000, 0, "bench", tap_function<u8>([] (offs_t, u8 &, u8) { }));
+	u8 d = 0;
+	for (auto _ : state)
+		s.write_8(0x1000, ++d);
+}
+BENCHMARK(BM_tapped_write_8);
 
 // the plain function of the access table, no virtual call on the space
 void BM_table_read_8(benchmark::State &state)

@@ -100,7 +100,80 @@ template <int Width, int AddrShift> std::pair<handler_entry *, handler_entry *> 
 } // namespace detail
 } // namespace emu
 
-template <typename T> using tap_function = std::function<void (offs_t, T &, T)>;
+// The function of a tap, called on every access that reaches the tap.  It
+// keeps its own copy of any callable taking (offset, data, mask) and calls
+// it through one plain function pointer that takes the data by value and
+// returns it, so the data stays in a register: that call is all the work
+// an access through a tap adds to the handler behind it.
+// Copies copy the callable.  An empty one throws std::bad_function_call
+// when called.
+template <typename T>
+class tap_function
+{
+public:
+	tap_function() noexcept = default;
+
+	template <typename F, typename = std::enable_if_t<!std::is_same_v<std::decay_t<F>, tap_function> && std::is_invocable_v<std::decay_t<F> &, offs_t, T &, T>>>
+	tap_function(F &&callable)
+		: m_call(&call_as<std::decay_t<F>>)
+		, m_object(new std::decay_t<F>(std::forward<F>(callable)))
+		, m_ops(&ops_for<std::decay_t<F>>)
+	{
+	}
+	tap_function(tap_function const &that)
+		: m_call(that.m_call)
+		, m_object(that.m_object ? that.m_ops->clone(that.m_object) : nullptr)
+		, m_ops(that.m_ops)
+	{
+	}
+	tap_function(tap_function &&that) noexcept
+		: m_call(std::exchange(that.m_call, &call_empty))
+		, m_object(std::exchange(that.m_object, nullptr))
+		, m_ops(std::exchange(that.m_ops, nullptr))
+	{
+	}
+	tap_function &operator=(tap_function that) noexcept
+	{
+		std::swap(m_call, that.m_call);
+		std::swap(m_object, that.m_object);
+		std::swap(m_ops, that.m_ops);
+		return *this;
+	}
+	~tap_function()
+	{
+		if (m_object)
+			m_ops->destroy(m_object);
+	}
+
+	explicit operator bool() const noexcept { return m_object != nullptr; }
+
+	// hot path: one indirect call
+	void operator()(offs_t offset, T &data, T mask) const { data = m_call(m_object, offset, data, mask); }
+	// the data as the function leaves it
+	T call(offs_t offset, T data, T mask) const { return m_call(m_object, offset, data, mask); }
+
+private:
+	using call_type = T (*)(void *, offs_t, T, T);
+	struct ops
+	{
+		void *(*clone)(void const *);
+		void (*destroy)(void *);
+	};
+
+	template <typename F> static T call_as(void *object, offs_t offset, T data, T mask)
+	{
+		(*static_cast<F *>(object))(offset, data, mask);
+		return data;
+	}
+	[[noreturn]] static T call_empty(void *, offs_t, T, T) { throw std::bad_function_call(); }
+	template <typename F> static constexpr ops ops_for{
+			[] (void const *object) -> void * { return new F(*static_cast<F const *>(object)); },
+			[] (void *object) { delete static_cast<F *>(object); } };
+
+	call_type m_call = &call_empty;
+	void *m_object = nullptr;
+	ops const *m_ops = nullptr;
+};
 
 
 //**************************************************************************

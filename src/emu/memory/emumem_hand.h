@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <typeinfo>
 #include <utility>
 
 namespace emu::detail {
@@ -644,24 +645,21 @@ public:
 	using typename tap_base::uX;
 	using tap_base::tap_base;
 
+	// hot path: the hold, the handler behind and one call of the function;
+	// the hold keeps this tap and its function alive when either removes it
 	uX read_data(offs_t offset, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		uX data = this->m_next->read_data(offset, mem_mask);
-		this->m_tap(offset, data, mem_mask);
-		return data;
+		return this->m_tap.call(offset, this->m_next->read_data(offset, mem_mask), mem_mask);
 	}
 	std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
 		auto result = this->m_next->read_data_flags(offset, mem_mask);
-		this->m_tap(offset, result.first, mem_mask);
+		result.first = this->m_tap.call(offset, result.first, mem_mask);
 		return result;
 	}
-	handler_entry_read_tap *clone_with_next(base_type *next) const override
-	{
-		return new handler_entry_read_tap(this->m_space, this->m_mph, next, this->m_name, this->m_tap);
-	}
+	handler_entry_read_tap *clone_with_next(base_type *next) const override;
 };
 
 template <int Width, int AddrShift>
@@ -673,23 +671,73 @@ public:
 	using typename tap_base::uX;
 	using tap_base::tap_base;
 
+	// hot path: as for reads, the function before the handler behind
 	void write_data(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		this->m_tap(offset, data, mem_mask);
-		this->m_next->write_data(offset, data, mem_mask);
+		this->m_next->write_data(offset, this->m_tap.call(offset, data, mem_mask), mem_mask);
 	}
 	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		this->m_tap(offset, data, mem_mask);
-		return this->m_next->write_data_flags(offset, data, mem_mask);
+		return this->m_next->write_data_flags(offset, this->m_tap.call(offset, data, mem_mask), mem_mask);
 	}
-	handler_entry_write_tap *clone_with_next(base_type *next) const override
+	handler_entry_write_tap *clone_with_next(base_type *next) const override;
+};
+
+// A tap standing straight before plain memory calls the memory's own access
+// without the virtual dispatch: the tap path is then one call shorter.  The
+// handler behind such a tap is never a passthrough, so it stays the same
+// for the tap's whole life.
+template <int Width, int AddrShift>
+class handler_entry_read_tap_memory final : public handler_entry_read_tap<Width, AddrShift>
+{
+public:
+	using tap_type = handler_entry_read_tap<Width, AddrShift>;
+	using memory_type = handler_entry_read_memory<Width, AddrShift>;
+	using typename tap_type::uX;
+	using tap_type::tap_type;
+
+	// hot path: the hold, the memory's load and one call of the function
+	uX read_data(offs_t offset, uX mem_mask) const override
 	{
-		return new handler_entry_write_tap(this->m_space, this->m_mph, next, this->m_name, this->m_tap);
+		handler_entry_hold const hold(*this);
+		return this->m_tap.call(offset, static_cast<memory_type const *>(this->m_next)->memory_type::read_data(offset, mem_mask), mem_mask);
 	}
 };
+
+template <int Width, int AddrShift>
+class handler_entry_write_tap_memory final : public handler_entry_write_tap<Width, AddrShift>
+{
+public:
+	using tap_type = handler_entry_write_tap<Width, AddrShift>;
+	using memory_type = handler_entry_write_memory<Width, AddrShift>;
+	using typename tap_type::uX;
+	using tap_type::tap_type;
+
+	// hot path: the hold, one call of the function and the memory's store
+	void write_data(offs_t offset, uX data, uX mem_mask) const override
+	{
+		handler_entry_hold const hold(*this);
+		static_cast<memory_type const *>(this->m_next)->memory_type::write_data(offset, this->m_tap.call(offset, data, mem_mask), mem_mask);
+	}
+};
+
+template <int Width, int AddrShift>
+handler_entry_read_tap<Width, AddrShift> *handler_entry_read_tap<Width, AddrShift>::clone_with_next(base_type *next) const
+{
+	if (typeid(*next) == typeid(handler_entry_read_memory<Width, AddrShift>))
+		return new handler_entry_read_tap_memory<Width, AddrShift>(this->m_space, this->m_mph, next, this->m_name, this->m_tap);
+	return new handler_entry_read_tap(this->m_space, this->m_mph, next, this->m_name, this->m_tap);
+}
+
+template <int Width, int AddrShift>
+handler_entry_write_tap<Width, AddrShift> *handler_entry_write_tap<Width, AddrShift>::clone_with_next(base_type *next) const
+{
+	if (typeid(*next) == typeid(handler_entry_write_memory<Width, AddrShift>))
+		return new handler_entry_write_tap_memory<Width, AddrShift>(this->m_space, this->m_mph, next, this->m_name, this->m_tap);
+	return new handler_entry_write_tap(this->m_space, this->m_mph, next, this->m_name, this->m_tap);
+}
 
 
 //**************************************************************************

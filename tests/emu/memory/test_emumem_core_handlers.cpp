@@ -1,7 +1,8 @@
 // The handler objects behind every access: installation flags returned by the
 // flag-returning accesses, I/O ports, banks without entries, the base
 // operations that only dispatch levels and views have, handlers that remap
-// or throw during an access, and unit masks that cannot be served.
+// or throw during an access, unit masks that cannot be served, taps, and
+// the tap functions that own their callables.
 
 #include "emu/memory/emumem_fixture.h"
 #include "input/ioport.h"
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 using namespace memtest;
@@ -345,6 +348,100 @@ TEST(MemoryHandlers, TapRemovingItselfFinishesTheAccess)
 	EXPECT_TRUE(rtap.impl()->handlers().empty());
 	EXPECT_TRUE(wtap.impl()->handlers().empty());
 	EXPECT_EQ("memory@1000", s.handler_name_at(READ, 0x1080));
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+} // anonymous namespace
+
+namespace {
+
+// Taps standing straight before memory see the whole unit with the access's
+// mask, and the memory behind takes only the lanes of the mask; a tap
+// stacked on one and left alone when the inner one goes still reaches the
+// memory.
+TEST(MemoryHandlers, TapsBeforeMemoryKeepTheMask)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 16, 16, 0), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u16> ram(0x80, 0x7788);
+	ram[1] = 0x1234;
+	s.install_ram(0x0000, 0x00ff, ram.data());
+
+	std::vector<u16> masks;
+	memory_passthrough_handler inner = s.install_readwrite_tap(0x0000, 0x00ff, 0, "inner",
+			[&] (offs_t, u16 &data, u16 mask) { masks.push_back(mask); data += 0x0101; },
+			[&] (offs_t, u16 &data, u16 mask) { masks.push_back(mask); data ^= 0xffff; });
+	EXPECT_EQ(0x1335, s.read_16(0x0002));
+	EXPECT_EQ(0x13, s.read_8(0x0003));      // 0x1234 + 0x0101, upper lane
+	s.write_8(0x0004, 0x5a);                // 0x005a ^ 0xffff, lower lane only
+	EXPECT_EQ(0x77a5, ram[2]);
+	s.write_16(0x0006, 0x0f0f);
+	EXPECT_EQ(0xf0f0, ram[3]);
+	EXPECT_EQ((std::vector<u16>{ 0xffff, 0xff00, 0x00ff, 0xffff }), masks);
+
+	int outer = 0;
+	memory_passthrough_handler const stacked = s.install_read_tap(0x0000, 0x00ff, 0, "outer", [&] (offs_t, u16 &data, u16) { ++outer; data <<= 1; });
+	EXPECT_EQ(0x266a, s.read_16(0x0002));   // (0x1234 + 0x0101) << 1
+	inner.remove();
+	EXPECT_EQ(0x2468, s.read_16(0x0002));
+	s.write_16(0x0002, 0x4321);
+	EXPECT_EQ(0x4321, ram[1]);
+	EXPECT_EQ(2, outer);
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+} // anonymous namespace
+
+namespace {
+
+// A tap function owns a copy of its callable: copies count on their own,
+// the callable goes with the last copy, and an empty one throws when called,
+// through a tap as well.
+TEST(MemoryHandlers, TapFunctionsOwnTheirCallables)
+{
+	auto const life = std::make_shared<int>(0);
+	{
+		tap_function<u8> counting([life, n = u8(0)] (offs_t, u8 &data, u8) mutable { data = ++n; });
+		EXPECT_EQ(2, life.use_count());
+		tap_function<u8> copy = counting;
+		EXPECT_EQ(3, life.use_count());
+		u8 data = 0;
+		counting(0, data, 0xff);
+		counting(0, data, 0xff);
+		EXPECT_EQ(2, data);
+		copy(0, data, 0xff);
+		EXPECT_EQ(1, data);                  // the copy has its own count
+		EXPECT_EQ(2, copy.call(0, 0, 0xff));
+
+		tap_function<u8> moved = std::move(counting);
+		EXPECT_EQ(3, life.use_count());
+		EXPECT_FALSE(counting);
+		EXPECT_THROW(counting(0, data, 0xff), std::bad_function_call);
+		EXPECT_EQ(3, moved.call(0, 0, 0xff));
+		copy = moved;                        // the old callable of copy goes
+		EXPECT_EQ(3, life.use_count());
+		EXPECT_EQ(4, copy.call(0, 0, 0xff));
+		copy = tap_function<u8>();
+		EXPECT_EQ(2, life.use_count());
+
+		// a result of the callable is dropped; the data is what it left
+		tap_function<u16> const returning([] (offs_t offset, u16 &data, u16 mask) { data = u16(offset + mask); return 7; });
+		EXPECT_EQ(0x1100, returning.call(0x1000, 0x55, 0x100));
+	}
+	EXPECT_EQ(1, life.use_count());
+
+	test_machine tm({ { AS_PROGRAM, program8(), nullptr } });
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x100, 0x10);
+	s.install_ram(0x1000, 0x10ff, ram.data());
+	memory_passthrough_handler tap = s.install_readwrite_tap(0x1000, 0x10ff, 0, "empty", tap_function<u8>(), tap_function<u8>());
+	EXPECT_THROW(s.read_8(0x1000), std::bad_function_call);
+	EXPECT_THROW(s.write_8(0x1000, 0x22), std::bad_function_call);
+	EXPECT_EQ(0x10, ram[0]);
+	tap.remove();
+	EXPECT_EQ(0x10, s.read_8(0x1000));
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
