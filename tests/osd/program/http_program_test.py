@@ -35,7 +35,10 @@ def free_port():
 
 
 def start(program, args, script):
-    return subprocess.Popen([program] + args + ["-video", "none", "-sound", "none", "-autoboot_script", script],
+    # without a system the program shows the system selection menu, which
+    # pauses the placeholder machine unless the run is a short timed one;
+    # the script that says the machine runs needs running emulated time
+    return subprocess.Popen([program] + args + ["-video", "none", "-sound", "none", "-seconds_to_run", "299", "-autoboot_script", script],
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
 

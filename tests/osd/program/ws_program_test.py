@@ -115,8 +115,10 @@ def main():
         with open(script, "w") as f:
             f.write('io.stdout:write("vorn-started\\n")\nio.stdout:flush()\n')
         port = free_port()
+        # a short timed run: the system selection menu leaves the placeholder
+        # machine running, so the script that says it runs can run
         proc = subprocess.Popen([program, "-http", "-http_port", str(port), "-http_root", folder,
-                                 "-video", "none", "-sound", "none", "-autoboot_script", script],
+                                 "-video", "none", "-sound", "none", "-seconds_to_run", "299", "-autoboot_script", script],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
             check(wait_for_line(proc, "vorn-started"), "the program started")
