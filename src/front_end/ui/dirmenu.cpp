@@ -336,7 +336,7 @@ void menu_add_change_folder::handle(menu_action const *action)
 	case IPT_UI_PASTE:
 		{
 			bool appended = false;
-			for (char32_t const ch : utf8_to_codepoints(clipboard_text(machine())))
+			for (char32_t const ch : clipboard_characters(machine()))
 			{
 				if (unicode_char_is_printable(ch))
 				{

@@ -323,6 +323,17 @@ TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
 	EXPECT_EQ("[DRIVE]", h.top_menu()->items()[0].subtext);
 	EXPECT_NE(-1, index_of(*h.top_menu(), ".."));
 
+	// a paste types its printable characters; bytes that are no UTF-8
+	// are dropped rather than typed as replacement characters
+	h.top_menu()->set_selected_index(0);
+	h.osd.clipboard = "\xffGo\x01";
+	h.hold(ITEM_ID_LSHIFT);
+	h.press(ITEM_ID_SCRLOCK);
+	h.hold(ITEM_ID_LSHIFT, false);
+	h.frame();
+	EXPECT_EQ("Gold", h.top_menu()->selected_entry()->text);
+	h.type_text(U"\b\b");
+
 	// typing moves to the best match; selecting enters the folder
 	h.top_menu()->set_selected_index(0);
 	h.type_text(U"gam");
