@@ -33,10 +33,17 @@ bgfx_slider::bgfx_slider(running_machine *machine, std::string name, float min, 
 
 bgfx_slider::~bgfx_slider() = default;
 
-// The readers refuse a step that is not above 0, so the division is sound.
+// The readers refuse a step that is not above 0, so the division is sound;
+// a quotient beyond the position range (a huge value over a tiny step)
+// keeps to the range's end.
 std::int32_t bgfx_slider::position_of(float value) const
 {
-	return std::int32_t(std::floor(value / m_step + 0.5f));
+	double const position = std::floor(double(value) / double(m_step) + 0.5);
+	if (!(position >= -2147483647.0))
+		return (position > 0.0) ? 2147483647 : -2147483647;
+	if (position > 2147483647.0)
+		return 2147483647;
+	return std::int32_t(position);
 }
 
 std::int32_t bgfx_slider::on_adjust(std::string *text, std::int32_t position)

@@ -68,6 +68,7 @@ protected:
 		options.create_entry({ "bgfx_screen_chains" }, "", core_options::kind_string, "default");
 		options.create_entry({ "artpath" }, "", core_options::kind_string, folder.path() + "/art");
 		options.create_entry({ "empty_option" }, "", core_options::kind_string, "");
+		options.create_entry({ "fuzz_texture" }, "", core_options::kind_string, "");
 		folder.write("shaders/dx9/vs.bin", shader_file(bgfx::container::STAGE_VERTEX));
 		folder.write("shaders/dx9/fs.bin", shader_file(bgfx::container::STAGE_FRAGMENT));
 		for (char const *name : { "e", "misc/texconv_palette16", "misc/texconv_rgb32", "misc/texconv_yuy16", "misc/bcg_adjust" })
@@ -347,6 +348,20 @@ TEST_F(chains, pass_clear_inputs_and_uniforms)
 	EXPECT_EQ(1.0f, chain->passes()[2]->clear().depth());
 	EXPECT_TRUE(chain->passes()[2]->apply_tint());
 	EXPECT_EQ(0xFF0080FFu, chain_pass::tint_colour(1.0f, 1.0f, 0.5f, 0.0f));
+}
+
+TEST_F(chains, the_fuzzing_seed_loads_whole)
+{
+	std::string const text = vorn_test::read_file(std::string(VORN_TEST_DATA_DIR) + "/../osd/modules/render/bgfx/fuzz/chain_full.json");
+	vorn_test::output_capture output;
+	auto chain = read(text);
+	ASSERT_NE(nullptr, chain);
+	EXPECT_EQ("", output.all());
+	EXPECT_EQ(1u + 3u + 2u + 1u + 1u, chain->sliders().size());
+	EXPECT_EQ(3u, chain->parameters().size());
+	EXPECT_EQ(3u, chain->target_list().size());
+	EXPECT_EQ(3u, chain->passes().size());
+	EXPECT_EQ(2u, chain->passes()[0]->suppressors().size());
 }
 
 TEST_F(chains, missing_png_fails_the_pass)
