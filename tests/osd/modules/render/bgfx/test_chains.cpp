@@ -15,6 +15,7 @@
 #include "modules/render/bgfx/target.h"
 #include "modules/render/bgfx/targetmanager.h"
 #include "modules/render/bgfx/texture.h"
+#include "modules/render/bgfx/texturehandleprovider.h"
 #include "modules/render/bgfx/texturemanager.h"
 #include "modules/render/kit/shader_container.h"
 
@@ -22,7 +23,10 @@
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
+#include "bitmap.h"
+#include "corefile.h"
 #include "emucore.h"
+#include "png.h"
 #include "options.h"
 #include "render/render.h"
 
@@ -30,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -362,6 +367,39 @@ TEST_F(chains, the_fuzzing_seed_loads_whole)
 	EXPECT_EQ(3u, chain->target_list().size());
 	EXPECT_EQ(3u, chain->passes().size());
 	EXPECT_EQ(2u, chain->passes()[0]->suppressors().size());
+}
+
+TEST_F(chains, selection_lists_the_pngs_of_the_folder)
+{
+	bitmap_argb32 bitmap;
+	bitmap.allocate(2, 2);
+	bitmap.fill(0xff102030);
+	folder.write("art/masks/skip.txt", "x");
+	folder.write("art/masks/upper.PNG", "x");
+	folder.write("art/masks/sub/deeper.png", "x");
+	for (char const *name : { "art/masks/a.png", "art/masks/b.png", "art/top.png" })
+	{
+		folder.write(name, "");
+		util::core_file::ptr file;
+		ASSERT_FALSE(util::core_file::open_file(folder.file(name), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file));
+		ASSERT_FALSE(write_png_image(*file, nullptr, bitmap, 0, nullptr));
+	}
+
+	vorn_test::output_capture output;
+	auto chain = read(pass_with(", \"input\": [ { \"sampler\": \"s_tex\", \"texture\": \"masks/b.png\", \"selection\": \"Mask\" } ]"));
+	ASSERT_NE(nullptr, chain) << output.all();
+	bgfx_input_pair const &input = *chain->passes()[0]->inputs()[0];
+	std::vector<std::string> listed = input.available_textures();
+	std::sort(listed.begin(), listed.end());
+	EXPECT_EQ((std::vector<std::string>{ "masks/a.png", "masks/b.png" }), listed);
+	EXPECT_EQ("masks/b.png", input.available_textures()[input.current_texture()]);
+	EXPECT_NE(nullptr, textures.provider("masks/a.png0"));
+	EXPECT_EQ("Window 0, Screen 0 Mask:", input.selector()->description);
+
+	// read again (a chain reload): the registered textures are kept
+	bgfx_texture_handle_provider *const first = textures.provider("masks/a.png0");
+	EXPECT_NE(nullptr, read(pass_with(", \"input\": [ { \"sampler\": \"s_tex\", \"texture\": \"masks/b.png\", \"selection\": \"Mask\" } ]")));
+	EXPECT_EQ(first, textures.provider("masks/a.png0"));
 }
 
 TEST_F(chains, missing_png_fails_the_pass)
