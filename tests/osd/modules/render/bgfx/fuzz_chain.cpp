@@ -21,6 +21,7 @@
 #include "modules/render/bgfx/texturemanager.h"
 #include "modules/render/kit/bgfx.h"
 #include "modules/render/kit/shader_container.h"
+#include "shader_files.h"
 
 #include "utility/fuzz/fuzz_runner.h"
 
@@ -36,6 +37,8 @@
 
 namespace {
 
+using vorn_test::shader_file;
+
 struct fuzz_state
 {
 	vorn_test::scratch_folder folder;
@@ -46,13 +49,6 @@ struct quiet_notifier : slider_dirty_notifier
 {
 	void mark_sliders_changed() override { }
 };
-
-std::string shader_file(std::uint8_t stage, std::string const &text)
-{
-	std::string file(bgfx::container::HEADER_SIZE, '\0');
-	bgfx::container::write_header(reinterpret_cast<std::uint8_t *>(file.data()), stage, std::uint32_t(text.size()));
-	return file + text;
-}
 
 fuzz_state &state()
 {
@@ -65,8 +61,8 @@ fuzz_state &state()
 		s.options.create_entry({ "bgfx_screen_chains" }, "", core_options::kind_string, "fuzz,fuzz");
 		s.options.create_entry({ "artpath" }, "", core_options::kind_string, s.folder.path() + "/art");
 		s.options.create_entry({ "fuzz_texture" }, "", core_options::kind_string, "");
-		s.folder.write("shaders/dx9/vs.bin", shader_file(bgfx::container::STAGE_VERTEX, "void main() { gl_Position = vec4(0.0); }\n"));
-		s.folder.write("shaders/dx9/fs.bin", shader_file(bgfx::container::STAGE_FRAGMENT, "out vec4 c; void main() { c = vec4(1.0); }\n"));
+		s.folder.write("shaders/dx9/vs.bin", shader_file(bgfx::container::STAGE_VERTEX));
+		s.folder.write("shaders/dx9/fs.bin", shader_file(bgfx::container::STAGE_FRAGMENT));
 		std::string const effect = "{ \"depth\": {}, \"cull\": {}, \"write\": { \"rgb\": true }, \"vertex\": \"vs\", \"fragment\": \"fs\", \"uniforms\": ["
 				"{ \"name\": \"s_tex\", \"type\": \"int\", \"values\": [ 1.0 ] }, { \"name\": \"s_pal\", \"type\": \"int\", \"values\": [ 1.0 ] },"
 				"{ \"name\": \"u_tint\", \"type\": \"vec4\", \"values\": [ 0.0, 0.0, 0.0, 0.0 ] },"
