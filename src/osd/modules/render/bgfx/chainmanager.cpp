@@ -467,7 +467,8 @@ std::uint32_t chain_manager::prepare_screen_textures(render_primitive const *fir
 	return std::uint32_t(count);
 }
 
-std::uint32_t chain_manager::run_screen_chains(bgfx::ViewId first_view, chain_view_facts const &facts, bool swap_xy)
+std::uint32_t chain_manager::run_screen_chains(bgfx::ViewId first_view, std::function<chain_view_facts (std::uint32_t screen)> const &facts_of,
+		bool swap_xy)
 {
 	std::uint32_t used = 0;
 	for (std::uint32_t i = 0; i < m_screen_quads.size(); ++i)
@@ -490,7 +491,7 @@ std::uint32_t chain_manager::run_screen_chains(bgfx::ViewId first_view, chain_vi
 				if (loaded)
 					loaded->refresh_targets();
 		std::uint64_t const blend = blend_state_for_mode((quad.flags >> PRIMFLAG_BLENDMODE_SHIFT) & 0xf);
-		chain->run(quad, bgfx::ViewId(first_view + used), i, m_textures, facts, blend);
+		chain->run(quad, bgfx::ViewId(first_view + used), i, m_textures, facts_of(i), blend);
 		used += chain->active_pass_count();
 	}
 	bgfx::setViewFrameBuffer(bgfx::ViewId(first_view + used), bgfx::FrameBufferHandle{});

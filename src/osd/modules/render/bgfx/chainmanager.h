@@ -6,6 +6,7 @@
 #include "ui/menuitem.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 class bgfx_texture;
 class core_options;
 class effect_cache;
+class osd_window;
 class primitive_list;
 class running_machine;
 class target_registry;
@@ -45,7 +47,11 @@ public:
 
 	std::uint32_t prepare_screen_textures(primitive_list const &primitives);
 	std::uint32_t prepare_screen_textures(render_primitive const *first);
-	std::uint32_t run_screen_chains(bgfx::ViewId first_view, chain_view_facts const &facts, bool swap_xy);
+	// runs the chains of the window's screens; the second form takes the
+	// window facts per screen from the caller instead of from the window
+	std::uint32_t run_screen_chains(bgfx::ViewId first_view, osd_window const &window);
+	std::uint32_t run_screen_chains(bgfx::ViewId first_view, std::function<chain_view_facts (std::uint32_t screen)> const &facts_of,
+			bool swap_xy);
 	screen_chain *chain_for_screen(std::uint32_t screen) const;
 	bool screen_has_chain(std::uint32_t screen) const;
 	std::vector<menu_entry> slider_items() const;

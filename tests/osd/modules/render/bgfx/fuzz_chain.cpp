@@ -115,7 +115,7 @@ void exercise(std::uint8_t const *data, std::size_t size)
 			for (int frame = 0; frame < 3; ++frame)
 			{
 				manager.prepare_screen_textures(list);
-				manager.run_screen_chains(1, chain_view_facts{}, frame == 1);
+				manager.run_screen_chains(1, [] (std::uint32_t) { return chain_view_facts{}; }, frame == 1);
 				bgfx::frame();
 			}
 			// the chains' own sliders; a chain selection rebuilds every chain
@@ -138,7 +138,7 @@ void exercise(std::uint8_t const *data, std::size_t size)
 				manager.selection_slider(1)->update(&text, 1);
 				manager.selection_slider(1)->update(&text, 2);
 				manager.prepare_screen_textures(list);
-				manager.run_screen_chains(1, chain_view_facts{}, false);
+				manager.run_screen_chains(1, [] (std::uint32_t) { return chain_view_facts{}; }, false);
 			}
 		}
 	}

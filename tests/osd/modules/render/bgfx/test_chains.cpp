@@ -604,7 +604,7 @@ TEST_F(two_screens, running_resets_the_view_after_the_last)
 	chain_manager &m = make_manager("plain");
 	m.prepare_screen_textures(list);
 	bgfx::trace::start();
-	EXPECT_EQ(1u, m.run_screen_chains(5, chain_view_facts{}, false));
+	EXPECT_EQ(1u, m.run_screen_chains(5, [] (std::uint32_t) { return chain_view_facts{}; }, false));
 	auto const frame_buffers = calls_of(call::set_view_frame_buffer);
 	ASSERT_FALSE(frame_buffers.empty());
 	EXPECT_EQ(6u, frame_buffers.back().view);
@@ -612,7 +612,7 @@ TEST_F(two_screens, running_resets_the_view_after_the_last)
 
 	chain_manager &none = make_manager("none");
 	bgfx::trace::start();
-	EXPECT_EQ(0u, none.run_screen_chains(7, chain_view_facts{}, false));
+	EXPECT_EQ(0u, none.run_screen_chains(7, [] (std::uint32_t) { return chain_view_facts{}; }, false));
 	ASSERT_EQ(1u, calls_of(call::set_view_frame_buffer).size());
 	EXPECT_EQ(7u, calls_of(call::set_view_frame_buffer)[0].view);
 }
