@@ -160,7 +160,9 @@ std::unique_ptr<screen_chain> chain_manager::load_chain_file(std::string name, s
 {
 	if (name.size() < 5 || name.compare(name.size() - 5, 5, ".json") != 0)
 		name += ".json";
-	std::string const path = osd_expand_environment(option_text(m_options, "bgfx_path") + "/chains/") + name;
+	// a chain of the folder itself comes as "/name", one of a sub-folder as
+	// "/sub/name": one separator between the folder and either
+	std::string const path = osd_expand_environment(option_text(m_options, "bgfx_path") + "/chains") + (name[0] == '/' ? "" : "/") + name;
 
 	std::string contents;
 	if (!bgfx_read_whole_file(path, contents, CHAIN_SIZE_LIMIT))

@@ -158,6 +158,13 @@ TEST_F(chains, folder_scan_and_initial_choice)
 	EXPECT_EQ("y", m.available_chains()[m.current_chain()[0]].name);
 	EXPECT_EQ(0, m.current_chain()[1]);
 	EXPECT_EQ(0, m.current_chain()[2]);
+
+	// the chains of the folder and of a sub-folder are found by the manager's names
+	vorn_test::output_capture output;
+	EXPECT_NE(nullptr, m.load_chain_file("/x", 0));
+	EXPECT_NE(nullptr, m.load_chain_file("/crt/y", 0));
+	EXPECT_EQ(nullptr, m.load_chain_file("/crt/gone", 0));
+	EXPECT_EQ("Unable to open chain file " + folder.path() + "/chains/crt/gone.json, falling back to no post processing\n", output.warning());
 }
 
 TEST_F(chains, root_checks_and_the_managers_warning)
