@@ -140,6 +140,14 @@ TEST(chain_blend, modes_give_the_kit_states)
 	EXPECT_EQ(0u, chain_manager::blend_state_for_mode(7));
 }
 
+TEST(chain_rotation, types_from_the_target_orientation)
+{
+	// bit 0 flip X, bit 1 flip Y, bit 2 swap XY
+	std::uint32_t const expected[8] = { 0, 0, 0, 2, 0, 1, 3, 1 };
+	for (std::uint32_t o = 0; o < 8; ++o)
+		EXPECT_EQ(expected[o], screen_chain::rotation_type_of(o)) << o;
+}
+
 TEST_F(chains, folder_scan_and_initial_choice)
 {
 	folder.write("chains/x.json", chain_with("\"passes\": []"));
