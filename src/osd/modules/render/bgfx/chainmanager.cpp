@@ -413,7 +413,10 @@ std::uint32_t chain_manager::prepare_screen_textures(render_primitive const *fir
 
 		if (texture && (texture->width() != w || texture->height() != h))
 		{
-			m_textures.add_provider(texture_name, nullptr);
+			// by the name it was made with: the name the format asks for may
+			// have changed since, and may be a target's
+			if (m_textures.provider(texture->name()) == texture)
+				m_textures.add_provider(texture->name(), nullptr);
 			delete texture;
 			texture = nullptr;
 			m_screen_textures[i] = nullptr;

@@ -82,6 +82,16 @@ protected:
 
 	chain_manager &make_manager(std::string const &screen_chains = "default", std::uint32_t window = 0)
 	{
+		// a manager's screen textures are the registry's, which a renderer
+		// destroys with its manager; here the registry outlives managers
+		if (manager)
+		{
+			manager.reset();
+			for (char const *base : { "screen", "source", "palette" })
+				for (int i = 0; i < 2; ++i)
+					if (auto *const texture = textures.provider(base + std::to_string(i)); texture && !texture->is_render_target())
+						textures.remove_provider(base + std::to_string(i), true);
+		}
 		options.assign_value("bgfx_screen_chains", screen_chains, OPTION_PRIORITY_CMDLINE);
 		manager = std::make_unique<chain_manager>(nullptr, options, textures, targets, effects, window, notifier);
 		return *manager;
@@ -554,6 +564,26 @@ TEST_F(two_screens, palette_texture_size)
 	EXPECT_NE(nullptr, textures.provider("screen1"));
 }
 
+TEST_F(two_screens, screen_texture_is_remade_only_on_a_new_size)
+{
+	chain_manager &m = make_manager("none");
+	m.prepare_screen_textures(list);
+	auto *const first = textures.provider("screen0");
+	ASSERT_NE(nullptr, first);
+	m.prepare_screen_textures(list);
+	EXPECT_EQ(first, textures.provider("screen0"));
+	EXPECT_EQ(4, textures.provider("screen0")->width());
+
+	screens[0]->texture.width = 8;
+	screens[0]->texture.height = 2;
+	screens[0]->texture.rowpixels = 8;
+	m.prepare_screen_textures(list);
+	auto *const second = textures.provider("screen0");
+	ASSERT_NE(nullptr, second);
+	EXPECT_EQ(8, second->width());
+	EXPECT_EQ(2, second->height());
+}
+
 TEST_F(two_screens, built_in_passes_by_format)
 {
 	struct { std::uint32_t format; bool with_table; std::vector<std::string> passes; char const *adjust_source; } const cases[] = {
@@ -575,7 +605,6 @@ TEST_F(two_screens, built_in_passes_by_format)
 			for (auto const &pass : chain->passes())
 				if (pass->name() == "XXadjust")
 					EXPECT_EQ(c.adjust_source, pass->inputs()[0]->texture());
-		manager.reset();
 	}
 }
 
