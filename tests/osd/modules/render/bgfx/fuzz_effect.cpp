@@ -17,6 +17,7 @@
 #include "modules/render/bgfx/shadermanager.h"
 #include "modules/render/kit/bgfx.h"
 #include "modules/render/kit/shader_container.h"
+#include "shader_files.h"
 
 #include "utility/fuzz/fuzz_runner.h"
 
@@ -29,18 +30,13 @@
 
 namespace {
 
+using vorn_test::shader_file;
+
 struct fuzz_state
 {
 	vorn_test::scratch_folder folder;
 	core_options options;
 };
-
-std::string shader_file(std::uint8_t stage, std::string const &text)
-{
-	std::string file(bgfx::container::HEADER_SIZE, '\0');
-	bgfx::container::write_header(reinterpret_cast<std::uint8_t *>(file.data()), stage, std::uint32_t(text.size()));
-	return file + text;
-}
 
 fuzz_state &state()
 {
@@ -49,8 +45,8 @@ fuzz_state &state()
 	{
 		s_state = std::make_unique<fuzz_state>();
 		s_state->options.create_entry({ "bgfx_path" }, "", core_options::kind_string, s_state->folder.path());
-		s_state->folder.write("shaders/dx9/vs.bin", shader_file(bgfx::container::STAGE_VERTEX, "void main() { gl_Position = vec4(0.0); }\n"));
-		s_state->folder.write("shaders/dx9/fs.bin", shader_file(bgfx::container::STAGE_FRAGMENT, "out vec4 c; void main() { c = vec4(1.0); }\n"));
+		s_state->folder.write("shaders/dx9/vs.bin", shader_file(bgfx::container::STAGE_VERTEX));
+		s_state->folder.write("shaders/dx9/fs.bin", shader_file(bgfx::container::STAGE_FRAGMENT));
 		bgfx::Init init;
 		init.type = bgfx::RendererType::Noop;
 		if (!bgfx::init(init))

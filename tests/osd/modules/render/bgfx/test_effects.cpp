@@ -7,6 +7,7 @@
 #include "modules/render/bgfx/statereader.h"
 #include "modules/render/bgfx/uniform.h"
 #include "modules/render/kit/shader_container.h"
+#include "shader_files.h"
 
 #include "noop_kit.h"
 #include "osd/output_capture.h"
@@ -24,16 +25,9 @@
 
 namespace {
 
-using bgfx::trace::call;
+using vorn_test::shader_file;
 
-std::string shader_file(std::uint8_t stage)
-{
-	std::string const text = (stage == bgfx::container::STAGE_VERTEX) ? "void main() { gl_Position = vec4(0.0); }\n"
-			: "out vec4 c; void main() { c = vec4(1.0); }\n";
-	std::string file(bgfx::container::HEADER_SIZE, '\0');
-	bgfx::container::write_header(reinterpret_cast<std::uint8_t *>(file.data()), stage, std::uint32_t(text.size()));
-	return file + text;
-}
+using bgfx::trace::call;
 
 // the minimal effect, with members to add before its closing brace
 std::string effect_text(std::string const &extra = "", std::string const &uniforms = "[]")
