@@ -20,25 +20,34 @@ struct menu_entry
 };
 
 #include <functional>
+#include <string>
 
-// The value any slider callback takes to only report its position (and its
-// text, when asked) without changing anything.
-constexpr s32 slider_no_change = 0x12345678;
+// passed as the new value to read a slider without changing it
+constexpr s32 SLIDER_NOCHANGE = 0x12345678;
 
-// One slider of the slider menu: the owner keeps it alive while menu
-// entries refer to it.  The callback sets a new position (or reports the
-// current one for slider_no_change), writes the display text when given a
-// string and returns the current position.
-struct slider_control
+// One live adjustment: an integer range and a callable that applies a value
+// and tells the current one, with its text when asked. The UI's sliders and
+// a renderer's post-processing sliders are both of this kind; the owner keeps
+// it alive while menu entries refer to it.
+struct ui_slider
 {
-	std::function<s32 (std::string *text, s32 value)> update;
-	s32 minval = 0;
-	s32 defval = 0;
-	s32 maxval = 0;
-	s32 incval = 1;
+	using adjust_func = std::function<s32 (std::string *text, s32 newval)>;
+
+	ui_slider() = default;
+	ui_slider(std::string &&desc, s32 minval, s32 defval, s32 maxval, s32 incval, adjust_func &&func)
+		: adjust(std::move(func)), minimum(minval), default_value(defval), maximum(maxval), step(incval), description(std::move(desc))
+	{
+	}
+
+	adjust_func adjust;
+	s32 minimum = 0;
+	s32 default_value = 0;
+	s32 maximum = 0;
+	s32 step = 1;
 	std::string description;
 };
 
-// Item types of menu_entry that the slider menu knows.
-constexpr u32 menu_item_type_slider = 1;
-constexpr u32 menu_item_type_separator = 2;
+// the entry types the slider menu knows: a slider (ref is its ui_slider)
+// and a separator line
+constexpr u32 MENU_SLIDER_ITEM = 1;
+constexpr u32 MENU_SEPARATOR_ITEM = 2;

@@ -12,33 +12,8 @@
 #include <string>
 #include <vector>
 
-// passed as the new value to read a slider without changing it
-constexpr s32 SLIDER_NOCHANGE = 0x12345678;
-
-// One live adjustment: an integer range and a callable that applies a value
-// to the machine and tells the current one, with its text when asked.
-struct ui_slider
-{
-	using adjust_func = std::function<s32 (std::string *text, s32 newval)>;
-
-	ui_slider(std::string &&desc, s32 minval, s32 defval, s32 maxval, s32 incval, adjust_func &&func)
-		: adjust(std::move(func)), minimum(minval), default_value(defval), maximum(maxval), step(incval), description(std::move(desc))
-	{
-	}
-
-	adjust_func adjust;
-	s32 minimum;
-	s32 default_value;
-	s32 maximum;
-	s32 step;
-	std::string description;
-};
-
 // the slider entries of the machine that runs now, one per slider in order
 std::vector<menu_entry> &slider_menu_items();
-
-// the entry type of a slider
-constexpr u32 MENU_SLIDER_ITEM = 1;
 
 namespace ui {
 

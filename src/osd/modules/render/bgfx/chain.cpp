@@ -88,16 +88,16 @@ bgfx_input_pair::bgfx_input_pair(int index, std::string sampler, std::string tex
 
 	std::string const description = "Window " + std::to_string(m_chains.window_index()) + ", Screen " + std::to_string(screen) + " "
 			+ m_selection + ":";
-	m_selector = std::make_unique<slider_control>();
+	m_selector = std::make_unique<ui_slider>();
 	m_selector->description = description;
-	m_selector->minval = 0;
-	m_selector->defval = m_current_texture;
-	m_selector->maxval = std::int32_t(m_available_textures.size()) - 1;
-	m_selector->incval = 1;
-	m_selector->update = [this, screen] (std::string *text, std::int32_t value) { return on_texture_selected(screen, text, value); };
+	m_selector->minimum = 0;
+	m_selector->default_value = m_current_texture;
+	m_selector->maximum = std::int32_t(m_available_textures.size()) - 1;
+	m_selector->step = 1;
+	m_selector->adjust = [this, screen] (std::string *text, std::int32_t value) { return on_texture_selected(screen, text, value); };
 	m_selector_item.text = description;
 	m_selector_item.ref = m_selector.get();
-	m_selector_item.type = menu_item_type_slider;
+	m_selector_item.type = MENU_SLIDER_ITEM;
 }
 
 bgfx_input_pair::~bgfx_input_pair() = default;
@@ -134,7 +134,7 @@ std::vector<menu_entry> bgfx_input_pair::selector_items() const
 std::int32_t bgfx_input_pair::on_texture_selected(std::uint32_t, std::string *text, std::int32_t value)
 {
 	// a value outside the list (the default may be its length) changes nothing
-	if (value != slider_no_change && value >= 0 && std::size_t(value) < m_available_textures.size())
+	if (value != SLIDER_NOCHANGE && value >= 0 && std::size_t(value) < m_available_textures.size())
 	{
 		m_current_texture = value;
 		m_texture = m_available_textures[value];

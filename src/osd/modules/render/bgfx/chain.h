@@ -92,7 +92,7 @@ public:
 	std::string const &texture() const { return m_texture; }
 	std::vector<std::string> const &available_textures() const { return m_available_textures; }
 	std::int32_t current_texture() const { return m_current_texture; }
-	slider_control *selector() const { return m_selector.get(); }
+	ui_slider *selector() const { return m_selector.get(); }
 
 private:
 	int m_index;
@@ -103,7 +103,7 @@ private:
 	chain_manager &m_chains;
 	std::int32_t m_current_texture = 0;
 	menu_entry m_selector_item;
-	std::unique_ptr<slider_control> m_selector;
+	std::unique_ptr<ui_slider> m_selector;
 };
 
 class chain_pass

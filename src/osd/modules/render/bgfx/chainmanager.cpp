@@ -213,18 +213,18 @@ void chain_manager::set_screen_count(std::uint32_t count)
 void chain_manager::add_screen_selector(std::uint32_t screen)
 {
 	std::string const description = "Window " + std::to_string(m_window_index) + ", Screen " + std::to_string(screen) + " Effect:";
-	auto slider = std::make_unique<slider_control>();
+	auto slider = std::make_unique<ui_slider>();
 	slider->description = description;
-	slider->minval = 0;
-	slider->defval = (screen < m_current_chain.size()) ? m_current_chain[screen] : 0;
-	slider->maxval = std::int32_t(m_available_chains.size()) - 1;
-	slider->incval = 1;
-	slider->update = [this, screen] (std::string *text, std::int32_t value) { return on_chain_selected(screen, text, value); };
+	slider->minimum = 0;
+	slider->default_value = (screen < m_current_chain.size()) ? m_current_chain[screen] : 0;
+	slider->maximum = std::int32_t(m_available_chains.size()) - 1;
+	slider->step = 1;
+	slider->adjust = [this, screen] (std::string *text, std::int32_t value) { return on_chain_selected(screen, text, value); };
 
 	menu_entry item;
 	item.text = description;
 	item.ref = slider.get();
-	item.type = menu_item_type_slider;
+	item.type = MENU_SLIDER_ITEM;
 	m_selection_items.push_back(item);
 	m_selection_sliders.push_back(std::move(slider));
 }
@@ -261,7 +261,7 @@ std::vector<std::vector<float>> chain_manager::capture_slider_values() const
 std::int32_t chain_manager::on_chain_selected(std::uint32_t screen, std::string *text, std::int32_t value)
 {
 	// a value outside the list changes nothing
-	if (value != slider_no_change && value >= 0 && std::size_t(value) < m_available_chains.size() && screen < m_current_chain.size())
+	if (value != SLIDER_NOCHANGE && value >= 0 && std::size_t(value) < m_available_chains.size() && screen < m_current_chain.size())
 	{
 		m_current_chain[screen] = value;
 		std::vector<std::vector<float>> const saved = capture_slider_values();
@@ -323,14 +323,14 @@ std::vector<menu_entry> chain_manager::slider_items() const
 			menu_entry item;
 			item.text = slider->core_slider()->description;
 			item.ref = slider->core_slider();
-			item.type = menu_item_type_slider;
+			item.type = MENU_SLIDER_ITEM;
 			items.push_back(item);
 		}
 		if (!chain->sliders().empty())
 		{
 			menu_entry separator;
 			separator.text = "---";
-			separator.type = menu_item_type_separator;
+			separator.type = MENU_SEPARATOR_ITEM;
 			items.push_back(separator);
 		}
 	}

@@ -72,7 +72,7 @@ public:
 	std::vector<chain_file_entry> const &available_chains() const { return m_available_chains; }
 	std::vector<std::int32_t> const &current_chain() const { return m_current_chain; }
 	std::vector<menu_entry> const &selection_items() const { return m_selection_items; }
-	slider_control *selection_slider(std::uint32_t screen) const { return m_selection_sliders[screen].get(); }
+	ui_slider *selection_slider(std::uint32_t screen) const { return m_selection_sliders[screen].get(); }
 
 private:
 	void scan_chain_folder();
@@ -98,7 +98,7 @@ private:
 	std::vector<std::unique_ptr<screen_chain>> m_screen_chains;
 	std::vector<std::string> m_chain_names;
 	std::vector<menu_entry> m_selection_items;
-	std::vector<std::unique_ptr<slider_control>> m_selection_sliders;
+	std::vector<std::unique_ptr<ui_slider>> m_selection_sliders;
 	std::vector<std::int32_t> m_current_chain;
 	std::vector<bgfx_texture *> m_screen_textures;
 	std::vector<bgfx_texture *> m_screen_palettes;

@@ -20,15 +20,15 @@ bgfx_slider::bgfx_slider(running_machine *machine, std::string name, float min, 
 	, m_description(std::move(description))
 	, m_strings(std::move(strings))
 	, m_value(def)
-	, m_slider(std::make_unique<slider_control>())
+	, m_slider(std::make_unique<ui_slider>())
 	, m_machine(machine)
 {
-	m_slider->minval = position_of(m_min);
-	m_slider->defval = position_of(m_default);
-	m_slider->maxval = position_of(m_max);
-	m_slider->incval = position_of(m_step);
+	m_slider->minimum = position_of(m_min);
+	m_slider->default_value = position_of(m_default);
+	m_slider->maximum = position_of(m_max);
+	m_slider->step = position_of(m_step);
 	m_slider->description = m_description;
-	m_slider->update = [this] (std::string *text, std::int32_t position) { return on_adjust(text, position); };
+	m_slider->adjust = [this] (std::string *text, std::int32_t position) { return on_adjust(text, position); };
 }
 
 bgfx_slider::~bgfx_slider() = default;
@@ -48,7 +48,7 @@ std::int32_t bgfx_slider::position_of(float value) const
 
 std::int32_t bgfx_slider::on_adjust(std::string *text, std::int32_t position)
 {
-	if (position != slider_no_change)
+	if (position != SLIDER_NOCHANGE)
 		m_value = (m_type == SLIDER_INT_ENUM || m_type == SLIDER_INT) ? float(position) : float(position) * m_step;
 
 	if (text)

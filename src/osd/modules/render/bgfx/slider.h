@@ -39,7 +39,7 @@ public:
 	std::uint32_t type() const { return m_type; }
 	std::uint32_t screen_type() const { return m_screen_type; }
 	float value() const { return m_value; }
-	slider_control *core_slider() const { return m_slider.get(); }
+	ui_slider *core_slider() const { return m_slider.get(); }
 
 private:
 	std::int32_t position_of(float value) const;
@@ -55,6 +55,6 @@ private:
 	std::string m_description;
 	std::vector<std::string> m_strings;
 	float m_value;
-	std::unique_ptr<slider_control> m_slider;
+	std::unique_ptr<ui_slider> m_slider;
 	running_machine *m_machine;
 };

@@ -121,22 +121,22 @@ void exercise(std::uint8_t const *data, std::size_t size)
 			// the chains' own sliders; a chain selection rebuilds every chain
 			// (and its sliders), so those come after
 			std::string text;
-			std::vector<slider_control *> selections;
+			std::vector<ui_slider *> selections;
 			for (std::uint32_t screen = 0; screen < manager.selection_items().size(); ++screen)
 				selections.push_back(manager.selection_slider(screen));
 			for (menu_entry const &item : manager.slider_items())
-				if (auto *const slider = static_cast<slider_control *>(item.ref);
+				if (auto *const slider = static_cast<ui_slider *>(item.ref);
 						slider && std::find(selections.begin(), selections.end(), slider) == selections.end())
 				{
-					slider->update(&text, slider_no_change);
-					slider->update(&text, slider->maxval);
-					slider->update(&text, slider->minval);
+					slider->adjust(&text, SLIDER_NOCHANGE);
+					slider->adjust(&text, slider->maximum);
+					slider->adjust(&text, slider->minimum);
 				}
 			// screen 1 to the other chain and back: screen 0 keeps its values
 			if (manager.screen_count() > 1 && manager.available_chains().size() > 2)
 			{
-				manager.selection_slider(1)->update(&text, 1);
-				manager.selection_slider(1)->update(&text, 2);
+				manager.selection_slider(1)->adjust(&text, 1);
+				manager.selection_slider(1)->adjust(&text, 2);
 				manager.prepare_screen_textures(list);
 				manager.run_screen_chains(1, [] (std::uint32_t) { return chain_view_facts{}; }, false);
 			}

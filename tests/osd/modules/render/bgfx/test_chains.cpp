@@ -460,7 +460,7 @@ TEST_F(chains, texture_selection_text)
 	chain_manager &m = make_manager();
 	bgfx_input_pair pair(0, "s_tex", "folder/file.png", { "folder/file.png", "folder/file", "other.png" }, "Mask", m, 0);
 	std::string text;
-	EXPECT_EQ(0, pair.on_texture_selected(0, &text, slider_no_change));
+	EXPECT_EQ(0, pair.on_texture_selected(0, &text, SLIDER_NOCHANGE));
 	EXPECT_EQ("file", text);
 	EXPECT_EQ("Window 0, Screen 0 Mask:", pair.selector()->description);
 	EXPECT_EQ(1, pair.on_texture_selected(0, &text, 1));
@@ -533,12 +533,12 @@ TEST_F(two_screens, selection_sliders_and_their_text)
 	EXPECT_EQ(2u, m.screen_count());
 	ASSERT_EQ(2u, m.selection_items().size());
 	EXPECT_EQ("Window 0, Screen 1 Effect:", m.selection_items()[1].text);
-	slider_control &slider = *m.selection_slider(1);
+	ui_slider &slider = *m.selection_slider(1);
 	EXPECT_EQ("Window 0, Screen 1 Effect:", slider.description);
-	EXPECT_EQ(0, slider.minval);
-	EXPECT_EQ(2, slider.maxval);
+	EXPECT_EQ(0, slider.minimum);
+	EXPECT_EQ(2, slider.maximum);
 	std::string text;
-	EXPECT_EQ(0, slider.update(&text, slider_no_change));
+	EXPECT_EQ(0, slider.adjust(&text, SLIDER_NOCHANGE));
 	EXPECT_EQ("none", text);
 	EXPECT_TRUE(m.screen_has_chain(0));
 	EXPECT_FALSE(m.screen_has_chain(1));
@@ -614,15 +614,15 @@ TEST_F(two_screens, switching_one_screen_keeps_the_others_slider_values)
 	m.prepare_screen_textures(list);
 	ASSERT_NE(nullptr, m.chain_for_screen(0));
 	ASSERT_NE(nullptr, m.chain_for_screen(1));
-	m.chain_for_screen(0)->sliders()[0]->core_slider()->update(nullptr, 80);
-	m.chain_for_screen(1)->sliders()[0]->core_slider()->update(nullptr, 90);
+	m.chain_for_screen(0)->sliders()[0]->core_slider()->adjust(nullptr, 80);
+	m.chain_for_screen(1)->sliders()[0]->core_slider()->adjust(nullptr, 90);
 	int const marks = notifier.count;
 
 	std::int32_t other = 0;
 	for (std::size_t i = 0; i < m.available_chains().size(); ++i)
 		if (m.available_chains()[i].name == "other")
 			other = std::int32_t(i);
-	EXPECT_EQ(other, m.selection_slider(1)->update(nullptr, other));
+	EXPECT_EQ(other, m.selection_slider(1)->adjust(nullptr, other));
 	EXPECT_EQ(80 * 0.01f, m.chain_for_screen(0)->sliders()[0]->value());
 	EXPECT_EQ(std::vector<std::string>{ "other" }, pass_names(m.chain_for_screen(1)));
 	EXPECT_EQ(marks + 1, notifier.count);
@@ -632,15 +632,15 @@ TEST_F(two_screens, switching_one_screen_keeps_the_others_slider_values)
 	for (std::size_t i = 0; i < m.available_chains().size(); ++i)
 		if (m.available_chains()[i].name == "plain")
 			plain = std::int32_t(i);
-	m.selection_slider(1)->update(nullptr, plain);
+	m.selection_slider(1)->adjust(nullptr, plain);
 	EXPECT_EQ(0.5f, m.chain_for_screen(1)->sliders()[0]->value());
 	EXPECT_EQ(80 * 0.01f, m.chain_for_screen(0)->sliders()[0]->value());
 
 	// none unloads screen 1's chain only; a value beyond the list changes nothing
-	m.selection_slider(1)->update(nullptr, 0);
+	m.selection_slider(1)->adjust(nullptr, 0);
 	EXPECT_FALSE(m.screen_has_chain(1));
 	EXPECT_TRUE(m.screen_has_chain(0));
-	EXPECT_EQ(0, m.selection_slider(1)->update(nullptr, 99));
+	EXPECT_EQ(0, m.selection_slider(1)->adjust(nullptr, 99));
 }
 
 TEST_F(two_screens, running_resets_the_view_after_the_last)

@@ -21,20 +21,20 @@ bgfx_slider make_slider(std::uint32_t type, float min, float def, float max, flo
 TEST(bgfx_slider, float_slider_works_in_positions_of_its_step)
 {
 	bgfx_slider slider = make_slider(bgfx_slider::SLIDER_FLOAT, 0.0f, 0.5f, 1.0f, 0.01f);
-	slider_control const &control = *slider.core_slider();
-	EXPECT_EQ(0, control.minval);
-	EXPECT_EQ(50, control.defval);
-	EXPECT_EQ(100, control.maxval);
-	EXPECT_EQ(1, control.incval);
+	ui_slider const &control = *slider.core_slider();
+	EXPECT_EQ(0, control.minimum);
+	EXPECT_EQ(50, control.default_value);
+	EXPECT_EQ(100, control.maximum);
+	EXPECT_EQ(1, control.step);
 	EXPECT_EQ("Window 0, Screen 0, S", control.description);
 	EXPECT_EQ(0.5f, slider.value());
 
-	EXPECT_EQ(75, control.update(nullptr, 75));
+	EXPECT_EQ(75, control.adjust(nullptr, 75));
 	EXPECT_EQ(75 * 0.01f, slider.value());
 
 	// only asks: nothing changes
 	std::string text;
-	EXPECT_EQ(75, control.update(&text, slider_no_change));
+	EXPECT_EQ(75, control.adjust(&text, SLIDER_NOCHANGE));
 	EXPECT_EQ(75 * 0.01f, slider.value());
 	EXPECT_EQ("0.750000", text);
 
@@ -46,17 +46,17 @@ TEST(bgfx_slider, int_and_intenum_hold_the_position_and_show_their_text)
 {
 	bgfx_slider number = make_slider(bgfx_slider::SLIDER_INT, 0.0f, 0.0f, 10.0f, 1.0f, "%d units");
 	std::string text;
-	EXPECT_EQ(3, number.core_slider()->update(&text, 3));
+	EXPECT_EQ(3, number.core_slider()->adjust(&text, 3));
 	EXPECT_EQ(3.0f, number.value());
 	EXPECT_EQ("3 units", text);
 
 	bgfx_slider choice = make_slider(bgfx_slider::SLIDER_INT_ENUM, 0.0f, 0.0f, 1.0f, 1.0f, "[%s]", { "off", "on" });
-	EXPECT_EQ(1, choice.core_slider()->update(&text, 1));
+	EXPECT_EQ(1, choice.core_slider()->adjust(&text, 1));
 	EXPECT_EQ("[on]", text);
 	// a position beyond the strings shows an empty text rather than reading past them
-	EXPECT_EQ(5, choice.core_slider()->update(&text, 5));
+	EXPECT_EQ(5, choice.core_slider()->adjust(&text, 5));
 	EXPECT_EQ("[]", text);
-	EXPECT_EQ(-1, choice.core_slider()->update(&text, -1));
+	EXPECT_EQ(-1, choice.core_slider()->adjust(&text, -1));
 	EXPECT_EQ("[]", text);
 }
 
