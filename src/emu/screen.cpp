@@ -240,8 +240,7 @@ void screen_device::on_start()
 		if (!region)
 			throw emu_fatalerror("%s: SVG region \"%s\" does not exist\n", tag(), m_svg_region_tag.empty() ? tag() : m_svg_region_tag.c_str());
 		m_svg = std::make_unique<svg_screen_renderer>(region->name(), region->base(), region->bytes());
-		if (output_manager *const output = machine().output_ptr())
-			output->subscribe_all_outputs(&svg_screen_renderer::output_changed, m_svg.get());
+		machine().output().subscribe_all_outputs(&svg_screen_renderer::output_changed, m_svg.get());
 	}
 
 	// frame bitmaps, priority bitmap and textures
@@ -360,11 +359,8 @@ void screen_device::on_start()
 
 void screen_device::on_stop()
 {
-	if (render_manager *const render = machine().render_ptr())
-	{
-		render->release_texture(m_textures[0]);
-		render->release_texture(m_textures[1]);
-	}
+	machine().render().release_texture(m_textures[0]);
+	machine().render().release_texture(m_textures[1]);
 	m_textures[0] = m_textures[1] = nullptr;
 	if (m_burnin_map.valid())
 		write_burnin_snapshot();
@@ -548,8 +544,7 @@ void screen_device::vblank_end(s32 param)
 	m_vblank_line(0);
 
 	if (m_primary && (m_video_flags & SCREEN_FLAG_UPDATE_AFTER_VBLANK))
-		if (video_manager *const video = machine().video_ptr())
-			video->frame_update(false);
+		machine().video().frame_update(false);
 
 	++m_frame_number;
 }
@@ -589,11 +584,9 @@ bool screen_device::skip_drawing() const
 {
 	if (m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE)
 		return false;
-	video_manager *const video = machine().video_ptr();
-	if (video && video->skip_this_frame())
+	if (machine().video().skip_this_frame())
 		return true;
-	render_manager *const render = machine().render_ptr();
-	return !render || !render->screen_visible_in_any_target(*this);
+	return !machine().render().screen_visible_in_any_target(*this);
 }
 
 u32 screen_device::draw_piece(pixel_rect const &clip, int line)
@@ -844,11 +837,9 @@ void screen_device::compose_scanline_bitmaps()
 
 bool screen_device::submit_frame_quad()
 {
-	render_manager *const render = machine().render_ptr();
-	if (render && m_container && render->screen_visible_in_any_target(*this) && m_screen_type != SCREEN_TYPE_VECTOR && !(m_video_flags & SCREEN_FLAG_SELF_RENDER))
+	if (m_container && machine().render().screen_visible_in_any_target(*this) && m_screen_type != SCREEN_TYPE_VECTOR && !(m_video_flags & SCREEN_FLAG_SELF_RENDER))
 	{
-		video_manager *const video = machine().video_ptr();
-		if (!(video && video->skip_this_frame()) && m_changed)
+		if (!machine().video().skip_this_frame() && m_changed)
 		{
 			if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
 				compose_scanline_bitmaps();

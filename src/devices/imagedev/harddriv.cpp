@@ -144,8 +144,7 @@ int harddisk_image_device::load_image_file()
 	{
 		// a software-list disk was opened by the ROM loader for the part's
 		// disk region, which is named after this device
-		rom_loader *const loader = machine().rom_load_ptr();
-		m_chd = loader ? loader->disk_handle(expand_subtag("harddriv")) : nullptr;
+		m_chd = machine().rom_load().disk_handle(expand_subtag("harddriv"));
 		if (!m_chd)
 		{
 			set_image_error(std::errc::no_such_file_or_directory);

@@ -50,8 +50,7 @@ void debugger_manager::request_break()
 
 void debugger_manager::refresh_display()
 {
-	if (video_manager *const video = m_machine.video_ptr())
-		video->frame_update(true);
+	m_machine.video().frame_update(true);
 }
 
 bool debugger_manager::within_instruction_hook() const

@@ -560,8 +560,7 @@ void ioport_field::frame_update(ioport_value &result)
 		return;
 	}
 
-	input_manager *const input = mach.input_ptr();
-	bool pressed = m_digital_value || (input && input->seq_pressed(input_seq(SEQ_TYPE_STANDARD)));
+	bool pressed = m_digital_value || mach.input().seq_pressed(input_seq(SEQ_TYPE_STANDARD));
 	bool const changed = pressed != m_live->last;
 	m_live->last = pressed;
 
@@ -752,8 +751,6 @@ s64 ioport_manager::build_all_ports()
 		port.second->init_live_state();
 		port.second->live().defvalue = port.second->default_value();
 	}
-	if (!m_machine.input_ptr())
-		return 0;
 
 	// host input classes for the analog controls the machine has
 	emu_options &opts = m_machine.options();
@@ -911,10 +908,8 @@ void ioport_manager::frame_update()
 	m_last_delta_nsec = clamped_attoseconds(delta) / ATTOSECONDS_PER_NANOSECOND;
 	m_last_frame_time = curtime;
 
-	// a machine that is not running has no host input to read joysticks from
-	if (input_manager *const input = m_machine.input_ptr())
-		for (digital_joystick &joystick : m_joystick_list)
-			joystick.frame_update(*input);
+	for (digital_joystick &joystick : m_joystick_list)
+		joystick.frame_update(m_machine.input());
 
 	// the fields' values as default bits; twice, so that conditions on
 	// other ports see the first pass's values

@@ -302,7 +302,7 @@ void ioport_manager::record_frame(attotime const &curtime)
 	record_write(s32(curtime.seconds()));
 	record_write(s64(curtime.attoseconds()));
 
-	double const ratio = m_machine.video_ptr() ? m_machine.video().speed_percent() : 1.0;
+	double const ratio = m_machine.video().speed_percent();
 	double const scaled = ratio * INP_SPEED_SCALE;
 	u32 const speed = (scaled > 0.0) ? ((scaled < 4294967295.0) ? u32(scaled) : std::numeric_limits<u32>::max()) : 0;
 	record_write(speed);

@@ -117,7 +117,10 @@ public:
 	parameters_manager &parameters() { return m_parameters; }
 	device_scheduler &scheduler() { return m_scheduler; }
 
-	// the managers built by start-up; none before it
+	// the managers built by start-up; none before it.  A started machine has
+	// every one of them; the pointer forms serve machines whose devices are
+	// started one by one (start_every_device without start_machine), and
+	// tests that look at the start itself
 	config_file_manager *configuration_ptr() const { return m_configuration.get(); }
 	config_file_manager &configuration() const { return *m_configuration; }
 	bookkeeping_manager &bookkeeping() const { return *m_bookkeeping; }
@@ -128,9 +131,7 @@ public:
 	ui_input_manager &ui_input() const { return *m_ui_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }
-	// the ROM loader, once the machine has started; none before
 	rom_loader *rom_load_ptr() const { return m_romload.get(); }
-	// the image manager, once the machine has started; none before
 	image_manager &image() const { return *m_image; }
 	image_manager *image_ptr() const { return m_image.get(); }
 	natural_keyboard &natkeyboard() const { return *m_natkeyboard; }

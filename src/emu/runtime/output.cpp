@@ -74,11 +74,7 @@ output_record &output_manager::lookup_or_add_item(std::string_view name, s32 val
 
 output_record &output_manager::lookup_or_add_output(device_t &device, std::string_view name)
 {
-	// none before the machine has made it
-	output_manager *const manager = device.machine().output_ptr();
-	if (!manager)
-		throw emu_fatalerror("Output '%s' of device '%s' requested before the machine has its outputs\n", name, device.tag());
-	return manager->lookup_or_add_item(name, 0);
+	return device.machine().output().lookup_or_add_item(name, 0);
 }
 
 void output_manager::set_named_value(std::string_view name, s32 value)

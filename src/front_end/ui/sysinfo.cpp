@@ -373,18 +373,18 @@ void system_flags_info::feature_warning_text(std::ostream &out, u32 unemulated, 
 
 void system_flags_info::rom_status_text(std::ostream &out, running_machine &machine, u32 flags, u32 unemulated, u32 imperfect)
 {
-	rom_loader const *const loader = machine.rom_load_ptr();
-	int const warnings = loader ? loader->warnings() : 0;
-	int const knownbad = loader ? loader->knownbad() : 0;
+	rom_loader const &loader = machine.rom_load();
+	int const warnings = loader.warnings();
+	int const knownbad = loader.knownbad();
 	bool wrote = false;
 	if (warnings > 0)
 	{
 		out << lang_translate("One or more ROMs/disk images for this system are incorrect. The system may not run correctly.\n");
 		wrote = true;
 	}
-	if (loader && !loader->software_warning_text().empty())
+	if (!loader.software_warning_text().empty())
 	{
-		out << loader->software_warning_text();
+		out << loader.software_warning_text();
 		wrote = true;
 	}
 	if ((knownbad > 0) || (flags & WARNING_FLAGS) || unemulated || imperfect)

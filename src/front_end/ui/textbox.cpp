@@ -204,8 +204,7 @@ void menu_warn_info::build_text(std::optional<ui_text_flow> &layout, float &desi
 	}
 	system_flags_info const *const info = ui().flags_info();
 	running_machine &mach = machine();
-	rom_loader const *const loader = mach.rom_load_ptr();
-	int const knownbad = loader ? loader->knownbad() : 0;
+	int const knownbad = mach.rom_load().knownbad();
 	std::ostringstream out;
 	bool first = (knownbad == 0);
 	std::vector<device_type_record const *> shown;

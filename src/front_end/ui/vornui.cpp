@@ -140,12 +140,9 @@ void vorn_ui_manager::setup()
 	m_mouse_show = (m_machine.system().flags & system_flags_info::FLAG_CLICKABLE_ARTWORK) != 0;
 
 	m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(vorn_ui_manager::on_exit), this));
-	if (config_file_manager *const config = m_machine.configuration_ptr())
-	{
-		config->register_section("ui_warnings",
-				config_section_loader(VORN_FUNC(vorn_ui_manager::config_load), this),
-				config_section_saver(VORN_FUNC(vorn_ui_manager::config_save), this));
-	}
+	m_machine.configuration().register_section("ui_warnings",
+			config_section_loader(VORN_FUNC(vorn_ui_manager::config_load), this),
+			config_section_saver(VORN_FUNC(vorn_ui_manager::config_save), this));
 
 	draw_mouse_arrow(m_mouse_arrow->bitmap);
 	m_mouse_arrow_texture = m_machine.render().texture_alloc();
@@ -1015,10 +1012,9 @@ void vorn_ui_manager::show_startup_screens(bool first_time)
 				{
 					feature_set unemulated, imperfect;
 					collect_feature_pairs(unemulated, imperfect);
-					rom_loader const *const loader = m_machine.rom_load_ptr();
 					if ((unemulated != m_unemulated_features) || (imperfect != m_imperfect_features))
 						m_last_launch_time = -1;
-					else if (loader && (loader->warnings() > 0))
+					else if (m_machine.rom_load().warnings() > 0)
 						;
 					else if ((m_last_launch_time == -1) || (m_last_warning_time == -1))
 						;

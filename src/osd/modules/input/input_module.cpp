@@ -114,11 +114,8 @@ void input_module_base::poll_devices_now(running_machine &machine)
 #endif
 		m_last_poll = now();
 		prepare_poll(machine);
-		if (input_manager *const input = machine.input_ptr())
-		{
-			m_mouse_enabled = input->device_class(DEVICE_CLASS_MOUSE).enabled();
-			m_lightgun_enabled = input->device_class(DEVICE_CLASS_LIGHTGUN).enabled();
-		}
+		m_mouse_enabled = machine.input().device_class(DEVICE_CLASS_MOUSE).enabled();
+		m_lightgun_enabled = machine.input().device_class(DEVICE_CLASS_LIGHTGUN).enabled();
 	}
 
 	if (may_poll_devices())
