@@ -67,12 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 
 int main(int argc, char **argv)
 {
-	unsigned const runs = (argc > 1) ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 2000;
-	unsigned const seed = (argc > 2) ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 1;
-	std::mt19937 random(seed);
 	std::vector<std::string> const heads = { "#jc\n", "#jr\n", "#j2\n", "#j\n", "#jx\n", "#j2", "", "#j2\r\n" };
 	std::vector<std::string> const bodies = { "Name\tValue\n", "a\t\tb\n\t\n", "\xe3\x81\x82\t\xff\xfe\n", "no tab\n", "\n\n\n", "\t" };
-	for (unsigned run = 0; run < runs; ++run)
+	unsigned const runs = ui_fuzz::run_random_inputs(argc, argv, 2000, [&heads, &bodies] (std::mt19937 &random, unsigned)
 	{
 		std::string text(1, char(random()));
 		text += heads[random() % heads.size()];
@@ -85,8 +82,8 @@ int main(int argc, char **argv)
 				for (unsigned n = random() % 20; n; --n)
 					text += char(random());
 		}
-		run_once(reinterpret_cast<std::uint8_t const *>(text.data()), text.size());
-	}
+		return text;
+	}, run_once);
 	std::printf("%u texts without a finding\n", runs);
 	return 0;
 }

@@ -130,24 +130,21 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 
 int main(int argc, char **argv)
 {
-	unsigned const runs = (argc > 1) ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 2000;
-	unsigned const seed = (argc > 2) ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 1;
-	std::mt19937 random(seed);
 	// seeds: paths with roots and trailing separators, names with mixed
 	// case, wide and invalid UTF-8, control characters
 	std::vector<std::string> const seeds = {
 		"/home/user/disks/", "//a//b/", "/", "ab\xc3\xa9/\xff\xfe\x80/x", "A.DSKa.dsk", "\x01\x7f\x08 /zz.zip/inner" };
-	for (unsigned run = 0; run < runs; ++run)
+	unsigned const runs = ui_fuzz::run_random_inputs(argc, argv, 2000, [&seeds] (std::mt19937 &random, unsigned run)
 	{
-		std::vector<std::uint8_t> bytes(random() % 120);
-		for (std::uint8_t &b : bytes)
-			b = std::uint8_t(random());
+		std::string bytes(random() % 120, '\0');
+		for (char &b : bytes)
+			b = char(random());
 		std::string const &seed_text = seeds[run % seeds.size()];
 		for (std::size_t i = 0; i < bytes.size(); ++i)
 			if (random() % 3)
-				bytes[i] = std::uint8_t(seed_text[i % seed_text.size()]);
-		run_once(bytes.data(), bytes.size());
-	}
+				bytes[i] = seed_text[i % seed_text.size()];
+		return bytes;
+	}, run_once);
 	std::printf("%u inputs without a finding (%u typed into the selector)\n", runs, s_live_runs);
 	return 0;
 }

@@ -51,11 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 
 int main(int argc, char **argv)
 {
-	unsigned const runs = (argc > 1) ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 20000;
-	unsigned const seed = (argc > 2) ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 1;
-	std::mt19937 random(seed);
 	std::vector<std::string> const words = { "l", "r", "lr", "invert", "off", "on", "heading", "idle", "nokeys", "lralways", "lrrepeat", "customnav", "ignorepause", " ", "  ", "\t", "%s%d", "\xff" };
-	for (unsigned run = 0; run < runs; ++run)
+	unsigned const runs = ui_fuzz::run_random_inputs(argc, argv, 20000, [&words] (std::mt19937 &random, unsigned)
 	{
 		std::string text;
 		for (unsigned n = random() % 10; n; --n)
@@ -67,8 +64,8 @@ int main(int argc, char **argv)
 			if (random() % 2)
 				text += ' ';
 		}
-		run_once(reinterpret_cast<std::uint8_t const *>(text.data()), text.size());
-	}
+		return text;
+	}, run_once);
 	std::printf("%u flag texts without a finding\n", runs);
 	return 0;
 }

@@ -85,19 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 
 int main(int argc, char **argv)
 {
-	unsigned const runs = (argc > 1) ? unsigned(std::strtoul(argv[1], nullptr, 10)) : 500;
-	unsigned const seed = (argc > 2) ? unsigned(std::strtoul(argv[2], nullptr, 10)) : 1;
-	std::mt19937 random(seed);
 	std::vector<std::string> const seeds = {
 		"abc\nxabc\ncab\nabcx", "\xc3\x89T\xc3\x89\ne\xcc\x81t\xc3\xa9\nzzz", "\xff\xfe\x01\x7f\n\x80\x80\n", "" };
-	for (unsigned run = 0; run < runs; ++run)
+	unsigned const runs = ui_fuzz::run_random_inputs(argc, argv, 500, [&seeds] (std::mt19937 &random, unsigned run)
 	{
 		std::string input = seeds[run % seeds.size()];
 		std::size_t const extra = random() % 96;
 		for (std::size_t i = 0; i < extra; ++i)
 			input.insert(input.begin() + std::ptrdiff_t(random() % (input.size() + 1)), char(random() % 256));
-		run_once(reinterpret_cast<std::uint8_t const *>(input.data()), input.size());
-	}
+		return input;
+	}, run_once);
 	std::printf("%u runs\n", runs);
 	return 0;
 }
