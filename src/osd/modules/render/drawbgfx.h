@@ -76,6 +76,7 @@ public:
 
 	chain_manager *chains() const { return m_chains.get(); }
 	target_registry *targets() const { return m_targets.get(); }
+	effect_cache *effects() const { return m_effects.get(); }
 	avi_recorder *recorder() const { return m_avi_writer.get(); }
 	bool recording() const;
 	// the hashes the atlas holds, and how many times it was packed
