@@ -25,6 +25,7 @@
 #include "osd/modules/render/bgfx/shader_files.h"
 
 #include "display/video.h"
+#include "render/render.h"
 #include "runtime/driver.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
@@ -38,6 +39,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -266,6 +269,77 @@ TEST(display_bgfx, the_unfiltered_chain_matches_the_opengl_renderer)
 	EXPECT_EQ(reference.width, drawn.width);
 	EXPECT_EQ(reference.height, drawn.height);
 	EXPECT_GE(share_alike(drawn, reference, false), 0.99);
+}
+
+// the bounds of the screen in the window, from a list the target builds
+render_bounds screen_bounds()
+{
+	render_bounds bounds{ 0, 0, 0, 0 };
+	primitive_list *const list = first_window().target()->build_primitives();
+	list->acquire_lock();
+	for (render_primitive const *prim = list->first(); prim; prim = prim->next())
+		if (prim->flags & PRIMFLAG_SCREENTEX_MASK)
+			bounds = prim->bounds;
+	list->release_lock();
+	return bounds;
+}
+
+// the part of a picture inside the bounds, shrunk by a pixel at each side
+// so that the edges' filtering does not count
+picture inside(picture const &p, render_bounds const &b)
+{
+	picture result;
+	int const x0 = int(std::ceil(b.x0)) + 1, y0 = int(std::ceil(b.y0)) + 1, x1 = int(b.x1) - 1, y1 = int(b.y1) - 1;
+	result.width = std::max(0, x1 - x0);
+	result.height = std::max(0, y1 - y0);
+	for (int y = y0; y < y1; ++y)
+		for (int x = x0; x < x1; ++x)
+			result.pixels.push_back(p.pixels[std::size_t(y) * p.width + x]);
+	return result;
+}
+
+TEST(display_bgfx, a_chain_of_its_own_inverts_the_screen_area)
+{
+	nabu_window_run unfiltered("bgfx");
+	unfiltered.set("bgfx_screen_chains", "unfiltered");
+	render_bounds bounds{};
+	picture plain;
+	int steps = 0;
+	EXPECT_EQ(0, unfiltered.run([&] (running_machine &machine)
+	{
+		if (++steps < 20)
+			return false;
+		for (int frame = 0; frame < 3; ++frame)
+			machine.video().frame_update();
+		plain = window_picture();
+		bounds = screen_bounds();
+		return true;
+	})) << unfiltered.error();
+
+	// the build's data and a chain whose one pass inverts every colour
+	nabu_window_run inverted("bgfx");
+	std::filesystem::copy(VORN_BGFX_DIR, inverted.folder().file("bgfx"), std::filesystem::copy_options::recursive);
+	inverted.folder().write("bgfx/shaders/glsl/fs_invert_fixture.bin", vorn_test::shader_file(bgfx::container::STAGE_FRAGMENT,
+			"#version 330\nin vec4 v_color0;\nin vec2 v_texcoord0;\nuniform sampler2D s_tex;\nout vec4 o_color;\n"
+			"void main() { vec4 c = texture(s_tex, v_texcoord0); o_color = vec4(vec3(1.0) - c.rgb, 1.0); }\n"));
+	inverted.folder().write("bgfx/effects/invert_fixture.json",
+			"{ \"depth\": { \"function\": \"always\" }, \"cull\": { \"mode\": \"none\" }, \"write\": { \"rgb\": true, \"alpha\": true },"
+			" \"vertex\": \"vs_gui\", \"fragment\": \"fs_invert_fixture\", \"uniforms\": [ { \"name\": \"s_tex\", \"type\": \"int\", \"values\": [ 0 ] } ] }");
+	inverted.folder().write("bgfx/chains/invert_fixture.json",
+			"{ \"name\": \"Invert\", \"author\": \"test\", \"passes\": [ { \"effect\": \"invert_fixture\", \"name\": \"Invert\", \"output\": \"output\","
+			" \"input\": [ { \"sampler\": \"s_tex\", \"texture\": \"screen\", \"bilinear\": false } ] } ] }");
+	inverted.set("bgfx_path", inverted.folder().file("bgfx"));
+	inverted.set("bgfx_screen_chains", "invert_fixture");
+	picture const drawn = picture_at_two_seconds(inverted);
+	save_picture(drawn, "bgfx_pictures/bgfx_inverted.png");
+
+	ASSERT_GT(bounds.x1 - bounds.x0, 16.0f);
+	picture const screen_plain = inside(plain, bounds);
+	picture const screen_drawn = inside(drawn, bounds);
+	ASSERT_GT(colour_count(screen_plain), 0U);
+	EXPECT_GE(share_alike(screen_drawn, screen_plain, true), 0.99);
+	// outside the screen the artwork is drawn as it is
+	EXPECT_EQ(plain.pixels[2 * plain.width + plain.width / 2], drawn.pixels[2 * drawn.width + drawn.width / 2]);
 }
 
 } // anonymous namespace
