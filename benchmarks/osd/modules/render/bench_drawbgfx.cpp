@@ -6,6 +6,8 @@
 
 #include "osd/sdl/sdl_machine_fixture.h"
 
+#include "osd/modules/render/sized_window.h"
+
 #include "modules/render/drawbgfx.h"
 #include "modules/render/kit/kit_trace.h"
 
@@ -16,20 +18,6 @@
 #include <vector>
 
 namespace {
-
-class bench_window : public osd_window
-{
-public:
-	bench_window(running_machine &machine) : osd_window(machine, 0, nullptr, screen_window_settings{}) { }
-	void client_size(int &w, int &h) const override { w = 1024; h = 768; }
-	void confine_pointer() override { }
-	void unconfine_pointer() override { }
-	void reveal_pointer() override { }
-	void conceal_pointer() override { }
-	void refresh() override { }
-	void close_window() override { }
-	bool menu_present() const override { return false; }
-};
 
 void BM_bgfx_frame_of_quads_glyphs_and_lines(benchmark::State &state)
 {
@@ -67,7 +55,7 @@ void BM_bgfx_frame_of_quads_glyphs_and_lines(benchmark::State &state)
 	run.options().assign_value("bgfx_path", VORN_BGFX_DIR, OPTION_PRIORITY_CMDLINE);
 	run.run([&] (running_machine &machine)
 	{
-		auto window = std::make_shared<bench_window>(machine);
+		auto window = std::make_shared<vorn_test::sized_window>(machine, 0, 1024, 768);
 		auto renderer = std::make_unique<renderer_bgfx>(window);
 		if (renderer->create())
 		{

@@ -7,6 +7,8 @@
 
 #include "osd/sdl/sdl_machine_fixture.h"
 
+#include "osd/modules/render/sized_window.h"
+
 #include "modules/render/drawbgfx.h"
 #include "modules/render/bgfx/effect.h"
 #include "modules/render/bgfx/effectmanager.h"
@@ -28,24 +30,7 @@ namespace {
 using bgfx::trace::call;
 using bgfx::trace::record;
 
-// a window of a given size that is no host window
-class test_window : public osd_window
-{
-public:
-	test_window(running_machine &machine, int index, int width, int height)
-		: osd_window(machine, index, nullptr, screen_window_settings{}), width(width), height(height) { }
-
-	void client_size(int &w, int &h) const override { w = width; h = height; }
-	void confine_pointer() override { }
-	void unconfine_pointer() override { }
-	void reveal_pointer() override { }
-	void conceal_pointer() override { }
-	void refresh() override { }
-	void close_window() override { }
-	bool menu_present() const override { return false; }
-
-	int width, height;
-};
+using test_window = vorn_test::sized_window;
 
 constexpr u32 BLEND_ALPHA = 1 << PRIMFLAG_BLENDMODE_SHIFT;
 constexpr u32 ARGB32 = TEXFORMAT_ARGB32 << PRIMFLAG_TEXFORMAT_SHIFT;
