@@ -249,6 +249,25 @@ TEST(bgfx_batching, a_screen_with_a_chain_is_drawn_from_its_output_and_lists_its
 	});
 }
 
+TEST(bgfx_batching, a_batch_the_kit_has_no_vertices_for_is_skipped)
+{
+	bgfx_renderer_run run;
+	run.go([] (running_machine &machine, renderer_bgfx &renderer, test_window &window)
+	{
+		// 60,000 quads of one mode need more vertices than a kit frame holds;
+		// the next run of another mode still fits
+		frame f;
+		for (int i = 0; i < 60000; ++i)
+			f.quad(0, 0, 1, 1, BLEND_ALPHA);
+		f.quad(0, 0, 5, 5, 0);
+		draw(renderer, window, f);
+		std::vector<record> const submits = calls_of(call::submit);
+		ASSERT_EQ(1U, submits.size());
+		EXPECT_EQ(program_of(machine, renderer, "gui_opaque").idx, submits[0].handle);
+		EXPECT_EQ(1U, calls_of(call::frame).size());
+	});
+}
+
 TEST(bgfx_atlas, packs_once_for_new_textures_and_every_frame_with_the_white_entry_alone)
 {
 	bgfx_renderer_run run;
