@@ -6,6 +6,7 @@
 
 #include "aviwrite.h"
 
+#include "bgfx/chain.h"
 #include "bgfx/effect.h"
 #include "bgfx/effectmanager.h"
 #include "bgfx/shadermanager.h"
@@ -171,17 +172,8 @@ std::uint32_t renderer_bgfx::window_height(std::uint32_t index)
 
 bgfx::VertexLayout const &renderer_bgfx::gui_layout()
 {
-	static bgfx::VertexLayout const layout = []
-	{
-		bgfx::VertexLayout result;
-		result.begin(bgfx::RendererType::Noop)
-				.add(bgfx::Attrib::Position, 3, bgfx::AttribType::Float)
-				.add(bgfx::Attrib::Color0, 4, bgfx::AttribType::Uint8, true)
-				.add(bgfx::Attrib::TexCoord0, 2, bgfx::AttribType::Float);
-		result.end();
-		return result;
-	}();
-	return layout;
+	// the same vertices as the chains' passes
+	return chain_vertex_layout();
 }
 
 
