@@ -463,4 +463,22 @@ TEST(bgfx_start, the_checks_of_the_folder_the_effects_and_the_back_end_word)
 	}
 }
 
+TEST(bgfx_start, a_kit_that_cannot_start_fails_the_creation_with_a_message)
+{
+	// OpenGL asked for a window that has no host window
+	bgfx_renderer_run run;
+	run.options().assign_value("bgfx_backend", "opengl", OPTION_PRIORITY_CMDLINE);
+	bool failed = false;
+	EXPECT_EQ(0, run.run().run([&] (running_machine &machine)
+	{
+		auto window = std::make_shared<test_window>(machine, 0, 640, 480);
+		auto renderer = std::make_unique<renderer_bgfx>(window);
+		failed = renderer->create();
+		renderer.reset();
+		renderer_bgfx_stop();
+	}));
+	EXPECT_TRUE(failed);
+	EXPECT_NE(std::string::npos, run.run().error().find("BGFX: Unable to start the rendering kit\n")) << run.run().error();
+}
+
 } // anonymous namespace
