@@ -5,8 +5,14 @@
 //
 // The exiting root is the same, except that a run of its system ends as soon
 // as the machine has started.
+//
+// The plain root is no system of its own, only the device at the top of the
+// tree: the root of test systems whose devices a test starts one by one, to
+// look at a service the machine embeds (the scheduler, the execution and
+// serial interfaces) without the managers of a whole start.
 #pragma once
 
+#include "device/device.h"
 #include "runtime/driver.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
@@ -29,6 +35,26 @@ public:
 
 protected:
 	void on_machine_start() override { machine().request_exit(); }
+};
+
+class plain_root_device : public device_t
+{
+public:
+	plain_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, mconfig.gamedrv().type, tag, owner, clock)
+	{
+	}
+
+protected:
+	// the devices the system's configuration function adds, as a system's
+	// root adds them
+	void add_device_configuration(machine_config &config) override
+	{
+		if (config.gamedrv().machine_creator)
+			config.gamedrv().machine_creator(config, *this);
+	}
+
+	void on_start() override { }
 };
 
 } // namespace vorn_test

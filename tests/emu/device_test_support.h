@@ -84,12 +84,31 @@ protected:
 		// configuration the next one replaces
 		m_machine.reset();
 		build_system(std::move(config), system);
+		vorn_test::unthrottled(m_options);
 		m_machine = vorn_test::machine_builder(*m_config).log([this] (char const *text) { m_log += text; }).construct();
 		return *m_machine;
 	}
 
-	// starts every device and resets the tree, as the first reset does
-	void start()
+	// starts the machine whole and takes it on to its running phase, as the
+	// run loop does up to its first timeslice; the function, when given,
+	// sees the machine between the two, while it is still starting
+	void start(std::function<void ()> const &while_starting = nullptr)
+	{
+		m_machine->start_machine();
+		if (while_starting)
+			while_starting();
+		// the machine's own note of its first reset is not the devices' log
+		std::size_t const logged = m_log.size();
+		m_machine->enter_running_phase();
+		std::string_view const note = "Soft reset\n";
+		if (m_log.compare(logged, note.size(), note) == 0)
+			m_log.erase(logged, note.size());
+	}
+
+	// starts every device and resets the tree, without the managers of a
+	// whole start: for tests of a service the machine embeds, whose system
+	// has a plain root (vorn_test::plain_root_device)
+	void start_devices()
 	{
 		m_machine->start_every_device();
 		m_machine->root_device().reset_with_children();

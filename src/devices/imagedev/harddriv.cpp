@@ -79,9 +79,8 @@ void harddisk_image_device::on_start()
 	m_chd = nullptr;
 	// a machine's built-in disk: the ROM loader opened it for a disk region
 	// named like this device
-	if (rom_loader *const loader = machine().rom_load_ptr())
-		if (chd_file *const disk = loader->disk_handle(tag()))
-			m_hard_disk_handle = hard_disk_info::open(*disk);
+	if (chd_file *const disk = machine().rom_load().disk_handle(tag()))
+		m_hard_disk_handle = hard_disk_info::open(*disk);
 }
 
 void harddisk_image_device::on_stop()

@@ -236,10 +236,9 @@ render_manager::render_manager(running_machine &machine)
 	: m_machine(machine)
 	, m_ui_container(std::make_unique<render_container>(*this))
 {
-	if (config_file_manager *const config = machine.configuration_ptr())
-		config->register_section("video",
-				config_section_loader(VORN_FUNC(render_manager::config_load), this),
-				config_section_saver(VORN_FUNC(render_manager::config_save), this));
+	machine.configuration().register_section("video",
+			config_section_loader(VORN_FUNC(render_manager::config_load), this),
+			config_section_saver(VORN_FUNC(render_manager::config_save), this));
 
 	// one container per screen, in device order
 	visit_devices(machine.root_device(), [this] (device_t &device)

@@ -1380,10 +1380,10 @@ layout_element::layout_element(layout_scope &env, xml_tree_node const &elemnode)
 
 layout_element::~layout_element()
 {
-	if (render_manager *const render = m_machine.render_ptr())
-		for (auto &entry : m_state_textures)
-			if (entry.second->texture)
-				render->release_texture(entry.second->texture);
+	// the textures came from the machine's render manager
+	for (auto &entry : m_state_textures)
+		if (entry.second->texture)
+			m_machine.render().release_texture(entry.second->texture);
 	m_state_textures.clear();
 	m_components.clear();
 }

@@ -131,7 +131,6 @@ public:
 	ui_input_manager &ui_input() const { return *m_ui_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }
-	rom_loader *rom_load_ptr() const { return m_romload.get(); }
 	image_manager &image() const { return *m_image; }
 	image_manager *image_ptr() const { return m_image.get(); }
 	natural_keyboard &natkeyboard() const { return *m_natkeyboard; }

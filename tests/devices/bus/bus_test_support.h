@@ -1,7 +1,6 @@
-// What the bus tests add to the machine fixture: a start that also gives the
-// machine a host keyboard and joysticks, builds the input ports and resolves
-// every device's finders and callbacks, as the machine's own start does, and
-// a scheduler run to a given time.
+// What the bus tests add to the machine fixture: a whole start that also
+// gives the machine a host keyboard and joysticks, and a scheduler run to a
+// given time.
 #pragma once
 
 #include "emu/device_test_support.h"
@@ -19,11 +18,7 @@ class machine_test : public devtest::machine_test
 protected:
 	void start()
 	{
-		host_input.attach(*m_machine);
-		m_machine->ioport().build_all_ports();
-		m_machine->ioport().set_safe_to_read(true);
-		visit_devices(m_machine->root_device(), [] (device_t &device) { device.resolve_finders_and_bind(); });
-		devtest::machine_test::start();
+		devtest::machine_test::start([this] { host_input.attach(*m_machine); });
 	}
 
 	// runs the machine's timers up to the time given (from the start)
@@ -45,7 +40,7 @@ protected:
 	ioport_port &port(char const *tag) { return *m_machine->ioport().port(tag); }
 
 	// the host's keys and sticks; host_input.frame() runs the ports' frame
-	// update, which the video of a whole machine runs once per frame
+	// update at once, besides the one the machine's video runs every frame
 	input_test::fake_host_input host_input;
 };
 

@@ -339,10 +339,8 @@ TEST_F(SonyDrive, StateKeepsRegisterStrobeAndMode)
 	d.ss_w(1);
 	d.seek_phase_w(5 | 8);       // register 13 selected, strobe high
 	ASSERT_EQ(394.0f, d.get_rpm());
+	// the started machine runs the devices' after-load step itself
 	save_state_registry &save = m_machine->save();
-	// the devices' after-load step, which a machine's own start hooks up
-	save.add_after_load_callback(save_prepost_delegate([this] { m_machine->postload_all_devices(); }, "sony_test::postload"));
-	save.set_registration_open(false);
 	std::vector<u8> const state = state_patch::save(save);
 
 	d.seek_phase_w(1);

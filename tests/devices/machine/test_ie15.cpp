@@ -60,8 +60,13 @@ protected:
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(IE15_HOST_UART, ie15_host_uart_device, "ie15_host_uart", "Host UART")
+DEFINE_DEVICE_TYPE(IE15_PLAIN_ROOT, vorn_test::plain_root_device, "ie15_plain_root", "Keyboard test system")
 
 namespace {
+
+// a system whose devices the test starts one by one, without ROM loading
+game_driver const s_plain_driver{
+	IE15_PLAIN_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "ie15plain" };
 
 ie15_host_uart_device::ie15_host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, IE15_HOST_UART, tag, owner, clock)
@@ -566,7 +571,7 @@ TEST_F(Ie15KeyboardAlone, WithoutACodeRomAKeySendsNothing)
 		config.set_current_device(&owner);
 		auto &kbd = dynamic_cast<ie15_keyboard_device &>(*config.add_device_by_type("keyboard", IE15_KEYBOARD, 0));
 		kbd.keyboard_cb().set([&words] (offs_t, u16 data, u16) { words.push_back(data); }, "words");
-	}, chip_test::s_driver);
+	}, s_plain_driver);
 	// the devices started without ROM loading: the region does not exist
 	input_test::fake_host_input host_input;
 	host_input.attach(*m_machine);

@@ -87,15 +87,15 @@ public:
 			hdc.drq_wr_callback().set([this] (int state) { if (state) m_events.push_back({ "drq 1", now(), m_data_reads }); });
 			config.add_device(hdc, "0", HARDDISK);
 		};
-		m_machine = std::make_unique<z80_test::machine>();
+		m_machine = std::make_unique<z80_test::machine>([this] (char const *text) { m_log += text; }, [] (running_machine &machine)
+		{
+			// timeslices of at most 50 us, so that the program is looked at often
+			machine.scheduler().allocate_timer(timer_expired_delegate([] (s32) { }, "wd1000_test::tick"))
+					.arm(attotime::from_usec(50), 0, attotime::from_usec(50));
+		});
 		z80_test::extra_devices = nullptr;
-		m_machine->running.add_logerror_callback([this] (char const *text) { m_log += text; });
-		// the bare test system starts its devices without resolving finders
-		hdc().resolve_finders_and_bind();
-
-		// timeslices of at most 50 us, so that the program is looked at often
-		m_machine->running.scheduler().allocate_timer(timer_expired_delegate([] (s32) { }, "wd1000_test::tick"))
-				.arm(attotime::from_usec(50), 0, attotime::from_usec(50));
+		// the log of the test's own run, without the start's first reset
+		m_log.clear();
 
 		m_machine->port_reader = [this] (u16 port) -> u8
 		{

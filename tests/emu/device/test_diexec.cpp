@@ -118,7 +118,7 @@ protected:
 	void run_cycles() override { }
 };
 
-DEFINE_DEVICE_TYPE(EXEC_ROOT, vorn_test::bare_root_device, "exec_root", "Execute Test System")
+DEFINE_DEVICE_TYPE(EXEC_ROOT, vorn_test::plain_root_device, "exec_root", "Execute Test System")
 DEFINE_DEVICE_TYPE(EXEC_CPU, exec_cpu_device, "exec_cpu", "Execute Test CPU")
 DEFINE_DEVICE_TYPE(EXEC_CHILD, exec_child_device, "exec_child", "Execute Test Child")
 DEFINE_DEVICE_TYPE(EXEC_NOCOUNTER, exec_nocounter_device, "exec_nocounter", "Execute Test CPU Without Counter")
@@ -192,7 +192,7 @@ TEST_F(ExecuteTest, ClockGivesRateAttosecondsAndA31BitDivisor)
 		build([&test] (machine_config &config, device_t &) {
 			dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, test.clock)).clocks_per_cycle = test.clocks_per_cycle;
 		});
-		start();
+		start_devices();
 		exec_cpu_device &c = cpu();
 		EXPECT_EQ(test.rate, c.cycle_rate()) << test.clock;
 		EXPECT_EQ(test.attoseconds, c.cycle_attoseconds()) << test.clock;
@@ -207,7 +207,7 @@ TEST_F(ExecuteTest, ClockGivesRateAttosecondsAndA31BitDivisor)
 TEST_F(ExecuteTest, ZeroClockSuspendsUntilTheClockReturns)
 {
 	build_one(0);
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_CLOCK, c.next_suspend_reasons());
 	EXPECT_EQ(999'999'999'999'999'999, c.quantum_attoseconds());
@@ -227,7 +227,7 @@ TEST_F(ExecuteTest, ZeroClockSuspendsUntilTheClockReturns)
 TEST_F(ExecuteTest, ResynchronisingClockChangeMovesToTheNextEdge)
 {
 	build_one(2'000'000);
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	run_until(attotime(0, 2'500'000'000'000));
 	EXPECT_EQ(attotime(0, 2'500'000'000'000), c.local_time());
@@ -242,7 +242,7 @@ TEST_F(ExecuteTest, LocalTimeAndCyclesAdvanceDuringARun)
 {
 	build_one(4'000'000);
 	std::vector<std::pair<attotime, u64>> seen;
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.clocks_per_cycle = 2;
 	c.change_clock(4'000'001);
@@ -308,7 +308,7 @@ TEST_F(ExecuteTest, ResetClearsEveryReasonUnlessTheDeviceIsDisabled)
 		config.add_device_by_type("cpu", EXEC_CPU, 1'000'000);
 		dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("off", EXEC_CPU, 1'000'000)).set_disable();
 	});
-	start();
+	start_devices();
 	exec_cpu_device &on = cpu("cpu");
 	exec_cpu_device &off = cpu("off");
 	EXPECT_EQ(0u, on.next_suspend_reasons());
@@ -334,7 +334,7 @@ TEST_F(ExecuteTest, ResetClearsEveryReasonUnlessTheDeviceIsDisabled)
 TEST_F(ExecuteTest, SuspendChangesTakeEffectAtTheNextTimesliceAndEndTheCurrentOne)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.step = [&] (exec_cpu_device &self) {
 		if (self.cycles_so_far() == 100)
@@ -350,7 +350,7 @@ TEST_F(ExecuteTest, SuspendChangesTakeEffectAtTheNextTimesliceAndEndTheCurrentOn
 TEST_F(ExecuteTest, TriggerWakesOnlyAWaitingDeviceWithThatNumber)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.add_suspend_reasons(device_execute_interface::SUSPEND_REASON_TRIGGER, false);
 	c.fire_trigger(5);
@@ -367,7 +367,7 @@ TEST_F(ExecuteTest, TriggerWakesOnlyAWaitingDeviceWithThatNumber)
 TEST_F(ExecuteTest, LineChangesAreAppliedAtTheNextSchedulerTurn)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.set_input_line(0, ASSERT_LINE);
 	c.set_input_line_and_vector(1, HOLD_LINE, 0x1234);
@@ -389,7 +389,7 @@ TEST_F(ExecuteTest, LineWrittenBeforeTheDeviceStartsIsAppliedAtTheFirstTurn)
 	build_one();
 	auto &c = cpu();
 	c.set_input_line(0, ASSERT_LINE);
-	start();
+	start_devices();
 	run_until(us(1));
 	EXPECT_EQ(std::vector<std::string>{ "0=1@0.000000" }, c.lines);
 }
@@ -397,7 +397,7 @@ TEST_F(ExecuteTest, LineWrittenBeforeTheDeviceStartsIsAppliedAtTheFirstTurn)
 TEST_F(ExecuteTest, FullQueueIsAppliedInPlaceAndLoggedOnce)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	for (int i = 0; i < 33; ++i)
 		c.set_input_line(2, (i % 2) ? CLEAR_LINE : ASSERT_LINE);
@@ -418,7 +418,7 @@ TEST_F(ExecuteTest, FullQueueIsAppliedInPlaceAndLoggedOnce)
 TEST_F(ExecuteTest, UnknownLineStateIsLoggedAndStillFiresTheTrigger)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.set_input_line(4, 7);
 	run_until(us(1));
@@ -430,7 +430,7 @@ TEST_F(ExecuteTest, UnknownLineStateIsLoggedAndStillFiresTheTrigger)
 TEST_F(ExecuteTest, ResetLineResetsTheDeviceAndItsChildrenOnRelease)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	auto &child = dynamic_cast<exec_child_device &>(*c.subdevice("child"));
 	int const resets = c.resets;
@@ -462,7 +462,7 @@ TEST_F(ExecuteTest, ResetLineResetsTheDeviceAndItsChildrenOnRelease)
 TEST_F(ExecuteTest, HaltLineSuspendsAndReleases)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.set_input_line(INPUT_LINE_HALT, ASSERT_LINE);
 	run_until(us(10));
@@ -485,7 +485,7 @@ TEST_F(ExecuteTest, AcknowledgeClearsAHeldLineAndAsksTheCallbackForTheVector)
 {
 	build_one();
 	m_machine->set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.set_input_line_and_vector(0, HOLD_LINE, 0xcd);
 	c.set_input_line(1, ASSERT_LINE);
@@ -508,7 +508,7 @@ TEST_F(ExecuteTest, AcknowledgeClearsAHeldLineAndAsksTheCallbackForTheVector)
 TEST_F(ExecuteTest, PulseAssertsNowAndClearsAfterTheDuration)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.pulse_line(3, us(5));
 	run_until(us(20));
@@ -518,7 +518,7 @@ TEST_F(ExecuteTest, PulseAssertsNowAndClearsAfterTheDuration)
 TEST_F(ExecuteTest, PulseRaisedDuringARunEndsAfterTheDevicesOwnTime)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.step = [] (exec_cpu_device &self) {
 		if (self.cycles_so_far() == 7)
@@ -533,7 +533,7 @@ TEST_F(ExecuteTest, PulseRaisedDuringARunEndsAfterTheDevicesOwnTime)
 TEST_F(ExecuteTest, ZeroWidthPulses)
 {
 	build_one();
-	start();
+	start_devices();
 	exec_cpu_device &c = cpu();
 	c.edge_line = 5;
 	EXPECT_EQ("device ':cpu': zero-width pulse is not allowed for input line 2\n",
@@ -561,7 +561,7 @@ TEST_F(ExecuteTest, PeriodicInterruptFiresEveryPeriodUnlessHalted)
 				calls.push_back(device.machine().time());
 			}, "test::periodic"), ms(1));
 	});
-	start();
+	start_devices();
 	run_until(attotime(0, 3'500'000'000'000'000));
 	EXPECT_EQ((std::vector<attotime>{ ms(1), ms(2), ms(3) }), calls);
 
@@ -578,7 +578,7 @@ TEST_F(ExecuteTest, VblankInterruptFollowsTheScreenUnlessSuspended)
 		auto &c = dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, 1'000'000));
 		c.set_vblank_int(device_execute_interface::interrupt_delegate([&calls] (device_t &) { ++calls; }, "test::vblank"), "^screen");
 	});
-	start();
+	start_devices();
 	m_machine->root_device().reset_with_children();
 	auto &screen = dynamic_cast<screen_device &>(*m_machine->root_device().subdevice("screen"));
 	EXPECT_EQ(1u, screen.vblank_listener_count());

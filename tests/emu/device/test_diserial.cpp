@@ -120,7 +120,7 @@ public:
 	}
 };
 
-DEFINE_DEVICE_TYPE(SERIAL_TEST_ROOT, vorn_test::bare_root_device, "serial_test_root", "Serial Test System")
+DEFINE_DEVICE_TYPE(SERIAL_TEST_ROOT, vorn_test::plain_root_device, "serial_test_root", "Serial Test System")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device, "serial_test_raw", "Serial Test Raw Device")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device, "serial_test_port", "Serial Test Port")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_CHANGES, serial_test_changes_device, "serial_test_changes", "Serial Test Port Timed At Line Changes")

@@ -4,6 +4,7 @@
 
 #include "emu/input/ioport_fixture.h"
 
+#include "emu/bare_root_device.h"
 #include "emu/fatal_text.h"
 #include "input/ioport.h"
 #include "runtime/bookkeeping.h"
@@ -19,6 +20,9 @@ using ioport_test::g_on_start;
 using ioport_test::g_ports;
 using ioport_test::ioport_machine;
 using ioport_test::port_device;
+
+// the root of a system whose devices the test starts one by one
+DEFINE_DEVICE_TYPE(IOPORT_PLAIN_SYSTEM, vorn_test::plain_root_device, "ioportplain", "Port test system without a whole start")
 
 namespace {
 
@@ -246,7 +250,7 @@ TEST_F(IoportLive, AMachineStartedDeviceByDeviceReadsHostKeysThroughItsFrameUpda
 		b.alloc_field(IPT_KEYBOARD, 0x02, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
 	});
 	static game_driver const bare{
-		IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
+		IOPORT_PLAIN_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
 	emu_options options;
 	machine_config config(bare, options);
 	auto const machine_owner = vorn_test::machine_builder(config).construct();

@@ -71,6 +71,7 @@ protected:
 
 DEFINE_DEVICE_TYPE(TEST_IMAGE, test_image_device, "test_image", "Test Tape")
 DEFINE_DEVICE_TYPE(IMAGE_TEST_ROOT, vorn_test::bare_root_device, "imgtest_root", "Image test system")
+DEFINE_DEVICE_TYPE(IMAGE_TEST_PLAIN_ROOT, vorn_test::plain_root_device, "imgtest_plain_root", "Image test system started device by device")
 
 namespace {
 
@@ -82,6 +83,8 @@ test_image_device::test_image_device(machine_config const &mconfig, char const *
 
 game_driver const s_driver{
 	IMAGE_TEST_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "imgtest" };
+game_driver const s_plain_driver{
+	IMAGE_TEST_PLAIN_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "imgtest" };
 
 class ImageInterface : public devtest::machine_test
 {
@@ -110,8 +113,8 @@ protected:
 	// start-up phase)
 	void bound_machine()
 	{
-		build_machine(devtest::g_system_config, s_driver);
-		start();
+		build_machine(devtest::g_system_config, s_plain_driver);
+		start_devices();
 	}
 
 	test_image_device &tape(char const *tag = "tape") { return *m_machine->root_device().subdevice<test_image_device>(tag); }

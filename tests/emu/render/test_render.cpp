@@ -37,6 +37,10 @@ protected:
 				screen.set_refresh_hz(60u).set_size(width, height).set_visible_area(0, width - 1, 0, height - 1).set_orientation(orientation);
 			}
 		}, s_render_driver);
+		// a manager of the test's own beside the started machine's, so that
+		// the textures and targets counted are the test's alone; the machine
+		// stays before its reset phase
+		m_machine->start_machine();
 		m_render = std::make_unique<render_manager>(*m_machine);
 		return *m_render;
 	}

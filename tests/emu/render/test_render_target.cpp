@@ -55,6 +55,10 @@ protected:
 			auto &screen = devtest::add_device<screen_device>(config, owner, "screen", SCREEN);
 			screen.set_refresh_hz(60u).set_size(256, 224).set_visible_area(0, 255, 0, 223);
 		}, driver);
+		// a manager of the test's own beside the started machine's, so that
+		// the textures and targets counted are the test's alone; the machine
+		// stays before its reset phase
+		m_machine->start_machine();
 		m_render = std::make_unique<render_manager>(*m_machine);
 		return *m_render;
 	}
@@ -104,7 +108,7 @@ TEST_F(TargetTest, BaseOrientationFollowsTheRotationOptions)
 		args.insert(args.end(), c.args.begin(), c.args.end());
 		options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		machine_config config(*c.driver, options);
-		auto const machine_owner = vorn_test::machine_builder(config).construct();
+		auto const machine_owner = vorn_test::machine_builder(config).start();
 		running_machine &machine = *machine_owner;
 		render_manager render(machine);
 		render_target *const target = render.create_target(0);

@@ -53,6 +53,10 @@ protected:
 	{
 		m_options.assign_value("fontpath", m_folder.path(), 200);
 		build_machine([] (machine_config &, device_t &) { }, s_font_driver);
+		// a manager of the test's own beside the started machine's, so that
+		// the textures and targets counted are the test's alone; the machine
+		// stays before its reset phase
+		m_machine->start_machine();
 		m_render = std::make_unique<render_manager>(*m_machine);
 	}
 	~FontTest() override { m_render.reset(); }

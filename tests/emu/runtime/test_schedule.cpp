@@ -70,7 +70,7 @@ protected:
 	}
 };
 
-DEFINE_DEVICE_TYPE(SCHED_ROOT, vorn_test::bare_root_device, "sched_root", "Scheduler Test System")
+DEFINE_DEVICE_TYPE(SCHED_ROOT, vorn_test::plain_root_device, "sched_root", "Scheduler Test System")
 DEFINE_DEVICE_TYPE(SCHED_CPU, sched_cpu_device, "sched_cpu", "Scheduler Test CPU")
 
 namespace {
@@ -199,7 +199,7 @@ TEST_F(SchedulerTest, PendingTemporaryTimersDoNotCountForTheSaveIndex)
 TEST_F(SchedulerTest, TimerArmedWithZeroDelayFiresBeforeAnyDeviceRuns)
 {
 	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
-	start();
+	start_devices();
 	std::vector<std::string> fired;
 	scheduler_timer &timer = recording_timer("now", fired);
 	timer.arm(attotime::zero, 7);
@@ -483,7 +483,7 @@ TEST_F(SchedulerTest, LoadReversesTheOrderOfTimersWithEqualExpiry)
 TEST_F(SchedulerTest, SavedStateBringsBackTimesAndTimers)
 {
 	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
-	start();
+	start_devices();
 	std::vector<std::string> fired;
 	scheduler_timer &periodic = recording_timer("periodic", fired);
 	scheduler_timer &oneshot = recording_timer("oneshot", fired);
@@ -541,7 +541,7 @@ TEST_F(SchedulerTest, DevicesOfDifferentClocksRunToTheSameTarget)
 		add_cpu(config, "slow", 1'000'000);
 		add_cpu(config, "fast", 3'000'000);
 	});
-	start();
+	start_devices();
 	std::vector<std::string> fired;
 	recording_timer("t", fired).arm(us(100));
 	sched().run_timeslice();
@@ -560,7 +560,7 @@ TEST_F(SchedulerTest, DevicesOfDifferentClocksRunToTheSameTarget)
 TEST_F(SchedulerTest, QuantumFloorIsTheSecondSmallestDeviceQuantum)
 {
 	build([] (machine_config &config, device_t &) { add_cpu(config, "only", 1'000'000); });
-	start();
+	start_devices();
 	EXPECT_EQ(999'999'999'999'999'999, sched().quantum_floor());
 
 	// a lone device runs up to the next timer in one go, even one second away
@@ -578,7 +578,7 @@ TEST_F(SchedulerTest, TwoDevicesInterleaveAtTheSlowerOnesQuantum)
 		add_cpu(config, "slow", 1'000'000);
 	});
 	sched_cpu_device *slow = nullptr;
-	start();
+	start_devices();
 	slow = &cpu("slow");
 	slow->min_cycles = 4;
 	sched().derive_interleave_quantum();
@@ -617,7 +617,7 @@ TEST_F(SchedulerTest, ConfiguredMinimumAndPerfectInterleaveQuanta)
 			if (test.perfect)
 				config.set_perfect_quantum(owner, "cpu");
 		});
-		start();
+		start_devices();
 		std::vector<std::string> fired;
 		recording_timer("t", fired).arm(ms(1));
 		sched().run_timeslice();
@@ -635,7 +635,7 @@ TEST_F(SchedulerTest, TimerArmedFromADeviceEndsItsTimeslice)
 		add_cpu(config, "a", 1'000'000);
 		add_cpu(config, "b", 1'000'000);
 	});
-	start();
+	start_devices();
 	std::vector<std::string> fired;
 	timer_expired_delegate const callback([&] (s32) {
 		fired.push_back(sched().current_time().as_text(9));
@@ -669,7 +669,7 @@ TEST_F(SchedulerTest, EndingAllTimeslicesCountsTheRemainingCyclesAsRun)
 		add_cpu(config, "a", 1'000'000);
 		add_cpu(config, "b", 1'000'000);
 	});
-	start();
+	start_devices();
 	sched_cpu_device &a = cpu("a");
 	a.step = [&] (sched_cpu_device &self) {
 		if (self.instructions == 10)
@@ -691,7 +691,7 @@ TEST_F(SchedulerTest, EndingAllTimeslicesCountsTheRemainingCyclesAsRun)
 TEST_F(SchedulerTest, CurrentTimeFollowsTheRunningDevice)
 {
 	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 2'000'000); });
-	start();
+	start_devices();
 	std::vector<attotime> seen;
 	cpu("cpu").step = [&] (sched_cpu_device &self) {
 		if (self.instructions == 3)
@@ -713,7 +713,7 @@ TEST_F(SchedulerTest, SuspendedDevicesEatCyclesOrFallBehind)
 		add_cpu(config, "sleeper", 1'000'000);
 		add_cpu(config, "runner", 1'000'000);
 	});
-	start();
+	start_devices();
 	cpu("eater").add_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT, true);
 	cpu("sleeper").add_suspend_reasons(device_execute_interface::SUSPEND_REASON_HALT, false);
 
@@ -745,7 +745,7 @@ TEST_F(SchedulerTest, SuspendedDevicesEatCyclesOrFallBehind)
 TEST_F(SchedulerTest, OneTimesliceSuspensionHoldsForExactlyOneTimeslice)
 {
 	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
-	start();
+	start_devices();
 	sched_cpu_device &c = cpu("cpu");
 	std::vector<std::string> fired;
 	recording_timer("t1", fired).arm(ms(1));
@@ -769,7 +769,7 @@ TEST_F(SchedulerTest, DebuggerFlagWithoutADebuggerRunsAsUsual)
 	// alone leaves the devices without debug state and the run unchanged
 	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
 	m_machine->set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
-	start();
+	start_devices();
 	sched_cpu_device &c = cpu("cpu");
 	EXPECT_EQ(nullptr, c.debug());
 
@@ -782,7 +782,7 @@ TEST_F(SchedulerTest, DebuggerFlagWithoutADebuggerRunsAsUsual)
 TEST_F(SchedulerTest, ZeroClockDeviceKeepsPaceWithoutRunning)
 {
 	build([] (machine_config &config, device_t &) { add_cpu(config, "stopped", 0); });
-	start();
+	start_devices();
 	sched_cpu_device &c = cpu("stopped");
 	EXPECT_EQ(device_execute_interface::SUSPEND_REASON_CLOCK, c.next_suspend_reasons());
 
@@ -797,7 +797,7 @@ TEST_F(SchedulerTest, ZeroClockDeviceKeepsPaceWithoutRunning)
 TEST_F(SchedulerTest, LoadsRefuseUnusableTimerValues)
 {
 	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
-	start();
+	start_devices();
 	std::vector<std::string> fired;
 	scheduler_timer &timer = recording_timer("checked", fired);
 	timer.arm(ms(2), 7);
@@ -843,7 +843,7 @@ TEST_F(SchedulerTest, PeriodsShorterThanOneNanosecondAreRefused)
 	// of the scheduler per emulated second: such a period is refused when
 	// armed and when loaded, and the timer keeps its arming
 	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
-	start();
+	start_devices();
 	std::vector<std::string> fired;
 	scheduler_timer &timer = recording_timer("fast", fired);
 	timer.arm(ms(1), 3, ms(1));

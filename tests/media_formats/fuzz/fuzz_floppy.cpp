@@ -82,16 +82,14 @@ struct drive_system
 {
 	drive_system() :
 		options(emu_options::general_options_only),
-		config(s_driver, options),
-		machine_owner(vorn_test::machine_builder(config).construct()),
+		config(s_driver, vorn_test::unthrottled(options)),
+		machine_owner(vorn_test::machine_builder(config).running()),
 		machine(*machine_owner)
 	{
 		char folder[] = "/tmp/floppy_fuzz_XXXXXX";
 		if (!mkdtemp(folder))
 			std::abort();
 		path = folder;
-		machine.start_every_device();
-		machine.root_device().reset_with_children();
 		drive = dynamic_cast<floppy_image_device *>(machine.root_device().subdevice("0:525dd"));
 		if (!drive || drive->create(path + "/t.vfi"))
 			std::abort();

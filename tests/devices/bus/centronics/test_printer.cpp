@@ -221,10 +221,8 @@ TEST(PrinterImage, ABCPrintsAThreeByteFile)
 	};
 	emu_options options;
 	machine_config cfg(centronics_test_system, options);
-	auto const machine_owner = vorn_test::machine_builder(cfg).construct();
+	auto const machine_owner = vorn_test::machine_builder(cfg).running();
 	running_machine &machine = *machine_owner;
-	visit_devices(machine.root_device(), [] (device_t &device) { device.resolve_finders_and_bind(); });
-	machine.start_every_device();
 	auto &image = *machine.root_device().subdevice<printer_image_device>("prn");
 	image.output('z');          // nothing mounted: dropped
 	ASSERT_FALSE(image.create(folder.file("abc.prn")));

@@ -261,7 +261,9 @@ TEST_F(HleKeyboard, PortBitsBeyondTheMatrixAreNoKeys)
 	// row's four keys count (Delete, Pause, Sym, Go), in column order
 	uart->bytes.clear();
 	row(15).live().digital = 0xffffffff;
-	run_for(attotime::from_msec(20));
+	// within the frame: the machine's next frame update reads the host's
+	// keys again
+	run_for(attotime::from_msec(15));
 	EXPECT_EQ((std::vector<u8>{ 0x7f, 0xe9, 0xe8, 0x0d }), values());
 }
 

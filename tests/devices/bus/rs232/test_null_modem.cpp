@@ -155,8 +155,18 @@ protected:
 		host->set_rate(m_baud);
 	}
 
-	// a setting as the user would change it
-	void port_value(char const *tag, ioport_value value) { bustest::machine_test::port(std::string(":port:null_modem:").append(tag).c_str()).set_value(value); }
+	// a setting as the user would change it: through the field's user
+	// settings, taken at a frame update, so that the machine's own frame
+	// updates keep it
+	void port_value(char const *tag, ioport_value value)
+	{
+		ioport_field &field = *bustest::machine_test::port(std::string(":port:null_modem:").append(tag).c_str()).fields().front();
+		ioport_field_user_settings settings;
+		field.get_user_settings(settings);
+		settings.value = value;
+		field.set_user_settings(settings);
+		m_machine->ioport().frame_update();
+	}
 
 	rs232_port_device &port() { return *m_machine->root_device().subdevice<rs232_port_device>("port"); }
 	bitbanger_device &stream() { return *m_machine->root_device().subdevice<bitbanger_device>("port:null_modem:stream"); }

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace z80_test {
@@ -114,21 +115,25 @@ inline compact_rom_entry const no_roms[] = {
 inline game_driver const driver_z80testsys{
 	Z80_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "z80testsys" };
 
-// the machine, started; the processor is reset and ready to run
+// the machine, started whole and running; the processor is reset and ready
+// to run.  The log sink, when given, takes every line the machine logs; the
+// hook, when given, sees the started machine before it enters its running
+// phase, while timers and saved items may still be added.
 struct machine
 {
-	machine() :
+	explicit machine(std::function<void (char const *)> log = nullptr, std::function<void (running_machine &)> before_running = nullptr) :
 		options(emu_options::general_options_only),
-		config(driver_z80testsys, options),
-		running_owner(vorn_test::machine_builder(config).construct()),
+		config(driver_z80testsys, vorn_test::unthrottled(options)),
+		running_owner(vorn_test::machine_builder(config).log(std::move(log)).start()),
 		running(*running_owner),
 		cpu(*config.root_device().subdevice<probe_device>("maincpu"))
 	{
-		running.memory().initialize_spaces();
 		cpu.space(AS_IO).install_readwrite_handler(0x0000, 0xffff,
 				emu::read_delegate_o<u8>([this] (offs_t port) -> u8 { return port_reader ? port_reader(u16(port)) : 0xff; }, "port_r"),
 				emu::write_delegate_o<u8>([this] (offs_t port, u8 data) { if (port_writer) port_writer(u16(port), data); }, "port_w"));
-		running.start_every_device();
+		if (before_running)
+			before_running(running);
+		running.enter_running_phase();
 		cpu.device_t::reset_with_children();
 	}
 
