@@ -211,6 +211,12 @@ inline void z80_engine<Host>::internal_cycle(u16 address)
 template <class Host>
 inline void z80_engine<Host>::internal_cycles(u16 address, int count)
 {
+	// with nobody watching the bus the cycles are charged at once
+	if (!host().bus_no_mreq_watched())
+	{
+		charge(count);
+		return;
+	}
 	for (int i = 0; i < count; ++i)
 		internal_cycle(address);
 }
