@@ -12,6 +12,7 @@
 
 #include "z80core.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -372,6 +373,11 @@ void z80_engine<Host>::execute_cycles()
 		// decides which one to take
 		if (m_nmi_pending || ((m_irq_state | m_nsc800_irq_state[1] | m_nsc800_irq_state[2] | m_nsc800_irq_state[3]) && m_iff1 && !m_after_ei))
 			host().service_pending_interrupts();
+		else if (m_halt && !m_after_ei && !host().bus_debugger_active() && host().bus_fetches_are_quiet(m_pc.w.l))
+		{
+			skip_halted_fetches();
+			return;
+		}
 
 		m_prvpc.d = m_pc.w.l;
 		set_owed(0);
@@ -392,6 +398,23 @@ void z80_engine<Host>::execute_cycles()
 		execute_main(op);
 		finish_page();
 	} while (m_icount > 0);
+}
+
+// Halted with no interrupt to take, where nothing sees the fetches: every
+// fetch to the end of the slice would read the byte after HALT, run a NOP in
+// its place and count R on, and nothing in between can wake the processor,
+// so they are counted at once.
+template <class Host>
+void z80_engine<Host>::skip_halted_fetches()
+{
+	int const per_fetch = std::max(4, int(m_cycles_op[0x00]));
+	int const fetches = (m_icount > 0) ? (m_icount + per_fetch - 1) / per_fetch : 1;
+	m_prvpc.d = m_pc.w.l;
+	m_after_ei = 0;
+	m_after_ldair = 0;
+	m_r = u8(m_r + fetches);
+	m_icount -= fetches * per_fetch;
+	m_icount_end = m_icount;
 }
 
 template <class Host>
