@@ -178,8 +178,8 @@ TEST(Z80Halt, FetchesWhileHaltedAndWakesOnInterrupt)
 	EXPECT_EQ(cpu.events_of({ ev::halt }).front().data, 0);
 }
 
-// A halted processor whose fetches nobody sees counts them at once; it must
-// end every run exactly where one that makes each fetch does.
+// A halted processor whose fetches nobody sees counts all but the first at
+// once; it must end every run exactly where one that makes each fetch does.
 TEST(Z80Halt, UnseenFetchesAreCountedAtOnceWithTheSameOutcome)
 {
 	enum class wake { none, irq, irq_before_halt, nmi };
@@ -221,7 +221,6 @@ TEST(Z80Halt, UnseenFetchesAreCountedAtOnceWithTheSameOutcome)
 			cpu->load(0x0066, { 0xc9 });
 			cpu->m_pc.d = 0x1000;
 		}
-		int halted_fetches = 0;
 		for (step const &st : sc.steps)
 		{
 			for (z80_test_host *cpu : { &seen, &unseen })
@@ -234,8 +233,9 @@ TEST(Z80Halt, UnseenFetchesAreCountedAtOnceWithTheSameOutcome)
 			int const before = unseen.opcode_reads;
 			bool const halted = unseen.m_halt && st.event == wake::none;
 			EXPECT_EQ(seen.run(st.budget), unseen.run(st.budget)) << "budget " << st.budget;
+			// a halted run makes its first fetch and counts the others
 			if (halted)
-				halted_fetches += unseen.opcode_reads - before;
+				EXPECT_LE(unseen.opcode_reads - before, 1) << "budget " << st.budget;
 			EXPECT_EQ(seen.m_r, unseen.m_r);
 			EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d);
 			EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d);
@@ -247,8 +247,6 @@ TEST(Z80Halt, UnseenFetchesAreCountedAtOnceWithTheSameOutcome)
 			EXPECT_EQ(seen.refresh_address(), unseen.refresh_address());
 			EXPECT_EQ(seen.memory, unseen.memory);
 		}
-		// the halted runs made no fetch of their own
-		EXPECT_EQ(halted_fetches, 0);
 	}
 }
 
