@@ -24,7 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -52,17 +51,9 @@ void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 		}
 
 		// past the boot: the request is sent and the ROM polls
-		while (machine.time() < attotime::from_seconds(1))
-			machine.scheduler().run_timeslice();
-
-		auto const start = std::chrono::steady_clock::now();
-		attotime const begin = machine.time();
-		attotime const end = begin + attotime::from_seconds(10);
-		while (machine.time() < end)
-			machine.scheduler().run_timeslice();
-		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(1), attotime::from_seconds(10));
 		state.SetIterationTime(seconds);
-		emulated += (machine.time() - begin).as_double();
+		emulated += span;
 		host += seconds;
 		if (peer.receive().substr(0, 1) != "\x84")
 			state.SkipWithError("the boot program sent no segment request");
@@ -94,17 +85,9 @@ void BM_NabuPCHaltedOnHostFile(benchmark::State &state)
 		running_machine &machine = *nabupc;
 
 		// past the boot and the failed load
-		while (machine.time() < attotime::from_seconds(1))
-			machine.scheduler().run_timeslice();
-
-		auto const start = std::chrono::steady_clock::now();
-		attotime const begin = machine.time();
-		attotime const end = begin + attotime::from_seconds(30);
-		while (machine.time() < end)
-			machine.scheduler().run_timeslice();
-		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(1), attotime::from_seconds(30));
 		state.SetIterationTime(seconds);
-		emulated += (machine.time() - begin).as_double();
+		emulated += span;
 		host += seconds;
 		// the boot program's status byte: 0xff, it gave up
 		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
