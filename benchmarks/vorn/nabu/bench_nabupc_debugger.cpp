@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <string>
 
 namespace {
@@ -61,17 +60,9 @@ void BM_NabuPCIdleWithDebugger(benchmark::State &state)
 			cpu.debug()->add_watchpoint(cpu.memory_interface()->space(AS_PROGRAM), WRITE, 0xe000, 1, nullptr, "");
 
 		// past the boot: the request is sent and the ROM polls
-		while (machine.time() < attotime::from_seconds(1))
-			machine.scheduler().run_timeslice();
-
-		auto const start = std::chrono::steady_clock::now();
-		attotime const begin = machine.time();
-		attotime const end = begin + attotime::from_seconds(10);
-		while (machine.time() < end)
-			machine.scheduler().run_timeslice();
-		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(1), attotime::from_seconds(10));
 		state.SetIterationTime(seconds);
-		emulated += (machine.time() - begin).as_double();
+		emulated += span;
 		host += seconds;
 		peer.close_peer();
 	}

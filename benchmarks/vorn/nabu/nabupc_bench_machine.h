@@ -9,10 +9,13 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
+#include "runtime/schedule.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace nabupc_bench {
 
@@ -57,5 +60,20 @@ private:
 	std::unique_ptr<machine_config> m_config;
 	std::unique_ptr<running_machine> m_machine;
 };
+
+// Runs the machine up to the given time, then for the given span timed:
+// the emulated and the host seconds of the span.
+inline std::pair<double, double> run_timed(running_machine &machine, attotime const &from, attotime const &span)
+{
+	while (machine.time() < from)
+		machine.scheduler().run_timeslice();
+	auto const start = std::chrono::steady_clock::now();
+	attotime const begin = machine.time();
+	attotime const end = begin + span;
+	while (machine.time() < end)
+		machine.scheduler().run_timeslice();
+	double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+	return { (machine.time() - begin).as_double(), seconds };
+}
 
 } // namespace nabupc_bench

@@ -344,14 +344,23 @@ void sound_manager::update(s32 param)
 
 void sound_manager::apply_rate_changes()
 {
-	visit_devices(m_machine.root_device(), [this] (device_t &device)
+	auto const commit = [this] (speaker_device &speaker)
+	{
+		int output = 0;
+		if (sound_stream *const stream = speaker.stream_for_output(0, output))
+			stream->commit_rate_change(m_update_number, u32(m_machine.sample_rate()));
+	};
+	// from the first reset on, the speakers are known in the tree's order
+	if (!m_first_reset)
+	{
+		for (speaker_device *speaker : m_speakers)
+			commit(*speaker);
+		return;
+	}
+	visit_devices(m_machine.root_device(), [&commit] (device_t &device)
 	{
 		if (speaker_device *const speaker = dynamic_cast<speaker_device *>(&device))
-		{
-			int output = 0;
-			if (sound_stream *const stream = speaker->stream_for_output(0, output))
-				stream->commit_rate_change(m_update_number, u32(m_machine.sample_rate()));
-		}
+			commit(*speaker);
 	});
 }
 

@@ -1043,6 +1043,16 @@ public:
 	u8 read_byte(offs_t address) { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
 	void write_byte(offs_t address, u8 data) { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
 
+	// a read at the address is served in place by plain memory: no handler
+	// and no tap sees it
+	bool reads_plain_memory(offs_t address)
+	{
+		address &= m_addrmask;
+		if (address < m_addrstart_r || address > m_addrend_r)
+			lookup_read(address);
+		return m_memory_r != nullptr;
+	}
+
 	void space_changed(read_or_write kind)
 	{
 		if (kind & READ)

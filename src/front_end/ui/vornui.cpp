@@ -745,17 +745,24 @@ void vorn_ui_manager::draw_image_status(render_container &container)
 		return;
 	ui_text_flow layout = make_text_flow(container, 1.0f, ui_text_flow::justify::left, ui_text_flow::wrap::word);
 	flow_char_style const style{ 0xffffffff, 0, 1.0f };
-	visit_devices(m_machine.root_device(), [&layout, &style] (device_t &device)
+	if (!m_status_images_found)
 	{
-		device_image_interface *image = nullptr;
-		if (!device.interface(image))
-			return;
+		visit_devices(m_machine.root_device(), [this] (device_t &device)
+		{
+			device_image_interface *image = nullptr;
+			if (device.interface(image))
+				m_status_images.push_back(image);
+		});
+		m_status_images_found = true;
+	}
+	for (device_image_interface *image : m_status_images)
+	{
 		std::string const text = image->call_display();
 		if (text.empty())
-			return;
+			continue;
 		layout.add_text(text, style);
 		layout.add_text("\n", style);
-	});
+	}
 	if (layout.lines())
 		draw_layout_in_box(container, layout, 0.2f, line_height() * 0.5f + m_target_font_height * 0.25f * 2.0f, m_colors.background_color());
 }

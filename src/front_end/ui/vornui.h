@@ -25,6 +25,7 @@
 #include <vector>
 
 class cheat_manager;
+class device_image_interface;
 class render_container;
 class render_font;
 class render_texture;
@@ -202,6 +203,10 @@ private:
 	bool m_has_warnings = false;
 	bool m_unthrottle_mute = false;
 	bool m_image_display_enabled = true;
+	// the machine's image devices in the tree's order, found at the first
+	// frame that shows their status
+	std::vector<device_image_interface *> m_status_images;
+	bool m_status_images_found = false;
 	std::unique_ptr<system_flags_info> m_flags_info;
 	feature_set m_unemulated_features;
 	feature_set m_imperfect_features;

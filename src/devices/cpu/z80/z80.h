@@ -76,6 +76,10 @@ protected:
 	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }
 	void bus_refresh(u16 address) { if (m_refresh_bound) m_refresh_cb(address, 0, 0xff); }
 	void bus_no_mreq(u16 address) { if (m_no_mreq_bound) m_no_mreq_cb(address, 0, 0xff); }
+	bool bus_no_mreq_watched() const { return m_no_mreq_bound; }
+	// opcode fetches at the address reach plain memory alone, and no one
+	// watches the refresh cycles
+	bool bus_fetches_are_quiet(u16 address) { return !m_refresh_bound && m_opcodes.reads_plain_memory(address); }
 	void bus_halt(int state) { m_halt_cb(state); }
 	void bus_irq_acknowledge() { m_irq_ack_cb(1); }
 	u32 bus_interrupt_vector();

@@ -117,6 +117,7 @@ protected:
 	u8 read_port(u16 port);
 	void write_port(u16 port, u8 value);
 	void finish_page();
+	[[gnu::noinline]] void finish_halted_fetch();
 
 	// opcode pages
 	void execute_main(u8 op);

@@ -12,6 +12,7 @@
 
 #include "z80core.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -211,6 +212,12 @@ inline void z80_engine<Host>::internal_cycle(u16 address)
 template <class Host>
 inline void z80_engine<Host>::internal_cycles(u16 address, int count)
 {
+	// with nobody watching the bus the cycles are charged at once
+	if (!host().bus_no_mreq_watched())
+	{
+		charge(count);
+		return;
+	}
 	for (int i = 0; i < count; ++i)
 		internal_cycle(address);
 }
@@ -376,16 +383,40 @@ void z80_engine<Host>::execute_cycles()
 			host().bus_debugger_instruction(m_pc.w.l);
 
 		u8 op = fetch_opcode_m1();
-		if (m_halt)
+		if (m_halt) [[unlikely]]
 		{
 			// halted: the fetch is real, but a NOP runs in place of the byte
 			m_pc.w.l--;
-			op = 0x00;
+			finish_halted_fetch();
+			continue;
 		}
 		owe(m_cycles_op[op]);
 		execute_main(op);
 		finish_page();
 	} while (m_icount > 0);
+}
+
+// A halted fetch runs a NOP in place of its byte.  With no interrupt to take
+// at the next one and nothing that sees the fetches, every fetch to the end
+// of the slice would do the same and count R on, and nothing in between can
+// wake the processor: they are counted at once.  Out of line, so that the
+// loop of the running processor stays as it is.
+template <class Host>
+void z80_engine<Host>::finish_halted_fetch()
+{
+	owe(m_cycles_op[0x00]);
+	finish_page();
+	if (m_icount <= 0 || m_nmi_pending || ((m_irq_state | m_nsc800_irq_state[1] | m_nsc800_irq_state[2] | m_nsc800_irq_state[3]) && m_iff1)
+			|| host().bus_debugger_active() || !host().bus_fetches_are_quiet(m_pc.w.l))
+		return;
+	int const per_fetch = std::max(4, int(m_cycles_op[0x00]));
+	int const fetches = (m_icount + per_fetch - 1) / per_fetch;
+	m_prvpc.d = m_pc.w.l;
+	m_after_ei = 0;
+	m_after_ldair = 0;
+	m_r = u8(m_r + fetches);
+	m_icount -= fetches * per_fetch;
+	m_icount_end = m_icount;
 }
 
 template <class Host>

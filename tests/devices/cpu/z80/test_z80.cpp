@@ -284,6 +284,29 @@ TEST_F(Z80DeviceTest, RunsThroughTheAddressSpaces)
 	EXPECT_EQ(cpu.disassembler().instruction_alignment(), 1u);
 }
 
+TEST_F(Z80DeviceTest, HaltedFetchesCountOnAndATapOnTheByteSeesEachOne)
+{
+	address_space &program_space = cpu.space(AS_PROGRAM);
+	program_space.write_8(0x0000, 0xf3);         // DI
+	program_space.write_8(0x0001, 0x76);         // HALT
+	EXPECT_EQ(cpu.run(8), 8);
+	ASSERT_EQ(cpu.m_halt, 1);
+
+	// nobody sees the fetches: 26 of 4 T-states end the budget of 101
+	u8 const r = cpu.m_r;
+	EXPECT_EQ(cpu.run(101), 104);
+	EXPECT_EQ(u8(cpu.m_r - r), 26);
+	EXPECT_EQ(cpu.m_pc.w.l, 2);
+
+	// a tap on the byte after HALT sees every fetch
+	int seen = 0;
+	memory_passthrough_handler tap = program_space.install_read_tap(0x0002, 0x0002, 0, "halted", [&seen] (offs_t, u8 &, u8) { ++seen; });
+	EXPECT_EQ(cpu.run(100), 100);
+	EXPECT_EQ(seen, 25);
+	EXPECT_EQ(u8(cpu.m_r - r), 51);
+	EXPECT_EQ(cpu.m_pc.w.l, 2);
+}
+
 TEST_F(Z80DeviceTest, DaisyChainSuppliesTheVectorAndHearsReti)
 {
 	auto &periph = *config.root_device().subdevice<chained_peripheral>("periph");

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace {
 
 using ev = z80_test_host::event_kind;
@@ -172,6 +176,78 @@ TEST(Z80Halt, FetchesWhileHaltedAndWakesOnInterrupt)
 	EXPECT_EQ(cpu.m_halt, 0);
 	EXPECT_EQ(cpu.memory[0x7ffe] | (cpu.memory[0x7fff] << 8), 0x1001);
 	EXPECT_EQ(cpu.events_of({ ev::halt }).front().data, 0);
+}
+
+// A halted processor whose fetches nobody sees counts all but the first at
+// once; it must end every run exactly where one that makes each fetch does.
+TEST(Z80Halt, UnseenFetchesAreCountedAtOnceWithTheSameOutcome)
+{
+	enum class wake { none, irq, irq_before_halt, nmi };
+	struct step { int budget; wake event; };
+	struct scenario
+	{
+		char const *name;
+		std::vector<u8> program;             // at 0x1000
+		int nop_cycles;                      // the table's T-states of a NOP
+		u8 r;                                // R at the start
+		std::vector<step> steps;
+	};
+	std::vector<scenario> const scenarios = {
+		{ "EI; HALT, woken later", { 0xfb, 0x76, 0x3c }, 4, 0x10, { { 8, wake::none }, { 100, wake::none }, { 101, wake::none }, { 3, wake::none }, { 1, wake::none }, { 0, wake::none }, { 50, wake::irq }, { 40, wake::none } } },
+		{ "EI; HALT with the interrupt already pending", { 0xfb, 0x76, 0x3c }, 4, 0x00, { { 0, wake::irq_before_halt }, { 5, wake::none }, { 30, wake::none } } },
+		{ "DI; HALT: an interrupt cannot wake it", { 0xf3, 0x76, 0x3c }, 4, 0x7d, { { 8, wake::none }, { 1000, wake::irq }, { 77, wake::none } } },
+		{ "DI; HALT, woken by NMI", { 0xf3, 0x76, 0x3c }, 4, 0xfe, { { 9, wake::none }, { 333, wake::none }, { 20, wake::nmi }, { 10, wake::none } } },
+		{ "a NOP that takes five T-states", { 0xf3, 0x76, 0x3c }, 5, 0x7f, { { 9, wake::none }, { 101, wake::none }, { 4, wake::none }, { 60, wake::nmi } } },
+	};
+
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		std::array<u8, 256> nop_table;
+		z80_test_host seen;
+		z80_test_host unseen;
+		unseen.record = false;
+		for (z80_test_host *cpu : { &seen, &unseen })
+		{
+			std::copy_n(cpu->m_cycles_op, 256, nop_table.begin());
+			nop_table[0x00] = u8(sc.nop_cycles);
+			cpu->m_cycles_op = nop_table.data();
+			cpu->m_sp.d = 0x8000;
+			cpu->m_im = 1;
+			cpu->m_r = sc.r;
+			cpu->m_r2 = sc.r;
+			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x1000);
+			cpu->load(0x0038, { 0xc9 });       // RET
+			cpu->load(0x0066, { 0xc9 });
+			cpu->m_pc.d = 0x1000;
+		}
+		for (step const &st : sc.steps)
+		{
+			for (z80_test_host *cpu : { &seen, &unseen })
+			{
+				if (st.event == wake::irq || st.event == wake::irq_before_halt)
+					cpu->m_irq_state = 1;
+				if (st.event == wake::nmi)
+					cpu->m_nmi_pending = 1;
+			}
+			int const before = unseen.opcode_reads;
+			bool const halted = unseen.m_halt && st.event == wake::none;
+			EXPECT_EQ(seen.run(st.budget), unseen.run(st.budget)) << "budget " << st.budget;
+			// a halted run makes its first fetch and counts the others
+			if (halted)
+				EXPECT_LE(unseen.opcode_reads - before, 1) << "budget " << st.budget;
+			EXPECT_EQ(seen.m_r, unseen.m_r);
+			EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d);
+			EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d);
+			EXPECT_EQ(seen.m_sp.d, unseen.m_sp.d);
+			EXPECT_EQ(seen.m_halt, unseen.m_halt);
+			EXPECT_EQ(seen.m_iff1, unseen.m_iff1);
+			EXPECT_EQ(seen.m_after_ei, unseen.m_after_ei);
+			EXPECT_EQ(seen.m_af.d, unseen.m_af.d);
+			EXPECT_EQ(seen.refresh_address(), unseen.refresh_address());
+			EXPECT_EQ(seen.memory, unseen.memory);
+		}
+	}
 }
 
 TEST(Z80Interrupts, EiDelaysTheInterruptByOneInstruction)

@@ -57,7 +57,7 @@ public:
 	}
 
 	// bus of the engine
-	u8 bus_read_opcode(u16 address) { note(event_kind::opcode, address, memory[address]); return memory[address]; }
+	u8 bus_read_opcode(u16 address) { ++opcode_reads; note(event_kind::opcode, address, memory[address]); return memory[address]; }
 	u8 bus_read_operand(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
 	u8 bus_read_memory(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
 	void bus_write_memory(u16 address, u8 data) { note(event_kind::write, address, data); memory[address] = data; }
@@ -76,6 +76,8 @@ public:
 	}
 	void bus_refresh(u16 address) { if (record_cycles) note(event_kind::refresh, address, 0); }
 	void bus_no_mreq(u16 address) { if (record_cycles) note(event_kind::no_mreq, address, 0); }
+	bool bus_no_mreq_watched() const { return record_cycles; }
+	bool bus_fetches_are_quiet(u16) const { return !record; }
 	void bus_halt(int state) { note(event_kind::halt, 0, u8(state)); }
 	void bus_irq_acknowledge() { note(event_kind::irq_ack, 0, 0); }
 	u32 bus_interrupt_vector() { return vector; }
@@ -121,6 +123,7 @@ public:
 	bool record = true;          // record bus events at all
 	bool record_cycles = true;   // also the refresh and internal T-states
 	bool m_nsc800 = false;
+	int opcode_reads = 0;        // every opcode fetch, recorded or not
 
 private:
 	void note(event_kind kind, u16 address, u8 data)
