@@ -39,3 +39,16 @@ PLACEHOLDER_PROVIDER(joystick_input_dinput, "joystickprovider", "dinput")
 PLACEHOLDER_PROVIDER(xinput_joystick_module, "joystickprovider", "xinput")
 
 PLACEHOLDER_PROVIDER(output_win32, "output", "windows")
+
+// The Windows build's stand-ins for the SDL, X11 and TAP providers of the
+// Linux host layer
+#if defined(_WIN32)
+PLACEHOLDER_PROVIDER(font_sdl, "uifontprovider", "sdl")
+PLACEHOLDER_PROVIDER(sound_sdl, "sound", "sdl")
+PLACEHOLDER_PROVIDER(sdl_monitor_module, "monitorprovider", "sdl")
+PLACEHOLDER_PROVIDER(taptun_module, "netdevprovider", "taptun")
+PLACEHOLDER_PROVIDER(sdl_keyboard_module, "keyboardprovider", "sdl")
+PLACEHOLDER_PROVIDER(sdl_mouse_module, "mouseprovider", "sdl")
+PLACEHOLDER_PROVIDER(x11_lightgun_module, "lightgunprovider", "x11")
+PLACEHOLDER_PROVIDER(sdl_joystick_module, "joystickprovider", "sdl")
+#endif
