@@ -17,7 +17,14 @@ PLACEHOLDER_PROVIDER(sound_xaudio2, "sound", "xaudio2")
 PLACEHOLDER_PROVIDER(sound_coreaudio, "sound", "coreaudio")
 PLACEHOLDER_PROVIDER(sound_js, "sound", "js")
 
-#ifndef _WIN32
+#ifdef _WIN32
+// the SDL providers of the other hosts
+PLACEHOLDER_PROVIDER(sdl_monitor_module, "monitorprovider", "sdl")
+PLACEHOLDER_PROVIDER(sdl_keyboard_module, "keyboardprovider", "sdl")
+PLACEHOLDER_PROVIDER(sdl_mouse_module, "mouseprovider", "sdl")
+PLACEHOLDER_PROVIDER(x11_lightgun_module, "lightgunprovider", "x11")
+PLACEHOLDER_PROVIDER(sdl_joystick_module, "joystickprovider", "sdl")
+#else
 PLACEHOLDER_PROVIDER(win32_monitor_module, "monitorprovider", "win32")
 PLACEHOLDER_PROVIDER(dxgi_monitor_module, "monitorprovider", "dxgi")
 #endif
@@ -48,15 +55,10 @@ PLACEHOLDER_PROVIDER(xinput_joystick_module, "joystickprovider", "xinput")
 
 PLACEHOLDER_PROVIDER(output_win32, "output", "windows")
 
-// The Windows build's stand-ins for the SDL, X11 and TAP providers of the
-// Linux host layer
+// the Linux host layer's SDL font and sound providers and its TAP network
+// devices
 #if defined(_WIN32)
 PLACEHOLDER_PROVIDER(font_sdl, "uifontprovider", "sdl")
 PLACEHOLDER_PROVIDER(sound_sdl, "sound", "sdl")
-PLACEHOLDER_PROVIDER(sdl_monitor_module, "monitorprovider", "sdl")
 PLACEHOLDER_PROVIDER(taptun_module, "netdevprovider", "taptun")
-PLACEHOLDER_PROVIDER(sdl_keyboard_module, "keyboardprovider", "sdl")
-PLACEHOLDER_PROVIDER(sdl_mouse_module, "mouseprovider", "sdl")
-PLACEHOLDER_PROVIDER(x11_lightgun_module, "lightgunprovider", "x11")
-PLACEHOLDER_PROVIDER(sdl_joystick_module, "joystickprovider", "sdl")
 #endif
