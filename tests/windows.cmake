@@ -39,3 +39,10 @@ vorn_exe_run(vorn_exe_nabupc 0 nabupc/printout-compare.txt
 # no ROM along the path: the missing-files report and exit status 2
 vorn_exe_run(vorn_exe_missing_rom 2 ""
   nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)
+
+# vorn.exe's GDI and OpenGL windows, the win32 keyboard and the pictures of
+# both renderers, on a virtual X server of its own
+add_test(NAME vorn_exe_windows
+  COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/osd/windows/display_windows.sh
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_windows PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
