@@ -48,10 +48,13 @@ run_mode() { # mode
 	import -window "$wid" "$out/$mode.png" 2>/dev/null || { echo "$mode: no picture of the window"; fail=1; }
 	# the window takes the focus once Wine has mapped it: ask again until
 	# the key arrives
-	for _ in $(seq 150); do
+	for _ in $(seq 100); do
 		xdotool windowfocus "$wid" 2>/dev/null
-		xdotool key a
-		xdotool key --window "$wid" a 2>/dev/null
+		# held for a moment: a press and a release within one poll of the
+		# input would read as no press at all
+		xdotool keydown a
+		sleep 0.2
+		xdotool keyup a
 		grep -q "key A reached the machine" "$out/$mode.out" && break
 		sleep 0.2
 	done
