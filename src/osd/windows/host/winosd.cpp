@@ -2,6 +2,8 @@
 
 #include "windows/host/winosd.h"
 
+#include "sdl/hostmachine.h"
+
 #include "windows/host/winwindow.h"
 
 #include "sdl/sdlevents.h"
@@ -30,12 +32,6 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-constexpr int OPTION_PRIORITY_MAXIMUM = 255;
-
-} // anonymous namespace
-
 
 windows_osd_interface::windows_osd_interface(windows_options &options)
 	: osd_common_t(options)
@@ -57,30 +53,7 @@ void windows_osd_interface::init_machine(running_machine &machine)
 	osd_common_t::init_machine(machine);
 	windows_options &options = m_win_options;
 
-	// a benchmark runs flat out, without windows or sound
-	int const bench = options.value_integer("bench");
-	if (bench > 0)
-	{
-		options.assign_value("sleep", "0", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value("throttle", "0", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value("sound", "none", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value("video", "none", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value_int("seconds_to_run", bench, OPTION_PRIORITY_MAXIMUM);
-	}
-
-	int const profile = options.value_integer("profile");
-	if (profile > 0)
-	{
-		options.assign_value("throttle", "0", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value("numprocessors", "1", OPTION_PRIORITY_MAXIMUM);
-	}
-
-	if (!(machine.debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
-		osd_set_thread_priority(options.value_integer("priority"));
-
-	char const *const numprocessors = options.value_text("numprocessors");
-	if (std::strcmp(numprocessors, "auto") && std::atoi(numprocessors) < 1)
-		osd_print_warning("Warning: numprocessors < 1 doesn't make much sense. Assuming auto ...\n");
+	int const profile = osd_prepare_machine_options(options, machine);
 
 	// sockets of the network devices and the debugger's stub
 	WSADATA wsa;
@@ -93,12 +66,7 @@ void windows_osd_interface::init_machine(running_machine &machine)
 
 	start_subsystems();
 
-	// each window's orientation, named after its monitor
-	for (auto const &window : osd_window_list())
-	{
-		std::string const monitor = window->monitor() ? window->monitor()->devicename() : std::string("UNKNOWN");
-		machine.output().set_named_value(util::string_format("Orientation(%s)", monitor), window->target() ? window->target()->orientation() : 0);
-	}
+	osd_publish_window_orientations(machine);
 
 	if (options.value_integer("oslog"))
 		machine.add_logerror_callback([] (char const *text) { ::OutputDebugStringW(osd_win::wide(text).c_str()); });
@@ -170,41 +138,7 @@ bool windows_osd_interface::start_windows()
 	if (video_config.mode != VIDEO_MODE_NONE)
 		win_register_window_class();
 
-	// the renderer kind, falling back while a start fails
-	int mode = video_config.mode;
-	while (true)
-	{
-		if (mode == VIDEO_MODE_NONE || mode == VIDEO_MODE_GDI)
-			break;
-		if (mode == VIDEO_MODE_BGFX)
-		{
-			if (renderer_bgfx_start(*m_machine))
-			{
-				mode = VIDEO_MODE_D3D;
-				continue;
-			}
-			break;
-		}
-		if (mode == VIDEO_MODE_D3D)
-		{
-			if (renderer_d3d9_start())
-			{
-				mode = VIDEO_MODE_OPENGL;
-				continue;
-			}
-			break;
-		}
-		if (mode == VIDEO_MODE_OPENGL)
-		{
-			if (renderer_ogl_start())
-			{
-				mode = VIDEO_MODE_GDI;
-				continue;
-			}
-			break;
-		}
-		throw emu_fatalerror("Unknown video mode.");
-	}
+	int const mode = osd_start_renderer_kind(*m_machine, video_config.mode);
 	video_config.mode = mode;
 	m_started_renderer = mode;
 	return true;
@@ -217,21 +151,9 @@ void windows_osd_interface::stop_windows()
 
 void windows_osd_interface::destroy_windows()
 {
-	auto &windows = osd_window_list();
-	if (!windows.empty())
-	{
-		windows.front()->reveal_pointer();
-		while (!windows.empty())
-			windows.front()->detach_and_close();
-	}
+	osd_close_all_windows();
 
-	switch (m_started_renderer)
-	{
-	case VIDEO_MODE_BGFX: renderer_bgfx_stop(); break;
-	case VIDEO_MODE_OPENGL: renderer_ogl_stop(); break;
-	case VIDEO_MODE_D3D: renderer_d3d9_stop(); break;
-	default: break;
-	}
+	osd_stop_renderer_kind(m_started_renderer);
 	m_started_renderer = -1;
 }
 
@@ -245,12 +167,7 @@ void windows_osd_interface::frame_update(bool skip_redraw)
 	osd_common_t::frame_update(skip_redraw);
 
 	if (!skip_redraw)
-	{
-		// a refresh may not change the list under this walk
-		auto const windows = osd_window_list();
-		for (auto const &window : windows)
-			window->refresh();
-	}
+		osd_refresh_all_windows();
 
 	if (m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
 		refresh_debugger_ui();
@@ -263,22 +180,12 @@ void windows_osd_interface::poll_input()
 	pump_window_events(*m_machine, true, false);
 	poll_all_input_modules(*this, *m_machine);
 
-	ui_input_manager &ui = m_machine->ui_input();
-	if (ui.pressed(IPT_OSD_1))
-		toggle_full_screen();
-	if (ui.pressed(IPT_OSD_2))
-		renderers_save_snapshot();
-	if (ui.pressed(IPT_OSD_3))
-		renderers_toggle_recording();
-	if (ui.pressed(IPT_OSD_4))
-		renderers_toggle_effects();
+	osd_poll_host_hot_keys(*m_machine);
 }
 
 void windows_osd_interface::record_audio(s16 const *samples, int frames)
 {
-	auto const &windows = osd_window_list();
-	if (!windows.empty() && windows.front()->renderer())
-		windows.front()->renderer()->record_audio(samples, frames);
+	renderers_record_audio(samples, frames);
 }
 
 void windows_osd_interface::set_focus_any_window(bool any)

@@ -69,6 +69,3 @@ void win_register_window_class();
 // makes and registers the window of one screen; fatal error when it cannot
 // be completed
 std::shared_ptr<win_window_info> create_window_for_screen(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config);
-
-// switches every window between windowed and full screen
-void toggle_full_screen();
