@@ -2,6 +2,8 @@
 
 #include "sdlosd.h"
 
+#include "hostmachine.h"
+
 #include "sdlevents.h"
 #include "sdlwindow.h"
 #include "video.h"
@@ -30,12 +32,6 @@
 
 std::atomic<running_machine *> sdl_osd_interface::s_current_machine{ nullptr };
 
-namespace {
-
-constexpr int OPTION_PRIORITY_MAXIMUM = 255;
-
-} // anonymous namespace
-
 
 sdl_osd_interface::sdl_osd_interface(sdl_options &options)
 	: osd_common_t(options)
@@ -59,39 +55,11 @@ void sdl_osd_interface::init_machine(running_machine &machine)
 	osd_common_t::init_machine(machine);
 	sdl_options &options = m_sdl_options;
 
-	// a benchmark runs flat out, without windows or sound
-	int const bench = options.value_integer("bench");
-	if (bench > 0)
-	{
-		options.assign_value("sleep", "0", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value("throttle", "0", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value("sound", "none", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value("video", "none", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value_int("seconds_to_run", bench, OPTION_PRIORITY_MAXIMUM);
-	}
-
-	int const profile = options.value_integer("profile");
-	if (profile > 0)
-	{
-		options.assign_value("throttle", "0", OPTION_PRIORITY_MAXIMUM);
-		options.assign_value("numprocessors", "1", OPTION_PRIORITY_MAXIMUM);
-	}
-
-	if (!(machine.debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
-		osd_set_thread_priority(options.value_integer("priority"));
-
-	char const *const numprocessors = options.value_text("numprocessors");
-	if (std::strcmp(numprocessors, "auto") && std::atoi(numprocessors) < 1)
-		osd_print_warning("Warning: numprocessors < 1 doesn't make much sense. Assuming auto ...\n");
+	int const profile = osd_prepare_machine_options(options, machine);
 
 	start_subsystems();
 
-	// each window's orientation, named after its monitor
-	for (auto const &window : osd_window_list())
-	{
-		std::string const monitor = window->monitor() ? window->monitor()->devicename() : std::string("UNKNOWN");
-		machine.output().set_named_value(util::string_format("Orientation(%s)", monitor), window->target() ? window->target()->orientation() : 0);
-	}
+	osd_publish_window_orientations(machine);
 
 	if (options.value_integer("oslog"))
 		machine.add_logerror_callback([] (char const *text) { std::fputs(text, stderr); });
@@ -171,45 +139,7 @@ bool sdl_osd_interface::start_windows()
 		}
 	}
 
-	// the renderer kind, falling back while a start fails
-	int mode = video_config.mode;
-	while (true)
-	{
-		if (mode == VIDEO_MODE_NONE || mode == VIDEO_MODE_GDI)
-			break;
-		if (mode == VIDEO_MODE_BGFX)
-		{
-			if (renderer_bgfx_start(*m_machine))
-			{
-				mode = VIDEO_MODE_D3D;
-				continue;
-			}
-			break;
-		}
-		if (mode == VIDEO_MODE_D3D)
-		{
-			if (renderer_d3d9_start())
-			{
-				mode = VIDEO_MODE_OPENGL;
-				continue;
-			}
-			break;
-		}
-		if (mode == VIDEO_MODE_OPENGL)
-		{
-			if (renderer_ogl_start())
-			{
-				mode = VIDEO_MODE_GDI;
-				continue;
-			}
-			break;
-		}
-		if (mode == VIDEO_MODE_SDL2ACCEL)
-			throw emu_fatalerror("SDL2-Accel renderer unavailable on this host.");
-		if (mode == VIDEO_MODE_SOFT)
-			throw emu_fatalerror("SDL1 renderer unavailable on this host.");
-		throw emu_fatalerror("Unknown video mode.");
-	}
+	int const mode = osd_start_renderer_kind(*m_machine, video_config.mode);
 	video_config.mode = mode;
 	m_started_renderer = mode;
 	return true;
@@ -222,21 +152,9 @@ void sdl_osd_interface::stop_windows()
 
 void sdl_osd_interface::destroy_windows()
 {
-	auto &windows = osd_window_list();
-	if (!windows.empty())
-	{
-		windows.front()->reveal_pointer();
-		while (!windows.empty())
-			windows.front()->detach_and_close();
-	}
+	osd_close_all_windows();
 
-	switch (m_started_renderer)
-	{
-	case VIDEO_MODE_BGFX: renderer_bgfx_stop(); break;
-	case VIDEO_MODE_OPENGL: renderer_ogl_stop(); break;
-	case VIDEO_MODE_D3D: renderer_d3d9_stop(); break;
-	default: break;
-	}
+	osd_stop_renderer_kind(m_started_renderer);
 	m_started_renderer = -1;
 
 	if (m_video_acquired)
@@ -256,12 +174,7 @@ void sdl_osd_interface::frame_update(bool skip_redraw)
 	osd_common_t::frame_update(skip_redraw);
 
 	if (!skip_redraw)
-	{
-		// a refresh may not change the list under this walk
-		auto const windows = osd_window_list();
-		for (auto const &window : windows)
-			window->refresh();
-	}
+		osd_refresh_all_windows();
 
 	if (m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
 		refresh_debugger_ui();
@@ -274,22 +187,12 @@ void sdl_osd_interface::poll_input()
 	pump_window_events(*m_machine, true, false);
 	poll_all_input_modules(*this, *m_machine);
 
-	ui_input_manager &ui = m_machine->ui_input();
-	if (ui.pressed(IPT_OSD_1))
-		toggle_full_screen();
-	if (ui.pressed(IPT_OSD_2))
-		renderers_save_snapshot();
-	if (ui.pressed(IPT_OSD_3))
-		renderers_toggle_recording();
-	if (ui.pressed(IPT_OSD_4))
-		renderers_toggle_effects();
+	osd_poll_host_hot_keys(*m_machine);
 }
 
 void sdl_osd_interface::record_audio(s16 const *samples, int frames)
 {
-	auto const &windows = osd_window_list();
-	if (!windows.empty() && windows.front()->renderer())
-		windows.front()->renderer()->record_audio(samples, frames);
+	renderers_record_audio(samples, frames);
 }
 
 void sdl_osd_interface::set_focus_any_window(bool any)
@@ -297,46 +200,15 @@ void sdl_osd_interface::set_focus_any_window(bool any)
 	::set_focus_any_window(any);
 }
 
-void renderers_save_snapshot()
-{
-	for (auto const &window : osd_window_list())
-		if (window->renderer())
-			window->renderer()->save_snapshot();
-}
-
-void renderers_toggle_recording()
-{
-	for (auto const &window : osd_window_list())
-		if (window->renderer())
-			window->renderer()->toggle_recording();
-}
-
-void renderers_toggle_effects()
-{
-	for (auto const &window : osd_window_list())
-		if (window->renderer())
-			window->renderer()->toggle_effects();
-}
-
 void sdl_osd_interface::collect_sliders()
 {
-	m_sliders.clear();
-	for (auto const &window : osd_window_list())
-		if (window->renderer())
-		{
-			std::vector<menu_entry> const sliders = window->renderer()->slider_list();
-			m_sliders.insert(m_sliders.end(), sliders.begin(), sliders.end());
-		}
+	m_sliders = collect_window_sliders();
 }
 
 void sdl_osd_interface::recollect_sliders_if_changed()
 {
-	for (auto const &window : osd_window_list())
-		if (window->renderer() && window->renderer()->has_slider_changes())
-		{
-			collect_sliders();
-			return;
-		}
+	if (window_sliders_changed())
+		collect_sliders();
 }
 
 
@@ -346,57 +218,5 @@ void sdl_osd_interface::recollect_sliders_if_changed()
 
 void sdl_osd_interface::adjust_input_type_list(std::vector<input_type_entry> &typelist)
 {
-	using osd::input_seq;
-	input_code const not_code = input_seq::not_operator;
-	input_code const or_code = input_seq::or_operator;
-	input_code const tab = keycode(ITEM_ID_TAB), enter = keycode(ITEM_ID_ENTER), f5 = keycode(ITEM_ID_F5), f12 = keycode(ITEM_ID_F12);
-	input_code const lshift = keycode(ITEM_ID_LSHIFT), lcontrol = keycode(ITEM_ID_LCONTROL), lalt = keycode(ITEM_ID_LALT), ralt = keycode(ITEM_ID_RALT);
-
-	char const *const uimodekey = m_sdl_options.value_text("uimodekey");
-
-	for (input_type_entry &entry : typelist)
-	{
-		switch (entry.type())
-		{
-		case IPT_UI_CONFIGURE:
-			// Tab with Alt is the window manager's
-			entry.defseq() = input_seq{ tab, not_code, lalt, not_code, ralt };
-			break;
-		case IPT_UI_SNAPSHOT:
-			entry.defseq() = input_seq{ f12, not_code, lshift, not_code, lalt };
-			break;
-		case IPT_UI_RECORD_MNG:
-			entry.defseq() = input_seq{ f12, lshift, not_code, lcontrol, not_code, lalt };
-			break;
-		case IPT_UI_RECORD_AVI:
-			entry.defseq() = input_seq{ f12, lshift, lcontrol, not_code, lalt };
-			break;
-		case IPT_UI_TOGGLE_UI:
-			if (uimodekey && *uimodekey && std::strcmp(uimodekey, "auto"))
-			{
-				int const item = keyboard_key_table::instance().item_for_name(std::string("ITEM_ID_") + uimodekey);
-				if (item)
-					entry.defseq() = input_seq{ keycode(item) };
-			}
-			break;
-		case IPT_OSD_1:
-			entry.set_osd_token_and_name("TOGGLE_FULLSCREEN", "Toggle Fullscreen");
-			entry.defseq() = input_seq{ enter, lalt, or_code, enter, ralt };
-			break;
-		case IPT_OSD_2:
-			entry.set_osd_token_and_name("RENDER_SNAP", "Take Rendered Snapshot");
-			entry.defseq() = input_seq{ f12, lalt, not_code, lshift };
-			break;
-		case IPT_OSD_3:
-			entry.set_osd_token_and_name("RENDER_AVI", "Record Rendered Video");
-			entry.defseq() = input_seq{ f12, lshift, lalt };
-			break;
-		case IPT_OSD_4:
-			entry.set_osd_token_and_name("POST_PROCESS", "Toggle Post-Processing");
-			entry.defseq() = input_seq{ f5, lalt, lcontrol };
-			break;
-		default:
-			break;
-		}
-	}
+	osd_default_host_keys(m_sdl_options, typelist);
 }

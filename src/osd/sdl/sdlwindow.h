@@ -118,9 +118,6 @@ private:
 // cannot be completed
 std::shared_ptr<sdl_window_info> create_window_for_screen(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config);
 
-// switches every window between windowed and full screen (not while the
-// host debugger runs)
-void toggle_full_screen();
 
 // whether SDL's video subsystem runs (false in headless mode)
 bool sdl_video_active();

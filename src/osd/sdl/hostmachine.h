@@ -1,0 +1,28 @@
+// What the OSD objects of every host do the same way around their windows.
+#pragma once
+
+#include "osdcomm.h"
+
+class osd_options;
+class running_machine;
+
+// at a machine's start, before its subsystems: a benchmark's and a
+// profile's forced options, the thread priority and the processor count's
+// warning; gives the "profile" option's value
+int osd_prepare_machine_options(osd_options &options, running_machine &machine);
+// each window's orientation as the output named after its monitor
+void osd_publish_window_orientations(running_machine &machine);
+
+// starts the renderer kind of a video mode, falling back from bgfx to
+// Direct3D to OpenGL to GDI while a start fails; gives the kind started
+int osd_start_renderer_kind(running_machine &machine, int mode);
+void osd_stop_renderer_kind(int mode);
+
+// closes every window, revealing the pointer first
+void osd_close_all_windows();
+// redraws every window
+void osd_refresh_all_windows();
+// full screen, rendered snapshot and video, post-processing
+void osd_poll_host_hot_keys(running_machine &machine);
+// the first window's renderer records the sound with its video
+void renderers_record_audio(s16 const *samples, int frames);

@@ -1,0 +1,210 @@
+// The OSD object of the Windows host.
+
+#include "windows/host/winosd.h"
+
+#include "sdl/hostmachine.h"
+
+#include "windows/host/winwindow.h"
+
+#include "sdl/sdlevents.h"
+#include "sdl/video.h"
+
+#include "modules/diagnostics/diagnostics_module.h"
+#include "modules/input/input_common.h"
+#include "modules/monitor/monitor_module.h"
+
+#include "emucore.h"
+#include "input/inputtypes.h"
+#include "input/ioport.h"
+#include "input/uiinput.h"
+#include "render/render.h"
+#include "runtime/machine.h"
+#include "runtime/output.h"
+
+#include "osdlib.h"
+#include "strformat.h"
+
+#include "windows/winutil.h"
+
+#include <winsock2.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+
+windows_osd_interface::windows_osd_interface(windows_options &options)
+	: osd_common_t(options)
+	, m_win_options(options)
+{
+}
+
+windows_osd_interface::~windows_osd_interface()
+{
+}
+
+
+//**************************************************************************
+//  MACHINE START AND EXIT
+//**************************************************************************
+
+void windows_osd_interface::init_machine(running_machine &machine)
+{
+	osd_common_t::init_machine(machine);
+	windows_options &options = m_win_options;
+
+	int const profile = osd_prepare_machine_options(options, machine);
+
+	// sockets of the network devices and the debugger's stub
+	WSADATA wsa;
+	m_winsock = (::WSAStartup(MAKEWORD(2, 0), &wsa) == 0);
+	if (m_winsock && (LOBYTE(wsa.wVersion) != 2 || HIBYTE(wsa.wVersion) != 0))
+	{
+		::WSACleanup();
+		m_winsock = false;
+	}
+
+	start_subsystems();
+
+	osd_publish_window_orientations(machine);
+
+	if (options.value_integer("oslog"))
+		machine.add_logerror_callback([] (char const *text) { ::OutputDebugStringW(osd_win::wide(text).c_str()); });
+
+	// the sampling profiler, for at most 1000 seconds
+	if (profile > 0)
+	{
+		diagnostics_module_instance().begin_profiling(1000, profile - 1);
+		m_profiling = true;
+	}
+
+}
+
+void windows_osd_interface::on_machine_exit()
+{
+	running_machine *const machine = m_machine;
+	osd_common_t::on_machine_exit();
+	if (m_profiling)
+	{
+		diagnostics_module_instance().end_profiling();
+		diagnostics_module_instance().report_profile();
+		m_profiling = false;
+	}
+	if (m_winsock)
+	{
+		::WSACleanup();
+		m_winsock = false;
+	}
+	if (machine)
+		pump_window_events(*machine, false, false);
+}
+
+
+//**************************************************************************
+//  VIDEO
+//**************************************************************************
+
+void windows_osd_interface::register_video_modes()
+{
+	add_video_mode("gdi");
+	add_video_mode("d3d");
+	add_video_mode("opengl");
+	add_video_mode("bgfx");
+}
+
+bool windows_osd_interface::start_video()
+{
+	bool const osd_debugger = m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED);
+	read_video_options(m_win_options, osd_debugger);
+
+	start_windows();
+
+	for (int index = 0; index < video_config.numscreens; ++index)
+	{
+		std::shared_ptr<osd_monitor_info> monitor;
+		if (monitor_provider())
+			monitor = monitor_provider()->choose_monitor(m_win_options, index);
+		create_window_for_screen(*m_machine, index, monitor, video_config.window[index]);
+	}
+
+	if (video_config.mode != VIDEO_MODE_NONE && !osd_window_list().empty())
+		if (HWND const first = static_cast<win_window_info &>(*osd_window_list().front()).platform_window())
+			::SetForegroundWindow(first);
+	return true;
+}
+
+bool windows_osd_interface::start_windows()
+{
+	if (video_config.mode != VIDEO_MODE_NONE)
+		win_register_window_class();
+
+	int const mode = osd_start_renderer_kind(*m_machine, video_config.mode);
+	video_config.mode = mode;
+	m_started_renderer = mode;
+	return true;
+}
+
+void windows_osd_interface::stop_windows()
+{
+	destroy_windows();
+}
+
+void windows_osd_interface::destroy_windows()
+{
+	osd_close_all_windows();
+
+	osd_stop_renderer_kind(m_started_renderer);
+	m_started_renderer = -1;
+}
+
+
+//**************************************************************************
+//  FRAMES AND INPUT
+//**************************************************************************
+
+void windows_osd_interface::frame_update(bool skip_redraw)
+{
+	osd_common_t::frame_update(skip_redraw);
+
+	if (!skip_redraw)
+		osd_refresh_all_windows();
+
+	if (m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
+		refresh_debugger_ui();
+}
+
+void windows_osd_interface::poll_input()
+{
+	if (!m_machine)
+		return;
+	pump_window_events(*m_machine, true, false);
+	poll_all_input_modules(*this, *m_machine);
+
+	osd_poll_host_hot_keys(*m_machine);
+}
+
+void windows_osd_interface::record_audio(s16 const *samples, int frames)
+{
+	renderers_record_audio(samples, frames);
+}
+
+void windows_osd_interface::set_focus_any_window(bool any)
+{
+	::set_focus_any_window(any);
+}
+
+void windows_osd_interface::collect_sliders()
+{
+	m_sliders = collect_window_sliders();
+}
+
+void windows_osd_interface::recollect_sliders_if_changed()
+{
+	if (window_sliders_changed())
+		collect_sliders();
+}
+
+void windows_osd_interface::adjust_input_type_list(std::vector<input_type_entry> &typelist)
+{
+	osd_default_host_keys(m_win_options, typelist);
+}

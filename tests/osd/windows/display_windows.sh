@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# vorn.exe's windows under Wine on a virtual X server: the NABU PC in a GDI
+# window and in an OpenGL window, each with the title the host gives it; a
+# key typed into the window reaches the machine through the "win32"
+# keyboard; and the two windows show the same picture (-nofilter), within 2
+# per colour channel.  Every wait is for an event (a window, a line of the
+# program's output), bounded only so that a broken run ends.
+#
+#   display_windows.sh <wine> <vorn.exe> <folder with roms and nabupc/>
+set -uo pipefail
+wine=$1 exe=$2 folder=$3
+here=$(cd "$(dirname "$0")" && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail=0
+version=$("$wine" "$exe" -version | tr -d '\r')
+expected_title="NABU PC [nabupc] - VORN $version (LLP64)"
+
+wait_for_line() { # file text
+	for _ in $(seq 600); do
+		grep -q "$2" "$1" 2>/dev/null && return 0
+		sleep 0.1
+	done
+	return 1
+}
+
+run_mode() { # mode
+	local mode=$1
+	(cd "$folder" && "$wine" "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz \
+		-video "$mode" -window -nofilter -nounevenstretch -resolution 640x480 -sound none -keyboardprovider win32 -verbose \
+		-autoboot_script "$here/display_keys.lua" -seconds_to_run 60 >"$out/$mode.out" 2>&1) &
+	local pid=$!
+	local wid
+	wid=$(timeout 60 xdotool search --sync --name "NABU PC \\[nabupc\\]" | head -1)
+	if [ -z "$wid" ]; then
+		echo "$mode: no window"; fail=1; kill $pid; wait $pid; return
+	fi
+	local title
+	title=$(xdotool getwindowname "$wid")
+	if [ "$title" != "$expected_title" ]; then
+		echo "$mode: title \"$title\", expected \"$expected_title\""; fail=1
+	fi
+	if ! wait_for_line "$out/$mode.out" "screen ready"; then
+		echo "$mode: the greeting never came"; fail=1
+	fi
+	# two frames later the window shows the greeting
+	sleep 0.5
+	import -window "$wid" "$out/$mode.png" 2>/dev/null || { echo "$mode: no picture of the window"; fail=1; }
+	# the window takes the focus once Wine has mapped it: ask again until
+	# the key arrives
+	for _ in $(seq 100); do
+		xdotool windowfocus "$wid" 2>/dev/null
+		# held for a moment: a press and a release within one poll of the
+		# input would read as no press at all
+		xdotool keydown a
+		sleep 0.2
+		xdotool keyup a
+		grep -q "key A reached the machine" "$out/$mode.out" && break
+		sleep 0.2
+	done
+	if ! wait_for_line "$out/$mode.out" "key A reached the machine"; then
+		echo "$mode: the key did not reach the machine"; fail=1
+		kill $pid 2>/dev/null
+	fi
+	wait $pid
+	if ! grep -q "Input: Adding keyboard #1: Win32 Keyboard 1" "$out/$mode.out"; then
+		echo "$mode: no \"Win32 Keyboard 1\""; fail=1
+	fi
+}
+
+run_mode gdi
+run_mode opengl
+if ! grep -q "Using Windows OpenGL driver" "$out/opengl.out"; then
+	echo "opengl: the OpenGL driver did not start"; fail=1
+fi
+if [ -f "$out/gdi.png" ] && [ -f "$out/opengl.png" ]; then
+	# the largest difference of any channel of any pixel of the screen
+	# (below the lights, whose small labels each renderer scales its own
+	# way), out of 255
+	for mode in gdi opengl; do convert "$out/$mode.png" -crop 640x420+0+40 +repage "$out/$mode-screen.png"; done
+	peak=$(compare -metric PAE "$out/gdi-screen.png" "$out/opengl-screen.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+	if ! awk -v p="$peak" 'BEGIN { exit !(p != "" && p * 255 <= 2.0001) }'; then
+		echo "gdi and opengl pictures differ: peak $peak of 1"; fail=1
+	fi
+fi
+if [ $fail != 0 ]; then
+	for mode in gdi opengl; do echo "--- $mode:"; tr -d '\r' <"$out/$mode.out" | grep -v "^OpenGL:" | head -30; done
+fi
+exit $fail
