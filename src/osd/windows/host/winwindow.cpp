@@ -18,6 +18,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -151,8 +153,12 @@ void win_window_info::close_window()
 	{
 		HWND const wnd = m_hwnd;
 		m_hwnd = nullptr;
-		::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
-		::DestroyWindow(wnd);
+		// a foreign window stays its owner's
+		if (!m_attached)
+		{
+			::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+			::DestroyWindow(wnd);
+		}
 	}
 	destroy_renderer();
 }
@@ -224,6 +230,23 @@ int win_window_info::finish_creation()
 
 	if (video_config.mode != VIDEO_MODE_NONE)
 	{
+		// "attach_window": a window of another program, by its handle as a
+		// decimal number or else by its title; one that is not there fails
+		char const *const attach = machine().options().has_option("attach_window") ? machine().options().value_text("attach_window") : nullptr;
+		if (attach && *attach)
+		{
+			char *end = nullptr;
+			unsigned long long const number = std::strtoull(attach, &end, 10);
+			HWND foreign = (end && !*end) ? reinterpret_cast<HWND>(std::uintptr_t(number)) : nullptr;
+			if (!foreign)
+				foreign = ::FindWindowExW(nullptr, nullptr, nullptr, osd_win::wide(attach).c_str());
+			if (!foreign || !::IsWindow(foreign))
+				return 1;
+			m_hwnd = foreign;
+			m_attached = true;
+			return this->renderer()->create() ? 1 : 0;
+		}
+
 		int width, height;
 		initial_client_size(width, height);
 		RECT rect{ 0, 0, width, height };
@@ -263,7 +286,7 @@ int win_window_info::finish_creation()
 
 void win_window_info::set_full_screen(bool full)
 {
-	if (!m_hwnd || full == fullscreen())
+	if (!m_hwnd || m_attached || full == fullscreen())
 	{
 		set_fullscreen(full);
 		return;

@@ -57,6 +57,7 @@ private:
 	void initial_client_size(int &width, int &height);
 
 	HWND m_hwnd = nullptr;
+	bool m_attached = false;    // m_hwnd is another program's window
 	RECT m_windowed_rect{};
 	std::mutex m_render_lock;
 	bool m_pointer_concealed = false;
