@@ -85,7 +85,7 @@ win_window_info *win_window_info::from_handle(HWND wnd)
 
 
 win_window_info::win_window_info(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config)
-	: osd_window(machine, index, std::move(monitor), config)
+	: sized_window(machine, index, std::move(monitor), config)
 {
 }
 
@@ -108,6 +108,30 @@ void win_window_info::client_size(int &width, int &height) const
 	// frames and snapshots go on
 	width = settings().width ? settings().width : DEFAULT_WIDTH;
 	height = settings().height ? settings().height : DEFAULT_HEIGHT;
+}
+
+namespace {
+
+RECT frame_of_style(bool fullscreen)
+{
+	RECT rect{ 0, 0, 100, 100 };
+	if (!fullscreen)
+		::AdjustWindowRectEx(&rect, DWORD(WINDOW_STYLE), FALSE, 0);
+	return rect;
+}
+
+} // anonymous namespace
+
+s32 win_window_info::frame_extra_width() const
+{
+	RECT const rect = frame_of_style(fullscreen());
+	return (rect.right - rect.left) - 100;
+}
+
+s32 win_window_info::frame_extra_height() const
+{
+	RECT const rect = frame_of_style(fullscreen());
+	return (rect.bottom - rect.top) - 100;
 }
 
 void win_window_info::confine_pointer()
@@ -339,6 +363,29 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 
 	case WM_SIZE:
 		set_resize_state(2);
+		return 0;
+
+	case WM_SIZING:
+		// the target's aspect while an edge is dragged, unless Control is held
+		if (!fullscreen() && keepaspect() && target() && (target()->scale_mode() == 0) && !(::GetKeyState(VK_CONTROL) & 0x8000))
+		{
+			RECT *const r = reinterpret_cast<RECT *>(lparam);
+			osd_rect const fitted = constrain_to_aspect(osd_rect{ r->left, r->top, r->right - r->left, r->bottom - r->top }, int(wparam));
+			r->left = fitted.x;
+			r->top = fitted.y;
+			r->right = fitted.x + fitted.width;
+			r->bottom = fitted.y + fitted.height;
+		}
+		return TRUE;
+
+	case WM_GETMINMAXINFO:
+		{
+			// never smaller than the target's smallest size and the window's floor
+			osd_dim const least = min_bounds(keepaspect());
+			auto *const info = reinterpret_cast<MINMAXINFO *>(lparam);
+			info->ptMinTrackSize.x = least.width;
+			info->ptMinTrackSize.y = least.height;
+		}
 		return 0;
 
 	case WM_SETFOCUS:
