@@ -219,6 +219,31 @@ TEST(WinHostCrashDeathTest, ReportNamesTheFaultAndTheStack)
 					testing::HasSubstr("fault_for_the_crash_report")));
 }
 
+[[gnu::noinline]] unsigned busy_for_the_profiler(unsigned rounds)
+{
+	unsigned volatile value = 1;
+	for (unsigned i = 0; i < rounds; ++i)
+		value = value * 1664525u + 1013904223u;
+	return value;
+}
+
+TEST(WinHostProfiler, SamplesTheMainThread)
+{
+	diagnostics_module &diagnostics = diagnostics_module_instance();
+	diagnostics.begin_profiling(10, 2);
+	// busy until the sampler has had plenty of chances
+	auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+	while (std::chrono::steady_clock::now() < until)
+		busy_for_the_profiler(100000);
+	diagnostics.end_profiling();
+	testing::internal::CaptureStdout();
+	diagnostics.report_profile();
+	std::string const report = testing::internal::GetCapturedStdout();
+	// share, hits, the function and its callers, sorted by share
+	EXPECT_THAT(report, testing::ContainsRegex("\\d\\.\\d% - +\\d+ : "));
+	EXPECT_THAT(report, testing::HasSubstr("busy_for_the_profiler"));
+}
+
 TEST(WinHostMonitors, TheScreenIsThePrimaryMonitor)
 {
 	int const width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);
