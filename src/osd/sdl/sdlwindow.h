@@ -4,7 +4,7 @@
 // and handed each frame under its render lock.
 #pragma once
 
-#include "window.h"
+#include "sizedwindow.h"
 
 #include "modules/monitor/monitor_module.h"
 
@@ -13,28 +13,13 @@
 
 struct SDL_Window;
 
-struct osd_dim
-{
-	s32 width = 0;
-	s32 height = 0;
-};
-
-class sdl_window_info : public osd_window
+class sdl_window_info : public sized_window
 {
 public:
-	// the smallest client area a window takes
-	static constexpr s32 MIN_WINDOW_WIDTH = 200;
-	static constexpr s32 MIN_WINDOW_HEIGHT = 50;
 	// the client size of a new window, and of a headless one without a
 	// resolution option
 	static constexpr s32 DEFAULT_WIDTH = 640;
 	static constexpr s32 DEFAULT_HEIGHT = 480;
-
-	// sizing edges, numbered as the host's sizing messages number them
-	enum sizing_edge : int
-	{
-		EDGE_LEFT = 1, EDGE_RIGHT, EDGE_TOP, EDGE_TOPLEFT, EDGE_TOPRIGHT, EDGE_BOTTOM, EDGE_BOTTOMLEFT, EDGE_BOTTOMRIGHT
-	};
 
 	sdl_window_info(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config);
 	~sdl_window_info() override;
@@ -50,19 +35,14 @@ public:
 	bool menu_present() const override { return false; }
 
 	// geometry of the client area, in desktop pixels
-	bool keepaspect() const;
-	osd_rect constrain_to_aspect(osd_rect const &rect, int edge);
-	osd_dim max_bounds(bool constrain);
-	osd_dim min_bounds(bool constrain);
 	void maximize_to_work_area();
 	void shrink_to_minimum();
 	void update_size_state();
 	void fit_after_major_change();
 	// the frame, title bar and menu belong to the window manager: the SDL
 	// window's size is its client size
-	s32 frame_extra_width() const { return 0; }
-	s32 frame_extra_height() const { return 0; }
-	std::shared_ptr<osd_monitor_info> monitor_for_rect(osd_rect const *rect);
+	s32 frame_extra_width() const override { return 0; }
+	s32 frame_extra_height() const override { return 0; }
 
 	void set_full_screen(bool fullscreen);
 	void draw_frame(int update);

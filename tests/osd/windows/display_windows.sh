@@ -70,6 +70,15 @@ run_mode() { # mode
 
 run_mode gdi
 run_mode opengl
+
+# a window to attach to that is not there ends the start with a clear error
+(cd "$folder" && "$wine" "$exe" nabupc -rompath "roms;." -video gdi -window -sound none \
+	-attach_window "VORN test: no such window" -seconds_to_run 5 >"$out/attach.out" 2>&1)
+attach_status=$?
+if [ $attach_status = 0 ] || ! grep -q "Unable to complete window creation" "$out/attach.out"; then
+	echo "attach_window: status $attach_status, expected the window creation error"; fail=1
+	tr -d '\r' <"$out/attach.out" | head -5
+fi
 if ! grep -q "Using Windows OpenGL driver" "$out/opengl.out"; then
 	echo "opengl: the OpenGL driver did not start"; fail=1
 fi

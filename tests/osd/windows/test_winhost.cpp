@@ -219,6 +219,36 @@ TEST(WinHostCrashDeathTest, ReportNamesTheFaultAndTheStack)
 					testing::HasSubstr("fault_for_the_crash_report")));
 }
 
+[[gnu::noinline]] unsigned busy_for_the_profiler(unsigned rounds)
+{
+	unsigned volatile value = 1;
+	for (unsigned i = 0; i < rounds; ++i)
+		value = value * 1664525u + 1013904223u;
+	return value;
+}
+
+TEST(WinHostProfiler, SamplesTheMainThread)
+{
+	// rounds of busy work until a sample lands in it (each round samples
+	// for a fifth of a second; a host this slow for twenty rounds is broken)
+	diagnostics_module &diagnostics = diagnostics_module_instance();
+	std::string report;
+	for (int round = 0; (round < 20) && (report.find("busy_for_the_profiler") == std::string::npos); ++round)
+	{
+		diagnostics.begin_profiling(10, 2);
+		auto const until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+		while (std::chrono::steady_clock::now() < until)
+			busy_for_the_profiler(100000);
+		diagnostics.end_profiling();
+		testing::internal::CaptureStdout();
+		diagnostics.report_profile();
+		report = testing::internal::GetCapturedStdout();
+	}
+	// share, hits, the function with its callers
+	EXPECT_THAT(report, testing::ContainsRegex("\\d\\.\\d% - +\\d+ : "));
+	EXPECT_THAT(report, testing::HasSubstr("busy_for_the_profiler"));
+}
+
 TEST(WinHostMonitors, TheScreenIsThePrimaryMonitor)
 {
 	int const width = ::GetSystemMetrics(SM_CXSCREEN), height = ::GetSystemMetrics(SM_CYSCREEN);

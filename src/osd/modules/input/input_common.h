@@ -5,6 +5,7 @@
 
 #include "osdcomm.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -196,6 +197,27 @@ protected:
 private:
 	mutable std::mutex m_lock;
 	std::deque<Event> m_events;
+};
+
+
+// A keyboard fed by the windows' key events: one state byte per scan-code
+// index, 0x80 while the key is held.
+class window_keyboard_device : public event_based_device<KeyPressEventArgs>
+{
+public:
+	using event_based_device::event_based_device;
+
+	void clear_state() override { m_keys.fill(0); }
+	u8 const *key(int index) const { return &m_keys[index]; }
+
+protected:
+	void apply_event(KeyPressEventArgs const &event) override
+	{
+		m_keys[event.scancode] = (event.event_id == 0) ? 0x80 : 0x00;
+	}
+
+private:
+	std::array<u8, 256> m_keys{};
 };
 
 

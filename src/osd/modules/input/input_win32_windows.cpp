@@ -22,23 +22,7 @@ namespace {
 //  KEYBOARD
 //**************************************************************************
 
-class win32_keyboard_device : public event_based_device<KeyPressEventArgs>
-{
-public:
-	using event_based_device::event_based_device;
-
-	void clear_state() override { m_keys.fill(0); }
-	u8 const *key(int index) const { return &m_keys[index]; }
-
-protected:
-	void apply_event(KeyPressEventArgs const &event) override
-	{
-		m_keys[event.scancode] = (event.event_id == 0) ? 0x80 : 0x00;
-	}
-
-private:
-	std::array<u8, 256> m_keys{};
-};
+using win32_keyboard_device = window_keyboard_device;
 
 // the host's name of the key at a scan-code index, else its number
 std::string key_name(int index)

@@ -54,3 +54,19 @@ void renderer_gdi::draw_into_buffer(primitive_list *list, int width, int height)
 	}
 	list->release_lock();
 }
+
+std::shared_ptr<osd_window> renderer_gdi::draw_for_window(int &width, int &height)
+{
+	std::shared_ptr<osd_window> const win = window();
+	if (!win)
+		return nullptr;
+	if (win->resize_state() == 2)
+		win->set_resize_state(0);
+
+	win->client_size(width, height);
+	if (width <= 0 || height <= 0)
+		return nullptr;
+
+	draw_into_buffer(win->pending_primlist(), width, height);
+	return win;
+}

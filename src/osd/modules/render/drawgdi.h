@@ -26,6 +26,10 @@ public:
 	// needed; the rows are pitch pixels apart
 	void draw_into_buffer(primitive_list *list, int width, int height);
 
+	// draws the window's pending list into the buffer at the window's client
+	// size; the window, or none when there is nothing to show
+	std::shared_ptr<osd_window> draw_for_window(int &width, int &height);
+
 private:
 	std::unique_ptr<u32[]> m_buffer;
 	std::size_t m_buffer_bytes = 0;

@@ -9,18 +9,10 @@
 
 int renderer_gdi::render_frame(int update)
 {
-	std::shared_ptr<osd_window> const win = window();
+	int width = 0, height = 0;
+	std::shared_ptr<osd_window> const win = draw_for_window(width, height);
 	if (!win)
 		return 0;
-	if (win->resize_state() == 2)
-		win->set_resize_state(0);
-
-	int width = 0, height = 0;
-	win->client_size(width, height);
-	if (width <= 0 || height <= 0)
-		return 0;
-
-	draw_into_buffer(win->pending_primlist(), width, height);
 
 	HWND const wnd = static_cast<win_window_info &>(*win).platform_window();
 	if (!wnd)

@@ -18,6 +18,8 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -83,7 +85,7 @@ win_window_info *win_window_info::from_handle(HWND wnd)
 
 
 win_window_info::win_window_info(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config)
-	: osd_window(machine, index, std::move(monitor), config)
+	: sized_window(machine, index, std::move(monitor), config)
 {
 }
 
@@ -106,6 +108,30 @@ void win_window_info::client_size(int &width, int &height) const
 	// frames and snapshots go on
 	width = settings().width ? settings().width : DEFAULT_WIDTH;
 	height = settings().height ? settings().height : DEFAULT_HEIGHT;
+}
+
+namespace {
+
+RECT frame_of_style(bool fullscreen)
+{
+	RECT rect{ 0, 0, 100, 100 };
+	if (!fullscreen)
+		::AdjustWindowRectEx(&rect, DWORD(WINDOW_STYLE), FALSE, 0);
+	return rect;
+}
+
+} // anonymous namespace
+
+s32 win_window_info::frame_extra_width() const
+{
+	RECT const rect = frame_of_style(fullscreen());
+	return (rect.right - rect.left) - 100;
+}
+
+s32 win_window_info::frame_extra_height() const
+{
+	RECT const rect = frame_of_style(fullscreen());
+	return (rect.bottom - rect.top) - 100;
 }
 
 void win_window_info::confine_pointer()
@@ -151,8 +177,12 @@ void win_window_info::close_window()
 	{
 		HWND const wnd = m_hwnd;
 		m_hwnd = nullptr;
-		::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
-		::DestroyWindow(wnd);
+		// a foreign window stays its owner's
+		if (!m_attached)
+		{
+			::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
+			::DestroyWindow(wnd);
+		}
 	}
 	destroy_renderer();
 }
@@ -224,6 +254,23 @@ int win_window_info::finish_creation()
 
 	if (video_config.mode != VIDEO_MODE_NONE)
 	{
+		// "attach_window": a window of another program, by its handle as a
+		// decimal number or else by its title; one that is not there fails
+		char const *const attach = machine().options().has_option("attach_window") ? machine().options().value_text("attach_window") : nullptr;
+		if (attach && *attach)
+		{
+			char *end = nullptr;
+			unsigned long long const number = std::strtoull(attach, &end, 10);
+			HWND foreign = (end && !*end) ? reinterpret_cast<HWND>(std::uintptr_t(number)) : nullptr;
+			if (!foreign)
+				foreign = ::FindWindowExW(nullptr, nullptr, nullptr, osd_win::wide(attach).c_str());
+			if (!foreign || !::IsWindow(foreign))
+				return 1;
+			m_hwnd = foreign;
+			m_attached = true;
+			return this->renderer()->create() ? 1 : 0;
+		}
+
 		int width, height;
 		initial_client_size(width, height);
 		RECT rect{ 0, 0, width, height };
@@ -263,7 +310,7 @@ int win_window_info::finish_creation()
 
 void win_window_info::set_full_screen(bool full)
 {
-	if (!m_hwnd || full == fullscreen())
+	if (!m_hwnd || m_attached || full == fullscreen())
 	{
 		set_fullscreen(full);
 		return;
@@ -316,6 +363,29 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 
 	case WM_SIZE:
 		set_resize_state(2);
+		return 0;
+
+	case WM_SIZING:
+		// the target's aspect while an edge is dragged, unless Control is held
+		if (!fullscreen() && keepaspect() && target() && (target()->scale_mode() == 0) && !(::GetKeyState(VK_CONTROL) & 0x8000))
+		{
+			RECT *const r = reinterpret_cast<RECT *>(lparam);
+			osd_rect const fitted = constrain_to_aspect(osd_rect{ r->left, r->top, r->right - r->left, r->bottom - r->top }, int(wparam));
+			r->left = fitted.x;
+			r->top = fitted.y;
+			r->right = fitted.x + fitted.width;
+			r->bottom = fitted.y + fitted.height;
+		}
+		return TRUE;
+
+	case WM_GETMINMAXINFO:
+		{
+			// never smaller than the target's smallest size and the window's floor
+			osd_dim const least = min_bounds(keepaspect());
+			auto *const info = reinterpret_cast<MINMAXINFO *>(lparam);
+			info->ptMinTrackSize.x = least.width;
+			info->ptMinTrackSize.y = least.height;
+		}
 		return 0;
 
 	case WM_SETFOCUS:

@@ -4,7 +4,7 @@
 // and full-screen mode, and handed each frame under its render lock.
 #pragma once
 
-#include "sdl/window.h"
+#include "sdl/sizedwindow.h"
 
 #include "modules/monitor/monitor_module.h"
 
@@ -12,15 +12,12 @@
 
 #include <mutex>
 
-class win_window_info : public osd_window
+class win_window_info : public sized_window
 {
 public:
 	// the client size of a headless window without a resolution option
 	static constexpr int DEFAULT_WIDTH = 640;
 	static constexpr int DEFAULT_HEIGHT = 480;
-	// the smallest client area a window takes
-	static constexpr int MIN_WINDOW_WIDTH = 200;
-	static constexpr int MIN_WINDOW_HEIGHT = 50;
 
 	win_window_info(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config);
 	~win_window_info() override;
@@ -34,6 +31,10 @@ public:
 	void refresh() override;
 	void close_window() override;
 	bool menu_present() const override { return false; }
+
+	// sized_window: the frame of a windowed window; none in full screen
+	s32 frame_extra_width() const override;
+	s32 frame_extra_height() const override;
 
 	HWND platform_window() const { return m_hwnd; }
 	void set_full_screen(bool fullscreen);
@@ -57,6 +58,7 @@ private:
 	void initial_client_size(int &width, int &height);
 
 	HWND m_hwnd = nullptr;
+	bool m_attached = false;    // m_hwnd is another program's window
 	RECT m_windowed_rect{};
 	std::mutex m_render_lock;
 	bool m_pointer_concealed = false;
