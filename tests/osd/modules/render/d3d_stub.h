@@ -7,6 +7,8 @@
 
 #include "modules/render/drawd3d.h"
 
+#include "render/render.h"
+
 #include <cstring>
 #include <functional>
 #include <map>
