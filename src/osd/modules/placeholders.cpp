@@ -54,3 +54,11 @@ PLACEHOLDER_PROVIDER(joystick_input_dinput, "joystickprovider", "dinput")
 PLACEHOLDER_PROVIDER(xinput_joystick_module, "joystickprovider", "xinput")
 
 PLACEHOLDER_PROVIDER(output_win32, "output", "windows")
+
+// the Linux host layer's SDL font and sound providers and its TAP network
+// devices
+#if defined(_WIN32)
+PLACEHOLDER_PROVIDER(font_sdl, "uifontprovider", "sdl")
+PLACEHOLDER_PROVIDER(sound_sdl, "sound", "sdl")
+PLACEHOLDER_PROVIDER(taptun_module, "netdevprovider", "taptun")
+#endif

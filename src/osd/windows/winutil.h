@@ -11,7 +11,10 @@
 #include <system_error>
 #include <vector>
 
+#include <winsock2.h>
 #include <windows.h>
+// the COM headers' "interface" would rename the core's member of that name
+#undef interface
 
 namespace osd_win {
 

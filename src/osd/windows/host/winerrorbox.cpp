@@ -5,6 +5,7 @@
 #include "windows/host/winwindow.h"
 
 #include "emucore.h"
+#include "runtime/main.h"
 
 #include "windows/winutil.h"
 

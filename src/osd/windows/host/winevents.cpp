@@ -29,7 +29,7 @@ std::int64_t host_ms()
 KeyPressEventArgs key_event(MSG const &msg)
 {
 	KeyPressEventArgs args;
-	args.event_id = ((msg.message == WM_KEYDOWN) || (msg.message == WM_SYSKEYDOWN)) ? 0 : 1;
+	args.event_id = (msg.message == WM_KEYDOWN) ? 0 : 1;
 	args.vkey = u8(msg.wParam);
 	args.scancode = u8(((msg.lParam >> 16) & 0x7f) | ((msg.lParam & 0x01000000) ? 0x80 : 0));
 	return args;
@@ -76,7 +76,10 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 		{
 			switch (msg.message)
 			{
-			case WM_KEYDOWN: case WM_KEYUP: case WM_SYSKEYDOWN: case WM_SYSKEYUP:
+			case WM_KEYDOWN: case WM_KEYUP:
+				// an auto-repeated key down is no new press
+				if ((msg.message == WM_KEYDOWN) && (msg.lParam & 0x40000000))
+					break;
 				{
 					KeyPressEventArgs const args = key_event(msg);
 					window_input_event const kind = args.event_id ? window_input_event::KEYUP : window_input_event::KEYDOWN;

@@ -22,8 +22,9 @@
 #include "osdlib.h"
 #include "strformat.h"
 
+#include "windows/winutil.h"
+
 #include <winsock2.h>
-#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -100,7 +101,7 @@ void windows_osd_interface::init_machine(running_machine &machine)
 	}
 
 	if (options.value_integer("oslog"))
-		machine.add_logerror_callback([] (char const *text) { osd_win_debug_output(text); });
+		machine.add_logerror_callback([] (char const *text) { ::OutputDebugStringW(osd_win::wide(text).c_str()); });
 
 	// the sampling profiler, for at most 1000 seconds
 	if (profile > 0)

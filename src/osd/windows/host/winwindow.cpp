@@ -5,7 +5,9 @@
 
 #include "sdl/sdlevents.h"
 
+#include "display/video.h"
 #include "emucore.h"
+#include "input/uiinput.h"
 #include "render/render.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
@@ -400,6 +402,15 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 			ui.queue_char(target(), ch);
 		}
 		return 0;
+
+	case WM_SYSKEYDOWN:
+		// Alt+Enter switches between windowed and full screen
+		if ((wparam == VK_RETURN) && (lparam & 0x20000000) && !(lparam & 0x40000000))
+		{
+			toggle_full_screen();
+			return 0;
+		}
+		break;
 
 	case WM_SYSCOMMAND:
 		// the keyboard does not open the window menu: Alt is the machine's

@@ -8,9 +8,9 @@
 
 #include "modules/monitor/monitor_module.h"
 
-#include <mutex>
+#include "windows/winutil.h"
 
-#include <windows.h>
+#include <mutex>
 
 class win_window_info : public osd_window
 {
