@@ -16,7 +16,7 @@ run() { # name command-line...
 	local name=$1
 	shift
 	# shellcheck disable=SC2086  # the emulator may be a command with arguments
-	(cd "$dir" && $emulator "$exe" nabupc -rompath "roms;." -sound none -window -verbose -seconds_to_run 3 "$@" >"$out/$name.out" 2>&1)
+	(cd "$dir" && $emulator "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz -sound none -window -verbose -seconds_to_run 3 "$@" >"$out/$name.out" 2>&1)
 	echo $? >"$out/$name.rc"
 	tr -d '\r' <"$out/$name.out" >"$out/$name.txt"
 	if [ "$(cat "$out/$name.rc")" != 0 ]; then

@@ -200,6 +200,7 @@ void renderer_d3d9::toggle_recording()
 
 bool renderer_d3d9::initialize()
 {
+	m_initialized = false;
 	if (!m_runtime || !m_runtime->d3dobj || !m_host)
 		return false;
 
@@ -212,6 +213,7 @@ bool renderer_d3d9::initialize()
 	// a full-screen device is made now, a window's on its first frame
 	if (m_host->fullscreen() && !create_device(m_host->main_platform_window()))
 		return false;
+	m_initialized = true;
 	return true;
 }
 
@@ -633,7 +635,8 @@ void renderer_d3d9::apply_gamma_ramp()
 
 int renderer_d3d9::render_frame(int update)
 {
-	if (!m_host || !m_runtime)
+	// a window may ask for a frame (painting) before the renderer was made
+	if (!m_initialized)
 		return 1;
 
 	int const state = check_device_state();

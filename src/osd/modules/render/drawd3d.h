@@ -206,6 +206,7 @@ private:
 
 	d3d9_runtime *m_runtime;
 	std::unique_ptr<d3d9_window_host> m_host;
+	bool m_initialized = false;     // create succeeded
 	d3d9_video_settings m_video;
 
 	unsigned m_adapter = 0;

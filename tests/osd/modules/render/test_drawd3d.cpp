@@ -59,6 +59,8 @@ TEST(d3d9_renderer, window_device_is_made_on_the_first_frame_at_the_client_size)
 {
 	output_capture out;
 	fixture f;
+	// a window that paints before the renderer is made gets nothing drawn
+	EXPECT_EQ(1, f.renderer->render_frame(0));
 	ASSERT_FALSE(f.renderer->create());
 	EXPECT_EQ(0, f.d3d->devices_asked);
 
