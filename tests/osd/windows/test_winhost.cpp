@@ -10,6 +10,7 @@
 #include "modules/provider_creators.h"
 #include "windows/winutil.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,7 +213,10 @@ TEST(WinHostCrashDeathTest, ReportNamesTheFaultAndTheStack)
 				fault_for_the_crash_report(reinterpret_cast<int volatile *>(std::uintptr_t(0x10)));
 			},
 			[] (int status) { return status != 0; },
-			"Exception at EIP=.*: ACCESS VIOLATION\nWhile attempting to write memory at 0*10\n(.|\n)*Stack crawl:\n(.|\n)*fault_for_the_crash_report");
+			testing::AllOf(testing::HasSubstr("Exception at EIP="), testing::HasSubstr(": ACCESS VIOLATION\n"),
+					testing::ContainsRegex("While attempting to write memory at 0+10\n"),
+					testing::HasSubstr("RAX="), testing::HasSubstr("Stack crawl:\n"),
+					testing::HasSubstr("fault_for_the_crash_report")));
 }
 
 TEST(WinHostMonitors, TheScreenIsThePrimaryMonitor)

@@ -1,4 +1,5 @@
-// Host diagnostics on Windows: the crash report of an unhandled exception
+// Host diagnostics on Windows: the crash report of an unhandled exception,
+// after which the process ends with the exception's code,
 // and the sampling profiler, with dbghelp.dll's stack walking and symbols
 // loaded at run time (a missing function shortens the crawl to the faulting
 // frame and the symbols to bare addresses).
@@ -16,6 +17,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <cxxabi.h>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -71,6 +76,110 @@ private:
 	}
 };
 
+// The functions of the program file's own COFF symbol table, which the
+// GNU linker keeps in the image: dbghelp reads only Microsoft's debug
+// formats, so without this the program's own frames would have no names.
+class program_symbols
+{
+public:
+	static program_symbols &instance()
+	{
+		static program_symbols symbols;
+		return symbols;
+	}
+
+	// the name of the function holding the address, empty when none does
+	std::string const *find(std::uintptr_t address, std::uintptr_t &start) const
+	{
+		auto const it = std::upper_bound(m_functions.begin(), m_functions.end(), address, [] (std::uintptr_t a, auto const &f) { return a < f.first; });
+		if ((it == m_functions.begin()) || (address >= m_end))
+			return nullptr;
+		start = std::prev(it)->first;
+		return &std::prev(it)->second;
+	}
+
+private:
+	program_symbols()
+	{
+		try
+		{
+			load();
+		}
+		catch (...)
+		{
+			m_functions.clear();
+		}
+		std::sort(m_functions.begin(), m_functions.end());
+	}
+
+	void load()
+	{
+		HMODULE const module = ::GetModuleHandleW(nullptr);
+		auto const base = reinterpret_cast<std::uintptr_t>(module);
+		auto const *const dos = reinterpret_cast<IMAGE_DOS_HEADER const *>(module);
+		auto const *const nt = reinterpret_cast<IMAGE_NT_HEADERS const *>(reinterpret_cast<char const *>(module) + dos->e_lfanew);
+		m_end = base + nt->OptionalHeader.SizeOfImage;
+		IMAGE_FILE_HEADER const &header = nt->FileHeader;
+		if (!header.PointerToSymbolTable || !header.NumberOfSymbols)
+			return;
+		IMAGE_SECTION_HEADER const *const sections = IMAGE_FIRST_SECTION(nt);
+
+		wchar_t path[MAX_PATH * 2];
+		DWORD const length = ::GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+		if (!length || (length >= MAX_PATH * 2))
+			return;
+		HANDLE const file = ::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+		if (file == INVALID_HANDLE_VALUE)
+			return;
+		// the records, then the string table that follows them
+		std::vector<char> table;
+		LARGE_INTEGER size;
+		if (::GetFileSizeEx(file, &size) && (std::uint64_t(size.QuadPart) > header.PointerToSymbolTable))
+		{
+			table.resize(std::size_t(size.QuadPart - header.PointerToSymbolTable));
+			LARGE_INTEGER where;
+			where.QuadPart = header.PointerToSymbolTable;
+			DWORD got = 0;
+			if (!::SetFilePointerEx(file, where, nullptr, FILE_BEGIN) || !::ReadFile(file, table.data(), DWORD(table.size()), &got, nullptr))
+				got = 0;
+			table.resize(got);
+		}
+		::CloseHandle(file);
+
+		std::size_t const records = std::size_t(header.NumberOfSymbols) * IMAGE_SIZEOF_SYMBOL;
+		if (table.size() < records)
+			return;
+		char const *const strings = table.data() + records;
+		std::size_t const strings_size = table.size() - records;
+		for (std::size_t i = 0; i < header.NumberOfSymbols; ++i)
+		{
+			auto const *const symbol = reinterpret_cast<IMAGE_SYMBOL const *>(table.data() + i * IMAGE_SIZEOF_SYMBOL);
+			i += symbol->NumberOfAuxSymbols;
+			if ((symbol->SectionNumber <= 0) || (symbol->SectionNumber > header.NumberOfSections) || !ISFCN(symbol->Type))
+				continue;
+			std::string name;
+			if (symbol->N.Name.Short)
+			{
+				name.assign(reinterpret_cast<char const *>(symbol->N.ShortName), strnlen(reinterpret_cast<char const *>(symbol->N.ShortName), 8));
+			}
+			else if (symbol->N.Name.Long < strings_size)
+			{
+				char const *const text = strings + symbol->N.Name.Long;
+				name.assign(text, strnlen(text, strings_size - symbol->N.Name.Long));
+			}
+			int status = -1;
+			char *const demangled = abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status);
+			if (demangled && !status)
+				name = demangled;
+			std::free(demangled);
+			m_functions.emplace_back(base + sections[symbol->SectionNumber - 1].VirtualAddress + symbol->Value, std::move(name));
+		}
+	}
+
+	std::vector<std::pair<std::uintptr_t, std::string> > m_functions;
+	std::uintptr_t m_end = 0;
+};
+
 // The text after an address: " (name+0x0010, file:line)", " (+0x1234)"
 // without a symbol.
 std::string symbol_text(std::uintptr_t address, std::uintptr_t &start)
@@ -93,6 +202,14 @@ std::string symbol_text(std::uintptr_t address, std::uintptr_t &start)
 			text += info->Name;
 			start = std::uintptr_t(info->Address);
 			displacement = std::uintptr_t(offset);
+		}
+	}
+	if (!start)
+	{
+		if (std::string const *const name = program_symbols::instance().find(address, start))
+		{
+			text += *name;
+			displacement = address - start;
 		}
 	}
 	if (displacement)
@@ -208,7 +325,10 @@ LONG WINAPI crash_report_filter(EXCEPTION_POINTERS *info)
 			print_error("  %p: %p%s\n", reinterpret_cast<void *>(stack), reinterpret_cast<void *>(ip), symbol_text(ip, start).c_str());
 	}
 	std::fflush(stderr);
-	return EXCEPTION_CONTINUE_SEARCH;
+	// the process ends here, with the exception's code as its status: the
+	// system's own handling would start a crash dialog or a debugger that
+	// waits for a user
+	return EXCEPTION_EXECUTE_HANDLER;
 }
 
 
