@@ -46,3 +46,9 @@ add_test(NAME vorn_exe_windows
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/osd/windows/display_windows.sh
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_windows PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+
+# vorn.exe drawing with Direct3D 9 in a window (a display from xvfb-run),
+# and falling back to OpenGL without the runtime
+add_test(NAME vorn_exe_d3d9
+  COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/d3d_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_d3d9 PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
