@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chain.h"
+#include "modules/render/sliderdirty.h"
 
 #include "ui/menuitem.h"
 
@@ -19,15 +20,6 @@ class primitive_list;
 class running_machine;
 class target_registry;
 class texture_registry;
-
-// Told whenever the slider list of a window changed shape, so that the
-// host fetches it again.
-class slider_dirty_notifier
-{
-public:
-	virtual ~slider_dirty_notifier() = default;
-	virtual void mark_sliders_changed() = 0;
-};
 
 struct chain_file_entry
 {
