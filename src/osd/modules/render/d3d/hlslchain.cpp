@@ -127,6 +127,17 @@ hlsl_render_target *hlsl_target_list::find(char const *what, int width, int heig
 	return nullptr;
 }
 
+hlsl_render_target *hlsl_target_list::find_source(int width, int height, int screen_index) const
+{
+	for (auto const &candidate : m_targets)
+	{
+		hlsl_target_layout const &layout = candidate->layout();
+		if (layout.width == width && layout.height == height && layout.screen_index == screen_index)
+			return candidate.get();
+	}
+	return nullptr;
+}
+
 void hlsl_target_list::remove(int width, int height, int screen_index)
 {
 	std::erase_if(m_targets, [&] (auto const &candidate) {

@@ -138,6 +138,8 @@ public:
 	// verbose "not found" or "invalid size" message of `what`, "texture" or
 	// "vector")
 	hlsl_render_target *find(char const *what, int width, int height, int screen_index, int target_width, int target_height) const;
+	// the target for the key, whatever its target size, or none (no message)
+	hlsl_render_target *find_source(int width, int height, int screen_index) const;
 	// replaces any target of the key with a new one; false when it could
 	// not be made
 	bool add(std::unique_ptr<hlsl_render_target> target, int width, int height, int target_width, int target_height, int screen_index, bool vector_screen);
