@@ -578,7 +578,7 @@ int sdl_window_info::finish_creation()
 	else if (video_config.mode != VIDEO_MODE_NONE && sdl_video_active())
 	{
 		Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
-		if (video_config.mode == VIDEO_MODE_OPENGL)
+		if (video_config.mode == VIDEO_MODE_OPENGL || video_config.mode == VIDEO_MODE_BGFX)
 			flags |= SDL_WINDOW_OPENGL;
 		if (fullscreen())
 			flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -2,11 +2,13 @@
 // the renderer kinds this host does not have.
 //
 // "none" draws nothing and keeps the frames going (headless runs,
-// snapshots); "gdi" is the software renderer; "opengl" the OpenGL one.
-// Direct3D and bgfx do not exist on this host: their starts fail, and the
-// OSD object falls back from bgfx to Direct3D to OpenGL, and from OpenGL to
-// the software renderer.
+// snapshots); "gdi" is the software renderer; "opengl" the OpenGL one;
+// "bgfx" draws through the rendering kit (its start and stop are in
+// drawbgfx.cpp).  Direct3D does not exist on this host: its start fails, and
+// the OSD object falls back from bgfx to Direct3D to OpenGL, and from OpenGL
+// to the software renderer.
 
+#include "drawbgfx.h"
 #include "drawd3d.h"
 #include "drawgdi.h"
 #include "drawnone.h"
@@ -24,18 +26,10 @@ std::unique_ptr<osd_renderer> osd_renderer::make_for_mode(int mode, std::shared_
 		return std::make_unique<renderer_ogl>(window);
 	case VIDEO_MODE_D3D:
 		return std::make_unique<renderer_d3d9>(window);
+	case VIDEO_MODE_BGFX:
+		return std::make_unique<renderer_bgfx>(window);
 	default:
-		// bgfx never starts here; other modes have no renderer
+		// other modes have no renderer
 		return nullptr;
 	}
-}
-
-bool renderer_bgfx_start(running_machine &machine)
-{
-	// the bgfx kit is not part of this host
-	return true;
-}
-
-void renderer_bgfx_stop()
-{
 }

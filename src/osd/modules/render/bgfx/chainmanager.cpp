@@ -433,7 +433,7 @@ std::uint32_t chain_manager::prepare_screen_textures(render_primitive const *fir
 		std::uint16_t pitch = std::uint16_t(quad.rowpixels);
 		std::uint32_t divisor = 1;
 		std::uint32_t multiplier = 1;
-		bgfx::Memory const *const memory = screen_texture_upload(kit_format, format, quad.rowpixels, h, prim.texture.palette,
+		bgfx::Memory const *const memory = screen_texture_upload(kit_format, quad.flags & PRIMFLAG_TEXFORMAT_MASK, quad.rowpixels, h, prim.texture.palette,
 				prim.texture.base, pitch, divisor, multiplier);
 
 		if (texture)

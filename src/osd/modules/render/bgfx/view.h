@@ -21,6 +21,8 @@ public:
 	virtual void configure_transform() = 0;
 
 	void set_index(std::uint32_t index) { m_view_index = index; }
+	// a window's new back buffer after a resize
+	void set_target(bgfx_target *target) { m_target = target; }
 	std::uint32_t get_index() const { return m_view_index; }
 	void set_size(std::uint32_t width, std::uint32_t height) { m_width = width; m_height = height; }
 	std::int32_t window_index() const { return m_window_index; }

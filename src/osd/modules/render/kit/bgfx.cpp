@@ -666,6 +666,25 @@ void blit(ViewId view, TextureHandle dst, std::uint16_t dstX, std::uint16_t dstY
 	s_kit->blits.push_back(blit_record{ view, dst, dstX, dstY, src, srcX, srcY, w, h });
 }
 
+void blitBackBuffer(ViewId view, TextureHandle dst, std::uint16_t width, std::uint16_t height)
+{
+	record(trace::call::blit, view, dst.idx, kInvalidHandle, 1, 0, 0, width, height);
+	if (!s_kit || !s_kit->textures.valid(dst.idx))
+		return;
+	texture_record const &to = s_kit->textures.records[dst.idx];
+	if (!(to.flags & (BGFX_TEXTURE_BLIT_DST | BGFX_TEXTURE_RT)) || (to.format != TextureFormat::BGRA8))
+	{
+		osd_print_verbose("BGFX: back buffer copy into a texture that is no BGRA8 render target or blit destination\n");
+		return;
+	}
+	std::uint16_t const w = std::uint16_t(std::min({ std::uint32_t(width), std::uint32_t(to.width), s_kit->width }));
+	std::uint16_t const h = std::uint16_t(std::min({ std::uint32_t(height), std::uint32_t(to.height), s_kit->height }));
+	if (!w || !h)
+		return;
+	s_kit->view(view);
+	s_kit->blits.push_back(blit_record{ view, dst, 0, 0, TextureHandle{}, 0, 0, w, h });
+}
+
 std::uint32_t readTexture(TextureHandle handle, void *data, std::uint8_t mip)
 {
 	std::uint32_t number = 0;

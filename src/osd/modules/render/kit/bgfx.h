@@ -274,6 +274,10 @@ void destroy(FrameBufferHandle handle);
 // copies at the view's turn in the frame, after the view's draws
 void blit(ViewId view, TextureHandle dst, std::uint16_t dstX, std::uint16_t dstY, TextureHandle src,
 		std::uint16_t srcX = 0, std::uint16_t srcY = 0, std::uint16_t width = 0xffff, std::uint16_t height = 0xffff);
+// copies the kit's own window, as the views before this one's blits drew
+// it, into dst at (0, 0) (rows bottom-up when the caps say so); dst is a
+// BGRA8 texture with BGFX_TEXTURE_BLIT_DST or a render target
+void blitBackBuffer(ViewId view, TextureHandle dst, std::uint16_t width = 0xffff, std::uint16_t height = 0xffff);
 // fills data at the end of the next frame (the texture needs
 // BGFX_TEXTURE_READ_BACK); the number of that frame, or 0 when refused
 std::uint32_t readTexture(TextureHandle handle, void *data, std::uint8_t mip = 0);

@@ -71,7 +71,7 @@ struct blit_record
 	ViewId view;
 	TextureHandle dst;
 	std::uint16_t dst_x, dst_y;
-	TextureHandle src;
+	TextureHandle src;              // invalid: the kit's own window
 	std::uint16_t src_x, src_y, width, height;
 };
 

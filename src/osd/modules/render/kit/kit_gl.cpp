@@ -579,10 +579,20 @@ private:
 		g_gl.glDisable(GL_SCISSOR_TEST);
 		for (blit_record const *blit : blits)
 		{
-			if ((blit->src.idx >= m_textures.size()) || (blit->dst.idx >= m_textures.size()))
+			bool const from_window = !isValid(blit->src);
+			if ((!from_window && (blit->src.idx >= m_textures.size())) || (blit->dst.idx >= m_textures.size()))
 				continue;
-			g_gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_read_fbo);
-			g_gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_textures[blit->src.idx].id, 0);
+			if (from_window)
+			{
+				// the kit's own window: the default frame buffer's back buffer
+				g_gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+				g_gl.glReadBuffer(GL_BACK);
+			}
+			else
+			{
+				g_gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, m_read_fbo);
+				g_gl.glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_textures[blit->src.idx].id, 0);
+			}
 			g_gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_draw_fbo);
 			g_gl.glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_textures[blit->dst.idx].id, 0);
 			g_gl.glBlitFramebuffer(blit->src_x, blit->src_y, blit->src_x + blit->width, blit->src_y + blit->height,
