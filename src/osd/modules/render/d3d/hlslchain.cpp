@@ -190,6 +190,15 @@ rgb_t hlsl_apply_color_controls(hlsl_settings const &s, rgb_t color)
 	return rgb_t(0xff, std::uint8_t(out[0]), std::uint8_t(out[1]), std::uint8_t(out[2]));
 }
 
+// the current screen's container adjustment, undone in screen coordinates
+void hlsl_pass_chain::set_screen_adjustment()
+{
+	float const scale[2] = { 1.0f / m_state.container_scale[0], 1.0f / m_state.container_scale[1] };
+	float const offset[2] = { -m_state.container_offset[0], -m_state.container_offset[1] };
+	m_device.set_vector("ScreenScale", 2, scale);
+	m_device.set_vector("ScreenOffset", 2, offset);
+}
+
 int hlsl_pass_chain::simple_pass(hlsl_effect_id effect, char const *input, int i)
 {
 	m_device.select_effect(effect);
@@ -212,10 +221,7 @@ int hlsl_pass_chain::scanline_pass(int i)
 		return i;
 	m_device.select_effect(hlsl_effect_id::SCANLINE);
 	m_device.set_texture("Diffuse", target(i));
-	float const scale[2] = { 1.0f / m_state.container_scale[0], 1.0f / m_state.container_scale[1] };
-	float const offset[2] = { -m_state.container_offset[0], -m_state.container_offset[1] };
-	m_device.set_vector("ScreenScale", 2, scale);
-	m_device.set_vector("ScreenOffset", 2, offset);
+	set_screen_adjustment();
 	m_device.set_float("ScanlineOffset", m_state.frame_counter ? m_s.scanline_jitter : 0.0f);
 	int const next = 1 - i;
 	m_device.blit(target(next), false, false);
@@ -238,10 +244,7 @@ int hlsl_pass_chain::post_pass(int i, bool prepare_bloom)
 	rgb_t const back = m_state.back_color;
 	float const back_color[3] = { back.r() / 255.0f, back.g() / 255.0f, back.b() / 255.0f };
 	m_device.set_vector("BackColor", 3, back_color);
-	float const scale[2] = { 1.0f / m_state.container_scale[0], 1.0f / m_state.container_scale[1] };
-	float const offset[2] = { -m_state.container_offset[0], -m_state.container_offset[1] };
-	m_device.set_vector("ScreenScale", 2, scale);
-	m_device.set_vector("ScreenOffset", 2, offset);
+	set_screen_adjustment();
 	m_device.set_float("TimeMilliseconds", float(m_state.time_seconds * 1000.0));
 	m_device.set_float("HumBarAlpha", m_s.hum_bar_alpha);
 	m_device.set_bool("PrepareBloom", prepare_bloom);

@@ -211,6 +211,7 @@ public:
 
 private:
 	int simple_pass(hlsl_effect_id effect, char const *input, int i);
+	void set_screen_adjustment();
 	void finish_screen(int i, bool restore_addressing);
 
 	hlsl_pass_device &m_device;
