@@ -400,10 +400,7 @@ void hlsl_d3dx_post_processor::build_slider_list()
 
 void hlsl_d3dx_post_processor::load_texture(char const *name, bitmap_argb32 &bitmap, std::unique_ptr<d3d9_texture> &texture, emu_file &file)
 {
-	if (file.open(name))
-		return;
-	load_png_into_argb(bitmap, static_cast<util::core_file &>(file));
-	file.close();
+	hlsl_load_texture_bitmap(file, name, bitmap);
 	if (!bitmap.valid())
 		return;
 	texture_info info;

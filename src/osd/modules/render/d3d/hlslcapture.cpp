@@ -9,6 +9,7 @@
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
+#include "render/rendutil.h"
 #include "runtime/main.h"
 
 #include "corefile.h"
@@ -47,4 +48,15 @@ void hlsl_write_snapshot_file(running_machine &machine, bitmap_rgb32 const &bitm
 	std::error_condition const err = write_png_image(static_cast<util::core_file &>(file), &pnginfo, bitmap, 0, nullptr);
 	if (err)
 		osd_print_error("Error generating PNG for HLSL snapshot (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+}
+
+void hlsl_load_texture_bitmap(emu_file &file, char const *name, bitmap_argb32 &bitmap)
+{
+	bitmap.reset();
+	if (!name || !*name || file.open(name))
+		return;
+	// the reader's result tells whether the picture has alpha; a picture it
+	// could not read has no pixels
+	load_png_into_argb(bitmap, static_cast<util::core_file &>(file));
+	file.close();
 }

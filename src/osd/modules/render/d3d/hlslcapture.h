@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+class emu_file;
 class running_machine;
 
 class hlsl_readback_source
@@ -37,3 +38,7 @@ bool hlsl_read_back(hlsl_readback_source &source, bitmap_rgb32 &bitmap);
 // chunks; a write error gives "Error generating PNG for HLSL snapshot
 // (%s:%d %s)\n" on the error channel
 void hlsl_write_snapshot_file(running_machine &machine, bitmap_rgb32 const &bitmap);
+
+// loads a shadow mask or LUT picture along the search path `file` was made
+// for; a missing or broken file leaves `bitmap` without pixels, silently
+void hlsl_load_texture_bitmap(emu_file &file, char const *name, bitmap_argb32 &bitmap);

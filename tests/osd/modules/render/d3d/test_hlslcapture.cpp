@@ -3,10 +3,18 @@
 
 #include "osd/output_capture.h"
 
+#include "osd/scratch_folder.h"
+
 #include "modules/render/d3d/hlslcapture.h"
+
+#include "media/fileio.h"
+
+#include "corefile.h"
+#include "png.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,6 +96,50 @@ TEST(hlsl_read_back, failures_skip_the_frame_and_a_failed_unlock_is_reported)
 		bitmap_rgb32 empty;
 		EXPECT_FALSE(hlsl_read_back(surface, empty));
 		EXPECT_TRUE(surface.lock_flags.empty());
+	}
+}
+
+} // anonymous namespace
+
+namespace {
+
+TEST(hlsl_texture_bitmap, loads_a_png_and_leaves_missing_or_broken_ones_empty)
+{
+	vorn_test::scratch_folder folder;
+	{
+		bitmap_argb32 picture(4, 2);
+		picture.fill(0xff336699);
+		util::core_file::ptr out;
+		ASSERT_FALSE(util::core_file::open_file(folder.file("shadow-mask.png"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, out));
+		ASSERT_FALSE(write_png_image(*out, nullptr, picture, 0, nullptr));
+	}
+	std::string const good = vorn_test::read_file(folder.file("shadow-mask.png"));
+	folder.write("broken.png", good.substr(0, good.size() / 2));
+	folder.write("not-a-png.png", "plain text");
+
+	vorn_test::output_capture capture;
+	emu_file file(folder.path(), OPEN_FLAG_FOR_READ);
+	bitmap_argb32 bitmap;
+	hlsl_load_texture_bitmap(file, "shadow-mask.png", bitmap);
+	ASSERT_TRUE(bitmap.valid());
+	EXPECT_EQ(4, bitmap.width());
+	EXPECT_EQ(2, bitmap.height());
+	EXPECT_EQ(0xff336699u, bitmap.pix(1, 3));
+
+	EXPECT_EQ("", capture.all());
+
+	// a missing file is quiet; a broken one only has the reader's message
+	struct { char const *name; char const *message; } const cases[] = {
+		{ "missing.png", "" }, { "", "" },
+		{ "broken.png", "Error reading PNG file\n" }, { "not-a-png.png", "Error reading PNG file\n" },
+	};
+	for (auto const &c : cases)
+	{
+		capture.clear();
+		bitmap_argb32 other(8, 8);   // a previous picture does not survive
+		hlsl_load_texture_bitmap(file, c.name, other);
+		EXPECT_FALSE(other.valid()) << c.name;
+		EXPECT_EQ(c.message, capture.all()) << c.name;
 	}
 }
 
