@@ -119,7 +119,7 @@ build_deps() {
 	one pugixml "$src/pugixml" -DPUGIXML_BUILD_TESTS=OFF
 	one libjpeg-turbo "$src/libjpeg-turbo" -DWITH_SIMD=OFF -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF
 	one utf8proc "$src/utf8proc" -DUTF8PROC_ENABLE_TESTING=OFF
-	one flac "$src/flac" -DWITH_OGG=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
+	one flac "$src/flac" -DWITH_OGG=OFF -DWITH_STACK_PROTECTOR=OFF -DWITH_FORTIFY_SOURCE=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF \
 		-DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DBUILD_CXXLIBS=OFF -DENABLE_MULTITHREADING=OFF
 	one xz "$src/xz-utils" -DBUILD_TESTING=OFF
 	one googletest /usr/src/googletest
@@ -134,6 +134,8 @@ build_deps() {
 	one loose "$root/cmake/windeps" -DLUA_SRC="$src/lua5.3" -DLFS_SRC="$src/lua-filesystem" \
 		-DLUAZLIB_SRC="$luazlib" -DIMGUI_SRC="$src/imgui" -DSQLITE_AMALGAMATION="$work/sqlite-native" \
 		-DLIBDEFLATE_SRC="$src/libdeflate"
+	# the header-only libraries, from the Linux build's Debian packages
+	cp -r /usr/include/asio /usr/include/asio.hpp /usr/include/rapidjson "$prefix/include/"
 	# pkg-config files as the main build asks for them; static builds of
 	# these libraries need their "static" definitions in every user
 	mkdir -p "$prefix/lib/pkgconfig"

@@ -17,8 +17,17 @@ PLACEHOLDER_PROVIDER(sound_xaudio2, "sound", "xaudio2")
 PLACEHOLDER_PROVIDER(sound_coreaudio, "sound", "coreaudio")
 PLACEHOLDER_PROVIDER(sound_js, "sound", "js")
 
+#ifdef _WIN32
+// the SDL providers of the other hosts
+PLACEHOLDER_PROVIDER(sdl_monitor_module, "monitorprovider", "sdl")
+PLACEHOLDER_PROVIDER(sdl_keyboard_module, "keyboardprovider", "sdl")
+PLACEHOLDER_PROVIDER(sdl_mouse_module, "mouseprovider", "sdl")
+PLACEHOLDER_PROVIDER(x11_lightgun_module, "lightgunprovider", "x11")
+PLACEHOLDER_PROVIDER(sdl_joystick_module, "joystickprovider", "sdl")
+#else
 PLACEHOLDER_PROVIDER(win32_monitor_module, "monitorprovider", "win32")
 PLACEHOLDER_PROVIDER(dxgi_monitor_module, "monitorprovider", "dxgi")
+#endif
 PLACEHOLDER_PROVIDER(mac_monitor_module, "monitorprovider", "sdl")
 
 PLACEHOLDER_PROVIDER(debugger_windows, "debugger", "windows")
@@ -28,14 +37,28 @@ PLACEHOLDER_PROVIDER(pcap_module, "netdevprovider", "pcap")
 
 PLACEHOLDER_PROVIDER(keyboard_input_rawinput, "keyboardprovider", "rawinput")
 PLACEHOLDER_PROVIDER(keyboard_input_dinput, "keyboardprovider", "dinput")
+#ifndef _WIN32
 PLACEHOLDER_PROVIDER(keyboard_input_win32, "keyboardprovider", "win32")
+#endif
 PLACEHOLDER_PROVIDER(mouse_input_rawinput, "mouseprovider", "rawinput")
 PLACEHOLDER_PROVIDER(mouse_input_dinput, "mouseprovider", "dinput")
+#ifndef _WIN32
 PLACEHOLDER_PROVIDER(mouse_input_win32, "mouseprovider", "win32")
+#endif
 PLACEHOLDER_PROVIDER(lightgun_input_rawinput, "lightgunprovider", "rawinput")
+#ifndef _WIN32
 PLACEHOLDER_PROVIDER(lightgun_input_win32, "lightgunprovider", "win32")
+#endif
 PLACEHOLDER_PROVIDER(winhybrid_joystick_module, "joystickprovider", "winhybrid")
 PLACEHOLDER_PROVIDER(joystick_input_dinput, "joystickprovider", "dinput")
 PLACEHOLDER_PROVIDER(xinput_joystick_module, "joystickprovider", "xinput")
 
 PLACEHOLDER_PROVIDER(output_win32, "output", "windows")
+
+// the Linux host layer's SDL font and sound providers and its TAP network
+// devices
+#if defined(_WIN32)
+PLACEHOLDER_PROVIDER(font_sdl, "uifontprovider", "sdl")
+PLACEHOLDER_PROVIDER(sound_sdl, "sound", "sdl")
+PLACEHOLDER_PROVIDER(taptun_module, "netdevprovider", "taptun")
+#endif
