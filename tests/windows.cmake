@@ -39,3 +39,9 @@ vorn_exe_run(vorn_exe_nabupc 0 nabupc/printout-compare.txt
 # no ROM along the path: the missing-files report and exit status 2
 vorn_exe_run(vorn_exe_missing_rom 2 ""
   nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)
+
+# vorn.exe drawing with Direct3D 9 in a window (a display from xvfb-run),
+# and falling back to OpenGL without the runtime
+add_test(NAME vorn_exe_d3d9
+  COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/d3d_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_d3d9 PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")

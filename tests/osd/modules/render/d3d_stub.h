@@ -102,6 +102,8 @@ struct device_log
 	// answers
 	d3d::result cooperative = d3d::OK;
 	d3d::result reset_result = d3d::OK;
+	bool record_calls = true;   // off for timing
+	int draw_count = 0;
 	std::function<bool (texture_record const &)> texture_fails;
 
 	// record
@@ -186,16 +188,21 @@ public:
 	d3d::result set_stream_source(unsigned stream, d3d9_vertex_buffer *buffer, unsigned offset, unsigned stride) override { return d3d::OK; }
 	d3d::result draw_primitive(u32 type, unsigned start, unsigned count) override
 	{
+		m_log.draw_count++;
+		if (!m_log.record_calls)
+			return d3d::OK;
 		m_log.draws.push_back({ type, start, count, m_log.bound, m_log.state[d3d::RS_ALPHABLENDENABLE], m_log.state[d3d::RS_SRCBLEND], m_log.state[d3d::RS_DESTBLEND] });
 		return d3d::OK;
 	}
 	d3d::result set_render_state(u32 which, u32 value) override
 	{
+		if (!m_log.record_calls)
+			return d3d::OK;
 		m_log.render_states.emplace_back(which, value);
 		m_log.state[which] = value;
 		return d3d::OK;
 	}
-	d3d::result set_sampler_state(unsigned sampler, u32 type, u32 value) override { m_log.sampler_states.emplace_back(type, value); return d3d::OK; }
+	d3d::result set_sampler_state(unsigned sampler, u32 type, u32 value) override { if (m_log.record_calls) m_log.sampler_states.emplace_back(type, value); return d3d::OK; }
 	d3d::result set_texture_stage_state(unsigned stage, u32 type, u32 value) override { return d3d::OK; }
 	d3d::result set_texture(unsigned stage, d3d9_texture_object *tex) override { m_log.bound = tex; return d3d::OK; }
 	d3d::result get_render_target(unsigned index, std::unique_ptr<d3d9_surface> &out) override
