@@ -696,12 +696,17 @@ void hlsl_d3dx_post_processor::capture_screen_pass()
 				rec.recorder->add_video_frame(rec.frame);
 		}
 	}
-	if (m_snapshot_pending)
+	bool const snapshot = m_snapshot_pending;
+	if (snapshot)
 	{
 		blit_surface(m_snap_surface, true, type, start, count);
 		write_snapshot(m_snap_surface);
 		m_snapshot_pending = false;
 	}
+	// the batches after this one (UI, artwork) draw into the back buffer,
+	// not into a capture surface
+	if ((m_recording && m_recording_target) || snapshot)
+		restore_back_buffer();
 }
 
 
