@@ -13,8 +13,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
+# "-video bgfx" finds its shaders, effects and chains in the build's folder
+# unless another is named
+bgfx=(-bgfx_path "$PWD/build/bgfx")
+case " $* " in *" -bgfx_path "*) bgfx=() ;; esac
 if [ $# -gt 0 ]; then
-	exec build/vorn "$@"
+	exec build/vorn "$@" "${bgfx[@]}"
 fi
 
 roms="$PWD/roms"
@@ -30,7 +34,7 @@ else
 fi
 echo "The HCCA port's local network adapter serves $npz."
 
-args=(nabupc -rompath "$roms;$PWD/build" -hcca hcca_local -npz "$npz" -centronics printer -printout "$printout")
+args=(nabupc -rompath "$roms;$PWD/build" -hcca hcca_local -npz "$npz" -centronics printer -printout "$printout" "${bgfx[@]}")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 	echo "No display: running headless for 5 emulated seconds."
 	build/vorn "${args[@]}" -video none -sound none -seconds_to_run 5

@@ -54,21 +54,7 @@ public:
 		std::string const path = file->fullpath();
 		file.reset();
 
-		avi_movie_info info;
-		info.video_format = 0;
-		info.video_timescale = u32(1000.0 * refresh_of(m_screen));
-		info.video_sampletime = 1000;
-		info.video_numsamples = 0;
-		info.video_width = width;
-		info.video_height = height;
-		info.video_depth = 24;
-		info.audio_format = 0;
-		info.audio_timescale = u32(machine.sample_rate());
-		info.audio_sampletime = 1;
-		info.audio_numsamples = 0;
-		info.audio_channels = 2;
-		info.audio_samplebits = 16;
-		info.audio_samplerate = u32(machine.sample_rate());
+		avi_movie_info const info = avi_rgb_movie_info(u32(1000.0 * refresh_of(m_screen)), width, height, u32(machine.sample_rate()));
 
 		// one movie frame per refresh period
 		m_frame_period = info.video_timescale ? attotime(1000, 0).divide(info.video_timescale) : attotime::never;

@@ -37,6 +37,26 @@ u32 avi_file_base::first_sample_of_frame(u32 framenum) const
 } // namespace avi_detail
 
 
+avi_movie_info avi_rgb_movie_info(u32 time_scale, u32 width, u32 height, u32 sample_rate)
+{
+	avi_movie_info info;
+	info.video_format = 0;
+	info.video_timescale = time_scale;
+	info.video_sampletime = 1000;
+	info.video_numsamples = 0;
+	info.video_width = width;
+	info.video_height = height;
+	info.video_depth = 24;
+	info.audio_format = 0;
+	info.audio_timescale = sample_rate;
+	info.audio_sampletime = 1;
+	info.audio_numsamples = 0;
+	info.audio_channels = 2;
+	info.audio_samplebits = 16;
+	info.audio_samplerate = sample_rate;
+	return info;
+}
+
 char const *avi_file::error_text(error err) noexcept
 {
 	switch (err)

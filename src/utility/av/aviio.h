@@ -33,6 +33,10 @@ struct avi_movie_info
 	u32 audio_samplerate = 0;
 };
 
+// the description of a movie of uncompressed 24-bit frames at time_scale /
+// 1000 frames per second with 16-bit stereo sound at the sample rate
+avi_movie_info avi_rgb_movie_info(u32 time_scale, u32 width, u32 height, u32 sample_rate);
+
 // four-character codes as they are read from a file, first character lowest
 constexpr u32 avi_fourcc(char a, char b, char c, char d)
 {

@@ -13,6 +13,7 @@
 
 #include "osdepend.h"
 #include "emu/machine_builder.h"
+#include "osd/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +256,9 @@ TEST_F(VideoManagerTest, StatusTexts)
 
 TEST_F(VideoManagerTest, SecondsToRunStopsWithTheAverageSpeed)
 {
-	build({ "-nothrottle", "-seconds_to_run", "2", "-snapshot_directory", "/nonexistent/snaps" });
+	// the run ends with a snapshot: keep it in a folder of the test's own
+	vorn_test::scratch_folder snaps;
+	build({ "-nothrottle", "-seconds_to_run", "2", "-snapshot_directory", snaps.path() });
 	// real time follows emulated time exactly: full speed
 	video().set_host_clock(video_manager::host_clock{
 		[this] () -> s64 { attotime const now = m_machine->scheduler().current_time(); return 1'000'000'000 + now.attoseconds() / 1'000'000'000 + s64(now.seconds()) * 1'000'000'000; },

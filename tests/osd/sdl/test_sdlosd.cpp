@@ -210,7 +210,8 @@ TEST(sdl_osd, renderer_starts_and_fallbacks)
 	std::unique_ptr<osd_renderer> const d3d = osd_renderer::make_for_mode(VIDEO_MODE_D3D, nullptr);
 	ASSERT_NE(nullptr, d3d);
 	EXPECT_TRUE(d3d->create());
-	EXPECT_EQ(nullptr, osd_renderer::make_for_mode(VIDEO_MODE_BGFX, nullptr));
+	// the bgfx renderer reads its window's options, so it is made for a real
+	// window only (its own tests)
 	EXPECT_EQ(nullptr, osd_renderer::make_for_mode(99, nullptr));
 	EXPECT_NE(nullptr, osd_renderer::make_for_mode(VIDEO_MODE_NONE, nullptr));
 }

@@ -11,6 +11,7 @@
 
 #include "aviio.h"
 #include "osdcore.h"
+#include "osdfile.h"
 
 avi_recorder::avi_recorder(running_machine &machine, u32 width, u32 height, std::function<attotime ()> clock)
 	: m_machine(machine)
@@ -60,27 +61,15 @@ void avi_recorder::begin(std::string const &name)
 	std::string const path = file.fullpath();
 	file.close();
 
-	avi_movie_info info;
-	info.video_format = 0;
-	info.video_timescale = time_scale;
-	info.video_sampletime = 1000;
-	info.video_numsamples = 0;
-	info.video_width = m_width;
-	info.video_height = m_height;
-	info.video_depth = 24;
-	info.audio_format = 0;
-	info.audio_timescale = u32(m_machine.sample_rate());
-	info.audio_sampletime = 1;
-	info.audio_numsamples = 0;
-	info.audio_channels = 2;
-	info.audio_samplebits = 16;
-	info.audio_samplerate = u32(m_machine.sample_rate());
+	avi_movie_info const info = avi_rgb_movie_info(time_scale, m_width, m_height, u32(m_machine.sample_rate()));
 
 	avi_file::error const created = avi_file::create_file(path, info, m_file);
 	if (created != avi_file::error::NONE)
 	{
+		// the empty file made when the name was opened goes as well
 		osd_print_error("Error creating AVI: %s\n", avi_file::error_text(created));
 		m_file.reset();
+		osd_delete_file(path);
 		return;
 	}
 	m_recording = true;

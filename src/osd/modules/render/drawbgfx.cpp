@@ -6,6 +6,7 @@
 
 #include "aviwrite.h"
 
+#include "bgfx/chain.h"
 #include "bgfx/effect.h"
 #include "bgfx/effectmanager.h"
 #include "bgfx/shadermanager.h"
@@ -48,8 +49,9 @@ char const *option_text(core_options const &options, char const *name)
 	return value ? value : "";
 }
 
-// the kit back end a "bgfx_backend" word asks for
-bgfx::RendererType::Enum backend_type(core_options const &options)
+// the kit back end a "bgfx_backend" word asks for; an unknown word is
+// reported once, by the kit's real start
+bgfx::RendererType::Enum backend_type(core_options const &options, bool report)
 {
 	static struct { char const *word; bgfx::RendererType::Enum type; } const words[] = {
 		{ "auto", bgfx::RendererType::Count },
@@ -64,7 +66,8 @@ bgfx::RendererType::Enum backend_type(core_options const &options)
 	for (auto const &entry : words)
 		if (backend == entry.word)
 			return entry.type;
-	osd_print_verbose("Unknown backend type '%s', going with auto-detection.\n", backend);
+	if (report)
+		osd_print_verbose("Unknown backend type '%s', going with auto-detection.\n", backend);
 	return bgfx::RendererType::Count;
 }
 
@@ -125,7 +128,7 @@ bool renderer_bgfx_start(running_machine &machine)
 		if (probe)
 		{
 			bgfx::Init init;
-			init.type = backend_type(options);
+			init.type = backend_type(options, false);
 			init.resolution.width = 64;
 			init.resolution.height = 64;
 			init.platformData.nwh = probe;
@@ -169,17 +172,8 @@ std::uint32_t renderer_bgfx::window_height(std::uint32_t index)
 
 bgfx::VertexLayout const &renderer_bgfx::gui_layout()
 {
-	static bgfx::VertexLayout const layout = []
-	{
-		bgfx::VertexLayout result;
-		result.begin(bgfx::RendererType::Noop)
-				.add(bgfx::Attrib::Position, 3, bgfx::AttribType::Float)
-				.add(bgfx::Attrib::Color0, 4, bgfx::AttribType::Uint8, true)
-				.add(bgfx::Attrib::TexCoord0, 2, bgfx::AttribType::Float);
-		result.end();
-		return result;
-	}();
-	return layout;
+	// the same vertices as the chains' passes
+	return chain_vertex_layout();
 }
 
 
@@ -225,7 +219,7 @@ std::shared_ptr<osd_window> renderer_bgfx::assert_window() const
 bool renderer_bgfx::init_kit(osd_window &window)
 {
 	bgfx::Init init;
-	init.type = backend_type(m_options);
+	init.type = backend_type(m_options, true);
 	init.vendorId = 0;
 	init.resolution.width = window_width(0);
 	init.resolution.height = window_height(0);

@@ -7,6 +7,8 @@
 
 #include "osd/sdl/sdl_machine_fixture.h"
 
+#include "osd/modules/render/sized_window.h"
+
 #include "modules/render/drawbgfx.h"
 #include "modules/render/bgfx/effect.h"
 #include "modules/render/bgfx/effectmanager.h"
@@ -28,24 +30,7 @@ namespace {
 using bgfx::trace::call;
 using bgfx::trace::record;
 
-// a window of a given size that is no host window
-class test_window : public osd_window
-{
-public:
-	test_window(running_machine &machine, int index, int width, int height)
-		: osd_window(machine, index, nullptr, screen_window_settings{}), width(width), height(height) { }
-
-	void client_size(int &w, int &h) const override { w = width; h = height; }
-	void confine_pointer() override { }
-	void unconfine_pointer() override { }
-	void reveal_pointer() override { }
-	void conceal_pointer() override { }
-	void refresh() override { }
-	void close_window() override { }
-	bool menu_present() const override { return false; }
-
-	int width, height;
-};
+using test_window = vorn_test::sized_window;
 
 constexpr u32 BLEND_ALPHA = 1 << PRIMFLAG_BLENDMODE_SHIFT;
 constexpr u32 ARGB32 = TEXFORMAT_ARGB32 << PRIMFLAG_TEXFORMAT_SHIFT;
@@ -264,6 +249,25 @@ TEST(bgfx_batching, a_screen_with_a_chain_is_drawn_from_its_output_and_lists_its
 	});
 }
 
+TEST(bgfx_batching, a_batch_the_kit_has_no_vertices_for_is_skipped)
+{
+	bgfx_renderer_run run;
+	run.go([] (running_machine &machine, renderer_bgfx &renderer, test_window &window)
+	{
+		// 60,000 quads of one mode need more vertices than a kit frame holds;
+		// the next run of another mode still fits
+		frame f;
+		for (int i = 0; i < 60000; ++i)
+			f.quad(0, 0, 1, 1, BLEND_ALPHA);
+		f.quad(0, 0, 5, 5, 0);
+		draw(renderer, window, f);
+		std::vector<record> const submits = calls_of(call::submit);
+		ASSERT_EQ(1U, submits.size());
+		EXPECT_EQ(program_of(machine, renderer, "gui_opaque").idx, submits[0].handle);
+		EXPECT_EQ(1U, calls_of(call::frame).size());
+	});
+}
+
 TEST(bgfx_atlas, packs_once_for_new_textures_and_every_frame_with_the_white_entry_alone)
 {
 	bgfx_renderer_run run;
@@ -457,6 +461,24 @@ TEST(bgfx_start, the_checks_of_the_folder_the_effects_and_the_back_end_word)
 		EXPECT_FALSE(refused);
 		EXPECT_NE(std::string::npos, run.run().verbose().find("Unknown backend type 'DX11', going with auto-detection.\n"));
 	}
+}
+
+TEST(bgfx_start, a_kit_that_cannot_start_fails_the_creation_with_a_message)
+{
+	// OpenGL asked for a window that has no host window
+	bgfx_renderer_run run;
+	run.options().assign_value("bgfx_backend", "opengl", OPTION_PRIORITY_CMDLINE);
+	bool failed = false;
+	EXPECT_EQ(0, run.run().run([&] (running_machine &machine)
+	{
+		auto window = std::make_shared<test_window>(machine, 0, 640, 480);
+		auto renderer = std::make_unique<renderer_bgfx>(window);
+		failed = renderer->create();
+		renderer.reset();
+		renderer_bgfx_stop();
+	}));
+	EXPECT_TRUE(failed);
+	EXPECT_NE(std::string::npos, run.run().error().find("BGFX: Unable to start the rendering kit\n")) << run.run().error();
 }
 
 } // anonymous namespace

@@ -32,7 +32,15 @@ struct screen_vertex
 	float u, v;
 };
 
-bgfx::VertexLayout const &screen_layout()
+
+// one tick base for every chain of the program, so that two windows' chains
+// run in one frame see one elapsed time
+bool s_time_started = false;
+std::int64_t s_last_time = 0;
+
+} // namespace
+
+bgfx::VertexLayout const &chain_vertex_layout()
 {
 	static bgfx::VertexLayout const layout = [] {
 		bgfx::VertexLayout result;
@@ -45,13 +53,6 @@ bgfx::VertexLayout const &screen_layout()
 	}();
 	return layout;
 }
-
-// one tick base for every chain of the program, so that two windows' chains
-// run in one frame see one elapsed time
-bool s_time_started = false;
-std::int64_t s_last_time = 0;
-
-} // namespace
 
 //**************************************************************************
 //  view_clear
@@ -291,7 +292,7 @@ void chain_pass::submit(bgfx::ViewId view, screen_quad_info const &quad, texture
 		colour = tint_colour(c.a, c.r, c.g, c.b);
 	}
 
-	bgfx::VertexLayout const &layout = screen_layout();
+	bgfx::VertexLayout const &layout = chain_vertex_layout();
 	if (bgfx::getAvailTransientVertexBuffer(6, layout) == 6)
 	{
 		bgfx::TransientVertexBuffer buffer;

@@ -23,6 +23,10 @@ class shader_effect;
 class target_registry;
 class texture_registry;
 
+// the vertices of chain passes and of the renderer's draws: position x, y,
+// z, ABGR colour (normalised bytes), u, v
+bgfx::VertexLayout const &chain_vertex_layout();
+
 // One screen quad of a frame's primitive list.
 struct screen_quad_info
 {
