@@ -52,3 +52,9 @@ set_tests_properties(vorn_exe_windows PROPERTIES LABELS display TIMEOUT 300 ENVI
 add_test(NAME vorn_exe_d3d9
   COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/d3d_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_d3d9 PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+
+# vorn.exe with HLSL post-processing: under Wine every effect fails to
+# compile and drawing goes on without it; without d3dx9_43.dll it never starts
+add_test(NAME vorn_exe_hlsl
+  COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/hlsl_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_hlsl PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")

@@ -8,29 +8,8 @@
 #   d3d_runs.sh <emulator> <vorn.exe> <its folder>
 set -u
 emulator=$1 exe=$2 dir=$3
-out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
-fail=0
-
-run() { # name command-line...
-	local name=$1
-	shift
-	# shellcheck disable=SC2086  # the emulator may be a command with arguments
-	(cd "$dir" && $emulator "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz -sound none -window -verbose -seconds_to_run 3 "$@" >"$out/$name.out" 2>&1)
-	echo $? >"$out/$name.rc"
-	tr -d '\r' <"$out/$name.out" >"$out/$name.txt"
-	if [ "$(cat "$out/$name.rc")" != 0 ]; then
-		echo "$name: exit status $(cat "$out/$name.rc")"
-		fail=1
-	fi
-}
-
-expect() { # name pattern (a whole line, extended regular expression)
-	if ! grep -Eqx -- "$2" "$out/$1.txt"; then
-		echo "$1: no line matching: $2"
-		fail=1
-	fi
-}
+# shellcheck source=run_helpers.sh
+source "$(dirname "$0")/run_helpers.sh"
 
 run d3d -video d3d
 for line in "Direct3D: Using Direct3D 9" "Direct3D: Initialize" "Direct3D: Configuring adapter #0 = .+" \

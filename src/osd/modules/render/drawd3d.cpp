@@ -454,7 +454,7 @@ bool renderer_d3d9::check_device_caps()
 bool renderer_d3d9::create_device_resources()
 {
 	if (!m_shaders)
-		m_shaders = std::make_unique<hlsl_post_processor>();
+		m_shaders = make_hlsl_post_processor();
 	if (m_shaders->init(m_runtime, m_host->machine(), this))
 	{
 		m_shaders->build_slider_list();

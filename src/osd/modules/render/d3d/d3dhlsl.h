@@ -11,6 +11,7 @@
 
 #include "osdcomm.h"
 
+#include <memory>
 #include <vector>
 
 class d3d9_render_target;
@@ -60,3 +61,7 @@ public:
 	virtual bool recording() const { return false; }
 	virtual void add_audio(s16 const *samples, int count) { }
 };
+
+// the post processor of this host: the D3DX9 one on Windows, this inactive
+// form elsewhere
+std::unique_ptr<hlsl_post_processor> make_hlsl_post_processor();
