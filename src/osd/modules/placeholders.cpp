@@ -1,6 +1,7 @@
 // Providers of other hosts (Windows, macOS, the browser): each registers
 // under its own name, reports itself unavailable and is dropped.  Providers
 // whose front end is not part of this build yet are listed here the same way.
+// The Windows providers are real on Windows and placeholders elsewhere.
 
 #include "modules/provider_creators.h"
 
@@ -9,11 +10,15 @@
 	osd_module::ptr make_##cls() { return std::make_unique<cls>(); }
 
 PLACEHOLDER_PROVIDER(font_osx, "uifontprovider", "osx")
+#if !defined(_WIN32)
 PLACEHOLDER_PROVIDER(font_win, "uifontprovider", "win")
 PLACEHOLDER_PROVIDER(font_dwrite, "uifontprovider", "dwrite")
+#endif
 
+#if !defined(_WIN32)
 PLACEHOLDER_PROVIDER(sound_direct_sound, "sound", "dsound")
 PLACEHOLDER_PROVIDER(sound_xaudio2, "sound", "xaudio2")
+#endif
 PLACEHOLDER_PROVIDER(sound_coreaudio, "sound", "coreaudio")
 PLACEHOLDER_PROVIDER(sound_js, "sound", "js")
 
@@ -26,16 +31,26 @@ PLACEHOLDER_PROVIDER(debug_qt, "debugger", "qt")
 
 PLACEHOLDER_PROVIDER(pcap_module, "netdevprovider", "pcap")
 
+#if !defined(_WIN32)
 PLACEHOLDER_PROVIDER(keyboard_input_rawinput, "keyboardprovider", "rawinput")
 PLACEHOLDER_PROVIDER(keyboard_input_dinput, "keyboardprovider", "dinput")
+#endif
 PLACEHOLDER_PROVIDER(keyboard_input_win32, "keyboardprovider", "win32")
+#if !defined(_WIN32)
 PLACEHOLDER_PROVIDER(mouse_input_rawinput, "mouseprovider", "rawinput")
 PLACEHOLDER_PROVIDER(mouse_input_dinput, "mouseprovider", "dinput")
+#endif
 PLACEHOLDER_PROVIDER(mouse_input_win32, "mouseprovider", "win32")
+#if !defined(_WIN32)
 PLACEHOLDER_PROVIDER(lightgun_input_rawinput, "lightgunprovider", "rawinput")
+#endif
 PLACEHOLDER_PROVIDER(lightgun_input_win32, "lightgunprovider", "win32")
+#if !defined(_WIN32)
 PLACEHOLDER_PROVIDER(winhybrid_joystick_module, "joystickprovider", "winhybrid")
 PLACEHOLDER_PROVIDER(joystick_input_dinput, "joystickprovider", "dinput")
 PLACEHOLDER_PROVIDER(xinput_joystick_module, "joystickprovider", "xinput")
+#endif
 
+#if !defined(_WIN32)
 PLACEHOLDER_PROVIDER(output_win32, "output", "windows")
+#endif

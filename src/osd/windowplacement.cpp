@@ -1,6 +1,6 @@
 // How the native debugger's windows are moved.
 
-#include "modules/debugger/window_placement.h"
+#include "windowplacement.h"
 
 window_edges window_relative_to(window_edges const &window, window_edges const *parent)
 {

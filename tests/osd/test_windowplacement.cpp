@@ -1,6 +1,6 @@
 // How the native debugger decides which parts of a window to change.
 
-#include "modules/debugger/window_placement.h"
+#include "windowplacement.h"
 
 #include <gtest/gtest.h>
 
