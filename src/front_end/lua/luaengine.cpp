@@ -12,7 +12,10 @@
 
 #include <cstdio>
 
+// the zlib module; a build without its library leaves it out
+#if !defined(VORN_NO_LUA_ZLIB)
 extern "C" int luaopen_zlib(lua_State *L);
+#endif
 extern "C" int luaopen_lfs(lua_State *L);
 
 namespace {
@@ -43,8 +46,10 @@ int prepare_state(lua_State *L)
 	// the modules are offered to require, none is loaded yet
 	lua_getglobal(L, "package");
 	lua_getfield(L, -1, "preload");
+#if !defined(VORN_NO_LUA_ZLIB)
 	lua_pushcfunction(L, &luaopen_zlib);
 	lua_setfield(L, -2, "zlib");
+#endif
 	lua_pushcfunction(L, &luaopen_lfs);
 	lua_setfield(L, -2, "lfs");
 	lua_pushcfunction(L, &luaopen_linenoise);

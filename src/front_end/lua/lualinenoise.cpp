@@ -19,8 +19,13 @@
 #include <string>
 #include <vector>
 
+#if defined(_WIN32)
+#include <windows.h>
+#include <io.h>
+#else
 #include <sys/ioctl.h>
 #include <termios.h>
+#endif
 #include <unistd.h>
 
 namespace {
@@ -32,16 +37,68 @@ char const COMPLETIONS_META[] = "linenoise completions";
 
 // the terminal's mode while a line is edited, for the exit handler
 std::mutex terminal_lock;
-struct termios saved_mode;
 bool raw_active = false;
 std::once_flag exit_handler;
+
+#if defined(_WIN32)
+// a console: line input, echo and Ctrl+C handling off, keys read as the
+// terminal sequences the editor knows, its output read as such sequences
+HANDLE console_in() { return ::GetStdHandle(STD_INPUT_HANDLE); }
+HANDLE console_out() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
+DWORD saved_in_mode = 0;
+DWORD saved_out_mode = 0;
+
+void restore_mode()
+{
+	::SetConsoleMode(console_in(), saved_in_mode);
+	::SetConsoleMode(console_out(), saved_out_mode);
+}
+
+bool enter_raw_mode()
+{
+	if (!::GetConsoleMode(console_in(), &saved_in_mode) || !::GetConsoleMode(console_out(), &saved_out_mode))
+		return false;
+	DWORD const in_mode = (saved_in_mode & ~DWORD(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT)) | ENABLE_VIRTUAL_TERMINAL_INPUT;
+	DWORD const out_mode = saved_out_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+	if (!::SetConsoleMode(console_in(), in_mode))
+		return false;
+	if (!::SetConsoleMode(console_out(), out_mode))
+	{
+		::SetConsoleMode(console_in(), saved_in_mode);
+		return false;
+	}
+	return true;
+}
+#else
+struct termios saved_mode;
+
+void restore_mode()
+{
+	::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+}
+
+bool enter_raw_mode()
+{
+	struct termios mode;
+	if (::tcgetattr(STDIN_FILENO, &mode) != 0)
+		return false;
+	saved_mode = mode;
+	mode.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+	mode.c_oflag &= ~tcflag_t(OPOST);
+	mode.c_cflag |= CS8;
+	mode.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
+	mode.c_cc[VMIN] = 1;
+	mode.c_cc[VTIME] = 0;
+	return ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode) == 0;
+}
+#endif
 
 void restore_at_exit()
 {
 	// the exit may come from any thread while a line is edited; the saved
 	// mode is written only before raw mode begins
 	if (raw_active)
-		::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+		restore_mode();
 }
 
 // raw mode for the life of the object
@@ -51,25 +108,13 @@ public:
 	raw_mode()
 	{
 		std::call_once(exit_handler, [] () { std::atexit(&restore_at_exit); });
-		struct termios mode;
-		if (::tcgetattr(STDIN_FILENO, &mode) != 0)
-			return;
-		saved_mode = mode;
-		mode.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-		mode.c_oflag &= ~tcflag_t(OPOST);
-		mode.c_cflag |= CS8;
-		mode.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
-		mode.c_cc[VMIN] = 1;
-		mode.c_cc[VTIME] = 0;
-		if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode) != 0)
-			return;
-		raw_active = true;
+		raw_active = enter_raw_mode();
 	}
 	~raw_mode()
 	{
 		if (raw_active)
 		{
-			::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
+			restore_mode();
 			raw_active = false;
 		}
 	}
@@ -120,9 +165,15 @@ std::optional<std::string> read_plain_line()
 
 int terminal_columns()
 {
+#if defined(_WIN32)
+	CONSOLE_SCREEN_BUFFER_INFO info;
+	if (::GetConsoleScreenBufferInfo(console_out(), &info) && (info.srWindow.Right >= info.srWindow.Left))
+		return info.srWindow.Right - info.srWindow.Left + 1;
+#else
 	struct winsize size;
 	if ((::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) && (size.ws_col > 0))
 		return size.ws_col;
+#endif
 	return 80;
 }
 

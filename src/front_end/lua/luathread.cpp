@@ -21,7 +21,10 @@
 #include "osdcore.h"
 #include "strformat.h"
 
+// the zlib module; a build without its library leaves it out
+#if !defined(VORN_NO_LUA_ZLIB)
 extern "C" int luaopen_zlib(lua_State *L);
+#endif
 extern "C" int luaopen_lfs(lua_State *L);
 
 
@@ -343,8 +346,10 @@ int lua_engine::context::prepare_worker(lua_State *L)
 	luaL_openlibs(L);
 	lua_getglobal(L, "package");
 	lua_getfield(L, -1, "preload");
+#if !defined(VORN_NO_LUA_ZLIB)
 	lua_pushcfunction(L, &luaopen_zlib);
 	lua_setfield(L, -2, "zlib");
+#endif
 	lua_pushcfunction(L, &luaopen_lfs);
 	lua_setfield(L, -2, "lfs");
 	lua_pop(L, 2);

@@ -54,3 +54,15 @@ PLACEHOLDER_PROVIDER(xinput_joystick_module, "joystickprovider", "xinput")
 #if !defined(_WIN32)
 PLACEHOLDER_PROVIDER(output_win32, "output", "windows")
 #endif
+
+// The Windows build's stand-ins for the SDL and X11 providers of the
+// Linux host layer
+#if defined(_WIN32)
+PLACEHOLDER_PROVIDER(font_sdl, "uifontprovider", "sdl")
+PLACEHOLDER_PROVIDER(sound_sdl, "sound", "sdl")
+PLACEHOLDER_PROVIDER(sdl_monitor_module, "monitorprovider", "sdl")
+PLACEHOLDER_PROVIDER(sdl_keyboard_module, "keyboardprovider", "sdl")
+PLACEHOLDER_PROVIDER(sdl_mouse_module, "mouseprovider", "sdl")
+PLACEHOLDER_PROVIDER(x11_lightgun_module, "lightgunprovider", "x11")
+PLACEHOLDER_PROVIDER(sdl_joystick_module, "joystickprovider", "sdl")
+#endif

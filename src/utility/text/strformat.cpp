@@ -476,6 +476,10 @@ char const *error_text(int error, char *buffer, std::size_t size) noexcept
 	// GNU strerror_r returns the text, which may or may not be in the buffer
 #if defined(__GLIBC__) && defined(_GNU_SOURCE)
 	return strerror_r(error, buffer, size);
+#elif defined(_WIN32)
+	if (strerror_s(buffer, size, error))
+		std::snprintf(buffer, size, "Unknown error %d", error);
+	return buffer;
 #else
 	if (strerror_r(error, buffer, size))
 		std::snprintf(buffer, size, "Unknown error %d", error);

@@ -2,6 +2,8 @@
 
 #include "input_module.h"
 
+#include "modules/provider_creators.h"
+
 #include "sdl/sdlevents.h"
 #include "sdl/window.h"
 
@@ -178,3 +180,9 @@ std::int32_t switch_item_value(void *device_context, void *item_context)
 	device.module().poll_if_due(device.machine());
 	return (*static_cast<u8 const *>(item_context) & 0x80) ? 1 : 0;
 }
+
+
+osd_module::ptr make_keyboard_input_none() { return std::make_unique<input_module_none>(osd_options::KEYBOARDINPUT_PROVIDER, "none"); }
+osd_module::ptr make_mouse_input_none() { return std::make_unique<input_module_none>(osd_options::MOUSEINPUT_PROVIDER, "none"); }
+osd_module::ptr make_lightgun_input_none() { return std::make_unique<input_module_none>(osd_options::LIGHTGUNINPUT_PROVIDER, "none"); }
+osd_module::ptr make_joystick_input_none() { return std::make_unique<input_module_none>(osd_options::JOYSTICKINPUT_PROVIDER, "none"); }

@@ -533,8 +533,3 @@ osd_module::ptr make_sdl_keyboard_module() { return std::make_unique<sdl_keyboar
 osd_module::ptr make_sdl_mouse_module() { return std::make_unique<sdl_mouse_module>(); }
 osd_module::ptr make_x11_lightgun_module() { return std::make_unique<x11_lightgun_module>(); }
 osd_module::ptr make_sdl_joystick_module() { return std::make_unique<sdl_joystick_module>(); }
-
-osd_module::ptr make_keyboard_input_none() { return std::make_unique<input_module_none>(osd_options::KEYBOARDINPUT_PROVIDER, "none"); }
-osd_module::ptr make_mouse_input_none() { return std::make_unique<input_module_none>(osd_options::MOUSEINPUT_PROVIDER, "none"); }
-osd_module::ptr make_lightgun_input_none() { return std::make_unique<input_module_none>(osd_options::LIGHTGUNINPUT_PROVIDER, "none"); }
-osd_module::ptr make_joystick_input_none() { return std::make_unique<input_module_none>(osd_options::JOYSTICKINPUT_PROVIDER, "none"); }

@@ -1,0 +1,41 @@
+# The Windows build's tests: one GoogleTest program of every *_windows.cpp
+# under tests/ and the files of tests/osd/windows/, and runs of vorn.exe
+# compared with the Linux build's vorn (VORN_HOST_TOOLS).  CTest starts each
+# program once, under CMAKE_CROSSCOMPILING_EMULATOR (Wine).
+file(GLOB_RECURSE windows_test_sources CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/*_windows.cpp ${CMAKE_CURRENT_SOURCE_DIR}/osd/windows/*.cpp)
+list(REMOVE_DUPLICATES windows_test_sources)
+if(NOT windows_test_sources)
+  set(windows_test_sources ${CMAKE_SOURCE_DIR}/src/empty.cpp)
+endif()
+add_executable(test_windows ${windows_test_sources})
+target_link_libraries(test_windows PRIVATE vorn_system_list vorn_all GTest::gtest GTest::gtest_main GTest::gmock)
+target_include_directories(test_windows PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_compile_definitions(test_windows PRIVATE VORN_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+target_link_options(test_windows PRIVATE -Wl,--strip-debug)
+set_target_properties(test_windows PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+add_test(NAME test_windows COMMAND test_windows WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+# Wine's prefix in the build folder (scripts/windows.sh makes it), no Mono or
+# Gecko; a display comes from xvfb-run
+set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+set_tests_properties(test_windows PROPERTIES TIMEOUT 600 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+
+# vorn.exe beside the Linux vorn: same arguments, relative paths (so that
+# both print the same), each run in its own build's folder
+set(run_script ${CMAKE_CURRENT_SOURCE_DIR}/windows/compare_runs.sh)
+find_program(VORN_BASH bash REQUIRED)
+function(vorn_exe_run name expected_exit printout)
+  add_test(NAME ${name}
+    COMMAND ${VORN_BASH} ${run_script} "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR}
+      ${VORN_HOST_TOOLS}/vorn ${VORN_HOST_TOOLS} ${expected_exit} "${printout}" ${ARGN})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+endfunction()
+
+vorn_exe_run(vorn_exe_version 0 "" -version)
+# scripts/run.sh's NABU PC, headless: the printer's printout byte for byte
+vorn_exe_run(vorn_exe_nabupc 0 nabupc/printout-compare.txt
+  nabupc -rompath "roms$<SEMICOLON>." -hcca hcca_local -npz nabupc/hello.npz -centronics printer
+  -printout nabupc/printout-compare.txt -video none -sound none -seconds_to_run 5)
+# no ROM along the path: the missing-files report and exit status 2
+vorn_exe_run(vorn_exe_missing_rom 2 ""
+  nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)

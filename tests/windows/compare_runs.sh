@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs vorn.exe under the emulator and the Linux vorn with the same
+# arguments, each in its own build folder, and checks that both exit with the
+# expected status and print the same (the Windows console's CR LF read as
+# LF), and that the file a run writes, if one is named, is byte for byte the
+# same.
+#
+#   compare_runs.sh <emulator> <vorn.exe> <its folder> <vorn> <its folder>
+#                   <expected exit status> <file the run writes, or ""> <arguments>...
+set -u
+emulator=$1 win_exe=$2 win_dir=$3 linux_exe=$4 linux_dir=$5 expected=$6 written=$7
+shift 7
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+fail=0
+
+run() { # name folder command...
+	local name=$1 dir=$2
+	shift 2
+	[ -z "$written" ] || rm -f "$dir/$written"
+	(cd "$dir" && "$@" >"$out/$name.out" 2>"$out/$name.err")
+	echo $? >"$out/$name.rc"
+	tr -d '\r' <"$out/$name.out" >"$out/$name.txt"
+	tr -d '\r' <"$out/$name.err" >"$out/$name.errtxt"
+	if [ -n "$written" ]; then
+		cp "$dir/$written" "$out/$name.written" 2>/dev/null || echo "$name: no file $written was written"
+	fi
+}
+# shellcheck disable=SC2086  # the emulator may be a command with arguments
+run windows "$win_dir" $emulator "$win_exe" "$@"
+run linux "$linux_dir" "$linux_exe" "$@"
+
+for name in windows linux; do
+	rc=$(cat "$out/$name.rc")
+	if [ "$rc" != "$expected" ]; then
+		echo "$name: exit status $rc, expected $expected"
+		fail=1
+	fi
+done
+if ! cmp -s "$out/windows.txt" "$out/linux.txt"; then
+	echo "standard output differs (Windows, then Linux):"
+	diff "$out/windows.txt" "$out/linux.txt" | head -40
+	fail=1
+fi
+if ! cmp -s "$out/windows.errtxt" "$out/linux.errtxt"; then
+	echo "standard error differs (Windows, then Linux):"
+	diff "$out/windows.errtxt" "$out/linux.errtxt" | head -40
+	fail=1
+fi
+if [ -n "$written" ]; then
+	if ! cmp -s "$out/windows.written" "$out/linux.written"; then
+		echo "$written differs"
+		fail=1
+	elif [ ! -s "$out/linux.written" ]; then
+		echo "$written is empty"
+		fail=1
+	fi
+fi
+echo "--- vorn.exe's output:"
+cat "$out/windows.out" "$out/windows.err"
+exit $fail
