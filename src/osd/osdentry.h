@@ -1,6 +1,6 @@
-// Process-level services of the program entry: the termination signals,
-// handled as console events by one thread that waits for them, and the
-// machine that is running now.
+// Process-level services of the program entry: console events (on POSIX
+// the termination signals, handled by one thread that waits for them; on
+// Windows the console control events) and the machine that is running now.
 //
 //   SIGINT  -> event 0 "Caught Ctrl+C"
 //   SIGQUIT -> event 1 "Caught Ctrl+break"
@@ -31,3 +31,11 @@ running_machine *osd_current_machine();
 
 // true once after a console event asked the running machine to exit
 bool osd_take_exit_request();
+
+// after a console event that asked for an exit: returns once the running
+// machine took the request (or ended), and ends the process with status 3
+// when it has not after a few seconds
+void osd_wait_for_exit_request_taken();
+
+// ends the process at once with the status, running no exit handlers
+[[noreturn]] void osd_exit_at_once(int status) noexcept;

@@ -1,4 +1,5 @@
-// What the host files share on every host: the reading of socket paths.
+// What the host files share on every host: the reading of socket paths and
+// the characters a file name may hold.
 
 #include "osdfile.h"
 
@@ -29,4 +30,25 @@ std::error_condition osd_split_host_port(std::string_view hostport, std::string_
 	host = name;
 	port = number_text;
 	return std::error_condition();
+}
+
+bool osd_is_socket_path(std::string_view path) noexcept
+{
+	return (path.substr(0, OSD_SOCKET_PREFIX.size()) == OSD_SOCKET_PREFIX) && (path.find(':') != std::string_view::npos);
+}
+
+bool osd_filename_char_allowed(char32_t uchar) noexcept
+{
+	if ((uchar < 0x20) || ((uchar >= 0x7F) && (uchar <= 0x9F)))
+		return false;
+	if ((uchar >= 0xD800 && uchar <= 0xDFFF) || (uchar > 0x10FFFF))
+		return false;
+	switch (uchar)
+	{
+	case '<': case '>': case '"': case '|': case '?': case '*':
+	case '/': case ':': case '\\':
+		return false;
+	default:
+		return true;
+	}
 }

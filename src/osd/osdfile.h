@@ -21,8 +21,13 @@ constexpr std::uint32_t OPEN_FLAG_WITHOUT_MARK = 0x0100; // write text without a
 // Prefix of a path that names a TCP connection: "socket.host:port"; opened
 // for creation it listens there for one client.
 constexpr std::string_view OSD_SOCKET_PREFIX = "socket.";
-// Prefix of a path that names a local pipe: "//./pipe/NAME".
+// Prefix of a path that names a local pipe: "//./pipe/NAME" (on Windows
+// "\\.\pipe\NAME" too: either separator).
 constexpr std::string_view OSD_PIPE_PREFIX = "//./pipe/";
+
+// Whether a path names a TCP connection: the socket prefix and a colon
+// anywhere after it (without one it is a file name).
+bool osd_is_socket_path(std::string_view path) noexcept;
 
 // Splits the "host:port" of a socket path.  The port follows the last colon,
 // so that a bracketed IPv6 address can carry colons of its own ("[::1]:1234"

@@ -16,6 +16,7 @@
 #include <vector>
 
 class frame_watchdog;
+class input_type_entry;
 class monitor_module;
 class osd_options;
 struct menu_entry;
@@ -126,3 +127,6 @@ protected:
 private:
 	static void output_notifier_callback(char const *outname, s32 value, void *param);
 };
+
+// the host's default key bindings, with the UI-mode key of the options
+void osd_default_host_keys(osd_options const &options, std::vector<input_type_entry> &typelist);

@@ -167,19 +167,3 @@ std::vector<std::string> osd_volume_list()
 {
 	return { "/" };
 }
-
-bool osd_filename_char_allowed(char32_t uchar) noexcept
-{
-	if ((uchar < 0x20) || ((uchar >= 0x7F) && (uchar <= 0x9F)))
-		return false;
-	if ((uchar >= 0xD800 && uchar <= 0xDFFF) || (uchar > 0x10FFFF))
-		return false;
-	switch (uchar)
-	{
-	case '<': case '>': case '"': case '|': case '?': case '*':
-	case '/': case ':': case '\\':
-		return false;
-	default:
-		return true;
-	}
-}

@@ -157,12 +157,6 @@ std::error_condition create_parent_folders(std::string const &path) noexcept
 	return std::error_condition();
 }
 
-bool is_socket_path(std::string_view path) noexcept
-{
-	// a socket path names a port after a colon; without one it is a file name
-	return (path.substr(0, OSD_SOCKET_PREFIX.size()) == OSD_SOCKET_PREFIX) && (path.find(':') != std::string_view::npos);
-}
-
 bool is_pipe_path(std::string_view path) noexcept
 {
 	return path.substr(0, OSD_PIPE_PREFIX.size()) == OSD_PIPE_PREFIX;
@@ -173,7 +167,7 @@ bool is_pipe_path(std::string_view path) noexcept
 
 bool osd_is_stream_path(std::string_view path) noexcept
 {
-	return is_socket_path(path) || is_pipe_path(path);
+	return osd_is_socket_path(path) || is_pipe_path(path);
 }
 
 
@@ -224,7 +218,7 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 	}
 	path = expanded;
 
-	if (is_socket_path(path))
+	if (osd_is_socket_path(path))
 	{
 		std::string_view const hostport = path.substr(OSD_SOCKET_PREFIX.size());
 		if (openflags & OPEN_FLAG_MAKE_FILE)

@@ -169,26 +169,6 @@ void handle_window_event(running_machine &machine, sdl_window_info &window, SDL_
 } // anonymous namespace
 
 
-bool dispatch_input_event(osd_common_t &osd, window_input_event kind, void const *data)
-{
-	bool consumed = false;
-	for (input_module *module : { osd.keyboard_input(), osd.mouse_input(), osd.lightgun_input(), osd.joystick_input() })
-	{
-		// every module is asked, even after one took the event
-		if (auto *const windowed = dynamic_cast<wininput_module *>(module))
-			consumed = windowed->consume_window_event(kind, data) || consumed;
-	}
-	return consumed;
-}
-
-void poll_all_input_modules(osd_common_t &osd, running_machine &machine)
-{
-	for (input_module *module : { osd.keyboard_input(), osd.mouse_input(), osd.lightgun_input(), osd.joystick_input() })
-		if (module)
-			module->poll_if_due(machine);
-}
-
-
 void deliver_window_event(running_machine &machine, SDL_Event const &event)
 {
 	osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer());
@@ -356,42 +336,4 @@ bool osd_window_has_focus()
 void set_focus_any_window(bool any)
 {
 	s_focus_any_window = any;
-}
-
-void update_pointer_capture(running_machine &machine)
-{
-	auto const &windows = osd_window_list();
-	if (windows.empty())
-		return;
-
-	osd_window &first = *windows.front();
-	bool capture = false;
-	if (osd_window_has_focus())
-	{
-		if (first.fullscreen() && !first.menu_present())
-		{
-			capture = true;
-		}
-		else if (!machine.paused())
-		{
-			if (osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer()))
-			{
-				for (input_module *module : { osd->keyboard_input(), osd->mouse_input(), osd->lightgun_input(), osd->joystick_input() })
-					if (auto *const windowed = dynamic_cast<wininput_module *>(module))
-						if (windowed->wants_pointer_hidden())
-							capture = true;
-			}
-		}
-	}
-
-	if (capture)
-	{
-		first.conceal_pointer();
-		first.confine_pointer();
-	}
-	else
-	{
-		first.reveal_pointer();
-		first.unconfine_pointer();
-	}
 }

@@ -297,46 +297,15 @@ void sdl_osd_interface::set_focus_any_window(bool any)
 	::set_focus_any_window(any);
 }
 
-void renderers_save_snapshot()
-{
-	for (auto const &window : osd_window_list())
-		if (window->renderer())
-			window->renderer()->save_snapshot();
-}
-
-void renderers_toggle_recording()
-{
-	for (auto const &window : osd_window_list())
-		if (window->renderer())
-			window->renderer()->toggle_recording();
-}
-
-void renderers_toggle_effects()
-{
-	for (auto const &window : osd_window_list())
-		if (window->renderer())
-			window->renderer()->toggle_effects();
-}
-
 void sdl_osd_interface::collect_sliders()
 {
-	m_sliders.clear();
-	for (auto const &window : osd_window_list())
-		if (window->renderer())
-		{
-			std::vector<menu_entry> const sliders = window->renderer()->slider_list();
-			m_sliders.insert(m_sliders.end(), sliders.begin(), sliders.end());
-		}
+	m_sliders = collect_window_sliders();
 }
 
 void sdl_osd_interface::recollect_sliders_if_changed()
 {
-	for (auto const &window : osd_window_list())
-		if (window->renderer() && window->renderer()->has_slider_changes())
-		{
-			collect_sliders();
-			return;
-		}
+	if (window_sliders_changed())
+		collect_sliders();
 }
 
 
@@ -346,57 +315,5 @@ void sdl_osd_interface::recollect_sliders_if_changed()
 
 void sdl_osd_interface::adjust_input_type_list(std::vector<input_type_entry> &typelist)
 {
-	using osd::input_seq;
-	input_code const not_code = input_seq::not_operator;
-	input_code const or_code = input_seq::or_operator;
-	input_code const tab = keycode(ITEM_ID_TAB), enter = keycode(ITEM_ID_ENTER), f5 = keycode(ITEM_ID_F5), f12 = keycode(ITEM_ID_F12);
-	input_code const lshift = keycode(ITEM_ID_LSHIFT), lcontrol = keycode(ITEM_ID_LCONTROL), lalt = keycode(ITEM_ID_LALT), ralt = keycode(ITEM_ID_RALT);
-
-	char const *const uimodekey = m_sdl_options.value_text("uimodekey");
-
-	for (input_type_entry &entry : typelist)
-	{
-		switch (entry.type())
-		{
-		case IPT_UI_CONFIGURE:
-			// Tab with Alt is the window manager's
-			entry.defseq() = input_seq{ tab, not_code, lalt, not_code, ralt };
-			break;
-		case IPT_UI_SNAPSHOT:
-			entry.defseq() = input_seq{ f12, not_code, lshift, not_code, lalt };
-			break;
-		case IPT_UI_RECORD_MNG:
-			entry.defseq() = input_seq{ f12, lshift, not_code, lcontrol, not_code, lalt };
-			break;
-		case IPT_UI_RECORD_AVI:
-			entry.defseq() = input_seq{ f12, lshift, lcontrol, not_code, lalt };
-			break;
-		case IPT_UI_TOGGLE_UI:
-			if (uimodekey && *uimodekey && std::strcmp(uimodekey, "auto"))
-			{
-				int const item = keyboard_key_table::instance().item_for_name(std::string("ITEM_ID_") + uimodekey);
-				if (item)
-					entry.defseq() = input_seq{ keycode(item) };
-			}
-			break;
-		case IPT_OSD_1:
-			entry.set_osd_token_and_name("TOGGLE_FULLSCREEN", "Toggle Fullscreen");
-			entry.defseq() = input_seq{ enter, lalt, or_code, enter, ralt };
-			break;
-		case IPT_OSD_2:
-			entry.set_osd_token_and_name("RENDER_SNAP", "Take Rendered Snapshot");
-			entry.defseq() = input_seq{ f12, lalt, not_code, lshift };
-			break;
-		case IPT_OSD_3:
-			entry.set_osd_token_and_name("RENDER_AVI", "Record Rendered Video");
-			entry.defseq() = input_seq{ f12, lshift, lalt };
-			break;
-		case IPT_OSD_4:
-			entry.set_osd_token_and_name("POST_PROCESS", "Toggle Post-Processing");
-			entry.defseq() = input_seq{ f5, lalt, lcontrol };
-			break;
-		default:
-			break;
-		}
-	}
+	osd_default_host_keys(m_sdl_options, typelist);
 }

@@ -44,8 +44,3 @@ private:
 	int m_started_renderer = -1;
 	bool m_profiling = false;
 };
-
-// the hot keys of the host, from the renderers' list of every window
-void renderers_save_snapshot();
-void renderers_toggle_recording();
-void renderers_toggle_effects();

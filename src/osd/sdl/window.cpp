@@ -32,17 +32,19 @@ osd_window::osd_window(running_machine &machine, int index, std::shared_ptr<osd_
 	, m_machine(machine)
 	, m_monitor(std::move(monitor))
 {
-	// the title ends with the data model of the build: LP64 on this host
+	// the title ends with the data model of the build: LP64 (long and
+	// pointers 64 bits) or LLP64 (only long long and pointers)
 	game_driver const &system = machine.system();
+	char const *const long_model = (sizeof(long) < sizeof(void *)) ? "L" : "";
 	if (video_config.numscreens <= 1)
 	{
 		m_title = util::string_format("%s [%s] - %s %s (%s%sP%d)",
-				system.type.fullname, system.name, application_name(), build_version_string(), "", "L", int(sizeof(void *) * 8));
+				system.type.fullname, system.name, application_name(), build_version_string(), long_model, "L", int(sizeof(void *) * 8));
 	}
 	else
 	{
 		m_title = util::string_format("%s [%s] screen %d - %s %s (%s%sP%d)",
-				system.type.fullname, system.name, index, application_name(), build_version_string(), "", "L", int(sizeof(void *) * 8));
+				system.type.fullname, system.name, index, application_name(), build_version_string(), long_model, "L", int(sizeof(void *) * 8));
 	}
 }
 
@@ -120,4 +122,46 @@ bool effective_swap_xy(osd_window const &window)
 	bool const system_swap = (window.machine().system().flags & ORIENTATION_SWAP_XY) != 0;
 	bool const target_swap = window.target() && ((window.target()->orientation() & ORIENTATION_SWAP_XY) != 0);
 	return system_swap != target_swap;
+}
+
+
+std::vector<menu_entry> collect_window_sliders()
+{
+	std::vector<menu_entry> result;
+	for (auto const &window : osd_window_list())
+		if (window->renderer())
+		{
+			std::vector<menu_entry> const sliders = window->renderer()->slider_list();
+			result.insert(result.end(), sliders.begin(), sliders.end());
+		}
+	return result;
+}
+
+bool window_sliders_changed()
+{
+	for (auto const &window : osd_window_list())
+		if (window->renderer() && window->renderer()->has_slider_changes())
+			return true;
+	return false;
+}
+
+void renderers_save_snapshot()
+{
+	for (auto const &window : osd_window_list())
+		if (window->renderer())
+			window->renderer()->save_snapshot();
+}
+
+void renderers_toggle_recording()
+{
+	for (auto const &window : osd_window_list())
+		if (window->renderer())
+			window->renderer()->toggle_recording();
+}
+
+void renderers_toggle_effects()
+{
+	for (auto const &window : osd_window_list())
+		if (window->renderer())
+			window->renderer()->toggle_effects();
 }

@@ -95,6 +95,15 @@ bool effective_swap_xy(osd_window const &window);
 // window"
 std::vector<std::shared_ptr<osd_window>> &osd_window_list();
 
+// the sliders of every window's renderer, and whether one has changed them
+std::vector<menu_entry> collect_window_sliders();
+bool window_sliders_changed();
+
+// the hot keys of the host, over every window's renderer
+void renderers_save_snapshot();
+void renderers_toggle_recording();
+void renderers_toggle_effects();
+
 
 class osd_renderer
 {

@@ -23,5 +23,9 @@ public:
 // the one process-wide instance
 diagnostics_module &diagnostics_module_instance();
 
-// the report's name of a fatal signal with its code
+// the report's name of a fatal signal with its code (POSIX)
 char const *crash_signal_name(int signal, int code);
+
+// the report's name of a Windows exception code, "UNKNOWN EXCEPTION" for
+// codes it does not know
+char const *crash_exception_name(unsigned long code);

@@ -1,6 +1,7 @@
 // The software renderer of video mode "gdi": the primitive list is drawn
 // by the software rasteriser into a 32-bit buffer of the window's client
-// size, whose rows are then copied to the window's SDL surface.
+// size, whose rows are then copied to the window (its SDL surface, or on
+// Windows a top-down 32-bit DIB stretched onto the window by GDI).
 #pragma once
 
 #include "sdl/window.h"

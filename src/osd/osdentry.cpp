@@ -1,0 +1,87 @@
+// Console events on every host: what each prints, and whether it ends the
+// process or asks the running machine to exit.  The host's own thread (the
+// signal thread on POSIX, the console control thread on Windows) calls the
+// handler; the machine is only ever touched by its own thread, which takes
+// the request through an atomic flag at its next frame.
+
+#include "osdentry.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::atomic<running_machine *> s_current_machine(nullptr);
+std::atomic<bool> s_exit_requested(false);
+
+void write_text(char const *text)
+{
+	std::fputs(text, stderr);
+	std::fflush(stderr);
+}
+
+} // anonymous namespace
+
+bool console_ctrl_handler(unsigned event)
+{
+	switch (event)
+	{
+	case 0: write_text("Caught Ctrl+C"); break;
+	case 1: write_text("Caught Ctrl+break"); break;
+	case 2: write_text("Caught console close"); break;
+	case 5: write_text("Caught logoff"); break;
+	case 6: write_text("Caught shutdown"); break;
+	default: write_text("Caught unexpected console event"); break;
+	}
+
+	if (s_current_machine.load() && (event > 1))
+	{
+		write_text(", exit requested\n");
+		s_exit_requested.store(true);
+	}
+	else
+	{
+		write_text(", exiting\n");
+		osd_exit_at_once(3);
+	}
+	return true;
+}
+
+// A running machine takes an exit request at its next frame.  One that
+// never gets there (its saved times wedged, or stuck in a device) would
+// leave the request hanging and the user without a way to stop it short of
+// killing it: a request still not taken after a few seconds ends the
+// process.  A machine that ended meanwhile leaves nothing to wait for.
+void osd_wait_for_exit_request_taken()
+{
+	constexpr int STEP_MS = 10;
+	constexpr int LIMIT_MS = 5000;
+	for (int waited = 0; waited < LIMIT_MS; waited += STEP_MS)
+	{
+		if (!s_exit_requested.load() || !s_current_machine.load())
+			return;
+		std::this_thread::sleep_for(std::chrono::milliseconds(STEP_MS));
+	}
+	if (s_exit_requested.load() && s_current_machine.load())
+	{
+		write_text("The running machine did not take the exit request, exiting\n");
+		osd_exit_at_once(3);
+	}
+}
+
+void osd_set_current_machine(running_machine *machine)
+{
+	s_current_machine.store(machine);
+}
+
+running_machine *osd_current_machine()
+{
+	return s_current_machine.load();
+}
+
+bool osd_take_exit_request()
+{
+	return s_exit_requested.exchange(false);
+}

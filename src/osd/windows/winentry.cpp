@@ -1,0 +1,33 @@
+// Console control events on Windows.  Windows calls the handler on a thread
+// of its own for each event; the handler prints the event and either ends
+// the process or leaves an exit request that the machine's own thread takes
+// at its next frame.
+
+#include "osdentry.h"
+
+#include <windows.h>
+
+namespace {
+
+BOOL WINAPI console_event(DWORD event)
+{
+	console_ctrl_handler(unsigned(event));
+	// a console close, logoff or shutdown ends the process once the handler
+	// returns: give the machine its time to stop in order
+	osd_wait_for_exit_request_taken();
+	return TRUE;
+}
+
+} // anonymous namespace
+
+void osd_exit_at_once(int status) noexcept
+{
+	::TerminateProcess(::GetCurrentProcess(), UINT(status));
+	for (;;)
+		::Sleep(INFINITE);
+}
+
+void osd_install_console_handler()
+{
+	::SetConsoleCtrlHandler(console_event, TRUE);
+}

@@ -1,0 +1,336 @@
+// Host files on Windows: files and whole physical drives read and written at
+// offsets, devices and pipes as streams, the opening of every kind of host
+// file by path, the path services and the socket errors.
+
+#include "osdfile.h"
+#include "osdlib.h"
+#include "osdsocket.h"
+#include "osdsocketfile.h"
+#include "winpath.h"
+#include "windows/winfile.h"
+#include "windows/winutil.h"
+
+#include <winioctl.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <new>
+#include <string>
+
+namespace {
+
+bool starts_with_nocase(std::wstring_view text, std::wstring_view prefix) noexcept
+{
+	return (text.size() >= prefix.size()) && (::CompareStringOrdinal(text.data(), int(prefix.size()), prefix.data(), int(prefix.size()), TRUE) == CSTR_EQUAL);
+}
+
+// One open handle.  Files and drives are read and written at offsets;
+// character devices and pipes have no position, so the offset is ignored.
+class win_osd_file final : public osd_file
+{
+public:
+	win_osd_file(HANDLE handle, bool stream) noexcept : m_handle(handle), m_stream(stream) { }
+	~win_osd_file() override
+	{
+		if (!m_stream)
+			::FlushFileBuffers(m_handle);
+		::CloseHandle(m_handle);
+	}
+
+	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
+	{
+		actual = 0;
+		auto *const dest = static_cast<char *>(buffer);
+		if (m_stream)
+		{
+			DWORD got = 0;
+			if (!::ReadFile(m_handle, dest, length, &got, nullptr))
+			{
+				DWORD const err = ::GetLastError();
+				if ((err == ERROR_NO_DATA) || (err == ERROR_BROKEN_PIPE) || (err == ERROR_HANDLE_EOF))
+					return std::error_condition();
+				return win_error_condition(err);
+			}
+			actual = got;
+			return std::error_condition();
+		}
+		// a read comes up short only at the end of the file
+		while (actual < length)
+		{
+			if (std::error_condition const err = seek(offset + actual))
+				return err;
+			DWORD got = 0;
+			if (!::ReadFile(m_handle, dest + actual, length - actual, &got, nullptr))
+			{
+				DWORD const err = ::GetLastError();
+				if (err == ERROR_HANDLE_EOF)
+					break;
+				return win_error_condition(err);
+			}
+			if (!got)
+				break;
+			actual += got;
+		}
+		return std::error_condition();
+	}
+
+	std::error_condition write_at(const void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
+	{
+		actual = 0;
+		auto const *const src = static_cast<const char *>(buffer);
+		while (actual < length)
+		{
+			if (!m_stream)
+			{
+				if (std::error_condition const err = seek(offset + actual))
+					return err;
+			}
+			DWORD done = 0;
+			if (!::WriteFile(m_handle, src + actual, length - actual, &done, nullptr))
+				return osd_win::last_error();
+			if (!done)
+				return std::errc::io_error; // the host took nothing: the data is not written
+			actual += done;
+		}
+		return std::error_condition();
+	}
+
+	std::error_condition set_length(std::uint64_t length) noexcept override
+	{
+		if (m_stream)
+			return std::errc::bad_file_descriptor;
+		if (std::error_condition const err = seek(length))
+			return err;
+		if (!::SetEndOfFile(m_handle))
+			return osd_win::last_error();
+		return std::error_condition();
+	}
+
+	std::error_condition flush_buffers() noexcept override
+	{
+		// every write has already gone to the host
+		return std::error_condition();
+	}
+
+private:
+	std::error_condition seek(std::uint64_t offset) noexcept
+	{
+		if (offset > std::uint64_t(INT64_MAX))
+			return std::errc::file_too_large;
+		LARGE_INTEGER where;
+		where.QuadPart = LONGLONG(offset);
+		if (!::SetFilePointerEx(m_handle, where, nullptr, FILE_BEGIN))
+			return osd_win::last_error();
+		return std::error_condition();
+	}
+
+	HANDLE const m_handle;
+	bool const m_stream;
+};
+
+
+// Makes every missing folder above the path's last component, from the
+// top down; 0 or the Win32 error.
+DWORD make_directory_chain(std::wstring const &path)
+{
+	std::string const narrow = osd_win::utf8(path);
+	std::size_t const parent = win_parent_length(narrow);
+	if (parent != std::string::npos)
+	{
+		DWORD const err = make_directory_chain(osd_win::wide(std::string_view(narrow).substr(0, parent)));
+		if (err)
+			return err;
+	}
+	WIN32_FILE_ATTRIBUTE_DATA info;
+	if (::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &info) || ::CreateDirectoryW(path.c_str(), nullptr))
+		return 0;
+	return ::GetLastError();
+}
+
+bool is_pipe_path(std::string_view path) noexcept
+{
+	// "\\.\pipe\NAME", with either separator
+	if (path.size() < OSD_PIPE_PREFIX.size())
+		return false;
+	for (std::size_t i = 0; i < OSD_PIPE_PREFIX.size(); ++i)
+	{
+		char a = path[i], b = OSD_PIPE_PREFIX[i];
+		if (a == '\\')
+			a = '/';
+		if ((a >= 'A') && (a <= 'Z'))
+			a = char(a - 'A' + 'a');
+		if (a != b)
+			return false;
+	}
+	return true;
+}
+
+std::error_condition open_file(std::string_view path, std::uint32_t openflags, osd_file::ptr &file, std::uint64_t &filesize)
+{
+	std::wstring const wpath = osd_win::wide(win_native_separators(path));
+	if (wpath.find(L'\0') != std::wstring::npos)
+		return std::errc::invalid_argument;
+	bool const drive = starts_with_nocase(wpath, L"\\\\.\\physicaldrive");
+
+	DWORD access, disposition;
+	if (openflags & OPEN_FLAG_FOR_WRITE)
+	{
+		access = ((openflags & OPEN_FLAG_FOR_READ) || drive) ? (GENERIC_READ | GENERIC_WRITE) : GENERIC_WRITE;
+		disposition = ((openflags & OPEN_FLAG_MAKE_FILE) && !drive) ? CREATE_ALWAYS : OPEN_EXISTING;
+	}
+	else if (openflags & OPEN_FLAG_FOR_READ)
+	{
+		access = GENERIC_READ;
+		disposition = OPEN_EXISTING;
+	}
+	else
+	{
+		return std::errc::invalid_argument;
+	}
+
+	DWORD const share = FILE_SHARE_READ | (drive ? FILE_SHARE_WRITE : 0);
+	HANDLE handle = ::CreateFileW(wpath.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+	if ((handle == INVALID_HANDLE_VALUE) && (::GetLastError() == ERROR_PATH_NOT_FOUND)
+			&& (openflags & OPEN_FLAG_MAKE_FILE) && (openflags & OPEN_FLAG_MAKE_FOLDERS))
+	{
+		std::string const narrow = osd_win::utf8(wpath);
+		std::size_t const parent = win_parent_length(narrow);
+		if (parent == std::string::npos)
+			return win_error_condition(ERROR_PATH_NOT_FOUND);
+		if (DWORD const err = make_directory_chain(osd_win::wide(std::string_view(narrow).substr(0, parent))))
+			return win_error_condition(err);
+		handle = ::CreateFileW(wpath.c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+	}
+	if (handle == INVALID_HANDLE_VALUE)
+		return osd_win::last_error();
+
+	std::uint64_t size = 0;
+	bool stream = false;
+	if (drive)
+	{
+		GET_LENGTH_INFORMATION length;
+		DWORD returned = 0;
+		if (!::DeviceIoControl(handle, IOCTL_DISK_GET_LENGTH_INFO, nullptr, 0, &length, sizeof(length), &returned, nullptr))
+		{
+			std::error_condition const err = osd_win::last_error();
+			::CloseHandle(handle);
+			return err;
+		}
+		size = std::uint64_t(length.Length.QuadPart);
+	}
+	else if (::GetFileType(handle) == FILE_TYPE_DISK)
+	{
+		BY_HANDLE_FILE_INFORMATION info;
+		if (::GetFileInformationByHandle(handle, &info) && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+		{
+			::CloseHandle(handle);
+			return std::errc::is_a_directory;
+		}
+		LARGE_INTEGER length;
+		if (!::GetFileSizeEx(handle, &length))
+		{
+			std::error_condition const err = osd_win::last_error();
+			::CloseHandle(handle);
+			return err;
+		}
+		size = std::uint64_t(length.QuadPart);
+	}
+	else
+	{
+		stream = true; // a character device ("NUL", "COM1") or a pipe
+	}
+
+	osd_file::ptr result(new (std::nothrow) win_osd_file(handle, stream));
+	if (!result)
+	{
+		::CloseHandle(handle);
+		return std::errc::not_enough_memory;
+	}
+	file = std::move(result);
+	filesize = size;
+	return std::error_condition();
+}
+
+} // anonymous namespace
+
+
+bool osd_is_stream_path(std::string_view path) noexcept
+{
+	return osd_is_socket_path(path) || is_pipe_path(path);
+}
+
+std::error_condition osd_errno_condition(int err) noexcept
+{
+	// the C library's error numbers are the generic category's own values
+	return err ? std::error_condition(err, std::generic_category()) : std::error_condition();
+}
+
+std::error_condition osd_delete_file(std::string_view path) noexcept
+{
+	try
+	{
+		if (!::DeleteFileW(osd_win::wide(win_native_separators(path)).c_str()))
+			return osd_win::last_error();
+		return std::error_condition();
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::errc::not_enough_memory;
+	}
+}
+
+bool osd_path_is_rooted(std::string_view path) noexcept
+{
+	return win_path_is_rooted(path);
+}
+
+std::error_condition osd_file::open_path(std::string_view path, std::uint32_t openflags, ptr &file, std::uint64_t &filesize) noexcept
+{
+	try
+	{
+		// "%NAME%" references come from the environment
+		std::string const expanded = osd_expand_environment(path);
+		path = expanded;
+
+		if (osd_is_socket_path(path))
+		{
+			std::string_view const hostport = path.substr(OSD_SOCKET_PREFIX.size());
+			if (openflags & OPEN_FLAG_MAKE_FILE)
+				return osd_open_listening_socket(hostport, file, filesize);
+			return osd_open_socket(hostport, file, filesize);
+		}
+		if (is_pipe_path(path))
+			return osd_win::open_pipe(path.substr(OSD_PIPE_PREFIX.size()), openflags, file, filesize);
+		return open_file(path, openflags, file, filesize);
+	}
+	catch (std::bad_alloc const &)
+	{
+		return std::errc::not_enough_memory;
+	}
+}
+
+std::error_condition osd_file::open_pseudo_terminal(ptr &file, std::string &name) noexcept
+{
+	// this host has none
+	return std::errc::not_supported;
+}
+
+
+void osd_keep_socket_private(osd_socket_handle handle) noexcept
+{
+	SOCKET const socket = handle;
+	::SetHandleInformation(reinterpret_cast<HANDLE>(socket), HANDLE_FLAG_INHERIT, 0);
+}
+
+std::error_condition osd_socket_error(std::error_code const &ec) noexcept
+{
+	if (ec.category() == asio::error::get_system_category())
+	{
+		// WinSock's numbers start at 10000; below are the host's others
+		int const value = ec.value();
+		if ((value >= 10000) && (value < 12000))
+			return wsa_error_condition(value);
+		return win_error_condition(DWORD(value));
+	}
+	return ec.default_error_condition();
+}

@@ -1,0 +1,90 @@
+// Windows error numbers as error conditions.
+
+#include "winerrors.h"
+
+std::error_condition win_error_condition(unsigned long error) noexcept
+{
+	switch (error)
+	{
+	case 0:
+		return std::error_condition();
+	case 2: // ERROR_FILE_NOT_FOUND
+	case 3: // ERROR_PATH_NOT_FOUND
+	case 123: // ERROR_INVALID_NAME
+		return std::errc::no_such_file_or_directory;
+	case 4: // ERROR_TOO_MANY_OPEN_FILES
+		return std::errc::too_many_files_open;
+	case 5: // ERROR_ACCESS_DENIED
+	case 32: // ERROR_SHARING_VIOLATION
+		return std::errc::permission_denied;
+	case 6: // ERROR_INVALID_HANDLE
+		return std::errc::bad_file_descriptor;
+	case 12: // ERROR_INVALID_ACCESS
+	case 131: // ERROR_NEGATIVE_SEEK
+	case 160: // ERROR_BAD_ARGUMENTS
+		return std::errc::invalid_argument;
+	case 14: // ERROR_OUTOFMEMORY
+		return std::errc::not_enough_memory;
+	case 29: // ERROR_WRITE_FAULT
+	case 30: // ERROR_READ_FAULT
+		return std::errc::io_error;
+	case 39: // ERROR_HANDLE_DISK_FULL
+	case 112: // ERROR_DISK_FULL
+		return std::errc::no_space_on_device;
+	case 50: // ERROR_NOT_SUPPORTED
+		return std::errc::not_supported;
+	case 148: // ERROR_PATH_BUSY
+	case 170: // ERROR_BUSY
+		return std::errc::device_or_resource_busy;
+	case 183: // ERROR_ALREADY_EXISTS
+		return std::errc::file_exists;
+	case 206: // ERROR_FILENAME_EXCED_RANGE
+		return std::errc::filename_too_long;
+	case 223: // ERROR_FILE_TOO_LARGE
+		return std::errc::file_too_large;
+	default:
+		return std::error_condition(int(error), std::system_category());
+	}
+}
+
+std::error_condition wsa_error_condition(int error) noexcept
+{
+	switch (error)
+	{
+	case 0: return std::error_condition();
+	case 8: return std::errc::not_enough_memory;                  // WSA_NOT_ENOUGH_MEMORY
+	case 87: return std::errc::invalid_argument;                  // WSA_INVALID_PARAMETER
+	case 10004: return std::errc::interrupted;                    // WSAEINTR
+	case 10009: return std::errc::bad_file_descriptor;            // WSAEBADF
+	case 10013: return std::errc::permission_denied;              // WSAEACCES
+	case 10014: return std::errc::bad_address;                    // WSAEFAULT
+	case 10022: return std::errc::invalid_argument;               // WSAEINVAL
+	case 10024: return std::errc::too_many_files_open;            // WSAEMFILE
+	case 10035: return std::errc::operation_would_block;          // WSAEWOULDBLOCK
+	case 10036: return std::errc::operation_in_progress;          // WSAEINPROGRESS
+	case 10037: return std::errc::connection_already_in_progress; // WSAEALREADY
+	case 10038: return std::errc::not_a_socket;                   // WSAENOTSOCK
+	case 10039: return std::errc::destination_address_required;   // WSAEDESTADDRREQ
+	case 10040: return std::errc::message_size;                   // WSAEMSGSIZE
+	case 10041: return std::errc::wrong_protocol_type;            // WSAEPROTOTYPE
+	case 10042: return std::errc::no_protocol_option;             // WSAENOPROTOOPT
+	case 10043: return std::errc::protocol_not_supported;         // WSAEPROTONOSUPPORT
+	case 10045: return std::errc::operation_not_supported;        // WSAEOPNOTSUPP
+	case 10047: return std::errc::address_family_not_supported;   // WSAEAFNOSUPPORT
+	case 10048: return std::errc::address_in_use;                 // WSAEADDRINUSE
+	case 10049: return std::errc::address_not_available;          // WSAEADDRNOTAVAIL
+	case 10050: return std::errc::network_down;                   // WSAENETDOWN
+	case 10051: return std::errc::network_unreachable;            // WSAENETUNREACH
+	case 10052: return std::errc::network_reset;                  // WSAENETRESET
+	case 10053: return std::errc::connection_aborted;             // WSAECONNABORTED
+	case 10054: return std::errc::connection_reset;               // WSAECONNRESET
+	case 10055: return std::errc::no_buffer_space;                // WSAENOBUFS
+	case 10056: return std::errc::already_connected;              // WSAEISCONN
+	case 10057: return std::errc::not_connected;                  // WSAENOTCONN
+	case 10060: return std::errc::timed_out;                      // WSAETIMEDOUT
+	case 10061: return std::errc::connection_refused;             // WSAECONNREFUSED
+	case 10065: return std::errc::host_unreachable;               // WSAEHOSTUNREACH
+	case 10103: return std::errc::operation_canceled;             // WSAECANCELLED
+	default: return std::errc::io_error;
+	}
+}

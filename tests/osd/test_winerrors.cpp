@@ -1,0 +1,72 @@
+// Windows error numbers as error conditions, checked on any host.
+
+#include "winerrors.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WinErrors, Win32Numbers)
+{
+	struct row { unsigned long error; std::errc expected; };
+	row const rows[] =
+	{
+		{ 2, std::errc::no_such_file_or_directory },
+		{ 3, std::errc::no_such_file_or_directory },
+		{ 123, std::errc::no_such_file_or_directory },
+		{ 4, std::errc::too_many_files_open },
+		{ 5, std::errc::permission_denied },
+		{ 32, std::errc::permission_denied },
+		{ 6, std::errc::bad_file_descriptor },
+		{ 12, std::errc::invalid_argument },
+		{ 131, std::errc::invalid_argument },
+		{ 160, std::errc::invalid_argument },
+		{ 14, std::errc::not_enough_memory },
+		{ 29, std::errc::io_error },
+		{ 30, std::errc::io_error },
+		{ 39, std::errc::no_space_on_device },
+		{ 112, std::errc::no_space_on_device },
+		{ 50, std::errc::not_supported },
+		{ 148, std::errc::device_or_resource_busy },
+		{ 170, std::errc::device_or_resource_busy },
+		{ 183, std::errc::file_exists },
+		{ 206, std::errc::filename_too_long },
+		{ 223, std::errc::file_too_large },
+	};
+	for (row const &r : rows)
+		EXPECT_EQ(std::error_condition(r.expected), win_error_condition(r.error)) << r.error;
+
+	EXPECT_FALSE(win_error_condition(0));
+	// the rest keep their number, in the system category
+	std::error_condition const other = win_error_condition(1450);
+	EXPECT_EQ(1450, other.value());
+	EXPECT_EQ(&std::system_category(), &other.category());
+}
+
+TEST(WinErrors, WinSockNumbers)
+{
+	struct row { int error; std::errc expected; };
+	row const rows[] =
+	{
+		{ 8, std::errc::not_enough_memory },
+		{ 87, std::errc::invalid_argument },
+		{ 10022, std::errc::invalid_argument },
+		{ 10004, std::errc::interrupted },
+		{ 10035, std::errc::operation_would_block },
+		{ 10048, std::errc::address_in_use },
+		{ 10054, std::errc::connection_reset },
+		{ 10057, std::errc::not_connected },
+		{ 10060, std::errc::timed_out },
+		{ 10061, std::errc::connection_refused },
+		{ 10065, std::errc::host_unreachable },
+		{ 10103, std::errc::operation_canceled },
+		// nothing closer: an I/O error
+		{ 10046, std::errc::io_error },
+		{ 11001, std::errc::io_error },
+	};
+	for (row const &r : rows)
+		EXPECT_EQ(std::error_condition(r.expected), wsa_error_condition(r.error)) << r.error;
+	EXPECT_FALSE(wsa_error_condition(0));
+}
+
+} // anonymous namespace

@@ -1,0 +1,145 @@
+// Windows path forms and "%NAME%" references, read on any host.
+
+#include "winpath.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> components_of(win_path_parts const &parts)
+{
+	return std::vector<std::string>(parts.components.begin(), parts.components.end());
+}
+
+TEST(WinPath, RootsAndComponents)
+{
+	struct row
+	{
+		char const *path;
+		win_path_root kind;
+		char const *root;
+		std::vector<std::string> components;
+		bool trailing;
+	};
+	row const rows[] =
+	{
+		{ "", win_path_root::NONE, "", { }, false },
+		{ "roms\\nabupc.zip", win_path_root::NONE, "", { "roms", "nabupc.zip" }, false },
+		{ "roms/nabupc/", win_path_root::NONE, "", { "roms", "nabupc" }, true },
+		{ "C:", win_path_root::DRIVE_RELATIVE, "C:", { }, false },
+		{ "c:name", win_path_root::DRIVE_RELATIVE, "c:", { "name" }, false },
+		{ "C:\\", win_path_root::DRIVE_ABSOLUTE, "C:\\", { }, false },
+		{ "C:/a\\\\b//c", win_path_root::DRIVE_ABSOLUTE, "C:/", { "a", "b", "c" }, false },
+		{ "\\top\\x", win_path_root::ROOTED, "\\", { "top", "x" }, false },
+		{ "/top", win_path_root::ROOTED, "/", { "top" }, false },
+		{ "\\\\server\\share\\a\\b", win_path_root::UNC, "\\\\server\\share\\", { "a", "b" }, false },
+		{ "//server/share", win_path_root::UNC, "//server/share", { }, false },
+		{ "\\\\server", win_path_root::UNC, "\\\\server", { }, false },
+		{ "\\\\.\\pipe\\vorn", win_path_root::DEVICE, "\\\\.\\pipe\\", { "vorn" }, false },
+		{ "\\\\.\\physicaldrive0", win_path_root::DEVICE, "\\\\.\\physicaldrive0", { }, false },
+		{ "//./pipe/x", win_path_root::DEVICE, "//./pipe/", { "x" }, false },
+		{ "\\\\?\\C:\\a/b\\c", win_path_root::VERBATIM, "\\\\?\\C:\\", { "a/b", "c" }, false },
+		{ "\\\\?\\C:", win_path_root::VERBATIM, "\\\\?\\C:", { }, false },
+		{ "\\\\?\\UNC\\srv\\shr\\f", win_path_root::VERBATIM_UNC, "\\\\?\\UNC\\srv\\shr\\", { "f" }, false },
+		{ "\\\\?\\unc\\srv", win_path_root::VERBATIM_UNC, "\\\\?\\unc\\srv", { }, false },
+		{ "\\\\?\\Volume{x}\\f\\", win_path_root::VERBATIM, "\\\\?\\Volume{x}\\", { "f" }, true },
+		// a name that only looks like a drive
+		{ "1:x", win_path_root::NONE, "", { "1:x" }, false },
+	};
+	for (row const &r : rows)
+	{
+		win_path_parts const parts = win_split_path(r.path);
+		EXPECT_EQ(r.kind, parts.kind) << r.path;
+		EXPECT_EQ(r.root, parts.root) << r.path;
+		EXPECT_EQ(r.components, components_of(parts)) << r.path;
+		EXPECT_EQ(r.trailing, parts.trailing_separator) << r.path;
+	}
+}
+
+TEST(WinPath, RootedAsTheHostTellsIt)
+{
+	for (char const *path : { "C:\\x", "c:x", "\\x", "/x", "\\\\srv\\shr", "\\\\?\\C:\\x" })
+		EXPECT_TRUE(win_path_is_rooted(path)) << path;
+	for (char const *path : { "", "x", "x\\y", ".\\x", "..", "1x:" })
+		EXPECT_FALSE(win_path_is_rooted(path)) << path;
+}
+
+TEST(WinPath, NativeSeparatorsLeaveVerbatimPathsAlone)
+{
+	EXPECT_EQ("C:\\roms\\nabu\\a.bin", win_native_separators("C:/roms\\nabu/a.bin"));
+	EXPECT_EQ("\\\\.\\pipe\\x", win_native_separators("//./pipe/x"));
+	EXPECT_EQ("\\\\?\\C:\\a/b", win_native_separators("\\\\?\\C:\\a/b"));
+	EXPECT_EQ("\\\\.\\UNC\\x", win_native_separators("/\\?/UNC/x"));
+}
+
+TEST(WinPath, FolderAboveThePath)
+{
+	struct row { char const *path; char const *parent; };
+	row const rows[] =
+	{
+		{ "C:\\a\\b\\file.txt", "C:\\a\\b" },
+		{ "C:\\a\\\\b", "C:\\a" },
+		{ "C:\\a\\b\\", "C:\\a" },
+		{ "a/b", "a" },
+		{ "\\\\srv\\shr\\d\\f", "\\\\srv\\shr\\d" },
+		{ "\\\\?\\C:\\d\\f", "\\\\?\\C:\\d" },
+		{ "\\\\?\\C:\\d/f", nullptr },       // '/' is part of the name there
+		{ "C:\\file", nullptr },             // the root is no folder to make
+		{ "C:file", nullptr },
+		{ "\\\\srv\\shr\\f", nullptr },
+		{ "file", nullptr },
+		{ "", nullptr },
+	};
+	for (row const &r : rows)
+	{
+		std::size_t const length = win_parent_length(r.path);
+		if (r.parent)
+		{
+			ASSERT_NE(std::string::npos, length) << r.path;
+			EXPECT_EQ(r.parent, std::string(r.path).substr(0, length)) << r.path;
+		}
+		else
+		{
+			EXPECT_EQ(std::string::npos, length) << r.path;
+		}
+	}
+}
+
+TEST(WinPath, PercentReferences)
+{
+	std::map<std::string, std::string> const env = { { "HOME", "C:\\Users\\me" }, { "EMPTY", "" }, { "LOOP", "%HOME%" } };
+	auto const lookup = [&env] (std::string_view name) -> std::optional<std::string>
+	{
+		// the host's names are not case-sensitive
+		for (auto const &[key, value] : env)
+		{
+			if (key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [] (char a, char b) { return std::toupper(a) == std::toupper(b); }))
+				return value;
+		}
+		return std::nullopt;
+	};
+	struct row { char const *text; char const *expanded; };
+	row const rows[] =
+	{
+		{ "no references", "no references" },
+		{ "%HOME%\\roms", "C:\\Users\\me\\roms" },
+		{ "%home%%HOME%", "C:\\Users\\me" "C:\\Users\\me" },
+		{ "a%EMPTY%b", "ab" },
+		{ "%UNSET%\\x", "%UNSET%\\x" },
+		{ "%UNSET%HOME%", "%UNSET%HOME%" },
+		{ "100%% sure", "100%% sure" },
+		{ "50% off", "50% off" },
+		{ "%LOOP%", "%HOME%" },               // a value is not expanded again
+		{ "trailing %", "trailing %" },
+	};
+	for (row const &r : rows)
+		EXPECT_EQ(r.expanded, win_expand_references(r.text, lookup)) << r.text;
+}
+
+} // anonymous namespace
