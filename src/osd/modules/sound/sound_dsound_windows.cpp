@@ -7,6 +7,7 @@
 #include "modules/host_window.h"
 #include "modules/provider_creators.h"
 #include "modules/sound/sound_buffers.h"
+#include "modules/sound/sound_format_windows.h"
 
 #include "osdcore.h"
 
@@ -114,14 +115,7 @@ private:
 			return result;
 		}
 
-		WAVEFORMATEX format{};
-		format.wFormatTag = WAVE_FORMAT_PCM;
-		format.nChannels = 2;
-		format.nSamplesPerSec = DWORD(m_sample_rate);
-		format.wBitsPerSample = 16;
-		format.nBlockAlign = 4;
-		format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-		format.cbSize = 0;
+		WAVEFORMATEX format = host_stream_format(m_sample_rate);
 		m_bytes_per_frame = format.nBlockAlign;
 		m_buffer_size = sound_buffer_bytes(m_sample_rate, m_audio_latency);
 

@@ -6,6 +6,7 @@
 
 #include "modules/provider_creators.h"
 #include "modules/sound/sound_buffers.h"
+#include "modules/sound/sound_format_windows.h"
 
 #include "osdcore.h"
 #include "osdlib.h"
@@ -59,13 +60,7 @@ public:
 			return 1;
 		}
 
-		WAVEFORMATEX format{};
-		format.wFormatTag = WAVE_FORMAT_PCM;
-		format.nChannels = 2;
-		format.nSamplesPerSec = DWORD(m_sample_rate);
-		format.wBitsPerSample = 16;
-		format.nBlockAlign = 4;
-		format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+		WAVEFORMATEX format = host_stream_format(m_sample_rate);
 		m_bytes_per_frame = format.nBlockAlign;
 		create_buffers(format);
 
