@@ -4,13 +4,6 @@
 // with SendInput.  Devices a host lacks (pads, a sound endpoint) make the
 // provider report itself the way it does without them.
 
-#include "modules/host_window.h"
-#include "modules/input/input_module.h"
-#include "modules/provider_creators.h"
-#include "sdl/sdloptions.h"
-#include "sdl/sdlevents.h"
-#include "windows/debugwin_base.h"
-
 #include "emu/input/input_fixture.h"
 #include "osd/output_capture.h"
 
@@ -19,9 +12,20 @@
 #include "input/inputdev.h"
 #include "runtime/output.h"
 
+#include "modules/host_window.h"
+#include "modules/input/input_module.h"
+#include "modules/provider_creators.h"
+#include "sdl/sdloptions.h"
+#include "sdl/sdlevents.h"
+
 #include <gtest/gtest.h>
 
+// the host's headers last: they define words the core uses as names
+#include "windows/debugwin_base.h"
+
 #include <windows.h>
+
+#include <algorithm>
 
 #include <iostream>
 #include <string>
