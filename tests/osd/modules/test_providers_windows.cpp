@@ -282,17 +282,29 @@ TEST(WindowsFonts, DirectWriteFindsFamiliesByName)
 	ASSERT_TRUE(fonts.list_families("", families));
 	EXPECT_NE(families.end(), std::find(families.begin(), families.end(), std::make_pair(std::string("Zzz kept"), std::string("Zzz kept"))));
 	EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
-	std::cout << families.size() << " families\n";
+	std::cout << families.size() << " families:";
+	for (auto const &family : families)
+		std::cout << " [" << family.first << "]";
+	std::cout << "\n";
 
-	ASSERT_TRUE(font->open_face("", "Tahoma", height));
+	// Tahoma where the host has it, else the first family it has
+	std::string face = "Tahoma";
+	if ((families.end() == std::find(families.begin(), families.end(), std::make_pair(face, face))) && (families.front().first != "Zzz kept"))
+		face = families.front().first;
+	std::cout << "dwrite opens " << face << "\n";
+	ASSERT_TRUE(font->open_face("", face, height));
 	EXPECT_EQ(222, height);
 	bitmap_argb32 glyph;
 	s32 width = 0, xoffs = 0, yoffs = 0;
 	bool const drawn = font->render_glyph(U'A', glyph, width, xoffs, yoffs);
 	std::cout << "dwrite A: " << drawn << " " << glyph.width() << "x" << glyph.height() << " advance " << width << "\n" << capture.error();
 	EXPECT_GT(width, 0);
+	EXPECT_TRUE(drawn);
 	if (drawn)
+	{
 		EXPECT_GT(glyph.width(), 0);
+		EXPECT_GT(glyph.height(), 150);
+	}
 }
 
 

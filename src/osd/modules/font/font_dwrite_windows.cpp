@@ -17,6 +17,7 @@
 #include <objbase.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ namespace {
 // the first-generation WIC imaging factory class and the 8-bit alpha format
 constexpr GUID WIC_IMAGING_FACTORY = { 0xcacaf262, 0x9370, 0x4615, { 0xa1, 0x3b, 0x9f, 0x55, 0x39, 0xda, 0x4c, 0x0a } };
 constexpr GUID WIC_FORMAT_8BPP_ALPHA = { 0xe6cd0116, 0xeeba, 0x4161, { 0xaa, 0x85, 0x27, 0xdd, 0x9f, 0xb3, 0xa8, 0x95 } };
+constexpr GUID WIC_FORMAT_32BPP_PBGRA = { 0x6fddc324, 0x4e03, 0x4bfe, { 0xb1, 0x85, 0x3d, 0x77, 0x76, 0x8d, 0xc9, 0x10 } };
 
 using dwrite_create_fn = HRESULT (WINAPI *)(DWRITE_FACTORY_TYPE, REFIID, IUnknown **);
 using d2d1_create_fn = HRESULT (WINAPI *)(D2D1_FACTORY_TYPE, REFIID, D2D1_FACTORY_OPTIONS const *, void **);
@@ -126,34 +128,55 @@ public:
 		if ((bmwidth <= 0) || (bmheight <= 0))
 			return false;
 
+		// 8-bit alpha pixels as asked; a host whose imaging or drawing lacks
+		// that format gets premultiplied 32-bit pixels, whose alpha is the same
+		std::vector<u8> alpha;
+		HRESULT const drawn = draw_glyph(face.get(), glyphIndex, float(advance), cell, bmwidth, bmheight, WIC_FORMAT_8BPP_ALPHA, DXGI_FORMAT_A8_UNORM, D2D1_ALPHA_MODE_STRAIGHT, 1, false, alpha);
+		if (FAILED(drawn) && FAILED(draw_glyph(face.get(), glyphIndex, float(advance), cell, bmwidth, bmheight, WIC_FORMAT_32BPP_PBGRA, DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED, 4, true, alpha)))
+			return false;
+		int const rows = int(alpha.size() / std::size_t(bmwidth));
+		int x_left = 0;
+		if (!crop_alpha_glyph(alpha.data(), bmwidth, bmwidth, rows, cell.cell_height, bitmap, x_left))
+			return false;
+		xoffs = x_left - cell.left - 50;
+		yoffs = cell.cell_height - cell.ascent - 1;
+		return bitmap.valid();
+	}
+
+private:
+	// draws the glyph into a WIC bitmap of the format and takes its alpha
+	// plane, bmwidth bytes a row; messages only when told to report
+	HRESULT draw_glyph(IDWriteFontFace *face, UINT16 glyphIndex, float glyphAdvance, glyph_cell const &cell, int bmwidth, int bmheight,
+			GUID const &source_bitmap_wic_format, DXGI_FORMAT target_format, D2D1_ALPHA_MODE alpha_mode, int pixel_bytes, bool verbose, std::vector<u8> &alpha)
+	{
+		auto const fail = [verbose] (char const *text, HRESULT result) { if (verbose) report(text, result); return result; };
 		com_ref<IWICBitmap> wicBitmap;
-		result = m_wicFactory->CreateBitmap(UINT(bmwidth), UINT(bmheight), WIC_FORMAT_8BPP_ALPHA, WICBitmapCacheOnLoad, wicBitmap.put());
+		HRESULT result = m_wicFactory->CreateBitmap(UINT(bmwidth), UINT(bmheight), source_bitmap_wic_format, WICBitmapCacheOnLoad, wicBitmap.put());
 		if (FAILED(result))
-			return report("m_wicFactory->CreateBitmap( bmwidth, bmheight, source_bitmap_wic_format, WICBitmapCacheOnLoad, wicBitmap.GetAddressOf()) failed with error 0x%X\n", result), false;
+			return fail("m_wicFactory->CreateBitmap( bmwidth, bmheight, source_bitmap_wic_format, WICBitmapCacheOnLoad, wicBitmap.GetAddressOf()) failed with error 0x%X\n", result);
 
 		D2D1_RENDER_TARGET_PROPERTIES targetProps{};
 		targetProps.type = D2D1_RENDER_TARGET_TYPE_DEFAULT;
-		targetProps.pixelFormat.format = DXGI_FORMAT_A8_UNORM;
-		targetProps.pixelFormat.alphaMode = D2D1_ALPHA_MODE_STRAIGHT;
+		targetProps.pixelFormat.format = target_format;
+		targetProps.pixelFormat.alphaMode = alpha_mode;
 		targetProps.dpiX = targetProps.dpiY = 0.0f;
 		targetProps.usage = D2D1_RENDER_TARGET_USAGE_NONE;
 		targetProps.minLevel = D2D1_FEATURE_LEVEL_DEFAULT;
 		com_ref<ID2D1RenderTarget> target;
 		result = m_d2dfactory->CreateWicBitmapRenderTarget(wicBitmap.get(), &targetProps, target.put());
 		if (FAILED(result))
-			return report("this->m_d2dfactory->CreateWicBitmapRenderTarget( wicBitmap.Get(), &targetProps, reinterpret_cast<ID2D1RenderTarget**>(target.GetAddressOf())) failed with error 0x%X\n", result), false;
+			return fail("this->m_d2dfactory->CreateWicBitmapRenderTarget( wicBitmap.Get(), &targetProps, reinterpret_cast<ID2D1RenderTarget**>(target.GetAddressOf())) failed with error 0x%X\n", result);
 
 		target->SetTextAntialiasMode(D2D1_TEXT_ANTIALIAS_MODE_ALIASED);
 		com_ref<ID2D1SolidColorBrush> pWhiteBrush;
 		D2D1_COLOR_F const white{ 1.0f, 1.0f, 1.0f, 1.0f };
 		result = target->CreateSolidColorBrush(&white, nullptr, pWhiteBrush.put());
 		if (FAILED(result))
-			return report("target->CreateSolidColorBrush(D2D1::ColorF(1.0f, 1.0f, 1.0f, 1.0f), pWhiteBrush.GetAddressOf()) failed with error 0x%X\n", result), false;
+			return fail("target->CreateSolidColorBrush(D2D1::ColorF(1.0f, 1.0f, 1.0f, 1.0f), pWhiteBrush.GetAddressOf()) failed with error 0x%X\n", result);
 
-		float const glyphAdvance = float(advance);
 		DWRITE_GLYPH_OFFSET const offset{ 0.0f, 0.0f };
 		DWRITE_GLYPH_RUN run{};
-		run.fontFace = face.get();
+		run.fontFace = face;
 		run.fontEmSize = m_fontEmHeightInDips;
 		run.glyphCount = 1;
 		run.glyphIndices = &glyphIndex;
@@ -164,32 +187,39 @@ public:
 		D2D1_COLOR_F const clear{ 0.0f, 0.0f, 0.0f, 0.0f };
 		target->BeginDraw();
 		target->Clear(&clear);
+		// the baseline one pixel further right than the work origin
 		target->DrawGlyphRun(D2D1_POINT_2F{ float(cell.left + 51), float(cell.ascent + 50) }, &run, pWhiteBrush.get(), DWRITE_MEASURING_MODE_GDI_CLASSIC);
 		result = target->EndDraw(nullptr, nullptr);
 		if (FAILED(result))
-			return report("target->EndDraw() failed with error 0x%X\n", result), false;
+			return fail("target->EndDraw() failed with error 0x%X\n", result);
 
 		WICRect const rect{ 0, 0, bmwidth, bmheight };
 		com_ref<IWICBitmapLock> lock;
 		result = wicBitmap->Lock(&rect, WICBitmapLockRead, lock.put());
 		if (FAILED(result))
-			return report("wicBitmap->Lock(&rect, WICBitmapLockRead, lock.GetAddressOf()) failed with error 0x%X\n", result), false;
+			return fail("wicBitmap->Lock(&rect, WICBitmapLockRead, lock.GetAddressOf()) failed with error 0x%X\n", result);
 		UINT cbData = 0;
 		BYTE *pixels = nullptr;
 		result = lock->GetDataPointer(&cbData, &pixels);
 		if (FAILED(result))
-			return report("lock->GetDataPointer(&cbData, static_cast<BYTE**>(&pixels)) failed with error 0x%X\n", result), false;
-		// rows are bmwidth bytes apart; never read past what the lock gave
-		int const rows = std::min(bmheight, int(cbData / UINT(bmwidth)));
-		int x_left = 0;
-		if (!crop_alpha_glyph(pixels, bmwidth, bmwidth, rows, cell.cell_height, bitmap, x_left))
-			return false;
-		xoffs = x_left - cell.left - 50;
-		yoffs = cell.cell_height - cell.ascent - 1;
-		return bitmap.valid();
+			return fail("lock->GetDataPointer(&cbData, static_cast<BYTE**>(&pixels)) failed with error 0x%X\n", result);
+		UINT stride = UINT(bmwidth * pixel_bytes);
+		lock->GetStride(&stride);
+		if (!pixels || !stride)
+			return fail("lock->GetDataPointer(&cbData, static_cast<BYTE**>(&pixels)) failed with error 0x%X\n", E_FAIL);
+
+		// never read past what the lock gave
+		int const rows = std::min<int>(bmheight, int(cbData / stride));
+		alpha.assign(std::size_t(bmwidth) * std::size_t(std::max(rows, 0)), 0);
+		for (int y = 0; y < rows; ++y)
+		{
+			BYTE const *const row = pixels + std::size_t(y) * stride;
+			for (int x = 0; (x < bmwidth) && (UINT((x + 1) * pixel_bytes) <= stride); ++x)
+				alpha[std::size_t(y) * std::size_t(bmwidth) + std::size_t(x)] = row[x * pixel_bytes + (pixel_bytes - 1)];
+		}
+		return S_OK;
 	}
 
-private:
 	HRESULT find_font(std::u16string const &familyName, DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STRETCH stretch, DWRITE_FONT_STYLE style)
 	{
 		com_ref<IDWriteFontCollection> fonts;
