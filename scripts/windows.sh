@@ -48,7 +48,9 @@ phase_end() {
 print_times() {
 	local i total=0
 	# a phase cut short by a failure counts up to it
-	[ ${#phase_secs[@]} -lt ${#phase_names[@]} ] && phase_end
+	if [ ${#phase_secs[@]} -lt ${#phase_names[@]} ]; then
+		phase_end
+	fi
 	echo "windows: phase times"
 	for i in "${!phase_secs[@]}"; do
 		printf '  %-11s %4d s\n' "${phase_names[$i]}" "${phase_secs[$i]}"
@@ -95,10 +97,11 @@ phase_end
 source_packages=(expat pugixml libjpeg-turbo utf8proc flac xz-utils libdeflate lua5.3 lua-filesystem lua-zlib sqlite3 imgui)
 
 # Builds every library into $1 from the source folders in $2 (named by
-# package).  Its text is part of the libraries' key, so a change here
+# package), working in $3; $4 is the folder the programs find them in (a
+# link to $1).  Its text is part of the libraries' key, so a change here
 # rebuilds them.
 build_deps() {
-	local prefix=$1 src=$2 work=$3
+	local prefix=$1 src=$2 work=$3 seen_as=$4
 	local tc=$root/cmake/mingw-w64.cmake
 	local cm=(cmake -G Ninja -DCMAKE_TOOLCHAIN_FILE="$tc" -DCMAKE_BUILD_TYPE=Release
 		-DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DCMAKE_C_COMPILER_LAUNCHER=ccache
@@ -141,7 +144,7 @@ build_deps() {
 	mkdir -p "$prefix/lib/pkgconfig"
 	pc() { # name cflags libs
 		printf 'prefix=%s\nName: %s\nDescription: %s cross-built for Windows\nVersion: 0\nCflags: -I${prefix}/include %s\nLibs: -L${prefix}/lib %s\n' \
-			"$prefix" "$1" "$1" "$2" "$3" >"$prefix/lib/pkgconfig/$1.pc"
+			"$seen_as" "$1" "$1" "$2" "$3" >"$prefix/lib/pkgconfig/$1.pc"
 	}
 	pc libutf8proc "-DUTF8PROC_STATIC" "-lutf8proc"
 	pc flac "-DFLAC__NO_DLL" "-lFLAC"
@@ -165,6 +168,9 @@ gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 key=$( (echo "$versions googletest=$gtest_version $opt_flags"; x86_64-w64-mingw32-g++-posix -dumpfullversion;
 	declare -f build_deps; cat cmake/mingw-w64.cmake cmake/windeps/CMakeLists.txt) | sha1sum | cut -c1-12)
 deps=$win/deps/$key
+# the build sees the libraries through one path whatever their key, so that
+# its command lines (and ccache's hashes of them) stay the same
+deps_link=$win/deps/current
 srcdir=$win/deps/src
 if [ ! -f "$deps/.done" ]; then
 	mkdir -p "$srcdir"
@@ -206,7 +212,7 @@ phase libraries
 if [ ! -f "$deps/.done" ]; then
 	rm -rf "$deps" "$win/deps/work"
 	mkdir -p "$deps" "$win/deps/work"
-	build_deps "$deps" "$srcdir" "$win/deps/work"
+	build_deps "$deps" "$srcdir" "$win/deps/work" "$deps_link"
 	for p in "${source_packages[@]}"; do
 		[ -f "$srcdir/$p/.vorn-fetched" ] && echo "$p $(cat "$srcdir/$p/.vorn-fetched")"
 	done >"$deps/versions.txt"
@@ -214,6 +220,16 @@ if [ ! -f "$deps/.done" ]; then
 	rm -rf "$win/deps/work"
 	touch "$deps/.done"
 fi
+if [ "$(readlink "$deps_link" 2>/dev/null)" != "$key" ]; then
+	ln -sfn "$key" "$deps_link"
+	# libraries found in an older set are looked up again
+	rm -f "$win/CMakeCache.txt"
+fi
+# older sets of libraries
+for d in "$win"/deps/*/; do
+	d=${d%/}
+	case "${d##*/}" in "$key" | src | current) ;; *) rm -rf "$d" ;; esac
+done
 phase_end
 
 # --- generators -------------------------------------------------------------
@@ -231,7 +247,7 @@ phase_end
 # --- configure --------------------------------------------------------------
 phase configure
 cmake -S . -B "$win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-	-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WIN_DEPS="$deps" -DVORN_HOST_TOOLS="$host_tools" \
+	-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_WIN_DEPS="$deps_link" -DVORN_HOST_TOOLS="$host_tools" \
 	"-DVORN_OPT_FLAGS=$opt_flags" -DVORN_BENCHMARKS=OFF >/dev/null
 phase_end
 

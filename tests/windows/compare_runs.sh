@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Runs vorn.exe under the emulator and the Linux vorn with the same
 # arguments, each in its own build folder, and checks that both exit with the
-# expected status and print the same (the Windows console's CR LF read as
-# LF), and that the file a run writes, if one is named, is byte for byte the
-# same.
+# expected status and print the same, and that the file a run writes, if one
+# is named, is byte for byte the same.  What the hosts print differently by
+# nature is read as one: the Windows console's CR LF as LF, each build's own
+# folder and the separator after it (Z:\...\ under Wine) as "<folder>/", and the speed
+# line, which tells how busy the host was.
 #
 #   compare_runs.sh <emulator> <vorn.exe> <its folder> <vorn> <its folder>
 #                   <expected exit status> <file the run writes, or ""> <arguments>...
@@ -14,14 +16,22 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail=0
 
+normalise() { # folder
+	tr -d '\r' | grep -v '^Average speed: ' | FOLDER=$1 awk '{ while ((i = index($0, ENVIRON["FOLDER"])) > 0) $0 = substr($0, 1, i - 1) "<folder>/" substr($0, i + length(ENVIRON["FOLDER"])); print }'
+}
+
 run() { # name folder command...
 	local name=$1 dir=$2
 	shift 2
 	[ -z "$written" ] || rm -f "$dir/$written"
 	(cd "$dir" && "$@" >"$out/$name.out" 2>"$out/$name.err")
 	echo $? >"$out/$name.rc"
-	tr -d '\r' <"$out/$name.out" >"$out/$name.txt"
-	tr -d '\r' <"$out/$name.err" >"$out/$name.errtxt"
+	# the folder with the host's separator after it; Wine shows the Unix
+	# root as drive Z:
+	local folder=$dir/
+	[ "$name" = windows ] && folder="Z:$(printf '%s' "$dir" | tr / '\\')\\"
+	normalise "$folder" <"$out/$name.out" >"$out/$name.txt"
+	normalise "$folder" <"$out/$name.err" >"$out/$name.errtxt"
 	if [ -n "$written" ]; then
 		cp "$dir/$written" "$out/$name.written" 2>/dev/null || echo "$name: no file $written was written"
 	fi

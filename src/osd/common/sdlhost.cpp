@@ -3,12 +3,8 @@
 
 #include "sdlhost.h"
 
-#include "osdoptions.h"
-
 #include <SDL2/SDL.h>
 
-#include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -18,23 +14,6 @@ void prepare_sdl()
 }
 
 } // anonymous namespace
-
-bool osd_headless_options(osd_options const &options)
-{
-	char const *const video = options.value_text("video");
-	if (video && !std::strcmp(video, "none"))
-		return true;
-	return options.value_integer("bench") > 0;
-}
-
-bool osd_headless_requested(osd_options const &options)
-{
-	if (osd_headless_options(options))
-		return true;
-	char const *const x11 = std::getenv("DISPLAY");
-	char const *const wayland = std::getenv("WAYLAND_DISPLAY");
-	return !(x11 && *x11) && !(wayland && *wayland);
-}
 
 bool osd_sdl_video_acquire()
 {

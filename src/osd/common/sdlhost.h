@@ -9,7 +9,7 @@ class osd_options;
 bool osd_headless_options(osd_options const &options);
 
 // true when no window can or should be opened: the options ask for none, or
-// neither an X11 nor a Wayland display is named in the environment
+// (on Linux) neither an X11 nor a Wayland display is named in the environment
 bool osd_headless_requested(osd_options const &options);
 
 // counted starts of SDL's video subsystem; false when it cannot start
