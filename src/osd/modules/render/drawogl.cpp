@@ -5,14 +5,11 @@
 #include "gl_shader_tool.h"
 #include "imgui_layer.h"
 
-#include "sdl/sdlwindow.h"
 #include "sdl/video.h"
 
 #include "emucore.h"
 #include "osdcore.h"
 #include "render/render.h"
-
-#include <SDL2/SDL.h>
 
 #include <cstring>
 #include <string>
@@ -27,7 +24,6 @@ constexpr char const THIS_FILE[] = "src/osd/modules/render/drawogl";
 bool s_probe_printed = false;
 bool s_load_printed = false;
 bool s_too_big_printed = false;
-bool s_library_loaded = false;
 
 // holds a primitive list's lock for a scope
 class list_lock
@@ -52,11 +48,6 @@ bool has_extension(char const *extensions, char const *name)
 	return false;
 }
 
-SDL_Window *platform_window_of(osd_window &window)
-{
-	return static_cast<sdl_window_info &>(window).platform_window();
-}
-
 } // anonymous namespace
 
 
@@ -66,56 +57,14 @@ SDL_Window *platform_window_of(osd_window &window)
 
 bool renderer_ogl_start()
 {
-	if (!SDL_WasInit(SDL_INIT_VIDEO))
-	{
-		osd_print_verbose("OpenGL: %s\n", "the video subsystem is not running");
-		return true;
-	}
-	if (!s_library_loaded)
-	{
-		if (SDL_GL_LoadLibrary(nullptr) != 0)
-		{
-			osd_print_verbose("OpenGL: %s\n", SDL_GetError());
-			return true;
-		}
-		s_library_loaded = true;
-	}
-
-	// a context on a hidden window shows that windows can have one
-	sdl_gl_context::set_context_attributes();
-	SDL_Window *const probe = SDL_CreateWindow("OpenGL probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-	if (!probe)
-	{
-		osd_print_verbose("OpenGL: %s\n", SDL_GetError());
-		renderer_ogl_stop();
-		return true;
-	}
-	bool failed;
-	{
-		sdl_gl_context context(probe);
-		failed = context.error_text() != nullptr;
-		if (failed)
-			osd_print_verbose("OpenGL: %s\n", context.error_text());
-	}
-	SDL_DestroyWindow(probe);
-	if (failed)
-	{
-		renderer_ogl_stop();
-		return true;
-	}
-	osd_print_verbose("Using SDL OpenGL driver\n");
-	return false;
+	return osd_gl_library_start();
 }
 
 void renderer_ogl_stop()
 {
 	// the shader name copies of the video settings
 	video_config.clear_shaders();
-	if (s_library_loaded)
-	{
-		SDL_GL_UnloadLibrary();
-		s_library_loaded = false;
-	}
+	osd_gl_library_stop();
 }
 
 void renderer_ogl::reset_messages()
@@ -150,7 +99,7 @@ bool renderer_ogl::create()
 		return true;
 	if (m_context)
 		imgui_layer::detach_gl_context(*m_context);
-	m_context = std::make_unique<sdl_gl_context>(platform_window_of(*win));
+	m_context = osd_make_window_gl_context(*win);
 	if (char const *const error = m_context->error_text())
 	{
 		osd_print_error("%s\n", error);

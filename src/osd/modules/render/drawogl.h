@@ -1,5 +1,5 @@
 // The OpenGL renderer: draws a window's primitive list with OpenGL 1.x
-// over an SDL context, using texture rectangles, non-power-of-two
+// over a context of the host's window (SDL's, or WGL's on Windows), using texture rectangles, non-power-of-two
 // textures, vertex and pixel buffers, framebuffer objects and GLSL programs
 // when the driver has them and the options allow them.
 #pragma once

@@ -1,8 +1,18 @@
-// The SDL OpenGL context of a window.
+// The SDL OpenGL context of a window, and SDL's OpenGL library.
 
 #include "sdlglcontext.h"
 
+#include "sdl/sdlwindow.h"
+
+#include "osdcore.h"
+
 #include <SDL2/SDL.h>
+
+namespace {
+
+bool s_library_loaded = false;
+
+} // anonymous namespace
 
 void sdl_gl_context::set_context_attributes()
 {
@@ -80,4 +90,62 @@ void sdl_gl_context::present_on(SDL_Window *window)
 {
 	if (m_context && window)
 		SDL_GL_SwapWindow(window);
+}
+
+
+bool osd_gl_library_start()
+{
+	if (!SDL_WasInit(SDL_INIT_VIDEO))
+	{
+		osd_print_verbose("OpenGL: %s\n", "the video subsystem is not running");
+		return true;
+	}
+	if (!s_library_loaded)
+	{
+		if (SDL_GL_LoadLibrary(nullptr) != 0)
+		{
+			osd_print_verbose("OpenGL: %s\n", SDL_GetError());
+			return true;
+		}
+		s_library_loaded = true;
+	}
+
+	// a context on a hidden window shows that windows can have one
+	sdl_gl_context::set_context_attributes();
+	SDL_Window *const probe = SDL_CreateWindow("OpenGL probe", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+	if (!probe)
+	{
+		osd_print_verbose("OpenGL: %s\n", SDL_GetError());
+		osd_gl_library_stop();
+		return true;
+	}
+	bool failed;
+	{
+		sdl_gl_context context(probe);
+		failed = context.error_text() != nullptr;
+		if (failed)
+			osd_print_verbose("OpenGL: %s\n", context.error_text());
+	}
+	SDL_DestroyWindow(probe);
+	if (failed)
+	{
+		osd_gl_library_stop();
+		return true;
+	}
+	osd_print_verbose("Using SDL OpenGL driver\n");
+	return false;
+}
+
+void osd_gl_library_stop()
+{
+	if (s_library_loaded)
+	{
+		SDL_GL_UnloadLibrary();
+		s_library_loaded = false;
+	}
+}
+
+std::unique_ptr<osd_gl_context> osd_make_window_gl_context(osd_window &window)
+{
+	return std::make_unique<sdl_gl_context>(static_cast<sdl_window_info &>(window).platform_window());
 }

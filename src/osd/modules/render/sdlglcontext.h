@@ -1,10 +1,13 @@
 // An OpenGL context of a host window: the interface the OpenGL renderer
-// draws through, and its SDL form (a compatibility-profile context, so that
-// immediate mode, quads and the ARB shader objects are there).
+// draws through, and its host forms: SDL's (a compatibility-profile context,
+// so that immediate mode, quads and the ARB shader objects are there) and
+// on Windows WGL's.
 #pragma once
 
+#include <memory>
 #include <string>
 
+class osd_window;
 struct SDL_Window;
 
 class osd_gl_context
@@ -57,3 +60,46 @@ private:
 	void *m_context = nullptr;
 	std::string m_error;
 };
+
+#ifdef _WIN32
+// A WGL context on a window's device context: a double-buffered 32-bit
+// pixel format, the entry points of OpenGL 1.1 from opengl32.dll and the
+// later ones through wglGetProcAddress.
+class win_gl_context : public osd_gl_context
+{
+public:
+	static constexpr std::size_t MAX_ERROR_TEXT = 255;
+
+	// window: the HWND
+	explicit win_gl_context(void *window);
+	~win_gl_context() override;
+
+	win_gl_context(win_gl_context const &) = delete;
+	win_gl_context &operator=(win_gl_context const &) = delete;
+
+	void activate_context() override;
+	char const *error_text() const override { return m_error.empty() ? nullptr : m_error.c_str(); }
+	void *lookup_gl_function(char const *name) override;
+	void set_vsync_interval(int interval) override;
+	void present_buffers() override;
+
+private:
+	void set_error(char const *call);
+
+	void *m_window;
+	void *m_dc = nullptr;
+	void *m_context = nullptr;
+	void *m_opengl32 = nullptr;
+	std::string m_error;
+};
+#endif
+
+// The host's OpenGL library: loads it and shows that a window can have a
+// context ("Using ... OpenGL driver" on the verbose channel); true on
+// failure.  Stopping unloads it.
+bool osd_gl_library_start();
+void osd_gl_library_stop();
+
+// the context of a window of the host (its error text set when making it
+// failed)
+std::unique_ptr<osd_gl_context> osd_make_window_gl_context(osd_window &window);

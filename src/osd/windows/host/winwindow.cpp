@@ -60,7 +60,7 @@ void win_register_window_class()
 	wc.style = CS_DBLCLKS;
 	wc.lpfnWndProc = window_procedure;
 	wc.hInstance = osd_win::module_instance();
-	wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+	wc.hCursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
 	wc.hIcon = ::LoadIconW(wc.hInstance, MAKEINTRESOURCEW(2));
 	wc.lpszClassName = WINDOW_CLASS;
 	if (!::RegisterClassExW(&wc))
