@@ -139,8 +139,10 @@ void send_key(WORD scancode, bool up)
 {
 	INPUT input{};
 	input.type = INPUT_KEYBOARD;
+	// the key by both its codes, as a keyboard driver reports it
+	input.ki.wVk = WORD(MapVirtualKeyW(scancode, MAPVK_VSC_TO_VK));
 	input.ki.wScan = scancode;
-	input.ki.dwFlags = KEYEVENTF_SCANCODE | (up ? KEYEVENTF_KEYUP : 0);
+	input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
 	SendInput(1, &input, sizeof(input));
 }
 
@@ -368,23 +370,30 @@ TEST(WindowsInput, DirectInputKeyboardSeesAKey)
 	set_focus_any_window(true);
 	run_provider(&make_keyboard_input_dinput, [] (input_module_base &module, running_machine &machine)
 	{
-		std::cout << module.devices().size() << " DirectInput keyboards\n";
+		std::cout << module.devices().size() << " DirectInput keyboards; the test window is " << ((GetForegroundWindow() == g_first_window) ? "" : "not ") << "in the foreground\n";
 		ASSERT_FALSE(module.devices().empty());
 		input_device_item *const key = module.devices().front()->core_device()->item(ITEM_ID_A);
 		ASSERT_NE(nullptr, key);
+		// the first read acquires the device; keys pressed before that are
+		// not its input
+		module.devices().front()->poll_state();
+		EXPECT_EQ(0, key->read());
 		send_key(0x1e, false);
 		bool pressed = false;
-		pump_for(5000, [&] (MSG const &)
+		DWORD const start = GetTickCount();
+		while (!pressed && ((GetTickCount() - start) < 5000))
 		{
-			module.devices().front()->poll_state();
-			pressed = key->read() == 1;
-			return pressed;
-		});
-		if (!pressed)
-		{
+			MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+			MSG msg;
+			while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+			{
+				TranslateMessage(&msg);
+				DispatchMessageW(&msg);
+			}
 			module.devices().front()->poll_state();
 			pressed = key->read() == 1;
 		}
+		std::cout << "key state seen by the window system: " << std::hex << GetAsyncKeyState('A') << std::dec << "\n";
 		send_key(0x1e, true);
 		EXPECT_TRUE(pressed);
 	});
