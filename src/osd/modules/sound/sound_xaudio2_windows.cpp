@@ -14,6 +14,7 @@
 #include <windows.h>
 #include <mmsystem.h>
 #include <objbase.h>
+#include <mmdeviceapi.h>
 #include <xaudio2.h>
 
 #include <chrono>
@@ -23,6 +24,24 @@
 namespace {
 
 using xaudio2_create_fn = HRESULT (WINAPI *)(IXAudio2 **, UINT32, XAUDIO2_PROCESSOR);
+
+constexpr GUID MM_DEVICE_ENUMERATOR = { 0xbcde0395, 0xe52f, 0x467c, { 0x8e, 0x3d, 0xc4, 0x57, 0x92, 0x91, 0x69, 0x2e } };
+
+// whether the host has a default sound output: some engines fault rather
+// than fail when asked for a mastering voice without one
+HRESULT default_endpoint_present()
+{
+	IMMDeviceEnumerator *enumerator = nullptr;
+	HRESULT result = CoCreateInstance(MM_DEVICE_ENUMERATOR, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IMMDeviceEnumerator), reinterpret_cast<void **>(&enumerator));
+	if (FAILED(result) || !enumerator)
+		return S_OK;     // nothing to ask: the engine decides
+	IMMDevice *device = nullptr;
+	result = enumerator->GetDefaultAudioEndpoint(eRender, eConsole, &device);
+	if (device)
+		device->Release();
+	enumerator->Release();
+	return SUCCEEDED(result) ? S_OK : result;
+}
 
 class sound_xaudio2 : public osd_module, public sound_module, public IXAudio2VoiceCallback
 {
@@ -36,8 +55,7 @@ public:
 
 	~sound_xaudio2() override
 	{
-		if (m_initialized || m_xAudio2)
-			stop();
+		stop();
 	}
 
 	bool is_available() const override { return m_XAudio2Create_pfn != nullptr; }
@@ -45,9 +63,11 @@ public:
 	int start(osd_options const &options) override
 	{
 		auto const started = std::chrono::steady_clock::now();
+		m_live = true;
 		CoInitializeEx(nullptr, COINIT_MULTITHREADED);
 		if (!m_XAudio2Create_pfn)
 		{
+			m_live = false;
 			osd_print_error("Could not find XAudio2. Please try to reinstall DirectX runtime package.\n");
 			return 1;
 		}
@@ -91,6 +111,10 @@ public:
 
 	void stop() override
 	{
+		// a failed start stopped already; the machine's exit stops again
+		if (!m_live)
+			return;
+		m_live = false;
 		if (m_events[EXITING])
 			SetEvent(m_events[EXITING]);
 		if (m_thread.joinable())
@@ -186,7 +210,13 @@ private:
 
 	HRESULT create_voices(WAVEFORMATEX const &format)
 	{
-		HRESULT result = m_xAudio2->CreateMasteringVoice(&m_masterVoice, format.nChannels, DWORD(m_sample_rate), 0, nullptr, nullptr, AudioCategory_GameEffects);
+		HRESULT result = default_endpoint_present();
+		if (FAILED(result))
+		{
+			osd_print_error("m_xAudio2->CreateMasteringVoice( &temp_master_voice, format.nChannels, sample_rate()) failed with error 0x%X\n", unsigned(result));
+			return result;
+		}
+		result = m_xAudio2->CreateMasteringVoice(&m_masterVoice, format.nChannels, DWORD(m_sample_rate), 0, nullptr, nullptr, AudioCategory_GameEffects);
 		if (FAILED(result))
 		{
 			m_masterVoice = nullptr;
@@ -264,6 +294,7 @@ private:
 	xaudio2_buffer_queue m_buffers;
 	xaudio2_underflow_counter m_underflows;
 	bool m_initialized = false;
+	bool m_live = false;     // started and not yet stopped
 	osd::dynamic_module::ptr m_library;
 	xaudio2_create_fn m_XAudio2Create_pfn = nullptr;
 };
