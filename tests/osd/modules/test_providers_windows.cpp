@@ -151,25 +151,39 @@ void send_key(WORD scancode, bool up)
 //  SOUND
 //**************************************************************************
 
+// a sound provider at 48000 Hz and latency 2, started; its start result
+int start_sound(osd_module &module, char const *label)
+{
+	auto &sound = dynamic_cast<sound_module &>(module);
+	sound.m_sample_rate = 48000;
+	sound.m_audio_latency = 2;
+	int const result = module.start(sdl_options());
+	std::cout << label << " start: " << result << "\n";
+	return result;
+}
+
+// a few blocks of 20 ms
+void play_blocks(osd_module &module, int count)
+{
+	auto &sound = dynamic_cast<sound_module &>(module);
+	std::vector<s16> block(960 * 2, 0x100);
+	for (int i = 0; i < count; ++i)
+		sound.stream_frame(true, block.data(), 960);
+}
+
 TEST(WindowsSound, XAudio2StartsWithItsBuffersOrReportsFailure)
 {
 	osd_module::ptr module = make_sound_xaudio2();
 	ASSERT_TRUE(module->is_available()) << "no XAudio2 library";
-	auto &sound = dynamic_cast<sound_module &>(*module);
-	sound.m_sample_rate = 48000;
-	sound.m_audio_latency = 2;
-	sdl_options options;
 	vorn_test::output_capture capture;
-	int const result = module->start(options);
-	std::cout << "xaudio2 start: " << result << "\n" << capture.all();
+	int const result = start_sound(*module, "xaudio2");
+	std::cout << capture.all();
 	EXPECT_NE(std::string::npos, capture.verbose().find("Sound: XAudio2 created initial buffers. total size: 46080, count 10, size each 4608\n"));
 	if (result == 0)
 	{
 		EXPECT_NE(std::string::npos, capture.verbose().find("Sound: XAudio2 initialized. "));
-		std::vector<s16> block(960 * 2, 0x100);
-		for (int i = 0; i < 20; ++i)
-			sound.stream_frame(true, block.data(), 960);
-		sound.set_attenuation(-16);
+		play_blocks(*module, 20);
+		dynamic_cast<sound_module &>(*module).set_attenuation(-16);
 		module->stop();
 	}
 	else
@@ -185,20 +199,14 @@ TEST(WindowsSound, DirectSoundPrimaryBuffer)
 {
 	first_window_guard window;
 	osd_module::ptr module = make_sound_direct_sound();
-	auto &sound = dynamic_cast<sound_module &>(*module);
-	sound.m_sample_rate = 48000;
-	sound.m_audio_latency = 2;
-	sdl_options options;
 	vorn_test::output_capture capture;
-	int const result = module->start(options);
-	std::cout << "dsound start: " << result << "\n" << capture.all();
+	int const result = start_sound(*module, "dsound");
+	std::cout << capture.all();
 	if (result == 0)
 	{
 		EXPECT_NE(std::string::npos, capture.verbose().find("DirectSound: Primary buffer: 48000 Hz, 16 bits, 2 channels\n"));
-		std::vector<s16> block(960 * 2, 0x100);
-		for (int i = 0; i < 10; ++i)
-			sound.stream_frame(true, block.data(), 960);
-		sound.set_attenuation(-10);
+		play_blocks(*module, 10);
+		dynamic_cast<sound_module &>(*module).set_attenuation(-10);
 	}
 	else
 	{
