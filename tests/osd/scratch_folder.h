@@ -12,6 +12,9 @@
 #include <vector>
 
 #include <stdlib.h>
+#if defined(_WIN32)
+#include <process.h>
+#endif
 
 namespace vorn_test {
 
@@ -27,10 +30,27 @@ class scratch_folder
 public:
 	scratch_folder()
 	{
+#if defined(_WIN32)
+		// a name no other folder has yet: the first that can be made
+		static unsigned counter = 0;
+		std::filesystem::path const base = std::filesystem::temp_directory_path();
+		for (int attempt = 0; attempt < 1000; ++attempt)
+		{
+			std::filesystem::path const candidate = base / ("vorn_" + std::to_string(::_getpid()) + "_" + std::to_string(counter++));
+			std::error_code ec;
+			if (std::filesystem::create_directory(candidate, ec))
+			{
+				m_path = candidate.generic_string();
+				return;
+			}
+		}
+		throw std::runtime_error("cannot make a scratch folder in " + base.string());
+#else
 		std::string templ = (std::filesystem::temp_directory_path() / "vorn_XXXXXX").string();
 		if (!::mkdtemp(templ.data()))
 			throw std::runtime_error("cannot make a scratch folder from " + templ);
 		m_path = templ;
+#endif
 	}
 	~scratch_folder()
 	{

@@ -4,6 +4,7 @@
 // family differs, ignoring case) does not open, so that the user interface
 // falls back to its bitmap font rather than showing another face.
 
+#include "modules/font/font_glyphs.h"
 #include "modules/provider_creators.h"
 
 #include "bitmap.h"
@@ -33,9 +34,8 @@ public:
 	{
 		close_face();
 
-		std::string family = (name == "default") ? std::string(DEFAULT_FACE) : name;
-		bool const bold = (replace_all_in_text(family, "[B]", "") + replace_all_in_text(family, "[b]", "")) > 0;
-		bool const italic = (replace_all_in_text(family, "[I]", "") + replace_all_in_text(family, "[i]", "")) > 0;
+		bool bold = false, italic = false;
+		std::string const family = apply_font_name_markers(name, DEFAULT_FACE, bold, italic);
 		height = FONT_CELL_HEIGHT;
 		if (family.empty())
 			return false;

@@ -7,6 +7,7 @@
 // The server listens on the loopback address only: a request can pause the
 // machine, save or load its state, and no one on the network may do that.
 
+#include "modules/output/output_clients.h"
 #include "modules/output/output_network.h"
 #include "modules/provider_creators.h"
 
@@ -174,26 +175,7 @@ public:
 		if (!m)
 			return;
 		for (auto const &[id, value] : requests)
-		{
-			if ((id == 0) && (value == 1))
-			{
-				if (!m->paused())
-					m->enter_pause();
-			}
-			else if ((id == 0) && (value == 0))
-			{
-				if (m->paused())
-					m->leave_pause();
-			}
-			else if ((id == 1) && (value == 0))
-			{
-				m->request_state_load("auto");
-			}
-			else if ((id == 1) && (value == 1))
-			{
-				m->request_state_save("auto");
-			}
-		}
+			output_carry_out_request(*m, id, value);
 	}
 
 	// tests pick another port

@@ -16,14 +16,6 @@
 #include <cmath>
 #include <vector>
 
-u32 sound_buffer_bytes(int sample_rate, int latency)
-{
-	u32 const tenths = u32(std::max(latency, 1));
-	u32 size = (u32(sample_rate) * 4u * tenths) / 10u;
-	size &= ~u32(1023);
-	return std::max(size, u32(1024));
-}
-
 s32 sound_gain_for_attenuation(int attenuation)
 {
 	int const a = std::clamp(attenuation, -32, 0);

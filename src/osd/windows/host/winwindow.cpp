@@ -12,6 +12,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
+#include "osdcommon.h"
 #include "osdcore.h"
 #include "windows/winutil.h"
 
@@ -472,6 +473,18 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 			ui.queue_char(target(), ch);
 		}
 		return 0;
+
+	case WM_INPUT:
+	case WM_INPUT_DEVICE_CHANGE:
+		// raw input goes to the input modules with its handle as the data;
+		// the default procedure still runs to release the record
+		if (auto *const osd = dynamic_cast<osd_common_t *>(machine().osd_layer()))
+		{
+			window_input_event const kind = (message == WM_INPUT) ? window_input_event::RAWINPUT
+					: (wparam == GIDC_ARRIVAL) ? window_input_event::DEVICE_ARRIVAL : window_input_event::DEVICE_REMOVAL;
+			dispatch_input_event(*osd, kind, reinterpret_cast<void const *>(lparam));
+		}
+		break;
 
 	case WM_SYSKEYDOWN:
 		// Alt+Enter switches between windowed and full screen

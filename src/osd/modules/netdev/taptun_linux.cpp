@@ -8,8 +8,6 @@
 #include "modules/netdev/taptun.h"
 #include "modules/provider_creators.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -24,22 +22,6 @@
 #include <linux/if_tun.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-int taptun_complete_frame(u8 *buffer, int length)
-{
-	if (length < 60)
-	{
-		std::memset(buffer + length, 0, std::size_t(60 - length));
-		length = 60;
-	}
-	// the frame check sequence, least significant byte first
-	uLong const fcs = crc32(crc32(0L, Z_NULL, 0), buffer, uInt(length));
-	buffer[length + 0] = u8(fcs >> 0);
-	buffer[length + 1] = u8(fcs >> 8);
-	buffer[length + 2] = u8(fcs >> 16);
-	buffer[length + 3] = u8(fcs >> 24);
-	return length + 4;
-}
 
 std::vector<std::string> taptun_list_devices(std::string const &class_folder)
 {

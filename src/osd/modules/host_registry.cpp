@@ -1,0 +1,37 @@
+// Registry text values as bytes, and the registry of a host without one.
+
+#include "modules/host_registry.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+std::u16string registry_text_from_bytes(void const *data, std::size_t size)
+{
+	std::vector<char16_t> buffer((size + 3) / 2, u'\0');
+	if (size && data)
+		std::memcpy(buffer.data(), data, size);
+	buffer[size / 2] = u'\0';
+	std::u16string_view const all(buffer.data(), size / 2);
+	return std::u16string(all.substr(0, std::min(all.find(u'\0'), all.size())));
+}
+
+#if !defined(_WIN32)
+namespace {
+
+class no_registry : public host_registry
+{
+public:
+	bool has_key(std::u16string const &key) const override { return false; }
+	std::optional<std::u16string> read_text(std::u16string const &key, std::u16string const &value) const override { return std::nullopt; }
+	std::optional<std::u16string> subkey_name(std::u16string const &key, std::uint32_t index) const override { return std::nullopt; }
+};
+
+} // anonymous namespace
+
+host_registry const &host_registry::local_machine()
+{
+	static no_registry const registry;
+	return registry;
+}
+#endif
