@@ -257,14 +257,10 @@ void screen_device::on_start()
 	++m_frame_bitmap_serial;
 	add_auto_resized_bitmap(m_priority_bitmap);
 
-	render_manager *const render = machine().render_ptr();
-	if (render)
+	for (int i = 0; i < 2; i++)
 	{
-		for (int i = 0; i < 2; i++)
-		{
-			m_textures[i] = render->texture_alloc();
-			m_textures[i]->set_id((u64(m_unique_id) << 57) | u64(i));
-		}
+		m_textures[i] = machine().render().texture_alloc();
+		m_textures[i]->set_id((u64(m_unique_id) << 57) | u64(i));
 	}
 
 	// the container takes the configured scale and offset
@@ -427,8 +423,7 @@ void screen_device::set_timing(int width, int height, pixel_rect const &visarea,
 	}
 
 	if (machine_ptr())
-		if (video_manager *const video = machine().video_ptr())
-			video->adjust_speed_to_refresh();
+		machine().video().adjust_speed_to_refresh();
 }
 
 attoseconds_t screen_device::frame_delta() const
@@ -521,8 +516,7 @@ void screen_device::vblank_begin(s32 param)
 	m_vblank_end_time = now.is_never() ? attotime::never : now + attotime(0, m_vblank_period);
 
 	if (m_primary && !(m_video_flags & SCREEN_FLAG_UPDATE_AFTER_VBLANK))
-		if (video_manager *const video = machine().video_ptr())
-			video->frame_update(false);
+		machine().video().frame_update(false);
 
 	for (auto const &listener : m_vblank_listeners)
 		(*listener)(*this, true);

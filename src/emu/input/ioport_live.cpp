@@ -767,11 +767,10 @@ s64 ioport_manager::build_all_ports()
 	if (!joymap || !*joymap || std::string_view(joymap) == "auto")
 		pick_joystick_map();
 
-	if (config_file_manager *const config = m_machine.configuration_ptr())
-		config->register_section(
-				"input",
-				config_section_loader(VORN_FUNC(ioport_manager::load_config), this),
-				config_section_saver(VORN_FUNC(ioport_manager::save_config), this));
+	m_machine.configuration().register_section(
+			"input",
+			config_section_loader(VORN_FUNC(ioport_manager::load_config), this),
+			config_section_saver(VORN_FUNC(ioport_manager::save_config), this));
 
 	s64 const basetime = playback_init();
 	record_init();

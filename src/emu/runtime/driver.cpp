@@ -112,8 +112,7 @@ void driver_device::on_start()
 
 	// the loads of the images the options name, begun while the machine
 	// started, finish now that every device has started
-	if (image_manager *const images = machine().image_ptr())
-		images->load_images_after_start();
+	machine().image().load_images_after_start();
 
 	on_driver_start();
 	call_hook(CB_MACHINE_START, &driver_device::on_machine_start);

@@ -118,26 +118,18 @@ public:
 	device_scheduler &scheduler() { return m_scheduler; }
 
 	// the managers built by start-up; none before it.  A started machine has
-	// every one of them; the pointer forms serve machines whose devices are
-	// started one by one (start_every_device without start_machine), and
-	// tests that look at the start itself
-	config_file_manager *configuration_ptr() const { return m_configuration.get(); }
+	// every one of them
 	config_file_manager &configuration() const { return *m_configuration; }
 	bookkeeping_manager &bookkeeping() const { return *m_bookkeeping; }
-	output_manager *output_ptr() const { return m_output.get(); }
 	output_manager &output() const { return *m_output; }
-	input_manager *input_ptr() const { return m_input.get(); }
 	input_manager &input() const { return *m_input; }
 	ui_input_manager &ui_input() const { return *m_ui_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }
 	image_manager &image() const { return *m_image; }
-	image_manager *image_ptr() const { return m_image.get(); }
 	natural_keyboard &natkeyboard() const { return *m_natkeyboard; }
 	sound_manager &sound() const { return *m_sound; }
-	render_manager *render_ptr() const { return m_render.get(); }
 	render_manager &render() const { return *m_render; }
-	video_manager *video_ptr() const { return m_video.get(); }
 	video_manager &video() const { return *m_video; }
 	tilemap_collection &tilemap() const { return *m_tilemap; }
 	crosshair_manager &crosshair() const { return *m_crosshair; }

@@ -57,16 +57,23 @@ protected:
 	void receive_complete() override { extract_received_byte(); received.push_back(char(get_received_byte())); }
 };
 
+// the keyboard of a system that gives it no code ROM: the region does not
+// exist
+class romless_keyboard_device : public ie15_keyboard_device
+{
+public:
+	using ie15_keyboard_device::ie15_keyboard_device;
+
+protected:
+	compact_rom_entry const *rom_definition() const override { return nullptr; }
+};
+
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(IE15_HOST_UART, ie15_host_uart_device, "ie15_host_uart", "Host UART")
-DEFINE_DEVICE_TYPE(IE15_PLAIN_ROOT, vorn_test::plain_root_device, "ie15_plain_root", "Keyboard test system")
+DEFINE_DEVICE_TYPE(ROMLESS_IE15_KEYBOARD, romless_keyboard_device, "ie15kbd_romless", "Keyboard without its code ROM")
 
 namespace {
-
-// a system whose devices the test starts one by one, without ROM loading
-game_driver const s_plain_driver{
-	IE15_PLAIN_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "ie15plain" };
 
 ie15_host_uart_device::ie15_host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, IE15_HOST_UART, tag, owner, clock)
@@ -569,17 +576,12 @@ TEST_F(Ie15KeyboardAlone, WithoutACodeRomAKeySendsNothing)
 	std::vector<u16> words;
 	build_machine([&words] (machine_config &config, device_t &owner) {
 		config.set_current_device(&owner);
-		auto &kbd = dynamic_cast<ie15_keyboard_device &>(*config.add_device_by_type("keyboard", IE15_KEYBOARD, 0));
+		auto &kbd = dynamic_cast<ie15_keyboard_device &>(*config.add_device_by_type("keyboard", ROMLESS_IE15_KEYBOARD, 0));
 		kbd.keyboard_cb().set([&words] (offs_t, u16 data, u16) { words.push_back(data); }, "words");
-	}, s_plain_driver);
-	// the devices started without ROM loading: the region does not exist
+	}, chip_test::s_driver);
 	input_test::fake_host_input host_input;
-	host_input.attach(*m_machine);
-	m_machine->ioport().build_all_ports();
-	m_machine->ioport().set_safe_to_read(true);
-	visit_devices(m_machine->root_device(), [] (device_t &device) { device.resolve_finders_and_bind(); });
-	m_machine->start_every_device();
-	m_machine->root_device().reset_with_children();
+	start([&] { host_input.attach(*m_machine); });
+	ASSERT_EQ(nullptr, m_machine->root_device().subdevice("keyboard")->find_memory_region("ie15kbd"));
 
 	host_input.key(ITEM_ID_J, true);
 	host_input.frame();

@@ -119,6 +119,7 @@ protected:
 };
 
 DEFINE_DEVICE_TYPE(EXEC_ROOT, vorn_test::plain_root_device, "exec_root", "Execute Test System")
+DEFINE_DEVICE_TYPE(EXEC_STARTED_ROOT, vorn_test::bare_root_device, "exec_started_root", "Execute Test System Started Whole")
 DEFINE_DEVICE_TYPE(EXEC_CPU, exec_cpu_device, "exec_cpu", "Execute Test CPU")
 DEFINE_DEVICE_TYPE(EXEC_CHILD, exec_child_device, "exec_child", "Execute Test Child")
 DEFINE_DEVICE_TYPE(EXEC_NOCOUNTER, exec_nocounter_device, "exec_nocounter", "Execute Test CPU Without Counter")
@@ -127,6 +128,9 @@ namespace {
 
 game_driver const s_exec_driver{
 	EXEC_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "exectest" };
+// the same, for machines started whole
+game_driver const s_exec_started_driver{
+	EXEC_STARTED_ROOT, "0", "2026", "Tests", &devtest::test_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "execstarted" };
 
 constexpr attotime ms(int n) { return attotime(0, n * ATTOSECONDS_PER_MILLISECOND); }
 constexpr attotime us(int n) { return attotime(0, n * ATTOSECONDS_PER_MICROSECOND); }
@@ -573,15 +577,23 @@ TEST_F(ExecuteTest, PeriodicInterruptFiresEveryPeriodUnlessHalted)
 TEST_F(ExecuteTest, VblankInterruptFollowsTheScreenUnlessSuspended)
 {
 	int calls = 0;
-	build([&calls] (machine_config &config, device_t &) {
-		static_cast<screen_device &>(*config.add_device_by_type("screen", SCREEN, 0)).set_refresh_hz(60u);
-		auto &c = dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, 1'000'000));
-		c.set_vblank_int(device_execute_interface::interrupt_delegate([&calls] (device_t &) { ++calls; }, "test::vblank"), "^screen");
-	});
-	start_devices();
-	m_machine->root_device().reset_with_children();
-	auto &screen = dynamic_cast<screen_device &>(*m_machine->root_device().subdevice("screen"));
-	EXPECT_EQ(1u, screen.vblank_listener_count());
+	auto const system = [&calls] (bool vblank_int) {
+		return [&calls, vblank_int] (machine_config &config, device_t &) {
+			static_cast<screen_device &>(*config.add_device_by_type("screen", SCREEN, 0)).set_refresh_hz(60u);
+			auto &c = dynamic_cast<exec_cpu_device &>(*config.add_device_by_type("cpu", EXEC_CPU, 1'000'000));
+			if (vblank_int)
+				c.set_vblank_int(device_execute_interface::interrupt_delegate([&calls] (device_t &) { ++calls; }, "test::vblank"), "^screen");
+		};
+	};
+	auto const screen_of = [this] () -> screen_device & { return dynamic_cast<screen_device &>(*m_machine->root_device().subdevice("screen")); };
+	// the machine's own listeners, then the one the interrupt adds
+	build_machine(system(false), s_exec_started_driver);
+	start();
+	std::size_t const machine_listeners = screen_of().vblank_listener_count();
+	build_machine(system(true), s_exec_started_driver);
+	start();
+	screen_device &screen = screen_of();
+	EXPECT_EQ(machine_listeners + 1, screen.vblank_listener_count());
 
 	screen.vblank_begin(0);
 	screen.vblank_end(0);

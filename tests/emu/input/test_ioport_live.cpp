@@ -4,7 +4,6 @@
 
 #include "emu/input/ioport_fixture.h"
 
-#include "emu/bare_root_device.h"
 #include "emu/fatal_text.h"
 #include "input/ioport.h"
 #include "runtime/bookkeeping.h"
@@ -20,9 +19,6 @@ using ioport_test::g_on_start;
 using ioport_test::g_ports;
 using ioport_test::ioport_machine;
 using ioport_test::port_device;
-
-// the root of a system whose devices the test starts one by one
-DEFINE_DEVICE_TYPE(IOPORT_PLAIN_SYSTEM, vorn_test::plain_root_device, "ioportplain", "Port test system without a whole start")
 
 namespace {
 
@@ -239,31 +235,28 @@ TEST_F(IoportLive, SetValuePressesAFieldAtTheNextFrame)
 	EXPECT_EQ(0x01u, m.port(":dev:ROW").read());
 }
 
-TEST_F(IoportLive, AMachineStartedDeviceByDeviceReadsHostKeysThroughItsFrameUpdate)
+TEST_F(IoportLive, HostKeysAttachedWhileTheMachineStartsReachThePortsThroughTheFrameUpdate)
 {
-	// no start_machine: the test gives the machine its host input, builds
-	// the ports and runs frame updates itself, as the device tests do
+	// the host's devices join a machine that has started, before its first
+	// reset, as the device tests attach them; the test runs the frame
+	// updates itself
 	declare([] (port_definition_builder &b)
 	{
 		b.begin_port("ROW");
 		b.alloc_field(IPT_KEYBOARD, 0x00, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
 		b.alloc_field(IPT_KEYBOARD, 0x02, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
 	});
-	static game_driver const bare{
-		IOPORT_PLAIN_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
 	emu_options options;
-	machine_config config(bare, options);
-	auto const machine_owner = vorn_test::machine_builder(config).construct();
+	vorn_test::unthrottled(options);
+	static game_driver const system{
+		IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
+	machine_config config(system, options);
+	auto const machine_owner = vorn_test::machine_builder(config).start();
 	running_machine &machine = *machine_owner;
-	EXPECT_EQ(nullptr, machine.input_ptr());
 	input_test::fake_host_input host;
 	host.attach(machine);
-	ASSERT_NE(nullptr, machine.input_ptr());
-	// the start window closes again
-	EXPECT_EQ(MACHINE_PHASE_CONSTRUCTED, machine.phase());
-	machine.start_every_device();
-	machine.ioport().build_all_ports();
-	machine.ioport().set_safe_to_read(true);
+	EXPECT_EQ(MACHINE_PHASE_STARTING, machine.phase());
+	machine.enter_running_phase();
 
 	ioport_port &port = *machine.ioport().port(":dev:ROW");
 	ioport_field &a = *port.field(0x01);

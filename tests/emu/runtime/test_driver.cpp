@@ -57,6 +57,27 @@ public:
 	void on_reset() override { g_calls.push_back(std::string(tag()) + " reset"); }
 };
 
+// a child whose first start finds something it needs not started yet
+class deferring_child_device : public device_t
+{
+public:
+	deferring_child_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	void on_start() override
+	{
+		if (!m_deferred)
+		{
+			m_deferred = true;
+			g_calls.push_back(std::string(tag()) + " defers");
+			throw device_missing_dependencies();
+		}
+		g_calls.push_back(std::string(tag()) + " start");
+	}
+
+private:
+	bool m_deferred = false;
+};
+
 // another driver class, to which the placeholder's screen cannot bind
 class stranger_driver : public driver_device
 {
@@ -65,6 +86,7 @@ public:
 };
 
 device_type_record const &CHILD_TYPE();
+device_type_record const &DEFERRING_CHILD_TYPE();
 
 void record_init(device_t &owner)
 {
@@ -75,6 +97,13 @@ void two_children(machine_config &config, device_t &owner)
 {
 	config.add_device_by_type("a", CHILD_TYPE(), 0);
 	config.add_device_by_type("a:b", CHILD_TYPE(), 0);
+}
+
+// the same tree, the lower child deferring its start once
+void a_child_defers(machine_config &config, device_t &owner)
+{
+	config.add_device_by_type("a", CHILD_TYPE(), 0);
+	config.add_device_by_type("a:b", DEFERRING_CHILD_TYPE(), 0);
 }
 
 void no_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
@@ -89,11 +118,13 @@ compact_rom_entry const s_roms[] = {
 
 DEFINE_DEVICE_TYPE(RECORDING_DRIVER, recording_driver, "recording_driver", "Recording system")
 DEFINE_DEVICE_TYPE(CHILD, child_device, "driver_child", "Driver test child")
+DEFINE_DEVICE_TYPE(DEFERRING_CHILD, deferring_child_device, "driver_deferring_child", "Driver test deferring child")
 DEFINE_DEVICE_TYPE(STRANGER_DRIVER, stranger_driver, "stranger_driver", "Stranger system")
 
 namespace {
 
 device_type_record const &CHILD_TYPE() { return CHILD; }
+device_type_record const &DEFERRING_CHILD_TYPE() { return DEFERRING_CHILD; }
 
 recording_driver::recording_driver(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: driver_device(mconfig, RECORDING_DRIVER, tag)
@@ -105,6 +136,11 @@ child_device::child_device(machine_config const &mconfig, char const *tag, devic
 {
 }
 
+deferring_child_device::deferring_child_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, DEFERRING_CHILD, tag, owner, clock)
+{
+}
+
 stranger_driver::stranger_driver(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: driver_device(mconfig, STRANGER_DRIVER, tag)
 {
@@ -112,6 +148,23 @@ stranger_driver::stranger_driver(machine_config const &mconfig, char const *tag,
 
 game_driver const s_recording{
 	RECORDING_DRIVER, "0", "2026", "Tests", &two_children, &no_ports, &record_init, s_roms, nullptr, nullptr, 0, "recording" };
+
+// the recording system without ROMs, for machines started whole
+game_driver const s_romless{
+	RECORDING_DRIVER, "0", "2026", "Tests", &two_children, &no_ports, &record_init, nullptr, nullptr, nullptr, 0, "romless" };
+game_driver const s_deferring{
+	RECORDING_DRIVER, "0", "2026", "Tests", &a_child_defers, &no_ports, &record_init, nullptr, nullptr, nullptr, 0, "deferring" };
+
+// the machine's start-up reports, in order, from the host's verbose channel:
+// each device it tries, and each that has to wait for another pass
+std::vector<std::string> start_attempts(vorn_test::output_capture const &capture)
+{
+	std::vector<std::string> result;
+	for (std::string const &message : capture.messages(OSD_OUTPUT_CHANNEL_VERBOSE))
+		if (message.starts_with("Starting ") || message.starts_with("  (missing dependencies"))
+			result.push_back(message);
+	return result;
+}
 
 // a table of records for the search-path walk, sorted by name
 game_driver const s_base{ RECORDING_DRIVER, "0", "1980", "Tests", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "base" };
@@ -140,6 +193,7 @@ protected:
 	// the configuration of the recording system, its machine and its devices bound
 	void build(game_driver const &system = s_recording)
 	{
+		vorn_test::unthrottled(m_options);
 		m_config = std::make_unique<machine_config>(system, m_options);
 		m_machine = vorn_test::machine_builder(*m_config).construct();
 		bind_all(m_config->root_device());
@@ -198,19 +252,21 @@ TEST_F(DriverTest, TheRecordAnswersTheRootDeviceOperations)
 
 TEST_F(DriverTest, StartWaitsForEveryOtherDevice)
 {
-	build();
-	device_t &a = *root().subdevice("a");
-	device_t &b = *root().subdevice("a:b");
-
-	a.start_device();
-	EXPECT_THROW(root().start_device(), device_missing_dependencies);
-	EXPECT_FALSE(root().started());
-	EXPECT_TRUE(g_calls.empty());
-
-	b.start_device();
-	root().start_device();
+	// the machine tries the root first; it must wait for ":a:b", which
+	// itself waits for a second pass
+	build(s_deferring);
+	vorn_test::output_capture capture;
+	m_machine->start_machine();
+	EXPECT_EQ(start_attempts(capture), (std::vector<std::string>{
+			"Starting Recording system ':'\n", "  (missing dependencies; rescheduling)\n",
+			"Starting Driver test child ':a'\n",
+			"Starting Driver test deferring child ':a:b'\n", "  (missing dependencies; rescheduling)\n",
+			"Starting Recording system ':'\n", "  (missing dependencies; rescheduling)\n",
+			"Starting Driver test deferring child ':a:b'\n",
+			"Starting Recording system ':'\n" }));
 	EXPECT_TRUE(root().started());
-	EXPECT_EQ(g_calls, (std::vector<std::string>{ "init :", "driver_start", "machine_start", "sound_start", "video_start" }));
+	// nothing of the system's start ran before the last device had started
+	EXPECT_EQ(g_calls, (std::vector<std::string>{ ":a:b defers", ":a:b start", "init :", "driver_start", "machine_start", "sound_start", "video_start" }));
 
 	// the flip state is saved with the driver
 	int found = 0;
@@ -231,15 +287,13 @@ TEST_F(DriverTest, StartWaitsForEveryOtherDevice)
 
 TEST_F(DriverTest, CallbacksReplaceTheirHooks)
 {
-	build();
+	build(s_romless);
 	recording_driver &driver = root();
 	driver.set_callback(driver_device::CB_MACHINE_START, driver_device::callback_delegate(VORN_FUNC(recording_driver::custom_start), &driver));
 	driver.set_callback(driver_device::CB_VIDEO_START, driver_device::callback_delegate(VORN_FUNC(recording_driver::custom_video), &driver));
 	driver.set_callback(driver_device::CB_MACHINE_RESET, driver_device::callback_delegate(VORN_FUNC(recording_driver::custom_reset), &driver));
 
-	root().subdevice("a")->start_device();
-	root().subdevice("a:b")->start_device();
-	driver.start_device();
+	m_machine->start_machine();
 	EXPECT_EQ(g_calls, (std::vector<std::string>{ "init :", "driver_start", "custom_machine_start", "sound_start", "custom_video_start" }));
 
 	g_calls.clear();
@@ -249,13 +303,11 @@ TEST_F(DriverTest, CallbacksReplaceTheirHooks)
 
 TEST_F(DriverTest, CallbacksNamedByTagAreBoundAtStart)
 {
-	build();
+	build(s_romless);
 	recording_driver &driver = root();
 	// named relative to a child, resolved to the driver when it starts
 	driver.set_callback(driver_device::CB_MACHINE_START, driver_device::callback_delegate(*driver.subdevice("a"), "^", VORN_FUNC(recording_driver::custom_start)));
-	root().subdevice("a")->start_device();
-	root().subdevice("a:b")->start_device();
-	driver.start_device();
+	m_machine->start_machine();
 	EXPECT_EQ(g_calls, (std::vector<std::string>{ "init :", "driver_start", "custom_machine_start", "sound_start", "video_start" }));
 }
 
@@ -326,19 +378,14 @@ TEST(EmptySystemTest, StartsWhenTheScreenHas)
 {
 	emu_options options;
 	machine_config config(driver____empty, options);
-	auto const machine_owner = vorn_test::machine_builder(config).construct();
-	running_machine &machine = *machine_owner;
-	device_t &root = config.root_device();
-	device_t &screen = *root.subdevice("screen");
-	root.bind_machine(machine);
-	screen.bind_machine(machine);
-
-	screen.resolve_finders_and_bind();
-	root.resolve_finders_and_bind();
-	EXPECT_THROW(root.start_device(), device_missing_dependencies);
-	screen.start_device();
-	root.start_device();
-	EXPECT_TRUE(root.started());
+	// the machine tries the root first, which waits for the screen
+	vorn_test::output_capture capture;
+	auto const machine = vorn_test::machine_builder(config).start();
+	EXPECT_EQ(start_attempts(capture), (std::vector<std::string>{
+			"Starting No Driver Loaded ':'\n", "  (missing dependencies; rescheduling)\n",
+			"Starting Video Screen ':screen'\n",
+			"Starting No Driver Loaded ':'\n" }));
+	EXPECT_TRUE(config.root_device().started());
 }
 
 TEST(EmptySystemTest, TheScreenBindsOnlyToThePlaceholderClass)

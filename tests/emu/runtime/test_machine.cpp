@@ -176,7 +176,7 @@ public:
 	void on_managers_ready(running_machine &machine) override
 	{
 		g_events.push_back(util::string_format("managers_ready config=%d output=%d phase=%d",
-				machine.configuration_ptr() != nullptr, machine.output_ptr() != nullptr, machine.phase()));
+				&machine.configuration().machine() == &machine, &machine.output().machine() == &machine, machine.phase()));
 		if (managers_ready)
 			managers_ready(machine);
 	}
