@@ -3,6 +3,7 @@
 // primitive list itself is in drawbgfx_batch.cpp.
 
 #include "drawbgfx.h"
+#include "drawbgfx_host.h"
 
 #include "aviwrite.h"
 
@@ -16,7 +17,6 @@
 #include "bgfx/texturemanager.h"
 #include "bgfx/view.h"
 
-#include "sdl/sdlwindow.h"
 #include "sdl/video.h"
 
 #include "emucore.h"
@@ -30,7 +30,6 @@
 #include "osdfile.h"
 #include "osdlib.h"
 
-#include <SDL2/SDL.h>
 
 #include <cstring>
 #include <string>
@@ -76,12 +75,6 @@ std::uint32_t reset_flags()
 	return video_config.waitvsync ? bgfx::BGFX_RESET_VSYNC : bgfx::BGFX_RESET_NONE;
 }
 
-SDL_Window *native_window(osd_window &window)
-{
-	auto *const sdl = dynamic_cast<sdl_window_info *>(&window);
-	return sdl ? sdl->platform_window() : nullptr;
-}
-
 } // anonymous namespace
 
 std::vector<std::pair<std::uint32_t, std::uint32_t>> renderer_bgfx::s_window_sizes;
@@ -121,26 +114,14 @@ bool renderer_bgfx_start(running_machine &machine)
 			}
 
 	// a display that cannot run the kit falls back before any window exists
-	if (sdl_video_active())
+	bgfx::Init init;
+	init.type = backend_type(options, false);
+	init.resolution.width = 64;
+	init.resolution.height = 64;
+	if (!bgfx_probe_kit(init))
 	{
-		SDL_Window *const probe = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
-		bool started = false;
-		if (probe)
-		{
-			bgfx::Init init;
-			init.type = backend_type(options, false);
-			init.resolution.width = 64;
-			init.resolution.height = 64;
-			init.platformData.nwh = probe;
-			started = bgfx::init(init);
-			bgfx::shutdown();
-			SDL_DestroyWindow(probe);
-		}
-		if (!started)
-		{
-			osd_print_error("BGFX: Unable to start the rendering kit\n");
-			return true;
-		}
+		osd_print_error("BGFX: Unable to start the rendering kit\n");
+		return true;
 	}
 	return false;
 }
@@ -249,7 +230,7 @@ bool renderer_bgfx::create()
 	if (index == 0)
 	{
 		m_platform_data = bgfx::PlatformData{};
-		m_platform_data.nwh = native_window(*window);
+		m_platform_data.nwh = bgfx_native_window(*window);
 		bgfx::setPlatformData(m_platform_data);
 		if (!init_kit(*window))
 		{
@@ -270,7 +251,7 @@ bool renderer_bgfx::create()
 
 	if (index != 0)
 	{
-		m_framebuffer = m_targets->create_backbuffer(native_window(*window), std::uint16_t(m_width), std::uint16_t(m_height));
+		m_framebuffer = m_targets->create_backbuffer(bgfx_native_window(*window), std::uint16_t(m_width), std::uint16_t(m_height));
 		bgfx::touch(bgfx::ViewId(index));
 		if (m_ortho_view)
 			m_ortho_view->set_target(m_framebuffer);
@@ -383,7 +364,7 @@ bool renderer_bgfx::follow_window_size(osd_window &window)
 	}
 	else
 	{
-		m_framebuffer = m_targets->create_backbuffer(native_window(window), std::uint16_t(width), std::uint16_t(height));
+		m_framebuffer = m_targets->create_backbuffer(bgfx_native_window(window), std::uint16_t(width), std::uint16_t(height));
 		if (m_ortho_view)
 			m_ortho_view->set_target(m_framebuffer);
 		bgfx::setViewFrameBuffer(bgfx::ViewId(s_current_view), m_framebuffer->frame_buffer());
