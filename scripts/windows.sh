@@ -264,11 +264,19 @@ phase_end
 phase wine
 export WINEPREFIX=$win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
-if [ ! -f "$WINEPREFIX/.vorn-done" ]; then
+wineserver_wait() { "$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true; }
+if [ ! -f "$WINEPREFIX/.vorn-done-2" ]; then
 	rm -rf "$WINEPREFIX"
 	xvfb-run -a "$wine" wineboot --init >/dev/null 2>&1
-	"$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
-	touch "$WINEPREFIX/.vorn-done"
+	wineserver_wait
+	# Debian's Wine does not look into fonts-wine by itself: the UI font
+	# providers' tests need Tahoma in the prefix's font folder and registry
+	cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+	fonts_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
+	"$wine" reg add "$fonts_key" /v "Tahoma (TrueType)" /t REG_SZ /d tahoma.ttf /f >/dev/null 2>&1 || true
+	"$wine" reg add "$fonts_key" /v "Tahoma Bold (TrueType)" /t REG_SZ /d tahomabd.ttf /f >/dev/null 2>&1 || true
+	wineserver_wait
+	touch "$WINEPREFIX/.vorn-done-2"
 fi
 phase_end
 

@@ -17,7 +17,10 @@ set_target_properties(test_windows PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_B
 add_test(NAME test_windows COMMAND test_windows WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 # Wine's prefix in the build folder (scripts/windows.sh makes it), no Mono or
 # Gecko; a display comes from xvfb-run
-set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+# the tests' home holds an ALSA setting that gives Wine's sound providers an
+# endpoint (a null device) on a host without sound hardware
+file(WRITE ${CMAKE_BINARY_DIR}/winehome/.asoundrc "pcm.!default { type null }\n")
+set(VORN_WINE_ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix" WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" "HOME=${CMAKE_BINARY_DIR}/winehome")
 set_tests_properties(test_windows PROPERTIES TIMEOUT 600 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe beside the Linux vorn: same arguments, relative paths (so that
