@@ -11,22 +11,14 @@
 #include "luamodules.h"
 #include "lineedit.h"
 
-#include <cerrno>
+#include "osdterminal.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
-
-#if defined(_WIN32)
-#include <windows.h>
-#include <io.h>
-#else
-#include <sys/ioctl.h>
-#include <termios.h>
-#endif
-#include <unistd.h>
 
 namespace {
 
@@ -40,65 +32,12 @@ std::mutex terminal_lock;
 bool raw_active = false;
 std::once_flag exit_handler;
 
-#if defined(_WIN32)
-// a console: line input, echo and Ctrl+C handling off, keys read as the
-// terminal sequences the editor knows, its output read as such sequences
-HANDLE console_in() { return ::GetStdHandle(STD_INPUT_HANDLE); }
-HANDLE console_out() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
-DWORD saved_in_mode = 0;
-DWORD saved_out_mode = 0;
-
-void restore_mode()
-{
-	::SetConsoleMode(console_in(), saved_in_mode);
-	::SetConsoleMode(console_out(), saved_out_mode);
-}
-
-bool enter_raw_mode()
-{
-	if (!::GetConsoleMode(console_in(), &saved_in_mode) || !::GetConsoleMode(console_out(), &saved_out_mode))
-		return false;
-	DWORD const in_mode = (saved_in_mode & ~DWORD(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT)) | ENABLE_VIRTUAL_TERMINAL_INPUT;
-	DWORD const out_mode = saved_out_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-	if (!::SetConsoleMode(console_in(), in_mode))
-		return false;
-	if (!::SetConsoleMode(console_out(), out_mode))
-	{
-		::SetConsoleMode(console_in(), saved_in_mode);
-		return false;
-	}
-	return true;
-}
-#else
-struct termios saved_mode;
-
-void restore_mode()
-{
-	::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_mode);
-}
-
-bool enter_raw_mode()
-{
-	struct termios mode;
-	if (::tcgetattr(STDIN_FILENO, &mode) != 0)
-		return false;
-	saved_mode = mode;
-	mode.c_iflag &= ~tcflag_t(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
-	mode.c_oflag &= ~tcflag_t(OPOST);
-	mode.c_cflag |= CS8;
-	mode.c_lflag &= ~tcflag_t(ECHO | ICANON | IEXTEN | ISIG);
-	mode.c_cc[VMIN] = 1;
-	mode.c_cc[VTIME] = 0;
-	return ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &mode) == 0;
-}
-#endif
-
 void restore_at_exit()
 {
 	// the exit may come from any thread while a line is edited; the saved
 	// mode is written only before raw mode begins
 	if (raw_active)
-		restore_mode();
+		osd::terminal::restore_mode();
 }
 
 // raw mode for the life of the object
@@ -108,13 +47,13 @@ public:
 	raw_mode()
 	{
 		std::call_once(exit_handler, [] () { std::atexit(&restore_at_exit); });
-		raw_active = enter_raw_mode();
+		raw_active = osd::terminal::enter_raw_mode();
 	}
 	~raw_mode()
 	{
 		if (raw_active)
 		{
-			restore_mode();
+			osd::terminal::restore_mode();
 			raw_active = false;
 		}
 	}
@@ -126,17 +65,7 @@ public:
 
 void write_all(std::string const &text)
 {
-	std::size_t done = 0;
-	while (done < text.size())
-	{
-		ssize_t const put = ::write(STDOUT_FILENO, text.data() + done, text.size() - done);
-		if (put > 0)
-			done += std::size_t(put);
-		else if ((put < 0) && (errno == EINTR))
-			continue;
-		else
-			break;
-	}
+	osd::terminal::write_output(text.data(), text.size());
 }
 
 // a line from input that is not a terminal: up to a line feed or the end;
@@ -148,9 +77,7 @@ std::optional<std::string> read_plain_line()
 	for (;;)
 	{
 		char c;
-		ssize_t const got = ::read(STDIN_FILENO, &c, 1);
-		if ((got < 0) && (errno == EINTR))
-			continue;
+		long const got = osd::terminal::read_input(&c, 1);
 		if (got <= 0)
 			break;
 		any = true;
@@ -161,20 +88,6 @@ std::optional<std::string> read_plain_line()
 	if (!any)
 		return std::nullopt;
 	return line;
-}
-
-int terminal_columns()
-{
-#if defined(_WIN32)
-	CONSOLE_SCREEN_BUFFER_INFO info;
-	if (::GetConsoleScreenBufferInfo(console_out(), &info) && (info.srWindow.Right >= info.srWindow.Left))
-		return info.srWindow.Right - info.srWindow.Left + 1;
-#else
-	struct winsize size;
-	if ((::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) && (size.ws_col > 0))
-		return size.ws_col;
-#endif
-	return 80;
 }
 
 // ======================> the editor of one state
@@ -248,7 +161,7 @@ int module_linenoise(lua_State *L)
 		return luaL_error(L, "a line is being edited already");
 
 	std::optional<std::string> line;
-	if (!::isatty(STDIN_FILENO))
+	if (!osd::terminal::is_interactive())
 	{
 		line = read_plain_line();
 	}
@@ -269,15 +182,13 @@ int module_linenoise(lua_State *L)
 				explicit mark(bool &f) : flag(f) { flag = true; }
 				~mark() { flag = false; }
 			} const busy(editing);
-			line_edit::session edit(ed.lines, std::string(prompt, length), terminal_columns(), ed.multiline,
+			line_edit::session edit(ed.lines, std::string(prompt, length), osd::terminal::columns(), ed.multiline,
 					[L] (std::string const &text) { return complete_line(L, text); });
 			write_all(edit.take_output());
 			while (!edit.finished())
 			{
 				std::uint8_t byte;
-				ssize_t const got = ::read(STDIN_FILENO, &byte, 1);
-				if ((got < 0) && (errno == EINTR))
-					continue;
+				long const got = osd::terminal::read_input(&byte, 1);
 				if (got <= 0)
 					edit.end_of_input();
 				else

@@ -1,0 +1,84 @@
+// The terminal of a line editor over a Windows console: line input, echo and
+// Ctrl+C handling off, keys read as the terminal sequences the editor knows,
+// its output read as such sequences.
+
+#include "osdterminal.h"
+
+#include <cerrno>
+
+#include <windows.h>
+#include <io.h>
+
+namespace osd::terminal {
+
+namespace {
+
+HANDLE console_in() { return ::GetStdHandle(STD_INPUT_HANDLE); }
+HANDLE console_out() { return ::GetStdHandle(STD_OUTPUT_HANDLE); }
+DWORD saved_in_mode = 0;
+DWORD saved_out_mode = 0;
+
+} // anonymous namespace
+
+bool is_interactive()
+{
+	return ::_isatty(0);
+}
+
+bool enter_raw_mode()
+{
+	if (!::GetConsoleMode(console_in(), &saved_in_mode) || !::GetConsoleMode(console_out(), &saved_out_mode))
+		return false;
+	DWORD const in_mode = (saved_in_mode & ~DWORD(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT)) | ENABLE_VIRTUAL_TERMINAL_INPUT;
+	DWORD const out_mode = saved_out_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+	if (!::SetConsoleMode(console_in(), in_mode))
+		return false;
+	if (!::SetConsoleMode(console_out(), out_mode))
+	{
+		::SetConsoleMode(console_in(), saved_in_mode);
+		return false;
+	}
+	return true;
+}
+
+void restore_mode()
+{
+	::SetConsoleMode(console_in(), saved_in_mode);
+	::SetConsoleMode(console_out(), saved_out_mode);
+}
+
+int columns()
+{
+	CONSOLE_SCREEN_BUFFER_INFO info;
+	if (::GetConsoleScreenBufferInfo(console_out(), &info) && (info.srWindow.Right >= info.srWindow.Left))
+		return info.srWindow.Right - info.srWindow.Left + 1;
+	return 80;
+}
+
+long read_input(void *buffer, std::size_t size)
+{
+	for (;;)
+	{
+		int const got = ::_read(0, buffer, unsigned(size));
+		if ((got < 0) && (errno == EINTR))
+			continue;
+		return got;
+	}
+}
+
+void write_output(char const *text, std::size_t size)
+{
+	std::size_t done = 0;
+	while (done < size)
+	{
+		int const put = ::_write(1, text + done, unsigned(size - done));
+		if (put > 0)
+			done += std::size_t(put);
+		else if ((put < 0) && (errno == EINTR))
+			continue;
+		else
+			break;
+	}
+}
+
+} // namespace osd::terminal
