@@ -47,3 +47,14 @@ void osd_set_thread_priority(int priority) noexcept;
 
 // Whether the stream writes to a terminal (not a pipe or a file).
 bool osd_stream_is_terminal(std::FILE *stream) noexcept;
+
+// A block of size bytes, zero-filled, that may be as large as an archive
+// asks while costing host memory only for the pages written; null when the
+// host has none.  Given back with its size.
+void *osd_reserve_zeroed_memory(std::size_t size) noexcept;
+void osd_release_reserved_memory(void *block, std::size_t size) noexcept;
+
+// Asks the host to back a large block with large pages where it can: a
+// block written once from end to end costs, in small pages, about as much
+// in faults of fresh memory as the writing itself.
+void osd_prefer_large_pages(void *block, std::size_t size) noexcept;

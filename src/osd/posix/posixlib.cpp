@@ -3,9 +3,11 @@
 
 #include "osdlib.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -118,4 +120,31 @@ void osd_set_thread_priority(int priority) noexcept
 bool osd_stream_is_terminal(std::FILE *stream) noexcept
 {
 	return stream && ::isatty(::fileno(stream));
+}
+
+void *osd_reserve_zeroed_memory(std::size_t size) noexcept
+{
+	// mapped pages cost memory only once written
+	void *const mapped = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+	return (mapped != MAP_FAILED) ? mapped : nullptr;
+}
+
+void osd_release_reserved_memory(void *block, std::size_t size) noexcept
+{
+	if (block)
+		::munmap(block, size);
+}
+
+void osd_prefer_large_pages(void *block, std::size_t size) noexcept
+{
+#if defined(MADV_HUGEPAGE)
+	// only the whole large pages inside the block
+	constexpr std::uintptr_t LARGE_PAGE = 2 << 20;
+	if (size < (2 * LARGE_PAGE))
+		return;
+	std::uintptr_t const start = (reinterpret_cast<std::uintptr_t>(block) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
+	std::uintptr_t const end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(LARGE_PAGE - 1);
+	if (end > start)
+		::madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+#endif
 }

@@ -187,3 +187,20 @@ bool osd_stream_is_terminal(std::FILE *stream) noexcept
 {
 	return stream && ::_isatty(::_fileno(stream));
 }
+
+void *osd_reserve_zeroed_memory(std::size_t size) noexcept
+{
+	// committed pages take physical memory only once touched
+	return ::VirtualAlloc(nullptr, size, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void osd_release_reserved_memory(void *block, std::size_t size) noexcept
+{
+	if (block)
+		::VirtualFree(block, 0, MEM_RELEASE);
+}
+
+void osd_prefer_large_pages(void *block, std::size_t size) noexcept
+{
+	// large pages need a privilege ordinary users do not hold: small pages
+}

@@ -19,9 +19,8 @@
 
 #include "ppmd_h.h"
 
-#if !defined(_WIN32)
-#include <sys/mman.h>
-#endif
+#include "osdlib.h"
+
 
 #include <algorithm>
 #include <cstdlib>
@@ -319,12 +318,7 @@ ppmd_model::ppmd_model() noexcept
 
 ppmd_model::~ppmd_model()
 {
-#if !defined(_WIN32)
-	if (m_base)
-		::munmap(m_base, m_mapped);
-#else
-	std::free(m_base);
-#endif
+	osd_release_reserved_memory(m_base, m_mapped);
 }
 
 bool ppmd_model::allocate(std::uint32_t size) noexcept
@@ -335,17 +329,11 @@ bool ppmd_model::allocate(std::uint32_t size) noexcept
 	m_align_offset = 4 - (size & 3);
 	m_size = size;
 	m_mapped = std::size_t(m_align_offset) + size + UNIT_SIZE;
-#if !defined(_WIN32)
 	// the arena may be as large as the archive asks (up to 4 GiB), but the
-	// model only touches what the data makes it use: mapped pages cost
-	// memory only once written
-	void *const mapped = ::mmap(nullptr, m_mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-	m_base = (mapped != MAP_FAILED) ? static_cast<std::uint8_t *>(mapped) : nullptr;
+	// model only touches what the data makes it use
+	m_base = static_cast<std::uint8_t *>(osd_reserve_zeroed_memory(m_mapped));
 	if (m_base)
-		prefer_large_pages(m_base, m_mapped);
-#else
-	m_base = static_cast<std::uint8_t *>(std::malloc(m_mapped));
-#endif
+		osd_prefer_large_pages(m_base, m_mapped);
 	return m_base != nullptr;
 }
 

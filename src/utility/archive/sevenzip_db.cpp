@@ -8,11 +8,9 @@
 
 #include "sevenzip_decode.h"
 
-#include <zlib.h>
+#include "osdlib.h"
 
-#if !defined(_WIN32)
-#include <sys/mman.h>
-#endif
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -145,22 +143,8 @@ bool byte_buffer::reserve(std::size_t capacity) noexcept
 		return false;
 	m_data = static_cast<std::uint8_t *>(grown);
 	m_capacity = capacity;
-	prefer_large_pages(m_data, m_capacity);
+	osd_prefer_large_pages(m_data, m_capacity);
 	return true;
-}
-
-void prefer_large_pages(void *block, std::size_t size) noexcept
-{
-#if !defined(_WIN32) && defined(MADV_HUGEPAGE)
-	// only the whole large pages inside the block
-	constexpr std::uintptr_t LARGE_PAGE = 2 << 20;
-	if (size < (2 * LARGE_PAGE))
-		return;
-	std::uintptr_t const start = (reinterpret_cast<std::uintptr_t>(block) + LARGE_PAGE - 1) & ~(LARGE_PAGE - 1);
-	std::uintptr_t const end = (reinterpret_cast<std::uintptr_t>(block) + size) & ~(LARGE_PAGE - 1);
-	if (end > start)
-		::madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
-#endif
 }
 
 int look_to_read::seek(std::uint64_t position) noexcept

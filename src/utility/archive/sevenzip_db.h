@@ -117,11 +117,6 @@ private:
 	std::size_t m_capacity = 0;
 };
 
-// Asks the host to back a large block with large pages where it can: a
-// decoded block is written once from end to end, and in small pages the
-// faults of fresh memory cost about as much as the decoding.
-void prefer_large_pages(void *block, std::size_t size) noexcept;
-
 // What an extraction keeps between calls: the folder decoded last and its
 // output, so that the next file of a solid folder is a copy.
 struct extract_cache

@@ -10,6 +10,8 @@
 #include "branch_filters.h"
 #include "ppmd_h.h"
 
+#include "osdlib.h"
+
 #include <lzma.h>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ void *lzma_alloc_large(void *, std::size_t count, std::size_t size) noexcept
 		return nullptr;
 	void *const block = std::malloc(count * size);
 	if (block)
-		prefer_large_pages(block, count * size);
+		osd_prefer_large_pages(block, count * size);
 	return block;
 }
 
