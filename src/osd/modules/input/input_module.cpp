@@ -182,6 +182,33 @@ std::int32_t switch_item_value(void *device_context, void *item_context)
 }
 
 
+window_keyboard_module::window_keyboard_module(char const *name, char const *device_name, key_namer key_name)
+	: wininput_module(osd_options::KEYBOARDINPUT_PROVIDER, name)
+	, m_device_name(device_name)
+	, m_key_name(key_name)
+{
+}
+
+void window_keyboard_module::enumerate_devices(running_machine &machine)
+{
+	auto &device = create_device<window_keyboard_device>(machine, DEVICE_CLASS_KEYBOARD, m_device_name, m_device_name);
+	device.clear_state();
+	keyboard_key_table const &table = keyboard_key_table::instance();
+	for (int index = 0; index < 256; ++index)
+		device.core_device()->add_item(m_key_name(index), input_item_id(table.item_for_scancode(index)), &switch_item_value, const_cast<u8 *>(device.key(index)));
+}
+
+bool window_keyboard_module::consume_window_event(window_input_event kind, void const *data)
+{
+	if (!started() || (kind != window_input_event::KEYDOWN && kind != window_input_event::KEYUP))
+		return false;
+	auto const &args = *static_cast<KeyPressEventArgs const *>(data);
+	for (auto const &device : devices())
+		static_cast<window_keyboard_device &>(*device).queue_events(&args, 1);
+	return true;
+}
+
+
 osd_module::ptr make_keyboard_input_none() { return std::make_unique<input_module_none>(osd_options::KEYBOARDINPUT_PROVIDER, "none"); }
 osd_module::ptr make_mouse_input_none() { return std::make_unique<input_module_none>(osd_options::MOUSEINPUT_PROVIDER, "none"); }
 osd_module::ptr make_lightgun_input_none() { return std::make_unique<input_module_none>(osd_options::LIGHTGUNINPUT_PROVIDER, "none"); }

@@ -8,6 +8,7 @@
 #include "modules/osdmodule.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class input_module_base : public input_module
@@ -89,6 +90,24 @@ public:
 
 protected:
 	using input_module_base::input_module_base;
+};
+
+
+// A keyboard provider fed by the windows' key events: one keyboard of 256
+// scan-code indices, each named by the host.
+class window_keyboard_module : public wininput_module
+{
+public:
+	using key_namer = std::string (*)(int index);
+
+	window_keyboard_module(char const *name, char const *device_name, key_namer key_name);
+
+	void enumerate_devices(running_machine &machine) override;
+	bool consume_window_event(window_input_event kind, void const *data) override;
+
+private:
+	char const *const m_device_name;
+	key_namer const m_key_name;
 };
 
 

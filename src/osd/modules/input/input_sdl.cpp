@@ -29,8 +29,6 @@ namespace {
 //  KEYBOARD
 //**************************************************************************
 
-using sdl_keyboard_device = window_keyboard_device;
-
 // the name of a key: SDL's name of the key at that position, else its number
 std::string key_name(int index)
 {
@@ -40,31 +38,6 @@ std::string key_name(int index)
 		return name;
 	return util::string_format("Scan%03d", index);
 }
-
-class sdl_keyboard_module : public wininput_module
-{
-public:
-	sdl_keyboard_module() : wininput_module(osd_options::KEYBOARDINPUT_PROVIDER, "sdl") { }
-
-	void enumerate_devices(running_machine &machine) override
-	{
-		auto &device = create_device<sdl_keyboard_device>(machine, DEVICE_CLASS_KEYBOARD, "SDL Keyboard 1", "SDL Keyboard 1");
-		device.clear_state();
-		keyboard_key_table const &table = keyboard_key_table::instance();
-		for (int index = 0; index < 256; ++index)
-			device.core_device()->add_item(key_name(index), input_item_id(table.item_for_scancode(index)), &switch_item_value, const_cast<u8 *>(device.key(index)));
-	}
-
-	bool consume_window_event(window_input_event kind, void const *data) override
-	{
-		if (!started() || (kind != window_input_event::KEYDOWN && kind != window_input_event::KEYUP))
-			return false;
-		auto const &args = *static_cast<KeyPressEventArgs const *>(data);
-		for (auto const &device : devices())
-			static_cast<sdl_keyboard_device &>(*device).queue_events(&args, 1);
-		return true;
-	}
-};
 
 
 //**************************************************************************
@@ -513,7 +486,7 @@ private:
 } // anonymous namespace
 
 
-osd_module::ptr make_sdl_keyboard_module() { return std::make_unique<sdl_keyboard_module>(); }
+osd_module::ptr make_sdl_keyboard_module() { return std::make_unique<window_keyboard_module>("sdl", "SDL Keyboard 1", &key_name); }
 osd_module::ptr make_sdl_mouse_module() { return std::make_unique<sdl_mouse_module>(); }
 osd_module::ptr make_x11_lightgun_module() { return std::make_unique<x11_lightgun_module>(); }
 osd_module::ptr make_sdl_joystick_module() { return std::make_unique<sdl_joystick_module>(); }

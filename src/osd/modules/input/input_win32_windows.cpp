@@ -22,8 +22,6 @@ namespace {
 //  KEYBOARD
 //**************************************************************************
 
-using win32_keyboard_device = window_keyboard_device;
-
 // the host's name of the key at a scan-code index, else its number
 std::string key_name(int index)
 {
@@ -34,31 +32,6 @@ std::string key_name(int index)
 		return osd_win::utf8(std::wstring_view(name, std::size_t(length)));
 	return util::string_format("Scan%03d", index);
 }
-
-class keyboard_input_win32 : public wininput_module
-{
-public:
-	keyboard_input_win32() : wininput_module(osd_options::KEYBOARDINPUT_PROVIDER, "win32") { }
-
-	void enumerate_devices(running_machine &machine) override
-	{
-		auto &device = create_device<win32_keyboard_device>(machine, DEVICE_CLASS_KEYBOARD, "Win32 Keyboard 1", "Win32 Keyboard 1");
-		device.clear_state();
-		keyboard_key_table const &table = keyboard_key_table::instance();
-		for (int index = 0; index < 256; ++index)
-			device.core_device()->add_item(key_name(index), input_item_id(table.item_for_scancode(index)), &switch_item_value, const_cast<u8 *>(device.key(index)));
-	}
-
-	bool consume_window_event(window_input_event kind, void const *data) override
-	{
-		if (!started() || (kind != window_input_event::KEYDOWN && kind != window_input_event::KEYUP))
-			return false;
-		auto const &args = *static_cast<KeyPressEventArgs const *>(data);
-		for (auto const &device : devices())
-			static_cast<win32_keyboard_device &>(*device).queue_events(&args, 1);
-		return true;
-	}
-};
 
 
 //**************************************************************************
@@ -266,6 +239,6 @@ public:
 
 } // anonymous namespace
 
-osd_module::ptr make_keyboard_input_win32() { return std::make_unique<keyboard_input_win32>(); }
+osd_module::ptr make_keyboard_input_win32() { return std::make_unique<window_keyboard_module>("win32", "Win32 Keyboard 1", &key_name); }
 osd_module::ptr make_mouse_input_win32() { return std::make_unique<mouse_input_win32>(); }
 osd_module::ptr make_lightgun_input_win32() { return std::make_unique<lightgun_input_win32>(); }
