@@ -61,3 +61,10 @@ set_tests_properties(vorn_exe_d3d9 PROPERTIES LABELS display TIMEOUT 300 ENVIRON
 add_test(NAME vorn_exe_hlsl
   COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/hlsl_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_hlsl PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+
+# vorn.exe's bgfx window: the rendering kit on OpenGL through WGL, its
+# "unfiltered" screen as the GDI window shows it
+add_test(NAME vorn_exe_bgfx
+  COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/bgfx_window.sh
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_bgfx PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")

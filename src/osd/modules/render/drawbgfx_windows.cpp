@@ -1,16 +1,27 @@
-// The bgfx renderer's host side on Windows: the rendering kit has no OpenGL
-// context of its own on Win32 windows yet, so the kit never starts there and
-// "bgfx" falls back to Direct3D.
+// The bgfx renderer's host side on Windows: the kit draws on the windows'
+// HWNDs through WGL.
 #include "drawbgfx_host.h"
 
 #include "modules/render/kit/bgfx.h"
 
+#include "windows/host/winwindow.h"
+#include "windows/winutil.h"
+
 void *bgfx_native_window(osd_window &window)
 {
-	return nullptr;
+	auto *const win = dynamic_cast<win_window_info *>(&window);
+	return win ? win->platform_window() : nullptr;
 }
 
-bool bgfx_probe_kit(bgfx::Init const &init)
+bool bgfx_probe_kit(bgfx::Init const &settings)
 {
-	return false;
+	HWND const probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, osd_win::module_instance(), nullptr);
+	if (!probe)
+		return false;
+	bgfx::Init init = settings;
+	init.platformData.nwh = probe;
+	bool const started = bgfx::init(init);
+	bgfx::shutdown();
+	::DestroyWindow(probe);
+	return started;
 }

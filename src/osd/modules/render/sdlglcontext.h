@@ -83,13 +83,28 @@ public:
 	void set_vsync_interval(int interval) override;
 	void present_buffers() override;
 
+	// puts a core-profile context of this OpenGL version (or a later one
+	// compatible with it) in the place of the first one, through
+	// wglCreateContextAttribsARB; false, keeping the first context, when the
+	// driver does not offer that call or cannot make such a context
+	bool make_core_context(int major, int minor);
+
+	// the same context on another window (an HWND), which is given the
+	// window's pixel format: drawing there, and showing what was drawn
+	void activate_on(void *window);
+	void present_on(void *window);
+
 private:
 	void set_error(char const *call);
+	void *dc_of(void *window);
 
 	void *m_window;
 	void *m_dc = nullptr;
 	void *m_context = nullptr;
 	void *m_opengl32 = nullptr;
+	int m_format = 0;
+	void *m_other_window = nullptr;  // the other window last drawn on, and its device context
+	void *m_other_dc = nullptr;
 	std::string m_error;
 };
 #endif

@@ -11,6 +11,13 @@
 namespace {
 
 using swap_interval_fn = BOOL (WINAPI *)(int);
+using create_context_attribs_fn = HGLRC (WINAPI *)(HDC, HGLRC, int const *);
+
+// WGL_ARB_create_context and WGL_ARB_create_context_profile
+constexpr int WGL_CONTEXT_MAJOR_VERSION = 0x2091;
+constexpr int WGL_CONTEXT_MINOR_VERSION = 0x2092;
+constexpr int WGL_CONTEXT_PROFILE_MASK = 0x9126;
+constexpr int WGL_CONTEXT_CORE_PROFILE_BIT = 0x0001;
 
 HMODULE s_opengl32 = nullptr;
 
@@ -50,6 +57,7 @@ win_gl_context::win_gl_context(void *window) : m_window(window)
 		set_error("SetPixelFormat");
 		return;
 	}
+	m_format = format;
 	HGLRC const context = ::wglCreateContext(dc);
 	if (!context)
 	{
@@ -69,6 +77,8 @@ win_gl_context::~win_gl_context()
 			::wglMakeCurrent(nullptr, nullptr);
 		::wglDeleteContext(static_cast<HGLRC>(m_context));
 	}
+	if (m_other_dc)
+		::ReleaseDC(static_cast<HWND>(m_other_window), static_cast<HDC>(m_other_dc));
 	if (m_dc)
 		::ReleaseDC(static_cast<HWND>(m_window), static_cast<HDC>(m_dc));
 	if (m_opengl32)
@@ -114,6 +124,70 @@ void win_gl_context::present_buffers()
 {
 	if (m_dc)
 		::SwapBuffers(static_cast<HDC>(m_dc));
+}
+
+bool win_gl_context::make_core_context(int major, int minor)
+{
+	if (!m_context)
+		return false;
+	// the call comes from the driver, so only through a current context
+	::wglMakeCurrent(static_cast<HDC>(m_dc), static_cast<HGLRC>(m_context));
+	auto const create = reinterpret_cast<create_context_attribs_fn>(lookup_gl_function("wglCreateContextAttribsARB"));
+	if (!create)
+		return false;
+	int const attributes[] = {
+		WGL_CONTEXT_MAJOR_VERSION, major,
+		WGL_CONTEXT_MINOR_VERSION, minor,
+		WGL_CONTEXT_PROFILE_MASK, WGL_CONTEXT_CORE_PROFILE_BIT,
+		0 };
+	HGLRC const core = create(static_cast<HDC>(m_dc), nullptr, attributes);
+	if (!core)
+		return false;
+	if (!::wglMakeCurrent(static_cast<HDC>(m_dc), core))
+	{
+		::wglDeleteContext(core);
+		::wglMakeCurrent(static_cast<HDC>(m_dc), static_cast<HGLRC>(m_context));
+		return false;
+	}
+	::wglDeleteContext(static_cast<HGLRC>(m_context));
+	m_context = core;
+	return true;
+}
+
+void *win_gl_context::dc_of(void *window)
+{
+	if (window == m_window)
+		return m_dc;
+	if (window != m_other_window)
+	{
+		if (m_other_dc)
+			::ReleaseDC(static_cast<HWND>(m_other_window), static_cast<HDC>(m_other_dc));
+		m_other_window = window;
+		m_other_dc = window ? ::GetDC(static_cast<HWND>(window)) : nullptr;
+		// a context draws only on windows of its own pixel format
+		HDC const dc = static_cast<HDC>(m_other_dc);
+		if (dc && (::GetPixelFormat(dc) != m_format))
+		{
+			PIXELFORMATDESCRIPTOR pfd{};
+			::DescribePixelFormat(dc, m_format, sizeof(pfd), &pfd);
+			::SetPixelFormat(dc, m_format, &pfd);
+		}
+	}
+	return m_other_dc;
+}
+
+void win_gl_context::activate_on(void *window)
+{
+	if (m_context)
+		if (HDC const dc = static_cast<HDC>(dc_of(window)))
+			::wglMakeCurrent(dc, static_cast<HGLRC>(m_context));
+}
+
+void win_gl_context::present_on(void *window)
+{
+	if (m_context)
+		if (HDC const dc = static_cast<HDC>(dc_of(window)))
+			::SwapBuffers(dc);
 }
 
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class osd_gl_context;
+
 namespace bgfx::detail {
 
 constexpr unsigned MAX_STAGES = 8;
@@ -145,6 +147,25 @@ public:
 std::unique_ptr<backend> make_noop_backend();
 // null when OpenGL cannot start on that window (reported on the error channel)
 std::unique_ptr<backend> make_gl_backend(void *window, std::uint32_t width, std::uint32_t height);
+
+// The OpenGL context the OpenGL back end draws with, as the host makes it on
+// the kit's window (kit_gl_sdl.cpp over SDL, kit_gl_windows.cpp over WGL):
+// current there once made, it moves to another native window of the same
+// host to draw there and show what was drawn.
+class gl_host_context
+{
+public:
+	virtual ~gl_host_context() = default;
+
+	// the context itself: its error text and its entry points
+	virtual osd_gl_context &context() = 0;
+	virtual void activate_on(void *window) = 0;
+	virtual void present_on(void *window) = 0;
+};
+
+// the host's context on a native window (not null); its error text says
+// what went wrong making it
+std::unique_ptr<gl_host_context> make_gl_host_context(void *window);
 
 std::uint8_t bits_per_pixel(TextureFormat::Enum format);
 

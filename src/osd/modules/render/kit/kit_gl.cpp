@@ -1,6 +1,6 @@
-// The back end that draws through OpenGL 3.3: one compatibility-profile
-// context, made on the kit's window and made current on any other window a
-// frame buffer is made over.  Frame buffers from textures are framebuffer
+// The back end that draws through OpenGL 3.3: one context, made by the host
+// on the kit's window (gl_host_context) and made current on any other window
+// a frame buffer is made over.  Frame buffers from textures are framebuffer
 // objects; the frame's transient vertices go up in one buffer; shaders are
 // compiled from their GLSL text when they are made.  Between frames the
 // context is current on the kit's own window, where every object is made.
@@ -17,8 +17,6 @@
 #include "../sdlglcontext.h"
 
 #include "osdcore.h"
-
-#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstring>
@@ -40,7 +38,7 @@ struct gl_texture
 struct gl_frame_buffer
 {
 	GLuint fbo = 0;
-	SDL_Window *window = nullptr;    // over a window: drawn off screen, shown at the frame's end
+	void *window = nullptr;          // over a window: drawn off screen, shown at the frame's end
 	GLuint colour = 0, depth = 0;    // the off-screen pixels of a window
 	std::uint16_t width = 0, height = 0;
 };
@@ -91,7 +89,7 @@ GLenum blend_equation(std::uint64_t code)
 class gl_backend : public backend
 {
 public:
-	gl_backend(SDL_Window *window, std::unique_ptr<sdl_gl_context> &&context, std::uint32_t width, std::uint32_t height) :
+	gl_backend(void *window, std::unique_ptr<gl_host_context> &&context, std::uint32_t width, std::uint32_t height) :
 		m_window(window), m_current(window), m_context(std::move(context)), m_width(width), m_height(height)
 	{
 		g_gl.glGenVertexArrays(1, &m_vao);
@@ -132,7 +130,7 @@ public:
 		m_width = width;
 		m_height = height;
 		activate(m_window);
-		m_context->set_vsync_interval((flags & BGFX_RESET_VSYNC) ? 1 : 0);
+		m_context->context().set_vsync_interval((flags & BGFX_RESET_VSYNC) ? 1 : 0);
 	}
 
 	void create_texture(std::uint16_t idx, texture_record const &record, std::uint8_t const *data) override
@@ -187,7 +185,7 @@ public:
 			// another window is drawn into pixels of its own and copied to
 			// the window when it is shown, so the context moves between
 			// windows only to show them
-			fb.window = static_cast<SDL_Window *>(record.window);
+			fb.window = record.window;
 			fb.colour = make_plain_texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, fb.width, fb.height);
 			fb.depth = make_plain_texture(GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, fb.width, fb.height);
 			g_gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fb.colour, 0);
@@ -338,7 +336,7 @@ private:
 		return table[idx];
 	}
 
-	void activate(SDL_Window *window)
+	void activate(void *window)
 	{
 		if (window != m_current)
 		{
@@ -602,9 +600,9 @@ private:
 		g_gl.glEnable(GL_SCISSOR_TEST);
 	}
 
-	SDL_Window *const m_window;
-	SDL_Window *m_current;
-	std::unique_ptr<sdl_gl_context> m_context;
+	void *const m_window;
+	void *m_current;
+	std::unique_ptr<gl_host_context> m_context;
 	std::uint32_t m_width, m_height;
 	GLuint m_vao = 0, m_vbo = 0, m_read_fbo = 0, m_draw_fbo = 0;
 	std::vector<gl_texture> m_textures;
@@ -617,26 +615,25 @@ private:
 
 std::unique_ptr<backend> make_gl_backend(void *window, std::uint32_t width, std::uint32_t height)
 {
-	SDL_Window *const sdl_window = static_cast<SDL_Window *>(window);
-	if (!sdl_window)
+	if (!window)
 	{
 		osd_print_error("BGFX: OpenGL needs a window to draw in\n");
 		return nullptr;
 	}
-	auto context = std::make_unique<sdl_gl_context>(sdl_window);
-	if (char const *const error = context->error_text())
+	std::unique_ptr<gl_host_context> context = make_gl_host_context(window);
+	if (char const *const error = context->context().error_text())
 	{
 		osd_print_error("BGFX: cannot make an OpenGL context: %s\n", error);
 		return nullptr;
 	}
-	std::string missing = g_gl.load_core(*context);
-	missing += g_gl.load_kit(*context);
+	std::string missing = g_gl.load_core(context->context());
+	missing += g_gl.load_kit(context->context());
 	if (!missing.empty())
 	{
 		osd_print_error("BGFX: OpenGL 3.3 entry points are missing: %s\n", missing);
 		return nullptr;
 	}
-	return std::make_unique<gl_backend>(sdl_window, std::move(context), width, height);
+	return std::make_unique<gl_backend>(window, std::move(context), width, height);
 }
 
 } // namespace bgfx::detail
