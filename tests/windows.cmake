@@ -43,8 +43,8 @@ vorn_exe_run(vorn_exe_nabupc 0 nabupc/printout-compare.txt
 vorn_exe_run(vorn_exe_missing_rom 2 ""
   nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)
 
-# vorn.exe's GDI and OpenGL windows, the win32 keyboard and the pictures of
-# both renderers, on a virtual X server of its own
+# vorn.exe's GDI, OpenGL and bgfx windows, the win32 keyboard and the
+# pictures of the renderers, on a virtual X server of its own
 add_test(NAME vorn_exe_windows
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/osd/windows/display_windows.sh
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
@@ -61,10 +61,3 @@ set_tests_properties(vorn_exe_d3d9 PROPERTIES LABELS display TIMEOUT 300 ENVIRON
 add_test(NAME vorn_exe_hlsl
   COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/hlsl_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_hlsl PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
-
-# vorn.exe's bgfx window: the rendering kit on OpenGL through WGL, its
-# "unfiltered" screen as the GDI window shows it
-add_test(NAME vorn_exe_bgfx
-  COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/bgfx_window.sh
-    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_bgfx PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")

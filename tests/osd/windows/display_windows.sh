@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # vorn.exe's windows under Wine on a virtual X server: the NABU PC in a GDI
-# window and in an OpenGL window, each with the title the host gives it; a
-# key typed into the window reaches the machine through the "win32"
-# keyboard; and the two windows show the same picture (-nofilter), within 2
-# per colour channel.  Every wait is for an event (a window, a line of the
-# program's output), bounded only so that a broken run ends.
+# window, in an OpenGL window and in a bgfx window (the rendering kit on a
+# core-profile OpenGL 3.3 context through WGL, the "unfiltered" chain), each
+# with the title the host gives it; a key typed into the window reaches the
+# machine through the "win32" keyboard; and the windows show the same
+# picture (-nofilter): OpenGL's within 2 per colour channel everywhere,
+# bgfx's on at least 99% of the pixels.  Every wait is for an event (a
+# window, a line of the program's output), bounded only so that a broken run
+# ends.
 #
 #   display_windows.sh <wine> <vorn.exe> <folder with roms and nabupc/>
 set -uo pipefail
@@ -24,11 +27,12 @@ wait_for_line() { # file text
 	return 1
 }
 
-run_mode() { # mode
+run_mode() { # mode [arguments...]
 	local mode=$1
+	shift
 	(cd "$folder" && "$wine" "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz \
 		-video "$mode" -window -nofilter -nounevenstretch -resolution 640x480 -sound none -keyboardprovider win32 -verbose \
-		-autoboot_script "$here/display_keys.lua" -seconds_to_run 60 >"$out/$mode.out" 2>&1) &
+		-autoboot_script "$here/display_keys.lua" -seconds_to_run 60 "$@" >"$out/$mode.out" 2>&1) &
 	local pid=$!
 	local wid
 	wid=$(timeout 60 xdotool search --sync --name "NABU PC \\[nabupc\\]" | head -1)
@@ -70,6 +74,7 @@ run_mode() { # mode
 
 run_mode gdi
 run_mode opengl
+run_mode bgfx -bgfx_screen_chains unfiltered
 
 # a window to attach to that is not there ends the start with a clear error
 (cd "$folder" && "$wine" "$exe" nabupc -rompath "roms;." -video gdi -window -sound none \
@@ -82,17 +87,36 @@ fi
 if ! grep -q "Using Windows OpenGL driver" "$out/opengl.out"; then
 	echo "opengl: the OpenGL driver did not start"; fail=1
 fi
-if [ -f "$out/gdi.png" ] && [ -f "$out/opengl.png" ]; then
-	# the largest difference of any channel of any pixel of the screen
-	# (below the lights, whose small labels each renderer scales its own
-	# way), out of 255
-	for mode in gdi opengl; do convert "$out/$mode.png" -crop 640x420+0+40 +repage "$out/$mode-screen.png"; done
+# the kit drew with a core-profile OpenGL 3.3 context (once on the start's
+# probe window, once on the machine's), not through a fall-back renderer
+tr -d '\r' <"$out/bgfx.out" >"$out/bgfx.txt"
+if grep -q "BGFX: Unable to start the rendering kit\|^Direct3D: " "$out/bgfx.txt"; then
+	echo "bgfx: the kit did not start, the renderer fell back"; fail=1
+fi
+if [ "$(grep -c "^BGFX: drawing with an OpenGL 3.3 core-profile context$" "$out/bgfx.txt")" != 2 ]; then
+	echo "bgfx: not two OpenGL 3.3 core-profile contexts"; fail=1
+fi
+# the screen below the lights, whose small labels each renderer scales its
+# own way
+for mode in gdi opengl bgfx; do
+	[ -f "$out/$mode.png" ] && convert "$out/$mode.png" -alpha off -crop 640x420+0+40 +repage "$out/$mode-screen.png"
+done
+if [ -f "$out/gdi-screen.png" ] && [ -f "$out/opengl-screen.png" ]; then
+	# the largest difference of any channel of any pixel, out of 255
 	peak=$(compare -metric PAE "$out/gdi-screen.png" "$out/opengl-screen.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
 	if ! awk -v p="$peak" 'BEGIN { exit !(p != "" && p * 255 <= 2.0001) }'; then
 		echo "gdi and opengl pictures differ: peak $peak of 1"; fail=1
 	fi
 fi
+if [ -f "$out/gdi-screen.png" ] && [ -f "$out/bgfx-screen.png" ]; then
+	# the share of the pixels where some channel differs by more than 2
+	apart=$(convert "$out/gdi-screen.png" "$out/bgfx-screen.png" -compose difference -composite \
+		-separate -evaluate-sequence max -threshold 0.9% -format '%[fx:mean]' info: 2>&1)
+	if ! awk -v a="$apart" 'BEGIN { exit !(a != "" && a + 0 <= 0.01) }'; then
+		echo "gdi and bgfx pictures differ on a share $apart of the pixels"; fail=1
+	fi
+fi
 if [ $fail != 0 ]; then
-	for mode in gdi opengl; do echo "--- $mode:"; tr -d '\r' <"$out/$mode.out" | grep -v "^OpenGL:" | head -30; done
+	for mode in gdi opengl bgfx; do echo "--- $mode:"; tr -d '\r' <"$out/$mode.out" | grep -v "^OpenGL:\|^Attempting\|^Starting" | head -30; done
 fi
 exit $fail

@@ -126,6 +126,15 @@ bool renderer_bgfx_start(running_machine &machine)
 	return false;
 }
 
+bool bgfx_kit_starts_on(void *window, bgfx::Init const &settings)
+{
+	bgfx::Init init = settings;
+	init.platformData.nwh = window;
+	bool const started = bgfx::init(init);
+	bgfx::shutdown();
+	return started;
+}
+
 void renderer_bgfx_stop()
 {
 	bgfx::imguiDestroy();

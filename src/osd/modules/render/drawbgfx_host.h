@@ -11,3 +11,7 @@ void *bgfx_native_window(osd_window &window);
 // on a hidden window of its own before any window exists; true when there is
 // no display to try (the renderer's own start reports a failure then)
 bool bgfx_probe_kit(bgfx::Init const &init);
+
+// whether the kit starts with these settings on this native window; it is
+// shut down again either way (the hosts' probes, drawbgfx.cpp)
+bool bgfx_kit_starts_on(void *window, bgfx::Init const &init);

@@ -1,8 +1,6 @@
 // The bgfx renderer's host side over SDL's windows.
 #include "drawbgfx_host.h"
 
-#include "modules/render/kit/bgfx.h"
-
 #include "sdl/sdlwindow.h"
 #include "sdl/video.h"
 
@@ -21,10 +19,7 @@ bool bgfx_probe_kit(bgfx::Init const &settings)
 	SDL_Window *const probe = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
 	if (!probe)
 		return false;
-	bgfx::Init init = settings;
-	init.platformData.nwh = probe;
-	bool const started = bgfx::init(init);
-	bgfx::shutdown();
+	bool const started = bgfx_kit_starts_on(probe, settings);
 	SDL_DestroyWindow(probe);
 	return started;
 }

@@ -2,8 +2,6 @@
 // HWNDs through WGL.
 #include "drawbgfx_host.h"
 
-#include "modules/render/kit/bgfx.h"
-
 #include "windows/host/winwindow.h"
 #include "windows/winutil.h"
 
@@ -18,10 +16,7 @@ bool bgfx_probe_kit(bgfx::Init const &settings)
 	HWND const probe = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, osd_win::module_instance(), nullptr);
 	if (!probe)
 		return false;
-	bgfx::Init init = settings;
-	init.platformData.nwh = probe;
-	bool const started = bgfx::init(init);
-	bgfx::shutdown();
+	bool const started = bgfx_kit_starts_on(probe, settings);
 	::DestroyWindow(probe);
 	return started;
 }
