@@ -313,6 +313,10 @@ int renderer_bgfx::render_frame(int update)
 {
 	std::shared_ptr<osd_window> const window = assert_window();
 	std::uint32_t const index = std::uint32_t(std::max(window->index(), 0));
+	// a window may ask for a frame before its renderer is made (a Win32
+	// window paints while it is first shown): nothing to draw with yet
+	if (!m_chains)
+		return 0;
 
 	std::fill(m_seen_views.begin(), m_seen_views.end(), 0);
 	if (m_ortho_view)

@@ -408,6 +408,29 @@ TEST(bgfx_windows, the_size_table_grows_with_the_window_index)
 	});
 }
 
+TEST(bgfx_windows, a_frame_asked_for_before_create_draws_nothing)
+{
+	bgfx_renderer_run run;
+	run.go([] (running_machine &machine, renderer_bgfx &, test_window &)
+	{
+		// a second window, painted while it is shown and before its renderer
+		// is made, at another size than the one it is made at
+		auto window = std::make_shared<test_window>(machine, 1, 320, 200);
+		auto renderer = std::make_unique<renderer_bgfx>(window);
+		frame f;
+		f.quad(0, 0, 5, 5);
+		window->width = 400;
+		draw(*renderer, *window, f);
+		EXPECT_TRUE(calls_of(call::submit).empty());
+		EXPECT_TRUE(calls_of(call::frame).empty());
+
+		EXPECT_FALSE(renderer->create());
+		draw(*renderer, *window, f);
+		draw(*renderer, *window, f);
+		EXPECT_FALSE(calls_of(call::submit).empty()) << "made, the window draws";
+	});
+}
+
 TEST(bgfx_windows, a_resized_window_skips_one_frame_and_still_ends_it)
 {
 	bgfx_renderer_run run;
