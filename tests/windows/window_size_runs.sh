@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # vorn.exe's window under Wine on a virtual X server without a window
 # manager, sized by the layout alone (no resolution given): maximized to
-# the work area and at its smallest size, with GDI and with Direct3D 9.
+# the work area and at its smallest size, with GDI and with Direct3D 9, and
+# in full screen.
 # The X window Wine shows must be the client area the program draws into
 # (the render target's size), and the whole NABU screen must be in it: the
 # greeting's longest line keeps a right margin like its left one.  Every
@@ -64,8 +65,15 @@ run_case gdi-maximized -video gdi
 run_case gdi-smallest -video gdi -nomaximize
 run_case d3d-maximized -video d3d
 run_case d3d-smallest -video d3d -nomaximize
+# full screen with a switched resolution: the mode is chosen among the
+# monitor's (on this server only its own, so nothing changes) and the
+# window covers the monitor
+run_case gdi-full-screen -video gdi -nowindow -switchres
+if ! tr -d '\r' <"$out/gdi-full-screen.out" | grep -Eq "^Display: Mode selected = [0-9 ]+x *[0-9]+@"; then
+	echo "gdi-full-screen: no display mode chosen"; fail=1
+fi
 
 if [ $fail != 0 ]; then
-	for f in "$out"/*.out; do echo "--- $(basename "$f" .out):"; tr -d '\r' <"$f" | grep -E "^(target|Physical|Direct3D: Device)" ; done
+	for f in "$out"/*.out; do echo "--- $(basename "$f" .out):"; tr -d '\r' <"$f" | grep -E "^(target|Physical|Direct3D: Device|Display:)" ; done
 fi
 exit $fail

@@ -418,7 +418,16 @@ void win_window_info::enter_full_screen_display()
 		if (target())
 			target()->minimum_size(minwidth, minheight);
 		int const best = choose_display_mode(modes, minwidth, minheight, first_screen_refresh(machine()), settings().width, settings().height, settings().refresh);
-		if (best >= 0)
+		DEVMODEW current{};
+		current.dmSize = sizeof(current);
+		bool const have_current = ::EnumDisplaySettingsExW(info.szDevice, ENUM_CURRENT_SETTINGS, &current, 0);
+		if (best >= 0 && have_current && int(current.dmPelsWidth) == modes[best].width && int(current.dmPelsHeight) == modes[best].height
+				&& int(current.dmDisplayFrequency) == modes[best].refresh && current.dmBitsPerPel == 32)
+		{
+			// the desktop is in that mode already
+			osd_print_verbose("Display: Mode selected = %4dx%4d@%3dHz (unchanged)\n", modes[best].width, modes[best].height, modes[best].refresh);
+		}
+		else if (best >= 0)
 		{
 			DEVMODEW chosen = native[best];
 			chosen.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
