@@ -105,7 +105,7 @@ TEST(sdl_osd, headless_windows_keep_their_size)
 		EXPECT_EQ(c.height, height) << c.resolution;
 		EXPECT_TRUE(renderer);
 		EXPECT_TRUE(target);
-		EXPECT_EQ(std::string("SDL host test system [sdltest] - VORN ") + build_version_string() + " (LP64)", title);
+		EXPECT_EQ(std::string("Host test system [hosttest] - VORN ") + build_version_string() + " (LP64)", title);
 	}
 }
 
