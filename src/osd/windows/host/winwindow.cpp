@@ -308,9 +308,9 @@ void win_window_info::redraw_in_modal_loop()
 
 int win_window_info::finish_creation()
 {
-	// a menu bar may be asked for; this system provides none, so the
-	// window has no menu either way
-	(void)(machine().options().has_option("menu") && machine().options().value_integer("menu"));
+	// "menu" asks for a menu bar; no user interface here provides one, so
+	// the window has none and its frame and client area are measured
+	// without (menu_present asks the window itself)
 
 	if (video_config.mode != VIDEO_MODE_NONE)
 	{
