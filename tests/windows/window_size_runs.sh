@@ -15,11 +15,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail=0
+# a Wine server left from an earlier program keeps the display it started
+# on: the runs here start one of their own on this display
+"$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
 
 run_case() { # name options...
 	local name=$1
 	shift
-	(cd "$folder" && "$wine" "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz \
+	(cd "$folder" && VORN_WINDOW_SIZE_DONE="Z:$out/$name.done" "$wine" "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz \
 		-window -nofilter -sound none -verbose -autoboot_script "$here/window_size.lua" -seconds_to_run 60 "$@" \
 		>"$out/$name.out" 2>&1) &
 	local pid=$!
@@ -32,11 +35,14 @@ run_case() { # name options...
 	for _ in $(seq 600); do
 		target=$(tr -d '\r' <"$out/$name.out" | sed -n 's/^target \([0-9]*x[0-9]*\)$/\1/p' | head -1)
 		[ -n "$target" ] && break
+		kill -0 $pid 2>/dev/null || break
 		sleep 0.1
 	done
 	local shown
 	shown=$(xwininfo -id "$wid" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-	import -window "$wid" "$out/$name.png" 2>/dev/null
+	# (bounded: import asks for a click when the window has gone)
+	[ -n "$target" ] && timeout 30 import -window "$wid" "$out/$name.png" 2>/dev/null
+	touch "$out/$name.done"
 	wait $pid
 	if [ -z "$target" ]; then
 		echo "$name: the program never reported its target"; fail=1; return
@@ -74,6 +80,10 @@ if ! tr -d '\r' <"$out/gdi-full-screen.out" | grep -Eq "^Display: Mode selected 
 fi
 
 if [ $fail != 0 ]; then
-	for f in "$out"/*.out; do echo "--- $(basename "$f" .out):"; tr -d '\r' <"$f" | grep -E "^(target|Physical|Direct3D: Device|Display:)" ; done
+	for f in "$out"/*.out; do
+		echo "--- $(basename "$f" .out):"
+		tr -d '\r' <"$f" | grep -E "^(target|Physical|Direct3D: Device|Display:)"
+		tr -d '\r' <"$f" | grep -vE "^(Starting|Attempting|Input:|OpenGL:| )" | tail -4
+	done
 fi
 exit $fail
