@@ -350,7 +350,8 @@ int win_window_info::finish_creation()
 				frame_extra_height() + (settings().height ? settings().height : DEFAULT_HEIGHT) });
 		if (fullscreen())
 		{
-			enter_full_screen_display();
+			if (m_fullscreen_safe)
+				enter_full_screen_display();
 		}
 		else
 		{
@@ -514,7 +515,9 @@ void win_window_info::set_full_screen(bool full)
 		::SetWindowLongPtrW(m_hwnd, GWL_EXSTYLE, extended_style_of(true));
 		::SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
 		::SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-		enter_full_screen_display();
+		// the monitor's first window sets its mode and ramp
+		if (m_fullscreen_safe)
+			enter_full_screen_display();
 	}
 	else
 	{
