@@ -18,32 +18,29 @@ std::vector<long> g_answers;
 std::string g_written;
 std::size_t g_calls = 0;
 
-long scripted_write(char const *text, std::size_t size)
+// the next answer: a count, or -1 with errno set
+long next_answer()
 {
 	if (g_calls >= g_answers.size())
 		return 0;
 	long const answer = g_answers[g_calls++];
-	if (answer < 0)
-	{
-		errno = int(-answer);
-		return -1;
-	}
-	long const taken = std::min<long>(answer, long(size));
-	g_written.append(text, std::size_t(taken));
+	if (answer >= 0)
+		return answer;
+	errno = int(-answer);
+	return -1;
+}
+
+long scripted_write(char const *text, std::size_t size)
+{
+	long const taken = std::min<long>(next_answer(), long(size));
+	if (taken > 0)
+		g_written.append(text, std::size_t(taken));
 	return taken;
 }
 
 long scripted_read(void *buffer, std::size_t size)
 {
-	if (g_calls >= g_answers.size())
-		return 0;
-	long const answer = g_answers[g_calls++];
-	if (answer < 0)
-	{
-		errno = int(-answer);
-		return -1;
-	}
-	return answer;
+	return next_answer();
 }
 
 TEST(Terminal, WritesGoOnUntilAllIsTakenOrOneFails)
