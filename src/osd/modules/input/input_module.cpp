@@ -223,12 +223,16 @@ void add_pointer_items(window_pointer_device &device)
 	core.add_item(default_button_name(2), ITEM_ID_BUTTON2, &switch_item_value, &device.m_buttons[1]);
 }
 
-// a mouse button event queued to each of the module's devices
-void queue_button_event(std::vector<std::unique_ptr<device_info>> const &devices, void const *data)
+// a mouse button event queued to each of the module's devices while the
+// module takes them; true when it was
+bool queue_button_event(bool taken, window_input_event kind, std::vector<std::unique_ptr<device_info>> const &devices, void const *data)
 {
+	if (!taken || kind != window_input_event::MOUSE_BUTTON)
+		return false;
 	auto const &args = *static_cast<MouseButtonEventArgs const *>(data);
 	for (auto const &device : devices)
 		static_cast<window_pointer_device &>(*device).queue_events(&args, 1);
+	return true;
 }
 
 } // anonymous namespace
@@ -268,10 +272,7 @@ void window_mouse_module::enumerate_devices(running_machine &machine)
 
 bool window_mouse_module::consume_window_event(window_input_event kind, void const *data)
 {
-	if (!started() || !mouse_enabled() || kind != window_input_event::MOUSE_BUTTON)
-		return false;
-	queue_button_event(devices(), data);
-	return true;
+	return queue_button_event(started() && mouse_enabled(), kind, devices(), data);
 }
 
 
@@ -351,10 +352,7 @@ void window_lightgun_module::enumerate_devices(running_machine &machine)
 
 bool window_lightgun_module::consume_window_event(window_input_event kind, void const *data)
 {
-	if (!started() || !lightgun_enabled() || kind != window_input_event::MOUSE_BUTTON)
-		return false;
-	queue_button_event(devices(), data);
-	return true;
+	return queue_button_event(started() && lightgun_enabled(), kind, devices(), data);
 }
 
 osd_module::ptr make_keyboard_input_none() { return std::make_unique<input_module_none>(osd_options::KEYBOARDINPUT_PROVIDER, "none"); }
