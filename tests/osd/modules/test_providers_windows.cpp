@@ -486,6 +486,22 @@ TEST(WindowsInput, Win32MouseAndGunsTakeButtonsAndAimNowhereWithoutAWindow)
 		EXPECT_EQ(0, gun1.m_y);
 		EXPECT_EQ(0x00, gun2.m_buttons[0]);
 
+		// a cleared mouse has no re-centre point yet: the hidden pointer far
+		// from the screen's corner reads no movement, not its distance from it
+		auto &mouse_device = static_cast<window_mouse_device &>(*modules[0]->devices()[0]);
+		::ShowCursor(FALSE);
+		::SetCursorPos(300, 200);
+		CURSORINFO cursor{};
+		cursor.cbSize = sizeof(cursor);
+		if (::GetCursorInfo(&cursor) && !(cursor.flags & CURSOR_SHOWING))
+		{
+			mouse_device.clear_state();
+			mouse_device.poll_state();
+			EXPECT_EQ(0, mouse_device.m_x);
+			EXPECT_EQ(0, mouse_device.m_y);
+		}
+		::ShowCursor(TRUE);
+
 		for (input_module_base *module : modules)
 			module->stop();
 	};

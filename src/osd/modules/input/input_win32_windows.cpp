@@ -58,14 +58,17 @@ public:
 		cursor.cbSize = sizeof(cursor);
 		if (!::GetCursorInfo(&cursor) || (cursor.flags & CURSOR_SHOWING))
 			return;
-		m_x = (cursor.ptScreenPos.x - m_last_x) * INPUT_RELATIVE_PER_PIXEL;
-		m_y = (cursor.ptScreenPos.y - m_last_y) * INPUT_RELATIVE_PER_PIXEL;
+		// after a clear there is no re-centre point yet: the first reading
+		// would measure from the screen's corner, so it moves nothing
+		m_x = m_centred ? (cursor.ptScreenPos.x - m_last_x) * INPUT_RELATIVE_PER_PIXEL : 0;
+		m_y = m_centred ? (cursor.ptScreenPos.y - m_last_y) * INPUT_RELATIVE_PER_PIXEL : 0;
 		HWND const wnd = first_window();
 		RECT rect;
 		if (!wnd || !::GetWindowRect(wnd, &rect))
 			return;
 		m_last_x = rect.left + (rect.right - rect.left) / 2;
 		m_last_y = rect.top + (rect.bottom - rect.top) / 2;
+		m_centred = true;
 		::SetCursorPos(m_last_x, m_last_y);
 	}
 
@@ -73,11 +76,13 @@ public:
 	{
 		window_mouse_device::clear_state();
 		m_last_x = m_last_y = 0;
+		m_centred = false;
 	}
 
 private:
 	std::int32_t m_last_x = 0;
 	std::int32_t m_last_y = 0;
+	bool m_centred = false;
 };
 
 class mouse_input_win32 : public window_mouse_module
