@@ -60,11 +60,37 @@ Write-Host "   Compare the size the media menu shows with Get-Disk:"
 try { Get-Disk | Format-Table Number, FriendlyName, Size } catch { Write-Host "   (Get-Disk needs an administrator console)" }
 Ask "physical drive" "the drive opens, its size equals Get-Disk's Size, and its contents are unchanged after exit"
 
-# 5. Full-screen mode changes and gamma ramps
-Step "5. Full screen: the NABU PC at 640x480 with switched resolution and a gamma ramp"
-& $Exe @nabu -video gdi -sound none -nowindow -switchres -resolution 640x480 -full_screen_gamma 2.0 -full_screen_brightness 1.2 -seconds_to_run 15
-Ask "full-screen mode change" "the display switched to 640x480 for 15 seconds and back to its own mode afterwards"
-Ask "gamma ramp" "the picture was clearly brighter in full screen (gamma 2.0) and the desktop's colours were normal again after exit"
+# 5. Full-screen mode changes and gamma ramps, for the renderers that use the
+#    window's own switch (GDI, OpenGL) and for Direct3D's full-screen device
+foreach ($video in @("gdi", "opengl")) {
+	Step "5. Full screen ($video): the NABU PC at 640x480 with switched resolution and a gamma ramp"
+	$log = Join-Path $env:TEMP "vorn-fullscreen-$video.txt"
+	& $Exe @nabu -video $video -sound none -nowindow -switchres -resolution 640x480 -full_screen_gamma 2.0 -full_screen_brightness 1.2 -verbose -seconds_to_run 15 2>&1 | Out-File $log
+	Get-Content $log | Select-String -Pattern "^Display:|^  +[0-9]+x" | Select-Object -First 12
+	$results["$video mode chosen"] = if (Select-String -Path $log -Pattern "Display: Mode selected =  640x 480@" -Quiet) { "pass" } else { "FAIL (no 'Display: Mode selected =  640x 480@...' line)" }
+	Ask "$video full-screen mode change" "the display switched to 640x480 for 15 seconds and back to its own mode afterwards"
+	Ask "$video gamma ramp" "the picture was clearly brighter in full screen (gamma 2.0) and the desktop's colours were normal again after exit"
+}
+
+Step "5. Full screen and back: press Alt+Enter in the window, wait, press it again, then close the window"
+& $Exe @nabu -video gdi -sound none -window -switchres -resolution 640x480 -full_screen_gamma 2.0 | Out-Null
+Ask "mode restored on leaving full screen" "the first Alt+Enter switched the display to 640x480 with the brighter ramp; the second gave the desktop its own mode and colours back at once, with the program still running"
+
+Step "5. Direct3D: its full-screen device picks the mode itself"
+$log = Join-Path $env:TEMP "vorn-fullscreen-d3d.txt"
+& $Exe @nabu -video d3d -sound none -nowindow -switchres -resolution 640x480 -full_screen_gamma 2.0 -verbose -seconds_to_run 10 2>&1 | Out-File $log
+$results["d3d mode chosen"] = if (Select-String -Path $log -Pattern "Direct3D: Mode selected =  640x 480@" -Quiet) { "pass" } else { "FAIL" }
+Ask "d3d full screen" "640x480 and brighter for 10 seconds, the desktop as before afterwards"
+
+# 6. The window: maximized to the work area, the maximize button, sizing
+Step "6. Window: the NABU PC starts maximized; use the maximize button twice, then drag the frame's corner"
+& $Exe @nabu -video gdi -sound none -window -seconds_to_run 60 | Out-Null
+Ask "maximized to the work area" "at start the window was as large as the aspect allows inside the work area: the task bar stayed visible and uncovered"
+Ask "maximize button" "the first press shrank the window to its smallest size, the second made it as large as at start again (never a Windows 'maximized' frame)"
+Ask "sizing loop" "while the corner was held, the machine stood still (the lights and the picture did not change), the picture followed the new size about eight times a second, and the machine went on when the button was released; without Control the window kept the aspect, with Control held any size was allowed"
+Step "6. Window: at its smallest size"
+& $Exe @nabu -video gdi -sound none -window -nomaximize -seconds_to_run 15 | Out-Null
+Ask "smallest start" "the window opened at its smallest size with the whole NABU screen in it (the text 'HCCA PORT' complete)"
 
 & $Exe @nabu -video gdi -sound none -seconds_to_run 30 | Out-Null
 Ask "alt+enter" "during the last 30 s run, Alt+Enter switched the window to full screen and back; dragging the frame resized it keeping the aspect"

@@ -61,3 +61,11 @@ set_tests_properties(vorn_exe_d3d9 PROPERTIES LABELS display TIMEOUT 300 ENVIRON
 add_test(NAME vorn_exe_hlsl
   COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/hlsl_runs.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
 set_tests_properties(vorn_exe_hlsl PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
+
+# vorn.exe's window sized by the layout alone (maximized and smallest, GDI
+# and Direct3D 9): the X window Wine shows is the client area drawn into,
+# and the whole screen is in it
+add_test(NAME vorn_exe_window_size
+  COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/window_size_runs.sh
+    "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
+set_tests_properties(vorn_exe_window_size PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")

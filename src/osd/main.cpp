@@ -10,7 +10,6 @@
 #include "clifront.h"
 
 #include "osdentry.h"
-#include "osdlib.h"
 #include "sdl/sdlosd.h"
 #include "modules/diagnostics/diagnostics_module.h"
 
@@ -25,16 +24,7 @@ int main(int argc, char *argv[])
 	std::setlocale(LC_ALL, "");
 
 	std::vector<std::string> args(argv, argv + argc);
-	if (args.empty())
-		args.emplace_back("vorn");
-
-	// pipes get what is written in small pieces, not at exit
-	if (!osd_stream_is_terminal(stdout))
-		std::setvbuf(stdout, nullptr, _IOFBF, 64);
-	if (!osd_stream_is_terminal(stderr))
-		std::setvbuf(stderr, nullptr, _IOFBF, 64);
-
-	osd_install_console_handler();
+	osd_start_program(args);
 	diagnostics_module_instance().install_crash_handler();
 
 	int result;

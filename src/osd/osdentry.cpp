@@ -5,6 +5,7 @@
 // the request through an atomic flag at its next frame.
 
 #include "osdentry.h"
+#include "osdlib.h"
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +24,20 @@ void write_text(char const *text)
 }
 
 } // anonymous namespace
+
+void osd_start_program(std::vector<std::string> &args)
+{
+	if (args.empty())
+		args.emplace_back("vorn");
+
+	// pipes get what is written in small pieces, not at exit
+	if (!osd_stream_is_terminal(stdout))
+		std::setvbuf(stdout, nullptr, _IOFBF, 64);
+	if (!osd_stream_is_terminal(stderr))
+		std::setvbuf(stderr, nullptr, _IOFBF, 64);
+
+	osd_install_console_handler();
+}
 
 bool console_ctrl_handler(unsigned event)
 {

@@ -14,7 +14,16 @@
 // result of the write, not the end of the program.
 #pragma once
 
+#include <string>
+#include <vector>
+
 class running_machine;
+
+// the start of the program on every host, before any other thread exists:
+// the name "vorn" as the only argument when the host gave none, standard
+// output and error passed on in small pieces when they are pipes (not at
+// exit), then the console handler below
+void osd_start_program(std::vector<std::string> &args);
 
 // blocks the signals above in the calling thread (and so in every thread it
 // starts later), ignores SIGPIPE, and starts the thread that waits for them;

@@ -1,5 +1,5 @@
-// What the host files share on every host: the reading of socket paths and
-// the characters a file name may hold.
+// What the host files share on every host: the reading of socket paths, the
+// characters a file name may hold, and a path's entry.
 
 #include "osdfile.h"
 
@@ -51,4 +51,18 @@ bool osd_filename_char_allowed(char32_t uchar) noexcept
 	default:
 		return true;
 	}
+}
+
+std::unique_ptr<osd::directory::entry> osd_make_path_entry(std::string const &path, osd::directory::entry::entry_type type,
+		std::uint64_t size, std::chrono::system_clock::time_point last_modified)
+{
+	// one allocation: the entry and a copy of the path, its name
+	struct named_entry : osd::directory::entry { std::string storage; };
+	auto result = std::make_unique<named_entry>();
+	result->storage = path;
+	result->name = result->storage.c_str();
+	result->type = type;
+	result->size = size;
+	result->last_modified = last_modified;
+	return result;
 }

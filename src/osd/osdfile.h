@@ -126,3 +126,8 @@ public:
 // What the host knows of a path (its entry, named by the path as given), or
 // null when nothing is there.
 std::unique_ptr<osd::directory::entry> osd_path_info(std::string const &path);
+
+// The entry osd_path_info gives, named by the path (of which it keeps its own
+// copy): what each host makes its answer with.
+std::unique_ptr<osd::directory::entry> osd_make_path_entry(std::string const &path, osd::directory::entry::entry_type type,
+		std::uint64_t size, std::chrono::system_clock::time_point last_modified);

@@ -139,3 +139,11 @@ std::error_condition osd_open_listening_socket(std::string_view hostport, osd_fi
 		return osd_socket_error(e.code());
 	}
 }
+
+std::error_condition osd_open_socket_path(std::string_view path, std::uint32_t openflags, osd_file::ptr &file, std::uint64_t &filesize) noexcept
+{
+	std::string_view const hostport = path.substr(OSD_SOCKET_PREFIX.size());
+	if (openflags & OPEN_FLAG_MAKE_FILE)
+		return osd_open_listening_socket(hostport, file, filesize);
+	return osd_open_socket(hostport, file, filesize);
+}

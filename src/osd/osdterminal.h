@@ -26,4 +26,14 @@ long read_input(void *buffer, std::size_t size);
 // all of the text to standard output, as far as it takes it
 void write_output(char const *text, std::size_t size);
 
+// What each host's read_input and write_output are made of, given the host's
+// one read of standard input or write of standard output (the count, or
+// negative with errno set): a read tried again while interrupted; writes
+// tried again while interrupted and continued until all is taken, up to the
+// first that takes nothing or fails.
+using read_function = long (*)(void *buffer, std::size_t size);
+using write_function = long (*)(char const *text, std::size_t size);
+long read_retrying(read_function read, void *buffer, std::size_t size);
+void write_all(write_function write, char const *text, std::size_t size);
+
 } // namespace osd::terminal

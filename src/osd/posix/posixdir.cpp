@@ -93,15 +93,7 @@ std::unique_ptr<osd::directory::entry> osd_path_info(std::string const &path)
 	struct stat st;
 	if (path.empty() || (::stat(path.c_str(), &st) < 0))
 		return nullptr;
-	// one allocation: the entry and a copy of the path, its name
-	struct named_entry : osd::directory::entry { std::string storage; };
-	auto result = std::make_unique<named_entry>();
-	result->storage = path;
-	result->name = result->storage.c_str();
-	result->type = type_of(st.st_mode);
-	result->size = S_ISREG(st.st_mode) ? std::uint64_t(st.st_size) : 0;
-	result->last_modified = modification_time(st);
-	return result;
+	return osd_make_path_entry(path, type_of(st.st_mode), S_ISREG(st.st_mode) ? std::uint64_t(st.st_size) : 0, modification_time(st));
 }
 
 std::error_condition osd_absolute_path(std::string &dst, std::string const &path) noexcept

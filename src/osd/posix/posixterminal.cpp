@@ -2,8 +2,6 @@
 
 #include "osdterminal.h"
 
-#include <cerrno>
-
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -51,28 +49,12 @@ int columns()
 
 long read_input(void *buffer, std::size_t size)
 {
-	for (;;)
-	{
-		ssize_t const got = ::read(STDIN_FILENO, buffer, size);
-		if ((got < 0) && (errno == EINTR))
-			continue;
-		return long(got);
-	}
+	return read_retrying([] (void *to, std::size_t count) { return long(::read(STDIN_FILENO, to, count)); }, buffer, size);
 }
 
 void write_output(char const *text, std::size_t size)
 {
-	std::size_t done = 0;
-	while (done < size)
-	{
-		ssize_t const put = ::write(STDOUT_FILENO, text + done, size - done);
-		if (put > 0)
-			done += std::size_t(put);
-		else if ((put < 0) && (errno == EINTR))
-			continue;
-		else
-			break;
-	}
+	write_all([] (char const *from, std::size_t count) { return long(::write(STDOUT_FILENO, from, count)); }, text, size);
 }
 
 } // namespace osd::terminal

@@ -34,6 +34,23 @@ bool dispatch_input_event(osd_common_t &osd, window_input_event kind, void const
 // polls the four input modules, each when due
 void poll_all_input_modules(osd_common_t &osd, running_machine &machine);
 
+// The machine paused while the host runs a modal loop of its own (a menu,
+// or moving and sizing a window): nested loops pause and resume once, and a
+// machine that was paused before stays paused after the last loop.
+class modal_loop_pause
+{
+public:
+	// true when this begins the outermost loop
+	bool begin(running_machine &machine);
+	// true when this ends the outermost loop
+	bool end(running_machine &machine);
+	int depth() const { return m_depth; }
+
+private:
+	int m_depth = 0;
+	bool m_was_paused = false;
+};
+
 // the double-click rule: within this many milliseconds and 4 pixels
 constexpr int DOUBLE_CLICK_MS = 500;
 constexpr int DOUBLE_CLICK_DISTANCE = 4;

@@ -32,11 +32,6 @@ std::int64_t host_ms()
 	return osd_ticks() / (osd_ticks_per_second() / 1000);
 }
 
-bool same_rect(osd_rect const &a, osd_rect const &b)
-{
-	return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
-}
-
 } // anonymous namespace
 
 
@@ -49,7 +44,6 @@ bool sdl_video_active()
 sdl_window_info::sdl_window_info(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config)
 	: sized_window(machine, index, std::move(monitor), config)
 	, m_lastclicktime(std::numeric_limits<std::int64_t>::min())
-	, m_targetkeepaspect(machine.options().value_integer("keepaspect") != 0)
 {
 }
 
@@ -151,101 +145,10 @@ void sdl_window_info::set_window_rect(osd_rect const &rect)
 //  GEOMETRY
 //**************************************************************************
 
-void sdl_window_info::maximize_to_work_area()
+void sdl_window_info::place_after_major_change(osd_rect const &rect)
 {
-	osd_dim const size = max_bounds(keepaspect());
-	osd_rect work = monitor() ? monitor()->work_area() : osd_rect{ 0, 0, size.width, size.height };
-	osd_rect const placed{ work.x + (work.width - size.width) / 2, work.y + (work.height - size.height) / 2, size.width, size.height };
-	set_window_rect(placed);
-}
-
-void sdl_window_info::shrink_to_minimum()
-{
-	osd_dim const size = min_bounds(keepaspect());
-	osd_rect const current = window_rect();
-	set_window_rect(osd_rect{ current.x, current.y, size.width, size.height });
-}
-
-void sdl_window_info::update_size_state()
-{
-	if (fullscreen())
-	{
-		m_ismaximized = true;
-		m_isminimized = false;
-		return;
-	}
-	osd_rect const current = window_rect();
-	osd_dim const minimum = min_bounds(keepaspect());
-	osd_dim const maximum = max_bounds(keepaspect());
-	m_isminimized = (current.width == minimum.width) || (current.height == minimum.height);
-	m_ismaximized = (current.width == maximum.width) || (current.height == maximum.height);
-	if (m_ismaximized)
-		m_isminimized = false;
-}
-
-void sdl_window_info::fit_after_major_change()
-{
-	osd_rect const current = window_rect();
-	osd_rect newrect = current;
-
-	if (fullscreen())
-	{
-		// the desktop-sized full-screen window is the window manager's
-		if (monitor())
-			newrect = monitor()->position();
-	}
-	else
-	{
-		if (keepaspect())
-			newrect = constrain_to_aspect(newrect, EDGE_BOTTOMRIGHT);
-
-		std::shared_ptr<osd_monitor_info> const nearest = monitor_for_rect(&newrect);
-		if (nearest)
-		{
-			osd_rect const work = nearest->work_area();
-			if (newrect.right() > work.right())
-				newrect.x -= newrect.right() - work.right();
-			if (newrect.bottom() > work.bottom())
-				newrect.y -= newrect.bottom() - work.bottom();
-			if (newrect.x < work.x)
-				newrect.x = work.x;
-			if (newrect.y < work.y)
-				newrect.y = work.y;
-		}
-	}
-
-	if (!same_rect(newrect, current) && !fullscreen())
-		set_window_rect(newrect);
-
-	if (index() == 0)
-		osd_print_verbose("Physical width %d, height %d\n", newrect.width, newrect.height);
-}
-
-
-//**************************************************************************
-//  TARGET STATE
-//**************************************************************************
-
-void sdl_window_info::remember_target_state()
-{
-	render_target const *const t = target();
-	if (!t)
-		return;
-	m_targetview = t->view();
-	m_targetorient = t->orientation();
-	m_targetlayerconfig = t->layer_config();
-	m_targetvismask = t->visibility_mask();
-	m_targetscalemode = t->scale_mode();
-	m_targetkeepaspect = t->keepaspect();
-}
-
-bool sdl_window_info::target_state_changed() const
-{
-	render_target const *const t = target();
-	if (!t)
-		return false;
-	return t->view() != m_targetview || t->orientation() != m_targetorient || t->layer_config() != m_targetlayerconfig
-			|| t->visibility_mask() != m_targetvismask || t->scale_mode() != m_targetscalemode || t->keepaspect() != m_targetkeepaspect;
+	if (!fullscreen())
+		set_window_rect(rect);
 }
 
 
@@ -255,18 +158,7 @@ bool sdl_window_info::target_state_changed() const
 
 void sdl_window_info::refresh()
 {
-	if (target_state_changed())
-	{
-		remember_target_state();
-		// the window keeps its smallest or largest character under the new layout
-		if (!fullscreen())
-		{
-			if (m_isminimized)
-				shrink_to_minimum();
-			if (m_ismaximized)
-				maximize_to_work_area();
-		}
-	}
+	follow_layout_change();
 
 	// a headless window has no host window but still builds its frames
 	if ((!m_sdl_window && sdl_video_active() && video_config.mode != VIDEO_MODE_NONE) || !target() || !renderer())

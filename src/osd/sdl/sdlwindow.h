@@ -34,11 +34,6 @@ public:
 	void close_window() override;
 	bool menu_present() const override { return false; }
 
-	// geometry of the client area, in desktop pixels
-	void maximize_to_work_area();
-	void shrink_to_minimum();
-	void update_size_state();
-	void fit_after_major_change();
 	// the frame, title bar and menu belong to the window manager: the SDL
 	// window's size is its client size
 	s32 frame_extra_width() const override { return 0; }
@@ -50,25 +45,23 @@ public:
 	int finish_creation();
 
 	// the window's rectangle (client area) on the desktop
-	osd_rect window_rect() const;
-	void set_window_rect(osd_rect const &rect);
+	osd_rect window_rect() const override;
+	void set_window_rect(osd_rect const &rect) override;
 
 	SDL_Window *platform_window() const { return m_sdl_window; }
 	std::uint32_t window_id() const { return m_window_id; }
 	bool attached() const { return m_attached; }
-	bool at_minimum() const { return m_isminimized; }
-	bool at_maximum() const { return m_ismaximized; }
 	bool fullscreen_safe() const { return m_fullscreen_safe; }
 	int creation_state() const { return m_init_state; }
-
-	// what the window remembers of its target, to notice layout changes
-	void remember_target_state();
-	bool target_state_changed() const;
 
 	// the last left click, for the double-click rule of the event pump
 	std::int64_t m_lastclicktime;
 	int m_lastclickx = 0;
 	int m_lastclicky = 0;
+
+protected:
+	// the desktop-sized full-screen window is the window manager's
+	void place_after_major_change(osd_rect const &rect) override;
 
 private:
 	friend std::shared_ptr<sdl_window_info> create_window_for_screen(running_machine &, int, std::shared_ptr<osd_monitor_info>, screen_window_settings const &);
@@ -78,16 +71,8 @@ private:
 	int m_init_state = 0;
 	osd_rect m_non_fullscreen_bounds;
 	bool m_startmaximized = false;
-	bool m_isminimized = false;
-	bool m_ismaximized = false;
 	bool m_fullscreen_safe = true;
 	std::mutex m_render_lock;
-	int m_targetview = 0;
-	int m_targetorient = 0;
-	u8 m_targetlayerconfig = 0;
-	u32 m_targetvismask = 0;
-	int m_targetscalemode = 0;
-	bool m_targetkeepaspect = true;
 	bool m_attached = false;
 	// the pointer hidden by conceal_pointer
 	bool m_pointer_concealed = false;

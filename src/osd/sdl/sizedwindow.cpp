@@ -1,10 +1,12 @@
 // The sizing rules every host's windows share: the aspect the target
-// wants kept while an edge is dragged, and the largest and smallest client
-// areas on the window's monitor.
+// wants kept while an edge is dragged, the largest and smallest client
+// areas on the window's monitor, and the moves that follow from them.
 
 #include "sizedwindow.h"
 
 #include "render/render.h"
+
+#include "osdcore.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -146,4 +148,117 @@ osd_dim sized_window::min_bounds(bool constrain)
 		return osd_dim{ tall.width, tall.height };
 	}
 	return osd_dim{ minwidth, minheight };
+}
+
+namespace {
+
+bool same_rect(osd_rect const &a, osd_rect const &b)
+{
+	return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+}
+
+} // anonymous namespace
+
+void sized_window::maximize_to_work_area()
+{
+	osd_dim const size = max_bounds(keepaspect());
+	osd_rect const work = monitor() ? monitor()->work_area() : osd_rect{ 0, 0, size.width, size.height };
+	set_window_rect(osd_rect{ work.x + (work.width - size.width) / 2, work.y + (work.height - size.height) / 2, size.width, size.height });
+}
+
+void sized_window::shrink_to_minimum()
+{
+	osd_dim const size = min_bounds(keepaspect());
+	osd_rect const current = window_rect();
+	set_window_rect(osd_rect{ current.x, current.y, size.width, size.height });
+}
+
+void sized_window::update_size_state()
+{
+	if (fullscreen())
+	{
+		m_ismaximized = true;
+		m_isminimized = false;
+		return;
+	}
+	osd_rect const current = window_rect();
+	osd_dim const minimum = min_bounds(keepaspect());
+	osd_dim const maximum = max_bounds(keepaspect());
+	m_isminimized = (current.width == minimum.width) || (current.height == minimum.height);
+	m_ismaximized = (current.width == maximum.width) || (current.height == maximum.height);
+	if (m_ismaximized)
+		m_isminimized = false;
+}
+
+void sized_window::fit_after_major_change()
+{
+	osd_rect const current = window_rect();
+	osd_rect newrect = current;
+
+	if (fullscreen())
+	{
+		if (monitor())
+			newrect = monitor()->position();
+	}
+	else
+	{
+		if (keepaspect())
+			newrect = constrain_to_aspect(newrect, EDGE_BOTTOMRIGHT);
+
+		std::shared_ptr<osd_monitor_info> const nearest = monitor_for_rect(&newrect);
+		if (nearest)
+		{
+			osd_rect const work = nearest->work_area();
+			if (newrect.right() > work.right())
+				newrect.x -= newrect.right() - work.right();
+			if (newrect.bottom() > work.bottom())
+				newrect.y -= newrect.bottom() - work.bottom();
+			if (newrect.x < work.x)
+				newrect.x = work.x;
+			if (newrect.y < work.y)
+				newrect.y = work.y;
+		}
+	}
+
+	if (!same_rect(newrect, current))
+		place_after_major_change(newrect);
+
+	if (index() == 0)
+		osd_print_verbose("Physical width %d, height %d\n", newrect.width, newrect.height);
+}
+
+void sized_window::remember_target_state()
+{
+	render_target const *const t = target();
+	if (!t)
+		return;
+	m_targetview = t->view();
+	m_targetorient = t->orientation();
+	m_targetlayerconfig = t->layer_config();
+	m_targetvismask = t->visibility_mask();
+	m_targetscalemode = t->scale_mode();
+	m_targetkeepaspect = t->keepaspect();
+}
+
+bool sized_window::target_state_changed() const
+{
+	render_target const *const t = target();
+	if (!t)
+		return false;
+	return int(t->view()) != m_targetview || t->orientation() != m_targetorient || t->layer_config() != m_targetlayerconfig
+			|| t->visibility_mask() != m_targetvismask || t->scale_mode() != m_targetscalemode || t->keepaspect() != m_targetkeepaspect;
+}
+
+void sized_window::follow_layout_change()
+{
+	if (!target_state_changed())
+		return;
+	remember_target_state();
+	if (!fullscreen())
+	{
+		if (m_isminimized)
+			shrink_to_minimum();
+		if (m_ismaximized)
+			maximize_to_work_area();
+	}
 }

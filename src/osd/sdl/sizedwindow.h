@@ -1,6 +1,8 @@
 // The sizing rules every host's windows share: the aspect the target wants
-// kept while an edge is dragged, and the largest and smallest client areas
-// on the window's monitor.  The host says how much its frame adds.
+// kept while an edge is dragged, the largest and smallest client areas on
+// the window's monitor, maximizing to the work area and shrinking to the
+// smallest size, and keeping that character when the layout changes.  The
+// host says how much its frame adds and where its window is.
 #pragma once
 
 #include "window.h"
@@ -40,4 +42,42 @@ public:
 	// the monitor showing most of the rectangle (the window's own place
 	// without one); the window's monitor in full screen
 	std::shared_ptr<osd_monitor_info> monitor_for_rect(osd_rect const *rect);
+
+	// the window's rectangle (frame included) on the desktop, and moving it
+	virtual osd_rect window_rect() const = 0;
+	virtual void set_window_rect(osd_rect const &rect) = 0;
+
+	// the largest size the layout allows, centred in the work area of the
+	// window's monitor (the host's own maximized state is not used: the
+	// window stays a normal one of that size)
+	void maximize_to_work_area();
+	// the smallest size, the top-left corner kept
+	void shrink_to_minimum();
+	// whether the window is at its smallest or largest size now
+	void update_size_state();
+	bool at_minimum() const { return m_isminimized; }
+	bool at_maximum() const { return m_ismaximized; }
+	// after a switch of mode or a new layout: the aspect kept and the window
+	// moved inside the nearest work area; in full screen the monitor
+	void fit_after_major_change();
+
+	// what the window remembers of its target, to notice layout changes
+	void remember_target_state();
+	bool target_state_changed() const;
+	// on a new layout the window keeps its smallest or largest character
+	void follow_layout_change();
+
+protected:
+	// moves the window to the rectangle fit_after_major_change chose
+	virtual void place_after_major_change(osd_rect const &rect) { set_window_rect(rect); }
+
+private:
+	bool m_isminimized = false;
+	bool m_ismaximized = false;
+	int m_targetview = 0;
+	int m_targetorient = 0;
+	u8 m_targetlayerconfig = 0;
+	u32 m_targetvismask = 0;
+	int m_targetscalemode = 0;
+	bool m_targetkeepaspect = true;
 };

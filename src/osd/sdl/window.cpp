@@ -10,6 +10,7 @@
 #include "runtime/driver.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
+#include "device/devenum.h"
 #include "screen.h"
 
 #include "strformat.h"
@@ -122,6 +123,14 @@ bool effective_swap_xy(osd_window const &window)
 	bool const system_swap = (window.machine().system().flags & ORIENTATION_SWAP_XY) != 0;
 	bool const target_swap = window.target() && ((window.target()->orientation() & ORIENTATION_SWAP_XY) != 0);
 	return system_swap != target_swap;
+}
+
+double first_screen_refresh(running_machine &machine)
+{
+	screen_device const *const screen = device_type_enumerator<screen_device>::by_index(machine.root_device(), 255, 0);
+	if (!screen || screen->frame_period_attoseconds() <= 0)
+		return 60.0;
+	return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
 }
 
 

@@ -90,6 +90,8 @@ private:
 // whether exactly one of the system's orientation and the target's
 // orientation swaps X and Y
 bool effective_swap_xy(osd_window const &window);
+// the refresh rate of the machine's first screen, 60 Hz without one
+double first_screen_refresh(running_machine &machine);
 
 // the windows of the process, in creation order; the first is "the first
 // window"

@@ -1,5 +1,6 @@
 // What the event pumps of every host share: input events offered to the
-// input modules, their polling, and the pointer capture rule.
+// input modules, their polling, the pause during the host's modal loops and
+// the pointer capture rule.
 
 #include "sdlevents.h"
 
@@ -21,6 +22,25 @@ bool dispatch_input_event(osd_common_t &osd, window_input_event kind, void const
 			consumed = windowed->consume_window_event(kind, data) || consumed;
 	}
 	return consumed;
+}
+
+bool modal_loop_pause::begin(running_machine &machine)
+{
+	if (m_depth++ > 0)
+		return false;
+	m_was_paused = machine.paused();
+	if (!m_was_paused)
+		machine.enter_pause();
+	return true;
+}
+
+bool modal_loop_pause::end(running_machine &machine)
+{
+	if (m_depth <= 0 || --m_depth > 0)
+		return false;
+	if (!m_was_paused)
+		machine.leave_pause();
+	return true;
 }
 
 void poll_all_input_modules(osd_common_t &osd, running_machine &machine)

@@ -94,15 +94,9 @@ std::unique_ptr<osd::directory::entry> osd_path_info(std::string const &path)
 		info = WIN32_FILE_ATTRIBUTE_DATA();
 		info.dwFileAttributes = INVALID_FILE_ATTRIBUTES;
 	}
-	// one allocation: the entry and a copy of the path, its name
-	struct named_entry : osd::directory::entry { std::string storage; };
-	auto result = std::make_unique<named_entry>();
-	result->storage = path;
-	result->name = result->storage.c_str();
-	result->type = type_of(info.dwFileAttributes);
-	result->size = (result->type == osd::directory::entry::entry_type::FILE) ? ((std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow) : 0;
-	result->last_modified = time_of(info.ftLastWriteTime);
-	return result;
+	auto const type = type_of(info.dwFileAttributes);
+	std::uint64_t const size = (type == osd::directory::entry::entry_type::FILE) ? ((std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow) : 0;
+	return osd_make_path_entry(path, type, size, time_of(info.ftLastWriteTime));
 }
 
 std::error_condition osd_absolute_path(std::string &dst, std::string const &path) noexcept

@@ -293,12 +293,7 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 		path = expanded;
 
 		if (osd_is_socket_path(path))
-		{
-			std::string_view const hostport = path.substr(OSD_SOCKET_PREFIX.size());
-			if (openflags & OPEN_FLAG_MAKE_FILE)
-				return osd_open_listening_socket(hostport, file, filesize);
-			return osd_open_socket(hostport, file, filesize);
-		}
+			return osd_open_socket_path(path, openflags, file, filesize);
 		if (is_pipe_path(path))
 			return osd_win::open_pipe(path.substr(OSD_PIPE_PREFIX.size()), openflags, file, filesize);
 		return open_file(path, openflags, file, filesize);

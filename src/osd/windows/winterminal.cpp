@@ -4,8 +4,6 @@
 
 #include "osdterminal.h"
 
-#include <cerrno>
-
 #include <windows.h>
 #include <io.h>
 
@@ -57,28 +55,12 @@ int columns()
 
 long read_input(void *buffer, std::size_t size)
 {
-	for (;;)
-	{
-		int const got = ::_read(0, buffer, unsigned(size));
-		if ((got < 0) && (errno == EINTR))
-			continue;
-		return got;
-	}
+	return read_retrying([] (void *to, std::size_t count) { return long(::_read(0, to, unsigned(count))); }, buffer, size);
 }
 
 void write_output(char const *text, std::size_t size)
 {
-	std::size_t done = 0;
-	while (done < size)
-	{
-		int const put = ::_write(1, text + done, unsigned(size - done));
-		if (put > 0)
-			done += std::size_t(put);
-		else if ((put < 0) && (errno == EINTR))
-			continue;
-		else
-			break;
-	}
+	write_all([] (char const *from, std::size_t count) { return long(::_write(1, from, unsigned(count))); }, text, size);
 }
 
 } // namespace osd::terminal

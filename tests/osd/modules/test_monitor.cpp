@@ -1,5 +1,5 @@
 // The choice of a window's monitor from the "screen" and "aspect" options,
-// and the headless stand-in monitor.
+// the list the host's displays make, and the stand-in monitor.
 
 #include "modules/monitor/monitor_module.h"
 #include "modules/provider_creators.h"
@@ -101,6 +101,67 @@ TEST(MonitorChoice, EmptyListChoosesNothing)
 	fake_monitors monitors({});
 	monitors.start(options);
 	EXPECT_EQ(nullptr, monitors.choose_monitor(options, 2));
+}
+
+// host displays given by their areas, the first one primary
+class display_monitors : public monitor_module_base
+{
+public:
+	display_monitors(std::vector<osd_rect> areas) : monitor_module_base("monitorprovider", "displays"), m_areas(areas) { }
+
+	int enumerate_monitors() override
+	{
+		for (std::size_t i = 0; i < m_areas.size(); ++i)
+			add_monitor(u64(10 + i), "Display", m_areas[i], osd_rect{ m_areas[i].x, m_areas[i].y + 40, m_areas[i].width, m_areas[i].height - 40 }, i == 0);
+		finish_list();
+		return 0;
+	}
+	monitor_ptr find_by_rect(osd_rect const &rect) override { return nullptr; }
+	monitor_ptr find_for_window(osd_window const &window) override { return nullptr; }
+
+private:
+	std::vector<osd_rect> m_areas;
+};
+
+TEST(MonitorList, HostDisplaysTakeTheirShapeAsAspect)
+{
+	osd_options options;
+	display_monitors monitors({ osd_rect{ 0, 0, 1920, 1080 }, osd_rect{ 1920, 0, 1280, 1024 }, osd_rect{ -800, 0, 800, 0 } });
+	ASSERT_EQ(0, monitors.start(options));
+	ASSERT_EQ(3u, monitors.list().size());
+	struct { u64 handle; float aspect; bool primary; s32 work_top; } const expected[] =
+	{
+		{ 10, 16.0f / 9.0f, true, 40 },
+		{ 11, 5.0f / 4.0f, false, 40 },
+		{ 12, 4.0f / 3.0f, false, 40 },   // no height: 4:3
+	};
+	for (std::size_t i = 0; i < std::size(expected); ++i)
+	{
+		auto const &monitor = *monitors.list()[i];
+		EXPECT_EQ(expected[i].handle, monitor.oshandle()) << i;
+		EXPECT_FLOAT_EQ(expected[i].aspect, monitor.aspect()) << i;
+		EXPECT_EQ(expected[i].primary, monitor.is_primary()) << i;
+		EXPECT_EQ(expected[i].work_top, monitor.work_area().y) << i;
+		EXPECT_EQ("Display", monitor.devicename()) << i;
+	}
+	EXPECT_EQ(monitors.list()[1], monitors.find_by_handle(11));
+	EXPECT_EQ(1280, monitors.list()[1]->position().width);
+}
+
+TEST(MonitorList, NoDisplayGivesOnePrimaryStandIn)
+{
+	osd_options options;
+	display_monitors monitors({});
+	ASSERT_EQ(0, monitors.start(options));
+	ASSERT_EQ(1u, monitors.list().size());
+	auto const &monitor = *monitors.list()[0];
+	EXPECT_TRUE(monitor.is_primary());
+	EXPECT_EQ("UNKNOWN", monitor.devicename());
+	EXPECT_EQ(0u, monitor.oshandle());
+	EXPECT_EQ(1024, monitor.work_area().width);
+	EXPECT_EQ(768, monitor.work_area().height);
+	EXPECT_FLOAT_EQ(4.0f / 3.0f, monitor.aspect());
+	EXPECT_EQ(monitors.list()[0], monitors.choose_monitor(options, 2));
 }
 
 TEST(SdlMonitors, HeadlessGivesOnePrimaryMonitor)

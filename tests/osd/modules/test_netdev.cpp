@@ -1,5 +1,5 @@
 // Host network devices: the adapter list, the TAP provider's frame
-// completion and device listing, and opening by index.
+// completion, device listing and adapter list, and opening by index.
 
 #include "modules/netdev/netdev_module.h"
 #include "modules/netdev/taptun.h"
@@ -12,6 +12,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -79,6 +81,79 @@ TEST(Taptun, ProviderFillsAndEmptiesTheList)
 	for (auto const &entry : osd_netdev_adapter_list())
 		EXPECT_TRUE(entry->func);
 	module->stop();
+	EXPECT_EQ(0, osd_netdev_adapter_count());
+}
+
+// a TAP device whose reads hand out the given lengths in turn
+class scripted_tap : public taptun_netdev
+{
+public:
+	scripted_tap(std::vector<int> lengths) : taptun_netdev(nullptr, 0), m_lengths(lengths) { }
+
+	int asked = 0;
+
+protected:
+	int read_frame(u8 *buffer, int size) override
+	{
+		asked = size;
+		if (m_lengths.empty())
+			return 0;
+		int const length = m_lengths.front();
+		m_lengths.erase(m_lengths.begin());
+		for (int i = 0; i < std::min(std::max(length, 0), size); ++i)
+			buffer[i] = 0x55;
+		return length;
+	}
+
+private:
+	std::vector<int> m_lengths;
+};
+
+TEST(Taptun, ReceivedFramesAreCompletedAndNothingIsNoFrame)
+{
+	// a read longer than the buffer counts as the buffer's length
+	scripted_tap tap({ 42, 0, -1, 1514, 5000 });
+	struct { int delivered; } const expected[] = { { 64 }, { 0 }, { 0 }, { 1518 }, { 2052 }, { 0 } };
+	for (auto const &e : expected)
+	{
+		u8 *frame = nullptr;
+		EXPECT_EQ(e.delivered, tap.receive_frame(&frame));
+		if (!e.delivered)
+			EXPECT_EQ(nullptr, frame);
+		else
+		{
+			EXPECT_EQ(0x55, frame[0]);
+			uLong const fcs = crc32(0L, frame, uInt(e.delivered - 4));
+			EXPECT_EQ(u8(fcs), frame[e.delivered - 4]);
+		}
+	}
+	EXPECT_EQ(taptun_netdev::MAX_FRAME, tap.asked);
+}
+
+std::unique_ptr<osd_netdev> open_scripted(char const *name, device_network_interface *ifdev, int rate)
+{
+	return std::make_unique<scripted_tap>(std::vector<int>{});
+}
+
+std::vector<taptun_adapter_name> two_adapters()
+{
+	return { { "{AAAA}", "Ethernet 2" }, { "{BBBB}", "" } };
+}
+
+TEST(Taptun, ProviderListsTheHostAdaptersAndForgetsThemWhenStopped)
+{
+	osd_netdev_clear_adapters();
+	osd_options options;
+	taptun_module module(&two_adapters, &open_scripted);
+	EXPECT_EQ("taptun", module.name());
+	EXPECT_EQ(0, module.start(options));
+	auto const &list = osd_netdev_adapter_list();
+	ASSERT_EQ(2, osd_netdev_adapter_count());
+	EXPECT_STREQ("{AAAA}", list[0]->name);
+	EXPECT_STREQ("Ethernet 2", list[0]->description);
+	EXPECT_STREQ("{BBBB}", list[1]->name);
+	EXPECT_NE(nullptr, osd_netdev_open(1, nullptr, 0));
+	module.stop();
 	EXPECT_EQ(0, osd_netdev_adapter_count());
 }
 

@@ -433,6 +433,81 @@ TEST(WindowsInput, HybridRunsItsDeviceQuery)
 	});
 }
 
+// the input modules' clock stands still while one lives, so that a poll
+// just made is not due again
+struct still_input_clock
+{
+	static std::int64_t now() { return 1'000'000'000; }
+	still_input_clock() { input_module_base::set_clock(&now); }
+	~still_input_clock() { input_module_base::set_clock(nullptr); }
+};
+
+TEST(WindowsInput, Win32MouseAndGunsTakeButtonsAndAimNowhereWithoutAWindow)
+{
+	still_input_clock clock;
+	input_test::input_test_system system;
+	sdl_options options;
+	for (char const *name : { "mouse", "lightgun", "dual_lightgun" })
+		options.assign_value(name, "1", OPTION_PRIORITY_CMDLINE);
+	// the machine's mouse and light gun input on too: each poll takes them
+	system.options().assign_value("mouse", "1", OPTION_PRIORITY_CMDLINE);
+	system.options().assign_value("lightgun", "1", OPTION_PRIORITY_CMDLINE);
+	osd_module::ptr mouse = make_mouse_input_win32();
+	osd_module::ptr guns = make_lightgun_input_win32();
+	system.host().register_devices = [&] (running_machine &machine)
+	{
+		std::vector<input_module_base *> const modules = { &static_cast<input_module_base &>(*mouse), &static_cast<input_module_base &>(*guns) };
+		for (input_module_base *module : modules)
+		{
+			ASSERT_EQ(0, module->start(options));
+			module->enumerate_devices(machine);
+			module->poll_if_due(machine);
+		}
+		ASSERT_EQ(1u, modules[0]->devices().size());
+		EXPECT_EQ("Win32 Mouse 1", modules[0]->devices()[0]->name());
+		ASSERT_EQ(2u, modules[1]->devices().size());
+		EXPECT_EQ("Win32 Gun 1", modules[1]->devices()[0]->name());
+		EXPECT_EQ("Win32 Gun 2", modules[1]->devices()[1]->name());
+
+		// a left press at the window's corner: the mouse's first button and
+		// gun 1's trigger, which has no window to aim over
+		MouseButtonEventArgs const press{ 0, 1, 0, 0 };
+		for (input_module_base *module : modules)
+		{
+			EXPECT_TRUE(static_cast<wininput_module &>(*module).consume_window_event(window_input_event::MOUSE_BUTTON, &press));
+			for (auto const &device : module->devices())
+				device->poll_state();
+		}
+		EXPECT_EQ(0x80, static_cast<window_mouse_device &>(*modules[0]->devices()[0]).m_buttons[0]);
+		auto const &gun1 = static_cast<window_lightgun_device &>(*modules[1]->devices()[0]);
+		auto const &gun2 = static_cast<window_lightgun_device &>(*modules[1]->devices()[1]);
+		EXPECT_EQ(0x80, gun1.m_buttons[0]);
+		EXPECT_EQ(0, gun1.m_x);
+		EXPECT_EQ(0, gun1.m_y);
+		EXPECT_EQ(0x00, gun2.m_buttons[0]);
+
+		// a cleared mouse has no re-centre point yet: the hidden pointer far
+		// from the screen's corner reads no movement, not its distance from it
+		auto &mouse_device = static_cast<window_mouse_device &>(*modules[0]->devices()[0]);
+		::ShowCursor(FALSE);
+		::SetCursorPos(300, 200);
+		CURSORINFO cursor{};
+		cursor.cbSize = sizeof(cursor);
+		if (::GetCursorInfo(&cursor) && !(cursor.flags & CURSOR_SHOWING))
+		{
+			mouse_device.clear_state();
+			mouse_device.poll_state();
+			EXPECT_EQ(0, mouse_device.m_x);
+			EXPECT_EQ(0, mouse_device.m_y);
+		}
+		::ShowCursor(TRUE);
+
+		for (input_module_base *module : modules)
+			module->stop();
+	};
+	system.run();
+}
+
 
 //**************************************************************************
 //  OUTPUT NOTIFICATIONS

@@ -156,7 +156,7 @@ TEST_F(display, window_title_and_sizes)
 		SDL_GetWindowSize(window, &w, &h);
 		flags = SDL_GetWindowFlags(window);
 	}));
-	EXPECT_EQ(std::string("SDL host test system [sdltest] - VORN ") + build_version_string() + " (LP64)", title);
+	EXPECT_EQ(std::string("Host test system [hosttest] - VORN ") + build_version_string() + " (LP64)", title);
 	EXPECT_EQ(200, minw);
 	EXPECT_EQ(50, minh);
 	// the smallest size that shows the view: a system without screens shows

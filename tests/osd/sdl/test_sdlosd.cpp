@@ -105,7 +105,7 @@ TEST(sdl_osd, headless_windows_keep_their_size)
 		EXPECT_EQ(c.height, height) << c.resolution;
 		EXPECT_TRUE(renderer);
 		EXPECT_TRUE(target);
-		EXPECT_EQ(std::string("SDL host test system [sdltest] - VORN ") + build_version_string() + " (LP64)", title);
+		EXPECT_EQ(std::string("Host test system [hosttest] - VORN ") + build_version_string() + " (LP64)", title);
 	}
 }
 
@@ -152,6 +152,38 @@ TEST(sdl_osd, window_geometry_keeps_the_aspect_and_the_bounds)
 	}
 	EXPECT_EQ(900, free_size.width);
 	EXPECT_EQ(500, free_size.height);
+}
+
+TEST(sdl_osd, modal_loops_pause_the_machine_once)
+{
+	no_display nodisplay;
+	struct { bool paused_before; } const cases[] = { { false }, { true } };
+	for (auto const &c : cases)
+	{
+		std::vector<bool> steps;
+		sdl_machine_run run;
+		run.options().assign_value("video", "none", 100);
+		run.options().assign_value("seconds_to_run", "1", 100);
+		run.run([&] (running_machine &machine)
+		{
+			if (c.paused_before)
+				machine.enter_pause();
+			modal_loop_pause pause;
+			// a size/move loop with a menu loop inside it
+			steps.push_back(pause.begin(machine));
+			steps.push_back(machine.paused());
+			steps.push_back(pause.begin(machine));
+			steps.push_back(pause.end(machine));
+			steps.push_back(machine.paused());
+			steps.push_back(pause.end(machine));
+			steps.push_back(machine.paused());
+			// an end without a begin changes nothing
+			steps.push_back(pause.end(machine));
+			steps.push_back(machine.paused());
+		});
+		std::vector<bool> const expected = { true, true, false, false, true, true, c.paused_before, false, c.paused_before };
+		EXPECT_EQ(expected, steps) << c.paused_before;
+	}
 }
 
 TEST(sdl_osd, no_display_falls_back_to_no_windows)

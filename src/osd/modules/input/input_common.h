@@ -221,6 +221,62 @@ private:
 };
 
 
+// A mouse or light gun fed by the windows' button events: X and Y, a wheel
+// and eight button bytes, 0x80 while held.
+class window_pointer_device : public event_based_device<MouseButtonEventArgs>
+{
+public:
+	using event_based_device::event_based_device;
+
+	void clear_state() override;
+
+	std::int32_t m_x = 0;
+	std::int32_t m_y = 0;
+	std::int32_t m_z = 0;
+	std::array<u8, 8> m_buttons{};
+};
+
+
+// A mouse: relative X and Y.  The host reads the motion in its own
+// poll_state, after the events.
+class window_mouse_device : public window_pointer_device
+{
+public:
+	using window_pointer_device::window_pointer_device;
+
+protected:
+	void apply_event(MouseButtonEventArgs const &event) override;
+};
+
+
+// A light gun aimed over the first window.  One gun follows the pointer;
+// two guns share the mouse buttons, gun 1 the left and right ones, gun 2
+// the middle and extra ones, and each moves only when it fires.
+class window_lightgun_device : public window_pointer_device
+{
+public:
+	// the first window's client area in pixels; false without one
+	using client_size_reader = bool (*)(std::int32_t &width, std::int32_t &height);
+	// the pointer over the first window in client pixels, and the client
+	// area; false when it cannot be read
+	using pointer_reader = bool (*)(std::int32_t &x, std::int32_t &y, std::int32_t &width, std::int32_t &height);
+
+	window_lightgun_device(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module,
+			bool dual, int index, client_size_reader client_size, pointer_reader pointer);
+
+	void poll_state() override;
+
+protected:
+	void apply_event(MouseButtonEventArgs const &event) override;
+
+private:
+	bool const m_dual;
+	int const m_index;
+	client_size_reader const m_client_size;
+	pointer_reader const m_pointer;
+};
+
+
 // The readers the core calls with (device_info, item context).  Both ask
 // the owning module for a poll when one is due first.
 std::int32_t axis_item_value(void *device_context, void *item_context);

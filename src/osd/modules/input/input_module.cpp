@@ -14,6 +14,8 @@
 #include "input/inputdev.h"
 #include "runtime/machine.h"
 
+#include "strformat.h"
+
 #include <algorithm>
 
 #include <ctime>
@@ -208,6 +210,150 @@ bool window_keyboard_module::consume_window_event(window_input_event kind, void 
 	return true;
 }
 
+
+namespace {
+
+// a mouse's or light gun's items: X, Y and the first two buttons
+void add_pointer_items(window_pointer_device &device)
+{
+	input_device &core = *device.core_device();
+	core.add_item("X", ITEM_ID_XAXIS, &axis_item_value, &device.m_x);
+	core.add_item("Y", ITEM_ID_YAXIS, &axis_item_value, &device.m_y);
+	core.add_item(default_button_name(1), ITEM_ID_BUTTON1, &switch_item_value, &device.m_buttons[0]);
+	core.add_item(default_button_name(2), ITEM_ID_BUTTON2, &switch_item_value, &device.m_buttons[1]);
+}
+
+// a mouse button event queued to each of the module's devices while the
+// module takes them; true when it was
+bool queue_button_event(bool taken, window_input_event kind, std::vector<std::unique_ptr<device_info>> const &devices, void const *data)
+{
+	if (!taken || kind != window_input_event::MOUSE_BUTTON)
+		return false;
+	auto const &args = *static_cast<MouseButtonEventArgs const *>(data);
+	for (auto const &device : devices)
+		static_cast<window_pointer_device &>(*device).queue_events(&args, 1);
+	return true;
+}
+
+} // anonymous namespace
+
+
+void window_pointer_device::clear_state()
+{
+	m_x = m_y = m_z = 0;
+	m_buttons.fill(0);
+}
+
+void window_mouse_device::apply_event(MouseButtonEventArgs const &event)
+{
+	if (event.button < 0 || event.button >= int(m_buttons.size()))
+		return;
+	m_buttons[event.button] = event.keydown ? 0x80 : 0x00;
+	// the position is fresh when the press is seen
+	if (event.keydown)
+		module().poll_if_due(machine());
+}
+
+
+window_mouse_module::window_mouse_module(char const *name, char const *device_name)
+	: wininput_module(osd_options::MOUSEINPUT_PROVIDER, name)
+	, m_device_name(device_name)
+{
+}
+
+void window_mouse_module::enumerate_devices(running_machine &machine)
+{
+	// decided once: a mouse off at start stays without a device
+	if (!started() || !mouse_enabled())
+		return;
+	window_mouse_device &device = create_mouse(machine, m_device_name);
+	add_pointer_items(device);
+}
+
+bool window_mouse_module::consume_window_event(window_input_event kind, void const *data)
+{
+	return queue_button_event(started() && mouse_enabled(), kind, devices(), data);
+}
+
+
+window_lightgun_device::window_lightgun_device(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module,
+		bool dual, int index, client_size_reader client_size, pointer_reader pointer)
+	: window_pointer_device(machine, std::move(name), std::move(id), devclass, module)
+	, m_dual(dual)
+	, m_index(index)
+	, m_client_size(client_size)
+	, m_pointer(pointer)
+{
+}
+
+void window_lightgun_device::poll_state()
+{
+	window_pointer_device::poll_state();
+	// two guns move only when they fire
+	if (m_dual)
+		return;
+	std::int32_t x, y, width, height;
+	if (!m_pointer(x, y, width, height))
+	{
+		m_x = m_y = 0;
+		return;
+	}
+	m_x = scale_to_absolute_range(x, 0, width);
+	m_y = scale_to_absolute_range(y, 0, height);
+}
+
+void window_lightgun_device::apply_event(MouseButtonEventArgs const &event)
+{
+	if (!m_dual)
+	{
+		if (event.button >= 0 && event.button < int(m_buttons.size()))
+			m_buttons[event.button] = event.keydown ? 0x80 : 0x00;
+		return;
+	}
+
+	// gun 1 takes the left and right buttons, gun 2 the middle and extra ones
+	if (event.button < 0 || event.button > 3)
+		return;
+	if (event.button / 2 != m_index)
+		return;
+	m_buttons[event.button & 1] = event.keydown ? 0x80 : 0x00;
+	std::int32_t width, height;
+	if (event.keydown && m_client_size(width, height))
+	{
+		m_x = scale_to_absolute_range(event.xpos, 0, width);
+		m_y = scale_to_absolute_range(event.ypos, 0, height);
+	}
+}
+
+
+window_lightgun_module::window_lightgun_module(char const *name, char const *device_prefix,
+		window_lightgun_device::client_size_reader client_size, window_lightgun_device::pointer_reader pointer)
+	: wininput_module(osd_options::LIGHTGUNINPUT_PROVIDER, name)
+	, m_device_prefix(device_prefix)
+	, m_client_size(client_size)
+	, m_pointer(pointer)
+{
+}
+
+void window_lightgun_module::enumerate_devices(running_machine &machine)
+{
+	// the host options given at start, else the machine's
+	core_options const &opts = options() ? static_cast<core_options const &>(*options()) : static_cast<core_options const &>(machine.options());
+	bool const dual = opts.has_option("dual_lightgun") && opts.value_integer("dual_lightgun") != 0;
+	int const count = dual ? 2 : 1;
+	for (int gun = 0; gun < count; ++gun)
+	{
+		std::string const name = util::string_format("%s %d", m_device_prefix, gun + 1);
+		auto &device = create_device<window_lightgun_device>(machine, DEVICE_CLASS_LIGHTGUN, std::string(name), std::string(name),
+				dual, int(devices().size()), m_client_size, m_pointer);
+		add_pointer_items(device);
+	}
+}
+
+bool window_lightgun_module::consume_window_event(window_input_event kind, void const *data)
+{
+	return queue_button_event(started() && lightgun_enabled(), kind, devices(), data);
+}
 
 osd_module::ptr make_keyboard_input_none() { return std::make_unique<input_module_none>(osd_options::KEYBOARDINPUT_PROVIDER, "none"); }
 osd_module::ptr make_mouse_input_none() { return std::make_unique<input_module_none>(osd_options::MOUSEINPUT_PROVIDER, "none"); }

@@ -111,6 +111,45 @@ private:
 };
 
 
+// A mouse provider fed by the windows' button events: one mouse, made only
+// when mouse input is on at start, with X, Y and two buttons.  The host
+// makes the device, which reads the motion its own way.
+class window_mouse_module : public wininput_module
+{
+public:
+	window_mouse_module(char const *name, char const *device_name);
+
+	void enumerate_devices(running_machine &machine) override;
+	bool consume_window_event(window_input_event kind, void const *data) override;
+
+protected:
+	// creates and registers the host's mouse
+	virtual window_mouse_device &create_mouse(running_machine &machine, std::string &&name) = 0;
+
+private:
+	char const *const m_device_name;
+};
+
+
+// A light gun provider fed by the windows' button events: one gun, or two
+// with "dual_lightgun", each with X, Y and two buttons, named by the given
+// prefix and its number.
+class window_lightgun_module : public wininput_module
+{
+public:
+	window_lightgun_module(char const *name, char const *device_prefix,
+			window_lightgun_device::client_size_reader client_size, window_lightgun_device::pointer_reader pointer);
+
+	void enumerate_devices(running_machine &machine) override;
+	bool consume_window_event(window_input_event kind, void const *data) override;
+
+private:
+	char const *const m_device_prefix;
+	window_lightgun_device::client_size_reader const m_client_size;
+	window_lightgun_device::pointer_reader const m_pointer;
+};
+
+
 // A module kind that reads nothing: no devices, every operation empty.
 class input_module_none : public input_module
 {

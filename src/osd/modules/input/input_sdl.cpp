@@ -44,14 +44,14 @@ std::string key_name(int index)
 //  MOUSE
 //**************************************************************************
 
-class sdl_mouse_device : public event_based_device<MouseButtonEventArgs>
+class sdl_mouse_device : public window_mouse_device
 {
 public:
-	using event_based_device::event_based_device;
+	using window_mouse_device::window_mouse_device;
 
 	void poll_state() override
 	{
-		event_based_device::poll_state();
+		window_mouse_device::poll_state();
 		// motion counts only while the pointer is captured (relative mode);
 		// otherwise the axes keep what they last read
 		if (sdl_video_active() && SDL_GetRelativeMouseMode())
@@ -62,56 +62,17 @@ public:
 			m_y = dy * INPUT_RELATIVE_PER_PIXEL;
 		}
 	}
-
-	void clear_state() override
-	{
-		m_x = m_y = m_z = 0;
-		m_buttons.fill(0);
-	}
-
-	std::int32_t m_x = 0;
-	std::int32_t m_y = 0;
-	std::int32_t m_z = 0;
-	std::array<u8, 8> m_buttons{};
-
-protected:
-	void apply_event(MouseButtonEventArgs const &event) override
-	{
-		if (event.button < 0 || event.button >= int(m_buttons.size()))
-			return;
-		m_buttons[event.button] = event.keydown ? 0x80 : 0x00;
-		// the position is fresh when the press is seen
-		if (event.keydown)
-			module().poll_if_due(machine());
-	}
 };
 
-class sdl_mouse_module : public wininput_module
+class sdl_mouse_module : public window_mouse_module
 {
 public:
-	sdl_mouse_module() : wininput_module(osd_options::MOUSEINPUT_PROVIDER, "sdl") { }
+	sdl_mouse_module() : window_mouse_module("sdl", "SDL Mouse 1") { }
 
-	void enumerate_devices(running_machine &machine) override
+protected:
+	window_mouse_device &create_mouse(running_machine &machine, std::string &&name) override
 	{
-		// decided once: a mouse off at start stays without a device
-		if (!started() || !mouse_enabled())
-			return;
-		auto &device = create_device<sdl_mouse_device>(machine, DEVICE_CLASS_MOUSE, "SDL Mouse 1", "SDL Mouse 1");
-		input_device &core = *device.core_device();
-		core.add_item("X", ITEM_ID_XAXIS, &axis_item_value, &device.m_x);
-		core.add_item("Y", ITEM_ID_YAXIS, &axis_item_value, &device.m_y);
-		core.add_item(default_button_name(1), ITEM_ID_BUTTON1, &switch_item_value, &device.m_buttons[0]);
-		core.add_item(default_button_name(2), ITEM_ID_BUTTON2, &switch_item_value, &device.m_buttons[1]);
-	}
-
-	bool consume_window_event(window_input_event kind, void const *data) override
-	{
-		if (!started() || !mouse_enabled() || kind != window_input_event::MOUSE_BUTTON)
-			return false;
-		auto const &args = *static_cast<MouseButtonEventArgs const *>(data);
-		for (auto const &device : devices())
-			static_cast<sdl_mouse_device &>(*device).queue_events(&args, 1);
-		return true;
+		return create_device<sdl_mouse_device>(machine, DEVICE_CLASS_MOUSE, std::string(name), std::move(name));
 	}
 };
 
@@ -131,111 +92,30 @@ bool first_client_rect(osd_rect &rect)
 	return true;
 }
 
-class x11_lightgun_device : public event_based_device<MouseButtonEventArgs>
+bool client_size(std::int32_t &width, std::int32_t &height)
 {
-public:
-	x11_lightgun_device(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module, bool dual, int index)
-		: event_based_device(machine, std::move(name), std::move(id), devclass, module)
-		, m_dual(dual)
-		, m_index(index)
-	{
-	}
+	osd_rect client;
+	if (!first_client_rect(client))
+		return false;
+	width = client.width;
+	height = client.height;
+	return true;
+}
 
-	void poll_state() override
-	{
-		event_based_device::poll_state();
-		// two guns move only when they fire
-		if (m_dual)
-			return;
-		osd_rect client;
-		if (!first_client_rect(client) || !sdl_video_active())
-		{
-			m_x = m_y = 0;
-			return;
-		}
-		int gx = 0, gy = 0;
-		SDL_GetGlobalMouseState(&gx, &gy);
-		m_x = scale_to_absolute_range(gx - client.x, 0, client.width);
-		m_y = scale_to_absolute_range(gy - client.y, 0, client.height);
-	}
-
-	void clear_state() override
-	{
-		m_x = m_y = m_z = 0;
-		m_buttons.fill(0);
-	}
-
-	std::int32_t m_x = 0;
-	std::int32_t m_y = 0;
-	std::int32_t m_z = 0;
-	std::array<u8, 8> m_buttons{};
-
-protected:
-	void apply_event(MouseButtonEventArgs const &event) override
-	{
-		if (!m_dual)
-		{
-			if (event.button >= 0 && event.button < int(m_buttons.size()))
-				m_buttons[event.button] = event.keydown ? 0x80 : 0x00;
-			return;
-		}
-
-		// gun 1 takes the left and right buttons, gun 2 the middle and extra ones
-		if (event.button < 0 || event.button > 3)
-			return;
-		int const gun = event.button / 2;
-		if (gun != m_index)
-			return;
-		m_buttons[event.button & 1] = event.keydown ? 0x80 : 0x00;
-		if (event.keydown)
-		{
-			osd_rect client;
-			if (first_client_rect(client))
-			{
-				m_x = scale_to_absolute_range(event.xpos, 0, client.width);
-				m_y = scale_to_absolute_range(event.ypos, 0, client.height);
-			}
-		}
-	}
-
-private:
-	bool m_dual;
-	int m_index;
-};
-
-class x11_lightgun_module : public wininput_module
+// the pointer anywhere on the desktop, taken relative to the window
+bool pointer_over_client(std::int32_t &x, std::int32_t &y, std::int32_t &width, std::int32_t &height)
 {
-public:
-	x11_lightgun_module() : wininput_module(osd_options::LIGHTGUNINPUT_PROVIDER, "x11") { }
-
-	void enumerate_devices(running_machine &machine) override
-	{
-		// the host options given at start, else the machine's
-		core_options const &opts = options() ? static_cast<core_options const &>(*options()) : static_cast<core_options const &>(machine.options());
-		bool const dual = opts.has_option("dual_lightgun") && opts.value_integer("dual_lightgun") != 0;
-		int const count = dual ? 2 : 1;
-		for (int gun = 0; gun < count; ++gun)
-		{
-			std::string const name = util::string_format("X11 Gun %d", gun + 1);
-			auto &device = create_device<x11_lightgun_device>(machine, DEVICE_CLASS_LIGHTGUN, std::string(name), std::string(name), dual, int(devices().size()));
-			input_device &core = *device.core_device();
-			core.add_item("X", ITEM_ID_XAXIS, &axis_item_value, &device.m_x);
-			core.add_item("Y", ITEM_ID_YAXIS, &axis_item_value, &device.m_y);
-			core.add_item(default_button_name(1), ITEM_ID_BUTTON1, &switch_item_value, &device.m_buttons[0]);
-			core.add_item(default_button_name(2), ITEM_ID_BUTTON2, &switch_item_value, &device.m_buttons[1]);
-		}
-	}
-
-	bool consume_window_event(window_input_event kind, void const *data) override
-	{
-		if (!started() || !lightgun_enabled() || kind != window_input_event::MOUSE_BUTTON)
-			return false;
-		auto const &args = *static_cast<MouseButtonEventArgs const *>(data);
-		for (auto const &device : devices())
-			static_cast<x11_lightgun_device &>(*device).queue_events(&args, 1);
-		return true;
-	}
-};
+	osd_rect client;
+	if (!first_client_rect(client) || !sdl_video_active())
+		return false;
+	int gx = 0, gy = 0;
+	SDL_GetGlobalMouseState(&gx, &gy);
+	x = gx - client.x;
+	y = gy - client.y;
+	width = client.width;
+	height = client.height;
+	return true;
+}
 
 
 //**************************************************************************
@@ -488,5 +368,5 @@ private:
 
 osd_module::ptr make_sdl_keyboard_module() { return std::make_unique<window_keyboard_module>("sdl", "SDL Keyboard 1", &key_name); }
 osd_module::ptr make_sdl_mouse_module() { return std::make_unique<sdl_mouse_module>(); }
-osd_module::ptr make_x11_lightgun_module() { return std::make_unique<x11_lightgun_module>(); }
+osd_module::ptr make_x11_lightgun_module() { return std::make_unique<window_lightgun_module>("x11", "X11 Gun", &client_size, &pointer_over_client); }
 osd_module::ptr make_sdl_joystick_module() { return std::make_unique<sdl_joystick_module>(); }

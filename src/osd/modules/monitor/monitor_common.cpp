@@ -83,6 +83,27 @@ void monitor_module_base::add_monitor(monitor_ptr monitor)
 	m_list.push_back(std::move(monitor));
 }
 
+void monitor_module_base::add_monitor(u64 handle, std::string const &name, osd_rect const &position, osd_rect const &work_area, bool primary)
+{
+	float const aspect = (position.height > 0) ? float(position.width) / float(position.height) : 4.0f / 3.0f;
+	auto monitor = std::make_shared<osd_monitor_info>(*this, handle, name, aspect);
+	monitor->m_position = position;
+	monitor->m_work_area = work_area;
+	monitor->m_is_primary = primary;
+	add_monitor(std::move(monitor));
+}
+
+void monitor_module_base::finish_list()
+{
+	// never an empty list: the windows take their monitor by index
+	if (m_list.empty())
+	{
+		osd_rect const area{ 0, 0, 1024, 768 };
+		add_monitor(0, std::string(), area, area, true);
+	}
+	print_monitors();
+}
+
 void monitor_module_base::print_monitors() const
 {
 	for (auto const &monitor : m_list)

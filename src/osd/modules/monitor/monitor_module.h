@@ -97,6 +97,12 @@ protected:
 	using monitor_module::monitor_module;
 
 	void add_monitor(monitor_ptr monitor);
+	// a host display as the list holds it, its aspect the display's shape
+	// (4:3 for one without height)
+	void add_monitor(u64 handle, std::string const &name, osd_rect const &position, osd_rect const &work_area, bool primary);
+	// ends an enumeration: one primary 1024 x 768 monitor with an empty
+	// name stands in for none, then the verbose listing
+	void finish_list();
 	monitor_ptr pick_monitor(osd_options const &options, int index);
 	// the verbose listing of the monitors found
 	void print_monitors() const;

@@ -49,27 +49,9 @@ protected:
 		if (!::GetMonitorInfoW(handle, &info))
 			return;
 		RECT const &p = info.rcMonitor, &w = info.rcWork;
-		int const width = p.right - p.left, height = p.bottom - p.top;
-		float const aspect = (height > 0) ? float(width) / float(height) : 4.0f / 3.0f;
-		auto monitor = std::make_shared<osd_monitor_info>(*this, u64(reinterpret_cast<std::uintptr_t>(handle)), name.empty() ? osd_win::utf8(info.szDevice) : name, aspect);
-		monitor->m_position = osd_rect{ p.left, p.top, width, height };
-		monitor->m_work_area = osd_rect{ w.left, w.top, w.right - w.left, w.bottom - w.top };
-		monitor->m_is_primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
-		add_monitor(std::move(monitor));
-	}
-
-	// never an empty list: the windows take their monitor by index
-	void finish_list()
-	{
-		if (m_list.empty())
-		{
-			auto monitor = std::make_shared<osd_monitor_info>(*this, 0, std::string(), 1024.0f / 768.0f);
-			monitor->m_position = osd_rect{ 0, 0, 1024, 768 };
-			monitor->m_work_area = monitor->m_position;
-			monitor->m_is_primary = true;
-			add_monitor(std::move(monitor));
-		}
-		print_monitors();
+		add_monitor(u64(reinterpret_cast<std::uintptr_t>(handle)), name.empty() ? osd_win::utf8(info.szDevice) : name,
+				osd_rect{ p.left, p.top, p.right - p.left, p.bottom - p.top }, osd_rect{ w.left, w.top, w.right - w.left, w.bottom - w.top },
+				(info.dwFlags & MONITORINFOF_PRIMARY) != 0);
 	}
 
 private:

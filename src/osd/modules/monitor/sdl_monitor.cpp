@@ -51,25 +51,10 @@ public:
 				if (SDL_GetDisplayUsableBounds(i, &usable) != 0)
 					usable = bounds;
 				char const *const name = SDL_GetDisplayName(i);
-				float const aspect = (bounds.h > 0) ? float(bounds.w) / float(bounds.h) : 4.0f / 3.0f;
-				auto monitor = std::make_shared<osd_monitor_info>(*this, u64(i), name ? name : "", aspect);
-				monitor->m_position = osd_rect{ bounds.x, bounds.y, bounds.w, bounds.h };
-				monitor->m_work_area = osd_rect{ usable.x, usable.y, usable.w, usable.h };
-				monitor->m_is_primary = (i == 0);
-				add_monitor(std::move(monitor));
+				add_monitor(u64(i), name ? name : "", osd_rect{ bounds.x, bounds.y, bounds.w, bounds.h }, osd_rect{ usable.x, usable.y, usable.w, usable.h }, i == 0);
 			}
 		}
-
-		// never an empty list: the windows take their monitor by index
-		if (m_list.empty())
-		{
-			auto monitor = std::make_shared<osd_monitor_info>(*this, 0, std::string(), 1024.0f / 768.0f);
-			monitor->m_position = osd_rect{ 0, 0, 1024, 768 };
-			monitor->m_work_area = monitor->m_position;
-			monitor->m_is_primary = true;
-			add_monitor(std::move(monitor));
-		}
-		print_monitors();
+		finish_list();
 		return 0;
 	}
 

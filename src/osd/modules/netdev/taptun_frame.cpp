@@ -1,6 +1,6 @@
 // What the TAP network device providers of every host share: the received
-// frame as the emulated interface expects it, and the TAP-Windows adapters
-// listed in a host registry.
+// frame as the emulated interface expects it, the open device, the provider,
+// and the TAP-Windows adapters listed in a host registry.
 
 #include "modules/netdev/taptun.h"
 
@@ -8,6 +8,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 int taptun_complete_frame(u8 *buffer, int length)
@@ -25,6 +26,41 @@ int taptun_complete_frame(u8 *buffer, int length)
 	buffer[length + 3] = u8(fcs >> 24);
 	return length + 4;
 }
+
+void taptun_netdev::set_station_address(u8 const *mac)
+{
+	std::memcpy(m_mac, mac, sizeof(m_mac));
+}
+
+int taptun_netdev::receive_frame(u8 **frame)
+{
+	int const got = read_frame(m_buffer, MAX_FRAME);
+	if (got <= 0)
+		return 0;
+	*frame = m_buffer;
+	return taptun_complete_frame(m_buffer, std::min(got, MAX_FRAME));
+}
+
+
+taptun_module::taptun_module(adapter_lister list, create_netdev create)
+	: osd_module("netdevprovider", "taptun")
+	, m_list(list)
+	, m_create(create)
+{
+}
+
+int taptun_module::start(osd_options const &options)
+{
+	for (taptun_adapter_name const &adapter : m_list())
+		osd_netdev_add_adapter(adapter.name.c_str(), adapter.description.c_str(), m_create);
+	return 0;
+}
+
+void taptun_module::stop()
+{
+	osd_netdev_clear_adapters();
+}
+
 
 std::vector<taptun_adapter> taptun_find_adapters(host_registry const &registry)
 {

@@ -49,11 +49,11 @@ std::vector<std::string> taptun_list_devices(std::string const &class_folder)
 
 namespace {
 
-class netdev_tap : public osd_netdev
+class netdev_tap : public taptun_netdev
 {
 public:
 	netdev_tap(char const *name, device_network_interface *ifdev, int rate)
-		: osd_netdev(ifdev, rate)
+		: taptun_netdev(ifdev, rate)
 	{
 		m_fd = ::open("/dev/net/tun", O_RDWR | O_NONBLOCK | O_CLOEXEC);
 		if (m_fd < 0)
@@ -85,29 +85,20 @@ public:
 		return (done > 0) ? int(done) : 0;
 	}
 
-	void set_station_address(u8 const *mac) override
-	{
-		std::memcpy(m_mac, mac, sizeof(m_mac));
-	}
-
-	int receive_frame(u8 **frame) override
+protected:
+	int read_frame(u8 *buffer, int size) override
 	{
 		if (m_fd < 0)
 			return 0;
 		ssize_t got;
 		do
-			got = ::read(m_fd, m_buffer, 2048);
+			got = ::read(m_fd, buffer, std::size_t(size));
 		while ((got < 0) && (errno == EINTR));
-		if (got <= 0)
-			return 0;
-		*frame = m_buffer;
-		return taptun_complete_frame(m_buffer, int(got));
+		return (got > 0) ? int(got) : 0;
 	}
 
 private:
 	int m_fd = -1;
-	u8 m_mac[6] = { 0, 0, 0, 0, 0, 0 };
-	u8 m_buffer[2048 + 4];
 };
 
 std::unique_ptr<osd_netdev> create_tap(char const *name, device_network_interface *ifdev, int rate)
@@ -115,27 +106,18 @@ std::unique_ptr<osd_netdev> create_tap(char const *name, device_network_interfac
 	return std::make_unique<netdev_tap>(name, ifdev, rate);
 }
 
-class taptun_module : public osd_module, public netdev_module
+// every TAP device, named by its interface name
+std::vector<taptun_adapter_name> host_adapters()
 {
-public:
-	taptun_module() : osd_module("netdevprovider", "taptun") { }
-
-	int start(osd_options const &options) override
-	{
-		for (std::string const &name : taptun_list_devices("/sys/class/net"))
-			osd_netdev_add_adapter(name.c_str(), name.c_str(), &create_tap);
-		return 0;
-	}
-
-	void stop() override
-	{
-		osd_netdev_clear_adapters();
-	}
-};
+	std::vector<taptun_adapter_name> result;
+	for (std::string const &name : taptun_list_devices("/sys/class/net"))
+		result.push_back(taptun_adapter_name{ name, name });
+	return result;
+}
 
 } // anonymous namespace
 
 osd_module::ptr make_taptun_module()
 {
-	return std::make_unique<taptun_module>();
+	return std::make_unique<taptun_module>(&host_adapters, &create_tap);
 }

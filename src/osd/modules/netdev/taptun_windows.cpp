@@ -14,19 +14,20 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
 // the media status control code of the adapter driver
 constexpr DWORD TAP_IOCTL_SET_MEDIA_STATUS = 0x220018;
 
-class netdev_tap : public osd_netdev
+class netdev_tap : public taptun_netdev
 {
 public:
 	netdev_tap(char const *name, device_network_interface *ifdev, int rate)
-		: osd_netdev(ifdev, rate)
+		: taptun_netdev(ifdev, rate)
 	{
 		std::u16string const path = u"\\\\.\\Global\\" + wide_from_utf8(name) + u".tap";
 		m_handle = CreateFileW(reinterpret_cast<wchar_t const *>(path.c_str()), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_SYSTEM | FILE_FLAG_OVERLAPPED, nullptr);
@@ -71,12 +72,8 @@ public:
 		return result;
 	}
 
-	void set_station_address(u8 const *mac) override
-	{
-		std::memcpy(m_mac, mac, sizeof(m_mac));
-	}
-
-	int receive_frame(u8 **frame) override
+protected:
+	int read_frame(u8 *buffer, int size) override
 	{
 		if (m_handle == INVALID_HANDLE_VALUE)
 			return 0;
@@ -95,25 +92,20 @@ public:
 		else
 		{
 			ResetEvent(m_read.hEvent);
-			if (!ReadFile(m_handle, m_buffer, 2048, &got, &m_read))
+			if (!ReadFile(m_handle, buffer, DWORD(size), &got, &m_read))
 			{
 				if (GetLastError() == ERROR_IO_PENDING)
 					m_read_pending = true;
 				return 0;
 			}
 		}
-		if (!got)
-			return 0;
-		*frame = m_buffer;
-		return taptun_complete_frame(m_buffer, int(std::min<DWORD>(got, 2048)));
+		return int(std::min<DWORD>(got, DWORD(size)));
 	}
 
 private:
 	HANDLE m_handle = INVALID_HANDLE_VALUE;
 	OVERLAPPED m_read{};
 	bool m_read_pending = false;
-	u8 m_mac[6] = { 0, 0, 0, 0, 0, 0 };
-	u8 m_buffer[2048 + 4];
 };
 
 std::unique_ptr<osd_netdev> create_tap(char const *name, device_network_interface *ifdev, int rate)
@@ -121,31 +113,18 @@ std::unique_ptr<osd_netdev> create_tap(char const *name, device_network_interfac
 	return std::make_unique<netdev_tap>(name, ifdev, rate);
 }
 
-class taptun_module : public osd_module, public netdev_module
+// every TAP-Windows adapter, opened by its instance GUID
+std::vector<taptun_adapter_name> host_adapters()
 {
-public:
-	taptun_module() : osd_module("netdevprovider", "taptun") { }
-
-	int start(osd_options const &options) override
-	{
-		for (taptun_adapter const &adapter : taptun_find_adapters(host_registry::local_machine()))
-		{
-			std::string const guid = utf8_from_wide_view(adapter.guid);
-			std::string const name = utf8_from_wide_view(adapter.connection_name);
-			osd_netdev_add_adapter(guid.c_str(), name.c_str(), &create_tap);
-		}
-		return 0;
-	}
-
-	void stop() override
-	{
-		osd_netdev_clear_adapters();
-	}
-};
+	std::vector<taptun_adapter_name> result;
+	for (taptun_adapter const &adapter : taptun_find_adapters(host_registry::local_machine()))
+		result.push_back(taptun_adapter_name{ utf8_from_wide_view(adapter.guid), utf8_from_wide_view(adapter.connection_name) });
+	return result;
+}
 
 } // anonymous namespace
 
 osd_module::ptr make_taptun_module()
 {
-	return std::make_unique<taptun_module>();
+	return std::make_unique<taptun_module>(&host_adapters, &create_tap);
 }

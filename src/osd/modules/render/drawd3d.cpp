@@ -5,6 +5,7 @@
 #include "drawd3d.h"
 
 #include "d3d/d3dtexture.h"
+#include "displaymode.h"
 
 #include "render/rendutil.h"
 
@@ -16,6 +17,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -63,47 +66,6 @@ void renderer_d3d9_stop()
 	if (s_runtime)
 		s_runtime->d3dobj.reset();
 	s_runtime.reset();
-}
-
-
-float d3d9_mode_score(d3d9_display_mode const &mode, int min_width, int min_height, double target_refresh, int config_width, int config_height, int config_refresh)
-{
-	int const width = int(mode.width);
-	int const height = int(mode.height);
-	int const refresh = int(mode.refresh_rate);
-
-	float size_score = 1.0f / (1.0f + std::fabs(float(width - min_width)) + std::fabs(float(height - min_height)));
-	if (width < min_width || height < min_height)
-		size_score *= 0.001f;
-	if (width == config_width && height == config_height)
-		size_score = 2.0f;
-
-	float refresh_score = float(1.0 / (1.0 + std::fabs(double(refresh) - target_refresh)));
-	if (double(refresh) < target_refresh)
-		refresh_score *= 0.1f;
-	if (refresh == config_refresh)
-		refresh_score = 2.0f;
-
-	return size_score + refresh_score;
-}
-
-bool d3d9_compute_gamma_ramp(float brightness, float contrast, float gamma, d3d9_gamma_ramp &ramp)
-{
-	if (brightness == 1.0f && contrast == 1.0f && gamma == 1.0f)
-		return false;
-
-	for (int i = 0; i < 256; i++)
-	{
-		float value = std::pow(float(i) * (1.0f / 255.0f), 1.0f / gamma) * contrast + brightness - 1.0f;
-		// written so that a value that is not a number ends at 0
-		if (!(value > 0.0f))
-			value = 0.0f;
-		else if (value > 1.0f)
-			value = 1.0f;
-		u16 const entry = u16((int(value * 255.0f) & 0xff) << 8);
-		ramp.red[i] = ramp.green[i] = ramp.blue[i] = entry;
-	}
-	return true;
 }
 
 
@@ -287,26 +249,23 @@ void renderer_d3d9::choose_fullscreen_mode()
 	m_host->fullscreen_mode(config_width, config_height, config_refresh);
 
 	osd_print_verbose("Direct3D: Selecting video mode...\n");
-	float best_score = 0.0f;
+	std::vector<display_mode> modes;
 	unsigned const count = d3d.adapter_mode_count(m_adapter, d3d::FMT_X8R8G8B8);
 	for (unsigned index = 0; index < count; index++)
 	{
 		d3d9_display_mode mode;
 		if (d3d::failed(d3d.enum_adapter_modes(m_adapter, d3d::FMT_X8R8G8B8, index, mode)))
 			break;
-		if (mode.format != d3d::FMT_X8R8G8B8)
-			continue;
-
-		float const score = d3d9_mode_score(mode, min_width, min_height, target_refresh, config_width, config_height, config_refresh);
-		osd_print_verbose("  %4dx%4d@%3dHz -> %f\n", int(mode.width), int(mode.height), int(mode.refresh_rate), double(score * 1000.0f));
-		if (score > best_score)
-		{
-			best_score = score;
-			m_width = int(mode.width);
-			m_height = int(mode.height);
-			m_pixformat = mode.format;
-			m_refresh = int(mode.refresh_rate);
-		}
+		if (mode.format == d3d::FMT_X8R8G8B8)
+			modes.push_back(display_mode{ int(mode.width), int(mode.height), int(mode.refresh_rate) });
+	}
+	int const best = choose_display_mode(modes, min_width, min_height, target_refresh, config_width, config_height, config_refresh);
+	if (best >= 0)
+	{
+		m_width = modes[best].width;
+		m_height = modes[best].height;
+		m_pixformat = d3d::FMT_X8R8G8B8;
+		m_refresh = modes[best].refresh;
 	}
 	osd_print_verbose("Direct3D: Mode selected = %4dx%4d@%3dHz\n", m_width, m_height, m_refresh);
 }
@@ -624,8 +583,12 @@ void renderer_d3d9::apply_gamma_ramp()
 		return;
 
 	d3d9_gamma_ramp ramp;
-	if (d3d9_compute_gamma_ramp(m_host->option_float("full_screen_brightness"), m_host->option_float("full_screen_contrast"), m_host->option_float("full_screen_gamma"), ramp))
+	if (compute_gamma_ramp(m_host->option_float("full_screen_brightness"), m_host->option_float("full_screen_contrast"), m_host->option_float("full_screen_gamma"), ramp.red))
+	{
+		std::copy(std::begin(ramp.red), std::end(ramp.red), ramp.green);
+		std::copy(std::begin(ramp.red), std::end(ramp.red), ramp.blue);
 		m_device->set_gamma_ramp(ramp);
+	}
 }
 
 

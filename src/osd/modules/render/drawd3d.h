@@ -120,10 +120,6 @@ d3d9_runtime *d3d9_current_runtime();
 // makes the runtime the current one (none to end it)
 void d3d9_install_runtime(std::unique_ptr<d3d9_runtime> &&runtime);
 
-// the score of a display mode in the full-screen choice (higher wins)
-float d3d9_mode_score(d3d9_display_mode const &mode, int min_width, int min_height, double target_refresh, int config_width, int config_height, int config_refresh);
-// the full-screen gamma ramp; false (ramp untouched) when all three are 1
-bool d3d9_compute_gamma_ramp(float brightness, float contrast, float gamma, d3d9_gamma_ramp &ramp);
 
 
 class renderer_d3d9 : public osd_renderer, public slider_dirty_notifier

@@ -7,9 +7,7 @@
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
-#include "device/devenum.h"
 #include "render/render.h"
-#include "screen.h"
 
 #include "osdcore.h"
 
@@ -409,10 +407,7 @@ public:
 	}
 	double screen_refresh() const override
 	{
-		screen_device const *const screen = device_type_enumerator<screen_device>::by_index(m_window.machine().root_device(), 255, 0);
-		if (!screen || screen->frame_period_attoseconds() <= 0)
-			return 60.0;
-		return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
+		return first_screen_refresh(m_window.machine());
 	}
 
 	void target_minimum_size(int &width, int &height) const override

@@ -63,9 +63,20 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 	s_last_pump_ms = host_ms();
 	osd_common_t *const osd = dynamic_cast<osd_common_t *>(machine.osd_layer());
 
+	// while a menu or size/move loop holds the machine, the pump waits
+	// for messages instead of returning
+	if (window_modal_loop_pause().depth() > 0)
+		::WaitMessage();
 	MSG msg;
-	while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+	for (;;)
 	{
+		if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+		{
+			if (window_modal_loop_pause().depth() == 0)
+				break;
+			::WaitMessage();
+			continue;
+		}
 		if (msg.message == WM_QUIT)
 		{
 			machine.request_exit();

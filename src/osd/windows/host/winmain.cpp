@@ -2,7 +2,7 @@
 //
 // In this order: the user's locale; the UTF-8 arguments from the wide
 // command line; standard output and error passed on in small pieces when
-// they are pipes; the common controls; the console control handler; the
+// they are pipes; the console control handler; the common controls; the
 // crash report; the host option set and the OSD object; message boxes for
 // errors when the program was started by a double click; the provider
 // modules; then the command-line front end, whose result is the exit code.
@@ -14,7 +14,6 @@
 #include "modules/diagnostics/diagnostics_module.h"
 
 #include "osdentry.h"
-#include "osdlib.h"
 #include "windows/winutil.h"
 
 #include <commctrl.h>
@@ -30,17 +29,8 @@ int main()
 	std::setlocale(LC_ALL, "");
 
 	std::vector<std::string> args = osd_win::utf8_command_line();
-	if (args.empty())
-		args.emplace_back("vorn");
-
-	// pipes get what is written in small pieces, not at exit
-	if (!osd_stream_is_terminal(stdout))
-		std::setvbuf(stdout, nullptr, _IOFBF, 64);
-	if (!osd_stream_is_terminal(stderr))
-		std::setvbuf(stderr, nullptr, _IOFBF, 64);
-
+	osd_start_program(args);
 	::InitCommonControls();
-	osd_install_console_handler();
 	diagnostics_module_instance().install_crash_handler();
 
 	int result;

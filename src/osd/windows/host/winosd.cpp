@@ -137,6 +137,7 @@ bool windows_osd_interface::start_windows()
 {
 	if (video_config.mode != VIDEO_MODE_NONE)
 		win_register_window_class();
+	create_modal_loop_event();
 
 	int const mode = osd_start_renderer_kind(*m_machine, video_config.mode);
 	video_config.mode = mode;
@@ -155,6 +156,7 @@ void windows_osd_interface::destroy_windows()
 
 	osd_stop_renderer_kind(m_started_renderer);
 	m_started_renderer = -1;
+	close_modal_loop_event();
 }
 
 

@@ -14,6 +14,8 @@
 
 #include "osdcommon.h"
 #include "osdcore.h"
+#include "modules/render/displaymode.h"
+#include "ui/uimain.h"
 #include "windows/winutil.h"
 
 #include <windowsx.h>
@@ -21,6 +23,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,15 @@ LRESULT CALLBACK window_procedure(HWND wnd, UINT message, WPARAM wparam, LPARAM 
 		return window->window_proc(wnd, message, wparam, lparam);
 	return ::DefWindowProcW(wnd, message, wparam, lparam);
 }
+
+// a full-screen option's value; 1 (no change) on a host without it
+float option_or_one(running_machine &machine, char const *name)
+{
+	core_options const &options = machine.options();
+	return options.has_option(name) ? options.value_float(name) : 1.0f;
+}
+
+void set_modal_loop_event(bool set);
 
 } // anonymous namespace
 
@@ -113,26 +126,78 @@ void win_window_info::client_size(int &width, int &height) const
 
 namespace {
 
-RECT frame_of_style(bool fullscreen)
+DWORD style_of(bool fullscreen)
 {
-	RECT rect{ 0, 0, 100, 100 };
+	return fullscreen ? WS_POPUP : DWORD(WINDOW_STYLE);
+}
+
+DWORD extended_style_of(bool fullscreen)
+{
+	return fullscreen ? WS_EX_TOPMOST : 0;
+}
+
+RECT frame_of_style(bool fullscreen, bool menu)
+{
+	RECT rect{ 100, 100, 200, 200 };
 	if (!fullscreen)
-		::AdjustWindowRectEx(&rect, DWORD(WINDOW_STYLE), FALSE, 0);
+		::AdjustWindowRectEx(&rect, style_of(false), menu ? TRUE : FALSE, extended_style_of(false));
 	return rect;
+}
+
+osd_rect rect_of(RECT const &r)
+{
+	return osd_rect{ r.left, r.top, r.right - r.left, r.bottom - r.top };
 }
 
 } // anonymous namespace
 
 s32 win_window_info::frame_extra_width() const
 {
-	RECT const rect = frame_of_style(fullscreen());
+	RECT const rect = frame_of_style(fullscreen(), menu_present());
 	return (rect.right - rect.left) - 100;
 }
 
 s32 win_window_info::frame_extra_height() const
 {
-	RECT const rect = frame_of_style(fullscreen());
+	RECT const rect = frame_of_style(fullscreen(), menu_present());
 	return (rect.bottom - rect.top) - 100;
+}
+
+osd_rect win_window_info::window_rect() const
+{
+	if (!m_hwnd)
+	{
+		osd_rect rect;
+		client_size(rect.width, rect.height);
+		return rect;
+	}
+	RECT rect;
+	::GetWindowRect(m_hwnd, &rect);
+	return rect_of(rect);
+}
+
+void win_window_info::set_window_rect(osd_rect const &rect)
+{
+	if (m_hwnd && !m_attached)
+		::SetWindowPos(m_hwnd, nullptr, rect.x, rect.y, rect.width, rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void win_window_info::place_after_major_change(osd_rect const &rect)
+{
+	if (m_hwnd && !m_attached)
+		::SetWindowPos(m_hwnd, fullscreen() ? HWND_TOPMOST : HWND_TOP, rect.x, rect.y, rect.width, rect.height, 0);
+}
+
+void win_window_info::reread_monitor()
+{
+	if (!monitor())
+		return;
+	MONITORINFO info{};
+	info.cbSize = sizeof(info);
+	if (!::GetMonitorInfoW(reinterpret_cast<HMONITOR>(std::uintptr_t(monitor()->oshandle())), &info))
+		return;
+	monitor_ptr()->m_position = rect_of(info.rcMonitor);
+	monitor_ptr()->m_work_area = rect_of(info.rcWork);
 }
 
 void win_window_info::confine_pointer()
@@ -174,6 +239,8 @@ void win_window_info::close_window()
 {
 	unconfine_pointer();
 	reveal_pointer();
+	// the desktop gets its own mode and ramp back
+	leave_full_screen_display();
 	if (m_hwnd)
 	{
 		HWND const wnd = m_hwnd;
@@ -181,6 +248,7 @@ void win_window_info::close_window()
 		// a foreign window stays its owner's
 		if (!m_attached)
 		{
+			::KillTimer(wnd, MODAL_LOOP_TIMER_ID);
 			::SetWindowLongPtrW(wnd, GWLP_USERDATA, 0);
 			::DestroyWindow(wnd);
 		}
@@ -190,6 +258,10 @@ void win_window_info::close_window()
 
 void win_window_info::refresh()
 {
+	// a new view, orientation or layer set keeps the window's smallest or
+	// largest character
+	follow_layout_change();
+
 	// a headless window has no host window but still builds its frames
 	if (!target() || !renderer())
 		return;
@@ -207,6 +279,12 @@ void win_window_info::refresh()
 
 	primitive_list *const primlist = renderer()->prepare_primitives();
 	s_last_draw_ms = host_ms();
+	if (m_hwnd && !m_attached)
+	{
+		// the window's own procedure draws it
+		::SendMessageW(m_hwnd, WM_OSD_DRAW, 0, reinterpret_cast<LPARAM>(primlist));
+		return;
+	}
 	set_pending_primlist(primlist);
 	draw_frame(0);
 }
@@ -218,40 +296,21 @@ void win_window_info::draw_frame(int update)
 		renderer()->render_frame(update);
 }
 
-void win_window_info::initial_client_size(int &width, int &height)
+void win_window_info::redraw_in_modal_loop()
 {
-	if (settings().width && settings().height)
-	{
-		width = settings().width;
-		height = settings().height;
+	// the machine is paused: the same frame at the window's new size
+	if (!target() || !renderer() || !m_hwnd)
 		return;
-	}
-	s32 minwidth = 0, minheight = 0;
-	if (target())
-		target()->minimum_size(minwidth, minheight);
-	if (minwidth <= 0 || minheight <= 0)
-	{
-		width = DEFAULT_WIDTH;
-		height = DEFAULT_HEIGHT;
-		return;
-	}
-	// the largest whole multiple that fits half of the work area, at least 1
-	osd_rect area{ 0, 0, 1024, 768 };
-	if (monitor())
-		area = monitor()->work_area();
-	int scale = 1;
-	while ((minwidth * (scale + 1) <= area.width * 3 / 4) && (minheight * (scale + 1) <= area.height * 3 / 4) && scale < 8)
-		++scale;
-	width = std::max<int>(minwidth * scale, MIN_WINDOW_WIDTH);
-	height = std::max<int>(minheight * scale, MIN_WINDOW_HEIGHT);
+	primitive_list *const primlist = renderer()->prepare_primitives();
+	set_pending_primlist(primlist);
+	draw_frame(0);
 }
 
 int win_window_info::finish_creation()
 {
-	std::unique_ptr<osd_renderer> renderer = osd_renderer::make_for_mode(video_config.mode, std::static_pointer_cast<osd_window>(shared_from_this()));
-	if (!renderer)
-		return 1;
-	set_renderer(std::move(renderer));
+	// "menu" asks for a menu bar; no user interface here provides one, so
+	// the window has none and its frame and client area are measured
+	// without (menu_present asks the window itself)
 
 	if (video_config.mode != VIDEO_MODE_NONE)
 	{
@@ -269,79 +328,238 @@ int win_window_info::finish_creation()
 				return 1;
 			m_hwnd = foreign;
 			m_attached = true;
-			return this->renderer()->create() ? 1 : 0;
+			std::unique_ptr<osd_renderer> renderer = osd_renderer::make_for_mode(video_config.mode, std::static_pointer_cast<osd_window>(shared_from_this()));
+			if (!renderer)
+				return 1;
+			set_renderer(std::move(renderer));
+			this->renderer()->create();
+			return 0;
 		}
 
-		int width, height;
-		initial_client_size(width, height);
-		RECT rect{ 0, 0, width, height };
-		::AdjustWindowRectEx(&rect, DWORD(WINDOW_STYLE), FALSE, 0);
-		int x = CW_USEDEFAULT, y = CW_USEDEFAULT;
-		if (monitor())
-		{
-			// centred on the window's monitor
-			osd_rect const &area = monitor()->work_area();
-			x = area.x + std::max<int>(0, (area.width - (rect.right - rect.left)) / 2);
-			y = area.y + std::max<int>(0, (area.height - (rect.bottom - rect.top)) / 2);
-		}
+		// made hidden, then sized by the layout before it is shown
+		osd_rect const area = monitor() ? monitor()->position() : osd_rect{ 0, 0, 1024, 768 };
 		std::wstring const title = osd_win::wide(this->title());
-		m_hwnd = ::CreateWindowExW(0, WINDOW_CLASS, title.c_str(), DWORD(WINDOW_STYLE),
-				x, y, rect.right - rect.left, rect.bottom - rect.top,
+		m_hwnd = ::CreateWindowExW(extended_style_of(fullscreen()), WINDOW_CLASS, title.c_str(), style_of(fullscreen()),
+				area.x + 20, area.y + 20, 100, 100,
 				nullptr, nullptr, osd_win::module_instance(), this);
 		if (!m_hwnd)
 			return 1;
-		::GetWindowRect(m_hwnd, &m_windowed_rect);
+
+		set_window_rect(osd_rect{ area.x + 20, area.y + 20,
+				frame_extra_width() + (settings().width ? settings().width : DEFAULT_WIDTH),
+				frame_extra_height() + (settings().height ? settings().height : DEFAULT_HEIGHT) });
 		if (fullscreen())
 		{
-			set_fullscreen(false);
-			set_full_screen(true);
+			if (m_fullscreen_safe)
+				enter_full_screen_display();
 		}
 		else
 		{
-			::ShowWindow(m_hwnd, machine().options().value_integer("maximize") ? SW_SHOWMAXIMIZED : SW_SHOW);
+			if (m_startmaximized)
+				maximize_to_work_area();
+			else
+				shrink_to_minimum();
 		}
-		::UpdateWindow(m_hwnd);
+		fit_after_major_change();
+		update_size_state();
 	}
 
-	if (this->renderer()->create())
-		return 1;
-	draw_frame(0);
+	if (!fullscreen() || m_fullscreen_safe || !m_hwnd)
+	{
+		std::unique_ptr<osd_renderer> renderer = osd_renderer::make_for_mode(video_config.mode, std::static_pointer_cast<osd_window>(shared_from_this()));
+		if (!renderer)
+			return 1;
+		set_renderer(std::move(renderer));
+		if (this->renderer()->create())
+			return 1;
+		if (m_hwnd)
+			::ShowWindow(m_hwnd, SW_SHOW);
+	}
+
+	if (m_hwnd)
+	{
+		// black until the first frame
+		HDC const dc = ::GetDC(m_hwnd);
+		RECT client;
+		::GetClientRect(m_hwnd, &client);
+		::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+		::ReleaseDC(m_hwnd, dc);
+	}
 	return 0;
+}
+
+void win_window_info::enter_full_screen_display()
+{
+	if (!m_hwnd || m_attached || !monitor())
+		return;
+	MONITORINFOEXW info{};
+	info.cbSize = sizeof(info);
+	if (!::GetMonitorInfoW(reinterpret_cast<HMONITOR>(std::uintptr_t(monitor()->oshandle())), &info))
+		return;
+
+	// Direct3D switches the mode of its own full-screen device
+	if (video_config.switchres && (video_config.mode != VIDEO_MODE_D3D) && !menu_present() && m_changed_display.empty())
+	{
+		osd_print_verbose("Display: Selecting video mode...\n");
+		std::vector<display_mode> modes;
+		std::vector<DEVMODEW> native;
+		DEVMODEW mode{};
+		mode.dmSize = sizeof(mode);
+		for (DWORD index = 0; ::EnumDisplaySettingsExW(info.szDevice, index, &mode, 0); ++index)
+		{
+			if (mode.dmBitsPerPel == 32)
+			{
+				modes.push_back(display_mode{ int(mode.dmPelsWidth), int(mode.dmPelsHeight), int(mode.dmDisplayFrequency) });
+				native.push_back(mode);
+			}
+			mode = DEVMODEW{};
+			mode.dmSize = sizeof(mode);
+		}
+		s32 minwidth = 0, minheight = 0;
+		if (target())
+			target()->minimum_size(minwidth, minheight);
+		int const best = choose_display_mode(modes, minwidth, minheight, first_screen_refresh(machine()), settings().width, settings().height, settings().refresh);
+		DEVMODEW current{};
+		current.dmSize = sizeof(current);
+		bool const have_current = ::EnumDisplaySettingsExW(info.szDevice, ENUM_CURRENT_SETTINGS, &current, 0);
+		if (best >= 0 && have_current && int(current.dmPelsWidth) == modes[best].width && int(current.dmPelsHeight) == modes[best].height
+				&& int(current.dmDisplayFrequency) == modes[best].refresh && current.dmBitsPerPel == 32)
+		{
+			// the desktop is in that mode already
+			osd_print_verbose("Display: Mode selected = %4dx%4d@%3dHz (unchanged)\n", modes[best].width, modes[best].height, modes[best].refresh);
+		}
+		else if (best >= 0)
+		{
+			DEVMODEW chosen = native[best];
+			chosen.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYFREQUENCY;
+			LONG const result = ::ChangeDisplaySettingsExW(info.szDevice, &chosen, nullptr, CDS_FULLSCREEN, nullptr);
+			if (result == DISP_CHANGE_SUCCESSFUL)
+			{
+				m_changed_display = info.szDevice;
+				osd_print_verbose("Display: Mode selected = %4dx%4d@%3dHz\n", modes[best].width, modes[best].height, modes[best].refresh);
+				reread_monitor();
+			}
+			else
+			{
+				osd_print_verbose("Display: mode change to %dx%d@%dHz refused (%ld)\n", modes[best].width, modes[best].height, modes[best].refresh, long(result));
+			}
+		}
+	}
+
+	// the ramp of the full-screen options; Direct3D sets its device's own
+	std::uint16_t entries[256];
+	if ((video_config.mode != VIDEO_MODE_D3D) && !m_gamma_set
+			&& compute_gamma_ramp(option_or_one(machine(), "full_screen_brightness"), option_or_one(machine(), "full_screen_contrast"), option_or_one(machine(), "full_screen_gamma"), entries))
+	{
+		HDC const dc = ::CreateDCW(L"DISPLAY", info.szDevice, nullptr, nullptr);
+		if (dc)
+		{
+			WORD ramp[3][256];
+			for (int colour = 0; colour < 3; ++colour)
+				std::copy(std::begin(entries), std::end(entries), ramp[colour]);
+			if (::GetDeviceGammaRamp(dc, m_saved_gamma) && ::SetDeviceGammaRamp(dc, ramp))
+			{
+				m_gamma_set = true;
+				m_gamma_display = info.szDevice;
+			}
+			else
+			{
+				osd_print_verbose("Display: the gamma ramp of %s cannot be set\n", osd_win::utf8(info.szDevice).c_str());
+			}
+			::DeleteDC(dc);
+		}
+	}
+}
+
+void win_window_info::leave_full_screen_display()
+{
+	if (m_gamma_set)
+	{
+		if (HDC const dc = ::CreateDCW(L"DISPLAY", m_gamma_display.c_str(), nullptr, nullptr))
+		{
+			::SetDeviceGammaRamp(dc, m_saved_gamma);
+			::DeleteDC(dc);
+		}
+		m_gamma_set = false;
+	}
+	if (!m_changed_display.empty())
+	{
+		// the mode in the registry: the desktop's own
+		::ChangeDisplaySettingsExW(m_changed_display.c_str(), nullptr, nullptr, 0, nullptr);
+		m_changed_display.clear();
+		reread_monitor();
+	}
 }
 
 void win_window_info::set_full_screen(bool full)
 {
-	if (!m_hwnd || m_attached || full == fullscreen())
+	if (full == fullscreen())
+		return;
+	if (!m_hwnd || m_attached)
 	{
 		set_fullscreen(full);
 		return;
 	}
+	set_fullscreen(full);
+
+	if (ui_manager *const ui = machine().ui())
+		ui->reset_menu_stack();
+
+	destroy_renderer();
+	::ShowWindow(m_hwnd, SW_HIDE);
+
 	if (full)
 	{
 		::GetWindowRect(m_hwnd, &m_windowed_rect);
-		// the whole monitor the window is on, without a frame
-		HMONITOR const mon = ::MonitorFromWindow(m_hwnd, MONITOR_DEFAULTTONEAREST);
-		MONITORINFO info{};
-		info.cbSize = sizeof(info);
-		::GetMonitorInfoW(mon, &info);
-		::SetWindowLongPtrW(m_hwnd, GWL_STYLE, WS_POPUP | WS_VISIBLE);
-		::SetWindowPos(m_hwnd, HWND_TOP, info.rcMonitor.left, info.rcMonitor.top,
-				info.rcMonitor.right - info.rcMonitor.left, info.rcMonitor.bottom - info.rcMonitor.top,
-				SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+		::SetWindowLongPtrW(m_hwnd, GWL_STYLE, style_of(true));
+		::SetWindowLongPtrW(m_hwnd, GWL_EXSTYLE, extended_style_of(true));
+		::SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+		::SetWindowPos(m_hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+		// the monitor's first window sets its mode and ramp
+		if (m_fullscreen_safe)
+			enter_full_screen_display();
 	}
 	else
 	{
-		::SetWindowLongPtrW(m_hwnd, GWL_STYLE, WINDOW_STYLE | WS_VISIBLE);
-		::SetWindowPos(m_hwnd, HWND_NOTOPMOST, m_windowed_rect.left, m_windowed_rect.top,
-				m_windowed_rect.right - m_windowed_rect.left, m_windowed_rect.bottom - m_windowed_rect.top,
-				SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+		leave_full_screen_display();
+		::SetWindowLongPtrW(m_hwnd, GWL_STYLE, style_of(false));
+		::SetWindowLongPtrW(m_hwnd, GWL_EXSTYLE, extended_style_of(false));
+		::SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+		::SetWindowPos(m_hwnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+		::SetWindowPos(m_hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+		if (m_windowed_rect.right != m_windowed_rect.left)
+		{
+			set_window_rect(rect_of(m_windowed_rect));
+		}
+		else
+		{
+			// started in full screen: no bounds saved, so fill the work area
+			set_window_rect(osd_rect{ 0, 0, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT });
+			maximize_to_work_area();
+		}
 	}
-	set_fullscreen(full);
+
+	fit_after_major_change();
+
+	if (!full || m_fullscreen_safe)
+	{
+		if (video_config.mode != VIDEO_MODE_NONE)
+			::ShowWindow(m_hwnd, SW_SHOW);
+		set_renderer(osd_renderer::make_for_mode(video_config.mode, std::static_pointer_cast<osd_window>(shared_from_this())));
+		if (!renderer() || renderer()->create())
+		{
+			osd_print_error("Unable to create the renderer after switching %s\n", full ? "to full screen" : "to a window");
+			std::exit(1);
+		}
+	}
+	fit_after_major_change();
 	set_resize_state(2);
 }
 
 LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam)
 {
+	if (m_hwnd == wnd)
+		update_size_state();
 	ui_input_manager &ui = machine().ui_input();
 	switch (message)
 	{
@@ -350,14 +568,29 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 		machine().request_exit();
 		return 0;
 
+	case WM_DESTROY:
+		::KillTimer(wnd, MODAL_LOOP_TIMER_ID);
+		destroy_renderer();
+		if (m_hwnd == wnd)
+			m_hwnd = nullptr;
+		break;
+
 	case WM_PAINT:
 		{
 			PAINTSTRUCT paint;
 			::BeginPaint(wnd, &paint);
 			draw_frame(1);
+			if (menu_present())
+				::DrawMenuBar(wnd);
 			::EndPaint(wnd, &paint);
 		}
 		return 0;
+
+	case WM_NCPAINT:
+		// no frame in full screen
+		if (fullscreen() && !menu_present())
+			return 0;
+		break;
 
 	case WM_ERASEBKGND:
 		return 1;
@@ -366,9 +599,46 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 		set_resize_state(2);
 		return 0;
 
+	case WM_ACTIVATE:
+		if (renderer())
+		{
+			if (fullscreen())
+			{
+				// another program's window over a full-screen one minimizes
+				// all of them; coming back restores them
+				if (wparam == WA_ACTIVE || wparam == WA_CLICKACTIVE)
+				{
+					for (auto const &window : osd_window_list())
+						if (HWND const other = static_cast<win_window_info &>(*window).platform_window())
+							::ShowWindow(other, SW_RESTORE);
+				}
+				else if (wparam == WA_INACTIVE && !is_own_window(reinterpret_cast<HWND>(lparam)))
+				{
+					for (auto const &window : osd_window_list())
+						if (HWND const other = static_cast<win_window_info &>(*window).platform_window())
+							::ShowWindow(other, SW_MINIMIZE);
+				}
+			}
+			if (wparam == WA_ACTIVE || wparam == WA_CLICKACTIVE)
+				ui.queue_window_focus(target());
+			else if (wparam == WA_INACTIVE)
+				ui.queue_window_defocus(target());
+		}
+		break;
+
+	case WM_DISPLAYCHANGE:
+		// the monitor's new size
+		reread_monitor();
+		if (monitor())
+		{
+			monitor_ptr()->m_position.width = LOWORD(lparam);
+			monitor_ptr()->m_position.height = HIWORD(lparam);
+		}
+		return 0;
+
 	case WM_SIZING:
 		// the target's aspect while an edge is dragged, unless Control is held
-		if (!fullscreen() && keepaspect() && target() && (target()->scale_mode() == 0) && !(::GetKeyState(VK_CONTROL) & 0x8000))
+		if (!fullscreen() && keepaspect() && target() && (target()->scale_mode() == 0) && !(::GetAsyncKeyState(VK_CONTROL) & 0x8000))
 		{
 			RECT *const r = reinterpret_cast<RECT *>(lparam);
 			osd_rect const fitted = constrain_to_aspect(osd_rect{ r->left, r->top, r->right - r->left, r->bottom - r->top }, int(wparam));
@@ -377,16 +647,61 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 			r->right = fitted.x + fitted.width;
 			r->bottom = fitted.y + fitted.height;
 		}
+		::InvalidateRect(wnd, nullptr, FALSE);
 		return TRUE;
 
 	case WM_GETMINMAXINFO:
 		{
-			// never smaller than the target's smallest size and the window's floor
-			osd_dim const least = min_bounds(keepaspect());
 			auto *const info = reinterpret_cast<MINMAXINFO *>(lparam);
-			info->ptMinTrackSize.x = least.width;
-			info->ptMinTrackSize.y = least.height;
+			info->ptMinTrackSize.x = MIN_WINDOW_WIDTH;
+			info->ptMinTrackSize.y = MIN_WINDOW_HEIGHT;
 		}
+		return 0;
+
+	case WM_ENTERSIZEMOVE:
+		set_resize_state(1);
+		// Windows moves and sizes the window in a loop of its own: the
+		// machine waits, and a timer redraws the window at its new size
+		::SetTimer(wnd, MODAL_LOOP_TIMER_ID, MODAL_LOOP_TIMER_MS, nullptr);
+		[[fallthrough]];
+	case WM_ENTERMENULOOP:
+		if (window_modal_loop_pause().begin(machine()))
+			set_modal_loop_event(true);
+		return 0;
+
+	case WM_EXITSIZEMOVE:
+		set_resize_state(2);
+		::KillTimer(wnd, MODAL_LOOP_TIMER_ID);
+		[[fallthrough]];
+	case WM_EXITMENULOOP:
+		if (window_modal_loop_pause().end(machine()))
+			set_modal_loop_event(false);
+		::InvalidateRect(wnd, nullptr, FALSE);
+		return 0;
+
+	case WM_TIMER:
+		if (wparam == MODAL_LOOP_TIMER_ID)
+		{
+			redraw_in_modal_loop();
+			return 0;
+		}
+		break;
+
+	case WM_OSD_DRAW:
+		set_pending_primlist(reinterpret_cast<primitive_list *>(lparam));
+		draw_frame(0);
+		return 0;
+
+	case WM_OSD_SET_FULL_SCREEN:
+		set_full_screen(wparam != 0);
+		return 0;
+
+	case WM_OSD_MAXIMIZE:
+		maximize_to_work_area();
+		return 0;
+
+	case WM_OSD_MINIMIZE:
+		shrink_to_minimum();
 		return 0;
 
 	case WM_SETFOCUS:
@@ -474,6 +789,12 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 		}
 		return 0;
 
+	case WM_UNICHAR:
+		if (wparam == UNICODE_NOCHAR)
+			return 1;
+		ui.queue_char(target(), char32_t(wparam));
+		return 0;
+
 	case WM_INPUT:
 	case WM_INPUT_DEVICE_CHANGE:
 		// raw input goes to the input modules with its handle as the data;
@@ -496,9 +817,29 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 		break;
 
 	case WM_SYSCOMMAND:
-		// the keyboard does not open the window menu: Alt is the machine's
-		if ((wparam & 0xfff0) == SC_KEYMENU)
+		switch (wparam & 0xfff0)
+		{
+		case SC_KEYMENU:
+			// the keyboard does not open the window menu: Alt is the machine's
 			return 0;
+		case SC_SCREENSAVE:
+		case SC_MONITORPOWER:
+			// no screen saver and no monitor power-off while the machine runs
+			return 1;
+		case SC_MAXIMIZE:
+			// the maximize button: the largest size the layout allows, and
+			// back to the smallest from there
+			::InvalidateRect(wnd, nullptr, FALSE);
+			update_size_state();
+			if (at_maximum())
+				shrink_to_minimum();
+			else
+				maximize_to_work_area();
+			return 0;
+		default:
+			::InvalidateRect(wnd, nullptr, FALSE);
+			break;
+		}
 		break;
 
 	default:
@@ -508,23 +849,75 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 }
 
 
+namespace {
+
+modal_loop_pause s_modal_loop_pause;
+HANDLE s_modal_loop_event = nullptr;
+
+void set_modal_loop_event(bool set)
+{
+	if (!s_modal_loop_event)
+		return;
+	if (set)
+		::SetEvent(s_modal_loop_event);
+	else
+		::ResetEvent(s_modal_loop_event);
+}
+
+} // anonymous namespace
+
+modal_loop_pause &window_modal_loop_pause()
+{
+	return s_modal_loop_pause;
+}
+
+void create_modal_loop_event()
+{
+	if (s_modal_loop_event)
+		return;
+	s_modal_loop_event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+	if (!s_modal_loop_event)
+		throw emu_fatalerror("Failed to create pause event\n");
+}
+
+void close_modal_loop_event()
+{
+	if (s_modal_loop_event)
+		::CloseHandle(s_modal_loop_event);
+	s_modal_loop_event = nullptr;
+}
+
+bool is_own_window(HWND wnd)
+{
+	return win_window_info::from_handle(wnd) != nullptr;
+}
+
+
 std::shared_ptr<win_window_info> create_window_for_screen(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config)
 {
 	auto window = std::make_shared<win_window_info>(machine, index, monitor, config);
+	auto const &windows = osd_window_list();
 	if (index == 0)
 	{
 		window->set_main_window(window);
 	}
 	else
 	{
-		for (auto const &other : osd_window_list())
+		for (auto const &other : windows)
 			if (other->index() == 0)
 			{
 				window->set_main_window(other);
 				break;
 			}
 	}
+	// a second window on one monitor cannot go full screen there
+	for (auto const &other : windows)
+		if (monitor && other->monitor() == monitor.get())
+			window->m_fullscreen_safe = false;
+
 	window->attach_render_target();
+	window->remember_target_state();
+	window->m_startmaximized = machine.options().value_integer("maximize") != 0;
 	if (window->finish_creation())
 		throw emu_fatalerror("Unable to complete window creation\n");
 	return window;
@@ -534,11 +927,22 @@ void toggle_full_screen()
 {
 	// not while the host debugger runs
 	auto const &windows = osd_window_list();
+	for (auto const &window : windows)
+		if (window->machine().debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED)
+			return;
 	if (windows.empty())
 		return;
-	if (windows.front()->machine().debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED)
-		return;
 	video_config.windowed = !video_config.windowed;
-	for (auto const &window : windows)
-		static_cast<win_window_info &>(*window).set_full_screen(!video_config.windowed);
+	// the list may not change while the windows switch
+	auto const copy = windows;
+	for (auto const &window : copy)
+	{
+		auto &own = static_cast<win_window_info &>(*window);
+		if (own.platform_window())
+			::SendMessageW(own.platform_window(), win_window_info::WM_OSD_SET_FULL_SCREEN, video_config.windowed ? 0 : 1, 0);
+		else
+			own.set_full_screen(!video_config.windowed);
+	}
+	if (HWND const first = static_cast<win_window_info &>(*copy.front()).platform_window())
+		::SetForegroundWindow(first);
 }

@@ -1,7 +1,7 @@
 // The input module framework without a display: the 10 ms polling rule, the
 // clearing of every device while no program window has focus, a module
-// that never started, the bounded event queue, and the devices and items
-// the SDL providers register.
+// that never started, the bounded event queue, the devices and items the
+// SDL providers register, and the light guns aimed over the first window.
 
 #include "modules/input/input_module.h"
 #include "modules/provider_creators.h"
@@ -164,6 +164,15 @@ TEST(input_module, mouse_only_when_enabled)
 	EXPECT_EQ(nullptr, mouse->item(ITEM_ID_BUTTON3));
 	EXPECT_EQ(ITEM_CLASS_RELATIVE, mouse->item(ITEM_ID_XAXIS)->itemclass());
 	EXPECT_TRUE(on.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &click));
+	// the left press reaches its button with the next poll; buttons past
+	// the eighth are dropped
+	MouseButtonEventArgs const far{ 8, 1, 10, 10 };
+	EXPECT_TRUE(on.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &far));
+	// (a poll just made, so that the press asks for none)
+	on.base().poll_if_due(on.system.machine());
+	auto &state = static_cast<window_mouse_device &>(*on.base().devices().front());
+	state.poll_state();
+	EXPECT_EQ((std::array<u8, 8>{ 0x80, 0, 0, 0, 0, 0, 0, 0 }), state.m_buttons);
 	// key events are the keyboard's
 	KeyPressEventArgs const key{ 0, 0x41, 0x1E };
 	EXPECT_FALSE(on.windowed().consume_window_event(window_input_event::KEYDOWN, &key));
@@ -184,6 +193,115 @@ TEST(input_module, light_guns_one_or_two)
 	ASSERT_NE(nullptr, dual.device(DEVICE_CLASS_LIGHTGUN, 1));
 	EXPECT_EQ("X11 Gun 2", dual.device(DEVICE_CLASS_LIGHTGUN, 1)->name());
 	EXPECT_TRUE(dual.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &click));
+}
+
+// a first window of 200 x 100 pixels, the pointer at (g_pointer_x, g_pointer_y)
+bool g_window = true;
+std::int32_t g_pointer_x = 0;
+std::int32_t g_pointer_y = 0;
+
+bool fake_client_size(std::int32_t &width, std::int32_t &height)
+{
+	width = 200;
+	height = 100;
+	return g_window;
+}
+
+bool fake_pointer(std::int32_t &x, std::int32_t &y, std::int32_t &width, std::int32_t &height)
+{
+	x = g_pointer_x;
+	y = g_pointer_y;
+	return fake_client_size(width, height);
+}
+
+osd_module::ptr make_test_lightgun_module()
+{
+	return std::make_unique<window_lightgun_module>("test", "Test Gun", &fake_client_size, &fake_pointer);
+}
+
+window_lightgun_device &gun(provider_run &run, int index)
+{
+	return static_cast<window_lightgun_device &>(*run.base().devices()[index]);
+}
+
+TEST(input_module, two_light_guns_share_the_buttons_and_move_when_they_fire)
+{
+	clock_guard clock;
+	g_window = true;
+	provider_run run(&make_test_lightgun_module, [] (sdl_options &options) { options.assign_value("dual_lightgun", "1", 100); options.assign_value("lightgun", "1", 100); });
+	ASSERT_EQ(2U, run.base().devices().size());
+	EXPECT_EQ("Test Gun 1", run.device(DEVICE_CLASS_LIGHTGUN, 0)->name());
+	EXPECT_EQ("Test Gun 2", run.device(DEVICE_CLASS_LIGHTGUN, 1)->name());
+
+	// the pointer does not move two guns
+	g_pointer_x = 20;
+	g_pointer_y = 20;
+	// positions over 200 x 100: x 150 is half way right of the centre
+	// (32768), y 25 half way up (-32768), the far corner the full range
+	struct { MouseButtonEventArgs event; int gun; int button; u8 state; std::int32_t x, y; } const steps[] =
+	{
+		{ { 0, 1, 150, 25 }, 0, 0, 0x80, 32768, -32768 },   // left: gun 1's trigger
+		{ { 3, 1, 200, 100 }, 1, 1, 0x80, 65536, 65536 },   // extra: gun 2's second button
+		{ { 2, 1, 0, 0 }, 1, 0, 0x80, -65536, -65536 },      // middle: gun 2's trigger
+		{ { 0, 0, 100, 50 }, 0, 0, 0x00, 32768, -32768 },    // a release keeps the aim
+		{ { 1, 1, 100, 50 }, 0, 1, 0x80, 0, 0 },              // right: gun 1, aimed at the centre
+	};
+	for (auto const &s : steps)
+	{
+		ASSERT_TRUE(run.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &s.event));
+		gun(run, 0).poll_state();
+		gun(run, 1).poll_state();
+		window_lightgun_device &fired = gun(run, s.gun);
+		EXPECT_EQ(s.state, fired.m_buttons[s.button]) << "button " << s.event.button;
+		EXPECT_EQ(s.x, fired.m_x) << "button " << s.event.button;
+		EXPECT_EQ(s.y, fired.m_y) << "button " << s.event.button;
+	}
+
+	// a fifth button is no gun's; without a window a press aims nowhere
+	MouseButtonEventArgs const fifth{ 4, 1, 10, 10 };
+	run.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &fifth);
+	g_window = false;
+	MouseButtonEventArgs const blind{ 0, 1, 0, 0 };
+	run.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &blind);
+	gun(run, 0).poll_state();
+	gun(run, 1).poll_state();
+	EXPECT_EQ(0x80, gun(run, 0).m_buttons[0]);
+	EXPECT_EQ(0, gun(run, 0).m_x);
+	EXPECT_EQ(0, gun(run, 0).m_y);
+	EXPECT_EQ((std::array<u8, 8>{ 0x80, 0x80, 0, 0, 0, 0, 0, 0 }), gun(run, 1).m_buttons);
+	g_window = true;
+}
+
+TEST(input_module, one_light_gun_follows_the_pointer)
+{
+	clock_guard clock;
+	g_window = true;
+	provider_run run(&make_test_lightgun_module, [] (sdl_options &options) { options.assign_value("lightgun", "1", 100); });
+	ASSERT_EQ(1U, run.base().devices().size());
+	window_lightgun_device &single = gun(run, 0);
+
+	g_pointer_x = 50;
+	g_pointer_y = 75;
+	single.poll_state();
+	EXPECT_EQ(-32768, single.m_x);
+	EXPECT_EQ(32768, single.m_y);
+
+	// every button of the eight is its own; the press does not aim
+	MouseButtonEventArgs const extra{ 3, 1, 200, 100 };
+	run.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &extra);
+	g_pointer_x = 300;      // outside the window: held at the edge
+	g_pointer_y = -10;
+	single.poll_state();
+	EXPECT_EQ(0x80, single.m_buttons[3]);
+	EXPECT_EQ(65536, single.m_x);
+	EXPECT_EQ(-65536, single.m_y);
+
+	// a pointer that cannot be read aims at the centre
+	g_window = false;
+	single.poll_state();
+	EXPECT_EQ(0, single.m_x);
+	EXPECT_EQ(0, single.m_y);
+	g_window = true;
 }
 
 TEST(input_module, none_providers_do_nothing)

@@ -247,22 +247,6 @@ TEST(d3d9_renderer, failing_reset_is_reported_and_tried_again)
 //  full screen
 //**************************************************************************
 
-TEST(d3d9_renderer, mode_scores)
-{
-	// configured 640x480@60, minimum 320x240, screen at 60 Hz
-	struct { d3d9_display_mode mode; float score; } const cases[] = {
-		{ { 640, 480, 60, 0 }, 4.0f },
-		// size 1 / (1 + 0 + 0) at the minimum, refresh as configured
-		{ { 320, 240, 60, 0 }, 3.0f },
-		// 1 / (1 + 480 + 360), refresh 75 above the target: 1 / 16
-		{ { 800, 600, 75, 0 }, 1.0f / 841.0f + 1.0f / 16.0f },
-		// below the minimum and below the target refresh
-		{ { 160, 120, 50, 0 }, 0.001f / 281.0f + 0.1f / 11.0f },
-	};
-	for (auto const &c : cases)
-		EXPECT_FLOAT_EQ(c.score, d3d9_mode_score(c.mode, 320, 240, 60.0, 640, 480, 60)) << c.mode.width << "x" << c.mode.height << "@" << c.mode.refresh_rate;
-}
-
 TEST(d3d9_renderer, switchres_picks_the_configured_mode_and_sets_the_gamma_ramp)
 {
 	output_capture out;
@@ -318,34 +302,6 @@ TEST(d3d9_renderer, full_screen_without_switchres_or_with_a_menu_keeps_the_deskt
 		EXPECT_EQ(0, f.log.gamma_ramps);
 	}
 }
-
-TEST(d3d9_renderer, gamma_ramp)
-{
-	d3d9_gamma_ramp ramp{};
-	EXPECT_FALSE(d3d9_compute_gamma_ramp(1.0f, 1.0f, 1.0f, ramp));
-
-	ASSERT_TRUE(d3d9_compute_gamma_ramp(1.0f, 1.0f, 2.0f, ramp));
-	EXPECT_EQ(0, ramp.red[0]);
-	EXPECT_EQ(0xff00, ramp.green[255]);
-	// sqrt(64 / 255) = 0.50097 -> 127
-	EXPECT_EQ(127 << 8, ramp.blue[64]);
-
-	// brightness 1.5 lifts black to half
-	ASSERT_TRUE(d3d9_compute_gamma_ramp(1.5f, 1.0f, 1.0f, ramp));
-	EXPECT_EQ(127 << 8, ramp.red[0]);
-	EXPECT_EQ(0xff00, ramp.red[200]);
-
-	// every value in the options' ranges gives a ramp of whole steps
-	for (float b : { 0.1f, 2.0f })
-		for (float c : { 0.1f, 2.0f })
-			for (float g : { 0.1f, 3.0f })
-			{
-				ASSERT_TRUE(d3d9_compute_gamma_ramp(b, c, g, ramp));
-				for (int i = 0; i < 256; i++)
-					ASSERT_EQ(0, ramp.red[i] & 0xff) << b << " " << c << " " << g << " " << i;
-			}
-}
-
 
 //**************************************************************************
 //  textures
