@@ -6,6 +6,8 @@
 // "allocs/iteration" counts the calls of operator new inside the measured
 // loop: a timeslice allocates nothing once the timer pool is filled.
 
+#include "emu/bare_root_device.h"
+
 #include "device/diexec.h"
 #include "device/device.h"
 #include "runtime/driver.h"
@@ -48,14 +50,9 @@ void operator delete(void *block, std::nothrow_t const &) noexcept { std::free(b
 void operator delete[](void *block, std::nothrow_t const &) noexcept { std::free(block); }
 
 
-DECLARE_DEVICE_TYPE(BENCH_ROOT, bench_root_device)
+DECLARE_DEVICE_TYPE(BENCH_ROOT, vorn_test::plain_root_device)
 DECLARE_DEVICE_TYPE(BENCH_CPU, bench_cpu_device)
 
-class bench_root_device : public driver_device
-{
-public:
-	bench_root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, BENCH_ROOT, tag) { }
-};
 
 // A processor of four-cycle instructions that does nothing else.
 class bench_cpu_device : public device_t, public device_execute_interface
@@ -87,7 +84,9 @@ private:
 	int m_icount = 0;
 };
 
-DEFINE_DEVICE_TYPE(BENCH_ROOT, bench_root_device, "bench_root", "Scheduler Benchmark System")
+// the devices are started one by one, without the managers of a whole
+// start, under a root that is no system of its own
+DEFINE_DEVICE_TYPE(BENCH_ROOT, vorn_test::plain_root_device, "bench_root", "Scheduler Benchmark System")
 DEFINE_DEVICE_TYPE(BENCH_CPU, bench_cpu_device, "bench_cpu", "Scheduler Benchmark CPU")
 
 namespace {

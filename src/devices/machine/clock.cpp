@@ -234,9 +234,27 @@ void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_
 	{
 		m_skip_cycles = answer & ~SKIP_HALF;
 		m_skip_half = (answer & SKIP_HALF) ? 1 : 0;
-		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
 		// with the edge after the cycles, the phase that edge begins as well
-		attos128 const half = m_skip_half ? as_attoseconds(m_signal ? m_tlow : m_thigh) : 0;
+		attotime const &after = m_signal ? m_tlow : m_thigh;
+		// a stretch of under nine seconds from phases of under one second
+		// (every clock of a serial line) adds up in 64 bits
+		if (!m_thigh.seconds() && !m_tlow.seconds() && !to_next_edge.seconds() && to_next_edge.attoseconds() >= 0)
+		{
+			u64 const period = u64(m_thigh.attoseconds()) + u64(m_tlow.attoseconds());
+			u64 const half = m_skip_half ? u64(after.attoseconds()) : 0;
+			u64 const limit = u64(9) * u64(ATTOSECONDS_PER_SECOND);
+			if (period && m_skip_cycles < limit / period)
+			{
+				u64 const total = u64(to_next_edge.attoseconds()) + period * m_skip_cycles + half;
+				if (total < u64(ATTOSECONDS_PER_SECOND))
+					m_tick_timer->arm(attotime(0, attoseconds_t(total)));
+				else
+					m_tick_timer->arm(attotime(s32(total / u64(ATTOSECONDS_PER_SECOND)), attoseconds_t(total % u64(ATTOSECONDS_PER_SECOND))));
+				return;
+			}
+		}
+		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
+		attos128 const half = m_skip_half ? as_attoseconds(after) : 0;
 		m_tick_timer->arm(from_attoseconds(as_attoseconds(to_next_edge) + period * m_skip_cycles + half));
 	}
 }

@@ -284,9 +284,19 @@ void device_execute_interface::device_input::queue_event(int state, int vector)
 
 	// the first queued change asks for the queue to be applied as soon as
 	// the running device returns
-	if (index == 0)
-		m_execute->device().machine().scheduler().schedule_now(
-				timer_expired_delegate(&device_input::empty_event_queue, "device_execute_interface::device_input::empty_event_queue", this), 0);
+	if (index != 0)
+		return;
+	device_scheduler &scheduler = m_execute->device().machine().scheduler();
+	// from a timer's callback between device runs, the timer that would
+	// apply it fires in this same round, before any device runs and before
+	// any later change of the line: applied at once, it has the same effect
+	// (a reset or halt line keeps its timer, as it suspends devices)
+	if (scheduler.firing_between_runs() && m_linenum != INPUT_LINE_RESET && m_linenum != INPUT_LINE_HALT)
+	{
+		empty_event_queue(0);
+		return;
+	}
+	scheduler.schedule_now(timer_expired_delegate(&device_input::empty_event_queue, "device_execute_interface::device_input::empty_event_queue", this), 0);
 }
 
 void device_execute_interface::device_input::empty_event_queue(s32 param)

@@ -21,6 +21,15 @@ namespace {
 // edge has parameter 0.
 constexpr s32 RECEIVE_LAST_SAMPLE = 1;
 
+// A span times a count: in 64 bits when the product stays under a second,
+// as every serial line's bit periods do, else in the time's own arithmetic.
+attotime times(attotime const &span, u32 count)
+{
+	if (!span.seconds() && span.attoseconds() >= 0 && (!count || u64(span.attoseconds()) <= u64(ATTOSECONDS_PER_SECOND - 1) / count))
+		return attotime(0, attoseconds_t(u64(span.attoseconds()) * count));
+	return span * count;
+}
+
 } // anonymous namespace
 
 
@@ -148,7 +157,7 @@ void device_serial_interface::settle_transmit_clock()
 	catch_up_transmit();
 	s32 const param = m_tra_clock->param();
 	if (!next.is_never() && param > m_tra_bit_count_transmitted + 1 && param <= m_tra_bit_count)
-		next -= (m_tra_rate * 2) * u32(param - m_tra_bit_count_transmitted - 1);
+		next -= times(m_tra_rate, 2 * u32(param - m_tra_bit_count_transmitted - 1));
 	if (!next.is_never() && next > now)
 		m_tra_clock_state = (now >= next - m_tra_rate) ? 0 : 1;
 }
@@ -208,9 +217,39 @@ void device_serial_interface::catch_up_receive(bool including_now)
 	attotime const now = device().machine().time();
 	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
+	u32 passed = 0;
+	// hot path: a rate under a second and a frame due within a few seconds
+	// count in 64 bits, from the attoseconds between the first edge and now
+	s64 const seconds_apart = s64(now.seconds()) - s64(last.seconds());
+	if (!m_rcv_rate.seconds() && m_rcv_rate.attoseconds() > 0 && m_rcv_rate.attoseconds() <= ATTOSECONDS_PER_SECOND / 32 && seconds_apart >= -4 && seconds_apart <= 4)
+	{
+		s64 const rate = m_rcv_rate.attoseconds();
+		// from the first edge of the frame's rest to the last
+		s64 const back = rate * s64(edges - 1);
+		s64 const span = seconds_apart * ATTOSECONDS_PER_SECOND + (now.attoseconds() - last.attoseconds()) + back;
+		if (span < 0 || (span == 0 && !including_now))
+			return;
+		u64 const count = including_now ? (u64(span) / u64(rate) + 1) : ((span > 0) ? (u64(span - 1) / u64(rate) + 1) : 0);
+		passed = u32(std::min<u64>(count, edges - 1));
+	}
+	else
+		passed = receive_edges_passed(last, now, edges, including_now);
+	for (; passed; --passed)
+	{
+		m_rcv_clock_state ^= 1;
+		// the line is sampled on the falling edge
+		if (!m_rcv_clock_state)
+			shift_in_bit(m_rcv_line);
+	}
+}
+
+// The same count for any times: how many of the frame's remaining edges but
+// the last (due at 'last') have passed by now.
+u32 device_serial_interface::receive_edges_passed(attotime const &last, attotime const &now, u32 edges, bool including_now) const
+{
 	attotime edge = last - m_rcv_rate * (edges - 1);
 	if (edge > now || (edge == now && !including_now))
-		return;
+		return 0;
 	// the edges passed, counted on the attoseconds since the first of them
 	// (within a second), else edge by edge
 	u32 passed = 0;
@@ -228,13 +267,7 @@ void device_serial_interface::catch_up_receive(bool including_now)
 			if (edge > now || (edge == now && !including_now))
 				break;
 	}
-	for (; passed; --passed)
-	{
-		m_rcv_clock_state ^= 1;
-		// the line is sampled on the falling edge
-		if (!m_rcv_clock_state)
-			shift_in_bit(m_rcv_line);
-	}
+	return passed;
 }
 
 // A receiver reset within a frame leaves its clock running: from here it
@@ -487,7 +520,7 @@ void device_serial_interface::arm_next_transmit_change()
 	{
 		// the rest of the frame repeats the level on the line and nothing
 		// waits behind it: its last edge needs no event of its own
-		m_tra_end_time = device().machine().time() + (m_tra_rate * 2) * edges;
+		m_tra_end_time = device().machine().time() + times(m_tra_rate, 2 * edges);
 		m_tra_end_param = s32(next + 1);
 		m_tra_end_pending = true;
 		stop_timer(m_tra_clock);
@@ -495,7 +528,7 @@ void device_serial_interface::arm_next_transmit_change()
 	}
 	// the bit just after is on the timer's next edge already
 	if (edges > 1)
-		m_tra_clock->arm((m_tra_rate * 2) * edges, s32(next + 1), m_tra_rate * 2);
+		m_tra_clock->arm(times(m_tra_rate, 2 * edges), s32(next + 1), m_tra_rate * 2);
 }
 
 // Counts the bits whose edges have passed since the timer last fired (with
@@ -513,7 +546,7 @@ bool device_serial_interface::catch_up_transmit()
 	// bit (param - 1 - j) goes out on the edge j periods before the timer's;
 	// one on an edge that is now has not gone out yet
 	int pending = 1;
-	while (m_tra_bit_count_transmitted + pending < param && expire - period * u32(pending) >= now)
+	while (m_tra_bit_count_transmitted + pending < param && expire - times(period, u32(pending)) >= now)
 		++pending;
 	u8 const sent = u8(param - pending);
 	bool const passed = sent != m_tra_bit_count_transmitted;

@@ -163,6 +163,7 @@ private:
 	void arm_next_transmit_change();
 	bool catch_up_transmit();
 	void catch_up_receive(bool including_now);
+	u32 receive_edges_passed(attotime const &last, attotime const &now, u32 edges, bool including_now) const;
 	void resume_receive_timer_every_edge();
 	void bring_up_to_date();
 

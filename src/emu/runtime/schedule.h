@@ -113,6 +113,9 @@ public:
 	// the device whose run is in progress (none between device runs), and
 	// the list of every executing device, running ones first
 	device_execute_interface *currently_executing() const { return m_running_device; }
+	// true while a timer's callback runs outside every device's run: what
+	// it schedules for now fires before the devices run again
+	bool firing_between_runs() const { return m_firing_timer && !m_running_device; }
 	device_execute_interface *first_executing() const { return m_run_list; }
 
 	// one timeslice: run every device up to the next due timer, fire the

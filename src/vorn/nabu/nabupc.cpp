@@ -492,5 +492,10 @@ void nabupc_state::evaluate_interrupts()
 		level = ASSERT_LINE;
 	}
 	m_portb = (m_portb & 0xf0) | nibble;
-	m_maincpu->set_input_line(INPUT_LINE_IRQ0, level);
+	// the line is driven only when its level changes: a level the processor
+	// has already been given, with nothing queued on the line, would change
+	// nothing but still end the processor's timeslice
+	device_execute_interface::device_input const &irq = m_maincpu->input(INPUT_LINE_IRQ0);
+	if (irq.pending_count() || irq.state() != level)
+		m_maincpu->set_input_line(INPUT_LINE_IRQ0, level);
 }

@@ -97,6 +97,47 @@ TEST_F(ClockTest, AStretchOfSkippedEdgesMayEndHalfACycleLater)
 	EXPECT_EQ((std::vector<std::pair<attotime, u32>>{ { us(2900), 2 }, { us(3100), 2 }, { us(4400), 0 }, { us(5200), 1 }, { us(5700), 2 } }), counted);
 }
 
+// A counted stretch ends on the edge after its cycles wherever it lies:
+// beyond a second from its start, and on a clock whose phases last more
+// than a second.  From the first rising edge, n cycles and the rest of the
+// phase under way pass unseen; the falling edge after them is delivered
+// with the n rising edges and the level 1 before it.
+TEST_F(ClockTest, ACountedStretchEndsOnTimeBeyondASecondAndOnASlowClock)
+{
+	struct stretch_case
+	{
+		char const *name;
+		u32 frequency;
+		attotime period;           // without a frequency
+		attotime first_rise;       // the edge the query answers on
+		u32 cycles;
+		std::vector<edge> expected;
+	};
+	std::vector<stretch_case> const cases{
+		// 1 kHz: falling at 1,000 us, then 1,200 cycles of 1 ms
+		{ "beyond a second", 1000, attotime::never, us(500), 1200,
+			{ { us(0), 0 }, { us(500), 1 }, { us(1201000), 0 }, { us(1201500), 1 } } },
+		// 3 s: phases of 1.5 s, falling at 3 s, then 2 cycles of 3 s
+		{ "phases over a second", 0, attotime::from_seconds(3), us(1500000), 2,
+			{ { us(0), 0 }, { us(1500000), 1 }, { us(9000000), 0 }, { us(10500000), 1 } } },
+	};
+	for (stretch_case const &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		m_edges.clear();
+		std::vector<std::pair<u32, u32>> skipped;
+		build_clock(c.frequency, [&] (clock_device &clk) {
+			if (!c.period.is_never())
+				clk.set_period(c.period);
+			clk.skip_query().set([this, &c] () -> u32 { return (now() == c.first_rise) ? c.cycles : 0; });
+			clk.skipped_handler().set([&skipped] (offs_t rising, u32 level) { skipped.emplace_back(rising, level); });
+		});
+		run_until(c.expected.back().when + us(100));
+		EXPECT_EQ(c.expected, m_edges);
+		EXPECT_EQ((std::vector<std::pair<u32, u32>>{ { c.cycles, 1 } }), skipped);
+	}
+}
+
 // A stretch skipped until woken may last longer than a second: woken then,
 // the clock counts every rising edge that passed and keeps its phase.  At
 // 1 kHz the rising edges after the one at 500 us come at 1500 us, 2500 us

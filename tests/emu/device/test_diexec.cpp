@@ -387,6 +387,39 @@ TEST_F(ExecuteTest, LineChangesAreAppliedAtTheNextSchedulerTurn)
 	EXPECT_EQ(0, c.input(0).pending_count());
 }
 
+TEST_F(ExecuteTest, LineChangesFromATimerBetweenRunsAreAppliedBeforeTheDeviceRunsAgain)
+{
+	build_one();
+	start_devices();
+	exec_cpu_device &c = cpu();
+	run_until(us(5));
+	int runs_at_change = -1;
+	std::vector<int> seen_by_later_timer;
+	// two changes of one line and one of another in one callback, then a
+	// timer due at the same moment that looks at the lines
+	scheduler_timer &change = sched().allocate_timer(timer_expired_delegate([&] (s32)
+	{
+		c.set_input_line(0, ASSERT_LINE);
+		c.set_input_line(0, CLEAR_LINE);
+		c.set_input_line(1, ASSERT_LINE);
+		c.set_input_line(INPUT_LINE_HALT, ASSERT_LINE);
+		runs_at_change = c.runs;
+	}, "test::change"));
+	scheduler_timer &look = sched().allocate_timer(timer_expired_delegate([&] (s32)
+	{
+		seen_by_later_timer = { c.input_state(0), c.input_state(1), c.input(INPUT_LINE_HALT).pending_count() };
+	}, "test::look"));
+	change.arm(us(3));
+	look.arm(us(3));
+	run_until(us(20));
+	EXPECT_EQ((std::vector<std::string>{ "0=1@0.000008", "0=0@0.000008", "1=1@0.000008" }), c.lines);
+	// the other lines are in place for the later timer, the halt line
+	// still waits for its own turn and then suspends the device
+	EXPECT_EQ((std::vector<int>{ CLEAR_LINE, ASSERT_LINE, 1 }), seen_by_later_timer);
+	EXPECT_TRUE(c.suspended(device_execute_interface::SUSPEND_REASON_HALT));
+	EXPECT_EQ(runs_at_change, c.runs);
+}
+
 TEST_F(ExecuteTest, LineWrittenBeforeTheDeviceStartsIsAppliedAtTheFirstTurn)
 {
 	// as a device that starts earlier and drives the line would

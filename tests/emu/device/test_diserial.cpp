@@ -640,6 +640,30 @@ TEST_F(SerialTest, APortTimedOnlyAtLineChangesSendsAndReceivesOnTheSameInstants)
 	EXPECT_TRUE(d().receive_timer()->expire().is_never());
 }
 
+// A line slow enough that half a bit lasts longer than a 32nd of a second
+// (five bits a second) counts its passed edges in whole times: it still
+// matches the port that fires on every edge, byte for byte and instant for
+// instant, with line changes that come inside a frame.
+TEST_F(SerialTest, ASlowPortTimedOnlyAtLineChangesMatchesThePortTimedAtEveryEdge)
+{
+	attotime const slow = attotime(0, 200 * ATTOSECONDS_PER_MILLISECOND);
+	for (serial_test_port_device *port : { &a(), &b(), &c(), &d() })
+	{
+		port->set_receive_rate(slow);
+		port->set_transmit_rate(slow);
+	}
+	for (serial_test_port_device *port : { &a(), &c() })
+		for (u8 byte : { 0x00, 0xa5, 0xff, 0x3c })
+			port->queue_transmit_byte(byte);
+	run_until(attotime::from_seconds(10));
+
+	EXPECT_EQ(changes(a().line), changes(c().line));
+	EXPECT_EQ(b().received, d().received);
+	ASSERT_EQ(4u, d().received.size());
+	for (std::size_t i = 0; i < 4; ++i)
+		EXPECT_EQ((std::array<u8, 4>{ 0x00, 0xa5, 0xff, 0x3c })[i], d().received[i].second);
+}
+
 // Saved in the middle of a frame, the port timed at line changes holds the
 // counts, registers and clock levels the other port holds, and a state
 // loaded there goes on as the run that was never interrupted.

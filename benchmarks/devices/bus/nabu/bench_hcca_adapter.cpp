@@ -79,11 +79,17 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 		running_machine &machine = *nabupc;
 		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
 
+		// the moment the ROM reports the segment loaded, to the cycle: unlike
+		// the time the loop below stops at, it does not depend on how many
+		// time slices the machine's timers make
+		attotime loaded_at = attotime::never;
+		memory_passthrough_handler const tap = program.install_write_tap(0xc006, 0xc006, 0, "loaded",
+				tap_function<u8>([&machine, &loaded_at] (offs_t, u8 &data, u8) { if (data == 2 && loaded_at.is_never()) loaded_at = machine.time(); }));
+
 		auto const start = std::chrono::steady_clock::now();
 		attotime const begin = machine.time();
 		// loading until the ROM jumps to the segment, or 20 emulated seconds
-		// (looked at every 4,096 time slices, which last one clock edge of
-		// the HCCA UART's clock each)
+		// (looked at every 4,096 time slices)
 		while (program.read_8(0xc006) != 2 && machine.time() < attotime::from_seconds(20))
 			for (int i = 0; i < 4096; i++)
 				machine.scheduler().run_timeslice();
@@ -94,6 +100,9 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 			state.SkipWithError(("the segment did not load: status " + std::to_string(program.read_8(0xc006)) + ", packets " + std::to_string(program.read_8(0xc008)) + ", " + std::to_string(emulated) + " s").c_str());
 		state.counters["x_real_time"] = benchmark::Counter(emulated / seconds);
 		state.counters["emulated_s"] = emulated;
+		state.counters["loaded_at_s"] = (loaded_at - begin).as_double();
+		// in full, for comparing builds
+		state.SetLabel(std::string("loaded at ") + (loaded_at - begin).as_text(18) + " s");
 	}
 }
 BENCHMARK(BM_NabuPCLoads64KSegment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
