@@ -70,7 +70,16 @@ protected:
 	u8 bus_read_opcode(u16 address) { return m_opcodes.read_byte(address); }
 	u8 bus_peek_opcode(u16 address) { return m_opcodes.read_byte(address); }
 	u8 bus_read_operand(u16 address) { return m_args.read_byte(address); }
-	u8 bus_read_memory(u16 address) { return m_data.read_byte(address); }
+	// both bytes of an operand word at once, when plain memory holds them
+	[[gnu::always_inline]] bool bus_read_operand_pair(u16 address, u8 &low, u8 &high) const { return m_args.read_pair_in_place(address, low, high); }
+	// plain memory is read in place, without the call
+	[[gnu::always_inline]] u8 bus_read_memory(u16 address)
+	{
+		u8 value;
+		if (m_data.read_in_place(address, value)) [[likely]]
+			return value;
+		return m_data.read_byte(address);
+	}
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
 	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
 	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }

@@ -248,6 +248,20 @@ inline u8 z80_engine<Host>::fetch_operand_byte()
 template <class Host>
 inline u16 z80_engine<Host>::fetch_operand_word()
 {
+	// two reads of plain memory, which nothing sees, are made as one
+	u8 low, high;
+	if (host().bus_read_operand_pair(m_pc.w.l, low, high)) [[likely]]
+	{
+		charge(6);
+		m_pc.w.l += 2;
+		return u16(low | (high << 8));
+	}
+	return fetch_operand_word_apart();
+}
+
+template <class Host>
+u16 z80_engine<Host>::fetch_operand_word_apart()
+{
 	u8 const low = fetch_operand_byte();
 	return u16(low | (fetch_operand_byte() << 8));
 }
