@@ -93,6 +93,7 @@ protected:
 	void bus_irq_acknowledge() { m_irq_ack_cb(1); }
 	u32 bus_interrupt_vector();
 	void bus_reti() { notify_reti(); }
+	bool bus_debugger_possible() const;
 	bool bus_debugger_active() const;
 	void bus_debugger_instruction(u16 pc);
 	void bus_log_illegal(u8 first, u8 second, u16 address);

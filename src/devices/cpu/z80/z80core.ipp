@@ -374,6 +374,9 @@ inline u8 &z80_engine<Host>::reg8(int code)
 template <class Host>
 void z80_engine<Host>::execute_cycles()
 {
+	// without a debugger no instruction hook can be asked for within the
+	// slice
+	bool const debugging = host().bus_debugger_possible();
 	do
 	{
 		if (m_wait_state)
@@ -393,7 +396,7 @@ void z80_engine<Host>::execute_cycles()
 		m_after_ei = 0;
 		m_after_ldair = 0;
 
-		if (host().bus_debugger_active())
+		if (debugging && host().bus_debugger_active())
 			host().bus_debugger_instruction(m_pc.w.l);
 
 		u8 op = fetch_opcode_m1();

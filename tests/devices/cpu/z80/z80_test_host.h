@@ -91,6 +91,7 @@ public:
 	void bus_irq_acknowledge() { note(event_kind::irq_ack, 0, 0); }
 	u32 bus_interrupt_vector() { return vector; }
 	void bus_reti() { note(event_kind::reti, 0, 0); }
+	bool bus_debugger_possible() const { return false; }
 	bool bus_debugger_active() const { return false; }
 	void bus_debugger_instruction(u16 pc) { }
 	void bus_log_illegal(u8 first, u8 second, u16 address)
