@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -39,7 +40,10 @@ namespace {
 
 #if defined(VORN_NABUPC_BOOT_ROM)
 
-void BM_NabuPCIdleOnNullModem(benchmark::State &state)
+// The idle machine on the null modem, timed from 1 s to 11 s after the
+// start; the watcher given, when any, is set up on each new machine and
+// its work runs after every timeslice of the timed span.
+void idle_on_null_modem(benchmark::State &state, std::function<std::function<void ()> (running_machine &)> const &watcher = nullptr)
 {
 	vorn_test::scratch_folder folder;
 	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
@@ -56,9 +60,10 @@ void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 			state.SkipWithError("the machine did not connect");
 			return;
 		}
+		std::function<void ()> const after_slice = watcher ? watcher(machine) : nullptr;
 
 		// past the boot: the request is sent and the ROM polls
-		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(1), attotime::from_seconds(10));
+		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(1), attotime::from_seconds(10), after_slice);
 		state.SetIterationTime(seconds);
 		emulated += span;
 		host += seconds;
@@ -68,6 +73,11 @@ void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 	}
 	// over all iterations
 	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
+}
+
+void BM_NabuPCIdleOnNullModem(benchmark::State &state)
+{
+	idle_on_null_modem(state);
 }
 BENCHMARK(BM_NabuPCIdleOnNullModem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
@@ -85,40 +95,25 @@ BENCHMARK(BM_NabuPCIdleOnNullModem)->UseManualTime()->Unit(benchmark::kMilliseco
 template <bool Software>
 void shown_in_a_window(benchmark::State &state)
 {
-	vorn_test::scratch_folder folder;
-	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
-	bustest::loopback_peer peer;
-
-	double emulated = 0;
-	double host = 0;
+	struct uploaded
+	{
+		u64 id = 0;
+		u32 seqid = 0;
+		std::vector<u32> texels;
+	};
 	double frames = 0;
 	double uploads = 0;
-	for (auto _ : state)
+	std::vector<u32> window;
+	std::vector<uploaded> textures;
+	idle_on_null_modem(state, [&] (running_machine &machine) -> std::function<void ()>
 	{
-		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, nabupc_bench::machine::on_bitbanger(peer.path()));
-		running_machine &machine = *nabupc;
-		if (!peer.accept())
-		{
-			state.SkipWithError("the machine did not connect");
-			return;
-		}
-
 		render_target &target = *machine.render().create_target(0);
 		s32 width = 0, height = 0;
 		target.minimum_size(width, height);
-		std::vector<u32> window(std::size_t(width) * height);
-		struct uploaded
-		{
-			u64 id = 0;
-			u32 seqid = 0;
-			std::vector<u32> texels;
-		};
-		std::vector<uploaded> textures;
+		window.assign(std::size_t(width) * height, 0);
+		textures.clear();
 		screen_device &screen = *machine.root_device().subdevice<screen_device>("screen");
-		u64 shown = screen.frame_number();
-		int drawn = 0;
-		int copied = 0;
-		auto const draw = [&] ()
+		return [&target, &screen, &frames, &uploads, &window, &textures, width, height, shown = screen.frame_number()] () mutable
 		{
 			// a new frame is out
 			if (screen.frame_number() == shown)
@@ -145,25 +140,13 @@ void shown_in_a_window(benchmark::State &state)
 					found->texels.resize(std::size_t(tex.width) * tex.height);
 					for (u32 y = 0; y < tex.height; y++)
 						std::memcpy(&found->texels[std::size_t(y) * tex.width], static_cast<u32 const *>(tex.base) + std::size_t(y) * tex.rowpixels, tex.width * sizeof(u32));
-					copied++;
+					uploads++;
 				}
 			}
 			list.release_lock();
-			drawn++;
+			frames++;
 		};
-
-		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(1), attotime::from_seconds(10), draw);
-		state.SetIterationTime(seconds);
-		emulated += span;
-		host += seconds;
-		frames += drawn;
-		uploads += copied;
-		if (peer.receive().substr(0, 1) != "\x84")
-			state.SkipWithError("the boot program sent no segment request");
-		peer.close_peer();
-	}
-	// over all iterations
-	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
+	});
 	state.counters["frames"] = benchmark::Counter(frames / state.iterations());
 	state.counters["uploads"] = benchmark::Counter(uploads / state.iterations());
 }
