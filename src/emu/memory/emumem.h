@@ -1043,6 +1043,18 @@ public:
 	u8 read_byte(offs_t address) { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
 	void write_byte(offs_t address, u8 data) { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
 
+	// hot path: the unit at the address, read in place when it lies in the
+	// current window of plain memory; false when it does not (then nothing
+	// was read)
+	[[gnu::always_inline]] bool read_in_place(offs_t address, uX &value) const
+	{
+		address &= m_addrmask;
+		if (!m_memory_r || address < m_addrstart_r || address > m_addrend_r)
+			return false;
+		value = m_memory_r[(address - m_addrstart_r) >> UNIT_SHIFT];
+		return true;
+	}
+
 	// hot path: the unit at the address and the next one, read in place
 	// when both lie in the current window of plain memory; false when they
 	// do not (then nothing was read)

@@ -270,6 +270,7 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	u8 first = 0, second = 0, value = 0;
 	// nothing known before the first read
 	EXPECT_FALSE(cache.read_pair_in_place(0x1000, first, second));
+	EXPECT_FALSE(cache.read_in_place(0x1000, value));
 	EXPECT_FALSE(direct.read_in_place(0x1000, value));
 	cache.read_byte(0x1000);
 	direct.read_byte(0x1000);
@@ -277,6 +278,8 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_TRUE(cache.read_pair_in_place(0x1234, first, second));
 	EXPECT_EQ(ram[0x1234], first);
 	EXPECT_EQ(ram[0x1235], second);
+	EXPECT_TRUE(cache.read_in_place(0x7fff, value));
+	EXPECT_EQ(ram[0x7fff], value);
 	// the pair would leave the window
 	EXPECT_FALSE(cache.read_pair_in_place(0x7fff, first, second));
 	EXPECT_FALSE(cache.read_pair_in_place(0x9000, first, second));
@@ -293,6 +296,8 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_TRUE(cache.read_pair_in_place(0x0ffe, first, second));
 	// the second byte is the tap's
 	EXPECT_FALSE(cache.read_pair_in_place(0x0fff, first, second));
+	EXPECT_TRUE(cache.read_in_place(0x0fff, value));
+	EXPECT_FALSE(cache.read_in_place(0x1000, value));
 	// the tap's entry goes through its handler, the next entry stays plain
 	EXPECT_FALSE(direct.read_in_place(0x0000, value));
 	EXPECT_TRUE(direct.read_in_place(0x4000, value));

@@ -69,7 +69,14 @@ protected:
 	// the engine's bus: plain inline functions, nothing virtual per access
 	u8 bus_read_opcode(u16 address) { return m_opcodes.read_byte(address); }
 	u8 bus_peek_opcode(u16 address) { return m_opcodes.read_byte(address); }
-	u8 bus_read_operand(u16 address) { return m_args.read_byte(address); }
+	// plain memory is read in place, anything else through a call
+	[[gnu::always_inline]] u8 bus_read_operand(u16 address)
+	{
+		u8 value;
+		if (m_args.read_in_place(address, value)) [[likely]]
+			return value;
+		return read_operand_apart(address);
+	}
 	// both bytes of an operand word at once, when plain memory holds them
 	[[gnu::always_inline]] bool bus_read_operand_pair(u16 address, u8 &low, u8 &high) const { return m_args.read_pair_in_place(address, low, high); }
 	// plain memory is read in place, without the call
@@ -100,6 +107,8 @@ protected:
 	void bus_log_illegal_ed(u8 second);
 
 private:
+	[[gnu::noinline]] u8 read_operand_apart(u16 address) { return m_args.read_byte(address); }
+
 	address_space_settings m_program_config;
 	address_space_settings m_opcodes_config;
 	address_space_settings m_io_config;

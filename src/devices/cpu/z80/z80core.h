@@ -104,6 +104,7 @@ protected:
 	void set_owed(int cycles) { m_icount_end = m_icount - cycles; }
 	void internal_cycle(u16 address);
 	void internal_cycles(u16 address, int count);
+	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
 	u8 fetch_opcode_m1();
 	u8 fetch_operand_byte();
 	[[gnu::always_inline]] u16 fetch_operand_word();

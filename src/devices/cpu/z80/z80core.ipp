@@ -213,11 +213,18 @@ template <class Host>
 inline void z80_engine<Host>::internal_cycles(u16 address, int count)
 {
 	// with nobody watching the bus the cycles are charged at once
-	if (!host().bus_no_mreq_watched())
+	if (!host().bus_no_mreq_watched()) [[likely]]
 	{
 		charge(count);
 		return;
 	}
+	internal_cycles_watched(address, count);
+}
+
+// out of line, so that the callers of the cycles nobody watches stay small
+template <class Host>
+void z80_engine<Host>::internal_cycles_watched(u16 address, int count)
+{
 	for (int i = 0; i < count; ++i)
 		internal_cycle(address);
 }
