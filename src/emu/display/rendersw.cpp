@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -785,12 +786,16 @@ void snapshot_rasteriser<Bilinear>::rasterise_rect(render_primitive const &prim,
 	render_color const &c = prim.color;
 	if (PRIMFLAG_GET_BLENDMODE(prim.flags) == BLENDMODE_NONE || is_opaque(c))
 	{
+		// black, the common clear, is zero bytes
 		u32 const fill = pack(factor8(256.0f * c.r), factor8(256.0f * c.g), factor8(256.0f * c.b));
+		std::size_t const count = std::size_t(x_end - x_start);
 		for (s32 y = y_start; y < y_end; y++)
 		{
-			u32 *const row = dest + std::ptrdiff_t(y) * pitch;
-			for (s32 x = x_start; x < x_end; x++)
-				row[x] = fill;
+			u32 *const row = dest + std::ptrdiff_t(y) * pitch + x_start;
+			if (fill == 0)
+				std::memset(row, 0, count * sizeof(u32));
+			else
+				std::fill_n(row, count, fill);
 		}
 	}
 	else if (!is_transparent(c))
