@@ -26,6 +26,26 @@ void speaker_device::on_start()
 {
 }
 
+template <typename Sample>
+void speaker_device::mix_samples(float *leftmix, float *rightmix, int count, Sample const &sample) const
+{
+	if (m_x == 0.0)
+	{
+		for (int i = 0; i < count; i++)
+		{
+			float const v = sample(i);
+			leftmix[i] += v;
+			rightmix[i] += v;
+		}
+	}
+	else
+	{
+		float *const mix = (m_x < 0.0) ? leftmix : rightmix;
+		for (int i = 0; i < count; i++)
+			mix[i] += sample(i);
+	}
+}
+
 void speaker_device::mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress)
 {
 	// hot path: once per speaker per update
@@ -54,22 +74,29 @@ void speaker_device::mix_into_output(float *leftmix, float *rightmix, attotime c
 	if (suppress)
 		return;
 
-	if (m_x == 0.0)
+	// the window is at most two runs of the ring; each sample is scaled by
+	// the view's gain as the view's get() scales it
+	if (count <= 0)
+		return;
+	stream_sample_buffer &buffer = *view.buffer();
+	u32 const rate = buffer.sample_rate();
+	u32 const ring_start = u32(view.start_index());
+	if (ring_start >= rate)
 	{
-		for (int i = 0; i < count; i++)
-		{
-			float const v = view.get(i);
-			leftmix[i] += v;
-			rightmix[i] += v;
-		}
+		mix_samples(leftmix, rightmix, count, [&view] (int i) { return view.get(i); });
+		return;
 	}
-	else
+	float const gain = view.gain();
+	int const first = int(std::min<u32>(u32(count), rate - ring_start));
+	float const *const head = &buffer[s32(ring_start)];
+	mix_samples(leftmix, rightmix, first, [head, gain] (int i) { return head[i] * gain; });
+	if (first < count)
 	{
-		float *const mix = (m_x < 0.0) ? leftmix : rightmix;
-		for (int i = 0; i < count; i++)
-			mix[i] += view.get(i);
+		float const *const tail = &buffer[0];
+		mix_samples(leftmix + first, rightmix + first, count - first, [tail, gain] (int i) { return tail[i] * gain; });
 	}
 }
+
 
 void speaker_device::on_stop()
 {

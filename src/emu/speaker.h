@@ -45,6 +45,10 @@ protected:
 	void on_stop() override;
 
 private:
+	// the samples 0 to count - 1 added into the mixes by position
+	template <typename Sample>
+	void mix_samples(float *leftmix, float *rightmix, int count, Sample const &sample) const;
+
 	double m_x = 0.0;
 	double m_y = 0.0;
 	double m_z = 0.0;

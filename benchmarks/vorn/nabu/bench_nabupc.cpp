@@ -10,6 +10,10 @@
 
 #include "cpu/z80/z80.h"
 
+#include "display/rendersw.h"
+#include "render/render.h"
+#include "screen.h"
+
 #include "devices/bus/loopback_peer.h"
 #include "osd/scratch_folder.h"
 
@@ -24,15 +28,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 #if defined(VORN_NABUPC_BOOT_ROM)
 
-void BM_NabuPCIdleOnNullModem(benchmark::State &state)
+// The idle machine on the null modem, timed from 1 s to 11 s after the
+// start; the watcher given, when any, is set up on each new machine and
+// its work runs after every timeslice of the timed span.
+void idle_on_null_modem(benchmark::State &state, std::function<std::function<void ()> (running_machine &)> const &watcher = nullptr)
 {
 	vorn_test::scratch_folder folder;
 	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
@@ -49,9 +60,10 @@ void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 			state.SkipWithError("the machine did not connect");
 			return;
 		}
+		std::function<void ()> const after_slice = watcher ? watcher(machine) : nullptr;
 
 		// past the boot: the request is sent and the ROM polls
-		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(1), attotime::from_seconds(10));
+		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(1), attotime::from_seconds(10), after_slice);
 		state.SetIterationTime(seconds);
 		emulated += span;
 		host += seconds;
@@ -62,7 +74,87 @@ void BM_NabuPCIdleOnNullModem(benchmark::State &state)
 	// over all iterations
 	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
 }
+
+void BM_NabuPCIdleOnNullModem(benchmark::State &state)
+{
+	idle_on_null_modem(state);
+}
 BENCHMARK(BM_NabuPCIdleOnNullModem)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+// The same idle machine shown in a window: a render target at the size a
+// window opens at (the view's minimum size) shows the screen, and after
+// every frame its primitive list is built and used as a window uses it.
+//  - BM_NabuPCShownInAWindow: a window drawn by graphics hardware.  Its host
+//    side is the list and a copy of each texture's texels into the window's
+//    own texture store whenever the texture's sequence number moved on,
+//    which a screen's texture does at every frame.
+//  - BM_NabuPCShownInASoftwareWindow: the host's software renderer, which
+//    rasterises the whole list into a frame buffer of the window's size.
+// "frames" counts the frames drawn, "uploads" the texture copies, both per
+// iteration.
+template <bool Software>
+void shown_in_a_window(benchmark::State &state)
+{
+	struct uploaded
+	{
+		u64 id = 0;
+		u32 seqid = 0;
+		std::vector<u32> texels;
+	};
+	double frames = 0;
+	double uploads = 0;
+	std::vector<u32> window;
+	std::vector<uploaded> textures;
+	idle_on_null_modem(state, [&] (running_machine &machine) -> std::function<void ()>
+	{
+		render_target &target = *machine.render().create_target(0);
+		s32 width = 0, height = 0;
+		target.minimum_size(width, height);
+		window.assign(std::size_t(width) * height, 0);
+		textures.clear();
+		screen_device &screen = *machine.root_device().subdevice<screen_device>("screen");
+		return [&target, &screen, &frames, &uploads, &window, &textures, width, height, shown = screen.frame_number()] () mutable
+		{
+			// a new frame is out
+			if (screen.frame_number() == shown)
+				return;
+			shown = screen.frame_number();
+			target.set_size(width, height, 1.0f);
+			primitive_list &list = *target.build_primitives();
+			list.acquire_lock();
+			if constexpr (Software)
+				snapshot_rasteriser_point::draw_primitives(list, window.data(), width, height, width);
+			else
+			{
+				for (render_primitive const *prim = list.first(); prim; prim = prim->next())
+				{
+					texture_info const &tex = prim->texture;
+					if (!tex.base)
+						continue;
+					auto found = std::find_if(textures.begin(), textures.end(), [&tex] (uploaded const &kept) { return kept.id == tex.unique_id; });
+					if (found == textures.end())
+						found = textures.insert(textures.end(), uploaded{ tex.unique_id, tex.seqid - 1, { } });
+					if (found->seqid == tex.seqid)
+						continue;
+					found->seqid = tex.seqid;
+					found->texels.resize(std::size_t(tex.width) * tex.height);
+					for (u32 y = 0; y < tex.height; y++)
+						std::memcpy(&found->texels[std::size_t(y) * tex.width], static_cast<u32 const *>(tex.base) + std::size_t(y) * tex.rowpixels, tex.width * sizeof(u32));
+					uploads++;
+				}
+			}
+			list.release_lock();
+			frames++;
+		};
+	});
+	state.counters["frames"] = benchmark::Counter(frames / state.iterations());
+	state.counters["uploads"] = benchmark::Counter(uploads / state.iterations());
+}
+
+void BM_NabuPCShownInAWindow(benchmark::State &state) { shown_in_a_window<false>(state); }
+void BM_NabuPCShownInASoftwareWindow(benchmark::State &state) { shown_in_a_window<true>(state); }
+BENCHMARK(BM_NabuPCShownInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_NabuPCShownInASoftwareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The same machine on a host file as `vorn nabupc -bitbanger <file>` runs it
 // once the file holds what earlier runs sent: the boot program reads its own

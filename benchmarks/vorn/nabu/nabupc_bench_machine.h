@@ -62,8 +62,9 @@ private:
 };
 
 // Runs the machine up to the given time, then for the given span timed:
-// the emulated and the host seconds of the span.
-inline std::pair<double, double> run_timed(running_machine &machine, attotime const &from, attotime const &span)
+// the emulated and the host seconds of the span.  A work given runs after
+// every timeslice of the span, inside the timing.
+inline std::pair<double, double> run_timed(running_machine &machine, attotime const &from, attotime const &span, std::function<void ()> const &after_slice = nullptr)
 {
 	while (machine.time() < from)
 		machine.scheduler().run_timeslice();
@@ -71,7 +72,11 @@ inline std::pair<double, double> run_timed(running_machine &machine, attotime co
 	attotime const begin = machine.time();
 	attotime const end = begin + span;
 	while (machine.time() < end)
+	{
 		machine.scheduler().run_timeslice();
+		if (after_slice)
+			after_slice();
+	}
 	double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 	return { (machine.time() - begin).as_double(), seconds };
 }

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -545,6 +546,45 @@ inline void with_rgb32_fetch(render_primitive const &prim, Shade const &shade)
 		shade(fetch);
 }
 
+// per-pixel hot path: point-sampled, clamped 32-bit texels copied unchanged
+// where v does not change along a row, the same pixels walk_quad() gives.
+// The texel row is found once per destination row; a row that steps one
+// texel per pixel is copied whole between its clamped ends.
+template <typename Walk>
+void copy_level_rows(texture_info const &tex, u32 *dest, s32 pitch, Walk const &walk)
+{
+	s32 const w = s32(tex.width), h = s32(tex.height);
+	s32 const count = walk.x_end - walk.x_start;
+	for (s32 y = walk.y_start; y < walk.y_end; y++)
+	{
+		u32 const rows = u32(y - walk.y_start);
+		u32 u = u32(walk.u_start) + rows * u32(walk.du_dy);
+		u32 const v = u32(walk.v_start) + rows * u32(walk.dv_dy);
+		u32 const *const source = texel_row<u32>(tex, clamp_index(s32(v) >> 16, h));
+		u32 *const d = dest + std::ptrdiff_t(y) * pitch + walk.x_start;
+
+		// one texel a pixel, and u stays within s32 to the row's end:
+		// pixel i reads column first + i
+		if (walk.du_dx == 0x10000 && s64(s32(u)) + s64(count - 1) * 0x10000 <= s64(INT32_MAX))
+		{
+			s32 const first = s32(u) >> 16;
+			s32 i = 0;
+			for ( ; i < count && first + i < 0; i++)
+				d[i] = source[0];
+			s32 const inside = std::clamp<s32>(w - (first + i), 0, count - i);
+			std::copy_n(source + (first + i), inside, d + i);
+			for (i += inside; i < count; i++)
+				d[i] = source[w - 1];
+			continue;
+		}
+		for (s32 i = 0; i < count; i++)
+		{
+			d[i] = source[clamp_index(s32(u) >> 16, w)];
+			u += u32(walk.du_dx);
+		}
+	}
+}
+
 } // anonymous namespace
 
 
@@ -556,6 +596,16 @@ template <bool Bilinear>
 template <bool Wrap>
 void snapshot_rasteriser<Bilinear>::quad_rgb32(render_primitive const &prim, u32 *dest, s32 pitch, quad_walk const &walk)
 {
+	// the common screen quad: texels copied as they are from rows that do
+	// not slant (a texture row per destination row)
+	if constexpr (!Bilinear && !Wrap)
+	{
+		if (walk.dv_dx == 0 && is_plain(prim.color) && !prim.texture.palette)
+		{
+			copy_level_rows(prim.texture, dest, pitch, walk);
+			return;
+		}
+	}
 	with_rgb32_fetch<snapshot_rasteriser, Wrap, false>(prim, [&] (auto const &fetch) { shade_tinted(prim, dest, pitch, walk, fetch); });
 }
 
@@ -736,12 +786,16 @@ void snapshot_rasteriser<Bilinear>::rasterise_rect(render_primitive const &prim,
 	render_color const &c = prim.color;
 	if (PRIMFLAG_GET_BLENDMODE(prim.flags) == BLENDMODE_NONE || is_opaque(c))
 	{
+		// black, the common clear, is zero bytes
 		u32 const fill = pack(factor8(256.0f * c.r), factor8(256.0f * c.g), factor8(256.0f * c.b));
+		std::size_t const count = std::size_t(x_end - x_start);
 		for (s32 y = y_start; y < y_end; y++)
 		{
-			u32 *const row = dest + std::ptrdiff_t(y) * pitch;
-			for (s32 x = x_start; x < x_end; x++)
-				row[x] = fill;
+			u32 *const row = dest + std::ptrdiff_t(y) * pitch + x_start;
+			if (fill == 0)
+				std::memset(row, 0, count * sizeof(u32));
+			else
+				std::fill_n(row, count, fill);
 		}
 	}
 	else if (!is_transparent(c))

@@ -1043,6 +1043,32 @@ public:
 	u8 read_byte(offs_t address) { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
 	void write_byte(offs_t address, u8 data) { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
 
+	// hot path: the unit at the address, read in place when it lies in the
+	// current window of plain memory; false when it does not (then nothing
+	// was read)
+	[[gnu::always_inline]] bool read_in_place(offs_t address, uX &value) const
+	{
+		address &= m_addrmask;
+		if (!m_memory_r || address < m_addrstart_r || address > m_addrend_r)
+			return false;
+		value = m_memory_r[(address - m_addrstart_r) >> UNIT_SHIFT];
+		return true;
+	}
+
+	// hot path: the unit at the address and the next one, read in place
+	// when both lie in the current window of plain memory; false when they
+	// do not (then nothing was read)
+	[[gnu::always_inline]] bool read_pair_in_place(offs_t address, uX &first, uX &second) const
+	{
+		static_assert(UNIT_SHIFT == 0, "units one address apart");
+		if (!m_memory_r || address < m_addrstart_r || address >= m_addrend_r)
+			return false;
+		uX const *const unit = m_memory_r + (address - m_addrstart_r);
+		first = unit[0];
+		second = unit[1];
+		return true;
+	}
+
 	// a read at the address is served in place by plain memory: no handler
 	// and no tap sees it
 	bool reads_plain_memory(offs_t address)
@@ -1147,6 +1173,19 @@ public:
 		if (m_stale) [[unlikely]]
 			refresh_memory_entries();
 		return m_dispatch_read[entry]->read_data(address, mask);
+	}
+
+	// hot path: the unit at the address when its top-level entry is plain
+	// memory; false leaves the read to read_native (then nothing was read)
+	[[gnu::always_inline]] bool read_in_place(offs_t address, uX &value) const
+	{
+		address &= m_addrmask;
+		if (uX const *const memory = m_memory_read[(address >> INDEX_SHIFT) & m_memory_mask]) [[likely]]
+		{
+			value = memory[(address & ENTRY_MASK) >> UNIT_SHIFT];
+			return true;
+		}
+		return false;
 	}
 
 	void write_native(offs_t address, uX data, uX mask = ~uX(0)) const

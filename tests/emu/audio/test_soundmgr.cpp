@@ -227,6 +227,45 @@ TEST_F(SoundManager, SpeakerOnTheLeftLeavesTheRightAlone)
 	}
 }
 
+TEST_F(SoundManager, SpeakersMixAcrossTheEndOfTheirSecondOfSamples)
+{
+	// a square wave of 480 samples at 0.5 and 480 at 0.25: past the first
+	// second the speaker's window wraps around its ring of samples, and the
+	// runs stay 480 frames long on both channels (a run is one frame longer
+	// where an update starts a sample late, as the update period is rounded
+	// down and the sample period up)
+	ASSERT_EQ(0, run(source([] (int, s64 n) { return ((n / 480) % 2) ? 0.25f : 0.5f; }), { exit_at(1500) }));
+	std::vector<s16> left;
+	for (std::size_t i = 0; i + 1 < m_host.streamed.size(); i += 2)
+	{
+		ASSERT_EQ(m_host.streamed[i], m_host.streamed[i + 1]) << i;
+		left.push_back(m_host.streamed[i]);
+	}
+	ASSERT_GT(left.size(), 70000u);
+	// runs between the first change and the last one
+	std::size_t i = 1;
+	while (i < left.size() && left[i] == left[i - 1])
+		i++;
+	int runs = 0;
+	int late = 0;
+	while (i < left.size())
+	{
+		std::size_t const begin = i;
+		while (i < left.size() && left[i] == left[begin])
+			i++;
+		if (i == left.size())
+			break;
+		std::size_t const length = i - begin;
+		EXPECT_TRUE(length == 480 || length == 481) << length << " frames at frame " << begin;
+		if (length == 481)
+			late++;
+		EXPECT_TRUE(left[begin] == 8191 || left[begin] == 16383) << left[begin];
+		runs++;
+	}
+	EXPECT_GT(runs, 140);
+	EXPECT_LE(late, 3);
+}
+
 TEST_F(SoundManager, SpeakerReportListsPeaksPerTenthOfASecond)
 {
 	struct report_case

@@ -188,6 +188,45 @@ TEST(RasteriserQuad, ColumnMinusOneWrapsToTheFarEdgeOrClampsToZero)
 	}
 }
 
+TEST(RasteriserQuad, PointClampedRowsReadEachColumnAndClampBothEnds)
+{
+	// a 4 x 2 texture on an 8 x 2 destination; u and v ranges as given
+	std::vector<u32> const texels = { 0xa0, 0xa1, 0xa2, 0xa3, 0xb0, 0xb1, 0xb2, 0xb3 };
+	struct
+	{
+		char const *name;
+		float u0, u1, v0, v1;
+		std::vector<u32> row0, row1;
+	} const cases[] = {
+		// one texel a pixel from column -2 to 5
+		{ "overhang both sides", -0.5f, 1.5f, 0.0f, 1.0f,
+			{ 0xa0, 0xa0, 0xa0, 0xa1, 0xa2, 0xa3, 0xa3, 0xa3 }, { 0xb0, 0xb0, 0xb0, 0xb1, 0xb2, 0xb3, 0xb3, 0xb3 } },
+		// wholly right of the texture: its last column
+		{ "beyond the right edge", 1.25f, 3.25f, 0.0f, 1.0f,
+			{ 0xa3, 0xa3, 0xa3, 0xa3, 0xa3, 0xa3, 0xa3, 0xa3 }, { 0xb3, 0xb3, 0xb3, 0xb3, 0xb3, 0xb3, 0xb3, 0xb3 } },
+		// two pixels a texel
+		{ "magnified", 0.0f, 1.0f, 0.0f, 1.0f,
+			{ 0xa0, 0xa0, 0xa1, 0xa1, 0xa2, 0xa2, 0xa3, 0xa3 }, { 0xb0, 0xb0, 0xb1, 0xb1, 0xb2, 0xb2, 0xb3, 0xb3 } },
+		// rows -1 and 1: the first clamps to row 0
+		{ "row above the top", 0.0f, 2.0f, -1.0f, 1.0f,
+			{ 0xa0, 0xa1, 0xa2, 0xa3, 0xa3, 0xa3, 0xa3, 0xa3 }, { 0xb0, 0xb1, 0xb2, 0xb3, 0xb3, 0xb3, 0xb3, 0xb3 } },
+	};
+	for (auto const &tc : cases)
+	{
+		canvas c(8, 2);
+		render_primitive prim = quad(0.0f, 0.0f, 8.0f, 2.0f, WHITE, flags_of(TEXFORMAT_RGB32, BLENDMODE_NONE));
+		prim.texcoords.tl = { tc.u0, tc.v0 };
+		prim.texcoords.tr = { tc.u1, tc.v0 };
+		prim.texcoords.bl = { tc.u0, tc.v1 };
+		prim.texcoords.br = { tc.u1, tc.v1 };
+		attach(prim, texels, 4, 2);
+		point::rasterise_quad(prim, c.base(), c.width, c.height, c.pitch);
+		EXPECT_EQ(c.row(0), tc.row0) << tc.name;
+		EXPECT_EQ(c.row(1), tc.row1) << tc.name;
+		EXPECT_TRUE(c.guards_intact()) << tc.name;
+	}
+}
+
 TEST(RasteriserQuad, BilinearClampKeepsOutsideColourOutAndWrapBlendsTheFarEdge)
 {
 	// two texels magnified over four pixels: samples at texel positions

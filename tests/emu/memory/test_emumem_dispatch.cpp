@@ -251,6 +251,59 @@ TEST(MemoryTaps, ReadAndWriteTaps)
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
+// the in-place reads of the two accessors: plain memory only, never past a
+// window's end or into a tap
+TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
+{
+	test_machine tm = make_machine(8, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x8000);
+	for (std::size_t i = 0; i < ram.size(); i++)
+		ram[i] = u8(i ^ (i >> 8));
+	s.install_ram(0x0000, 0x7fff, ram.data());
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	s.cache(cache);
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
+	s.specific(direct);
+
+	u8 first = 0, second = 0, value = 0;
+	// nothing known before the first read
+	EXPECT_FALSE(cache.read_pair_in_place(0x1000, first, second));
+	EXPECT_FALSE(cache.read_in_place(0x1000, value));
+	EXPECT_FALSE(direct.read_in_place(0x1000, value));
+	cache.read_byte(0x1000);
+	direct.read_byte(0x1000);
+
+	EXPECT_TRUE(cache.read_pair_in_place(0x1234, first, second));
+	EXPECT_EQ(ram[0x1234], first);
+	EXPECT_EQ(ram[0x1235], second);
+	EXPECT_TRUE(cache.read_in_place(0x7fff, value));
+	EXPECT_EQ(ram[0x7fff], value);
+	// the pair would leave the window
+	EXPECT_FALSE(cache.read_pair_in_place(0x7fff, first, second));
+	EXPECT_FALSE(cache.read_pair_in_place(0x9000, first, second));
+	EXPECT_TRUE(direct.read_in_place(0x5678, value));
+	EXPECT_EQ(ram[0x5678], value);
+	// unmapped: through the handler
+	EXPECT_FALSE(direct.read_in_place(0x9000, value));
+
+	memory_passthrough_handler const rtap = s.install_read_tap(0x1000, 0x10ff, 0, "watch", tap_function<u8>([] (offs_t, u8 &, u8) { }));
+	EXPECT_FALSE(cache.read_pair_in_place(0x0800, first, second));
+	EXPECT_FALSE(direct.read_in_place(0x5678, value));
+	cache.read_byte(0x0fff);
+	direct.read_byte(0x5678);
+	EXPECT_TRUE(cache.read_pair_in_place(0x0ffe, first, second));
+	// the second byte is the tap's
+	EXPECT_FALSE(cache.read_pair_in_place(0x0fff, first, second));
+	EXPECT_TRUE(cache.read_in_place(0x0fff, value));
+	EXPECT_FALSE(cache.read_in_place(0x1000, value));
+	// the tap's entry goes through its handler, the next entry stays plain
+	EXPECT_FALSE(direct.read_in_place(0x0000, value));
+	EXPECT_TRUE(direct.read_in_place(0x4000, value));
+	EXPECT_EQ(ram[0x4000], value);
+}
+
 TEST(MemoryTaps, StackedTapsOfOneOwnerAllGo)
 {
 	test_machine tm = make_machine(8, 16);

@@ -14,6 +14,13 @@
 
 #include <utility>
 
+// whether the machine has a debugger at all: without one the hook is
+// never asked for
+inline bool z80_device::bus_debugger_possible() const
+{
+	return machine().debugger_enabled();
+}
+
 // the debugger's before-instruction call, made only while the machine runs
 // with the debugger active
 inline bool z80_device::bus_debugger_active() const

@@ -69,8 +69,24 @@ protected:
 	// the engine's bus: plain inline functions, nothing virtual per access
 	u8 bus_read_opcode(u16 address) { return m_opcodes.read_byte(address); }
 	u8 bus_peek_opcode(u16 address) { return m_opcodes.read_byte(address); }
-	u8 bus_read_operand(u16 address) { return m_args.read_byte(address); }
-	u8 bus_read_memory(u16 address) { return m_data.read_byte(address); }
+	// plain memory is read in place, anything else through a call
+	[[gnu::always_inline]] u8 bus_read_operand(u16 address)
+	{
+		u8 value;
+		if (m_args.read_in_place(address, value)) [[likely]]
+			return value;
+		return read_operand_apart(address);
+	}
+	// both bytes of an operand word at once, when plain memory holds them
+	[[gnu::always_inline]] bool bus_read_operand_pair(u16 address, u8 &low, u8 &high) const { return m_args.read_pair_in_place(address, low, high); }
+	// plain memory is read in place, without the call
+	[[gnu::always_inline]] u8 bus_read_memory(u16 address)
+	{
+		u8 value;
+		if (m_data.read_in_place(address, value)) [[likely]]
+			return value;
+		return m_data.read_byte(address);
+	}
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
 	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
 	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }
@@ -84,12 +100,15 @@ protected:
 	void bus_irq_acknowledge() { m_irq_ack_cb(1); }
 	u32 bus_interrupt_vector();
 	void bus_reti() { notify_reti(); }
+	bool bus_debugger_possible() const;
 	bool bus_debugger_active() const;
 	void bus_debugger_instruction(u16 pc);
 	void bus_log_illegal(u8 first, u8 second, u16 address);
 	void bus_log_illegal_ed(u8 second);
 
 private:
+	[[gnu::noinline]] u8 read_operand_apart(u16 address) { return m_args.read_byte(address); }
+
 	address_space_settings m_program_config;
 	address_space_settings m_opcodes_config;
 	address_space_settings m_io_config;

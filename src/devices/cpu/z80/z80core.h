@@ -104,10 +104,12 @@ protected:
 	void set_owed(int cycles) { m_icount_end = m_icount - cycles; }
 	void internal_cycle(u16 address);
 	void internal_cycles(u16 address, int count);
+	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
 	u8 fetch_opcode_m1();
 	u8 fetch_operand_byte();
-	u16 fetch_operand_word();
-	u8 read_memory_byte(u16 address);
+	[[gnu::always_inline]] u16 fetch_operand_word();
+	[[gnu::noinline]] u16 fetch_operand_word_apart();
+	[[gnu::always_inline]] u8 read_memory_byte(u16 address);
 	u8 read_memory_byte_delayed(u16 address);
 	void write_memory_byte(u16 address, u8 value);
 	void write_memory_word(u16 address, u16 value);

@@ -213,11 +213,18 @@ template <class Host>
 inline void z80_engine<Host>::internal_cycles(u16 address, int count)
 {
 	// with nobody watching the bus the cycles are charged at once
-	if (!host().bus_no_mreq_watched())
+	if (!host().bus_no_mreq_watched()) [[likely]]
 	{
 		charge(count);
 		return;
 	}
+	internal_cycles_watched(address, count);
+}
+
+// out of line, so that the callers of the cycles nobody watches stay small
+template <class Host>
+void z80_engine<Host>::internal_cycles_watched(u16 address, int count)
+{
 	for (int i = 0; i < count; ++i)
 		internal_cycle(address);
 }
@@ -247,6 +254,20 @@ inline u8 z80_engine<Host>::fetch_operand_byte()
 
 template <class Host>
 inline u16 z80_engine<Host>::fetch_operand_word()
+{
+	// two reads of plain memory, which nothing sees, are made as one
+	u8 low, high;
+	if (host().bus_read_operand_pair(m_pc.w.l, low, high)) [[likely]]
+	{
+		charge(6);
+		m_pc.w.l += 2;
+		return u16(low | (high << 8));
+	}
+	return fetch_operand_word_apart();
+}
+
+template <class Host>
+u16 z80_engine<Host>::fetch_operand_word_apart()
 {
 	u8 const low = fetch_operand_byte();
 	return u16(low | (fetch_operand_byte() << 8));
@@ -360,6 +381,9 @@ inline u8 &z80_engine<Host>::reg8(int code)
 template <class Host>
 void z80_engine<Host>::execute_cycles()
 {
+	// without a debugger no instruction hook can be asked for within the
+	// slice
+	bool const debugging = host().bus_debugger_possible();
 	do
 	{
 		if (m_wait_state)
@@ -379,7 +403,7 @@ void z80_engine<Host>::execute_cycles()
 		m_after_ei = 0;
 		m_after_ldair = 0;
 
-		if (host().bus_debugger_active())
+		if (debugging && host().bus_debugger_active())
 			host().bus_debugger_instruction(m_pc.w.l);
 
 		u8 op = fetch_opcode_m1();

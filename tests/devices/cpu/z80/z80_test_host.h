@@ -59,6 +59,15 @@ public:
 	// bus of the engine
 	u8 bus_read_opcode(u16 address) { ++opcode_reads; note(event_kind::opcode, address, memory[address]); return memory[address]; }
 	u8 bus_read_operand(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
+	// an unrecorded run reads operand words in one step, as plain memory does
+	bool bus_read_operand_pair(u16 address, u8 &low, u8 &high) const
+	{
+		if (record || address == 0xffff)
+			return false;
+		low = memory[address];
+		high = memory[address + 1];
+		return true;
+	}
 	u8 bus_read_memory(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
 	void bus_write_memory(u16 address, u8 data) { note(event_kind::write, address, data); memory[address] = data; }
 	u8 bus_peek_opcode(u16 address) { return memory[address]; }
@@ -82,6 +91,7 @@ public:
 	void bus_irq_acknowledge() { note(event_kind::irq_ack, 0, 0); }
 	u32 bus_interrupt_vector() { return vector; }
 	void bus_reti() { note(event_kind::reti, 0, 0); }
+	bool bus_debugger_possible() const { return false; }
 	bool bus_debugger_active() const { return false; }
 	void bus_debugger_instruction(u16 pc) { }
 	void bus_log_illegal(u8 first, u8 second, u16 address)
