@@ -182,7 +182,9 @@ TEST(WindowsSound, XAudio2StartsWithItsBuffersOrReportsFailure)
 	if (result == 0)
 	{
 		EXPECT_NE(std::string::npos, capture.verbose().find("Sound: XAudio2 initialized. "));
-		play_blocks(*module, 20);
+		// far more than the voice can queue: the submitter flushes while the
+		// engine ends buffers, and neither may wait on the other
+		play_blocks(*module, 400);
 		dynamic_cast<sound_module &>(*module).set_attenuation(-16);
 		module->stop();
 	}

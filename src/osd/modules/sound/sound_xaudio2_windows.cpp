@@ -249,20 +249,30 @@ private:
 		}
 	}
 
+	// The engine calls OnBufferEnd holding its own locks, and that callback
+	// takes m_lock: no engine call is made while m_lock is held, or a flush
+	// or a submission here and a buffer's end there wait on each other.
 	void submit_next()
 	{
 		XAUDIO2_VOICE_STATE state{};
 		m_sourceVoice->GetState(&state, XAUDIO2_VOICE_NOSAMPLESPLAYED);
-		std::lock_guard<std::mutex> lock(m_lock);
-		if (state.BuffersQueued && !m_buffers.waiting())
-			return;
+		{
+			std::lock_guard<std::mutex> lock(m_lock);
+			if (state.BuffersQueued && !m_buffers.waiting())
+				return;
+		}
 		if (state.BuffersQueued > 2)
 		{
 			m_sourceVoice->FlushSourceBuffers();
+			std::lock_guard<std::mutex> lock(m_lock);
 			m_buffers.count_flush();
 		}
-		m_buffers.roll();
-		std::optional<xaudio2_buffer_queue::filled> entry = m_buffers.take_oldest();
+		std::optional<xaudio2_buffer_queue::filled> entry;
+		{
+			std::lock_guard<std::mutex> lock(m_lock);
+			m_buffers.roll();
+			entry = m_buffers.take_oldest();
+		}
 		if (!entry)
 			return;
 		XAUDIO2_BUFFER buffer{};
@@ -277,6 +287,7 @@ private:
 		if (FAILED(result))
 		{
 			osd_print_verbose("Sound: XAudio2 failed to submit source buffer (non-fatal). Error: 0x%X\n", unsigned(result));
+			std::lock_guard<std::mutex> lock(m_lock);
 			m_buffers.give_back(std::move(entry->data));
 			return;
 		}
