@@ -34,8 +34,7 @@ std::atomic<running_machine *> sdl_osd_interface::s_current_machine{ nullptr };
 
 
 sdl_osd_interface::sdl_osd_interface(sdl_options &options)
-	: osd_common_t(options)
-	, m_sdl_options(options)
+	: windowed_osd_interface(options)
 {
 }
 
@@ -53,7 +52,7 @@ sdl_osd_interface::~sdl_osd_interface()
 void sdl_osd_interface::init_machine(running_machine &machine)
 {
 	osd_common_t::init_machine(machine);
-	sdl_options &options = m_sdl_options;
+	sdl_options &options = option_set();
 
 	int const profile = osd_prepare_machine_options(options, machine);
 
@@ -105,7 +104,7 @@ void sdl_osd_interface::register_video_modes()
 bool sdl_osd_interface::start_video()
 {
 	bool const osd_debugger = m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED);
-	read_video_options(m_sdl_options, osd_debugger);
+	read_video_options(option_set(), osd_debugger);
 
 	start_windows();
 
@@ -113,7 +112,7 @@ bool sdl_osd_interface::start_video()
 	{
 		std::shared_ptr<osd_monitor_info> monitor;
 		if (monitor_provider())
-			monitor = monitor_provider()->choose_monitor(m_sdl_options, index);
+			monitor = monitor_provider()->choose_monitor(option_set(), index);
 		create_window_for_screen(*m_machine, index, monitor, video_config.window[index]);
 	}
 
@@ -128,7 +127,7 @@ bool sdl_osd_interface::start_windows()
 	// no display at all: run without windows
 	if (video_config.mode != VIDEO_MODE_NONE)
 	{
-		if (osd_headless_requested(m_sdl_options) || !(m_video_acquired = osd_sdl_video_acquire()))
+		if (osd_headless_requested(option_set()) || !(m_video_acquired = osd_sdl_video_acquire()))
 		{
 			osd_print_warning("Video: no display available, running without windows\n");
 			video_config.mode = VIDEO_MODE_NONE;
@@ -162,61 +161,4 @@ void sdl_osd_interface::destroy_windows()
 		osd_sdl_video_release();
 		m_video_acquired = false;
 	}
-}
-
-
-//**************************************************************************
-//  FRAMES AND INPUT
-//**************************************************************************
-
-void sdl_osd_interface::frame_update(bool skip_redraw)
-{
-	osd_common_t::frame_update(skip_redraw);
-
-	if (!skip_redraw)
-		osd_refresh_all_windows();
-
-	if (m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
-		refresh_debugger_ui();
-}
-
-void sdl_osd_interface::poll_input()
-{
-	if (!m_machine)
-		return;
-	pump_window_events(*m_machine, true, false);
-	poll_all_input_modules(*this, *m_machine);
-
-	osd_poll_host_hot_keys(*m_machine);
-}
-
-void sdl_osd_interface::record_audio(s16 const *samples, int frames)
-{
-	renderers_record_audio(samples, frames);
-}
-
-void sdl_osd_interface::set_focus_any_window(bool any)
-{
-	::set_focus_any_window(any);
-}
-
-void sdl_osd_interface::collect_sliders()
-{
-	m_sliders = collect_window_sliders();
-}
-
-void sdl_osd_interface::recollect_sliders_if_changed()
-{
-	if (window_sliders_changed())
-		collect_sliders();
-}
-
-
-//**************************************************************************
-//  DEFAULT KEYS
-//**************************************************************************
-
-void sdl_osd_interface::adjust_input_type_list(std::vector<input_type_entry> &typelist)
-{
-	osd_default_host_keys(m_sdl_options, typelist);
 }

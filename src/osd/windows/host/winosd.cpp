@@ -34,8 +34,7 @@
 
 
 windows_osd_interface::windows_osd_interface(windows_options &options)
-	: osd_common_t(options)
-	, m_win_options(options)
+	: windowed_osd_interface(options)
 {
 }
 
@@ -51,7 +50,7 @@ windows_osd_interface::~windows_osd_interface()
 void windows_osd_interface::init_machine(running_machine &machine)
 {
 	osd_common_t::init_machine(machine);
-	windows_options &options = m_win_options;
+	windows_options &options = option_set();
 
 	int const profile = osd_prepare_machine_options(options, machine);
 
@@ -115,7 +114,7 @@ void windows_osd_interface::register_video_modes()
 bool windows_osd_interface::start_video()
 {
 	bool const osd_debugger = m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED);
-	read_video_options(m_win_options, osd_debugger);
+	read_video_options(option_set(), osd_debugger);
 
 	start_windows();
 
@@ -123,7 +122,7 @@ bool windows_osd_interface::start_video()
 	{
 		std::shared_ptr<osd_monitor_info> monitor;
 		if (monitor_provider())
-			monitor = monitor_provider()->choose_monitor(m_win_options, index);
+			monitor = monitor_provider()->choose_monitor(option_set(), index);
 		create_window_for_screen(*m_machine, index, monitor, video_config.window[index]);
 	}
 
@@ -157,56 +156,4 @@ void windows_osd_interface::destroy_windows()
 	osd_stop_renderer_kind(m_started_renderer);
 	m_started_renderer = -1;
 	close_modal_loop_event();
-}
-
-
-//**************************************************************************
-//  FRAMES AND INPUT
-//**************************************************************************
-
-void windows_osd_interface::frame_update(bool skip_redraw)
-{
-	osd_common_t::frame_update(skip_redraw);
-
-	if (!skip_redraw)
-		osd_refresh_all_windows();
-
-	if (m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
-		refresh_debugger_ui();
-}
-
-void windows_osd_interface::poll_input()
-{
-	if (!m_machine)
-		return;
-	pump_window_events(*m_machine, true, false);
-	poll_all_input_modules(*this, *m_machine);
-
-	osd_poll_host_hot_keys(*m_machine);
-}
-
-void windows_osd_interface::record_audio(s16 const *samples, int frames)
-{
-	renderers_record_audio(samples, frames);
-}
-
-void windows_osd_interface::set_focus_any_window(bool any)
-{
-	::set_focus_any_window(any);
-}
-
-void windows_osd_interface::collect_sliders()
-{
-	m_sliders = collect_window_sliders();
-}
-
-void windows_osd_interface::recollect_sliders_if_changed()
-{
-	if (window_sliders_changed())
-		collect_sliders();
-}
-
-void windows_osd_interface::adjust_input_type_list(std::vector<input_type_entry> &typelist)
-{
-	osd_default_host_keys(m_win_options, typelist);
 }

@@ -1,0 +1,62 @@
+// The OSD object's frame and input work shared by the window hosts.
+
+#include "windowedosd.h"
+
+#include "hostmachine.h"
+#include "sdlevents.h"
+#include "window.h"
+
+#include "runtime/machine.h"
+
+windowed_osd_interface::windowed_osd_interface(sdl_options &options)
+	: osd_common_t(options)
+	, m_host_options(options)
+{
+}
+
+void windowed_osd_interface::frame_update(bool skip_redraw)
+{
+	osd_common_t::frame_update(skip_redraw);
+
+	if (!skip_redraw)
+		osd_refresh_all_windows();
+
+	if (m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED))
+		refresh_debugger_ui();
+}
+
+void windowed_osd_interface::poll_input()
+{
+	if (!m_machine)
+		return;
+	pump_window_events(*m_machine, true, false);
+	poll_all_input_modules(*this, *m_machine);
+
+	osd_poll_host_hot_keys(*m_machine);
+}
+
+void windowed_osd_interface::record_audio(s16 const *samples, int frames)
+{
+	renderers_record_audio(samples, frames);
+}
+
+void windowed_osd_interface::set_focus_any_window(bool any)
+{
+	::set_focus_any_window(any);
+}
+
+void windowed_osd_interface::collect_sliders()
+{
+	m_sliders = collect_window_sliders();
+}
+
+void windowed_osd_interface::recollect_sliders_if_changed()
+{
+	if (window_sliders_changed())
+		collect_sliders();
+}
+
+void windowed_osd_interface::adjust_input_type_list(std::vector<input_type_entry> &typelist)
+{
+	osd_default_host_keys(m_host_options, typelist);
+}
