@@ -277,29 +277,7 @@ std::shared_ptr<sdl_window_info> create_window_for_screen(running_machine &machi
 {
 	auto window = std::make_shared<sdl_window_info>(machine, index, monitor, config);
 
-	auto const &windows = osd_window_list();
-	if (index == 0)
-	{
-		window->set_main_window(window);
-	}
-	else
-	{
-		for (auto const &other : windows)
-			if (other->index() == 0)
-			{
-				window->set_main_window(other);
-				break;
-			}
-	}
-
-	// a second window on one monitor cannot go full screen there
-	for (auto const &other : windows)
-		if (monitor && other->monitor() == monitor.get())
-			window->m_fullscreen_safe = false;
-
-	window->attach_render_target();
-	window->remember_target_state();
-	window->m_startmaximized = machine.options().value_integer("maximize") != 0;
+	sized_window::prepare_for_screen(window, osd_window_list());
 
 	int const result = window->finish_creation();
 	window->m_init_state = result ? -1 : 1;

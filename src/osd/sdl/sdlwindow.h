@@ -51,7 +51,6 @@ public:
 	SDL_Window *platform_window() const { return m_sdl_window; }
 	std::uint32_t window_id() const { return m_window_id; }
 	bool attached() const { return m_attached; }
-	bool fullscreen_safe() const { return m_fullscreen_safe; }
 	int creation_state() const { return m_init_state; }
 
 	// the last left click, for the double-click rule of the event pump
@@ -70,8 +69,6 @@ private:
 	std::uint32_t m_window_id = 0;
 	int m_init_state = 0;
 	osd_rect m_non_fullscreen_bounds;
-	bool m_startmaximized = false;
-	bool m_fullscreen_safe = true;
 	std::mutex m_render_lock;
 	bool m_attached = false;
 	// the pointer hidden by conceal_pointer

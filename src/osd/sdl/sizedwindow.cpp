@@ -5,6 +5,8 @@
 #include "sizedwindow.h"
 
 #include "render/render.h"
+#include "runtime/emuopts.h"
+#include "runtime/machine.h"
 
 #include "osdcore.h"
 
@@ -225,6 +227,33 @@ void sized_window::fit_after_major_change()
 
 	if (index() == 0)
 		osd_print_verbose("Physical width %d, height %d\n", newrect.width, newrect.height);
+}
+
+void sized_window::prepare_for_screen(std::shared_ptr<sized_window> const &window, std::vector<std::shared_ptr<osd_window>> const &windows)
+{
+	if (window->index() == 0)
+	{
+		window->set_main_window(window);
+	}
+	else
+	{
+		for (auto const &other : windows)
+			if (other->index() == 0)
+			{
+				window->set_main_window(other);
+				break;
+			}
+	}
+
+	// a second window on one monitor cannot go full screen there
+	osd_monitor_info *const monitor = window->monitor();
+	for (auto const &other : windows)
+		if (monitor && other->monitor() == monitor)
+			window->m_fullscreen_safe = false;
+
+	window->attach_render_target();
+	window->remember_target_state();
+	window->m_startmaximized = window->machine().options().value_integer("maximize") != 0;
 }
 
 void sized_window::remember_target_state()

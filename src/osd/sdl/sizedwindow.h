@@ -67,7 +67,17 @@ public:
 	// on a new layout the window keeps its smallest or largest character
 	void follow_layout_change();
 
+	// a new window of a screen: its main window, whether it may go full
+	// screen on its monitor (not as a second window there), its render
+	// target and whether it starts at its largest size
+	static void prepare_for_screen(std::shared_ptr<sized_window> const &window, std::vector<std::shared_ptr<osd_window>> const &windows);
+
+	bool fullscreen_safe() const { return m_fullscreen_safe; }
+
 protected:
+	bool m_startmaximized = false;
+	bool m_fullscreen_safe = true;
+
 	// moves the window to the rectangle fit_after_major_change chose
 	virtual void place_after_major_change(osd_rect const &rect) { set_window_rect(rect); }
 

@@ -896,28 +896,7 @@ bool is_own_window(HWND wnd)
 std::shared_ptr<win_window_info> create_window_for_screen(running_machine &machine, int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config)
 {
 	auto window = std::make_shared<win_window_info>(machine, index, monitor, config);
-	auto const &windows = osd_window_list();
-	if (index == 0)
-	{
-		window->set_main_window(window);
-	}
-	else
-	{
-		for (auto const &other : windows)
-			if (other->index() == 0)
-			{
-				window->set_main_window(other);
-				break;
-			}
-	}
-	// a second window on one monitor cannot go full screen there
-	for (auto const &other : windows)
-		if (monitor && other->monitor() == monitor.get())
-			window->m_fullscreen_safe = false;
-
-	window->attach_render_target();
-	window->remember_target_state();
-	window->m_startmaximized = machine.options().value_integer("maximize") != 0;
+	sized_window::prepare_for_screen(window, osd_window_list());
 	if (window->finish_creation())
 		throw emu_fatalerror("Unable to complete window creation\n");
 	return window;

@@ -89,8 +89,6 @@ private:
 	HWND m_hwnd = nullptr;
 	bool m_attached = false;    // m_hwnd is another program's window
 	RECT m_windowed_rect{};
-	bool m_startmaximized = false;
-	bool m_fullscreen_safe = true;
 	std::mutex m_render_lock;
 	bool m_pointer_concealed = false;
 	bool m_pointer_confined = false;
