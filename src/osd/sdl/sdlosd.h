@@ -17,8 +17,6 @@ public:
 	void init_machine(running_machine &machine) override;
 
 	// osd_common_t
-	bool start_video() override;
-	void register_video_modes() override;
 	bool start_windows() override;
 	void stop_windows() override;
 	void destroy_windows() override;
@@ -26,6 +24,10 @@ public:
 
 	// the machine running now, none between machines
 	static running_machine *current_machine() { return s_current_machine.load(); }
+
+protected:
+	void create_screen_window(int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config) override;
+	void raise_first_window() override;
 
 private:
 	static std::atomic<running_machine *> s_current_machine;

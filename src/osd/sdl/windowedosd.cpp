@@ -6,12 +6,42 @@
 #include "sdlevents.h"
 #include "window.h"
 
+#include "modules/monitor/monitor_module.h"
+
 #include "runtime/machine.h"
 
 windowed_osd_interface::windowed_osd_interface(sdl_options &options)
 	: osd_common_t(options)
 	, m_host_options(options)
 {
+}
+
+void windowed_osd_interface::register_video_modes()
+{
+	add_video_mode("gdi");
+	add_video_mode("d3d");
+	add_video_mode("opengl");
+	add_video_mode("bgfx");
+}
+
+bool windowed_osd_interface::start_video()
+{
+	bool const osd_debugger = m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED);
+	read_video_options(option_set(), osd_debugger);
+
+	start_windows();
+
+	for (int index = 0; index < video_config.numscreens; ++index)
+	{
+		std::shared_ptr<osd_monitor_info> monitor;
+		if (monitor_provider())
+			monitor = monitor_provider()->choose_monitor(option_set(), index);
+		create_screen_window(index, monitor, video_config.window[index]);
+	}
+
+	if (video_config.mode != VIDEO_MODE_NONE && !osd_window_list().empty())
+		raise_first_window();
+	return true;
 }
 
 void windowed_osd_interface::frame_update(bool skip_redraw)

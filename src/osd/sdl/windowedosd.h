@@ -6,6 +6,11 @@
 
 #include "osdcommon.h"
 #include "sdloptions.h"
+#include "video.h"
+
+#include <memory>
+
+struct osd_monitor_info;
 
 class windowed_osd_interface : public osd_common_t
 {
@@ -20,9 +25,18 @@ public:
 	void set_focus_any_window(bool any) override;
 
 	// osd_common_t
+	void register_video_modes() override;
+	// the windows started, then one window per screen on the monitor the
+	// monitor provider chooses, the first raised
+	bool start_video() override;
 	sdl_options &option_set() override { return m_host_options; }
 	void collect_sliders() override;
 	void recollect_sliders_if_changed() override;
+
+protected:
+	// the host's window of one screen, and raising the first window
+	virtual void create_screen_window(int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config) = 0;
+	virtual void raise_first_window() = 0;
 
 private:
 	sdl_options &m_host_options;

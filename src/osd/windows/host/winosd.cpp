@@ -103,33 +103,15 @@ void windows_osd_interface::on_machine_exit()
 //  VIDEO
 //**************************************************************************
 
-void windows_osd_interface::register_video_modes()
+void windows_osd_interface::create_screen_window(int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config)
 {
-	add_video_mode("gdi");
-	add_video_mode("d3d");
-	add_video_mode("opengl");
-	add_video_mode("bgfx");
+	create_window_for_screen(*m_machine, index, std::move(monitor), config);
 }
 
-bool windows_osd_interface::start_video()
+void windows_osd_interface::raise_first_window()
 {
-	bool const osd_debugger = m_machine && (m_machine->debug_flags() & running_machine::DEBUG_FLAG_OSD_ENABLED);
-	read_video_options(option_set(), osd_debugger);
-
-	start_windows();
-
-	for (int index = 0; index < video_config.numscreens; ++index)
-	{
-		std::shared_ptr<osd_monitor_info> monitor;
-		if (monitor_provider())
-			monitor = monitor_provider()->choose_monitor(option_set(), index);
-		create_window_for_screen(*m_machine, index, monitor, video_config.window[index]);
-	}
-
-	if (video_config.mode != VIDEO_MODE_NONE && !osd_window_list().empty())
-		if (HWND const first = static_cast<win_window_info &>(*osd_window_list().front()).platform_window())
-			::SetForegroundWindow(first);
-	return true;
+	if (HWND const first = static_cast<win_window_info &>(*osd_window_list().front()).platform_window())
+		::SetForegroundWindow(first);
 }
 
 bool windows_osd_interface::start_windows()

@@ -19,12 +19,14 @@ public:
 	void init_machine(running_machine &machine) override;
 
 	// osd_common_t
-	bool start_video() override;
-	void register_video_modes() override;
 	bool start_windows() override;
 	void stop_windows() override;
 	void destroy_windows() override;
 	void on_machine_exit() override;
+
+protected:
+	void create_screen_window(int index, std::shared_ptr<osd_monitor_info> monitor, screen_window_settings const &config) override;
+	void raise_first_window() override;
 
 private:
 	int m_started_renderer = -1;
