@@ -410,12 +410,15 @@ TEST(WindowsInput, DirectInputKeyboardSeesAKey)
 	set_focus_any_window(false);
 }
 
-TEST(WindowsInput, XInputStartsWithoutPads)
+TEST(WindowsInput, XInputStartsWithoutPadsAndStaysLoaded)
 {
 	run_provider(&make_xinput_joystick_module, [] (input_module_base &module, running_machine &machine)
 	{
 		EXPECT_TRUE(module.devices().empty());
 	});
+	// XInput's own worker thread may still be ending when the provider
+	// goes: the library must not be unloaded under it
+	EXPECT_TRUE(::GetModuleHandleW(L"xinput1_4.dll") || ::GetModuleHandleW(L"xinput9_1_0.dll"));
 }
 
 TEST(WindowsInput, HybridRunsItsDeviceQuery)

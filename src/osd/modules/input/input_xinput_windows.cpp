@@ -63,16 +63,25 @@ private:
 	bool m_configured = false;
 };
 
-// XInput's library and the two entries read from it, shared by a module
-// and its pads
+// XInput's library, loaded once for the life of the process: the system's
+// XInput starts a worker thread of its own at the first call, and unloading
+// the library while that thread runs faults in the unloaded code when the
+// thread next wakes
+osd::dynamic_module &xinput_library()
+{
+	static osd::dynamic_module *const library = osd::dynamic_module::open_first({ "xinput1_4.dll", "xinput9_1_0.dll" }).release();
+	return *library;
+}
+
+// The two entries read from XInput's library, shared by a module and its
+// pads
 class xinput_api_helper : public std::enable_shared_from_this<xinput_api_helper>
 {
 public:
 	int open()
 	{
-		m_library = osd::dynamic_module::open_first({ "xinput1_4.dll", "xinput9_1_0.dll" });
-		m_get_state = m_library->bind<xinput_get_state_fn>("XInputGetState");
-		m_get_caps = m_library->bind<xinput_get_caps_fn>("XInputGetCapabilities");
+		m_get_state = xinput_library().bind<xinput_get_state_fn>("XInputGetState");
+		m_get_caps = xinput_library().bind<xinput_get_caps_fn>("XInputGetCapabilities");
 		if (!m_get_state || !m_get_caps)
 		{
 			osd_print_verbose("Could not find XInput. Please try to reinstall DirectX runtime package.\n");
@@ -111,7 +120,6 @@ public:
 	}
 
 private:
-	osd::dynamic_module::ptr m_library;
 	xinput_get_state_fn m_get_state = nullptr;
 	xinput_get_caps_fn m_get_caps = nullptr;
 };
