@@ -265,7 +265,7 @@ phase wine
 export WINEPREFIX=$win/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver_wait() { "$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true; }
-if [ ! -f "$WINEPREFIX/.vorn-done-2" ]; then
+if [ ! -f "$WINEPREFIX/.vorn-done-3" ]; then
 	rm -rf "$WINEPREFIX"
 	xvfb-run -a "$wine" wineboot --init >/dev/null 2>&1
 	wineserver_wait
@@ -275,8 +275,12 @@ if [ ! -f "$WINEPREFIX/.vorn-done-2" ]; then
 	fonts_key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'
 	"$wine" reg add "$fonts_key" /v "Tahoma (TrueType)" /t REG_SZ /d tahoma.ttf /f >/dev/null 2>&1 || true
 	"$wine" reg add "$fonts_key" /v "Tahoma Bold (TrueType)" /t REG_SZ /d tahomabd.ttf /f >/dev/null 2>&1 || true
+	# a program that crashes gets its backtrace printed by Wine's debugger,
+	# which then exits; its crash dialog would wait on the X server until
+	# the test's timeout
+	"$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
 	wineserver_wait
-	touch "$WINEPREFIX/.vorn-done-2"
+	touch "$WINEPREFIX/.vorn-done-3"
 fi
 phase_end
 
