@@ -135,6 +135,95 @@ bool asks_to_close(Request const &request)
 
 
 //**************************************************************************
+//  LISTENING AND CONNECTIONS
+//**************************************************************************
+
+void open_listener(asio::ip::tcp::acceptor &acceptor, std::string const &address, std::uint16_t port, bool reuse_address)
+{
+	asio::ip::tcp::endpoint endpoint;
+	if (address.empty())
+	{
+		endpoint = asio::ip::tcp::endpoint(asio::ip::tcp::v4(), port);
+	}
+	else
+	{
+		std::error_code error;
+		asio::ip::address_v6 const v6 = asio::ip::make_address_v6(address, error);
+		if (!error)
+		{
+			endpoint = asio::ip::tcp::endpoint(v6, port);
+		}
+		else
+		{
+			asio::ip::address_v4 const v4 = asio::ip::make_address_v4(address, error);
+			if (error)
+				throw std::system_error(error, "listen address");
+			endpoint = asio::ip::tcp::endpoint(v4, port);
+		}
+	}
+
+	acceptor.open(endpoint.protocol());
+	acceptor.set_option(asio::socket_base::reuse_address(reuse_address));
+	std::error_code error;
+	acceptor.bind(endpoint, error);
+	if (error)
+	{
+		std::error_code ignored;
+		acceptor.close(ignored);
+		throw std::system_error(error, "bind");
+	}
+	acceptor.listen(asio::socket_base::max_listen_connections);
+}
+
+void close_listener(asio::ip::tcp::acceptor *acceptor) noexcept
+{
+	if (acceptor)
+	{
+		std::error_code ignored;
+		acceptor->close(ignored);
+	}
+}
+
+std::uint16_t listener_port(asio::ip::tcp::acceptor const *acceptor) noexcept
+{
+	if (!acceptor || !acceptor->is_open())
+		return 0;
+	std::error_code error;
+	auto const endpoint = acceptor->local_endpoint(error);
+	return error ? 0 : endpoint.port();
+}
+
+void read_peer(asio::ip::tcp::socket const &socket, std::string &address, std::uint16_t &port)
+{
+	std::error_code error;
+	auto const peer = socket.remote_endpoint(error);
+	if (error)
+		return;
+	std::string text = peer.address().to_string(error);
+	if (error)
+		return;
+	address = std::move(text);
+	port = peer.port();
+}
+
+void shut_down_when_due(asio::steady_timer &timer, std::weak_ptr<asio::ip::tcp::socket> socket)
+{
+	timer.async_wait(
+			[weak = std::move(socket)] (std::error_code const &error)
+			{
+				if (error)
+					return;
+				if (auto const socket = weak.lock())
+				{
+					std::error_code ignored;
+					socket->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+					socket->close(ignored);
+				}
+			});
+}
+
+
+//**************************************************************************
 //  THE ENGINE
 //**************************************************************************
 
@@ -163,11 +252,7 @@ ServerBase<socket_type>::~ServerBase()
 	// completions still pending (destroyed with the context) must not call
 	// into a server that is gone
 	m_alive.reset();
-	if (m_acceptor)
-	{
-		std::error_code ignored;
-		m_acceptor->close(ignored);
-	}
+	close_listener(m_acceptor.get());
 }
 
 template <class socket_type>
@@ -179,41 +264,9 @@ void ServerBase<socket_type>::begin_listening()
 		m_external_context = false;
 	}
 
-	asio::ip::tcp::endpoint endpoint;
-	if (settings.listen_address.empty())
-	{
-		endpoint = asio::ip::tcp::endpoint(asio::ip::tcp::v4(), settings.port);
-	}
-	else
-	{
-		std::error_code error;
-		asio::ip::address_v6 const v6 = asio::ip::make_address_v6(settings.listen_address, error);
-		if (!error)
-		{
-			endpoint = asio::ip::tcp::endpoint(v6, settings.port);
-		}
-		else
-		{
-			asio::ip::address_v4 const v4 = asio::ip::make_address_v4(settings.listen_address, error);
-			if (error)
-				throw std::system_error(error, "listen address");
-			endpoint = asio::ip::tcp::endpoint(v4, settings.port);
-		}
-	}
-
 	if (!m_acceptor)
 		m_acceptor = std::make_unique<asio::ip::tcp::acceptor>(*m_context);
-	m_acceptor->open(endpoint.protocol());
-	m_acceptor->set_option(asio::socket_base::reuse_address(settings.allow_address_reuse));
-	std::error_code error;
-	m_acceptor->bind(endpoint, error);
-	if (error)
-	{
-		std::error_code ignored;
-		m_acceptor->close(ignored);
-		throw std::system_error(error, "bind");
-	}
-	m_acceptor->listen(asio::socket_base::max_listen_connections);
+	open_listener(*m_acceptor, settings.listen_address, settings.port, settings.allow_address_reuse);
 
 	accept_next();
 
@@ -224,21 +277,13 @@ void ServerBase<socket_type>::begin_listening()
 template <class socket_type>
 void ServerBase<socket_type>::stop_accepting()
 {
-	if (m_acceptor)
-	{
-		std::error_code ignored;
-		m_acceptor->close(ignored);
-	}
+	close_listener(m_acceptor.get());
 }
 
 template <class socket_type>
 std::uint16_t ServerBase<socket_type>::bound_port() const
 {
-	if (!m_acceptor || !m_acceptor->is_open())
-		return 0;
-	std::error_code error;
-	auto const endpoint = m_acceptor->local_endpoint(error);
-	return error ? 0 : endpoint.port();
+	return listener_port(m_acceptor.get());
 }
 
 template <class socket_type>
@@ -266,19 +311,7 @@ typename ServerBase<socket_type>::timer_ptr ServerBase<socket_type>::arm_timeout
 	if (seconds > 0)
 	{
 		timer->expires_after(std::chrono::seconds(std::min<long>(seconds, 365L * 24 * 3600)));
-		std::weak_ptr<socket_type> const weak(socket);
-		timer->async_wait(
-				[weak] (std::error_code const &error)
-				{
-					if (error)
-						return;
-					if (auto const socket = weak.lock())
-					{
-						std::error_code ignored;
-						socket->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-						socket->close(ignored);
-					}
-				});
+		shut_down_when_due(*timer, socket);
 	}
 	return timer;
 }
@@ -288,17 +321,7 @@ void ServerBase<socket_type>::read_next_request(std::shared_ptr<socket_type> con
 {
 	auto request = std::make_shared<Request>();
 	request->m_received = std::move(pending);
-	std::error_code error;
-	auto const peer = socket->remote_endpoint(error);
-	if (!error)
-	{
-		std::string address = peer.address().to_string(error);
-		if (!error)
-		{
-			request->remote_address = std::move(address);
-			request->remote_port = peer.port();
-		}
-	}
+	read_peer(*socket, request->remote_address, request->remote_port);
 
 	read_head(socket, request, arm_timeout(socket, settings.request_timeout), 0);
 }

@@ -119,6 +119,28 @@ bool parse_content_length(std::string_view text, std::uint64_t &length) noexcept
 // true when any "Connection" header says "close" (ignoring case)
 bool asks_to_close(Request const &request);
 
+// Both servers' listening socket and connections.
+//
+// Opens the acceptor on the address (any IPv4 address when empty; an IPv6
+// address, else an IPv4 one) and port, binds and listens.  An address that
+// is neither throws std::system_error "listen address", a failure to bind
+// closes the acceptor and throws "bind".
+void open_listener(asio::ip::tcp::acceptor &acceptor, std::string const &address, std::uint16_t port, bool reuse_address);
+
+// closes the acceptor when there is one, ignoring errors
+void close_listener(asio::ip::tcp::acceptor *acceptor) noexcept;
+
+// the port an open acceptor is bound to; 0 when there is none or it is closed
+std::uint16_t listener_port(asio::ip::tcp::acceptor const *acceptor) noexcept;
+
+// the peer's address and port; both are left as they are when the socket
+// cannot tell them
+void read_peer(asio::ip::tcp::socket const &socket, std::string &address, std::uint16_t &port);
+
+// shuts the socket down and closes it when the timer fires; the operations
+// pending on it then end with errors
+void shut_down_when_due(asio::steady_timer &timer, std::weak_ptr<asio::ip::tcp::socket> socket);
+
 
 template <class socket_type>
 class ServerBase

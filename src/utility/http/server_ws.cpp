@@ -204,11 +204,7 @@ template <class socket_type>
 SocketServerBase<socket_type>::~SocketServerBase()
 {
 	m_alive.reset();
-	if (m_acceptor)
-	{
-		std::error_code ignored;
-		m_acceptor->close(ignored);
-	}
+	close_listener(m_acceptor.get());
 }
 
 template <class socket_type>
@@ -546,41 +542,9 @@ void SocketServerBase<socket_type>::begin_listening()
 	if (m_context->stopped())
 		m_context->restart();
 
-	asio::ip::tcp::endpoint endpoint;
-	if (settings.listen_address.empty())
-	{
-		endpoint = asio::ip::tcp::endpoint(asio::ip::tcp::v4(), settings.port);
-	}
-	else
-	{
-		std::error_code error;
-		asio::ip::address_v6 const v6 = asio::ip::make_address_v6(settings.listen_address, error);
-		if (!error)
-		{
-			endpoint = asio::ip::tcp::endpoint(v6, settings.port);
-		}
-		else
-		{
-			asio::ip::address_v4 const v4 = asio::ip::make_address_v4(settings.listen_address, error);
-			if (error)
-				throw std::system_error(error, "listen address");
-			endpoint = asio::ip::tcp::endpoint(v4, settings.port);
-		}
-	}
-
 	if (!m_acceptor)
 		m_acceptor = std::make_unique<asio::ip::tcp::acceptor>(*m_context);
-	m_acceptor->open(endpoint.protocol());
-	m_acceptor->set_option(asio::socket_base::reuse_address(settings.allow_address_reuse));
-	std::error_code error;
-	m_acceptor->bind(endpoint, error);
-	if (error)
-	{
-		std::error_code ignored;
-		m_acceptor->close(ignored);
-		throw std::system_error(error, "bind");
-	}
-	m_acceptor->listen(asio::socket_base::max_listen_connections);
+	open_listener(*m_acceptor, settings.listen_address, settings.port, settings.allow_address_reuse);
 
 	accept_next();
 	m_context->run();
@@ -589,37 +553,19 @@ void SocketServerBase<socket_type>::begin_listening()
 template <class socket_type>
 void SocketServerBase<socket_type>::stop_accepting()
 {
-	if (m_acceptor)
-	{
-		std::error_code ignored;
-		m_acceptor->close(ignored);
-	}
+	close_listener(m_acceptor.get());
 }
 
 template <class socket_type>
 std::uint16_t SocketServerBase<socket_type>::bound_port() const
 {
-	if (!m_acceptor || !m_acceptor->is_open())
-		return 0;
-	std::error_code error;
-	auto const endpoint = m_acceptor->local_endpoint(error);
-	return error ? 0 : endpoint.port();
+	return listener_port(m_acceptor.get());
 }
 
 template <class socket_type>
 void SocketServerBase<socket_type>::read_handshake(std::shared_ptr<Connection> const &connection)
 {
-	std::error_code error;
-	auto const peer = connection->socket->remote_endpoint(error);
-	if (!error)
-	{
-		std::string address = peer.address().to_string(error);
-		if (!error)
-		{
-			connection->remote_address = std::move(address);
-			connection->remote_port = peer.port();
-		}
-	}
+	read_peer(*connection->socket, connection->remote_address, connection->remote_port);
 
 	// a handshake not read in time shuts the socket down; the read then
 	// ends with an error
@@ -627,19 +573,7 @@ void SocketServerBase<socket_type>::read_handshake(std::shared_ptr<Connection> c
 	if (settings.request_timeout > 0)
 	{
 		timer->expires_after(seconds_from_now_limit(settings.request_timeout));
-		std::weak_ptr<socket_type> const weak(connection->socket);
-		timer->async_wait(
-				[weak] (std::error_code const &error)
-				{
-					if (error)
-						return;
-					if (auto const socket = weak.lock())
-					{
-						std::error_code ignored;
-						socket->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
-						socket->close(ignored);
-					}
-				});
+		shut_down_when_due(*timer, connection->socket);
 	}
 
 	auto const buffer = std::make_shared<asio::streambuf>(MAX_REQUEST_HEAD);
