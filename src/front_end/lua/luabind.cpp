@@ -421,4 +421,58 @@ void usertype::store_in_registry()
 	store_in(LUA_REGISTRYINDEX);
 }
 
+
+int collection_modify(lua_State *L)
+{
+	return luaL_error(L, "this collection cannot be modified");
+}
+
+void register_read_only_list(lua_State *L, type_record &type, char const *name, luaL_Reg const *methods, lua_CFunction size, lua_CFunction pairs, lua_CFunction ipairs, lua_CFunction index)
+{
+	{
+		usertype list(L, type, name);
+		for (luaL_Reg const *m = methods; m->name; ++m)
+			list.method(m->name, m->func);
+		list.meta("__len", size);
+		list.meta("__pairs", pairs);
+		list.meta("__ipairs", ipairs);
+		list.meta("__newindex", &collection_modify);
+		list.store_in_registry();
+	}
+
+	// the usertype's own __index gives way to the list's, which looks up
+	// the methods in its upvalue first
+	push_instance_metatable(L, type);
+	lua_newtable(L);
+	for (luaL_Reg const *m = methods; m->name; ++m)
+	{
+		lua_pushcfunction(L, m->func);
+		lua_setfield(L, -2, m->name);
+	}
+	lua_pushcclosure(L, index, 1);
+	lua_setfield(L, -2, "__index");
+	lua_pop(L, 1);
+}
+
+bool push_listed_method(lua_State *L)
+{
+	// only names can be methods; other keys (nil among them) go straight on
+	if (lua_type(L, 2) != LUA_TSTRING)
+		return false;
+	lua_pushvalue(L, 2);
+	lua_rawget(L, lua_upvalueindex(1));
+	if (!lua_isnil(L, -1))
+		return true;
+	lua_pop(L, 1);
+	return false;
+}
+
+int iterate_positions(lua_State *L, lua_CFunction step)
+{
+	lua_pushcfunction(L, step);
+	lua_pushvalue(L, 1);
+	lua_pushinteger(L, 0);
+	return 3;
+}
+
 } // namespace lua_bind

@@ -544,6 +544,32 @@ private:
 
 // ======================> read-only collections
 
+// the error a read-only list's changing methods raise: "this collection
+// cannot be modified"
+int collection_modify(lua_State *L);
+
+// Registers a read-only list's usertype: its methods, "__len", "__pairs",
+// "__ipairs" and a "__newindex" that raises; then its instances' "__index"
+// becomes index, called with a table of the methods as its upvalue (see
+// methods_first).
+void register_read_only_list(lua_State *L, type_record &type, char const *name, luaL_Reg const *methods, lua_CFunction size, lua_CFunction pairs, lua_CFunction ipairs, lua_CFunction index);
+
+// in an "__index" registered so: pushes the method named by the key and
+// returns true, or pushes nothing and returns false
+bool push_listed_method(lua_State *L);
+
+// an "__index" for register_read_only_list where method names win over the
+// keys Get looks up
+template <lua_CFunction Get>
+int methods_first(lua_State *L)
+{
+	return push_listed_method(L) ? 1 : Get(L);
+}
+
+// what an ipairs-style "pairs" returns: the step function, the list (the
+// first argument) and position 0
+int iterate_positions(lua_State *L, lua_CFunction step);
+
 // A read-only Lua view over a list of objects that have names: indexing by
 // name (method names win), at, get, index_of, size, empty, pairs, ipairs,
 // next and the length operator; modifying operations raise.
@@ -674,24 +700,12 @@ private:
 	static int ipairs(lua_State *L)
 	{
 		self(L);
-		lua_pushcfunction(L, &ipairs_step);
-		lua_pushvalue(L, 1);
-		lua_pushinteger(L, 0);
-		return 3;
-	}
-	static int modify(lua_State *L)
-	{
-		return luaL_error(L, "this collection cannot be modified");
+		return iterate_positions(L, &ipairs_step);
 	}
 	static int index(lua_State *L)
 	{
 		// methods win over the names of entries
-		lua_pushvalue(L, 2);
-		lua_rawget(L, lua_upvalueindex(1));
-		if (!lua_isnil(L, -1))
-			return 1;
-		lua_pop(L, 1);
-		return get(L);
+		return methods_first<&get>(L);
 	}
 
 	Container *m_items;
@@ -704,30 +718,10 @@ void immutable_collection<Container, Element, Name>::register_type(lua_State *L,
 	static luaL_Reg const methods[] = {
 		{ "at", &at }, { "get", &get }, { "index_of", &index_of }, { "next", &next },
 		{ "size", &size }, { "empty", &empty }, { "pairs", &pairs }, { "ipairs", &ipairs },
-		{ "set", &modify }, { "add", &modify }, { "insert", &modify }, { "clear", &modify }, { "erase", &modify },
+		{ "set", &collection_modify }, { "add", &collection_modify }, { "insert", &collection_modify },
+		{ "clear", &collection_modify }, { "erase", &collection_modify },
 		{ nullptr, nullptr } };
-	{
-		usertype type(L, type_of<immutable_collection>(), name);
-		for (luaL_Reg const *m = methods; m->name; ++m)
-			type.method(m->name, m->func);
-		type.meta("__len", &size);
-		type.meta("__pairs", &pairs);
-		type.meta("__ipairs", &ipairs);
-		type.meta("__newindex", &modify);
-		type.store_in_registry();
-	}
-
-	// replace __index with the collection's own, which falls back to names
-	push_instance_metatable(L, type_of<immutable_collection>());
-	lua_newtable(L);
-	for (luaL_Reg const *m = methods; m->name; ++m)
-	{
-		lua_pushcfunction(L, m->func);
-		lua_setfield(L, -2, m->name);
-	}
-	lua_pushcclosure(L, &index, 1);
-	lua_setfield(L, -2, "__index");
-	lua_pop(L, 1);
+	register_read_only_list(L, type_of<immutable_collection>(), name, methods, &size, &pairs, &ipairs, &index);
 }
 
 } // namespace lua_bind

@@ -336,16 +336,10 @@ int ports_ipairs_step(lua_State *L)
 int ports_ipairs(lua_State *L)
 {
 	ports_self(L);
-	lua_pushcfunction(L, &ports_ipairs_step);
-	lua_pushvalue(L, 1);
-	lua_pushinteger(L, 0);
-	return 3;
+	return lua_bind::iterate_positions(L, &ports_ipairs_step);
 }
 
-int collection_modify(lua_State *L)
-{
-	return luaL_error(L, "this collection cannot be modified");
-}
+using lua_bind::collection_modify;
 
 luaL_Reg const port_list_methods[] = {
 	{ "at", &ports_at }, { "get", &ports_get }, { "index_of", &ports_index_of },
@@ -353,17 +347,6 @@ luaL_Reg const port_list_methods[] = {
 	{ "find", &collection_modify }, { "set", &collection_modify }, { "add", &collection_modify },
 	{ "insert", &collection_modify }, { "clear", &collection_modify }, { "erase", &collection_modify },
 	{ nullptr, nullptr } };
-
-// method names win over tags
-int ports_index(lua_State *L)
-{
-	lua_pushvalue(L, 2);
-	lua_rawget(L, lua_upvalueindex(1));
-	if (!lua_isnil(L, -1))
-		return 1;
-	lua_pop(L, 1);
-	return ports_get(L);
-}
 
 int ioport_ports(lua_State *L)
 {
@@ -1019,26 +1002,7 @@ void lua_api::register_input_api(lua_State *L, int emu)
 			.property("ports", &ioport_ports)
 			.store_in_registry();
 
-	{
-		lua_bind::usertype type(L, lua_bind::type_of<port_list>(), "ioport_list");
-		for (luaL_Reg const *m = port_list_methods; m->name; ++m)
-			type.method(m->name, m->func);
-		type.meta("__len", &ports_size);
-		type.meta("__pairs", &ports_pairs);
-		type.meta("__ipairs", &ports_ipairs);
-		type.meta("__newindex", &collection_modify);
-		type.store_in_registry();
-	}
-	lua_bind::push_instance_metatable(L, lua_bind::type_of<port_list>());
-	lua_newtable(L);
-	for (luaL_Reg const *m = port_list_methods; m->name; ++m)
-	{
-		lua_pushcfunction(L, m->func);
-		lua_setfield(L, -2, m->name);
-	}
-	lua_pushcclosure(L, &ports_index, 1);
-	lua_setfield(L, -2, "__index");
-	lua_pop(L, 1);
+	lua_bind::register_read_only_list(L, lua_bind::type_of<port_list>(), "ioport_list", port_list_methods, &ports_size, &ports_pairs, &ports_ipairs, &lua_bind::methods_first<&ports_get>);
 
 	lua_bind::usertype(L, lua_bind::type_of<natural_keyboard>(), "natkeyboard")
 			.method("post", &natkeyboard_post)

@@ -695,16 +695,10 @@ int collection_ipairs_step(lua_State *L)
 int collection_ipairs(lua_State *L)
 {
 	collection_self(L);
-	lua_pushcfunction(L, &collection_ipairs_step);
-	lua_pushvalue(L, 1);
-	lua_pushinteger(L, 0);
-	return 3;
+	return lua_bind::iterate_positions(L, &collection_ipairs_step);
 }
 
-int collection_modify(lua_State *L)
-{
-	return luaL_error(L, "this collection cannot be modified");
-}
+using lua_bind::collection_modify;
 
 luaL_Reg const collection_methods[] = {
 	{ "at", &collection_at }, { "get", &collection_get }, { "index_of", &collection_index_of },
@@ -712,17 +706,6 @@ luaL_Reg const collection_methods[] = {
 	{ "find", &collection_modify }, { "set", &collection_modify }, { "add", &collection_modify },
 	{ "insert", &collection_modify }, { "clear", &collection_modify }, { "erase", &collection_modify },
 	{ nullptr, nullptr } };
-
-// method names win over tags
-int collection_index(lua_State *L)
-{
-	lua_pushvalue(L, 2);
-	lua_rawget(L, lua_upvalueindex(1));
-	if (!lua_isnil(L, -1))
-		return 1;
-	lua_pop(L, 1);
-	return collection_get(L);
-}
 
 void push_collection(lua_State *L, device_t &root, int maxdepth, collection_kind kind = collection_kind::devices)
 {
@@ -1268,10 +1251,7 @@ int list_ipairs_step(lua_State *L)
 int list_ipairs(lua_State *L)
 {
 	list_self(L);
-	lua_pushcfunction(L, &list_ipairs_step);
-	lua_pushvalue(L, 1);
-	lua_pushinteger(L, 0);
-	return 3;
+	return lua_bind::iterate_positions(L, &list_ipairs_step);
 }
 
 luaL_Reg const list_methods[] = {
@@ -1280,17 +1260,6 @@ luaL_Reg const list_methods[] = {
 	{ "find", &collection_modify }, { "set", &collection_modify }, { "add", &collection_modify },
 	{ "insert", &collection_modify }, { "clear", &collection_modify }, { "erase", &collection_modify },
 	{ nullptr, nullptr } };
-
-// method names win over keys
-int list_index(lua_State *L)
-{
-	lua_pushvalue(L, 2);
-	lua_rawget(L, lua_upvalueindex(1));
-	if (!lua_isnil(L, -1))
-		return 1;
-	lua_pop(L, 1);
-	return list_get(L);
-}
 
 int image_formatlist(lua_State *L)
 {
@@ -1465,26 +1434,7 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.property("is_incomplete", &driver_flag<0x8000>)
 			.store_in_registry();
 
-	{
-		lua_bind::usertype type(L, lua_bind::type_of<device_collection>(), "devenum");
-		for (luaL_Reg const *m = collection_methods; m->name; ++m)
-			type.method(m->name, m->func);
-		type.meta("__len", &collection_size);
-		type.meta("__pairs", &collection_pairs);
-		type.meta("__ipairs", &collection_ipairs);
-		type.meta("__newindex", &collection_modify);
-		type.store_in_registry();
-	}
-	lua_bind::push_instance_metatable(L, lua_bind::type_of<device_collection>());
-	lua_newtable(L);
-	for (luaL_Reg const *m = collection_methods; m->name; ++m)
-	{
-		lua_pushcfunction(L, m->func);
-		lua_setfield(L, -2, m->name);
-	}
-	lua_pushcclosure(L, &collection_index, 1);
-	lua_setfield(L, -2, "__index");
-	lua_pop(L, 1);
+	lua_bind::register_read_only_list(L, lua_bind::type_of<device_collection>(), "devenum", collection_methods, &collection_size, &collection_pairs, &collection_ipairs, &lua_bind::methods_first<&collection_get>);
 
 	lua_bind::usertype(L, lua_bind::type_of<device_t>(), "device")
 			.meta("__tostring", &device_text)
@@ -1594,24 +1544,5 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.property("clock", &card_clock)
 			.store_in_registry();
 
-	{
-		lua_bind::usertype type(L, lua_bind::type_of<named_list>(), "named_list");
-		for (luaL_Reg const *m = list_methods; m->name; ++m)
-			type.method(m->name, m->func);
-		type.meta("__len", &list_size);
-		type.meta("__pairs", &list_pairs);
-		type.meta("__ipairs", &list_ipairs);
-		type.meta("__newindex", &collection_modify);
-		type.store_in_registry();
-	}
-	lua_bind::push_instance_metatable(L, lua_bind::type_of<named_list>());
-	lua_newtable(L);
-	for (luaL_Reg const *m = list_methods; m->name; ++m)
-	{
-		lua_pushcfunction(L, m->func);
-		lua_setfield(L, -2, m->name);
-	}
-	lua_pushcclosure(L, &list_index, 1);
-	lua_setfield(L, -2, "__index");
-	lua_pop(L, 1);
+	lua_bind::register_read_only_list(L, lua_bind::type_of<named_list>(), "named_list", list_methods, &list_size, &list_pairs, &list_ipairs, &lua_bind::methods_first<&list_get>);
 }

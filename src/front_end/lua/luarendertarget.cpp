@@ -241,13 +241,10 @@ int targets_step(lua_State *L)
 int targets_pairs(lua_State *L)
 {
 	targets_self(L);
-	lua_pushcfunction(L, &targets_step);
-	lua_pushvalue(L, 1);
-	lua_pushinteger(L, 0);
-	return 3;
+	return lua_bind::iterate_positions(L, &targets_step);
 }
 
-int collection_modify(lua_State *L) { return luaL_error(L, "this collection cannot be modified"); }
+using lua_bind::collection_modify;
 int targets_find(lua_State *L) { return luaL_error(L, "targets cannot be searched by value"); }
 
 luaL_Reg const target_list_methods[] = {
@@ -256,21 +253,6 @@ luaL_Reg const target_list_methods[] = {
 	{ "set", &collection_modify }, { "add", &collection_modify }, { "insert", &collection_modify },
 	{ "clear", &collection_modify }, { "erase", &collection_modify },
 	{ nullptr, nullptr } };
-
-// method names win over keys
-template <lua_CFunction Get>
-int list_index(lua_State *L)
-{
-	if (lua_type(L, 2) == LUA_TSTRING)
-	{
-		lua_pushvalue(L, 2);
-		lua_rawget(L, lua_upvalueindex(1));
-		if (!lua_isnil(L, -1))
-			return 1;
-		lua_pop(L, 1);
-	}
-	return Get(L);
-}
 
 int render_targets(lua_State *L) { push_machine_value(L, target_list{ &render_at(L) }); return 1; }
 
@@ -377,10 +359,7 @@ int names_step(lua_State *L)
 int names_pairs(lua_State *L)
 {
 	names_self(L);
-	lua_pushcfunction(L, &names_step);
-	lua_pushvalue(L, 1);
-	lua_pushinteger(L, 0);
-	return 3;
+	return lua_bind::iterate_positions(L, &names_step);
 }
 
 luaL_Reg const view_names_methods[] = {
@@ -511,31 +490,6 @@ int container_set_orientation(lua_State *L)
 	return 0;
 }
 
-template <typename List>
-void register_list(lua_State *L, char const *name, luaL_Reg const *methods, lua_CFunction size, lua_CFunction pairs, lua_CFunction get)
-{
-	{
-		lua_bind::usertype type(L, lua_bind::type_of<List>(), name);
-		for (luaL_Reg const *m = methods; m->name; ++m)
-			type.method(m->name, m->func);
-		type.meta("__len", size);
-		type.meta("__pairs", pairs);
-		type.meta("__ipairs", pairs);
-		type.meta("__newindex", &collection_modify);
-		type.store_in_registry();
-	}
-	lua_bind::push_instance_metatable(L, lua_bind::type_of<List>());
-	lua_newtable(L);
-	for (luaL_Reg const *m = methods; m->name; ++m)
-	{
-		lua_pushcfunction(L, m->func);
-		lua_setfield(L, -2, m->name);
-	}
-	lua_pushcclosure(L, get, 1);
-	lua_setfield(L, -2, "__index");
-	lua_pop(L, 1);
-}
-
 running_machine &machine_at(lua_State *L) { return lua_bind::check_self<running_machine>(L, 1); }
 
 } // anonymous namespace
@@ -596,6 +550,6 @@ void lua_api::register_render_target_api(lua_State *L, int emu)
 			.property("targets", &render_targets)
 			.store_in_registry();
 
-	register_list<target_list>(L, "render_targets", target_list_methods, &targets_size, &targets_pairs, &list_index<&targets_get>);
-	register_list<view_names>(L, "render_target_view_names", view_names_methods, &names_size, &names_pairs, &list_index<&names_get>);
+	lua_bind::register_read_only_list(L, lua_bind::type_of<target_list>(), "render_targets", target_list_methods, &targets_size, &targets_pairs, &targets_pairs, &lua_bind::methods_first<&targets_get>);
+	lua_bind::register_read_only_list(L, lua_bind::type_of<view_names>(), "render_target_view_names", view_names_methods, &names_size, &names_pairs, &names_pairs, &lua_bind::methods_first<&names_get>);
 }

@@ -252,7 +252,7 @@ int position_of(List &list, void const *wanted)
 	return 0;
 }
 
-int collection_modify(lua_State *L) { return luaL_error(L, "this collection cannot be modified"); }
+using lua_bind::collection_modify;
 int collection_find(lua_State *L) { return luaL_error(L, "this collection cannot be searched by value"); }
 
 // the views of a file
@@ -341,10 +341,7 @@ int views_ipairs_step(lua_State *L)
 template <lua_CFunction Step>
 int ipairs_over(lua_State *L)
 {
-	lua_pushcfunction(L, Step);
-	lua_pushvalue(L, 1);
-	lua_pushinteger(L, 0);
-	return 3;
+	return lua_bind::iterate_positions(L, Step);
 }
 
 luaL_Reg const views_methods[] = {
@@ -407,46 +404,6 @@ luaL_Reg const items_methods[] = {
 	{ "set", &collection_modify }, { "add", &collection_modify }, { "insert", &collection_modify },
 	{ "clear", &collection_modify }, { "erase", &collection_modify },
 	{ nullptr, nullptr } };
-
-// method names win over keys
-template <lua_CFunction Get>
-int list_index(lua_State *L)
-{
-	if (lua_type(L, 2) == LUA_TSTRING)
-	{
-		lua_pushvalue(L, 2);
-		lua_rawget(L, lua_upvalueindex(1));
-		if (!lua_isnil(L, -1))
-			return 1;
-		lua_pop(L, 1);
-	}
-	return Get(L);
-}
-
-template <typename List>
-void register_list(lua_State *L, char const *name, luaL_Reg const *methods, lua_CFunction size, lua_CFunction pairs, lua_CFunction ipairs, lua_CFunction index)
-{
-	{
-		lua_bind::usertype type(L, lua_bind::type_of<List>(), name);
-		for (luaL_Reg const *m = methods; m->name; ++m)
-			type.method(m->name, m->func);
-		type.meta("__len", size);
-		type.meta("__pairs", pairs);
-		type.meta("__ipairs", ipairs);
-		type.meta("__newindex", &collection_modify);
-		type.store_in_registry();
-	}
-	lua_bind::push_instance_metatable(L, lua_bind::type_of<List>());
-	lua_newtable(L);
-	for (luaL_Reg const *m = methods; m->name; ++m)
-	{
-		lua_pushcfunction(L, m->func);
-		lua_setfield(L, -2, m->name);
-	}
-	lua_pushcclosure(L, index, 1);
-	lua_setfield(L, -2, "__index");
-	lua_pop(L, 1);
-}
 
 layout_file &file_at(lua_State *L) { return lua_bind::check_self<layout_file>(L, 1); }
 int file_device(lua_State *L) { push_layout_object(L, &file_at(L).device()); return 1; }
@@ -558,6 +515,6 @@ void lua_api::register_layout_api(lua_State *L)
 			.property("views", &file_views_of)
 			.store_in_registry();
 
-	register_list<file_views>(L, "layout_file_views", views_methods, &views_size, &views_pairs, &ipairs_over<&views_ipairs_step>, &list_index<&views_get>);
-	register_list<view_items>(L, "layout_view_items", items_methods, &items_size, &items_pairs, &ipairs_over<&items_next>, &list_index<&items_get>);
+	lua_bind::register_read_only_list(L, lua_bind::type_of<file_views>(), "layout_file_views", views_methods, &views_size, &views_pairs, &ipairs_over<&views_ipairs_step>, &lua_bind::methods_first<&views_get>);
+	lua_bind::register_read_only_list(L, lua_bind::type_of<view_items>(), "layout_view_items", items_methods, &items_size, &items_pairs, &ipairs_over<&items_next>, &lua_bind::methods_first<&items_get>);
 }

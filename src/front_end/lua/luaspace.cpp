@@ -568,13 +568,9 @@ int entries_step(lua_State *L)
 int entries_pairs(lua_State *L)
 {
 	entries_self(L);
-	lua_pushcfunction(L, &entries_step);
-	lua_pushvalue(L, 1);
-	lua_pushinteger(L, 0);
-	return 3;
+	return lua_bind::iterate_positions(L, &entries_step);
 }
 
-int entries_modify(lua_State *L) { return luaL_error(L, "this collection cannot be modified"); }
 
 int map_entries(lua_State *L)
 {
@@ -824,7 +820,7 @@ void lua_api::register_memory_api(lua_State *L)
 			.meta("__len", &entries_length)
 			.meta("__pairs", &entries_pairs)
 			.meta("__ipairs", &entries_pairs)
-			.meta("__newindex", &entries_modify)
+			.meta("__newindex", &lua_bind::collection_modify)
 			.store_in_registry();
 	// any index but a position gives nil
 	lua_bind::push_instance_metatable(L, lua_bind::type_of<entry_list>());
