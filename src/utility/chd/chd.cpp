@@ -956,6 +956,34 @@ void chd_file::store_hunk_internal(std::uint32_t hunknum, std::uint8_t const *so
 //  BYTE AND UNIT RANGES
 //**************************************************************************
 
+template <typename Piece>
+void chd_file::walk_hunks(std::uint64_t offset, std::uint32_t bytes, Piece &&piece)
+{
+	std::uint64_t const first = offset / m_hunkbytes;
+	std::uint64_t const last = (offset + bytes - 1) / m_hunkbytes;
+	if (last >= m_hunkcount)
+		throw_chd(chd_error::HUNK_OUT_OF_RANGE);
+
+	for (std::uint64_t hunk = first; hunk <= last; ++hunk)
+	{
+		std::uint32_t const start = (hunk == first) ? std::uint32_t(offset % m_hunkbytes) : 0;
+		std::uint32_t const end = (hunk == last) ? std::uint32_t((offset + bytes - 1) % m_hunkbytes) : (m_hunkbytes - 1);
+		std::uint32_t const hunknum = std::uint32_t(hunk);
+		piece(hunknum, start, end, (start == 0) && (end == m_hunkbytes - 1) && (hunknum != m_cachehunk));
+	}
+}
+
+void chd_file::cache_hunk(std::uint32_t hunknum)
+{
+	if (hunknum != m_cachehunk)
+	{
+		// a failed read leaves no hunk cached
+		m_cachehunk = ~std::uint32_t(0);
+		load_hunk_internal(hunknum, m_cache.data());
+		m_cachehunk = hunknum;
+	}
+}
+
 std::error_condition chd_file::load_bytes(std::uint64_t offset, void *buffer, std::uint32_t bytes)
 {
 	try
@@ -968,33 +996,20 @@ std::error_condition chd_file::load_bytes(std::uint64_t offset, void *buffer, st
 			throw_generic(std::errc::invalid_argument);
 
 		auto *dest = static_cast<std::uint8_t *>(buffer);
-		std::uint64_t const first = offset / m_hunkbytes;
-		std::uint64_t const last = (offset + bytes - 1) / m_hunkbytes;
-		if (last >= m_hunkcount)
-			throw_chd(chd_error::HUNK_OUT_OF_RANGE);
-
-		for (std::uint64_t hunk = first; hunk <= last; ++hunk)
-		{
-			std::uint32_t const start = (hunk == first) ? std::uint32_t(offset % m_hunkbytes) : 0;
-			std::uint32_t const end = (hunk == last) ? std::uint32_t((offset + bytes - 1) % m_hunkbytes) : (m_hunkbytes - 1);
-			std::uint32_t const hunknum = std::uint32_t(hunk);
-
-			if ((start == 0) && (end == m_hunkbytes - 1) && (hunknum != m_cachehunk))
-			{
-				load_hunk_internal(hunknum, dest);
-			}
-			else
-			{
-				if (hunknum != m_cachehunk)
+		walk_hunks(offset, bytes,
+				[this, &dest] (std::uint32_t hunknum, std::uint32_t start, std::uint32_t end, bool whole)
 				{
-					m_cachehunk = ~std::uint32_t(0);
-					load_hunk_internal(hunknum, m_cache.data());
-					m_cachehunk = hunknum;
-				}
-				std::memcpy(dest, &m_cache[start], end - start + 1);
-			}
-			dest += end - start + 1;
-		}
+					if (whole)
+					{
+						load_hunk_internal(hunknum, dest);
+					}
+					else
+					{
+						cache_hunk(hunknum);
+						std::memcpy(dest, &m_cache[start], end - start + 1);
+					}
+					dest += end - start + 1;
+				});
 		return std::error_condition();
 	}
 	catch (std::error_condition const &err)
@@ -1019,34 +1034,21 @@ std::error_condition chd_file::store_bytes(std::uint64_t offset, const void *buf
 			throw_generic(std::errc::invalid_argument);
 
 		auto const *source = static_cast<std::uint8_t const *>(buffer);
-		std::uint64_t const first = offset / m_hunkbytes;
-		std::uint64_t const last = (offset + bytes - 1) / m_hunkbytes;
-		if (last >= m_hunkcount)
-			throw_chd(chd_error::HUNK_OUT_OF_RANGE);
-
-		for (std::uint64_t hunk = first; hunk <= last; ++hunk)
-		{
-			std::uint32_t const start = (hunk == first) ? std::uint32_t(offset % m_hunkbytes) : 0;
-			std::uint32_t const end = (hunk == last) ? std::uint32_t((offset + bytes - 1) % m_hunkbytes) : (m_hunkbytes - 1);
-			std::uint32_t const hunknum = std::uint32_t(hunk);
-
-			if ((start == 0) && (end == m_hunkbytes - 1) && (hunknum != m_cachehunk))
-			{
-				store_hunk_internal(hunknum, source);
-			}
-			else
-			{
-				if (hunknum != m_cachehunk)
+		walk_hunks(offset, bytes,
+				[this, &source] (std::uint32_t hunknum, std::uint32_t start, std::uint32_t end, bool whole)
 				{
-					m_cachehunk = ~std::uint32_t(0);
-					load_hunk_internal(hunknum, m_cache.data());
-					m_cachehunk = hunknum;
-				}
-				std::memcpy(&m_cache[start], source, end - start + 1);
-				store_hunk_internal(hunknum, m_cache.data());
-			}
-			source += end - start + 1;
-		}
+					if (whole)
+					{
+						store_hunk_internal(hunknum, source);
+					}
+					else
+					{
+						cache_hunk(hunknum);
+						std::memcpy(&m_cache[start], source, end - start + 1);
+						store_hunk_internal(hunknum, m_cache.data());
+					}
+					source += end - start + 1;
+				});
 		return std::error_condition();
 	}
 	catch (std::error_condition const &err)

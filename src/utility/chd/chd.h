@@ -163,6 +163,13 @@ private:
 	void expand_compressed_map();
 	void load_hunk_internal(std::uint32_t hunknum, std::uint8_t *dest);
 	void store_hunk_internal(std::uint32_t hunknum, std::uint8_t const *source);
+	// calls piece(hunknum, start, end, whole) for each hunk the byte range
+	// touches, start and end being the first and last byte in that hunk;
+	// whole when the piece is the full hunk and that hunk is not the cached
+	// one.  Throws when the range runs past the last hunk.
+	template <typename Piece> void walk_hunks(std::uint64_t offset, std::uint32_t bytes, Piece &&piece);
+	// makes the hunk the cached one, reading it when it is not
+	void cache_hunk(std::uint32_t hunknum);
 	void store_metadata_internal(std::uint32_t metatag, std::uint32_t metaindex, const void *inputbuf, std::uint32_t inputlen, std::uint8_t flags);
 	void link_metadata_entry(std::uint64_t prevoffset, std::uint64_t nextoffset);
 	void refresh_header_sha1();
