@@ -24,6 +24,7 @@
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 #include "emu/machine_builder.h"
+#include "emu/media/romload_test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -36,64 +37,30 @@
 
 DECLARE_DEVICE_TYPE(ROMTEST_ROOT, romtest_state)
 
-namespace {
-
-compact_rom_entry const *g_roms = nullptr;
-
-} // anonymous namespace
-
-class romtest_state : public driver_device
+class romtest_state : public romload_test::system_state
 {
 public:
 	romtest_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: driver_device(mconfig, ROMTEST_ROOT, tag)
+		: romload_test::system_state(mconfig, ROMTEST_ROOT, tag)
 	{
 	}
-	compact_rom_entry const *rom_definition() const override { return g_roms; }
-
-protected:
-	void on_machine_start() override { machine().request_exit(); }
 };
 
 DEFINE_DEVICE_TYPE(ROMTEST_ROOT, romtest_state, "romtest", "ROM Loading Test")
 
 namespace {
 
-compact_rom_entry const no_roms[] = { romdef::end() };
+using romload_test::no_roms;
 
 game_driver const s_romtest_driver{
 	ROMTEST_ROOT, "0", "2026", "Tests", [] (machine_config &, device_t &) { }, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "romtest" };
 
-class test_osd : public osd_interface
-{
-public:
-	void init_machine(running_machine &machine) override { }
-};
-
 std::string text_of(std::vector<u8> const &data) { return std::string(data.begin(), data.end()); }
 
-class RomLoadTest : public ::testing::Test
+class RomLoadTest : public romload_test::fixture
 {
 protected:
-	RomLoadTest()
-	{
-		util::clear_zip_cache();
-		m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
-		m_options.assign_value("diff_directory", m_folder.file("diff"), OPTION_PRIORITY_CMDLINE);
-	}
-	~RomLoadTest() override { util::clear_zip_cache(); }
-
-	int run(compact_rom_entry const *roms)
-	{
-		g_roms = roms;
-		m_output.clear();
-		m_machine.reset();
-		m_config = std::make_unique<machine_config>(s_romtest_driver, m_options);
-		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).construct();
-		return m_machine->run(false);
-	}
+	RomLoadTest() : romload_test::fixture(s_romtest_driver) { }
 
 	std::vector<u8> region(char const *tag = "maincpu")
 	{
@@ -118,14 +85,6 @@ protected:
 	{
 		return "CRC(" + crc32_creator::simple(data.data(), u32(data.size())).to_text() + ") SHA1(" + sha1_creator::simple(data.data(), u32(data.size())).to_text() + ")";
 	}
-
-	vorn_test::scratch_folder m_folder;
-	vorn_test::output_capture m_output;
-	emu_options m_options;
-	test_osd m_osd;
-	machine_manager m_manager{ m_options, m_osd };
-	std::unique_ptr<machine_config> m_config;
-	std::unique_ptr<running_machine> m_machine;
 };
 
 } // anonymous namespace

@@ -24,6 +24,7 @@
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 #include "emu/machine_builder.h"
+#include "emu/media/romload_test_system.h"
 
 #include <gtest/gtest.h>
 
@@ -37,23 +38,13 @@
 
 DECLARE_DEVICE_TYPE(DISKTEST_ROOT, disktest_state)
 
-namespace {
-
-compact_rom_entry const *g_roms = nullptr;
-
-} // anonymous namespace
-
-class disktest_state : public driver_device
+class disktest_state : public romload_test::system_state
 {
 public:
 	disktest_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: driver_device(mconfig, DISKTEST_ROOT, tag)
+		: romload_test::system_state(mconfig, DISKTEST_ROOT, tag)
 	{
 	}
-	compact_rom_entry const *rom_definition() const override { return g_roms; }
-
-protected:
-	void on_machine_start() override { machine().request_exit(); }
 };
 
 DEFINE_DEVICE_TYPE(DISKTEST_ROOT, disktest_state, "disktest", "Disk Image Test")
@@ -62,16 +53,10 @@ namespace {
 
 using bytes = std::vector<u8>;
 
-compact_rom_entry const no_roms[] = { romdef::end() };
+using romload_test::no_roms;
 
 game_driver const s_disktest_driver{
 	DISKTEST_ROOT, "0", "2026", "Tests", [] (machine_config &, device_t &) { }, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "disktest" };
-
-class test_osd : public osd_interface
-{
-public:
-	void init_machine(running_machine &machine) override { }
-};
 
 constexpr u32 HUNK = 4096;
 constexpr std::size_t SHA1_FIELD = 84;   // the combined SHA-1 of a version-5 header
@@ -121,38 +106,12 @@ void write_chd(std::string const &path, bytes const &data, bool record_sha1 = tr
 	ASSERT_TRUE(bool(patch));
 }
 
-class RomDiskTest : public ::testing::Test
+class RomDiskTest : public romload_test::fixture
 {
 protected:
-	RomDiskTest()
-	{
-		util::clear_zip_cache();
-		m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
-		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
-		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
-		m_options.assign_value("diff_directory", m_folder.file("diff"), OPTION_PRIORITY_CMDLINE);
-	}
-	~RomDiskTest() override { util::clear_zip_cache(); }
-
-	int run(compact_rom_entry const *roms)
-	{
-		g_roms = roms;
-		m_output.clear();
-		m_machine.reset();
-		m_config = std::make_unique<machine_config>(s_disktest_driver, m_options);
-		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).construct();
-		return m_machine->run(false);
-	}
+	RomDiskTest() : romload_test::fixture(s_disktest_driver) { }
 
 	chd_file *disk() { return m_machine->rom_load().disk_handle(":harddisk"); }
-
-	vorn_test::scratch_folder m_folder;
-	vorn_test::output_capture m_output;
-	emu_options m_options;
-	test_osd m_osd;
-	machine_manager m_manager{ m_options, m_osd };
-	std::unique_ptr<machine_config> m_config;
-	std::unique_ptr<running_machine> m_machine;
 };
 
 } // anonymous namespace

@@ -12,6 +12,7 @@
 #include "emu/bare_root_device.h"
 #include "devices/bus/bus_test_support.h"
 #include "devices/bus/loopback_peer.h"
+#include "devices/bus/rs232/rs232_host_uart.h"
 
 #include "device/diserial.h"
 #include "media/romentry.h"
@@ -27,51 +28,7 @@
 
 namespace {
 
-// a host board: a UART whose TxD drives the port and whose RxD the port drives
-class host_uart_device : public device_t, public device_serial_interface
-{
-public:
-	host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-
-	void set_rate(u32 baud)
-	{
-		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
-		set_transmit_rate(attotime(0, ATTOSECONDS_PER_SECOND / baud));
-		set_receive_rate(attotime(0, ATTOSECONDS_PER_SECOND / baud));
-	}
-	void send(std::string const &bytes) { for (char c : bytes) pending.push_back(u8(c)); pump(); }
-	void rxd_w(int state)
-	{
-		if (state != last_rxd)
-			edges.push_back(machine().time());
-		last_rxd = state;
-		set_receive_line(state);
-	}
-
-	std::string received;
-	std::vector<u8> pending;
-	std::vector<attotime> edges;
-	int last_rxd = 1;
-	rs232_port_device *port = nullptr;
-
-protected:
-	void on_start() override { }
-	void on_reset() override { set_rate(9600); }
-	void transmit_bit_ready() override { port->write_txd(next_transmit_bit()); }
-	void transmit_complete() override { pump(); }
-	void receive_complete() override { extract_received_byte(); received.push_back(char(get_received_byte())); }
-
-private:
-	void pump()
-	{
-		if (!pending.empty() && is_transmit_register_empty())
-		{
-			u8 const b = pending.front();
-			pending.erase(pending.begin());
-			load_transmit_byte(b);
-		}
-	}
-};
+using rs232_test::host_uart_device;
 
 // a card that drives its lines on request
 class line_card_device : public device_t, public device_rs232_port_interface
@@ -89,16 +46,9 @@ protected:
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(RS232_TEST_ROOT, vorn_test::bare_root_device, "rs232_test_root", "RS-232 test root")
-DEFINE_DEVICE_TYPE(HOST_UART, host_uart_device, "host_uart", "Host UART")
 DEFINE_DEVICE_TYPE(LINE_CARD, line_card_device, "line_card", "Line card")
 
 namespace {
-
-host_uart_device::host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: device_t(mconfig, HOST_UART, tag, owner, clock)
-	, device_serial_interface(mconfig, *this)
-{
-}
 
 line_card_device::line_card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, LINE_CARD, tag, owner, clock)

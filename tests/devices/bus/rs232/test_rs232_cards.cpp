@@ -11,6 +11,7 @@
 
 #include "emu/bare_root_device.h"
 #include "devices/bus/bus_test_support.h"
+#include "devices/bus/rs232/rs232_host_uart.h"
 #include "osd/scratch_folder.h"
 
 #include "device/diserial.h"
@@ -26,43 +27,7 @@
 
 namespace {
 
-// the host board: a UART whose TxD drives the port and whose RxD the port
-// drives
-class card_host_uart_device : public device_t, public device_serial_interface
-{
-public:
-	card_host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-
-	void send(std::string const &bytes) { for (char c : bytes) pending.push_back(u8(c)); pump(); }
-	void rxd_w(int state) { set_receive_line(state); }
-
-	std::string received;
-	std::vector<u8> pending;
-	rs232_port_device *port = nullptr;
-
-protected:
-	void on_start() override { }
-	void on_reset() override
-	{
-		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
-		set_transmit_rate(attotime(0, ATTOSECONDS_PER_SECOND / 9600));
-		set_receive_rate(attotime(0, ATTOSECONDS_PER_SECOND / 9600));
-	}
-	void transmit_bit_ready() override { port->write_txd(next_transmit_bit()); }
-	void transmit_complete() override { pump(); }
-	void receive_complete() override { extract_received_byte(); received.push_back(char(get_received_byte())); }
-
-private:
-	void pump()
-	{
-		if (!pending.empty() && is_transmit_register_empty())
-		{
-			u8 const b = pending.front();
-			pending.erase(pending.begin());
-			load_transmit_byte(b);
-		}
-	}
-};
+using rs232_test::host_uart_device;
 
 // a card for the patch box's inner port that records what reaches it and
 // drives its lines on request
@@ -90,16 +55,9 @@ protected:
 } // anonymous namespace
 
 DEFINE_DEVICE_TYPE(CARDS_TEST_ROOT, vorn_test::bare_root_device, "rs232_cards_test_root", "RS-232 cards test root")
-DEFINE_DEVICE_TYPE(CARD_HOST_UART, card_host_uart_device, "card_host_uart", "Host UART")
 DEFINE_DEVICE_TYPE(PROBE_CARD, probe_card_device, "probe_card", "Probe card")
 
 namespace {
-
-card_host_uart_device::card_host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: device_t(mconfig, CARD_HOST_UART, tag, owner, clock)
-	, device_serial_interface(mconfig, *this)
-{
-}
 
 probe_card_device::probe_card_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, PROBE_CARD, tag, owner, clock)
@@ -155,14 +113,14 @@ protected:
 			port.cts_handler().set([this] (int s) { record("cts", s); }, "cts");
 			port.rxc_handler().set([this] (int s) { record("rxc", s); }, "rxc");
 			port.txc_handler().set([this] (int s) { record("txc", s); }, "txc");
-			devtest::add_device(config, owner, "host", CARD_HOST_UART, 0);
+			devtest::add_device(config, owner, "host", HOST_UART, 0);
 		}, cards_test_system);
 	}
 
 	void start_all()
 	{
 		start();
-		host = m_machine->root_device().subdevice<card_host_uart_device>("host");
+		host = m_machine->root_device().subdevice<host_uart_device>("host");
 		host->port = &port();
 	}
 
@@ -203,7 +161,7 @@ protected:
 	template <class T> T &sub(char const *tag) { return *m_machine->root_device().subdevice<T>(tag); }
 
 	std::vector<change> changes;
-	card_host_uart_device *host = nullptr;
+	host_uart_device *host = nullptr;
 	vorn_test::scratch_folder folder;
 };
 

@@ -12,13 +12,8 @@
 
 #include "media/romentry.h"
 #include "memory/addrmap.h"
-#include "memory/emumem.h"
-#include "runtime/driver.h"
-#include "runtime/emuopts.h"
-#include "runtime/machine.h"
-#include "runtime/mconfig.h"
 
-#include "emu/machine_builder.h"
+#include "devices/cpu/cpu_test_system.h"
 
 #include <fstream>
 #include <functional>
@@ -29,30 +24,14 @@
 
 namespace m6800_test {
 
-// the timeslice and input lines of any family member, whatever its probe
-class runner
-{
-public:
-	virtual ~runner() = default;
-	// runs whole instructions for a budget of cycles; returns the cycles used
-	virtual int run(int budget) = 0;
-	virtual void line(int linenum, int state) = 0;
-};
+using cpu_test::runner;
 
 // the registers of any family member, and its timeslice
 template <class Base>
-class probe : public Base, public runner
+class probe : public cpu_test::timeslice_probe<Base>
 {
 public:
-	using Base::Base;
-
-	int run(int budget) override
-	{
-		this->m_cycles_left = budget;
-		this->run_cycles();
-		return budget - this->m_cycles_left;
-	}
-	void line(int linenum, int state) override { this->apply_input_line(linenum, state); }
+	using cpu_test::timeslice_probe<Base>::timeslice_probe;
 
 	u8 a() const { return this->m_d.b.h; }
 	u8 b() const { return this->m_d.b.l; }
@@ -250,56 +229,28 @@ inline srecord_image load_srecords(std::string const &path)
 
 // the machine, started; the processor is reset and ready to run
 template <class Probe>
-struct machine
+struct machine : cpu_test::started_machine<Probe, u16>
 {
 	machine(device_type type, u32 clock = 4'000'000, std::function<void (device_t &)> extra = nullptr) :
-		options(emu_options::general_options_only),
-		config((system_state::s_cpu_type = &type, system_state::s_clock = clock, system_state::s_extra = std::move(extra), driver_m6800testsys), vorn_test::unthrottled(options)),
-		running_owner(vorn_test::machine_builder(config)
-				.log([this] (char const *text) { log.emplace_back(text); })
-				.before_start([] (running_machine &running)
-				{
-					if (system_state::s_debugger)
-						running.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
-				})
-				.start()),
-		running(*running_owner),
-		cpu(*dynamic_cast<Probe *>(config.root_device().subdevice("maincpu")))
+		cpu_test::started_machine<Probe, u16>(
+				(system_state::s_cpu_type = &type, system_state::s_clock = clock, system_state::s_extra = std::move(extra), driver_m6800testsys),
+				system_state::s_debugger)
 	{
-		reset();
 	}
 
-	void reset() { dynamic_cast<device_t &>(cpu).reset_with_children(); }
-
-	address_space &program() { return dynamic_cast<device_memory_interface &>(dynamic_cast<device_t &>(cpu)).space(AS_PROGRAM); }
-	device_state_interface &state() { return dynamic_cast<device_state_interface &>(dynamic_cast<device_t &>(cpu)); }
-	u8 peek(u16 address) { return program().read_8(address); }
-	void poke(u16 address, u8 data) { program().write_8(address, data); }
-	void poke_word(u16 address, u16 data) { poke(address, u8(data >> 8)); poke(u16(address + 1), u8(data)); }
-	void load(std::vector<u8> const &bytes, u16 address)
-	{
-		for (std::size_t i = 0; i < bytes.size(); ++i)
-			poke(u16(address + i), bytes[i]);
-	}
+	using cpu_test::started_machine<Probe, u16>::load;
+	void poke_word(u16 address, u16 data) { this->poke(address, u8(data >> 8)); this->poke(u16(address + 1), u8(data)); }
 	void load(srecord_image const &image)
 	{
 		for (auto const &[address, data] : image.bytes)
-			poke(address, data);
+			this->poke(address, data);
 	}
 	// reset from a vector the test sets
 	void reset_to(u16 address)
 	{
 		poke_word(0xfffe, address);
-		reset();
+		this->reset();
 	}
-
-	// the log comes first: the machine logs while it starts
-	std::vector<std::string> log;
-	emu_options options;
-	machine_config config;
-	std::unique_ptr<running_machine> running_owner;
-	running_machine &running;
-	Probe &cpu;
 };
 
 } // namespace m6800_test

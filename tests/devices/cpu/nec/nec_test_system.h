@@ -10,13 +10,8 @@
 
 #include "media/romentry.h"
 #include "memory/addrmap.h"
-#include "memory/emumem.h"
-#include "runtime/driver.h"
-#include "runtime/emuopts.h"
-#include "runtime/machine.h"
-#include "runtime/mconfig.h"
 
-#include "emu/machine_builder.h"
+#include "devices/cpu/cpu_test_system.h"
 
 #include <functional>
 #include <memory>
@@ -25,38 +20,28 @@
 
 namespace nec_test {
 
-class runner
+// a budget of cycles, or one whole instruction
+class runner : public cpu_test::runner
 {
 public:
-	virtual ~runner() = default;
-	// runs for a budget of cycles; returns the cycles used
-	virtual int run(int budget) = 0;
 	// runs one whole instruction, its prefixes included
 	virtual int step() = 0;
-	virtual void line(int linenum, int state) = 0;
 };
 
 template <class Base>
-class probe : public Base, public runner
+class probe : public cpu_test::timeslice_probe<Base, runner>
 {
 public:
-	using Base::Base;
+	using cpu_test::timeslice_probe<Base, runner>::timeslice_probe;
 
-	int run(int budget) override
-	{
-		this->m_cycles_left = budget;
-		this->run_cycles();
-		return budget - this->m_cycles_left;
-	}
 	int step() override
 	{
 		int used = 0;
 		do
-			used += run(1);
+			used += this->run(1);
 		while (this->m_chain != Base::CHAIN_NONE);
 		return used;
 	}
-	void line(int linenum, int state) override { this->apply_input_line(linenum, state); }
 
 	u16 &reg(int r) { return this->m_regs.w[r]; }
 	u8 &reg8(int r) { return this->m_regs.b[r]; }
@@ -139,44 +124,14 @@ inline game_driver const driver_nectestsys{
 	NEC_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "nectestsys" };
 
 template <class Probe>
-struct machine
+struct machine : cpu_test::started_machine<Probe, u32>
 {
 	explicit machine(device_type type) :
-		options(emu_options::general_options_only),
-		config((system_state::s_cpu_type = &type, driver_nectestsys), vorn_test::unthrottled(options)),
-		running_owner(vorn_test::machine_builder(config)
-				.log([this] (char const *text) { log.emplace_back(text); })
-				.before_start([] (running_machine &running)
-				{
-					if (system_state::s_debugger)
-						running.set_debug_flags(running_machine::DEBUG_FLAG_ENABLED);
-				})
-				.start()),
-		running(*running_owner),
-		cpu(*dynamic_cast<Probe *>(config.root_device().subdevice("maincpu")))
+		cpu_test::started_machine<Probe, u32>((system_state::s_cpu_type = &type, driver_nectestsys), system_state::s_debugger)
 	{
-		reset();
 	}
 
-	void reset() { dynamic_cast<device_t &>(cpu).reset_with_children(); }
-
-	address_space &program() { return dynamic_cast<device_memory_interface &>(dynamic_cast<device_t &>(cpu)).space(AS_PROGRAM); }
-	address_space &io() { return dynamic_cast<device_memory_interface &>(dynamic_cast<device_t &>(cpu)).space(AS_IO); }
-	device_state_interface &state() { return dynamic_cast<device_state_interface &>(dynamic_cast<device_t &>(cpu)); }
-	u8 peek(u32 address) { return program().read_8(address); }
-	void poke(u32 address, u8 data) { program().write_8(address, data); }
-	void load(std::vector<u8> const &bytes, u32 address)
-	{
-		for (std::size_t i = 0; i < bytes.size(); ++i)
-			poke(u32(address + i), bytes[i]);
-	}
-
-	std::vector<std::string> log;
-	emu_options options;
-	machine_config config;
-	std::unique_ptr<running_machine> running_owner;
-	running_machine &running;
-	Probe &cpu;
+	address_space &io() { return this->space(AS_IO); }
 };
 
 } // namespace nec_test

@@ -11,13 +11,8 @@
 
 #include "media/romentry.h"
 #include "memory/addrmap.h"
-#include "memory/emumem.h"
-#include "runtime/driver.h"
-#include "runtime/emuopts.h"
-#include "runtime/machine.h"
-#include "runtime/mconfig.h"
 
-#include "emu/machine_builder.h"
+#include "devices/cpu/cpu_test_system.h"
 
 #include <functional>
 #include <memory>
@@ -26,29 +21,14 @@
 
 namespace upd7810_test {
 
-class runner
-{
-public:
-	virtual ~runner() = default;
-	// runs whole instructions for a budget of cycles; returns the cycles used
-	virtual int run(int budget) = 0;
-	virtual void line(int linenum, int state) = 0;
-};
+using cpu_test::runner;
 
 // the registers of any family member, and its timeslice
 template <class Base>
-class probe : public Base, public runner
+class probe : public cpu_test::timeslice_probe<Base>
 {
 public:
-	using Base::Base;
-
-	int run(int budget) override
-	{
-		this->m_cycles_left = budget;
-		this->run_cycles();
-		return budget - this->m_cycles_left;
-	}
-	void line(int linenum, int state) override { this->apply_input_line(linenum, state); }
+	using cpu_test::timeslice_probe<Base>::timeslice_probe;
 
 	u8 &a() { return this->m_va.b.l; }
 	u8 &v() { return this->m_va.b.h; }
@@ -200,45 +180,21 @@ inline game_driver const driver_upd7810testsys{
 
 // the machine, started; the processor is reset and ready to run
 template <class Probe>
-struct machine
+struct machine : cpu_test::started_machine<Probe, u16>
 {
 	machine(device_type type, std::function<void (device_t &)> extra = nullptr) :
-		options(emu_options::general_options_only),
-		config((system_state::s_cpu_type = &type, system_state::s_extra = std::move(extra), driver_upd7810testsys), vorn_test::unthrottled(options)),
-		running_owner(vorn_test::machine_builder(config)
-				.log([this] (char const *text) { log.emplace_back(text); })
-				.start()),
-		running(*running_owner),
-		cpu(*dynamic_cast<Probe *>(config.root_device().subdevice("maincpu")))
+		cpu_test::started_machine<Probe, u16>(
+				(system_state::s_cpu_type = &type, system_state::s_extra = std::move(extra), driver_upd7810testsys),
+				false)
 	{
-		reset();
 	}
 
-	void reset() { dynamic_cast<device_t &>(cpu).reset_with_children(); }
-
-	address_space &program() { return dynamic_cast<device_memory_interface &>(dynamic_cast<device_t &>(cpu)).space(AS_PROGRAM); }
-	device_state_interface &state() { return dynamic_cast<device_state_interface &>(dynamic_cast<device_t &>(cpu)); }
-	u8 peek(u16 address) { return program().read_8(address); }
-	void poke(u16 address, u8 data) { program().write_8(address, data); }
-	void load(std::vector<u8> const &bytes, u16 address)
-	{
-		for (std::size_t i = 0; i < bytes.size(); ++i)
-			poke(u16(address + i), bytes[i]);
-	}
 	// a program at an address, with PC on it
 	void start_at(std::vector<u8> const &bytes, u16 address)
 	{
-		load(bytes, address);
-		cpu.m_pc.w.l = address;
+		this->load(bytes, address);
+		this->cpu.m_pc.w.l = address;
 	}
-
-	// the log comes first: the machine logs while it starts
-	std::vector<std::string> log;
-	emu_options options;
-	machine_config config;
-	std::unique_ptr<running_machine> running_owner;
-	running_machine &running;
-	Probe &cpu;
 };
 
 } // namespace upd7810_test
