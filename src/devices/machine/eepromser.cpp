@@ -314,50 +314,36 @@ void eeprom_serial_base_device::execute_write_command()
 //  DECODERS
 //**************************************************************************
 
-void eeprom_serial_93cxx_device::decode_command()
+void eeprom_serial_base_device::decode_opcode_command(eeprom_command const (&extended)[4], eeprom_command const (&opcodes)[4])
 {
 	u32 const cab = u32(m_command_address_bits);
 	m_address = m_command_address_accum & ((1U << cab) - 1);
-	switch ((m_command_address_accum >> cab) & 3)
+	u32 const opcode = (m_command_address_accum >> cab) & 3;
+	if (opcode == 0)
 	{
-	case 0:
-		switch (m_address >> (cab - 2))
-		{
-		case 0: m_command = COMMAND_LOCK; break;
-		case 1: m_command = COMMAND_WRITEALL; break;
-		case 2: m_command = COMMAND_ERASEALL; break;
-		default: m_command = COMMAND_UNLOCK; break;
-		}
+		m_command = extended[(m_address >> (cab - 2)) & 3];
 		m_address = 0;
-		break;
-	case 1: m_command = COMMAND_WRITE; break;
-	case 2: m_command = COMMAND_READ; break;
-	default: m_command = COMMAND_ERASE; break;
+	}
+	else
+	{
+		m_command = opcodes[opcode];
 	}
 	check_address();
 }
 
+void eeprom_serial_93cxx_device::decode_command()
+{
+	static constexpr eeprom_command extended[4] = { COMMAND_LOCK, COMMAND_WRITEALL, COMMAND_ERASEALL, COMMAND_UNLOCK };
+	static constexpr eeprom_command opcodes[4] = { COMMAND_INVALID, COMMAND_WRITE, COMMAND_READ, COMMAND_ERASE };
+	decode_opcode_command(extended, opcodes);
+}
+
+// the ER5911 has no write-all, and its opcode 3 writes as well
 void eeprom_serial_er5911_device::decode_command()
 {
-	u32 const cab = u32(m_command_address_bits);
-	m_address = m_command_address_accum & ((1U << cab) - 1);
-	switch ((m_command_address_accum >> cab) & 3)
-	{
-	case 0:
-		switch (m_address >> (cab - 2))
-		{
-		case 0: m_command = COMMAND_LOCK; break;
-		case 1: m_command = COMMAND_INVALID; break;
-		case 2: m_command = COMMAND_ERASEALL; break;
-		default: m_command = COMMAND_UNLOCK; break;
-		}
-		m_address = 0;
-		break;
-	case 1: m_command = COMMAND_WRITE; break;
-	case 2: m_command = COMMAND_READ; break;
-	default: m_command = COMMAND_WRITE; break;
-	}
-	check_address();
+	static constexpr eeprom_command extended[4] = { COMMAND_LOCK, COMMAND_INVALID, COMMAND_ERASEALL, COMMAND_UNLOCK };
+	static constexpr eeprom_command opcodes[4] = { COMMAND_INVALID, COMMAND_WRITE, COMMAND_READ, COMMAND_WRITE };
+	decode_opcode_command(extended, opcodes);
 }
 
 

@@ -77,6 +77,10 @@ protected:
 	void set_do(int state) { m_do_cb(state); }
 	void reset_engine() { m_state = STATE_IN_RESET; set_do(1); }
 	void check_address();
+	// Decodes a command word of two opcode bits above the address: opcode 0
+	// takes its command from the address's top two bits (extended, and the
+	// address becomes 0), opcodes 1 to 3 name theirs in opcodes[1..3].
+	void decode_opcode_command(eeprom_command const (&extended)[4], eeprom_command const (&opcodes)[4]);
 	std::string check_loaded_state() const;
 
 	int m_command_address_bits = 0;
