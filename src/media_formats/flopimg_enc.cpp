@@ -28,6 +28,61 @@ std::array<u8, N> invert(u8 const *table, std::size_t count)
 	return result;
 }
 
+// the writer of one encoding: n bits of value into the buffer
+using bit_writer = void (*)(std::vector<u32> &buffer, int n, u32 value, u32 duration);
+
+// The gap between sectors for a track of IBM sectors: the one asked for, or
+// a smaller one where that would not fit.  overhead is what a sector takes
+// beside its data and gap2, used what the buffer already holds; throws when
+// the sectors do not fit even with no gap between them.
+int fitted_gap3(int track, int head, int track_size, int sector_count, ibm_sector const *sectors, int overhead, int gap2, int gap3, int used)
+{
+	int total = 0;
+	for (int i = 0; i < sector_count; i++)
+		total += sectors[i].actual_size;
+	int const needed = (total + sector_count * (gap2 + overhead)) * 16 + used;
+	floppy_image_format_t::check_track_layout(track, head, track_size, needed);
+	if (sector_count > 1 && needed + gap3 * (sector_count - 1) * 16 > track_size)
+		gap3 = (track_size - needed) / 16 / (sector_count - 1);
+	return gap3;
+}
+
+// an ID field after its mark (which starts at start): track, head, sector,
+// size and the CRC from the mark on
+template <bit_writer Write>
+void push_id_field(std::vector<u32> &buf, std::size_t start, ibm_sector const &s)
+{
+	Write(buf, 8, s.track, 1000);
+	Write(buf, 8, s.head, 1000);
+	Write(buf, 8, s.sector, 1000);
+	Write(buf, 8, s.size, 1000);
+	Write(buf, 16, floppy_image_format_t::ccitt_crc_of_cells(buf, start, buf.size()), 1000);
+}
+
+// a data field after its mark (which starts at start): the bytes and the CRC
+// from the mark on, inverted for a sector recorded with a bad CRC
+template <bit_writer Write>
+void push_data_field(std::vector<u32> &buf, std::size_t start, ibm_sector const &s)
+{
+	for (int j = 0; j < s.actual_size; j++)
+		Write(buf, 8, s.data[j], 1000);
+	u16 const crc = floppy_image_format_t::ccitt_crc_of_cells(buf, start, buf.size());
+	Write(buf, 16, s.bad_crc ? u16(~crc) : crc, 1000);
+}
+
+// fills the rest of the track with the gap byte, the last cells from the
+// gap byte's 16-cell form, and stores the track
+template <bit_writer Write>
+void finish_ibm_track(std::vector<u32> &buf, int track, int head, floppy_image &image, int track_size, u8 gap_byte, u32 gap_cells)
+{
+	while (int(buf.size()) < track_size - 15)
+		Write(buf, 8, gap_byte, 1000);
+	int const k = track_size - int(buf.size());
+	if (k > 0)
+		floppy_image_format_t::push_raw_bits(buf, k, gap_cells >> (16 - k));
+	floppy_image_format_t::flux_from_levels(track, head, buf, 0, image);
+}
+
 } // anonymous namespace
 
 const u8 floppy_image_format_t::GCR5_ENCODE[16] = {
@@ -157,13 +212,7 @@ void floppy_image_format_t::build_ibm_track_fm(int track, int head, floppy_image
 	}
 	fm(0xff, gap1);
 
-	int total = 0;
-	for (int i = 0; i < sector_count; i++)
-		total += sectors[i].actual_size;
-	int const needed = (total + sector_count * (gap2 + 22)) * 16 + int(buf.size());
-	check_track_layout(track, head, track_size, needed);
-	if (sector_count > 1 && needed + gap3 * (sector_count - 1) * 16 > track_size)
-		gap3 = (track_size - needed) / 16 / (sector_count - 1);
+	gap3 = fitted_gap3(track, head, track_size, sector_count, sectors, 22, gap2, gap3, int(buf.size()));
 
 	for (int i = 0; i < sector_count; i++)
 	{
@@ -172,21 +221,14 @@ void floppy_image_format_t::build_ibm_track_fm(int track, int head, floppy_image
 		fm(0x00, 6);
 		std::size_t start = buf.size();
 		push_raw_bits(buf, 16, 0xf57e);
-		push_fm_bits(buf, 8, s.track);
-		push_fm_bits(buf, 8, s.head);
-		push_fm_bits(buf, 8, s.sector);
-		push_fm_bits(buf, 8, s.size);
-		push_fm_bits(buf, 16, ccitt_crc_of_cells(buf, start, buf.size()));
+		push_id_field<&push_fm_bits>(buf, start, s);
 		fm(0xff, gap2);
 		if (s.data)
 		{
 			fm(0x00, 6);
 			start = buf.size();
 			push_raw_bits(buf, 16, s.deleted ? 0xf56a : 0xf56f);
-			for (int j = 0; j < s.actual_size; j++)
-				push_fm_bits(buf, 8, s.data[j]);
-			u16 const crc = ccitt_crc_of_cells(buf, start, buf.size());
-			push_fm_bits(buf, 16, s.bad_crc ? u16(~crc) : crc);
+			push_data_field<&push_fm_bits>(buf, start, s);
 			if (!last)
 				fm(0xff, gap3);
 		}
@@ -194,12 +236,7 @@ void floppy_image_format_t::build_ibm_track_fm(int track, int head, floppy_image
 			fm(0xff, s.actual_size + 9 + (last ? 0 : gap3));
 	}
 
-	while (int(buf.size()) < track_size - 15)
-		push_fm_bits(buf, 8, 0xff);
-	int const k = track_size - int(buf.size());
-	if (k > 0)
-		push_raw_bits(buf, k, 0xffff >> (16 - k));
-	flux_from_levels(track, head, buf, 0, image);
+	finish_ibm_track<&push_fm_bits>(buf, track, head, image, track_size, 0xff, 0xffff);
 }
 
 void floppy_image_format_t::build_ibm_track_mfm(int track, int head, floppy_image &image, int track_size, int sector_count, ibm_sector const *sectors, int gap3, int gap4a, int gap1, int gap2)
@@ -225,13 +262,7 @@ void floppy_image_format_t::append_ibm_sectors_mfm(std::vector<u32> &buf, int tr
 {
 	auto mfm = [&buf] (u8 b, int n) { for (int i = 0; i < n; i++) push_mfm_bits(buf, 8, b); };
 
-	int total = 0;
-	for (int i = 0; i < sector_count; i++)
-		total += sectors[i].actual_size;
-	int const needed = (total + sector_count * (gap2 + 40)) * 16 + int(buf.size());
-	check_track_layout(track, head, track_size, needed);
-	if (sector_count > 1 && needed + gap3 * (sector_count - 1) * 16 > track_size)
-		gap3 = (track_size - needed) / 16 / (sector_count - 1);
+	gap3 = fitted_gap3(track, head, track_size, sector_count, sectors, 40, gap2, gap3, int(buf.size()));
 
 	for (int i = 0; i < sector_count; i++)
 	{
@@ -242,11 +273,7 @@ void floppy_image_format_t::append_ibm_sectors_mfm(std::vector<u32> &buf, int tr
 		for (int j = 0; j < 3; j++)
 			push_raw_bits(buf, 16, 0x4489);
 		push_mfm_bits(buf, 8, 0xfe);
-		push_mfm_bits(buf, 8, s.track);
-		push_mfm_bits(buf, 8, s.head);
-		push_mfm_bits(buf, 8, s.sector);
-		push_mfm_bits(buf, 8, s.size);
-		push_mfm_bits(buf, 16, ccitt_crc_of_cells(buf, start, buf.size()));
+		push_id_field<&push_mfm_bits>(buf, start, s);
 		mfm(0x4e, gap2);
 		if (s.data)
 		{
@@ -255,10 +282,7 @@ void floppy_image_format_t::append_ibm_sectors_mfm(std::vector<u32> &buf, int tr
 			for (int j = 0; j < 3; j++)
 				push_raw_bits(buf, 16, 0x4489);
 			push_mfm_bits(buf, 8, s.deleted ? 0xf8 : 0xfb);
-			for (int j = 0; j < s.actual_size; j++)
-				push_mfm_bits(buf, 8, s.data[j]);
-			u16 const crc = ccitt_crc_of_cells(buf, start, buf.size());
-			push_mfm_bits(buf, 16, s.bad_crc ? u16(~crc) : crc);
+			push_data_field<&push_mfm_bits>(buf, start, s);
 			if (!last)
 				mfm(0x4e, gap3);
 		}
@@ -266,12 +290,7 @@ void floppy_image_format_t::append_ibm_sectors_mfm(std::vector<u32> &buf, int tr
 			mfm(0x4e, s.actual_size + 18 + (last ? 0 : gap3));
 	}
 
-	while (int(buf.size()) < track_size - 15)
-		push_mfm_bits(buf, 8, 0x4e);
-	int const k = track_size - int(buf.size());
-	if (k > 0)
-		push_raw_bits(buf, k, 0x9254 >> (16 - k));
-	flux_from_levels(track, head, buf, 0, image);
+	finish_ibm_track<&push_mfm_bits>(buf, track, head, image, track_size, 0x4e, 0x9254);
 }
 
 int floppy_image_format_t::default_gap3_size(u32 form_factor, int sector_size)
