@@ -8,6 +8,7 @@
 #include "bus/centronics/ctronics.h"
 #include "cpu/upd7810/upd7810.h"
 
+#include "devices/bus/centronics/card_fixture.h"
 #include "emu/bare_root_device.h"
 #include "emu/machine_builder.h"
 #include "osd/scratch_folder.h"
@@ -34,18 +35,9 @@ DEFINE_DEVICE_TYPE(LX800_TEST_ROOT, vorn_test::bare_root_device, "lx800_test_roo
 
 namespace {
 
-std::string g_card = "lx800";
-std::function<void (int)> g_busy_sink;
-
-void configure(machine_config &config, device_t &owner)
-{
-	auto &port = config.add_device<centronics_device>(owner, "centronics", CENTRONICS, 0);
-	config.set_current_device(nullptr);
-	port.configure(centronics_options, g_card.c_str());
-	port.busy_handler().set([] (int state) { if (g_busy_sink) g_busy_sink(state); }, "busy");
-}
-
-compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
+using centronics_test::configure;
+using centronics_test::g_card;
+using centronics_test::no_roms;
 
 game_driver const lx800_test_system{
 	LX800_TEST_ROOT, "0", "2026", "VORN", &configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "lx800test" };
@@ -86,31 +78,17 @@ std::vector<u8> const port_c_writer = {
 	0xf9,                     // 010A JR loop
 };
 
-class EpsonBoard : public ::testing::Test
+class EpsonBoard : public centronics_test::card_fixture
 {
 protected:
-	EpsonBoard() : options(emu_options::general_options_only)
-	{
-		g_busy_sink = [this] (int state) { busy.push_back(state); };
-	}
-	~EpsonBoard() override
-	{
-		machine.reset();
-		g_busy_sink = nullptr;
-		g_card = "lx800";
-	}
+	EpsonBoard() : centronics_test::card_fixture(lx800_test_system, "lx800") { }
 
 	void boot(char const *card, char const *file, std::vector<u8> const &program)
 	{
-		g_card = card;
-		roms.write(std::string(card) + "/" + file, rom_with(program));
-		options.assign_value("rompath", roms.path(), OPTION_PRIORITY_CMDLINE);
-		config = std::make_unique<machine_config>(lx800_test_system, vorn_test::unthrottled(options));
-		machine = vorn_test::machine_builder(*config).log([this] (char const *text) { log += text; }).running();
+		boot_image(card, file, rom_with(program));
 	}
 
 	std::string tag(char const *sub) const { return "centronics:" + g_card + sub; }
-	centronics_device &port() { return *machine->root_device().subdevice<centronics_device>("centronics"); }
 	upd7810_device &cpu() { return *machine->root_device().subdevice<upd7810_device>(tag(":maincpu").c_str()); }
 	address_space &program() { return cpu().space(AS_PROGRAM); }
 	s32 output(char const *name) { return machine->output().value_by_name(name); }
@@ -123,14 +101,6 @@ protected:
 				return *static_cast<s32 const *>(item->base);
 		ADD_FAILURE() << "no beeper";
 		return -1;
-	}
-
-	void run_for(attotime const &duration)
-	{
-		bool reached = false;
-		machine->scheduler().schedule_after(duration, timer_expired_delegate([&reached] (s32) { reached = true; }, "run_for"));
-		while (!reached)
-			machine->scheduler().run_timeslice();
 	}
 
 	void key(char const *port, ioport_value mask, int pressed)
@@ -151,13 +121,6 @@ protected:
 		port().write_strobe(0);
 		port().write_strobe(1);
 	}
-
-	vorn_test::scratch_folder roms;
-	emu_options options;
-	std::unique_ptr<machine_config> config;
-	std::unique_ptr<running_machine> machine;
-	std::vector<int> busy;
-	std::string log;
 };
 
 } // anonymous namespace

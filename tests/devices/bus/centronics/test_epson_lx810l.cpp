@@ -10,6 +10,7 @@
 #include "bus/centronics/epson_lx810l.h"
 #include "machine/bitmap_printer.h"
 
+#include "devices/bus/centronics/card_fixture.h"
 #include "emu/bare_root_device.h"
 #include "emu/machine_builder.h"
 #include "osd/scratch_folder.h"
@@ -37,18 +38,9 @@ DEFINE_DEVICE_TYPE(LX810L_TEST_ROOT, vorn_test::bare_root_device, "lx810l_test_r
 
 namespace {
 
-std::string g_card = "lx810l";
-std::function<void (int)> g_busy_sink;
-
-void configure(machine_config &config, device_t &owner)
-{
-	auto &port = config.add_device<centronics_device>(owner, "centronics", CENTRONICS, 0);
-	config.set_current_device(nullptr);
-	port.configure(centronics_options, g_card.c_str());
-	port.busy_handler().set([] (int state) { if (g_busy_sink) g_busy_sink(state); }, "busy");
-}
-
-compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
+using centronics_test::configure;
+using centronics_test::g_card;
+using centronics_test::no_roms;
 
 game_driver const lx810l_test_system{
 	LX810L_TEST_ROOT, "0", "2026", "VORN", &configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "lx810ltest" };
@@ -178,46 +170,23 @@ rom_image print_job()
 	return rom;
 }
 
-class Lx810l : public ::testing::Test
+class Lx810l : public centronics_test::card_fixture
 {
 protected:
-	Lx810l() : options(emu_options::general_options_only)
-	{
-		g_busy_sink = [this] (int state) { busy.push_back(state); };
-	}
-	~Lx810l() override
-	{
-		machine.reset();
-		g_busy_sink = nullptr;
-		g_card = "lx810l";
-	}
+	Lx810l() : centronics_test::card_fixture(lx810l_test_system, "lx810l") { }
 
 	void boot(rom_image const &rom, char const *card = "lx810l", char const *file = "lx810l.ic3c")
 	{
-		g_card = card;
-		roms.write(std::string(card) + "/" + file, rom.bytes);
-		options.assign_value("rompath", roms.path(), OPTION_PRIORITY_CMDLINE);
-		options.assign_value("snapshot_directory", roms.file("snap"), OPTION_PRIORITY_CMDLINE);
-		config = std::make_unique<machine_config>(lx810l_test_system, vorn_test::unthrottled(options));
-		machine = vorn_test::machine_builder(*config).running();
+		boot_image(card, file, rom.bytes);
 	}
 
 	std::string tag(char const *sub) const { return ":centronics:" + g_card + sub; }
-	centronics_device &port() { return *machine->root_device().subdevice<centronics_device>("centronics"); }
 	upd7810_device &cpu() { return *machine->root_device().subdevice<upd7810_device>(tag(":maincpu").c_str() + 1); }
 	bitmap_printer_device &paper() { return *machine->root_device().subdevice<bitmap_printer_device>(tag(":bitmap_printer").c_str() + 1); }
 	u8 ram(u16 address) { return cpu().space(AS_PROGRAM).read_8(address); }
 	u16 pc() { return u16(cpu().pc()); }
 	// the print job's loop that waits for a byte
 	bool waiting_for_host() { return pc() >= 0x0106 && pc() <= 0x0109; }
-
-	void run_for(attotime const &duration)
-	{
-		bool reached = false;
-		machine->scheduler().schedule_after(duration, timer_expired_delegate([&reached] (s32) { reached = true; }, "run_for"));
-		while (!reached)
-			machine->scheduler().run_timeslice();
-	}
 
 	// presses (1) or releases (0) a panel button; the change reaches the
 	// port at the next frame
@@ -252,12 +221,6 @@ protected:
 		port().write_strobe(0);
 		port().write_strobe(1);
 	}
-
-	vorn_test::scratch_folder roms;
-	emu_options options;
-	std::unique_ptr<machine_config> config;
-	std::unique_ptr<running_machine> machine;
-	std::vector<int> busy;
 };
 
 } // anonymous namespace
