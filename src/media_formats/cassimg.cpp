@@ -22,6 +22,37 @@ namespace {
 
 constexpr std::size_t TRANSFER_BUFFER_BYTES = 8192;
 
+// One raw transfer of sample_count frames of interleaved channels, in chunks
+// that fit the transfer buffer: chunk(buffer, frames, chunk_time,
+// chunk_period, frame_bytes, sample_bytes, offset) for each, offset being
+// the chunk's place in the stream; a chunk's error ends the transfer.
+template <typename Chunk>
+int transfer_in_chunks(int channels, double time_index, double sample_period, std::size_t sample_count, std::uint64_t offset, int waveform_flags, Chunk &&chunk)
+{
+	if (!sample_count)
+		return CASSETTE_ERROR_SUCCESS;
+	std::size_t const sample_bytes = std::size_t(1) << ((waveform_flags >> 1) & 3);
+	if ((channels <= 0) || (channels * sample_bytes > TRANSFER_BUFFER_BYTES))
+		return CASSETTE_ERROR_UNSUPPORTED;
+	std::size_t const frame_bytes = channels * sample_bytes;
+	std::size_t const chunk_frames = TRANSFER_BUFFER_BYTES / frame_bytes;
+
+	std::uint8_t buffer[TRANSFER_BUFFER_BYTES];
+	std::size_t done = 0;
+	while (done < sample_count)
+	{
+		std::size_t const frames = std::min(chunk_frames, sample_count - done);
+		double const chunk_time = time_index + double(done) * sample_period / double(sample_count);
+		double const chunk_period = double(frames) * sample_period / double(sample_count);
+		int const err = chunk(buffer, frames, chunk_time, chunk_period, frame_bytes, sample_bytes, offset);
+		if (err)
+			return err;
+		offset += frames * frame_bytes;
+		done += frames;
+	}
+	return CASSETTE_ERROR_SUCCESS;
+}
+
 // a time in seconds as a sample position; nothing before the start
 std::uint64_t time_to_position(double seconds, int frequency)
 {
@@ -370,70 +401,40 @@ int cassette_container::put_sample(int channel, double time_index, double sample
 
 int cassette_container::read_samples(int channels, double time_index, double sample_period, std::size_t sample_count, std::uint64_t offset, int waveform_flags)
 {
-	if (!sample_count)
-		return CASSETTE_ERROR_SUCCESS;
-	std::size_t const sample_bytes = std::size_t(1) << ((waveform_flags >> 1) & 3);
-	if ((channels <= 0) || (channels * sample_bytes > TRANSFER_BUFFER_BYTES))
-		return CASSETTE_ERROR_UNSUPPORTED;
-	std::size_t const frame_bytes = channels * sample_bytes;
-	std::size_t const chunk_frames = TRANSFER_BUFFER_BYTES / frame_bytes;
+	return transfer_in_chunks(channels, time_index, sample_period, sample_count, offset, waveform_flags,
+			[this, channels, waveform_flags] (std::uint8_t *buffer, std::size_t frames, double chunk_time, double chunk_period, std::size_t frame_bytes, std::size_t sample_bytes, std::uint64_t at)
+			{
+				// what a short read leaves unfilled reads as silence
+				std::size_t actual = 0;
+				if (read_bytes_at(buffer, at, frames * frame_bytes, actual))
+					return int(CASSETTE_ERROR_IO);
+				std::memset(buffer + actual, 0, frames * frame_bytes - actual);
 
-	std::uint8_t buffer[TRANSFER_BUFFER_BYTES];
-	std::size_t done = 0;
-	while (done < sample_count)
-	{
-		std::size_t const frames = std::min(chunk_frames, sample_count - done);
-		double const chunk_time = time_index + double(done) * sample_period / double(sample_count);
-		double const chunk_period = double(frames) * sample_period / double(sample_count);
-
-		// what a short read leaves unfilled reads as silence
-		std::size_t actual = 0;
-		if (read_bytes_at(buffer, offset, frames * frame_bytes, actual))
-			return CASSETTE_ERROR_IO;
-		std::memset(buffer + actual, 0, frames * frame_bytes - actual);
-
-		for (int ch = 0; ch < channels; ++ch)
-		{
-			int const err = put_samples(ch, chunk_time, chunk_period, frames, frame_bytes, buffer + ch * sample_bytes, waveform_flags);
-			if (err)
-				return err;
-		}
-		offset += frames * frame_bytes;
-		done += frames;
-	}
-	return CASSETTE_ERROR_SUCCESS;
+				for (int ch = 0; ch < channels; ++ch)
+				{
+					int const err = put_samples(ch, chunk_time, chunk_period, frames, frame_bytes, buffer + ch * sample_bytes, waveform_flags);
+					if (err)
+						return err;
+				}
+				return int(CASSETTE_ERROR_SUCCESS);
+			});
 }
 
 int cassette_container::write_samples(int channels, double time_index, double sample_period, std::size_t sample_count, std::uint64_t offset, int waveform_flags)
 {
-	if (!sample_count)
-		return CASSETTE_ERROR_SUCCESS;
-	std::size_t const sample_bytes = std::size_t(1) << ((waveform_flags >> 1) & 3);
-	if ((channels <= 0) || (channels * sample_bytes > TRANSFER_BUFFER_BYTES))
-		return CASSETTE_ERROR_UNSUPPORTED;
-	std::size_t const frame_bytes = channels * sample_bytes;
-	std::size_t const chunk_frames = TRANSFER_BUFFER_BYTES / frame_bytes;
-
-	std::uint8_t buffer[TRANSFER_BUFFER_BYTES];
-	std::size_t done = 0;
-	while (done < sample_count)
-	{
-		std::size_t const frames = std::min(chunk_frames, sample_count - done);
-		double const chunk_time = time_index + double(done) * sample_period / double(sample_count);
-		double const chunk_period = double(frames) * sample_period / double(sample_count);
-
-		for (int ch = 0; ch < channels; ++ch)
-		{
-			int const err = get_samples(ch, chunk_time, chunk_period, frames, frame_bytes, buffer + ch * sample_bytes, waveform_flags);
-			if (err)
-				return err;
-		}
-		if (write_bytes_at(buffer, offset, frames * frame_bytes))
-			return CASSETTE_ERROR_IO;
-		offset += frames * frame_bytes;
-		done += frames;
-	}
-	return CASSETTE_ERROR_SUCCESS;
+	return transfer_in_chunks(channels, time_index, sample_period, sample_count, offset, waveform_flags,
+			[this, channels, waveform_flags] (std::uint8_t *buffer, std::size_t frames, double chunk_time, double chunk_period, std::size_t frame_bytes, std::size_t sample_bytes, std::uint64_t at)
+			{
+				for (int ch = 0; ch < channels; ++ch)
+				{
+					int const err = get_samples(ch, chunk_time, chunk_period, frames, frame_bytes, buffer + ch * sample_bytes, waveform_flags);
+					if (err)
+						return err;
+				}
+				if (write_bytes_at(buffer, at, frames * frame_bytes))
+					return int(CASSETTE_ERROR_IO);
+				return int(CASSETTE_ERROR_SUCCESS);
+			});
 }
 
 
