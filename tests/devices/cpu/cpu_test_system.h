@@ -5,6 +5,7 @@
 // driver.
 #pragma once
 
+#include "memory/addrmap.h"
 #include "memory/emumem.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
@@ -14,6 +15,7 @@
 #include "emu/machine_builder.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,18 @@ public:
 	}
 	void line(int linenum, int state) override { this->apply_input_line(linenum, state); }
 };
+
+// adds the processor "maincpu" of the type and clock to the system, with
+// 64 KiB of RAM over its program space, then lets extra finish it
+inline void add_cpu_over_ram(machine_config &config, device_t &owner, device_type_record const &type, u32 clock, std::function<void (device_t &)> const &extra)
+{
+	config.set_current_device(&owner);
+	device_t *const cpu = config.add_device_by_type("maincpu", type, clock);
+	auto &memory = dynamic_cast<device_memory_interface &>(*cpu);
+	memory.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
+	if (extra)
+		extra(*cpu);
+}
 
 // The machine of a test system whose processor is "maincpu", started, with
 // the processor reset and ready to run.  Address is the type of the

@@ -162,12 +162,7 @@ inline system_state::system_state(machine_config const &mconfig, char const *tag
 
 inline void system_state::configure(machine_config &config, device_t &owner)
 {
-	config.set_current_device(&owner);
-	device_t *const cpu = config.add_device_by_type("maincpu", *s_cpu_type, s_clock);
-	auto &memory = dynamic_cast<device_memory_interface &>(*cpu);
-	memory.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
-	if (s_extra)
-		s_extra(*cpu);
+	cpu_test::add_cpu_over_ram(config, owner, *s_cpu_type, s_clock, s_extra);
 }
 
 inline compact_rom_entry const roms[] = {
