@@ -81,6 +81,25 @@ void write_unaligned(address_space &space, offs_t address, int width, u64 data)
 	}
 }
 
+// the part of a region that the file commands "saver" and "loadr" name
+// (parameters 1 to 3: offset, length and region): a length of 0, or one past
+// the region's end, runs to the end; false, reported, when a parameter is bad
+// or the offset lies beyond the region
+bool region_span(debugger_console &console, std::vector<std::string_view> const &params, memory_region *&region, u64 &offset, u64 &length)
+{
+	if (!console.parse_number_param(params[1], offset) || !console.parse_number_param(params[2], length) || !console.parse_region_param(params[3], region))
+		return false;
+	u32 const size = region->bytes();
+	if (offset >= size)
+	{
+		console.print_formatted("Invalid offset\n");
+		return false;
+	}
+	if ((length == 0) || (offset + length >= size))
+		length = size - offset;
+	return true;
+}
+
 } // anonymous namespace
 
 
@@ -597,16 +616,8 @@ void debugger_commands::cmd_saver(parameter_list const &params)
 {
 	u64 offset, length;
 	memory_region *region;
-	if (!m_console.parse_number_param(params[1], offset) || !m_console.parse_number_param(params[2], length) || !m_console.parse_region_param(params[3], region))
+	if (!region_span(m_console, params, region, offset, length))
 		return;
-	u32 const size = region->bytes();
-	if (offset >= size)
-	{
-		m_console.print_formatted("Invalid offset\n");
-		return;
-	}
-	if ((length == 0) || (offset + length >= size))
-		length = size - offset;
 
 	std::ofstream file(std::string(params[0]), std::ios::out | std::ios::binary | std::ios::trunc);
 	if (!file.is_open())
@@ -623,16 +634,8 @@ void debugger_commands::cmd_loadr(parameter_list const &params)
 {
 	u64 offset, length;
 	memory_region *region;
-	if (!m_console.parse_number_param(params[1], offset) || !m_console.parse_number_param(params[2], length) || !m_console.parse_region_param(params[3], region))
+	if (!region_span(m_console, params, region, offset, length))
 		return;
-	u32 const size = region->bytes();
-	if (offset >= size)
-	{
-		m_console.print_formatted("Invalid offset\n");
-		return;
-	}
-	if ((length == 0) || (offset + length >= size))
-		length = size - offset;
 
 	std::ifstream file(std::string(params[0]), std::ios::in | std::ios::binary);
 	if (!file.is_open())
