@@ -20,20 +20,9 @@ import sys
 import tempfile
 import time
 
+from program_test_support import check, failures, free_port
+
 LIMIT = 60
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, flush=True)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def frame(text):

@@ -11,27 +11,15 @@ failure.
 
 import json
 import os
-import select
 import socket
 import subprocess
 import sys
 import tempfile
 import time
 
+from program_test_support import check, failures, free_port, wait_for_line
+
 LIMIT = 120
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, flush=True)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
 
 
 def start(program, args, script):
@@ -40,23 +28,6 @@ def start(program, args, script):
     # the script that says the machine runs needs running emulated time
     return subprocess.Popen([program] + args + ["-video", "none", "-sound", "none", "-seconds_to_run", "299", "-autoboot_script", script],
                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-
-
-def wait_for_line(proc, text):
-    """Reads the program's output until a line holds text; False when it exits first."""
-    deadline = time.monotonic() + LIMIT
-    seen = b""
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([proc.stdout], [], [], 1.0)
-        if not ready:
-            continue
-        chunk = os.read(proc.stdout.fileno(), 4096)
-        if not chunk:
-            return False
-        seen += chunk
-        if text.encode() in seen:
-            return True
-    return False
 
 
 def stop(proc):
@@ -137,7 +108,7 @@ def main():
         port = free_port()
         proc = start(program, ["-http_port", str(port)], script)
         try:
-            check(wait_for_line(proc, "vorn-started"), "the program without -http started")
+            check(wait_for_line(proc, "vorn-started", LIMIT), "the program without -http started")
             try:
                 socket.create_connection(("127.0.0.1", port), timeout=LIMIT).close()
                 check(False, "something listens without -http")
@@ -154,7 +125,7 @@ def main():
         port = free_port()
         proc = start(program, ["-http", "-http_port", str(port), "-http_root", web], script)
         try:
-            check(wait_for_line(proc, "vorn-started"), "the program with -http started")
+            check(wait_for_line(proc, "vorn-started", LIMIT), "the program with -http started")
 
             check(curl(port, "/missing") == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 5\r\n\r\nError", "missing file")
             for path, kind, body in [

@@ -11,46 +11,17 @@ a close), except the one minute the client's keepalive must survive.
 
 import asyncio
 import os
-import select
 import socket
 import subprocess
 import sys
 import tempfile
-import time
 
 import websockets
 
+from program_test_support import check, failures, free_port, wait_for_line
+
 LIMIT = 120
 KEEPALIVE_SPAN = 60
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, flush=True)
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def wait_for_line(proc, text):
-    deadline = time.monotonic() + LIMIT
-    seen = b""
-    while time.monotonic() < deadline:
-        ready, _, _ = select.select([proc.stdout], [], [], 1.0)
-        if not ready:
-            continue
-        chunk = os.read(proc.stdout.fileno(), 4096)
-        if not chunk:
-            return False
-        seen += chunk
-        if text.encode() in seen:
-            return True
-    return False
 
 
 def read_exact(s, count):
@@ -121,7 +92,7 @@ def main():
                                  "-video", "none", "-sound", "none", "-seconds_to_run", "299", "-autoboot_script", script],
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            check(wait_for_line(proc, "vorn-started"), "the program started")
+            check(wait_for_line(proc, "vorn-started", LIMIT), "the program started")
             raw_checks(port)
             asyncio.run(client_checks(port))
             check(proc.poll() is None, "the program kept running")
