@@ -18,10 +18,10 @@
 #include "osdepend.h"
 #include "emu/machine_builder.h"
 
+#include "osd/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -353,28 +353,7 @@ TEST_F(MovieRecordingTest, NothingIsAppendedWhilePaused)
 	video().end_recording();
 }
 
-// a file size limit makes the host refuse writes past it
-class file_size_limit
-{
-public:
-	explicit file_size_limit(rlim_t limit)
-	{
-		getrlimit(RLIMIT_FSIZE, &m_saved);
-		m_handler = std::signal(SIGXFSZ, SIG_IGN);
-		rlimit l = m_saved;
-		l.rlim_cur = limit;
-		setrlimit(RLIMIT_FSIZE, &l);
-	}
-	~file_size_limit()
-	{
-		setrlimit(RLIMIT_FSIZE, &m_saved);
-		std::signal(SIGXFSZ, m_handler);
-	}
-
-private:
-	rlimit m_saved;
-	void (*m_handler)(int);
-};
+using vorn_test::file_size_limit;
 
 TEST_F(MovieRecordingTest, FailuresEndTheRecordingsWithTheWritersText)
 {

@@ -19,11 +19,10 @@
 #include "png.h"
 #include "emu/machine_builder.h"
 
+#include "osd/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -304,16 +303,12 @@ TEST_F(SnapshotTest, AFailedPictureIsRemovedAfterItsMessage)
 	ASSERT_EQ("snaptest/0000.png", name);
 
 	// the host refuses to let the file grow past 100 bytes
-	struct rlimit old_limit;
-	getrlimit(RLIMIT_FSIZE, &old_limit);
-	struct rlimit small = old_limit;
-	small.rlim_cur = 100;
-	auto const old_handler = std::signal(SIGXFSZ, SIG_IGN);
-	setrlimit(RLIMIT_FSIZE, &small);
 	output_capture capture;
-	std::error_condition const err = video().write_snapshot_png(nullptr, *file);
-	setrlimit(RLIMIT_FSIZE, &old_limit);
-	std::signal(SIGXFSZ, old_handler);
+	std::error_condition err;
+	{
+		vorn_test::file_size_limit const limit(100);
+		err = video().write_snapshot_png(nullptr, *file);
+	}
 
 	EXPECT_TRUE(err);
 	EXPECT_EQ(0u, capture.error().find("Error generating PNG for snapshot ("));

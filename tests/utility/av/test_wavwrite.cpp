@@ -2,11 +2,11 @@
 
 #include "wavwrite.h"
 
+#include "osd/file_size_limit.h"
+
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,18 +105,14 @@ TEST_F(wav_test, RefusedAndFailedWrites)
 
 	// the host refuses to grow the file: the error comes back, stays, and
 	// the close reports it after sizing what was written
-	rlimit saved;
-	getrlimit(RLIMIT_FSIZE, &saved);
-	auto const handler = std::signal(SIGXFSZ, SIG_IGN);
-	rlimit limited = saved;
-	limited.rlim_cur = 52;
-	setrlimit(RLIMIT_FSIZE, &limited);
-	std::vector<s16> more(4096, 9);
-	std::error_condition const err = util::wav_add_samples(*wav, more.data(), 4096);
-	std::error_condition const again = util::wav_add_samples(*wav, few, 1);
-	std::error_condition const closed = util::wav_close(std::move(wav));
-	setrlimit(RLIMIT_FSIZE, &saved);
-	std::signal(SIGXFSZ, handler);
+	std::error_condition err, again, closed;
+	{
+		vorn_test::file_size_limit const limit(52);
+		std::vector<s16> more(4096, 9);
+		err = util::wav_add_samples(*wav, more.data(), 4096);
+		again = util::wav_add_samples(*wav, few, 1);
+		closed = util::wav_close(std::move(wav));
+	}
 
 	EXPECT_EQ(std::errc::file_too_large, err);
 	EXPECT_EQ(err, again);
