@@ -1,6 +1,7 @@
 // The host board of the RS-232 tests: a UART (8 data bits, no parity, one
 // stop bit, 9,600 baud after reset) whose TxD drives the port and whose RxD
-// the port drives.  It keeps the bytes it received and the times RxD changed.
+// the port drives.  It keeps the bytes it received with their times, and the
+// times RxD changed.
 //
 // Include from one source per program: it defines a device type.
 #pragma once
@@ -21,12 +22,13 @@ class host_uart_device : public device_t, public device_serial_interface
 public:
 	host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 
-	void set_rate(u32 baud)
+	void set_format(u32 baud, int data_bits)
 	{
-		configure_frame(1, 8, PARITY_NONE, STOP_BITS_1);
+		configure_frame(1, data_bits, PARITY_NONE, STOP_BITS_1);
 		set_transmit_rate(attotime(0, ATTOSECONDS_PER_SECOND / baud));
 		set_receive_rate(attotime(0, ATTOSECONDS_PER_SECOND / baud));
 	}
+	void set_rate(u32 baud) { set_format(baud, 8); }
 	void send(std::string const &bytes) { for (char c : bytes) pending.push_back(u8(c)); pump(); }
 	void rxd_w(int state)
 	{
@@ -37,6 +39,7 @@ public:
 	}
 
 	std::string received;
+	std::vector<attotime> received_at;
 	std::vector<u8> pending;
 	std::vector<attotime> edges;
 	int last_rxd = 1;
@@ -47,7 +50,12 @@ protected:
 	void on_reset() override { set_rate(9600); }
 	void transmit_bit_ready() override { port->write_txd(next_transmit_bit()); }
 	void transmit_complete() override { pump(); }
-	void receive_complete() override { extract_received_byte(); received.push_back(char(get_received_byte())); }
+	void receive_complete() override
+	{
+		extract_received_byte();
+		received.push_back(char(get_received_byte()));
+		received_at.push_back(machine().time());
+	}
 
 private:
 	void pump()

@@ -8,6 +8,7 @@
 #include "machine/generic_keyboard.h"
 #include "machine/terminal.h"
 
+#include "devices/bus/rs232/rs232_host_uart.h"
 #include "devices/machine/chip_test_system.h"
 #include "emu/input/fake_input.h"
 
@@ -22,70 +23,7 @@
 
 namespace {
 
-// the host board: a UART whose TxD drives the port and whose RxD the port
-// drives; it records the RxD edges it sees
-class host_uart_device : public device_t, public device_serial_interface
-{
-public:
-	host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-
-	void set_format(u32 baud, int data_bits)
-	{
-		configure_frame(1, data_bits, PARITY_NONE, STOP_BITS_1);
-		set_transmit_rate(attotime(0, ATTOSECONDS_PER_SECOND / baud));
-		set_receive_rate(attotime(0, ATTOSECONDS_PER_SECOND / baud));
-	}
-	void send(std::string const &bytes) { for (char c : bytes) pending.push_back(u8(c)); pump(); }
-	void rxd_w(int state)
-	{
-		if (state != last_rxd)
-			edges.push_back(machine().time());
-		last_rxd = state;
-		set_receive_line(state);
-	}
-
-	std::string received;
-	std::vector<attotime> received_at;
-	std::vector<u8> pending;
-	std::vector<attotime> edges;
-	int last_rxd = 1;
-	rs232_port_device *port = nullptr;
-
-protected:
-	void on_start() override { }
-	void on_reset() override { set_format(9600, 8); }
-	void transmit_bit_ready() override { port->write_txd(next_transmit_bit()); }
-	void transmit_complete() override { pump(); }
-	void receive_complete() override
-	{
-		extract_received_byte();
-		received.push_back(char(get_received_byte()));
-		received_at.push_back(machine().time());
-	}
-
-private:
-	void pump()
-	{
-		if (!pending.empty() && is_transmit_register_empty())
-		{
-			u8 const b = pending.front();
-			pending.erase(pending.begin());
-			load_transmit_byte(b);
-		}
-	}
-};
-
-} // anonymous namespace
-
-DEFINE_DEVICE_TYPE(SERIAL_HOST_UART, host_uart_device, "serial_host_uart", "Host UART")
-
-namespace {
-
-host_uart_device::host_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: device_t(mconfig, SERIAL_HOST_UART, tag, owner, clock)
-	, device_serial_interface(mconfig, *this)
-{
-}
+using rs232_test::host_uart_device;
 
 // 9,600 baud: the bit period in attoseconds
 constexpr attoseconds_t BIT_9600 = 104'166'666'666'666;
@@ -108,7 +46,7 @@ protected:
 			if (slow)
 				port.card_option("keyboard").input_device_defaults(slow_keyboard);
 			port.rxd_handler().set([this] (int s) { if (host) host->rxd_w(s); }, "rxd");
-			add<host_uart_device>(config, owner, "host", SERIAL_HOST_UART);
+			add<host_uart_device>(config, owner, "host", HOST_UART);
 		}, chip_test::s_driver);
 		m_machine->start_machine();
 		host_input.attach(*m_machine);
