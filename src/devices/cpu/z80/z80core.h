@@ -105,8 +105,8 @@ protected:
 	void internal_cycle(u16 address);
 	void internal_cycles(u16 address, int count);
 	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
-	u8 fetch_opcode_m1();
-	u8 fetch_operand_byte();
+	[[gnu::always_inline]] u8 fetch_opcode_m1();
+	[[gnu::always_inline]] u8 fetch_operand_byte();
 	[[gnu::always_inline]] u16 fetch_operand_word();
 	[[gnu::noinline]] u16 fetch_operand_word_apart();
 	[[gnu::always_inline]] u8 read_memory_byte(u16 address);
@@ -122,7 +122,8 @@ protected:
 	[[gnu::noinline]] void finish_halted_fetch();
 
 	// opcode pages
-	void execute_main(u8 op);
+	[[gnu::noinline]] void execute_main(u8 op);
+	[[gnu::always_inline]] void run_main_page(u8 op);
 	void execute_prefix_cb();
 	void execute_prefix_ed();
 	template <bool IY> void execute_prefix_xy();
@@ -133,7 +134,7 @@ protected:
 	void add_hl_word(z80_pair &dest, u16 source);
 	void adc_hl_word(u16 source);
 	void sbc_hl_word(u16 source);
-	void jump_relative();
+	[[gnu::always_inline]] void jump_relative();
 	void decrement_jump_nonzero();
 	void call_absolute();
 	void call_conditional(bool condition, u8 op);

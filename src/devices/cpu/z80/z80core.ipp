@@ -415,7 +415,7 @@ void z80_engine<Host>::execute_cycles()
 			continue;
 		}
 		owe(m_cycles_op[op]);
-		execute_main(op);
+		run_main_page(op);
 		finish_page();
 	} while (m_icount > 0);
 }
@@ -822,9 +822,16 @@ void z80_engine<Host>::execute_reti()
 //  BASE PAGE
 //**************************************************************************
 
-// hot path: the unprefixed opcodes
+// the unprefixed opcodes after a prefix that changes nothing
 template <class Host>
 void z80_engine<Host>::execute_main(u8 op)
+{
+	run_main_page(op);
+}
+
+// hot path: the unprefixed opcodes, inlined into the run loop
+template <class Host>
+inline void z80_engine<Host>::run_main_page(u8 op)
 {
 	u8 &A = m_af.b.h;
 	u8 &F = m_af.b.l;
