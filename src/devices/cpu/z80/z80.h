@@ -90,7 +90,8 @@ protected:
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
 	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
 	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }
-	void bus_refresh(u16 address) { if (m_refresh_bound) m_refresh_cb(address, 0, 0xff); }
+	bool bus_refresh_watched() const { return m_refresh_bound; }
+	void bus_refresh(u16 address) { m_refresh_cb(address, 0, 0xff); }
 	void bus_no_mreq(u16 address) { if (m_no_mreq_bound) m_no_mreq_cb(address, 0, 0xff); }
 	bool bus_no_mreq_watched() const { return m_no_mreq_bound; }
 	// opcode fetches at the address reach plain memory alone, and no one
