@@ -67,7 +67,14 @@ protected:
 	virtual void service_pending_interrupts();
 
 	// the engine's bus: plain inline functions, nothing virtual per access
-	u8 bus_read_opcode(u16 address) { return m_opcodes.read_byte(address); }
+	// plain memory is read in place, anything else through a call
+	[[gnu::always_inline]] u8 bus_read_opcode(u16 address)
+	{
+		u8 value;
+		if (m_opcodes.read_in_place(address, value)) [[likely]]
+			return value;
+		return read_opcode_apart(address);
+	}
 	u8 bus_peek_opcode(u16 address) { return m_opcodes.read_byte(address); }
 	// plain memory is read in place, anything else through a call
 	[[gnu::always_inline]] u8 bus_read_operand(u16 address)
@@ -109,6 +116,7 @@ protected:
 
 private:
 	[[gnu::noinline]] u8 read_operand_apart(u16 address) { return m_args.read_byte(address); }
+	[[gnu::noinline]] u8 read_opcode_apart(u16 address) { return m_opcodes.read_byte(address); }
 
 	address_space_settings m_program_config;
 	address_space_settings m_opcodes_config;
