@@ -1048,10 +1048,10 @@ public:
 	// was read)
 	[[gnu::always_inline]] bool read_in_place(offs_t address, uX &value) const
 	{
-		address &= m_addrmask;
-		if (!m_memory_r || address < m_addrstart_r || address > m_addrend_r)
+		offs_t const offset = (address & m_addrmask) - m_addrstart_r;
+		if (offset >= m_plain_extent_r)
 			return false;
-		value = m_memory_r[(address - m_addrstart_r) >> UNIT_SHIFT];
+		value = m_memory_r[offset >> UNIT_SHIFT];
 		return true;
 	}
 
@@ -1061,9 +1061,10 @@ public:
 	[[gnu::always_inline]] bool read_pair_in_place(offs_t address, uX &first, uX &second) const
 	{
 		static_assert(UNIT_SHIFT == 0, "units one address apart");
-		if (!m_memory_r || address < m_addrstart_r || address >= m_addrend_r)
+		offs_t const offset = address - m_addrstart_r;
+		if (u64(offset) + 1 >= m_plain_extent_r)
 			return false;
-		uX const *const unit = m_memory_r + (address - m_addrstart_r);
+		uX const *const unit = m_memory_r + offset;
 		first = unit[0];
 		second = unit[1];
 		return true;
@@ -1087,6 +1088,7 @@ public:
 			m_addrend_r = 0;
 			m_cache_r = nullptr;
 			m_memory_r = nullptr;
+			m_plain_extent_r = 0;
 		}
 		if (kind & WRITE)
 		{
@@ -1102,6 +1104,9 @@ private:
 	{
 		m_root_read->lookup(address, m_addrstart_r, m_addrend_r, m_cache_r);
 		m_memory_r = static_cast<uX const *>(m_cache_r->memory_window(address, m_addrstart_r, m_addrend_r));
+		// a window of the whole 32-bit range has no extent that fits, and
+		// is read through read_native alone
+		m_plain_extent_r = m_memory_r ? offs_t(m_addrend_r - m_addrstart_r + 1) : 0;
 	}
 
 	void lookup_write(offs_t address)
@@ -1131,6 +1136,7 @@ private:
 	read_type *m_cache_r = nullptr;
 	write_type *m_cache_w = nullptr;
 	uX const *m_memory_r = nullptr;     // the window's first unit, when the window is plain memory
+	offs_t m_plain_extent_r = 0;        // the window's length when it is plain memory, else 0
 	uX *m_memory_w = nullptr;
 	read_type *m_root_read = nullptr;
 	write_type *m_root_write = nullptr;

@@ -298,6 +298,14 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_FALSE(cache.read_pair_in_place(0x0fff, first, second));
 	EXPECT_TRUE(cache.read_in_place(0x0fff, value));
 	EXPECT_FALSE(cache.read_in_place(0x1000, value));
+	// a window that starts past the tap: the byte just below its start, and
+	// a pair starting there, are the tap's
+	cache.read_byte(0x1100);
+	EXPECT_TRUE(cache.read_pair_in_place(0x1100, first, second));
+	EXPECT_EQ(ram[0x1101], second);
+	EXPECT_FALSE(cache.read_in_place(0x10ff, value));
+	EXPECT_FALSE(cache.read_pair_in_place(0x10ff, first, second));
+	EXPECT_FALSE(cache.read_in_place(0x0000, value));
 	// the tap's entry goes through its handler, the next entry stays plain
 	EXPECT_FALSE(direct.read_in_place(0x0000, value));
 	EXPECT_TRUE(direct.read_in_place(0x4000, value));

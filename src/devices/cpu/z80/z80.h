@@ -67,7 +67,14 @@ protected:
 	virtual void service_pending_interrupts();
 
 	// the engine's bus: plain inline functions, nothing virtual per access
-	u8 bus_read_opcode(u16 address) { return m_opcodes.read_byte(address); }
+	// plain memory is read in place, anything else through a call
+	[[gnu::always_inline]] u8 bus_read_opcode(u16 address)
+	{
+		u8 value;
+		if (m_opcodes.read_in_place(address, value)) [[likely]]
+			return value;
+		return read_opcode_apart(address);
+	}
 	u8 bus_peek_opcode(u16 address) { return m_opcodes.read_byte(address); }
 	// plain memory is read in place, anything else through a call
 	[[gnu::always_inline]] u8 bus_read_operand(u16 address)
@@ -90,7 +97,8 @@ protected:
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
 	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
 	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }
-	void bus_refresh(u16 address) { if (m_refresh_bound) m_refresh_cb(address, 0, 0xff); }
+	bool bus_refresh_watched() const { return m_refresh_bound; }
+	void bus_refresh(u16 address) { m_refresh_cb(address, 0, 0xff); }
 	void bus_no_mreq(u16 address) { if (m_no_mreq_bound) m_no_mreq_cb(address, 0, 0xff); }
 	bool bus_no_mreq_watched() const { return m_no_mreq_bound; }
 	// opcode fetches at the address reach plain memory alone, and no one
@@ -108,6 +116,7 @@ protected:
 
 private:
 	[[gnu::noinline]] u8 read_operand_apart(u16 address) { return m_args.read_byte(address); }
+	[[gnu::noinline]] u8 read_opcode_apart(u16 address) { return m_opcodes.read_byte(address); }
 
 	address_space_settings m_program_config;
 	address_space_settings m_opcodes_config;

@@ -11,6 +11,7 @@
 #include "osdcomm.h"
 
 #include <bit>
+#include <cstring>
 
 static_assert(std::endian::native == std::endian::little, "the register pairs assume a little-endian host");
 
@@ -55,7 +56,7 @@ public:
 	u32 m_busrq_state = 0;
 	u8 m_after_ei = 0;
 	u8 m_after_ldair = 0;
-	u8 m_nsc800_irq_state[4] = { };   // RST A, B, C levels at 1 to 3; used by the NSC800 only
+	u8 m_nsc800_irq_state[4] = { };   // RST A, B, C levels at 1 to 3 (0 stays clear); used by the NSC800 only
 	u16 m_ea = 0;
 	int m_icount = 0;
 	u8 m_r_view = 0;
@@ -95,6 +96,16 @@ public:
 protected:
 	Host &host() { return static_cast<Host &>(*this); }
 
+	// nonzero while any maskable line is asserted: IRQ, or an NSC800 RST
+	// line (the unused first entry of their levels is always clear, so the
+	// four levels are read as one word)
+	u32 irq_lines() const
+	{
+		u32 rst;
+		std::memcpy(&rst, m_nsc800_irq_state, sizeof(rst));
+		return rst | m_irq_state;
+	}
+
 	// bus primitives
 	// T-state accounting: a bus access or internal T-state is charged when
 	// it happens; what a page owes beyond its charged T-states is settled
@@ -105,8 +116,9 @@ protected:
 	void internal_cycle(u16 address);
 	void internal_cycles(u16 address, int count);
 	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
-	u8 fetch_opcode_m1();
-	u8 fetch_operand_byte();
+	[[gnu::always_inline]] u8 fetch_opcode_m1();
+	[[gnu::always_inline]] u8 fetch_opcode_m1_settled();
+	[[gnu::always_inline]] u8 fetch_operand_byte();
 	[[gnu::always_inline]] u16 fetch_operand_word();
 	[[gnu::noinline]] u16 fetch_operand_word_apart();
 	[[gnu::always_inline]] u8 read_memory_byte(u16 address);
@@ -122,7 +134,8 @@ protected:
 	[[gnu::noinline]] void finish_halted_fetch();
 
 	// opcode pages
-	void execute_main(u8 op);
+	[[gnu::noinline]] void execute_main(u8 op);
+	[[gnu::always_inline]] void run_main_page(u8 op);
 	void execute_prefix_cb();
 	void execute_prefix_ed();
 	template <bool IY> void execute_prefix_xy();
@@ -133,7 +146,7 @@ protected:
 	void add_hl_word(z80_pair &dest, u16 source);
 	void adc_hl_word(u16 source);
 	void sbc_hl_word(u16 source);
-	void jump_relative();
+	[[gnu::always_inline]] void jump_relative();
 	void decrement_jump_nonzero();
 	void call_absolute();
 	void call_conditional(bool condition, u8 op);

@@ -234,10 +234,22 @@ inline u8 z80_engine<Host>::fetch_opcode_m1()
 {
 	// what the previous page still owes is charged before the next M1
 	m_icount = m_icount_end;
+	return fetch_opcode_m1_settled();
+}
+
+// the M1 fetch when nothing is owed
+template <class Host>
+inline u8 z80_engine<Host>::fetch_opcode_m1_settled()
+{
 	u8 const op = host().bus_read_opcode(m_pc.w.l);
-	charge(2);
-	host().bus_refresh(refresh_address());
-	charge(2);
+	if (host().bus_refresh_watched()) [[unlikely]]
+	{
+		charge(2);
+		host().bus_refresh(refresh_address());
+		charge(2);
+	}
+	else
+		charge(4);
 	m_pc.w.l++;
 	m_r++;
 	return op;
@@ -384,6 +396,10 @@ void z80_engine<Host>::execute_cycles()
 	// without a debugger no instruction hook can be asked for within the
 	// slice
 	bool const debugging = host().bus_debugger_possible();
+
+	// nothing is owed between instructions: every page, halted fetch and
+	// accepted interrupt leaves m_icount_end at m_icount
+	set_owed(0);
 	do
 	{
 		if (m_wait_state)
@@ -395,18 +411,24 @@ void z80_engine<Host>::execute_cycles()
 
 		// interrupts are looked at before every instruction; the owner
 		// decides which one to take
-		if (m_nmi_pending || ((m_irq_state | m_nsc800_irq_state[1] | m_nsc800_irq_state[2] | m_nsc800_irq_state[3]) && m_iff1 && !m_after_ei))
+		if (m_nmi_pending || (irq_lines() && m_iff1 && !m_after_ei))
+		{
 			host().service_pending_interrupts();
+			set_owed(0);
+		}
 
 		m_prvpc.d = m_pc.w.l;
-		set_owed(0);
 		m_after_ei = 0;
 		m_after_ldair = 0;
 
 		if (debugging && host().bus_debugger_active())
+		{
+			// the cycle count stands as it was before the hook
 			host().bus_debugger_instruction(m_pc.w.l);
+			m_icount = m_icount_end;
+		}
 
-		u8 op = fetch_opcode_m1();
+		u8 op = fetch_opcode_m1_settled();
 		if (m_halt) [[unlikely]]
 		{
 			// halted: the fetch is real, but a NOP runs in place of the byte
@@ -415,7 +437,7 @@ void z80_engine<Host>::execute_cycles()
 			continue;
 		}
 		owe(m_cycles_op[op]);
-		execute_main(op);
+		run_main_page(op);
 		finish_page();
 	} while (m_icount > 0);
 }
@@ -430,7 +452,7 @@ void z80_engine<Host>::finish_halted_fetch()
 {
 	owe(m_cycles_op[0x00]);
 	finish_page();
-	if (m_icount <= 0 || m_nmi_pending || ((m_irq_state | m_nsc800_irq_state[1] | m_nsc800_irq_state[2] | m_nsc800_irq_state[3]) && m_iff1)
+	if (m_icount <= 0 || m_nmi_pending || (irq_lines() && m_iff1)
 			|| host().bus_debugger_active() || !host().bus_fetches_are_quiet(m_pc.w.l))
 		return;
 	int const per_fetch = std::max(4, int(m_cycles_op[0x00]));
@@ -822,9 +844,16 @@ void z80_engine<Host>::execute_reti()
 //  BASE PAGE
 //**************************************************************************
 
-// hot path: the unprefixed opcodes
+// the unprefixed opcodes after a prefix that changes nothing
 template <class Host>
 void z80_engine<Host>::execute_main(u8 op)
+{
+	run_main_page(op);
+}
+
+// hot path: the unprefixed opcodes, inlined into the run loop
+template <class Host>
+inline void z80_engine<Host>::run_main_page(u8 op)
 {
 	u8 &A = m_af.b.h;
 	u8 &F = m_af.b.l;

@@ -83,7 +83,8 @@ public:
 		if (port_writer)
 			port_writer(port, data);
 	}
-	void bus_refresh(u16 address) { if (record_cycles) note(event_kind::refresh, address, 0); }
+	bool bus_refresh_watched() const { return record_cycles; }
+	void bus_refresh(u16 address) { note(event_kind::refresh, address, 0); }
 	void bus_no_mreq(u16 address) { if (record_cycles) note(event_kind::no_mreq, address, 0); }
 	bool bus_no_mreq_watched() const { return record_cycles; }
 	bool bus_fetches_are_quiet(u16) const { return !record; }
