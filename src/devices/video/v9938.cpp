@@ -6,12 +6,12 @@
 
 #include "v9938.h"
 
+#include "device/diexec.h"
 #include "emucore.h"
 #include "memory/addrmap.h"
 #include "memory/emumem.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
-#include "device/diexec.h"
 #include "runtime/schedule.h"
 #include "screen.h"
 
@@ -1907,7 +1907,7 @@ void v99x8_device::update_line(s32 param)
 	}
 	if (m_lines_one_by_one > 0)
 		m_lines_one_by_one--;
-	arm_line_timer(m_lines_one_by_one > 0 ? 0 : lines_to_next_event());
+	arm_line_timer((m_lines_one_by_one > 0 || m_timer_on_every_line) ? 0 : lines_to_next_event());
 }
 
 // The lines the timer would have rendered before the given time, short of
@@ -2007,7 +2007,7 @@ void v99x8_device::step_line()
 	if (!m_next_line_time.is_never())
 	{
 		m_lines_one_by_one = 0;
-		arm_line_timer(lines_to_next_event());
+		arm_line_timer(m_timer_on_every_line ? 0 : lines_to_next_event());
 	}
 }
 

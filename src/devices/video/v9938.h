@@ -94,6 +94,10 @@ public:
 	// scheduler (the fuzzer); the timer calls the same routine
 	void step_line();
 
+	// the line timer fires on every line instead of only where the chip
+	// signals outside (for checks that batched lines render the same)
+	void set_timer_on_every_line(bool every) { m_timer_on_every_line = every; }
+
 protected:
 	v99x8_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock, int model);
 
@@ -271,6 +275,7 @@ private:
 	attotime m_timer_time = attotime::never;
 	int m_timer_lines = 0;
 	int m_lines_one_by_one = 0;
+	bool m_timer_on_every_line = false;
 	std::array<u32, PALETTE_SIZE> m_pens{};
 	std::array<u8, 256> m_sprite_buffer{};
 
