@@ -318,6 +318,9 @@ void v99x8_device::on_start()
 
 void v99x8_device::on_reset()
 {
+	// the lines before the reset show what the chip held until then
+	catch_up_for_access();
+
 	m_offset_x = 8;
 	m_offset_y = 0;
 	m_visible_y = 192;
@@ -1907,7 +1910,15 @@ void v99x8_device::update_line(s32 param)
 	}
 	if (m_lines_one_by_one > 0)
 		m_lines_one_by_one--;
-	arm_line_timer((m_lines_one_by_one > 0 || m_timer_on_every_line) ? 0 : lines_to_next_event());
+	arm_line_timer(timer_on_next_line() ? 0 : lines_to_next_event());
+}
+
+// The timer fires on every line for a while after a port access, and while
+// a drawing command runs: its VRAM writes then come line by line, as a
+// debugger or a script that reads VRAM directly expects them.
+bool v99x8_device::timer_on_next_line() const
+{
+	return m_lines_one_by_one > 0 || m_timer_on_every_line || (m_stat_reg[2] & S2_CE);
 }
 
 // The lines the timer would have rendered before the given time, short of
@@ -2000,15 +2011,14 @@ void v99x8_device::arm_line_timer(int lines_ahead)
 }
 
 // A line rendered by hand, at once, after those whose time has passed.
+// The lines after it are numbered anew, so the timer takes the next line
+// and plans again from there.
 void v99x8_device::step_line()
 {
 	catch_up_for_access();
 	run_line();
-	if (!m_next_line_time.is_never())
-	{
-		m_lines_one_by_one = 0;
-		arm_line_timer(m_timer_on_every_line ? 0 : lines_to_next_event());
-	}
+	if (m_timer_lines != 0 && !m_next_line_time.is_never())
+		arm_line_timer(0);
 }
 
 // One video line: the command engine's budget, the retrace and interrupt

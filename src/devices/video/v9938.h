@@ -214,6 +214,7 @@ private:
 	void catch_up_for_access();
 	void after_port_access();
 	void caught_up() const { const_cast<v99x8_device *>(this)->catch_up_for_access(); }
+	bool timer_on_next_line() const;
 	int lines_to_next_event() const;
 	void arm_line_timer(int lines_ahead);
 	void draw_line(int s, int line);
