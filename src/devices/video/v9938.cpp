@@ -1947,10 +1947,8 @@ void v99x8_device::catch_up_before(attotime const &limit)
 // than 6 cycles before the access had been rendered, and a later one not
 // yet.  Outside a processor's timeslice a line is rendered once its time
 // has passed.
-void v99x8_device::catch_up_for_access()
+void v99x8_device::catch_up_to_now()
 {
-	if (!(m_next_line_time < m_timer_time))
-		return;
 	attotime limit = machine().time();
 	if (device_execute_interface const *const cpu = machine().scheduler().currently_executing())
 		limit -= attotime(0, attoseconds_t(cpu->cycle_attoseconds() * 6));
@@ -2008,17 +2006,6 @@ void v99x8_device::arm_line_timer(int lines_ahead)
 	}
 	m_timer_time = when;
 	m_line_timer->arm(when - machine().time(), param, m_line_period);
-}
-
-// A line rendered by hand, at once, after those whose time has passed.
-// The lines after it are numbered anew, so the timer takes the next line
-// and plans again from there.
-void v99x8_device::step_line()
-{
-	catch_up_for_access();
-	run_line();
-	if (m_timer_lines != 0 && !m_next_line_time.is_never())
-		arm_line_timer(0);
 }
 
 // One video line: the command engine's budget, the retrace and interrupt

@@ -90,9 +90,18 @@ public:
 	u32 entries() const noexcept override { return PALETTE_SIZE; }
 	u32 indirect_entries() const noexcept override { return 0; }
 
-	// one line of the line timer, for hosts that drive the chip without a
-	// scheduler (the fuzzer); the timer calls the same routine
-	void step_line();
+	// one line at once, after those whose time has passed, for hosts that
+	// drive the chip without a scheduler (the fuzzer); the line timer
+	// renders its lines with the same routine
+	void step_line()
+	{
+		catch_up_for_access();
+		run_line();
+		// the lines after it are numbered anew: the timer takes the next
+		// line and plans again from there
+		if (m_timer_lines != 0)
+			arm_line_timer(0);
+	}
 
 	// the line timer fires on every line instead of only where the chip
 	// signals outside (for checks that batched lines render the same)
@@ -211,7 +220,8 @@ private:
 	void update_line(s32 param);
 	void run_line();
 	void catch_up_before(attotime const &limit);
-	void catch_up_for_access();
+	void catch_up_for_access() { if (m_next_line_time < m_timer_time) catch_up_to_now(); }
+	void catch_up_to_now();
 	void after_port_access();
 	void caught_up() const { const_cast<v99x8_device *>(this)->catch_up_for_access(); }
 	bool timer_on_next_line() const;
