@@ -392,9 +392,8 @@ void v99x8_device::on_after_load()
 	m_lines_one_by_one = m_line_timer->param() >> 16;
 	m_line_period = clock() ? time_of_clocks(LINE_CLOCKS) : attotime::never;
 	m_next_line_time = m_timer_time;
-	if (!m_timer_time.is_never())
-		for (int i = 0; i < m_timer_lines; i++)
-			m_next_line_time -= m_line_period;
+	if (!m_timer_time.is_never() && m_timer_lines > 0)
+		m_next_line_time -= m_line_period * u32(m_timer_lines);
 	restore_pending_step();
 	rebuild_pens();
 	picture_changed();
@@ -1994,9 +1993,8 @@ int v99x8_device::lines_to_next_event() const
 
 void v99x8_device::arm_line_timer(int lines_ahead)
 {
-	attotime when = m_next_line_time;
-	for (int i = 0; i < lines_ahead; i++)
-		when += m_line_period;
+	// the sum of the periods, as a timer firing on every line adds them
+	attotime const when = lines_ahead ? m_next_line_time + m_line_period * u32(lines_ahead) : m_next_line_time;
 	m_timer_lines = lines_ahead;
 	s32 const param = lines_ahead | (m_lines_one_by_one << 16);
 	if (when == m_timer_time && m_line_timer->enabled() && m_line_timer->expire() == when)
