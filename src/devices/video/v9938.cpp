@@ -6,6 +6,7 @@
 
 #include "v9938.h"
 
+#include "device/diexec.h"
 #include "emucore.h"
 #include "memory/addrmap.h"
 #include "memory/emumem.h"
@@ -317,6 +318,9 @@ void v99x8_device::on_start()
 
 void v99x8_device::on_reset()
 {
+	// the lines before the reset show what the chip held until then
+	catch_up_for_access();
+
 	m_offset_x = 8;
 	m_offset_y = 0;
 	m_visible_y = 192;
@@ -338,10 +342,20 @@ void v99x8_device::on_reset()
 	m_scanline = 0;
 
 	picture_changed();
+	// the first line is the timer's; it plans the batches that follow
+	m_lines_one_by_one = 0;
 	if (clock() != 0)
-		m_line_timer->arm(time_of_clocks(LINE_CLOCKS), 0, time_of_clocks(LINE_CLOCKS));
+	{
+		m_line_period = time_of_clocks(LINE_CLOCKS);
+		m_next_line_time = machine().time() + m_line_period;
+		arm_line_timer(0);
+	}
 	else
+	{
+		m_line_period = m_next_line_time = m_timer_time = attotime::never;
+		m_timer_lines = 0;
 		m_line_timer->arm(attotime::never);
+	}
 	apply_video_standard();
 	compute_frame_geometry();
 }
@@ -371,6 +385,15 @@ std::string v99x8_device::check_loaded_state()
 
 void v99x8_device::on_after_load()
 {
+	// the line timer's time and parameter give the time of the next line
+	// to render
+	m_timer_time = m_line_timer->expire();
+	m_timer_lines = m_line_timer->param() & 0xffff;
+	m_lines_one_by_one = m_line_timer->param() >> 16;
+	m_line_period = clock() ? time_of_clocks(LINE_CLOCKS) : attotime::never;
+	m_next_line_time = m_timer_time;
+	if (!m_timer_time.is_never() && m_timer_lines > 0)
+		m_next_line_time -= m_line_period * u32(m_timer_lines);
 	restore_pending_step();
 	rebuild_pens();
 	picture_changed();
@@ -459,16 +482,22 @@ void v99x8_device::cpu_store(u8 data)
 
 u8 v99x8_device::read(offs_t offset)
 {
+	catch_up_for_access();
+	u8 data;
 	switch (offset & 3)
 	{
-	case 0: return vram_port_r();
-	case 1: return status_port_r();
-	default: return 0xff;
+	case 0: data = vram_port_r(); break;
+	case 1: data = status_port_r(); break;
+	default: data = 0xff; break;
 	}
+	if (!machine().side_effects_disabled())
+		after_port_access();
+	return data;
 }
 
 void v99x8_device::write(offs_t offset, u8 data)
 {
+	catch_up_for_access();
 	switch (offset & 3)
 	{
 	case 0: vram_port_w(data); break;
@@ -476,6 +505,7 @@ void v99x8_device::write(offs_t offset, u8 data)
 	case 2: palette_port_w(data); break;
 	case 3: register_port_w(data); break;
 	}
+	after_port_access();
 }
 
 u8 v99x8_device::vram_port_r()
@@ -1869,9 +1899,116 @@ void v99x8_device::step_blink()
 	}
 }
 
+// The line timer: the lines up to its own, then the timer's next line.
+void v99x8_device::update_line(s32 param)
+{
+	while (m_next_line_time <= m_timer_time)
+	{
+		run_line();
+		m_next_line_time += m_line_period;
+	}
+	if (m_lines_one_by_one > 0)
+		m_lines_one_by_one--;
+	arm_line_timer(timer_on_next_line() ? 0 : lines_to_next_event());
+}
+
+// The timer fires on every line for a while after a port access, and while
+// a drawing command runs: its VRAM writes then come line by line, as a
+// debugger or a script that reads VRAM directly expects them.
+bool v99x8_device::timer_on_next_line() const
+{
+	return m_lines_one_by_one > 0 || m_timer_on_every_line || (m_stat_reg[2] & S2_CE);
+}
+
+// The lines the timer would have rendered before the given time, short of
+// the timer's own line, which is rendered when the timer fires.
+void v99x8_device::catch_up_before(attotime const &limit)
+{
+	int done = 0;
+	while (m_next_line_time < limit && m_next_line_time < m_timer_time)
+	{
+		run_line();
+		m_next_line_time += m_line_period;
+		done++;
+	}
+	if (done)
+	{
+		m_timer_lines -= done;
+		m_line_timer->set_param(m_timer_lines | (m_lines_one_by_one << 16));
+	}
+}
+
+// Before an access, the lines a timer firing on every line would have
+// rendered by now.  Such a timer ends the processor's timeslice at each
+// line, and the processor then runs every instruction that starts at least
+// one cycle before the line.  A port access comes 7 cycles into the
+// instruction that makes it (the opcode and its operand), so a line more
+// than 6 cycles before the access had been rendered, and a later one not
+// yet.  Outside a processor's timeslice a line is rendered once its time
+// has passed.
+void v99x8_device::catch_up_to_now()
+{
+	attotime limit = machine().time();
+	if (device_execute_interface const *const cpu = machine().scheduler().currently_executing())
+		limit -= attotime(0, attoseconds_t(cpu->cycle_attoseconds() * 6));
+	catch_up_before(limit);
+}
+
+// After a port access the lines the instruction has passed are rendered,
+// and the timer fires on each of the next lines: a program that talks to
+// the chip often sees every line as a timer firing on every line shows it.
+void v99x8_device::after_port_access()
+{
+	static constexpr int LINES_ONE_BY_ONE = 16;
+	if (m_next_line_time.is_never())
+		return;
+	if (m_next_line_time < m_timer_time)
+	{
+		attotime const now = machine().time();
+		catch_up_before(now + attotime(0, 1));
+	}
+	m_lines_one_by_one = LINES_ONE_BY_ONE;
+	if (m_timer_lines != 0)
+		arm_line_timer(0);
+	else
+		m_line_timer->set_param(m_lines_one_by_one << 16);
+}
+
+// The lines from m_scanline to the next that changes what the chip shows
+// outside: the frame flag's line, the line-interrupt match, and the frame's
+// last line (the frame geometry and video standard change after it).
+int v99x8_device::lines_to_next_event() const
+{
+	int const s = m_scanline;
+	int target = m_height - 1;
+	int const top = m_offset_y + m_scanline_start;
+	int const frame_line = top + m_visible_y;
+	if (frame_line >= s && frame_line < target)
+		target = frame_line;
+	int const match = (m_cont_reg[19] - m_cont_reg[23]) & 0xff;
+	if (match <= m_scanline_max && top + match >= s && top + match < target)
+		target = top + match;
+	return std::max(target - s, 0);
+}
+
+void v99x8_device::arm_line_timer(int lines_ahead)
+{
+	// the sum of the periods, as a timer firing on every line adds them
+	attotime const when = lines_ahead ? m_next_line_time + m_line_period * u32(lines_ahead) : m_next_line_time;
+	m_timer_lines = lines_ahead;
+	s32 const param = lines_ahead | (m_lines_one_by_one << 16);
+	if (when == m_timer_time && m_line_timer->enabled() && m_line_timer->expire() == when)
+	{
+		m_line_timer->set_param(param);
+		return;
+	}
+	m_timer_time = when;
+	m_line_timer->arm(when - machine().time(), param, m_line_period);
+}
+
 // One video line: the command engine's budget, the retrace and interrupt
 // flags, and the line's picture in the frame bitmap.
-void v99x8_device::update_line(s32 param)
+void v99x8_device::run_line()
 {
 	int const s = m_scanline;
 	int const top = m_offset_y + m_scanline_start;
@@ -1984,6 +2121,7 @@ void v99x8_device::draw_line(int s, int line)
 
 u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
 {
+	catch_up_for_access();
 	if (!m_bitmap.valid())
 		return 0;
 	int const minx = std::max({ cliprect.min_x, 0 });

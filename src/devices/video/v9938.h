@@ -7,8 +7,13 @@
 // four ports: 0 VRAM data, 1 control (write) and status (read), 2 palette,
 // 3 indirect register access.  Its one output is the interrupt line.
 //
-// A line timer renders every video line into the chip's own frame bitmap
-// (two 544-pixel bitmap rows per line); the screen's update copies it.
+// Every video line is rendered into the chip's own frame bitmap (two
+// 544-pixel bitmap rows per line); the screen's update copies it.  Lines are
+// rendered in batches: the line timer fires only where the chip shows
+// something to the outside at an exact time (its interrupt flags, the end
+// of the frame), and every access that can see or change what a line does
+// first renders the lines whose time has passed, as a timer firing on every
+// line would have.
 #pragma once
 
 #include "device/devcb.h"
@@ -62,18 +67,18 @@ public:
 	// the interrupt output's level
 	int interrupt_state() const { return m_int_state; }
 
-	// what the chip shows
-	int display_mode() const { return m_mode; }
+	// what the chip shows, with every line whose time has passed rendered
+	int display_mode() const { caught_up(); return m_mode; }
 	static char const *mode_name(int mode);
-	int scanline() const { return m_scanline; }
-	int blink_phase() const { return m_blink; }
-	bitmap_rgb32 const &frame_bitmap() const { return m_bitmap; }
+	int scanline() const { caught_up(); return m_scanline; }
+	int blink_phase() const { caught_up(); return m_blink; }
+	bitmap_rgb32 const &frame_bitmap() const { caught_up(); return m_bitmap; }
 	u32 pen(int index) const { return (index >= 0 && index < PALETTE_SIZE) ? m_pens[index] : 0xff000000U; }
 
 	// the registers as the chip holds them (a debugger's or test's view;
-	// reading them has no side effect)
-	u8 control_register(int reg) const { return m_cont_reg[reg & 0x3f]; }
-	u8 status_register(int reg) const { return (reg >= 0 && reg < 10) ? m_stat_reg[reg] : 0xff; }
+	// reading them has no side effect on the chip)
+	u8 control_register(int reg) const { caught_up(); return m_cont_reg[reg & 0x3f]; }
+	u8 status_register(int reg) const { caught_up(); return (reg >= 0 && reg < 10) ? m_stat_reg[reg] : 0xff; }
 
 	// mouse or light-pen input reported through S#1, S#3 and S#5
 	void add_mouse_movement(int dx, int dy, u8 buttons);
@@ -85,9 +90,22 @@ public:
 	u32 entries() const noexcept override { return PALETTE_SIZE; }
 	u32 indirect_entries() const noexcept override { return 0; }
 
-	// one line of the line timer, for hosts that drive the chip without a
-	// scheduler (the fuzzer); the timer calls the same routine
-	void step_line() { update_line(0); }
+	// one line at once, after those whose time has passed, for hosts that
+	// drive the chip without a scheduler (the fuzzer); the line timer
+	// renders its lines with the same routine
+	void step_line()
+	{
+		catch_up_for_access();
+		run_line();
+		// the lines after it are numbered anew: the timer takes the next
+		// line and plans again from there
+		if (m_timer_lines != 0)
+			arm_line_timer(0);
+	}
+
+	// the line timer fires on every line instead of only where the chip
+	// signals outside (for checks that batched lines render the same)
+	void set_timer_on_every_line(bool every) { m_timer_on_every_line = every; }
 
 protected:
 	v99x8_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock, int model);
@@ -200,6 +218,15 @@ private:
 
 	// timing
 	void update_line(s32 param);
+	void run_line();
+	void catch_up_before(attotime const &limit);
+	void catch_up_for_access() { if (m_next_line_time < m_timer_time) catch_up_to_now(); }
+	void catch_up_to_now();
+	void after_port_access();
+	void caught_up() const { const_cast<v99x8_device *>(this)->catch_up_for_access(); }
+	bool timer_on_next_line() const;
+	int lines_to_next_event() const;
+	void arm_line_timer(int lines_ahead);
 	void draw_line(int s, int line);
 	void picture_changed() { m_picture_serial++; }
 	void apply_video_standard();
@@ -248,6 +275,18 @@ private:
 	step_func m_command_step = nullptr;
 	bitmap_rgb32 m_bitmap;
 	scheduler_timer *m_line_timer = nullptr;
+
+	// the line engine: the time of line m_scanline (when a timer firing on
+	// every line would render it), the line timer's line (lines ahead of
+	// m_scanline, and its time), and how many more lines the timer fires on
+	// one by one after a port access; the timer's parameter holds the two
+	// counts, so that a loaded state finds its line times again
+	attotime m_line_period = attotime::never;
+	attotime m_next_line_time = attotime::never;
+	attotime m_timer_time = attotime::never;
+	int m_timer_lines = 0;
+	int m_lines_one_by_one = 0;
+	bool m_timer_on_every_line = false;
 	std::array<u32, PALETTE_SIZE> m_pens{};
 	std::array<u8, 256> m_sprite_buffer{};
 

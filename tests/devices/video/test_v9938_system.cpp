@@ -1,15 +1,21 @@
 // The V9938 in a small system: a Z80 program sets up "TEXT 1", writes two
 // characters and counts frame interrupts; the screen shows the glyphs, and
 // a state saved in the middle of a frame continues to the same frames.
+// A second program talks to the chip at times that drift against the
+// lines: the lines rendered in batches show what a line timer firing on
+// every line shows.
 
 #include "memory/emumem.h"
 #include "v9938_test_system.h"
 
+#include "z80_programs/line_writes.h"
 #include "z80_programs/text1_frames.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 using v9938_test::machine;
@@ -99,6 +105,113 @@ TEST(V9938System, StateSavedMidFrameContinuesToTheSameFrames)
 	int differences = 0;
 	for (int y = 0; y < 524; y++)
 		differences += std::memcmp(&first.pix(y), &second.pix(y), 684 * sizeof(u32)) != 0;
+	EXPECT_EQ(0, differences);
+}
+
+// line_writes.asm in a machine whose interrupt levels are logged with
+// their times
+struct drifting_writes
+{
+	explicit drifting_writes(bool every_line)
+	{
+		v9938_test::settings s;
+		s.interrupt_probe = [this] (int level) { if (m) levels.push_back(std::string(m->running.time().as_text(18)) + (level ? " 1" : " 0")); };
+		m = std::make_unique<machine>(s);
+		m->vdp.set_timer_on_every_line(every_line);
+		for (std::size_t i = 0; i < sizeof(z80_program::line_writes); i++)
+			m->cpu.space(AS_PROGRAM).write_8(offs_t(i), z80_program::line_writes[i]);
+		// a timeslice ends at every look, wherever the chip's timer is
+		m->running.save().set_registration_open(true);
+		m->running.scheduler().allocate_timer(timer_expired_delegate([] (s32) { }, "look")).arm(LOOK, 0, LOOK);
+		m->running.save().set_registration_open(false);
+	}
+
+	// a look every 5.3 ms (a third of a frame, never in step with it)
+	static inline attotime const LOOK = attotime::from_usec(5300);
+
+	u8 count() { return m->cpu.space(AS_PROGRAM).read_8(z80_program::line_writes_labels::count); }
+
+	// what the chip shows and holds, and the processor's place
+	std::string view()
+	{
+		std::string text = util::string_format("line %d int %d count %d pc %04x", m->vdp.scanline(), m->vdp.interrupt_state(), count(), m->cpu.pc());
+		for (int reg = 0; reg < 10; reg++)
+			text += util::string_format(" s%d=%02x", reg, m->vdp.status_register(reg));
+		for (int reg : { 7, 19 })
+			text += util::string_format(" r%d=%02x", reg, m->vdp.control_register(reg));
+		return text;
+	}
+
+	int rows_differing_from(drifting_writes &other)
+	{
+		bitmap_rgb32 const &mine = m->vdp.frame_bitmap();
+		bitmap_rgb32 const &theirs = other.m->vdp.frame_bitmap();
+		int differences = 0;
+		for (int y = 0; y < mine.height(); y++)
+			differences += std::memcmp(&mine.pix(y), &theirs.pix(y), mine.width() * sizeof(u32)) != 0;
+		return differences;
+	}
+
+	std::vector<std::string> levels;
+	std::unique_ptr<machine> m;
+};
+
+TEST(V9938System, LinesInBatchesShowWhatATimerOnEveryLineShows)
+{
+	drifting_writes batched(false);
+	drifting_writes every_line(true);
+
+	for (int step = 1; step <= 200; step++)
+	{
+		attotime const at = drifting_writes::LOOK * step;
+		batched.m->run_until(at);
+		every_line.m->run_until(at);
+		ASSERT_EQ(every_line.view(), batched.view()) << "at " << at.as_text(9);
+		ASSERT_EQ(0, batched.rows_differing_from(every_line)) << "at " << at.as_text(9);
+	}
+	EXPECT_EQ(every_line.levels, batched.levels);
+	// frame and line interrupts both came, and the program ran its bursts
+	EXPECT_GT(batched.count(), 120);
+	EXPECT_GT(batched.levels.size(), 240u);
+}
+
+TEST(V9938System, StateSavedBetweenBatchedLinesContinuesTheSame)
+{
+	drifting_writes run(false);
+	// at the first look in a quiet gap where the lines since the last
+	// burst are not rendered yet
+	std::vector<u8> state;
+	int saved_line = 0;
+	int step = 60;
+	for (; step < 80; step++)
+	{
+		run.m->run_until(drifting_writes::LOOK * step);
+		state = run.m->save_state();
+		ASSERT_FALSE(state.empty());
+		std::memcpy(&saved_line, &state[run.m->state_offset("m_scanline")], sizeof(saved_line));
+		if (saved_line != run.m->vdp.scanline())
+			break;
+	}
+	ASSERT_LT(step, 80);
+
+	attotime const target = drifting_writes::LOOK * (step + 23);
+	std::size_t const levels_before = run.levels.size();
+	run.m->run_until(target);
+	std::string const first_view = run.view();
+	std::vector<std::string> const first_levels(run.levels.begin() + levels_before, run.levels.end());
+	bitmap_rgb32 const &bitmap = run.m->vdp.frame_bitmap();
+	std::vector<u32> first;
+	for (int y = 0; y < bitmap.height(); y++)
+		first.insert(first.end(), &bitmap.pix(y), &bitmap.pix(y) + bitmap.width());
+
+	ASSERT_EQ(state_result::ok, run.m->load_state(state));
+	run.levels.clear();
+	run.m->run_until(target);
+	EXPECT_EQ(first_view, run.view());
+	EXPECT_EQ(first_levels, run.levels);
+	int differences = 0;
+	for (int y = 0; y < bitmap.height(); y++)
+		differences += std::memcmp(&first[std::size_t(y) * bitmap.width()], &bitmap.pix(y), bitmap.width() * sizeof(u32)) != 0;
 	EXPECT_EQ(0, differences);
 }
 
