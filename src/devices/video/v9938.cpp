@@ -1940,18 +1940,15 @@ void v99x8_device::catch_up_before(attotime const &limit)
 
 // Before an access, the lines a timer firing on every line would have
 // rendered by now.  Such a timer ends the processor's timeslice at each
-// line, and the processor then runs every instruction that starts at least
-// one cycle before the line.  A port access comes 7 cycles into the
-// instruction that makes it (the opcode and its operand), so a line more
-// than 6 cycles before the access had been rendered, and a later one not
-// yet.  Outside a processor's timeslice a line is rendered once its time
-// has passed.
+// line, and the processor then runs every instruction that begins at least
+// one cycle before the line to its end, access and all: a line had been
+// rendered only if the instruction making the access began less than a
+// cycle before it.  Outside a processor's timeslice a line is rendered once
+// its time has passed.
 void v99x8_device::catch_up_to_now()
 {
-	attotime limit = machine().time();
-	if (device_execute_interface const *const cpu = machine().scheduler().currently_executing())
-		limit -= attotime(0, attoseconds_t(cpu->cycle_attoseconds() * 6));
-	catch_up_before(limit);
+	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
+	catch_up_before(cpu ? cpu->instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time());
 }
 
 // After a port access the lines the instruction has passed are rendered,

@@ -150,6 +150,16 @@ attotime device_execute_interface::current_local_time() const
 	return m_localtime;
 }
 
+attotime device_execute_interface::instruction_start_time() const
+{
+	if (executing() && m_icountptr && m_start_icountptr)
+	{
+		u64 const ran = u64(s64(m_cycles_granted - *m_start_icountptr));
+		return m_localtime + device().time_of_clocks(convert_cycles_to_clocks(ran));
+	}
+	return current_local_time();
+}
+
 attoseconds_t device_execute_interface::quantum_attoseconds() const
 {
 	u32 const clock = device().clock();
@@ -221,6 +231,8 @@ void device_execute_interface::abort_timeslice() noexcept
 		m_cycles_reclaimed += remaining;
 		m_cycles_granted -= remaining;
 		*m_icountptr -= remaining;
+		if (m_start_icountptr)
+			*m_start_icountptr -= remaining;
 	}
 }
 

@@ -121,6 +121,11 @@ public:
 	u64 total_cycles() const { return cycles_so_far(); }
 	attotime current_local_time() const;
 	attotime local_time() const { return current_local_time(); }
+	// the time the instruction being run began: an instruction begun before
+	// the end of its timeslice runs to its end, so a device that places an
+	// access against a moment the scheduler ends a slice at needs it; a core
+	// that does not keep it gives its current time
+	attotime instruction_start_time() const;
 	attoseconds_t quantum_attoseconds() const;
 	s32 cycles_granted() const { return m_cycles_granted; }
 	s32 cycles_reclaimed() const { return m_cycles_reclaimed; }
@@ -154,6 +159,9 @@ public:
 	// the core's counter of remaining cycles; every core sets it before its
 	// start completes
 	void set_icountptr(int &icount) { m_icountptr = &icount; }
+	// the counter's value where the instruction being run began, for a core
+	// that keeps it
+	void set_instruction_start_icountptr(int &icount) { m_start_icountptr = &icount; }
 
 protected:
 	// what the core supplies: execute while the counter is above zero,
@@ -191,6 +199,7 @@ private:
 	scheduler_timer *m_periodic_timer = nullptr;
 
 	int *m_icountptr = nullptr;
+	int *m_start_icountptr = nullptr;
 	s32 m_cycles_granted = 0;
 	s32 m_cycles_reclaimed = 0;
 

@@ -1,11 +1,13 @@
 ; A program that talks to the V9938 in bursts at times that drift against
-; the video lines, with quiet gaps of about 60 lines between the bursts:
-; each burst starts with a write of the colour register R#7 through the
-; indirect register port (one access that changes the picture), writes
-; pattern bytes into VRAM and R#7, reads the status port and moves the line
-; interrupt (R#19).  The frame
-; and line interrupts are counted at 0xE000.  Only OUT (n),A and IN A,(n)
-; reach the chip.  Ports: 0xA0 VRAM data, 0xA1 control and status.
+; the video lines, with quiet gaps of about 60 lines between the bursts.  A
+; burst's first access writes the colour register R#7 through the indirect
+; register port (one access that changes the picture) or reads S#0, made in
+; turn by OUT (n),A, OUT (C),A, OUTI and IN A,(C), which reach the port 7,
+; 8, 12 and 8 cycles into their instructions; then the burst writes pattern
+; bytes into VRAM and R#7, reads the status port and moves the line
+; interrupt (R#19), all by OUT (n),A and IN A,(n).  The frame and line
+; interrupts are counted at 0xE000.  Ports: 0xA0 VRAM data, 0xA1 control
+; and status.
 
         org 0x0000
         di
@@ -46,9 +48,35 @@ setl:   ld a, (hl)
         ld e, 0
         ei
 
-loop:   ld a, c                 ; R#7 = c through R#17
+loop:   ld a, e                 ; the burst's first access, made by one
+        and 3                   ; of four instructions that reach the port
+        jr z, first0            ; at other cycles of their own
+        dec a
+        jr z, first1
+        dec a
+        jr z, first2
+        ld d, c                 ; IN A,(C): S#0
+        ld c, 0xa1
+        in a, (c)
+        ld c, d
+        jr firstd
+first2: ld a, c                 ; OUTI: R#7 = c through R#17
+        ld (tmp), a
+        ld hl, tmp
+        ld d, c
+        ld c, 0xa3
+        outi
+        ld c, d
+        jr firstd
+first1: ld d, c                 ; OUT (C),A: R#7 = c through R#17
+        ld a, c
+        ld c, 0xa3
+        out (c), a
+        ld c, d
+        jr firstd
+first0: ld a, c                 ; OUT (n),A: R#7 = c through R#17
         out (0xa3), a
-        inc c
+firstd: inc c
         ld a, e                 ; VRAM write address 0x0800 + (e & 7)
         and 0x07
         out (0xa1), a
@@ -84,3 +112,4 @@ regs:   db 0x10, 0x80           ; R#0: TEXT 1, line interrupt on
         db 0x87, 0x91           ; R#17: R#7, not incremented
 
 count:  equ 0xe000
+tmp:    equ 0xe001

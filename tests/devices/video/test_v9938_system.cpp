@@ -161,7 +161,7 @@ TEST(V9938System, LinesInBatchesShowWhatATimerOnEveryLineShows)
 	drifting_writes batched(false);
 	drifting_writes every_line(true);
 
-	for (int step = 1; step <= 200; step++)
+	for (int step = 1; step <= 400; step++)
 	{
 		attotime const at = drifting_writes::LOOK * step;
 		batched.m->run_until(at);

@@ -194,6 +194,7 @@ void z80_device::on_start()
 	add_state_entry(Z80_HALT, "HALT", m_halt).set_mask(1);
 
 	set_icountptr(m_icount);
+	set_instruction_start_icountptr(m_start_icount);
 	select_default_cycle_tables(*this);
 
 	// the refresh and internal T-state outputs run on every M1 cycle and

@@ -73,6 +73,9 @@ public:
 	// from m_icount so that the two are never stored as one wide word and
 	// read back in halves
 	int m_icount_end = 0;
+	// m_icount where the instruction being run began (before an interrupt
+	// it takes first)
+	int m_start_icount = 0;
 
 	// the built-in cycle tables, and the shared flag tables (built once)
 	static void select_default_cycle_tables(z80_engine &engine);

@@ -408,6 +408,7 @@ void z80_engine<Host>::execute_cycles()
 			m_icount = 0;
 			return;
 		}
+		m_start_icount = m_icount;
 
 		// interrupts are looked at before every instruction; the owner
 		// decides which one to take
