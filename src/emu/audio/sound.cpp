@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -211,6 +213,21 @@ stream_read_view::stream_read_view(stream_read_view const &view, attotime const 
 		m_end += rate;
 }
 
+namespace {
+
+void fill_run(float *dest, s32 count, float value)
+{
+	// eight samples a step from a block of copies: a quiet chip's runs are
+	// thousands of samples long
+	float block[8];
+	std::fill_n(block, 8, value);
+	for ( ; count >= 8; count -= 8, dest += 8)
+		std::memcpy(dest, block, sizeof(block));
+	std::fill_n(dest, count, value);
+}
+
+} // anonymous namespace
+
 void stream_write_view::fill(float value, s32 start, s32 count)
 {
 	// hot path: a quiet chip fills long runs; a window of the ring is at
@@ -221,10 +238,11 @@ void stream_write_view::fill(float value, s32 start, s32 count)
 		return;
 	s32 const first = wrap(start);
 	s32 const head = std::min(count, s32(m_buffer->sample_rate()) - first);
-	std::fill_n(&(*m_buffer)[first], head, value);
+	fill_run(&(*m_buffer)[first], head, value);
 	if (count > head)
-		std::fill_n(&(*m_buffer)[0], count - head, value);
+		fill_run(&(*m_buffer)[0], count - head, value);
 }
+
 
 void stream_write_view::copy_samples(stream_read_view const &source, s32 start, s32 count)
 {
@@ -608,44 +626,78 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 
 	float c = gain * buffer[k];
 	s32 next = (k + 1 >= rate) ? 0 : (k + 1);
-	if (step < 1.0f)
+
+	// hot path: the output is written run by run of the ring, and the
+	// input is read without wrapping its index where the samples this call
+	// can read (at most step per output, with room for rounding) lie one
+	// after the other in the ring; every sample is formed as before
+	stream_sample_buffer &out_buffer = *out.buffer();
+	u32 const out_rate = out_buffer.sample_rate();
+	auto const resample = [&] (auto wraps)
 	{
-		for ( ; index < count; index++)
+		constexpr bool Wraps = decltype(wraps)::value;
+		auto const advance = [&next, rate] ()
 		{
-			f += step;
-			if (f <= 1.0f)
+			if constexpr (Wraps)
 			{
-				out.put(index, c);
+				if (++next >= rate)
+					next = 0;
 			}
 			else
 			{
-				f -= 1.0f;
-				float const m = gain * buffer[next];
-				if (++next >= rate)
-					next = 0;
-				out.put(index, ((step - f) * c + f * m) * stepinv);
-				c = m;
+				++next;
 			}
-		}
-	}
-	else
-	{
-		for ( ; index < count; index++)
+		};
+		while (index < count)
 		{
-			float s = (1.0f - f) * c;
-			float r = step - (1.0f - f);
-			while (r >= 1.0f)
+			u32 ring = u32(out.start_index()) + u32(index);
+			if (ring >= out_rate)
+				ring -= out_rate;
+			s32 const run = std::min(count - index, s32(out_rate - ring));
+			float *const dest = &out_buffer[s32(ring)];
+			if (step < 1.0f)
 			{
-				s += gain * buffer[next];
-				if (++next >= rate)
-					next = 0;
-				r -= 1.0f;
+				for (s32 i = 0; i < run; i++)
+				{
+					f += step;
+					if (f <= 1.0f)
+					{
+						dest[i] = c;
+					}
+					else
+					{
+						f -= 1.0f;
+						float const m = gain * buffer[next];
+						advance();
+						dest[i] = ((step - f) * c + f * m) * stepinv;
+						c = m;
+					}
+				}
 			}
-			c = gain * buffer[next];
-			if (++next >= rate)
-				next = 0;
-			out.put(index, (s + r * c) * stepinv);
-			f = r;
+			else
+			{
+				for (s32 i = 0; i < run; i++)
+				{
+					float s = (1.0f - f) * c;
+					float r = step - (1.0f - f);
+					while (r >= 1.0f)
+					{
+						s += gain * buffer[next];
+						advance();
+						r -= 1.0f;
+					}
+					c = gain * buffer[next];
+					advance();
+					dest[i] = (s + r * c) * stepinv;
+					f = r;
+				}
+			}
+			index += run;
 		}
-	}
+	};
+	double const reads = double(count - index) * (double(step) + 1.0) + 8.0;
+	if (double(next) + reads < double(rate))
+		resample(std::false_type());
+	else
+		resample(std::true_type());
 }
