@@ -26,31 +26,65 @@ void speaker_device::on_start()
 {
 }
 
-template <typename Sample>
+template <bool Set, typename Sample>
 void speaker_device::mix_samples(float *leftmix, float *rightmix, int count, Sample const &sample) const
 {
+	// a set sample is the sum with silence, so that a negative zero comes
+	// out as the sum would give it
 	if (m_x == 0.0)
 	{
 		for (int i = 0; i < count; i++)
 		{
 			float const v = sample(i);
-			leftmix[i] += v;
-			rightmix[i] += v;
+			if constexpr (Set)
+			{
+				leftmix[i] = 0.0f + v;
+				rightmix[i] = 0.0f + v;
+			}
+			else
+			{
+				leftmix[i] += v;
+				rightmix[i] += v;
+			}
 		}
 	}
 	else
 	{
 		float *const mix = (m_x < 0.0) ? leftmix : rightmix;
 		for (int i = 0; i < count; i++)
-			mix[i] += sample(i);
+		{
+			if constexpr (Set)
+				mix[i] = 0.0f + sample(i);
+			else
+				mix[i] += sample(i);
+		}
 	}
 }
 
-void speaker_device::mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress)
+void speaker_device::mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress, bool first)
+{
+	if (!first)
+	{
+		mix_view<false>(leftmix, rightmix, start, end, samples, suppress);
+		return;
+	}
+
+	// what this speaker did not set is silence
+	int const set = std::max(mix_view<true>(leftmix, rightmix, start, end, samples, suppress), 0);
+	int const left = (set > 0 && m_x <= 0.0) ? set : 0;
+	int const right = (set > 0 && m_x >= 0.0) ? set : 0;
+	if (samples > left)
+		std::fill_n(leftmix + left, samples - left, 0.0f);
+	if (samples > right)
+		std::fill_n(rightmix + right, samples - right, 0.0f);
+}
+
+template <bool Set>
+int speaker_device::mix_view(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress)
 {
 	// hot path: once per speaker per update
 	if (!m_mixer_stream || end < start)
-		return;
+		return 0;
 
 	stream_read_view const view = m_mixer_stream->generate_until(start, end, 0);
 	int const count = std::min(samples, view.samples());
@@ -72,29 +106,30 @@ void speaker_device::mix_into_output(float *leftmix, float *rightmix, attotime c
 	}
 
 	if (suppress)
-		return;
+		return 0;
 
 	// the window is at most two runs of the ring; each sample is scaled by
 	// the view's gain as the view's get() scales it
 	if (count <= 0)
-		return;
+		return 0;
 	stream_sample_buffer &buffer = *view.buffer();
 	u32 const rate = buffer.sample_rate();
 	u32 const ring_start = u32(view.start_index());
 	if (ring_start >= rate)
 	{
-		mix_samples(leftmix, rightmix, count, [&view] (int i) { return view.get(i); });
-		return;
+		mix_samples<Set>(leftmix, rightmix, count, [&view] (int i) { return view.get(i); });
+		return count;
 	}
 	float const gain = view.gain();
 	int const first = int(std::min<u32>(u32(count), rate - ring_start));
 	float const *const head = &buffer[s32(ring_start)];
-	mix_samples(leftmix, rightmix, first, [head, gain] (int i) { return head[i] * gain; });
+	mix_samples<Set>(leftmix, rightmix, first, [head, gain] (int i) { return head[i] * gain; });
 	if (first < count)
 	{
 		float const *const tail = &buffer[0];
-		mix_samples(leftmix + first, rightmix + first, count - first, [tail, gain] (int i) { return tail[i] * gain; });
+		mix_samples<Set>(leftmix + first, rightmix + first, count - first, [tail, gain] (int i) { return tail[i] * gain; });
 	}
+	return count;
 }
 
 

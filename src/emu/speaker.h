@@ -35,8 +35,9 @@ public:
 	double y() const { return m_y; }
 	double z() const { return m_z; }
 
-	// adds this speaker's samples of [start, end) into the mixes
-	void mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress);
+	// adds this speaker's samples of [start, end) into the mixes; the first
+	// speaker of an update sets the mixes instead, as if added to silence
+	void mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress, bool first = false);
 
 	std::vector<float> const &peaks() const { return m_max_sample; }
 
@@ -45,9 +46,13 @@ protected:
 	void on_stop() override;
 
 private:
-	// the samples 0 to count - 1 added into the mixes by position
-	template <typename Sample>
+	// the samples 0 to count - 1 added into the mixes by position, or added
+	// to silence in place of what the mixes hold
+	template <bool Set, typename Sample>
 	void mix_samples(float *leftmix, float *rightmix, int count, Sample const &sample) const;
+	// the number of leading samples set when first, else 0
+	template <bool Set>
+	int mix_view(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress);
 
 	double m_x = 0.0;
 	double m_y = 0.0;

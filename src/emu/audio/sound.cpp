@@ -680,12 +680,16 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 				{
 					float s = (1.0f - f) * c;
 					float r = step - (1.0f - f);
-					while (r >= 1.0f)
+					// r lies in [0, step] and taking 1 from it is exact,
+					// so its whole part counts the samples wholly covered
+					// and taking it at once leaves the same fraction
+					s32 const whole = s32(r);
+					for (s32 w = 0; w < whole; w++)
 					{
 						s += gain * buffer[next];
 						advance();
-						r -= 1.0f;
 					}
+					r -= float(whole);
 					c = gain * buffer[next];
 					advance();
 					dest[i] = (s + r * c) * stepinv;

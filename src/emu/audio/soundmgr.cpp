@@ -213,12 +213,19 @@ void sound_manager::update(s32 param)
 	m_samples_this_update = samples;
 	attotime const end = m_last_update + attotime(0, attoseconds_t(samples) * period);
 
-	std::fill_n(m_leftmix.begin(), samples, 0.0f);
-	std::fill_n(m_rightmix.begin(), samples, 0.0f);
-
+	// the first speaker sets the mixes, the others add into them
 	bool const suppress = (m_muted & MUTE_REASON_SYSTEM) != 0;
+	if (m_speakers.empty())
+	{
+		std::fill_n(m_leftmix.begin(), samples, 0.0f);
+		std::fill_n(m_rightmix.begin(), samples, 0.0f);
+	}
+	bool first_speaker = true;
 	for (speaker_device *speaker : m_speakers)
-		speaker->mix_into_output(m_leftmix.data(), m_rightmix.data(), m_last_update, end, int(samples), suppress);
+	{
+		speaker->mix_into_output(m_leftmix.data(), m_rightmix.data(), m_last_update, end, int(samples), suppress, first_speaker);
+		first_speaker = false;
+	}
 
 	// a sample that is not a number counts as silence
 	float peak = 0.0f;
