@@ -631,9 +631,11 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 	// input is read without wrapping its index where the samples this call
 	// can read (at most step per output, with room for rounding) lie one
 	// after the other in the ring; every sample is formed as before
-	stream_sample_buffer &out_buffer = *out.buffer();
-	u32 const out_rate = out_buffer.sample_rate();
-	auto const resample = [&] (auto wraps)
+	u32 const out_rate = out.buffer()->sample_rate();
+	// the state is copied into the call so that the stores into the output
+	// need not be taken as touching it
+	float const *const input = &buffer[0];
+	auto const resample = [input, &out, out_rate, count, step, stepinv, gain, rate] (auto wraps, s32 index, s32 next, float f, float c)
 	{
 		constexpr bool Wraps = decltype(wraps)::value;
 		auto const advance = [&next, rate] ()
@@ -648,13 +650,15 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 				++next;
 			}
 		};
+		float *const ring_base = &(*out.buffer())[0];
+		u32 const out_start = u32(out.start_index());
 		while (index < count)
 		{
-			u32 ring = u32(out.start_index()) + u32(index);
+			u32 ring = out_start + u32(index);
 			if (ring >= out_rate)
 				ring -= out_rate;
 			s32 const run = std::min(count - index, s32(out_rate - ring));
-			float *const dest = &out_buffer[s32(ring)];
+			float *const dest = ring_base + ring;
 			if (step < 1.0f)
 			{
 				for (s32 i = 0; i < run; i++)
@@ -667,7 +671,7 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 					else
 					{
 						f -= 1.0f;
-						float const m = gain * buffer[next];
+						float const m = gain * input[next];
 						advance();
 						dest[i] = ((step - f) * c + f * m) * stepinv;
 						c = m;
@@ -684,13 +688,32 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 					// so its whole part counts the samples wholly covered
 					// and taking it at once leaves the same fraction
 					s32 const whole = s32(r);
-					for (s32 w = 0; w < whole; w++)
+					if constexpr (Wraps)
 					{
-						s += gain * buffer[next];
-						advance();
+						for (s32 w = 0; w < whole; w++)
+						{
+							s += gain * input[next];
+							advance();
+						}
+					}
+					else
+					{
+						// the same sums in the same order, four a step
+						float const *const covered = input + next;
+						s32 w = 0;
+						for ( ; w + 4 <= whole; w += 4)
+						{
+							s += gain * covered[w];
+							s += gain * covered[w + 1];
+							s += gain * covered[w + 2];
+							s += gain * covered[w + 3];
+						}
+						for ( ; w < whole; w++)
+							s += gain * covered[w];
+						next += whole;
 					}
 					r -= float(whole);
-					c = gain * buffer[next];
+					c = gain * input[next];
 					advance();
 					dest[i] = (s + r * c) * stepinv;
 					f = r;
@@ -701,7 +724,7 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 	};
 	double const reads = double(count - index) * (double(step) + 1.0) + 8.0;
 	if (double(next) + reads < double(rate))
-		resample(std::false_type());
+		resample(std::false_type(), index, next, f, c);
 	else
-		resample(std::true_type());
+		resample(std::true_type(), index, next, f, c);
 }
