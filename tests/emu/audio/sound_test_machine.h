@@ -38,7 +38,8 @@ inline std::function<void (machine_config &, device_t &)> g_config;
 inline std::vector<step> g_steps;
 
 // a source of one or more outputs; output o's sample n (counted from time
-// zero at the stream's rate) is generator(o, n)
+// zero at the stream's rate, a second's worth of samples a second) is
+// generator(o, n)
 class source_device : public device_t, public device_sound_interface
 {
 public:
@@ -69,7 +70,8 @@ protected:
 		for (std::size_t o = 0; o < outputs.size(); o++)
 		{
 			stream_write_view &view = outputs[o];
-			s64 const first = s64(view.start_time().as_attoseconds() / view.sample_period());
+			attotime const start = view.start_time();
+			s64 const first = s64(start.seconds()) * view.sample_rate() + start.attoseconds() / view.sample_period();
 			for (int n = 0; n < view.samples(); n++)
 				view.put(n, m_generator ? m_generator(int(o), first + n) : 0.0f);
 		}

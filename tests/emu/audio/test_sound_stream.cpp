@@ -9,6 +9,7 @@
 
 #include "runtime/save.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -128,6 +129,53 @@ TEST_F(SoundStream, DownsamplingByTwoAveragesPairs)
 	ASSERT_EQ(0, run(source_to_speaker(96000, [] (int, s64 n) { return (n & 1) ? 0.5f : 0.0f; }), { { attotime::from_msec(30), nullptr } }));
 	for (std::size_t i = 2 * 10; i < 2 * 960; i++)
 		ASSERT_NEAR(8191, m_host.streamed[i], 1) << i;
+}
+
+TEST_F(SoundStream, DownsamplingAveragesEachOutputIntervalAcrossTheRingsWrap)
+{
+	// a ramp over 32768 input samples, each output the mean of the input
+	// over its interval [n * step - latency, (n + 1) * step - latency) in
+	// input samples, the latency being 1 + the whole part of the step; the
+	// run passes the one-second wrap of both rings.  One LSB of the output
+	// is one sample of the ramp, so a sample dropped from a sum or read from
+	// the wrong place of the ring shows
+	constexpr s64 RAMP = 32768;
+	auto const level = [] (s64 k) { return double(k % RAMP) / double(RAMP); };
+	for (u32 rate : { 96000u, 223721u, 1000000u })
+	{
+		SCOPED_TRACE(rate);
+		m_host.streamed.clear();
+		m_options.assign_value_int("compressor", 0, OPTION_PRIORITY_CMDLINE);
+		ASSERT_EQ(0, run(source_to_speaker(rate, [level] (int, s64 n) { return float(level(n)); }), { { attotime::from_msec(1300), nullptr } }));
+		std::vector<s16> const &out = m_host.streamed;
+		ASSERT_GE(out.size(), 2u * 48000 * 13 / 10);
+		double const step = double(rate) / 48000.0;
+		double const latency = 1.0 + std::floor(step);
+		// from the second update on an output may trail by up to the
+		// latency again (the look-ahead is measured from where the last
+		// update ended); a sample of the ramp is one LSB
+		double const slack = latency + 2.0;
+		int checked = 0;
+		for (std::size_t frame = 8; frame < out.size() / 2; frame++)
+		{
+			double const from = double(frame) * step - latency;
+			double const to = from + step;
+			s64 const first = s64(std::floor(from));
+			s64 const last = s64(std::floor(to));
+			// the ramp's restart inside or beside the interval is skipped
+			s64 const margin = s64(2.0 * (latency + step)) + 8;
+			if ((first - margin) / RAMP != (last + margin) / RAMP)
+				continue;
+			double sum = 0.0;
+			for (s64 k = first; k <= last; k++)
+				sum += level(k) * (std::min(to, double(k + 1)) - std::max(from, double(k)));
+			double const expected = sum / step * 32767.0;
+			ASSERT_NEAR(expected, out[2 * frame], slack) << frame;
+			ASSERT_EQ(out[2 * frame], out[2 * frame + 1]) << frame;
+			checked++;
+		}
+		EXPECT_GT(checked, 48000);
+	}
 }
 
 TEST_F(SoundStream, SetInputRefusesMissingInputsAndOutputs)
