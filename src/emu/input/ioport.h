@@ -678,7 +678,7 @@ struct ioport_port_live
 	ioport_value defvalue = 0;      // the fields' values folded in
 	ioport_value digital = 0;       // bits pressed this frame
 	ioport_value outputvalue = 0;   // last value written
-	ioport_manager &manager;        // asked whether reads are safe yet
+	ioport_manager *manager;        // asked whether reads are safe yet; none while validating
 };
 
 

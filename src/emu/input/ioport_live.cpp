@@ -114,7 +114,7 @@ ioport_field_live::ioport_field_live(ioport_field &field, analog_field_state *an
 }
 
 ioport_port_live::ioport_port_live(ioport_port &port)
-	: manager(port.manager())
+	: manager(port.device().machine_ptr() ? &port.manager() : nullptr)
 {
 	for (auto const &fieldptr : port.fields())
 	{
@@ -634,7 +634,7 @@ ioport_value ioport_port::read()
 {
 	// emulated reads land here: no allocation
 	ioport_port_live *const livestate = m_live.get();
-	if (!(livestate ? livestate->manager : manager()).safe_to_read()) [[unlikely]]
+	if (!((livestate && livestate->manager) ? *livestate->manager : manager()).safe_to_read()) [[unlikely]]
 		throw emu_fatalerror("Input ports cannot be read at init time!");
 
 	ioport_port_live &live = *livestate;
