@@ -134,7 +134,10 @@ video_manager::video_manager(running_machine &machine)
 
 	adjust_speed_to_refresh();
 
-	int const screens = device_type_enumerator<screen_device>::count(machine.root_device());
+	// the device tree is complete once the manager exists: the frame end
+	// visits the screens from this list rather than walking the tree
+	device_type_enumerator<screen_device>::for_each(machine.root_device(), [this] (screen_device &screen) { m_screens.push_back(&screen); });
+	int const screens = int(m_screens.size());
 
 	// the hidden target snapshots and movies are drawn through
 	char const *const snapview = options.snap_view();
@@ -283,14 +286,15 @@ bool video_manager::complete_screen_frames()
 {
 	render_manager &render = m_machine.render();
 	bool anything_visible = false;
-	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [&render, &anything_visible] (screen_device &screen)
+	for (screen_device *const each : m_screens)
 	{
+		screen_device &screen = *each;
 		if (screen.partial_scan_x() > 0)
 			screen.render_up_to_beam();
 		screen.render_up_to_line(screen.visible_area().max_y);
 		if (render.screen_visible_in_any_target(screen))
 			anything_visible = true;
-	});
+	}
 
 	bool changed = !anything_visible || m_outputs_changed;
 	m_outputs_changed = false;
@@ -298,19 +302,21 @@ bool video_manager::complete_screen_frames()
 	// crosshairs go over each frame quad; a screen that nobody sees keeps
 	// its container as it was, so nothing is added to it
 	crosshair_manager &crosshairs = m_machine.crosshair();
-	device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [&changed, &crosshairs, &render] (screen_device &screen)
+	for (screen_device *const each : m_screens)
 	{
+		screen_device &screen = *each;
 		if (screen.submit_frame_quad())
 			changed = true;
 		if (render.screen_visible_in_any_target(screen))
 			crosshairs.draw_crosshairs(screen);
-	});
+	}
 
 	if (!m_machine.paused())
 	{
 		if (!m_recordings.empty())
 			append_recording_frames(m_machine.scheduler().current_time());
-		device_type_enumerator<screen_device>::for_each(m_machine.root_device(), [] (screen_device &screen) { screen.sample_burnin(); });
+		for (screen_device *const screen : m_screens)
+			screen->sample_burnin();
 	}
 
 	return changed;

@@ -170,4 +170,5 @@ private:
 	s32 m_snapshot_width = 0;
 	s32 m_snapshot_height = 0;
 	std::vector<std::unique_ptr<movie_recording>> m_recordings;
+	std::vector<screen_device *> m_screens; // in tree order
 };

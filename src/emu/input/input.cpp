@@ -315,6 +315,11 @@ input_device_item *input_manager::item_from_code(input_code code) const
 // hot path
 bool input_manager::seq_pressed(osd::input_seq const &seq)
 {
+	// most sequences are one code, or none
+	input_code const head = seq[0];
+	if (seq[1] == osd::input_seq::end_marker && head != osd::input_seq::or_operator && head != osd::input_seq::not_operator)
+		return head != osd::input_seq::end_marker && code_value(head) != 0;
+
 	bool result = false;
 	bool first = true;
 	bool invert = false;

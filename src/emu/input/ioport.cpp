@@ -69,11 +69,8 @@ void ioport_condition::initialize(device_t &device)
 		m_port = device.find_ioport(m_tag);
 }
 
-bool ioport_condition::holds() const
+bool ioport_condition::compare_port() const
 {
-	if (m_condition == ALWAYS || !m_port)
-		return true;
-
 	ioport_value const value = m_port->read() & m_mask;
 	switch (m_condition)
 	{

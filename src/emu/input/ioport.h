@@ -253,10 +253,14 @@ public:
 
 	// Reads the other port and compares.  A condition whose port was not
 	// found holds (the validity check reports the missing port).
-	bool holds() const;
+	bool holds() const { return m_condition == ALWAYS || !m_port || compare_port(); }
 
 	// same kind, mask, value and tag text
 	bool operator==(ioport_condition const &that) const;
+
+private:
+	bool compare_port() const;
+public:
 
 private:
 	int m_condition = ALWAYS;
@@ -329,6 +333,15 @@ struct ioport_field_live
 	bool lockout = false;                           // host input ignored (natural keyboard)
 	std::string name;                               // a name given at run time
 	std::array<std::string, SEQ_TYPE_TOTAL> cfg;    // configuration texts of the sequences
+};
+
+// what a field's frame update reads from the machine, read once for a port
+struct ioport_frame_state
+{
+	input_manager &input;
+	bool menu_showing;
+	int coin_impulse;
+	bool joystick_contradictory;
 };
 
 class ioport_field
@@ -468,7 +481,7 @@ public:
 	void clear_value();
 
 	// the frame update of one field, OR-ing its pressed bits
-	void frame_update(ioport_value &result);
+	void frame_update(ioport_value &result, ioport_frame_state const &frame);
 
 	// the normalised crosshair coordinate of an analog field
 	float crosshair_position();
@@ -665,6 +678,7 @@ struct ioport_port_live
 	ioport_value defvalue = 0;      // the fields' values folded in
 	ioport_value digital = 0;       // bits pressed this frame
 	ioport_value outputvalue = 0;   // last value written
+	ioport_manager *manager;        // asked whether reads are safe yet; none while validating
 };
 
 
@@ -720,7 +734,7 @@ public:
 	void init_live_state();
 
 	// the frame update: the fields' pressed bits into the digital value
-	void frame_update();
+	void frame_update(ioport_frame_state const &frame);
 	// the change functions of input fields after the frame update
 	void update_writers(ioport_value value);
 

@@ -114,6 +114,7 @@ ioport_field_live::ioport_field_live(ioport_field &field, analog_field_state *an
 }
 
 ioport_port_live::ioport_port_live(ioport_port &port)
+	: manager(port.device().machine_ptr() ? &port.manager() : nullptr)
 {
 	for (auto const &fieldptr : port.fields())
 	{
@@ -537,7 +538,7 @@ void digital_joystick::frame_update(input_manager &input)
 	}
 }
 
-void ioport_field::frame_update(ioport_value &result)
+void ioport_field::frame_update(ioport_value &result, ioport_frame_state const &frame)
 {
 	if (!enabled())
 		return;
@@ -549,8 +550,7 @@ void ioport_field::frame_update(ioport_value &result)
 	}
 
 	// host input does not reach the machine while a menu is up
-	running_machine &mach = machine();
-	if (ui_manager *const ui = mach.ui(); ui && ui->menu_showing())
+	if (frame.menu_showing)
 		return;
 
 	if (m_live->lockout)
@@ -560,13 +560,13 @@ void ioport_field::frame_update(ioport_value &result)
 		return;
 	}
 
-	bool pressed = m_digital_value || mach.input().seq_pressed(input_seq(SEQ_TYPE_STANDARD));
+	bool pressed = m_digital_value || frame.input.seq_pressed(input_seq(SEQ_TYPE_STANDARD));
 	bool const changed = pressed != m_live->last;
 	m_live->last = pressed;
 
 	// the option "coin_impulse" can turn impulses off or lengthen them
 	int impulse = m_impulse;
-	int const coin_impulse = mach.options().coin_impulse();
+	int const coin_impulse = frame.coin_impulse;
 	if (coin_impulse < 0)
 		impulse = 0;
 	else if (coin_impulse > 0 && ((m_type >= IPT_COIN1 && m_type <= IPT_COIN12) || m_impulse != 0))
@@ -599,7 +599,7 @@ void ioport_field::frame_update(ioport_value &result)
 		return;
 
 	// a stick only gives directions its way allows
-	if (!m_digital_value && m_live->joystick && m_way != 16 && !mach.options().joystick_contradictory())
+	if (!m_digital_value && m_live->joystick && m_way != 16 && !frame.joystick_contradictory)
 	{
 		u8 const held = (m_way == 4) ? m_live->joystick->current4way() : m_live->joystick->current();
 		if (!(held & (1 << m_live->joydir)))
@@ -607,6 +607,7 @@ void ioport_field::frame_update(ioport_value &result)
 	}
 
 	// a locked coin slot refuses coins, unless the lockout is ignored
+	running_machine &mach = machine();
 	if (m_type >= IPT_COIN1 && m_type <= IPT_COIN12 && mach.bookkeeping().coin_lockout_state(int(m_type - IPT_COIN1)))
 	{
 		bool const verbose = mach.options().verbose();
@@ -632,10 +633,11 @@ void ioport_field::frame_update(ioport_value &result)
 ioport_value ioport_port::read()
 {
 	// emulated reads land here: no allocation
-	if (!manager().safe_to_read()) [[unlikely]]
+	ioport_port_live *const livestate = m_live.get();
+	if (!((livestate && livestate->manager) ? *livestate->manager : manager()).safe_to_read()) [[unlikely]]
 		throw emu_fatalerror("Input ports cannot be read at init time!");
 
-	ioport_port_live &live = *m_live;
+	ioport_port_live &live = *livestate;
 	ioport_value result = live.digital;
 	for (ioport_dynamic_field &dynfield : live.readers)
 	{
@@ -676,11 +678,11 @@ void ioport_port::write(ioport_value data, ioport_value mem_mask)
 	}
 }
 
-void ioport_port::frame_update()
+void ioport_port::frame_update(ioport_frame_state const &frame)
 {
 	m_live->digital = 0;
 	for (auto const &field : m_fields)
-		field->frame_update(m_live->digital);
+		field->frame_update(m_live->digital, frame);
 }
 
 void ioport_port::update_writers(ioport_value value)
@@ -927,8 +929,17 @@ void ioport_manager::frame_update()
 
 	for (auto &port : m_portlist)
 	{
+		// what every field's update asks, read once for the port: a
+		// change function run after a port may change them
+		ui_manager *const ui = m_machine.ui();
+		ioport_frame_state const frame{
+				m_machine.input(),
+				ui && ui->menu_showing(),
+				m_machine.options().coin_impulse(),
+				m_machine.options().joystick_contradictory() };
+
 		ioport_port &p = *port.second;
-		p.frame_update();
+		p.frame_update(frame);
 
 		if (m_playback_stream)
 			playback_port(p);

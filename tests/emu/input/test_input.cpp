@@ -348,6 +348,8 @@ TEST_F(InputTest, SequencesHoldPerGroup)
 	input_manager &input = run();
 
 	struct { osd::input_seq seq; bool none, a, b, ab; } const cases[] = {
+		{ { KEY_A }, false, true, false, true },
+		{ { NOT }, false, false, false, false },
 		{ { KEY_A, OR, KEY_B }, false, true, true, true },
 		{ { KEY_A, KEY_B }, false, false, false, true },
 		{ { NOT, KEY_A }, true, false, true, false },
