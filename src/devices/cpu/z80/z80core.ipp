@@ -408,15 +408,19 @@ void z80_engine<Host>::execute_cycles()
 			m_icount = 0;
 			return;
 		}
-		m_start_icount = m_icount;
 
 		// interrupts are looked at before every instruction; the owner
-		// decides which one to take
+		// decides which one to take.  The instruction starts where the
+		// interrupt's acknowledge does.
 		if (m_nmi_pending || (irq_lines() && m_iff1 && !m_after_ei))
 		{
+			int const start = m_icount;
 			host().service_pending_interrupts();
 			set_owed(0);
+			m_start_icount = start;
 		}
+		else
+			m_start_icount = m_icount;
 
 		m_prvpc.d = m_pc.w.l;
 		m_after_ei = 0;
