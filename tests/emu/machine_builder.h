@@ -32,6 +32,15 @@ inline emu_options &unthrottled(emu_options &options)
 	return options;
 }
 
+// runs a running machine's timeslices until the duration has passed
+inline void run_for(running_machine &machine, attotime const &duration)
+{
+	bool reached = false;
+	machine.scheduler().schedule_after(duration, timer_expired_delegate([&reached] (s32) { reached = true; }, "run_for"));
+	while (!reached)
+		machine.scheduler().run_timeslice();
+}
+
 class machine_builder
 {
 public:

@@ -73,13 +73,7 @@ protected:
 
 	centronics_device &port() { return *machine->root_device().subdevice<centronics_device>("centronics"); }
 
-	void run_for(attotime const &duration)
-	{
-		bool reached = false;
-		machine->scheduler().schedule_after(duration, timer_expired_delegate([&reached] (s32) { reached = true; }, "run_for"));
-		while (!reached)
-			machine->scheduler().run_timeslice();
-	}
+	void run_for(attotime const &duration) { vorn_test::run_for(*machine, duration); }
 
 	vorn_test::scratch_folder roms;
 	emu_options options;

@@ -92,13 +92,7 @@ protected:
 	arm_cpu_device &cpu() { return *machine->root_device().subdevice<arm_cpu_device>("centronics:chessmec:chessm:maincpu"); }
 	address_space &program() { return cpu().space(AS_PROGRAM); }
 
-	void run_for(attotime const &duration)
-	{
-		bool reached = false;
-		machine->scheduler().schedule_after(duration, timer_expired_delegate([&reached] (s32) { reached = true; }, "run_for"));
-		while (!reached)
-			machine->scheduler().run_timeslice();
-	}
+	void run_for(attotime const &duration) { vorn_test::run_for(*machine, duration); }
 
 	vorn_test::scratch_folder roms;
 	emu_options options;

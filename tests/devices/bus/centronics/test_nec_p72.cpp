@@ -86,13 +86,7 @@ protected:
 			rom[address++] = char(b);
 	}
 
-	void run_for(attotime const &duration)
-	{
-		bool reached = false;
-		machine->scheduler().schedule_after(duration, timer_expired_delegate([&reached] (s32) { reached = true; }, "run_for"));
-		while (!reached)
-			machine->scheduler().run_timeslice();
-	}
+	void run_for(attotime const &duration) { vorn_test::run_for(*machine, duration); }
 
 	v33_device &cpu() { return *machine->root_device().subdevice<v33_device>("centronics:p72:maincpu"); }
 	centronics_device &port() { return *machine->root_device().subdevice<centronics_device>("centronics"); }

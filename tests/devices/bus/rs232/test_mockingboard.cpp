@@ -179,13 +179,7 @@ protected:
 		return result;
 	}
 
-	void run_for(attotime const &duration)
-	{
-		bool reached = false;
-		machine->scheduler().schedule_after(duration, timer_expired_delegate([&reached] (s32) { reached = true; }, "run_for"));
-		while (!reached)
-			machine->scheduler().run_timeslice();
-	}
+	void run_for(attotime const &duration) { vorn_test::run_for(*machine, duration); }
 
 	std::vector<line_change> of_line(char const *line) const
 	{

@@ -126,13 +126,7 @@ protected:
 	}
 	int beeping() { return saved<s32>(tag(":beeper"), "m_enable"); }
 
-	void run_for(attotime const &duration)
-	{
-		bool reached = false;
-		machine->scheduler().schedule_after(duration, timer_expired_delegate([&reached] (s32) { reached = true; }, "run_for"));
-		while (!reached)
-			machine->scheduler().run_timeslice();
-	}
+	void run_for(attotime const &duration) { vorn_test::run_for(*machine, duration); }
 
 	ioport_field &field(std::string const &port_tag, char const *name)
 	{
