@@ -51,6 +51,9 @@ void ay31015_device::bind_device_objects()
 	m_end_of_char_cb.bind_targets();
 	m_clock_wake_cb.bind_targets();
 	m_clock_edges_cb.bind_targets();
+	m_serial_out_ahead.bind_by_tag();
+	m_serial_out_retract.bind_by_tag();
+	m_tcp_period.bind_by_tag();
 }
 
 void ay31015_device::on_start()
@@ -73,8 +76,9 @@ void ay31015_device::on_start()
 	save_item(m_tx_parity, "m_tx_parity");
 	save_item(m_tx_pulses, "m_tx_pulses");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(ay31015_device::check_loaded_state), this));
-	// changes of SI noted in a stretch are run before the state is taken
-	machine().save().add_before_save_callback(save_prepost_delegate(VORN_FUNC(ay31015_device::settle_si_changes), this));
+	// changes of SI noted in a stretch are run, and changes of SO handed
+	// ahead taken back, before the state is taken
+	machine().save().add_before_save_callback(save_prepost_delegate(VORN_FUNC(ay31015_device::settle_before_save), this));
 }
 
 void ay31015_device::on_after_load()
@@ -82,6 +86,7 @@ void ay31015_device::on_after_load()
 	// the clock's stretch, if any, was saved without changes noted in it
 	m_stretch_open = false;
 	m_si_change_count = 0;
+	m_so_handed = 0;
 }
 
 // The loaded states select the steps; the bit count shifts a byte.
@@ -113,6 +118,8 @@ void ay31015_device::reset_framing_common()
 	else
 		m_second_stop_bit = 0;
 
+	// a character cut short takes back the changes it handed ahead
+	take_back_serial_out();
 	m_status_reg = STATUS_EOC | STATUS_TBMT;
 	m_tx_state = IDLE;
 	m_tx_data = 0;
@@ -229,8 +236,72 @@ void ay31015_device::set_so(int level)
 {
 	bool const changed = level != m_pins[SO];
 	m_pins[SO] = level;
+	// a change handed ahead has reached the line already
+	if (changed && m_so_handed)
+	{
+		--m_so_handed;
+		return;
+	}
 	if (changed || !m_so_changes_only)
 		m_serial_out_cb(level);
+}
+
+// At the start bit, on the edge that puts it out: the character's other
+// changes of SO go to the line now, each with the time of its edge, as
+// far as the line takes them.  The data bits, the parity bit and the stop
+// bit follow every 16 falling edges of TCP.
+void ay31015_device::hand_character_ahead()
+{
+	if (!m_so_changes_only || m_catching_up || m_serial_out_ahead.isnull() || m_tcp_period.isnull())
+		return;
+	attotime const period = m_tcp_period();
+	if (period.is_never() || period.is_zero())
+		return;
+	// the edges fall a whole period apart, each bit 16 of them after the last
+	attotime const bit = period * 16;
+	attotime at = machine().time();
+	s32 level = m_pins[SO];
+	unsigned handed = 0;
+	auto const hand = [&] (s32 value)
+	{
+		at += bit;
+		if (value == level)
+			return true;
+		if (!m_serial_out_ahead(at, value))
+			return false;
+		level = value;
+		++handed;
+		return true;
+	};
+	u8 data = m_tx_data;
+	u8 parity = 0;
+	bool taken = true;
+	for (unsigned i = 0, bits = 5 + (m_control_reg & 3); taken && i < bits; ++i, data >>= 1)
+	{
+		s32 const value = data & 1;
+		parity = u8(parity + value);
+		taken = hand(value);
+	}
+	if (taken && !(m_control_reg & 0x10))
+		taken = hand(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
+	if (taken)
+		hand(1);
+	m_so_handed = u8(handed);
+}
+
+// The changes handed ahead that are still to come go back: from here SO
+// goes out change by change.  The transmitter has caught up to now.
+void ay31015_device::take_back_serial_out()
+{
+	if (!m_so_handed)
+		return;
+	m_so_handed = 0;
+	m_serial_out_retract(machine().time());
+}
+
+void ay31015_device::clock_wave_changed(int)
+{
+	take_back_serial_out();
 }
 
 void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
@@ -466,6 +537,7 @@ void ay31015_device::transmit_clock_tick()
 			set_so(0);
 			m_tx_parity = 0;
 			m_status_reg &= ~STATUS_EOC;
+			hand_character_ahead();
 			refresh_outputs();
 		}
 		if (c == 1)
@@ -727,7 +799,19 @@ u32 ay31015_device::tx_quiet_steps() const
 	u8 data = m_tx_data;
 	u8 parity = m_tx_parity;
 	bool const changes_only = m_so_changes_only;
-	s32 const so = m_pins[SO];
+	s32 so = m_pins[SO];
+	// the changes handed ahead are on the line already: they pass unseen
+	u32 handed = m_so_handed;
+	auto const passes = [&handed, &so] (s32 bit)
+	{
+		if (bit == so)
+			return true;
+		if (!handed)
+			return false;
+		--handed;
+		so = bit;
+		return true;
+	};
 	for (u32 k = 0; k < SKIP_LOOKAHEAD; ++k)
 	{
 		// the steps that only count down pass at once
@@ -769,7 +853,7 @@ u32 ay31015_device::tx_quiet_steps() const
 			if ((c & 15) == 0)
 			{
 				s32 const bit = data & 1;
-				if (!changes_only || bit != so)
+				if (!changes_only || !passes(bit))
 					return k;
 				parity += u8(bit);
 				data >>= 1;
@@ -790,7 +874,7 @@ u32 ay31015_device::tx_quiet_steps() const
 				--c;
 				break;
 			}
-			if (c == 16 && (((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0) != so)
+			if (c == 16 && !passes(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0))
 				return k;
 			if (c == 1)
 			{
@@ -801,7 +885,7 @@ u32 ay31015_device::tx_quiet_steps() const
 				--c;
 			break;
 		case FIRST_STOP_BIT:
-			if ((c == 16 && (!changes_only || so != 1)) || c == 1)
+			if ((c == 16 && (!changes_only || !passes(1))) || c == 1)
 				return k;
 			--c;
 			break;
@@ -874,6 +958,21 @@ void ay31015_device::settle_si_changes()
 	m_clock_wake_cb(0);
 }
 
+// A saved state holds no change handed ahead: the clock catches up, the
+// changes still to come are taken back, and the clock skips on to the next
+// change of SO from there.
+void ay31015_device::settle_before_save()
+{
+	if (!m_so_handed)
+	{
+		settle_si_changes();
+		return;
+	}
+	m_clock_wake_cb(1);
+	take_back_serial_out();
+	m_clock_wake_cb(0);
+}
+
 void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 {
 	// the edges alternate from the level last seen: the falling ones number
@@ -885,6 +984,7 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 	// the stretch is over; the changes of SI noted in it are taken in turn,
 	// each from the first step after the edges that passed before it
 	m_stretch_open = false;
+	m_catching_up = true;
 	s32 const si_now = m_pins[SI];
 	unsigned const changes = m_si_change_count;
 	unsigned taken = 0;
@@ -978,6 +1078,7 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 		left -= counting;
 		transmit_clock_tick();
 	}
+	m_catching_up = false;
 	m_pins[RCP] = now;
 	m_pins[TCP] = now;
 }

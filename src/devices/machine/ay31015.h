@@ -5,7 +5,9 @@
 #pragma once
 
 #include "device/devcb.h"
+#include "device/devdelegate.h"
 #include "device/device.h"
+#include "attotime.h"
 
 #include <string>
 
@@ -82,6 +84,26 @@ public:
 	// end sees only levels); a clock that skips edges then also skips the
 	// bits that repeat the level on the line
 	ay31015_device &set_serial_out_changes_only(bool changes_only) { m_so_changes_only = changes_only; return *this; }
+	// A line that takes SO's changes before their time: when a character
+	// starts, its bits' changes are handed to `ahead` with the times of the
+	// TCP edges that put them out (the edges come from a clock of steady
+	// period, given by `period`, never while it is not steady), so that the
+	// clock need not stop at each of them.  Changes still to come are taken
+	// back through `retract` when the character is cut short, the clock's
+	// wave changes or a state is saved; from there SO goes out change by
+	// change again.
+	using line_ahead_delegate = emu::device_delegate<bool (attotime const &, int)>;
+	using line_retract_delegate = emu::device_delegate<void (attotime const &)>;
+	using period_delegate = emu::device_delegate<attotime ()>;
+	ay31015_device &set_serial_out_ahead(line_ahead_delegate ahead, line_retract_delegate retract, period_delegate period)
+	{
+		m_serial_out_ahead = std::move(ahead);
+		m_serial_out_retract = std::move(retract);
+		m_tcp_period = std::move(period);
+		return *this;
+	}
+	// the clock's wave is about to change (state ignored)
+	void clock_wave_changed(int state);
 	// reading the received byte also resets data available (automatic RDAV)
 	ay31015_device &set_clear_dav_on_read(bool clear) { m_clear_dav_on_read = clear; return *this; }
 	ay31015_device &set_auto_rdav(bool clear) { return set_clear_dav_on_read(clear); }
@@ -165,6 +187,9 @@ private:
 	void end_of_character();
 	u8 sample_serial_input();
 	void set_so(int level);
+	void hand_character_ahead();
+	void take_back_serial_out();
+	void settle_before_save();
 	void refresh_outputs();
 	void refresh_pin(int pin, u8 bit, devcb_write_line &callback);
 	std::string check_loaded_state() const;
@@ -198,6 +223,13 @@ private:
 	devcb_write_line m_end_of_char_cb;
 	devcb_write_line m_clock_wake_cb;
 	devcb_read32 m_clock_edges_cb;
+	line_ahead_delegate m_serial_out_ahead;
+	line_retract_delegate m_serial_out_retract;
+	period_delegate m_tcp_period;
+	// changes of SO of the character under way handed to the line ahead
+	// and not yet put out here (not saved: a save takes them back)
+	u8 m_so_handed = 0;
+	bool m_catching_up = false;
 
 	// changes of SI within a stretch of skipped edges, each with the count
 	// of rising edges passed before it (not saved: a save wakes the clock)

@@ -29,6 +29,7 @@ clock_device::clock_device(machine_config const &mconfig, char const *tag, devic
 	, m_signal_handler(*this)
 	, m_skip_query(*this)
 	, m_skipped_handler(*this)
+	, m_wave_change_handler(*this)
 {
 }
 
@@ -44,6 +45,7 @@ void clock_device::on_start()
 	m_signal_handler.bind_targets();
 	m_skip_query.bind_targets();
 	m_skipped_handler.bind_targets();
+	m_wave_change_handler.bind_targets();
 	save_item(m_signal, "m_signal");
 	save_item(m_output, "m_output");
 	save_item(m_duty, "m_duty");
@@ -60,6 +62,13 @@ void clock_device::on_start()
 	m_init_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(clock_device::clock_init), this));
 	m_tick_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(clock_device::clock_tick), this));
 	m_init_timer->arm(attotime::zero);
+}
+
+attotime clock_device::steady_period() const
+{
+	if (m_thigh.is_zero() || m_tlow.is_zero() || !m_tick_timer || (!m_delivering && !m_tick_timer->enabled() && !m_skipping))
+		return attotime::never;
+	return m_thigh + m_tlow;
 }
 
 void clock_device::on_reset()
@@ -97,8 +106,13 @@ void clock_device::clock_init(s32)
 	else
 		period = attotime(0, ATTOSECONDS_PER_SECOND / c);
 
+	attotime const old_high = m_thigh;
+	attotime const old_low = m_tlow;
+	bool const was_steady = !steady_period().is_never();
 	if (period.is_never())
 	{
+		if (was_steady)
+			m_wave_change_handler(1);
 		m_tick_timer->arm(attotime::never);
 		return;
 	}
@@ -129,6 +143,9 @@ void clock_device::clock_init(s32)
 		m_thigh = split_seconds(m_duty * total);
 		m_tlow = split_seconds((1.0 - m_duty) * total);
 	}
+
+	if (was_steady && (m_thigh != old_high || m_tlow != old_low))
+		m_wave_change_handler(1);
 
 	// a wave with no length at all stops rather than firing at one instant for ever
 	if (m_thigh.is_zero() && m_tlow.is_zero())

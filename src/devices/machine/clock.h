@@ -40,6 +40,13 @@ public:
 	// clock were woken now
 	u32 rising_edges_skipped();
 
+	// the length of a whole cycle while the wave has two phases (its edges
+	// then fall that far apart for as long as its shape stays), else never;
+	// the wave change handler hears of a change of shape or period before
+	// the new wave takes effect
+	attotime steady_period() const;
+	auto wave_change_handler() { return m_wave_change_handler.bind(); }
+
 	// the current wave level and the level last sent
 	int signal() const { return m_signal; }
 	int output() const { return m_output; }
@@ -79,6 +86,7 @@ private:
 	devcb_write_line m_signal_handler;
 	devcb_read32 m_skip_query;
 	devcb_write32 m_skipped_handler;
+	devcb_write_line m_wave_change_handler;
 	u8 m_skipping = 0;                       // edges pass unseen
 	bool m_delivering = false;               // an edge is being sent out
 	u32 m_skip_cycles = 0;                   // how many cycles, ~0 until woken

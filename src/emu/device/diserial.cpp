@@ -48,6 +48,9 @@ device_serial_interface::~device_serial_interface()
 
 void device_serial_interface::configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits)
 {
+	if (m_line_change_first != m_line_change_end)
+		run_line_changes(device().machine().time(), false);
+
 	// a frame under way is sampled edge by edge to its new length
 	if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
 		resume_receive_timer_every_edge();
@@ -73,6 +76,7 @@ void device_serial_interface::configure_frame(int start_bits, int data_bits, par
 	}
 
 	m_rcv_bit_count = u8(m_df_word_length + m_df_stop_bit_count + ((m_df_parity != PARITY_NONE) ? 1 : 0));
+	arm_line_change_timer();
 }
 
 
@@ -93,6 +97,7 @@ void device_serial_interface::set_receive_rate(attotime const &bit_period)
 	m_rcv_rate = bit_period / 2;
 	reset_receiver();
 	stop_timer(m_rcv_clock);
+	arm_line_change_timer();
 }
 
 void device_serial_interface::set_transmit_rate(attotime const &bit_period)
@@ -107,15 +112,17 @@ void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 
 void device_serial_interface::receive_clock_expired(s32 param)
 {
-	if (param != RECEIVE_LAST_SAMPLE)
-	{
-		set_receive_clock(!m_rcv_clock_state);
-		return;
-	}
-
+	// the line changed before this edge as handed in ahead
+	bool const ahead = m_line_change_first != m_line_change_end;
+	if (ahead)
+		run_line_changes(device().machine().time(), false);
 	// the last sample of the frame: the edges before it run first
-	catch_up_receive(false);
+	if (param == RECEIVE_LAST_SAMPLE)
+		catch_up_receive(false);
 	set_receive_clock(!m_rcv_clock_state);
+	// a frame that ended leaves the changes after it to their own timer
+	if (ahead)
+		arm_line_change_timer();
 }
 
 // The transmit timer fires on the rising edges only, once a bit: the
@@ -169,11 +176,19 @@ void device_serial_interface::settle_transmit_clock()
 
 void device_serial_interface::set_receive_line(int level)
 {
+	attotime const now = device().machine().time();
+	if (m_line_change_first != m_line_change_end)
+		run_line_changes(now, true);
+	apply_receive_line(now, level);
+}
+
+void device_serial_interface::apply_receive_line(attotime const &when, int level)
+{
 	// within a frame only the receive clock samples the line; the samples
 	// it has not taken yet saw the level the line had until now
 	if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
 	{
-		catch_up_receive(true);
+		catch_up_receive_at(when, true);
 		m_rcv_line = u8(level);
 		return;
 	}
@@ -187,18 +202,22 @@ void device_serial_interface::set_receive_line(int level)
 	// bit, one and a half bit times from here
 	if (m_rcv_clock && !m_rcv_rate.is_never())
 	{
+		attotime first = m_rcv_rate * 3 / 2;
+		s32 param = 0;
 		if (m_line_changes_only)
 		{
 			// the timer fires on the edge of the last sample, every other
 			// edge from the level the clock has now
 			u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 			u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
-			m_rcv_clock->arm(m_rcv_rate * 3 / 2 + m_rcv_rate * (edges - 1), RECEIVE_LAST_SAMPLE, m_rcv_rate);
+			first += m_rcv_rate * (edges - 1);
+			param = RECEIVE_LAST_SAMPLE;
 		}
-		else
-		{
-			m_rcv_clock->arm(m_rcv_rate * 3 / 2, 0, m_rcv_rate);
-		}
+		// a start bit run late is timed from its own moment
+		attotime const now = device().machine().time();
+		if (when != now)
+			first = (when + first > now) ? (when + first - now) : attotime::zero;
+		m_rcv_clock->arm(first, param, m_rcv_rate);
 	}
 	else if (m_step_back_on_start_bit)
 	{
@@ -206,15 +225,95 @@ void device_serial_interface::set_receive_line(int level)
 	}
 }
 
+bool device_serial_interface::receive_line_change_ahead(attotime const &when, int level)
+{
+	if (!m_line_changes_only || !m_rcv_clock || !m_line_change_timer || m_rcv_rate.is_never())
+		return false;
+	if (m_line_change_end == LINE_CHANGES)
+	{
+		if (!m_line_change_first)
+			return false;
+		std::copy(m_line_changes + m_line_change_first, m_line_changes + m_line_change_end, m_line_changes);
+		m_line_change_end = u8(m_line_change_end - m_line_change_first);
+		m_line_change_first = 0;
+	}
+	// only the first change waiting decides whether it needs a timer
+	bool const first = m_line_change_first == m_line_change_end;
+	m_line_changes[m_line_change_end++] = line_change{ when, u8(level ? 1 : 0) };
+	if (first)
+		arm_line_change_timer();
+	return true;
+}
+
+void device_serial_interface::retract_receive_line_changes(attotime const &after)
+{
+	while (m_line_change_end != m_line_change_first && m_line_changes[m_line_change_end - 1].when > after)
+		--m_line_change_end;
+	if (m_line_change_first == m_line_change_end)
+		m_line_change_first = m_line_change_end = 0;
+	arm_line_change_timer();
+}
+
+void device_serial_interface::run_line_changes(attotime const &until, bool including)
+{
+	while (m_line_change_first != m_line_change_end)
+	{
+		line_change const &change = m_line_changes[m_line_change_first];
+		if (change.when > until || (change.when == until && !including))
+			break;
+		++m_line_change_first;
+		apply_receive_line(change.when, change.level);
+	}
+	if (m_line_change_first == m_line_change_end)
+		m_line_change_first = m_line_change_end = 0;
+	arm_line_change_timer();
+}
+
+// The changes handed in ahead are run lazily: within a frame the receive
+// timer's last sample runs those before it.  A change that no such sample
+// reaches (one on an idle line may begin a frame) gets a timer at its time.
+void device_serial_interface::arm_line_change_timer()
+{
+	if (!m_line_change_timer)
+		return;
+	if (m_line_change_first == m_line_change_end)
+	{
+		if (m_line_change_timer->enabled())
+			m_line_change_timer->arm(attotime::never);
+		return;
+	}
+	attotime const &first = m_line_changes[m_line_change_first].when;
+	bool const reached = (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED) && m_rcv_clock->enabled() && m_rcv_clock->param() == RECEIVE_LAST_SAMPLE && first < m_rcv_clock->expire();
+	if (reached)
+	{
+		if (m_line_change_timer->enabled())
+			m_line_change_timer->arm(attotime::never);
+		return;
+	}
+	attotime const now = device().machine().time();
+	attotime const delay = (first > now) ? (first - now) : attotime::zero;
+	if (!m_line_change_timer->enabled() || m_line_change_timer->expire() != now + delay)
+		m_line_change_timer->arm(delay);
+}
+
+void device_serial_interface::line_change_timer_expired(s32)
+{
+	run_line_changes(device().machine().time(), true);
+}
+
 // Runs the receive clock's edges that have passed since the line last
 // changed (with only line changes timed): every other edge samples the
 // level the line has had since.  The last edge of the frame is the timer's.
 void device_serial_interface::catch_up_receive(bool including_now)
 {
+	catch_up_receive_at(device().machine().time(), including_now);
+}
+
+void device_serial_interface::catch_up_receive_at(attotime const &now, bool including_now)
+{
 	if (!m_line_changes_only || !(m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED) || !m_rcv_clock || !m_rcv_clock->enabled() || m_rcv_clock->param() != RECEIVE_LAST_SAMPLE)
 		return;
 	attotime const last = m_rcv_clock->expire();
-	attotime const now = device().machine().time();
 	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
 	u32 passed = 0;
@@ -343,6 +442,9 @@ void device_serial_interface::shift_in_bit(int level)
 
 void device_serial_interface::reset_receiver()
 {
+	bool const ahead = m_line_change_first != m_line_change_end;
+	if (ahead)
+		run_line_changes(device().machine().time(), false);
 	if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
 		resume_receive_timer_every_edge();
 	m_rcv_flags &= ~RECEIVE_REGISTER_FULL;
@@ -351,6 +453,8 @@ void device_serial_interface::reset_receiver()
 		m_rcv_flags = (m_rcv_flags & ~RECEIVE_REGISTER_SYNCHRONISED) | RECEIVE_REGISTER_WAITING_FOR_START_BIT;
 	else
 		m_rcv_flags = (m_rcv_flags & ~RECEIVE_REGISTER_WAITING_FOR_START_BIT) | RECEIVE_REGISTER_SYNCHRONISED;
+	if (ahead)
+		arm_line_change_timer();
 }
 
 void device_serial_interface::extract_received_byte()
@@ -589,6 +693,8 @@ void device_serial_interface::bring_up_to_date()
 		return;
 	// a saved state holds the timer of a frame ending without one
 	resume_quiet_frame_end();
+	if (m_line_change_first != m_line_change_end)
+		run_line_changes(device().machine().time(), true);
 	catch_up_receive(false);
 	// an edge that went out unseen left the clock high, as its firing would
 	if (catch_up_transmit())
@@ -609,6 +715,10 @@ void device_serial_interface::hook_before_start()
 	if (!m_tra_clock)
 		m_tra_clock = &scheduler.allocate_timer(timer_expired_delegate(
 				&device_serial_interface::transmit_clock_expired, "device_serial_interface::tra_clock", this));
+	if (!m_line_change_timer)
+		m_line_change_timer = &scheduler.allocate_timer(timer_expired_delegate(
+				&device_serial_interface::line_change_timer_expired, "device_serial_interface::line_change", this));
+	m_line_change_first = m_line_change_end = 0;
 	m_rcv_clock_state = 0;
 	m_tra_clock_state = 0;
 	m_tra_end_pending = false;
@@ -648,7 +758,14 @@ void device_serial_interface::hook_after_start()
 				"device_serial_interface::bring_up_to_date"));
 		// a loaded state times its frames with the timers it holds
 		save.add_after_load_callback(save_prepost_delegate(
-				[this] () { m_tra_end_pending = false; },
+				[this] ()
+				{
+					m_tra_end_pending = false;
+					// changes handed in ahead belong to the machine before the load
+					m_line_change_first = m_line_change_end = 0;
+					if (m_line_change_timer && m_line_change_timer->enabled())
+						m_line_change_timer->arm(attotime::never);
+				},
 				"device_serial_interface::drop_quiet_frame_end"));
 	}
 }

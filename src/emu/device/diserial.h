@@ -66,6 +66,17 @@ public:
 	// the receive input of the device
 	void set_receive_line(int level);
 
+	// Changes of the receive line handed in before their time by a sender
+	// that knows a frame's bits in advance: each counts as the line going to
+	// `level` at `when` (not before now, in time order).  They are run in
+	// turn before anything looks at the receiver, and a timer fires for one
+	// that nothing else would reach in time.  False when the receiver does
+	// not take changes ahead (it is not lazily timed, or holds enough of
+	// them): the sender then drives the line at the change's time.
+	bool receive_line_change_ahead(attotime const &when, int level);
+	// the sender takes back the changes it handed in for after `after`
+	void retract_receive_line_changes(attotime const &after);
+
 	// clock inputs: the internal timers drive these; devices with external
 	// clocks call them directly
 	void set_receive_clock(int level);
@@ -163,6 +174,14 @@ private:
 	void arm_next_transmit_change();
 	bool catch_up_transmit();
 	void catch_up_receive(bool including_now);
+	void catch_up_receive_at(attotime const &now, bool including_now);
+	// the line changing at `when`, now or earlier
+	void apply_receive_line(attotime const &when, int level);
+	// runs the changes handed in ahead that are due by `until` (those at
+	// `until` itself when including it), then times the first one left
+	void run_line_changes(attotime const &until, bool including);
+	void arm_line_change_timer();
+	void line_change_timer_expired(s32 param);
 	u32 receive_edges_passed(attotime const &last, attotime const &now, u32 edges, bool including_now) const;
 	void resume_receive_timer_every_edge();
 	void bring_up_to_date();
@@ -200,6 +219,18 @@ private:
 
 	scheduler_timer *m_rcv_clock = nullptr;
 	scheduler_timer *m_tra_clock = nullptr;
+	// the changes of the receive line handed in ahead, oldest first (not
+	// saved: a sender takes back those not due before a state is saved)
+	struct line_change
+	{
+		attotime when;
+		u8 level;
+	};
+	static constexpr unsigned LINE_CHANGES = 16;
+	line_change m_line_changes[LINE_CHANGES];
+	u8 m_line_change_first = 0;
+	u8 m_line_change_end = 0;
+	scheduler_timer *m_line_change_timer = nullptr;
 	attotime m_rcv_rate = attotime::never;     // half the receive bit period
 	attotime m_tra_rate = attotime::never;     // half the transmit bit period
 	u8 m_rcv_line = 0;

@@ -286,6 +286,12 @@ void nabupc_state::configure(machine_config &config)
 	// within a character the bits on the line only need sampling: the UART
 	// notes them with the clock's count of skipped edges instead
 	hccauart.clock_edges_cb().set("pclk", VORN_FUNC(clock_device::rising_edges_skipped));
+	// a character's bits go to the HCCA card at its start, where it takes them
+	hccauart.set_serial_out_ahead(
+			ay31015_device::line_ahead_delegate(*this, "hcca", &rs232_port_device::write_txd_ahead, "rs232_port_device::write_txd_ahead"),
+			ay31015_device::line_retract_delegate(*this, "hcca", &rs232_port_device::retract_txd_after, "rs232_port_device::retract_txd_after"),
+			ay31015_device::period_delegate(*this, "pclk", &clock_device::steady_period, "clock_device::steady_period"));
+	pclk.wave_change_handler().set("hccauart", VORN_FUNC(ay31015_device::clock_wave_changed));
 
 	bus::nabu::option_bus_device &bus = m_bus(config, NABU_OPTION_BUS, (MAIN_CLOCK / 3).value());
 	bus.int_callback<0>().set(*this, VORN_FUNC(nabupc_state::j9_int_w));

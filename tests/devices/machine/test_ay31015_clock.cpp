@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,14 +34,16 @@ struct line_setup
 class Ay31015ClockTest : public chip_test::fixture
 {
 protected:
-	void build_pair(bool skipping, line_setup const &setup, bool noting = false, bool so_changes = false)
+	void build_pair(bool skipping, line_setup const &setup, bool noting = false, bool so_changes = false, bool ahead = false)
 	{
 		m_log.clear();
+		m_ahead.clear();
+		m_ahead_at = attotime::never;
 		m_edges = 0;
 		m_noted = 0;
 		m_setup = setup;
 		m_si = 1;
-		build([this, skipping, noting, so_changes] (machine_config &config, device_t &owner) {
+		build([this, skipping, noting, so_changes, ahead] (machine_config &config, device_t &owner) {
 			auto &uart = add<ay31015_device>(config, owner, "uart", AY31015);
 			uart.set_clear_dav_on_read(true);
 			uart.set_serial_out_changes_only(so_changes);
@@ -60,6 +64,30 @@ protected:
 				uart.clock_wake_cb().set([this] (int s) { dev<clock_device>("pclk").wake(s); });
 				if (noting)
 					uart.clock_edges_cb().set([this] () { ++m_noted; return dev<clock_device>("pclk").rising_edges_skipped(); });
+			}
+			if (ahead)
+			{
+				// the line takes up to m_take_ahead changes of each character
+				uart.set_serial_out_ahead(
+						ay31015_device::line_ahead_delegate([this] (attotime const &when, int level) {
+							if (!m_ahead.empty() && m_ahead.back().first > when)
+								ADD_FAILURE() << "a change handed ahead out of order";
+							// a character hands all its changes at its start bit
+							if (now() != m_ahead_at)
+								m_taken_of_character = 0;
+							m_ahead_at = now();
+							if (when <= now() || m_taken_of_character >= m_take_ahead)
+								return false;
+							++m_taken_of_character;
+							m_ahead.emplace_back(when, level);
+							return true;
+						}),
+						ay31015_device::line_retract_delegate([this] (attotime const &after) {
+							while (!m_ahead.empty() && m_ahead.back().first > after)
+								m_ahead.pop_back();
+						}),
+						ay31015_device::period_delegate([this] () { return dev<clock_device>("pclk").steady_period(); }));
+				pclk.wave_change_handler().set([this] (int s) { dev<ay31015_device>("uart").clock_wave_changed(s); });
 			}
 		});
 		ay31015_device &u = dev<ay31015_device>("uart");
@@ -110,9 +138,9 @@ protected:
 		level(1);
 	}
 
-	std::vector<std::string> scenario(bool skipping, bool save_in_the_middle, line_setup const &setup, bool noting = false, bool so_changes = false)
+	std::vector<std::string> scenario(bool skipping, bool save_in_the_middle, line_setup const &setup, bool noting = false, bool so_changes = false, bool ahead = false)
 	{
-		build_pair(skipping, setup, noting, so_changes);
+		build_pair(skipping, setup, noting, so_changes, ahead);
 		ay31015_device &u = dev<ay31015_device>("uart");
 		run_until(attotime::from_usec(500));
 		u.transmit(0x5a);
@@ -143,7 +171,26 @@ protected:
 		return m_log;
 	}
 
+	// the log with the changes handed ahead (and not taken back) at their instants
+	std::vector<std::string> merged_log() const
+	{
+		std::vector<std::pair<attoseconds_t, std::string>> lines;
+		for (std::string const &line : m_log)
+			lines.emplace_back(std::stoll(line), line);
+		for (auto const &[when, level] : m_ahead)
+			lines.emplace_back(when.as_attoseconds(), std::to_string(when.as_attoseconds()) + " SO=" + std::to_string(level));
+		std::stable_sort(lines.begin(), lines.end(), [] (auto const &a, auto const &b) { return a.first < b.first; });
+		std::vector<std::string> result;
+		for (auto const &line : lines)
+			result.push_back(line.second);
+		return result;
+	}
+
 	std::vector<std::string> m_log;
+	std::vector<std::pair<attotime, int>> m_ahead;
+	int m_take_ahead = 1000;
+	int m_taken_of_character = 0;
+	attotime m_ahead_at = attotime::never;
 	int m_edges = 0;
 	int m_noted = 0;      // changes of SI that asked the clock for its count
 	line_setup m_setup{};
@@ -252,6 +299,74 @@ TEST_F(Ay31015ClockTest, ASerialOutputReportedAtItsChangesSkipsTheBitsThatRepeat
 			EXPECT_EQ(every_bit, skipping_every_bit);
 			EXPECT_LT(delivered_skipping * 20, delivered_every);
 		}
+}
+
+// With a line that takes SO's changes ahead, a character's changes go to it
+// at the start bit with the instants of their edges, and the clock need not
+// stop at them: the line sees every change at the instant the chip
+// reporting each change at its edge gives it, whether the line takes all
+// of a character's changes or only the first few, with a state saved in
+// the middle (which takes back those still to come).
+TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadReachTheLineAtTheirInstants)
+{
+	line_setup const setups[] = {
+		{ "8 bits, no parity, 1 stop bit", 8, -1, false, false },
+		{ "7 bits, even parity, 2 stop bits", 7, 1, true, false },
+		{ "5 bits, odd parity, 1.5 stop bits", 5, 0, true, false },
+	};
+	for (line_setup const &setup : setups)
+		for (int const take : { 1000, 2 })
+			for (bool const save : { false, true })
+			{
+				SCOPED_TRACE(testing::Message() << setup.what << ", " << take << " taken, save " << save);
+				m_take_ahead = take;
+				std::vector<std::string> const change_by_change = scenario(true, save, setup, true, true);
+				int const delivered = m_edges;
+				scenario(true, save, setup, true, true, true);
+				EXPECT_FALSE(m_ahead.empty());
+				EXPECT_EQ(change_by_change, merged_log());
+				if (take > 8)
+					EXPECT_LT(m_edges, delivered);
+			}
+	m_take_ahead = 1000;
+}
+
+// Changes handed ahead that a character cut short never puts out are taken
+// back: by a framing reset from the control pins or XR in the middle of a
+// character, and when the clock's wave changes in the middle of one.
+TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadAreTakenBackWhenTheCharacterChanges)
+{
+	line_setup const setup{ "8 bits, no parity, 1 stop bit", 8, -1, false, false };
+	auto const run = [&] (bool ahead)
+	{
+		build_pair(true, setup, true, true, ahead);
+		ay31015_device &u = dev<ay31015_device>("uart");
+		run_until(attotime::from_usec(100));
+		u.transmit(0x55);
+		// XR in the fourth bit
+		run_until(attotime::from_usec(133));
+		u.write_xr(1);
+		u.write_xr(0);
+		run_until(attotime::from_usec(300));
+		u.transmit(0xa3);
+		// seven data bits instead of eight, set in the middle of a character
+		run_until(attotime::from_usec(341));
+		u.write_nb1(0);
+		run_until(attotime::from_usec(500));
+		u.transmit(0x0f);
+		// the clock twice as fast from the third bit on
+		run_until(attotime::from_usec(527));
+		dev<clock_device>("pclk").change_clock(PCLK * 2);
+		run_until(attotime::from_usec(800));
+		u.transmit(0x5a);
+		run_until(attotime::from_usec(1'200));
+		return ahead ? merged_log() : m_log;
+	};
+	std::vector<std::string> const change_by_change = run(false);
+	std::vector<std::string> const ahead = run(true);
+	EXPECT_EQ(change_by_change, ahead);
+	// every character handed some changes ahead
+	EXPECT_LE(4u, m_ahead.size());
 }
 
 } // anonymous namespace

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <functional>
 #include <vector>
 
 DECLARE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device)
@@ -883,4 +884,83 @@ TEST_F(SerialTest, LoadsRefuseFramesAndQueuePositionsThatDoNotFit)
 	for (auto const &r : b().received)
 		bytes.push_back(r.second);
 	EXPECT_EQ((std::vector<u8>{ 0x41, 0x42, 0x43 }), bytes);
+}
+
+// A receiver timed at line changes takes changes of its line handed in
+// ahead of their time: the bytes come at the instants, and with the
+// errors, of a receiver that sees each change at its time and samples on
+// every edge.  The script hands in a frame's bits at its start bit, a whole
+// frame (start bit included) before the line leaves idle, and a frame whose
+// changes after a moment are taken back and then driven at their times
+// with a different tail.
+TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
+{
+	// the changes of a frame of 8N1 starting at `start`, from bit `from` on
+	auto const frame = [] (attotime start, u8 byte, int from = 0)
+	{
+		std::vector<std::pair<attotime, int>> result;
+		std::vector<int> const bits = concat({ { 0 }, data_bits(byte, 8), { 1 } });
+		int level = 1;
+		for (int i = 0; i < int(bits.size()); ++i)
+		{
+			if (bits[i] != level && i >= from)
+				result.emplace_back(start + BIT_PERIOD * u32(i), bits[i]);
+			level = bits[i];
+		}
+		return result;
+	};
+	struct step
+	{
+		attotime at;
+		std::function<void ()> act;
+	};
+	std::vector<step> steps;
+	// b sees every change at its time
+	auto const live = [&] (std::vector<std::pair<attotime, int>> const &line, bool to_d)
+	{
+		for (auto const &[when, level] : line)
+			steps.push_back({ when, [this, level = level, to_d] { b().set_receive_line(level); if (to_d) d().set_receive_line(level); } });
+	};
+	auto const ahead = [&] (attotime at, std::vector<std::pair<attotime, int>> const &line)
+	{
+		steps.push_back({ at, [this, line] { for (auto const &[when, level] : line) EXPECT_TRUE(d().receive_line_change_ahead(when, level)); } });
+	};
+
+	// 0x5a: the start bit at its time, the rest handed in with it
+	live({ { us(1000), 0 } }, true);
+	live(frame(us(1000), 0x5a, 1), false);
+	ahead(us(1000), frame(us(1000), 0x5a, 1));
+	// 0x81: handed in whole half a millisecond before it starts
+	live(frame(us(2500), 0x81), false);
+	ahead(us(2000), frame(us(2500), 0x81));
+	// 0x33 handed in at its start bit; from 4,550 us on the sender takes its
+	// changes back and holds the line low to 5,000 us: data bits 5 to 7 and
+	// the stop bit read 0, a frame of 0x13 with a framing error
+	live({ { us(4000), 0 } }, true);
+	auto const cut = frame(us(4000), 0x33, 1);
+	ahead(us(4000), cut);
+	for (auto const &change : cut)
+		if (change.first <= us(4550))
+			live({ change }, false);
+	steps.push_back({ us(4550), [this] { d().retract_receive_line_changes(us(4550)); } });
+	live({ { us(4550), 0 }, { us(5000), 1 } }, true);
+	// a frame handed in ahead and taken back whole before it starts
+	ahead(us(5500), frame(us(6000), 0x00));
+	steps.push_back({ us(5800), [this] { d().retract_receive_line_changes(us(5800)); } });
+
+	std::stable_sort(steps.begin(), steps.end(), [] (step const &x, step const &y) { return x.at < y.at; });
+	for (step const &s : steps)
+	{
+		run_until(s.at);
+		s.act();
+	}
+	run_until(us(8000));
+
+	std::vector<u8> bytes;
+	for (auto const &r : d().received)
+		bytes.push_back(r.second);
+	EXPECT_EQ((std::vector<u8>{ 0x5a, 0x81, 0x13 }), bytes);
+	EXPECT_EQ(b().received, d().received);
+	EXPECT_TRUE(d().is_receive_framing_error());
+	EXPECT_EQ(b().is_receive_framing_error(), d().is_receive_framing_error());
 }

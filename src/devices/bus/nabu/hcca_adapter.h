@@ -35,6 +35,8 @@ public:
 
 	// the NABU's transmit line
 	void receive_txd(int state) override { set_receive_line(state); }
+	bool receive_txd_ahead(attotime const &when, int state) override { return receive_line_change_ahead(when, state); }
+	void retract_txd_after(attotime const &after) override { retract_receive_line_changes(after); }
 
 	// what the adapter holds, for its users and its tests
 	u32 segment() const { return m_segment; }

@@ -5,6 +5,7 @@
 // 1, control lines asserted at 0.
 #pragma once
 
+#include "attotime.h"
 #include "device/device.h"
 #include "device/devcb.h"
 #include "device/dislot.h"
@@ -24,6 +25,11 @@ public:
 	virtual void receive_rts(int state) { }
 	virtual void receive_etc(int state) { }
 	virtual void receive_spds(int state) { }
+	// TxD's changes handed in before their time by a host that knows them
+	// (false: the card takes none, and gets each at its time), and those
+	// after a moment taken back
+	virtual bool receive_txd_ahead(attotime const &when, int state) { return false; }
+	virtual void retract_txd_after(attotime const &after) { }
 
 	// the card's lines towards the host; every call reaches the host
 	void output_rxd(int state);
@@ -69,6 +75,9 @@ public:
 	void write_rts(int state);
 	void write_etc(int state);
 	void write_spds(int state);
+	// TxD's changes ahead of their time, for a card that takes them
+	bool write_txd_ahead(attotime const &when, int state) { return m_card && m_card->receive_txd_ahead(when, state); }
+	void retract_txd_after(attotime const &after) { if (m_card) m_card->retract_txd_after(after); }
 
 	// the levels the card drives
 	int rxd_r() const { return m_rxd; }
