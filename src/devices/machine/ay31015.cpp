@@ -51,6 +51,8 @@ void ay31015_device::bind_device_objects()
 	m_end_of_char_cb.bind_targets();
 	m_clock_wake_cb.bind_targets();
 	m_clock_edges_cb.bind_targets();
+	m_clock_edges_by.bind_by_tag();
+	m_serial_in_give_back.bind_by_tag();
 	m_serial_out_ahead.bind_by_tag();
 	m_serial_out_retract.bind_by_tag();
 	m_tcp_period.bind_by_tag();
@@ -86,6 +88,7 @@ void ay31015_device::on_after_load()
 	// the clock's stretch, if any, was saved without changes noted in it
 	m_stretch_open = false;
 	m_si_change_count = 0;
+	m_si_ahead = false;
 	m_so_handed = 0;
 }
 
@@ -153,6 +156,9 @@ void ay31015_device::drive_input_pin(int pin, int level)
 	s32 const state = level ? 1 : 0;
 	if (pin == SI && !m_serial_in_cb.has_targets())
 	{
+		// changes handed in ahead still to come go back first
+		if (m_si_ahead)
+			give_back_si_changes(machine().time());
 		// a line driven again at its level (a sender's bits) changes nothing
 		if (state == m_pins[SI])
 			return;
@@ -943,9 +949,51 @@ bool ay31015_device::note_si_change(s32 level)
 		return false;
 	if (!m_si_change_count)
 		m_si_before_changes = m_pins[SI];
-	m_si_changes[m_si_change_count++] = si_change{ passed, level };
+	m_si_changes[m_si_change_count++] = si_change{ passed, level, machine().time() };
 	m_pins[SI] = level;
 	return true;
+}
+
+// A change handed in ahead counts as one pushed in at its time: noted the
+// same way, with the count of rising edges the clock will have passed by then.
+bool ay31015_device::write_si_ahead(attotime const &when, int level)
+{
+	s32 const state = level ? 1 : 0;
+	if (m_serial_in_cb.has_targets() || !m_stretch_open || m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || m_clock_edges_by.isnull())
+		return false;
+	if (state == m_pins[SI])
+		return true;
+	u32 const passed = m_clock_edges_by(when);
+	if (passed == SKIP_FOREVER || passed < m_si_decided_until)
+		return false;
+	if (!m_si_change_count)
+		m_si_before_changes = m_pins[SI];
+	m_si_changes[m_si_change_count++] = si_change{ passed, state, when };
+	m_pins[SI] = state;
+	m_si_ahead = true;
+	return true;
+}
+
+// The noted changes after `after` are dropped: SI is what the changes up
+// to then left, and the sender drives the rest at their times.
+void ay31015_device::retract_si_after(attotime const &after)
+{
+	if (!m_si_ahead)
+		return;
+	m_si_ahead = false;
+	unsigned kept = 0;
+	while (kept < m_si_change_count && m_si_changes[kept].when <= after)
+		++kept;
+	m_si_change_count = kept;
+	m_pins[SI] = kept ? m_si_changes[kept - 1].level : m_si_before_changes;
+}
+
+void ay31015_device::give_back_si_changes(attotime const &now)
+{
+	unsigned const noted = m_si_change_count;
+	retract_si_after(now);
+	if (m_si_change_count != noted && !m_serial_in_give_back.isnull())
+		m_serial_in_give_back(now);
 }
 
 // Before a state is saved: the clock catches up, running the skipped steps
@@ -985,6 +1033,9 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 	// each from the first step after the edges that passed before it
 	m_stretch_open = false;
 	m_catching_up = true;
+	// changes handed in ahead that are still to come go back to the sender
+	if (m_si_ahead)
+		give_back_si_changes(machine().time());
 	s32 const si_now = m_pins[SI];
 	unsigned const changes = m_si_change_count;
 	unsigned taken = 0;

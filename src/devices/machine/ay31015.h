@@ -104,6 +104,26 @@ public:
 	}
 	// the clock's wave is about to change (state ignored)
 	void clock_wave_changed(int state);
+
+	// SI's changes handed in before their time by a sender that knows a
+	// character's bits: noted, as a change at its time would be, with the
+	// clock's count of rising edges by then (given by `edges_by`), when the
+	// stretch of skipped edges under way samples SI there and decides
+	// nothing on it; false otherwise, and the sender then drives SI at the
+	// change's time.  Changes still to come when the stretch ends go back
+	// to the sender through `give_back`, which then drives them at their
+	// times.
+	using edges_by_delegate = emu::device_delegate<u32 (attotime const &)>;
+	using give_back_delegate = emu::device_delegate<void (attotime const &)>;
+	ay31015_device &set_serial_in_ahead(edges_by_delegate edges_by, give_back_delegate give_back)
+	{
+		m_clock_edges_by = std::move(edges_by);
+		m_serial_in_give_back = std::move(give_back);
+		return *this;
+	}
+	bool write_si_ahead(attotime const &when, int level);
+	// the sender takes back the changes it handed in for after `after`
+	void retract_si_after(attotime const &after);
 	// reading the received byte also resets data available (automatic RDAV)
 	ay31015_device &set_clear_dav_on_read(bool clear) { m_clear_dav_on_read = clear; return *this; }
 	ay31015_device &set_auto_rdav(bool clear) { return set_clear_dav_on_read(clear); }
@@ -181,6 +201,7 @@ private:
 	u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input) const;
 	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision) const;
 	bool note_si_change(s32 level);
+	void give_back_si_changes(attotime const &now);
 	void settle_si_changes();
 	u32 tx_quiet_steps() const;
 	u16 tx_counting_steps() const;
@@ -223,6 +244,8 @@ private:
 	devcb_write_line m_end_of_char_cb;
 	devcb_write_line m_clock_wake_cb;
 	devcb_read32 m_clock_edges_cb;
+	edges_by_delegate m_clock_edges_by;
+	give_back_delegate m_serial_in_give_back;
 	line_ahead_delegate m_serial_out_ahead;
 	line_retract_delegate m_serial_out_retract;
 	period_delegate m_tcp_period;
@@ -237,12 +260,14 @@ private:
 	{
 		u32 edges_passed;
 		s32 level;
+		attotime when;
 	};
 	static constexpr unsigned SI_CHANGES = 16;
 	si_change m_si_changes[SI_CHANGES] = { };
 	unsigned m_si_change_count = 0;
 	s32 m_si_before_changes = 1;
 	bool m_stretch_open = false;          // the clock skips on our answer
+	bool m_si_ahead = false;              // a noted change was handed in ahead
 	u32 m_si_decided_until = ~u32(0);     // the last step of it that reads SI
 };
 

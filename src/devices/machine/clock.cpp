@@ -284,11 +284,15 @@ void clock_device::wake(int state)
 		resume_skipping();
 }
 
-void clock_device::skipped_so_far(u32 &cycles, bool &extra, attotime *ahead) const
+attotime clock_device::machine_time() const
+{
+	return machine().time();
+}
+
+void clock_device::skipped_by(attotime const &now, u32 &cycles, bool &extra, attotime *ahead) const
 {
 	// the arithmetic is on spans from the last edge delivered, which stay
 	// short: in 64 bits while they are under nine seconds
-	attotime const now = machine().time();
 	attotime const period_time = m_thigh + m_tlow;
 	attotime const first_time = m_signal ? m_thigh : m_tlow;
 	// a wake from before the last edge passed (a processor that ran ahead
@@ -338,6 +342,17 @@ u32 clock_device::rising_edges_skipped()
 	u32 cycles;
 	bool extra;
 	skipped_so_far(cycles, extra, nullptr);
+	return cycles + ((extra && !m_signal) ? 1 : 0);
+}
+
+u32 clock_device::rising_edges_skipped_by(attotime const &when) const
+{
+	// a counted stretch ends on the edge its timer fires on
+	if (!m_skipping || (m_skip_cycles != ~u32(0) && when >= m_tick_timer->expire()))
+		return ~u32(0);
+	u32 cycles;
+	bool extra;
+	skipped_by(when, cycles, extra, nullptr);
 	return cycles + ((extra && !m_signal) ? 1 : 0);
 }
 

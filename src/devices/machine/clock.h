@@ -39,6 +39,9 @@ public:
 	// way (0 when none is): the count the skipped handler would hear if the
 	// clock were woken now
 	u32 rising_edges_skipped();
+	// the same count as it will be at a moment of the stretch still to
+	// come, ~0 when no stretch is under way or it ends by then
+	u32 rising_edges_skipped_by(attotime const &when) const;
 
 	// the length of a whole cycle while the wave has two phases (its edges
 	// then fall that far apart for as long as its shape stays), else never;
@@ -74,7 +77,9 @@ private:
 	// where the wave is now in a stretch: whole cycles since its last edge
 	// delivered, whether the first edge of the cycle under way has passed
 	// and, when asked for, how far ahead the next edge is
-	void skipped_so_far(u32 &cycles, bool &extra, attotime *ahead) const;
+	void skipped_so_far(u32 &cycles, bool &extra, attotime *ahead) const { skipped_by(machine_time(), cycles, extra, ahead); }
+	void skipped_by(attotime const &now, u32 &cycles, bool &extra, attotime *ahead) const;
+	attotime machine_time() const;
 
 	s32 m_signal = 0;
 	s32 m_output = -1;

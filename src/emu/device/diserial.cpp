@@ -104,6 +104,7 @@ void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 {
 	resume_quiet_frame_end();
 	catch_up_transmit();
+	take_back_handed_bits();
 	settle_transmit_clock();
 	m_tra_rate = bit_period / 2;
 	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
@@ -138,9 +139,14 @@ void device_serial_interface::transmit_clock_expired(s32 param)
 	set_transmit_clock(1);
 
 	// within a frame (not one loaded just now), the timer next fires on the
-	// bit that changes the line or ends the frame
+	// bit that changes the line or ends the frame; at its first bit the
+	// frame's changes go to a line that takes them ahead
 	if (m_line_changes_only && m_tra_clock->enabled() && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY) && m_tra_bit_count_transmitted)
+	{
+		if (m_tra_ahead && m_tra_bit_count_transmitted == 1)
+			hand_frame_ahead();
 		arm_next_transmit_change();
+	}
 }
 
 // The level the timed transmit clock has now: low from half a bit before
@@ -504,6 +510,7 @@ void device_serial_interface::extract_received_byte()
 void device_serial_interface::load_transmit_byte(u8 byte)
 {
 	resume_quiet_frame_end();
+	take_back_handed_bits();
 
 	// the first bit goes out on the next rising edge: half a bit from a
 	// low clock, a whole bit from a high one
@@ -600,6 +607,7 @@ void device_serial_interface::reset_transmitter()
 {
 	resume_quiet_frame_end();
 	catch_up_transmit();
+	take_back_handed_bits();
 	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
 }
 
@@ -610,15 +618,23 @@ int device_serial_interface::transmit_register_bit(int index) const
 
 // With only line changes timed, after the edge that presented a bit: the
 // timer goes on to the next bit that differs from it, or to the last bit.
-void device_serial_interface::arm_next_transmit_change()
+int device_serial_interface::next_transmit_change(int from, bool &changes) const
 {
 	// the bits still to go, first bit highest, that differ from the last
-	int const sent = m_tra_bit_count_transmitted;
-	int const left = m_tra_bit_count - sent;
-	u32 const level_mask = transmit_register_bit(sent - 1) ? 0xffffU : 0U;
+	int const left = m_tra_bit_count - from;
+	u32 const level_mask = transmit_register_bit(from - 1) ? 0xffffU : 0U;
 	u32 const differ = (u32(m_tra_register_data) ^ level_mask) & ((1U << left) - 1U);
+	changes = differ != 0;
 	// the first of them, or the last bit of the frame
-	int const next = differ ? (m_tra_bit_count - 1 - (31 - std::countl_zero(differ))) : (m_tra_bit_count - 1);
+	return differ ? (m_tra_bit_count - 1 - (31 - std::countl_zero(differ))) : (m_tra_bit_count - 1);
+}
+
+void device_serial_interface::arm_next_transmit_change()
+{
+	// the bits handed ahead are on the line already
+	int const sent = m_tra_bit_count_transmitted;
+	bool differ;
+	int const next = next_transmit_change(std::max(sent, int(m_tra_bits_handed)), differ);
 	u32 const edges = u32(next - sent + 1);
 	if (!differ && m_quiet_frame_end && !transmit_queued())
 	{
@@ -633,6 +649,75 @@ void device_serial_interface::arm_next_transmit_change()
 	// the bit just after is on the timer's next edge already
 	if (edges > 1)
 		m_tra_clock->arm(times(m_tra_rate, 2 * edges), s32(next + 1), m_tra_rate * 2);
+}
+
+// The frame's first bit is out, on the edge that is now: its changes after
+// it go to the line, each with the time of its edge, for as long as the
+// line takes them.
+void device_serial_interface::hand_frame_ahead()
+{
+	attotime const now = device().machine().time();
+	attotime const period = m_tra_rate * 2;
+	m_tra_frame_start = now;
+	int level = transmit_register_bit(0);
+	int handed = m_tra_bit_count;
+	for (int bit = 1; bit < m_tra_bit_count; ++bit)
+	{
+		int const value = transmit_register_bit(bit);
+		if (value == level)
+			continue;
+		if (!transmit_change_ahead(now + times(period, u32(bit)), value))
+		{
+			handed = bit;
+			break;
+		}
+		level = value;
+	}
+	m_tra_bits_handed = u8(handed);
+}
+
+void device_serial_interface::give_back_transmit_changes(attotime const &after)
+{
+	if (m_tra_bits_handed <= 1)
+		return;
+	// a frame that ended without a timer event is over, or timed again
+	resume_quiet_frame_end();
+	if (m_tra_flags & TRANSMIT_REGISTER_EMPTY)
+	{
+		m_tra_bits_handed = 0;
+		return;
+	}
+	attotime const period = m_tra_rate * 2;
+	int first = 1;
+	while (first < m_tra_bits_handed && m_tra_frame_start + times(period, u32(first)) <= after)
+		++first;
+	if (first >= m_tra_bits_handed)
+		return;
+	m_tra_bits_handed = u8(first);
+
+	// the timer goes to the first change from there, or the frame's last bit
+	catch_up_transmit();
+	bool differ;
+	int const next = next_transmit_change(std::max(int(m_tra_bit_count_transmitted), first), differ);
+	attotime const at = m_tra_frame_start + times(period, u32(next));
+	if (!differ && m_quiet_frame_end && !transmit_queued())
+	{
+		m_tra_end_time = at;
+		m_tra_end_param = s32(next + 1);
+		m_tra_end_pending = true;
+		stop_timer(m_tra_clock);
+		return;
+	}
+	attotime const now = device().machine().time();
+	m_tra_clock->arm((at > now) ? (at - now) : attotime::zero, s32(next + 1), period);
+}
+
+// A frame cut short: the changes it handed ahead for after now are void.
+void device_serial_interface::take_back_handed_bits()
+{
+	if (m_tra_bits_handed > 1 && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY))
+		take_back_transmit_changes(device().machine().time());
+	m_tra_bits_handed = 0;
 }
 
 // Counts the bits whose edges have passed since the timer last fired (with
@@ -722,6 +807,7 @@ void device_serial_interface::hook_before_start()
 	m_rcv_clock_state = 0;
 	m_tra_clock_state = 0;
 	m_tra_end_pending = false;
+	m_tra_bits_handed = 0;
 }
 
 void device_serial_interface::hook_after_start()
@@ -761,6 +847,7 @@ void device_serial_interface::hook_after_start()
 				[this] ()
 				{
 					m_tra_end_pending = false;
+					m_tra_bits_handed = 0;
 					// changes handed in ahead belong to the machine before the load
 					m_line_change_first = m_line_change_end = 0;
 					if (m_line_change_timer && m_line_change_timer->enabled())

@@ -113,6 +113,16 @@ public:
 	// as it would have been armed anyway.
 	void set_quiet_frame_end(bool quiet) { m_quiet_frame_end = quiet; }
 
+	// With only line changes timed, for a device whose line takes changes
+	// ahead of their time (transmit_change_ahead): when a frame's first bit
+	// goes out, the frame's other changes go to the line with the times of
+	// their edges, and the timer fires next only for a change the line did
+	// not take, or at the frame's end.  The line gives back the changes it
+	// took for after a moment through give_back_transmit_changes; they then
+	// go out at their times.
+	void set_transmit_changes_ahead(bool ahead) { m_tra_ahead = ahead; }
+	void give_back_transmit_changes(attotime const &after);
+
 	// the frame and the bit periods
 	void configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits);
 	void set_receive_rate(attotime const &bit_period);
@@ -155,6 +165,11 @@ protected:
 	virtual void receive_complete() { }
 	// whether a byte waits to go out after the one being sent
 	virtual bool transmit_queued() const { return true; }
+	// a change of the line handed ahead (set_transmit_changes_ahead); false
+	// when the line does not take it
+	virtual bool transmit_change_ahead(attotime const &when, int level) { return false; }
+	// the changes handed ahead for after a moment are void: the frame was cut short
+	virtual void take_back_transmit_changes(attotime const &after) { }
 
 	virtual void hook_before_start() override;
 	virtual void hook_after_start() override;
@@ -172,6 +187,10 @@ private:
 	// the lazily timed clocks (set_line_changes_only)
 	int transmit_register_bit(int index) const;
 	void arm_next_transmit_change();
+	// the first bit from `from` on that changes the line, else the last bit
+	int next_transmit_change(int from, bool &changes) const;
+	void hand_frame_ahead();
+	void take_back_handed_bits();
 	bool catch_up_transmit();
 	void catch_up_receive(bool including_now);
 	void catch_up_receive_at(attotime const &now, bool including_now);
@@ -189,6 +208,11 @@ private:
 	bool m_step_back_on_start_bit = false;
 	bool m_line_changes_only = false;
 	bool m_quiet_frame_end = false;
+	bool m_tra_ahead = false;
+	// the frame's bits below this count are on the line ahead, and its first
+	// bit went out at m_tra_frame_start (not saved: a saved state holds none)
+	u8 m_tra_bits_handed = 0;
+	attotime m_tra_frame_start = attotime::zero;
 	// the frame under way ends at m_tra_end_time, on the edge the timer
 	// would have fired with m_tra_end_param (not saved: a state is saved
 	// with the timer armed for it)

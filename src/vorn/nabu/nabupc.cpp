@@ -259,6 +259,9 @@ void nabupc_state::configure(machine_config &config)
 	hcca.configure(bus::nabu::hcca_port_cards, "null_modem");
 	hcca.card_option("null_modem").input_device_defaults(hcca_null_modem_defaults);
 	hcca.rxd_handler().set("hccauart", VORN_FUNC(ay31015_device::write_si));
+	hcca.set_rxd_ahead(
+			rs232_port_device::line_ahead_delegate(*this, "hccauart", &ay31015_device::write_si_ahead, "ay31015_device::write_si_ahead"),
+			rs232_port_device::line_retract_delegate(*this, "hccauart", &ay31015_device::retract_si_after, "ay31015_device::retract_si_after"));
 
 	auto &prndata = config.add_device<output_latch_device>(*this, "prndata", OUTPUT_LATCH);
 
@@ -292,6 +295,11 @@ void nabupc_state::configure(machine_config &config)
 			ay31015_device::line_retract_delegate(*this, "hcca", &rs232_port_device::retract_txd_after, "rs232_port_device::retract_txd_after"),
 			ay31015_device::period_delegate(*this, "pclk", &clock_device::steady_period, "clock_device::steady_period"));
 	pclk.wave_change_handler().set("hccauart", VORN_FUNC(ay31015_device::clock_wave_changed));
+	// and the card's characters come in the same way, noted with the
+	// clock's count of edges by the time of each change
+	hccauart.set_serial_in_ahead(
+			ay31015_device::edges_by_delegate(*this, "pclk", &clock_device::rising_edges_skipped_by, "clock_device::rising_edges_skipped_by"),
+			ay31015_device::give_back_delegate(*this, "hcca", &rs232_port_device::give_back_rxd, "rs232_port_device::give_back_rxd"));
 
 	bus::nabu::option_bus_device &bus = m_bus(config, NABU_OPTION_BUS, (MAIN_CLOCK / 3).value());
 	bus.int_callback<0>().set(*this, VORN_FUNC(nabupc_state::j9_int_w));

@@ -66,6 +66,8 @@ network_adapter_base::network_adapter_base(machine_config const &mconfig, device
 	// only moves the next queued byte into the register
 	set_line_changes_only(true);
 	set_quiet_frame_end(true);
+	// a host that takes them gets each frame's changes at its first bit
+	set_transmit_changes_ahead(true);
 }
 
 void network_adapter_base::config_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)

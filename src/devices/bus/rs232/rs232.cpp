@@ -65,6 +65,8 @@ void rs232_port_device::on_config_complete()
 void rs232_port_device::bind_device_objects()
 {
 	m_rxd_handler.bind_targets_or_nothing();
+	m_rxd_ahead.bind_by_tag();
+	m_rxd_take_back.bind_by_tag();
 	m_dcd_handler.bind_targets_or_nothing();
 	m_dsr_handler.bind_targets_or_nothing();
 	m_ri_handler.bind_targets_or_nothing();
@@ -150,6 +152,17 @@ void device_rs232_port_interface::output_rxd(int state)
 		return;
 	m_port->m_rxd = state;
 	m_port->m_rxd_handler(state);
+}
+
+bool device_rs232_port_interface::output_rxd_ahead(attotime const &when, int state)
+{
+	return m_port && !m_port->m_rxd_ahead.isnull() && m_port->m_rxd_ahead(when, state);
+}
+
+void device_rs232_port_interface::take_back_rxd(attotime const &after)
+{
+	if (m_port && !m_port->m_rxd_take_back.isnull())
+		m_port->m_rxd_take_back(after);
 }
 
 void device_rs232_port_interface::output_dcd(int state)

@@ -8,6 +8,7 @@
 #include "attotime.h"
 #include "device/device.h"
 #include "device/devcb.h"
+#include "device/devdelegate.h"
 #include "device/dislot.h"
 
 class rs232_port_device;
@@ -30,6 +31,8 @@ public:
 	// after a moment taken back
 	virtual bool receive_txd_ahead(attotime const &when, int state) { return false; }
 	virtual void retract_txd_after(attotime const &after) { }
+	// the host gives back the changes of RxD it took ahead for after a moment
+	virtual void rxd_given_back(attotime const &after) { }
 
 	// the card's lines towards the host; every call reaches the host
 	void output_rxd(int state);
@@ -40,6 +43,11 @@ public:
 	void output_cts(int state);
 	void output_rxc(int state);
 	void output_txc(int state);
+	// RxD's changes ahead of their time, for a host that takes them (false:
+	// the card drives the change at its time), and those after a moment
+	// taken back
+	bool output_rxd_ahead(attotime const &when, int state);
+	void take_back_rxd(attotime const &after);
 
 protected:
 	rs232_port_device *m_port;
@@ -68,6 +76,17 @@ public:
 	auto cts_handler() { return m_cts_handler.bind(); }
 	auto rxc_handler() { return m_rxc_handler.bind(); }
 	auto txc_handler() { return m_txc_handler.bind(); }
+	// a host that takes RxD's changes ahead of their time
+	using line_ahead_delegate = emu::device_delegate<bool (attotime const &, int)>;
+	using line_retract_delegate = emu::device_delegate<void (attotime const &)>;
+	rs232_port_device &set_rxd_ahead(line_ahead_delegate ahead, line_retract_delegate take_back)
+	{
+		m_rxd_ahead = std::move(ahead);
+		m_rxd_take_back = std::move(take_back);
+		return *this;
+	}
+	// the host gives back RxD's changes taken ahead for after a moment
+	void give_back_rxd(attotime const &after) { if (m_card) m_card->rxd_given_back(after); }
 
 	// the host's lines towards the card
 	void write_txd(int state);
@@ -115,6 +134,8 @@ private:
 	devcb_write_line m_cts_handler;
 	devcb_write_line m_rxc_handler;
 	devcb_write_line m_txc_handler;
+	line_ahead_delegate m_rxd_ahead;
+	line_retract_delegate m_rxd_take_back;
 
 	device_rs232_port_interface *m_card = nullptr;
 };
