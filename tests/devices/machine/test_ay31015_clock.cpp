@@ -34,8 +34,11 @@ struct line_setup
 class Ay31015ClockTest : public chip_test::fixture
 {
 protected:
-	void build_pair(bool skipping, line_setup const &setup, bool noting = false, bool so_changes = false, bool ahead = false)
+	void build_pair(bool skipping, line_setup const &setup, bool noting = false, bool so_changes = false, bool ahead = false, bool si_ahead = false)
 	{
+		m_si_live.clear();
+		m_si_handed = 0;
+		m_given_back = 0;
 		m_log.clear();
 		m_ahead.clear();
 		m_ahead_at = attotime::never;
@@ -43,7 +46,7 @@ protected:
 		m_noted = 0;
 		m_setup = setup;
 		m_si = 1;
-		build([this, skipping, noting, so_changes, ahead] (machine_config &config, device_t &owner) {
+		build([this, skipping, noting, so_changes, ahead, si_ahead] (machine_config &config, device_t &owner) {
 			auto &uart = add<ay31015_device>(config, owner, "uart", AY31015);
 			uart.set_clear_dav_on_read(true);
 			uart.set_serial_out_changes_only(so_changes);
@@ -64,6 +67,24 @@ protected:
 				uart.clock_wake_cb().set([this] (int s) { dev<clock_device>("pclk").wake(s); });
 				if (noting)
 					uart.clock_edges_cb().set([this] () { ++m_noted; return dev<clock_device>("pclk").rising_edges_skipped(); });
+			}
+			if (si_ahead)
+			{
+				// changes given back go out at their times
+				uart.set_serial_in_ahead(
+						ay31015_device::edges_by_delegate([this] (attotime const &when) { return dev<clock_device>("pclk").rising_edges_skipped_by(when); }),
+						ay31015_device::give_back_delegate([this] (attotime const &after) {
+							++m_given_back;
+							for (auto it = m_si_ahead_sent.begin(); it != m_si_ahead_sent.end(); )
+								if (it->first > after)
+								{
+									m_si_live.push_back(*it);
+									it = m_si_ahead_sent.erase(it);
+								}
+								else
+									++it;
+							std::stable_sort(m_si_live.begin(), m_si_live.end(), [] (auto const &x, auto const &y) { return x.first < y.first; });
+						}));
 			}
 			if (ahead)
 			{
@@ -171,6 +192,89 @@ protected:
 		return m_log;
 	}
 
+	// A character on SI from a sender at 111,860 baud: the start bit is
+	// driven at its time, the other changes handed in ahead where the chip
+	// takes them, else (and when given back) driven at their times.
+	void send_character(attotime start, u8 data, int stop, bool ahead)
+	{
+		attotime const bit(0, ATTOSECONDS_PER_SECOND / 111'860);
+		std::vector<int> bits{ 0 };
+		int ones = 0;
+		for (int b = 0; b < m_setup.data_bits; ++b)
+		{
+			bits.push_back((data >> b) & 1);
+			ones += (data >> b) & 1;
+		}
+		if (m_setup.parity >= 0)
+			bits.push_back(((ones & 1) != 0) == (m_setup.parity == 1) ? 1 : 0);
+		bits.push_back(stop);
+		if (m_setup.two_stop_bits)
+			bits.push_back(stop);
+		bits.push_back(1);
+		drive_line_until(start);
+		dev<ay31015_device>("uart").write_si(0);
+		bool handing = ahead;
+		int level = 0;
+		for (std::size_t i = 1; i < bits.size(); ++i)
+		{
+			if (bits[i] == level)
+				continue;
+			level = bits[i];
+			attotime const when = start + bit * u32(i);
+			if (handing && dev<ay31015_device>("uart").write_si_ahead(when, level))
+			{
+				++m_si_handed;
+				m_si_ahead_sent.emplace_back(when, level);
+				continue;
+			}
+			handing = false;
+			m_si_live.emplace_back(when, level);
+		}
+	}
+
+	// runs to a moment, driving SI's changes due by then at their times
+	void drive_line_until(attotime const &when)
+	{
+		while (!m_si_live.empty() && m_si_live.front().first <= when)
+		{
+			auto const change = m_si_live.front();
+			m_si_live.erase(m_si_live.begin());
+			run_until(change.first);
+			dev<ay31015_device>("uart").write_si(change.second);
+		}
+		run_until(when);
+	}
+
+	std::vector<std::string> si_scenario(bool skipping, bool save_in_the_middle, line_setup const &setup, bool ahead)
+	{
+		build_pair(skipping, setup, skipping, false, false, ahead);
+		m_si_ahead_sent.clear();
+		ay31015_device &u = dev<ay31015_device>("uart");
+		drive_line_until(attotime::from_usec(500));
+		u.transmit(0x5a);
+		send_character(attotime::from_nsec(700'123), 0xa5, 1, ahead);
+		// the data bus wakes the clock in the middle of a character
+		send_character(attotime::from_nsec(1'000'333), 0x3c, 1, ahead);
+		drive_line_until(attotime::from_nsec(1'040'000));
+		u.transmit(0x01);
+		send_character(attotime::from_nsec(1'400'777), 0x66, 1, ahead);
+		drive_line_until(attotime::from_nsec(1'430'000));
+		if (save_in_the_middle)
+		{
+			std::vector<u8> const state = save_state();
+			EXPECT_EQ(state_result::ok, load_state(state));
+		}
+		// no stop bit, the line held low a while
+		send_character(attotime::from_nsec(1'800'333), 0x3c, 0, ahead);
+		drive_line_until(attotime::from_nsec(1'895'000));
+		u.write_si(0);
+		drive_line_until(attotime::from_usec(2'000));
+		u.write_si(1);
+		send_character(attotime::from_nsec(2'200'001), 0xff, 1, ahead);
+		drive_line_until(attotime::from_usec(3'000));
+		return m_log;
+	}
+
 	// the log with the changes handed ahead (and not taken back) at their instants
 	std::vector<std::string> merged_log() const
 	{
@@ -188,6 +292,10 @@ protected:
 
 	std::vector<std::string> m_log;
 	std::vector<std::pair<attotime, int>> m_ahead;
+	std::vector<std::pair<attotime, int>> m_si_live;        // SI's changes still to drive
+	std::vector<std::pair<attotime, int>> m_si_ahead_sent;  // and those handed in ahead
+	int m_si_handed = 0;
+	int m_given_back = 0;
 	int m_take_ahead = 1000;
 	int m_taken_of_character = 0;
 	attotime m_ahead_at = attotime::never;
@@ -367,6 +475,35 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadAreTakenBackWhenTheCharacterChang
 	EXPECT_EQ(change_by_change, ahead);
 	// every character handed some changes ahead
 	EXPECT_LE(4u, m_ahead.size());
+}
+
+// A sender that hands a character's changes of SI in at its start bit gets
+// the bytes, status and line read at the instants of a sender driving each
+// change at its time into the chip on every edge; the changes still to
+// come when the data bus wakes the clock, or a state is saved, go back to
+// the sender and are driven at their times.
+TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirInstants)
+{
+	line_setup const setups[] = {
+		{ "8 bits, no parity, 1 stop bit", 8, -1, false, false },
+		{ "7 bits, even parity, 2 stop bits", 7, 1, true, false },
+		{ "5 bits, odd parity, 1.5 stop bits", 5, 0, true, false },
+	};
+	for (line_setup const &setup : setups)
+		for (bool const save : { false, true })
+		{
+			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
+			std::vector<std::string> const every_edge = si_scenario(false, save, setup, false);
+			std::vector<std::string> const ahead = si_scenario(true, save, setup, true);
+			EXPECT_EQ(every_edge, ahead);
+			EXPECT_LE(8, m_si_handed);
+			EXPECT_LE(1, m_given_back);
+			std::string all;
+			for (auto const &l : ahead)
+				all += l + "\n";
+			u8 const a5 = u8(0xa5 & ((1 << setup.data_bits) - 1));
+			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(a5)));
+		}
 }
 
 } // anonymous namespace

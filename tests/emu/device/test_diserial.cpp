@@ -30,6 +30,7 @@
 DECLARE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device)
 DECLARE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device)
 DECLARE_DEVICE_TYPE(SERIAL_TEST_CHANGES, serial_test_changes_device)
+DECLARE_DEVICE_TYPE(SERIAL_TEST_AHEAD, serial_test_ahead_device)
 
 namespace {
 
@@ -121,10 +122,45 @@ public:
 	}
 };
 
+// The port timed at line changes, with frames ending without a timer event,
+// that hands each frame's changes to its peer at the frame's first bit; the
+// line it drives holds the changes handed ahead at their times.
+class serial_test_ahead_device : public serial_test_port_device
+{
+public:
+	serial_test_ahead_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: serial_test_port_device(mconfig, SERIAL_TEST_AHEAD, tag, owner, clock)
+	{
+		set_line_changes_only(true);
+		set_quiet_frame_end(true);
+		set_transmit_changes_ahead(true);
+	}
+
+	int handed = 0;
+
+protected:
+	bool transmit_change_ahead(attotime const &when, int level) override
+	{
+		if (!peer || !peer->receive_line_change_ahead(when, level))
+			return false;
+		++handed;
+		line.emplace_back(when, level);
+		return true;
+	}
+
+	void take_back_transmit_changes(attotime const &after) override
+	{
+		if (peer)
+			peer->retract_receive_line_changes(after);
+		std::erase_if(line, [&after] (auto const &change) { return change.first > after; });
+	}
+};
+
 DEFINE_DEVICE_TYPE(SERIAL_TEST_ROOT, vorn_test::plain_root_device, "serial_test_root", "Serial Test System")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_RAW, serial_test_raw_device, "serial_test_raw", "Serial Test Raw Device")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_PORT, serial_test_port_device, "serial_test_port", "Serial Test Port")
 DEFINE_DEVICE_TYPE(SERIAL_TEST_CHANGES, serial_test_changes_device, "serial_test_changes", "Serial Test Port Timed At Line Changes")
+DEFINE_DEVICE_TYPE(SERIAL_TEST_AHEAD, serial_test_ahead_device, "serial_test_ahead", "Serial Test Port Handing Changes Ahead")
 
 namespace {
 
@@ -135,6 +171,8 @@ void serial_system(machine_config &config, device_t &owner)
 	config.add_device_by_type("b", SERIAL_TEST_PORT, 0);
 	config.add_device_by_type("c", SERIAL_TEST_CHANGES, 0);
 	config.add_device_by_type("d", SERIAL_TEST_CHANGES, 0);
+	config.add_device_by_type("e", SERIAL_TEST_AHEAD, 0);
+	config.add_device_by_type("f", SERIAL_TEST_CHANGES, 0);
 }
 
 game_driver const s_serial_driver{
@@ -155,6 +193,7 @@ protected:
 		m_machine->root_device().reset_with_children();
 		a().peer = &b();
 		c().peer = &d();
+		e().peer = &f();
 	}
 
 	serial_test_raw_device &raw() { return dynamic_cast<serial_test_raw_device &>(*m_machine->root_device().subdevice("raw")); }
@@ -162,6 +201,8 @@ protected:
 	serial_test_port_device &b() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("b")); }
 	serial_test_port_device &c() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("c")); }
 	serial_test_port_device &d() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("d")); }
+	serial_test_ahead_device &e() { return dynamic_cast<serial_test_ahead_device &>(*m_machine->root_device().subdevice("e")); }
+	serial_test_port_device &f() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("f")); }
 	device_scheduler &sched() { return m_machine->scheduler(); }
 
 	// a timeslice ends only at a due timer, so a timer marks the end
@@ -963,4 +1004,44 @@ TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
 	EXPECT_EQ(b().received, d().received);
 	EXPECT_TRUE(d().is_receive_framing_error());
 	EXPECT_EQ(b().is_receive_framing_error(), d().is_receive_framing_error());
+}
+
+// A port that hands each frame's changes to its peer at the frame's first
+// bit puts the same changes on the line at the same instants as the port
+// timed on every edge, and its peer receives the same bytes at the same
+// instants: through back-to-back frames, a frame whose changes the line
+// gives back in the middle (they then go out at their times), a frame
+// cut short by a transmitter reset (its changes still to come are taken
+// back), and a rate set in the middle of a frame.
+TEST_F(SerialTest, APortHandingFramesAheadPutsTheSameLineOutAtTheSameInstants)
+{
+	std::vector<serial_test_port_device *> const senders = { &a(), &e() };
+	auto const each = [&] (auto const &action) { for (serial_test_port_device *port : senders) action(*port); };
+
+	each([] (auto &port) { for (u8 byte : { 0x00, 0xff, 0x55, 0x0f }) port.queue_transmit_byte(byte); });
+	// in the third frame, after its fourth bit: the line gives back the rest
+	run_until(us(2450));
+	f().retract_receive_line_changes(us(2450));
+	e().give_back_transmit_changes(us(2450));
+	// in the fourth frame, in the low bits: the transmitter is reset
+	run_until(us(3620));
+	each([] (auto &port) { port.reset_transmitter(); });
+	run_until(us(4500));
+	each([] (auto &port) { port.clear_transmit_queue(); for (u8 byte : { 0x96, 0x3c }) port.queue_transmit_byte(byte); });
+	// a rate set in the middle of the second of them
+	run_until(us(6340));
+	each([] (auto &port) { port.set_transmit_rate(BIT_PERIOD); port.queue_transmit_byte(0xa5); });
+	run_until(us(9000));
+
+	std::sort(e().line.begin(), e().line.end(), [] (auto const &x, auto const &y) { return x.first < y.first; });
+	EXPECT_EQ(changes(a().line), changes(e().line));
+	EXPECT_EQ(b().received, f().received);
+	EXPECT_EQ(b().is_receive_framing_error(), f().is_receive_framing_error());
+	// the script did send, and handed changes ahead
+	ASSERT_LE(3u, f().received.size());
+	EXPECT_EQ(0x00, f().received[0].second);
+	EXPECT_EQ(0xff, f().received[1].second);
+	EXPECT_EQ(0x55, f().received[2].second);
+	EXPECT_LE(10, e().handed);
+	EXPECT_TRUE(e().transmit_timer()->expire().is_never());
 }
