@@ -104,6 +104,8 @@ protected:
 	// opcode fetches at the address reach plain memory alone, and no one
 	// watches the refresh cycles
 	bool bus_fetches_are_quiet(u16 address) { return !m_refresh_bound && m_opcodes.reads_plain_memory(address); }
+	// operand reads at the address reach plain memory alone
+	bool bus_operands_are_quiet(u16 address) { return m_args.reads_plain_memory(address); }
 	void bus_halt(int state) { m_halt_cb(state); }
 	void bus_irq_acknowledge() { m_irq_ack_cb(1); }
 	u32 bus_interrupt_vector();

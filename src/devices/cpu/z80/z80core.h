@@ -135,6 +135,7 @@ protected:
 	void write_port(u16 port, u8 value);
 	void finish_page();
 	[[gnu::noinline]] void finish_halted_fetch();
+	[[gnu::noinline]] void repeat_djnz_in_place();
 
 	// opcode pages
 	[[gnu::noinline]] void execute_main(u8 op);

@@ -470,6 +470,48 @@ void z80_engine<Host>::finish_halted_fetch()
 	m_icount_end = m_icount;
 }
 
+// A DJNZ that jumps to itself, taken just now, runs again at once while the
+// slice lasts: with no interrupt to take before it and nothing that sees
+// its fetches or its internal cycles, each round does the same but count B
+// down and R on, and nothing in between can change that (as for halted
+// fetches).  The rounds are counted at once: 13 T-states each while B
+// stays above zero, 8 for the last one, which goes on past the loop.
+template <class Host>
+void z80_engine<Host>::repeat_djnz_in_place()
+{
+	u16 const pc = m_pc.w.l;
+	if (m_cycles_op[0x10] != 8 || m_cycles_ex[0x10] != 5 || m_wait_state || m_nmi_pending || (irq_lines() && m_iff1)
+			|| host().bus_debugger_active() || host().bus_no_mreq_watched()
+			|| !host().bus_fetches_are_quiet(pc) || !host().bus_operands_are_quiet(u16(pc + 1)))
+		return;
+	// the same instruction, unprefixed, is at the address
+	if (host().bus_read_opcode(pc) != 0x10 || host().bus_read_operand(u16(pc + 1)) != 0xfe)
+		return;
+	finish_page();
+	if (m_icount <= 0)
+		return;
+	// rounds still to start: one per 13 T-states left, at most B of them
+	u32 const left = m_bc.b.h;
+	u32 const rounds = std::min<u32>(left, u32((m_icount + 12) / 13));
+	int last = 13;
+	if (rounds == left)
+	{
+		// the last round falls through
+		m_icount -= 13 * int(rounds - 1) + 8;
+		m_bc.b.h = 0;
+		m_pc.w.l = u16(pc + 2);
+		last = 8;
+	}
+	else
+	{
+		m_icount -= 13 * int(rounds);
+		m_bc.b.h = u8(left - rounds);
+	}
+	m_r = u8(m_r + rounds);
+	m_start_icount = m_icount + last;
+	m_icount_end = m_icount;
+}
+
 template <class Host>
 void z80_engine<Host>::leave_halt()
 {
@@ -738,6 +780,9 @@ inline void z80_engine<Host>::decrement_jump_nonzero()
 	{
 		owe(m_cycles_ex[0x10]);
 		jump_relative();
+		// DJNZ to itself: a delay loop
+		if (m_pc.w.l == m_prvpc.w.l) [[unlikely]]
+			repeat_djnz_in_place();
 	}
 	else
 	{

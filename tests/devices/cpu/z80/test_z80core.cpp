@@ -250,6 +250,84 @@ TEST(Z80Halt, UnseenFetchesAreCountedAtOnceWithTheSameOutcome)
 	}
 }
 
+// A DJNZ to itself that nobody watches runs its rounds at once: against a
+// host that sees every bus cycle, the T-states, B, R, PC, PRVPC and WZ come
+// out the same for counts that end inside a slice, on its last T-state and
+// past it, for B from 1 to 256, and where an interrupt is due between
+// rounds or a prefix makes it another instruction (no rounds at once).
+TEST(Z80Timing, DjnzToItselfRunsItsRoundsAtOnceWithTheSameOutcome)
+{
+	struct scenario
+	{
+		char const *name;
+		std::vector<u8> program;             // at 0x2000
+		u8 b;
+		bool irq;                            // IRQ asserted, IM 1, EI first
+		std::vector<int> budgets;
+	};
+	std::vector<scenario> const scenarios = {
+		{ "B = 1: falls through at once", { 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 1, false, { 8, 1, 30 } },
+		{ "B = 2", { 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 2, false, { 13, 1, 20 } },
+		{ "B = 3, a slice ending inside", { 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 3, false, { 14, 1, 12, 40 } },
+		{ "B = 26, the benchmark's delay", { 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 26, false, { 100, 117, 118, 130, 1, 3, 400 } },
+		{ "B = 0 counts 256 rounds", { 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 0, false, { 13 * 255, 7, 1, 8, 100 } },
+		{ "an interrupt due between rounds", { 0xfb, 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 9, true, { 60, 200 } },
+		{ "DD 10 FD loops to its prefix", { 0xdd, 0x10, 0xfd, 0x3c, 0x18, 0xfe }, 5, false, { 50, 100 } },
+	};
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		z80_test_host seen;
+		z80_test_host unseen;
+		unseen.record = false;
+		unseen.record_cycles = false;
+		for (z80_test_host *cpu : { &seen, &unseen })
+		{
+			cpu->m_sp.d = 0x8000;
+			cpu->m_im = 1;
+			cpu->m_r = 0x7c;
+			cpu->m_r2 = 0x7c;
+			cpu->m_bc.b.h = sc.b;
+			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x2000);
+			cpu->load(0x0038, { 0xc9 });       // RET
+			cpu->m_pc.d = 0x2000;
+			if (sc.irq)
+				cpu->m_irq_state = 1;
+		}
+		int total = 0;
+		for (int const budget : sc.budgets)
+		{
+			int const spent = seen.run(budget);
+			total += spent;
+			EXPECT_EQ(spent, unseen.run(budget)) << "budget " << budget;
+			EXPECT_EQ(seen.m_bc.d, unseen.m_bc.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_r, unseen.m_r) << "budget " << budget;
+			EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_wz.d, unseen.m_wz.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_af.d, unseen.m_af.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_sp.d, unseen.m_sp.d) << "budget " << budget;
+			EXPECT_EQ(seen.memory, unseen.memory);
+		}
+	}
+
+	// by hand: B = 26 from 0x2000 takes 25 rounds of 13 and one of 8, then
+	// INC A (4): 337 T-states; R counts 27 fetches
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.record_cycles = false;
+	cpu.load(0x2000, { 0x10, 0xfe, 0x3c, 0x76 });
+	cpu.m_pc.d = 0x2000;
+	cpu.m_bc.b.h = 26;
+	cpu.m_r = 0;
+	EXPECT_EQ(337, cpu.run(337));
+	EXPECT_EQ(0, cpu.m_bc.b.h);
+	EXPECT_EQ(0x2003u, cpu.m_pc.d);
+	EXPECT_EQ(27, cpu.m_r);
+	// and the rounds were counted, not fetched
+	EXPECT_GT(10, cpu.opcode_reads);
+}
+
 TEST(Z80Interrupts, EiDelaysTheInterruptByOneInstruction)
 {
 	z80_test_host cpu;
