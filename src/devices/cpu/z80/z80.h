@@ -92,7 +92,7 @@ protected:
 		u8 value;
 		if (m_data.read_in_place(address, value)) [[likely]]
 			return value;
-		return m_data.read_byte(address);
+		return read_memory_apart(address);
 	}
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
 	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
@@ -106,6 +106,9 @@ protected:
 	bool bus_fetches_are_quiet(u16 address) { return !m_refresh_bound && m_opcodes.reads_plain_memory(address); }
 	// operand reads at the address reach plain memory alone
 	bool bus_operands_are_quiet(u16 address) { return m_args.reads_plain_memory(address); }
+	// nobody watches the refresh or internal cycles (the reads a loop makes
+	// are followed apart)
+	bool bus_loops_are_quiet() const { return !m_refresh_bound && !m_no_mreq_bound; }
 	void bus_halt(int state) { m_halt_cb(state); }
 	void bus_irq_acknowledge() { m_irq_ack_cb(1); }
 	u32 bus_interrupt_vector();
@@ -117,8 +120,10 @@ protected:
 	void bus_log_illegal_ed(u8 second);
 
 private:
-	[[gnu::noinline]] u8 read_operand_apart(u16 address) { return m_args.read_byte(address); }
-	[[gnu::noinline]] u8 read_opcode_apart(u16 address) { return m_opcodes.read_byte(address); }
+	// a read of anything but plain memory breaks a waiting loop
+	[[gnu::noinline]] u8 read_operand_apart(u16 address) { forget_loop(); return m_args.read_byte(address); }
+	[[gnu::noinline]] u8 read_opcode_apart(u16 address) { forget_loop(); return m_opcodes.read_byte(address); }
+	[[gnu::noinline]] u8 read_memory_apart(u16 address) { forget_loop(); return m_data.read_byte(address); }
 
 	address_space_settings m_program_config;
 	address_space_settings m_opcodes_config;

@@ -77,6 +77,42 @@ public:
 	// it takes first)
 	int m_start_icount = 0;
 
+	// A loop that waits: at a backward relative jump the registers are noted;
+	// when the same jump comes round again with every register as noted
+	// and nothing in between that anything else could see or that could
+	// change what the loop reads (a write, a port access, a read of
+	// anything but plain memory, an interrupt, a new slice), each further
+	// round would do the same, and whole rounds are counted at once.
+	struct loop_registers
+	{
+		u32 pairs[9];       // PC, AF, BC, DE, HL, SP, IX, IY, WZ
+		u16 ea;
+		u16 at;             // where the jump is
+		bool operator==(loop_registers const &) const = default;
+	};
+	struct loop_registers_rest
+	{
+		u32 pairs[4];       // AF', BC', DE', HL'
+		u8 bytes[16];
+		bool operator==(loop_registers_rest const &) const = default;
+	};
+	static constexpr int LOOP_SLICE_LEFT = 256;   // T-states left worth a look
+	u8 m_loop_noted = 0;    // 0 none, 1 the jump noted, 2 noted twice alike
+	int m_loop_icount = 0;
+	u8 m_loop_r = 0;
+	loop_registers m_loop_registers{};
+	loop_registers_rest m_loop_rest{};
+	void loop_registers_now(loop_registers &regs) const
+	{
+		regs.pairs[0] = m_pc.d; regs.pairs[1] = m_af.d; regs.pairs[2] = m_bc.d; regs.pairs[3] = m_de.d; regs.pairs[4] = m_hl.d;
+		regs.pairs[5] = m_sp.d; regs.pairs[6] = m_ix.d; regs.pairs[7] = m_iy.d; regs.pairs[8] = m_wz.d;
+		regs.ea = m_ea;
+		regs.at = m_prvpc.w.l;
+	}
+	void loop_rest_now(loop_registers_rest &rest) const;
+	[[gnu::noinline]] void note_backward_jump();
+	void forget_loop() { m_loop_noted = 0; }
+
 	// the built-in cycle tables, and the shared flag tables (built once)
 	static void select_default_cycle_tables(z80_engine &engine);
 	static void build_flag_tables();
@@ -136,6 +172,7 @@ protected:
 	void finish_page();
 	[[gnu::noinline]] void finish_halted_fetch();
 	[[gnu::noinline]] void repeat_djnz_in_place();
+	[[gnu::always_inline]] void jump_relative_back_noted();
 
 	// opcode pages
 	[[gnu::noinline]] void execute_main(u8 op);

@@ -306,6 +306,7 @@ inline void z80_engine<Host>::write_memory_byte(u16 address, u8 value)
 {
 	// the write takes the last three T-states of the instruction
 	m_icount = m_icount_end + 3;
+	forget_loop();
 	host().bus_write_memory(address, value);
 	charge(3);
 }
@@ -349,6 +350,7 @@ inline u16 z80_engine<Host>::pop_word()
 template <class Host>
 inline u8 z80_engine<Host>::read_port(u16 port)
 {
+	forget_loop();
 	u8 const value = host().bus_read_port(port);
 	charge(4);
 	return value;
@@ -357,6 +359,7 @@ inline u8 z80_engine<Host>::read_port(u16 port)
 template <class Host>
 inline void z80_engine<Host>::write_port(u16 port, u8 value)
 {
+	forget_loop();
 	host().bus_write_port(port, value);
 	charge(4);
 }
@@ -400,6 +403,8 @@ void z80_engine<Host>::execute_cycles()
 	// nothing is owed between instructions: every page, halted fetch and
 	// accepted interrupt leaves m_icount_end at m_icount
 	set_owed(0);
+	// between slices anything may have changed
+	forget_loop();
 	do
 	{
 		if (m_wait_state)
@@ -415,6 +420,7 @@ void z80_engine<Host>::execute_cycles()
 		if (m_nmi_pending || (irq_lines() && m_iff1 && !m_after_ei))
 		{
 			int const start = m_icount;
+			forget_loop();
 			host().service_pending_interrupts();
 			set_owed(0);
 			m_start_icount = start;
@@ -510,6 +516,62 @@ void z80_engine<Host>::repeat_djnz_in_place()
 	m_r = u8(m_r + rounds);
 	m_start_icount = m_icount + last;
 	m_icount_end = m_icount;
+}
+
+template <class Host>
+void z80_engine<Host>::loop_rest_now(loop_registers_rest &rest) const
+{
+	rest.pairs[0] = m_af2.d;
+	rest.pairs[1] = m_bc2.d;
+	rest.pairs[2] = m_de2.d;
+	rest.pairs[3] = m_hl2.d;
+	u8 const bytes[16] = { m_r2, m_iff1, m_iff2, m_halt, m_im, m_i, m_nmi_state, m_nmi_pending, m_irq_state, m_after_ei, m_after_ldair,
+			m_nsc800_irq_state[0], m_nsc800_irq_state[1], m_nsc800_irq_state[2], m_nsc800_irq_state[3], u8((m_wait_state ? 1 : 0) | (m_busrq_state ? 2 : 0)) };
+	std::memcpy(rest.bytes, bytes, sizeof(bytes));
+}
+
+// At a backward relative jump, taken.  The main registers are noted; when
+// the jump comes round with them alike, the others are noted too; when it
+// comes round once more with all of them alike and nothing in between
+// broke the loop, the rounds that fit into the slice but its last are
+// counted at once (their T-states and refreshes), and the last round runs
+// as ever, so that the slice ends where it would.
+template <class Host>
+void z80_engine<Host>::note_backward_jump()
+{
+	// the T-states as the instruction leaves them; with little of the slice
+	// left there is nothing to gain
+	int const count = std::min(m_icount, m_icount_end);
+	if (count < LOOP_SLICE_LEFT)
+		return;
+	loop_registers now;
+	loop_registers_now(now);
+	if (!m_loop_noted || !(now == m_loop_registers))
+	{
+		m_loop_noted = 1;
+		m_loop_registers = now;
+		m_loop_icount = count;
+		m_loop_r = m_r;
+		return;
+	}
+	loop_registers_rest rest;
+	loop_rest_now(rest);
+	int const round = m_loop_icount - count;
+	u8 const refreshes = u8(m_r - m_loop_r);
+	if (m_loop_noted == 2 && rest == m_loop_rest && round > 0 && count > round
+			&& !m_nmi_pending && !(irq_lines() && m_iff1) && !m_wait_state
+			&& host().bus_loops_are_quiet() && !host().bus_debugger_active())
+	{
+		finish_page();
+		int const rounds = (m_icount - 1) / round;
+		m_icount -= rounds * round;
+		m_icount_end = m_icount;
+		m_r = u8(m_r + refreshes * u32(rounds));
+	}
+	m_loop_noted = 2;
+	m_loop_rest = rest;
+	m_loop_icount = std::min(m_icount, m_icount_end);
+	m_loop_r = m_r;
 }
 
 template <class Host>
@@ -772,6 +834,15 @@ inline void z80_engine<Host>::jump_relative()
 	m_wz.d = m_pc.w.l;
 }
 
+// a relative jump, with a loop noted where it goes back
+template <class Host>
+inline void z80_engine<Host>::jump_relative_back_noted()
+{
+	jump_relative();
+	if (m_pc.w.l <= m_prvpc.w.l && m_icount >= LOOP_SLICE_LEFT) [[unlikely]]
+		note_backward_jump();
+}
+
 template <class Host>
 inline void z80_engine<Host>::decrement_jump_nonzero()
 {
@@ -941,7 +1012,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 		A = result;
 		break;
 	}
-	case 0x18: jump_relative(); break;                                                         // JR e
+	case 0x18: jump_relative_back_noted(); break;                                                         // JR e
 	case 0x19: add_hl_word(m_hl, m_de.w.l); break;                                             // ADD HL,DE
 	case 0x1a: A = read_memory_byte(m_de.w.l); m_wz.d = u16(m_de.w.l + 1); break;             // LD A,(DE)
 	case 0x1b: internal_cycles(refresh_address(), 2); m_de.w.l--; break;                       // DEC DE
@@ -956,7 +1027,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 		break;
 	}
 
-	case 0x20: if (!(F & ZF)) { owe(m_cycles_ex[op]); jump_relative(); } else fetch_operand_byte(); break;   // JR NZ,e
+	case 0x20: if (!(F & ZF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;   // JR NZ,e
 	case 0x21: m_hl.d = fetch_operand_word(); break;                                           // LD HL,nn
 	case 0x22: m_ea = fetch_operand_word(); write_memory_word(m_ea, m_hl.w.l); m_wz.d = u16(m_ea + 1); break;   // LD (nn),HL
 	case 0x23: internal_cycles(refresh_address(), 2); m_hl.w.l++; break;                       // INC HL
@@ -964,7 +1035,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x25: m_hl.b.h = alu_dec(m_hl.b.h); break;                                            // DEC H
 	case 0x26: m_hl.b.h = fetch_operand_byte(); break;                                         // LD H,n
 	case 0x27: decimal_adjust(); break;                                                        // DAA
-	case 0x28: if (F & ZF) { owe(m_cycles_ex[op]); jump_relative(); } else fetch_operand_byte(); break;      // JR Z,e
+	case 0x28: if (F & ZF) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;      // JR Z,e
 	case 0x29: add_hl_word(m_hl, m_hl.w.l); break;                                             // ADD HL,HL
 	case 0x2a:                                                                                 // LD HL,(nn)
 		m_ea = fetch_operand_word();
@@ -978,7 +1049,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x2e: m_hl.b.l = fetch_operand_byte(); break;                                         // LD L,n
 	case 0x2f: A = ~A; F = (F & (SF | ZF | PF | CF)) | HF | NF | (A & (YF | XF)); break;      // CPL
 
-	case 0x30: if (!(F & CF)) { owe(m_cycles_ex[op]); jump_relative(); } else fetch_operand_byte(); break;   // JR NC,e
+	case 0x30: if (!(F & CF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;   // JR NC,e
 	case 0x31: m_sp.d = fetch_operand_word(); break;                                           // LD SP,nn
 	case 0x32: m_ea = fetch_operand_word(); write_memory_byte(m_ea, A); m_wz.d = u16(((m_ea + 1) & 0xff) | (A << 8)); break;   // LD (nn),A
 	case 0x33: internal_cycles(refresh_address(), 2); m_sp.w.l++; break;                       // INC SP
@@ -998,7 +1069,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	}
 	case 0x36: write_memory_byte(m_hl.w.l, fetch_operand_byte()); break;                      // LD (HL),n
 	case 0x37: F = (F & (SF | ZF | PF)) | ((A | F) & (YF | XF)) | CF; break;                  // SCF
-	case 0x38: if (F & CF) { owe(m_cycles_ex[op]); jump_relative(); } else fetch_operand_byte(); break;      // JR C,e
+	case 0x38: if (F & CF) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;      // JR C,e
 	case 0x39: add_hl_word(m_hl, m_sp.w.l); break;                                             // ADD HL,SP
 	case 0x3a: m_ea = fetch_operand_word(); A = read_memory_byte(m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
 	case 0x3b: internal_cycles(refresh_address(), 2); m_sp.w.l--; break;                       // DEC SP

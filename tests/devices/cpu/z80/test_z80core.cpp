@@ -328,6 +328,86 @@ TEST(Z80Timing, DjnzToItselfRunsItsRoundsAtOnceWithTheSameOutcome)
 	EXPECT_GT(10, cpu.opcode_reads);
 }
 
+// A loop that waits on memory nobody changes, on a processor nobody
+// watches, counts its rounds at once once it has come round alike: the
+// T-states, R, PC and every register come out as on the host that sees
+// each bus cycle, with the slice ending in the same place of the round.
+// Loops that change a register each round, write memory or meet an
+// interrupt run round by round.
+TEST(Z80Timing, WaitingLoopsCountTheirRoundsAtOnceWithTheSameOutcome)
+{
+	struct scenario
+	{
+		char const *name;
+		std::vector<u8> program;             // at 0x3000
+		bool irq;                            // IRQ asserted, IM 1
+		bool skips;                          // rounds are counted at once
+		std::vector<int> budgets;
+	};
+	// wait: LD A,(0x8000); LD HL,0x8001; CP (HL); JR Z,wait (42 T-states)
+	std::vector<u8> const wait = { 0x3a, 0x00, 0x80, 0x21, 0x01, 0x80, 0xbe, 0x28, 0xf7 };
+	std::vector<scenario> const scenarios = {
+		{ "waiting on two equal bytes", wait, false, true, { 1000, 1, 41, 42, 43, 5000, 257, 300 } },
+		{ "JR to itself", { 0x18, 0xfe }, false, true, { 999, 12, 4000 } },
+		{ "a counter that changes each round", { 0x3c, 0x20, 0xfd, 0x76 }, false, false, { 1000, 3000 } },
+		{ "a loop that writes", { 0x32, 0x00, 0x90, 0x18, 0xfb }, false, false, { 1000, 2000 } },
+		{ "an interrupt taken in the wait", { 0xfb, 0x3a, 0x00, 0x80, 0x21, 0x01, 0x80, 0xbe, 0x28, 0xf7 }, true, false, { 1000, 2000 } },
+	};
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		z80_test_host seen;
+		z80_test_host unseen;
+		unseen.record = false;
+		unseen.record_cycles = false;
+		for (z80_test_host *cpu : { &seen, &unseen })
+		{
+			cpu->m_sp.d = 0x8800;
+			cpu->m_im = 1;
+			cpu->m_r = 0x33;
+			cpu->m_r2 = 0x80;
+			cpu->memory[0x8000] = 0x5a;
+			cpu->memory[0x8001] = 0x5a;
+			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x3000);
+			cpu->load(0x0038, { 0xfb, 0xc9 });      // EI; RET
+			cpu->m_pc.d = 0x3000;
+			if (sc.irq)
+				cpu->m_irq_state = 1;
+		}
+		for (int const budget : sc.budgets)
+		{
+			int const reads = unseen.opcode_reads;
+			EXPECT_EQ(seen.run(budget), unseen.run(budget)) << "budget " << budget;
+			if (sc.skips && budget >= 1000)
+				EXPECT_GT(budget / 20, unseen.opcode_reads - reads) << "budget " << budget;
+			EXPECT_EQ(seen.m_r, unseen.m_r) << "budget " << budget;
+			EXPECT_EQ(seen.refresh_address(), unseen.refresh_address()) << "budget " << budget;
+			EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_af.d, unseen.m_af.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_hl.d, unseen.m_hl.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_wz.d, unseen.m_wz.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_sp.d, unseen.m_sp.d) << "budget " << budget;
+			EXPECT_EQ(seen.m_iff1, unseen.m_iff1) << "budget " << budget;
+			EXPECT_EQ(seen.memory, unseen.memory);
+		}
+	}
+
+	// by hand: 10,000 T-states of the wait from its start are 238 whole
+	// rounds and 4 T-states into the next, its LD A,(nn) (13) begun: the
+	// slice ends after 239 rounds' first instruction, R counted 4 a round
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.record_cycles = false;
+	std::copy(wait.begin(), wait.end(), cpu.memory.begin() + 0x3000);
+	cpu.m_pc.d = 0x3000;
+	cpu.m_r = 0;
+	EXPECT_EQ(238 * 42 + 13, cpu.run(10'000));
+	EXPECT_EQ(0x3003u, cpu.m_pc.d);
+	EXPECT_EQ(u8(239 * 4 - 3), cpu.m_r);
+	EXPECT_GT(60, cpu.opcode_reads);
+}
+
 TEST(Z80Interrupts, EiDelaysTheInterruptByOneInstruction)
 {
 	z80_test_host cpu;

@@ -89,6 +89,7 @@ public:
 	bool bus_no_mreq_watched() const { return record_cycles; }
 	bool bus_fetches_are_quiet(u16) const { return !record; }
 	bool bus_operands_are_quiet(u16) const { return !record; }
+	bool bus_loops_are_quiet() const { return !record && !record_cycles; }
 	void bus_halt(int state) { note(event_kind::halt, 0, u8(state)); }
 	void bus_irq_acknowledge() { note(event_kind::irq_ack, 0, 0); }
 	u32 bus_interrupt_vector() { return vector; }
