@@ -88,6 +88,19 @@ devcb_read<Result, DefaultMask>::~devcb_read()
 template <typename Result, emu::detail::devcb_unsigned_t<Result> DefaultMask>
 void devcb_read<Result, DefaultMask>::bind_targets()
 {
+	// a lone target bound for the first time may be called directly
+	if (m_functions.empty() && m_direct.empty() && (m_creators.size() == 1) && m_creators.front()->build_direct(m_direct))
+	{
+		m_creators.clear();
+		return;
+	}
+
+	// more targets after a direct one: it becomes the first of the list
+	if (!m_direct.empty() && !m_creators.empty())
+	{
+		m_functions.emplace_back(m_direct);
+		m_direct.call = std::monostate();
+	}
 	build_functions(m_functions, m_creators);
 }
 
@@ -95,7 +108,7 @@ template <typename Result, emu::detail::devcb_unsigned_t<Result> DefaultMask>
 void devcb_read<Result, DefaultMask>::bind_targets_or_default(Result value)
 {
 	bind_targets();
-	if (m_functions.empty())
+	if (!has_targets())
 		m_functions.emplace_back([value] (offs_t, mask_type) { return value; });
 }
 
@@ -148,25 +161,16 @@ template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>
 void devcb_write<Input, DefaultMask>::bind_targets()
 {
 	// a lone target bound for the first time may be called directly
-	if (m_functions.empty() && (m_direct.call.index() == 0) && (m_creators.size() == 1) && m_creators.front()->build_direct(m_direct))
+	if (m_functions.empty() && m_direct.empty() && (m_creators.size() == 1) && m_creators.front()->build_direct(m_direct))
 	{
 		m_creators.clear();
 		return;
 	}
 
 	// more targets after a direct one: it becomes the first of the list
-	if ((m_direct.call.index() != 0) && !m_creators.empty())
+	if (!m_direct.empty() && !m_creators.empty())
 	{
-		m_functions.emplace_back([direct = m_direct] (offs_t offset, Input data, mask_type mem_mask)
-				{
-					Input const value = Input((mask_type(data) ^ direct.xor_value) & direct.mask);
-					if (auto const *const call = std::get_if<1>(&direct.call))
-						(*call)(value);
-					else if (auto const *const call = std::get_if<2>(&direct.call))
-						(*call)(offset, value);
-					else if (auto const *const call = std::get_if<3>(&direct.call))
-						(*call)(offset, value, mem_mask);
-				});
+		m_functions.emplace_back(m_direct);
 		m_direct.call = std::monostate();
 	}
 	build_functions(m_functions, m_creators);

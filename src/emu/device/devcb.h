@@ -302,6 +302,35 @@ public:
 	using func_type = std::function<Result (offs_t, mask_type)>;
 	static constexpr mask_type default_mask = DefaultMask;
 
+	// A lone target that is a delegate returning the callback's own value
+	// type is called straight from the callback, with the XOR value and mask
+	// applied in place: one indirect call, nothing on the heap.
+	struct direct_target
+	{
+		std::variant<std::monostate,
+				emu::device_delegate<Result ()>,
+				emu::device_delegate<Result (offs_t)>,
+				emu::device_delegate<Result (offs_t, mask_type)>> call;
+		mask_type xor_value = 0;
+		mask_type mask = 0;
+
+		bool empty() const { return call.index() == 0; }
+		Result transformed(Result value) const { return Result((mask_type(value) ^ xor_value) & mask); }
+
+		// the target's answer (only called with a target); the plain form is
+		// tested first, as most targets take it
+		Result operator()(offs_t offset, mask_type mem_mask) const
+		{
+			std::size_t const kind = call.index();
+			if (kind == 1) [[likely]]
+				return transformed((*std::get_if<1>(&call))());
+			else if (kind == 2)
+				return transformed((*std::get_if<2>(&call))(offset));
+			else
+				return transformed((*std::get_if<3>(&call))(offset, mem_mask));
+		}
+	};
+
 	// One configured target, made by the configuration and consumed when
 	// the callback is bound.
 	class creator
@@ -310,6 +339,8 @@ public:
 		virtual ~creator() = default;
 		virtual void check_target(validity_checker &valid) const = 0;
 		virtual func_type build_function() = 0;
+		// fills the direct form when the target has one
+		virtual bool build_direct(direct_target &target) { return false; }
 
 		// the bits this target fills, for the overlap check
 		mask_type mask() const { return m_mask; }
@@ -328,6 +359,13 @@ public:
 		explicit creator_impl(Builder &&builder) : creator(mask_type(builder.mask_value())), m_builder(std::move(builder)) { }
 		virtual void check_target(validity_checker &valid) const override { m_builder.check_target(valid); }
 		virtual func_type build_function() override { return m_builder.build(); }
+		virtual bool build_direct(direct_target &target) override
+		{
+			if constexpr (requires { m_builder.build_direct(target); })
+				return m_builder.build_direct(target);
+			else
+				return false;
+		}
 
 	private:
 		Builder m_builder;
@@ -359,6 +397,28 @@ public:
 		void check_target(validity_checker &valid) const
 		{
 			devcb_read::check_delegate_target(m_delegate.base_device(), m_delegate.device_tag(), m_delegate.has_object(), m_delegate.name());
+		}
+
+		// the direct form: a delegate of the callback's own value type,
+		// whose transform is then done in that type
+		bool build_direct(direct_target &target)
+		{
+			using signature = typename Delegate::signature_type;
+			constexpr bool direct =
+					std::is_same_v<signature, Result ()> ||
+					std::is_same_v<signature, Result (offs_t)> ||
+					std::is_same_v<signature, Result (offs_t, mask_type)>;
+			if constexpr (direct && std::is_same_v<Delegate, emu::device_delegate<signature>> && std::is_same_v<typename transform::transform_type, mask_type>)
+			{
+				this->set_built();
+				m_delegate.bind_by_tag();
+				target.call = m_delegate;
+				target.xor_value = mask_type(this->effective_xor());
+				target.mask = mask_type(this->mask_value());
+				return true;
+			}
+			else
+				return false;
 		}
 
 		func_type build()
@@ -442,13 +502,19 @@ public:
 	void bind_targets_or_default(Result value);
 
 	// true once bound to at least one target
-	bool has_targets() const { return !m_functions.empty(); }
+	bool has_targets() const { return !m_functions.empty() || !m_direct.empty(); }
 
 	// the value: every target's answer ORed together (targets are expected to
 	// fill disjoint bits)
 	Result invoke(offs_t offset, mask_type mem_mask = DefaultMask) const
 	{
-		// hot path: one call per target
+		// hot path: a lone delegate target is called directly, the plain
+		// form with a single test; other targets one call each
+		std::size_t const kind = m_direct.call.index();
+		if (kind == 1) [[likely]]
+			return m_direct.transformed((*std::get_if<1>(&m_direct.call))());
+		else if (kind != 0)
+			return m_direct(offset, mem_mask);
 		Result result = Result(0);
 		for (func_type const &func : m_functions)
 			result |= func(offset, mem_mask);
@@ -471,6 +537,7 @@ private:
 
 	// the functions are declared first, so the creators are destroyed first
 	std::vector<func_type> m_functions;
+	direct_target m_direct;
 	std::vector<std::unique_ptr<creator>> m_creators;
 };
 
@@ -499,6 +566,23 @@ public:
 				emu::device_delegate<void (offs_t, Input, mask_type)>> call;
 		mask_type xor_value = 0;
 		mask_type mask = 0;
+
+		bool empty() const { return call.index() == 0; }
+		Input transformed(Input data) const { return Input((mask_type(data) ^ xor_value) & mask); }
+
+		// hands the value to the target (only called with a target); the
+		// plain form is tested first, as most targets take it
+		void operator()(offs_t offset, Input data, mask_type mem_mask) const
+		{
+			Input const value = transformed(data);
+			std::size_t const kind = call.index();
+			if (kind == 1) [[likely]]
+				(*std::get_if<1>(&call))(value);
+			else if (kind == 2)
+				(*std::get_if<2>(&call))(offset, value);
+			else
+				(*std::get_if<3>(&call))(offset, value, mem_mask);
+		}
 	};
 
 	class creator
@@ -699,29 +783,21 @@ public:
 	void bind_targets();
 	void bind_targets_or_nothing();
 
-	bool has_targets() const { return !m_functions.empty() || (m_direct.call.index() != 0); }
+	bool has_targets() const { return !m_functions.empty() || !m_direct.empty(); }
 
 	// hands the value to every target in binding order
 	void invoke(offs_t offset, Input data, mask_type mem_mask = DefaultMask) const
 	{
-		// hot path: a lone delegate target is called directly, others one
-		// call per target
-		switch (m_direct.call.index())
-		{
-		case 1:
-			(*std::get_if<1>(&m_direct.call))(Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask));
-			return;
-		case 2:
-			(*std::get_if<2>(&m_direct.call))(offset, Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask));
-			return;
-		case 3:
-			(*std::get_if<3>(&m_direct.call))(offset, Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask), mem_mask);
-			return;
-		default:
+		// hot path: a lone delegate target is called directly, the plain
+		// form with a single test; other targets one call each
+		std::size_t const kind = m_direct.call.index();
+		if (kind == 1) [[likely]]
+			(*std::get_if<1>(&m_direct.call))(m_direct.transformed(data));
+		else if (kind != 0)
+			m_direct(offset, data, mem_mask);
+		else
 			for (func_type const &func : m_functions)
 				func(offset, data, mem_mask);
-			return;
-		}
 	}
 	void invoke(Input data) const { invoke(0, data, DefaultMask); }
 	void operator()(offs_t offset, Input data, mask_type mem_mask = DefaultMask) const { invoke(offset, data, mem_mask); }
