@@ -508,17 +508,24 @@ public:
 	// fill disjoint bits)
 	Result invoke(offs_t offset, mask_type mem_mask = DefaultMask) const
 	{
-		// hot path: a lone delegate target is called directly, the plain
-		// form with a single test; other targets one call each
+		// hot path: several targets are called one after the other, a lone
+		// delegate target directly (there is never both)
+		if (!m_functions.empty())
+		{
+			Result result = Result(0);
+			for (func_type const &func : m_functions)
+				result |= func(offset, mem_mask);
+			return result;
+		}
 		std::size_t const kind = m_direct.call.index();
 		if (kind == 1) [[likely]]
 			return m_direct.transformed((*std::get_if<1>(&m_direct.call))());
-		else if (kind != 0)
-			return m_direct(offset, mem_mask);
-		Result result = Result(0);
-		for (func_type const &func : m_functions)
-			result |= func(offset, mem_mask);
-		return result;
+		else if (kind == 2)
+			return m_direct.transformed((*std::get_if<2>(&m_direct.call))(offset));
+		else if (kind == 3)
+			return m_direct.transformed((*std::get_if<3>(&m_direct.call))(offset, mem_mask));
+		else
+			return Result(0);
 	}
 	Result invoke() const { return invoke(0, DefaultMask); }
 	Result operator()(offs_t offset, mask_type mem_mask = DefaultMask) const { return invoke(offset, mem_mask); }
@@ -788,16 +795,40 @@ public:
 	// hands the value to every target in binding order
 	void invoke(offs_t offset, Input data, mask_type mem_mask = DefaultMask) const
 	{
-		// hot path: a lone delegate target is called directly, the plain
-		// form with a single test; other targets one call each
+		// hot path: a lone delegate target is called directly, other targets
+		// one call each.  A line's targets nearly all take the state alone,
+		// so that form is tested first, then several targets.
 		std::size_t const kind = m_direct.call.index();
-		if (kind == 1) [[likely]]
+		if constexpr (std::is_signed_v<Input>)
+		{
+			if (kind == 1) [[likely]]
+			{
+				(*std::get_if<1>(&m_direct.call))(m_direct.transformed(data));
+				return;
+			}
+			else if (kind == 0)
+			{
+				for (func_type const &func : m_functions)
+					func(offset, data, mem_mask);
+				return;
+			}
+		}
+		switch (kind)
+		{
+		case 1:
 			(*std::get_if<1>(&m_direct.call))(m_direct.transformed(data));
-		else if (kind != 0)
-			m_direct(offset, data, mem_mask);
-		else
+			return;
+		case 2:
+			(*std::get_if<2>(&m_direct.call))(offset, m_direct.transformed(data));
+			return;
+		case 3:
+			(*std::get_if<3>(&m_direct.call))(offset, m_direct.transformed(data), mem_mask);
+			return;
+		default:
 			for (func_type const &func : m_functions)
 				func(offset, data, mem_mask);
+			return;
+		}
 	}
 	void invoke(Input data) const { invoke(0, data, DefaultMask); }
 	void operator()(offs_t offset, Input data, mask_type mem_mask = DefaultMask) const { invoke(offset, data, mem_mask); }
