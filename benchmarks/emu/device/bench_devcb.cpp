@@ -171,44 +171,28 @@ void BM_WriteByteWithOffset(benchmark::State &state)
 }
 BENCHMARK(BM_WriteByteWithOffset);
 
-void BM_ReadByteTwoTargets(benchmark::State &state)
+// reads a callback of the device repeatedly, changing what its targets answer
+template <auto Callback>
+void read_repeatedly(benchmark::State &state)
 {
 	bench_system system;
 	u32 sum = 0;
 	for (auto _ : state)
 	{
-		sum += system.dev.m_read8();
+		sum += (system.dev.*Callback)();
 		++system.dev.m_total;
 	}
 	benchmark::DoNotOptimize(sum);
 }
+
+void BM_ReadByteTwoTargets(benchmark::State &state) { read_repeatedly<&bench_cb_device::m_read8>(state); }
 BENCHMARK(BM_ReadByteTwoTargets);
 
-void BM_ReadByteOneTargetInverted(benchmark::State &state)
-{
-	bench_system system;
-	u32 sum = 0;
-	for (auto _ : state)
-	{
-		sum += system.dev.m_read8one();
-		++system.dev.m_total;
-	}
-	benchmark::DoNotOptimize(sum);
-}
+void BM_ReadByteOneTargetInverted(benchmark::State &state) { read_repeatedly<&bench_cb_device::m_read8one>(state); }
 BENCHMARK(BM_ReadByteOneTargetInverted);
 
 // a count read through a 32-bit callback, as a chip reads its clock's skipped edges
-void BM_ReadCountOneTarget(benchmark::State &state)
-{
-	bench_system system;
-	u32 sum = 0;
-	for (auto _ : state)
-	{
-		sum += system.dev.m_read32();
-		++system.dev.m_total;
-	}
-	benchmark::DoNotOptimize(sum);
-}
+void BM_ReadCountOneTarget(benchmark::State &state) { read_repeatedly<&bench_cb_device::m_read32>(state); }
 BENCHMARK(BM_ReadCountOneTarget);
 
 } // anonymous namespace

@@ -56,6 +56,24 @@ void build_functions(Functions &functions, Creators &creators)
 	creators.clear();
 }
 
+// the same, where a lone target bound for the first time may be called
+// directly; more targets after a direct one make it the first of the list
+template <typename Functions, typename Direct, typename Creators>
+void build_targets(Functions &functions, Direct &direct, Creators &creators)
+{
+	if (functions.empty() && direct.empty() && (creators.size() == 1) && creators.front()->build_direct(direct))
+	{
+		creators.clear();
+		return;
+	}
+	if (!direct.empty() && !creators.empty())
+	{
+		functions.emplace_back(direct);
+		direct.call = std::monostate();
+	}
+	build_functions(functions, creators);
+}
+
 } // anonymous namespace
 
 
@@ -88,20 +106,7 @@ devcb_read<Result, DefaultMask>::~devcb_read()
 template <typename Result, emu::detail::devcb_unsigned_t<Result> DefaultMask>
 void devcb_read<Result, DefaultMask>::bind_targets()
 {
-	// a lone target bound for the first time may be called directly
-	if (m_functions.empty() && m_direct.empty() && (m_creators.size() == 1) && m_creators.front()->build_direct(m_direct))
-	{
-		m_creators.clear();
-		return;
-	}
-
-	// more targets after a direct one: it becomes the first of the list
-	if (!m_direct.empty() && !m_creators.empty())
-	{
-		m_functions.emplace_back(m_direct);
-		m_direct.call = std::monostate();
-	}
-	build_functions(m_functions, m_creators);
+	build_targets(m_functions, m_direct, m_creators);
 }
 
 template <typename Result, emu::detail::devcb_unsigned_t<Result> DefaultMask>
@@ -160,20 +165,7 @@ devcb_write<Input, DefaultMask>::~devcb_write()
 template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>
 void devcb_write<Input, DefaultMask>::bind_targets()
 {
-	// a lone target bound for the first time may be called directly
-	if (m_functions.empty() && m_direct.empty() && (m_creators.size() == 1) && m_creators.front()->build_direct(m_direct))
-	{
-		m_creators.clear();
-		return;
-	}
-
-	// more targets after a direct one: it becomes the first of the list
-	if (!m_direct.empty() && !m_creators.empty())
-	{
-		m_functions.emplace_back(m_direct);
-		m_direct.call = std::monostate();
-	}
-	build_functions(m_functions, m_creators);
+	build_targets(m_functions, m_direct, m_creators);
 }
 
 template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>

@@ -84,6 +84,29 @@ template <typename Signature> struct devcb_write_value<Signature, 3> { using typ
 // or the callback's owner outside configuration
 device_t &devcb_default_base(device_t &owner);
 
+// A lone target that is a delegate of the callback's own value type, called
+// straight from the callback with the XOR value and mask applied in place:
+// one indirect call, nothing on the heap.  The first alternative is no target.
+template <typename Mask, typename... Delegates>
+struct devcb_direct_target
+{
+	std::variant<std::monostate, Delegates...> call;
+	Mask xor_value = 0;
+	Mask mask = 0;
+
+	bool empty() const { return call.index() == 0; }
+	template <typename T> T transformed(T value) const { return T((Mask(value) ^ xor_value) & mask); }
+
+	// takes a bound delegate and its transform
+	template <typename Delegate>
+	void assign(Delegate const &delegate, Mask xorval, Mask maskval)
+	{
+		call = delegate;
+		xor_value = xorval;
+		mask = maskval;
+	}
+};
+
 } // namespace emu::detail
 
 
@@ -302,32 +325,23 @@ public:
 	using func_type = std::function<Result (offs_t, mask_type)>;
 	static constexpr mask_type default_mask = DefaultMask;
 
-	// A lone target that is a delegate returning the callback's own value
-	// type is called straight from the callback, with the XOR value and mask
-	// applied in place: one indirect call, nothing on the heap.
+	// a lone delegate target returning the callback's own value type
 	struct direct_target
-	{
-		std::variant<std::monostate,
+		: emu::detail::devcb_direct_target<mask_type,
 				emu::device_delegate<Result ()>,
 				emu::device_delegate<Result (offs_t)>,
-				emu::device_delegate<Result (offs_t, mask_type)>> call;
-		mask_type xor_value = 0;
-		mask_type mask = 0;
-
-		bool empty() const { return call.index() == 0; }
-		Result transformed(Result value) const { return Result((mask_type(value) ^ xor_value) & mask); }
-
-		// the target's answer (only called with a target); the plain form is
-		// tested first, as most targets take it
+				emu::device_delegate<Result (offs_t, mask_type)>>
+	{
+		// the target's answer (only called with a target)
 		Result operator()(offs_t offset, mask_type mem_mask) const
 		{
-			std::size_t const kind = call.index();
+			std::size_t const kind = this->call.index();
 			if (kind == 1) [[likely]]
-				return transformed((*std::get_if<1>(&call))());
+				return this->transformed((*std::get_if<1>(&this->call))());
 			else if (kind == 2)
-				return transformed((*std::get_if<2>(&call))(offset));
+				return this->transformed((*std::get_if<2>(&this->call))(offset));
 			else
-				return transformed((*std::get_if<3>(&call))(offset, mem_mask));
+				return this->transformed((*std::get_if<3>(&this->call))(offset, mem_mask));
 		}
 	};
 
@@ -412,9 +426,7 @@ public:
 			{
 				this->set_built();
 				m_delegate.bind_by_tag();
-				target.call = m_delegate;
-				target.xor_value = mask_type(this->effective_xor());
-				target.mask = mask_type(this->mask_value());
+				target.assign(m_delegate, mask_type(this->effective_xor()), mask_type(this->mask_value()));
 				return true;
 			}
 			else
@@ -562,33 +574,24 @@ public:
 	using func_type = std::function<void (offs_t, Input, mask_type)>;
 	static constexpr mask_type default_mask = DefaultMask;
 
-	// A lone target that is a delegate taking the callback's own value type
-	// is called straight from the callback, with the XOR value and mask
-	// applied in place: one indirect call, nothing on the heap.
+	// a lone delegate target taking the callback's own value type
 	struct direct_target
-	{
-		std::variant<std::monostate,
+		: emu::detail::devcb_direct_target<mask_type,
 				emu::device_delegate<void (Input)>,
 				emu::device_delegate<void (offs_t, Input)>,
-				emu::device_delegate<void (offs_t, Input, mask_type)>> call;
-		mask_type xor_value = 0;
-		mask_type mask = 0;
-
-		bool empty() const { return call.index() == 0; }
-		Input transformed(Input data) const { return Input((mask_type(data) ^ xor_value) & mask); }
-
-		// hands the value to the target (only called with a target); the
-		// plain form is tested first, as most targets take it
+				emu::device_delegate<void (offs_t, Input, mask_type)>>
+	{
+		// hands the value to the target (only called with a target)
 		void operator()(offs_t offset, Input data, mask_type mem_mask) const
 		{
-			Input const value = transformed(data);
-			std::size_t const kind = call.index();
+			Input const value = this->transformed(data);
+			std::size_t const kind = this->call.index();
 			if (kind == 1) [[likely]]
-				(*std::get_if<1>(&call))(value);
+				(*std::get_if<1>(&this->call))(value);
 			else if (kind == 2)
-				(*std::get_if<2>(&call))(offset, value);
+				(*std::get_if<2>(&this->call))(offset, value);
 			else
-				(*std::get_if<3>(&call))(offset, value, mem_mask);
+				(*std::get_if<3>(&this->call))(offset, value, mem_mask);
 		}
 	};
 
@@ -660,9 +663,7 @@ public:
 			{
 				this->set_built();
 				m_delegate.bind_by_tag();
-				target.call = m_delegate;
-				target.xor_value = mask_type(this->effective_xor());
-				target.mask = mask_type(this->mask_value());
+				target.assign(m_delegate, mask_type(this->effective_xor()), mask_type(this->mask_value()));
 				return true;
 			}
 			else
