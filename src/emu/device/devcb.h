@@ -97,13 +97,23 @@ struct devcb_direct_target
 	bool empty() const { return call.index() == 0; }
 	template <typename T> T transformed(T value) const { return T((Mask(value) ^ xor_value) & mask); }
 
-	// takes a bound delegate and its transform
-	template <typename Delegate>
-	void assign(Delegate const &delegate, Mask xorval, Mask maskval)
+	// Takes a builder's delegate when it has one of the direct forms and the
+	// builder transforms in the callback's own type; the XOR value is the one
+	// the built function would apply.
+	template <class Builder, typename Delegate>
+	bool take(Builder &builder, Delegate &delegate, typename Builder::transform_type xorval)
 	{
-		call = delegate;
-		xor_value = xorval;
-		mask = maskval;
+		if constexpr ((std::is_same_v<Delegate, Delegates> || ...) && std::is_same_v<typename Builder::transform_type, Mask>)
+		{
+			builder.set_built();
+			delegate.bind_by_tag();
+			call = delegate;
+			xor_value = xorval;
+			mask = builder.mask_value();
+			return true;
+		}
+		else
+			return false;
 	}
 };
 
@@ -149,6 +159,8 @@ protected:
 
 		// registered with the callback (or moved from): registers nothing more
 		void set_consumed() { m_consumed = true; }
+		// turned into the callback's function: checks nothing more
+		void set_built() { m_built = true; }
 
 	protected:
 		builder_common(Callback &target, bool append) : m_target(target), m_append(append) { }
@@ -162,8 +174,6 @@ protected:
 			that.m_built = true;
 		}
 		~builder_common() = default;
-
-		void set_built() { m_built = true; }
 
 	private:
 		Callback &m_target;
@@ -413,25 +423,8 @@ public:
 			devcb_read::check_delegate_target(m_delegate.base_device(), m_delegate.device_tag(), m_delegate.has_object(), m_delegate.name());
 		}
 
-		// the direct form: a delegate of the callback's own value type,
-		// whose transform is then done in that type
-		bool build_direct(direct_target &target)
-		{
-			using signature = typename Delegate::signature_type;
-			constexpr bool direct =
-					std::is_same_v<signature, Result ()> ||
-					std::is_same_v<signature, Result (offs_t)> ||
-					std::is_same_v<signature, Result (offs_t, mask_type)>;
-			if constexpr (direct && std::is_same_v<Delegate, emu::device_delegate<signature>> && std::is_same_v<typename transform::transform_type, mask_type>)
-			{
-				this->set_built();
-				m_delegate.bind_by_tag();
-				target.assign(m_delegate, mask_type(this->effective_xor()), mask_type(this->mask_value()));
-				return true;
-			}
-			else
-				return false;
-		}
+		// the direct form: a delegate of the callback's own value type
+		bool build_direct(direct_target &target) { return target.take(*this, m_delegate, this->effective_xor()); }
 
 		func_type build()
 		{
@@ -652,23 +645,7 @@ public:
 		}
 
 		// the direct form: a delegate of the callback's own value type
-		bool build_direct(direct_target &target)
-		{
-			using signature = typename Delegate::signature_type;
-			constexpr bool direct =
-					std::is_same_v<signature, void (Input)> ||
-					std::is_same_v<signature, void (offs_t, Input)> ||
-					std::is_same_v<signature, void (offs_t, Input, mask_type)>;
-			if constexpr (direct && std::is_same_v<Delegate, emu::device_delegate<signature>>)
-			{
-				this->set_built();
-				m_delegate.bind_by_tag();
-				target.assign(m_delegate, mask_type(this->effective_xor()), mask_type(this->mask_value()));
-				return true;
-			}
-			else
-				return false;
-		}
+		bool build_direct(direct_target &target) { return target.take(*this, m_delegate, this->effective_xor()); }
 
 		func_type build()
 		{
