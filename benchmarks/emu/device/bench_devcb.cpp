@@ -1,7 +1,7 @@
 // Cost of invoking device callbacks: a line and a byte written to one or two
-// device methods, a byte read from two methods whose bits are ORed, against
-// a plain bound delegate call.  The targets are kept out of line so every
-// variant pays for real calls.
+// device methods, a byte read from one method or from two whose bits are ORed,
+// a count read from one method, against a plain bound delegate call.  The
+// targets are kept out of line so every variant pays for real calls.
 #include "device/devcb.h"
 
 #include "device/device.h"
@@ -33,11 +33,14 @@ public:
 	[[gnu::noinline]] void data_w(offs_t offset, u8 data) { m_total += offset + data; }
 	[[gnu::noinline]] u8 low_r() { return u8(m_total); }
 	[[gnu::noinline]] u8 high_r() { return u8(m_total >> 8); }
+	[[gnu::noinline]] u32 count_r() { return u32(m_total); }
 
 	devcb_write_line m_line1{ *this };
 	devcb_write_line m_line2{ *this };
 	devcb_write8 m_write8{ *this };
 	devcb_read8 m_read8{ *this };
+	devcb_read8 m_read8one{ *this };
+	devcb_read32 m_read32{ *this };
 	u64 m_total = 0;
 };
 
@@ -59,6 +62,8 @@ void bench_cb_config(machine_config &config, device_t &owner)
 	dev.m_write8.bind().set("dev", VORN_FUNC(bench_cb_device::data_w));
 	dev.m_read8.bind().set("dev", VORN_FUNC(bench_cb_device::low_r)).mask(0x0f);
 	dev.m_read8.bind().append().set("dev", VORN_FUNC(bench_cb_device::high_r)).mask(0xf0);
+	dev.m_read8one.bind().set("dev", VORN_FUNC(bench_cb_device::low_r)).invert();
+	dev.m_read32.bind().set("dev", VORN_FUNC(bench_cb_device::count_r));
 }
 
 DEFINE_DEVICE_TYPE(BENCH_CB_SYSTEM, bench_cb_state, "benchcb", "Callback benchmark system")
@@ -81,6 +86,8 @@ struct bench_system
 		dev.m_line2.bind_targets();
 		dev.m_write8.bind_targets();
 		dev.m_read8.bind_targets();
+		dev.m_read8one.bind_targets();
+		dev.m_read32.bind_targets();
 	}
 
 	emu_options options;
@@ -164,17 +171,29 @@ void BM_WriteByteWithOffset(benchmark::State &state)
 }
 BENCHMARK(BM_WriteByteWithOffset);
 
-void BM_ReadByteTwoTargets(benchmark::State &state)
+// reads a callback of the device repeatedly, changing what its targets answer
+template <auto Callback>
+void read_repeatedly(benchmark::State &state)
 {
 	bench_system system;
 	u32 sum = 0;
 	for (auto _ : state)
 	{
-		sum += system.dev.m_read8();
+		sum += (system.dev.*Callback)();
 		++system.dev.m_total;
 	}
 	benchmark::DoNotOptimize(sum);
 }
+
+void BM_ReadByteTwoTargets(benchmark::State &state) { read_repeatedly<&bench_cb_device::m_read8>(state); }
 BENCHMARK(BM_ReadByteTwoTargets);
 
+void BM_ReadByteOneTargetInverted(benchmark::State &state) { read_repeatedly<&bench_cb_device::m_read8one>(state); }
+BENCHMARK(BM_ReadByteOneTargetInverted);
+
+// a count read through a 32-bit callback, as a chip reads its clock's skipped edges
+void BM_ReadCountOneTarget(benchmark::State &state) { read_repeatedly<&bench_cb_device::m_read32>(state); }
+BENCHMARK(BM_ReadCountOneTarget);
+
 } // anonymous namespace
+

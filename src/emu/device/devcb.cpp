@@ -56,6 +56,24 @@ void build_functions(Functions &functions, Creators &creators)
 	creators.clear();
 }
 
+// the same, where a lone target bound for the first time may be called
+// directly; more targets after a direct one make it the first of the list
+template <typename Functions, typename Direct, typename Creators>
+void build_targets(Functions &functions, Direct &direct, Creators &creators)
+{
+	if (functions.empty() && direct.empty() && (creators.size() == 1) && creators.front()->build_direct(direct))
+	{
+		creators.clear();
+		return;
+	}
+	if (!direct.empty() && !creators.empty())
+	{
+		functions.emplace_back(direct);
+		direct.call = std::monostate();
+	}
+	build_functions(functions, creators);
+}
+
 } // anonymous namespace
 
 
@@ -88,14 +106,14 @@ devcb_read<Result, DefaultMask>::~devcb_read()
 template <typename Result, emu::detail::devcb_unsigned_t<Result> DefaultMask>
 void devcb_read<Result, DefaultMask>::bind_targets()
 {
-	build_functions(m_functions, m_creators);
+	build_targets(m_functions, m_direct, m_creators);
 }
 
 template <typename Result, emu::detail::devcb_unsigned_t<Result> DefaultMask>
 void devcb_read<Result, DefaultMask>::bind_targets_or_default(Result value)
 {
 	bind_targets();
-	if (m_functions.empty())
+	if (!has_targets())
 		m_functions.emplace_back([value] (offs_t, mask_type) { return value; });
 }
 
@@ -147,29 +165,7 @@ devcb_write<Input, DefaultMask>::~devcb_write()
 template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>
 void devcb_write<Input, DefaultMask>::bind_targets()
 {
-	// a lone target bound for the first time may be called directly
-	if (m_functions.empty() && (m_direct.call.index() == 0) && (m_creators.size() == 1) && m_creators.front()->build_direct(m_direct))
-	{
-		m_creators.clear();
-		return;
-	}
-
-	// more targets after a direct one: it becomes the first of the list
-	if ((m_direct.call.index() != 0) && !m_creators.empty())
-	{
-		m_functions.emplace_back([direct = m_direct] (offs_t offset, Input data, mask_type mem_mask)
-				{
-					Input const value = Input((mask_type(data) ^ direct.xor_value) & direct.mask);
-					if (auto const *const call = std::get_if<1>(&direct.call))
-						(*call)(value);
-					else if (auto const *const call = std::get_if<2>(&direct.call))
-						(*call)(offset, value);
-					else if (auto const *const call = std::get_if<3>(&direct.call))
-						(*call)(offset, value, mem_mask);
-				});
-		m_direct.call = std::monostate();
-	}
-	build_functions(m_functions, m_creators);
+	build_targets(m_functions, m_direct, m_creators);
 }
 
 template <typename Input, emu::detail::devcb_unsigned_t<Input> DefaultMask>

@@ -84,6 +84,39 @@ template <typename Signature> struct devcb_write_value<Signature, 3> { using typ
 // or the callback's owner outside configuration
 device_t &devcb_default_base(device_t &owner);
 
+// A lone target that is a delegate of the callback's own value type, called
+// straight from the callback with the XOR value and mask applied in place:
+// one indirect call, nothing on the heap.  The first alternative is no target.
+template <typename Mask, typename... Delegates>
+struct devcb_direct_target
+{
+	std::variant<std::monostate, Delegates...> call;
+	Mask xor_value = 0;
+	Mask mask = 0;
+
+	bool empty() const { return call.index() == 0; }
+	template <typename T> T transformed(T value) const { return T((Mask(value) ^ xor_value) & mask); }
+
+	// Takes a builder's delegate when it has one of the direct forms and the
+	// builder transforms in the callback's own type; the XOR value is the one
+	// the built function would apply.
+	template <class Builder, typename Delegate>
+	bool take(Builder &builder, Delegate &delegate, typename Builder::transform_type xorval)
+	{
+		if constexpr ((std::is_same_v<Delegate, Delegates> || ...) && std::is_same_v<typename Builder::transform_type, Mask>)
+		{
+			builder.set_built();
+			delegate.bind_by_tag();
+			call = delegate;
+			xor_value = xorval;
+			mask = builder.mask_value();
+			return true;
+		}
+		else
+			return false;
+	}
+};
+
 } // namespace emu::detail
 
 
@@ -126,6 +159,8 @@ protected:
 
 		// registered with the callback (or moved from): registers nothing more
 		void set_consumed() { m_consumed = true; }
+		// turned into the callback's function: checks nothing more
+		void set_built() { m_built = true; }
 
 	protected:
 		builder_common(Callback &target, bool append) : m_target(target), m_append(append) { }
@@ -139,8 +174,6 @@ protected:
 			that.m_built = true;
 		}
 		~builder_common() = default;
-
-		void set_built() { m_built = true; }
 
 	private:
 		Callback &m_target;
@@ -302,6 +335,26 @@ public:
 	using func_type = std::function<Result (offs_t, mask_type)>;
 	static constexpr mask_type default_mask = DefaultMask;
 
+	// a lone delegate target returning the callback's own value type
+	struct direct_target
+		: emu::detail::devcb_direct_target<mask_type,
+				emu::device_delegate<Result ()>,
+				emu::device_delegate<Result (offs_t)>,
+				emu::device_delegate<Result (offs_t, mask_type)>>
+	{
+		// the target's answer (only called with a target)
+		Result operator()(offs_t offset, mask_type mem_mask) const
+		{
+			std::size_t const kind = this->call.index();
+			if (kind == 1) [[likely]]
+				return this->transformed((*std::get_if<1>(&this->call))());
+			else if (kind == 2)
+				return this->transformed((*std::get_if<2>(&this->call))(offset));
+			else
+				return this->transformed((*std::get_if<3>(&this->call))(offset, mem_mask));
+		}
+	};
+
 	// One configured target, made by the configuration and consumed when
 	// the callback is bound.
 	class creator
@@ -310,6 +363,8 @@ public:
 		virtual ~creator() = default;
 		virtual void check_target(validity_checker &valid) const = 0;
 		virtual func_type build_function() = 0;
+		// fills the direct form when the target has one
+		virtual bool build_direct(direct_target &target) { return false; }
 
 		// the bits this target fills, for the overlap check
 		mask_type mask() const { return m_mask; }
@@ -328,6 +383,13 @@ public:
 		explicit creator_impl(Builder &&builder) : creator(mask_type(builder.mask_value())), m_builder(std::move(builder)) { }
 		virtual void check_target(validity_checker &valid) const override { m_builder.check_target(valid); }
 		virtual func_type build_function() override { return m_builder.build(); }
+		virtual bool build_direct(direct_target &target) override
+		{
+			if constexpr (requires { m_builder.build_direct(target); })
+				return m_builder.build_direct(target);
+			else
+				return false;
+		}
 
 	private:
 		Builder m_builder;
@@ -360,6 +422,9 @@ public:
 		{
 			devcb_read::check_delegate_target(m_delegate.base_device(), m_delegate.device_tag(), m_delegate.has_object(), m_delegate.name());
 		}
+
+		// the direct form: a delegate of the callback's own value type
+		bool build_direct(direct_target &target) { return target.take(*this, m_delegate, this->effective_xor()); }
 
 		func_type build()
 		{
@@ -442,17 +507,30 @@ public:
 	void bind_targets_or_default(Result value);
 
 	// true once bound to at least one target
-	bool has_targets() const { return !m_functions.empty(); }
+	bool has_targets() const { return !m_functions.empty() || !m_direct.empty(); }
 
 	// the value: every target's answer ORed together (targets are expected to
 	// fill disjoint bits)
 	Result invoke(offs_t offset, mask_type mem_mask = DefaultMask) const
 	{
-		// hot path: one call per target
-		Result result = Result(0);
-		for (func_type const &func : m_functions)
-			result |= func(offset, mem_mask);
-		return result;
+		// hot path: several targets are called one after the other, a lone
+		// delegate target directly (there is never both)
+		if (!m_functions.empty())
+		{
+			Result result = Result(0);
+			for (func_type const &func : m_functions)
+				result |= func(offset, mem_mask);
+			return result;
+		}
+		std::size_t const kind = m_direct.call.index();
+		if (kind == 1) [[likely]]
+			return m_direct.transformed((*std::get_if<1>(&m_direct.call))());
+		else if (kind == 2)
+			return m_direct.transformed((*std::get_if<2>(&m_direct.call))(offset));
+		else if (kind == 3)
+			return m_direct.transformed((*std::get_if<3>(&m_direct.call))(offset, mem_mask));
+		else
+			return Result(0);
 	}
 	Result invoke() const { return invoke(0, DefaultMask); }
 	Result operator()(offs_t offset, mask_type mem_mask = DefaultMask) const { return invoke(offset, mem_mask); }
@@ -471,6 +549,7 @@ private:
 
 	// the functions are declared first, so the creators are destroyed first
 	std::vector<func_type> m_functions;
+	direct_target m_direct;
 	std::vector<std::unique_ptr<creator>> m_creators;
 };
 
@@ -488,17 +567,25 @@ public:
 	using func_type = std::function<void (offs_t, Input, mask_type)>;
 	static constexpr mask_type default_mask = DefaultMask;
 
-	// A lone target that is a delegate taking the callback's own value type
-	// is called straight from the callback, with the XOR value and mask
-	// applied in place: one indirect call, nothing on the heap.
+	// a lone delegate target taking the callback's own value type
 	struct direct_target
-	{
-		std::variant<std::monostate,
+		: emu::detail::devcb_direct_target<mask_type,
 				emu::device_delegate<void (Input)>,
 				emu::device_delegate<void (offs_t, Input)>,
-				emu::device_delegate<void (offs_t, Input, mask_type)>> call;
-		mask_type xor_value = 0;
-		mask_type mask = 0;
+				emu::device_delegate<void (offs_t, Input, mask_type)>>
+	{
+		// hands the value to the target (only called with a target)
+		void operator()(offs_t offset, Input data, mask_type mem_mask) const
+		{
+			Input const value = this->transformed(data);
+			std::size_t const kind = this->call.index();
+			if (kind == 1) [[likely]]
+				(*std::get_if<1>(&this->call))(value);
+			else if (kind == 2)
+				(*std::get_if<2>(&this->call))(offset, value);
+			else
+				(*std::get_if<3>(&this->call))(offset, value, mem_mask);
+		}
 	};
 
 	class creator
@@ -558,25 +645,7 @@ public:
 		}
 
 		// the direct form: a delegate of the callback's own value type
-		bool build_direct(direct_target &target)
-		{
-			using signature = typename Delegate::signature_type;
-			constexpr bool direct =
-					std::is_same_v<signature, void (Input)> ||
-					std::is_same_v<signature, void (offs_t, Input)> ||
-					std::is_same_v<signature, void (offs_t, Input, mask_type)>;
-			if constexpr (direct && std::is_same_v<Delegate, emu::device_delegate<signature>>)
-			{
-				this->set_built();
-				m_delegate.bind_by_tag();
-				target.call = m_delegate;
-				target.xor_value = mask_type(this->effective_xor());
-				target.mask = mask_type(this->mask_value());
-				return true;
-			}
-			else
-				return false;
-		}
+		bool build_direct(direct_target &target) { return target.take(*this, m_delegate, this->effective_xor()); }
 
 		func_type build()
 		{
@@ -699,23 +768,39 @@ public:
 	void bind_targets();
 	void bind_targets_or_nothing();
 
-	bool has_targets() const { return !m_functions.empty() || (m_direct.call.index() != 0); }
+	bool has_targets() const { return !m_functions.empty() || !m_direct.empty(); }
 
 	// hands the value to every target in binding order
 	void invoke(offs_t offset, Input data, mask_type mem_mask = DefaultMask) const
 	{
-		// hot path: a lone delegate target is called directly, others one
-		// call per target
-		switch (m_direct.call.index())
+		// hot path: a lone delegate target is called directly, other targets
+		// one call each.  A line's targets nearly all take the state alone,
+		// so that form is tested first, then several targets.
+		std::size_t const kind = m_direct.call.index();
+		if constexpr (std::is_signed_v<Input>)
+		{
+			if (kind == 1) [[likely]]
+			{
+				(*std::get_if<1>(&m_direct.call))(m_direct.transformed(data));
+				return;
+			}
+			else if (kind == 0)
+			{
+				for (func_type const &func : m_functions)
+					func(offset, data, mem_mask);
+				return;
+			}
+		}
+		switch (kind)
 		{
 		case 1:
-			(*std::get_if<1>(&m_direct.call))(Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask));
+			(*std::get_if<1>(&m_direct.call))(m_direct.transformed(data));
 			return;
 		case 2:
-			(*std::get_if<2>(&m_direct.call))(offset, Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask));
+			(*std::get_if<2>(&m_direct.call))(offset, m_direct.transformed(data));
 			return;
 		case 3:
-			(*std::get_if<3>(&m_direct.call))(offset, Input((mask_type(data) ^ m_direct.xor_value) & m_direct.mask), mem_mask);
+			(*std::get_if<3>(&m_direct.call))(offset, m_direct.transformed(data), mem_mask);
 			return;
 		default:
 			for (func_type const &func : m_functions)

@@ -81,6 +81,8 @@ public:
 	u8 low_r() { calls.push_back({ "low_r", 0, 0 }); return 0x05; }
 	u8 high_r() { calls.push_back({ "high_r", 0, 0 }); return 0xa0; }
 	u8 offset_r(offs_t offset) { calls.push_back({ "offset_r", offset, 0 }); return u8(offset * 3); }
+	u8 masked_r(offs_t offset, u8 mem_mask) { calls.push_back({ "masked_r", offset, mem_mask }); return u8(offset + mem_mask); }
+	u16 word_r() { calls.push_back({ "word_r", 0, 0 }); return 0x1234; }
 	int state_r() { return m_state; }
 	void data_w(u8 data) { calls.push_back({ "data_w", 0, data }); }
 	void offset_w(offs_t offset, u8 data) { calls.push_back({ "offset_w", offset, data }); }
@@ -354,6 +356,99 @@ TEST_F(CallbackTest, ALineReadFromAnIntMethodKeepsBitZero)
 	sink.m_state = 0x1ff;
 	EXPECT_EQ(1, src.m_read_line());
 	EXPECT_EQ(0xff, src.m_read8());
+}
+
+// A lone target returning the callback's own type, with every form of
+// parameters and transform, and targets of other types beside them: each
+// read gives the transformed answer and hands the target the caller's
+// offset and memory mask.
+TEST(CallbackReadTest, ALoneTargetAnswersThroughItsTransform)
+{
+	using bind_fn = void (*)(cb_source_device &, cb_sink_device &);
+	struct read_case
+	{
+		char const *what;
+		bind_fn bind;
+		offs_t offset;
+		u8 mem_mask;
+		u8 expected;
+		call target_call;
+	};
+	static read_case const cases[] = {
+		{ "no parameters", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::low_r)); },
+				0, 0xff, 0x05, { "low_r", 0, 0 } },
+		{ "no parameters, inverted", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::low_r)).invert(); },
+				9, 0x0f, 0xfa, { "low_r", 0, 0 } },
+		// (0x05 ^ 0x0f) & 0x3c = 0x0a & 0x3c
+		{ "no parameters, XOR then mask", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::low_r)).exor(0x0f).mask(0x3c); },
+				0, 0xff, 0x08, { "low_r", 0, 0 } },
+		// the XOR given before a mask is still cut by it: (0x05 ^ 0xff) & 0x0f
+		{ "no parameters, inverted then masked", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::low_r)).invert().mask(0x0f); },
+				0, 0xff, 0x0a, { "low_r", 0, 0 } },
+		// 5 * 3 = 0x0f
+		{ "an offset", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::offset_r)); },
+				5, 0xff, 0x0f, { "offset_r", 5, 0 } },
+		{ "an offset, inverted", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::offset_r)).invert(); },
+				5, 0xff, 0xf0, { "offset_r", 5, 0 } },
+		// 0x50 * 3 = 0xf0, ^ 0x81 = 0x71
+		{ "an offset, XOR", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::offset_r)).exor(0x81); },
+				0x50, 0xff, 0x71, { "offset_r", 0x50, 0 } },
+		// 2 + 0x0f = 0x11
+		{ "an offset and a memory mask", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::masked_r)); },
+				2, 0x0f, 0x11, { "masked_r", 2, 0x0f } },
+		// 3 + 0xff = 0x102, kept to 0x02, ^ 0xff = 0xfd, & 0xf0
+		{ "an offset and a memory mask, inverted and masked", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::masked_r)).invert().mask(0xf0); },
+				3, 0xff, 0xf0, { "masked_r", 3, 0xff } },
+		// a wider answer: the XOR is done at 16 bits, then cut to the byte:
+		// (0x1234 ^ 0x00ff) & 0xff = 0xcb
+		{ "a wider answer, inverted", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::word_r)).invert(); },
+				0, 0xff, 0xcb, { "word_r", 0, 0 } },
+		// the XOR's high bits fall to the byte's mask: (0x1234 ^ 0x0001) & 0xff = 0x35
+		{ "a wider answer, XOR beyond the byte", [] (cb_source_device &src, cb_sink_device &sink) { src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::word_r)).exor(0x1201); },
+				0, 0xff, 0x35, { "word_r", 0, 0 } },
+	};
+
+	for (read_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		vorn_test::test_machine system(cb_test_driver);
+		cb_source_device &src = static_cast<cb_source_device &>(*system.root().subdevice("src"));
+		cb_sink_device &sink = static_cast<cb_sink_device &>(*system.root().subdevice("sink"));
+		c.bind(src, sink);
+		system.make_machine();
+		src.m_read8.bind_targets();
+
+		EXPECT_TRUE(src.m_read8.has_targets());
+		EXPECT_EQ(c.expected, src.m_read8(c.offset, c.mem_mask));
+		EXPECT_EQ(c.expected, src.m_read8(c.offset, c.mem_mask));
+		std::vector<call> const expected{ c.target_call, c.target_call };
+		EXPECT_EQ(expected, sink.calls);
+	}
+}
+
+// Targets bound after a lone one was already bound join it: the first is
+// still called first, and a read ORs all the answers.
+TEST_F(CallbackTest, TargetsBoundAfterALoneOneJoinIt)
+{
+	src.m_read8.bind().set(sink, VORN_FUNC(cb_sink_device::low_r)).invert().mask(0x0f);
+	src.m_write8.bind().set(sink, VORN_FUNC(cb_sink_device::offset_w)).exor(0x01);
+	system.make_machine();
+	src.m_read8.bind_targets();
+	src.m_write8.bind_targets();
+	EXPECT_EQ(0x0a, src.m_read8());
+	src.m_write8(4, 0x10);
+
+	src.m_read8.bind().append().set(sink, VORN_FUNC(cb_sink_device::high_r)).mask(0xf0);
+	src.m_write8.bind().append().set(sink, VORN_FUNC(cb_sink_device::data_w));
+	src.m_read8.bind_targets();
+	src.m_write8.bind_targets();
+	EXPECT_EQ(0xaa, src.m_read8(7, 0xff));
+	src.m_write8(6, 0x20);
+
+	std::vector<call> const expected{
+			{ "low_r", 0, 0 }, { "offset_w", 4, 0x11 },
+			{ "low_r", 0, 0 }, { "high_r", 0, 0 }, { "offset_w", 6, 0x21 }, { "data_w", 0, 0x20 } };
+	EXPECT_EQ(expected, sink.calls);
 }
 
 TEST_F(CallbackTest, CallablesAndConstantsAreTargetsToo)
