@@ -434,7 +434,9 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadReachTheLineAtTheirInstants)
 				EXPECT_FALSE(m_ahead.empty());
 				EXPECT_EQ(change_by_change, merged_log());
 				if (take > 8)
+				{
 					EXPECT_LT(m_edges, delivered);
+				}
 			}
 	m_take_ahead = 1000;
 }

@@ -22,6 +22,38 @@ int run_one(z80_test_host &cpu, std::initializer_list<u8> bytes)
 	return cpu.run(1);
 }
 
+// the same program on a host that records every bus cycle and on one that
+// records nothing, where rounds of a loop may be counted at once
+struct seen_and_unseen
+{
+	seen_and_unseen()
+	{
+		unseen.record = false;
+		unseen.record_cycles = false;
+	}
+
+	// one budget on both: the T-states spent and every register that the
+	// rounds counted at once move must agree
+	void run_both(int budget)
+	{
+		EXPECT_EQ(seen.run(budget), unseen.run(budget)) << "budget " << budget;
+		EXPECT_EQ(seen.m_r, unseen.m_r) << "budget " << budget;
+		EXPECT_EQ(seen.refresh_address(), unseen.refresh_address()) << "budget " << budget;
+		EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d) << "budget " << budget;
+		EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d) << "budget " << budget;
+		EXPECT_EQ(seen.m_af.d, unseen.m_af.d) << "budget " << budget;
+		EXPECT_EQ(seen.m_bc.d, unseen.m_bc.d) << "budget " << budget;
+		EXPECT_EQ(seen.m_hl.d, unseen.m_hl.d) << "budget " << budget;
+		EXPECT_EQ(seen.m_wz.d, unseen.m_wz.d) << "budget " << budget;
+		EXPECT_EQ(seen.m_sp.d, unseen.m_sp.d) << "budget " << budget;
+		EXPECT_EQ(seen.m_iff1, unseen.m_iff1) << "budget " << budget;
+		EXPECT_EQ(seen.memory, unseen.memory) << "budget " << budget;
+	}
+
+	z80_test_host seen;
+	z80_test_host unseen;
+};
+
 } // anonymous namespace
 
 
@@ -277,11 +309,8 @@ TEST(Z80Timing, DjnzToItselfRunsItsRoundsAtOnceWithTheSameOutcome)
 	for (scenario const &sc : scenarios)
 	{
 		SCOPED_TRACE(sc.name);
-		z80_test_host seen;
-		z80_test_host unseen;
-		unseen.record = false;
-		unseen.record_cycles = false;
-		for (z80_test_host *cpu : { &seen, &unseen })
+		seen_and_unseen pair;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
 		{
 			cpu->m_sp.d = 0x8000;
 			cpu->m_im = 1;
@@ -294,21 +323,8 @@ TEST(Z80Timing, DjnzToItselfRunsItsRoundsAtOnceWithTheSameOutcome)
 			if (sc.irq)
 				cpu->m_irq_state = 1;
 		}
-		int total = 0;
 		for (int const budget : sc.budgets)
-		{
-			int const spent = seen.run(budget);
-			total += spent;
-			EXPECT_EQ(spent, unseen.run(budget)) << "budget " << budget;
-			EXPECT_EQ(seen.m_bc.d, unseen.m_bc.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_r, unseen.m_r) << "budget " << budget;
-			EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_wz.d, unseen.m_wz.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_af.d, unseen.m_af.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_sp.d, unseen.m_sp.d) << "budget " << budget;
-			EXPECT_EQ(seen.memory, unseen.memory);
-		}
+			pair.run_both(budget);
 	}
 
 	// by hand: B = 26 from 0x2000 takes 25 rounds of 13 and one of 8, then
@@ -356,11 +372,8 @@ TEST(Z80Timing, WaitingLoopsCountTheirRoundsAtOnceWithTheSameOutcome)
 	for (scenario const &sc : scenarios)
 	{
 		SCOPED_TRACE(sc.name);
-		z80_test_host seen;
-		z80_test_host unseen;
-		unseen.record = false;
-		unseen.record_cycles = false;
-		for (z80_test_host *cpu : { &seen, &unseen })
+		seen_and_unseen pair;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
 		{
 			cpu->m_sp.d = 0x8800;
 			cpu->m_im = 1;
@@ -376,20 +389,12 @@ TEST(Z80Timing, WaitingLoopsCountTheirRoundsAtOnceWithTheSameOutcome)
 		}
 		for (int const budget : sc.budgets)
 		{
-			int const reads = unseen.opcode_reads;
-			EXPECT_EQ(seen.run(budget), unseen.run(budget)) << "budget " << budget;
+			int const reads = pair.unseen.opcode_reads;
+			pair.run_both(budget);
 			if (sc.skips && budget >= 1000)
-				EXPECT_GT(budget / 20, unseen.opcode_reads - reads) << "budget " << budget;
-			EXPECT_EQ(seen.m_r, unseen.m_r) << "budget " << budget;
-			EXPECT_EQ(seen.refresh_address(), unseen.refresh_address()) << "budget " << budget;
-			EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_af.d, unseen.m_af.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_hl.d, unseen.m_hl.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_wz.d, unseen.m_wz.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_sp.d, unseen.m_sp.d) << "budget " << budget;
-			EXPECT_EQ(seen.m_iff1, unseen.m_iff1) << "budget " << budget;
-			EXPECT_EQ(seen.memory, unseen.memory);
+			{
+				EXPECT_GT(budget / 20, pair.unseen.opcode_reads - reads) << "budget " << budget;
+			}
 		}
 	}
 
