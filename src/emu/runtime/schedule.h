@@ -150,6 +150,7 @@ public:
 	scheduler_timer *first_active_timer() const { return m_active_timers; }
 	scheduler_timer *first_idle_timer() const { return m_idle_timers; }
 	static scheduler_timer *next_timer(scheduler_timer const &timer) { return timer.m_next; }
+	static scheduler_timer *previous_timer(scheduler_timer const &timer) { return timer.m_prev; }
 	int spare_timer_count() const { return m_spare_count; }
 
 	// save-state callbacks
