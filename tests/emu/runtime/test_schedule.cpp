@@ -717,6 +717,46 @@ TEST_F(SchedulerTest, ConfiguredMinimumAndPerfectInterleaveQuanta)
 	}
 }
 
+// With a quantum shorter than the way to the next timer, a timeslice makes
+// one pass per quantum and a last one up to the timer.
+TEST_F(SchedulerTest, PassesEndAtEachQuantumBeforeAFartherTimer)
+{
+	struct pass_case
+	{
+		attotime timer;
+		int passes;
+	};
+	static pass_case const cases[] = {
+		{ us(5), 1 },
+		{ us(10), 1 },
+		{ us(20), 2 },
+		{ us(25), 3 },
+	};
+	for (pass_case const &test : cases)
+	{
+		SCOPED_TRACE(test.timer.as_text(9));
+		build([] (machine_config &config, device_t &) {
+			add_cpu(config, "fast", 4'000'000);
+			add_cpu(config, "slow", 1'000'000);
+			config.set_minimum_quantum(us(10));
+		});
+		start_devices();
+		cpu("slow").min_cycles = 4;
+		sched().derive_interleave_quantum();
+		// requested 10 us, floor 4 us
+		ASSERT_EQ(10 * ATTOSECONDS_PER_MICROSECOND, sched().current_quantum());
+
+		std::vector<std::string> fired;
+		recording_timer("t", fired).arm(test.timer);
+		sched().run_timeslice();
+		EXPECT_EQ(1u, fired.size());
+		EXPECT_EQ(test.timer, sched().base_time());
+		EXPECT_EQ(test.passes, cpu("fast").runs);
+		EXPECT_EQ(test.passes, cpu("slow").runs);
+		EXPECT_EQ(test.timer.as_ticks(4'000'000), cpu("fast").total_cycles());
+	}
+}
+
 TEST_F(SchedulerTest, TimerArmedFromADeviceEndsItsTimeslice)
 {
 	build([] (machine_config &config, device_t &) {
