@@ -85,10 +85,10 @@ inline void device_scheduler::timer_list_remove(scheduler_timer &timer)
 	timer.m_active = false;
 }
 
-// An armed timer takes the place a removal and an insertion would give it.
-// Already in the active list, it stays where it is when its neighbours still
-// frame its new expiry, and it only walks on from its successor when it
-// moves later.
+// A timer armed anew or put back after firing takes the place a removal and
+// an insertion would give it.  Already in the active list, it stays where it
+// is when its neighbours still frame its new expiry, and it only walks on
+// from its successor when it moves later.
 [[gnu::always_inline]] inline void device_scheduler::timer_list_rearmed(scheduler_timer &timer)
 {
 	if (timer.m_active && timer.m_enabled && !timer.m_expire.is_never())
@@ -369,22 +369,11 @@ void device_scheduler::recycle_timer(scheduler_timer &timer)
 			continue;
 		}
 
+		// a periodic timer still first in the list moves on from its
+		// successor, if at all
 		timer.m_start = timer.m_expire;
 		timer.m_expire += timer.m_period;
-
-		// a timer still first in the list moves on from its successor, if at all
-		scheduler_timer *const next = timer.m_next;
-		if (m_active_timers == &timer && next && timer.m_enabled && !timer.m_expire.is_never())
-		{
-			if (timer.m_expire < next->m_expire)
-				continue;
-			m_active_timers = next;
-			next->m_prev = nullptr;
-			timer_list_insert_active(timer, next, next->m_next);
-			continue;
-		}
-		timer_list_remove(timer);
-		timer_list_insert(timer);
+		timer_list_rearmed(timer);
 	}
 	m_firing_timer = nullptr;
 }
