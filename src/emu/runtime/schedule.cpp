@@ -29,15 +29,107 @@ bool same_timer_name(char const *a, char const *b)
 
 
 //**************************************************************************
+//  TIMER LISTS
+//**************************************************************************
+
+// An unlinked, enabled timer of finite expiry goes after every active timer
+// of the same expiry.  The walk starts at scan; prev is the timer before it
+// (none at the front), and every timer up to prev expires no later.
+inline void device_scheduler::timer_list_insert_active(scheduler_timer &timer, scheduler_timer *prev, scheduler_timer *scan)
+{
+	attotime const &expire = timer.m_expire;
+	while (scan && !(expire < scan->m_expire))
+	{
+		prev = scan;
+		scan = scan->m_next;
+	}
+
+	timer.m_active = true;
+	timer.m_prev = prev;
+	timer.m_next = scan;
+	if (scan)
+		scan->m_prev = &timer;
+	if (prev)
+		prev->m_next = &timer;
+	else
+		m_active_timers = &timer;
+}
+
+inline void device_scheduler::timer_list_insert(scheduler_timer &timer)
+{
+	if (!timer.m_enabled || timer.m_expire.is_never())
+	{
+		// idle timers go to the front
+		timer.m_active = false;
+		timer.m_prev = nullptr;
+		timer.m_next = m_idle_timers;
+		if (m_idle_timers)
+			m_idle_timers->m_prev = &timer;
+		m_idle_timers = &timer;
+		return;
+	}
+	timer_list_insert_active(timer, nullptr, m_active_timers);
+}
+
+inline void device_scheduler::timer_list_remove(scheduler_timer &timer)
+{
+	if (timer.m_prev)
+		timer.m_prev->m_next = timer.m_next;
+	else if (m_active_timers == &timer)
+		m_active_timers = timer.m_next;
+	else if (m_idle_timers == &timer)
+		m_idle_timers = timer.m_next;
+	if (timer.m_next)
+		timer.m_next->m_prev = timer.m_prev;
+	timer.m_next = timer.m_prev = nullptr;
+	timer.m_active = false;
+}
+
+// A timer armed anew or put back after firing takes the place a removal and
+// an insertion would give it.  Already in the active list, it stays where it
+// is when its neighbours still frame its new expiry, and it only walks on
+// from its successor when it moves later.
+[[gnu::always_inline]] inline void device_scheduler::timer_list_rearmed(scheduler_timer &timer)
+{
+	if (timer.m_active && timer.m_enabled && !timer.m_expire.is_never())
+	{
+		attotime const &expire = timer.m_expire;
+		scheduler_timer *const prev = timer.m_prev;
+		scheduler_timer *const next = timer.m_next;
+		if (!prev || !(expire < prev->m_expire))
+		{
+			if (!next || expire < next->m_expire)
+				return;
+
+			// every timer up to the successor expires no later
+			if (prev)
+				prev->m_next = next;
+			else
+				m_active_timers = next;
+			next->m_prev = prev;
+			timer_list_insert_active(timer, next, next->m_next);
+			return;
+		}
+	}
+	timer_list_remove(timer);
+	timer_list_insert(timer);
+}
+
+//**************************************************************************
 //  SCHEDULER TIMER
 //**************************************************************************
+
+void scheduler_timer::refuse_period(attotime const &period) const
+{
+	throw emu_fatalerror("timer '%s': a period of %s seconds is shorter than one nanosecond\n", m_name ? m_name : "unnamed", period.as_text(18));
+}
 
 void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &period)
 {
 	device_scheduler &sched = *m_scheduler;
 
-	if (period_too_short(period))
-		throw emu_fatalerror("timer '%s': a period of %s seconds is shorter than one nanosecond\n", m_name ? m_name : "unnamed", period.as_text(18));
+	if (period_too_short(period)) [[unlikely]]
+		refuse_period(period);
 
 	// re-arming from inside its own callback keeps the new arming
 	if (sched.m_firing_timer == this)
@@ -46,12 +138,12 @@ void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &peri
 	m_param = param;
 	m_enabled = 1;
 
-	m_start = sched.current_time();
-	m_expire = (delay.seconds() < 0) ? m_start : (m_start + delay);
+	attotime const now = sched.current_time();
+	m_start = now;
+	m_expire = (delay.seconds() < 0) ? now : (now + delay);
 	m_period = period;
 
-	sched.timer_list_remove(*this);
-	sched.timer_list_insert(*this);
+	sched.timer_list_rearmed(*this);
 	sched.end_timeslice_if_first(*this);
 }
 
@@ -134,6 +226,7 @@ device_scheduler::device_scheduler(running_machine &machine)
 	scheduler_timer &marker = init_timer(timer_expired_delegate(), attotime::never, 0, true);
 	timer_list_remove(marker);
 	m_active_timers = &marker;
+	marker.m_active = true;
 
 	save_state_registry &save = machine.save();
 	// the machine's time is never never: nothing would run again
@@ -233,55 +326,10 @@ void device_scheduler::end_timeslice_if_first(scheduler_timer &timer)
 		m_running_device->abort_timeslice();
 }
 
-void device_scheduler::timer_list_insert(scheduler_timer &timer)
-{
-	if (!timer.m_enabled || timer.m_expire.is_never())
-	{
-		// idle timers go to the front
-		timer.m_prev = nullptr;
-		timer.m_next = m_idle_timers;
-		if (m_idle_timers)
-			m_idle_timers->m_prev = &timer;
-		m_idle_timers = &timer;
-		return;
-	}
-
-	// after every timer with the same expiry
-	attotime const expire = timer.m_expire;
-	scheduler_timer *prev = nullptr;
-	scheduler_timer *scan = m_active_timers;
-	while (scan && !(scan->m_expire > expire))
-	{
-		prev = scan;
-		scan = scan->m_next;
-	}
-
-	timer.m_prev = prev;
-	timer.m_next = scan;
-	if (scan)
-		scan->m_prev = &timer;
-	if (prev)
-		prev->m_next = &timer;
-	else
-		m_active_timers = &timer;
-}
-
-void device_scheduler::timer_list_remove(scheduler_timer &timer)
-{
-	if (timer.m_prev)
-		timer.m_prev->m_next = timer.m_next;
-	else if (m_active_timers == &timer)
-		m_active_timers = timer.m_next;
-	else if (m_idle_timers == &timer)
-		m_idle_timers = timer.m_next;
-	if (timer.m_next)
-		timer.m_next->m_prev = timer.m_prev;
-	timer.m_next = timer.m_prev = nullptr;
-}
-
 void device_scheduler::recycle_timer(scheduler_timer &timer)
 {
 	timer.m_next = timer.m_prev = nullptr;
+	timer.m_active = false;
 	if (m_spare_last)
 		m_spare_last->m_next = &timer;
 	else
@@ -290,12 +338,15 @@ void device_scheduler::recycle_timer(scheduler_timer &timer)
 	++m_spare_count;
 }
 
-void device_scheduler::fire_due_timers()
+// only the timeslice loop calls this, once per timeslice
+[[gnu::always_inline]] inline void device_scheduler::fire_due_timers()
 {
-	// the end marker never fires, even if the base time saturates
-	while (m_active_timers->m_next && m_active_timers->m_expire <= m_basetime)
+	for (;;)
 	{
+		// the end marker never fires, even if the base time saturates
 		scheduler_timer &timer = *m_active_timers;
+		if (!(timer.m_expire <= m_basetime) || !timer.m_next)
+			break;
 
 		// a one-shot timer is disabled before its callback runs
 		bool const was_enabled = timer.m_enabled != 0;
@@ -309,28 +360,26 @@ void device_scheduler::fire_due_timers()
 		if (was_enabled && !timer.m_callback.isnull())
 			timer.m_callback(timer.m_param);
 
-		if (!m_firing_rearmed)
+		if (m_firing_rearmed)
+			continue;
+		if (timer.m_temporary)
 		{
 			timer_list_remove(timer);
-			if (timer.m_temporary)
-			{
-				recycle_timer(timer);
-			}
-			else
-			{
-				timer.m_start = timer.m_expire;
-				timer.m_expire += timer.m_period;
-				timer_list_insert(timer);
-			}
+			recycle_timer(timer);
+			continue;
 		}
+
+		// a periodic timer still first in the list moves on from its
+		// successor, if at all
+		timer.m_start = timer.m_expire;
+		timer.m_expire += timer.m_period;
+		timer_list_rearmed(timer);
 	}
 	m_firing_timer = nullptr;
 }
 
-attotime device_scheduler::current_time() const
+attotime device_scheduler::time_outside_callbacks() const
 {
-	if (m_firing_timer)
-		return m_firing_expire;
 	if (m_running_device)
 		return m_running_device->current_local_time();
 	return m_basetime;
@@ -367,25 +416,27 @@ void device_scheduler::run_timeslice()
 			return;
 		}
 
-		// the end of this pass: one quantum ahead, or the next timer
-		attotime target;
-		if (m_basetime.seconds() > attotime::MAX_SECONDS)
-		{
-			target = attotime::never;
-		}
-		else
+		// the end of this pass: the next timer, or one quantum ahead if that
+		// comes first; every active timer but the end marker expires before
+		// never, and the marker's expiry is never itself
+		attotime target = m_active_timers->m_expire;
+		attoseconds_t const quantum = m_quanta_first ? m_quanta_first->m_effective : DEFAULT_BASE_QUANTUM;
+		// the timer is not due, so in the same second it expires after the
+		// base time; no more than a quantum after it, it comes first
+		bool const timer_first = target.seconds() == m_basetime.seconds() && quantum >= 0
+				&& u64(target.attoseconds()) - u64(m_basetime.attoseconds()) <= u64(quantum);
+		if (!timer_first && m_basetime.seconds() <= attotime::MAX_SECONDS)
 		{
 			s32 seconds = m_basetime.seconds();
-			attoseconds_t attoseconds = m_basetime.attoseconds() + (m_quanta_first ? m_quanta_first->m_effective : DEFAULT_BASE_QUANTUM);
+			attoseconds_t attoseconds = m_basetime.attoseconds() + quantum;
 			if (attoseconds >= ATTOSECONDS_PER_SECOND)
 			{
 				attoseconds -= ATTOSECONDS_PER_SECOND;
 				++seconds;
 			}
-			target = (seconds > attotime::MAX_SECONDS) ? attotime::never : attotime(seconds, attoseconds);
+			if (seconds <= attotime::MAX_SECONDS && attotime(seconds, attoseconds) < target)
+				target = attotime(seconds, attoseconds);
 		}
-		if (m_active_timers->m_expire < target)
-			target = m_active_timers->m_expire;
 
 		if (m_suspend_changes_pending)
 			commit_suspend_changes();
@@ -474,7 +525,6 @@ void device_scheduler::run_timeslice()
 		}
 
 		m_basetime = target;
-		m_running_device = nullptr;
 	}
 }
 

@@ -59,11 +59,13 @@ public:
 
 private:
 	explicit scheduler_timer(device_scheduler &scheduler) : m_scheduler(&scheduler) { }
+	[[noreturn]] void refuse_period(attotime const &period) const;
 
-	// a period that is neither one-shot nor at least MINIMUM_PERIOD
+	// a period that is neither one-shot (zero or never) nor at least
+	// MINIMUM_PERIOD; the seconds decide for nearly every period
 	static bool period_too_short(attotime const &period)
 	{
-		return !period.is_zero() && !period.is_never() && period.seconds() == 0 && period.attoseconds() < MINIMUM_PERIOD;
+		return period.seconds() == 0 && period.attoseconds() != 0 && period.attoseconds() < MINIMUM_PERIOD;
 	}
 
 	device_scheduler *m_scheduler;
@@ -74,6 +76,7 @@ private:
 	s32 m_param = 0;
 	u8 m_enabled = 0;          // 0 or 1; a byte, since a state load restores it as one
 	bool m_temporary = false;
+	bool m_active = false;     // linked into the active list
 	attotime m_period = attotime::never;
 	attotime m_start;
 	attotime m_expire = attotime::never;
@@ -108,7 +111,13 @@ public:
 	void schedule_now(timer_expired_delegate const &callback, s32 param = 0);
 	void schedule_after(attotime const &duration, timer_expired_delegate const &callback, s32 param = 0);
 
-	attotime current_time() const;
+	attotime current_time() const
+	{
+		// most callers ask from a timer's callback
+		if (m_firing_timer)
+			return m_firing_expire;
+		return time_outside_callbacks();
+	}
 	attotime const &base_time() const { return m_basetime; }
 	// the device whose run is in progress (none between device runs), and
 	// the list of every executing device, running ones first
@@ -141,6 +150,7 @@ public:
 	scheduler_timer *first_active_timer() const { return m_active_timers; }
 	scheduler_timer *first_idle_timer() const { return m_idle_timers; }
 	static scheduler_timer *next_timer(scheduler_timer const &timer) { return timer.m_next; }
+	static scheduler_timer *previous_timer(scheduler_timer const &timer) { return timer.m_prev; }
 	int spare_timer_count() const { return m_spare_count; }
 
 	// save-state callbacks
@@ -159,8 +169,11 @@ private:
 	};
 
 	scheduler_timer &init_timer(timer_expired_delegate const &callback, attotime const &delay, s32 param, bool temporary);
+	attotime time_outside_callbacks() const;
 	void timer_list_insert(scheduler_timer &timer);
+	void timer_list_insert_active(scheduler_timer &timer, scheduler_timer *prev, scheduler_timer *scan);
 	void timer_list_remove(scheduler_timer &timer);
+	void timer_list_rearmed(scheduler_timer &timer);
 	void recycle_timer(scheduler_timer &timer);
 	void fire_due_timers();
 	void commit_suspend_changes();

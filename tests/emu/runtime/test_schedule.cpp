@@ -326,6 +326,94 @@ TEST_F(SchedulerTest, SetEnabledMovesTimersBetweenListsAndReturnsThePreviousStat
 	EXPECT_EQ(ms(5), timer.expire());
 }
 
+// Re-arming a timer puts it where a removal and a fresh insertion would:
+// after every timer of the same expiry, before every later one, whether it
+// was active, idle or at the front.
+TEST_F(SchedulerTest, RearmedTimerGoesAfterEveryTimerOfTheSameExpiry)
+{
+	struct rearm_case
+	{
+		char const *what;
+		char which;           // a..d start at 1, 2, 2 and 3 ms in this order; e is idle
+		attotime delay;
+		char const *order;    // the active list afterwards, end marker left out
+	};
+	static rearm_case const cases[] = {
+		{ "later, between its neighbours", 'a', us(1500), "abcd" },
+		{ "to its own expiry, next one later", 'c', ms(2), "abcd" },
+		{ "to its own expiry, next one equal", 'b', ms(2), "acbd" },
+		{ "later, past equal successors", 'a', ms(2), "bcad" },
+		{ "later than every timer", 'a', ms(5), "bcda" },
+		{ "the front timer earlier still", 'a', us(500), "abcd" },
+		{ "earlier than its predecessor", 'd', ms(1), "adbc" },
+		{ "earlier than every timer", 'c', us(500), "cabd" },
+		{ "from idle, equal to two", 'e', ms(2), "abced" },
+		{ "from idle, first", 'e', attotime::zero, "eabcd" },
+		{ "never: it goes idle", 'b', attotime::never, "acd" },
+	};
+
+	for (rearm_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		build();
+		std::vector<std::string> fired;
+		scheduler_timer *timers[5];
+		char const *const names[] = { "a", "b", "c", "d", "e" };
+		for (int i = 0; i < 5; ++i)
+			timers[i] = &recording_timer(names[i], fired);
+		timers[0]->arm(ms(1));
+		timers[1]->arm(ms(2));
+		timers[2]->arm(ms(2));
+		timers[3]->arm(ms(3));
+
+		timers[c.which - 'a']->arm(c.delay);
+
+		std::string order;
+		for (scheduler_timer const *t : active_list(sched()))
+			if (!t->temporary())
+				order += t->name();
+		EXPECT_EQ(c.order, order);
+		// the list links back as it links forward
+		scheduler_timer const *prev = nullptr;
+		for (scheduler_timer const *t = sched().first_active_timer(); t; t = device_scheduler::next_timer(*t))
+		{
+			EXPECT_EQ(prev, device_scheduler::previous_timer(*t));
+			prev = t;
+		}
+	}
+}
+
+// A timer put back after firing, by its period or by its own callback, goes
+// after the timers already waiting for its new expiry.
+TEST_F(SchedulerTest, TimersPutBackAfterFiringGoAfterTheTimersWaitingForTheSameMoment)
+{
+	build();
+	std::vector<std::string> fired;
+	scheduler_timer &periodic = recording_timer("periodic", fired);
+	scheduler_timer &waiting = recording_timer("waiting", fired);
+	scheduler_timer *self = nullptr;
+	self = &sched().allocate_timer(timer_expired_delegate([&] (s32 param) {
+			fired.push_back(util::string_format("self@%s/%d", sched().current_time().as_text(9), param));
+			if (param < 2)
+				self->arm(ms(1), param + 1);
+		}, "self"));
+	self->arm(ms(1));
+	periodic.arm(ms(1), 0, ms(1));
+	waiting.arm(ms(2));
+
+	// at 1 ms the periodic timer fires last, first in the list, with the
+	// waiting timer and the re-armed one next at its new expiry
+	for (int i = 0; i < 3; ++i)
+		sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{
+			"self@0.001000000/0", "periodic@0.001000000/0",
+			"waiting@0.002000000/0", "self@0.002000000/1", "periodic@0.002000000/0",
+			"self@0.003000000/2", "periodic@0.003000000/0" }), fired);
+	EXPECT_EQ(&periodic, sched().first_active_timer());
+	EXPECT_EQ(ms(4), periodic.expire());
+	EXPECT_FALSE(self->enabled());
+}
+
 TEST_F(SchedulerTest, NegativeDelayFiresAtTheCurrentTime)
 {
 	build();
@@ -626,6 +714,46 @@ TEST_F(SchedulerTest, ConfiguredMinimumAndPerfectInterleaveQuanta)
 		EXPECT_EQ(999'999'999'999'999'999, sched().current_quantum()) << test.what;
 		m_machine.reset();
 		m_config.reset();
+	}
+}
+
+// With a quantum shorter than the way to the next timer, a timeslice makes
+// one pass per quantum and a last one up to the timer.
+TEST_F(SchedulerTest, PassesEndAtEachQuantumBeforeAFartherTimer)
+{
+	struct pass_case
+	{
+		attotime timer;
+		int passes;
+	};
+	static pass_case const cases[] = {
+		{ us(5), 1 },
+		{ us(10), 1 },
+		{ us(20), 2 },
+		{ us(25), 3 },
+	};
+	for (pass_case const &test : cases)
+	{
+		SCOPED_TRACE(test.timer.as_text(9));
+		build([] (machine_config &config, device_t &) {
+			add_cpu(config, "fast", 4'000'000);
+			add_cpu(config, "slow", 1'000'000);
+			config.set_minimum_quantum(us(10));
+		});
+		start_devices();
+		cpu("slow").min_cycles = 4;
+		sched().derive_interleave_quantum();
+		// requested 10 us, floor 4 us
+		ASSERT_EQ(10 * ATTOSECONDS_PER_MICROSECOND, sched().current_quantum());
+
+		std::vector<std::string> fired;
+		recording_timer("t", fired).arm(test.timer);
+		sched().run_timeslice();
+		EXPECT_EQ(1u, fired.size());
+		EXPECT_EQ(test.timer, sched().base_time());
+		EXPECT_EQ(test.passes, cpu("fast").runs);
+		EXPECT_EQ(test.passes, cpu("slow").runs);
+		EXPECT_EQ(test.timer.as_ticks(4'000'000), cpu("fast").total_cycles());
 	}
 }
 
