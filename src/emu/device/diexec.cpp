@@ -308,6 +308,16 @@ void device_execute_interface::device_input::queue_event(int state, int vector)
 		empty_event_queue(0);
 		return;
 	}
+	// the running device releasing a line of its own that it looks at only
+	// between instructions: it next looks at the top of its next
+	// instruction, where the timeslice would have resumed, and a release
+	// wakes nothing, so it is the same applied at once
+	if (state == CLEAR_LINE && scheduler.currently_executing() == m_execute && m_linenum != INPUT_LINE_RESET && m_linenum != INPUT_LINE_HALT
+			&& m_execute->input_line_sampled_between_instructions(m_linenum))
+	{
+		empty_event_queue(0);
+		return;
+	}
 	scheduler.schedule_now(timer_expired_delegate(&device_input::empty_event_queue, "device_execute_interface::device_input::empty_event_queue", this), 0);
 }
 

@@ -169,6 +169,10 @@ protected:
 	virtual void run_cycles() = 0;
 	virtual void burn_cycles(int cycles) { }
 	virtual void apply_input_line(int linenum, int state) { }
+	// whether the device looks at the line only between its instructions
+	// (never inside one): a release of it that the device itself makes while
+	// it runs is then applied at once, without ending its timeslice
+	virtual bool input_line_sampled_between_instructions(int linenum) const noexcept { return false; }
 
 	// interface hooks
 	virtual void hook_validity_check(validity_checker &valid) const override;

@@ -62,6 +62,7 @@ public:
 
 	u32 clocks_per_cycle = 1;
 	u32 edge_line = ~0U;
+	u32 between_instructions = 0;     // lines looked at between instructions only
 	int resets = 0;
 	int runs = 0;
 	std::vector<std::string> lines;   // "line=state@time"
@@ -72,6 +73,7 @@ public:
 	u64 convert_cycles_to_clocks(u64 cycles) const noexcept override { return cycles * clocks_per_cycle; }
 	int default_interrupt_vector(int linenum) const noexcept override { return 0x40 + linenum; }
 	bool is_edge_triggered(int linenum) const noexcept override { return u32(linenum) == edge_line; }
+	bool input_line_sampled_between_instructions(int linenum) const noexcept override { return linenum < 32 && ((between_instructions >> linenum) & 1); }
 
 	void add_device_configuration(machine_config &config) override
 	{
@@ -418,6 +420,66 @@ TEST_F(ExecuteTest, LineChangesFromATimerBetweenRunsAreAppliedBeforeTheDeviceRun
 	EXPECT_EQ((std::vector<int>{ CLEAR_LINE, ASSERT_LINE, 1 }), seen_by_later_timer);
 	EXPECT_TRUE(c.suspended(device_execute_interface::SUSPEND_REASON_HALT));
 	EXPECT_EQ(runs_at_change, c.runs);
+}
+
+// A device that looks at a line only between its instructions and
+// releases it itself while it runs has the release applied at once, its
+// timeslice going on; a line it looks at any time, an assertion (which may
+// wake a device) and a release of another device's line wait for the next
+// turn, ending the timeslice.
+TEST_F(ExecuteTest, ARunningDevicesReleaseOfALineItLooksAtBetweenInstructionsIsAppliedAtOnce)
+{
+	struct scenario
+	{
+		char const *name;
+		u32 between;
+		int line;
+		int state;
+		bool at_once;
+	};
+	scenario const scenarios[] = {
+		{ "released, looked at between instructions", 1U << 0, 0, CLEAR_LINE, true },
+		{ "released, looked at any time", 1U << 1, 0, CLEAR_LINE, false },
+		{ "asserted, looked at between instructions", 1U << 0, 0, ASSERT_LINE, false },
+	};
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		build_one();
+		start_devices();
+		exec_cpu_device &c = cpu();
+		c.between_instructions = sc.between;
+		if (sc.state == CLEAR_LINE)
+			c.set_input_line(sc.line, ASSERT_LINE);
+		run_until(us(2));
+		c.lines.clear();
+		int const runs = c.runs;
+		bool done = false;
+		std::string applied_inside;
+		c.step = [&] (exec_cpu_device &self) {
+			if (!done && self.cycles_so_far() == 3)
+			{
+				done = true;
+				self.set_input_line(sc.line, sc.state);
+				applied_inside = self.lines.empty() ? "" : self.lines.back();
+			}
+		};
+		// the next timeslice runs to 50 us, unless the change ends it
+		run_until(us(50));
+		ASSERT_TRUE(done);
+		EXPECT_EQ(sc.state, c.input_state(sc.line));
+		ASSERT_EQ(1u, c.lines.size());
+		if (sc.at_once)
+		{
+			EXPECT_FALSE(applied_inside.empty());
+			EXPECT_EQ(runs + 1, c.runs);
+		}
+		else
+		{
+			EXPECT_TRUE(applied_inside.empty());
+			EXPECT_LT(runs + 1, c.runs);
+		}
+	}
 }
 
 TEST_F(ExecuteTest, LineWrittenBeforeTheDeviceStartsIsAppliedAtTheFirstTurn)
