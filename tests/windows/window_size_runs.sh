@@ -15,9 +15,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail=0
+. "$here/../osd/windows/wine_runs.sh"
+
 # a Wine server left from an earlier program keeps the display it started
 # on: the runs here start one of their own on this display
-"$(dirname "$wine")/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true
+wine_server -w
 
 run_case() { # name options...
 	local name=$1
@@ -27,9 +29,9 @@ run_case() { # name options...
 		>"$out/$name.out" 2>&1) &
 	local pid=$!
 	local wid
-	wid=$(timeout 60 xdotool search --sync --name "NABU PC \\[nabupc\\]" | head -1)
+	wid=$(find_window)
 	if [ -z "$wid" ]; then
-		echo "$name: no window"; fail=1; kill $pid; wait $pid; return
+		echo "$name: no window"; fail=1; wine_server -k; wait $pid; return
 	fi
 	local target=""
 	for _ in $(seq 600); do
@@ -44,6 +46,8 @@ run_case() { # name options...
 	[ -n "$target" ] && timeout 30 import -window "$wid" "$out/$name.png" 2>/dev/null
 	touch "$out/$name.done"
 	wait $pid
+	# no window of this run is left for the next one to find
+	wine_server -w
 	if [ -z "$target" ]; then
 		echo "$name: the program never reported its target"; fail=1; return
 	fi

@@ -16,6 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail=0
+. "$here/wine_runs.sh"
 version=$("$wine" "$exe" -version | tr -d '\r')
 expected_title="NABU PC [nabupc] - VORN $version (LLP64)"
 
@@ -35,9 +36,9 @@ run_mode() { # mode [arguments...]
 		-autoboot_script "$here/display_keys.lua" -seconds_to_run 60 "$@" >"$out/$mode.out" 2>&1) &
 	local pid=$!
 	local wid
-	wid=$(timeout 60 xdotool search --sync --name "NABU PC \\[nabupc\\]" | head -1)
+	wid=$(find_window)
 	if [ -z "$wid" ]; then
-		echo "$mode: no window"; fail=1; kill $pid; wait $pid; return
+		echo "$mode: no window"; fail=1; wine_server -k; wait $pid; return
 	fi
 	local title
 	title=$(xdotool getwindowname "$wid")
@@ -67,6 +68,8 @@ run_mode() { # mode [arguments...]
 		kill $pid 2>/dev/null
 	fi
 	wait $pid
+	# no window of this run is left for the next one to find
+	wine_server -w
 	if ! grep -q "Input: Adding keyboard #1: Win32 Keyboard 1" "$out/$mode.out"; then
 		echo "$mode: no \"Win32 Keyboard 1\""; fail=1
 	fi
