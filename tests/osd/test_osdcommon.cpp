@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -169,6 +171,38 @@ TEST(OsdCommon, OutputRouting)
 	std::size_t const got = std::fread(buffer, 1, sizeof(buffer) - 1, out);
 	std::fclose(out);
 	EXPECT_EQ("info\nshown\n", std::string(buffer, got));
+}
+
+// With both streams going to one file (a log of the whole output), an
+// error comes after the verbose and info text written before it: what
+// waits in the standard output's buffer goes out first
+TEST(OsdCommon, ErrorsFollowTheTextWrittenBeforeThemInOneLog)
+{
+	osd_options options;
+	test_osd osd(options);
+	osd.set_verbose_output(true);
+	std::FILE *const saved_out = stdout;
+	std::FILE *const saved_err = stderr;
+	std::FILE *const out = std::tmpfile();
+	ASSERT_NE(nullptr, out);
+	std::FILE *const err = fdopen(dup(fileno(out)), "w");
+	ASSERT_NE(nullptr, err);
+	stdout = out;
+	stderr = err;
+	osd.write_channel_text(OSD_OUTPUT_CHANNEL_VERBOSE, "Direct3D: failed to create HLSL resources for device\n");
+	osd.write_channel_text(OSD_OUTPUT_CHANNEL_INFO, "info\n");
+	osd.write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, "nabupc.bin WRONG CHECKSUMS:\n");
+	osd.write_channel_text(OSD_OUTPUT_CHANNEL_WARNING, "WARNING: the machine might not run correctly.\n");
+	std::fflush(out);
+	std::fflush(err);
+	stdout = saved_out;
+	stderr = saved_err;
+	std::fclose(err);
+	std::rewind(out);
+	char buffer[256] = { 0 };
+	std::size_t const got = std::fread(buffer, 1, sizeof(buffer) - 1, out);
+	std::fclose(out);
+	EXPECT_EQ("Direct3D: failed to create HLSL resources for device\ninfo\nnabupc.bin WRONG CHECKSUMS:\nWARNING: the machine might not run correctly.\n", std::string(buffer, got));
 }
 
 TEST(OsdCommon, ConstructionPushesTheHandler)
