@@ -2,6 +2,7 @@
 // selection menu over it, run when no system is named.
 
 #include "runtime/driver.h"
+#include "runtime/systype.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "ui/uimain.h"
@@ -43,7 +44,7 @@ void driver_init_empty(device_t &owner)
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(EMPTY_STATE, empty_state, "___empty", "No Driver Loaded")
+DEFINE_SYSTEM_TYPE(EMPTY_STATE, empty_state, "___empty", "No Driver Loaded")
 
 namespace {
 

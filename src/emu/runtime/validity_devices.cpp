@@ -324,8 +324,7 @@ void validity_checker::check_device_types()
 
 			auto const system = m_system_names.find(name);
 			auto const [entry, added] = short_names.emplace(name, type);
-			// a system's own root type carries the system's names
-			if (system != m_system_names.end() && &system->second->type != type)
+			if (system != m_system_names.end())
 				osd_print_error("Device %s short name is a duplicate of %s(%s)\n", description, validity_file_name_part(system->second->type.source), system->second->name);
 			else if (!added)
 				osd_print_error("Device %s short name is a duplicate of %s\n", description, describe_other(*entry->second));
@@ -340,7 +339,7 @@ void validity_checker::check_device_types()
 			std::string const fullname(own.fullname);
 			auto const system = m_system_descriptions.find(fullname);
 			auto const [entry, added] = full_names.emplace(fullname, type);
-			if (system != m_system_descriptions.end() && &system->second->type != type)
+			if (system != m_system_descriptions.end())
 				osd_print_error("Device %s name '%s' is a duplicate of %s(%s)\n", description, fullname, validity_file_name_part(system->second->type.source), system->second->name);
 			else if (!added)
 				osd_print_error("Device %s name '%s' is a duplicate of %s\n", description, fullname, describe_other(*entry->second));

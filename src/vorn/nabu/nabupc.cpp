@@ -51,6 +51,7 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
+#include "runtime/systype.h"
 
 #include <zlib.h>
 
@@ -58,7 +59,7 @@
 #include <stdexcept>
 #include <vector>
 
-DEFINE_DEVICE_TYPE(NABUPC, nabupc_state, "nabupc", "NABU PC")
+DEFINE_SYSTEM_TYPE(NABUPC, nabupc_state, "nabupc", "NABU PC")
 
 namespace {
 

@@ -273,9 +273,10 @@ TEST(DeviceTypeTest, RecordsAreListedInRegistrationOrder)
 	EXPECT_EQ(pos("sounding_device"), pos("device_test_root") + 3);
 
 	// the core's own types are registered although this program names none
-	// of them by itself
+	// of them by itself; the placeholder system's root type is a system's,
+	// reached through the system list only
 	EXPECT_LT(pos("screen"), std::ptrdiff_t(names.size()));
-	EXPECT_LT(pos("___empty"), std::ptrdiff_t(names.size()));
+	EXPECT_EQ(pos("___empty"), std::ptrdiff_t(names.size()));
 }
 
 TEST(DeviceTypeTest, AppendLinksAtTheTail)

@@ -134,6 +134,29 @@ TEST(ReportVerbs, NabuPCListings)
 	EXPECT_TRUE(devices.info.starts_with("Driver nabupc (NABU PC):\n   <root>                         NABU PC\n")) << devices.info;
 	EXPECT_NE(std::string::npos, devices.info.find("\n     maincpu                      Zilog Z80 @ 3.57 MHz\n")) << devices.info;
 
+	// a wildcard run lists the system, then the device types: the system's
+	// own root type is not among them, nor the placeholder's
+	for (char const *verb : { "-listfull", "-listsource" })
+	{
+		for (std::vector<std::string> const &patterns : { std::vector<std::string>{ "nabupc*" }, std::vector<std::string>{} })
+		{
+			std::vector<std::string> args{ verb };
+			args.insert(args.end(), patterns.begin(), patterns.end());
+			run_result const listed = run(args);
+			EXPECT_EQ(0, listed.code) << verb;
+			std::istringstream lines(listed.info);
+			int systems = 0;
+			int placeholders = 0;
+			for (std::string line; std::getline(lines, line); )
+			{
+				systems += line.starts_with("nabupc ");
+				placeholders += line.starts_with("___empty ");
+			}
+			EXPECT_EQ(1, systems) << verb << ' ' << patterns.size() << '\n' << listed.info;
+			EXPECT_EQ(0, placeholders) << verb << ' ' << patterns.size();
+		}
+	}
+
 	// the rest is printed before the pattern that matched nothing fails
 	run_result const partly = run({ "-listfull", "nabupc", "foo" });
 	EXPECT_EQ(5, partly.code);

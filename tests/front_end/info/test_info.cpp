@@ -124,6 +124,18 @@ TEST(InfoXmlListxml, NabuPcElement)
 	ASSERT_GT(devices.size(), 5u);
 	EXPECT_TRUE(std::is_sorted(devices.begin(), devices.end()));
 	EXPECT_LT(document.find("</machine>"), document.find("isdevice=\"yes\""));
+
+	// in a wildcard run the device types follow, the system's own root type
+	// and the placeholder's not among them: one element names the system
+	for (std::vector<std::string> const &args : { std::vector<std::string>{ "-listxml", "nabupc*" }, std::vector<std::string>{ "-listxml" } })
+	{
+		std::string const all = run(args).document;
+		std::size_t elements = 0;
+		for (std::string const &line : lines_of(all))
+			elements += line.starts_with("\t<machine name=\"nabupc\" ");
+		EXPECT_EQ(1u, elements) << args.size();
+		EXPECT_EQ(std::string::npos, all.find("<machine name=\"___empty\"")) << args.size();
+	}
 }
 
 TEST(InfoXmlListxml, DevicePatternWritesOnlyThatDevice)
