@@ -91,4 +91,19 @@ private:
 	std::string m_path;
 };
 
+// the program's current folder moved for a while, put back however the
+// test ends
+class working_folder
+{
+public:
+	explicit working_folder(std::string const &path) : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(path); }
+	~working_folder() { std::filesystem::current_path(m_previous); }
+
+	working_folder(working_folder const &) = delete;
+	working_folder &operator=(working_folder const &) = delete;
+
+private:
+	std::filesystem::path m_previous;
+};
+
 } // namespace vorn_test

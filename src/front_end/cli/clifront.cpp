@@ -5,6 +5,7 @@
 #include "catalogue.h"
 #include "optfiles.h"
 #include "pluginopt.h"
+#include "uioptions.h"
 #include "info/info.h"
 #include "info/romident.h"
 #include "vornmgr.h"
@@ -309,7 +310,12 @@ void command_line_frontend::dispatch_command(std::string const &program_name)
 		file.puts(m_options.write_ini_text());
 		file.close();
 
-		// ui.ini comes with the user interface's options
+		emu_file ui_file(flags);
+		if (ui_file.open("ui.ini"))
+			throw emu_fatalerror("Unable to create file ui.ini\n");
+		ui_file.puts(ui_options().write_ini_text());
+		ui_file.close();
+
 		plugin_options plugins;
 		search_path_iterator folders(m_options.plugins_path() ? m_options.plugins_path() : "");
 		std::string folder;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -132,4 +133,30 @@ TEST(CommandLineFrontEnd, NoSystemRunsThePlaceholderAfterTheOptionFiles)
 			"Attempting load of source/empty.ini\n"
 			"Attempting load of ___empty.ini\n";
 	EXPECT_TRUE(result.verbose.starts_with(expected)) << result.verbose;
+}
+
+TEST(CommandLineFrontEnd, CreateconfigWritesTheMainUiAndPluginFiles)
+{
+	vorn_test::scratch_folder folder;
+	vorn_test::working_folder const here(folder.path());
+
+	run_result const created = run({ "-createconfig", "-noreadconfig" });
+	EXPECT_EQ(0, created.code) << created.error;
+	for (char const *name : { "vorn.ini", "ui.ini", "plugin.ini" })
+		EXPECT_TRUE(folder.exists(name)) << name;
+
+	// ui.ini holds the interface's options at their defaults, and none of
+	// the emulator's
+	std::string ui = folder.read("ui.ini");
+	std::erase(ui, '\r');
+	EXPECT_NE(std::string::npos, ui.find("\nui_path                   ui\n")) << ui;
+	EXPECT_NE(std::string::npos, ui.find("\nfont_rows                 30\n")) << ui;
+	EXPECT_EQ(std::string::npos, ui.find("\nrompath ")) << ui;
+
+	// a ui.ini that cannot be written fails the verb after vorn.ini
+	std::filesystem::remove(folder.file("ui.ini"));
+	std::filesystem::create_directory(folder.file("ui.ini"));
+	run_result const blocked = run({ "-createconfig", "-noreadconfig" });
+	EXPECT_EQ(3, blocked.code);
+	EXPECT_EQ("Unable to create file ui.ini\n", blocked.error);
 }

@@ -50,17 +50,6 @@ std::string description(char const *name, char const *start)
 			+ (start ? std::string(",\"start\":") + start : std::string()) + "}}";
 }
 
-// runs in a folder for as long as it lives
-class working_folder
-{
-public:
-	explicit working_folder(std::string const &path) : m_previous(std::filesystem::current_path()) { std::filesystem::current_path(path); }
-	~working_folder() { std::filesystem::current_path(m_previous); }
-
-private:
-	std::filesystem::path m_previous;
-};
-
 } // anonymous namespace
 
 
@@ -146,7 +135,7 @@ TEST(PluginOptions, TheProgramStartsPluginsAsTheOptionsSay)
 	vorn_test::scratch_folder folder;
 	folder.write("plugins/a/plugin.json", description("alpha", "\"true\""));
 	folder.write("plugins/b/plugin.json", description("beta", "\"True\""));
-	working_folder const here(folder.path());
+	vorn_test::working_folder const here(folder.path());
 
 	run_result const created = run({ "-createconfig" });
 	EXPECT_EQ(0, created.code) << created.error;

@@ -23,14 +23,6 @@ using ui_test::rows_of;
 
 namespace {
 
-// the program's current folder, put back however the test ends
-struct folder_change
-{
-	explicit folder_change(std::string const &to) : before(std::filesystem::current_path()) { std::filesystem::current_path(to); }
-	~folder_change() { std::filesystem::current_path(before); }
-	std::filesystem::path before;
-};
-
 class CustomMenus : public ::testing::Test
 {
 protected:
@@ -308,7 +300,7 @@ TEST_F(CustomMenus, TheBrowserOpensInTheCurrentFolderAndTabAppends)
 	vorn_test::scratch_folder here;
 	std::filesystem::create_directories(here.file("games"));
 	std::filesystem::create_directories(here.file("Gold"));
-	folder_change const change(here.path());
+	vorn_test::working_folder const change(here.path());
 	std::string const root = std::filesystem::current_path().string();
 	h.start(ui_test::test_system());
 	h.ui().options().assign_value("historypath", "dats", OPTION_PRIORITY_CMDLINE);
@@ -349,7 +341,7 @@ TEST_F(CustomMenus, AFolderThatCannotBeListedLeavesTheDrives)
 {
 	vorn_test::scratch_folder here;
 	std::filesystem::create_directories(here.file("gone"));
-	folder_change const change(here.file("gone"));
+	vorn_test::working_folder const change(here.file("gone"));
 	std::filesystem::remove(here.file("gone"));
 	h.start(ui_test::test_system());
 	h.open_menu(std::make_unique<ui::menu_directory>(h.ui(), h.container()));
