@@ -744,7 +744,7 @@ void rom_loader::report_results(bool from_list)
 				folders.append(", ");
 			folders.append(ec ? folder : absolute.lexically_normal().string());
 		}
-		m_errorstring.append(util::string_format("Files were looked for along \"rompath\" (%s): in <folder>/<set>/, in <folder>/<set>.zip and in <folder>.zip as <set>/<file>; the section \"ROMs\" of README.md says which files go there\n", folders));
+		m_errorstring.append(util::string_format("Files were looked for along \"rompath\" (%s): in <folder>/<set>/, in <folder>/<set>.zip or .7z, and in <folder>.zip or .7z as <set>/<file>; the section \"ROMs\" of README.md says which files go there\n", folders));
 		osd_print_error("%s", m_errorstring);
 		throw emu_fatalerror(EXIT_MISSING_FILES, "Required files are missing, the machine cannot be run.");
 	}

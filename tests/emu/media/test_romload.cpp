@@ -99,7 +99,7 @@ TEST_F(RomLoadTest, MissingRequiredFileStopsTheMachineWithExitCodeTwo)
 		romdef::end() };
 	EXPECT_EQ(2, run(roms));
 	EXPECT_EQ("boot.bin NOT FOUND (tried in romtest)\nOPTIONAL extra.bin NOT FOUND (tried in romtest)\n"
-			"Files were looked for along \"rompath\" (" + m_folder.file("roms") + "): in <folder>/<set>/, in <folder>/<set>.zip and in <folder>.zip as <set>/<file>; the section \"ROMs\" of README.md says which files go there\n"
+			"Files were looked for along \"rompath\" (" + m_folder.file("roms") + "): in <folder>/<set>/, in <folder>/<set>.zip or .7z, and in <folder>.zip or .7z as <set>/<file>; the section \"ROMs\" of README.md says which files go there\n"
 			"Fatal error: Required files are missing, the machine cannot be run.\n", m_output.error());
 }
 
