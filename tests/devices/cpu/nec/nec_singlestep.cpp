@@ -2,9 +2,11 @@
 // each case loads the registers and memory, runs one instruction with its
 // prefixes, and compares the registers, the flags under the 8086's
 // undefined-flag mask, the memory, and the addresses written.  Cycles and
-// the prefetch queue are not compared.  Where the NEC parts are documented
-// to differ from the 8086, the mismatching cases are counted as expected,
-// with the reason; every other mismatch fails.  Counts are printed per file.
+// the prefetch queue are not compared.  Every case starts with the ports
+// reading FFh, whatever the cases before it wrote.  Where the NEC parts are
+// documented to differ from the 8086, the mismatching cases are counted as
+// expected, with the rule of the processor they follow; every other
+// mismatch fails.  Counts are printed per file.
 //
 // Usage: nec_singlestep DIR (the folder holding v1/ and, when present,
 // metadata.json with the suite's undefined-flag masks).
@@ -63,9 +65,9 @@ u16 mask_of(std::string const &letters)
 	return mask;
 }
 
-// files the NEC parts run differently, or not at all, with the reason and
-// the cases the reason covers
-enum : int { ANY_CASE, CARRY_IN, SEGMENT_FIELD_4_TO_7 };
+// files the NEC parts run differently, or not at all: each with the rule of
+// the processor it follows and the cases the rule covers
+enum : int { ANY_CASE, CARRY_IN, SEGMENT_FIELD_4_TO_7, PUSH_SP };
 
 struct difference
 {
@@ -76,68 +78,80 @@ struct difference
 };
 
 difference const differences[] = {
-	{ "0F", "0F is the NEC page, not POP CS", true },
-	{ "60", "PUSH R, not an alias of a branch", true },
-	{ "61", "POP R", true },
-	{ "62", "CHKIND", true },
-	{ "63", "an invalid opcode", true },
-	{ "64", "REPNC", true },
-	{ "65", "REPC", true },
-	{ "66", "an invalid opcode", true },
-	{ "67", "an invalid opcode", true },
-	{ "68", "PUSH imm16", true },
-	{ "69", "MUL imm16", true },
-	{ "6A", "PUSH imm8", true },
-	{ "6B", "MUL imm8", true },
-	{ "6C", "INMB", true },
-	{ "6D", "INMW", true },
-	{ "6E", "OUTMB", true },
-	{ "6F", "OUTMW", true },
-	{ "C0", "shift by an immediate", true },
-	{ "C1", "shift by an immediate", true },
-	{ "C8", "PREPARE", true },
-	{ "C9", "DISPOSE", true },
-	{ "F1", "an invalid opcode, not a LOCK alias", true },
-	{ "D0.6", "the SHLA position is undefined and only logged", false },
-	{ "D1.6", "the SHLA position is undefined and only logged", false },
-	{ "D2.6", "the SHLA position is undefined and only logged", false },
-	{ "D3.6", "the SHLA position is undefined and only logged", false },
-	{ "F6.1", "undefined and only logged, not a TEST alias", false },
-	{ "F7.1", "undefined and only logged, not a TEST alias", false },
-	{ "FF.7", "undefined and only logged, not a PUSH alias", false },
-	{ "F6.3", "NEG keeps V and AC", false },
-	{ "F7.3", "NEG keeps V and AC", false },
-	{ "F6.7", "the signed DIV range and the flags pushed by a divide error", false },
-	{ "F7.7", "the signed DIV range and the flags pushed by a divide error", false },
-	{ "F6.6", "the flags pushed by a divide error", false },
-	{ "F7.6", "the flags pushed by a divide error", false },
-	{ "D4", "CVTBD divides by 10 whatever its byte, and takes S/Z/P from AW", false },
-	{ "D5", "CVTDB multiplies by 10 whatever its byte", false },
-	{ "8C", "segment fields 4-7 are invalid and only logged", false, SEGMENT_FIELD_4_TO_7 },
-	{ "8E", "segment fields 4-7 are invalid and only logged", false, SEGMENT_FIELD_4_TO_7 },
-	{ "37", "ADJBA adds 2 to AH when the adjusted AL passes F9h", false },
-	{ "3F", "ADJBS takes 2 from AH when the adjusted AL is below 6", false },
-	{ "10", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "11", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "12", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "13", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "14", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "15", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "18", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "19", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "1A", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "1B", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "1C", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "1D", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "80.2", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "80.3", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "81.2", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "81.3", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "82.2", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "82.3", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "83.2", "ADDC folds the carry into the source before the flags", false, CARRY_IN },
-	{ "83.3", "SUBC folds the carry into the source before the flags", false, CARRY_IN },
+	{ "0F", "0F opens the NEC's extended page of two-byte instructions; there is no POP PS", true },
+	{ "60", "60 is PUSH R, which pushes all eight registers", true },
+	{ "61", "61 is POP R, which pops all eight registers", true },
+	{ "62", "62 is CHKIND, the bound check of an index", true },
+	{ "63", "63 has no native operation: it is logged as invalid and skipped", true },
+	{ "64", "64 is the REPNC prefix, repeat while no carry", true },
+	{ "65", "65 is the REPC prefix, repeat while carry", true },
+	{ "66", "66 has no native operation: it is logged as invalid and skipped", true },
+	{ "67", "67 has no native operation: it is logged as invalid and skipped", true },
+	{ "68", "68 is PUSH of a word immediate", true },
+	{ "69", "69 is MUL of a register by a word immediate", true },
+	{ "6A", "6A is PUSH of a sign-extended byte immediate", true },
+	{ "6B", "6B is MUL of a register by a sign-extended byte immediate", true },
+	{ "6C", "6C is INMB, the byte string input", true },
+	{ "6D", "6D is INMW, the word string input", true },
+	{ "6E", "6E is OUTMB, the byte string output", true },
+	{ "6F", "6F is OUTMW, the word string output", true },
+	{ "C0", "C0 is the byte shift group by an immediate count", true },
+	{ "C1", "C1 is the word shift group by an immediate count", true },
+	{ "C8", "C8 is PREPARE, the stack frame entry", true },
+	{ "C9", "C9 is DISPOSE, the stack frame exit", true },
+	{ "F1", "F1 has no native operation: it is logged as invalid and skipped, not taken as LOCK", true },
+	{ "D0.6", "the shift group's reg field 6 (SHLA) is undefined: logged, nothing written, no flag changed", false },
+	{ "D1.6", "the shift group's reg field 6 (SHLA) is undefined: logged, nothing written, no flag changed", false },
+	{ "D2.6", "the shift group's reg field 6 (SHLA) is undefined: logged, nothing written, no flag changed", false },
+	{ "D3.6", "the shift group's reg field 6 (SHLA) is undefined: logged, nothing written, no flag changed", false },
+	{ "F6.1", "the unary group's reg field 1 is undefined: logged after the operand read, no TEST", false },
+	{ "F7.1", "the unary group's reg field 1 is undefined: logged after the operand read, no TEST", false },
+	{ "FF.7", "the word group's reg field 7 is undefined: logged after the operand read, no PUSH", false },
+	{ "FF.6", "PUSH r/m16 pushes the operand as read before SP moves, so FF F4 (PUSH SP) pushes the old SP", false, PUSH_SP },
+	{ "F6.3", "NEG sets CY when the operand is not 0 and S, Z, P from the result; V and AC keep their values", false },
+	{ "F7.3", "NEG sets CY when the operand is not 0 and S, Z, P from the result; V and AC keep their values", false },
+	{ "F6.7", "signed DIV refuses only quotients above the register's positive range (negative ones are truncated), and a divide error pushes the PSW as the NEC keeps it", false },
+	{ "F7.7", "signed DIV refuses only quotients above the register's positive range (negative ones are truncated), and a divide error pushes the PSW as the NEC keeps it", false },
+	{ "F6.6", "a divide error pushes the PSW as the NEC keeps it", false },
+	{ "F7.6", "a divide error pushes the PSW as the NEC keeps it", false },
+	{ "D4", "CVTBD divides AL by 10 whatever its immediate byte, and takes S, Z, P from the whole of AW", false },
+	{ "D5", "CVTDB multiplies AH by 10 whatever its immediate byte", false },
+	{ "8C", "segment register fields 4-7 name no register: the move is logged as invalid and stores nothing", false, SEGMENT_FIELD_4_TO_7 },
+	{ "8E", "segment register fields 4-7 name no register: the move is logged as invalid and stores nothing", false, SEGMENT_FIELD_4_TO_7 },
+	{ "37", "ADJBA adds 2 to AH, not 1, when the adjusted AL is above F9h", false },
+	{ "3F", "ADJBS takes 2 from AH, not 1, when the adjusted AL is below 6", false },
+	{ "10", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "11", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "12", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "13", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "14", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "15", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "18", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "19", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "1A", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "1B", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "1C", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "1D", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "80.2", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "80.3", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "81.2", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "81.3", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "82.2", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "82.3", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "83.2", "ADDC adds the carry to the source before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
+	{ "83.3", "SUBC subtracts the source plus the carry, that sum formed before the flags are taken, so a source of FFh or FFFFh with carry in counts as 100h or 10000h", false, CARRY_IN },
 };
+
+// the ModRM byte of a case: the byte after the opcode, which follows any
+// segment prefixes; -1 when the case has none
+int modrm_of(json_value const &test)
+{
+	std::vector<json_value> const &bytes = test["bytes"].items;
+	std::size_t i = 0;
+	while (i < bytes.size() && (bytes[i].as_int() & 0xe7) == 0x26)
+		++i;
+	return (i + 1 < bytes.size()) ? int(bytes[i + 1].as_int()) : -1;
+}
 
 // whether a case is one the difference covers
 bool covers(difference const &d, json_value const &test)
@@ -147,14 +161,9 @@ bool covers(difference const &d, json_value const &test)
 	case CARRY_IN:
 		return (test["initial"]["regs"]["flags"].as_int() & 1) != 0;
 	case SEGMENT_FIELD_4_TO_7:
-	{
-		// the ModRM byte follows the opcode, after any prefixes
-		std::vector<json_value> const &bytes = test["bytes"].items;
-		std::size_t i = 0;
-		while (i < bytes.size() && (bytes[i].as_int() & 0xe7) == 0x26)
-			++i;
-		return i + 1 < bytes.size() && ((bytes[i + 1].as_int() >> 3) & 7) >= 4;
-	}
+		return ((modrm_of(test) >> 3) & 7) >= 4;
+	case PUSH_SP:
+		return modrm_of(test) == 0xf4;
 	default:
 		return true;
 	}
@@ -175,41 +184,63 @@ struct counts
 	int failed = 0;
 };
 
-// the written byte addresses, while recording
+// the written byte addresses, while recording, and the ports written since
+// they were last set back
 struct write_log
 {
 	bool recording = false;
 	std::set<u32> addresses;
+	std::set<u32> ports;
 };
+
+// notes every byte address of [0, end] written while recording, wrapped
+// as the space's addresses wrap
+memory_passthrough_handler log_writes(address_space &space, offs_t end, offs_t wrap, bool const &recording, std::set<u32> &into)
+{
+	if (space.data_width() == 8)
+		return space.install_write_tap(0, end, 0, "written", tap_function<u8>([&recording, &into, wrap] (offs_t offset, u8 &, u8)
+		{
+			if (recording)
+				into.insert(offset & wrap);
+		}));
+	return space.install_write_tap(0, end, 0, "written", tap_function<u16>([&recording, &into, wrap] (offs_t offset, u16 &, u16 mask)
+	{
+		if (!recording)
+			return;
+		if (mask & 0x00ff)
+			into.insert((offset & ~1u) & wrap);
+		if (mask & 0xff00)
+			into.insert(((offset & ~1u) + 1) & wrap);
+	}));
+}
+
+// the suite's ports read FFh (an open bus) in every case
+constexpr u8 OPEN_PORT = 0xff;
+constexpr offs_t LAST_PORT = 0xfeff;
 
 template <class Probe>
 struct runner_machine
 {
 	explicit runner_machine(device_type type) : m(type)
 	{
-		for (u32 port = 0; port < 0xff00; ++port)
-			m.io().write_8(port, 0xff);
-		address_space &program = m.program();
-		if (program.data_width() == 8)
-			tap = program.install_write_tap(0, 0xfffff, 0, "written", tap_function<u8>([this] (offs_t offset, u8 &, u8)
-			{
-				if (log.recording)
-					log.addresses.insert(offset & 0xfffff);
-			}));
-		else
-			tap = program.install_write_tap(0, 0xfffff, 0, "written", tap_function<u16>([this] (offs_t offset, u16 &, u16 mask)
-			{
-				if (!log.recording)
-					return;
-				if (mask & 0x00ff)
-					log.addresses.insert((offset & ~1u) & 0xfffff);
-				if (mask & 0xff00)
-					log.addresses.insert(((offset & ~1u) + 1) & 0xfffff);
-			}));
+		for (u32 port = 0; port <= LAST_PORT; ++port)
+			m.io().write_8(port, OPEN_PORT);
+		tap = log_writes(m.program(), 0xfffff, 0xfffff, log.recording, log.addresses);
+		port_tap = log_writes(m.io(), LAST_PORT, 0xffff, log.recording, log.ports);
 	}
+
+	// the ports the last case wrote read FFh again
+	void reopen_ports()
+	{
+		for (u32 port : log.ports)
+			m.io().write_8(port, OPEN_PORT);
+		log.ports.clear();
+	}
+
 	machine<Probe> m;
 	write_log log;
 	memory_passthrough_handler tap;
+	memory_passthrough_handler port_tap;
 };
 
 // one case: nothing when it passes, else what differed
@@ -217,6 +248,7 @@ template <class Probe>
 std::string run_case(runner_machine<Probe> &r, json_value const &test, u16 flag_mask)
 {
 	auto &cpu = r.m.cpu;
+	r.reopen_ports();
 	json_value const &initial = test["initial"];
 	json_value const &final_state = test["final"];
 	json_value const &regs = initial["regs"];
