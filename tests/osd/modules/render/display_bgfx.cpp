@@ -216,6 +216,18 @@ public:
 	void set(char const *name, std::string const &value) { m_options.assign_value(name, value, OPTION_PRIORITY_CMDLINE); }
 	vorn_test::scratch_folder &folder() { return m_folder; }
 
+#if defined(VORN_NABUPC_HELLO_NPZ)
+	// the build's greeting program served by the local network adapter,
+	// which puts text on the screen
+	void serve_hello()
+	{
+		m_options.select_system(&driver_nabupc);
+		m_options.slot_option_by_name("hcca")->specify("hcca_local");
+		m_options.reevaluate_slot_and_image_options();
+		m_options.image_option_by_name("npz_file").assign_value(VORN_NABUPC_HELLO_NPZ);
+	}
+#endif
+
 	int run(std::function<bool (running_machine &)> step)
 	{
 		sdl_osd_interface osd(m_options);
@@ -248,15 +260,15 @@ private:
 	std::string m_error, m_info;
 };
 
-// the window's picture at two seconds of machine time, once the boot
-// screen is up; frames drawn since then show the same screen
-picture picture_at_two_seconds(nabu_window_run &run)
+// the window's picture at a time of the machine's (in tenths of a second);
+// frames drawn at that time show the same screen
+picture picture_at(nabu_window_run &run, int tenths)
 {
 	picture result;
 	int steps = 0;
 	EXPECT_EQ(0, run.run([&] (running_machine &machine)
 	{
-		if (++steps < 20)
+		if (++steps < tenths)
 			return false;
 		// a few frames of the same screen, so that every buffer holds it
 		for (int frame = 0; frame < 3; ++frame)
@@ -265,6 +277,13 @@ picture picture_at_two_seconds(nabu_window_run &run)
 		return true;
 	})) << run.error();
 	return result;
+}
+
+// the window's picture at two seconds of machine time, once the boot
+// screen is up
+picture picture_at_two_seconds(nabu_window_run &run)
+{
+	return picture_at(run, 20);
 }
 
 TEST(display_bgfx, the_unfiltered_chain_matches_the_opengl_renderer)
@@ -283,6 +302,41 @@ TEST(display_bgfx, the_unfiltered_chain_matches_the_opengl_renderer)
 	EXPECT_EQ(reference.height, drawn.height);
 	EXPECT_GE(share_alike(drawn, reference, false), 0.99);
 }
+
+#if defined(VORN_NABUPC_HELLO_NPZ)
+// "default" scales the screen bilinearly, as the OpenGL renderer does with
+// "filter" on, whatever the option says to bgfx; "unfiltered" does not
+TEST(display_bgfx, the_default_chain_scales_as_the_filtered_opengl_renderer)
+{
+	// the greeting's text is on the screen at five seconds
+	int const tenths = 50;
+	nabu_window_run opengl("opengl");
+	opengl.serve_hello();
+	opengl.set("filter", "1");
+	picture const reference = picture_at(opengl, tenths);
+	save_picture(reference, "bgfx_pictures/opengl_filtered.png");
+
+	nabu_window_run bgfx("bgfx");
+	bgfx.serve_hello();
+	bgfx.set("bgfx_screen_chains", "default");
+	picture const drawn = picture_at(bgfx, tenths);
+	save_picture(drawn, "bgfx_pictures/bgfx_default.png");
+
+	nabu_window_run unfiltered("bgfx");
+	unfiltered.serve_hello();
+	unfiltered.set("bgfx_screen_chains", "unfiltered");
+	picture const plain = picture_at(unfiltered, tenths);
+	save_picture(plain, "bgfx_pictures/bgfx_unfiltered_text.png");
+
+	// the greeting's white letters on the blue screen
+	std::size_t const white = std::size_t(std::count_if(plain.pixels.begin(), plain.pixels.end(), [] (u32 p) { return (p & 0xc0c0c0) == 0xc0c0c0; }));
+	ASSERT_GT(white, 1000U) << "the greeting is on the screen";
+	EXPECT_GE(share_alike(drawn, reference, false), 0.99);
+	// the blend between neighbouring screen pixels makes shades of its own
+	EXPECT_LT(share_alike(drawn, plain, false), 0.99);
+	EXPECT_GT(colour_count(drawn), colour_count(plain));
+}
+#endif
 
 // the bounds of the screen in the window, from a list the target builds
 render_bounds screen_bounds()
