@@ -132,8 +132,15 @@ void menu_select_launch::set_error(int reselect, std::string text)
 
 void menu_select_launch::draw_error_text()
 {
-	if (m_error)
-		ui().draw_text_in_box(container(), m_error_text, ui_text_flow::justify::center, 0.5f, 0.5f, ERROR_BACKGROUND);
+	if (!m_error)
+		return;
+	// wrapped so that the box, borders and all, stands inside the window
+	// with the other boxes of the screen, one border's width in from each
+	// side
+	float const lr = ui().box_tb_border() * machine().render().container_aspect(&container());
+	ui_text_flow layout = ui().make_text_flow(container(), 1.0f - 4.0f * lr, ui_text_flow::justify::center, ui_text_flow::wrap::word);
+	layout.add_text(m_error_text, flow_char_style{ 0xffffffff, 0, 1.0f });
+	ui().draw_layout_in_box(container(), layout, 0.5f, 0.5f, ERROR_BACKGROUND);
 }
 
 void menu_select_launch::select_prev()
@@ -153,7 +160,9 @@ void menu_select_launch::select_prev()
 
 void menu_select_launch::highlight_box(float x0, float y0, float x1, float y1, u32 colour)
 {
-	vorn_ui_manager::draw_bordered_box(container(), x0, y0, x1, y1, colour, HIGHLIGHT_OUTLINE, state().highlight_texture(), FLAGS_ALPHA);
+	// the blue gradient under the fill colour: white keeps it blue, so the
+	// yellow text of a selection stands out
+	vorn_ui_manager::draw_bordered_box(container(), x0, y0, x1, y1, colour, HIGHLIGHT_OUTLINE, state().gradient_texture(), FLAGS_ALPHA);
 }
 
 void menu_select_launch::draw_menu(u32 flags)

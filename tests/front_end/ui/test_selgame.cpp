@@ -463,3 +463,53 @@ TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
 }
 
 } // anonymous namespace
+
+// one BIOS file of the five: the selected row is yellow on the blue gradient,
+// and the launch's audit names the four missing files in a red box that
+// stands inside the window, one border in from each side, its text wrapped
+// inside it
+TEST_F(SystemSelection, TheSelectedRowIsReadableAndTheAuditBoxFitsTheWindow)
+{
+	vorn_test::nabupc_rom const &rom = vorn_test::nabupc_roms[0];
+	folder.write("roms/nabupc/" + std::string(rom.name), vorn_test::forged(rom.crc, rom.length));
+	start();
+	select("NABU PC");
+	std::filesystem::create_directories("ui_pictures");
+	ASSERT_TRUE(h.save_png("ui_pictures/selection_row.png"));
+
+	render_texture const *const gradient = h.menus().gradient_texture();
+	std::vector<ui_test::item_dump> rows;
+	for (ui_test::item_dump const &item : h.items())
+		if (!item.line && item.textured && (item.argb == 0xffffffff) && (item.texture == gradient))
+			rows.push_back(item);
+	ASSERT_EQ(1U, rows.size());
+	// left of the text the box shows the gradient's blue, not white
+	bitmap_argb32 const shown = h.picture();
+	auto const [px, py] = h.pixel_of(rows[0].x0 + 0.004f, (rows[0].y0 + rows[0].y1) * 0.5f);
+	rgb_t const under(shown.pix(py, px));
+	EXPECT_LT(under.r(), 0x40) << std::hex << u32(under);
+	EXPECT_LT(under.g(), 0xc0) << std::hex << u32(under);
+	EXPECT_GT(under.b(), 0x80) << std::hex << u32(under);
+
+	h.press(ITEM_ID_ENTER);
+	ASSERT_TRUE(menu().error_shown());
+	for (int i = 1; i < 5; ++i)
+		EXPECT_THAT(menu().error_text(), HasSubstr(std::string(vorn_test::nabupc_roms[i].name) + " - not found"));
+	ASSERT_TRUE(h.save_png("ui_pictures/selection_audit_failure.png"));
+
+	float const lr = h.ui().box_tb_border() * h.machine().render().container_aspect(&h.container());
+	std::vector<ui_test::item_dump> const all = h.items(true);
+	auto const box = std::find_if(all.begin(), all.end(), [] (ui_test::item_dump const &item) { return !item.line && (item.argb == 0xefb20000); });
+	ASSERT_NE(all.end(), box);
+	EXPECT_GE(box->x0, lr - 1e-4f);
+	EXPECT_LE(box->x1, 1.0f - lr + 1e-4f);
+	int inside = 0;
+	for (auto item = box; item != all.end(); ++item)
+		if (item->character)
+		{
+			EXPECT_GE(item->x0, box->x0);
+			EXPECT_LE(item->x1, box->x1);
+			++inside;
+		}
+	EXPECT_GT(inside, 100);
+}

@@ -388,12 +388,13 @@ public:
 		return result;
 	}
 
-	// the UI target's primitives drawn by the software rasteriser
-	bool save_png(std::string const &path)
+	// the UI target's primitives drawn by the software rasteriser over
+	// black; empty when the target gives no list
+	bitmap_argb32 picture()
 	{
 		primitive_list *const list = target->build_primitives();
 		if (!list)
-			return false;
+			return bitmap_argb32();
 		bitmap_argb32 bitmap(target->width(), target->height());
 		bitmap.fill(0xff000000);
 		list->acquire_lock();
@@ -402,6 +403,15 @@ public:
 		for (int y = 0; y < bitmap.height(); ++y)
 			for (int x = 0; x < bitmap.width(); ++x)
 				bitmap.pix(y, x) |= 0xff000000;
+		return bitmap;
+	}
+
+	// that picture as a PNG file
+	bool save_png(std::string const &path)
+	{
+		bitmap_argb32 bitmap = picture();
+		if (!bitmap.valid())
+			return false;
 		util::core_file::ptr file;
 		if (util::core_file::open_file(path, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file))
 			return false;
