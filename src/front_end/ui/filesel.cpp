@@ -336,7 +336,7 @@ void menu_file_selector::handle(menu_action const *action)
 		if (!m_typed_text.empty())
 		{
 			m_typed_text.clear();
-			ui().show_timed_popup(5, m_typed_text);
+			show_typed_text();
 		}
 		break;
 
@@ -395,9 +395,16 @@ void menu_file_selector::select_entry(file_selector_entry const &entry)
 	}
 }
 
+// the typed text in the pop-up for five seconds; none typed ends the
+// pop-up at once rather than leaving an empty box on the screen
+void menu_file_selector::show_typed_text()
+{
+	ui().show_timed_popup(m_typed_text.empty() ? 0 : 5, m_typed_text);
+}
+
 void menu_file_selector::update_type_ahead()
 {
-	ui().show_timed_popup(5, m_typed_text);
+	show_typed_text();
 	file_selector_entry const *const selected = static_cast<file_selector_entry const *>(selected_ref());
 	bool const selection_is_entry = selected && (selected >= m_entries.data()) && (selected < m_entries.data() + m_entries.size());
 	if (selection_is_entry && (type_ahead_match_length(selected->base_name, m_typed_text) == m_typed_text.size()))

@@ -81,6 +81,7 @@ private:
 	void add_entry_item(file_selector_entry const &entry);
 	void select_entry(file_selector_entry const &entry);
 	void update_type_ahead();
+	void show_typed_text();
 
 	std::string &m_shown_directory;
 	std::string &m_file_text;

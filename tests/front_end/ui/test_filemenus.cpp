@@ -162,8 +162,10 @@ TEST_F(FileMenus, TypingSelectsTheClosestNameAndCancelClearsItFirst)
 	EXPECT_EQ("A", vorn_ui_manager::popup_text());
 	EXPECT_EQ("A", top<ui::menu_file_selector>()->typed_text());
 
-	// "bo" goes on to boot.img; the earliest of equal matches wins
+	// Backspace to nothing ends the pop-up; "bo" goes on to boot.img, the
+	// earliest of equal matches winning
 	type(U'\b');
+	EXPECT_FALSE(h.ui().popup_showing());
 	type(U"bo");
 	EXPECT_EQ("boot.img", selected_text());
 	type(U"x");   // no longer a whole match: the longest prefix still wins
@@ -173,10 +175,17 @@ TEST_F(FileMenus, TypingSelectsTheClosestNameAndCancelClearsItFirst)
 	type(U'\x01');
 	EXPECT_EQ("box", top<ui::menu_file_selector>()->typed_text());
 
-	// the first cancel clears the text, the second closes the selector
+	// the first cancel clears the text and its pop-up, leaving no empty box
+	// behind, the second closes the selector
+	EXPECT_TRUE(h.ui().popup_showing());
 	h.press(ITEM_ID_ESC);
 	ASSERT_NE(nullptr, top<ui::menu_file_selector>());
 	EXPECT_EQ("", top<ui::menu_file_selector>()->typed_text());
+	EXPECT_FALSE(h.ui().popup_showing());
+	std::filesystem::create_directories("ui_pictures");
+	ASSERT_TRUE(h.save_png("ui_pictures/file_selector_type_ahead_cleared.png"));
+	for (ui_test::item_dump const &item : h.items())
+		EXPECT_FALSE(!item.line && (item.y0 > 0.8f) && (item.argb == h.ui().colors().background_color())) << "a pop-up box at " << item.y0;
 	h.press(ITEM_ID_ESC);
 	h.frame();
 	EXPECT_EQ(nullptr, top<ui::menu_file_selector>());
