@@ -31,6 +31,17 @@ namespace {
 std::int64_t s_last_event_pass = 0;
 bool s_focus_any_window = false;
 
+// the modifiers of the last key pressed: the text it types follows it
+Uint16 s_key_modifiers = KMOD_NONE;
+
+// Alt with a key, without Control or AltGr, is a shortcut (as Alt+E, "UI
+// Export List"), not typing: the text the window system makes of it is not
+// a character, as a Windows window gets none from Alt and a key
+bool is_shortcut(Uint16 modifiers)
+{
+	return (modifiers & KMOD_ALT) && !(modifiers & (KMOD_CTRL | KMOD_MODE));
+}
+
 std::int64_t steady_ns()
 {
 	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -183,6 +194,8 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 	case SDL_KEYDOWN:
 	case SDL_KEYUP:
 	{
+		if (event.type == SDL_KEYDOWN)
+			s_key_modifiers = event.key.keysym.mod;
 		// repeats reach nobody; Alt is an ordinary key here
 		if (event.key.repeat)
 			return;
@@ -195,7 +208,7 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 	case SDL_TEXTINPUT:
 	{
 		sdl_window_info *const window = window_for_id(event.text.windowID);
-		if (!ui)
+		if (!ui || is_shortcut(s_key_modifiers))
 			return;
 		char const *text = event.text.text;
 		std::size_t remaining = std::strlen(text);

@@ -2,7 +2,10 @@
 // with its UI controls on, Tab pushed as an SDL key event, and the window's
 // pixels saved as "ui_pictures/display_main_menu.png"; the placeholder
 // system's selection menu, typed into, saved as
-// "ui_pictures/display_system_selection.png".
+// "ui_pictures/display_system_selection.png"; and the selection menu driven
+// by real key events (xdotool): its selected row, the audit's box and the
+// export menu of Alt+E, saved as "ui_pictures/display_selection_*.png" and
+// "ui_pictures/display_export_menu.png".
 //
 // The X server is another process: the test waits for its answers (focus,
 // events) rather than for a time, so a loaded host makes it slower, never
@@ -12,16 +15,19 @@
 #include "sdl/sdlwindow.h"
 #include "sdl/sdlevents.h"
 
+#include "exportmenu.h"
 #include "mainmenu.h"
 #include "selgame.h"
 #include "vornui.h"
 #include "vorn/nabu/nabupc.h"
 
 #include "emu/machine_builder.h"
+#include "front_end/forged_roms.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
 #include "display/video.h"
+#include "render/render.h"
 #include "input/uiinput.h"
 #include "runtime/driver.h"
 #include "runtime/machine.h"
@@ -35,6 +41,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -83,25 +91,34 @@ void push_key(SDL_Scancode scancode, bool down)
 	SDL_PushEvent(&event);
 }
 
-// the window's pixels saved as a picture; the count of its white pixels
-int save_window_picture(char const *path)
+// the window's pixels, opaque
+bitmap_argb32 window_bitmap()
 {
-	int white = 0;
 	SDL_Surface *const surface = SDL_GetWindowSurface(first_window().platform_window());
 	EXPECT_NE(nullptr, surface);
 	if (!surface)
-		return 0;
+		return bitmap_argb32();
 	bitmap_argb32 picture(surface->w, surface->h);
 	for (int y = 0; y < surface->h; ++y)
 	{
 		SDL_ConvertPixels(surface->w, 1, surface->format->format, static_cast<u8 const *>(surface->pixels) + y * surface->pitch, surface->pitch,
 				SDL_PIXELFORMAT_ARGB8888, &picture.pix(y, 0), surface->w * 4);
 		for (int x = 0; x < surface->w; ++x)
-		{
 			picture.pix(y, x) |= 0xff000000;
-			white += ((picture.pix(y, x) & 0xffffff) == 0xffffff) ? 1 : 0;
-		}
 	}
+	return picture;
+}
+
+// the window's pixels saved as a picture; the count of its white pixels
+int save_window_picture(char const *path)
+{
+	bitmap_argb32 const picture = window_bitmap();
+	if (!picture.valid())
+		return 0;
+	int white = 0;
+	for (int y = 0; y < picture.height(); ++y)
+		for (int x = 0; x < picture.width(); ++x)
+			white += ((picture.pix(y, x) & 0xffffff) == 0xffffff) ? 1 : 0;
 	std::filesystem::create_directories("ui_pictures");
 	util::core_file::ptr file;
 	EXPECT_FALSE(util::core_file::open_file(path, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file));
@@ -251,6 +268,104 @@ TEST(display, the_placeholder_shows_the_system_selection_in_a_gdi_window)
 	EXPECT_EQ("nab", search);
 	EXPECT_EQ(1U, listed) << "NABU PC";
 	EXPECT_GT(white, 200) << "the menu's white text and borders";
+}
+
+// the first quad of the UI container drawn with the texture in that
+// colour, in window pixels; false when there is none
+bool quad_of(running_machine &machine, render_texture const *texture, u32 argb, render_bounds &bounds)
+{
+	SDL_Surface *const surface = SDL_GetWindowSurface(first_window().platform_window());
+	for (container_item const *item = machine.render().ui_container().first_item(); surface && item; item = item->next())
+	{
+		render_color const &c = item->color;
+		u32 const colour = (u32(std::lround(c.a * 255.0f)) << 24) | (u32(std::lround(c.r * 255.0f)) << 16) | (u32(std::lround(c.g * 255.0f)) << 8) | u32(std::lround(c.b * 255.0f));
+		if ((item->type != container_item::LINE) && (item->texture == texture) && (colour == argb))
+		{
+			bounds = { item->bounds.x0 * surface->w, item->bounds.y0 * surface->h, item->bounds.x1 * surface->w, item->bounds.y1 * surface->h };
+			return true;
+		}
+	}
+	return false;
+}
+
+// keys as the X server gets them from a keyboard (xdotool), to the window
+// that has the focus: held while frames run until the condition holds (the
+// UI reads the keys once a frame), then let go
+bool press_until(running_machine &machine, char const *keys, std::function<bool ()> const &condition)
+{
+	if (std::system((std::string("xdotool keydown ") + keys).c_str()) != 0)
+		return false;
+	for (int frame = 0; (frame < 600) && !condition(); ++frame)
+		machine.video().frame_update();
+	if (std::system((std::string("xdotool keyup ") + keys).c_str()) != 0)
+		return false;
+	// the window shows what the last frame drew in the next one
+	for (int frame = 0; frame < 3; ++frame)
+		machine.video().frame_update();
+	return condition();
+}
+
+// The system selection as a user meets it with one BIOS file of the five,
+// driven by real key events: the selected row is yellow on the blue
+// gradient; Enter gives the audit's red box, which stands inside the
+// window; a key dismisses it; Alt+E opens the export menu and types nothing
+// into the search.
+TEST(display, the_selection_menu_under_real_keys)
+{
+	if (std::system("command -v xdotool >/dev/null") != 0)
+		GTEST_SKIP() << "xdotool is not installed";
+	vorn_test::scratch_folder folder;
+	vorn_test::nabupc_rom const &rom = vorn_test::nabupc_roms[0];
+	folder.write("roms/nabupc/" + std::string(rom.name), vorn_test::forged(rom.crc, rom.length));
+	folder.write("ini/ui.ini", "ui_path " + folder.file("ui") + "\nskip_warnings 1\n");
+	sdl_options options;
+	window_options(options, folder);
+	options.assign_value("seconds_to_run", "60", OPTION_PRIORITY_CMDLINE);
+
+	sdl_osd_interface osd(options);
+	vorn_test::output_capture capture;
+	osd.register_modules();
+	display_manager manager(options, osd);
+
+	manager.on_run = [&] (running_machine &machine)
+	{
+		focus_first_window(machine);
+		ui::menu::global_state &menus = ui::menu::get_global_state(*manager.ui);
+		auto *const menu = dynamic_cast<ui::menu_select_game *>(menus.top());
+		ASSERT_NE(nullptr, menu);
+		for (int frame = 0; frame < 4; ++frame)
+			machine.video().frame_update();
+
+		render_bounds row{};
+		ASSERT_TRUE(quad_of(machine, menus.gradient_texture(), 0xffffffff, row)) << "the selected row";
+		bitmap_argb32 const listed = window_bitmap();
+		save_window_picture("ui_pictures/display_selection_row.png");
+		rgb_t const under(listed.pix(int((row.y0 + row.y1) / 2), int(row.x0) + 3));
+		EXPECT_LT(under.r(), 0x40) << std::hex << u32(under);
+		EXPECT_LT(under.g(), 0xc0) << std::hex << u32(under);
+		EXPECT_GT(under.b(), 0x80) << std::hex << u32(under);
+
+		ASSERT_TRUE(press_until(machine, "Return", [menu] { return menu->error_shown(); }));
+		render_bounds box{};
+		ASSERT_TRUE(quad_of(machine, nullptr, 0xefb20000, box)) << "the audit's box";
+		bitmap_argb32 const failed = window_bitmap();
+		save_window_picture("ui_pictures/display_selection_audit_failure.png");
+		// the box's white border shows on both sides, inside the window
+		EXPECT_GT(box.x0, 1.0f);
+		EXPECT_LT(box.x1, float(failed.width() - 2));
+		int const mid = int((box.y0 + box.y1) / 2);
+		EXPECT_EQ(0xffffffU, failed.pix(mid, int(std::lround(box.x0))) & 0xffffff);
+		EXPECT_EQ(0xffffffU, failed.pix(mid, int(std::lround(box.x1))) & 0xffffff);
+
+		ASSERT_TRUE(press_until(machine, "space", [menu] { return !menu->error_shown(); }));
+		EXPECT_TRUE(press_until(machine, "alt+e", [&menus] { return dynamic_cast<ui::menu_export *>(menus.top()) != nullptr; }));
+		EXPECT_EQ("", menu->search_text());
+		save_window_picture("ui_pictures/display_export_menu.png");
+	};
+
+	machine_config config(driver____empty, options);
+	std::unique_ptr<running_machine> machine = vorn_test::machine_builder(config).manager(manager).construct();
+	EXPECT_EQ(0, machine->run(true)) << capture.error();
 }
 
 } // anonymous namespace
