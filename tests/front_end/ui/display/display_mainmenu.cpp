@@ -5,7 +5,8 @@
 // "ui_pictures/display_system_selection.png"; and the selection menu driven
 // by real key events (xdotool): its selected row, the audit's box and the
 // export menu of Alt+E, saved as "ui_pictures/display_selection_*.png" and
-// "ui_pictures/display_export_menu.png".
+// "ui_pictures/display_export_menu.png"; the file selector's type-ahead
+// and its pop-up under real keys, "ui_pictures/display_file_selector_*.png".
 //
 // The X server is another process: the test waits for its answers (focus,
 // events) rather than for a time, so a loaded host makes it slower, never
@@ -16,6 +17,7 @@
 #include "sdl/sdlevents.h"
 
 #include "exportmenu.h"
+#include "filesel.h"
 #include "mainmenu.h"
 #include "selgame.h"
 #include "vornui.h"
@@ -47,6 +49,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 // last: Xlib's macros (None, True, Bool...) would clash with the names above
 #include <SDL2/SDL_syswm.h>
@@ -364,6 +368,67 @@ TEST(display, the_selection_menu_under_real_keys)
 	};
 
 	machine_config config(driver____empty, options);
+	std::unique_ptr<running_machine> machine = vorn_test::machine_builder(config).manager(manager).construct();
+	EXPECT_EQ(0, machine->run(true)) << capture.error();
+}
+
+// The file selector's type-ahead as a user meets it, by real key events: a
+// typed letter shows in a pop-up at the bottom of the window; Esc clears it,
+// and the window's bottom is as it was before the typing, no empty box left.
+TEST(display, esc_clears_the_file_selectors_type_ahead_and_its_popup)
+{
+	if (std::system("command -v xdotool >/dev/null") != 0)
+		GTEST_SKIP() << "xdotool is not installed";
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
+	folder.write("disks/alpha.dsk", "a");
+	folder.write("disks/beta.dsk", "b");
+	sdl_options options;
+	window_options(options, folder);
+
+	sdl_osd_interface osd(options);
+	vorn_test::output_capture capture;
+	osd.register_modules();
+	display_manager manager(options, osd);
+
+	manager.on_run = [&] (running_machine &machine)
+	{
+		focus_first_window(machine);
+		std::string directory = folder.file("disks");
+		std::string file;
+		s32 result = -1;
+		ui::menu::global_state &menus = ui::menu::get_global_state(*manager.ui);
+		menus.push_menu(std::make_unique<ui::menu_file_selector>(*manager.ui, machine.render().ui_container(), directory, file, false, false, false, result));
+		manager.ui->activate_menu_ui();
+		auto *const selector = dynamic_cast<ui::menu_file_selector *>(menus.top());
+		ASSERT_NE(nullptr, selector);
+		for (int frame = 0; frame < 4; ++frame)
+			machine.video().frame_update();
+
+		// the bottom eighth of the window, where the pop-up stands
+		auto const bottom = [] (bitmap_argb32 const &picture)
+		{
+			std::vector<u32> pixels;
+			for (int y = picture.height() * 7 / 8; y < picture.height(); ++y)
+				for (int x = 0; x < picture.width(); ++x)
+					pixels.push_back(picture.pix(y, x));
+			return pixels;
+		};
+		std::vector<u32> const before = bottom(window_bitmap());
+
+		ASSERT_TRUE(press_until(machine, "b", [selector] { return selector->typed_text() == "b"; }));
+		EXPECT_TRUE(manager.ui->popup_showing());
+		save_window_picture("ui_pictures/display_file_selector_typed.png");
+		EXPECT_NE(before, bottom(window_bitmap())) << "the typed letter's pop-up";
+
+		ASSERT_TRUE(press_until(machine, "Escape", [selector] { return selector->typed_text().empty(); }));
+		ASSERT_EQ(selector, menus.top()) << "the first Esc only clears the typing";
+		EXPECT_FALSE(manager.ui->popup_showing());
+		save_window_picture("ui_pictures/display_file_selector_cleared.png");
+		EXPECT_EQ(before, bottom(window_bitmap())) << "an empty pop-up box";
+	};
+
+	machine_config config(driver_nabupc, options);
 	std::unique_ptr<running_machine> machine = vorn_test::machine_builder(config).manager(manager).construct();
 	EXPECT_EQ(0, machine->run(true)) << capture.error();
 }
