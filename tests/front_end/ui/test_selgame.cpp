@@ -1,8 +1,9 @@
 // The system selection menu as the placeholder system opens it: title and
 // rows, the layout with hidden panels, type-to-search with Backspace and
 // cancel, the missing-media box, the BIOS menu and the launch of forged
-// media, the favourite button and the Favorites filter, the audit menu, the
-// focus cycle, and the simple menu of "-ui simple".
+// media, the favourite button and the Favorites filter, the audit menu and
+// the availability it marks, the focus cycle, the selected row's colours and
+// the audit box's place, and the simple menu of "-ui simple".
 
 #include "ui_harness.h"
 #include "ico_files.h"
@@ -91,6 +92,18 @@ protected:
 			if (top.items()[std::size_t(i)].text == text)
 				top.set_selected_index(i);
 		h.frame();
+	}
+
+	// the audit menu's full audit run to its end, back in the selection menu
+	void complete_audit()
+	{
+		ui::menu *const audit = h.top_menu();
+		select("Audit media for all 1 systems");
+		h.press(ITEM_ID_ENTER);
+		// the tasks end on their own, perhaps within the key press already
+		for (int frame = 0; (frame < 100000) && (h.top_menu() == audit); ++frame)
+			h.frame();
+		ASSERT_NE(audit, h.top_menu());
 	}
 
 	std::string file(std::string const &name)
@@ -279,11 +292,9 @@ TEST_F(SystemSelection, TheFavouriteButtonAddsRemovesAndTheFilterListsIt)
 	EXPECT_FALSE(front->favorites()->contains_system(*nabupc.driver));
 }
 
-TEST_F(SystemSelection, TheAuditButtonOpensTheAuditMenu)
+// the audit menu opened by the tool bar's button
+void open_audit_menu(ui_test::ui_harness &h)
 {
-	start();
-	select("NABU PC");
-	h.frame();
 	auto *const cache = h.ui().find_stored<ui::menu_select_launch::launch_cache>();
 	auto const [x, y] = centre_of(h, cache->toolbar_texture(2));
 	ASSERT_GE(x, 0);
@@ -292,22 +303,48 @@ TEST_F(SystemSelection, TheAuditButtonOpensTheAuditMenu)
 	h.machine().ui_input().queue_mouse_down(h.target, x, y);
 	h.frame(2);
 	ASSERT_NE(nullptr, dynamic_cast<ui::menu_audit *>(h.top_menu()));
+}
+
+TEST_F(SystemSelection, TheAuditButtonOpensTheAuditMenu)
+{
+	start();
+	select("NABU PC");
+	h.frame();
+	open_audit_menu(h);
 	EXPECT_THAT(h.text(), HasSubstr("Audit media for all 1 systems"));
 	EXPECT_THAT(h.text(), HasSubstr("Results will be saved to vorn_avail.ini"));
 
 	// a complete audit writes the cache and the list below is rebuilt
-	ui::menu *const audit = h.top_menu();
-	select("Audit media for all 1 systems");
-	h.press(ITEM_ID_ENTER);
-	// the tasks end on their own, perhaps within the key press already
-	for (int frame = 0; (frame < 100000) && (h.top_menu() == audit); ++frame)
-		h.frame();
-	ASSERT_NE(audit, h.top_menu());
+	complete_audit();
 	EXPECT_NE(nullptr, dynamic_cast<ui::menu_select_game *>(h.top_menu()));
 	std::string const saved = file("ui/vorn_avail.ini");
 	// nothing found in the empty ROM path: the header alone
 	EXPECT_EQ("\xEF\xBB\xBF#\r\n# UI INFO 0.1\r\n#\r\n\r\n", saved);
 }
+
+// The quick scan of the ROM path counts a folder of the system's name; the
+// audit marks the system available only when its whole ROM set is there, so
+// one BIOS file of the five leaves the NABU PC unavailable
+class SystemAvailability : public SystemSelection, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(SystemAvailability, TheAuditMarksASystemAvailableOnlyWithItsWholeRomSet)
+{
+	int const files = GetParam();
+	for (int i = 0; i < files; ++i)
+		folder.write("roms/nabupc/" + std::string(vorn_test::nabupc_roms[i].name), vorn_test::forged(vorn_test::nabupc_roms[i].crc, vorn_test::nabupc_roms[i].length));
+	start();
+	EXPECT_TRUE(system_catalog::singleton().find("nabupc")->available) << "the scan";
+	select("NABU PC");
+	open_audit_menu(h);
+	complete_audit();
+	bool const whole = files == int(std::size(vorn_test::nabupc_roms));
+	EXPECT_EQ(whole, system_catalog::singleton().find("nabupc")->available) << "the audit";
+	EXPECT_EQ(whole, file("ui/vorn_avail.ini").ends_with("\r\n\r\nnabupc\r\n")) << file("ui/vorn_avail.ini");
+}
+
+INSTANTIATE_TEST_SUITE_P(BiosFiles, SystemAvailability, testing::Values(1, 4, 5));
 
 TEST_F(SystemSelection, TheFocusCyclesThroughTheExtraItemsWithBothPanelsHidden)
 {
