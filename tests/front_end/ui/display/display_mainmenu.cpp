@@ -183,6 +183,20 @@ void window_options(sdl_options &options, vorn_test::scratch_folder const &folde
 	options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
 }
 
+// the system in a window of those options, the callback at the first
+// timeslice of the running machine, with its UI
+void run_in_window(game_driver const &system, sdl_options &options, std::function<void (running_machine &, vorn_ui_manager &)> const &on_run)
+{
+	sdl_osd_interface osd(options);
+	vorn_test::output_capture capture;
+	osd.register_modules();
+	display_manager manager(options, osd);
+	manager.on_run = [&] (running_machine &machine) { on_run(machine, *manager.ui); };
+	machine_config config(system, options);
+	std::unique_ptr<running_machine> machine = vorn_test::machine_builder(config).manager(manager).construct();
+	EXPECT_EQ(0, machine->run(true)) << capture.error();
+}
+
 TEST(display, tab_opens_the_main_menu_in_a_gdi_window)
 {
 	vorn_test::scratch_folder folder;
@@ -190,33 +204,25 @@ TEST(display, tab_opens_the_main_menu_in_a_gdi_window)
 	sdl_options options;
 	window_options(options, folder);
 
-	sdl_osd_interface osd(options);
-	vorn_test::output_capture capture;
-	osd.register_modules();
-	display_manager manager(options, osd);
-
 	bool menu_shown = false;
 	bool main_menu = false;
 	int white = 0;
-	manager.on_run = [&] (running_machine &machine)
+	run_in_window(driver_nabupc, options, [&] (running_machine &machine, vorn_ui_manager &user_interface)
 	{
 		focus_first_window(machine);
 		push_key(SDL_SCANCODE_TAB, true);
 		// the UI samples the key at the end of a frame and acts in the next
-		for (int frame = 0; (frame < 600) && !manager.ui->menu_showing(); ++frame)
+		for (int frame = 0; (frame < 600) && !user_interface.menu_showing(); ++frame)
 			machine.video().frame_update();
 		push_key(SDL_SCANCODE_TAB, false);
 		for (int frame = 0; frame < 3; ++frame)
 			machine.video().frame_update();
-		menu_shown = manager.ui->menu_showing();
-		main_menu = dynamic_cast<ui::menu_main *>(ui::menu::get_global_state(*manager.ui).top()) != nullptr;
+		menu_shown = user_interface.menu_showing();
+		main_menu = dynamic_cast<ui::menu_main *>(ui::menu::get_global_state(user_interface).top()) != nullptr;
 
 		white = save_window_picture("ui_pictures/display_main_menu.png");
-	};
+	});
 
-	machine_config config(driver_nabupc, options);
-	std::unique_ptr<running_machine> machine = vorn_test::machine_builder(config).manager(manager).construct();
-	EXPECT_EQ(0, machine->run(true)) << capture.error();
 	EXPECT_TRUE(menu_shown);
 	EXPECT_TRUE(main_menu);
 	EXPECT_GT(white, 200) << "the menu's white text and border";
@@ -233,19 +239,14 @@ TEST(display, the_placeholder_shows_the_system_selection_in_a_gdi_window)
 	// timer comes
 	options.assign_value("seconds_to_run", "60", OPTION_PRIORITY_CMDLINE);
 
-	sdl_osd_interface osd(options);
-	vorn_test::output_capture capture;
-	osd.register_modules();
-	display_manager manager(options, osd);
-
 	bool selection = false;
 	std::string search;
 	std::size_t listed = 0;
 	int white = 0;
-	manager.on_run = [&] (running_machine &machine)
+	run_in_window(driver____empty, options, [&] (running_machine &machine, vorn_ui_manager &user_interface)
 	{
 		focus_first_window(machine);
-		auto *const menu = dynamic_cast<ui::menu_select_game *>(ui::menu::get_global_state(*manager.ui).top());
+		auto *const menu = dynamic_cast<ui::menu_select_game *>(ui::menu::get_global_state(user_interface).top());
 		selection = menu != nullptr;
 		if (!menu)
 			return;
@@ -263,11 +264,8 @@ TEST(display, the_placeholder_shows_the_system_selection_in_a_gdi_window)
 		search = menu->search_text();
 		listed = menu->displayed().size();
 		white = save_window_picture("ui_pictures/display_system_selection.png");
-	};
+	});
 
-	machine_config config(driver____empty, options);
-	std::unique_ptr<running_machine> machine = vorn_test::machine_builder(config).manager(manager).construct();
-	EXPECT_EQ(0, machine->run(true)) << capture.error();
 	EXPECT_TRUE(selection);
 	EXPECT_EQ("nab", search);
 	EXPECT_EQ(1U, listed) << "NABU PC";
@@ -326,15 +324,10 @@ TEST(display, the_selection_menu_under_real_keys)
 	window_options(options, folder);
 	options.assign_value("seconds_to_run", "60", OPTION_PRIORITY_CMDLINE);
 
-	sdl_osd_interface osd(options);
-	vorn_test::output_capture capture;
-	osd.register_modules();
-	display_manager manager(options, osd);
-
-	manager.on_run = [&] (running_machine &machine)
+	run_in_window(driver____empty, options, [&] (running_machine &machine, vorn_ui_manager &user_interface)
 	{
 		focus_first_window(machine);
-		ui::menu::global_state &menus = ui::menu::get_global_state(*manager.ui);
+		ui::menu::global_state &menus = ui::menu::get_global_state(user_interface);
 		auto *const menu = dynamic_cast<ui::menu_select_game *>(menus.top());
 		ASSERT_NE(nullptr, menu);
 		for (int frame = 0; frame < 4; ++frame)
@@ -365,11 +358,8 @@ TEST(display, the_selection_menu_under_real_keys)
 		EXPECT_TRUE(press_until(machine, "alt+e", [&menus] { return dynamic_cast<ui::menu_export *>(menus.top()) != nullptr; }));
 		EXPECT_EQ("", menu->search_text());
 		save_window_picture("ui_pictures/display_export_menu.png");
-	};
+	});
 
-	machine_config config(driver____empty, options);
-	std::unique_ptr<running_machine> machine = vorn_test::machine_builder(config).manager(manager).construct();
-	EXPECT_EQ(0, machine->run(true)) << capture.error();
 }
 
 // The file selector's type-ahead as a user meets it, by real key events: a
@@ -386,20 +376,15 @@ TEST(display, esc_clears_the_file_selectors_type_ahead_and_its_popup)
 	sdl_options options;
 	window_options(options, folder);
 
-	sdl_osd_interface osd(options);
-	vorn_test::output_capture capture;
-	osd.register_modules();
-	display_manager manager(options, osd);
-
-	manager.on_run = [&] (running_machine &machine)
+	run_in_window(driver_nabupc, options, [&] (running_machine &machine, vorn_ui_manager &user_interface)
 	{
 		focus_first_window(machine);
 		std::string directory = folder.file("disks");
 		std::string file;
 		s32 result = -1;
-		ui::menu::global_state &menus = ui::menu::get_global_state(*manager.ui);
-		menus.push_menu(std::make_unique<ui::menu_file_selector>(*manager.ui, machine.render().ui_container(), directory, file, false, false, false, result));
-		manager.ui->activate_menu_ui();
+		ui::menu::global_state &menus = ui::menu::get_global_state(user_interface);
+		menus.push_menu(std::make_unique<ui::menu_file_selector>(user_interface, machine.render().ui_container(), directory, file, false, false, false, result));
+		user_interface.activate_menu_ui();
 		auto *const selector = dynamic_cast<ui::menu_file_selector *>(menus.top());
 		ASSERT_NE(nullptr, selector);
 		for (int frame = 0; frame < 4; ++frame)
@@ -417,20 +402,17 @@ TEST(display, esc_clears_the_file_selectors_type_ahead_and_its_popup)
 		std::vector<u32> const before = bottom(window_bitmap());
 
 		ASSERT_TRUE(press_until(machine, "b", [selector] { return selector->typed_text() == "b"; }));
-		EXPECT_TRUE(manager.ui->popup_showing());
+		EXPECT_TRUE(user_interface.popup_showing());
 		save_window_picture("ui_pictures/display_file_selector_typed.png");
 		EXPECT_NE(before, bottom(window_bitmap())) << "the typed letter's pop-up";
 
 		ASSERT_TRUE(press_until(machine, "Escape", [selector] { return selector->typed_text().empty(); }));
 		ASSERT_EQ(selector, menus.top()) << "the first Esc only clears the typing";
-		EXPECT_FALSE(manager.ui->popup_showing());
+		EXPECT_FALSE(user_interface.popup_showing());
 		save_window_picture("ui_pictures/display_file_selector_cleared.png");
 		EXPECT_EQ(before, bottom(window_bitmap())) << "an empty pop-up box";
-	};
+	});
 
-	machine_config config(driver_nabupc, options);
-	std::unique_ptr<running_machine> machine = vorn_test::machine_builder(config).manager(manager).construct();
-	EXPECT_EQ(0, machine->run(true)) << capture.error();
 }
 
 } // anonymous namespace
