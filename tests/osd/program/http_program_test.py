@@ -100,6 +100,14 @@ def main():
         for name, data in files.items():
             with open(os.path.join(web, name), "wb") as f:
                 f.write(data)
+        # links: out of the root to a system file and to a folder, a chain
+        # leading out, and one that stays inside
+        with open(os.path.join(folder, "secret.txt"), "wb") as f:
+            f.write(b"secret")
+        os.symlink("/etc/passwd", os.path.join(web, "passwd.txt"))
+        os.symlink(folder, os.path.join(web, "up"))
+        os.symlink(os.path.join(web, "passwd.txt"), os.path.join(web, "chain.txt"))
+        os.symlink("readme", os.path.join(web, "inside.txt"))
         script = os.path.join(folder, "started.lua")
         with open(script, "w") as f:
             f.write('io.stdout:write("vorn-started\\n")\nio.stdout:flush()\n')
@@ -137,6 +145,10 @@ def main():
                     ("/readme", "text/plain", b"read me")]:
                 expected = ("HTTP/1.0 200 OK\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n" % (kind, len(body))).encode() + body
                 check(curl(port, path) == expected, "GET " + path)
+            for path in ["/passwd.txt", "/up/secret.txt", "/chain.txt"]:
+                check(curl(port, path) == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 5\r\n\r\nError", "a link out of the root: " + path)
+            check(curl(port, "/inside.txt") == b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\nread me",
+                  "a link inside the root")
 
             # the machine route, once the machine's loop has begun
             deadline = time.monotonic() + LIMIT
