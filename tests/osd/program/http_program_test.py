@@ -147,6 +147,11 @@ def main():
                 check(curl(port, path) == expected, "GET " + path)
             for path in ["/passwd.txt", "/up/secret.txt", "/chain.txt"]:
                 check(curl(port, path) == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 5\r\n\r\nError", "a link out of the root: " + path)
+            # a body curl sends in chunks is read, and the file served
+            chunked = subprocess.run(["curl", "-s", "-i", "--max-time", str(LIMIT), "-X", "GET", "-H", "Transfer-Encoding: chunked",
+                                      "--data-binary", "x" * 5000, "http://127.0.0.1:%d/readme" % port],
+                                     stdout=subprocess.PIPE, check=False).stdout
+            check(chunked == b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\nread me", "a chunked body: %r" % chunked)
             check(curl(port, "/inside.txt") == b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\nread me",
                   "a link inside the root")
 
