@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from program_test_support import check, failures, free_port, wait_for_line
+from program_test_support import check, exchange, failures, free_port, wait_for_line
 
 LIMIT = 120
 
@@ -33,18 +33,6 @@ def start(program, args, script):
 def stop(proc):
     proc.kill()
     proc.wait()
-
-
-def exchange(port, data, address="127.0.0.1"):
-    """Sends data, then reads until the server closes the connection."""
-    with socket.create_connection((address, port), timeout=LIMIT) as s:
-        s.sendall(data)
-        received = b""
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                return received
-            received += chunk
 
 
 def read_reply(s, pending):

@@ -18,7 +18,7 @@ import tempfile
 
 import websockets
 
-from program_test_support import check, failures, free_port, wait_for_line
+from program_test_support import check, exchange, failures, free_port, wait_for_line
 
 LIMIT = 120
 KEEPALIVE_SPAN = 60
@@ -70,18 +70,6 @@ def raw_checks(port):
     for request in [b"GET / HTTP/9.9\r\n\r\n", b"GET / HTTP/1.x\r\n\r\n", b"GET / HTTP/1.1\n\n",
                     b"GET / HTTP/1.1\r\nContent-Length: -1\r\n\r\n"]:
         check(exchange(port, request) == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 0\r\n\r\n", "refused: %r" % request)
-
-
-def exchange(port, data):
-    """Sends data, then reads until the server closes the connection."""
-    with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
-        s.sendall(data)
-        received = b""
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                return received
-            received += chunk
 
 
 async def client_checks(port):
