@@ -195,10 +195,31 @@ bool path_stays_inside(std::string_view path)
 	return true;
 }
 
+// The file a request path names below the root with every link resolved;
+// empty when it does not exist or resolves to somewhere outside the root
+// (a link to a file or folder elsewhere, a chain of links leading out).
+std::filesystem::path resolve_inside(std::string const &root, std::string const &path)
+{
+	std::error_code error;
+	std::filesystem::path const base = std::filesystem::canonical(std::filesystem::path(root), error);
+	if (error)
+		return std::filesystem::path();
+	std::filesystem::path const target = std::filesystem::canonical(std::filesystem::path(root + path), error);
+	if (error)
+		return std::filesystem::path();
+
+	// inside means below the root component by component, not merely
+	// sharing its text as a prefix ("/web2" is not inside "/web")
+	auto const mismatch = std::mismatch(base.begin(), base.end(), target.begin(), target.end());
+	if ((mismatch.first != base.end()) || (mismatch.second == target.end()))
+		return std::filesystem::path();
+	return target;
+}
+
 // Files below the root for every GET that no route claims.  A path ending
 // in '/' names its folder's index.html.  Anything that cannot be served (a
-// path leaving the root, a missing or unreadable file, a folder, a FIFO or
-// a device) gets status 400 with the body "Error".
+// path leaving the root, by name or through links, a missing or unreadable
+// file, a folder, a FIFO or a device) gets status 400 with the body "Error".
 void serve_file(std::string const &root, std::shared_ptr<engine_response> const &response, std::shared_ptr<engine_request> const &request)
 {
 	std::string path = http_request_impl(request).path_only();
@@ -220,13 +241,17 @@ void serve_file(std::string const &root, std::shared_ptr<engine_response> const 
 	if (!path_stays_inside(path))
 		return refuse();
 
-	// an empty root is the current folder, never the file system's root
-	std::string const name = (root.empty() ? std::string(".") : root) + path;
+	// an empty root is the current folder, never the file system's root;
+	// links are followed, but only to what lies inside the root as it
+	// resolves itself
+	std::filesystem::path const resolved = resolve_inside(root.empty() ? std::string(".") : root, path);
+	if (resolved.empty())
+		return refuse();
 	std::error_code error;
-	if (!std::filesystem::is_regular_file(std::filesystem::path(name), error) || error)
+	if (!std::filesystem::is_regular_file(resolved, error) || error)
 		return refuse();
 
-	std::ifstream file(name, std::ios::binary);
+	std::ifstream file(resolved, std::ios::binary);
 	if (!file)
 		return refuse();
 	std::string contents;

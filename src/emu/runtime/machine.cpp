@@ -736,6 +736,32 @@ std::string running_machine::expand_state_name(std::string_view name_template) c
 	return result;
 }
 
+namespace {
+
+// what a state save or load that got as far as its file says it came to
+std::string state_result_message(state_result result, char const *verb, char const *done, bool supports_save)
+{
+	switch (result)
+	{
+	case state_result::ok:
+		return supports_save
+				? util::string_format("State successfully %s.", done)
+				: util::string_format("State successfully %s.\nWarning: Save states are not officially supported for this machine.", done);
+	case state_result::late_registration:
+		return util::string_format("Error: Unable to %s state due to illegal registrations. See error.log for details.", verb);
+	case state_result::header_mismatch:
+		return util::string_format("Error: Unable to %s state due to an invalid header. Make sure the save state is correct for this machine.", verb);
+	case state_result::read_failed:
+		return util::string_format("Error: Unable to %s state due to a read error (file is likely corrupt).", verb);
+	case state_result::write_failed:
+		return util::string_format("Error: Unable to %s state due to a write error. Verify there is enough disk space.", verb);
+	default:
+		return util::string_format("Error: Unknown error during state %s.", done);
+	}
+}
+
+} // anonymous namespace
+
 void running_machine::handle_pending_save_load()
 {
 	if (!m_pending_state_file.empty())
@@ -808,39 +834,18 @@ void running_machine::handle_pending_save_load()
 
 			if (opened)
 			{
-				switch (result)
-				{
-				case state_result::ok:
-					if (m_system.flags & MACHINE_SUPPORTS_SAVE)
-						show_popup_message("State successfully %s.", done);
-					else
-						show_popup_message("State successfully %s.\nWarning: Save states are not officially supported for this machine.", done);
-					break;
-				case state_result::late_registration:
-					show_popup_message("Error: Unable to %s state due to illegal registrations. See error.log for details.", verb);
-					break;
-				case state_result::header_mismatch:
-					show_popup_message("Error: Unable to %s state due to an invalid header. Make sure the save state is correct for this machine.", verb);
-					break;
-				case state_result::read_failed:
-					show_popup_message("Error: Unable to %s state due to a read error (file is likely corrupt).", verb);
-					break;
-				case state_result::write_failed:
-					show_popup_message("Error: Unable to %s state due to a write error. Verify there is enough disk space.", verb);
-					break;
-				default:
-					show_popup_message("Error: Unknown error during state %s.", done);
-					break;
-				}
+				std::string const message = state_result_message(result, verb, done, (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
+				show_popup_message("%s", message);
 
 				// a run without a window shows no popup: the error channel
-				// says that the state was not loaded, and why when a check
-				// refused one of its values
+				// says that the state was not loaded and why, naming the
+				// value when a check refused one, else with the popup's
+				// reason (its header, its framing or its data)
 				if (loading && (result != state_result::ok))
 				{
 					std::string const &reason = m_save.last_load_error();
 					if (reason.empty())
-						osd_print_error("Error: state %s was not loaded\n", m_pending_state_file);
+						osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
 					else
 						osd_print_error("Error: state %s was refused: %s\n", m_pending_state_file, reason);
 				}

@@ -120,12 +120,6 @@ int build_api(lua_State *L)
 
 // an error outside any protected call: the message, as the auxiliary
 // library's own states do, before Lua ends the program
-int unprotected_error(lua_State *L)
-{
-	std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_bind::error_text(L, -1).c_str());
-	return 0;
-}
-
 int machine_or_raise(lua_State *L)
 {
 	return luaL_error(L, "no machine is running");
@@ -163,9 +157,7 @@ void lua_engine::state_view::push_globals() const
 lua_engine::lua_engine()
 {
 	m_memory = std::make_unique<lua_memory>();
-	m_lua = lua_newstate(&lua_memory::allocate, m_memory.get());
-	if (m_lua)
-		lua_atpanic(m_lua, &unprotected_error);
+	m_lua = m_memory->new_state();
 	if (!m_lua)
 		throw emu_fatalerror("Unable to create the Lua state\n");
 	m_state_view = std::make_unique<state_view>(m_lua);

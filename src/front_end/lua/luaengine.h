@@ -69,6 +69,8 @@ public:
 
 	state_view &sol_state() { return *m_state_view; }
 	lua_State *lua() const { return m_lua; }
+	// the state's allocator, with the limit of what the state may hold
+	lua_memory &memory() { return *m_memory; }
 
 	// the machine the bindings work on, from the end of its start to its end
 	void attach_running_machine(running_machine &machine);

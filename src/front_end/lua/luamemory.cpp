@@ -2,18 +2,43 @@
 
 #include "luamemory.h"
 
+#include "luabind.h"
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+int unprotected_error(lua_State *L)
+{
+	std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_bind::error_text(L, -1).c_str());
+	return 0;
+}
+
+} // anonymous namespace
 
 lua_memory::~lua_memory()
 {
 	release_kept();
 }
 
+lua_State *lua_memory::new_state()
+{
+	lua_State *const L = lua_newstate(&allocate, this);
+	if (L)
+		lua_atpanic(L, &unprotected_error);
+	return L;
+}
+
 void *lua_memory::allocate(void *ud, void *ptr, std::size_t osize, std::size_t nsize) noexcept
 {
 	lua_memory &self = *static_cast<lua_memory *>(ud);
+	// without a block, osize tells the kind of object, not a size
+	std::size_t const held = ptr ? osize : 0;
 	if (nsize == 0)
 	{
+		self.m_in_use -= held;
 		// osize is the size Lua asked for; a kept block may be larger,
 		// never smaller
 		if (ptr && (osize >= LARGE_BLOCK) && self.keep(ptr, osize))
@@ -21,19 +46,24 @@ void *lua_memory::allocate(void *ud, void *ptr, std::size_t osize, std::size_t n
 		std::free(ptr);
 		return nullptr;
 	}
+
+	// growing past the limit fails; shrinking never does (Lua counts on it)
+	if ((nsize > held) && ((nsize - held) > (self.m_limit - std::min(self.m_limit, self.m_in_use))))
+		return nullptr;
+
+	void *result = nullptr;
 	if (!ptr && (nsize >= LARGE_BLOCK))
-	{
-		// without a block, osize tells the kind of object, not a size
-		if (void *const reused = self.take(nsize))
-			return reused;
-	}
-	void *result = std::realloc(ptr, nsize);
+		result = self.take(nsize);
+	if (!result)
+		result = std::realloc(ptr, nsize);
 	if (!result && self.m_count)
 	{
 		// short of memory: what is kept goes back first
 		self.release_kept();
 		result = std::realloc(ptr, nsize);
 	}
+	if (result)
+		self.m_in_use = self.m_in_use - held + nsize;
 	return result;
 }
 

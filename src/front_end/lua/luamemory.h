@@ -4,16 +4,26 @@
 #include <array>
 #include <cstddef>
 
+struct lua_State;
+
 // Lua's allocation function over the C library, keeping a few large blocks
 // that Lua frees for the next large request instead of handing them back at
 // once.  A script that copies a bitmap's pixels into a string every frame
 // frees and asks for the same few megabytes again and again; given back each
 // time, they return as fresh pages from the host, and faulting those in and
 // zeroing them costs more than the copy itself.
+//
+// It also bounds what the state may hold at once: a request that would take
+// the bytes in use past the limit fails, so that Lua collects what it can
+// and, when that is not enough, raises its "not enough memory" error in the
+// script instead of the host running out.
 class lua_memory
 {
 public:
-	lua_memory() = default;
+	// what a state may hold at once unless told otherwise
+	static constexpr std::size_t DEFAULT_LIMIT = std::size_t(512) * 1024 * 1024;
+
+	explicit lua_memory(std::size_t limit = DEFAULT_LIMIT) : m_limit(limit) { }
 	~lua_memory();
 
 	lua_memory(lua_memory const &) = delete;
@@ -22,6 +32,11 @@ public:
 	// the lua_Alloc of a state made with this object as its user data
 	static void *allocate(void *ud, void *ptr, std::size_t osize, std::size_t nsize) noexcept;
 
+	// a new state over this allocator (which must outlive it), whose panic
+	// handler prints the error on the standard error stream; null when even
+	// that could not be made
+	lua_State *new_state();
+
 	// blocks from this size on are kept and reused
 	static constexpr std::size_t LARGE_BLOCK = 256 * 1024;
 	// at most this many blocks and bytes are kept
@@ -29,6 +44,12 @@ public:
 	static constexpr std::size_t KEPT_BYTES = 64 * 1024 * 1024;
 
 	std::size_t kept_bytes() const { return m_kept_bytes; }
+
+	// the bytes the state holds now, and the most it may hold; a lower
+	// limit than what it holds lets it shrink but not grow
+	std::size_t bytes_in_use() const { return m_in_use; }
+	std::size_t limit() const { return m_limit; }
+	void set_limit(std::size_t limit) { m_limit = limit; }
 
 private:
 	struct block
@@ -44,4 +65,6 @@ private:
 	std::array<block, KEPT_BLOCKS> m_kept{};
 	std::size_t m_count = 0;
 	std::size_t m_kept_bytes = 0;
+	std::size_t m_limit;
+	std::size_t m_in_use = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "luaengine.h"
 #include "luaapi.h"
+#include "luamemory.h"
 #include "luamodules.h"
 
 #include "emucore.h"
@@ -390,7 +391,9 @@ int lua_engine::context::worker_yield(lua_State *L)
 
 void lua_engine::context::run_worker(std::shared_ptr<context> self, std::string text)
 {
-	lua_State *const L = luaL_newstate();
+	// the worker's state is bounded like the engine's
+	lua_memory memory;
+	lua_State *const L = memory.new_state();
 	if (L)
 	{
 		lua_pushcfunction(L, &prepare_worker);

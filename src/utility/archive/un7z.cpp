@@ -9,6 +9,7 @@
 #include "ioprocsfill.h"
 #include "osdcore.h"
 #include "osdfile.h"
+#include "strformat.h"
 #include "timeconv.h"
 #include "unicode.h"
 
@@ -32,6 +33,26 @@ bool names_equal(std::string_view a, std::string_view b)
 }
 
 std::string category(std::error_condition const &err) { return err.category().name(); }
+
+// a database result in words, with its code
+std::string sz_reason(int res)
+{
+	char const *text;
+	switch (res)
+	{
+	case SZ_ERROR_DATA: text = "damaged data"; break;
+	case SZ_ERROR_MEM: text = "out of memory"; break;
+	case SZ_ERROR_CRC: text = "CRC mismatch"; break;
+	case SZ_ERROR_UNSUPPORTED: text = "unsupported method or feature"; break;
+	case SZ_ERROR_PARAM: text = "bad parameters"; break;
+	case SZ_ERROR_INPUT_EOF: text = "archive cut short"; break;
+	case SZ_ERROR_READ: text = "read error"; break;
+	case SZ_ERROR_ARCHIVE: text = "damaged archive structure"; break;
+	case SZ_ERROR_NO_ARCHIVE: text = "not a 7z archive"; break;
+	default: text = "unknown error"; break;
+	}
+	return util::string_format("%s, code %d", text, res);
+}
 
 // the condition of a database result; extraction maps "any other" to a
 // decompression error, opening to an I/O error
@@ -169,7 +190,7 @@ std::error_condition m7z_file_impl::initialize() noexcept
 	int const res = m_db.open(m_look_stream);
 	if (res != SZ_OK)
 	{
-		osd_print_error("un7z: error opening %s as 7z archive (%d)\n", m_filename, res);
+		osd_print_error("un7z: error opening %s as 7z archive (%s)\n", m_filename, sz_reason(res));
 		return sz_condition(res, false);
 	}
 	return std::error_condition();
@@ -374,7 +395,7 @@ std::error_condition m7z_file_impl::decompress(void *buffer, std::size_t length)
 	int const res = m_db.extract(m_look_stream, std::uint32_t(m_curr_file_idx), m_extract, offset, processed);
 	if (res != SZ_OK)
 	{
-		osd_print_error("un7z: error decompressing %s from %s (%d)\n", m_curr_name, m_filename, res);
+		osd_print_error("un7z: error decompressing %s from %s (%s)\n", m_curr_name, m_filename, sz_reason(res));
 		return sz_condition(res, true);
 	}
 	if (processed)

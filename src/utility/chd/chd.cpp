@@ -497,6 +497,149 @@ void chd_file::prepare_access()
 	m_cachehunk = ~std::uint32_t(0);
 }
 
+namespace {
+
+// what a coded map's values need besides their bits
+struct map_fields
+{
+	std::uint32_t hunkbytes;
+	std::uint32_t unitbytes;
+	std::uint64_t firstoffs;
+	int lengthbits;
+	int selfbits;
+	int parentbits;
+};
+
+// One hunk's type from the coded map: a symbol of its own, or the previous
+// type again while a run lasts.
+std::uint8_t next_map_type(huffman_context const &decoder, bitstream_reader &bits, std::uint8_t &lasttype, std::uint32_t &repeat)
+{
+	if (repeat)
+	{
+		--repeat;
+		return lasttype;
+	}
+	std::uint32_t const symbol = decoder.decode_one(bits);
+	if (symbol == V5_CODED_RLE_SMALL)
+	{
+		repeat = 2 + decoder.decode_one(bits);
+		return lasttype;
+	}
+	if (symbol == V5_CODED_RLE_LARGE)
+	{
+		repeat = 18 + 16 * decoder.decode_one(bits);
+		repeat += decoder.decode_one(bits);
+		return lasttype;
+	}
+	return lasttype = std::uint8_t(symbol);
+}
+
+// Expands the coded map into 12-byte entries (type, length, offset, CRC),
+// as many hunks at a time as asked, carrying its place from one call to
+// the next.
+class coded_map_walker
+{
+public:
+	coded_map_walker(huffman_context const &decoder, bitstream_reader const &types, bitstream_reader const &values, map_fields const &fields)
+		: m_decoder(decoder), m_types(types), m_values(values), m_fields(fields), m_curoffset(fields.firstoffs)
+		, m_unitsperhunk(fields.hunkbytes / fields.unitbytes)
+	{
+	}
+
+	// the next count entries into out; false when the bits ran out, after
+	// which nothing written can be trusted
+	bool expand(std::uint8_t *out, std::uint32_t count)
+	{
+		for (std::uint32_t const end = m_hunknum + count; m_hunknum < end; ++m_hunknum, out += 12)
+			expand_one(out);
+		return !m_values.overflow() && !m_types.overflow();
+	}
+
+private:
+	void expand_one(std::uint8_t *entry)
+	{
+		entry[0] = next_map_type(m_decoder, m_types, m_lasttype, m_repeat);
+		std::uint64_t offset = m_curoffset;
+		std::uint32_t length = 0;
+		std::uint16_t crc = 0;
+		switch (entry[0])
+		{
+		case V5_COMPRESSION_TYPE_0:
+		case V5_COMPRESSION_TYPE_0 + 1:
+		case V5_COMPRESSION_TYPE_0 + 2:
+		case V5_COMPRESSION_TYPE_3:
+			length = m_values.read(m_fields.lengthbits);
+			m_curoffset += length;
+			crc = std::uint16_t(m_values.read(16));
+			break;
+
+		case V5_COMPRESSION_NONE:
+			length = m_fields.hunkbytes;
+			m_curoffset += m_fields.hunkbytes;
+			crc = std::uint16_t(m_values.read(16));
+			break;
+
+		case V5_COMPRESSION_SELF:
+			offset = m_lastself = m_values.read(m_fields.selfbits);
+			break;
+
+		case V5_COMPRESSION_PARENT:
+			offset = m_lastparent = m_values.read(m_fields.parentbits);
+			break;
+
+		case V5_CODED_SELF_0:
+			entry[0] = V5_COMPRESSION_SELF;
+			offset = m_lastself;
+			break;
+
+		case V5_CODED_SELF_1:
+			entry[0] = V5_COMPRESSION_SELF;
+			offset = ++m_lastself;
+			break;
+
+		case V5_CODED_PARENT_SELF:
+			entry[0] = V5_COMPRESSION_PARENT;
+			offset = m_lastparent = std::uint64_t(m_hunknum) * m_fields.hunkbytes / m_fields.unitbytes;
+			break;
+
+		case V5_CODED_PARENT_0:
+			entry[0] = V5_COMPRESSION_PARENT;
+			offset = m_lastparent;
+			break;
+
+		case V5_CODED_PARENT_1:
+			entry[0] = V5_COMPRESSION_PARENT;
+			m_lastparent += m_unitsperhunk;
+			offset = m_lastparent;
+			break;
+
+		default:
+			// left as it is: such a hunk fails when it is read
+			break;
+		}
+
+		// a length too wide for the entry can only be damage; kept above
+		// any hunk size so that the load refuses it
+		put_u24be(entry + 1, std::min<std::uint32_t>(length, 0xffffff));
+		put_u48be(entry + 4, offset);
+		put_u16be(entry + 10, crc);
+	}
+
+	huffman_context const &m_decoder;
+	bitstream_reader m_types;
+	bitstream_reader m_values;
+	map_fields const m_fields;
+	std::uint8_t m_lasttype = 0;
+	std::uint32_t m_repeat = 0;
+	std::uint64_t m_curoffset;
+	std::uint32_t m_lastself = 0;
+	std::uint64_t m_lastparent = 0;
+	std::uint64_t const m_unitsperhunk;
+	std::uint32_t m_hunknum = 0;
+};
+
+} // anonymous namespace
+
 // The coded map: a 16-symbol Huffman code (lengths of at most 8 bits, stored
 // run-length coded), then one symbol per hunk for its type, with codes for
 // runs of the previous type and for references that follow on from the
@@ -541,114 +684,41 @@ void chd_file::expand_compressed_map()
 	if (decoder.read_tree_rle(bits) != huffman_error::NONE)
 		throw_chd(chd_error::DECOMPRESSION_ERROR);
 
-	m_rawmap.assign(std::size_t(m_hunkcount) * 12, 0);
-
-	// the types
-	std::uint8_t lasttype = 0;
-	std::uint32_t repeat = 0;
-	for (std::uint32_t hunknum = 0; hunknum < m_hunkcount; ++hunknum)
+	// the types come first, the values after all of them: a first walk over
+	// the types finds where the values begin
+	bitstream_reader const types = bits;
 	{
-		std::uint8_t &type = m_rawmap[std::size_t(hunknum) * 12];
-		if (repeat)
-		{
-			type = lasttype;
-			--repeat;
-			continue;
-		}
-		std::uint32_t const symbol = decoder.decode_one(bits);
-		if (symbol == V5_CODED_RLE_SMALL)
-		{
-			type = lasttype;
-			repeat = 2 + decoder.decode_one(bits);
-		}
-		else if (symbol == V5_CODED_RLE_LARGE)
-		{
-			type = lasttype;
-			repeat = 18 + 16 * decoder.decode_one(bits);
-			repeat += decoder.decode_one(bits);
-		}
-		else
-		{
-			type = lasttype = std::uint8_t(symbol);
-		}
+		std::uint8_t lasttype = 0;
+		std::uint32_t repeat = 0;
+		for (std::uint32_t hunknum = 0; (hunknum < m_hunkcount) && !bits.overflow(); ++hunknum)
+			next_map_type(decoder, bits, lasttype, repeat);
 	}
-
-	// the values
-	std::uint64_t curoffset = firstoffs;
-	std::uint32_t lastself = 0;
-	std::uint64_t lastparent = 0;
-	std::uint64_t const unitsperhunk = m_hunkbytes / m_unitbytes;
-	for (std::uint32_t hunknum = 0; hunknum < m_hunkcount; ++hunknum)
-	{
-		std::uint8_t *const entry = &m_rawmap[std::size_t(hunknum) * 12];
-		std::uint64_t offset = curoffset;
-		std::uint32_t length = 0;
-		std::uint16_t crc = 0;
-		switch (entry[0])
-		{
-		case V5_COMPRESSION_TYPE_0:
-		case V5_COMPRESSION_TYPE_0 + 1:
-		case V5_COMPRESSION_TYPE_0 + 2:
-		case V5_COMPRESSION_TYPE_3:
-			length = bits.read(lengthbits);
-			curoffset += length;
-			crc = std::uint16_t(bits.read(16));
-			break;
-
-		case V5_COMPRESSION_NONE:
-			length = m_hunkbytes;
-			curoffset += m_hunkbytes;
-			crc = std::uint16_t(bits.read(16));
-			break;
-
-		case V5_COMPRESSION_SELF:
-			offset = lastself = bits.read(selfbits);
-			break;
-
-		case V5_COMPRESSION_PARENT:
-			offset = lastparent = bits.read(parentbits);
-			break;
-
-		case V5_CODED_SELF_0:
-			entry[0] = V5_COMPRESSION_SELF;
-			offset = lastself;
-			break;
-
-		case V5_CODED_SELF_1:
-			entry[0] = V5_COMPRESSION_SELF;
-			offset = ++lastself;
-			break;
-
-		case V5_CODED_PARENT_SELF:
-			entry[0] = V5_COMPRESSION_PARENT;
-			offset = lastparent = std::uint64_t(hunknum) * m_hunkbytes / m_unitbytes;
-			break;
-
-		case V5_CODED_PARENT_0:
-			entry[0] = V5_COMPRESSION_PARENT;
-			offset = lastparent;
-			break;
-
-		case V5_CODED_PARENT_1:
-			entry[0] = V5_COMPRESSION_PARENT;
-			lastparent += unitsperhunk;
-			offset = lastparent;
-			break;
-
-		default:
-			// left as it is: such a hunk fails when it is read
-			break;
-		}
-
-		// a length too wide for the entry can only be damage; kept above
-		// any hunk size so that the load refuses it
-		put_u24be(entry + 1, std::min<std::uint32_t>(length, 0xffffff));
-		put_u48be(entry + 4, offset);
-		put_u16be(entry + 10, crc);
-	}
-
-	if (bits.overflow() || (crc16_creator::simple(m_rawmap.data(), std::uint32_t(m_rawmap.size())) != mapcrc))
+	bitstream_reader const values = bits;
+	if (bits.overflow())
 		throw_chd(chd_error::DECOMPRESSION_ERROR);
+
+	// the map is expanded once a block at a time to check its CRC, and only
+	// then into memory: a damaged map that claims more hunks than it holds
+	// costs the time to walk it, never the memory its claim would take
+	map_fields const fields{ m_hunkbytes, m_unitbytes, firstoffs, lengthbits, selfbits, parentbits };
+	crc16_creator crc;
+	{
+		coded_map_walker check(decoder, types, values, fields);
+		std::array<std::uint8_t, 12 * 4096> block;
+		for (std::uint32_t done = 0; done < m_hunkcount; )
+		{
+			std::uint32_t const count = std::min<std::uint32_t>(4096, m_hunkcount - done);
+			if (!check.expand(block.data(), count))
+				throw_chd(chd_error::DECOMPRESSION_ERROR);
+			crc.append(block.data(), count * 12);
+			done += count;
+		}
+	}
+	if (crc.finish() != mapcrc)
+		throw_chd(chd_error::DECOMPRESSION_ERROR);
+
+	m_rawmap.assign(std::size_t(m_hunkcount) * 12, 0);
+	coded_map_walker(decoder, types, values, fields).expand(m_rawmap.data(), m_hunkcount);
 }
 
 std::error_condition chd_file::finish_create() noexcept

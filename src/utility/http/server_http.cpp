@@ -20,7 +20,72 @@ constexpr std::size_t READ_CHUNK = 64 * 1024;
 // the head is read in smaller bites, so that a flood stops near its limit
 constexpr std::size_t HEAD_CHUNK = 4096;
 
-constexpr std::string_view HEAD_END = "\r\n\r\n";
+// a line of a chunked body (size line or trailer) may be at most this long
+constexpr std::size_t CHUNK_LINE_LIMIT = MAX_REQUEST_HEAD;
+// what a connection that is being closed may still send before it is cut
+constexpr std::size_t DRAIN_LIMIT = 64 * 1024;
+
+// token characters of RFC 9110: methods and header names
+bool is_token_char(char c) noexcept
+{
+	if (((c >= 'a') && (c <= 'z')) || ((c >= 'A') && (c <= 'Z')) || ((c >= '0') && (c <= '9')))
+		return true;
+	return std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+bool is_token(std::string_view text) noexcept
+{
+	return !text.empty() && std::all_of(text.begin(), text.end(), is_token_char);
+}
+
+// a line without its "\r\n"; false when it does not end so or holds
+// another '\r'
+bool strip_line_end(std::string_view &line) noexcept
+{
+	if ((line.size() < 2) || (line.substr(line.size() - 2) != "\r\n"))
+		return false;
+	line.remove_suffix(2);
+	return line.find('\r') == std::string_view::npos;
+}
+
+std::string_view trim_blanks(std::string_view text) noexcept
+{
+	while (!text.empty() && ((text.front() == ' ') || (text.front() == '\t')))
+		text.remove_prefix(1);
+	while (!text.empty() && ((text.back() == ' ') || (text.back() == '\t')))
+		text.remove_suffix(1);
+	return text;
+}
+
+// Reads and drops what a closing connection still sends, until it closes,
+// an error, the byte limit or the timer (which closes the socket).
+struct drain_until_closed
+{
+	std::shared_ptr<asio::ip::tcp::socket> socket;
+	std::shared_ptr<asio::steady_timer> timer;
+	std::shared_ptr<std::array<char, 4096>> buffer;
+	std::size_t left;
+
+	void operator()(std::error_code const &error, std::size_t length)
+	{
+		if (error || (length >= left))
+		{
+			std::error_code ignored;
+			timer->cancel();
+			socket->close(ignored);
+			return;
+		}
+		left -= length;
+		start();
+	}
+
+	void start()
+	{
+		auto &stream = *socket;
+		auto &bytes = *buffer;
+		stream.async_read_some(asio::buffer(bytes), std::move(*this));
+	}
+};
 
 // the next line of text, without its '\n'; moves text past it
 std::string_view next_line(std::string_view &text)
@@ -133,6 +198,182 @@ bool asks_to_close(Request const &request)
 	return std::any_of(fields.first, fields.second, [] (auto const &field) { return equal_no_case(field.second, "close"); });
 }
 
+std::size_t request_head_length(std::string_view text, std::size_t from) noexcept
+{
+	for (std::size_t lf = text.find('\n', from); lf != std::string_view::npos; lf = text.find('\n', lf + 1))
+	{
+		if ((lf + 1 < text.size()) && (text[lf + 1] == '\n'))
+			return lf + 2;
+		if ((lf + 2 < text.size()) && (text[lf + 1] == '\r') && (text[lf + 2] == '\n'))
+			return lf + 3;
+	}
+	return std::string_view::npos;
+}
+
+bool request_head_is_valid(std::string_view head) noexcept
+{
+	// the request line: method, target and version, one space apart
+	std::size_t lf = head.find('\n');
+	if (lf == std::string_view::npos)
+		return false;
+	std::string_view line = head.substr(0, lf + 1);
+	head.remove_prefix(lf + 1);
+	if (!strip_line_end(line))
+		return false;
+	std::size_t const first = line.find(' ');
+	std::size_t const second = (first == std::string_view::npos) ? first : line.find(' ', first + 1);
+	if ((second == std::string_view::npos) || (second == first + 1) || !is_token(line.substr(0, first)))
+		return false;
+	std::string_view const version = line.substr(second + 1);
+	if ((version.size() != 8) || (version.substr(0, 7) != "HTTP/1.") || (version[7] < '0') || (version[7] > '9'))
+		return false;
+
+	// header lines up to the empty one that ends the head
+	for (;;)
+	{
+		lf = head.find('\n');
+		if (lf == std::string_view::npos)
+			return false;
+		line = head.substr(0, lf + 1);
+		head.remove_prefix(lf + 1);
+		if (!strip_line_end(line))
+			return false;
+		if (line.empty())
+			return head.empty();
+		std::size_t const colon = line.find(':');
+		if ((colon == std::string_view::npos) || !is_token(line.substr(0, colon)))
+			return false;
+	}
+}
+
+body_framing framing_of(Request const &request, std::uint64_t &length)
+{
+	auto const lengths = request.headers.equal_range("Content-Length");
+	auto const codings = request.headers.equal_range("Transfer-Encoding");
+	bool const has_length = lengths.first != lengths.second;
+	if (codings.first != codings.second)
+	{
+		// a length beside a transfer coding could frame the body either way
+		if (has_length)
+			return body_framing::invalid;
+		// chunked alone is understood; any other coding, or a list, is not
+		if ((std::next(codings.first) == codings.second) && equal_no_case(trim_blanks(codings.first->second), "chunked"))
+			return body_framing::chunked;
+		return body_framing::unsupported;
+	}
+	if (!has_length)
+		return body_framing::none;
+
+	// every "Content-Length" must say the same number
+	bool first = true;
+	for (auto field = lengths.first; field != lengths.second; ++field)
+	{
+		std::uint64_t value = 0;
+		if (!parse_content_length(field->second, value) || (!first && (value != length)))
+			return body_framing::invalid;
+		length = value;
+		first = false;
+	}
+	return body_framing::length;
+}
+
+chunked_decoder::status chunked_decoder::feed(std::string_view data, std::size_t &taken)
+{
+	taken = 0;
+	while (taken < data.size())
+	{
+		if (m_stage == stage::data)
+		{
+			std::size_t const count = std::size_t(std::min<std::uint64_t>(m_left, data.size() - taken));
+			m_body.append(data.substr(taken, count));
+			taken += count;
+			m_left -= count;
+			if (!m_left)
+				m_stage = stage::data_end;
+			continue;
+		}
+
+		std::size_t const lf = data.find('\n', taken);
+		std::size_t const end = (lf == std::string_view::npos) ? data.size() : (lf + 1);
+		m_line.append(data.substr(taken, end - taken));
+		taken = end;
+		if (m_line.size() > CHUNK_LINE_LIMIT)
+			return status::malformed;
+		if (lf == std::string_view::npos)
+			return status::more;
+		status const result = line_done(m_line);
+		m_line.clear();
+		if (result != status::more)
+			return result;
+	}
+	return status::more;
+}
+
+chunked_decoder::status chunked_decoder::line_done(std::string_view line)
+{
+	if (!strip_line_end(line))
+		return status::malformed;
+
+	switch (m_stage)
+	{
+	case stage::size_line:
+		{
+			std::size_t digits = 0;
+			std::uint64_t size = 0;
+			for ( ; digits < line.size(); ++digits)
+			{
+				char const c = line[digits];
+				int const value = ((c >= '0') && (c <= '9')) ? (c - '0') : ((c >= 'a') && (c <= 'f')) ? (c - 'a' + 10) : ((c >= 'A') && (c <= 'F')) ? (c - 'A' + 10) : -1;
+				if (value < 0)
+					break;
+				if (size > (MAX_REQUEST_BODY >> 4))
+					return status::too_large;
+				size = (size << 4) | unsigned(value);
+			}
+			// what follows the size can only be extensions, which are dropped
+			std::string_view const rest = trim_blanks(line.substr(digits));
+			if (!digits || (!rest.empty() && (rest.front() != ';')))
+				return status::malformed;
+			if (!size)
+			{
+				m_stage = stage::trailer;
+				return status::more;
+			}
+			if (size > (MAX_REQUEST_BODY - m_body.size()))
+				return status::too_large;
+			m_left = size;
+			m_stage = stage::data;
+			return status::more;
+		}
+
+	case stage::data_end:
+		if (!line.empty())
+			return status::malformed;
+		m_stage = stage::size_line;
+		return status::more;
+
+	case stage::trailer:
+		{
+			if (line.empty())
+				return status::done;
+			m_trailer_bytes += line.size();
+			std::size_t const colon = line.find(':');
+			if ((colon == std::string_view::npos) || !is_token(line.substr(0, colon)))
+				return status::malformed;
+			return (m_trailer_bytes > MAX_REQUEST_HEAD) ? status::too_large : status::more;
+		}
+
+	case stage::data:
+		break;
+	}
+	return status::malformed;
+}
+
+std::string refusal_text(int code)
+{
+	return std::string(status_line_text(code)) + "Content-Length: 0\r\n\r\n";
+}
+
 
 //**************************************************************************
 //  LISTENING AND CONNECTIONS
@@ -204,6 +445,16 @@ void read_peer(asio::ip::tcp::socket const &socket, std::string &address, std::u
 		return;
 	address = std::move(text);
 	port = peer.port();
+}
+
+void close_after_reply(std::shared_ptr<asio::ip::tcp::socket> const &socket, long seconds)
+{
+	std::error_code ignored;
+	socket->shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+	auto const timer = std::make_shared<asio::steady_timer>(socket->get_executor());
+	timer->expires_after(std::chrono::seconds(std::clamp<long>(seconds, 1, 60)));
+	shut_down_when_due(*timer, socket);
+	drain_until_closed{ socket, timer, std::make_shared<std::array<char, 4096>>(), DRAIN_LIMIT }.start();
 }
 
 void shut_down_when_due(asio::steady_timer &timer, std::weak_ptr<asio::ip::tcp::socket> socket)
@@ -331,17 +582,18 @@ void ServerBase<socket_type>::read_head(std::shared_ptr<socket_type> const &sock
 {
 	// the head ends at its first blank line, which must come within the limit
 	std::string &received = request->m_received;
-	std::size_t const end = received.find(HEAD_END, searched);
-	if ((end != std::string::npos) && (end + HEAD_END.size() <= MAX_REQUEST_HEAD))
+	std::size_t const length = request_head_length(received, searched);
+	if ((length != std::string::npos) && (length <= MAX_REQUEST_HEAD))
 	{
 		timer->cancel();
-		head_received(socket, request, end + HEAD_END.size());
+		head_received(socket, request, length);
 		return;
 	}
 	if (received.size() >= MAX_REQUEST_HEAD)
 		return;
 
-	std::size_t const resume = (received.size() < HEAD_END.size()) ? 0 : (received.size() - HEAD_END.size() + 1);
+	// the blank line may begin in what has been searched already
+	std::size_t const resume = (received.size() < 3) ? 0 : (received.size() - 3);
 	std::size_t const have = received.size();
 	std::size_t const bite = std::min(HEAD_CHUNK, MAX_REQUEST_HEAD - have);
 	received.resize(have + bite);
@@ -367,29 +619,109 @@ template <class socket_type>
 void ServerBase<socket_type>::head_received(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, std::size_t head_length)
 {
 	std::string &received = request->m_received;
-	if (!parse_request_head(std::string_view(received).substr(0, head_length), *request))
-		return;
+	std::string_view const head = std::string_view(received).substr(0, head_length);
+	if (!request_head_is_valid(head) || !parse_request_head(head, *request))
+		return refuse(socket, request, 400);
 
 	std::size_t const extra = received.size() - head_length;
-	auto const field = request->headers.find("Content-Length");
-	if (field == request->headers.end())
+	std::uint64_t length = 0;
+	switch (framing_of(*request, length))
 	{
+	case body_framing::none:
 		body_received(socket, request, head_length, 0);
 		return;
+
+	case body_framing::invalid:
+		report_error(request, std::make_error_code(std::errc::protocol_error));
+		return refuse(socket, request, 400);
+
+	case body_framing::unsupported:
+		return refuse(socket, request, 501);
+
+	case body_framing::chunked:
+		{
+			std::string pending = received.substr(head_length);
+			received.resize(head_length);
+			read_chunks(socket, request, arm_timeout(socket, settings.content_timeout), std::make_shared<chunked_decoder>(), std::move(pending));
+		}
+		return;
+
+	case body_framing::length:
+		break;
 	}
 
-	std::uint64_t length = 0;
-	if (!parse_content_length(field->second, length))
-	{
-		report_error(request, std::make_error_code(std::errc::protocol_error));
-		return;
-	}
 	if (length > MAX_REQUEST_BODY)
-		return;
+		return refuse(socket, request, 400);
 	if (length > extra)
 		read_body(socket, request, arm_timeout(socket, settings.content_timeout), head_length, std::size_t(length));
 	else
 		body_received(socket, request, head_length, std::size_t(length));
+}
+
+template <class socket_type>
+void ServerBase<socket_type>::read_chunks(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::shared_ptr<chunked_decoder> const &decoder, std::string pending)
+{
+	std::size_t taken = 0;
+	switch (decoder->feed(pending, taken))
+	{
+	case chunked_decoder::status::done:
+		{
+			// the head stays in the buffer; the body follows it, and what
+			// came after the body starts the next request
+			timer->cancel();
+			std::string &received = request->m_received;
+			std::size_t const head_length = received.size();
+			received += decoder->body();
+			received.append(pending, taken);
+			body_received(socket, request, head_length, decoder->body().size());
+		}
+		return;
+
+	case chunked_decoder::status::malformed:
+	case chunked_decoder::status::too_large:
+		timer->cancel();
+		return refuse(socket, request, 400);
+
+	case chunked_decoder::status::more:
+		break;
+	}
+
+	auto const buffer = std::make_shared<std::string>(READ_CHUNK, '\0');
+	std::weak_ptr<int> const alive(m_alive);
+	socket->async_read_some(
+			asio::buffer(*buffer),
+			[this, alive, socket, request, timer, decoder, buffer] (std::error_code const &error, std::size_t length)
+			{
+				if (alive.expired())
+					return;
+				if (error)
+				{
+					timer->cancel();
+					report_error(request, error);
+					return;
+				}
+				buffer->resize(length);
+				read_chunks(socket, request, timer, decoder, std::move(*buffer));
+			});
+}
+
+template <class socket_type>
+void ServerBase<socket_type>::refuse(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &, int code)
+{
+	// the reply goes out whole, then the connection closes: nothing after a
+	// request the server could not read can be trusted to start the next
+	auto const output = std::make_shared<std::string>(refusal_text(code));
+	long const linger = settings.request_timeout;
+	std::weak_ptr<int> const alive(m_alive);
+	asio::async_write(
+			*socket,
+			asio::buffer(*output),
+			[alive, socket, output, linger] (std::error_code const &error, std::size_t)
+			{
+				if (alive.expired() || error)
+					return;
+				close_after_reply(socket, linger);
+			});
 }
 
 template <class socket_type>

@@ -14,8 +14,11 @@
 // connection lives as long as some pending operation, request or response
 // holds its socket; a failure inside one connection (a network error, a
 // malformed request, a handler's exception) ends that connection alone.
+// A request the server cannot take as HTTP/1.x (a malformed request line or
+// header line, bare line feeds, a version other than 1.x, a bad length or
+// chunk size) is answered "400 Bad Request" and its connection closed.
 // Memory taken from the network is bounded: a head must end within
-// MAX_REQUEST_HEAD bytes and a body may announce at most MAX_REQUEST_BODY.
+// MAX_REQUEST_HEAD bytes and a body may hold at most MAX_REQUEST_BODY.
 #pragma once
 
 #include "headermap.h"
@@ -118,6 +121,66 @@ bool parse_content_length(std::string_view text, std::uint64_t &length) noexcept
 
 // true when any "Connection" header says "close" (ignoring case)
 bool asks_to_close(Request const &request);
+
+// The length of the head at the start of text: up to and including its
+// first empty line, whether its lines end in "\r\n" or in a bare '\n' (so
+// that a head of bare line feeds ends too, and is then refused); npos while
+// it has not ended.  The search starts at from.
+std::size_t request_head_length(std::string_view text, std::size_t from = 0) noexcept;
+
+// Whether a head (as request_head_length delimits it) is one the server
+// takes: every line ends in "\r\n" with no other '\r'; the request line is
+// a method of token characters, one space, a non-empty target, one space
+// and "HTTP/1." with one digit; each header line is a name of token
+// characters directly followed by ':'.
+bool request_head_is_valid(std::string_view head) noexcept;
+
+// What the head says about its body.
+enum class body_framing
+{
+	none,               // no body
+	length,             // "Content-Length" bytes
+	chunked,            // "Transfer-Encoding: chunked"
+	invalid,            // a length that is no number, lengths that differ, a length beside a transfer coding
+	unsupported         // a transfer coding other than chunked alone
+};
+body_framing framing_of(Request const &request, std::uint64_t &length);
+
+// Decodes a chunked body as it arrives: chunks of a hexadecimal size line
+// (extensions after ';' ignored) and their data, each ending in "\r\n", up
+// to the last chunk of size 0 and its trailer lines, which are dropped.
+class chunked_decoder
+{
+public:
+	enum class status { more, done, malformed, too_large };
+
+	// takes bytes from the start of data, telling how many it took; bytes
+	// after the end of the body are left for the next request
+	status feed(std::string_view data, std::size_t &taken);
+
+	std::string &body() { return m_body; }
+
+private:
+	enum class stage { size_line, data, data_end, trailer };
+
+	status line_done(std::string_view line);
+
+	stage m_stage = stage::size_line;
+	std::string m_line;
+	std::uint64_t m_left = 0;
+	std::size_t m_trailer_bytes = 0;
+	std::string m_body;
+};
+
+// Ends a connection whose reply has been written: no more bytes from this
+// side, then what the client still sends is read and dropped until it
+// closes, for at most the given seconds and a bounded number of bytes, so
+// that closing does not reset the connection under a reply not yet read.
+void close_after_reply(std::shared_ptr<asio::ip::tcp::socket> const &socket, long seconds);
+
+// the reply to a request the server refuses: the status line of the code
+// and an empty body
+std::string refusal_text(int code);
 
 // Both servers' listening socket and connections.
 //
@@ -232,6 +295,8 @@ private:
 	void head_received(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, std::size_t head_length);
 	void read_body(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::size_t head_length, std::size_t body_length);
 	void body_received(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, std::size_t head_length, std::size_t body_length);
+	void read_chunks(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::shared_ptr<chunked_decoder> const &decoder, std::string pending);
+	void refuse(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, int code);
 	void dispatch_request(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request);
 	void answer_request(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, handler const &answer);
 	void send_response(std::unique_ptr<Response> response, std::shared_ptr<Request> const &request, timer_ptr const &timer);

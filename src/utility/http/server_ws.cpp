@@ -88,10 +88,21 @@ std::string websocket_accept_value(std::string_view key)
 	return encode_base64(std::string_view(reinterpret_cast<char const *>(digest.bytes.data()), digest.bytes.size()));
 }
 
+bool is_websocket_key(std::string_view key) noexcept
+{
+	static constexpr std::string_view ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+	if ((key.size() != 24) || (key.substr(22) != "=="))
+		return false;
+	return std::all_of(key.begin(), key.begin() + 22, [] (char c) { return ALPHABET.find(c) != std::string_view::npos; });
+}
+
 bool answer_upgrade(header_multimap const &headers, std::string &out)
 {
 	auto const key = headers.find("Sec-WebSocket-Key");
-	if (key == headers.end())
+	if ((key == headers.end()) || !is_websocket_key(key->second) || (headers.count("Sec-WebSocket-Key") != 1))
+		return false;
+	auto const version = headers.equal_range("Sec-WebSocket-Version");
+	if ((version.first == version.second) || (std::next(version.first) != version.second) || (version.first->second != "13"))
 		return false;
 	out += "HTTP/1.1 101 Web Socket Protocol Handshake\r\n";
 	out += "Upgrade: websocket\r\n";
@@ -100,6 +111,12 @@ bool answer_upgrade(header_multimap const &headers, std::string &out)
 	out += websocket_accept_value(key->second);
 	out += "\r\n\r\n";
 	return true;
+}
+
+std::string upgrade_refusal()
+{
+	// in the handshake's own HTTP/1.1, as its 101 answer is
+	return "HTTP/1.1 400 Bad Request\r\nSec-WebSocket-Version: 13\r\nContent-Length: 0\r\n\r\n";
 }
 
 std::string frame_header(std::uint8_t first_byte, std::uint64_t length)
@@ -237,7 +254,21 @@ void SocketServerBase<socket_type>::take_over(std::shared_ptr<Connection> const 
 
 	auto const answer = std::make_shared<std::string>();
 	if (!answer_upgrade(connection->headers, *answer))
+	{
+		// a handshake that is not one is refused in words, then closed
+		auto const refusal = std::make_shared<std::string>(upgrade_refusal());
+		long const linger = settings.request_timeout;
+		std::weak_ptr<int> const alive(m_alive);
+		asio::async_write(
+				*connection->socket,
+				asio::buffer(*refusal),
+				[alive, connection, refusal, linger] (std::error_code const &error, std::size_t)
+				{
+					if (!alive.expired() && !error)
+						close_after_reply(connection->socket, linger);
+				});
 		return;
+	}
 
 	ws_endpoint &endpoint = *found;
 	std::weak_ptr<int> const alive(m_alive);

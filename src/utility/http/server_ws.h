@@ -64,9 +64,19 @@ std::string encode_base64(std::string_view bytes);
 // the "Sec-WebSocket-Accept" value of a client's key, taken exactly as sent
 std::string websocket_accept_value(std::string_view key);
 
+// Whether a client's "Sec-WebSocket-Key" is one: 16 bytes in Base64, which
+// is 22 characters of the alphabet and "==".
+bool is_websocket_key(std::string_view key) noexcept;
+
 // Appends the handshake answer to out; false (and nothing appended) when
-// the headers hold no "Sec-WebSocket-Key".
+// the headers hold no "Sec-WebSocket-Key", one that is not a key, or no
+// "Sec-WebSocket-Version" of 13 (the one version this server speaks).
 bool answer_upgrade(header_multimap const &headers, std::string &out);
+
+// What a handshake that answer_upgrade refused is answered: "400 Bad
+// Request" in HTTP/1.1, telling the version the server speaks, and the
+// connection closes.
+std::string upgrade_refusal();
 
 // the header of a frame the server sends: first byte, then the length in
 // one, three or nine bytes; never masked

@@ -826,11 +826,27 @@ def make_v4_zlib():
     write("v4_zlib.chd", bytes(header) + b"".join(entries) + c0 + h[1])
 
 
+def make_claims_many_hunks():
+    """v5_compressed.chd claiming 40 million hunks, its coded map padded
+    with zeros so that the coded size could hold them: expanded, the map
+    would take 480 MB.  A seed of the CHD fuzzing harness."""
+    with open(os.path.join(HERE, "v5_compressed.chd"), "rb") as f:
+        d = bytearray(f.read())
+    mapoff = struct.unpack(">Q", d[40:48])[0]
+    hunk = struct.unpack(">I", d[56:60])[0]
+    coded = 56000
+    struct.pack_into(">Q", d, 32, 40000000 * hunk)
+    struct.pack_into(">I", d, mapoff, coded)
+    d += bytes(mapoff + 16 + coded - len(d))
+    write("claims_many_hunks.chd", bytes(d))
+
+
 if __name__ == "__main__":
     make_v3()
     make_v4()
     make_v5()
     make_v5_compressed()
+    make_claims_many_hunks()
     make_v4_zlib()
     make_cd()
     make_audio()

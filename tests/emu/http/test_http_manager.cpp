@@ -126,6 +126,47 @@ TEST_F(HttpManagerTest, StaticFilesAndTheirTypes)
 	EXPECT_EQ(NOT_SERVED, client.read_to_eof());
 }
 
+TEST_F(HttpManagerTest, LinksAreServedOnlyWhereTheyLeadInsideTheRoot)
+{
+	fs::create_directories(m_folder / "outside");
+	write(m_folder / "outside" / "file.txt", "outside");
+	write(m_folder / "web2.txt", "a neighbour whose name begins with the root's");
+	fs::create_symlink("/etc/passwd", m_root / "passwd.txt");
+	fs::create_symlink(m_folder / "secret.txt", m_root / "secret.txt");
+	fs::create_directory_symlink(m_folder / "outside", m_root / "out");
+	fs::create_symlink(m_root / "passwd.txt", m_root / "chain.txt");          // a link to a link that leads out
+	fs::create_symlink(m_folder / "web2.txt", m_root / "neighbour.txt");
+	fs::create_symlink("readme", m_root / "inside.txt");                      // stays inside: served
+	fs::create_symlink("../web/readme", m_root / "round.txt");                // leaves by name, comes back
+	fs::create_directory_symlink(m_root / "dir", m_root / "alias");
+	fs::create_symlink(m_root / "chain.txt", m_root / "dir" / "far.txt");
+
+	// the root itself may be a link: what lies inside its target is served
+	fs::create_directory_symlink(m_root, m_folder / "root-link");
+
+	for (fs::path const &root : { m_root, m_folder / "root-link" })
+	{
+		std::uint16_t const port = start(root.string());
+		struct row { char const *target; std::string expected; };
+		row const rows[] = {
+			{ "/passwd.txt", NOT_SERVED },
+			{ "/secret.txt", NOT_SERVED },
+			{ "/out/file.txt", NOT_SERVED },
+			{ "/out/", NOT_SERVED },
+			{ "/chain.txt", NOT_SERVED },
+			{ "/dir/far.txt", NOT_SERVED },
+			{ "/neighbour.txt", NOT_SERVED },
+			{ "/inside.txt", reply("text/plain", "read me") },
+			{ "/round.txt", reply("text/plain", "read me") },
+			{ "/alias/", reply("text/html", "<p>dir</p>") },
+			{ "/readme", reply("text/plain", "read me") },
+		};
+		for (row const &r : rows)
+			EXPECT_EQ(r.expected, fetch(port, r.target)) << root << r.target;
+		m_manager.reset();
+	}
+}
+
 TEST_F(HttpManagerTest, AnEmptyRootIsTheCurrentFolder)
 {
 	// the current folder of the test is its build folder, not m_root: the

@@ -330,8 +330,26 @@ TEST_F(MachineTest, FailedLoadsAndSavesKeepMachineAndFiles)
 	m_folder.write("sta/machtest/bad.sta", corrupt);
 	u32 const before = counter().sum;
 	counter().sum = before + 1;
-	machine.load_state_immediately("bad");
-	EXPECT_EQ("Error: Unable to load state due to a read error (file is likely corrupt).", popups().back().second);
+	{
+		// the error channel, which a run without a window shows, says why
+		output_capture output;
+		machine.load_state_immediately("bad");
+		EXPECT_EQ("Error: Unable to load state due to a read error (file is likely corrupt).", popups().back().second);
+		EXPECT_EQ("Error: state machtest/bad.sta was not loaded: Unable to load state due to a read error (file is likely corrupt).\n", output.error());
+	}
+	EXPECT_EQ(before + 1, counter().sum);
+
+	// a state of another system: refused by its header
+	std::string other = good;
+	other[10] ^= 0x20;
+	m_folder.write("sta/machtest/other.sta", other);
+	{
+		output_capture output;
+		machine.load_state_immediately("other");
+		EXPECT_EQ("Error: Unable to load state due to an invalid header. Make sure the save state is correct for this machine.", popups().back().second);
+		EXPECT_EQ("Error: state machtest/other.sta was not loaded: Unable to load state due to an invalid header. "
+				"Make sure the save state is correct for this machine.\n", output.error());
+	}
 	EXPECT_EQ(before + 1, counter().sum);
 
 	// the good state loads
@@ -563,7 +581,7 @@ TEST_F(MachineTest, WebSocketClientOutlivesMachineRuns)
 	machine_manager base(m_options, osd);
 	base.launch_http_server();
 	vorn_test::loopback_client client(base.http()->listening_port());
-	client.send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+	client.send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
 	std::string const answer = "HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
 			"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n\x81\x0eupdate_machine";
 	EXPECT_EQ(answer, client.read_exact(answer.size()));

@@ -73,8 +73,16 @@ TEST(PluginOptions, DescriptionsAreReadOrRefused)
 		{ "{\"plugin\":{\"name\":\"n\",\"type\":\"t\"}}", false, false, "Bad plugin definition file dir/plugin.json:\n" },
 		{ "{\"plugin\":[]}", false, false, "Bad plugin definition file dir/plugin.json:\n" },
 		{ "[1,2]", false, false, "Bad plugin definition file dir/plugin.json:\n" },
-		{ "{\"plugin\":", false, false, "Unable to parse plugin definition file dir/plugin.json. Errors returned:\nInvalid value." },
-		{ "", false, false, "Unable to parse plugin definition file dir/plugin.json. Errors returned:\nThe document is empty." },
+		{ "{\"plugin\":", false, false, "Unable to parse plugin definition file dir/plugin.json. Errors returned:\nInvalid value.\n" },
+		{ "", false, false, "Unable to parse plugin definition file dir/plugin.json. Errors returned:\nThe document is empty.\n" },
+		// nesting: 64 levels are read (and are no description), 65 are not
+		{ std::string(64, '[') + std::string(64, ']'), false, false, "Bad plugin definition file dir/plugin.json:\n" },
+		{ std::string(65, '[') + std::string(65, ']'), false, false,
+				"Unable to parse plugin definition file dir/plugin.json. Errors returned:\nArrays and objects nest deeper than 64 levels.\n" },
+		{ "{\"plugin\":" + std::string(200000, '['), false, false,
+				"Unable to parse plugin definition file dir/plugin.json. Errors returned:\nArrays and objects nest deeper than 64 levels.\n" },
+		{ "{\"plugin\":{\"name\":\"a\",\"description\":\"The a plugin\",\"type\":\"plugin\",\"x\":" + std::string(62, '[') + std::string(62, ']') + "}}",
+				true, false, "" },
 	};
 	for (row const &r : rows)
 	{
@@ -114,6 +122,26 @@ TEST(PluginOptions, ScanEntersEachFolderOnceAndIniSetsTheStartFlags)
 	EXPECT_EQ(folder.file("plugins/beta/deeper/gamma"), plugins.lookup_plugin("gamma")->directory);
 	EXPECT_EQ(nullptr, plugins.lookup_plugin("Gamma"));
 	EXPECT_NE(std::string::npos, output.error().find("Unable to parse plugin definition file " + folder.file("plugins/broken/plugin.json"))) << output.error();
+
+	// a scan goes on past a description that cannot be read: one nested
+	// deeper than the stack could hold and one above the size limit each
+	// get their message, and the plugins beside them are found
+	{
+		vorn_test::scratch_folder deep;
+		deep.write("plugins/deep/plugin.json", std::string(200000, '['));
+		deep.write("plugins/huge/plugin.json", description("huge", nullptr) + std::string(1024 * 1024, ' '));
+		deep.write("plugins/fine/plugin.json", description("fine", nullptr));
+		vorn_test::output_capture deep_output;
+		plugin_options found;
+		found.scan_plugin_folder(deep.file("plugins"), true);
+		ASSERT_EQ(1U, found.plugins().size());
+		EXPECT_EQ("fine", found.plugins()[0].name);
+		std::string const errors = deep_output.error();
+		EXPECT_NE(std::string::npos, errors.find("Unable to parse plugin definition file " + deep.file("plugins/deep/plugin.json")
+				+ ". Errors returned:\nArrays and objects nest deeper than 64 levels.\n")) << errors;
+		EXPECT_NE(std::string::npos, errors.find("Unable to parse plugin definition file " + deep.file("plugins/huge/plugin.json")
+				+ ". Errors returned:\nThe file is larger than 1048576 bytes.\n")) << errors;
+	}
 
 	// a name no plugin has is ignored
 	std::string const ini = "alpha 0\nbeta 1\nnosuch 1\n";

@@ -6,6 +6,7 @@
 
 #include "clifront.h"
 #include "luaengine.h"
+#include "luamemory.h"
 #include "vornmgr.h"
 
 #include "runtime/emuopts.h"
@@ -193,6 +194,20 @@ protected:
 };
 
 } // anonymous namespace
+
+TEST_F(engine_fixture, TheStateHoldsNoMoreThanItsAllocatorsLimit)
+{
+	lua_memory &memory = m_manager->lua().memory();
+	EXPECT_EQ(lua_memory::DEFAULT_LIMIT, memory.limit());
+	// a smaller limit than the program's, so that the test stays small
+	memory.set_limit(memory.bytes_in_use() + 32 * 1024 * 1024);
+	EXPECT_EQ("error: not enough memory", eval("local hold, i = {}, 0 while true do i = i + 1 hold[i] = { i, i, i, i } end"));
+	// a string built past the limit fails in the library that builds it
+	std::string const text = eval("local hold = {} while true do hold[#hold + 1] = string.rep('x', 1 << 20) .. #hold end");
+	EXPECT_TRUE(text.ends_with(": not enough memory for buffer allocation")) << text;
+	// what the scripts held is garbage now, and the engine goes on
+	EXPECT_EQ("7", eval("return #string.rep('z', 7)"));
+}
 
 TEST_F(engine_fixture, PluginListAnswersLikeAReadOnlyCollection)
 {

@@ -1,12 +1,17 @@
 // The engine's Lua allocation function: large blocks that Lua frees come
 // back for the next large request of a size they hold, small ones and
-// blocks far too large do not, and what is kept stays within its bounds.
+// blocks far too large do not, and what is kept stays within its bounds;
+// what a state may hold at once is limited, and a script that allocates
+// without end stops with Lua's own error.
 
 #include "luamemory.h"
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -72,4 +77,55 @@ TEST(LuaMemory, OldestKeptBlocksMakeRoom)
 	void *const whole = get(m, lua_memory::KEPT_BYTES);
 	put(m, whole, lua_memory::KEPT_BYTES);
 	EXPECT_EQ(lua_memory::KEPT_BYTES, m.kept_bytes());
+}
+
+TEST(LuaMemory, GrowthPastTheLimitFailsAndShrinkingNever)
+{
+	EXPECT_EQ(std::size_t(512) * 1024 * 1024, lua_memory::DEFAULT_LIMIT);
+	lua_memory m(3 * LARGE);
+	EXPECT_EQ(3 * LARGE, m.limit());
+	void *const a = get(m, 2 * LARGE);
+	ASSERT_NE(nullptr, a);
+	EXPECT_EQ(2 * LARGE, m.bytes_in_use());
+	EXPECT_EQ(nullptr, get(m, LARGE + 1));
+	EXPECT_EQ(nullptr, lua_memory::allocate(&m, a, 2 * LARGE, 3 * LARGE + 1));
+	EXPECT_EQ(2 * LARGE, m.bytes_in_use());
+	void *const b = get(m, LARGE);
+	ASSERT_NE(nullptr, b);
+	EXPECT_EQ(3 * LARGE, m.bytes_in_use());
+
+	// a limit below what is held: blocks shrink and go, none grows
+	m.set_limit(LARGE);
+	void *const smaller = lua_memory::allocate(&m, a, 2 * LARGE, 16);
+	ASSERT_NE(nullptr, smaller);
+	EXPECT_EQ(LARGE + 16, m.bytes_in_use());
+	EXPECT_EQ(nullptr, lua_memory::allocate(&m, smaller, 16, 32));
+	put(m, b, LARGE);
+	EXPECT_EQ(16U, m.bytes_in_use());
+	// a kept block handed out again counts like any other
+	void *const again = get(m, LARGE - 16);
+	ASSERT_NE(nullptr, again);
+	EXPECT_EQ(LARGE, m.bytes_in_use());
+	put(m, again, LARGE - 16);
+	put(m, smaller, 16);
+	EXPECT_EQ(0U, m.bytes_in_use());
+}
+
+TEST(LuaMemory, AScriptThatAllocatesWithoutEndStopsWithNotEnoughMemory)
+{
+	lua_memory m(16 * 1024 * 1024);
+	lua_State *const L = m.new_state();
+	ASSERT_NE(nullptr, L);
+	luaL_openlibs(L);
+	ASSERT_EQ(LUA_OK, luaL_loadstring(L, "local hold, i = {}, 0 while true do i = i + 1 hold[i] = { i, i, i, i } end"));
+	ASSERT_EQ(LUA_ERRMEM, lua_pcall(L, 0, 0, 0));
+	EXPECT_STREQ("not enough memory", lua_tostring(L, -1));
+	lua_pop(L, 1);
+	EXPECT_LE(m.bytes_in_use(), m.limit());
+
+	// what it held is garbage now, and the state goes on
+	ASSERT_EQ(LUA_OK, luaL_dostring(L, "return #string.rep('y', 1000000)"));
+	EXPECT_EQ(1000000, lua_tointeger(L, -1));
+	lua_close(L);
+	EXPECT_EQ(0U, m.bytes_in_use());
 }

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from program_test_support import check, failures, free_port, wait_for_line
+from program_test_support import check, exchange, failures, free_port, wait_for_line
 
 LIMIT = 120
 
@@ -33,18 +33,6 @@ def start(program, args, script):
 def stop(proc):
     proc.kill()
     proc.wait()
-
-
-def exchange(port, data, address="127.0.0.1"):
-    """Sends data, then reads until the server closes the connection."""
-    with socket.create_connection((address, port), timeout=LIMIT) as s:
-        s.sendall(data)
-        received = b""
-        while True:
-            chunk = s.recv(65536)
-            if not chunk:
-                return received
-            received += chunk
 
 
 def read_reply(s, pending):
@@ -100,6 +88,14 @@ def main():
         for name, data in files.items():
             with open(os.path.join(web, name), "wb") as f:
                 f.write(data)
+        # links: out of the root to a system file and to a folder, a chain
+        # leading out, and one that stays inside
+        with open(os.path.join(folder, "secret.txt"), "wb") as f:
+            f.write(b"secret")
+        os.symlink("/etc/passwd", os.path.join(web, "passwd.txt"))
+        os.symlink(folder, os.path.join(web, "up"))
+        os.symlink(os.path.join(web, "passwd.txt"), os.path.join(web, "chain.txt"))
+        os.symlink("readme", os.path.join(web, "inside.txt"))
         script = os.path.join(folder, "started.lua")
         with open(script, "w") as f:
             f.write('io.stdout:write("vorn-started\\n")\nio.stdout:flush()\n')
@@ -137,6 +133,15 @@ def main():
                     ("/readme", "text/plain", b"read me")]:
                 expected = ("HTTP/1.0 200 OK\r\nContent-Type: %s\r\nContent-Length: %d\r\n\r\n" % (kind, len(body))).encode() + body
                 check(curl(port, path) == expected, "GET " + path)
+            for path in ["/passwd.txt", "/up/secret.txt", "/chain.txt"]:
+                check(curl(port, path) == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 5\r\n\r\nError", "a link out of the root: " + path)
+            # a body curl sends in chunks is read, and the file served
+            chunked = subprocess.run(["curl", "-s", "-i", "--max-time", str(LIMIT), "-X", "GET", "-H", "Transfer-Encoding: chunked",
+                                      "--data-binary", "x" * 5000, "http://127.0.0.1:%d/readme" % port],
+                                     stdout=subprocess.PIPE, check=False).stdout
+            check(chunked == b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\nread me", "a chunked body: %r" % chunked)
+            check(curl(port, "/inside.txt") == b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\nread me",
+                  "a link inside the root")
 
             # the machine route, once the machine's loop has begun
             deadline = time.monotonic() + LIMIT

@@ -18,7 +18,7 @@ import tempfile
 
 import websockets
 
-from program_test_support import check, failures, free_port, wait_for_line
+from program_test_support import check, exchange, failures, free_port, wait_for_line
 
 LIMIT = 120
 KEEPALIVE_SPAN = 60
@@ -53,15 +53,33 @@ def raw_checks(port):
         s.sendall(masked(0x88, b"\x03\xe9bye"))
         check(read_exact(s, 7) == b"\x88\x05\x03\xe9bye", "raw close echo")
         check(s.recv(100) == b"", "closed after the close echo")
-    # another path, or no key: closed without an answer
-    for request in [b"GET /x HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n",
-                    b"GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n"]:
-        with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
-            s.sendall(request)
-            check(s.recv(100) == b"", "no answer to %r" % request)
+    # another path: closed without an answer
+    with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
+        s.sendall(b"GET /x HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+        check(s.recv(100) == b"", "no answer for another path")
+    # no key, a key that is not 16 bytes of Base64, a version other than 13:
+    # refused, then closed
+    refusal = b"HTTP/1.1 400 Bad Request\r\nSec-WebSocket-Version: 13\r\nContent-Length: 0\r\n\r\n"
+    upgrade = b"GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+    for request in [upgrade + b"Sec-WebSocket-Version: 13\r\n\r\n",
+                    upgrade + b"Sec-WebSocket-Key: c2hvcnQ=\r\nSec-WebSocket-Version: 13\r\n\r\n",
+                    upgrade + b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 8\r\n\r\n",
+                    upgrade + b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n"]:
+        check(exchange(port, request) == refusal, "refused: %r" % request)
+    # requests the server cannot read as HTTP/1.x
+    for request in [b"GET / HTTP/9.9\r\n\r\n", b"GET / HTTP/1.x\r\n\r\n", b"GET / HTTP/1.1\n\n",
+                    b"GET / HTTP/1.1\r\nContent-Length: -1\r\n\r\n"]:
+        check(exchange(port, request) == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 0\r\n\r\n", "refused: %r" % request)
 
 
 async def client_checks(port):
+    # the client itself, asking for a version the server does not speak
+    try:
+        async with websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=LIMIT,
+                                      extra_headers={"Sec-WebSocket-Version": "8"}):
+            check(False, "a second version was accepted")
+    except websockets.exceptions.InvalidStatusCode as refused:
+        check(refused.status_code == 400, "status %r" % refused.status_code)
     async with websockets.connect("ws://127.0.0.1:%d/" % port, open_timeout=LIMIT, close_timeout=LIMIT) as ws:
         check(await asyncio.wait_for(ws.recv(), LIMIT) == "update_machine", "greeting through the client")
         await ws.send("dropped")

@@ -327,7 +327,7 @@ TEST_F(SevenZipTest, RefusedMethodsAndDamagedFiles)
 		std::error_condition err;
 		extract(*archive, err);
 		EXPECT_EQ(util::archive_error::unsupported_features, err) << name;
-		EXPECT_EQ("un7z: error decompressing set/code.bin from " + m_folder.file(name) + " (4)\n", m_output.error());
+		EXPECT_EQ("un7z: error decompressing set/code.bin from " + m_folder.file(name) + " (unsupported method or feature, code 4)\n", m_output.error());
 	}
 
 	// an encrypted header cannot even be read
@@ -335,7 +335,7 @@ TEST_F(SevenZipTest, RefusedMethodsAndDamagedFiles)
 	util::archive_file::ptr archive;
 	EXPECT_EQ(util::archive_error::unsupported_features, util::open_7z_path(m_folder.file("secret.7z"), archive));
 	EXPECT_FALSE(archive);
-	EXPECT_EQ("un7z: error opening " + m_folder.file("secret.7z") + " as 7z archive (4)\n", m_output.error());
+	EXPECT_EQ("un7z: error opening " + m_folder.file("secret.7z") + " as 7z archive (unsupported method or feature, code 4)\n", m_output.error());
 
 	// cut short: the header it points to is gone
 	std::vector<std::uint8_t> data = bytes("plain.7z");
@@ -343,15 +343,19 @@ TEST_F(SevenZipTest, RefusedMethodsAndDamagedFiles)
 	put("cut.7z", data);
 	m_output.clear();
 	EXPECT_EQ(util::archive_error::archive_file_truncated, util::open_7z_path(m_folder.file("cut.7z"), archive));
-	EXPECT_EQ("un7z: error opening " + m_folder.file("cut.7z") + " as 7z archive (6)\n", m_output.error());
+	EXPECT_EQ("un7z: error opening " + m_folder.file("cut.7z") + " as 7z archive (archive cut short, code 6)\n", m_output.error());
 
 	// not an archive at all, and a damaged signature header
 	m_folder.write("text.7z", "just some text, not an archive at all");
+	m_output.clear();
 	EXPECT_EQ(std::errc::io_error, util::open_7z_path(m_folder.file("text.7z"), archive));
+	EXPECT_EQ("un7z: error opening " + m_folder.file("text.7z") + " as 7z archive (not a 7z archive, code 17)\n", m_output.error());
 	data = bytes("plain.7z");
 	data[13] ^= 1;
 	put("badcrc.7z", data);
+	m_output.clear();
 	EXPECT_EQ(std::errc::io_error, util::open_7z_path(m_folder.file("badcrc.7z"), archive));
+	EXPECT_EQ("un7z: error opening " + m_folder.file("badcrc.7z") + " as 7z archive (CRC mismatch, code 3)\n", m_output.error());
 
 	// packed data damaged: the stored CRCs catch it, and the reader stays usable
 	data = bytes("plain.7z");
@@ -360,8 +364,11 @@ TEST_F(SevenZipTest, RefusedMethodsAndDamagedFiles)
 	ASSERT_FALSE(util::open_7z_path(m_folder.file("baddata.7z"), archive));
 	ASSERT_GE(archive->find_by_name("code.bin", true), 0);
 	std::error_condition err;
+	m_output.clear();
 	extract(*archive, err);
 	EXPECT_EQ(util::archive_error::decompression_error, err);
+	EXPECT_EQ(0U, m_output.error().find("un7z: error decompressing set/code.bin from " + m_folder.file("baddata.7z") + " (")) << m_output.error();
+	EXPECT_EQ(std::string::npos, m_output.error().find("unknown error")) << m_output.error();
 	std::vector<char> small(10);
 	EXPECT_EQ(util::archive_error::buffer_too_small, archive->extract_entry(small.data(), small.size()));
 	EXPECT_NE(std::string::npos, m_output.error().find("un7z: buffer too small to decompress set/code.bin from " + m_folder.file("baddata.7z") + "\n"));

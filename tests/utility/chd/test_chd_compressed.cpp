@@ -13,6 +13,8 @@
 #include "utility/chd/compressed_chd_writer.h"
 #include "utility/memory_stream.h"
 
+#include "osd/address_space_limit.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -388,6 +390,25 @@ TEST(ChdCompressedMap, DamagedMapsAreRefused)
 		EXPECT_EQ(c.expected, open_bytes(chd, file)) << c.what;
 		EXPECT_FALSE(chd.opened()) << c.what;
 	}
+}
+
+TEST(ChdCompressedMap, AMapIsCheckedBeforeItIsAllocated)
+{
+	// a small file whose header claims 180 million hunks, with coded bytes
+	// enough for the coded-size bound to let them pass: expanded, its map
+	// would take 2.2 GB; it is refused for its CRC with no more than a few
+	// megabytes taken
+	bytes file = runs_and_self_references().build();
+	std::size_t const mapoffset = 124 + 2048;
+	std::uint32_t const coded = 300000;
+	file.resize(mapoffset + 16 + coded, 0);
+	put_be(file, mapoffset, coded, 4);
+	put_be(file, 32, std::uint64_t(180000000) * 1024, 8);
+
+	vorn_test::address_space_limit const limit(256 * 1024 * 1024);
+	chd_file chd;
+	EXPECT_EQ(chd_err(chd_error::DECOMPRESSION_ERROR), open_bytes(chd, file));
+	EXPECT_FALSE(chd.opened());
 }
 
 TEST(ChdCompressedMap, BadHunksFailWhenRead)

@@ -4,7 +4,9 @@
 // byte ranges that straddle hunks are read through the hunk cache, every
 // metadata entry is walked and loaded, and a view is built over it.
 // The input is also taken as a raw hard-disk image.  Nothing may stop the
-// host, hang, or allocate without bound.
+// host, hang, or allocate without bound: the harness runs with little
+// address space to spare, and an open that ran out of memory counts as a
+// failure.
 //
 // Built with libFuzzer (clang, -fsanitize=fuzzer, VORN_LIBFUZZER defined)
 // it is a libFuzzer target; built without, it runs the files named on its
@@ -15,6 +17,7 @@
 #include "chd.h"
 #include "harddisk.h"
 
+#include "osd/address_space_limit.h"
 #include "utility/fuzz/fuzz_runner.h"
 #include "utility/memory_stream.h"
 
@@ -34,9 +37,19 @@ using bytes = std::vector<std::uint8_t>;
 
 void exercise(std::uint8_t const *data, std::size_t size)
 {
+	// no input this small needs more than a few megabytes: a map expanded
+	// for what its header claims, before it was checked, needs far more
+	static vorn_test::address_space_limit const limit(256 * 1024 * 1024);
+
 	auto file = std::make_shared<bytes>(data, data + size);
 	chd_file chd;
-	if (!chd.open_on_stream(std::make_unique<vorn_test::memory_stream>(file), false))
+	std::error_condition const opened = chd.open_on_stream(std::make_unique<vorn_test::memory_stream>(file), false);
+	if (opened == std::errc::not_enough_memory)
+	{
+		std::fprintf(stderr, "opening took memory without bound\n");
+		std::abort();
+	}
+	if (!opened)
 	{
 		std::vector<std::uint8_t> hunk(chd.hunk_bytes());
 		for (std::uint32_t n = 0; n < chd.hunk_count() && n < 4096; ++n)

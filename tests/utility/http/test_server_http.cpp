@@ -236,21 +236,82 @@ TEST_F(HttpServerTest, BodiesAreReadAsAnnounced)
 	}
 }
 
-TEST_F(HttpServerTest, BadRequestsGetNoReply)
+TEST_F(HttpServerTest, MalformedRequestsAreRefusedAndClosed)
+{
+	start();
+	std::string const refused = "HTTP/1.0 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+	std::string const not_implemented = "HTTP/1.0 501 Not Implemented\r\nContent-Length: 0\r\n\r\n";
+	std::string const chunked = "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n";
+	struct row { std::string request; std::string const &reply; int errors; };
+	row const rows[] = {
+		// request lines
+		{ "GET /\r\n\r\n", refused, 0 },                                   // no version
+		{ "GET / SPDY/1.1\r\n\r\n", refused, 0 },                          // not HTTP
+		{ "\r\n\r\n", refused, 0 },                                        // no request line
+		{ "GET / HTTP/9.9\r\n\r\n", refused, 0 },                          // a version this server does not speak
+		{ "GET / HTTP/2.0\r\n\r\n", refused, 0 },
+		{ "GET / HTTP/1.x\r\n\r\n", refused, 0 },                          // no digit
+		{ "GET / HTTP/1.\r\n\r\n", refused, 0 },
+		{ "GET / HTTP/1.1 \r\n\r\n", refused, 0 },
+		{ "GET / HTTP/1.10\r\n\r\n", refused, 0 },
+		{ "GET  / HTTP/1.1\r\n\r\n", refused, 0 },                         // an empty target
+		{ "G{T / HTTP/1.1\r\n\r\n", refused, 0 },                          // a method that is no token
+		{ std::string("\x16\x03\x01\x02\x00\x01\r\n\r\n", 10), refused, 0 },  // garbage
+		// line ends and header lines
+		{ "GET / HTTP/1.1\n\n", refused, 0 },                                // bare line feeds
+		{ "GET / HTTP/1.1\r\nHost: x\n\r\n", refused, 0 },
+		{ "GET / HTTP/1.1\rHost: x\r\n\r\n", refused, 0 },                  // a bare carriage return
+		{ "GET / HTTP/1.1\r\nnot a header\r\n\r\n", refused, 0 },
+		{ "GET / HTTP/1.1\r\nBad Name: x\r\n\r\n", refused, 0 },
+		{ "GET / HTTP/1.1\r\nHost: x\r\n folded\r\n\r\n", refused, 0 },
+		{ "GET / HTTP/1.1\r\n: no name\r\n\r\n", refused, 0 },
+		// lengths
+		{ "GET / HTTP/1.1\r\nContent-Length: ten\r\n\r\n", refused, 1 },
+		{ "GET / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", refused, 1 },
+		{ "GET / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n", refused, 1 },
+		{ "GET / HTTP/1.1\r\nContent-Length: 1, 1\r\n\r\n", refused, 1 },
+		{ "GET / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", refused, 1 },
+		{ "GET / HTTP/1.1\r\nContent-Length: 1048577\r\n\r\n", refused, 0 },      // above the body limit
+		{ "GET / HTTP/1.1\r\nContent-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", refused, 1 },
+		// transfer codings and chunk sizes
+		{ "GET / HTTP/1.1\r\nTransfer-Encoding: gzip\r\n\r\n", not_implemented, 0 },
+		{ "GET / HTTP/1.1\r\nTransfer-Encoding: gzip, chunked\r\n\r\n", not_implemented, 0 },
+		{ chunked + "zz\r\n", refused, 0 },
+		{ chunked + "-1\r\n", refused, 0 },
+		{ chunked + " 1\r\nx\r\n0\r\n\r\n", refused, 0 },
+		{ chunked + "1 x\r\nx\r\n0\r\n\r\n", refused, 0 },
+		{ chunked + "\r\n", refused, 0 },
+		{ chunked + "1\nx\r\n0\r\n\r\n", refused, 0 },
+		{ chunked + "1\r\nxy\r\n0\r\n\r\n", refused, 0 },                // more data than the size said
+		{ chunked + "fffffffffffffffffff\r\n", refused, 0 },                // a size that overflows
+		{ chunked + "100001\r\n", refused, 0 },                             // above the body limit
+		{ chunked + "1\r\nx\r\n0\r\nno colon\r\n\r\n", refused, 0 },  // a trailer that is no header
+		{ chunked + "1;" + std::string(webpp::MAX_REQUEST_HEAD, 'e') + "\r\n", refused, 0 },
+	};
+	for (row const &r : rows)
+	{
+		int const errors = m_errors;
+		loopback_client client(m_port);
+		client.send(r.request);
+		// the reply comes, then the close, without the client closing first
+		EXPECT_EQ(r.reply, client.read_to_eof()) << r.request.substr(0, 60);
+		EXPECT_EQ(r.errors, m_errors - errors) << r.request.substr(0, 60);
+	}
+
+	// the server is still serving
+	loopback_client client(m_port);
+	client.send("GET /after HTTP/1.0\r\n\r\n");
+	EXPECT_EQ(reply_of("GET /after [] 127.0.0.1"), client.read_to_eof());
+}
+
+TEST_F(HttpServerTest, RequestsWithoutAnAnswerAreClosed)
 {
 	start();
 	std::string const big_head = "GET / HTTP/1.1\r\nX: " + std::string(webpp::MAX_REQUEST_HEAD, 'a') + "\r\n\r\n";
 	std::string const requests[] = {
-		"GET /\r\n\r\n",                                          // no version
-		"GET / SPDY/1.1\r\n\r\n",                                 // not HTTP
-		"\r\n\r\n",                                               // no request line
 		"POST / HTTP/1.1\r\n\r\n",                                // no handler for the method
-		"GET / HTTP/1.1\r\nContent-Length: ten\r\n\r\n",          // a length that is no number
-		"GET / HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
-		"GET / HTTP/1.1\r\nContent-Length: 99999999999999999999999\r\n\r\n",
-		"GET / HTTP/1.1\r\nContent-Length: 1048577\r\n\r\n",      // above the body limit
 		big_head,                                                 // the head does not end in time
-		"GET / HTTP/1.1\n\n",                                     // bare line feeds: the head never ends
+		"GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",  // the client leaves inside a chunk
 	};
 	for (std::string const &request : requests)
 	{
@@ -259,11 +320,28 @@ TEST_F(HttpServerTest, BadRequestsGetNoReply)
 		client.finish_sending();
 		EXPECT_EQ("", client.read_to_eof()) << request.substr(0, 60);
 	}
+}
 
-	// the server is still serving
-	loopback_client client(m_port);
-	client.send("GET /after HTTP/1.0\r\n\r\n");
-	EXPECT_EQ(reply_of("GET /after [] 127.0.0.1"), client.read_to_eof());
+TEST_F(HttpServerTest, ChunkedBodiesAreJoined)
+{
+	start();
+	std::string const request = "GET /c HTTP/1.1\r\nTransfer-Encoding: Chunked\r\n\r\n"
+			"5;name=value\r\nhello\r\n6\r\n world\r\nA \r\n, ten more\r\n0\r\nTrailer: dropped\r\n\r\n"
+			"GET /next HTTP/1.0\r\n\r\n";
+	std::string const expected = reply_of("GET /c [hello world, ten more] 127.0.0.1") + reply_of("GET /next [] 127.0.0.1");
+
+	// in one write, and a byte at a time
+	{
+		loopback_client client(m_port);
+		client.send(request);
+		EXPECT_EQ(expected, client.read_to_eof());
+	}
+	{
+		loopback_client client(m_port);
+		for (char const c : request)
+			client.send(std::string_view(&c, 1));
+		EXPECT_EQ(expected, client.read_to_eof());
+	}
 }
 
 TEST_F(HttpServerTest, SlowClientsAreCutOff)

@@ -77,15 +77,42 @@ TEST(WebSocketFormatTest, HandshakeAnswer)
 
 	webpp::header_multimap headers;
 	headers.emplace("sec-websocket-KEY", SAMPLE_KEY);
+	headers.emplace("Sec-WebSocket-Version", "13");
 	std::string out = "x";
 	ASSERT_TRUE(webpp::answer_upgrade(headers, out));
 	EXPECT_EQ("x" + SAMPLE_ANSWER, out);
 
-	webpp::header_multimap none;
-	none.emplace("Upgrade", "websocket");
-	std::string empty;
-	EXPECT_FALSE(webpp::answer_upgrade(none, empty));
-	EXPECT_EQ("", empty);
+	// handshakes that are refused: no key, a key that is not 16 bytes of
+	// Base64, a version other than 13
+	struct refused_row { char const *key; char const *version; };
+	static refused_row const refused[] = {
+		{ nullptr, "13" },
+		{ "", "13" },
+		{ "dGhlIHNhbXBsZSBub25jZQ=", "13" },             // 23 characters
+		{ "dGhlIHNhbXBsZSBub25jZQ===", "13" },           // 25
+		{ "dGhlIHNhbXBsZSBub25jZQ ", "13" },
+		{ "dGhlIHNhbXBsZSBub25j*Q==", "13" },            // not the alphabet
+		{ "dGhlIHNhbXBsZSBub25jZQAA", "13" },            // 18 bytes
+		{ "dGhlIHNhbXBsZSBub25jZSBrZXk=", "13" },        // 20 bytes
+		{ SAMPLE_KEY.c_str(), nullptr },
+		{ SAMPLE_KEY.c_str(), "8" },
+		{ SAMPLE_KEY.c_str(), "14" },
+		{ SAMPLE_KEY.c_str(), "13, 8" },
+		{ SAMPLE_KEY.c_str(), "" },
+	};
+	for (refused_row const &r : refused)
+	{
+		webpp::header_multimap head;
+		head.emplace("Upgrade", "websocket");
+		if (r.key)
+			head.emplace("Sec-WebSocket-Key", r.key);
+		if (r.version)
+			head.emplace("Sec-WebSocket-Version", r.version);
+		std::string empty;
+		EXPECT_FALSE(webpp::answer_upgrade(head, empty)) << (r.key ? r.key : "(none)") << " " << (r.version ? r.version : "(none)");
+		EXPECT_EQ("", empty);
+	}
+	EXPECT_EQ("HTTP/1.1 400 Bad Request\r\nSec-WebSocket-Version: 13\r\nContent-Length: 0\r\n\r\n", webpp::upgrade_refusal());
 
 	// the listening mode's reading of the request line
 	struct row { char const *head; bool valid; char const *method, *target, *version; };
@@ -286,11 +313,23 @@ TEST_F(WebSocketServerTest, DataFramesArriveOneByOne)
 TEST_F(WebSocketServerTest, UpgradesThatAreNotAnswered)
 {
 	start();
-	for (std::string const &request : { handshake("/x"), handshake("/", false) })
+	// a path without an endpoint: closed without a word
+	{
+		loopback_client client(m_port);
+		client.send(handshake("/x"));
+		EXPECT_EQ("", client.read_to_eof());
+	}
+	// handshakes that are not ones: refused, then closed
+	std::string const versioned = "GET / HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: " + SAMPLE_KEY + "\r\n";
+	for (std::string const &request : {
+			handshake("/", false),
+			std::string("GET / HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: c2hvcnQ=\r\nSec-WebSocket-Version: 13\r\n\r\n"),
+			versioned + "\r\n",
+			versioned + "Sec-WebSocket-Version: 8\r\n\r\n" })
 	{
 		loopback_client client(m_port);
 		client.send(request);
-		EXPECT_EQ("", client.read_to_eof()) << request;
+		EXPECT_EQ(webpp::upgrade_refusal(), client.read_to_eof()) << request;
 	}
 }
 

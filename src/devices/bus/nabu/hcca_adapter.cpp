@@ -258,7 +258,10 @@ void network_adapter_base::byte_received(u8 byte)
 			else
 			{
 				// the NABU only learns "not found"; the user learns why
-				osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, err.message());
+				if (m_fetch_source.empty())
+					osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, err.message());
+				else
+					osd_print_error("%s: segment %06X not served: %s (%s)\n", tag(), m_pending_segment, err.message(), m_fetch_source);
 				send(0x90);
 				m_segment = 0;
 				m_state = 0;

@@ -79,6 +79,9 @@ protected:
 	// the result is non-zero and m_segment_length is 0.  Called inside
 	// byte_received after 0xE4 is queued; the NABU then gets 0x91 or 0x90.
 	virtual std::error_condition fetch_segment(u32 segment) = 0;
+	// where a failed fetch_segment looked, for its message ("000001.nabu in
+	// /path/image.npz"); empty when there is nothing to add
+	std::string m_fetch_source;
 
 	void transmit_bit_ready() override;
 	bool transmit_change_ahead(attotime const &when, int level) override { return output_rxd_ahead(when, level); }

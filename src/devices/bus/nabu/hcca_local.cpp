@@ -42,9 +42,12 @@ std::error_condition network_adapter_local::fetch_segment(u32 segment)
 		return std::error_condition();
 	m_segment_length = 0;
 
+	m_fetch_source.clear();
 	if (!has_open_file())
 		return std::make_error_condition(std::errc::no_such_device);
 
+	// a failure names the archive, and the member once one is found
+	m_fetch_source = filename();
 	util::core_file::ptr proxy;
 	std::error_condition err = util::core_file::open_forwarding(image_core_file(), proxy);
 	if (err)
@@ -61,6 +64,7 @@ std::error_condition network_adapter_local::fetch_segment(u32 segment)
 		if (archive->find_by_name(util::string_format("%06X.nabu", segment), false) < 0)
 			return std::make_error_condition(std::errc::no_such_file_or_directory);
 	}
+	m_fetch_source = archive->entry_name() + " in " + filename();
 	std::uint64_t const length = archive->entry_length();
 	if (length > SEGMENT_SIZE)
 		return std::make_error_condition(std::errc::file_too_large);

@@ -411,11 +411,28 @@ TEST_F(HccaAdapter, LocalImageChoice)
 	EXPECT_EQ((bytes{ 0xe4, 0x91 }), request(0, 1));
 	exchange({ 0x00 });
 
-	// a file that is no archive at all
+	// a file that is no archive at all: the message names it
 	folder.write("junk.npz", std::string(100, 'j'));
 	mount(folder.file("junk.npz"));
 	EXPECT_EQ((bytes{ 0xe4, 0x90 }), request(0, 2));
 	exchange({ 0x00 });
+	EXPECT_NE(std::string::npos, output.error().find(":hcca:hcca_local: segment 000002 not served: Bad archive signature (" + folder.file("junk.npz") + ")\n"))
+			<< output.error();
+
+	// a member whose deflated bytes are damaged: the message names the
+	// member and the archive
+	folder.write("d/000004.nabu", std::string(2000, 'd'));
+	std::string const deflate = "cd '" + folder.path() + "/d' && zip -q -X ../damaged.npz 000004.nabu";
+	ASSERT_EQ(0, std::system(deflate.c_str()));
+	std::string damaged = folder.read("damaged.npz");
+	for (std::size_t i = 30 + 11 + 2; i < 30 + 11 + 8; ++i)
+		damaged[i] = char(~damaged[i]);
+	folder.write("damaged.npz", damaged);
+	mount(folder.file("damaged.npz"));
+	EXPECT_EQ((bytes{ 0xe4, 0x90 }), request(0, 4));
+	exchange({ 0x00 });
+	EXPECT_NE(std::string::npos, output.error().find(":hcca:hcca_local: segment 000004 not served: Decompression error (000004.nabu in "
+			+ folder.file("damaged.npz") + ")\n")) << output.error();
 
 	// a compression method the reader does not have
 	folder.write("b/000003.nabu", std::string(2000, 'b'));
