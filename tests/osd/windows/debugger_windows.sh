@@ -105,7 +105,7 @@ view_text() { # window x y
 }
 
 start_vorn() { # output file
-	(cd "$folder" && "$wine" "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz \
+	(cd "$folder" && "$wine" "$exe" nabupc -rompath "roms;." -hcca hcca_local -npz nabupc/hello.npz -option1 fdc \
 		-video gdi -window -resolution 640x480 -sound none -debug -debugger windows \
 		-cfg_directory "$work/cfg" -nvram_directory "$work/nvram" >"$1" 2>&1) &
 	vorn_pid=$!
@@ -164,6 +164,39 @@ else
 	console_text
 	grep -q "^Breakpoint 1 cleared" <<<"$text" || note "F9 in the disassembly view: no \"Breakpoint 1 cleared\""
 fi
+# the Media menu (the menu bar's third item): the network adapter's NPZ
+# file, then the two floppy drives.  A new image for the first drive
+# through "Create..." and the file-save dialog, and the NPZ file mounted
+# again through "Mount File..." and the file-open dialog, each driven by
+# keys (Wine's file-save dialog is titled "Save", Windows' "Save As")
+media_dialog() { # device (1 to 3) items-down-in-its-submenu dialog-title file
+	xdotool mousemove --window "$console" 110 9 click 1
+	sleep 0.5
+	local i
+	for i in $(seq "$1"); do xdotool key Down; done
+	xdotool key Right
+	for i in $(seq "$2"); do xdotool key Down; done
+	xdotool key Return
+	local dialog
+	dialog=$(wait_window "^$3\$")
+	if [ -z "$dialog" ]; then
+		note "no \"$3\" dialog"
+		return
+	fi
+	sleep 0.5
+	xdotool type --delay 15 "$4"
+	xdotool key Return
+	local until=$((SECONDS + 30))
+	while [ $SECONDS -lt $until ] && xdotool search --name "^$3\$" >/dev/null 2>&1; do sleep 0.2; done
+}
+media_dialog 2 1 "Save( As)?" "$work\\blank.vfi"
+media_dialog 1 0 "Open" "nabupc\\hello.npz"
+type_line "$console" "images"
+console_text
+[ -e "$folder/$work/blank.vfi" ] || note "Create...: no image file was made"
+grep -q "^flop1: .*$work.blank.vfi" <<<"$text" || { note "Create...: the first drive does not hold blank.vfi"; grep "flop" <<<"$text"; }
+grep -qi "^npz: Z:.*nabupc.hello.npz" <<<"$text" || { note "Mount File...: hello.npz was not mounted again"; grep "npz" <<<"$text"; }
+
 memory_place=$([ -n "$memory" ] && xdotool getwindowgeometry "$memory" | grep -o "Position: [0-9,]*")
 disasm_place=$([ -n "$disasm" ] && xdotool getwindowgeometry "$disasm" | grep -o "Position: [0-9,]*")
 if [ -n "$pictures" ]; then

@@ -535,6 +535,80 @@ std::u16string visible_text(std::span<u8 const> chars, int columns, int rows)
 
 
 //**************************************************************************
+//  MEDIA MENU
+//**************************************************************************
+
+std::string media_label(std::string_view basename, std::string_view part_name, char const *part_id)
+{
+	if (basename.empty())
+		return "---";
+	std::string label(basename);
+	if (!part_name.empty())
+	{
+		label.append(" (").append(part_name);
+		if (part_id)
+			label.append(": ").append(part_id);
+		label.append(")");
+	}
+	return label;
+}
+
+std::string media_item_text(std::string_view instance, std::string_view brief, std::string_view label)
+{
+	std::string text;
+	text.append(instance).append(" (").append(brief).append("): ").append(label);
+	if (!text.empty() && (text[0] >= 'a') && (text[0] <= 'z'))
+		text[0] = char(text[0] - 'a' + 'A');
+	return text;
+}
+
+namespace {
+
+std::vector<std::string_view> split_extensions(std::string_view extensions)
+{
+	std::vector<std::string_view> list;
+	while (!extensions.empty())
+	{
+		std::size_t const comma = extensions.find(',');
+		std::string_view const one = extensions.substr(0, comma);
+		if (!one.empty())
+			list.push_back(one);
+		if (comma == std::string_view::npos)
+			break;
+		extensions.remove_prefix(comma + 1);
+	}
+	return list;
+}
+
+} // anonymous namespace
+
+std::vector<dialog_file_type> dialog_file_types(std::string_view extensions, bool archives)
+{
+	std::vector<dialog_file_type> types;
+	dialog_file_type media{ "Media Image Files (", "" };
+	bool first = true;
+	for (std::string_view const ext : split_extensions(extensions))
+	{
+		media.name.append(first ? "*." : "; *.").append(ext);
+		media.pattern.append(first ? "*." : ";*.").append(ext);
+		first = false;
+	}
+	media.name.append(")");
+	types.push_back(std::move(media));
+	if (archives)
+		types.push_back(dialog_file_type{ "Archive Files (*.zip; *.7z)", "*.zip;*.7z" });
+	types.push_back(dialog_file_type{ "All Files (*.*)", "*.*" });
+	return types;
+}
+
+std::string default_extension(std::string_view extensions)
+{
+	std::vector<std::string_view> const list = split_extensions(extensions);
+	return list.empty() ? std::string() : std::string(list.front());
+}
+
+
+//**************************************************************************
 //  WINDOW ARRANGEMENT
 //**************************************************************************
 

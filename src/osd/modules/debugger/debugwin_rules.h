@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "xmlfile.h"
 
@@ -294,6 +295,50 @@ private:
 // far), each row ended by CR LF; cells hold a character byte and an
 // attribute byte
 std::u16string visible_text(std::span<u8 const> chars, int columns, int rows);
+
+
+//**************************************************************************
+//  MEDIA MENU
+//**************************************************************************
+
+// the commands of one image device's submenu: identifier
+// ID_DEVICE_OPTIONS + 11 × device + command
+enum media_command : int
+{
+	MEDIA_MOUNT = 0,
+	MEDIA_CREATE,
+	MEDIA_UNMOUNT,
+	MEDIA_NOTHING,
+	MEDIA_TAPE_STOP,
+	MEDIA_TAPE_PLAY,
+	MEDIA_TAPE_RECORD,
+	MEDIA_TAPE_REWIND,
+	MEDIA_TAPE_FAST_FORWARD,
+	MEDIA_TAPE_MOTOR,
+	MEDIA_TAPE_SOUND,
+	MEDIA_COMMANDS
+};
+
+constexpr int media_command_id(int device, int command) { return ID_DEVICE_OPTIONS + MEDIA_COMMANDS * device + command; }
+
+// the label of a device's submenu: the image's base name with the loaded
+// software part and its "part_id", "---" without a base name
+std::string media_label(std::string_view basename, std::string_view part_name, char const *part_id);
+// the submenu's text: instance name, brief name and label, the very first
+// character upper-cased
+std::string media_item_text(std::string_view instance, std::string_view brief, std::string_view label);
+
+// one file type of the mount and create dialogs
+struct dialog_file_type
+{
+	std::string name;
+	std::string pattern;
+};
+// from a comma-separated extension list: the media files, the archives when
+// offered, and all files
+std::vector<dialog_file_type> dialog_file_types(std::string_view extensions, bool archives);
+// the first extension of the list, the dialogs' default extension
+std::string default_extension(std::string_view extensions);
 
 
 //**************************************************************************

@@ -263,7 +263,12 @@ protected:
 	void submit_text(std::string const &text) override;
 
 private:
+	void build_media_menu();
+	void prepare_media_menu();
+	bool execute_media_command(int id);
+
 	device_t *m_current_device = nullptr;
+	HMENU m_media_menu = nullptr;
 };
 
 class disasmwin_info : public disasmbasewin_info

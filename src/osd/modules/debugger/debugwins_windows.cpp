@@ -71,6 +71,7 @@ consolewin_info::consolewin_info(debugger_windows_interface &debugger)
 	set_view(1, std::move(registers));
 	set_view(2, std::move(console));
 
+	build_media_menu();
 	append_popup(menu_bar(), make_popup_menu(settings_entries()), "Settings");
 	DrawMenuBar(window());
 
@@ -116,6 +117,7 @@ void consolewin_info::arrange_children()
 void consolewin_info::prepare_menu()
 {
 	disasmbasewin_info::prepare_menu();
+	prepare_media_menu();
 	HMENU const menu = menu_bar();
 	if (!menu)
 		return;
@@ -140,6 +142,8 @@ bool consolewin_info::execute_menu_command(WPARAM wparam, LPARAM lparam)
 			debugger().apply_theme(THEME_DARK);
 			return true;
 		default:
+			if ((LOWORD(wparam) >= ID_DEVICE_OPTIONS) && execute_media_command(LOWORD(wparam)))
+				return true;
 			break;
 		}
 	}

@@ -297,6 +297,35 @@ TEST(DebugWinEditBox, CopyVisibleText)
 	EXPECT_EQ(u"\u00e9\r\n", visible_text({ reinterpret_cast<u8 const *>(high.data()), high.size() }, 1, 1));
 }
 
+TEST(DebugWinMedia, LabelsAndFileTypes)
+{
+	EXPECT_EQ("---", media_label("", "", nullptr));
+	EXPECT_EQ("game.dsk", media_label("game.dsk", "", "ignored"));
+	EXPECT_EQ("game.dsk (flop1: Disk A)", media_label("game.dsk", "flop1", "Disk A"));
+	EXPECT_EQ("game.dsk (flop1)", media_label("game.dsk", "flop1", nullptr));
+	EXPECT_EQ("Floppydisk1 (flop1): ---", media_item_text("floppydisk1", "flop1", "---"));
+	EXPECT_EQ("Cassette (cass): tape.wav", media_item_text("cassette", "cass", "tape.wav"));
+
+	auto const types = dialog_file_types("dsk,img", true);
+	ASSERT_EQ(3u, types.size());
+	EXPECT_EQ("Media Image Files (*.dsk; *.img)", types[0].name);
+	EXPECT_EQ("*.dsk;*.img", types[0].pattern);
+	EXPECT_EQ("Archive Files (*.zip; *.7z)", types[1].name);
+	EXPECT_EQ("*.zip;*.7z", types[1].pattern);
+	EXPECT_EQ("All Files (*.*)", types[2].name);
+	EXPECT_EQ("*.*", types[2].pattern);
+	EXPECT_EQ("dsk", default_extension("dsk,img"));
+
+	auto const bare = dialog_file_types("", false);
+	ASSERT_EQ(2u, bare.size());
+	EXPECT_EQ("Media Image Files ()", bare[0].name);
+	EXPECT_EQ("", bare[0].pattern);
+	EXPECT_EQ("", default_extension(""));
+
+	EXPECT_EQ(49, media_command_id(0, MEDIA_MOUNT));
+	EXPECT_EQ(49 + 11 + 5, media_command_id(1, MEDIA_TAPE_PLAY));
+}
+
 TEST(DebugWinArrangement, PlacementHistoryAndViewPosition)
 {
 	document doc(xml_tree_node::create_document());
