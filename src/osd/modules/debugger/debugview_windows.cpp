@@ -62,14 +62,7 @@ debugview_info::debugview_info(debugger_windows_interface &debugger, debugwin_in
 	HINSTANCE const instance = GetModuleHandleW(nullptr);
 	if (!s_view_class_registered)
 	{
-		UnregisterClassW(L"VORNDebugView", instance);
-		WNDCLASSW wc{};
-		wc.lpfnWndProc = &debugview_info::static_view_proc;
-		wc.hInstance = instance;
-		wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(2));
-		wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-		wc.lpszClassName = L"VORNDebugView";
-		if (!RegisterClassW(&wc))
+		if (!register_debug_class(L"VORNDebugView", &debugview_info::static_view_proc))
 			throw emu_fatalerror("Unable to register debug view class\n");
 		s_view_class_registered = true;
 	}

@@ -118,6 +118,19 @@ HMENU build_menu(std::span<menu_entry const> entries)
 
 } // anonymous namespace
 
+bool register_debug_class(wchar_t const *name, WNDPROC procedure)
+{
+	HINSTANCE const instance = GetModuleHandleW(nullptr);
+	UnregisterClassW(name, instance);
+	WNDCLASSW wc{};
+	wc.lpfnWndProc = procedure;
+	wc.hInstance = instance;
+	wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(2));
+	wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+	wc.lpszClassName = name;
+	return RegisterClassW(&wc) != 0;
+}
+
 HMENU make_popup_menu(std::span<menu_entry const> entries)
 {
 	return build_menu(entries);
@@ -136,14 +149,7 @@ debugwin_info::debugwin_info(debugger_windows_interface &debugger, bool is_main_
 	HINSTANCE const instance = GetModuleHandleW(nullptr);
 	if (!s_window_class_registered)
 	{
-		UnregisterClassW(L"VORNDebugWindow", instance);
-		WNDCLASSW wc{};
-		wc.lpfnWndProc = &debugwin_info::static_window_proc;
-		wc.hInstance = instance;
-		wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(2));
-		wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-		wc.lpszClassName = L"VORNDebugWindow";
-		if (!RegisterClassW(&wc))
+		if (!register_debug_class(L"VORNDebugWindow", &debugwin_info::static_window_proc))
 			throw emu_fatalerror("Unable to register debug window class\n");
 		s_window_class_registered = true;
 	}

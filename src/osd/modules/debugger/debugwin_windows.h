@@ -220,6 +220,14 @@ protected:
 	void place_edit_box(RECT const &bounds);
 	virtual void submit_text(std::string const &text) = 0;
 
+	// the disassembly and memory windows: the edit box and the source
+	// chooser above the view, the chooser's selection changes, its frame,
+	// and the saved expression shown and submitted
+	void arrange_with_selector(HWND selector);
+	bool take_selector_change(WPARAM wparam, LPARAM lparam, HWND selector);
+	void draw_selector_border(HDC dc, HWND selector);
+	void load_expression(xml_tree_node const &node);
+
 private:
 	static LRESULT CALLBACK static_edit_proc(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam);
 	LRESULT edit_proc(UINT message, WPARAM wparam, LPARAM lparam);
@@ -333,6 +341,10 @@ public:
 	void load_state(xml_tree_node const &node) override;
 	void save_state(xml_tree_node &node) override;
 };
+
+// registers a window class of the program once (after unregistering any
+// class of that name); false when it cannot be registered
+bool register_debug_class(wchar_t const *name, WNDPROC procedure);
 
 // a popup menu of the entries, and one appended to a menu bar
 HMENU make_popup_menu(std::span<menu_entry const> entries);

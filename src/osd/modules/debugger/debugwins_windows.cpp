@@ -40,16 +40,59 @@ void place_window(HWND window, int x, int y, int width, int height)
 	SetWindowPos(window, HWND_TOP, x, y, width, height, SWP_SHOWWINDOW);
 }
 
-// the selection change of a combo box: its index, -1 for none
-int combo_selection(WPARAM wparam, LPARAM lparam, HWND selector)
+} // anonymous namespace
+
+
+//**************************************************************************
+//  EDIT WINDOWS WITH A SOURCE CHOOSER
+//**************************************************************************
+
+void editwin_info::arrange_with_selector(HWND selector)
 {
-	if ((HIWORD(wparam) != CBN_SELCHANGE) || (HWND(lparam) != selector))
-		return -2;
-	LRESULT const index = SendMessageW(selector, CB_GETCURSEL, 0, 0);
-	return (index == CB_ERR) ? -1 : int(index);
+	if (!view(0))
+		return;
+	m_max_width = window_size_for(view(0)->content_width() + 6, 100, false).cx;
+	edit_view_rects const r = layout_edit_view(client_of(window()), metrics().char_height());
+	place_edit_box(to_win(r.edit));
+	// the combo box's height includes its drop-down list
+	if (selector)
+		set_window_position_relative(selector, window(), RECT{ r.selector.left, r.selector.top, r.selector.right, r.selector.top + 1000 });
+	view(0)->place(to_win(r.view));
 }
 
-} // anonymous namespace
+bool editwin_info::take_selector_change(WPARAM wparam, LPARAM lparam, HWND selector)
+{
+	if ((HIWORD(wparam) != CBN_SELCHANGE) || !selector || (HWND(lparam) != selector))
+		return false;
+	LRESULT const index = SendMessageW(selector, CB_GETCURSEL, 0, 0);
+	if ((index != CB_ERR) && view(0))
+	{
+		view(0)->select_source_at(int(index));
+		focus_default_control();
+	}
+	return true;
+}
+
+void editwin_info::draw_selector_border(HDC dc, HWND selector)
+{
+	if (!selector)
+		return;
+	RECT bounds{};
+	GetWindowRect(selector, &bounds);
+	MapWindowPoints(nullptr, window(), reinterpret_cast<POINT *>(&bounds), 2);
+	bounds.bottom = bounds.top + metrics().char_height() + 7;
+	draw_border(dc, bounds);
+}
+
+void editwin_info::load_expression(xml_tree_node const &node)
+{
+	xml_tree_node const *const expression = node.first_child_named("expression");
+	if (expression && !expression->get_value().empty())
+	{
+		set_edit_text(expression->get_value());
+		submit_text(expression->get_value());
+	}
+}
 
 
 //**************************************************************************
@@ -196,27 +239,14 @@ void disasmwin_info::update_caption()
 
 void disasmwin_info::arrange_children()
 {
-	if (!view(0))
-		return;
-	m_max_width = window_size_for(view(0)->content_width() + 6, 100, false).cx;
-	edit_view_rects const r = layout_edit_view(client_of(window()), metrics().char_height());
-	place_edit_box(to_win(r.edit));
-	if (m_source_selector)
-		set_window_position_relative(m_source_selector, window(), RECT{ r.selector.left, r.selector.top, r.selector.right, r.selector.top + 1000 });
-	view(0)->place(to_win(r.view));
+	arrange_with_selector(m_source_selector);
 }
 
 bool disasmwin_info::execute_menu_command(WPARAM wparam, LPARAM lparam)
 {
-	int const index = combo_selection(wparam, lparam, m_source_selector);
-	if (index != -2)
+	if (take_selector_change(wparam, lparam, m_source_selector))
 	{
-		if (index >= 0)
-		{
-			view(0)->select_source_at(index);
-			update_caption();
-			focus_default_control();
-		}
+		update_caption();
 		return true;
 	}
 	return disasmbasewin_info::execute_menu_command(wparam, lparam);
@@ -232,14 +262,7 @@ void disasmwin_info::submit_text(std::string const &text)
 void disasmwin_info::paint_frame(HDC dc)
 {
 	disasmbasewin_info::paint_frame(dc);
-	if (m_source_selector)
-	{
-		RECT bounds{};
-		GetWindowRect(m_source_selector, &bounds);
-		MapWindowPoints(nullptr, window(), reinterpret_cast<POINT *>(&bounds), 2);
-		bounds.bottom = bounds.top + metrics().char_height() + 7;
-		draw_border(dc, bounds);
-	}
+	draw_selector_border(dc, m_source_selector);
 }
 
 void disasmwin_info::save_state(xml_tree_node &node)
@@ -256,15 +279,9 @@ void disasmwin_info::load_state(xml_tree_node const &node)
 {
 	if (view(0))
 	{
-		int const index = int(node.attribute_as_integer("cpu", view(0)->source_index()));
-		view(0)->select_source_at(index);
+		view(0)->select_source_at(int(node.attribute_as_integer("cpu", view(0)->source_index())));
 		update_caption();
-		xml_tree_node const *const expression = node.first_child_named("expression");
-		if (expression && !expression->get_value().empty())
-		{
-			set_edit_text(expression->get_value());
-			submit_text(expression->get_value());
-		}
+		load_expression(node);
 	}
 	disasmbasewin_info::load_state(node);
 }
@@ -305,14 +322,7 @@ void memorywin_info::update_caption()
 
 void memorywin_info::arrange_children()
 {
-	if (!view(0))
-		return;
-	m_max_width = window_size_for(view(0)->content_width() + 6, 100, false).cx;
-	edit_view_rects const r = layout_edit_view(client_of(window()), metrics().char_height());
-	place_edit_box(to_win(r.edit));
-	if (m_source_selector)
-		set_window_position_relative(m_source_selector, window(), RECT{ r.selector.left, r.selector.top, r.selector.right, r.selector.top + 1000 });
-	view(0)->place(to_win(r.view));
+	arrange_with_selector(m_source_selector);
 }
 
 bool memorywin_info::process_key(int key, LPARAM lparam)
@@ -352,15 +362,9 @@ void memorywin_info::prepare_menu()
 
 bool memorywin_info::execute_menu_command(WPARAM wparam, LPARAM lparam)
 {
-	int const index = combo_selection(wparam, lparam, m_source_selector);
-	if (index != -2)
+	if (take_selector_change(wparam, lparam, m_source_selector))
 	{
-		if ((index >= 0) && view(0))
-		{
-			view(0)->select_source_at(index);
-			update_caption();
-			focus_default_control();
-		}
+		update_caption();
 		return true;
 	}
 	int const id = LOWORD(wparam);
@@ -400,14 +404,7 @@ void memorywin_info::submit_text(std::string const &text)
 void memorywin_info::paint_frame(HDC dc)
 {
 	editwin_info::paint_frame(dc);
-	if (m_source_selector)
-	{
-		RECT bounds{};
-		GetWindowRect(m_source_selector, &bounds);
-		MapWindowPoints(nullptr, window(), reinterpret_cast<POINT *>(&bounds), 2);
-		bounds.bottom = bounds.top + metrics().char_height() + 7;
-		draw_border(dc, bounds);
-	}
+	draw_selector_border(dc, m_source_selector);
 }
 
 void memorywin_info::save_state(xml_tree_node &node)
@@ -427,12 +424,7 @@ void memorywin_info::load_state(xml_tree_node const &node)
 	{
 		view(0)->select_source_at(int(node.attribute_as_integer("memoryregion", view(0)->source_index())));
 		update_caption();
-		xml_tree_node const *const expression = node.first_child_named("expression");
-		if (expression && !expression->get_value().empty())
-		{
-			set_edit_text(expression->get_value());
-			submit_text(expression->get_value());
-		}
+		load_expression(node);
 	}
 	editwin_info::load_state(node);
 	if (view(0))
