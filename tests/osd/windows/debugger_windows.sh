@@ -197,6 +197,12 @@ console_text
 grep -q "^flop1: .*$work.blank.vfi" <<<"$text" || { note "Create...: the first drive does not hold blank.vfi"; grep "flop" <<<"$text"; }
 grep -qi "^npz: Z:.*nabupc.hello.npz" <<<"$text" || { note "Mount File...: hello.npz was not mounted again"; grep "npz" <<<"$text"; }
 
+# the dark theme from the Settings menu (the menu bar's fourth item; Down
+# skips its separator), kept in default.cfg
+xdotool mousemove --window "$console" 165 9 click 1
+sleep 0.5
+xdotool key Down Down Down Return
+
 memory_place=$([ -n "$memory" ] && xdotool getwindowgeometry "$memory" | grep -o "Position: [0-9,]*")
 disasm_place=$([ -n "$disasm" ] && xdotool getwindowgeometry "$disasm" | grep -o "Position: [0-9,]*")
 if [ -n "$pictures" ]; then
@@ -211,6 +217,8 @@ if ! grep -q '<window[^>]*type="2"' "$cfg" 2>/dev/null || ! grep -q '<window[^>]
 	note "the configuration holds no memory and disassembly windows"
 	cat "$cfg" 2>/dev/null | head -30
 fi
+
+grep -q '<colors theme="1"' "$folder/$work/cfg/default.cfg" 2>/dev/null || note "default.cfg does not keep the dark theme"
 
 # --- the second run: the windows come back where they were ------------------
 start_vorn "$out/run2.out"
@@ -227,6 +235,12 @@ else
 	[ "$again" = "$disasm_place" ] || note "disassembly window at \"$again\", was at \"$disasm_place\""
 	first=$(view_text "$memory" 60 60 | head -1)
 	grep -q "^ *1400  FF" <<<"$first" || note "restored memory view's first line \"$first\""
+	# the dark theme's black background under the memory view's rows
+	pixel=$(import -window "$memory" -crop 1x1+200+120 +repage -format '%[fx:int(255*r)],%[fx:int(255*g)],%[fx:int(255*b)]' info: 2>/dev/null)
+	[ "$pixel" = "0,0,0" ] || note "restored memory view's background $pixel, expected the dark theme's 0,0,0"
+fi
+if [ -n "$pictures" ]; then
+	import -window root "$pictures/debugger-restored.png" 2>/dev/null
 fi
 [ -n "$console" ] && type_line "$console" "quit"
 [ -n "$console" ] || wine_server -k
