@@ -95,6 +95,16 @@ Ask "smallest start" "the window opened at its smallest size with the whole NABU
 & $Exe @nabu -video gdi -sound none -seconds_to_run 30 | Out-Null
 Ask "alt+enter" "during the last 30 s run, Alt+Enter switched the window to full screen and back; dragging the frame resized it keeping the aspect"
 
+# 7. The native debugger where Wine differs: the system's file dialogs, the
+#    mouse wheel over the views, the break key while the machine runs, and
+#    Alt+F4 on the console
+Step "7. Debugger: the NABU PC stops in the debugger; in the console's Media menu use Floppydisk1 > Create..., then Mount File..."
+& $Exe @nabu -option1 fdc -video gdi -sound none -window -debug -debugger windows | Out-Null
+Ask "debugger dialogs" "Create... showed the 'Save As' dialog in this folder with the types 'Media Image Files (*.vfi; *.dfi; *.img)' and 'All Files (*.*)'; Mount File... showed the 'Open' dialog with 'Archive Files (*.zip; *.7z)' between them; Cancel changed nothing"
+Ask "debugger wheel" "the mouse wheel over the console's disassembly and output views scrolled the view under the pointer, three rows a notch"
+Ask "debugger break key" "after F5 (Run) the machine ran; with the console focused, the ~ key stopped it again at once and the edit box showed no ~"
+Ask "debugger alt+f4" "Alt+F4 on the console hid every debugger window and let the machine run; Alt+F4 on a memory window closed only that window"
+
 Write-Host ""
 Write-Host "== Summary" -ForegroundColor Yellow
 $results.GetEnumerator() | ForEach-Object { "{0,-28} {1}" -f $_.Key, $_.Value }

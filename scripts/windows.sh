@@ -65,7 +65,7 @@ phase packages
 bash scripts/setup.sh
 packages=(
 	g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev
-	wine64 fonts-wine xvfb xauth xdotool
+	wine64 fonts-wine xvfb xauth xdotool xclip
 	dpkg-dev tcl
 )
 missing=()

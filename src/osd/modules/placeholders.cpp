@@ -14,7 +14,6 @@ PLACEHOLDER_PROVIDER(font_osx, "uifontprovider", "osx")
 PLACEHOLDER_PROVIDER(sound_coreaudio, "sound", "coreaudio")
 PLACEHOLDER_PROVIDER(sound_js, "sound", "js")
 PLACEHOLDER_PROVIDER(mac_monitor_module, "monitorprovider", "sdl")
-PLACEHOLDER_PROVIDER(debugger_windows, "debugger", "windows")
 PLACEHOLDER_PROVIDER(debug_qt, "debugger", "qt")
 PLACEHOLDER_PROVIDER(pcap_module, "netdevprovider", "pcap")
 
@@ -27,6 +26,7 @@ PLACEHOLDER_PROVIDER(sdl_mouse_module, "mouseprovider", "sdl")
 PLACEHOLDER_PROVIDER(x11_lightgun_module, "lightgunprovider", "x11")
 PLACEHOLDER_PROVIDER(sdl_joystick_module, "joystickprovider", "sdl")
 #else
+PLACEHOLDER_PROVIDER(debugger_windows, "debugger", "windows")
 PLACEHOLDER_PROVIDER(font_win, "uifontprovider", "win")
 PLACEHOLDER_PROVIDER(font_dwrite, "uifontprovider", "dwrite")
 

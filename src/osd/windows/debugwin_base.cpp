@@ -13,7 +13,7 @@ debugbase_info::debugbase_info(debugger_windows_interface &debugger)
 	: m_debugger(debugger)
 	, m_machine(debugger.machine())
 	, m_metrics(debugger.metrics())
-	, m_config(debugger.config())
+	, m_waiting(debugger.waiting_flag())
 {
 }
 
