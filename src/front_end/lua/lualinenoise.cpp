@@ -22,7 +22,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -284,7 +283,9 @@ int push_outcome(lua_State *L, std::string const &error)
 	return 2;
 }
 
-int module_historysave(lua_State *L)
+// the history saved to or loaded from the file named by the argument
+template <typename Operation>
+int with_history_file(lua_State *L, Operation &&operation)
 {
 	char const *const path = luaL_checkstring(L, 1);
 	check_module(L);
@@ -292,22 +293,19 @@ int module_historysave(lua_State *L)
 	std::string error;
 	{
 		std::lock_guard<std::mutex> const hold(ed.lock);
-		error = ed.lines.save(path);
+		error = operation(ed.lines, path);
 	}
 	return push_outcome(L, error);
 }
 
+int module_historysave(lua_State *L)
+{
+	return with_history_file(L, [] (line_edit::history &lines, char const *path) { return lines.save(path); });
+}
+
 int module_historyload(lua_State *L)
 {
-	char const *const path = luaL_checkstring(L, 1);
-	check_module(L);
-	editor &ed = shared_editor();
-	std::string error;
-	{
-		std::lock_guard<std::mutex> const hold(ed.lock);
-		error = ed.lines.load(path);
-	}
-	return push_outcome(L, error);
+	return with_history_file(L, [] (line_edit::history &lines, char const *path) { return lines.load(path); });
 }
 
 int module_clearscreen(lua_State *L)
