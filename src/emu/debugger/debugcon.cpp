@@ -69,8 +69,8 @@ debugger_console::debugger_console(running_machine &machine) :
 	print_formatted("%s debugger version %s\n", application_name(), build_version_string());
 	print_formatted("Currently targeting %s (%s)\n", machine.system().name, machine.system().type.fullname);
 
-	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(debugger_console::on_machine_exit), this));
-	machine.add_logerror_callback([this] (char const *text) { log_line(text); });
+	m_exit_notifier = machine.add_owned_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(debugger_console::on_machine_exit), this));
+	m_log_sink = machine.add_owned_logerror_callback([this] (char const *text) { log_line(text); });
 
 	register_command("helpcustom", 0, 0, 0, [this] (parameter_list const &params) { cmd_helpcustom(params); });
 	register_command("condump", 0, 1, 1, [this] (parameter_list const &params) { cmd_condump(params); });

@@ -6,6 +6,7 @@
 #include "osdcomm.h"
 #include "emufwd.h"
 #include "debugger/textbuf.h"
+#include "runtime/registration.h"
 
 #include "strformat.h"
 
@@ -139,4 +140,8 @@ private:
 	std::map<std::string, console_command, name_less> m_commandlist;
 	std::unique_ptr<std::ifstream> m_source_file;
 	std::unique_ptr<emu_file> m_logfile;
+	// last, so that they go first: a console whose construction, or that of
+	// the debugger around it, fails leaves no callback behind
+	machine_registration m_exit_notifier;
+	machine_registration m_log_sink;
 };

@@ -571,8 +571,15 @@ void device_debug::on_instruction(offs_t pc)
 	if (m_trace)
 		m_trace->update(pc);
 
+	// a step asked for while the machine stood stopped before reaching this
+	// hook (from its start, before its first instruction) starts here, as
+	// one asked for in the wait loop of this hook would: this instruction is
+	// the first it takes, not one it has taken
+	bool const step_starts_here = m_step_starts_at_next_hook;
+	m_step_starts_at_next_hook = false;
+
 	debugger_console &console = machine.debugger().console();
-	if (!debugcpu.is_stopped())
+	if (!debugcpu.is_stopped() && !step_starts_here)
 	{
 		if (m_flags & DEBUG_FLAG_STEPPING_ANY)
 		{
@@ -773,6 +780,7 @@ void device_debug::single_step(int numsteps)
 	m_stepsleft = numsteps;
 	m_delay_steps = 0;
 	m_flags = (m_flags & ~DEBUG_FLAG_PENDING) | DEBUG_FLAG_STEPPING;
+	note_step_from_outside_hook();
 	resume();
 }
 
@@ -782,6 +790,7 @@ void device_debug::step_over(int numsteps)
 	m_stepsleft = numsteps;
 	m_delay_steps = 0;
 	m_flags = (m_flags & ~DEBUG_FLAG_PENDING) | DEBUG_FLAG_STEPPING_OVER;
+	note_step_from_outside_hook();
 	resume();
 }
 
@@ -792,7 +801,14 @@ void device_debug::step_out()
 	m_stepsleft = 100;
 	m_delay_steps = 0;
 	m_flags = (m_flags & ~DEBUG_FLAG_PENDING) | DEBUG_FLAG_STEPPING_OUT;
+	note_step_from_outside_hook();
 	resume();
+}
+
+void device_debug::note_step_from_outside_hook()
+{
+	debugger_cpu const &debugcpu = cpu();
+	m_step_starts_at_next_hook = debugcpu.is_stopped() && !debugcpu.within_instruction_hook();
 }
 
 void device_debug::go(offs_t targetpc)
@@ -800,6 +816,7 @@ void device_debug::go(offs_t targetpc)
 	m_device.machine().discard_rewind_future();
 	m_flags |= DEBUG_FLAG_STOP_PC;
 	m_stopaddr = targetpc;
+	m_step_starts_at_next_hook = false;
 	resume();
 }
 
@@ -1287,6 +1304,18 @@ void device_debug::track_memory_taps(address_space &space, int change)
 {
 	if (!(change & WRITE))
 		return;
+	// laying or lifting the tap makes the space call its change notifiers,
+	// this one too: the call from inside is ignored, or it would lay a
+	// second tap that the outer call's handle then loses
+	if (m_track_mem_installing)
+		return;
+	m_track_mem_installing = true;
+	install_track_memory_tap(space);
+	m_track_mem_installing = false;
+}
+
+void device_debug::install_track_memory_tap(address_space &space)
+{
 	memory_passthrough_handler &tap = m_track_mem_taps[space.spacenum()];
 	tap.remove();
 	if (!m_track_mem)

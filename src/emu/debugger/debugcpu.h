@@ -231,6 +231,8 @@ private:
 	void test_breakpoints(offs_t pc);
 	void plan_step_over(offs_t pc);
 	void track_memory_taps(address_space &space, int change);
+	void install_track_memory_tap(address_space &space);
+	void note_step_from_outside_hook();
 	void record_memory_write(address_space &space, offs_t address, u64 data);
 	offs_t current_pcbase() const;
 	void resume();
@@ -276,6 +278,8 @@ private:
 	bool m_track_pc = false;
 	std::map<std::tuple<int, offs_t, u64>, offs_t> m_track_mem_set;
 	bool m_track_mem = false;
+	bool m_track_mem_installing = false;
+	bool m_step_starts_at_next_hook = false;
 
 	std::set<comment> m_comment_set;
 	u32 m_comment_change = 0;

@@ -169,13 +169,26 @@ void running_machine::add_logerror_callback(std::function<void (char const *)> c
 	if (m_phase > MACHINE_PHASE_STARTING)
 		throw emu_fatalerror("Can only call running_machine::add_logerror_callback at init time!");
 	m_string_buffer.reserve(1024);
-	m_logerror_list.push_back(std::move(callback));
+	m_logerror_list.push_back(std::make_shared<std::function<void (char const *)>>(std::move(callback)));
+}
+
+machine_registration running_machine::add_owned_logerror_callback(std::function<void (char const *)> callback)
+{
+	add_logerror_callback(std::move(callback));
+	std::shared_ptr<std::function<void (char const *)>> const &entry = m_logerror_list.back();
+	return machine_registration(entry,
+			[this, raw = entry.get()] ()
+			{
+				std::erase_if(m_logerror_list, [raw] (auto const &item) { return item.get() == raw; });
+			});
 }
 
 void running_machine::emit_log_text(char const *text)
 {
-	for (auto const &callback : m_logerror_list)
-		callback(text);
+	// by index: a callback taken back while the text goes out only shortens
+	// the list
+	for (size_t index = 0; index < m_logerror_list.size(); ++index)
+		(*m_logerror_list[index])(text);
 }
 
 void running_machine::write_error_log(char const *text)
@@ -229,17 +242,29 @@ void running_machine::add_notifier(machine_notification kind, machine_notify_del
 
 	// exit notifiers run in reverse order of registration
 	auto &list = m_notifier_lists[kind];
-	auto item = std::make_unique<machine_notify_delegate>(std::move(callback));
+	auto item = std::make_shared<machine_notify_delegate>(std::move(callback));
 	if (first || kind == MACHINE_NOTIFY_EXIT)
 		list.insert(list.begin(), std::move(item));
 	else
 		list.push_back(std::move(item));
 }
 
+machine_registration running_machine::add_owned_notifier(machine_notification kind, machine_notify_delegate callback, bool first)
+{
+	add_notifier(kind, std::move(callback), first);
+	auto &list = m_notifier_lists[kind];
+	std::shared_ptr<machine_notify_delegate> const &entry = (first || kind == MACHINE_NOTIFY_EXIT) ? list.front() : list.back();
+
+	// the entry is emptied, not erased, so that a list being fired keeps its
+	// shape; the firing skips empty entries
+	return machine_registration(entry, [raw = entry.get()] () { *raw = machine_notify_delegate(); });
+}
+
 void running_machine::fire_notification(machine_notification kind)
 {
 	for (auto const &notifier : m_notifier_lists[kind])
-		(*notifier)();
+		if (!notifier->isnull())
+			(*notifier)();
 }
 
 

@@ -4,6 +4,7 @@
 #include "osdcomm.h"
 #include "emufwd.h"
 #include "runtime/params.h"
+#include "runtime/registration.h"
 #include "runtime/save.h"
 #include "runtime/schedule.h"
 
@@ -192,11 +193,15 @@ public:
 	// registration; added only while the machine starts
 	void add_notifier(machine_notification kind, machine_notify_delegate callback, bool first = false);
 	void fire_notification(machine_notification kind);
+	// the same, for a part that can be destroyed before the machine: the
+	// registration lasts as long as the handle
+	[[nodiscard]] machine_registration add_owned_notifier(machine_notification kind, machine_notify_delegate callback, bool first = false);
 
 	// logging goes to every registered callback; nothing is formatted when
 	// there is none.  Callbacks are refused once the machine has started.
 	bool allow_logging() const { return !m_logerror_list.empty(); }
 	void add_logerror_callback(std::function<void (char const *)> callback);
+	[[nodiscard]] machine_registration add_owned_logerror_callback(std::function<void (char const *)> callback);
 	void emit_log_text(char const *text);
 
 	// formats one message into the shared buffer and hands it to the callbacks
@@ -334,8 +339,9 @@ private:
 	attotime m_saveload_request_time;
 	std::string m_pending_state_file;
 	std::optional<std::string> m_pending_searchpath;
-	std::vector<std::unique_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];
-	std::vector<std::function<void (char const *)>> m_logerror_list;
+	// shared with the weak references of the owned registrations' handles
+	std::vector<std::shared_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];
+	std::vector<std::shared_ptr<std::function<void (char const *)>>> m_logerror_list;
 	save_state_registry m_save;
 	// the memory and input-port managers are built with the machine, right
 	// after the save-state registry, and live as long as it does; they are

@@ -354,12 +354,20 @@ void device_scheduler::recycle_timer(scheduler_timer &timer)
 			timer.m_enabled = 0;
 
 		m_firing_rearmed = false;
+		m_firing_dropped = false;
 		m_firing_timer = &timer;
 		m_firing_expire = timer.m_expire;
 
 		if (was_enabled && !timer.m_callback.isnull())
 			timer.m_callback(timer.m_param);
 
+		// a state loaded by the callback dropped the timer from the lists
+		// (a temporary one) or placed it as loaded (any other)
+		if (m_firing_dropped)
+		{
+			recycle_timer(timer);
+			continue;
+		}
 		if (m_firing_rearmed)
 			continue;
 		if (timer.m_temporary)
@@ -808,11 +816,23 @@ void device_scheduler::postload()
 		scheduler_timer &timer = *m_active_timers;
 		m_active_timers = timer.m_next;
 		m_active_timers->m_prev = nullptr;
-		// pending temporary timers do not survive a load
-		if (timer.m_temporary)
+		// pending temporary timers do not survive a load; the one whose
+		// callback runs now is recycled by the firing loop, once
+		if (timer.m_temporary && (&timer == m_firing_timer))
+			m_firing_dropped = true;
+		else if (timer.m_temporary)
 			recycle_timer(timer);
 		else
 			push(timer);
+	}
+
+	// the rest of a callback that loaded runs at the loaded time; the
+	// firing timer, if it stays, keeps the place the load gave it
+	if (m_firing_timer)
+	{
+		m_firing_expire = m_basetime;
+		if (!m_firing_dropped)
+			m_firing_rearmed = true;
 	}
 
 	while (stack)

@@ -195,6 +195,7 @@ private:
 
 	scheduler_timer *m_firing_timer = nullptr;     // whose callback is running
 	bool m_firing_rearmed = false;                 // it re-armed itself from its callback
+	bool m_firing_dropped = false;                 // a load took it, a temporary one, off the lists
 	attotime m_firing_expire;                      // the current time while it fires
 
 	bool m_suspend_changes_pending = true;

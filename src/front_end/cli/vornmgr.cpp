@@ -251,14 +251,21 @@ void vorn_machine_manager::lua_sound_update()
 	m_lua->execute_function("LUA_ON_SOUND_UPDATE");
 }
 
+// The start-up screens draw frames while the machine starts, before the
+// scripts see it: the frame events reach them from the first reset on.
 bool vorn_machine_manager::lua_frame_done()
 {
+	running_machine const *const running = machine();
+	if (!running || (running->phase() != MACHINE_PHASE_RUNNING))
+		return false;
 	return m_lua->run_frame_done_callbacks();
 }
 
 void vorn_machine_manager::lua_periodic()
 {
-	m_lua->execute_function("LUA_ON_PERIODIC");
+	running_machine const *const running = machine();
+	if (running && (running->phase() == MACHINE_PHASE_RUNNING))
+		m_lua->execute_function("LUA_ON_PERIODIC");
 }
 
 std::vector<std::string> vorn_machine_manager::unmounted_required_images()

@@ -168,7 +168,7 @@ private:
 	// the machine's notifications
 	void on_machine_prestart() { execute_function("LUA_ON_PRESTART"); }
 	void on_machine_start() { execute_function("LUA_ON_START"); }
-	void on_machine_stop() { execute_function("LUA_ON_STOP"); }
+	void on_machine_stop();
 	void on_machine_pause() { execute_function("LUA_ON_PAUSE"); }
 	void on_machine_resume() { execute_function("LUA_ON_RESUME"); }
 	void on_machine_frame();

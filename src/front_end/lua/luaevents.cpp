@@ -7,6 +7,7 @@
 
 #include "emucore.h"
 #include "runtime/machine.h"
+#include "luamodules.h"
 #include "ui/uimain.h"
 
 #include "notifier.h"
@@ -240,7 +241,18 @@ bool lua_engine::on_missing_mandatory_image(std::string const &instance_name)
 void lua_engine::on_machine_frame()
 {
 	lua_api::print_thread_messages();
-	execute_function("LUA_ON_FRAME");
+	// frames drawn while the machine starts come before its first reset
+	if (m_machine && (m_machine->phase() == MACHINE_PHASE_RUNNING))
+		execute_function("LUA_ON_FRAME");
+}
+
+void lua_engine::on_machine_stop()
+{
+	// a worker's line editor may still hold the terminal in raw mode: the
+	// exit's messages need its own mode, or their lines never return to
+	// the first column
+	lua_linenoise_restore_terminal();
+	execute_function("LUA_ON_STOP");
 }
 
 void lua_engine::register_machine_notifiers()

@@ -4,18 +4,24 @@
 // completion function and at exit; when standard input is not a terminal a
 // line is read as it comes, without prompt or editing.
 //
-// Each Lua state that opens the module has its own history and completion
-// function (a worker state's are its own); the terminal is one, and one line
-// at a time is edited on it.
+// As the library it wraps does, the module keeps one history, one
+// multi-line setting and one completion function for the whole process:
+// every Lua state that opens it (the engine's and each worker's) sees the
+// same ones, under a lock.  The completion function is a function of the
+// state that set it and is called only while that state edits a line: a
+// state runs on one thread at a time, and a worker's line must not run the
+// main state's Lua while the main thread does.  A state that ends takes its
+// completion function with it.  The terminal is one, and one line at a time
+// is edited on it.
 
 #include "luamodules.h"
 #include "lineedit.h"
 
 #include "osdterminal.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,20 +29,22 @@
 namespace {
 
 char const EDITOR_META[] = "linenoise editor";
+char const STATE_MARKER[] = "linenoise state";
 char const COMPLETIONS_META[] = "linenoise completions";
 
 // ======================> the terminal
 
-// the terminal's mode while a line is edited, for the exit handler
+// the terminal's mode while a line is edited, for the exit handler and for
+// the machine's exit, which may come from another thread while a worker
+// edits; the saved mode is written only before raw mode begins, and the
+// first to put it back clears the flag
 std::mutex terminal_lock;
-bool raw_active = false;
+std::atomic<bool> raw_active = false;
 std::once_flag exit_handler;
 
-void restore_at_exit()
+void restore_terminal()
 {
-	// the exit may come from any thread while a line is edited; the saved
-	// mode is written only before raw mode begins
-	if (raw_active)
+	if (raw_active.exchange(false))
 		osd::terminal::restore_mode();
 }
 
@@ -46,21 +54,18 @@ class raw_mode
 public:
 	raw_mode()
 	{
-		std::call_once(exit_handler, [] () { std::atexit(&restore_at_exit); });
-		raw_active = osd::terminal::enter_raw_mode();
+		std::call_once(exit_handler, [] () { std::atexit(&restore_terminal); });
+		m_entered = osd::terminal::enter_raw_mode();
+		raw_active = m_entered;
 	}
-	~raw_mode()
-	{
-		if (raw_active)
-		{
-			osd::terminal::restore_mode();
-			raw_active = false;
-		}
-	}
+	~raw_mode() { restore_terminal(); }
 	raw_mode(raw_mode const &) = delete;
 	raw_mode &operator=(raw_mode const &) = delete;
 
-	bool active() const { return raw_active; }
+	bool active() const { return m_entered; }
+
+private:
+	bool m_entered = false;
 };
 
 void write_all(std::string const &text)
@@ -90,24 +95,51 @@ std::optional<std::string> read_plain_line()
 	return line;
 }
 
-// ======================> the editor of one state
+// ======================> the editor of the process
 
 struct editor
 {
+	std::mutex lock;
 	line_edit::history lines;
 	bool multiline = false;
+	// the completion function: a reference in the registry of the state
+	// that set it, known by that state's main thread
+	lua_State *completion_state = nullptr;
+	int completion_ref = LUA_NOREF;
 };
 
-// the editor is the upvalue of every module function; its user value holds
-// the completion function
-editor &editor_of(lua_State *L)
+editor &shared_editor()
 {
-	return *static_cast<editor *>(luaL_checkudata(L, lua_upvalueindex(1), EDITOR_META));
+	static editor instance;
+	return instance;
 }
 
-int editor_gc(lua_State *L)
+// a state is known by its main thread, whichever of its coroutines calls
+lua_State *state_of(lua_State *L)
 {
-	static_cast<editor *>(luaL_checkudata(L, 1, EDITOR_META))->~editor();
+	lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+	lua_State *const main = lua_tothread(L, -1);
+	lua_pop(L, 1);
+	return main;
+}
+
+// every module function has a userdata of the state as its upvalue; when
+// the state closes, it takes its completion function out of the editor
+void check_module(lua_State *L)
+{
+	luaL_checkudata(L, lua_upvalueindex(1), EDITOR_META);
+}
+
+int state_gc(lua_State *L)
+{
+	lua_State *const state = state_of(L);
+	editor &ed = shared_editor();
+	std::lock_guard<std::mutex> const hold(ed.lock);
+	if (ed.completion_state == state)
+	{
+		ed.completion_state = nullptr;
+		ed.completion_ref = LUA_NOREF;
+	}
 	return 0;
 }
 
@@ -124,8 +156,16 @@ struct completions
 std::vector<std::string> complete_line(lua_State *L, std::string const &line)
 {
 	std::vector<std::string> candidates;
-	lua_getuservalue(L, lua_upvalueindex(1));
-	if (lua_type(L, -1) != LUA_TFUNCTION)
+	int ref = LUA_NOREF;
+	{
+		editor &ed = shared_editor();
+		std::lock_guard<std::mutex> const hold(ed.lock);
+		if (ed.completion_state == state_of(L))
+			ref = ed.completion_ref;
+	}
+	if (ref == LUA_NOREF)
+		return candidates;
+	if (lua_rawgeti(L, LUA_REGISTRYINDEX, ref) != LUA_TFUNCTION)
 	{
 		lua_pop(L, 1);
 		return candidates;
@@ -150,7 +190,8 @@ std::vector<std::string> complete_line(lua_State *L, std::string const &line)
 
 int module_linenoise(lua_State *L)
 {
-	editor &ed = editor_of(L);
+	check_module(L);
+	editor &ed = shared_editor();
 	std::size_t length = 0;
 	char const *const prompt = luaL_checklstring(L, 1, &length);
 
@@ -182,8 +223,11 @@ int module_linenoise(lua_State *L)
 				explicit mark(bool &f) : flag(f) { flag = true; }
 				~mark() { flag = false; }
 			} const busy(editing);
+			// the session takes its own copy of the history
+			std::unique_lock<std::mutex> history(ed.lock);
 			line_edit::session edit(ed.lines, std::string(prompt, length), osd::terminal::columns(), ed.multiline,
 					[L] (std::string const &text) { return complete_line(L, text); });
+			history.unlock();
 			write_all(edit.take_output());
 			while (!edit.finished())
 			{
@@ -209,14 +253,20 @@ int module_historyadd(lua_State *L)
 {
 	std::size_t length = 0;
 	char const *const line = luaL_checklstring(L, 1, &length);
-	lua_pushboolean(L, editor_of(L).lines.add(std::string(line, length)));
+	check_module(L);
+	editor &ed = shared_editor();
+	std::lock_guard<std::mutex> const hold(ed.lock);
+	lua_pushboolean(L, ed.lines.add(std::string(line, length)));
 	return 1;
 }
 
 int module_historysetmaxlen(lua_State *L)
 {
 	lua_Integer const length = luaL_checkinteger(L, 1);
-	lua_pushboolean(L, (length > 0) && editor_of(L).lines.set_max_length(std::size_t(length)));
+	check_module(L);
+	editor &ed = shared_editor();
+	std::lock_guard<std::mutex> const hold(ed.lock);
+	lua_pushboolean(L, (length > 0) && ed.lines.set_max_length(std::size_t(length)));
 	return 1;
 }
 
@@ -233,14 +283,29 @@ int push_outcome(lua_State *L, std::string const &error)
 	return 2;
 }
 
+// the history saved to or loaded from the file named by the argument
+template <typename Operation>
+int with_history_file(lua_State *L, Operation &&operation)
+{
+	char const *const path = luaL_checkstring(L, 1);
+	check_module(L);
+	editor &ed = shared_editor();
+	std::string error;
+	{
+		std::lock_guard<std::mutex> const hold(ed.lock);
+		error = operation(ed.lines, path);
+	}
+	return push_outcome(L, error);
+}
+
 int module_historysave(lua_State *L)
 {
-	return push_outcome(L, editor_of(L).lines.save(luaL_checkstring(L, 1)));
+	return with_history_file(L, [] (line_edit::history &lines, char const *path) { return lines.save(path); });
 }
 
 int module_historyload(lua_State *L)
 {
-	return push_outcome(L, editor_of(L).lines.load(luaL_checkstring(L, 1)));
+	return with_history_file(L, [] (line_edit::history &lines, char const *path) { return lines.load(path); });
 }
 
 int module_clearscreen(lua_State *L)
@@ -251,11 +316,19 @@ int module_clearscreen(lua_State *L)
 
 int module_setcompletion(lua_State *L)
 {
-	editor_of(L);
+	check_module(L);
 	if (!lua_isnil(L, 1))
 		luaL_checktype(L, 1, LUA_TFUNCTION);
 	lua_settop(L, 1);
-	lua_setuservalue(L, lua_upvalueindex(1));
+	lua_State *const state = state_of(L);
+	editor &ed = shared_editor();
+	std::lock_guard<std::mutex> const hold(ed.lock);
+	// the one set before by this state goes; one of another state stays in
+	// that state's registry until it ends, untouched from here
+	if (ed.completion_state == state)
+		luaL_unref(L, LUA_REGISTRYINDEX, ed.completion_ref);
+	ed.completion_state = lua_isnil(L, 1) ? nullptr : state;
+	ed.completion_ref = lua_isnil(L, 1) ? LUA_NOREF : luaL_ref(L, LUA_REGISTRYINDEX);
 	return 0;
 }
 
@@ -272,7 +345,10 @@ int module_addcompletion(lua_State *L)
 
 int module_setmultiline(lua_State *L)
 {
-	editor_of(L).multiline = lua_toboolean(L, 1) != 0;
+	check_module(L);
+	editor &ed = shared_editor();
+	std::lock_guard<std::mutex> const hold(ed.lock);
+	ed.multiline = lua_toboolean(L, 1) != 0;
 	return 0;
 }
 
@@ -293,14 +369,21 @@ extern "C" int luaopen_linenoise(lua_State *L)
 	lua_pop(L, 1);
 	if (luaL_newmetatable(L, EDITOR_META))
 	{
-		lua_pushcfunction(L, &editor_gc);
+		lua_pushcfunction(L, &state_gc);
 		lua_setfield(L, -2, "__gc");
 	}
 	lua_pop(L, 1);
 
+	// one marker per state, kept in its registry until the state closes
 	lua_createtable(L, 0, sizeof(FUNCTIONS) / sizeof(FUNCTIONS[0]) - 1);
-	new (lua_newuserdata(L, sizeof(editor))) editor();
-	luaL_setmetatable(L, EDITOR_META);
+	if (lua_getfield(L, LUA_REGISTRYINDEX, STATE_MARKER) != LUA_TUSERDATA)
+	{
+		lua_pop(L, 1);
+		lua_newuserdata(L, 1);
+		luaL_setmetatable(L, EDITOR_META);
+		lua_pushvalue(L, -1);
+		lua_setfield(L, LUA_REGISTRYINDEX, STATE_MARKER);
+	}
 	luaL_setfuncs(L, FUNCTIONS, 1);
 	return 1;
 }
@@ -311,4 +394,9 @@ void lua_preload_linenoise(lua_State *L)
 	lua_pushcfunction(L, &luaopen_linenoise);
 	lua_setfield(L, -2, "linenoise");
 	lua_pop(L, 1);
+}
+
+void lua_linenoise_restore_terminal()
+{
+	restore_terminal();
 }

@@ -6,6 +6,7 @@
 #include "luaengine.h"
 #include "luamachineobj.h"
 #include "luaapi.h"
+#include "luamodules.h"
 
 #include "vornmgr.h"
 
@@ -730,7 +731,14 @@ int enumerator(lua_State *L)
 
 running_machine &machine_at(lua_State *L) { return lua_bind::check_self<running_machine>(L, 1); }
 
-int machine_exit(lua_State *L) { machine_at(L).request_exit(); return 0; }
+int machine_exit(lua_State *L)
+{
+	// the terminal is put back at once: what is printed until the machine
+	// has ended comes out in the terminal's own mode
+	lua_linenoise_restore_terminal();
+	machine_at(L).request_exit();
+	return 0;
+}
 int machine_hard_reset(lua_State *L) { machine_at(L).request_hard_reset(); return 0; }
 int machine_soft_reset(lua_State *L) { machine_at(L).request_soft_reset(); return 0; }
 int machine_save(lua_State *L) { running_machine &m = machine_at(L); m.request_state_save(string_argument(L, 2)); return 0; }

@@ -11,3 +11,6 @@ extern "C" int luaopen_linenoise(lua_State *L);
 // adds the "linenoise" loader to package.preload of a state that has the
 // package library: the one call a worker state needs
 void lua_preload_linenoise(lua_State *L);
+// puts the terminal back from the raw mode of a line being edited, from any
+// thread; the edit goes on in the terminal's own mode
+void lua_linenoise_restore_terminal();

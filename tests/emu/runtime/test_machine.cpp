@@ -442,6 +442,41 @@ TEST_F(MachineTest, NotifiersRunInTheirOrderAndOnlyWhileStarting)
 	EXPECT_THROW(m_machine->add_logerror_callback([] (char const *) { }), emu_fatalerror);
 }
 
+TEST_F(MachineTest, OwnedRegistrationsEndWithTheirHandles)
+{
+	// a part that registers and is then destroyed (as the debugger's parts
+	// are when one of them fails to build) leaves nothing called
+	std::vector<std::string> order;
+	struct caller { std::vector<std::string> *order; char const *name; void call() { order->push_back(name); } };
+	caller kept{ &order, "kept" }, dropped{ &order, "dropped" };
+	machine_registration kept_exit, kept_log, outliving;
+	m_manager.managers_ready = [&] (running_machine &machine)
+	{
+		kept_exit = machine.add_owned_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(caller::call), &kept));
+		kept_log = machine.add_owned_logerror_callback([&order] (char const *text) { if (std::string_view(text) == "marker\n") order.push_back("log"); });
+		{
+			machine_registration gone = machine.add_owned_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(caller::call), &dropped));
+			machine_registration gone_log = machine.add_owned_logerror_callback([&order] (char const *) { order.push_back("dropped log"); });
+			EXPECT_TRUE(gone.active());
+		}
+		outliving = machine.add_owned_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(caller::call), &dropped));
+		outliving.release();
+		EXPECT_FALSE(outliving.active());
+		outliving = machine.add_owned_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(VORN_FUNC(caller::call), &dropped));
+		machine.logerror("marker\n");
+	};
+	g_exit_time = attotime::from_msec(1);
+	ASSERT_EQ(0, run());
+	EXPECT_EQ((std::vector<std::string>{ "log", "kept" }), order);
+
+	// handles that outlive the machine end without touching it
+	EXPECT_TRUE(kept_exit.active());
+	m_machine.reset();
+	EXPECT_FALSE(kept_exit.active());
+	kept_exit.release();
+	kept_log = machine_registration();
+}
+
 TEST_F(MachineTest, SmallServices)
 {
 	running_machine &machine = make();

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 DECLARE_DEVICE_TYPE(SCHED_CPU, sched_cpu_device)
@@ -606,6 +607,62 @@ TEST_F(SchedulerTest, SavedStateBringsBackTimesAndTimers)
 	EXPECT_EQ(4000u, cpu("cpu").total_cycles());
 }
 
+
+TEST_F(SchedulerTest, AStateLoadedFromATimersCallbackLeavesThatTimerToTheFiringLoop)
+{
+	// a script resumed by its temporary timer loads a state, then waits
+	// again: the firing timer is recycled once, the next waits count from
+	// the loaded time and fire; a periodic timer that loads keeps the
+	// place and time the load gave it
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	std::vector<std::string> fired;
+	scheduler_timer &periodic = recording_timer("periodic", fired);
+	periodic.arm(ms(1), 5, ms(1));
+	save_state_registry *save = nullptr;
+	std::vector<u8> state;
+	bool load_in_loader = false;
+	scheduler_timer &loader = sched().allocate_timer(timer_expired_delegate([&] (s32)
+		{
+			if (std::exchange(load_in_loader, false))
+				EXPECT_EQ(state_result::ok, save->read_buffer_span(state.data(), state.size()));
+		}, "test::loader"));
+	loader.arm(attotime(0, 500 * ATTOSECONDS_PER_MICROSECOND), 0, ms(1));
+	save = &m_machine->save();
+	save->set_registration_open(false);
+	state.resize(save->total_state_size());
+	ASSERT_EQ(state_result::ok, save->write_to_buffer(state.data(), state.size()));
+
+	timer_expired_delegate const waited([&] (s32 param) { fired.push_back(util::string_format("waited@%s/%d", sched().current_time().as_text(9), param)); }, "test::waited");
+	sched().schedule_after(ms(2), timer_expired_delegate([&] (s32)
+		{
+			fired.push_back("loading");
+			EXPECT_EQ(state_result::ok, save->read_buffer_span(state.data(), state.size()));
+			EXPECT_EQ(attotime::zero, sched().current_time());
+			sched().schedule_after(ms(3), waited, 1);
+			sched().schedule_after(ms(4), waited, 2);
+		}, "test::loads"));
+	int const spares = sched().spare_timer_count();
+	for (int i = 0; i < 16; ++i)
+		sched().run_timeslice();
+	// (a re-armed timer goes after those of the same expiry: the load
+	// timer at 2 ms, the first wait at 3 ms)
+	EXPECT_EQ((std::vector<std::string>{ "periodic@0.001000000/5", "loading",
+			"periodic@0.001000000/5", "periodic@0.002000000/5", "waited@0.003000000/1", "periodic@0.003000000/5",
+			"waited@0.004000000/2", "periodic@0.004000000/5" }), std::vector<std::string>(fired.begin(), fired.begin() + std::min<size_t>(fired.size(), 8)));
+	// each of the three temporary timers went to the pool once; the lists
+	// hold the two timers and the end marker
+	EXPECT_EQ(spares + 3, sched().spare_timer_count());
+	EXPECT_EQ(3u, active_list(sched()).size());
+
+	// the loader loads at its next expiry: it stays armed as loaded, for
+	// 0.5 ms, not moved a period on by the firing loop
+	load_in_loader = true;
+	while (load_in_loader)
+		sched().run_timeslice();
+	EXPECT_EQ(attotime(0, 500 * ATTOSECONDS_PER_MICROSECOND), loader.expire());
+	EXPECT_EQ(&loader, active_list(sched())[0]);
+}
 
 //**************************************************************************
 //  TIMESLICES

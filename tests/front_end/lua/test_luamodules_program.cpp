@@ -141,6 +141,78 @@ TEST(LuaModulesProgram, LinenoiseEditsOnATerminal)
 	EXPECT_TRUE(result.mode_after.c_lflag & ECHO);
 }
 
+// a run of the NABU PC in real time that the script ends
+std::vector<std::string> terminal_program_arguments(std::string const &folder)
+{
+	return { VORN_PROGRAM, "-noreadconfig", "-video", "none", "-sound", "none", "-seconds_to_run", "120",
+			"-pluginspath", folder, "-autoboot_script", "s.lua" };
+}
+
+TEST(LuaModulesProgram, LinenoiseHistoryIsOneForEveryStateOfTheProcess)
+{
+	// a console that reads each line in a fresh worker state: Up recalls
+	// the lines the workers and the main state added
+	vorn_test::scratch_folder folder;
+	folder.write("s.lua",
+			"if not emu.thread then io.open('results', 'w'):write('no thread\\n') manager.machine:exit() return end\n"
+			"local L = require('linenoise')\n"
+			"L.historyadd('first')\n"
+			"local out = io.open('results', 'w')\n"
+			"local t, n, done = emu.thread(), 0, false\n"
+			"local reader = [[local L = require('linenoise')\n"
+			"  L.setcompletion(function(c, s) L.addcompletion(c, s .. '!') end)\n"
+			"  local line = L.linenoise('w%d> ') if line then L.historyadd(line) end return tostring(line)]]\n"
+			"local function next_reader() n = n + 1 t:start(string.format(reader, n)) end\n"
+			"next_reader()\n"
+			"emu.register_frame(function()\n"
+			"  if done or t.busy then return end\n"
+			"  out:write(t.result, '\\n') out:flush()\n"
+			"  if n == 3 then done = true out:close() manager.machine:exit() else next_reader() end\n"
+			"end)\n");
+	lua_test::terminal_result const result = lua_test::run_on_terminal(terminal_program_arguments(folder.path()), folder.path(), {
+			{ "w1> ", "ab\t\r" },                     // the worker's own completion
+			{ "w2> ", "\x1b[A\r" },                   // Up: the first worker's line
+			{ "w3> ", "\x1b[A\x1b[A\r" },             // Up, Up: the main state's line
+		});
+	if (folder.read("results") == "no thread\n")
+		GTEST_SKIP() << "this build has no Lua threads";
+	EXPECT_FALSE(result.waited_in_vain) << result.transcript;
+	EXPECT_EQ(0, result.code) << result.transcript;
+	EXPECT_EQ("ab!\nab!\nfirst\n", folder.read("results")) << result.transcript;
+}
+
+TEST(LuaModulesProgram, TheMachinesExitPutsTheTerminalBackFromAWorkersLine)
+{
+	// the worker edits a line in raw mode (its completion function, run by
+	// Tab, tells the main state so); the main state ends the machine, and
+	// the lines printed on the way out start at the first column
+	vorn_test::scratch_folder folder;
+	folder.write("s.lua",
+			"if not emu.thread then print('no thread') manager.machine:exit() return end\n"
+			"local t = emu.thread()\n"
+			"t:start([[local L = require('linenoise')\n"
+			"  L.setcompletion(function(c, s) io.open('editing', 'w'):close() end)\n"
+			"  return tostring(L.linenoise('w> '))]])\n"
+			"local done = false\n"
+			"emu.register_frame(function()\n"
+			"  if done or not io.open('editing') then return end\n"
+			"  done = true\n"
+			"  manager.machine:exit()\n"
+			"end)\n"
+			"emu.register_stop(function() print('stop one') print('stop two') end)\n");
+	lua_test::terminal_result const result = lua_test::run_on_terminal(terminal_program_arguments(folder.path()), folder.path(), {
+			{ "w> ", "\t" },
+			// the worker's line ends, so that it does not hold the exit
+			{ "stop two", "\r" },
+		});
+	if (result.transcript.find("no thread") != std::string::npos)
+		GTEST_SKIP() << "this build has no Lua threads";
+	EXPECT_FALSE(result.waited_in_vain) << result.transcript;
+	EXPECT_EQ(0, result.code) << result.transcript;
+	EXPECT_NE(std::string::npos, result.transcript.find("stop one\r\nstop two\r\n")) << result.transcript;
+	EXPECT_TRUE(result.mode_after.c_lflag & ICANON);
+}
+
 TEST(LuaModulesProgram, WorkerStatesHaveLinenoiseButNotSqlite)
 {
 	vorn_test::scratch_folder folder;

@@ -164,11 +164,15 @@ def raw_session(port, out):
     check(c.ask("qRcmd," + hexs("print 1+1")) == "320A", "monitor print")
     check(c.ask("qRcmd,7") == "E01", "odd monitor hex")
 
-    # damaged packets
-    # (the messages are checked once the program has ended)
+    # damaged packets: each message reaches the piped output while the
+    # program runs on
     c.send(b"$?#00")
     check(c.ack() == "-", "bad checksum refused")
+    check(out.wait_for("gdbstub: bad checksum!\n"), "bad checksum message while running")
+    c.send(b"$?#zz")
+    check(out.wait_for("gdbstub: invalid checksum!\n"), "invalid checksum message while running")
     c.send(frame("x" * 16385))
+    check(out.wait_for("gdbstub: packet buffer overflow!\n"), "overflow message while running")
     check(c.ask("?") == "T050a:f0bf;0b:0f00;", "the receiver works on")
 
     # the client's interrupt stops the running machine

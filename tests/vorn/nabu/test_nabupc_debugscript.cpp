@@ -143,6 +143,16 @@ TEST_F(NabuPCDebugScript, TraceFoldsTheClearLoop)
 	EXPECT_EQ(11u, pcs.size()) << trace;
 }
 
+TEST_F(NabuPCDebugScript, MemoryTrackingRecordsWritersOnlyWhileOn)
+{
+	// the clear loop at 000C writes 00 over C000-C00F; then 0013 writes 01
+	// to C006, after tracking went off
+	result const r = run("trackmem\ngo 11\npcatmem c000\npcatmem c006\ntrackmem 0\ngo 16\nprint b@c006\npcatmem c006\n");
+	EXPECT_EQ(0, r.status);
+	expect_sequence(r.console, { ">pcatmem c000", "0c", ">pcatmem c006", "0c", ">trackmem 0" });
+	expect_sequence(r.console, { ">print b@c006", "1", ">pcatmem c006", "UNKNOWN PC" });
+}
+
 TEST_F(NabuPCDebugScript, DebugLogMirrorsTheConsole)
 {
 	result const r = run("print 1234\n", "-debuglog");
@@ -159,8 +169,10 @@ TEST_F(NabuPCDebugScript, AMissingCommandFileStopsTheRunBeforeItStarts)
 	std::string const command = "cd '" + m_folder.path() + "' && '" VORN_PROGRAM "' nabupc -rompath '" + rompath
 			+ "' -bitbanger e.bin -video none -sound none -noreadconfig -debug -debugscript nosuch.txt >out.txt 2>err.txt";
 	int const raw = std::system(command.c_str());
-	EXPECT_TRUE(WIFEXITED(raw) && (WEXITSTATUS(raw) != 0));
-	EXPECT_NE(std::string::npos, m_folder.read("err.txt").find("Cannot open command file 'nosuch.txt'")) << m_folder.read("err.txt");
+	// the fatal error's exit code, and the exit runs no callback of the
+	// debugger that was never built
+	EXPECT_TRUE(WIFEXITED(raw) && (WEXITSTATUS(raw) == 3)) << raw;
+	EXPECT_NE(std::string::npos, m_folder.read("err.txt").find("Fatal error: Cannot open command file 'nosuch.txt'")) << m_folder.read("err.txt");
 }
 
 TEST_F(NabuPCDebugScript, AScriptWithoutQuitRunsOnUnderTheSilentFrontEnd)

@@ -38,6 +38,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -378,7 +379,7 @@ private:
 	void draw_memory_window(view_window &window);
 	void render_view_cells(view_window &window, bool expression_changed);
 
-	static int history_callback(ImGuiInputTextCallbackData *data);
+	static int command_line_callback(ImGuiInputTextCallbackData *data);
 
 	running_machine *m_machine = nullptr;
 	std::string m_video;
@@ -403,6 +404,9 @@ private:
 	std::unique_ptr<view_window> m_main_console, m_main_disasm, m_main_state;
 	std::list<std::unique_ptr<view_window>> m_windows;
 	command_history m_history;
+	// the command just run from the line: ImGui's own copy of an active
+	// line still holds it after the line's buffer was emptied
+	std::string m_ran_line;
 };
 
 
@@ -650,6 +654,7 @@ void debug_imgui::handle_console_command(device_debug *debug)
 		m_running = true;
 	m_history.add(line);
 	console.text[0] = 0;
+	m_ran_line = line;
 }
 
 void debug_imgui::handle_navigation_keys()
@@ -853,9 +858,17 @@ void debug_imgui::draw_frame(device_debug *debug)
 	ImGui::PopStyleColor(int(std::size(colours)));
 }
 
-int debug_imgui::history_callback(ImGuiInputTextCallbackData *data)
+int debug_imgui::command_line_callback(ImGuiInputTextCallbackData *data)
 {
 	auto &self = *static_cast<debug_imgui *>(data->UserData);
+	if (data->EventFlag == ImGuiInputTextFlags_CallbackAlways)
+	{
+		// the command run leaves the line; what was typed after it stays
+		if (!self.m_ran_line.empty() && std::string_view(data->Buf, size_t(data->BufTextLen)).starts_with(self.m_ran_line))
+			data->DeleteChars(0, int(self.m_ran_line.size()));
+		self.m_ran_line.clear();
+		return 0;
+	}
 	if (data->EventFlag != ImGuiInputTextFlags_CallbackHistory)
 		return 0;
 	std::string line;
@@ -894,30 +907,41 @@ void debug_imgui::draw_main_window(device_debug *debug)
 			draw_create_popup("Create Image");
 		}
 
+		// the regions fill the space below the menu bar and no more: a
+		// window taller inside than out scrolls to the command line when
+		// that takes the keyboard, and its first rows go under the menu bar
 		ImVec2 const size = ImGui::GetWindowSize();
-		ImGui::BeginChild("##state_output", ImVec2(180, size.y - line * 4));
+		float const height = ImGui::GetContentRegionAvail().y;
+		ImGui::BeginChild("##state_output", ImVec2(180, height));
 		render_view_cells(*m_main_state, false);
 		ImGui::EndChild();
 
 		ImGui::SameLine();
 		float const right = size.x - ImGui::GetCursorPosX() - 8;
-		ImGui::BeginChild("##right_side", ImVec2(right, size.y - line * 2));
-		ImGui::BeginChild("##disasm_output", ImVec2(right, (size.y - line * 4) * 0.5f));
+		ImGui::BeginChild("##right_side", ImVec2(right, height));
+		// under the two views: two separators, each with the spacing above
+		// and below it, and the command line
+		ImGuiStyle const &style = ImGui::GetStyle();
+		float const below = 2.0f * (1.0f + 2.0f * style.ItemSpacing.y) + ImGui::GetFrameHeight();
+		float const views = std::max(ImGui::GetContentRegionAvail().y - below, line * 2);
+		ImGui::BeginChild("##disasm_output", ImVec2(right, std::floor(views * 0.5f)));
 		render_view_cells(*m_main_disasm, false);
 		ImGui::EndChild();
 		ImGui::Separator();
-		ImGui::BeginChild("##console_output", ImVec2(right, (size.y - line * 4) * 0.5f - line));
+		ImGui::BeginChild("##console_output", ImVec2(right, views - std::floor(views * 0.5f)));
 		render_view_cells(*m_main_console, false);
 		ImGui::EndChild();
 		ImGui::Separator();
 
-		ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory;
+		ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory | ImGuiInputTextFlags_CallbackAlways;
 		if (m_running)
 			flags |= ImGuiInputTextFlags_ReadOnly;
 		ImGui::PushItemWidth(-1.0f);
-		if (ImGui::InputText("##console_input", m_main_console->text, TEXT_BUFFER, flags, &debug_imgui::history_callback, this))
+		if (ImGui::InputText("##console_input", m_main_console->text, TEXT_BUFFER, flags, &debug_imgui::command_line_callback, this))
 			m_main_console->command_pending = true;
 		ImGui::PopItemWidth();
+		// a line not active takes the emptied buffer when it next becomes so
+		m_ran_line.clear();
 
 		// typing goes to the command line unless something else holds it;
 		// an open dialog keeps the keyboard (taking it back would close the

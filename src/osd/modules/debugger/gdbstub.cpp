@@ -47,6 +47,15 @@ namespace {
 //  TEXT HELPERS
 //**************************************************************************
 
+// The stub's messages go out at once: a standard output sent to a file or a
+// pipe would hold them until the program ends, and a client or a log
+// reader may be waiting for them.
+void print_message(std::string const &text)
+{
+	osd_print_info("%s", text);
+	std::fflush(stdout);
+}
+
 int hex_digit_value(char c)
 {
 	if ((c >= '0') && (c <= '9'))
@@ -456,9 +465,8 @@ void debug_gdbstub::bind_machine()
 		if (!m_connection->listen(m_port))
 			throw emu_fatalerror("gdbstub: failed to start listening on port %d\n", m_port);
 		m_listening = true;
-		osd_print_info("gdbstub: listening on port %d\n", m_port);
 		// a client may be waiting for this line to connect
-		std::fflush(stdout);
+		print_message(util::string_format("gdbstub: listening on port %d\n", m_port));
 	}
 	m_bound_machine = m_machine;
 }
@@ -649,7 +657,7 @@ void debug_gdbstub::handle_byte(u8 data)
 		}
 		else
 		{
-			osd_print_info("gdbstub: packet buffer overflow!\n");
+			print_message("gdbstub: packet buffer overflow!\n");
 			m_readbuf_state = 0;
 		}
 		break;
@@ -658,7 +666,7 @@ void debug_gdbstub::handle_byte(u8 data)
 	case 3:
 		if (hex_digit_value(char(data)) < 0)
 		{
-			osd_print_info("gdbstub: invalid checksum!\n");
+			print_message("gdbstub: invalid checksum!\n");
 			m_readbuf_state = 0;
 		}
 		else if (m_readbuf_state == 2)
@@ -678,7 +686,7 @@ void debug_gdbstub::handle_byte(u8 data)
 			}
 			else
 			{
-				osd_print_info("gdbstub: bad checksum!\n");
+				print_message("gdbstub: bad checksum!\n");
 				m_connection->write("-");
 			}
 		}

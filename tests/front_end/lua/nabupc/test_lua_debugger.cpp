@@ -294,15 +294,15 @@ TEST_F(LuaDebuggerOnNabuPC, StepCountsRoundAndDefaultToOne)
 {
 	// The machine counts as stopped from its start, before its first
 	// instruction hook, and the periodic function already runs there: a
-	// step asked for then ends at that first hook, 0000, now inside the
-	// wait loop.  From there: di, ld sp,$BFF0, jp $0007, ld hl,$C000 (0007),
-	// ld b,$10 (000A), ld (hl),$00 (000C), inc hl (000E), djnz (000F).
+	// step asked for then counts from 0000, as one from a stop in the wait
+	// loop does.  di, ld sp,$BFF0 (0001), jp $0007 (0004), ld hl,$C000
+	// (0007), ld b,$10 (000A), ld (hl),$00 (000C), inc hl (000E), djnz (000F).
 	run_result const result = run_at_stops(
 			"  local counts = { 1, 2.5, 3.7, 'x' }\n"
 			"  put(string.format('%04X', cpu.state['PC'].value))\n"
 			"  if counts[phase] then cpu.debug:step(counts[phase]) elseif phase == 5 then cpu.debug:step() else finished = true m:exit() end\n");
 	EXPECT_EQ(0, result.code) << result.error;
-	EXPECT_EQ("0000\n0000\n0007\n000F\n000C\n000E\n", m_folder.read("out"));
+	EXPECT_EQ("0000\n0001\n000A\n000C\n000E\n000F\n", m_folder.read("out"));
 }
 
 #if defined(VORN_NABUPC_HELLO_NPZ)

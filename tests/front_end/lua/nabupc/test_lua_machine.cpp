@@ -135,6 +135,40 @@ TEST_F(LuaMachineOnNabuPC, SaveItemsAndStateBuffers)
 			m_folder.read("out"));
 }
 
+TEST_F(LuaMachineOnNabuPC, AWaitingScriptRestoresAStateAndWaitsAgain)
+{
+	// the state is saved at the first frame; the script, resumed by its
+	// wait's timer, loads it and waits again from the loaded time.  The
+	// run ends by the script, and cleanly.
+	run_result const result = run_script(
+			"local state, saved_at\n"
+			"emu.register_frame(function()\n"
+			"  if not state then state = manager.machine:buffer_save() saved_at = manager.machine.time:as_double() end\n"
+			"end)\n"
+			"local co = coroutine.create(function()\n"
+			"  emu.wait(0.5)\n"
+			"  check('saved', 'return ' .. tostring(state ~= nil))\n"
+			"  local loaded = manager.machine:buffer_load(state)\n"
+			"  local from = manager.machine.time:as_double()\n"
+			"  check('loaded', 'return ' .. tostring(loaded) .. ', ' .. tostring(from == saved_at))\n"
+			"  for i = 1, 3 do\n"
+			"    emu.wait(0.25)\n"
+			"    check('waited ' .. i, 'return \"' .. string.format('%.6f', manager.machine.time:as_double() - from) .. '\"')\n"
+			"  end\n"
+			"  manager.machine:exit()\n"
+			"end)\n"
+			"assert(coroutine.resume(co))\n",
+			{ "-seconds_to_run", "30" });
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ(
+			"saved\ttrue\n"
+			"loaded\ttrue\ttrue\n"
+			"waited 1\t0.250000\n"
+			"waited 2\t0.500000\n"
+			"waited 3\t0.750000\n",
+			m_folder.read("out"));
+}
+
 TEST_F(LuaMachineOnNabuPC, MediaScreensPalettesAndSlots)
 {
 	// a floppy card in the first option slot brings two drives; their

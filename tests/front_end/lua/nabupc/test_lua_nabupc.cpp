@@ -78,25 +78,25 @@ TEST_F(LuaOnNabuPC, EventsComeInTheirOrderAndEmuNamesTheSystem)
 {
 	m_folder.write("boot.lua", recorder() +
 			"record('top', pcall(emu.time))\n"
-			"local frames, started = 0, false\n"
-			"emu.register_before_load_settings(function() record('before_load_settings') end)\n"
+			"local frames = 0\n"
+			"emu.register_before_load_settings(function() record('before_load_settings', manager.machine ~= nil) end)\n"
 			"emu.register_prestart(function() record('prestart') end)\n"
-			"emu.register_start(function() started = true record('start', emu.app_name(), emu.romname(), emu.gamename(), emu.softname()) end)\n"
+			"emu.register_start(function() record('start', emu.app_name(), emu.romname(), emu.gamename(), emu.softname()) end)\n"
 			// the start-up screens draw frames before the machine starts:
-			// only the running machine's frames are recorded
-			"emu.register_frame_done(function() if started and frames < 3 then record('frame_done') end end)\n"
-			"emu.register_periodic(function() if started and frames < 3 then record('periodic') end end)\n"
-			"emu.register_frame(function() if started then if frames < 3 then record('frame') end frames = frames + 1 end end)\n"
+			// none of them reaches a script
+			"emu.register_frame_done(function() if frames < 3 then record('frame_done', manager.machine ~= nil) end end)\n"
+			"emu.register_periodic(function() if frames < 3 then record('periodic') end end)\n"
+			"emu.register_frame(function() if frames < 3 then record('frame') end frames = frames + 1 end)\n"
 			"emu.register_stop(function() record('stop', frames > 100) end)\n");
 	run_result const result = run({ "-seconds_to_run", "2" });
 	EXPECT_EQ(0, result.code) << result.error;
 	EXPECT_EQ("top\tfalse\tno machine is running\n"
-			"before_load_settings\n"
+			"before_load_settings\ttrue\n"
 			"prestart\n"
 			"start\tvorn\tnabupc\tNABU PC\t\n"
-			"frame_done\nperiodic\nframe\n"
-			"frame_done\nperiodic\nframe\n"
-			"frame_done\nperiodic\nframe\n"
+			"frame_done\ttrue\nperiodic\nframe\n"
+			"frame_done\ttrue\nperiodic\nframe\n"
+			"frame_done\ttrue\nperiodic\nframe\n"
 			"stop\ttrue\n", m_folder.read("out"));
 }
 

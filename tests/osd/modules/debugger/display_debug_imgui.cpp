@@ -39,12 +39,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// last: Xlib's macros would clash with the names above
+#include "osd/sdl/x11_window.h"
 
 namespace {
 
@@ -561,6 +565,112 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 
 // After a hard reset (Shift+F3) the next machine gets main windows of its
 // own, and the window list and numbers start afresh.
+// The command line after a command that resumes the machine, typed as the
+// X server's own key events; and the first rows of the state and
+// disassembly regions, which sit below the menu bar at the first stop.
+TEST(debug_imgui_display, TheCommandLineEmptiesAfterAResumingCommand)
+{
+	std::vector<std::string> reached;
+	struct region { float top = -1, scroll = -1; };
+	float menu_bottom = -1, main_scroll = -1;
+	region state, disasm;
+	std::string line_after_gv = "unread", line_after_print = "unread", console_text;
+	int frame_now = 0, laid_out_at = 0;
+	SDL_Window *window = nullptr;
+
+	// the top of a child region of the main window and its scroll
+	auto child_region = [] (char const *name)
+	{
+		region result;
+		ImGuiContext const &g = *ImGui::GetCurrentContext();
+		for (ImGuiWindow const *const w : g.Windows)
+			if (w->Active && std::strstr(w->Name, name))
+				result = region{ w->Pos.y, w->Scroll.y };
+		return result;
+	};
+	// the command line's text as ImGui holds it while the line is active
+	auto command_line = [] ()
+	{
+		ImGuiContext const &g = *ImGui::GetCurrentContext();
+		if (g.ActiveId == 0 || g.ActiveId != g.InputTextState.ID)
+			return std::string("inactive");
+		return std::string(g.InputTextState.TextA.Data ? g.InputTextState.TextA.Data : "", size_t(g.InputTextState.CurLenA));
+	};
+	auto xdotool = [] (char const *arguments) { EXPECT_EQ(0, std::system((std::string("xdotool ") + arguments).c_str())) << arguments; };
+	size_t next = 0;
+	std::vector<step> script = {
+		// the layout settles over the first frames of the first stop
+		{ "first stop", [] (running_machine &) { return ImGui::FindWindowByName("VORN Debugger") != nullptr; }, [&] (running_machine &)
+			{
+				window = first_window().platform_window();
+				laid_out_at = frame_now;
+			} },
+		{ "laid out", [&] (running_machine &) { return frame_now >= laid_out_at + 3; }, [&] (running_machine &)
+			{
+				if (ImGuiWindow *const main = ImGui::FindWindowByName("VORN Debugger"))
+				{
+					menu_bottom = main->MenuBarRect().Max.y;
+					main_scroll = main->Scroll.y;
+				}
+				state = child_region("##state_output");
+				disasm = child_region("##disasm_output");
+				vorn_test::save_picture(vorn_test::window_picture(window), "imgui_pictures/first_stop.png");
+			} },
+		{ "focused", [&] (running_machine &) { return vorn_test::window_focused(window); }, [&] (running_machine &) { xdotool("type --delay 20 gv"); } },
+		// Return held down over a frame, or ImGui sees no press
+		{ "gv typed", [&] (running_machine &) { return command_line() == "gv"; }, [&] (running_machine &) { xdotool("keydown Return"); } },
+		{ "gv entered", events_taken(), [&] (running_machine &) { xdotool("keyup Return"); } },
+		// go to the next VBLANK: the machine runs, then stops there
+		{ "stopped at vblank", [] (running_machine &machine) { return machine.debugger().cpu().is_stopped() && console_has(machine, "Stopped at VBLANK"); }, [&] (running_machine &)
+			{
+				line_after_gv = command_line();
+				xdotool("type --delay 20 'print 77'");
+			} },
+		{ "print typed", [&] (running_machine &) { return command_line().find("77") != std::string::npos; }, [&] (running_machine &) { xdotool("keydown Return"); } },
+		{ "print entered", events_taken(), [&] (running_machine &) { xdotool("keyup Return"); } },
+		{ "printed", [] (running_machine &machine) { return console_has(machine, ">print 77") || console_has(machine, ">gvprint 77"); }, [&] (running_machine &machine)
+			{
+				line_after_print = command_line();
+				machine.request_exit();
+			} },
+	};
+
+	imgui_run run;
+	int const result = run.run([&] (running_machine &machine, int frame)
+	{
+		frame_now = frame;
+		if (next < script.size() && script[next].ready(machine))
+		{
+			reached.emplace_back(script[next].what);
+			script[next].act(machine);
+			next++;
+		}
+		if (frame > 600)
+		{
+			text_buffer &buffer = *machine.debugger().console().get_console_textbuf();
+			for (u32 i = 0; i < buffer.num_lines(); i++)
+				if (char const *const text = buffer.get_seqnum_line(buffer.line_index_to_seqnum(i)))
+					console_text += std::string(text) + "\n";
+			machine.request_exit();
+		}
+	});
+
+	// each region starts below the menu bar, scrolled to its first row, in
+	// a main window that needs no scrolling
+	EXPECT_EQ(0.0f, main_scroll);
+	EXPECT_GT(menu_bottom, 0.0f);
+	EXPECT_GE(state.top, menu_bottom);
+	EXPECT_GE(disasm.top, menu_bottom);
+	EXPECT_EQ(0.0f, state.scroll);
+	EXPECT_EQ(0.0f, disasm.scroll);
+
+	EXPECT_EQ(0, result) << run.error();
+	ASSERT_EQ(script.size(), reached.size()) << "after " << (reached.empty() ? std::string() : reached.back()) << "; console:\n" << console_text;
+	// the command ran alone, and the line was empty after each command
+	EXPECT_EQ("", line_after_gv);
+	EXPECT_EQ("", line_after_print);
+}
+
 TEST(debug_imgui_display, AHardResetMakesTheWindowsAfresh)
 {
 	std::vector<std::string> reached;

@@ -50,11 +50,11 @@
 #include <sstream>
 
 // last: Xlib's macros (None, True, Bool...) would clash with the names above
-#include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "osd/sdl/x11_window.h"
 
 namespace {
+
+using vorn_test::picture;
 
 sdl_window_info &first_window()
 {
@@ -64,66 +64,6 @@ sdl_window_info &first_window()
 renderer_bgfx *bgfx_renderer()
 {
 	return dynamic_cast<renderer_bgfx *>(first_window().renderer());
-}
-
-SDL_SysWMinfo x11_of_first_window()
-{
-	SDL_SysWMinfo x11;
-	SDL_VERSION(&x11.version);
-	EXPECT_TRUE(SDL_GetWindowWMInfo(first_window().platform_window(), &x11) && (x11.subsystem == SDL_SYSWM_X11));
-	return x11;
-}
-
-// true once the X server and SDL both say the first window has the focus
-bool first_window_focused(running_machine &machine)
-{
-	SDL_Window *const window = first_window().platform_window();
-	SDL_SysWMinfo const x11 = x11_of_first_window();
-	SDL_SetWindowInputFocus(window);
-	XSync(x11.info.x11.display, 0);
-	::Window focus = 0;
-	int revert = 0;
-	XGetInputFocus(x11.info.x11.display, &focus, &revert);
-	return (focus == x11.info.x11.window) && (SDL_GetKeyboardFocus() == window);
-}
-
-// the window's pixels as the X server shows them, 0xRRGGBB, rows top down
-struct picture
-{
-	int width = 0, height = 0;
-	std::vector<u32> pixels;
-};
-
-picture window_picture()
-{
-	SDL_SysWMinfo const x11 = x11_of_first_window();
-	Display *const display = x11.info.x11.display;
-	XSync(display, 0);
-	XWindowAttributes attributes;
-	XGetWindowAttributes(display, x11.info.x11.window, &attributes);
-	picture result;
-	XImage *const image = XGetImage(display, x11.info.x11.window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-	if (!image)
-		return result;
-	result.width = attributes.width;
-	result.height = attributes.height;
-	for (int y = 0; y < result.height; ++y)
-		for (int x = 0; x < result.width; ++x)
-			result.pixels.push_back(u32(XGetPixel(image, x, y)) & 0xffffff);
-	XDestroyImage(image);
-	return result;
-}
-
-void save_picture(picture const &p, std::string const &path)
-{
-	bitmap_argb32 bitmap(p.width, p.height);
-	for (int y = 0; y < p.height; ++y)
-		for (int x = 0; x < p.width; ++x)
-			bitmap.pix(y, x) = 0xff000000 | p.pixels[std::size_t(y) * p.width + x];
-	std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-	util::core_file::ptr file;
-	if (!util::core_file::open_file(path, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file))
-		write_png_image(*file, nullptr, bitmap, 0, nullptr);
 }
 
 // the share of pixels whose every channel differs by at most 2 from the
@@ -273,7 +213,7 @@ picture picture_at(nabu_window_run &run, int tenths)
 		// a few frames of the same screen, so that every buffer holds it
 		for (int frame = 0; frame < 3; ++frame)
 			machine.video().frame_update();
-		result = window_picture();
+		result = vorn_test::window_picture(first_window().platform_window());
 		return true;
 	})) << run.error();
 	return result;
@@ -290,12 +230,12 @@ TEST(display_bgfx, the_unfiltered_chain_matches_the_opengl_renderer)
 {
 	nabu_window_run opengl("opengl");
 	picture const reference = picture_at_two_seconds(opengl);
-	save_picture(reference, "bgfx_pictures/opengl.png");
+	vorn_test::save_picture(reference, "bgfx_pictures/opengl.png");
 
 	nabu_window_run bgfx("bgfx");
 	bgfx.set("bgfx_screen_chains", "unfiltered");
 	picture const drawn = picture_at_two_seconds(bgfx);
-	save_picture(drawn, "bgfx_pictures/bgfx_unfiltered.png");
+	vorn_test::save_picture(drawn, "bgfx_pictures/bgfx_unfiltered.png");
 
 	ASSERT_GT(colour_count(reference), 1U) << "the boot screen is up";
 	EXPECT_EQ(reference.width, drawn.width);
@@ -378,7 +318,7 @@ TEST(display_bgfx, a_chain_of_its_own_inverts_the_screen_area)
 			return false;
 		for (int frame = 0; frame < 3; ++frame)
 			machine.video().frame_update();
-		plain = window_picture();
+		plain = vorn_test::window_picture(first_window().platform_window());
 		bounds = screen_bounds();
 		return true;
 	})) << unfiltered.error();
@@ -398,7 +338,7 @@ TEST(display_bgfx, a_chain_of_its_own_inverts_the_screen_area)
 	inverted.set("bgfx_path", inverted.folder().file("bgfx"));
 	inverted.set("bgfx_screen_chains", "invert_fixture");
 	picture const drawn = picture_at_two_seconds(inverted);
-	save_picture(drawn, "bgfx_pictures/bgfx_inverted.png");
+	vorn_test::save_picture(drawn, "bgfx_pictures/bgfx_inverted.png");
 
 	ASSERT_GT(bounds.x1 - bounds.x0, 16.0f);
 	picture const screen_plain = inside(plain, bounds);
@@ -429,7 +369,7 @@ public:
 		switch (m_state)
 		{
 		case 0:
-			if (first_window_focused(machine))
+			if (vorn_test::window_focused(first_window().platform_window()))
 			{
 				hold_record_keys(true);
 				m_state = 1;
@@ -508,7 +448,7 @@ TEST(display_bgfx, the_record_key_twice_records_the_screen_and_its_sound)
 				stage = 2;
 			return false;
 		case 2:
-			shown_first = window_picture();
+			shown_first = vorn_test::window_picture(first_window().platform_window());
 			stage = 3;
 			return false;
 		case 3:
@@ -526,7 +466,7 @@ TEST(display_bgfx, the_record_key_twice_records_the_screen_and_its_sound)
 				stage = 5;
 			return false;
 		case 5:
-			shown_second = window_picture();
+			shown_second = vorn_test::window_picture(first_window().platform_window());
 			stage = 6;
 			return false;
 		default:
