@@ -430,9 +430,9 @@ void debugger_console::process_command_file()
 {
 	debugger_cpu &cpu = m_machine.debugger().cpu();
 	std::string line;
-	// an exit or reset asked for (a signal, a command of the file) ends the
-	// lines for now: the machine goes on to take it
-	while (m_source_file && cpu.is_stopped() && !m_machine.exit_pending() && !m_machine.hard_reset_pending())
+	// an exit asked for (a shutdown signal, a command of the file) ends the
+	// lines: the machine goes on to take it
+	while (m_source_file && cpu.is_stopped() && !m_machine.exit_pending())
 	{
 		std::getline(*m_source_file, line);
 		if (m_source_file->fail())
@@ -446,17 +446,14 @@ void debugger_console::process_command_file()
 			line.pop_back();
 		if (!line.empty())
 		{
-			m_in_command_file = true;
-			try
+			// a command that throws leaves the file's lines too
+			struct in_file
 			{
-				run_command(line, true);
-			}
-			catch (...)
-			{
-				m_in_command_file = false;
-				throw;
-			}
-			m_in_command_file = false;
+				bool &flag;
+				explicit in_file(bool &f) : flag(f) { flag = true; }
+				~in_file() { flag = false; }
+			} const running(m_in_command_file);
+			run_command(line, true);
 		}
 	}
 	if (!cpu.is_stopped())

@@ -572,9 +572,9 @@ void device_debug::on_instruction(offs_t pc)
 		m_trace->update(pc);
 
 	debugger_console &console = machine.debugger().console();
-	// a machine on its way out (an exit asked for by a signal or a command,
-	// or a reset) neither checks its points nor stands still for the debugger
-	bool const leaving = machine.exit_pending() || machine.hard_reset_pending();
+	// a machine on its way out (an exit asked for by a shutdown signal or a
+	// command) neither checks its points nor stands still for the debugger
+	bool const leaving = machine.exit_pending();
 	if (leaving && debugcpu.is_stopped())
 		debugcpu.set_execution_running();
 	if (!debugcpu.is_stopped() && !leaving)
