@@ -797,8 +797,9 @@ std::string device_scheduler::check_load() const
 				continue;
 			if (timer->m_start > m_basetime + slack)
 				return util::string_format("timer '%s': started at %s s, more than a second after the machine's time %s s", name, timer->m_start.as_text(), m_basetime.as_text());
+			// (a periodic timer held at never waits for its device to arm it)
 			bool const periodic = timer->m_enabled && !timer->m_period.is_zero() && !timer->m_period.is_never();
-			if (periodic && (timer->m_expire > m_basetime + timer->m_period + slack))
+			if (periodic && !timer->m_expire.is_never() && (timer->m_expire > m_basetime + timer->m_period + slack))
 				return util::string_format("timer '%s': due at %s s, more than its period and a second after the machine's time %s s", name, timer->m_expire.as_text(), m_basetime.as_text());
 			any_saved = true;
 			if (timer->m_start > latest_start)

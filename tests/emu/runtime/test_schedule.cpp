@@ -1002,10 +1002,12 @@ TEST_F(SchedulerTest, LoadsRefuseTimesFarAheadOfTheMachinesTime)
 		EXPECT_EQ(ms(10), sched().base_time());
 	}
 
-	// within a second they are taken, and so is the one-shot's long delay
+	// within a second they are taken, and so are the one-shot's long delay
+	// and a periodic timer held at never
 	struct { char const *item; s64 value; } const good[] = {
 		{ "global/0/m_basetime.seconds", 1 },
 		{ "timer/periodic/0/m_expire.seconds", 1 },
+		{ "timer/periodic/0/m_expire.seconds", attotime::MAX_SECONDS + 1 },
 		{ "timer/oneshot/0/m_expire.seconds", 0x10000 } };
 	for (auto const &[item, value] : good)
 		EXPECT_EQ(state_result::ok, state_patch::load(save, state_patch::patched(save, state, item, value)).first) << item;
