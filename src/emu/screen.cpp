@@ -342,6 +342,21 @@ void screen_device::on_start()
 											m_frame_period, m_scantime, m_pixeltime, m_width, m_height))
 							.require(m_vblank_period >= 0 && m_vblank_period <= m_frame_period,
 									util::string_format("VBLANK period %d attoseconds is not part of a frame", m_vblank_period));
+					if (!check.message().empty())
+						return check.message();
+
+					// the beam's timers come due within a frame: one far
+					// ahead would hold back every frame, and with it the
+					// frame's input, interface and exit requests
+					attotime const now = machine().time();
+					attotime const latest = now + attotime(s32(m_frame_period / ATTOSECONDS_PER_SECOND), m_frame_period % ATTOSECONDS_PER_SECOND) + attotime::from_seconds(1);
+					std::pair<scheduler_timer const *, char const *> const beam_timers[] = {
+							{ m_vblank_begin_timer, "VBLANK start" }, { m_vblank_end_timer, "VBLANK end" },
+							{ m_first_scanline_timer, "first line" }, { m_scanline_timer, "line" } };
+					for (auto const &[timer, what] : beam_timers)
+						if (timer && timer->enabled())
+							check.require(timer->expire() <= latest, util::string_format("the %s timer is due at %s s, more than a frame and a second after the machine's time %s s",
+									what, timer->expire().as_text(), now.as_text()));
 					return check.message();
 				},
 				"screen_device::check_load"));

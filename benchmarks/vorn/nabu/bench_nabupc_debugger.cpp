@@ -1,9 +1,11 @@
 // The NABU PC idle as bench_nabupc runs it (the null modem on an in-process
 // loopback peer that never answers, the boot ROM polling for the reply),
 // without the debugger, with it on and running with no point, with 100
-// breakpoints at addresses the ROM never reaches, and with a write
-// watchpoint on RAM it never touches.  Reported as "x_real_time": emulated
-// seconds per host second.
+// breakpoints at addresses the ROM never reaches, with a write watchpoint
+// on RAM it never touches, and with 5,000 breakpoints it never reaches.
+// Reported as "x_real_time": emulated seconds per host second.  Then the
+// time to set (and clear) 5,000 and 50,000 breakpoints, one at a time as a
+// command file sets them.
 
 #include "vorn/nabu/nabupc.h"
 #include "vorn/nabu/nabupc_bench_machine.h"
@@ -26,7 +28,7 @@ namespace {
 
 #if defined(VORN_NABUPC_BOOT_ROM)
 
-enum debugger_case : int { DEBUGGER_OFF = 0, DEBUGGER_RUNNING, DEBUGGER_BREAKPOINTS, DEBUGGER_WATCHPOINT };
+enum debugger_case : int { DEBUGGER_OFF = 0, DEBUGGER_RUNNING, DEBUGGER_BREAKPOINTS, DEBUGGER_WATCHPOINT, DEBUGGER_MANY_BREAKPOINTS };
 
 void BM_NabuPCIdleWithDebugger(benchmark::State &state)
 {
@@ -56,6 +58,9 @@ void BM_NabuPCIdleWithDebugger(benchmark::State &state)
 		if (which == DEBUGGER_BREAKPOINTS)
 			for (offs_t address = 0x8000; address < 0x8000 + 100; address++)
 				cpu.debug()->add_breakpoint(address, nullptr, "");
+		if (which == DEBUGGER_MANY_BREAKPOINTS)
+			for (offs_t address = 0x8000; address < 0x8000 + 5000; address++)
+				cpu.debug()->add_breakpoint(address, nullptr, "");
 		if (which == DEBUGGER_WATCHPOINT)
 			cpu.debug()->add_watchpoint(cpu.memory_interface()->space(AS_PROGRAM), WRITE, 0xe000, 1, nullptr, "");
 
@@ -68,8 +73,30 @@ void BM_NabuPCIdleWithDebugger(benchmark::State &state)
 	}
 	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
 }
-BENCHMARK(BM_NabuPCIdleWithDebugger)->ArgName("case")->DenseRange(DEBUGGER_OFF, DEBUGGER_WATCHPOINT)
+BENCHMARK(BM_NabuPCIdleWithDebugger)->ArgName("case")->DenseRange(DEBUGGER_OFF, DEBUGGER_MANY_BREAKPOINTS)
 		->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_NabuPCSetBreakpoints(benchmark::State &state)
+{
+	offs_t const count = offs_t(state.range(0));
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
+	bustest::loopback_peer peer;
+	nabupc_bench::machine nabupc(folder.file("roms"), [] (emu_options &options) { options.assign_value("debug", "1", OPTION_PRIORITY_CMDLINE); },
+			nabupc_bench::machine::on_bitbanger(peer.path()));
+	device_debug &debug = *nabupc->root_device().subdevice("maincpu")->debug();
+	for (auto _ : state)
+	{
+		// every address once, then again from the start, as a long command
+		// file of "bp" lines would
+		for (offs_t i = 0; i < count; i++)
+			debug.add_breakpoint(i & 0xffff, nullptr, "");
+		debug.enable_all_breakpoints(false);
+		debug.remove_all_breakpoints();
+	}
+	state.counters["breakpoints"] = double(count);
+}
+BENCHMARK(BM_NabuPCSetBreakpoints)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 #endif
 

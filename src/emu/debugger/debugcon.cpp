@@ -396,6 +396,20 @@ command_error debugger_console::execute_command(parameter_list &params, bool exe
 
 void debugger_console::open_command_file(char const *filename)
 {
+	if (filename && m_in_command_file)
+	{
+		if (m_source_depth >= MAX_SOURCE_DEPTH)
+		{
+			print_formatted("Command file '%s' not opened: command files opened one from another more than %d deep\n", filename, MAX_SOURCE_DEPTH);
+			return;
+		}
+		++m_source_depth;
+	}
+	else
+	{
+		m_source_depth = 0;
+	}
+
 	m_source_file.reset();
 	if (!filename)
 		return;
@@ -416,7 +430,9 @@ void debugger_console::process_command_file()
 {
 	debugger_cpu &cpu = m_machine.debugger().cpu();
 	std::string line;
-	while (m_source_file && cpu.is_stopped())
+	// an exit asked for (a shutdown signal, a command of the file) ends the
+	// lines: the machine goes on to take it
+	while (m_source_file && cpu.is_stopped() && !m_machine.exit_pending())
 	{
 		std::getline(*m_source_file, line);
 		if (m_source_file->fail())
@@ -429,8 +445,19 @@ void debugger_console::process_command_file()
 		while (!line.empty() && is_space(line.back()))
 			line.pop_back();
 		if (!line.empty())
+		{
+			// a command that throws leaves the file's lines too
+			struct in_file
+			{
+				bool &flag;
+				explicit in_file(bool &f) : flag(f) { flag = true; }
+				~in_file() { flag = false; }
+			} const running(m_in_command_file);
 			run_command(line, true);
+		}
 	}
+	if (!cpu.is_stopped())
+		m_source_depth = 0;
 
 	if (m_source_file && (m_source_file->eof() || m_source_file->fail()))
 	{

@@ -76,7 +76,11 @@ public:
 	command_error execute_command(parameter_list &params, bool execute);
 	static std::string error_text(command_error error);
 
-	// command files
+	// command files; a file opened from a command file that was itself
+	// opened from one, and so on more than this deep without the machine
+	// running in between, is refused: a file that sources itself would run
+	// for ever without the machine ever running
+	static constexpr int MAX_SOURCE_DEPTH = 16;
 	void open_command_file(char const *filename);
 	void process_command_file();
 	bool command_file_open() const { return bool(m_source_file); }
@@ -139,6 +143,8 @@ private:
 	std::unique_ptr<text_buffer> m_errorlog_textbuf;
 	std::map<std::string, console_command, name_less> m_commandlist;
 	std::unique_ptr<std::ifstream> m_source_file;
+	bool m_in_command_file = false;   // a line of the command file runs
+	int m_source_depth = 0;           // files opened from files since the machine last ran
 	std::unique_ptr<emu_file> m_logfile;
 	// last, so that they go first: a console whose construction, or that of
 	// the debugger around it, fails leaves no callback behind

@@ -579,7 +579,12 @@ void device_debug::on_instruction(offs_t pc)
 	m_step_starts_at_next_hook = false;
 
 	debugger_console &console = machine.debugger().console();
-	if (!debugcpu.is_stopped() && !step_starts_here)
+	// a machine on its way out (an exit asked for by a shutdown signal or a
+	// command) neither checks its points nor stands still for the debugger
+	bool const leaving = machine.exit_pending();
+	if (leaving && debugcpu.is_stopped())
+		debugcpu.set_execution_running();
+	if (!debugcpu.is_stopped() && !step_starts_here && !leaving)
 	{
 		if (m_flags & DEBUG_FLAG_STEPPING_ANY)
 		{
@@ -954,19 +959,7 @@ void device_debug::set_suspended(bool suspend)
 
 void device_debug::refresh_breakpoint_flag()
 {
-	// one bit per low 16 bits of the addresses of enabled breakpoints: most
-	// instructions are at none, and the bit says so without a search
-	std::fill(m_bp_filter.begin(), m_bp_filter.end(), 0);
-	bool live = false;
-	for (auto const &bp : m_bplist)
-	{
-		if (bp.second->enabled())
-		{
-			live = true;
-			offs_t const low = bp.first & 0xffff;
-			m_bp_filter[low >> 6] |= u64(1) << (low & 63);
-		}
-	}
+	bool live = m_enabled_bp_count > 0;
 	for (auto const &rp : m_rplist)
 		live = live || rp->enabled();
 	if (live)
@@ -977,6 +970,44 @@ void device_debug::refresh_breakpoint_flag()
 	if (device_t *const live_cpu = cpu().live_cpu())
 		if (device_debug *const debug = live_cpu->debug())
 			debug->refresh_hook_flags();
+}
+
+// one bit per low 16 bits of the addresses of enabled breakpoints, kept
+// with a count of them: most instructions are at none, and the bit says so
+// without a search; adding, removing or switching one costs the same with
+// any number of them
+void device_debug::count_enabled_breakpoint(offs_t address, bool enabled)
+{
+	if (m_bp_low_counts.empty())
+		m_bp_low_counts.resize(0x10000);
+	offs_t const low = address & 0xffff;
+	u32 &count = m_bp_low_counts[low];
+	if (enabled)
+	{
+		++count;
+		++m_enabled_bp_count;
+	}
+	else
+	{
+		--count;
+		--m_enabled_bp_count;
+	}
+	if (count)
+		m_bp_filter[low >> 6] |= u64(1) << (low & 63);
+	else
+		m_bp_filter[low >> 6] &= ~(u64(1) << (low & 63));
+}
+
+std::multimap<offs_t, std::unique_ptr<debug_breakpoint>>::iterator device_debug::find_breakpoint_by_index(int index)
+{
+	auto const found = m_bp_addresses.find(index);
+	if (found == m_bp_addresses.end())
+		return m_bplist.end();
+	auto const [first, last] = m_bplist.equal_range(found->second);
+	for (auto it = first; it != last; ++it)
+		if (it->second->index() == index)
+			return it;
+	return m_bplist.end();
 }
 
 void device_debug::test_breakpoints(offs_t pc)
@@ -1033,55 +1064,66 @@ int device_debug::add_breakpoint(offs_t address, char const *condition, std::str
 {
 	int const index = cpu().get_breakpoint_index();
 	auto bp = std::make_unique<debug_breakpoint>(this, *m_symtable, index, address, condition, action);
+	bool const enabled = bp->enabled();
 	m_bplist.emplace(address, std::move(bp));
+	m_bp_addresses[index] = address;
+	if (enabled)
+		count_enabled_breakpoint(address, true);
 	refresh_breakpoint_flag();
 	return index;
 }
 
 bool device_debug::remove_breakpoint(int index)
 {
-	for (auto it = m_bplist.begin(); it != m_bplist.end(); ++it)
-	{
-		if (it->second->index() == index)
-		{
-			if (m_triggered_breakpoint == it->second.get())
-				m_triggered_breakpoint = nullptr;
-			m_bplist.erase(it);
-			refresh_breakpoint_flag();
-			return true;
-		}
-	}
-	return false;
+	auto const it = find_breakpoint_by_index(index);
+	if (it == m_bplist.end())
+		return false;
+	if (m_triggered_breakpoint == it->second.get())
+		m_triggered_breakpoint = nullptr;
+	if (it->second->enabled())
+		count_enabled_breakpoint(it->first, false);
+	m_bp_addresses.erase(index);
+	m_bplist.erase(it);
+	refresh_breakpoint_flag();
+	return true;
 }
 
 void device_debug::remove_all_breakpoints()
 {
 	m_bplist.clear();
+	m_bp_addresses.clear();
+	m_bp_low_counts.clear();
+	m_bp_filter.fill(0);
+	m_enabled_bp_count = 0;
 	m_triggered_breakpoint = nullptr;
 	refresh_breakpoint_flag();
 }
 
 bool device_debug::enable_breakpoint(int index, bool enable)
 {
-	for (auto &bp : m_bplist)
+	auto const it = find_breakpoint_by_index(index);
+	if (it == m_bplist.end())
+		return false;
+	if (it->second->enabled() != enable)
 	{
-		if (bp.second->index() == index)
-		{
-			bp.second->set_enabled(enable);
-			refresh_breakpoint_flag();
-			return true;
-		}
+		it->second->set_enabled(enable);
+		count_enabled_breakpoint(it->first, enable);
 	}
-	return false;
+	refresh_breakpoint_flag();
+	return true;
 }
 
 void device_debug::enable_all_breakpoints(bool enable)
 {
 	for (auto &bp : m_bplist)
 	{
-		bp.second->set_enabled(enable);
-		refresh_breakpoint_flag();
+		if (bp.second->enabled() != enable)
+		{
+			bp.second->set_enabled(enable);
+			count_enabled_breakpoint(bp.first, enable);
+		}
 	}
+	refresh_breakpoint_flag();
 }
 
 int device_debug::add_watchpoint(address_space &space, int type, offs_t address, offs_t length, char const *condition, std::string_view action)

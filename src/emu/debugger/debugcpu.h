@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 class debug_breakpoint;
@@ -228,6 +229,8 @@ public:
 
 private:
 	void refresh_breakpoint_flag();
+	void count_enabled_breakpoint(offs_t address, bool enabled);
+	std::multimap<offs_t, std::unique_ptr<debug_breakpoint>>::iterator find_breakpoint_by_index(int index);
 	void test_breakpoints(offs_t pc);
 	void plan_step_over(offs_t pc);
 	void track_memory_taps(address_space &space, int change);
@@ -265,6 +268,9 @@ private:
 
 	std::multimap<offs_t, std::unique_ptr<debug_breakpoint>> m_bplist;
 	std::array<u64, 0x10000 / 64> m_bp_filter{ };
+	std::vector<u32> m_bp_low_counts;               // enabled breakpoints per low 16 address bits; empty until the first
+	std::size_t m_enabled_bp_count = 0;
+	std::unordered_map<int, offs_t> m_bp_addresses; // breakpoint index to address
 	std::vector<std::vector<std::unique_ptr<debug_watchpoint>>> m_wplist;
 	std::vector<std::unique_ptr<debug_register_point>> m_rplist;
 	std::multimap<u64, std::unique_ptr<debug_exception_point>> m_eplist;

@@ -782,14 +782,40 @@ void device_scheduler::presave()
 // left is the enabled byte, which the lists take as a truth value.
 std::string device_scheduler::check_load() const
 {
+	// The timers' start times say when the machine last armed or fired
+	// them: the sound manager's update timer alone fires fifty times a
+	// second, so a saved machine's time lies at most a fraction of a second
+	// after the latest of them.  A time far beyond every start, or a timer
+	// started or due far beyond the machine's time, would leave the machine
+	// catching up for hours or waiting for hours for its next event.
+	attotime const slack = attotime::from_seconds(1);
+	attotime latest_start = attotime::zero;
+	bool any_saved = false;
 	for (scheduler_timer const *const list : { m_active_timers, m_idle_timers })
 		for (scheduler_timer const *timer = list; timer; timer = timer->m_next)
 		{
+			char const *const name = timer->m_name ? timer->m_name : "unnamed";
 			if (timer->m_enabled > 1)
-				return util::string_format("timer '%s': enabled byte %d is neither 0 nor 1", timer->m_name ? timer->m_name : "unnamed", int(timer->m_enabled));
+				return util::string_format("timer '%s': enabled byte %d is neither 0 nor 1", name, int(timer->m_enabled));
 			if (scheduler_timer::period_too_short(timer->m_period))
-				return util::string_format("timer '%s': a period of %s seconds is shorter than one nanosecond", timer->m_name ? timer->m_name : "unnamed", timer->m_period.as_text(18));
+				return util::string_format("timer '%s': a period of %s seconds is shorter than one nanosecond", name, timer->m_period.as_text(18));
+
+			// temporary timers and the end marker are not in the state
+			if (timer->m_temporary)
+				continue;
+			if (timer->m_start > m_basetime + slack)
+				return util::string_format("timer '%s': started at %s s, more than a second after the machine's time %s s", name, timer->m_start.as_text(), m_basetime.as_text());
+			// (a periodic timer held at never waits for its device to arm it)
+			bool const periodic = timer->m_enabled && !timer->m_period.is_zero() && !timer->m_period.is_never();
+			if (periodic && !timer->m_expire.is_never() && (timer->m_expire > m_basetime + timer->m_period + slack))
+				return util::string_format("timer '%s': due at %s s, more than its period and a second after the machine's time %s s", name, timer->m_expire.as_text(), m_basetime.as_text());
+			any_saved = true;
+			if (timer->m_start > latest_start)
+				latest_start = timer->m_start;
 		}
+
+	if (any_saved && (m_basetime > latest_start + slack))
+		return util::string_format("global/0/m_basetime: %s s, more than a second after the last start of a timer at %s s", m_basetime.as_text(), latest_start.as_text());
 	return std::string();
 }
 

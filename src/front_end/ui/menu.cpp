@@ -213,11 +213,22 @@ bool menu::global_state::stack_has_root_menu() const
 
 void menu::global_state::empty_free_list()
 {
-	// one at a time, so that a long chain is not freed by recursion
+	// one at a time, so that a long chain is not freed by recursion, and in
+	// the order they were popped: a stack cleared at once (a launch, the
+	// end of the program) goes from the top down, and a menu's destructor
+	// may still call on the menu that opened it
+	std::unique_ptr<menu> popped;
 	while (m_free_list)
 	{
 		std::unique_ptr<menu> next = std::move(m_free_list->m_parent);
+		m_free_list->m_parent = std::move(popped);
+		popped = std::move(m_free_list);
 		m_free_list = std::move(next);
+	}
+	while (popped)
+	{
+		std::unique_ptr<menu> next = std::move(popped->m_parent);
+		popped = std::move(next);
 	}
 }
 

@@ -1022,6 +1022,56 @@ TEST_F(SchedulerTest, LoadsRefuseUnusableTimerValues)
 	EXPECT_EQ(ms(2), timer.expire());
 }
 
+TEST_F(SchedulerTest, LoadsRefuseTimesFarAheadOfTheMachinesTime)
+{
+	// the machine stands at 10 ms: a periodic timer fired there, a one-shot
+	// armed there for 30 s ahead
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	std::vector<std::string> fired;
+	scheduler_timer &periodic = recording_timer("periodic", fired);
+	scheduler_timer &oneshot = recording_timer("oneshot", fired);
+	periodic.arm(ms(10), 0, ms(10));
+	for (int i = 0; i < 10 && fired.empty(); ++i)
+		sched().run_timeslice();
+	ASSERT_EQ(ms(10), sched().base_time());
+	oneshot.arm(attotime::from_seconds(30));
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+
+	struct { char const *item; s64 value; char const *message; } const bad[] = {
+		{ "global/0/m_basetime.seconds", 0x10000,
+				"global/0/m_basetime: 65536.010000000 s, more than a second after the last start of a timer at 0.010000000 s" },
+		{ "global/0/m_basetime.seconds", 2,
+				"global/0/m_basetime: 2.010000000 s, more than a second after the last start of a timer at 0.010000000 s" },
+		{ "timer/oneshot/0/m_start.seconds", 0x10000,
+				"timer 'oneshot': started at 65536.010000000 s, more than a second after the machine's time 0.010000000 s" },
+		{ "timer/periodic/0/m_expire.seconds", 0x10000,
+				"timer 'periodic': due at 65536.020000000 s, more than its period and a second after the machine's time 0.010000000 s" },
+		{ "timer/periodic/0/m_expire.seconds", 2,
+				"timer 'periodic': due at 2.020000000 s, more than its period and a second after the machine's time 0.010000000 s" } };
+	for (auto const &[item, value, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, state_patch::patched(save, state, item, value));
+		EXPECT_EQ(state_result::read_failed, result) << item;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(ms(10), sched().base_time());
+	}
+
+	// within a second they are taken, and so are the one-shot's long delay
+	// and a periodic timer held at never
+	struct { char const *item; s64 value; } const good[] = {
+		{ "global/0/m_basetime.seconds", 1 },
+		{ "timer/periodic/0/m_expire.seconds", 1 },
+		{ "timer/periodic/0/m_expire.seconds", attotime::MAX_SECONDS + 1 },
+		{ "timer/oneshot/0/m_expire.seconds", 0x10000 } };
+	for (auto const &[item, value] : good)
+		EXPECT_EQ(state_result::ok, state_patch::load(save, state_patch::patched(save, state, item, value)).first) << item;
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state).first);
+	EXPECT_EQ(ms(10), sched().base_time());
+}
+
 TEST_F(SchedulerTest, PeriodsShorterThanOneNanosecondAreRefused)
 {
 	// a timer firing every attosecond would leave the machine 10^18 passes

@@ -286,6 +286,44 @@ TEST_F(Menus, ConfigureHidesTheMenuUiAndKeepsTheStack)
 	EXPECT_EQ(2, seen.activated);
 }
 
+// a menu that says when it goes, as a menu whose destructor calls on the
+// menu that opened it must be gone before that one
+class parting_menu : public list_menu
+{
+public:
+	parting_menu(vorn_ui_manager &ui, render_container &container, recorder &seen, std::vector<int> &gone, int number)
+		: list_menu(ui, container, seen, 1), m_gone(gone), m_number(number) { }
+	~parting_menu() override { m_gone.push_back(m_number); }
+
+private:
+	std::vector<int> &m_gone;
+	int m_number;
+};
+
+TEST_F(Menus, AStackClearedAtOnceGoesFromTheTopDown)
+{
+	// by a cleared stack (a launch), then at the end of the program
+	for (bool const at_end : { false, true })
+	{
+		std::vector<int> gone;
+		for (int number = 1; number <= 3; ++number)
+			h.menus().push_menu(std::make_unique<parting_menu>(h.ui(), h.container(), seen, gone, number));
+		h.ui().activate_menu_ui();
+		h.frame();
+		if (at_end)
+		{
+			h.machine().fire_notification(MACHINE_NOTIFY_EXIT);
+			h.machine_ptr.reset();
+		}
+		else
+		{
+			h.menus().clear_stack();
+			h.frame();
+		}
+		EXPECT_EQ((std::vector<int>{ 3, 2, 1 }), gone) << (at_end ? "at the end" : "cleared");
+	}
+}
+
 TEST_F(Menus, AnExceptionFromPopulatePassesOn)
 {
 	auto menu = std::make_unique<list_menu>(h.ui(), h.container(), seen, 3);

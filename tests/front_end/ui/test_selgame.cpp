@@ -484,6 +484,29 @@ TEST_F(SystemSelection, TheSettingsEntriesOpenTheirMenus)
 	EXPECT_NE(nullptr, dynamic_cast<ui::menu_machine_configure *>(h.top_menu()));
 }
 
+TEST_F(SystemSelection, TheProgramEndsWithGeneralSettingsOpen)
+{
+	// the settings menu's destructor asks the selection menu under it to
+	// refresh its list: the stack goes from the top down, and the fixture
+	// ends the program with both open
+	start();
+	select("General Settings");
+	h.press(ITEM_ID_ENTER);
+	ASSERT_NE(nullptr, dynamic_cast<ui::menu_game_options *>(h.top_menu()));
+}
+
+TEST_F(SystemSelection, TheProgramEndsWithASubmenuOfGeneralSettingsOpen)
+{
+	start();
+	select("General Settings");
+	h.press(ITEM_ID_ENTER);
+	ui::menu *const settings = h.top_menu();
+	ASSERT_NE(nullptr, dynamic_cast<ui::menu_game_options *>(settings));
+	select("Sound Options");
+	h.press(ITEM_ID_ENTER);
+	ASSERT_NE(settings, h.top_menu());
+}
+
 TEST_F(SystemSelection, TheSimpleMenuWithoutRomsShowsItsNotice)
 {
 	start(false, "simple");

@@ -196,6 +196,29 @@ TEST_F(nabupc_console_test, PointNumbersAndLists)
 	EXPECT_EQ("No exception points currently installed\n", run("eplist"));
 }
 
+TEST_F(nabupc_console_test, BreakpointsSharingAnAddressStopTillTheLastIsOff)
+{
+	// the boot ROM's clearing loop passes 000C sixteen times; of the points
+	// there the first enabled one hits
+	run("bp 0c,1,{print 1;g}");
+	run("bp 0c,1,{print 2;g}");
+	run("bp 0c,1,{print 3;g}");
+	run("bp 0e");
+	EXPECT_EQ("Breakpoint 1 disabled\nBreakpoint 4 disabled\n", run("bpdisable 1,4"));
+	EXPECT_EQ("Breakpoint 2 cleared\n", run("bpclear 2"));
+	EXPECT_EQ("Breakpoint 4 enabled\nBreakpoint 4 disabled\n", run("bpenable 4;bpdisable 4"));
+	text_buffer &buffer = *console().get_console_textbuf();
+	buffer.clear();
+	run_for(attotime::from_msec(1));
+	std::string printed;
+	for (std::string_view text : buffer)
+		printed.append(text).append("\n");
+	std::string expected;
+	for (int i = 0; i < 16; ++i)
+		expected += "3\n";
+	EXPECT_EQ(expected, printed);
+}
+
 TEST_F(nabupc_console_test, ParameterParsersRefuseWithTheirOwnTexts)
 {
 	struct { char const *line; char const *output; } const cases[] = {

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Debugger command files that would run for ever, in the program itself:
+vorn runs the NABU PC headless with -debug, a command file and -debuglog.
+
+- A command file that sources itself is refused once files have been
+  opened one from another 16 deep, and the run goes on to its end.
+- SIGTERM while a long command file runs ends the program in order (status
+  0) before the file's last line: the exit request reaches the command
+  loop.
+
+Usage: signal_program_test.py VORN_PROGRAM ROMPATH
+
+Every step waits for an event (a line in the debug log, an exit); the time
+limits only turn a hang into a failure.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+from program_test_support import check, failures
+
+LIMIT = 120
+
+
+def start(program, folder, rompath, script, extra):
+    args = [program, "nabupc", "-rompath", rompath, "-bitbanger", "e.bin", "-video", "none", "-sound", "none",
+            "-noreadconfig", "-nothrottle", "-debug", "-debugscript", script, "-debuglog"] + extra
+    return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def finish(proc):
+    """The exit status and output, or None after the limit."""
+    try:
+        output, _ = proc.communicate(timeout=LIMIT)
+        return proc.returncode, output.decode(errors="replace")
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.communicate()
+        return None, ""
+
+
+def debug_log(folder):
+    try:
+        with open(os.path.join(folder, "debug.log"), errors="replace") as f:
+            return f.read()
+    except FileNotFoundError:
+        return ""
+
+
+def wait_for_log(proc, folder, text):
+    """Waits until the debug log holds the text; False when the program ends first."""
+    deadline = time.monotonic() + LIMIT
+    while time.monotonic() < deadline:
+        if text in debug_log(folder):
+            return True
+        if proc.poll() is not None:
+            return text in debug_log(folder)
+        time.sleep(0.01)
+    return False
+
+
+def self_sourcing(program, rompath):
+    with tempfile.TemporaryDirectory() as folder:
+        open(os.path.join(folder, "e.bin"), "wb").close()
+        with open(os.path.join(folder, "self.txt"), "w") as f:
+            f.write("print 1\nsource self.txt\n")
+        status, output = finish(start(program, folder, rompath, "self.txt", ["-seconds_to_run", "1"]))
+        check(status == 0, "self-sourcing file: the run ends with status 0, not %s: %s" % (status, output))
+        log = debug_log(folder)
+        check(">source self.txt\nCommand file 'self.txt' not opened: command files opened one from another more than 16 deep\n" in log,
+              "self-sourcing file: refused at depth 16: %s" % log[-400:])
+        # the first file and the 16 it opened printed once each
+        check(log.count(">print 1\n1\n") == 17, "self-sourcing file: 17 prints, not %d" % log.count(">print 1\n1\n"))
+
+
+def terminated_command_file(program, rompath):
+    with tempfile.TemporaryDirectory() as folder:
+        open(os.path.join(folder, "e.bin"), "wb").close()
+        with open(os.path.join(folder, "long.txt"), "w") as f:
+            f.write("print 1111\n" + "print 2\n" * 1000000 + "print 3333\n")
+        proc = start(program, folder, rompath, "long.txt", [])
+        started = wait_for_log(proc, folder, ">print 1111\n")
+        check(started, "long command file: its first line runs")
+        if started:
+            proc.send_signal(signal.SIGTERM)
+        status, output = finish(proc)
+        check(status == 0, "long command file: SIGTERM ends the run with status 0, not %s: %s" % (status, output))
+        check("Caught shutdown, exit requested" in output and "did not take the exit request" not in output,
+              "long command file: the machine takes the exit request: %s" % output)
+        check(">print 3333" not in debug_log(folder), "long command file: the lines after the signal do not run")
+
+
+def main():
+    program, rompath = sys.argv[1:3]
+    self_sourcing(program, rompath)
+    terminated_command_file(program, rompath)
+
+
+if __name__ == "__main__":
+    main()
+    if not failures:
+        print("all passed")
+    sys.exit(1 if failures else 0)
