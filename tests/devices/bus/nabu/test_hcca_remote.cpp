@@ -188,6 +188,32 @@ TEST_F(HccaRemote, CycleSettingTakesEffectAtReset)
 	EXPECT_EQ(segment_request("cycle2", SEGMENT1_NAME), requests[2]);
 }
 
+// the setting changed as the machine configuration menu changes it, and
+// the machine reset before any frame passes: the reset reads the new value
+TEST_F(HccaRemote, ACycleChosenInTheMenuReachesAResetInTheSameFrame)
+{
+	http_test_server server({ { http_response("404 Not Found", "") } });
+	build(server.host_port());
+	ASSERT_TRUE(adapter->cycle1());
+
+	ioport_field *cycle = nullptr;
+	for (auto const &field : port(":hcca:hcca_remote:CONFIG").fields())
+		if (field->name() == "Network Cycle")
+			cycle = field.get();
+	ASSERT_NE(nullptr, cycle);
+	ioport_field_user_settings settings;
+	cycle->get_user_settings(settings);
+	settings.value = 0x00;      // "Cycle 2"
+	cycle->set_user_settings(settings);
+	m_machine->soft_reset(0);
+
+	EXPECT_FALSE(adapter->cycle1());
+	request(1);
+	auto const requests = server.requests();
+	ASSERT_EQ(1u, requests.size());
+	EXPECT_EQ(segment_request("cycle2", SEGMENT1_NAME), requests[0]);
+}
+
 TEST_F(HccaRemote, FailedDownloadsAnswerNotFoundAndSayWhy)
 {
 	bytes const packet = single_packet(1, { 'x' });
