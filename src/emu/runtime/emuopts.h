@@ -97,7 +97,8 @@ public:
 
 	// a line for the user, shown after the fatal error when the image
 	// cannot be loaded from this value (what the system that gave the value
-	// by default suggests doing instead); empty for none
+	// by default suggests doing instead); empty for none, and emptied when
+	// another value is assigned
 	std::string const &failure_hint() const { return m_failure_hint; }
 	void set_failure_hint(std::string_view hint) { m_failure_hint = hint; }
 
