@@ -11,7 +11,7 @@ packages=(
   z80asm crasm
   nasm
   libsdl2-dev libunwind-dev libfreetype-dev libfontconfig-dev
-  fonts-dejavu-core xvfb xauth libgl-dev libgl1-mesa-dri
+  fonts-dejavu-core xvfb xauth libgl-dev libgl1-mesa-dri xdotool libxdamage-dev
   liblzma-dev zip unzip
   libdeflate-dev
   libasio-dev

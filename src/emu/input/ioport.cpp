@@ -499,7 +499,14 @@ void ioport_field::set_user_settings(ioport_field_user_settings const &settings)
 		m_live->cfg[kind] = settings.cfg[kind];
 	}
 	if (!m_settings.empty() || m_type == IPT_ADJUSTER)
+	{
+		// the port reads the new setting at once, not from the next frame
+		// on: a reset in the same frame (a configuration input that a
+		// device reads at its reset) sees it
 		m_live->value = settings.value;
+		if (m_port.has_live())
+			m_port.update_default_bits();
+	}
 	if (m_live->analog)
 	{
 		m_live->analog->set_sensitivity(settings.sensitivity);

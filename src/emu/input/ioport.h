@@ -704,6 +704,7 @@ public:
 	int modcount() const { return m_modcount; }
 	ioport_value active() const { return m_active; }
 	ioport_port_live &live() const { return *m_live; }
+	bool has_live() const { return bool(m_live); }
 
 	// the fields in order of their lowest mask bit
 	std::vector<std::unique_ptr<ioport_field>> const &fields() const { return m_fields; }
@@ -737,6 +738,8 @@ public:
 	void frame_update(ioport_frame_state const &frame);
 	// the change functions of input fields after the frame update
 	void update_writers(ioport_value value);
+	// the default bits from the enabled fields' current values
+	void update_default_bits();
 
 	// The default bits a port reads with no field pressed; for a port built
 	// by hand (no fields), the value it reads.

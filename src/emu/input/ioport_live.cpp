@@ -685,6 +685,15 @@ void ioport_port::frame_update(ioport_frame_state const &frame)
 		field->frame_update(m_live->digital, frame);
 }
 
+void ioport_port::update_default_bits()
+{
+	ioport_value bits = 0;
+	for (auto const &field : m_fields)
+		if (field->enabled())
+			bits = (bits & ~field->mask()) | (field->live().value & field->mask());
+	m_live->defvalue = bits;
+}
+
 void ioport_port::update_writers(ioport_value value)
 {
 	for (ioport_dynamic_field &dynfield : m_live->writers)
@@ -915,17 +924,8 @@ void ioport_manager::frame_update()
 	// the fields' values as default bits; twice, so that conditions on
 	// other ports see the first pass's values
 	for (int pass = 0; pass < 2; ++pass)
-	{
 		for (auto &port : m_portlist)
-		{
-			ioport_port_live &live = port.second->live();
-			if (pass == 0)
-				live.defvalue = 0;
-			for (auto const &field : port.second->fields())
-				if (field->enabled())
-					live.defvalue = (live.defvalue & ~field->mask()) | (field->live().value & field->mask());
-		}
-	}
+			port.second->update_default_bits();
 
 	for (auto &port : m_portlist)
 	{

@@ -82,11 +82,14 @@ image_manager::image_manager(running_machine &machine)
 		if (result != IMAGE_INIT_PASS)
 		{
 			std::string const reason(image->error_text());
+			std::string const hint(setting->failure_hint());
 			image->unload();
 			// a written INI file must not keep the failing value
 			setting->assign_value("", true);
 			if (options.value_integer("writeconfig"))
 				write_config(options, nullptr, &machine.system());
+			if (!hint.empty())
+				throw emu_fatalerror(4, "Device %s load (-%s %s) failed: %s\n%s", image->device().name(), image->instance_name(), value, reason, hint);
 			throw emu_fatalerror(4, "Device %s load (-%s %s) failed: %s", image->device().name(), image->instance_name(), value, reason);
 		}
 	}

@@ -111,19 +111,23 @@ primitive_list *render_target::build_primitives()
 				}
 			}
 		}
+	}
 
-		if (is_ui_target())
-		{
-			item_transform ui_xform;
-			ui_xform.xoffs = 0.0f;
-			ui_xform.yoffs = 0.0f;
-			ui_xform.xscale = float(m_width);
-			ui_xform.yscale = float(m_height);
-			ui_xform.color = render_color{ 1.0f, 1.0f, 1.0f, 1.0f };
-			ui_xform.orientation = m_orientation;
-			ui_xform.no_center = false;
-			append_container_primitives(list, root_xform, ui_xform, m_manager.ui_container(), BLENDMODE_ALPHA);
-		}
+	// the user interface also before the reset phase: the start-up screens
+	// (system information, warnings) run while the machine is still
+	// starting, and wait for a key that a user can only press on what they
+	// see
+	if (is_ui_target())
+	{
+		item_transform ui_xform;
+		ui_xform.xoffs = 0.0f;
+		ui_xform.yoffs = 0.0f;
+		ui_xform.xscale = float(m_width);
+		ui_xform.yscale = float(m_height);
+		ui_xform.color = render_color{ 1.0f, 1.0f, 1.0f, 1.0f };
+		ui_xform.orientation = m_orientation;
+		ui_xform.no_center = false;
+		append_container_primitives(list, root_xform, ui_xform, m_manager.ui_container(), BLENDMODE_ALPHA);
 	}
 
 	optimize_and_clear(list);

@@ -426,6 +426,8 @@ void image_setting::assign_value(std::string_view text, bool peg)
 	if (text != m_value)
 	{
 		m_value.assign(text);
+		// a hint belongs to the value it was given for
+		m_failure_hint.clear();
 		m_host.refresh_default_card_software();
 	}
 

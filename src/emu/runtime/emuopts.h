@@ -95,12 +95,20 @@ public:
 	// none for an image device that is not user-loadable
 	core_options::entry::shared_ptr option_entry() const { return m_entry.lock(); }
 
+	// a line for the user, shown after the fatal error when the image
+	// cannot be loaded from this value (what the system that gave the value
+	// by default suggests doing instead); empty for none, and emptied when
+	// another value is assigned
+	std::string const &failure_hint() const { return m_failure_hint; }
+	void set_failure_hint(std::string_view hint) { m_failure_hint = hint; }
+
 private:
 	friend class emu_options;
 
 	emu_options &m_host;
 	std::string m_canonical_instance_name;
 	std::string m_value;
+	std::string m_failure_hint;
 	core_options::entry::weak_ptr m_entry;
 };
 

@@ -69,6 +69,8 @@ constexpr XTAL VIDEO_CLOCK = XTAL(21'477'272);
 // the default stream of the HCCA port's null modem: the adapter program
 // that NABU owners run listens there
 char const DEFAULT_HCCA_STREAM[] = "socket.127.0.0.1:5816";
+// what the user is told when nothing answers there
+char const DEFAULT_HCCA_STREAM_HINT[] = "no adapter server answered on 127.0.0.1:5816: start one, or run with -hcca hcca_local -npz <file>";
 
 // the HCCA line: 111,900 baud, 8 data bits, no parity, 1 stop bit
 input_device_default const hcca_null_modem_defaults[] = {
@@ -315,17 +317,31 @@ void nabupc_state::configure(machine_config &config)
 		slot.configure("bus", n, bus::nabu::option_bus_cards, nullptr, false);
 	}
 
-	// the null modem's stream, unless the user named one
-	try
+	// the stream of the HCCA port's own null modem, unless the user named
+	// one; a null modem on another port (an RS-232 option card's) keeps
+	// what the user gave it.  The HCCA port comes before the option slots
+	// in the device tree, so its stream is the first bitbanger: "bitbanger"
+	// alone, or "bitbanger1" beside another one
+	slot_option const *const hcca_slot = config.options().slot_option_by_name("hcca");
+	if (hcca_slot && (hcca_slot->current_value() == "null_modem"))
 	{
-		image_setting &stream = config.options().image_option_by_name("bitbanger");
-		if (stream.value().empty())
-			stream.assign_value(DEFAULT_HCCA_STREAM);
-	}
-	catch (std::out_of_range const &)
-	{
-		// no such image option: the system is not the selected one, or
-		// another card sits in the HCCA port
+		for (char const *const name : { "bitbanger", "bitbanger1" })
+		{
+			try
+			{
+				image_setting &stream = config.options().image_option_by_name(name);
+				if (stream.value().empty())
+					stream.assign_value(DEFAULT_HCCA_STREAM);
+				if (stream.value() == DEFAULT_HCCA_STREAM)
+					stream.set_failure_hint(DEFAULT_HCCA_STREAM_HINT);
+				break;
+			}
+			catch (std::out_of_range const &)
+			{
+				// no such image option (yet): the image options are made
+				// from a configuration built before this one
+			}
+		}
 	}
 }
 

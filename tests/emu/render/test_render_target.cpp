@@ -176,6 +176,33 @@ TEST_F(TargetTest, ListsRotateAndThePlaceholderShowsBeforeReset)
 	EXPECT_EQ(1u, target->build_primitives()->count());
 }
 
+TEST_F(TargetTest, TheUserInterfaceIsDrawnOverThePlaceholderBeforeReset)
+{
+	// the start-up screens run before the reset phase: what they put into
+	// the user-interface container reaches the user-interface target
+	render_manager &render = build();
+	render_target *const ui = render.create_target(0);
+	render_target *const other = render.create_target(TARGET_FLAG_HIDDEN);
+	ASSERT_EQ(ui, render.ui_target());
+	ui->set_size(640, 480, 1.0f);
+	other->set_size(640, 480, 1.0f);
+	render.ui_container().clear_items();
+	render.ui_container().draw_quad(0.25f, 0.25f, 0.75f, 0.5f, rgb_t(0xff, 0x00, 0x00, 0xff), nullptr, PRIMFLAG_BLENDMODE(BLENDMODE_ALPHA));
+
+	auto const prims = primitives(*ui->build_primitives());
+	ASSERT_EQ(3u, prims.size());
+	EXPECT_FLOAT_EQ(0.1f, prims[0]->color.r);             // the placeholder first
+	EXPECT_FLOAT_EQ(0.0f, prims[1]->color.r);
+	EXPECT_FLOAT_EQ(160.0f, prims[2]->bounds.x0);         // then the UI's quad
+	EXPECT_FLOAT_EQ(120.0f, prims[2]->bounds.y0);
+	EXPECT_FLOAT_EQ(480.0f, prims[2]->bounds.x1);
+	EXPECT_FLOAT_EQ(240.0f, prims[2]->bounds.y1);
+	EXPECT_FLOAT_EQ(1.0f, prims[2]->color.b);
+
+	// any other target shows the placeholder alone
+	EXPECT_EQ(2u, other->build_primitives()->count());
+}
+
 TEST_F(TargetTest, ASizeOfZeroBuildsAnEmptyFrame)
 {
 	render_manager &render = build();

@@ -37,10 +37,12 @@ namespace nabupc_test {
 using bytes = std::vector<u8>;
 
 // what the boot ROM leaves in RAM: its state (3 when the program ran), the
-// packets it took, and where the program goes
+// packets it took, where the program goes and where it is entered (past
+// its two header bytes, as the genuine BIOS enters it)
 constexpr offs_t STATUS = 0xc006;
 constexpr offs_t PACKETS = 0xc008;
 constexpr offs_t LOADAT = 0x140d;
+constexpr offs_t ENTRY = 0x140f;
 constexpr offs_t TEXT_AT = 0x0834;     // past two full packets
 
 // prints the text at LOADAT + TEXT_AT on the Centronics port (the code of
@@ -50,9 +52,10 @@ inline bytes print_program(std::string const &text)
 	namespace labels = z80_program::segment_print_labels;
 	offs_t const text_address = LOADAT + TEXT_AT;
 	bytes p(std::begin(z80_program::segment_print), std::begin(z80_program::segment_print) + (labels::text - LOADAT));
-	// the program starts with "ld hl, text"
-	p[1] = u8(text_address);
-	p[2] = u8(text_address >> 8);
+	// the program starts with "ld hl, text" behind its header
+	offs_t const operand = labels::start - LOADAT + 1;
+	p[operand] = u8(text_address);
+	p[operand + 1] = u8(text_address >> 8);
 	p.resize(TEXT_AT, 0x00);
 	p.insert(p.end(), text.begin(), text.end());
 	p.push_back(0x00);

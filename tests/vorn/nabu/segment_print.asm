@@ -1,9 +1,13 @@
 ; The segment the machine tests serve: prints its text on the Centronics
 ; port (data latch 0xB0, strobe on control bit 2, busy in the sound chip's
-; port B bit 4), lights the PAUSE lamp and waits with interrupts on.
+; port B bit 4), lights the PAUSE lamp and waits with interrupts on.  It
+; is loaded at 0x140D and entered at 0x140F: the two header bytes stop a
+; loader that enters two bytes early for good.
 STATUS:  equ 0xc006
         org 0x140d
-        ld hl, text
+header: di
+        halt
+start:  ld hl, text
 next:   ld a, (hl)
         or a
         jr z, done

@@ -15,6 +15,7 @@
 #include "bus/rs232/rs232.h"
 #include "cpu/z80/z80.h"
 #include "imagedev/bitbngr.h"
+#include "media/diimage.h"
 #include "machine/ay31015.h"
 #include "video/v9938.h"
 
@@ -44,6 +45,11 @@
 #include <random>
 #include <string>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -145,6 +151,7 @@ TEST_F(NabuPC, DefaultCardsAndStream)
 
 	machine_config cfg(driver_nabupc, options);
 	device_t &root = cfg.root_device();
+	EXPECT_EQ("bitbanger", root.subdevice<device_image_interface>("hcca:null_modem:stream")->instance_name());
 	EXPECT_NE(nullptr, dynamic_cast<rs232_port_device &>(*root.subdevice("kbd")).card());
 	EXPECT_STREQ("nabu_hle_kbd", root.subdevice("kbd")->first_child()->type_shortname());
 	EXPECT_STREQ("null_modem", root.subdevice("hcca")->first_child()->type_shortname());
@@ -162,6 +169,37 @@ TEST_F(NabuPC, DefaultCardsAndStream)
 	EXPECT_EQ(3'579'545u, root.subdevice("option1")->clock());
 }
 
+TEST_F(NabuPC, TheDefaultStreamBelongsToTheHccaPortsNullModemOnly)
+{
+	// a null modem on the RS-232 option card, with the HCCA port's own null
+	// modem or with the local adapter there
+	struct { char const *hcca; char const *hcca_stream; char const *card_stream; } const cases[] = {
+		{ "hcca_local", nullptr, "bitbanger" },
+		{ "null_modem", "bitbanger1", "bitbanger2" },
+	};
+	for (auto const &c : cases)
+	{
+		SCOPED_TRACE(c.hcca);
+		emu_options o;
+		o.select_system(&driver_nabupc);
+		o.slot_option_by_name("hcca")->specify(c.hcca);
+		o.reevaluate_slot_and_image_options();
+		o.slot_option_by_name("option1")->specify("rs232");
+		o.reevaluate_slot_and_image_options();
+		o.slot_option_by_name("option1:rs232:rs232")->specify("null_modem");
+		o.reevaluate_slot_and_image_options();
+		machine_config cfg(driver_nabupc, o);
+		device_t &root = cfg.root_device();
+		EXPECT_EQ(c.card_stream, root.subdevice<device_image_interface>("option1:rs232:rs232:null_modem:stream")->instance_name());
+		EXPECT_EQ("", o.image_option_by_name(c.card_stream).value());
+		if (c.hcca_stream)
+		{
+			EXPECT_EQ(c.hcca_stream, root.subdevice<device_image_interface>("hcca:null_modem:stream")->instance_name());
+			EXPECT_EQ("socket.127.0.0.1:5816", o.image_option_by_name(c.hcca_stream).value());
+		}
+	}
+}
+
 TEST_F(NabuPC, UnreachableStreamFailsTheStartNamingIt)
 {
 	// a port nobody listens on
@@ -170,6 +208,43 @@ TEST_F(NabuPC, UnreachableStreamFailsTheStartNamingIt)
 	vorn_test::output_capture output;
 	std::string const fatal = vorn_test::fatal_text([this] { boot(); });
 	EXPECT_NE(std::string::npos, fatal.find(nowhere)) << fatal;
+}
+
+TEST_F(NabuPC, TheDefaultStreamThatNobodyAnswersEndsTheStartWithAHint)
+{
+	// 127.0.0.1:5816 held bound and not listening: a connection there is
+	// refused, and nothing else can listen there meanwhile
+	int const holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	ASSERT_GE(holder, 0);
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_port = htons(5816);
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	if (::bind(holder, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0)
+	{
+		::close(holder);
+		GTEST_SKIP() << "something else holds port 5816";
+	}
+
+	choose(nullptr);
+	vorn_test::output_capture output;
+	int status = 0;
+	std::string fatal = "(no error)";
+	try
+	{
+		boot();
+	}
+	catch (emu_fatalerror const &err)
+	{
+		fatal = err.what();
+		status = err.exit_status();
+	}
+	::close(holder);
+	EXPECT_EQ(4, status);
+	std::string::size_type const newline = fatal.find('\n');
+	ASSERT_NE(std::string::npos, newline) << fatal;
+	EXPECT_NE(std::string::npos, fatal.substr(0, newline).find("(-bitbanger socket.127.0.0.1:5816) failed: ")) << fatal;
+	EXPECT_EQ("no adapter server answered on 127.0.0.1:5816: start one, or run with -hcca hcca_local -npz <file>", fatal.substr(newline + 1));
 }
 
 TEST_F(NabuPC, BootsLoadsASegmentAndPrintsIt)

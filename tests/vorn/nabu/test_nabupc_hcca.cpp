@@ -2,13 +2,17 @@
 // its HCCA port: the ROM loads segment 1 packet by packet from a ZIP image
 // the test makes (a program spread over three packets, as a raw image and
 // as a packet file) and runs it, and the program prints its text on the
-// Centronics printer.  The image the run command serves, assembled by the
-// build, goes the same way, and prints its whole line also when the boot
-// ROM leaves the printer strobe low, as the genuine BIOS does.
+// Centronics printer.  The ROM enters the segment at 0x140F, past its two
+// header bytes, as the genuine BIOS does.  The image the run command
+// serves, assembled by the build, goes the same way, and greets on the
+// screen and the printer also when the boot ROM leaves what the genuine
+// BIOS leaves: the printer strobe low, and the video processor's name and
+// pattern tables where the BIOS keeps them.
 
 #include "vorn/nabu/nabupc_printer_machine.h"
 
 #include "bus/nabu/hcca_adapter.h"
+#include "video/v9938.h"
 
 #include <cstdlib>
 
@@ -44,9 +48,23 @@ TEST_F(NabuPCHcca, LoadsARawImageOverThreePackets)
 	run_for(attotime::from_msec(700));
 	EXPECT_EQ(3, ram(STATUS));
 	EXPECT_EQ(3, ram(PACKETS));
-	EXPECT_EQ(0x21, ram(LOADAT));
+	EXPECT_EQ(0xf3, ram(LOADAT));          // the header loaded as it came
+	EXPECT_EQ(0x21, ram(ENTRY));
 	EXPECT_EQ('L', ram(LOADAT + TEXT_AT));
 	EXPECT_EQ("LOADED OVER HCCA\r\n", printed());
+}
+
+TEST_F(NabuPCHcca, EntersTheSegmentPastItsTwoHeaderBytes)
+{
+	// the header is "di / halt": a program entered at 0x140D stops there
+	// for good and prints nothing; entered at 0x140F it prints and idles
+	// in its own loop
+	boot(image_of("000001.nabu", print_program("ENTERED AT 140F\r\n")));
+	run_for(attotime::from_msec(700));
+	EXPECT_EQ(3, ram(STATUS));
+	EXPECT_EQ("ENTERED AT 140F\r\n", printed());
+	EXPECT_GT(cpu().state_int(STATE_GENPC), u64(ENTRY));
+	EXPECT_LT(cpu().state_int(STATE_GENPC), u64(LOADAT + TEXT_AT));
 }
 
 TEST_F(NabuPCHcca, LoadsAPacketFile)
@@ -90,6 +108,70 @@ TEST_F(NabuPCHcca, TheRunCommandsImagePrintsItsWholeLineWhenTheBootRomLeftTheStr
 	run_for(attotime::from_msec(500));
 	EXPECT_EQ(3, ram(STATUS));
 	EXPECT_EQ("HELLO FROM THE NABU PC!\r\n", printed());
+}
+
+// The genuine BIOS leaves TEXT 1 with its names at 0x0800 (R#2 = 0x02) and
+// its patterns at 0x0000 (R#4 = 0x00); the homebrew ROM's video set-up
+// (R#2 = 0x00, R#4 = 0x01) made so.  The demo sets the registers it relies
+// on itself, so its first line reads on the screen under either ROM.
+TEST_F(NabuPCHcca, TheRunCommandsImageGreetsOnTheScreenWithTheGenuineBiosVideoTables)
+{
+	// the top pixel row of "HELLO FROM THE NABU PC!" (the demo's font, row 0
+	// of each character, bits 7 to 2 shown), from text column 8
+	u8 const top_row[] = { 0x88, 0xf8, 0x80, 0x80, 0x70, 0x00, 0xf8, 0xf0, 0x70, 0x88, 0x00, 0xf8, 0x88, 0xf8, 0x00,
+		0x88, 0x70, 0xf0, 0x88, 0x00, 0xf0, 0x70, 0x20 };
+
+	for (bool genuine_tables : { false, true })
+	{
+		SCOPED_TRACE(genuine_tables ? "genuine BIOS tables" : "homebrew ROM tables");
+		std::string rom = homebrew_rom();
+		if (genuine_tables)
+		{
+			std::string::size_type const r2 = rom.find(std::string("\x00\x82", 2));
+			std::string::size_type const r4 = rom.find(std::string("\x01\x84", 2));
+			ASSERT_NE(std::string::npos, r2);
+			ASSERT_NE(std::string::npos, r4);
+			rom[r2] = 0x02;
+			rom[r4] = 0x00;
+		}
+		boot(VORN_NABUPC_HELLO_NPZ, rom);
+		run_for(attotime::from_msec(600));
+		EXPECT_EQ(3, ram(STATUS));
+		EXPECT_EQ("HELLO FROM THE NABU PC!\r\n", printed());
+
+		// the first row of the frame that shows the text colour is the top
+		// of the first line; its 'H' begins at text column 8, 12 bitmap
+		// pixels a column (6 dots, each two wide)
+		v99x8_device &vdp = *machine->root_device().subdevice<v99x8_device>("v9938");
+		bitmap_rgb32 const &frame = vdp.frame_bitmap();
+		u32 const fg = vdp.pen(15), bg = vdp.pen(4);
+		int top = -1, left = -1;
+		for (int y = 0; y < frame.height() && top < 0; y++)
+			for (int x = 0; x < frame.width(); x++)
+				if (frame.pix(y, x) == fg)
+				{
+					top = y;
+					left = x;
+					break;
+				}
+		ASSERT_GE(top, 0) << "no text on the screen";
+		int const origin = left - 8 * 12;
+		ASSERT_GE(origin, 0);
+		ASSERT_LE(origin + 40 * 12, frame.width());
+		std::string expected, seen;
+		for (int column = 0; column < 40; column++)
+			for (int dot = 0; dot < 6; dot++)
+			{
+				int const i = column - 8;
+				bool const lit = (i >= 0) && (i < int(std::size(top_row))) && (top_row[i] & (0x80 >> dot));
+				expected += lit ? '#' : '.';
+				u32 const left_half = frame.pix(top, origin + column * 12 + dot * 2), right_half = frame.pix(top, origin + column * 12 + dot * 2 + 1);
+				seen += (left_half == fg && right_half == fg) ? '#' : (left_half == bg && right_half == bg) ? '.' : '?';
+			}
+		EXPECT_EQ(expected, seen);
+		machine.reset();
+		config.reset();
+	}
 }
 
 } // anonymous namespace

@@ -4,7 +4,8 @@
 // file of three packets, DES-CBC encrypted under the test's key and initial
 // vector) and serves the later packets from its buffer; the program prints
 // its text on the Centronics printer.  A server without the file stops the
-// boot, and the machine runs on.
+// boot, and the machine runs on; a server that cannot be reached ends the
+// program's run with the fatal error's exit code.
 
 #include "vorn/nabu/nabupc_printer_machine.h"
 
@@ -12,8 +13,14 @@
 #include "bus/nabu/hcca_remote.h"
 
 #include "devices/bus/nabu/http_test_server.h"
+#include "front_end/lua/program_run.h"
 
 #include <array>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -85,5 +92,34 @@ TEST_F(NabuPCRemote, ServerWithoutTheFileStopsTheBootNotTheMachine)
 	// the emulation went on past the answer
 	EXPECT_GE(machine->time(), attotime::from_msec(300));
 }
+
+#if defined(VORN_PROGRAM)
+// the vorn program as a user runs it, against a server that refuses the
+// connection (a port held bound and not listening): the run ends at the
+// first segment request with the exception named, and exit code 3
+TEST(NabuPCRemoteProgram, AServerThatRefusesEndsTheRunWithTheFatalErrorCode)
+{
+	int const holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	ASSERT_GE(holder, 0);
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	ASSERT_EQ(0, ::bind(holder, reinterpret_cast<sockaddr *>(&address), sizeof(address)));
+	socklen_t length = sizeof(address);
+	ASSERT_EQ(0, ::getsockname(holder, reinterpret_cast<sockaddr *>(&address), &length));
+	std::string const server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+
+	vorn_test::scratch_folder folder;
+	lua_test::program_result const result = lua_test::run_program({ VORN_PROGRAM, "nabupc", "-rompath", VORN_BUILD_DIR,
+			"-hcca", "hcca_remote", "-segment_server", server, "-segment_key", KEY_TEXT, "-segment_iv", IV_TEXT,
+			"-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30", "-noreadconfig" }, "", folder.path());
+	::close(holder);
+	EXPECT_EQ(3, result.code);
+	std::string const expected = "Caught unhandled St12system_error exception: connecting to " + server + ": Connection refused\n";
+	EXPECT_NE(std::string::npos, result.err.find(expected)) << result.err;
+	// no "not served" lines for a NABU asking again and again
+	EXPECT_EQ(std::string::npos, result.err.find("not served")) << result.err;
+}
+#endif
 
 } // anonymous namespace

@@ -55,11 +55,12 @@ BENCHMARK(BM_Crc16Genibus);
 void BM_NabuPCLoads64KSegment(benchmark::State &state)
 {
 	vorn_test::scratch_folder folder;
-	// segment 1: a jump to itself, then filler; the ROM keeps what fits
+	// segment 1: two header bytes, a jump to itself where the ROM enters
+	// it, then filler; the ROM keeps what fits
 	std::string segment(65536, '\0');
-	segment[0] = char(0x18);
-	segment[1] = char(0xfe);
-	for (std::size_t i = 2; i < segment.size(); i++)
+	segment[2] = char(0x18);
+	segment[3] = char(0xfe);
+	for (std::size_t i = 4; i < segment.size(); i++)
 		segment[i] = char(i * 7);
 	folder.write("m/000001.nabu", segment);
 	std::string const command = "cd '" + folder.path() + "/m' && zip -q ../big.npz 000001.nabu";

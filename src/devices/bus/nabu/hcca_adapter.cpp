@@ -233,19 +233,9 @@ void network_adapter_base::byte_received(u8 byte)
 		{
 			m_pending_segment |= u32(byte) << 16;
 			send(0xe4);
-			std::error_condition err;
-			try
-			{
-				err = fetch_segment(m_pending_segment);
-			}
-			catch (std::exception const &e)
-			{
-				// a segment source that fails loudly still leaves the
-				// machine running: the NABU is told "not found"
-				osd_print_error("%s: segment %06X: %s\n", tag(), m_pending_segment, e.what());
-				m_segment_length = 0;
-				err = generic_error(std::errc::io_error);
-			}
+			// a source that fails by an exception (the remote adapter's
+			// client) ends the machine's run through it
+			std::error_condition err = fetch_segment(m_pending_segment);
 			// a segment of no bytes has nothing to send
 			if (!err && !m_segment_length && m_pending_segment != TIME_SEGMENT)
 				err = generic_error(std::errc::no_such_file_or_directory);

@@ -142,7 +142,10 @@ void network_adapter_remote::on_start()
 	s32 const request_timeout = options.value_integer("segment_timeout");
 	m_client->connect_timeout = (connect_timeout > 0) ? connect_timeout : DEFAULT_CONNECT_TIMEOUT;
 	m_client->request_timeout = (request_timeout > 0) ? request_timeout : DEFAULT_REQUEST_TIMEOUT;
-	m_client->max_body_size = SEGMENT_SIZE;
+	// the client reads a whole body before the adapter looks at its length:
+	// a body somewhat over a segment is read and then refused as too large,
+	// a far larger one fails the exchange like any receive error
+	m_client->max_body_size = BODY_LIMIT;
 
 	save_item(m_cycle1, "m_cycle1");
 }
@@ -178,27 +181,12 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 	if (!m_client)
 		return std::make_error_condition(std::errc::no_such_device);
 
-	std::shared_ptr<webpp::ClientBase::Response> response;
-	try
-	{
-		response = m_client->send_request("GET", segment_path(segment, m_cycle1));
-	}
-	catch (std::system_error const &e)
-	{
-		// refused, timed out and the like keep their code; a connection
-		// that ended before the whole response is an I/O error
-		osd_print_error("%s: segment %06X: %s\n", tag(), segment, e.what());
-		std::error_condition const condition = e.code().default_error_condition();
-		if (condition.category() == std::generic_category())
-			return condition;
-		return std::make_error_condition(std::errc::io_error);
-	}
-	catch (std::exception const &e)
-	{
-		// a malformed number in the response
-		osd_print_error("%s: segment %06X: bad response: %s\n", tag(), segment, e.what());
-		return std::make_error_condition(std::errc::bad_message);
-	}
+	// a failure of the exchange itself (the name, the connection, sending,
+	// receiving) is an exception of the client's, which this adapter does
+	// not catch: it ends the machine's run with the fatal error that names
+	// it, rather than answering "not found" to a NABU that would ask again
+	// and again
+	std::shared_ptr<webpp::ClientBase::Response> const response = m_client->send_request("GET", segment_path(segment, m_cycle1));
 
 	// exactly this status text, reason phrase included
 	if (response->status_text != "200 OK")
@@ -207,7 +195,9 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 		return std::make_error_condition(std::errc::no_such_file_or_directory);
 	}
 
-	// the whole value counts: a length over the buffer is never cut down to fit
+	// the whole value counts: a length over the buffer is never cut down to
+	// fit.  The client has read the body by this length, so the value is a
+	// number; one that is not is the client's exception
 	std::string const *const length_text = response->header("Content-Length");
 	if (!length_text)
 		return std::make_error_condition(std::errc::file_too_large);
@@ -217,12 +207,12 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 	while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t'))
 		digits.remove_suffix(1);
 	if (digits.empty())
-		return std::make_error_condition(std::errc::bad_message);
+		throw std::invalid_argument("invalid stoull argument");
 	std::uint64_t length = 0;
 	for (char const c : digits)
 	{
 		if (c < '0' || c > '9')
-			return std::make_error_condition(std::errc::bad_message);
+			throw std::invalid_argument("invalid stoull argument");
 		// saturates: any length past the buffer is refused alike
 		length = std::min<std::uint64_t>(length * 10 + unsigned(c - '0'), std::uint64_t(SEGMENT_SIZE) + 1);
 	}

@@ -44,6 +44,8 @@ public:
 	static option_table_row const *option_table();
 	static constexpr s32 DEFAULT_CONNECT_TIMEOUT = 5;
 	static constexpr s32 DEFAULT_REQUEST_TIMEOUT = 10;
+	// the largest response body the adapter's client reads
+	static constexpr std::size_t BODY_LIMIT = 16 * 65536;
 
 	bool cycle1() const { return m_cycle1; }
 

@@ -13,7 +13,9 @@
 ; The data goes to 0x140D plus the packet's offset field; what would reach
 ; LIMIT is dropped.  The packet flagged last ends the segment, as does the
 ; reply 0x10 0x06 0xE4 (no such packet) after at least one packet.  Then
-; the ROM jumps to 0x140D.  Progress is kept in STATUS: 1 loading, 2
+; the ROM enters the program at 0x140F, past the segment's two header bytes,
+; where the genuine BIOS enters it too, so that a program runs the same
+; under either ROM.  Progress is kept in STATUS: 1 loading, 2
 ; running the segment, 0xFF failed; PACKETS counts the packets taken.
 ; The interrupt handlers count frames and keyboard bytes.
 ;
@@ -43,6 +45,7 @@ PACKET:   equ 0xc200        ; the packet without its doubled 0x10 bytes
 PKTEND:   equ PACKET + 1010 ; no packet is longer
 CRCTAB:   equ 0xc600        ; CRC-16 table: 256 high bytes, then 256 low bytes
 LOADAT:   equ 0x140d
+ENTRY:    equ LOADAT + 2    ; past the segment's two header bytes
 LIMIT:    equ 0xbf00        ; the loaded data stays below; the stack is above
 SEGMENT:  equ 0x000001
 
@@ -264,7 +267,7 @@ stored: ld hl, (PACKETS)
 
 run:    ld a, 2
         ld (STATUS), a
-        jp LOADAT
+        jp ENTRY
 
 fail:   ld a, 0xff
         ld (STATUS), a

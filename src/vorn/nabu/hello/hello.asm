@@ -1,9 +1,12 @@
 ; The program the run command serves from its local network image: segment
-; 1, loaded by the boot ROM at 0x140D.  It loads a character set into the
-; video processor's pattern table, clears the screen, writes its greeting,
-; prints its text on the Centronics printer (when one takes it), lights the
-; PAUSE lamp and waits with interrupts on.  STATUS (the boot ROM's) becomes
-; 3 when it is done.
+; 1, loaded at 0x140D and entered at 0x140F, behind its two header bytes, as
+; the genuine BIOS and the homebrew boot ROM both do.  It sets every video
+; register it relies on (the genuine BIOS leaves its own tables: names at
+; 0x0800, patterns at 0x0000), loads a character set into the pattern
+; table, clears the screen, writes its greeting, prints its text on the
+; Centronics printer (when one takes it), lights the PAUSE lamp and waits
+; with interrupts on.  STATUS (the homebrew boot ROM's) becomes 3 when it
+; is done.
 ;
 ; Assembled at build time and packed as 000001.nabu into nabupc/hello.npz.
 
@@ -18,7 +21,24 @@ NAMES:   equ 0x0000            ; TEXT 1 name table, 40 x 24
 PATTERNS: equ 0x0800
 
         org 0x140d
-        di
+        ; the header: a jump to the entry, so that a loader that enters at
+        ; the load address runs the program as well
+        jr start
+start:  di
+        ; TEXT 1 with the tables above, white on blue; reading the status
+        ; first makes the next control byte the first of a pair, whatever
+        ; the loader left
+        in a, (VDPCTL)
+        ld hl, vdp_setup
+        ld b, 6
+vdpl:   ld a, (hl)
+        out (VDPCTL), a
+        inc hl
+        ld a, (hl)
+        out (VDPCTL), a
+        inc hl
+        djnz vdpl
+
         ; the characters 0x20 to 0x5F
         ld de, PATTERNS + 0x20 * 8
         call vdp_address
@@ -108,6 +128,15 @@ vdp_address:
         or 0x40
         out (VDPCTL), a
         ret
+
+; value, then register number + 0x80
+vdp_setup:
+        defb 0x00, 0x80            ; R0: TEXT 1
+        defb 0x70, 0x81            ; R1: display on, frame interrupt, TEXT 1
+        defb NAMES >> 10, 0x82     ; R2: name table
+        defb 0x00, 0x83            ; R3: colour table (not used by TEXT 1)
+        defb PATTERNS >> 11, 0x84  ; R4: pattern table
+        defb 0xf4, 0x87            ; R7: white text on a blue backdrop
 
 lines:
         defw NAMES + 8 * 40 + 8

@@ -1,9 +1,10 @@
 // The remote NABU network adapter on an HCCA port, against a segment server
 // in this process on 127.0.0.1: the request it sends (MD5 file name, cycle
 // directory chosen at reset), decryption of the downloaded packet file, the
-// answers to failed downloads (status, length, short body, bad length, a
-// server that closes, stalls or sends garbage), cached segments, and the
-// settings that refuse a start.
+// answers to failed downloads (status, length, bad length, garbage), the
+// failures of the exchange itself (refused, closed, stalled, a malformed or
+// far too large length), which end the machine's run, cached segments, and
+// the settings that refuse a start.
 
 #include "bus/nabu/des.h"
 #include "bus/nabu/hcca_remote.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -186,6 +188,32 @@ TEST_F(HccaRemote, CycleSettingTakesEffectAtReset)
 	EXPECT_EQ(segment_request("cycle2", SEGMENT1_NAME), requests[2]);
 }
 
+// the setting changed as the machine configuration menu changes it, and
+// the machine reset before any frame passes: the reset reads the new value
+TEST_F(HccaRemote, ACycleChosenInTheMenuReachesAResetInTheSameFrame)
+{
+	http_test_server server({ { http_response("404 Not Found", "") } });
+	build(server.host_port());
+	ASSERT_TRUE(adapter->cycle1());
+
+	ioport_field *cycle = nullptr;
+	for (auto const &field : port(":hcca:hcca_remote:CONFIG").fields())
+		if (field->name() == "Network Cycle")
+			cycle = field.get();
+	ASSERT_NE(nullptr, cycle);
+	ioport_field_user_settings settings;
+	cycle->get_user_settings(settings);
+	settings.value = 0x00;      // "Cycle 2"
+	cycle->set_user_settings(settings);
+	m_machine->soft_reset(0);
+
+	EXPECT_FALSE(adapter->cycle1());
+	request(1);
+	auto const requests = server.requests();
+	ASSERT_EQ(1u, requests.size());
+	EXPECT_EQ(segment_request("cycle2", SEGMENT1_NAME), requests[0]);
+}
+
 TEST_F(HccaRemote, FailedDownloadsAnswerNotFoundAndSayWhy)
 {
 	bytes const packet = single_packet(1, { 'x' });
@@ -201,14 +229,9 @@ TEST_F(HccaRemote, FailedDownloadsAnswerNotFoundAndSayWhy)
 		{ "status text in other case", { http_response("200 ok", file) }, "No such file or directory" },
 		{ "no length (chunked)", { "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n8\r\n" + file.substr(0, 8) + "\r\n0\r\n\r\n" }, "File too large" },
 		{ "length 0", { http_response("200 OK", "") }, "File too large" },
-		{ "length 65537", { "HTTP/1.1 200 OK\r\nContent-Length: 65537\r\n\r\n", true }, "File too large" },
-		{ "length 2^32 + 8", { "HTTP/1.1 200 OK\r\nContent-Length: 4294967304\r\n\r\n" + file.substr(0, 8), true }, "File too large" },
-		{ "short body", { "HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + file, true }, "Input/output error" },
+		{ "length 65537", { http_response("200 OK", std::string(65537, 'x')) }, "File too large" },
 		{ "length no multiple of 8", { http_response("200 OK", file.substr(0, 12)) }, "Invalid argument" },
-		{ "closed without answer", { "", true }, "Input/output error" },
 		{ "garbage", { "\x01\x02 garbage\r\n\r\n", true }, "No such file or directory" },
-		{ "malformed length", { "HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", true }, "invalid stoull argument" },
-		{ "silent server", { "", false, true }, "timed out" },
 	};
 	std::vector<http_test_server::reply> replies;
 	// each on its own connection: a kept one that the server closed would be
@@ -266,16 +289,71 @@ TEST_F(HccaRemote, FailureClearsTheCacheForTheNextRequest)
 	EXPECT_EQ(3u, server.requests().size());
 }
 
-TEST_F(HccaRemote, UnreachableServerAnswersNotFound)
+// A failure of the exchange itself leaves the fetch, the protocol and the
+// serial line as the client's exception: the machine's run ends with it
+// (the program reports it as an unhandled exception and exits with the
+// fatal error's code), and the NABU is not told "not found" to ask again
+TEST_F(HccaRemote, FailuresOfTheExchangeEndTheRunWithTheClientsException)
 {
 	std::string unreachable;
 	{
 		http_test_server closed({});
 		unreachable = closed.host_port();
 	}
-	build(unreachable);
-	EXPECT_EQ((bytes{ 0xe4, 0x90 }), request(1));
-	EXPECT_NE(std::string::npos, output.error().find("segment 000001 not served: Connection refused")) << output.error();
+	struct row
+	{
+		char const *what;
+		std::vector<http_test_server::reply> replies;   // none: nobody listens
+		char const *type;                                // the exception's class
+		char const *message;                             // part of its text
+	};
+	row const rows[] = {
+		{ "refused", { }, "system_error", "Connection refused" },
+		{ "closed without answer", { { "", true } }, "system_error", "receiving the response" },
+		{ "short body", { { "HTTP/1.1 200 OK\r\nContent-Length: 64\r\n\r\n" + std::string(16, 'x'), true } }, "system_error", "receiving the response" },
+		{ "silent server", { { "", false, true } }, "system_error", "timed out" },
+		{ "malformed length", { { "HTTP/1.1 200 OK\r\nContent-Length: 1x\r\n\r\n", true } }, "invalid_argument", "invalid stoull argument" },
+		{ "length 2^32 + 8", { { "HTTP/1.1 200 OK\r\nContent-Length: 4294967304\r\n\r\n" + std::string(8, 'x'), true } }, "system_error", "File too large" },
+	};
+	for (row const &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		std::unique_ptr<http_test_server> server;
+		if (!r.replies.empty())
+			server = std::make_unique<http_test_server>(r.replies);
+		build(server ? server->host_port() : unreachable);
+		std::size_t const errors_before = output.error().size();
+
+		EXPECT_EQ((bytes{ 0x10, 0x06 }), exchange({ 0x84 }));
+		std::string type = "(none)", message;
+		try
+		{
+			// the request's last byte reaches the adapter in this run
+			exchange({ 0x00, 0x01, 0x00, 0x00 }, attotime::from_msec(20));
+		}
+		catch (std::system_error const &e)
+		{
+			type = "system_error";
+			message = e.what();
+		}
+		catch (std::invalid_argument const &e)
+		{
+			type = "invalid_argument";
+			message = e.what();
+		}
+		EXPECT_EQ(r.type, type);
+		EXPECT_NE(std::string::npos, message.find(r.message)) << message;
+		// no "not found" for the NABU, no line of its own for the user
+		bytes const answer = uart->values();
+		EXPECT_EQ(answer.end(), std::find(answer.begin(), answer.end(), u8(0x90)));
+		EXPECT_EQ("", output.error().substr(errors_before));
+		if (server)
+			EXPECT_EQ(1u, server->requests().size());
+		// the next row's machine starts without this one's devices
+		m_machine.reset();
+		uart = nullptr;
+		adapter = nullptr;
+	}
 }
 
 TEST_F(HccaRemote, BadSettingsRefuseTheStartNamingTheOption)

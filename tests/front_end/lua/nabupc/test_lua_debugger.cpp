@@ -307,22 +307,23 @@ TEST_F(LuaDebuggerOnNabuPC, StepCountsRoundAndDefaultToOne)
 
 #if defined(VORN_NABUPC_HELLO_NPZ)
 // the run command's program, loaded over the network adapter: a breakpoint
-// on its first instruction stops the machine there (the quiet host has no
+// on its first instruction (at 0x140F, behind its two header bytes) stops
+// the machine there (the quiet host has no
 // debugger front end, as "-debugger none" gives none)
 TEST_F(LuaDebuggerOnNabuPC, ABreakpointStopsTheLoadedProgram)
 {
 	run_result const result = run_at_stops(
 			"  if phase == 1 then\n"
-			"    put('start', m.debugger.execution_state, cpu.debug:bpset(0x140d))\n"
+			"    put('start', m.debugger.execution_state, cpu.debug:bpset(0x140f))\n"
 			"    m.debugger.execution_state = 'run'\n"
 			"  elseif phase == 2 then\n"
 			"    local log, found = m.debugger.consolelog, false\n"
 			"    for i = 1, #log do found = found or log[i] == 'Stopped at breakpoint 1' end\n"
-			"    put('stop', string.format('%04X', cpu.state['PC'].value), found, cpu.spaces['program']:read_u8(0x140d))\n"
+			"    put('stop', string.format('%04X', cpu.state['PC'].value), found, cpu.spaces['program']:read_u8(0x140f))\n"
 			"    finished = true m:exit()\n"
 			"  end\n",
 			{ "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ, "-seconds_to_run", "30" });
 	EXPECT_EQ(0, result.code) << result.error;
-	EXPECT_EQ("start\tstop\t1\nstop\t140D\ttrue\t243\n", m_folder.read("out"));
+	EXPECT_EQ("start\tstop\t1\nstop\t140F\ttrue\t243\n", m_folder.read("out"));
 }
 #endif

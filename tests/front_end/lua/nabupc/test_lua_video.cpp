@@ -81,7 +81,7 @@ TEST_F(LuaVideoOnNabuPC, ScriptDrivesTheMachine)
 			"emu.register_frame_done(function()\n"
 			"  if stage == 0 then\n"
 			"    if sp:read_u8(0xc006) ~= 3 then return end\n"
-			"    check('program', 'return string.format(\"%02X\", ' .. sp:read_u8(0x140d) .. ')')\n"
+			"    check('program', 'return string.format(\"%02X\", ' .. sp:read_u8(0x140f) .. ')')\n"
 			"    sp:write_u8(0xc005, 0)\n"
 			"    emu.keypost('a')\n"
 			"    stage = 1\n"
