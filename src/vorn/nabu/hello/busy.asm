@@ -19,7 +19,9 @@ PSGADDR: equ 0x41
 CONTROL: equ 0x00
 IRQMASK: equ 0x10              ; the video interrupt only
 NAMES:   equ 0x1800            ; Graphic 1 name table
-SOURCE:  equ 0x8000            ; what LDIR copies
+PATTERNS: equ 0x0000           ; Graphic 1 pattern table
+COLOURS: equ 0x2000            ; Graphic 1 colour table
+SOURCE:  equ 0x140d            ; what LDIR copies: the program and what follows
 COPY:    equ 0x8400
 
         org 0x140d
@@ -35,10 +37,18 @@ start:  di
         ld hl, vdp_setup
         ld b, (vdp_end - vdp_setup) / 2
         call vdp_table
+        ; patterns from the program's bytes, colours of its first 32
+        ld de, PATTERNS
+        ld hl, SOURCE
+        ld c, 8                    ; 8 x 256 bytes
+        call vram_blocks
+        ld de, COLOURS
+        ld hl, SOURCE
+        ld c, 1
+        call vram_blocks
         ld a, vectors >> 8
         ld i, a
         im 2
-        ld de, 0
 
 loop:   ; 1 KiB copied
         ld hl, SOURCE
@@ -63,6 +73,11 @@ arith:  add a, b
         or b
         djnz arith
         ld (RESULT), a
+        ; the result shows at the pass's place in the copy sent below
+        ld hl, PASSES
+        ld l, (hl)
+        ld h, COPY >> 8
+        ld (hl), a
 
         ; 256 bytes to the name table
         ld a, NAMES & 0xff
@@ -104,6 +119,21 @@ count:  push hl
         ld (PASSES + 2), hl
 counted:
         pop hl
+        ret
+
+; C blocks of 256 bytes from HL to VRAM at DE
+vram_blocks:
+        ld a, e
+        out (VDPCTL), a
+        ld a, d
+        or 0x40
+        out (VDPCTL), a
+        ld b, 0
+        ld a, c
+        ld c, VDPDATA
+vblock: otir
+        dec a
+        jr nz, vblock
         ret
 
 ; B pairs of (register, value) from HL to the sound chip
