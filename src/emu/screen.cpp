@@ -585,7 +585,9 @@ bool screen_device::skip_drawing() const
 
 bool screen_device::pixels_watched() const
 {
-	return (m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE) || machine().video().screen_watched(*this);
+	if (m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE)
+		return true;
+	return !machine().render().no_display() || machine().video().screen_watched(*this);
 }
 
 u32 screen_device::draw_piece(pixel_rect const &clip, int line)

@@ -276,8 +276,9 @@ public:
 
 	// partial updates
 	bool render_up_to_line(int line);
-	// whether anything can see the pixels (a device that draws ahead of the
-	// screen's updates may leave them undrawn while nothing does)
+	// whether anything may see the pixels: false only in a run without a
+	// display while nothing records, snapshots or scripts them (a device
+	// that draws ahead of the screen's updates may then leave them undrawn)
 	bool pixels_watched() const;
 	void render_up_to_beam();
 	void restart_partial_updates();

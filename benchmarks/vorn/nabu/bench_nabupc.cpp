@@ -193,9 +193,10 @@ BENCHMARK(BM_NabuPCHaltedOnHostFile)->UseManualTime()->Unit(benchmark::kMillisec
 
 #if defined(VORN_NABUPC_POLL_NPZ) && defined(VORN_NABUPC_BUSY_NPZ)
 
-// The benchmark programs as `vorn nabupc -hcca hcca_local -npz <program>`
-// runs them: loaded by the boot ROM from the local network adapter, then
-// timed from 2 s to 12 s after the start.
+// The benchmark programs as `vorn nabupc -hcca hcca_local -npz <program>
+// -bench <seconds>` runs them: headless (no display shows the screen),
+// loaded by the boot ROM from the local network adapter, then timed from
+// 2 s to 12 s after the start.
 //  - BM_NabuPCPollProgram: a BIOS-like wait loop (calls, the sound chip's
 //    ports, a pass counter in RAM) with the frame interrupt on.
 //  - BM_NabuPCBusyProgram: copies, arithmetic, video memory and sound chip
@@ -213,6 +214,7 @@ void program_on_local_adapter(benchmark::State &state, char const *npz)
 				[] (emu_options &options) { options.slot_option_by_name("hcca")->specify("hcca_local"); },
 				[npz] (emu_options &options) { options.image_option_by_name("npz_file").assign_value(npz); });
 		running_machine &machine = *nabupc;
+		machine.render().set_no_display(true);
 		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(2), attotime::from_seconds(10));
 		state.SetIterationTime(seconds);
 		emulated += span;

@@ -306,10 +306,14 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_FALSE(cache.read_in_place(0x10ff, value));
 	EXPECT_FALSE(cache.read_pair_in_place(0x10ff, first, second));
 	EXPECT_FALSE(cache.read_in_place(0x0000, value));
-	// the tap's entry goes through its handler, the next entry stays plain
-	EXPECT_FALSE(direct.read_in_place(0x0000, value));
-	EXPECT_TRUE(direct.read_in_place(0x4000, value));
-	EXPECT_EQ(ram[0x4000], value);
+	// the 4 KiB piece holding the tap goes through its handler, the pieces
+	// around it stay plain
+	EXPECT_FALSE(direct.read_in_place(0x1000, value));
+	EXPECT_FALSE(direct.read_in_place(0x1fff, value));
+	EXPECT_TRUE(direct.read_in_place(0x0fff, value));
+	EXPECT_EQ(ram[0x0fff], value);
+	EXPECT_TRUE(direct.read_in_place(0x2000, value));
+	EXPECT_EQ(ram[0x2000], value);
 }
 
 TEST(MemoryTaps, StackedTapsOfOneOwnerAllGo)

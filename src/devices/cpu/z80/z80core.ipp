@@ -544,6 +544,18 @@ void z80_engine<Host>::note_backward_jump()
 	int const count = std::min(m_icount, m_icount_end);
 	if (count < LOOP_SLICE_LEFT)
 		return;
+	// a jump whose rounds keep being broken (a loop that polls a port or
+	// writes memory) is looked at only every 64th time: the shortcut fires
+	// later or not at all, and a round counted at once is the same round
+	if (!m_loop_noted && m_prvpc.w.l == m_loop_registers.at)
+	{
+		if (m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF && (++m_loop_skipped & 63) != 0)
+			return;
+		if (m_loop_breaks < LOOP_BREAKS_BEFORE_BACKOFF)
+			m_loop_breaks++;
+	}
+	else
+		m_loop_breaks = 0;
 	loop_registers now;
 	loop_registers_now(now);
 	if (!m_loop_noted || !(now == m_loop_registers))
