@@ -106,21 +106,6 @@ arith:  add a, b
         di
         jr loop
 
-; PASSES + 1, 32 bits
-count:  push hl
-        ld hl, (PASSES)
-        inc hl
-        ld (PASSES), hl
-        ld a, h
-        or l
-        jr nz, counted
-        ld hl, (PASSES + 2)
-        inc hl
-        ld (PASSES + 2), hl
-counted:
-        pop hl
-        ret
-
 ; C blocks of 256 bytes from HL to VRAM at DE
 vram_blocks:
         ld a, e
@@ -136,43 +121,7 @@ vblock: otir
         jr nz, vblock
         ret
 
-; B pairs of (register, value) from HL to the sound chip
-psg_table:
-        ld a, (hl)
-        out (PSGADDR), a
-        inc hl
-        ld a, (hl)
-        out (PSGDATA), a
-        inc hl
-        djnz psg_table
-        ret
-
-; B pairs of (value, 0x80 + register) from HL to the video processor
-vdp_table:
-        ld a, (hl)
-        out (VDPCTL), a
-        inc hl
-        ld a, (hl)
-        out (VDPCTL), a
-        inc hl
-        djnz vdp_table
-        ret
-
-vdp_isr:
-        push af
-        push hl
-        in a, (VDPCTL)             ; status 0: clears the frame flag
-        ld hl, (FRAMES)
-        inc hl
-        ld (FRAMES), hl
-        pop hl
-        pop af
-        ei
-        reti
-
-other_isr:
-        ei
-        reti
+        include "bench_common.asm"
 
 psg_setup:
         defb 7, 0x7e               ; mixer: tone A on, port A out, port B in
