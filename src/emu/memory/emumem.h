@@ -1209,6 +1209,44 @@ public:
 		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, mask);
 	}
 
+	// hot path: the unit at the address and the next one, read in place
+	// when both lie in one piece of plain memory; false when they do not
+	// (then nothing was read)
+	[[gnu::always_inline]] bool read_pair_in_place(offs_t address, uX &first, uX &second) const
+	{
+		static_assert(UNIT_SHIFT == 0, "units one address apart");
+		address &= m_addrmask;
+		if ((address & MEMORY_ENTRY_MASK) == MEMORY_ENTRY_MASK)
+			return false;
+		if (uX const *const memory = m_memory_read[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
+		{
+			uX const *const unit = memory + (address & MEMORY_ENTRY_MASK);
+			first = unit[0];
+			second = unit[1];
+			return true;
+		}
+		return false;
+	}
+
+	// hot path: the unit at the address and the next one, written in place
+	// when both lie in one piece of plain memory; false when they do not
+	// (then nothing was written)
+	[[gnu::always_inline]] bool write_pair_in_place(offs_t address, uX first, uX second) const
+	{
+		static_assert(UNIT_SHIFT == 0, "units one address apart");
+		address &= m_addrmask;
+		if ((address & MEMORY_ENTRY_MASK) == MEMORY_ENTRY_MASK)
+			return false;
+		if (uX *const memory = m_memory_write[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
+		{
+			uX *const unit = memory + (address & MEMORY_ENTRY_MASK);
+			unit[0] = first;
+			unit[1] = second;
+			return true;
+		}
+		return false;
+	}
+
 	u8 read_byte(offs_t address) const { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
 	void write_byte(offs_t address, u8 data) const { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
 

@@ -70,6 +70,24 @@ public:
 	}
 	u8 bus_read_memory(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
 	void bus_write_memory(u16 address, u8 data) { note(event_kind::write, address, data); memory[address] = data; }
+	// an unrecorded run reads and writes memory words in one step, as
+	// plain memory does
+	bool bus_read_memory_pair(u16 address, u8 &low, u8 &high) const
+	{
+		if (record || address == 0xffff)
+			return false;
+		low = memory[address];
+		high = memory[address + 1];
+		return true;
+	}
+	bool bus_write_memory_pair(u16 address, u8 low, u8 high)
+	{
+		if (record || address == 0xffff)
+			return false;
+		memory[address] = low;
+		memory[address + 1] = high;
+		return true;
+	}
 	u8 bus_peek_opcode(u16 address) { return memory[address]; }
 	u8 bus_read_port(u16 port)
 	{
