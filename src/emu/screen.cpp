@@ -595,7 +595,14 @@ bool screen_device::skip_drawing() const
 		return false;
 	if (machine().video().skip_this_frame())
 		return true;
-	return !machine().render().screen_visible_in_any_target(*this);
+	return !machine().video().screen_watched(*this);
+}
+
+bool screen_device::pixels_watched() const
+{
+	if (m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE)
+		return true;
+	return !machine().render().no_display() || machine().video().screen_watched(*this);
 }
 
 u32 screen_device::draw_piece(pixel_rect const &clip, int line)

@@ -191,6 +191,51 @@ void BM_NabuPCHaltedOnHostFile(benchmark::State &state)
 }
 BENCHMARK(BM_NabuPCHaltedOnHostFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
+#if defined(VORN_NABUPC_POLL_NPZ) && defined(VORN_NABUPC_BUSY_NPZ)
+
+// The benchmark programs as `vorn nabupc -hcca hcca_local -npz <program>
+// -bench <seconds>` runs them: headless (no display shows the screen),
+// loaded by the boot ROM from the local network adapter, then timed from
+// 2 s to 12 s after the start.
+//  - BM_NabuPCPollProgram: a BIOS-like wait loop (calls, the sound chip's
+//    ports, a pass counter in RAM) with the frame interrupt on.
+//  - BM_NabuPCBusyProgram: copies, arithmetic, video memory and sound chip
+//    writes without a pause, the screen in Graphic 1.
+void program_on_local_adapter(benchmark::State &state, char const *npz)
+{
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
+
+	double emulated = 0;
+	double host = 0;
+	for (auto _ : state)
+	{
+		nabupc_bench::machine nabupc(folder.file("roms"),
+				[] (emu_options &options) { options.slot_option_by_name("hcca")->specify("hcca_local"); },
+				[npz] (emu_options &options) { options.image_option_by_name("npz_file").assign_value(npz); });
+		running_machine &machine = *nabupc;
+		machine.render().set_no_display(true);
+		auto const [span, seconds] = nabupc_bench::run_timed(machine, attotime::from_seconds(2), attotime::from_seconds(10));
+		state.SetIterationTime(seconds);
+		emulated += span;
+		host += seconds;
+		// the boot ROM ran the segment, and the processor is in it
+		z80_device &cpu = *machine.root_device().subdevice<z80_device>("maincpu");
+		offs_t const pc = cpu.pc();
+		if (cpu.space(AS_PROGRAM).read_8(0xc006) != 2 || pc < 0x140d || pc >= 0x1600)
+			state.SkipWithError("the program is not running");
+	}
+	// over all iterations
+	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
+}
+
+void BM_NabuPCPollProgram(benchmark::State &state) { program_on_local_adapter(state, VORN_NABUPC_POLL_NPZ); }
+void BM_NabuPCBusyProgram(benchmark::State &state) { program_on_local_adapter(state, VORN_NABUPC_BUSY_NPZ); }
+BENCHMARK(BM_NabuPCPollProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_NabuPCBusyProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+
+#endif
+
 #endif
 
 } // anonymous namespace

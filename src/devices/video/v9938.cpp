@@ -813,7 +813,7 @@ void v99x8_device::render_line(u32 *row, int line)
 	}
 
 	(this->*mode.render)(row, line);
-	if (mode.gather)
+	if (mode.gather && !(m_cont_reg[8] & R8_SPD))
 	{
 		(this->*mode.gather)(line, m_sprite_buffer.data());
 		(this->*mode.draw)(row, m_sprite_buffer.data());
@@ -1167,9 +1167,10 @@ inline int v99x8_device::sprite_first_line(u8 y, int wrap) const
 // colour each, collisions between any two opaque or transparent pixels
 void v99x8_device::gather_sprites_mode1(int line, u8 *buffer)
 {
-	std::fill_n(buffer, 256, 0);
+	// sprites off: nothing drawn, nothing collides (the buffer is not read)
 	if (m_cont_reg[8] & R8_SPD)
 		return;
+	std::fill_n(buffer, 256, 0);
 
 	offs_t const attributes = (offs_t(m_cont_reg[11]) << 15) | (offs_t(m_cont_reg[5]) << 7);
 	offs_t const patterns = offs_t(m_cont_reg[6]) << 11;
@@ -1239,9 +1240,9 @@ void v99x8_device::gather_sprites_mode1(int line, u8 *buffer)
 // sprite line, OR-combined sprites (CC) and collision-free sprites (IC)
 void v99x8_device::gather_sprites_mode2(int line, u8 *buffer)
 {
-	std::fill_n(buffer, 256, 0);
 	if (m_cont_reg[8] & R8_SPD)
 		return;
+	std::fill_n(buffer, 256, 0);
 
 	offs_t const attributes = (offs_t(m_cont_reg[11]) << 15) | ((offs_t(m_cont_reg[5]) & 0xfc) << 7);
 	offs_t const colours = (offs_t(m_cont_reg[11]) << 15) | ((offs_t(m_cont_reg[5]) & 0xf8) << 7);
@@ -2014,6 +2015,11 @@ void v99x8_device::run_line()
 	m_vdp_ops_count = (m_vdp_ops_count > 0) ? LINE_BUDGET : m_vdp_ops_count + LINE_BUDGET;
 	run_command_step();
 
+	if (s == 0)
+	{
+		screen_device const *const scr = screen();
+		m_pixels_unwatched = scr && !scr->pixels_watched();
+	}
 	if (s == top)
 		m_stat_reg[2] &= ~S2_VR;
 	else if (s == top + m_visible_y)
@@ -2059,6 +2065,20 @@ void v99x8_device::draw_line(int s, int line)
 	bool const interlaced = m_cont_reg[9] & R9_IL;
 	int const first_row = s * 2 + ((interlaced && (m_stat_reg[2] & S2_EO)) ? 1 : 0);
 
+	// nothing sees the pixels: only what the sprite unit finds; once the
+	// pixels are watched again every row is drawn anew
+	if (m_pixels_unwatched)
+	{
+		m_rows_skipped = true;
+		gather_sprite_status(line);
+		return;
+	}
+	if (m_rows_skipped)
+	{
+		m_rows_skipped = false;
+		picture_changed();
+	}
+
 	bool draw = false;
 	row_source source;
 	if (have_bitmap)
@@ -2083,9 +2103,7 @@ void v99x8_device::draw_line(int s, int line)
 
 	if (!draw)
 	{
-		mode_entry const &mode = s_modes[m_mode];
-		if (mode.gather && (m_cont_reg[1] & R1_BL) && !(m_stat_reg[2] & S2_VR))
-			(this->*mode.gather)(line, m_sprite_buffer.data());
+		gather_sprite_status(line);
 		return;
 	}
 
@@ -2114,6 +2132,14 @@ void v99x8_device::draw_line(int s, int line)
 		m_row_sources[first_row + 1] = source;
 		m_row_versions[first_row + 1] = m_row_version;
 	}
+}
+
+// The sprite unit's work on a line that is not drawn: its status flags.
+void v99x8_device::gather_sprite_status(int line)
+{
+	mode_entry const &mode = s_modes[m_mode];
+	if (mode.gather && (m_cont_reg[1] & R1_BL) && !(m_stat_reg[2] & S2_VR))
+		(this->*mode.gather)(line, m_sprite_buffer.data());
 }
 
 u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect)

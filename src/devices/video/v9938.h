@@ -228,6 +228,7 @@ private:
 	int lines_to_next_event() const;
 	void arm_line_timer(int lines_ahead);
 	void draw_line(int s, int line);
+	void gather_sprite_status(int line);
 	void picture_changed() { m_picture_serial++; }
 	void apply_video_standard();
 	void compute_frame_geometry();
@@ -302,6 +303,10 @@ private:
 	u64 m_picture_serial = 1;
 	std::array<row_source, VTOTAL_PAL + 2> m_row_sources{};
 	u32 const *m_drawn_bitmap = nullptr;
+	// nothing saw the pixels at the frame's start: lines are not drawn, and
+	// rows were left undrawn
+	bool m_pixels_unwatched = false;
+	bool m_rows_skipped = false;
 
 	// Every drawing of a bitmap row gets a new version number.  For each of
 	// the screen's two frame bitmaps the screen update keeps the versions it

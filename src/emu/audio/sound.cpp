@@ -426,6 +426,23 @@ void sound_stream::bring_up_to_date()
 		generate_until(end, now, 0);
 }
 
+void sound_stream::bring_sources_up_to_date()
+{
+	for (stream_input &input : m_input)
+		if (input.m_native_source)
+			input.m_native_source->stream().bring_up_to_date();
+}
+
+void sound_stream::skip_unheard_until(attotime const &time)
+{
+	for (stream_output &output : m_output)
+		if (output.m_buffer.end_time() < time)
+			output.m_buffer.set_end_time(time);
+	for (stream_input &input : m_input)
+		if (input.m_resampler_source)
+			input.m_resampler_source->stream().skip_unheard_until(time);
+}
+
 stream_read_view sound_stream::generate_until(attotime start, attotime const &end, u32 output)
 {
 	// hot path: runs for every pull of every stream; builds views in place

@@ -225,6 +225,12 @@ public:
 	void set_input(int index, sound_stream *source, int output_index = 0, float gain = 1.0f);
 	void set_sample_rate(u32 rate);
 	void bring_up_to_date();
+	// the streams feeding this one brought up to date, without this one or
+	// a resampler between them: for samples that nobody will read
+	void bring_sources_up_to_date();
+	// this stream and the resamplers feeding it taken on to the time, as
+	// though they had generated what nobody heard up to it
+	void skip_unheard_until(attotime const &time);
 	stream_read_view generate_until(attotime start, attotime const &end, u32 output);
 	void commit_rate_change(u32 update_number, u32 downstream_rate);
 

@@ -4,6 +4,7 @@
 
 #include "audio/disound.h"
 #include "display/video.h"
+#include "render/render.h"
 #include "emucore.h"
 #include "runtime/config.h"
 #include "runtime/emuopts.h"
@@ -213,6 +214,59 @@ void sound_manager::update(s32 param)
 	m_samples_this_update = samples;
 	attotime const end = m_last_update + attotime(0, attoseconds_t(samples) * period);
 
+	if (heard())
+	{
+		// a mix heard again starts from silence
+		if (m_unheard)
+		{
+			m_unheard = false;
+			for (speaker_device *speaker : m_speakers)
+				speaker->skip_unheard_until(m_last_update);
+		}
+		mix(samples, end);
+	}
+	else
+	{
+		// nothing takes the mix: the sound chips still run to the present,
+		// the mixing and resampling are left out
+		m_unheard = true;
+		for (speaker_device *speaker : m_speakers)
+			speaker->bring_sources_up_to_date();
+	}
+
+	// streams no speaker reaches still keep within their second
+	for (sound_stream *stream : m_orphan_stream_list)
+		stream->bring_up_to_date();
+
+	m_update_number++;
+	m_last_update = end;
+	apply_rate_changes();
+	if (machine_manager *const manager = m_machine.manager())
+		manager->lua_sound_update();
+}
+
+// Whether anything takes the final mix, or could start to: the host's
+// sound output, a WAV file, a movie, a window (from which a recording may be
+// started), a script, the debugger, the web server, the speakers' report, or
+// a state saved at exit (which holds every stream's time).
+bool sound_manager::heard() const
+{
+	osd_interface *const osd = m_machine.osd_layer();
+	if ((osd && !m_nosound_mode) || m_wavfile || m_machine.video().is_recording() || m_machine.debugger_enabled())
+		return true;
+	if (!m_machine.render().no_display())
+		return true;
+	emu_options const &options = m_machine.options();
+	if (options.autosave() || options.http() || options.value_integer("speaker_report") != 0)
+		return true;
+	machine_manager *const manager = m_machine.manager();
+	return manager && manager->scripts_loaded();
+}
+
+// the speakers' samples of the update mixed, compressed and handed to
+// whatever takes them
+void sound_manager::mix(u32 samples, attotime const &end)
+{
 	// the first speaker sets the mixes, the others add into them
 	bool const suppress = (m_muted & MUTE_REASON_SYSTEM) != 0;
 	if (m_speakers.empty())
@@ -337,16 +391,6 @@ void sound_manager::update(s32 param)
 			}
 		}
 	}
-
-	// streams no speaker reaches still keep within their second
-	for (sound_stream *stream : m_orphan_stream_list)
-		stream->bring_up_to_date();
-
-	m_update_number++;
-	m_last_update = end;
-	apply_rate_changes();
-	if (machine_manager *const manager = m_machine.manager())
-		manager->lua_sound_update();
 }
 
 void sound_manager::apply_rate_changes()

@@ -81,6 +81,8 @@ public:
 	void update(s32 param = 0);
 
 private:
+	bool heard() const;
+	void mix(u32 samples, attotime const &end);
 	void apply_rate_changes();
 	void on_reset();
 	void on_pause() { set_muted(true, MUTE_REASON_PAUSE); }
@@ -98,6 +100,7 @@ private:
 	u32 m_update_number = 0;
 	attotime m_last_update;
 	s32 m_finalmix_leftover = 0;
+	bool m_unheard = false;      // the last update mixed nothing, for nobody heard it
 	u32 m_samples_this_update = 0;
 	std::vector<s16> m_finalmix;
 	std::vector<float> m_leftmix;

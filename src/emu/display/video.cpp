@@ -282,6 +282,23 @@ void video_manager::frame_update(bool from_debugger)
 	}
 }
 
+// A headless run's window targets show nobody; with a display every target
+// counts, the hidden snapshot target too.  A timed run's final snapshot is
+// watched from its last second on, so that the frame it takes is drawn in
+// full; a script may read the pixels at any time.
+bool video_manager::screen_watched(screen_device const &screen) const
+{
+	if (!m_recordings.empty() || m_machine.debugger_enabled())
+		return true;
+	if (m_seconds_to_run != 0 && u32(m_machine.time().seconds()) + 1 >= m_seconds_to_run)
+		return true;
+	machine_manager *const manager = m_machine.manager();
+	if (manager && manager->scripts_loaded())
+		return true;
+	render_manager &render = m_machine.render();
+	return !render.no_display() && render.screen_visible_in_any_target(screen);
+}
+
 bool video_manager::complete_screen_frames()
 {
 	render_manager &render = m_machine.render();

@@ -98,6 +98,9 @@ public:
 	std::error_condition expand_snapshot_name(emu_file &file, std::string_view extension) const;
 
 	bool is_recording() const { return !m_recordings.empty(); }
+	// whether anything can see the screen's pixels: a window, a movie, the
+	// final snapshot of a timed run, the debugger or a script
+	bool screen_watched(screen_device const &screen) const;
 	// movie recordings: started from "mngwrite" (or else "aviwrite") at
 	// machine start, by name, or by the record toggle; ending completes
 	// every file and reports one that could not be completed

@@ -75,8 +75,17 @@ public:
 	// the item a code names, none when its device or item is absent
 	input_device_item *item_from_code(input_code code) const;
 
+	// a frame's reads of every control, between these two: the host layer
+	// looks at its clock for a poll once for all of them
+	void begin_frame_reads() { ++m_frame_reads; m_reading_frame = true; }
+	void end_frame_reads() { m_reading_frame = false; }
+	// while a frame's reads run, their number (new each frame), else 0
+	u64 frame_reads() const { return m_reading_frame ? m_frame_reads : 0; }
+
 private:
 	running_machine &m_machine;
+	u64 m_frame_reads = 0;
+	bool m_reading_frame = false;
 	std::array<input_code, 64> m_pressed_once_codes;
 	std::array<std::unique_ptr<input_class>, DEVICE_CLASS_MAXIMUM> m_classes;
 };

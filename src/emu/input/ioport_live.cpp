@@ -918,6 +918,14 @@ void ioport_manager::frame_update()
 	m_last_delta_nsec = clamped_attoseconds(delta) / ATTOSECONDS_PER_NANOSECOND;
 	m_last_frame_time = curtime;
 
+	// the controls are read as of one moment of the host
+	struct frame_reads
+	{
+		explicit frame_reads(input_manager &input) : m_input(input) { m_input.begin_frame_reads(); }
+		~frame_reads() { m_input.end_frame_reads(); }
+		input_manager &m_input;
+	} const reads(m_machine.input());
+
 	for (digital_joystick &joystick : m_joystick_list)
 		joystick.frame_update(m_machine.input());
 

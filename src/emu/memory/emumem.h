@@ -1157,9 +1157,12 @@ public:
 	static constexpr int INDEX_SHIFT = (Level == 0) ? emu::detail::unit_shift(Width, AddrShift) : 14;
 
 	static constexpr int UNIT_SHIFT = emu::detail::unit_shift(Width, AddrShift);
-	static constexpr offs_t ENTRY_MASK = (offs_t(1) << INDEX_SHIFT) - 1;
-	// spaces of more top-level entries than this take every access through
-	// the handlers
+	// plain memory is found in pieces of 4 KiB under the 16 KiB top-level
+	// entries: a small ROM over RAM leaves the rest of its entry in place
+	static constexpr int MEMORY_SHIFT = (Level == 0) ? INDEX_SHIFT : 12;
+	static constexpr offs_t MEMORY_ENTRY_MASK = (offs_t(1) << MEMORY_SHIFT) - 1;
+	// spaces of more pieces than this take every access through the
+	// handlers
 	static constexpr std::size_t MAX_MEMORY_ENTRIES = 256;
 
 	direct_space_accessor() = default;
@@ -1168,27 +1171,26 @@ public:
 
 	address_space &space() const { return *m_space; }
 
-	// hot path: one mask, one shift and one load; a top-level entry that is
-	// wholly plain memory is read in place, any other through its handler
+	// hot path: one mask, one shift and one load; a piece that is wholly
+	// plain memory is read in place, any other through its handler
 	uX read_native(offs_t address, uX mask = ~uX(0)) const
 	{
 		address &= m_addrmask;
-		offs_t const entry = address >> INDEX_SHIFT;
-		if (uX const *const memory = m_memory_read[entry & m_memory_mask]) [[likely]]
-			return memory[(address & ENTRY_MASK) >> UNIT_SHIFT];
+		if (uX const *const memory = m_memory_read[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
+			return memory[(address & MEMORY_ENTRY_MASK) >> UNIT_SHIFT];
 		if (m_stale) [[unlikely]]
 			refresh_memory_entries();
-		return m_dispatch_read[entry]->read_data(address, mask);
+		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, mask);
 	}
 
-	// hot path: the unit at the address when its top-level entry is plain
-	// memory; false leaves the read to read_native (then nothing was read)
+	// hot path: the unit at the address when its piece is plain memory;
+	// false leaves the read to read_native (then nothing was read)
 	[[gnu::always_inline]] bool read_in_place(offs_t address, uX &value) const
 	{
 		address &= m_addrmask;
-		if (uX const *const memory = m_memory_read[(address >> INDEX_SHIFT) & m_memory_mask]) [[likely]]
+		if (uX const *const memory = m_memory_read[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
 		{
-			value = memory[(address & ENTRY_MASK) >> UNIT_SHIFT];
+			value = memory[(address & MEMORY_ENTRY_MASK) >> UNIT_SHIFT];
 			return true;
 		}
 		return false;
@@ -1197,15 +1199,52 @@ public:
 	void write_native(offs_t address, uX data, uX mask = ~uX(0)) const
 	{
 		address &= m_addrmask;
-		offs_t const entry = address >> INDEX_SHIFT;
-		if (uX *const memory = m_memory_write[entry & m_memory_mask]) [[likely]]
+		if (uX *const memory = m_memory_write[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
 		{
-			emu::detail::merge_unit<Width, AddrShift>(memory[(address & ENTRY_MASK) >> UNIT_SHIFT], data, mask);
+			emu::detail::merge_unit<Width, AddrShift>(memory[(address & MEMORY_ENTRY_MASK) >> UNIT_SHIFT], data, mask);
 			return;
 		}
 		if (m_stale) [[unlikely]]
 			refresh_memory_entries();
-		m_dispatch_write[entry]->write_data(address, data, mask);
+		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, mask);
+	}
+
+	// hot path: the unit at the address and the next one, read in place
+	// when both lie in one piece of plain memory; false when they do not
+	// (then nothing was read)
+	[[gnu::always_inline]] bool read_pair_in_place(offs_t address, uX &first, uX &second) const
+	{
+		static_assert(UNIT_SHIFT == 0, "units one address apart");
+		address &= m_addrmask;
+		if ((address & MEMORY_ENTRY_MASK) == MEMORY_ENTRY_MASK)
+			return false;
+		if (uX const *const memory = m_memory_read[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
+		{
+			uX const *const unit = memory + (address & MEMORY_ENTRY_MASK);
+			first = unit[0];
+			second = unit[1];
+			return true;
+		}
+		return false;
+	}
+
+	// hot path: the unit at the address and the next one, written in place
+	// when both lie in one piece of plain memory; false when they do not
+	// (then nothing was written)
+	[[gnu::always_inline]] bool write_pair_in_place(offs_t address, uX first, uX second) const
+	{
+		static_assert(UNIT_SHIFT == 0, "units one address apart");
+		address &= m_addrmask;
+		if ((address & MEMORY_ENTRY_MASK) == MEMORY_ENTRY_MASK)
+			return false;
+		if (uX *const memory = m_memory_write[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
+		{
+			uX *const unit = memory + (address & MEMORY_ENTRY_MASK);
+			unit[0] = first;
+			unit[1] = second;
+			return true;
+		}
+		return false;
 	}
 
 	u8 read_byte(offs_t address) const { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
@@ -1228,8 +1267,8 @@ private:
 		m_stale = false;
 		for (std::size_t entry = 0; entry < m_entry_count; ++entry)
 		{
-			offs_t const first = offs_t(entry) << INDEX_SHIFT;
-			offs_t const last = first | ENTRY_MASK;
+			offs_t const first = offs_t(entry) << MEMORY_SHIFT;
+			offs_t const last = first | MEMORY_ENTRY_MASK;
 			m_read_entries[entry] = memory_entry(m_root_read, first, last);
 			m_write_entries[entry] = memory_entry(m_root_write, first, last);
 		}
@@ -1260,7 +1299,7 @@ private:
 		m_dispatch_write = static_cast<write_type *const *>(tables.second);
 		m_root_read = static_cast<read_type *>(roots.first);
 		m_root_write = static_cast<write_type *>(roots.second);
-		std::size_t const entries = std::size_t(m_addrmask >> INDEX_SHIFT) + 1;
+		std::size_t const entries = std::size_t(m_addrmask >> MEMORY_SHIFT) + 1;
 		m_entry_count = (entries <= MAX_MEMORY_ENTRIES) ? entries : 0;
 		m_read_entries = std::make_unique<uX const *[]>(m_entry_count ? m_entry_count : 1);
 		m_write_entries = std::make_unique<uX *[]>(m_entry_count ? m_entry_count : 1);
@@ -1278,7 +1317,7 @@ private:
 	write_type *const *m_dispatch_write = nullptr;
 	read_type *m_root_read = nullptr;
 	write_type *m_root_write = nullptr;
-	// per top-level entry: the host address of its first unit, or null
+	// per piece: the host address of its first unit, or null
 	mutable uX const *const *m_memory_read = s_no_memory_read;
 	mutable uX *const *m_memory_write = s_no_memory_write;
 	mutable offs_t m_memory_mask = 0;

@@ -765,6 +765,10 @@ public:
 	void set_ui_target(render_target &target) { m_ui_target = &target; }
 	bool screen_visible_in_any_target(screen_device const &screen) const;
 	int max_update_rate() const;
+	// a run without a host display (headless): its windows' targets build
+	// frames that nobody sees
+	void set_no_display(bool none) { m_no_display = none; }
+	bool no_display() const { return m_no_display; }
 
 	// containers
 	render_container &ui_container() const { return *m_ui_container; }
@@ -792,6 +796,7 @@ private:
 	running_machine &m_machine;
 	render_list<render_target> m_targetlist;
 	render_target *m_ui_target = nullptr;
+	bool m_no_display = false;
 	int m_live_textures = 0;
 	u64 m_texture_id = 0;
 	render_list<render_texture> m_texture_pool;       // not owning

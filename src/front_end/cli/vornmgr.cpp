@@ -261,6 +261,12 @@ bool vorn_machine_manager::lua_frame_done()
 	return m_lua->run_frame_done_callbacks();
 }
 
+bool vorn_machine_manager::scripts_loaded() const
+{
+	emu_options const &opts = options();
+	return m_boot_script_ran || (opts.autoboot_script() && *opts.autoboot_script()) || (opts.autoboot_command() && *opts.autoboot_command());
+}
+
 void vorn_machine_manager::lua_periodic()
 {
 	running_machine const *const running = machine();
@@ -359,6 +365,7 @@ void vorn_machine_manager::start_plugins()
 	file.close();
 
 	lua_State *const L = m_lua->lua();
+	m_boot_script_ran = true;
 	lua_engine::load_result const loaded = m_lua->load_script(path);
 	if (!loaded.valid())
 	{

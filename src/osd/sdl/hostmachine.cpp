@@ -110,6 +110,7 @@ int osd_start_renderer_kind(running_machine &machine, int mode)
 			throw emu_fatalerror("SDL1 renderer unavailable on this host.");
 		throw emu_fatalerror("Unknown video mode.");
 	}
+	machine.render().set_no_display(mode == VIDEO_MODE_NONE);
 	return mode;
 }
 

@@ -4,6 +4,7 @@
 #include "emu/audio/sound_test_fixture.h"
 
 #include "display/video.h"
+#include "render/render.h"
 
 #include "osd/output_capture.h"
 
@@ -21,12 +22,12 @@ class SoundManager : public fixture
 {
 protected:
 	// a source of the given samples routed to a centre speaker at 48 kHz
-	static std::function<void (machine_config &, device_t &)> source(std::function<float (int, s64)> generator, double x = 0.0)
+	static std::function<void (machine_config &, device_t &)> source(std::function<float (int, s64)> generator, double x = 0.0, u32 rate = 48000)
 	{
-		return [generator, x] (machine_config &config, device_t &owner)
+		return [generator, x, rate] (machine_config &config, device_t &owner)
 		{
 			add<speaker_device>(config, owner, "speaker", SPEAKER).set_position(x, 0.0, 1.0);
-			auto &src = add<source_device>(config, owner, "src", SOUND_TEST_SOURCE, 48000);
+			auto &src = add<source_device>(config, owner, "src", SOUND_TEST_SOURCE, rate);
 			src.set_generator(generator);
 			route(config, owner, src, 0, "speaker", 1.0);
 		};
@@ -200,6 +201,39 @@ TEST_F(SoundManager, MixerSectionLoadsClampedAndSavesChanges)
 			"<attenuation value=\"-40\"/>\n</mixer>\n</system>\n</vornconfig>\n");
 	ASSERT_EQ(0, run(config, { exit_at(1) }));
 	EXPECT_EQ(-32, m_machine->sound().attenuation());
+}
+
+TEST_F(SoundManager, NothingIsMixedWhileNobodyCanHearAndTheSourcesStillRun)
+{
+	// no host output and no display: the updates from 40 ms to 1520 ms mix
+	// nothing; the source, resampled from 44.1 kHz, still runs to the
+	// present, and once a display is there the mix goes on from there,
+	// though more than the source's second of samples went by unheard
+	m_host.disabled = true;
+	long recorded_before = -1;
+	attotime source_end;
+	ASSERT_EQ(0, run(source([] (int, s64) { return 0.25f; }, 0.0, 44100), {
+		{ attotime::from_msec(30), [&] (running_machine &machine)
+		{
+			recorded_before = m_host.recorded_frames;
+			machine.render().set_no_display(true);
+		} },
+		{ attotime::from_msec(1530), [&] (running_machine &machine)
+		{
+			EXPECT_EQ(recorded_before, m_host.recorded_frames);
+			source_end = device<source_device>("src").stream()->end_time();
+			machine.render().set_no_display(false);
+		} },
+		{ attotime::from_msec(2005), [] (running_machine &machine)
+		{
+			s16 const *const mix = machine.sound().final_mix();
+			for (u32 i = 0; i < 2 * machine.sound().samples_this_update(); i++)
+				ASSERT_EQ(8191, mix[i]) << "sample " << i;
+		} },
+		exit_at(2010) })) << m_log;
+	EXPECT_EQ(960, recorded_before);
+	EXPECT_GE(source_end, attotime::from_msec(1520));
+	EXPECT_EQ(25 * 960, m_host.recorded_frames);
 }
 
 TEST_F(SoundManager, OrphanStreamsNeverFallASecondBehind)

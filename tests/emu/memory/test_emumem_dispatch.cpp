@@ -306,10 +306,58 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_FALSE(cache.read_in_place(0x10ff, value));
 	EXPECT_FALSE(cache.read_pair_in_place(0x10ff, first, second));
 	EXPECT_FALSE(cache.read_in_place(0x0000, value));
-	// the tap's entry goes through its handler, the next entry stays plain
-	EXPECT_FALSE(direct.read_in_place(0x0000, value));
-	EXPECT_TRUE(direct.read_in_place(0x4000, value));
-	EXPECT_EQ(ram[0x4000], value);
+	// the 4 KiB piece holding the tap goes through its handler, the pieces
+	// around it stay plain
+	EXPECT_FALSE(direct.read_in_place(0x1000, value));
+	EXPECT_FALSE(direct.read_in_place(0x1fff, value));
+	EXPECT_TRUE(direct.read_in_place(0x0fff, value));
+	EXPECT_EQ(ram[0x0fff], value);
+	EXPECT_TRUE(direct.read_in_place(0x2000, value));
+	EXPECT_EQ(ram[0x2000], value);
+}
+
+TEST(MemoryTaps, InPlacePairsStayInOnePieceOfPlainMemory)
+{
+	test_machine tm = make_machine(8, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x8000, 0x11);
+	std::vector<u8> rom(0x8000, 0x22);
+	s.install_ram(0x0000, 0x7fff, ram.data());
+	s.install_rom(0x8000, 0xffff, rom.data());
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
+	s.specific(direct);
+	direct.read_byte(0x0000);
+
+	u8 first = 0, second = 0;
+	EXPECT_TRUE(direct.write_pair_in_place(0x2ffe, 0xa1, 0xa2));
+	EXPECT_EQ(0xa1, ram[0x2ffe]);
+	EXPECT_EQ(0xa2, ram[0x2fff]);
+	EXPECT_TRUE(direct.read_pair_in_place(0x2ffe, first, second));
+	EXPECT_EQ(0xa1, first);
+	EXPECT_EQ(0xa2, second);
+	// a pair across two pieces, or round the top of the space, is left to
+	// the byte accesses and nothing is written
+	EXPECT_FALSE(direct.write_pair_in_place(0x2fff, 0xb1, 0xb2));
+	EXPECT_EQ(0xa2, ram[0x2fff]);
+	EXPECT_EQ(0x11, ram[0x3000]);
+	EXPECT_FALSE(direct.read_pair_in_place(0x7fff, first, second));
+	EXPECT_FALSE(direct.read_pair_in_place(0xffff, first, second));
+	// ROM is read in place and never written there
+	EXPECT_TRUE(direct.read_pair_in_place(0x9000, first, second));
+	EXPECT_EQ(0x22, first);
+	EXPECT_FALSE(direct.write_pair_in_place(0x9000, 0xc1, 0xc2));
+	EXPECT_EQ(0x22, rom[0x1000]);
+
+	// a write tap takes its piece's writes through the handlers
+	int tapped = 0;
+	memory_passthrough_handler const wtap = s.install_write_tap(0x1000, 0x1000, 0, "watch", tap_function<u8>([&tapped] (offs_t, u8 &, u8) { ++tapped; }));
+	direct.read_byte(0x0000);
+	EXPECT_FALSE(direct.write_pair_in_place(0x1800, 0xd1, 0xd2));
+	EXPECT_EQ(0x11, ram[0x1800]);
+	EXPECT_TRUE(direct.write_pair_in_place(0x2000, 0xd1, 0xd2));
+	EXPECT_EQ(0xd2, ram[0x2001]);
+	EXPECT_EQ(0, tapped);
 }
 
 TEST(MemoryTaps, StackedTapsOfOneOwnerAllGo)

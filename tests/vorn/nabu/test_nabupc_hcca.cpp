@@ -12,6 +12,10 @@
 #include "vorn/nabu/nabupc_printer_machine.h"
 
 #include "bus/nabu/hcca_adapter.h"
+
+#include "display/video.h"
+#include "render/render.h"
+#include "screen.h"
 #include "video/v9938.h"
 
 #include <cstdlib>
@@ -173,5 +177,61 @@ TEST_F(NabuPCHcca, TheRunCommandsImageGreetsOnTheScreenWithTheGenuineBiosVideoTa
 		config.reset();
 	}
 }
+#if defined(VORN_NABUPC_BUSY_NPZ)
+// The busy benchmark program (Graphic 1, its name table rewritten on every
+// pass, sprites off) on a machine whose screen nobody watches for its first
+// 3 s, and on one that is watched throughout: the video processor's status
+// registers and the processor frame by frame are the same, the unwatched
+// machine's lines were not drawn, and once it is watched again its screen
+// shows the same frame as the other's.
+TEST_F(NabuPCHcca, AScreenNobodyWatchesIsNotDrawnAndRunsAlike)
+{
+	struct run_record
+	{
+		std::vector<u32> frames;     // S#0, S#1, S#2 and the PC, each frame
+		std::vector<u32> bitmap;     // the chip's bitmap at 3 s
+		std::vector<u32> shown;      // the snapshot 0.2 s after 3 s
+	};
+	auto const run = [this] (bool unwatched)
+	{
+		run_record record;
+		boot(VORN_NABUPC_BUSY_NPZ);
+		machine->render().set_no_display(unwatched);
+		v9938_device &vdp = *machine->root_device().subdevice<v9938_device>("v9938");
+		screen_device &screen = *machine->root_device().subdevice<screen_device>("screen");
+		EXPECT_EQ(!unwatched, screen.pixels_watched());
+		u64 frame = screen.frame_number();
+		while (machine->time() < attotime::from_seconds(3))
+		{
+			machine->scheduler().run_timeslice();
+			if (screen.frame_number() == frame)
+				continue;
+			frame = screen.frame_number();
+			record.frames.push_back(u32(vdp.status_register(0)) | (u32(vdp.status_register(1)) << 8) | (u32(vdp.status_register(2)) << 16));
+			record.frames.push_back(cpu().pc());
+		}
+		bitmap_rgb32 const &bitmap = vdp.frame_bitmap();
+		for (s32 y = 0; y < bitmap.height(); y++)
+			record.bitmap.insert(record.bitmap.end(), &bitmap.pix(y), &bitmap.pix(y) + bitmap.width());
+		machine->render().set_no_display(false);
+		run_for(attotime::from_msec(200));
+		machine->video().snapshot_pixels(record.shown);
+		machine.reset();
+		config.reset();
+		return record;
+	};
+	run_record const watched = run(false);
+	run_record const unwatched = run(true);
+	// not drawn: the rows are left from before the program ran
+	EXPECT_FALSE(watched.bitmap == unwatched.bitmap);
+	EXPECT_GT(watched.frames.size(), 2u * 170);
+	EXPECT_EQ(watched.frames, unwatched.frames);
+	ASSERT_FALSE(watched.shown.empty());
+	EXPECT_TRUE(watched.shown == unwatched.shown);
+	// the program ran
+	EXPECT_GE(watched.frames.back(), LOADAT);
+	EXPECT_LT(watched.frames.back(), 0x1600u);
+}
+#endif
 
 } // anonymous namespace

@@ -11,6 +11,7 @@
 #include "bus/nabu/hcca_adapter.h"
 #include "cpu/z80/z80.h"
 #include "input/ioport.h"
+#include "render/render.h"
 
 #include "devices/bus/loopback_peer.h"
 #include "osd/scratch_folder.h"
@@ -78,6 +79,8 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 				[] (emu_options &options) { options.slot_option_by_name("hcca")->specify("hcca_local"); },
 				[&folder] (emu_options &options) { options.image_option_by_name("npz_file").assign_value(folder.file("big.npz")); });
 		running_machine &machine = *nabupc;
+		// headless, as a run without a display: nothing sees the screen
+		machine.render().set_no_display(true);
 		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
 
 		// the moment the ROM reports the segment loaded, to the cycle: unlike
@@ -139,6 +142,8 @@ void BM_NabuPCSendsWithoutPause(benchmark::State &state)
 	{
 		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, nabupc_bench::machine::on_bitbanger(peer.path()));
 		running_machine &machine = *nabupc;
+		// headless, as a run without a display: nothing sees the screen
+		machine.render().set_no_display(true);
 		address_space &program = machine.root_device().subdevice<z80_device>("maincpu")->space(AS_PROGRAM);
 		if (!peer.accept())
 		{

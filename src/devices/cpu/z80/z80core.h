@@ -98,6 +98,9 @@ public:
 	};
 	static constexpr int LOOP_SLICE_LEFT = 256;   // T-states left worth a look
 	u8 m_loop_noted = 0;    // 0 none, 1 the jump noted, 2 noted twice alike
+	static constexpr u8 LOOP_BREAKS_BEFORE_BACKOFF = 8;
+	u8 m_loop_breaks = 0;   // rounds of the noted jump broken in a row
+	u8 m_loop_skipped = 0;
 	int m_loop_icount = 0;
 	u8 m_loop_r = 0;
 	loop_registers m_loop_registers{};

@@ -314,6 +314,14 @@ inline void z80_engine<Host>::write_memory_byte(u16 address, u8 value)
 template <class Host>
 inline void z80_engine<Host>::write_memory_word(u16 address, u16 value)
 {
+	// two writes of plain memory, which nothing sees, are made as one; the
+	// T-states come out as those of the two writes
+	if (host().bus_write_memory_pair(address, u8(value), u8(value >> 8))) [[likely]]
+	{
+		forget_loop();
+		m_icount = m_icount_end;
+		return;
+	}
 	owe(-3);
 	write_memory_byte(address, u8(value));
 	owe(3);
@@ -323,6 +331,15 @@ inline void z80_engine<Host>::write_memory_word(u16 address, u16 value)
 template <class Host>
 inline void z80_engine<Host>::push_word(u16 value)
 {
+	// as two writes of plain memory, the high byte first
+	u16 const address = u16(m_sp.w.l - 2);
+	if (host().bus_write_memory_pair(address, u8(value), u8(value >> 8))) [[likely]]
+	{
+		m_sp.w.l = address;
+		forget_loop();
+		m_icount = m_icount_end;
+		return;
+	}
 	m_sp.w.l--;
 	owe(-3);
 	write_memory_byte(m_sp.w.l, u8(value >> 8));
@@ -341,8 +358,15 @@ inline void z80_engine<Host>::push_word_delayed(u16 value)
 template <class Host>
 inline u16 z80_engine<Host>::pop_word()
 {
-	u8 const low = read_memory_byte(m_sp.w.l);
-	u8 const high = read_memory_byte(u16(m_sp.w.l + 1));
+	u8 low, high;
+	if (host().bus_read_memory_pair(m_sp.w.l, low, high)) [[likely]]
+	{
+		charge(6);
+		m_sp.w.l += 2;
+		return u16(low | (high << 8));
+	}
+	low = read_memory_byte(m_sp.w.l);
+	high = read_memory_byte(u16(m_sp.w.l + 1));
 	m_sp.w.l += 2;
 	return u16(low | (high << 8));
 }
@@ -544,6 +568,18 @@ void z80_engine<Host>::note_backward_jump()
 	int const count = std::min(m_icount, m_icount_end);
 	if (count < LOOP_SLICE_LEFT)
 		return;
+	// a jump whose rounds keep being broken (a loop that polls a port or
+	// writes memory) is looked at only every 64th time: the shortcut fires
+	// later or not at all, and a round counted at once is the same round
+	if (!m_loop_noted && m_prvpc.w.l == m_loop_registers.at)
+	{
+		if (m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF && (++m_loop_skipped & 63) != 0)
+			return;
+		if (m_loop_breaks < LOOP_BREAKS_BEFORE_BACKOFF)
+			m_loop_breaks++;
+	}
+	else
+		m_loop_breaks = 0;
 	loop_registers now;
 	loop_registers_now(now);
 	if (!m_loop_noted || !(now == m_loop_registers))

@@ -91,6 +91,13 @@ void input_module_base::stop()
 
 void input_module_base::poll_if_due(running_machine &machine)
 {
+	// a frame's reads of every control look at the clock once
+	if (u64 const frame = machine.input().frame_reads())
+	{
+		if (frame == m_frame_checked)
+			return;
+		m_frame_checked = frame;
+	}
 #if defined(CLOCK_MONOTONIC_COARSE)
 	// the shortcut stands only with the host's clock, and the precise clock
 	// is still read every 64th time, in case the coarse one stops ticking

@@ -78,6 +78,7 @@ private:
 	// the coarse host clock at the last poll, and the due checks since
 	std::int64_t m_last_poll_coarse = 0;
 	std::uint32_t m_coarse_checks = 0;
+	std::uint64_t m_frame_checked = 0;     // the frame's reads whose poll was looked at
 };
 
 

@@ -413,6 +413,38 @@ TEST(Z80Timing, WaitingLoopsCountTheirRoundsAtOnceWithTheSameOutcome)
 	EXPECT_GT(60, cpu.opcode_reads);
 }
 
+TEST(Z80Timing, StackAndWordWritesInOneStepWithTheSameOutcome)
+{
+	// LD HL,0x1234; PUSH HL; CALL sub; POP DE; LD (0x0fff),HL; LD (0xffff),HL;
+	// JR back; sub: EX (SP),HL; INC HL; EX (SP),HL; RET (to past the POP, so
+	// that the stack moves down a word a round)
+	std::vector<u8> const program = {
+		0x21, 0x34, 0x12, 0xe5, 0xcd, 0x10, 0x30, 0xd1, 0x22, 0xff, 0x0f, 0x22, 0xff, 0xff, 0x18, 0xf0,
+		0xe3, 0x23, 0xe3, 0xc9 };
+	// the stack in the middle of memory, and where a push or a pop wraps
+	// round the top of memory
+	for (u16 const sp : { 0x8800, 0x0000, 0x0001, 0x0002, 0x0003 })
+	{
+		SCOPED_TRACE(testing::Message() << "SP " << sp);
+		seen_and_unseen pair;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+		{
+			std::copy(program.begin(), program.end(), cpu->memory.begin() + 0x3000);
+			cpu->m_pc.d = 0x3000;
+			cpu->m_sp.d = sp;
+		}
+		for (int const budget : { 1, 10, 11, 21, 38, 100, 1000, 2000 })
+			pair.run_both(budget);
+		if (sp == 0x8800)
+		{
+			EXPECT_EQ(0x34, pair.unseen.memory[0x0fff]);
+			EXPECT_EQ(0x12, pair.unseen.memory[0x1000]);
+			EXPECT_EQ(0x34, pair.unseen.memory[0xffff]);
+			EXPECT_EQ(0x12, pair.unseen.memory[0x0000]);
+		}
+	}
+}
+
 TEST(Z80Interrupts, EiDelaysTheInterruptByOneInstruction)
 {
 	z80_test_host cpu;

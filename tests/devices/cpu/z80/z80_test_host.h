@@ -60,16 +60,20 @@ public:
 	u8 bus_read_opcode(u16 address) { ++opcode_reads; note(event_kind::opcode, address, memory[address]); return memory[address]; }
 	u8 bus_read_operand(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
 	// an unrecorded run reads operand words in one step, as plain memory does
-	bool bus_read_operand_pair(u16 address, u8 &low, u8 &high) const
+	bool bus_read_operand_pair(u16 address, u8 &low, u8 &high) const { return read_pair(address, low, high); }
+	u8 bus_read_memory(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
+	void bus_write_memory(u16 address, u8 data) { note(event_kind::write, address, data); memory[address] = data; }
+	// an unrecorded run reads and writes memory words in one step, as
+	// plain memory does
+	bool bus_read_memory_pair(u16 address, u8 &low, u8 &high) const { return read_pair(address, low, high); }
+	bool bus_write_memory_pair(u16 address, u8 low, u8 high)
 	{
 		if (record || address == 0xffff)
 			return false;
-		low = memory[address];
-		high = memory[address + 1];
+		memory[address] = low;
+		memory[address + 1] = high;
 		return true;
 	}
-	u8 bus_read_memory(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
-	void bus_write_memory(u16 address, u8 data) { note(event_kind::write, address, data); memory[address] = data; }
 	u8 bus_peek_opcode(u16 address) { return memory[address]; }
 	u8 bus_read_port(u16 port)
 	{
@@ -139,6 +143,16 @@ public:
 	int opcode_reads = 0;        // every opcode fetch, recorded or not
 
 private:
+	// two bytes in one step, when the run is unrecorded and they do not wrap
+	bool read_pair(u16 address, u8 &low, u8 &high) const
+	{
+		if (record || address == 0xffff)
+			return false;
+		low = memory[address];
+		high = memory[address + 1];
+		return true;
+	}
+
 	void note(event_kind kind, u16 address, u8 data)
 	{
 		if (record)

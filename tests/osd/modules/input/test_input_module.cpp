@@ -1,6 +1,6 @@
-// The input module framework without a display: the 10 ms polling rule, the
-// clearing of every device while no program window has focus, a module
-// that never started, the bounded event queue, the devices and items the
+// The input module framework without a display: the 10 ms polling rule, a
+// frame's reads polled once, the clearing of every device while no program
+// window has focus, a module that never started, the bounded event queue, the devices and items the
 // SDL providers register, and the light guns aimed over the first window.
 
 #include "modules/input/input_module.h"
@@ -87,6 +87,37 @@ TEST(input_module, polls_at_most_every_ten_milliseconds)
 		akey->read();
 		EXPECT_EQ(s.expected_poll_ms * 1'000'000, module.last_poll()) << "after " << s.advance_ms << " ms";
 	}
+}
+
+TEST(input_module, a_frames_reads_look_at_the_clock_once)
+{
+	clock_guard clock;
+	provider_run run(&make_sdl_keyboard_module);
+	ASSERT_EQ(0, run.start_result);
+	input_module_base &module = run.base();
+	input_manager &input = run.system.input();
+	input_device_item *const akey = run.device(DEVICE_CLASS_KEYBOARD)->item(ITEM_ID_A);
+	ASSERT_NE(nullptr, akey);
+
+	akey->read();
+	EXPECT_EQ(1000 * 1'000'000, module.last_poll());
+	// within one frame's reads only the first looks at the clock, however
+	// long the others take
+	input.begin_frame_reads();
+	g_now += 5 * 1'000'000;
+	akey->read();
+	g_now += 20 * 1'000'000;
+	akey->read();
+	input.end_frame_reads();
+	EXPECT_EQ(1000 * 1'000'000, module.last_poll());
+	// the next frame's first read polls, as does any read between frames
+	input.begin_frame_reads();
+	akey->read();
+	EXPECT_EQ(1025 * 1'000'000, module.last_poll());
+	input.end_frame_reads();
+	g_now += 10 * 1'000'000;
+	akey->read();
+	EXPECT_EQ(1035 * 1'000'000, module.last_poll());
 }
 
 TEST(input_module, without_focus_every_poll_clears_the_devices)
