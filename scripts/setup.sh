@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
+  clang libclang-rt-14-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libexpat1-dev libpugixml-dev libutf8proc-dev rapidjson-dev libflac-dev libjpeg-dev
   xfonts-terminus pcf2bdf

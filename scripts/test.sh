@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds VORN with its tests and runs every test.
+# Arguments go to the configuration (scripts/build.sh); BUILD_DIR names the
+# build folder (build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/build.sh "$@"
 jobs=$(nproc)
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j "$jobs" --timeout 300

@@ -64,7 +64,7 @@ TEST(DfiFormat, RefusedFiles)
 	dfi_writer past_end;
 	past_end.block(0, 0, index_after(1000));
 	std::vector<u8> cut = past_end.file();
-	cut.pop_back();
+	cut.resize(cut.size() - 1);
 
 	std::vector<u8> header_cut = past_end.file();
 	header_cut.insert(header_cut.end(), { 0, 1, 0, 0, 0 });

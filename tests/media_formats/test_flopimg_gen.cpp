@@ -192,7 +192,7 @@ TEST(TrackGenerator, ElementsWriteTheirEncodings)
 TEST(TrackGenerator, SizeCodesCountHalvingsTo128)
 {
 	std::vector<u8> const buffer(1024, 0);
-	for (auto const [size, code] : { std::pair{ 128, 0 }, { 100, 0 }, { 256, 1 }, { 512, 2 }, { 1024, 3 } })
+	for (auto const &[size, code] : { std::pair{ 128, 0 }, { 100, 0 }, { 256, 1 }, { 512, 2 }, { 1024, 3 } })
 	{
 		std::vector<sector_source> const one = { { size, buffer.data(), 1, 0 } };
 		std::vector<track_element> const d = { { fmt::TRK_LOOP_BEGIN, 0, -1 }, { fmt::TRK_SIZE_CODE_MFM, 0, 0 }, { fmt::TRK_LOOP_NEXT, 0, 0 }, { fmt::TRK_STOP, 0, 0 } };

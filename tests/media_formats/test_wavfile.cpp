@@ -24,7 +24,7 @@ using vorn_test::memory_stream;
 
 void add_u16(bytes &b, unsigned v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); }
 void add_u32(bytes &b, std::uint32_t v) { add_u16(b, v & 0xffff); add_u16(b, v >> 16); }
-void add_tag(bytes &b, char const *tag) { b.insert(b.end(), tag, tag + 4); }
+void add_tag(bytes &b, char const *tag) { for (int i = 0; i < 4; ++i) b.push_back(std::uint8_t(tag[i])); }
 
 struct wav_fmt
 {

@@ -199,7 +199,9 @@ TEST(Directories, EntriesWithDotsAndTypes)
 			EXPECT_EQ(5u, entry->size);
 		}
 		if (std::string(entry->name) == "sub")
+		{
 			EXPECT_EQ(osd::directory::entry::entry_type::DIR, entry->type);
+		}
 	}
 	EXPECT_EQ((std::set<std::string>{ ".", "..", "file.bin", "sub" }), names);
 	EXPECT_FALSE(osd::directory::open_path(folder.file("missing")));

@@ -37,7 +37,7 @@ struct bench_machine
 			s.install_view(0x1000, 0x1fff, *view);
 			view->select_slot(0);
 		}
-		tm->space(AS_IO).install_read_handler(0x0000, 0xffff, emu::read_delegate_o<u8>([this] (offs_t o) { return u8(o); }, "bench::read"));
+		tm->space(AS_IO).install_read_handler(0x0000, 0xffff, emu::read_delegate_o<u8>([] (offs_t o) { return u8(o); }, "bench::read"));
 		tm->space(AS_IO).install_write_handler(0x0000, 0xffff, emu::write_delegate_o<u8>([this] (offs_t o, u8 d) { ram[o] = d; }, "bench::write"));
 	}
 

@@ -50,7 +50,8 @@ void operator delete(void *block, std::nothrow_t const &) noexcept { std::free(b
 void operator delete[](void *block, std::nothrow_t const &) noexcept { std::free(block); }
 
 
-DECLARE_DEVICE_TYPE(BENCH_ROOT, vorn_test::plain_root_device)
+// vorn_test::plain_root_device is declared in emu/bare_root_device.h
+extern device_type_record const &BENCH_ROOT;
 DECLARE_DEVICE_TYPE(BENCH_CPU, bench_cpu_device)
 
 

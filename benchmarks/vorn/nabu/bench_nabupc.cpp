@@ -113,7 +113,7 @@ void shown_in_a_window(benchmark::State &state)
 		window.assign(std::size_t(width) * height, 0);
 		textures.clear();
 		screen_device &screen = *machine.root_device().subdevice<screen_device>("screen");
-		return [&target, &screen, &frames, &uploads, &window, &textures, width, height, shown = screen.frame_number()] () mutable
+		return [&, width, height, shown = screen.frame_number()] () mutable
 		{
 			// a new frame is out
 			if (screen.frame_number() == shown)

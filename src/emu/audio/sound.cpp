@@ -655,7 +655,7 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 	auto const resample = [input, &out, out_rate, count, step, stepinv, gain, rate] (auto wraps, s32 index, s32 next, float f, float c)
 	{
 		constexpr bool Wraps = decltype(wraps)::value;
-		auto const advance = [&next, rate] ()
+		auto const advance = [&] ()
 		{
 			if constexpr (Wraps)
 			{

@@ -57,7 +57,6 @@ bool debug_breakpoint::hit(offs_t pc)
 }
 
 debug_exception_point::debug_exception_point(device_debug *debugInterface, symbol_table &symbols, int index, int type, char const *condition, std::string_view action) :
-	m_debugInterface(debugInterface),
 	m_index(index),
 	m_type(type),
 	m_condition(symbols, condition_or_true(condition), 16),

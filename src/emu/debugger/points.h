@@ -57,7 +57,6 @@ public:
 	bool hit(int exception);
 
 private:
-	device_debug *m_debugInterface;
 	int m_index;
 	bool m_enabled = true;
 	int m_type;

@@ -66,6 +66,8 @@ finder_base::finder_base(device_t &base, char const *tag)
 {
 }
 
+finder_base::~finder_base() = default;
+
 void finder_base::retarget(char const *tag)
 {
 	device_t *const current = m_base->mconfig().current_device();

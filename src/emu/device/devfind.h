@@ -29,7 +29,9 @@ extern char const finder_dummy_tag[];
 class finder_base
 {
 public:
-	virtual ~finder_base() = default;
+	// defined out of line: a non-constexpr destructor keeps the finders' virtual
+	// members from being instantiated where a type is only declared
+	virtual ~finder_base();
 
 	finder_base(finder_base const &) = delete;
 	finder_base &operator=(finder_base const &) = delete;

@@ -106,6 +106,8 @@ struct device_type_registrar
 } // namespace emu::detail
 
 // Declares a device type in a header: `DECLARE_DEVICE_TYPE(Z80, z80_device)`.
+// The class name is unqualified: the macro declares the class in the
+// enclosing namespace.
 #define DECLARE_DEVICE_TYPE(Type, Class) \
 	class Class; \
 	extern device_type_record const &Type;

@@ -141,7 +141,6 @@ private:
 	std::vector<u32> m_pen_usage;
 	bool m_layout_is_raw;
 	u8 m_layout_planes;
-	u32 m_layout_xormask;
 	u32 m_layout_charincrement;
 	std::vector<u32> m_layout_planeoffset;
 	std::vector<u32> m_layout_xoffset;

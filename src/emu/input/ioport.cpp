@@ -41,21 +41,6 @@ char const *const s_builtin_strings[INPUT_STRING_COUNT] = {
 		"Light Gun", "Joystick", "Trackball", "Continues", "Allow Continue", "Level Select", "Infinite", "Stereo",
 		"Mono", "Unused", "Unknown", "Standard", "Reverse", "Alternate", "None" };
 
-// the tree is walked at most this deep
-constexpr int MAX_DEVICE_DEPTH = 255;
-
-// each device's definition problems are printed once its ports are in
-void collect_ports_below(ioport_list &list, device_t &device, int depth)
-{
-	std::string errorbuf;
-	list.collect_device_ports(device, errorbuf);
-	if (!errorbuf.empty())
-		osd_print_error("Input port errors:\n%s", errorbuf);
-	if (depth < MAX_DEVICE_DEPTH)
-		for (device_t *child = device.first_child(); child; child = child->next())
-			collect_ports_below(list, *child, depth + 1);
-}
-
 } // anonymous namespace
 
 

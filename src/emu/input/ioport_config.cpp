@@ -343,7 +343,7 @@ void ioport_manager::save_default_inputs(xml_tree_node &parentnode)
 {
 	for (input_type_entry const &entry : m_typelist)
 	{
-		if (entry.type() >= IPT_UNUSED && entry.type() <= 4)
+		if (entry.type() >= int(IPT_UNUSED) && entry.type() <= 4)
 			continue;
 		if (entry.cfg(0).empty() && entry.cfg(1).empty() && entry.cfg(2).empty())
 			continue;

@@ -70,6 +70,12 @@ constexpr u32 rom_bios_of(u32 flags) { return (flags & ROM_BIOSFLAGSMASK) >> 24;
 class compact_rom_entry
 {
 public:
+	// the tables' five fields in order, the hash as text (a constructor
+	// rather than aggregate initialisation: the union takes no braces)
+	constexpr compact_rom_entry(char const *name_, char const *hash, u32 offset_, u32 length_, u32 flags_)
+		: name(name_), hashdata(hash), offset(offset_), length(length_), flags(flags_) { }
+	constexpr compact_rom_entry() : compact_rom_entry(nullptr, nullptr, 0, 0, 0) { }
+
 	char const *name;
 	union
 	{
@@ -89,8 +95,18 @@ constexpr compact_rom_entry load(char const *name, u32 offset, u32 length, char 
 constexpr compact_rom_entry reload(u32 offset, u32 length, u32 flags = 0) { return { nullptr, nullptr, offset, length, ROMENTRYTYPE_RELOAD | flags }; }
 constexpr compact_rom_entry cont(u32 offset, u32 length, u32 flags = 0) { return { nullptr, nullptr, offset, length, ROMENTRYTYPE_CONTINUE | flags }; }
 constexpr compact_rom_entry ignore(u32 length, u32 flags = 0) { return { nullptr, nullptr, 0, length, ROMENTRYTYPE_IGNORE | flags }; }
-constexpr compact_rom_entry fill(u32 offset, u32 length, u8 value, u32 flags = 0) { return { .name = nullptr, .hashvalue = value, .offset = offset, .length = length, .flags = ROMENTRYTYPE_FILL | flags }; }
-constexpr compact_rom_entry copy(char const *source, u32 source_offset, u32 offset, u32 length) { return { .name = source, .hashvalue = source_offset, .offset = offset, .length = length, .flags = ROMENTRYTYPE_COPY }; }
+constexpr compact_rom_entry fill(u32 offset, u32 length, u8 value, u32 flags = 0)
+{
+	compact_rom_entry entry(nullptr, nullptr, offset, length, ROMENTRYTYPE_FILL | flags);
+	entry.hashvalue = value;
+	return entry;
+}
+constexpr compact_rom_entry copy(char const *source, u32 source_offset, u32 offset, u32 length)
+{
+	compact_rom_entry entry(source, nullptr, offset, length, ROMENTRYTYPE_COPY);
+	entry.hashvalue = source_offset;
+	return entry;
+}
 constexpr compact_rom_entry system_bios(u32 number, char const *name, char const *description) { return { name, description, 0, 0, ROMENTRYTYPE_SYSTEM_BIOS | rom_bios(number) }; }
 constexpr compact_rom_entry default_bios(char const *name) { return { name, nullptr, 0, 0, ROMENTRYTYPE_DEFAULT_BIOS }; }
 constexpr compact_rom_entry parameter(char const *tag, char const *value) { return { tag, value, 0, 0, ROMENTRYTYPE_PARAMETER }; }

@@ -511,7 +511,7 @@ template <u32 Group, bool Reverse, bool Masked>
 u8 *store_groups(u8 *base, u8 const *data, u32 left, u32 rtgroup, u32 step, u8 mask, u32 shift)
 {
 	u32 const group = Group ? Group : rtgroup;
-	auto const store = [mask, shift] (u8 &target, u8 value)
+	auto const store = [=] (u8 &target, u8 value)
 	{
 		if constexpr (Masked)
 			target = u8((target & ~mask) | ((u32(value) << shift) & mask));

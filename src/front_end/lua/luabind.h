@@ -326,7 +326,7 @@ template <typename C, typename R, typename... A>
 struct member_traits<R (C::*)(A...) const noexcept> : member_traits<R (C::*)(A...) const> { };
 
 template <typename Tuple, std::size_t... I>
-Tuple take_arguments(lua_State *L, int first, std::index_sequence<I...>)
+Tuple take_arguments([[maybe_unused]] lua_State *L, int first, std::index_sequence<I...>)
 {
 	return Tuple(convert_for<std::tuple_element_t<I, Tuple>>::get(L, first + int(I))...);
 }
@@ -539,7 +539,6 @@ private:
 	int m_getters;
 	int m_setters;
 	int m_table;
-	bool m_stored = false;
 };
 
 // ======================> read-only collections

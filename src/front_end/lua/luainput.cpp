@@ -216,7 +216,7 @@ int type_entry_name(lua_State *L) { return push_text(L, type_entry_at(L).name())
 int type_entry_is_analog(lua_State *L)
 {
 	int const type = type_entry_at(L).type();
-	lua_pushboolean(L, (type >= IPT_ANALOG_FIRST) && (type <= IPT_ANALOG_LAST));
+	lua_pushboolean(L, (type >= int(IPT_ANALOG_FIRST)) && (type <= int(IPT_ANALOG_LAST)));
 	return 1;
 }
 

@@ -270,7 +270,7 @@ menu_add_change_folder::menu_add_change_folder(vorn_ui_manager &ui, render_conta
 	, m_folders(split_folders(folder_option_value(ui, row)))
 {
 	if (osd_absolute_path(m_current_path, "."))
-		m_current_path = ".";
+		m_current_path.assign(1, '.');
 }
 
 void menu_add_change_folder::populate(float &extra_top, float &extra_bottom)

@@ -1119,7 +1119,7 @@ void menu::process_key_input(u32 flags, int &key)
 	menu_entry const *const selected = selected_entry();
 	bool const look_left = (flags & PROCESS_LR_ALWAYS) || (selected && (selected->flags & FLAG_LEFT_ARROW));
 	bool const look_right = (flags & PROCESS_LR_ALWAYS) || (selected && (selected->flags & FLAG_RIGHT_ARROW));
-	for (int type = IPT_UI_CONFIGURE; type <= IPT_OSD_16; ++type)
+	for (int type = IPT_UI_CONFIGURE; type <= int(IPT_OSD_16); ++type)
 	{
 		if ((type == IPT_UI_PAUSE) && ignore_pause)
 			continue;

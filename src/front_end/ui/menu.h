@@ -27,15 +27,13 @@ class render_texture;
 namespace ui {
 
 // the bits of an entry's flags the framework reads
-enum menu_entry_flags : u32
-{
-	FLAG_LEFT_ARROW = 0x01,
-	FLAG_RIGHT_ARROW = 0x02,
-	FLAG_ALT_COLOUR = 0x04,
-	FLAG_DISABLE = 0x10,
-	FLAG_HEADING = 0x20,
-	FLAG_COLOUR_SWATCH = 0x40
-};
+// (plain numbers: they are chosen with `?:` against 0 and combined)
+constexpr u32 FLAG_LEFT_ARROW = 0x01;
+constexpr u32 FLAG_RIGHT_ARROW = 0x02;
+constexpr u32 FLAG_ALT_COLOUR = 0x04;
+constexpr u32 FLAG_DISABLE = 0x10;
+constexpr u32 FLAG_HEADING = 0x20;
+constexpr u32 FLAG_COLOUR_SWATCH = 0x40;
 
 // an entry of this type is a separator
 constexpr u32 MENU_SEPARATOR_ITEM = 2;

@@ -243,7 +243,6 @@ std::vector<submenu_option> submenu::video_options_table()
 submenu::submenu(vorn_ui_manager &ui, render_container &container, std::vector<submenu_option> &&rows, game_driver const *driver, emu_options *options)
 	: menu(ui, container)
 	, m_rows(std::move(rows))
-	, m_driver(driver)
 {
 	set_process_flags(PROCESS_LR_REPEAT);
 	if (!m_rows.empty())

@@ -66,7 +66,6 @@ protected:
 
 private:
 	std::vector<submenu_option> m_rows;
-	game_driver const *m_driver;
 };
 
 class menu_sound_options : public menu

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-struct osd_monitor_info;
+class osd_monitor_info;
 
 class windowed_osd_interface : public osd_common_t
 {

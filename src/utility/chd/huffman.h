@@ -104,9 +104,7 @@ private:
 	std::uint32_t m_numcodes;
 	std::uint8_t m_maxbits;
 	std::uint8_t m_lookupbits = 1;       // the longest code in the table, at least 1
-	std::uint8_t m_prevdata = 0;         // kept for owners' delta schemes
 	std::uint8_t m_pairbits = 0;         // the pair table's window, 0 while it is not filled
-	int m_rleremaining = 0;
 	huffman_lookup_value *m_lookup;
 	std::uint32_t *m_histogram;
 	huffman_node *m_nodes;

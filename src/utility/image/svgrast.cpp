@@ -353,7 +353,7 @@ class paint_source
 {
 public:
 	paint_source(svg_image::paint const &paint, float tx, float ty, float scale, float opacity)
-		: m_paint(paint), m_opacity(opacity)
+		: m_paint(paint)
 	{
 		if (paint.type == svg_image::paint_type::COLOR)
 		{
@@ -436,7 +436,6 @@ public:
 
 private:
 	svg_image::paint const &m_paint;
-	float m_opacity;
 	float m_color[4] = { 0, 0, 0, 0 };
 	matrix m_inverse{ 0, 0, 0, 0, 0, 0 };
 	float m_lut[256][4];

@@ -115,7 +115,7 @@ TEST_F(FloppySound, MotorPlaysStartLoopAndEndSamples)
 			drive(m).mon_w(1);
 			EXPECT_EQ(4, sound(m).spin_sample());   // the end, at once
 		} },
-		{ at(off + 400), [on, off] (running_machine &m) {
+		{ at(off + 400), [=] (running_machine &m) {
 			sound(m).output_stream()->bring_up_to_date();
 			EXPECT_EQ(-1, sound(m).spin_sample());
 			std::vector<int> const v = output(m, on - 10, off + 400);
@@ -144,7 +144,7 @@ TEST_F(FloppySound, MotorPlaysStartLoopAndEndSamples)
 			sound(m).output_stream()->bring_up_to_date();
 			EXPECT_EQ(3, sound(m).spin_sample());
 		} },
-		{ at(on2 + 550), [on2] (running_machine &m) {
+		{ at(on2 + 550), [=] (running_machine &m) {
 			sound(m).output_stream()->bring_up_to_date();
 			EXPECT_EQ(4, sound(m).spin_sample());
 			std::vector<int> const v = output(m, on2, on2 + 550);
@@ -175,7 +175,7 @@ TEST_F(FloppySound, StepsSoundAndFastStepsSeek)
 		} },
 		// a second step 50 samples later: the fast seek noise at pitch 1
 		// for twice that interval, then the step sound 441 samples on
-		{ at(a + 50), [a] (running_machine &m) {
+		{ at(a + 50), [=] (running_machine &m) {
 			sound(m).output_stream()->bring_up_to_date();
 			EXPECT_EQ(50, sound(m).step_position());
 			step(drive(m), 0);
@@ -184,7 +184,7 @@ TEST_F(FloppySound, StepsSoundAndFastStepsSeek)
 			EXPECT_EQ(100, sound(m).seek_timeout());
 			EXPECT_EQ(50, sound(m).step_position());
 		} },
-		{ at(a + 1200), [a] (running_machine &m) {
+		{ at(a + 1200), [=] (running_machine &m) {
 			std::vector<int> const v = output(m, a, a + 1200);
 			ASSERT_EQ(1200u, v.size());
 			std::vector<int> expected;
@@ -220,7 +220,7 @@ TEST_F(FloppySound, StepsSoundAndFastStepsSeek)
 			EXPECT_DOUBLE_EQ(265.0 / 200, sound(m).seek_pitch());
 			EXPECT_EQ(400, sound(m).seek_timeout());
 		} },
-		{ at(c + 203), [c] (running_machine &m) {
+		{ at(c + 203), [=] (running_machine &m) {
 			// the seek sample (8000 + position) at 1.325 positions a sample
 			std::vector<int> const v = output(m, c + 200, c + 203);
 			EXPECT_EQ((std::vector<int>{ 8000, 8001, 8002 }), v);

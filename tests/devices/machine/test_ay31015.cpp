@@ -102,9 +102,13 @@ TEST_F(Ay31015Test, EightN1CharacterTakes160PulsesAndAQueuedByteFollowsAtOnce)
 			u.transmit(0x80);
 		}
 		if (p == 158)
+		{
 			EXPECT_EQ(0, u.pin_level(pin::EOC));
+		}
 		if (p == 159)
+		{
 			EXPECT_EQ(1, u.pin_level(pin::EOC)) << "the character ends on its 160th pulse";
+		}
 	}
 	std::vector<int> expected;
 	auto const bit = [&expected] (int level) { expected.insert(expected.end(), 16, level); };

@@ -204,7 +204,9 @@ TEST_F(EepromTest, DefaultRegionMustFitThePart)
 			region->base()[i] = u8(i);
 		EXPECT_EQ(c.fatal, fatal_text([this] { m_machine->load_all_nvram(); }));
 		if (c.width == 1 && c.bytes == 128)
+		{
 			EXPECT_EQ(0x7fu, ee().read_cell(0x7f));
+		}
 	}
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr u8 MODE_ASYNC_X16_8N1 = 0x4e;
 constexpr u8 CMD_TXEN = 0x01, CMD_DTR = 0x02, CMD_RXE = 0x04, CMD_SBRK = 0x08, CMD_ER = 0x10, CMD_RTS = 0x20, CMD_IR = 0x40, CMD_EH = 0x80;
-constexpr u8 ST_TXRDY = 0x01, ST_RXRDY = 0x02, ST_TXEMPTY = 0x04, ST_PE = 0x08, ST_OE = 0x10, ST_FE = 0x20, ST_SYNDET = 0x40, ST_DSR = 0x80;
+constexpr u8 ST_TXRDY = 0x01, ST_RXRDY = 0x02, ST_TXEMPTY = 0x04, ST_PE = 0x08, ST_OE = 0x10, ST_FE = 0x20, ST_SYNDET = 0x40;
 
 class I8251Test : public chip_test::fixture
 {
@@ -57,7 +57,9 @@ protected:
 		uart().write_rxd(0);
 		rxc_edge();
 		if (sampling)
+		{
 			EXPECT_EQ(24, uart().rxc_count());
+		}
 		for (int bit = 0; bit < 9; ++bit)
 		{
 			int const level = (bit < 8) ? ((data >> bit) & 1) : stop;
@@ -235,7 +237,9 @@ TEST_F(I8251Test, SyncHuntFindsTheSyncCharacter)
 		u.write_rxd(line[i]);
 		rxc_edge();
 		if (i + 1 < line.size())
+		{
 			EXPECT_EQ(0, u.status() & ST_SYNDET) << i;
+		}
 	}
 	EXPECT_EQ(1, m_syndet);
 	EXPECT_EQ(ST_SYNDET, u.status() & ST_SYNDET);

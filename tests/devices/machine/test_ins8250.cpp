@@ -181,7 +181,9 @@ TEST_F(Ins8250Test, Ns16550TriggerLevelFour)
 		w(THR, b);
 		run_for(char_time() + char_time());
 		if (b < 4)
+		{
 			EXPECT_EQ(0, m_int) << int(b);
+		}
 	}
 	EXPECT_EQ(1, m_int);
 	EXPECT_EQ(0xc4, r(IIR));

@@ -201,7 +201,7 @@ TEST_F(TerminalTest, BellSounds2000HzForAQuarterSecond)
 	{
 		stream_read_view const view = beeper.stream()->generate_until(from, from + attotime::from_msec(2), 0);
 		float peak = 0;
-		for (u32 i = 0; i < view.samples(); ++i)
+		for (int i = 0; i < view.samples(); ++i)
 			peak = std::max(peak, std::fabs(view.get(i)));
 		return peak;
 	};
@@ -238,10 +238,10 @@ TEST_F(TerminalTest, TheFontKeepsItsQuotedRows)
 	u8 const diamond[10] = { 0x00, 0x10, 0x38, 0x7c, 0xfe, 0x7c, 0x38, 0x10, 0x00, 0x00 };
 	for (int line = 0; line < 16; ++line)
 	{
-		EXPECT_EQ(line < 10 ? underscore[line] : 0, generic_terminal_device::font['_'][line]);
-		EXPECT_EQ(line < 10 ? g[line] : 0, generic_terminal_device::font['g'][line]);
+		EXPECT_EQ(line < 10 ? underscore[line] : 0, generic_terminal_device::font[int('_')][line]);
+		EXPECT_EQ(line < 10 ? g[line] : 0, generic_terminal_device::font[int('g')][line]);
 		EXPECT_EQ(line < 10 ? diamond[line] : 0, generic_terminal_device::font[0x01][line]);
-		EXPECT_EQ(0, generic_terminal_device::font[' '][line]);
+		EXPECT_EQ(0, generic_terminal_device::font[int(' ')][line]);
 		EXPECT_EQ(0, generic_terminal_device::font[0x80][line]);
 	}
 }

@@ -27,7 +27,7 @@ namespace {
 using bytes = std::vector<std::uint8_t>;
 
 constexpr u8 PORT = 0x40;
-constexpr u8 R_DATA = 0, R_ERROR = 1, R_COUNT = 2, R_SECTOR = 3, R_CYL_LOW = 4, R_CYL_HIGH = 5, R_SDH = 6, R_STATUS = 7;
+constexpr u8 R_DATA = 0, R_ERROR = 1, R_SECTOR = 3, R_CYL_LOW = 4, R_CYL_HIGH = 5, R_SDH = 6, R_STATUS = 7;
 constexpr u8 S_BSY = 0x80, S_RDY = 0x40, S_SC = 0x10, S_DRQ = 0x08, S_ERR = 0x01;
 
 // a few Z80 instructions, enough for register set-up, polling loops and
@@ -320,7 +320,9 @@ TEST_F(Wd1000, CommandsThatCannotRunAreAborted)
 		EXPECT_TRUE(find("intrq 1")) << c.what;
 		EXPECT_FALSE(find("drq 1")) << c.what;
 		if (c.log)
+		{
 			EXPECT_NE(m_log.find(c.log), std::string::npos) << c.what << ": " << m_log;
+		}
 	}
 }
 

@@ -29,7 +29,7 @@ protected:
 struct chip_case
 {
 	char const *name;
-	device_type const &type;
+	device_type type;
 	u32 flags;
 	int outputs;
 };
@@ -94,7 +94,7 @@ TEST_F(Ay8910Bulk, SamplesMatchStepByStepThroughSilentStretches)
 		steps.push_back({ attotime::from_msec(90), nullptr });
 
 		u32 const clock = 1'789'772;
-		ASSERT_EQ(0, run([&c, clock] (machine_config &config, device_t &owner)
+		ASSERT_EQ(0, run([&] (machine_config &config, device_t &owner)
 		{
 			add<speaker_device>(config, owner, "speaker", SPEAKER).front_center();
 			// records the chips' samples at their own rate

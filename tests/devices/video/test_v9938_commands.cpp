@@ -262,7 +262,7 @@ TEST(V9938Commands, CopiesAndTheirWriteBack)
 	m.source(0, 100);
 	m.dest(0, 101);
 	m.size(2, 1);
-	m.command(0, 0, LMMM | TIMP);
+	m.command(0, 0, LMMM | u8(TIMP));
 	m.finish();
 	EXPECT_EQ(0x39, m.vram_at(101 * 128));
 	EXPECT_EQ(101, m.reg16(34));
@@ -312,7 +312,7 @@ TEST(V9938Commands, LmmcAndLmcmArePacedByTr)
 	m.lines(1);
 	m.reg_w(44, 0xf5);                       // masked to the pixel: 5
 	m.reg_w(45, 0);
-	m.reg_w(46, LMMC | XOR);
+	m.reg_w(46, LMMC | u8(XOR));
 	EXPECT_EQ(5, m.g4(4, 9));
 	m.reg_w(44, 0x03);
 	EXPECT_EQ(3, m.g4(5, 9));

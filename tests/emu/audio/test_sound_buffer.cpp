@@ -96,7 +96,9 @@ TEST(SoundBuffer, RisingRateWritesEachOldSampleTwiceFromDoubleRate)
 		attoseconds_t const time = attoseconds_t(index) * buffer.sample_period();
 		s32 const covering = s32(time / 41'666'666'666'667);
 		if (covering >= 2400 - 64)
+		{
 			EXPECT_EQ(float(covering), buffer[index]) << back;
+		}
 	}
 	// nothing older than the 64 kept samples is touched
 	EXPECT_EQ(float(end_index - 200), buffer[end_index - 200]);

@@ -207,7 +207,9 @@ TEST_F(SnapshotTest, TimeStampedNamesNeverOverwrite)
 		std::smatch c;
 		ASSERT_TRUE(std::regex_match(third, c, stamped)) << third;
 		if (a[1] == c[1])
+		{
 			EXPECT_EQ("_2", c[2].str());
+		}
 		return;
 	}
 	ADD_FAILURE() << "the clock kept changing seconds";

@@ -193,7 +193,9 @@ TEST_F(NetworkSettings, ElementsOfTheSystemsFileChooseTheAdapterAndAddress)
 		EXPECT_EQ(r.mac, mac()) << r.elements;
 		// the adapter open at the end was given the address
 		if (!r.opened.empty())
+		{
 			EXPECT_EQ(r.mac, g_station[r.opened.back()]) << r.elements;
+		}
 	}
 }
 

@@ -19,7 +19,6 @@ using input_test::input_test_system;
 
 namespace {
 
-constexpr input_code END = osd::input_seq::end_marker;
 constexpr input_code DEF = osd::input_seq::default_marker;
 constexpr input_code NOT = osd::input_seq::not_operator;
 constexpr input_code OR = osd::input_seq::or_operator;

@@ -518,7 +518,9 @@ TEST_F(InputRecording, StartUpErrorsStopTheMachine)
 		std::string const error = vorn_test::fatal_text([&] { m.start({ "-playback", c.name }); });
 		EXPECT_EQ(0u, error.find(c.error)) << error;
 		if (std::string_view(c.name) == "other.inp")
+		{
 			EXPECT_NE(std::string::npos, output.text(OSD_OUTPUT_CHANNEL_INFO).find("Input file is for machine 'abcdefghijkl', not for current machine 'ioporttest'\n")) << output.text(OSD_OUTPUT_CHANNEL_INFO);
+		}
 	}
 }
 

@@ -301,7 +301,7 @@ TEST(SoftwareListReader, SyntaxErrorStopsTheReadingKeepingWhatWasBuilt)
 
 TEST(SoftwareListReader, Identifiers)
 {
-	struct { char const *text; bool valid; char const *list; char const *item; char const *part; } const cases[] = {
+	struct { char const *text; bool valid; char const *list = ""; char const *item = ""; char const *part = ""; } const cases[] = {
 		{ "game", true, "", "game", "" },
 		{ "game:flop1", true, "", "game", "flop1" },
 		{ "list:game:flop1", true, "list", "game", "flop1" },

@@ -33,7 +33,7 @@ struct z80_machine
 						(*view)[0](0xc000, 0xffff).ram();
 						(*view)[1](0xc000, 0xdfff).rom().region("rom", 0);
 					} },
-				{ AS_IO, address_space_settings("io", ENDIANNESS_LITTLE, 8, 16, 0), [this] (address_map &map)
+				{ AS_IO, address_space_settings("io", ENDIANNESS_LITTLE, 8, 16, 0), [] (address_map &map)
 					{
 						map.global_mask(0xff);
 						map.unmap_value_high();

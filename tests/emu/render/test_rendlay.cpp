@@ -71,7 +71,9 @@ TEST_F(LayoutTest, NumbersBooleansBoundsAndColours)
 		node->store_attribute("b", c.text);
 		EXPECT_EQ(c.expected, env.attribute_bool(*node, "b", true)) << c.text;
 		if (std::string_view(c.text) == "TRUE")
+		{
 			EXPECT_FALSE(env.attribute_bool(*node, "b", false));        // neither word nor number: the fallback
+		}
 	}
 
 	render_bounds b;

@@ -280,7 +280,7 @@ TEST(save, byte_swap)
 		std::array<u8, 32> data;
 		for (int i = 0; i < 32; ++i)
 			data[i] = u8(i);
-		save_state_item item{ data.data(), "x", nullptr, "m", "", 0, c.size, c.count, c.blocks, c.stride };
+		save_state_item item{ data.data(), "x", nullptr, "m", "", 0, c.size, c.count, c.blocks, c.stride, false, false, {}, {}, {} };
 		item.swap_byte_order();
 		EXPECT_EQ(data, c.expected) << "element size " << int(c.size);
 	}

@@ -571,7 +571,9 @@ TEST_F(FileMenus, FloppyAccessModes)
 	ASSERT_NE(nullptr, top<ui::menu_select_rw>());
 	bool const writable_anyway = std::system(("test -w '" + files.file("disks/ro.img") + "'").c_str()) == 0;
 	if (!writable_anyway)
+	{
 		EXPECT_THAT(entry_texts(), ElementsAre("Select access mode", "Read-only", "Read this image, write to another image", "Read this image, write to diff", "Return to Previous Menu"));
+	}
 
 	// a file no format recognises is reported
 	h.menus().clear_stack();

@@ -48,9 +48,6 @@ protected:
 	ui_test::ui_harness h;
 };
 
-// the UI background 0xef101030 over black: each channel times 0xef / 0xff
-constexpr u32 BOX_ON_BLACK = 0x0f0f2d;
-
 TEST_F(Pictures, MainMenu)
 {
 	h.press(ITEM_ID_TAB);

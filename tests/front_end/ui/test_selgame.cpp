@@ -259,7 +259,7 @@ TEST_F(SystemSelection, TheFavouriteButtonAddsRemovesAndTheFilterListsIt)
 	ASSERT_NE(nullptr, cache);
 	auto const [x, y] = centre_of(h, cache->toolbar_texture(0));
 	ASSERT_GE(x, 0);
-	auto click = [&]
+	auto click = [&, x = x, y = y]
 	{
 		h.machine().ui_input().queue_mouse_move(h.target, x, y);
 		h.frame();
@@ -371,7 +371,9 @@ TEST_F(SystemSelection, TheFocusCyclesThroughBothPanels)
 		h.press(ITEM_ID_TAB);
 		EXPECT_EQ(step[0], menu().focus());
 		if (step[1] >= 0)
+		{
 			EXPECT_EQ(step[1], h.top_menu()->selected_index());
+		}
 	}
 	EXPECT_EQ("NABU PC", h.top_menu()->items()[std::size_t(h.top_menu()->selected_index())].text);
 

@@ -36,6 +36,17 @@ std::string shown_lines(std::string const &text)
 	return result;
 }
 
+// a text without its "Driver:" line: the line holds the test system's source
+// path, which lies where the checkout does and wraps where it is long
+std::string without_driver(std::string text)
+{
+	std::size_t const driver = text.find("Driver: ");
+	std::size_t const cpu = text.find("CPU:\n", driver);
+	if ((driver != std::string::npos) && (cpu != std::string::npos))
+		text.erase(driver, cpu - driver);
+	return text;
+}
+
 TEST(StartupScreens, TheInformationScreenWaitsForAKey)
 {
 	ui_test::ui_harness h;
@@ -43,8 +54,8 @@ TEST(StartupScreens, TheInformationScreenWaitsForAKey)
 	h.start(ui_test::test_system(), true);
 	ASSERT_EQ(1u, presser.screens.size());
 	std::string const expected = h.ui().flags_info()->system_info_text() + "\n\nPress any key to continue";
-	EXPECT_EQ(shown_lines(expected), presser.screens[0]);
-	EXPECT_THAT(presser.screens[0], HasSubstr("UI Test System\n2026 Tests\n"));
+	EXPECT_EQ(without_driver(shown_lines(expected)), without_driver(presser.screens[0]));
+	EXPECT_THAT(presser.screens[0], HasSubstr("UI Test System\n2026 Tests\nDriver: "));
 	EXPECT_EQ(vorn_ui_manager::handler_kind::general, h.ui().current_handler_kind());
 	EXPECT_FALSE(h.ui().has_warnings());
 	EXPECT_FALSE(h.machine().exit_pending());
@@ -159,7 +170,9 @@ TEST(WarningBookkeeping, RepeatedWarningsFollowTheSevenAndFourteenDayRules)
 		EXPECT_EQ(now, h.ui().last_launch_time()) << c.what;
 		EXPECT_EQ(c.shown ? now : (now - c.warned_ago), h.ui().last_warning_time()) << c.what;
 		if (c.shown)
+		{
 			EXPECT_THAT(presser.screens[0], HasSubstr("Imperfectly emulated features: timing\n")) << c.what;
+		}
 
 		// saved with the system's configuration
 		h.machine().configuration().write_all_files();

@@ -43,7 +43,7 @@ void exercise(std::uint8_t const *data, std::size_t size)
 }
 
 // a WAV file with random header fields and chunks
-bytes random_wav(std::mt19937 &rng)
+[[maybe_unused]] bytes random_wav(std::mt19937 &rng)
 {
 	bytes b;
 	auto u16 = [&b] (unsigned v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); };

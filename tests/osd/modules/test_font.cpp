@@ -37,7 +37,9 @@ TEST_F(font_fixture, FaceMatching)
 		int height = 0;
 		EXPECT_EQ(r.opens, font->open_face(".", r.name, height)) << r.name;
 		if (r.opens)
+		{
 			EXPECT_EQ(200, height) << r.name;
+		}
 	}
 }
 

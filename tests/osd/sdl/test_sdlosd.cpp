@@ -282,7 +282,9 @@ TEST(sdl_osd, default_keys_of_the_host)
 			ASSERT_NE(types.end(), found) << c.type;
 			EXPECT_EQ(c.expected, found->defseq()) << c.type;
 			if (c.token)
+			{
 				EXPECT_STREQ(c.token, found->token());
+			}
 		}
 		auto const toggle = std::find_if(types.begin(), types.end(), [] (input_type_entry const &e) { return e.type() == IPT_UI_TOGGLE_UI; });
 		ASSERT_NE(types.end(), toggle);

@@ -677,7 +677,9 @@ TEST_F(SevenZipTest, HandMadeDamage)
 		std::string data(std::size_t(archive->entry_length()), '\0');
 		EXPECT_EQ(c.extract, archive->extract_entry(data.data(), data.size())) << c.name;
 		if (!c.extract)
+		{
 			EXPECT_EQ("hello", data) << c.name;
+		}
 	}
 }
 

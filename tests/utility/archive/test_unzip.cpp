@@ -245,7 +245,9 @@ TEST_F(ZipTest, RefusedEntriesGiveTheirMessages)
 		std::vector<char> buffer(std::size_t(archive->entry_length()));
 		EXPECT_EQ(r.condition, archive->extract_entry(buffer.data(), buffer.size())) << r.name;
 		if (!r.message.empty())
+		{
 			EXPECT_EQ(r.message, m_output.error()) << r.name;
+		}
 	}
 
 	// version 6.3 is accepted

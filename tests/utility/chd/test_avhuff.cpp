@@ -179,7 +179,9 @@ TEST(AvHuff, ConfiguredTargetsGetNativeSamplesAndPixels)
 		d->apply_parameter(AVHUFF_APPLY_DECODE_CONFIG, &bad);
 		EXPECT_EQ(chd_err(chd_error::DECOMPRESSION_ERROR), thrown([&] { d->decompress(packed.data(), std::uint32_t(packed.size()), nullptr, 4096); })) << s.what;
 		if (bad.video != config.video)
+		{
 			EXPECT_EQ(0x1234, bad.video->pix(0, 0));
+		}
 	}
 	avhuff_decode_config narrow = config;
 	bitmap_yuy16 narrowmap(14, 4);

@@ -225,12 +225,16 @@ TEST(ChdCodecs, StreamsOfTheWrongLengthAreDecompressionErrors)
 		};
 		for (auto const &c : cases)
 			if ((tag != HUFF) || c.huff)
+			{
 				EXPECT_EQ(chd_err(chd_error::DECOMPRESSION_ERROR), thrown([&] { decompressor->decompress(packed.data(), c.complen, back.data(), c.destlen); })) << std::hex << tag << " " << c.what;
+			}
 
 		// LZMA is told the hunk size and must use every byte given; Deflate
 		// ends at its final block whatever follows
 		if (tag == LZMA)
+		{
 			EXPECT_EQ(chd_err(chd_error::DECOMPRESSION_ERROR), thrown([&] { decompressor->decompress(packed.data(), length + 1, back.data(), 4096); })) << std::hex << tag;
+		}
 
 		// noise as a stream
 		bytes const junk = noise(200, tag);

@@ -40,7 +40,9 @@ TEST(HardDiskRaw, GeometryGuesses)
 		EXPECT_EQ(c.s, view->sectors()) << c.length;
 		EXPECT_EQ(512u, view->sector_bytes());
 		if (c.length == 10'321'920)
+		{
 			EXPECT_EQ("Guessed CHS of 20/16/63\n", out.verbose());
+		}
 	}
 }
 

@@ -50,7 +50,9 @@ TEST(rom_hash_set, parse_internal_text)
 		EXPECT_EQ(entry.ok, hashes.parse_internal_text(entry.text)) << entry.text;
 		EXPECT_EQ(entry.has_crc, hashes.has_crc()) << entry.text;
 		if (entry.has_crc && entry.ok)
+		{
 			EXPECT_EQ(entry.crc, hashes.crc()) << entry.text;
+		}
 		EXPECT_EQ(entry.has_sha1, hashes.has_sha1()) << entry.text;
 		EXPECT_EQ(entry.flags, hashes.flags()) << entry.text;
 	}

@@ -313,8 +313,12 @@ TEST(ChecksumCreators, Sha1CompressionFormsAgree)
 	std::array<std::uint32_t, 5> portable = initial, accelerated = initial;
 	sha1_detail::blocks_portable(portable.data(), data.data(), 37);
 	if (sha1_detail::blocks_accelerated(accelerated.data(), data.data(), 37))
+	{
 		EXPECT_EQ(portable, accelerated);
+	}
 	h = initial;
 	if (sha1_detail::blocks_accelerated(h.data(), block.data(), 1))
+	{
 		EXPECT_EQ(abc, h);
+	}
 }

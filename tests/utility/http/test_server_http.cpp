@@ -130,7 +130,7 @@ protected:
 		m_server->settings.request_timeout = 5;
 		m_server->settings.content_timeout = 300;
 		m_server->error_handler = [this] (request_ptr, std::error_code const &) { ++m_errors; };
-		m_server->default_routes["GET"] = [this] (response_ptr response, request_ptr request)
+		m_server->default_routes["GET"] = [] (response_ptr response, request_ptr request)
 		{
 			std::string body;
 			std::getline(request->content, body, '\0');

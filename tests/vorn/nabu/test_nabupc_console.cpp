@@ -470,7 +470,7 @@ TEST_F(nabupc_console_test, FillAndFindItems)
 
 TEST_F(nabupc_console_test, StringDumpsAndRegionFiles)
 {
-	for (auto const [a, b] : { std::pair{ 0xc200, 0x41 }, { 0xc201, 0x42 }, { 0xc202, 0x00 }, { 0xc203, 0x43 }, { 0xc204, 0x44 } })
+	for (auto const &[a, b] : { std::pair{ 0xc200, 0x41 }, { 0xc201, 0x42 }, { 0xc202, 0x00 }, { 0xc203, 0x43 }, { 0xc204, 0x44 } })
 		program().write_8(a, b);
 	std::string const file = comments.file("s.txt");
 	EXPECT_EQ("Data dumped successfully\n", run("strdump " + file + ",c200,5"));

@@ -166,7 +166,7 @@ TEST_F(NabuSlots, TheFloppyControlRegisterSelectsDrivesDensityAndMotors)
 
 TEST_F(NabuSlots, ASerialCardsByteTakesItsSlotsVectorUntilItIsRead)
 {
-	choose([this] (emu_options &o) {
+	choose([] (emu_options &o) {
 		for (char const *s : { "option1", "option4" })
 		{
 			slot(o, s, "rs232");

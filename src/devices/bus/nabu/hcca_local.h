@@ -18,10 +18,10 @@ public:
 	int call_create(int format_index, image_option_values const *options) override;
 	char const *image_type_name() const noexcept override { return "npz_file"; }
 	char const *brief_type_name() const noexcept override { return "npz"; }
-	char const *supported_extensions() const noexcept { return "npz"; }
-	bool is_readable() const noexcept { return true; }
-	bool is_writeable() const noexcept { return false; }
-	bool is_creatable() const noexcept { return false; }
+	char const *supported_extensions() const noexcept override { return "npz"; }
+	bool is_readable() const noexcept override { return true; }
+	bool is_writeable() const noexcept override { return false; }
+	bool is_creatable() const noexcept override { return false; }
 
 protected:
 	void on_start() override { network_adapter_base::on_start(); }

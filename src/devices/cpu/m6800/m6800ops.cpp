@@ -10,11 +10,9 @@
 
 namespace {
 
-constexpr u8 CC_C = m6800_cpu_device::CC_C;
 constexpr u8 CC_V = m6800_cpu_device::CC_V;
 constexpr u8 CC_Z = m6800_cpu_device::CC_Z;
 constexpr u8 CC_N = m6800_cpu_device::CC_N;
-constexpr u8 CC_I = m6800_cpu_device::CC_I;
 
 // masks that clear the flags an instruction defines
 constexpr u8 CLR_NZVC = 0xf0;

@@ -1178,7 +1178,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x7c: A = m_hl.b.h; break;                                                            // LD A,H
 	case 0x7d: A = m_hl.b.l; break;                                                            // LD A,L
 	case 0x7e: A = read_memory_byte(m_hl.w.l); break;                                          // LD A,(HL)
-	case 0x7f: A = A; break;                                                                   // LD A,A
+	case 0x7f: break;                                                                          // LD A,A
 
 	// ALU A,r
 	case 0x80: alu_add(m_bc.b.h); break;                                                       // ADD A,B

@@ -81,8 +81,7 @@ float xaudio2_volume_for_attenuation(int attenuation)
 }
 
 xaudio2_buffer_pool::xaudio2_buffer_pool(int initial_count, int buffer_size)
-	: m_initial_count(initial_count)
-	, m_buffer_size(buffer_size)
+	: m_buffer_size(buffer_size)
 {
 	for (int i = 0; i < initial_count; ++i)
 		m_free.push_back(xaudio2_data(new u8[std::size_t(buffer_size)]()));

@@ -92,7 +92,6 @@ public:
 	int buffer_size() const { return m_buffer_size; }
 
 private:
-	int m_initial_count;
 	int m_buffer_size;
 	std::deque<xaudio2_data> m_free;
 };

@@ -98,7 +98,7 @@ private:
 				int const fd = ::accept(m_listen, nullptr, nullptr);
 				if (fd >= 0)
 				{
-					open.push_back({ fd });
+					open.push_back({ fd, {} });
 					++m_accepted;
 				}
 			}

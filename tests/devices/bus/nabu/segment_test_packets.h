@@ -27,6 +27,7 @@ inline std::vector<u8> make_packet(u32 segment, u8 number, u8 flags, u16 offset,
 {
 	std::vector<u8> p = { u8(segment >> 16), u8(segment >> 8), u8(segment), number, 0x01, 0x7f, 0xff, 0xff, 0xff, 0x7f, 0x80,
 		flags, number, 0x00, u8(offset >> 8), u8(offset) };
+	p.reserve(p.size() + data.size() + 2);
 	p.insert(p.end(), data.begin(), data.end());
 	u16 const crc = reference_crc(p);
 	p.push_back(u8(crc >> 8));

@@ -518,7 +518,9 @@ TEST(HccaPackets, PacketFiles)
 		std::error_condition const err = bus::nabu::parse_packet_file(r.file.data(), u32(r.file.size()), packets);
 		EXPECT_EQ(r.ok, !err) << r.what;
 		if (!r.ok)
+		{
 			EXPECT_EQ(std::errc::value_too_large, err) << r.what;
+		}
 		std::vector<bytes> got;
 		for (auto const &p : packets)
 			got.push_back(packet_bytes(p));

@@ -308,7 +308,9 @@ TEST_F(Swtpc8212, LatchChoosesCellWidthAndGenerator)
 			for (int k = 0; k < 8; ++k)
 				EXPECT_EQ(((pattern >> (7 - k)) & 1) ? colour : 0u, u32(bitmap.pix(ra, i * c.cell + k))) << "char " << i << " dot " << k;
 			if (c.cell == 9)
+			{
 				EXPECT_EQ(0x12345678u, u32(bitmap.pix(ra, i * 9 + 8))) << "the ninth dot is not written";
+			}
 		}
 	}
 }

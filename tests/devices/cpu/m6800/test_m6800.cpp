@@ -53,7 +53,7 @@ DEFINE_DEVICE_TYPE(M6808_WITH_RAM, m6808_with_ram, "m6808ram", "MC6808 with RAM"
 
 namespace {
 
-constexpr u8 CC_C = 0x01, CC_V = 0x02, CC_Z = 0x04, CC_N = 0x08, CC_I = 0x10;
+constexpr u8 CC_I = 0x10;
 
 std::string program_path(char const *name)
 {

@@ -19,7 +19,7 @@ using namespace upd7810_test;
 
 namespace {
 
-constexpr u8 CY = 0x01, L0 = 0x04, L1 = 0x08, HC = 0x10, SK = 0x20, Z = 0x40;
+constexpr u8 CY = 0x01, L0 = 0x04, L1 = 0x08, SK = 0x20, Z = 0x40;
 
 // the processor's own items, from the first register on
 std::vector<std::string> save_item_names(running_machine &machine, char const *tag)

@@ -267,7 +267,9 @@ TEST(Z80Halt, UnseenFetchesAreCountedAtOnceWithTheSameOutcome)
 			EXPECT_EQ(seen.run(st.budget), unseen.run(st.budget)) << "budget " << st.budget;
 			// a halted run makes its first fetch and counts the others
 			if (halted)
+			{
 				EXPECT_LE(unseen.opcode_reads - before, 1) << "budget " << st.budget;
+			}
 			EXPECT_EQ(seen.m_r, unseen.m_r);
 			EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d);
 			EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d);

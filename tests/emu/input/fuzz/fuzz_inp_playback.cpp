@@ -22,6 +22,7 @@
 #include "emucore.h"
 #include "osdcore.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -137,8 +138,8 @@ std::vector<std::uint8_t> built_seed()
 		put(frames, 0, 4);
 		put(frames, (n % 8) ? 0 : 1, 4);
 	}
-	std::vector<std::uint8_t> seed(1, 1);
-	seed.insert(seed.end(), frames.begin(), frames.end());
+	std::vector<std::uint8_t> seed(1 + frames.size(), 1);
+	std::copy(frames.begin(), frames.end(), seed.begin() + 1);
 	return seed;
 }
 

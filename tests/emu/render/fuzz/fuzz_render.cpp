@@ -122,7 +122,7 @@ void exercise(std::uint8_t const *data, std::size_t size)
 	}
 }
 
-bytes read_file(char const *name)
+[[maybe_unused]] bytes read_file(char const *name)
 {
 	std::ifstream in(name, std::ios::binary);
 	return bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -184,7 +184,7 @@ TEST_F(debug_imgui_mount, FolderThatVanishedKeepsTheListing)
 
 TEST_F(debug_imgui_mount, PathThatIsNoFolderListsNothing)
 {
-	for (std::string const path : { folder.file("missing"), folder.file("ab"), std::string() })
+	for (std::string const &path : { folder.file("missing"), folder.file("ab"), std::string() })
 	{
 		dialog.set_path(folder.path());
 		dialog.list_directory();

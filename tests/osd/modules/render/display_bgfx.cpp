@@ -411,7 +411,9 @@ avi_facts read_avi(std::string const &path)
 		return facts;
 	facts.info = file->movie_info();
 	if (facts.info.video_numsamples)
+	{
 		EXPECT_EQ(avi_file::error::NONE, file->read_rgb_frame(facts.info.video_numsamples - 1, facts.frame));
+	}
 	return facts;
 }
 

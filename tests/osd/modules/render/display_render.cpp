@@ -625,11 +625,15 @@ TEST_F(display_software, buffer_pitch_and_growth)
 			EXPECT_EQ(c.pitch, gdi.pitch()) << c.width;
 			EXPECT_EQ(c.bytes, gdi.buffer_bytes()) << c.width;
 			if (last && c.bytes == 644 * 100 * 8)
+			{
 				EXPECT_EQ(last, gdi.buffer()) << c.width;
+			}
 			last = gdi.buffer();
 			// the screen under the line's start, beyond the line's reach
 			if (c.width > 8 && c.height > 8)
+			{
 				EXPECT_EQ(0x123456U, gdi.buffer()[std::size_t(c.height - 1) * c.pitch] & 0xffffff) << c.width;
+			}
 		}
 	}));
 }

@@ -21,7 +21,6 @@ bgfx_slider::bgfx_slider(running_machine *machine, std::string name, float min, 
 	, m_strings(std::move(strings))
 	, m_value(def)
 	, m_slider(std::make_unique<ui_slider>())
-	, m_machine(machine)
 {
 	m_slider->minimum = position_of(m_min);
 	m_slider->default_value = position_of(m_default);

@@ -56,5 +56,4 @@ private:
 	std::vector<std::string> m_strings;
 	float m_value;
 	std::unique_ptr<ui_slider> m_slider;
-	running_machine *m_machine;
 };

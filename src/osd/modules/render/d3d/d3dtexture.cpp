@@ -15,7 +15,7 @@ namespace {
 // the warning about a texture beyond the device's largest size
 bool s_texture_too_big_reported = false;
 
-constexpr u32 texture_hash(void const *base, u32 flags)
+u32 texture_hash(void const *base, u32 flags)
 {
 	return u32(reinterpret_cast<uintptr_t>(base)) ^ (flags & (PRIMFLAG_BLENDMODE_MASK | PRIMFLAG_TEXFORMAT_MASK));
 }

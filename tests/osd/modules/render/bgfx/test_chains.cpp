@@ -604,7 +604,9 @@ TEST_F(two_screens, built_in_passes_by_format)
 		if (c.adjust_source)
 			for (auto const &pass : chain->passes())
 				if (pass->name() == "XXadjust")
+				{
 					EXPECT_EQ(c.adjust_source, pass->inputs()[0]->texture());
+				}
 	}
 }
 

@@ -304,7 +304,7 @@ TEST(bgfx_uniform, values_start_zeroed_and_copies_are_cut_to_the_buffer)
 	std::memcpy(expected, more, 16);
 	EXPECT_EQ(0, std::memcmp(expected, uniform.data(), 16));
 
-	for (auto const [type, size] : { std::pair{ bgfx::UniformType::Sampler, 4u }, std::pair{ bgfx::UniformType::Vec4, 16u },
+	for (auto const &[type, size] : { std::pair{ bgfx::UniformType::Sampler, 4u }, std::pair{ bgfx::UniformType::Vec4, 16u },
 			std::pair{ bgfx::UniformType::Mat3, 36u }, std::pair{ bgfx::UniformType::Mat4, 64u }, std::pair{ bgfx::UniformType::End, 0u } })
 		EXPECT_EQ(size, bgfx_uniform::size_for_type(type));
 }
@@ -355,7 +355,7 @@ TEST(shader_cache, folder_per_back_end)
 		{ bgfx::RendererType::Vulkan, "spirv" } };
 	for (folder_case const &c : cases)
 		EXPECT_STREQ(c.folder, shader_cache::backend_folder(c.type));
-	for (auto const [type, text] : { std::pair{ bgfx::RendererType::WebGPU, "Unknown BGFX renderer type 11" },
+	for (auto const &[type, text] : { std::pair{ bgfx::RendererType::WebGPU, "Unknown BGFX renderer type 11" },
 			std::pair{ bgfx::RendererType::Agc, "Unknown BGFX renderer type 1" }, std::pair{ bgfx::RendererType::Nvn, "Unknown BGFX renderer type 7" } })
 	{
 		try

@@ -43,7 +43,9 @@ TEST(hlsl_slider_table, has_72_rows_each_driving_a_setting_then_the_end_row)
 		EXPECT_LE(row->minimum, row->defval);
 		EXPECT_LE(row->defval, row->maximum);
 		if (row->kind == hlsl_slider_desc::KIND_CHOICE)
+		{
 			EXPECT_EQ(std::size_t(row->maximum) + 1, row->strings.size());
+		}
 	}
 	EXPECT_EQ(72, rows);
 	EXPECT_EQ(-1, hlsl_slider_table[72].id);

@@ -172,7 +172,9 @@ TEST(hlsl_effect_files, declare_what_the_chain_and_the_uniforms_set)
 		// the effect's own uniforms (the common eight are optional)
 		for (int index : hlsl_effect_uniforms(effect))
 			if (hlsl_uniform_table[index].effect == effect)
+			{
 				EXPECT_TRUE(declares(source, std::string("\\b") + hlsl_uniform_table[index].name + "\\b")) << hlsl_uniform_table[index].name;
+			}
 	}
 	// the raster input of the colour and NTSC effects is set by the texture binding
 	EXPECT_TRUE(declares(read_effect(hlsl_effect_id::COLOR), "texture\\s+Diffuse\\b"));
