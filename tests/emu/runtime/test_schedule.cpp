@@ -625,7 +625,9 @@ TEST_F(SchedulerTest, AStateLoadedFromATimersCallbackLeavesThatTimerToTheFiringL
 	scheduler_timer &loader = sched().allocate_timer(timer_expired_delegate([&] (s32)
 		{
 			if (std::exchange(load_in_loader, false))
+			{
 				EXPECT_EQ(state_result::ok, save->read_buffer_span(state.data(), state.size()));
+			}
 		}, "test::loader"));
 	loader.arm(attotime(0, 500 * ATTOSECONDS_PER_MICROSECOND), 0, ms(1));
 	save = &m_machine->save();

@@ -348,7 +348,9 @@ TEST_F(HccaRemote, FailuresOfTheExchangeEndTheRunWithTheClientsException)
 		EXPECT_EQ(answer.end(), std::find(answer.begin(), answer.end(), u8(0x90)));
 		EXPECT_EQ("", output.error().substr(errors_before));
 		if (server)
+		{
 			EXPECT_EQ(1u, server->requests().size());
+		}
 		// the next row's machine starts without this one's devices
 		m_machine.reset();
 		uart = nullptr;
