@@ -10,8 +10,16 @@
 //
 //     auto machine = vorn_test::machine_builder(config).manager(manager).start();
 //     auto running = vorn_test::machine_builder(config).running();
+//
+// A test system may also come as its driver's record and a callable that
+// configures it: the builder then builds the configuration and keeps it, and
+// the test keeps the builder for as long as its machines live.
+//
+//     vorn_test::machine_builder system(driver, options, [] (machine_config &config, device_t &owner) { ... });
+//     auto running = system.running();
 #pragma once
 
+#include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
@@ -41,11 +49,25 @@ inline void run_for(running_machine &machine, attotime const &duration)
 		machine.scheduler().run_timeslice();
 }
 
+// what a test system adds under its root device
+using system_configuration = std::function<void (machine_config &, device_t &)>;
+
 class machine_builder
 {
 public:
 	// the configuration outlives every machine built over it
-	explicit machine_builder(machine_config const &config) : m_config(config) { }
+	explicit machine_builder(machine_config const &config) : m_config(&config) { }
+
+	// the configuration of the system whose record is given, with the
+	// callable in place of the record's configuration function; the builder
+	// owns it and outlives every machine built over it
+	machine_builder(game_driver const &system, emu_options &options, system_configuration configure) :
+		m_owned(std::make_unique<owned_configuration>(system, options, std::move(configure))),
+		m_config(&m_owned->config)
+	{
+	}
+
+	machine_config const &config() const { return *m_config; }
 
 	// the manager whose hooks and host layer the machine uses; without one
 	// the machine has no user interface and no host services
@@ -62,8 +84,8 @@ public:
 	std::unique_ptr<running_machine> construct() const
 	{
 		std::unique_ptr<running_machine> machine = m_manager
-				? std::make_unique<running_machine>(m_config, *m_manager)
-				: std::make_unique<running_machine>(m_config);
+				? std::make_unique<running_machine>(*m_config, *m_manager)
+				: std::make_unique<running_machine>(*m_config);
 		if (m_log)
 			machine->add_logerror_callback(m_log);
 		return machine;
@@ -98,7 +120,38 @@ public:
 	}
 
 private:
-	machine_config const &m_config;
+	// a driver's record whose configuration function runs the callable: the
+	// function finds the callable through the record the configuration holds
+	struct configured_driver : game_driver
+	{
+		system_configuration configure;
+
+		static void run(machine_config &config, device_t &owner)
+		{
+			static_cast<configured_driver const &>(config.gamedrv()).configure(config, owner);
+		}
+	};
+
+	struct owned_configuration
+	{
+		owned_configuration(game_driver const &system, emu_options &options, system_configuration configure) :
+			driver{ with_creator(system), std::move(configure) },
+			config(driver, options)
+		{
+		}
+
+		static game_driver with_creator(game_driver system)
+		{
+			system.machine_creator = &configured_driver::run;
+			return system;
+		}
+
+		configured_driver driver;
+		machine_config config;
+	};
+
+	std::unique_ptr<owned_configuration> m_owned;
+	machine_config const *m_config;
 	machine_manager *m_manager = nullptr;
 	std::function<void (char const *)> m_log;
 	std::function<void (running_machine &)> m_before_start;
