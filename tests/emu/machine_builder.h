@@ -52,17 +52,55 @@ inline void run_for(running_machine &machine, attotime const &duration)
 // what a test system adds under its root device
 using system_configuration = std::function<void (machine_config &, device_t &)>;
 
+// A system's record whose configuration function runs the callable given,
+// if any: the function finds the callable through the record the
+// configuration holds, a copy of the record given.  The options of a test may select it; it outlives every
+// configuration built over it.
+class test_system
+{
+public:
+	test_system(game_driver const &record, system_configuration configure) :
+		m_driver{ with_creator(record), std::move(configure) }
+	{
+	}
+
+	test_system(test_system const &) = delete;
+	test_system &operator=(test_system const &) = delete;
+
+	game_driver const &driver() const { return m_driver; }
+
+private:
+	struct configured_driver : game_driver
+	{
+		system_configuration configure;
+
+		static void run(machine_config &config, device_t &owner)
+		{
+			configured_driver const &driver = static_cast<configured_driver const &>(config.gamedrv());
+			if (driver.configure)
+				driver.configure(config, owner);
+		}
+	};
+
+	static game_driver with_creator(game_driver record)
+	{
+		record.machine_creator = &configured_driver::run;
+		return record;
+	}
+
+	configured_driver m_driver;
+};
+
 class machine_builder
 {
 public:
 	// the configuration outlives every machine built over it
 	explicit machine_builder(machine_config const &config) : m_config(&config) { }
 
-	// the configuration of the system whose record is given, with the
-	// callable in place of the record's configuration function; the builder
-	// owns it and outlives every machine built over it
-	machine_builder(game_driver const &system, emu_options &options, system_configuration configure) :
-		m_owned(std::make_unique<owned_configuration>(system, options, std::move(configure))),
+	// the configuration of the test system of the record and callable; the
+	// builder owns it and outlives every machine built over it
+	machine_builder(game_driver const &record, emu_options &options, system_configuration configure) :
+		m_owned(std::make_unique<owned_configuration>(record, options, std::move(configure))),
 		m_config(&m_owned->config)
 	{
 	}
@@ -120,33 +158,15 @@ public:
 	}
 
 private:
-	// a driver's record whose configuration function runs the callable: the
-	// function finds the callable through the record the configuration holds
-	struct configured_driver : game_driver
-	{
-		system_configuration configure;
-
-		static void run(machine_config &config, device_t &owner)
-		{
-			static_cast<configured_driver const &>(config.gamedrv()).configure(config, owner);
-		}
-	};
-
 	struct owned_configuration
 	{
-		owned_configuration(game_driver const &system, emu_options &options, system_configuration configure) :
-			driver{ with_creator(system), std::move(configure) },
-			config(driver, options)
+		owned_configuration(game_driver const &record, emu_options &options, system_configuration configure) :
+			system(record, std::move(configure)),
+			config(system.driver(), options)
 		{
 		}
 
-		static game_driver with_creator(game_driver system)
-		{
-			system.machine_creator = &configured_driver::run;
-			return system;
-		}
-
-		configured_driver driver;
+		test_system system;
 		machine_config config;
 	};
 

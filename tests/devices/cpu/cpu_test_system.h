@@ -77,7 +77,7 @@ inline compact_rom_entry const no_roms[] = {
 };
 
 // the test system's record, with the ROM regions given
-inline game_driver test_system(compact_rom_entry const *roms = no_roms)
+inline game_driver system_record(compact_rom_entry const *roms = no_roms)
 {
 	return game_driver{ CPU_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, roms, nullptr, nullptr, 0, "cputestsys" };
 }
@@ -112,7 +112,7 @@ struct started_machine
 {
 	started_machine(vorn_test::system_configuration configure, debugging debug, compact_rom_entry const *roms = no_roms) :
 		options(emu_options::general_options_only),
-		system(test_system(roms), vorn_test::unthrottled(options), std::move(configure)),
+		system(system_record(roms), vorn_test::unthrottled(options), std::move(configure)),
 		config(system.config()),
 		running_owner(system
 				.log([this] (char const *text) { log.emplace_back(text); })

@@ -77,12 +77,12 @@ class HardDiskFromRomLoader : public devtest::machine_test
 protected:
 	HardDiskFromRomLoader()
 	{
-		devtest::g_system_config = [] (machine_config &config, device_t &owner)
+		m_system = std::make_unique<vorn_test::test_system>(s_driver, [] (machine_config &config, device_t &owner)
 		{
 			devtest::add_device<harddisk_image_device>(config, owner, "hdd", HARDDISK).set_interface("hdd_disk");
 			devtest::add_device<software_list_device>(config, owner, "softlist", SOFTWARE_LIST).set_list_name("disks");
-		};
-		m_options.select_system(&s_driver);
+		});
+		m_options.select_system(&m_system->driver());
 		m_options.assign_value("hashpath", m_folder.file("hash"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
@@ -92,7 +92,7 @@ protected:
 
 	void start_machine()
 	{
-		m_config = std::make_unique<machine_config>(s_driver, m_options);
+		m_config = std::make_unique<machine_config>(m_system->driver(), m_options);
 		m_machine = vorn_test::machine_builder(*m_config).start();
 		m_machine->soft_reset(0);
 	}
