@@ -1,8 +1,8 @@
 // Small pieces the device and machine-configuration tests share: a catcher
 // of the host output channels, the text of the fatal error an action
-// raises, a system configuration function the test sets per case, adding a
-// device under an owner as a configuration function would, and fixtures of a
-// configuration and of a running machine over it.
+// raises, adding a device under an owner as a configuration function would,
+// and fixtures of a configuration that the case hands over as a callable and
+// of a running machine over it.
 #pragma once
 
 #include "device/device.h"
@@ -34,14 +34,10 @@ using vorn_test::output_capture;
 // the message of the fatal error the action raises, or "(no error)"
 using vorn_test::fatal_text;
 
-// what the system of the next configuration adds; nothing when empty
-inline std::function<void (machine_config &, device_t &)> g_system_config;
-
-// the configuration function of the test systems: runs the one set above
+// the configuration function of the test systems' records: it adds
+// nothing, and a test_system puts the case's own configuration in its place
 inline void test_system_config(machine_config &config, device_t &owner)
 {
-	if (g_system_config)
-		g_system_config(config, owner);
 }
 
 // adds a device under the given owner, as a configuration function does;
@@ -56,20 +52,22 @@ T &add_device(machine_config &config, device_t &owner, char const *tag, device_t
 }
 
 // builds configurations of a test system whose configuration function runs
-// the one the case hands over; the hook is empty again after each case
+// the one the case hands over
 class config_test : public ::testing::Test
 {
 protected:
-	~config_test() override { g_system_config = nullptr; }
-
-	machine_config &build_system(std::function<void (machine_config &, device_t &)> config, game_driver const &system)
+	machine_config &build_system(vorn_test::system_configuration config, game_driver const &system)
 	{
-		g_system_config = std::move(config);
-		m_config = std::make_unique<machine_config>(system, m_options);
+		// a configuration built before goes first: it refers to the record
+		// the next one replaces
+		m_config.reset();
+		m_system = std::make_unique<vorn_test::test_system>(system, std::move(config));
+		m_config = std::make_unique<machine_config>(m_system->driver(), m_options);
 		return *m_config;
 	}
 
 	emu_options m_options;
+	std::unique_ptr<vorn_test::test_system> m_system;
 	std::unique_ptr<machine_config> m_config;
 };
 
@@ -78,7 +76,7 @@ protected:
 class machine_test : public config_test
 {
 protected:
-	running_machine &build_machine(std::function<void (machine_config &, device_t &)> config, game_driver const &system)
+	running_machine &build_machine(vorn_test::system_configuration config, game_driver const &system)
 	{
 		// a machine built before goes first: it refers to the devices of the
 		// configuration the next one replaces

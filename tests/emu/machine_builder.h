@@ -10,8 +10,16 @@
 //
 //     auto machine = vorn_test::machine_builder(config).manager(manager).start();
 //     auto running = vorn_test::machine_builder(config).running();
+//
+// A test system may also come as its driver's record and a callable that
+// configures it: the builder then builds the configuration and keeps it, and
+// the test keeps the builder for as long as its machines live.
+//
+//     vorn_test::machine_builder system(driver, options, [] (machine_config &config, device_t &owner) { ... });
+//     auto running = system.running();
 #pragma once
 
+#include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
@@ -41,11 +49,63 @@ inline void run_for(running_machine &machine, attotime const &duration)
 		machine.scheduler().run_timeslice();
 }
 
+// what a test system adds under its root device
+using system_configuration = std::function<void (machine_config &, device_t &)>;
+
+// A system's record whose configuration function runs the callable given,
+// if any: the function finds the callable through the record the
+// configuration holds, a copy of the record given.  The options of a test may select it; it outlives every
+// configuration built over it.
+class test_system
+{
+public:
+	test_system(game_driver const &record, system_configuration configure) :
+		m_driver{ with_creator(record), std::move(configure) }
+	{
+	}
+
+	test_system(test_system const &) = delete;
+	test_system &operator=(test_system const &) = delete;
+
+	game_driver const &driver() const { return m_driver; }
+
+private:
+	struct configured_driver : game_driver
+	{
+		system_configuration configure;
+
+		static void run(machine_config &config, device_t &owner)
+		{
+			configured_driver const &driver = static_cast<configured_driver const &>(config.gamedrv());
+			if (driver.configure)
+				driver.configure(config, owner);
+		}
+	};
+
+	static game_driver with_creator(game_driver record)
+	{
+		record.machine_creator = &configured_driver::run;
+		return record;
+	}
+
+	configured_driver m_driver;
+};
+
 class machine_builder
 {
 public:
 	// the configuration outlives every machine built over it
-	explicit machine_builder(machine_config const &config) : m_config(config) { }
+	explicit machine_builder(machine_config const &config) : m_config(&config) { }
+
+	// the configuration of the test system of the record and callable; the
+	// builder owns it and outlives every machine built over it
+	machine_builder(game_driver const &record, emu_options &options, system_configuration configure) :
+		m_owned(std::make_unique<owned_configuration>(record, options, std::move(configure))),
+		m_config(&m_owned->config)
+	{
+	}
+
+	machine_config const &config() const { return *m_config; }
 
 	// the manager whose hooks and host layer the machine uses; without one
 	// the machine has no user interface and no host services
@@ -62,8 +122,8 @@ public:
 	std::unique_ptr<running_machine> construct() const
 	{
 		std::unique_ptr<running_machine> machine = m_manager
-				? std::make_unique<running_machine>(m_config, *m_manager)
-				: std::make_unique<running_machine>(m_config);
+				? std::make_unique<running_machine>(*m_config, *m_manager)
+				: std::make_unique<running_machine>(*m_config);
 		if (m_log)
 			machine->add_logerror_callback(m_log);
 		return machine;
@@ -98,7 +158,20 @@ public:
 	}
 
 private:
-	machine_config const &m_config;
+	struct owned_configuration
+	{
+		owned_configuration(game_driver const &record, emu_options &options, system_configuration configure) :
+			system(record, std::move(configure)),
+			config(system.driver(), options)
+		{
+		}
+
+		test_system system;
+		machine_config config;
+	};
+
+	std::unique_ptr<owned_configuration> m_owned;
+	machine_config const *m_config;
 	machine_manager *m_manager = nullptr;
 	std::function<void (char const *)> m_log;
 	std::function<void (running_machine &)> m_before_start;

@@ -24,13 +24,13 @@
 
 namespace hosttest {
 
-inline std::function<void (running_machine &)> g_on_start;
-
 // runs the callback at the first timeslice, once the machine runs, then exits
 class callback_root_device : public vorn_test::bare_root_device
 {
 public:
 	using bare_root_device::bare_root_device;
+
+	std::function<void (running_machine &)> on_start;
 
 protected:
 	void on_machine_start() override
@@ -42,8 +42,8 @@ protected:
 private:
 	void run_callback(s32)
 	{
-		if (g_on_start)
-			g_on_start(machine());
+		if (on_start)
+			on_start(machine());
 		machine().request_exit();
 	}
 
@@ -72,9 +72,8 @@ public:
 	}
 	~host_machine_run()
 	{
-		g_on_start = nullptr;
 		m_machine.reset();
-		m_config.reset();
+		m_system.reset();
 	}
 
 	sdl_options &options() { return m_options; }
@@ -89,9 +88,11 @@ public:
 		vorn_test::output_capture capture;
 		m_osd->register_modules();
 		m_manager = std::make_unique<machine_manager>(m_options, *m_osd);
-		g_on_start = std::move(on_start);
-		m_config = std::make_unique<machine_config>(host_test_driver, m_options);
-		m_machine = vorn_test::machine_builder(*m_config).manager(*m_manager).construct();
+		// a machine run before goes first, then its configuration
+		m_machine.reset();
+		m_system = std::make_unique<vorn_test::machine_builder>(host_test_driver, m_options,
+				[on_start = std::move(on_start)] (machine_config &config, device_t &owner) { dynamic_cast<callback_root_device &>(owner).on_start = on_start; });
+		m_machine = m_system->manager(*m_manager).construct();
 		int const result = m_machine->run(true);
 		m_error = capture.error();
 		m_warning = capture.warning();
@@ -108,7 +109,7 @@ private:
 	sdl_options m_options;
 	std::unique_ptr<Osd> m_osd;
 	std::unique_ptr<machine_manager> m_manager;
-	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<vorn_test::machine_builder> m_system;
 	std::unique_ptr<running_machine> m_machine;
 	std::string m_error, m_warning, m_verbose;
 };

@@ -40,15 +40,12 @@ double run_for(int seconds, std::function<void (machine_config &, device_t &)> c
 			first = std::chrono::steady_clock::now();
 		last = std::chrono::steady_clock::now();
 	};
-	g_config = std::move(config);
-	g_steps = { { attotime::from_usec(100), std::move(setup) }, { attotime::from_seconds(seconds), nullptr } };
-	machine_config mconfig(s_driver, options);
+	vorn_test::test_system const system(s_driver, with_steps(std::move(config), { { attotime::from_usec(100), std::move(setup) }, { attotime::from_seconds(seconds), nullptr } }));
+	machine_config mconfig(system.driver(), options);
 	running_machine machine(mconfig, machine_manager_object);
 	auto const start = std::chrono::steady_clock::now();
 	machine.run(true);
 	auto const stop = std::chrono::steady_clock::now();
-	g_config = nullptr;
-	g_steps.clear();
 	if (updates_only)
 		return std::chrono::duration<double>(last - first).count() * double(machine_manager_object.sound_updates) / double(machine_manager_object.sound_updates - 1);
 	return std::chrono::duration<double>(stop - start).count();

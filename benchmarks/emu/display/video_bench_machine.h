@@ -6,6 +6,7 @@
 #pragma once
 
 #include "emu/bare_root_device.h"
+#include "emu/machine_builder.h"
 
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
@@ -22,16 +23,8 @@ DEFINE_DEVICE_TYPE(VIDEOBENCH_ROOT, vorn_test::bare_root_device, "videobench_roo
 
 namespace video_bench {
 
-inline std::function<void (machine_config &, device_t &)> g_config;
-
-inline void system_config(machine_config &config, device_t &owner)
-{
-	if (g_config)
-		g_config(config, owner);
-}
-
 inline game_driver const s_driver{
-	VIDEOBENCH_ROOT, "0", "2026", "Benchmarks", &system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "videobench" };
+	VIDEOBENCH_ROOT, "0", "2026", "Benchmarks", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "videobench" };
 
 // the headless host: frames and input polls do nothing but call the
 // benchmark's frame hook, when it has one
@@ -64,15 +57,15 @@ struct machine
 		options.assign_value_int("nvram_save", 0, OPTION_PRIORITY_CMDLINE);
 		if (set_options)
 			set_options(options);
-		g_config = std::move(config);
-		mconfig = std::make_unique<machine_config>(s_driver, options);
+		system = std::make_unique<vorn_test::test_system>(s_driver, std::move(config));
+		mconfig = std::make_unique<machine_config>(system->driver(), options);
 		manager = std::make_unique<machine_manager>(options, host_layer);
 		running = std::make_unique<running_machine>(*mconfig, *manager);
-		g_config = nullptr;
 	}
 
 	emu_options options;
 	host host_layer;
+	std::unique_ptr<vorn_test::test_system> system;
 	std::unique_ptr<machine_config> mconfig;
 	std::unique_ptr<machine_manager> manager;
 	std::unique_ptr<running_machine> running;

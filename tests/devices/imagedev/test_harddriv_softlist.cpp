@@ -28,12 +28,6 @@
 
 DECLARE_DEVICE_TYPE(HDLIST_ROOT, hdlist_state)
 
-namespace {
-
-std::vector<compact_rom_entry> g_roms;
-
-} // anonymous namespace
-
 class hdlist_state : public driver_device
 {
 public:
@@ -41,7 +35,10 @@ public:
 		: driver_device(mconfig, HDLIST_ROOT, tag)
 	{
 	}
-	compact_rom_entry const *rom_definition() const override { return g_roms.empty() ? nullptr : g_roms.data(); }
+	compact_rom_entry const *rom_definition() const override { return roms.empty() ? nullptr : roms.data(); }
+
+	// the system's own ROM entries, none when empty
+	std::vector<compact_rom_entry> roms;
 };
 
 DEFINE_DEVICE_TYPE(HDLIST_ROOT, hdlist_state, "hdlist", "Hard disk list test system")
@@ -77,22 +74,22 @@ class HardDiskFromRomLoader : public devtest::machine_test
 protected:
 	HardDiskFromRomLoader()
 	{
-		devtest::g_system_config = [] (machine_config &config, device_t &owner)
+		m_system = std::make_unique<vorn_test::test_system>(s_driver, [this] (machine_config &config, device_t &owner)
 		{
+			dynamic_cast<hdlist_state &>(owner).roms = m_roms;
 			devtest::add_device<harddisk_image_device>(config, owner, "hdd", HARDDISK).set_interface("hdd_disk");
 			devtest::add_device<software_list_device>(config, owner, "softlist", SOFTWARE_LIST).set_list_name("disks");
-		};
-		m_options.select_system(&s_driver);
+		});
+		m_options.select_system(&m_system->driver());
 		m_options.assign_value("hashpath", m_folder.file("hash"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("diff_directory", m_folder.file("diff"), OPTION_PRIORITY_CMDLINE);
 	}
-	~HardDiskFromRomLoader() override { g_roms.clear(); }
 
 	void start_machine()
 	{
-		m_config = std::make_unique<machine_config>(s_driver, m_options);
+		m_config = std::make_unique<machine_config>(m_system->driver(), m_options);
 		m_machine = vorn_test::machine_builder(*m_config).start();
 		m_machine->soft_reset(0);
 	}
@@ -109,6 +106,8 @@ protected:
 	}
 
 	vorn_test::scratch_folder m_folder;
+	// the system's own ROM entries for the next machine
+	std::vector<compact_rom_entry> m_roms;
 };
 
 } // anonymous namespace
@@ -157,7 +156,7 @@ TEST_F(HardDiskFromRomLoader, BuiltInDiskOfTheSystem)
 {
 	static std::string hash;
 	hash = "S" + make_disk(m_folder.file("roms/hdlist/fixed.chd"));
-	g_roms = { romdef::region("hdd", 0, ROMREGION_DATATYPEDISK), romdef::disk_image("fixed", 0, hash.c_str(), ROM_READONLY), romdef::end() };
+	m_roms = { romdef::region("hdd", 0, ROMREGION_DATATYPEDISK), romdef::disk_image("fixed", 0, hash.c_str(), ROM_READONLY), romdef::end() };
 	start_machine();
 	// nothing mounted, yet the drive reads the system's own disk
 	EXPECT_FALSE(drive().exists());

@@ -364,16 +364,15 @@ TEST(BitmapPrinterConfig, BadPaperIsAValidityError)
 			paper_case{ 1024, -1, 120, 72, false }, paper_case{ 1024, 792, 120, 3, false }, paper_case{ 1024, 792, 0, 72, false } })
 	{
 		SCOPED_TRACE(testing::Message() << c.width << " " << c.height << " " << c.hdpi << " " << c.vdpi);
-		devtest::g_system_config = [&c] (machine_config &config, device_t &owner) {
+		vorn_test::test_system const printer(s_printer_driver, [&c] (machine_config &config, device_t &owner) {
 			devtest::add_device<bitmap_printer_device>(config, owner, "printer", BITMAP_PRINTER).set_paper(c.width, c.height, c.hdpi, c.vdpi);
-		};
+		});
 		devtest::output_capture output;
 		emu_options options;
-		game_driver const *const table[] = { &s_printer_driver };
+		game_driver const *const table[] = { &printer.driver() };
 		validity_checker checker(options, false, std::span<game_driver const *const>(table));
 		checker.check_all(s_printer_driver.name);
 		EXPECT_EQ(c.good ? 0 : 1, checker.error_count()) << output.error();
-		devtest::g_system_config = nullptr;
 	}
 }
 

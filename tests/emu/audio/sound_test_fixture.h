@@ -25,19 +25,20 @@ protected:
 		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("state_directory", m_folder.file("sta"), OPTION_PRIORITY_CMDLINE);
 	}
+	// the machine and its configuration go before the system they refer to
 	~fixture() override
 	{
-		g_config = nullptr;
-		g_steps.clear();
+		m_machine.reset();
+		m_config.reset();
 	}
 
 	// builds the machine; run() then runs it through its steps
 	running_machine &make(std::function<void (machine_config &, device_t &)> config, std::vector<step> steps)
 	{
-		g_config = std::move(config);
-		g_steps = std::move(steps);
 		m_machine.reset();
-		m_config = std::make_unique<machine_config>(s_driver, m_options);
+		m_config.reset();
+		m_system = std::make_unique<vorn_test::test_system>(s_driver, with_steps(std::move(config), std::move(steps)));
+		m_config = std::make_unique<machine_config>(m_system->driver(), m_options);
 		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).construct();
 		m_machine->add_logerror_callback([this] (char const *text) { m_log += text; });
 		return *m_machine;
@@ -56,6 +57,7 @@ protected:
 	emu_options m_options;
 	host m_host;
 	manager m_manager{ m_options, m_host };
+	std::unique_ptr<vorn_test::test_system> m_system;
 	std::unique_ptr<machine_config> m_config;
 	std::unique_ptr<running_machine> m_machine;
 	std::string m_log;

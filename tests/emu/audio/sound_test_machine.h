@@ -1,5 +1,5 @@
 // A running machine for the sound tests and benchmarks: a driver whose
-// configuration and timed steps each case hands over, a test source device
+// configuration and timed steps each case hands over as one callable, a test source device
 // with a stream of chosen rate whose samples come from a function of the
 // sample number, and a host layer that keeps every block the sound manager
 // hands it.  The machine runs through its whole life; each step runs from a
@@ -21,6 +21,8 @@
 
 #include "osdepend.h"
 
+#include "emu/machine_builder.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,9 +35,6 @@ struct step
 	attotime when;
 	std::function<void (running_machine &)> action;
 };
-
-inline std::function<void (machine_config &, device_t &)> g_config;
-inline std::vector<step> g_steps;
 
 // a source of one or more outputs; output o's sample n (counted from time
 // zero at the stream's rate, a second's worth of samples a second) is
@@ -90,22 +89,25 @@ class root_device : public driver_device
 public:
 	root_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 
+	// the steps the machine runs, each from a timer at its time
+	std::vector<step> steps;
+
 protected:
 	void on_machine_start() override
 	{
-		for (std::size_t i = 0; i < g_steps.size(); i++)
+		for (std::size_t i = 0; i < steps.size(); i++)
 		{
 			scheduler_timer &timer = machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(root_device::run_step), this));
-			timer.arm(g_steps[i].when, s32(i));
+			timer.arm(steps[i].when, s32(i));
 		}
 	}
 
 private:
 	void run_step(s32 index)
 	{
-		if (g_steps[index].action)
-			g_steps[index].action(machine());
-		if (std::size_t(index) + 1 == g_steps.size())
+		if (steps[index].action)
+			steps[index].action(machine());
+		if (std::size_t(index) + 1 == steps.size())
 			machine().request_exit();
 	}
 };
@@ -128,14 +130,20 @@ inline root_device::root_device(machine_config const &mconfig, char const *tag, 
 {
 }
 
-inline void system_config(machine_config &config, device_t &owner)
-{
-	if (g_config)
-		g_config(config, owner);
-}
-
 inline game_driver const s_driver{
-	SOUND_TEST_ROOT, "0", "2026", "Tests", &system_config, nullptr, nullptr, nullptr, nullptr, nullptr, MACHINE_SUPPORTS_SAVE, "soundtest" };
+	SOUND_TEST_ROOT, "0", "2026", "Tests", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, MACHINE_SUPPORTS_SAVE, "soundtest" };
+
+// the configuration of the test system: the root runs the steps, the case's
+// configuration, if any, adds the rest
+inline std::function<void (machine_config &, device_t &)> with_steps(std::function<void (machine_config &, device_t &)> config, std::vector<step> steps)
+{
+	return [config = std::move(config), steps = std::move(steps)] (machine_config &mconfig, device_t &owner)
+	{
+		dynamic_cast<root_device &>(owner).steps = steps;
+		if (config)
+			config(mconfig, owner);
+	};
+}
 
 // keeps every block and every attenuation it is sent
 class host : public osd_interface

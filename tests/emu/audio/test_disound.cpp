@@ -115,14 +115,14 @@ TEST_F(SoundRoutes, RouteIntoAMissingInputStopsTheMachine)
 
 TEST_F(SoundRoutes, ValidityNamesMissingAndSilentTargets)
 {
-	g_config = [] (machine_config &config, device_t &owner)
+	vorn_test::test_system const system(s_driver, [] (machine_config &config, device_t &owner)
 	{
 		auto &src = add<source_device>(config, owner, "src", SOUND_TEST_SOURCE, 48000);
 		add<silent_device>(config, owner, "uart", SOUND_TEST_SILENT);
 		route(config, owner, src, 0, "nowhere", 1.0);
 		route(config, owner, src, 0, "uart", 1.0);
-	};
-	machine_config config(s_driver, m_options);
+	});
+	machine_config config(system.driver(), m_options);
 	validity_checker checker;
 	vorn_test::output_capture output;
 	device_interface &sound = dynamic_cast<device_sound_interface &>(*config.root_device().subdevice("src"));

@@ -89,22 +89,29 @@ game_driver const s_plain_driver{
 class ImageInterface : public devtest::machine_test
 {
 protected:
+	// the machine and its configuration go before the system they refer to
+	~ImageInterface() override
+	{
+		m_machine.reset();
+		m_config.reset();
+	}
+
 	// a system of the given number of tapes
 	void configure(int tapes)
 	{
-		devtest::g_system_config = [tapes] (machine_config &config, device_t &owner)
+		m_configure = [tapes] (machine_config &config, device_t &owner)
 		{
 			for (int i = 0; i < tapes; ++i)
 				devtest::add_device(config, owner, i ? "tape2" : "tape", TEST_IMAGE);
 		};
-		m_options.select_system(&s_driver);
+		m_options.select_system(&m_tapes.driver());
 		m_options.assign_value("inipath", folder.path(), OPTION_PRIORITY_CMDLINE);
 	}
 
 	// the machine over the configuration, started as a run starts it
 	void start_machine()
 	{
-		m_config = std::make_unique<machine_config>(s_driver, m_options);
+		m_config = std::make_unique<machine_config>(m_tapes.driver(), m_options);
 		m_machine = vorn_test::machine_builder(*m_config).start();
 		m_machine->soft_reset(0);
 	}
@@ -113,7 +120,7 @@ protected:
 	// start-up phase)
 	void bound_machine()
 	{
-		build_machine(devtest::g_system_config, s_plain_driver);
+		build_machine(m_configure, s_plain_driver);
 		start_devices();
 	}
 
@@ -127,6 +134,9 @@ protected:
 	}
 
 	vorn_test::scratch_folder folder;
+	// what the system of the tapes adds, as the case set it last
+	vorn_test::system_configuration m_configure;
+	vorn_test::test_system m_tapes{ s_driver, [this] (machine_config &config, device_t &owner) { if (m_configure) m_configure(config, owner); } };
 };
 
 } // anonymous namespace
@@ -135,14 +145,14 @@ protected:
 TEST_F(ImageInterface, InstanceNamesNumberOnlyWhenThereAreSeveral)
 {
 	configure(1);
-	machine_config one(s_driver, m_options);
+	machine_config one(m_tapes.driver(), m_options);
 	auto &single = *one.root_device().subdevice<test_image_device>("tape");
 	EXPECT_EQ("cassette", single.instance_name());
 	EXPECT_EQ("cass", single.brief_instance_name());
 	EXPECT_EQ("cassette1", single.canonical_instance_name());
 
 	configure(2);
-	machine_config two(s_driver, m_options);
+	machine_config two(m_tapes.driver(), m_options);
 	auto &first = *two.root_device().subdevice<test_image_device>("tape");
 	auto &second = *two.root_device().subdevice<test_image_device>("tape2");
 	EXPECT_EQ("cassette1", first.instance_name());
@@ -351,7 +361,7 @@ TEST_F(ImageInterface, ManagerFailsTheStartWithExitCodeFour)
 {
 	configure(1);
 	m_options.image_option_by_name("cassette").assign_value(folder.file("gone.wav"));
-	m_config = std::make_unique<machine_config>(s_driver, m_options);
+	m_config = std::make_unique<machine_config>(m_tapes.driver(), m_options);
 	m_machine = vorn_test::machine_builder(*m_config).construct();
 	devtest::output_capture out;
 	try
@@ -375,7 +385,7 @@ TEST_F(ImageInterface, ManagerCreatesWhatAPrinterLikeImageCannotLoad)
 	configure(1);
 	std::string const path = folder.file("out.wav");
 	m_options.image_option_by_name("cassette").assign_value(path);
-	devtest::g_system_config = [] (machine_config &config, device_t &owner)
+	m_configure = [] (machine_config &config, device_t &owner)
 	{
 		devtest::add_device<test_image_device>(config, owner, "tape", TEST_IMAGE).creates = true;
 	};

@@ -135,13 +135,13 @@ class SoftwarePartImage : public devtest::machine_test
 protected:
 	SoftwarePartImage()
 	{
-		devtest::g_system_config = [] (machine_config &config, device_t &owner)
+		m_system = std::make_unique<vorn_test::test_system>(s_driver, [] (machine_config &config, device_t &owner)
 		{
 			devtest::add_device(config, owner, "tape", SWL_FILE_PART);
 			devtest::add_device(config, owner, "cart", SWL_ROM_PART);
 			devtest::add_device<software_list_device>(config, owner, "softlist", SOFTWARE_LIST).set_list_name("demo");
-		};
-		m_options.select_system(&s_driver);
+		});
+		m_options.select_system(&m_system->driver());
 		m_options.assign_value("inipath", m_folder.path(), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("hashpath", m_folder.file("hash"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("rompath", m_folder.file("roms"), OPTION_PRIORITY_CMDLINE);
@@ -151,7 +151,7 @@ protected:
 	void start_machine(std::string const &items)
 	{
 		m_folder.write("hash/demo.xml", "<softwarelist name=\"demo\" description=\"Demo tapes\">\n" + items + "</softwarelist>\n");
-		m_config = std::make_unique<machine_config>(s_driver, m_options);
+		m_config = std::make_unique<machine_config>(m_system->driver(), m_options);
 		m_machine = vorn_test::machine_builder(*m_config).start();
 		m_machine->soft_reset(0);
 	}

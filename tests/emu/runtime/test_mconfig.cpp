@@ -29,7 +29,6 @@ namespace {
 
 using devtest::output_capture;
 using devtest::fatal_text;
-using devtest::g_system_config;
 using devtest::test_system_config;
 
 class leaf_device : public device_t
@@ -156,6 +155,9 @@ void slot_system(machine_config &config, device_t &owner)
 class ConfigTest : public devtest::config_test
 {
 protected:
+	// the system with one slot, for the options to select
+	vorn_test::test_system const m_slot_system{ s_config_driver, &slot_system };
+
 	machine_config &build(std::function<void (machine_config &, device_t &)> config)
 	{
 		return build_system(std::move(config), s_config_driver);
@@ -185,7 +187,7 @@ TEST_F(ConfigTest, ConstructionBuildsTheSystemUnderTheRoot)
 		EXPECT_EQ(config.current_device(), &owner);
 		config.add_device_by_type("cpu", LEAF, 0);
 	});
-	EXPECT_EQ(&config.gamedrv(), &s_config_driver);
+	EXPECT_EQ(&config.gamedrv(), &m_system->driver());
 	EXPECT_EQ(&config.options(), &m_options);
 	EXPECT_EQ(config.current_device(), nullptr);
 
@@ -462,8 +464,7 @@ TEST_F(ConfigTest, SlotsTakeTheirDefaultCard)
 
 TEST_F(ConfigTest, SlotOptionsChooseTheCard)
 {
-	g_system_config = &slot_system;
-	m_options.select_system(&s_config_driver);
+	m_options.select_system(&m_slot_system.driver());
 	slot_option *const setting = m_options.slot_option_by_name("slot");
 	ASSERT_NE(setting, nullptr);
 	setting->specify("bios");
@@ -486,8 +487,7 @@ TEST_F(ConfigTest, SlotOptionsChooseTheCard)
 
 TEST_F(ConfigTest, CardsWithSlotsAreFilledInTheSamePass)
 {
-	g_system_config = &slot_system;
-	m_options.select_system(&s_config_driver);
+	m_options.select_system(&m_slot_system.driver());
 	m_options.slot_option_by_name("slot")->specify("hub");
 
 	machine_config &config = build(&slot_system);
@@ -503,8 +503,7 @@ TEST_F(ConfigTest, CardsWithSlotsAreFilledInTheSamePass)
 
 TEST_F(ConfigTest, UnselectableOrUnknownOptionsFail)
 {
-	g_system_config = &slot_system;
-	m_options.select_system(&s_config_driver);
+	m_options.select_system(&m_slot_system.driver());
 
 	// the option set builds the tree again as soon as the value is given,
 	// so the failure may come from there or from the build that follows

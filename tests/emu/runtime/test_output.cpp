@@ -34,12 +34,12 @@ public:
 
 	virtual void on_machine_start() override
 	{
-		if (s_start)
-			s_start(machine());
+		if (on_start)
+			on_start(machine());
 		machine().request_exit();
 	}
 
-	static inline std::function<void (running_machine &)> s_start;
+	std::function<void (running_machine &)> on_start;
 };
 
 DEFINE_DEVICE_TYPE(OUTPUT_TEST_SYSTEM, output_test_state, "outtest", "Output test system")
@@ -74,14 +74,14 @@ class OutputTest : public ::testing::Test
 {
 protected:
 	OutputTest() : system(output_test_driver) { }
-	~OutputTest() { output_test_state::s_start = nullptr; }
 
 	// Runs the machine; while it starts, the rest of the start code gets
 	// the machine's output manager, whose outputs are saved as the start-up
 	// ends.
 	output_manager &start(std::function<void (output_manager &)> during_start = nullptr)
 	{
-		output_test_state::s_start =
+		running_machine &machine = system.make_machine();
+		dynamic_cast<output_test_state &>(machine.root_device()).on_start =
 				[this, during_start] (running_machine &machine)
 				{
 					m_outputs = &machine.output();
@@ -89,7 +89,7 @@ protected:
 						during_start(*m_outputs);
 				};
 		vorn_test::output_capture output;
-		EXPECT_EQ(0, system.make_machine().run(true)) << output.error();
+		EXPECT_EQ(0, machine.run(true)) << output.error();
 		return *m_outputs;
 	}
 

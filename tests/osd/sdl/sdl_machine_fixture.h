@@ -13,7 +13,6 @@
 
 namespace sdltest {
 
-using hosttest::g_on_start;
 using sdl_machine_run = hosttest::host_machine_run<sdl_osd_interface>;
 
 } // namespace sdltest

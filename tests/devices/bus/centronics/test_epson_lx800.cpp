@@ -35,12 +35,10 @@ DEFINE_DEVICE_TYPE(LX800_TEST_ROOT, vorn_test::bare_root_device, "lx800_test_roo
 
 namespace {
 
-using centronics_test::configure;
-using centronics_test::g_card;
 using centronics_test::no_roms;
 
 game_driver const lx800_test_system{
-	LX800_TEST_ROOT, "0", "2026", "VORN", &configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "lx800test" };
+	LX800_TEST_ROOT, "0", "2026", "VORN", nullptr, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "lx800test" };
 
 // reset at 0 jumps to 0100h; the program's bytes follow there
 std::string rom_with(std::vector<u8> const &program)
@@ -88,7 +86,7 @@ protected:
 		boot_image(card, file, rom_with(program));
 	}
 
-	std::string tag(char const *sub) const { return "centronics:" + g_card + sub; }
+	std::string tag(char const *sub) const { return "centronics:" + card + sub; }
 	upd7810_device &cpu() { return *machine->root_device().subdevice<upd7810_device>(tag(":maincpu").c_str()); }
 	address_space &program() { return cpu().space(AS_PROGRAM); }
 	s32 output(char const *name) { return machine->output().value_by_name(name); }

@@ -38,12 +38,10 @@ DEFINE_DEVICE_TYPE(LX810L_TEST_ROOT, vorn_test::bare_root_device, "lx810l_test_r
 
 namespace {
 
-using centronics_test::configure;
-using centronics_test::g_card;
 using centronics_test::no_roms;
 
 game_driver const lx810l_test_system{
-	LX810L_TEST_ROOT, "0", "2026", "VORN", &configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "lx810ltest" };
+	LX810L_TEST_ROOT, "0", "2026", "VORN", nullptr, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "lx810ltest" };
 
 // a ROM image: bytes placed at their addresses, the rest 0xFF
 struct rom_image
@@ -180,7 +178,7 @@ protected:
 		boot_image(card, file, rom.bytes);
 	}
 
-	std::string tag(char const *sub) const { return ":centronics:" + g_card + sub; }
+	std::string tag(char const *sub) const { return ":centronics:" + card + sub; }
 	upd7810_device &cpu() { return *machine->root_device().subdevice<upd7810_device>(tag(":maincpu").c_str() + 1); }
 	bitmap_printer_device &paper() { return *machine->root_device().subdevice<bitmap_printer_device>(tag(":bitmap_printer").c_str() + 1); }
 	u8 ram(u16 address) { return cpu().space(AS_PROGRAM).read_8(address); }

@@ -216,12 +216,11 @@ TEST(PrinterImage, ABCPrintsAThreeByteFile)
 	vorn_test::scratch_folder folder;
 	// covered through the printer above; here the image alone, with its
 	// online output left unbound
-	devtest::g_system_config = [] (machine_config &config, device_t &owner) {
-		devtest::add_device(config, owner, "prn", PRINTER, 0);
-	};
 	emu_options options;
-	machine_config cfg(centronics_test_system, options);
-	auto const machine_owner = vorn_test::machine_builder(cfg).running();
+	vorn_test::machine_builder system(centronics_test_system, options, [] (machine_config &config, device_t &owner) {
+		devtest::add_device(config, owner, "prn", PRINTER, 0);
+	});
+	auto const machine_owner = system.running();
 	running_machine &machine = *machine_owner;
 	auto &image = *machine.root_device().subdevice<printer_image_device>("prn");
 	image.output('z');          // nothing mounted: dropped
@@ -229,7 +228,6 @@ TEST(PrinterImage, ABCPrintsAThreeByteFile)
 	for (char c : std::string("abc"))
 		image.output(u8(c));
 	image.unload();
-	devtest::g_system_config = nullptr;
 	EXPECT_EQ("abc", folder.read("abc.prn"));
 }
 

@@ -9,10 +9,8 @@
 #include "imagedev/bitbngr.h"
 #include "input/ioport.h"
 
-#include "emu/bare_root_device.h"
-#include "devices/bus/bus_test_support.h"
 #include "devices/bus/loopback_peer.h"
-#include "devices/bus/rs232/rs232_host_uart.h"
+#include "devices/bus/rs232/rs232_port_fixture.h"
 
 #include "device/diserial.h"
 #include "media/romentry.h"
@@ -45,7 +43,6 @@ protected:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(RS232_TEST_ROOT, vorn_test::bare_root_device, "rs232_test_root", "RS-232 test root")
 DEFINE_DEVICE_TYPE(LINE_CARD, line_card_device, "line_card", "Line card")
 
 namespace {
@@ -55,11 +52,6 @@ line_card_device::line_card_device(machine_config const &mconfig, char const *ta
 	, device_rs232_port_interface(mconfig, *this)
 {
 }
-
-compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
-
-game_driver const rs232_test_system{
-	RS232_TEST_ROOT, "0", "2026", "VORN", &devtest::test_system_config, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "rs232test" };
 
 void test_cards(device_slot_interface &slot)
 {
@@ -77,48 +69,26 @@ input_device_default const hcca_defaults[] = {
 	{ "FLOW_CONTROL", 0x07, 0x00 },
 	{ nullptr, 0, 0 } };
 
-class Rs232Port : public bustest::machine_test
+class Rs232Port : public rs232_test::port_fixture
 {
 protected:
 	void build(char const *card, bool hcca_rates = false)
 	{
-		build_machine([this, card, hcca_rates] (machine_config &config, device_t &owner) {
-			auto &port = devtest::add_device<rs232_port_device>(config, owner, "port", RS232_PORT, 0);
-			port.configure(test_cards, card);
+		build_port(test_cards, card, [hcca_rates] (rs232_port_device &port) {
 			if (hcca_rates)
 				port.card_option("null_modem").input_device_defaults(hcca_defaults);
-			port.rxd_handler().set([this] (int s) { levels.emplace_back("rxd", s); if (host) host->rxd_w(s); }, "rxd");
-			port.dcd_handler().set([this] (int s) { levels.emplace_back("dcd", s); }, "dcd");
-			port.dsr_handler().set([this] (int s) { levels.emplace_back("dsr", s); }, "dsr");
-			port.ri_handler().set([this] (int s) { levels.emplace_back("ri", s); }, "ri");
-			port.si_handler().set([this] (int s) { levels.emplace_back("si", s); }, "si");
-			port.cts_handler().set([this] (int s) { levels.emplace_back("cts", s); }, "cts");
-			devtest::add_device(config, owner, "host", HOST_UART, 0);
-		}, rs232_test_system);
+		});
 	}
 
 	void start_all()
 	{
-		start();
-		host = m_machine->root_device().subdevice<host_uart_device>("host");
-		host->port = &port();
+		port_fixture::start_all();
 		host->set_rate(m_baud);
 	}
 
-	// a setting as the user would change it: through the field's user
-	// settings, taken at a frame update, so that the machine's own frame
-	// updates keep it
-	void port_value(char const *tag, ioport_value value)
-	{
-		ioport_field &field = *bustest::machine_test::port(std::string(":port:null_modem:").append(tag).c_str()).fields().front();
-		ioport_field_user_settings settings;
-		field.get_user_settings(settings);
-		settings.value = value;
-		field.set_user_settings(settings);
-		m_machine->ioport().frame_update();
-	}
+	// a setting of the null modem as the user would change it
+	void port_value(char const *tag, ioport_value value) { set_setting(std::string(":port:null_modem:").append(tag), value); }
 
-	rs232_port_device &port() { return *m_machine->root_device().subdevice<rs232_port_device>("port"); }
 	bitbanger_device &stream() { return *m_machine->root_device().subdevice<bitbanger_device>("port:null_modem:stream"); }
 	null_modem_device &modem() { return *m_machine->root_device().subdevice<null_modem_device>("port:null_modem"); }
 
@@ -138,8 +108,6 @@ protected:
 			run_for(attotime::from_usec(200));
 	}
 
-	std::vector<std::pair<std::string, int>> levels;
-	host_uart_device *host = nullptr;
 	u32 m_baud = 9600;
 	bustest::loopback_peer peer;
 };
@@ -152,7 +120,7 @@ TEST_F(Rs232Port, EmptyPortIgnoresTheHostAndShowsIdleLevels)
 	port().write_rts(0);
 	std::vector<std::pair<std::string, int>> const expected = {
 		{ "rxd", 1 }, { "dcd", 1 }, { "dsr", 1 }, { "ri", 1 }, { "si", 1 }, { "cts", 1 } };
-	EXPECT_EQ(expected, levels);
+	EXPECT_EQ(expected, levels());
 	EXPECT_EQ(0, port().rxc_r());
 	EXPECT_EQ(0, port().txc_r());
 }
@@ -162,17 +130,17 @@ TEST_F(Rs232Port, CardLinesReachTheHostEveryTime)
 	build("lines");
 	start_all();
 	auto &card = dynamic_cast<line_card_device &>(*port().card());
-	levels.clear();
+	changes.clear();
 	card.output_cts(0);
 	card.output_cts(0);
-	EXPECT_EQ((std::vector<std::pair<std::string, int>>{ { "cts", 0 }, { "cts", 0 } }), levels);
+	EXPECT_EQ((std::vector<std::pair<std::string, int>>{ { "cts", 0 }, { "cts", 0 } }), levels());
 	port().write_txd(0);
 	port().write_txd(1);
 	EXPECT_EQ((std::vector<int>{ 0, 1 }), card.txd);
 	// a reset re-sends the stored levels
-	levels.clear();
+	changes.clear();
 	m_machine->root_device().reset_with_children();
-	EXPECT_EQ((std::pair<std::string, int>{ "cts", 0 }), levels[5]);
+	EXPECT_EQ((std::pair<std::string, int>{ "cts", 0 }), levels()[5]);
 }
 
 TEST_F(Rs232Port, NullModemCarriesBothWaysAt9600)

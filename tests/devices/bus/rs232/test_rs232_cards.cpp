@@ -9,9 +9,7 @@
 #include "imagedev/printer.h"
 #include "input/ioport.h"
 
-#include "emu/bare_root_device.h"
-#include "devices/bus/bus_test_support.h"
-#include "devices/bus/rs232/rs232_host_uart.h"
+#include "devices/bus/rs232/rs232_port_fixture.h"
 #include "osd/scratch_folder.h"
 
 #include "device/diserial.h"
@@ -27,6 +25,7 @@
 
 namespace {
 
+using rs232_test::change;
 using rs232_test::host_uart_device;
 
 // a card for the patch box's inner port that records what reaches it and
@@ -54,7 +53,6 @@ protected:
 
 } // anonymous namespace
 
-DEFINE_DEVICE_TYPE(CARDS_TEST_ROOT, vorn_test::bare_root_device, "rs232_cards_test_root", "RS-232 cards test root")
 DEFINE_DEVICE_TYPE(PROBE_CARD, probe_card_device, "probe_card", "Probe card")
 
 namespace {
@@ -65,37 +63,19 @@ probe_card_device::probe_card_device(machine_config const &mconfig, char const *
 {
 }
 
-compact_rom_entry const no_roms[] = { { nullptr, nullptr, 0, 0, ROMENTRYTYPE_END } };
-
-game_driver const cards_test_system{
-	CARDS_TEST_ROOT, "0", "2026", "VORN", &devtest::test_system_config, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "rs232cards" };
-
 void cards_with_probe(device_slot_interface &slot)
 {
 	rs232_port_options(slot);
 	slot.add_card_option("probe", PROBE_CARD);
 }
 
-// one line change the host saw
-struct change
-{
-	std::string line;
-	int level;
-	attotime when;
-};
-
-class Rs232Cards : public bustest::machine_test
+class Rs232Cards : public rs232_test::port_fixture
 {
 protected:
 	// the port with the card; for the patch box, the inner card too
 	void build(char const *card, char const *inner = nullptr)
 	{
-		// a machine built before goes with its host: the new port's lines
-		// must not reach the old one while the new machine starts
-		host = nullptr;
-		build_machine([this, card, inner] (machine_config &config, device_t &owner) {
-			auto &port = devtest::add_device<rs232_port_device>(config, owner, "port", RS232_PORT, 0);
-			port.configure(cards_with_probe, card);
+		build_port(cards_with_probe, card, [inner] (rs232_port_device &port) {
 			if (inner)
 			{
 				port.card_option("patch").card_configuration([inner] (device_t &patch) {
@@ -105,63 +85,9 @@ protected:
 					dce.set_default_option(inner);
 				});
 			}
-			port.rxd_handler().set([this] (int s) { record("rxd", s); if (host) host->rxd_w(s); }, "rxd");
-			port.dcd_handler().set([this] (int s) { record("dcd", s); }, "dcd");
-			port.dsr_handler().set([this] (int s) { record("dsr", s); }, "dsr");
-			port.ri_handler().set([this] (int s) { record("ri", s); }, "ri");
-			port.si_handler().set([this] (int s) { record("si", s); }, "si");
-			port.cts_handler().set([this] (int s) { record("cts", s); }, "cts");
-			port.rxc_handler().set([this] (int s) { record("rxc", s); }, "rxc");
-			port.txc_handler().set([this] (int s) { record("txc", s); }, "txc");
-			devtest::add_device(config, owner, "host", HOST_UART, 0);
-		}, cards_test_system);
+		});
 	}
 
-	void start_all()
-	{
-		start();
-		host = m_machine->root_device().subdevice<host_uart_device>("host");
-		host->port = &port();
-	}
-
-	void record(char const *line, int level)
-	{
-		changes.push_back({ line, level, m_machine->phase() >= 0 ? now() : attotime::zero });
-	}
-
-	// the lines the host saw since the last clear, as "line=level"
-	std::vector<std::string> seen() const
-	{
-		std::vector<std::string> result;
-		for (change const &c : changes)
-			result.push_back(c.line + "=" + std::to_string(c.level));
-		return result;
-	}
-	std::vector<change> of_line(char const *line) const
-	{
-		std::vector<change> result;
-		for (change const &c : changes)
-			if (c.line == line)
-				result.push_back(c);
-		return result;
-	}
-
-	// a setting as the configuration menu changes it: taken at the next frame
-	void set_setting(std::string const &tag, ioport_value value)
-	{
-		ioport_field &field = *bustest::machine_test::port(tag.c_str()).fields().front();
-		ioport_field_user_settings settings;
-		field.get_user_settings(settings);
-		settings.value = value;
-		field.set_user_settings(settings);
-		m_machine->ioport().frame_update();
-	}
-
-	rs232_port_device &port() { return *m_machine->root_device().subdevice<rs232_port_device>("port"); }
-	template <class T> T &sub(char const *tag) { return *m_machine->root_device().subdevice<T>(tag); }
-
-	std::vector<change> changes;
-	host_uart_device *host = nullptr;
 	vorn_test::scratch_folder folder;
 };
 

@@ -130,24 +130,8 @@ using hd6301v1_probe = probe6801<hd6301v1_cpu_device>;
 using hd6301x0_probe = probe6301x<hd6301x0_cpu_device>;
 using hd6301y0_probe = probe6301y<hd6301y0_cpu_device>;
 
-class system_state : public driver_device
-{
-public:
-	system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
-
-	static void configure(machine_config &config, device_t &owner);
-
-	// what the next machine is built with
-	static inline device_type_record const *s_cpu_type = nullptr;
-	static inline u32 s_clock = 4'000'000;
-	static inline std::function<void (device_t &)> s_extra;
-	static inline bool s_debugger = false;
-};
-
 } // namespace m6800_test
 
-DEFINE_DEVICE_TYPE(M6800_TEST_SYSTEM, m6800_test::system_state, "m6800testsys", "6800 test system")
 DEFINE_DEVICE_TYPE(M6800_PROBE, m6800_test::m6800_probe, "m6800probe", "MC6800 probe")
 DEFINE_DEVICE_TYPE(M6802_PROBE, m6800_test::m6802_probe, "m6802probe", "MC6802 probe")
 DEFINE_DEVICE_TYPE(NSC8105_PROBE, m6800_test::nsc8105_probe, "nsc8105probe", "NSC8105 probe")
@@ -159,23 +143,6 @@ DEFINE_DEVICE_TYPE(HD6301X0_PROBE, m6800_test::hd6301x0_probe, "hd6301x0probe", 
 DEFINE_DEVICE_TYPE(HD6301Y0_PROBE, m6800_test::hd6301y0_probe, "hd6301y0probe", "HD6301Y0 probe")
 
 namespace m6800_test {
-
-inline system_state::system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
-	driver_device(mconfig, M6800_TEST_SYSTEM, tag)
-{
-}
-
-inline void system_state::configure(machine_config &config, device_t &owner)
-{
-	cpu_test::add_cpu_over_ram(config, owner, *s_cpu_type, s_clock, s_extra);
-}
-
-inline compact_rom_entry const no_roms[] = {
-	{ nullptr, nullptr, 0, 0, 2 }
-};
-
-inline game_driver const driver_m6800testsys{
-	M6800_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "m6800testsys" };
 
 // one Motorola S-record file: the data records' bytes by address
 struct srecord_image
@@ -226,10 +193,10 @@ inline srecord_image load_srecords(std::string const &path)
 template <class Probe>
 struct machine : cpu_test::started_machine<Probe, u16>
 {
-	machine(device_type type, u32 clock = 4'000'000, std::function<void (device_t &)> extra = nullptr) :
+	machine(device_type type, u32 clock = 4'000'000, std::function<void (device_t &)> extra = nullptr, cpu_test::debugging debug = cpu_test::debugging::off) :
 		cpu_test::started_machine<Probe, u16>(
-				(system_state::s_cpu_type = &type, system_state::s_clock = clock, system_state::s_extra = std::move(extra), driver_m6800testsys),
-				system_state::s_debugger)
+				[cpu = &type, clock, extra = std::move(extra)] (machine_config &config, device_t &owner) { cpu_test::add_cpu_over_ram(config, owner, *cpu, clock, extra); },
+				debug)
 	{
 	}
 

@@ -496,9 +496,7 @@ TEST(M6800Interrupts, SavedStateDuringWaiResumesWaiting)
 
 TEST(M6800Debugger, HookRunsBeforeEveryInstructionIncludingTheDelayedOne)
 {
-	system_state::s_debugger = true;
-	machine<m6800_probe> m(M6800_PROBE);
-	system_state::s_debugger = false;
+	machine<m6800_probe> m(M6800_PROBE, 4'000'000, nullptr, cpu_test::debugging::with_debugger);
 	ASSERT_NE(m.cpu.debug(), nullptr);
 	m.load({ 0x01, 0x0e, 0x01, 0x01 }, 0x1000);   // NOP CLI NOP NOP
 	m.reset_to(0x1000);

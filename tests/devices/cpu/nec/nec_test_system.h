@@ -74,38 +74,19 @@ using v20_probe = probe<v20_device>;
 using v30_probe = probe<v30_device>;
 using v33_probe = probe<v33_device>;
 
-class system_state : public driver_device
-{
-public:
-	system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
-
-	static void configure(machine_config &config, device_t &owner);
-
-	static inline device_type_record const *s_cpu_type = nullptr;
-	static inline bool s_debugger = false;
-};
-
 } // namespace nec_test
 
-DEFINE_DEVICE_TYPE(NEC_TEST_SYSTEM, nec_test::system_state, "nectestsys", "NEC V-series test system")
 DEFINE_DEVICE_TYPE(V20_PROBE, nec_test::v20_probe, "v20probe", "V20 probe")
 DEFINE_DEVICE_TYPE(V30_PROBE, nec_test::v30_probe, "v30probe", "V30 probe")
 DEFINE_DEVICE_TYPE(V33_PROBE, nec_test::v33_probe, "v33probe", "V33 probe")
 
 namespace nec_test {
 
-inline system_state::system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
-	driver_device(mconfig, NEC_TEST_SYSTEM, tag)
+// the processor of the type with RAM over its program space and ports
+inline void configure(machine_config &config, device_t &owner, device_type_record const &type)
 {
-}
-
-inline void system_state::configure(machine_config &config, device_t &owner)
-{
-	config.set_current_device(&owner);
-	device_t *const cpu = config.add_device_by_type("maincpu", *s_cpu_type, 8'000'000);
-	auto &memory = dynamic_cast<device_memory_interface &>(*cpu);
-	bool const v33 = s_cpu_type == &V33_PROBE;
+	auto &memory = dynamic_cast<device_memory_interface &>(cpu_test::add_cpu(config, owner, type, 8'000'000));
+	bool const v33 = &type == &V33_PROBE;
 	memory.set_address_map(AS_PROGRAM, address_map_delegate([v33] (address_map &map)
 	{
 		map(0x000000, v33 ? 0x1fffff : 0xfffff).ram();
@@ -116,18 +97,13 @@ inline void system_state::configure(machine_config &config, device_t &owner)
 	}, "io"));
 }
 
-inline compact_rom_entry const no_roms[] = {
-	{ nullptr, nullptr, 0, 0, 2 }
-};
-
-inline game_driver const driver_nectestsys{
-	NEC_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "nectestsys" };
-
 template <class Probe>
 struct machine : cpu_test::started_machine<Probe, u32>
 {
 	explicit machine(device_type type) :
-		cpu_test::started_machine<Probe, u32>((system_state::s_cpu_type = &type, driver_nectestsys), system_state::s_debugger)
+		cpu_test::started_machine<Probe, u32>(
+				[cpu = &type] (machine_config &config, device_t &owner) { configure(config, owner, *cpu); },
+				cpu_test::debugging::off)
 	{
 	}
 

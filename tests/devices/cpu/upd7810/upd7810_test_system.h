@@ -129,23 +129,8 @@ using upd7801_probe = probe<upd7801_device>;
 using upd78c05_probe = probe<upd78c05_device>;
 using upd78c06_probe = probe<upd78c06_device>;
 
-class system_state : public driver_device
-{
-public:
-	system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
-	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
-
-	static void configure(machine_config &config, device_t &owner);
-
-	// what the next machine is built with
-	static inline device_type_record const *s_cpu_type = nullptr;
-	static inline u32 s_clock = 12'000'000;
-	static inline std::function<void (device_t &)> s_extra;
-};
-
 } // namespace upd7810_test
 
-DEFINE_DEVICE_TYPE(UPD7810_TEST_SYSTEM, upd7810_test::system_state, "upd7810testsys", "uPD7810 test system")
 DEFINE_DEVICE_TYPE(UPD7810_PROBE, upd7810_test::upd7810_probe, "upd7810probe", "uPD7810 probe")
 DEFINE_DEVICE_TYPE(UPD78C10_PROBE, upd7810_test::upd78c10_probe, "upd78c10probe", "uPD78C10 probe")
 DEFINE_DEVICE_TYPE(UPD7807_PROBE, upd7810_test::upd7807_probe, "upd7807probe", "uPD7807 probe")
@@ -155,23 +140,10 @@ DEFINE_DEVICE_TYPE(UPD78C06_PROBE, upd7810_test::upd78c06_probe, "upd78c06probe"
 
 namespace upd7810_test {
 
-inline system_state::system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
-	driver_device(mconfig, UPD7810_TEST_SYSTEM, tag)
-{
-}
-
-inline void system_state::configure(machine_config &config, device_t &owner)
-{
-	cpu_test::add_cpu_over_ram(config, owner, *s_cpu_type, s_clock, s_extra);
-}
-
 inline compact_rom_entry const roms[] = {
 	romdef::region("maincpu", 0x1000),
 	romdef::end()
 };
-
-inline game_driver const driver_upd7810testsys{
-	UPD7810_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, roms, nullptr, nullptr, 0, "upd7810testsys" };
 
 // the machine, started; the processor is reset and ready to run
 template <class Probe>
@@ -179,8 +151,8 @@ struct machine : cpu_test::started_machine<Probe, u16>
 {
 	machine(device_type type, std::function<void (device_t &)> extra = nullptr) :
 		cpu_test::started_machine<Probe, u16>(
-				(system_state::s_cpu_type = &type, system_state::s_extra = std::move(extra), driver_upd7810testsys),
-				false)
+				[cpu = &type, extra = std::move(extra)] (machine_config &config, device_t &owner) { cpu_test::add_cpu_over_ram(config, owner, *cpu, 12'000'000, extra); },
+				cpu_test::debugging::off, roms)
 	{
 	}
 

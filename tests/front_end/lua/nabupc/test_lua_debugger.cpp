@@ -4,6 +4,8 @@
 // breakpoint, watchpoints and the console.  The ROM's loop at 000C
 // (ld (hl),$00 / inc hl / djnz $000C) runs sixteen times.
 
+#include "nabupc_run.h"
+
 #include "clifront.h"
 
 #include "runtime/emuopts.h"
@@ -22,13 +24,9 @@
 
 namespace {
 
-struct run_result
-{
-	int code;
-	std::string error;
-};
+using lua_nabupc_test::run_result;
 
-class LuaDebuggerOnNabuPC : public ::testing::Test
+class LuaDebuggerOnNabuPC : public lua_nabupc_test::nabupc_run
 {
 protected:
 	// the boot script: `put(...)` writes its values as one line of "out"
@@ -44,18 +42,9 @@ protected:
 				"end\n"
 				"function err(f, ...) local ok, e = pcall(f, ...) return ok, (tostring(e):gsub('^.-:%d+: ', '')) end\n"
 				+ body);
-		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
-		std::vector<std::string> args = {
-			"vorn", "nabupc", "-noreadconfig", "-nothrottle", "-debug", "-seconds_to_run", "5",
-			"-rompath", roms, "-bitbanger", m_folder.file("e.bin"),
-			"-cfg_directory", m_folder.file("cfg"), "-nvram_directory", m_folder.file("nvram"),
-			"-pluginspath", m_folder.path() };
+		std::vector<std::string> args = { "-debug", "-seconds_to_run", "5", "-bitbanger", m_folder.file("e.bin") };
 		args.insert(args.end(), extra.begin(), extra.end());
-		vorn_test::output_capture output;
-		emu_options options;
-		vorn_test::quiet_host host;
-		int const code = run_frontend(options, host, args);
-		return { code, output.error() };
+		return run_nabupc(args);
 	}
 
 	// the body of a function run once, at the first call of the periodic
@@ -86,7 +75,6 @@ protected:
 				"end)\n", extra);
 	}
 
-	vorn_test::scratch_folder m_folder;
 };
 
 } // anonymous namespace

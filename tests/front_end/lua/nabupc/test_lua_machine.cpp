@@ -2,6 +2,8 @@
 // their collections, options and slot options, save-state items, state
 // buffers, and an exit asked for by a script.
 
+#include "nabupc_run.h"
+
 #include "clifront.h"
 #include "scripted_nabupc.h"
 
@@ -22,29 +24,16 @@
 
 namespace {
 
-struct run_result
-{
-	int code;
-	std::string error;
-};
+using lua_nabupc_test::run_result;
 
-class LuaMachineOnNabuPC : public ::testing::Test
+class LuaMachineOnNabuPC : public lua_nabupc_test::nabupc_run
 {
 protected:
 	run_result run(std::vector<std::string> extra)
 	{
-		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
-		std::vector<std::string> args = {
-			"vorn", "nabupc", "-noreadconfig", "-nothrottle",
-			"-rompath", roms, "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ,
-			"-cfg_directory", m_folder.file("cfg"), "-nvram_directory", m_folder.file("nvram"),
-			"-pluginspath", m_folder.path() };
+		std::vector<std::string> args = { "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ };
 		args.insert(args.end(), extra.begin(), extra.end());
-		vorn_test::output_capture output;
-		emu_options options;
-		vorn_test::quiet_host host;
-		int const code = run_frontend(options, host, args);
-		return { code, output.error() };
+		return run_nabupc(args);
 	}
 
 	// the autoboot script: `check(name, code)` records name, then each value
@@ -53,19 +42,11 @@ protected:
 	run_result run_script(std::string const &body, std::vector<std::string> extra = { })
 	{
 		m_folder.write("boot.lua", "");
-		m_folder.write("s.lua",
-				"local out = assert(io.open('" + m_folder.file("out") + "', 'w'))\n"
-				"function check(name, code)\n"
-				"  local r = table.pack(pcall(load(code)))\n"
-				"  local t = { name }\n"
-				"  if not r[1] then t[2] = 'error: ' .. tostring(r[2]):gsub('^%[string \".-\"%]:%d+: ', '') else for i = 2, r.n do t[#t + 1] = tostring(r[i]) end end\n"
-				"  out:write(table.concat(t, '\\t'), '\\n') out:flush()\n"
-				"end\n" + body);
+		m_folder.write("s.lua", checker() + body);
 		extra.insert(extra.end(), { "-autoboot_script", m_folder.file("s.lua") });
 		return run(extra);
 	}
 
-	vorn_test::scratch_folder m_folder;
 };
 
 } // anonymous namespace

@@ -3,6 +3,8 @@
 // the emu table gives, pause and the next system, and failing event
 // functions.
 
+#include "nabupc_run.h"
+
 #include "clifront.h"
 
 #include "runtime/emuopts.h"
@@ -22,33 +24,16 @@
 
 namespace {
 
-using test_host = vorn_test::quiet_host;
+using lua_nabupc_test::run_result;
 
-struct run_result
-{
-	int code;
-	std::string error;
-};
-
-class LuaOnNabuPC : public ::testing::Test
+class LuaOnNabuPC : public lua_nabupc_test::nabupc_run
 {
 protected:
-	// the boot ROM lies in the build's "nabupc" folder, so the folder above
-	// it is the ROM path
 	run_result run(std::vector<std::string> extra)
 	{
-		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
-		std::vector<std::string> args = {
-			"vorn", "nabupc", "-noreadconfig", "-nothrottle",
-			"-rompath", roms, "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ,
-			"-cfg_directory", m_folder.file("cfg"), "-nvram_directory", m_folder.file("nvram"),
-			"-pluginspath", m_folder.path() };
+		std::vector<std::string> args = { "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ };
 		args.insert(args.end(), extra.begin(), extra.end());
-		vorn_test::output_capture output;
-		emu_options options;
-		test_host host;
-		int const code = run_frontend(options, host, args);
-		return { code, output.error() };
+		return run_nabupc(args);
 	}
 
 	// a script function that appends its values to the file "out"
@@ -68,7 +53,6 @@ protected:
 		return result;
 	}
 
-	vorn_test::scratch_folder m_folder;
 };
 
 } // anonymous namespace

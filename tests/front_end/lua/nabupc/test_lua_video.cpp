@@ -4,6 +4,8 @@
 // with it the video, sound, output and parameter managers and the screen and
 // palette of the machine as scripts see them.
 
+#include "nabupc_run.h"
+
 #include "clifront.h"
 
 #include "runtime/emuopts.h"
@@ -22,13 +24,9 @@
 
 namespace {
 
-struct run_result
-{
-	int code;
-	std::string error;
-};
+using lua_nabupc_test::run_result;
 
-class LuaVideoOnNabuPC : public ::testing::Test
+class LuaVideoOnNabuPC : public lua_nabupc_test::nabupc_run
 {
 protected:
 	// the autoboot script: `check(name, code)` records name, then each value
@@ -37,31 +35,14 @@ protected:
 	run_result run_script(std::string const &body, std::string const &boot = "", std::vector<std::string> extra = { })
 	{
 		m_folder.write("boot.lua", boot);
-		m_folder.write("s.lua",
-				"local out = assert(io.open('" + m_folder.file("out") + "', 'w'))\n"
-				"function check(name, code)\n"
-				"  local r = table.pack(pcall(load(code)))\n"
-				"  local t = { name }\n"
-				"  if not r[1] then t[2] = 'error: ' .. tostring(r[2]):gsub('^%[string \".-\"%]:%d+: ', '') else for i = 2, r.n do t[#t + 1] = tostring(r[i]) end end\n"
-				"  out:write(table.concat(t, '\\t'), '\\n') out:flush()\n"
-				"end\n" + body);
-		std::string const roms = std::filesystem::path(VORN_NABUPC_BOOT_ROM).parent_path().parent_path().string();
+		m_folder.write("s.lua", checker() + body);
 		std::vector<std::string> args = {
-			"vorn", "nabupc", "-noreadconfig", "-nothrottle",
-			"-rompath", roms, "-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ,
-			"-cfg_directory", m_folder.file("cfg"), "-nvram_directory", m_folder.file("nvram"),
-			"-snapshot_directory", m_folder.file("snap"),
-			"-pluginspath", m_folder.path(), "-seconds_to_run", "30",
-			"-autoboot_script", m_folder.file("s.lua") };
+			"-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ, "-snapshot_directory", m_folder.file("snap"),
+			"-seconds_to_run", "30", "-autoboot_script", m_folder.file("s.lua") };
 		args.insert(args.end(), extra.begin(), extra.end());
-		vorn_test::output_capture output;
-		emu_options options;
-		vorn_test::quiet_host host;
-		int const code = run_frontend(options, host, args);
-		return { code, output.error() };
+		return run_nabupc(args);
 	}
 
-	vorn_test::scratch_folder m_folder;
 };
 
 bool is_png(std::string const &data)
