@@ -1,7 +1,7 @@
 // DES-CBC: the FIPS 81 CBC example, a single-block known answer, the length
 // checks, the success codes, chaining across calls and the parity bits.
 
-#include "bus/nabu/des.h"
+#include "des.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 
 namespace {
 
-using bus::nabu::des_cbc_crypt;
 using bytes = std::vector<std::uint8_t>;
 using block = std::array<std::uint8_t, 8>;
 

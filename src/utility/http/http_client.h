@@ -1,4 +1,5 @@
-// A small HTTP/1.1 client over TCP for the NABU remote network adapter.
+// A small HTTP/1.1 client over TCP, with which the NABU remote network
+// adapter fetches its segments.
 // It is synchronous towards its caller: each public operation runs the
 // client's own I/O context on the calling thread until the exchange is over,
 // so the caller gets a whole response or an exception.  One connection is

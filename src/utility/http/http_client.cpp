@@ -4,7 +4,7 @@
 // a steady-clock deadline, when set, closes the socket and so ends whatever
 // step is pending.
 
-#include "bus/nabu/http_client.h"
+#include "http_client.h"
 
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>

@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-namespace bus::nabu {
-
 // bits of the mode argument
 inline constexpr unsigned DES_MODE_DECRYPT = 1;        // else encrypt
 inline constexpr unsigned DES_MODE_SUCCESS_ZERO = 2;   // success returns 0, else 1
@@ -24,5 +22,3 @@ inline constexpr std::uint32_t DES_MAX_LENGTH = 65536;
 // with buffer and ivec untouched, for a bad length.  Keeps no state between
 // calls: threads may call it at once on different buffers.
 int des_cbc_crypt(std::uint8_t const key[8], std::uint8_t *buffer, std::uint32_t length, unsigned mode, std::uint8_t ivec[8]);
-
-} // namespace bus::nabu

@@ -6,15 +6,13 @@
 // rotated left by 4 for groups 2, 4, 6, 8), so every round is eight table
 // lookups.  Each table folds one S-box and the permutation P together.
 
-#include "bus/nabu/des.h"
+#include "des.h"
 
 #include "byteorder.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
-
-namespace bus::nabu {
 
 namespace {
 
@@ -234,5 +232,3 @@ int des_cbc_crypt(u8 const key[8], u8 *buffer, u32 length, unsigned mode, u8 ive
 	des_cbc_run(key, buffer, length, (mode & DES_MODE_DECRYPT) != 0, ivec);
 	return (mode & DES_MODE_SUCCESS_ZERO) ? 0 : 1;
 }
-
-} // namespace bus::nabu

@@ -9,7 +9,7 @@
 // command line, or with -n COUNT that many pseudo-random changes of each
 // seed file named.
 
-#include "bus/nabu/http_client.h"
+#include "http_client.h"
 
 #include "utility/fuzz/fuzz_runner.h"
 

@@ -2,7 +2,7 @@
 // the remote network adapter does it for each download.  The figure to meet
 // is 30 MB/s or more (bytes_per_second).
 
-#include "bus/nabu/des.h"
+#include "des.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +21,7 @@ void BM_DesCbcDecryptSegment(benchmark::State &state)
 	for (auto _ : state)
 	{
 		std::array<std::uint8_t, 8> iv = { 0x12, 0x34, 0x56, 0x78, 0x90, 0xab, 0xcd, 0xef };
-		int const result = bus::nabu::des_cbc_crypt(key.data(), buffer.data(), std::uint32_t(buffer.size()), 3, iv.data());
+		int const result = des_cbc_crypt(key.data(), buffer.data(), std::uint32_t(buffer.size()), 3, iv.data());
 		benchmark::DoNotOptimize(result);
 		benchmark::DoNotOptimize(buffer.data());
 	}

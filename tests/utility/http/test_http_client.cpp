@@ -3,9 +3,9 @@
 // servers in this process on 127.0.0.1 (the request sent, connection reuse,
 // the one retry on a kept connection the server closed, timeouts, proxies).
 
-#include "bus/nabu/http_client.h"
+#include "http_client.h"
 
-#include "devices/bus/nabu/http_test_server.h"
+#include "utility/http/http_test_server.h"
 
 #include <gtest/gtest.h>
 
