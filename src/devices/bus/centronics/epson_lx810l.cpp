@@ -136,7 +136,7 @@ epson_lx810l_device::epson_lx810l_device(machine_config const &mconfig, char con
 
 epson_lx810l_device::epson_lx810l_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, type, tag, owner, clock)
-	, device_centronics_peripheral_interface(mconfig, *this)
+	, device_centronics_data_latch_interface(mconfig, *this)
 	, m_maincpu(*this, "maincpu")
 	, m_bitmap_printer(*this, "bitmap_printer")
 	, m_eeprom(*this, "eeprom")

@@ -9,8 +9,8 @@
 
 #include "bus/centronics/ctronics.h"
 #include "cpu/upd7810/upd7810.h"
-#include "machine/bitmap_printer.h"
-#include "machine/e05a30.h"
+#include "bus/centronics/epson/bitmap_printer.h"
+#include "bus/centronics/epson/e05a30.h"
 #include "machine/eepromser.h"
 
 #include "device/devfind.h"
@@ -20,21 +20,13 @@ class output_record;
 class scheduler_timer;
 using ioport_value = u32;
 
-class epson_lx810l_device : public device_t, public device_centronics_peripheral_interface
+class epson_lx810l_device : public device_t, public device_centronics_data_latch_interface
 {
 public:
 	epson_lx810l_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock = 0);
 
 	// host side
 	void receive_strobe(int state) override { m_e05a30->centronics_strobe_w(state); }
-	void receive_data0(int state) override { m_e05a30->centronics_data_w(0, state); }
-	void receive_data1(int state) override { m_e05a30->centronics_data_w(1, state); }
-	void receive_data2(int state) override { m_e05a30->centronics_data_w(2, state); }
-	void receive_data3(int state) override { m_e05a30->centronics_data_w(3, state); }
-	void receive_data4(int state) override { m_e05a30->centronics_data_w(4, state); }
-	void receive_data5(int state) override { m_e05a30->centronics_data_w(5, state); }
-	void receive_data6(int state) override { m_e05a30->centronics_data_w(6, state); }
-	void receive_data7(int state) override { m_e05a30->centronics_data_w(7, state); }
 	void receive_init(int state) override { m_e05a30->centronics_init_w(state); }
 	bool provides_pin35_5v() override { return true; }
 
@@ -52,6 +44,7 @@ protected:
 	void on_reset() override;
 
 private:
+	void set_data_bit(int bit, int state) override { m_e05a30->centronics_data_w(bit, state); }
 	void lx810l_mem(address_map &map);
 
 	u8 porta_r(offs_t offset);
