@@ -6,8 +6,8 @@
 #pragma once
 
 #include "bus/centronics/ctronics.h"
+#include "bus/centronics/epson/e05a03.h"
 #include "cpu/upd7810/upd7810.h"
-#include "machine/e05a03.h"
 #include "sound/beep.h"
 
 #include "device/devfind.h"

@@ -3,7 +3,7 @@
 // from register 3, the control register's paper-end and lamp lines, the
 // Centronics read port and the reset.
 
-#include "machine/e05a03.h"
+#include "bus/centronics/epson/e05a03.h"
 
 #include "emu/bare_root_device.h"
 #include "emu/device_test_support.h"

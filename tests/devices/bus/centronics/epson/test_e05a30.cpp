@@ -4,7 +4,7 @@
 // ack and the ready LED, the head word, the carriage pattern translation
 // and INIT resetting the processor and the array.
 
-#include "machine/e05a30.h"
+#include "bus/centronics/epson/e05a30.h"
 
 #include "emu/bare_root_device.h"
 #include "emu/device_test_support.h"

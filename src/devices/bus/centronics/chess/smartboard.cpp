@@ -5,7 +5,7 @@
 // with the bit of its piece id set; the host reads the words bit plane by
 // bit plane, 64 squares to a plane.
 
-#include "machine/smartboard.h"
+#include "bus/centronics/chess/smartboard.h"
 
 #include "input/ioport.h"
 #include "runtime/machine.h"

@@ -6,7 +6,7 @@
 // A held key repeats after the typematic delay at the typematic rate; a
 // modifier pressed or released while a key repeats starts the delay again.
 
-#include "machine/generic_keyboard.h"
+#include "bus/rs232/terminals/generic_keyboard.h"
 
 #include "input/inputcode.h"
 #include "input/ioport.h"

@@ -7,14 +7,14 @@
 // serial line show.
 
 #include "bus/rs232/rs232.h"
+#include "bus/rs232/terminals/ie15.h"
+#include "bus/rs232/terminals/ie15_kbd.h"
 #include "cpu/ie15/ie15.h"
-#include "machine/ie15.h"
-#include "machine/ie15_kbd.h"
 
+#include "devices/machine/chip_test_system.h"
 #include "emu/input/fake_input.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
-#include "chip_test_system.h"
 
 #include "device/diserial.h"
 #include "input/inputcode.h"

@@ -4,7 +4,7 @@
 // frame copied to a screen bitmap once per frame as the screen update does.
 // Reported as emulated seconds per host second (times real time).
 
-#include "machine/ie15.h"
+#include "bus/rs232/terminals/ie15.h"
 
 #include "emu/bare_root_device.h"
 #include "emu/machine_builder.h"

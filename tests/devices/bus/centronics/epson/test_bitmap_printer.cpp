@@ -3,7 +3,7 @@
 // page files read back as PNG, the next page's start, the screen view with
 // the head and the inch marks, and the page written at exit.
 
-#include "machine/bitmap_printer.h"
+#include "bus/centronics/epson/bitmap_printer.h"
 
 #include "emu/bare_root_device.h"
 #include "emu/device_test_support.h"

@@ -5,9 +5,9 @@
 // character buffer; a blinking cursor shows for 8 frames and hides for 8.
 // The bell is a 2000 Hz beeper, sounded for a quarter of a second.
 
-#include "machine/terminal.h"
+#include "bus/rs232/terminals/terminal.h"
 
-#include "machine/generic_keyboard.h"
+#include "bus/rs232/terminals/generic_keyboard.h"
 #include "sound/beep.h"
 
 #include "input/ioport.h"

@@ -7,7 +7,7 @@
 // stays up until the firmware writes the control register with no byte
 // waiting.
 
-#include "machine/e05a30.h"
+#include "bus/centronics/epson/e05a30.h"
 
 #include "runtime/machine.h"
 #include "runtime/save.h"

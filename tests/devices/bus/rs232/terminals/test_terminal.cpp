@@ -5,8 +5,8 @@
 // presses them: host keys held on a fake host keyboard, read into the
 // fields by the ports' frame update.
 
-#include "machine/generic_keyboard.h"
-#include "machine/terminal.h"
+#include "bus/rs232/terminals/generic_keyboard.h"
+#include "bus/rs232/terminals/terminal.h"
 #include "sound/beep.h"
 
 #include "devices/machine/chip_test_system.h"

@@ -6,7 +6,7 @@
 // Raising the reset line again puts the ROM back over the RAM, whose first
 // 128 bytes are hidden, not lost.
 
-#include "machine/chessmachine.h"
+#include "bus/centronics/chess/chessmachine.h"
 
 #include "media/romentry.h"
 #include "memory/addrmap.h"

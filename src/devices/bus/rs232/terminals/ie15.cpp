@@ -13,10 +13,10 @@
 // rows 0-7, then three rows that show glyph rows 0-2 as the cursor in the
 // first five frames of every ten.
 
-#include "machine/ie15.h"
+#include "bus/rs232/terminals/ie15.h"
 
 #include "cpu/ie15/ie15.h"
-#include "machine/ie15_kbd.h"
+#include "bus/rs232/terminals/ie15_kbd.h"
 #include "sound/beep.h"
 
 #include "display/drawgfx.h"

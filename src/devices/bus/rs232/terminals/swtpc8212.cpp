@@ -9,12 +9,12 @@
 // CA2; a fall of PIA1 CA2 prints the byte on PIA1 port A and pulses the
 // printer's acknowledge on CA1.
 
-#include "machine/swtpc8212.h"
+#include "bus/rs232/terminals/swtpc8212.h"
 
 #include "cpu/m6800/m6800.h"
 #include "imagedev/printer.h"
 #include "machine/6821pia.h"
-#include "machine/generic_keyboard.h"
+#include "bus/rs232/terminals/generic_keyboard.h"
 #include "machine/input_merger.h"
 #include "machine/ins8250.h"
 #include "sound/beep.h"

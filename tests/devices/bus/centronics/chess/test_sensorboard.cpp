@@ -2,7 +2,7 @@
 // replace pieces, what each sensor type reports, spawn points, the undo
 // history, the board buttons and settings, and the NVRAM file.
 
-#include "machine/sensorboard.h"
+#include "bus/centronics/chess/sensorboard.h"
 
 #include "devices/machine/chip_test_system.h"
 

@@ -6,7 +6,7 @@
 // and is shown as its id plus the highest id, so the artwork can draw it
 // lifted.
 
-#include "machine/sensorboard.h"
+#include "bus/centronics/chess/sensorboard.h"
 
 #include "input/ioport.h"
 #include "ioprocs.h"

@@ -5,7 +5,7 @@
 // register 3, each bit in bit 7.  The reads shift the whole 32-bit register,
 // so after 24 of them it reads 0 until the next load clears the top byte.
 
-#include "machine/e05a03.h"
+#include "bus/centronics/epson/e05a03.h"
 
 #include "runtime/machine.h"
 #include "runtime/save.h"

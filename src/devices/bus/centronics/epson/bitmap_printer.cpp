@@ -10,7 +10,7 @@
 // goes to the next snapshot file.  A page that holds printing when the
 // machine stops is written too, so the last sheet is not lost.
 
-#include "machine/bitmap_printer.h"
+#include "bus/centronics/epson/bitmap_printer.h"
 
 #include "corefile.h"
 #include "emucore.h"

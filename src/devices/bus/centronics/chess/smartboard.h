@@ -4,7 +4,7 @@
 // position and the user's moves live on an inductive sensor chessboard.
 #pragma once
 
-#include "machine/sensorboard.h"
+#include "bus/centronics/chess/sensorboard.h"
 
 #include "device/devcb.h"
 #include "device/device.h"

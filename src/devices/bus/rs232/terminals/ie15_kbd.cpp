@@ -5,7 +5,7 @@
 // even bytes of the ROM's upper half at the same plane.  The matrix is
 // scanned one row a millisecond.
 
-#include "machine/ie15_kbd.h"
+#include "bus/rs232/terminals/ie15_kbd.h"
 
 #include "input/inputcode.h"
 #include "input/ioport.h"
