@@ -7,10 +7,9 @@
 // differ only in their firmware.
 #pragma once
 
-#include "bus/centronics/ctronics.h"
-#include "cpu/upd7810/upd7810.h"
 #include "bus/centronics/epson/bitmap_printer.h"
 #include "bus/centronics/epson/e05a30.h"
+#include "bus/centronics/epson_upd7810.h"
 #include "machine/eepromser.h"
 
 #include "device/devfind.h"
@@ -20,7 +19,7 @@ class output_record;
 class scheduler_timer;
 using ioport_value = u32;
 
-class epson_lx810l_device : public device_t, public device_centronics_data_latch_interface
+class epson_lx810l_device : public epson_upd7810_printer_device_base
 {
 public:
 	epson_lx810l_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock = 0);
@@ -28,7 +27,6 @@ public:
 	// host side
 	void receive_strobe(int state) override { m_e05a30->centronics_strobe_w(state); }
 	void receive_init(int state) override { m_e05a30->centronics_init_w(state); }
-	bool provides_pin35_5v() override { return true; }
 
 	// the panel buttons' change handlers
 	void online_sw(ioport_field &field, u32 param, ioport_value oldval, ioport_value newval);
@@ -79,18 +77,12 @@ private:
 	void e05a30_ready_led(int state);
 	void cr_tick(s32 param);
 
-	required_device<upd7810_device> m_maincpu;
 	required_device<bitmap_printer_device> m_bitmap_printer;
 	required_device<eeprom_serial_93cxx_device> m_eeprom;
 	required_device<e05a30_device> m_e05a30;
-	required_ioport m_online;
-	required_ioport m_formfeed;
-	required_ioport m_linefeed;
 	required_ioport m_loadeject;
 	required_ioport m_paperend;
 	required_ioport m_dipsw1;
-	required_ioport m_dipsw2;
-	output_record *m_online_led = nullptr;
 	output_record *m_ready_led = nullptr;
 	scheduler_timer *m_cr_tick_timer = nullptr;
 
