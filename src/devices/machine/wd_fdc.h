@@ -81,6 +81,44 @@ protected:
 	virtual void separator_save() = 0;
 	virtual void separator_restore() = 0;
 
+	// bits of the status register; type I commands read some bits otherwise
+	static constexpr u8 S_BUSY = 0x01;
+	static constexpr u8 S_DRQ = 0x02;   // type I: index
+	static constexpr u8 S_IP = 0x02;
+	static constexpr u8 S_TR00 = 0x04;  // type II/III: lost data
+	static constexpr u8 S_LOST = 0x04;
+	static constexpr u8 S_CRC = 0x08;
+	static constexpr u8 S_RNF = 0x10;   // type I: seek error
+	static constexpr u8 S_HLD = 0x20;   // also spin-up done, deleted mark
+	static constexpr u8 S_DDM = 0x20;
+	static constexpr u8 S_WP = 0x40;
+	static constexpr u8 S_NRDY = 0x80;  // motor on for the motor chips
+	static constexpr u8 S_MON = 0x80;
+
+	// bits of a command byte; the top four bits are the command's code
+	static constexpr u8 C_CODE = 0xf0;
+	static constexpr u8 FORCE_INTERRUPT = 0xd0;        // the code of force interrupt
+	static constexpr u8 C_STEP_RATE = 0x03;            // type I: index of the step-rate table
+	static constexpr u8 C_VERIFY = 0x04;               // type I: read an ID field on the destination track
+	static constexpr u8 C_HEAD_LOAD = 0x08;            // type I: load the head at the start
+	static constexpr u8 C_UPDATE_TRACK = 0x10;         // step commands: the track register follows the step
+	static constexpr u8 C_NO_SPINUP = 0x08;            // the motor chips: start without waiting for the spin-up
+	static constexpr u8 C_SETTLE = 0x04;               // types II and III: wait for the head to settle
+	static constexpr u8 C_SIDE_COMPARE = 0x02;         // type II: compare the ID field's side with C_SIDE
+	static constexpr u8 C_SIDE = 0x08;
+	static constexpr u8 C_SIDE_SELECT = 0x02;          // types II and III: the side output, where the chip has one
+	static constexpr u8 C_SECTOR_LENGTH = 0x08;        // type II: IBM sector lengths on the chips with the older rules
+	static constexpr u8 C_MULTIPLE = 0x10;             // sector commands: go on with the next sector
+	static constexpr u8 C_DATA_MARK = 0x03;            // write sector: the data mark, on the chips that write four kinds
+	static constexpr u8 C_DELETED_MARK = 0x01;         // write sector: a deleted data mark
+	static constexpr u8 C_INTERRUPT_CONDITIONS = 0x0f; // force interrupt: the I_ conditions
+
+	// force interrupt conditions
+	static constexpr u8 I_RDY = 0x01;
+	static constexpr u8 I_NRDY = 0x02;
+	static constexpr u8 I_IDX = 0x04;
+	static constexpr u8 I_IMM = 0x08;
+
 	// configuration, set by the chip constructors
 	bool m_has_dden_line = false;
 	bool m_has_enmf_line = false;
@@ -134,6 +172,8 @@ private:
 	bool start_type23(u8 mask, int state);
 	void begin_write_track();
 	bool type23_first_steps();
+	void begin_id_scan();
+	void id_scan_step(int next_sub, int next_live);
 	bool id_matches();
 	void continue_read_sector();
 	void continue_write_sector();

@@ -10,10 +10,9 @@
 #include "info/romident.h"
 #include "vornmgr.h"
 
-// the NABU remote network adapter's settings are options of the program
-#include "bus/nabu/hcca_remote.h"
 #include "emucore.h"
 #include "media/fileio.h"
+#include "runtime/devoptions.h"
 #include "runtime/drivenum.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
@@ -120,7 +119,8 @@ command_line_frontend::command_line_frontend(emu_options &options, osd_interface
 	, m_osd(osd)
 {
 	m_options.add_entry_table(frontend_option_table);
-	m_options.add_entry_table(bus::nabu::network_adapter_remote::option_table());
+	// the options that devices contribute, such as a network adapter's server
+	device_option_table::add_all(m_options);
 }
 
 command_line_frontend::~command_line_frontend()

@@ -503,7 +503,7 @@ void menu_select_game::handle(menu_action const *action)
 			}
 			break;
 		case IPT_UI_SELECT:
-			if (ref && (m_focus == 0))
+			if (ref && (m_focus == FOCUS_LIST))
 			{
 				if (m_favorites_mode)
 					launch_favorite_entry(ref);

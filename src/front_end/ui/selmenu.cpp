@@ -245,7 +245,7 @@ void menu_select_launch::draw_menu(u32 flags)
 	}
 	top = std::max(0, top);
 
-	if ((m_focus == 0) && selection_in_list())
+	if ((m_focus == FOCUS_LIST) && selection_in_list())
 		m_prev_selected = nullptr;
 
 	float const text_left = L + gutter;
@@ -272,7 +272,7 @@ void menu_select_launch::draw_menu(u32 flags)
 		bool const clone = entry.flags & FLAG_ALT_COLOUR;
 		u32 fg = clone ? colors.clone_color() : colors.text_color();
 		u32 bg = colors.text_bg_color();
-		if ((n == selected_index()) && (m_focus == 0))
+		if ((n == selected_index()) && (m_focus == FOCUS_LIST))
 		{
 			highlight_box(hit_x0 + 0.01f, line_y, hit_x1 - 0.01f, line_y + lh, 0xffffffff);
 			fg = clone ? SELECTED_CLONE_TEXT : SELECTED_TEXT;
@@ -331,7 +331,7 @@ void menu_select_launch::draw_menu(u32 flags)
 			m_hover = n;
 		u32 fg = colors.text_color();
 		u32 bg = colors.text_bg_color();
-		if ((n == selected_index()) && (m_focus == 0))
+		if ((n == selected_index()) && (m_focus == FOCUS_LIST))
 		{
 			highlight_box(hit_x0 + 0.01f, extra_y, hit_x1 - 0.01f, extra_y + lh, 0xffffffff);
 			fg = SELECTED_TEXT;
@@ -437,7 +437,7 @@ float menu_select_launch::draw_left_panel(typename Filter::type current, std::ma
 			draw_highlight_quad(x1 + lr, y, box_right - lr, y + pitch, bg);
 			m_hover = HOVER_FILTER_FIRST + j;
 		}
-		else if ((j == m_filter_highlight) && (m_focus == 1))
+		else if ((j == m_filter_highlight) && (m_focus == FOCUS_FILTERS))
 		{
 			highlight_box(x1 + lr, y, box_right - lr, y + pitch, 0xffffffff);
 			fg = SELECTED_TEXT;
@@ -503,7 +503,7 @@ float menu_select_launch::draw_right_panel_tabs(float x1, float y1, float x2, fl
 			if (!hovered)
 				fg = colors.clone_color();
 		}
-		if ((m_focus == 2) && (i == chosen))
+		if ((m_focus == FOCUS_TABS) && (i == chosen))
 		{
 			highlight_box(tx0 + 0.002f, y1 + 0.002f, tx1 - 0.002f, y1 + lh - 0.002f, 0xffffffff);
 			fg = SELECTED_TEXT;
@@ -701,19 +701,19 @@ bool menu_select_launch::step_filter_highlight(int key, int last)
 	switch (key)
 	{
 	case IPT_UI_UP:
-		if (m_focus == 1)
+		if (m_focus == FOCUS_FILTERS)
 			m_filter_highlight = std::max(0, m_filter_highlight - 1);
 		return true;
 	case IPT_UI_DOWN:
-		if (m_focus == 1)
+		if (m_focus == FOCUS_FILTERS)
 			m_filter_highlight = std::min(last, m_filter_highlight + 1);
 		return true;
 	case IPT_UI_HOME:
-		if (m_focus == 1)
+		if (m_focus == FOCUS_FILTERS)
 			m_filter_highlight = 0;
 		return true;
 	case IPT_UI_END:
-		if (m_focus == 1)
+		if (m_focus == FOCUS_FILTERS)
 			m_filter_highlight = last;
 		return true;
 	default:
@@ -794,7 +794,7 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 				if ((m_hover >= m_available_items) && selection_in_list())
 					m_prev_selected = selected_ref();
 				set_selected_index(m_hover);
-				m_focus = 0;
+				m_focus = FOCUS_LIST;
 				break;
 			}
 			switch (m_hover)
@@ -843,17 +843,17 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 				stop = true;
 				break;
 			case HOVER_RIGHT_PANEL:
-				if ((m_focus == 2) || (m_focus == 3))
+				if ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL))
 				{
-					m_focus = 0;
+					m_focus = FOCUS_LIST;
 					select_prev();
 				}
 				selection_panel_mode = u16((selection_panel_mode == 0) ? 2 : (selection_panel_mode == 1) ? 3 : (selection_panel_mode == 2) ? 0 : 1);
 				break;
 			case HOVER_LEFT_PANEL:
-				if (m_focus == 1)
+				if (m_focus == FOCUS_FILTERS)
 				{
-					m_focus = 0;
+					m_focus = FOCUS_LIST;
 					select_prev();
 				}
 				selection_panel_mode = u16((selection_panel_mode == 0) ? 1 : (selection_panel_mode == 1) ? 0 : (selection_panel_mode == 2) ? 3 : 2);
@@ -879,7 +879,7 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 			{
 				set_selected_index(m_hover);
 				m_prev_selected = selected_ref();
-				m_focus = 0;
+				m_focus = FOCUS_LIST;
 				action.key = ACTION_SECONDARY_PRESS;
 				stop = true;
 			}
@@ -986,7 +986,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 	if (!key && input.pressed(IPT_UI_SELECT))
 	{
 		key = IPT_UI_SELECT;
-		if (!m_error && (m_focus == 1))
+		if (!m_error && (m_focus == FOCUS_FILTERS))
 			open_filter_menu();
 		return;
 	}
@@ -1013,7 +1013,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 	{
 		// with the tabs focused the key chooses a tab; otherwise it steps the
 		// artwork kind, information source or filter choice in handle
-		if (m_focus == 2)
+		if (m_focus == FOCUS_TABS)
 		{
 			selection_panel_state::get().right_panel_tab = (key == IPT_UI_LEFT) ? 0 : 1;
 			key = 0;
@@ -1023,13 +1023,13 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 
 	bool const left_shown = left_panel_shown();
 	bool const right_shown = right_panel_shown();
-	bool const right_focused = right_shown && ((m_focus == 2) || (m_focus == 3));
+	bool const right_focused = right_shown && ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL));
 	int const available = m_available_items;
 	int const selected = selected_index();
 
 	if (check_exclusive_key(key, IPT_UI_UP, 6))
 	{
-		if (left_shown && (m_focus == 1))
+		if (left_shown && (m_focus == FOCUS_FILTERS))
 			return;
 		if (right_focused)
 		{
@@ -1045,7 +1045,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 	}
 	if (check_exclusive_key(key, IPT_UI_DOWN, 6))
 	{
-		if (left_shown && (m_focus == 1))
+		if (left_shown && (m_focus == FOCUS_FILTERS))
 			return;
 		if (right_focused)
 		{
@@ -1087,7 +1087,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 	}
 	if (check_exclusive_key(key, IPT_UI_HOME, 0))
 	{
-		if (left_shown && (m_focus == 1))
+		if (left_shown && (m_focus == FOCUS_FILTERS))
 			return;
 		if (right_focused)
 		{
@@ -1099,7 +1099,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 	}
 	if (check_exclusive_key(key, IPT_UI_END, 0))
 	{
-		if (left_shown && (m_focus == 1))
+		if (left_shown && (m_focus == FOCUS_FILTERS))
 			return;
 		if (right_focused)
 		{
@@ -1119,14 +1119,14 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 	{
 		if (!m_error)
 		{
-			if (m_focus == 0)
+			if (m_focus == FOCUS_LIST)
 			{
 				if (selected_index() >= available)
 				{
 					if (status == 3)
 						select_prev();
 					else
-						m_focus = (status == 1) ? 2 : 1;
+						m_focus = (status == 1) ? FOCUS_TABS : FOCUS_FILTERS;
 				}
 				else if (extra || (status != 3))
 				{
@@ -1134,25 +1134,25 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 					set_selected_index(available + 1);
 				}
 			}
-			else if (m_focus == 1)
+			else if (m_focus == FOCUS_FILTERS)
 			{
 				if (status == 2)
 				{
-					m_focus = 0;
+					m_focus = FOCUS_LIST;
 					select_prev();
 				}
 				else
 				{
-					m_focus = 2;
+					m_focus = FOCUS_TABS;
 				}
 			}
-			else if (m_focus == 2)
+			else if (m_focus == FOCUS_TABS)
 			{
-				m_focus = 3;
+				m_focus = FOCUS_PANEL;
 			}
 			else
 			{
-				m_focus = 0;
+				m_focus = FOCUS_LIST;
 				select_prev();
 			}
 		}
@@ -1161,7 +1161,7 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 	{
 		if (!m_error)
 		{
-			if (m_focus == 0)
+			if (m_focus == FOCUS_LIST)
 			{
 				if (selected_index() >= available)
 				{
@@ -1173,32 +1173,32 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 					if (status == 3)
 						set_selected_index(available + 1);
 					else
-						m_focus = (status == 2) ? 1 : 3;
+						m_focus = (status == 2) ? FOCUS_FILTERS : FOCUS_PANEL;
 				}
 			}
-			else if (m_focus == 1)
+			else if (m_focus == FOCUS_FILTERS)
 			{
-				m_focus = 0;
+				m_focus = FOCUS_LIST;
 				if (extra)
 					set_selected_index(available + 1);
 				else
 					select_prev();
 			}
-			else if (m_focus == 2)
+			else if (m_focus == FOCUS_TABS)
 			{
 				if (status == 1)
 				{
-					m_focus = 0;
+					m_focus = FOCUS_LIST;
 					set_selected_index(available + 1);
 				}
 				else
 				{
-					m_focus = 1;
+					m_focus = FOCUS_FILTERS;
 				}
 			}
 			else
 			{
-				m_focus = 2;
+				m_focus = FOCUS_TABS;
 			}
 		}
 	}

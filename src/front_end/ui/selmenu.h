@@ -135,6 +135,10 @@ public:
 	void general_info(ui_system_info const *system, game_driver const &driver, std::string &buffer);
 	machine_info const &get_machine_info(game_driver const &driver);
 
+	// what has the keyboard focus: the list, the filter panel, the right
+	// panel's tabs or the right panel's contents
+	enum : int { FOCUS_LIST = 0, FOCUS_FILTERS = 1, FOCUS_TABS = 2, FOCUS_PANEL = 3 };
+
 	// state the tests read
 	std::string const &search_text() const { return m_search; }
 	int focus() const { return m_focus; }
@@ -224,7 +228,7 @@ protected:
 	int m_filter_highlight = 0;
 	std::string m_search;
 	bool m_is_swlist;
-	int m_focus = 0;                // 0 list, 1 filters, 2 tabs, 3 right panel contents
+	int m_focus = FOCUS_LIST;
 
 private:
 	using machine_info_cache = util::lru_cache_map<game_driver const *, machine_info>;

@@ -486,7 +486,7 @@ float menu_select_launch::draw_panel_header(std::vector<std::string> const &titl
 	float const tx = (x1 + x2 - width) * 0.5f;
 	float const ty = y1 + ui.box_tb_border();
 	u32 fg = colors.text_color();
-	if (m_focus == 3)
+	if (m_focus == FOCUS_PANEL)
 	{
 		highlight_box(tx, ty, tx + width, ty + ui.line_height(), 0xffffffff);
 		fg = SELECTED_TEXT;

@@ -372,7 +372,7 @@ void menu_select_software::handle(menu_action const *action)
 			}
 			break;
 		case IPT_UI_SELECT:
-			if ((m_focus == 0) && action->ref)
+			if ((m_focus == FOCUS_LIST) && action->ref)
 				choose(*static_cast<ui_software_info const *>(action->ref));
 			break;
 		case IPT_UI_DATS:

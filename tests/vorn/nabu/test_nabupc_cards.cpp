@@ -5,7 +5,7 @@
 
 #include "nabupc_probe.h"
 
-#include "machine/terminal.h"
+#include "bus/rs232/terminals/terminal.h"
 #include "sound/dac.h"
 
 #include "osd/scratch_folder.h"

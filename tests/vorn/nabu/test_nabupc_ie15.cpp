@@ -9,7 +9,7 @@
 #include "vorn/nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
 
-#include "machine/ie15.h"
+#include "bus/rs232/terminals/ie15.h"
 
 #include "clifront.h"
 #include "front_end/quiet_host.h"

@@ -9,11 +9,11 @@
 
 #include "vorn/nabu/nabupc_printer_machine.h"
 
-#include "bus/nabu/des.h"
+#include "des.h"
 #include "bus/nabu/hcca_remote.h"
 
-#include "devices/bus/nabu/http_test_server.h"
 #include "front_end/lua/program_run.h"
+#include "utility/http/http_test_server.h"
 
 #include <array>
 
@@ -43,7 +43,7 @@ std::string server_file(u32 segment, bytes const &data)
 	bytes file = packet_file(segment, data);
 	file.resize((file.size() + 7) & ~std::size_t(7), 0);
 	std::array<u8, 8> chain = iv;
-	bus::nabu::des_cbc_crypt(key.data(), file.data(), u32(file.size()), 0, chain.data());
+	des_cbc_crypt(key.data(), file.data(), u32(file.size()), 0, chain.data());
 	return std::string(file.begin(), file.end());
 }
 

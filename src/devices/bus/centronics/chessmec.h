@@ -4,8 +4,8 @@
 // latch drives busy.
 #pragma once
 
+#include "bus/centronics/chess/chessmachine.h"
 #include "bus/centronics/ctronics.h"
-#include "machine/chessmachine.h"
 
 #include "device/devfind.h"
 

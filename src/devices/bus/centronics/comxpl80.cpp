@@ -48,7 +48,7 @@ void pl80_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 
 comx_pl80_device::comx_pl80_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, COMX_PL80, tag, owner, clock)
-	, device_centronics_peripheral_interface(mconfig, *this)
+	, device_centronics_data_latch_interface(mconfig, *this)
 	, m_font(*this, "gfx1")
 	, m_font_pack(*this, "FONT")
 	, m_sw(*this, "SW")

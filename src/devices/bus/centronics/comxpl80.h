@@ -7,19 +7,11 @@
 #include "bus/centronics/ctronics.h"
 #include "device/devfind.h"
 
-class comx_pl80_device : public device_t, public device_centronics_peripheral_interface
+class comx_pl80_device : public device_t, public device_centronics_data_latch_interface
 {
 public:
 	comx_pl80_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 
-	void receive_data0(int state) override { set_data_bit(0, state); }
-	void receive_data1(int state) override { set_data_bit(1, state); }
-	void receive_data2(int state) override { set_data_bit(2, state); }
-	void receive_data3(int state) override { set_data_bit(3, state); }
-	void receive_data4(int state) override { set_data_bit(4, state); }
-	void receive_data5(int state) override { set_data_bit(5, state); }
-	void receive_data6(int state) override { set_data_bit(6, state); }
-	void receive_data7(int state) override { set_data_bit(7, state); }
 
 	u8 received_data() const { return m_data; }
 
@@ -29,7 +21,7 @@ protected:
 	void on_start() override;
 
 private:
-	void set_data_bit(int bit, int state) { m_data = u8((m_data & ~(1 << bit)) | ((state ? 1 : 0) << bit)); }
+	void set_data_bit(int bit, int state) override { m_data = with_data_bit(m_data, bit, state); }
 
 	required_memory_region m_font;
 	required_ioport m_font_pack;

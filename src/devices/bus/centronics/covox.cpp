@@ -15,22 +15,13 @@
 DEFINE_DEVICE_TYPE(CENTRONICS_COVOX, centronics_covox_device, "covox", "Covox Speech Thing")
 DEFINE_DEVICE_TYPE(CENTRONICS_COVOX_STEREO, centronics_covox_stereo_device, "covox_stereo", "Covox (Stereo-in-1)")
 
-namespace {
-
-u8 with_bit(u8 data, int bit, int state)
-{
-	return u8((data & ~(1 << bit)) | ((state ? 1 : 0) << bit));
-}
-
-} // anonymous namespace
-
 //**************************************************************************
 //  MONO
 //**************************************************************************
 
 centronics_covox_device::centronics_covox_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, CENTRONICS_COVOX, tag, owner, clock)
-	, device_centronics_peripheral_interface(mconfig, *this)
+	, device_centronics_data_latch_interface(mconfig, *this)
 	, m_dac(*this, "dac")
 {
 }
@@ -48,7 +39,7 @@ void centronics_covox_device::on_start()
 
 void centronics_covox_device::set_data_bit(int bit, int state)
 {
-	m_data = with_bit(m_data, bit, state);
+	m_data = with_data_bit(m_data, bit, state);
 	if (started())
 		m_dac->write(m_data);
 }
@@ -59,7 +50,7 @@ void centronics_covox_device::set_data_bit(int bit, int state)
 
 centronics_covox_stereo_device::centronics_covox_stereo_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, CENTRONICS_COVOX_STEREO, tag, owner, clock)
-	, device_centronics_peripheral_interface(mconfig, *this)
+	, device_centronics_data_latch_interface(mconfig, *this)
 	, m_ldac(*this, "ldac")
 	, m_rdac(*this, "rdac")
 {
@@ -94,7 +85,7 @@ void centronics_covox_stereo_device::update_dacs()
 
 void centronics_covox_stereo_device::set_data_bit(int bit, int state)
 {
-	m_data = with_bit(m_data, bit, state);
+	m_data = with_data_bit(m_data, bit, state);
 	update_dacs();
 }
 

@@ -45,6 +45,30 @@ protected:
 	centronics_device *m_slot;
 };
 
+// A card that builds its data byte from the eight data lines: each line's
+// call arrives in set_data_bit with its bit number.  The card keeps the byte
+// (or acts on it at once, as a DAC does), so its saved state stays its own;
+// with_data_bit puts one line's level into a byte.
+class device_centronics_data_latch_interface : public device_centronics_peripheral_interface
+{
+public:
+	using device_centronics_peripheral_interface::device_centronics_peripheral_interface;
+
+	void receive_data0(int state) override { set_data_bit(0, state); }
+	void receive_data1(int state) override { set_data_bit(1, state); }
+	void receive_data2(int state) override { set_data_bit(2, state); }
+	void receive_data3(int state) override { set_data_bit(3, state); }
+	void receive_data4(int state) override { set_data_bit(4, state); }
+	void receive_data5(int state) override { set_data_bit(5, state); }
+	void receive_data6(int state) override { set_data_bit(6, state); }
+	void receive_data7(int state) override { set_data_bit(7, state); }
+
+protected:
+	virtual void set_data_bit(int bit, int state) = 0;
+
+	static u8 with_data_bit(u8 data, int bit, int state) { return u8((data & ~(1 << bit)) | ((state ? 1 : 0) << bit)); }
+};
+
 
 class centronics_device : public device_t, public device_slot_interface
 {

@@ -33,8 +33,6 @@ compact_rom_entry const lx800_rom[] = {
 // the panel's four lamps, from lx800.lay
 internal_layout const lx800_layout{ lx800_layout_size, sizeof(lx800_layout_data), LAYOUT_COMPRESSION_ZLIB, lx800_layout_data };
 
-constexpr u32 CPU_CLOCK = 14'745'600;
-
 // port A
 constexpr u8 PA_FIXED = 0xa0;
 // port C
@@ -68,28 +66,14 @@ void lx800_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_setting(0xe0, input_string_token(INPUT_STRING_USA)).alloc_setting(0x60, "France").alloc_setting(0xa0, "Germany").alloc_setting(0x20, "UK");
 	b.alloc_setting(0xc0, "Denmark").alloc_setting(0x40, "Sweden").alloc_setting(0x80, "Italy").alloc_setting(0x00, "Spain");
 
-	b.begin_port("DIPSW2");
-	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x01, "Page length").field_set_diplocation("SW 2:!1");
-	b.alloc_setting(0x00, "11\"").alloc_setting(0x01, "12\"");
-	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x02, "Cut-sheet feeder mode").field_set_diplocation("SW 2:!2");
-	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x02, input_string_token(INPUT_STRING_On));
-	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Skip over perforation").field_set_diplocation("SW 2:!3");
-	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x04, "1\"");
-	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x08, "Auto line feed").field_set_diplocation("SW 2:!4");
-	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x08, input_string_token(INPUT_STRING_On));
+	epson_upd7810_printer_device_base::dipsw2_port(b);
 }
 
 } // anonymous namespace
 
 epson_lx800_device::epson_lx800_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: device_t(mconfig, EPSON_LX800, tag, owner, clock)
-	, device_centronics_peripheral_interface(mconfig, *this)
-	, m_maincpu(*this, "maincpu")
+	: epson_upd7810_printer_device_base(mconfig, EPSON_LX800, tag, owner, clock)
 	, m_beep(*this, "beeper")
-	, m_online(*this, "ONLINE")
-	, m_formfeed(*this, "FORMFEED")
-	, m_linefeed(*this, "LINEFEED")
-	, m_dipsw2(*this, "DIPSW2")
 {
 }
 
@@ -133,16 +117,14 @@ void epson_lx800_device::add_device_configuration(machine_config &config)
 
 void epson_lx800_device::lx800_mem(address_map &map)
 {
-	map(0x0000, 0x7fff).rom().region("maincpu", 0);
-	map(0x8000, 0x9fff).ram();
+	common_map(map);
 	map(0xa000, 0xbfff).noprw();
 	map(0xc000, 0xc007).mirror(0x1ff8).r(VORN_FUNC(e05a03_device::read), "ic3b").w(VORN_FUNC(e05a03_device::write), "ic3b");
-	map(0xe000, 0xfeff).noprw();
 }
 
 void epson_lx800_device::on_start()
 {
-	m_online_led = &output_manager::lookup_or_add_output(*this, "online_led");
+	epson_upd7810_printer_device_base::on_start();
 	m_paperout_led = &output_manager::lookup_or_add_output(*this, "paperout_led");
 }
 

@@ -5,21 +5,18 @@
 // Centronics read answers a constant.
 #pragma once
 
-#include "bus/centronics/ctronics.h"
-#include "cpu/upd7810/upd7810.h"
-#include "machine/e05a03.h"
+#include "bus/centronics/epson/e05a03.h"
+#include "bus/centronics/epson_upd7810.h"
 #include "sound/beep.h"
 
 #include "device/devfind.h"
 
 class output_record;
 
-class epson_lx800_device : public device_t, public device_centronics_peripheral_interface
+class epson_lx800_device : public epson_upd7810_printer_device_base
 {
 public:
 	epson_lx800_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock = 0);
-
-	bool provides_pin35_5v() override { return true; }
 
 protected:
 	compact_rom_entry const *rom_definition() const override;
@@ -29,6 +26,8 @@ protected:
 	void on_reset() override;
 
 private:
+	// the card is not wired to the port's data lines
+	void set_data_bit(int bit, int state) override { }
 	void lx800_mem(address_map &map);
 
 	u8 porta_r(offs_t offset);
@@ -47,13 +46,7 @@ private:
 	void centronics_pe_w(int state);
 	u8 centronics_data_r();
 
-	required_device<upd7810_device> m_maincpu;
 	required_device<beep_device> m_beep;
-	required_ioport m_online;
-	required_ioport m_formfeed;
-	required_ioport m_linefeed;
-	required_ioport m_dipsw2;
-	output_record *m_online_led = nullptr;
 	output_record *m_paperout_led = nullptr;
 };
 

@@ -45,8 +45,6 @@ compact_rom_entry const ap2000_rom[] = {
 	end()
 };
 
-constexpr u32 CPU_CLOCK = 14'745'600;
-
 // the dots land this far left of the column the carriage reports
 constexpr int HEAD_TO_DOT = 14;
 // a carriage step's sub-step comes this long after it
@@ -104,15 +102,7 @@ void lx810l_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	b.alloc_setting(0xe0, "USA (PC 437)").alloc_setting(0x60, "France (PC 850)").alloc_setting(0xa0, "Germany (PC 860)").alloc_setting(0x20, "UK (PC 863)");
 	b.alloc_setting(0xc0, "Denmark (PC 865)").alloc_setting(0x40, "Sweden (PC 437)").alloc_setting(0x80, "Italy (PC 437)").alloc_setting(0x00, "Spain (PC 437)");
 
-	b.begin_port("DIPSW2");
-	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x01, "Page length").field_set_diplocation("SW 2:!1");
-	b.alloc_setting(0x00, "11\"").alloc_setting(0x01, "12\"");
-	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x02, "Cut-sheet feeder mode").field_set_diplocation("SW 2:!2");
-	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x02, input_string_token(INPUT_STRING_On));
-	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x04, "Skip over perforation").field_set_diplocation("SW 2:!3");
-	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x04, "1\"");
-	b.alloc_field(IPT_DIPSWITCH, 0x00, 0x08, "Auto line feed").field_set_diplocation("SW 2:!4");
-	b.alloc_setting(0x00, input_string_token(INPUT_STRING_Off)).alloc_setting(0x08, input_string_token(INPUT_STRING_On));
+	epson_upd7810_printer_device_base::dipsw2_port(b);
 
 	// ...and as the LX-810L moves them: each new field replaces the ones it
 	// overlaps
@@ -135,19 +125,13 @@ epson_lx810l_device::epson_lx810l_device(machine_config const &mconfig, char con
 }
 
 epson_lx810l_device::epson_lx810l_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
-	: device_t(mconfig, type, tag, owner, clock)
-	, device_centronics_peripheral_interface(mconfig, *this)
-	, m_maincpu(*this, "maincpu")
+	: epson_upd7810_printer_device_base(mconfig, type, tag, owner, clock)
 	, m_bitmap_printer(*this, "bitmap_printer")
 	, m_eeprom(*this, "eeprom")
 	, m_e05a30(*this, "e05a30")
-	, m_online(*this, "ONLINE")
-	, m_formfeed(*this, "FORMFEED")
-	, m_linefeed(*this, "LINEFEED")
 	, m_loadeject(*this, "LOADEJECT")
 	, m_paperend(*this, "PAPEREND")
 	, m_dipsw1(*this, "DIPSW1")
-	, m_dipsw2(*this, "DIPSW2")
 {
 }
 
@@ -220,16 +204,14 @@ void epson_lx810l_device::add_device_configuration(machine_config &config)
 
 void epson_lx810l_device::lx810l_mem(address_map &map)
 {
-	map(0x0000, 0x7fff).rom().region("maincpu", 0);
-	map(0x8000, 0x9fff).ram();
+	common_map(map);
 	map(0xa000, 0xbfff).r(VORN_FUNC(epson_lx810l_device::fakemem_r)).w(VORN_FUNC(epson_lx810l_device::fakemem_w));
 	map(0xc000, 0xc00f).mirror(0x1ff0).r(VORN_FUNC(e05a30_device::read), "e05a30").w(VORN_FUNC(e05a30_device::write), "e05a30");
-	map(0xe000, 0xfeff).noprw();
 }
 
 void epson_lx810l_device::on_start()
 {
-	m_online_led = &output_manager::lookup_or_add_output(*this, "online_led");
+	epson_upd7810_printer_device_base::on_start();
 	m_ready_led = &output_manager::lookup_or_add_output(*this, "ready_led");
 	m_cr_tick_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(epson_lx810l_device::cr_tick), this));
 }

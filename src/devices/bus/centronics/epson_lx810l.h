@@ -7,10 +7,9 @@
 // differ only in their firmware.
 #pragma once
 
-#include "bus/centronics/ctronics.h"
-#include "cpu/upd7810/upd7810.h"
-#include "machine/bitmap_printer.h"
-#include "machine/e05a30.h"
+#include "bus/centronics/epson/bitmap_printer.h"
+#include "bus/centronics/epson/e05a30.h"
+#include "bus/centronics/epson_upd7810.h"
 #include "machine/eepromser.h"
 
 #include "device/devfind.h"
@@ -20,23 +19,14 @@ class output_record;
 class scheduler_timer;
 using ioport_value = u32;
 
-class epson_lx810l_device : public device_t, public device_centronics_peripheral_interface
+class epson_lx810l_device : public epson_upd7810_printer_device_base
 {
 public:
 	epson_lx810l_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock = 0);
 
 	// host side
 	void receive_strobe(int state) override { m_e05a30->centronics_strobe_w(state); }
-	void receive_data0(int state) override { m_e05a30->centronics_data_w(0, state); }
-	void receive_data1(int state) override { m_e05a30->centronics_data_w(1, state); }
-	void receive_data2(int state) override { m_e05a30->centronics_data_w(2, state); }
-	void receive_data3(int state) override { m_e05a30->centronics_data_w(3, state); }
-	void receive_data4(int state) override { m_e05a30->centronics_data_w(4, state); }
-	void receive_data5(int state) override { m_e05a30->centronics_data_w(5, state); }
-	void receive_data6(int state) override { m_e05a30->centronics_data_w(6, state); }
-	void receive_data7(int state) override { m_e05a30->centronics_data_w(7, state); }
 	void receive_init(int state) override { m_e05a30->centronics_init_w(state); }
-	bool provides_pin35_5v() override { return true; }
 
 	// the panel buttons' change handlers
 	void online_sw(ioport_field &field, u32 param, ioport_value oldval, ioport_value newval);
@@ -52,6 +42,7 @@ protected:
 	void on_reset() override;
 
 private:
+	void set_data_bit(int bit, int state) override { m_e05a30->centronics_data_w(bit, state); }
 	void lx810l_mem(address_map &map);
 
 	u8 porta_r(offs_t offset);
@@ -86,18 +77,12 @@ private:
 	void e05a30_ready_led(int state);
 	void cr_tick(s32 param);
 
-	required_device<upd7810_device> m_maincpu;
 	required_device<bitmap_printer_device> m_bitmap_printer;
 	required_device<eeprom_serial_93cxx_device> m_eeprom;
 	required_device<e05a30_device> m_e05a30;
-	required_ioport m_online;
-	required_ioport m_formfeed;
-	required_ioport m_linefeed;
 	required_ioport m_loadeject;
 	required_ioport m_paperend;
 	required_ioport m_dipsw1;
-	required_ioport m_dipsw2;
-	output_record *m_online_led = nullptr;
 	output_record *m_ready_led = nullptr;
 	scheduler_timer *m_cr_tick_timer = nullptr;
 

@@ -17,7 +17,7 @@ DEFINE_DEVICE_TYPE(CENTRONICS_PRINTER, centronics_printer_device, "centronics_pr
 
 centronics_printer_device::centronics_printer_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, CENTRONICS_PRINTER, tag, owner, clock)
-	, device_centronics_peripheral_interface(mconfig, *this)
+	, device_centronics_data_latch_interface(mconfig, *this)
 	, m_printer(*this, "printer")
 {
 }

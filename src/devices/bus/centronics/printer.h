@@ -9,20 +9,12 @@
 class printer_image_device;
 class scheduler_timer;
 
-class centronics_printer_device : public device_t, public device_centronics_peripheral_interface
+class centronics_printer_device : public device_t, public device_centronics_data_latch_interface
 {
 public:
 	centronics_printer_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 
 	void receive_strobe(int state) override;
-	void receive_data0(int state) override { set_data_bit(0, state); }
-	void receive_data1(int state) override { set_data_bit(1, state); }
-	void receive_data2(int state) override { set_data_bit(2, state); }
-	void receive_data3(int state) override { set_data_bit(3, state); }
-	void receive_data4(int state) override { set_data_bit(4, state); }
-	void receive_data5(int state) override { set_data_bit(5, state); }
-	void receive_data6(int state) override { set_data_bit(6, state); }
-	void receive_data7(int state) override { set_data_bit(7, state); }
 	void receive_init(int state) override;
 	bool provides_pin35_5v() override { return true; }
 
@@ -34,7 +26,7 @@ protected:
 	void on_reset() override;
 
 private:
-	void set_data_bit(int bit, int state) { m_data = (m_data & ~(1 << bit)) | ((state ? 1 : 0) << bit); }
+	void set_data_bit(int bit, int state) override { m_data = with_data_bit(m_data, bit, state); }
 	void printer_online(int state);
 	void ack_timer_tick(s32 param);
 	void busy_timer_tick(s32 param);

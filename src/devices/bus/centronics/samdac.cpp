@@ -16,7 +16,7 @@ DEFINE_DEVICE_TYPE(CENTRONICS_SAMDAC, centronics_samdac_device, "centronics_samd
 
 centronics_samdac_device::centronics_samdac_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, CENTRONICS_SAMDAC, tag, owner, clock)
-	, device_centronics_peripheral_interface(mconfig, *this)
+	, device_centronics_data_latch_interface(mconfig, *this)
 	, m_dac(*this, "dac%u", 0U)
 {
 }
@@ -38,7 +38,7 @@ void centronics_samdac_device::on_start()
 void centronics_samdac_device::set_data_bit(int bit, int state)
 {
 	for (u8 &data : m_data)
-		data = u8((data & ~(1 << bit)) | ((state ? 1 : 0) << bit));
+		data = with_data_bit(data, bit, state);
 }
 
 void centronics_samdac_device::receive_strobe(int state)

@@ -8,27 +8,19 @@
 
 class dac_byte_interface;
 
-class centronics_samdac_device : public device_t, public device_centronics_peripheral_interface
+class centronics_samdac_device : public device_t, public device_centronics_data_latch_interface
 {
 public:
 	centronics_samdac_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 
 	void receive_strobe(int state) override;
-	void receive_data0(int state) override { set_data_bit(0, state); }
-	void receive_data1(int state) override { set_data_bit(1, state); }
-	void receive_data2(int state) override { set_data_bit(2, state); }
-	void receive_data3(int state) override { set_data_bit(3, state); }
-	void receive_data4(int state) override { set_data_bit(4, state); }
-	void receive_data5(int state) override { set_data_bit(5, state); }
-	void receive_data6(int state) override { set_data_bit(6, state); }
-	void receive_data7(int state) override { set_data_bit(7, state); }
 
 protected:
 	void add_device_configuration(machine_config &config) override;
 	void on_start() override;
 
 private:
-	void set_data_bit(int bit, int state);
+	void set_data_bit(int bit, int state) override;
 	void write_dac(int channel, u8 data);
 
 	required_device_array<dac_byte_interface, 2> m_dac;

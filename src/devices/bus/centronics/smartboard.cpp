@@ -2,7 +2,7 @@
 
 #include "bus/centronics/smartboard.h"
 
-#include "machine/smartboard.h"
+#include "bus/centronics/chess/smartboard.h"
 
 #include "render/rendlay.h"
 #include "runtime/mconfig.h"

@@ -20,6 +20,7 @@
 #include "machine/pit8253.h"
 #include "machine/wd1000.h"
 #include "machine/wd_fdc.h"
+#include "runtime/devoptions.h"
 
 namespace bus::nabu {
 
@@ -36,6 +37,11 @@ void hcca_port_cards(device_slot_interface &slot)
 	slot.add_card_option("hcca_local", NABU_NETWORK_ADAPTER_LOCAL);
 	slot.add_card_option("hcca_remote", NABU_NETWORK_ADAPTER_REMOTE);
 }
+
+// the remote adapter's settings are options of the program; registered
+// here, beside the card that needs them, so that every program that can
+// plug the card in has them
+device_option_table const remote_adapter_options(network_adapter_remote::option_table());
 
 void option_bus_cards(device_slot_interface &slot)
 {

@@ -4,16 +4,15 @@
 
 #include "bus/nabu/hcca_remote.h"
 
-#include "bus/nabu/des.h"
-#include "bus/nabu/http_client.h"
-
 #include "input/ioport.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
 
+#include "des.h"
 #include "emucore.h"
 #include "hashing.h"
+#include "http_client.h"
 #include "options.h"
 #include "osdcore.h"
 #include "strformat.h"

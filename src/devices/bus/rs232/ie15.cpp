@@ -7,7 +7,7 @@
 
 #include "bus/rs232/ie15.h"
 
-#include "machine/ie15.h"
+#include "bus/rs232/terminals/ie15.h"
 
 #include "input/ioport.h"
 #include "runtime/mconfig.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "bus/rs232/rs232.h"
-#include "machine/generic_keyboard.h"
+#include "bus/rs232/terminals/generic_keyboard.h"
 
 #include "device/diserial.h"
 #include "input/ioport.h"

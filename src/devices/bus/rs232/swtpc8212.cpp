@@ -7,7 +7,7 @@
 
 #include "bus/rs232/swtpc8212.h"
 
-#include "machine/swtpc8212.h"
+#include "bus/rs232/terminals/swtpc8212.h"
 
 #include "input/ioport.h"
 #include "runtime/mconfig.h"

@@ -8,7 +8,7 @@
 
 #include "bus/rs232/rs232.h"
 #include "bus/rs232/serial_settings.h"
-#include "machine/terminal.h"
+#include "bus/rs232/terminals/terminal.h"
 #include "sound/beep.h"
 
 #include "device/diserial.h"

@@ -4,9 +4,9 @@
 // data lines 0 and 7, and the board's output latch seen as busy.  The boot
 // PROMs are written from a hand-assembled program into a scratch "rompath".
 
+#include "bus/centronics/chess/chessmachine.h"
 #include "bus/centronics/chessmec.h"
 #include "bus/centronics/ctronics.h"
-#include "machine/chessmachine.h"
 
 #include "emu/bare_root_device.h"
 #include "emu/machine_builder.h"

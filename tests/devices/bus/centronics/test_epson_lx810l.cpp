@@ -7,8 +7,8 @@
 // the two models' ROM names.
 
 #include "bus/centronics/ctronics.h"
+#include "bus/centronics/epson/bitmap_printer.h"
 #include "bus/centronics/epson_lx810l.h"
-#include "machine/bitmap_printer.h"
 
 #include "devices/bus/centronics/card_fixture.h"
 #include "emu/bare_root_device.h"

@@ -4,8 +4,8 @@
 
 #include "bus/centronics/ctronics.h"
 #include "bus/centronics/smartboard.h"
-#include "machine/sensorboard.h"
-#include "machine/smartboard.h"
+#include "bus/centronics/chess/sensorboard.h"
+#include "bus/centronics/chess/smartboard.h"
 
 #include "emu/bare_root_device.h"
 #include "emu/device_test_support.h"

@@ -6,13 +6,13 @@
 // far too large length), which end the machine's run, cached segments, and
 // the settings that refuse a start.
 
-#include "bus/nabu/des.h"
+#include "des.h"
 #include "bus/nabu/hcca_remote.h"
 #include "bus/rs232/rs232.h"
 
 #include "devices/bus/bus_test_support.h"
 #include "devices/bus/nabu/hcca_test_uart.h"
-#include "devices/bus/nabu/http_test_server.h"
+#include "utility/http/http_test_server.h"
 #include "devices/bus/nabu/segment_test_packets.h"
 #include "emu/bare_root_device.h"
 #include "emu/fatal_text.h"
@@ -73,7 +73,7 @@ std::string server_file(bytes const &packet, std::size_t size = 0)
 	file.insert(file.end(), packet.begin(), packet.end());
 	file.resize(size ? size : ((file.size() + 7) & ~std::size_t(7)), 0);
 	std::array<u8, 8> chain = iv;
-	EXPECT_LE(bus::nabu::des_cbc_crypt(key.data(), file.data(), u32(file.size()), 0, chain.data()), 1);
+	EXPECT_LE(des_cbc_crypt(key.data(), file.data(), u32(file.size()), 0, chain.data()), 1);
 	return std::string(file.begin(), file.end());
 }
 

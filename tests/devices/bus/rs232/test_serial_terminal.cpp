@@ -5,8 +5,8 @@
 
 #include "bus/rs232/keyboard.h"
 #include "bus/rs232/rs232.h"
-#include "machine/generic_keyboard.h"
-#include "machine/terminal.h"
+#include "bus/rs232/terminals/generic_keyboard.h"
+#include "bus/rs232/terminals/terminal.h"
 
 #include "devices/bus/rs232/rs232_host_uart.h"
 #include "devices/machine/chip_test_system.h"
