@@ -33,6 +33,19 @@ wait_window() { # pattern
 	echo "$wid"
 }
 
+# the window's position once it is the one given: a restored window is made,
+# shown and then put where its saved arrangement says, so its first position
+# may be the default one
+wait_position() { # window "Position: X,Y"
+	local at="" until=$((SECONDS + 30))
+	while [ $SECONDS -lt $until ]; do
+		at=$(xdotool getwindowgeometry "$1" | grep -o "Position: [0-9,]*")
+		[ "$at" = "$2" ] && break
+		sleep 0.2
+	done
+	echo "$at"
+}
+
 wait_file() { # path
 	local until=$((SECONDS + 60))
 	while [ $SECONDS -lt $until ]; do
@@ -124,18 +137,18 @@ fi
 title=$(xdotool getwindowname "$console")
 [ "$title" = "Debug: nabupc - Zilog Z80 ':maincpu'" ] || note "console title \"$title\""
 
-type_line "$console" "bpset 140d"
+type_line "$console" "bpset 140f"
 type_line "$console" "go"
 console_text
 grep -q "^Breakpoint 1 set" <<<"$text" || note "bpset: no \"Breakpoint 1 set\""
 grep -q "Stopped at breakpoint 1" <<<"$text" || note "go: the breakpoint did not stop the machine"
 type_line "$console" "step"
-type_line "$console" "dasm $work/listing.txt,140d,4"
+type_line "$console" "dasm $work/listing.txt,140f,4"
 type_line "$console" "print pc"
 console_text
-grep -qx "140E" <<<"$text" || note "print pc after one step from 140D: not 140E"
+grep -qx "1410" <<<"$text" || note "print pc after one step from 140F: not 1410"
 wait_file "$folder/$work/listing.txt" || note "dasm wrote no listing"
-head -1 "$folder/$work/listing.txt" | grep -qi "^140D: .*di" || { note "dasm: the listing does not start with 140D di:"; head -2 "$folder/$work/listing.txt"; }
+head -1 "$folder/$work/listing.txt" | grep -qi "^140F: .*di" || { note "dasm: the listing does not start with 140F di:"; head -2 "$folder/$work/listing.txt"; }
 
 # a memory window from the console's Debug menu (its first item)
 debug_menu_item "$console" 1
@@ -154,9 +167,9 @@ disasm=$(wait_window "^Disassembly: ")
 if [ -z "$disasm" ]; then
 	note "no disassembly window"
 else
-	type_line "$disasm" "140d"
+	type_line "$disasm" "140f"
 	first=$(view_text "$disasm" 60 80 | head -1)
-	grep -q "^ *140D  di  *F3" <<<"$first" || note "disassembly view's first line \"$first\", expected 140D di F3"
+	grep -q "^ *140F  di  *F3" <<<"$first" || note "disassembly view's first line \"$first\", expected 140F di F3"
 	# the cursor on the first row, then F9: breakpoint 1 sits there
 	xdotool mousemove --window "$disasm" 60 55 click 1
 	xdotool key F9
@@ -229,9 +242,9 @@ disasm=$(wait_window "^Disassembly: ")
 if [ -z "$memory" ] || [ -z "$disasm" ]; then
 	note "second run: the memory and disassembly windows were not restored"
 else
-	again=$(xdotool getwindowgeometry "$memory" | grep -o "Position: [0-9,]*")
+	again=$(wait_position "$memory" "$memory_place")
 	[ "$again" = "$memory_place" ] || note "memory window at \"$again\", was at \"$memory_place\""
-	again=$(xdotool getwindowgeometry "$disasm" | grep -o "Position: [0-9,]*")
+	again=$(wait_position "$disasm" "$disasm_place")
 	[ "$again" = "$disasm_place" ] || note "disassembly window at \"$again\", was at \"$disasm_place\""
 	first=$(view_text "$memory" 60 60 | head -1)
 	grep -q "^ *1400  FF" <<<"$first" || note "restored memory view's first line \"$first\""
