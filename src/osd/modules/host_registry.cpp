@@ -4,16 +4,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 std::u16string registry_text_from_bytes(void const *data, std::size_t size)
 {
-	std::vector<char16_t> buffer((size + 3) / 2, u'\0');
-	if (size && data)
-		std::memcpy(buffer.data(), data, size);
-	buffer[size / 2] = u'\0';
-	std::u16string_view const all(buffer.data(), size / 2);
-	return std::u16string(all.substr(0, std::min(all.find(u'\0'), all.size())));
+	// an odd last byte is no whole character; the text ends at its first NUL
+	if (!size || !data)
+		return std::u16string();
+	std::u16string text(size / 2, u'\0');
+	std::memcpy(text.data(), data, text.size() * sizeof(char16_t));
+	return text.substr(0, std::min(text.find(u'\0'), text.size()));
 }
 
 #if !defined(_WIN32)

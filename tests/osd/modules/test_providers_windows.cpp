@@ -288,7 +288,9 @@ TEST(WindowsFonts, DirectWriteFindsFamiliesByName)
 	bool const segoe = font->open_face("", "default", height);
 	std::cout << "dwrite default: " << segoe << "\n" << capture.error();
 	if (!segoe)
+	{
 		EXPECT_NE(std::string::npos, capture.error().find("Font with family name Segoe UI does not exist.\n"));
+	}
 
 	families.assign({ { "Zzz kept", "Zzz kept" } });
 	ASSERT_TRUE(fonts.list_families("", families));

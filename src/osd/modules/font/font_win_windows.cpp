@@ -22,8 +22,6 @@ namespace {
 
 constexpr int FONT_HEIGHT = 200;
 
-wchar_t const *wide(std::u16string const &text) { return reinterpret_cast<wchar_t const *>(text.c_str()); }
-
 class osd_font_windows : public osd_font
 {
 public:

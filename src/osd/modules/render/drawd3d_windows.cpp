@@ -11,6 +11,8 @@
 
 #include "osdcore.h"
 
+// the sockets header must come before the one Direct3D's header brings in
+#include <winsock2.h>
 #include <d3d9.h>
 
 #include "windows/host/winwindow.h"

@@ -24,7 +24,7 @@ protected:
 	void SetUp() override
 	{
 		m_library = LoadLibraryW(L"d3d9.dll");
-		auto const create = m_library ? reinterpret_cast<IDirect3D9 *(WINAPI *)(UINT)>(GetProcAddress(m_library, "Direct3DCreate9")) : nullptr;
+		auto const create = m_library ? reinterpret_cast<IDirect3D9 *(WINAPI *)(UINT)>(reinterpret_cast<void (*)()>(GetProcAddress(m_library, "Direct3DCreate9"))) : nullptr;
 		m_d3d = create ? create(D3D_SDK_VERSION) : nullptr;
 		m_window = CreateWindowW(L"STATIC", L"hlsl", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
 		if (!m_d3d || !m_window)
