@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 // the host's headers last: they define words the core uses as names
-#include "windows/debugwin_base.h"
+#include "modules/debugger/debugwin_base_windows.h"
 
 #include <windows.h>
 

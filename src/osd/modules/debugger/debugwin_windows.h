@@ -4,8 +4,8 @@
 // console, disassembly, memory, error-log and point-list windows.
 #pragma once
 
+#include "modules/debugger/debugwin_base_windows.h"
 #include "modules/debugger/debugwin_rules.h"
-#include "windows/debugwin_base.h"
 // the COM headers' keyword stands in the way of device_t::interface
 #undef interface
 

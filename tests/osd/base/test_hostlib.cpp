@@ -5,7 +5,7 @@
 #include "osdfile.h"
 #include "osdlib.h"
 
-#include "scratch_folder.h"
+#include "osd/scratch_folder.h"
 
 #include <gtest/gtest.h>
 

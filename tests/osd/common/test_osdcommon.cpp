@@ -7,7 +7,7 @@
 #include "modules/osdmodule.h"
 #include "modules/provider_creators.h"
 
-#include "output_capture.h"
+#include "osd/output_capture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // How the native debugger decides which parts of a window to change.
 
-#include "windowplacement.h"
+#include "modules/debugger/windowplacement.h"
 
 #include <gtest/gtest.h>
 

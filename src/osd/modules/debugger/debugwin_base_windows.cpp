@@ -1,6 +1,6 @@
 // The base of the native debugger's windows and views.
 
-#include "windows/debugwin_base.h"
+#include "modules/debugger/debugwin_base_windows.h"
 
 #include "windowplacement.h"
 
