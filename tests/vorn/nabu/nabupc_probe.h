@@ -20,6 +20,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace nabupc_probe {
@@ -62,6 +63,18 @@ inline bytes script(std::initializer_list<bytes> steps)
 	bytes all;
 	for (bytes const &s : steps)
 		all.insert(all.end(), s.begin(), s.end());
+	return all;
+}
+
+// one out step per (port, value) write
+inline bytes outs(std::vector<std::pair<u8, u8>> const &writes)
+{
+	bytes all;
+	for (auto const &[port, value] : writes)
+	{
+		bytes const s = out(port, value);
+		all.insert(all.end(), s.begin(), s.end());
+	}
 	return all;
 }
 

@@ -8,6 +8,7 @@
 
 #include "vorn/nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
+#include "vorn/nabu/nabupc_rs232.h"
 
 #include "bus/centronics/ctronics.h"
 #include "bus/nabu/option.h"
@@ -184,10 +185,7 @@ TEST_F(NabuPC, TheDefaultStreamBelongsToTheHccaPortsNullModemOnly)
 		o.select_system(&driver_nabupc);
 		o.slot_option_by_name("hcca")->specify(c.hcca);
 		o.reevaluate_slot_and_image_options();
-		o.slot_option_by_name("option1")->specify("rs232");
-		o.reevaluate_slot_and_image_options();
-		o.slot_option_by_name("option1:rs232:rs232")->specify("null_modem");
-		o.reevaluate_slot_and_image_options();
+		nabupc_rs232::plug(o, "option1", "null_modem");
 		machine_config cfg(driver_nabupc, o);
 		device_t &root = cfg.root_device();
 		EXPECT_EQ(c.card_stream, root.subdevice<device_image_interface>("option1:rs232:rs232:null_modem:stream")->instance_name());

@@ -4,6 +4,7 @@
 // the card sends; the Covox on the printer port takes the printer latch.
 
 #include "nabupc_probe.h"
+#include "nabupc_rs232.h"
 
 #include "bus/rs232/terminals/terminal.h"
 #include "sound/dac.h"
@@ -18,40 +19,19 @@ namespace {
 
 using namespace nabupc_probe;
 
-class NabuCards : public ProbeMachine
+class NabuCards : public nabupc_rs232::card_fixture<ProbeMachine>
 {
 protected:
-	// the serial card's 8251 reset and set to asynchronous 8N1 at 16 clocks
-	// a bit with receiver and transmitter on; its 8253's counters 0 and 1
-	// in square-wave mode dividing by 12: 1,789,772 / 12 / 16 = 9,321
-	// baud, within 3 % of the cards' 9,600
-	static bytes serial_card_ready(u8 base)
-	{
-		return script({
-			out(base + 1, 0x00), out(base + 1, 0x00), out(base + 1, 0x00),
-			out(base + 1, 0x40),       // internal reset
-			out(base + 1, 0x4e),       // 1 stop bit, no parity, 8 bits, x16
-			out(base + 1, 0x37),       // RTS, error reset, RxE, DTR, TxEN
-			out(base + 7, 0x36), out(base + 4, 12), out(base + 4, 0),
-			out(base + 7, 0x76), out(base + 5, 12), out(base + 5, 0) });
-	}
-
 	void serial_card_with(char const *card)
 	{
-		choose([card] (emu_options &o) {
-			slot(o, "option1", "rs232");
-			slot(o, "option1:rs232:rs232", card);
-		});
+		choose([card] (emu_options &o) { nabupc_rs232::plug(o, "option1", card); });
 	}
-
-	template <class T>
-	T &card(char const *tag) { return dynamic_cast<T &>(*machine->root_device().subdevice(std::string("option1:rs232:rs232:") + tag)); }
 };
 
 TEST_F(NabuCards, TerminalShowsTheCardsBytesAndSendsWhatIsTyped)
 {
 	serial_card_with("terminal");
-	bytes steps = serial_card_ready(0xc0);
+	bytes steps = outs(nabupc_rs232::card_setup(0xc0, nabupc_rs232::DIVISOR_9600));
 	bytes const rest = script({
 		sync(1),
 		in(0xc0),                                  // whatever the receiver made of the line while it settled
@@ -87,11 +67,10 @@ TEST_F(NabuCards, SerialPrinterWritesWhatTheCardSends)
 	vorn_test::scratch_folder folder;
 	std::string const printout = folder.file("serial.prn");
 	choose([&printout] (emu_options &o) {
-		slot(o, "option1", "rs232");
-		slot(o, "option1:rs232:rs232", "printer");
+		nabupc_rs232::plug(o, "option1", "printer");
 		o.image_option_by_name("printout").assign_value(printout);
 	});
-	bytes steps = serial_card_ready(0xc0);
+	bytes steps = outs(nabupc_rs232::card_setup(0xc0, nabupc_rs232::DIVISOR_9600));
 	bytes const rest = script({
 		sync(1),
 		out(0xc0, 'O'), out(0xc0, 'K'),
@@ -107,7 +86,7 @@ TEST_F(NabuCards, SerialPrinterWritesWhatTheCardSends)
 	run_for(attotime::from_msec(5));
 	release();
 	ASSERT_TRUE(run_to_end());
-	machine->root_device().subdevice<device_image_interface>("option1:rs232:rs232:printer:printer")->unload();
+	card<device_image_interface>("printer:printer").unload();
 	EXPECT_EQ("OK", vorn_test::read_file(printout));
 }
 

@@ -10,24 +10,15 @@
 // A DiscFerret dump of a cpmtools-made disk mounts in the floppy card's
 // drive and tells, on the verbose channel, the speed it was read at.
 
+#include "vorn/nabu/nabupc_command_line.h"
 #include "vorn/nabu/nabupc_front_panel.h"
 #include "media_formats/cpmtools_folder.h"
 #include "media_formats/dfi_writer.h"
-
-#include "clifront.h"
-
-#include "runtime/emuopts.h"
 
 #include "corefile.h"
 #include "ioprocsfill.h"
 #include "nabupc_dsk.h"
 #include "png.h"
-
-#include "front_end/quiet_host.h"
-#include "osdepend.h"
-
-#include "osd/output_capture.h"
-#include "osd/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +35,7 @@
 
 namespace {
 
-using test_host = vorn_test::quiet_host;
-
-struct run_result
-{
-	int code;
-	std::string error;
-	std::string verbose;
-	std::string warning;
-};
+using nabupc_test::run_result;
 
 // a loopback port nothing listens on: bound for a moment to learn a free
 // number, then closed
@@ -72,34 +55,14 @@ int free_port()
 	return port;
 }
 
-class NabuPCCommandLine : public ::testing::Test
+class NabuPCCommandLine : public nabupc_test::command_line
 {
 protected:
 	NabuPCCommandLine()
 	{
 		std::ifstream in(VORN_NABUPC_BOOT_ROM, std::ios::binary);
-		std::string rom((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-		rom.resize(0x1000, '\0');
-		m_folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
+		boot_rom(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
 	}
-
-	run_result run(std::vector<std::string> extra, std::string const &roms = std::string())
-	{
-		std::vector<std::string> args = {
-			"/usr/games/vorn", "nabupc", "-noreadconfig",
-			"-rompath", roms.empty() ? m_folder.file("roms") : roms,
-			"-cfg_directory", m_folder.file("cfg"),
-			"-nvram_directory", m_folder.file("nvram"),
-			"-inipath", m_folder.path() };
-		args.insert(args.end(), extra.begin(), extra.end());
-		vorn_test::output_capture output;
-		emu_options options;
-		test_host host;
-		int const code = run_frontend(options, host, args);
-		return { code, output.error(), output.verbose(), output.warning() };
-	}
-
-	vorn_test::scratch_folder m_folder;
 };
 
 } // anonymous namespace

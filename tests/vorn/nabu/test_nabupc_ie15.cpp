@@ -7,12 +7,12 @@
 // frame and screen bitmap.
 
 #include "vorn/nabu/nabupc.h"
+#include "vorn/nabu/nabupc_command_line.h"
 #include "vorn/nabu/nabupc_machine.h"
+#include "vorn/nabu/nabupc_rs232.h"
 
 #include "bus/rs232/terminals/ie15.h"
 
-#include "clifront.h"
-#include "front_end/quiet_host.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
@@ -75,44 +75,28 @@ constexpr u32 BLACK = 0xff000000;
 //  COMMAND LINE
 //**************************************************************************
 
-struct run_result
-{
-	int code;
-	std::string error;
-	std::string warning;
-};
+using nabupc_test::run_result;
 
-class NabuIe15CommandLine : public ::testing::Test
+class NabuIe15CommandLine : public nabupc_test::command_line
 {
 protected:
 	NabuIe15CommandLine()
 	{
 		// a boot ROM of the machine's own: the terminal's files are the
 		// only ones a run can miss
-		m_folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", std::string("\xf3\x76", 2) + std::string(0xffe, '\0'));
+		boot_rom(std::string("\xf3\x76", 2));
 		// the network adapter's line on an empty stream file
 		m_folder.write("stream.bin", "");
 	}
 
-	run_result run(std::vector<std::string> extra)
+	run_result run(std::vector<std::string> const &extra)
 	{
-		std::vector<std::string> args = {
-			"/usr/games/vorn", "nabupc", "-noreadconfig",
-			"-rompath", m_folder.file("roms"),
-			"-cfg_directory", m_folder.file("cfg"),
-			"-nvram_directory", m_folder.file("nvram"),
-			"-inipath", m_folder.path(),
-			"-bitbanger", m_folder.file("stream.bin"),
-			"-option1", "rs232", "-option1:rs232:rs232", "ie15" };
+		std::vector<std::string> args = { "-bitbanger", m_folder.file("stream.bin") };
+		std::vector<std::string> const card = nabupc_rs232::plug_arguments("option1", "ie15");
+		args.insert(args.end(), card.begin(), card.end());
 		args.insert(args.end(), extra.begin(), extra.end());
-		vorn_test::output_capture output;
-		emu_options options;
-		vorn_test::quiet_host host;
-		int const code = run_frontend(options, host, args);
-		return { code, output.error(), output.warning() };
+		return command_line::run(args);
 	}
-
-	vorn_test::scratch_folder m_folder;
 };
 
 TEST_F(NabuIe15CommandLine, WithoutItsRomsTheRunStopsWithExitCodeTwo)
@@ -139,16 +123,13 @@ TEST_F(NabuIe15CommandLine, WithSyntheticRomsItRunsWithAChecksumWarning)
 //  THE FIRMWARE'S TEXT
 //**************************************************************************
 
-class NabuIe15 : public nabupc_test::nabupc_machine
+class NabuIe15 : public nabupc_rs232::card_fixture<nabupc_test::nabupc_machine>
 {
 protected:
 	void SetUp() override
 	{
 		options.select_system(&driver_nabupc);
-		options.slot_option_by_name("option1")->specify("rs232");
-		options.reevaluate_slot_and_image_options();
-		options.slot_option_by_name("option1:rs232:rs232")->specify("ie15");
-		options.reevaluate_slot_and_image_options();
+		nabupc_rs232::plug(options, "option1", "ie15");
 		roms.write("ie15_device/dump1.bin", firmware());
 		roms.write("ie15_device/chargen-15ie.bin", chargen());
 		roms.write("ie15kbd/15bbb.rt5", std::string(0x200, '\0'));
@@ -160,7 +141,7 @@ protected:
 		boot(std::string("\xf3\x76", 2));
 	}
 
-	ie15_device &terminal() { return *machine->root_device().subdevice<ie15_device>("option1:rs232:rs232:ie15:ie15"); }
+	ie15_device &terminal() { return card<ie15_device>("ie15:ie15"); }
 };
 
 TEST_F(NabuIe15, FirmwareTextShowsInTheTerminalsScreen)
@@ -176,7 +157,7 @@ TEST_F(NabuIe15, FirmwareTextShowsInTheTerminalsScreen)
 		}
 
 	// the screen's bitmap is a copy of the frame
-	screen_device &screen = *machine->root_device().subdevice<screen_device>("option1:rs232:rs232:ie15:ie15:screen");
+	screen_device &screen = card<screen_device>("ie15:ie15:screen");
 	bitmap_rgb32 bitmap(1000, 308);
 	terminal().screen_update(screen, bitmap, screen.visible_area());
 	EXPECT_EQ(GREEN, bitmap.pix(22, 201));     // 'H' bit 6

@@ -6,8 +6,8 @@
 
 #include "vorn/nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
+#include "vorn/nabu/nabupc_rs232.h"
 
-#include "bus/rs232/pty.h"
 #include "cpu/z80/z80.h"
 
 #include "devices/bus/loopback_peer.h"
@@ -30,11 +30,10 @@
 
 namespace {
 
-// 8251 status bits
-constexpr u8 TXRDY = 0x01;
-constexpr u8 RXRDY = 0x02;
+using nabupc_rs232::DIVISOR_1200;
+using nabupc_rs232::DIVISOR_9600;
 
-class NabuSerial : public nabupc_test::nabupc_machine
+class NabuSerial : public nabupc_rs232::card_fixture<nabupc_test::nabupc_machine>
 {
 protected:
 	// bytes cross host pseudo terminals in host time: emulated time keeps
@@ -45,12 +44,7 @@ protected:
 	{
 		options.select_system(&driver_nabupc);
 		for (char const *slot : { "option1", "option4" })
-		{
-			options.slot_option_by_name(slot)->specify("rs232");
-			options.reevaluate_slot_and_image_options();
-			options.slot_option_by_name(std::string(slot) + ":rs232:rs232")->specify("pty");
-			options.reevaluate_slot_and_image_options();
-		}
+			nabupc_rs232::plug(options, slot, "pty");
 		boot();
 	}
 
@@ -60,59 +54,6 @@ protected:
 	{
 		options.image_option_by_name("bitbanger").assign_value(peer.path());
 		nabupc_machine::boot(nabupc_test::homebrew_rom());
-	}
-
-	pseudo_terminal_device &pty(char const *slot)
-	{
-		return *machine->root_device().subdevice<pseudo_terminal_device>(std::string(slot) + ":rs232:rs232:pty");
-	}
-
-	// the card's 8251 reset and set to asynchronous 8N1 at 16 clocks a
-	// bit, transmitter and receiver on; both of the 8253's rate counters
-	// in square-wave mode with the divisor
-	void setup_card(u8 base, u16 divisor)
-	{
-		for (int i = 0; i < 3; i++)
-			io().write_8(base + 1, 0x00);
-		io().write_8(base + 1, 0x40);      // internal reset
-		io().write_8(base + 1, 0x4e);      // 1 stop bit, no parity, 8 bits, x16
-		io().write_8(base + 1, 0x37);      // RTS, error reset, RxE, DTR, TxEN
-		io().write_8(base + 7, 0x36);      // counter 0, both bytes, mode 3
-		io().write_8(base + 4, u8(divisor));
-		io().write_8(base + 4, u8(divisor >> 8));
-		io().write_8(base + 7, 0x76);      // counter 1, both bytes, mode 3
-		io().write_8(base + 5, u8(divisor));
-		io().write_8(base + 5, u8(divisor >> 8));
-		run_for(attotime::from_msec(2));
-		// anything the receiver made of the line while it settled
-		while (io().read_8(base + 1) & RXRDY)
-			io().read_8(base);
-	}
-
-	// bytes sent by the Z80 one at a time as the transmitter takes them
-	void uart_send(u8 base, std::string const &text)
-	{
-		for (char c : text)
-		{
-			attotime const limit = machine->time() + attotime::from_msec(50);
-			while (!(io().read_8(base + 1) & TXRDY) && machine->time() < limit)
-				run_for(attotime::from_usec(50));
-			io().write_8(base, u8(c));
-		}
-	}
-
-	// bytes the Z80 receives within the time given, polling RxRDY
-	std::string uart_receive(u8 base, size_t count, attotime const &limit)
-	{
-		std::string got;
-		attotime const end = machine->time() + limit;
-		while (got.size() < count && machine->time() < end)
-		{
-			run_for(attotime::from_usec(100));
-			if (io().read_8(base + 1) & RXRDY)
-				got.push_back(char(io().read_8(base)));
-		}
-		return got;
 	}
 
 	std::string host_receive(vorn_test::host_terminal &host, size_t count, attotime const &limit)
@@ -129,7 +70,7 @@ protected:
 
 	void set_setting(char const *slot, char const *port, ioport_value value)
 	{
-		ioport_port *p = machine->ioport().port(std::string(":") + slot + ":rs232:rs232:pty:" + port);
+		ioport_port *p = machine->ioport().port(":" + nabupc_rs232::card_tag(slot) + ":pty:" + port);
 		ASSERT_NE(nullptr, p) << port;
 		ioport_field &field = *p->fields().front();
 		ioport_field_user_settings settings;
@@ -140,11 +81,6 @@ protected:
 
 	bustest::loopback_peer peer;
 };
-
-// 1,789,772 Hz / 16 / 12 = 9,321 baud: within 3 % of the terminal's 9,600
-constexpr u16 DIVISOR_9600 = 12;
-// 1,789,772 Hz / 16 / 93 = 1,203 baud
-constexpr u16 DIVISOR_1200 = 93;
 
 TEST_F(NabuSerial, ByteReceivedRaisesTheSlotsInterruptUntilRead)
 {
@@ -203,8 +139,7 @@ TEST_F(NabuSerial, ChangedSettingsTakeEffectWithoutAReset)
 	set_setting("option1", "RS232_RXBAUD", 4);
 	machine->ioport().frame_update();
 	run_for(attotime::from_msec(20));
-	while (io().read_8(0xc1) & RXRDY)
-		io().read_8(0xc0);
+	drain(0xc0);
 
 	std::string const in("slow");
 	ASSERT_TRUE(host.send(in));
@@ -219,8 +154,7 @@ TEST_F(NabuSerial, ChangedSettingsTakeEffectWithoutAReset)
 	set_setting("option1", "RS232_PARITY", 2);
 	machine->ioport().frame_update();
 	run_for(attotime::from_msec(20));
-	while (io().read_8(0xc1) & RXRDY)
-		io().read_8(0xc0);
+	drain(0xc0);
 	ASSERT_TRUE(host.send("AC"));
 	EXPECT_EQ(std::string("\x41\xc3", 2), uart_receive(0xc0, 2, attotime::from_msec(100)));
 }

@@ -5,9 +5,9 @@
 // option card.
 
 #include "nabupc_probe.h"
+#include "nabupc_rs232.h"
 
 #include "bus/nabu/option.h"
-#include "bus/rs232/pty.h"
 #include "imagedev/floppy.h"
 #include "machine/wd_fdc.h"
 
@@ -63,30 +63,7 @@ game_driver const &stranger_system()
 	return system;
 }
 
-class NabuSlots : public ProbeMachine
-{
-protected:
-	// the serial card's 8251 reset and set to asynchronous 8N1 at 16 clocks
-	// a bit with receiver and transmitter on; its 8253's counters 0 and 1
-	// in square-wave mode dividing by 12: 1,789,772 / 12 / 16 = 9,321
-	// baud, within 3 % of the terminal's 9,600
-	static bytes serial_card_ready(u8 base)
-	{
-		return script({
-			out(base + 1, 0x00), out(base + 1, 0x00), out(base + 1, 0x00),
-			out(base + 1, 0x40),       // internal reset
-			out(base + 1, 0x4e),       // 1 stop bit, no parity, 8 bits, x16
-			out(base + 1, 0x37),       // RTS, error reset, RxE, DTR, TxEN
-			out(base + 7, 0x36), out(base + 4, 12), out(base + 4, 0),
-			out(base + 7, 0x76), out(base + 5, 12), out(base + 5, 0) });
-	}
-
-	pseudo_terminal_device &pty(char const *slot)
-	{
-		return *machine->root_device().subdevice<pseudo_terminal_device>(std::string(slot) + ":rs232:rs232:pty");
-	}
-
-};
+class NabuSlots : public nabupc_rs232::card_fixture<ProbeMachine> { };
 
 TEST_F(NabuSlots, CardsAnswerTheirIdentificationBytesInTheirOwnWindows)
 {
@@ -168,15 +145,12 @@ TEST_F(NabuSlots, ASerialCardsByteTakesItsSlotsVectorUntilItIsRead)
 {
 	choose([] (emu_options &o) {
 		for (char const *s : { "option1", "option4" })
-		{
-			slot(o, s, "rs232");
-			slot(o, std::string(s) + ":rs232:rs232", "pty");
-		}
+			nabupc_rs232::plug(o, s, "pty");
 	});
 	bytes steps = ports_ready();
 	for (u8 base : { u8(0xc0), u8(0xf0) })
 	{
-		bytes const setup = serial_card_ready(base);
+		bytes const setup = outs(nabupc_rs232::card_setup(base, nabupc_rs232::DIVISOR_9600));
 		steps.insert(steps.end(), setup.begin(), setup.end());
 	}
 	bytes const rest = script({

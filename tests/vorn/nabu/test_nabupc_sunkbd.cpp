@@ -4,6 +4,7 @@
 // keyboard.
 
 #include "nabupc_probe.h"
+#include "nabupc_rs232.h"
 
 #include "bus/sunkbd/hlekbd.h"
 
@@ -13,67 +14,34 @@ namespace {
 
 using namespace nabupc_probe;
 
-// 8251 status bits
-constexpr u8 TXRDY = 0x01;
-constexpr u8 RXRDY = 0x02;
-
-class NabuSunKeyboard : public ProbeMachine
+class NabuSunKeyboard : public nabupc_rs232::card_fixture<ProbeMachine>
 {
 protected:
 	void SetUp() override
 	{
 		choose([] (emu_options &o) {
-			slot(o, "option1", "rs232");
-			slot(o, "option1:rs232:rs232", "sunkbd");
+			nabupc_rs232::plug(o, "option1", "sunkbd");
 			slot(o, "option1:rs232:rs232:sunkbd:keyboard", "type5hle");
 		});
-		// the 8251 reset and set to asynchronous 8N1 at 16 clocks a bit with
-		// receiver and transmitter on; the 8253's counters 0 and 1 dividing
-		// by 93: 1,789,772 / 93 / 16 = 1,203 baud, within 0.3 % of 1200
-		boot(script({
-			out(0xc1, 0x00), out(0xc1, 0x00), out(0xc1, 0x00),
-			out(0xc1, 0x40),       // internal reset
-			out(0xc1, 0x4e),       // 1 stop bit, no parity, 8 bits, x16
-			out(0xc1, 0x37),       // RTS, error reset, RxE, DTR, TxEN
-			out(0xc7, 0x36), out(0xc4, 93), out(0xc4, 0),
-			out(0xc7, 0x76), out(0xc5, 93), out(0xc5, 0),
-			sync(1),
-			stop() }));
+		// the card at 1,203 baud, within 0.3 % of the keyboard's 1200
+		bytes steps = outs(nabupc_rs232::card_setup(0xc0, nabupc_rs232::DIVISOR_1200));
+		bytes const rest = script({ sync(1), stop() });
+		steps.insert(steps.end(), rest.begin(), rest.end());
+		boot(steps);
 		ASSERT_TRUE(run_to_sync(1));
 		// the reset answer to the machine reset, and what the receiver made of
 		// the line while it was being set up
 		run_for(attotime::from_msec(60));
-		while (io().read_8(0xc1) & RXRDY)
-			io().read_8(0xc0);
+		drain(0xc0);
 	}
 
-	bus::sunkbd::hle_device_base &keyboard()
-	{
-		return dynamic_cast<bus::sunkbd::hle_device_base &>(*machine->root_device().subdevice("option1:rs232:rs232:sunkbd:keyboard:type5hle"));
-	}
+	bus::sunkbd::hle_device_base &keyboard() { return card<bus::sunkbd::hle_device_base>("sunkbd:keyboard:type5hle"); }
 
 	// a byte from the Z80's side, once the transmitter takes it
-	void send(u8 byte)
-	{
-		attotime const limit = machine->time() + attotime::from_msec(50);
-		while (!(io().read_8(0xc1) & TXRDY) && machine->time() < limit)
-			run_for(attotime::from_usec(100));
-		io().write_8(0xc0, byte);
-	}
+	void send(u8 byte) { uart_send(0xc0, bytes{ byte }); }
 
-	// bytes the 8251 receives within the time given, polling RxRDY
-	bytes receive(size_t count, attotime const &limit)
-	{
-		bytes got;
-		attotime const end = machine->time() + limit;
-		while (got.size() < count && machine->time() < end)
-		{
-			run_for(attotime::from_usec(100));
-			if (io().read_8(0xc1) & RXRDY)
-				got.push_back(io().read_8(0xc0));
-		}
-		return got;
-	}
+	// bytes the 8251 receives within the time given
+	bytes receive(size_t count, attotime const &limit) { return uart_receive<bytes>(0xc0, count, limit); }
 };
 
 TEST_F(NabuSunKeyboard, ResetAnswerReachesThe8251AndTheBellCommandReachesTheKeyboard)
