@@ -19,8 +19,7 @@ struct bench_machine
 {
 	bench_machine()
 	{
-		ioport_test::g_devices = { "dev" };
-		ioport_test::g_ports[":dev"] = [] (port_definition_builder &b)
+		auto const ports = [] (port_definition_builder &b)
 		{
 			// eight digital fields, one of them read from the device
 			b.begin_port("DIGITAL");
@@ -52,7 +51,7 @@ struct bench_machine
 			m.mouse.attach(machine, DEVICE_CLASS_MOUSE, "Mouse");
 			m.mouse.add("X", ITEM_ID_XAXIS);
 		};
-		m.start();
+		m.start(ioport_test::port_devices({ { "dev", ports } }));
 		m.load_settings();
 		m.frame();
 		m.mouse.state[ITEM_ID_XAXIS] = 5000;

@@ -16,7 +16,7 @@
 #include "emu/machine_builder.h"
 
 #include <functional>
-#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,27 +25,18 @@ namespace ioport_test {
 using input_test::fake_device;
 using input_test::fake_host_layer;
 
-// what each device declares, by its tag
-inline std::map<std::string, std::function<void (port_definition_builder &)>> g_ports;
-// what a device does when it starts, by its tag
-inline std::map<std::string, std::function<void (device_t &)>> g_on_start;
-// the devices of the next system, in order
-inline std::vector<std::string> g_devices;
-// what else the next system's configuration adds (slots, for example)
-inline std::function<void (machine_config &, device_t &)> g_more_devices;
-
-inline void declare_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
-{
-	port_definition_builder builder(owner, portlist, errorbuf);
-	auto const found = g_ports.find(owner.tag());
-	if (found != g_ports.end())
-		found->second(builder);
-}
+// what a port device declares, and what it does when it starts
+using port_definition = std::function<void (port_definition_builder &)>;
+using start_action = std::function<void (device_t &)>;
 
 class port_device : public device_t
 {
 public:
 	port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	// configuration
+	port_device &set_ports(port_definition ports) { m_ports = std::move(ports); return *this; }
+	port_device &set_on_start(start_action action) { m_on_start = std::move(action); return *this; }
 
 	ioport_constructor input_port_definition() const override { return &declare_ports; }
 
@@ -61,13 +52,51 @@ public:
 protected:
 	void on_start() override
 	{
-		auto const found = g_on_start.find(tag());
-		if (found != g_on_start.end())
-			found->second(*this);
+		if (m_on_start)
+			m_on_start(*this);
 	}
+
+private:
+	static void declare_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
+	{
+		port_definition_builder builder(owner, portlist, errorbuf);
+		port_definition const &ports = static_cast<port_device &>(owner).m_ports;
+		if (ports)
+			ports(builder);
+	}
+
+	port_definition m_ports;
+	start_action m_on_start;
 };
 
-inline void system_config(machine_config &config, device_t &owner);
+// one port device of a test system: its tag below the root, its ports and
+// what it does when it starts
+struct device_entry
+{
+	char const *tag;
+	port_definition ports;
+	start_action on_start = nullptr;
+};
+
+// a port device added under the owner
+port_device &add_port_device(machine_config &config, device_t &owner, device_entry const &entry);
+
+// the record of the test systems ("ioporttest"), whose configuration the
+// test gives
+game_driver const &test_record();
+
+// the configuration of a test system: the port devices in order, then what
+// else the system adds (slots, a screen)
+inline vorn_test::system_configuration port_devices(std::vector<device_entry> devices, vorn_test::system_configuration more = nullptr)
+{
+	return [devices = std::move(devices), more = std::move(more)] (machine_config &config, device_t &owner)
+	{
+		for (device_entry const &entry : devices)
+			add_port_device(config, owner, entry);
+		if (more)
+			more(config, owner);
+	};
+}
 
 // the user interface: a menu can be up, pop-ups are kept
 class test_ui : public ui_manager
@@ -94,14 +123,11 @@ class ioport_machine
 {
 public:
 	ioport_machine();
+	// the machine goes before its configuration
 	~ioport_machine()
 	{
 		m_machine.reset();
-		m_config.reset();
-		g_ports.clear();
-		g_on_start.clear();
-		g_devices.clear();
-		g_more_devices = nullptr;
+		m_system.reset();
 	}
 
 	emu_options &options() { return m_options; }
@@ -110,8 +136,9 @@ public:
 	test_ui &ui() { return m_manager.ui; }
 	std::string const &folder_file(char const *name) { m_paths.push_back(m_folder.file(name)); return m_paths.back(); }
 
-	// builds the machine and runs its start (ports, live state, notifiers)
-	void start(std::vector<std::string> const &arguments = { })
+	// builds the system the configuration gives ("ioporttest") and runs its
+	// start (ports, live state, notifiers)
+	void start(vorn_test::system_configuration configure, std::vector<std::string> const &arguments = { })
 	{
 		if (!arguments.empty())
 		{
@@ -119,8 +146,8 @@ public:
 			args.insert(args.end(), arguments.begin(), arguments.end());
 			m_options.parse_arguments(args, OPTION_PRIORITY_CMDLINE);
 		}
-		m_config = std::make_unique<machine_config>(driver(), m_options);
-		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).start();
+		m_system = std::make_unique<vorn_test::machine_builder>(test_record(), m_options, std::move(configure));
+		m_machine = m_system->manager(m_manager).start();
 		m_step = &m_machine->scheduler().allocate_timer(timer_expired_delegate([this] (s32) { m_reached = true; }, "ioport_test::step"));
 	}
 
@@ -154,13 +181,11 @@ public:
 	fake_host_layer host;
 
 private:
-	static game_driver const &driver();
-
 	vorn_test::scratch_folder m_folder;
 	std::vector<std::string> m_paths;
 	emu_options m_options;
 	test_manager m_manager{ m_options, host };
-	std::unique_ptr<machine_config> m_config;
+	std::unique_ptr<vorn_test::machine_builder> m_system;
 	std::unique_ptr<running_machine> m_machine;
 	scheduler_timer *m_step = nullptr;
 	bool m_reached = false;
@@ -179,18 +204,17 @@ inline port_device::port_device(machine_config const &mconfig, char const *tag, 
 {
 }
 
-inline void system_config(machine_config &config, device_t &owner)
+inline port_device &add_port_device(machine_config &config, device_t &owner, device_entry const &entry)
 {
-	for (std::string const &tag : g_devices)
-		config.add_device(owner, tag, IOPORT_TEST_DEVICE);
-	if (g_more_devices)
-		g_more_devices(config, owner);
+	auto &device = config.add_device<port_device>(owner, entry.tag, IOPORT_TEST_DEVICE);
+	device.set_ports(entry.ports).set_on_start(entry.on_start);
+	return device;
 }
 
-inline game_driver const &ioport_machine::driver()
+inline game_driver const &test_record()
 {
 	static game_driver const s_driver{
-			IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
+			IOPORT_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
 	return s_driver;
 }
 

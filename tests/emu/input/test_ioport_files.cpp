@@ -21,9 +21,6 @@
 #include <string>
 #include <vector>
 
-using ioport_test::g_devices;
-using ioport_test::g_more_devices;
-using ioport_test::g_ports;
 using ioport_test::ioport_machine;
 
 namespace {
@@ -84,13 +81,8 @@ void switch_ports(port_definition_builder &b)
 class InputConfig : public ::testing::Test
 {
 protected:
-	InputConfig() { reset(); }
-
-	void reset()
-	{
-		g_devices = { "dev" };
-		g_ports[":dev"] = &switch_ports;
-	}
+	// the system of most cases: the device "dev" with the switches
+	static vorn_test::system_configuration system() { return ioport_test::port_devices({ { "dev", &switch_ports } }); }
 
 	std::string cfg_path(ioport_machine &machine) { return machine.options().value_text("cfg_directory") + std::string("/ioporttest.cfg"); }
 };
@@ -101,8 +93,7 @@ TEST_F(InputConfig, OnlyDifferencesAreSavedAndReloadRestoresThem)
 	std::string folder;
 	{
 		ioport_machine m;
-		reset();
-		m.start();
+		m.start(system());
 		m.load_settings();
 		m.field(":dev:DSW", 0x03).live().value = 0x02;
 		m.field(":dev:AN", 0xff).live().analog->set_sensitivity(75);
@@ -112,9 +103,8 @@ TEST_F(InputConfig, OnlyDifferencesAreSavedAndReloadRestoresThem)
 
 		// a second machine over the same folder
 		ioport_machine again;
-		reset();
 		again.options().assign_value("cfg_directory", folder, OPTION_PRIORITY_CMDLINE);
-		again.start();
+		again.start(system());
 		again.load_settings();
 		EXPECT_EQ(0x02u, again.field(":dev:DSW", 0x03).live().value);
 		EXPECT_EQ(0x02u, again.port(":dev:DSW").read() & 0x03);
@@ -138,7 +128,7 @@ TEST_F(InputConfig, SequencesAndTheirTextsLoadAndSave)
 			"<newseq type=\"STANDARD\">KEYCODE_A</newseq>\n"
 			"<newseq type=\"increment\">none</newseq>\n"
 			"</port>\n"));
-	m.start();
+	m.start(system());
 	m.load_settings();
 	ioport_field &button = m.field(":dev:IN0", 0x01);
 	EXPECT_EQ((osd::input_seq{ KEY_A }), button.input_seq(SEQ_TYPE_STANDARD));
@@ -168,7 +158,7 @@ TEST_F(InputConfig, BadEntriesAreIgnored)
 			"<port type=\"TYPE_OTHER(99999,-4)\" tag=\":nowhere:IN\" mask=\"1\"/>\n"
 			"<keyboard tag=\":dev\" enabled=\"zz\"/>\n"));
 	vorn_test::output_capture output;
-	m.start();
+	m.start(system());
 	m.load_settings();
 	EXPECT_EQ(0x01u, m.field(":dev:DSW", 0x03).live().value);
 	EXPECT_EQ(50, m.field(":dev:AN", 0xff).live().analog->sensitivity());
@@ -194,11 +184,8 @@ TEST_F(InputConfig, KeyboardEnablesFollowTheFileAndKeepOneRealKeyboard)
 		SCOPED_TRACE(c.what);
 		ioport_machine m;
 		auto const keys = [] (port_definition_builder &b) { b.begin_port("ROW").alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }); };
-		g_devices = { "kbd", "kbd2" };
-		g_ports[":kbd"] = keys;
-		g_ports[":kbd2"] = keys;
 		write_file(cfg_path(m), config_document(c.entries));
-		m.start();
+		m.start(ioport_test::port_devices({ { "kbd", keys }, { "kbd2", keys } }));
 		m.load_settings();
 		natural_keyboard &nk = m.machine().natkeyboard();
 		EXPECT_EQ(c.first, nk.keyboard_enabled(0));
@@ -216,25 +203,25 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 {
 	// a slot ":slot" offering the cards "card" (a keyboard with a switch)
 	// and "other"; "card" plugged in or the slot left empty
-	auto const system = [] (char const *plugged)
+	auto const slotted = [] (char const *plugged)
 	{
-		g_devices = { "dev", "kbd" };
-		g_ports[":dev"] = &switch_ports;
-		g_ports[":kbd"] = [] (port_definition_builder &b) { b.begin_port("ROW").alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }); };
-		g_ports[":slot:card"] = [] (port_definition_builder &b)
+		auto const card_ports = [] (port_definition_builder &b)
 		{
 			b.begin_port("SW");
 			b.alloc_field(IPT_DIPSWITCH, 0x01, 0x03, "Mode");
 			b.alloc_setting(0x01, "One").alloc_setting(0x02, "Two");
 			b.begin_port("ROW").alloc_field(IPT_KEYBOARD, 0, 0x01, "B").add_field_char({ 'b' });
 		};
-		g_more_devices = [plugged] (machine_config &config, device_t &owner)
-		{
-			auto &slot = config.add_device<card_slot_device>(owner, "slot", IOPORT_TEST_SLOT);
-			slot.add_card_option("card", IOPORT_TEST_DEVICE);
-			slot.add_card_option("other", IOPORT_TEST_DEVICE);
-			slot.set_default_option(plugged);
-		};
+		return ioport_test::port_devices({
+				{ "dev", &switch_ports },
+				{ "kbd", [] (port_definition_builder &b) { b.begin_port("ROW").alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }); } } },
+				[plugged, card_ports] (machine_config &config, device_t &owner)
+				{
+					auto &slot = config.add_device<card_slot_device>(owner, "slot", IOPORT_TEST_SLOT);
+					slot.add_card_option("card", IOPORT_TEST_DEVICE).card_configuration([card_ports] (device_t &card) { static_cast<ioport_test::port_device &>(card).set_ports(card_ports); });
+					slot.add_card_option("other", IOPORT_TEST_DEVICE);
+					slot.set_default_option(plugged);
+				});
 	};
 	char const *const kept = "<port tag=\":slot:card:SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />";
 
@@ -243,7 +230,6 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 	std::string saved;
 	{
 		ioport_machine m;
-		system(nullptr);
 		m.options().assign_value("cfg_directory", folder, OPTION_PRIORITY_CMDLINE);
 		write_file(cfg_path(m), config_document(std::string(kept) + "\n"
 				// the slot does not offer this card
@@ -258,7 +244,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 				"<port tag=\":SW\" type=\"DIPSWITCH\" mask=\"3\" defvalue=\"1\" value=\"2\" />\n"
 				// the card's keyboard was the one enabled
 				"<keyboard tag=\":kbd\" enabled=\"0\"/><keyboard tag=\":slot:card\" enabled=\"1\"/>\n"));
-		m.start();
+		m.start(slotted(nullptr));
 		m.load_settings();
 		// the empty slot's card has no ports
 		EXPECT_EQ(nullptr, m.ioport().port(":slot:card:SW"));
@@ -281,9 +267,8 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 	{
 		// the card plugged in again takes its setting
 		ioport_machine m;
-		system("card");
 		m.options().assign_value("cfg_directory", folder, OPTION_PRIORITY_CMDLINE);
-		m.start();
+		m.start(slotted("card"));
 		m.load_settings();
 		ASSERT_NE(nullptr, m.ioport().port(":slot:card:SW"));
 		EXPECT_EQ(0x02u, m.port(":slot:card:SW").read() & 0x03);
@@ -302,9 +287,8 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 	{
 		// another card in the slot: the entry waits again
 		ioport_machine m;
-		system("other");
 		m.options().assign_value("cfg_directory", folder, OPTION_PRIORITY_CMDLINE);
-		m.start();
+		m.start(slotted("other"));
 		m.load_settings();
 		m.save_settings();
 		saved = vorn_test::read_file(cfg_path(m));
@@ -315,7 +299,7 @@ TEST_F(InputConfig, EntriesOfAbsentSlotCardsWaitForTheirCard)
 TEST_F(InputConfig, TypeDefaultsGoToTheDefaultFile)
 {
 	ioport_machine m;
-	m.start();
+	m.start(system());
 	m.load_settings();
 	m.ioport().set_type_seq(IPT_BUTTON1, 0, SEQ_TYPE_STANDARD, osd::input_seq());
 	m.save_settings();
@@ -334,25 +318,14 @@ TEST_F(InputConfig, TypeDefaultsGoToTheDefaultFile)
 class InputRecording : public ::testing::Test
 {
 protected:
-	InputRecording()
-	{
-		g_devices = { "dev" };
-		g_ports[":dev"] = [] (port_definition_builder &b)
-		{
-			b.begin_port("IN0");
-			b.alloc_field(IPT_OTHER, 0x01, 0x01, "Key").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
-			b.alloc_field(IPT_DIPSWITCH, 0x00, 0x06, "Switch");
-		};
-		folder = scratch.file("inp");
-	}
+	InputRecording() { folder = scratch.file("inp"); }
 
 	// records six frames; the key is held in frames 2 and 3
 	std::vector<ioport_value> record()
 	{
 		ioport_machine m;
-		set_ports();
 		m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
-		m.start({ "-record", "run.inp" });
+		m.start(system(), { "-record", "run.inp" });
 		m.load_settings();
 		std::vector<ioport_value> values{ m.port(":dev:IN0").read() };
 		for (int frame = 1; frame <= 5; ++frame)
@@ -369,15 +342,15 @@ protected:
 		return values;
 	}
 
-	void set_ports()
+	// the device "dev" with a key and a switch
+	static vorn_test::system_configuration system()
 	{
-		g_devices = { "dev" };
-		g_ports[":dev"] = [] (port_definition_builder &b)
+		return ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
 		{
 			b.begin_port("IN0");
 			b.alloc_field(IPT_OTHER, 0x01, 0x01, "Key").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
 			b.alloc_field(IPT_DIPSWITCH, 0x00, 0x06, "Switch");
-		};
+		} } });
 	}
 
 	std::string path(char const *name) const { return folder + "/" + name; }
@@ -400,10 +373,9 @@ TEST_F(InputRecording, PlaybackGivesTheRecordedValuesThenExits)
 	EXPECT_EQ("VORN ", file.substr(32, 5));
 
 	ioport_machine m;
-	set_ports();
 	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 	vorn_test::output_capture output;
-	m.start({ "-playback", "run.inp", "-exit_after_playback" });
+	m.start(system(), { "-playback", "run.inp", "-exit_after_playback" });
 	m.load_settings();
 	std::vector<ioport_value> played{ m.port(":dev:IN0").read() };
 	for (int frame = 1; frame <= 5; ++frame)
@@ -447,10 +419,9 @@ TEST_F(InputRecording, OneAttosecondOffIsOutOfSync)
 	write_file(path("sync.inp"), file.substr(0, 64) + std::string(reinterpret_cast<char const *>(packed.data()), packedlength));
 
 	ioport_machine m;
-	set_ports();
 	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 	vorn_test::output_capture output;
-	m.start({ "-playback", "sync.inp" });
+	m.start(system(), { "-playback", "sync.inp" });
 	m.load_settings();
 	m.frame();
 	EXPECT_TRUE(m.ioport().playing_back());
@@ -471,10 +442,9 @@ TEST_F(InputRecording, AHeaderOnlyFileEndsAtTheFirstFrame)
 	record();
 	write_file(path("empty.inp"), vorn_test::read_file(path("run.inp")).substr(0, 64));
 	ioport_machine m;
-	set_ports();
 	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 	vorn_test::output_capture output;
-	m.start({ "-playback", "empty.inp" });
+	m.start(system(), { "-playback", "empty.inp" });
 	m.load_settings();
 	EXPECT_FALSE(m.ioport().playing_back());
 	EXPECT_NE(std::string::npos, output.text(OSD_OUTPUT_CHANNEL_INFO).find("Total playback frames: 0\nAverage recorded speed: 0%\n")) << output.text(OSD_OUTPUT_CHANNEL_INFO);
@@ -512,10 +482,9 @@ TEST_F(InputRecording, StartUpErrorsStopTheMachine)
 	{
 		SCOPED_TRACE(c.name);
 		ioport_machine m;
-		set_ports();
 		m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
 		vorn_test::output_capture output;
-		std::string const error = vorn_test::fatal_text([&] { m.start({ "-playback", c.name }); });
+		std::string const error = vorn_test::fatal_text([&] { m.start(system(), { "-playback", c.name }); });
 		EXPECT_EQ(0u, error.find(c.error)) << error;
 		if (std::string_view(c.name) == "other.inp")
 		{
@@ -528,9 +497,8 @@ TEST_F(InputRecording, ARecordingThatCannotBeCreatedStopsTheMachine)
 {
 	std::filesystem::create_directories(path("taken.inp"));
 	ioport_machine m;
-	set_ports();
 	m.options().assign_value("input_directory", folder, OPTION_PRIORITY_CMDLINE);
-	std::string const error = vorn_test::fatal_text([&] { m.start({ "-record", "taken.inp" }); });
+	std::string const error = vorn_test::fatal_text([&] { m.start(system(), { "-record", "taken.inp" }); });
 	EXPECT_EQ(0u, error.find("ioport_manager::record_init: Failed to open file for recording (")) << error;
 }
 

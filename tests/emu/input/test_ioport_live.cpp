@@ -11,12 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
-using ioport_test::g_devices;
-using ioport_test::g_on_start;
-using ioport_test::g_ports;
+using ioport_test::device_entry;
 using ioport_test::ioport_machine;
 using ioport_test::port_device;
 
@@ -28,24 +27,33 @@ constexpr input_code KEY_B = keycode(ITEM_ID_B);
 class IoportLive : public ::testing::Test
 {
 protected:
-	IoportLive() { g_devices = { "dev" }; }
+	// the ports of the device "dev", or of another device of the system
+	void declare(ioport_test::port_definition definition, char const *tag = "dev") { entry(tag).ports = std::move(definition); }
 
-	// the ports of the device "dev"
-	void declare(std::function<void (port_definition_builder &)> definition, char const *tag = ":dev")
+	// the system's device of that tag
+	device_entry &entry(char const *tag)
 	{
-		g_ports[tag] = std::move(definition);
+		for (device_entry &e : devices)
+			if (!std::strcmp(e.tag, tag))
+				return e;
+		return devices.emplace_back(device_entry{ tag, nullptr });
 	}
 
-	// starts the machine and makes the ports live as the final
-	// configuration pass does
+	// the machine over the system's devices
+	void start(std::vector<std::string> const &arguments = { }) { m.start(ioport_test::port_devices(devices), arguments); }
+
+	// started, with the ports made live as the final configuration pass
+	// makes them
 	void start_live(std::vector<std::string> const &arguments = { })
 	{
-		m.start(arguments);
+		start(arguments);
 		m.load_settings();
 	}
 
 	s32 &key(input_item_id id) { return m.keyboard.state[id]; }
 
+	// the devices of the system, in order
+	std::vector<device_entry> devices{ { "dev", nullptr } };
 	ioport_machine m;
 };
 
@@ -57,8 +65,8 @@ protected:
 TEST_F(IoportLive, PortsCannotBeReadWhileDevicesStart)
 {
 	declare([] (port_definition_builder &b) { b.begin_port("IN0").alloc_field(IPT_OTHER, 0, 0x01, "Bit"); });
-	g_on_start[":dev"] = [] (device_t &device) { device.find_ioport("IN0")->read(); };
-	EXPECT_EQ("Input ports cannot be read at init time!", vorn_test::fatal_text([this] { m.start(); }));
+	entry("dev").on_start = [] (device_t &device) { device.find_ioport("IN0")->read(); };
+	EXPECT_EQ("Input ports cannot be read at init time!", vorn_test::fatal_text([this] { start(); }));
 }
 
 TEST_F(IoportLive, PortsReadTheirDefaultsOnceTheFinalPassHasRun)
@@ -71,7 +79,7 @@ TEST_F(IoportLive, PortsReadTheirDefaultsOnceTheFinalPassHasRun)
 		b.alloc_field(IPT_OTHER, 0x80, 0x80, "Conditional");
 		b.set_field_condition(ioport_condition::EQUALS, "IN0", 1, 0);
 	});
-	m.start();
+	start();
 	EXPECT_THROW(m.port(":dev:IN0").read(), emu_fatalerror);
 	m.load_settings();
 	EXPECT_TRUE(m.ioport().safe_to_read());
@@ -88,17 +96,15 @@ TEST_F(IoportLive, CollectedDefinitionProblemsArePrintedAndTheStartGoesOn)
 		b.alloc_field(IPT_OTHER, 0, 0x01);
 	});
 	vorn_test::output_capture output;
-	m.start();
+	start();
 	EXPECT_EQ("Input port errors:\nINPUT_TOKEN_FIELD specifies duplicate port bits (port=:dev:IN0 mask=1)\n", output.error());
 	EXPECT_EQ(1u, m.port(":dev:IN0").fields().size());
 }
 
 TEST_F(IoportLive, PlayerControlsOfTwoDevicesBecomePlayersOneAndTwo)
 {
-	g_devices = { "pad1", "pad2" };
 	auto const buttons = [] (port_definition_builder &b) { b.begin_port("IN").alloc_field(IPT_BUTTON1, 0, 0x01); };
-	declare(buttons, ":pad1");
-	declare(buttons, ":pad2");
+	devices = { { "pad1", buttons }, { "pad2", buttons } };
 	start_live();
 	ioport_field &first = m.field(":pad1:IN", 0x01);
 	ioport_field &second = m.field(":pad2:IN", 0x01);
@@ -117,12 +123,12 @@ TEST_F(IoportLive, PlayerControlsOfTwoDevicesBecomePlayersOneAndTwo)
 
 TEST_F(IoportLive, ADeviceWithPlayersOneAndThreeTakesThreeNumbers)
 {
-	g_devices = { "a", "b" };
-	declare([] (port_definition_builder &b)
-	{
-		b.begin_port("IN").alloc_field(IPT_BUTTON1, 0, 0x01).alloc_field(IPT_BUTTON1, 0, 0x02).field_set_player(2);
-	}, ":a");
-	declare([] (port_definition_builder &b) { b.begin_port("IN").alloc_field(IPT_COIN1, 0, 0x01).alloc_field(IPT_BUTTON1, 0, 0x02); }, ":b");
+	devices = {
+		{ "a", [] (port_definition_builder &b)
+		{
+			b.begin_port("IN").alloc_field(IPT_BUTTON1, 0, 0x01).alloc_field(IPT_BUTTON1, 0, 0x02).field_set_player(2);
+		} },
+		{ "b", [] (port_definition_builder &b) { b.begin_port("IN").alloc_field(IPT_COIN1, 0, 0x01).alloc_field(IPT_BUTTON1, 0, 0x02); } } };
 	start_live();
 	EXPECT_EQ(2, m.field(":a:IN", 0x02).player());
 	EXPECT_EQ(0, m.field(":b:IN", 0x01).player());      // coins are not player controls
@@ -151,12 +157,11 @@ TEST_F(IoportLive, AnalogControlsEnableTheirHostClasses)
 	{
 		SCOPED_TRACE(c.what);
 		ioport_machine machine;
-		g_devices = { "dev" };
-		g_ports[":dev"] = [type = c.type] (port_definition_builder &b) { b.begin_port("AN").alloc_field(type, 0, 0xff).field_set_sensitivity(100); };
+		auto const ports = [type = c.type] (port_definition_builder &b) { b.begin_port("AN").alloc_field(type, 0, 0xff).field_set_sensitivity(100); };
 		std::vector<std::string> arguments = c.arguments;
 		arguments.push_back("-verbose");
 		vorn_test::output_capture output;
-		machine.start(arguments);
+		machine.start(ioport_test::port_devices({ { "dev", ports } }), arguments);
 		EXPECT_EQ(c.enabled, machine.machine().input().device_class(c.devclass).enabled());
 		EXPECT_EQ(c.error, output.error());
 		if (*c.verbose)
@@ -169,7 +174,7 @@ TEST_F(IoportLive, AnalogControlsEnableTheirHostClasses)
 TEST_F(IoportLive, AnAnalogTypeWithoutAClassStopsTheStart)
 {
 	declare([] (port_definition_builder &b) { b.begin_port("AN").alloc_field(IPT_ANALOG_FIRST, 0, 0xff); });
-	EXPECT_EQ("Unknown analog port type -- don't know if it is absolute or not\n", vorn_test::fatal_text([this] { m.start(); }));
+	EXPECT_EQ("Unknown analog port type -- don't know if it is absolute or not\n", vorn_test::fatal_text([this] { start(); }));
 }
 
 TEST_F(IoportLive, KeyboardFieldsWithoutANameAreNamedAfterTheirKeys)
@@ -248,10 +253,8 @@ TEST_F(IoportLive, HostKeysAttachedWhileTheMachineStartsReachThePortsThroughTheF
 	});
 	emu_options options;
 	vorn_test::unthrottled(options);
-	static game_driver const system{
-		IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "ioporttest" };
-	machine_config config(system, options);
-	auto const machine_owner = vorn_test::machine_builder(config).start();
+	vorn_test::machine_builder system(ioport_test::test_record(), options, ioport_test::port_devices(devices));
+	auto const machine_owner = system.start();
 	running_machine &machine = *machine_owner;
 	input_test::fake_host_input host;
 	host.attach(machine);
@@ -296,12 +299,11 @@ TEST_F(IoportLive, AnImpulseLastsItsFramesPerPress)
 	{
 		SCOPED_TRACE(c.what);
 		ioport_machine machine;
-		g_devices = { "dev" };
-		g_ports[":dev"] = [&c] (port_definition_builder &b)
+		auto const ports = [&c] (port_definition_builder &b)
 		{
 			b.begin_port("IN0").alloc_field(c.type, 0, 0x01, "Pulse").field_set_impulse(c.impulse).add_field_code(SEQ_TYPE_STANDARD, KEY_A);
 		};
-		machine.start(c.arguments);
+		machine.start(ioport_test::port_devices({ { "dev", ports } }), c.arguments);
 		machine.load_settings();
 		std::vector<bool> seen;
 		for (int frame = 0; frame < 12; ++frame)
@@ -410,13 +412,12 @@ TEST_F(IoportLive, ALockedOutCoinIsNotInsertedUnlessTheLockoutIsIgnored)
 	{
 		SCOPED_TRACE(ignore ? "lockout ignored" : "lockout honoured");
 		ioport_machine machine;
-		g_devices = { "dev" };
-		g_ports[":dev"] = [] (port_definition_builder &b) { b.begin_port("COIN").alloc_field(IPT_COIN1, 0, 0x01); };
+		auto const ports = [] (port_definition_builder &b) { b.begin_port("COIN").alloc_field(IPT_COIN1, 0, 0x01); };
 		std::vector<std::string> arguments{ "-verbose" };
 		if (ignore)
 			arguments.push_back("-nocoin_lockout");
 		vorn_test::output_capture output;
-		machine.start(arguments);
+		machine.start(ioport_test::port_devices({ { "dev", ports } }), arguments);
 		machine.load_settings();
 		machine.machine().bookkeeping().coin_lockout_w(0, 1);
 		machine.keyboard.state[ITEM_ID_5] = 1;

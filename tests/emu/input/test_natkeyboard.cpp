@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-using ioport_test::g_devices;
-using ioport_test::g_ports;
+using ioport_test::device_entry;
 using ioport_test::ioport_machine;
 
 namespace {
@@ -37,11 +36,10 @@ void keyboard_ports(port_definition_builder &b)
 class NaturalKeyboard : public ::testing::Test
 {
 protected:
-	NaturalKeyboard() { g_devices = { "kbd" }; g_ports[":kbd"] = &keyboard_ports; }
-
+	// the machine over the system's devices, with the ports made live
 	void start(std::vector<std::string> const &arguments = { })
 	{
-		m.start(arguments);
+		m.start(ioport_test::port_devices(devices), arguments);
 		m.load_settings();
 	}
 
@@ -73,6 +71,8 @@ protected:
 		return result;
 	}
 
+	// the devices of the system, in order: the keyboard "kbd"
+	std::vector<device_entry> devices{ { "kbd", &keyboard_ports } };
 	ioport_machine m;
 };
 
@@ -167,9 +167,10 @@ TEST_F(NaturalKeyboard, LongTextKeepsItsOrder)
 
 TEST_F(NaturalKeyboard, OnlyTheFirstFullKeyboardAndKeypadsAreEnabled)
 {
-	g_devices = { "kbd2", "kbd", "pad" };
-	g_ports[":kbd2"] = &keyboard_ports;
-	g_ports[":pad"] = [] (port_definition_builder &b) { b.begin_port("PAD").alloc_field(IPT_KEYPAD, 0, 0x01, "1"); };
+	devices = {
+		{ "kbd2", &keyboard_ports },
+		{ "kbd", &keyboard_ports },
+		{ "pad", [] (port_definition_builder &b) { b.begin_port("PAD").alloc_field(IPT_KEYPAD, 0, 0x01, "1"); } } };
 	start();
 	ASSERT_EQ(3u, nk().keyboard_count());
 	EXPECT_STREQ(":kbd", nk().keyboard_device(0).tag());
@@ -210,7 +211,7 @@ TEST_F(NaturalKeyboard, LeavingNaturalModeReleasesTheKeys)
 
 TEST_F(NaturalKeyboard, TheDumpListsKeyboardsAndTheirCharacters)
 {
-	g_ports[":kbd"] = [] (port_definition_builder &b)
+	devices.front().ports = [] (port_definition_builder &b)
 	{
 		b.begin_port("ROW0");
 		b.alloc_field(IPT_KEYBOARD, 0, 0x01, "A").add_field_char({ 'a' }).add_field_char({ 'A' });
@@ -228,9 +229,7 @@ TEST_F(NaturalKeyboard, TheDumpListsKeyboardsAndTheirCharacters)
 
 TEST_F(NaturalKeyboard, AMachineWithoutKeyboardsDropsEverything)
 {
-	g_devices = { "dev" };
-	g_ports.clear();
-	g_ports[":dev"] = [] (port_definition_builder &b) { b.begin_port("IN0").alloc_field(IPT_OTHER, 0, 0x01, "Bit"); };
+	devices = { { "dev", [] (port_definition_builder &b) { b.begin_port("IN0").alloc_field(IPT_OTHER, 0, 0x01, "Bit"); } } };
 	start();
 	EXPECT_FALSE(nk().can_post());
 	EXPECT_EQ(0u, nk().keyboard_count());

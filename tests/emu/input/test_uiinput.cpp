@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-using ioport_test::g_devices;
 using ioport_test::ioport_machine;
 
 namespace {
@@ -18,8 +17,7 @@ class UiInput : public ::testing::Test
 protected:
 	UiInput()
 	{
-		g_devices.clear();
-		m.start();
+		m.start(ioport_test::port_devices({ }));
 		m.load_settings();
 		ui().set_tick_source({ [this] () { return now_ms; }, [] () -> s64 { return 1000; } });
 	}

@@ -19,17 +19,15 @@
 
 namespace {
 
-using ioport_test::g_ports;
-
-inline void crosshair_system_config(machine_config &config, device_t &owner)
+// a screen beside the port devices
+void add_screen(machine_config &config, device_t &owner)
 {
-	ioport_test::system_config(config, owner);
 	auto &screen = config.add_device<screen_device>(owner, "screen", SCREEN);
 	screen.set_refresh_hz(60u).set_size(320, 240).set_visible_area(0, 319, 0, 239);
 }
 
 game_driver const s_crosshair_driver{
-		IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &crosshair_system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "crosstest" };
+		IOPORT_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, nullptr, "0", nullptr, 0, "crosstest" };
 
 class CrosshairTest : public ::testing::Test
 {
@@ -39,22 +37,19 @@ protected:
 		m_options.assign_value("cfg_directory", m_folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("crosshairpath", m_folder.file("cross"), OPTION_PRIORITY_CMDLINE);
-		ioport_test::g_devices = { "gun" };
 	}
 
 	~CrosshairTest() override
 	{
 		m_machine.reset();
-		m_config.reset();
-		g_ports.clear();
-		ioport_test::g_devices.clear();
+		m_system.reset();
 	}
 
 	// player 1's gun: X drives the crosshair, Y is fixed at the given value
 	// unless a Y field is asked for too
 	void declare_gun(u8 player = 0, float altaxis = 0.5f, bool with_y = false)
 	{
-		g_ports[":gun"] = [player, altaxis, with_y] (port_definition_builder &b)
+		m_gun = [player, altaxis, with_y] (port_definition_builder &b)
 		{
 			b.begin_port("GUN");
 			b.alloc_field(IPT_LIGHTGUN_X, 0x00, 0xff).field_set_min_max(0, 0xff).field_set_sensitivity(100).field_set_player(player);
@@ -69,8 +64,9 @@ protected:
 
 	void start(bool load_settings = true)
 	{
-		m_config = std::make_unique<machine_config>(s_crosshair_driver, m_options);
-		m_machine = vorn_test::machine_builder(*m_config).manager(m_manager).start();
+		m_machine.reset();
+		m_system = std::make_unique<vorn_test::machine_builder>(s_crosshair_driver, m_options, ioport_test::port_devices({ { "gun", m_gun } }, &add_screen));
+		m_machine = m_system->manager(m_manager).start();
 		if (load_settings)
 			m_machine->configuration().read_all_files();
 	}
@@ -94,7 +90,9 @@ protected:
 	emu_options m_options;
 	input_test::fake_host_layer m_host;
 	ioport_test::test_manager m_manager{ m_options, m_host };
-	std::unique_ptr<machine_config> m_config;
+	// the ports of the device "gun"
+	ioport_test::port_definition m_gun;
+	std::unique_ptr<vorn_test::machine_builder> m_system;
 	std::unique_ptr<running_machine> m_machine;
 };
 
@@ -288,7 +286,7 @@ TEST_F(CrosshairTest, VisibleCrosshairsAreDrawnOverTheirScreenOnly)
 
 TEST_F(CrosshairTest, ASystemWithoutCrosshairFieldsDrawsNothing)
 {
-	g_ports[":gun"] = [] (port_definition_builder &b) { b.begin_port("IN").alloc_field(IPT_OTHER, 0, 0x01, "Button"); };
+	m_gun = [] (port_definition_builder &b) { b.begin_port("IN").alloc_field(IPT_OTHER, 0, 0x01, "Button"); };
 	start();
 	EXPECT_FALSE(crosshairs().usage());
 	vblank(10);

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-using ioport_test::g_devices;
-using ioport_test::g_ports;
 using ioport_test::ioport_machine;
 
 namespace {
@@ -20,14 +18,12 @@ constexpr input_code KEY_A = keycode(ITEM_ID_A);
 
 TEST(LayoutInput, ItemStatesFollowTheBoundField)
 {
-	g_devices = { "dev" };
-	g_ports[":dev"] = [] (port_definition_builder &b)
+	ioport_machine m;
+	m.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b)
 	{
 		b.begin_port("IN0");
 		b.alloc_field(IPT_OTHER, 0x10, 0x10, "Lamp button").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
-	};
-	ioport_machine m;
-	m.start();
+	} } }));
 	m.load_settings();
 
 	xml_tree_node *const doc = xml_tree_node::load_from_text(
@@ -89,11 +85,10 @@ TEST(LayoutScript, FilesWithViewsHandTheirFirstScriptToThePlugin)
 	options.assign_value("cfg_directory", "/nonexistent/vorn-test", OPTION_PRIORITY_CMDLINE);
 	input_test::fake_host_layer host;
 	script_manager manager(options, host);
-	g_devices = { };
 	game_driver const driver{
-			IOPORT_TEST_SYSTEM, "0", "2026", "VORN", &ioport_test::system_config, nullptr, nullptr, nullptr, "0", nullptr, 0, "scripttest" };
-	machine_config config(driver, options);
-	auto const machine_owner = vorn_test::machine_builder(config).manager(manager).construct();
+			IOPORT_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, nullptr, "0", nullptr, 0, "scripttest" };
+	vorn_test::machine_builder system(driver, options, ioport_test::port_devices({ }));
+	auto const machine_owner = system.manager(manager).construct();
 	running_machine &machine = *machine_owner;
 	ASSERT_EQ(&manager, machine.manager());
 

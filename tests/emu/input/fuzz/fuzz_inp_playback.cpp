@@ -71,8 +71,6 @@ void play(std::uint8_t const *data, std::size_t size)
 		return;
 
 	ioport_test::ioport_machine m;
-	ioport_test::g_devices = { "dev" };
-	ioport_test::g_ports[":dev"] = &declare;
 
 	std::string file;
 	if (data[0] & 1)
@@ -89,7 +87,7 @@ void play(std::uint8_t const *data, std::size_t size)
 
 	try
 	{
-		m.start({ "-playback", "fuzz.inp" });
+		m.start(ioport_test::port_devices({ { "dev", &declare } }), { "-playback", "fuzz.inp" });
 		m.load_settings();
 		for (int frame = 0; frame < 200 && m.ioport().playing_back(); ++frame)
 		{

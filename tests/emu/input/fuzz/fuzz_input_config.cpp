@@ -42,8 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 		return 0;
 
 	ioport_test::ioport_machine m;
-	ioport_test::g_devices = { "dev" };
-	ioport_test::g_ports[":dev"] = &declare;
 
 	std::string const body(reinterpret_cast<char const *>(data + 1), size - 1);
 	std::string const file = (data[0] & 1) ? body
@@ -52,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(std::uint8_t const *data, std::size_t size
 	std::filesystem::create_directories(folder);
 	std::ofstream(folder + "/ioporttest.cfg", std::ios::binary) << file;
 
-	m.start();
+	m.start(ioport_test::port_devices({ { "dev", &declare } }));
 	m.load_settings();
 	m.frame();
 	m.port(":dev:IN0").read();
