@@ -1,8 +1,12 @@
 // A machine whose devices declare the ports a test gives, over fake host
 // devices registered while the machine starts (a keyboard with the keys the
-// tests press, a mouse and a joystick).  The machine is started but not run:
-// the test makes the ports live and steps frames itself, moving emulated
-// time by a timer between frames.
+// tests press, a mouse and a joystick).  The test hands the system's
+// configuration to start as a callable, usually port_devices(): each port
+// device carries its own ports and start action.  The machine is started
+// but not run: the test makes the ports live and steps frames itself,
+// moving emulated time by a timer between frames.
+//
+//     m.start(ioport_test::port_devices({ { "dev", [] (port_definition_builder &b) { ... } } }));
 //
 // Include from one test source per program: it defines device types.
 #pragma once
