@@ -9,12 +9,14 @@ folder itself, not in its subfolders; the README does not count.
 
 Usage: readme_check.py SRC_DIR.  Prints one line per folder without a README
 and per file its README does not name, and exits 1 if there is any.
+readme_check.py --self-test runs the check over a small tree of its own.
 """
 
 import fnmatch
 import os
 import re
 import sys
+import tempfile
 
 # Families of files that a generator writes and that the README describes as
 # one: (folder relative to src, file pattern).
@@ -59,7 +61,40 @@ def check(src):
     return faults
 
 
+def self_test():
+    """The check over a tree whose faults are known: a folder of six files
+    whose README misses one (and names another only inside a longer name),
+    a folder of six without a README, and one of five, which needs none."""
+    with tempfile.TemporaryDirectory() as src:
+        def write(path, text=""):
+            full = os.path.join(src, path)
+            os.makedirs(os.path.dirname(full), exist_ok=True)
+            with open(full, "w", encoding="utf-8") as f:
+                f.write(text)
+        for name in ("chip.cpp", "chip.h", "chipdasm.cpp", "chipdasm.h", "table.ipp", "notes.txt"):
+            write("cpu/" + name)
+        write("cpu/README.md", "| `chip.*` | the device |\n| `chipdasm.cpp` | the disassembler |\n"
+              "the tables (`table.ipp`); see `oldnotes.txt`\n")
+        for n in range(6):
+            write("bare/f%d.cpp" % n)
+        for n in range(5):
+            write("small/f%d.cpp" % n)
+        expected = [
+            "src/bare has 6 files and no README.md",
+            "src/cpu/README.md does not name chipdasm.h",
+            "src/cpu/README.md does not name notes.txt",
+        ]
+        got = check(src)
+        if got != expected:
+            print("FAIL: the check found %r, not %r" % (got, expected))
+            return 1
+    print("the check finds what is missing")
+    return 0
+
+
 def main():
+    if sys.argv[1:] == ["--self-test"]:
+        return self_test()
     if len(sys.argv) != 2:
         print("usage: readme_check.py SRC_DIR", file=sys.stderr)
         return 2
