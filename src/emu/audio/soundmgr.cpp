@@ -46,6 +46,11 @@ sound_manager::sound_manager(running_machine &machine)
 	, m_compressor_enabled(machine.options().value_integer("compressor") != 0)
 	, m_nosound_mode(machine.osd_layer() && machine.osd_layer()->sound_disabled())
 {
+	// a state saved at exit, the web server and the speakers' report take
+	// the mix; without a display only a script could change these options
+	emu_options const &options = machine.options();
+	m_options_listen = options.autosave() || options.http() || (options.value_integer("speaker_report") != 0);
+
 	machine.configuration().register_section("mixer",
 			config_section_loader(VORN_FUNC(sound_manager::config_load), this),
 			config_section_saver(VORN_FUNC(sound_manager::config_save), this));
@@ -256,8 +261,7 @@ bool sound_manager::heard() const
 		return true;
 	if (!m_machine.render().no_display())
 		return true;
-	emu_options const &options = m_machine.options();
-	if (options.autosave() || options.http() || options.value_integer("speaker_report") != 0)
+	if (m_options_listen)
 		return true;
 	machine_manager *const manager = m_machine.manager();
 	return manager && manager->scripts_loaded();

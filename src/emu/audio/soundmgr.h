@@ -110,6 +110,7 @@ private:
 	bool m_compressor_enabled;
 	u8 m_muted = 0;
 	bool m_nosound_mode;
+	bool m_options_listen = false;   // an option takes the mix (autosave, web server, speakers' report)
 	s32 m_attenuation = 0;
 	int m_stream_counter = 0;
 	util::wav_file_ptr m_wavfile;

@@ -5,6 +5,7 @@
 #include "input/ioport.h"
 
 #include "render/render.h"
+#include "ui/uimain.h"
 #include "runtime/machine.h"
 #include "osdcore.h"
 
@@ -17,8 +18,12 @@ ui_input_manager::ui_input_manager(running_machine &machine)
 
 void ui_input_manager::frame_update()
 {
+	// an interface with no work this frame reads none of its types: they
+	// keep their states until it has work again
+	ui_manager const *const ui = m_machine.ui();
+	bool const read_types = !ui || ui->needs_frames();
 	ioport_manager &ports = m_machine.ioport();
-	for (int type = FIRST_TYPE; type <= LAST_TYPE; ++type)
+	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
 	{
 		if (m_presses_enabled)
 		{

@@ -254,6 +254,9 @@ render_manager::render_manager(running_machine &machine)
 
 render_manager::~render_manager()
 {
+	// the font hands its glyph textures back while the pool is there
+	m_layout_font.reset();
+
 	// screens must not keep pointers to containers that are gone
 	m_ui_container.reset();
 	for (auto &container : m_screen_container_list)
@@ -373,6 +376,13 @@ float render_manager::container_aspect(render_container const *rc) const
 std::unique_ptr<render_font> render_manager::create_font(char const *filename)
 {
 	return std::make_unique<render_font>(*this, filename);
+}
+
+render_font &render_manager::layout_font()
+{
+	if (!m_layout_font)
+		m_layout_font = create_font("default");
+	return *m_layout_font;
 }
 
 render_texture *render_manager::texture_alloc(texture_scaler_func scaler, void *param)

@@ -782,6 +782,10 @@ public:
 
 	// fonts: a host font, a BDF file or the built-in one
 	std::unique_ptr<render_font> create_font(char const *filename = nullptr);
+	// the font the layouts' texts are drawn with ("default"), loaded when a
+	// text is first drawn and kept with its glyphs
+	render_font &layout_font();
+	bool layout_font_loaded() const { return bool(m_layout_font); }
 
 	// textures
 	render_texture *texture_alloc(texture_scaler_func scaler = nullptr, void *param = nullptr);
@@ -797,6 +801,7 @@ private:
 	render_list<render_target> m_targetlist;
 	render_target *m_ui_target = nullptr;
 	bool m_no_display = false;
+	std::unique_ptr<render_font> m_layout_font;
 	int m_live_textures = 0;
 	u64 m_texture_id = 0;
 	render_list<render_texture> m_texture_pool;       // not owning

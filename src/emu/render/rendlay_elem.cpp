@@ -116,12 +116,6 @@ bool read_bitmap_by_signature(util::random_read &file, bitmap_argb32 &bitmap, bo
 	}
 }
 
-render_font &default_font(running_machine &machine, std::unique_ptr<render_font> &holder)
-{
-	holder = machine.render().create_font("default");
-	return *holder;
-}
-
 } // anonymous namespace
 
 
@@ -1069,8 +1063,7 @@ public:
 protected:
 	void render_aligned(running_machine &machine, bitmap_argb32 &dest, pixel_rect const &bounds, int state) override
 	{
-		std::unique_ptr<render_font> font;
-		draw_component_text(default_font(machine, font), dest, bounds, m_string, m_align, color_at(state));
+		draw_component_text(machine.render().layout_font(), dest, bounds, m_string, m_align, color_at(state));
 	}
 
 private:
@@ -1094,10 +1087,9 @@ public:
 protected:
 	void render_aligned(running_machine &machine, bitmap_argb32 &dest, pixel_rect const &bounds, int state) override
 	{
-		std::unique_ptr<render_font> font;
 		// a silly digit count is kept within what fits a line
 		std::string const text = util::string_format("%0*d", std::clamp(m_digits, 0, 64), state);
-		draw_component_text(default_font(machine, font), dest, bounds, text, m_align, color_at(state));
+		draw_component_text(machine.render().layout_font(), dest, bounds, text, m_align, color_at(state));
 	}
 
 private:
@@ -1170,8 +1162,7 @@ protected:
 	{
 		if (!m_symbol_count)
 			return;
-		std::unique_ptr<render_font> holder;
-		render_font &font = default_font(machine, holder);
+		render_font &font = machine.render().layout_font();
 		render_color const c = color_at(state);
 		bool const belt = m_belt != 0;
 		bool const reversed = belt ? (m_reversed == 1) : (m_reversed != 0);

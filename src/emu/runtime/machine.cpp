@@ -130,6 +130,7 @@ void running_machine::common_construct()
 	m_ui_active = opts.value_integer("ui_active") != 0;
 	m_basename = m_system.name;
 	m_sample_rate = opts.value_integer("samplerate");
+	m_http_enabled = opts.http();
 
 	for_each_device(root_device(), [this] (device_t &device) { device.bind_machine(*this); });
 
@@ -139,6 +140,13 @@ void running_machine::common_construct()
 
 running_machine::~running_machine()
 {
+}
+
+bool running_machine::ui_observed() const
+{
+	if (!m_render || !m_render->no_display() || debugger_enabled() || m_http_enabled)
+		return true;
+	return m_manager && m_manager->scripts_loaded();
 }
 
 emu_options &running_machine::options() const

@@ -256,6 +256,10 @@ public:
 	side_effects_guard disable_side_effects() { return side_effects_guard(*this); }
 	bool side_effects_disabled() const { return m_side_effects_suppressed != 0; }
 
+	// whether a user interface can be seen or read: a host display shows
+	// it; without one the debugger, a script or the web server may read it
+	bool ui_observed() const;
+
 	u32 debug_flags() const { return m_debug_flags; }
 	bool debugger_enabled() const { return (m_debug_flags & DEBUG_FLAG_ENABLED) != 0; }
 	void set_debug_flags(u32 flags) { m_debug_flags = flags; }
@@ -330,6 +334,7 @@ private:
 	scheduler_timer *m_soft_reset_timer = nullptr;
 	u32 m_rand_seed = 0x9d14abd7;
 	bool m_ui_active = false;
+	bool m_http_enabled = false;
 	s64 m_base_time = 0;
 	std::string m_basename;
 	int m_sample_rate = 0;

@@ -24,6 +24,13 @@ public:
 	// texts) into its container; called once per video frame
 	virtual void frame_update() { }
 
+	// whether the interface has work in the coming frames: its drawing and
+	// the frame's reads of the UI input types.  A full interface that no
+	// display shows and nothing reads (no debugger, script or web server)
+	// has none while only its in-game hot keys would act; the base keeps
+	// the reads
+	virtual bool needs_frames() const { return true; }
+
 	// closes every menu (the host does it before a full-screen switch)
 	virtual void reset_menu_stack() { }
 

@@ -200,6 +200,7 @@ void vorn_machine_manager::on_managers_ready(running_machine &machine)
 		make_selection_stores(ui->options());
 	m_autoboot_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(vorn_machine_manager::autoboot_callback), this));
 	release_autoboot_function();
+	m_autoboot_named = autoboot_named();
 
 	std::string const script = options().autoboot_script() ? options().autoboot_script() : "";
 	if (script.empty())
@@ -261,10 +262,19 @@ bool vorn_machine_manager::lua_frame_done()
 	return m_lua->run_frame_done_callbacks();
 }
 
+// The autoboot options are read once a machine's managers are ready; one
+// changed later counts from the moment its script or command runs.
 bool vorn_machine_manager::scripts_loaded() const
 {
+	if (m_boot_script_ran || m_autoboot_ran)
+		return true;
+	return m_autoboot_named ? *m_autoboot_named : autoboot_named();
+}
+
+bool vorn_machine_manager::autoboot_named() const
+{
 	emu_options const &opts = options();
-	return m_boot_script_ran || (opts.autoboot_script() && *opts.autoboot_script()) || (opts.autoboot_command() && *opts.autoboot_command());
+	return (opts.autoboot_script() && *opts.autoboot_script()) || (opts.autoboot_command() && *opts.autoboot_command());
 }
 
 void vorn_machine_manager::lua_periodic()
@@ -394,6 +404,8 @@ void vorn_machine_manager::autoboot_callback(s32 param)
 	std::string const script = options().autoboot_script() ? options().autoboot_script() : "";
 	std::string const command = options().autoboot_command() ? options().autoboot_command() : "";
 	int const base = lua_gettop(L);
+	if (!script.empty() || !command.empty())
+		m_autoboot_ran = true;
 	if (!script.empty())
 	{
 		if (m_autoboot_function == LUA_NOREF)

@@ -182,7 +182,19 @@ void vorn_ui_manager::build_system_flags_info()
 
 void vorn_ui_manager::frame_update()
 {
-	frame_update_and_draw(m_machine.render().ui_container());
+	render_container &container = m_machine.render().ui_container();
+	if (needs_frames())
+		frame_update_and_draw(container);
+	else
+		container.clear_items();
+}
+
+// The in-game handler draws only what a display shows and acts only on hot
+// keys; start-up screens, menus and viewers run as ever, and so does a
+// single step asked for by a script.
+bool vorn_ui_manager::needs_frames() const
+{
+	return (m_handler_kind != handler_kind::general) || single_step() || m_machine.ui_observed();
 }
 
 

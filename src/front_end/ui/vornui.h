@@ -61,6 +61,7 @@ public:
 
 	// the core's interface
 	void frame_update() override;
+	bool needs_frames() const override;
 	bool menu_showing() const override { return (m_handler_kind == handler_kind::menu) || (m_handler_kind == handler_kind::viewer); }
 	void show_timed_popup(s32 seconds, std::string const &text) override;
 	void reset_menu_stack() override;

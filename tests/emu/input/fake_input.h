@@ -22,10 +22,13 @@ struct fake_device
 {
 	std::array<s32, ITEM_ID_COUNT> state{ };
 	input_device *device = nullptr;
+	int reads = 0;   // item reads so far
 
 	static s32 read(void *device, void *item)
 	{
-		return static_cast<fake_device *>(device)->state[reinterpret_cast<std::uintptr_t>(item)];
+		fake_device &self = *static_cast<fake_device *>(device);
+		++self.reads;
+		return self.state[reinterpret_cast<std::uintptr_t>(item)];
 	}
 
 	int add(char const *name, input_item_id id, int slot = -1)

@@ -172,6 +172,35 @@ TEST_F(ComponentTest, TextNarrowsUntilItFitsAndIsAlwaysOpaque)
 	EXPECT_TRUE(any);
 }
 
+TEST_F(ComponentTest, TextFontLoadsAtTheFirstTextDrawnAndDrawsAsAFreshFont)
+{
+	auto file = load(
+			"<element name=\"t\"><text string=\"VORN 42\"/></element>"
+			"<element name=\"u\"><text string=\"xyz@^\"/></element>"
+			"<element name=\"c\"><simplecounter digits=\"3\"/></element>");
+	render_manager &render = m_machine->render();
+	EXPECT_FALSE(render.layout_font_loaded());
+	std::vector<u32> const first = draw(element(*file, "t"), 0, 120, 24);
+	EXPECT_TRUE(render.layout_font_loaded());
+
+	// other texts at other sizes in between leave the glyphs as they were
+	draw(element(*file, "u"), 0, 40, 60);
+	draw(element(*file, "c"), 7, 300, 11);
+	EXPECT_EQ(first, draw(element(*file, "t"), 0, 120, 24));
+
+	// the pixels of a font loaded for this one text alone
+	auto const fresh = render.create_font("default");
+	bitmap_argb32 bitmap(120, 24);
+	bitmap.fill(0);
+	layout_element::draw_component_text(*fresh, bitmap, bitmap.cliprect(), "VORN 42", 0, render_color{ 1.0f, 1.0f, 1.0f, 1.0f });
+	std::vector<u32> alone;
+	for (int y = 0; y < 24; ++y)
+		for (int x = 0; x < 120; ++x)
+			alone.push_back(bitmap.pix(y, x));
+	EXPECT_EQ(alone, first);
+	EXPECT_NE(std::vector<u32>(first.size(), 0), first);
+}
+
 TEST_F(ComponentTest, PicturesFromFilesAndTheirPlaceholder)
 {
 	std::vector<u32> const pixels{ 0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff };

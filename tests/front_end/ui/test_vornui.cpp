@@ -273,6 +273,49 @@ TEST_F(UiFrame, TheFpsKeyShowsTheSpeedText)
 	EXPECT_FALSE(h.ui().show_fps());
 }
 
+// Without a display the in-game interface draws nothing and reads no key
+// while nothing else can read it; a script, a menu or a display brings the
+// reads back with the same hot keys.
+TEST_F(UiFrame, HeadlessAndUnreadTheInGameUiReadsNoKeys)
+{
+	h.start(ui_test::test_system());
+	h.machine().render().set_no_display(true);
+	h.frame();
+	int const reads = h.osd.host.keyboard.reads;
+	h.ui().show_timed_popup(5, "Nobody sees this");
+	h.press(ITEM_ID_F11);
+	EXPECT_EQ(reads, h.osd.host.keyboard.reads);
+	EXPECT_FALSE(h.ui().show_fps());
+	EXPECT_TRUE(h.items(true).empty());
+
+	// a script may read the interface: it runs as shown
+	h.manager->scripts = true;
+	h.press(ITEM_ID_F11);
+	EXPECT_LT(reads, h.osd.host.keyboard.reads);
+	EXPECT_TRUE(h.ui().show_fps());
+	EXPECT_THAT(h.text_lines(), Contains("Nobody sees this"));
+	h.manager->scripts = false;
+
+	// a menu reads its keys headless too
+	h.press(ITEM_ID_F11);
+	EXPECT_TRUE(h.ui().show_fps()) << "unread again";
+	h.ui().activate_menu_ui();
+	ui::menu::push_new_menu<ui::menu_confirm_quit>(h.ui(), h.container());
+	h.frame();
+	int const menu_reads = h.osd.host.keyboard.reads;
+	h.press(ITEM_ID_ESC);
+	EXPECT_LT(menu_reads, h.osd.host.keyboard.reads);
+	EXPECT_FALSE(h.ui().menu_showing());
+
+	// with a display every frame reads the keys
+	h.machine().render().set_no_display(false);
+	h.frame();
+	int const shown_reads = h.osd.host.keyboard.reads;
+	h.press(ITEM_ID_F11);
+	EXPECT_LT(shown_reads, h.osd.host.keyboard.reads);
+	EXPECT_FALSE(h.ui().show_fps());
+}
+
 
 //**************************************************************************
 //  QUITTING

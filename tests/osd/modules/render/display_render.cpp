@@ -643,20 +643,33 @@ TEST_F(display_software, buffer_pitch_and_growth)
 //  NULL AND DIRECT3D RENDERERS
 //**************************************************************************
 
-TEST_F(display_render, null_renderer_builds_a_list_every_frame)
+// Headless the null renderer keeps the target at the window's size; it
+// builds a frame only while something can read it (here a script).
+TEST_F(display_render, null_renderer_builds_a_list_only_while_something_reads_it)
 {
-	run.options().assign_value("video", "none", 100);
-	run.options().assign_value("seconds_to_run", "1", 100);
-	std::vector<bool> lists;
-	ASSERT_EQ(0, run.run([&] (running_machine &)
+	for (bool const scripts : { false, true })
 	{
-		osd_renderer *const renderer = first_window().renderer();
-		ASSERT_NE(nullptr, dynamic_cast<renderer_none *>(renderer));
-		for (int i = 0; i < 3; ++i)
-			lists.push_back(renderer->prepare_primitives() != nullptr);
-		EXPECT_EQ(0, renderer->render_frame(0));
-	}));
-	EXPECT_EQ(std::vector<bool>(3, true), lists);
+		SCOPED_TRACE(scripts);
+		run.options().assign_value("video", "none", 100);
+		run.options().assign_value("seconds_to_run", "1", 100);
+		run.set_scripts_loaded(scripts);
+		std::vector<bool> lists;
+		bool sized = false;
+		ASSERT_EQ(0, run.run([&] (running_machine &)
+		{
+			osd_renderer *const renderer = first_window().renderer();
+			ASSERT_NE(nullptr, dynamic_cast<renderer_none *>(renderer));
+			first_window().target()->set_size(1, 1, 1.0f);
+			for (int i = 0; i < 3; ++i)
+				lists.push_back(renderer->prepare_primitives() != nullptr);
+			int width = 0, height = 0;
+			first_window().client_size(width, height);
+			sized = (width > 1) && (first_window().target()->width() == width) && (first_window().target()->height() == height);
+			EXPECT_EQ(0, renderer->render_frame(0));
+		}));
+		EXPECT_EQ(std::vector<bool>(3, scripts), lists);
+		EXPECT_TRUE(sized);
+	}
 }
 
 TEST_F(display_render, d3d9_window_renderer_fails_to_create)
