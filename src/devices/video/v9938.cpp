@@ -387,7 +387,7 @@ u8 v99x8_device::read(offs_t offset)
 	default: data = 0xff; break;
 	}
 	if (!machine().side_effects_disabled())
-		after_port_access();
+		after_port_read();
 	return data;
 }
 
@@ -401,7 +401,7 @@ void v99x8_device::write(offs_t offset, u8 data)
 	case PORT_PALETTE: palette_port_w(data); break;
 	case PORT_REGISTER: register_port_w(data); break;
 	}
-	after_port_access();
+	after_port_write();
 }
 
 u8 v99x8_device::vram_port_r()
@@ -776,10 +776,21 @@ void v99x8_device::catch_up_to_now()
 	catch_up_before(cpu ? cpu->instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time());
 }
 
-// After a port access the lines the instruction has passed are rendered,
-// and the timer fires on each of the next lines: a program that talks to
-// the chip often sees every line as a timer firing on every line shows it.
-void v99x8_device::after_port_access()
+// After a read the lines the instruction has passed are rendered.  A read
+// changes nothing the timer's plan depends on (the registers that place the
+// frame flag and the line interrupt), and what it does change (the flags it
+// clears, the interrupt line) is driven at once: the timer keeps its line.
+void v99x8_device::after_port_read()
+{
+	if (m_next_line_time < m_timer_time)
+		catch_up_before(machine().time() + attotime(0, 1));
+}
+
+// After a write the lines the instruction has passed are rendered, and the
+// timer fires on each of the next lines: a write may move the lines the
+// timer plans for, and a program that writes to the chip often sees every
+// line as a timer firing on every line shows it.
+void v99x8_device::after_port_write()
 {
 	static constexpr int LINES_ONE_BY_ONE = 16;
 	if (m_next_line_time.is_never())

@@ -286,7 +286,8 @@ private:
 	void catch_up_before(attotime const &limit);
 	void catch_up_for_access() { if (m_next_line_time < m_timer_time) catch_up_to_now(); }
 	void catch_up_to_now();
-	void after_port_access();
+	void after_port_read();
+	void after_port_write();
 	void caught_up() const { const_cast<v99x8_device *>(this)->catch_up_for_access(); }
 	bool timer_on_next_line() const;
 	int lines_to_next_event() const;
