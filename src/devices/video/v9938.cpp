@@ -92,6 +92,9 @@ void vram_map(address_map &map)
 	map(0x00000, VRAM_END - 1).ram();
 }
 
+// after a write the line timer fires on each of this many lines
+constexpr int LINES_ONE_BY_ONE = 16;
+
 // the line timer's parameter: the lines ahead in its low 16 bits, the
 // lines still to fire one by one above them
 constexpr s32 TIMER_LINES_MASK = 0xffff;
@@ -780,10 +783,23 @@ void v99x8_device::catch_up_to_now()
 // changes nothing the timer's plan depends on (the registers that place the
 // frame flag and the line interrupt), and what it does change (the flags it
 // clears, the interrupt line) is driven at once: the timer keeps its line.
+// A program that reads again within a line (one that polls the status) has
+// the timer fire line by line, as after a write, where finding the lines at
+// every read would cost it more.
 void v99x8_device::after_port_read()
 {
 	if (m_next_line_time < m_timer_time)
+	{
 		catch_up_before(machine().time() + attotime(0, 1));
+		if (m_next_line_time == m_last_read_line_time)
+			after_port_write();
+		m_last_read_line_time = m_next_line_time;
+	}
+	else if (m_lines_one_by_one > 0)
+	{
+		m_lines_one_by_one = LINES_ONE_BY_ONE;
+		m_line_timer->set_param(timer_param(m_timer_lines, m_lines_one_by_one));
+	}
 }
 
 // After a write the lines the instruction has passed are rendered, and the
@@ -792,7 +808,6 @@ void v99x8_device::after_port_read()
 // line as a timer firing on every line shows it.
 void v99x8_device::after_port_write()
 {
-	static constexpr int LINES_ONE_BY_ONE = 16;
 	if (m_next_line_time.is_never())
 		return;
 	if (m_next_line_time < m_timer_time)

@@ -353,6 +353,8 @@ private:
 	int m_timer_lines = 0;
 	int m_lines_one_by_one = 0;
 	bool m_timer_on_every_line = false;
+	// the time of the line the last read in a batch came in
+	attotime m_last_read_line_time = attotime::never;
 	std::array<u32, PALETTE_SIZE> m_pens{};
 	std::array<u8, 256> m_sprite_buffer{};
 

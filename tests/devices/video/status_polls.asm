@@ -1,11 +1,12 @@
 ; A program that only reads the V9938 between frames: after setting up
 ; "TEXT 1" with the frame interrupt on and the line interrupt off, it reads
-; S#2 in a loop whose length drifts against the lines and counts the reads
-; that find VR set, the flag of the lines outside the active display (it
-; clears at the display's first line, where the chip's timer need not
-; fire).  The frame interrupt's handler points R#15 at S#0, reads it
-; (clearing F), points R#15 back at S#2 and counts frames.  Counts: frames
-; at 0xE000, reads with VR set at 0xE001 and 0xE002 (low, high).
+; S#2 every 20 to 27 lines, at times that drift against the lines (the
+; chip's timer has planned its next line since the last access), and
+; counts the reads that find VR set, the flag of the lines outside the
+; active display (it clears at the display's first line, where the timer
+; need not fire).  The frame interrupt's handler points R#15 at S#0, reads
+; it (clearing F), points R#15 back at S#2 and counts frames.  Counts:
+; frames at 0xE000, reads with VR set at 0xE001 and 0xE002 (low, high).
 ; Ports: 0xA1 control and status.
 
         org 0x0000
@@ -51,12 +52,16 @@ loop:   in a, (0xa1)            ; S#2: VR in bit 6
         ld hl, (seen)
         inc hl
         ld (seen), hl
-quiet:  inc e                   ; a wait of 0 to 7 turns: the reads drift
-        ld a, e
-        and 7
-        ld b, a
-        inc b
-wait:   djnz wait
+quiet:  inc e                   ; a wait of 176 to 239 turns of 26 cycles:
+        ld a, e                 ; a read every 20 to 27 lines, drifting
+        and 0x3f                ; against them
+        add a, 176
+        ld l, a
+        ld h, 0
+wait:   dec hl
+        ld a, h
+        or l
+        jr nz, wait
         jr loop
 
 regs:   db 0x00, 0x80           ; R#0: line interrupt off

@@ -204,9 +204,9 @@ TEST(V9938System, StatusReadsInBatchesSeeWhatATimerOnEveryLineShows)
 	}
 	EXPECT_EQ(every_line.levels, batched.levels);
 	// 1.06 s: 63 frames; VR stands for 70 of the 262 lines, and the loop
-	// reads S#2 one to three times a line
+	// reads S#2 every 20 to 27 lines
 	EXPECT_GE(batched.count(), 62);
-	EXPECT_GT(seen(batched), 63 * 70);
+	EXPECT_GT(seen(batched), 63 * 2);
 }
 
 TEST(V9938System, StateSavedBetweenBatchedLinesContinuesTheSame)
