@@ -5,8 +5,15 @@
 // Reported as frames per host second; the goal is 1,200 in every mode.
 // Every frame is drawn in full (a frame whose inputs are unchanged would
 // keep its rows and cost next to nothing).
+//
+// The line timer: a Z80 program that reads the chip's status a few times a
+// line (status_polls.asm, the frame interrupt on) runs for a frame, with
+// the lines in batches (0) or the timer firing on every line (1); 600 frames
+// a run, so that callgrind's count of the whole run divided by 600 is the
+// host instructions per emulated frame.
 
 #include "devices/video/v9938_test_system.h"
+#include "z80_programs/status_polls.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +93,23 @@ void frame(benchmark::State &state)
 	state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+void status_polls(benchmark::State &state)
+{
+	v9938_test::machine m;
+	m.vdp.set_timer_on_every_line(state.range(0) != 0);
+	for (std::size_t i = 0; i < sizeof(z80_program::status_polls); i++)
+		m.cpu.space(AS_PROGRAM).write_8(offs_t(i), z80_program::status_polls[i]);
+	attotime const frame_period = attotime::from_ticks(1368 * 262, 21'477'272);
+	attotime until = frame_period;
+	for (auto _ : state)
+	{
+		m.run_until(until);
+		until += frame_period;
+	}
+	state.counters["frames_per_second"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+
 } // anonymous namespace
 
 BENCHMARK(frame)->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(status_polls)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond)->Iterations(600);

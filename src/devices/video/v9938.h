@@ -44,8 +44,65 @@ public:
 	static constexpr int LINE_CLOCKS = 1368;
 
 	// palette: 16 programmable colours followed by the 256 fixed colours
-	// of the 8-bit-per-pixel mode
-	static constexpr int PALETTE_SIZE = 16 + 256;
+	// of the 8-bit-per-pixel mode, from pen PEN_FIXED on
+	static constexpr int PEN_FIXED = 16;
+	static constexpr int PALETTE_SIZE = PEN_FIXED + 256;
+
+	// the processor's ports
+	static constexpr int PORT_VRAM = 0;             // VRAM data
+	static constexpr int PORT_CONTROL = 1;          // address and register writes; status reads
+	static constexpr int PORT_PALETTE = 2;
+	static constexpr int PORT_REGISTER = 3;         // the register R#17 points at
+
+	// control registers R#0 to R#46; the command engine's coordinates and
+	// sizes are a low byte and its high bits in the next register
+	static constexpr int R_MODE0 = 0;               // mode bits M3 to M5, line interrupt enable
+	static constexpr int R_MODE1 = 1;               // display on, frame interrupt enable, M1, M2, sprite size
+	static constexpr int R_NAME_TABLE = 2;          // pattern name table base; the bitmap modes' page
+	static constexpr int R_COLOUR_TABLE = 3;        // colour table base, low
+	static constexpr int R_PATTERN_TABLE = 4;       // pattern generator base
+	static constexpr int R_SPRITE_ATTRIBUTES = 5;   // sprite attribute table base, low
+	static constexpr int R_SPRITE_PATTERNS = 6;     // sprite pattern generator base
+	static constexpr int R_COLOURS = 7;             // text colour and backdrop
+	static constexpr int R_MODE2 = 8;               // mouse, colour 0 opaque, sprites off
+	static constexpr int R_MODE3 = 9;               // 212 lines, interlace, field pages, PAL
+	static constexpr int R_COLOUR_TABLE_HIGH = 10;
+	static constexpr int R_SPRITE_ATTRIBUTES_HIGH = 11;
+	static constexpr int R_BLINK_COLOURS = 12;      // "TEXT 2" blink colours
+	static constexpr int R_BLINK_PERIOD = 13;       // blink on and off times
+	static constexpr int R_VRAM_BANK = 14;          // CPU VRAM address bits 14 to 16
+	static constexpr int R_STATUS_POINTER = 15;
+	static constexpr int R_PALETTE_POINTER = 16;
+	static constexpr int R_REGISTER_POINTER = 17;   // the indirect register port's register
+	static constexpr int R_DISPLAY_ADJUST = 18;     // horizontal and vertical display adjust
+	static constexpr int R_INTERRUPT_LINE = 19;     // the line interrupt's line
+	static constexpr int R_VERTICAL_SCROLL = 23;
+	static constexpr int R_V9958_MODE = 25;         // V9958: YJK, YAE, MSK, SP2
+	static constexpr int R_HSCROLL_COLUMN = 26;     // V9958: coarse horizontal scroll and SP2 page
+	static constexpr int R_HSCROLL_FINE = 27;       // V9958: fine horizontal scroll
+	static constexpr int R_SX_LOW = 32, R_SX_HIGH = 33;
+	static constexpr int R_SY_LOW = 34, R_SY_HIGH = 35;
+	static constexpr int R_DX_LOW = 36, R_DX_HIGH = 37;
+	static constexpr int R_DY_LOW = 38, R_DY_HIGH = 39;
+	static constexpr int R_NX_LOW = 40, R_NX_HIGH = 41;
+	static constexpr int R_NY_LOW = 42, R_NY_HIGH = 43;
+	static constexpr int R_CLR = 44;                // the command engine's colour
+	static constexpr int R_ARG = 45;                // directions, expansion RAM, major axis
+	static constexpr int R_CMD = 46;                // command and logical operation
+	static constexpr int CONTROL_REGISTERS = 48;    // R#47 is kept but never written
+
+	// status registers S#0 to S#9
+	static constexpr int S_FRAME_SPRITES = 0;       // frame interrupt, sprite flags and number
+	static constexpr int S_LINE_ID = 1;             // line interrupt, chip identification, buttons
+	static constexpr int S_RETRACE_COMMAND = 2;     // retrace and field, command engine flags
+	static constexpr int S_COLLISION_X = 3;         // (mouse movement in S#3 and S#5)
+	static constexpr int S_COLLISION_X_HIGH = 4;
+	static constexpr int S_COLLISION_Y = 5;
+	static constexpr int S_COLLISION_Y_HIGH = 6;
+	static constexpr int S_COLOUR = 7;              // the command engine's colour read back
+	static constexpr int S_SEARCH_X_LOW = 8;        // where the search command stopped
+	static constexpr int S_SEARCH_X_HIGH = 9;
+	static constexpr int STATUS_REGISTERS = 10;
 
 	// display modes, in the order of the mode table
 	enum
@@ -77,8 +134,8 @@ public:
 
 	// the registers as the chip holds them (a debugger's or test's view;
 	// reading them has no side effect on the chip)
-	u8 control_register(int reg) const { caught_up(); return m_cont_reg[reg & 0x3f]; }
-	u8 status_register(int reg) const { caught_up(); return (reg >= 0 && reg < 10) ? m_stat_reg[reg] : 0xff; }
+	u8 control_register(int reg) const { caught_up(); return (reg >= 0 && reg < CONTROL_REGISTERS) ? m_cont_reg[reg] : 0xff; }
+	u8 status_register(int reg) const { caught_up(); return (reg >= 0 && reg < STATUS_REGISTERS) ? m_stat_reg[reg] : 0xff; }
 
 	// mouse or light-pen input reported through S#1, S#3 and S#5
 	void add_mouse_movement(int dx, int dy, u8 buttons);
@@ -143,11 +200,18 @@ private:
 	std::string check_loaded_state();
 
 	// VRAM
-	u8 vram_read(offs_t address) const;
-	void vram_write(offs_t address, u8 data) const;
-	u8 vram_read_linear(offs_t address) const;
-	offs_t cpu_address() const { return (offs_t(m_cont_reg[14]) << 14) | m_address_latch; }
+	offs_t cpu_address() const { return (offs_t(m_cont_reg[R_VRAM_BANK]) << 14) | m_address_latch; }
 	bool interleaved() const { return m_mode == MODE_GRAPHIC6 || m_mode == MODE_GRAPHIC7; }
+	u8 vram_read(offs_t address) const { return m_vram.read_byte(address); }
+	void vram_write(offs_t address, u8 data) const { m_vram.write_byte(address, data); }
+	// tables addressed linearly: in the interleaved modes even bytes live
+	// in the first 64 KB bank and odd bytes in the second
+	u8 vram_read_linear(offs_t address) const
+	{
+		if (interleaved())
+			address = ((address >> 1) & 0xffff) | ((address & 1) << 16);
+		return m_vram.read_byte(address);
+	}
 	u8 cpu_fetch();
 	void cpu_store(u8 data);
 	void advance_address();
@@ -222,7 +286,8 @@ private:
 	void catch_up_before(attotime const &limit);
 	void catch_up_for_access() { if (m_next_line_time < m_timer_time) catch_up_to_now(); }
 	void catch_up_to_now();
-	void after_port_access();
+	void after_port_read();
+	void after_port_write();
 	void caught_up() const { const_cast<v99x8_device *>(this)->catch_up_for_access(); }
 	bool timer_on_next_line() const;
 	int lines_to_next_event() const;
@@ -250,8 +315,8 @@ private:
 	u8 m_pal_write = 0;
 	u8 m_cmd_write = 0;
 	std::array<u8, 32> m_pal_reg{};
-	std::array<u8, 10> m_stat_reg{};
-	std::array<u8, 48> m_cont_reg{};
+	std::array<u8, STATUS_REGISTERS> m_stat_reg{};
+	std::array<u8, CONTROL_REGISTERS> m_cont_reg{};
 	u8 m_read_ahead = 0;
 	u8 m_v9958_sp_mode = 0;
 	u16 m_address_latch = 0;
@@ -288,6 +353,8 @@ private:
 	int m_timer_lines = 0;
 	int m_lines_one_by_one = 0;
 	bool m_timer_on_every_line = false;
+	// the time of the line the last read in a batch came in
+	attotime m_last_read_line_time = attotime::never;
 	std::array<u32, PALETTE_SIZE> m_pens{};
 	std::array<u8, 256> m_sprite_buffer{};
 

@@ -2,13 +2,14 @@
 // characters and counts frame interrupts; the screen shows the glyphs, and
 // a state saved in the middle of a frame continues to the same frames.
 // A second program talks to the chip at times that drift against the
-// lines: the lines rendered in batches show what a line timer firing on
-// every line shows.
+// lines, a third only reads its status between frames: the lines rendered
+// in batches show what a line timer firing on every line shows.
 
 #include "memory/emumem.h"
 #include "v9938_test_system.h"
 
 #include "z80_programs/line_writes.h"
+#include "z80_programs/status_polls.h"
 #include "z80_programs/text1_frames.h"
 
 #include <gtest/gtest.h>
@@ -108,18 +109,20 @@ TEST(V9938System, StateSavedMidFrameContinuesToTheSameFrames)
 	EXPECT_EQ(0, differences);
 }
 
-// line_writes.asm in a machine whose interrupt levels are logged with
-// their times
+// line_writes.asm (or another program, with the address of its count) in a
+// machine whose interrupt levels are logged with their times
 struct drifting_writes
 {
-	explicit drifting_writes(bool every_line)
+	template <std::size_t N = sizeof(z80_program::line_writes)>
+	explicit drifting_writes(bool every_line, u8 const (&program)[N] = z80_program::line_writes, u16 count_at = z80_program::line_writes_labels::count) :
+		count_address(count_at)
 	{
 		v9938_test::settings s;
 		s.interrupt_probe = [this] (int level) { if (m) levels.push_back(std::string(m->running.time().as_text(18)) + (level ? " 1" : " 0")); };
 		m = std::make_unique<machine>(s);
 		m->vdp.set_timer_on_every_line(every_line);
-		for (std::size_t i = 0; i < sizeof(z80_program::line_writes); i++)
-			m->cpu.space(AS_PROGRAM).write_8(offs_t(i), z80_program::line_writes[i]);
+		for (std::size_t i = 0; i < N; i++)
+			m->cpu.space(AS_PROGRAM).write_8(offs_t(i), program[i]);
 		// a timeslice ends at every look, wherever the chip's timer is
 		m->running.save().set_registration_open(true);
 		m->running.scheduler().allocate_timer(timer_expired_delegate([] (s32) { }, "look")).arm(LOOK, 0, LOOK);
@@ -129,7 +132,7 @@ struct drifting_writes
 	// a look every 5.3 ms (a third of a frame, never in step with it)
 	static inline attotime const LOOK = attotime::from_usec(5300);
 
-	u8 count() { return m->cpu.space(AS_PROGRAM).read_8(z80_program::line_writes_labels::count); }
+	u8 count() { return m->cpu.space(AS_PROGRAM).read_8(count_address); }
 
 	// what the chip shows and holds, and the processor's place
 	std::string view()
@@ -152,6 +155,7 @@ struct drifting_writes
 		return differences;
 	}
 
+	u16 count_address;
 	std::vector<std::string> levels;
 	std::unique_ptr<machine> m;
 };
@@ -173,6 +177,36 @@ TEST(V9938System, LinesInBatchesShowWhatATimerOnEveryLineShows)
 	// frame and line interrupts both came, and the program ran its bursts
 	EXPECT_GT(batched.count(), 120);
 	EXPECT_GT(batched.levels.size(), 240u);
+}
+
+// Reads change nothing the line timer plans for: a program that reads the
+// status between frames, deep inside the batches, finds VR and F where a
+// timer firing on every line shows them.
+TEST(V9938System, StatusReadsInBatchesSeeWhatATimerOnEveryLineShows)
+{
+	namespace labels = z80_program::status_polls_labels;
+	drifting_writes batched(false, z80_program::status_polls, labels::frames);
+	drifting_writes every_line(true, z80_program::status_polls, labels::frames);
+
+	auto seen = [] (drifting_writes &run)
+	{
+		address_space &ram = run.m->cpu.space(AS_PROGRAM);
+		return ram.read_8(labels::seen) | (ram.read_8(labels::seen + 1) << 8);
+	};
+	for (int step = 1; step <= 200; step++)
+	{
+		attotime const at = drifting_writes::LOOK * step;
+		batched.m->run_until(at);
+		every_line.m->run_until(at);
+		ASSERT_EQ(every_line.view(), batched.view()) << "at " << at.as_text(9);
+		ASSERT_EQ(seen(every_line), seen(batched)) << "at " << at.as_text(9);
+		ASSERT_EQ(0, batched.rows_differing_from(every_line)) << "at " << at.as_text(9);
+	}
+	EXPECT_EQ(every_line.levels, batched.levels);
+	// 1.06 s: 63 frames; VR stands for 70 of the 262 lines, and the loop
+	// reads S#2 every 20 to 27 lines
+	EXPECT_GE(batched.count(), 62);
+	EXPECT_GT(seen(batched), 63 * 2);
 }
 
 TEST(V9938System, StateSavedBetweenBatchedLinesContinuesTheSame)

@@ -1,0 +1,82 @@
+// Yamaha V9938 and V9958: the register bits and small helpers shared by
+// the chip's three source files (v9938.cpp: ports, registers, timing and
+// state; v9938_render.cpp: display modes, sprites and the frame bitmap;
+// v9938_commands.cpp: the command engine).  Nothing outside the chip
+// includes it.
+#pragma once
+
+#include "emucore.h"
+
+namespace v99x8 {
+
+//**************************************************************************
+//  REGISTER BITS
+//**************************************************************************
+
+// R#0
+constexpr u8 R0_IE1 = 0x10;             // line interrupt enable
+constexpr u8 R0_M4M5 = 0x0c;            // bitmap modes: the address carries into R#14
+// R#1
+constexpr u8 R1_BL = 0x40;              // display enabled
+constexpr u8 R1_IE0 = 0x20;             // frame interrupt enable
+constexpr u8 R1_SI = 0x02;              // 16x16 sprites
+constexpr u8 R1_MAG = 0x01;             // magnified sprites
+// R#2 in the bitmap modes
+constexpr u8 R2_ODD_PAGE = 0x20;        // show the second page
+constexpr u8 R2_CELLS = 0x40;           // "GRAPHIC 6" and "GRAPHIC 7": 32 cells of one byte each
+// R#8
+constexpr u8 R8_MS = 0x80;              // mouse reporting (with LP clear)
+constexpr u8 R8_LP = 0x40;
+constexpr u8 R8_TP = 0x20;              // colour 0 is opaque
+constexpr u8 R8_SPD = 0x02;             // sprites off
+// R#9
+constexpr u8 R9_LN = 0x80;              // 212 lines
+constexpr u8 R9_IL = 0x08;              // interlace
+constexpr u8 R9_EO = 0x04;              // alternate pages by field
+constexpr u8 R9_NT = 0x02;              // PAL
+// R#17
+constexpr u8 R17_AII = 0x80;            // no auto-increment
+constexpr u8 R17_REGISTER = 0x3f;       // the register the indirect port writes
+// R#25 (V9958)
+constexpr u8 R25_YAE = 0x10;            // YJK with palette colours
+constexpr u8 R25_YJK = 0x08;            // YJK colours in "GRAPHIC 7"
+constexpr u8 R25_MSK = 0x02;            // hide the left 8 pixels
+constexpr u8 R25_SP2 = 0x01;            // two-page horizontal scroll
+// R#26 (V9958)
+constexpr u8 R26_SP2_PAGE = 0x20;       // the page shown first with SP2
+// R#45 (ARG)
+constexpr u8 ARG_MAJ = 0x01;            // LINE: the long side runs along Y
+constexpr u8 ARG_EQ = 0x02;             // SRCH: stop at a colour other than CLR
+constexpr u8 ARG_DIX = 0x04;            // X runs to the left
+constexpr u8 ARG_DIY = 0x08;            // Y runs upwards
+constexpr u8 ARG_MXS = 0x10;            // the source is in expansion RAM
+constexpr u8 ARG_MXD = 0x20;            // the destination is in expansion RAM
+constexpr u8 ARG_MXC = 0x40;            // the CPU reaches expansion RAM
+// S#0
+constexpr u8 S0_F = 0x80;               // frame interrupt
+constexpr u8 S0_5S = 0x40;              // too many sprites on a line
+constexpr u8 S0_C = 0x20;               // sprite collision
+constexpr u8 S0_SPRITE = 0x1f;          // the fifth (ninth) sprite's number, or the last one seen
+// S#1
+constexpr u8 S1_FH = 0x01;              // line interrupt
+constexpr u8 S1_ID_V9958 = 0x04;        // chip identification 2
+constexpr u8 S1_BUTTONS = 0xc0;         // mouse or light-pen buttons
+// S#2
+constexpr u8 S2_TR = 0x80;              // transfer ready
+constexpr u8 S2_VR = 0x40;              // outside the active display
+constexpr u8 S2_HR = 0x20;              // horizontal retrace
+constexpr u8 S2_BD = 0x10;              // border colour found by a search
+constexpr u8 S2_EO = 0x02;              // odd field
+constexpr u8 S2_CE = 0x01;              // command executing
+
+// R#46: the commands, in its high nibble
+enum
+{
+	CMD_STOP = 0, CMD_POINT = 4, CMD_PSET, CMD_SRCH, CMD_LINE, CMD_LMMV, CMD_LMMM, CMD_LMCM, CMD_LMMC,
+	CMD_HMMV, CMD_HMMM, CMD_YMMM, CMD_HMMC
+};
+
+// a 3-bit level spread over 8 bits: 0, 36, 73, ... 255
+constexpr u8 level3(int v) { return u8(v * 36 + (v >> 1)); }
+
+} // namespace v99x8

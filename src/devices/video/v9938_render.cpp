@@ -1,0 +1,860 @@
+// Yamaha V9938 and V9958: the display modes and their line renderers, the
+// sprite unit, and the frame bitmap the lines are drawn into and the
+// screen copies from.
+
+#include "v9938.h"
+#include "v9938_internal.h"
+
+#include "screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace v99x8;
+
+namespace {
+
+// the 16 fixed sprite colours of "GRAPHIC 7" as 9-bit values with
+// red in bits 8-6, green in 5-3 and blue in 2-0
+constexpr u16 s_graphic7_sprite_colours[16] = {
+	0, 2, 192, 194, 48, 50, 240, 242, 482, 7, 448, 455, 56, 63, 504, 511 };
+
+
+// the second page's offset in "GRAPHIC 4" and "GRAPHIC 5" (also the V9958's
+// two-page scroll), and in the linear addresses of "GRAPHIC 6" and "GRAPHIC 7"
+constexpr offs_t PAGE_GRAPHIC4 = 0x8000;
+constexpr offs_t PAGE_GRAPHIC6 = 0x10000;
+
+// sprites: the attribute table's 32 entries; a Y of 208 (mode 1) or 216
+// (mode 2) ends the scan and is also the highest Y still counted from the
+// top; four (eight) sprites a line
+constexpr int SPRITES = 32;
+constexpr u8 SPRITE_END_MODE1 = 208;
+constexpr u8 SPRITE_END_MODE2 = 216;
+constexpr int SPRITES_PER_LINE_MODE1 = 4;
+constexpr int SPRITES_PER_LINE_MODE2 = 8;
+
+// a sprite's colour byte
+constexpr u8 SPRITE_EC = 0x80;          // shifted 32 pixels left
+constexpr u8 SPRITE_CC = 0x40;          // mode 2: combined with the sprites before it
+constexpr u8 SPRITE_IC = 0x20;          // mode 2: never collides
+constexpr u8 SPRITE_COLOUR = 0x0f;
+
+// an entry of the line's sprite buffer
+constexpr u8 BUFFER_DRAW = 0x80;        // a colour is to be drawn
+constexpr u8 BUFFER_MARK = 0x40;        // a sprite pixel lies here (collision marker)
+constexpr u8 BUFFER_CC0 = 0x20;         // mode 2: the colour came from a sprite without CC
+constexpr u8 BUFFER_LOCKED = 0x10;      // mode 2: later sprites change nothing here
+constexpr u8 BUFFER_COLOUR = 0x0f;
+
+// the line state a bitmap row was drawn with, above the display line
+constexpr u32 ROW_RETRACE = 0x10000;
+constexpr u32 ROW_BLINK = 0x20000;
+constexpr u32 ROW_ODD_FIELD = 0x40000;
+
+// the mode bits M3 to M5 of R#0 and M1, M2 of R#1
+constexpr u8 R0_M3M4M5 = 0x0e;
+constexpr u8 R1_M1M2 = 0x18;
+
+inline u32 *fill_pixels(u32 *dest, int count, u32 colour)
+{
+	for (int i = 0; i < count; i++)
+		*dest++ = colour;
+	return dest;
+}
+
+} // anonymous namespace
+
+
+//**************************************************************************
+//  MODE TABLE
+//**************************************************************************
+
+struct v99x8_device::mode_entry
+{
+	u8 key;
+	char const *name;
+	void (v99x8_device::*render)(u32 *row, int line);
+	void (v99x8_device::*border)(u32 *row);
+	void (v99x8_device::*gather)(int line, u8 *buffer);
+	void (v99x8_device::*draw)(u32 *row, u8 const *buffer);
+};
+
+v99x8_device::mode_entry const v99x8_device::s_modes[MODE_COUNT] = {
+	{ 0x02, "TEXT 1",     &v99x8_device::render_text1,      &v99x8_device::fill_backdrop,        nullptr,                               nullptr },
+	{ 0x01, "MULTICOLOR", &v99x8_device::render_multicolor, &v99x8_device::fill_backdrop,        &v99x8_device::gather_sprites_mode1,   &v99x8_device::draw_sprites_standard },
+	{ 0x00, "GRAPHIC 1",  &v99x8_device::render_graphic1,   &v99x8_device::fill_backdrop,        &v99x8_device::gather_sprites_mode1,   &v99x8_device::draw_sprites_standard },
+	{ 0x04, "GRAPHIC 2",  &v99x8_device::render_graphic2,   &v99x8_device::fill_backdrop,        &v99x8_device::gather_sprites_mode1,   &v99x8_device::draw_sprites_standard },
+	{ 0x08, "GRAPHIC 3",  &v99x8_device::render_graphic2,   &v99x8_device::fill_backdrop,        &v99x8_device::gather_sprites_mode2,   &v99x8_device::draw_sprites_standard },
+	{ 0x0c, "GRAPHIC 4",  &v99x8_device::render_graphic4,   &v99x8_device::fill_backdrop,        &v99x8_device::gather_sprites_mode2,   &v99x8_device::draw_sprites_standard },
+	{ 0x10, "GRAPHIC 5",  &v99x8_device::render_graphic5,   &v99x8_device::fill_graphic5_border, &v99x8_device::gather_sprites_mode2,   &v99x8_device::draw_sprites_graphic5 },
+	{ 0x14, "GRAPHIC 6",  &v99x8_device::render_graphic6,   &v99x8_device::fill_backdrop,        &v99x8_device::gather_sprites_mode2,   &v99x8_device::draw_sprites_standard },
+	{ 0x1c, "GRAPHIC 7",  &v99x8_device::render_graphic7,   &v99x8_device::fill_graphic7_border, &v99x8_device::gather_sprites_mode2,   &v99x8_device::draw_sprites_graphic7 },
+	{ 0x0a, "TEXT 2",     &v99x8_device::render_text2,      &v99x8_device::fill_backdrop,        nullptr,                               nullptr },
+	{ 0xff, "UNKNOWN",    &v99x8_device::render_unknown,    &v99x8_device::fill_backdrop,        nullptr,                               nullptr } };
+
+char const *v99x8_device::mode_name(int mode)
+{
+	return (mode >= 0 && mode < MODE_COUNT) ? s_modes[mode].name : "UNKNOWN";
+}
+
+
+//**************************************************************************
+//  V9958 COLOURS
+//**************************************************************************
+
+// the YJK colours: luminance Y (5 bits) with two signed 6-bit chroma
+// values J and K
+void v9958_device::init_model_colours()
+{
+	m_yjk = std::make_unique<u32[]>(1 << 17);
+	for (int y = 0; y < 32; y++)
+		for (int j = -32; j < 32; j++)
+			for (int k = -32; k < 32; k++)
+			{
+				auto clamp5 = [] (int v) { return std::clamp(v, 0, 31); };
+				auto expand5 = [] (int v) { return u32((v << 3) | (v >> 2)); };
+				int const r = clamp5(y + j);
+				int const g = clamp5(y + k);
+				int const b = clamp5((5 * y - 2 * j - k) / 4);
+				m_yjk[((k & 0x3f) << 11) | ((j & 0x3f) << 5) | y] = 0xff000000U | (expand5(r) << 16) | (expand5(g) << 8) | expand5(b);
+			}
+}
+
+
+//**************************************************************************
+//  DISPLAY MODES
+//**************************************************************************
+
+void v99x8_device::select_display_mode()
+{
+	u8 const key = ((m_cont_reg[R_MODE0] & R0_M3M4M5) << 1) | ((m_cont_reg[R_MODE1] & R1_M1M2) >> 3);
+	int mode = MODE_UNKNOWN;
+	for (int i = 0; i < MODE_UNKNOWN; i++)
+		if (s_modes[i].key == key)
+		{
+			mode = i;
+			break;
+		}
+
+	if (m_command_step && mode != m_mode)
+	{
+		logerror("Command aborted due to mode change\n");
+		m_stat_reg[S_RETRACE_COMMAND] &= ~S2_CE;
+		m_command_step = nullptr;
+	}
+	m_mode = mode;
+}
+
+// one 544-pixel row of the display line: the border, or the mode's picture
+// with its sprites (hot path: once per rendered line)
+void v99x8_device::render_line(u32 *row, int line)
+{
+	mode_entry const &mode = s_modes[m_mode];
+	if (!(m_cont_reg[R_MODE1] & R1_BL) || (m_stat_reg[S_RETRACE_COMMAND] & S2_VR))
+	{
+		(this->*mode.border)(row);
+		return;
+	}
+
+	(this->*mode.render)(row, line);
+	if (mode.gather && !(m_cont_reg[R_MODE2] & R8_SPD))
+	{
+		(this->*mode.gather)(line, m_sprite_buffer.data());
+		(this->*mode.draw)(row, m_sprite_buffer.data());
+	}
+}
+
+void v99x8_device::fill_backdrop(u32 *row)
+{
+	fill_pixels(row, HVISIBLE, m_pens[m_cont_reg[R_COLOURS] & 0x0f]);
+}
+
+void v99x8_device::fill_graphic5_border(u32 *row)
+{
+	u32 const even = m_pens[(m_cont_reg[R_COLOURS] >> 2) & 3], odd = m_pens[m_cont_reg[R_COLOURS] & 3];
+	for (int i = 0; i < HVISIBLE / 2; i++)
+	{
+		*row++ = even;
+		*row++ = odd;
+	}
+}
+
+void v99x8_device::fill_graphic7_border(u32 *row)
+{
+	fill_pixels(row, HVISIBLE, m_pens[PEN_FIXED + m_cont_reg[R_COLOURS]]);
+}
+
+// the second page of the bitmap modes: R#2 bit 5, on every field or (with
+// EO) on odd fields only, and not during the blink's off phase
+offs_t v99x8_device::bitmap_page() const
+{
+	if (m_mode == MODE_GRAPHIC4 && (m_cont_reg[R_V9958_MODE] & R25_SP2))
+		return (m_cont_reg[R_HSCROLL_COLUMN] & R26_SP2_PAGE) ? PAGE_GRAPHIC4 : 0;
+	bool const odd_page = (m_cont_reg[R_NAME_TABLE] & R2_ODD_PAGE) && (!(m_cont_reg[R_MODE3] & R9_EO) || (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) && m_blink == 0;
+	if (!odd_page)
+		return 0;
+	return (m_mode == MODE_GRAPHIC6 || m_mode == MODE_GRAPHIC7) ? PAGE_GRAPHIC6 : PAGE_GRAPHIC4;
+}
+
+void v99x8_device::render_text1(u32 *row, int line)
+{
+	u32 const fg = m_pens[m_cont_reg[R_COLOURS] >> 4];
+	u32 const bg = m_pens[m_cont_reg[R_COLOURS] & 0x0f];
+	offs_t const names = offs_t(m_cont_reg[R_NAME_TABLE]) << 10;
+	offs_t const patterns = (offs_t(m_cont_reg[R_PATTERN_TABLE]) << 11) | ((line + m_cont_reg[R_VERTICAL_SCROLL]) & 7);
+
+	row = fill_pixels(row, m_offset_x * 2 + 16, bg);
+	int index = (line / 8) * 40;
+	for (int c = 0; c < 40; c++)
+	{
+		u8 const name = vram_read(names + (index & 0x3ff));
+		index++;
+		u8 const pattern = vram_read(patterns | (offs_t(name) << 3));
+		for (int b = 0; b < 6; b++)
+		{
+			u32 const colour = (pattern & (0x80 >> b)) ? fg : bg;
+			*row++ = colour;
+			*row++ = colour;
+		}
+	}
+	fill_pixels(row, 48 - m_offset_x * 2, bg);
+}
+
+void v99x8_device::render_text2(u32 *row, int line)
+{
+	u32 const fg = m_pens[m_cont_reg[R_COLOURS] >> 4];
+	u32 const bg = m_pens[m_cont_reg[R_COLOURS] & 0x0f];
+	u32 const blink_fg = m_pens[m_cont_reg[R_BLINK_COLOURS] >> 4];
+	u32 const blink_bg = m_pens[m_cont_reg[R_BLINK_COLOURS] & 0x0f];
+	offs_t const name_mask = ((offs_t(m_cont_reg[R_NAME_TABLE]) & 3) << 10) | 0x3ff;
+	offs_t const name_base = (offs_t(m_cont_reg[R_NAME_TABLE]) >> 2) << 12;
+	offs_t const blink_mask = ((offs_t(m_cont_reg[R_COLOUR_TABLE]) & 7) << 6) | 63;
+	offs_t const blink_base = (offs_t(m_cont_reg[R_COLOUR_TABLE_HIGH]) << 14) | ((offs_t(m_cont_reg[R_COLOUR_TABLE]) & 0xf8) << 6);
+	offs_t const patterns = (offs_t(m_cont_reg[R_PATTERN_TABLE]) << 11) | ((line + m_cont_reg[R_VERTICAL_SCROLL]) & 7);
+
+	row = fill_pixels(row, m_offset_x * 2 + 16, bg);
+	offs_t v = offs_t((line / 8) * 80);
+	for (int c = 0; c < 80; c++, v++)
+	{
+		u8 const name = vram_read((v & name_mask) | name_base);
+		u8 const pattern = vram_read(patterns | (offs_t(name) << 3));
+		u32 f = fg, b = bg;
+		if (m_blink && (vram_read(((v >> 3) & blink_mask) | blink_base) & (0x80 >> (v & 7))))
+		{
+			f = blink_fg;
+			b = blink_bg;
+		}
+		for (int bit = 0; bit < 6; bit++)
+			*row++ = (pattern & (0x80 >> bit)) ? f : b;
+	}
+	fill_pixels(row, 48 - m_offset_x * 2, bg);
+}
+
+void v99x8_device::render_multicolor(u32 *row, int line)
+{
+	u32 const backdrop = m_pens[m_cont_reg[R_COLOURS] & 0x0f];
+	int const r = (line - m_cont_reg[R_VERTICAL_SCROLL]) & 0xff;
+	offs_t const names = (offs_t(m_cont_reg[R_NAME_TABLE]) << 10) + ((r >> 3) << 5);
+	offs_t const colours = (offs_t(m_cont_reg[R_PATTERN_TABLE]) << 11) | ((r >> 2) & 7);
+
+	row = fill_pixels(row, m_offset_x * 2, backdrop);
+	for (int c = 0; c < 32; c++)
+	{
+		u8 const name = vram_read(names + c);
+		u8 const colour = vram_read(colours | (offs_t(name) << 3));
+		row = fill_pixels(row, 8, m_pens[colour >> 4]);
+		row = fill_pixels(row, 8, m_pens[colour & 0x0f]);
+	}
+	fill_pixels(row, 32 - m_offset_x * 2, backdrop);
+}
+
+void v99x8_device::render_graphic1(u32 *row, int line)
+{
+	u32 const backdrop = m_pens[m_cont_reg[R_COLOURS] & 0x0f];
+	int const r = (line - m_cont_reg[R_VERTICAL_SCROLL]) & 0xff;
+	offs_t const names = (offs_t(m_cont_reg[R_NAME_TABLE]) << 10) + ((r >> 3) << 5);
+	offs_t const colours = ((offs_t(m_cont_reg[R_COLOUR_TABLE_HIGH]) << 8) | m_cont_reg[R_COLOUR_TABLE]) << 6;
+	offs_t const patterns = (offs_t(m_cont_reg[R_PATTERN_TABLE]) << 11) | (r & 7);
+
+	row = fill_pixels(row, m_offset_x * 2, backdrop);
+	for (int c = 0; c < 32; c++)
+	{
+		u8 const name = vram_read(names + c);
+		u8 const colour = vram_read((name >> 3) | colours);
+		u8 const pattern = vram_read((offs_t(name) << 3) | patterns);
+		u32 const fg = m_pens[colour >> 4], bg = m_pens[colour & 0x0f];
+		for (int b = 0; b < 8; b++)
+		{
+			u32 const pixel = (pattern & (0x80 >> b)) ? fg : bg;
+			*row++ = pixel;
+			*row++ = pixel;
+		}
+	}
+	fill_pixels(row, 32 - m_offset_x * 2, backdrop);
+}
+
+// "GRAPHIC 2" and "GRAPHIC 3": 768 characters with a colour per pattern line
+void v99x8_device::render_graphic2(u32 *row, int line)
+{
+	u32 const backdrop = m_pens[m_cont_reg[R_COLOURS] & 0x0f];
+	int const r = (line + m_cont_reg[R_VERTICAL_SCROLL]) & 0xff;
+	int const fine = m_cont_reg[R_HSCROLL_FINE] & 7;
+	bool const sp2 = m_cont_reg[R_V9958_MODE] & R25_SP2;
+	offs_t w = (offs_t(m_cont_reg[R_NAME_TABLE]) << 10) | ((r >> 3) << 5);
+	if (sp2 && (m_cont_reg[R_HSCROLL_COLUMN] & R26_SP2_PAGE))
+		w ^= PAGE_GRAPHIC4;
+	offs_t const colour_mask = (offs_t(m_cont_reg[R_COLOUR_TABLE]) << 3) | 7;
+	offs_t const colour_base = (offs_t(m_cont_reg[R_COLOUR_TABLE_HIGH]) << 14) | ((offs_t(m_cont_reg[R_COLOUR_TABLE]) & 0x80) << 6);
+	offs_t const pattern_mask = (offs_t(m_cont_reg[R_PATTERN_TABLE]) << 8) | 0xff;
+	offs_t const pattern_base = (offs_t(m_cont_reg[R_PATTERN_TABLE]) & 0x3c) << 11;
+	offs_t const third = offs_t(r >> 6) << 8;
+
+	row = fill_pixels(row, m_offset_x * 2, backdrop);
+	u32 *const active = row;
+	row = fill_pixels(row, fine * 2, backdrop);
+	int c = m_cont_reg[R_HSCROLL_COLUMN] & 0x1f;
+	int remaining = 256 - fine;
+	while (remaining > 0)
+	{
+		offs_t const e = vram_read(w + c) | third;
+		u8 const colour = vram_read(((e & colour_mask) << 3) + (r & 7) + colour_base);
+		u8 const pattern = vram_read(((e & pattern_mask) << 3) + (r & 7) + pattern_base);
+		u32 const fg = m_pens[colour >> 4], bg = m_pens[colour & 0x0f];
+		for (int b = 0; b < 8 && remaining > 0; b++, remaining--)
+		{
+			u32 const pixel = (pattern & (0x80 >> b)) ? fg : bg;
+			*row++ = pixel;
+			*row++ = pixel;
+		}
+		if (c == 31 && sp2)
+			w ^= PAGE_GRAPHIC4;
+		c = (c + 1) & 0x1f;
+	}
+	if (m_cont_reg[R_V9958_MODE] & R25_MSK)
+		fill_pixels(active + fine * 2, (8 - fine) * 2, backdrop);
+	fill_pixels(row, 32 - m_offset_x * 2, backdrop);
+}
+
+void v99x8_device::render_graphic4(u32 *row, int line)
+{
+	u32 const backdrop = m_pens[m_cont_reg[R_COLOURS] & 0x0f];
+	int const r = (line + m_cont_reg[R_VERTICAL_SCROLL]) & 0xff;
+	int const fine = m_cont_reg[R_HSCROLL_FINE] & 7;
+	bool const sp2 = m_cont_reg[R_V9958_MODE] & R25_SP2;
+	offs_t address = ((offs_t(m_cont_reg[R_NAME_TABLE] >> 6) & 1) << 16) | ((r & ((offs_t(m_cont_reg[R_NAME_TABLE]) << 3) | 7)) << 7);
+	address += bitmap_page();
+
+	row = fill_pixels(row, m_offset_x * 2, backdrop);
+	u32 *const active = row;
+	row = fill_pixels(row, fine * 2, backdrop);
+	int c = (m_cont_reg[R_HSCROLL_COLUMN] & 0x1f) * 4;
+	int remaining = 256 - fine;
+	while (remaining > 0)
+	{
+		u8 const data = vram_read(address + c);
+		u32 const left = m_pens[data >> 4];
+		*row++ = left;
+		*row++ = left;
+		if (--remaining > 0)
+		{
+			u32 const right = m_pens[data & 0x0f];
+			*row++ = right;
+			*row++ = right;
+			remaining--;
+		}
+		if (c == 127 && sp2)
+			address ^= PAGE_GRAPHIC4;
+		c = (c + 1) & 0x7f;
+	}
+	if (m_cont_reg[R_V9958_MODE] & R25_MSK)
+		fill_pixels(active + fine * 2, (8 - fine) * 2, backdrop);
+	fill_pixels(row, 32 - m_offset_x * 2, backdrop);
+}
+
+// 512 pixels of 2 bits, one output pixel each; even and odd pixels have
+// their own colour for 0 when colour 0 is transparent
+void v99x8_device::render_graphic5(u32 *row, int line)
+{
+	int const r = (line + m_cont_reg[R_VERTICAL_SCROLL]) & 0xff;
+	offs_t address = ((offs_t(m_cont_reg[R_NAME_TABLE] >> 6) & 1) << 16) | ((r & ((offs_t(m_cont_reg[R_NAME_TABLE]) << 3) | 7)) << 7);
+	bool const odd_page = (m_cont_reg[R_NAME_TABLE] & R2_ODD_PAGE) && (!(m_cont_reg[R_MODE3] & R9_EO) || (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) && m_blink == 0;
+	if (odd_page)
+		address += PAGE_GRAPHIC4;
+
+	u32 const border_even = m_pens[(m_cont_reg[R_COLOURS] >> 2) & 3];
+	u32 const border_odd = m_pens[m_cont_reg[R_COLOURS] & 3];
+	u32 even[4] = { m_pens[0], m_pens[1], m_pens[2], m_pens[3] };
+	u32 odd[4] = { m_pens[0], m_pens[1], m_pens[2], m_pens[3] };
+	if (!(m_cont_reg[R_MODE2] & R8_TP))
+	{
+		even[0] = border_even;
+		odd[0] = border_odd;
+	}
+
+	for (int i = 0; i < m_offset_x; i++)
+	{
+		*row++ = border_even;
+		*row++ = border_odd;
+	}
+	for (int c = 0; c < 128; c++)
+	{
+		u8 const data = vram_read(address + c);
+		*row++ = even[data >> 6];
+		*row++ = odd[(data >> 4) & 3];
+		*row++ = even[(data >> 2) & 3];
+		*row++ = odd[data & 3];
+	}
+	for (int i = m_offset_x; i < 16; i++)
+	{
+		*row++ = border_even;
+		*row++ = border_odd;
+	}
+}
+
+void v99x8_device::render_graphic6(u32 *row, int line)
+{
+	u32 const backdrop = m_pens[m_cont_reg[R_COLOURS] & 0x0f];
+	offs_t address = ((((offs_t(m_cont_reg[R_NAME_TABLE]) & 0x1f) << 11) | 0x700) & (offs_t(m_cont_reg[R_VERTICAL_SCROLL] + line) << 8)) + bitmap_page();
+
+	row = fill_pixels(row, m_offset_x * 2, backdrop);
+	if (!(m_cont_reg[R_NAME_TABLE] & R2_CELLS))
+	{
+		for (int c = 0; c < 256; c++)
+		{
+			u8 const data = vram_read_linear(address + c);
+			*row++ = m_pens[data >> 4];
+			*row++ = m_pens[data & 0x0f];
+		}
+	}
+	else
+	{
+		for (int c = 0; c < 32; c++, address += 8)
+		{
+			u8 const data = vram_read_linear(address + 1);
+			u32 const left = m_pens[data >> 4], right = m_pens[data & 0x0f];
+			for (int i = 0; i < 8; i++)
+			{
+				*row++ = left;
+				*row++ = right;
+			}
+		}
+	}
+	fill_pixels(row, 32 - m_offset_x * 2, backdrop);
+}
+
+void v99x8_device::render_graphic7(u32 *row, int line)
+{
+	u32 const border = m_pens[PEN_FIXED + m_cont_reg[R_COLOURS]];
+	offs_t address = ((((offs_t(m_cont_reg[R_NAME_TABLE]) & 0x1f) << 11) | 0x700) & (offs_t(m_cont_reg[R_VERTICAL_SCROLL] + line) << 8)) + bitmap_page();
+
+	row = fill_pixels(row, m_offset_x * 2, border);
+	if (m_yjk && (m_v9958_sp_mode & R25_YJK))
+	{
+		// YJK: four pixels share their chroma, spread over the low bits
+		bool const yae = m_v9958_sp_mode & R25_YAE;
+		for (int g = 0; g < 64; g++, address += 4)
+		{
+			u8 const b[4] = { vram_read_linear(address), vram_read_linear(address + 1), vram_read_linear(address + 2), vram_read_linear(address + 3) };
+			u32 const k = ((b[1] & 7) << 3) | (b[0] & 7);
+			u32 const j = ((b[3] & 7) << 3) | (b[2] & 7);
+			for (u8 data : b)
+			{
+				u32 colour;
+				if (yae && (data & 0x08))
+					colour = m_pens[data >> 4];
+				else
+					colour = m_yjk[(k << 11) | (j << 5) | (yae ? ((data >> 3) & 0x1e) : (data >> 3))];
+				*row++ = colour;
+				*row++ = colour;
+			}
+		}
+	}
+	else if (!(m_cont_reg[R_NAME_TABLE] & R2_CELLS))
+	{
+		for (int c = 0; c < 256; c++)
+		{
+			u32 const colour = m_pens[PEN_FIXED + vram_read_linear(address + c)];
+			*row++ = colour;
+			*row++ = colour;
+		}
+	}
+	else
+	{
+		for (int c = 0; c < 32; c++, address += 2)
+			row = fill_pixels(row, 16, m_pens[PEN_FIXED + vram_read_linear(address + 1)]);
+	}
+	fill_pixels(row, 32 - m_offset_x * 2, border);
+}
+
+void v99x8_device::render_unknown(u32 *row, int line)
+{
+	u32 const backdrop = m_pens[m_cont_reg[R_COLOURS] & 0x0f];
+	row = fill_pixels(row, m_offset_x * 2, backdrop);
+	row = fill_pixels(row, 512, m_pens[m_cont_reg[R_COLOURS] >> 4]);
+	fill_pixels(row, 32 - m_offset_x * 2, backdrop);
+}
+
+
+//**************************************************************************
+//  SPRITES
+//**************************************************************************
+
+// the first display line of a sprite: Y values past the wrap value bring
+// the sprite in from above the screen
+inline int v99x8_device::sprite_first_line(u8 y, int wrap) const
+{
+	int const d = (y - m_cont_reg[R_VERTICAL_SCROLL]) & 0xff;
+	return (d <= wrap) ? d + 1 : d - 255;
+}
+
+// "MULTICOLOR", "GRAPHIC 1" and "GRAPHIC 2": four sprites a line, one
+// colour each, collisions between any two opaque or transparent pixels
+void v99x8_device::gather_sprites_mode1(int line, u8 *buffer)
+{
+	// sprites off: nothing drawn, nothing collides (the buffer is not read)
+	if (m_cont_reg[R_MODE2] & R8_SPD)
+		return;
+	std::fill_n(buffer, 256, 0);
+
+	offs_t const attributes = (offs_t(m_cont_reg[R_SPRITE_ATTRIBUTES_HIGH]) << 15) | (offs_t(m_cont_reg[R_SPRITE_ATTRIBUTES]) << 7);
+	offs_t const patterns = offs_t(m_cont_reg[R_SPRITE_PATTERNS]) << 11;
+	bool const wide = m_cont_reg[R_MODE1] & R1_SI;
+	int const mag = (m_cont_reg[R_MODE1] & R1_MAG) ? 1 : 0;
+	int const height = (wide ? 16 : 8) << mag;
+	int const bits = wide ? 16 : 8;
+	bool const transparent0 = !(m_cont_reg[R_MODE2] & R8_TP);
+
+	int count = 0;
+	int sprite;
+	for (sprite = 0; sprite < SPRITES; sprite++)
+	{
+		offs_t const attr = attributes + sprite * 4;
+		u8 const y = vram_read_linear(attr);
+		if (y == SPRITE_END_MODE1)
+			break;
+		int const first = sprite_first_line(y, SPRITE_END_MODE1);
+		if (line < first || line >= first + height)
+			continue;
+
+		if (count == SPRITES_PER_LINE_MODE1)
+		{
+			if (!(m_stat_reg[S_FRAME_SPRITES] & S0_5S))
+				m_stat_reg[S_FRAME_SPRITES] = (m_stat_reg[S_FRAME_SPRITES] & (S0_F | S0_5S | S0_C)) | S0_5S | sprite;
+			return;
+		}
+
+		u8 const colour_byte = vram_read_linear(attr + 3);
+		int x = vram_read_linear(attr + 1);
+		if (colour_byte & SPRITE_EC)
+			x -= 32;
+		u8 const colour = colour_byte & SPRITE_COLOUR;
+		u8 name = vram_read_linear(attr + 2);
+		if (wide)
+			name &= 0xfc;
+		int const l = (line - first) >> mag;
+		offs_t const pattern_address = patterns + (offs_t(name) << 3) + l;
+		u16 pattern = vram_read_linear(pattern_address) << 8;
+		if (wide)
+			pattern |= vram_read_linear(pattern_address + 16);
+
+		u8 const value = (colour == 0 && transparent0) ? BUFFER_MARK : (colour | BUFFER_DRAW | BUFFER_MARK);
+		for (int b = 0; b < bits; b++)
+		{
+			if (!(pattern & (0x8000 >> b)))
+				continue;
+			for (int m = 0; m <= mag; m++)
+			{
+				int const p = x + (b << mag) + m;
+				if (p < 0 || p > 255)
+					continue;
+				if ((buffer[p] & BUFFER_MARK) && count < SPRITES_PER_LINE_MODE1)
+					m_stat_reg[S_FRAME_SPRITES] |= S0_C;
+				if (!(buffer[p] & BUFFER_DRAW))
+					buffer[p] = value;
+			}
+		}
+		count++;
+	}
+
+	if (!(m_stat_reg[S_FRAME_SPRITES] & S0_5S))
+		m_stat_reg[S_FRAME_SPRITES] = (m_stat_reg[S_FRAME_SPRITES] & (S0_F | S0_C)) | std::min(sprite, SPRITES - 1);
+}
+
+// "GRAPHIC 3" to "GRAPHIC 7": eight sprites a line with a colour per
+// sprite line, OR-combined sprites (CC) and collision-free sprites (IC)
+void v99x8_device::gather_sprites_mode2(int line, u8 *buffer)
+{
+	if (m_cont_reg[R_MODE2] & R8_SPD)
+		return;
+	std::fill_n(buffer, 256, 0);
+
+	offs_t const attributes = (offs_t(m_cont_reg[R_SPRITE_ATTRIBUTES_HIGH]) << 15) | ((offs_t(m_cont_reg[R_SPRITE_ATTRIBUTES]) & 0xfc) << 7);
+	offs_t const colours = (offs_t(m_cont_reg[R_SPRITE_ATTRIBUTES_HIGH]) << 15) | ((offs_t(m_cont_reg[R_SPRITE_ATTRIBUTES]) & 0xf8) << 7);
+	int const colour_mask = ((m_cont_reg[R_SPRITE_ATTRIBUTES] & 3) << 3) | 7;
+	offs_t const patterns = offs_t(m_cont_reg[R_SPRITE_PATTERNS]) << 11;
+	bool const wide = m_cont_reg[R_MODE1] & R1_SI;
+	int const mag = (m_cont_reg[R_MODE1] & R1_MAG) ? 1 : 0;
+	int const height = (wide ? 16 : 8) << mag;
+	int const bits = wide ? 16 : 8;
+	bool const opaque0 = m_cont_reg[R_MODE2] & R8_TP;
+
+	int count = 0;
+	bool seen_cc0 = false;
+	int sprite;
+	for (sprite = 0; sprite < SPRITES; sprite++)
+	{
+		offs_t const attr = attributes + sprite * 4;
+		u8 const y = vram_read_linear(attr);
+		if (y == SPRITE_END_MODE2)
+			break;
+		int const first = sprite_first_line(y, SPRITE_END_MODE2);
+		if (line < first || line >= first + height)
+			continue;
+
+		if (count == SPRITES_PER_LINE_MODE2)
+		{
+			if (!(m_stat_reg[S_FRAME_SPRITES] & S0_5S))
+				m_stat_reg[S_FRAME_SPRITES] = (m_stat_reg[S_FRAME_SPRITES] & (S0_F | S0_5S | S0_C)) | S0_5S | sprite;
+			return;
+		}
+
+		int const l = (line - first) >> mag;
+		u8 const colour_byte = vram_read_linear(colours + ((sprite & colour_mask) << 4) + l);
+		bool const cc = colour_byte & SPRITE_CC;
+		bool const ic = colour_byte & SPRITE_IC;
+		u8 const colour = colour_byte & SPRITE_COLOUR;
+
+		// a combined sprite needs an ordinary one before it on the line
+		if (!cc)
+			seen_cc0 = true;
+		else if (!seen_cc0)
+		{
+			count++;
+			continue;
+		}
+
+		int x = vram_read_linear(attr + 1);
+		if (colour_byte & SPRITE_EC)
+			x -= 32;
+		u8 name = vram_read_linear(attr + 2);
+		if (wide)
+			name &= 0xfc;
+		offs_t const pattern_address = patterns + (offs_t(name) << 3) + l;
+		u16 pattern = vram_read_linear(pattern_address) << 8;
+		if (wide)
+			pattern |= vram_read_linear(pattern_address + 16);
+
+		bool const drawn = colour != 0 || opaque0;
+		for (int b = 0; b < bits; b++)
+		{
+			bool const set = pattern & (0x8000 >> b);
+			for (int m = 0; m <= mag; m++)
+			{
+				int const p = x + (b << mag) + m;
+				if (p < 0 || p > 255)
+					continue;
+				u8 &entry = buffer[p];
+				if (!set || (entry & BUFFER_LOCKED))
+				{
+					// a pixel an ordinary sprite left alone is locked for later ones
+					if (!cc && (entry & BUFFER_CC0))
+						entry |= BUFFER_LOCKED;
+				}
+				else if (drawn)
+				{
+					if (cc)
+						entry |= colour | BUFFER_DRAW;
+					else if (entry & BUFFER_CC0)
+						entry |= BUFFER_DRAW | BUFFER_LOCKED;
+					else
+						entry |= colour | BUFFER_DRAW | BUFFER_CC0;
+				}
+				if (set && !cc && !ic)
+				{
+					if (!(entry & BUFFER_MARK))
+						entry |= BUFFER_MARK;
+					else if (count < SPRITES_PER_LINE_MODE2)
+						m_stat_reg[S_FRAME_SPRITES] |= S0_C;
+				}
+			}
+		}
+		count++;
+	}
+
+	if (!(m_stat_reg[S_FRAME_SPRITES] & S0_5S))
+		m_stat_reg[S_FRAME_SPRITES] = (m_stat_reg[S_FRAME_SPRITES] & (S0_F | S0_C)) | std::min(sprite, SPRITES - 1);
+}
+
+void v99x8_device::draw_sprites_standard(u32 *row, u8 const *buffer)
+{
+	row += m_offset_x * 2;
+	for (int i = 0; i < 256; i++, row += 2)
+		if (buffer[i] & BUFFER_DRAW)
+			row[0] = row[1] = m_pens[buffer[i] & BUFFER_COLOUR];
+}
+
+void v99x8_device::draw_sprites_graphic5(u32 *row, u8 const *buffer)
+{
+	row += m_offset_x * 2;
+	for (int i = 0; i < 256; i++, row += 2)
+		if (buffer[i] & BUFFER_DRAW)
+		{
+			row[0] = m_pens[(buffer[i] >> 2) & 3];
+			row[1] = m_pens[buffer[i] & 3];
+		}
+}
+
+void v99x8_device::draw_sprites_graphic7(u32 *row, u8 const *buffer)
+{
+	row += m_offset_x * 2;
+	for (int i = 0; i < 256; i++, row += 2)
+		if (buffer[i] & BUFFER_DRAW)
+		{
+			u16 const grb = s_graphic7_sprite_colours[buffer[i] & BUFFER_COLOUR];
+			row[0] = row[1] = rgb_t(level3((grb >> 6) & 7), level3((grb >> 3) & 7), level3(grb & 7));
+		}
+}
+
+
+//**************************************************************************
+//  FRAME BITMAP
+//**************************************************************************
+
+// The picture of video line s (display line `line`) into its bitmap rows.
+// Rows whose inputs have not changed since they were drawn keep their
+// pixels; the sprite unit's status flags are found on every line all the
+// same, as the chip finds them whether or not anything is shown.
+void v99x8_device::draw_line(int s, int line)
+{
+	bool const have_bitmap = m_bitmap.valid() && m_bitmap.width() >= HVISIBLE && s * 2 + 1 < m_bitmap.height();
+	bool const interlaced = m_cont_reg[R_MODE3] & R9_IL;
+	int const first_row = s * 2 + ((interlaced && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? 1 : 0);
+
+	// nothing sees the pixels: only what the sprite unit finds; once the
+	// pixels are watched again every row is drawn anew
+	if (m_pixels_unwatched)
+	{
+		m_rows_skipped = true;
+		gather_sprite_status(line);
+		return;
+	}
+	if (m_rows_skipped)
+	{
+		m_rows_skipped = false;
+		picture_changed();
+	}
+
+	bool draw = false;
+	row_source source;
+	if (have_bitmap)
+	{
+		// a bitmap the screen has given anew holds nothing drawn yet
+		if (m_drawn_bitmap != &m_bitmap.pix(0))
+		{
+			m_drawn_bitmap = &m_bitmap.pix(0);
+			picture_changed();
+		}
+		// the line's inputs the serial number does not follow: which line
+		// it is, the retrace, the blink phase and (when pages alternate by
+		// field) the field
+		source.serial = m_picture_serial;
+		source.state = u32(line & 0xffff)
+				| ((m_stat_reg[S_RETRACE_COMMAND] & S2_VR) ? ROW_RETRACE : 0)
+				| (m_blink ? ROW_BLINK : 0)
+				| (((m_cont_reg[R_MODE3] & R9_EO) && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? ROW_ODD_FIELD : 0);
+		auto const differs = [&source] (row_source const &kept) { return kept.serial != source.serial || kept.state != source.state; };
+		draw = differs(m_row_sources[first_row]) || (!interlaced && differs(m_row_sources[first_row + 1]));
+	}
+
+	if (!draw)
+	{
+		gather_sprite_status(line);
+		return;
+	}
+
+	// colour 0 shows the backdrop unless TP makes it opaque
+	bool const backdrop0 = !(m_cont_reg[R_MODE2] & R8_TP) && m_mode != MODE_GRAPHIC5;
+	u32 const saved0 = m_pens[0], saved16 = m_pens[PEN_FIXED];
+	if (backdrop0)
+	{
+		m_pens[0] = m_pens[m_cont_reg[R_COLOURS] & 0x0f] & 0x00ffffff;
+		m_pens[PEN_FIXED] = m_pens[PEN_FIXED + m_cont_reg[R_COLOURS]] & 0x00ffffff;
+	}
+	u32 *const row = &m_bitmap.pix(first_row);
+	render_line(row, line);
+	if (backdrop0)
+	{
+		m_pens[0] = saved0;
+		m_pens[PEN_FIXED] = saved16;
+	}
+
+	// each video line fills two bitmap rows, or one per field when interlaced
+	m_row_sources[first_row] = source;
+	m_row_versions[first_row] = ++m_row_version;
+	if (!interlaced)
+	{
+		std::memcpy(&m_bitmap.pix(first_row + 1), row, HVISIBLE * sizeof(u32));
+		m_row_sources[first_row + 1] = source;
+		m_row_versions[first_row + 1] = m_row_version;
+	}
+}
+
+// The sprite unit's work on a line that is not drawn: its status flags.
+void v99x8_device::gather_sprite_status(int line)
+{
+	mode_entry const &mode = s_modes[m_mode];
+	if (mode.gather && (m_cont_reg[R_MODE1] & R1_BL) && !(m_stat_reg[S_RETRACE_COMMAND] & S2_VR))
+		(this->*mode.gather)(line, m_sprite_buffer.data());
+}
+
+u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
+{
+	catch_up_for_access();
+	if (!m_bitmap.valid())
+		return 0;
+	int const minx = std::max({ cliprect.min_x, 0 });
+	int const maxx = std::min({ cliprect.max_x, m_bitmap.width() - 1, bitmap.width() - 1 });
+	int const maxy = std::min({ cliprect.max_y, m_bitmap.height() - 1, bitmap.height() - 1 });
+	int const miny = std::max(cliprect.min_y, 0);
+	if (minx > maxx || miny > maxy)
+		return 0;
+
+	// the record of what the target holds: only the screen's own frame
+	// bitmaps keep their pixels from one update to the next
+	copied_rows *record = nullptr;
+	if (u64 const serial = screen.frame_bitmap_serial(bitmap))
+	{
+		for (copied_rows &kept : m_copied)
+			if (kept.target == &bitmap)
+				record = &kept;
+		if (!record)
+		{
+			record = &m_copied[m_copied_next];
+			m_copied_next ^= 1;
+			record->target = &bitmap;
+			record->target_serial = 0;
+		}
+		// another size, or copies over other columns, leave nothing known
+		if (record->target_serial != serial || record->min_x != minx || record->max_x != maxx)
+		{
+			record->target_serial = serial;
+			record->min_x = minx;
+			record->max_x = maxx;
+			record->versions.fill(~u64(0));
+		}
+	}
+
+	std::size_t const bytes = std::size_t(maxx - minx + 1) * sizeof(u32);
+	for (int y = miny; y <= maxy; y++)
+	{
+		if (record && std::size_t(y) < m_row_versions.size())
+		{
+			if (record->versions[y] == m_row_versions[y])
+				continue;
+			record->versions[y] = m_row_versions[y];
+		}
+		std::memcpy(&bitmap.pix(y, minx), &m_bitmap.pix(y, minx), bytes);
+	}
+	return 0;
+}
