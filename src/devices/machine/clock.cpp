@@ -25,11 +25,14 @@ attotime split_seconds(double seconds)
 } // anonymous namespace
 
 clock_device::clock_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: device_t(mconfig, CLOCK, tag, owner, clock)
+	: clock_device(mconfig, CLOCK, tag, owner, clock)
+{
+}
+
+clock_device::clock_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, type, tag, owner, clock)
+	, device_edge_source_interface(mconfig, *this)
 	, m_signal_handler(*this)
-	, m_skip_query(*this)
-	, m_skipped_handler(*this)
-	, m_wave_change_handler(*this)
 {
 }
 
@@ -43,9 +46,7 @@ void clock_device::check_device_validity(validity_checker &valid) const
 void clock_device::on_start()
 {
 	m_signal_handler.bind_targets();
-	m_skip_query.bind_targets();
-	m_skipped_handler.bind_targets();
-	m_wave_change_handler.bind_targets();
+	connect_edge_sink(m_signal_handler);
 	save_item(m_signal, "m_signal");
 	save_item(m_output, "m_output");
 	save_item(m_duty, "m_duty");
@@ -111,8 +112,8 @@ void clock_device::clock_init(s32)
 	bool const was_steady = !steady_period().is_never();
 	if (period.is_never())
 	{
-		if (was_steady)
-			m_wave_change_handler(1);
+		if (was_steady && edge_sink())
+			edge_sink()->edge_wave_changed();
 		m_tick_timer->arm(attotime::never);
 		return;
 	}
@@ -144,8 +145,8 @@ void clock_device::clock_init(s32)
 		m_tlow = split_seconds((1.0 - m_duty) * total);
 	}
 
-	if (was_steady && (m_thigh != old_high || m_tlow != old_low))
-		m_wave_change_handler(1);
+	if (was_steady && (m_thigh != old_high || m_tlow != old_low) && edge_sink())
+		edge_sink()->edge_wave_changed();
 
 	// a wave with no length at all stops rather than firing at one instant for ever
 	if (m_thigh.is_zero() && m_tlow.is_zero())
@@ -175,7 +176,8 @@ void clock_device::clock_tick(s32)
 			m_output = m_signal;
 			rising += u32(m_signal);
 		}
-		m_skipped_handler(rising, u32(m_signal));
+		if (edge_sink())
+			edge_sink()->catch_up(rising, m_signal);
 	}
 
 	// hot path: a flip, one arming and at most one output call
@@ -197,7 +199,7 @@ void clock_device::clock_tick(s32)
 	}
 
 	// the timer goes to the edge after the skipped ones, or to the next
-	if (!m_skip_query.has_targets() || !consider_skipping())
+	if (!edge_sink() || !consider_skipping())
 		m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
 }
 
@@ -228,7 +230,7 @@ bool clock_device::consider_skipping()
 	// only a wave with two phases has cycles to skip
 	if (m_thigh.is_zero() || m_tlow.is_zero())
 		return false;
-	u32 const answer = m_skip_query();
+	u32 const answer = edge_sink()->next_output_change();
 	if (!answer)
 		return false;
 
@@ -369,14 +371,15 @@ void clock_device::catch_up()
 		m_signal ^= 1;
 	m_output = m_signal;
 	m_tick_timer->arm(ahead);
-	m_skipped_handler(rising, u32(m_signal));
+	if (edge_sink())
+		edge_sink()->catch_up(rising, m_signal);
 }
 
 void clock_device::resume_skipping()
 {
 	// the listener has settled after a catch-up: the edges from the last one
 	// passed may be skipped at once, as after an edge delivered
-	if (m_skipping || m_delivering || !m_skip_query.has_targets() || m_thigh.is_zero() || m_tlow.is_zero())
+	if (m_skipping || m_delivering || !edge_sink() || m_thigh.is_zero() || m_tlow.is_zero())
 		return;
 	attotime const next = m_tick_timer->expire();
 	// a processor runs ahead of the timers: from inside its timeslice the
@@ -385,7 +388,7 @@ void clock_device::resume_skipping()
 	attotime const now = machine().time();
 	if (sched.currently_executing() || !m_tick_timer->enabled() || next.is_never() || next <= now)
 		return;
-	u32 const answer = m_skip_query();
+	u32 const answer = edge_sink()->next_output_change();
 	if (!answer)
 		return;
 
