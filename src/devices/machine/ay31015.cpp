@@ -311,6 +311,18 @@ void ay31015_device::take_back_serial_out()
 		line_receiver()->retract_line_after(machine().time());
 }
 
+// The receiver of SO gave back the changes handed to it for after `after`
+// (now): the transmitter catches up to here, and the changes still to come
+// go out at their edges again, the clock stopping for them.
+void ay31015_device::line_given_back(attotime const &after)
+{
+	if (!m_so_handed)
+		return;
+	wake_edge_source(1);
+	m_so_handed = 0;
+	wake_edge_source(0);
+}
+
 void ay31015_device::edge_wave_changed()
 {
 	take_back_serial_out();

@@ -91,12 +91,14 @@ public:
 	// character's bits are noted, as a change at its time would be, when
 	// the stretch of skipped edges under way samples SI there and decides
 	// nothing on it (false otherwise: the sender drives SI at the change's
-	// time); those still to come when the stretch ends go back to it.
+	// time); those still to come when the stretch ends go back to it.  SO's
+	// changes a receiver gives back go out change by change from then on.
 	u32 next_output_change() override;
 	void catch_up(u32 rising, int level) override;
 	void edge_wave_changed() override;
 	bool is_edge_input(devcb_write_line const &line) override;
 	bool take_line_ahead(attotime const &when, int level) override { return write_si_ahead(when, level); }
+	void line_given_back(attotime const &after) override;
 	void retract_line_after(attotime const &after) override { retract_si_after(after); }
 	bool is_ahead_input(devcb_write_line const &line) override;
 	bool write_si_ahead(attotime const &when, int level);

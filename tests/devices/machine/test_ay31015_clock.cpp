@@ -612,4 +612,160 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 		}
 }
 
+// A serial link wired as a system wires it, with level lines alone: each
+// chip's clock on its clock input, A's SO on B's SI.  The clocks and the
+// chips find each other through those lines and skip the edges between
+// characters (A hands its characters' changes to B ahead when it reports
+// SO at its changes); B receives every byte at the instant it does with
+// every edge delivered, and between characters the scheduler has next to
+// nothing to do.  A line bound to anything but the chip's one clock input,
+// or inverted, gets every edge.
+class SerialLinkTest : public chip_test::fixture
+{
+protected:
+	enum class wiring { level_lines, through_calls, separate_pins, inverted };
+
+	void build_link(wiring how, bool so_changes)
+	{
+		m_log.clear();
+		build([this, how, so_changes] (machine_config &config, device_t &owner) {
+			auto &a = add<ay31015_device>(config, owner, "a", AY31015);
+			auto &b = add<ay31015_device>(config, owner, "b", AY31015);
+			a.set_serial_out_changes_only(so_changes);
+			b.set_clear_dav_on_read(true);
+			b.data_available_cb().set([this] (int s) { if (s) note("RX", dev<ay31015_device>("b").receive()); });
+			b.framing_error_cb().set([this] (int s) { note("FE", s); });
+			a.tx_buffer_empty_cb().set([this] (int s) { note("TBMT", s); });
+			auto &ca = add<clock_device>(config, owner, "ca", CLOCK, PCLK);
+			auto &cb = add<clock_device>(config, owner, "cb", CLOCK, PCLK);
+			switch (how)
+			{
+			case wiring::level_lines:
+				ca.signal_handler().set("a", VORN_FUNC(ay31015_device::write_rcp_tcp));
+				cb.signal_handler().set("b", VORN_FUNC(ay31015_device::write_rcp_tcp));
+				a.serial_out_cb().set("b", VORN_FUNC(ay31015_device::write_si));
+				break;
+			case wiring::through_calls:
+				ca.signal_handler().set([this] (int s) { dev<ay31015_device>("a").write_rcp_tcp(s); });
+				cb.signal_handler().set([this] (int s) { dev<ay31015_device>("b").write_rcp_tcp(s); });
+				a.serial_out_cb().set([this] (int s) { dev<ay31015_device>("b").write_si(s); });
+				break;
+			case wiring::separate_pins:
+				ca.signal_handler().set("a", VORN_FUNC(ay31015_device::write_rcp));
+				ca.signal_handler().append().set("a", VORN_FUNC(ay31015_device::write_tcp));
+				cb.signal_handler().set("b", VORN_FUNC(ay31015_device::write_rcp));
+				cb.signal_handler().append().set("b", VORN_FUNC(ay31015_device::write_tcp));
+				a.serial_out_cb().set("b", VORN_FUNC(ay31015_device::write_si));
+				break;
+			case wiring::inverted:
+				// two inversions keep the wave's sense, but neither line
+				// hands the level on unchanged
+				ca.signal_handler().set("a", VORN_FUNC(ay31015_device::write_rcp_tcp)).invert();
+				cb.signal_handler().set("b", VORN_FUNC(ay31015_device::write_rcp_tcp)).invert();
+				a.serial_out_cb().set("b", VORN_FUNC(ay31015_device::write_si));
+				break;
+			}
+		});
+		for (char const *tag : { "a", "b" })
+		{
+			ay31015_device &u = dev<ay31015_device>(tag);
+			// 8 bits, no parity, one stop bit
+			u.write_np(1);
+			u.write_eps(0);
+			u.write_nb2(1);
+			u.write_nb1(1);
+			u.write_tsb(0);
+			u.write_cs(1);
+			u.write_swe(0);
+		}
+	}
+
+	void note(char const *what, int value)
+	{
+		m_log.push_back(std::to_string(now().as_attoseconds()) + " " + what + "=" + std::to_string(value));
+	}
+
+	// runs to a moment, counting the scheduler's timeslices on the way:
+	// one for each instant at which a timer fires
+	int run_counting(attotime const &when)
+	{
+		m_marker->arm(when - now());
+		int slices = 0;
+		while (sched().base_time() < when)
+		{
+			sched().run_timeslice();
+			++slices;
+		}
+		return slices;
+	}
+
+	// four characters, each sent from A after a pause; the timeslices of
+	// the pauses after the first
+	int exchange()
+	{
+		int quiet = 0;
+		u8 const bytes[] = { 0x41, 0x10, 0xff, 0x00 };
+		attotime at = attotime::from_usec(100);
+		for (std::size_t i = 0; i < std::size(bytes); ++i)
+		{
+			int const slices = run_counting(at);
+			if (i)
+				quiet += slices;
+			dev<ay31015_device>("a").transmit(bytes[i]);
+			// a character at 16 pulses a bit takes 160 pulses, under 90 us
+			run_until(at + attotime::from_usec(150));
+			at += attotime::from_usec(1'000);
+		}
+		run_until(at);
+		return quiet;
+	}
+
+	std::vector<std::string> m_log;
+};
+
+TEST_F(SerialLinkTest, ALinkWiredWithLevelLinesAloneSkipsTheEdgesBetweenCharacters)
+{
+	struct link_case
+	{
+		char const *what;
+		wiring how;
+		bool skips;
+	};
+	link_case const cases[] = {
+		{ "level lines", wiring::level_lines, true },
+		{ "clock pins on separate lines", wiring::separate_pins, false },
+		{ "inverted clock lines", wiring::inverted, false },
+	};
+	for (bool const so_changes : { false, true })
+	{
+		build_link(wiring::through_calls, so_changes);
+		int const every_edge_quiet = exchange();
+		std::vector<std::string> const every_edge = m_log;
+		// a pause of 850 us at 1.79 MHz is over 1,500 cycles of two edges
+		// (the two clocks' edges fall together)
+		ASSERT_LT(3 * 2 * 1'500, every_edge_quiet);
+		std::string all;
+		for (auto const &l : every_edge)
+			all += l + "\n";
+		EXPECT_NE(std::string::npos, all.find("RX=65"));
+		EXPECT_NE(std::string::npos, all.find("RX=255"));
+		for (link_case const &c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << c.what << (so_changes ? ", SO at its changes" : ", SO every bit"));
+			build_link(c.how, so_changes);
+			int const quiet = exchange();
+			if (c.skips)
+			{
+				EXPECT_EQ(every_edge, m_log);
+				// a few instants per pause at most, not one per edge
+				EXPECT_GT(30, quiet);
+			}
+			else
+			{
+				EXPECT_LT(every_edge_quiet / 2, quiet);
+			}
+		}
+	}
+}
+
 } // anonymous namespace
