@@ -668,7 +668,8 @@ u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses, bool every_step, boo
 	case PARITY_BIT:
 		return (pushed_input && !every_step) ? upto(0) : std::min(upto(8), upto(0));
 	case FIRST_STOP_BIT:
-		return std::min({ upto(8), upto(7), upto(6), upto(4), upto(0) });
+		// pairwise: the compiler unrolls it, where a list is a loop
+		return std::min(std::min(std::min(upto(8), upto(7)), std::min(upto(6), upto(4))), upto(0));
 	case SECOND_STOP_BIT:
 		return upto(0);
 	default:
@@ -874,13 +875,21 @@ u32 ay31015_device::tx_quiet_steps() const
 				--c;
 			break;
 		case DATA_BITS:
-			if ((c & 15) == 0)
+			while ((c & 15) == 0)
 			{
 				s32 const bit = data & 1;
 				if (!changes_only || !passes(bit))
 					return k;
 				parity += u8(bit);
 				data >>= 1;
+				if (c == 16)
+					break;
+				// the next bit loads 16 steps on, the steps between only
+				// count down
+				k += 16;
+				c = u16(c - 16);
+				if (k >= SKIP_LOOKAHEAD)
+					return SKIP_LOOKAHEAD;
 			}
 			if (c == 1)
 			{
@@ -1145,6 +1154,25 @@ void ay31015_device::catch_up(u32 rising, int level)
 		}
 		m_tx_pulses = u16(m_tx_pulses - counting);
 		left -= counting;
+		// a data bit that repeats the level, or whose change went ahead,
+		// loads without a call: its step reaches no output
+		if (m_tx_state == DATA_BITS && m_so_changes_only && !(m_tx_pulses & 15))
+		{
+			s32 const bit = m_tx_data & 1;
+			if (bit == m_pins[SO] || m_so_handed)
+			{
+				if (bit != m_pins[SO])
+				{
+					m_pins[SO] = bit;
+					--m_so_handed;
+				}
+				m_tx_parity += u8(bit);
+				m_tx_data >>= 1;
+				// a load comes at a count of 16 or more: never the last step
+				--m_tx_pulses;
+				continue;
+			}
+		}
 		transmit_clock_tick();
 	}
 	m_catching_up = false;

@@ -293,6 +293,32 @@ attotime clock_device::machine_time() const
 
 void clock_device::skipped_by(attotime const &now, u32 &cycles, bool &extra, attotime *ahead) const
 {
+	// hot path: phases under a second and a stretch begun under three
+	// seconds ago (every clock of a serial line) count in signed 64 bits,
+	// ahead included
+	s64 const seconds_apart = s64(now.seconds()) - s64(m_skip_start.seconds());
+	if (!m_thigh.seconds() && !m_tlow.seconds() && seconds_apart >= -1 && seconds_apart <= 2)
+	{
+		s64 const p = s64(m_thigh.attoseconds()) + s64(m_tlow.attoseconds());
+		s64 const f = m_signal ? s64(m_thigh.attoseconds()) : s64(m_tlow.attoseconds());
+		s64 const apart = seconds_apart * s64(ATTOSECONDS_PER_SECOND) + (s64(now.attoseconds()) - s64(m_skip_start.attoseconds()));
+		s64 const e = (apart > 0) ? apart : 0;
+		s64 w = e / p;
+		extra = (e - w * p) >= f;
+		if (m_skip_cycles != ~u32(0) && (w > s64(m_skip_cycles) || (w == s64(m_skip_cycles) && !m_skip_half)))
+		{
+			w = m_skip_cycles;
+			extra = m_skip_half != 0;
+		}
+		cycles = u32(w);
+		if (ahead)
+		{
+			s64 const value = w * p + (extra ? p : f) - e;
+			*ahead = (value >= 0 && value < s64(ATTOSECONDS_PER_SECOND)) ? attotime(0, value) : from_attoseconds(value);
+		}
+		return;
+	}
+
 	// the arithmetic is on spans from the last edge delivered, which stay
 	// short: in 64 bits while they are under nine seconds
 	attotime const period_time = m_thigh + m_tlow;
