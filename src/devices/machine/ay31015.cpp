@@ -268,8 +268,9 @@ void ay31015_device::hand_character_ahead()
 	attotime const period = edge_source()->steady_period();
 	if (period.is_never() || period.is_zero())
 		return;
-	// the edges fall a whole period apart, each bit 16 of them after the last
-	attotime const bit = period * 16;
+	// the edges fall a whole period apart, each bit 16 of them after the
+	// last (a serial clock's period of under 1/16 s multiplies in place)
+	attotime const bit = (!period.seconds() && period.attoseconds() < ATTOSECONDS_PER_SECOND / 16) ? attotime(0, period.attoseconds() * 16) : period * 16;
 	attotime at = machine().time();
 	s32 level = m_pins[SO];
 	unsigned handed = 0;
