@@ -262,7 +262,8 @@ void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_
 			u64 const period = u64(m_thigh.attoseconds()) + u64(m_tlow.attoseconds());
 			u64 const half = m_skip_half ? u64(after.attoseconds()) : 0;
 			u64 const limit = u64(9) * u64(ATTOSECONDS_PER_SECOND);
-			if (period && m_skip_cycles < limit / period)
+			// the cycles stay under the limit (without a division)
+			if (period && static_cast<unsigned __int128>(u64(m_skip_cycles) + 1) * period <= limit)
 			{
 				u64 const total = u64(to_next_edge.attoseconds()) + period * m_skip_cycles + half;
 				if (total < u64(ATTOSECONDS_PER_SECOND))
