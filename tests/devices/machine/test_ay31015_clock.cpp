@@ -616,8 +616,9 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 // chip's clock on its clock input, A's SO on B's SI.  The clocks and the
 // chips find each other through those lines and skip the edges between
 // characters (A hands its characters' changes to B ahead when it reports
-// SO at its changes); B receives every byte at the instant it does with
-// every edge delivered, and between characters the scheduler has next to
+// SO at its changes, and takes back those B gives back when its own data
+// bus wakes it); B receives every byte at the instant it does with every
+// edge delivered, and between characters the scheduler has next to
 // nothing to do.  A line bound to anything but the chip's one clock input,
 // or inverted, gets every edge.
 class SerialLinkTest : public chip_test::fixture
@@ -637,7 +638,8 @@ protected:
 			b.framing_error_cb().set([this] (int s) { note("FE", s); });
 			a.tx_buffer_empty_cb().set([this] (int s) { note("TBMT", s); });
 			auto &ca = add<clock_device>(config, owner, "ca", CLOCK, PCLK);
-			auto &cb = add<clock_device>(config, owner, "cb", CLOCK, PCLK);
+			// B's clock 1% fast, so that its edges do not fall on A's
+			auto &cb = add<clock_device>(config, owner, "cb", CLOCK, PCLK + PCLK / 97);
 			switch (how)
 			{
 			case wiring::level_lines:
@@ -712,6 +714,15 @@ protected:
 			if (i)
 				quiet += slices;
 			dev<ay31015_device>("a").transmit(bytes[i]);
+			if (i == 1)
+			{
+				// B's data bus wakes B's clock within the character (0x10,
+				// before its one): the
+				// changes A handed ahead to it go back, and A puts them out
+				// at their times
+				run_until(at + attotime::from_nsec(43'217));
+				dev<ay31015_device>("b").transmit(0x5a);
+			}
 			// a character at 16 pulses a bit takes 160 pulses, under 90 us
 			run_until(at + attotime::from_usec(150));
 			at += attotime::from_usec(1'000);
@@ -742,8 +753,8 @@ TEST_F(SerialLinkTest, ALinkWiredWithLevelLinesAloneSkipsTheEdgesBetweenCharacte
 		int const every_edge_quiet = exchange();
 		std::vector<std::string> const every_edge = m_log;
 		// a pause of 850 us at 1.79 MHz is over 1,500 cycles of two edges
-		// (the two clocks' edges fall together)
-		ASSERT_LT(3 * 2 * 1'500, every_edge_quiet);
+		// on each clock
+		ASSERT_LT(3 * 2 * 2 * 1'500, every_edge_quiet);
 		std::string all;
 		for (auto const &l : every_edge)
 			all += l + "\n";
