@@ -3,7 +3,6 @@
 // counters count down through each bit (16 pulses).
 
 #include "machine/ay31015.h"
-#include "machine/clock.h"
 
 #include <algorithm>
 
@@ -16,6 +15,8 @@ DEFINE_DEVICE_TYPE(AY51013, ay51013_device, "ay51013", "AY-5-1013 UART")
 
 ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, type, tag, owner, clock)
+	, device_edge_sink_interface(mconfig, *this)
+	, device_line_ahead_interface(mconfig, *this)
 	, m_serial_in_cb(*this)
 	, m_serial_out_cb(*this)
 	, m_parity_error_cb(*this)
@@ -24,8 +25,6 @@ ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, 
 	, m_data_available_cb(*this)
 	, m_tx_buffer_empty_cb(*this)
 	, m_end_of_char_cb(*this)
-	, m_clock_wake_cb(*this)
-	, m_clock_edges_cb(*this)
 {
 }
 
@@ -49,13 +48,18 @@ void ay31015_device::bind_device_objects()
 	m_data_available_cb.bind_targets();
 	m_tx_buffer_empty_cb.bind_targets();
 	m_end_of_char_cb.bind_targets();
-	m_clock_wake_cb.bind_targets();
-	m_clock_edges_cb.bind_targets();
-	m_clock_edges_by.bind_by_tag();
-	m_serial_in_give_back.bind_by_tag();
-	m_serial_out_ahead.bind_by_tag();
-	m_serial_out_retract.bind_by_tag();
-	m_tcp_period.bind_by_tag();
+	connect_line_receiver(m_serial_out_cb);
+}
+
+bool ay31015_device::is_edge_input(devcb_write_line const &line)
+{
+	// the skipping steps both halves: one clock on both clock pins
+	return line.drives(*this, &ay31015_device::write_rcp_tcp);
+}
+
+bool ay31015_device::is_ahead_input(devcb_write_line const &line)
+{
+	return line.drives(*this, &ay31015_device::write_si);
 }
 
 void ay31015_device::on_start()
@@ -104,7 +108,7 @@ std::string ay31015_device::check_loaded_state() const
 
 void ay31015_device::on_reset()
 {
-	m_clock_wake_cb(1);
+	wake_edge_source(1);
 	m_rx_data = 0;
 	if (!m_pins[CS])
 	{
@@ -167,7 +171,7 @@ void ay31015_device::drive_input_pin(int pin, int level)
 			return;
 	}
 	// a clock skipping edges catches up before anything changes here
-	m_clock_wake_cb(1);
+	wake_edge_source(1);
 	switch (pin)
 	{
 	case RCP:
@@ -228,7 +232,7 @@ void ay31015_device::drive_input_pin(int pin, int level)
 		break;
 	}
 	// settled: the clock may skip again from here
-	m_clock_wake_cb(0);
+	wake_edge_source(0);
 }
 
 u8 ay31015_device::sample_serial_input()
@@ -258,13 +262,15 @@ void ay31015_device::set_so(int level)
 // bit follow every 16 falling edges of TCP.
 void ay31015_device::hand_character_ahead()
 {
-	if (!m_so_changes_only || m_catching_up || m_serial_out_ahead.isnull() || m_tcp_period.isnull())
+	device_line_ahead_interface *const line = line_receiver();
+	if (!m_so_changes_only || m_catching_up || !line || !edge_source())
 		return;
-	attotime const period = m_tcp_period();
+	attotime const period = edge_source()->steady_period();
 	if (period.is_never() || period.is_zero())
 		return;
-	// the edges fall a whole period apart, each bit 16 of them after the last
-	attotime const bit = period * 16;
+	// the edges fall a whole period apart, each bit 16 of them after the
+	// last (a serial clock's period of under 1/16 s multiplies in place)
+	attotime const bit = (!period.seconds() && period.attoseconds() < ATTOSECONDS_PER_SECOND / 16) ? attotime(0, period.attoseconds() * 16) : period * 16;
 	attotime at = machine().time();
 	s32 level = m_pins[SO];
 	unsigned handed = 0;
@@ -273,7 +279,7 @@ void ay31015_device::hand_character_ahead()
 		at += bit;
 		if (value == level)
 			return true;
-		if (!m_serial_out_ahead(at, value))
+		if (!line->take_line_ahead(at, value))
 			return false;
 		level = value;
 		++handed;
@@ -302,10 +308,23 @@ void ay31015_device::take_back_serial_out()
 	if (!m_so_handed)
 		return;
 	m_so_handed = 0;
-	m_serial_out_retract(machine().time());
+	if (line_receiver())
+		line_receiver()->retract_line_after(machine().time());
 }
 
-void ay31015_device::clock_wave_changed(int)
+// The receiver of SO gave back the changes handed to it for after `after`
+// (now): the transmitter catches up to here, and the changes still to come
+// go out at their edges again, the clock stopping for them.
+void ay31015_device::line_given_back(attotime const &after)
+{
+	if (!m_so_handed)
+		return;
+	wake_edge_source(1);
+	m_so_handed = 0;
+	wake_edge_source(0);
+}
+
+void ay31015_device::edge_wave_changed()
 {
 	take_back_serial_out();
 }
@@ -485,14 +504,14 @@ u8 ay31015_device::receive()
 
 void ay31015_device::transmit(u8 data)
 {
-	m_clock_wake_cb(1);
+	wake_edge_source(1);
 	if (m_status_reg & STATUS_TBMT)
 	{
 		m_tx_buffer = data;
 		m_status_reg &= ~STATUS_TBMT;
 		refresh_outputs();
 	}
-	m_clock_wake_cb(0);
+	wake_edge_source(0);
 }
 
 void ay31015_device::end_of_character()
@@ -650,7 +669,8 @@ u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses, bool every_step, boo
 	case PARITY_BIT:
 		return (pushed_input && !every_step) ? upto(0) : std::min(upto(8), upto(0));
 	case FIRST_STOP_BIT:
-		return std::min({ upto(8), upto(7), upto(6), upto(4), upto(0) });
+		// pairwise: the compiler unrolls it, where a list is a loop
+		return std::min(std::min(std::min(upto(8), upto(7)), std::min(upto(6), upto(4))), upto(0));
 	case SECOND_STOP_BIT:
 		return upto(0);
 	default:
@@ -856,13 +876,21 @@ u32 ay31015_device::tx_quiet_steps() const
 				--c;
 			break;
 		case DATA_BITS:
-			if ((c & 15) == 0)
+			while ((c & 15) == 0)
 			{
 				s32 const bit = data & 1;
 				if (!changes_only || !passes(bit))
 					return k;
 				parity += u8(bit);
 				data >>= 1;
+				if (c == 16)
+					break;
+				// the next bit loads 16 steps on, the steps between only
+				// count down
+				k += 16;
+				c = u16(c - 16);
+				if (k >= SKIP_LOOKAHEAD)
+					return SKIP_LOOKAHEAD;
 			}
 			if (c == 1)
 			{
@@ -907,7 +935,7 @@ u32 ay31015_device::tx_quiet_steps() const
 	return SKIP_LOOKAHEAD;
 }
 
-u32 ay31015_device::clock_skip_query()
+u32 ay31015_device::next_output_change()
 {
 	// an input read through its callback may change at any edge
 	bool const pushed_input = !m_serial_in_cb.has_targets();
@@ -924,9 +952,9 @@ u32 ay31015_device::clock_skip_query()
 	// before it is quiet, as the other side still counts).
 	u32 skip;
 	if (m_pins[RCP])
-		skip = (rx < tx) ? (rx | clock_device::SKIP_HALF) : tx;
+		skip = (rx < tx) ? (rx | device_edge_source_interface::SKIP_HALF) : tx;
 	else
-		skip = (tx < rx) ? (tx | clock_device::SKIP_HALF) : rx;
+		skip = (tx < rx) ? (tx | device_edge_source_interface::SKIP_HALF) : rx;
 	if (!skip)
 		return 0;
 	// the clock skips from here: a change of SI after the last step of the
@@ -942,9 +970,9 @@ u32 ay31015_device::clock_skip_query()
 // catch up later with the level each would have seen.
 bool ay31015_device::note_si_change(s32 level)
 {
-	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !m_clock_edges_cb.has_targets())
+	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source())
 		return false;
-	u32 const passed = m_clock_edges_cb();
+	u32 const passed = edge_source()->rising_edges_skipped();
 	if (passed < m_si_decided_until)
 		return false;
 	if (!m_si_change_count)
@@ -959,11 +987,11 @@ bool ay31015_device::note_si_change(s32 level)
 bool ay31015_device::write_si_ahead(attotime const &when, int level)
 {
 	s32 const state = level ? 1 : 0;
-	if (m_serial_in_cb.has_targets() || !m_stretch_open || m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || m_clock_edges_by.isnull())
+	if (m_serial_in_cb.has_targets() || !m_stretch_open || m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source())
 		return false;
 	if (state == m_pins[SI])
 		return true;
-	u32 const passed = m_clock_edges_by(when);
+	u32 const passed = edge_source()->rising_edges_skipped_by(when);
 	if (passed == SKIP_FOREVER || passed < m_si_decided_until)
 		return false;
 	if (!m_si_change_count)
@@ -992,8 +1020,8 @@ void ay31015_device::give_back_si_changes(attotime const &now)
 {
 	unsigned const noted = m_si_change_count;
 	retract_si_after(now);
-	if (m_si_change_count != noted && !m_serial_in_give_back.isnull())
-		m_serial_in_give_back(now);
+	if (m_si_change_count != noted && line_sender())
+		line_sender()->line_given_back(now);
 }
 
 // Before a state is saved: the clock catches up, running the skipped steps
@@ -1002,8 +1030,8 @@ void ay31015_device::settle_si_changes()
 {
 	if (!m_si_change_count)
 		return;
-	m_clock_wake_cb(1);
-	m_clock_wake_cb(0);
+	wake_edge_source(1);
+	wake_edge_source(0);
 }
 
 // A saved state holds no change handed ahead: the clock catches up, the
@@ -1016,12 +1044,12 @@ void ay31015_device::settle_before_save()
 		settle_si_changes();
 		return;
 	}
-	m_clock_wake_cb(1);
+	wake_edge_source(1);
 	take_back_serial_out();
-	m_clock_wake_cb(0);
+	wake_edge_source(0);
 }
 
-void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
+void ay31015_device::catch_up(u32 rising, int level)
 {
 	// the edges alternate from the level last seen: the falling ones number
 	// as many as the rising ones, one more when the level went from 1 to 0,
@@ -1127,6 +1155,25 @@ void ay31015_device::clock_edges_skipped(offs_t rising, u32 level)
 		}
 		m_tx_pulses = u16(m_tx_pulses - counting);
 		left -= counting;
+		// a data bit that repeats the level, or whose change went ahead,
+		// loads without a call: its step reaches no output
+		if (m_tx_state == DATA_BITS && m_so_changes_only && !(m_tx_pulses & 15))
+		{
+			s32 const bit = m_tx_data & 1;
+			if (bit == m_pins[SO] || m_so_handed)
+			{
+				if (bit != m_pins[SO])
+				{
+					m_pins[SO] = bit;
+					--m_so_handed;
+				}
+				m_tx_parity += u8(bit);
+				m_tx_data >>= 1;
+				// a load comes at a count of 16 or more: never the last step
+				--m_tx_pulses;
+				continue;
+			}
+		}
 		transmit_clock_tick();
 	}
 	m_catching_up = false;

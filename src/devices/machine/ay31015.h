@@ -5,13 +5,13 @@
 #pragma once
 
 #include "device/devcb.h"
-#include "device/devdelegate.h"
 #include "device/device.h"
+#include "device/dilinetime.h"
 #include "attotime.h"
 
 #include <string>
 
-class ay31015_device : public device_t
+class ay31015_device : public device_t, public device_edge_sink_interface, public device_line_ahead_interface
 {
 public:
 	enum input_pin : int
@@ -73,54 +73,34 @@ public:
 	auto data_available_cb() { return m_data_available_cb.bind(); }
 	auto tx_buffer_empty_cb() { return m_tx_buffer_empty_cb.bind(); }
 	auto end_of_char_cb() { return m_end_of_char_cb.bind(); }
-	// wakes the clock that drives RCP and TCP when it skips edges
-	auto clock_wake_cb() { return m_clock_wake_cb.bind(); }
-	// how many rising edges that clock has skipped so far in the stretch
-	// under way; with it, a change of SI pushed in that no step of the
-	// stretch decides on is noted with the edge it follows instead of
-	// waking the clock, and the skipped steps sample it in their turn
-	auto clock_edges_cb() { return m_clock_edges_cb.bind(); }
 	// SO reaches serial_out_cb only when its level changes (a line whose far
 	// end sees only levels); a clock that skips edges then also skips the
 	// bits that repeat the level on the line
 	ay31015_device &set_serial_out_changes_only(bool changes_only) { m_so_changes_only = changes_only; return *this; }
-	// A line that takes SO's changes before their time: when a character
-	// starts, its bits' changes are handed to `ahead` with the times of the
-	// TCP edges that put them out (the edges come from a clock of steady
-	// period, given by `period`, never while it is not steady), so that the
-	// clock need not stop at each of them.  Changes still to come are taken
-	// back through `retract` when the character is cut short, the clock's
-	// wave changes or a state is saved; from there SO goes out change by
-	// change again.
-	using line_ahead_delegate = emu::device_delegate<bool (attotime const &, int)>;
-	using line_retract_delegate = emu::device_delegate<void (attotime const &)>;
-	using period_delegate = emu::device_delegate<attotime ()>;
-	ay31015_device &set_serial_out_ahead(line_ahead_delegate ahead, line_retract_delegate retract, period_delegate period)
-	{
-		m_serial_out_ahead = std::move(ahead);
-		m_serial_out_retract = std::move(retract);
-		m_tcp_period = std::move(period);
-		return *this;
-	}
-	// the clock's wave is about to change (state ignored)
-	void clock_wave_changed(int state);
 
-	// SI's changes handed in before their time by a sender that knows a
-	// character's bits: noted, as a change at its time would be, with the
-	// clock's count of rising edges by then (given by `edges_by`), when the
-	// stretch of skipped edges under way samples SI there and decides
-	// nothing on it; false otherwise, and the sender then drives SI at the
-	// change's time.  Changes still to come when the stretch ends go back
-	// to the sender through `give_back`, which then drives them at their
-	// times.
-	using edges_by_delegate = emu::device_delegate<u32 (attotime const &)>;
-	using give_back_delegate = emu::device_delegate<void (attotime const &)>;
-	ay31015_device &set_serial_in_ahead(edges_by_delegate edges_by, give_back_delegate give_back)
-	{
-		m_clock_edges_by = std::move(edges_by);
-		m_serial_in_give_back = std::move(give_back);
-		return *this;
-	}
+	// Line timing (device/dilinetime.h), found through the level lines: a
+	// clock on write_rcp_tcp that skips edges is asked how many of them
+	// change nothing and woken when a pin or the data bus moves; within a
+	// character a change of SI pushed in is noted with the clock's count of
+	// skipped edges instead of waking it.  With SO reported at its changes
+	// to a line that takes them ahead, a character's changes go to it at
+	// its start bit with the times of the TCP edges that put them out (the
+	// clock's wave being steady), and those still to come are taken back
+	// when the character is cut short, the wave changes or a state is
+	// saved.  SI's changes handed in ahead by a sender that knows a
+	// character's bits are noted, as a change at its time would be, when
+	// the stretch of skipped edges under way samples SI there and decides
+	// nothing on it (false otherwise: the sender drives SI at the change's
+	// time); those still to come when the stretch ends go back to it.  SO's
+	// changes a receiver gives back go out change by change from then on.
+	u32 next_output_change() override;
+	void catch_up(u32 rising, int level) override;
+	void edge_wave_changed() override;
+	bool is_edge_input(devcb_write_line const &line) override;
+	bool take_line_ahead(attotime const &when, int level) override { return write_si_ahead(when, level); }
+	void line_given_back(attotime const &after) override;
+	void retract_line_after(attotime const &after) override { retract_si_after(after); }
+	bool is_ahead_input(devcb_write_line const &line) override;
 	bool write_si_ahead(attotime const &when, int level);
 	// the sender takes back the changes it handed in for after `after`
 	void retract_si_after(attotime const &after);
@@ -162,14 +142,6 @@ public:
 	void write_eps(int state) { drive_input_pin(EPS, state); }
 	void write_xr(int state) { drive_input_pin(XR, state); }
 	void write_rdav(int state) { drive_input_pin(RDAV, state); }
-
-	// For one clock driving both RCP and TCP that skips edges of no
-	// consequence: how many whole clock cycles change nothing outside the
-	// chip (0 none, ~0 until something happens at the pins or the data bus),
-	// and the catch-up after such a stretch (rising edges passed, level now),
-	// which runs the skipped steps.
-	u32 clock_skip_query();
-	void clock_edges_skipped(offs_t rising, u32 level);
 
 	// the data bus
 	u8 receive();
@@ -242,13 +214,6 @@ private:
 	devcb_write_line m_data_available_cb;
 	devcb_write_line m_tx_buffer_empty_cb;
 	devcb_write_line m_end_of_char_cb;
-	devcb_write_line m_clock_wake_cb;
-	devcb_read32 m_clock_edges_cb;
-	edges_by_delegate m_clock_edges_by;
-	give_back_delegate m_serial_in_give_back;
-	line_ahead_delegate m_serial_out_ahead;
-	line_retract_delegate m_serial_out_retract;
-	period_delegate m_tcp_period;
 	// changes of SO of the character under way handed to the line ahead
 	// and not yet put out here (not saved: a save takes them back)
 	u8 m_so_handed = 0;

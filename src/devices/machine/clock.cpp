@@ -25,11 +25,14 @@ attotime split_seconds(double seconds)
 } // anonymous namespace
 
 clock_device::clock_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-	: device_t(mconfig, CLOCK, tag, owner, clock)
+	: clock_device(mconfig, CLOCK, tag, owner, clock)
+{
+}
+
+clock_device::clock_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
+	: device_t(mconfig, type, tag, owner, clock)
+	, device_edge_source_interface(mconfig, *this)
 	, m_signal_handler(*this)
-	, m_skip_query(*this)
-	, m_skipped_handler(*this)
-	, m_wave_change_handler(*this)
 {
 }
 
@@ -43,9 +46,7 @@ void clock_device::check_device_validity(validity_checker &valid) const
 void clock_device::on_start()
 {
 	m_signal_handler.bind_targets();
-	m_skip_query.bind_targets();
-	m_skipped_handler.bind_targets();
-	m_wave_change_handler.bind_targets();
+	connect_edge_sink(m_signal_handler);
 	save_item(m_signal, "m_signal");
 	save_item(m_output, "m_output");
 	save_item(m_duty, "m_duty");
@@ -111,8 +112,8 @@ void clock_device::clock_init(s32)
 	bool const was_steady = !steady_period().is_never();
 	if (period.is_never())
 	{
-		if (was_steady)
-			m_wave_change_handler(1);
+		if (was_steady && edge_sink())
+			edge_sink()->edge_wave_changed();
 		m_tick_timer->arm(attotime::never);
 		return;
 	}
@@ -144,8 +145,8 @@ void clock_device::clock_init(s32)
 		m_tlow = split_seconds((1.0 - m_duty) * total);
 	}
 
-	if (was_steady && (m_thigh != old_high || m_tlow != old_low))
-		m_wave_change_handler(1);
+	if (was_steady && (m_thigh != old_high || m_tlow != old_low) && edge_sink())
+		edge_sink()->edge_wave_changed();
 
 	// a wave with no length at all stops rather than firing at one instant for ever
 	if (m_thigh.is_zero() && m_tlow.is_zero())
@@ -175,7 +176,8 @@ void clock_device::clock_tick(s32)
 			m_output = m_signal;
 			rising += u32(m_signal);
 		}
-		m_skipped_handler(rising, u32(m_signal));
+		if (edge_sink())
+			edge_sink()->catch_up(rising, m_signal);
 	}
 
 	// hot path: a flip, one arming and at most one output call
@@ -197,7 +199,7 @@ void clock_device::clock_tick(s32)
 	}
 
 	// the timer goes to the edge after the skipped ones, or to the next
-	if (!m_skip_query.has_targets() || !consider_skipping())
+	if (!edge_sink() || !consider_skipping())
 		m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
 }
 
@@ -228,7 +230,7 @@ bool clock_device::consider_skipping()
 	// only a wave with two phases has cycles to skip
 	if (m_thigh.is_zero() || m_tlow.is_zero())
 		return false;
-	u32 const answer = m_skip_query();
+	u32 const answer = edge_sink()->next_output_change();
 	if (!answer)
 		return false;
 
@@ -260,7 +262,8 @@ void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_
 			u64 const period = u64(m_thigh.attoseconds()) + u64(m_tlow.attoseconds());
 			u64 const half = m_skip_half ? u64(after.attoseconds()) : 0;
 			u64 const limit = u64(9) * u64(ATTOSECONDS_PER_SECOND);
-			if (period && m_skip_cycles < limit / period)
+			// the cycles stay under the limit (without a division)
+			if (period && static_cast<unsigned __int128>(u64(m_skip_cycles) + 1) * period <= limit)
 			{
 				u64 const total = u64(to_next_edge.attoseconds()) + period * m_skip_cycles + half;
 				if (total < u64(ATTOSECONDS_PER_SECOND))
@@ -291,6 +294,32 @@ attotime clock_device::machine_time() const
 
 void clock_device::skipped_by(attotime const &now, u32 &cycles, bool &extra, attotime *ahead) const
 {
+	// hot path: phases under a second and a stretch begun under three
+	// seconds ago (every clock of a serial line) count in signed 64 bits,
+	// ahead included
+	s64 const seconds_apart = s64(now.seconds()) - s64(m_skip_start.seconds());
+	if (!m_thigh.seconds() && !m_tlow.seconds() && seconds_apart >= -1 && seconds_apart <= 2)
+	{
+		s64 const p = s64(m_thigh.attoseconds()) + s64(m_tlow.attoseconds());
+		s64 const f = m_signal ? s64(m_thigh.attoseconds()) : s64(m_tlow.attoseconds());
+		s64 const apart = seconds_apart * s64(ATTOSECONDS_PER_SECOND) + (s64(now.attoseconds()) - s64(m_skip_start.attoseconds()));
+		s64 const e = (apart > 0) ? apart : 0;
+		s64 w = e / p;
+		extra = (e - w * p) >= f;
+		if (m_skip_cycles != ~u32(0) && (w > s64(m_skip_cycles) || (w == s64(m_skip_cycles) && !m_skip_half)))
+		{
+			w = m_skip_cycles;
+			extra = m_skip_half != 0;
+		}
+		cycles = u32(w);
+		if (ahead)
+		{
+			s64 const value = w * p + (extra ? p : f) - e;
+			*ahead = (value >= 0 && value < s64(ATTOSECONDS_PER_SECOND)) ? attotime(0, value) : from_attoseconds(value);
+		}
+		return;
+	}
+
 	// the arithmetic is on spans from the last edge delivered, which stay
 	// short: in 64 bits while they are under nine seconds
 	attotime const period_time = m_thigh + m_tlow;
@@ -369,14 +398,15 @@ void clock_device::catch_up()
 		m_signal ^= 1;
 	m_output = m_signal;
 	m_tick_timer->arm(ahead);
-	m_skipped_handler(rising, u32(m_signal));
+	if (edge_sink())
+		edge_sink()->catch_up(rising, m_signal);
 }
 
 void clock_device::resume_skipping()
 {
 	// the listener has settled after a catch-up: the edges from the last one
 	// passed may be skipped at once, as after an edge delivered
-	if (m_skipping || m_delivering || !m_skip_query.has_targets() || m_thigh.is_zero() || m_tlow.is_zero())
+	if (m_skipping || m_delivering || !edge_sink() || m_thigh.is_zero() || m_tlow.is_zero())
 		return;
 	attotime const next = m_tick_timer->expire();
 	// a processor runs ahead of the timers: from inside its timeslice the
@@ -385,7 +415,7 @@ void clock_device::resume_skipping()
 	attotime const now = machine().time();
 	if (sched.currently_executing() || !m_tick_timer->enabled() || next.is_never() || next <= now)
 		return;
-	u32 const answer = m_skip_query();
+	u32 const answer = edge_sink()->next_output_change();
 	if (!answer)
 		return;
 

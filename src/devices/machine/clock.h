@@ -4,10 +4,11 @@
 
 #include "device/devcb.h"
 #include "device/device.h"
+#include "device/dilinetime.h"
 
 class scheduler_timer;
 
-class clock_device : public device_t
+class clock_device : public device_t, public device_edge_source_interface
 {
 public:
 	clock_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
@@ -18,37 +19,17 @@ public:
 	clock_device &set_pulse_width(attotime const &pw) { m_pw = pw; reinit(); return *this; }
 	auto signal_handler() { return m_signal_handler.bind(); }
 
-	// Edge skipping, for listeners that spend long stretches on edges that
-	// change nothing (a UART between characters).  After each edge it
-	// delivers, the clock asks the skip query how many whole cycles (one
-	// rising and one falling edge each) may pass unseen: 0 none, ~0 until
-	// woken.  The skipped handler hears, before the next edge it gets or when
-	// woken, how many rising edges passed (offset, modulo 2^32) and the level
-	// now (data).  The wave keeps its exact timing; a listener that changes
-	// its mind calls wake (state 1).  A listener that called wake before a
-	// change of its own may call wake with state 0 after it: the clock then
-	// asks the skip query again at once, from the last edge that passed,
-	// instead of delivering the next edge first.  An answer with SKIP_HALF
-	// added also lets the edge after the cycles pass unseen, so that a
-	// stretch can end on either kind of edge.
-	static constexpr u32 SKIP_HALF = 0x80000000U;
-	auto skip_query() { return m_skip_query.bind(); }
-	auto skipped_handler() { return m_skipped_handler.bind(); }
-	void wake(int state = 1);
-	// how many rising edges have passed unseen so far in the stretch under
-	// way (0 when none is): the count the skipped handler would hear if the
-	// clock were woken now
-	u32 rising_edges_skipped();
-	// the same count as it will be at a moment of the stretch still to
-	// come, ~0 when no stretch is under way or it ends by then
-	u32 rising_edges_skipped_by(attotime const &when) const;
-
-	// the length of a whole cycle while the wave has two phases (its edges
-	// then fall that far apart for as long as its shape stays), else never;
-	// the wave change handler hears of a change of shape or period before
-	// the new wave takes effect
-	attotime steady_period() const;
-	auto wave_change_handler() { return m_wave_change_handler.bind(); }
+	// Edge skipping, for a sink on the signal line (a UART between
+	// characters) that spends long stretches on edges that change nothing:
+	// found through the signal line itself, see device/dilinetime.h.  The
+	// wave keeps its exact timing while its edges pass unseen.
+	void wake(int state = 1) override;
+	u32 rising_edges_skipped() override;
+	u32 rising_edges_skipped_by(attotime const &when) const override;
+	// while the wave has two phases its edges fall a whole cycle apart for
+	// as long as its shape stays; the sink hears of a change of shape or
+	// period before the new wave takes effect
+	attotime steady_period() const override;
 
 	// the current wave level and the level last sent
 	int signal() const { return m_signal; }
@@ -57,6 +38,8 @@ public:
 	attotime const &low_time() const { return m_tlow; }
 
 protected:
+	clock_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
+
 	void check_device_validity(validity_checker &valid) const override;
 	void on_start() override;
 	void on_reset() override;
@@ -89,9 +72,6 @@ private:
 	attotime m_thigh = attotime::zero;
 	attotime m_tlow = attotime::zero;
 	devcb_write_line m_signal_handler;
-	devcb_read32 m_skip_query;
-	devcb_write32 m_skipped_handler;
-	devcb_write_line m_wave_change_handler;
 	u8 m_skipping = 0;                       // edges pass unseen
 	bool m_delivering = false;               // an edge is being sent out
 	u32 m_skip_cycles = 0;                   // how many cycles, ~0 until woken

@@ -29,6 +29,7 @@ constexpr u8 CMD_EH = 0x80;
 i8251_device::i8251_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, type, tag, owner, clock)
 	, device_serial_interface(mconfig, *this)
+	, device_edge_sink_interface(mconfig, *this)
 	, m_txd_handler(*this)
 	, m_dtr_handler(*this)
 	, m_rts_handler(*this)
@@ -36,7 +37,6 @@ i8251_device::i8251_device(machine_config const &mconfig, device_type type, char
 	, m_txrdy_handler(*this)
 	, m_txempty_handler(*this)
 	, m_syndet_handler(*this)
-	, m_rxc_wake_cb(*this)
 {
 }
 
@@ -54,7 +54,6 @@ void i8251_device::bind_device_objects()
 	m_txrdy_handler.bind_targets();
 	m_txempty_handler.bind_targets();
 	m_syndet_handler.bind_targets();
-	m_rxc_wake_cb.bind_targets();
 }
 
 void i8251_device::on_start()
@@ -108,7 +107,7 @@ std::string i8251_device::check_loaded_state() const
 
 void i8251_device::on_reset()
 {
-	m_rxc_wake_cb(1);
+	wake_edge_source(1);
 	m_txd_handler(1);
 	m_dtr_handler(1);
 	m_rts_handler(1);
@@ -371,7 +370,12 @@ constexpr u32 REGISTER_BITS = 16;
 
 } // anonymous namespace
 
-u32 i8251_device::rxc_skip_query()
+bool i8251_device::is_edge_input(devcb_write_line const &line)
+{
+	return line.drives(*this, &i8251_device::write_rxc);
+}
+
+u32 i8251_device::next_output_change()
 {
 	// a disabled receiver ignores the clock
 	if (!(m_command & CMD_RXE))
@@ -389,7 +393,7 @@ u32 i8251_device::rxc_skip_query()
 	return m_rxd ? SKIP_FOREVER : 0;
 }
 
-void i8251_device::rxc_edges_skipped(offs_t rising, u32 level)
+void i8251_device::catch_up(u32 rising, int level)
 {
 	m_rxc = level ? 1 : 0;
 	if (!rising || !(m_command & CMD_RXE) || !(m_mode_byte & 0x03))
@@ -419,7 +423,7 @@ void i8251_device::write_rxd(int state)
 	if (level == m_rxd)
 		return;
 	// an idle receiver's clock skips edges while the line stays high
-	m_rxc_wake_cb(1);
+	wake_edge_source(1);
 	m_rxd = level;
 }
 
@@ -441,7 +445,7 @@ void i8251_device::write_cts(int state)
 
 void i8251_device::mode_w(u8 data)
 {
-	m_rxc_wake_cb(1);
+	wake_edge_source(1);
 	m_mode_byte = data;
 	m_data_bits_count = u8(5 + ((data >> 2) & 3));
 	m_br_factor = 1;
@@ -514,7 +518,7 @@ void i8251_device::command_w(u8 data)
 void i8251_device::control_w(u8 data)
 {
 	// a new mode or command may change what the receive clock's edges do
-	m_rxc_wake_cb(1);
+	wake_edge_source(1);
 	switch (m_flags)
 	{
 	case I8251_EXPECTING_SYNC_BYTE:

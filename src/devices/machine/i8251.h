@@ -5,11 +5,12 @@
 
 #include "device/devcb.h"
 #include "device/device.h"
+#include "device/dilinetime.h"
 #include "device/diserial.h"
 
 #include <string>
 
-class i8251_device : public device_t, public device_serial_interface
+class i8251_device : public device_t, public device_serial_interface, public device_edge_sink_interface
 {
 public:
 	i8251_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
@@ -22,8 +23,6 @@ public:
 	auto txrdy_handler() { return m_txrdy_handler.bind(); }
 	auto txempty_handler() { return m_txempty_handler.bind(); }
 	auto syndet_handler() { return m_syndet_handler.bind(); }
-	// wakes the clock that drives RxC when it skips edges
-	auto rxc_wake_cb() { return m_rxc_wake_cb.bind(); }
 
 	// processor side: offset 0 data, any other offset control and status
 	virtual u8 read(offs_t offset);
@@ -40,12 +39,13 @@ public:
 	void write_txc(int state);
 	void write_cts(int state);
 
-	// For a clock driving RxC alone that skips edges of no consequence: how
-	// many whole clock cycles change nothing (0 none, ~0 until the line, the
-	// mode or the command changes), and the catch-up after such a stretch
-	// (rising edges passed, level now).
-	u32 rxc_skip_query();
-	void rxc_edges_skipped(offs_t rising, u32 level);
+	// Line timing (device/dilinetime.h), for a clock on write_rxc that
+	// skips edges of no consequence: how many whole clock cycles change
+	// nothing (0 none, ~0 until the line, the mode or the command changes),
+	// and the catch-up after such a stretch (rising edges passed, level now).
+	u32 next_output_change() override;
+	void catch_up(u32 rising, int level) override;
+	bool is_edge_input(devcb_write_line const &line) override;
 
 	// for inspection
 	u8 status() const { return m_status; }
@@ -105,7 +105,6 @@ private:
 	devcb_write_line m_txrdy_handler;
 	devcb_write_line m_txempty_handler;
 	devcb_write_line m_syndet_handler;
-	devcb_write_line m_rxc_wake_cb;
 
 	u8 m_flags = 0;
 	u8 m_sync_byte_count = 0;

@@ -770,6 +770,28 @@ public:
 
 	bool has_targets() const { return !m_functions.empty() || !m_direct.empty(); }
 
+	// once bound: the device whose method is the line's lone target, when
+	// the line hands it the value unchanged; none for anything else
+	device_t *sole_target_device() const
+	{
+		if (m_direct.call.index() != 1 || m_direct.xor_value != 0)
+			return nullptr;
+		auto const &delegate = *std::get_if<1>(&m_direct.call);
+		if (!delegate.base_device())
+			return nullptr;
+		return &device_tag_reference(*delegate.base_device(), delegate.device_tag()).resolve();
+	}
+
+	// once bound: true when the line's lone target is that method of that
+	// device and the line hands it the value unchanged
+	template <class C>
+	bool drives(C &device, void (C::*method)(Input)) const
+	{
+		if (m_direct.call.index() != 1 || m_direct.xor_value != 0)
+			return false;
+		return *std::get_if<1>(&m_direct.call) == emu::device_delegate<void (Input)>(method, nullptr, &device);
+	}
+
 	// hands the value to every target in binding order
 	void invoke(offs_t offset, Input data, mask_type mem_mask = DefaultMask) const
 	{

@@ -339,13 +339,32 @@ void device_serial_interface::catch_up_receive_at(attotime const &now, bool incl
 	}
 	else
 		passed = receive_edges_passed(last, now, edges, including_now);
-	for (; passed; --passed)
+	if (m_rcv_clock_state & ~1)
 	{
-		m_rcv_clock_state ^= 1;
-		// the line is sampled on the falling edge
-		if (!m_rcv_clock_state)
-			shift_in_bit(m_rcv_line);
+		// a clock level other than 0 or 1 never falls to 0
+		for (; passed; --passed)
+			m_rcv_clock_state ^= 1;
+		return;
 	}
+	// the line is sampled on the falling edges: of the edges passed, every
+	// other one from the level the clock has now
+	u32 const samples_passed = (passed + u32(m_rcv_clock_state)) / 2;
+	m_rcv_clock_state ^= int(passed & 1);
+	// hot path: samples within the frame, short of its last bit, shift in
+	// at once; the level is the same for all of them
+	u32 const received = m_rcv_bit_count_received;
+	if (samples_passed && samples_passed < 16 && !(m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT) && received + samples_passed < m_rcv_bit_count)
+	{
+		u16 const ones = m_rcv_line ? u16(0xffff << (16 - samples_passed)) : 0;
+		m_rcv_register_data = u16(ones | (m_rcv_register_data >> samples_passed));
+		m_rcv_bit_count_received = u8(received + samples_passed);
+		// the stop bits must be high
+		if (!m_rcv_line && (m_rcv_bit_count_received > (m_rcv_bit_count - m_df_stop_bit_count)))
+			m_rcv_framing_error = 1;
+		return;
+	}
+	for (u32 i = 0; i < samples_passed; ++i)
+		shift_in_bit(m_rcv_line);
 }
 
 // The same count for any times: how many of the frame's remaining edges but

@@ -262,9 +262,6 @@ void nabupc_state::configure(machine_config &config)
 	hcca.configure(bus::nabu::hcca_port_cards, "null_modem");
 	hcca.card_option("null_modem").input_device_defaults(hcca_null_modem_defaults);
 	hcca.rxd_handler().set("hccauart", VORN_FUNC(ay31015_device::write_si));
-	hcca.set_rxd_ahead(
-			rs232_port_device::line_ahead_delegate(*this, "hccauart", &ay31015_device::write_si_ahead, "ay31015_device::write_si_ahead"),
-			rs232_port_device::line_retract_delegate(*this, "hccauart", &ay31015_device::retract_si_after, "ay31015_device::retract_si_after"));
 
 	auto &prndata = config.add_device<output_latch_device>(*this, "prndata", OUTPUT_LATCH);
 
@@ -274,35 +271,16 @@ void nabupc_state::configure(machine_config &config)
 	centronics.busy_handler().set(*this, VORN_FUNC(nabupc_state::centronics_busy_handler));
 
 	auto &sclk = config.add_device<clock_device>(*this, "sclk", CLOCK, (MAIN_CLOCK / 96).value());
-	sclk.signal_handler().set("kbduart", VORN_FUNC(i8251_device::write_rxc));
 	// between keyboard characters the receiver's edges change nothing: the
-	// clock skips them and the USART wakes it when the line or its mode moves
-	sclk.skip_query().set("kbduart", VORN_FUNC(i8251_device::rxc_skip_query));
-	sclk.skipped_handler().set("kbduart", VORN_FUNC(i8251_device::rxc_edges_skipped));
-	kbduart.rxc_wake_cb().set("sclk", VORN_FUNC(clock_device::wake));
+	// clock and the USART agree to skip them across this line
+	sclk.signal_handler().set("kbduart", VORN_FUNC(i8251_device::write_rxc));
 
 	auto &pclk = config.add_device<clock_device>(*this, "pclk", CLOCK, (MAIN_CLOCK / 6).value());
+	// between characters the UART's edges change nothing, and within one
+	// the bits need only sampling: the clock and the UART agree on that
+	// across this line, and the UART and the HCCA card hand a character's
+	// bits ahead across the serial lines (SO to TxD, RxD to SI)
 	pclk.signal_handler().set("hccauart", VORN_FUNC(ay31015_device::write_rcp_tcp));
-	// between characters the UART's edges change nothing: the clock skips
-	// them, keeping its timing, and the UART wakes it when the line or the
-	// data bus moves
-	pclk.skip_query().set("hccauart", VORN_FUNC(ay31015_device::clock_skip_query));
-	pclk.skipped_handler().set("hccauart", VORN_FUNC(ay31015_device::clock_edges_skipped));
-	hccauart.clock_wake_cb().set("pclk", VORN_FUNC(clock_device::wake));
-	// within a character the bits on the line only need sampling: the UART
-	// notes them with the clock's count of skipped edges instead
-	hccauart.clock_edges_cb().set("pclk", VORN_FUNC(clock_device::rising_edges_skipped));
-	// a character's bits go to the HCCA card at its start, where it takes them
-	hccauart.set_serial_out_ahead(
-			ay31015_device::line_ahead_delegate(*this, "hcca", &rs232_port_device::write_txd_ahead, "rs232_port_device::write_txd_ahead"),
-			ay31015_device::line_retract_delegate(*this, "hcca", &rs232_port_device::retract_txd_after, "rs232_port_device::retract_txd_after"),
-			ay31015_device::period_delegate(*this, "pclk", &clock_device::steady_period, "clock_device::steady_period"));
-	pclk.wave_change_handler().set("hccauart", VORN_FUNC(ay31015_device::clock_wave_changed));
-	// and the card's characters come in the same way, noted with the
-	// clock's count of edges by the time of each change
-	hccauart.set_serial_in_ahead(
-			ay31015_device::edges_by_delegate(*this, "pclk", &clock_device::rising_edges_skipped_by, "clock_device::rising_edges_skipped_by"),
-			ay31015_device::give_back_delegate(*this, "hcca", &rs232_port_device::give_back_rxd, "rs232_port_device::give_back_rxd"));
 
 	bus::nabu::option_bus_device &bus = m_bus(config, NABU_OPTION_BUS, (MAIN_CLOCK / 3).value());
 	bus.int_callback<0>().set(*this, VORN_FUNC(nabupc_state::j9_int_w));

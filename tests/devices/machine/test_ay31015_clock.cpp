@@ -13,11 +13,115 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace {
+
+DECLARE_DEVICE_TYPE(TEST_UART, test_uart_device)
+DECLARE_DEVICE_TYPE(TEST_COUNTING_CLOCK, counting_clock_device)
+DECLARE_DEVICE_TYPE(TEST_SO_LINE, so_line_device)
+DECLARE_DEVICE_TYPE(TEST_SI_SENDER, si_sender_device)
+
+// The chip with one clock input for both clock pins that counts the edges
+// it is given; a clock on that input skips on the chip's answers.
+class test_uart_device : public ay31015_device
+{
+public:
+	test_uart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: ay31015_device(mconfig, TEST_UART, tag, owner, clock)
+	{
+	}
+
+	void write_clock(int state)
+	{
+		if (on_edge)
+			on_edge();
+		write_rcp(state);
+		write_tcp(state);
+	}
+	bool is_edge_input(devcb_write_line const &line) override { return line.drives(*this, &test_uart_device::write_clock); }
+
+	std::function<void ()> on_edge;
+};
+
+// A clock that counts the times its count of skipped edges is asked for.
+class counting_clock_device : public clock_device
+{
+public:
+	counting_clock_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: clock_device(mconfig, TEST_COUNTING_CLOCK, tag, owner, clock)
+	{
+	}
+
+	u32 rising_edges_skipped() override
+	{
+		if (on_count)
+			on_count();
+		return clock_device::rising_edges_skipped();
+	}
+
+	std::function<void ()> on_count;
+};
+
+// The far end of SO, which may take its changes ahead.
+class so_line_device : public device_t, public device_line_ahead_interface
+{
+public:
+	so_line_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, TEST_SO_LINE, tag, owner, clock)
+		, device_line_ahead_interface(mconfig, *this)
+	{
+	}
+
+	void write(int state) { on_level(state); }
+	bool take_line_ahead(attotime const &when, int level) override { return take(when, level); }
+	void retract_line_after(attotime const &after) override { retract(after); }
+	bool is_ahead_input(devcb_write_line const &line) override { return line.drives(*this, &so_line_device::write); }
+
+	std::function<void (int)> on_level;
+	std::function<bool (attotime const &, int)> take;
+	std::function<void (attotime const &)> retract;
+
+protected:
+	void on_start() override { }
+};
+
+// The sender at the near end of SI, which gets back the changes handed in
+// ahead that the chip gives back.
+class si_sender_device : public device_t, public device_line_ahead_interface
+{
+public:
+	si_sender_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, TEST_SI_SENDER, tag, owner, clock)
+		, device_line_ahead_interface(mconfig, *this)
+		, m_line(*this)
+	{
+	}
+
+	auto line() { return m_line.bind(); }
+	void line_given_back(attotime const &after) override { given_back(after); }
+
+	std::function<void (attotime const &)> given_back;
+
+protected:
+	void bind_device_objects() override
+	{
+		m_line.bind_targets();
+		connect_line_receiver(m_line);
+	}
+	void on_start() override { }
+
+private:
+	devcb_write_line m_line;
+};
+
+DEFINE_DEVICE_TYPE(TEST_UART, test_uart_device, "test_uart", "AY-3-1015 counting its clock edges")
+DEFINE_DEVICE_TYPE(TEST_COUNTING_CLOCK, counting_clock_device, "test_counting_clock", "Clock counting its edge count requests")
+DEFINE_DEVICE_TYPE(TEST_SO_LINE, so_line_device, "test_so_line", "Line taking SO ahead")
+DEFINE_DEVICE_TYPE(TEST_SI_SENDER, si_sender_device, "test_si_sender", "Sender handing SI ahead")
 
 constexpr u32 PCLK = 10'738'635 / 6;
 
@@ -34,7 +138,7 @@ struct line_setup
 class Ay31015ClockTest : public chip_test::fixture
 {
 protected:
-	void build_pair(bool skipping, line_setup const &setup, bool noting = false, bool so_changes = false, bool ahead = false, bool si_ahead = false)
+	void build_pair(bool skipping, line_setup const &setup, bool so_changes = false, bool ahead = false, bool si_ahead = false)
 	{
 		m_si_live.clear();
 		m_si_handed = 0;
@@ -46,11 +150,13 @@ protected:
 		m_noted = 0;
 		m_setup = setup;
 		m_si = 1;
-		build([this, skipping, noting, so_changes, ahead, si_ahead] (machine_config &config, device_t &owner) {
-			auto &uart = add<ay31015_device>(config, owner, "uart", AY31015);
+		build([this, skipping, so_changes, ahead, si_ahead] (machine_config &config, device_t &owner) {
+			auto &uart = add<test_uart_device>(config, owner, "uart", TEST_UART);
 			uart.set_clear_dav_on_read(true);
 			uart.set_serial_out_changes_only(so_changes);
-			uart.serial_out_cb().set([this] (int s) { note("SO", s); });
+			uart.on_edge = [this] () { ++m_edges; };
+			if (!ahead)
+				uart.serial_out_cb().set([this] (int s) { note("SO", s); });
 			uart.data_available_cb().set([this] (int s) { note("DAV", s); if (s) note("RX", dev<ay31015_device>("uart").receive()); });
 			uart.tx_buffer_empty_cb().set([this] (int s) { note("TBMT", s); });
 			uart.framing_error_cb().set([this] (int s) { note("FE", s); });
@@ -58,57 +164,55 @@ protected:
 			uart.end_of_char_cb().set([this] (int s) { note("EOC", s); });
 			if (m_setup.pulled_input)
 				uart.serial_in_cb().set([this] () { return m_si; });
-			auto &pclk = add<clock_device>(config, owner, "pclk", CLOCK, PCLK);
-			pclk.signal_handler().set([this] (int s) { ++m_edges; auto &u = dev<ay31015_device>("uart"); u.write_rcp(s); u.write_tcp(s); });
+			auto &pclk = add<counting_clock_device>(config, owner, "pclk", TEST_COUNTING_CLOCK, PCLK);
+			pclk.on_count = [this] () { ++m_noted; };
+			// the clock skips when its line goes to the chip's clock input;
+			// through anything else it delivers every edge
 			if (skipping)
-			{
-				pclk.skip_query().set([this] () { return dev<ay31015_device>("uart").clock_skip_query(); });
-				pclk.skipped_handler().set([this] (offs_t rising, u32 level) { dev<ay31015_device>("uart").clock_edges_skipped(rising, level); });
-				uart.clock_wake_cb().set([this] (int s) { dev<clock_device>("pclk").wake(s); });
-				if (noting)
-					uart.clock_edges_cb().set([this] () { ++m_noted; return dev<clock_device>("pclk").rising_edges_skipped(); });
-			}
+				pclk.signal_handler().set("uart", VORN_FUNC(test_uart_device::write_clock));
+			else
+				pclk.signal_handler().set([this] (int s) { dev<test_uart_device>("uart").write_clock(s); });
 			if (si_ahead)
 			{
 				// changes given back go out at their times
-				uart.set_serial_in_ahead(
-						ay31015_device::edges_by_delegate([this] (attotime const &when) { return dev<clock_device>("pclk").rising_edges_skipped_by(when); }),
-						ay31015_device::give_back_delegate([this] (attotime const &after) {
-							++m_given_back;
-							for (auto it = m_si_ahead_sent.begin(); it != m_si_ahead_sent.end(); )
-								if (it->first > after)
-								{
-									m_si_live.push_back(*it);
-									it = m_si_ahead_sent.erase(it);
-								}
-								else
-									++it;
-							std::stable_sort(m_si_live.begin(), m_si_live.end(), [] (auto const &x, auto const &y) { return x.first < y.first; });
-						}));
+				auto &sender = add<si_sender_device>(config, owner, "si_sender", TEST_SI_SENDER);
+				sender.line().set("uart", VORN_FUNC(ay31015_device::write_si));
+				sender.given_back = [this] (attotime const &after) {
+					++m_given_back;
+					for (auto it = m_si_ahead_sent.begin(); it != m_si_ahead_sent.end(); )
+						if (it->first > after)
+						{
+							m_si_live.push_back(*it);
+							it = m_si_ahead_sent.erase(it);
+						}
+						else
+							++it;
+					std::stable_sort(m_si_live.begin(), m_si_live.end(), [] (auto const &x, auto const &y) { return x.first < y.first; });
+				};
 			}
 			if (ahead)
 			{
 				// the line takes up to m_take_ahead changes of each character
-				uart.set_serial_out_ahead(
-						ay31015_device::line_ahead_delegate([this] (attotime const &when, int level) {
-							if (!m_ahead.empty() && m_ahead.back().first > when)
-								ADD_FAILURE() << "a change handed ahead out of order";
-							// a character hands all its changes at its start bit
-							if (now() != m_ahead_at)
-								m_taken_of_character = 0;
-							m_ahead_at = now();
-							if (when <= now() || m_taken_of_character >= m_take_ahead)
-								return false;
-							++m_taken_of_character;
-							m_ahead.emplace_back(when, level);
-							return true;
-						}),
-						ay31015_device::line_retract_delegate([this] (attotime const &after) {
-							while (!m_ahead.empty() && m_ahead.back().first > after)
-								m_ahead.pop_back();
-						}),
-						ay31015_device::period_delegate([this] () { return dev<clock_device>("pclk").steady_period(); }));
-				pclk.wave_change_handler().set([this] (int s) { dev<ay31015_device>("uart").clock_wave_changed(s); });
+				auto &line = add<so_line_device>(config, owner, "so_line", TEST_SO_LINE);
+				uart.serial_out_cb().set("so_line", VORN_FUNC(so_line_device::write));
+				line.on_level = [this] (int s) { note("SO", s); };
+				line.take = [this] (attotime const &when, int level) {
+					if (!m_ahead.empty() && m_ahead.back().first > when)
+						ADD_FAILURE() << "a change handed ahead out of order";
+					// a character hands all its changes at its start bit
+					if (now() != m_ahead_at)
+						m_taken_of_character = 0;
+					m_ahead_at = now();
+					if (when <= now() || m_taken_of_character >= m_take_ahead)
+						return false;
+					++m_taken_of_character;
+					m_ahead.emplace_back(when, level);
+					return true;
+				};
+				line.retract = [this] (attotime const &after) {
+					while (!m_ahead.empty() && m_ahead.back().first > after)
+						m_ahead.pop_back();
+				};
 			}
 		});
 		ay31015_device &u = dev<ay31015_device>("uart");
@@ -159,9 +263,9 @@ protected:
 		level(1);
 	}
 
-	std::vector<std::string> scenario(bool skipping, bool save_in_the_middle, line_setup const &setup, bool noting = false, bool so_changes = false, bool ahead = false)
+	std::vector<std::string> scenario(bool skipping, bool save_in_the_middle, line_setup const &setup, bool so_changes = false, bool ahead = false)
 	{
-		build_pair(skipping, setup, noting, so_changes, ahead);
+		build_pair(skipping, setup, so_changes, ahead);
 		ay31015_device &u = dev<ay31015_device>("uart");
 		run_until(attotime::from_usec(500));
 		u.transmit(0x5a);
@@ -247,7 +351,7 @@ protected:
 
 	std::vector<std::string> si_scenario(bool skipping, bool save_in_the_middle, line_setup const &setup, bool ahead)
 	{
-		build_pair(skipping, setup, skipping, false, false, ahead);
+		build_pair(skipping, setup, false, false, ahead);
 		m_si_ahead_sent.clear();
 		ay31015_device &u = dev<ay31015_device>("uart");
 		drive_line_until(attotime::from_usec(500));
@@ -354,7 +458,7 @@ TEST_F(Ay31015ClockTest, ChangesOfTheLineNotedWithinACharacterChangeNothingThatC
 		{
 			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
 			std::vector<std::string> const every_edge = scenario(false, save, setup);
-			std::vector<std::string> const noting = scenario(true, save, setup, true);
+			std::vector<std::string> const noting = scenario(true, save, setup);
 			EXPECT_EQ(every_edge, noting);
 			// the data bits of the characters were noted, not woken for
 			EXPECT_LE(4, m_noted);
@@ -398,9 +502,9 @@ TEST_F(Ay31015ClockTest, ASerialOutputReportedAtItsChangesSkipsTheBitsThatRepeat
 			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
 			std::vector<std::string> const every_bit = scenario(false, save, setup);
 			int const delivered_every = m_edges;
-			std::vector<std::string> const skipping = scenario(true, save, setup, true, true);
+			std::vector<std::string> const skipping = scenario(true, save, setup, true);
 			int const delivered_skipping = m_edges;
-			std::vector<std::string> const skipping_every_bit = scenario(true, save, setup, true, false);
+			std::vector<std::string> const skipping_every_bit = scenario(true, save, setup, false);
 			EXPECT_EQ(so_changes_of(every_bit), skipping);
 			// fewer edges than with every bit reported
 			EXPECT_LT(delivered_skipping, m_edges) << delivered_skipping << " of " << m_edges;
@@ -428,9 +532,9 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadReachTheLineAtTheirInstants)
 			{
 				SCOPED_TRACE(testing::Message() << setup.what << ", " << take << " taken, save " << save);
 				m_take_ahead = take;
-				std::vector<std::string> const change_by_change = scenario(true, save, setup, true, true);
+				std::vector<std::string> const change_by_change = scenario(true, save, setup, true);
 				int const delivered = m_edges;
-				scenario(true, save, setup, true, true, true);
+				scenario(true, save, setup, true, true);
 				EXPECT_FALSE(m_ahead.empty());
 				EXPECT_EQ(change_by_change, merged_log());
 				if (take > 8)
@@ -449,7 +553,7 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadAreTakenBackWhenTheCharacterChang
 	line_setup const setup{ "8 bits, no parity, 1 stop bit", 8, -1, false, false };
 	auto const run = [&] (bool ahead)
 	{
-		build_pair(true, setup, true, true, ahead);
+		build_pair(true, setup, true, ahead);
 		ay31015_device &u = dev<ay31015_device>("uart");
 		run_until(attotime::from_usec(100));
 		u.transmit(0x55);
@@ -506,6 +610,173 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 			u8 const a5 = u8(0xa5 & ((1 << setup.data_bits) - 1));
 			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(a5)));
 		}
+}
+
+// A serial link wired as a system wires it, with level lines alone: each
+// chip's clock on its clock input, A's SO on B's SI.  The clocks and the
+// chips find each other through those lines and skip the edges between
+// characters (A hands its characters' changes to B ahead when it reports
+// SO at its changes, and takes back those B gives back when its own data
+// bus wakes it); B receives every byte at the instant it does with every
+// edge delivered, and between characters the scheduler has next to
+// nothing to do.  A line bound to anything but the chip's one clock input,
+// or inverted, gets every edge.
+class SerialLinkTest : public chip_test::fixture
+{
+protected:
+	enum class wiring { level_lines, through_calls, separate_pins, inverted };
+
+	void build_link(wiring how, bool so_changes)
+	{
+		m_log.clear();
+		build([this, how, so_changes] (machine_config &config, device_t &owner) {
+			auto &a = add<ay31015_device>(config, owner, "a", AY31015);
+			auto &b = add<ay31015_device>(config, owner, "b", AY31015);
+			a.set_serial_out_changes_only(so_changes);
+			b.set_clear_dav_on_read(true);
+			b.data_available_cb().set([this] (int s) { if (s) note("RX", dev<ay31015_device>("b").receive()); });
+			b.framing_error_cb().set([this] (int s) { note("FE", s); });
+			a.tx_buffer_empty_cb().set([this] (int s) { note("TBMT", s); });
+			auto &ca = add<clock_device>(config, owner, "ca", CLOCK, PCLK);
+			// B's clock 1% fast, so that its edges do not fall on A's
+			auto &cb = add<clock_device>(config, owner, "cb", CLOCK, PCLK + PCLK / 97);
+			switch (how)
+			{
+			case wiring::level_lines:
+				ca.signal_handler().set("a", VORN_FUNC(ay31015_device::write_rcp_tcp));
+				cb.signal_handler().set("b", VORN_FUNC(ay31015_device::write_rcp_tcp));
+				a.serial_out_cb().set("b", VORN_FUNC(ay31015_device::write_si));
+				break;
+			case wiring::through_calls:
+				ca.signal_handler().set([this] (int s) { dev<ay31015_device>("a").write_rcp_tcp(s); });
+				cb.signal_handler().set([this] (int s) { dev<ay31015_device>("b").write_rcp_tcp(s); });
+				a.serial_out_cb().set([this] (int s) { dev<ay31015_device>("b").write_si(s); });
+				break;
+			case wiring::separate_pins:
+				ca.signal_handler().set("a", VORN_FUNC(ay31015_device::write_rcp));
+				ca.signal_handler().append().set("a", VORN_FUNC(ay31015_device::write_tcp));
+				cb.signal_handler().set("b", VORN_FUNC(ay31015_device::write_rcp));
+				cb.signal_handler().append().set("b", VORN_FUNC(ay31015_device::write_tcp));
+				a.serial_out_cb().set("b", VORN_FUNC(ay31015_device::write_si));
+				break;
+			case wiring::inverted:
+				// two inversions keep the wave's sense, but neither line
+				// hands the level on unchanged
+				ca.signal_handler().set("a", VORN_FUNC(ay31015_device::write_rcp_tcp)).invert();
+				cb.signal_handler().set("b", VORN_FUNC(ay31015_device::write_rcp_tcp)).invert();
+				a.serial_out_cb().set("b", VORN_FUNC(ay31015_device::write_si));
+				break;
+			}
+		});
+		for (char const *tag : { "a", "b" })
+		{
+			ay31015_device &u = dev<ay31015_device>(tag);
+			// 8 bits, no parity, one stop bit
+			u.write_np(1);
+			u.write_eps(0);
+			u.write_nb2(1);
+			u.write_nb1(1);
+			u.write_tsb(0);
+			u.write_cs(1);
+			u.write_swe(0);
+		}
+	}
+
+	void note(char const *what, int value)
+	{
+		m_log.push_back(std::to_string(now().as_attoseconds()) + " " + what + "=" + std::to_string(value));
+	}
+
+	// runs to a moment, counting the scheduler's timeslices on the way:
+	// one for each instant at which a timer fires
+	int run_counting(attotime const &when)
+	{
+		m_marker->arm(when - now());
+		int slices = 0;
+		while (sched().base_time() < when)
+		{
+			sched().run_timeslice();
+			++slices;
+		}
+		return slices;
+	}
+
+	// four characters, each sent from A after a pause; the timeslices of
+	// the pauses after the first
+	int exchange()
+	{
+		int quiet = 0;
+		u8 const bytes[] = { 0x41, 0x10, 0xff, 0x00 };
+		attotime at = attotime::from_usec(100);
+		for (std::size_t i = 0; i < std::size(bytes); ++i)
+		{
+			int const slices = run_counting(at);
+			if (i)
+				quiet += slices;
+			dev<ay31015_device>("a").transmit(bytes[i]);
+			if (i == 1)
+			{
+				// B's data bus wakes B's clock within the character (0x10,
+				// before its one): the
+				// changes A handed ahead to it go back, and A puts them out
+				// at their times
+				run_until(at + attotime::from_nsec(43'217));
+				dev<ay31015_device>("b").transmit(0x5a);
+			}
+			// a character at 16 pulses a bit takes 160 pulses, under 90 us
+			run_until(at + attotime::from_usec(150));
+			at += attotime::from_usec(1'000);
+		}
+		run_until(at);
+		return quiet;
+	}
+
+	std::vector<std::string> m_log;
+};
+
+TEST_F(SerialLinkTest, ALinkWiredWithLevelLinesAloneSkipsTheEdgesBetweenCharacters)
+{
+	struct link_case
+	{
+		char const *what;
+		wiring how;
+		bool skips;
+	};
+	link_case const cases[] = {
+		{ "level lines", wiring::level_lines, true },
+		{ "clock pins on separate lines", wiring::separate_pins, false },
+		{ "inverted clock lines", wiring::inverted, false },
+	};
+	for (bool const so_changes : { false, true })
+	{
+		build_link(wiring::through_calls, so_changes);
+		int const every_edge_quiet = exchange();
+		std::vector<std::string> const every_edge = m_log;
+		// a pause of 850 us at 1.79 MHz is over 1,500 cycles of two edges
+		// on each clock
+		ASSERT_LT(3 * 2 * 2 * 1'500, every_edge_quiet);
+		std::string all;
+		for (auto const &l : every_edge)
+			all += l + "\n";
+		EXPECT_NE(std::string::npos, all.find("RX=65"));
+		EXPECT_NE(std::string::npos, all.find("RX=255"));
+		for (link_case const &c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << c.what << (so_changes ? ", SO at its changes" : ", SO every bit"));
+			build_link(c.how, so_changes);
+			int const quiet = exchange();
+			if (c.skips)
+			{
+				EXPECT_EQ(every_edge, m_log);
+				// a few instants per pause at most, not one per edge
+				EXPECT_GT(30, quiet);
+			}
+			else
+			{
+				EXPECT_LT(every_edge_quiet / 2, quiet);
+			}
+		}
+	}
 }
 
 } // anonymous namespace

@@ -11,9 +11,38 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
+
+DECLARE_DEVICE_TYPE(TEST_EDGE_SINK, edge_sink_probe_device)
+
+// A device stepped on a clock's edges that answers the clock's question
+// with the case's function and records the stretches it is told of.
+class edge_sink_probe_device : public device_t, public device_edge_sink_interface
+{
+public:
+	edge_sink_probe_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, TEST_EDGE_SINK, tag, owner, clock)
+		, device_edge_sink_interface(mconfig, *this)
+	{
+	}
+
+	void write_edge(int state) { on_edge(state); }
+	u32 next_output_change() override { return answer(); }
+	void catch_up(u32 rising, int level) override { skipped(rising, u32(level)); }
+	bool is_edge_input(devcb_write_line const &line) override { return line.drives(*this, &edge_sink_probe_device::write_edge); }
+
+	std::function<void (int)> on_edge;
+	std::function<u32 ()> answer;
+	std::function<void (u32, u32)> skipped;
+
+protected:
+	void on_start() override { }
+};
+
+DEFINE_DEVICE_TYPE(TEST_EDGE_SINK, edge_sink_probe_device, "test_edge_sink", "Clock edge sink probe")
 
 using devtest::output_capture;
 using devtest::fatal_text;
@@ -46,6 +75,23 @@ protected:
 		return dev<clock_device>("clk");
 	}
 
+	// the clock's line to a sink that answers with `answer` and hears of
+	// the stretches through `skipped`
+	clock_device &build_clock_with_sink(u32 frequency, std::function<u32 ()> answer, std::function<void (u32, u32)> skipped, std::function<void (clock_device &)> setup = nullptr)
+	{
+		build([this, frequency, answer, skipped, setup] (machine_config &config, device_t &owner) {
+			auto &sink = add<edge_sink_probe_device>(config, owner, "sink", TEST_EDGE_SINK);
+			sink.on_edge = [this] (int state) { m_edges.push_back({ now(), state }); };
+			sink.answer = answer;
+			sink.skipped = skipped;
+			auto &clk = add<clock_device>(config, owner, "clk", CLOCK, frequency);
+			clk.signal_handler().set("sink", VORN_FUNC(edge_sink_probe_device::write_edge));
+			if (setup)
+				setup(clk);
+		});
+		return dev<clock_device>("clk");
+	}
+
 	std::vector<edge> m_edges;
 };
 
@@ -66,8 +112,8 @@ TEST_F(ClockTest, AStretchOfSkippedEdgesMayEndHalfACycleLater)
 {
 	std::vector<std::pair<u32, u32>> skipped;
 	std::vector<std::pair<attotime, u32>> counted;
-	build_clock(1000, [&] (clock_device &clk) {
-		clk.skip_query().set([this] () -> u32 {
+	build_clock_with_sink(1000,
+		[this] () -> u32 {
 			// from the rising edge at 500 us two cycles and the falling edge
 			// after them; from the falling edge at 4000 us one cycle and the
 			// rising edge after it
@@ -76,9 +122,8 @@ TEST_F(ClockTest, AStretchOfSkippedEdgesMayEndHalfACycleLater)
 			if (now() == us(4000))
 				return 1 | clock_device::SKIP_HALF;
 			return 0;
-		});
-		clk.skipped_handler().set([&] (offs_t rising, u32 level) { skipped.emplace_back(rising, level); });
-	});
+		},
+		[&] (u32 rising, u32 level) { skipped.emplace_back(rising, level); });
 	for (int at : { 2900, 3100, 4400, 5200, 5700 })
 	{
 		run_until(us(at));
@@ -126,12 +171,13 @@ TEST_F(ClockTest, ACountedStretchEndsOnTimeBeyondASecondAndOnASlowClock)
 		SCOPED_TRACE(c.name);
 		m_edges.clear();
 		std::vector<std::pair<u32, u32>> skipped;
-		build_clock(c.frequency, [&] (clock_device &clk) {
-			if (!c.period.is_never())
-				clk.set_period(c.period);
-			clk.skip_query().set([this, &c] () -> u32 { return (now() == c.first_rise) ? c.cycles : 0; });
-			clk.skipped_handler().set([&skipped] (offs_t rising, u32 level) { skipped.emplace_back(rising, level); });
-		});
+		build_clock_with_sink(c.frequency,
+			[this, &c] () -> u32 { return (now() == c.first_rise) ? c.cycles : 0; },
+			[&skipped] (u32 rising, u32 level) { skipped.emplace_back(rising, level); },
+			[&] (clock_device &clk) {
+				if (!c.period.is_never())
+					clk.set_period(c.period);
+			});
 		run_until(c.expected.back().when + us(100));
 		EXPECT_EQ(c.expected, m_edges);
 		EXPECT_EQ((std::vector<std::pair<u32, u32>>{ { c.cycles, 1 } }), skipped);
@@ -147,10 +193,9 @@ TEST_F(ClockTest, ACountedStretchEndsOnTimeBeyondASecondAndOnASlowClock)
 TEST_F(ClockTest, AStretchSkippedForSecondsCountsEveryEdgeAndKeepsThePhase)
 {
 	std::vector<std::pair<u32, u32>> skipped;
-	build_clock(1000, [&] (clock_device &clk) {
-		clk.skip_query().set([this] () -> u32 { return (now() == us(500)) ? ~u32(0) : 0; });
-		clk.skipped_handler().set([&] (offs_t rising, u32 level) { skipped.emplace_back(rising, level); });
-	});
+	build_clock_with_sink(1000,
+		[this] () -> u32 { return (now() == us(500)) ? ~u32(0) : 0; },
+		[&] (u32 rising, u32 level) { skipped.emplace_back(rising, level); });
 	clock_device &clk = dev<clock_device>("clk");
 	run_until(us(1500300));
 	EXPECT_EQ(1499u, clk.rising_edges_skipped());

@@ -12,10 +12,36 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+DECLARE_DEVICE_TYPE(TEST_USART, test_usart_device)
+
+// The USART counting the edges its receive clock input is given; a clock
+// on that input skips on the chip's answers.
+class test_usart_device : public i8251_device
+{
+public:
+	test_usart_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: i8251_device(mconfig, TEST_USART, tag, owner, clock)
+	{
+	}
+
+	void write_clock(int state)
+	{
+		if (on_edge)
+			on_edge();
+		write_rxc(state);
+	}
+	bool is_edge_input(devcb_write_line const &line) override { return line.drives(*this, &test_usart_device::write_clock); }
+
+	std::function<void ()> on_edge;
+};
+
+DEFINE_DEVICE_TYPE(TEST_USART, test_usart_device, "test_usart", "8251 counting its receive clock edges")
 
 constexpr u32 SCLK = 10'738'635 / 96;
 constexpr u8 MODE_ASYNC_X16_8N1 = 0x4e;
@@ -30,7 +56,8 @@ protected:
 		m_log.clear();
 		m_edges = 0;
 		build([this, skipping] (machine_config &config, device_t &owner) {
-			auto &uart = add<i8251_device>(config, owner, "uart", I8251);
+			auto &uart = add<test_usart_device>(config, owner, "uart", TEST_USART);
+			uart.on_edge = [this] () { ++m_edges; };
 			uart.rxrdy_handler().set([this] (int s) {
 				note("RXRDY", s);
 				if (s)
@@ -40,13 +67,12 @@ protected:
 				}
 			});
 			auto &sclk = add<clock_device>(config, owner, "sclk", CLOCK, SCLK);
-			sclk.signal_handler().set([this] (int s) { ++m_edges; dev<i8251_device>("uart").write_rxc(s); });
+			// the clock skips when its line goes to the chip's clock input;
+			// through anything else it delivers every edge
 			if (skipping)
-			{
-				sclk.skip_query().set([this] () { return dev<i8251_device>("uart").rxc_skip_query(); });
-				sclk.skipped_handler().set([this] (offs_t rising, u32 level) { dev<i8251_device>("uart").rxc_edges_skipped(rising, level); });
-				uart.rxc_wake_cb().set([this] (int s) { dev<clock_device>("sclk").wake(s); });
-			}
+				sclk.signal_handler().set("uart", VORN_FUNC(test_usart_device::write_clock));
+			else
+				sclk.signal_handler().set([this] (int s) { dev<test_usart_device>("uart").write_clock(s); });
 		});
 	}
 

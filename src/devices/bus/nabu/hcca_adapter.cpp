@@ -104,7 +104,7 @@ void network_adapter_base::on_start()
 
 void network_adapter_base::on_reset()
 {
-	m_state = 0;
+	m_state = STATE_COMMAND;
 	m_substate = 0;
 	// a packet cut by the reset is not finished afterwards
 	stop_sending();
@@ -151,60 +151,60 @@ void network_adapter_base::byte_received(u8 byte)
 {
 	switch (m_state)
 	{
-	case 0:
+	case STATE_COMMAND:
 		m_substate = 0;
 		switch (byte)
 		{
-		case 0x01:
-			send(u8(((m_config->read() & 0x01) << 7) | 0x1f));
-			send(0x10);
-			send(0xe1);
+		case CMD_RESET:
+			send(u8(((m_config->read() & 0x01) << 7) | PROMPT_BYTE));
+			send(BYTE_ESCAPE);
+			send(BYTE_FINISHED);
 			break;
-		case 0x1e:
-			send(0x10);
-			send(0xe1);
+		case CMD_START_UP:
+			send(BYTE_ESCAPE);
+			send(BYTE_FINISHED);
 			break;
-		case 0x81:
-			send(0x10);
-			send(0x06);
-			m_state = 1;
+		case CMD_SKIP_TWO:
+			send(BYTE_ESCAPE);
+			send(BYTE_ACK);
+			m_state = STATE_SKIP_TWO;
 			break;
-		case 0x82:
-			send(0x10);
-			send(0x06);
+		case CMD_STATUS:
+			send(BYTE_ESCAPE);
+			send(BYTE_ACK);
 			break;
-		case 0x83:
-			send(0x10);
-			send(0x06);
-			send(0xe4);
+		case CMD_CONFIRM:
+			send(BYTE_ESCAPE);
+			send(BYTE_ACK);
+			send(BYTE_CONFIRMED);
 			break;
-		case 0x84:
+		case CMD_PACKET_REQUEST:
 			// a packet still on its way ends here: the replies follow it
 			stop_sending();
-			send(0x10);
-			send(0x06);
-			m_state = 3;
+			send(BYTE_ESCAPE);
+			send(BYTE_ACK);
+			m_state = STATE_SEGMENT_REQUEST;
 			break;
-		case 0x85:
-			send(0x10);
-			send(0x06);
-			m_state = 2;
+		case CMD_CHANNEL:
+			send(BYTE_ESCAPE);
+			send(BYTE_ACK);
+			m_state = STATE_CHANNEL;
 			break;
 		default:
 			break;
 		}
 		break;
 
-	case 1:
+	case STATE_SKIP_TWO:
 		if (++m_substate == 2)
 		{
-			send(0xe4);
-			m_state = 0;
+			send(BYTE_CONFIRMED);
+			m_state = STATE_COMMAND;
 			m_substate = 0;
 		}
 		break;
 
-	case 2:
+	case STATE_CHANNEL:
 		if (m_substate++ == 0)
 		{
 			m_channel = (m_channel & 0xff00) | byte;
@@ -212,13 +212,13 @@ void network_adapter_base::byte_received(u8 byte)
 		else
 		{
 			m_channel = u16((m_channel & 0x00ff) | (byte << 8));
-			send(0xe4);
-			m_state = 0;
+			send(BYTE_CONFIRMED);
+			m_state = STATE_COMMAND;
 			m_substate = 0;
 		}
 		break;
 
-	case 3:
+	case STATE_SEGMENT_REQUEST:
 		switch (m_substate++)
 		{
 		case 0:
@@ -232,7 +232,7 @@ void network_adapter_base::byte_received(u8 byte)
 		default:
 		{
 			m_pending_segment |= u32(byte) << 16;
-			send(0xe4);
+			send(BYTE_CONFIRMED);
 			// a source that fails by an exception (the remote adapter's
 			// client) ends the machine's run through it
 			std::error_condition err = fetch_segment(m_pending_segment);
@@ -241,9 +241,9 @@ void network_adapter_base::byte_received(u8 byte)
 				err = generic_error(std::errc::no_such_file_or_directory);
 			if (!err)
 			{
-				send(0x91);
+				send(BYTE_FOUND);
 				m_segment = m_pending_segment;
-				m_state = 4;
+				m_state = STATE_PACKET_ACK;
 			}
 			else
 			{
@@ -252,9 +252,9 @@ void network_adapter_base::byte_received(u8 byte)
 					osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, err.message());
 				else
 					osd_print_error("%s: segment %06X not served: %s (%s)\n", tag(), m_pending_segment, err.message(), m_fetch_source);
-				send(0x90);
+				send(BYTE_NOT_FOUND);
 				m_segment = 0;
-				m_state = 0;
+				m_state = STATE_COMMAND;
 			}
 			m_substate = 0;
 			break;
@@ -262,23 +262,23 @@ void network_adapter_base::byte_received(u8 byte)
 		}
 		break;
 
-	case 4:
+	case STATE_PACKET_ACK:
 		if (m_substate == 0)
 		{
-			if (byte == 0x10)
+			if (byte == BYTE_ESCAPE)
 			{
 				m_substate = 1;
 			}
 			else
 			{
-				m_state = 0;
+				m_state = STATE_COMMAND;
 				m_substate = 0;
 			}
 			break;
 		}
-		m_state = 0;
+		m_state = STATE_COMMAND;
 		m_substate = 0;
-		if (byte != 0x06)
+		if (byte != BYTE_ACK)
 			break;
 		m_pak_offset = 0;
 		if (!parse_segment(m_segment_data.get(), m_segment_length) && m_packet < m_packets.size())
@@ -288,14 +288,14 @@ void network_adapter_base::byte_received(u8 byte)
 		else
 		{
 			// not parsed, or no such packet in the segment
-			send(0x10);
-			send(0x06);
-			send(0xe4);
+			send(BYTE_ESCAPE);
+			send(BYTE_ACK);
+			send(BYTE_CONFIRMED);
 		}
 		break;
 
 	default:
-		m_state = 0;
+		m_state = STATE_COMMAND;
 		m_substate = 0;
 		break;
 	}
@@ -312,18 +312,18 @@ void network_adapter_base::segment_tick(s32 param)
 	if (m_pak_offset < packet.length)
 	{
 		u8 const byte = packet.data[m_pak_offset];
-		u32 const needed = (byte == 0x10) ? 2 : 1;
+		u32 const needed = (byte == BYTE_ESCAPE) ? 2 : 1;
 		if (transmit_queue_free() < needed)
 			return;
-		if (byte == 0x10)
-			send(0x10);
+		if (byte == BYTE_ESCAPE)
+			send(BYTE_ESCAPE);
 		send(byte);
 		m_pak_offset++;
 	}
 	if (m_pak_offset >= packet.length && transmit_queue_free() >= 2)
 	{
-		send(0x10);
-		send(0xe1);
+		send(BYTE_ESCAPE);
+		send(BYTE_FINISHED);
 		stop_sending();
 	}
 }

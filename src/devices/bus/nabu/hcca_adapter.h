@@ -33,6 +33,32 @@ public:
 	static constexpr u32 PACKET_MAX = bus::nabu::PACKET_MAX;
 	static constexpr u32 BAUD = 111900;
 
+	// the command state machine's states; their numbers are saved
+	enum command_state : u8
+	{
+		STATE_COMMAND = 0,          // waits for a command byte
+		STATE_SKIP_TWO = 1,         // after 0x81: two bytes ignored
+		STATE_CHANNEL = 2,          // after 0x85: the channel, low byte first
+		STATE_SEGMENT_REQUEST = 3,  // after 0x84: packet, then segment (3 bytes)
+		STATE_PACKET_ACK = 4        // after 0x91: the NABU's 0x10 0x06
+	};
+
+	// the bytes of the exchange
+	static constexpr u8 CMD_RESET = 0x01;          // answered with the prompt byte
+	static constexpr u8 CMD_START_UP = 0x1e;
+	static constexpr u8 CMD_SKIP_TWO = 0x81;
+	static constexpr u8 CMD_STATUS = 0x82;
+	static constexpr u8 CMD_CONFIRM = 0x83;
+	static constexpr u8 CMD_PACKET_REQUEST = 0x84;
+	static constexpr u8 CMD_CHANNEL = 0x85;
+	static constexpr u8 BYTE_ESCAPE = 0x10;        // before a code; doubled within a packet
+	static constexpr u8 BYTE_ACK = 0x06;
+	static constexpr u8 BYTE_FINISHED = 0xe1;
+	static constexpr u8 BYTE_CONFIRMED = 0xe4;
+	static constexpr u8 BYTE_FOUND = 0x91;
+	static constexpr u8 BYTE_NOT_FOUND = 0x90;
+	static constexpr u8 PROMPT_BYTE = 0x1f;        // with bit 7 set: "Prompt for channel?"
+
 	// the NABU's transmit line
 	void receive_txd(int state) override { set_receive_line(state); }
 	bool receive_txd_ahead(attotime const &when, int state) override { return receive_line_change_ahead(when, state); }
@@ -104,7 +130,7 @@ protected:
 	bool m_parsed_valid = false;
 	u16 m_channel = 0;
 	u8 m_packet = 0;
-	u8 m_state = 0;
+	u8 m_state = STATE_COMMAND;
 	u8 m_substate = 0;
 	u16 m_pak_offset = 0;
 	scheduler_timer *m_segment_timer = nullptr;

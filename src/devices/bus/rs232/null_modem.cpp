@@ -74,6 +74,7 @@ void null_modem_device::on_reset()
 void null_modem_device::update_serial(int)
 {
 	rs232_settings::apply(*this, m_rs232_txbaud->read(), m_rs232_rxbaud->read(), m_rs232_databits->read(), m_rs232_parity->read(), m_rs232_stopbits->read());
+	m_receive_pause = rs232_settings::bit_period(m_rs232_rxbaud->read()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
 
 	output_rxd(1);
 	output_dcd(0);
@@ -94,7 +95,7 @@ void null_modem_device::update_queue(s32)
 		if (!m_input_count && board_still_sending(now))
 		{
 			// the poll waits for a pause, or for the longest wait of a quiet line
-			attotime const pause = m_last_received + rs232_settings::bit_period(m_rs232_rxbaud->read()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
+			attotime const pause = m_last_received + m_receive_pause;
 			attotime const longest = m_last_read + attotime(0, rs232_settings::IDLE_POLL_LIMIT);
 			m_timer_poll->arm(std::min(pause, longest) - now);
 			return;
@@ -142,8 +143,7 @@ void null_modem_device::transmit_complete()
 // what it says, and a poll for the host's answer would come too soon.
 bool null_modem_device::board_still_sending(attotime const &now) const
 {
-	attotime const pause = rs232_settings::bit_period(m_rs232_rxbaud->read()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
-	return m_last_received + pause > now && m_last_read + attotime(0, rs232_settings::IDLE_POLL_LIMIT) > now && m_received_in_a_row > 1;
+	return m_last_received + m_receive_pause > now && m_last_read + attotime(0, rs232_settings::IDLE_POLL_LIMIT) > now && m_received_in_a_row > 1;
 }
 
 void null_modem_device::receive_complete()
@@ -152,8 +152,7 @@ void null_modem_device::receive_complete()
 	u8 const data = get_received_byte();
 	attotime const now = machine().time();
 	// a byte within two characters of the last one continues what the board sends
-	attotime const pause = rs232_settings::bit_period(m_rs232_rxbaud->read()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
-	m_received_in_a_row = (m_last_received + pause > now) ? m_received_in_a_row + 1 : 1;
+	m_received_in_a_row = (m_last_received + m_receive_pause > now) ? m_received_in_a_row + 1 : 1;
 	m_last_received = now;
 	m_last_active = now;
 

@@ -62,6 +62,9 @@ private:
 	attotime m_last_active;   // the end of the last byte sent or received
 	attotime m_last_received; // the end of the last byte received
 	attotime m_last_read;     // the last read of the stream
+	// two characters' worth of bits at the receive rate: a pause of the
+	// board's (not saved: it follows the settings)
+	attotime m_receive_pause;
 	u32 m_received_in_a_row = 0;  // bytes each within two characters of the last
 };
 

@@ -28,6 +28,7 @@ DEFINE_DEVICE_TYPE(RS232_PORT, rs232_port_device, "rs232", "RS-232 Port")
 rs232_port_device::rs232_port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, RS232_PORT, tag, owner, clock)
 	, device_single_card_slot_interface<device_rs232_port_interface>(mconfig, *this)
+	, device_line_ahead_interface(mconfig, *this)
 	, m_rxd_handler(*this)
 	, m_dcd_handler(*this)
 	, m_dsr_handler(*this)
@@ -65,8 +66,7 @@ void rs232_port_device::on_config_complete()
 void rs232_port_device::bind_device_objects()
 {
 	m_rxd_handler.bind_targets_or_nothing();
-	m_rxd_ahead.bind_by_tag();
-	m_rxd_take_back.bind_by_tag();
+	connect_line_receiver(m_rxd_handler);
 	m_dcd_handler.bind_targets_or_nothing();
 	m_dsr_handler.bind_targets_or_nothing();
 	m_ri_handler.bind_targets_or_nothing();
@@ -99,6 +99,11 @@ void rs232_port_device::on_reset()
 	m_ri_handler(m_ri);
 	m_si_handler(m_si);
 	m_cts_handler(m_cts);
+}
+
+bool rs232_port_device::is_ahead_input(devcb_write_line const &line)
+{
+	return line.drives(*this, &rs232_port_device::write_txd);
 }
 
 void rs232_port_device::write_txd(int state)
@@ -156,13 +161,13 @@ void device_rs232_port_interface::output_rxd(int state)
 
 bool device_rs232_port_interface::output_rxd_ahead(attotime const &when, int state)
 {
-	return m_port && !m_port->m_rxd_ahead.isnull() && m_port->m_rxd_ahead(when, state);
+	return m_port && m_port->line_receiver() && m_port->line_receiver()->take_line_ahead(when, state);
 }
 
 void device_rs232_port_interface::take_back_rxd(attotime const &after)
 {
-	if (m_port && !m_port->m_rxd_take_back.isnull())
-		m_port->m_rxd_take_back(after);
+	if (m_port && m_port->line_receiver())
+		m_port->line_receiver()->retract_line_after(after);
 }
 
 void device_rs232_port_interface::output_dcd(int state)

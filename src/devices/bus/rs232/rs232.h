@@ -8,7 +8,7 @@
 #include "attotime.h"
 #include "device/device.h"
 #include "device/devcb.h"
-#include "device/devdelegate.h"
+#include "device/dilinetime.h"
 #include "device/dislot.h"
 
 class rs232_port_device;
@@ -54,7 +54,7 @@ protected:
 };
 
 
-class rs232_port_device : public device_t, public device_single_card_slot_interface<device_rs232_port_interface>
+class rs232_port_device : public device_t, public device_single_card_slot_interface<device_rs232_port_interface>, public device_line_ahead_interface
 {
 	friend class device_rs232_port_interface;
 
@@ -76,17 +76,6 @@ public:
 	auto cts_handler() { return m_cts_handler.bind(); }
 	auto rxc_handler() { return m_rxc_handler.bind(); }
 	auto txc_handler() { return m_txc_handler.bind(); }
-	// a host that takes RxD's changes ahead of their time
-	using line_ahead_delegate = emu::device_delegate<bool (attotime const &, int)>;
-	using line_retract_delegate = emu::device_delegate<void (attotime const &)>;
-	rs232_port_device &set_rxd_ahead(line_ahead_delegate ahead, line_retract_delegate take_back)
-	{
-		m_rxd_ahead = std::move(ahead);
-		m_rxd_take_back = std::move(take_back);
-		return *this;
-	}
-	// the host gives back RxD's changes taken ahead for after a moment
-	void give_back_rxd(attotime const &after) { if (m_card) m_card->rxd_given_back(after); }
 
 	// the host's lines towards the card
 	void write_txd(int state);
@@ -94,9 +83,15 @@ public:
 	void write_rts(int state);
 	void write_etc(int state);
 	void write_spds(int state);
-	// TxD's changes ahead of their time, for a card that takes them
-	bool write_txd_ahead(attotime const &when, int state) { return m_card && m_card->receive_txd_ahead(when, state); }
-	void retract_txd_after(attotime const &after) { if (m_card) m_card->retract_txd_after(after); }
+
+	// Line timing (device/dilinetime.h), found through the level lines:
+	// TxD's changes handed ahead by a host on write_txd go to a card that
+	// takes them, and RxD's changes a card hands ahead go to a host on
+	// rxd_handler that takes them (and come back when it gives them back)
+	bool take_line_ahead(attotime const &when, int state) override { return m_card && m_card->receive_txd_ahead(when, state); }
+	void retract_line_after(attotime const &after) override { if (m_card) m_card->retract_txd_after(after); }
+	void line_given_back(attotime const &after) override { if (m_card) m_card->rxd_given_back(after); }
+	bool is_ahead_input(devcb_write_line const &line) override;
 
 	// the levels the card drives
 	int rxd_r() const { return m_rxd; }
@@ -134,8 +129,6 @@ private:
 	devcb_write_line m_cts_handler;
 	devcb_write_line m_rxc_handler;
 	devcb_write_line m_txc_handler;
-	line_ahead_delegate m_rxd_ahead;
-	line_retract_delegate m_rxd_take_back;
 
 	device_rs232_port_interface *m_card = nullptr;
 };

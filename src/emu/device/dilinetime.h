@@ -1,0 +1,131 @@
+// Line timing: devices joined by a plain level line agree between themselves
+// on stretches of the line's activity that change nothing, so that no call
+// is made for each edge or bit of them.  Nothing is wired for it: each end
+// finds the other through the level line it already drives, when that
+// line's lone target is a method of a device with the matching interface
+// (a line bound to anything else, to another input, or inverted, keeps
+// every edge).
+//
+// A clock line: the source (a clock) drives the sink's clock input.  After
+// each edge it delivers, the source asks the sink when its outputs next
+// change (`next_output_change`, in whole cycles of the wave); the edges
+// before that pass unseen, keeping their exact timing, and the sink is run
+// up to the moment it is read or written (`catch_up`), when something
+// wakes the source.
+//
+// A data line: the sender knows a stretch of the line's changes in
+// advance (a serial character's bits) and hands them to the receiver with
+// their times (`take_line_ahead`); the receiver either takes a change (it
+// will act on it at its time by itself) or refuses it (the sender drives
+// it at its time).  Changes still to come can be taken back by the sender
+// (`retract_line_after`) or given back by the receiver (`line_given_back`,
+// after which the sender drives them at their times).
+#pragma once
+
+#include "attotime.h"
+#include "device/devcb.h"
+#include "device/device.h"
+
+class device_edge_sink_interface;
+
+// The source of a clock line.
+class device_edge_source_interface : public device_interface
+{
+public:
+	device_edge_source_interface(machine_config const &mconfig, device_t &device);
+	virtual ~device_edge_source_interface();
+
+	// An answer of the sink's next_output_change with this added also lets
+	// the edge after the whole cycles pass unseen, so that a stretch can
+	// end on either kind of edge.
+	static constexpr u32 SKIP_HALF = 0x80000000U;
+
+	// the sink changed its mind (state 1): the edges skipped so far are
+	// caught up at once.  After a change of its own that began with a wake,
+	// the sink may wake with state 0: the source then asks it again from
+	// the last edge that passed.
+	virtual void wake(int state = 1) = 0;
+	// how many rising edges have passed unseen so far in the stretch under
+	// way (0 when none is)
+	virtual u32 rising_edges_skipped() = 0;
+	// the same count at a moment of the stretch still to come, ~0 when no
+	// stretch is under way or it ends by then
+	virtual u32 rising_edges_skipped_by(attotime const &when) const = 0;
+	// the length of a whole cycle while the wave keeps its shape, else never
+	virtual attotime steady_period() const = 0;
+
+	device_edge_sink_interface *edge_sink() const { return m_sink; }
+
+protected:
+	// at start, after the line is bound: the sink its lone target is, if any
+	void connect_edge_sink(devcb_write_line const &line);
+
+private:
+	device_edge_sink_interface *m_sink = nullptr;
+};
+
+// The sink of a clock line: a device stepped on the clock's edges.
+class device_edge_sink_interface : public device_interface
+{
+	friend class device_edge_source_interface;
+
+public:
+	device_edge_sink_interface(machine_config const &mconfig, device_t &device);
+	virtual ~device_edge_sink_interface();
+
+	// how many whole cycles from the edge just delivered change nothing
+	// outside the device: 0 none, ~0 until it wakes the source, with
+	// SKIP_HALF added for the edge after them as well
+	virtual u32 next_output_change() = 0;
+	// the stretch is over: `rising` rising edges passed (modulo 2^32) and
+	// the line is at `level` now; the device runs the steps it skipped
+	virtual void catch_up(u32 rising, int level) = 0;
+	// the source's wave is about to change its shape or period
+	virtual void edge_wave_changed() { }
+	// true when the line (bound, its lone target a method of this device)
+	// drives the clock input the device skips on; typically
+	// `return line.drives(*this, &my_device::write_clock);`
+	virtual bool is_edge_input(devcb_write_line const &line) = 0;
+
+	// the source driving this device's clock input, if it skips
+	device_edge_source_interface *edge_source() const { return m_source; }
+	void wake_edge_source(int state = 1) { if (m_source) m_source->wake(state); }
+
+private:
+	device_edge_source_interface *m_source = nullptr;
+};
+
+// A device with a data line that takes changes ahead of their time, or
+// sends them (or both: one line each way).
+class device_line_ahead_interface : public device_interface
+{
+public:
+	device_line_ahead_interface(machine_config const &mconfig, device_t &device);
+	virtual ~device_line_ahead_interface();
+
+	// as the receiver: a change of the line handed in before its time
+	// (false: refused, the sender drives it at its time), and those for
+	// after a moment taken back by the sender
+	virtual bool take_line_ahead(attotime const &when, int level) { return false; }
+	virtual void retract_line_after(attotime const &after) { }
+	// as the sender: the receiver gives back the changes it took for after
+	// a moment; the sender drives them at their times
+	virtual void line_given_back(attotime const &after) { }
+	// true when the line (bound, its lone target a method of this device)
+	// drives the input that takes changes ahead
+	virtual bool is_ahead_input(devcb_write_line const &line) { return false; }
+
+	// the receiver of this device's output line, and the sender of its
+	// input line, when they take part
+	device_line_ahead_interface *line_receiver() const { return m_receiver; }
+	device_line_ahead_interface *line_sender() const { return m_sender; }
+
+protected:
+	// at start, after the output line is bound: the receiver its lone
+	// target is, if any
+	void connect_line_receiver(devcb_write_line const &line);
+
+private:
+	device_line_ahead_interface *m_receiver = nullptr;
+	device_line_ahead_interface *m_sender = nullptr;
+};
