@@ -58,6 +58,12 @@ public:
 	u8 m_after_ldair = 0;
 	u8 m_nsc800_irq_state[4] = { };   // RST A, B, C levels at 1 to 3 (0 stays clear); used by the NSC800 only
 	u16 m_ea = 0;
+	// nonzero when the run loop must look at more than the next opcode
+	// before the next instruction: an input line changed, an interrupt may
+	// be taken, EI or LD A,I/R left a latch to clear, HALT, a new slice, or
+	// the debugger may want its hook.  Set by whatever may need it; the look
+	// clears it when nothing is left to watch.
+	u8 m_attention = 0;
 	int m_icount = 0;
 	u8 m_r_view = 0;
 
@@ -125,6 +131,8 @@ public:
 
 	// runs whole instructions until the cycle budget is spent
 	void execute_cycles();
+	// something may need a look before the next instruction
+	void call_attention() { m_attention = 1; }
 
 	// interrupt acceptance; the vector of a maskable interrupt comes from
 	// the owner
@@ -173,6 +181,7 @@ protected:
 	u8 read_port(u16 port);
 	void write_port(u16 port, u8 value);
 	void finish_page();
+	[[gnu::noinline]] bool attend(bool debugging);
 	[[gnu::noinline]] void finish_halted_fetch();
 	[[gnu::noinline]] void repeat_djnz_in_place();
 	[[gnu::always_inline]] void jump_relative_back_noted();

@@ -429,52 +429,86 @@ void z80_engine<Host>::execute_cycles()
 	set_owed(0);
 	// between slices anything may have changed
 	forget_loop();
+	call_attention();
 	do
 	{
-		if (m_wait_state)
+		// one test before an ordinary instruction; anything else is looked
+		// at apart
+		if (m_attention) [[unlikely]]
 		{
-			// WAIT holds the bus: nothing runs for the rest of the timeslice
-			m_icount = 0;
-			return;
-		}
-
-		// interrupts are looked at before every instruction; the owner
-		// decides which one to take.  The instruction starts where the
-		// interrupt's acknowledge does.
-		if (m_nmi_pending || (irq_lines() && m_iff1 && !m_after_ei))
-		{
-			int const start = m_icount;
-			forget_loop();
-			host().service_pending_interrupts();
-			set_owed(0);
-			m_start_icount = start;
+			if (attend(debugging))
+				continue;
 		}
 		else
+		{
 			m_start_icount = m_icount;
-
-		m_prvpc.d = m_pc.w.l;
-		m_after_ei = 0;
-		m_after_ldair = 0;
-
-		if (debugging && host().bus_debugger_active())
-		{
-			// the cycle count stands as it was before the hook
-			host().bus_debugger_instruction(m_pc.w.l);
-			m_icount = m_icount_end;
+			m_prvpc.d = m_pc.w.l;
 		}
 
-		u8 op = fetch_opcode_m1_settled();
-		if (m_halt) [[unlikely]]
-		{
-			// halted: the fetch is real, but a NOP runs in place of the byte
-			m_pc.w.l--;
-			finish_halted_fetch();
-			continue;
-		}
+		u8 const op = fetch_opcode_m1_settled();
 		owe(m_cycles_op[op]);
 		run_main_page(op);
 		finish_page();
 	} while (m_icount > 0);
+}
+
+// Before an instruction, when something called for attention: WAIT, the
+// interrupts, the latches that last one instruction, the debugger's hook
+// and the halted state.  True when the step is done without an instruction
+// (WAIT ends the slice; a halted fetch ran a NOP).
+template <class Host>
+bool z80_engine<Host>::attend(bool debugging)
+{
+	m_attention = 0;
+	if (m_wait_state)
+	{
+		// WAIT holds the bus: nothing runs for the rest of the timeslice
+		m_icount = 0;
+		call_attention();
+		return true;
+	}
+
+	// interrupts are looked at before every instruction; the owner
+	// decides which one to take.  The instruction starts where the
+	// interrupt's acknowledge does.
+	if (m_nmi_pending || (irq_lines() && m_iff1 && !m_after_ei))
+	{
+		int const start = m_icount;
+		forget_loop();
+		host().service_pending_interrupts();
+		set_owed(0);
+		m_start_icount = start;
+	}
+	else
+		m_start_icount = m_icount;
+
+	m_prvpc.d = m_pc.w.l;
+	m_after_ei = 0;
+	m_after_ldair = 0;
+
+	if (debugging && host().bus_debugger_active())
+	{
+		// the cycle count stands as it was before the hook
+		host().bus_debugger_instruction(m_pc.w.l);
+		m_icount = m_icount_end;
+	}
+
+	if (m_halt)
+	{
+		// halted: the fetch is real, but a NOP runs in place of the byte
+		fetch_opcode_m1_settled();
+		m_pc.w.l--;
+		finish_halted_fetch();
+		call_attention();
+		return true;
+	}
+
+	// an interrupt that waited for the instruction after EI, or one that
+	// came in with the acknowledge, is taken before the next one; the
+	// debugger looks at every instruction
+	if (m_nmi_pending || (irq_lines() && m_iff1) || debugging)
+		call_attention();
+	return false;
 }
 
 // A halted fetch runs a NOP in place of its byte.  With no interrupt to take
@@ -985,6 +1019,7 @@ void z80_engine<Host>::execute_retn()
 	m_pc.d = pop_word();
 	m_wz.d = m_pc.w.l;
 	m_iff1 = m_iff2;
+	call_attention();
 }
 
 template <class Host>
@@ -993,6 +1028,7 @@ void z80_engine<Host>::execute_reti()
 	m_pc.d = pop_word();
 	m_wz.d = m_pc.w.l;
 	m_iff1 = m_iff2;
+	call_attention();
 	host().bus_reti();
 }
 
@@ -1169,7 +1205,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x73: write_memory_byte(m_hl.w.l, m_de.b.l); break;                                   // LD (HL),E
 	case 0x74: write_memory_byte(m_hl.w.l, m_hl.b.h); break;                                   // LD (HL),H
 	case 0x75: write_memory_byte(m_hl.w.l, m_hl.b.l); break;                                   // LD (HL),L
-	case 0x76: m_halt = 1; host().bus_halt(1); break;                                          // HALT
+	case 0x76: m_halt = 1; call_attention(); host().bus_halt(1); break;                        // HALT
 	case 0x77: write_memory_byte(m_hl.w.l, A); break;                                          // LD (HL),A
 	case 0x78: A = m_bc.b.h; break;                                                            // LD A,B
 	case 0x79: A = m_bc.b.l; break;                                                            // LD A,C
@@ -1306,7 +1342,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0xf8: return_conditional(F & SF, op); break;                                          // RET M
 	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = m_hl.w.l; break;                  // LD SP,HL
 	case 0xfa: m_wz.d = fetch_operand_word(); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
-	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; break;                                     // EI
+	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; call_attention(); break;                   // EI
 	case 0xfc: call_conditional(F & SF, op); break;                                            // CALL M,nn
 	case 0xfd: execute_prefix_xy<true>(); break;
 	case 0xfe: alu_cp(fetch_operand_byte()); break;                                            // CP n
@@ -1509,12 +1545,14 @@ void z80_engine<Host>::execute_prefix_ed()
 		A = m_i;
 		F = (F & CF) | z80_detail::sz_flags[A] | (m_iff2 ? PF : 0);
 		m_after_ldair = 1;
+		call_attention();
 		break;
 	case 0x5f:                                                                                 // LD A,R
 		internal_cycle(refresh_address());
 		A = (m_r & 0x7f) | (m_r2 & 0x80);
 		F = (F & CF) | z80_detail::sz_flags[A] | (m_iff2 ? PF : 0);
 		m_after_ldair = 1;
+		call_attention();
 		break;
 
 	case 0x67:                                                                                 // RRD
