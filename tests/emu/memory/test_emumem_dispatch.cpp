@@ -316,6 +316,38 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_EQ(ram[0x2000], value);
 }
 
+// with in-place reads off, a cache finds nothing in place and reads
+// through the handlers; on again, it reads in place after the next read
+TEST(MemoryTaps, InPlaceReadsOffLeaveEveryReadToTheHandlers)
+{
+	test_machine tm = make_machine(8, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x10000);
+	for (std::size_t i = 0; i < ram.size(); i++)
+		ram[i] = u8(i * 7);
+	s.install_ram(0x0000, 0xffff, ram.data());
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	s.cache(cache);
+	cache.set_in_place_reads(false);
+
+	u8 first = 0, second = 0, value = 0;
+	EXPECT_EQ(ram[0x1234], cache.read_byte(0x1234));
+	EXPECT_FALSE(cache.read_in_place(0x1234, value));
+	EXPECT_FALSE(cache.read_in_place<false>(0x1234, value));
+	EXPECT_FALSE(cache.read_pair_in_place(0x1234, first, second));
+	// the window is still known: the space is plain memory there
+	EXPECT_TRUE(cache.reads_plain_memory(0x1234));
+
+	cache.set_in_place_reads(true);
+	EXPECT_FALSE(cache.read_in_place(0x1234, value));
+	cache.read_byte(0x1234);
+	EXPECT_TRUE(cache.read_in_place<false>(0xfffe, value));
+	EXPECT_EQ(ram[0xfffe], value);
+	EXPECT_TRUE(cache.read_pair_in_place(0x1234, first, second));
+	EXPECT_EQ(ram[0x1235], second);
+}
+
 TEST(MemoryTaps, InPlacePairsStayInOnePieceOfPlainMemory)
 {
 	test_machine tm = make_machine(8, 16);

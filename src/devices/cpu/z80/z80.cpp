@@ -207,6 +207,8 @@ void z80_device::on_start()
 	m_halt_cb.bind_targets_or_nothing();
 	m_refresh_bound = m_refresh_cb.has_targets();
 	m_no_mreq_bound = m_no_mreq_cb.has_targets();
+	// a watched refresh cycle follows every M1 fetch: none is made in place
+	m_opcodes.set_in_place_reads(!m_refresh_bound);
 }
 
 void z80_device::on_reset()

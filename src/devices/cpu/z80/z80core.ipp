@@ -237,12 +237,26 @@ inline u8 z80_engine<Host>::fetch_opcode_m1()
 	return fetch_opcode_m1_settled();
 }
 
-// the M1 fetch when nothing is owed
+// the M1 fetch when nothing is owed: in place where the host can, or apart
 template <class Host>
 inline u8 z80_engine<Host>::fetch_opcode_m1_settled()
 {
+	u8 op;
+	if (host().bus_read_opcode_in_place(m_pc.w.l, op)) [[likely]]
+		charge(4);
+	else
+		op = fetch_opcode_m1_apart();
+	m_pc.w.l++;
+	m_r++;
+	return op;
+}
+
+// an M1 fetch the host does not make in place, with its refresh cycle
+template <class Host>
+u8 z80_engine<Host>::fetch_opcode_m1_apart()
+{
 	u8 const op = host().bus_read_opcode(m_pc.w.l);
-	if (host().bus_refresh_watched()) [[unlikely]]
+	if (host().bus_refresh_watched())
 	{
 		charge(2);
 		host().bus_refresh(refresh_address());
@@ -250,8 +264,6 @@ inline u8 z80_engine<Host>::fetch_opcode_m1_settled()
 	}
 	else
 		charge(4);
-	m_pc.w.l++;
-	m_r++;
 	return op;
 }
 
@@ -293,6 +305,26 @@ inline u8 z80_engine<Host>::read_memory_byte(u16 address)
 	return value;
 }
 
+// two reads of plain memory, which nothing sees, are made as one
+template <class Host>
+inline u16 z80_engine<Host>::read_memory_word(u16 address)
+{
+	u8 low, high;
+	if (host().bus_read_memory_pair(address, low, high)) [[likely]]
+	{
+		charge(6);
+		return u16(low | (high << 8));
+	}
+	return read_memory_word_apart(address);
+}
+
+template <class Host>
+u16 z80_engine<Host>::read_memory_word_apart(u16 address)
+{
+	u8 const low = read_memory_byte(address);
+	return u16(low | (read_memory_byte(u16(address + 1)) << 8));
+}
+
 template <class Host>
 inline u8 z80_engine<Host>::read_memory_byte_delayed(u16 address)
 {
@@ -322,6 +354,12 @@ inline void z80_engine<Host>::write_memory_word(u16 address, u16 value)
 		m_icount = m_icount_end;
 		return;
 	}
+	write_memory_word_apart(address, value);
+}
+
+template <class Host>
+void z80_engine<Host>::write_memory_word_apart(u16 address, u16 value)
+{
 	owe(-3);
 	write_memory_byte(address, u8(value));
 	owe(3);
@@ -340,6 +378,12 @@ inline void z80_engine<Host>::push_word(u16 value)
 		m_icount = m_icount_end;
 		return;
 	}
+	push_word_apart(value);
+}
+
+template <class Host>
+void z80_engine<Host>::push_word_apart(u16 value)
+{
 	m_sp.w.l--;
 	owe(-3);
 	write_memory_byte(m_sp.w.l, u8(value >> 8));
@@ -365,8 +409,14 @@ inline u16 z80_engine<Host>::pop_word()
 		m_sp.w.l += 2;
 		return u16(low | (high << 8));
 	}
-	low = read_memory_byte(m_sp.w.l);
-	high = read_memory_byte(u16(m_sp.w.l + 1));
+	return pop_word_apart();
+}
+
+template <class Host>
+u16 z80_engine<Host>::pop_word_apart()
+{
+	u8 const low = read_memory_byte(m_sp.w.l);
+	u8 const high = read_memory_byte(u16(m_sp.w.l + 1));
 	m_sp.w.l += 2;
 	return u16(low | (high << 8));
 }
@@ -423,6 +473,8 @@ void z80_engine<Host>::execute_cycles()
 	// without a debugger no instruction hook can be asked for within the
 	// slice
 	bool const debugging = host().bus_debugger_possible();
+	// the base page's cycle table stands for the slice
+	u8 const *const cycles_op = m_cycles_op;
 
 	// nothing is owed between instructions: every page, halted fetch and
 	// accepted interrupt leaves m_icount_end at m_icount
@@ -430,14 +482,18 @@ void z80_engine<Host>::execute_cycles()
 	// between slices anything may have changed
 	forget_loop();
 	call_attention();
-	do
+	for (;;)
 	{
 		// one test before an ordinary instruction; anything else is looked
 		// at apart
 		if (m_attention) [[unlikely]]
 		{
 			if (attend(debugging))
+			{
+				if (m_icount <= 0)
+					break;
 				continue;
+			}
 		}
 		else
 		{
@@ -446,10 +502,12 @@ void z80_engine<Host>::execute_cycles()
 		}
 
 		u8 const op = fetch_opcode_m1_settled();
-		owe(m_cycles_op[op]);
+		owe(cycles_op[op]);
 		run_main_page(op);
 		finish_page();
-	} while (m_icount > 0);
+		if (m_icount <= 0)
+			break;
+	}
 }
 
 // Before an instruction, when something called for attention: WAIT, the
@@ -1111,8 +1169,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x29: add_hl_word(m_hl, m_hl.w.l); break;                                             // ADD HL,HL
 	case 0x2a:                                                                                 // LD HL,(nn)
 		m_ea = fetch_operand_word();
-		m_hl.b.l = read_memory_byte(m_ea);
-		m_hl.b.h = read_memory_byte(u16(m_ea + 1));
+		m_hl.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
 	case 0x2b: internal_cycles(refresh_address(), 2); m_hl.w.l--; break;                       // DEC HL
@@ -1519,9 +1576,7 @@ void z80_engine<Host>::execute_prefix_ed()
 	{
 		m_ea = fetch_operand_word();
 		z80_pair &pair = (op == 0x4b) ? m_bc : (op == 0x5b) ? m_de : (op == 0x6b) ? m_hl : m_sp;
-		u8 const low = read_memory_byte(m_ea);
-		u8 const high = read_memory_byte(u16(m_ea + 1));
-		pair.d = u16(low | (high << 8));
+		pair.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
 	}
@@ -1662,8 +1717,7 @@ void z80_engine<Host>::execute_prefix_xy()
 	case 0x22: m_ea = fetch_operand_word(); write_memory_word(m_ea, xy.w.l); m_wz.d = u16(m_ea + 1); break;
 	case 0x2a:
 		m_ea = fetch_operand_word();
-		xl = read_memory_byte(m_ea);
-		xh = read_memory_byte(u16(m_ea + 1));
+		xy.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
 	case 0x23: internal_cycles(refresh_address(), 2); xy.w.l++; break;

@@ -236,6 +236,27 @@ TEST_F(Z80DeviceTest, InputLines)
 	EXPECT_EQ(nsc->input_line_count(), 7u);
 }
 
+// a line asserted by a device during an instruction (here a port write)
+// is looked at before the next one, in the same timeslice
+TEST_F(Z80DeviceTest, AnInterruptAssertedDuringAnInstructionIsTakenAfterIt)
+{
+	cpu.space(AS_IO).install_write_handler(0x0010, 0x0010,
+			emu::write_delegate_o<u8>([this] (offs_t, u8) { cpu.line(INPUT_LINE_IRQ0, 1); }, "irq_w"));
+	// EI; NOP; OUT (10h),A; NOP; NOP, with a HALT at 0038h
+	static u8 const program[] = { 0xfb, 0x00, 0xd3, 0x10, 0x00, 0x00 };
+	address_space &space = cpu.space(AS_PROGRAM);
+	for (unsigned i = 0; i < sizeof(program); ++i)
+		space.write_8(0x0100 + i, program[i]);
+	space.write_8(0x0038, 0x76);
+	cpu.m_pc.d = 0x0100;
+	cpu.m_sp.d = 0x9000;
+	cpu.m_im = 1;
+	cpu.run(4 + 4 + 11 + 1);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x0039);
+	EXPECT_EQ(cpu.m_iff1, 0);
+	EXPECT_EQ(space.read_8(0x8ffe) | (space.read_8(0x8fff) << 8), 0x0104);
+}
+
 TEST_F(Z80DeviceTest, SpacesAndSaveItems)
 {
 	// no map for the opcode space, so no opcode space
