@@ -484,29 +484,29 @@ void z80_engine<Host>::execute_cycles()
 	call_attention();
 	for (;;)
 	{
-		// one test before an ordinary instruction; anything else is looked
-		// at apart
-		if (m_attention) [[unlikely]]
+		// something called for attention: looked at before the next
+		// instruction
+		if (attend(debugging))
 		{
-			if (attend(debugging))
-			{
-				if (m_icount <= 0)
-					break;
-				continue;
-			}
+			if (m_icount <= 0)
+				return;
+			continue;
 		}
-		else
+		// then ordinary instructions, with one test between them, until
+		// something calls again
+		for (;;)
 		{
+			u8 const op = fetch_opcode_m1_settled();
+			owe(cycles_op[op]);
+			run_main_page(op);
+			finish_page();
+			if (m_icount <= 0)
+				return;
+			if (m_attention) [[unlikely]]
+				break;
 			m_start_icount = m_icount;
 			m_prvpc.d = m_pc.w.l;
 		}
-
-		u8 const op = fetch_opcode_m1_settled();
-		owe(cycles_op[op]);
-		run_main_page(op);
-		finish_page();
-		if (m_icount <= 0)
-			break;
 	}
 }
 
