@@ -251,6 +251,16 @@ TEST(MemoryTaps, ReadAndWriteTaps)
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
+// RAM over the first bytes of the space, each byte unlike its neighbours
+std::vector<u8> install_patterned_ram(address_space &s, std::size_t size)
+{
+	std::vector<u8> ram(size);
+	for (std::size_t i = 0; i < ram.size(); i++)
+		ram[i] = u8(i ^ (i >> 8));
+	s.install_ram(0x0000, offs_t(size - 1), ram.data());
+	return ram;
+}
+
 // the in-place reads of the two accessors: plain memory only, never past a
 // window's end or into a tap
 TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
@@ -258,10 +268,7 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	test_machine tm = make_machine(8, 16);
 	tm.start();
 	address_space &s = tm.space();
-	std::vector<u8> ram(0x8000);
-	for (std::size_t i = 0; i < ram.size(); i++)
-		ram[i] = u8(i ^ (i >> 8));
-	s.install_ram(0x0000, 0x7fff, ram.data());
+	std::vector<u8> const ram = install_patterned_ram(s, 0x8000);
 	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
 	s.cache(cache);
 	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
@@ -323,10 +330,7 @@ TEST(MemoryTaps, InPlaceReadsOffLeaveEveryReadToTheHandlers)
 	test_machine tm = make_machine(8, 16);
 	tm.start();
 	address_space &s = tm.space();
-	std::vector<u8> ram(0x10000);
-	for (std::size_t i = 0; i < ram.size(); i++)
-		ram[i] = u8(i * 7);
-	s.install_ram(0x0000, 0xffff, ram.data());
+	std::vector<u8> const ram = install_patterned_ram(s, 0x10000);
 	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
 	s.cache(cache);
 	cache.set_in_place_reads(false);
