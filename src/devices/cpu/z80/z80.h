@@ -102,9 +102,11 @@ protected:
 	}
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
 	// a word at the address and the next, when plain memory holds both:
-	// then nothing else sees the access, and it is made at once
-	[[gnu::always_inline]] bool bus_read_memory_pair(u16 address, u8 &low, u8 &high) const { return address != 0xffff && m_data.read_pair_in_place<false>(address, low, high); }
-	[[gnu::always_inline]] bool bus_write_memory_pair(u16 address, u8 low, u8 high) const { return address != 0xffff && m_data.write_pair_in_place<false>(address, low, high); }
+	// then nothing else sees the access, and it is made at once.  A pair
+	// from FFFFh, which wraps to 0000h, starts at the end of a piece of
+	// plain memory: it is refused like any pair across two pieces
+	[[gnu::always_inline]] bool bus_read_memory_pair(u16 address, u8 &low, u8 &high) const { return m_data.read_pair_in_place<false>(address, low, high); }
+	[[gnu::always_inline]] bool bus_write_memory_pair(u16 address, u8 low, u8 high) const { return m_data.write_pair_in_place<false>(address, low, high); }
 	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
 	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }
 	bool bus_refresh_watched() const { return m_refresh_bound; }

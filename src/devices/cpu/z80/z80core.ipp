@@ -992,11 +992,12 @@ inline void z80_engine<Host>::decrement_jump_nonzero()
 template <class Host>
 inline void z80_engine<Host>::call_absolute()
 {
-	m_ea = fetch_operand_word();
+	u16 const target = fetch_operand_word();
+	m_ea = target;
 	internal_cycle(u16(m_pc.w.l - 1));
-	m_wz.d = m_ea;
+	m_wz.d = target;
 	push_word(m_pc.w.l);
-	m_pc.d = m_ea;
+	m_pc.d = target;
 }
 
 template <class Host>

@@ -47,6 +47,7 @@ public:
 	using z80_engine<z80_device>::m_pc;
 	using z80_engine<z80_device>::m_af;
 	using z80_engine<z80_device>::m_bc;
+	using z80_engine<z80_device>::m_de;
 	using z80_engine<z80_device>::m_hl;
 	using z80_engine<z80_device>::m_ix;
 	using z80_engine<z80_device>::m_iy;
@@ -255,6 +256,26 @@ TEST_F(Z80DeviceTest, AnInterruptAssertedDuringAnInstructionIsTakenAfterIt)
 	EXPECT_EQ(cpu.m_pc.w.l, 0x0039);
 	EXPECT_EQ(cpu.m_iff1, 0);
 	EXPECT_EQ(space.read_8(0x8ffe) | (space.read_8(0x8fff) << 8), 0x0104);
+}
+
+// words that wrap from FFFFh to 0000h: the stack and LD (nn),rr, through
+// the memory system
+TEST_F(Z80DeviceTest, WordsWrapRoundTheTopOfMemory)
+{
+	// LD HL,1234h; PUSH HL; POP DE; LD HL,5678h; LD (FFFFh),HL;
+	// LD BC,(FFFFh); HALT
+	static u8 const program[] = { 0x21, 0x34, 0x12, 0xe5, 0xd1, 0x21, 0x78, 0x56, 0x22, 0xff, 0xff, 0xed, 0x4b, 0xff, 0xff, 0x76 };
+	address_space &space = cpu.space(AS_PROGRAM);
+	for (unsigned i = 0; i < sizeof(program); ++i)
+		space.write_8(0x0100 + i, program[i]);
+	cpu.m_pc.d = 0x0100;
+	cpu.m_sp.d = 0x0001;
+	EXPECT_EQ(cpu.run(10 + 11 + 10 + 10 + 16 + 20 + 4), 10 + 11 + 10 + 10 + 16 + 20 + 4);
+	EXPECT_EQ(cpu.m_de.w.l, 0x1234);
+	EXPECT_EQ(cpu.m_sp.w.l, 0x0001);
+	EXPECT_EQ(space.read_8(0xffff), 0x78);
+	EXPECT_EQ(space.read_8(0x0000), 0x56);
+	EXPECT_EQ(cpu.m_bc.w.l, 0x5678);
 }
 
 TEST_F(Z80DeviceTest, SpacesAndSaveItems)
