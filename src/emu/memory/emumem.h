@@ -1270,6 +1270,20 @@ public:
 	u8 read_byte(offs_t address) const { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
 	void write_byte(offs_t address, u8 data) const { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
 
+	// a whole unit through its handler, without looking for plain memory
+	// first: for spaces that seldom hold any (port spaces); plain memory
+	// reached this way is read and written by its own handler
+	uX read_through_handler(offs_t address) const
+	{
+		address &= m_addrmask;
+		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, ~uX(0));
+	}
+	void write_through_handler(offs_t address, uX data) const
+	{
+		address &= m_addrmask;
+		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, ~uX(0));
+	}
+
 private:
 	// After any change to the space every entry goes through its handler
 	// until the next access that misses, which finds the entries that are

@@ -352,6 +352,34 @@ TEST(MemoryTaps, InPlaceReadsOffLeaveEveryReadToTheHandlers)
 	EXPECT_EQ(ram[0x1235], second);
 }
 
+// reads and writes through the handlers reach plain memory, handlers and
+// taps as the byte accesses do
+TEST(MemoryTaps, AccessesThroughTheHandlersMeetWhatTheByteAccessesMeet)
+{
+	test_machine tm = make_machine(8, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> const ram = install_patterned_ram(s, 0x8000);
+	u8 latch = 0;
+	s.install_readwrite_handler(0x9000, 0x9000,
+			emu::read_delegate_o<u8>([&latch] (offs_t) -> u8 { return u8(latch + 1); }, "latch_r"),
+			emu::write_delegate_o<u8>([&latch] (offs_t, u8 data) { latch = data; }, "latch_w"));
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
+	s.specific(direct);
+
+	EXPECT_EQ(ram[0x1234], direct.read_through_handler(0x1234));
+	direct.write_through_handler(0x1234, 0x5a);
+	EXPECT_EQ(0x5a, ram[0x1234]);
+	direct.write_through_handler(0x9000, 0x41);
+	EXPECT_EQ(0x41, latch);
+	EXPECT_EQ(0x42, direct.read_through_handler(0x9000));
+	int taps = 0;
+	memory_passthrough_handler const wtap = s.install_write_tap(0x2000, 0x2000, 0, "watch", tap_function<u8>([&taps] (offs_t, u8 &, u8) { ++taps; }));
+	direct.write_through_handler(0x2000, 0x77);
+	EXPECT_EQ(1, taps);
+	EXPECT_EQ(0x77, ram[0x2000]);
+}
+
 TEST(MemoryTaps, InPlacePairsStayInOnePieceOfPlainMemory)
 {
 	test_machine tm = make_machine(8, 16);

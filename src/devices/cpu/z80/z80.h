@@ -107,8 +107,9 @@ protected:
 	// plain memory: it is refused like any pair across two pieces
 	[[gnu::always_inline]] bool bus_read_memory_pair(u16 address, u8 &low, u8 &high) const { return m_data.read_pair_in_place<false>(address, low, high); }
 	[[gnu::always_inline]] bool bus_write_memory_pair(u16 address, u8 low, u8 high) const { return m_data.write_pair_in_place<false>(address, low, high); }
-	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
-	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }
+	// ports go straight to their handlers
+	u8 bus_read_port(u16 port) { return m_io.read_through_handler(port); }
+	void bus_write_port(u16 port, u8 data) { m_io.write_through_handler(port, data); }
 	bool bus_refresh_watched() const { return m_refresh_bound; }
 	void bus_refresh(u16 address) { m_refresh_cb(address, 0, 0xff); }
 	void bus_no_mreq(u16 address) { if (m_no_mreq_bound) m_no_mreq_cb(address, 0, 0xff); }

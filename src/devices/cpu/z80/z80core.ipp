@@ -655,18 +655,11 @@ void z80_engine<Host>::loop_rest_now(loop_registers_rest &rest) const
 template <class Host>
 void z80_engine<Host>::note_backward_jump()
 {
-	// the T-states as the instruction leaves them; with little of the slice
-	// left there is nothing to gain
+	// the T-states as the instruction leaves them (enough of the slice is
+	// left: the caller looked)
 	int const count = std::min(m_icount, m_icount_end);
-	if (count < LOOP_SLICE_LEFT)
-		return;
-	// a jump whose rounds keep being broken (a loop that polls a port or
-	// writes memory) is looked at only every 64th time: the shortcut fires
-	// later or not at all, and a round counted at once is the same round
 	if (!m_loop_noted && m_prvpc.w.l == m_loop_registers.at)
 	{
-		if (m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF && (++m_loop_skipped & 63) != 0)
-			return;
 		if (m_loop_breaks < LOOP_BREAKS_BEFORE_BACKOFF)
 			m_loop_breaks++;
 	}
@@ -967,8 +960,17 @@ template <class Host>
 inline void z80_engine<Host>::jump_relative_back_noted()
 {
 	jump_relative();
-	if (m_pc.w.l <= m_prvpc.w.l && m_icount >= LOOP_SLICE_LEFT) [[unlikely]]
-		note_backward_jump();
+	// with little of the slice left there is nothing to gain; a jump whose
+	// rounds keep being broken (a loop that polls a port or writes memory)
+	// is looked at only every 64th time: the shortcut fires later or not at
+	// all, and a round counted at once is the same round
+	if (m_pc.w.l <= m_prvpc.w.l && std::min(m_icount, m_icount_end) >= LOOP_SLICE_LEFT) [[unlikely]]
+	{
+		bool const backing_off = !m_loop_noted && m_prvpc.w.l == m_loop_registers.at && m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF
+				&& (++m_loop_skipped & 63) != 0;
+		if (!backing_off)
+			note_backward_jump();
+	}
 }
 
 template <class Host>
