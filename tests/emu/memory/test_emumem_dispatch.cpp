@@ -261,14 +261,26 @@ std::vector<u8> install_patterned_ram(address_space &s, std::size_t size)
 	return ram;
 }
 
+// a started machine whose 16-bit space has patterned RAM from 0000h
+struct patterned_machine
+{
+	explicit patterned_machine(std::size_t size) : tm(make_machine(8, 16))
+	{
+		tm.start();
+		ram = install_patterned_ram(tm.space(), size);
+	}
+
+	test_machine tm;
+	std::vector<u8> ram;
+};
+
 // the in-place reads of the two accessors: plain memory only, never past a
 // window's end or into a tap
 TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 {
-	test_machine tm = make_machine(8, 16);
-	tm.start();
-	address_space &s = tm.space();
-	std::vector<u8> const ram = install_patterned_ram(s, 0x8000);
+	patterned_machine machine(0x8000);
+	address_space &s = machine.tm.space();
+	std::vector<u8> const &ram = machine.ram;
 	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
 	s.cache(cache);
 	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
@@ -327,10 +339,9 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 // through the handlers; on again, it reads in place after the next read
 TEST(MemoryTaps, InPlaceReadsOffLeaveEveryReadToTheHandlers)
 {
-	test_machine tm = make_machine(8, 16);
-	tm.start();
-	address_space &s = tm.space();
-	std::vector<u8> const ram = install_patterned_ram(s, 0x10000);
+	patterned_machine machine(0x10000);
+	address_space &s = machine.tm.space();
+	std::vector<u8> const &ram = machine.ram;
 	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
 	s.cache(cache);
 	cache.set_in_place_reads(false);
@@ -356,10 +367,9 @@ TEST(MemoryTaps, InPlaceReadsOffLeaveEveryReadToTheHandlers)
 // taps as the byte accesses do
 TEST(MemoryTaps, AccessesThroughTheHandlersMeetWhatTheByteAccessesMeet)
 {
-	test_machine tm = make_machine(8, 16);
-	tm.start();
-	address_space &s = tm.space();
-	std::vector<u8> const ram = install_patterned_ram(s, 0x8000);
+	patterned_machine machine(0x8000);
+	address_space &s = machine.tm.space();
+	std::vector<u8> const &ram = machine.ram;
 	u8 latch = 0;
 	s.install_readwrite_handler(0x9000, 0x9000,
 			emu::read_delegate_o<u8>([&latch] (offs_t) -> u8 { return u8(latch + 1); }, "latch_r"),
