@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libexpat1-dev libpugixml-dev libutf8proc-dev rapidjson-dev libflac-dev libjpeg-dev
   xfonts-terminus pcf2bdf
   z80asm crasm
+  libz80ex-dev
   nasm
   libsdl2-dev libunwind-dev libfreetype-dev libfontconfig-dev
   fonts-dejavu-core xvfb xauth libgl-dev libgl1-mesa-dri xdotool libxdamage-dev

@@ -1045,10 +1045,12 @@ public:
 
 	// hot path: the unit at the address, read in place when it lies in the
 	// current window of plain memory; false when it does not (then nothing
-	// was read)
+	// was read).  Masked false: the caller's address lies within the space's
+	// address mask already.
+	template <bool Masked = true>
 	[[gnu::always_inline]] bool read_in_place(offs_t address, uX &value) const
 	{
-		offs_t const offset = (address & m_addrmask) - m_addrstart_r;
+		offs_t const offset = (Masked ? (address & m_addrmask) : address) - m_addrstart_r;
 		if (offset >= m_plain_extent_r)
 			return false;
 		value = m_memory_r[offset >> UNIT_SHIFT];
@@ -1068,6 +1070,15 @@ public:
 		first = unit[0];
 		second = unit[1];
 		return true;
+	}
+
+	// with in-place reads off, read_in_place and read_pair_in_place find
+	// nothing and every read goes through read_native (a caller that must
+	// see each of its reads)
+	void set_in_place_reads(bool on)
+	{
+		m_in_place_reads = on;
+		space_changed(READ);
 	}
 
 	// a read at the address is served in place by plain memory: no handler
@@ -1106,7 +1117,7 @@ private:
 		m_memory_r = static_cast<uX const *>(m_cache_r->memory_window(address, m_addrstart_r, m_addrend_r));
 		// a window of the whole 32-bit range has no extent that fits, and
 		// is read through read_native alone
-		m_plain_extent_r = m_memory_r ? offs_t(m_addrend_r - m_addrstart_r + 1) : 0;
+		m_plain_extent_r = (m_memory_r && m_in_place_reads) ? offs_t(m_addrend_r - m_addrstart_r + 1) : 0;
 	}
 
 	void lookup_write(offs_t address)
@@ -1136,7 +1147,8 @@ private:
 	read_type *m_cache_r = nullptr;
 	write_type *m_cache_w = nullptr;
 	uX const *m_memory_r = nullptr;     // the window's first unit, when the window is plain memory
-	offs_t m_plain_extent_r = 0;        // the window's length when it is plain memory, else 0
+	offs_t m_plain_extent_r = 0;        // the window's length when it is plain memory read in place, else 0
+	bool m_in_place_reads = true;
 	uX *m_memory_w = nullptr;
 	read_type *m_root_read = nullptr;
 	write_type *m_root_write = nullptr;
@@ -1184,10 +1196,14 @@ public:
 	}
 
 	// hot path: the unit at the address when its piece is plain memory;
-	// false leaves the read to read_native (then nothing was read)
+	// false leaves the read to read_native (then nothing was read).  Here
+	// and below, Masked false: the caller's address lies within the space's
+	// address mask already.
+	template <bool Masked = true>
 	[[gnu::always_inline]] bool read_in_place(offs_t address, uX &value) const
 	{
-		address &= m_addrmask;
+		if (Masked)
+			address &= m_addrmask;
 		if (uX const *const memory = m_memory_read[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
 		{
 			value = memory[(address & MEMORY_ENTRY_MASK) >> UNIT_SHIFT];
@@ -1212,10 +1228,12 @@ public:
 	// hot path: the unit at the address and the next one, read in place
 	// when both lie in one piece of plain memory; false when they do not
 	// (then nothing was read)
+	template <bool Masked = true>
 	[[gnu::always_inline]] bool read_pair_in_place(offs_t address, uX &first, uX &second) const
 	{
 		static_assert(UNIT_SHIFT == 0, "units one address apart");
-		address &= m_addrmask;
+		if (Masked)
+			address &= m_addrmask;
 		if ((address & MEMORY_ENTRY_MASK) == MEMORY_ENTRY_MASK)
 			return false;
 		if (uX const *const memory = m_memory_read[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
@@ -1231,10 +1249,12 @@ public:
 	// hot path: the unit at the address and the next one, written in place
 	// when both lie in one piece of plain memory; false when they do not
 	// (then nothing was written)
+	template <bool Masked = true>
 	[[gnu::always_inline]] bool write_pair_in_place(offs_t address, uX first, uX second) const
 	{
 		static_assert(UNIT_SHIFT == 0, "units one address apart");
-		address &= m_addrmask;
+		if (Masked)
+			address &= m_addrmask;
 		if ((address & MEMORY_ENTRY_MASK) == MEMORY_ENTRY_MASK)
 			return false;
 		if (uX *const memory = m_memory_write[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
@@ -1249,6 +1269,20 @@ public:
 
 	u8 read_byte(offs_t address) const { return emu::detail::read_byte_lane<Width, AddrShift, Endian>(*this, address); }
 	void write_byte(offs_t address, u8 data) const { emu::detail::write_byte_lane<Width, AddrShift, Endian>(*this, address, data); }
+
+	// a whole unit through its handler, without looking for plain memory
+	// first: for spaces that seldom hold any (port spaces); plain memory
+	// reached this way is read and written by its own handler
+	uX read_through_handler(offs_t address) const
+	{
+		address &= m_addrmask;
+		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, ~uX(0));
+	}
+	void write_through_handler(offs_t address, uX data) const
+	{
+		address &= m_addrmask;
+		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, ~uX(0));
+	}
 
 private:
 	// After any change to the space every entry goes through its handler

@@ -251,17 +251,36 @@ TEST(MemoryTaps, ReadAndWriteTaps)
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 
+// RAM over the first bytes of the space, each byte unlike its neighbours
+std::vector<u8> install_patterned_ram(address_space &s, std::size_t size)
+{
+	std::vector<u8> ram(size);
+	for (std::size_t i = 0; i < ram.size(); i++)
+		ram[i] = u8(i ^ (i >> 8));
+	s.install_ram(0x0000, offs_t(size - 1), ram.data());
+	return ram;
+}
+
+// a started machine whose 16-bit space has patterned RAM from 0000h
+struct patterned_machine
+{
+	explicit patterned_machine(std::size_t size) : tm(make_machine(8, 16))
+	{
+		tm.start();
+		ram = install_patterned_ram(tm.space(), size);
+	}
+
+	test_machine tm;
+	std::vector<u8> ram;
+};
+
 // the in-place reads of the two accessors: plain memory only, never past a
 // window's end or into a tap
 TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 {
-	test_machine tm = make_machine(8, 16);
-	tm.start();
-	address_space &s = tm.space();
-	std::vector<u8> ram(0x8000);
-	for (std::size_t i = 0; i < ram.size(); i++)
-		ram[i] = u8(i ^ (i >> 8));
-	s.install_ram(0x0000, 0x7fff, ram.data());
+	patterned_machine machine(0x8000);
+	address_space &s = machine.tm.space();
+	std::vector<u8> const &ram = machine.ram;
 	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
 	s.cache(cache);
 	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
@@ -314,6 +333,61 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_EQ(ram[0x0fff], value);
 	EXPECT_TRUE(direct.read_in_place(0x2000, value));
 	EXPECT_EQ(ram[0x2000], value);
+}
+
+// with in-place reads off, a cache finds nothing in place and reads
+// through the handlers; on again, it reads in place after the next read
+TEST(MemoryTaps, InPlaceReadsOffLeaveEveryReadToTheHandlers)
+{
+	patterned_machine machine(0x10000);
+	address_space &s = machine.tm.space();
+	std::vector<u8> const &ram = machine.ram;
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	s.cache(cache);
+	cache.set_in_place_reads(false);
+
+	u8 first = 0, second = 0, value = 0;
+	EXPECT_EQ(ram[0x1234], cache.read_byte(0x1234));
+	EXPECT_FALSE(cache.read_in_place(0x1234, value));
+	EXPECT_FALSE(cache.read_in_place<false>(0x1234, value));
+	EXPECT_FALSE(cache.read_pair_in_place(0x1234, first, second));
+	// the window is still known: the space is plain memory there
+	EXPECT_TRUE(cache.reads_plain_memory(0x1234));
+
+	cache.set_in_place_reads(true);
+	EXPECT_FALSE(cache.read_in_place(0x1234, value));
+	cache.read_byte(0x1234);
+	EXPECT_TRUE(cache.read_in_place<false>(0xfffe, value));
+	EXPECT_EQ(ram[0xfffe], value);
+	EXPECT_TRUE(cache.read_pair_in_place(0x1234, first, second));
+	EXPECT_EQ(ram[0x1235], second);
+}
+
+// reads and writes through the handlers reach plain memory, handlers and
+// taps as the byte accesses do
+TEST(MemoryTaps, AccessesThroughTheHandlersMeetWhatTheByteAccessesMeet)
+{
+	patterned_machine machine(0x8000);
+	address_space &s = machine.tm.space();
+	std::vector<u8> const &ram = machine.ram;
+	u8 latch = 0;
+	s.install_readwrite_handler(0x9000, 0x9000,
+			emu::read_delegate_o<u8>([&latch] (offs_t) -> u8 { return u8(latch + 1); }, "latch_r"),
+			emu::write_delegate_o<u8>([&latch] (offs_t, u8 data) { latch = data; }, "latch_w"));
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
+	s.specific(direct);
+
+	EXPECT_EQ(ram[0x1234], direct.read_through_handler(0x1234));
+	direct.write_through_handler(0x1234, 0x5a);
+	EXPECT_EQ(0x5a, ram[0x1234]);
+	direct.write_through_handler(0x9000, 0x41);
+	EXPECT_EQ(0x41, latch);
+	EXPECT_EQ(0x42, direct.read_through_handler(0x9000));
+	int taps = 0;
+	memory_passthrough_handler const wtap = s.install_write_tap(0x2000, 0x2000, 0, "watch", tap_function<u8>([&taps] (offs_t, u8 &, u8) { ++taps; }));
+	direct.write_through_handler(0x2000, 0x77);
+	EXPECT_EQ(1, taps);
+	EXPECT_EQ(0x77, ram[0x2000]);
 }
 
 TEST(MemoryTaps, InPlacePairsStayInOnePieceOfPlainMemory)

@@ -207,6 +207,8 @@ void z80_device::on_start()
 	m_halt_cb.bind_targets_or_nothing();
 	m_refresh_bound = m_refresh_cb.has_targets();
 	m_no_mreq_bound = m_no_mreq_cb.has_targets();
+	// a watched refresh cycle follows every M1 fetch: none is made in place
+	m_opcodes.set_in_place_reads(!m_refresh_bound);
 }
 
 void z80_device::on_reset()
@@ -219,6 +221,7 @@ void z80_device::on_reset()
 	m_nmi_pending = 0;
 	m_after_ei = m_after_ldair = 0;
 	m_wz.d = 0;
+	call_attention();
 }
 
 
@@ -249,6 +252,8 @@ u32 z80_device::bus_interrupt_vector()
 
 void z80_device::apply_input_line(int linenum, int state)
 {
+	// the run loop looks at the lines before the next instruction
+	call_attention();
 	switch (linenum)
 	{
 	case INPUT_LINE_IRQ0:
@@ -364,7 +369,10 @@ void nsc800_device::on_reset()
 void nsc800_device::apply_input_line(int linenum, int state)
 {
 	if (linenum >= NSC800_RSTA && linenum <= NSC800_RSTC)
+	{
 		m_nsc800_irq_state[linenum] = u8(state);
+		call_attention();
+	}
 	else
 		z80_device::apply_input_line(linenum, state);
 }

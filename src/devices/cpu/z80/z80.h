@@ -68,12 +68,16 @@ protected:
 	// before an instruction only when an interrupt could be pending
 	virtual void service_pending_interrupts();
 
-	// the engine's bus: plain inline functions, nothing virtual per access
+	// the engine's bus: plain inline functions, nothing virtual per access.
+	// The spaces are 16 bits wide: every address lies within their masks.
+	// An M1 fetch of plain memory is made in place while no one watches the
+	// refresh cycles; false leaves it to bus_read_opcode
+	[[gnu::always_inline]] bool bus_read_opcode_in_place(u16 address, u8 &value) const { return m_opcodes.read_in_place<false>(address, value); }
 	// plain memory is read in place, anything else through a call
 	[[gnu::always_inline]] u8 bus_read_opcode(u16 address)
 	{
 		u8 value;
-		if (m_opcodes.read_in_place(address, value)) [[likely]]
+		if (m_opcodes.read_in_place<false>(address, value)) [[likely]]
 			return value;
 		return read_opcode_apart(address);
 	}
@@ -82,7 +86,7 @@ protected:
 	[[gnu::always_inline]] u8 bus_read_operand(u16 address)
 	{
 		u8 value;
-		if (m_args.read_in_place(address, value)) [[likely]]
+		if (m_args.read_in_place<false>(address, value)) [[likely]]
 			return value;
 		return read_operand_apart(address);
 	}
@@ -92,17 +96,20 @@ protected:
 	[[gnu::always_inline]] u8 bus_read_memory(u16 address)
 	{
 		u8 value;
-		if (m_data.read_in_place(address, value)) [[likely]]
+		if (m_data.read_in_place<false>(address, value)) [[likely]]
 			return value;
 		return read_memory_apart(address);
 	}
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
 	// a word at the address and the next, when plain memory holds both:
-	// then nothing else sees the access, and it is made at once
-	[[gnu::always_inline]] bool bus_read_memory_pair(u16 address, u8 &low, u8 &high) const { return address != 0xffff && m_data.read_pair_in_place(address, low, high); }
-	[[gnu::always_inline]] bool bus_write_memory_pair(u16 address, u8 low, u8 high) const { return address != 0xffff && m_data.write_pair_in_place(address, low, high); }
-	u8 bus_read_port(u16 port) { return m_io.read_byte(port); }
-	void bus_write_port(u16 port, u8 data) { m_io.write_byte(port, data); }
+	// then nothing else sees the access, and it is made at once.  A pair
+	// from FFFFh, which wraps to 0000h, starts at the end of a piece of
+	// plain memory: it is refused like any pair across two pieces
+	[[gnu::always_inline]] bool bus_read_memory_pair(u16 address, u8 &low, u8 &high) const { return m_data.read_pair_in_place<false>(address, low, high); }
+	[[gnu::always_inline]] bool bus_write_memory_pair(u16 address, u8 low, u8 high) const { return m_data.write_pair_in_place<false>(address, low, high); }
+	// ports go straight to their handlers
+	u8 bus_read_port(u16 port) { return m_io.read_through_handler(port); }
+	void bus_write_port(u16 port, u8 data) { m_io.write_through_handler(port, data); }
 	bool bus_refresh_watched() const { return m_refresh_bound; }
 	void bus_refresh(u16 address) { m_refresh_cb(address, 0, 0xff); }
 	void bus_no_mreq(u16 address) { if (m_no_mreq_bound) m_no_mreq_cb(address, 0, 0xff); }

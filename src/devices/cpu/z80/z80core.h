@@ -58,6 +58,12 @@ public:
 	u8 m_after_ldair = 0;
 	u8 m_nsc800_irq_state[4] = { };   // RST A, B, C levels at 1 to 3 (0 stays clear); used by the NSC800 only
 	u16 m_ea = 0;
+	// nonzero when the run loop must look at more than the next opcode
+	// before the next instruction: an input line changed, an interrupt may
+	// be taken, EI or LD A,I/R left a latch to clear, HALT, a new slice, or
+	// the debugger may want its hook.  Set by whatever may need it; the look
+	// clears it when nothing is left to watch.
+	u8 m_attention = 0;
 	int m_icount = 0;
 	u8 m_r_view = 0;
 
@@ -125,6 +131,8 @@ public:
 
 	// runs whole instructions until the cycle budget is spent
 	void execute_cycles();
+	// something may need a look before the next instruction
+	void call_attention() { m_attention = 1; }
 
 	// interrupt acceptance; the vector of a maskable interrupt comes from
 	// the owner
@@ -160,19 +168,28 @@ protected:
 	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
 	[[gnu::always_inline]] u8 fetch_opcode_m1();
 	[[gnu::always_inline]] u8 fetch_opcode_m1_settled();
+	[[gnu::noinline]] u8 fetch_opcode_m1_apart();
 	[[gnu::always_inline]] u8 fetch_operand_byte();
 	[[gnu::always_inline]] u16 fetch_operand_word();
 	[[gnu::noinline]] u16 fetch_operand_word_apart();
 	[[gnu::always_inline]] u8 read_memory_byte(u16 address);
 	u8 read_memory_byte_delayed(u16 address);
+	[[gnu::always_inline]] u16 read_memory_word(u16 address);
+	[[gnu::noinline]] u16 read_memory_word_apart(u16 address);
 	void write_memory_byte(u16 address, u8 value);
-	void write_memory_word(u16 address, u16 value);
-	void push_word(u16 value);
-	void push_word_delayed(u16 value);
-	u16 pop_word();
+	// the stack and word accesses: plain memory in line, anything else
+	// apart
+	[[gnu::always_inline]] void write_memory_word(u16 address, u16 value);
+	[[gnu::noinline]] void write_memory_word_apart(u16 address, u16 value);
+	[[gnu::always_inline]] void push_word(u16 value);
+	[[gnu::noinline]] void push_word_apart(u16 value);
+	[[gnu::always_inline]] void push_word_delayed(u16 value);
+	[[gnu::always_inline]] u16 pop_word();
+	[[gnu::noinline]] u16 pop_word_apart();
 	u8 read_port(u16 port);
 	void write_port(u16 port, u8 value);
 	void finish_page();
+	[[gnu::noinline]] bool attend(bool debugging);
 	[[gnu::noinline]] void finish_halted_fetch();
 	[[gnu::noinline]] void repeat_djnz_in_place();
 	[[gnu::always_inline]] void jump_relative_back_noted();
@@ -192,9 +209,9 @@ protected:
 	void sbc_hl_word(u16 source);
 	[[gnu::always_inline]] void jump_relative();
 	void decrement_jump_nonzero();
-	void call_absolute();
-	void call_conditional(bool condition, u8 op);
-	void return_conditional(bool condition, u8 op);
+	[[gnu::always_inline]] void call_absolute();
+	[[gnu::always_inline]] void call_conditional(bool condition, u8 op);
+	[[gnu::always_inline]] void return_conditional(bool condition, u8 op);
 	void exchange_stack_word(z80_pair &pair);
 	void decimal_adjust();
 	void out_port_immediate();

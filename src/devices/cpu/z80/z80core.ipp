@@ -237,12 +237,26 @@ inline u8 z80_engine<Host>::fetch_opcode_m1()
 	return fetch_opcode_m1_settled();
 }
 
-// the M1 fetch when nothing is owed
+// the M1 fetch when nothing is owed: in place where the host can, or apart
 template <class Host>
 inline u8 z80_engine<Host>::fetch_opcode_m1_settled()
 {
+	u8 op;
+	if (host().bus_read_opcode_in_place(m_pc.w.l, op)) [[likely]]
+		charge(4);
+	else
+		op = fetch_opcode_m1_apart();
+	m_pc.w.l++;
+	m_r++;
+	return op;
+}
+
+// an M1 fetch the host does not make in place, with its refresh cycle
+template <class Host>
+u8 z80_engine<Host>::fetch_opcode_m1_apart()
+{
 	u8 const op = host().bus_read_opcode(m_pc.w.l);
-	if (host().bus_refresh_watched()) [[unlikely]]
+	if (host().bus_refresh_watched())
 	{
 		charge(2);
 		host().bus_refresh(refresh_address());
@@ -250,8 +264,6 @@ inline u8 z80_engine<Host>::fetch_opcode_m1_settled()
 	}
 	else
 		charge(4);
-	m_pc.w.l++;
-	m_r++;
 	return op;
 }
 
@@ -293,6 +305,26 @@ inline u8 z80_engine<Host>::read_memory_byte(u16 address)
 	return value;
 }
 
+// two reads of plain memory, which nothing sees, are made as one
+template <class Host>
+inline u16 z80_engine<Host>::read_memory_word(u16 address)
+{
+	u8 low, high;
+	if (host().bus_read_memory_pair(address, low, high)) [[likely]]
+	{
+		charge(6);
+		return u16(low | (high << 8));
+	}
+	return read_memory_word_apart(address);
+}
+
+template <class Host>
+u16 z80_engine<Host>::read_memory_word_apart(u16 address)
+{
+	u8 const low = read_memory_byte(address);
+	return u16(low | (read_memory_byte(u16(address + 1)) << 8));
+}
+
 template <class Host>
 inline u8 z80_engine<Host>::read_memory_byte_delayed(u16 address)
 {
@@ -322,6 +354,12 @@ inline void z80_engine<Host>::write_memory_word(u16 address, u16 value)
 		m_icount = m_icount_end;
 		return;
 	}
+	write_memory_word_apart(address, value);
+}
+
+template <class Host>
+void z80_engine<Host>::write_memory_word_apart(u16 address, u16 value)
+{
 	owe(-3);
 	write_memory_byte(address, u8(value));
 	owe(3);
@@ -340,6 +378,12 @@ inline void z80_engine<Host>::push_word(u16 value)
 		m_icount = m_icount_end;
 		return;
 	}
+	push_word_apart(value);
+}
+
+template <class Host>
+void z80_engine<Host>::push_word_apart(u16 value)
+{
 	m_sp.w.l--;
 	owe(-3);
 	write_memory_byte(m_sp.w.l, u8(value >> 8));
@@ -365,8 +409,14 @@ inline u16 z80_engine<Host>::pop_word()
 		m_sp.w.l += 2;
 		return u16(low | (high << 8));
 	}
-	low = read_memory_byte(m_sp.w.l);
-	high = read_memory_byte(u16(m_sp.w.l + 1));
+	return pop_word_apart();
+}
+
+template <class Host>
+u16 z80_engine<Host>::pop_word_apart()
+{
+	u8 const low = read_memory_byte(m_sp.w.l);
+	u8 const high = read_memory_byte(u16(m_sp.w.l + 1));
 	m_sp.w.l += 2;
 	return u16(low | (high << 8));
 }
@@ -423,58 +473,100 @@ void z80_engine<Host>::execute_cycles()
 	// without a debugger no instruction hook can be asked for within the
 	// slice
 	bool const debugging = host().bus_debugger_possible();
+	// the base page's cycle table stands for the slice
+	u8 const *const cycles_op = m_cycles_op;
 
 	// nothing is owed between instructions: every page, halted fetch and
 	// accepted interrupt leaves m_icount_end at m_icount
 	set_owed(0);
 	// between slices anything may have changed
 	forget_loop();
-	do
+	call_attention();
+	for (;;)
 	{
-		if (m_wait_state)
+		// something called for attention: looked at before the next
+		// instruction
+		if (attend(debugging))
 		{
-			// WAIT holds the bus: nothing runs for the rest of the timeslice
-			m_icount = 0;
-			return;
-		}
-
-		// interrupts are looked at before every instruction; the owner
-		// decides which one to take.  The instruction starts where the
-		// interrupt's acknowledge does.
-		if (m_nmi_pending || (irq_lines() && m_iff1 && !m_after_ei))
-		{
-			int const start = m_icount;
-			forget_loop();
-			host().service_pending_interrupts();
-			set_owed(0);
-			m_start_icount = start;
-		}
-		else
-			m_start_icount = m_icount;
-
-		m_prvpc.d = m_pc.w.l;
-		m_after_ei = 0;
-		m_after_ldair = 0;
-
-		if (debugging && host().bus_debugger_active())
-		{
-			// the cycle count stands as it was before the hook
-			host().bus_debugger_instruction(m_pc.w.l);
-			m_icount = m_icount_end;
-		}
-
-		u8 op = fetch_opcode_m1_settled();
-		if (m_halt) [[unlikely]]
-		{
-			// halted: the fetch is real, but a NOP runs in place of the byte
-			m_pc.w.l--;
-			finish_halted_fetch();
+			if (m_icount <= 0)
+				return;
 			continue;
 		}
-		owe(m_cycles_op[op]);
-		run_main_page(op);
-		finish_page();
-	} while (m_icount > 0);
+		// then ordinary instructions, with one test between them, until
+		// something calls again
+		for (;;)
+		{
+			u8 const op = fetch_opcode_m1_settled();
+			owe(cycles_op[op]);
+			run_main_page(op);
+			finish_page();
+			if (m_icount <= 0)
+				return;
+			if (m_attention) [[unlikely]]
+				break;
+			m_start_icount = m_icount;
+			m_prvpc.d = m_pc.w.l;
+		}
+	}
+}
+
+// Before an instruction, when something called for attention: WAIT, the
+// interrupts, the latches that last one instruction, the debugger's hook
+// and the halted state.  True when the step is done without an instruction
+// (WAIT ends the slice; a halted fetch ran a NOP).
+template <class Host>
+bool z80_engine<Host>::attend(bool debugging)
+{
+	m_attention = 0;
+	if (m_wait_state)
+	{
+		// WAIT holds the bus: nothing runs for the rest of the timeslice
+		m_icount = 0;
+		call_attention();
+		return true;
+	}
+
+	// interrupts are looked at before every instruction; the owner
+	// decides which one to take.  The instruction starts where the
+	// interrupt's acknowledge does.
+	if (m_nmi_pending || (irq_lines() && m_iff1 && !m_after_ei))
+	{
+		int const start = m_icount;
+		forget_loop();
+		host().service_pending_interrupts();
+		set_owed(0);
+		m_start_icount = start;
+	}
+	else
+		m_start_icount = m_icount;
+
+	m_prvpc.d = m_pc.w.l;
+	m_after_ei = 0;
+	m_after_ldair = 0;
+
+	if (debugging && host().bus_debugger_active())
+	{
+		// the cycle count stands as it was before the hook
+		host().bus_debugger_instruction(m_pc.w.l);
+		m_icount = m_icount_end;
+	}
+
+	if (m_halt)
+	{
+		// halted: the fetch is real, but a NOP runs in place of the byte
+		fetch_opcode_m1_settled();
+		m_pc.w.l--;
+		finish_halted_fetch();
+		call_attention();
+		return true;
+	}
+
+	// an interrupt that waited for the instruction after EI, or one that
+	// came in with the acknowledge, is taken before the next one; the
+	// debugger looks at every instruction
+	if (m_nmi_pending || (irq_lines() && m_iff1) || debugging)
+		call_attention();
+	return false;
 }
 
 // A halted fetch runs a NOP in place of its byte.  With no interrupt to take
@@ -563,18 +655,11 @@ void z80_engine<Host>::loop_rest_now(loop_registers_rest &rest) const
 template <class Host>
 void z80_engine<Host>::note_backward_jump()
 {
-	// the T-states as the instruction leaves them; with little of the slice
-	// left there is nothing to gain
+	// the T-states as the instruction leaves them (enough of the slice is
+	// left: the caller looked)
 	int const count = std::min(m_icount, m_icount_end);
-	if (count < LOOP_SLICE_LEFT)
-		return;
-	// a jump whose rounds keep being broken (a loop that polls a port or
-	// writes memory) is looked at only every 64th time: the shortcut fires
-	// later or not at all, and a round counted at once is the same round
 	if (!m_loop_noted && m_prvpc.w.l == m_loop_registers.at)
 	{
-		if (m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF && (++m_loop_skipped & 63) != 0)
-			return;
 		if (m_loop_breaks < LOOP_BREAKS_BEFORE_BACKOFF)
 			m_loop_breaks++;
 	}
@@ -875,8 +960,17 @@ template <class Host>
 inline void z80_engine<Host>::jump_relative_back_noted()
 {
 	jump_relative();
-	if (m_pc.w.l <= m_prvpc.w.l && m_icount >= LOOP_SLICE_LEFT) [[unlikely]]
-		note_backward_jump();
+	// with little of the slice left there is nothing to gain; a jump whose
+	// rounds keep being broken (a loop that polls a port or writes memory)
+	// is looked at only every 64th time: the shortcut fires later or not at
+	// all, and a round counted at once is the same round
+	if (m_pc.w.l <= m_prvpc.w.l && std::min(m_icount, m_icount_end) >= LOOP_SLICE_LEFT) [[unlikely]]
+	{
+		bool const backing_off = !m_loop_noted && m_prvpc.w.l == m_loop_registers.at && m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF
+				&& (++m_loop_skipped & 63) != 0;
+		if (!backing_off)
+			note_backward_jump();
+	}
 }
 
 template <class Host>
@@ -900,11 +994,12 @@ inline void z80_engine<Host>::decrement_jump_nonzero()
 template <class Host>
 inline void z80_engine<Host>::call_absolute()
 {
-	m_ea = fetch_operand_word();
+	u16 const target = fetch_operand_word();
+	m_ea = target;
 	internal_cycle(u16(m_pc.w.l - 1));
-	m_wz.d = m_ea;
+	m_wz.d = target;
 	push_word(m_pc.w.l);
-	m_pc.d = m_ea;
+	m_pc.d = target;
 }
 
 template <class Host>
@@ -985,6 +1080,7 @@ void z80_engine<Host>::execute_retn()
 	m_pc.d = pop_word();
 	m_wz.d = m_pc.w.l;
 	m_iff1 = m_iff2;
+	call_attention();
 }
 
 template <class Host>
@@ -993,6 +1089,7 @@ void z80_engine<Host>::execute_reti()
 	m_pc.d = pop_word();
 	m_wz.d = m_pc.w.l;
 	m_iff1 = m_iff2;
+	call_attention();
 	host().bus_reti();
 }
 
@@ -1075,8 +1172,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x29: add_hl_word(m_hl, m_hl.w.l); break;                                             // ADD HL,HL
 	case 0x2a:                                                                                 // LD HL,(nn)
 		m_ea = fetch_operand_word();
-		m_hl.b.l = read_memory_byte(m_ea);
-		m_hl.b.h = read_memory_byte(u16(m_ea + 1));
+		m_hl.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
 	case 0x2b: internal_cycles(refresh_address(), 2); m_hl.w.l--; break;                       // DEC HL
@@ -1169,7 +1265,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x73: write_memory_byte(m_hl.w.l, m_de.b.l); break;                                   // LD (HL),E
 	case 0x74: write_memory_byte(m_hl.w.l, m_hl.b.h); break;                                   // LD (HL),H
 	case 0x75: write_memory_byte(m_hl.w.l, m_hl.b.l); break;                                   // LD (HL),L
-	case 0x76: m_halt = 1; host().bus_halt(1); break;                                          // HALT
+	case 0x76: m_halt = 1; call_attention(); host().bus_halt(1); break;                        // HALT
 	case 0x77: write_memory_byte(m_hl.w.l, A); break;                                          // LD (HL),A
 	case 0x78: A = m_bc.b.h; break;                                                            // LD A,B
 	case 0x79: A = m_bc.b.l; break;                                                            // LD A,C
@@ -1306,7 +1402,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0xf8: return_conditional(F & SF, op); break;                                          // RET M
 	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = m_hl.w.l; break;                  // LD SP,HL
 	case 0xfa: m_wz.d = fetch_operand_word(); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
-	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; break;                                     // EI
+	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; call_attention(); break;                   // EI
 	case 0xfc: call_conditional(F & SF, op); break;                                            // CALL M,nn
 	case 0xfd: execute_prefix_xy<true>(); break;
 	case 0xfe: alu_cp(fetch_operand_byte()); break;                                            // CP n
@@ -1483,9 +1579,7 @@ void z80_engine<Host>::execute_prefix_ed()
 	{
 		m_ea = fetch_operand_word();
 		z80_pair &pair = (op == 0x4b) ? m_bc : (op == 0x5b) ? m_de : (op == 0x6b) ? m_hl : m_sp;
-		u8 const low = read_memory_byte(m_ea);
-		u8 const high = read_memory_byte(u16(m_ea + 1));
-		pair.d = u16(low | (high << 8));
+		pair.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
 	}
@@ -1509,12 +1603,14 @@ void z80_engine<Host>::execute_prefix_ed()
 		A = m_i;
 		F = (F & CF) | z80_detail::sz_flags[A] | (m_iff2 ? PF : 0);
 		m_after_ldair = 1;
+		call_attention();
 		break;
 	case 0x5f:                                                                                 // LD A,R
 		internal_cycle(refresh_address());
 		A = (m_r & 0x7f) | (m_r2 & 0x80);
 		F = (F & CF) | z80_detail::sz_flags[A] | (m_iff2 ? PF : 0);
 		m_after_ldair = 1;
+		call_attention();
 		break;
 
 	case 0x67:                                                                                 // RRD
@@ -1624,8 +1720,7 @@ void z80_engine<Host>::execute_prefix_xy()
 	case 0x22: m_ea = fetch_operand_word(); write_memory_word(m_ea, xy.w.l); m_wz.d = u16(m_ea + 1); break;
 	case 0x2a:
 		m_ea = fetch_operand_word();
-		xl = read_memory_byte(m_ea);
-		xh = read_memory_byte(u16(m_ea + 1));
+		xy.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
 	case 0x23: internal_cycles(refresh_address(), 2); xy.w.l++; break;

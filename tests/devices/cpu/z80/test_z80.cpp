@@ -47,6 +47,7 @@ public:
 	using z80_engine<z80_device>::m_pc;
 	using z80_engine<z80_device>::m_af;
 	using z80_engine<z80_device>::m_bc;
+	using z80_engine<z80_device>::m_de;
 	using z80_engine<z80_device>::m_hl;
 	using z80_engine<z80_device>::m_ix;
 	using z80_engine<z80_device>::m_iy;
@@ -234,6 +235,47 @@ TEST_F(Z80DeviceTest, InputLines)
 	auto *nsc = dynamic_cast<device_execute_interface *>(config.root_device().subdevice("nsc"));
 	ASSERT_NE(nsc, nullptr);
 	EXPECT_EQ(nsc->input_line_count(), 7u);
+}
+
+// a line asserted by a device during an instruction (here a port write)
+// is looked at before the next one, in the same timeslice
+TEST_F(Z80DeviceTest, AnInterruptAssertedDuringAnInstructionIsTakenAfterIt)
+{
+	cpu.space(AS_IO).install_write_handler(0x0010, 0x0010,
+			emu::write_delegate_o<u8>([this] (offs_t, u8) { cpu.line(INPUT_LINE_IRQ0, 1); }, "irq_w"));
+	// EI; NOP; OUT (10h),A; NOP; NOP, with a HALT at 0038h
+	static u8 const program[] = { 0xfb, 0x00, 0xd3, 0x10, 0x00, 0x00 };
+	address_space &space = cpu.space(AS_PROGRAM);
+	for (unsigned i = 0; i < sizeof(program); ++i)
+		space.write_8(0x0100 + i, program[i]);
+	space.write_8(0x0038, 0x76);
+	cpu.m_pc.d = 0x0100;
+	cpu.m_sp.d = 0x9000;
+	cpu.m_im = 1;
+	cpu.run(4 + 4 + 11 + 1);
+	EXPECT_EQ(cpu.m_pc.w.l, 0x0039);
+	EXPECT_EQ(cpu.m_iff1, 0);
+	EXPECT_EQ(space.read_8(0x8ffe) | (space.read_8(0x8fff) << 8), 0x0104);
+}
+
+// words that wrap from FFFFh to 0000h: the stack and LD (nn),rr, through
+// the memory system
+TEST_F(Z80DeviceTest, WordsWrapRoundTheTopOfMemory)
+{
+	// LD HL,1234h; PUSH HL; POP DE; LD HL,5678h; LD (FFFFh),HL;
+	// LD BC,(FFFFh); HALT
+	static u8 const program[] = { 0x21, 0x34, 0x12, 0xe5, 0xd1, 0x21, 0x78, 0x56, 0x22, 0xff, 0xff, 0xed, 0x4b, 0xff, 0xff, 0x76 };
+	address_space &space = cpu.space(AS_PROGRAM);
+	for (unsigned i = 0; i < sizeof(program); ++i)
+		space.write_8(0x0100 + i, program[i]);
+	cpu.m_pc.d = 0x0100;
+	cpu.m_sp.d = 0x0001;
+	EXPECT_EQ(cpu.run(10 + 11 + 10 + 10 + 16 + 20 + 4), 10 + 11 + 10 + 10 + 16 + 20 + 4);
+	EXPECT_EQ(cpu.m_de.w.l, 0x1234);
+	EXPECT_EQ(cpu.m_sp.w.l, 0x0001);
+	EXPECT_EQ(space.read_8(0xffff), 0x78);
+	EXPECT_EQ(space.read_8(0x0000), 0x56);
+	EXPECT_EQ(cpu.m_bc.w.l, 0x5678);
 }
 
 TEST_F(Z80DeviceTest, SpacesAndSaveItems)

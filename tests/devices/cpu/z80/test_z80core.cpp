@@ -541,6 +541,38 @@ TEST(Z80Interrupts, NmiKeepsIff2AndBeatsEi)
 	EXPECT_TRUE(cpu.events_of({ ev::reti }).empty());
 }
 
+// a maskable interrupt held while IFF1 is clear is taken within the same
+// run once an instruction sets IFF1: after RETN at once, after EI one
+// instruction later
+TEST(Z80Interrupts, AHeldInterruptIsTakenOnceAnInstructionEnablesIt)
+{
+	struct enable_case { char const *name; u8 iff2; std::initializer_list<u8> program; int budget; u16 pushed; };
+	enable_case const cases[] = {
+		// NOP; RETN (to 2000h)
+		{ "RETN", 1, { 0x00, 0xed, 0x45 }, 4 + 14 + 1, 0x2000 },
+		// EI; NOP; NOP
+		{ "EI", 0, { 0xfb, 0x00, 0x00 }, 4 + 4 + 1, 0x1002 },
+	};
+	for (auto const &c : cases)
+	{
+		z80_test_host cpu;
+		cpu.m_pc.d = 0x1000;
+		cpu.m_sp.d = 0x7ffe;
+		cpu.load(0x7ffe, { 0x00, 0x20 });
+		cpu.load(0x1000, c.program);
+		cpu.load(0x0038, { 0x76 });     // HALT
+		cpu.m_im = 1;
+		cpu.m_iff1 = 0;
+		cpu.m_iff2 = c.iff2;
+		cpu.m_irq_state = 1;
+		cpu.run(c.budget);
+		EXPECT_EQ(cpu.events_of({ ev::irq_ack }).size(), 1u) << c.name;
+		EXPECT_EQ(cpu.m_pc.w.l, 0x0039) << c.name;
+		EXPECT_EQ(cpu.m_iff1, 0) << c.name;
+		EXPECT_EQ(cpu.memory[cpu.m_sp.w.l] | (cpu.memory[cpu.m_sp.w.l + 1] << 8), c.pushed) << c.name;
+	}
+}
+
 TEST(Z80Interrupts, Nsc800RstInputsByPriority)
 {
 	struct rst_case { u8 a, b, c; u16 handler; };
