@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,8 @@ TEST_F(HleKeyboard, PortBitsBeyondTheMatrixAreNoKeys)
 	// row's four keys count (Delete, Pause, Sym, Go), in column order
 	uart->bytes.clear();
 	row(15).live().digital = 0xffffffff;
+	// as the frame update does after setting a port from a recording
+	row(15).update_writers(row(15).read());
 	// within the frame: the machine's next frame update reads the host's
 	// keys again
 	run_for(attotime::from_msec(15));
@@ -352,6 +355,112 @@ TEST_F(HleKeyboard, BurstLargerThanTheQueueIsDelayedNotDropped)
 	EXPECT_EQ(expected_downs, downs);
 	EXPECT_EQ(expected_ups, ups);
 	EXPECT_EQ(std::string::npos, m_log.find("FIFO overrun")) << m_log;
+}
+
+TEST_F(HleKeyboard, RestingScanSendsAsAScanOfEveryRow)
+{
+	// The same presses after a reset, once with the scan timer firing on
+	// every row and once with it resting while nothing changes: the bytes
+	// (the status bytes among them) and their times since the reset are the
+	// same.  Presses fall between rows, on a row's own tick (from outside
+	// and from inside a timer's callback), after a rest of over ten seconds
+	// (past what attoseconds in 64 bits hold), with a key held, as a burst
+	// that fills the queue, and on the sticks.
+	auto &kbd = *m_machine->root_device().subdevice<bus::nabu::keyboard::hle_keyboard_device>("kbd:nabu_hle");
+	attotime const row = attotime(0, ATTOSECONDS_PER_SECOND / 6993);
+	auto const scan_timer = [this] () -> scheduler_timer const * {
+		for (scheduler_timer const *list : { sched().first_active_timer(), sched().first_idle_timer() })
+			for (scheduler_timer const *t = list; t; t = device_scheduler::next_timer(*t))
+				if (t->name() && std::string(t->name()).find("scan_row") != std::string::npos)
+					return t;
+		return nullptr;
+	};
+	ASSERT_NE(nullptr, scan_timer());
+
+	struct sent { u8 value; attotime when; bool operator==(sent const &) const = default; };
+	auto const run = [&] (bool rests, bool &rested) {
+		kbd.set_scan_rests(rests);
+		m_machine->root_device().reset_with_children();
+		attotime const t0 = now();
+		uart->bytes.clear();
+		rested = false;
+		auto const idle = [&] (attotime const &duration) {
+			run_frames(duration);
+			rested = rested || !scan_timer()->enabled();
+		};
+		auto const stroke = [&] (input_item_id id) {
+			key(id, true);
+			idle(attotime::from_msec(30));
+			key(id, false);
+			idle(attotime::from_msec(30));
+		};
+
+		idle(attotime::from_msec(700));
+		run_for(row * 3 + attotime(0, 12345));
+		stroke(ITEM_ID_A);
+		// on the tick of the key's own row (tick n scans row (n - 1) mod
+		// 16), from outside every callback: the row was scanned just before
+		run_until(t0 + row * 9008);
+		stroke(ITEM_ID_ENTER);
+		// on a tick, from a timer's callback as the video's frame update
+		// (and the row's scan comes after it)
+		u32 const tick = (u32((now() - t0).as_double() * 6993) + 100) / 16 * 16 + 10;
+		sched().schedule_after(t0 + row * tick - now(), timer_expired_delegate([this] (s32) { key(ITEM_ID_Q, true); }, "press"));
+		run_for(attotime::from_msec(30));
+		EXPECT_EQ(0x01u, this->row(9).read()) << "Q pressed on its tick";
+		key(ITEM_ID_Q, false);
+		idle(attotime::from_msec(30));
+		// a long rest, then a key held over a rest with another pressed
+		idle(attotime::from_seconds(10) + attotime(0, 777777777));
+		key(ITEM_ID_RIGHT, true);
+		idle(attotime::from_msec(300));
+		stroke(ITEM_ID_5);
+		key(ITEM_ID_RIGHT, false);
+		idle(attotime::from_msec(30));
+		// more keys than the queue holds
+		for (input_item_id id : matrix_keys)
+			if (id != ITEM_ID_INVALID)
+				host_input.key(id, true);
+		host_input.frame();
+		idle(attotime::from_msec(200));
+		for (input_item_id id : matrix_keys)
+			if (id != ITEM_ID_INVALID)
+				host_input.key(id, false);
+		host_input.frame();
+		idle(attotime::from_msec(100));
+		stroke(ITEM_ID_4_PAD);
+
+		std::vector<sent> result;
+		for (auto const &b : uart->bytes)
+			result.push_back({ b.value, b.when - t0 });
+		return result;
+	};
+
+	bool rested_every_row = false, rested = false;
+	std::vector<sent> const every_row = run(false, rested_every_row);
+	std::vector<sent> const resting = run(true, rested);
+	EXPECT_FALSE(rested_every_row);
+	EXPECT_TRUE(rested);
+	// 0x95, four 0x94, a, Go, q, Right, 5, its release, 61 down, 11 up, two stick reports
+	ASSERT_EQ(1u + 4u + 3u + 3u + 61u + 11u + 4u, every_row.size());
+	ASSERT_EQ(every_row.size(), resting.size());
+	for (size_t i = 0; i < every_row.size(); i++)
+	{
+		EXPECT_EQ(every_row[i].value, resting[i].value) << i;
+		EXPECT_EQ(every_row[i].when, resting[i].when) << i << ": " << every_row[i].when.as_text(18) << " against " << resting[i].when.as_text(18);
+	}
+
+	// a key is seen on the first tick of its row after the press: A (row
+	// 4) pressed 0.7 s + 3 rows + a bit after the reset, with ticks of row
+	// r at (16 m + r + 1) rows; its byte completes a fixed time after it
+	// leaves, as for the status byte at 0.5 s (which leaves at once)
+	double const bit = 1.0 / 6993;
+	EXPECT_EQ(0x95, every_row[0].value);
+	EXPECT_EQ(0x61, every_row[1].value);
+	double const pressed = 0.7 + 3 * bit;
+	double const first_tick = (std::floor((pressed / bit - 5.0) / 16.0) + 1.0) * 16.0 + 5.0;
+	double const after_status = every_row[0].when.as_double() - 0.5;
+	EXPECT_NEAR(first_tick * bit + after_status, every_row[1].when.as_double(), 0.75 * bit);
 }
 
 } // anonymous namespace
