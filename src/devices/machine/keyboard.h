@@ -13,7 +13,9 @@
 // ports' change functions after the frame update); the rows that passed
 // are counted then, and the timer goes on at the row and time it would
 // have reached, so that the scan sees the change when a timer on every
-// row would.  A state saved while resting holds the scan as it would be.
+// row would.  A state saved while resting holds the row and the timer's
+// next tick as a scan of every row gives (the timer's start is the time of
+// the save, not of the last row: nothing reads it).
 #pragma once
 
 #include "device/device.h"
