@@ -11,6 +11,7 @@
 
 #include "emu/bare_root_device.h"
 #include "devices/bus/bus_test_support.h"
+#include "emu/runtime/state_patch.h"
 
 #include "device/diserial.h"
 #include "media/romentry.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -461,6 +463,90 @@ TEST_F(HleKeyboard, RestingScanSendsAsAScanOfEveryRow)
 	double const first_tick = (std::floor((pressed / bit - 5.0) / 16.0) + 1.0) * 16.0 + 5.0;
 	double const after_status = every_row[0].when.as_double() - 0.5;
 	EXPECT_NEAR(first_tick * bit + after_status, every_row[1].when.as_double(), 0.75 * bit);
+}
+
+TEST_F(HleKeyboard, StateSavedWhileTheScanRestsIsTheScanOfEveryRow)
+{
+	// Saved at the same time after a reset, a resting scan's state holds
+	// the matrix, the row and the scan timer's next tick of a scan of every
+	// row (only the time the timer was last armed is the save's); loaded
+	// again after other keys went by, the resting machine sends from the
+	// save on what the scan of every row sends.
+	auto &kbd = *m_machine->root_device().subdevice<bus::nabu::keyboard::hle_keyboard_device>("kbd:nabu_hle");
+	save_state_registry &registry = m_machine->save();
+	attotime const row = attotime(0, ATTOSECONDS_PER_SECOND / 6993);
+	struct sent { u8 value; attotime when; bool operator==(sent const &) const = default; };
+	struct saved_state { std::vector<u8> bytes; attotime t0; attotime at; };
+	auto const run = [&] (bool rests, bool reload, saved_state &state) {
+		kbd.set_scan_rests(rests);
+		m_machine->root_device().reset_with_children();
+		state.t0 = now();
+		run_frames(attotime::from_msec(700));
+		run_for(row * 7 + attotime(0, 4321));
+		state.at = now();
+		state.bytes = state_patch::save(registry);
+		if (reload)
+		{
+			key(ITEM_ID_B, true);
+			run_frames(attotime::from_msec(30));
+			key(ITEM_ID_B, false);
+			run_frames(attotime::from_msec(30));
+			EXPECT_EQ(state_result::ok, state_patch::load(registry, state.bytes).first);
+			EXPECT_EQ(state.at, now());
+		}
+		uart->bytes.clear();
+		run_for(row * 5);
+		key(ITEM_ID_A, true);
+		run_frames(attotime::from_msec(30));
+		key(ITEM_ID_A, false);
+		run_frames(attotime::from_msec(600));
+		std::vector<sent> result;
+		for (auto const &b : uart->bytes)
+			result.push_back({ b.value, b.when - state.t0 });
+		return result;
+	};
+
+	saved_state every_row_state, resting_state;
+	std::vector<sent> const every_row = run(false, false, every_row_state);
+	std::vector<sent> const resting = run(true, true, resting_state);
+	// a, then the status byte at 1.0 s
+	ASSERT_EQ(2u, every_row.size());
+	EXPECT_EQ(0x61, every_row[0].value);
+	EXPECT_EQ(0x94, every_row[1].value);
+	EXPECT_TRUE(every_row == resting);
+
+	// the saved bytes of the items whose names end so
+	auto const item = [&] (saved_state const &state, char const *tag, std::string const &suffix) {
+		u64 offset = save_state_registry::HEADER_SIZE;
+		for (auto const &i : registry.items())
+		{
+			if (i->name.ends_with(suffix) && (!tag || i->tag == tag))
+				return std::vector<u8>(state.bytes.begin() + offset, state.bytes.begin() + offset + i->state_size());
+			offset += i->state_size();
+		}
+		ADD_FAILURE() << "no item " << suffix;
+		return std::vector<u8>();
+	};
+	// a time saved as its seconds and attoseconds, from the reset
+	auto const time_of = [&] (saved_state const &state, std::string const &name) {
+		std::vector<u8> const seconds = item(state, nullptr, name + ".seconds");
+		std::vector<u8> const attoseconds = item(state, nullptr, name + ".attoseconds");
+		s32 sec = 0;
+		attoseconds_t atto = 0;
+		EXPECT_EQ(sizeof(sec), seconds.size());
+		EXPECT_EQ(sizeof(atto), attoseconds.size());
+		std::memcpy(&sec, seconds.data(), std::min(sizeof(sec), seconds.size()));
+		std::memcpy(&atto, attoseconds.data(), std::min(sizeof(atto), attoseconds.size()));
+		return attotime(sec, atto) - state.t0;
+	};
+	for (char const *field : { "/m_key_states", "/m_next_row", "/m_processing", "/m_typematic_row", "/m_typematic_column" })
+		EXPECT_EQ(item(every_row_state, ":kbd:nabu_hle", field), item(resting_state, ":kbd:nabu_hle", field)) << field;
+	std::string const timer = "scan_row/0/";
+	for (char const *field : { "m_param", "m_enabled", "m_period.seconds", "m_period.attoseconds" })
+		EXPECT_EQ(item(every_row_state, nullptr, timer + field), item(resting_state, nullptr, timer + field)) << field;
+	EXPECT_EQ(time_of(every_row_state, timer + "m_expire"), time_of(resting_state, timer + "m_expire"));
+	EXPECT_EQ(resting_state.at - resting_state.t0, time_of(resting_state, timer + "m_start"));
+	EXPECT_EQ(time_of(every_row_state, timer + "m_expire") - row, time_of(every_row_state, timer + "m_start"));
 }
 
 } // anonymous namespace
