@@ -5,6 +5,17 @@
 // are still visited) until it is set again; the differences kept meanwhile
 // are reported then.  A typematic timer repeats a held key for keyboards
 // that ask for it.
+//
+// A keyboard that turns resting on lets the scan timer stop while every
+// row reads what was last seen and the keyboard's own inputs say nothing
+// waits (scan_can_rest): the rows visited meanwhile change nothing.  The
+// keyboard calls wake_scan when one of its ports may have changed (the
+// ports' change functions after the frame update); the rows that passed
+// are counted then, and the timer goes on at the row and time it would
+// have reached, so that the scan sees the change when a timer on every
+// row would.  A state saved while resting holds the row and the timer's
+// next tick as a scan of every row gives (the timer's start is the time of
+// the save, not of the last row: nothing reads it).
 #pragma once
 
 #include "device/device.h"
@@ -21,6 +32,8 @@ protected:
 
 	void hook_before_start() override;
 	void hook_after_start() override;
+	void hook_before_save() override;
+	void hook_after_load() override;
 
 	// the timers and scanning
 	void start_processing(attotime const &period);
@@ -32,12 +45,17 @@ protected:
 	bool is_processing() const { return m_processing != 0; }
 	void set_processing(bool processing) { m_processing = processing ? 1 : 0; }
 	bool are_all_keys_up();
+	void set_scan_rests(bool rests);
+	void wake_scan();
 
 	virtual void on_key_down(u8 row, u8 column) = 0;
 	virtual void on_key_repeat(u8 row, u8 column) { }
 	virtual void on_key_up(u8 row, u8 column);
 	virtual void before_row_scan(u8 row) { }
 	virtual void after_full_scan() { }
+	// while resting, before_row_scan and after_full_scan must have nothing
+	// to do for as long as the keyboard's ports stay as they are
+	virtual bool scan_can_rest() { return false; }
 
 	u32 key_state(u8 row) const { return m_key_states[row]; }
 	u8 next_row() const { return m_next_row; }
@@ -45,6 +63,7 @@ protected:
 private:
 	void scan_row(s32 param);
 	void typematic(s32 param);
+	bool rows_as_seen();
 
 	scheduler_timer *m_scan_timer = nullptr;
 	scheduler_timer *m_typematic_timer = nullptr;
@@ -54,6 +73,9 @@ private:
 	u8 m_processing = 0;
 	u8 m_typematic_row = 0xff;
 	u8 m_typematic_column = 0xff;
+	bool m_rests = false;           // resting is allowed
+	bool m_resting = false;         // the scan timer is stopped
+	attotime m_rest_since;          // the time of the last row scanned
 };
 
 extern template class device_matrix_keyboard_interface<4U>;

@@ -41,9 +41,24 @@ void device_matrix_keyboard_interface<ROW_COUNT>::hook_after_start()
 }
 
 template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::hook_before_save()
+{
+	// the state holds the timer and the row as scanning every row gives
+	wake_scan();
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::hook_after_load()
+{
+	// the loaded timer scans on from its row
+	m_resting = false;
+}
+
+template <u8 ROW_COUNT>
 void device_matrix_keyboard_interface<ROW_COUNT>::start_processing(attotime const &period)
 {
 	m_processing = 1;
+	m_resting = false;
 	m_scan_timer->arm(period, 0, period);
 }
 
@@ -51,7 +66,58 @@ template <u8 ROW_COUNT>
 void device_matrix_keyboard_interface<ROW_COUNT>::stop_processing()
 {
 	m_scan_timer->set_enabled(false);
+	m_resting = false;
 	m_processing = 0;
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::set_scan_rests(bool rests)
+{
+	if (!rests)
+		wake_scan();
+	m_rests = rests;
+}
+
+template <u8 ROW_COUNT>
+bool device_matrix_keyboard_interface<ROW_COUNT>::rows_as_seen()
+{
+	for (u8 row = 0; row < ROW_COUNT; ++row)
+	{
+		ioport_port &port = *m_key_rows[row];
+		if ((port.read() & port.active()) != m_key_states[row])
+			return false;
+	}
+	return true;
+}
+
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::wake_scan()
+{
+	if (!m_resting)
+		return;
+	m_resting = false;
+
+	// The rows that came up after the last one scanned, one a period.  Every
+	// timer due by now has fired when the machine is between timeslices; in
+	// a timer's callback (the frame update's), one due now fires after it.
+	device_scheduler &sched = device().machine().scheduler();
+	attotime const now = sched.current_time();
+	attotime const elapsed = now - m_rest_since;
+	using u128 = unsigned __int128;
+	auto const as_count = [] (attotime const &t) { return u128(u64(t.seconds())) * u64(ATTOSECONDS_PER_SECOND) + u64(t.attoseconds()); };
+	u128 const period = as_count(m_scan_timer->period());
+	u128 const since = as_count(elapsed);
+	u128 passed;
+	if (!sched.firing_between_runs())
+		passed = since / period;
+	else
+		passed = since ? (since - 1) / period : 0;
+
+	m_next_row = u8((m_next_row + u64(passed % ROW_COUNT)) % ROW_COUNT);
+
+	u128 const next = (passed + 1) * period;
+	attotime const due = m_rest_since + attotime(s32(u64(next / u64(ATTOSECONDS_PER_SECOND))), attoseconds_t(u64(next % u64(ATTOSECONDS_PER_SECOND))));
+	m_scan_timer->arm(due - now, 0, m_scan_timer->period());
 }
 
 template <u8 ROW_COUNT>
@@ -129,6 +195,14 @@ void device_matrix_keyboard_interface<ROW_COUNT>::scan_row(s32)
 	m_next_row = u8((row + 1) % ROW_COUNT);
 	if (m_next_row == 0)
 		after_full_scan();
+
+	// nothing to see until a port changes: the timer stops
+	if (m_rests && m_scan_timer->enabled() && scan_can_rest() && rows_as_seen())
+	{
+		m_resting = true;
+		m_rest_since = device().machine().time();
+		m_scan_timer->set_enabled(false);
+	}
 }
 
 template <u8 ROW_COUNT>

@@ -11,6 +11,7 @@
 
 #include "emu/bare_root_device.h"
 #include "devices/bus/bus_test_support.h"
+#include "emu/runtime/state_patch.h"
 
 #include "device/diserial.h"
 #include "media/romentry.h"
@@ -19,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,8 @@ TEST_F(HleKeyboard, PortBitsBeyondTheMatrixAreNoKeys)
 	// row's four keys count (Delete, Pause, Sym, Go), in column order
 	uart->bytes.clear();
 	row(15).live().digital = 0xffffffff;
+	// as the frame update does after setting a port from a recording
+	row(15).update_writers(row(15).read());
 	// within the frame: the machine's next frame update reads the host's
 	// keys again
 	run_for(attotime::from_msec(15));
@@ -352,6 +357,196 @@ TEST_F(HleKeyboard, BurstLargerThanTheQueueIsDelayedNotDropped)
 	EXPECT_EQ(expected_downs, downs);
 	EXPECT_EQ(expected_ups, ups);
 	EXPECT_EQ(std::string::npos, m_log.find("FIFO overrun")) << m_log;
+}
+
+TEST_F(HleKeyboard, RestingScanSendsAsAScanOfEveryRow)
+{
+	// The same presses after a reset, once with the scan timer firing on
+	// every row and once with it resting while nothing changes: the bytes
+	// (the status bytes among them) and their times since the reset are the
+	// same.  Presses fall between rows, on a row's own tick (from outside
+	// and from inside a timer's callback), after a rest of over ten seconds
+	// (past what attoseconds in 64 bits hold), with a key held, as a burst
+	// that fills the queue, and on the sticks.
+	auto &kbd = *m_machine->root_device().subdevice<bus::nabu::keyboard::hle_keyboard_device>("kbd:nabu_hle");
+	attotime const row = attotime(0, ATTOSECONDS_PER_SECOND / 6993);
+	auto const scan_timer = [this] () -> scheduler_timer const * {
+		for (scheduler_timer const *list : { sched().first_active_timer(), sched().first_idle_timer() })
+			for (scheduler_timer const *t = list; t; t = device_scheduler::next_timer(*t))
+				if (t->name() && std::string(t->name()).find("scan_row") != std::string::npos)
+					return t;
+		return nullptr;
+	};
+	ASSERT_NE(nullptr, scan_timer());
+
+	struct sent { u8 value; attotime when; bool operator==(sent const &) const = default; };
+	auto const run = [&] (bool rests, bool &rested) {
+		kbd.set_scan_rests(rests);
+		m_machine->root_device().reset_with_children();
+		attotime const t0 = now();
+		uart->bytes.clear();
+		rested = false;
+		auto const idle = [&] (attotime const &duration) {
+			run_frames(duration);
+			rested = rested || !scan_timer()->enabled();
+		};
+		auto const stroke = [&] (input_item_id id) {
+			key(id, true);
+			idle(attotime::from_msec(30));
+			key(id, false);
+			idle(attotime::from_msec(30));
+		};
+
+		idle(attotime::from_msec(700));
+		run_for(row * 3 + attotime(0, 12345));
+		stroke(ITEM_ID_A);
+		// on the tick of the key's own row (tick n scans row (n - 1) mod
+		// 16), from outside every callback: the row was scanned just before
+		run_until(t0 + row * 9008);
+		stroke(ITEM_ID_ENTER);
+		// on a tick, from a timer's callback as the video's frame update
+		// (and the row's scan comes after it)
+		u32 const tick = (u32((now() - t0).as_double() * 6993) + 100) / 16 * 16 + 10;
+		sched().schedule_after(t0 + row * tick - now(), timer_expired_delegate([this] (s32) { key(ITEM_ID_Q, true); }, "press"));
+		run_for(attotime::from_msec(30));
+		EXPECT_EQ(0x01u, this->row(9).read()) << "Q pressed on its tick";
+		key(ITEM_ID_Q, false);
+		idle(attotime::from_msec(30));
+		// a long rest, then a key held over a rest with another pressed
+		idle(attotime::from_seconds(10) + attotime(0, 777777777));
+		key(ITEM_ID_RIGHT, true);
+		idle(attotime::from_msec(300));
+		stroke(ITEM_ID_5);
+		key(ITEM_ID_RIGHT, false);
+		idle(attotime::from_msec(30));
+		// more keys than the queue holds
+		for (input_item_id id : matrix_keys)
+			if (id != ITEM_ID_INVALID)
+				host_input.key(id, true);
+		host_input.frame();
+		idle(attotime::from_msec(200));
+		for (input_item_id id : matrix_keys)
+			if (id != ITEM_ID_INVALID)
+				host_input.key(id, false);
+		host_input.frame();
+		idle(attotime::from_msec(100));
+		stroke(ITEM_ID_4_PAD);
+
+		std::vector<sent> result;
+		for (auto const &b : uart->bytes)
+			result.push_back({ b.value, b.when - t0 });
+		return result;
+	};
+
+	bool rested_every_row = false, rested = false;
+	std::vector<sent> const every_row = run(false, rested_every_row);
+	std::vector<sent> const resting = run(true, rested);
+	EXPECT_FALSE(rested_every_row);
+	EXPECT_TRUE(rested);
+	// 0x95, four 0x94, a, Go, q, Right, 5, its release, 61 down, 11 up, two stick reports
+	ASSERT_EQ(1u + 4u + 3u + 3u + 61u + 11u + 4u, every_row.size());
+	ASSERT_EQ(every_row.size(), resting.size());
+	for (size_t i = 0; i < every_row.size(); i++)
+	{
+		EXPECT_EQ(every_row[i].value, resting[i].value) << i;
+		EXPECT_EQ(every_row[i].when, resting[i].when) << i << ": " << every_row[i].when.as_text(18) << " against " << resting[i].when.as_text(18);
+	}
+
+	// a key is seen on the first tick of its row after the press: A (row
+	// 4) pressed 0.7 s + 3 rows + a bit after the reset, with ticks of row
+	// r at (16 m + r + 1) rows; its byte completes a fixed time after it
+	// leaves, as for the status byte at 0.5 s (which leaves at once)
+	double const bit = 1.0 / 6993;
+	EXPECT_EQ(0x95, every_row[0].value);
+	EXPECT_EQ(0x61, every_row[1].value);
+	double const pressed = 0.7 + 3 * bit;
+	double const first_tick = (std::floor((pressed / bit - 5.0) / 16.0) + 1.0) * 16.0 + 5.0;
+	double const after_status = every_row[0].when.as_double() - 0.5;
+	EXPECT_NEAR(first_tick * bit + after_status, every_row[1].when.as_double(), 0.75 * bit);
+}
+
+TEST_F(HleKeyboard, StateSavedWhileTheScanRestsIsTheScanOfEveryRow)
+{
+	// Saved at the same time after a reset, a resting scan's state holds
+	// the matrix, the row and the scan timer's next tick of a scan of every
+	// row (only the time the timer was last armed is the save's); loaded
+	// again after other keys went by, the resting machine sends from the
+	// save on what the scan of every row sends.
+	auto &kbd = *m_machine->root_device().subdevice<bus::nabu::keyboard::hle_keyboard_device>("kbd:nabu_hle");
+	save_state_registry &registry = m_machine->save();
+	attotime const row = attotime(0, ATTOSECONDS_PER_SECOND / 6993);
+	struct sent { u8 value; attotime when; bool operator==(sent const &) const = default; };
+	struct saved_state { std::vector<u8> bytes; attotime t0; attotime at; };
+	auto const run = [&] (bool rests, bool reload, saved_state &state) {
+		kbd.set_scan_rests(rests);
+		m_machine->root_device().reset_with_children();
+		state.t0 = now();
+		run_frames(attotime::from_msec(700));
+		run_for(row * 7 + attotime(0, 4321));
+		state.at = now();
+		state.bytes = state_patch::save(registry);
+		if (reload)
+		{
+			key(ITEM_ID_B, true);
+			run_frames(attotime::from_msec(30));
+			key(ITEM_ID_B, false);
+			run_frames(attotime::from_msec(30));
+			EXPECT_EQ(state_result::ok, state_patch::load(registry, state.bytes).first);
+			EXPECT_EQ(state.at, now());
+		}
+		uart->bytes.clear();
+		run_for(row * 5);
+		key(ITEM_ID_A, true);
+		run_frames(attotime::from_msec(30));
+		key(ITEM_ID_A, false);
+		run_frames(attotime::from_msec(600));
+		std::vector<sent> result;
+		for (auto const &b : uart->bytes)
+			result.push_back({ b.value, b.when - state.t0 });
+		return result;
+	};
+
+	saved_state every_row_state, resting_state;
+	std::vector<sent> const every_row = run(false, false, every_row_state);
+	std::vector<sent> const resting = run(true, true, resting_state);
+	// a, then the status byte at 1.0 s
+	ASSERT_EQ(2u, every_row.size());
+	EXPECT_EQ(0x61, every_row[0].value);
+	EXPECT_EQ(0x94, every_row[1].value);
+	EXPECT_TRUE(every_row == resting);
+
+	// the saved bytes of the items whose names end so
+	auto const item = [&] (saved_state const &state, char const *tag, std::string const &suffix) {
+		u64 offset = save_state_registry::HEADER_SIZE;
+		for (auto const &i : registry.items())
+		{
+			if (i->name.ends_with(suffix) && (!tag || i->tag == tag))
+				return std::vector<u8>(state.bytes.begin() + offset, state.bytes.begin() + offset + i->state_size());
+			offset += i->state_size();
+		}
+		ADD_FAILURE() << "no item " << suffix;
+		return std::vector<u8>();
+	};
+	// a time saved as its seconds and attoseconds, from the reset
+	auto const time_of = [&] (saved_state const &state, std::string const &name) {
+		std::vector<u8> const seconds = item(state, nullptr, name + ".seconds");
+		std::vector<u8> const attoseconds = item(state, nullptr, name + ".attoseconds");
+		s32 sec = 0;
+		attoseconds_t atto = 0;
+		EXPECT_EQ(sizeof(sec), seconds.size());
+		EXPECT_EQ(sizeof(atto), attoseconds.size());
+		std::memcpy(&sec, seconds.data(), std::min(sizeof(sec), seconds.size()));
+		std::memcpy(&atto, attoseconds.data(), std::min(sizeof(atto), attoseconds.size()));
+		return attotime(sec, atto) - state.t0;
+	};
+	for (char const *field : { "/m_key_states", "/m_next_row", "/m_processing", "/m_typematic_row", "/m_typematic_column" })
+		EXPECT_EQ(item(every_row_state, ":kbd:nabu_hle", field), item(resting_state, ":kbd:nabu_hle", field)) << field;
+	std::string const timer = "scan_row/0/";
+	for (char const *field : { "m_param", "m_enabled", "m_period.seconds", "m_period.attoseconds" })
+		EXPECT_EQ(item(every_row_state, nullptr, timer + field), item(resting_state, nullptr, timer + field)) << field;
+	EXPECT_EQ(time_of(every_row_state, timer + "m_expire"), time_of(resting_state, timer + "m_expire"));
+	EXPECT_EQ(resting_state.at - resting_state.t0, time_of(resting_state, timer + "m_start"));
+	EXPECT_EQ(time_of(every_row_state, timer + "m_expire") - row, time_of(every_row_state, timer + "m_start"));
 }
 
 } // anonymous namespace

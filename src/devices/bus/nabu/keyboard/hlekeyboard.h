@@ -8,6 +8,7 @@
 #include "machine/keyboard.h"
 #include "device/devfind.h"
 #include "device/diserial.h"
+#include "input/ioport.h"
 
 class scheduler_timer;
 
@@ -21,6 +22,13 @@ public:
 	// the codes of the three planes (plain, Shift, Control), row x 4 + column
 	static u8 const hle_key_codes[3 * 64];
 
+	// the change function of every matrix and joystick field: the scan, if
+	// resting, goes on
+	void input_changed(ioport_field &field, u32 param, ioport_value oldval, ioport_value newval);
+	// with resting off the scan timer fires on every row (the reference
+	// the resting scan is measured against)
+	void set_scan_rests(bool rests) { device_matrix_keyboard_interface<16U>::set_scan_rests(rests); }
+
 protected:
 	ioport_constructor input_port_definition() const override;
 	void on_start() override;
@@ -33,6 +41,7 @@ protected:
 	void on_key_down(u8 row, u8 column) override;
 	void on_key_up(u8 row, u8 column) override;
 	void after_full_scan() override;
+	bool scan_can_rest() override;
 
 private:
 	void watchdog_tick(s32 param);
