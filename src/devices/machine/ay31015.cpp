@@ -1086,34 +1086,54 @@ void ay31015_device::catch_up(u32 rising, int level)
 		{
 			// the data bits without a call per step: of every eight steps
 			// seven only count down, the eighth samples the line or moves
-			// on to the next bit or the next state
-			u16 const counting = u16((m_rx_pulses - 1) & 7);
-			if (counting >= left)
+			// on to the next bit or the next state; the counters and the
+			// byte stay in locals up to the end of the bits
+			u16 pulses = m_rx_pulses;
+			u8 data = m_rx_data;
+			u8 parity = m_rx_parity;
+			u8 bit_count = m_rx_bit_count;
+			u8 sample = m_internal_sample;
+			for (;;)
 			{
-				m_rx_pulses = u16(m_rx_pulses - left);
+				u16 const counting = u16((pulses - 1) & 7);
+				if (counting >= left)
+				{
+					pulses = u16(pulses - left);
+					left = 0;
+					break;
+				}
+				pulses = u16(pulses - counting);
+				left -= counting;
+				u16 const n = --pulses;
+				if (n == 0)
+				{
+					// this step ends the bits: the loop goes on from the next
+					pulses = 16;
+					m_rx_state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
+					break;
+				}
+				if ((n & 15) == 0)
+				{
+					++bit_count;
+				}
+				else
+				{
+					if (taken < changes)
+						take_changes(left);
+					sample = u8(m_pins[SI]);
+					parity ^= sample;
+					data |= u8(sample << (bit_count & 7));
+				}
+				if (!--left)
+					break;
+			}
+			m_rx_pulses = pulses;
+			m_rx_data = data;
+			m_rx_parity = parity;
+			m_rx_bit_count = bit_count;
+			m_internal_sample = sample;
+			if (!left)
 				break;
-			}
-			m_rx_pulses = u16(m_rx_pulses - counting);
-			left -= counting;
-			u16 const n = --m_rx_pulses;
-			if (n == 0)
-			{
-				m_rx_pulses = 16;
-				m_rx_state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
-			}
-			else if ((n & 15) == 0)
-			{
-				++m_rx_bit_count;
-			}
-			else
-			{
-				if (taken < changes)
-					take_changes(left);
-				u8 const sample = u8(m_pins[SI]);
-				m_rx_parity ^= sample;
-				m_internal_sample = sample;
-				m_rx_data |= u8(sample << (m_rx_bit_count & 7));
-			}
 			continue;
 		}
 		if (taken < changes)
@@ -1147,6 +1167,55 @@ void ay31015_device::catch_up(u32 rising, int level)
 	{
 		if (m_tx_state == IDLE && (m_status_reg & STATUS_TBMT))
 			break;
+		// a data bit that repeats the level, or whose change went ahead,
+		// loads without a call: its step reaches no output.  A run of them
+		// counts down in locals, up to the first step that does more.
+		if (m_tx_state == DATA_BITS && m_so_changes_only)
+		{
+			u16 c = m_tx_pulses;
+			u8 data = m_tx_data;
+			u8 parity = m_tx_parity;
+			s32 so = m_pins[SO];
+			u8 handed = m_so_handed;
+			for (;;)
+			{
+				u16 const counting = tx_counting_steps_from(DATA_BITS, c);
+				if (counting >= left)
+				{
+					c = u16(c - left);
+					left = 0;
+					break;
+				}
+				c = u16(c - counting);
+				left -= counting;
+				if (c & 15)
+					break;
+				s32 const bit = data & 1;
+				if (bit != so)
+				{
+					if (!handed)
+						break;
+					so = bit;
+					--handed;
+				}
+				parity = u8(parity + bit);
+				data >>= 1;
+				// a load comes at a count of 16 or more: never the last step
+				--c;
+				if (!--left)
+					break;
+			}
+			m_tx_pulses = c;
+			m_tx_data = data;
+			m_tx_parity = parity;
+			m_pins[SO] = so;
+			m_so_handed = handed;
+			if (!left)
+				break;
+			// the step that does more: the counter is where it acts
+			transmit_clock_tick();
+			continue;
+		}
 		u16 const counting = tx_counting_steps();
 		if (counting >= left)
 		{
@@ -1155,25 +1224,6 @@ void ay31015_device::catch_up(u32 rising, int level)
 		}
 		m_tx_pulses = u16(m_tx_pulses - counting);
 		left -= counting;
-		// a data bit that repeats the level, or whose change went ahead,
-		// loads without a call: its step reaches no output
-		if (m_tx_state == DATA_BITS && m_so_changes_only && !(m_tx_pulses & 15))
-		{
-			s32 const bit = m_tx_data & 1;
-			if (bit == m_pins[SO] || m_so_handed)
-			{
-				if (bit != m_pins[SO])
-				{
-					m_pins[SO] = bit;
-					--m_so_handed;
-				}
-				m_tx_parity += u8(bit);
-				m_tx_data >>= 1;
-				// a load comes at a count of 16 or more: never the last step
-				--m_tx_pulses;
-				continue;
-			}
-		}
 		transmit_clock_tick();
 	}
 	m_catching_up = false;
