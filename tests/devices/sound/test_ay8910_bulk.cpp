@@ -27,6 +27,19 @@ protected:
 		chip.write_register_bus(0, reg);
 		chip.write_register_bus(1, value);
 	}
+
+	// two recordings of one program: the same samples, at least min_samples
+	// of them, and not one level all along
+	static void expect_same_samples(std::vector<float> const &expected, std::vector<float> const &actual, std::size_t min_samples)
+	{
+		ASSERT_EQ(expected.size(), actual.size());
+		ASSERT_GT(expected.size(), min_samples);
+		EXPECT_NE(std::count(expected.begin(), expected.end(), expected.front()), std::ptrdiff_t(expected.size()));
+		std::size_t first_difference = 0;
+		while (first_difference < expected.size() && expected[first_difference] == actual[first_difference])
+			first_difference++;
+		EXPECT_EQ(expected.size(), first_difference);
+	}
 };
 
 struct chip_case
@@ -118,15 +131,9 @@ TEST_F(Ay8910Bulk, SamplesMatchStepByStepThroughSilentStretches)
 		auto &recorder = device<source_device>("recorder");
 		for (int o = 0; o < c.outputs; o++)
 		{
-			std::vector<float> const &fast = recorder.seen_inputs[o], &slow = recorder.seen_inputs[c.outputs + o];
-			ASSERT_EQ(slow.size(), fast.size());
-			// the program at the chip's rate, and not one level all along
-			ASSERT_GT(slow.size(), 67 * 223u);
-			EXPECT_NE(std::count(slow.begin(), slow.end(), slow.front()), std::ptrdiff_t(slow.size()));
-			std::size_t first_difference = 0;
-			while (first_difference < slow.size() && slow[first_difference] == fast[first_difference])
-				first_difference++;
-			EXPECT_EQ(slow.size(), first_difference) << "output " << o;
+			// the program at the chip's rate
+			SCOPED_TRACE(o);
+			expect_same_samples(recorder.seen_inputs[c.outputs + o], recorder.seen_inputs[o], 67 * 223u);
 		}
 	}
 }
@@ -176,14 +183,7 @@ TEST_F(Ay8910Bulk, PortWritesLeaveTheSamplesAsTheyAre)
 	}, steps));
 
 	auto &recorder = device<source_device>("recorder");
-	std::vector<float> const &with = recorder.seen_inputs[0], &without = recorder.seen_inputs[1];
-	ASSERT_EQ(without.size(), with.size());
-	ASSERT_GT(without.size(), 15 * 223u);
-	EXPECT_NE(std::count(without.begin(), without.end(), without.front()), std::ptrdiff_t(without.size()));
-	std::size_t first_difference = 0;
-	while (first_difference < without.size() && without[first_difference] == with[first_difference])
-		first_difference++;
-	EXPECT_EQ(without.size(), first_difference);
+	expect_same_samples(recorder.seen_inputs[1], recorder.seen_inputs[0], 15 * 223u);
 
 	// both resets write register 7 with 0: each port, an input, gets 0xff.
 	// Port A is an output from 1 ms (it gets its latch, written at 0.75 ms)
