@@ -190,27 +190,10 @@ sunsoft_5b_sound_device::sunsoft_5b_sound_device(machine_config const &mconfig, 
 //  BUS INTERFACE
 //**************************************************************************
 
-void ay8910_device::write_register_bus(offs_t offset, u8 data)
+void ay8910_device::address_mismatch()
 {
-	if (offset & 1)
-		write_data(data);
-	else
-		write_address(data);
-}
-
-void ay8910_device::write_address(u8 data)
-{
-	// the upper address nibble is the chip's own select code
-	if ((data & 0xf0) == 0)
-	{
-		m_active = true;
-		m_register_latch = data & 0x0f;
-	}
-	else
-	{
-		m_active = false;
-		logerror("%s: warning - %s upper address mismatch\n", machine().context_description(), name());
-	}
+	m_active = false;
+	logerror("%s: warning - %s upper address mismatch\n", machine().context_description(), name());
 }
 
 void ay8910_device::write_data(u8 data)
@@ -218,6 +201,13 @@ void ay8910_device::write_data(u8 data)
 	if (!m_active)
 		return;
 	int const index = bank() + m_register_latch;
+	// the two port registers drive no generator: the samples before such a
+	// write are the same whether made now or later, the stream stays as it is
+	if (index == AY_PORTA || index == AY_PORTB)
+	{
+		port_write(index, data);
+		return;
+	}
 	// samples before the write keep the old state
 	if (m_register_latch == AY_EASHAPE || m_regs[index] != data)
 		m_channel->bring_up_to_date();
@@ -235,22 +225,29 @@ u8 ay8910_device::read_data()
 	if (index == AY_PORTA)
 	{
 		if (m_regs[AY_ENABLE] & ENABLE_PORT_A_OUT)
-			logerror("%s: warning - read from %s Port A set as output\n", machine().context_description(), name());
+			log_port_read(index, true);
 		if (m_port_a_read_cb.has_targets())
 			m_regs[AY_PORTA] = m_port_a_read_cb(0, 0xff);
 		else
-			logerror("%s: warning - read 8910 Port A\n", machine().context_description());
+			log_port_read(index, false);
 	}
 	else if (index == AY_PORTB)
 	{
 		if (m_regs[AY_ENABLE] & ENABLE_PORT_B_OUT)
-			logerror("%s: warning - read from 8910 Port B set as output\n", machine().context_description());
+			log_port_read(index, true);
 		if (m_port_b_read_cb.has_targets())
 			m_regs[AY_PORTB] = m_port_b_read_cb(0, 0xff);
 		else
-			logerror("%s: warning - read 8910 Port B\n", machine().context_description());
+			log_port_read(index, false);
 	}
+	else
+		return masked_register(index);
+	// the port registers read in full on every type
+	return m_regs[index];
+}
 
+u8 ay8910_device::masked_register(int index) const
+{
 	u8 value = m_regs[index];
 	if (m_masked_reads && index < 16)
 	{
@@ -335,24 +332,8 @@ void ay8910_device::register_write(int index, u8 value)
 		m_envelope[0].set_shape(m_regs[AY_EASHAPE], m_env_step_mask);
 		break;
 
-	case AY_PORTA:
-		if (m_regs[AY_ENABLE] & ENABLE_PORT_A_OUT)
-		{
-			if (m_port_a_write_cb.has_targets())
-				m_port_a_write_cb(0, value, 0xff);
-			else
-				logerror("warning: unmapped write %02x to %s Port A\n", value, name());
-		}
-		break;
-
-	case AY_PORTB:
-		if (m_regs[AY_ENABLE] & ENABLE_PORT_B_OUT)
-		{
-			if (m_port_b_write_cb.has_targets())
-				m_port_b_write_cb(0, value, 0xff);
-			else
-				logerror("warning: unmapped write %02x to %s Port B\n", value, name());
-		}
+	case AY_PORTA: case AY_PORTB:
+		port_write(index, value);
 		break;
 
 	case AY_EBFINE: case AY_EBFINE + 1:
@@ -379,6 +360,56 @@ void ay8910_device::register_write(int index, u8 value)
 		// the noise masks are read by the expanded-mode noise generator
 		break;
 	}
+}
+
+// a port register: stored, and handed on while its port is an output
+void ay8910_device::port_write(int index, u8 value)
+{
+	m_regs[index] = value;
+	if (index == AY_PORTA)
+	{
+		if (m_regs[AY_ENABLE] & ENABLE_PORT_A_OUT)
+		{
+			if (m_port_a_write_cb.has_targets())
+				m_port_a_write_cb(0, value, 0xff);
+			else
+				log_unmapped_port_write(index, value);
+		}
+	}
+	else if (m_regs[AY_ENABLE] & ENABLE_PORT_B_OUT)
+	{
+		if (m_port_b_write_cb.has_targets())
+			m_port_b_write_cb(0, value, 0xff);
+		else
+			log_unmapped_port_write(index, value);
+	}
+}
+
+// the warnings of the port paths, kept apart so that the paths stay short
+void ay8910_device::log_port_read(int index, bool as_output)
+{
+	if (index == AY_PORTA)
+	{
+		if (as_output)
+			logerror("%s: warning - read from %s Port A set as output\n", machine().context_description(), name());
+		else
+			logerror("%s: warning - read 8910 Port A\n", machine().context_description());
+	}
+	else
+	{
+		if (as_output)
+			logerror("%s: warning - read from 8910 Port B set as output\n", machine().context_description());
+		else
+			logerror("%s: warning - read 8910 Port B\n", machine().context_description());
+	}
+}
+
+void ay8910_device::log_unmapped_port_write(int index, u8 value)
+{
+	if (index == AY_PORTA)
+		logerror("warning: unmapped write %02x to %s Port A\n", value, name());
+	else
+		logerror("warning: unmapped write %02x to %s Port B\n", value, name());
 }
 
 void ay8910_device::envelope_t::set_shape(u8 shape, u8 mask)

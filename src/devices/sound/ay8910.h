@@ -49,10 +49,27 @@ public:
 	auto port_b_write_callback() { return m_port_b_write_cb.bind(); }
 
 	// bus: offset bit 0 clear is the address latch, set is the data register
-	void write_register_bus(offs_t offset, u8 data);
+	// (inline: the processor goes through here on every access)
+	void write_register_bus(offs_t offset, u8 data)
+	{
+		if (offset & 1)
+			write_data(data);
+		else
+			write_address(data);
+	}
 	// the same with offset bit 0 inverted (data at even, address at odd)
 	void data_address_w(offs_t offset, u8 data) { write_register_bus(offset ^ 1, data); }
-	void write_address(u8 data);
+	void write_address(u8 data)
+	{
+		// the upper address nibble is the chip's own select code
+		if ((data & 0xf0) == 0)
+		{
+			m_active = true;
+			m_register_latch = data & 0x0f;
+		}
+		else
+			address_mismatch();
+	}
 	void write_data(u8 data);
 	u8 read_data();
 	u8 data_r() { return read_data(); }
@@ -96,7 +113,12 @@ private:
 
 	bool is_expanded_mode() const { return (m_feature & PSG_EXPANDED_MODE_CAPABLE) && ((m_mode & 0x0e) == 0x0a); }
 	u8 bank() const { return (is_expanded_mode() && (m_mode & 0x01)) ? 0x10 : 0x00; }
+	[[gnu::cold, gnu::noinline]] void address_mismatch();
+	[[gnu::cold, gnu::noinline]] void log_port_read(int index, bool as_output);
+	[[gnu::cold, gnu::noinline]] void log_unmapped_port_write(int index, u8 value);
 	void register_write(int index, u8 value);
+	void port_write(int index, u8 value);
+	u8 masked_register(int index) const;
 	void update_sample_rate();
 	void build_mixer_table();
 	void build_single_table(ladder_t const &fixed, ladder_t const &envelope, double load, bool zero_off, bool normalise, double factor);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 using namespace sound_test;
@@ -23,6 +26,19 @@ protected:
 		auto &chip = dynamic_cast<ay8910_device &>(*machine.root_device().subdevice(tag));
 		chip.write_register_bus(0, reg);
 		chip.write_register_bus(1, value);
+	}
+
+	// two recordings of one program: the same samples, at least min_samples
+	// of them, and not one level all along
+	static void expect_same_samples(std::vector<float> const &expected, std::vector<float> const &actual, std::size_t min_samples)
+	{
+		ASSERT_EQ(expected.size(), actual.size());
+		ASSERT_GT(expected.size(), min_samples);
+		EXPECT_NE(std::count(expected.begin(), expected.end(), expected.front()), std::ptrdiff_t(expected.size()));
+		std::size_t first_difference = 0;
+		while (first_difference < expected.size() && expected[first_difference] == actual[first_difference])
+			first_difference++;
+		EXPECT_EQ(expected.size(), first_difference);
 	}
 };
 
@@ -115,17 +131,74 @@ TEST_F(Ay8910Bulk, SamplesMatchStepByStepThroughSilentStretches)
 		auto &recorder = device<source_device>("recorder");
 		for (int o = 0; o < c.outputs; o++)
 		{
-			std::vector<float> const &fast = recorder.seen_inputs[o], &slow = recorder.seen_inputs[c.outputs + o];
-			ASSERT_EQ(slow.size(), fast.size());
-			// the program at the chip's rate, and not one level all along
-			ASSERT_GT(slow.size(), 67 * 223u);
-			EXPECT_NE(std::count(slow.begin(), slow.end(), slow.front()), std::ptrdiff_t(slow.size()));
-			std::size_t first_difference = 0;
-			while (first_difference < slow.size() && slow[first_difference] == fast[first_difference])
-				first_difference++;
-			EXPECT_EQ(slow.size(), first_difference) << "output " << o;
+			// the program at the chip's rate
+			SCOPED_TRACE(o);
+			expect_same_samples(recorder.seen_inputs[c.outputs + o], recorder.seen_inputs[o], 67 * 223u);
 		}
 	}
+}
+
+// The port registers drive no generator, so a write to them does not bring
+// the stream up to date: a chip whose ports are written between the sound
+// writes, with values that change, makes the samples of one that never sees
+// a port write.  The ports' writes also reach their callback in order.
+TEST_F(Ay8910Bulk, PortWritesLeaveTheSamplesAsTheyAre)
+{
+	static write_at const sound[] = {
+		{ 1, 7, 0x7e }, { 1, 0, 0x40 }, { 1, 1, 0x00 }, { 1, 8, 0x0f },   // tone A heard, port A out
+		{ 3, 0, 0x23 }, { 5, 8, 0x08 }, { 6, 11, 0x02 }, { 6, 13, 0x0e }, { 6, 8, 0x10 },
+		{ 9, 7, 0xbe }, { 11, 0, 0x90 } };                                 // port B out, port A in
+	std::vector<step> steps;
+	for (write_at const &w : sound)
+		steps.push_back({ attotime::from_msec(w.ms), [w] (running_machine &machine)
+		{
+			write(machine, "ports", w.reg, w.value);
+			write(machine, "plain", w.reg, w.value);
+		} });
+	// port writes between the sound writes, every half millisecond
+	for (int i = 1; i < 28; i++)
+		steps.push_back({ attotime::from_usec(500 * i + 250), [i] (running_machine &machine)
+		{
+			write(machine, "ports", (i & 1) ? 14 : 15, u8(i * 37));
+		} });
+	std::sort(steps.begin(), steps.end(), [] (step const &a, step const &b) { return a.when < b.when; });
+	steps.push_back({ attotime::from_msec(60), nullptr });
+
+	std::vector<u8> port_a, port_b;
+	u32 const clock = 1'789'772;
+	ASSERT_EQ(0, run([&] (machine_config &config, device_t &owner)
+	{
+		add<speaker_device>(config, owner, "speaker", SPEAKER).front_center();
+		auto &recorder = add<source_device>(config, owner, "recorder", SOUND_TEST_SOURCE, clock / 8);
+		recorder.set_inputs(2);
+		route(config, owner, recorder, 0, "speaker", 1.0);
+		auto &ports = add<ay8910_device>(config, owner, "ports", AY8910, clock);
+		auto &plain = add<ay8910_device>(config, owner, "plain", AY8910, clock);
+		ports.set_flags(ay8910_device::AY8910_SINGLE_STREAM);
+		plain.set_flags(ay8910_device::AY8910_SINGLE_STREAM);
+		ports.port_a_write_callback().set([&port_a] (u8 data) { port_a.push_back(data); });
+		ports.port_b_write_callback().set([&port_b] (u8 data) { port_b.push_back(data); });
+		route(config, owner, ports, 0, "recorder", 1.0, 0);
+		route(config, owner, plain, 0, "recorder", 1.0, 1);
+	}, steps));
+
+	auto &recorder = device<source_device>("recorder");
+	expect_same_samples(recorder.seen_inputs[1], recorder.seen_inputs[0], 15 * 223u);
+
+	// both resets write register 7 with 0: each port, an input, gets 0xff.
+	// Port A is an output from 1 ms (it gets its latch, written at 0.75 ms)
+	// to 9 ms (0xff), and gets the writes of odd i from 1.75 to 8.75 ms;
+	// port B from 9 ms (its latch, written at 8.25 ms) and gets those of
+	// even i from 9.25 to 13.25 ms
+	std::vector<u8> expected_a{ 0xff, 0xff, u8(1 * 37) };
+	for (int i = 3; i <= 17; i += 2)
+		expected_a.push_back(u8(i * 37));
+	expected_a.push_back(0xff);
+	EXPECT_EQ(expected_a, port_a);
+	std::vector<u8> expected_b{ 0xff, 0xff, u8(16 * 37) };
+	for (int i = 18; i <= 26; i += 2)
+		expected_b.push_back(u8(i * 37));
+	EXPECT_EQ(expected_b, port_b);
 }
 
 } // anonymous namespace
