@@ -731,10 +731,7 @@ void v99x8_device::step_blink()
 void v99x8_device::update_line(s32 param)
 {
 	while (m_next_line_time <= m_timer_time)
-	{
-		run_line();
-		m_next_line_time += m_line_period;
-	}
+		advance_lines(m_timer_time, true);
 	if (m_lines_one_by_one > 0)
 		m_lines_one_by_one--;
 	arm_line_timer(timer_on_next_line() ? 0 : lines_to_next_event());
@@ -754,11 +751,7 @@ void v99x8_device::catch_up_before(attotime const &limit)
 {
 	int done = 0;
 	while (m_next_line_time < limit && m_next_line_time < m_timer_time)
-	{
-		run_line();
-		m_next_line_time += m_line_period;
-		done++;
-	}
+		done += advance_lines(std::min(limit, m_timer_time), false);
 	if (done)
 	{
 		m_timer_lines -= done;
@@ -852,6 +845,78 @@ void v99x8_device::arm_line_timer(int lines_ahead)
 	}
 	m_timer_time = when;
 	m_line_timer->arm(when - machine().time(), param, m_line_period);
+}
+
+// The lines from m_scanline on that would change nothing but the line
+// count and their time: no command runs, the flags and the interrupt line
+// stand as such a line leaves them, and none of them starts or ends the
+// frame, the display or the blanking, or matches the line interrupt.  Lines
+// before the blanking also have their picture neither drawn nor looked at
+// by the sprite unit: nothing sees the pixels, and the mode has no sprites,
+// the display is off or the retrace is on.
+inline int v99x8_device::plain_lines() const
+{
+	int const s = m_scanline;
+	if (s < m_vblank_start && (!m_pixels_unwatched || !m_rows_skipped
+			|| (s_modes[m_mode].gather && (m_cont_reg[R_MODE1] & R1_BL) && !(m_stat_reg[S_RETRACE_COMMAND] & S2_VR))))
+		return 0;
+	if (s == 0 || m_command_step || m_vdp_ops_count != LINE_BUDGET || m_lines_in_full)
+		return 0;
+	bool const fh = m_stat_reg[S_LINE_ID] & S1_FH;
+	bool const line_irq = m_cont_reg[R_MODE0] & R0_IE1;
+	if (fh && !line_irq)
+		return 0;
+	bool const frame = (m_cont_reg[R_MODE1] & R1_IE0) && (m_stat_reg[S_FRAME_SPRITES] & S0_F);
+	if (u8((frame || (fh && line_irq)) ? 1 : 0) != m_int_state)
+		return 0;
+
+	// up to the next line that does more: the frame's last line (the count
+	// wraps after it), the display's first line and the one after its last,
+	// the blanking's first line and the line interrupt's match
+	int const top = m_offset_y + m_scanline_start;
+	int end = m_height - 1;
+	auto const stop_at = [s, &end] (int line) { if (line >= s && line < end) end = line; };
+	stop_at(top);
+	stop_at(top + m_visible_y);
+	stop_at(m_vblank_start);
+	int const low = std::max(s - top, 0);
+	int match = (m_cont_reg[R_INTERRUPT_LINE] - m_cont_reg[R_VERTICAL_SCROLL]) & 0xff;
+	if (match < low)
+		match += (low - match + 0xff) & ~0xff;
+	if (match <= m_scanline_max)
+		stop_at(top + match);
+	return std::max(end - s, 0);
+}
+
+// The lines whose time lies before `limit` (through it when `through`), at
+// most as many as a frame has.
+int v99x8_device::lines_before(attotime const &limit, bool through) const
+{
+	if (m_line_period.is_never())
+		return 1;
+	attotime const span = limit - m_next_line_time;
+	attoseconds_t const period = m_line_period.as_attoseconds();
+	if (span.seconds() != 0 || period <= 0)
+		return m_height;
+	attoseconds_t const lines = through ? span.attoseconds() / period + 1 : (span.attoseconds() + period - 1) / period;
+	return int(std::min<attoseconds_t>(lines, m_height));
+}
+
+// The next lines up to `limit` (through it when `through`): those that
+// change nothing but the line count at once, else one line in full.
+// Returns the lines done.
+inline int v99x8_device::advance_lines(attotime const &limit, bool through)
+{
+	if (int plain = plain_lines(); plain > 0) [[unlikely]]
+	{
+		plain = std::min(plain, lines_before(limit, through));
+		m_scanline += plain;
+		m_next_line_time += m_line_period * u32(plain);
+		return plain;
+	}
+	run_line();
+	m_next_line_time += m_line_period;
+	return 1;
 }
 
 // One video line: the command engine's budget, the retrace and interrupt

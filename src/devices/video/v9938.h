@@ -163,6 +163,9 @@ public:
 	// the line timer fires on every line instead of only where the chip
 	// signals outside (for checks that batched lines render the same)
 	void set_timer_on_every_line(bool every) { m_timer_on_every_line = every; }
+	// every line runs in full, also those that change nothing but the line
+	// count (for checks that counting them at once changes nothing else)
+	void set_lines_in_full(bool full) { m_lines_in_full = full; }
 
 protected:
 	v99x8_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock, int model);
@@ -283,6 +286,9 @@ private:
 	// timing
 	void update_line(s32 param);
 	void run_line();
+	int plain_lines() const;
+	int lines_before(attotime const &limit, bool through) const;
+	int advance_lines(attotime const &limit, bool through);
 	void catch_up_before(attotime const &limit);
 	void catch_up_for_access() { if (m_next_line_time < m_timer_time) catch_up_to_now(); }
 	void catch_up_to_now();
@@ -374,6 +380,7 @@ private:
 	// rows were left undrawn
 	bool m_pixels_unwatched = false;
 	bool m_rows_skipped = false;
+	bool m_lines_in_full = false;
 
 	// Every drawing of a bitmap row gets a new version number.  For each of
 	// the screen's two frame bitmaps the screen update keeps the versions it

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "emucore.h"
+#include "v9938.h"
 
 namespace v99x8 {
 
@@ -80,3 +81,14 @@ enum
 constexpr u8 level3(int v) { return u8(v * 36 + (v >> 1)); }
 
 } // namespace v99x8
+
+// one display mode: its line renderer, border, sprite unit and sprite drawer
+struct v99x8_device::mode_entry
+{
+	u8 key;
+	char const *name;
+	void (v99x8_device::*render)(u32 *row, int line);
+	void (v99x8_device::*border)(u32 *row);
+	void (v99x8_device::*gather)(int line, u8 *buffer);
+	void (v99x8_device::*draw)(u32 *row, u8 const *buffer);
+};

@@ -70,16 +70,6 @@ inline u32 *fill_pixels(u32 *dest, int count, u32 colour)
 //  MODE TABLE
 //**************************************************************************
 
-struct v99x8_device::mode_entry
-{
-	u8 key;
-	char const *name;
-	void (v99x8_device::*render)(u32 *row, int line);
-	void (v99x8_device::*border)(u32 *row);
-	void (v99x8_device::*gather)(int line, u8 *buffer);
-	void (v99x8_device::*draw)(u32 *row, u8 const *buffer);
-};
-
 v99x8_device::mode_entry const v99x8_device::s_modes[MODE_COUNT] = {
 	{ 0x02, "TEXT 1",     &v99x8_device::render_text1,      &v99x8_device::fill_backdrop,        nullptr,                               nullptr },
 	{ 0x01, "MULTICOLOR", &v99x8_device::render_multicolor, &v99x8_device::fill_backdrop,        &v99x8_device::gather_sprites_mode1,   &v99x8_device::draw_sprites_standard },

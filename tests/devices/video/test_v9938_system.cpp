@@ -3,11 +3,14 @@
 // a state saved in the middle of a frame continues to the same frames.
 // A second program talks to the chip at times that drift against the
 // lines, a third only reads its status between frames: the lines rendered
-// in batches show what a line timer firing on every line shows.
+// in batches show what a line timer firing on every line shows.  A fourth
+// waits halted through moving line interrupts: lines counted at once leave
+// what lines run in full leave.
 
 #include "memory/emumem.h"
 #include "v9938_test_system.h"
 
+#include "z80_programs/line_interrupts.h"
 #include "z80_programs/line_writes.h"
 #include "z80_programs/status_polls.h"
 #include "z80_programs/text1_frames.h"
@@ -207,6 +210,57 @@ TEST(V9938System, StatusReadsInBatchesSeeWhatATimerOnEveryLineShows)
 	// reads S#2 every 20 to 27 lines
 	EXPECT_GE(batched.count(), 62);
 	EXPECT_GT(seen(batched), 63 * 2);
+}
+
+// Lines that change nothing but the line count are counted at once: with
+// the frame and line interrupts, writes that drift against the lines,
+// status reads between frames and a line interrupt that moves while the
+// processor waits halted, every state, interrupt edge and picture is what
+// running each of those lines in full gives.
+TEST(V9938System, LinesCountedAtOnceLeaveWhatLinesRunInFullLeave)
+{
+	namespace polls = z80_program::status_polls_labels;
+	struct program
+	{
+		char const *name;
+		u8 const *bytes;
+		std::size_t size;
+		u16 count;
+	};
+	program const programs[] = {
+		{ "text1_frames", z80_program::text1_frames, sizeof(z80_program::text1_frames), COUNT },
+		{ "line_writes", z80_program::line_writes, sizeof(z80_program::line_writes), z80_program::line_writes_labels::count },
+		{ "status_polls", z80_program::status_polls, sizeof(z80_program::status_polls), polls::frames },
+		{ "line_interrupts", z80_program::line_interrupts, sizeof(z80_program::line_interrupts), z80_program::line_interrupts_labels::frames } };
+	for (program const &p : programs)
+	{
+		drifting_writes counted(false, z80_program::line_writes, p.count);
+		drifting_writes in_full(false, z80_program::line_writes, p.count);
+		in_full.m->vdp.set_lines_in_full(true);
+		for (drifting_writes *run : { &counted, &in_full })
+			for (std::size_t i = 0; i < p.size; i++)
+				run->m->cpu.space(AS_PROGRAM).write_8(offs_t(i), p.bytes[i]);
+		for (int step = 1; step <= 200; step++)
+		{
+			attotime const at = drifting_writes::LOOK * step;
+			counted.m->run_until(at);
+			in_full.m->run_until(at);
+			ASSERT_EQ(in_full.view(), counted.view()) << p.name << " at " << at.as_text(9);
+			ASSERT_EQ(0, counted.rows_differing_from(in_full)) << p.name << " at " << at.as_text(9);
+			if (step % 25 == 0)
+			{
+				ASSERT_EQ(in_full.m->save_state(), counted.m->save_state()) << p.name << " at " << at.as_text(9);
+			}
+		}
+		EXPECT_EQ(in_full.levels, counted.levels) << p.name;
+		// 1.06 s: every program counted its frames
+		EXPECT_GE(counted.count(), 60) << p.name;
+	}
+	// the line interrupt came in most of line_interrupts' 63 frames: its line
+	// moves by 4 a frame and lies outside the 212 display lines in 11 of 64
+	drifting_writes run(false, z80_program::line_interrupts, z80_program::line_interrupts_labels::frames);
+	run.m->run_until(drifting_writes::LOOK * 200);
+	EXPECT_GE(run.m->cpu.space(AS_PROGRAM).read_8(z80_program::line_interrupts_labels::lines), 45);
 }
 
 TEST(V9938System, StateSavedBetweenBatchedLinesContinuesTheSame)

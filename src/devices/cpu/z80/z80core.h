@@ -12,6 +12,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 static_assert(std::endian::native == std::endian::little, "the register pairs assume a little-endian host");
 
@@ -58,12 +59,14 @@ public:
 	u8 m_after_ldair = 0;
 	u8 m_nsc800_irq_state[4] = { };   // RST A, B, C levels at 1 to 3 (0 stays clear); used by the NSC800 only
 	u16 m_ea = 0;
-	// nonzero when the run loop must look at more than the next opcode
-	// before the next instruction: an input line changed, an interrupt may
-	// be taken, EI or LD A,I/R left a latch to clear, HALT, a new slice, or
-	// the debugger may want its hook.  Set by whatever may need it; the look
-	// clears it when nothing is left to watch.
-	u8 m_attention = 0;
+	// The run loop goes on with the next opcode while m_icount stays above
+	// this: 0, or no count at all when the loop must look at more before
+	// the next instruction (an input line changed, an interrupt may be
+	// taken, EI or LD A,I/R left a latch to clear, HALT, a new slice, or the
+	// debugger may want its hook).  Raised by whatever may need the look;
+	// the look lowers it when nothing is left to watch.  One comparison
+	// then tests both the slice's end and the call.
+	int m_attention_icount = 0;
 	int m_icount = 0;
 	u8 m_r_view = 0;
 
@@ -132,7 +135,7 @@ public:
 	// runs whole instructions until the cycle budget is spent
 	void execute_cycles();
 	// something may need a look before the next instruction
-	void call_attention() { m_attention = 1; }
+	void call_attention() { m_attention_icount = std::numeric_limits<int>::max(); }
 
 	// interrupt acceptance; the vector of a maskable interrupt comes from
 	// the owner
@@ -163,8 +166,8 @@ protected:
 	void charge(int cycles) { m_icount -= cycles; }
 	void owe(int cycles) { m_icount_end -= cycles; }
 	void set_owed(int cycles) { m_icount_end = m_icount - cycles; }
-	void internal_cycle(u16 address);
-	void internal_cycles(u16 address, int count);
+	[[gnu::always_inline]] void internal_cycle(u16 address);
+	[[gnu::always_inline]] void internal_cycles(u16 address, int count);
 	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
 	[[gnu::always_inline]] u8 fetch_opcode_m1();
 	[[gnu::always_inline]] u8 fetch_opcode_m1_settled();

@@ -500,10 +500,12 @@ void z80_engine<Host>::execute_cycles()
 			owe(cycles_op[op]);
 			run_main_page(op);
 			finish_page();
-			if (m_icount <= 0)
-				return;
-			if (m_attention) [[unlikely]]
+			if (m_icount <= m_attention_icount) [[unlikely]]
+			{
+				if (m_icount <= 0)
+					return;
 				break;
+			}
 			m_start_icount = m_icount;
 			m_prvpc.d = m_pc.w.l;
 		}
@@ -517,7 +519,7 @@ void z80_engine<Host>::execute_cycles()
 template <class Host>
 bool z80_engine<Host>::attend(bool debugging)
 {
-	m_attention = 0;
+	m_attention_icount = 0;
 	if (m_wait_state)
 	{
 		// WAIT holds the bus: nothing runs for the rest of the timeslice
