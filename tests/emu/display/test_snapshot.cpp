@@ -191,9 +191,11 @@ TEST_F(SnapshotTest, TimeStampedNamesNeverOverwrite)
 	build();
 	set_template("%g/%t");
 	std::regex const stamped(R"(snaptest/(\d{8}_\d{6})(_\d+)?\.png)");
-	// retried when the second changes between the two names
+	// retried when the second changes between the two names, each time
+	// without the names taken before (one of them may hold the new second)
 	for (int attempt = 0; attempt < 3; attempt++)
 	{
+		fs::remove_all(m_dir / "snaptest");
 		std::string const first = next_name();
 		std::string const second = next_name();
 		std::smatch a, b;
