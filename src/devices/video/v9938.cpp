@@ -605,13 +605,19 @@ u8 v99x8_device::status_port_r()
 	return data;
 }
 
-void v99x8_device::update_interrupt_line()
+// the interrupt output's level from the flags and their enables
+inline u8 v99x8_device::interrupt_level() const
 {
 	bool const frame = (m_cont_reg[R_MODE1] & R1_IE0) && (m_stat_reg[S_FRAME_SPRITES] & S0_F);
 	bool const line = (m_cont_reg[R_MODE0] & R0_IE1) && (m_stat_reg[S_LINE_ID] & S1_FH);
+	return (frame || line) ? 1 : 0;
+}
+
+void v99x8_device::update_interrupt_line()
+{
 	// the line is driven when its level changes, not on every video line:
 	// each drive reaches the processor's input as an event of its own
-	u8 const state = (frame || line) ? 1 : 0;
+	u8 const state = interrupt_level();
 	if (state != m_int_state)
 	{
 		m_int_state = state;
@@ -857,35 +863,26 @@ void v99x8_device::arm_line_timer(int lines_ahead)
 inline int v99x8_device::plain_lines() const
 {
 	int const s = m_scanline;
-	if (s < m_vblank_start && (!m_pixels_unwatched || !m_rows_skipped
-			|| (s_modes[m_mode].gather && (m_cont_reg[R_MODE1] & R1_BL) && !(m_stat_reg[S_RETRACE_COMMAND] & S2_VR))))
+	if (s < m_vblank_start && (!m_pixels_unwatched || !m_rows_skipped || sprite_unit_looks()))
 		return 0;
 	if (s == 0 || m_command_step || m_vdp_ops_count != LINE_BUDGET || m_lines_in_full)
 		return 0;
-	bool const fh = m_stat_reg[S_LINE_ID] & S1_FH;
-	bool const line_irq = m_cont_reg[R_MODE0] & R0_IE1;
-	if (fh && !line_irq)
+	// FH is cleared on a line that does not match unless the line
+	// interrupt is on
+	if ((m_stat_reg[S_LINE_ID] & S1_FH) && !(m_cont_reg[R_MODE0] & R0_IE1))
 		return 0;
-	bool const frame = (m_cont_reg[R_MODE1] & R1_IE0) && (m_stat_reg[S_FRAME_SPRITES] & S0_F);
-	if (u8((frame || (fh && line_irq)) ? 1 : 0) != m_int_state)
+	if (interrupt_level() != m_int_state)
 		return 0;
 
-	// up to the next line that does more: the frame's last line (the count
-	// wraps after it), the display's first line and the one after its last,
-	// the blanking's first line and the line interrupt's match
-	int const top = m_offset_y + m_scanline_start;
-	int end = m_height - 1;
-	auto const stop_at = [s, &end] (int line) { if (line >= s && line < end) end = line; };
-	stop_at(top);
-	stop_at(top + m_visible_y);
-	stop_at(m_vblank_start);
-	int const low = std::max(s - top, 0);
-	int match = (m_cont_reg[R_INTERRUPT_LINE] - m_cont_reg[R_VERTICAL_SCROLL]) & 0xff;
-	if (match < low)
-		match += (low - match + 0xff) & ~0xff;
-	if (match <= m_scanline_max)
-		stop_at(top + match);
-	return std::max(end - s, 0);
+	// up to the next line that does more: those the line timer plans for
+	// (the frame flag's line, the line interrupt's match and the frame's
+	// last line, after which the count wraps), and the display's and the
+	// blanking's first lines
+	int end = s + lines_to_next_event();
+	for (int const line : { m_offset_y + m_scanline_start, m_vblank_start })
+		if (line >= s && line < end)
+			end = line;
+	return end - s;
 }
 
 // The lines whose time lies before `limit` (through it when `through`), at

@@ -228,6 +228,7 @@ private:
 	void register_port_w(u8 data);
 	void store_register(int reg, u8 data);
 	void update_interrupt_line();
+	u8 interrupt_level() const;
 	void set_palette_entry(int entry, int red, int green, int blue);
 	void load_default_palette();
 	void load_fixed_colours();
@@ -300,6 +301,7 @@ private:
 	void arm_line_timer(int lines_ahead);
 	void draw_line(int s, int line);
 	void gather_sprite_status(int line);
+	bool sprite_unit_looks() const;
 	void picture_changed() { m_picture_serial++; }
 	void apply_video_standard();
 	void compute_frame_geometry();

@@ -793,9 +793,8 @@ void v99x8_device::draw_line(int s, int line)
 // The sprite unit's work on a line that is not drawn: its status flags.
 void v99x8_device::gather_sprite_status(int line)
 {
-	mode_entry const &mode = s_modes[m_mode];
-	if (mode.gather && (m_cont_reg[R_MODE1] & R1_BL) && !(m_stat_reg[S_RETRACE_COMMAND] & S2_VR))
-		(this->*mode.gather)(line, m_sprite_buffer.data());
+	if (sprite_unit_looks())
+		(this->*s_modes[m_mode].gather)(line, m_sprite_buffer.data());
 }
 
 u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
