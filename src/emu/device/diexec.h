@@ -162,6 +162,11 @@ public:
 	// the counter's value where the instruction being run began, for a core
 	// that keeps it
 	void set_instruction_start_icountptr(int &icount) { m_start_icountptr = &icount; }
+	// the counter's value once the instruction being run has charged all it
+	// owes, for a core that keeps it apart from the counter: it moves with
+	// the counter when the timeslice is cut short, so that the core's own
+	// settling of what is owed never gives back cycles taken away
+	void set_instruction_end_icountptr(int &icount) { m_end_icountptr = &icount; }
 
 protected:
 	// what the core supplies: execute while the counter is above zero,
@@ -204,6 +209,7 @@ private:
 
 	int *m_icountptr = nullptr;
 	int *m_start_icountptr = nullptr;
+	int *m_end_icountptr = nullptr;
 	s32 m_cycles_granted = 0;
 	s32 m_cycles_reclaimed = 0;
 
