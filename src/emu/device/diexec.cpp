@@ -238,9 +238,7 @@ void device_execute_interface::abort_timeslice() noexcept
 		*m_icountptr -= remaining;
 		if (m_start_icountptr)
 			*m_start_icountptr -= remaining;
-		// what the instruction still owes stays owed
-		if (m_end_icountptr)
-			*m_end_icountptr -= remaining;
+		counter_moved(remaining);
 	}
 }
 

@@ -162,11 +162,6 @@ public:
 	// the counter's value where the instruction being run began, for a core
 	// that keeps it
 	void set_instruction_start_icountptr(int &icount) { m_start_icountptr = &icount; }
-	// the counter's value once the instruction being run has charged all it
-	// owes, for a core that keeps it apart from the counter: it moves with
-	// the counter when the timeslice is cut short, so that the core's own
-	// settling of what is owed never gives back cycles taken away
-	void set_instruction_end_icountptr(int &icount) { m_end_icountptr = &icount; }
 
 protected:
 	// what the core supplies: execute while the counter is above zero,
@@ -178,6 +173,12 @@ protected:
 	// (never inside one): a release of it that the device itself makes while
 	// it runs is then applied at once, without ending its timeslice
 	virtual bool input_line_sampled_between_instructions(int linenum) const noexcept { return false; }
+	// the counter was moved down by the cycles given while the core runs
+	// (taken back when the timeslice is cut short, or counted as run when
+	// every timeslice ends): a core that keeps a count of its own against
+	// the counter, such as where its instruction ends once all it owes is
+	// charged, moves it along, so that settling it never gives cycles back
+	virtual void counter_moved(s32 cycles) noexcept { }
 
 	// interface hooks
 	virtual void hook_validity_check(validity_checker &valid) const override;
@@ -209,7 +210,6 @@ private:
 
 	int *m_icountptr = nullptr;
 	int *m_start_icountptr = nullptr;
-	int *m_end_icountptr = nullptr;
 	s32 m_cycles_granted = 0;
 	s32 m_cycles_reclaimed = 0;
 

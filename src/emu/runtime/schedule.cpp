@@ -548,9 +548,7 @@ void device_scheduler::end_all_timeslices()
 			icount -= 1'000'000'000;
 		else
 			icount = 0;
-		// what the instruction still owes stays owed
-		if (exec->m_end_icountptr)
-			*exec->m_end_icountptr -= before - icount;
+		exec->counter_moved(before - icount);
 	}
 }
 

@@ -92,10 +92,7 @@ protected:
 	{
 		set_icountptr(m_icount);
 		if (keeps_instruction_counters)
-		{
 			set_instruction_start_icountptr(m_start_icount);
-			set_instruction_end_icountptr(m_end_icount);
-		}
 		machine().save().register_item(this, name(), tag(), 0, "m_icount", &m_icount, 4, 1, 1, 4);
 	}
 	void on_reset() override { ++resets; }
@@ -114,6 +111,12 @@ protected:
 				step(*this);
 			--m_icount;
 		}
+	}
+
+	void counter_moved(s32 cycles) noexcept override
+	{
+		if (keeps_instruction_counters)
+			m_end_icount -= cycles;
 	}
 
 	void apply_input_line(int linenum, int state) override

@@ -195,7 +195,6 @@ void z80_device::on_start()
 
 	set_icountptr(m_icount);
 	set_instruction_start_icountptr(m_start_icount);
-	set_instruction_end_icountptr(m_icount_end);
 	select_default_cycle_tables(*this);
 
 	// the refresh and internal T-state outputs run on every M1 cycle and
