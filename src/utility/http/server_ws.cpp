@@ -307,8 +307,10 @@ void SocketServerBase<socket_type>::read_ws_frame(std::shared_ptr<Connection> co
 			asio::bind_executor(connection->strand,
 				[this, alive, connection, &endpoint] (std::error_code const &error, std::size_t)
 				{
-					if (alive.expired() || connection->too_far_behind)
+					if (alive.expired())
 						return;
+					if (connection->too_far_behind)
+						return drain_input(connection, error);
 					if (error)
 					{
 						fail_connection(connection, endpoint, error);
@@ -345,8 +347,10 @@ void SocketServerBase<socket_type>::read_ws_frame(std::shared_ptr<Connection> co
 							asio::bind_executor(connection->strand,
 								[this, alive, connection, &endpoint, second] (std::error_code const &error, std::size_t)
 								{
-									if (alive.expired() || connection->too_far_behind)
+									if (alive.expired())
 										return;
+									if (connection->too_far_behind)
+										return drain_input(connection, error);
 									if (error)
 									{
 										fail_connection(connection, endpoint, error);
@@ -376,8 +380,10 @@ void SocketServerBase<socket_type>::read_frame_payload(std::shared_ptr<Connectio
 			asio::bind_executor(connection->strand,
 				[this, alive, connection, &endpoint] (std::error_code const &error, std::size_t)
 				{
-					if (alive.expired() || connection->too_far_behind)
+					if (alive.expired())
 						return;
+					if (connection->too_far_behind)
+						return drain_input(connection, error);
 					if (error)
 					{
 						fail_connection(connection, endpoint, error);
@@ -506,7 +512,6 @@ void SocketServerBase<socket_type>::write_front(std::shared_ptr<Connection> cons
 										return;
 									auto &front = connection->send_queue.front();
 									auto const callback = std::move(front.callback);
-									bool const was_close = std::uint8_t(front.header[0]) == FRAME_CLOSE;
 									if (error)
 									{
 										connection->send_queue.clear();
@@ -517,14 +522,18 @@ void SocketServerBase<socket_type>::write_front(std::shared_ptr<Connection> cons
 										connection->queued_bytes -= front.cost;
 										connection->send_queue.pop_front();
 									}
-									if (!error && was_close && connection->too_far_behind)
+									if (!error && connection->too_far_behind && connection->send_queue.empty())
 									{
-										// the close has reached the socket:
-										// the connection ends as a refused
-										// request's does
-										if (connection->linger_timer)
-											connection->linger_timer->cancel();
-										close_after_reply(connection->socket, settings.request_timeout);
+										// the last frame, the close, has
+										// reached the socket: no more bytes
+										// from this side, and the socket
+										// closes when the client has closed
+										// its own
+										std::error_code ignored;
+										connection->socket->shutdown(asio::socket_base::shutdown_send, ignored);
+										connection->close_written = true;
+										if (connection->input_ended)
+											end_connection(connection);
 									}
 									call_safely(callback, error);
 									if (!error && !connection->send_queue.empty())
@@ -577,11 +586,46 @@ void SocketServerBase<socket_type>::fall_behind(std::shared_ptr<Connection> cons
 	connection->linger_timer->expires_after(std::chrono::seconds(std::clamp<long>(settings.request_timeout, 1, 60)));
 	shut_down_when_due(*connection->linger_timer, connection->socket);
 
-	// nothing more is read from it
+	// from now on what it sends is read and dropped
 	if (connection->endpoint)
 		close_connection(connection, *connection->endpoint, CLOSE_POLICY_VIOLATION, REASON);
 	for (auto const &callback : dropped)
 		call_safely(callback, std::make_error_code(std::errc::no_buffer_space));
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::drain_input(std::shared_ptr<Connection> const &connection, std::error_code const &error)
+{
+	// What a client that fell behind still sends is read and dropped, so
+	// that closing the socket does not reset the connection under the
+	// close frame before the client has had it; the linger timer bounds
+	// how long this may go on.
+	if (error)
+	{
+		connection->input_ended = true;
+		if (connection->close_written)
+			end_connection(connection);
+		return;
+	}
+	connection->frame_data.resize(4096);
+	std::weak_ptr<int> const alive(m_alive);
+	connection->socket->async_read_some(
+			asio::buffer(connection->frame_data),
+			asio::bind_executor(connection->strand,
+				[this, alive, connection] (std::error_code const &error, std::size_t)
+				{
+					if (!alive.expired())
+						drain_input(connection, error);
+				}));
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::end_connection(std::shared_ptr<Connection> const &connection)
+{
+	if (connection->linger_timer)
+		connection->linger_timer->cancel();
+	std::error_code ignored;
+	connection->socket->close(ignored);
 }
 
 template <class socket_type>

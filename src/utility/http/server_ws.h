@@ -22,9 +22,10 @@
 // not read what it is sent (the answers to its own pings, say) until more
 // than MAX_QUEUED_OUTPUT bytes wait for it has fallen too far behind.  What
 // has not begun to leave is dropped, a close of status 1008 (policy
-// violation) follows the frame being written, nothing more is read, and the
-// socket closes once the close has gone out, or after the linger time
-// (request_timeout, at least one second) if the client never takes it.
+// violation) follows the frame being written, what the client still sends
+// is read and dropped, and the socket closes once the close has gone out
+// and the client has closed its side, or after the linger time
+// (request_timeout, from one second to a minute), whichever comes first.
 #pragma once
 
 #include "headermap.h"
@@ -203,6 +204,8 @@ public:
 		std::size_t queued_bytes = 0;           // what send_queue holds, as MAX_QUEUED_OUTPUT counts it
 		std::atomic<bool> closed = false;       // a close frame has been queued
 		bool too_far_behind = false;            // closed for not reading (on the strand alone)
+		bool close_written = false;             // ... and its close frame has been written
+		bool input_ended = false;               // ... and what it sends has ended
 		ws_endpoint *endpoint = nullptr;        // the endpoint it was taken over by
 		std::unique_ptr<asio::steady_timer> idle_timer;
 		std::unique_ptr<asio::steady_timer> linger_timer;   // ends a client that fell behind
@@ -270,6 +273,8 @@ private:
 	void frame_received(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint);
 	void write_front(std::shared_ptr<Connection> const &connection);
 	void fall_behind(std::shared_ptr<Connection> const &connection);
+	void drain_input(std::shared_ptr<Connection> const &connection, std::error_code const &error);
+	void end_connection(std::shared_ptr<Connection> const &connection);
 	void refuse_frame(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, int status, char const *reason);
 	void close_connection(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, int status, std::string const &reason);
 	void fail_connection(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, std::error_code const &error);
