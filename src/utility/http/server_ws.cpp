@@ -11,6 +11,10 @@
 #include <asio/streambuf.hpp>
 #include <asio/write.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -591,6 +595,13 @@ void SocketServerBase<socket_type>::fall_behind(std::shared_ptr<Connection> cons
 		close_connection(connection, *connection->endpoint, CLOSE_POLICY_VIOLATION, REASON);
 	for (auto const &callback : dropped)
 		call_safely(callback, std::make_error_code(std::errc::no_buffer_space));
+
+	// The queue just dropped was up to a MiB of small blocks, which glibc
+	// keeps for the process rather than returning; a flood of such clients
+	// would leave the program that much larger after they have gone.
+#if defined(__GLIBC__)
+	::malloc_trim(0);
+#endif
 }
 
 template <class socket_type>
