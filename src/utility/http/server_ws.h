@@ -15,8 +15,9 @@
 // a pending operation, a queued frame or an endpoint's set holds it; a
 // failure ends that connection alone.  A frame that announces more than
 // MAX_FRAME_PAYLOAD bytes fails its connection before anything is read; a
-// control frame (close, ping, pong) that announces more than
-// MAX_CONTROL_PAYLOAD bytes is answered with a close of status 1002 instead.
+// control frame (opcodes 8 to 15: close, ping, pong and the reserved ones)
+// that announces more than MAX_CONTROL_PAYLOAD bytes is answered with a
+// close of status 1002 instead.
 //
 // What waits in a connection's send queue is bounded: a client that does
 // not read what it is sent (the answers to its own pings, say) until more

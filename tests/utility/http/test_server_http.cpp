@@ -456,22 +456,22 @@ TEST_F(HttpServerTest, BodiesFromStreamsArriveAsAnnounced)
 	};
 	std::string const whole = head(size) + body.substr(0, size);
 
-	// each reply whole, on one kept connection
+	// a stream that ends early: what it gave, then the connection ends (it
+	// comes first, so that no other connection's end is counted)
 	{
 		loopback_client client(m_port);
-		for (char const *target : { "/whole", "/longer", "/empty", "/whole" })
-		{
-			client.send(std::string("GET ") + target + " HTTP/1.1\r\n\r\n");
-			EXPECT_EQ((std::string(target) == "/empty") ? head(0) : whole, client.read_reply()) << target;
-		}
+		client.send("GET /short HTTP/1.1\r\n\r\nGET /whole HTTP/1.1\r\n\r\n");
+		EXPECT_EQ(head(size) + body.substr(0, size - 100), client.read_to_eof());
+		EXPECT_EQ(1, m_errors.load());
 	}
 
-	// a stream that ends early: what it gave, then the connection ends
-	int const errors = m_errors;
+	// each reply whole, on one kept connection
 	loopback_client client(m_port);
-	client.send("GET /short HTTP/1.1\r\n\r\nGET /whole HTTP/1.1\r\n\r\n");
-	EXPECT_EQ(head(size) + body.substr(0, size - 100), client.read_to_eof());
-	EXPECT_EQ(1, m_errors - errors);
+	for (char const *target : { "/whole", "/longer", "/empty", "/whole" })
+	{
+		client.send(std::string("GET ") + target + " HTTP/1.1\r\n\r\n");
+		EXPECT_EQ((std::string(target) == "/empty") ? head(0) : whole, client.read_reply()) << target;
+	}
 }
 
 TEST_F(HttpServerTest, UpgradeHookTakesTheConnection)
