@@ -93,6 +93,27 @@ TEST_F(NabuPCHcca, MissingSegmentStopsTheBoot)
 	EXPECT_NE(std::string::npos, output.error().find("000001")) << output.error();
 }
 
+// A member whose deflated data is damaged: the segment is not served, and
+// the error channel says why in one line, naming the member and the image.
+TEST_F(NabuPCHcca, ADamagedMemberIsReportedInOneLine)
+{
+	std::string const npz = image_of("000001.nabu", print_program("NEVER PRINTED\r\n"));
+	std::string data = vorn_test::read_file(npz);
+	// the local header (30 bytes, the 11-byte name, the zip tool's extra
+	// field) comes first; a few bytes into the data are turned over
+	ASSERT_GT(data.size(), 64u);
+	ASSERT_EQ(8, u8(data[8]));          // deflated
+	std::size_t const start = 30 + u8(data[26]) + (u8(data[27]) << 8) + u8(data[28]) + (u8(data[29]) << 8);
+	for (std::size_t i = start + 5; i < start + 25; ++i)
+		data[i] = char(data[i] ^ 0x5a);
+	folder.write("segments.npz", data);
+	boot(npz);
+	run_for(attotime::from_msec(300));
+	EXPECT_EQ(0xff, ram(STATUS));
+	EXPECT_EQ("", printed());
+	EXPECT_EQ(":hcca:hcca_local: segment 000001 not served: Decompression error (000001.nabu in " + npz + ")\n", output.error());
+}
+
 TEST_F(NabuPCHcca, TheRunCommandsImage)
 {
 	boot(VORN_NABUPC_HELLO_NPZ);
