@@ -14,6 +14,8 @@
 #include "bus/nabu/hcca_adapter.h"
 #include "bus/rs232/rs232.h"
 
+#include "emu/runtime/state_patch.h"
+
 #include "display/video.h"
 #include "render/render.h"
 #include "screen.h"
@@ -244,6 +246,27 @@ TEST_F(NabuPCHcca, ASoftResetLoadsAndRunsTheProgramAgain)
 		machine.reset();
 		config.reset();
 	}
+}
+
+// The same after a state saved once the program ran and loaded later: the
+// saved line is the level the last byte left.
+TEST_F(NabuPCHcca, ASoftResetAfterAStateLoadLoadsTheProgramAgain)
+{
+	boot(VORN_NABUPC_HELLO_NPZ);
+	run_for(attotime::from_msec(500));
+	ASSERT_EQ(3, ram(STATUS));
+	std::vector<u8> const state = state_patch::save(machine->save());
+	run_for(attotime::from_msec(100));
+	ASSERT_EQ(state_result::ok, state_patch::load(machine->save(), state).first);
+	rs232_port_device &hcca = *machine->root_device().subdevice<rs232_port_device>("hcca");
+	EXPECT_EQ(1, hcca.rxd_r());
+
+	machine->request_soft_reset();
+	run_for(attotime::from_msec(1));
+	EXPECT_EQ(1, ram(STATUS));
+	run_for(attotime::from_msec(500));
+	EXPECT_EQ(3, ram(STATUS));
+	EXPECT_EQ(1, ram(PACKETS));
 }
 
 #if defined(VORN_PROGRAM)
