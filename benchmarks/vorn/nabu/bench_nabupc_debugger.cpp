@@ -99,7 +99,10 @@ void BM_NabuPCSetBreakpoints(benchmark::State &state)
 }
 BENCHMARK(BM_NabuPCSetBreakpoints)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-void BM_NabuPCSetWatchpoints(benchmark::State &state)
+// one byte each, every fourth from 9000, as a command file of "wp" lines
+// would set them, or all of them on 9000; the setting or the clearing
+// timed
+void set_and_clear_watchpoints(benchmark::State &state, bool time_clearing)
 {
 	offs_t const count = offs_t(state.range(0));
 	bool const overlapping = state.range(1) != 0;
@@ -113,15 +116,25 @@ void BM_NabuPCSetWatchpoints(benchmark::State &state)
 	address_space &program = cpu.memory_interface()->space(AS_PROGRAM);
 	for (auto _ : state)
 	{
-		// one byte each, every fourth from 9000, as a command file of "wp"
-		// lines would set them; or all of them on 9000
+		if (time_clearing)
+			state.PauseTiming();
 		for (offs_t i = 0; i < count; i++)
 			debug.add_watchpoint(program, READWRITE, overlapping ? 0x9000 : (0x9000 + 4 * i), 1, nullptr, "");
+		if (time_clearing)
+			state.ResumeTiming();
+		else
+			state.PauseTiming();
 		debug.remove_all_watchpoints();
+		if (!time_clearing)
+			state.ResumeTiming();
 	}
 	state.counters["watchpoints"] = double(count);
 }
+
+void BM_NabuPCSetWatchpoints(benchmark::State &state) { set_and_clear_watchpoints(state, false); }
+void BM_NabuPCClearWatchpoints(benchmark::State &state) { set_and_clear_watchpoints(state, true); }
 BENCHMARK(BM_NabuPCSetWatchpoints)->ArgNames({ "count", "overlapping" })->Args({ 100, 0 })->Args({ 1000, 0 })->Args({ 1000, 1 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NabuPCClearWatchpoints)->ArgNames({ "count", "overlapping" })->Args({ 100, 0 })->Args({ 1000, 0 })->Args({ 1000, 1 })->Unit(benchmark::kMillisecond);
 
 #endif
 
