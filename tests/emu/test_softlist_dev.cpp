@@ -25,7 +25,7 @@ class SoftwareList : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		opt_test::extra_configuration = [] (machine_config &config, device_t &owner)
+		m_systems.extra = [] (machine_config &config, device_t &owner)
 		{
 			auto *const list = static_cast<software_list_device *>(config.add_device_by_type("softlist", SOFTWARE_LIST, 0));
 			list->set_list_name("disks");
@@ -34,14 +34,9 @@ protected:
 			list->add_item("Caps", "Capitals");
 			list->add_item("beta2", "Beta Two");
 		};
-		m_config = std::make_unique<machine_config>(opt_test::full_system, m_options);
+		m_config = std::make_unique<machine_config>(m_systems.full(), m_options);
 		m_list = dynamic_cast<software_list_device *>(m_config->root_device().subdevices().find("softlist"));
 		ASSERT_NE(nullptr, m_list);
-	}
-
-	void TearDown() override
-	{
-		opt_test::extra_configuration = nullptr;
 	}
 
 	char const *found(char const *name)
@@ -50,6 +45,7 @@ protected:
 		return item ? item->short_name().c_str() : "(none)";
 	}
 
+	opt_test::systems m_systems;
 	emu_options m_options{ emu_options::general_options_only };
 	std::unique_ptr<machine_config> m_config;
 	software_list_device *m_list = nullptr;
@@ -216,11 +212,9 @@ protected:
 		m_options.assign_value("hashpath", m_folder.file("hash"), OPTION_PRIORITY_CMDLINE);
 	}
 
-	~SoftwareListFile() override { opt_test::extra_configuration = nullptr; }
-
 	void configure(std::vector<list_setup> lists)
 	{
-		opt_test::extra_configuration = [lists] (machine_config &config, device_t &owner)
+		m_systems.extra = [lists] (machine_config &config, device_t &owner)
 		{
 			for (list_setup const &setup : lists)
 			{
@@ -230,7 +224,7 @@ protected:
 				list->set_filter(setup.filter);
 			}
 		};
-		m_config = std::make_unique<machine_config>(opt_test::full_system, m_options);
+		m_config = std::make_unique<machine_config>(m_systems.full(), m_options);
 	}
 
 	software_list_device &list(char const *tag)
@@ -246,6 +240,7 @@ protected:
 	}
 
 	vorn_test::scratch_folder m_folder;
+	opt_test::systems m_systems;
 	emu_options m_options{ emu_options::general_options_only };
 	std::unique_ptr<machine_config> m_config;
 };

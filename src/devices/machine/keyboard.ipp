@@ -9,6 +9,8 @@
 #include "runtime/save.h"
 #include "runtime/schedule.h"
 
+#include <cassert>
+
 template <u8 ROW_COUNT>
 device_matrix_keyboard_interface<ROW_COUNT>::device_matrix_keyboard_interface(machine_config const &mconfig, device_t &device, char const *row_format)
 	: device_interface(device, "matrix_keyboard")
@@ -102,7 +104,12 @@ void device_matrix_keyboard_interface<ROW_COUNT>::wake_scan()
 	// a timer's callback (the frame update's), one due now fires after it.
 	device_scheduler &sched = device().machine().scheduler();
 	attotime const now = sched.current_time();
-	attotime const elapsed = now - m_rest_since;
+	// the machine's time never goes back before the row last scanned, which
+	// a timer scanned at its own time; a time before it is a fault of the
+	// clock that gave it, and the scan then goes on as if no time had passed
+	// rather than counting a negative span as a huge one
+	assert(now >= m_rest_since && "the keyboard woke before the row it last scanned");
+	attotime const elapsed = (now > m_rest_since) ? (now - m_rest_since) : attotime::zero;
 	using u128 = unsigned __int128;
 	auto const as_count = [] (attotime const &t) { return u128(u64(t.seconds())) * u64(ATTOSECONDS_PER_SECOND) + u64(t.attoseconds()); };
 	u128 const period = as_count(m_scan_timer->period());

@@ -15,6 +15,7 @@
 #include "strformat.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -141,9 +142,12 @@ u64 device_execute_interface::cycles_so_far() const
 
 attotime device_execute_interface::current_local_time() const
 {
-	// while the device runs, its time moves on with every cycle it has run
+	// while the device runs, its time moves on with every cycle it has run;
+	// a counter above what was granted would take its time back before the
+	// start of the slice
 	if (executing() && m_icountptr)
 	{
+		assert(*m_icountptr <= m_cycles_granted && "the device's time went back before the start of its timeslice");
 		u64 const ran = u64(s64(m_cycles_granted - *m_icountptr));
 		return m_localtime + device().time_of_clocks(convert_cycles_to_clocks(ran));
 	}
@@ -154,6 +158,7 @@ attotime device_execute_interface::instruction_start_time() const
 {
 	if (executing() && m_icountptr && m_start_icountptr)
 	{
+		assert(*m_start_icountptr <= m_cycles_granted && "the device's instruction began before the start of its timeslice");
 		u64 const ran = u64(s64(m_cycles_granted - *m_start_icountptr));
 		return m_localtime + device().time_of_clocks(convert_cycles_to_clocks(ran));
 	}
@@ -233,6 +238,7 @@ void device_execute_interface::abort_timeslice() noexcept
 		*m_icountptr -= remaining;
 		if (m_start_icountptr)
 			*m_start_icountptr -= remaining;
+		counter_moved(remaining);
 	}
 }
 

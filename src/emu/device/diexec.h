@@ -173,6 +173,12 @@ protected:
 	// (never inside one): a release of it that the device itself makes while
 	// it runs is then applied at once, without ending its timeslice
 	virtual bool input_line_sampled_between_instructions(int linenum) const noexcept { return false; }
+	// the counter was moved down by the cycles given while the core runs
+	// (taken back when the timeslice is cut short, or counted as run when
+	// every timeslice ends): a core that keeps a count of its own against
+	// the counter, such as where its instruction ends once all it owes is
+	// charged, moves it along, so that settling it never gives cycles back
+	virtual void counter_moved(s32 cycles) noexcept { }
 
 	// interface hooks
 	virtual void hook_validity_check(validity_checker &valid) const override;

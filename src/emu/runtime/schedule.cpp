@@ -543,10 +543,12 @@ void device_scheduler::end_all_timeslices()
 	if (exec && exec->m_icountptr)
 	{
 		s32 &icount = *exec->m_icountptr;
+		s32 const before = icount;
 		if (icount >= 1'000'000'000)
 			icount -= 1'000'000'000;
 		else
 			icount = 0;
+		exec->counter_moved(before - icount);
 	}
 }
 

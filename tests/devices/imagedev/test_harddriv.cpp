@@ -45,12 +45,10 @@ class HardDiskDevice : public ::testing::Test
 protected:
 	HardDiskDevice()
 	{
-		z80_test::extra_devices = [] (machine_config &config, device_t &owner)
+		m_machine = std::make_unique<z80_test::machine>(z80_test::setup().devices([] (machine_config &config, device_t &owner)
 		{
 			config.add_device_by_type("hdd", HARDDISK, 0);
-		};
-		m_machine = std::make_unique<z80_test::machine>();
-		z80_test::extra_devices = nullptr;
+		}));
 		m_machine->options.assign_value("diff_directory", m_scratch.file("diffs"), OPTION_PRIORITY_CMDLINE);
 	}
 

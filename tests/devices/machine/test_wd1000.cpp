@@ -80,20 +80,21 @@ class Wd1000 : public ::testing::Test
 public:
 	Wd1000()
 	{
-		z80_test::extra_devices = [this] (machine_config &config, device_t &owner)
-		{
-			auto &hdc = *static_cast<wd1000_device *>(config.add_device_by_type("hdc", WD1000, 0));
-			hdc.intrq_wr_callback().set([this] (int state) { m_events.push_back({ state ? "intrq 1" : "intrq 0", now(), m_data_reads }); });
-			hdc.drq_wr_callback().set([this] (int state) { if (state) m_events.push_back({ "drq 1", now(), m_data_reads }); });
-			config.add_device(hdc, "0", HARDDISK);
-		};
-		m_machine = std::make_unique<z80_test::machine>([this] (char const *text) { m_log += text; }, [] (running_machine &machine)
-		{
-			// timeslices of at most 50 us, so that the program is looked at often
-			machine.scheduler().allocate_timer(timer_expired_delegate([] (s32) { }, "wd1000_test::tick"))
-					.arm(attotime::from_usec(50), 0, attotime::from_usec(50));
-		});
-		z80_test::extra_devices = nullptr;
+		m_machine = std::make_unique<z80_test::machine>(z80_test::setup()
+			.devices([this] (machine_config &config, device_t &owner)
+			{
+				auto &hdc = *static_cast<wd1000_device *>(config.add_device_by_type("hdc", WD1000, 0));
+				hdc.intrq_wr_callback().set([this] (int state) { m_events.push_back({ state ? "intrq 1" : "intrq 0", now(), m_data_reads }); });
+				hdc.drq_wr_callback().set([this] (int state) { if (state) m_events.push_back({ "drq 1", now(), m_data_reads }); });
+				config.add_device(hdc, "0", HARDDISK);
+			})
+			.log([this] (char const *text) { m_log += text; })
+			.before_running([] (running_machine &machine)
+			{
+				// timeslices of at most 50 us, so that the program is looked at often
+				machine.scheduler().allocate_timer(timer_expired_delegate([] (s32) { }, "wd1000_test::tick"))
+						.arm(attotime::from_usec(50), 0, attotime::from_usec(50));
+			}));
 		// the log of the test's own run, without the start's first reset
 		m_log.clear();
 

@@ -39,8 +39,6 @@ protected:
 		ASSERT_TRUE(missing.empty()) << missing;
 	}
 
-	~WdDiskCopy() override { z80_test::extra_devices = nullptr; }
-
 	int run(std::string const &command, std::string *output = nullptr) { return m_folder.run(command, output); }
 
 	std::set<std::string> listing(std::string const &image)
@@ -56,14 +54,12 @@ protected:
 	// forced on ports 0xC0-0xC3 and the card's latch on 0xCF
 	void build()
 	{
-		z80_test::extra_devices = [] (machine_config &config, device_t &owner)
+		m_machine = std::make_unique<z80_test::machine>(z80_test::setup().devices([] (machine_config &config, device_t &owner)
 		{
 			add_nabu_connector(config, owner, "0");
 			add_nabu_connector(config, owner, "1");
 			devtest::add_device<wd_fdc_device_base>(config, owner, "fdc", WD2797, 1'000'000).set_ready_forced(true);
-		};
-		m_machine = std::make_unique<z80_test::machine>();
-		z80_test::extra_devices = nullptr;
+		}));
 		// the scheduler hands control back only when a timer fires: a tick
 		// keeps the test's loop going once the drives' motors are off
 		m_machine->running.scheduler().allocate_timer(timer_expired_delegate([] (s32) { }, "diskcopy_test::tick"))

@@ -67,7 +67,14 @@ public:
 	int runs = 0;
 	std::vector<std::string> lines;   // "line=state@time"
 	std::function<void (exec_cpu_device &)> step;
+	// in place of the loop of one-cycle instructions, when set
+	std::function<void (exec_cpu_device &)> whole_run;
+	// set before the start: the core keeps the counter's values where its
+	// instruction began and where it ends once all it owes is charged
+	bool keeps_instruction_counters = false;
 	int m_icount = 0;
+	int m_start_icount = 0;
+	int m_end_icount = 0;
 
 	u64 convert_clocks_to_cycles(u64 clocks) const noexcept override { return clocks / clocks_per_cycle; }
 	u64 convert_cycles_to_clocks(u64 cycles) const noexcept override { return cycles * clocks_per_cycle; }
@@ -84,6 +91,8 @@ protected:
 	void on_start() override
 	{
 		set_icountptr(m_icount);
+		if (keeps_instruction_counters)
+			set_instruction_start_icountptr(m_start_icount);
 		machine().save().register_item(this, name(), tag(), 0, "m_icount", &m_icount, 4, 1, 1, 4);
 	}
 	void on_reset() override { ++resets; }
@@ -91,12 +100,23 @@ protected:
 	void run_cycles() override
 	{
 		++runs;
+		if (whole_run)
+		{
+			whole_run(*this);
+			return;
+		}
 		while (m_icount > 0)
 		{
 			if (step)
 				step(*this);
 			--m_icount;
 		}
+	}
+
+	void counter_moved(s32 cycles) noexcept override
+	{
+		if (keeps_instruction_counters)
+			m_end_icount -= cycles;
 	}
 
 	void apply_input_line(int linenum, int state) override
@@ -268,6 +288,75 @@ TEST_F(ExecuteTest, LocalTimeAndCyclesAdvanceDuringARun)
 	EXPECT_FALSE(c.executing());
 }
 
+
+// A core that charges what an instruction owes by setting its counter to
+// the instruction's settled end: an instruction of 8 cycles, begun at the
+// slice's start, has charged 5 and owes 3 when the slice is cut short.  An
+// abort takes the rest back and an end of every timeslice counts it as
+// run; either way the start and the end move with the counter, so the
+// instruction still costs its 8 cycles and no time goes back.
+TEST_F(ExecuteTest, ACutTimesliceMovesTheCoresInstructionCountersWithTheCounter)
+{
+	struct cut { char const *name; bool abort; };
+	for (cut const how : { cut{ "abort", true }, cut{ "end of every timeslice", false } })
+	{
+		SCOPED_TRACE(how.name);
+		build_one();
+		exec_cpu_device &c = cpu();
+		c.keeps_instruction_counters = true;
+		start_devices();
+		s32 granted = 0;
+		std::vector<int> after_cut;
+		attotime now, began, next_start;
+		u64 next_total = 0;
+		c.whole_run = [&] (exec_cpu_device &self) {
+			if (self.runs > 1)
+			{
+				// where the first run left the device
+				if (self.runs == 2)
+				{
+					next_start = self.local_time();
+					next_total = self.total_cycles();
+				}
+				self.m_icount = 0;
+				return;
+			}
+			granted = self.m_icount;
+			self.m_start_icount = self.m_icount;
+			self.m_icount -= 5;
+			self.m_end_icount = self.m_icount - 3;
+			if (how.abort)
+				self.abort_timeslice();
+			else
+				sched().end_all_timeslices();
+			after_cut = { self.m_icount, self.m_start_icount, self.m_end_icount };
+			self.m_icount = self.m_end_icount;
+			now = self.current_local_time();
+			began = self.instruction_start_time();
+		};
+		run_until(ms(1));
+		ASSERT_GT(granted, 8);
+		EXPECT_EQ(attotime::zero, began);
+		if (how.abort)
+		{
+			// the slice ends with the instruction: 8 cycles, 8 us at 1 MHz
+			EXPECT_EQ((std::vector<int>{ 0, 5, -3 }), after_cut);
+			EXPECT_EQ(us(8), now);
+			EXPECT_EQ(8u, next_total);
+			EXPECT_EQ(us(8), next_start);
+		}
+		else
+		{
+			// the whole slice counts as run, and the 3 owed on top of it,
+			// which take the device past the end of the run
+			EXPECT_EQ((std::vector<int>{ 0, granted, -3 }), after_cut);
+			EXPECT_EQ(us(granted + 3), now);
+			EXPECT_EQ(1, c.runs);
+			EXPECT_EQ(u64(granted + 3), c.total_cycles());
+			EXPECT_EQ(us(granted + 3), c.local_time());
+		}
+	}
+}
 
 //**************************************************************************
 //  START, RESET AND SUSPENSION

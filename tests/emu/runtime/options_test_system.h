@@ -15,18 +15,15 @@
 #include "media/romentry.h"
 #include "softlist_dev.h"
 
+#include "emu/machine_builder.h"
+
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 
 namespace opt_test {
-
-// how often a test system's device tree was built
-inline int configurations_built = 0;
-
-// extra configuration of the next trees built (software list contents)
-inline std::function<void (machine_config &, device_t &)> extra_configuration;
 
 class plain_card_device : public device_t
 {
@@ -171,8 +168,6 @@ inline void no_init(device_t &) { }
 // port, no default card), two floppy drives
 inline void full_configuration(machine_config &config, device_t &owner)
 {
-	++configurations_built;
-
 	auto *const bus = static_cast<test_slot_device *>(config.add_device_by_type("bus", OPT_TEST_SLOT, 0));
 	add_card_options(*bus);
 	bus->set_default_option("plain");
@@ -187,47 +182,81 @@ inline void full_configuration(machine_config &config, device_t &owner)
 
 	config.add_device_by_type("fd0", OPT_TEST_FLOPPY, 0);
 	config.add_device_by_type("fd1", OPT_TEST_FLOPPY, 0);
-
-	if (extra_configuration)
-		extra_configuration(config, owner);
 }
 
 // only "bus" (default plain) and one floppy drive
 inline void small_configuration(machine_config &config, device_t &owner)
 {
-	++configurations_built;
-
 	auto *const bus = static_cast<test_slot_device *>(config.add_device_by_type("bus", OPT_TEST_SLOT, 0));
 	add_card_options(*bus);
 	bus->set_default_option("plain");
 
 	config.add_device_by_type("fd0", OPT_TEST_FLOPPY, 0);
-
-	if (extra_configuration)
-		extra_configuration(config, owner);
 }
 
-inline game_driver const full_system{
-	OPT_TEST_STATE, "0", "1984", "Test Works", &full_configuration, nullptr, &no_init, no_roms, nullptr, nullptr, 0, "optfull" };
+// the records of the two systems; their configurations come with a
+// systems object
+inline game_driver const full_record{
+	OPT_TEST_STATE, "0", "1984", "Test Works", nullptr, nullptr, &no_init, no_roms, nullptr, nullptr, 0, "optfull" };
 
-inline game_driver const small_system{
-	OPT_TEST_STATE, "0", "1985", "Test Works", &small_configuration, nullptr, &no_init, no_roms, nullptr, nullptr, 0, "optsmall" };
+inline game_driver const small_record{
+	OPT_TEST_STATE, "0", "1985", "Test Works", nullptr, nullptr, &no_init, no_roms, nullptr, nullptr, 0, "optsmall" };
 
-// each test starts with no tree built and no extra configuration, and
-// leaves no extra configuration behind
+// The test systems of one test: the full and the small system, and the
+// small system's configuration under other records.  Every device tree built
+// of them is counted, and what `extra` holds when a tree is built is added
+// to it (software list contents).  The records live as long as the object.
+class systems
+{
+public:
+	systems() :
+		m_full(full_record, counted(&full_configuration)),
+		m_small(small_record, counted(&small_configuration))
+	{
+	}
+
+	systems(systems const &) = delete;
+	systems &operator=(systems const &) = delete;
+
+	game_driver const &full() const { return m_full.driver(); }
+	game_driver const &small() const { return m_small.driver(); }
+
+	// a system of the record's type and names with the small configuration
+	game_driver const &small_as(game_driver const &record)
+	{
+		return m_more.emplace_back(record, counted(&small_configuration)).driver();
+	}
+
+	// how often a device tree of these systems was built
+	int configurations_built() const { return m_built; }
+
+	// added to every tree built while it is set
+	vorn_test::system_configuration extra;
+
+private:
+	vorn_test::system_configuration counted(void (*configure)(machine_config &, device_t &))
+	{
+		return [this, configure] (machine_config &config, device_t &owner)
+		{
+			++m_built;
+			configure(config, owner);
+			if (extra)
+				extra(config, owner);
+		};
+	}
+
+	int m_built = 0;
+	vorn_test::test_system m_full;
+	vorn_test::test_system m_small;
+	std::deque<vorn_test::test_system> m_more;
+};
+
+// each test has systems of its own: no tree built and no extra
+// configuration to start with
 class system_test : public ::testing::Test
 {
 protected:
-	void SetUp() override
-	{
-		configurations_built = 0;
-		extra_configuration = nullptr;
-	}
-
-	void TearDown() override
-	{
-		extra_configuration = nullptr;
-	}
+	systems m_systems;
 };
 
 } // namespace opt_test

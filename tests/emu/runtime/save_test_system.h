@@ -31,7 +31,7 @@ public:
 	static void configure(machine_config &config, device_t &owner) { }
 
 	// what the driver does when the machine is reset, if anything
-	static inline std::function<void (test_state &)> reset_action;
+	std::function<void (test_state &)> reset_action;
 
 protected:
 	void on_machine_reset() override
@@ -88,6 +88,12 @@ struct test_machine
 	}
 
 	save_state_registry &save() { return *registry; }
+
+	// what the system's driver does when the machine is reset
+	void on_reset(std::function<void (test_state &)> action)
+	{
+		static_cast<test_state &>(config->root_device()).reset_action = std::move(action);
+	}
 
 	emu_options options;
 	std::unique_ptr<machine_config> config;

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,15 +51,15 @@ alpha_state::alpha_state(machine_config const &mconfig, char const *tag, device_
 beta_state::beta_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, ENUM_BETA, tag) { }
 micro_state::micro_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) : driver_device(mconfig, ENUM_MICRO, tag) { }
 
-game_driver const abcx_system{
-	ENUM_ALPHA, "0", "1981", "Quasar", &opt_test::small_configuration, nullptr, &opt_test::no_init, opt_test::no_roms, nullptr, nullptr, 0, "abcx" };
-game_driver const abcy_system{
-	ENUM_BETA, "0", "1982", "Quasar", &opt_test::small_configuration, nullptr, &opt_test::no_init, opt_test::no_roms, nullptr, nullptr, 0, "abcy" };
-game_driver const micro_system{
-	ENUM_MICRO, "0", "1983", "Acme", &opt_test::small_configuration, nullptr, &opt_test::no_init, opt_test::no_roms, nullptr, nullptr, 0, "micro" };
+game_driver const abcx_record{
+	ENUM_ALPHA, "0", "1981", "Quasar", nullptr, nullptr, &opt_test::no_init, opt_test::no_roms, nullptr, nullptr, 0, "abcx" };
+game_driver const abcy_record{
+	ENUM_BETA, "0", "1982", "Quasar", nullptr, nullptr, &opt_test::no_init, opt_test::no_roms, nullptr, nullptr, 0, "abcy" };
+game_driver const micro_record{
+	ENUM_MICRO, "0", "1983", "Acme", nullptr, nullptr, &opt_test::no_init, opt_test::no_roms, nullptr, nullptr, 0, "micro" };
 
 // sorted like the system list: '_' orders before the letters
-game_driver const *const s_test_table[] = { &driver____empty, &abcx_system, &abcy_system, &micro_system };
+game_driver const *const s_test_table[] = { &driver____empty, &abcx_record, &abcy_record, &micro_record };
 constexpr int EMPTY = 0, ABCX = 1, ABCY = 2, MICRO = 3;
 
 std::vector<int> included_indices(system_enumerator &enumerator)
@@ -72,10 +71,15 @@ std::vector<int> included_indices(system_enumerator &enumerator)
 	return result;
 }
 
+// the table above with systems that configure themselves as the small one
 class SystemEnumerator : public opt_test::system_test
 {
 protected:
 	emu_options m_options{ emu_options::general_options_only };
+	game_driver const &abcx_system = m_systems.small_as(abcx_record);
+	game_driver const &abcy_system = m_systems.small_as(abcy_record);
+	game_driver const &micro_system = m_systems.small_as(micro_record);
+	game_driver const *const m_table[4] = { &driver____empty, &abcx_system, &abcy_system, &micro_system };
 };
 
 } // anonymous namespace
@@ -161,7 +165,7 @@ TEST_F(SystemEnumerator, NameFilters)
 	for (auto const &c : cases)
 	{
 		SCOPED_TRACE(c.filter ? c.filter : "(none)");
-		system_enumerator enumerator(m_options, s_test_table, c.filter);
+		system_enumerator enumerator(m_options, m_table, c.filter);
 		EXPECT_EQ(c.expected.size(), enumerator.count());
 		EXPECT_EQ(c.expected, included_indices(enumerator));
 	}
@@ -169,12 +173,12 @@ TEST_F(SystemEnumerator, NameFilters)
 
 TEST_F(SystemEnumerator, SteppingPastTheEnd)
 {
-	system_enumerator none(m_options, s_test_table, "nothing");
+	system_enumerator none(m_options, m_table, "nothing");
 	EXPECT_EQ(-1, none.current());
 	EXPECT_FALSE(none.advance());
 	EXPECT_EQ(4, none.current());
 
-	system_enumerator some(m_options, s_test_table, "abc?");
+	system_enumerator some(m_options, m_table, "abc?");
 	ASSERT_TRUE(some.advance());
 	EXPECT_EQ(ABCX, some.current());
 	EXPECT_EQ(&abcx_system, &some.driver());
@@ -205,55 +209,54 @@ TEST_F(SystemEnumerator, SteppingPastTheEnd)
 
 TEST_F(SystemEnumerator, ConfigurationsAreBuiltOnce)
 {
-	system_enumerator enumerator(m_options, s_test_table, nullptr);
+	system_enumerator enumerator(m_options, m_table, nullptr);
 	auto const first = enumerator.machine_configuration(ABCX, m_options);
-	EXPECT_EQ(1, opt_test::configurations_built);
+	EXPECT_EQ(1, m_systems.configurations_built());
 	EXPECT_EQ(&abcx_system, &first->gamedrv());
 	EXPECT_EQ(first, enumerator.machine_configuration(ABCX, m_options));
-	EXPECT_EQ(1, opt_test::configurations_built);
+	EXPECT_EQ(1, m_systems.configurations_built());
 
 	ASSERT_TRUE(enumerator.advance());
 	EXPECT_EQ(first, enumerator.config());
-	EXPECT_EQ(1, opt_test::configurations_built);
+	EXPECT_EQ(1, m_systems.configurations_built());
 }
 
 TEST_F(SystemEnumerator, CacheKeepsTheHundredMostRecentlyUsed)
 {
 	// 101 systems named s000 to s100
-	std::deque<game_driver> records;
 	std::vector<game_driver const *> table;
 	for (int i = 0; i <= 100; ++i)
 	{
-		records.push_back(opt_test::small_system);
-		std::snprintf(records.back().name, sizeof(records.back().name), "s%03d", i);
-		table.push_back(&records.back());
+		game_driver record = opt_test::small_record;
+		std::snprintf(record.name, sizeof(record.name), "s%03d", i);
+		table.push_back(&m_systems.small_as(record));
 	}
 
 	system_enumerator enumerator(m_options, table, nullptr);
 	for (int i = 0; i < 100; ++i)
 		enumerator.machine_configuration(i, m_options);
-	EXPECT_EQ(100, opt_test::configurations_built);
+	EXPECT_EQ(100, m_systems.configurations_built());
 
 	// using s000 again saves it from the eviction that s100 causes; s001 goes
 	enumerator.machine_configuration(0, m_options);
 	enumerator.machine_configuration(100, m_options);
-	EXPECT_EQ(101, opt_test::configurations_built);
+	EXPECT_EQ(101, m_systems.configurations_built());
 	enumerator.machine_configuration(0, m_options);
-	EXPECT_EQ(101, opt_test::configurations_built);
+	EXPECT_EQ(101, m_systems.configurations_built());
 	enumerator.machine_configuration(1, m_options);
-	EXPECT_EQ(102, opt_test::configurations_built);
+	EXPECT_EQ(102, m_systems.configurations_built());
 }
 
 TEST_F(SystemEnumerator, AdvancingReleasesTheSoftwareListsOfThePreviousSystem)
 {
-	opt_test::extra_configuration = [] (machine_config &config, device_t &owner)
+	m_systems.extra = [] (machine_config &config, device_t &owner)
 	{
 		auto *const list = static_cast<software_list_device *>(config.add_device_by_type("softlist", SOFTWARE_LIST, 0));
 		list->set_list_name("disks");
 		list->add_item("game", "A Game").add_part("flop1", "floppy");
 	};
 
-	system_enumerator enumerator(m_options, s_test_table, "abc?");
+	system_enumerator enumerator(m_options, m_table, "abc?");
 	ASSERT_TRUE(enumerator.advance());
 	auto const config = enumerator.config();
 	auto *const list = dynamic_cast<software_list_device *>(config->root_device().subdevices().find("softlist"));
@@ -273,7 +276,7 @@ TEST_F(SystemEnumerator, AdvancingReleasesTheSoftwareListsOfThePreviousSystem)
 
 TEST_F(SystemEnumerator, ClosestMatchesRankByNames)
 {
-	system_enumerator enumerator(m_options, s_test_table, nullptr);
+	system_enumerator enumerator(m_options, m_table, nullptr);
 	int results[5];
 
 	// a short name matches exactly; fewer systems than asked pad with -1
@@ -294,7 +297,7 @@ TEST_F(SystemEnumerator, ClosestMatchesRankByNames)
 	EXPECT_EQ(ABCY, results[1]);
 
 	// only included systems take part
-	system_enumerator some(m_options, s_test_table, "abc?");
+	system_enumerator some(m_options, m_table, "abc?");
 	some.closest_matches("micro", 3, results);
 	EXPECT_EQ(-1, results[2]);
 	EXPECT_NE(MICRO, results[0]);
@@ -303,7 +306,7 @@ TEST_F(SystemEnumerator, ClosestMatchesRankByNames)
 
 TEST_F(SystemEnumerator, EmptyTextGivesARandomChoiceOfIncludedSystems)
 {
-	system_enumerator enumerator(m_options, s_test_table, nullptr);
+	system_enumerator enumerator(m_options, m_table, nullptr);
 	int results[7];
 	enumerator.closest_matches("", 7, results);
 
@@ -316,7 +319,7 @@ TEST_F(SystemEnumerator, EmptyTextGivesARandomChoiceOfIncludedSystems)
 
 TEST_F(SystemEnumerator, NothingIncludedGivesNoMatches)
 {
-	system_enumerator enumerator(m_options, s_test_table, "nothing");
+	system_enumerator enumerator(m_options, m_table, "nothing");
 	int results[3] = { 7, 7, 7 };
 	enumerator.closest_matches("micro", 3, results);
 	EXPECT_EQ((std::vector<int>{ -1, -1, -1 }), std::vector<int>(results, results + 3));

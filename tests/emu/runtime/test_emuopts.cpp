@@ -602,7 +602,7 @@ TEST_F(EmuOptionsSystem, SlotAndImageOptionsOfTheSelectedSystem)
 	emu_options options;
 	std::size_t const plain_entries = options.entry_list().size();
 
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	EXPECT_STREQ("optfull", options.selected_name_text());
 
 	// every slot has a setting, the fixed one has no entry
@@ -648,7 +648,7 @@ TEST_F(EmuOptionsSystem, SlotAndImageOptionsOfTheSelectedSystem)
 TEST_F(EmuOptionsSystem, OneDriveHasPlainAndNumberedNames)
 {
 	emu_options options;
-	options.select_system(&opt_test::small_system);
+	options.select_system(&m_systems.small());
 	auto const drive = options.find_entry("floppydisk");
 	ASSERT_TRUE(drive);
 	EXPECT_EQ((std::vector<std::string>{ "floppydisk", "flop", "floppydisk1", "flop1" }), drive->names());
@@ -660,7 +660,7 @@ TEST_F(EmuOptionsSystem, SlotOptionNamedBeforeTheSystemIsUnknown)
 	emu_options options;
 	EXPECT_EQ("Error: unknown option: -bus\n", message_of([&] { options.parse_arguments({ "vorn", "-bus", "hub" }, OPTION_PRIORITY_CMDLINE); }));
 
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	options.parse_arguments({ "vorn", "-bus", "hub" }, OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("hub", options.slot_option_by_name("bus")->current_value());
 	EXPECT_EQ(151, options.find_entry("bus")->priority());
@@ -669,7 +669,7 @@ TEST_F(EmuOptionsSystem, SlotOptionNamedBeforeTheSystemIsUnknown)
 TEST_F(EmuOptionsSystem, CardWithItsOwnSlotAddsAndRemovesIt)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	std::size_t const before = options.entry_list().size();
 
 	options.assign_value("bus", "hub", OPTION_PRIORITY_CMDLINE);
@@ -691,7 +691,7 @@ TEST_F(EmuOptionsSystem, CardWithItsOwnSlotAddsAndRemovesIt)
 TEST_F(EmuOptionsSystem, CardThatIsAnImageAddsAnImageOption)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	EXPECT_FALSE(options.has_option("cassette"));
 
 	options.assign_value("bus", "tape", OPTION_PRIORITY_CMDLINE);
@@ -712,22 +712,22 @@ TEST_F(EmuOptionsSystem, CardThatIsAnImageAddsAnImageOption)
 TEST_F(EmuOptionsSystem, ChoosingTheCardInUseReevaluatesNothing)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	slot_option &bus = *options.slot_option_by_name("bus");
 
-	int const built = opt_test::configurations_built;
+	int const built = m_systems.configurations_built();
 	options.assign_value("bus", "plain", OPTION_PRIORITY_CMDLINE);
 	EXPECT_TRUE(bus.specified());
-	EXPECT_EQ(built, opt_test::configurations_built);
+	EXPECT_EQ(built, m_systems.configurations_built());
 
 	// a new BIOS alone is no new card either
 	options.assign_value("bus", "hub,bios=v1", OPTION_PRIORITY_CMDLINE);
-	int const after_hub = opt_test::configurations_built;
+	int const after_hub = m_systems.configurations_built();
 	EXPECT_GT(after_hub, built);
 	EXPECT_EQ("hub", bus.specified_value());
 	EXPECT_EQ("v1", bus.bios());
 	options.assign_value("bus", "hub,bios=v2", OPTION_PRIORITY_CMDLINE);
-	EXPECT_EQ(after_hub, opt_test::configurations_built);
+	EXPECT_EQ(after_hub, m_systems.configurations_built());
 	EXPECT_EQ("v2", bus.bios());
 	EXPECT_EQ("hub,bios=v2", bus.compose_text());
 	EXPECT_STREQ("hub,bios=v2", options.value_text("bus"));
@@ -736,21 +736,21 @@ TEST_F(EmuOptionsSystem, ChoosingTheCardInUseReevaluatesNothing)
 TEST_F(EmuOptionsSystem, AssignBiosFixesTheCardInUse)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	slot_option &bus = *options.slot_option_by_name("bus");
-	int const built = opt_test::configurations_built;
+	int const built = m_systems.configurations_built();
 
 	bus.assign_bios("rev2");
 	EXPECT_TRUE(bus.specified());
 	EXPECT_EQ("plain", bus.specified_value());
 	EXPECT_EQ("plain,bios=rev2", bus.compose_text());
-	EXPECT_EQ(built, opt_test::configurations_built);
+	EXPECT_EQ(built, m_systems.configurations_built());
 }
 
 TEST_F(EmuOptionsSystem, OnlyChosenSlotsAreWrittenToIni)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 
 	// no slot has a value yet, so its header is not written either
 	std::string text = options.write_ini_text();
@@ -769,7 +769,7 @@ TEST_F(EmuOptionsSystem, OnlyChosenSlotsAreWrittenToIni)
 TEST_F(EmuOptionsSystem, PeggedChoiceResistsWeakerSources)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	options.slot_option_by_name("bus")->specify("hub", true);
 	EXPECT_EQ(255, options.find_entry("bus")->priority());
 
@@ -785,11 +785,11 @@ TEST_F(EmuOptionsSystem, PeggedChoiceResistsWeakerSources)
 TEST_F(EmuOptionsSystem, AnotherSystemKeepsSharedSlotsAndDropsTheRest)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	options.assign_value("bus", "hub", OPTION_PRIORITY_CMDLINE);
 	options.assign_value("flop2", "b.img", OPTION_PRIORITY_CMDLINE);
 
-	options.select_system(&opt_test::small_system);
+	options.select_system(&m_systems.small());
 	EXPECT_EQ((std::vector<std::string>{ "bus", "bus:hub:sub" }), slot_option_names(options));
 	EXPECT_EQ("hub", options.slot_option_by_name("bus")->current_value());
 	EXPECT_FALSE(options.has_option("cart"));
@@ -808,26 +808,26 @@ TEST_F(EmuOptionsSystem, AnotherSystemKeepsSharedSlotsAndDropsTheRest)
 TEST_F(EmuOptionsSystem, SelectingTheSameSystemAgainChangesNothing)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	options.assign_value("bus", "hub", OPTION_PRIORITY_CMDLINE);
-	int const built = opt_test::configurations_built;
+	int const built = m_systems.configurations_built();
 
-	options.select_system(&opt_test::full_system);
-	EXPECT_EQ(built, opt_test::configurations_built);
+	options.select_system(&m_systems.full());
+	EXPECT_EQ(built, m_systems.configurations_built());
 	EXPECT_EQ("hub", options.slot_option_by_name("bus")->current_value());
 }
 
 TEST_F(EmuOptionsSystem, CardTheSlotDoesNotOfferStopsWithTheConfigurationError)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	ASSERT_EQ("Unknown slot option 'nosuchcard' in slot 'bus'", vorn_test::fatal_text([&] { options.parse_arguments({ "vorn", "-bus", "nosuchcard" }, OPTION_PRIORITY_CMDLINE); }));
 }
 
 TEST_F(EmuOptionsSystem, SystemOptionsOnlyMakesNoSlotOptions)
 {
 	emu_options options(emu_options::with_system_options);
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	EXPECT_TRUE(options.slot_options().empty());
 	EXPECT_FALSE(options.has_option("bus"));
 }
@@ -842,7 +842,7 @@ TEST_F(EmuOptionsSystem, MountedFileChoosesTheCard)
 	}
 
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	slot_option &cart = *options.slot_option_by_name("cart");
 	EXPECT_EQ("", cart.current_value());
 
@@ -947,7 +947,7 @@ protected:
 	void SetUp() override
 	{
 		EmuOptionsSystem::SetUp();
-		opt_test::extra_configuration = &add_software_lists;
+		m_systems.extra = &add_software_lists;
 	}
 };
 
@@ -975,7 +975,7 @@ TEST_F(EmuOptionsSoftware, NeedsASystemWithSoftwareLists)
 TEST_F(EmuOptionsSoftware, PartsGoToDifferentDrivesInOrder)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 
 	software_choices const choices = options.evaluate_software("twodisk");
 	EXPECT_EQ(2u, choices.image.size());
@@ -994,14 +994,14 @@ TEST_F(EmuOptionsSoftware, PartsGoToDifferentDrivesInOrder)
 	EXPECT_EQ(nullptr, options.value_text("<UNADORNED1>"));
 
 	// another system clears it
-	options.select_system(&opt_test::small_system);
+	options.select_system(&m_systems.small());
 	EXPECT_EQ("", options.software_name());
 }
 
 TEST_F(EmuOptionsSoftware, OneDriveTakesTheFirstPartOnly)
 {
 	emu_options options;
-	options.select_system(&opt_test::small_system);
+	options.select_system(&m_systems.small());
 	software_choices const choices = options.evaluate_software("twodisk");
 	ASSERT_EQ(1u, choices.image.size());
 	EXPECT_EQ("testlist:twodisk:flop1", choices.image.at("floppydisk"));
@@ -1010,14 +1010,14 @@ TEST_F(EmuOptionsSoftware, OneDriveTakesTheFirstPartOnly)
 TEST_F(EmuOptionsSoftware, RequirementsArePlacedOnFreeDrives)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	software_choices const choices = options.evaluate_software("needsboot");
 	ASSERT_EQ(2u, choices.image.size());
 	EXPECT_EQ("testlist:needsboot:flop1", choices.image.at("floppydisk1"));
 	EXPECT_EQ("testlist:bootdisk:flop1", choices.image.at("floppydisk2"));
 
 	// with one drive the requirement cannot be placed and the chain ends
-	options.select_system(&opt_test::small_system);
+	options.select_system(&m_systems.small());
 	software_choices const single = options.evaluate_software("needsboot");
 	ASSERT_EQ(1u, single.image.size());
 	EXPECT_EQ("testlist:needsboot:flop1", single.image.at("floppydisk"));
@@ -1026,7 +1026,7 @@ TEST_F(EmuOptionsSoftware, RequirementsArePlacedOnFreeDrives)
 TEST_F(EmuOptionsSoftware, SharedFeaturesChooseCardsOverPasses)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 
 	software_choices const choices = options.evaluate_software("hubgame");
 	EXPECT_EQ(2u, choices.slot.size());
@@ -1049,7 +1049,7 @@ TEST_F(EmuOptionsSoftware, SharedFeaturesChooseCardsOverPasses)
 TEST_F(EmuOptionsSoftware, SlotThatNeverExistsFails)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	EXPECT_EQ("Could not assign software option", message_of([&] { options.assign_software("lostcard"); }));
 	EXPECT_EQ("", options.software_name());
 }
@@ -1057,7 +1057,7 @@ TEST_F(EmuOptionsSoftware, SlotThatNeverExistsFails)
 TEST_F(EmuOptionsSoftware, ListQualifiedNamesAndFailures)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 
 	EXPECT_EQ("otherlist:onlyhere:flop1", options.evaluate_software("otherlist:onlyhere").image.at("floppydisk1"));
 	EXPECT_EQ("otherlist:onlyhere:flop1", options.evaluate_software("onlyhere").image.at("floppydisk1"));
@@ -1072,7 +1072,7 @@ TEST_F(EmuOptionsSoftware, ListQualifiedNamesAndFailures)
 TEST_F(EmuOptionsSoftware, UnknownItemReportsCloseMatchesOfEveryList)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	std::string message;
 	std::string errors;
 	{
@@ -1093,7 +1093,7 @@ TEST_F(EmuOptionsSoftware, UnknownItemReportsCloseMatchesOfEveryList)
 TEST_F(EmuOptionsSoftware, SecondBareArgumentAssignsSoftware)
 {
 	emu_options options;
-	options.select_system(&opt_test::full_system);
+	options.select_system(&m_systems.full());
 	options.assign_value("<UNADORNED1>", "twodisk", OPTION_PRIORITY_CMDLINE);
 	EXPECT_EQ("twodisk", options.software_name());
 	EXPECT_EQ("testlist:twodisk:flop1", options.image_option_by_name("floppydisk1").value());

@@ -302,7 +302,7 @@ TEST(save, registration_closes_before_the_first_reset)
 	// the driver offers an item while the machine is reset for the first
 	// time, after registration closed, and then asks to leave
 	u32 late = 0;
-	save_test::test_state::reset_action = [&late] (save_test::test_state &driver)
+	auto const offer_late_item = [&late] (save_test::test_state &driver)
 	{
 		driver.machine().save().register_item(&driver, "test", driver.tag(), 0, "m_late", &late, 4, 1, 1, 4);
 		driver.machine().request_exit();
@@ -312,6 +312,7 @@ TEST(save, registration_closes_before_the_first_reset)
 	// without save-state support the machine runs on, but its states are refused
 	{
 		test_machine m(save_test::driver_nosave);
+		m.on_reset(offer_late_item);
 		vorn_test::output_capture capture;
 		EXPECT_EQ(m.machine->run(true), 0);
 		EXPECT_FALSE(m.machine->save().registration_open());
@@ -325,11 +326,11 @@ TEST(save, registration_closes_before_the_first_reset)
 	// a system that declares support stops with the message
 	{
 		test_machine m(save_test::driver_savetest);
+		m.on_reset(offer_late_item);
 		vorn_test::output_capture capture;
 		EXPECT_EQ(m.machine->run(true), 3);
 		EXPECT_EQ(capture.messages(OSD_OUTPUT_CHANNEL_ERROR), std::vector<std::string>{ std::string("Fatal error: ") + message + "\n" });
 	}
-	save_test::test_state::reset_action = nullptr;
 }
 
 } // anonymous namespace

@@ -25,9 +25,8 @@ class SwitchMenus : public ::testing::Test
 protected:
 	SwitchMenus()
 	{
-		ui_test::port_system::clear();
-		ui_test::port_system::devices = { "dev", "dev2" };
-		ui_test::port_system::ports[":dev"] = [] (port_definition_builder &b)
+		ports.devices = { "dev", "dev2" };
+		ports.ports[":dev"] = [] (port_definition_builder &b)
 		{
 			b.begin_port("DSW");
 			b.alloc_field(IPT_DIPSWITCH, 0x01, 0x03, "Level").field_set_diplocation("SW1:1,2");
@@ -40,16 +39,15 @@ protected:
 			b.alloc_field(IPT_CONFIG, 0x00, 0x01, "Colour");
 			b.alloc_setting(0x00, "Mono").alloc_setting(0x01, "Colour");
 		};
-		ui_test::port_system::ports[":dev2"] = [] (port_definition_builder &b)
+		ports.ports[":dev2"] = [] (port_definition_builder &b)
 		{
 			b.begin_port("DSW2");
 			b.alloc_field(IPT_DIPSWITCH, 0x00, 0x03, "Lives").field_set_diplocation("DSW:1,2");
 			b.alloc_setting(0x00, "3").alloc_setting(0x01, "4").alloc_setting(0x02, "5");
 		};
 		h.options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
-		h.start(ui_test::ports_system());
+		h.start(ui_test::ports_system(), ports.configuration());
 	}
-	~SwitchMenus() override { ui_test::port_system::clear(); }
 
 	template <typename T>
 	T &open()
@@ -75,6 +73,7 @@ protected:
 		return settings.value;
 	}
 
+	ui_test::port_system ports;
 	ui_test::ui_harness h;
 };
 
@@ -185,9 +184,9 @@ TEST(SwitchBanks, OnlyWhatFitsIsDrawnAndNoLocationsNoPicture)
 {
 	for (bool located : { true, false })
 	{
-		ui_test::port_system::clear();
-		ui_test::port_system::devices = { "dev" };
-		ui_test::port_system::ports[":dev"] = [located] (port_definition_builder &b)
+		ui_test::port_system ports;
+		ports.devices = { "dev" };
+		ports.ports[":dev"] = [located] (port_definition_builder &b)
 		{
 			static std::vector<std::string> const locations = []
 			{
@@ -206,7 +205,7 @@ TEST(SwitchBanks, OnlyWhatFitsIsDrawnAndNoLocationsNoPicture)
 			}
 		};
 		ui_test::ui_harness h;
-		h.start(ui_test::ports_system());
+		h.start(ui_test::ports_system(), ports.configuration());
 		ui::menu::push_new_menu<ui::menu_settings_dip_switches>(h.ui(), h.container());
 		h.ui().activate_menu_ui();
 		h.frame(2);
@@ -227,7 +226,6 @@ TEST(SwitchBanks, OnlyWhatFitsIsDrawnAndNoLocationsNoPicture)
 			for (auto const &item : h.items())
 				EXPECT_NE(unavailable, item.argb);
 		}
-		ui_test::port_system::clear();
 	}
 }
 
@@ -237,9 +235,9 @@ TEST(ServiceModeSwitch, TakesTheServiceKeyOnlyWithoutAServiceInput)
 {
 	for (bool own_service_input : { false, true })
 	{
-		ui_test::port_system::clear();
-		ui_test::port_system::devices = { "dev" };
-		ui_test::port_system::ports[":dev"] = [own_service_input] (port_definition_builder &b)
+		ui_test::port_system ports;
+		ports.devices = { "dev" };
+		ports.ports[":dev"] = [own_service_input] (port_definition_builder &b)
 		{
 			b.begin_port("DSW");
 			b.alloc_field(IPT_DIPSWITCH, 0x01, 0x01, "Service Mode");
@@ -253,7 +251,7 @@ TEST(ServiceModeSwitch, TakesTheServiceKeyOnlyWithoutAServiceInput)
 			}
 		};
 		ui_test::ui_harness h;
-		h.start(ui_test::ports_system());
+		h.start(ui_test::ports_system(), ports.configuration());
 		auto const &fields = h.machine().ioport().port(":dev:DSW")->fields();
 		ioport_field &service = *fields[0];
 		ioport_field &demo = *fields[1];
@@ -265,7 +263,6 @@ TEST(ServiceModeSwitch, TakesTheServiceKeyOnlyWithoutAServiceInput)
 			EXPECT_EQ(key, service.default_input_seq(SEQ_TYPE_STANDARD));
 		// other switches keep no sequence
 		EXPECT_TRUE(demo.default_input_seq(SEQ_TYPE_STANDARD).empty()) << own_service_input;
-		ui_test::port_system::clear();
 	}
 }
 

@@ -24,9 +24,8 @@ class CrosshairMenu : public ::testing::Test
 protected:
 	CrosshairMenu()
 	{
-		ui_test::port_system::clear();
-		ui_test::port_system::devices = { "gun" };
-		ui_test::port_system::ports[":gun"] = [] (port_definition_builder &b)
+		ports.devices = { "gun" };
+		ports.ports[":gun"] = [] (port_definition_builder &b)
 		{
 			b.begin_port("P1X");
 			b.alloc_field(IPT_LIGHTGUN_X, 0x80, 0xff).field_set_min_max(0, 0xff).field_set_sensitivity(50).field_set_delta(10).field_set_crosshair(CROSSHAIR_AXIS_X, 1.0f, 0.0f, 0.0f);
@@ -37,17 +36,17 @@ protected:
 			graphics.write(name, "");
 		h.options.assign_value("crosshairpath", std::string(graphics.path()) + ";/no/such/folder", OPTION_PRIORITY_CMDLINE);
 		h.options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
-		h.start(ui_test::ports_system());
+		h.start(ui_test::ports_system(), ports.configuration());
 		ui::menu::push_new_menu<ui::menu_crosshair>(h.ui(), h.container());
 		h.ui().activate_menu_ui();
 		h.frame();
 		menu = dynamic_cast<ui::menu_crosshair *>(h.top_menu());
 	}
-	~CrosshairMenu() override { ui_test::port_system::clear(); }
 
 	void select(std::string const &text) { menu->set_selected_index(index_of(*menu, text)); }
 
 	vorn_test::scratch_folder graphics;
+	ui_test::port_system ports;
 	ui_test::ui_harness h;
 	ui::menu_crosshair *menu = nullptr;
 };

@@ -25,11 +25,10 @@ namespace {
 using ui_test::rows_of;
 using ui_test::index_of;
 
-void two_devices()
+void two_devices(ui_test::port_system &ports)
 {
-	ui_test::port_system::clear();
-	ui_test::port_system::devices = { "dev", "dev2" };
-	ui_test::port_system::ports[":dev"] = [] (port_definition_builder &b)
+	ports.devices = { "dev", "dev2" };
+	ports.ports[":dev"] = [] (port_definition_builder &b)
 	{
 		b.begin_port("IN0");
 		b.alloc_field(IPT_BUTTON1, 0, 0x01, "Fire");
@@ -38,7 +37,7 @@ void two_devices()
 		b.begin_port("AN");
 		b.alloc_field(IPT_PADDLE, 0x80, 0xff, "Knob").field_set_min_max(0, 0xff).field_set_sensitivity(100).field_set_delta(20);
 	};
-	ui_test::port_system::ports[":dev2"] = [] (port_definition_builder &b)
+	ports.ports[":dev2"] = [] (port_definition_builder &b)
 	{
 		b.begin_port("IN1");
 		b.alloc_field(IPT_BUTTON2, 0, 0x01, "Jump");
@@ -51,12 +50,11 @@ class InputMenus : public ::testing::Test
 protected:
 	InputMenus()
 	{
-		two_devices();
+		two_devices(ports);
 		h.options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
 	}
-	~InputMenus() override { ui_test::port_system::clear(); }
 
-	void start() { h.start(ui_test::ports_system()); }
+	void start() { h.start(ui_test::ports_system(), ports.configuration()); }
 
 	template <typename T>
 	T &open()
@@ -83,6 +81,7 @@ protected:
 		h.frame(70);
 	}
 
+	ui_test::port_system ports;
 	ui_test::ui_harness h;
 };
 
@@ -119,13 +118,13 @@ TEST_F(InputMenus, TheHubListsWhatAppliesAndOpensIt)
 
 TEST_F(InputMenus, ASystemWithOnlySwitchesHasOnlyTheGeneralMenus)
 {
-	ui_test::port_system::ports[":dev"] = [] (port_definition_builder &b)
+	ports.ports[":dev"] = [] (port_definition_builder &b)
 	{
 		b.begin_port("DSW");
 		b.alloc_field(IPT_DIPSWITCH, 0, 0x01, "Mode").alloc_setting(0, "Off").alloc_setting(1, "On");
 		b.alloc_field(IPT_CONFIG, 0, 0x02, "Colour").alloc_setting(0, "Mono").alloc_setting(2, "Colour");
 	};
-	ui_test::port_system::ports.erase(":dev2");
+	ports.ports.erase(":dev2");
 	start();
 	auto &hub = open<ui::menu_input_options>();
 	EXPECT_THAT(rows_of(hub), ElementsAre("Input Assignments (general)", "Input Devices", "---", "Return to Previous Menu"));
@@ -144,7 +143,7 @@ TEST_F(InputMenus, ASystemWithOnlySwitchesHasOnlyTheGeneralMenus)
 // a toggle and a paddle behind a switch that is off
 TEST_F(InputMenus, InputsWhoseConditionFailsDoNotCount)
 {
-	ui_test::port_system::ports[":dev"] = [] (port_definition_builder &b)
+	ports.ports[":dev"] = [] (port_definition_builder &b)
 	{
 		b.begin_port("DSW");
 		b.alloc_field(IPT_DIPSWITCH, 0, 0x01, "Extras").alloc_setting(0, "Off").alloc_setting(1, "On");
@@ -155,7 +154,7 @@ TEST_F(InputMenus, InputsWhoseConditionFailsDoNotCount)
 		b.alloc_field(IPT_PADDLE, 0x80, 0xff, "Knob").field_set_min_max(0, 0xff).field_set_sensitivity(100).field_set_delta(20)
 				.set_field_condition(ioport_condition::EQUALS, "DSW", 0x01, 0x01);
 	};
-	ui_test::port_system::ports.erase(":dev2");
+	ports.ports.erase(":dev2");
 	start();
 	auto &hub = open<ui::menu_input_options>();
 	EXPECT_THAT(rows_of(hub), ElementsAre("Input Assignments (general)", "Input Devices", "---", "Return to Previous Menu"));

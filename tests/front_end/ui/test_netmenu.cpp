@@ -40,12 +40,12 @@ std::vector<std::string> rows(ui::menu const &menu) { return ui_test::rows_of(me
 
 TEST(NetworkMenu, WithoutHostAdaptersEveryChoiceIsNone)
 {
-	ui_test::port_system::clear();
-	ui_test::port_system::more = [] (machine_config &config, device_t &owner) { config.add_device(owner, "eth", UITEST_NET_DEVICE); };
+	ui_test::port_system ports;
+	ports.more = [] (machine_config &config, device_t &owner) { config.add_device(owner, "eth", UITEST_NET_DEVICE); };
 	ui_test::ui_harness h;
 	h.options.assign_value("ui_active", "1", OPTION_PRIORITY_CMDLINE);
 	h.capture_log = true;
-	h.start(ui_test::ports_system());
+	h.start(ui_test::ports_system(), ports.configuration());
 
 	h.press(ITEM_ID_TAB);
 	EXPECT_NE(-1, ui_test::index_of(*h.top_menu(), "Network Devices"));
@@ -71,14 +71,13 @@ TEST(NetworkMenu, WithoutHostAdaptersEveryChoiceIsNone)
 		EXPECT_EQ("------", menu.items()[0].subtext);
 		EXPECT_NE(std::string::npos, h.log.find(s.line)) << h.log;
 	}
-	ui_test::port_system::clear();
 }
 
 TEST(NetworkMenu, AMachineWithoutNetworkDevices)
 {
-	ui_test::port_system::clear();
+	ui_test::port_system ports;
 	ui_test::ui_harness h;
-	h.start(ui_test::ports_system());
+	h.start(ui_test::ports_system(), ports.configuration());
 	ui::menu::push_new_menu<ui::menu_network_devices>(h.ui(), h.container());
 	h.ui().activate_menu_ui();
 	h.frame();

@@ -128,8 +128,8 @@ TEST_F(NabuSliders, CheatsAddOverclockingAndTheRefreshRate)
 // beam's rows once and after all of them
 TEST(ScreenSliders, TwoScreensThenTheBeam)
 {
-	ui_test::port_system::clear();
-	ui_test::port_system::more = [] (machine_config &config, device_t &owner)
+	ui_test::port_system ports;
+	ports.more = [] (machine_config &config, device_t &owner)
 	{
 		for (char const *tag : { "vec", "crt" })
 		{
@@ -146,7 +146,7 @@ TEST(ScreenSliders, TwoScreensThenTheBeam)
 	vector_display_settings const saved = vector_device::settings();
 	{
 		ui_test::ui_harness h;
-		h.start(ui_test::ports_system());
+		h.start(ui_test::ports_system(), ports.configuration());
 		std::vector<std::string> names;
 		for (auto const &slider : h.ui().sliders())
 			names.push_back(slider->description);
@@ -168,7 +168,6 @@ TEST(ScreenSliders, TwoScreensThenTheBeam)
 		EXPECT_EQ(10, dot.adjust(nullptr, 5));
 	}
 	vector_device::settings() = saved;
-	ui_test::port_system::clear();
 }
 
 
@@ -181,16 +180,14 @@ class SliderMenu : public ::testing::Test
 protected:
 	SliderMenu()
 	{
-		ui_test::port_system::clear();
-		ui_test::port_system::devices = { "dev" };
-		ui_test::port_system::ports[":dev"] = [] (port_definition_builder &b)
+		ports.devices = { "dev" };
+		ports.ports[":dev"] = [] (port_definition_builder &b)
 		{
 			b.begin_port("ADJ");
 			b.alloc_field(IPT_ADJUSTER, 60, 0xff, "Tone").field_set_min_max(0, 100);
 		};
-		h.start(ui_test::ports_system());
+		h.start(ui_test::ports_system(), ports.configuration());
 	}
-	~SliderMenu() override { ui_test::port_system::clear(); }
 
 	// a slider of increment 100 between 0 and 5000, at the end of the list
 	s32 value = 1000;
@@ -223,6 +220,7 @@ protected:
 		h.frame();
 	}
 
+	ui_test::port_system ports;
 	ui_test::ui_harness h;
 };
 

@@ -71,11 +71,11 @@ TEST(SlotMenuBuiltInCard, StepsStayInTheList)
 	step const cases[] = { { ITEM_ID_RIGHT, "------" }, { ITEM_ID_LEFT, "beta" } };
 	for (step const &c : cases)
 	{
-		ui_test::port_system::clear();
-		ui_test::port_system::more = [] (machine_config &config, device_t &owner) { config.add_device(owner, "exp", UITEST_INTERNAL_SLOT); };
+		ui_test::port_system ports;
+		ports.more = [] (machine_config &config, device_t &owner) { config.add_device(owner, "exp", UITEST_INTERNAL_SLOT); };
 		ui_test::ui_harness h;
-		h.start(ui_test::ports_system());
-		h.options.select_system(&ui_test::ports_system());
+		h.start(ui_test::ports_system(), ports.configuration());
+		h.options.select_system(&h.system->driver());
 		ui::menu::push_new_menu<ui::menu_slot_devices>(h.ui(), h.container());
 		h.ui().activate_menu_ui();
 		h.frame();
@@ -91,7 +91,6 @@ TEST(SlotMenuBuiltInCard, StepsStayInTheList)
 		h.press(ITEM_ID_RIGHT);
 		h.frame();
 		EXPECT_EQ((c.key == ITEM_ID_RIGHT) ? "alpha" : "------", menu.items()[slot].subtext);
-		ui_test::port_system::clear();
 	}
 }
 

@@ -260,6 +260,16 @@ public:
 			machine_ptr->fire_notification(MACHINE_NOTIFY_EXIT);
 		machine_ptr.reset();
 		config.reset();
+		system.reset();
+	}
+
+	// builds and starts the machine of a test system: the record and the
+	// callable that configures it, kept while the machine lives
+	void start(game_driver const &record, vorn_test::system_configuration configure, bool screens = false, s32 width = 640, s32 height = 480)
+	{
+		auto next = std::make_unique<vorn_test::test_system>(record, std::move(configure));
+		start(next->driver(), screens, width, height);
+		system.swap(next);
 	}
 
 	// builds and starts the machine with a UI target of the given size;
@@ -428,6 +438,7 @@ public:
 	vorn_test::scratch_folder ini;
 	harness_osd osd;
 	std::unique_ptr<harness_manager> manager;
+	std::unique_ptr<vorn_test::test_system> system;
 	std::unique_ptr<machine_config> config;
 	std::unique_ptr<running_machine> machine_ptr;
 	render_target *target = nullptr;

@@ -1,7 +1,14 @@
 // A test system whose devices declare the input ports a test gives: each
 // device is named in `devices` and declares the ports of its entry in
-// `ports`.  Include from one test source per program: it defines device
-// types.
+// `ports`.  The test owns the description and starts the system with its
+// configuration:
+//
+//     ui_test::port_system ports;
+//     ports.devices = { "dev" };
+//     ports.ports[":dev"] = [] (port_definition_builder &b) { ... };
+//     h.start(ui_test::ports_system(), ports.configuration());
+//
+// Include from one test source per program: it defines device types.
 #pragma once
 
 #include "ui_harness.h"
@@ -15,22 +22,15 @@
 
 namespace ui_test {
 
-struct port_system
-{
-	// what each device declares, by its absolute tag (":dev")
-	static inline std::map<std::string, std::function<void (port_definition_builder &)>> ports;
-	// the devices of the system, in order
-	static inline std::vector<std::string> devices;
-	// what else the system's configuration adds
-	static inline std::function<void (machine_config &, device_t &)> more;
-
-	static void clear() { ports.clear(); devices.clear(); more = nullptr; }
-};
+// what each port device declares
+using port_definition = std::function<void (port_definition_builder &)>;
 
 class port_device : public device_t
 {
 public:
 	port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
+
+	port_device &set_ports(port_definition ports) { m_ports = std::move(ports); return *this; }
 
 	ioport_constructor input_port_definition() const override { return &declare; }
 
@@ -41,10 +41,25 @@ private:
 	static void declare(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 	{
 		port_definition_builder builder(owner, portlist, errorbuf);
-		auto const found = port_system::ports.find(owner.tag());
-		if (found != port_system::ports.end())
-			found->second(builder);
+		port_definition const &ports = static_cast<port_device &>(owner).m_ports;
+		if (ports)
+			ports(builder);
 	}
+
+	port_definition m_ports;
+};
+
+struct port_system
+{
+	// what each device declares, by its absolute tag (":dev")
+	std::map<std::string, port_definition> ports;
+	// the devices of the system, in order
+	std::vector<std::string> devices;
+	// what else the system's configuration adds
+	vorn_test::system_configuration more;
+
+	// the system's configuration as it is described now
+	vorn_test::system_configuration configuration() const;
 };
 
 } // namespace ui_test
@@ -59,17 +74,26 @@ inline port_device::port_device(machine_config const &mconfig, char const *tag, 
 {
 }
 
-inline void port_system_config(machine_config &config, device_t &owner)
+inline vorn_test::system_configuration port_system::configuration() const
 {
-	for (std::string const &tag : port_system::devices)
-		config.add_device(owner, tag, UITEST_PORT_DEVICE);
-	if (port_system::more)
-		port_system::more(config, owner);
+	return [system = *this] (machine_config &config, device_t &owner)
+	{
+		for (std::string const &tag : system.devices)
+		{
+			auto &device = config.add_device<port_device>(owner, tag, UITEST_PORT_DEVICE);
+			auto const found = system.ports.find(device.tag());
+			if (found != system.ports.end())
+				device.set_ports(found->second);
+		}
+		if (system.more)
+			system.more(config, owner);
+	};
 }
 
+// the record of the port systems, whose configuration the test gives
 inline game_driver const &ports_system()
 {
-	static game_driver const system{ UITEST_PORT_ROOT, "0", "2026", "Tests", &port_system_config, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "uiports" };
+	static game_driver const system{ UITEST_PORT_ROOT, "0", "2026", "Tests", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, "uiports" };
 	return system;
 }
 

@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -324,6 +326,75 @@ TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
 	expect_sequence(r.console, { ">rewind", "Rewind error occured.  See error.log for details." });
 	expect_sequence(r.console, { ">mount nosuch,x", "No image instance nosuch", ">unmount nosuch", "No image instance nosuch" });
 	expect_sequence(r.console, { ">dumpkbd e.bin/x", "Cannot open \"e.bin/x\"" });
+}
+
+// An interrupt asked for while the debugger holds the machine stopped.  The
+// ROM waits for the network adapter in a loop (01A0 ld a,(RXTAIL) / 01A3
+// ld hl,RXHEAD / 01A6 cp (hl) / 01A7 jr z,$01A0) with interrupts on in mode
+// 2; the video processor's handler is at 01DB and counts the frames in the
+// word at C002.  Port 41 selects the sound chip's port A, the interrupt
+// mask, and port 40 writes it: 00 masks every interrupt, B0 lets the
+// network adapter's, the keyboard's and the video processor's through.
+// With the mask at 00 for a while the video processor's request waits;
+// unmasking it from the debugger raises the processor's interrupt line.
+// The instruction the machine stopped before runs, and the interrupt is
+// taken before the next one, as without the debugger.
+
+// the command file of the report, with the program counter printed: the
+// step enters the handler, and the second timed run comes back
+TEST_F(NabuPCDebugScript, AnInterruptUnmaskedWhileStoppedIsTakenAfterTheNextInstruction)
+{
+	result const r = run("go 1a0\ndo ib!41 = 0e\ndo ib!40 = 0\ngtime #50\ndo ib!40 = b0\nstep\nprint pc\ngtime #50\nprint pc\n",
+			"-nothrottle -seconds_to_run 5");
+	EXPECT_EQ(0, r.status) << r.error;
+	expect_sequence(r.console, { ">do ib!40 = b0", ">step", ">print pc", "1DB", ">gtime #50", "Stopped at time interval 0.1", ">print pc" });
+	EXPECT_NE(std::string::npos, r.error.find("Exited via the debugger\n")) << r.error;
+}
+
+// every way of running on from 01A0 stops in the handler of the interrupt
+// taken right after the instruction at 01A0: its return address is 01A3
+TEST_F(NabuPCDebugScript, EachWayOfRunningOnTakesTheInterruptAfterOneInstruction)
+{
+	struct way { char const *commands; std::vector<std::string> stop; };
+	way const ways[] = {
+		{ "step", { ">step" } },
+		{ "over", { ">over" } },
+		{ "go 1db", { ">go 1db", "Stopped at temporary breakpoint 1DB on CPU ':maincpu'" } },
+		{ "bp 1db\ng", { ">bp 1db", "Breakpoint 1 set", ">g", "Stopped at breakpoint 1" } },
+	};
+	for (way const &w : ways)
+	{
+		SCOPED_TRACE(w.commands);
+		result const r = run(std::string("go 1a0\ndo ib!41 = 0e\ndo ib!40 = 0\ngtime #50\ngo 1a0\ndo ib!40 = b0\n") + w.commands + "\nprint pc\nprint w@sp\n",
+				"-nothrottle -seconds_to_run 5");
+		EXPECT_EQ(0, r.status) << r.error;
+		std::vector<std::string> lines = w.stop;
+		lines.insert(lines.end(), { ">print pc", "1DB", ">print w@sp", "1A3" });
+		expect_sequence(r.console, lines);
+	}
+}
+
+// going on to 01A3 runs the handler on the way: one more frame is counted,
+// and the stack is back where it was
+TEST_F(NabuPCDebugScript, GoingOnToTheNextInstructionRunsTheHandlerFirst)
+{
+	result const r = run("go 1a0\ndo ib!41 = 0e\ndo ib!40 = 0\ngtime #50\ngo 1a0\nprint sp\nprint w@c002\ndo ib!40 = b0\ngo 1a3\nprint sp\nprint w@c002\n",
+			"-nothrottle -seconds_to_run 5");
+	EXPECT_EQ(0, r.status) << r.error;
+	expect_sequence(r.console, { ">go 1a3", "Stopped at temporary breakpoint 1A3 on CPU ':maincpu'", ">print sp", "BFEC" });
+	auto const value_after = [&r] (std::string const &line, size_t from) -> std::pair<unsigned long, size_t>
+	{
+		size_t const at = r.console.find(line + "\n", from);
+		if (at == std::string::npos)
+			return { 0, std::string::npos };
+		size_t const value = at + line.size() + 1;
+		return { std::stoul(r.console.substr(value, r.console.find('\n', value) - value), nullptr, 16), value };
+	};
+	auto const before = value_after(">print w@c002", 0);
+	ASSERT_NE(std::string::npos, before.second) << r.console;
+	auto const after = value_after(">print w@c002", before.second);
+	ASSERT_NE(std::string::npos, after.second) << r.console;
+	EXPECT_EQ(before.first + 1, after.first) << r.console;
 }
 
 #endif

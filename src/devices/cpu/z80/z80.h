@@ -50,6 +50,8 @@ protected:
 	bool is_edge_triggered(int linenum) const noexcept override { return linenum == INPUT_LINE_NMI; }
 	void run_cycles() override;
 	void apply_input_line(int linenum, int state) override;
+	// what the instruction still owes stays owed when the slice is cut
+	void counter_moved(s32 cycles) noexcept override { m_icount_end -= cycles; }
 	// IRQ and NMI are looked at before each instruction only
 	bool input_line_sampled_between_instructions(int linenum) const noexcept override { return linenum == INPUT_LINE_IRQ0 || linenum == INPUT_LINE_NMI; }
 

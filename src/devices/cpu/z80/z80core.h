@@ -80,7 +80,9 @@ public:
 
 	// m_icount once the current page has charged all it owes; kept apart
 	// from m_icount so that the two are never stored as one wide word and
-	// read back in halves
+	// read back in halves; a timeslice cut short moves it with m_icount
+	// (the device's counter_moved), so settling what is owed never gives
+	// back the cycles the cut took away
 	int m_icount_end = 0;
 	// m_icount where the instruction being run began (before an interrupt
 	// it takes first)

@@ -546,12 +546,12 @@ bool z80_engine<Host>::attend(bool debugging)
 	m_after_ei = 0;
 	m_after_ldair = 0;
 
+	// A line changed from within the hook (the debugger stopped there)
+	// ends the timeslice: the counters move together, so this instruction
+	// is the last of the slice, and an interrupt it asked for is taken
+	// before the next one, as it would be without the debugger
 	if (debugging && host().bus_debugger_active())
-	{
-		// the cycle count stands as it was before the hook
 		host().bus_debugger_instruction(m_pc.w.l);
-		m_icount = m_icount_end;
-	}
 
 	if (m_halt)
 	{

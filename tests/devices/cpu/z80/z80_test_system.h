@@ -71,7 +71,8 @@ public:
 	system_state(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 	std::vector<std::string> rom_search_paths() const override { return std::vector<std::string>(); }
 
-	static void configure(machine_config &config, device_t &owner);
+	// the processor over 64 KiB of RAM, then what the test adds
+	static void configure(machine_config &config, device_t &owner, vorn_test::system_configuration const &extra);
 };
 
 } // namespace z80_test
@@ -80,10 +81,6 @@ DEFINE_DEVICE_TYPE(Z80_TEST_SYSTEM, z80_test::system_state, "z80testsys", "Z80 t
 DEFINE_DEVICE_TYPE(Z80_TEST_PROBE, z80_test::probe_device, "z80testcpu", "Z80 test processor")
 
 namespace z80_test {
-
-// devices a test program adds beside the processor (a peripheral on the I/O
-// ports); set before the machine is built
-inline std::function<void (machine_config &, device_t &)> extra_devices;
 
 inline probe_device::probe_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock) :
 	z80_device(mconfig, Z80_TEST_PROBE, tag, owner, clock)
@@ -95,16 +92,16 @@ inline system_state::system_state(machine_config const &mconfig, char const *tag
 {
 }
 
-inline void system_state::configure(machine_config &config, device_t &owner)
+inline void system_state::configure(machine_config &config, device_t &owner, vorn_test::system_configuration const &extra)
 {
 	config.set_current_device(&owner);
 	device_t *const cpu = config.add_device_by_type("maincpu", Z80_TEST_PROBE, 3'579'545);
 	auto &memory = dynamic_cast<device_memory_interface &>(*cpu);
 	memory.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
-	if (extra_devices)
+	if (extra)
 	{
 		config.set_current_device(&owner);
-		extra_devices(config, owner);
+		extra(config, owner);
 	}
 }
 
@@ -113,26 +110,41 @@ inline compact_rom_entry const no_roms[] = {
 };
 
 inline game_driver const driver_z80testsys{
-	Z80_TEST_SYSTEM, "0", "2026", "VORN", &system_state::configure, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "z80testsys" };
+	Z80_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "z80testsys" };
+
+// what a test adds to the system and sees of its start: devices beside the
+// processor (a peripheral on the I/O ports), a sink that takes every line the
+// machine logs, and a hook that sees the started machine before it enters its
+// running phase, while timers and saved items may still be added
+struct setup
+{
+	setup &devices(vorn_test::system_configuration add) { extra_devices = std::move(add); return *this; }
+	setup &log(std::function<void (char const *)> sink) { log_sink = std::move(sink); return *this; }
+	setup &before_running(std::function<void (running_machine &)> hook) { before_running_hook = std::move(hook); return *this; }
+
+	vorn_test::system_configuration extra_devices;
+	std::function<void (char const *)> log_sink;
+	std::function<void (running_machine &)> before_running_hook;
+};
 
 // the machine, started whole and running; the processor is reset and ready
-// to run.  The log sink, when given, takes every line the machine logs; the
-// hook, when given, sees the started machine before it enters its running
-// phase, while timers and saved items may still be added.
+// to run
 struct machine
 {
-	explicit machine(std::function<void (char const *)> log = nullptr, std::function<void (running_machine &)> before_running = nullptr) :
+	explicit machine(setup given = {}) :
 		options(emu_options::general_options_only),
-		config(driver_z80testsys, vorn_test::unthrottled(options)),
-		running_owner(vorn_test::machine_builder(config).log(std::move(log)).start()),
+		system(driver_z80testsys, vorn_test::unthrottled(options),
+				[extra = std::move(given.extra_devices)] (machine_config &config, device_t &owner) { system_state::configure(config, owner, extra); }),
+		config(system.config()),
+		running_owner(vorn_test::machine_builder(config).log(std::move(given.log_sink)).start()),
 		running(*running_owner),
 		cpu(*config.root_device().subdevice<probe_device>("maincpu"))
 	{
 		cpu.space(AS_IO).install_readwrite_handler(0x0000, 0xffff,
 				emu::read_delegate_o<u8>([this] (offs_t port) -> u8 { return port_reader ? port_reader(u16(port)) : 0xff; }, "port_r"),
 				emu::write_delegate_o<u8>([this] (offs_t port, u8 data) { if (port_writer) port_writer(u16(port), data); }, "port_w"));
-		if (before_running)
-			before_running(running);
+		if (given.before_running_hook)
+			given.before_running_hook(running);
 		running.enter_running_phase();
 		cpu.device_t::reset_with_children();
 	}
@@ -140,7 +152,8 @@ struct machine
 	address_space &program() { return cpu.space(AS_PROGRAM); }
 
 	emu_options options;
-	machine_config config;
+	vorn_test::machine_builder system;
+	machine_config const &config;
 	std::unique_ptr<running_machine> running_owner;
 	running_machine &running;
 	probe_device &cpu;

@@ -344,6 +344,43 @@ TEST_F(LuaDebuggerOnNabuPC, StepCountsRoundAndDefaultToOne)
 	EXPECT_EQ("0000\n0001\n000A\n000C\n000E\n000F\n", m_folder.read("out"));
 }
 
+// An interrupt unmasked by a port write while the machine stands stopped
+// is taken after the next instruction, as without the debugger.  The ROM
+// waits for the network adapter in a loop at 01A0 (ld a,(RXTAIL) / 01A3
+// ld hl,RXHEAD / 01A6 cp (hl) / 01A7 jr z,$01A0) with interrupts on; the
+// video processor's handler is at 01DB.  Register 14 of the sound chip
+// (selected at port 41, written at port 40) is the interrupt mask: 00 holds
+// the video processor's request back for 50 ms, B0 lets it through.  The
+// step from 01A0 runs that instruction and enters the handler with 01A3 on
+// the stack; the machine's time read at every frame never goes back, and a
+// timed run after the step comes back.
+TEST_F(LuaDebuggerOnNabuPC, AStepAfterAPortWriteEntersTheInterruptHandler)
+{
+	run_result const result = run(
+			"local phase, last, back = 0, 0, false\n"
+			"emu.register_frame_done(function() local t = emu.time() if t < last then back = true end last = t end)\n"
+			"emu.register_periodic(function()\n"
+			"  local m = manager.machine\n"
+			"  if not m or finished or m.debugger.execution_state ~= 'stop' then return end\n"
+			"  local cpu = m.devices[':maincpu']\n"
+			"  local io = cpu.spaces['io']\n"
+			"  phase = phase + 1\n"
+			"  if phase == 1 then cpu.debug:go(0x1a0)\n"
+			"  elseif phase == 2 then io:write_u8(0x41, 0x0e) io:write_u8(0x40, 0x00) m.debugger:command('gtime #50')\n"
+			"  elseif phase == 3 then cpu.debug:go(0x1a0)\n"
+			"  elseif phase == 4 then io:write_u8(0x40, 0xb0) cpu.debug:step()\n"
+			"  elseif phase == 5 then\n"
+			"    put(string.format('%04X', cpu.state['PC'].value), string.format('%04X', cpu.spaces['program']:read_u16(cpu.state['SP'].value)))\n"
+			"    m.debugger:command('gtime #50')\n"
+			"  else\n"
+			"    put('after', m.debugger.consolelog[#m.debugger.consolelog], back, last > 0.1)\n"
+			"    finished = true m:exit()\n"
+			"  end\n"
+			"end)\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	EXPECT_EQ("01DB\t01A3\nafter\tStopped at time interval 0.1\tfalse\ttrue\n", m_folder.read("out"));
+}
+
 #if defined(VORN_NABUPC_HELLO_NPZ)
 // the run command's program, loaded over the network adapter: a breakpoint
 // on its first instruction (at 0x140F, behind its two header bytes) stops
