@@ -81,6 +81,11 @@ public:
 	// running in between, is refused: a file that sources itself would run
 	// for ever without the machine ever running
 	static constexpr int MAX_SOURCE_DEPTH = 16;
+	// the longest line a command file may hold: what the console window's
+	// command line takes (512 bytes with the terminating NUL).  A longer
+	// line ends the file, so that a file without line ends (a device that
+	// never ends) cannot fill the memory
+	static constexpr size_t MAX_COMMAND_LINE = 511;
 	void open_command_file(char const *filename);
 	void process_command_file();
 	bool command_file_open() const { return bool(m_source_file); }
