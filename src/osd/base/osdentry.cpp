@@ -100,3 +100,8 @@ bool osd_take_exit_request()
 {
 	return s_exit_requested.exchange(false);
 }
+
+bool osd_exit_requested()
+{
+	return s_exit_requested.load(std::memory_order_relaxed);
+}

@@ -41,6 +41,11 @@ running_machine *osd_current_machine();
 // true once after a console event asked the running machine to exit
 bool osd_take_exit_request();
 
+// true while a console event's exit request waits to be taken: what blocks
+// or loops outside the frames (a script, a wait for a file or a peer) looks
+// at it to give way, and leaves taking it to the machine
+bool osd_exit_requested();
+
 // after a console event that asked for an exit: returns once the running
 // machine took the request (or ended), and ends the process with status 3
 // when it has not after a few seconds
