@@ -906,7 +906,17 @@ void device_scheduler::postload()
 	{
 		m_firing_expire = m_basetime;
 		if (!m_firing_dropped)
+		{
 			m_firing_rearmed = true;
+			// a one-shot timer loaded as due by now was saved from inside
+			// this very callback (begin_state_write): the firing in progress
+			// is that one, so the timer is disabled as when it fired, and
+			// the rest of the callback arms it again if it does
+			scheduler_timer &timer = *m_firing_timer;
+			bool const one_shot = timer.m_period.is_zero() || timer.m_period.is_never();
+			if (one_shot && timer.m_enabled && (timer.m_expire <= m_basetime))
+				timer.m_enabled = 0;
+		}
 	}
 
 	while (stack)

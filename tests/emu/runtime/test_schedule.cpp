@@ -1148,6 +1148,13 @@ TEST_F(SchedulerTest, AOneShotTimerSavedFromItsOwnCallbackIsSavedDueAndFiresAgai
 		}, "test::frame"));
 	frame->arm(ms(1), 1);
 	scheduler_timer &oneshot = recording_timer("oneshot", fired);
+	int round_trips = 0;
+	scheduler_timer &once = sched().allocate_timer(timer_expired_delegate([&] (s32)
+		{
+			// (a timer that fired again and again would stop after four)
+			if (++round_trips <= 4)
+				EXPECT_EQ(state_result::ok, state_patch::load(save, state_patch::save(save)).first);
+		}, "test::once"));
 	save.set_registration_open(false);
 	for (int i = 0; i < 10 && fired.size() < 2; ++i)
 		sched().run_timeslice();
@@ -1163,6 +1170,16 @@ TEST_F(SchedulerTest, AOneShotTimerSavedFromItsOwnCallbackIsSavedDueAndFiresAgai
 	for (int i = 0; i < 10 && fired.size() < 2; ++i)
 		sched().run_timeslice();
 	EXPECT_EQ((std::vector<std::string>{ "frame@0.001000000/1", "frame@0.002000000/2" }), fired);
+
+	// saved and loaded again inside its callback, which does not arm it,
+	// the timer has fired once: the firing in progress is the saved one
+	once.arm(attotime::zero);
+	fired.clear();
+	for (int i = 0; i < 10 && fired.size() < 2; ++i)
+		sched().run_timeslice();
+	EXPECT_EQ(1, round_trips);
+	EXPECT_FALSE(once.enabled());
+	EXPECT_EQ((std::vector<std::string>{ "frame@0.003000000/3", "frame@0.004000000/4" }), fired);
 
 	// saved between timeslices, a timer its callback left disabled stays so
 	oneshot.arm(attotime::zero);

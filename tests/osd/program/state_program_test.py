@@ -11,7 +11,8 @@ SIGTERM ends in order.
 
 A state that a script saves with buffer_save from inside a frame callback,
 while the screen's VBLANK start has not armed its timer for the next frame
-yet, loads and runs to its end.
+yet, loads and runs to its end; one that the autoboot script saves and
+loads again at once runs the script once.
 
 Usage: state_program_test.py VORN_PROGRAM STATE_FUZZ ROMPATH
 
@@ -163,6 +164,14 @@ def main():
             status, output = run(program, folder, rompath, ["-state", "frame", "-seconds_to_run", "1"])
             check(status == 0, "frame hook: the run ends after its second with status 0, not %s: %s" % (status, output))
             check("frame.sta was" not in output, "frame hook: the state is loaded: %s" % output)
+
+        # saved and loaded again by the autoboot script, inside the callback
+        # of the timer that runs it: the script runs once, the run ends on time
+        with open(os.path.join(folder, "round.lua"), "w") as script:
+            script.write('print("round trip", manager.machine:buffer_load(manager.machine:buffer_save()))\n')
+        status, output = run(program, folder, rompath, ["-seconds_to_run", "1", "-autoboot_script", "round.lua"])
+        check(status == 0 and output.count("round trip") == 1 and "round trip\ttrue" in output,
+              "autoboot round trip: one load, status 0, not %s: %s" % (status, output[-400:]))
 
 
 if __name__ == "__main__":
