@@ -620,8 +620,9 @@ void running_machine::run_loop(bool quiet)
 		}
 		// a shutdown signal's exit request is taken between two timeslices
 		// too, not only at a frame: a machine whose frames have stopped, or
-		// come seconds apart, still ends at once
-		if (osd_take_exit_request())
+		// come seconds apart, still ends at once (a plain load first: this
+		// runs thousands of times a second)
+		if (osd_exit_requested() && osd_take_exit_request())
 			request_exit();
 		if (m_saveload_request != SAVELOAD_NONE)
 			handle_pending_save_load();

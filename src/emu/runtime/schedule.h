@@ -86,10 +86,10 @@ private:
 	bool m_temporary = false;
 	bool m_active = false;     // linked into the active list
 	bool m_kept_running = false;
-	attotime m_kept_period = attotime::never;
 	attotime m_period = attotime::never;
 	attotime m_start;
 	attotime m_expire = attotime::never;
+	attotime m_kept_period = attotime::never;   // only the load check reads it
 };
 
 
