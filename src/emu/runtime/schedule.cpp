@@ -846,7 +846,7 @@ std::string device_scheduler::check_load() const
 			// without its sound mix; at another period it would run the
 			// machine at a crawl, or mix hours of sound at once
 			if (timer->m_kept_running && (!timer->m_enabled || timer->m_expire.is_never()))
-				return util::string_format("timer '%s': disabled, but it runs as long as the machine does", name);
+				return util::string_format("timer '%s': %s, but it runs as long as the machine does", name, timer->m_enabled ? "never due" : "disabled");
 			if (timer->m_kept_running && !timer->m_kept_period.is_never() && (timer->m_period != timer->m_kept_period))
 			{
 				bool const one_shot = timer->m_period.is_never() || timer->m_period.is_zero();

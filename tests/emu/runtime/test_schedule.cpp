@@ -1212,7 +1212,7 @@ TEST_F(SchedulerTest, LoadsRefuseStatesThatStopOrRetimeATimerKeptRunning)
 
 	struct { std::vector<std::pair<char const *, s64>> patches; char const *message; } const cases[] = {
 		{ { { "timer/frame/0/m_enabled", 0 } }, "timer 'frame': disabled, but it runs as long as the machine does" },
-		{ { { "timer/frame/0/m_expire.seconds", attotime::MAX_SECONDS + 1 } }, "timer 'frame': disabled, but it runs as long as the machine does" },
+		{ { { "timer/frame/0/m_expire.seconds", attotime::MAX_SECONDS + 1 } }, "timer 'frame': never due, but it runs as long as the machine does" },
 		{ { { "timer/mix/0/m_enabled", 0 } }, "timer 'mix': disabled, but it runs as long as the machine does" },
 		{ { { "timer/mix/0/m_period.attoseconds", ATTOSECONDS_PER_NANOSECOND } },
 				"timer 'mix': a period of 0.000000001000000000 seconds, but it always runs every 0.020000000000000000 seconds" },

@@ -1,5 +1,5 @@
-// Command files on POSIX: regular files read as they are, FIFOs read in
-// waits of a tenth of a second each.
+// Command files on POSIX: regular files read as they are, FIFOs (and
+// terminals and other streams) read in waits of a tenth of a second each.
 
 #include "osdcmdstream.h"
 #include "osdentry.h"
@@ -21,7 +21,7 @@ constexpr int WAIT_PIECE_MS = 100;
 class command_streambuf final : public std::streambuf
 {
 public:
-	command_streambuf(int fd, bool fifo) : m_fd(fd), m_fifo(fifo) { }
+	command_streambuf(int fd, bool stream) : m_fd(fd), m_stream(stream) { }
 	~command_streambuf() override { ::close(m_fd); }
 
 	command_streambuf(command_streambuf const &) = delete;
@@ -36,14 +36,14 @@ protected:
 		{
 			// a FIFO that nobody has opened for writing yet, or whose writer
 			// is quiet, is waited for; its writer closing it ends it
-			if (m_fifo)
+			if (m_stream)
 			{
 				if (osd_exit_requested())
 					return traits_type::eof();
 				pollfd pfd{ m_fd, POLLIN, 0 };
 				int const ready = ::poll(&pfd, 1, WAIT_PIECE_MS);
 				if ((ready < 0) && (errno != EINTR))
-					return traits_type::eof();
+					throw std::ios_base::failure("wait error");
 				if (ready <= 0)
 					continue;
 			}
@@ -55,23 +55,24 @@ protected:
 			}
 			if (got == 0)
 				return traits_type::eof();
-			if ((errno == EINTR) || (m_fifo && ((errno == EAGAIN) || (errno == EWOULDBLOCK))))
+			if ((errno == EINTR) || (m_stream && ((errno == EAGAIN) || (errno == EWOULDBLOCK))))
 				continue;
-			// the stream takes this as an error of the read, not an end
+			// the stream takes this as an error of the read (its bad bit),
+			// not as the end of the file
 			throw std::ios_base::failure("read error");
 		}
 	}
 
 private:
 	int m_fd;
-	bool m_fifo;
+	bool m_stream;
 	char m_buffer[4096];
 };
 
 class command_stream final : public std::istream
 {
 public:
-	command_stream(int fd, bool fifo) : std::istream(nullptr), m_buffer(fd, fifo) { rdbuf(&m_buffer); }
+	command_stream(int fd, bool stream) : std::istream(nullptr), m_buffer(fd, stream) { rdbuf(&m_buffer); }
 
 private:
 	command_streambuf m_buffer;
@@ -91,10 +92,10 @@ std::unique_ptr<std::istream> osd_open_command_stream(std::string const &path)
 		::close(fd);
 		return nullptr;
 	}
-	bool const fifo = S_ISFIFO(st.st_mode);
-	if (!fifo)
+	bool const stream = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
+	if (!stream)
 	{
-		// files and devices block as ever
+		// files read as ever
 		int const flags = ::fcntl(fd, F_GETFL);
 		if ((flags < 0) || (::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0))
 		{
@@ -102,5 +103,5 @@ std::unique_ptr<std::istream> osd_open_command_stream(std::string const &path)
 			return nullptr;
 		}
 	}
-	return std::make_unique<command_stream>(fd, fifo);
+	return std::make_unique<command_stream>(fd, stream);
 }
