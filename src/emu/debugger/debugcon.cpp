@@ -18,6 +18,7 @@
 #include "runtime/machine.h"
 #include "runtime/main.h"
 
+#include "osdcmdstream.h"
 #include "osdcore.h"
 
 #include <algorithm>
@@ -414,8 +415,9 @@ void debugger_console::open_command_file(char const *filename)
 	if (!filename)
 		return;
 
-	auto file = std::make_unique<std::ifstream>(filename, std::ios::in);
-	if (!file->is_open() || file->fail())
+	// a FIFO is read as its writer sends, giving way to a shutdown signal
+	std::unique_ptr<std::istream> file = osd_open_command_stream(filename);
+	if (!file)
 	{
 		if (m_machine.phase() == MACHINE_PHASE_RUNNING)
 			print_formatted("Cannot open command file '%s'\n", filename);

@@ -147,7 +147,7 @@ private:
 	std::unique_ptr<text_buffer> m_console_textbuf;
 	std::unique_ptr<text_buffer> m_errorlog_textbuf;
 	std::map<std::string, console_command, name_less> m_commandlist;
-	std::unique_ptr<std::ifstream> m_source_file;
+	std::unique_ptr<std::istream> m_source_file;
 	bool m_in_command_file = false;   // a line of the command file runs
 	int m_source_depth = 0;           // files opened from files since the machine last ran
 	std::unique_ptr<emu_file> m_logfile;
