@@ -15,10 +15,11 @@ arguments, an argument list or a subscript (`read_data(offset, mask)`,
 identifier.  It is defined when each of its names appears as a whole word in
 a code file of the tree (C++, CMake, Python, Lua, shell or assembler source)
 outside that file's comments (string literals count, since options and
-commands are defined by the text they are given as), or is the stem of a file
-of the tree (a program built from bench_z80.cpp is `bench_z80`).  Every README.md of the
-tree is read, the tree being the folder SRC_DIR sits in.  Names that are not
-in code and still belong in a guide are in ALLOWED with their reason.
+commands are defined by the text they are given as), or is the stem of a
+file of the tree (a program built from bench_z80.cpp is `bench_z80`).  Every
+README.md of the tree is read, the tree being the folder SRC_DIR sits in.
+Names that are not in code and still belong in a guide are in ALLOWED with
+their reason.
 
 Usage: readme_check.py SRC_DIR.  Prints one line per folder without a README,
 per file its README does not name and per identifier defined nowhere, and
@@ -138,7 +139,7 @@ def identifiers(text):
         shape = IDENTIFIER.fullmatch(span)
         if shape:
             line = text.count("\n", 0, m.start()) + 1
-            yield line, span, shape.group("name").lstrip("~").split("::")
+            yield line, span, [part.lstrip("~") for part in shape.group("name").split("::")]
 
 
 def check_identifiers(tree, allowed=ALLOWED):
@@ -183,8 +184,9 @@ def self_test():
               "the tables (`table.ipp`); see `oldnotes.txt`\n"
               "`dev::chip_device` runs `run_cycles(n)` over `m_regs[2]`, keeps\n"
               "`chip_pending_irq` and `chip_old_hook`, the `warp_speed` option, `-warp`,\n"
-              "`run_chip_program()`, `chip_trace_hook`, `chip.run()`, `bp 0c`, `0x1f`,\n"
-              "`#include\n\"chip.h\"`, `chip_built_table`, `dev::chip_gone`, `CHIP_DATASHEET`\n")
+              "`run_chip_program()`, `chip_trace_hook`, `chip.resume()`, `bp 0c`, `0x1f`,\n"
+              "`#include\n\"chip.h\"`, `chip_built_table`, `dev::chip_gone`, `CHIP_DATASHEET`,\n"
+              "`bench_chip`\n")
         for n in range(6):
             write("src/bare/f%d.cpp" % n)
         for n in range(5):
