@@ -18,32 +18,38 @@
 
         ds 0x0038 - $
 irq:    push af
+        push de
+        push hl
         xor a                   ; R#15 = 0
-        out (0xa1), a
-        ld a, 0x8f
-        out (0xa1), a
+        ld e, 0x8f
+        call pair
         in a, (0xa1)            ; S#0: clears F, 5S and C
         and 0x60
         jr z, flip
-        ld a, (sprites)
-        inc a
-        ld (sprites), a
+        ld hl, sprites
+        inc (hl)
 flip:   ld a, (r8)              ; sprites on in one frame, off in the next
         xor 0x02
         ld (r8), a
-        out (0xa1), a
-        ld a, 0x88
-        out (0xa1), a
+        ld e, 0x88
+        call pair
         ld a, 2                 ; R#15 = 2
-        out (0xa1), a
-        ld a, 0x8f
-        out (0xa1), a
-        ld a, (frames)
-        inc a
-        ld (frames), a
+        ld e, 0x8f
+        call pair
+        ld hl, frames
+        inc (hl)
+        pop hl
+        pop de
         pop af
         ei
         reti
+
+; the control port's two bytes, A then E: a register write (E = 0x80 or
+; the register) or a VRAM address (E = 0x40 or its high bits)
+pair:   out (0xa1), a
+        ld a, e
+        out (0xa1), a
+        ret
 
         ds 0x0100 - $
 start:  ld sp, 0xf000
@@ -51,26 +57,23 @@ start:  ld sp, 0xf000
         ld hl, regs
         ld b, 10
 setl:   ld a, (hl)
-        out (0xa1), a
         inc hl
-        ld a, (hl)
-        out (0xa1), a
+        ld e, (hl)
         inc hl
+        call pair
         djnz setl
 
-        ld a, 0x00              ; sprite patterns at 0x3800: pattern 0 all set
-        out (0xa1), a
-        ld a, 0x78
-        out (0xa1), a
+        xor a                   ; sprite patterns at 0x3800: pattern 0 all set
+        ld e, 0x78
+        call pair
         ld b, 8
         ld a, 0xff
 pat:    out (0xa0), a
         djnz pat
 
-        ld a, 0x00              ; sprite attributes at 0x1B00
-        out (0xa1), a
-        ld a, 0x5b
-        out (0xa1), a
+        xor a                   ; sprite attributes at 0x1B00
+        ld e, 0x5b
+        call pair
         ld c, 0                 ; X
         ld b, 5
 attr:   ld a, 99                ; first line 100
