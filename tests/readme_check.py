@@ -12,7 +12,9 @@ An identifier is backticked text of C++ shape: a name or a qualified name
 arguments, an argument list or a subscript (`read_data(offset, mask)`,
 `m_REGS[n]`), whose names are then the ones looked up.  Other backticked text
 (`-bench`, `vorn.ini`, `osd/base/`, `emu.item()`, `bp 0c`) is not an
-identifier.  It is defined when each of its names appears as a whole word in
+identifier, nor is a piece of longer names: one that begins with a single
+underscore and a lower-case letter or ends with an underscore (`_info`
+after `vorn_frontend`, `make_`).  It is defined when each of its names appears as a whole word in
 a code file of the tree (C++, CMake, Python, Lua, shell or assembler source)
 outside that file's comments (string literals count, since options and
 commands are defined by the text they are given as), or is the stem of a
@@ -62,6 +64,7 @@ HASH_COMMENT = re.compile(r"#[^\n]*")
 # identifier in one: a qualified name, then optionally template arguments, an
 # argument list and a subscript, each without nesting of its own kind.
 CODE_SPAN = re.compile(r"`([^`]+)`")
+NAME_PIECE = re.compile(r"_[a-z0-9][A-Za-z0-9_]*|[A-Za-z0-9_]*_")
 IDENTIFIER = re.compile(
     r"(?P<name>(?:[A-Za-z_][A-Za-z0-9_]*::)*~?[A-Za-z_][A-Za-z0-9_]*)"
     r"(?:<[^<>]*>)?(?:\([^()]*\))?(?:\[[^\[\]]*\])?")
@@ -137,7 +140,7 @@ def identifiers(text):
     for m in CODE_SPAN.finditer(text):
         span = m.group(1).strip()
         shape = IDENTIFIER.fullmatch(span)
-        if shape:
+        if shape and not NAME_PIECE.fullmatch(span):
             line = text.count("\n", 0, m.start()) + 1
             yield line, span, [part.lstrip("~") for part in shape.group("name").split("::")]
 
@@ -163,7 +166,8 @@ def self_test():
     folder of six without a README, and one of five, which needs none.
     Identifiers: a README naming some that code defines or a file is named
     after, one written only in a comment, one only in a build folder, one
-    nowhere but allowed, and text that is not an identifier."""
+    nowhere but allowed, and text that is not an identifier or is a piece of
+    longer names."""
     with tempfile.TemporaryDirectory() as tree:
         src = os.path.join(tree, "src")
 
@@ -186,7 +190,7 @@ def self_test():
               "`chip_pending_irq` and `chip_old_hook`, the `warp_speed` option, `-warp`,\n"
               "`run_chip_program()`, `chip_trace_hook`, `chip.resume()`, `bp 0c`, `0x1f`,\n"
               "`#include\n\"chip.h\"`, `chip_built_table`, `dev::chip_gone`, `CHIP_DATASHEET`,\n"
-              "`bench_chip`\n")
+              "`bench_chip`, `chip_` and `_irq_gone` (pieces), `__chip_gone`\n")
         for n in range(6):
             write("src/bare/f%d.cpp" % n)
         for n in range(5):
@@ -206,6 +210,7 @@ def self_test():
             "src/cpu/README.md:6: `chip_trace_hook` names chip_trace_hook, which no code file defines",
             "src/cpu/README.md:8: `chip_built_table` names chip_built_table, which no code file defines",
             "src/cpu/README.md:8: `dev::chip_gone` names chip_gone, which no code file defines",
+            "src/cpu/README.md:9: `__chip_gone` names __chip_gone, which no code file defines",
         ]
         got = check_identifiers(tree, allowed={"CHIP_DATASHEET": "the name of a document"})
         if got != expected:
