@@ -783,7 +783,9 @@ std::uint8_t const *chd_file::compressed_map_entry(std::uint32_t hunknum)
 		for (std::uint32_t i = 1; i < map.kept.size(); ++i)
 			if (map.kept[i].used < map.kept[place].used)
 				place = i;
-		map.kept_as[map.kept[place].block] = coded_map::NOT_KEPT;
+		// a place whose expansion ran out of memory holds no block
+		if (map.kept[place].block != coded_map::NOT_KEPT)
+			map.kept_as[map.kept[place].block] = coded_map::NOT_KEPT;
 		map.kept[place].block = coded_map::NOT_KEPT;
 	}
 
