@@ -42,6 +42,7 @@
 #include "delegate.h"
 #include "osdcore.h"
 #include "osdepend.h"
+#include "osdentry.h"
 #include "osdfile.h"
 
 #include <cstdio>
@@ -631,6 +632,12 @@ void running_machine::run_loop(bool quiet)
 		{
 			m_scheduler.run_timeslice();
 		}
+		// a shutdown signal's exit request is taken between two timeslices
+		// too, not only at a frame: a machine whose frames have stopped, or
+		// come seconds apart, still ends at once (a plain load first: this
+		// runs thousands of times a second)
+		if (osd_exit_requested() && osd_take_exit_request())
+			request_exit();
 		if (m_saveload_request != SAVELOAD_NONE)
 			handle_pending_save_load();
 	}

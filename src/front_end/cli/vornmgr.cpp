@@ -24,6 +24,7 @@
 
 #include "options.h"
 #include "osdcore.h"
+#include "osdentry.h"
 #include "osdlib.h"
 #include "path.h"
 
@@ -446,6 +447,13 @@ void vorn_machine_manager::autoboot_callback(s32 param)
 		{
 			std::string const message = lua_bind::error_text(L, -1);
 			lua_settop(L, base);
+			// a script stopped by a shutdown signal is not at fault: the
+			// machine goes on to take the exit request
+			if (osd_exit_requested())
+			{
+				osd_print_error("Autoboot script %s stopped: %s\n", script, message);
+				return;
+			}
 			throw emu_fatalerror("Error running autoboot script %s: %s error\n%s\n", script, lua_bind::status_name(status), message);
 		}
 	}
