@@ -4,7 +4,8 @@
 # serves the image the build assembled (build/nabupc/hello.npz), and runs it.
 # The program greets on the screen and prints a line on the printer, which
 # writes to build/nabupc/printout.txt.  Without a display the machine runs
-# headless for a few seconds and the printout is shown.
+# headless until the printer has printed (at most a minute of emulated time,
+# scripts/until_printed.lua) and the printout is shown.
 #
 # With arguments, runs VORN with them instead (for example:
 # nabupc -hcca null_modem -bitbanger socket.127.0.0.1:5816).
@@ -27,19 +28,30 @@ npz="${NABU_NPZ:-$PWD/build/nabupc/hello.npz}"
 printout="$PWD/build/nabupc/printout.txt"
 rm -f "$printout"
 
-if [ -f "$roms/nabupc/nabupc-u53-90020060-reva-2732.bin" ] || [ -f "$roms/nabupc.zip" ]; then
-	echo "Starting with the NABU PC BIOS found in $roms."
-else
+# the boot ROM the run will use: the default BIOS file from roms/ (a folder
+# or an archive, as VORN looks for it), otherwise the homebrew one in build/
+bios=nabupc-u53-90020060-reva-2732.bin
+audit=$(build/vorn -verifyroms nabupc -rompath "$roms" 2>&1 || true)
+if grep -q "not found!" <<<"$audit" || grep -q "$bios .* - NOT FOUND" <<<"$audit"; then
 	echo "Starting with the homebrew boot ROM built into build/nabupc/ (VORN warns that its checksum is not the genuine BIOS's; genuine ROMs go in $roms/nabupc/)."
+elif grep -q "$bios .* - INCORRECT" <<<"$audit"; then
+	echo "Starting with the boot ROM $bios found in $roms, which is not the genuine BIOS (VORN warns about its checksum)."
+else
+	echo "Starting with the NABU PC BIOS found in $roms."
 fi
 echo "The HCCA port's local network adapter serves $npz."
 
 args=(nabupc -rompath "$roms;$PWD/build" -hcca hcca_local -npz "$npz" -centronics printer -printout "$printout" "${bgfx[@]}")
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-	echo "No display: running headless for 5 emulated seconds."
-	build/vorn "${args[@]}" -video none -sound none -seconds_to_run 5
+	# nothing is shown or heard, so the run need not keep to real time
+	echo "No display: running headless until the printer has printed (at most 60 emulated seconds)."
+	build/vorn "${args[@]}" -video none -sound none -nothrottle -seconds_to_run 60 -autoboot_script "$PWD/scripts/until_printed.lua"
 	echo "The printer printed:"
-	cat "$printout" 2>/dev/null || echo "(nothing)"
+	if [ -s "$printout" ]; then
+		cat "$printout"
+	else
+		echo "(nothing)"
+	fi
 	exit 0
 fi
 # in a window: full screen needs a window manager to take effect

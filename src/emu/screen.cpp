@@ -277,6 +277,8 @@ void screen_device::on_start()
 	device_scheduler &scheduler = machine().scheduler();
 	m_vblank_begin_timer = &scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(screen_device::vblank_begin), this));
 	m_vblank_end_timer = &scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(screen_device::vblank_end), this));
+	// every frame starts here: a state that stops it is refused
+	m_vblank_begin_timer->keep_running();
 	m_first_scanline_timer = &scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(screen_device::first_scanline_tick), this));
 	if ((m_video_flags & SCREEN_FLAG_PER_SCANLINE_UPDATE) || m_scanline_callback.has_targets())
 		m_scanline_timer = &scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(screen_device::scanline_tick), this));

@@ -5,7 +5,8 @@
 // on RAM it never touches, and with 5,000 breakpoints it never reaches.
 // Reported as "x_real_time": emulated seconds per host second.  Then the
 // time to set (and clear) 5,000 and 50,000 breakpoints, one at a time as a
-// command file sets them.
+// command file sets them, and the same for 100 and 1,000 read/write
+// watchpoints on RAM, each on its own byte or all on one byte.
 
 #include "vorn/nabu/nabupc.h"
 #include "vorn/nabu/nabupc_bench_machine.h"
@@ -97,6 +98,43 @@ void BM_NabuPCSetBreakpoints(benchmark::State &state)
 	state.counters["breakpoints"] = double(count);
 }
 BENCHMARK(BM_NabuPCSetBreakpoints)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// one byte each, every fourth from 9000, as a command file of "wp" lines
+// would set them, or all of them on 9000; the setting or the clearing
+// timed
+void set_and_clear_watchpoints(benchmark::State &state, bool time_clearing)
+{
+	offs_t const count = offs_t(state.range(0));
+	bool const overlapping = state.range(1) != 0;
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
+	bustest::loopback_peer peer;
+	nabupc_bench::machine nabupc(folder.file("roms"), [] (emu_options &options) { options.assign_value("debug", "1", OPTION_PRIORITY_CMDLINE); },
+			nabupc_bench::machine::on_bitbanger(peer.path()));
+	device_t &cpu = *nabupc->root_device().subdevice("maincpu");
+	device_debug &debug = *cpu.debug();
+	address_space &program = cpu.memory_interface()->space(AS_PROGRAM);
+	for (auto _ : state)
+	{
+		if (time_clearing)
+			state.PauseTiming();
+		for (offs_t i = 0; i < count; i++)
+			debug.add_watchpoint(program, READWRITE, overlapping ? 0x9000 : (0x9000 + 4 * i), 1, nullptr, "");
+		if (time_clearing)
+			state.ResumeTiming();
+		else
+			state.PauseTiming();
+		debug.remove_all_watchpoints();
+		if (!time_clearing)
+			state.ResumeTiming();
+	}
+	state.counters["watchpoints"] = double(count);
+}
+
+void BM_NabuPCSetWatchpoints(benchmark::State &state) { set_and_clear_watchpoints(state, false); }
+void BM_NabuPCClearWatchpoints(benchmark::State &state) { set_and_clear_watchpoints(state, true); }
+BENCHMARK(BM_NabuPCSetWatchpoints)->ArgNames({ "count", "overlapping" })->Args({ 100, 0 })->Args({ 1000, 0 })->Args({ 1000, 1 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NabuPCClearWatchpoints)->ArgNames({ "count", "overlapping" })->Args({ 100, 0 })->Args({ 1000, 0 })->Args({ 1000, 1 })->Unit(benchmark::kMillisecond);
 
 #endif
 

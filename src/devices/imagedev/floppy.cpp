@@ -468,6 +468,8 @@ void floppy_image_device::commit_image()
 
 floppy_image_format_t const *floppy_image_device::identify(std::string_view path)
 {
+	// the errors recorded are this identification's, not an earlier load's
+	clear_error();
 	util::core_file::ptr file;
 	std::error_condition const err = util::core_file::open_file(path, OPEN_FLAG_FOR_READ, file);
 	if (err)

@@ -207,10 +207,10 @@ void i8251_device::transmit_clock()
 		update_tx_ready();
 		update_tx_empty();
 	}
-	else
-	{
+	// a character loaded on this tick sends its start bit on it, so that
+	// characters written back to back follow each other with no idle bit
+	if (!is_transmit_register_empty())
 		m_txd_handler(next_transmit_bit());
-	}
 }
 
 void i8251_device::write_rxc(int state)

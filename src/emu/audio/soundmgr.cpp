@@ -67,6 +67,9 @@ sound_manager::sound_manager(running_machine &machine)
 
 	m_update_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(sound_manager::update), this));
 	m_update_timer->arm(attotime(0, UPDATE_PERIOD), 0, attotime(0, UPDATE_PERIOD));
+	// the streams keep a second of samples and the mix is sized for one
+	// update: a state may not change the update's period
+	m_update_timer->keep_running(attotime(0, UPDATE_PERIOD));
 }
 
 sound_manager::~sound_manager()

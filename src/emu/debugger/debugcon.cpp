@@ -18,6 +18,7 @@
 #include "runtime/machine.h"
 #include "runtime/main.h"
 
+#include "osdcmdstream.h"
 #include "osdcore.h"
 
 #include <algorithm>
@@ -414,8 +415,9 @@ void debugger_console::open_command_file(char const *filename)
 	if (!filename)
 		return;
 
-	auto file = std::make_unique<std::ifstream>(filename, std::ios::in);
-	if (!file->is_open() || file->fail())
+	// a FIFO is read as its writer sends, giving way to a shutdown signal
+	std::unique_ptr<std::istream> file = osd_open_command_stream(filename);
+	if (!file)
 	{
 		if (m_machine.phase() == MACHINE_PHASE_RUNNING)
 			print_formatted("Cannot open command file '%s'\n", filename);
@@ -434,8 +436,32 @@ void debugger_console::process_command_file()
 	// lines: the machine goes on to take it
 	while (m_source_file && cpu.is_stopped() && !m_machine.exit_pending())
 	{
-		std::getline(*m_source_file, line);
-		if (m_source_file->fail())
+		// one line, up to its '\n' or the end of the file
+		line.clear();
+		bool ended = false;
+		bool too_long = false;
+		char c;
+		while (m_source_file->get(c))
+		{
+			if (c == '\n')
+			{
+				ended = true;
+				break;
+			}
+			if (line.size() == MAX_COMMAND_LINE)
+			{
+				too_long = true;
+				break;
+			}
+			line.push_back(c);
+		}
+		if (too_long)
+		{
+			print_formatted("Command file line longer than %d characters, script processing terminated\n", int(MAX_COMMAND_LINE));
+			m_source_file.reset();
+			break;
+		}
+		if (!ended && line.empty())
 			break;
 
 		// comments go, and the blanks they leave

@@ -81,6 +81,11 @@ public:
 	// running in between, is refused: a file that sources itself would run
 	// for ever without the machine ever running
 	static constexpr int MAX_SOURCE_DEPTH = 16;
+	// the longest line a command file may hold: what the console window's
+	// command line takes (512 bytes with the terminating NUL).  A longer
+	// line ends the file, so that a file without line ends (a device that
+	// never ends) cannot fill the memory
+	static constexpr size_t MAX_COMMAND_LINE = 511;
 	void open_command_file(char const *filename);
 	void process_command_file();
 	bool command_file_open() const { return bool(m_source_file); }
@@ -142,7 +147,7 @@ private:
 	std::unique_ptr<text_buffer> m_console_textbuf;
 	std::unique_ptr<text_buffer> m_errorlog_textbuf;
 	std::map<std::string, console_command, name_less> m_commandlist;
-	std::unique_ptr<std::ifstream> m_source_file;
+	std::unique_ptr<std::istream> m_source_file;
 	bool m_in_command_file = false;   // a line of the command file runs
 	int m_source_depth = 0;           // files opened from files since the machine last ran
 	std::unique_ptr<emu_file> m_logfile;

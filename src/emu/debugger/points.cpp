@@ -168,10 +168,16 @@ debug_watchpoint::debug_watchpoint(device_debug *debugInterface, symbol_table &s
 	}
 
 	install_taps(READWRITE);
+
+	// a change of the space's handlers may have put something over the
+	// taps: lay them on top again.  A change that only placed or removed
+	// taps (this watchpoint's, another's, a script's) leaves every other tap
+	// where it was, and laying again then would only make each new tap cost
+	// a round of all the others.
 	m_notifier = m_space.add_change_notifier(
 			delegate<void (read_or_write)>([this] (read_or_write mode)
 			{
-				if (m_enabled)
+				if (m_enabled && !m_space.passthroughs_changing())
 					install_taps(mode);
 			}, "debug_watchpoint"));
 }

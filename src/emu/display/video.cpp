@@ -197,6 +197,7 @@ video_manager::video_manager(running_machine &machine)
 		m_screenless_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(video_manager::screenless_update_callback), this));
 		attotime const period(0, ATTOSECONDS_PER_SECOND / 60);
 		m_screenless_timer->arm(period, 0, period);
+		m_screenless_timer->keep_running(period);
 		machine.output().subscribe_all_outputs(&output_changed, this);
 	}
 }

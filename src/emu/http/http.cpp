@@ -14,6 +14,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -220,6 +221,9 @@ std::filesystem::path resolve_inside(std::string const &root, std::string const 
 // in '/' names its folder's index.html.  Anything that cannot be served (a
 // path leaving the root, by name or through links, a missing or unreadable
 // file, a folder, a FIFO or a device) gets status 400 with the body "Error".
+// A file up to one reply piece is read whole before the reply; a larger one
+// goes out in pieces as the client takes them, and should it end early
+// (cut short while being sent) its connection closes after what it gave.
 void serve_file(std::string const &root, std::shared_ptr<engine_response> const &response, std::shared_ptr<engine_request> const &request)
 {
 	std::string path = http_request_impl(request).path_only();
@@ -251,17 +255,30 @@ void serve_file(std::string const &root, std::shared_ptr<engine_response> const 
 	if (!std::filesystem::is_regular_file(resolved, error) || error)
 		return refuse();
 
-	std::ifstream file(resolved, std::ios::binary);
-	if (!file)
+	auto file = std::make_unique<std::ifstream>(resolved, std::ios::binary);
+	if (!*file)
 		return refuse();
+	std::string_view const type = extension.empty() ? std::string_view("text/plain") : content_type_of(extension);
+
+	// a file larger than a piece of the reply is sent as the client takes
+	// it, a piece at a time, so that a slow client holds no more of it
+	std::uintmax_t const size = std::filesystem::file_size(resolved, error);
+	if (!error && (size > webpp::REPLY_PIECE_SIZE))
+	{
+		response->set_type(std::string(type));
+		response->set_status(200);
+		response->write_body(std::move(file), std::uint64_t(size));
+		return;
+	}
+
 	std::string contents;
 	char block[512];
-	while (file.read(block, sizeof(block)) || (file.gcount() > 0))
-		contents.append(block, std::size_t(file.gcount()));
-	if (file.bad())
+	while (file->read(block, sizeof(block)) || (file->gcount() > 0))
+		contents.append(block, std::size_t(file->gcount()));
+	if (file->bad())
 		return refuse();
 
-	response->set_type(std::string(extension.empty() ? std::string_view("text/plain") : content_type_of(extension)));
+	response->set_type(std::string(type));
 	response->set_status(200);
 	response->write_body(contents);
 }

@@ -204,12 +204,14 @@ void rom_loader::determine_bios_rom(device_t &device, std::string_view specbios)
 	if (specbios.empty() || text_equals_nocase(specbios, "default"))
 		return;
 
+	bool has_choices = false;
 	for (rom_entry const &entry : device.rom_entries())
 	{
 		if (entry.is_end())
 			break;
 		if (entry.type() != ROMENTRYTYPE_SYSTEM_BIOS)
 			continue;
+		has_choices = true;
 		u32 const number = rom_bios_of(entry.flags());
 		std::string const index = util::string_format("%d", int(number) - 1);
 		if ((compare_text_nocase(index, specbios) == 0) || (compare_text_nocase(entry.name(), specbios) == 0))
@@ -219,6 +221,11 @@ void rom_loader::determine_bios_rom(device_t &device, std::string_view specbios)
 		}
 	}
 
+	// a device with no BIOS choice takes none, whatever the option still
+	// holds from the system before (the selection menu's after a system
+	// chosen there with its BIOS)
+	if (!has_choices)
+		return;
 	m_errorstring.append(util::string_format("%s: invalid BIOS \"%s\", reverting to default\n", device.tag(), std::string(specbios)));
 	++m_warnings;
 }

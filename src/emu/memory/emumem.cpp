@@ -771,13 +771,27 @@ util::notifier_subscription address_space::add_change_notifier(delegate<void (re
 
 void address_space::invalidate_caches(read_or_write mode)
 {
+	announce_change(mode, false);
+}
+
+void address_space::invalidate_caches_for_passthroughs(read_or_write mode)
+{
+	announce_change(mode, true);
+}
+
+void address_space::announce_change(read_or_write mode, bool passthroughs_only)
+{
 	// a change made by a notifier while the notification of the same kind
 	// runs is not announced again
 	u32 const pending = u32(mode) & ~m_in_notification;
 	if (!pending)
 		return;
-	// every notifier hears the whole kind, not only its new part
+	// every notifier hears the whole kind, not only its new part; a change
+	// announced from inside another one tells its own cause, and the outer
+	// cause holds again once it is told
+	bool const outer_passthroughs_only = m_passthroughs_changing;
 	m_in_notification |= pending;
+	m_passthroughs_changing = passthroughs_only;
 	try
 	{
 		m_notifiers(mode);
@@ -785,9 +799,11 @@ void address_space::invalidate_caches(read_or_write mode)
 	catch (...)
 	{
 		m_in_notification &= ~pending;
+		m_passthroughs_changing = outer_passthroughs_only;
 		throw;
 	}
 	m_in_notification &= ~pending;
+	m_passthroughs_changing = outer_passthroughs_only;
 }
 
 std::shared_ptr<emu::detail::memory_passthrough_handler_impl> address_space::make_passthrough_owner(memory_passthrough_handler *mph)

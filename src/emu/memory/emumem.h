@@ -832,6 +832,11 @@ public:
 	// change notification
 	util::notifier_subscription add_change_notifier(delegate<void (read_or_write)> &&n);
 	void invalidate_caches(read_or_write mode);
+	// true while a change that only put taps (passthroughs) in front of the
+	// handlers or took them away is being announced: everything else
+	// installed stays as it was, so a notifier that keeps passthroughs of
+	// its own in place has nothing to lay again
+	bool passthroughs_changing() const { return m_passthroughs_changing; }
 	unsigned change_notifier_count() const { return m_notifiers.live_count(); }
 
 	// range checks (messages begin with the installing operation's name)
@@ -908,6 +913,9 @@ public:
 
 protected:
 	int installer_data_width() const override { return data_width(); }
+	// invalidate_caches for a change that only placed or removed passthroughs
+	void invalidate_caches_for_passthroughs(read_or_write mode);
+	void announce_change(read_or_write mode, bool passthroughs_only);
 	void check_cache_settings(int width, int shift, int endian) const;
 	void check_specific_settings(int level, int width, int shift, int endian) const;
 
@@ -930,6 +938,7 @@ protected:
 	std::vector<std::shared_ptr<emu::detail::memory_passthrough_handler_impl>> m_mphs;
 	util::notifier<read_or_write> m_notifiers;
 	u32 m_in_notification = 0;
+	bool m_passthroughs_changing = false;
 	std::vector<memory_view *> m_installed_views;
 	// the roots of the view slots being populated, innermost last
 	std::vector<std::pair<handler_entry *, handler_entry *>> m_install_targets;

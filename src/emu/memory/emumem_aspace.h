@@ -576,7 +576,7 @@ public:
 	void detach_passthroughs(std::unordered_set<handler_entry *> const &handlers) override
 	{
 		// the caches let go of the taps before the taps go
-		invalidate_caches(READWRITE);
+		invalidate_caches_for_passthroughs(READWRITE);
 		m_root_read->detach(handlers);
 		m_root_write->detach(handlers);
 	}
@@ -633,7 +633,7 @@ protected:
 	// names.  A failure part-way is announced too before it passes on, so no
 	// cached window keeps a handler that has gone.
 	template <typename F>
-	void place_and_notify(read_or_write sides, F &&place)
+	void place_and_notify(read_or_write sides, F &&place, bool passthroughs_only = false)
 	{
 		try
 		{
@@ -641,10 +641,10 @@ protected:
 		}
 		catch (...)
 		{
-			invalidate_caches(sides);
+			announce_change(sides, passthroughs_only);
 			throw;
 		}
-		invalidate_caches(sides);
+		announce_change(sides, passthroughs_only);
 	}
 
 	template <typename D>
@@ -778,7 +778,7 @@ protected:
 						new handler_entry_write_tap<Width, AddrShift>(this, *impl, name, std::move(*tapw)));
 				m_target_write->populate_passthrough(nstart, nend, nmirror, proto.get());
 			}
-		});
+		}, true);
 		return memory_passthrough_handler(impl);
 	}
 

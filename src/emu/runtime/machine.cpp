@@ -42,15 +42,30 @@
 #include "delegate.h"
 #include "osdcore.h"
 #include "osdepend.h"
+#include "osdentry.h"
 #include "osdfile.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <typeinfo>
 
+#include <cxxabi.h>
+
 namespace {
+
+// a type's name as written in the source ("std::system_error"), not the
+// compiler's encoded form that type_info gives
+std::string readable_type_name(std::type_info const &type)
+{
+	int status = 0;
+	std::unique_ptr<char, void (*)(void *)> const plain(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+	return (status == 0 && plain) ? std::string(plain.get()) : std::string(type.name());
+}
 
 host_datetime::calendar_fields calendar_of(std::tm const &t)
 {
@@ -547,7 +562,7 @@ int running_machine::run(bool quiet)
 	}
 	catch (binding_type_exception const &failure)
 	{
-		osd_print_error("Error performing a late bind of function expecting type %s to instance of type %s\n", failure.target_type().name(), failure.actual_type().name());
+		osd_print_error("Error performing a late bind of function expecting type %s to instance of type %s\n", readable_type_name(failure.target_type()), readable_type_name(failure.actual_type()));
 		error = 3;
 	}
 	catch (tag_add_exception const &failure)
@@ -557,7 +572,7 @@ int running_machine::run(bool quiet)
 	}
 	catch (std::exception const &failure)
 	{
-		osd_print_error("Caught unhandled %s exception: %s\n", typeid(failure).name(), failure.what());
+		osd_print_error("Caught unhandled %s exception: %s\n", readable_type_name(typeid(failure)), failure.what());
 		error = 3;
 	}
 	catch (...)
@@ -617,6 +632,12 @@ void running_machine::run_loop(bool quiet)
 		{
 			m_scheduler.run_timeslice();
 		}
+		// a shutdown signal's exit request is taken between two timeslices
+		// too, not only at a frame: a machine whose frames have stopped, or
+		// come seconds apart, still ends at once (a plain load first: this
+		// runs thousands of times a second)
+		if (osd_exit_requested() && osd_take_exit_request())
+			request_exit();
 		if (m_saveload_request != SAVELOAD_NONE)
 			handle_pending_save_load();
 	}

@@ -158,6 +158,12 @@ void save_state_registry::add_before_save_callback(save_prepost_delegate callbac
 	add_callback(m_before_save_callbacks, std::move(callback), m_registration_open);
 }
 
+void save_state_registry::add_state_writing_callbacks(save_prepost_delegate before_writing, save_prepost_delegate after_writing)
+{
+	add_callback(m_before_writing_callbacks, std::move(before_writing), m_registration_open);
+	add_callback(m_after_writing_callbacks, std::move(after_writing), m_registration_open);
+}
+
 void save_state_registry::add_after_load_callback(save_prepost_delegate callback)
 {
 	add_callback(m_after_load_callbacks, std::move(callback), m_registration_open);
@@ -241,6 +247,22 @@ void save_state_registry::call_before_save_callbacks()
 {
 	for (auto const &callback : m_before_save_callbacks)
 		(*callback)();
+}
+
+save_state_registry::state_writing::state_writing(save_state_registry &registry)
+	: m_registry(registry)
+{
+	registry.call_before_save_callbacks();
+	for (auto const &callback : registry.m_before_writing_callbacks)
+		(*callback)();
+}
+
+save_state_registry::state_writing::~state_writing()
+{
+	// in the opposite order, so that each puts back what it found
+	auto const &callbacks = m_registry.m_after_writing_callbacks;
+	for (auto callback = callbacks.rbegin(); callback != callbacks.rend(); ++callback)
+		(**callback)();
 }
 
 void save_state_registry::call_after_load_callbacks()

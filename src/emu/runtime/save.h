@@ -154,6 +154,11 @@ public:
 	// the range of an item registered earlier, by its full name
 	void set_item_range(std::string_view name, save_range const &range);
 	void add_before_save_callback(save_prepost_delegate callback);
+	// called around the copying of the item data into a state, after the
+	// before-save callbacks, on success and failure alike: what a state
+	// shows otherwise than the running machine does is set by the first and
+	// put back by the second
+	void add_state_writing_callbacks(save_prepost_delegate before_writing, save_prepost_delegate after_writing);
 	void add_after_load_callback(save_prepost_delegate callback);
 	void add_load_check_callback(save_check_delegate callback);
 	void set_registration_open(bool open);
@@ -164,6 +169,20 @@ public:
 
 	void call_before_save_callbacks();
 	void call_after_load_callbacks();
+
+	// the writing of one state's item data: the before-save and the
+	// before-writing callbacks run when it begins, the after-writing ones
+	// when it ends
+	class state_writing
+	{
+	public:
+		explicit state_writing(save_state_registry &registry);
+		~state_writing();
+		state_writing(state_writing const &) = delete;
+		state_writing &operator=(state_writing const &) = delete;
+	private:
+		save_state_registry &m_registry;
+	};
 
 	// state files: header, then the item data as one zlib stream
 	state_result write_state_file(util::core_file &file);
@@ -203,6 +222,8 @@ private:
 	int m_late_item_count = 0;
 	std::vector<std::unique_ptr<save_state_item>> m_items;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_before_save_callbacks;
+	std::vector<std::unique_ptr<save_prepost_delegate>> m_before_writing_callbacks;
+	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_writing_callbacks;
 	std::vector<std::unique_ptr<save_prepost_delegate>> m_after_load_callbacks;
 	std::vector<std::unique_ptr<save_check_delegate>> m_load_check_callbacks;
 	bool m_has_checked_items = false;   // items with a range or a time

@@ -274,7 +274,7 @@ state_result save_state_registry::write_to_compressed_stream(util::core_file &fi
 	if (!holder)
 		return state_result::write_failed;
 
-	call_before_save_callbacks();
+	state_writing const writing(*this);
 	for (auto const &item : m_items)
 		for (u32 block = 0; block < item->block_count; ++block)
 			if (!write_all(*holder, item->block_base(block), item->block_size()))
@@ -385,7 +385,7 @@ state_result save_state_registry::write_to_buffer(void *data, u64 length)
 	u8 *dest = static_cast<u8 *>(data);
 	fill_header(dest);
 	dest += HEADER_SIZE;
-	call_before_save_callbacks();
+	state_writing const writing(*this);
 	for (auto const &item : m_items)
 		for (u32 block = 0; block < item->block_count; ++block, dest += item->block_size())
 			std::memcpy(dest, item->block_base(block), item->block_size());
@@ -476,7 +476,7 @@ state_result memory_snapshot::capture()
 	if (m_stream.fail() || m_stream.bad())
 		return state_result::write_failed;
 
-	registry.call_before_save_callbacks();
+	save_state_registry::state_writing const writing(registry);
 	for (auto const &item : registry.items())
 	{
 		for (u32 block = 0; block < item->block_count; ++block)

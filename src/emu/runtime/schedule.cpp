@@ -185,6 +185,12 @@ u64 scheduler_timer::resume_on_schedule()
 	return passed;
 }
 
+void scheduler_timer::keep_running(attotime const &period)
+{
+	m_kept_running = true;
+	m_kept_period = period;
+}
+
 attotime scheduler_timer::time_left() const
 {
 	attotime const now = m_scheduler->current_time();
@@ -258,6 +264,8 @@ device_scheduler::device_scheduler(running_machine &machine)
 	// the machine's time is never never: nothing would run again
 	save.save_item(nullptr, "global", nullptr, 0, m_basetime, "m_basetime", save_range::up_to(attotime::MAX_SECONDS));
 	save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::presave), this));
+	save.add_state_writing_callbacks(save_prepost_delegate(VORN_FUNC(device_scheduler::begin_state_write), this),
+			save_prepost_delegate(VORN_FUNC(device_scheduler::end_state_write), this));
 	save.add_load_check_callback(save_check_delegate(VORN_FUNC(device_scheduler::check_load), this));
 	save.add_after_load_callback(save_prepost_delegate(VORN_FUNC(device_scheduler::postload), this));
 }
@@ -806,6 +814,34 @@ void device_scheduler::presave()
 {
 }
 
+// A state written from inside a timer's callback (a script's frame hook
+// runs inside the screen's VBLANK start) finds that timer disabled if it
+// is a one-shot timer that the callback has not armed again yet: the
+// scheduler disables one-shot timers before their callbacks run.  Written
+// that way, the state would hold a screen that never starts another frame.
+// It shows the timer as it stood when its callback began instead, still
+// enabled and due at the time it fires: a machine that loads the state runs
+// the callback again, as it does for a periodic timer saved while it fires,
+// and the callback arms it as ever.  The running machine keeps its own view.
+void device_scheduler::begin_state_write()
+{
+	scheduler_timer *const timer = m_firing_timer;
+	if (timer && !timer->m_temporary && !timer->m_enabled && !m_firing_rearmed && !m_firing_dropped && (timer->m_expire == m_firing_expire))
+	{
+		timer->m_enabled = 1;
+		m_written_as_due = timer;
+	}
+}
+
+void device_scheduler::end_state_write()
+{
+	if (m_written_as_due)
+	{
+		m_written_as_due->m_enabled = 0;
+		m_written_as_due = nullptr;
+	}
+}
+
 // The times of the timers are checked with every other saved time; what is
 // left is the enabled byte, which the lists take as a truth value.
 std::string device_scheduler::check_load() const
@@ -833,6 +869,18 @@ std::string device_scheduler::check_load() const
 				continue;
 			if (timer->m_start > m_basetime + slack)
 				return util::string_format("timer '%s': started at %s s, more than a second after the machine's time %s s", name, timer->m_start.as_text(), m_basetime.as_text());
+			// a timer its owner never stops, stopped, would leave the machine
+			// without frames (and so without input or exit requests) or
+			// without its sound mix; at another period it would run the
+			// machine at a crawl, or mix hours of sound at once
+			if (timer->m_kept_running && (!timer->m_enabled || timer->m_expire.is_never()))
+				return util::string_format("timer '%s': %s, but it runs as long as the machine does", name, timer->m_enabled ? "never due" : "disabled");
+			if (timer->m_kept_running && !timer->m_kept_period.is_never() && (timer->m_period != timer->m_kept_period))
+			{
+				bool const one_shot = timer->m_period.is_never() || timer->m_period.is_zero();
+				std::string const loaded = one_shot ? std::string("no period") : util::string_format("a period of %s seconds", timer->m_period.as_text(18));
+				return util::string_format("timer '%s': %s, but it always runs every %s seconds", name, loaded, timer->m_kept_period.as_text(18));
+			}
 			// (a periodic timer held at never waits for its device to arm it)
 			bool const periodic = timer->m_enabled && !timer->m_period.is_zero() && !timer->m_period.is_never();
 			if (periodic && !timer->m_expire.is_never() && (timer->m_expire > m_basetime + timer->m_period + slack))
@@ -886,7 +934,17 @@ void device_scheduler::postload()
 	{
 		m_firing_expire = m_basetime;
 		if (!m_firing_dropped)
+		{
 			m_firing_rearmed = true;
+			// a one-shot timer loaded as due by now was saved from inside
+			// this very callback (begin_state_write): the firing in progress
+			// is that one, so the timer is disabled as when it fired, and
+			// the rest of the callback arms it again if it does
+			scheduler_timer &timer = *m_firing_timer;
+			bool const one_shot = timer.m_period.is_zero() || timer.m_period.is_never();
+			if (one_shot && timer.m_enabled && (timer.m_expire <= m_basetime))
+				timer.m_enabled = 0;
+		}
 	}
 
 	while (stack)

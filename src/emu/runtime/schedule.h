@@ -60,6 +60,14 @@ public:
 	u64 resume_on_schedule();
 	void set_param(s32 param) { m_param = param; }
 
+	// for a timer its owner keeps running for the machine's whole life (a
+	// screen's frames, the sound mix): a loaded state that leaves it
+	// disabled or never due is refused, and so is one that gives it another
+	// period than this one, unless this is never (one-shot, re-armed by its
+	// own callback)
+	void keep_running(attotime const &period = attotime::never);
+	bool kept_running() const { return m_kept_running; }
+
 	attotime time_left() const;
 	attotime time_since_start() const;
 
@@ -86,9 +94,11 @@ private:
 	u8 m_enabled = 0;          // 0 or 1; a byte, since a state load restores it as one
 	bool m_temporary = false;
 	bool m_active = false;     // linked into the active list
+	bool m_kept_running = false;
 	attotime m_period = attotime::never;
 	attotime m_start;
 	attotime m_expire = attotime::never;
+	attotime m_kept_period = attotime::never;   // only the load check reads it
 };
 
 
@@ -164,6 +174,8 @@ public:
 
 	// save-state callbacks
 	void presave();
+	void begin_state_write();
+	void end_state_write();
 	std::string check_load() const;
 	void postload();
 
@@ -206,6 +218,7 @@ private:
 	bool m_firing_rearmed = false;                 // it re-armed itself from its callback
 	bool m_firing_dropped = false;                 // a load took it, a temporary one, off the lists
 	attotime m_firing_expire;                      // the current time while it fires
+	scheduler_timer *m_written_as_due = nullptr;   // the firing timer, enabled while a state is written
 
 	bool m_suspend_changes_pending = true;
 

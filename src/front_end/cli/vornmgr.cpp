@@ -24,6 +24,7 @@
 
 #include "options.h"
 #include "osdcore.h"
+#include "osdentry.h"
 #include "osdlib.h"
 #include "path.h"
 
@@ -199,6 +200,8 @@ void vorn_machine_manager::on_managers_ready(running_machine &machine)
 	if (auto *const ui = dynamic_cast<vorn_ui_manager *>(m_user_interface.get()))
 		make_selection_stores(ui->options());
 	m_autoboot_timer = &machine.scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(vorn_machine_manager::autoboot_callback), this));
+	m_autoboot_due = false;
+	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(vorn_machine_manager::autoboot_after_load), this));
 	release_autoboot_function();
 	m_autoboot_named = autoboot_named();
 
@@ -395,6 +398,20 @@ void vorn_machine_manager::start_plugins()
 void vorn_machine_manager::on_machine_reset()
 {
 	if (m_autoboot_timer)
+	{
+		m_autoboot_timer->arm(attotime::from_seconds(options().autoboot_delay()));
+		m_autoboot_due = true;
+	}
+}
+
+// A state loaded before the autoboot timer fired (the "state" option's, at
+// the first reset) brings back the timer as it was saved, long fired in a
+// state saved later than the delay: the script or command would never run.
+// It runs the delay after the load instead.  Once it has run, a load leaves
+// the saved timer as it is.
+void vorn_machine_manager::autoboot_after_load()
+{
+	if (m_autoboot_timer && m_autoboot_due)
 		m_autoboot_timer->arm(attotime::from_seconds(options().autoboot_delay()));
 }
 
@@ -404,6 +421,8 @@ void vorn_machine_manager::autoboot_callback(s32 param)
 	std::string const script = options().autoboot_script() ? options().autoboot_script() : "";
 	std::string const command = options().autoboot_command() ? options().autoboot_command() : "";
 	int const base = lua_gettop(L);
+	// a state the script loads does not run it again
+	m_autoboot_due = false;
 	if (!script.empty() || !command.empty())
 		m_autoboot_ran = true;
 	if (!script.empty())
@@ -416,6 +435,13 @@ void vorn_machine_manager::autoboot_callback(s32 param)
 		{
 			std::string const message = lua_bind::error_text(L, -1);
 			lua_settop(L, base);
+			// a script stopped by a shutdown signal is not at fault: the
+			// machine goes on to take the exit request
+			if (osd_exit_requested())
+			{
+				osd_print_error("Autoboot script %s stopped: %s\n", script, message);
+				return;
+			}
 			throw emu_fatalerror("Error running autoboot script %s: %s error\n%s\n", script, lua_bind::status_name(status), message);
 		}
 	}

@@ -80,9 +80,11 @@ public:
 	void lua_periodic() override;
 
 private:
-	// the reset notifier and the timer callback of the autoboot script
+	// the reset notifier and the timer callback of the autoboot script, and
+	// the state load that arms the timer anew while its run is still due
 	void on_machine_reset();
 	void autoboot_callback(s32 param);
+	void autoboot_after_load();
 	void release_autoboot_function();
 
 	vorn_machine_manager(emu_options &options, osd_interface &osd);
@@ -98,6 +100,7 @@ private:
 	plugin_options m_plugin_list;
 	std::unique_ptr<lua_engine> m_lua;
 	scheduler_timer *m_autoboot_timer = nullptr;  // of the current machine
+	bool m_autoboot_due = false;                  // armed by a reset, not yet fired
 	int m_autoboot_function;                      // registry reference, or LUA_NOREF
 	std::unique_ptr<cheat_manager> m_cheats;
 	std::unique_ptr<favorites_store> m_favorites;

@@ -9,6 +9,7 @@
 #include "vornmgr.h"
 
 #include "emucore.h"
+#include "osdentry.h"
 
 #include <cstdio>
 
@@ -24,6 +25,19 @@ namespace {
 char const ENGINE_KEY = 0;
 
 using plugin = plugin_options::plugin;
+
+// A script in an endless loop never gets back to the machine, which takes a
+// shutdown signal's exit request between timeslices: while the request
+// waits, every instruction of the script raises this error.  Once the
+// machine has taken it, the hook goes, so that what scripts do on the way out
+// (their stop callbacks) runs as ever.
+void exit_request_hook(lua_State *L, lua_Debug *)
+{
+	if (osd_exit_requested())
+		luaL_error(L, "interrupted: the program is asked to exit");
+	else
+		lua_sethook(L, nullptr, 0, 0);
+}
 
 std::string const &plugin_name(plugin const &p) { return p.name; }
 
@@ -164,6 +178,7 @@ lua_engine::lua_engine()
 
 	lua_pushlightuserdata(m_lua, this);
 	lua_rawsetp(m_lua, LUA_REGISTRYINDEX, &ENGINE_KEY);
+	osd_set_exit_request_listener([this] () { interrupt_for_exit(); });
 
 	lua_pushcfunction(m_lua, &prepare_state);
 	int const status = lua_bind::protected_call(m_lua, 0, 0);
@@ -180,14 +195,27 @@ lua_engine::~lua_engine()
 	shutdown_state();
 }
 
+// Lua's hooks may be set from another thread or a signal handler: the
+// count hook takes effect at the next instruction of the state it is set on
+void lua_engine::interrupt_for_exit()
+{
+	std::lock_guard const guard(m_interrupt_lock);
+	if (m_lua)
+		lua_sethook(m_lua, &exit_request_hook, LUA_MASKCOUNT, 1);
+	if (m_resuming)
+		lua_sethook(m_resuming, &exit_request_hook, LUA_MASKCOUNT, 1);
+}
+
 void lua_engine::shutdown_state()
 {
+	osd_set_exit_request_listener(nullptr);
 	detach_running_machine();
 	m_state_view.reset();
 	if (m_lua)
 	{
 		lua_settop(m_lua, 0);
 		lua_close(m_lua);
+		std::lock_guard const guard(m_interrupt_lock);
 		m_lua = nullptr;
 	}
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -174,6 +175,9 @@ private:
 	void on_machine_frame();
 	// the coroutines whose machine ended never resume: their references go
 	void release_waiting();
+	// from the console event thread: the running script stops at its next
+	// instruction while an exit request waits to be taken
+	void interrupt_for_exit();
 
 	std::unique_ptr<lua_memory> m_memory;
 	lua_State *m_lua = nullptr;
@@ -184,4 +188,6 @@ private:
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;
 	std::vector<int> m_waiting;     // registry references of waiting coroutines
+	std::mutex m_interrupt_lock;    // the states below, against the console event thread
+	lua_State *m_resuming = nullptr;  // the coroutine resume() runs now
 };

@@ -261,7 +261,15 @@ void lua_engine::resume(s32 reference)
 	// a coroutine that a script resumed itself meanwhile is not touched
 	if (coroutine && (lua_status(coroutine) == LUA_YIELD))
 	{
+		{
+			std::lock_guard const guard(m_interrupt_lock);
+			m_resuming = coroutine;
+		}
 		int const status = lua_resume(coroutine, nullptr, 0);
+		{
+			std::lock_guard const guard(m_interrupt_lock);
+			m_resuming = nullptr;
+		}
 		if ((status != LUA_OK) && (status != LUA_YIELD))
 		{
 			osd_print_error("[LUA ERROR] in resume: %s\n", lua_bind::error_text(coroutine, -1));

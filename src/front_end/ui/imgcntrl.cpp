@@ -409,7 +409,12 @@ void menu_control_floppy_image::load_image_file(std::string const &path)
 	m_identified_format = m_floppy.identify(path);
 	if (!m_identified_format)
 	{
-		machine().show_popup_message(lang_translate("Error: %s\n"), std::string(m_image.error_text()));
+		// a file that opens but that no format recognises records no error:
+		// its reason is the one loading it gives
+		std::string reason(m_image.error_text());
+		if (reason.empty())
+			reason = "Unable to identify the image format";
+		machine().show_popup_message(lang_translate("Error: %s\n"), reason);
 		stack_pop();
 		return;
 	}

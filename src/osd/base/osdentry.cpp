@@ -10,12 +10,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 namespace {
 
 std::atomic<running_machine *> s_current_machine(nullptr);
 std::atomic<bool> s_exit_requested(false);
+std::mutex s_listener_lock;
+std::function<void ()> s_exit_listener;
 
 void write_text(char const *text)
 {
@@ -55,6 +58,9 @@ bool console_ctrl_handler(unsigned event)
 	{
 		write_text(", exit requested\n");
 		s_exit_requested.store(true);
+		std::lock_guard const guard(s_listener_lock);
+		if (s_exit_listener)
+			s_exit_listener();
 	}
 	else
 	{
@@ -99,4 +105,15 @@ running_machine *osd_current_machine()
 bool osd_take_exit_request()
 {
 	return s_exit_requested.exchange(false);
+}
+
+bool osd_exit_requested()
+{
+	return s_exit_requested.load(std::memory_order_relaxed);
+}
+
+void osd_set_exit_request_listener(std::function<void ()> listener)
+{
+	std::lock_guard const guard(s_listener_lock);
+	s_exit_listener = std::move(listener);
 }

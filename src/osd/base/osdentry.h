@@ -14,6 +14,7 @@
 // result of the write, not the end of the program.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,18 @@ running_machine *osd_current_machine();
 
 // true once after a console event asked the running machine to exit
 bool osd_take_exit_request();
+
+// true while a console event's exit request waits to be taken: what blocks
+// or loops outside the frames (a script, a wait for a file or a peer) looks
+// at it to give way, and leaves taking it to the machine
+bool osd_exit_requested();
+
+// a function the console event thread calls right after an event asked the
+// running machine to exit, for what on the machine's thread might never get
+// to take the request (a script in an endless loop): it may only flag or
+// hook, never touch the machine.  One at a time; an empty function clears
+// it, and returns only once a call in progress has ended.
+void osd_set_exit_request_listener(std::function<void ()> listener);
 
 // after a console event that asked for an exit: returns once the running
 // machine took the request (or ended), and ends the process with status 3

@@ -92,6 +92,29 @@ void osd_common_t::register_modules()
 	update_option(osd_options::VIDEO_OPTION, std::vector<std::string>(m_video_names.begin(), m_video_names.end()));
 }
 
+namespace {
+
+// The debugger front end "auto" takes: the first registered one, in table
+// order, that can run under these options.  The native Windows debugger opens
+// its own windows; the ImGui one draws into the emulation window, so it needs
+// a display and a video mode that reaches the OpenGL renderer; the GDB stub
+// would hold every run for a client, so only its name selects it.
+std::string auto_debugger(provider_module_registry const &registry, osd_options const &options)
+{
+	char const *const video = options.value_text("video");
+	std::string_view const mode = video ? video : "";
+	bool const drawable = !osd_headless_requested(options) && (mode == "auto" || mode == "opengl" || mode == "bgfx");
+	for (std::string const &name : registry.module_names(osd_options::DEBUG_PROVIDER))
+	{
+		if (name == "gdbstub" || (name == "imgui" && !drawable))
+			continue;
+		return name;
+	}
+	return std::string();
+}
+
+} // anonymous namespace
+
 osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind)
 {
 	std::string name;
@@ -100,18 +123,7 @@ osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind
 		char const *const value = options.value_text(kind);
 		name = value ? value : "";
 	}
-	if (name == "auto" && !std::strcmp(kind, osd_options::DEBUG_PROVIDER))
-	{
-		// the ImGui debugger where it can draw: a display, and a video mode
-		// that reaches the OpenGL renderer; otherwise no front end at all
-		char const *const video = options.value_text("video");
-		std::string_view const mode = video ? video : "";
-		bool const drawable = !osd_headless_requested(options) && (mode == "auto" || mode == "opengl" || mode == "bgfx");
-		name = drawable ? "imgui" : "none";
-		if (!m_registry.has_module(kind, name))
-			name.clear();
-	}
-	else if (name == "auto")
+	if (name == "auto")
 	{
 		name.clear();
 	}
@@ -120,6 +132,10 @@ osd_module *osd_common_t::choose_provider(osd_options &options, char const *kind
 		osd_print_warning("Value %s not supported for option %s - falling back to auto\n", name, kind);
 		name.clear();
 	}
+	// an unknown debugger name falls back as "auto" does, not to whichever
+	// front end happens to be registered first
+	if (name.empty() && !std::strcmp(kind, osd_options::DEBUG_PROVIDER))
+		name = auto_debugger(m_registry, options);
 	return m_registry.select_module(kind, name);
 }
 

@@ -42,6 +42,22 @@ bool is_shortcut(Uint16 modifiers)
 	return (modifiers & KMOD_ALT) && !(modifiers & (KMOD_CTRL | KMOD_MODE));
 }
 
+// The editing keys the menus' text fields read as characters, as a Windows
+// window gets them from WM_CHAR: Backspace (127 with Control), and Tab.  The
+// window system makes no text of them, so they come from the key itself.
+// Enter and Escape reach the menus as their UI keys; Alt makes a shortcut.
+char32_t editing_char(SDL_Keysym const &key)
+{
+	if (is_shortcut(key.mod))
+		return 0;
+	switch (key.sym)
+	{
+	case SDLK_BACKSPACE: return (key.mod & KMOD_CTRL) ? 127 : 8;
+	case SDLK_TAB: return (key.mod & KMOD_CTRL) ? 0 : 9;
+	default: return 0;
+	}
+}
+
 std::int64_t steady_ns()
 {
 	return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -195,8 +211,17 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 	case SDL_KEYUP:
 	{
 		if (event.type == SDL_KEYDOWN)
+		{
 			s_key_modifiers = event.key.keysym.mod;
-		// repeats reach nobody; Alt is an ordinary key here
+			// a held key types its character again, as text does
+			char32_t const ch = editing_char(event.key.keysym);
+			if (ui && ch)
+			{
+				sdl_window_info *const window = window_for_id(event.key.windowID);
+				ui->queue_char(window ? window->target() : nullptr, ch);
+			}
+		}
+		// repeats reach nobody else; Alt is an ordinary key here
 		if (event.key.repeat)
 			return;
 		KeyPressEventArgs const args = key_event(event.key, event.type == SDL_KEYDOWN);

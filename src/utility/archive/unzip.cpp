@@ -166,6 +166,16 @@ private:
 	// the texts of a failing condition, for "(%s:%d %s)" in messages
 	static std::string category(std::error_condition const &err) { return err.category().name(); }
 
+	// A failure's message.  A reader over a stream has no name of its own
+	// to give: the caller that handed it the stream names the archive and
+	// reports the failure it is returned, in one line.
+	template <typename... Params>
+	void report_error(char const *format, Params const &... args) const
+	{
+		if (!m_filename.empty())
+			osd_print_error(format, args...);
+	}
+
 	std::string m_filename;
 	std::unique_ptr<random_read> m_file;
 	std::uint64_t m_length = 0;
@@ -209,7 +219,7 @@ std::error_condition zip_file_reader::open_archive() noexcept
 		m_file = make_osd_file_reader(std::move(host));
 		if (!m_file)
 		{
-			osd_print_error("unzip: not enough memory to open archive file %s\n", m_filename);
+			report_error("unzip: not enough memory to open archive file %s\n", m_filename);
 			return std::errc::not_enough_memory;
 		}
 		osd_print_verbose("unzip: opened archive file %s\n", m_filename);
@@ -242,7 +252,7 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 		std::unique_ptr<std::uint8_t []> buffer(new (std::nothrow) std::uint8_t[buflen + 1]);
 		if (!buffer)
 		{
-			osd_print_error("unzip: %s failed to allocate memory for ECD search\n", m_filename);
+			report_error("unzip: %s failed to allocate memory for ECD search\n", m_filename);
 			return std::errc::not_enough_memory;
 		}
 
@@ -250,12 +260,12 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 		err = m_file->read_at_offset(m_length - buflen, buffer.get(), buflen, read_length);
 		if (err)
 		{
-			osd_print_error("unzip: error reading %s to search for ECD (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
+			report_error("unzip: error reading %s to search for ECD (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
 			return err;
 		}
 		if (read_length != buflen)
 		{
-			osd_print_error("unzip: unexpectedly reached end-of-file while reading %s to search for ECD\n", m_filename);
+			report_error("unzip: unexpectedly reached end-of-file while reading %s to search for ECD\n", m_filename);
 			return archive_error::archive_file_truncated;
 		}
 
@@ -290,12 +300,12 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 			err = m_file->read_at_offset(ecd_position - 20, locator, sizeof(locator), read_length);
 			if (err)
 			{
-				osd_print_error("unzip: error reading %s to search for ZIP64 ECD locator (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
+				report_error("unzip: error reading %s to search for ZIP64 ECD locator (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
 				return err;
 			}
 			if (read_length != sizeof(locator))
 			{
-				osd_print_error("unzip: unexpectedly reached end-of-file while reading %s to search for ZIP64 ECD locator\n", m_filename);
+				report_error("unzip: unexpectedly reached end-of-file while reading %s to search for ZIP64 ECD locator\n", m_filename);
 				return archive_error::archive_file_truncated;
 			}
 			if (get_u32le(locator) != ECD64_LOCATOR_SIGNATURE)
@@ -305,7 +315,7 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 			}
 			if ((std::uint64_t(get_u32le(locator + 4)) + 1) != get_u32le(locator + 16))
 			{
-				osd_print_error("unzip: %s ZIP64 ECD resides in a different segment\n", m_filename);
+				report_error("unzip: %s ZIP64 ECD resides in a different segment\n", m_filename);
 				return archive_error::unsupported_features;
 			}
 
@@ -313,29 +323,29 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 			err = m_file->read_at_offset(get_u64le(locator + 8), ecd64, sizeof(ecd64), read_length);
 			if (err)
 			{
-				osd_print_error("unzip: error reading %s ZIP64 ECD (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
+				report_error("unzip: error reading %s ZIP64 ECD (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
 				return err;
 			}
 			if (read_length != sizeof(ecd64))
 			{
-				osd_print_error("unzip: unexpectedly reached end-of-file while reading %s ZIP64 ECD\n", m_filename);
+				report_error("unzip: unexpectedly reached end-of-file while reading %s ZIP64 ECD\n", m_filename);
 				return archive_error::archive_file_truncated;
 			}
 			if (get_u32le(ecd64) != ECD64_SIGNATURE)
 			{
-				osd_print_error("unzip: %s ZIP64 ECD has incorrect signature 0x%08x\n", m_filename, get_u32le(ecd64));
+				report_error("unzip: %s ZIP64 ECD has incorrect signature 0x%08x\n", m_filename, get_u32le(ecd64));
 				return archive_error::bad_archive_signature;
 			}
 			std::uint64_t const recordsize = get_u64le(ecd64 + 4);
 			if ((recordsize < 44) || ((recordsize + 12) < 56))
 			{
-				osd_print_error("unzip: %s ZIP64 ECD appears to be too small\n", m_filename);
+				report_error("unzip: %s ZIP64 ECD appears to be too small\n", m_filename);
 				return archive_error::unsupported_features;
 			}
 			unsigned const version = ecd64[14];
 			if (version > HIGHEST_VERSION)
 			{
-				osd_print_error("unzip: %s ZIP64 ECD requires unsupported version %u.%u\n", m_filename, version / 10, version % 10);
+				report_error("unzip: %s ZIP64 ECD requires unsupported version %u.%u\n", m_filename, version / 10, version % 10);
 				return archive_error::unsupported_features;
 			}
 			osd_print_verbose("unzip: found %s ZIP64 ECD\n", m_filename);
@@ -350,12 +360,12 @@ std::error_condition zip_file_reader::read_ecd() noexcept
 
 		if (buflen >= m_length)
 		{
-			osd_print_error("unzip: %s couldn't find ECD\n", m_filename);
+			report_error("unzip: %s couldn't find ECD\n", m_filename);
 			return archive_error::bad_archive_signature;
 		}
 		if ((buflen * 2) > 65536)
 		{
-			osd_print_error("unzip: %s couldn't find ECD in last 64KiB\n", m_filename);
+			report_error("unzip: %s couldn't find ECD in last 64KiB\n", m_filename);
 			return archive_error::unsupported_features;
 		}
 		buflen *= 2;
@@ -370,12 +380,12 @@ std::error_condition zip_file_reader::initialize() noexcept
 
 	if (m_ecd_disk_number != m_ecd_cd_start_disk)
 	{
-		osd_print_error("unzip: %s central directory starts in another segment\n", m_filename);
+		report_error("unzip: %s central directory starts in another segment\n", m_filename);
 		return archive_error::unsupported_features;
 	}
 	if (m_ecd_cd_disk_entries != m_ecd_cd_total_entries)
 	{
-		osd_print_error("unzip: %s not all central directory entries reside in this segment\n", m_filename);
+		report_error("unzip: %s not all central directory entries reside in this segment\n", m_filename);
 		return archive_error::unsupported_features;
 	}
 
@@ -383,7 +393,7 @@ std::error_condition zip_file_reader::initialize() noexcept
 	// memory is set aside for it
 	if ((m_ecd_cd_size > m_length) || (m_ecd_cd_offset > (m_length - m_ecd_cd_size)))
 	{
-		osd_print_error("unzip: %s unexpectedly reached end-of-file while reading central directory\n", m_filename);
+		report_error("unzip: %s unexpectedly reached end-of-file while reading central directory\n", m_filename);
 		return archive_error::archive_file_truncated;
 	}
 
@@ -393,7 +403,7 @@ std::error_condition zip_file_reader::initialize() noexcept
 	}
 	catch (std::bad_alloc const &)
 	{
-		osd_print_error("unzip: %s failed to allocate memory for central directory\n", m_filename);
+		report_error("unzip: %s failed to allocate memory for central directory\n", m_filename);
 		return std::errc::not_enough_memory;
 	}
 
@@ -406,12 +416,12 @@ std::error_condition zip_file_reader::initialize() noexcept
 		err = m_file->read_at_offset(m_ecd_cd_offset + cd_position, &m_cd[cd_position], chunk, read_length);
 		if (err)
 		{
-			osd_print_error("unzip: %s error reading central directory (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
+			report_error("unzip: %s error reading central directory (%s:%d %s)\n", m_filename, category(err), err.value(), err.message());
 			return err;
 		}
 		if (!read_length)
 		{
-			osd_print_error("unzip: %s unexpectedly reached end-of-file while reading central directory\n", m_filename);
+			report_error("unzip: %s unexpectedly reached end-of-file while reading central directory\n", m_filename);
 			return archive_error::archive_file_truncated;
 		}
 		cd_remaining -= read_length;
@@ -577,17 +587,17 @@ std::error_condition zip_file_reader::compressed_data_offset(std::uint64_t &offs
 	unsigned const version = m_header.version_needed & 0xff;
 	if (version > HIGHEST_VERSION)
 	{
-		osd_print_error("unzip: %s in %s requires unsupported version %u.%u\n", m_header.file_name, m_filename, version / 10, version % 10);
+		report_error("unzip: %s in %s requires unsupported version %u.%u\n", m_header.file_name, m_filename, version / 10, version % 10);
 		return archive_error::unsupported_features;
 	}
 	if (m_header.bit_flag & (FLAG_ENCRYPTED | FLAG_STRONG_ENCRYPTION))
 	{
-		osd_print_error("unzip: %s in %s is encrypted\n", m_header.file_name, m_filename);
+		report_error("unzip: %s in %s is encrypted\n", m_header.file_name, m_filename);
 		return archive_error::unsupported_features;
 	}
 	if (m_header.bit_flag & FLAG_PATCHED)
 	{
-		osd_print_error("unzip: %s in %s is compressed patch data\n", m_header.file_name, m_filename);
+		report_error("unzip: %s in %s is compressed patch data\n", m_header.file_name, m_filename);
 		return archive_error::unsupported_features;
 	}
 
@@ -599,18 +609,18 @@ std::error_condition zip_file_reader::compressed_data_offset(std::uint64_t &offs
 	err = m_file->read_at_offset(m_header.local_header_offset, m_buffer.data(), LOCAL_LENGTH, read_length);
 	if (err)
 	{
-		osd_print_error("unzip: error reading local file header for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
+		report_error("unzip: error reading local file header for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
 		return err;
 	}
 	if (read_length != LOCAL_LENGTH)
 	{
-		osd_print_error("unzip: unexpectedly reached end-of-file while reading local file header for %s in %s\n", m_header.file_name, m_filename);
+		report_error("unzip: unexpectedly reached end-of-file while reading local file header for %s in %s\n", m_header.file_name, m_filename);
 		return archive_error::archive_file_truncated;
 	}
 	std::uint32_t const signature = get_u32le(m_buffer.data());
 	if (signature != LOCAL_SIGNATURE)
 	{
-		osd_print_error("unzip: local file header for %s in %s has incorrect signature %04x\n", m_header.file_name, m_filename, signature);
+		report_error("unzip: local file header for %s in %s has incorrect signature %04x\n", m_header.file_name, m_filename, signature);
 		return archive_error::bad_archive_signature;
 	}
 
@@ -622,12 +632,12 @@ std::error_condition zip_file_reader::decompress(void *buffer, std::size_t lengt
 {
 	if (length < m_header.uncompressed_length)
 	{
-		osd_print_error("unzip: buffer too small to decompress %s from %s\n", m_header.file_name, m_filename);
+		report_error("unzip: buffer too small to decompress %s from %s\n", m_header.file_name, m_filename);
 		return archive_error::buffer_too_small;
 	}
 	if (m_header.start_disk_number != m_ecd_disk_number)
 	{
-		osd_print_error("unzip: %s does not reside in segment %s\n", m_header.file_name, m_filename);
+		report_error("unzip: %s does not reside in segment %s\n", m_header.file_name, m_filename);
 		return archive_error::unsupported_features;
 	}
 
@@ -642,7 +652,7 @@ std::error_condition zip_file_reader::decompress(void *buffer, std::size_t lengt
 	case 8: return inflate_data(offset, buffer, length);
 	case 14: return decode_lzma(offset, buffer, length);
 	default:
-		osd_print_error("unzip: %s in %s uses unsupported compression method %u\n", m_header.file_name, m_filename, unsigned(m_header.compression));
+		report_error("unzip: %s in %s uses unsupported compression method %u\n", m_header.file_name, m_filename, unsigned(m_header.compression));
 		return archive_error::unsupported_features;
 	}
 }
@@ -653,7 +663,7 @@ std::error_condition zip_file_reader::read_stored(std::uint64_t offset, void *bu
 	// runs past the caller's buffer
 	if ((m_header.uncompressed_length > m_header.compressed_length) || (m_header.compressed_length > length))
 	{
-		osd_print_error("unzip: %s in %s has inconsistent stored length\n", m_header.file_name, m_filename);
+		report_error("unzip: %s in %s has inconsistent stored length\n", m_header.file_name, m_filename);
 		return archive_error::archive_file_corrupt;
 	}
 
@@ -666,12 +676,12 @@ std::error_condition zip_file_reader::read_stored(std::uint64_t offset, void *bu
 		std::error_condition const err = m_file->read_at_offset(offset, destination, chunk, read_length);
 		if (err)
 		{
-			osd_print_error("unzip: error reading %s from %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
+			report_error("unzip: error reading %s from %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
 			return err;
 		}
 		if (read_length != chunk)
 		{
-			osd_print_error("unzip: unexpectedly reached end-of-file while reading %s from %s\n", m_header.file_name, m_filename);
+			report_error("unzip: unexpectedly reached end-of-file while reading %s from %s\n", m_header.file_name, m_filename);
 			return archive_error::archive_file_truncated;
 		}
 		offset += chunk;
@@ -687,12 +697,12 @@ std::error_condition zip_file_reader::inflate_data(std::uint64_t offset, void *b
 	// that is refused before anything is read
 	if (m_header.uncompressed_length > (m_header.compressed_length * 1032))
 	{
-		osd_print_error("unzip: %s in %s claims an impossible expansion\n", m_header.file_name, m_filename);
+		report_error("unzip: %s in %s claims an impossible expansion\n", m_header.file_name, m_filename);
 		return archive_error::archive_file_corrupt;
 	}
 	if (length > std::numeric_limits<uInt>::max())
 	{
-		osd_print_error("unzip: %s in %s is too large to inflate\n", m_header.file_name, m_filename);
+		report_error("unzip: %s in %s is too large to inflate\n", m_header.file_name, m_filename);
 		return archive_error::unsupported_features;
 	}
 
@@ -708,7 +718,7 @@ std::error_condition zip_file_reader::inflate_data(std::uint64_t offset, void *b
 	int zerr = inflateInit2(&stream, -MAX_WBITS);
 	if (zerr != Z_OK)
 	{
-		osd_print_error("unzip: error allocating zlib stream to inflate %s from %s (%d)\n", m_header.file_name, m_filename, zerr);
+		report_error("unzip: error allocating zlib stream to inflate %s from %s (%d)\n", m_header.file_name, m_filename, zerr);
 		return zlib_condition(zerr);
 	}
 
@@ -723,13 +733,13 @@ std::error_condition zip_file_reader::inflate_data(std::uint64_t offset, void *b
 			if (err)
 			{
 				inflateEnd(&stream);
-				osd_print_error("unzip: error reading compressed data for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
+				report_error("unzip: error reading compressed data for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
 				return err;
 			}
 			if (!read_length)
 			{
 				inflateEnd(&stream);
-				osd_print_error("unzip: unexpectedly reached end-of-file while reading compressed data for %s in %s\n", m_header.file_name, m_filename);
+				report_error("unzip: unexpectedly reached end-of-file while reading compressed data for %s in %s\n", m_header.file_name, m_filename);
 				return archive_error::archive_file_truncated;
 			}
 		}
@@ -751,14 +761,14 @@ std::error_condition zip_file_reader::inflate_data(std::uint64_t offset, void *b
 		if (zerr != Z_OK)
 		{
 			inflateEnd(&stream);
-			osd_print_error("unzip: error inflating %s from %s (%d)\n", m_header.file_name, m_filename, zerr);
+			report_error("unzip: error inflating %s from %s (%d)\n", m_header.file_name, m_filename, zerr);
 			return zlib_condition(zerr);
 		}
 		if (!remaining)
 		{
 			// the data ran out before the stream ended
 			inflateEnd(&stream);
-			osd_print_error("unzip: inflation of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
+			report_error("unzip: inflation of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
 			return archive_error::decompression_error;
 		}
 	}
@@ -766,13 +776,13 @@ std::error_condition zip_file_reader::inflate_data(std::uint64_t offset, void *b
 	zerr = inflateEnd(&stream);
 	if (zerr != Z_OK)
 	{
-		osd_print_error("unzip: error finishing inflation of %s from %s (%d)\n", m_header.file_name, m_filename, zerr);
+		report_error("unzip: error finishing inflation of %s from %s (%d)\n", m_header.file_name, m_filename, zerr);
 		return zlib_condition(zerr);
 	}
 
 	if (remaining || stream.avail_out)
 	{
-		osd_print_error("unzip: inflation of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
+		report_error("unzip: inflation of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
 		return archive_error::decompression_error;
 	}
 	return std::error_condition();
@@ -787,7 +797,7 @@ std::error_condition zip_file_reader::inflate_whole(std::uint64_t offset, void *
 	}
 	catch (std::bad_alloc const &)
 	{
-		osd_print_error("unzip: error allocating memory to inflate %s from %s\n", m_header.file_name, m_filename);
+		report_error("unzip: error allocating memory to inflate %s from %s\n", m_header.file_name, m_filename);
 		return std::errc::not_enough_memory;
 	}
 
@@ -795,19 +805,19 @@ std::error_condition zip_file_reader::inflate_whole(std::uint64_t offset, void *
 	std::error_condition const err = m_file->read_at_offset(offset, compressed.data(), compressed.size(), read_length);
 	if (err)
 	{
-		osd_print_error("unzip: error reading compressed data for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
+		report_error("unzip: error reading compressed data for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
 		return err;
 	}
 	if (read_length != compressed.size())
 	{
-		osd_print_error("unzip: unexpectedly reached end-of-file while reading compressed data for %s in %s\n", m_header.file_name, m_filename);
+		report_error("unzip: unexpectedly reached end-of-file while reading compressed data for %s in %s\n", m_header.file_name, m_filename);
 		return archive_error::archive_file_truncated;
 	}
 
 	std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor *)> const inflater(libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
 	if (!inflater)
 	{
-		osd_print_error("unzip: error allocating zlib stream to inflate %s from %s (%d)\n", m_header.file_name, m_filename, Z_MEM_ERROR);
+		report_error("unzip: error allocating zlib stream to inflate %s from %s (%d)\n", m_header.file_name, m_filename, Z_MEM_ERROR);
 		return std::errc::not_enough_memory;
 	}
 	std::size_t produced = 0;
@@ -815,13 +825,13 @@ std::error_condition zip_file_reader::inflate_whole(std::uint64_t offset, void *
 	if (result == LIBDEFLATE_BAD_DATA)
 	{
 		// reported with zlib's number for damaged data, as the stream path does
-		osd_print_error("unzip: error inflating %s from %s (%d)\n", m_header.file_name, m_filename, Z_DATA_ERROR);
+		report_error("unzip: error inflating %s from %s (%d)\n", m_header.file_name, m_filename, Z_DATA_ERROR);
 		return archive_error::decompression_error;
 	}
 	if (result != LIBDEFLATE_SUCCESS || produced != length)
 	{
 		// the stream ended short of the buffer, or wanted to write past it
-		osd_print_error("unzip: inflation of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
+		report_error("unzip: inflation of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
 		return archive_error::decompression_error;
 	}
 	return std::error_condition();
@@ -831,7 +841,7 @@ std::error_condition zip_file_reader::decode_lzma(std::uint64_t offset, void *bu
 {
 	if (m_header.compressed_length < 4)
 	{
-		osd_print_error("unzip:compressed data for %s in %s is too small to hold LZMA properties header\n", m_header.file_name, m_filename);
+		report_error("unzip:compressed data for %s in %s is too small to hold LZMA properties header\n", m_header.file_name, m_filename);
 		return archive_error::decompression_error;
 	}
 
@@ -839,36 +849,36 @@ std::error_condition zip_file_reader::decode_lzma(std::uint64_t offset, void *bu
 	std::error_condition err = m_file->read_at_offset(offset, m_buffer.data(), 4, read_length);
 	if (err)
 	{
-		osd_print_error("unzip: error reading LZMA properties header for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
+		report_error("unzip: error reading LZMA properties header for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
 		return err;
 	}
 	if (read_length != 4)
 	{
-		osd_print_error("unzip: unexpectedly reached end-of-file while reading LZMA properties header for %s in %s\n", m_header.file_name, m_filename);
+		report_error("unzip: unexpectedly reached end-of-file while reading LZMA properties header for %s in %s\n", m_header.file_name, m_filename);
 		return archive_error::archive_file_truncated;
 	}
 	offset += 4;
 	std::uint16_t const propsize = get_u16le(m_buffer.data() + 2);
 	if (propsize > DECOMPRESS_BUFSIZE)
 	{
-		osd_print_error("unzip: %s in %s has excessively large LZMA properties\n", m_header.file_name, m_filename);
+		report_error("unzip: %s in %s has excessively large LZMA properties\n", m_header.file_name, m_filename);
 		return archive_error::unsupported_features;
 	}
 	if (propsize > (m_header.compressed_length - 4))
 	{
-		osd_print_error("unzip:compressed data for %s in %s is too small to hold LZMA properties\n", m_header.file_name, m_filename);
+		report_error("unzip:compressed data for %s in %s is too small to hold LZMA properties\n", m_header.file_name, m_filename);
 		return archive_error::decompression_error;
 	}
 
 	err = m_file->read_at_offset(offset, m_buffer.data(), propsize, read_length);
 	if (err)
 	{
-		osd_print_error("unzip: error reading LZMA properties for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
+		report_error("unzip: error reading LZMA properties for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
 		return err;
 	}
 	if (read_length != propsize)
 	{
-		osd_print_error("unzip: unexpectedly reached end-of-file while reading LZMA properties for %s in %s\n", m_header.file_name, m_filename);
+		report_error("unzip: unexpectedly reached end-of-file while reading LZMA properties for %s in %s\n", m_header.file_name, m_filename);
 		return archive_error::archive_file_truncated;
 	}
 	offset += propsize;
@@ -883,10 +893,10 @@ std::error_condition zip_file_reader::decode_lzma(std::uint64_t offset, void *bu
 	{
 		if (ret == LZMA_MEM_ERROR)
 		{
-			osd_print_error("unzip: memory error allocating LZMA decoder to decompress %s from %s\n", m_header.file_name, m_filename);
+			report_error("unzip: memory error allocating LZMA decoder to decompress %s from %s\n", m_header.file_name, m_filename);
 			return std::errc::not_enough_memory;
 		}
-		osd_print_error("unzip: LZMA decoder does not support properties for %s in %s\n", m_header.file_name, m_filename);
+		report_error("unzip: LZMA decoder does not support properties for %s in %s\n", m_header.file_name, m_filename);
 		return archive_error::unsupported_features;
 	}
 
@@ -898,10 +908,10 @@ std::error_condition zip_file_reader::decode_lzma(std::uint64_t offset, void *bu
 		lzma_end(&stream);
 		if (ret == LZMA_MEM_ERROR)
 		{
-			osd_print_error("unzip: memory error allocating LZMA decoder to decompress %s from %s\n", m_header.file_name, m_filename);
+			report_error("unzip: memory error allocating LZMA decoder to decompress %s from %s\n", m_header.file_name, m_filename);
 			return std::errc::not_enough_memory;
 		}
-		osd_print_error("unzip: LZMA decoder does not support properties for %s in %s\n", m_header.file_name, m_filename);
+		report_error("unzip: LZMA decoder does not support properties for %s in %s\n", m_header.file_name, m_filename);
 		return archive_error::unsupported_features;
 	}
 
@@ -924,10 +934,10 @@ std::error_condition zip_file_reader::decode_lzma(std::uint64_t offset, void *bu
 				lzma_end(&stream);
 				if (err)
 				{
-					osd_print_error("unzip: error reading compressed data for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
+					report_error("unzip: error reading compressed data for %s in %s (%s:%d %s)\n", m_header.file_name, m_filename, category(err), err.value(), err.message());
 					return err;
 				}
-				osd_print_error("unzip: unexpectedly reached end-of-file while reading compressed data for %s in %s\n", m_header.file_name, m_filename);
+				report_error("unzip: unexpectedly reached end-of-file while reading compressed data for %s in %s\n", m_header.file_name, m_filename);
 				return archive_error::archive_file_truncated;
 			}
 			offset += read_length;
@@ -941,7 +951,7 @@ std::error_condition zip_file_reader::decode_lzma(std::uint64_t offset, void *bu
 		else if (ret != LZMA_OK)
 		{
 			lzma_end(&stream);
-			osd_print_error("unzip: error decoding LZMA data for %s in %s (%d)\n", m_header.file_name, m_filename, int(ret));
+			report_error("unzip: error decoding LZMA data for %s in %s (%d)\n", m_header.file_name, m_filename, int(ret));
 			return (ret == LZMA_MEM_ERROR) ? std::error_condition(std::errc::not_enough_memory) : std::error_condition(archive_error::decompression_error);
 		}
 	}
@@ -949,7 +959,7 @@ std::error_condition zip_file_reader::decode_lzma(std::uint64_t offset, void *bu
 	lzma_end(&stream);
 	if (missing)
 	{
-		osd_print_error("unzip: LZMA decoding of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
+		report_error("unzip: LZMA decoding of %s from %s doesn't appear to have completed correctly\n", m_header.file_name, m_filename);
 		return archive_error::decompression_error;
 	}
 	return std::error_condition();

@@ -18,6 +18,8 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <limits>
 #include <stdexcept>
 #include <system_error>
@@ -357,14 +359,38 @@ struct ClientBase::io_state
 	asio::steady_timer timer{ context };
 	unsigned timer_generation = 0;
 	bool timed_out = false;
+	bool gave_up = false;
 
-	// runs the context until the step sets done
-	void run_until(bool const &done)
+	// runs the context until the step sets done; a caller who gives up
+	// meanwhile ends the step as the deadline would
+	void run_until(bool const &done, std::function<bool ()> const &give_up, std::mutex &socket_mutex)
 	{
 		context.restart();
 		while (!done)
-			if (!context.run_one())
+		{
+			if (!give_up)
+			{
+				if (!context.run_one())
+					throw std::system_error(std::make_error_code(std::errc::state_not_recoverable), "HTTP client: step never completed");
+				continue;
+			}
+			if (context.run_one_for(std::chrono::milliseconds(100)) || done)
+				continue;
+			if (context.stopped())
 				throw std::system_error(std::make_error_code(std::errc::state_not_recoverable), "HTTP client: step never completed");
+			if (!gave_up && give_up())
+			{
+				gave_up = true;
+				resolver.cancel();
+				std::lock_guard<std::mutex> lock(socket_mutex);
+				if (socket)
+				{
+					std::error_code ignored;
+					socket->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+					socket->close(ignored);
+				}
+			}
+		}
 	}
 
 	// lets cancelled handlers finish, so that none is left for the next request
@@ -443,6 +469,7 @@ void arm_deadline(ClientBase::io_state &io, std::mutex &socket_mutex, std::int64
 {
 	unsigned const generation = ++io.timer_generation;
 	io.timed_out = false;
+	io.gave_up = false;
 	io.timer.cancel();
 	if (seconds <= 0)
 		return;
@@ -466,6 +493,8 @@ void arm_deadline(ClientBase::io_state &io, std::mutex &socket_mutex, std::int64
 
 std::error_code step_error(ClientBase::io_state const &io, std::error_code const &ec)
 {
+	if (io.gave_up)
+		return std::make_error_code(std::errc::operation_canceled);
 	return io.timed_out ? std::make_error_code(std::errc::timed_out) : ec;
 }
 
@@ -518,7 +547,7 @@ std::shared_ptr<ClientBase::Response> ClientBase::send_request(std::string_view 
 			std::error_code ec;
 			std::array<asio::const_buffer, 2> const request = { asio::buffer(head), asio::buffer(body.data(), body.size()) };
 			asio::async_write(*io.socket, request, [&] (std::error_code const &e, std::size_t) { ec = e; done = true; });
-			io.run_until(done);
+			io.run_until(done, give_up, socket_mutex);
 			if (ec)
 			{
 				failure = step_error(io, ec);
@@ -532,7 +561,7 @@ std::shared_ptr<ClientBase::Response> ClientBase::send_request(std::string_view 
 				done = false;
 				std::size_t received = 0;
 				io.socket->async_read_some(asio::buffer(buffer), [&] (std::error_code const &e, std::size_t n) { ec = e; received = n; done = true; });
-				io.run_until(done);
+				io.run_until(done, give_up, socket_mutex);
 				if (ec)
 				{
 					failure = step_error(io, ec);
@@ -593,7 +622,7 @@ void http_client::open_connection()
 		asio::ip::tcp::resolver::results_type endpoints;
 		io.resolver.async_resolve(host, std::to_string(port), asio::ip::resolver_base::address_configured,
 				[&] (std::error_code const &e, asio::ip::tcp::resolver::results_type results) { ec = e; endpoints = std::move(results); done = true; });
-		io.run_until(done);
+		io.run_until(done, give_up, socket_mutex);
 		if (ec)
 			throw std::system_error(as_generic(step_error(io, ec)), "resolving " + host);
 
@@ -603,7 +632,7 @@ void http_client::open_connection()
 		}
 		done = false;
 		asio::async_connect(*io.socket, endpoints, [&] (std::error_code const &e, asio::ip::tcp::endpoint const &) { ec = e; done = true; });
-		io.run_until(done);
+		io.run_until(done, give_up, socket_mutex);
 		if (ec)
 			throw std::system_error(as_generic(step_error(io, ec)), "connecting to " + host + ":" + std::to_string(port));
 	}

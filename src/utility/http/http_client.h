@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <map>
 #include <memory>
@@ -88,6 +89,10 @@ public:
 	std::string proxy;
 	std::size_t max_head_size = 8192;
 	std::size_t max_body_size = 65536;
+	// asked about every tenth of a second while a step waits for the
+	// network (a program that is to exit gives way): true ends the step as
+	// cancelled, std::errc::operation_canceled; empty: never
+	std::function<bool ()> give_up;
 
 	// the networking objects, kept out of this header
 	struct io_state;

@@ -488,6 +488,17 @@ void ServerBase<socket_type>::Response::write_body(std::string const &text)
 	m_output += text;
 }
 
+template <class socket_type>
+void ServerBase<socket_type>::Response::write_body(std::unique_ptr<std::istream> source, std::uint64_t length)
+{
+	m_output += m_header_lines;
+	m_output += "Content-Length: ";
+	m_output += std::to_string(length);
+	m_output += "\r\n\r\n";
+	m_source = std::move(source);
+	m_source_left = m_source ? length : 0;
+}
+
 
 template <class socket_type>
 ServerBase<socket_type>::ServerBase(std::uint16_t port, std::shared_ptr<asio::io_context> context)
@@ -846,36 +857,71 @@ void ServerBase<socket_type>::answer_request(std::shared_ptr<socket_type> const 
 template <class socket_type>
 void ServerBase<socket_type>::send_response(std::unique_ptr<Response> response, std::shared_ptr<Request> const &request, timer_ptr const &timer)
 {
-	std::shared_ptr<socket_type> const socket = response->m_socket;
 	auto const output = std::make_shared<std::string>(std::move(response->m_output));
+	send_reply_part(std::shared_ptr<Response>(std::move(response)), request, timer, output);
+}
+
+template <class socket_type>
+void ServerBase<socket_type>::send_reply_part(std::shared_ptr<Response> const &response, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::shared_ptr<std::string> const &part)
+{
+	// the output first, then a body from a stream one piece at a time in
+	// the same buffer, each read only when the last has been written
+	std::shared_ptr<socket_type> const socket = response->m_socket;
 	std::weak_ptr<int> const alive(m_alive);
 	asio::async_write(
 			*socket,
-			asio::buffer(*output),
-			[this, alive, socket, output, request, timer] (std::error_code const &error, std::size_t)
+			asio::buffer(*part),
+			[this, alive, response, request, timer, part] (std::error_code const &error, std::size_t)
 			{
 				if (alive.expired())
 					return;
-				timer->cancel();
 				if (error)
 				{
+					timer->cancel();
 					report_error(request, error);
 					return;
 				}
-
-				double version = 0.0;
-				std::string const &text = request->version;
-				auto const [end, failure] = std::from_chars(text.data(), text.data() + text.size(), version);
-				if (failure != std::errc())
+				if (response->m_source_left)
 				{
-					report_error(request, std::make_error_code(std::errc::protocol_error));
+					std::size_t const wanted = std::size_t(std::min<std::uint64_t>(response->m_source_left, REPLY_PIECE_SIZE));
+					part->resize(wanted);
+					response->m_source->read(part->data(), std::streamsize(wanted));
+					std::size_t const got = std::size_t(response->m_source->gcount());
+					response->m_source_left -= got;
+					if (got != wanted)
+					{
+						// the stream ended short of the length the head
+						// announced: what it gave goes out, and the
+						// connection ends after it
+						part->resize(got);
+						response->m_source_left = 0;
+						response->m_source.reset();
+						request->m_keep_alive = false;
+						report_error(request, std::make_error_code(std::errc::io_error));
+					}
+					send_reply_part(response, request, timer, part);
 					return;
 				}
-				if (!request->m_keep_alive || asks_to_close(*request))
-					return;
-				if (version > 1.05)
-					read_next_request(socket, std::move(request->m_next));
+				timer->cancel();
+				reply_sent(response->m_socket, request);
 			});
+}
+
+template <class socket_type>
+void ServerBase<socket_type>::reply_sent(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request)
+{
+	double version = 0.0;
+	std::string const &text = request->version;
+	auto const [end, failure] = std::from_chars(text.data(), text.data() + text.size(), version);
+	if (failure != std::errc())
+	{
+		report_error(request, std::make_error_code(std::errc::protocol_error));
+		return;
+	}
+	if (!request->m_keep_alive || asks_to_close(*request))
+		return;
+	if (version > 1.05)
+		read_next_request(socket, std::move(request->m_next));
 }
 
 template class ServerBase<asio::ip::tcp::socket>;

@@ -18,7 +18,10 @@
 // header line, bare line feeds, a version other than 1.x, a bad length or
 // chunk size) is answered "400 Bad Request" and its connection closed.
 // Memory taken from the network is bounded: a head must end within
-// MAX_REQUEST_HEAD bytes and a body may hold at most MAX_REQUEST_BODY.
+// MAX_REQUEST_HEAD bytes and a body may hold at most MAX_REQUEST_BODY.  So
+// is what a client that reads slowly pins: a body written from a stream
+// goes out in pieces of REPLY_PIECE_SIZE, the next read only when the
+// client has taken the last.
 #pragma once
 
 #include "headermap.h"
@@ -61,6 +64,9 @@ struct server_settings
 // connection without a reply.
 constexpr std::size_t MAX_REQUEST_HEAD = 16 * 1024;
 constexpr std::uint64_t MAX_REQUEST_BODY = 1024 * 1024;
+
+// what a reply whose body comes from a stream holds of it at a time
+constexpr std::size_t REPLY_PIECE_SIZE = 64 * 1024;
 
 // The head of one request, as the HTTP and WebSocket engines read it.
 class Request
@@ -239,12 +245,19 @@ public:
 		void write_body(std::string const &text) override;
 		std::size_t size() override { return m_output.size(); }
 
+		// The body as the next length bytes of a stream, read a piece at a
+		// time while the reply is being sent; a stream that ends before
+		// them ends the connection after what it gave.
+		void write_body(std::unique_ptr<std::istream> source, std::uint64_t length);
+
 	private:
 		friend class ServerBase;
 
 		std::shared_ptr<socket_type> m_socket;
 		std::string m_output;
 		std::string m_header_lines;
+		std::unique_ptr<std::istream> m_source;
+		std::uint64_t m_source_left = 0;
 	};
 
 	using handler = std::function<void (std::shared_ptr<Response>, std::shared_ptr<Request>)>;
@@ -300,6 +313,8 @@ private:
 	void dispatch_request(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request);
 	void answer_request(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request, handler const &answer);
 	void send_response(std::unique_ptr<Response> response, std::shared_ptr<Request> const &request, timer_ptr const &timer);
+	void send_reply_part(std::shared_ptr<Response> const &response, std::shared_ptr<Request> const &request, timer_ptr const &timer, std::shared_ptr<std::string> const &part);
+	void reply_sent(std::shared_ptr<socket_type> const &socket, std::shared_ptr<Request> const &request);
 };
 
 

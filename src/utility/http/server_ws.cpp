@@ -11,10 +11,15 @@
 #include <asio/streambuf.hpp>
 #include <asio/write.hpp>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace webpp {
 
@@ -271,6 +276,7 @@ void SocketServerBase<socket_type>::take_over(std::shared_ptr<Connection> const 
 	}
 
 	ws_endpoint &endpoint = *found;
+	connection->endpoint = found;
 	std::weak_ptr<int> const alive(m_alive);
 	asio::async_write(
 			*connection->socket,
@@ -307,6 +313,8 @@ void SocketServerBase<socket_type>::read_ws_frame(std::shared_ptr<Connection> co
 				{
 					if (alive.expired())
 						return;
+					if (connection->too_far_behind)
+						return drain_input(connection, error);
 					if (error)
 					{
 						fail_connection(connection, endpoint, error);
@@ -317,11 +325,15 @@ void SocketServerBase<socket_type>::read_ws_frame(std::shared_ptr<Connection> co
 					std::uint8_t const second = connection->frame_head[1];
 					if (!(second & 0x80))
 					{
-						// every client frame must be masked; the close frame
-						// holds the connection until it has been written
-						static char const REASON[] = "message from client not masked";
-						send_close_frame(connection, 1002, REASON, [connection] (std::error_code const &) { });
-						close_connection(connection, endpoint, 1002, REASON);
+						// every client frame must be masked
+						refuse_frame(connection, endpoint, CLOSE_PROTOCOL_ERROR, "message from client not masked");
+						return;
+					}
+					if ((connection->frame_first & 0x08) && ((second & 0x7f) > MAX_CONTROL_PAYLOAD))
+					{
+						// a control frame is never longer than 125 bytes: it
+						// is refused before its payload is read
+						refuse_frame(connection, endpoint, CLOSE_PROTOCOL_ERROR, "control frame too long");
 						return;
 					}
 
@@ -341,6 +353,8 @@ void SocketServerBase<socket_type>::read_ws_frame(std::shared_ptr<Connection> co
 								{
 									if (alive.expired())
 										return;
+									if (connection->too_far_behind)
+										return drain_input(connection, error);
 									if (error)
 									{
 										fail_connection(connection, endpoint, error);
@@ -372,6 +386,8 @@ void SocketServerBase<socket_type>::read_frame_payload(std::shared_ptr<Connectio
 				{
 					if (alive.expired())
 						return;
+					if (connection->too_far_behind)
+						return drain_input(connection, error);
 					if (error)
 					{
 						fail_connection(connection, endpoint, error);
@@ -438,9 +454,29 @@ void SocketServerBase<socket_type>::send_frame(std::shared_ptr<webpp::Connection
 			{
 				if (alive.expired())
 					return;
+				if (connection->too_far_behind)
+				{
+					// the client has been given up: nothing more is queued
+					call_safely(callback, std::make_error_code(std::errc::no_buffer_space));
+					return;
+				}
+
+				// the one close frame of a connection always has room; any
+				// other frame that would take the queue past its bound
+				// while another is being written finds the client too far
+				// behind
+				std::size_t const cost = header.size() + payload->size() + sizeof(typename Connection::send_entry) + sizeof(SendStream);
+				if ((first_byte != FRAME_CLOSE) && !connection->send_queue.empty() && ((connection->queued_bytes + cost) > MAX_QUEUED_OUTPUT))
+				{
+					fall_behind(connection);
+					call_safely(callback, std::make_error_code(std::errc::no_buffer_space));
+					return;
+				}
+
 				if (first_byte != FRAME_CLOSE)
 					refresh_idle_timer(connection);
-				connection->send_queue.push_back({ std::move(header), std::move(payload), std::move(callback) });
+				connection->send_queue.push_back({ std::move(header), std::move(payload), std::move(callback), cost });
+				connection->queued_bytes += cost;
 				if (connection->send_queue.size() == 1)
 					write_front(connection);
 			});
@@ -465,6 +501,7 @@ void SocketServerBase<socket_type>::write_front(std::shared_ptr<Connection> cons
 					{
 						auto const callback = std::move(connection->send_queue.front().callback);
 						connection->send_queue.clear();
+						connection->queued_bytes = 0;
 						call_safely(callback, error);
 						return;
 					}
@@ -477,16 +514,138 @@ void SocketServerBase<socket_type>::write_front(std::shared_ptr<Connection> cons
 								{
 									if (alive.expired() || connection->send_queue.empty())
 										return;
-									auto const callback = std::move(connection->send_queue.front().callback);
+									auto &front = connection->send_queue.front();
+									auto const callback = std::move(front.callback);
 									if (error)
+									{
 										connection->send_queue.clear();
+										connection->queued_bytes = 0;
+									}
 									else
+									{
+										connection->queued_bytes -= front.cost;
 										connection->send_queue.pop_front();
+									}
+									if (!error && connection->too_far_behind && connection->send_queue.empty())
+									{
+										// the last frame, the close, has
+										// reached the socket: no more bytes
+										// from this side, and the socket
+										// closes when the client has closed
+										// its own
+										std::error_code ignored;
+										connection->socket->shutdown(asio::socket_base::shutdown_send, ignored);
+										connection->close_written = true;
+										if (connection->input_ended)
+											end_connection(connection);
+									}
 									call_safely(callback, error);
 									if (!error && !connection->send_queue.empty())
 										write_front(connection);
 								}));
 				}));
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::fall_behind(std::shared_ptr<Connection> const &connection)
+{
+	static char const REASON[] = "client too far behind";
+	connection->too_far_behind = true;
+
+	// What has not begun to leave is dropped: the frame being written must
+	// end whole, and a close frame already queued stays.  The callbacks of
+	// the dropped frames hear of it once the queue is settled.
+	std::vector<std::function<void (std::error_code const &)>> dropped;
+	auto &queue = connection->send_queue;
+	for (auto entry = queue.begin(); entry != queue.end(); )
+	{
+		if ((entry == queue.begin()) || (std::uint8_t(entry->header[0]) == FRAME_CLOSE))
+		{
+			++entry;
+			continue;
+		}
+		connection->queued_bytes -= entry->cost;
+		if (entry->callback)
+			dropped.push_back(std::move(entry->callback));
+		entry = queue.erase(entry);
+	}
+
+	// the close goes out after the frame being written, unless one has been
+	// queued or sent already; a client that takes nothing more loses the
+	// socket after the linger time
+	if (!connection->closed.exchange(true))
+	{
+		auto const payload = std::make_shared<SendStream>();
+		payload->put(char((CLOSE_POLICY_VIOLATION >> 8) & 0xff));
+		payload->put(char(CLOSE_POLICY_VIOLATION & 0xff));
+		*payload << REASON;
+		std::string header = frame_header(FRAME_CLOSE, payload->size());
+		std::size_t const cost = header.size() + payload->size() + sizeof(typename Connection::send_entry) + sizeof(SendStream);
+		queue.push_back({ std::move(header), payload, nullptr, cost });
+		connection->queued_bytes += cost;
+		if (queue.size() == 1)
+			write_front(connection);
+	}
+	connection->linger_timer = std::make_unique<asio::steady_timer>(connection->strand);
+	connection->linger_timer->expires_after(std::chrono::seconds(std::clamp<long>(settings.request_timeout, 1, 60)));
+	shut_down_when_due(*connection->linger_timer, connection->socket);
+
+	// from now on what it sends is read and dropped
+	if (connection->endpoint)
+		close_connection(connection, *connection->endpoint, CLOSE_POLICY_VIOLATION, REASON);
+	for (auto const &callback : dropped)
+		call_safely(callback, std::make_error_code(std::errc::no_buffer_space));
+
+	// The queue just dropped was up to a MiB of small blocks, which glibc
+	// keeps for the process rather than returning; a flood of such clients
+	// would leave the program that much larger after they have gone.
+#if defined(__GLIBC__)
+	::malloc_trim(0);
+#endif
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::drain_input(std::shared_ptr<Connection> const &connection, std::error_code const &error)
+{
+	// What a client that fell behind still sends is read and dropped, so
+	// that closing the socket does not reset the connection under the
+	// close frame before the client has had it; the linger timer bounds
+	// how long this may go on.
+	if (error)
+	{
+		connection->input_ended = true;
+		if (connection->close_written)
+			end_connection(connection);
+		return;
+	}
+	connection->frame_data.resize(4096);
+	std::weak_ptr<int> const alive(m_alive);
+	connection->socket->async_read_some(
+			asio::buffer(connection->frame_data),
+			asio::bind_executor(connection->strand,
+				[this, alive, connection] (std::error_code const &error, std::size_t)
+				{
+					if (!alive.expired())
+						drain_input(connection, error);
+				}));
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::end_connection(std::shared_ptr<Connection> const &connection)
+{
+	if (connection->linger_timer)
+		connection->linger_timer->cancel();
+	std::error_code ignored;
+	connection->socket->close(ignored);
+}
+
+template <class socket_type>
+void SocketServerBase<socket_type>::refuse_frame(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, int status, char const *reason)
+{
+	// the close frame holds the connection until it has been written;
+	// nothing more is read
+	send_close_frame(connection, status, reason, [connection] (std::error_code const &) { });
+	close_connection(connection, endpoint, status, reason);
 }
 
 template <class socket_type>

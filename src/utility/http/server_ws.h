@@ -14,7 +14,19 @@
 // take_over; the server can also listen by itself.  A connection lives while
 // a pending operation, a queued frame or an endpoint's set holds it; a
 // failure ends that connection alone.  A frame that announces more than
-// MAX_FRAME_PAYLOAD bytes fails its connection before anything is read.
+// MAX_FRAME_PAYLOAD bytes fails its connection before anything is read; a
+// control frame (opcodes 8 to 15: close, ping, pong and the reserved ones)
+// that announces more than MAX_CONTROL_PAYLOAD bytes is answered with a
+// close of status 1002 instead.
+//
+// What waits in a connection's send queue is bounded: a client that does
+// not read what it is sent (the answers to its own pings, say) until more
+// than MAX_QUEUED_OUTPUT bytes wait for it has fallen too far behind.  What
+// has not begun to leave is dropped, a close of status 1008 (policy
+// violation) follows the frame being written, what the client still sends
+// is read and dropped, and the socket closes once the close has gone out
+// and the client has closed its side, or after the linger time
+// (request_timeout, from one second to a minute), whichever comes first.
 #pragma once
 
 #include "headermap.h"
@@ -48,6 +60,19 @@
 namespace webpp {
 
 constexpr std::uint64_t MAX_FRAME_PAYLOAD = 1024 * 1024;
+
+// the longest payload of a control frame (RFC 6455, 5.5)
+constexpr std::uint64_t MAX_CONTROL_PAYLOAD = 125;
+
+// What a connection's send queue may hold: each queued frame counts its
+// header, its payload and the bookkeeping of its entry.  The frame being
+// written always counts; a frame that would take the queue past this bound
+// while another is being written finds the client too far behind.
+constexpr std::size_t MAX_QUEUED_OUTPUT = 1024 * 1024;
+
+// close statuses of RFC 6455, 7.4.1, that the server sends by itself
+constexpr int CLOSE_PROTOCOL_ERROR = 1002;
+constexpr int CLOSE_POLICY_VIOLATION = 1008;
 
 // the GUID of RFC 6455 that the accept value hashes with the client's key
 constexpr char const WEBSOCKET_GUID[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
@@ -154,6 +179,8 @@ public:
 		std::stringbuf m_buffer;
 	};
 
+	struct ws_endpoint;
+
 	class Connection : public webpp::Connection
 	{
 	public:
@@ -171,11 +198,18 @@ public:
 			std::string header;
 			std::shared_ptr<SendStream> payload;
 			std::function<void (std::error_code const &)> callback;
+			std::size_t cost = 0;               // what it counts towards MAX_QUEUED_OUTPUT
 		};
 
 		std::deque<send_entry> send_queue;      // touched on the strand alone
+		std::size_t queued_bytes = 0;           // what send_queue holds, as MAX_QUEUED_OUTPUT counts it
 		std::atomic<bool> closed = false;       // a close frame has been queued
+		bool too_far_behind = false;            // closed for not reading (on the strand alone)
+		bool close_written = false;             // ... and its close frame has been written
+		bool input_ended = false;               // ... and what it sends has ended
+		ws_endpoint *endpoint = nullptr;        // the endpoint it was taken over by
 		std::unique_ptr<asio::steady_timer> idle_timer;
+		std::unique_ptr<asio::steady_timer> linger_timer;   // ends a client that fell behind
 		std::array<std::uint8_t, 10> frame_head{};  // second byte onwards of the frame being read
 		std::uint8_t frame_first = 0;
 		std::string frame_data;                 // masking key and payload of the frame being read
@@ -239,6 +273,10 @@ private:
 	void read_frame_payload(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, std::uint64_t length);
 	void frame_received(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint);
 	void write_front(std::shared_ptr<Connection> const &connection);
+	void fall_behind(std::shared_ptr<Connection> const &connection);
+	void drain_input(std::shared_ptr<Connection> const &connection, std::error_code const &error);
+	void end_connection(std::shared_ptr<Connection> const &connection);
+	void refuse_frame(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, int status, char const *reason);
 	void close_connection(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, int status, std::string const &reason);
 	void fail_connection(std::shared_ptr<Connection> const &connection, ws_endpoint &endpoint, std::error_code const &error);
 	void arm_idle_timer(std::shared_ptr<Connection> const &connection);

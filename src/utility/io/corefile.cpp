@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <new>
 #include <optional>
@@ -72,6 +73,10 @@ private:
 
 // Looks for a byte-order mark when a read starts at the beginning of the
 // file, and leaves the position just after the mark (or at 0 without one).
+// A mark is found whole even in a file shorter than four bytes: a file that
+// holds a mark alone (what the text writer puts in a file it writes nothing
+// else to) is empty text, not the mark read as a character.  With fewer than
+// four bytes and no mark the encoding stays as it was.
 void core_text_file::detect_encoding() noexcept
 {
 	std::uint64_t pos;
@@ -82,37 +87,38 @@ void core_text_file::detect_encoding() noexcept
 	std::size_t got = 0;
 	std::size_t skip = 0;
 	read(bom, sizeof(bom), got);
-	if (got == 4)
+	auto const starts = [&bom, got] (std::initializer_list<unsigned char> mark)
 	{
-		if (bom[0] == 0xef && bom[1] == 0xbb && bom[2] == 0xbf)
-		{
-			m_text_type = text_encoding::UTF8;
-			skip = 3;
-		}
-		else if (bom[0] == 0x00 && bom[1] == 0x00 && bom[2] == 0xfe && bom[3] == 0xff)
-		{
-			m_text_type = text_encoding::UTF32BE;
-			skip = 4;
-		}
-		else if (bom[0] == 0xff && bom[1] == 0xfe && bom[2] == 0x00 && bom[3] == 0x00)
-		{
-			m_text_type = text_encoding::UTF32LE;
-			skip = 4;
-		}
-		else if (bom[0] == 0xff && bom[1] == 0xfe)
-		{
-			m_text_type = text_encoding::UTF16LE;
-			skip = 2;
-		}
-		else if (bom[0] == 0xfe && bom[1] == 0xff)
-		{
-			m_text_type = text_encoding::UTF16BE;
-			skip = 2;
-		}
-		else
-		{
-			m_text_type = text_encoding::HOST;
-		}
+		return (got >= mark.size()) && std::equal(mark.begin(), mark.end(), bom);
+	};
+	if (starts({ 0xef, 0xbb, 0xbf }))
+	{
+		m_text_type = text_encoding::UTF8;
+		skip = 3;
+	}
+	else if (starts({ 0x00, 0x00, 0xfe, 0xff }))
+	{
+		m_text_type = text_encoding::UTF32BE;
+		skip = 4;
+	}
+	else if (starts({ 0xff, 0xfe, 0x00, 0x00 }))
+	{
+		m_text_type = text_encoding::UTF32LE;
+		skip = 4;
+	}
+	else if (starts({ 0xff, 0xfe }))
+	{
+		m_text_type = text_encoding::UTF16LE;
+		skip = 2;
+	}
+	else if (starts({ 0xfe, 0xff }))
+	{
+		m_text_type = text_encoding::UTF16BE;
+		skip = 2;
+	}
+	else if (got == 4)
+	{
+		m_text_type = text_encoding::HOST;
 	}
 	seek(std::int64_t(skip), SEEK_SET);
 }

@@ -196,6 +196,46 @@ TEST_F(I8251Test, TransmitStartsAtOnceWithCtsLowAndShiftsOnTxc)
 	EXPECT_EQ(1, m_txempty);
 }
 
+// Characters written back to back, each as soon as TxRDY says the one
+// before has moved into the transmitter: a frame of mode 0x4E is a start
+// bit, 8 data bits and the stop level for two bits, and the next
+// character's start bit follows on the tick that empties the register, 11
+// bit times (176 falling TxC edges) after the one before.  0xFF leaves one
+// falling edge of the line per character, at its start bit.
+TEST_F(I8251Test, CharactersWrittenBackToBackStartElevenBitTimesApart)
+{
+	i8251_device &u = async_uart(CMD_TXEN | CMD_RTS);
+	u.write_cts(0);
+	m_txd.clear();
+	int written = 0;
+	u.write(0, 0xff);
+	++written;
+	int level = 1;
+	std::vector<int> falls, rises;
+	for (int edge = 1; edge <= 5 * 176; ++edge)
+	{
+		if ((written < 4) && (u.read(1) & ST_TXRDY))
+		{
+			u.write(0, 0xff);
+			++written;
+		}
+		txc_edge();
+		if (!m_txd.empty() && (m_txd.back() != level))
+		{
+			level = m_txd.back();
+			(level ? rises : falls).push_back(edge);
+		}
+	}
+	// the first character went into the idle transmitter at once and sends
+	// its start bit on the first tick
+	ASSERT_EQ(4u, falls.size());
+	EXPECT_EQ((std::vector<int>{ 16, 16 + 176, 16 + 2 * 176, 16 + 3 * 176 }), falls);
+	ASSERT_EQ(4u, rises.size());
+	for (std::size_t i = 0; i < rises.size(); ++i)
+		EXPECT_EQ(16, rises[i] - falls[i]) << "start bit " << i;
+	EXPECT_EQ(ST_TXRDY | ST_TXEMPTY, u.read(1) & (ST_TXRDY | ST_TXEMPTY));
+}
+
 TEST_F(I8251Test, CtsHighHoldsAWrittenByte)
 {
 	i8251_device &u = async_uart(CMD_TXEN);

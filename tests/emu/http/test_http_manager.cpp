@@ -3,6 +3,7 @@
 
 #include "http/http.h"
 
+#include "server_http.h"
 #include "utility/http/loopback_client.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,61 @@ TEST_F(HttpManagerTest, StaticFilesAndTheirTypes)
 	loopback_client client(port);
 	client.send(std::string("GET /index.html\0.txt HTTP/1.0\r\n\r\n", 33));
 	EXPECT_EQ(NOT_SERVED, client.read_to_eof());
+}
+
+// the program's resident memory in bytes
+std::size_t resident_bytes()
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while (std::getline(status, line))
+		if (line.rfind("VmRSS:", 0) == 0)
+			return std::stoul(line.substr(6)) * 1024;
+	return 0;
+}
+
+TEST_F(HttpManagerTest, LargeFilesGoOutInPiecesAsClientsTakeThem)
+{
+	// a file a little over three pieces of a reply, whole and exact
+	std::string contents;
+	for (std::size_t i = 0; i < 3 * webpp::REPLY_PIECE_SIZE + 17; ++i)
+		contents += char((i * 13) % 253);
+	write(m_root / "three.bin", contents);
+
+	// and one of 32 MiB, written a MiB at a time
+	std::size_t const large = 32 << 20;
+	{
+		std::string const block(1 << 20, 'L');
+		std::ofstream file(m_root / "large.txt", std::ios::binary);
+		for (std::size_t written = 0; written < large; written += block.size())
+			file << block;
+	}
+
+	std::uint16_t const port = start(m_root.string());
+	EXPECT_EQ(reply("text/plain", contents), fetch(port, "/three.bin"));
+
+	// Clients that take the head of the large file and nothing more: the
+	// server holds a piece of it for each, not the file.  Eight of them
+	// would pin 256 MiB if each reply were read whole first.
+	std::size_t const before = resident_bytes();
+	std::string const head = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(large) + "\r\n\r\n";
+	std::vector<std::unique_ptr<loopback_client>> slow;
+	for (int i = 0; i < 8; ++i)
+	{
+		slow.push_back(std::make_unique<loopback_client>(port));
+		slow.back()->send("GET /large.txt HTTP/1.1\r\n\r\n");
+		ASSERT_EQ(head, slow.back()->read_exact(head.size())) << i;
+	}
+	std::size_t const during = resident_bytes();
+	EXPECT_LT(during, before + large) << before << " before, " << during << " with eight slow clients";
+
+	// one of them reads on to the end, and on its kept connection is served again
+	loopback_client &reader = *slow.front();
+	std::string const rest = reader.read_exact(large);
+	EXPECT_EQ(large, rest.size());
+	EXPECT_EQ(std::string::npos, rest.find_first_not_of('L'));
+	reader.send("GET /three.bin HTTP/1.1\r\n\r\n");
+	EXPECT_EQ(reply("text/plain", contents), reader.read_reply());
 }
 
 TEST_F(HttpManagerTest, LinksAreServedOnlyWhereTheyLeadInsideTheRoot)

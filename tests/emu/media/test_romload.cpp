@@ -441,6 +441,26 @@ TEST_F(RomLoadTest, BiosChoice)
 	}
 }
 
+// A system with no BIOS choice takes none, silently: the option may still
+// hold the BIOS of the system run before it (the selection menu's
+// placeholder system after a system started there with its BIOS).
+TEST_F(RomLoadTest, ASystemWithNoBiosChoiceTakesNoneSilently)
+{
+	m_folder.write("roms/romtest/one.bin", "1111");
+	std::string const h1 = hash_of("1111");
+	compact_rom_entry const roms[] = {
+		romdef::region("maincpu", 4),
+		romdef::load("one.bin", 0, 4, h1.c_str()),
+		romdef::end() };
+	for (char const *bios : { "0", "zz" })
+	{
+		m_options.assign_value("bios", bios, OPTION_PRIORITY_CMDLINE);
+		EXPECT_EQ(0, run(roms)) << bios << m_output.all();
+		EXPECT_EQ("1111", text_of(region())) << bios;
+		EXPECT_EQ("", m_output.warning()) << bios;
+	}
+}
+
 TEST(RomLoadProgress, TextsAndNothingToLoad)
 {
 	EXPECT_EQ("Loading Machine (50%)", rom_loader::progress_text("a.bin", false, 50, 100));

@@ -492,6 +492,47 @@ TEST(MemorySpace, TapOwnersAndAnnouncements)
 			fatal_text([&] { tm16.space().install_write_tap(1, 0xff, 0, "w", tap_function<u16>([] (offs_t, u16 &, u16) { })); }));
 }
 
+TEST(MemorySpace, AnnouncementsTellWhetherOnlyTapsChanged)
+{
+	test_machine tm = one_space(8, 16, 0);
+	tm.start();
+	address_space &s = tm.space();
+	std::vector<u8> ram(0x10000, 0x5a);
+	std::vector<u8> more(0x100, 0);
+	s.install_ram(0x0000, 0xffff, ram.data());
+
+	// each announcement as its kind, with 't' when only taps changed
+	std::vector<std::string> heard;
+	bool install_inside = false;
+	auto const sub = s.add_change_notifier(delegate<void (read_or_write)>([&] (read_or_write k)
+	{
+		heard.push_back(std::to_string(int(k)) + (s.passthroughs_changing() ? "t" : ""));
+		if (install_inside)
+		{
+			// a handler installed while a tap is announced is a change of its
+			// own, told as such; the tap's cause holds again after it
+			install_inside = false;
+			s.install_writeonly(0x2000, 0x20ff, more.data());
+			heard.push_back(s.passthroughs_changing() ? "after t" : "after");
+		}
+	}, "heard"));
+
+	auto const none = tap_function<u8>([] (offs_t, u8 &, u8) { });
+	memory_passthrough_handler tap = s.install_read_tap(0x1000, 0x10ff, 0, "r", none);
+	s.install_readwrite_tap(0x1000, 0x10ff, 0, "rw", none, none, &tap);
+	tap.remove();
+	s.install_rom(0x3000, 0x30ff, ram.data());
+	EXPECT_EQ((std::vector<std::string>{ "1t", "3t", "3t", "1" }), heard);
+	EXPECT_FALSE(s.passthroughs_changing());
+
+	heard.clear();
+	install_inside = true;
+	tap = s.install_read_tap(0x1000, 0x10ff, 0, "r", none);
+	EXPECT_EQ((std::vector<std::string>{ "1t", "2", "after t" }), heard);
+	EXPECT_FALSE(s.passthroughs_changing());
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
 TEST(MemorySpace, AHandleOfAnotherSpaceMakesANewOwner)
 {
 	test_machine tm({ { AS_PROGRAM, address_space_settings("program", ENDIANNESS_LITTLE, 8, 16, 0), nullptr },

@@ -1221,3 +1221,117 @@ TEST_F(SchedulerTest, PeriodsShorterThanOneNanosecondAreRefused)
 		sched().run_timeslice();
 	EXPECT_EQ((std::vector<std::string>{ "fast@0.000000000/1", "fast@0.000000001/1", "fast@0.000000002/1" }), fired);
 }
+
+TEST_F(SchedulerTest, AOneShotTimerSavedFromItsOwnCallbackIsSavedDueAndFiresAgainOnLoad)
+{
+	// a frame hook inside a screen's VBLANK start saves before the screen
+	// arms the timer for the next frame; the state holds the timer as its
+	// callback found it, due at 1 ms, and the running machine's view stays
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	std::vector<std::string> fired;
+	save_state_registry &save = m_machine->save();
+	std::vector<u8> state;
+	bool enabled_while_saving = true;
+	scheduler_timer *frame = nullptr;
+	frame = &sched().allocate_timer(timer_expired_delegate([&] (s32 param)
+		{
+			fired.push_back(util::string_format("frame@%s/%d", sched().current_time().as_text(9), param));
+			if (state.empty())
+			{
+				state = state_patch::save(save);
+				enabled_while_saving = frame->enabled();
+			}
+			frame->arm(ms(1), param + 1);
+		}, "test::frame"));
+	frame->arm(ms(1), 1);
+	scheduler_timer &oneshot = recording_timer("oneshot", fired);
+	int round_trips = 0;
+	scheduler_timer &once = sched().allocate_timer(timer_expired_delegate([&] (s32)
+		{
+			// (a timer that fired again and again would stop after four)
+			if (++round_trips <= 4)
+				EXPECT_EQ(state_result::ok, state_patch::load(save, state_patch::save(save)).first);
+		}, "test::once"));
+	save.set_registration_open(false);
+	for (int i = 0; i < 10 && fired.size() < 2; ++i)
+		sched().run_timeslice();
+	ASSERT_FALSE(state.empty());
+	EXPECT_FALSE(enabled_while_saving);
+	EXPECT_EQ(ms(3), frame->expire());
+
+	ASSERT_EQ(state_result::ok, state_patch::load(save, state).first);
+	EXPECT_TRUE(frame->enabled());
+	EXPECT_EQ(ms(1), frame->expire());
+	EXPECT_EQ(ms(1), sched().base_time());
+	fired.clear();
+	for (int i = 0; i < 10 && fired.size() < 2; ++i)
+		sched().run_timeslice();
+	EXPECT_EQ((std::vector<std::string>{ "frame@0.001000000/1", "frame@0.002000000/2" }), fired);
+
+	// saved and loaded again inside its callback, which does not arm it,
+	// the timer has fired once: the firing in progress is the saved one
+	once.arm(attotime::zero);
+	fired.clear();
+	for (int i = 0; i < 10 && fired.size() < 2; ++i)
+		sched().run_timeslice();
+	EXPECT_EQ(1, round_trips);
+	EXPECT_FALSE(once.enabled());
+	EXPECT_EQ((std::vector<std::string>{ "frame@0.003000000/3", "frame@0.004000000/4" }), fired);
+
+	// saved between timeslices, a timer its callback left disabled stays so
+	oneshot.arm(attotime::zero);
+	sched().run_timeslice();
+	EXPECT_FALSE(oneshot.enabled());
+	EXPECT_EQ(0, state_patch::item_value<u8>(save, "oneshot", "m_enabled"));
+	std::vector<u8> const later = state_patch::save(save);
+	ASSERT_EQ(state_result::ok, state_patch::load(save, later).first);
+	EXPECT_FALSE(oneshot.enabled());
+}
+
+TEST_F(SchedulerTest, LoadsRefuseStatesThatStopOrRetimeATimerKeptRunning)
+{
+	// a screen's VBLANK start (one-shot, re-armed by its callback) and the
+	// sound mix (every 20 ms) run as long as the machine does
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	std::vector<std::string> fired;
+	scheduler_timer &frame = recording_timer("frame", fired);
+	scheduler_timer &mix = recording_timer("mix", fired);
+	scheduler_timer &other = recording_timer("other", fired);
+	frame.arm(ms(16));
+	frame.keep_running();
+	mix.arm(ms(20), 0, ms(20));
+	mix.keep_running(ms(20));
+	other.arm(ms(20), 0, ms(20));
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+
+	struct { std::vector<std::pair<char const *, s64>> patches; char const *message; } const cases[] = {
+		{ { { "timer/frame/0/m_enabled", 0 } }, "timer 'frame': disabled, but it runs as long as the machine does" },
+		{ { { "timer/frame/0/m_expire.seconds", attotime::MAX_SECONDS + 1 } }, "timer 'frame': never due, but it runs as long as the machine does" },
+		{ { { "timer/mix/0/m_enabled", 0 } }, "timer 'mix': disabled, but it runs as long as the machine does" },
+		{ { { "timer/mix/0/m_period.attoseconds", ATTOSECONDS_PER_NANOSECOND } },
+				"timer 'mix': a period of 0.000000001000000000 seconds, but it always runs every 0.020000000000000000 seconds" },
+		{ { { "timer/mix/0/m_period.seconds", 0x10000 } },
+				"timer 'mix': a period of 65536.020000000000000000 seconds, but it always runs every 0.020000000000000000 seconds" },
+		{ { { "timer/mix/0/m_period.seconds", attotime::MAX_SECONDS + 1 }, { "timer/mix/0/m_period.attoseconds", 0 } },
+				"timer 'mix': no period, but it always runs every 0.020000000000000000 seconds" },
+		// what other timers do is theirs
+		{ { { "timer/other/0/m_enabled", 0 } }, "" },
+		{ { { "timer/other/0/m_period.attoseconds", ATTOSECONDS_PER_NANOSECOND } }, "" } };
+	for (auto const &[patches, message] : cases)
+	{
+		std::vector<u8> patched = state;
+		for (auto const &[item, value] : patches)
+			patched = state_patch::patched(save, patched, item, value);
+		auto const [result, error] = state_patch::load(save, patched);
+		EXPECT_EQ(*message ? state_result::read_failed : state_result::ok, result) << message;
+		EXPECT_EQ(message, error);
+		// a refused state leaves the machine's timers as they were
+		EXPECT_TRUE(frame.enabled());
+		EXPECT_EQ(ms(20), mix.period());
+		ASSERT_EQ(state_result::ok, state_patch::load(save, state).first);
+	}
+}

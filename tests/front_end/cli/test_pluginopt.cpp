@@ -1,6 +1,6 @@
 // Plugins and the translation catalogue: descriptions read from plugin.json
 // (and refused with their messages), the folder scan with a loop of links,
-// plugin.ini read and written, the start options and boot.lua as the
+// plugin.ini read and written (a mark alone read as empty), the start options and boot.lua as the
 // program runs them, and the catalogue the "language" option chooses.
 
 #include "pluginopt.h"
@@ -214,6 +214,32 @@ TEST(PluginOptions, TheProgramStartsPluginsAsTheOptionsSay)
 	run_result const bad_ini = run({ "-inipath", folder.path(), "-plugin", "x" });
 	EXPECT_EQ(3, bad_ini.code);
 	EXPECT_TRUE(bad_ini.error.starts_with("**Error loading plugin.ini**\n")) << bad_ini.error;
+}
+
+TEST(PluginOptions, APluginIniOfAMarkAloneOrOneUnendedLineIsReadAsItIs)
+{
+	// without plugins, -createconfig writes plugin.ini as the text writer's
+	// byte-order mark alone; the next start reads it as empty
+	{
+		vorn_test::scratch_folder folder;
+		vorn_test::working_folder const here(folder.path());
+		run_result const created = run({ "-createconfig" });
+		EXPECT_EQ(0, created.code) << created.error;
+		EXPECT_EQ("\xef\xbb\xbf", folder.read("plugin.ini"));
+		run_result const next = run({ "-inipath", folder.path(), "-plugin", "x" });
+		EXPECT_EQ(3, next.code);
+		EXPECT_EQ("Fatal error: Could not load plugin: x\n", next.error);
+	}
+
+	// after the mark, a last line without its line end still counts
+	vorn_test::scratch_folder folder;
+	folder.write("plugins/a/plugin.json", description("alpha", "\"true\""));
+	folder.write("plugins/boot.lua", "error('alpha=' .. tostring(manager.plugins:at(1).start), 0)\n");
+	vorn_test::working_folder const here(folder.path());
+	folder.write("plugin.ini", "\xef\xbb\xbf" "alpha 0");
+	run_result const unended = run({ "-inipath", folder.path() });
+	EXPECT_EQ(3, unended.code);
+	EXPECT_EQ("Error running plugin bootstrap script plugins/boot.lua: runtime error\nalpha=false\n", unended.error);
 }
 
 TEST(TranslationCatalogue, LanguageNamesAFolderOnTheLanguagePath)

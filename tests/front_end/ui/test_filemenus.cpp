@@ -575,12 +575,21 @@ TEST_F(FileMenus, FloppyAccessModes)
 		EXPECT_THAT(entry_texts(), ElementsAre("Select access mode", "Read-only", "Read this image, write to another image", "Read this image, write to diff", "Return to Previous Menu"));
 	}
 
-	// a file no format recognises is reported
+	// a file no format recognises is reported with the reason a load gives,
+	// also after a load that failed for another reason
 	h.menus().clear_stack();
 	open_selector(1);
 	choose("a.dsk");
 	h.frame();
-	EXPECT_EQ(0u, vorn_ui_manager::popup_text().find("Error: "));
+	EXPECT_EQ("Error: Unable to identify the image format\n", vorn_ui_manager::popup_text());
+	EXPECT_FALSE(drive(1).exists());
+	EXPECT_NE(IMAGE_INIT_PASS, drive(1).load(files.file("disks/missing.img")));
+	EXPECT_NE("", drive(1).error_text());
+	h.menus().clear_stack();
+	open_selector(1);
+	choose("a.dsk");
+	h.frame();
+	EXPECT_EQ("Error: Unable to identify the image format\n", vorn_ui_manager::popup_text());
 	EXPECT_FALSE(drive(1).exists());
 }
 

@@ -50,6 +50,33 @@ TEST(ConsoleEvents, ShutdownWithAMachineAsksForAnOrderlyExit)
 	osd_set_current_machine(nullptr);
 }
 
+TEST(ConsoleEvents, TheListenerHearsOfEachExitRequestWhichStaysToBeTaken)
+{
+	// what loops outside the frames is told at once and sees the request
+	// pending; only taking it clears it
+	osd_set_current_machine(fake_machine());
+	int calls = 0;
+	bool pending_when_called = false;
+	osd_set_exit_request_listener([&] () { ++calls; pending_when_called = osd_exit_requested(); });
+	EXPECT_FALSE(osd_exit_requested());
+	testing::internal::CaptureStderr();
+	console_ctrl_handler(6);
+	EXPECT_EQ(1, calls);
+	EXPECT_TRUE(pending_when_called);
+	EXPECT_TRUE(osd_exit_requested());
+	EXPECT_TRUE(osd_exit_requested());          // looking does not take it
+	EXPECT_TRUE(osd_take_exit_request());
+	EXPECT_FALSE(osd_exit_requested());
+
+	// cleared, it hears nothing more
+	osd_set_exit_request_listener(nullptr);
+	console_ctrl_handler(2);
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(1, calls);
+	EXPECT_TRUE(osd_take_exit_request());
+	osd_set_current_machine(nullptr);
+}
+
 TEST(ConsoleEventsDeathTest, SignalsBecomeEvents)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");

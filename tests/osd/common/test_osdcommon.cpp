@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -313,21 +314,64 @@ TEST(OsdOptions, TableAliasesAndRanges)
 
 } // anonymous namespace
 
-// "-debug" alone must not hold the run for a GDB client
-TEST(OsdCommon, AutoNeverPicksTheGdbStub)
+// The debugger front end "-debug" gets on this host: ImGui where it can draw
+// (a display and a video mode reaching OpenGL), else none; never the GDB stub,
+// which would hold the run for a client.  A name this host lacks ("windows",
+// the native debugger of the Windows host) warns and falls back the same way.
+TEST(OsdCommon, DebuggerChoiceFollowsTheDisplay)
 {
-	osd_options options;
-	test_osd osd(options);
-	osd.register_modules();
-	for (char const *value : { "auto", "" })
+	char const *const saved = std::getenv("DISPLAY");
+	std::string const saved_display = saved ? saved : "";
+	char const *const saved_wayland = std::getenv("WAYLAND_DISPLAY");
+	std::string const saved_wayland_text = saved_wayland ? saved_wayland : "";
+	unsetenv("WAYLAND_DISPLAY");
+
+	struct row { char const *debugger; char const *video; bool display; char const *chosen; bool warns; };
+	row const rows[] =
 	{
-		options.assign_value("debugger", value, 200);
+		{ "auto", "auto", true, "imgui", false },
+		{ "", "auto", true, "imgui", false },
+		{ "auto", "opengl", true, "imgui", false },
+		{ "auto", "bgfx", true, "imgui", false },
+		{ "auto", "soft", true, "none", false },
+		{ "auto", "none", true, "none", false },
+		{ "", "none", true, "none", false },
+		{ "auto", "auto", false, "none", false },
+		{ "windows", "none", true, "none", true },
+		{ "windows", "auto", false, "none", true },
+		{ "windows", "opengl", true, "imgui", true },
+		{ "qt", "none", true, "none", true },
+		{ "gdbstub", "none", true, "gdbstub", false },
+		{ "imgui", "none", true, "imgui", false },
+		{ "none", "auto", true, "none", false },
+	};
+	for (row const &r : rows)
+	{
+		if (r.display)
+			setenv("DISPLAY", ":99", 1);
+		else
+			unsetenv("DISPLAY");
+		osd_options options;
+		test_osd osd(options);
+		osd.register_modules();
+		options.assign_value("debugger", r.debugger, 200);
+		options.assign_value("video", r.video, 200);
+		vorn_test::output_capture capture;
 		osd_module *const module = osd.choose_provider(options, "debugger");
-		ASSERT_NE(nullptr, module) << value;
-		// the ImGui front end where it can draw, else none; never the stub
-		EXPECT_NE("gdbstub", module->name()) << value;
+		std::string const label = std::string(r.debugger) + " video " + r.video + (r.display ? " display" : " no display");
+		ASSERT_NE(nullptr, module) << label;
+		EXPECT_EQ(r.chosen, std::string(module->name())) << label;
+		std::string const warning = r.warns
+				? std::string("Value ") + r.debugger + " not supported for option debugger - falling back to auto\n"
+				: std::string();
+		EXPECT_EQ(warning, capture.warning()) << label;
+		osd.registry().stop_selected();
 	}
-	options.assign_value("debugger", "gdbstub", 200);
-	EXPECT_EQ("gdbstub", osd.choose_provider(options, "debugger")->name());
-	osd.registry().stop_selected();
+
+	if (saved)
+		setenv("DISPLAY", saved_display.c_str(), 1);
+	else
+		unsetenv("DISPLAY");
+	if (saved_wayland)
+		setenv("WAYLAND_DISPLAY", saved_wayland_text.c_str(), 1);
 }

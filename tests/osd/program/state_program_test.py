@@ -1,10 +1,18 @@
 #!/usr/bin/env python3
-"""State files with times far ahead, loaded by the program itself: vorn
-saves the NABU PC's state through a Lua script, the test writes it back as
-state files with one item changed, and vorn runs each with -state for a
-second of emulated time.  A state whose machine time, or whose screen's
-VBLANK timer, lies hours ahead must be refused, and the run must end on
-time; the unchanged state is loaded.
+"""State files with times far ahead or stopped, loaded by the program
+itself: vorn saves the NABU PC's state through a Lua script, the test
+writes it back as state files with items changed, and vorn runs each with
+-state for a second of emulated time.  A state whose machine time, or whose
+screen's VBLANK timer, lies hours ahead must be refused, and so must one
+whose VBLANK timer is disabled (no frame would come) or whose sound update
+runs every nanosecond or every 65,536 seconds; the run must end on time;
+the unchanged state is loaded.  A refused state leaves a machine that
+SIGTERM ends in order.
+
+A state that a script saves with buffer_save from inside a frame callback,
+while the screen's VBLANK start has not armed its timer for the next frame
+yet, loads and runs to its end; one that the autoboot script saves and
+loads again at once runs the script once.
 
 Usage: state_program_test.py VORN_PROGRAM STATE_FUZZ ROMPATH
 
@@ -16,13 +24,14 @@ a failure.
 
 import os
 import re
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import zlib
 
-from program_test_support import check, failures
+from program_test_support import check, failures, wait_for_line
 
 LIMIT = 120
 
@@ -41,6 +50,18 @@ emu.register_periodic(function()
   end
   sizes:close()
   manager.machine:save("base")
+end)
+"""
+
+# the state written from the frame hook, which runs inside the VBLANK start
+FRAME_SAVE_SCRIPT = """
+local saved = false
+emu.register_frame_done(function()
+  if saved or manager.machine.time:as_double() < 0.3 then return end
+  saved = true
+  local f = io.open("frame.state", "wb")
+  f:write(manager.machine:buffer_save())
+  f:close()
 end)
 """
 
@@ -85,23 +106,72 @@ def main():
             body = bytearray(state[32:])
             for item, value in patches:
                 offset, size = offset_of(item)
-                check(size == 4, "%s is stored in 4 bytes, not %d" % (item, size))
-                body[offset - 32:offset - 32 + 4] = struct.pack("<i", value)
+                check(size in (1, 4, 8), "%s is stored in 1, 4 or 8 bytes, not %d" % (item, size))
+                body[offset - 32:offset - 32 + size] = struct.pack({1: "<B", 4: "<i", 8: "<q"}.get(size, "<i"), value)
             with open(os.path.join(folder, "sta", "nabupc", name + ".sta"), "wb") as f:
                 f.write(state[:32] + zlib.compress(bytes(body), 6))
 
+        sound = "timer/sound_manager::update/0/"
+        nanosecond = 10 ** 9
         cases = [
-            ("unchanged", [], True),
-            ("far_base_time", [("global/0/m_basetime.seconds", 0x10000)], False),
-            ("far_vblank", [("timer/screen_device::vblank_begin/0/m_expire.seconds", 0x10000)], False),
+            ("unchanged", [], None),
+            ("far_base_time", [("global/0/m_basetime.seconds", 0x10000)], "global/0/m_basetime"),
+            ("far_vblank", [("timer/screen_device::vblank_begin/0/m_expire.seconds", 0x10000)], "the VBLANK start timer is due"),
+            ("vblank_disabled", [("timer/screen_device::vblank_begin/0/m_enabled", 0)],
+             "timer 'screen_device::vblank_begin': disabled, but it runs as long as the machine does"),
+            ("sound_every_nanosecond", [(sound + "m_period.seconds", 0), (sound + "m_period.attoseconds", nanosecond)],
+             "timer 'sound_manager::update': a period of 0.000000001000000000 seconds, but it always runs every 0.020000000000000000 seconds"),
+            ("sound_every_65536_seconds", [(sound + "m_period.seconds", 0x10000), (sound + "m_period.attoseconds", 0)],
+             "timer 'sound_manager::update': a period of 65536.000000000000000000 seconds, but it always runs every 0.020000000000000000 seconds"),
         ]
-        for name, patches, loads in cases:
+        for name, patches, reason in cases:
             write_state(name, patches)
             status, output = run(program, folder, rompath, ["-state", name, "-seconds_to_run", "1"])
             check(status is not None, "%s: the run ends after its second" % name)
             check(status in (None, 0), "%s: exit status %s: %s" % (name, status, output))
             refused = re.search(r"state nabupc/%s\.sta was (not loaded|refused)" % name, output) is not None
-            check(refused != loads, "%s: %s: %s" % (name, "loaded" if loads else "refused", output))
+            check(refused == (reason is not None), "%s: %s: %s" % (name, "refused" if reason else "loaded", output))
+            if reason:
+                check(reason in output, "%s: refused as \"%s\": %s" % (name, reason, output))
+
+        # refused, the state leaves a running machine: SIGTERM ends it in order
+        args = [program, "nabupc", "-rompath", rompath, "-bitbanger", "e.bin", "-video", "none", "-sound", "none",
+                "-noreadconfig", "-state_directory", "sta", "-state", "vblank_disabled"]
+        proc = subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        reached = wait_for_line(proc, "was refused", LIMIT)
+        check(reached, "vblank_disabled: refused before SIGTERM")
+        if reached:
+            proc.send_signal(signal.SIGTERM)
+        try:
+            output, _ = proc.communicate(timeout=LIMIT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            output, _ = proc.communicate()
+        output = output.decode(errors="replace")
+        check(proc.returncode == 0 and "did not take the exit request" not in output,
+              "vblank_disabled: SIGTERM ends the run in order, status %s: %s" % (proc.returncode, output))
+
+        # saved from the frame hook, the state loads and the run ends on time
+        with open(os.path.join(folder, "frame.lua"), "w") as script:
+            script.write(FRAME_SAVE_SCRIPT)
+        status, output = run(program, folder, rompath, ["-seconds_to_run", "1", "-autoboot_script", "frame.lua"])
+        check(status == 0 and os.path.exists(os.path.join(folder, "frame.state")), "frame hook: the state is saved: %s %s" % (status, output))
+        if os.path.exists(os.path.join(folder, "frame.state")):
+            with open(os.path.join(folder, "frame.state"), "rb") as f:
+                buffered = f.read()
+            with open(os.path.join(folder, "sta", "nabupc", "frame.sta"), "wb") as f:
+                f.write(buffered[:32] + zlib.compress(buffered[32:], 6))
+            status, output = run(program, folder, rompath, ["-state", "frame", "-seconds_to_run", "1"])
+            check(status == 0, "frame hook: the run ends after its second with status 0, not %s: %s" % (status, output))
+            check("frame.sta was" not in output, "frame hook: the state is loaded: %s" % output)
+
+        # saved and loaded again by the autoboot script, inside the callback
+        # of the timer that runs it: the script runs once, the run ends on time
+        with open(os.path.join(folder, "round.lua"), "w") as script:
+            script.write('print("round trip", manager.machine:buffer_load(manager.machine:buffer_save()))\n')
+        status, output = run(program, folder, rompath, ["-seconds_to_run", "1", "-autoboot_script", "round.lua"])
+        check(status == 0 and output.count("round trip") == 1 and "round trip\ttrue" in output,
+              "autoboot round trip: one load, status 0, not %s: %s" % (status, output[-400:]))
 
 
 if __name__ == "__main__":

@@ -36,13 +36,39 @@ def read_exact(s, count):
 
 def masked(first, payload):
     key = b"\x11\x22\x33\x44"
-    return bytes([first, 0x80 | len(payload)]) + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
+    n = len(payload)
+    if n < 126:
+        head = bytes([first, 0x80 | n])
+    elif n < 65536:
+        head = bytes([first, 0x80 | 126]) + n.to_bytes(2, "big")
+    else:
+        head = bytes([first, 0x80 | 127]) + n.to_bytes(8, "big")
+    return head + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
+
+
+def resident_mib(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) // 1024
+    return 0
+
+
+def upgraded(port):
+    s = socket.create_connection(("127.0.0.1", port), timeout=LIMIT)
+    s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+              b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+    read_exact(s, len(ANSWER) + len(GREETING))
+    return s
+
+
+ANSWER = (b"HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+          b"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n")
+GREETING = b"\x81\x0eupdate_machine"
 
 
 def raw_checks(port):
-    answer = (b"HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-              b"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n")
-    greeting = b"\x81\x0eupdate_machine"
+    answer, greeting = ANSWER, GREETING
     with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
         s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                   b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
@@ -53,6 +79,15 @@ def raw_checks(port):
         s.sendall(masked(0x88, b"\x03\xe9bye"))
         check(read_exact(s, 7) == b"\x88\x05\x03\xe9bye", "raw close echo")
         check(s.recv(100) == b"", "closed after the close echo")
+    # a ping longer than a control frame may be: refused with status 1002
+    # before its payload is read, not echoed
+    for length in (126, 1 << 20):
+        with upgraded(port) as s:
+            try:
+                s.sendall(masked(0x89, b"p" * length))
+            except OSError:
+                pass        # refused before the client had sent it all
+            check(read_exact(s, 26) == b"\x88\x18\x03\xeacontrol frame too long", "a ping of %d bytes refused" % length)
     # another path: closed without an answer
     with socket.create_connection(("127.0.0.1", port), timeout=LIMIT) as s:
         s.sendall(b"GET /x HTTP/1.1\r\nUpgrade: websocket\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
@@ -72,6 +107,40 @@ def raw_checks(port):
         check(exchange(port, request) == b"HTTP/1.0 400 Bad Request\r\nContent-Length: 0\r\n\r\n", "refused: %r" % request)
 
 
+def flood_checks(proc, port):
+    """A client that floods pings of 125 bytes before it reads a single pong:
+    the program gives up on it once its queue is full, and the client then
+    finds the pongs that were on their way, the close with status 1008 and
+    the end of the connection.  The program is as small afterwards as
+    before, and serves on."""
+    before = resident_mib(proc.pid)
+    frames = masked(0x89, b"f" * 125) * 1000
+    with upgraded(port) as s:
+        try:
+            # 200,000 pings, whose pongs are some 25 MB; what the program
+            # reads after it has given up it drops
+            for _ in range(200):
+                s.sendall(frames)
+            # a program that had answered every ping would now echo this
+            s.sendall(masked(0x88, b"\x03\xe8"))
+        except OSError:
+            pass
+        pongs = 0
+        head = read_exact(s, 2)
+        while head == b"\x8a\x7d" and read_exact(s, 125) == b"f" * 125:
+            pongs += 1
+            head = read_exact(s, 2)
+        check(pongs > 0, "no pong came before the close")
+        close = head + read_exact(s, 23)
+        check(close == b"\x88\x17\x03\xf0client too far behind", "after %d pongs: %r" % (pongs, close[:32]))
+        check(s.recv(100) == b"", "closed after the close")
+    after = resident_mib(proc.pid)
+    check(after < before + 64, "resident %d MiB before the flood, %d MiB after" % (before, after))
+    with upgraded(port) as s:
+        s.sendall(masked(0x89, b"after"))
+        check(read_exact(s, 7) == b"\x8a\x05after", "a ping after the flood")
+
+
 async def client_checks(port):
     # the client itself, asking for a version the server does not speak
     try:
@@ -85,6 +154,9 @@ async def client_checks(port):
         await ws.send("dropped")
         pong = await ws.ping(b"abc")
         await asyncio.wait_for(pong, LIMIT)
+        # the client matches each pong to its ping by the payload
+        pongs = [await ws.ping(b"%d" % i) for i in range(2000)]
+        await asyncio.wait_for(asyncio.gather(*pongs), LIMIT)
         # the library pings every 20 s and gives up 20 s after an unanswered one
         await asyncio.sleep(KEEPALIVE_SPAN)
         check(ws.open, "still open after the keepalive span")
@@ -112,6 +184,7 @@ def main():
         try:
             check(wait_for_line(proc, "vorn-started", LIMIT), "the program started")
             raw_checks(port)
+            flood_checks(proc, port)
             asyncio.run(client_checks(port))
             check(proc.poll() is None, "the program kept running")
         finally:

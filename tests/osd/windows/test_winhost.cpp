@@ -1,8 +1,9 @@
 // The Windows host layer under test on its own host: files by UTF-8 path,
 // directories, TCP sockets and named pipes as files, the crash report, the
-// monitors and the key names.
+// monitors, the key names and the debugger front end "-debug" gets.
 
 #include "osdfile.h"
+#include "osdcommon.h"
 #include "osdlib.h"
 #include "osdoptions.h"
 #include "modules/diagnostics/diagnostics_module.h"
@@ -275,6 +276,38 @@ TEST(WinHostKeys, ScanCodeNames)
 	int const length = ::GetKeyNameTextW(LONG(0x1e << 16), name, 100);
 	ASSERT_GT(length, 0);
 	EXPECT_EQ("A", osd_win::utf8(std::wstring_view(name, std::size_t(length))));
+}
+
+// "-debug" alone: the native debugger, whatever draws the emulation window;
+// an unknown name falls back to it
+TEST(WinHostDebugger, AutoIsTheNativeDebugger)
+{
+	class test_osd : public osd_common_t
+	{
+	public:
+		using osd_common_t::osd_common_t;
+		void poll_input() override { }
+		void register_video_modes() override { }
+	};
+	struct row { char const *debugger; char const *video; char const *chosen; };
+	row const rows[] =
+	{
+		{ "auto", "auto", "windows" }, { "auto", "d3d", "windows" }, { "auto", "gdi", "windows" },
+		{ "auto", "opengl", "windows" }, { "auto", "bgfx", "windows" }, { "auto", "none", "windows" },
+		{ "", "auto", "windows" }, { "qt", "gdi", "windows" }, { "none", "auto", "none" },
+	};
+	for (row const &r : rows)
+	{
+		osd_options options;
+		test_osd osd(options);
+		osd.register_modules();
+		options.assign_value("debugger", r.debugger, 200);
+		options.assign_value("video", r.video, 200);
+		osd_module *const module = osd.choose_provider(options, "debugger");
+		ASSERT_NE(nullptr, module) << r.debugger << " " << r.video;
+		EXPECT_EQ(std::string(r.chosen), module->name()) << r.debugger << " " << r.video;
+		osd.registry().stop_selected();
+	}
 }
 
 } // anonymous namespace

@@ -177,6 +177,45 @@ TEST_F(ZipTest, WholeAndStreamedInflationGiveTheSameResults)
 	}
 }
 
+// A damaged member of an archive read over a stream: the reader has no
+// name to give, so it prints nothing and its caller, which knows the
+// archive, reports the condition it returns; the same archive opened by its
+// path names itself and the member.  Both inflation paths alike.
+TEST_F(ZipTest, AStreamReadersFailuresAreLeftToItsCaller)
+{
+	std::string text(20'000, '\0');
+	std::uint32_t seed = 11;
+	for (char &ch : text)
+		ch = char('a' + ((seed = seed * 1103515245 + 12345) >> 16) % 20);
+	m_folder.write("text.bin", text);
+	zip("-6 -X t.zip text.bin");
+	std::vector<std::uint8_t> damaged = bytes("t.zip");
+	for (std::size_t i = 30 + 8 + 5; i < 30 + 8 + 25; ++i)
+		damaged[i] ^= 0x5a;
+	put("bad.zip", damaged);
+
+	for (std::uint64_t const limit : { std::uint64_t(0), std::uint64_t(64) << 20 })
+	{
+		std::uint64_t const previous = util::set_whole_inflate_limit(limit);
+		util::clear_zip_cache();
+		m_output.clear();
+		util::archive_file::ptr archive;
+		ASSERT_FALSE(util::open_zip_stream(util::make_memory_reader(damaged.data(), damaged.size()), archive));
+		ASSERT_GE(archive->find_by_name("text.bin", false), 0);
+		std::error_condition err;
+		extract(*archive, err);
+		EXPECT_EQ(util::archive_error::decompression_error, err) << limit;
+		EXPECT_EQ("", m_output.error()) << limit;
+
+		ASSERT_FALSE(util::open_zip_path(m_folder.file("bad.zip"), archive));
+		ASSERT_GE(archive->find_by_name("text.bin", false), 0);
+		extract(*archive, err);
+		EXPECT_EQ(util::archive_error::decompression_error, err) << limit;
+		EXPECT_EQ("unzip: error inflating text.bin from " + m_folder.file("bad.zip") + " (-3)\n", m_output.error()) << limit;
+		util::set_whole_inflate_limit(previous);
+	}
+}
+
 TEST_F(ZipTest, EndRecordSearchWindow)
 {
 	m_folder.write("f.bin", "f");

@@ -47,15 +47,18 @@ public:
 	loopback_client(loopback_client const &) = delete;
 	loopback_client &operator=(loopback_client const &) = delete;
 
-	void send(std::string_view bytes)
+	// false when the server has gone before taking everything: what it
+	// sent can still be read
+	bool send(std::string_view bytes)
 	{
 		while (!bytes.empty())
 		{
 			ssize_t const sent = ::send(m_socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
 			if (sent <= 0)
-				return;     // the server has gone: what it sent can still be read
+				return false;
 			bytes.remove_prefix(std::size_t(sent));
 		}
+		return true;
 	}
 
 	// no more bytes from this side

@@ -246,6 +246,32 @@ TEST(HttpClient, SilentServerTimesOut)
 	EXPECT_EQ(2, server.connections());
 }
 
+TEST(HttpClient, AWaitGivenUpEndsAsCancelledAndTheNextRequestConnectsAnew)
+{
+	// the server stays silent far longer than the caller will wait: the
+	// caller is asked while the step waits and ends it, before the timeout
+	http_test_server server({ { "", false, true }, { http_response("200 OK", "late") } });
+	http_client client(server.host_port(), 80);
+	client.request_timeout = 600;
+	int asked = 0;
+	client.give_up = [&asked] () { return ++asked >= 3; };
+	try
+	{
+		client.send_request("GET", "/");
+		FAIL() << "not given up";
+	}
+	catch (std::system_error const &e)
+	{
+		EXPECT_EQ(std::make_error_code(std::errc::operation_canceled), e.code());
+	}
+	EXPECT_EQ(3, asked);
+	EXPECT_FALSE(client.connected());
+
+	client.give_up = [] () { return false; };
+	EXPECT_EQ("late", body_of(*client.send_request("GET", "/")));
+	EXPECT_EQ(2, server.connections());
+}
+
 TEST(HttpClient, RefusedConnectionFails)
 {
 	std::uint16_t port;

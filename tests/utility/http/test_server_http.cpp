@@ -13,6 +13,8 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -425,6 +427,51 @@ TEST_F(HttpServerTest, FailingHandlersEndOnlyTheirConnection)
 	loopback_client client(m_port);
 	client.send("GET /fine HTTP/1.0\r\n\r\n");
 	EXPECT_EQ(reply_of("GET /fine [] 127.0.0.1"), client.read_to_eof());
+}
+
+TEST_F(HttpServerTest, BodiesFromStreamsArriveAsAnnounced)
+{
+	// bytes that show where in the body they stand
+	std::size_t const size = 3 * webpp::REPLY_PIECE_SIZE + 5;
+	std::string body;
+	for (std::size_t i = 0; i < size + 1000; ++i)
+		body += char((i * 7) % 251);
+	auto const streamed = [&body] (std::size_t held, std::uint64_t announced)
+	{
+		return [&body, held, announced] (response_ptr response, request_ptr)
+		{
+			response->set_type("application/octet-stream");
+			response->set_status(200);
+			response->write_body(std::make_unique<std::istringstream>(body.substr(0, held)), announced);
+		};
+	};
+	add_route("/whole", streamed(size, size));
+	add_route("/longer", streamed(size + 1000, size));      // the stream holds more than announced
+	add_route("/short", streamed(size - 100, size));        // and less
+	add_route("/empty", streamed(0, 0));
+	start();
+	auto const head = [] (std::size_t length)
+	{
+		return "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(length) + "\r\n\r\n";
+	};
+	std::string const whole = head(size) + body.substr(0, size);
+
+	// a stream that ends early: what it gave, then the connection ends (it
+	// comes first, so that no other connection's end is counted)
+	{
+		loopback_client client(m_port);
+		client.send("GET /short HTTP/1.1\r\n\r\nGET /whole HTTP/1.1\r\n\r\n");
+		EXPECT_EQ(head(size) + body.substr(0, size - 100), client.read_to_eof());
+		EXPECT_EQ(1, m_errors.load());
+	}
+
+	// each reply whole, on one kept connection
+	loopback_client client(m_port);
+	for (char const *target : { "/whole", "/longer", "/empty", "/whole" })
+	{
+		client.send(std::string("GET ") + target + " HTTP/1.1\r\n\r\n");
+		EXPECT_EQ((std::string(target) == "/empty") ? head(0) : whole, client.read_reply()) << target;
+	}
 }
 
 TEST_F(HttpServerTest, UpgradeHookTakesTheConnection)

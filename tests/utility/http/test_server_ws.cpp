@@ -11,6 +11,7 @@
 
 #include <asio/executor_work_guard.hpp>
 
+#include <atomic>
 #include <future>
 #include <mutex>
 #include <string>
@@ -262,6 +263,7 @@ protected:
 
 TEST_F(WebSocketServerTest, ControlFramesAndTheMaskRule)
 {
+	std::string const TOO_LONG = bytes({ 0x88, 0x18, 0x03, 0xea }) + "control frame too long";
 	start();
 	struct row { char const *what; std::string sent; std::string answer; char const *closed; };
 	row const rows[] = {
@@ -269,6 +271,12 @@ TEST_F(WebSocketServerTest, ControlFramesAndTheMaskRule)
 		{ "empty close", client_frame(0x88, ""), bytes({ 0x88, 0x02, 0x00, 0x00 }), "0 " },
 		{ "close of one byte", client_frame(0x88, "x"), bytes({ 0x88, 0x03, 0x00, 0x00 }) + "x", "0 x" },
 		{ "unmasked frame", bytes({ 0x81, 0x02 }) + "hi", bytes({ 0x88, 0x20, 0x03, 0xea }) + "message from client not masked", "1002 message from client not masked" },
+		// control frames longer than 125 bytes, refused before their payload
+		{ "ping of 126 bytes", client_frame(0x89, std::string(126, 'p')), TOO_LONG, "1002 control frame too long" },
+		{ "close of 126 bytes", client_frame(0x88, bytes({ 0x03, 0xe8 }) + std::string(124, 'r')), TOO_LONG, "1002 control frame too long" },
+		{ "pong of 64 KiB", client_frame(0x8a, std::string(65536, 'q')), TOO_LONG, "1002 control frame too long" },
+		{ "ping of a MiB", client_frame(0x89, std::string(1 << 20, 'm')), TOO_LONG, "1002 control frame too long" },
+		{ "reserved control opcode", client_frame(0x8b, std::string(200, 'o')), TOO_LONG, "1002 control frame too long" },
 		{ "length with its top bit set", bytes({ 0x82, 0xff, 0x80, 0, 0, 0, 0, 0, 0, 1 }), "", nullptr },
 		{ "length above the limit", bytes({ 0x82, 0xff, 0, 0, 0, 0, 0, 0x10, 0, 1 }), "", nullptr },
 	};
@@ -302,6 +310,9 @@ TEST_F(WebSocketServerTest, DataFramesArriveOneByOne)
 			+ client_frame(0xf2, bytes({ 0, 1, 2 })) + client_frame(0x8a, "pong") + client_frame(0x81, std::string(70000, 'x')));
 	client->send(client_frame(0x89, ""));
 	EXPECT_EQ(bytes({ 0x8a, 0x00 }), client->read_exact(2));
+	// the longest ping a client may send comes back whole
+	client->send(client_frame(0x89, std::string(125, 'L')));
+	EXPECT_EQ(bytes({ 0x8a, 0x7d }) + std::string(125, 'L'), client->read_exact(127));
 	std::lock_guard<std::mutex> const guard(m_lock);
 	std::vector<std::string> const expected = {
 		bytes({ 0x01 }) + "part one, ", bytes({ 0x00 }) + "part two", bytes({ 0x80 }) + "end",
@@ -410,6 +421,104 @@ TEST_F(WebSocketServerTest, SendingKeepsCallOrderAndClosesOnce)
 	// the client's close is not echoed: a close has gone out already
 	client.send(client_frame(0x88, bytes({ 0x03, 0xe8 })));
 	EXPECT_EQ("", client.read_to_eof());
+}
+
+TEST_F(WebSocketServerTest, OutputPastTheBoundClosesWithPolicyViolation)
+{
+	// The first frame is being written when the next two are queued: the
+	// second would take the queue past its bound, so it and the third are
+	// dropped and the close follows the first, whole.  Nothing more is sent.
+	std::size_t const size = webpp::MAX_QUEUED_OUTPUT / 2 + 1;
+	auto &sender = m_ws->endpoint("/bound");
+	std::promise<std::vector<std::string>> completions;
+	std::promise<std::string> closed;
+	auto completed = std::make_shared<std::vector<std::string>>();
+	sender.open_handler = [this, size, completed, &completions] (std::shared_ptr<ws_connection> connection)
+	{
+		auto const note = [completed, &completions] (std::string what)
+		{
+			return [completed, &completions, what] (std::error_code const &error)
+			{
+				completed->push_back(what + (error ? " failed" : ""));
+				if (completed->size() == 4)
+					completions.set_value(*completed);
+			};
+		};
+		m_ws->send_frame(connection, std::make_shared<webpp::ws_server::SendStream>(std::string(size, 'a')), note("first"), 0x82);
+		m_ws->send_frame(connection, std::make_shared<webpp::ws_server::SendStream>(std::string(size, 'b')), note("second"), 0x82);
+		m_ws->send_frame(connection, std::make_shared<webpp::ws_server::SendStream>("c"), note("third"));
+		m_ws->send_frame(connection, std::make_shared<webpp::ws_server::SendStream>("d"), note("after the close"));
+	};
+	sender.close_handler = [&closed] (std::shared_ptr<ws_connection>, int status, std::string const &reason)
+	{
+		closed.set_value(std::to_string(status) + " " + reason);
+	};
+	start();
+
+	loopback_client client(m_port);
+	client.send(handshake("/bound"));
+	EXPECT_EQ(SAMPLE_ANSWER, client.read_exact(SAMPLE_ANSWER.size()));
+	EXPECT_EQ("1008 client too far behind", closed.get_future().get());
+	std::string const first = client.read_exact(10 + size);
+	EXPECT_EQ(bytes({ 0x82, 0x7f, 0, 0, 0, 0, 0, 0x08, 0, 0x01 }), first.substr(0, 10));
+	EXPECT_EQ(std::string(size, 'a'), first.substr(10));
+	EXPECT_EQ(bytes({ 0x88, 0x17, 0x03, 0xf0 }) + "client too far behind", client.read_exact(25));
+	EXPECT_EQ("", client.read_to_eof());
+	EXPECT_EQ((std::vector<std::string>{ "second failed", "third failed", "after the close failed", "first" }), completions.get_future().get());
+}
+
+TEST_F(WebSocketServerTest, AClientThatNeverReadsItsPongsIsClosed)
+{
+	// A client floods pings of 125 bytes and reads nothing until the server
+	// gives up on it; then it finds every pong it had whole, in order, the
+	// close with status 1008, and the end of the connection.  A server
+	// without a bound would echo every ping and answer the client's closing
+	// frame with its own status instead.
+	std::promise<std::string> closed;
+	std::atomic<bool> reported = false;
+	auto &flood = m_ws->endpoint("/flood");
+	flood.close_handler = [&closed, &reported] (std::shared_ptr<ws_connection>, int status, std::string const &reason)
+	{
+		if (!reported.exchange(true))
+			closed.set_value(std::to_string(status) + " " + reason);
+	};
+	start();
+
+	loopback_client client(m_port);
+	client.send(handshake("/flood"));
+	ASSERT_EQ(SAMPLE_ANSWER, client.read_exact(SAMPLE_ANSWER.size()));
+
+	std::string const payload(125, 'p');
+	std::string batch;
+	for (int i = 0; i < 1000; ++i)
+		batch += client_frame(0x89, payload);
+	std::atomic<bool> stop = false;
+	std::thread sender([&] ()
+	{
+		// at most 400,000 pings, some fifty times what the bound holds
+		for (int sent = 0; (sent < 400) && !stop; ++sent)
+		{
+			if (!client.send(batch))
+				return;
+		}
+		client.send(client_frame(0x88, bytes({ 0x03, 0xe8 })));
+	});
+	std::string const status = closed.get_future().get();
+	stop = true;
+	EXPECT_EQ("1008 client too far behind", status);
+
+	std::size_t pongs = 0;
+	std::string head;
+	while ((head = client.read_exact(2)) == bytes({ 0x8a, 0x7d }))
+	{
+		ASSERT_EQ(payload, client.read_exact(125)) << pongs;
+		++pongs;
+	}
+	EXPECT_EQ(bytes({ 0x88, 0x17 }), head) << pongs;
+	EXPECT_EQ(bytes({ 0x03, 0xf0 }) + "client too far behind", client.read_exact(23));
+	EXPECT_EQ("", client.read_to_eof());
+	EXPECT_GT(pongs, 0u);
+	sender.join();
 }
 
 TEST(WebSocketListeningTest, HandshakePingAndIdleClose)

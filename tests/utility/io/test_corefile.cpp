@@ -408,8 +408,12 @@ TEST(CoreFileText, ByteOrderMarksDecideTheDecoding)
 		{ "UTF-8 mark, e acute",        bytes({ 0xef, 0xbb, 0xbf, 0xc3, 0xa9 }), "\xc3\xa9" },
 		{ "no mark, e acute",           bytes({ 0xc3, 0xa9 }), "\xc3\xa9" },
 		{ "no mark, four-byte char",    bytes({ 0xf0, 0x9f, 0x98, 0x80, 0x41 }), "\xf0\x9f\x98\x80" "A" },
-		// with fewer than four bytes there is no mark to find
-		{ "mark alone is text",         bytes({ 0xef, 0xbb, 0xbf }), "\xef\xbb\xbf" },
+		// a file shorter than four bytes is looked at for the marks it can hold
+		{ "UTF-8 mark alone",           bytes({ 0xef, 0xbb, 0xbf }), "" },
+		{ "UTF-16LE mark alone",        bytes({ 0xff, 0xfe }), "" },
+		{ "UTF-16BE mark alone",        bytes({ 0xfe, 0xff }), "" },
+		{ "UTF-16LE mark, odd byte",    bytes({ 0xff, 0xfe, 0x00 }), "\xef\xbf\xbd" },
+		{ "three bytes of text",        "ABC", "ABC" },
 		{ "two bytes of text",          "AB", "AB" },
 		{ "empty",                      "", "" },
 		// bytes that do not form a character become U+FFFD, one each

@@ -83,6 +83,26 @@ inline bytes packet_file(u32 segment, bytes const &data)
 	return file;
 }
 
+#if defined(VORN_NABUPC_BOOT_ROM)
+// The stand-in for the genuine BIOS: the homebrew boot ROM made to leave
+// what the genuine BIOS leaves, the printer strobe low (its first control
+// write 0x04 made 0x00) and TEXT 1 with its names at 0x0800 (R#2 = 0x02)
+// and its patterns at 0x0000 (R#4 = 0x00).  Empty when a pattern is missing.
+inline std::string genuine_bios_stand_in()
+{
+	std::string rom = homebrew_rom();
+	std::string::size_type const control = rom.find(std::string("\x3e\x04\xd3\x00", 4));
+	std::string::size_type const r2 = rom.find(std::string("\x00\x82", 2));
+	std::string::size_type const r4 = rom.find(std::string("\x01\x84", 2));
+	if (control == std::string::npos || r2 == std::string::npos || r4 == std::string::npos)
+		return std::string();
+	rom[control + 1] = 0x00;
+	rom[r2] = 0x02;
+	rom[r4] = 0x00;
+	return rom;
+}
+#endif
+
 class printer_machine : public nabupc_machine
 {
 protected:

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <utility>
@@ -87,6 +88,22 @@ TEST_F(NabuPCDebugScript, WatchpointAndRegisterpointStops)
 			">rp {hl==c004}", "Registerpoint 1 set",
 			">g", "Stopped at registerpoint 1",
 			">print pc", "F" });
+}
+
+TEST_F(NabuPCDebugScript, OverlappingWatchpointsAllSeeTheAccess)
+{
+	// three write watchpoints on C000 and three read watchpoints on 0004
+	// (the opcode of jp $0007), each action printing its number and going
+	// on.  Taps stack in the order they were laid: a read comes back
+	// through the oldest first, a write passes the newest first.
+	std::string script;
+	for (int i = 1; i <= 3; i++)
+		script += "wp c000,1,w,1,{printf \"write " + std::to_string(i) + "\"; go}\n";
+	for (int i = 1; i <= 3; i++)
+		script += "wp 4,1,r,1,{printf \"read " + std::to_string(i) + "\"; go}\n";
+	result const r = run(script + "bp 11\ng\n");
+	EXPECT_EQ(0, r.status);
+	expect_sequence(r.console, { ">g", "read 1", "read 2", "read 3", "write 3", "write 2", "write 1", "Stopped at breakpoint 1" });
 }
 
 TEST_F(NabuPCDebugScript, GoTargetsStepOverAndInstructionCounts)
@@ -190,6 +207,44 @@ TEST_F(NabuPCDebugScript, AScriptWithoutQuitRunsOnUnderTheSilentFrontEnd)
 	EXPECT_TRUE(WIFEXITED(raw) && (WEXITSTATUS(raw) == 0));
 	std::string const log = m_folder.read("debug.log");
 	EXPECT_NE(std::string::npos, log.find(">g\nStopped at breakpoint 1\n>print {pc}\nC\n>bpclear\nCleared all breakpoints\n")) << log;
+}
+
+TEST_F(NabuPCDebugScript, ALineLongerThanTheConsoleTakesEndsTheCommandFile)
+{
+	// A console window's command line takes 511 characters.  A command
+	// file's line of that length runs; a longer one ends the file with a
+	// message, the lines after it never run, and a file without any line end
+	// (a device that never ends) ends the same way.  The run then goes on
+	// to its time limit under the silent front end.
+	std::string const longest = "print 6 //" + std::string(511 - 10, 'x');
+	std::string const too_long = "print 7 //" + std::string(512 - 10, 'x');
+	struct file_case { char const *name; std::string script; std::string expected; };
+	std::string const refused = "Command file line longer than 511 characters, script processing terminated\n";
+	for (file_case const &c : {
+			file_case{ "lines", "print 5\n" + longest + "\n" + too_long + "\nprint 8\n", ">print 5\n5\n>" + longest.substr(0, 7) + "\n6\n" + refused },
+			file_case{ "no line end", "print 5\n" + std::string(100000, 'y'), ">print 5\n5\n" + refused },
+			file_case{ "device", "/dev/zero", refused },
+			file_case{ "sourced", "print 5\nsource /dev/zero\nprint 8\n", ">print 5\n5\n>source /dev/zero\n" + refused } })
+	{
+		SCOPED_TRACE(c.name);
+		m_folder.write("e.bin", "");
+		std::string file = "/dev/zero";
+		if (c.script != "/dev/zero")
+		{
+			m_folder.write("s.txt", c.script);
+			file = "s.txt";
+		}
+		std::filesystem::remove(m_folder.file("debug.log"));
+		std::string const rompath = std::string(VORN_NABUPC_BOOT_ROM).substr(0, std::string(VORN_NABUPC_BOOT_ROM).rfind("/nabupc/"));
+		std::string const command = "cd '" + m_folder.path() + "' && '" VORN_PROGRAM "' nabupc -rompath '" + rompath
+				+ "' -bitbanger e.bin -video none -sound none -noreadconfig -seconds_to_run 1 -nothrottle -debug -debuglog -debugscript " + file + " >out.txt 2>err.txt";
+		int const raw = std::system(command.c_str());
+		EXPECT_TRUE(WIFEXITED(raw) && (WEXITSTATUS(raw) == 0)) << m_folder.read("err.txt");
+		std::string const log = m_folder.read("debug.log");
+		EXPECT_NE(std::string::npos, log.find("(NABU PC)\n" + c.expected)) << log;
+		EXPECT_EQ(std::string::npos, log.find("print 8")) << log;
+		EXPECT_EQ(std::string::npos, log.find(">print 7")) << log;
+	}
 }
 
 TEST_F(NabuPCDebugScript, CodeListingsTracesAndHistory)

@@ -12,6 +12,9 @@
 #include "vorn/nabu/nabupc_printer_machine.h"
 
 #include "bus/nabu/hcca_adapter.h"
+#include "bus/rs232/rs232.h"
+
+#include "emu/runtime/state_patch.h"
 
 #include "display/video.h"
 #include "render/render.h"
@@ -19,6 +22,10 @@
 #include "video/v9938.h"
 
 #include <cstdlib>
+
+#if defined(VORN_PROGRAM)
+#include "front_end/lua/program_run.h"
+#endif
 
 namespace {
 
@@ -86,6 +93,27 @@ TEST_F(NabuPCHcca, MissingSegmentStopsTheBoot)
 	EXPECT_EQ(0xff, ram(STATUS));
 	EXPECT_EQ("", printed());
 	EXPECT_NE(std::string::npos, output.error().find("000001")) << output.error();
+}
+
+// A member whose deflated data is damaged: the segment is not served, and
+// the error channel says why in one line, naming the member and the image.
+TEST_F(NabuPCHcca, ADamagedMemberIsReportedInOneLine)
+{
+	std::string const npz = image_of("000001.nabu", print_program("NEVER PRINTED\r\n"));
+	std::string data = vorn_test::read_file(npz);
+	// the local header (30 bytes, the 11-byte name, the zip tool's extra
+	// field) comes first; a few bytes into the data are turned over
+	ASSERT_GT(data.size(), 64u);
+	ASSERT_EQ(8, u8(data[8]));          // deflated
+	std::size_t const start = 30 + u8(data[26]) + (u8(data[27]) << 8) + u8(data[28]) + (u8(data[29]) << 8);
+	for (std::size_t i = start + 5; i < start + 25; ++i)
+		data[i] = char(data[i] ^ 0x5a);
+	folder.write("segments.npz", data);
+	boot(npz);
+	run_for(attotime::from_msec(300));
+	EXPECT_EQ(0xff, ram(STATUS));
+	EXPECT_EQ("", printed());
+	EXPECT_EQ(":hcca:hcca_local: segment 000001 not served: Decompression error (000001.nabu in " + npz + ")\n", output.error());
 }
 
 TEST_F(NabuPCHcca, TheRunCommandsImage)
@@ -177,6 +205,112 @@ TEST_F(NabuPCHcca, TheRunCommandsImageGreetsOnTheScreenWithTheGenuineBiosVideoTa
 		config.reset();
 	}
 }
+// A soft reset starts the boot ROM again, which loads the segment and runs
+// it once more, as the genuine BIOS does: the greeting is printed twice,
+// under the homebrew ROM and under the stand-in for the genuine BIOS.  The
+// adapter hands each byte's line changes to the UART ahead of their time;
+// the last one left the line at its stop bit's 1, and that is the level
+// the port gives the UART again at the reset.
+//
+// The printer keeps its strobe level and the data lines their byte over the
+// reset.  The stand-in's first control write lowers the strobe the program
+// left high, so the printer takes the byte still on the lines, the line
+// feed that ended the greeting; the homebrew ROM raises it instead.
+std::string const greeting = "HELLO FROM THE NABU PC!\r\n";
+
+std::string printed_twice(bool genuine)
+{
+	return greeting + (genuine ? "\n" : "") + greeting;
+}
+
+TEST_F(NabuPCHcca, ASoftResetLoadsAndRunsTheProgramAgain)
+{
+	for (bool genuine : { false, true })
+	{
+		SCOPED_TRACE(genuine ? "genuine BIOS stand-in" : "homebrew boot ROM");
+		std::string const rom = genuine ? genuine_bios_stand_in() : homebrew_rom();
+		ASSERT_FALSE(rom.empty());
+		boot(VORN_NABUPC_HELLO_NPZ, rom);
+		run_for(attotime::from_msec(500));
+		EXPECT_EQ(3, ram(STATUS));
+		rs232_port_device &hcca = *machine->root_device().subdevice<rs232_port_device>("hcca");
+		EXPECT_EQ(1, hcca.rxd_r());
+
+		machine->request_soft_reset();
+		run_for(attotime::from_msec(1));
+		EXPECT_EQ(1, ram(STATUS));
+		run_for(attotime::from_msec(500));
+		EXPECT_EQ(3, ram(STATUS));
+		EXPECT_EQ(1, ram(PACKETS));
+		EXPECT_EQ(printed_twice(genuine), printed());
+		machine.reset();
+		config.reset();
+	}
+}
+
+// The same after a state saved once the program ran and loaded later: the
+// saved line is the level the last byte left.
+TEST_F(NabuPCHcca, ASoftResetAfterAStateLoadLoadsTheProgramAgain)
+{
+	boot(VORN_NABUPC_HELLO_NPZ);
+	run_for(attotime::from_msec(500));
+	ASSERT_EQ(3, ram(STATUS));
+	std::vector<u8> const state = state_patch::save(machine->save());
+	run_for(attotime::from_msec(100));
+	ASSERT_EQ(state_result::ok, state_patch::load(machine->save(), state).first);
+	rs232_port_device &hcca = *machine->root_device().subdevice<rs232_port_device>("hcca");
+	EXPECT_EQ(1, hcca.rxd_r());
+
+	machine->request_soft_reset();
+	run_for(attotime::from_msec(1));
+	EXPECT_EQ(1, ram(STATUS));
+	run_for(attotime::from_msec(500));
+	EXPECT_EQ(3, ram(STATUS));
+	EXPECT_EQ(1, ram(PACKETS));
+}
+
+#if defined(VORN_PROGRAM)
+// The same through the vorn program: a script started with -autoboot_script
+// (run again after every reset, so it acts once) soft-resets the machine
+// through manager.machine:soft_reset() once the program has run, and ends
+// the run once it has run again.
+TEST(NabuPCHccaProgram, ASoftResetFromAScriptPrintsTheGreetingTwice)
+{
+	for (bool genuine : { false, true })
+	{
+		SCOPED_TRACE(genuine ? "genuine BIOS stand-in" : "homebrew boot ROM");
+		vorn_test::scratch_folder folder;
+		std::string rompath = VORN_BUILD_DIR;
+		if (genuine)
+		{
+			std::string rom = genuine_bios_stand_in();
+			ASSERT_FALSE(rom.empty());
+			rom.resize(0x1000, '\0');
+			folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
+			rompath = folder.file("roms");
+		}
+		folder.write("reset.lua",
+				"if phase then return end\n"
+				"phase = 'first'\n"
+				"local m = manager.machine\n"
+				"local sp = m.devices[':maincpu'].spaces.program\n"
+				"emu.register_frame_done(function()\n"
+				"  local status = sp:read_u8(0xc006)\n"
+				"  if phase == 'first' and status == 3 then phase = 'reset' m:soft_reset()\n"
+				"  elseif phase == 'reset' and status ~= 3 then phase = 'second'\n"
+				"  elseif phase == 'second' and status == 3 then phase = 'done' print('ran twice') m:exit() end\n"
+				"end)\n");
+		lua_test::program_result const result = lua_test::run_program({ VORN_PROGRAM, "nabupc", "-rompath", rompath,
+				"-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ, "-centronics", "printer", "-printout", folder.file("printout.txt"),
+				"-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30", "-noreadconfig",
+				"-autoboot_script", folder.file("reset.lua") }, "", folder.path());
+		EXPECT_EQ(0, result.code) << result.err;
+		EXPECT_NE(std::string::npos, result.out.find("ran twice")) << result.out;
+		EXPECT_EQ(printed_twice(genuine), vorn_test::read_file(folder.file("printout.txt")));
+	}
+}
+#endif
+
 #if defined(VORN_NABUPC_BUSY_NPZ)
 // The busy benchmark program (Graphic 1, its name table rewritten on every
 // pass, sprites off) on a machine whose screen nobody watches for its first

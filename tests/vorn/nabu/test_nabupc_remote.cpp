@@ -115,7 +115,7 @@ TEST(NabuPCRemoteProgram, AServerThatRefusesEndsTheRunWithTheFatalErrorCode)
 			"-video", "none", "-sound", "none", "-nothrottle", "-seconds_to_run", "30", "-noreadconfig" }, "", folder.path());
 	::close(holder);
 	EXPECT_EQ(3, result.code);
-	std::string const expected = "Caught unhandled St12system_error exception: connecting to " + server + ": Connection refused\n";
+	std::string const expected = "Caught unhandled std::system_error exception: connecting to " + server + ": Connection refused\n";
 	EXPECT_NE(std::string::npos, result.err.find(expected)) << result.err;
 	// no "not served" lines for a NABU asking again and again
 	EXPECT_EQ(std::string::npos, result.err.find("not served")) << result.err;

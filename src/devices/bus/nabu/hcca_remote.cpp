@@ -15,6 +15,7 @@
 #include "http_client.h"
 #include "options.h"
 #include "osdcore.h"
+#include "osdentry.h"
 #include "strformat.h"
 
 #include <algorithm>
@@ -145,6 +146,9 @@ void network_adapter_remote::on_start()
 	// a body somewhat over a segment is read and then refused as too large,
 	// a far larger one fails the exchange like any receive error
 	m_client->max_body_size = BODY_LIMIT;
+	// a shutdown signal does not wait for a download's timeout: the
+	// machine, which stands still meanwhile, is to take the exit request
+	m_client->give_up = [] () { return osd_exit_requested(); };
 
 	save_item(m_cycle1, "m_cycle1");
 }
@@ -184,8 +188,19 @@ std::error_condition network_adapter_remote::fetch_segment(u32 segment)
 	// receiving) is an exception of the client's, which this adapter does
 	// not catch: it ends the machine's run with the fatal error that names
 	// it, rather than answering "not found" to a NABU that would ask again
-	// and again
-	std::shared_ptr<webpp::ClientBase::Response> const response = m_client->send_request("GET", segment_path(segment, m_cycle1));
+	// and again.  A download given up for a shutdown signal is not served,
+	// and the machine goes on to its exit.
+	std::shared_ptr<webpp::ClientBase::Response> response;
+	try
+	{
+		response = m_client->send_request("GET", segment_path(segment, m_cycle1));
+	}
+	catch (std::system_error const &error)
+	{
+		if (error.code() != std::errc::operation_canceled)
+			throw;
+		return std::make_error_condition(std::errc::operation_canceled);
+	}
 
 	// exactly this status text, reason phrase included
 	if (response->status_text != "200 OK")

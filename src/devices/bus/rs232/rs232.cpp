@@ -92,13 +92,65 @@ void rs232_port_device::on_start()
 
 void rs232_port_device::on_reset()
 {
-	// the host sees the card's current levels again; the clocks are not re-sent
+	// the host sees the card's current levels again; the clocks are not
+	// re-sent.  RxD is the level the card's changes handed ahead have left
+	// by now: a frame handed ahead began with its start bit driven at its
+	// time, and its stop bit came ahead.
+	settle_rxd();
 	m_rxd_handler(m_rxd);
 	m_dcd_handler(m_dcd);
 	m_dsr_handler(m_dsr);
 	m_ri_handler(m_ri);
 	m_si_handler(m_si);
 	m_cts_handler(m_cts);
+}
+
+void rs232_port_device::on_before_save()
+{
+	// the saved level is the line's now
+	settle_rxd();
+}
+
+void rs232_port_device::on_after_load()
+{
+	// changes handed ahead belong to the machine before the load
+	m_rxd_ahead_count = 0;
+}
+
+int rs232_port_device::rxd_r() const
+{
+	attotime const now = machine().time();
+	int level = m_rxd;
+	for (unsigned i = 0; i < m_rxd_ahead_count && m_rxd_ahead[i].when <= now; ++i)
+		level = m_rxd_ahead[i].state;
+	return level;
+}
+
+void rs232_port_device::settle_rxd()
+{
+	attotime const now = machine().time();
+	unsigned passed = 0;
+	while (passed < m_rxd_ahead_count && m_rxd_ahead[passed].when <= now)
+		m_rxd = m_rxd_ahead[passed++].state;
+	if (!passed)
+		return;
+	for (unsigned i = passed; i < m_rxd_ahead_count; ++i)
+		m_rxd_ahead[i - passed] = m_rxd_ahead[i];
+	m_rxd_ahead_count -= passed;
+}
+
+void rs232_port_device::drop_rxd_after(attotime const &after)
+{
+	while (m_rxd_ahead_count && m_rxd_ahead[m_rxd_ahead_count - 1].when > after)
+		--m_rxd_ahead_count;
+}
+
+void rs232_port_device::line_given_back(attotime const &after)
+{
+	// the card drives these changes at their time from here
+	drop_rxd_after(after);
+	if (m_card)
+		m_card->rxd_given_back(after);
 }
 
 bool rs232_port_device::is_ahead_input(devcb_write_line const &line)
@@ -155,18 +207,39 @@ void device_rs232_port_interface::output_rxd(int state)
 {
 	if (!m_port)
 		return;
+	// a change driven now follows every change handed ahead before it
+	m_port->settle_rxd();
+	m_port->m_rxd_ahead_count = 0;
 	m_port->m_rxd = state;
 	m_port->m_rxd_handler(state);
 }
 
 bool device_rs232_port_interface::output_rxd_ahead(attotime const &when, int state)
 {
-	return m_port && m_port->line_receiver() && m_port->line_receiver()->take_line_ahead(when, state);
+	if (!m_port || !m_port->line_receiver() || !m_port->line_receiver()->take_line_ahead(when, state))
+		return false;
+	// the host has it: the port's level follows when its time comes
+	rs232_port_device &port = *m_port;
+	if (port.m_rxd_ahead_count == port.m_rxd_ahead.size())
+		port.settle_rxd();
+	if (port.m_rxd_ahead_count == port.m_rxd_ahead.size())
+	{
+		// more than a frame ahead: the oldest counts as come
+		port.m_rxd = port.m_rxd_ahead[0].state;
+		for (unsigned i = 1; i < port.m_rxd_ahead_count; ++i)
+			port.m_rxd_ahead[i - 1] = port.m_rxd_ahead[i];
+		--port.m_rxd_ahead_count;
+	}
+	port.m_rxd_ahead[port.m_rxd_ahead_count++] = rs232_port_device::rxd_change{ when, state };
+	return true;
 }
 
 void device_rs232_port_interface::take_back_rxd(attotime const &after)
 {
-	if (m_port && m_port->line_receiver())
+	if (!m_port)
+		return;
+	m_port->drop_rxd_after(after);
+	if (m_port->line_receiver())
 		m_port->line_receiver()->retract_line_after(after);
 }
 

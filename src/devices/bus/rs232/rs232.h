@@ -11,6 +11,8 @@
 #include "device/dilinetime.h"
 #include "device/dislot.h"
 
+#include <array>
+
 class rs232_port_device;
 
 // The card side: every card of an RS-232 port implements it.
@@ -90,11 +92,12 @@ public:
 	// rxd_handler that takes them (and come back when it gives them back)
 	bool take_line_ahead(attotime const &when, int state) override { return m_card && m_card->receive_txd_ahead(when, state); }
 	void retract_line_after(attotime const &after) override { if (m_card) m_card->retract_txd_after(after); }
-	void line_given_back(attotime const &after) override { if (m_card) m_card->rxd_given_back(after); }
+	void line_given_back(attotime const &after) override;
 	bool is_ahead_input(devcb_write_line const &line) override;
 
-	// the levels the card drives
-	int rxd_r() const { return m_rxd; }
+	// the levels the card drives (RxD with its changes handed ahead, as
+	// far as their time has come)
+	int rxd_r() const;
 	int dcd_r() const { return m_dcd; }
 	int dsr_r() const { return m_dsr; }
 	int ri_r() const { return m_ri; }
@@ -110,9 +113,27 @@ protected:
 	void bind_device_objects() override;
 	void on_start() override;
 	void on_reset() override;
+	void on_before_save() override;
+	void on_after_load() override;
 
 private:
+	// a change of RxD a card handed ahead and the host took
+	struct rxd_change
+	{
+		attotime when;
+		int state;
+	};
+
+	// RxD's changes handed ahead reach m_rxd once their time has come;
+	// those after a moment the host gives back or the card takes back are
+	// dropped, and the card drives them at their time
+	void settle_rxd();
+	void drop_rxd_after(attotime const &after);
+
 	int m_rxd = 0;
+	// the changes handed ahead, oldest first: at most a frame's
+	std::array<rxd_change, 16> m_rxd_ahead;
+	unsigned m_rxd_ahead_count = 0;
 	int m_dcd = 0;
 	int m_dsr = 0;
 	int m_ri = 0;

@@ -278,6 +278,57 @@ TEST_F(LuaDebuggerOnNabuPC, TheConsoleLogCountsEveryLineWhileItEvicts)
 	EXPECT_EQ("log\t60000\ttrue\tnil\t60000\t\tnil\tnil\tnil\tnil\n", m_folder.read("out"));
 }
 
+TEST_F(LuaDebuggerOnNabuPC, EachWatchpointLaysItsTapsOnceAndAgainAfterAHandlerChange)
+{
+	// The space announces every tap laid or removed (one read and one write
+	// tap for an "rw" watchpoint of this 8-bit bus, one write tap for a "w"
+	// one) and every handler change.  A watchpoint that laid its taps again
+	// on another's announcement would add announcements of its own for each
+	// watchpoint set before it.  Hiding and showing the boot ROM through the
+	// control port installs RAM over the whole space and the ROM again,
+	// under every tap: each watchpoint lays its taps again once per change,
+	// and the one on C000 must still see the clear loop.
+	run_result const result = run_at_stops(
+			"  local sp = cpu.spaces['program']\n"
+			"  if phase == 1 then\n"
+			"    heard = { }\n"
+			"    sub = sp:add_change_notifier(function(k) heard[#heard + 1] = k end)\n"
+			"    for i = 0, 49 do cpu.debug:wpset(sp, 'rw', 0x9000 + 4 * i, 1) end\n"
+			"    put('api', #heard)\n"
+			"    heard = { }\n"
+			"    for i = 0, 19 do m.debugger:command(string.format('wpset %x,1,w', 0xa000 + i)) end\n"
+			"    m.debugger:command('wp c000,1,w')\n"
+			"    put('console', #heard)\n"
+			"    heard = { }\n"
+			"    local io = cpu.spaces['io']\n"
+			"    io:write_u8(0, 1) io:write_u8(0, 0)\n"
+			"    put('handlers', table.concat(heard, ' '))\n"
+			"    m.debugger.execution_state = 'run'\n"
+			"  else\n"
+			"    local log = m.debugger.consolelog\n"
+			"    put('stop', log[#log])\n"
+			"    heard = { }\n"
+			"    cpu.debug:wpclear()\n"
+			"    put('cleared', #heard, next(cpu.debug:wplist(sp)))\n"
+			"    finished = true m:exit()\n"
+			"  end\n");
+	EXPECT_EQ(0, result.code) << result.error;
+	// the RAM with the ROM hidden, the RAM and the ROM again.  The ROM
+	// changes the read side only: while that is announced, each of the 50
+	// watchpoints with a read tap takes it away to lay it again, and taking
+	// taps away announces both sides, of which the write side is news.
+	std::string handlers = "rw rw r";
+	for (int i = 0; i < 50; i++)
+		handlers += " rw";
+	// 71 watchpoints: the last is 0x47; 50 with two taps, 21 with one
+	EXPECT_EQ("api\t100\n"
+			"console\t21\n"
+			"handlers\t" + handlers + "\n"
+			"stop\tStopped at watchpoint 47 writing 00 to C000 (PC=000C)\n"
+			"cleared\t121\tnil\n",
+			m_folder.read("out"));
+}
+
 TEST_F(LuaDebuggerOnNabuPC, StepCountsRoundAndDefaultToOne)
 {
 	// The machine counts as stopped from its start, before its first

@@ -6,7 +6,9 @@
 // by real key events (xdotool): its selected row, the audit's box and the
 // export menu of Alt+E, saved as "ui_pictures/display_selection_*.png" and
 // "ui_pictures/display_export_menu.png"; the file selector's type-ahead
-// and its pop-up under real keys, "ui_pictures/display_file_selector_*.png".
+// and its pop-up under real keys, "ui_pictures/display_file_selector_*.png";
+// Backspace in the selection search, the type-ahead and the new image's
+// name, "ui_pictures/display_backspace_*.png".
 //
 // The X server is another process: the test waits for its answers (focus,
 // events) rather than for a time, so a loaded host makes it slower, never
@@ -17,6 +19,7 @@
 #include "sdl/sdlevents.h"
 
 #include "exportmenu.h"
+#include "filecreate.h"
 #include "filesel.h"
 #include "mainmenu.h"
 #include "selgame.h"
@@ -413,6 +416,128 @@ TEST(display, esc_clears_the_file_selectors_type_ahead_and_its_popup)
 		EXPECT_EQ(before, bottom(window_bitmap())) << "an empty pop-up box";
 	});
 
+}
+
+// keys pressed and let go at once, as a user types (xdotool), to the
+// window that has the focus; frames run until the condition holds.  A
+// character comes from the key's event, so a press shorter than a frame
+// still types it.
+bool type_until(running_machine &machine, char const *keys, std::function<bool ()> const &condition)
+{
+	if (std::system((std::string("xdotool key --delay 30 ") + keys).c_str()) != 0)
+		return false;
+	for (int frame = 0; (frame < 600) && !condition(); ++frame)
+		machine.video().frame_update();
+	// the window shows what the last frame drew in the next one
+	for (int frame = 0; frame < 3; ++frame)
+		machine.video().frame_update();
+	return condition();
+}
+
+// Backspace in the system selection's search, as a user types: each press
+// takes the last character off, Control+Backspace too, and typing goes on
+// after it.
+TEST(display, backspace_edits_the_selection_search)
+{
+	if (std::system("command -v xdotool >/dev/null") != 0)
+		GTEST_SKIP() << "xdotool is not installed";
+	vorn_test::scratch_folder folder;
+	folder.write("roms/.keep", "");
+	folder.write("ini/ui.ini", "ui_path " + folder.file("ui") + "\nskip_warnings 1\n");
+	sdl_options options;
+	window_options(options, folder);
+	options.assign_value("seconds_to_run", "60", OPTION_PRIORITY_CMDLINE);
+
+	run_in_window(driver____empty, options, [&] (running_machine &machine, vorn_ui_manager &user_interface)
+	{
+		focus_first_window(machine);
+		auto *const menu = dynamic_cast<ui::menu_select_game *>(ui::menu::get_global_state(user_interface).top());
+		ASSERT_NE(nullptr, menu);
+		auto const search_is = [menu] (char const *text) { return [menu, text] { return menu->search_text() == text; }; };
+		ASSERT_TRUE(type_until(machine, "n a b x y", search_is("nabxy")));
+		save_window_picture("ui_pictures/display_backspace_search_typed.png");
+		EXPECT_TRUE(type_until(machine, "BackSpace", search_is("nabx"))) << menu->search_text();
+		EXPECT_TRUE(type_until(machine, "ctrl+BackSpace", search_is("nab"))) << menu->search_text();
+		EXPECT_TRUE(type_until(machine, "u", search_is("nabu"))) << menu->search_text();
+		save_window_picture("ui_pictures/display_backspace_search_edited.png");
+		EXPECT_TRUE(type_until(machine, "BackSpace BackSpace BackSpace BackSpace BackSpace", search_is(""))) << menu->search_text();
+		// Alt+Backspace is a shortcut, not an edit
+		ASSERT_TRUE(type_until(machine, "n", search_is("n")));
+		type_until(machine, "alt+BackSpace u", search_is("nu"));
+		EXPECT_EQ("nu", menu->search_text());
+	});
+}
+
+// Backspace in the file selector's type-ahead takes back the last letter
+// typed, and the list follows.
+TEST(display, backspace_edits_the_file_selectors_type_ahead)
+{
+	if (std::system("command -v xdotool >/dev/null") != 0)
+		GTEST_SKIP() << "xdotool is not installed";
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
+	folder.write("disks/alpha.dsk", "a");
+	folder.write("disks/beta.dsk", "b");
+	sdl_options options;
+	window_options(options, folder);
+
+	run_in_window(driver_nabupc, options, [&] (running_machine &machine, vorn_ui_manager &user_interface)
+	{
+		focus_first_window(machine);
+		std::string directory = folder.file("disks");
+		std::string file;
+		s32 result = -1;
+		ui::menu::global_state &menus = ui::menu::get_global_state(user_interface);
+		menus.push_menu(std::make_unique<ui::menu_file_selector>(user_interface, machine.render().ui_container(), directory, file, false, false, false, result));
+		user_interface.activate_menu_ui();
+		auto *const selector = dynamic_cast<ui::menu_file_selector *>(menus.top());
+		ASSERT_NE(nullptr, selector);
+		auto const typed_is = [selector] (char const *text) { return [selector, text] { return selector->typed_text() == text; }; };
+		ASSERT_TRUE(type_until(machine, "b e", typed_is("be")));
+		EXPECT_TRUE(type_until(machine, "BackSpace", typed_is("b"))) << selector->typed_text();
+		EXPECT_TRUE(type_until(machine, "BackSpace", typed_is(""))) << selector->typed_text();
+		ASSERT_EQ(selector, menus.top()) << "Backspace leaves the menu open";
+		EXPECT_TRUE(type_until(machine, "a", typed_is("a"))) << selector->typed_text();
+	});
+}
+
+// The new image's name, offered as the mounted image's: a user takes it
+// back with Backspace, types another and Enter takes it.
+TEST(display, backspace_edits_the_new_image_name)
+{
+	if (std::system("command -v xdotool >/dev/null") != 0)
+		GTEST_SKIP() << "xdotool is not installed";
+	vorn_test::scratch_folder folder;
+	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
+	sdl_options options;
+	window_options(options, folder);
+
+	std::string directory = folder.file("disks");
+	std::string file = folder.file("disks/old.dsk");
+	bool accepted = false;
+	run_in_window(driver_nabupc, options, [&] (running_machine &machine, vorn_ui_manager &user_interface)
+	{
+		focus_first_window(machine);
+		ui::menu::global_state &menus = ui::menu::get_global_state(user_interface);
+		menus.push_menu(std::make_unique<ui::menu_file_create>(user_interface, machine.render().ui_container(), directory, file, accepted));
+		user_interface.activate_menu_ui();
+		auto *const create = dynamic_cast<ui::menu_file_create *>(menus.top());
+		ASSERT_NE(nullptr, create);
+		auto const name_is = [create] (char const *text) { return [create, text] { return create->name_text() == text; }; };
+		for (int frame = 0; frame < 4; ++frame)
+			machine.video().frame_update();
+		ASSERT_EQ("old.dsk", create->name_text());
+		save_window_picture("ui_pictures/display_backspace_name_offered.png");
+
+		EXPECT_TRUE(type_until(machine, "BackSpace BackSpace BackSpace", name_is("old."))) << create->name_text();
+		EXPECT_TRUE(type_until(machine, "ctrl+BackSpace BackSpace BackSpace BackSpace", name_is(""))) << create->name_text();
+		// nothing left: a further Backspace changes nothing
+		EXPECT_TRUE(type_until(machine, "BackSpace n e w period d s k", name_is("new.dsk"))) << create->name_text();
+		save_window_picture("ui_pictures/display_backspace_name_typed.png");
+		EXPECT_TRUE(press_until(machine, "Return", [&menus, create] { return menus.top() != create; }));
+	});
+	EXPECT_TRUE(accepted);
+	EXPECT_EQ("new.dsk", file);
 }
 
 } // anonymous namespace

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""SIGTERM where the machine is held away from its frames, in the program
+itself: vorn runs the NABU PC headless, the test waits for the event that
+shows the machine is held, then sends SIGTERM.
+
+- A Lua script in an endless loop: at the top of the autoboot script, in a
+  frame callback, and in a coroutine resumed by emu.wait.
+- A -debugscript FIFO that nobody opens for writing, and one whose writer
+  sent a line and then stays silent.
+- The remote network adapter's download from a server that accepts the
+  connection and never answers (the download's own timeout is 600 s).
+
+Each must end in order: status 0, the exit request taken, not the forced
+exit that comes when the machine has not taken it after five seconds.
+
+Usage: exit_request_program_test.py VORN_PROGRAM ROMPATH
+
+Every step waits for an event (a line of output, the FIFO among the
+program's open files, a line in the debug log, the server's connection);
+the time limits only turn a hang into a failure.
+"""
+
+import os
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+from program_test_support import check, failures, wait_for_line
+
+LIMIT = 60
+FORCED = "did not take the exit request"
+
+
+def start(program, folder, rompath, extra):
+    args = [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-noreadconfig", "-nothrottle"] + extra
+    return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def wait_until(proc, condition):
+    """Polls the condition until it holds; False when the program ends first."""
+    deadline = time.monotonic() + LIMIT
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        if proc.poll() is not None:
+            return condition()
+        time.sleep(0.01)
+    return False
+
+
+def terminate(name, proc, reached):
+    """SIGTERM once the case is reached; checks the orderly exit."""
+    check(reached, "%s: the case is reached" % name)
+    if reached:
+        proc.send_signal(signal.SIGTERM)
+    try:
+        output, _ = proc.communicate(timeout=LIMIT)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        output, _ = proc.communicate()
+        check(False, "%s: the program ends after SIGTERM" % name)
+        return ""
+    output = output.decode(errors="replace")
+    check(proc.returncode == 0, "%s: SIGTERM ends the run with status 0, not %s: %s" % (name, proc.returncode, output[-600:]))
+    check("Caught shutdown, exit requested" in output and FORCED not in output,
+          "%s: the machine takes the exit request: %s" % (name, output[-600:]))
+    return output
+
+
+def endless_scripts(program, rompath):
+    cases = [
+        ("autoboot script", 'print("looping")\nwhile true do end\n', "Autoboot script loop.lua stopped"),
+        ("frame callback",
+         'emu.register_frame_done(function()\n'
+         '  if manager.machine.time:as_double() > 0.2 then print("looping") while true do end end\n'
+         'end)\n', "[LUA ERROR]"),
+        ("waiting coroutine",
+         'local co = coroutine.create(function() emu.wait(0.2) print("looping") while true do end end)\n'
+         'coroutine.resume(co)\n', "[LUA ERROR] in resume"),
+    ]
+    for name, script, stopped in cases:
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "loop.lua"), "w") as f:
+                f.write(script)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
+            output = terminate("Lua " + name, proc, wait_for_line(proc, "looping", LIMIT))
+            check("interrupted: the program is asked to exit" in output and stopped in output,
+                  "Lua %s: the script is stopped with its reason: %s" % (name, output[-600:]))
+
+
+def program_has_open(proc, path):
+    try:
+        for fd in os.listdir("/proc/%d/fd" % proc.pid):
+            try:
+                if os.readlink("/proc/%d/fd/%s" % (proc.pid, fd)) == path:
+                    return True
+            except OSError:
+                pass
+    except OSError:
+        pass
+    return False
+
+
+def command_fifos(program, rompath):
+    debug = ["-bitbanger", "/dev/null", "-debug", "-debugscript", "commands", "-debuglog"]
+
+    # nobody ever opens it for writing
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(os.path.realpath(folder), "commands")
+        os.mkfifo(fifo)
+        proc = start(program, folder, rompath, debug)
+        terminate("unwritten FIFO", proc, wait_until(proc, lambda: program_has_open(proc, fifo)))
+
+    # a writer sends one line, then stays silent with the FIFO open
+    with tempfile.TemporaryDirectory() as folder:
+        fifo = os.path.join(folder, "commands")
+        os.mkfifo(fifo)
+        proc = start(program, folder, rompath, debug)
+        writer = os.open(fifo, os.O_WRONLY)
+        try:
+            os.write(writer, b"print 1111\n")
+
+            def printed():
+                try:
+                    with open(os.path.join(folder, "debug.log"), errors="replace") as f:
+                        return ">print 1111\n1111\n" in f.read()
+                except FileNotFoundError:
+                    return False
+            terminate("silent FIFO writer", proc, wait_until(proc, printed))
+        finally:
+            os.close(writer)
+
+
+def silent_segment_server(program, rompath):
+    with tempfile.TemporaryDirectory() as folder, socket.socket() as server:
+        server.bind(("127.0.0.1", 0))
+        server.listen(1)
+        server.settimeout(LIMIT)
+        port = server.getsockname()[1]
+        proc = start(program, folder, rompath, ["-hcca", "hcca_remote", "-segment_server", "127.0.0.1:%d" % port,
+                                                "-segment_key", "133457799BBCDFF1", "-segment_iv", "0011223344556677",
+                                                "-segment_timeout", "600"])
+        request = b""
+        connection = None
+        try:
+            connection, _ = server.accept()
+            connection.settimeout(LIMIT)
+            while b"\r\n\r\n" not in request:
+                chunk = connection.recv(4096)
+                if not chunk:
+                    break
+                request += chunk
+        except OSError:
+            pass
+        output = terminate("silent segment server", proc, request.startswith(b"GET /cycle"))
+        check("not served: Operation canceled" in output,
+              "silent segment server: the download is given up: %s" % output[-600:])
+        if connection:
+            connection.close()
+
+
+def main():
+    program, rompath = sys.argv[1:3]
+    endless_scripts(program, rompath)
+    command_fifos(program, rompath)
+    silent_segment_server(program, rompath)
+
+
+if __name__ == "__main__":
+    main()
+    if not failures:
+        print("all passed")
+    sys.exit(1 if failures else 0)
