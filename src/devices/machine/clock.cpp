@@ -4,12 +4,12 @@
 
 #include "machine/clock.h"
 
+#include "attocount.h"
 #include "osdcore.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
 
 #include <cmath>
-#include <limits>
 
 DEFINE_DEVICE_TYPE(CLOCK, clock_device, "clock", "Clock")
 
@@ -203,28 +203,6 @@ void clock_device::clock_tick(s32)
 		m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
 }
 
-namespace {
-
-using attos128 = __int128;
-
-attos128 as_attoseconds(attotime const &t)
-{
-	return attos128(t.seconds()) * ATTOSECONDS_PER_SECOND + t.attoseconds();
-}
-
-attotime from_attoseconds(attos128 value)
-{
-	// delays under a second need no division, times under nine seconds
-	// divide in 64 bits
-	if (value >= 0 && value < attos128(ATTOSECONDS_PER_SECOND))
-		return attotime(0, attoseconds_t(value));
-	if (value >= 0 && value < attos128(std::numeric_limits<s64>::max()))
-		return attotime(s32(u64(value) / u64(ATTOSECONDS_PER_SECOND)), attoseconds_t(u64(value) % u64(ATTOSECONDS_PER_SECOND)));
-	return attotime(s32(value / ATTOSECONDS_PER_SECOND), attoseconds_t(value % ATTOSECONDS_PER_SECOND));
-}
-
-} // anonymous namespace
-
 bool clock_device::consider_skipping()
 {
 	// only a wave with two phases has cycles to skip
@@ -263,7 +241,7 @@ void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_
 			u64 const half = m_skip_half ? u64(after.attoseconds()) : 0;
 			u64 const limit = u64(9) * u64(ATTOSECONDS_PER_SECOND);
 			// the cycles stay under the limit (without a division)
-			if (period && static_cast<unsigned __int128>(u64(m_skip_cycles) + 1) * period <= limit)
+			if (period && attocount(u64(m_skip_cycles) + 1) * period <= limit)
 			{
 				u64 const total = u64(to_next_edge.attoseconds()) + period * m_skip_cycles + half;
 				if (total < u64(ATTOSECONDS_PER_SECOND))
@@ -273,9 +251,9 @@ void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_
 				return;
 			}
 		}
-		attos128 const period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-		attos128 const half = m_skip_half ? as_attoseconds(after) : 0;
-		m_tick_timer->arm(from_attoseconds(as_attoseconds(to_next_edge) + period * m_skip_cycles + half));
+		attocount const period = as_attocount(m_thigh) + as_attocount(m_tlow);
+		attocount const half = m_skip_half ? as_attocount(after) : 0;
+		m_tick_timer->arm(from_attocount(as_attocount(to_next_edge) + period * m_skip_cycles + half));
 	}
 }
 
@@ -315,7 +293,7 @@ void clock_device::skipped_by(attotime const &now, u32 &cycles, bool &extra, att
 		if (ahead)
 		{
 			s64 const value = w * p + (extra ? p : f) - e;
-			*ahead = (value >= 0 && value < s64(ATTOSECONDS_PER_SECOND)) ? attotime(0, value) : from_attoseconds(value);
+			*ahead = (value >= 0 && value < s64(ATTOSECONDS_PER_SECOND)) ? attotime(0, value) : from_attocount(value);
 		}
 		return;
 	}
@@ -327,10 +305,10 @@ void clock_device::skipped_by(attotime const &now, u32 &cycles, bool &extra, att
 	// a wake from before the last edge passed (a processor that ran ahead
 	// of the timers woke the clock first) finds no edge passed
 	attotime const elapsed_time = (now > m_skip_start) ? (now - m_skip_start) : attotime::zero;
-	attos128 whole;
-	attos128 period;
-	attos128 first;
-	attos128 elapsed;
+	attocount whole;
+	attocount period;
+	attocount first;
+	attocount elapsed;
 	if (elapsed_time.seconds() < 9 && period_time.seconds() < 9)
 	{
 		// whole seconds count: a span of more than one is not clamped
@@ -346,9 +324,9 @@ void clock_device::skipped_by(attotime const &now, u32 &cycles, bool &extra, att
 	}
 	else
 	{
-		period = as_attoseconds(m_thigh) + as_attoseconds(m_tlow);
-		first = as_attoseconds(first_time);
-		elapsed = as_attoseconds(elapsed_time);
+		period = as_attocount(m_thigh) + as_attocount(m_tlow);
+		first = as_attocount(first_time);
+		elapsed = as_attocount(elapsed_time);
 		whole = elapsed / period;
 		extra = (elapsed - whole * period) >= first;
 	}
@@ -361,7 +339,7 @@ void clock_device::skipped_by(attotime const &now, u32 &cycles, bool &extra, att
 	}
 	cycles = u32(whole);
 	if (ahead)
-		*ahead = from_attoseconds(whole * period + (extra ? period : first) - elapsed);
+		*ahead = from_attocount(whole * period + (extra ? period : first) - elapsed);
 }
 
 u32 clock_device::rising_edges_skipped()

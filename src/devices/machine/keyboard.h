@@ -9,18 +9,19 @@
 // A keyboard that turns resting on lets the scan timer stop while every
 // row reads what was last seen and the keyboard's own inputs say nothing
 // waits (scan_can_rest): the rows visited meanwhile change nothing.  The
-// keyboard calls wake_scan when one of its ports may have changed (the
-// ports' change functions after the frame update); the rows that passed
-// are counted then, and the timer goes on at the row and time it would
-// have reached, so that the scan sees the change when a timer on every
-// row would.  A state saved while resting holds the row and the timer's
-// next tick as a scan of every row gives (the timer's start is the time of
-// the save, not of the last row: nothing reads it).
+// stopped timer keeps its schedule, one row a tick.  The input system tells
+// the keyboard when one of its ports reads differently at a frame update;
+// when there is something to see, the scan goes on at the row and tick it
+// has reached by then, so that it sees the change when a timer on every row
+// would.  A state saved while resting holds the row and the timer's next
+// tick as a scan of every row gives (the timer's start is the time of the
+// save, not of the last row: nothing reads it).
 #pragma once
 
 #include "device/device.h"
 #include "device/devfind.h"
 
+class ioport_port;
 class scheduler_timer;
 
 template <u8 ROW_COUNT>
@@ -64,6 +65,7 @@ private:
 	void scan_row(s32 param);
 	void typematic(s32 param);
 	bool rows_as_seen();
+	void ports_changed(ioport_port &port);
 
 	scheduler_timer *m_scan_timer = nullptr;
 	scheduler_timer *m_typematic_timer = nullptr;
@@ -75,7 +77,6 @@ private:
 	u8 m_typematic_column = 0xff;
 	bool m_rests = false;           // resting is allowed
 	bool m_resting = false;         // the scan timer is stopped
-	attotime m_rest_since;          // the time of the last row scanned
 };
 
 extern template class device_matrix_keyboard_interface<4U>;

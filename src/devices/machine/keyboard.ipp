@@ -9,8 +9,6 @@
 #include "runtime/save.h"
 #include "runtime/schedule.h"
 
-#include <cassert>
-
 template <u8 ROW_COUNT>
 device_matrix_keyboard_interface<ROW_COUNT>::device_matrix_keyboard_interface(machine_config const &mconfig, device_t &device, char const *row_format)
 	: device_interface(device, "matrix_keyboard")
@@ -40,6 +38,7 @@ void device_matrix_keyboard_interface<ROW_COUNT>::hook_after_start()
 	device().save_item(m_processing, "m_processing");
 	device().save_item(m_typematic_row, "m_typematic_row");
 	device().save_item(m_typematic_column, "m_typematic_column");
+	device().machine().ioport().notify_port_changes(device(), ioport_port_changed_delegate(&device_matrix_keyboard_interface::ports_changed, "device_matrix_keyboard_interface<ROW_COUNT>::ports_changed", this));
 }
 
 template <u8 ROW_COUNT>
@@ -99,32 +98,18 @@ void device_matrix_keyboard_interface<ROW_COUNT>::wake_scan()
 		return;
 	m_resting = false;
 
-	// The rows that came up after the last one scanned, one a period.  Every
-	// timer due by now has fired when the machine is between timeslices; in
-	// a timer's callback (the frame update's), one due now fires after it.
-	device_scheduler &sched = device().machine().scheduler();
-	attotime const now = sched.current_time();
-	// the machine's time never goes back before the row last scanned, which
-	// a timer scanned at its own time; a time before it is a fault of the
-	// clock that gave it, and the scan then goes on as if no time had passed
-	// rather than counting a negative span as a huge one
-	assert(now >= m_rest_since && "the keyboard woke before the row it last scanned");
-	attotime const elapsed = (now > m_rest_since) ? (now - m_rest_since) : attotime::zero;
-	using u128 = unsigned __int128;
-	auto const as_count = [] (attotime const &t) { return u128(u64(t.seconds())) * u64(ATTOSECONDS_PER_SECOND) + u64(t.attoseconds()); };
-	u128 const period = as_count(m_scan_timer->period());
-	u128 const since = as_count(elapsed);
-	u128 passed;
-	if (!sched.firing_between_runs())
-		passed = since / period;
-	else
-		passed = since ? (since - 1) / period : 0;
+	// the rows the scan reached while its timer rested, one a tick
+	u64 const passed = m_scan_timer->resume_on_schedule();
+	m_next_row = u8((m_next_row + passed % ROW_COUNT) % ROW_COUNT);
+}
 
-	m_next_row = u8((m_next_row + u64(passed % ROW_COUNT)) % ROW_COUNT);
-
-	u128 const next = (passed + 1) * period;
-	attotime const due = m_rest_since + attotime(s32(u64(next / u64(ATTOSECONDS_PER_SECOND))), attoseconds_t(u64(next % u64(ATTOSECONDS_PER_SECOND))));
-	m_scan_timer->arm(due - now, 0, m_scan_timer->period());
+template <u8 ROW_COUNT>
+void device_matrix_keyboard_interface<ROW_COUNT>::ports_changed(ioport_port &port)
+{
+	// a change that leaves every row as seen and the keyboard with nothing
+	// to report (a modifier alone) gives the scan nothing to do
+	if (m_resting && !(scan_can_rest() && rows_as_seen()))
+		wake_scan();
 }
 
 template <u8 ROW_COUNT>
@@ -207,7 +192,6 @@ void device_matrix_keyboard_interface<ROW_COUNT>::scan_row(s32)
 	if (m_rests && m_scan_timer->enabled() && scan_can_rest() && rows_as_seen())
 	{
 		m_resting = true;
-		m_rest_since = device().machine().time();
 		m_scan_timer->set_enabled(false);
 	}
 }

@@ -2,6 +2,7 @@
 
 #include "machine/pit8253.h"
 
+#include "attocount.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"
@@ -14,22 +15,6 @@ DEFINE_DEVICE_TYPE(PIT8254, pit8254_device, "pit8254", "Intel 8254 PIT")
 DEFINE_DEVICE_TYPE(FE2010_PIT, fe2010_pit_device, "fe2010_pit", "Faraday FE2010 PIT")
 
 namespace {
-
-using u128 = unsigned __int128;
-
-u128 as_attoseconds128(attotime const &t)
-{
-	return u128(u64(t.seconds())) * u128(ATTOSECONDS_PER_SECOND) + u128(u64(t.attoseconds()));
-}
-
-// a time of that many attoseconds, or never when it is beyond any time
-attotime from_attoseconds128(u128 value)
-{
-	u128 const seconds = value / u128(ATTOSECONDS_PER_SECOND);
-	if (seconds > u128(attotime::MAX_SECONDS))
-		return attotime::never;
-	return attotime(s32(seconds), attoseconds_t(value % u128(ATTOSECONDS_PER_SECOND)));
-}
 
 constexpr u32 NEVER_CYCLES = ~u32(0);
 
@@ -159,15 +144,15 @@ void pit_counter_device::catch_up()
 	}
 	if (m_last_updated < now)
 	{
-		u128 const period = as_attoseconds128(m_clock_period);
-		u128 const elapsed = as_attoseconds128(now - m_last_updated);
-		u128 const n = elapsed / period;
+		attocount const period = as_attocount(m_clock_period);
+		attocount const elapsed = as_attocount(now - m_last_updated);
+		attocount const n = elapsed / period;
 		if (n > 0)
 		{
-			m_last_updated = from_attoseconds128(as_attoseconds128(m_last_updated) + n * period);
+			m_last_updated = from_attocount(as_attocount(m_last_updated) + n * period);
 			// a very long stretch goes in pieces the counting arithmetic holds
-			u128 left = n;
-			while (left > u128(0x40000000))
+			attocount left = n;
+			while (left > attocount(0x40000000))
 			{
 				advance(0x40000000);
 				left -= 0x40000000;
@@ -418,7 +403,7 @@ void pit_counter_device::advance(u32 n)
 	if (k == NEVER_CYCLES || m_clockin == 0.0)
 		schedule_update(attotime::never);
 	else
-		schedule_update(from_attoseconds128(as_attoseconds128(m_last_updated) + u128(k) * as_attoseconds128(m_clock_period)));
+		schedule_update(from_attocount(as_attocount(m_last_updated) + attocount(k) * as_attocount(m_clock_period)));
 }
 
 void pit_counter_device::store_count(u16 count)

@@ -44,6 +44,9 @@ namespace util { class read_stream; class write_stream; }
 using ioport_field_read_delegate = emu::device_delegate<ioport_value ()>;
 using ioport_field_write_delegate = emu::device_delegate<void (ioport_field &, u32, ioport_value, ioport_value)>;
 using ioport_field_crossmap_delegate = emu::device_delegate<float (float)>;
+// what a device is told when one of its ports reads differently at a frame
+// update (the port)
+using ioport_port_changed_delegate = delegate<void (ioport_port &)>;
 
 // which crosshair coordinate an analog field drives
 enum crosshair_axis_t : u32
@@ -678,7 +681,9 @@ struct ioport_port_live
 	ioport_value defvalue = 0;      // the fields' values folded in
 	ioport_value digital = 0;       // bits pressed this frame
 	ioport_value outputvalue = 0;   // last value written
+	ioport_value framevalue = 0;    // value read at the last frame update
 	ioport_manager *manager;        // asked whether reads are safe yet; none while validating
+	ioport_port_changed_delegate changed;   // the device's, told of a new frame value
 };
 
 
@@ -736,7 +741,9 @@ public:
 
 	// the frame update: the fields' pressed bits into the digital value
 	void frame_update(ioport_frame_state const &frame);
-	// the change functions of input fields after the frame update
+	// after the frame update, with the port's new value: the change
+	// functions of its input fields, then its device's change function when
+	// the value differs from the last frame's
 	void update_writers(ioport_value value);
 	// the default bits from the enabled fields' current values
 	void update_default_bits();
@@ -881,6 +888,13 @@ public:
 	// every port's fields from host input, playback and recording, and the
 	// change functions.  Tests call it to step a frame.
 	void frame_update();
+	// Tells the device when one of its ports reads differently at a frame
+	// update, whatever field changed it: one function for all the ports the
+	// device declared, called after the fields' own change functions.  The
+	// frame update is the only moment a port of digital fields changes; bits
+	// a read function or an analog control gives may change between frames
+	// too, and are the device's to read.
+	void notify_port_changes(device_t &device, ioport_port_changed_delegate const &callback);
 	attotime last_frame_time() const { return m_last_frame_time; }
 	s64 last_delta_nsec() const { return m_last_delta_nsec; }
 

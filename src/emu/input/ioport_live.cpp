@@ -696,7 +696,8 @@ void ioport_port::update_default_bits()
 
 void ioport_port::update_writers(ioport_value value)
 {
-	for (ioport_dynamic_field &dynfield : m_live->writers)
+	ioport_port_live &live = *m_live;
+	for (ioport_dynamic_field &dynfield : live.writers)
 	{
 		ioport_field &field = *dynfield.field;
 		if (field.type() != IPT_OUTPUT && field.enabled())
@@ -708,6 +709,13 @@ void ioport_port::update_writers(ioport_value value)
 				dynfield.oldval = newval;
 			}
 		}
+	}
+
+	if (value != live.framevalue)
+	{
+		live.framevalue = value;
+		if (!live.changed.isnull())
+			live.changed(*this);
 	}
 }
 
@@ -761,6 +769,7 @@ s64 ioport_manager::build_all_ports()
 	{
 		port.second->init_live_state();
 		port.second->live().defvalue = port.second->default_value();
+		port.second->live().framevalue = port.second->live().defvalue;
 	}
 
 	// host input classes for the analog controls the machine has
@@ -786,6 +795,13 @@ s64 ioport_manager::build_all_ports()
 	s64 const basetime = playback_init();
 	record_init();
 	return basetime;
+}
+
+void ioport_manager::notify_port_changes(device_t &device, ioport_port_changed_delegate const &callback)
+{
+	for (auto &port : m_portlist)
+		if (&port.second->device() == &device && port.second->has_live())
+			port.second->live().changed = callback;
 }
 
 void ioport_manager::assign_players()

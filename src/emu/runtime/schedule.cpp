@@ -2,6 +2,7 @@
 
 #include "runtime/schedule.h"
 
+#include "attocount.h"
 #include "debugger/debugcpu.h"
 #include "device/device.h"
 #include "device/diexec.h"
@@ -157,6 +158,31 @@ bool scheduler_timer::set_enabled(bool enable)
 		m_scheduler->timer_list_insert(*this);
 	}
 	return previous;
+}
+
+u64 scheduler_timer::resume_on_schedule()
+{
+	if (m_enabled || m_period.is_zero() || m_period.is_never() || m_expire.is_never())
+		return 0;
+
+	device_scheduler &sched = *m_scheduler;
+	attotime const now = sched.current_time();
+	u64 passed = 0;
+	if (m_expire <= now)
+	{
+		// a device that runs at a tick's time runs after the timers of that
+		// moment; a timer's callback before the timers after it
+		bool const due_now_fired = !sched.m_firing_timer;
+		attocount const period = as_attocount(m_period);
+		attocount const since = as_attocount(now - m_expire);
+		attocount ticks = since / period + 1;
+		if (!due_now_fired && since % period == 0)
+			--ticks;
+		passed = u64(ticks);
+		m_expire = from_attocount(as_attocount(m_expire) + ticks * period);
+	}
+	arm(m_expire - now, m_param, m_period);
+	return passed;
 }
 
 void scheduler_timer::keep_running(attotime const &period)

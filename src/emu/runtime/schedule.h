@@ -49,6 +49,15 @@ public:
 	void arm(attotime const &delay, s32 param = 0, attotime const &period = attotime::never);
 	// returns the previous state
 	bool set_enabled(bool enable);
+	// A periodic timer disabled keeps its schedule: its next tick stays in
+	// expire().  This enables it again on that schedule: the ticks that came
+	// while it was disabled pass without firing, and it fires at the first
+	// one still to come.  A tick due at this very moment has come, as a
+	// timer firing all along would have fired it before the devices ran on,
+	// except from a timer's callback: it then fires after every timer of
+	// the moment.  Returns the count of ticks that passed; a timer enabled,
+	// or not periodic, is left as it is.
+	u64 resume_on_schedule();
 	void set_param(s32 param) { m_param = param; }
 
 	// for a timer its owner keeps running for the machine's whole life (a

@@ -531,6 +531,52 @@ TEST_F(IoportLive, ChangeFunctionsHearOfNewBitsAfterTheFrame)
 	EXPECT_EQ(0x04u, out.output());
 }
 
+TEST_F(IoportLive, ADeviceHearsOfTheFramesAtWhichItsPortsReadDifferently)
+{
+	// one function for every port of the device, whatever made the port's
+	// value change (a host key, a setting), after the fields' own change
+	// functions; frames that change nothing and the ports of other devices
+	// call nothing
+	declare([] (port_definition_builder &b)
+	{
+		b.begin_port("IN0");
+		b.alloc_field(IPT_OTHER, 0x00, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+		b.alloc_field(IPT_OTHER, 0x00, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
+		b.field_set_dynamic_write(ioport_field_write_delegate(b.owner(), nullptr, VORN_FUNC(port_device::changed)), 5);
+		b.begin_port("IN1");
+		b.add_onoff_dipswitch("Switch", 0x00, 0x10);
+	});
+	declare([] (port_definition_builder &b)
+	{
+		b.begin_port("IN2");
+		b.alloc_field(IPT_OTHER, 0x00, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+	}, "other");
+	std::vector<std::string> heard;
+	entry("dev").on_start = [&heard] (device_t &device) {
+		device.machine().ioport().notify_port_changes(device, ioport_port_changed_delegate([&heard, &device] (ioport_port &port) {
+				auto const &changes = dynamic_cast<port_device &>(device).changes;
+				heard.push_back(port.tag() + "=" + std::to_string(port.read()) + " after " + std::to_string(changes.size()) + " field changes");
+			}, "heard"));
+	};
+	start_live();
+
+	// the first frame reads the defaults
+	EXPECT_TRUE(heard.empty());
+	key(ITEM_ID_A) = 1;
+	m.frame();
+	m.frame();
+	m.field(":dev:IN1", 0x10).live().value = 0x10;
+	m.frame();
+	key(ITEM_ID_A) = 0;
+	key(ITEM_ID_B) = 1;
+	m.frame();
+	m.frame();
+	EXPECT_EQ((std::vector<std::string>{
+			":dev:IN0=1 after 0 field changes",
+			":dev:IN1=16 after 0 field changes",
+			":dev:IN0=2 after 1 field changes" }), heard);
+}
+
 
 //**************************************************************************
 //  SETTINGS AND NAMES

@@ -327,6 +327,104 @@ TEST_F(SchedulerTest, SetEnabledMovesTimersBetweenListsAndReturnsThePreviousStat
 	EXPECT_EQ(ms(5), timer.expire());
 }
 
+TEST_F(SchedulerTest, APeriodicTimerResumedOnItsScheduleFiresWhereATimerFiringAllAlongFires)
+{
+	// Two timers of one period armed together: one fires all along, the
+	// other stops in each of its callbacks and is resumed later.  Resumed,
+	// it fires next at the tick the first fires next and tells how many
+	// ticks it let pass: between timeslices off a tick and on one, from a
+	// callback on a tick (that tick is still to fire), from a device's run
+	// on a tick (the tick fired before the run), and after a rest of more
+	// than 2^63 attoseconds.
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	attotime const period = us(100);
+	std::vector<attotime> resting_fired;
+	scheduler_timer &reference = sched().allocate_timer(timer_expired_delegate([] (s32) { }, "test::all_along"));
+	scheduler_timer *resting = nullptr;
+	resting = &sched().allocate_timer(timer_expired_delegate([&] (s32 param) {
+			EXPECT_EQ(3, param);
+			resting_fired.push_back(sched().current_time());
+			resting->set_enabled(false);
+		}, "test::resting"));
+	reference.arm(period, 0, period);
+	resting->arm(period, 3, period);
+
+	// runs to the time, ending between timeslices
+	auto const run_to = [this] (attotime const &when) {
+		bool reached = false;
+		sched().schedule_after(when - sched().current_time(), timer_expired_delegate([&reached] (s32) { reached = true; }, "test::stop"));
+		while (!reached)
+			sched().run_timeslice();
+	};
+	struct resumption { u64 passed; attotime expire; attotime reference; };
+	auto const resume = [&] () { u64 const passed = resting->resume_on_schedule(); return resumption{ passed, resting->expire(), reference.expire() }; };
+
+	run_to(us(150));
+	EXPECT_EQ(std::vector<attotime>{ us(100) }, resting_fired);
+	EXPECT_FALSE(resting->enabled());
+	EXPECT_EQ(us(200), resting->expire());
+
+	// off a tick: 200 to 1000 passed
+	run_to(us(1050));
+	resumption r = resume();
+	EXPECT_EQ(9u, r.passed);
+	EXPECT_EQ(us(1100), r.expire);
+	EXPECT_EQ(r.reference, r.expire);
+	EXPECT_TRUE(resting->enabled());
+	// resuming an enabled timer changes nothing
+	EXPECT_EQ(0u, resting->resume_on_schedule());
+	EXPECT_EQ(us(1100), resting->expire());
+
+	// on a tick, which the other timer has fired: 1200 to 2000 passed
+	run_to(us(2000));
+	r = resume();
+	EXPECT_EQ(9u, r.passed);
+	EXPECT_EQ(us(2100), r.expire);
+	EXPECT_EQ(r.reference, r.expire);
+
+	// from a callback on a tick: 2200 to 2900 passed, and 3000 fires in the
+	// same pass as the callback, as the other timer's tick does
+	resumption from_callback{ };
+	sched().schedule_after(us(3000) - sched().current_time(), timer_expired_delegate([&] (s32) { from_callback = resume(); }, "test::resume"));
+	run_to(us(3050));
+	EXPECT_EQ(8u, from_callback.passed);
+	EXPECT_EQ(us(3000), from_callback.expire);
+	EXPECT_EQ(from_callback.reference, from_callback.expire);
+	EXPECT_EQ(us(3000), resting_fired.back());
+
+	// from a device's run on a tick: 3100 to 4000 passed
+	resumption in_run{ };
+	bool resumed_in_run = false;
+	cpu("cpu").step = [&] (sched_cpu_device &) {
+		if (!resumed_in_run && sched().current_time() == us(4000))
+		{
+			in_run = resume();
+			resumed_in_run = true;
+		}
+	};
+	run_to(us(4050));
+	ASSERT_TRUE(resumed_in_run);
+	EXPECT_EQ(10u, in_run.passed);
+	EXPECT_EQ(us(4100), in_run.expire);
+	EXPECT_EQ(in_run.reference, in_run.expire);
+	cpu("cpu").step = nullptr;
+
+	// ten seconds on: 4200 us to 10.0041 s passed, 100,000 ticks
+	run_to(attotime(10, 4'150 * ATTOSECONDS_PER_MICROSECOND));
+	r = resume();
+	EXPECT_EQ(100'000u, r.passed);
+	EXPECT_EQ(attotime(10, 4'200 * ATTOSECONDS_PER_MICROSECOND), r.expire);
+	EXPECT_EQ(r.reference, r.expire);
+
+	// a one-shot timer stays as it is
+	scheduler_timer &once = sched().allocate_timer(timer_expired_delegate([] (s32) { }, "test::once"));
+	once.arm(us(10));
+	once.set_enabled(false);
+	EXPECT_EQ(0u, once.resume_on_schedule());
+	EXPECT_FALSE(once.enabled());
+}
+
 // Re-arming a timer puts it where a removal and a fresh insertion would:
 // after every timer of the same expiry, before every later one, whether it
 // was active, idle or at the front.

@@ -169,6 +169,16 @@ protected:
 		return result;
 	}
 
+	// the keyboard's scan timer
+	scheduler_timer const *scan_timer()
+	{
+		for (scheduler_timer const *list : { sched().first_active_timer(), sched().first_idle_timer() })
+			for (scheduler_timer const *t = list; t; t = device_scheduler::next_timer(*t))
+				if (t->name() && std::string(t->name()).find("scan_row") != std::string::npos)
+					return t;
+		return nullptr;
+	}
+
 	kbd_uart_device *uart = nullptr;
 };
 
@@ -370,13 +380,6 @@ TEST_F(HleKeyboard, RestingScanSendsAsAScanOfEveryRow)
 	// that fills the queue, and on the sticks.
 	auto &kbd = *m_machine->root_device().subdevice<bus::nabu::keyboard::hle_keyboard_device>("kbd:nabu_hle");
 	attotime const row = attotime(0, ATTOSECONDS_PER_SECOND / 6993);
-	auto const scan_timer = [this] () -> scheduler_timer const * {
-		for (scheduler_timer const *list : { sched().first_active_timer(), sched().first_idle_timer() })
-			for (scheduler_timer const *t = list; t; t = device_scheduler::next_timer(*t))
-				if (t->name() && std::string(t->name()).find("scan_row") != std::string::npos)
-					return t;
-		return nullptr;
-	};
 	ASSERT_NE(nullptr, scan_timer());
 
 	struct sent { u8 value; attotime when; bool operator==(sent const &) const = default; };
@@ -463,6 +466,28 @@ TEST_F(HleKeyboard, RestingScanSendsAsAScanOfEveryRow)
 	double const first_tick = (std::floor((pressed / bit - 5.0) / 16.0) + 1.0) * 16.0 + 5.0;
 	double const after_status = every_row[0].when.as_double() - 0.5;
 	EXPECT_NEAR(first_tick * bit + after_status, every_row[1].when.as_double(), 0.75 * bit);
+}
+
+TEST_F(HleKeyboard, TheRestingScanWakesForWhatItCanSee)
+{
+	// The keyboard hears of every change of its ports; a modifier alone
+	// gives the scan nothing to see and leaves it resting, a key or a stick
+	// wakes it, and it rests again once it has reported them.
+	ASSERT_NE(nullptr, scan_timer());
+	ASSERT_FALSE(scan_timer()->enabled()) << "resting after the status byte";
+	host_input.key(ITEM_ID_LSHIFT, true);
+	host_input.frame();
+	caps_lock();
+	EXPECT_FALSE(scan_timer()->enabled()) << "Shift and Caps Lock";
+	key(ITEM_ID_B, true);
+	EXPECT_TRUE(scan_timer()->enabled()) << "a key";
+	run_frames(attotime::from_msec(10));
+	EXPECT_FALSE(scan_timer()->enabled()) << "the key reported";
+	key(ITEM_ID_8_PAD, true);
+	EXPECT_TRUE(scan_timer()->enabled()) << "a stick";
+	run_frames(attotime::from_msec(10));
+	EXPECT_FALSE(scan_timer()->enabled()) << "the stick reported";
+	EXPECT_EQ((std::vector<u8>{ 0x42, 0x80, 0xa8 }), values());
 }
 
 TEST_F(HleKeyboard, StateSavedWhileTheScanRestsIsTheScanOfEveryRow)

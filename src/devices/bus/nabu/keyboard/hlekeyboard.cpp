@@ -11,8 +11,8 @@
 // drains, so a burst of keys is delayed, never dropped.
 //
 // While the matrix and the sticks read what the scan last saw, the scan
-// timer rests; every field's change function wakes it, at the row and time
-// a timer firing on every row would have reached.
+// timer rests; a change of the keyboard's ports at a frame update wakes it,
+// at the row and time a timer firing on every row would have reached.
 
 #include "bus/nabu/keyboard/hlekeyboard.h"
 
@@ -92,7 +92,6 @@ void keyboard_ports(device_t &owner, ioport_list &portlist, std::string &errorbu
 {
 	port_definition_builder b(owner, portlist, errorbuf);
 	u8 const *const codes = hle_keyboard_device::hle_key_codes;
-	auto const changed = [&owner] () { return ioport_field_write_delegate(owner, nullptr, &hle_keyboard_device::input_changed, "hle_keyboard_device::input_changed"); };
 
 	for (int row = 0; row < 16; row++)
 	{
@@ -104,12 +103,11 @@ void keyboard_ports(device_t &owner, ioport_list &portlist, std::string &errorbu
 			ioport_value const mask = ioport_value(1) << column;
 			if (key.item == ITEM_ID_INVALID)
 			{
-				// a recording played back may set it
-				b.alloc_field(IPT_UNUSED, 0, mask).field_set_dynamic_write(changed());
+				b.alloc_field(IPT_UNUSED, 0, mask);
 				continue;
 			}
 			// the host key of the same place is the field's default
-			b.alloc_field(IPT_KEYBOARD, 0, mask, key.name).add_field_code(SEQ_TYPE_STANDARD, keycode(key.item)).field_set_dynamic_write(changed());
+			b.alloc_field(IPT_KEYBOARD, 0, mask, key.name).add_field_code(SEQ_TYPE_STANDARD, keycode(key.item));
 
 			u8 const plain = codes[index];
 			u8 const shifted = codes[64 + index];
@@ -149,14 +147,14 @@ void keyboard_ports(device_t &owner, ioport_list &portlist, std::string &errorbu
 		u8 const player = u8(stick);
 		auto const host = [stick] (input_item_id item) { return stick ? input_code() : keycode(item); };
 		b.begin_port(stick ? "JOYSTICK2" : "JOYSTICK1");
-		b.alloc_field(IPT_JOYSTICK_LEFT, 0, 0x01).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_4_PAD)).field_set_dynamic_write(changed());
-		b.alloc_field(IPT_JOYSTICK_DOWN, 0, 0x02).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_2_PAD)).field_set_dynamic_write(changed());
-		b.alloc_field(IPT_JOYSTICK_RIGHT, 0, 0x04).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_6_PAD)).field_set_dynamic_write(changed());
-		b.alloc_field(IPT_JOYSTICK_UP, 0, 0x08).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_8_PAD)).field_set_dynamic_write(changed());
-		b.alloc_field(IPT_BUTTON1, 0, 0x10).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_ENTER_PAD)).field_set_dynamic_write(changed());
-		b.alloc_field(IPT_UNUSED, 0x20, 0x20).field_set_dynamic_write(changed());
-		b.alloc_field(IPT_UNUSED, 0x00, 0x40).field_set_dynamic_write(changed());
-		b.alloc_field(IPT_UNUSED, 0x80, 0x80).field_set_dynamic_write(changed());
+		b.alloc_field(IPT_JOYSTICK_LEFT, 0, 0x01).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_4_PAD));
+		b.alloc_field(IPT_JOYSTICK_DOWN, 0, 0x02).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_2_PAD));
+		b.alloc_field(IPT_JOYSTICK_RIGHT, 0, 0x04).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_6_PAD));
+		b.alloc_field(IPT_JOYSTICK_UP, 0, 0x08).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_8_PAD));
+		b.alloc_field(IPT_BUTTON1, 0, 0x10).field_set_player(player).add_field_code(SEQ_TYPE_STANDARD, host(ITEM_ID_ENTER_PAD));
+		b.alloc_field(IPT_UNUSED, 0x20, 0x20);
+		b.alloc_field(IPT_UNUSED, 0x00, 0x40);
+		b.alloc_field(IPT_UNUSED, 0x80, 0x80);
 	}
 }
 
@@ -297,11 +295,6 @@ void hle_keyboard_device::after_full_scan()
 bool hle_keyboard_device::scan_can_rest()
 {
 	return u8(m_joystick1->read()) == m_prev_gameport1 && u8(m_joystick2->read()) == m_prev_gameport2;
-}
-
-void hle_keyboard_device::input_changed(ioport_field &field, u32 param, ioport_value oldval, ioport_value newval)
-{
-	wake_scan();
 }
 
 void hle_keyboard_device::watchdog_tick(s32 param)

@@ -8,7 +8,6 @@
 #include "machine/keyboard.h"
 #include "device/devfind.h"
 #include "device/diserial.h"
-#include "input/ioport.h"
 
 class scheduler_timer;
 
@@ -22,9 +21,6 @@ public:
 	// the codes of the three planes (plain, Shift, Control), row x 4 + column
 	static u8 const hle_key_codes[3 * 64];
 
-	// the change function of every matrix and joystick field: the scan, if
-	// resting, goes on
-	void input_changed(ioport_field &field, u32 param, ioport_value oldval, ioport_value newval);
 	// with resting off the scan timer fires on every row (the reference
 	// the resting scan is measured against)
 	void set_scan_rests(bool rests) { device_matrix_keyboard_interface<16U>::set_scan_rests(rests); }
