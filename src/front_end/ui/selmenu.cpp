@@ -982,29 +982,8 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 		return;
 	if (!item_count())
 		return;
-
-	if (!key && input.pressed(IPT_UI_SELECT))
-	{
-		key = IPT_UI_SELECT;
-		if (!m_error && (m_focus == FOCUS_FILTERS))
-			open_filter_menu();
+	if (take_select_or_cancel(key))
 		return;
-	}
-
-	if (!key && input.pressed(IPT_UI_CANCEL))
-	{
-		key = IPT_UI_CANCEL;
-		if (m_error)
-			return;
-		if (!m_search.empty())
-		{
-			m_search.clear();
-			clear_items(2);
-			return;
-		}
-		cancel_and_pop();
-		return;
-	}
 
 	fix_selection(1);
 
@@ -1021,186 +1000,22 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 		return;
 	}
 
-	bool const left_shown = left_panel_shown();
-	bool const right_shown = right_panel_shown();
-	bool const right_focused = right_shown && ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL));
-	int const available = m_available_items;
-	int const selected = selected_index();
+	// the moves are taken as the list was before any of them
+	list_position const at{ m_available_items, selected_index(),
+			left_panel_shown() && (m_focus == FOCUS_FILTERS),
+			right_panel_shown() && ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL)) };
+	if (step_by_key(key, at) || page_by_key(key, at))
+		return;
 
-	if (check_exclusive_key(key, IPT_UI_UP, 6))
-	{
-		if (left_shown && (m_focus == FOCUS_FILTERS))
-			return;
-		if (right_focused)
-		{
-			--m_info_top;
-			return;
-		}
-		if ((selected != 0) && (selected != available + 1) && !m_error)
-		{
-			set_selected_index(selected - 1);
-			if ((selected == m_first_visible + 1) && (m_first_visible != 0))
-				--m_first_visible;
-		}
-	}
-	if (check_exclusive_key(key, IPT_UI_DOWN, 6))
-	{
-		if (left_shown && (m_focus == FOCUS_FILTERS))
-			return;
-		if (right_focused)
-		{
-			++m_info_top;
-			return;
-		}
-		if ((selected != item_count() - 1) && (selected != available - 1) && !m_error)
-		{
-			set_selected_index(selected + 1);
-			if (selected + ((m_first_visible == 0) ? 1 : 0) == m_first_visible + m_window_items)
-				++m_first_visible;
-		}
-	}
-	if (check_exclusive_key(key, IPT_UI_PAGE_UP, 6))
-	{
-		if (right_focused)
-		{
-			m_info_top += 3 - m_right_visible_lines;
-			return;
-		}
-		if (selection_in_list() && !m_error)
-		{
-			set_selected_index(std::max(0, selected - m_window_items));
-			m_first_visible += ((available == m_window_lines + m_first_visible) ? 1 : 0) - m_window_items;
-		}
-	}
-	if (check_exclusive_key(key, IPT_UI_PAGE_DOWN, 6))
-	{
-		if (right_focused)
-		{
-			m_info_top += m_right_visible_lines - 3;
-			return;
-		}
-		if (selection_in_list() && !m_error)
-		{
-			m_first_visible += m_window_lines - 2;
-			set_selected_index(std::min(available - 1, selected + m_window_lines - 2 + ((selected == 0) ? 1 : 0)));
-		}
-	}
-	if (check_exclusive_key(key, IPT_UI_HOME, 0))
-	{
-		if (left_shown && (m_focus == FOCUS_FILTERS))
-			return;
-		if (right_focused)
-		{
-			m_info_top = 0;
-			return;
-		}
-		if (selection_in_list() && !m_error)
-			jump_to_first();
-	}
-	if (check_exclusive_key(key, IPT_UI_END, 0))
-	{
-		if (left_shown && (m_focus == FOCUS_FILTERS))
-			return;
-		if (right_focused)
-		{
-			m_info_top = m_info_lines;
-			return;
-		}
-		if (selection_in_list() && !m_error)
-		{
-			set_selected_index(available - 1);
-			m_first_visible = available - 1;
-		}
-	}
-
-	u16 const status = selection_panel_mode;
-	bool const extra = m_skip_main_items > 0;
 	if ((key == IPT_UI_FOCUS_NEXT) || check_exclusive_key(key, IPT_UI_FOCUS_NEXT, 12))
 	{
 		if (!m_error)
-		{
-			if (m_focus == FOCUS_LIST)
-			{
-				if (selected_index() >= available)
-				{
-					if (status == 3)
-						select_prev();
-					else
-						m_focus = (status == 1) ? FOCUS_TABS : FOCUS_FILTERS;
-				}
-				else if (extra || (status != 3))
-				{
-					m_prev_selected = selected_ref();
-					set_selected_index(available + 1);
-				}
-			}
-			else if (m_focus == FOCUS_FILTERS)
-			{
-				if (status == 2)
-				{
-					m_focus = FOCUS_LIST;
-					select_prev();
-				}
-				else
-				{
-					m_focus = FOCUS_TABS;
-				}
-			}
-			else if (m_focus == FOCUS_TABS)
-			{
-				m_focus = FOCUS_PANEL;
-			}
-			else
-			{
-				m_focus = FOCUS_LIST;
-				select_prev();
-			}
-		}
+			focus_next(at.available);
 	}
 	else if ((key == IPT_UI_FOCUS_PREV) || check_exclusive_key(key, IPT_UI_FOCUS_PREV, 12))
 	{
 		if (!m_error)
-		{
-			if (m_focus == FOCUS_LIST)
-			{
-				if (selected_index() >= available)
-				{
-					select_prev();
-				}
-				else if (extra || (status != 3))
-				{
-					m_prev_selected = selected_ref();
-					if (status == 3)
-						set_selected_index(available + 1);
-					else
-						m_focus = (status == 2) ? FOCUS_FILTERS : FOCUS_PANEL;
-				}
-			}
-			else if (m_focus == FOCUS_FILTERS)
-			{
-				m_focus = FOCUS_LIST;
-				if (extra)
-					set_selected_index(available + 1);
-				else
-					select_prev();
-			}
-			else if (m_focus == FOCUS_TABS)
-			{
-				if (status == 1)
-				{
-					m_focus = FOCUS_LIST;
-					set_selected_index(available + 1);
-				}
-				else
-				{
-					m_focus = FOCUS_FILTERS;
-				}
-			}
-			else
-			{
-				m_focus = FOCUS_TABS;
-			}
-		}
+			focus_previous(at.available);
 	}
 
 	if (!m_error && input.pressed(IPT_UI_TOGGLE_CHEAT))
@@ -1225,6 +1040,228 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 			key = type;
 			return;
 		}
+	}
+}
+
+// Select opens the filter menu while the filters have the focus; Cancel
+// first clears the search, then leaves.  True when either was pressed.
+bool menu_select_launch::take_select_or_cancel(int &key)
+{
+	ui_input_manager &input = machine().ui_input();
+	if (!key && input.pressed(IPT_UI_SELECT))
+	{
+		key = IPT_UI_SELECT;
+		if (!m_error && (m_focus == FOCUS_FILTERS))
+			open_filter_menu();
+		return true;
+	}
+
+	if (!key && input.pressed(IPT_UI_CANCEL))
+	{
+		key = IPT_UI_CANCEL;
+		if (m_error)
+			return true;
+		if (!m_search.empty())
+		{
+			m_search.clear();
+			clear_items(2);
+			return true;
+		}
+		cancel_and_pop();
+		return true;
+	}
+	return false;
+}
+
+// Up and Down: nothing while the filters have the focus, a line of the
+// right panel while it has it, else the selection one entry on, scrolling
+// the list at its edges.  True when the key is done with.
+bool menu_select_launch::step_by_key(int &key, list_position const &at)
+{
+	if (check_exclusive_key(key, IPT_UI_UP, 6))
+	{
+		if (at.filters_focused)
+			return true;
+		if (at.right_focused)
+		{
+			--m_info_top;
+			return true;
+		}
+		if ((at.selected != 0) && (at.selected != at.available + 1) && !m_error)
+		{
+			set_selected_index(at.selected - 1);
+			if ((at.selected == m_first_visible + 1) && (m_first_visible != 0))
+				--m_first_visible;
+		}
+	}
+	if (check_exclusive_key(key, IPT_UI_DOWN, 6))
+	{
+		if (at.filters_focused)
+			return true;
+		if (at.right_focused)
+		{
+			++m_info_top;
+			return true;
+		}
+		if ((at.selected != item_count() - 1) && (at.selected != at.available - 1) && !m_error)
+		{
+			set_selected_index(at.selected + 1);
+			if (at.selected + ((m_first_visible == 0) ? 1 : 0) == m_first_visible + m_window_items)
+				++m_first_visible;
+		}
+	}
+	return false;
+}
+
+// Page Up, Page Down, Home and End: the right panel's text while it has the
+// focus, else the selection a window on or to the list's ends.  True when
+// the key is done with.
+bool menu_select_launch::page_by_key(int &key, list_position const &at)
+{
+	if (check_exclusive_key(key, IPT_UI_PAGE_UP, 6))
+	{
+		if (at.right_focused)
+		{
+			m_info_top += 3 - m_right_visible_lines;
+			return true;
+		}
+		if (selection_in_list() && !m_error)
+		{
+			set_selected_index(std::max(0, at.selected - m_window_items));
+			m_first_visible += ((at.available == m_window_lines + m_first_visible) ? 1 : 0) - m_window_items;
+		}
+	}
+	if (check_exclusive_key(key, IPT_UI_PAGE_DOWN, 6))
+	{
+		if (at.right_focused)
+		{
+			m_info_top += m_right_visible_lines - 3;
+			return true;
+		}
+		if (selection_in_list() && !m_error)
+		{
+			m_first_visible += m_window_lines - 2;
+			set_selected_index(std::min(at.available - 1, at.selected + m_window_lines - 2 + ((at.selected == 0) ? 1 : 0)));
+		}
+	}
+	if (check_exclusive_key(key, IPT_UI_HOME, 0))
+	{
+		if (at.filters_focused)
+			return true;
+		if (at.right_focused)
+		{
+			m_info_top = 0;
+			return true;
+		}
+		if (selection_in_list() && !m_error)
+			jump_to_first();
+	}
+	if (check_exclusive_key(key, IPT_UI_END, 0))
+	{
+		if (at.filters_focused)
+			return true;
+		if (at.right_focused)
+		{
+			m_info_top = m_info_lines;
+			return true;
+		}
+		if (selection_in_list() && !m_error)
+		{
+			set_selected_index(at.available - 1);
+			m_first_visible = at.available - 1;
+		}
+	}
+	return false;
+}
+
+// Tab moves the focus list, filters, tabs, panel and back to the list,
+// skipping the panels the selection mode hides (1: no filters, 2: no
+// right panel, 3: neither); the entries below the list count as a stop
+void menu_select_launch::focus_next(int available)
+{
+	u16 const status = selection_panel_mode;
+	bool const extra = m_skip_main_items > 0;
+	if (m_focus == FOCUS_LIST)
+	{
+		if (selected_index() >= available)
+		{
+			if (status == 3)
+				select_prev();
+			else
+				m_focus = (status == 1) ? FOCUS_TABS : FOCUS_FILTERS;
+		}
+		else if (extra || (status != 3))
+		{
+			m_prev_selected = selected_ref();
+			set_selected_index(available + 1);
+		}
+	}
+	else if (m_focus == FOCUS_FILTERS)
+	{
+		if (status == 2)
+		{
+			m_focus = FOCUS_LIST;
+			select_prev();
+		}
+		else
+		{
+			m_focus = FOCUS_TABS;
+		}
+	}
+	else if (m_focus == FOCUS_TABS)
+	{
+		m_focus = FOCUS_PANEL;
+	}
+	else
+	{
+		m_focus = FOCUS_LIST;
+		select_prev();
+	}
+}
+
+// Shift+Tab: the same stops as focus_next, backwards
+void menu_select_launch::focus_previous(int available)
+{
+	u16 const status = selection_panel_mode;
+	bool const extra = m_skip_main_items > 0;
+	if (m_focus == FOCUS_LIST)
+	{
+		if (selected_index() >= available)
+		{
+			select_prev();
+		}
+		else if (extra || (status != 3))
+		{
+			m_prev_selected = selected_ref();
+			if (status == 3)
+				set_selected_index(available + 1);
+			else
+				m_focus = (status == 2) ? FOCUS_FILTERS : FOCUS_PANEL;
+		}
+	}
+	else if (m_focus == FOCUS_FILTERS)
+	{
+		m_focus = FOCUS_LIST;
+		if (extra)
+			set_selected_index(available + 1);
+		else
+			select_prev();
+	}
+	else if (m_focus == FOCUS_TABS)
+	{
+		if (status == 1)
+		{
+			m_focus = FOCUS_LIST;
+			set_selected_index(available + 1);
+		}
+		else
+		{
+			m_focus = FOCUS_FILTERS;
+		}
+	}
+	else
+	{
+		m_focus = FOCUS_TABS;
 	}
 }
 

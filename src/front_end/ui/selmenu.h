@@ -254,6 +254,20 @@ private:
 	void arm_pointer_repeat();
 	bool search_char(char32_t ch);
 
+	// the steps of process_key_input
+	struct list_position
+	{
+		int available;          // entries in the list proper
+		int selected;
+		bool filters_focused;   // the filter panel is shown and has the focus
+		bool right_focused;     // the right panel is shown and has the focus
+	};
+	bool take_select_or_cancel(int &key);
+	bool step_by_key(int &key, list_position const &at);
+	bool page_by_key(int &key, list_position const &at);
+	void focus_next(int available);
+	void focus_previous(int available);
+
 	int m_info_lines = 0;
 	int m_info_top = 0;
 	bool m_error = false;
