@@ -758,120 +758,18 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 {
 	ui_input_manager &input = machine().ui_input();
 	if (m_pointer_repeat)
-	{
-		s32 px, py;
-		bool button;
-		render_target *const target = input.find_mouse(&px, &py, &button);
-		if (!target || !button || ((m_hover != HOVER_LIST_UP) && (m_hover != HOVER_LIST_DOWN)))
-		{
-			m_pointer_repeat = false;
-			m_repeat_time = 0;
-		}
-		else if (input.ticks_now() >= m_repeat_time)
-		{
-			input.queue_mouse_down(target, px, py);
-		}
-	}
+		repeat_list_arrow_press();
 
 	bool search_changed = false;
 	ui_input_event event;
 	int const count = item_count();
-	selection_panel_state &panels = selection_panel_state::get();
 	bool stop = false;
 	while (!stop && input.take_event(event))
 	{
 		switch (event.event_type)
 		{
 		case ui_input_event::type::MOUSE_DOWN:
-			if (m_error)
-			{
-				action.key = ACTION_ERROR_PRESS;
-				stop = true;
-				break;
-			}
-			if ((m_hover >= 0) && (m_hover < count))
-			{
-				if ((m_hover >= m_available_items) && selection_in_list())
-					m_prev_selected = selected_ref();
-				set_selected_index(m_hover);
-				m_focus = FOCUS_LIST;
-				break;
-			}
-			switch (m_hover)
-			{
-			case HOVER_INFO_UP:
-				m_info_top -= m_right_visible_lines - 3;
-				break;
-			case HOVER_INFO_DOWN:
-				m_info_top += m_right_visible_lines - 3;
-				break;
-			case HOVER_SELECTOR_LEFT:
-				action.key = IPT_UI_LEFT;
-				break;
-			case HOVER_SELECTOR_RIGHT:
-				action.key = IPT_UI_RIGHT;
-				break;
-			case HOVER_LIST_UP:
-				set_selected_index(std::max(0, selected_index() - m_window_items));
-				m_first_visible += ((m_first_visible + m_window_lines == m_available_items) ? 1 : 0) - m_window_items;
-				arm_pointer_repeat();
-				break;
-			case HOVER_LIST_DOWN:
-				set_selected_index(std::min(m_available_items - 1, selected_index() + m_window_lines - 2 + ((selected_index() == 0) ? 1 : 0)));
-				m_first_visible += m_window_lines - 2;
-				arm_pointer_repeat();
-				break;
-			case HOVER_TOOL_FAVORITE:
-				action.key = IPT_UI_FAVORITES;
-				stop = true;
-				break;
-			case HOVER_TOOL_AUDIT:
-				action.key = IPT_UI_AUDIT;
-				stop = true;
-				break;
-			case HOVER_TOOL_EXPORT:
-				export_displayed_list();
-				stop = true;
-				break;
-			case HOVER_TOOL_INFO:
-				show_dats_view();
-				stop = true;
-				break;
-			case HOVER_TOOL_BACK:
-				action.key = IPT_UI_CANCEL;
-				cancel_and_pop();
-				stop = true;
-				break;
-			case HOVER_RIGHT_PANEL:
-				if ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL))
-				{
-					m_focus = FOCUS_LIST;
-					select_prev();
-				}
-				selection_panel_mode = u16((selection_panel_mode == 0) ? 2 : (selection_panel_mode == 1) ? 3 : (selection_panel_mode == 2) ? 0 : 1);
-				break;
-			case HOVER_LEFT_PANEL:
-				if (m_focus == FOCUS_FILTERS)
-				{
-					m_focus = FOCUS_LIST;
-					select_prev();
-				}
-				selection_panel_mode = u16((selection_panel_mode == 0) ? 1 : (selection_panel_mode == 1) ? 0 : (selection_panel_mode == 2) ? 3 : 2);
-				break;
-			case HOVER_TAB_IMAGES:
-			case HOVER_TAB_INFOS:
-				panels.right_panel_tab = u8(m_hover - HOVER_TAB_IMAGES);
-				stop = true;
-				break;
-			default:
-				if ((m_hover >= HOVER_FILTER_FIRST) && (m_hover <= HOVER_FILTER_LAST))
-				{
-					m_filter_highlight = m_hover - HOVER_FILTER_FIRST;
-					open_filter_menu();
-					stop = true;
-				}
-				break;
-			}
+			stop = press_at_pointer(action, count);
 			break;
 
 		case ui_input_event::type::MOUSE_RDOWN:
@@ -895,73 +793,11 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 			break;
 
 		case ui_input_event::type::MOUSE_WHEEL:
-			{
-				int const n = event.num_lines;
-				if ((m_hover >= 0) && (m_hover < count - m_skip_main_items) && !m_error)
-				{
-					int const selected = selected_index();
-					if (event.zdelta > 0)
-					{
-						if (selection_in_list() && (selected != 0))
-						{
-							int const next = std::max(0, selected - n);
-							set_selected_index(next);
-							if (next < m_first_visible + ((m_first_visible != 0) ? 1 : 0))
-								m_first_visible -= n;
-						}
-					}
-					else if (selected < m_available_items - 1)
-					{
-						int const next = std::min(selected + n, m_available_items - 1);
-						set_selected_index(next);
-						if (next >= m_first_visible + m_window_items + ((m_first_visible != 0) ? 1 : 0))
-							m_first_visible += n;
-					}
-				}
-				else if (m_hover == HOVER_INFO_TEXT)
-				{
-					m_info_top += (event.zdelta > 0) ? -n : n;
-				}
-			}
+			scroll_by_wheel(event, count);
 			break;
 
 		case ui_input_event::type::IME_CHAR:
-			{
-				int key = 0;
-				if (check_exclusive_key(key, IPT_UI_FOCUS_NEXT, 0) || check_exclusive_key(key, IPT_UI_FOCUS_PREV, 0))
-				{
-					// a character of the focus key: the key handling moves the focus
-					m_pending_key = key;
-					stop = true;
-					break;
-				}
-				if (m_error)
-				{
-					action.key = ACTION_ERROR_CHAR;
-					stop = true;
-					break;
-				}
-				if (list_ready() && search_char(event.ch))
-				{
-					search_changed = true;
-					// a pointer event after the typing acts on the new list
-					ui_input_event next;
-					if (input.peek_event(next))
-					{
-						switch (next.event_type)
-						{
-						case ui_input_event::type::MOUSE_DOWN:
-						case ui_input_event::type::MOUSE_RDOWN:
-						case ui_input_event::type::MOUSE_DOUBLE_CLICK:
-						case ui_input_event::type::MOUSE_WHEEL:
-							stop = true;
-							break;
-						default:
-							break;
-						}
-					}
-				}
-			}
+			stop = take_typed_char(event, action, search_changed);
 			break;
 
 		default:
@@ -971,6 +807,214 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 
 	if (search_changed)
 		clear_items(0);
+}
+
+// While the button stays down on a list arrow, the press repeats (faster
+// after the first repeat); it ends when the button is up or the pointer
+// leaves the arrow
+void menu_select_launch::repeat_list_arrow_press()
+{
+	ui_input_manager &input = machine().ui_input();
+	s32 px, py;
+	bool button;
+	render_target *const target = input.find_mouse(&px, &py, &button);
+	if (!target || !button || ((m_hover != HOVER_LIST_UP) && (m_hover != HOVER_LIST_DOWN)))
+	{
+		m_pointer_repeat = false;
+		m_repeat_time = 0;
+	}
+	else if (input.ticks_now() >= m_repeat_time)
+	{
+		input.queue_mouse_down(target, px, py);
+	}
+}
+
+// A press on an entry selects it; one on a control acts on it.  True when
+// the press ends this frame's events.
+bool menu_select_launch::press_at_pointer(menu_action &action, int count)
+{
+	if (m_error)
+	{
+		action.key = ACTION_ERROR_PRESS;
+		return true;
+	}
+	if ((m_hover >= 0) && (m_hover < count))
+	{
+		if ((m_hover >= m_available_items) && selection_in_list())
+			m_prev_selected = selected_ref();
+		set_selected_index(m_hover);
+		m_focus = FOCUS_LIST;
+		return false;
+	}
+	switch (m_hover)
+	{
+	case HOVER_INFO_UP:
+		m_info_top -= m_right_visible_lines - 3;
+		return false;
+	case HOVER_INFO_DOWN:
+		m_info_top += m_right_visible_lines - 3;
+		return false;
+	case HOVER_SELECTOR_LEFT:
+		action.key = IPT_UI_LEFT;
+		return false;
+	case HOVER_SELECTOR_RIGHT:
+		action.key = IPT_UI_RIGHT;
+		return false;
+	case HOVER_LIST_UP:
+		set_selected_index(std::max(0, selected_index() - m_window_items));
+		m_first_visible += ((m_first_visible + m_window_lines == m_available_items) ? 1 : 0) - m_window_items;
+		arm_pointer_repeat();
+		return false;
+	case HOVER_LIST_DOWN:
+		set_selected_index(std::min(m_available_items - 1, selected_index() + m_window_lines - 2 + ((selected_index() == 0) ? 1 : 0)));
+		m_first_visible += m_window_lines - 2;
+		arm_pointer_repeat();
+		return false;
+	case HOVER_TOOL_FAVORITE:
+	case HOVER_TOOL_AUDIT:
+	case HOVER_TOOL_EXPORT:
+	case HOVER_TOOL_INFO:
+	case HOVER_TOOL_BACK:
+		return press_toolbar(action);
+	case HOVER_RIGHT_PANEL:
+	case HOVER_LEFT_PANEL:
+		toggle_panel(m_hover == HOVER_LEFT_PANEL);
+		return false;
+	case HOVER_TAB_IMAGES:
+	case HOVER_TAB_INFOS:
+		selection_panel_state::get().right_panel_tab = u8(m_hover - HOVER_TAB_IMAGES);
+		return true;
+	default:
+		if ((m_hover >= HOVER_FILTER_FIRST) && (m_hover <= HOVER_FILTER_LAST))
+		{
+			m_filter_highlight = m_hover - HOVER_FILTER_FIRST;
+			open_filter_menu();
+			return true;
+		}
+		return false;
+	}
+}
+
+// The toolbar's buttons; all of them end this frame's events
+bool menu_select_launch::press_toolbar(menu_action &action)
+{
+	switch (m_hover)
+	{
+	case HOVER_TOOL_FAVORITE:
+		action.key = IPT_UI_FAVORITES;
+		return true;
+	case HOVER_TOOL_AUDIT:
+		action.key = IPT_UI_AUDIT;
+		return true;
+	case HOVER_TOOL_EXPORT:
+		export_displayed_list();
+		return true;
+	case HOVER_TOOL_INFO:
+		show_dats_view();
+		return true;
+	case HOVER_TOOL_BACK:
+		action.key = IPT_UI_CANCEL;
+		cancel_and_pop();
+		return true;
+	default:
+		return false;
+	}
+}
+
+// The collapse arrow of a side panel hides or shows it; a hidden panel
+// gives the focus back to the list.  selection_panel_mode: 0 both shown,
+// 1 the filters hidden, 2 the right panel hidden, 3 both hidden.
+void menu_select_launch::toggle_panel(bool left)
+{
+	if (left)
+	{
+		if (m_focus == FOCUS_FILTERS)
+		{
+			m_focus = FOCUS_LIST;
+			select_prev();
+		}
+		selection_panel_mode = u16((selection_panel_mode == 0) ? 1 : (selection_panel_mode == 1) ? 0 : (selection_panel_mode == 2) ? 3 : 2);
+	}
+	else
+	{
+		if ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL))
+		{
+			m_focus = FOCUS_LIST;
+			select_prev();
+		}
+		selection_panel_mode = u16((selection_panel_mode == 0) ? 2 : (selection_panel_mode == 1) ? 3 : (selection_panel_mode == 2) ? 0 : 1);
+	}
+}
+
+// The wheel over the list moves the selection by the event's lines,
+// scrolling at the window's edges; over the information text it scrolls
+// the text
+void menu_select_launch::scroll_by_wheel(ui_input_event const &event, int count)
+{
+	int const n = event.num_lines;
+	if ((m_hover >= 0) && (m_hover < count - m_skip_main_items) && !m_error)
+	{
+		int const selected = selected_index();
+		if (event.zdelta > 0)
+		{
+			if (selection_in_list() && (selected != 0))
+			{
+				int const next = std::max(0, selected - n);
+				set_selected_index(next);
+				if (next < m_first_visible + ((m_first_visible != 0) ? 1 : 0))
+					m_first_visible -= n;
+			}
+		}
+		else if (selected < m_available_items - 1)
+		{
+			int const next = std::min(selected + n, m_available_items - 1);
+			set_selected_index(next);
+			if (next >= m_first_visible + m_window_items + ((m_first_visible != 0) ? 1 : 0))
+				m_first_visible += n;
+		}
+	}
+	else if (m_hover == HOVER_INFO_TEXT)
+	{
+		m_info_top += (event.zdelta > 0) ? -n : n;
+	}
+}
+
+// A typed character edits the search, unless it is the focus key's or the
+// error box is up.  True when it ends this frame's events.
+bool menu_select_launch::take_typed_char(ui_input_event const &event, menu_action &action, bool &search_changed)
+{
+	int key = 0;
+	if (check_exclusive_key(key, IPT_UI_FOCUS_NEXT, 0) || check_exclusive_key(key, IPT_UI_FOCUS_PREV, 0))
+	{
+		// a character of the focus key: the key handling moves the focus
+		m_pending_key = key;
+		return true;
+	}
+	if (m_error)
+	{
+		action.key = ACTION_ERROR_CHAR;
+		return true;
+	}
+	if (list_ready() && search_char(event.ch))
+	{
+		search_changed = true;
+		// a pointer event after the typing acts on the new list
+		ui_input_event next;
+		if (machine().ui_input().peek_event(next))
+		{
+			switch (next.event_type)
+			{
+			case ui_input_event::type::MOUSE_DOWN:
+			case ui_input_event::type::MOUSE_RDOWN:
+			case ui_input_event::type::MOUSE_DOUBLE_CLICK:
+			case ui_input_event::type::MOUSE_WHEEL:
+				return true;
+			default:
+				break;
+			}
+		}
+	}
+	return false;
 }
 
 void menu_select_launch::process_key_input(u32 flags, int &key)

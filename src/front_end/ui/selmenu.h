@@ -254,6 +254,14 @@ private:
 	void arm_pointer_repeat();
 	bool search_char(char32_t ch);
 
+	// the steps of process_ui_events
+	void repeat_list_arrow_press();
+	bool press_at_pointer(menu_action &action, int count);
+	bool press_toolbar(menu_action &action);
+	void toggle_panel(bool left);
+	void scroll_by_wheel(ui_input_event const &event, int count);
+	bool take_typed_char(ui_input_event const &event, menu_action &action, bool &search_changed);
+
 	// the steps of process_key_input
 	struct list_position
 	{
