@@ -342,6 +342,25 @@ bool set_drive_variant(u8 const *header, u32 form_factor, floppy_image &image)
 	return true;
 }
 
+// The cells of one turn at the image's data rate (header byte 5): 8" drives
+// and 5.25" ones at 300 kbit/s or more turn at 360 rpm, the rest at 300
+int cells_per_turn(u8 rate_byte, u32 form_factor)
+{
+	int const rate_code = rate_byte & 0x7f;
+	int const rate = rate_code == 0 ? 250'000 : rate_code == 1 ? 300'000 : 500'000;
+	int const rpm = (form_factor == floppy_image::FORM_8 || (form_factor == floppy_image::FORM_525 && rate >= 300'000)) ? 360 : 300;
+	return rate * 60 / rpm;
+}
+
+// more than 50 cylinders on a 5.25" disk is a quad-density one
+void widen_to_quad_density(floppy_image &image)
+{
+	if (image.variant() == floppy_image::DSDD)
+		image.set_variant(floppy_image::DSQD);
+	else if (image.variant() == floppy_image::SSDD)
+		image.set_variant(floppy_image::SSQD);
+}
+
 // Encoding 2: runs of literal bytes (C = 0, D bytes follow) or of a
 // pattern of 2^C bytes repeated D times.  False when the data ends first.
 bool unpack_runs(std::vector<u8> const &data, std::size_t &pos, u8 *out, std::size_t sector_size)
@@ -497,10 +516,7 @@ bool td0_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 	if (!set_drive_variant(header, form_factor, image))
 		return false;
 
-	int const rate_code = header[5] & 0x7f;
-	int const rate = rate_code == 0 ? 250'000 : rate_code == 1 ? 300'000 : 500'000;
-	int const rpm = (form_factor == floppy_image::FORM_8 || (form_factor == floppy_image::FORM_525 && rate >= 300'000)) ? 360 : 300;
-	int const cells = rate * 60 / rpm;
+	int const cells = cells_per_turn(header[5], form_factor);
 
 	int drive_tracks, drive_heads;
 	image.allocated_geometry(drive_tracks, drive_heads);
@@ -546,13 +562,7 @@ bool td0_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 		last_cylinder = cylinder;
 	}
 
-	// more than 50 cylinders on a 5.25" disk is a quad-density one
 	if (last_cylinder > 50 && form_factor == floppy_image::FORM_525)
-	{
-		if (image.variant() == floppy_image::DSDD)
-			image.set_variant(floppy_image::DSQD);
-		else if (image.variant() == floppy_image::SSDD)
-			image.set_variant(floppy_image::SSQD);
-	}
+		widen_to_quad_density(image);
 	return true;
 }
