@@ -165,53 +165,102 @@ void menu_select_launch::highlight_box(float x0, float y0, float x1, float y1, u
 	vorn_ui_manager::draw_bordered_box(container(), x0, y0, x1, y1, colour, HIGHLIGHT_OUTLINE, state().gradient_texture(), FLAGS_ALPHA);
 }
 
+// where this frame's draw put the list
+struct menu_select_launch::list_geometry
+{
+	float lh, lw, lr, gutter, icon_offset;
+	float L, W, R;          // the list's text area and its box's right edge
+	float visible_top;
+
+	float text_left() const { return L + gutter; }
+	float text_width() const { return W - 2.0f * gutter; }
+	float hit_x0() const { return L - lr + 0.001f; }
+	float hit_x1() const { return R - 0.001f; }
+};
+
 void menu_select_launch::draw_menu(u32 flags)
 {
 	vorn_ui_manager &ui = this->ui();
-	ui_colors const &colors = ui.colors();
 	float const aspect = machine().render().container_aspect(&container());
 	float const tb = ui.box_tb_border();
-	float const lr = tb * aspect;
-	float const lh = ui.line_height();
-	float const lw = lh * aspect;
-	float const icon_offset = m_has_icons ? (1.5f * lw) : 0.0f;
-	float const gutter = 0.52f * lw;
-	float const rpw = right_panel_shown() ? 0.3f : (2.0f * lr);
+	list_geometry g;
+	g.lr = tb * aspect;
+	g.lh = ui.line_height();
+	g.lw = g.lh * aspect;
+	g.icon_offset = m_has_icons ? (1.5f * g.lw) : 0.0f;
+	g.gutter = 0.52f * g.lw;
+	float const rpw = right_panel_shown() ? 0.3f : (2.0f * g.lr);
 
 	paint_background_image();
 
 	int const count = item_count();
 	m_hover = count + 1;
 	m_available_items = count - m_skip_main_items;
-	float const extra_height = extra_top() + extra_bottom() + float(m_skip_main_items) * lh;
+	float const extra_height = extra_top() + extra_bottom() + float(m_skip_main_items) * g.lh;
 
 	if (flags & PROCESS_PASSIVE)
 		forget_pointer();
 	else
 		update_pointer_position();
 
-	int lines = std::max(0, int(std::floor((1.0f - 2.0f * tb - extra_height) / lh)));
+	int lines = std::max(0, int(std::floor((1.0f - 2.0f * tb - extra_height) / g.lh)));
 	selection_panel_state &panels = selection_panel_state::get();
 	if (m_is_swlist)
 		panels.software_visible_lines = lines;
 	else
 		panels.system_visible_lines = lines;
 
-	float const visible_top = (1.0f - (float(lines) * lh + extra_height)) * 0.5f + extra_top();
-	float const y1 = visible_top - tb;
-	float const y2 = visible_top + float(lines) * lh + float(m_skip_main_items) * lh + tb;
+	g.visible_top = (1.0f - (float(lines) * g.lh + extra_height)) * 0.5f + extra_top();
+	float const y1 = g.visible_top - tb;
+	float const y2 = g.visible_top + float(lines) * g.lh + float(m_skip_main_items) * g.lh + tb;
 
-	float const L = paint_filter_panel(lr, y1, 3.0f * lr, y2);
-	float const W = 1.0f - 2.0f * lr - L - rpw;
-	float const R = L + W + lr;
-	m_list_x0 = L - lr;
-	m_list_x1 = R;
-	ui.draw_bordered_box(container(), L - lr, y1, R, y2, colors.background_color());
+	g.L = paint_filter_panel(g.lr, y1, 3.0f * g.lr, y2);
+	g.W = 1.0f - 2.0f * g.lr - g.L - rpw;
+	g.R = g.L + g.W + g.lr;
+	m_list_x0 = g.L - g.lr;
+	m_list_x1 = g.R;
+	ui.draw_bordered_box(container(), g.L - g.lr, y1, g.R, y2, ui.colors().background_color());
 
 	lines = std::min(lines, m_available_items);
 	m_window_lines = lines;
+	scroll_list_to_selection(lines);
+	if ((m_focus == FOCUS_LIST) && selection_in_list())
+		m_prev_selected = nullptr;
 
-	// the scroll position
+	int const top = m_first_visible;
+	bool const show_up = top != 0;
+	bool const show_down = (top + lines) != m_available_items;
+	for (int i = 0; (i < lines) && (top + i < count); ++i)
+		draw_list_row(g, i, show_up);
+	draw_extra_items(g, lines);
+
+	draw_right_panel(g.R, y1, g.R + rpw, y2);
+
+	void *const selref = ((selected_index() >= 0) && (selected_index() < count)) ? items()[selected_index()].ref : nullptr;
+	draw_extra(selref, extra_top(), extra_bottom(), g.lr, y1, 1.0f - g.lr, y2);
+
+	m_window_items = lines - (show_down ? 1 : 0) - (show_up ? 1 : 0);
+
+	if (flags & PROCESS_PASSIVE)
+	{
+		float const brightness = machine().options().value_float("pause_brightness");
+		float const alpha = (1.0f - brightness) * 255.0f;
+		if (alpha >= 0.0f)
+			container().draw_quad(0.0f, 0.0f, 1.0f, 1.0f, rgb_t(u8(std::min(alpha, 255.0f)), 0, 0, 0), nullptr, FLAGS_ALPHA);
+	}
+}
+
+// whether the pointer is over the list's line at line_y
+bool menu_select_launch::pointer_on_line(list_geometry const &g, float line_y) const
+{
+	return pointer_valid() && (pointer_x() >= g.hit_x0()) && (pointer_x() < g.hit_x1()) && (pointer_y() >= line_y) && (pointer_y() < line_y + g.lh);
+}
+
+// Keeps the selection (or, while the focus is elsewhere, the entry selected
+// before) in the window of the given lines; sets m_first_visible
+void menu_select_launch::scroll_list_to_selection(int lines)
+{
+	int const count = item_count();
 	int &top = m_first_visible;
 	int const available = m_available_items;
 	int s = selected_index();
@@ -244,124 +293,108 @@ void menu_select_launch::draw_menu(u32 flags)
 			top = s - lines + 1 + ((s == available - 1) ? 0 : 1);
 	}
 	top = std::max(0, top);
+}
 
-	if ((m_focus == FOCUS_LIST) && selection_in_list())
-		m_prev_selected = nullptr;
+// Row i of the list's window: a scroll arrow, a separator, or an entry with
+// its icon and its subitem text on the right
+void menu_select_launch::draw_list_row(list_geometry const &g, int i, bool show_up)
+{
+	vorn_ui_manager &ui = this->ui();
+	ui_colors const &colors = ui.colors();
+	int const n = m_first_visible + i;
+	menu_entry const &entry = items()[n];
+	float const line_y = g.visible_top + float(i) * g.lh;
+	bool const hovered = pointer_on_line(g, line_y);
+	bool const up_row = (i == 0) && show_up;
+	bool const down_row = (i == m_window_lines - 1) && (n != m_available_items - 1);
+	if (hovered && is_selectable(entry))
+		m_hover = n;
 
-	float const text_left = L + gutter;
-	float const text_width = W - 2.0f * gutter;
-	float const hit_x0 = L - lr + 0.001f;
-	float const hit_x1 = R - 0.001f;
-	bool const show_up = top != 0;
-	bool const show_down = (top + lines) != available;
-	auto const hovered_line = [&] (float line_y) { return pointer_valid() && (pointer_x() >= hit_x0) && (pointer_x() < hit_x1) && (pointer_y() >= line_y) && (pointer_y() < line_y + lh); };
-
-	for (int i = 0; i < lines; ++i)
+	bool const clone = entry.flags & FLAG_ALT_COLOUR;
+	u32 fg = clone ? colors.clone_color() : colors.text_color();
+	u32 bg = colors.text_bg_color();
+	if ((n == selected_index()) && (m_focus == FOCUS_LIST))
 	{
-		int const n = top + i;
-		if (n >= count)
-			break;
-		menu_entry const &entry = items()[n];
-		float const line_y = visible_top + float(i) * lh;
-		bool const hovered = hovered_line(line_y);
-		bool const up_row = (i == 0) && show_up;
-		bool const down_row = (i == lines - 1) && (n != available - 1);
-		if (hovered && is_selectable(entry))
-			m_hover = n;
-
-		bool const clone = entry.flags & FLAG_ALT_COLOUR;
-		u32 fg = clone ? colors.clone_color() : colors.text_color();
-		u32 bg = colors.text_bg_color();
-		if ((n == selected_index()) && (m_focus == FOCUS_LIST))
-		{
-			highlight_box(hit_x0 + 0.01f, line_y, hit_x1 - 0.01f, line_y + lh, 0xffffffff);
-			fg = clone ? SELECTED_CLONE_TEXT : SELECTED_TEXT;
-		}
-		else if (n == m_hover)
-		{
-			draw_highlight_quad(hit_x0, line_y, hit_x1, line_y + lh, colors.mouseover_bg_color());
-			fg = colors.mouseover_color();
-			bg = colors.mouseover_bg_color();
-		}
-		else if (m_prev_selected && (entry.ref == m_prev_selected))
-		{
-			highlight_box(hit_x0 + 0.01f, line_y, hit_x1 - 0.01f, line_y + lh, colors.mouseover_bg_color());
-			fg = colors.mouseover_color();
-			bg = colors.mouseover_bg_color();
-		}
-
-		if (up_row || down_row)
-		{
-			if (hovered)
-				m_hover = up_row ? HOVER_LIST_UP : HOVER_LIST_DOWN;
-			float const cx = (L - lr + R) * 0.5f;
-			draw_arrow(cx - lw * 0.5f, line_y + 0.25f * lh, cx + lw * 0.5f, line_y + 0.75f * lh, fg, up_row ? ORIENT_UP : ORIENT_DOWN);
-			continue;
-		}
-		if (entry.type == MENU_SEPARATOR_ITEM)
-		{
-			container().draw_line(L, line_y + 0.5f * lh, L + W, line_y + 0.5f * lh, LINE_WIDTH, rgb_t(colors.text_color()), FLAGS_ALPHA);
-			continue;
-		}
-		if (m_has_icons)
-			draw_entry_icon(i, entry.ref, text_left, line_y);
-		if (entry.subtext.empty())
-		{
-			ui.draw_text_block(container(), entry.text, text_left + icon_offset, line_y, text_width - icon_offset,
-					ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg);
-		}
-		else
-		{
-			float const sw = std::min(ui.string_width(entry.subtext), text_width);
-			float tw = 0.0f;
-			ui.draw_text_block(container(), entry.text, text_left + icon_offset, line_y, std::max(0.0f, text_width - icon_offset - sw - gutter),
-					ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg, &tw);
-			ui.draw_text_block(container(), entry.subtext, text_left + icon_offset + tw, line_y, std::max(0.0f, text_width - icon_offset - tw),
-					ui_text_flow::justify::right, ui_text_flow::wrap::never, vorn_ui_manager::draw_mode::normal, fg, bg);
-		}
+		highlight_box(g.hit_x0() + 0.01f, line_y, g.hit_x1() - 0.01f, line_y + g.lh, 0xffffffff);
+		fg = clone ? SELECTED_CLONE_TEXT : SELECTED_TEXT;
+	}
+	else if (n == m_hover)
+	{
+		draw_highlight_quad(g.hit_x0(), line_y, g.hit_x1(), line_y + g.lh, colors.mouseover_bg_color());
+		fg = colors.mouseover_color();
+		bg = colors.mouseover_bg_color();
+	}
+	else if (m_prev_selected && (entry.ref == m_prev_selected))
+	{
+		highlight_box(g.hit_x0() + 0.01f, line_y, g.hit_x1() - 0.01f, line_y + g.lh, colors.mouseover_bg_color());
+		fg = colors.mouseover_color();
+		bg = colors.mouseover_bg_color();
 	}
 
-	// the extra items below the list
-	float extra_y = visible_top + float(lines) * lh;
-	for (int n = available; n < count; ++n, extra_y += lh)
+	if (up_row || down_row)
+	{
+		if (hovered)
+			m_hover = up_row ? HOVER_LIST_UP : HOVER_LIST_DOWN;
+		float const cx = (g.L - g.lr + g.R) * 0.5f;
+		draw_arrow(cx - g.lw * 0.5f, line_y + 0.25f * g.lh, cx + g.lw * 0.5f, line_y + 0.75f * g.lh, fg, up_row ? ORIENT_UP : ORIENT_DOWN);
+		return;
+	}
+	if (entry.type == MENU_SEPARATOR_ITEM)
+	{
+		container().draw_line(g.L, line_y + 0.5f * g.lh, g.L + g.W, line_y + 0.5f * g.lh, LINE_WIDTH, rgb_t(colors.text_color()), FLAGS_ALPHA);
+		return;
+	}
+	float const text_left = g.text_left();
+	float const text_width = g.text_width();
+	if (m_has_icons)
+		draw_entry_icon(i, entry.ref, text_left, line_y);
+	if (entry.subtext.empty())
+	{
+		ui.draw_text_block(container(), entry.text, text_left + g.icon_offset, line_y, text_width - g.icon_offset,
+				ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg);
+	}
+	else
+	{
+		float const sw = std::min(ui.string_width(entry.subtext), text_width);
+		float tw = 0.0f;
+		ui.draw_text_block(container(), entry.text, text_left + g.icon_offset, line_y, std::max(0.0f, text_width - g.icon_offset - sw - g.gutter),
+				ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg, &tw);
+		ui.draw_text_block(container(), entry.subtext, text_left + g.icon_offset + tw, line_y, std::max(0.0f, text_width - g.icon_offset - tw),
+				ui_text_flow::justify::right, ui_text_flow::wrap::never, vorn_ui_manager::draw_mode::normal, fg, bg);
+	}
+}
+
+// the extra items below the list, centred
+void menu_select_launch::draw_extra_items(list_geometry const &g, int lines)
+{
+	vorn_ui_manager &ui = this->ui();
+	ui_colors const &colors = ui.colors();
+	int const count = item_count();
+	float extra_y = g.visible_top + float(lines) * g.lh;
+	for (int n = m_available_items; n < count; ++n, extra_y += g.lh)
 	{
 		menu_entry const &entry = items()[n];
-		bool const hovered = hovered_line(extra_y);
+		bool const hovered = pointer_on_line(g, extra_y);
 		if (hovered && is_selectable(entry))
 			m_hover = n;
 		u32 fg = colors.text_color();
 		u32 bg = colors.text_bg_color();
 		if ((n == selected_index()) && (m_focus == FOCUS_LIST))
 		{
-			highlight_box(hit_x0 + 0.01f, extra_y, hit_x1 - 0.01f, extra_y + lh, 0xffffffff);
+			highlight_box(g.hit_x0() + 0.01f, extra_y, g.hit_x1() - 0.01f, extra_y + g.lh, 0xffffffff);
 			fg = SELECTED_TEXT;
 		}
 		else if (n == m_hover)
 		{
-			draw_highlight_quad(hit_x0, extra_y, hit_x1, extra_y + lh, colors.mouseover_bg_color());
+			draw_highlight_quad(g.hit_x0(), extra_y, g.hit_x1(), extra_y + g.lh, colors.mouseover_bg_color());
 			fg = colors.mouseover_color();
 			bg = colors.mouseover_bg_color();
 		}
 		if (entry.type == MENU_SEPARATOR_ITEM)
-			container().draw_line(L, extra_y + 0.5f * lh, L + W, extra_y + 0.5f * lh, LINE_WIDTH, rgb_t(colors.text_color()), FLAGS_ALPHA);
+			container().draw_line(g.L, extra_y + 0.5f * g.lh, g.L + g.W, extra_y + 0.5f * g.lh, LINE_WIDTH, rgb_t(colors.text_color()), FLAGS_ALPHA);
 		else
-			ui.draw_text_block(container(), entry.text, text_left, extra_y, text_width,
+			ui.draw_text_block(container(), entry.text, g.text_left(), extra_y, g.text_width(),
 					ui_text_flow::justify::center, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg);
-	}
-
-	draw_right_panel(R, y1, R + rpw, y2);
-
-	void *const selref = ((selected_index() >= 0) && (selected_index() < count)) ? items()[selected_index()].ref : nullptr;
-	draw_extra(selref, extra_top(), extra_bottom(), lr, y1, 1.0f - lr, y2);
-
-	m_window_items = lines - (show_down ? 1 : 0) - (show_up ? 1 : 0);
-
-	if (flags & PROCESS_PASSIVE)
-	{
-		float const brightness = machine().options().value_float("pause_brightness");
-		float const alpha = (1.0f - brightness) * 255.0f;
-		if (alpha >= 0.0f)
-			container().draw_quad(0.0f, 0.0f, 1.0f, 1.0f, rgb_t(u8(std::min(alpha, 255.0f)), 0, 0, 0), nullptr, FLAGS_ALPHA);
 	}
 }
 

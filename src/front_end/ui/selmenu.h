@@ -254,6 +254,13 @@ private:
 	void arm_pointer_repeat();
 	bool search_char(char32_t ch);
 
+	// the steps of draw_menu
+	struct list_geometry;
+	bool pointer_on_line(list_geometry const &g, float line_y) const;
+	void scroll_list_to_selection(int lines);
+	void draw_list_row(list_geometry const &g, int i, bool show_up);
+	void draw_extra_items(list_geometry const &g, int lines);
+
 	// the steps of process_ui_events
 	void repeat_list_arrow_press();
 	bool press_at_pointer(menu_action &action, int count);
