@@ -1043,41 +1043,8 @@ void menu::process_key_input(u32 flags, int &key)
 	{
 		if (m_items.empty())
 			return;
-
-		if (input.pressed(IPT_UI_SELECT))
-		{
-			key = IPT_UI_SELECT;
-			if ((m_selected == item_count() - 1) && m_needs_back_item)
-			{
-				key = IPT_UI_CANCEL;
-				cancel_and_pop();
-			}
+		if (take_leaving_key(flags, key, root_on_stack))
 			return;
-		}
-
-		if (!(flags & PROCESS_SKIP_KEY_INPUT) && input.pressed(IPT_UI_CONFIGURE))
-		{
-			key = IPT_UI_CONFIGURE;
-			if (!root_on_stack)
-			{
-				if (m_one_shot)
-					m_global_state.pop_menu();
-				else
-					m_global_state.request_hide();
-			}
-			return;
-		}
-
-		if (flags & PROCESS_TEXT_ONLY)
-			return;
-
-		if (input.pressed(IPT_UI_CANCEL))
-		{
-			key = IPT_UI_CANCEL;
-			if (!handle_cancel())
-				cancel_and_pop();
-			return;
-		}
 
 		fix_selection(1);
 
@@ -1090,75 +1057,10 @@ void menu::process_key_input(u32 flags, int &key)
 		if (look_right && check_exclusive_key(key, IPT_UI_RIGHT, lr_speed))
 			return;
 
+		// a menu that reports navigation gets the key instead of the move
 		bool const report = flags & PROCESS_REPORT_NAVIGATION;
-		int const n = item_count();
-		int &S = m_selected;
-		int &T = m_first_visible;
-		int const V = m_window_items;
-		int const L = m_window_lines;
-		if (check_exclusive_key(key, IPT_UI_UP, 6))
-		{
-			if (report)
-				return;
-			if (S == 0)
-			{
-				jump_to_last();
-			}
-			else
-			{
-				--S;
-				fix_selection(-1);
-			}
-			if ((S <= T) && (T != 0))
-				--T;
-			if ((S <= T) && (V != L))
-				--T;
-		}
-		if (check_exclusive_key(key, IPT_UI_DOWN, 6))
-		{
-			if (report)
-				return;
-			if (S == n - 1)
-				T = S = 0;
-			else
-				++S;
-			fix_selection(1);
-			if (S >= T + V + ((T != 0) ? 1 : 0))
-				++T;
-			if (S >= T + V + ((T != 0) ? 1 : 0))
-				++T;
-		}
-		if (check_exclusive_key(key, IPT_UI_PAGE_UP, 6))
-		{
-			if (report)
-				return;
-			S -= V;
-			T += ((L + T >= n) ? 1 : 0) - V;
-			S = std::max(S, 0);
-			fix_selection(1);
-		}
-		if (check_exclusive_key(key, IPT_UI_PAGE_DOWN, 6))
-		{
-			if (report)
-				return;
-			S += L - 2 + ((S == 0) ? 1 : 0);
-			T += L - 2;
-			S = std::min(S, n - 1);
-			fix_selection(-1);
-		}
-		if (check_exclusive_key(key, IPT_UI_HOME, 0))
-		{
-			if (report)
-				return;
-			T = S = 0;
-			fix_selection(1);
-		}
-		if (check_exclusive_key(key, IPT_UI_END, 0))
-		{
-			if (report)
-				return;
-			jump_to_last();
-		}
+		if (step_selection_by_key(key, report) || page_selection_by_key(key, report))
+			return;
 
 		if (!ignore_pause && !key && input.pressed(IPT_UI_PAUSE))
 		{
@@ -1194,6 +1096,136 @@ void menu::process_key_input(u32 flags, int &key)
 			return;
 		}
 	}
+}
+
+// Select (the back item leaves), the menu key (hides the menus, or pops a
+// one-shot menu) and Cancel.  True when process_key_input is done: one of
+// them was pressed, or a text-only menu takes no more keys.
+bool menu::take_leaving_key(u32 flags, int &key, bool root_on_stack)
+{
+	ui_input_manager &input = machine().ui_input();
+	if (input.pressed(IPT_UI_SELECT))
+	{
+		key = IPT_UI_SELECT;
+		if ((m_selected == item_count() - 1) && m_needs_back_item)
+		{
+			key = IPT_UI_CANCEL;
+			cancel_and_pop();
+		}
+		return true;
+	}
+
+	if (!(flags & PROCESS_SKIP_KEY_INPUT) && input.pressed(IPT_UI_CONFIGURE))
+	{
+		key = IPT_UI_CONFIGURE;
+		if (!root_on_stack)
+		{
+			if (m_one_shot)
+				m_global_state.pop_menu();
+			else
+				m_global_state.request_hide();
+		}
+		return true;
+	}
+
+	if (flags & PROCESS_TEXT_ONLY)
+		return true;
+
+	if (input.pressed(IPT_UI_CANCEL))
+	{
+		key = IPT_UI_CANCEL;
+		if (!handle_cancel())
+			cancel_and_pop();
+		return true;
+	}
+	return false;
+}
+
+// Up and Down: the selection one selectable entry on, round the ends,
+// scrolling the window to keep it in view.  True when the key is
+// reported instead.
+bool menu::step_selection_by_key(int &key, bool report)
+{
+	int const n = item_count();
+	int &S = m_selected;
+	int &T = m_first_visible;
+	int const V = m_window_items;
+	int const L = m_window_lines;
+	if (check_exclusive_key(key, IPT_UI_UP, 6))
+	{
+		if (report)
+			return true;
+		if (S == 0)
+		{
+			jump_to_last();
+		}
+		else
+		{
+			--S;
+			fix_selection(-1);
+		}
+		if ((S <= T) && (T != 0))
+			--T;
+		if ((S <= T) && (V != L))
+			--T;
+	}
+	if (check_exclusive_key(key, IPT_UI_DOWN, 6))
+	{
+		if (report)
+			return true;
+		if (S == n - 1)
+			T = S = 0;
+		else
+			++S;
+		fix_selection(1);
+		if (S >= T + V + ((T != 0) ? 1 : 0))
+			++T;
+		if (S >= T + V + ((T != 0) ? 1 : 0))
+			++T;
+	}
+	return false;
+}
+
+// Page Up, Page Down, Home and End.  True when the key is reported instead.
+bool menu::page_selection_by_key(int &key, bool report)
+{
+	int const n = item_count();
+	int &S = m_selected;
+	int &T = m_first_visible;
+	int const V = m_window_items;
+	int const L = m_window_lines;
+	if (check_exclusive_key(key, IPT_UI_PAGE_UP, 6))
+	{
+		if (report)
+			return true;
+		S -= V;
+		T += ((L + T >= n) ? 1 : 0) - V;
+		S = std::max(S, 0);
+		fix_selection(1);
+	}
+	if (check_exclusive_key(key, IPT_UI_PAGE_DOWN, 6))
+	{
+		if (report)
+			return true;
+		S += L - 2 + ((S == 0) ? 1 : 0);
+		T += L - 2;
+		S = std::min(S, n - 1);
+		fix_selection(-1);
+	}
+	if (check_exclusive_key(key, IPT_UI_HOME, 0))
+	{
+		if (report)
+			return true;
+		T = S = 0;
+		fix_selection(1);
+	}
+	if (check_exclusive_key(key, IPT_UI_END, 0))
+	{
+		if (report)
+			return true;
+		jump_to_last();
+	}
+	return false;
 }
 
 } // namespace ui

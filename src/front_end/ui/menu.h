@@ -239,6 +239,11 @@ private:
 
 	bool parent_stack_has_root() const;
 
+	// the steps of process_key_input
+	bool take_leaving_key(u32 flags, int &key, bool root_on_stack);
+	bool step_selection_by_key(int &key, bool report);
+	bool page_selection_by_key(int &key, bool report);
+
 	// the steps of draw_menu
 	struct menu_geometry;
 	struct row_colors;
