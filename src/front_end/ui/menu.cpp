@@ -912,41 +912,8 @@ void menu::process_ui_events(u32 flags, menu_action &action)
 				return;
 			if (flags & PROCESS_TEXT_ONLY)
 				break;
-			if ((m_hover >= 0) && (m_hover < n))
-			{
-				m_selected = m_hover;
-			}
-			else if (m_hover == HOVER_ARROW_UP)
-			{
-				if (flags & PROCESS_REPORT_NAVIGATION)
-				{
-					action.key = IPT_UI_PAGE_UP;
-					return;
-				}
-				m_selected = std::max(m_selected - m_window_items, 0);
-				m_first_visible += ((m_first_visible + m_window_lines >= n) ? 1 : 0) - m_window_items;
-			}
-			else if (m_hover == HOVER_ARROW_DOWN)
-			{
-				if (flags & PROCESS_REPORT_NAVIGATION)
-				{
-					action.key = IPT_UI_PAGE_DOWN;
-					return;
-				}
-				m_selected += m_window_lines - 2 + ((m_selected == 0) ? 1 : 0);
-				m_selected = std::min(m_selected, n - 1);
-				m_first_visible += m_window_lines - 2;
-			}
-			else if (m_hover == HOVER_ARROW_LEFT)
-			{
-				action.key = IPT_UI_LEFT;
+			if (press_at_hover(flags, action, n))
 				return;
-			}
-			else if (m_hover == HOVER_ARROW_RIGHT)
-			{
-				action.key = IPT_UI_RIGHT;
-				return;
-			}
 			break;
 
 		case ui_input_event::type::MOUSE_DOUBLE_CLICK:
@@ -970,37 +937,7 @@ void menu::process_ui_events(u32 flags, menu_action &action)
 				int const lines = (event.zdelta > 0) ? -event.num_lines : event.num_lines;
 				if (wheel_scrolled(lines) || (flags & (PROCESS_REPORT_NAVIGATION | PROCESS_TEXT_ONLY)) || !n)
 					break;
-				int const k = event.num_lines;
-				int &S = m_selected;
-				int &T = m_first_visible;
-				int const V = m_window_items;
-				int const L = m_window_lines;
-				if (event.zdelta <= 0)
-				{
-					if (S == n - 1)
-						T = S = 0;
-					else
-						S += k;
-					fix_selection(1);
-					if (S >= T + V + ((T != 0) ? 1 : 0))
-						++T;
-					if (S >= T + V + ((T != 0) ? 1 : 0))
-						T += k;
-				}
-				else
-				{
-					if (S == 0)
-						T = S = n - 1;
-					else
-						S -= k;
-					S = std::clamp(S, 0, n - 1);
-					for (int steps = 0; (steps < n) && !is_selectable(m_items[S]); ++steps)
-						S = (n - 1 + S) % n;
-					if ((S <= T) && (T != 0))
-						--T;
-					if ((S <= T) && (V != L))
-						T -= k;
-				}
+				scroll_selection_by_wheel(event, n);
 			}
 			break;
 
@@ -1012,6 +949,86 @@ void menu::process_ui_events(u32 flags, menu_action &action)
 		default:
 			break;
 		}
+	}
+}
+
+// A press on an entry selects it; on a scroll arrow it moves the selection
+// a window on (or reports the move); on an adjustment arrow it is the key.
+// True when the press is the action.
+bool menu::press_at_hover(u32 flags, menu_action &action, int n)
+{
+	if ((m_hover >= 0) && (m_hover < n))
+	{
+		m_selected = m_hover;
+	}
+	else if (m_hover == HOVER_ARROW_UP)
+	{
+		if (flags & PROCESS_REPORT_NAVIGATION)
+		{
+			action.key = IPT_UI_PAGE_UP;
+			return true;
+		}
+		m_selected = std::max(m_selected - m_window_items, 0);
+		m_first_visible += ((m_first_visible + m_window_lines >= n) ? 1 : 0) - m_window_items;
+	}
+	else if (m_hover == HOVER_ARROW_DOWN)
+	{
+		if (flags & PROCESS_REPORT_NAVIGATION)
+		{
+			action.key = IPT_UI_PAGE_DOWN;
+			return true;
+		}
+		m_selected += m_window_lines - 2 + ((m_selected == 0) ? 1 : 0);
+		m_selected = std::min(m_selected, n - 1);
+		m_first_visible += m_window_lines - 2;
+	}
+	else if (m_hover == HOVER_ARROW_LEFT)
+	{
+		action.key = IPT_UI_LEFT;
+		return true;
+	}
+	else if (m_hover == HOVER_ARROW_RIGHT)
+	{
+		action.key = IPT_UI_RIGHT;
+		return true;
+	}
+	return false;
+}
+
+// The wheel moves the selection by the event's lines, round the ends,
+// scrolling the window to keep it in view
+void menu::scroll_selection_by_wheel(ui_input_event const &event, int n)
+{
+	int const k = event.num_lines;
+	int &S = m_selected;
+	int &T = m_first_visible;
+	int const V = m_window_items;
+	int const L = m_window_lines;
+	if (event.zdelta <= 0)
+	{
+		if (S == n - 1)
+			T = S = 0;
+		else
+			S += k;
+		fix_selection(1);
+		if (S >= T + V + ((T != 0) ? 1 : 0))
+			++T;
+		if (S >= T + V + ((T != 0) ? 1 : 0))
+			T += k;
+	}
+	else
+	{
+		if (S == 0)
+			T = S = n - 1;
+		else
+			S -= k;
+		S = std::clamp(S, 0, n - 1);
+		for (int steps = 0; (steps < n) && !is_selectable(m_items[S]); ++steps)
+			S = (n - 1 + S) % n;
+		if ((S <= T) && (T != 0))
+			--T;
+		if ((S <= T) && (V != L))
+			T -= k;
 	}
 }
 

@@ -239,6 +239,10 @@ private:
 
 	bool parent_stack_has_root() const;
 
+	// the steps of process_ui_events
+	bool press_at_hover(u32 flags, menu_action &action, int n);
+	void scroll_selection_by_wheel(ui_input_event const &event, int n);
+
 	// the steps of process_key_input
 	bool take_leaving_key(u32 flags, int &key, bool root_on_stack);
 	bool step_selection_by_key(int &key, bool report);
