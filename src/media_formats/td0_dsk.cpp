@@ -264,46 +264,40 @@ int td0_format::identify(util::random_read &io, u32 form_factor, std::vector<u32
 	return (!std::memcmp(h, "TD", 2) || !std::memcmp(h, "td", 2)) ? IDENT_SIGNATURE : 0;
 }
 
-bool td0_format::load(util::random_read &io, u32 form_factor, std::vector<u32> const &variants, floppy_image &image) const
-{
-	u8 header[12];
-	std::size_t actual = 0;
-	if (io.read_at_offset(0, header, sizeof(header), actual) || actual != sizeof(header))
-		return false;
+namespace {
 
-	std::vector<u8> data(MAX_IMAGE_DATA);
+// The image data after the 12-byte header: LZHUF-decoded for a "td"
+// image, read as it stands for a "TD" one; at most MAX_IMAGE_DATA bytes
+bool read_image_data(util::random_read &io, u8 const *header, std::size_t header_size, std::vector<u8> &data)
+{
+	data.assign(td0_format::MAX_IMAGE_DATA, 0);
 	std::size_t size;
 	if (!std::memcmp(header, "td", 2))
 	{
-		td0_lzhuf decoder(io, sizeof(header));
+		td0_lzhuf decoder(io, header_size);
 		size = decoder.decode(data.data(), data.size());
 	}
 	else
 	{
 		u64 file_size;
-		if (io.length(file_size) || file_size < sizeof(header))
+		std::size_t actual = 0;
+		if (io.length(file_size) || file_size < header_size)
 			return false;
-		std::size_t const rest = std::size_t(std::min<u64>(file_size - sizeof(header), MAX_IMAGE_DATA));
-		if (io.read_at_offset(sizeof(header), data.data(), rest, actual) || actual != rest)
+		std::size_t const rest = std::size_t(std::min<u64>(file_size - header_size, td0_format::MAX_IMAGE_DATA));
+		if (io.read_at_offset(header_size, data.data(), rest, actual) || actual != rest)
 			return false;
 		size = rest;
 	}
 	data.resize(size);
+	return true;
+}
 
-	std::size_t pos = 0;
-	if (header[7] & COMMENT_FOLLOWS)
-	{
-		if (size < 10)
-			return false;
-		pos = 10 + (data[2] | (data[3] << 8));
-	}
-	if (pos >= size || data[pos] == END_OF_IMAGE)
-		return false;
-
-	// variant by drive type and sides; the high-density mark is the data
-	// rate of 500 kbit/s
-	int const rate_code = header[5] & 0x7f;
-	bool const high_density = rate_code == 2;
+// The variant by drive type (header byte 6) and sides; the high-density
+// mark is the data rate of 500 kbit/s.  False for a drive type the form
+// factor cannot hold.
+bool set_drive_variant(u8 const *header, u32 form_factor, floppy_image &image)
+{
+	bool const high_density = (header[5] & 0x7f) == 2;
 	bool const two_sides = header[9] == 2;
 	switch (header[6])
 	{
@@ -345,10 +339,184 @@ bool td0_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 	default:
 		break;
 	}
+	return true;
+}
 
+// The cells of one turn at the image's data rate (header byte 5): 8" drives
+// and 5.25" ones at 300 kbit/s or more turn at 360 rpm, the rest at 300
+int cells_per_turn(u8 rate_byte, u32 form_factor)
+{
+	int const rate_code = rate_byte & 0x7f;
 	int const rate = rate_code == 0 ? 250'000 : rate_code == 1 ? 300'000 : 500'000;
 	int const rpm = (form_factor == floppy_image::FORM_8 || (form_factor == floppy_image::FORM_525 && rate >= 300'000)) ? 360 : 300;
-	int const cells = rate * 60 / rpm;
+	return rate * 60 / rpm;
+}
+
+// more than 50 cylinders on a 5.25" disk is a quad-density one
+void widen_to_quad_density(floppy_image &image)
+{
+	if (image.variant() == floppy_image::DSDD)
+		image.set_variant(floppy_image::DSQD);
+	else if (image.variant() == floppy_image::SSDD)
+		image.set_variant(floppy_image::SSQD);
+}
+
+// Encoding 2: runs of literal bytes (C = 0, D bytes follow) or of a
+// pattern of 2^C bytes repeated D times.  False when the data ends first.
+bool unpack_runs(std::vector<u8> const &data, std::size_t &pos, u8 *out, std::size_t sector_size)
+{
+	std::size_t const size = data.size();
+	std::size_t filled = 0;
+	while (filled < sector_size)
+	{
+		if (size - pos < 2)
+			return false;
+		unsigned const c = data[pos], d = data[pos + 1];
+		pos += 2;
+		if (!c)
+		{
+			if (size - pos < d)
+				return false;
+			std::size_t const n = std::min<std::size_t>(d, sector_size - filled);
+			std::memcpy(out + filled, &data[pos], n);
+			filled += n;
+			pos += d;
+		}
+		else
+		{
+			if (c >= 32 || size - pos < (std::size_t(1) << c))
+				return false;
+			std::size_t const length = std::size_t(1) << c;
+			for (unsigned r = 0; r < d && filled < sector_size; r++)
+			{
+				std::size_t const n = std::min(length, sector_size - filled);
+				std::memcpy(out + filled, &data[pos], n);
+				filled += n;
+			}
+			pos += length;
+		}
+	}
+	return true;
+}
+
+// One sector's data in encoding 0 (raw), 1 (a two-byte pattern repeated
+// count times, the rest zero) or 2 (runs).  False when the data ends first.
+bool unpack_sector(u8 encoding, std::vector<u8> const &data, std::size_t &pos, u8 *out, std::size_t sector_size)
+{
+	std::size_t const size = data.size();
+	switch (encoding)
+	{
+	case 0:
+		if (size - pos < sector_size)
+			return false;
+		std::memcpy(out, &data[pos], sector_size);
+		pos += sector_size;
+		return true;
+
+	case 1:
+	{
+		if (size - pos < 4)
+			return false;
+		std::size_t const repeat = std::min<std::size_t>(sector_size, 2 * std::size_t(data[pos] | (data[pos + 1] << 8)));
+		for (std::size_t i = 0; i < sector_size; i++)
+			out[i] = i < repeat ? data[pos + 2 + (i & 1)] : 0;
+		pos += 4;
+		return true;
+	}
+
+	default:
+		return unpack_runs(data, pos, out, sector_size);
+	}
+}
+
+// The sector records of one track: each a 6-byte header, then (unless it
+// has no data) a 3-byte data header and the data, unpacked into track_data
+bool read_track_sectors(std::vector<u8> const &data, std::size_t &pos, int cylinder, int head, std::vector<ibm_sector> &sectors, std::vector<u8> &track_data)
+{
+	std::size_t const size = data.size();
+	std::size_t used = 0;
+	for (ibm_sector &s : sectors)
+	{
+		if (size - pos < 6)
+		{
+			osd_print_error("td0_format: Sector header cut short on track %d head %d\n", cylinder, head);
+			return false;
+		}
+		s.track = data[pos];
+		s.head = data[pos + 1];
+		s.sector = data[pos + 2];
+		s.size = data[pos + 3];
+		u8 const flags = data[pos + 4];
+		s.deleted = flags & FLAG_DELETED;
+		s.bad_crc = flags & FLAG_BAD_CRC;
+		pos += 6;
+		if (flags & FLAG_NO_DATA)
+			continue;
+
+		if (s.size > 6)
+		{
+			osd_print_error("td0_format: Sector size code %d on track %d head %d\n", s.size, cylinder, head);
+			return false;
+		}
+		std::size_t const sector_size = std::size_t(128) << s.size;
+		if (used + sector_size > td0_format::MAX_TRACK_DATA)
+		{
+			osd_print_error("td0_format: Track %d head %d holds more than %d bytes\n", cylinder, head, int(td0_format::MAX_TRACK_DATA));
+			return false;
+		}
+		if (size - pos < 3)
+		{
+			osd_print_error("td0_format: Sector data cut short on track %d head %d\n", cylinder, head);
+			return false;
+		}
+		u8 const encoding = data[pos + 2];
+		pos += 3;
+		if (encoding > 2)
+		{
+			osd_print_error("td0_format: Unknown sector encoding %d on track %d head %d\n", encoding, cylinder, head);
+			return false;
+		}
+		u8 *const out = track_data.data() + used;
+		if (!unpack_sector(encoding, data, pos, out, sector_size))
+		{
+			osd_print_error("td0_format: Sector data cut short on track %d head %d\n", cylinder, head);
+			return false;
+		}
+		s.actual_size = int(sector_size);
+		s.data = out;
+		used += sector_size;
+	}
+	return true;
+}
+
+} // anonymous namespace
+
+bool td0_format::load(util::random_read &io, u32 form_factor, std::vector<u32> const &variants, floppy_image &image) const
+{
+	u8 header[12];
+	std::size_t actual = 0;
+	if (io.read_at_offset(0, header, sizeof(header), actual) || actual != sizeof(header))
+		return false;
+
+	std::vector<u8> data;
+	if (!read_image_data(io, header, sizeof(header), data))
+		return false;
+	std::size_t const size = data.size();
+
+	std::size_t pos = 0;
+	if (header[7] & COMMENT_FOLLOWS)
+	{
+		if (size < 10)
+			return false;
+		pos = 10 + (data[2] | (data[3] << 8));
+	}
+	if (pos >= size || data[pos] == END_OF_IMAGE)
+		return false;
+
+	if (!set_drive_variant(header, form_factor, image))
+		return false;
+
+	int const cells = cells_per_turn(header[5], form_factor);
 
 	int drive_tracks, drive_heads;
 	image.allocated_geometry(drive_tracks, drive_heads);
@@ -382,129 +550,8 @@ bool td0_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 		}
 
 		sectors.assign(std::size_t(count), ibm_sector());
-		std::size_t used = 0;
-		for (int k = 0; k < count; k++)
-		{
-			if (size - pos < 6)
-			{
-				osd_print_error("td0_format: Sector header cut short on track %d head %d\n", cylinder, head);
-				return false;
-			}
-			ibm_sector &s = sectors[k];
-			s.track = data[pos];
-			s.head = data[pos + 1];
-			s.sector = data[pos + 2];
-			s.size = data[pos + 3];
-			u8 const flags = data[pos + 4];
-			s.deleted = flags & FLAG_DELETED;
-			s.bad_crc = flags & FLAG_BAD_CRC;
-			pos += 6;
-			if (flags & FLAG_NO_DATA)
-				continue;
-
-			if (s.size > 6)
-			{
-				osd_print_error("td0_format: Sector size code %d on track %d head %d\n", s.size, cylinder, head);
-				return false;
-			}
-			std::size_t const sector_size = std::size_t(128) << s.size;
-			if (used + sector_size > MAX_TRACK_DATA)
-			{
-				osd_print_error("td0_format: Track %d head %d holds more than %d bytes\n", cylinder, head, int(MAX_TRACK_DATA));
-				return false;
-			}
-			if (size - pos < 3)
-			{
-				osd_print_error("td0_format: Sector data cut short on track %d head %d\n", cylinder, head);
-				return false;
-			}
-			u8 const encoding = data[pos + 2];
-			pos += 3;
-			u8 *const out = track_data.data() + used;
-			bool complete = true;
-			switch (encoding)
-			{
-			case 0:
-				if (size - pos < sector_size)
-					complete = false;
-				else
-				{
-					std::memcpy(out, &data[pos], sector_size);
-					pos += sector_size;
-				}
-				break;
-
-			case 1:
-				// a two-byte pattern repeated count times, the rest zero
-				if (size - pos < 4)
-					complete = false;
-				else
-				{
-					std::size_t const repeat = std::min<std::size_t>(sector_size, 2 * std::size_t(data[pos] | (data[pos + 1] << 8)));
-					for (std::size_t i = 0; i < sector_size; i++)
-						out[i] = i < repeat ? data[pos + 2 + (i & 1)] : 0;
-					pos += 4;
-				}
-				break;
-
-			case 2:
-			{
-				// runs of literal bytes or of a pattern of 2^C bytes
-				std::size_t filled = 0;
-				while (filled < sector_size && complete)
-				{
-					if (size - pos < 2)
-					{
-						complete = false;
-						break;
-					}
-					unsigned const c = data[pos], d = data[pos + 1];
-					pos += 2;
-					if (!c)
-					{
-						if (size - pos < d)
-						{
-							complete = false;
-							break;
-						}
-						std::size_t const n = std::min<std::size_t>(d, sector_size - filled);
-						std::memcpy(out + filled, &data[pos], n);
-						filled += n;
-						pos += d;
-					}
-					else
-					{
-						if (c >= 32 || size - pos < (std::size_t(1) << c))
-						{
-							complete = false;
-							break;
-						}
-						std::size_t const length = std::size_t(1) << c;
-						for (unsigned r = 0; r < d && filled < sector_size; r++)
-						{
-							std::size_t const n = std::min(length, sector_size - filled);
-							std::memcpy(out + filled, &data[pos], n);
-							filled += n;
-						}
-						pos += length;
-					}
-				}
-				break;
-			}
-
-			default:
-				osd_print_error("td0_format: Unknown sector encoding %d on track %d head %d\n", encoding, cylinder, head);
-				return false;
-			}
-			if (!complete)
-			{
-				osd_print_error("td0_format: Sector data cut short on track %d head %d\n", cylinder, head);
-				return false;
-			}
-			s.actual_size = int(sector_size);
-			s.data = out;
-			used += sector_size;
-		}
+		if (!read_track_sectors(data, pos, cylinder, head, sectors, track_data))
+			return false;
 
 		bool const fm = (header[5] & RATE_FM) || (head_byte & HEAD_FM);
 		int const gap3 = default_gap3_size(form_factor, count ? sectors[0].actual_size : 0);
@@ -516,11 +563,6 @@ bool td0_format::load(util::random_read &io, u32 form_factor, std::vector<u32> c
 	}
 
 	if (last_cylinder > 50 && form_factor == floppy_image::FORM_525)
-	{
-		if (image.variant() == floppy_image::DSDD)
-			image.set_variant(floppy_image::DSQD);
-		else if (image.variant() == floppy_image::SSDD)
-			image.set_variant(floppy_image::SSQD);
-	}
+		widen_to_quad_density(image);
 	return true;
 }

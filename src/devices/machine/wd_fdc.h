@@ -202,6 +202,18 @@ private:
 	void sync_live();
 	void abort_live();
 	void advance_live(attotime limit);
+	bool live_find_id_mark(attotime const &limit);
+	bool live_id_mark_sync(attotime const &limit);
+	bool live_data_mark_sync(attotime const &limit);
+	bool live_id_to_buffer(attotime const &limit);
+	bool live_id_host_byte();
+	bool live_find_data_mark(attotime const &limit);
+	bool live_sector_data(attotime const &limit);
+	bool live_track_data(attotime const &limit);
+	void live_write_track_next();
+	bool live_write_cells(attotime const &limit);
+	bool live_write_cells_done();
+	bool live_pre_write_byte();
 	bool read_live_bit(attotime const &limit);
 	void resync_track_byte();
 	void write_fm_byte(u8 b);

@@ -321,6 +321,355 @@ void wd_fdc_device_base::encode_write_track_byte(u8 b)
 	}
 }
 
+// The steps of the live engine, one per live state (or per pair of states
+// that hand a byte back and forth).  Each returns true when advance_live
+// must stop: the limit was reached, or the engine waits for the scheduler
+// to reach the live time before it touches the host side.  They are
+// inlined into advance_live, which runs once per cell.
+
+// An ID address mark: F57E in FM, or the first A1 sync of MFM
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_find_id_mark(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	if (read_live_bit(limit))
+		return true;
+	if (m_dden)
+	{
+		if (l.shift_reg == 0xf57e)
+		{
+			l.crc = 0xef21;
+			l.data_phase = false;
+			l.data_reg = 0xfe;
+			l.bit_counter = 0;
+			l.state = m_main_state == CMD_READ_ADDRESS ? LIVE_ID_TO_HOST : LIVE_ID_TO_BUFFER;
+		}
+	}
+	else if (l.shift_reg == 0x4489)
+	{
+		l.crc = 0x443b;
+		l.data_phase = false;
+		l.bit_counter = 0;
+		l.data_reg = 0xa1;
+		l.state = LIVE_ID_MARK_SYNC;
+	}
+	return false;
+}
+
+// MFM: two more A1 syncs, then the FE of the ID mark
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_id_mark_sync(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	if (read_live_bit(limit))
+		return true;
+	if (l.bit_counter & 15)
+		return false;
+	if (l.bit_counter < 48)
+	{
+		if (l.shift_reg != 0x4489)
+			l.state = LIVE_FIND_ID_MARK;
+	}
+	else if (l.data_reg > 0xfd)
+	{
+		l.bit_counter = 0;
+		l.state = m_main_state == CMD_READ_ADDRESS ? LIVE_ID_TO_HOST : LIVE_ID_TO_BUFFER;
+	}
+	else
+		l.state = LIVE_FIND_ID_MARK;
+	return false;
+}
+
+// MFM: two more A1 syncs, then a data mark F8 to FB
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_data_mark_sync(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	if (read_live_bit(limit))
+		return true;
+	if (l.bit_counter & 15)
+		return false;
+	if (l.bit_counter < 48)
+	{
+		if (l.shift_reg != 0x4489)
+		{
+			delay_live(LIVE_DATA_MARK_MISSING);
+			return true;
+		}
+	}
+	else if (l.data_reg >= 0xf8 && l.data_reg <= 0xfb)
+	{
+		l.bit_counter = 0;
+		if (l.data_reg <= 0xf9)
+			m_status |= S_DDM;
+		delay_live(LIVE_SECTOR_DATA);
+		return true;
+	}
+	else
+	{
+		delay_live(LIVE_DATA_MARK_MISSING);
+		return true;
+	}
+	return false;
+}
+
+// The six ID bytes into the ID buffer, for the sector commands' scan
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_id_to_buffer(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	if (read_live_bit(limit))
+		return true;
+	if (l.bit_counter & 15)
+		return false;
+	l.id_buffer[(l.bit_counter >> 4) - 1] = l.data_reg;
+	if (l.bit_counter == 96)
+	{
+		delay_live(IDLE);
+		return true;
+	}
+	return false;
+}
+
+// Read Address hands each ID byte to the host; the track byte also lands
+// in the sector register
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_id_host_byte()
+{
+	live_state &l = m_cur_live;
+	m_data = l.data_reg;
+	if (l.bit_counter == 16)
+		m_sector = l.data_reg;
+	raise_drq();
+	if (l.bit_counter == 96)
+	{
+		if (l.crc)
+			m_status |= S_CRC;
+		l.state = IDLE;
+		return true;
+	}
+	l.state = LIVE_ID_TO_HOST;
+	checkpoint_live();
+	return false;
+}
+
+// The data mark must come within a window after the ID field, or the
+// sector is reported not found
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_find_data_mark(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	if (read_live_bit(limit))
+		return true;
+	if (m_dden)
+	{
+		if (l.bit_counter > 23 * 16)
+		{
+			delay_live(LIVE_DATA_MARK_MISSING);
+			return true;
+		}
+		if (l.bit_counter < 11 * 16)
+			return false;
+		if (l.shift_reg == 0xf56a || l.shift_reg == 0xf56b || l.shift_reg == 0xf56e || l.shift_reg == 0xf56f)
+		{
+			static constexpr u16 PRESETS[4] = { 0x8fe7, 0x9fc6, 0xafa5, 0xbf84 };
+			static constexpr u8 BYTES[16] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf8, 0xf9, 0, 0, 0xfa, 0xfb };
+			u8 const mark = BYTES[l.shift_reg & 15];
+			l.crc = PRESETS[mark - 0xf8];
+			l.data_phase = false;
+			l.bit_counter = 0;
+			l.data_reg = mark;
+			if (m_mark_type_status)
+			{
+				if (!(mark & 1))
+					m_status |= S_DDM;
+				if (!(mark & 2))
+					m_status |= S_WP;
+			}
+			else if (mark <= 0xf9)
+				m_status |= S_DDM;
+			l.state = LIVE_SECTOR_DATA;
+		}
+	}
+	else
+	{
+		if (l.bit_counter > 43 * 16)
+		{
+			delay_live(LIVE_DATA_MARK_MISSING);
+			return true;
+		}
+		if (l.bit_counter >= 28 * 16 && l.shift_reg == 0x4489)
+		{
+			l.crc = 0x443b;
+			l.data_phase = false;
+			l.bit_counter = 0;
+			l.data_reg = 0xa1;
+			l.state = LIVE_DATA_MARK_SYNC;
+		}
+	}
+	return false;
+}
+
+// The sector's bytes go to the host, then the two CRC bytes are read
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_sector_data(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	if (read_live_bit(limit))
+		return true;
+	if (l.bit_counter & 15)
+		return false;
+	int const i = (l.bit_counter >> 4) - 1;
+	if (i < m_sector_size)
+	{
+		delay_live(LIVE_SECTOR_BYTE);
+		return true;
+	}
+	if (i == m_sector_size + 1)
+	{
+		delay_live(IDLE);
+		return true;
+	}
+	return false;
+}
+
+// Read Track: every 16 cells is a byte, and every mark pattern starts a
+// new one so the bytes after a mark come out aligned
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_track_data(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	if (read_live_bit(limit))
+		return true;
+	bool mark;
+	if (m_dden)
+		mark = l.shift_reg == 0xf56a || l.shift_reg == 0xf56b || l.shift_reg == 0xf56e || l.shift_reg == 0xf56f || l.shift_reg == 0xf57e;
+	else
+		mark = l.shift_reg == 0x4489 || l.shift_reg == 0x5224;
+	if (l.bit_counter == 16 || mark)
+	{
+		int const counted = l.bit_counter;
+		resync_track_byte();
+		if (counted > 8)
+		{
+			delay_live(LIVE_TRACK_BYTE);
+			return true;
+		}
+	}
+	return false;
+}
+
+// Write Track: the host's next byte, or 00 with Lost Data when it was late
+[[gnu::always_inline]] inline void wd_fdc_device_base::live_write_track_next()
+{
+	live_state &l = m_cur_live;
+	if (m_drq)
+	{
+		m_status |= S_LOST;
+		m_data = 0;
+	}
+	u8 const b = m_data;
+	log_track_byte(b);
+	encode_write_track_byte(b);
+	raise_drq();
+	l.state = LIVE_WRITE_CELLS;
+	l.bit_counter = 16;
+	checkpoint_live();
+}
+
+// The 16 cells of the shift register out to the drive, MSB first
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_write_cells(attotime const &limit)
+{
+	live_state &l = m_cur_live;
+	bool const bit = l.shift_reg & 0x8000;
+	if (separator_write_bit(bit, l.tm, m_floppy, limit))
+		return true;
+	if (l.bit_counter & 1)
+		crc_step(bit);
+	l.shift_reg = u16(l.shift_reg << 1);
+	l.bit_counter--;
+	if (!l.bit_counter)
+	{
+		delay_live(LIVE_WRITE_CELLS_DONE);
+		return true;
+	}
+	return false;
+}
+
+// A written byte is out: load the next sector byte, or the next track byte
+// or the second CRC byte of Write Track
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_write_cells_done()
+{
+	live_state &l = m_cur_live;
+	if (m_sub_state == SUB_SECTOR_WRITING)
+	{
+		l.state = LIVE_WRITE_CELLS;
+		l.bit_counter = 16;
+		l.byte_counter++;
+		int const end = m_sector_size + (m_dden ? 10 : 19);
+		if (l.byte_counter == end)
+		{
+			separator_stop_write(m_floppy, l.tm);
+			l.state = IDLE;
+			if (m_fi_deferred)
+				start_force_interrupt();
+			return true;
+		}
+		load_write_sector_byte();
+		checkpoint_live();
+	}
+	else if (m_sub_state == SUB_TRACK_TRANSFER)
+	{
+		if (l.crc_phase == 1)
+		{
+			l.crc_phase = 2;
+			u8 const high = u8(l.crc >> 8);
+			if (m_dden)
+				write_fm_byte(high);
+			else
+				write_mfm_byte(high);
+			l.state = LIVE_WRITE_CELLS;
+			l.bit_counter = 16;
+			checkpoint_live();
+		}
+		else
+			l.state = LIVE_WRITE_TRACK_NEXT;
+	}
+	else
+	{
+		logerror("%s: Unknown sub state %d in WRITE_BYTE_DONE\n", l.tm.as_timecode(), m_sub_state);
+		abort_live();
+		return true;
+	}
+	return false;
+}
+
+// Write Sector's gap after the ID: the first DRQ after two bytes, Lost
+// Data when the host has not answered by the tenth, then the write starts
+[[gnu::always_inline]] inline bool wd_fdc_device_base::live_pre_write_byte()
+{
+	live_state &l = m_cur_live;
+	l.state = LIVE_PRE_WRITE_GAP;
+	l.byte_counter++;
+	l.bit_counter = 0;
+	if (l.byte_counter == 2)
+	{
+		raise_drq();
+		checkpoint_live();
+	}
+	else if (l.byte_counter == 10 && m_drq)
+	{
+		m_status |= S_LOST;
+		l.state = IDLE;
+		return true;
+	}
+	else if (l.byte_counter == (m_dden ? 11 : 22))
+	{
+		l.state = LIVE_WRITE_CELLS;
+		l.bit_counter = 16;
+		l.byte_counter = 0;
+		l.data_bit_context = l.data_reg & 1;
+		separator_start_write(l.tm);
+		if (m_dden)
+			write_fm_byte(0x00);
+		else
+			write_mfm_byte(0x00);
+	}
+	return false;
+}
+
 // hot path: runs once per cell while a controller reads or writes
 void wd_fdc_device_base::advance_live(attotime limit)
 {
@@ -343,87 +692,23 @@ void wd_fdc_device_base::advance_live(attotime limit)
 		switch (l.state)
 		{
 		case LIVE_FIND_ID_MARK:
-			if (read_live_bit(limit))
+			if (live_find_id_mark(limit))
 				return;
-			if (m_dden)
-			{
-				if (l.shift_reg == 0xf57e)
-				{
-					l.crc = 0xef21;
-					l.data_phase = false;
-					l.data_reg = 0xfe;
-					l.bit_counter = 0;
-					l.state = m_main_state == CMD_READ_ADDRESS ? LIVE_ID_TO_HOST : LIVE_ID_TO_BUFFER;
-				}
-			}
-			else if (l.shift_reg == 0x4489)
-			{
-				l.crc = 0x443b;
-				l.data_phase = false;
-				l.bit_counter = 0;
-				l.data_reg = 0xa1;
-				l.state = LIVE_ID_MARK_SYNC;
-			}
 			break;
 
 		case LIVE_ID_MARK_SYNC:
-			if (read_live_bit(limit))
+			if (live_id_mark_sync(limit))
 				return;
-			if (l.bit_counter & 15)
-				break;
-			if (l.bit_counter < 48)
-			{
-				if (l.shift_reg != 0x4489)
-					l.state = LIVE_FIND_ID_MARK;
-			}
-			else if (l.data_reg > 0xfd)
-			{
-				l.bit_counter = 0;
-				l.state = m_main_state == CMD_READ_ADDRESS ? LIVE_ID_TO_HOST : LIVE_ID_TO_BUFFER;
-			}
-			else
-				l.state = LIVE_FIND_ID_MARK;
 			break;
 
 		case LIVE_DATA_MARK_SYNC:
-			if (read_live_bit(limit))
+			if (live_data_mark_sync(limit))
 				return;
-			if (l.bit_counter & 15)
-				break;
-			if (l.bit_counter < 48)
-			{
-				if (l.shift_reg != 0x4489)
-				{
-					delay_live(LIVE_DATA_MARK_MISSING);
-					return;
-				}
-			}
-			else if (l.data_reg >= 0xf8 && l.data_reg <= 0xfb)
-			{
-				l.bit_counter = 0;
-				if (l.data_reg <= 0xf9)
-					m_status |= S_DDM;
-				delay_live(LIVE_SECTOR_DATA);
-				return;
-			}
-			else
-			{
-				delay_live(LIVE_DATA_MARK_MISSING);
-				return;
-			}
 			break;
 
 		case LIVE_ID_TO_BUFFER:
-			if (read_live_bit(limit))
+			if (live_id_to_buffer(limit))
 				return;
-			if (l.bit_counter & 15)
-				break;
-			l.id_buffer[(l.bit_counter >> 4) - 1] = l.data_reg;
-			if (l.bit_counter == 96)
-			{
-				delay_live(IDLE);
-				return;
-			}
 			break;
 
 		case LIVE_ID_TO_HOST:
@@ -435,70 +720,13 @@ void wd_fdc_device_base::advance_live(attotime limit)
 			return;
 
 		case LIVE_ID_HOST_BYTE:
-			m_data = l.data_reg;
-			if (l.bit_counter == 16)
-				m_sector = l.data_reg;
-			raise_drq();
-			if (l.bit_counter == 96)
-			{
-				if (l.crc)
-					m_status |= S_CRC;
-				l.state = IDLE;
+			if (live_id_host_byte())
 				return;
-			}
-			l.state = LIVE_ID_TO_HOST;
-			checkpoint_live();
 			break;
 
 		case LIVE_FIND_DATA_MARK:
-			if (read_live_bit(limit))
+			if (live_find_data_mark(limit))
 				return;
-			if (m_dden)
-			{
-				if (l.bit_counter > 23 * 16)
-				{
-					delay_live(LIVE_DATA_MARK_MISSING);
-					return;
-				}
-				if (l.bit_counter < 11 * 16)
-					break;
-				if (l.shift_reg == 0xf56a || l.shift_reg == 0xf56b || l.shift_reg == 0xf56e || l.shift_reg == 0xf56f)
-				{
-					static constexpr u16 PRESETS[4] = { 0x8fe7, 0x9fc6, 0xafa5, 0xbf84 };
-					static constexpr u8 BYTES[16] = { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xf8, 0xf9, 0, 0, 0xfa, 0xfb };
-					u8 const mark = BYTES[l.shift_reg & 15];
-					l.crc = PRESETS[mark - 0xf8];
-					l.data_phase = false;
-					l.bit_counter = 0;
-					l.data_reg = mark;
-					if (m_mark_type_status)
-					{
-						if (!(mark & 1))
-							m_status |= S_DDM;
-						if (!(mark & 2))
-							m_status |= S_WP;
-					}
-					else if (mark <= 0xf9)
-						m_status |= S_DDM;
-					l.state = LIVE_SECTOR_DATA;
-				}
-			}
-			else
-			{
-				if (l.bit_counter > 43 * 16)
-				{
-					delay_live(LIVE_DATA_MARK_MISSING);
-					return;
-				}
-				if (l.bit_counter >= 28 * 16 && l.shift_reg == 0x4489)
-				{
-					l.crc = 0x443b;
-					l.data_phase = false;
-					l.bit_counter = 0;
-					l.data_reg = 0xa1;
-					l.state = LIVE_DATA_MARK_SYNC;
-				}
-			}
 			break;
 
 		case LIVE_DATA_MARK_MISSING:
@@ -507,24 +735,9 @@ void wd_fdc_device_base::advance_live(attotime limit)
 			return;
 
 		case LIVE_SECTOR_DATA:
-		{
-			if (read_live_bit(limit))
+			if (live_sector_data(limit))
 				return;
-			if (l.bit_counter & 15)
-				break;
-			int const i = (l.bit_counter >> 4) - 1;
-			if (i < m_sector_size)
-			{
-				delay_live(LIVE_SECTOR_BYTE);
-				return;
-			}
-			if (i == m_sector_size + 1)
-			{
-				delay_live(IDLE);
-				return;
-			}
 			break;
-		}
 
 		case LIVE_SECTOR_BYTE:
 			m_data = l.data_reg;
@@ -534,26 +747,9 @@ void wd_fdc_device_base::advance_live(attotime limit)
 			break;
 
 		case LIVE_TRACK_DATA:
-		{
-			if (read_live_bit(limit))
+			if (live_track_data(limit))
 				return;
-			bool mark;
-			if (m_dden)
-				mark = l.shift_reg == 0xf56a || l.shift_reg == 0xf56b || l.shift_reg == 0xf56e || l.shift_reg == 0xf56f || l.shift_reg == 0xf57e;
-			else
-				mark = l.shift_reg == 0x4489 || l.shift_reg == 0x5224;
-			if (l.bit_counter == 16 || mark)
-			{
-				int const counted = l.bit_counter;
-				resync_track_byte();
-				if (counted > 8)
-				{
-					delay_live(LIVE_TRACK_BYTE);
-					return;
-				}
-			}
 			break;
-		}
 
 		case LIVE_TRACK_BYTE:
 			m_data = l.data_reg;
@@ -563,80 +759,17 @@ void wd_fdc_device_base::advance_live(attotime limit)
 			break;
 
 		case LIVE_WRITE_TRACK_NEXT:
-		{
-			if (m_drq)
-			{
-				m_status |= S_LOST;
-				m_data = 0;
-			}
-			u8 const b = m_data;
-			log_track_byte(b);
-			encode_write_track_byte(b);
-			raise_drq();
-			l.state = LIVE_WRITE_CELLS;
-			l.bit_counter = 16;
-			checkpoint_live();
+			live_write_track_next();
 			break;
-		}
 
 		case LIVE_WRITE_CELLS:
-		{
-			bool const bit = l.shift_reg & 0x8000;
-			if (separator_write_bit(bit, l.tm, m_floppy, limit))
+			if (live_write_cells(limit))
 				return;
-			if (l.bit_counter & 1)
-				crc_step(bit);
-			l.shift_reg = u16(l.shift_reg << 1);
-			l.bit_counter--;
-			if (!l.bit_counter)
-			{
-				delay_live(LIVE_WRITE_CELLS_DONE);
-				return;
-			}
 			break;
-		}
 
 		case LIVE_WRITE_CELLS_DONE:
-			if (m_sub_state == SUB_SECTOR_WRITING)
-			{
-				l.state = LIVE_WRITE_CELLS;
-				l.bit_counter = 16;
-				l.byte_counter++;
-				int const end = m_sector_size + (m_dden ? 10 : 19);
-				if (l.byte_counter == end)
-				{
-					separator_stop_write(m_floppy, l.tm);
-					l.state = IDLE;
-					if (m_fi_deferred)
-						start_force_interrupt();
-					return;
-				}
-				load_write_sector_byte();
-				checkpoint_live();
-			}
-			else if (m_sub_state == SUB_TRACK_TRANSFER)
-			{
-				if (l.crc_phase == 1)
-				{
-					l.crc_phase = 2;
-					u8 const high = u8(l.crc >> 8);
-					if (m_dden)
-						write_fm_byte(high);
-					else
-						write_mfm_byte(high);
-					l.state = LIVE_WRITE_CELLS;
-					l.bit_counter = 16;
-					checkpoint_live();
-				}
-				else
-					l.state = LIVE_WRITE_TRACK_NEXT;
-			}
-			else
-			{
-				logerror("%s: Unknown sub state %d in WRITE_BYTE_DONE\n", l.tm.as_timecode(), m_sub_state);
-				abort_live();
+			if (live_write_cells_done())
 				return;
-			}
 			break;
 
 		case LIVE_PRE_WRITE_GAP:
@@ -650,32 +783,8 @@ void wd_fdc_device_base::advance_live(attotime limit)
 			break;
 
 		case LIVE_PRE_WRITE_BYTE:
-			l.state = LIVE_PRE_WRITE_GAP;
-			l.byte_counter++;
-			l.bit_counter = 0;
-			if (l.byte_counter == 2)
-			{
-				raise_drq();
-				checkpoint_live();
-			}
-			else if (l.byte_counter == 10 && m_drq)
-			{
-				m_status |= S_LOST;
-				l.state = IDLE;
+			if (live_pre_write_byte())
 				return;
-			}
-			else if (l.byte_counter == (m_dden ? 11 : 22))
-			{
-				l.state = LIVE_WRITE_CELLS;
-				l.bit_counter = 16;
-				l.byte_counter = 0;
-				l.data_bit_context = l.data_reg & 1;
-				separator_start_write(l.tm);
-				if (m_dden)
-					write_fm_byte(0x00);
-				else
-					write_mfm_byte(0x00);
-			}
 			break;
 
 		default:

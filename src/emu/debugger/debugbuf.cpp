@@ -106,26 +106,56 @@ void debug_disasm_buffer::debug_data_buffer::store_unit(u32 address, u64 value) 
 	}
 }
 
+// the layout of the buffer's source, fixed when it is set up
+struct debug_disasm_buffer::debug_data_buffer::data_layout
+{
+	int shift;
+	int endian;
+	bool octal;
+	u32 alignment;
+	bool nonlinear;
+	bool big;
+	int unitbits;       // bits per unit as the readers assemble them
+	u32 page_mask;
+	u32 pc_mask;
+};
+
 void debug_disasm_buffer::debug_data_buffer::setup_methods()
 {
 	address_space *const space = get_underlying_space();
 	if (!space)
 		throw emu_fatalerror("debug_disasm_buffer::debug_data_buffer::setup_methods: no address space\n");
-	int const shift = space->addr_shift();
-	int const endian = space->endianness();
-	bool const octal = space->is_octal();
-	u32 const alignment = m_intf.instruction_alignment();
 	u32 const flags = m_intf.capability_flags();
-	bool const nonlinear = flags & FLAG_NONLINEAR;
-	bool const big = endian == ENDIANNESS_BIG;
-
 	m_pc_mask = space->logaddrmask();
 	m_page_mask = (flags & FLAG_PAGED) ? ((1u << m_intf.page_address_bits()) - 1) : 0;
-	m_shift = shift;
-	u32 const page_mask = m_page_mask;
-	u32 const pc_mask = m_pc_mask;
+	m_shift = space->addr_shift();
 
-	// the layouts that have readers and formatters; the rest are refused now
+	data_layout l;
+	l.shift = m_shift;
+	l.endian = space->endianness();
+	l.octal = space->is_octal();
+	l.alignment = m_intf.instruction_alignment();
+	l.nonlinear = flags & FLAG_NONLINEAR;
+	l.big = l.endian == ENDIANNESS_BIG;
+	l.page_mask = m_page_mask;
+	l.pc_mask = m_pc_mask;
+	l.unitbits = check_layout(l);
+
+	choose_advance(l);
+	if (m_space)
+		choose_space_loader(l);
+	else
+		choose_decrypting_loader(l);
+	choose_readers(l);
+	choose_formatters(l);
+}
+
+// The layouts that have readers and formatters; the rest are refused now.
+// Sets the unit size and gives the bits of a unit.
+int debug_disasm_buffer::debug_data_buffer::check_layout(data_layout const &l)
+{
+	int const shift = l.shift;
+	u32 const alignment = l.alignment;
 	switch (shift)
 	{
 	case 0: m_unit_bytes = 1; m_units_to_bytes = [] (u32 n) { return n; }; break;
@@ -136,99 +166,125 @@ void debug_disasm_buffer::debug_data_buffer::setup_methods()
 	default:
 		throw emu_fatalerror("debug_disasm_buffer::debug_data_buffer::setup_methods: Abnormal address bus shift\n");
 	}
-	if (nonlinear && shift != 0 && shift != -1)
+	if (l.nonlinear && shift != 0 && shift != -1)
 		throw emu_fatalerror("debug_disasm_buffer::debug_data_buffer::setup_methods: nonlinear PC on a bus of address shift %d\n", shift);
-	int const unitbits = (shift == 3) ? 16 : int(m_unit_bytes) * 8;
 	bool const aligned_ok =
 			(shift == 0) ? (alignment == 1 || alignment == 2 || alignment == 4 || alignment == 8) :
 			(shift == -1) ? (alignment == 1 || alignment == 2 || alignment == 4) :
 			(shift == -2) ? (alignment == 1 || alignment == 2) : true;
 	if (!aligned_ok)
 		throw emu_fatalerror("debug_disasm_buffer::debug_data_buffer::setup_methods: instruction alignment %d on a bus of address shift %d\n", int(alignment), shift);
-	if (endian != ENDIANNESS_LITTLE && endian != ENDIANNESS_BIG && shift != -3 && shift != 3)
-		throw emu_fatalerror("debug_disasm_buffer::debug_data_buffer::setup_methods: byte order %d\n", endian);
+	if (l.endian != ENDIANNESS_LITTLE && l.endian != ENDIANNESS_BIG && shift != -3 && shift != 3)
+		throw emu_fatalerror("debug_disasm_buffer::debug_data_buffer::setup_methods: byte order %d\n", l.endian);
+	return (shift == 3) ? 16 : int(m_unit_bytes) * 8;
+}
 
-	// stepping from unit to unit: in the page for paged and nonlinear PCs
+// stepping from unit to unit: in the page for paged and nonlinear PCs
+void debug_disasm_buffer::debug_data_buffer::choose_advance(data_layout const &l)
+{
 	util::disasm_interface &intf = m_intf;
-	if (nonlinear)
-		m_advance_wrap = [&intf, page_mask] (u32 pc, u32 count) { u32 const l = intf.pc_real_to_linear(pc); return intf.pc_linear_to_real((page_mask & (l + count)) | (l & ~page_mask)); };
+	u32 const page_mask = l.page_mask;
+	u32 const pc_mask = l.pc_mask;
+	if (l.nonlinear)
+		m_advance_wrap = [&intf, page_mask] (u32 pc, u32 count) { u32 const linear = intf.pc_real_to_linear(pc); return intf.pc_linear_to_real((page_mask & (linear + count)) | (linear & ~page_mask)); };
 	else if (page_mask)
 		m_advance_wrap = [page_mask] (u32 pc, u32 count) { return (page_mask & (pc + count)) | (pc & ~page_mask); };
 	else
 		m_advance_wrap = [pc_mask] (u32 pc, u32 count) { return (pc + count) & pc_mask; };
+}
 
-	// the loader
-	u32 const step = (shift == 3) ? 16 : 1;
-	if (m_space)
+// the loader of a buffer over an address space: the units read without
+// side effects, through the device's fetch translation
+void debug_disasm_buffer::debug_data_buffer::choose_space_loader(data_layout const &l)
+{
+	util::disasm_interface &intf = m_intf;
+	bool const nonlinear = l.nonlinear;
+	u32 const pc_mask = l.pc_mask;
+	u32 const step = (l.shift == 3) ? 16 : 1;
+	address_space &src = *m_space;
+	m_loader = [this, &src, &intf, nonlinear, step, pc_mask] (u32 from, u32 to)
 	{
-		address_space &src = *m_space;
-		m_loader = [this, &src, &intf, nonlinear, step, pc_mask] (u32 from, u32 to)
+		auto guard = src.machine().disable_side_effects();
+		device_memory_interface *const memory = src.device().memory_interface();
+		for (u32 a = from; a != to; a = (a + step) & pc_mask)
 		{
-			auto guard = src.machine().disable_side_effects();
-			device_memory_interface *const memory = src.device().memory_interface();
-			for (u32 a = from; a != to; a = (a + step) & pc_mask)
+			offs_t address = nonlinear ? intf.pc_linear_to_real(a) : a;
+			address_space *target = nullptr;
+			u64 value = 0;
+			if (!memory || memory->memory_translate(src.spacenum(), debugger_translate::FETCH, address, target))
 			{
-				offs_t address = nonlinear ? intf.pc_linear_to_real(a) : a;
-				address_space *target = nullptr;
-				u64 value = 0;
-				if (!memory || memory->memory_translate(src.spacenum(), debugger_translate::FETCH, address, target))
+				switch (m_shift)
 				{
-					switch (m_shift)
-					{
-					case 0: value = src.read_8(address); break;
-					case -1: case 3: value = src.read_16(address); break;
-					case -2: value = src.read_32(address); break;
-					default: value = src.read_64(address); break;
-					}
+				case 0: value = src.read_8(address); break;
+				case -1: case 3: value = src.read_16(address); break;
+				case -2: value = src.read_32(address); break;
+				default: value = src.read_64(address); break;
 				}
-				store_unit(a, value);
-				// a bit-addressed window ends inside its last word
-				if (step > 1 && ((to - a) & pc_mask) < step)
+			}
+			store_unit(a, value);
+			// a bit-addressed window ends inside its last word
+			if (step > 1 && ((to - a) & pc_mask) < step)
+				break;
+		}
+	};
+}
+
+// the loader of a decrypting buffer: each step decrypts one value of the
+// buffer behind it
+void debug_disasm_buffer::debug_data_buffer::choose_decrypting_loader(data_layout const &l)
+{
+	util::disasm_interface &intf = m_intf;
+	int const shift = l.shift;
+	u32 const alignment = l.alignment;
+	int const unitbits = l.unitbits;
+	bool const big = l.big;
+	u32 const pc_mask = l.pc_mask;
+	u32 const readbits = (shift == 3) ? 16 : (shift == -3) ? 64 : unitbits * alignment;
+	u32 const units = (shift == 3 || shift == -3) ? 1 : alignment;
+	if (readbits > 64)
+		throw emu_fatalerror("debug_disasm_buffer::debug_data_buffer::setup_methods: instruction alignment %d on a bus of address shift %d\n", int(alignment), shift);
+	u32 const stride = (shift == 3) ? 16 : units;
+	debug_data_buffer &back = *m_back;
+	bool const opcode = m_opcode;
+	m_loader = [this, &back, &intf, readbits, units, stride, unitbits, big, opcode, pc_mask] (u32 from, u32 to)
+	{
+		u32 const length = (to - from) & pc_mask;
+		for (u32 a = from, done = 0; done < length; )
+		{
+			u64 value;
+			switch (readbits)
+			{
+			case 8: value = intf.decrypt8(back.r8(a), a, opcode); break;
+			case 16: value = intf.decrypt16(back.r16(a), a, opcode); break;
+			case 32: value = intf.decrypt32(back.r32(a), a, opcode); break;
+			default: value = intf.decrypt64(back.r64(a), a, opcode); break;
+			}
+			u64 const unitmask = (unitbits == 64) ? ~u64(0) : ((u64(1) << unitbits) - 1);
+			for (u32 i = 0; i < units; i++)
+			{
+				u32 const address = (a + i) & pc_mask;
+				// only the addresses asked for are stored
+				if (((address - from) & pc_mask) >= length)
 					break;
+				u32 const lane = big ? (units - 1 - i) : i;
+				store_unit(address, (value >> (lane * unitbits)) & unitmask);
 			}
-		};
-	}
-	else
-	{
-		// a decrypting buffer: each step decrypts one value of the source
-		u32 const readbits = (shift == 3) ? 16 : (shift == -3) ? 64 : unitbits * alignment;
-		u32 const units = (shift == 3 || shift == -3) ? 1 : alignment;
-		if (readbits > 64)
-			throw emu_fatalerror("debug_disasm_buffer::debug_data_buffer::setup_methods: instruction alignment %d on a bus of address shift %d\n", int(alignment), shift);
-		u32 const stride = (shift == 3) ? 16 : units;
-		debug_data_buffer &back = *m_back;
-		bool const opcode = m_opcode;
-		m_loader = [this, &back, &intf, readbits, units, stride, unitbits, big, opcode, pc_mask] (u32 from, u32 to)
-		{
-			u32 const length = (to - from) & pc_mask;
-			for (u32 a = from, done = 0; done < length; )
-			{
-				u64 value;
-				switch (readbits)
-				{
-				case 8: value = intf.decrypt8(back.r8(a), a, opcode); break;
-				case 16: value = intf.decrypt16(back.r16(a), a, opcode); break;
-				case 32: value = intf.decrypt32(back.r32(a), a, opcode); break;
-				default: value = intf.decrypt64(back.r64(a), a, opcode); break;
-				}
-				u64 const unitmask = (unitbits == 64) ? ~u64(0) : ((u64(1) << unitbits) - 1);
-				for (u32 i = 0; i < units; i++)
-				{
-					u32 const address = (a + i) & pc_mask;
-					// only the addresses asked for are stored
-					if (((address - from) & pc_mask) >= length)
-						break;
-					u32 const lane = big ? (units - 1 - i) : i;
-					store_unit(address, (value >> (lane * unitbits)) & unitmask);
-				}
-				a = (a + stride) & pc_mask;
-				done += stride;
-			}
-		};
-	}
+			a = (a + stride) & pc_mask;
+			done += stride;
+		}
+	};
+}
 
-	// the readers: the first unit at the PC, the following ones stepping as
-	// the PC model steps
+// the readers: the first unit at the PC, the following ones stepping as
+// the PC model steps
+void debug_disasm_buffer::debug_data_buffer::choose_readers(data_layout const &l)
+{
+	util::disasm_interface &intf = m_intf;
+	bool const nonlinear = l.nonlinear;
+	int const unitbits = l.unitbits;
+	bool const big = l.big;
+	u32 const page_mask = l.page_mask;
+	u32 const pc_mask = l.pc_mask;
 	auto unit_address = [nonlinear, page_mask, pc_mask] (u32 first, u32 index) -> u32
 	{
 		if (nonlinear || page_mask)
@@ -251,7 +307,7 @@ void debug_disasm_buffer::debug_data_buffer::setup_methods()
 	};
 
 	auto refuse = [] (char const *text) { throw emu_fatalerror("%s", text); };
-	switch (shift)
+	switch (l.shift)
 	{
 	case 0:
 		m_read8 = [assemble] (u32 pc) { return u8(assemble(pc, 1, 1)); };
@@ -284,10 +340,16 @@ void debug_disasm_buffer::debug_data_buffer::setup_methods()
 		m_read64 = [assemble] (u32 pc) { return assemble(pc, 4, 64); };
 		break;
 	}
+}
 
-	// the text and the bytes of an instruction's units
-	u32 const fstep = (shift == 3) ? 16 : (shift == -3) ? 1 : alignment;
-	int const fbits = (shift == 3) ? 16 : (shift == -3) ? 64 : unitbits * int(alignment);
+// the text and the bytes of an instruction's units
+void debug_disasm_buffer::debug_data_buffer::choose_formatters(data_layout const &l)
+{
+	int const shift = l.shift;
+	bool const octal = l.octal;
+	int const unitbits = l.unitbits;
+	u32 const fstep = (shift == 3) ? 16 : (shift == -3) ? 1 : l.alignment;
+	int const fbits = (shift == 3) ? 16 : (shift == -3) ? 64 : unitbits * int(l.alignment);
 	m_format_units = [this, fstep, fbits, octal] (u32 pc, u32 size)
 	{
 		std::string text;

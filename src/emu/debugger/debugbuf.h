@@ -52,6 +52,13 @@ public:
 
 	private:
 		void setup_methods();
+		struct data_layout;
+		int check_layout(data_layout const &l);
+		void choose_advance(data_layout const &l);
+		void choose_space_loader(data_layout const &l);
+		void choose_decrypting_loader(data_layout const &l);
+		void choose_readers(data_layout const &l);
+		void choose_formatters(data_layout const &l);
 		u64 unit_at(u32 address) const;
 		void store_unit(u32 address, u64 value) const;
 

@@ -102,6 +102,296 @@ private:
 	std::string_view m_argument;
 };
 
+constexpr s32 MAX_HEIGHT = font_glyph_table::MAX_HEIGHT;
+
+// FONTBOUNDINGBOX w h x y: the font's height and the baseline's offset
+bool read_bounding_box(bdf_reader const &reader, int &height, int &y_offset)
+{
+	int values[4];
+	if (parse_ints(reader.argument_view(), values, 4) != 4)
+	{
+		osd_print_error("render_font::load_bdf: failed to parse bounding box \"%s\"\n", reader.argument());
+		return false;
+	}
+	if (values[0] < 1 || values[1] < 1 || values[0] > MAX_HEIGHT || values[1] > MAX_HEIGHT || values[3] < -MAX_HEIGHT || values[3] > MAX_HEIGHT)
+	{
+		osd_print_error("render_font::load_bdf: bounding box is invalid\n");
+		return false;
+	}
+	height = values[1];
+	y_offset = values[3];
+	return true;
+}
+
+// STARTPROPERTIES n, then n properties up to ENDPROPERTIES; of them only
+// DEFAULT_CHAR is used
+bool read_properties(bdf_reader &reader, int &default_char)
+{
+	int count;
+	if (parse_ints(reader.argument_view(), &count, 1) != 1)
+	{
+		osd_print_error("render_font::load_bdf: failed to parse property count \"%s\"\n", reader.argument());
+		return false;
+	}
+	bool have_default = false;
+	int seen = 0;
+	bool ended = false;
+	while (!ended && reader.next_line())
+	{
+		if (reader.is("ENDPROPERTIES"))
+		{
+			ended = true;
+			break;
+		}
+		++seen;
+		if (reader.is("DEFAULT_CHAR"))
+		{
+			if (have_default)
+			{
+				osd_print_error("render_font::load_bdf: found additional default character \"%s\"\n", reader.argument());
+				return false;
+			}
+			have_default = true;
+			int value;
+			if (parse_ints(reader.argument_view(), &value, 1) != 1)
+			{
+				osd_print_error("render_font::load_bdf: failed to parse default character \"%s\"\n", reader.argument());
+				return false;
+			}
+			default_char = value;
+		}
+	}
+	if (!ended)
+	{
+		osd_print_error("render_font::load_bdf: end of properties not found\n");
+		return false;
+	}
+	if (seen != count)
+	{
+		osd_print_error("render_font::load_bdf: incorrect number of properties %d\n", seen);
+		return false;
+	}
+	return true;
+}
+
+// one glyph as its STARTCHAR ... ENDCHAR block gives it
+struct bdf_glyph
+{
+	int encoding = -1, advance = -1;
+	int bbw = -1, bbh = -1, bbx = -1, bby = -1;
+	bool have_encoding = false, have_advance = false, have_box = false, have_bitmap = false;
+	char const *rawdata = nullptr;
+	int lines = 0;
+};
+
+// ENCODING n, or -1 n for a glyph outside the standard encoding
+bool read_glyph_encoding(bdf_reader const &reader, bdf_glyph &glyph)
+{
+	if (glyph.have_encoding)
+	{
+		osd_print_error("render_font::load_bdf: found additional glyph encoding \"%s\"\n", reader.argument());
+		return false;
+	}
+	glyph.have_encoding = true;
+	int values[2];
+	int const count = parse_ints(reader.argument_view(), values, 2);
+	if (count == 2 && values[0] == -1 && values[1] >= 0)
+		glyph.encoding = values[1];
+	else if (count == 1 && values[0] >= 0)
+		glyph.encoding = values[0];
+	else
+	{
+		osd_print_error("render_font::load_bdf: failed to parse glyph encoding \"%s\"\n", reader.argument());
+		return false;
+	}
+	return true;
+}
+
+// DWIDTH x y: the advance to the next glyph
+bool read_glyph_advance(bdf_reader const &reader, bdf_glyph &glyph)
+{
+	if (glyph.have_advance)
+	{
+		osd_print_error("render_font::load_bdf: found additional pixel width \"%s\"\n", reader.argument());
+		return false;
+	}
+	glyph.have_advance = true;
+	int values[2];
+	if (parse_ints(reader.argument_view(), values, 2) != 2)
+	{
+		osd_print_error("render_font::load_bdf: failed to parse pixel width \"%s\"\n", reader.argument());
+		return false;
+	}
+	glyph.advance = values[0];
+	return true;
+}
+
+// BBX w h x y: the black pixel box of the bitmap
+bool read_glyph_box(bdf_reader const &reader, bdf_glyph &glyph)
+{
+	if (glyph.have_box)
+	{
+		osd_print_error("render_font::load_bdf: found additional pixel width \"%s\"\n", reader.argument());
+		return false;
+	}
+	glyph.have_box = true;
+	int values[4];
+	if (parse_ints(reader.argument_view(), values, 4) != 4)
+	{
+		osd_print_error("render_font::load_bdf: failed to parse black pixel box \"%s\"\n", reader.argument());
+		return false;
+	}
+	if (values[0] < 0 || values[1] < 0 || values[0] > MAX_HEIGHT || values[1] > MAX_HEIGHT
+			|| values[2] < -MAX_HEIGHT || values[2] > MAX_HEIGHT || values[3] < -MAX_HEIGHT || values[3] > MAX_HEIGHT)
+	{
+		osd_print_error("render_font::load_bdf: black pixel box is invalid\n");
+		return false;
+	}
+	glyph.bbw = values[0];
+	glyph.bbh = values[1];
+	glyph.bbx = values[2];
+	glyph.bby = values[3];
+	return true;
+}
+
+// a bitmap line: hexadecimal digits for each group of four pixels; the
+// glyph keeps a pointer to its first line and decodes the rows when drawn
+bool read_bitmap_line(bdf_reader const &reader, bdf_glyph &glyph)
+{
+	std::size_t const expected_length = 2 * ((std::size_t(glyph.bbw) + 7) / 8);
+	std::string_view const token = reader.keyword();
+	if (token.size() != expected_length)
+	{
+		osd_print_error("render_font::load_bdf: incorrect length for bitmap line \"%s\"\n", std::string(token));
+		return false;
+	}
+	for (char const c : token)
+		if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+		{
+			osd_print_error("render_font::load_bdf: found invalid character in bitmap line \"%s\"\n", std::string(token));
+			return false;
+		}
+	if (!glyph.rawdata)
+		glyph.rawdata = reader.line();
+	++glyph.lines;
+	return true;
+}
+
+// the lines after STARTCHAR up to ENDCHAR; BITMAP needs DWIDTH and BBX
+// before it, and is followed by one line for each row of the box
+bool read_glyph(bdf_reader &reader, bdf_glyph &glyph)
+{
+	bool ended = false;
+	while (reader.next_line())
+	{
+		if (reader.is("ENDCHAR"))
+		{
+			ended = true;
+			break;
+		}
+		bool ok = true;
+		if (glyph.have_bitmap)
+			ok = read_bitmap_line(reader, glyph);
+		else if (reader.is("ENCODING"))
+			ok = read_glyph_encoding(reader, glyph);
+		else if (reader.is("DWIDTH"))
+			ok = read_glyph_advance(reader, glyph);
+		else if (reader.is("BBX"))
+			ok = read_glyph_box(reader, glyph);
+		else if (reader.is("BITMAP"))
+		{
+			if (!glyph.have_advance)
+			{
+				osd_print_error("render_font::load_bdf: glyph has no pixel width\n");
+				return false;
+			}
+			if (!glyph.have_box)
+			{
+				osd_print_error("render_font::load_bdf: glyph has no black pixel box\n");
+				return false;
+			}
+			glyph.have_bitmap = true;
+		}
+		if (!ok)
+			return false;
+	}
+	if (!ended)
+	{
+		osd_print_error("render_font::load_bdf: end of glyph not found\n");
+		return false;
+	}
+	if (!glyph.have_bitmap)
+	{
+		osd_print_error("render_font::load_bdf: glyph has no bitmap\n");
+		return false;
+	}
+	if (glyph.lines != glyph.bbh)
+	{
+		osd_print_error("render_font::load_bdf: incorrect number of bitmap lines %d\n", glyph.lines);
+		return false;
+	}
+	return true;
+}
+
+// From STARTFONT up to CHARS, which gives the number of glyphs that follow
+bool read_header(bdf_reader &reader, font_glyph_table &font, int &expected)
+{
+	bool found = false;
+	while (!found && reader.next_line())
+		found = reader.is("STARTFONT");
+	if (!found)
+	{
+		osd_print_error("render_font::load_bdf: expected STARTFONT\n");
+		return false;
+	}
+
+	bool have_bbox = false, have_properties = false;
+	while (true)
+	{
+		if (!reader.next_line())
+		{
+			osd_print_error("render_font::load_bdf: no glyph section found\n");
+			return false;
+		}
+		if (reader.is("FONTBOUNDINGBOX"))
+		{
+			if (have_bbox)
+			{
+				osd_print_error("render_font::load_bdf: found additional bounding box \"%s\"\n", reader.argument());
+				return false;
+			}
+			have_bbox = true;
+			if (!read_bounding_box(reader, font.height, font.y_offset))
+				return false;
+		}
+		else if (reader.is("STARTPROPERTIES"))
+		{
+			if (have_properties)
+			{
+				osd_print_error("render_font::load_bdf: found additional properties\n");
+				return false;
+			}
+			have_properties = true;
+			if (!read_properties(reader, font.default_char))
+				return false;
+		}
+		else if (reader.is("CHARS"))
+		{
+			if (!have_bbox)
+			{
+				osd_print_error("render_font::load_bdf: no bounding box found\n");
+				return false;
+			}
+			if (parse_ints(reader.argument_view(), &expected, 1) != 1)
+			{
+				osd_print_error("render_font::load_bdf: failed to parse character count \"%s\"\n", reader.argument());
+				return false;
+			}
+			return true;
+		}
+	}
+}
+
 } // anonymous namespace
 
 
@@ -148,115 +438,9 @@ bool font_glyph_table::load_bdf()
 		raw.push_back(0);
 	bdf_reader reader(reinterpret_cast<char const *>(raw.data()));
 
-	// the header starts at STARTFONT
-	bool found = false;
-	while (!found && reader.next_line())
-		found = reader.is("STARTFONT");
-	if (!found)
-	{
-		osd_print_error("render_font::load_bdf: expected STARTFONT\n");
-		return false;
-	}
-
-	// the header, up to CHARS
-	bool have_bbox = false, have_properties = false, have_default = false, in_chars = false;
 	int expected = 0;
-	while (!in_chars)
-	{
-		if (!reader.next_line())
-		{
-			osd_print_error("render_font::load_bdf: no glyph section found\n");
-			return false;
-		}
-		if (reader.is("FONTBOUNDINGBOX"))
-		{
-			if (have_bbox)
-			{
-				osd_print_error("render_font::load_bdf: found additional bounding box \"%s\"\n", reader.argument());
-				return false;
-			}
-			have_bbox = true;
-			int values[4];
-			if (parse_ints(reader.argument_view(), values, 4) != 4)
-			{
-				osd_print_error("render_font::load_bdf: failed to parse bounding box \"%s\"\n", reader.argument());
-				return false;
-			}
-			if (values[0] < 1 || values[1] < 1 || values[0] > MAX_HEIGHT || values[1] > MAX_HEIGHT || values[3] < -MAX_HEIGHT || values[3] > MAX_HEIGHT)
-			{
-				osd_print_error("render_font::load_bdf: bounding box is invalid\n");
-				return false;
-			}
-			height = values[1];
-			y_offset = values[3];
-		}
-		else if (reader.is("STARTPROPERTIES"))
-		{
-			if (have_properties)
-			{
-				osd_print_error("render_font::load_bdf: found additional properties\n");
-				return false;
-			}
-			have_properties = true;
-			int count;
-			if (parse_ints(reader.argument_view(), &count, 1) != 1)
-			{
-				osd_print_error("render_font::load_bdf: failed to parse property count \"%s\"\n", reader.argument());
-				return false;
-			}
-			int seen = 0;
-			bool ended = false;
-			while (!ended && reader.next_line())
-			{
-				if (reader.is("ENDPROPERTIES"))
-				{
-					ended = true;
-					break;
-				}
-				++seen;
-				if (reader.is("DEFAULT_CHAR"))
-				{
-					if (have_default)
-					{
-						osd_print_error("render_font::load_bdf: found additional default character \"%s\"\n", reader.argument());
-						return false;
-					}
-					have_default = true;
-					int value;
-					if (parse_ints(reader.argument_view(), &value, 1) != 1)
-					{
-						osd_print_error("render_font::load_bdf: failed to parse default character \"%s\"\n", reader.argument());
-						return false;
-					}
-					default_char = value;
-				}
-			}
-			if (!ended)
-			{
-				osd_print_error("render_font::load_bdf: end of properties not found\n");
-				return false;
-			}
-			if (seen != count)
-			{
-				osd_print_error("render_font::load_bdf: incorrect number of properties %d\n", seen);
-				return false;
-			}
-		}
-		else if (reader.is("CHARS"))
-		{
-			if (!have_bbox)
-			{
-				osd_print_error("render_font::load_bdf: no bounding box found\n");
-				return false;
-			}
-			if (parse_ints(reader.argument_view(), &expected, 1) != 1)
-			{
-				osd_print_error("render_font::load_bdf: failed to parse character count \"%s\"\n", reader.argument());
-				return false;
-			}
-			in_chars = true;
-		}
-	}
+	if (!read_header(reader, *this, expected))
+		return false;
 
 	// the glyphs, up to ENDFONT
 	int charcount = 0;
@@ -272,137 +456,15 @@ bool font_glyph_table::load_bdf()
 		if (!reader.is("STARTCHAR"))
 			continue;
 
-		int encoding = -1, advance = -1;
-		int bbw = -1, bbh = -1, bbx = -1, bby = -1;
-		bool have_encoding = false, have_advance = false, have_box = false, have_bitmap = false;
-		char const *rawdata = nullptr;
-		int lines = 0;
-		bool ended = false;
-		while (reader.next_line())
-		{
-			if (reader.is("ENDCHAR"))
-			{
-				ended = true;
-				break;
-			}
-			if (have_bitmap)
-			{
-				// a bitmap line: hexadecimal digits for each group of four pixels
-				std::size_t const expected_length = 2 * ((std::size_t(bbw) + 7) / 8);
-				std::string_view const token = reader.keyword();
-				if (token.size() != expected_length)
-				{
-					osd_print_error("render_font::load_bdf: incorrect length for bitmap line \"%s\"\n", std::string(token));
-					return false;
-				}
-				for (char const c : token)
-					if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
-					{
-						osd_print_error("render_font::load_bdf: found invalid character in bitmap line \"%s\"\n", std::string(token));
-						return false;
-					}
-				if (!rawdata)
-					rawdata = reader.line();
-				++lines;
-			}
-			else if (reader.is("ENCODING"))
-			{
-				if (have_encoding)
-				{
-					osd_print_error("render_font::load_bdf: found additional glyph encoding \"%s\"\n", reader.argument());
-					return false;
-				}
-				have_encoding = true;
-				int values[2];
-				int const count = parse_ints(reader.argument_view(), values, 2);
-				if (count == 2 && values[0] == -1 && values[1] >= 0)
-					encoding = values[1];
-				else if (count == 1 && values[0] >= 0)
-					encoding = values[0];
-				else
-				{
-					osd_print_error("render_font::load_bdf: failed to parse glyph encoding \"%s\"\n", reader.argument());
-					return false;
-				}
-			}
-			else if (reader.is("DWIDTH"))
-			{
-				if (have_advance)
-				{
-					osd_print_error("render_font::load_bdf: found additional pixel width \"%s\"\n", reader.argument());
-					return false;
-				}
-				have_advance = true;
-				int values[2];
-				if (parse_ints(reader.argument_view(), values, 2) != 2)
-				{
-					osd_print_error("render_font::load_bdf: failed to parse pixel width \"%s\"\n", reader.argument());
-					return false;
-				}
-				advance = values[0];
-			}
-			else if (reader.is("BBX"))
-			{
-				if (have_box)
-				{
-					osd_print_error("render_font::load_bdf: found additional pixel width \"%s\"\n", reader.argument());
-					return false;
-				}
-				have_box = true;
-				int values[4];
-				if (parse_ints(reader.argument_view(), values, 4) != 4)
-				{
-					osd_print_error("render_font::load_bdf: failed to parse black pixel box \"%s\"\n", reader.argument());
-					return false;
-				}
-				if (values[0] < 0 || values[1] < 0 || values[0] > MAX_HEIGHT || values[1] > MAX_HEIGHT
-						|| values[2] < -MAX_HEIGHT || values[2] > MAX_HEIGHT || values[3] < -MAX_HEIGHT || values[3] > MAX_HEIGHT)
-				{
-					osd_print_error("render_font::load_bdf: black pixel box is invalid\n");
-					return false;
-				}
-				bbw = values[0];
-				bbh = values[1];
-				bbx = values[2];
-				bby = values[3];
-			}
-			else if (reader.is("BITMAP"))
-			{
-				if (!have_advance)
-				{
-					osd_print_error("render_font::load_bdf: glyph has no pixel width\n");
-					return false;
-				}
-				if (!have_box)
-				{
-					osd_print_error("render_font::load_bdf: glyph has no black pixel box\n");
-					return false;
-				}
-				have_bitmap = true;
-			}
-		}
-		if (!ended)
-		{
-			osd_print_error("render_font::load_bdf: end of glyph not found\n");
+		bdf_glyph read;
+		if (!read_glyph(reader, read))
 			return false;
-		}
-		if (!have_bitmap)
-		{
-			osd_print_error("render_font::load_bdf: glyph has no bitmap\n");
-			return false;
-		}
-		if (lines != bbh)
-		{
-			osd_print_error("render_font::load_bdf: incorrect number of bitmap lines %d\n", lines);
-			return false;
-		}
-
-		if (advance >= 0 && encoding >= 0 && encoding < 0x110000)
+		if (read.advance >= 0 && read.encoding >= 0 && read.encoding < 0x110000)
 		{
 			font_glyph *glyph;
 			try
 			{
-				glyph = get_or_create(char32_t(encoding));
+				glyph = get_or_create(char32_t(read.encoding));
 			}
 			catch (std::bad_alloc const &)
 			{
@@ -413,12 +475,12 @@ bool font_glyph_table::load_bdf()
 				osd_print_error("render_font::load_bdf: allocation failed\n");
 				return false;
 			}
-			glyph->advance = advance;
-			glyph->bitmap_width = bbw;
-			glyph->bitmap_height = bbh;
-			glyph->x_offset = bbx;
-			glyph->y_offset = bby;
-			glyph->raw_data = reinterpret_cast<u8 const *>(rawdata);
+			glyph->advance = read.advance;
+			glyph->bitmap_width = read.bbw;
+			glyph->bitmap_height = read.bbh;
+			glyph->x_offset = read.bbx;
+			glyph->y_offset = read.bby;
+			glyph->raw_data = reinterpret_cast<u8 const *>(read.rawdata);
 		}
 
 		if ((++charcount % 256) == 0)

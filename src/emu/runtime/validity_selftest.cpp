@@ -232,24 +232,50 @@ void validate_integer_helpers()
 }
 
 
-void validate_rgbaint_operations()
+namespace {
+
+// Each step draws its operands from the same unseeded generator, in the
+// order the whole test always drew them.
+
+// An operation applied to the running vector and its model, with a random
+// vector, one random scalar for all channels, or four random channels
+template <typename Op, typename Ref>
+void check_with_vector(char const *name, rgbaint_t &rgb, channel_model &m, Op op, Ref ref)
 {
-	auto const add = [] (u32 c, u32 v) { return c + v; };
-	auto const sub = [] (u32 c, u32 v) { return c - v; };
-	auto const subr = [] (u32 c, u32 v) { return v - c; };
-	auto const mul = [] (u32 c, u32 v) { return c * v; };
-	auto const andnot = [] (u32 c, u32 v) { return c & ~v; };
-	auto const bor = [] (u32 c, u32 v) { return c | v; };
-	auto const band = [] (u32 c, u32 v) { return c & v; };
-	auto const bxor = [] (u32 c, u32 v) { return c ^ v; };
+	rgbaint_t const other = random_vector();
+	op(other);
+	m.apply(other.get_a32(), other.get_r32(), other.get_g32(), other.get_b32(), ref);
+	check(name, rgb, m);
+}
 
-	rgbaint_t rgb, other;
-	channel_model m{ 0, 0, 0, 0 };
+template <typename Op, typename Ref>
+void check_with_scalar(char const *name, rgbaint_t &rgb, channel_model &m, Op op, Ref ref)
+{
+	s32 const v = random_s32();
+	op(v);
+	m.apply(v, v, v, v, ref);
+	check(name, rgb, m);
+}
+
+template <typename Op, typename Ref>
+void check_with_channels(char const *name, rgbaint_t &rgb, channel_model &m, Op op, Ref ref)
+{
+	s32 const a = random_s32();
+	s32 const r = random_s32();
+	s32 const g = random_s32();
+	s32 const b = random_s32();
+	op(a, r, g, b);
+	m.apply(a, r, g, b, ref);
+	check(name, rgb, m);
+}
+
+// the setters; leaves the vector and its model for the arithmetic
+void validate_rgbaint_setting(rgbaint_t &rgb, channel_model &m)
+{
+	rgbaint_t other;
 	s32 a, r, g, b, v;
-
 	auto const draw = [&] { a = random_s32(); r = random_s32(); g = random_s32(); b = random_s32(); };
 
-	// setting
 	draw();
 	rgb.set(a, r, g, b);
 	m = { a, r, g, b };
@@ -279,29 +305,19 @@ void validate_rgbaint_operations()
 	rgb.merge_alpha(other);
 	m.a = other.get_a32();
 	check("rgbaint_t::merge_alpha", rgb, m);
+}
 
-	// vector, scalar and per-channel forms of each arithmetic and bitwise operation
-	auto const with_vector = [&] (char const *name, auto op, auto ref)
-	{
-		other = random_vector();
-		op(other);
-		m.apply(other.get_a32(), other.get_r32(), other.get_g32(), other.get_b32(), ref);
-		check(name, rgb, m);
-	};
-	auto const with_scalar = [&] (char const *name, auto op, auto ref)
-	{
-		v = random_s32();
-		op(v);
-		m.apply(v, v, v, v, ref);
-		check(name, rgb, m);
-	};
-	auto const with_channels = [&] (char const *name, auto op, auto ref)
-	{
-		draw();
-		op(a, r, g, b);
-		m.apply(a, r, g, b, ref);
-		check(name, rgb, m);
-	};
+// vector, scalar and per-channel forms of each arithmetic operation, on
+// the running vector
+void validate_rgbaint_arithmetic(rgbaint_t &rgb, channel_model &m)
+{
+	auto const add = [] (u32 c, u32 v) { return c + v; };
+	auto const sub = [] (u32 c, u32 v) { return c - v; };
+	auto const subr = [] (u32 c, u32 v) { return v - c; };
+	auto const mul = [] (u32 c, u32 v) { return c * v; };
+	auto const with_vector = [&] (char const *name, auto op, auto ref) { check_with_vector(name, rgb, m, op, ref); };
+	auto const with_scalar = [&] (char const *name, auto op, auto ref) { check_with_scalar(name, rgb, m, op, ref); };
+	auto const with_channels = [&] (char const *name, auto op, auto ref) { check_with_channels(name, rgb, m, op, ref); };
 
 	with_vector("rgbaint_t::add", [&] (rgbaint_t const &o) { rgb.add(o); }, add);
 	with_vector("rgbaint_t::operator+=", [&] (rgbaint_t const &o) { rgb += o; }, add);
@@ -333,12 +349,24 @@ void validate_rgbaint_operations()
 		{ "rgbaint_t::mul(select_blue32)", &rgbaint_t::select_blue32, &rgbaint_t::get_b32 } };
 	for (selector const &s : selectors)
 	{
-		other = random_vector();
+		rgbaint_t const other = random_vector();
 		rgb.mul((other.*s.select)());
-		v = (other.*s.channel)();
+		s32 const v = (other.*s.channel)();
 		m.apply(v, v, v, v, mul);
 		check(s.name, rgb, m);
 	}
+}
+
+// and the bitwise ones, still on the running vector
+void validate_rgbaint_bitwise(rgbaint_t &rgb, channel_model &m)
+{
+	auto const andnot = [] (u32 c, u32 v) { return c & ~v; };
+	auto const bor = [] (u32 c, u32 v) { return c | v; };
+	auto const band = [] (u32 c, u32 v) { return c & v; };
+	auto const bxor = [] (u32 c, u32 v) { return c ^ v; };
+	auto const with_vector = [&] (char const *name, auto op, auto ref) { check_with_vector(name, rgb, m, op, ref); };
+	auto const with_scalar = [&] (char const *name, auto op, auto ref) { check_with_scalar(name, rgb, m, op, ref); };
+	auto const with_channels = [&] (char const *name, auto op, auto ref) { check_with_channels(name, rgb, m, op, ref); };
 
 	with_vector("rgbaint_t::andnot_reg", [&] (rgbaint_t const &o) { rgb.andnot_reg(o); }, andnot);
 	with_vector("rgbaint_t::or_reg", [&] (rgbaint_t const &o) { rgb.or_reg(o); }, bor);
@@ -350,9 +378,16 @@ void validate_rgbaint_operations()
 	with_channels("rgbaint_t::or_imm_rgba", [&] (s32 p, s32 q, s32 s, s32 t) { rgb.or_imm_rgba(p, q, s, t); }, bor);
 	with_channels("rgbaint_t::and_imm_rgba", [&] (s32 p, s32 q, s32 s, s32 t) { rgb.and_imm_rgba(p, q, s, t); }, band);
 	with_channels("rgbaint_t::xor_imm_rgba", [&] (s32 p, s32 q, s32 s, s32 t) { rgb.xor_imm_rgba(p, q, s, t); }, bxor);
+}
 
-	// channel getters
-	draw();
+// the 8-bit channel getters and the packed forms
+void validate_rgbaint_packing()
+{
+	rgbaint_t rgb;
+	s32 const a = random_s32();
+	s32 const r = random_s32();
+	s32 const g = random_s32();
+	s32 const b = random_s32();
 	rgb.set(a, r, g, b);
 	if (rgb.get_a() != u8(a))
 		osd_print_error("Error testing rgbaint_t::get_a() = %d (expected %d)\n", s32(rgb.get_a()), s32(u8(a)));
@@ -364,7 +399,7 @@ void validate_rgbaint_operations()
 		osd_print_error("Error testing rgbaint_t::get_b() = %d (expected %d)\n", s32(rgb.get_b()), s32(u8(b)));
 
 	// packed forms
-	packed = random_u32();
+	u32 packed = random_u32();
 	rgb.set(packed);
 	check("rgbaint_t::set(u32)", rgb, model_of_packed(packed));
 	if (rgb.to_rgba() != packed)
@@ -384,8 +419,11 @@ void validate_rgbaint_operations()
 		rgb.set(rgb_t(packed));
 		check("rgbaint_t::set(rgba_t)", rgb, model_of_packed(packed));
 	}
+}
 
-	// saturation
+void validate_rgbaint_saturation()
+{
+	rgbaint_t rgb;
 	struct clamp_case { s32 a, r, g, b; u32 packed; char const *message; s32 ca, cr, cg, cb; };
 	static clamp_case const clamps[] = {
 		{ s32(0x80000000U), -1, 0, 1, 0x00000001U, "Error testing rgbaint_t::to_rgba_clamp() = %08x (expected 0x00000001)\n", 0, 0, 0, 1 },
@@ -401,8 +439,15 @@ void validate_rgbaint_operations()
 		rgb.clamp_to_uint8();
 		check_rgbaint_channels("rgbaint_t::clamp_to_uint8", rgb, c.ca, c.cr, c.cg, c.cb);
 	}
+}
 
-	// shifts
+void validate_rgbaint_shifts()
+{
+	rgbaint_t rgb;
+	channel_model m{ 0, 0, 0, 0 };
+	s32 a, r, g, b;
+	auto const draw = [&] { a = random_s32(); r = random_s32(); g = random_s32(); b = random_s32(); };
+
 	auto const shift_test = [&] (char const *name, bool negate, auto op, auto ref)
 	{
 		draw();
@@ -432,8 +477,14 @@ void validate_rgbaint_operations()
 	shift_test("rgbaint_t::sra_imm", true, [&] { rgb.sra_imm(9); }, [&] { m.apply(9, 9, 9, 9, sra_ref); });
 	shift_test("rgbaint_t::operator>>=", false, [&] { rgb >>= 7; }, [&] { m.apply(7, 7, 7, 7, sra_ref); });
 	shift_test("rgbaint_t::operator>>=", true, [&] { rgb >>= 11; }, [&] { m.apply(11, 11, 11, 11, sra_ref); });
+}
 
-	// comparisons; operands stay clear of the extremes so that +1 and -1 are in range
+// comparisons; operands stay clear of the extremes so that +1 and -1 are in range
+void validate_rgbaint_comparisons()
+{
+	rgbaint_t rgb;
+	channel_model m{ 0, 0, 0, 0 };
+	s32 a, r, g, b, v;
 	auto const eq_ref = [] (u32 c, u32 x) { return (c == x) ? ~u32(0) : 0U; };
 	auto const gt_ref = [] (u32 c, u32 x) { return (s32(c) > s32(x)) ? ~u32(0) : 0U; };
 	auto const lt_ref = [] (u32 c, u32 x) { return (s32(c) < s32(x)) ? ~u32(0) : 0U; };
@@ -496,8 +547,11 @@ void validate_rgbaint_operations()
 			check(op.rgba_name, rgb, m);
 		}
 	}
+}
 
-	// bilinear filtering
+void validate_rgbaint_bilinear()
+{
+	rgbaint_t rgb;
 	static u8 const fixed_fractions[6][2] = { { 0, 0 }, { 255, 255 }, { 0, 255 }, { 255, 0 }, { 128, 128 }, { 63, 32 } };
 	for (int round = 0; round < 1000; round++)
 	{
@@ -536,4 +590,21 @@ void validate_rgbaint_operations()
 		rgb.bilinear_filter_rgbaint(rgbaint_t(texel[0]), rgbaint_t(texel[1]), rgbaint_t(texel[2]), rgbaint_t(texel[3]), u, w);
 		check("rgbaint_t::bilinear_filter_rgbaint", rgb, expected);
 	}
+}
+
+} // anonymous namespace
+
+
+void validate_rgbaint_operations()
+{
+	rgbaint_t rgb;
+	channel_model m{ 0, 0, 0, 0 };
+	validate_rgbaint_setting(rgb, m);
+	validate_rgbaint_arithmetic(rgb, m);
+	validate_rgbaint_bitwise(rgb, m);
+	validate_rgbaint_packing();
+	validate_rgbaint_saturation();
+	validate_rgbaint_shifts();
+	validate_rgbaint_comparisons();
+	validate_rgbaint_bilinear();
 }

@@ -972,22 +972,8 @@ int uiinput_set_presses_enabled(lua_State *L) { ui_input_manager &u = uiinput_at
 
 running_machine &machine_at(lua_State *L) { return lua_bind::check_self<running_machine>(L, 1); }
 
-} // anonymous namespace
-
-
-int lua_api::machine_ioport(lua_State *L) { push_machine_object(L, &machine_at(L).ioport()); return 1; }
-int lua_api::machine_input(lua_State *L) { push_machine_object(L, &machine_at(L).input()); return 1; }
-int lua_api::machine_natkeyboard(lua_State *L) { push_machine_object(L, &machine_at(L).natkeyboard()); return 1; }
-int lua_api::machine_uiinput(lua_State *L) { push_machine_object(L, &machine_at(L).ui_input()); return 1; }
-
-int lua_api::device_ioport(lua_State *L)
-{
-	device_t &device = lua_bind::check_self<device_t>(L, 1);
-	push_machine_object(L, device.find_ioport(lua_bind::convert<std::string_view>::get(L, 2)));
-	return 1;
-}
-
-void lua_api::register_input_api(lua_State *L, int emu)
+// the machine's ports and input types, and the list of its ports
+void register_ioport_manager(lua_State *L)
 {
 	lua_bind::usertype(L, lua_bind::type_of<ioport_manager>(), "ioport")
 			.method("count_players", &ioport_count_players)
@@ -1003,7 +989,11 @@ void lua_api::register_input_api(lua_State *L, int emu)
 			.store_in_registry();
 
 	lua_bind::register_read_only_list(L, lua_bind::type_of<port_list>(), "ioport_list", port_list_methods, &ports_size, &ports_pairs, &ports_ipairs, &lua_bind::methods_first<&ports_get>);
+}
 
+// the natural keyboard and its list of keyboards
+void register_natkeyboard_types(lua_State *L)
+{
 	lua_bind::usertype(L, lua_bind::type_of<natural_keyboard>(), "natkeyboard")
 			.method("post", &natkeyboard_post)
 			.method("post_coded", &natkeyboard_post_coded)
@@ -1058,7 +1048,11 @@ void lua_api::register_input_api(lua_State *L, int emu)
 			.property("is_keypad", &keyboard_is_keypad)
 			.property("enabled", &keyboard_enabled, &keyboard_set_enabled)
 			.store_in_registry();
+}
 
+// a port, its fields and the input types they have
+void register_port_types(lua_State *L)
+{
 	lua_bind::usertype(L, lua_bind::type_of<ioport_port>(), "ioport_port")
 			.method("read", &port_read)
 			.method("write", &port_write)
@@ -1125,7 +1119,11 @@ void lua_api::register_input_api(lua_State *L, int emu)
 			.property("name", &type_entry_name)
 			.property("is_analog", &type_entry_is_analog)
 			.store_in_registry();
+}
 
+// the input manager with its codes, sequences and pollers; emu.input_seq
+void register_input_manager_types(lua_State *L, int emu)
+{
 	lua_bind::usertype(L, lua_bind::type_of<input_manager>(), "input")
 			.method("code_value", &input_code_value)
 			.method("code_pressed", &input_code_pressed)
@@ -1172,7 +1170,11 @@ void lua_api::register_input_api(lua_State *L, int emu)
 			.property("is_valid", &seq_is_valid)
 			.property("is_default", &seq_is_default)
 			.store_in(emu);
+}
 
+// the host's input classes, devices and items, and the user interface's input
+void register_input_device_types(lua_State *L)
+{
 	lua_bind::usertype(L, lua_bind::type_of<input_class>(), "input_class")
 			.property("name", &class_name)
 			.property("enabled", &class_enabled)
@@ -1200,4 +1202,28 @@ void lua_api::register_input_api(lua_State *L, int emu)
 			.method("pressed_repeat", &uiinput_pressed_repeat)
 			.property("presses_enabled", &uiinput_presses_enabled, &uiinput_set_presses_enabled)
 			.store_in_registry();
+}
+
+} // anonymous namespace
+
+
+int lua_api::machine_ioport(lua_State *L) { push_machine_object(L, &machine_at(L).ioport()); return 1; }
+int lua_api::machine_input(lua_State *L) { push_machine_object(L, &machine_at(L).input()); return 1; }
+int lua_api::machine_natkeyboard(lua_State *L) { push_machine_object(L, &machine_at(L).natkeyboard()); return 1; }
+int lua_api::machine_uiinput(lua_State *L) { push_machine_object(L, &machine_at(L).ui_input()); return 1; }
+
+int lua_api::device_ioport(lua_State *L)
+{
+	device_t &device = lua_bind::check_self<device_t>(L, 1);
+	push_machine_object(L, device.find_ioport(lua_bind::convert<std::string_view>::get(L, 2)));
+	return 1;
+}
+
+void lua_api::register_input_api(lua_State *L, int emu)
+{
+	register_ioport_manager(L);
+	register_natkeyboard_types(L);
+	register_port_types(L);
+	register_input_manager_types(L, emu);
+	register_input_device_types(L);
 }

@@ -1280,24 +1280,8 @@ int slot_options(lua_State *L)
 	return 1;
 }
 
-} // anonymous namespace
-
-
-int lua_api::manager_machine(lua_State *L)
-{
-	lua_bind::check_self<machine_manager>(L, 1);
-	push_machine_object(L, engine_of(L).machine_if_any());
-	return 1;
-}
-
-int lua_api::manager_options(lua_State *L)
-{
-	machine_manager &manager = lua_bind::check_self<machine_manager>(L, 1);
-	lua_bind::push_reference(L, &manager.options());
-	return 1;
-}
-
-void lua_api::register_machine_api(lua_State *L, int emu)
+// driver_find and the enumerators of the running machine's devices
+void register_finders(lua_State *L, int emu)
 {
 	lua_pushcfunction(L, &driver_find);
 	lua_setfield(L, emu, "driver_find");
@@ -1313,7 +1297,11 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 		lua_pushcfunction(L, e.function);
 		lua_setfield(L, emu, e.name);
 	}
+}
 
+// emu.attotime and emu.item, the two types scripts make themselves
+void register_time_and_items(lua_State *L, int emu)
+{
 	lua_bind::usertype(L, lua_bind::type_of<attotime>(), "attotime")
 			.constructor(&time_new)
 			.statics("from_double", &time_from_double)
@@ -1354,7 +1342,11 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.method("read_block", &item_read_block)
 			.method("write", &item_write)
 			.store_in(emu);
+}
 
+// the options and their entries, the slot options among them
+void register_option_types(lua_State *L)
+{
 	lua_bind::usertype(L, lua_bind::type_of<core_options>(), "core_options")
 			.method("help", &options_help)
 			.method("command", &options_command)
@@ -1382,7 +1374,11 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.method("maximum", &entry_maximum)
 			.method("has_range", &entry_has_range)
 			.store_in_registry();
+}
 
+// the running machine and its system's driver
+void register_machine_types(lua_State *L)
+{
 	lua_bind::usertype(L, lua_bind::type_of<running_machine>(), "machine")
 			.method("exit", &machine_exit)
 			.method("hard_reset", &machine_hard_reset)
@@ -1440,7 +1436,11 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.property("mechanical", &driver_flag<0x4000>)
 			.property("is_incomplete", &driver_flag<0x8000>)
 			.store_in_registry();
+}
 
+// the devices, their lists, state entries and ROM entries
+void register_device_types(lua_State *L)
+{
 	lua_bind::register_read_only_list(L, lua_bind::type_of<device_collection>(), "devenum", collection_methods, &collection_size, &collection_pairs, &collection_ipairs, &lua_bind::methods_first<&collection_get>);
 
 	lua_bind::usertype(L, lua_bind::type_of<device_t>(), "device")
@@ -1482,7 +1482,12 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.method("length", &rom_length)
 			.method("flags", &rom_flags)
 			.store_in_registry();
+}
 
+// cassettes, media images and their formats, slots and their cards, and
+// the named lists the collections hand out
+void register_media_types(lua_State *L)
+{
 	lua_bind::usertype(L, lua_bind::type_of<cassette_image_device>(), "cassette")
 			.method("stop", &cassette_stop)
 			.method("play", &cassette_play)
@@ -1552,4 +1557,31 @@ void lua_api::register_machine_api(lua_State *L, int emu)
 			.store_in_registry();
 
 	lua_bind::register_read_only_list(L, lua_bind::type_of<named_list>(), "named_list", list_methods, &list_size, &list_pairs, &list_ipairs, &lua_bind::methods_first<&list_get>);
+}
+
+} // anonymous namespace
+
+
+int lua_api::manager_machine(lua_State *L)
+{
+	lua_bind::check_self<machine_manager>(L, 1);
+	push_machine_object(L, engine_of(L).machine_if_any());
+	return 1;
+}
+
+int lua_api::manager_options(lua_State *L)
+{
+	machine_manager &manager = lua_bind::check_self<machine_manager>(L, 1);
+	lua_bind::push_reference(L, &manager.options());
+	return 1;
+}
+
+void lua_api::register_machine_api(lua_State *L, int emu)
+{
+	register_finders(L, emu);
+	register_time_and_items(L, emu);
+	register_option_types(L);
+	register_machine_types(L);
+	register_device_types(L);
+	register_media_types(L);
 }

@@ -527,85 +527,152 @@ void menu::forget_pointer()
 	m_pointer_x = m_pointer_y = -1.0f;
 }
 
+// where the last draw put the menu's box and rows
+struct menu::menu_geometry
+{
+	float line_height, ud_arrow_width, lr_arrow_width, gutter_width, tb_border, lr_border;
+	float visible_left, visible_top, visible_width, window_height;
+	float x0, y0, x1, y1;               // the item box with its border
+	float heading_width, extra_above;   // the heading's text and everything above the box
+
+	// the rows' text runs between the gutters; the highlight and the
+	// pointer's hit area fill the box just inside its border
+	float effective_left() const { return visible_left + gutter_width; }
+	float effective_width() const { return visible_width - 2.0f * gutter_width; }
+	float effective_right() const { return effective_left() + effective_width(); }
+	float hit_x0() const { return x0 + 0.001f; }
+	float hit_x1() const { return x1 - 0.001f; }
+};
+
+// the colours of a row: text, background, subitem text and the alternate
+// subitem colour
+struct menu::row_colors
+{
+	u32 fg, bg, sub, alt;
+};
+
 void menu::draw_menu(u32 flags)
 {
-	vorn_ui_manager &ui = m_ui;
-	ui_colors const &colors = ui.colors();
-
-	if (ui.fps_counter_visible())
+	if (m_ui.fps_counter_visible())
 	{
-		ui.draw_text_block(m_container, machine().video().speed_status_text(), 0.0f, 0.0f, 1.0f,
+		m_ui.draw_text_block(m_container, machine().video().speed_status_text(), 0.0f, 0.0f, 1.0f,
 				ui_text_flow::justify::right, ui_text_flow::wrap::word, vorn_ui_manager::draw_mode::opaque, 0xffffffff, 0xff000000);
 	}
-
-	float const aspect = machine().render().container_aspect(&m_container);
-	float const line_height = ui.line_height();
-	float const ud_arrow_width = line_height * aspect;
-	float const lr_arrow_width = 0.4f * line_height * aspect;
-	float const gutter_width = 0.5f * line_height * aspect;
-	float const tb_border = ui.box_tb_border();
-	float const lr_border = tb_border * aspect;
-	float const max_width = 1.0f - 2.0f * (lr_border + UI_LINE_WIDTH * aspect);
-
 	if (m_is_root)
 		paint_background_image();
+
+	std::optional<ui_text_flow> heading_layout;
+	menu_geometry const g = lay_out_menu(heading_layout);
+	if (!(flags & PROCESS_EXTRA_ONLY))
+		draw_menu_boxes(g, heading_layout);
+
+	bool show_up, show_down;
+	scroll_to_selection(show_up, show_down);
+
+	if (flags & (PROCESS_EXTRA_ONLY | PROCESS_PASSIVE))
+		forget_pointer();
+	else
+		update_pointer_position();
+
+	int const n = item_count();
+	m_hover = n + 1;
+	if (!(flags & PROCESS_EXTRA_ONLY))
+	{
+		bool selected_subtext_truncated = false;
+		for (int k = 0; (k < m_window_lines) && (m_first_visible + k < n); ++k)
+		{
+			bool const up_row = (k == 0) && show_up;
+			bool const down_row = (k == m_window_lines - 1) && show_down;
+			if (draw_menu_row(g, k, up_row, down_row))
+				selected_subtext_truncated = true;
+		}
+		if (selected_subtext_truncated)
+			draw_truncated_subtext(g);
+	}
+
+	int const S = m_selected;
+	void *const selref = ((S >= 0) && (S < n)) ? m_items[S].ref : nullptr;
+	draw_extra(selref, m_extra_top, m_extra_bottom, g.x0, g.y0, g.x1, g.y1);
+}
+
+// Sizes the box to the widest entry and as many lines as fit below the
+// heading and the menu's extra space, centred; sets m_window_lines
+menu::menu_geometry menu::lay_out_menu(std::optional<ui_text_flow> &heading_layout)
+{
+	vorn_ui_manager &ui = m_ui;
+	menu_geometry g;
+	float const aspect = machine().render().container_aspect(&m_container);
+	g.line_height = ui.line_height();
+	g.ud_arrow_width = g.line_height * aspect;
+	g.lr_arrow_width = 0.4f * g.line_height * aspect;
+	g.gutter_width = 0.5f * g.line_height * aspect;
+	g.tb_border = ui.box_tb_border();
+	g.lr_border = g.tb_border * aspect;
+	float const max_width = 1.0f - 2.0f * (g.lr_border + UI_LINE_WIDTH * aspect);
 
 	// the widest entry
 	float max_entry_width = 0.0f;
 	for (menu_entry const &entry : m_items)
 	{
-		float width = ui.string_width(entry.text) + 2.0f * gutter_width;
+		float width = ui.string_width(entry.text) + 2.0f * g.gutter_width;
 		if (!entry.subtext.empty())
-			width += ui.string_width(entry.subtext) + 2.0f * gutter_width;
+			width += ui.string_width(entry.subtext) + 2.0f * g.gutter_width;
 		else if (entry.flags & FLAG_HEADING)
-			width += 4.0f * ud_arrow_width;
+			width += 4.0f * g.ud_arrow_width;
 		max_entry_width = std::max(max_entry_width, width);
 	}
-	float const total_height = float(m_items.size()) * line_height;
+	float const total_height = float(m_items.size()) * g.line_height;
 
-	std::optional<ui_text_flow> heading_layout;
 	float heading_height = 0.0f;
-	float heading_width = 0.0f;
+	g.heading_width = 0.0f;
 	if (m_heading)
 	{
-		heading_layout.emplace(ui.make_text_flow(m_container, max_width - 2.0f * gutter_width, ui_text_flow::justify::center, ui_text_flow::wrap::word));
-		heading_layout->add_text(*m_heading, flow_char_style{ colors.text_color(), 0, 1.0f });
-		heading_width = heading_layout->total_width();
-		heading_height = heading_layout->actual_height() + 3.0f * tb_border;
+		heading_layout.emplace(ui.make_text_flow(m_container, max_width - 2.0f * g.gutter_width, ui_text_flow::justify::center, ui_text_flow::wrap::word));
+		heading_layout->add_text(*m_heading, flow_char_style{ ui.colors().text_color(), 0, 1.0f });
+		g.heading_width = heading_layout->total_width();
+		heading_height = heading_layout->actual_height() + 3.0f * g.tb_border;
 	}
-	float const extra_above = heading_height + m_extra_top;
-	float const extra_total = extra_above + m_extra_bottom;
+	g.extra_above = heading_height + m_extra_top;
+	float const extra_total = g.extra_above + m_extra_bottom;
 
-	float const visible_width = std::min(max_entry_width + 0.01f, max_width);
+	g.visible_width = std::min(max_entry_width + 0.01f, max_width);
 	float window_height = total_height + 0.01f;
-	if (extra_total + window_height + 2.0f * tb_border > 1.0f)
-		window_height = 1.0f - 2.0f * tb_border - extra_total;
-	m_window_lines = std::min(item_count(), std::max(0, int(std::floor(window_height / line_height))));
-	window_height = float(m_window_lines) * line_height;
+	if (extra_total + window_height + 2.0f * g.tb_border > 1.0f)
+		window_height = 1.0f - 2.0f * g.tb_border - extra_total;
+	m_window_lines = std::min(item_count(), std::max(0, int(std::floor(window_height / g.line_height))));
+	g.window_height = float(m_window_lines) * g.line_height;
 
-	float const visible_left = (1.0f - visible_width) * 0.5f;
-	float const visible_top = (1.0f - window_height - extra_total) * 0.5f + extra_above;
+	g.visible_left = (1.0f - g.visible_width) * 0.5f;
+	g.visible_top = (1.0f - g.window_height - extra_total) * 0.5f + g.extra_above;
 
-	float const x0 = visible_left - lr_border;
-	float const y0 = visible_top - tb_border;
-	float const x1 = visible_left + visible_width + lr_border;
-	float const y1 = visible_top + window_height + tb_border;
+	g.x0 = g.visible_left - g.lr_border;
+	g.y0 = g.visible_top - g.tb_border;
+	g.x1 = g.visible_left + g.visible_width + g.lr_border;
+	g.y1 = g.visible_top + g.window_height + g.tb_border;
+	return g;
+}
 
-	if (!(flags & PROCESS_EXTRA_ONLY))
+// the heading's box above, as wide as the item box or the heading, and the
+// item box
+void menu::draw_menu_boxes(menu_geometry const &g, std::optional<ui_text_flow> &heading_layout)
+{
+	if (heading_layout)
 	{
-		if (heading_layout)
-		{
-			float const hx = (1.0f - heading_width) * 0.5f;
-			ui.draw_bordered_box(m_container,
-					std::min(x0, hx - gutter_width - lr_border), y0 - extra_above,
-					std::max(x1, hx + heading_width + gutter_width + lr_border), y0 - m_extra_top - tb_border,
-					HEADING_BOX_COLOUR);
-			heading_layout->draw_to(m_container, (1.0f - heading_layout->width()) * 0.5f, y0 - extra_above + tb_border);
-		}
-		ui.draw_bordered_box(m_container, x0, y0, x1, y1, colors.background_color());
+		float const hx = (1.0f - g.heading_width) * 0.5f;
+		m_ui.draw_bordered_box(m_container,
+				std::min(g.x0, hx - g.gutter_width - g.lr_border), g.y0 - g.extra_above,
+				std::max(g.x1, hx + g.heading_width + g.gutter_width + g.lr_border), g.y0 - m_extra_top - g.tb_border,
+				HEADING_BOX_COLOUR);
+		heading_layout->draw_to(m_container, (1.0f - heading_layout->width()) * 0.5f, g.y0 - g.extra_above + g.tb_border);
 	}
+	m_ui.draw_bordered_box(m_container, g.x0, g.y0, g.x1, g.y1, m_ui.colors().background_color());
+}
 
-	// scroll position
+// Keeps the selection in view: a selection outside the window is centred,
+// and one near an edge keeps a row of context before the scroll arrow.
+// Sets m_first_visible and m_window_items.
+void menu::scroll_to_selection(bool &show_up, bool &show_down)
+{
 	int const n = item_count();
 	int const L = m_window_lines;
 	int const S = m_selected;
@@ -618,169 +685,165 @@ void menu::draw_menu(u32 flags)
 		T = n - L;
 	else if (S >= T + L - 2)
 		T = S - L + 2;
-	bool const show_up = (n > L) && (T > 0);
-	bool const show_down = (n > L) && (T + L < n);
+	show_up = (n > L) && (T > 0);
+	show_down = (n > L) && (T + L < n);
 	m_window_items = L - (show_up ? 1 : 0) - (show_down ? 1 : 0);
+}
 
-	if (flags & (PROCESS_EXTRA_ONLY | PROCESS_PASSIVE))
-		forget_pointer();
-	else
-		update_pointer_position();
-
-	m_hover = n + 1;
-
-	bool selected_subtext_truncated = false;
-	if (!(flags & PROCESS_EXTRA_ONLY))
+// Row k of the window: a scroll arrow, a separator, a centred line, or an
+// entry with its subitem text; notes what the pointer is over.  True when
+// the selected entry's subitem text did not fit.
+bool menu::draw_menu_row(menu_geometry const &g, int k, bool up_row, bool down_row)
+{
+	vorn_ui_manager &ui = m_ui;
+	ui_colors const &colors = ui.colors();
+	int const i = m_first_visible + k;
+	menu_entry const &entry = m_items[i];
+	float const line_y = g.visible_top + float(k) * g.line_height;
+	float const line_bottom = line_y + g.line_height;
+	bool const hovered = m_pointer_valid && (m_pointer_x >= g.hit_x0()) && (m_pointer_x < g.hit_x1()) && (m_pointer_y >= line_y) && (m_pointer_y < line_bottom);
+	if (hovered)
 	{
-		float const effective_left = visible_left + gutter_width;
-		float const effective_width = visible_width - 2.0f * gutter_width;
-		float const effective_right = effective_left + effective_width;
-		float const hit_x0 = x0 + 0.001f;
-		float const hit_x1 = x1 - 0.001f;
-
-		for (int k = 0; k < L; ++k)
-		{
-			int const i = T + k;
-			if (i >= n)
-				break;
-			menu_entry const &entry = m_items[i];
-			float const line_y = visible_top + float(k) * line_height;
-			float const line_bottom = line_y + line_height;
-			bool const up_row = (k == 0) && show_up;
-			bool const down_row = (k == L - 1) && show_down;
-			bool const hovered = m_pointer_valid && (m_pointer_x >= hit_x0) && (m_pointer_x < hit_x1) && (m_pointer_y >= line_y) && (m_pointer_y < line_bottom);
-			if (hovered)
-			{
-				if (up_row)
-					m_hover = HOVER_ARROW_UP;
-				else if (down_row)
-					m_hover = HOVER_ARROW_DOWN;
-				else if (is_selectable(entry))
-					m_hover = i;
-			}
-
-			u32 fgcolor = colors.text_color();
-			u32 bgcolor = colors.text_bg_color();
-			u32 fgcolor2 = colors.subitem_color();
-			u32 fgcolor3 = colors.clone_color();
-			if (i == S)
-			{
-				fgcolor = fgcolor2 = fgcolor3 = colors.selected_color();
-				bgcolor = colors.selected_bg_color();
-			}
-			else if (hovered && (up_row || down_row || is_selectable(entry)))
-			{
-				fgcolor = fgcolor2 = fgcolor3 = colors.mouseover_color();
-				bgcolor = colors.mouseover_bg_color();
-			}
-			if (bgcolor != colors.text_bg_color())
-				draw_highlight_quad(hit_x0, line_y, hit_x1, line_bottom, bgcolor);
-
-			if (up_row || down_row)
-			{
-				float const cx = (x0 + x1) * 0.5f;
-				draw_arrow(cx - ud_arrow_width * 0.5f, line_y + 0.25f * line_height, cx + ud_arrow_width * 0.5f, line_y + 0.75f * line_height,
-						fgcolor, up_row ? ORIENT_UP : ORIENT_DOWN);
-				continue;
-			}
-
-			if (entry.type == MENU_SEPARATOR_ITEM)
-			{
-				m_container.draw_line(visible_left, line_y + 0.5f * line_height, visible_left + visible_width, line_y + 0.5f * line_height,
-						UI_LINE_WIDTH, rgb_t(colors.border_color()), UI_LINE_WIDTH_FLAGS);
-				continue;
-			}
-
-			if (entry.subtext.empty())
-			{
-				if (entry.flags & FLAG_HEADING)
-				{
-					float const d = (visible_width - ui.string_width(entry.text)) * 0.5f;
-					float const ry = line_y + 0.5f * line_height;
-					m_container.draw_line(visible_left, ry, visible_left + d - lr_border, ry, UI_LINE_WIDTH, rgb_t(colors.border_color()), UI_LINE_WIDTH_FLAGS);
-					m_container.draw_line(visible_left + visible_width - d + lr_border, ry, visible_left + visible_width, ry, UI_LINE_WIDTH, rgb_t(colors.border_color()), UI_LINE_WIDTH_FLAGS);
-				}
-				ui.draw_text_block(m_container, entry.text, effective_left, line_y, effective_width,
-						ui_text_flow::justify::center, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fgcolor, bgcolor);
-				continue;
-			}
-
-			float text_width = 0.0f;
-			ui.draw_text_block(m_container, entry.text, effective_left, line_y, effective_width,
-					ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fgcolor, bgcolor, &text_width);
-			float const w = text_width + 2.0f * gutter_width;
-
-			if (entry.flags & FLAG_COLOUR_SWATCH)
-			{
-				float const s = ui.string_width("FF00FF00");
-				u32 const swatch = u32(std::strtoul(entry.subtext.c_str(), nullptr, 16));
-				ui.draw_bordered_box(m_container, effective_right - s, line_y + 0.004f, effective_right, line_bottom - 0.004f, swatch);
-				continue;
-			}
-
-			std::string_view subtext = entry.subtext;
-			if (ui.string_width(subtext) > effective_width - w)
-			{
-				subtext = "...";
-				if (i == S)
-					selected_subtext_truncated = true;
-			}
-			u32 subcolor = fgcolor2;
-			if (entry.flags & FLAG_ALT_COLOUR)
-				subcolor = fgcolor3;
-			else if (same_ignoring_case(entry.subtext, lang_translate("On")))
-				subcolor = ON_COLOUR;
-			else if (same_ignoring_case(entry.subtext, lang_translate("Off")))
-				subcolor = OFF_COLOUR;
-			else if (same_ignoring_case(entry.subtext, lang_translate("Auto")))
-				subcolor = AUTO_COLOUR;
-			float s = 0.0f;
-			ui.draw_text_block(m_container, subtext, effective_left + w, line_y, effective_width - w,
-					ui_text_flow::justify::right, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, subcolor, bgcolor, &s);
-
-			if (i == S)
-			{
-				float const ay0 = line_y + 0.1f * line_height;
-				float const ay1 = line_y + 0.9f * line_height;
-				if (entry.flags & FLAG_LEFT_ARROW)
-				{
-					float const ax0 = effective_right - s - gutter_width;
-					float const ax1 = ax0 + lr_arrow_width;
-					draw_arrow(ax0, ay0, ax1, ay1, fgcolor, ORIENT_LEFT);
-					if (m_pointer_valid && (m_pointer_x >= ax0) && (m_pointer_x < ax1) && (m_pointer_y >= ay0) && (m_pointer_y < ay1))
-						m_hover = HOVER_ARROW_LEFT;
-				}
-				if (entry.flags & FLAG_RIGHT_ARROW)
-				{
-					float const ax1 = effective_right + gutter_width;
-					float const ax0 = ax1 - lr_arrow_width;
-					draw_arrow(ax0, ay0, ax1, ay1, fgcolor, ORIENT_RIGHT);
-					if (m_pointer_valid && (m_pointer_x >= ax0) && (m_pointer_x < ax1) && (m_pointer_y >= ay0) && (m_pointer_y < ay1))
-						m_hover = HOVER_ARROW_RIGHT;
-				}
-			}
-		}
-
-		if (selected_subtext_truncated)
-		{
-			menu_entry const &entry = m_items[S];
-			float tw = 0.0f, th = 0.0f;
-			ui.draw_text_block(m_container, entry.subtext, 0.0f, 0.0f, visible_width * 0.75f,
-					ui_text_flow::justify::right, ui_text_flow::wrap::word, vorn_ui_manager::draw_mode::none, 0, 0, &tw, &th);
-			float const line_y = visible_top + float(S - T) * line_height;
-			float const tx = visible_left + visible_width - tw - lr_border;
-			float ty = line_y + line_height + tb_border;
-			if (ty + th + tb_border > window_height)
-				ty = line_y - th - tb_border;
-			ui.draw_bordered_box(m_container, tx - lr_border, ty - tb_border, tx + tw + lr_border, ty + th + tb_border,
-					(entry.flags & FLAG_ALT_COLOUR) ? colors.selected_bg_color() : colors.background_color());
-			ui.draw_text_block(m_container, entry.subtext, tx, ty, tw, ui_text_flow::justify::right, ui_text_flow::wrap::word,
-					vorn_ui_manager::draw_mode::normal, colors.selected_color(), colors.selected_bg_color());
-		}
+		if (up_row)
+			m_hover = HOVER_ARROW_UP;
+		else if (down_row)
+			m_hover = HOVER_ARROW_DOWN;
+		else if (is_selectable(entry))
+			m_hover = i;
 	}
 
-	void *const selref = ((S >= 0) && (S < n)) ? m_items[S].ref : nullptr;
-	draw_extra(selref, m_extra_top, m_extra_bottom, x0, y0, x1, y1);
+	row_colors c{ colors.text_color(), colors.text_bg_color(), colors.subitem_color(), colors.clone_color() };
+	if (i == m_selected)
+	{
+		c.fg = c.sub = c.alt = colors.selected_color();
+		c.bg = colors.selected_bg_color();
+	}
+	else if (hovered && (up_row || down_row || is_selectable(entry)))
+	{
+		c.fg = c.sub = c.alt = colors.mouseover_color();
+		c.bg = colors.mouseover_bg_color();
+	}
+	if (c.bg != colors.text_bg_color())
+		draw_highlight_quad(g.hit_x0(), line_y, g.hit_x1(), line_bottom, c.bg);
+
+	if (up_row || down_row)
+	{
+		float const cx = (g.x0 + g.x1) * 0.5f;
+		draw_arrow(cx - g.ud_arrow_width * 0.5f, line_y + 0.25f * g.line_height, cx + g.ud_arrow_width * 0.5f, line_y + 0.75f * g.line_height,
+				c.fg, up_row ? ORIENT_UP : ORIENT_DOWN);
+		return false;
+	}
+
+	if (entry.type == MENU_SEPARATOR_ITEM)
+	{
+		m_container.draw_line(g.visible_left, line_y + 0.5f * g.line_height, g.visible_left + g.visible_width, line_y + 0.5f * g.line_height,
+				UI_LINE_WIDTH, rgb_t(colors.border_color()), UI_LINE_WIDTH_FLAGS);
+		return false;
+	}
+
+	if (entry.subtext.empty())
+	{
+		// a heading has a rule either side of its text
+		if (entry.flags & FLAG_HEADING)
+		{
+			float const d = (g.visible_width - ui.string_width(entry.text)) * 0.5f;
+			float const ry = line_y + 0.5f * g.line_height;
+			m_container.draw_line(g.visible_left, ry, g.visible_left + d - g.lr_border, ry, UI_LINE_WIDTH, rgb_t(colors.border_color()), UI_LINE_WIDTH_FLAGS);
+			m_container.draw_line(g.visible_left + g.visible_width - d + g.lr_border, ry, g.visible_left + g.visible_width, ry, UI_LINE_WIDTH, rgb_t(colors.border_color()), UI_LINE_WIDTH_FLAGS);
+		}
+		ui.draw_text_block(m_container, entry.text, g.effective_left(), line_y, g.effective_width(),
+				ui_text_flow::justify::center, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, c.fg, c.bg);
+		return false;
+	}
+
+	return draw_row_subtext(g, entry, i, line_y, c);
+}
+
+// The entry's text on the left and its subitem text (or colour swatch) on
+// the right, with the selected entry's adjustment arrows.  True when the
+// selected entry's subitem text did not fit and shows as "...".
+bool menu::draw_row_subtext(menu_geometry const &g, menu_entry const &entry, int i, float line_y, row_colors const &c)
+{
+	vorn_ui_manager &ui = m_ui;
+	float const effective_width = g.effective_width();
+	float const effective_right = g.effective_right();
+	float text_width = 0.0f;
+	ui.draw_text_block(m_container, entry.text, g.effective_left(), line_y, effective_width,
+			ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, c.fg, c.bg, &text_width);
+	float const w = text_width + 2.0f * g.gutter_width;
+
+	if (entry.flags & FLAG_COLOUR_SWATCH)
+	{
+		float const s = ui.string_width("FF00FF00");
+		u32 const swatch = u32(std::strtoul(entry.subtext.c_str(), nullptr, 16));
+		ui.draw_bordered_box(m_container, effective_right - s, line_y + 0.004f, effective_right, line_y + g.line_height - 0.004f, swatch);
+		return false;
+	}
+
+	bool truncated = false;
+	std::string_view subtext = entry.subtext;
+	if (ui.string_width(subtext) > effective_width - w)
+	{
+		subtext = "...";
+		if (i == m_selected)
+			truncated = true;
+	}
+	u32 subcolor = c.sub;
+	if (entry.flags & FLAG_ALT_COLOUR)
+		subcolor = c.alt;
+	else if (same_ignoring_case(entry.subtext, lang_translate("On")))
+		subcolor = ON_COLOUR;
+	else if (same_ignoring_case(entry.subtext, lang_translate("Off")))
+		subcolor = OFF_COLOUR;
+	else if (same_ignoring_case(entry.subtext, lang_translate("Auto")))
+		subcolor = AUTO_COLOUR;
+	float s = 0.0f;
+	ui.draw_text_block(m_container, subtext, g.effective_left() + w, line_y, effective_width - w,
+			ui_text_flow::justify::right, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, subcolor, c.bg, &s);
+
+	if (i == m_selected)
+	{
+		float const ay0 = line_y + 0.1f * g.line_height;
+		float const ay1 = line_y + 0.9f * g.line_height;
+		if (entry.flags & FLAG_LEFT_ARROW)
+		{
+			float const ax0 = effective_right - s - g.gutter_width;
+			float const ax1 = ax0 + g.lr_arrow_width;
+			draw_arrow(ax0, ay0, ax1, ay1, c.fg, ORIENT_LEFT);
+			if (m_pointer_valid && (m_pointer_x >= ax0) && (m_pointer_x < ax1) && (m_pointer_y >= ay0) && (m_pointer_y < ay1))
+				m_hover = HOVER_ARROW_LEFT;
+		}
+		if (entry.flags & FLAG_RIGHT_ARROW)
+		{
+			float const ax1 = effective_right + g.gutter_width;
+			float const ax0 = ax1 - g.lr_arrow_width;
+			draw_arrow(ax0, ay0, ax1, ay1, c.fg, ORIENT_RIGHT);
+			if (m_pointer_valid && (m_pointer_x >= ax0) && (m_pointer_x < ax1) && (m_pointer_y >= ay0) && (m_pointer_y < ay1))
+				m_hover = HOVER_ARROW_RIGHT;
+		}
+	}
+	return truncated;
+}
+
+// the selected entry's whole subitem text, word-wrapped in a box below its
+// row (above it when there is no room below)
+void menu::draw_truncated_subtext(menu_geometry const &g)
+{
+	vorn_ui_manager &ui = m_ui;
+	ui_colors const &colors = ui.colors();
+	menu_entry const &entry = m_items[m_selected];
+	float tw = 0.0f, th = 0.0f;
+	ui.draw_text_block(m_container, entry.subtext, 0.0f, 0.0f, g.visible_width * 0.75f,
+			ui_text_flow::justify::right, ui_text_flow::wrap::word, vorn_ui_manager::draw_mode::none, 0, 0, &tw, &th);
+	float const line_y = g.visible_top + float(m_selected - m_first_visible) * g.line_height;
+	float const tx = g.visible_left + g.visible_width - tw - g.lr_border;
+	float ty = line_y + g.line_height + g.tb_border;
+	if (ty + th + g.tb_border > g.window_height)
+		ty = line_y - th - g.tb_border;
+	ui.draw_bordered_box(m_container, tx - g.lr_border, ty - g.tb_border, tx + tw + g.lr_border, ty + th + g.tb_border,
+			(entry.flags & FLAG_ALT_COLOUR) ? colors.selected_bg_color() : colors.background_color());
+	ui.draw_text_block(m_container, entry.subtext, tx, ty, tw, ui_text_flow::justify::right, ui_text_flow::wrap::word,
+			vorn_ui_manager::draw_mode::normal, colors.selected_color(), colors.selected_bg_color());
 }
 
 void menu::draw_text_boxes_above_below(float top_height, float bottom_height, float x0, float y0, float x1, float y1, std::string_view top_text, std::string_view bottom_text)
@@ -849,41 +912,8 @@ void menu::process_ui_events(u32 flags, menu_action &action)
 				return;
 			if (flags & PROCESS_TEXT_ONLY)
 				break;
-			if ((m_hover >= 0) && (m_hover < n))
-			{
-				m_selected = m_hover;
-			}
-			else if (m_hover == HOVER_ARROW_UP)
-			{
-				if (flags & PROCESS_REPORT_NAVIGATION)
-				{
-					action.key = IPT_UI_PAGE_UP;
-					return;
-				}
-				m_selected = std::max(m_selected - m_window_items, 0);
-				m_first_visible += ((m_first_visible + m_window_lines >= n) ? 1 : 0) - m_window_items;
-			}
-			else if (m_hover == HOVER_ARROW_DOWN)
-			{
-				if (flags & PROCESS_REPORT_NAVIGATION)
-				{
-					action.key = IPT_UI_PAGE_DOWN;
-					return;
-				}
-				m_selected += m_window_lines - 2 + ((m_selected == 0) ? 1 : 0);
-				m_selected = std::min(m_selected, n - 1);
-				m_first_visible += m_window_lines - 2;
-			}
-			else if (m_hover == HOVER_ARROW_LEFT)
-			{
-				action.key = IPT_UI_LEFT;
+			if (press_at_hover(flags, action, n))
 				return;
-			}
-			else if (m_hover == HOVER_ARROW_RIGHT)
-			{
-				action.key = IPT_UI_RIGHT;
-				return;
-			}
 			break;
 
 		case ui_input_event::type::MOUSE_DOUBLE_CLICK:
@@ -907,37 +937,7 @@ void menu::process_ui_events(u32 flags, menu_action &action)
 				int const lines = (event.zdelta > 0) ? -event.num_lines : event.num_lines;
 				if (wheel_scrolled(lines) || (flags & (PROCESS_REPORT_NAVIGATION | PROCESS_TEXT_ONLY)) || !n)
 					break;
-				int const k = event.num_lines;
-				int &S = m_selected;
-				int &T = m_first_visible;
-				int const V = m_window_items;
-				int const L = m_window_lines;
-				if (event.zdelta <= 0)
-				{
-					if (S == n - 1)
-						T = S = 0;
-					else
-						S += k;
-					fix_selection(1);
-					if (S >= T + V + ((T != 0) ? 1 : 0))
-						++T;
-					if (S >= T + V + ((T != 0) ? 1 : 0))
-						T += k;
-				}
-				else
-				{
-					if (S == 0)
-						T = S = n - 1;
-					else
-						S -= k;
-					S = std::clamp(S, 0, n - 1);
-					for (int steps = 0; (steps < n) && !is_selectable(m_items[S]); ++steps)
-						S = (n - 1 + S) % n;
-					if ((S <= T) && (T != 0))
-						--T;
-					if ((S <= T) && (V != L))
-						T -= k;
-				}
+				scroll_selection_by_wheel(event, n);
 			}
 			break;
 
@@ -949,6 +949,86 @@ void menu::process_ui_events(u32 flags, menu_action &action)
 		default:
 			break;
 		}
+	}
+}
+
+// A press on an entry selects it; on a scroll arrow it moves the selection
+// a window on (or reports the move); on an adjustment arrow it is the key.
+// True when the press is the action.
+bool menu::press_at_hover(u32 flags, menu_action &action, int n)
+{
+	if ((m_hover >= 0) && (m_hover < n))
+	{
+		m_selected = m_hover;
+	}
+	else if (m_hover == HOVER_ARROW_UP)
+	{
+		if (flags & PROCESS_REPORT_NAVIGATION)
+		{
+			action.key = IPT_UI_PAGE_UP;
+			return true;
+		}
+		m_selected = std::max(m_selected - m_window_items, 0);
+		m_first_visible += ((m_first_visible + m_window_lines >= n) ? 1 : 0) - m_window_items;
+	}
+	else if (m_hover == HOVER_ARROW_DOWN)
+	{
+		if (flags & PROCESS_REPORT_NAVIGATION)
+		{
+			action.key = IPT_UI_PAGE_DOWN;
+			return true;
+		}
+		m_selected += m_window_lines - 2 + ((m_selected == 0) ? 1 : 0);
+		m_selected = std::min(m_selected, n - 1);
+		m_first_visible += m_window_lines - 2;
+	}
+	else if (m_hover == HOVER_ARROW_LEFT)
+	{
+		action.key = IPT_UI_LEFT;
+		return true;
+	}
+	else if (m_hover == HOVER_ARROW_RIGHT)
+	{
+		action.key = IPT_UI_RIGHT;
+		return true;
+	}
+	return false;
+}
+
+// The wheel moves the selection by the event's lines, round the ends,
+// scrolling the window to keep it in view
+void menu::scroll_selection_by_wheel(ui_input_event const &event, int n)
+{
+	int const k = event.num_lines;
+	int &S = m_selected;
+	int &T = m_first_visible;
+	int const V = m_window_items;
+	int const L = m_window_lines;
+	if (event.zdelta <= 0)
+	{
+		if (S == n - 1)
+			T = S = 0;
+		else
+			S += k;
+		fix_selection(1);
+		if (S >= T + V + ((T != 0) ? 1 : 0))
+			++T;
+		if (S >= T + V + ((T != 0) ? 1 : 0))
+			T += k;
+	}
+	else
+	{
+		if (S == 0)
+			T = S = n - 1;
+		else
+			S -= k;
+		S = std::clamp(S, 0, n - 1);
+		for (int steps = 0; (steps < n) && !is_selectable(m_items[S]); ++steps)
+			S = (n - 1 + S) % n;
+		if ((S <= T) && (T != 0))
+			--T;
+		if ((S <= T) && (V != L))
+			T -= k;
 	}
 }
 
@@ -980,41 +1060,8 @@ void menu::process_key_input(u32 flags, int &key)
 	{
 		if (m_items.empty())
 			return;
-
-		if (input.pressed(IPT_UI_SELECT))
-		{
-			key = IPT_UI_SELECT;
-			if ((m_selected == item_count() - 1) && m_needs_back_item)
-			{
-				key = IPT_UI_CANCEL;
-				cancel_and_pop();
-			}
+		if (take_leaving_key(flags, key, root_on_stack))
 			return;
-		}
-
-		if (!(flags & PROCESS_SKIP_KEY_INPUT) && input.pressed(IPT_UI_CONFIGURE))
-		{
-			key = IPT_UI_CONFIGURE;
-			if (!root_on_stack)
-			{
-				if (m_one_shot)
-					m_global_state.pop_menu();
-				else
-					m_global_state.request_hide();
-			}
-			return;
-		}
-
-		if (flags & PROCESS_TEXT_ONLY)
-			return;
-
-		if (input.pressed(IPT_UI_CANCEL))
-		{
-			key = IPT_UI_CANCEL;
-			if (!handle_cancel())
-				cancel_and_pop();
-			return;
-		}
 
 		fix_selection(1);
 
@@ -1027,75 +1074,10 @@ void menu::process_key_input(u32 flags, int &key)
 		if (look_right && check_exclusive_key(key, IPT_UI_RIGHT, lr_speed))
 			return;
 
+		// a menu that reports navigation gets the key instead of the move
 		bool const report = flags & PROCESS_REPORT_NAVIGATION;
-		int const n = item_count();
-		int &S = m_selected;
-		int &T = m_first_visible;
-		int const V = m_window_items;
-		int const L = m_window_lines;
-		if (check_exclusive_key(key, IPT_UI_UP, 6))
-		{
-			if (report)
-				return;
-			if (S == 0)
-			{
-				jump_to_last();
-			}
-			else
-			{
-				--S;
-				fix_selection(-1);
-			}
-			if ((S <= T) && (T != 0))
-				--T;
-			if ((S <= T) && (V != L))
-				--T;
-		}
-		if (check_exclusive_key(key, IPT_UI_DOWN, 6))
-		{
-			if (report)
-				return;
-			if (S == n - 1)
-				T = S = 0;
-			else
-				++S;
-			fix_selection(1);
-			if (S >= T + V + ((T != 0) ? 1 : 0))
-				++T;
-			if (S >= T + V + ((T != 0) ? 1 : 0))
-				++T;
-		}
-		if (check_exclusive_key(key, IPT_UI_PAGE_UP, 6))
-		{
-			if (report)
-				return;
-			S -= V;
-			T += ((L + T >= n) ? 1 : 0) - V;
-			S = std::max(S, 0);
-			fix_selection(1);
-		}
-		if (check_exclusive_key(key, IPT_UI_PAGE_DOWN, 6))
-		{
-			if (report)
-				return;
-			S += L - 2 + ((S == 0) ? 1 : 0);
-			T += L - 2;
-			S = std::min(S, n - 1);
-			fix_selection(-1);
-		}
-		if (check_exclusive_key(key, IPT_UI_HOME, 0))
-		{
-			if (report)
-				return;
-			T = S = 0;
-			fix_selection(1);
-		}
-		if (check_exclusive_key(key, IPT_UI_END, 0))
-		{
-			if (report)
-				return;
-			jump_to_last();
-		}
+		if (step_selection_by_key(key, report) || page_selection_by_key(key, report))
+			return;
 
 		if (!ignore_pause && !key && input.pressed(IPT_UI_PAUSE))
 		{
@@ -1131,6 +1113,136 @@ void menu::process_key_input(u32 flags, int &key)
 			return;
 		}
 	}
+}
+
+// Select (the back item leaves), the menu key (hides the menus, or pops a
+// one-shot menu) and Cancel.  True when process_key_input is done: one of
+// them was pressed, or a text-only menu takes no more keys.
+bool menu::take_leaving_key(u32 flags, int &key, bool root_on_stack)
+{
+	ui_input_manager &input = machine().ui_input();
+	if (input.pressed(IPT_UI_SELECT))
+	{
+		key = IPT_UI_SELECT;
+		if ((m_selected == item_count() - 1) && m_needs_back_item)
+		{
+			key = IPT_UI_CANCEL;
+			cancel_and_pop();
+		}
+		return true;
+	}
+
+	if (!(flags & PROCESS_SKIP_KEY_INPUT) && input.pressed(IPT_UI_CONFIGURE))
+	{
+		key = IPT_UI_CONFIGURE;
+		if (!root_on_stack)
+		{
+			if (m_one_shot)
+				m_global_state.pop_menu();
+			else
+				m_global_state.request_hide();
+		}
+		return true;
+	}
+
+	if (flags & PROCESS_TEXT_ONLY)
+		return true;
+
+	if (input.pressed(IPT_UI_CANCEL))
+	{
+		key = IPT_UI_CANCEL;
+		if (!handle_cancel())
+			cancel_and_pop();
+		return true;
+	}
+	return false;
+}
+
+// Up and Down: the selection one selectable entry on, round the ends,
+// scrolling the window to keep it in view.  True when the key is
+// reported instead.
+bool menu::step_selection_by_key(int &key, bool report)
+{
+	int const n = item_count();
+	int &S = m_selected;
+	int &T = m_first_visible;
+	int const V = m_window_items;
+	int const L = m_window_lines;
+	if (check_exclusive_key(key, IPT_UI_UP, 6))
+	{
+		if (report)
+			return true;
+		if (S == 0)
+		{
+			jump_to_last();
+		}
+		else
+		{
+			--S;
+			fix_selection(-1);
+		}
+		if ((S <= T) && (T != 0))
+			--T;
+		if ((S <= T) && (V != L))
+			--T;
+	}
+	if (check_exclusive_key(key, IPT_UI_DOWN, 6))
+	{
+		if (report)
+			return true;
+		if (S == n - 1)
+			T = S = 0;
+		else
+			++S;
+		fix_selection(1);
+		if (S >= T + V + ((T != 0) ? 1 : 0))
+			++T;
+		if (S >= T + V + ((T != 0) ? 1 : 0))
+			++T;
+	}
+	return false;
+}
+
+// Page Up, Page Down, Home and End.  True when the key is reported instead.
+bool menu::page_selection_by_key(int &key, bool report)
+{
+	int const n = item_count();
+	int &S = m_selected;
+	int &T = m_first_visible;
+	int const V = m_window_items;
+	int const L = m_window_lines;
+	if (check_exclusive_key(key, IPT_UI_PAGE_UP, 6))
+	{
+		if (report)
+			return true;
+		S -= V;
+		T += ((L + T >= n) ? 1 : 0) - V;
+		S = std::max(S, 0);
+		fix_selection(1);
+	}
+	if (check_exclusive_key(key, IPT_UI_PAGE_DOWN, 6))
+	{
+		if (report)
+			return true;
+		S += L - 2 + ((S == 0) ? 1 : 0);
+		T += L - 2;
+		S = std::min(S, n - 1);
+		fix_selection(-1);
+	}
+	if (check_exclusive_key(key, IPT_UI_HOME, 0))
+	{
+		if (report)
+			return true;
+		T = S = 0;
+		fix_selection(1);
+	}
+	if (check_exclusive_key(key, IPT_UI_END, 0))
+	{
+		if (report)
+			return true;
+		jump_to_last();
+	}
+	return false;
 }
 
 } // namespace ui

@@ -239,6 +239,25 @@ private:
 
 	bool parent_stack_has_root() const;
 
+	// the steps of process_ui_events
+	bool press_at_hover(u32 flags, menu_action &action, int n);
+	void scroll_selection_by_wheel(ui_input_event const &event, int n);
+
+	// the steps of process_key_input
+	bool take_leaving_key(u32 flags, int &key, bool root_on_stack);
+	bool step_selection_by_key(int &key, bool report);
+	bool page_selection_by_key(int &key, bool report);
+
+	// the steps of draw_menu
+	struct menu_geometry;
+	struct row_colors;
+	menu_geometry lay_out_menu(std::optional<ui_text_flow> &heading_layout);
+	void draw_menu_boxes(menu_geometry const &g, std::optional<ui_text_flow> &heading_layout);
+	void scroll_to_selection(bool &show_up, bool &show_down);
+	bool draw_menu_row(menu_geometry const &g, int k, bool up_row, bool down_row);
+	bool draw_row_subtext(menu_geometry const &g, menu_entry const &entry, int i, float line_y, row_colors const &c);
+	void draw_truncated_subtext(menu_geometry const &g);
+
 	global_state &m_global_state;
 	vorn_ui_manager &m_ui;
 	render_container &m_container;

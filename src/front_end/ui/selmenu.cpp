@@ -165,53 +165,102 @@ void menu_select_launch::highlight_box(float x0, float y0, float x1, float y1, u
 	vorn_ui_manager::draw_bordered_box(container(), x0, y0, x1, y1, colour, HIGHLIGHT_OUTLINE, state().gradient_texture(), FLAGS_ALPHA);
 }
 
+// where this frame's draw put the list
+struct menu_select_launch::list_geometry
+{
+	float lh, lw, lr, gutter, icon_offset;
+	float L, W, R;          // the list's text area and its box's right edge
+	float visible_top;
+
+	float text_left() const { return L + gutter; }
+	float text_width() const { return W - 2.0f * gutter; }
+	float hit_x0() const { return L - lr + 0.001f; }
+	float hit_x1() const { return R - 0.001f; }
+};
+
 void menu_select_launch::draw_menu(u32 flags)
 {
 	vorn_ui_manager &ui = this->ui();
-	ui_colors const &colors = ui.colors();
 	float const aspect = machine().render().container_aspect(&container());
 	float const tb = ui.box_tb_border();
-	float const lr = tb * aspect;
-	float const lh = ui.line_height();
-	float const lw = lh * aspect;
-	float const icon_offset = m_has_icons ? (1.5f * lw) : 0.0f;
-	float const gutter = 0.52f * lw;
-	float const rpw = right_panel_shown() ? 0.3f : (2.0f * lr);
+	list_geometry g;
+	g.lr = tb * aspect;
+	g.lh = ui.line_height();
+	g.lw = g.lh * aspect;
+	g.icon_offset = m_has_icons ? (1.5f * g.lw) : 0.0f;
+	g.gutter = 0.52f * g.lw;
+	float const rpw = right_panel_shown() ? 0.3f : (2.0f * g.lr);
 
 	paint_background_image();
 
 	int const count = item_count();
 	m_hover = count + 1;
 	m_available_items = count - m_skip_main_items;
-	float const extra_height = extra_top() + extra_bottom() + float(m_skip_main_items) * lh;
+	float const extra_height = extra_top() + extra_bottom() + float(m_skip_main_items) * g.lh;
 
 	if (flags & PROCESS_PASSIVE)
 		forget_pointer();
 	else
 		update_pointer_position();
 
-	int lines = std::max(0, int(std::floor((1.0f - 2.0f * tb - extra_height) / lh)));
+	int lines = std::max(0, int(std::floor((1.0f - 2.0f * tb - extra_height) / g.lh)));
 	selection_panel_state &panels = selection_panel_state::get();
 	if (m_is_swlist)
 		panels.software_visible_lines = lines;
 	else
 		panels.system_visible_lines = lines;
 
-	float const visible_top = (1.0f - (float(lines) * lh + extra_height)) * 0.5f + extra_top();
-	float const y1 = visible_top - tb;
-	float const y2 = visible_top + float(lines) * lh + float(m_skip_main_items) * lh + tb;
+	g.visible_top = (1.0f - (float(lines) * g.lh + extra_height)) * 0.5f + extra_top();
+	float const y1 = g.visible_top - tb;
+	float const y2 = g.visible_top + float(lines) * g.lh + float(m_skip_main_items) * g.lh + tb;
 
-	float const L = paint_filter_panel(lr, y1, 3.0f * lr, y2);
-	float const W = 1.0f - 2.0f * lr - L - rpw;
-	float const R = L + W + lr;
-	m_list_x0 = L - lr;
-	m_list_x1 = R;
-	ui.draw_bordered_box(container(), L - lr, y1, R, y2, colors.background_color());
+	g.L = paint_filter_panel(g.lr, y1, 3.0f * g.lr, y2);
+	g.W = 1.0f - 2.0f * g.lr - g.L - rpw;
+	g.R = g.L + g.W + g.lr;
+	m_list_x0 = g.L - g.lr;
+	m_list_x1 = g.R;
+	ui.draw_bordered_box(container(), g.L - g.lr, y1, g.R, y2, ui.colors().background_color());
 
 	lines = std::min(lines, m_available_items);
 	m_window_lines = lines;
+	scroll_list_to_selection(lines);
+	if ((m_focus == FOCUS_LIST) && selection_in_list())
+		m_prev_selected = nullptr;
 
-	// the scroll position
+	int const top = m_first_visible;
+	bool const show_up = top != 0;
+	bool const show_down = (top + lines) != m_available_items;
+	for (int i = 0; (i < lines) && (top + i < count); ++i)
+		draw_list_row(g, i, show_up);
+	draw_extra_items(g, lines);
+
+	draw_right_panel(g.R, y1, g.R + rpw, y2);
+
+	void *const selref = ((selected_index() >= 0) && (selected_index() < count)) ? items()[selected_index()].ref : nullptr;
+	draw_extra(selref, extra_top(), extra_bottom(), g.lr, y1, 1.0f - g.lr, y2);
+
+	m_window_items = lines - (show_down ? 1 : 0) - (show_up ? 1 : 0);
+
+	if (flags & PROCESS_PASSIVE)
+	{
+		float const brightness = machine().options().value_float("pause_brightness");
+		float const alpha = (1.0f - brightness) * 255.0f;
+		if (alpha >= 0.0f)
+			container().draw_quad(0.0f, 0.0f, 1.0f, 1.0f, rgb_t(u8(std::min(alpha, 255.0f)), 0, 0, 0), nullptr, FLAGS_ALPHA);
+	}
+}
+
+// whether the pointer is over the list's line at line_y
+bool menu_select_launch::pointer_on_line(list_geometry const &g, float line_y) const
+{
+	return pointer_valid() && (pointer_x() >= g.hit_x0()) && (pointer_x() < g.hit_x1()) && (pointer_y() >= line_y) && (pointer_y() < line_y + g.lh);
+}
+
+// Keeps the selection (or, while the focus is elsewhere, the entry selected
+// before) in the window of the given lines; sets m_first_visible
+void menu_select_launch::scroll_list_to_selection(int lines)
+{
+	int const count = item_count();
 	int &top = m_first_visible;
 	int const available = m_available_items;
 	int s = selected_index();
@@ -244,124 +293,108 @@ void menu_select_launch::draw_menu(u32 flags)
 			top = s - lines + 1 + ((s == available - 1) ? 0 : 1);
 	}
 	top = std::max(0, top);
+}
 
-	if ((m_focus == FOCUS_LIST) && selection_in_list())
-		m_prev_selected = nullptr;
+// Row i of the list's window: a scroll arrow, a separator, or an entry with
+// its icon and its subitem text on the right
+void menu_select_launch::draw_list_row(list_geometry const &g, int i, bool show_up)
+{
+	vorn_ui_manager &ui = this->ui();
+	ui_colors const &colors = ui.colors();
+	int const n = m_first_visible + i;
+	menu_entry const &entry = items()[n];
+	float const line_y = g.visible_top + float(i) * g.lh;
+	bool const hovered = pointer_on_line(g, line_y);
+	bool const up_row = (i == 0) && show_up;
+	bool const down_row = (i == m_window_lines - 1) && (n != m_available_items - 1);
+	if (hovered && is_selectable(entry))
+		m_hover = n;
 
-	float const text_left = L + gutter;
-	float const text_width = W - 2.0f * gutter;
-	float const hit_x0 = L - lr + 0.001f;
-	float const hit_x1 = R - 0.001f;
-	bool const show_up = top != 0;
-	bool const show_down = (top + lines) != available;
-	auto const hovered_line = [&] (float line_y) { return pointer_valid() && (pointer_x() >= hit_x0) && (pointer_x() < hit_x1) && (pointer_y() >= line_y) && (pointer_y() < line_y + lh); };
-
-	for (int i = 0; i < lines; ++i)
+	bool const clone = entry.flags & FLAG_ALT_COLOUR;
+	u32 fg = clone ? colors.clone_color() : colors.text_color();
+	u32 bg = colors.text_bg_color();
+	if ((n == selected_index()) && (m_focus == FOCUS_LIST))
 	{
-		int const n = top + i;
-		if (n >= count)
-			break;
-		menu_entry const &entry = items()[n];
-		float const line_y = visible_top + float(i) * lh;
-		bool const hovered = hovered_line(line_y);
-		bool const up_row = (i == 0) && show_up;
-		bool const down_row = (i == lines - 1) && (n != available - 1);
-		if (hovered && is_selectable(entry))
-			m_hover = n;
-
-		bool const clone = entry.flags & FLAG_ALT_COLOUR;
-		u32 fg = clone ? colors.clone_color() : colors.text_color();
-		u32 bg = colors.text_bg_color();
-		if ((n == selected_index()) && (m_focus == FOCUS_LIST))
-		{
-			highlight_box(hit_x0 + 0.01f, line_y, hit_x1 - 0.01f, line_y + lh, 0xffffffff);
-			fg = clone ? SELECTED_CLONE_TEXT : SELECTED_TEXT;
-		}
-		else if (n == m_hover)
-		{
-			draw_highlight_quad(hit_x0, line_y, hit_x1, line_y + lh, colors.mouseover_bg_color());
-			fg = colors.mouseover_color();
-			bg = colors.mouseover_bg_color();
-		}
-		else if (m_prev_selected && (entry.ref == m_prev_selected))
-		{
-			highlight_box(hit_x0 + 0.01f, line_y, hit_x1 - 0.01f, line_y + lh, colors.mouseover_bg_color());
-			fg = colors.mouseover_color();
-			bg = colors.mouseover_bg_color();
-		}
-
-		if (up_row || down_row)
-		{
-			if (hovered)
-				m_hover = up_row ? HOVER_LIST_UP : HOVER_LIST_DOWN;
-			float const cx = (L - lr + R) * 0.5f;
-			draw_arrow(cx - lw * 0.5f, line_y + 0.25f * lh, cx + lw * 0.5f, line_y + 0.75f * lh, fg, up_row ? ORIENT_UP : ORIENT_DOWN);
-			continue;
-		}
-		if (entry.type == MENU_SEPARATOR_ITEM)
-		{
-			container().draw_line(L, line_y + 0.5f * lh, L + W, line_y + 0.5f * lh, LINE_WIDTH, rgb_t(colors.text_color()), FLAGS_ALPHA);
-			continue;
-		}
-		if (m_has_icons)
-			draw_entry_icon(i, entry.ref, text_left, line_y);
-		if (entry.subtext.empty())
-		{
-			ui.draw_text_block(container(), entry.text, text_left + icon_offset, line_y, text_width - icon_offset,
-					ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg);
-		}
-		else
-		{
-			float const sw = std::min(ui.string_width(entry.subtext), text_width);
-			float tw = 0.0f;
-			ui.draw_text_block(container(), entry.text, text_left + icon_offset, line_y, std::max(0.0f, text_width - icon_offset - sw - gutter),
-					ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg, &tw);
-			ui.draw_text_block(container(), entry.subtext, text_left + icon_offset + tw, line_y, std::max(0.0f, text_width - icon_offset - tw),
-					ui_text_flow::justify::right, ui_text_flow::wrap::never, vorn_ui_manager::draw_mode::normal, fg, bg);
-		}
+		highlight_box(g.hit_x0() + 0.01f, line_y, g.hit_x1() - 0.01f, line_y + g.lh, 0xffffffff);
+		fg = clone ? SELECTED_CLONE_TEXT : SELECTED_TEXT;
+	}
+	else if (n == m_hover)
+	{
+		draw_highlight_quad(g.hit_x0(), line_y, g.hit_x1(), line_y + g.lh, colors.mouseover_bg_color());
+		fg = colors.mouseover_color();
+		bg = colors.mouseover_bg_color();
+	}
+	else if (m_prev_selected && (entry.ref == m_prev_selected))
+	{
+		highlight_box(g.hit_x0() + 0.01f, line_y, g.hit_x1() - 0.01f, line_y + g.lh, colors.mouseover_bg_color());
+		fg = colors.mouseover_color();
+		bg = colors.mouseover_bg_color();
 	}
 
-	// the extra items below the list
-	float extra_y = visible_top + float(lines) * lh;
-	for (int n = available; n < count; ++n, extra_y += lh)
+	if (up_row || down_row)
+	{
+		if (hovered)
+			m_hover = up_row ? HOVER_LIST_UP : HOVER_LIST_DOWN;
+		float const cx = (g.L - g.lr + g.R) * 0.5f;
+		draw_arrow(cx - g.lw * 0.5f, line_y + 0.25f * g.lh, cx + g.lw * 0.5f, line_y + 0.75f * g.lh, fg, up_row ? ORIENT_UP : ORIENT_DOWN);
+		return;
+	}
+	if (entry.type == MENU_SEPARATOR_ITEM)
+	{
+		container().draw_line(g.L, line_y + 0.5f * g.lh, g.L + g.W, line_y + 0.5f * g.lh, LINE_WIDTH, rgb_t(colors.text_color()), FLAGS_ALPHA);
+		return;
+	}
+	float const text_left = g.text_left();
+	float const text_width = g.text_width();
+	if (m_has_icons)
+		draw_entry_icon(i, entry.ref, text_left, line_y);
+	if (entry.subtext.empty())
+	{
+		ui.draw_text_block(container(), entry.text, text_left + g.icon_offset, line_y, text_width - g.icon_offset,
+				ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg);
+	}
+	else
+	{
+		float const sw = std::min(ui.string_width(entry.subtext), text_width);
+		float tw = 0.0f;
+		ui.draw_text_block(container(), entry.text, text_left + g.icon_offset, line_y, std::max(0.0f, text_width - g.icon_offset - sw - g.gutter),
+				ui_text_flow::justify::left, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg, &tw);
+		ui.draw_text_block(container(), entry.subtext, text_left + g.icon_offset + tw, line_y, std::max(0.0f, text_width - g.icon_offset - tw),
+				ui_text_flow::justify::right, ui_text_flow::wrap::never, vorn_ui_manager::draw_mode::normal, fg, bg);
+	}
+}
+
+// the extra items below the list, centred
+void menu_select_launch::draw_extra_items(list_geometry const &g, int lines)
+{
+	vorn_ui_manager &ui = this->ui();
+	ui_colors const &colors = ui.colors();
+	int const count = item_count();
+	float extra_y = g.visible_top + float(lines) * g.lh;
+	for (int n = m_available_items; n < count; ++n, extra_y += g.lh)
 	{
 		menu_entry const &entry = items()[n];
-		bool const hovered = hovered_line(extra_y);
+		bool const hovered = pointer_on_line(g, extra_y);
 		if (hovered && is_selectable(entry))
 			m_hover = n;
 		u32 fg = colors.text_color();
 		u32 bg = colors.text_bg_color();
 		if ((n == selected_index()) && (m_focus == FOCUS_LIST))
 		{
-			highlight_box(hit_x0 + 0.01f, extra_y, hit_x1 - 0.01f, extra_y + lh, 0xffffffff);
+			highlight_box(g.hit_x0() + 0.01f, extra_y, g.hit_x1() - 0.01f, extra_y + g.lh, 0xffffffff);
 			fg = SELECTED_TEXT;
 		}
 		else if (n == m_hover)
 		{
-			draw_highlight_quad(hit_x0, extra_y, hit_x1, extra_y + lh, colors.mouseover_bg_color());
+			draw_highlight_quad(g.hit_x0(), extra_y, g.hit_x1(), extra_y + g.lh, colors.mouseover_bg_color());
 			fg = colors.mouseover_color();
 			bg = colors.mouseover_bg_color();
 		}
 		if (entry.type == MENU_SEPARATOR_ITEM)
-			container().draw_line(L, extra_y + 0.5f * lh, L + W, extra_y + 0.5f * lh, LINE_WIDTH, rgb_t(colors.text_color()), FLAGS_ALPHA);
+			container().draw_line(g.L, extra_y + 0.5f * g.lh, g.L + g.W, extra_y + 0.5f * g.lh, LINE_WIDTH, rgb_t(colors.text_color()), FLAGS_ALPHA);
 		else
-			ui.draw_text_block(container(), entry.text, text_left, extra_y, text_width,
+			ui.draw_text_block(container(), entry.text, g.text_left(), extra_y, g.text_width(),
 					ui_text_flow::justify::center, ui_text_flow::wrap::truncate, vorn_ui_manager::draw_mode::normal, fg, bg);
-	}
-
-	draw_right_panel(R, y1, R + rpw, y2);
-
-	void *const selref = ((selected_index() >= 0) && (selected_index() < count)) ? items()[selected_index()].ref : nullptr;
-	draw_extra(selref, extra_top(), extra_bottom(), lr, y1, 1.0f - lr, y2);
-
-	m_window_items = lines - (show_down ? 1 : 0) - (show_up ? 1 : 0);
-
-	if (flags & PROCESS_PASSIVE)
-	{
-		float const brightness = machine().options().value_float("pause_brightness");
-		float const alpha = (1.0f - brightness) * 255.0f;
-		if (alpha >= 0.0f)
-			container().draw_quad(0.0f, 0.0f, 1.0f, 1.0f, rgb_t(u8(std::min(alpha, 255.0f)), 0, 0, 0), nullptr, FLAGS_ALPHA);
 	}
 }
 
@@ -758,120 +791,18 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 {
 	ui_input_manager &input = machine().ui_input();
 	if (m_pointer_repeat)
-	{
-		s32 px, py;
-		bool button;
-		render_target *const target = input.find_mouse(&px, &py, &button);
-		if (!target || !button || ((m_hover != HOVER_LIST_UP) && (m_hover != HOVER_LIST_DOWN)))
-		{
-			m_pointer_repeat = false;
-			m_repeat_time = 0;
-		}
-		else if (input.ticks_now() >= m_repeat_time)
-		{
-			input.queue_mouse_down(target, px, py);
-		}
-	}
+		repeat_list_arrow_press();
 
 	bool search_changed = false;
 	ui_input_event event;
 	int const count = item_count();
-	selection_panel_state &panels = selection_panel_state::get();
 	bool stop = false;
 	while (!stop && input.take_event(event))
 	{
 		switch (event.event_type)
 		{
 		case ui_input_event::type::MOUSE_DOWN:
-			if (m_error)
-			{
-				action.key = ACTION_ERROR_PRESS;
-				stop = true;
-				break;
-			}
-			if ((m_hover >= 0) && (m_hover < count))
-			{
-				if ((m_hover >= m_available_items) && selection_in_list())
-					m_prev_selected = selected_ref();
-				set_selected_index(m_hover);
-				m_focus = FOCUS_LIST;
-				break;
-			}
-			switch (m_hover)
-			{
-			case HOVER_INFO_UP:
-				m_info_top -= m_right_visible_lines - 3;
-				break;
-			case HOVER_INFO_DOWN:
-				m_info_top += m_right_visible_lines - 3;
-				break;
-			case HOVER_SELECTOR_LEFT:
-				action.key = IPT_UI_LEFT;
-				break;
-			case HOVER_SELECTOR_RIGHT:
-				action.key = IPT_UI_RIGHT;
-				break;
-			case HOVER_LIST_UP:
-				set_selected_index(std::max(0, selected_index() - m_window_items));
-				m_first_visible += ((m_first_visible + m_window_lines == m_available_items) ? 1 : 0) - m_window_items;
-				arm_pointer_repeat();
-				break;
-			case HOVER_LIST_DOWN:
-				set_selected_index(std::min(m_available_items - 1, selected_index() + m_window_lines - 2 + ((selected_index() == 0) ? 1 : 0)));
-				m_first_visible += m_window_lines - 2;
-				arm_pointer_repeat();
-				break;
-			case HOVER_TOOL_FAVORITE:
-				action.key = IPT_UI_FAVORITES;
-				stop = true;
-				break;
-			case HOVER_TOOL_AUDIT:
-				action.key = IPT_UI_AUDIT;
-				stop = true;
-				break;
-			case HOVER_TOOL_EXPORT:
-				export_displayed_list();
-				stop = true;
-				break;
-			case HOVER_TOOL_INFO:
-				show_dats_view();
-				stop = true;
-				break;
-			case HOVER_TOOL_BACK:
-				action.key = IPT_UI_CANCEL;
-				cancel_and_pop();
-				stop = true;
-				break;
-			case HOVER_RIGHT_PANEL:
-				if ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL))
-				{
-					m_focus = FOCUS_LIST;
-					select_prev();
-				}
-				selection_panel_mode = u16((selection_panel_mode == 0) ? 2 : (selection_panel_mode == 1) ? 3 : (selection_panel_mode == 2) ? 0 : 1);
-				break;
-			case HOVER_LEFT_PANEL:
-				if (m_focus == FOCUS_FILTERS)
-				{
-					m_focus = FOCUS_LIST;
-					select_prev();
-				}
-				selection_panel_mode = u16((selection_panel_mode == 0) ? 1 : (selection_panel_mode == 1) ? 0 : (selection_panel_mode == 2) ? 3 : 2);
-				break;
-			case HOVER_TAB_IMAGES:
-			case HOVER_TAB_INFOS:
-				panels.right_panel_tab = u8(m_hover - HOVER_TAB_IMAGES);
-				stop = true;
-				break;
-			default:
-				if ((m_hover >= HOVER_FILTER_FIRST) && (m_hover <= HOVER_FILTER_LAST))
-				{
-					m_filter_highlight = m_hover - HOVER_FILTER_FIRST;
-					open_filter_menu();
-					stop = true;
-				}
-				break;
-			}
+			stop = press_at_pointer(action, count);
 			break;
 
 		case ui_input_event::type::MOUSE_RDOWN:
@@ -895,73 +826,11 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 			break;
 
 		case ui_input_event::type::MOUSE_WHEEL:
-			{
-				int const n = event.num_lines;
-				if ((m_hover >= 0) && (m_hover < count - m_skip_main_items) && !m_error)
-				{
-					int const selected = selected_index();
-					if (event.zdelta > 0)
-					{
-						if (selection_in_list() && (selected != 0))
-						{
-							int const next = std::max(0, selected - n);
-							set_selected_index(next);
-							if (next < m_first_visible + ((m_first_visible != 0) ? 1 : 0))
-								m_first_visible -= n;
-						}
-					}
-					else if (selected < m_available_items - 1)
-					{
-						int const next = std::min(selected + n, m_available_items - 1);
-						set_selected_index(next);
-						if (next >= m_first_visible + m_window_items + ((m_first_visible != 0) ? 1 : 0))
-							m_first_visible += n;
-					}
-				}
-				else if (m_hover == HOVER_INFO_TEXT)
-				{
-					m_info_top += (event.zdelta > 0) ? -n : n;
-				}
-			}
+			scroll_by_wheel(event, count);
 			break;
 
 		case ui_input_event::type::IME_CHAR:
-			{
-				int key = 0;
-				if (check_exclusive_key(key, IPT_UI_FOCUS_NEXT, 0) || check_exclusive_key(key, IPT_UI_FOCUS_PREV, 0))
-				{
-					// a character of the focus key: the key handling moves the focus
-					m_pending_key = key;
-					stop = true;
-					break;
-				}
-				if (m_error)
-				{
-					action.key = ACTION_ERROR_CHAR;
-					stop = true;
-					break;
-				}
-				if (list_ready() && search_char(event.ch))
-				{
-					search_changed = true;
-					// a pointer event after the typing acts on the new list
-					ui_input_event next;
-					if (input.peek_event(next))
-					{
-						switch (next.event_type)
-						{
-						case ui_input_event::type::MOUSE_DOWN:
-						case ui_input_event::type::MOUSE_RDOWN:
-						case ui_input_event::type::MOUSE_DOUBLE_CLICK:
-						case ui_input_event::type::MOUSE_WHEEL:
-							stop = true;
-							break;
-						default:
-							break;
-						}
-					}
-				}
-			}
+			stop = take_typed_char(event, action, search_changed);
 			break;
 
 		default:
@@ -973,6 +842,214 @@ void menu_select_launch::process_ui_events(u32 flags, menu_action &action)
 		clear_items(0);
 }
 
+// While the button stays down on a list arrow, the press repeats (faster
+// after the first repeat); it ends when the button is up or the pointer
+// leaves the arrow
+void menu_select_launch::repeat_list_arrow_press()
+{
+	ui_input_manager &input = machine().ui_input();
+	s32 px, py;
+	bool button;
+	render_target *const target = input.find_mouse(&px, &py, &button);
+	if (!target || !button || ((m_hover != HOVER_LIST_UP) && (m_hover != HOVER_LIST_DOWN)))
+	{
+		m_pointer_repeat = false;
+		m_repeat_time = 0;
+	}
+	else if (input.ticks_now() >= m_repeat_time)
+	{
+		input.queue_mouse_down(target, px, py);
+	}
+}
+
+// A press on an entry selects it; one on a control acts on it.  True when
+// the press ends this frame's events.
+bool menu_select_launch::press_at_pointer(menu_action &action, int count)
+{
+	if (m_error)
+	{
+		action.key = ACTION_ERROR_PRESS;
+		return true;
+	}
+	if ((m_hover >= 0) && (m_hover < count))
+	{
+		if ((m_hover >= m_available_items) && selection_in_list())
+			m_prev_selected = selected_ref();
+		set_selected_index(m_hover);
+		m_focus = FOCUS_LIST;
+		return false;
+	}
+	switch (m_hover)
+	{
+	case HOVER_INFO_UP:
+		m_info_top -= m_right_visible_lines - 3;
+		return false;
+	case HOVER_INFO_DOWN:
+		m_info_top += m_right_visible_lines - 3;
+		return false;
+	case HOVER_SELECTOR_LEFT:
+		action.key = IPT_UI_LEFT;
+		return false;
+	case HOVER_SELECTOR_RIGHT:
+		action.key = IPT_UI_RIGHT;
+		return false;
+	case HOVER_LIST_UP:
+		set_selected_index(std::max(0, selected_index() - m_window_items));
+		m_first_visible += ((m_first_visible + m_window_lines == m_available_items) ? 1 : 0) - m_window_items;
+		arm_pointer_repeat();
+		return false;
+	case HOVER_LIST_DOWN:
+		set_selected_index(std::min(m_available_items - 1, selected_index() + m_window_lines - 2 + ((selected_index() == 0) ? 1 : 0)));
+		m_first_visible += m_window_lines - 2;
+		arm_pointer_repeat();
+		return false;
+	case HOVER_TOOL_FAVORITE:
+	case HOVER_TOOL_AUDIT:
+	case HOVER_TOOL_EXPORT:
+	case HOVER_TOOL_INFO:
+	case HOVER_TOOL_BACK:
+		return press_toolbar(action);
+	case HOVER_RIGHT_PANEL:
+	case HOVER_LEFT_PANEL:
+		toggle_panel(m_hover == HOVER_LEFT_PANEL);
+		return false;
+	case HOVER_TAB_IMAGES:
+	case HOVER_TAB_INFOS:
+		selection_panel_state::get().right_panel_tab = u8(m_hover - HOVER_TAB_IMAGES);
+		return true;
+	default:
+		if ((m_hover >= HOVER_FILTER_FIRST) && (m_hover <= HOVER_FILTER_LAST))
+		{
+			m_filter_highlight = m_hover - HOVER_FILTER_FIRST;
+			open_filter_menu();
+			return true;
+		}
+		return false;
+	}
+}
+
+// The toolbar's buttons; all of them end this frame's events
+bool menu_select_launch::press_toolbar(menu_action &action)
+{
+	switch (m_hover)
+	{
+	case HOVER_TOOL_FAVORITE:
+		action.key = IPT_UI_FAVORITES;
+		return true;
+	case HOVER_TOOL_AUDIT:
+		action.key = IPT_UI_AUDIT;
+		return true;
+	case HOVER_TOOL_EXPORT:
+		export_displayed_list();
+		return true;
+	case HOVER_TOOL_INFO:
+		show_dats_view();
+		return true;
+	case HOVER_TOOL_BACK:
+		action.key = IPT_UI_CANCEL;
+		cancel_and_pop();
+		return true;
+	default:
+		return false;
+	}
+}
+
+// The collapse arrow of a side panel hides or shows it; a hidden panel
+// gives the focus back to the list.  selection_panel_mode: 0 both shown,
+// 1 the filters hidden, 2 the right panel hidden, 3 both hidden.
+void menu_select_launch::toggle_panel(bool left)
+{
+	if (left)
+	{
+		if (m_focus == FOCUS_FILTERS)
+		{
+			m_focus = FOCUS_LIST;
+			select_prev();
+		}
+		selection_panel_mode = u16((selection_panel_mode == 0) ? 1 : (selection_panel_mode == 1) ? 0 : (selection_panel_mode == 2) ? 3 : 2);
+	}
+	else
+	{
+		if ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL))
+		{
+			m_focus = FOCUS_LIST;
+			select_prev();
+		}
+		selection_panel_mode = u16((selection_panel_mode == 0) ? 2 : (selection_panel_mode == 1) ? 3 : (selection_panel_mode == 2) ? 0 : 1);
+	}
+}
+
+// The wheel over the list moves the selection by the event's lines,
+// scrolling at the window's edges; over the information text it scrolls
+// the text
+void menu_select_launch::scroll_by_wheel(ui_input_event const &event, int count)
+{
+	int const n = event.num_lines;
+	if ((m_hover >= 0) && (m_hover < count - m_skip_main_items) && !m_error)
+	{
+		int const selected = selected_index();
+		if (event.zdelta > 0)
+		{
+			if (selection_in_list() && (selected != 0))
+			{
+				int const next = std::max(0, selected - n);
+				set_selected_index(next);
+				if (next < m_first_visible + ((m_first_visible != 0) ? 1 : 0))
+					m_first_visible -= n;
+			}
+		}
+		else if (selected < m_available_items - 1)
+		{
+			int const next = std::min(selected + n, m_available_items - 1);
+			set_selected_index(next);
+			if (next >= m_first_visible + m_window_items + ((m_first_visible != 0) ? 1 : 0))
+				m_first_visible += n;
+		}
+	}
+	else if (m_hover == HOVER_INFO_TEXT)
+	{
+		m_info_top += (event.zdelta > 0) ? -n : n;
+	}
+}
+
+// A typed character edits the search, unless it is the focus key's or the
+// error box is up.  True when it ends this frame's events.
+bool menu_select_launch::take_typed_char(ui_input_event const &event, menu_action &action, bool &search_changed)
+{
+	int key = 0;
+	if (check_exclusive_key(key, IPT_UI_FOCUS_NEXT, 0) || check_exclusive_key(key, IPT_UI_FOCUS_PREV, 0))
+	{
+		// a character of the focus key: the key handling moves the focus
+		m_pending_key = key;
+		return true;
+	}
+	if (m_error)
+	{
+		action.key = ACTION_ERROR_CHAR;
+		return true;
+	}
+	if (list_ready() && search_char(event.ch))
+	{
+		search_changed = true;
+		// a pointer event after the typing acts on the new list
+		ui_input_event next;
+		if (machine().ui_input().peek_event(next))
+		{
+			switch (next.event_type)
+			{
+			case ui_input_event::type::MOUSE_DOWN:
+			case ui_input_event::type::MOUSE_RDOWN:
+			case ui_input_event::type::MOUSE_DOUBLE_CLICK:
+			case ui_input_event::type::MOUSE_WHEEL:
+				return true;
+			default:
+				break;
+			}
+		}
+	}
+	return false;
+}
+
 void menu_select_launch::process_key_input(u32 flags, int &key)
 {
 	ui_input_manager &input = machine().ui_input();
@@ -982,29 +1059,8 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 		return;
 	if (!item_count())
 		return;
-
-	if (!key && input.pressed(IPT_UI_SELECT))
-	{
-		key = IPT_UI_SELECT;
-		if (!m_error && (m_focus == FOCUS_FILTERS))
-			open_filter_menu();
+	if (take_select_or_cancel(key))
 		return;
-	}
-
-	if (!key && input.pressed(IPT_UI_CANCEL))
-	{
-		key = IPT_UI_CANCEL;
-		if (m_error)
-			return;
-		if (!m_search.empty())
-		{
-			m_search.clear();
-			clear_items(2);
-			return;
-		}
-		cancel_and_pop();
-		return;
-	}
 
 	fix_selection(1);
 
@@ -1021,186 +1077,22 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 		return;
 	}
 
-	bool const left_shown = left_panel_shown();
-	bool const right_shown = right_panel_shown();
-	bool const right_focused = right_shown && ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL));
-	int const available = m_available_items;
-	int const selected = selected_index();
+	// the moves are taken as the list was before any of them
+	list_position const at{ m_available_items, selected_index(),
+			left_panel_shown() && (m_focus == FOCUS_FILTERS),
+			right_panel_shown() && ((m_focus == FOCUS_TABS) || (m_focus == FOCUS_PANEL)) };
+	if (step_by_key(key, at) || page_by_key(key, at))
+		return;
 
-	if (check_exclusive_key(key, IPT_UI_UP, 6))
-	{
-		if (left_shown && (m_focus == FOCUS_FILTERS))
-			return;
-		if (right_focused)
-		{
-			--m_info_top;
-			return;
-		}
-		if ((selected != 0) && (selected != available + 1) && !m_error)
-		{
-			set_selected_index(selected - 1);
-			if ((selected == m_first_visible + 1) && (m_first_visible != 0))
-				--m_first_visible;
-		}
-	}
-	if (check_exclusive_key(key, IPT_UI_DOWN, 6))
-	{
-		if (left_shown && (m_focus == FOCUS_FILTERS))
-			return;
-		if (right_focused)
-		{
-			++m_info_top;
-			return;
-		}
-		if ((selected != item_count() - 1) && (selected != available - 1) && !m_error)
-		{
-			set_selected_index(selected + 1);
-			if (selected + ((m_first_visible == 0) ? 1 : 0) == m_first_visible + m_window_items)
-				++m_first_visible;
-		}
-	}
-	if (check_exclusive_key(key, IPT_UI_PAGE_UP, 6))
-	{
-		if (right_focused)
-		{
-			m_info_top += 3 - m_right_visible_lines;
-			return;
-		}
-		if (selection_in_list() && !m_error)
-		{
-			set_selected_index(std::max(0, selected - m_window_items));
-			m_first_visible += ((available == m_window_lines + m_first_visible) ? 1 : 0) - m_window_items;
-		}
-	}
-	if (check_exclusive_key(key, IPT_UI_PAGE_DOWN, 6))
-	{
-		if (right_focused)
-		{
-			m_info_top += m_right_visible_lines - 3;
-			return;
-		}
-		if (selection_in_list() && !m_error)
-		{
-			m_first_visible += m_window_lines - 2;
-			set_selected_index(std::min(available - 1, selected + m_window_lines - 2 + ((selected == 0) ? 1 : 0)));
-		}
-	}
-	if (check_exclusive_key(key, IPT_UI_HOME, 0))
-	{
-		if (left_shown && (m_focus == FOCUS_FILTERS))
-			return;
-		if (right_focused)
-		{
-			m_info_top = 0;
-			return;
-		}
-		if (selection_in_list() && !m_error)
-			jump_to_first();
-	}
-	if (check_exclusive_key(key, IPT_UI_END, 0))
-	{
-		if (left_shown && (m_focus == FOCUS_FILTERS))
-			return;
-		if (right_focused)
-		{
-			m_info_top = m_info_lines;
-			return;
-		}
-		if (selection_in_list() && !m_error)
-		{
-			set_selected_index(available - 1);
-			m_first_visible = available - 1;
-		}
-	}
-
-	u16 const status = selection_panel_mode;
-	bool const extra = m_skip_main_items > 0;
 	if ((key == IPT_UI_FOCUS_NEXT) || check_exclusive_key(key, IPT_UI_FOCUS_NEXT, 12))
 	{
 		if (!m_error)
-		{
-			if (m_focus == FOCUS_LIST)
-			{
-				if (selected_index() >= available)
-				{
-					if (status == 3)
-						select_prev();
-					else
-						m_focus = (status == 1) ? FOCUS_TABS : FOCUS_FILTERS;
-				}
-				else if (extra || (status != 3))
-				{
-					m_prev_selected = selected_ref();
-					set_selected_index(available + 1);
-				}
-			}
-			else if (m_focus == FOCUS_FILTERS)
-			{
-				if (status == 2)
-				{
-					m_focus = FOCUS_LIST;
-					select_prev();
-				}
-				else
-				{
-					m_focus = FOCUS_TABS;
-				}
-			}
-			else if (m_focus == FOCUS_TABS)
-			{
-				m_focus = FOCUS_PANEL;
-			}
-			else
-			{
-				m_focus = FOCUS_LIST;
-				select_prev();
-			}
-		}
+			focus_next(at.available);
 	}
 	else if ((key == IPT_UI_FOCUS_PREV) || check_exclusive_key(key, IPT_UI_FOCUS_PREV, 12))
 	{
 		if (!m_error)
-		{
-			if (m_focus == FOCUS_LIST)
-			{
-				if (selected_index() >= available)
-				{
-					select_prev();
-				}
-				else if (extra || (status != 3))
-				{
-					m_prev_selected = selected_ref();
-					if (status == 3)
-						set_selected_index(available + 1);
-					else
-						m_focus = (status == 2) ? FOCUS_FILTERS : FOCUS_PANEL;
-				}
-			}
-			else if (m_focus == FOCUS_FILTERS)
-			{
-				m_focus = FOCUS_LIST;
-				if (extra)
-					set_selected_index(available + 1);
-				else
-					select_prev();
-			}
-			else if (m_focus == FOCUS_TABS)
-			{
-				if (status == 1)
-				{
-					m_focus = FOCUS_LIST;
-					set_selected_index(available + 1);
-				}
-				else
-				{
-					m_focus = FOCUS_FILTERS;
-				}
-			}
-			else
-			{
-				m_focus = FOCUS_TABS;
-			}
-		}
+			focus_previous(at.available);
 	}
 
 	if (!m_error && input.pressed(IPT_UI_TOGGLE_CHEAT))
@@ -1225,6 +1117,228 @@ void menu_select_launch::process_key_input(u32 flags, int &key)
 			key = type;
 			return;
 		}
+	}
+}
+
+// Select opens the filter menu while the filters have the focus; Cancel
+// first clears the search, then leaves.  True when either was pressed.
+bool menu_select_launch::take_select_or_cancel(int &key)
+{
+	ui_input_manager &input = machine().ui_input();
+	if (!key && input.pressed(IPT_UI_SELECT))
+	{
+		key = IPT_UI_SELECT;
+		if (!m_error && (m_focus == FOCUS_FILTERS))
+			open_filter_menu();
+		return true;
+	}
+
+	if (!key && input.pressed(IPT_UI_CANCEL))
+	{
+		key = IPT_UI_CANCEL;
+		if (m_error)
+			return true;
+		if (!m_search.empty())
+		{
+			m_search.clear();
+			clear_items(2);
+			return true;
+		}
+		cancel_and_pop();
+		return true;
+	}
+	return false;
+}
+
+// Up and Down: nothing while the filters have the focus, a line of the
+// right panel while it has it, else the selection one entry on, scrolling
+// the list at its edges.  True when the key is done with.
+bool menu_select_launch::step_by_key(int &key, list_position const &at)
+{
+	if (check_exclusive_key(key, IPT_UI_UP, 6))
+	{
+		if (at.filters_focused)
+			return true;
+		if (at.right_focused)
+		{
+			--m_info_top;
+			return true;
+		}
+		if ((at.selected != 0) && (at.selected != at.available + 1) && !m_error)
+		{
+			set_selected_index(at.selected - 1);
+			if ((at.selected == m_first_visible + 1) && (m_first_visible != 0))
+				--m_first_visible;
+		}
+	}
+	if (check_exclusive_key(key, IPT_UI_DOWN, 6))
+	{
+		if (at.filters_focused)
+			return true;
+		if (at.right_focused)
+		{
+			++m_info_top;
+			return true;
+		}
+		if ((at.selected != item_count() - 1) && (at.selected != at.available - 1) && !m_error)
+		{
+			set_selected_index(at.selected + 1);
+			if (at.selected + ((m_first_visible == 0) ? 1 : 0) == m_first_visible + m_window_items)
+				++m_first_visible;
+		}
+	}
+	return false;
+}
+
+// Page Up, Page Down, Home and End: the right panel's text while it has the
+// focus, else the selection a window on or to the list's ends.  True when
+// the key is done with.
+bool menu_select_launch::page_by_key(int &key, list_position const &at)
+{
+	if (check_exclusive_key(key, IPT_UI_PAGE_UP, 6))
+	{
+		if (at.right_focused)
+		{
+			m_info_top += 3 - m_right_visible_lines;
+			return true;
+		}
+		if (selection_in_list() && !m_error)
+		{
+			set_selected_index(std::max(0, at.selected - m_window_items));
+			m_first_visible += ((at.available == m_window_lines + m_first_visible) ? 1 : 0) - m_window_items;
+		}
+	}
+	if (check_exclusive_key(key, IPT_UI_PAGE_DOWN, 6))
+	{
+		if (at.right_focused)
+		{
+			m_info_top += m_right_visible_lines - 3;
+			return true;
+		}
+		if (selection_in_list() && !m_error)
+		{
+			m_first_visible += m_window_lines - 2;
+			set_selected_index(std::min(at.available - 1, at.selected + m_window_lines - 2 + ((at.selected == 0) ? 1 : 0)));
+		}
+	}
+	if (check_exclusive_key(key, IPT_UI_HOME, 0))
+	{
+		if (at.filters_focused)
+			return true;
+		if (at.right_focused)
+		{
+			m_info_top = 0;
+			return true;
+		}
+		if (selection_in_list() && !m_error)
+			jump_to_first();
+	}
+	if (check_exclusive_key(key, IPT_UI_END, 0))
+	{
+		if (at.filters_focused)
+			return true;
+		if (at.right_focused)
+		{
+			m_info_top = m_info_lines;
+			return true;
+		}
+		if (selection_in_list() && !m_error)
+		{
+			set_selected_index(at.available - 1);
+			m_first_visible = at.available - 1;
+		}
+	}
+	return false;
+}
+
+// Tab moves the focus list, filters, tabs, panel and back to the list,
+// skipping the panels the selection mode hides (1: no filters, 2: no
+// right panel, 3: neither); the entries below the list count as a stop
+void menu_select_launch::focus_next(int available)
+{
+	u16 const status = selection_panel_mode;
+	bool const extra = m_skip_main_items > 0;
+	if (m_focus == FOCUS_LIST)
+	{
+		if (selected_index() >= available)
+		{
+			if (status == 3)
+				select_prev();
+			else
+				m_focus = (status == 1) ? FOCUS_TABS : FOCUS_FILTERS;
+		}
+		else if (extra || (status != 3))
+		{
+			m_prev_selected = selected_ref();
+			set_selected_index(available + 1);
+		}
+	}
+	else if (m_focus == FOCUS_FILTERS)
+	{
+		if (status == 2)
+		{
+			m_focus = FOCUS_LIST;
+			select_prev();
+		}
+		else
+		{
+			m_focus = FOCUS_TABS;
+		}
+	}
+	else if (m_focus == FOCUS_TABS)
+	{
+		m_focus = FOCUS_PANEL;
+	}
+	else
+	{
+		m_focus = FOCUS_LIST;
+		select_prev();
+	}
+}
+
+// Shift+Tab: the same stops as focus_next, backwards
+void menu_select_launch::focus_previous(int available)
+{
+	u16 const status = selection_panel_mode;
+	bool const extra = m_skip_main_items > 0;
+	if (m_focus == FOCUS_LIST)
+	{
+		if (selected_index() >= available)
+		{
+			select_prev();
+		}
+		else if (extra || (status != 3))
+		{
+			m_prev_selected = selected_ref();
+			if (status == 3)
+				set_selected_index(available + 1);
+			else
+				m_focus = (status == 2) ? FOCUS_FILTERS : FOCUS_PANEL;
+		}
+	}
+	else if (m_focus == FOCUS_FILTERS)
+	{
+		m_focus = FOCUS_LIST;
+		if (extra)
+			set_selected_index(available + 1);
+		else
+			select_prev();
+	}
+	else if (m_focus == FOCUS_TABS)
+	{
+		if (status == 1)
+		{
+			m_focus = FOCUS_LIST;
+			set_selected_index(available + 1);
+		}
+		else
+		{
+			m_focus = FOCUS_FILTERS;
+		}
+	}
+	else
+	{
+		m_focus = FOCUS_TABS;
 	}
 }
 

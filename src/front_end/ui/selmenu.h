@@ -254,6 +254,35 @@ private:
 	void arm_pointer_repeat();
 	bool search_char(char32_t ch);
 
+	// the steps of draw_menu
+	struct list_geometry;
+	bool pointer_on_line(list_geometry const &g, float line_y) const;
+	void scroll_list_to_selection(int lines);
+	void draw_list_row(list_geometry const &g, int i, bool show_up);
+	void draw_extra_items(list_geometry const &g, int lines);
+
+	// the steps of process_ui_events
+	void repeat_list_arrow_press();
+	bool press_at_pointer(menu_action &action, int count);
+	bool press_toolbar(menu_action &action);
+	void toggle_panel(bool left);
+	void scroll_by_wheel(ui_input_event const &event, int count);
+	bool take_typed_char(ui_input_event const &event, menu_action &action, bool &search_changed);
+
+	// the steps of process_key_input
+	struct list_position
+	{
+		int available;          // entries in the list proper
+		int selected;
+		bool filters_focused;   // the filter panel is shown and has the focus
+		bool right_focused;     // the right panel is shown and has the focus
+	};
+	bool take_select_or_cancel(int &key);
+	bool step_by_key(int &key, list_position const &at);
+	bool page_by_key(int &key, list_position const &at);
+	void focus_next(int available);
+	void focus_previous(int available);
+
 	int m_info_lines = 0;
 	int m_info_top = 0;
 	bool m_error = false;

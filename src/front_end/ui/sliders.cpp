@@ -56,13 +56,13 @@ void vorn_ui_manager::add_slider(std::string &&description, s32 minval, s32 defv
 	m_sliders.push_back(std::make_unique<ui_slider>(std::move(description), minval, defval, maxval, step, std::move(adjust)));
 }
 
-std::vector<menu_entry> vorn_ui_manager::build_slider_list()
-{
-	running_machine &machine = m_machine;
-	m_sliders.clear();
+namespace {
 
-	// the overall volume, in decibels of attenuation
-	add_slider(lang_translate("Master Volume"), -32, 0, 0, 1, [&machine] (std::string *text, s32 newval)
+// the overall volume, in decibels of attenuation, and one volume per mixer
+// input, as long as the input exists
+void add_volume_sliders(vorn_ui_manager &ui, running_machine &machine)
+{
+	ui.add_slider(lang_translate("Master Volume"), -32, 0, 0, 1, [&machine] (std::string *text, s32 newval)
 	{
 		if (newval != SLIDER_NOCHANGE)
 			machine.sound().set_attenuation(float(newval));
@@ -72,7 +72,6 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 		return value;
 	});
 
-	// one volume per mixer input, as long as the input exists
 	device_mixer_interface *mixer = nullptr;
 	sound_stream *stream = nullptr;
 	int input = 0;
@@ -80,7 +79,7 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 	{
 		stream_output const *const source = stream->input(input).source();
 		std::string const name = source ? source->stream().device().name() : stream->device().name();
-		add_slider(util::string_format(lang_translate("%1$s Volume"), name), 0, 1000, 2000, 20, [&machine, item] (std::string *text, s32 newval)
+		ui.add_slider(util::string_format(lang_translate("%1$s Volume"), name), 0, 1000, 2000, 20, [&machine, item] (std::string *text, s32 newval)
 		{
 			device_mixer_interface *mixer = nullptr;
 			sound_stream *stream = nullptr;
@@ -101,8 +100,11 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 			return thousandths(gain);
 		});
 	}
+}
 
-	// the adjuster inputs, ports in tag order
+// the adjuster inputs, ports in tag order
+void add_adjuster_sliders(vorn_ui_manager &ui, running_machine &machine)
+{
 	for (auto const &port : machine.ioport().ports())
 	{
 		for (auto const &fieldptr : port.second->fields())
@@ -110,7 +112,7 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 			ioport_field &field = *fieldptr;
 			if (field.type() != IPT_ADJUSTER)
 				continue;
-			add_slider(field.name(), s32(field.minval()), s32(field.defvalue()), s32(field.maxval()), 1, [&field] (std::string *text, s32 newval)
+			ui.add_slider(field.name(), s32(field.minval()), s32(field.defvalue()), s32(field.maxval()), 1, [&field] (std::string *text, s32 newval)
 			{
 				ioport_field_user_settings settings;
 				field.get_user_settings(settings);
@@ -125,8 +127,12 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 			});
 		}
 	}
+}
 
-	bool const cheats = machine.options().cheat();
+// with cheats on: the clock of each CPU, and of each sound device that is
+// not a CPU and has a clock
+void add_overclock_sliders(vorn_ui_manager &ui, running_machine &machine)
+{
 	auto overclock = [] (device_t &device)
 	{
 		return [&device] (std::string *text, s32 newval)
@@ -138,22 +144,128 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 			return thousandths(device.clock_scale());
 		};
 	};
+	visit_devices(machine.root_device(), [&ui, &overclock] (device_t &device)
+	{
+		device_execute_interface *exec = nullptr;
+		if (device.interface(exec))
+			ui.add_slider(util::string_format(lang_translate("Overclock CPU %1$s"), device.tag()), 100, 1000, 4000, 10, overclock(device));
+	});
+	visit_devices(machine.root_device(), [&ui, &overclock] (device_t &device)
+	{
+		device_execute_interface *exec = nullptr;
+		device_sound_interface *sound = nullptr;
+		if (device.interface(sound) && !device.interface(exec) && device.clock())
+			ui.add_slider(util::string_format(lang_translate("Overclock %1$s sound"), device.tag()), 100, 1000, 4000, 10, overclock(device));
+	});
+}
+
+// a screen's rows: its refresh rate with cheats on, then the picture and
+// position of its container
+void add_screen_sliders(vorn_ui_manager &ui, screen_device &screen, bool cheats)
+{
+	std::string const label = ui.flags_info() ? ui.flags_info()->screen_label(screen) : std::string(lang_translate("Screen"));
+
 	if (cheats)
 	{
-		visit_devices(machine.root_device(), [this, &overclock] (device_t &device)
+		ui.add_slider(util::string_format(lang_translate("%1$s Refresh Rate"), label), -10000, 0, 10000, 1000, [&screen] (std::string *text, s32 newval)
 		{
-			device_execute_interface *exec = nullptr;
-			if (device.interface(exec))
-				add_slider(util::string_format(lang_translate("Overclock CPU %1$s"), device.tag()), 100, 1000, 4000, 10, overclock(device));
-		});
-		visit_devices(machine.root_device(), [this, &overclock] (device_t &device)
-		{
-			device_execute_interface *exec = nullptr;
-			device_sound_interface *sound = nullptr;
-			if (device.interface(sound) && !device.interface(exec) && device.clock())
-				add_slider(util::string_format(lang_translate("Overclock %1$s sound"), device.tag()), 100, 1000, 4000, 10, overclock(device));
+			double const base = double(ATTOSECONDS_PER_SECOND) / double(screen.refresh_attoseconds());
+			if (newval != SLIDER_NOCHANGE)
+			{
+				// a rate of nothing or less has no period: the timing stays
+				double const rate = base + double(newval) * 0.001;
+				if (rate > 0.0)
+					screen.set_timing(screen.width(), screen.height(), screen.visible_area(), attoseconds_t(double(ATTOSECONDS_PER_SECOND) / rate));
+			}
+			double const current = double(ATTOSECONDS_PER_SECOND) / double(screen.frame_period_attoseconds());
+			if (text)
+				*text = util::string_format(lang_translate("%1$.3f\u00a0Hz"), current);
+			return s32(std::floor((current - base) * 1000.0 + 0.5));
 		});
 	}
+
+	render_container *const container = screen.container();
+	if (container)
+	{
+		struct row { char const *format; s32 minval, maxval, step; container_member member; };
+		static row const rows[] = {
+			{ "%1$s Brightness", 100, 2000, 10, &render_container::user_settings::m_brightness },
+			{ "%1$s Contrast", 100, 2000, 50, &render_container::user_settings::m_contrast },
+			{ "%1$s Gamma", 100, 3000, 50, &render_container::user_settings::m_gamma },
+			{ "%1$s Horiz Stretch", 500, 1500, 2, &render_container::user_settings::m_xscale },
+			{ "%1$s Horiz Position", -500, 500, 2, &render_container::user_settings::m_xoffset },
+			{ "%1$s Vert Stretch", 500, 1500, 2, &render_container::user_settings::m_yscale },
+			{ "%1$s Vert Position", -500, 500, 2, &render_container::user_settings::m_yoffset } };
+		for (row const &r : rows)
+		{
+			container_member const member = r.member;
+			// the four position rows return to what the screen had
+			// when the machine started; the picture rows to 1
+			s32 const defval = thousandths(container->get_user_settings().*member);
+			bool const picture = (member == &render_container::user_settings::m_brightness)
+					|| (member == &render_container::user_settings::m_contrast)
+					|| (member == &render_container::user_settings::m_gamma);
+			ui.add_slider(util::string_format(lang_translate(r.format), label), r.minval, picture ? 1000 : defval, r.maxval, r.step, [container, member] (std::string *text, s32 newval)
+			{
+				render_container::user_settings settings = container->get_user_settings();
+				if (newval != SLIDER_NOCHANGE)
+				{
+					settings.*member = float(newval) * 0.001f;
+					container->apply_user_settings(settings);
+				}
+				if (text)
+					*text = util::string_format(lang_translate("%1$.3f"), settings.*member);
+				return thousandths(settings.*member);
+			});
+		}
+	}
+}
+
+// the beam of the vector display
+void add_vector_sliders(vorn_ui_manager &ui)
+{
+	using member = float vector_display_settings::*;
+	auto beam = [&ui] (char const *name, s32 minval, s32 defval, s32 maxval, s32 step, member which, double unit)
+	{
+		ui.add_slider(lang_translate(name), minval, defval, maxval, step, [which, unit] (std::string *text, s32 newval)
+		{
+			vector_display_settings &settings = vector_device::settings();
+			if (newval != SLIDER_NOCHANGE)
+			{
+				float const value = float(double(newval) / unit);
+				if (which == &vector_display_settings::beam_width_min)
+					settings.beam_width_min = std::min(settings.beam_width_max, value);
+				else if (which == &vector_display_settings::beam_width_max)
+					settings.beam_width_max = std::max(settings.beam_width_min, value);
+				else if (which == &vector_display_settings::beam_dot_size)
+					settings.beam_dot_size = std::max(0.1f, value);
+				else
+					settings.*which = value;
+			}
+			if (text)
+				*text = util::string_format(lang_translate("%1$1.2f"), settings.*which);
+			return (unit == 100.0) ? hundredths(settings.*which) : thousandths(settings.*which);
+		});
+	};
+	beam("Vector Flicker", 0, 0, 1000, 10, &vector_display_settings::flicker, 1000.0);
+	beam("Beam Width Minimum", 100, 100, 1000, 1, &vector_display_settings::beam_width_min, 100.0);
+	beam("Beam Width Maximum", 100, 100, 1000, 1, &vector_display_settings::beam_width_max, 100.0);
+	beam("Beam Dot Size", 100, 100, 1000, 1, &vector_display_settings::beam_dot_size, 100.0);
+	beam("Beam Intensity Weight", -1000, 0, 1000, 10, &vector_display_settings::beam_intensity_weight, 1000.0);
+}
+
+} // anonymous namespace
+
+std::vector<menu_entry> vorn_ui_manager::build_slider_list()
+{
+	running_machine &machine = m_machine;
+	m_sliders.clear();
+
+	add_volume_sliders(*this, machine);
+	add_adjuster_sliders(*this, machine);
+	bool const cheats = machine.options().cheat();
+	if (cheats)
+		add_overclock_sliders(*this, machine);
 
 	// the screens, each with all of its rows before the next one's
 	bool has_vector = false;
@@ -162,100 +274,14 @@ std::vector<menu_entry> vorn_ui_manager::build_slider_list()
 		screen_device *const screenptr = dynamic_cast<screen_device *>(&device);
 		if (!screenptr)
 			return;
-		screen_device &screen = *screenptr;
-		std::string const label = m_flags_info ? m_flags_info->screen_label(screen) : std::string(lang_translate("Screen"));
-
-		if (cheats)
-		{
-			add_slider(util::string_format(lang_translate("%1$s Refresh Rate"), label), -10000, 0, 10000, 1000, [&screen] (std::string *text, s32 newval)
-			{
-				double const base = double(ATTOSECONDS_PER_SECOND) / double(screen.refresh_attoseconds());
-				if (newval != SLIDER_NOCHANGE)
-				{
-					// a rate of nothing or less has no period: the timing stays
-					double const rate = base + double(newval) * 0.001;
-					if (rate > 0.0)
-						screen.set_timing(screen.width(), screen.height(), screen.visible_area(), attoseconds_t(double(ATTOSECONDS_PER_SECOND) / rate));
-				}
-				double const current = double(ATTOSECONDS_PER_SECOND) / double(screen.frame_period_attoseconds());
-				if (text)
-					*text = util::string_format(lang_translate("%1$.3f\u00a0Hz"), current);
-				return s32(std::floor((current - base) * 1000.0 + 0.5));
-			});
-		}
-
-		render_container *const container = screen.container();
-		if (container)
-		{
-			struct row { char const *format; s32 minval, maxval, step; container_member member; };
-			static row const rows[] = {
-				{ "%1$s Brightness", 100, 2000, 10, &render_container::user_settings::m_brightness },
-				{ "%1$s Contrast", 100, 2000, 50, &render_container::user_settings::m_contrast },
-				{ "%1$s Gamma", 100, 3000, 50, &render_container::user_settings::m_gamma },
-				{ "%1$s Horiz Stretch", 500, 1500, 2, &render_container::user_settings::m_xscale },
-				{ "%1$s Horiz Position", -500, 500, 2, &render_container::user_settings::m_xoffset },
-				{ "%1$s Vert Stretch", 500, 1500, 2, &render_container::user_settings::m_yscale },
-				{ "%1$s Vert Position", -500, 500, 2, &render_container::user_settings::m_yoffset } };
-			for (row const &r : rows)
-			{
-				container_member const member = r.member;
-				// the four position rows return to what the screen had
-				// when the machine started; the picture rows to 1
-				s32 const defval = thousandths(container->get_user_settings().*member);
-				bool const picture = (member == &render_container::user_settings::m_brightness)
-						|| (member == &render_container::user_settings::m_contrast)
-						|| (member == &render_container::user_settings::m_gamma);
-				add_slider(util::string_format(lang_translate(r.format), label), r.minval, picture ? 1000 : defval, r.maxval, r.step, [container, member] (std::string *text, s32 newval)
-				{
-					render_container::user_settings settings = container->get_user_settings();
-					if (newval != SLIDER_NOCHANGE)
-					{
-						settings.*member = float(newval) * 0.001f;
-						container->apply_user_settings(settings);
-					}
-					if (text)
-						*text = util::string_format(lang_translate("%1$.3f"), settings.*member);
-					return thousandths(settings.*member);
-				});
-			}
-		}
-
-		if (screen.screen_type() == SCREEN_TYPE_VECTOR)
+		add_screen_sliders(*this, *screenptr, cheats);
+		if (screenptr->screen_type() == SCREEN_TYPE_VECTOR)
 			has_vector = true;
 	});
 
 	// the beam of the vector display, once, after every screen's rows
 	if (has_vector)
-	{
-		using member = float vector_display_settings::*;
-		auto beam = [this] (char const *name, s32 minval, s32 defval, s32 maxval, s32 step, member which, double unit)
-		{
-			add_slider(lang_translate(name), minval, defval, maxval, step, [which, unit] (std::string *text, s32 newval)
-			{
-				vector_display_settings &settings = vector_device::settings();
-				if (newval != SLIDER_NOCHANGE)
-				{
-					float const value = float(double(newval) / unit);
-					if (which == &vector_display_settings::beam_width_min)
-						settings.beam_width_min = std::min(settings.beam_width_max, value);
-					else if (which == &vector_display_settings::beam_width_max)
-						settings.beam_width_max = std::max(settings.beam_width_min, value);
-					else if (which == &vector_display_settings::beam_dot_size)
-						settings.beam_dot_size = std::max(0.1f, value);
-					else
-						settings.*which = value;
-				}
-				if (text)
-					*text = util::string_format(lang_translate("%1$1.2f"), settings.*which);
-				return (unit == 100.0) ? hundredths(settings.*which) : thousandths(settings.*which);
-			});
-		};
-		beam("Vector Flicker", 0, 0, 1000, 10, &vector_display_settings::flicker, 1000.0);
-		beam("Beam Width Minimum", 100, 100, 1000, 1, &vector_display_settings::beam_width_min, 100.0);
-		beam("Beam Width Maximum", 100, 100, 1000, 1, &vector_display_settings::beam_width_max, 100.0);
-		beam("Beam Dot Size", 100, 100, 1000, 1, &vector_display_settings::beam_dot_size, 100.0);
-		beam("Beam Intensity Weight", -1000, 0, 1000, 10, &vector_display_settings::beam_intensity_weight, 1000.0);
-	}
+		add_vector_sliders(*this);
 
 	std::vector<menu_entry> entries;
 	for (auto const &slider : m_sliders)

@@ -124,109 +124,56 @@ bool parse_star(char const *&p, format_text const &text, std::uint64_t &counter,
 	return true;
 }
 
-// Parses one conversion with the cursor on its '%'.  On success the cursor is
-// past the conversion character; on failure it is where parsing stopped.
-bool parse_conversion(char const *&p, format_text const &text, std::uint64_t &counter, parsed_conversion &result) noexcept
+// The flags: ' ', '+', '#', '\'', '-', '0' and 'I', in any order
+void parse_flags(char const *&p, format_text const &text, spec_t &spec) noexcept
 {
-	spec_t &spec = result.spec;
-	spec = spec_t();
-	result.argument = 0;
-	result.width_argument = 0;
-	result.precision_argument = 0;
-	bool positional = false;
-	std::uint64_t position = 0;
-
-	++p;
-
-	// a digit run is a width, unless a '$' makes it an argument number
-	bool zeros = false;
-	while (!text.at_end(p) && (*p == '0'))
+	for (bool more = true; more && !text.at_end(p); )
 	{
-		zeros = true;
+		switch (*p)
+		{
+		case ' ':
+			if (spec.sign != spec_t::sign_mode::plus)
+				spec.sign = spec_t::sign_mode::space;
+			break;
+		case '+':
+			spec.sign = spec_t::sign_mode::plus;
+			break;
+		case '#':
+			spec.alternate = true;
+			break;
+		case '\'':
+			spec.grouping = true;
+			break;
+		case '-':
+			spec.left_align = true;
+			spec.zero_fill = false;
+			break;
+		case '0':
+			if (!spec.left_align)
+				spec.zero_fill = true;
+			break;
+		case 'I':
+			spec.i_flag = true;
+			break;
+		default:
+			more = false;
+			continue;
+		}
 		++p;
 	}
-	std::uint64_t number;
-	bool const digits = read_number(p, text, number);
-	bool width_done = false;
-	if (digits && (text.at_end(p) || (*p != '$')))
-	{
-		spec.width = int(number);
-		spec.zero_fill = zeros;
-		width_done = true;
-	}
-	else if (zeros || digits)
-	{
-		if (!text.at_end(p) && (*p == '$'))
-		{
-			++p;
-			positional = true;
-			position = digits ? number : 0;
-		}
-		else
-		{
-			spec.zero_fill = true;
-		}
-	}
+}
 
-	if (!width_done)
-	{
-		// flags
-		for (bool more = true; more && !text.at_end(p); )
-		{
-			switch (*p)
-			{
-			case ' ':
-				if (spec.sign != spec_t::sign_mode::plus)
-					spec.sign = spec_t::sign_mode::space;
-				break;
-			case '+':
-				spec.sign = spec_t::sign_mode::plus;
-				break;
-			case '#':
-				spec.alternate = true;
-				break;
-			case '\'':
-				spec.grouping = true;
-				break;
-			case '-':
-				spec.left_align = true;
-				spec.zero_fill = false;
-				break;
-			case '0':
-				if (!spec.left_align)
-					spec.zero_fill = true;
-				break;
-			case 'I':
-				spec.i_flag = true;
-				break;
-			default:
-				more = false;
-				continue;
-			}
-			++p;
-		}
-
-		// width
-		if (!text.at_end(p) && (*p == '*'))
-		{
-			++p;
-			if (!parse_star(p, text, counter, result.width_argument))
-				return false;
-		}
-		else if (read_number(p, text, number))
-		{
-			spec.width = int(number);
-		}
-	}
-
-	// precision
+// The precision: '.' and a number, '*' or '*n$', or nothing for 0
+bool parse_precision(char const *&p, format_text const &text, std::uint64_t &counter, spec_t &spec, std::uint64_t &argument) noexcept
+{
 	if (!text.at_end(p) && (*p == '.'))
 	{
 		++p;
+		std::uint64_t number;
 		if (!text.at_end(p) && (*p == '*'))
 		{
 			++p;
-			if (!parse_star(p, text, counter, result.precision_argument))
+			if (!parse_star(p, text, counter, argument))
 				return false;
 		}
 		else if (read_number(p, text, number))
@@ -238,8 +185,12 @@ bool parse_conversion(char const *&p, format_text const &text, std::uint64_t &co
 			spec.precision = 0;
 		}
 	}
+	return true;
+}
 
-	// length modifier, longest match
+// The length modifier, longest match
+void parse_length(char const *&p, format_text const &text, spec_t &spec) noexcept
+{
 	if (!text.at_end(p))
 	{
 		switch (*p)
@@ -291,11 +242,13 @@ bool parse_conversion(char const *&p, format_text const &text, std::uint64_t &co
 			break;
 		}
 	}
+}
 
-	// conversion character
-	if (text.at_end(p))
-		return false;
-	bool takes_argument = true;
+// The conversion character under the cursor; false for one that is not.
+// takes_argument is false for the conversions that consume no argument.
+bool parse_conversion_char(char const *p, spec_t &spec, bool &takes_argument) noexcept
+{
+	takes_argument = true;
 	switch (*p)
 	{
 	case 'd':
@@ -341,6 +294,81 @@ bool parse_conversion(char const *&p, format_text const &text, std::uint64_t &co
 	default:
 		return false;
 	}
+	return true;
+}
+
+// Parses one conversion with the cursor on its '%'.  On success the cursor is
+// past the conversion character; on failure it is where parsing stopped.
+bool parse_conversion(char const *&p, format_text const &text, std::uint64_t &counter, parsed_conversion &result) noexcept
+{
+	spec_t &spec = result.spec;
+	spec = spec_t();
+	result.argument = 0;
+	result.width_argument = 0;
+	result.precision_argument = 0;
+	bool positional = false;
+	std::uint64_t position = 0;
+
+	++p;
+
+	// a digit run is a width, unless a '$' makes it an argument number
+	bool zeros = false;
+	while (!text.at_end(p) && (*p == '0'))
+	{
+		zeros = true;
+		++p;
+	}
+	std::uint64_t number;
+	bool const digits = read_number(p, text, number);
+	bool width_done = false;
+	if (digits && (text.at_end(p) || (*p != '$')))
+	{
+		spec.width = int(number);
+		spec.zero_fill = zeros;
+		width_done = true;
+	}
+	else if (zeros || digits)
+	{
+		if (!text.at_end(p) && (*p == '$'))
+		{
+			++p;
+			positional = true;
+			position = digits ? number : 0;
+		}
+		else
+		{
+			spec.zero_fill = true;
+		}
+	}
+
+	if (!width_done)
+	{
+		parse_flags(p, text, spec);
+
+		// width
+		if (!text.at_end(p) && (*p == '*'))
+		{
+			++p;
+			if (!parse_star(p, text, counter, result.width_argument))
+				return false;
+		}
+		else if (read_number(p, text, number))
+		{
+			spec.width = int(number);
+		}
+	}
+
+	if (!parse_precision(p, text, counter, spec, result.precision_argument))
+		return false;
+
+	parse_length(p, text, spec);
+
+	// conversion character
+	if (text.at_end(p))
+		return false;
+	bool takes_argument;
+	if (!parse_conversion_char(p, spec, takes_argument))
+		return false;
 	++p;
 
 	result.argument = positional ? position : counter;

@@ -17,6 +17,10 @@ constexpr int reg8080[8] = { 3, 2, 5, 4, 7, 6, -1, 0 };   // CH CL DH DL BH BL -
 
 } // anonymous namespace
 
+// The 8080's whole decoder stays one function on purpose: it is the opcode
+// map, split by the fields hi/mid/lo of the opcode, and each of the 256
+// instantiations keeps only its own opcode's branch of it.
+// hot path: one instantiation runs per emulated 8080 instruction
 template <int Op>
 void nec_common_device::i_8080()
 {

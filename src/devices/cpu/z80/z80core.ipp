@@ -1107,7 +1107,9 @@ void z80_engine<Host>::execute_main(u8 op)
 	run_main_page(op);
 }
 
-// hot path: the unprefixed opcodes, inlined into the run loop
+// hot path: the unprefixed opcodes, inlined into the run loop.  The page
+// stays one switch on purpose: it is the decoder, one short case per
+// opcode, and a call per opcode group would cost every instruction.
 template <class Host>
 inline void z80_engine<Host>::run_main_page(u8 op)
 {

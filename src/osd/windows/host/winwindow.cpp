@@ -560,7 +560,9 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 {
 	if (m_hwnd == wnd)
 		update_size_state();
-	ui_input_manager &ui = machine().ui_input();
+	LRESULT result = 0;
+	if (handle_input_message(wnd, message, wparam, lparam, result) || handle_size_message(wnd, message, wparam, lparam, result))
+		return result;
 	switch (message)
 	{
 	case WM_CLOSE:
@@ -595,35 +597,9 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 	case WM_ERASEBKGND:
 		return 1;
 
-	case WM_SIZE:
-		set_resize_state(2);
-		return 0;
-
 	case WM_ACTIVATE:
 		if (renderer())
-		{
-			if (fullscreen())
-			{
-				// another program's window over a full-screen one minimizes
-				// all of them; coming back restores them
-				if (wparam == WA_ACTIVE || wparam == WA_CLICKACTIVE)
-				{
-					for (auto const &window : osd_window_list())
-						if (HWND const other = static_cast<win_window_info &>(*window).platform_window())
-							::ShowWindow(other, SW_RESTORE);
-				}
-				else if (wparam == WA_INACTIVE && !is_own_window(reinterpret_cast<HWND>(lparam)))
-				{
-					for (auto const &window : osd_window_list())
-						if (HWND const other = static_cast<win_window_info &>(*window).platform_window())
-							::ShowWindow(other, SW_MINIMIZE);
-				}
-			}
-			if (wparam == WA_ACTIVE || wparam == WA_CLICKACTIVE)
-				ui.queue_window_focus(target());
-			else if (wparam == WA_INACTIVE)
-				ui.queue_window_defocus(target());
-		}
+			on_activate(wparam, lparam);
 		break;
 
 	case WM_DISPLAYCHANGE:
@@ -635,6 +611,190 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 			monitor_ptr()->m_position.height = HIWORD(lparam);
 		}
 		return 0;
+
+	case WM_OSD_DRAW:
+		set_pending_primlist(reinterpret_cast<primitive_list *>(lparam));
+		draw_frame(0);
+		return 0;
+
+	default:
+		break;
+	}
+	return ::DefWindowProcW(wnd, message, wparam, lparam);
+}
+
+void win_window_info::on_activate(WPARAM wparam, LPARAM lparam)
+{
+	if (fullscreen())
+	{
+		// another program's window over a full-screen one minimizes
+		// all of them; coming back restores them
+		if (wparam == WA_ACTIVE || wparam == WA_CLICKACTIVE)
+		{
+			for (auto const &window : osd_window_list())
+				if (HWND const other = static_cast<win_window_info &>(*window).platform_window())
+					::ShowWindow(other, SW_RESTORE);
+		}
+		else if (wparam == WA_INACTIVE && !is_own_window(reinterpret_cast<HWND>(lparam)))
+		{
+			for (auto const &window : osd_window_list())
+				if (HWND const other = static_cast<win_window_info &>(*window).platform_window())
+					::ShowWindow(other, SW_MINIMIZE);
+		}
+	}
+	ui_input_manager &ui = machine().ui_input();
+	if (wparam == WA_ACTIVE || wparam == WA_CLICKACTIVE)
+		ui.queue_window_focus(target());
+	else if (wparam == WA_INACTIVE)
+		ui.queue_window_defocus(target());
+}
+
+// The focus, the pointer, typed characters, raw input and Alt+Enter become
+// the user interface's input events.  False for the other messages, and for
+// those the default procedure must see too.
+bool win_window_info::handle_input_message(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT &result)
+{
+	ui_input_manager &ui = machine().ui_input();
+	result = 0;
+	switch (message)
+	{
+	case WM_SETFOCUS:
+		ui.queue_window_focus(target());
+		return true;
+
+	case WM_KILLFOCUS:
+		ui.queue_window_defocus(target());
+		return true;
+
+	case WM_MOUSEMOVE:
+		{
+			// leaving the client area is reported once per entry
+			TRACKMOUSEEVENT track{ sizeof(TRACKMOUSEEVENT), TME_LEAVE, wnd, 0 };
+			::TrackMouseEvent(&track);
+			ui.queue_mouse_move(target(), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+		}
+		return true;
+
+	case WM_MOUSELEAVE:
+		ui.queue_mouse_leave(target());
+		return true;
+
+	case WM_LBUTTONDOWN:
+		on_left_button_down(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+		return true;
+
+	case WM_LBUTTONUP:
+		ui.queue_mouse_up(target(), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+		return true;
+
+	case WM_RBUTTONDOWN:
+		ui.queue_mouse_rdown(target(), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+		return true;
+
+	case WM_RBUTTONUP:
+		ui.queue_mouse_rup(target(), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
+		return true;
+
+	case WM_MOUSEWHEEL:
+		{
+			POINT where{ GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam) };
+			::ScreenToClient(wnd, &where);
+			UINT lines = 3;
+			::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+			ui.queue_mouse_wheel(target(), where.x, where.y, GET_WHEEL_DELTA_WPARAM(wparam), int(lines));
+		}
+		return true;
+
+	case WM_CHAR:
+		on_utf16_char(wchar_t(wparam));
+		return true;
+
+	case WM_UNICHAR:
+		if (wparam == UNICODE_NOCHAR)
+		{
+			result = 1;
+			return true;
+		}
+		ui.queue_char(target(), char32_t(wparam));
+		return true;
+
+	case WM_INPUT:
+	case WM_INPUT_DEVICE_CHANGE:
+		// raw input goes to the input modules with its handle as the data;
+		// the default procedure still runs to release the record
+		if (auto *const osd = dynamic_cast<osd_common_t *>(machine().osd_layer()))
+		{
+			window_input_event const kind = (message == WM_INPUT) ? window_input_event::RAWINPUT
+					: (wparam == GIDC_ARRIVAL) ? window_input_event::DEVICE_ARRIVAL : window_input_event::DEVICE_REMOVAL;
+			dispatch_input_event(*osd, kind, reinterpret_cast<void const *>(lparam));
+		}
+		return false;
+
+	case WM_SYSKEYDOWN:
+		// Alt+Enter switches between windowed and full screen
+		if ((wparam == VK_RETURN) && (lparam & 0x20000000) && !(lparam & 0x40000000))
+		{
+			toggle_full_screen();
+			return true;
+		}
+		return false;
+
+	default:
+		return false;
+	}
+}
+
+// a second click within the double-click rule is one double click
+void win_window_info::on_left_button_down(int x, int y)
+{
+	ui_input_manager &ui = machine().ui_input();
+	LONG const now = ::GetMessageTime();
+	if (((now - m_lastclicktime) < DOUBLE_CLICK_MS) && (std::abs(x - m_lastclickx) < DOUBLE_CLICK_DISTANCE) && (std::abs(y - m_lastclicky) < DOUBLE_CLICK_DISTANCE))
+	{
+		m_lastclicktime = 0;
+		ui.queue_mouse_double_click(target(), x, y);
+	}
+	else
+	{
+		m_lastclicktime = now;
+		m_lastclickx = x;
+		m_lastclicky = y;
+		ui.queue_mouse_down(target(), x, y);
+	}
+}
+
+// a pair of UTF-16 units arrives as two messages
+void win_window_info::on_utf16_char(wchar_t unit)
+{
+	static wchar_t high = 0;
+	if ((unit >= 0xd800) && (unit <= 0xdbff))
+	{
+		high = unit;
+		return;
+	}
+	char32_t ch = unit;
+	if ((unit >= 0xdc00) && (unit <= 0xdfff))
+	{
+		if (!high)
+			return;
+		ch = 0x10000 + ((char32_t(high) - 0xd800) << 10) + (unit - 0xdc00);
+	}
+	high = 0;
+	machine().ui_input().queue_char(target(), ch);
+}
+
+// Sizing and moving: by the user (with Windows' own loop, during which the
+// machine waits), by the window commands, and by the machine's requests.
+// False for the other messages, and for those the default procedure must
+// see too.
+bool win_window_info::handle_size_message(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT &result)
+{
+	result = 0;
+	switch (message)
+	{
+	case WM_SIZE:
+		set_resize_state(2);
+		return true;
 
 	case WM_SIZING:
 		// the target's aspect while an edge is dragged, unless Control is held
@@ -648,7 +808,8 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 			r->bottom = fitted.y + fitted.height;
 		}
 		::InvalidateRect(wnd, nullptr, FALSE);
-		return TRUE;
+		result = TRUE;
+		return true;
 
 	case WM_GETMINMAXINFO:
 		{
@@ -656,7 +817,7 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 			info->ptMinTrackSize.x = MIN_WINDOW_WIDTH;
 			info->ptMinTrackSize.y = MIN_WINDOW_HEIGHT;
 		}
-		return 0;
+		return true;
 
 	case WM_ENTERSIZEMOVE:
 		set_resize_state(1);
@@ -667,7 +828,7 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 	case WM_ENTERMENULOOP:
 		if (window_modal_loop_pause().begin(machine()))
 			set_modal_loop_event(true);
-		return 0;
+		return true;
 
 	case WM_EXITSIZEMOVE:
 		set_resize_state(2);
@@ -677,175 +838,64 @@ LRESULT win_window_info::window_proc(HWND wnd, UINT message, WPARAM wparam, LPAR
 		if (window_modal_loop_pause().end(machine()))
 			set_modal_loop_event(false);
 		::InvalidateRect(wnd, nullptr, FALSE);
-		return 0;
+		return true;
 
 	case WM_TIMER:
 		if (wparam == MODAL_LOOP_TIMER_ID)
 		{
 			redraw_in_modal_loop();
-			return 0;
+			return true;
 		}
-		break;
-
-	case WM_OSD_DRAW:
-		set_pending_primlist(reinterpret_cast<primitive_list *>(lparam));
-		draw_frame(0);
-		return 0;
+		return false;
 
 	case WM_OSD_SET_FULL_SCREEN:
 		set_full_screen(wparam != 0);
-		return 0;
+		return true;
 
 	case WM_OSD_MAXIMIZE:
 		maximize_to_work_area();
-		return 0;
+		return true;
 
 	case WM_OSD_MINIMIZE:
 		shrink_to_minimum();
-		return 0;
-
-	case WM_SETFOCUS:
-		ui.queue_window_focus(target());
-		return 0;
-
-	case WM_KILLFOCUS:
-		ui.queue_window_defocus(target());
-		return 0;
-
-	case WM_MOUSEMOVE:
-		{
-			// leaving the client area is reported once per entry
-			TRACKMOUSEEVENT track{ sizeof(TRACKMOUSEEVENT), TME_LEAVE, wnd, 0 };
-			::TrackMouseEvent(&track);
-			ui.queue_mouse_move(target(), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-		}
-		return 0;
-
-	case WM_MOUSELEAVE:
-		ui.queue_mouse_leave(target());
-		return 0;
-
-	case WM_LBUTTONDOWN:
-		{
-			LONG const now = ::GetMessageTime();
-			int const x = GET_X_LPARAM(lparam), y = GET_Y_LPARAM(lparam);
-			// a second click within the double-click rule is one double click
-			if (((now - m_lastclicktime) < DOUBLE_CLICK_MS) && (std::abs(x - m_lastclickx) < DOUBLE_CLICK_DISTANCE) && (std::abs(y - m_lastclicky) < DOUBLE_CLICK_DISTANCE))
-			{
-				m_lastclicktime = 0;
-				ui.queue_mouse_double_click(target(), x, y);
-			}
-			else
-			{
-				m_lastclicktime = now;
-				m_lastclickx = x;
-				m_lastclicky = y;
-				ui.queue_mouse_down(target(), x, y);
-			}
-		}
-		return 0;
-
-	case WM_LBUTTONUP:
-		ui.queue_mouse_up(target(), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-		return 0;
-
-	case WM_RBUTTONDOWN:
-		ui.queue_mouse_rdown(target(), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-		return 0;
-
-	case WM_RBUTTONUP:
-		ui.queue_mouse_rup(target(), GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam));
-		return 0;
-
-	case WM_MOUSEWHEEL:
-		{
-			POINT where{ GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam) };
-			::ScreenToClient(wnd, &where);
-			UINT lines = 3;
-			::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-			ui.queue_mouse_wheel(target(), where.x, where.y, GET_WHEEL_DELTA_WPARAM(wparam), int(lines));
-		}
-		return 0;
-
-	case WM_CHAR:
-		{
-			// a pair of UTF-16 units arrives as two messages
-			static wchar_t high = 0;
-			wchar_t const unit = wchar_t(wparam);
-			if ((unit >= 0xd800) && (unit <= 0xdbff))
-			{
-				high = unit;
-				return 0;
-			}
-			char32_t ch = unit;
-			if ((unit >= 0xdc00) && (unit <= 0xdfff))
-			{
-				if (!high)
-					return 0;
-				ch = 0x10000 + ((char32_t(high) - 0xd800) << 10) + (unit - 0xdc00);
-			}
-			high = 0;
-			ui.queue_char(target(), ch);
-		}
-		return 0;
-
-	case WM_UNICHAR:
-		if (wparam == UNICODE_NOCHAR)
-			return 1;
-		ui.queue_char(target(), char32_t(wparam));
-		return 0;
-
-	case WM_INPUT:
-	case WM_INPUT_DEVICE_CHANGE:
-		// raw input goes to the input modules with its handle as the data;
-		// the default procedure still runs to release the record
-		if (auto *const osd = dynamic_cast<osd_common_t *>(machine().osd_layer()))
-		{
-			window_input_event const kind = (message == WM_INPUT) ? window_input_event::RAWINPUT
-					: (wparam == GIDC_ARRIVAL) ? window_input_event::DEVICE_ARRIVAL : window_input_event::DEVICE_REMOVAL;
-			dispatch_input_event(*osd, kind, reinterpret_cast<void const *>(lparam));
-		}
-		break;
-
-	case WM_SYSKEYDOWN:
-		// Alt+Enter switches between windowed and full screen
-		if ((wparam == VK_RETURN) && (lparam & 0x20000000) && !(lparam & 0x40000000))
-		{
-			toggle_full_screen();
-			return 0;
-		}
-		break;
+		return true;
 
 	case WM_SYSCOMMAND:
-		switch (wparam & 0xfff0)
-		{
-		case SC_KEYMENU:
-			// the keyboard does not open the window menu: Alt is the machine's
-			return 0;
-		case SC_SCREENSAVE:
-		case SC_MONITORPOWER:
-			// no screen saver and no monitor power-off while the machine runs
-			return 1;
-		case SC_MAXIMIZE:
-			// the maximize button: the largest size the layout allows, and
-			// back to the smallest from there
-			::InvalidateRect(wnd, nullptr, FALSE);
-			update_size_state();
-			if (at_maximum())
-				shrink_to_minimum();
-			else
-				maximize_to_work_area();
-			return 0;
-		default:
-			::InvalidateRect(wnd, nullptr, FALSE);
-			break;
-		}
-		break;
+		return handle_syscommand(wnd, wparam, result);
 
 	default:
-		break;
+		return false;
 	}
-	return ::DefWindowProcW(wnd, message, wparam, lparam);
+}
+
+bool win_window_info::handle_syscommand(HWND wnd, WPARAM wparam, LRESULT &result)
+{
+	switch (wparam & 0xfff0)
+	{
+	case SC_KEYMENU:
+		// the keyboard does not open the window menu: Alt is the machine's
+		result = 0;
+		return true;
+	case SC_SCREENSAVE:
+	case SC_MONITORPOWER:
+		// no screen saver and no monitor power-off while the machine runs
+		result = 1;
+		return true;
+	case SC_MAXIMIZE:
+		// the maximize button: the largest size the layout allows, and
+		// back to the smallest from there
+		::InvalidateRect(wnd, nullptr, FALSE);
+		update_size_state();
+		if (at_maximum())
+			shrink_to_minimum();
+		else
+			maximize_to_work_area();
+		result = 0;
+		return true;
+	default:
+		::InvalidateRect(wnd, nullptr, FALSE);
+		return false;
+	}
 }
 
 

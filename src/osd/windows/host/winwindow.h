@@ -86,6 +86,15 @@ private:
 	void leave_full_screen_display();
 	void redraw_in_modal_loop();
 
+	// the steps of window_proc: true when the message is answered, with
+	// the result to give
+	bool handle_input_message(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT &result);
+	bool handle_size_message(HWND wnd, UINT message, WPARAM wparam, LPARAM lparam, LRESULT &result);
+	bool handle_syscommand(HWND wnd, WPARAM wparam, LRESULT &result);
+	void on_activate(WPARAM wparam, LPARAM lparam);
+	void on_left_button_down(int x, int y);
+	void on_utf16_char(wchar_t unit);
+
 	HWND m_hwnd = nullptr;
 	bool m_attached = false;    // m_hwnd is another program's window
 	RECT m_windowed_rect{};

@@ -350,57 +350,63 @@ struct step
 	std::function<void (running_machine &)> act;
 };
 
-TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
+// What the main window test sees along its script, for the checks at the end
+struct main_window_run
 {
-	std::vector<std::string> reached;
+	// the first stop and the console
 	std::string state_pc, disasm_row0, console_line;
 	bool main_window = false, menu_bar = false;
 	u32 window_pixel = 0;
-	std::vector<std::string> windows;
-
+	// the Images menu and the Create dialog
 	std::string stream_path;
 	std::string main_text, images_text, device_text, empty_text, create_text;
-	ImVec2 images_at(-1, -1), item_at(-1, -1);
+	ImVec2 images_at{ -1, -1 }, item_at{ -1, -1 };
+	// typing while the machine runs, and the windows opened by keys
 	bool line_active = false;
 	int characters_before = 0, characters_while_running = 0;
 	int typed_while_running = -1;
-	frame_text drawn;
+	std::vector<std::string> windows;
 
-	size_t next = 0;
 	int frame_now = 0, typed_at = 0;
 	SDL_Window *window = nullptr;
-	std::vector<step> script = {
-		{ "first stop drawn", [] (running_machine &) { return true; }, [&] (running_machine &machine)
+};
+
+// the first stop's views, a command typed and printed, and Enter on an
+// empty line stepping
+std::vector<step> console_steps(main_window_run &r)
+{
+	return {
+		{ "first stop drawn", [] (running_machine &) { return true; }, [&r] (running_machine &machine)
 			{
 				debug_view *const state = imgui_debugger::current_main_views().state;
 				debug_view *const disasm = imgui_debugger::current_main_views().disassembly;
 				if (state && state->visible_size().y > 6)
-					state_pc = row_text(*state, 6);
+					r.state_pc = row_text(*state, 6);
 				if (disasm && disasm->visible_size().y > 0)
-					disasm_row0 = row_text(*disasm, 0);
+					r.disasm_row0 = row_text(*disasm, 0);
 				ImGuiWindow *const main = ImGui::FindWindowByName("VORN Debugger");
-				main_window = main && main->Active;
-				menu_bar = main && (main->Flags & ImGuiWindowFlags_MenuBar);
-				window = first_window().platform_window();
-				SDL_SetWindowInputFocus(window);
+				r.main_window = main && main->Active;
+				r.menu_bar = main && (main->Flags & ImGuiWindowFlags_MenuBar);
+				r.window = first_window().platform_window();
+				SDL_SetWindowInputFocus(r.window);
 			} },
 		// the keys reach the machine's keyboard once the window has the focus
-		{ "focused", [&] (running_machine &)
+		{ "focused", [&r] (running_machine &)
 			{
-				if (SDL_GetKeyboardFocus() == window)
+				if (SDL_GetKeyboardFocus() == r.window)
 					return true;
-				SDL_SetWindowInputFocus(window);
+				SDL_SetWindowInputFocus(r.window);
 				return false;
-			}, [&] (running_machine &) { push_text("print 1234"); typed_at = frame_now; } },
+			}, [&r] (running_machine &) { push_text("print 1234"); r.typed_at = r.frame_now; } },
 		// one character a frame
-		{ "typed", [&] (running_machine &) { return frame_now >= typed_at + 12; }, [] (running_machine &) { push_key(SDL_SCANCODE_RETURN, true); } },
+		{ "typed", [&r] (running_machine &) { return r.frame_now >= r.typed_at + 12; }, [] (running_machine &) { push_key(SDL_SCANCODE_RETURN, true); } },
 		{ "enter up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_RETURN, false); } },
-		{ "printed", [] (running_machine &machine) { return console_has(machine, "1234"); }, [&] (running_machine &)
+		{ "printed", [] (running_machine &machine) { return console_has(machine, "1234"); }, [&r] (running_machine &)
 			{
 				// a pixel of the main window's own background, in its left
 				// margin beside the registers, as drawn in the last frame
 				if (ImGuiWindow *const main = ImGui::FindWindowByName("VORN Debugger"))
-					window_pixel = gl_pixel(int(main->Pos.x) + 3, int(main->Pos.y) + 150);
+					r.window_pixel = gl_pixel(int(main->Pos.x) + 3, int(main->Pos.y) + 150);
 				// Enter on an empty line steps
 				push_key(SDL_SCANCODE_RETURN, true);
 			} },
@@ -410,90 +416,113 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 				device_t *const cpu = machine.root_device().subdevice("maincpu");
 				return cpu && cpu->debug() && cpu->debug()->state() && cpu->debug()->state()->pcbase() == 1;
 			}, [] (running_machine &) { } },
+	};
+}
+
+// the menu bar, the Images menu with the network adapter's stream, and
+// Unmount from its submenu
+std::vector<step> images_menu_steps(main_window_run &r)
+{
+	return {
 		// the main window's title and menus, as drawn
 		{ "menus drawn", [] (running_machine &)
 			{
 				return frame_text::has("VORN Debugger") && frame_text::has("Debug") && frame_text::has("Window") && frame_text::has("Images");
-			}, [&] (running_machine &)
+			}, [&r] (running_machine &)
 			{
-				main_text = frame_text::text();
+				r.main_text = frame_text::text();
 				if (ImGuiWindow *const main = ImGui::FindWindowByName("VORN Debugger"))
-					images_at = menu_label_centre(*main, { "Debug", "Window", "Images" }, "Images");
-				push_mouse(int(images_at.x), int(images_at.y), true);
+					r.images_at = menu_label_centre(*main, { "Debug", "Window", "Images" }, "Images");
+				push_mouse(int(r.images_at.x), int(r.images_at.y), true);
 			} },
-		{ "images pressed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(images_at, false); } },
+		{ "images pressed", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.images_at, false); } },
 		// one submenu per media device: the network adapter's stream
-		{ "images open", [] (running_machine &) { return frame_text::has("Bitbanger : "); }, [&] (running_machine &)
+		{ "images open", [] (running_machine &) { return frame_text::has("Bitbanger : "); }, [&r] (running_machine &)
 			{
-				images_text = frame_text::text();
+				r.images_text = frame_text::text();
 				push_motion(popup_row_centre("##Menu_00", 0));
 			} },
 		// its entries, and Unmount
-		{ "device menu open", [] (running_machine &) { return frame_text::has("Unmount"); }, [&] (running_machine &)
+		{ "device menu open", [] (running_machine &) { return frame_text::has("Unmount"); }, [&r] (running_machine &)
 			{
-				device_text = frame_text::text();
-				item_at = popup_row_centre("##Menu_01", 1);
-				push_click(item_at, true);
+				r.device_text = frame_text::text();
+				r.item_at = popup_row_centre("##Menu_01", 1);
+				push_click(r.item_at, true);
 			} },
-		{ "unmount pressed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, false); } },
-		{ "unmounted", [] (running_machine &machine) { return !stream_mounted(machine); }, [&] (running_machine &) { push_motion(images_at); } },
-		{ "back on the menu bar", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(images_at, true); } },
-		{ "images pressed again", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(images_at, false); } },
-		{ "empty slot shown", [] (running_machine &) { return frame_text::has("Bitbanger : [Empty slot]"); }, [&] (running_machine &)
+		{ "unmount pressed", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.item_at, false); } },
+		{ "unmounted", [] (running_machine &machine) { return !stream_mounted(machine); }, [&r] (running_machine &) { push_motion(r.images_at); } },
+		{ "back on the menu bar", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.images_at, true); } },
+		{ "images pressed again", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.images_at, false); } },
+		{ "empty slot shown", [] (running_machine &) { return frame_text::has("Bitbanger : [Empty slot]"); }, [&r] (running_machine &)
 			{
-				empty_text = frame_text::text();
+				r.empty_text = frame_text::text();
 				push_motion(popup_row_centre("##Menu_00", 0));
 			} },
-		// Create... over the existing stream file asks first
-		{ "device menu again", [] (running_machine &) { return frame_text::has("Create..."); }, [&] (running_machine &)
+	};
+}
+
+// Create... over the existing stream file asks first, and Cancel closes
+// the dialog
+std::vector<step> create_dialog_steps(main_window_run &r)
+{
+	return {
+		{ "device menu again", [] (running_machine &) { return frame_text::has("Create..."); }, [&r] (running_machine &)
 			{
-				item_at = popup_row_centre("##Menu_01", 2, 1);
-				push_click(item_at, true);
+				r.item_at = popup_row_centre("##Menu_01", 2, 1);
+				push_click(r.item_at, true);
 			} },
-		{ "create pressed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, false); } },
+		{ "create pressed", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.item_at, false); } },
 		// the name starts as the working directory, the stream file's folder:
 		// a click at the end of the input, and the file's name typed after it
-		{ "create dialog", [] (running_machine &) { return frame_text::has("Filename:"); }, [&] (running_machine &) { typed_at = frame_now; } },
-		{ "create dialog laid out", [&] (running_machine &) { return frame_now >= typed_at + 3; }, [&] (running_machine &)
+		{ "create dialog", [] (running_machine &) { return frame_text::has("Filename:"); }, [&r] (running_machine &) { r.typed_at = r.frame_now; } },
+		{ "create dialog laid out", [&r] (running_machine &) { return r.frame_now >= r.typed_at + 3; }, [&r] (running_machine &)
 			{
-				item_at = first_row_end("Create Image");
-				push_motion(item_at);
+				r.item_at = first_row_end("Create Image");
+				push_motion(r.item_at);
 			} },
-		{ "on the file name", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, true); } },
-		{ "file name clicked", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, false); } },
-		{ "file name typed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_text("e.bin"); typed_at = frame_now; } },
-		{ "create entered", [&] (running_machine &) { return frame_now >= typed_at + 2; }, [] (running_machine &) { push_key(SDL_SCANCODE_RETURN, true); } },
+		{ "on the file name", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.item_at, true); } },
+		{ "file name clicked", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.item_at, false); } },
+		{ "file name typed", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_text("e.bin"); r.typed_at = r.frame_now; } },
+		{ "create entered", [&r] (running_machine &) { return r.frame_now >= r.typed_at + 2; }, [] (running_machine &) { push_key(SDL_SCANCODE_RETURN, true); } },
 		{ "create enter up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_RETURN, false); } },
-		{ "overwrite asked", [] (running_machine &) { return frame_text::has("File already exists."); }, [&] (running_machine &)
+		{ "overwrite asked", [] (running_machine &) { return frame_text::has("File already exists."); }, [&r] (running_machine &)
 			{
-				create_text = frame_text::text();
-				typed_at = frame_now;
+				r.create_text = frame_text::text();
+				r.typed_at = r.frame_now;
 			} },
 		// the dialog fits itself to the longer text a frame later
-		{ "dialog grown", [&] (running_machine &) { return frame_now >= typed_at + 3; }, [&] (running_machine &)
+		{ "dialog grown", [&r] (running_machine &) { return r.frame_now >= r.typed_at + 3; }, [&r] (running_machine &)
 			{
-				item_at = last_row_button_centre("Create Image", "Cancel");
-				push_motion(item_at);
+				r.item_at = last_row_button_centre("Create Image", "Cancel");
+				push_motion(r.item_at);
 			} },
-		{ "on cancel", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, true); } },
-		{ "cancel pressed", [] (running_machine &) { return true; }, [&] (running_machine &) { push_click(item_at, false); } },
+		{ "on cancel", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.item_at, true); } },
+		{ "cancel pressed", [] (running_machine &) { return true; }, [&r] (running_machine &) { push_click(r.item_at, false); } },
+	};
+}
+
+// F5 runs the machine; typing then does not reach the command line, and
+// Ctrl+D opens disassembly windows
+std::vector<step> running_steps(main_window_run &r)
+{
+	return {
 		{ "create closed", [] (running_machine &) { return !frame_text::has("Filename:"); }, [] (running_machine &) { push_key(SDL_SCANCODE_F5, true); } },
 		{ "f5 up", [] (running_machine &) { return true; }, [] (running_machine &) { push_key(SDL_SCANCODE_F5, false); } },
 		// running: frames go on, and typing does not reach the command line
-		{ "running", [] (running_machine &machine) { return !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &)
+		{ "running", [] (running_machine &machine) { return !machine.debugger().cpu().is_stopped(); }, [&r] (running_machine &)
 			{
 				push_text("x");
-				typed_at = frame_now;
-				characters_before = frame_text::characters();
+				r.typed_at = r.frame_now;
+				r.characters_before = frame_text::characters();
 			} },
-		{ "typed while running", [&] (running_machine &machine) { return frame_now >= typed_at + 4 && !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &machine)
+		{ "typed while running", [&r] (running_machine &machine) { return r.frame_now >= r.typed_at + 4 && !machine.debugger().cpu().is_stopped(); }, [&r] (running_machine &machine)
 			{
 				// the character reached ImGui with the command line active,
 				// which did not take it
 				ImGuiContext const &g = *ImGui::GetCurrentContext();
-				line_active = (g.ActiveId != 0) && (g.ActiveId == g.InputTextState.ID);
-				characters_while_running = frame_text::characters() - characters_before;
-				typed_while_running = g.InputTextState.CurLenA;
+				r.line_active = (g.ActiveId != 0) && (g.ActiveId == g.InputTextState.ID);
+				r.characters_while_running = frame_text::characters() - r.characters_before;
+				r.typed_while_running = g.InputTextState.CurLenA;
 				// the window keys work while the machine runs
 				push_key(SDL_SCANCODE_LCTRL, true);
 				push_key(SDL_SCANCODE_D, true);
@@ -501,20 +530,50 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 		{ "d up", events_taken(), [] (running_machine &) { push_key(SDL_SCANCODE_D, false); } },
 		{ "d down again", events_taken(), [] (running_machine &) { push_key(SDL_SCANCODE_D, true); } },
 		{ "keys up", events_taken(), [] (running_machine &) { push_key(SDL_SCANCODE_D, false); push_key(SDL_SCANCODE_LCTRL, false); } },
-		{ "windows open", [] (running_machine &) { return ImGui::FindWindowByName("2: Disassembly") != nullptr; }, [&] (running_machine &machine)
+		{ "windows open", [] (running_machine &) { return ImGui::FindWindowByName("2: Disassembly") != nullptr; }, [&r] (running_machine &machine)
 			{
 				for (char const *title : { "1: Disassembly", "2: Disassembly" })
 					if (ImGui::FindWindowByName(title))
-						windows.emplace_back(title);
+						r.windows.emplace_back(title);
 				machine.request_exit();
 			} },
 	};
+}
 
+// the menu bar in its order, under the title, and the Images menu's texts
+void expect_menus_as_drawn(main_window_run const &r)
+{
+	size_t const title = r.main_text.find("VORN Debugger");
+	size_t const debug = r.main_text.find("Debug", title + 1);
+	size_t const window_menu = r.main_text.find("Window", debug);
+	size_t const images = r.main_text.find("Images", window_menu);
+	EXPECT_TRUE(title != std::string::npos && debug != std::string::npos && window_menu != std::string::npos && images != std::string::npos) << r.main_text;
+	// the network adapter's stream, its file's name in the label; the
+	// label's number is not shown
+	EXPECT_NE(std::string::npos, r.images_text.find(" Bitbanger : " + r.stream_path)) << r.images_text;
+	EXPECT_EQ(std::string::npos, r.images_text.find("##")) << r.images_text;
+	for (char const *entry : { "Mount...", "Unmount", "Create..." })
+		EXPECT_NE(std::string::npos, r.device_text.find(entry)) << entry << ": " << r.device_text;
+	// unmounted from the menu, the slot is empty
+	EXPECT_NE(std::string::npos, r.empty_text.find(" Bitbanger : [Empty slot]")) << r.empty_text;
+	EXPECT_NE(std::string::npos, r.create_text.find("File already exists.  Are you sure you wish to overwrite it?")) << r.create_text;
+}
+
+TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
+{
+	main_window_run r;
+	std::vector<step> script;
+	for (auto const &steps : { console_steps(r), images_menu_steps(r), create_dialog_steps(r), running_steps(r) })
+		script.insert(script.end(), steps.begin(), steps.end());
+
+	std::vector<std::string> reached;
+	size_t next = 0;
+	frame_text drawn;
 	imgui_run run;
-	stream_path = run.stream_file();
+	r.stream_path = run.stream_file();
 	int const result = run.run([&] (running_machine &machine, int frame)
 	{
-		frame_now = frame;
+		r.frame_now = frame;
 		drawn.install();
 		if (next < script.size() && script[next].ready(machine))
 		{
@@ -522,7 +581,7 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 			script[next].act(machine);
 			next++;
 		}
-		console_line = console_has(machine, "Currently targeting nabupc (NABU PC)") ? "found" : "";
+		r.console_line = console_has(machine, "Currently targeting nabupc (NABU PC)") ? "found" : "";
 		// a step that never comes true ends the run after plenty of frames
 		if (frame > 2000)
 			machine.request_exit();
@@ -530,37 +589,23 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 
 	EXPECT_EQ(0, result) << run.error();
 	ASSERT_EQ(script.size(), reached.size()) << "after " << (reached.empty() ? std::string() : reached.back())
-			<< "; menus at " << images_at.x << "," << images_at.y << "; last drawn: " << frame_text::text();
-	EXPECT_TRUE(main_window);
-	EXPECT_TRUE(menu_bar);
-	EXPECT_EQ("     PC  0000 ", state_pc.substr(0, 14));
-	EXPECT_EQ(" 0000  di ", disasm_row0.substr(0, 10));
-	EXPECT_EQ("found", console_line);
-	EXPECT_EQ((std::vector<std::string>{ "1: Disassembly", "2: Disassembly" }), windows);
+			<< "; menus at " << r.images_at.x << "," << r.images_at.y << "; last drawn: " << frame_text::text();
+	EXPECT_TRUE(r.main_window);
+	EXPECT_TRUE(r.menu_bar);
+	EXPECT_EQ("     PC  0000 ", r.state_pc.substr(0, 14));
+	EXPECT_EQ(" 0000  di ", r.disasm_row0.substr(0, 10));
+	EXPECT_EQ("found", r.console_line);
+	EXPECT_EQ((std::vector<std::string>{ "1: Disassembly", "2: Disassembly" }), r.windows);
 	// the window's white background, 90 % over the black screen
-	EXPECT_EQ(0xe6e6e6u, window_pixel) << std::hex << window_pixel;
+	EXPECT_EQ(0xe6e6e6u, r.window_pixel) << std::hex << r.window_pixel;
 
-	// the menu bar in its order, under the title
-	size_t const title = main_text.find("VORN Debugger");
-	size_t const debug = main_text.find("Debug", title + 1);
-	size_t const window_menu = main_text.find("Window", debug);
-	size_t const images = main_text.find("Images", window_menu);
-	EXPECT_TRUE(title != std::string::npos && debug != std::string::npos && window_menu != std::string::npos && images != std::string::npos) << main_text;
-	// the network adapter's stream, its file's name in the label; the
-	// label's number is not shown
-	EXPECT_NE(std::string::npos, images_text.find(" Bitbanger : " + stream_path)) << images_text;
-	EXPECT_EQ(std::string::npos, images_text.find("##")) << images_text;
-	for (char const *entry : { "Mount...", "Unmount", "Create..." })
-		EXPECT_NE(std::string::npos, device_text.find(entry)) << entry << ": " << device_text;
-	// unmounted from the menu, the slot is empty
-	EXPECT_NE(std::string::npos, empty_text.find(" Bitbanger : [Empty slot]")) << empty_text;
-	EXPECT_NE(std::string::npos, create_text.find("File already exists.  Are you sure you wish to overwrite it?")) << create_text;
+	expect_menus_as_drawn(r);
 	// Cancel left the file as it was
-	EXPECT_TRUE(std::filesystem::exists(stream_path));
+	EXPECT_TRUE(std::filesystem::exists(r.stream_path));
 	// F5 ran the machine and the command line, read-only, took no typing
-	EXPECT_TRUE(line_active);
-	EXPECT_EQ(1, characters_while_running);
-	EXPECT_EQ(0, typed_while_running);
+	EXPECT_TRUE(r.line_active);
+	EXPECT_EQ(1, r.characters_while_running);
+	EXPECT_EQ(0, r.typed_while_running);
 }
 
 // After a hard reset (Shift+F3) the next machine gets main windows of its
