@@ -30,7 +30,7 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "osd", "program"))
-from program_test_support import check, failures  # noqa: E402
+from program_test_support import check, run_checks  # noqa: E402
 
 LIMIT = 240
 BIOS = "nabupc-u53-90020060-reva-2732.bin"
@@ -126,7 +126,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
-    if not failures:
-        print("all passed")
-    sys.exit(1 if failures else 0)
+    run_checks(main)

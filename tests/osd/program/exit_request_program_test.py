@@ -21,14 +21,13 @@ the time limits only turn a hang into a failure.
 """
 
 import os
-import signal
 import socket
 import subprocess
 import sys
 import tempfile
 import time
 
-from program_test_support import check, failures, wait_for_line
+from program_test_support import check, run_checks, terminate, wait_for_line
 
 LIMIT = 60
 FORCED = "did not take the exit request"
@@ -51,20 +50,14 @@ def wait_until(proc, condition):
     return False
 
 
-def terminate(name, proc, reached):
+def orderly_exit(name, proc, reached):
     """SIGTERM once the case is reached; checks the orderly exit."""
     check(reached, "%s: the case is reached" % name)
-    if reached:
-        proc.send_signal(signal.SIGTERM)
-    try:
-        output, _ = proc.communicate(timeout=LIMIT)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        output, _ = proc.communicate()
+    status, output = terminate(proc, reached, LIMIT)
+    if status is None:
         check(False, "%s: the program ends after SIGTERM" % name)
         return ""
-    output = output.decode(errors="replace")
-    check(proc.returncode == 0, "%s: SIGTERM ends the run with status 0, not %s: %s" % (name, proc.returncode, output[-600:]))
+    check(status == 0, "%s: SIGTERM ends the run with status 0, not %s: %s" % (name, status, output[-600:]))
     check("Caught shutdown, exit requested" in output and FORCED not in output,
           "%s: the machine takes the exit request: %s" % (name, output[-600:]))
     return output
@@ -86,7 +79,7 @@ def endless_scripts(program, rompath):
             with open(os.path.join(folder, "loop.lua"), "w") as f:
                 f.write(script)
             proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
-            output = terminate("Lua " + name, proc, wait_for_line(proc, "looping", LIMIT))
+            output = orderly_exit("Lua " + name, proc, wait_for_line(proc, "looping", LIMIT))
             check("interrupted: the program is asked to exit" in output and stopped in output,
                   "Lua %s: the script is stopped with its reason: %s" % (name, output[-600:]))
 
@@ -112,7 +105,7 @@ def command_fifos(program, rompath):
         fifo = os.path.join(os.path.realpath(folder), "commands")
         os.mkfifo(fifo)
         proc = start(program, folder, rompath, debug)
-        terminate("unwritten FIFO", proc, wait_until(proc, lambda: program_has_open(proc, fifo)))
+        orderly_exit("unwritten FIFO", proc, wait_until(proc, lambda: program_has_open(proc, fifo)))
 
     # a writer sends one line, then stays silent with the FIFO open
     with tempfile.TemporaryDirectory() as folder:
@@ -129,7 +122,7 @@ def command_fifos(program, rompath):
                         return ">print 1111\n1111\n" in f.read()
                 except FileNotFoundError:
                     return False
-            terminate("silent FIFO writer", proc, wait_until(proc, printed))
+            orderly_exit("silent FIFO writer", proc, wait_until(proc, printed))
         finally:
             os.close(writer)
 
@@ -155,7 +148,7 @@ def silent_segment_server(program, rompath):
                 request += chunk
         except OSError:
             pass
-        output = terminate("silent segment server", proc, request.startswith(b"GET /cycle"))
+        output = orderly_exit("silent segment server", proc, request.startswith(b"GET /cycle"))
         check("not served: Operation canceled" in output,
               "silent segment server: the download is given up: %s" % output[-600:])
         if connection:
@@ -170,7 +163,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
-    if not failures:
-        print("all passed")
-    sys.exit(1 if failures else 0)
+    run_checks(main)

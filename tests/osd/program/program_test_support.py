@@ -1,22 +1,39 @@
 """What the end-to-end program tests share: failures collected and printed
-as they happen, a free loopback port, reading the program's output up to a
-line, and one exchange with a server that closes after its reply.
+as they happen, the closing "all passed" line and exit status, a free
+loopback port, reading the program's output up to a line, the program's end
+(after SIGTERM), one exchange with a server that closes after its reply,
+and the screen of the X server a window test runs under: its picture, and
+waits for it to change and to settle.
 
 Every wait ends on an event; the time limit only turns a hang into a failure.
 """
 
 import os
 import select
+import signal
 import socket
+import subprocess
+import sys
 import time
 
 failures = []
 
 
 def check(condition, message):
+    """Records and prints a failure when the condition is false; the condition."""
     if not condition:
         failures.append(message)
         print("FAIL: " + message, flush=True)
+    return condition
+
+
+def run_checks(main):
+    """Runs the test's main, prints "all passed" when no check failed, and
+    exits with status 1 after a failure, 0 otherwise."""
+    main()
+    if not failures:
+        print("all passed")
+    sys.exit(1 if failures else 0)
 
 
 def free_port():
@@ -52,3 +69,53 @@ def wait_for_line(proc, text, limit):
         if text.encode() in seen:
             return True
     return False
+
+
+def finish(proc, limit):
+    """Waits for the program's end: its exit status and its output as text;
+    the status is None when it has not ended within the limit (it is killed
+    then, and the output is what it wrote until then)."""
+    try:
+        output, _ = proc.communicate(timeout=limit)
+        status = proc.returncode
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        output, _ = proc.communicate()
+        status = None
+    return status, output.decode(errors="replace")
+
+
+def terminate(proc, reached, limit):
+    """SIGTERM once the case is reached (not sent when it was not), then
+    the program's end as finish gives it."""
+    if reached:
+        proc.send_signal(signal.SIGTERM)
+    return finish(proc, limit)
+
+
+def picture():
+    """The X server's whole screen, as 8-bit RGB bytes."""
+    return subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True).stdout
+
+
+def changed(what, before, limit=120):
+    """Waits until the screen differs from `before`; the new picture."""
+    deadline = time.monotonic() + limit
+    now = picture()
+    while now == before and time.monotonic() < deadline:
+        now = picture()
+    check(now != before, "%s: the screen never changed" % what)
+    return now
+
+
+def settled(what, last, limit=120):
+    """Waits until two pictures in a row are the same and not of one colour;
+    the last picture."""
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        now = picture()
+        if now == last and len(set(now[::4097])) > 1:
+            return now
+        last = now
+    check(False, "%s: the screen never settled" % what)
+    return last

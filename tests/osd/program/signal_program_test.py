@@ -15,13 +15,12 @@ limits only turn a hang into a failure.
 """
 
 import os
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from program_test_support import check, failures
+from program_test_support import check, finish, run_checks, terminate
 
 LIMIT = 120
 
@@ -30,17 +29,6 @@ def start(program, folder, rompath, script, extra):
     args = [program, "nabupc", "-rompath", rompath, "-bitbanger", "e.bin", "-video", "none", "-sound", "none",
             "-noreadconfig", "-nothrottle", "-debug", "-debugscript", script, "-debuglog"] + extra
     return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-
-
-def finish(proc):
-    """The exit status and output, or None after the limit."""
-    try:
-        output, _ = proc.communicate(timeout=LIMIT)
-        return proc.returncode, output.decode(errors="replace")
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.communicate()
-        return None, ""
 
 
 def debug_log(folder):
@@ -68,7 +56,7 @@ def self_sourcing(program, rompath):
         open(os.path.join(folder, "e.bin"), "wb").close()
         with open(os.path.join(folder, "self.txt"), "w") as f:
             f.write("print 1\nsource self.txt\n")
-        status, output = finish(start(program, folder, rompath, "self.txt", ["-seconds_to_run", "1"]))
+        status, output = finish(start(program, folder, rompath, "self.txt", ["-seconds_to_run", "1"]), LIMIT)
         check(status == 0, "self-sourcing file: the run ends with status 0, not %s: %s" % (status, output))
         log = debug_log(folder)
         check(">source self.txt\nCommand file 'self.txt' not opened: command files opened one from another more than 16 deep\n" in log,
@@ -85,9 +73,7 @@ def terminated_command_file(program, rompath):
         proc = start(program, folder, rompath, "long.txt", [])
         started = wait_for_log(proc, folder, ">print 1111\n")
         check(started, "long command file: its first line runs")
-        if started:
-            proc.send_signal(signal.SIGTERM)
-        status, output = finish(proc)
+        status, output = terminate(proc, started, LIMIT)
         check(status == 0, "long command file: SIGTERM ends the run with status 0, not %s: %s" % (status, output))
         check("Caught shutdown, exit requested" in output and "did not take the exit request" not in output,
               "long command file: the machine takes the exit request: %s" % output)
@@ -101,7 +87,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
-    if not failures:
-        print("all passed")
-    sys.exit(1 if failures else 0)
+    run_checks(main)

@@ -24,14 +24,13 @@ a failure.
 
 import os
 import re
-import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import zlib
 
-from program_test_support import check, failures, wait_for_line
+from program_test_support import check, failures, run_checks, terminate, wait_for_line
 
 LIMIT = 120
 
@@ -140,16 +139,9 @@ def main():
         proc = subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         reached = wait_for_line(proc, "was refused", LIMIT)
         check(reached, "vblank_disabled: refused before SIGTERM")
-        if reached:
-            proc.send_signal(signal.SIGTERM)
-        try:
-            output, _ = proc.communicate(timeout=LIMIT)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            output, _ = proc.communicate()
-        output = output.decode(errors="replace")
-        check(proc.returncode == 0 and "did not take the exit request" not in output,
-              "vblank_disabled: SIGTERM ends the run in order, status %s: %s" % (proc.returncode, output))
+        status, output = terminate(proc, reached, LIMIT)
+        check(status == 0 and "did not take the exit request" not in output,
+              "vblank_disabled: SIGTERM ends the run in order, status %s: %s" % (status, output))
 
         # saved from the frame hook, the state loads and the run ends on time
         with open(os.path.join(folder, "frame.lua"), "w") as script:
@@ -175,7 +167,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
-    if not failures:
-        print("all passed")
-    sys.exit(1 if failures else 0)
+    run_checks(main)

@@ -48,6 +48,22 @@ protected:
 	{
 		printer_machine::boot("hcca_local", [&npz] (emu_options &options) { options.image_option_by_name("npz_file").assign_value(npz); }, rom);
 	}
+
+	// the line to the UART at the stop bit's 1 the last byte left; a soft
+	// reset then starts the boot ROM again, which loads the segment in one
+	// packet and runs it
+	void soft_reset_loads_again()
+	{
+		rs232_port_device &hcca = *machine->root_device().subdevice<rs232_port_device>("hcca");
+		EXPECT_EQ(1, hcca.rxd_r());
+
+		machine->request_soft_reset();
+		run_for(attotime::from_msec(1));
+		EXPECT_EQ(1, ram(STATUS));
+		run_for(attotime::from_msec(500));
+		EXPECT_EQ(3, ram(STATUS));
+		EXPECT_EQ(1, ram(PACKETS));
+	}
 };
 
 TEST_F(NabuPCHcca, LoadsARawImageOverThreePackets)
@@ -233,15 +249,7 @@ TEST_F(NabuPCHcca, ASoftResetLoadsAndRunsTheProgramAgain)
 		boot(VORN_NABUPC_HELLO_NPZ, rom);
 		run_for(attotime::from_msec(500));
 		EXPECT_EQ(3, ram(STATUS));
-		rs232_port_device &hcca = *machine->root_device().subdevice<rs232_port_device>("hcca");
-		EXPECT_EQ(1, hcca.rxd_r());
-
-		machine->request_soft_reset();
-		run_for(attotime::from_msec(1));
-		EXPECT_EQ(1, ram(STATUS));
-		run_for(attotime::from_msec(500));
-		EXPECT_EQ(3, ram(STATUS));
-		EXPECT_EQ(1, ram(PACKETS));
+		soft_reset_loads_again();
 		EXPECT_EQ(printed_twice(genuine), printed());
 		machine.reset();
 		config.reset();
@@ -258,15 +266,7 @@ TEST_F(NabuPCHcca, ASoftResetAfterAStateLoadLoadsTheProgramAgain)
 	std::vector<u8> const state = state_patch::save(machine->save());
 	run_for(attotime::from_msec(100));
 	ASSERT_EQ(state_result::ok, state_patch::load(machine->save(), state).first);
-	rs232_port_device &hcca = *machine->root_device().subdevice<rs232_port_device>("hcca");
-	EXPECT_EQ(1, hcca.rxd_r());
-
-	machine->request_soft_reset();
-	run_for(attotime::from_msec(1));
-	EXPECT_EQ(1, ram(STATUS));
-	run_for(attotime::from_msec(500));
-	EXPECT_EQ(3, ram(STATUS));
-	EXPECT_EQ(1, ram(PACKETS));
+	soft_reset_loads_again();
 }
 
 #if defined(VORN_PROGRAM)

@@ -98,6 +98,19 @@ void push_key(SDL_Scancode scancode, bool down)
 	SDL_PushEvent(&event);
 }
 
+// frames run until the condition holds, 600 at most
+void frames_until(running_machine &machine, std::function<bool ()> const &condition)
+{
+	for (int frame = 0; (frame < 600) && !condition(); ++frame)
+		machine.video().frame_update();
+}
+
+void run_frames(running_machine &machine, int count)
+{
+	for (int frame = 0; frame < count; ++frame)
+		machine.video().frame_update();
+}
+
 // the window's pixels, opaque
 bitmap_argb32 window_bitmap()
 {
@@ -215,11 +228,9 @@ TEST(display, tab_opens_the_main_menu_in_a_gdi_window)
 		focus_first_window(machine);
 		push_key(SDL_SCANCODE_TAB, true);
 		// the UI samples the key at the end of a frame and acts in the next
-		for (int frame = 0; (frame < 600) && !user_interface.menu_showing(); ++frame)
-			machine.video().frame_update();
+		frames_until(machine, [&user_interface] { return user_interface.menu_showing(); });
 		push_key(SDL_SCANCODE_TAB, false);
-		for (int frame = 0; frame < 3; ++frame)
-			machine.video().frame_update();
+		run_frames(machine, 3);
 		menu_shown = user_interface.menu_showing();
 		main_menu = dynamic_cast<ui::menu_main *>(ui::menu::get_global_state(user_interface).top()) != nullptr;
 
@@ -258,12 +269,10 @@ TEST(display, the_placeholder_shows_the_system_selection_in_a_gdi_window)
 		event.text.windowID = first_window().window_id();
 		std::strcpy(event.text.text, "nab");
 		SDL_PushEvent(&event);
-		for (int frame = 0; (frame < 600) && (menu->search_text() != "nab"); ++frame)
-			machine.video().frame_update();
+		frames_until(machine, [menu] { return menu->search_text() == "nab"; });
 		// the list repopulates in the next frame, which the window shows in
 		// a later one
-		for (int frame = 0; frame < 4; ++frame)
-			machine.video().frame_update();
+		run_frames(machine, 4);
 		search = menu->search_text();
 		listed = menu->displayed().size();
 		white = save_window_picture("ui_pictures/display_system_selection.png");
@@ -300,13 +309,11 @@ bool press_until(running_machine &machine, char const *keys, std::function<bool 
 {
 	if (std::system((std::string("xdotool keydown ") + keys).c_str()) != 0)
 		return false;
-	for (int frame = 0; (frame < 600) && !condition(); ++frame)
-		machine.video().frame_update();
+	frames_until(machine, condition);
 	if (std::system((std::string("xdotool keyup ") + keys).c_str()) != 0)
 		return false;
 	// the window shows what the last frame drew in the next one
-	for (int frame = 0; frame < 3; ++frame)
-		machine.video().frame_update();
+	run_frames(machine, 3);
 	return condition();
 }
 
@@ -333,8 +340,7 @@ TEST(display, the_selection_menu_under_real_keys)
 		ui::menu::global_state &menus = ui::menu::get_global_state(user_interface);
 		auto *const menu = dynamic_cast<ui::menu_select_game *>(menus.top());
 		ASSERT_NE(nullptr, menu);
-		for (int frame = 0; frame < 4; ++frame)
-			machine.video().frame_update();
+		run_frames(machine, 4);
 
 		render_bounds row{};
 		ASSERT_TRUE(quad_of(machine, menus.gradient_texture(), 0xffffffff, row)) << "the selected row";
@@ -365,13 +371,11 @@ TEST(display, the_selection_menu_under_real_keys)
 
 }
 
-// The file selector's type-ahead as a user meets it, by real key events: a
-// typed letter shows in a pop-up at the bottom of the window; Esc clears it,
-// and the window's bottom is as it was before the typing, no empty box left.
-TEST(display, esc_clears_the_file_selectors_type_ahead_and_its_popup)
+// the NABU PC in a window, a file selector open over a folder of two disk
+// images, alpha.dsk and beta.dsk; the test's body gets the selector at the
+// first timeslice of the running machine
+void run_file_selector(std::function<void (running_machine &, vorn_ui_manager &, ui::menu_file_selector *)> const &body)
 {
-	if (std::system("command -v xdotool >/dev/null") != 0)
-		GTEST_SKIP() << "xdotool is not installed";
 	vorn_test::scratch_folder folder;
 	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
 	folder.write("disks/alpha.dsk", "a");
@@ -390,8 +394,21 @@ TEST(display, esc_clears_the_file_selectors_type_ahead_and_its_popup)
 		user_interface.activate_menu_ui();
 		auto *const selector = dynamic_cast<ui::menu_file_selector *>(menus.top());
 		ASSERT_NE(nullptr, selector);
-		for (int frame = 0; frame < 4; ++frame)
-			machine.video().frame_update();
+		body(machine, user_interface, selector);
+	});
+}
+
+// The file selector's type-ahead as a user meets it, by real key events: a
+// typed letter shows in a pop-up at the bottom of the window; Esc clears it,
+// and the window's bottom is as it was before the typing, no empty box left.
+TEST(display, esc_clears_the_file_selectors_type_ahead_and_its_popup)
+{
+	if (std::system("command -v xdotool >/dev/null") != 0)
+		GTEST_SKIP() << "xdotool is not installed";
+	run_file_selector([] (running_machine &machine, vorn_ui_manager &user_interface, ui::menu_file_selector *selector)
+	{
+		ui::menu::global_state &menus = ui::menu::get_global_state(user_interface);
+		run_frames(machine, 4);
 
 		// the bottom eighth of the window, where the pop-up stands
 		auto const bottom = [] (bitmap_argb32 const &picture)
@@ -426,11 +443,9 @@ bool type_until(running_machine &machine, char const *keys, std::function<bool (
 {
 	if (std::system((std::string("xdotool key --delay 30 ") + keys).c_str()) != 0)
 		return false;
-	for (int frame = 0; (frame < 600) && !condition(); ++frame)
-		machine.video().frame_update();
+	frames_until(machine, condition);
 	// the window shows what the last frame drew in the next one
-	for (int frame = 0; frame < 3; ++frame)
-		machine.video().frame_update();
+	run_frames(machine, 3);
 	return condition();
 }
 
@@ -474,24 +489,9 @@ TEST(display, backspace_edits_the_file_selectors_type_ahead)
 {
 	if (std::system("command -v xdotool >/dev/null") != 0)
 		GTEST_SKIP() << "xdotool is not installed";
-	vorn_test::scratch_folder folder;
-	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", std::string(0x1000, '\0'));
-	folder.write("disks/alpha.dsk", "a");
-	folder.write("disks/beta.dsk", "b");
-	sdl_options options;
-	window_options(options, folder);
-
-	run_in_window(driver_nabupc, options, [&] (running_machine &machine, vorn_ui_manager &user_interface)
+	run_file_selector([] (running_machine &machine, vorn_ui_manager &user_interface, ui::menu_file_selector *selector)
 	{
-		focus_first_window(machine);
-		std::string directory = folder.file("disks");
-		std::string file;
-		s32 result = -1;
 		ui::menu::global_state &menus = ui::menu::get_global_state(user_interface);
-		menus.push_menu(std::make_unique<ui::menu_file_selector>(user_interface, machine.render().ui_container(), directory, file, false, false, false, result));
-		user_interface.activate_menu_ui();
-		auto *const selector = dynamic_cast<ui::menu_file_selector *>(menus.top());
-		ASSERT_NE(nullptr, selector);
 		auto const typed_is = [selector] (char const *text) { return [selector, text] { return selector->typed_text() == text; }; };
 		ASSERT_TRUE(type_until(machine, "b e", typed_is("be")));
 		EXPECT_TRUE(type_until(machine, "BackSpace", typed_is("b"))) << selector->typed_text();
@@ -524,8 +524,7 @@ TEST(display, backspace_edits_the_new_image_name)
 		auto *const create = dynamic_cast<ui::menu_file_create *>(menus.top());
 		ASSERT_NE(nullptr, create);
 		auto const name_is = [create] (char const *text) { return [create, text] { return create->name_text() == text; }; };
-		for (int frame = 0; frame < 4; ++frame)
-			machine.video().frame_update();
+		run_frames(machine, 4);
 		ASSERT_EQ("old.dsk", create->name_text());
 		save_window_picture("ui_pictures/display_backspace_name_offered.png");
 

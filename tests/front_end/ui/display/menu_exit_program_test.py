@@ -20,46 +20,14 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
+from program_test_support import changed, check, picture, run_checks, settled  # noqa: E402
 
 LIMIT = 120
-failures = []
 
 # where "General Settings" is drawn in the 1280 x 1024 screen of the server
 GENERAL_SETTINGS = (597, 252)
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL: " + message, flush=True)
-
-
-def picture():
-    return subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True).stdout
-
-
-def changed(what, before):
-    """Waits until the screen differs from `before`; the new picture."""
-    deadline = time.monotonic() + LIMIT
-    now = picture()
-    while now == before and time.monotonic() < deadline:
-        now = picture()
-    check(now != before, "%s: the screen never changed" % what)
-    return now
-
-
-def settled(what, last):
-    """Waits until two pictures in a row are the same and not of one colour;
-    the last picture."""
-    deadline = time.monotonic() + LIMIT
-    while time.monotonic() < deadline:
-        now = picture()
-        if now == last and len(set(now[::4097])) > 1:
-            return now
-        last = now
-    check(False, "%s: the screen never settled" % what)
-    return last
 
 
 def run(program, depth):
@@ -108,7 +76,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
-    if not failures:
-        print("all passed")
-    sys.exit(1 if failures else 0)
+    run_checks(main)
