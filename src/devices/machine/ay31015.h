@@ -150,8 +150,8 @@ public:
 	// for inspection
 	u8 status() const { return m_status_reg; }
 	u8 control() const { return m_control_reg; }
-	u8 rx_state() const { return m_rx_state; }
-	u8 tx_state() const { return m_tx_state; }
+	u8 rx_state() const { return m_rx.state; }
+	u8 tx_state() const { return m_tx.state; }
 
 protected:
 	ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
@@ -165,19 +165,45 @@ protected:
 	virtual void reset_framing();
 	void reset_framing_common();
 
-	u8 m_rx_data = 0;
-
 private:
+	// the receiver's registers: the chip's own, or a copy run ahead
+	struct rx_regs
+	{
+		u8 state = IDLE;
+		u16 pulses = 0;
+		u8 data = 0;
+		u8 bit_count = 0;
+		u8 parity = 0;
+		u8 sample = 0;
+	};
+	// the transmitter's
+	struct tx_regs
+	{
+		u8 state = IDLE;
+		u16 pulses = 0;
+		u8 data = 0;
+		u8 parity = 0;
+	};
+	struct rx_on_time;
+	struct rx_caught_up;
+	struct rx_looked_ahead;
+	struct tx_on_time;
+	struct tx_looked_ahead;
+
 	void receive_clock_tick();
 	void transmit_clock_tick();
-	u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input) const;
-	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision) const;
+	template <typename Input> bool rx_step(rx_regs &r, Input &in);
+	template <typename Input> u32 rx_run(rx_regs &r, u32 steps, Input &in);
+	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
+	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision);
 	bool note_si_change(s32 level);
 	void give_back_si_changes(attotime const &now);
 	void settle_si_changes();
-	u32 tx_quiet_steps() const;
-	u16 tx_counting_steps() const;
-	void end_of_character();
+	template <typename Output> bool tx_step(tx_regs &t, Output &out);
+	template <typename Output> u32 tx_run(tx_regs &t, u32 steps, Output &out);
+	static u16 tx_counting_steps(u8 state, u16 c);
+	u32 tx_quiet_steps();
+	void end_of_character(tx_regs &t);
 	u8 sample_serial_input();
 	void set_so(int level);
 	void hand_character_ahead();
@@ -192,17 +218,10 @@ private:
 	u8 m_status_reg = 0;
 	u16 m_second_stop_bit = 0;
 	u16 m_total_pulses = 0;
-	u8 m_internal_sample = 0;
-	u8 m_rx_state = IDLE;
+	rx_regs m_rx;
 	u8 m_rx_buffer = 0;
-	u8 m_rx_bit_count = 0;
-	u8 m_rx_parity = 0;
-	u16 m_rx_pulses = 0;
-	u8 m_tx_state = IDLE;
-	u8 m_tx_data = 0;
+	tx_regs m_tx;
 	u8 m_tx_buffer = 0;
-	u8 m_tx_parity = 0;
-	u16 m_tx_pulses = 0;
 	bool m_clear_dav_on_read = false;
 	bool m_so_changes_only = false;
 
