@@ -437,7 +437,7 @@ struct ay31015_device::rx_looked_ahead
 // One step of the receiver, on a rising edge of RCP; false when `in` stops
 // the run before it.
 template <typename Input>
-[[gnu::always_inline]] inline bool ay31015_device::rx_step(rx_regs &r, Input &in)
+[[gnu::always_inline]] inline bool ay31015_device::step(rx_regs &r, Input &in)
 {
 	u16 const n = --r.pulses;
 	switch (r.state)
@@ -592,41 +592,10 @@ template <typename Input>
 	return true;
 }
 
-// Up to `steps` receiver steps in turn; returns how many ran (SKIP_FOREVER
-// when looking ahead reaches a rest that lasts until SI changes).  The steps
-// that only count down pass at once, as do those of a receiver at rest on a
-// line pushed in that keeps its level: idle on 1, or waiting on 0.
-template <typename Input>
-[[gnu::always_inline]] inline u32 ay31015_device::rx_run(rx_regs &r, u32 steps, Input &in)
-{
-	u32 k = 0;
-	while (k < steps)
-	{
-		in.step = k;
-		u32 counting = rx_counting_steps(r.state, r.pulses, Input::EVERY_STEP, in.pushed);
-		if (in.pushed && (r.state == IDLE || r.state == WAIT) && (r.state == IDLE) == (in.level() != 0))
-		{
-			counting = in.steady();
-			if (Input::LOOKS_AHEAD && counting == SKIP_FOREVER)
-				return SKIP_FOREVER;
-		}
-		counting = std::min(counting, steps - k);
-		r.pulses = u16(r.pulses - counting);
-		k += counting;
-		if (k == steps)
-			break;
-		in.step = k;
-		if (!rx_step(r, in))
-			return k;
-		++k;
-	}
-	return k;
-}
-
 void ay31015_device::receive_clock_tick()
 {
 	rx_on_time in{ *this };
-	rx_step(m_rx, in);
+	step(m_rx, in);
 }
 
 u8 ay31015_device::receive()
@@ -679,6 +648,7 @@ struct ay31015_device::tx_on_time
 {
 	static constexpr bool LOOKS_AHEAD = false;
 	ay31015_device &uart;
+	u32 step = 0;
 	bool acts() { return true; }
 	bool put(s32 bit) { uart.set_so(bit); return true; }
 };
@@ -692,6 +662,7 @@ struct ay31015_device::tx_looked_ahead
 	bool const changes_only;
 	s32 so;
 	u32 handed;
+	u32 step = 0;
 	bool acts() { return false; }
 	bool put(s32 bit)
 	{
@@ -711,7 +682,7 @@ struct ay31015_device::tx_looked_ahead
 // stops the run before it.  A state that loads the counter for the next
 // state does not count down.
 template <typename Output>
-[[gnu::always_inline]] inline bool ay31015_device::tx_step(tx_regs &t, Output &out)
+[[gnu::always_inline]] inline bool ay31015_device::step(tx_regs &t, Output &out)
 {
 	u16 const c = t.pulses;
 	switch (t.state)
@@ -823,34 +794,10 @@ template <typename Output>
 	return true;
 }
 
-// Up to `steps` transmitter steps in turn; returns how many ran
-// (SKIP_FOREVER when looking ahead reaches an idle transmitter with nothing
-// to send: the holding register fills only through transmit, which wakes
-// the clock).  The steps that only count down pass at once.
-template <typename Output>
-[[gnu::always_inline]] inline u32 ay31015_device::tx_run(tx_regs &t, u32 steps, Output &out)
-{
-	u32 k = 0;
-	while (k < steps)
-	{
-		if (t.state == IDLE && (m_status_reg & STATUS_TBMT))
-			return Output::LOOKS_AHEAD ? SKIP_FOREVER : steps;
-		u32 const counting = std::min(u32(tx_counting_steps(t.state, t.pulses)), steps - k);
-		t.pulses = u16(t.pulses - counting);
-		k += counting;
-		if (k == steps)
-			break;
-		if (!tx_step(t, out))
-			return k;
-		++k;
-	}
-	return k;
-}
-
 void ay31015_device::transmit_clock_tick()
 {
 	tx_on_time out{ *this };
-	tx_step(m_tx, out);
+	step(m_tx, out);
 }
 
 
@@ -888,6 +835,56 @@ void ay31015_device::transmit_clock_tick()
 	}
 }
 
+// The receiver's steps from here that only count down, as a count of edges
+// to pass at once: those before the next step that does more, or, at rest
+// on a line pushed in that keeps its level (idle on 1, waiting on 0), every
+// step while it keeps it.
+template <typename Input>
+[[gnu::always_inline]] inline u32 ay31015_device::counting_steps(rx_regs const &r, Input &in)
+{
+	if (in.pushed && (r.state == IDLE || r.state == WAIT) && (r.state == IDLE) == (in.level() != 0))
+		return in.steady();
+	return rx_counting_steps(r.state, r.pulses, Input::EVERY_STEP, in.pushed);
+}
+
+// The same for the transmitter: idle with nothing to send, it rests until
+// transmit fills the holding register (which wakes the clock); the pulse
+// counter stands still meanwhile.
+template <typename Output>
+[[gnu::always_inline]] inline u32 ay31015_device::counting_steps(tx_regs const &t, Output &)
+{
+	if (t.state == IDLE && (m_status_reg & STATUS_TBMT))
+		return SKIP_FOREVER;
+	return tx_counting_steps(t.state, t.pulses);
+}
+
+// Up to `steps` steps of the receiver or the transmitter in turn, on their
+// edges of the clock; returns how many ran, or SKIP_FOREVER when looking
+// ahead reaches a rest that lasts until a pin changes.  The steps that only
+// count down pass at once.
+template <typename Regs, typename Policy>
+[[gnu::always_inline]] inline u32 ay31015_device::run_steps(Regs &r, u32 steps, Policy &p)
+{
+	u32 k = 0;
+	while (k < steps)
+	{
+		p.step = k;
+		u32 counting = counting_steps(r, p);
+		if (Policy::LOOKS_AHEAD && counting == SKIP_FOREVER)
+			return SKIP_FOREVER;
+		counting = std::min(counting, steps - k);
+		r.count_down(counting);
+		k += counting;
+		if (k == steps)
+			break;
+		p.step = k;
+		if (!step(r, p))
+			return k;
+		++k;
+	}
+	return k;
+}
+
 // The receiver's steps from now that change nothing outside the chip: the
 // counters and the state move, the bits are shifted in, but no output pin
 // changes and no status bit or received byte is presented.  With SI pushed
@@ -898,7 +895,7 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
 {
 	rx_regs r = m_rx;
 	rx_looked_ahead in{ pushed_input, m_pins[SI] };
-	u32 const quiet = rx_run(r, SKIP_LOOKAHEAD, in);
+	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	// the steps after the lookahead are not looked at: any of them may read SI
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
 	return quiet;
@@ -934,7 +931,7 @@ u32 ay31015_device::tx_quiet_steps()
 {
 	tx_regs t = m_tx;
 	tx_looked_ahead out{ m_so_changes_only, m_pins[SO], m_so_handed };
-	return tx_run(t, SKIP_LOOKAHEAD, out);
+	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
 u32 ay31015_device::next_output_change()
@@ -1074,12 +1071,12 @@ void ay31015_device::catch_up(u32 rising, int level)
 	// and the receiver and the transmitter share nothing they change
 	rx_caught_up in{ *this, !m_serial_in_cb.has_targets(), m_si_change_count };
 	rx_regs r = m_rx;
-	rx_run(r, rising, in);
+	run_steps(r, rising, in);
 	m_rx = r;
 	m_pins[SI] = si_now;
 	m_si_change_count = 0;
 	tx_on_time out{ *this };
-	tx_run(m_tx, falling, out);
+	run_steps(m_tx, falling, out);
 	m_catching_up = false;
 	m_pins[RCP] = now;
 	m_pins[TCP] = now;

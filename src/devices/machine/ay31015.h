@@ -175,6 +175,7 @@ private:
 		u8 bit_count = 0;
 		u8 parity = 0;
 		u8 sample = 0;
+		void count_down(u32 steps) { pulses = u16(pulses - steps); }
 	};
 	// the transmitter's
 	struct tx_regs
@@ -183,6 +184,8 @@ private:
 		u16 pulses = 0;
 		u8 data = 0;
 		u8 parity = 0;
+		// an idle transmitter's counter stands still
+		void count_down(u32 steps) { if (state != IDLE) pulses = u16(pulses - steps); }
 	};
 	struct rx_on_time;
 	struct rx_caught_up;
@@ -192,15 +195,20 @@ private:
 
 	void receive_clock_tick();
 	void transmit_clock_tick();
-	template <typename Input> bool rx_step(rx_regs &r, Input &in);
-	template <typename Input> u32 rx_run(rx_regs &r, u32 steps, Input &in);
+	// one step of the receiver or the transmitter, the steps from here that
+	// only count down, and a run of steps: the same framing rules whether a
+	// step comes on its edge, is caught up after a stretch of skipped edges,
+	// or is looked at ahead on a copy of the registers
+	template <typename Input> bool step(rx_regs &r, Input &in);
+	template <typename Output> bool step(tx_regs &t, Output &out);
+	template <typename Input> u32 counting_steps(rx_regs const &r, Input &in);
+	template <typename Output> u32 counting_steps(tx_regs const &t, Output &out);
+	template <typename Regs, typename Policy> u32 run_steps(Regs &r, u32 steps, Policy &p);
 	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
 	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision);
 	bool note_si_change(s32 level);
 	void give_back_si_changes(attotime const &now);
 	void settle_si_changes();
-	template <typename Output> bool tx_step(tx_regs &t, Output &out);
-	template <typename Output> u32 tx_run(tx_regs &t, u32 steps, Output &out);
 	static u16 tx_counting_steps(u8 state, u16 c);
 	u32 tx_quiet_steps();
 	void end_of_character(tx_regs &t);
