@@ -253,18 +253,9 @@ u8 ay31015_device::sample_serial_input()
 	return u8(m_pins[SI]);
 }
 
-void ay31015_device::set_so(int level)
+void ay31015_device::drive_so(int level)
 {
-	bool const changed = level != m_pins[SO];
-	m_pins[SO] = level;
-	// a change handed ahead has reached the line already
-	if (changed && m_so_handed)
-	{
-		--m_so_handed;
-		return;
-	}
-	if (changed || !m_so_changes_only)
-		m_serial_out_cb(level);
+	m_serial_out_cb(level);
 }
 
 // At the start bit, on the edge that puts it out: the character's other
@@ -853,8 +844,8 @@ template <typename Input>
 template <typename Output>
 [[gnu::always_inline]] inline u32 ay31015_device::counting_steps(tx_regs const &t, Output &)
 {
-	if (t.state == IDLE && (m_status_reg & STATUS_TBMT))
-		return SKIP_FOREVER;
+	if (t.state == IDLE)
+		return (m_status_reg & STATUS_TBMT) ? SKIP_FOREVER : 0;
 	return tx_counting_steps(t.state, t.pulses);
 }
 
@@ -865,24 +856,24 @@ template <typename Output>
 template <typename Regs, typename Policy>
 [[gnu::always_inline]] inline u32 ay31015_device::run_steps(Regs &r, u32 steps, Policy &p)
 {
-	u32 k = 0;
-	while (k < steps)
+	for (u32 k = 0; k < steps; ++k)
 	{
 		p.step = k;
-		u32 counting = counting_steps(r, p);
+		u32 const counting = counting_steps(r, p);
 		if (Policy::LOOKS_AHEAD && counting == SKIP_FOREVER)
 			return SKIP_FOREVER;
-		counting = std::min(counting, steps - k);
+		if (counting >= steps - k)
+		{
+			r.count_down(steps - k);
+			return steps;
+		}
 		r.count_down(counting);
 		k += counting;
-		if (k == steps)
-			break;
 		p.step = k;
 		if (!step(r, p))
 			return k;
-		++k;
 	}
-	return k;
+	return steps;
 }
 
 // The receiver's steps from now that change nothing outside the chip: the
@@ -1075,8 +1066,12 @@ void ay31015_device::catch_up(u32 rising, int level)
 	m_rx = r;
 	m_pins[SI] = si_now;
 	m_si_change_count = 0;
+	// (the character's changes are handed ahead only on time: the registers
+	// run in a copy)
 	tx_on_time out{ *this };
-	run_steps(m_tx, falling, out);
+	tx_regs t = m_tx;
+	run_steps(t, falling, out);
+	m_tx = t;
 	m_catching_up = false;
 	m_pins[RCP] = now;
 	m_pins[TCP] = now;

@@ -213,7 +213,22 @@ private:
 	u32 tx_quiet_steps();
 	void end_of_character(tx_regs &t);
 	u8 sample_serial_input();
-	void set_so(int level);
+	// SO to a level: a bit that repeats it (SO reported at its changes), or
+	// whose change was handed ahead, reaches nothing
+	void set_so(int level)
+	{
+		bool const changed = level != m_pins[SO];
+		m_pins[SO] = level;
+		// a change handed ahead has reached the line already
+		if (changed && m_so_handed)
+		{
+			--m_so_handed;
+			return;
+		}
+		if (changed || !m_so_changes_only)
+			drive_so(level);
+	}
+	void drive_so(int level);
 	void hand_character_ahead();
 	void take_back_serial_out();
 	void settle_before_save();

@@ -307,6 +307,80 @@ void device_serial_interface::line_change_timer_expired(s32)
 	run_line_changes(device().machine().time(), true);
 }
 
+// `count` samples of one level in turn; within a frame, those up to its end
+// shift in at once.
+[[gnu::always_inline]] inline void device_serial_interface::shift_in_bits(int level, u32 count)
+{
+	while (count)
+	{
+		if (!(m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT) && (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED))
+		{
+			int const left = m_rcv_bit_count - m_rcv_bit_count_received;
+			u32 samples = 1;
+			if (left > 1)
+				samples = std::min(std::min(count, u32(left)), 16U);
+			u16 const ones = level ? u16(0xffff << (16 - samples)) : 0;
+			m_rcv_register_data = u16(ones | (m_rcv_register_data >> samples));
+			m_rcv_bit_count_received = u8(m_rcv_bit_count_received + samples);
+			count -= samples;
+
+			// the stop bits must be high
+			if (!level && (m_rcv_bit_count_received > (m_rcv_bit_count - m_df_stop_bit_count)))
+				m_rcv_framing_error = 1;
+
+			if (m_rcv_bit_count_received >= m_rcv_bit_count)
+			{
+				m_rcv_bit_count_received = 0;
+				m_rcv_flags = RECEIVE_REGISTER_FULL | RECEIVE_REGISTER_WAITING_FOR_START_BIT;
+			}
+			continue;
+		}
+
+		bool const previous_high = (m_rcv_register_data & 0x8000) != 0;
+		m_rcv_register_data = u16((level ? 0x8000 : 0x0000) | (m_rcv_register_data >> 1));
+		--count;
+
+		// a falling edge on an idle line begins a frame; any earlier
+		// complete frame that was not taken is given up
+		if ((m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT) && previous_high && !level)
+		{
+			m_rcv_flags = RECEIVE_REGISTER_SYNCHRONISED;
+			m_rcv_framing_error = 0;
+			m_rcv_parity_error = 0;
+			m_rcv_bit_count_received = 0;
+		}
+	}
+}
+
+// `edges` edges of the receive clock in turn, from the level it has: the
+// line is sampled on each falling edge, and the sample that fills the
+// register completes the frame.  With only line changes timed the line
+// keeps its level over the edges, and the default sampling takes them all
+// at once.
+[[gnu::always_inline]] inline void device_serial_interface::receive_clock_edges(u32 edges)
+{
+	if (m_rcv_clock_state & ~1)
+	{
+		// a clock level other than 0 or 1 never falls to 0
+		m_rcv_clock_state ^= int(edges & 1);
+		return;
+	}
+	u32 const samples = (edges + u32(m_rcv_clock_state)) / 2;
+	m_rcv_clock_state ^= int(edges & 1);
+	if (!samples)
+		return;
+	if (m_line_changes_only)
+		shift_in_bits(m_rcv_line, samples);
+	else
+		for (u32 i = 0; i < samples; ++i)
+			receive_line_sample();
+	if (m_rcv_flags & RECEIVE_REGISTER_FULL)
+	{
+		stop_timer(m_rcv_clock);
+		receive_complete();
+	}
+}
+
 // Runs the receive clock's edges that have passed since the line last
 // changed (with only line changes timed): every other edge samples the
 // level the line has had since.  The last edge of the frame is the timer's.
@@ -398,35 +472,6 @@ void device_serial_interface::set_receive_clock(int level)
 	receive_clock_edges(1);
 }
 
-// `edges` edges of the receive clock in turn, from the level it has: the
-// line is sampled on each falling edge, and the sample that fills the
-// register completes the frame.  With only line changes timed the line
-// keeps its level over the edges, and the default sampling takes them all
-// at once.
-void device_serial_interface::receive_clock_edges(u32 edges)
-{
-	if (m_rcv_clock_state & ~1)
-	{
-		// a clock level other than 0 or 1 never falls to 0
-		m_rcv_clock_state ^= int(edges & 1);
-		return;
-	}
-	u32 const samples = (edges + u32(m_rcv_clock_state)) / 2;
-	m_rcv_clock_state ^= int(edges & 1);
-	if (!samples)
-		return;
-	if (m_line_changes_only)
-		shift_in_bits(m_rcv_line, samples);
-	else
-		for (u32 i = 0; i < samples; ++i)
-			receive_line_sample();
-	if (m_rcv_flags & RECEIVE_REGISTER_FULL)
-	{
-		stop_timer(m_rcv_clock);
-		receive_complete();
-	}
-}
-
 void device_serial_interface::receive_line_sample()
 {
 	shift_in_bit(m_rcv_line);
@@ -437,48 +482,6 @@ void device_serial_interface::shift_in_bit(int level)
 	shift_in_bits(level, 1);
 }
 
-// `count` samples of one level in turn; within a frame, those up to its end
-// shift in at once.
-void device_serial_interface::shift_in_bits(int level, u32 count)
-{
-	while (count)
-	{
-		if (!(m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT) && (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED))
-		{
-			int const left = m_rcv_bit_count - m_rcv_bit_count_received;
-			u32 const samples = (left > 1) ? std::min({ count, u32(left), 16U }) : 1U;
-			u16 const ones = level ? u16(0xffff << (16 - samples)) : 0;
-			m_rcv_register_data = u16(ones | (m_rcv_register_data >> samples));
-			m_rcv_bit_count_received = u8(m_rcv_bit_count_received + samples);
-			count -= samples;
-
-			// the stop bits must be high
-			if (!level && (m_rcv_bit_count_received > (m_rcv_bit_count - m_df_stop_bit_count)))
-				m_rcv_framing_error = 1;
-
-			if (m_rcv_bit_count_received >= m_rcv_bit_count)
-			{
-				m_rcv_bit_count_received = 0;
-				m_rcv_flags = RECEIVE_REGISTER_FULL | RECEIVE_REGISTER_WAITING_FOR_START_BIT;
-			}
-			continue;
-		}
-
-		bool const previous_high = (m_rcv_register_data & 0x8000) != 0;
-		m_rcv_register_data = u16((level ? 0x8000 : 0x0000) | (m_rcv_register_data >> 1));
-		--count;
-
-		// a falling edge on an idle line begins a frame; any earlier
-		// complete frame that was not taken is given up
-		if ((m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT) && previous_high && !level)
-		{
-			m_rcv_flags = RECEIVE_REGISTER_SYNCHRONISED;
-			m_rcv_framing_error = 0;
-			m_rcv_parity_error = 0;
-			m_rcv_bit_count_received = 0;
-		}
-	}
-}
 
 void device_serial_interface::reset_receiver()
 {

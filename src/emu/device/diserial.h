@@ -130,7 +130,6 @@ public:
 
 	// receive shift register
 	void shift_in_bit(int level);
-	void shift_in_bits(int level, u32 count);
 	void extract_received_byte();
 	void reset_receiver();
 
@@ -198,6 +197,8 @@ private:
 	// the stepping of the receiver: any number of edges of its clock, one
 	// on its own or those that passed unseen
 	void receive_clock_edges(u32 edges);
+	// `count` samples of one level in turn
+	void shift_in_bits(int level, u32 count);
 	// the line changing at `when`, now or earlier
 	void apply_receive_line(attotime const &when, int level);
 	// runs the changes handed in ahead that are due by `until` (those at
