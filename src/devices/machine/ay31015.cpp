@@ -676,6 +676,26 @@ template <typename Output>
 [[gnu::always_inline]] inline bool ay31015_device::step(tx_regs &t, Output &out)
 {
 	u16 const c = t.pulses;
+	// the data bits first: they take most of a character's steps
+	if (t.state == DATA_BITS)
+	{
+		if ((c & 15) == 0)
+		{
+			s32 const bit = t.data & 1;
+			if (!out.put(bit))
+				return false;
+			t.parity += u8(bit);
+			t.data >>= 1;
+		}
+		if (c == 1)
+		{
+			t.pulses = 16;
+			t.state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
+		}
+		else
+			--t.pulses;
+		return true;
+	}
 	switch (t.state)
 	{
 	case IDLE:
@@ -713,24 +733,6 @@ template <typename Output>
 		{
 			t.pulses = m_total_pulses;
 			t.state = DATA_BITS;
-		}
-		else
-			--t.pulses;
-		break;
-
-	case DATA_BITS:
-		if ((c & 15) == 0)
-		{
-			s32 const bit = t.data & 1;
-			if (!out.put(bit))
-				return false;
-			t.parity += u8(bit);
-			t.data >>= 1;
-		}
-		if (c == 1)
-		{
-			t.pulses = 16;
-			t.state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
 		}
 		else
 			--t.pulses;
@@ -897,6 +899,9 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
 // changes the state).
 [[gnu::always_inline]] inline u16 ay31015_device::tx_counting_steps(u8 state, u16 c)
 {
+	// the data bits first: they take most of a character's steps
+	if (state == DATA_BITS)
+		return std::min(u16(c - 1), u16(c & 15));
 	switch (state)
 	{
 	case PREP_TIME:
@@ -906,8 +911,6 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
 	case PARITY_BIT:
 	case FIRST_STOP_BIT:
 		return (c == 16) ? 0 : u16(c - 1);
-	case DATA_BITS:
-		return std::min(u16(c - 1), u16(c & 15));
 	default:
 		return 0;
 	}
