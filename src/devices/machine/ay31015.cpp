@@ -10,6 +10,17 @@
 #include "runtime/save.h"
 #include "strformat.h"
 
+namespace {
+
+// quiet steps, then none that ever acts until a pin changes (and every such
+// change wakes the clock): the whole stretch is skipped until woken, so a
+// character's last steps and the rest that follows take no edge of their own
+constexpr u32 SKIP_FOREVER = ~u32(0);
+// how far ahead the steps are looked at; a longer stretch is asked again
+constexpr u32 SKIP_LOOKAHEAD = 1024;
+
+} // anonymous namespace
+
 DEFINE_DEVICE_TYPE(AY31015, ay31015_device, "ay31015", "AY-3-1015 UART")
 DEFINE_DEVICE_TYPE(AY51013, ay51013_device, "ay51013", "AY-5-1013 UART")
 
@@ -69,18 +80,18 @@ void ay31015_device::on_start()
 	save_item(m_status_reg, "m_status_reg");
 	save_item(m_second_stop_bit, "m_second_stop_bit");
 	save_item(m_total_pulses, "m_total_pulses");
-	save_item(m_internal_sample, "m_internal_sample");
-	save_item(m_rx_state, "m_rx_state");
-	save_item(m_rx_data, "m_rx_data");
+	save_item(m_rx.sample, "m_internal_sample");
+	save_item(m_rx.state, "m_rx_state");
+	save_item(m_rx.data, "m_rx_data");
 	save_item(m_rx_buffer, "m_rx_buffer");
-	save_item(m_rx_bit_count, "m_rx_bit_count");
-	save_item(m_rx_parity, "m_rx_parity");
-	save_item(m_rx_pulses, "m_rx_pulses");
-	save_item(m_tx_state, "m_tx_state");
-	save_item(m_tx_data, "m_tx_data");
+	save_item(m_rx.bit_count, "m_rx_bit_count");
+	save_item(m_rx.parity, "m_rx_parity");
+	save_item(m_rx.pulses, "m_rx_pulses");
+	save_item(m_tx.state, "m_tx_state");
+	save_item(m_tx.data, "m_tx_data");
 	save_item(m_tx_buffer, "m_tx_buffer");
-	save_item(m_tx_parity, "m_tx_parity");
-	save_item(m_tx_pulses, "m_tx_pulses");
+	save_item(m_tx.parity, "m_tx_parity");
+	save_item(m_tx.pulses, "m_tx_pulses");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(ay31015_device::check_loaded_state), this));
 	// changes of SI noted in a stretch are run, and changes of SO handed
 	// ahead taken back, before the state is taken
@@ -99,17 +110,17 @@ void ay31015_device::on_after_load()
 // The loaded states select the steps; the bit count shifts a byte.
 std::string ay31015_device::check_loaded_state() const
 {
-	if (m_rx_state > WAIT || m_tx_state > PREP_TIME)
-		return util::string_format("%s: receiver or transmitter state %u/%u out of range", tag(), m_rx_state, m_tx_state);
-	if (m_rx_bit_count > 8)
-		return util::string_format("%s: received bit count %u out of range", tag(), m_rx_bit_count);
+	if (m_rx.state > WAIT || m_tx.state > PREP_TIME)
+		return util::string_format("%s: receiver or transmitter state %u/%u out of range", tag(), m_rx.state, m_tx.state);
+	if (m_rx.bit_count > 8)
+		return util::string_format("%s: received bit count %u out of range", tag(), m_rx.bit_count);
 	return std::string();
 }
 
 void ay31015_device::on_reset()
 {
 	wake_edge_source(1);
-	m_rx_data = 0;
+	m_rx.data = 0;
 	if (!m_pins[CS])
 	{
 		m_control_reg = 0;
@@ -128,9 +139,9 @@ void ay31015_device::reset_framing_common()
 	// a character cut short takes back the changes it handed ahead
 	take_back_serial_out();
 	m_status_reg = STATUS_EOC | STATUS_TBMT;
-	m_tx_state = IDLE;
-	m_tx_data = 0;
-	m_rx_state = WAIT;
+	m_tx.state = IDLE;
+	m_tx.data = 0;
+	m_rx.state = WAIT;
 	m_pins[SO] = 1;
 	m_pins[SI] = 1;
 	m_pins[EOC] = 1;
@@ -141,7 +152,7 @@ void ay31015_device::reset_framing_common()
 void ay31015_device::reset_framing()
 {
 	reset_framing_common();
-	m_rx_data = 0;
+	m_rx.data = 0;
 }
 
 void ay51013_device::reset_framing()
@@ -242,18 +253,9 @@ u8 ay31015_device::sample_serial_input()
 	return u8(m_pins[SI]);
 }
 
-void ay31015_device::set_so(int level)
+void ay31015_device::drive_so(int level)
 {
-	bool const changed = level != m_pins[SO];
-	m_pins[SO] = level;
-	// a change handed ahead has reached the line already
-	if (changed && m_so_handed)
-	{
-		--m_so_handed;
-		return;
-	}
-	if (changed || !m_so_changes_only)
-		m_serial_out_cb(level);
+	m_serial_out_cb(level);
 }
 
 // At the start bit, on the edge that puts it out: the character's other
@@ -285,7 +287,7 @@ void ay31015_device::hand_character_ahead()
 		++handed;
 		return true;
 	};
-	u8 data = m_tx_data;
+	u8 data = m_tx.data;
 	u8 parity = 0;
 	bool taken = true;
 	for (unsigned i = 0, bits = 5 + (m_control_reg & 3); taken && i < bits; ++i, data >>= 1)
@@ -357,81 +359,167 @@ void ay31015_device::refresh_outputs()
 //  RECEIVER
 //**************************************************************************
 
-void ay31015_device::receive_clock_tick()
+// How the receiver reads SI at its steps, and whether a step may present a
+// byte or its status.  A step that reads SI to choose its way decides on it;
+// the others only sample it.  A reading of -1 (or a refused presentation)
+// stops the run before the step.
+
+// On time, edge by edge: SI as it is now.
+struct ay31015_device::rx_on_time
 {
-	u16 const n = --m_rx_pulses;
-	switch (m_rx_state)
+	ay31015_device &uart;
+	int sample() { return uart.sample_serial_input(); }
+	int decide() { return uart.sample_serial_input(); }
+	bool present() { return true; }
+};
+
+// Caught up after a stretch of skipped edges: SI pushed in is at each step
+// what the changes noted in the stretch left by then.
+struct ay31015_device::rx_caught_up
+{
+	static constexpr bool EVERY_STEP = true;
+	static constexpr bool LOOKS_AHEAD = false;
+	ay31015_device &uart;
+	bool const pushed;
+	unsigned const changes;
+	unsigned taken = 0;
+	u32 step = 0;
+	s32 level()
+	{
+		while (taken < changes && uart.m_si_changes[taken].edges_passed <= step)
+			uart.m_pins[SI] = uart.m_si_changes[taken++].level;
+		return uart.m_pins[SI];
+	}
+	int sample() { return pushed ? level() : uart.sample_serial_input(); }
+	int decide() { return sample(); }
+	bool present() { return true; }
+	// the steps from this one on that see the level SI has at it
+	u32 steady()
+	{
+		level();
+		return (taken < changes) ? uart.m_si_changes[taken].edges_passed - step : SKIP_FOREVER;
+	}
+};
+
+// Looked ahead on a copy of the registers: SI pushed in keeps its level, SI
+// read through the callback may change at any step; nothing is presented.
+struct ay31015_device::rx_looked_ahead
+{
+	static constexpr bool EVERY_STEP = false;
+	static constexpr bool LOOKS_AHEAD = true;
+	bool const pushed;
+	s32 const si;
+	u32 step = 0;
+	// the last step that reads SI to choose its way (one past it)
+	u32 last_decision = 0;
+	int sample() { return pushed ? si : -1; }
+	int decide()
+	{
+		if (!pushed)
+			return -1;
+		last_decision = step + 1;
+		return si;
+	}
+	bool present() { return false; }
+	s32 level() { return si; }
+	u32 steady() { return SKIP_FOREVER; }
+};
+
+// One step of the receiver, on a rising edge of RCP; false when `in` stops
+// the run before it.
+template <typename Input>
+[[gnu::always_inline]] inline bool ay31015_device::step(rx_regs &r, Input &in)
+{
+	u16 const n = --r.pulses;
+	switch (r.state)
 	{
 	case IDLE:
-		if (!sample_serial_input())
+	{
+		int const s = in.decide();
+		if (s < 0)
+			return false;
+		if (!s)
 		{
-			m_rx_state = START_BIT;
-			m_rx_pulses = 15;
+			r.state = START_BIT;
+			r.pulses = 15;
 		}
 		break;
+	}
 
 	case START_BIT:
 		if (n == 8)
 		{
 			// a line back at 1 in the middle of the start bit was noise
-			if (sample_serial_input())
-				m_rx_state = IDLE;
+			int const s = in.decide();
+			if (s < 0)
+				return false;
+			if (s)
+				r.state = IDLE;
 		}
 		else if (n == 0)
 		{
-			m_rx_pulses = m_total_pulses;
-			m_rx_state = DATA_BITS;
-			m_rx_data = 0;
-			m_rx_bit_count = 0;
-			m_rx_parity = 0;
+			r.pulses = m_total_pulses;
+			r.state = DATA_BITS;
+			r.data = 0;
+			r.bit_count = 0;
+			r.parity = 0;
 		}
 		break;
 
 	case DATA_BITS:
 		if (n == 0)
 		{
-			m_rx_pulses = 16;
-			m_rx_state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
+			r.pulses = 16;
+			r.state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
 		}
 		else if ((n & 15) == 0)
 		{
-			++m_rx_bit_count;
+			++r.bit_count;
 		}
 		else if ((n & 15) == 8)
 		{
-			u8 const s = sample_serial_input();
-			m_rx_parity ^= s;
-			m_internal_sample = s;
-			m_rx_data |= u8(s << (m_rx_bit_count & 7));
+			int const s = in.sample();
+			if (s < 0)
+				return false;
+			r.parity ^= u8(s);
+			r.sample = u8(s);
+			r.data |= u8(s << (r.bit_count & 7));
 		}
 		break;
 
 	case PARITY_BIT:
 		if (n == 8)
 		{
-			u8 const s = sample_serial_input();
-			m_rx_parity ^= s;
-			m_internal_sample = s;
+			int const s = in.sample();
+			if (s < 0)
+				return false;
+			r.parity ^= u8(s);
+			r.sample = u8(s);
 		}
 		else if (n == 0)
 		{
-			m_rx_pulses = 16;
-			m_rx_state = FIRST_STOP_BIT;
+			r.pulses = 16;
+			r.state = FIRST_STOP_BIT;
 			if (m_control_reg & 0x08)
-				m_rx_parity = m_rx_parity ? 1 : 0;   // even parity: an odd count is an error
+				r.parity = r.parity ? 1 : 0;   // even parity: an odd count is an error
 			else
-				m_rx_parity = m_rx_parity ? 0 : 1;   // odd parity: an even count is an error
+				r.parity = r.parity ? 0 : 1;   // odd parity: an even count is an error
 		}
 		break;
 
 	case FIRST_STOP_BIT:
 		if (n == 8)
 		{
-			m_internal_sample = sample_serial_input();
+			int const s = in.sample();
+			if (s < 0)
+				return false;
+			r.sample = u8(s);
 		}
 		else if (n == 7)
 		{
-			if (m_internal_sample)
+			if (!in.present())
+				return false;
+			if (r.sample)
 			{
 				m_status_reg &= ~STATUS_FE;
 			}
@@ -440,9 +528,9 @@ void ay31015_device::receive_clock_tick()
 				// no stop bit: the byte is held but not announced, and the
 				// receiver waits for the line to return to 1
 				m_status_reg |= STATUS_FE;
-				m_rx_state = WAIT;
+				r.state = WAIT;
 			}
-			if (m_rx_parity && !(m_control_reg & 0x10))
+			if (r.parity && !(m_control_reg & 0x10))
 				m_status_reg |= STATUS_PE;
 			else
 				m_status_reg &= ~STATUS_PE;
@@ -450,11 +538,13 @@ void ay31015_device::receive_clock_tick()
 				m_status_reg |= STATUS_OR;
 			else
 				m_status_reg &= ~STATUS_OR;
-			m_rx_buffer = m_rx_data;
+			m_rx_buffer = r.data;
 			refresh_outputs();
 		}
 		else if (n == 6)
 		{
+			if (!in.present())
+				return false;
 			m_status_reg |= STATUS_DAV;
 			refresh_outputs();
 		}
@@ -462,29 +552,41 @@ void ay31015_device::receive_clock_tick()
 		{
 			if (m_second_stop_bit)
 			{
-				m_rx_state = SECOND_STOP_BIT;
-				m_rx_pulses = u16(m_second_stop_bit - 3);
+				r.state = SECOND_STOP_BIT;
+				r.pulses = u16(m_second_stop_bit - 3);
 			}
 		}
 		else if (n == 0)
 		{
-			m_rx_state = IDLE;
+			r.state = IDLE;
 		}
 		break;
 
 	case SECOND_STOP_BIT:
 		if (n == 0)
-			m_rx_state = WAIT;
+			r.state = WAIT;
 		break;
 
 	case WAIT:
-		if (sample_serial_input())
-			m_rx_state = IDLE;
+	{
+		int const s = in.decide();
+		if (s < 0)
+			return false;
+		if (s)
+			r.state = IDLE;
 		break;
+	}
 
 	default:
 		break;
 	}
+	return true;
+}
+
+void ay31015_device::receive_clock_tick()
+{
+	rx_on_time in{ *this };
+	step(m_rx, in);
 }
 
 u8 ay31015_device::receive()
@@ -514,122 +616,181 @@ void ay31015_device::transmit(u8 data)
 	wake_edge_source(0);
 }
 
-void ay31015_device::end_of_character()
+void ay31015_device::end_of_character(tx_regs &t)
 {
 	m_status_reg |= STATUS_EOC;
 	if (m_status_reg & STATUS_TBMT)
 	{
-		m_tx_state = IDLE;
+		t.state = IDLE;
 	}
 	else
 	{
 		// a byte written during the character follows without an idle pulse
-		m_tx_state = START_BIT;
-		m_tx_pulses = 16;
+		t.state = START_BIT;
+		t.pulses = 16;
 	}
 	refresh_outputs();
 }
 
-void ay31015_device::transmit_clock_tick()
+// What the transmitter's steps do outside the chip.  On time and caught up
+// alike, they act: each bit goes to SO, the holding register empties, the
+// character ends.
+struct ay31015_device::tx_on_time
 {
-	// a state that loads the counter for the next state does not count down
-	u16 const c = m_tx_pulses;
-	switch (m_tx_state)
+	static constexpr bool LOOKS_AHEAD = false;
+	ay31015_device &uart;
+	u32 step = 0;
+	bool acts() { return true; }
+	bool put(s32 bit) { uart.set_so(bit); return true; }
+};
+
+// Looked ahead on a copy of the registers: only a bit that changes nothing
+// on the line passes, one that repeats its level (SO reported at its
+// changes) or whose change was handed ahead already.
+struct ay31015_device::tx_looked_ahead
+{
+	static constexpr bool LOOKS_AHEAD = true;
+	bool const changes_only;
+	s32 so;
+	u32 handed;
+	u32 step = 0;
+	bool acts() { return false; }
+	bool put(s32 bit)
+	{
+		if (!changes_only)
+			return false;
+		if (bit == so)
+			return true;
+		if (!handed)
+			return false;
+		--handed;
+		so = bit;
+		return true;
+	}
+};
+
+// One step of the transmitter, on a falling edge of TCP; false when `out`
+// stops the run before it.  A state that loads the counter for the next
+// state does not count down.
+template <typename Output>
+[[gnu::always_inline]] inline bool ay31015_device::step(tx_regs &t, Output &out)
+{
+	u16 const c = t.pulses;
+	// the data bits first: they take most of a character's steps
+	if (t.state == DATA_BITS)
+	{
+		if ((c & 15) == 0)
+		{
+			s32 const bit = t.data & 1;
+			if (!out.put(bit))
+				return false;
+			t.parity += u8(bit);
+			t.data >>= 1;
+		}
+		if (c == 1)
+		{
+			t.pulses = 16;
+			t.state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
+		}
+		else
+			--t.pulses;
+		return true;
+	}
+	switch (t.state)
 	{
 	case IDLE:
 		if (!(m_status_reg & STATUS_TBMT))
 		{
-			m_tx_state = PREP_TIME;
-			m_tx_pulses = 1;
+			t.state = PREP_TIME;
+			t.pulses = 1;
 		}
 		break;
 
 	case PREP_TIME:
 		if (c == 1)
 		{
-			m_tx_state = START_BIT;
-			m_tx_pulses = 16;
+			t.state = START_BIT;
+			t.pulses = 16;
 		}
 		else
-			--m_tx_pulses;
+			--t.pulses;
 		break;
 
 	case START_BIT:
 		if (c == 16)
 		{
-			m_tx_data = m_tx_buffer;
+			if (!out.acts())
+				return false;
+			t.data = m_tx_buffer;
 			m_status_reg |= STATUS_TBMT;
-			set_so(0);
-			m_tx_parity = 0;
+			out.put(0);
+			t.parity = 0;
 			m_status_reg &= ~STATUS_EOC;
 			hand_character_ahead();
 			refresh_outputs();
 		}
 		if (c == 1)
 		{
-			m_tx_pulses = m_total_pulses;
-			m_tx_state = DATA_BITS;
+			t.pulses = m_total_pulses;
+			t.state = DATA_BITS;
 		}
 		else
-			--m_tx_pulses;
-		break;
-
-	case DATA_BITS:
-		if ((c & 15) == 0)
-		{
-			int const bit = m_tx_data & 1;
-			set_so(bit);
-			m_tx_parity += u8(bit);
-			m_tx_data >>= 1;
-		}
-		if (c == 1)
-		{
-			m_tx_pulses = 16;
-			m_tx_state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
-		}
-		else
-			--m_tx_pulses;
+			--t.pulses;
 		break;
 
 	case PARITY_BIT:
-		if (c == 16)
-			set_so(((m_tx_parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
+		if (c == 16 && !out.put(((t.parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0))
+			return false;
 		if (c == 1)
 		{
-			m_tx_pulses = 16;
-			m_tx_state = FIRST_STOP_BIT;
+			t.pulses = 16;
+			t.state = FIRST_STOP_BIT;
 		}
 		else
-			--m_tx_pulses;
+			--t.pulses;
 		break;
 
 	case FIRST_STOP_BIT:
-		if (c == 16)
-			set_so(1);
+		if (c == 16 && !out.put(1))
+			return false;
 		if (c == 1)
 		{
+			// the character ends here or goes on to its second stop bit
+			if (!out.acts())
+				return false;
 			if (m_second_stop_bit)
 			{
-				m_tx_state = SECOND_STOP_BIT;
-				m_tx_pulses = m_second_stop_bit;
+				t.state = SECOND_STOP_BIT;
+				t.pulses = m_second_stop_bit;
 			}
 			else
-				end_of_character();
+				end_of_character(t);
 		}
 		else
-			--m_tx_pulses;
+			--t.pulses;
 		break;
 
 	case SECOND_STOP_BIT:
 		if (c == 1)
-			end_of_character();
+		{
+			if (!out.acts())
+				return false;
+			end_of_character(t);
+		}
 		else
-			--m_tx_pulses;
+			--t.pulses;
 		break;
 
 	default:
 		break;
 	}
+	return true;
+}
+
+void ay31015_device::transmit_clock_tick()
+{
+	tx_on_time out{ *this };
+	step(m_tx, out);
 }
 
 
@@ -637,24 +798,12 @@ void ay31015_device::transmit_clock_tick()
 //  CLOCK EDGE SKIPPING
 //**************************************************************************
 
-namespace {
-
-constexpr u32 SKIP_FOREVER = ~u32(0);
-// how far ahead the steps are looked at; a longer stretch is asked again
-constexpr u32 SKIP_LOOKAHEAD = 1024;
-
-// k quiet steps, then none that ever acts until a pin changes (and every
-// such change wakes the clock): the whole stretch is skipped until woken, so
-// a character's last steps and the rest that follows take no edge of their own
-constexpr u32 quiet_until_stable(u32) { return SKIP_FOREVER; }
-
-} // anonymous namespace
 
 // The receiver's steps from a pulse count that only count down, in the
 // given state, before the next one that does more: with every_step, each
 // step that shifts or samples counts; without, only those that change the
 // state or, when the line is read through the callback, sample it.
-u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input) const
+[[gnu::always_inline]] inline u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input)
 {
 	// steps before the one that leaves count n
 	auto const upto = [pulses] (u16 n) { return u16(pulses - 1 - n); };
@@ -679,260 +828,104 @@ u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses, bool every_step, boo
 	}
 }
 
+// The receiver's steps from here that only count down, as a count of edges
+// to pass at once: those before the next step that does more, or, at rest
+// on a line pushed in that keeps its level (idle on 1, waiting on 0), every
+// step while it keeps it.
+template <typename Input>
+[[gnu::always_inline]] inline u32 ay31015_device::counting_steps(rx_regs const &r, Input &in)
+{
+	if (in.pushed && (r.state == IDLE || r.state == WAIT) && (r.state == IDLE) == (in.level() != 0))
+		return in.steady();
+	return rx_counting_steps(r.state, r.pulses, Input::EVERY_STEP, in.pushed);
+}
+
+// The same for the transmitter: idle with nothing to send, it rests until
+// transmit fills the holding register (which wakes the clock); the pulse
+// counter stands still meanwhile.
+template <typename Output>
+[[gnu::always_inline]] inline u32 ay31015_device::counting_steps(tx_regs const &t, Output &)
+{
+	if (t.state == IDLE)
+		return (m_status_reg & STATUS_TBMT) ? SKIP_FOREVER : 0;
+	return tx_counting_steps(t.state, t.pulses);
+}
+
+// Up to `steps` steps of the receiver or the transmitter in turn, on their
+// edges of the clock; returns how many ran, or SKIP_FOREVER when looking
+// ahead reaches a rest that lasts until a pin changes.  The steps that only
+// count down pass at once.
+template <typename Regs, typename Policy>
+[[gnu::always_inline]] inline u32 ay31015_device::run_steps(Regs &r, u32 steps, Policy &p)
+{
+	for (u32 k = 0; k < steps; ++k)
+	{
+		p.step = k;
+		u32 const counting = counting_steps(r, p);
+		if (Policy::LOOKS_AHEAD && counting == SKIP_FOREVER)
+			return SKIP_FOREVER;
+		if (counting >= steps - k)
+		{
+			r.count_down(steps - k);
+			return steps;
+		}
+		r.count_down(counting);
+		k += counting;
+		p.step = k;
+		if (!step(r, p))
+			return k;
+	}
+	return steps;
+}
+
 // The receiver's steps from now that change nothing outside the chip: the
 // counters and the state move, the bits are shifted in, but no output pin
 // changes and no status bit or received byte is presented.  With SI pushed
 // in through write_si, every change of the line wakes the clock first, so a
 // step caught up later samples the level it would have sampled on time;
 // with SI read through its callback, a sampling step must come on time.
-u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision) const
+u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
 {
-	// the last step that reads SI to choose its way, ~0 for every step from
-	// some step on
-	last_decision = 0;
-	u8 state = m_rx_state;
-	u16 pulses = m_rx_pulses;
-	s32 const si = m_pins[SI];
-	for (u32 k = 0; ; ++k)
-	{
-		u16 const counting = rx_counting_steps(state, pulses, false, pushed_input);
-		k += counting;
-		if (k >= SKIP_LOOKAHEAD)
-			break;
-		pulses = u16(pulses - counting);
-		u16 const n = --pulses;
-		switch (state)
-		{
-		case IDLE:
-			if (!pushed_input)
-				return k;
-			if (si)
-			{
-				last_decision = SKIP_FOREVER;
-				return quiet_until_stable(k);
-			}
-			last_decision = k + 1;
-			state = START_BIT;
-			pulses = 15;
-			break;
-		case START_BIT:
-			if (n == 8)
-			{
-				if (!pushed_input)
-					return k;
-				last_decision = k + 1;
-				if (si)
-					state = IDLE;
-			}
-			else if (n == 0)
-			{
-				pulses = m_total_pulses;
-				state = DATA_BITS;
-			}
-			break;
-		case DATA_BITS:
-			if (n == 0)
-			{
-				pulses = 16;
-				state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
-			}
-			else if ((n & 15) == 8 && !pushed_input)
-			{
-				return k;
-			}
-			break;
-		case PARITY_BIT:
-			if (n == 8 && !pushed_input)
-				return k;
-			if (n == 0)
-			{
-				pulses = 16;
-				state = FIRST_STOP_BIT;
-			}
-			break;
-		case FIRST_STOP_BIT:
-			// the byte and its status are presented on two steps
-			if ((n == 8 && !pushed_input) || n == 7 || n == 6)
-				return k;
-			if (n == 4 && m_second_stop_bit)
-			{
-				state = SECOND_STOP_BIT;
-				pulses = u16(m_second_stop_bit - 3);
-			}
-			else if (n == 0)
-			{
-				state = IDLE;
-			}
-			break;
-		case SECOND_STOP_BIT:
-			if (n == 0)
-				state = WAIT;
-			break;
-		case WAIT:
-			if (!pushed_input)
-				return k;
-			if (!si)
-			{
-				last_decision = SKIP_FOREVER;
-				return quiet_until_stable(k);
-			}
-			last_decision = k + 1;
-			state = IDLE;
-			break;
-		default:
-			return k;
-		}
-	}
+	rx_regs r = m_rx;
+	rx_looked_ahead in{ pushed_input, m_pins[SI] };
+	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	// the steps after the lookahead are not looked at: any of them may read SI
-	last_decision = SKIP_FOREVER;
-	return SKIP_LOOKAHEAD;
+	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
+	return quiet;
 }
 
 // The transmitter's steps from a state and pulse count that only count its
 // pulse counter down, before the next one that does more (loads a bit,
 // changes the state).
-static u16 tx_counting_steps_from(u8 state, u16 c)
+[[gnu::always_inline]] inline u16 ay31015_device::tx_counting_steps(u8 state, u16 c)
 {
+	// the data bits first: they take most of a character's steps
+	if (state == DATA_BITS)
+		return std::min(u16(c - 1), u16(c & 15));
 	switch (state)
 	{
-	case ay31015_device::PREP_TIME:
-	case ay31015_device::SECOND_STOP_BIT:
+	case PREP_TIME:
+	case SECOND_STOP_BIT:
 		return u16(c - 1);
-	case ay31015_device::START_BIT:
-	case ay31015_device::PARITY_BIT:
-	case ay31015_device::FIRST_STOP_BIT:
+	case START_BIT:
+	case PARITY_BIT:
+	case FIRST_STOP_BIT:
 		return (c == 16) ? 0 : u16(c - 1);
-	case ay31015_device::DATA_BITS:
-		return std::min(u16(c - 1), u16(c & 15));
 	default:
 		return 0;
 	}
 }
 
-u16 ay31015_device::tx_counting_steps() const
-{
-	return tx_counting_steps_from(m_tx_state, m_tx_pulses);
-}
-
 // The transmitter's steps from now that change nothing outside the chip:
 // every bit it puts on SO, and the holding register and end of character
 // flags, come on time.  With SO reported only when it changes, a bit that
-// repeats the level on the line is no such step.
-u32 ay31015_device::tx_quiet_steps() const
+// repeats the level on the line is no such step, nor is one whose change
+// was handed ahead: it is on the line already.
+u32 ay31015_device::tx_quiet_steps()
 {
-	u8 state = m_tx_state;
-	u16 c = m_tx_pulses;
-	u8 data = m_tx_data;
-	u8 parity = m_tx_parity;
-	bool const changes_only = m_so_changes_only;
-	s32 so = m_pins[SO];
-	// the changes handed ahead are on the line already: they pass unseen
-	u32 handed = m_so_handed;
-	auto const passes = [&handed, &so] (s32 bit)
-	{
-		if (bit == so)
-			return true;
-		if (!handed)
-			return false;
-		--handed;
-		so = bit;
-		return true;
-	};
-	for (u32 k = 0; k < SKIP_LOOKAHEAD; ++k)
-	{
-		// the steps that only count down pass at once
-		u16 const counting = tx_counting_steps_from(state, c);
-		k += counting;
-		c = u16(c - counting);
-		if (k >= SKIP_LOOKAHEAD)
-			break;
-		switch (state)
-		{
-		case IDLE:
-			// the holding register fills only through transmit, which wakes the clock
-			if (m_status_reg & STATUS_TBMT)
-				return quiet_until_stable(k);
-			state = PREP_TIME;
-			c = 1;
-			break;
-		case PREP_TIME:
-			if (c == 1)
-			{
-				state = START_BIT;
-				c = 16;
-			}
-			else
-				--c;
-			break;
-		case START_BIT:
-			if (c == 16)
-				return k;
-			if (c == 1)
-			{
-				c = m_total_pulses;
-				state = DATA_BITS;
-			}
-			else
-				--c;
-			break;
-		case DATA_BITS:
-			while ((c & 15) == 0)
-			{
-				s32 const bit = data & 1;
-				if (!changes_only || !passes(bit))
-					return k;
-				parity += u8(bit);
-				data >>= 1;
-				if (c == 16)
-					break;
-				// the next bit loads 16 steps on, the steps between only
-				// count down
-				k += 16;
-				c = u16(c - 16);
-				if (k >= SKIP_LOOKAHEAD)
-					return SKIP_LOOKAHEAD;
-			}
-			if (c == 1)
-			{
-				c = 16;
-				state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
-			}
-			else
-				--c;
-			break;
-		case PARITY_BIT:
-			if (!changes_only)
-			{
-				if (c == 16 || c == 1)
-					return k;
-				--c;
-				break;
-			}
-			if (c == 16 && !passes(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0))
-				return k;
-			if (c == 1)
-			{
-				c = 16;
-				state = FIRST_STOP_BIT;
-			}
-			else
-				--c;
-			break;
-		case FIRST_STOP_BIT:
-			if ((c == 16 && (!changes_only || !passes(1))) || c == 1)
-				return k;
-			--c;
-			break;
-		case SECOND_STOP_BIT:
-			if (c == 1)
-				return k;
-			--c;
-			break;
-		default:
-			return k;
-		}
-	}
-	return SKIP_LOOKAHEAD;
+	tx_regs t = m_tx;
+	tx_looked_ahead out{ m_so_changes_only, m_pins[SO], m_so_handed };
+	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
 u32 ay31015_device::next_output_change()
@@ -1065,167 +1058,23 @@ void ay31015_device::catch_up(u32 rising, int level)
 	if (m_si_ahead)
 		give_back_si_changes(machine().time());
 	s32 const si_now = m_pins[SI];
-	unsigned const changes = m_si_change_count;
-	unsigned taken = 0;
-	if (changes)
+	if (m_si_change_count)
 		m_pins[SI] = m_si_before_changes;
-	auto const take_changes = [this, rising, changes, &taken] (u32 left)
-	{
-		u32 const step = u32(rising) - left + 1;
-		while (taken < changes && m_si_changes[taken].edges_passed < step)
-			m_pins[SI] = m_si_changes[taken++].level;
-	};
 
 	// the skipped steps run now, in order: none of them reaches an output,
-	// and the receiver and the transmitter share nothing they change.  A
-	// receiver at rest on a steady line only counts down from there on.
-	bool const pushed_input = !m_serial_in_cb.has_targets();
-	for (u32 left = u32(rising); left; --left)
-	{
-		if (pushed_input && m_rx_state == DATA_BITS)
-		{
-			// the data bits without a call per step: of every eight steps
-			// seven only count down, the eighth samples the line or moves
-			// on to the next bit or the next state; the counters and the
-			// byte stay in locals up to the end of the bits
-			u16 pulses = m_rx_pulses;
-			u8 data = m_rx_data;
-			u8 parity = m_rx_parity;
-			u8 bit_count = m_rx_bit_count;
-			u8 sample = m_internal_sample;
-			for (;;)
-			{
-				u16 const counting = u16((pulses - 1) & 7);
-				if (counting >= left)
-				{
-					pulses = u16(pulses - left);
-					left = 0;
-					break;
-				}
-				pulses = u16(pulses - counting);
-				left -= counting;
-				u16 const n = --pulses;
-				if (n == 0)
-				{
-					// this step ends the bits: the loop goes on from the next
-					pulses = 16;
-					m_rx_state = (m_control_reg & 0x10) ? FIRST_STOP_BIT : PARITY_BIT;
-					break;
-				}
-				if ((n & 15) == 0)
-				{
-					++bit_count;
-				}
-				else
-				{
-					if (taken < changes)
-						take_changes(left);
-					sample = u8(m_pins[SI]);
-					parity ^= sample;
-					data |= u8(sample << (bit_count & 7));
-				}
-				if (!--left)
-					break;
-			}
-			m_rx_pulses = pulses;
-			m_rx_data = data;
-			m_rx_parity = parity;
-			m_rx_bit_count = bit_count;
-			m_internal_sample = sample;
-			if (!left)
-				break;
-			continue;
-		}
-		if (taken < changes)
-			take_changes(left);
-		u16 counting = 0;
-		if (pushed_input && ((m_rx_state == IDLE && m_pins[SI]) || (m_rx_state == WAIT && !m_pins[SI])))
-			counting = 0xffff;
-		else
-			counting = rx_counting_steps(m_rx_state, m_rx_pulses, true, pushed_input);
-		if (counting >= left)
-		{
-			m_rx_pulses = u16(m_rx_pulses - left);
-			break;
-		}
-		m_rx_pulses = u16(m_rx_pulses - counting);
-		left -= counting;
-		// the step between two data bits only moves the bit counter
-		if (m_rx_state == DATA_BITS && m_rx_pulses != 1 && ((m_rx_pulses - 1) & 15) == 0)
-		{
-			--m_rx_pulses;
-			++m_rx_bit_count;
-			continue;
-		}
-		if (taken < changes)
-			take_changes(left);
-		receive_clock_tick();
-	}
+	// and the receiver and the transmitter share nothing they change
+	rx_caught_up in{ *this, !m_serial_in_cb.has_targets(), m_si_change_count };
+	rx_regs r = m_rx;
+	run_steps(r, rising, in);
+	m_rx = r;
 	m_pins[SI] = si_now;
 	m_si_change_count = 0;
-	for (u32 left = falling; left; --left)
-	{
-		if (m_tx_state == IDLE && (m_status_reg & STATUS_TBMT))
-			break;
-		// a data bit that repeats the level, or whose change went ahead,
-		// loads without a call: its step reaches no output.  A run of them
-		// counts down in locals, up to the first step that does more.
-		if (m_tx_state == DATA_BITS && m_so_changes_only)
-		{
-			u16 c = m_tx_pulses;
-			u8 data = m_tx_data;
-			u8 parity = m_tx_parity;
-			s32 so = m_pins[SO];
-			u8 handed = m_so_handed;
-			for (;;)
-			{
-				u16 const counting = tx_counting_steps_from(DATA_BITS, c);
-				if (counting >= left)
-				{
-					c = u16(c - left);
-					left = 0;
-					break;
-				}
-				c = u16(c - counting);
-				left -= counting;
-				if (c & 15)
-					break;
-				s32 const bit = data & 1;
-				if (bit != so)
-				{
-					if (!handed)
-						break;
-					so = bit;
-					--handed;
-				}
-				parity = u8(parity + bit);
-				data >>= 1;
-				// a load comes at a count of 16 or more: never the last step
-				--c;
-				if (!--left)
-					break;
-			}
-			m_tx_pulses = c;
-			m_tx_data = data;
-			m_tx_parity = parity;
-			m_pins[SO] = so;
-			m_so_handed = handed;
-			if (!left)
-				break;
-			// the step that does more: the counter is where it acts
-			transmit_clock_tick();
-			continue;
-		}
-		u16 const counting = tx_counting_steps();
-		if (counting >= left)
-		{
-			m_tx_pulses = u16(m_tx_pulses - left);
-			break;
-		}
-		m_tx_pulses = u16(m_tx_pulses - counting);
-		left -= counting;
-		transmit_clock_tick();
-	}
+	// (the character's changes are handed ahead only on time: the registers
+	// run in a copy)
+	tx_on_time out{ *this };
+	tx_regs t = m_tx;
+	run_steps(t, falling, out);
+	m_tx = t;
 	m_catching_up = false;
 	m_pins[RCP] = now;
 	m_pins[TCP] = now;

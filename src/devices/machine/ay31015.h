@@ -150,8 +150,8 @@ public:
 	// for inspection
 	u8 status() const { return m_status_reg; }
 	u8 control() const { return m_control_reg; }
-	u8 rx_state() const { return m_rx_state; }
-	u8 tx_state() const { return m_tx_state; }
+	u8 rx_state() const { return m_rx.state; }
+	u8 tx_state() const { return m_tx.state; }
 
 protected:
 	ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
@@ -165,21 +165,70 @@ protected:
 	virtual void reset_framing();
 	void reset_framing_common();
 
-	u8 m_rx_data = 0;
-
 private:
+	// the receiver's registers: the chip's own, or a copy run ahead
+	struct rx_regs
+	{
+		u8 state = IDLE;
+		u16 pulses = 0;
+		u8 data = 0;
+		u8 bit_count = 0;
+		u8 parity = 0;
+		u8 sample = 0;
+		void count_down(u32 steps) { pulses = u16(pulses - steps); }
+	};
+	// the transmitter's
+	struct tx_regs
+	{
+		u8 state = IDLE;
+		u16 pulses = 0;
+		u8 data = 0;
+		u8 parity = 0;
+		// an idle transmitter's counter stands still
+		void count_down(u32 steps) { if (state != IDLE) pulses = u16(pulses - steps); }
+	};
+	struct rx_on_time;
+	struct rx_caught_up;
+	struct rx_looked_ahead;
+	struct tx_on_time;
+	struct tx_looked_ahead;
+
 	void receive_clock_tick();
 	void transmit_clock_tick();
-	u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input) const;
-	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision) const;
+	// one step of the receiver or the transmitter, the steps from here that
+	// only count down, and a run of steps: the same framing rules whether a
+	// step comes on its edge, is caught up after a stretch of skipped edges,
+	// or is looked at ahead on a copy of the registers
+	template <typename Input> bool step(rx_regs &r, Input &in);
+	template <typename Output> bool step(tx_regs &t, Output &out);
+	template <typename Input> u32 counting_steps(rx_regs const &r, Input &in);
+	template <typename Output> u32 counting_steps(tx_regs const &t, Output &out);
+	template <typename Regs, typename Policy> u32 run_steps(Regs &r, u32 steps, Policy &p);
+	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
+	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision);
 	bool note_si_change(s32 level);
 	void give_back_si_changes(attotime const &now);
 	void settle_si_changes();
-	u32 tx_quiet_steps() const;
-	u16 tx_counting_steps() const;
-	void end_of_character();
+	static u16 tx_counting_steps(u8 state, u16 c);
+	u32 tx_quiet_steps();
+	void end_of_character(tx_regs &t);
 	u8 sample_serial_input();
-	void set_so(int level);
+	// SO to a level: a bit that repeats it (SO reported at its changes), or
+	// whose change was handed ahead, reaches nothing
+	void set_so(int level)
+	{
+		bool const changed = level != m_pins[SO];
+		m_pins[SO] = level;
+		// a change handed ahead has reached the line already
+		if (changed && m_so_handed)
+		{
+			--m_so_handed;
+			return;
+		}
+		if (changed || !m_so_changes_only)
+			drive_so(level);
+	}
+	void drive_so(int level);
 	void hand_character_ahead();
 	void take_back_serial_out();
 	void settle_before_save();
@@ -192,17 +241,10 @@ private:
 	u8 m_status_reg = 0;
 	u16 m_second_stop_bit = 0;
 	u16 m_total_pulses = 0;
-	u8 m_internal_sample = 0;
-	u8 m_rx_state = IDLE;
+	rx_regs m_rx;
 	u8 m_rx_buffer = 0;
-	u8 m_rx_bit_count = 0;
-	u8 m_rx_parity = 0;
-	u16 m_rx_pulses = 0;
-	u8 m_tx_state = IDLE;
-	u8 m_tx_data = 0;
+	tx_regs m_tx;
 	u8 m_tx_buffer = 0;
-	u8 m_tx_parity = 0;
-	u16 m_tx_pulses = 0;
 	bool m_clear_dav_on_read = false;
 	bool m_so_changes_only = false;
 

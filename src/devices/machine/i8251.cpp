@@ -4,6 +4,8 @@
 
 #include "machine/i8251.h"
 
+#include <algorithm>
+
 #include "runtime/machine.h"
 #include "runtime/save.h"
 #include "strformat.h"
@@ -217,7 +219,7 @@ void i8251_device::write_rxc(int state)
 {
 	state = state ? 1 : 0;
 	if (!m_rxc && state)
-		receive_clock();
+		receive_edges(1);
 	m_rxc = u8(state);
 }
 
@@ -375,41 +377,61 @@ bool i8251_device::is_edge_input(devcb_write_line const &line)
 	return line.drives(*this, &i8251_device::write_rxc);
 }
 
-u32 i8251_device::next_output_change()
+// The rising edges of RxC from the next one on that change nothing outside
+// the chip: within a frame those that only count down to the next sample,
+// and while the receiver looks for a start bit on a high line every edge,
+// each shifting a one in, until the line, the mode or the command changes
+// (a disabled receiver ignores the clock).  The synchronous receiver acts
+// on every edge.
+u32 i8251_device::quiet_receive_edges() const
 {
-	// a disabled receiver ignores the clock
 	if (!(m_command & CMD_RXE))
 		return SKIP_FOREVER;
-	// the synchronous receiver acts on every edge
 	if (!(m_mode_byte & 0x03))
 		return 0;
 	if (receive_flags() & RECEIVE_REGISTER_SYNCHRONISED)
-	{
-		// within a frame, edges only count down to the next sample
 		return (m_rxc_count > 1) ? u32(m_rxc_count - 1) : 0;
-	}
-	// waiting for a start bit: a high line only shifts ones in, until
-	// the line changes
 	return m_rxd ? SKIP_FOREVER : 0;
+}
+
+// `edges` rising edges of RxC in turn: the quiet ones pass at once, each
+// other one is a step of its own.
+void i8251_device::receive_edges(u32 edges)
+{
+	while (edges)
+	{
+		u32 const quiet = std::min(quiet_receive_edges(), edges);
+		if (!quiet)
+		{
+			receive_clock();
+			--edges;
+			continue;
+		}
+		edges -= quiet;
+		if (!(m_command & CMD_RXE))
+			continue;
+		if (receive_flags() & RECEIVE_REGISTER_SYNCHRONISED)
+		{
+			m_rxc_count -= int(quiet);
+		}
+		else
+		{
+			// the ones shifted in, as far as the register sees them
+			for (u32 i = 0, shifts = std::min(quiet, REGISTER_BITS); i < shifts; ++i)
+				shift_in_bit(1);
+		}
+	}
+}
+
+u32 i8251_device::next_output_change()
+{
+	return quiet_receive_edges();
 }
 
 void i8251_device::catch_up(u32 rising, int level)
 {
 	m_rxc = level ? 1 : 0;
-	if (!rising || !(m_command & CMD_RXE) || !(m_mode_byte & 0x03))
-		return;
-	if (receive_flags() & RECEIVE_REGISTER_SYNCHRONISED)
-	{
-		// a count never passes the edge that samples
-		m_rxc_count = (int(rising) < m_rxc_count) ? m_rxc_count - int(rising) : 1;
-	}
-	else
-	{
-		// the ones the idle line shifted in, as far as the register sees them
-		u32 const shifts = (rising < REGISTER_BITS) ? u32(rising) : REGISTER_BITS;
-		for (u32 i = 0; i < shifts; ++i)
-			shift_in_bit(1);
-	}
+	receive_edges(rising);
 }
 
 

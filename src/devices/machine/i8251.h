@@ -89,6 +89,10 @@ private:
 	void refresh_outputs();
 	void transmit_clock();
 	void receive_clock();
+	// the stepping of the receiver: any number of rising edges of RxC, one
+	// on its own or those a clock skipped
+	void receive_edges(u32 edges);
+	u32 quiet_receive_edges() const;
 	bool is_tx_enabled() const;
 	void check_for_tx_start();
 	void start_tx();

@@ -307,6 +307,80 @@ void device_serial_interface::line_change_timer_expired(s32)
 	run_line_changes(device().machine().time(), true);
 }
 
+// `count` samples of one level in turn; within a frame, those up to its end
+// shift in at once.
+[[gnu::always_inline]] inline void device_serial_interface::shift_in_bits(int level, u32 count)
+{
+	while (count)
+	{
+		if (!(m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT) && (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED))
+		{
+			int const left = m_rcv_bit_count - m_rcv_bit_count_received;
+			u32 samples = 1;
+			if (left > 1)
+				samples = std::min(std::min(count, u32(left)), 16U);
+			u16 const ones = level ? u16(0xffff << (16 - samples)) : 0;
+			m_rcv_register_data = u16(ones | (m_rcv_register_data >> samples));
+			m_rcv_bit_count_received = u8(m_rcv_bit_count_received + samples);
+			count -= samples;
+
+			// the stop bits must be high
+			if (!level && (m_rcv_bit_count_received > (m_rcv_bit_count - m_df_stop_bit_count)))
+				m_rcv_framing_error = 1;
+
+			if (m_rcv_bit_count_received >= m_rcv_bit_count)
+			{
+				m_rcv_bit_count_received = 0;
+				m_rcv_flags = RECEIVE_REGISTER_FULL | RECEIVE_REGISTER_WAITING_FOR_START_BIT;
+			}
+			continue;
+		}
+
+		bool const previous_high = (m_rcv_register_data & 0x8000) != 0;
+		m_rcv_register_data = u16((level ? 0x8000 : 0x0000) | (m_rcv_register_data >> 1));
+		--count;
+
+		// a falling edge on an idle line begins a frame; any earlier
+		// complete frame that was not taken is given up
+		if ((m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT) && previous_high && !level)
+		{
+			m_rcv_flags = RECEIVE_REGISTER_SYNCHRONISED;
+			m_rcv_framing_error = 0;
+			m_rcv_parity_error = 0;
+			m_rcv_bit_count_received = 0;
+		}
+	}
+}
+
+// `edges` edges of the receive clock in turn, from the level it has: the
+// line is sampled on each falling edge, and the sample that fills the
+// register completes the frame.  With only line changes timed the line
+// keeps its level over the edges, and the default sampling takes them all
+// at once.
+[[gnu::always_inline]] inline void device_serial_interface::receive_clock_edges(u32 edges)
+{
+	if (m_rcv_clock_state & ~1)
+	{
+		// a clock level other than 0 or 1 never falls to 0
+		m_rcv_clock_state ^= int(edges & 1);
+		return;
+	}
+	u32 const samples = (edges + u32(m_rcv_clock_state)) / 2;
+	m_rcv_clock_state ^= int(edges & 1);
+	if (!samples)
+		return;
+	if (m_line_changes_only)
+		shift_in_bits(m_rcv_line, samples);
+	else
+		for (u32 i = 0; i < samples; ++i)
+			receive_line_sample();
+	if (m_rcv_flags & RECEIVE_REGISTER_FULL)
+	{
+		stop_timer(m_rcv_clock);
+		receive_complete();
+	}
+}
+
 // Runs the receive clock's edges that have passed since the line last
 // changed (with only line changes timed): every other edge samples the
 // level the line has had since.  The last edge of the frame is the timer's.
@@ -339,32 +413,7 @@ void device_serial_interface::catch_up_receive_at(attotime const &now, bool incl
 	}
 	else
 		passed = receive_edges_passed(last, now, edges, including_now);
-	if (m_rcv_clock_state & ~1)
-	{
-		// a clock level other than 0 or 1 never falls to 0
-		for (; passed; --passed)
-			m_rcv_clock_state ^= 1;
-		return;
-	}
-	// the line is sampled on the falling edges: of the edges passed, every
-	// other one from the level the clock has now
-	u32 const samples_passed = (passed + u32(m_rcv_clock_state)) / 2;
-	m_rcv_clock_state ^= int(passed & 1);
-	// hot path: samples within the frame, short of its last bit, shift in
-	// at once; the level is the same for all of them
-	u32 const received = m_rcv_bit_count_received;
-	if (samples_passed && samples_passed < 16 && !(m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT) && received + samples_passed < m_rcv_bit_count)
-	{
-		u16 const ones = m_rcv_line ? u16(0xffff << (16 - samples_passed)) : 0;
-		m_rcv_register_data = u16(ones | (m_rcv_register_data >> samples_passed));
-		m_rcv_bit_count_received = u8(received + samples_passed);
-		// the stop bits must be high
-		if (!m_rcv_line && (m_rcv_bit_count_received > (m_rcv_bit_count - m_df_stop_bit_count)))
-			m_rcv_framing_error = 1;
-		return;
-	}
-	for (u32 i = 0; i < samples_passed; ++i)
-		shift_in_bit(m_rcv_line);
+	receive_clock_edges(passed);
 }
 
 // The same count for any times: how many of the frame's remaining edges but
@@ -413,18 +462,14 @@ void device_serial_interface::set_receive_clock(int level)
 {
 	if (level == m_rcv_clock_state)
 		return;
-	m_rcv_clock_state = level;
-
-	// the line is sampled on the falling edge
-	if (!level)
+	if (level)
 	{
-		receive_line_sample();
-		if (m_rcv_flags & RECEIVE_REGISTER_FULL)
-		{
-			stop_timer(m_rcv_clock);
-			receive_complete();
-		}
+		m_rcv_clock_state = level;
+		return;
 	}
+	// the falling edge: one edge from high
+	m_rcv_clock_state = 1;
+	receive_clock_edges(1);
 }
 
 void device_serial_interface::receive_line_sample()
@@ -434,36 +479,9 @@ void device_serial_interface::receive_line_sample()
 
 void device_serial_interface::shift_in_bit(int level)
 {
-	bool const previous_high = (m_rcv_register_data & 0x8000) != 0;
-	m_rcv_register_data = u16((level ? 0x8000 : 0x0000) | (m_rcv_register_data >> 1));
-
-	if (m_rcv_flags & RECEIVE_REGISTER_WAITING_FOR_START_BIT)
-	{
-		// a falling edge on an idle line begins a frame; any earlier
-		// complete frame that was not taken is given up
-		if (previous_high && !level)
-		{
-			m_rcv_flags = RECEIVE_REGISTER_SYNCHRONISED;
-			m_rcv_framing_error = 0;
-			m_rcv_parity_error = 0;
-			m_rcv_bit_count_received = 0;
-		}
-	}
-	else if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
-	{
-		++m_rcv_bit_count_received;
-
-		// the stop bits must be high
-		if (!level && (m_rcv_bit_count_received > (m_rcv_bit_count - m_df_stop_bit_count)))
-			m_rcv_framing_error = 1;
-
-		if (m_rcv_bit_count_received >= m_rcv_bit_count)
-		{
-			m_rcv_bit_count_received = 0;
-			m_rcv_flags = RECEIVE_REGISTER_FULL | RECEIVE_REGISTER_WAITING_FOR_START_BIT;
-		}
-	}
+	shift_in_bits(level, 1);
 }
+
 
 void device_serial_interface::reset_receiver()
 {

@@ -194,6 +194,11 @@ private:
 	bool catch_up_transmit();
 	void catch_up_receive(bool including_now);
 	void catch_up_receive_at(attotime const &now, bool including_now);
+	// the stepping of the receiver: any number of edges of its clock, one
+	// on its own or those that passed unseen
+	void receive_clock_edges(u32 edges);
+	// `count` samples of one level in turn
+	void shift_in_bits(int level, u32 count);
 	// the line changing at `when`, now or earlier
 	void apply_receive_line(attotime const &when, int level);
 	// runs the changes handed in ahead that are due by `until` (those at
