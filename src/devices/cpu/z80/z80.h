@@ -103,6 +103,10 @@ protected:
 		return read_memory_apart(address);
 	}
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
+	// a byte of plain memory read or written in place, where nothing else
+	// sees the access; false leaves it undone
+	[[gnu::always_inline]] bool bus_read_memory_in_place(u16 address, u8 &value) const { return m_data.read_in_place<false>(address, value); }
+	[[gnu::always_inline]] bool bus_write_memory_in_place(u16 address, u8 value) const { return m_data.write_in_place<false>(address, value); }
 	// a word at the address and the next, when plain memory holds both:
 	// then nothing else sees the access, and it is made at once.  A pair
 	// from FFFFh, which wraps to 0000h, starts at the end of a piece of

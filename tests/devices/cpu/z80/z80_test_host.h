@@ -76,6 +76,21 @@ public:
 		memory[address + 1] = high;
 		return true;
 	}
+	// an unrecorded run reads and writes single bytes in place too
+	bool bus_read_memory_in_place(u16 address, u8 &value) const
+	{
+		if (record)
+			return false;
+		value = memory[address];
+		return true;
+	}
+	bool bus_write_memory_in_place(u16 address, u8 value)
+	{
+		if (record)
+			return false;
+		memory[address] = value;
+		return true;
+	}
 	u8 bus_peek_opcode(u16 address) { return memory[address]; }
 	u8 bus_read_port(u16 port)
 	{
