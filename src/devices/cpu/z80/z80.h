@@ -123,6 +123,10 @@ protected:
 	// opcode fetches at the address reach plain memory alone, and no one
 	// watches the refresh cycles
 	bool bus_fetches_are_quiet(u16 address) { return !m_refresh_bound && m_opcodes.reads_plain_memory(address); }
+	// the two opcode bytes at the address, read in place when their
+	// fetches would be (plain memory, nobody watching the refresh); false
+	// when they would not (then nothing was read)
+	[[gnu::always_inline]] bool bus_instruction_in_place(u16 address, u8 &first, u8 &second) const { return m_opcodes.read_pair_in_place(address, first, second); }
 	// operand reads at the address reach plain memory alone
 	bool bus_operands_are_quiet(u16 address) { return m_args.reads_plain_memory(address); }
 	// nobody watches the refresh or internal cycles (the reads a loop makes

@@ -247,6 +247,7 @@ protected:
 	[[gnu::always_inline]] void ldi_registers(u8 value, int step);
 	[[gnu::always_inline]] void cpi_registers(u8 value, int step);
 	[[gnu::noinline]] void repeat_block_in_place(u8 op);
+	int block_round_cycles(u8 op, bool repeats) const;
 	[[gnu::noinline]] void repeat_block_port(u8 op);
 
 	// register access by the three-bit operand code (6 is not a register)

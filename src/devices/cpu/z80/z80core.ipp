@@ -1569,63 +1569,98 @@ void z80_engine<Host>::repeat_block_in_place(u8 op)
 		return;
 	bool const copy = !(op & 0x01);
 	int const step = (op & 0x08) ? -1 : 1;
-	int const prefix_owed = m_cycles_op[0xed];
-	int const page_owed = m_cycles_ed[op];
-	int const repeat_owed = m_cycles_ex[op];
-	bool wrote = false;
-	bool again;
+	int const repeat_cost = block_round_cycles(op, true);
+	int const last_cost = block_round_cycles(op, false);
+	// the rounds run on copies of the registers, which nothing else reads
+	// meanwhile
+	int icount = m_icount;
+	int start = m_start_icount;
+	u16 hl = m_hl.w.l;
+	u16 de = m_de.w.l;
+	u16 bc = m_bc.w.l;
+	u8 const a = m_af.b.h;
+	u8 value = 0;
+	u32 rounds = 0;
+	bool again = true;
 	do
 	{
-		u8 value;
-		if (!host().bus_read_memory_in_place(m_hl.w.l, value))
+		u8 byte;
+		if (!host().bus_read_memory_in_place(hl, byte))
 			break;
 		if (copy)
 		{
-			u16 const de = m_de.w.l;
-			if (de == pc || de == u16(pc + 1) || !host().bus_write_memory_in_place(de, value))
+			if (de == pc || de == u16(pc + 1) || !host().bus_write_memory_in_place(de, byte))
 				break;
-			wrote = true;
+			de += step;
 		}
-		// the T-states as the separate instruction charges them: its two
-		// M1 fetches, the read, then the write with the two internal
-		// T-states after it or the five of the compare
-		m_start_icount = m_icount;
-		m_prvpc.d = pc;
-		charge(4);
-		owe(prefix_owed);
-		m_icount = m_icount_end;
-		charge(4);
-		owe(page_owed);
-		m_r += 2;
-		charge(3);
-		if (copy)
-		{
-			owe(-2);
-			m_icount = m_icount_end + 3;
-			charge(3);
-			owe(2);
-			charge(2);
-			ldi_registers(value, step);
-			again = m_bc.w.l != 0;
-		}
-		else
-		{
-			charge(5);
-			cpi_registers(value, step);
-			again = m_bc.w.l != 0 && !(m_af.b.l & ZF);
-		}
-		if (again)
-		{
-			owe(repeat_owed);
-			charge(5);
-			m_wz.d = u16(pc + 1);
-		}
-		else
-			m_pc.w.l = u16(pc + 2);
-		finish_page();
-	} while (again && m_icount > 0);
-	if (wrote)
+		value = byte;
+		hl += step;
+		--bc;
+		again = bc != 0 && (copy || byte != a);
+		start = icount;
+		icount -= again ? repeat_cost : last_cost;
+		++rounds;
+	} while (again && icount > 0);
+	if (!rounds)
+		return;
+	// the last round's flags and WZ; R counts two fetches a round
+	m_start_icount = start;
+	m_icount = m_icount_end = icount;
+	m_r = u8(m_r + 2 * rounds);
+	// the registers as the last round found them, which it then moves on
+	if (copy)
+	{
+		m_de.w.l = u16(de - step);
+		m_hl.w.l = u16(hl - step);
+		m_bc.w.l = u16(bc + 1);
+		ldi_registers(value, step);
 		forget_loop();
+	}
+	else
+	{
+		m_hl.w.l = u16(hl - step);
+		m_bc.w.l = u16(bc + 1);
+		m_wz.d = u16(pc + 1);
+		cpi_registers(value, step);
+	}
+	if (again)
+		m_wz.d = u16(pc + 1);
+	else
+		m_pc.w.l = u16(pc + 2);
+}
+
+// The T-states of one round of a repeating block instruction over memory
+// (LDIR, LDDR, CPIR, CPDR) that is not watched, one that repeats or the
+// last, worked out as the round's accesses charge them: its two M1 fetches,
+// the read, then the write with the two internal T-states after it or the
+// five of the compare, and the five of a repeat
+template <class Host>
+int z80_engine<Host>::block_round_cycles(u8 op, bool repeats) const
+{
+	int icount = 0;
+	int end = 0;
+	icount -= 4;
+	end -= m_cycles_op[0xed];
+	icount = end;
+	icount -= 4;
+	end -= m_cycles_ed[op];
+	icount -= 3;
+	if (!(op & 0x01))
+	{
+		end += 2;
+		icount = end + 3;
+		icount -= 3;
+		end -= 2;
+		icount -= 2;
+	}
+	else
+		icount -= 5;
+	if (repeats)
+	{
+		end -= m_cycles_ex[op];
+		icount -= 5;
+	}
+	return -std::min(icount, end);
 }
 
 // INIR, INDR, OTIR and OTDR, taken just now with a round to come: while
@@ -1642,8 +1677,8 @@ void z80_engine<Host>::repeat_block_port(u8 op)
 	u16 const pc = m_pc.w.l;
 	int const step = (op & 0x08) ? -1 : 1;
 	bool const input = !(op & 0x01);
-	while (m_icount > m_attention_icount && host().bus_fetches_are_quiet(pc) && host().bus_fetches_are_quiet(u16(pc + 1))
-			&& host().bus_peek_opcode(pc) == 0xed && host().bus_peek_opcode(u16(pc + 1)) == op)
+	u8 first, second;
+	while (m_icount > m_attention_icount && host().bus_instruction_in_place(pc, first, second) && first == 0xed && second == op)
 	{
 		m_start_icount = m_icount;
 		m_prvpc.d = pc;

@@ -110,6 +110,7 @@ public:
 	bool bus_no_mreq_watched() const { return record_cycles; }
 	bool bus_fetches_are_quiet(u16) const { return !record; }
 	bool bus_operands_are_quiet(u16) const { return !record; }
+	bool bus_instruction_in_place(u16 address, u8 &first, u8 &second) const { return read_pair(address, first, second); }
 	bool bus_loops_are_quiet() const { return !record && !record_cycles; }
 	void bus_halt(int state) { note(event_kind::halt, 0, u8(state)); }
 	void bus_irq_acknowledge() { note(event_kind::irq_ack, 0, 0); }
