@@ -1255,6 +1255,21 @@ public:
 		return false;
 	}
 
+	// hot path: the unit at the address, written in place when its piece is
+	// plain memory; false when it is not (then nothing was written)
+	template <bool Masked = true>
+	[[gnu::always_inline]] bool write_in_place(offs_t address, uX value) const
+	{
+		if (Masked)
+			address &= m_addrmask;
+		if (uX *const memory = m_memory_write[(address >> MEMORY_SHIFT) & m_memory_mask]) [[likely]]
+		{
+			memory[(address & MEMORY_ENTRY_MASK) >> UNIT_SHIFT] = value;
+			return true;
+		}
+		return false;
+	}
+
 	// hot path: the unit at the address and the next one, written in place
 	// when both lie in one piece of plain memory; false when they do not
 	// (then nothing was written)

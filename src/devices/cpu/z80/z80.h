@@ -103,6 +103,10 @@ protected:
 		return read_memory_apart(address);
 	}
 	void bus_write_memory(u16 address, u8 data) { m_data.write_byte(address, data); }
+	// a byte of plain memory read or written in place, where nothing else
+	// sees the access; false leaves it undone
+	[[gnu::always_inline]] bool bus_read_memory_in_place(u16 address, u8 &value) const { return m_data.read_in_place<false>(address, value); }
+	[[gnu::always_inline]] bool bus_write_memory_in_place(u16 address, u8 value) const { return m_data.write_in_place<false>(address, value); }
 	// a word at the address and the next, when plain memory holds both:
 	// then nothing else sees the access, and it is made at once.  A pair
 	// from FFFFh, which wraps to 0000h, starts at the end of a piece of
@@ -119,6 +123,10 @@ protected:
 	// opcode fetches at the address reach plain memory alone, and no one
 	// watches the refresh cycles
 	bool bus_fetches_are_quiet(u16 address) { return !m_refresh_bound && m_opcodes.reads_plain_memory(address); }
+	// the two opcode bytes at the address, read in place when their
+	// fetches would be (plain memory, nobody watching the refresh); false
+	// when they would not (then nothing was read)
+	[[gnu::always_inline]] bool bus_instruction_in_place(u16 address, u8 &first, u8 &second) const { return m_opcodes.read_pair_in_place(address, first, second); }
 	// operand reads at the address reach plain memory alone
 	bool bus_operands_are_quiet(u16 address) { return m_args.reads_plain_memory(address); }
 	// nobody watches the refresh or internal cycles (the reads a loop makes

@@ -244,6 +244,11 @@ protected:
 	void block_ini(int step);
 	void block_outi(int step);
 	void block_repeat(u8 op, u16 address, bool set_wz);
+	[[gnu::always_inline]] void ldi_registers(u8 value, int step);
+	[[gnu::always_inline]] void cpi_registers(u8 value, int step);
+	[[gnu::noinline]] void repeat_block_in_place(u8 op);
+	int block_round_cycles(u8 op, bool repeats) const;
+	[[gnu::noinline]] void repeat_block_port(u8 op);
 
 	// register access by the three-bit operand code (6 is not a register)
 	u8 &reg8(int code);

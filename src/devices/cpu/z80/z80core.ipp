@@ -1466,6 +1466,13 @@ void z80_engine<Host>::block_ldi(int step)
 	write_memory_byte(de, value);
 	owe(2);
 	internal_cycles(de, 2);
+	ldi_registers(value, step);
+}
+
+// LDI's and LDD's registers and flags once the byte has moved
+template <class Host>
+inline void z80_engine<Host>::ldi_registers(u8 value, int step)
+{
 	u8 &F = m_af.b.l;
 	u8 const n = u8(m_af.b.h + value);
 	F = (F & (SF | ZF | CF)) | ((n & 0x02) ? YF : 0) | (n & XF);
@@ -1482,6 +1489,13 @@ void z80_engine<Host>::block_cpi(int step)
 	u16 const hl = m_hl.w.l;
 	u8 const value = read_memory_byte(hl);
 	internal_cycles(hl, 5);
+	cpi_registers(value, step);
+}
+
+// CPI's and CPD's registers and flags once the byte is read
+template <class Host>
+inline void z80_engine<Host>::cpi_registers(u8 value, int step)
+{
 	u8 const a = m_af.b.h;
 	u8 const result = u8(a - value);
 	m_wz.w.l += step;
@@ -1534,6 +1548,158 @@ void z80_engine<Host>::block_repeat(u8 op, u16 address, bool set_wz)
 	m_pc.w.l -= 2;
 	if (set_wz)
 		m_wz.d = u16(m_pc.w.l + 1);
+}
+
+// LDIR, LDDR, CPIR and CPDR over plain memory, taken just now with a round
+// to come: each round is a separate instruction for the run loop, but
+// while nothing calls for attention (no interrupt can be taken, no debugger
+// looks), nobody watches the fetches, the refresh or the internal T-states,
+// and every byte read or written is plain memory, nothing can see a round
+// but through its outcome.  The rounds that the slice still starts are then
+// made here, each charged, counted in R and left as the run loop would leave
+// it; a round whose bytes are not plain memory, or whose write would reach
+// the instruction itself, is left to the run loop.
+template <class Host>
+void z80_engine<Host>::repeat_block_in_place(u8 op)
+{
+	// the round just made ends as the run loop ends it
+	finish_page();
+	u16 const pc = m_pc.w.l;
+	if (m_icount <= m_attention_icount || host().bus_no_mreq_watched()
+			|| !host().bus_fetches_are_quiet(pc) || !host().bus_fetches_are_quiet(u16(pc + 1))
+			|| host().bus_peek_opcode(pc) != 0xed || host().bus_peek_opcode(u16(pc + 1)) != op)
+		return;
+	bool const copy = !(op & 0x01);
+	int const step = (op & 0x08) ? -1 : 1;
+	int const repeat_cost = block_round_cycles(op, true);
+	int const last_cost = block_round_cycles(op, false);
+	// the rounds run on copies of the registers, which nothing else reads
+	// meanwhile
+	int icount = m_icount;
+	int start = m_start_icount;
+	u16 hl = m_hl.w.l;
+	u16 de = m_de.w.l;
+	u16 bc = m_bc.w.l;
+	u8 const a = m_af.b.h;
+	u8 value = 0;
+	u32 rounds = 0;
+	bool again = true;
+	do
+	{
+		u8 byte;
+		if (!host().bus_read_memory_in_place(hl, byte))
+			break;
+		if (copy)
+		{
+			if (de == pc || de == u16(pc + 1) || !host().bus_write_memory_in_place(de, byte))
+				break;
+			de += step;
+		}
+		value = byte;
+		hl += step;
+		--bc;
+		again = bc != 0 && (copy || byte != a);
+		start = icount;
+		icount -= again ? repeat_cost : last_cost;
+		++rounds;
+	} while (again && icount > 0);
+	if (!rounds)
+		return;
+	// the last round's flags and WZ; R counts two fetches a round
+	m_start_icount = start;
+	m_icount = m_icount_end = icount;
+	m_r = u8(m_r + 2 * rounds);
+	// the registers as the last round found them, which it then moves on
+	if (copy)
+	{
+		m_de.w.l = u16(de - step);
+		m_hl.w.l = u16(hl - step);
+		m_bc.w.l = u16(bc + 1);
+		ldi_registers(value, step);
+		forget_loop();
+	}
+	else
+	{
+		m_hl.w.l = u16(hl - step);
+		m_bc.w.l = u16(bc + 1);
+		m_wz.d = u16(pc + 1);
+		cpi_registers(value, step);
+	}
+	if (again)
+		m_wz.d = u16(pc + 1);
+	else
+		m_pc.w.l = u16(pc + 2);
+}
+
+// The T-states of one round of a repeating block instruction over memory
+// (LDIR, LDDR, CPIR, CPDR) that is not watched, one that repeats or the
+// last, worked out as the round's accesses charge them: its two M1 fetches,
+// the read, then the write with the two internal T-states after it or the
+// five of the compare, and the five of a repeat
+template <class Host>
+int z80_engine<Host>::block_round_cycles(u8 op, bool repeats) const
+{
+	int icount = 0;
+	int end = 0;
+	icount -= 4;
+	end -= m_cycles_op[0xed];
+	icount = end;
+	icount -= 4;
+	end -= m_cycles_ed[op];
+	icount -= 3;
+	if (!(op & 0x01))
+	{
+		end += 2;
+		icount = end + 3;
+		icount -= 3;
+		end -= 2;
+		icount -= 2;
+	}
+	else
+		icount -= 5;
+	if (repeats)
+	{
+		end -= m_cycles_ex[op];
+		icount -= 5;
+	}
+	return -std::min(icount, end);
+}
+
+// INIR, INDR, OTIR and OTDR, taken just now with a round to come: while
+// nothing calls for attention and the instruction is still fetched from
+// plain memory that nobody watches, the next round is run here, through
+// the same accesses (its port and memory access at their T-states), as the
+// run loop would start it; whatever calls for attention meanwhile (a
+// handler that changes a line, a slice cut short) ends the rounds as it
+// ends the run loop's.
+template <class Host>
+void z80_engine<Host>::repeat_block_port(u8 op)
+{
+	finish_page();
+	u16 const pc = m_pc.w.l;
+	int const step = (op & 0x08) ? -1 : 1;
+	bool const input = !(op & 0x01);
+	u8 first, second;
+	while (m_icount > m_attention_icount && host().bus_instruction_in_place(pc, first, second) && first == 0xed && second == op)
+	{
+		m_start_icount = m_icount;
+		m_prvpc.d = pc;
+		fetch_opcode_m1_settled();
+		owe(m_cycles_op[0xed]);
+		fetch_opcode_m1();
+		owe(m_cycles_ed[op]);
+		if (input)
+			block_ini(step);
+		else
+			block_outi(step);
+		if (m_bc.b.h == 0)
+		{
+			finish_page();
+			return;
+		}
+		block_repeat(op, input ? m_hl.w.l : m_bc.w.l, false);
+		finish_page();
+	}
 }
 
 template <class Host>
@@ -1652,22 +1818,34 @@ void z80_engine<Host>::execute_prefix_ed()
 	case 0xb0: case 0xb8:                                                                      // LDIR, LDDR
 		block_ldi((op == 0xb0) ? 1 : -1);
 		if (m_bc.w.l != 0)
+		{
 			block_repeat(op, m_de.w.l, true);
+			repeat_block_in_place(op);
+		}
 		break;
 	case 0xb1: case 0xb9:                                                                      // CPIR, CPDR
 		block_cpi((op == 0xb1) ? 1 : -1);
 		if (m_bc.w.l != 0 && !(F & ZF))
+		{
 			block_repeat(op, m_hl.w.l, true);
+			repeat_block_in_place(op);
+		}
 		break;
 	case 0xb2: case 0xba:                                                                      // INIR, INDR
 		block_ini((op == 0xb2) ? 1 : -1);
 		if (m_bc.b.h != 0)
+		{
 			block_repeat(op, m_hl.w.l, false);
+			repeat_block_port(op);
+		}
 		break;
 	case 0xb3: case 0xbb:                                                                      // OTIR, OTDR
 		block_outi((op == 0xb3) ? 1 : -1);
 		if (m_bc.b.h != 0)
+		{
 			block_repeat(op, m_bc.w.l, false);
+			repeat_block_port(op);
+		}
 		break;
 
 	default:

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,6 +44,7 @@ struct seen_and_unseen
 		EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d) << "budget " << budget;
 		EXPECT_EQ(seen.m_af.d, unseen.m_af.d) << "budget " << budget;
 		EXPECT_EQ(seen.m_bc.d, unseen.m_bc.d) << "budget " << budget;
+		EXPECT_EQ(seen.m_de.d, unseen.m_de.d) << "budget " << budget;
 		EXPECT_EQ(seen.m_hl.d, unseen.m_hl.d) << "budget " << budget;
 		EXPECT_EQ(seen.m_wz.d, unseen.m_wz.d) << "budget " << budget;
 		EXPECT_EQ(seen.m_sp.d, unseen.m_sp.d) << "budget " << budget;
@@ -713,6 +715,119 @@ TEST(Z80Block, RepeatsAndCounts)
 	EXPECT_EQ(in.events_of({ ev::port_read }).front().address, 0x0242);
 	EXPECT_EQ(in.m_pc.w.l, 0);
 	EXPECT_EQ(in.memory[0x4000], 0x5a);
+}
+
+// Block instructions whose rounds nothing sees run them within the
+// instruction: T-states, R, flags, WZ, memory and where a slice ends come
+// out as on the host that sees every bus cycle, which runs each round as
+// its own instruction.  Rounds that meet an interrupt, a handler that calls
+// for attention or a write over the instruction itself end as they would.
+TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
+{
+	struct scenario
+	{
+		char const *name;
+		std::vector<u8> program;             // at 0x1000, then INC A; JR back
+		u16 hl, de, bc;
+		u8 a;
+		bool irq;                            // IRQ asserted, IM 1 (the program enables it)
+		bool port_irq;                       // the 5th port access asserts IRQ
+		std::vector<int> budgets;
+		u32 block_at = 0x1000;               // where the block instruction is
+	};
+	std::vector<int> const budgets = { 1, 20, 21, 22, 37, 100, 1000, 4000, 9000 };
+	std::vector<scenario> const scenarios = {
+		{ "LDIR of 300 bytes", { 0xed, 0xb0, 0x3c, 0x18, 0xfd }, 0x4000, 0x6000, 300, 0x11, false, false, budgets },
+		{ "LDDR", { 0xed, 0xb8, 0x3c, 0x18, 0xfd }, 0x40ff, 0x60ff, 200, 0x80, false, false, budgets },
+		{ "LDIR filling forward", { 0xed, 0xb0, 0x3c, 0x18, 0xfd }, 0x4000, 0x4001, 400, 0x00, false, false, budgets },
+		{ "LDIR across the top of memory", { 0xed, 0xb0, 0x3c, 0x18, 0xfd }, 0xff80, 0xffc0, 0x100, 0x00, false, false, budgets },
+		{ "LDIR over its own opcode", { 0xed, 0xb0, 0x3c, 0x18, 0xfd }, 0x4000, 0x0ff0, 0x40, 0x00, false, false, budgets },
+		{ "LDIR with BC = 1", { 0xed, 0xb0, 0x3c, 0x18, 0xfd }, 0x4000, 0x6000, 1, 0x00, false, false, { 1, 100 } },
+		{ "CPIR finding its byte", { 0xed, 0xb1, 0x3c, 0x18, 0xfd }, 0x4000, 0x0000, 500, 0x37, false, false, budgets },
+		{ "CPIR running out", { 0xed, 0xb1, 0x3c, 0x18, 0xfd }, 0x4000, 0x0000, 150, 0xfe, false, false, budgets },
+		{ "CPDR", { 0xed, 0xb9, 0x3c, 0x18, 0xfd }, 0x41ff, 0x0000, 0x180, 0x01, false, false, budgets },
+		{ "LDIR with an interrupt due", { 0xfb, 0xed, 0xb0, 0x3c, 0x18, 0xfd }, 0x4000, 0x6000, 100, 0x00, true, false, budgets, 0x1001 },
+		{ "OTIR", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x0000, 0x0042, 0x00, false, false, budgets },
+		{ "OTDR", { 0xed, 0xbb, 0x3c, 0x18, 0xfd }, 0x40ff, 0x0000, 0x8010, 0x00, false, false, budgets },
+		{ "INIR", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x5000, 0x0000, 0x0020, 0x00, false, false, budgets },
+		{ "INDR", { 0xed, 0xba, 0x3c, 0x18, 0xfd }, 0x50ff, 0x0000, 0x0020, 0x00, false, false, budgets },
+		{ "INIR over its own opcode", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x0ff8, 0x0000, 0x1040, 0x00, false, false, budgets },
+		{ "OTIR whose port asserts IRQ", { 0xfb, 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x0000, 0x3042, 0x00, true, true, budgets, 0x1001 },
+	};
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		seen_and_unseen pair;
+		// the port accesses each host made, with the T-state of each
+		std::array<std::vector<std::pair<u16, int>>, 2> accesses;
+		int host = 0;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+		{
+			for (int i = 0; i < 0x10000; ++i)
+				cpu->memory[i] = u8(i * 13 + (i >> 8));
+			cpu->memory[0x4000 + 0x123] = 0x37;
+			cpu->memory[0x4000 + 0x77] = 0x01;
+			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x1000);
+			cpu->load(0x0038, { 0xc9 });            // RET, leaving interrupts off
+			cpu->m_pc.d = 0x1000;
+			cpu->m_sp.d = 0x8000;
+			cpu->m_im = 1;
+			cpu->m_r = 0x7e;
+			cpu->m_r2 = 0x80;
+			cpu->m_hl.d = sc.hl;
+			cpu->m_de.d = sc.de;
+			cpu->m_bc.d = sc.bc;
+			cpu->m_af.b.h = sc.a;
+			cpu->m_af.b.l = 0xc5;
+			cpu->m_irq_state = sc.irq && !sc.port_irq;
+			auto &seen_ports = accesses[host++];
+			cpu->port_reader = [cpu, &seen_ports] (u16 port) {
+				seen_ports.emplace_back(port, cpu->m_icount);
+				return u8(port * 7 + seen_ports.size());
+			};
+			cpu->port_writer = [cpu, &seen_ports, port_irq = sc.port_irq] (u16 port, u8) {
+				seen_ports.emplace_back(port, cpu->m_icount);
+				if (port_irq && seen_ports.size() == 5)
+				{
+					cpu->m_irq_state = 1;
+					cpu->call_attention();
+				}
+			};
+		}
+		for (int const budget : sc.budgets)
+		{
+			pair.run_both(budget);
+			// a slice that ends in the block instruction ends with its round
+			if (pair.seen.m_prvpc.d == sc.block_at)
+			{
+				EXPECT_EQ(pair.seen.m_start_icount, pair.unseen.m_start_icount) << "budget " << budget;
+			}
+		}
+		EXPECT_EQ(accesses[0], accesses[1]);
+	}
+
+	// by hand: LDIR of 100 bytes takes 99 rounds of 21 T-states and one of
+	// 16, R counts two fetches a round; the rounds were not fetched
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.record_cycles = false;
+	cpu.load(0x1000, { 0xed, 0xb0, 0x76 });
+	for (int i = 0; i < 100; ++i)
+		cpu.memory[0x4000 + i] = u8(i + 1);
+	cpu.m_pc.d = 0x1000;
+	cpu.m_hl.d = 0x4000;
+	cpu.m_de.d = 0x6000;
+	cpu.m_bc.d = 100;
+	cpu.m_r = 0;
+	EXPECT_EQ(99 * 21 + 16, cpu.run(99 * 21 + 16));
+	EXPECT_EQ(0x1002u, cpu.m_pc.d);
+	EXPECT_EQ(0, cpu.m_bc.w.l);
+	EXPECT_EQ(0x6064u, cpu.m_de.d);
+	EXPECT_EQ(200, cpu.m_r);
+	EXPECT_EQ(0x1001u, cpu.m_wz.d);
+	EXPECT_EQ(100, cpu.memory[0x6063]);
+	EXPECT_EQ(0, cpu.memory[0x6064]);
+	EXPECT_GT(10, cpu.opcode_reads);
 }
 
 TEST(Z80Registers, RefreshRegisterKeepsItsWrittenTopBit)

@@ -76,6 +76,21 @@ public:
 		memory[address + 1] = high;
 		return true;
 	}
+	// an unrecorded run reads and writes single bytes in place too
+	bool bus_read_memory_in_place(u16 address, u8 &value) const
+	{
+		if (record)
+			return false;
+		value = memory[address];
+		return true;
+	}
+	bool bus_write_memory_in_place(u16 address, u8 value)
+	{
+		if (record)
+			return false;
+		memory[address] = value;
+		return true;
+	}
 	u8 bus_peek_opcode(u16 address) { return memory[address]; }
 	u8 bus_read_port(u16 port)
 	{
@@ -95,6 +110,7 @@ public:
 	bool bus_no_mreq_watched() const { return record_cycles; }
 	bool bus_fetches_are_quiet(u16) const { return !record; }
 	bool bus_operands_are_quiet(u16) const { return !record; }
+	bool bus_instruction_in_place(u16 address, u8 &first, u8 &second) const { return read_pair(address, first, second); }
 	bool bus_loops_are_quiet() const { return !record && !record_cycles; }
 	void bus_halt(int state) { note(event_kind::halt, 0, u8(state)); }
 	void bus_irq_acknowledge() { note(event_kind::irq_ack, 0, 0); }
