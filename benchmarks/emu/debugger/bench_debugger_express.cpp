@@ -6,7 +6,7 @@
 #include "debugger/express.h"
 #include "debugger/textbuf.h"
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 

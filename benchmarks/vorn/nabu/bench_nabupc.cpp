@@ -5,7 +5,7 @@
 // interrupts on.  Reported as "x_real_time": emulated seconds per host
 // second.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_bench_machine.h"
 
 #include "cpu/z80/z80.h"

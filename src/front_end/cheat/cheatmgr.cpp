@@ -10,7 +10,7 @@
 #include "runtime/machine.h"
 
 #include "language.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // ports at hand.  The tests choose their options before starting.
 #pragma once
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 

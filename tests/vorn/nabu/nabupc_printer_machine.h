@@ -5,7 +5,7 @@
 // card and its settings.
 #pragma once
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
 
 #include "cpu/z80/z80.h"

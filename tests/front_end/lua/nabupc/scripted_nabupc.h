@@ -7,7 +7,7 @@
 #include "luaengine.h"
 #include "vornmgr.h"
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 #include "front_end/quiet_host.h"

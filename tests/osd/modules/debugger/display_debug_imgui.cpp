@@ -17,7 +17,7 @@
 #include "osd/scratch_folder.h"
 #include "emu/machine_builder.h"
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "debugger/debugcon.h"
 #include "debugger/debugcpu.h"

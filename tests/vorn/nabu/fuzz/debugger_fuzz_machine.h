@@ -3,7 +3,7 @@
 // a scratch folder.
 #pragma once
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 
