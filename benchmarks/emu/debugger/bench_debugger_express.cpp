@@ -18,6 +18,8 @@
 #include "emu/allocation_counter.h"
 #include "emu/machine_builder.h"
 
+#include "nabupc_build_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>

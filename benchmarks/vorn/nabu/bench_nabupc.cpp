@@ -26,6 +26,8 @@
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
 
+#include "nabupc_build_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

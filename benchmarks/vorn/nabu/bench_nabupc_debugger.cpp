@@ -21,6 +21,8 @@
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
 
+#include "nabupc_build_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -15,6 +15,8 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
+#include "nabupc_build_files.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {

@@ -17,6 +17,8 @@
 #include "runtime/schedule.h"
 #include "emu/machine_builder.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

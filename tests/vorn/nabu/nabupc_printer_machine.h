@@ -23,6 +23,8 @@
 
 #include "z80_programs/segment_print.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

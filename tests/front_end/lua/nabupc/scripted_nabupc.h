@@ -21,6 +21,8 @@
 #include "runtime/mconfig.h"
 #include "emu/machine_builder.h"
 
+#include "nabupc_build_files.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>

@@ -31,6 +31,8 @@
 #include "input/uiinput.h"
 #include "runtime/mconfig.h"
 
+#include "nabupc_build_files.h"
+
 #include <SDL2/SDL.h>
 #include <imgui.h>
 #include <imgui_internal.h>

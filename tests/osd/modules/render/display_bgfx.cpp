@@ -37,6 +37,8 @@
 #include "corefile.h"
 #include "png.h"
 
+#include "nabupc_build_files.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 

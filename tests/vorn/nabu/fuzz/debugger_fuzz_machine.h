@@ -16,6 +16,8 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 
+#include "nabupc_build_files.h"
+
 #include <memory>
 #include <string>
 

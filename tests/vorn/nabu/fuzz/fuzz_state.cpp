@@ -44,6 +44,8 @@
 #include "corefile.h"
 #include "osdcore.h"
 
+#include "nabupc_build_files.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
