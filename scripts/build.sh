@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds VORN into build/ (Release with debug info unless BUILD_TYPE says otherwise).
+# Configures and builds VORN into build/ (Release with debug info unless
+# BUILD_TYPE says otherwise); arguments go to the configuration.
+#
+# TESTS="devices/bus/nabu emu/memory" builds only the vorn program and the
+# test programs of those folders of tests/ (and the folders below them): the
+# quick loop after a change, which relinks a few programs instead of all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
@@ -7,4 +12,14 @@ build_dir=${BUILD_DIR:-build}
 # another folder reuses what ccache already holds.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-cmake --build "$build_dir"
+if [ -n "${TESTS:-}" ]; then
+  targets=(vorn)
+  for folder in $TESTS; do
+    folder=${folder#tests/}
+    folder=${folder%/}
+    targets+=("tests_${folder//\//_}")
+  done
+  cmake --build "$build_dir" ${JOBS:+-j "$JOBS"} --target "${targets[@]}"
+else
+  cmake --build "$build_dir" ${JOBS:+-j "$JOBS"}
+fi
