@@ -11,7 +11,11 @@ build_dir=${BUILD_DIR:-build}
 # Paths inside the checkout are hashed relative to it, so a fresh clone in
 # another folder reuses what ccache already holds.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+# the quick loop leaves a configured folder as it is: the build itself
+# configures again when a CMake file or a folder's list of sources changed
+if [ -z "${TESTS:-}" ] || [ $# -gt 0 ] || [ ! -f "$build_dir/build.ninja" ]; then
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
+fi
 if [ -n "${TESTS:-}" ]; then
   targets=(vorn)
   for folder in $TESTS; do
