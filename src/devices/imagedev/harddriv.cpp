@@ -187,6 +187,11 @@ int harddisk_image_device::load_image_file()
 			err = util::core_file::open_forwarding(file, proxy);
 			if (!err)
 				err = m_origchd->open_on_stream(std::move(proxy), false);
+
+			// a base without geometry cannot be used: no difference file
+			// (whose map grows with the base's hunk count) is made for it
+			if (!err && !hard_disk_info::open(*m_origchd))
+				err = make_chd_error(chd_error::METADATA_NOT_FOUND);
 			if (!err)
 			{
 				err = open_difference_file(basename_noext(), *m_origchd, *m_diffchd);

@@ -743,7 +743,7 @@ void v99x8_device::update_line(s32 param)
 	arm_line_timer(timer_on_next_line() ? 0 : lines_to_next_event());
 }
 
-// The timer fires on every line for a while after a port access, and while
+// The timer fires on every line for a while after a write, and while
 // a drawing command runs: its VRAM writes then come line by line, as a
 // debugger or a script that reads VRAM directly expects them.
 bool v99x8_device::timer_on_next_line() const
@@ -782,23 +782,10 @@ void v99x8_device::catch_up_to_now()
 // changes nothing the timer's plan depends on (the registers that place the
 // frame flag and the line interrupt), and what it does change (the flags it
 // clears, the interrupt line) is driven at once: the timer keeps its line.
-// A program that reads again within a line (one that polls the status) has
-// the timer fire line by line, as after a write, where finding the lines at
-// every read would cost it more.
 void v99x8_device::after_port_read()
 {
 	if (m_next_line_time < m_timer_time)
-	{
 		catch_up_before(machine().time() + attotime(0, 1));
-		if (m_next_line_time == m_last_read_line_time)
-			after_port_write();
-		m_last_read_line_time = m_next_line_time;
-	}
-	else if (m_lines_one_by_one > 0)
-	{
-		m_lines_one_by_one = LINES_ONE_BY_ONE;
-		m_line_timer->set_param(timer_param(m_timer_lines, m_lines_one_by_one));
-	}
 }
 
 // After a write the lines the instruction has passed are rendered, and the
@@ -853,44 +840,14 @@ void v99x8_device::arm_line_timer(int lines_ahead)
 	m_line_timer->arm(when - machine().time(), param, m_line_period);
 }
 
-// The lines from m_scanline on that would change nothing but the line
-// count and their time: no command runs, the flags and the interrupt line
-// stand as such a line leaves them, and none of them starts or ends the
-// frame, the display or the blanking, or matches the line interrupt.  Lines
-// before the blanking also have their picture neither drawn nor looked at
-// by the sprite unit: nothing sees the pixels, and the mode has no sprites,
-// the display is off or the retrace is on.
-inline int v99x8_device::plain_lines() const
-{
-	int const s = m_scanline;
-	if (s < m_vblank_start && (!m_pixels_unwatched || !m_rows_skipped || sprite_unit_looks()))
-		return 0;
-	if (s == 0 || m_command_step || m_vdp_ops_count != LINE_BUDGET || m_lines_in_full)
-		return 0;
-	// FH is cleared on a line that does not match unless the line
-	// interrupt is on
-	if ((m_stat_reg[S_LINE_ID] & S1_FH) && !(m_cont_reg[R_MODE0] & R0_IE1))
-		return 0;
-	if (interrupt_level() != m_int_state)
-		return 0;
-
-	// up to the next line that does more: those the line timer plans for
-	// (the frame flag's line, the line interrupt's match and the frame's
-	// last line, after which the count wraps), and the display's and the
-	// blanking's first lines
-	int end = s + lines_to_next_event();
-	for (int const line : { m_offset_y + m_scanline_start, m_vblank_start })
-		if (line >= s && line < end)
-			end = line;
-	return end - s;
-}
-
 // The lines whose time lies before `limit` (through it when `through`), at
 // most as many as a frame has.
 int v99x8_device::lines_before(attotime const &limit, bool through) const
 {
 	if (m_line_period.is_never())
 		return 1;
+	if (limit < m_next_line_time)
+		return 0;
 	attotime const span = limit - m_next_line_time;
 	attoseconds_t const period = m_line_period.as_attoseconds();
 	if (span.seconds() != 0 || period <= 0)
@@ -899,26 +856,31 @@ int v99x8_device::lines_before(attotime const &limit, bool through) const
 	return int(std::min<attoseconds_t>(lines, m_height));
 }
 
-// The next lines up to `limit` (through it when `through`): those that
-// change nothing but the line count at once, else one line in full.
-// Returns the lines done.
+// The next lines up to `limit` (through it when `through`): one line in
+// full, and with it the lines after it that change nothing but the line
+// count.  Returns the lines done.
 inline int v99x8_device::advance_lines(attotime const &limit, bool through)
 {
-	if (int plain = plain_lines(); plain > 0) [[unlikely]]
-	{
-		plain = std::min(plain, lines_before(limit, through));
-		m_scanline += plain;
-		m_next_line_time += m_line_period * u32(plain);
-		return plain;
-	}
-	run_line();
+	int counted = run_line();
 	m_next_line_time += m_line_period;
-	return 1;
+	if (counted > 0) [[unlikely]]
+	{
+		counted = std::min(counted, lines_before(limit, through));
+		m_scanline += counted;
+		m_next_line_time += m_line_period * u32(counted);
+	}
+	return 1 + counted;
 }
 
 // One video line: the command engine's budget, the retrace and interrupt
-// flags, and the line's picture in the frame bitmap.
-void v99x8_device::run_line()
+// flags, and the line's picture in the frame bitmap.  Returns how many of
+// the lines after it change nothing but the line count: the command engine
+// is idle with its budget full, the line interrupt flag stands as they
+// leave it, nothing draws or looks at their picture, and none of them
+// starts or ends the frame, the display or the blanking, or matches the
+// line interrupt.  Such lines are counted at once: what the chip shows
+// outside stays as this line leaves it.
+int v99x8_device::run_line()
 {
 	int const s = m_scanline;
 	int const top = m_offset_y + m_scanline_start;
@@ -926,6 +888,7 @@ void v99x8_device::run_line()
 
 	m_vdp_ops_count = (m_vdp_ops_count > 0) ? LINE_BUDGET : m_vdp_ops_count + LINE_BUDGET;
 	run_command_step();
+	bool quiet = !m_command_step && m_vdp_ops_count == LINE_BUDGET && !m_lines_in_full;
 
 	if (s == 0)
 	{
@@ -941,7 +904,11 @@ void v99x8_device::run_line()
 	}
 
 	if (line >= 0 && line <= m_scanline_max && ((line + m_cont_reg[R_VERTICAL_SCROLL]) & 0xff) == m_cont_reg[R_INTERRUPT_LINE])
+	{
 		m_stat_reg[S_LINE_ID] |= S1_FH;
+		// the next line clears FH again unless the line interrupt is on
+		quiet = quiet && (m_cont_reg[R_MODE0] & R0_IE1);
+	}
 	else if (!(m_cont_reg[R_MODE0] & R0_IE1))
 		m_stat_reg[S_LINE_ID] &= ~S1_FH;
 
@@ -953,7 +920,7 @@ void v99x8_device::run_line()
 		step_blink();
 	}
 	else if (s < m_vblank_start)
-		draw_line(s, line);
+		quiet = draw_line(s, line) && quiet;
 
 	if (++m_scanline >= m_height)
 	{
@@ -964,5 +931,20 @@ void v99x8_device::run_line()
 			apply_video_standard();
 		}
 		compute_frame_geometry();
+		// line 0 looks at whether the pixels are watched
+		return 0;
 	}
+	if (!quiet)
+		return 0;
+
+	// up to the next line that does more: those the line timer plans for
+	// (the frame flag's line, the line interrupt's match and the frame's
+	// last line, after which the count wraps), and the display's and the
+	// blanking's first lines
+	int const next = m_scanline;
+	int end = next + lines_to_next_event();
+	for (int const first : { top, m_vblank_start })
+		if (first >= next && first < end)
+			end = first;
+	return end - next;
 }

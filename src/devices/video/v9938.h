@@ -286,8 +286,7 @@ private:
 
 	// timing
 	void update_line(s32 param);
-	void run_line();
-	int plain_lines() const;
+	int run_line();
 	int lines_before(attotime const &limit, bool through) const;
 	int advance_lines(attotime const &limit, bool through);
 	void catch_up_before(attotime const &limit);
@@ -299,7 +298,7 @@ private:
 	bool timer_on_next_line() const;
 	int lines_to_next_event() const;
 	void arm_line_timer(int lines_ahead);
-	void draw_line(int s, int line);
+	bool draw_line(int s, int line);
 	void gather_sprite_status(int line);
 	bool sprite_unit_looks() const;
 	void picture_changed() { m_picture_serial++; }
@@ -353,7 +352,7 @@ private:
 	// the line engine: the time of line m_scanline (when a timer firing on
 	// every line would render it), the line timer's line (lines ahead of
 	// m_scanline, and its time), and how many more lines the timer fires on
-	// one by one after a port access; the timer's parameter holds the two
+	// one by one after a write; the timer's parameter holds the two
 	// counts, so that a loaded state finds its line times again
 	attotime m_line_period = attotime::never;
 	attotime m_next_line_time = attotime::never;
@@ -361,8 +360,6 @@ private:
 	int m_timer_lines = 0;
 	int m_lines_one_by_one = 0;
 	bool m_timer_on_every_line = false;
-	// the time of the line the last read in a batch came in
-	attotime m_last_read_line_time = attotime::never;
 	std::array<u32, PALETTE_SIZE> m_pens{};
 	std::array<u8, 256> m_sprite_buffer{};
 

@@ -714,8 +714,10 @@ void v99x8_device::draw_sprites_graphic7(u32 *row, u8 const *buffer)
 // The picture of video line s (display line `line`) into its bitmap rows.
 // Rows whose inputs have not changed since they were drawn keep their
 // pixels; the sprite unit's status flags are found on every line all the
-// same, as the chip finds them whether or not anything is shown.
-void v99x8_device::draw_line(int s, int line)
+// same, as the chip finds them whether or not anything is shown.  Returns
+// whether the next lines, in the same state, draw nothing: nothing sees the
+// pixels and the sprite unit does not look.
+bool v99x8_device::draw_line(int s, int line)
 {
 	bool const have_bitmap = m_bitmap.valid() && m_bitmap.width() >= HVISIBLE && s * 2 + 1 < m_bitmap.height();
 	bool const interlaced = m_cont_reg[R_MODE3] & R9_IL;
@@ -726,8 +728,10 @@ void v99x8_device::draw_line(int s, int line)
 	if (m_pixels_unwatched)
 	{
 		m_rows_skipped = true;
+		if (!sprite_unit_looks())
+			return true;
 		gather_sprite_status(line);
-		return;
+		return false;
 	}
 	if (m_rows_skipped)
 	{
@@ -760,7 +764,7 @@ void v99x8_device::draw_line(int s, int line)
 	if (!draw)
 	{
 		gather_sprite_status(line);
-		return;
+		return false;
 	}
 
 	// colour 0 shows the backdrop unless TP makes it opaque
@@ -788,6 +792,7 @@ void v99x8_device::draw_line(int s, int line)
 		m_row_sources[first_row + 1] = source;
 		m_row_versions[first_row + 1] = m_row_version;
 	}
+	return false;
 }
 
 // The sprite unit's work on a line that is not drawn: its status flags.

@@ -1,13 +1,13 @@
 // Loading, running and switching the cheats of a running machine.
 
 #include "cheatmgr.h"
-
-#include "ui/vornui.h"
+#include "cheatdisplay.h"
 
 #include "media/diimage.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
+#include "ui/uimain.h"
 
 #include "language.h"
 #include "osdprint.h"
@@ -22,9 +22,9 @@ namespace {
 // text rows of the UI when the machine has no full user interface
 constexpr int DEFAULT_FONT_ROWS = 30;
 
-vorn_ui_manager *full_ui(running_machine &machine)
+cheat_text_display *full_ui(running_machine &machine)
 {
-	return dynamic_cast<vorn_ui_manager *>(machine.ui());
+	return dynamic_cast<cheat_text_display *>(machine.ui());
 }
 
 // the output text from its format and the 32 argument values
@@ -242,8 +242,8 @@ cheat_manager::cheat_manager(running_machine &machine)
 		return;
 
 	// two output lines per text row of the UI
-	vorn_ui_manager *const ui = full_ui(machine);
-	int const rows = std::clamp(ui ? ui->options().font_rows() : DEFAULT_FONT_ROWS, 1, 127);
+	cheat_text_display *const ui = full_ui(machine);
+	int const rows = std::clamp(ui ? ui->cheat_text_rows() : DEFAULT_FONT_ROWS, 1, 127);
 	m_output.resize(2 * rows);
 	m_justify.resize(2 * rows, 0);
 	machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(cheat_manager::frame_update), this));
@@ -331,20 +331,11 @@ void cheat_manager::enable_all(bool enable)
 // as many output lines as UI lines fit on the screen
 unsigned cheat_manager::lines_that_fit() const
 {
-	vorn_ui_manager *const ui = full_ui(m_machine);
-	float const height = ui ? ui->line_height() : 0.0f;
+	cheat_text_display *const ui = full_ui(m_machine);
+	float const height = ui ? ui->cheat_line_height() : 0.0f;
 	if (!(height > 0.0f))
 		return unsigned(m_output.size());
 	return std::min(unsigned(std::floor(1.0f / height)), unsigned(m_output.size()));
-}
-
-void cheat_manager::draw_output_lines(vorn_ui_manager &ui, render_container &container)
-{
-	float const height = ui.line_height();
-	for (std::size_t line = 0; line < m_output.size(); ++line)
-		if (!m_output[line].empty())
-			ui.draw_text_block(container, m_output[line], 0.0f, height * float(line), 1.0f, ui_text_flow::justify(m_justify[line]), ui_text_flow::wrap::never,
-					vorn_ui_manager::draw_mode::opaque, 0xffffffff, 0xff000000);
 }
 
 void cheat_manager::frame_update()

@@ -13,9 +13,7 @@
 #include <string_view>
 #include <vector>
 
-class render_container;
 class running_machine;
-class vorn_ui_manager;
 
 class cheat_manager
 {
@@ -52,11 +50,9 @@ public:
 	bool disabled() const { return m_disabled; }
 	u64 frame() const { return m_framecount; }
 
-	// draws this frame's output lines, white on black, one per UI line
-	void draw_output_lines(vorn_ui_manager &ui, render_container &container);
-
 	// this frame's output lines and their alignments (0 left, 1 center,
-	// 2 right), top to bottom; an empty text is not drawn
+	// 2 right), top to bottom; the UI draws each text that is not empty,
+	// white on black, one per UI line
 	std::vector<std::string> const &output_text() const { return m_output; }
 	std::vector<int> const &output_alignment() const { return m_justify; }
 	unsigned visible_lines() const { return m_numlines; }

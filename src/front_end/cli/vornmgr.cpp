@@ -63,13 +63,19 @@ vorn_machine_manager::~vorn_machine_manager()
 	release_autoboot_function();
 	m_lua.reset();
 	if (s_instance == this)
+	{
 		s_instance = nullptr;
+		set_current(nullptr);
+	}
 }
 
 vorn_machine_manager *vorn_machine_manager::create_singleton(emu_options &options, osd_interface &osd)
 {
 	if (!s_instance)
+	{
 		s_instance = new vorn_machine_manager(options, osd);
+		set_current(s_instance);
+	}
 	return s_instance;
 }
 
@@ -77,6 +83,12 @@ void vorn_machine_manager::destroy_singleton()
 {
 	delete s_instance;
 	s_instance = nullptr;
+	set_current(nullptr);
+}
+
+ui_plugin_scripts &vorn_machine_manager::scripts()
+{
+	return *m_lua;
 }
 
 int vorn_machine_manager::run_machines()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "pluginopt.h"
+#include "uihost.h"
 
 #include "runtime/main.h"
 
@@ -21,7 +22,7 @@ class category_file_index;
 class favorites_store;
 class ui_options;
 
-class vorn_machine_manager : public machine_manager
+class vorn_machine_manager : public machine_manager, public ui_host
 {
 public:
 	~vorn_machine_manager();
@@ -36,7 +37,7 @@ public:
 	int run_machines();
 
 	// the system the loop runs next; the caller then asks for a hard reset
-	void set_next_system(game_driver const &system) { m_pending_system = &system; }
+	void set_next_system(game_driver const &system) override { m_pending_system = &system; }
 	bool first_machine() const { return m_first_machine; }
 
 	// finds the plugins along "pluginspath" and applies plugin.ini and the
@@ -44,16 +45,17 @@ public:
 	// builds the Lua API and runs "boot.lua" from the plugin folders when
 	// there is one
 	void start_plugins();
-	plugin_options &plugins() { return m_plugin_list; }
+	plugin_options &plugins() override { return m_plugin_list; }
 	lua_engine &lua() { return *m_lua; }
+	ui_plugin_scripts &scripts() override;
 
 	// the cheats of the running machine, or none
-	cheat_manager *cheats() const { return m_cheats.get(); }
+	cheat_manager *cheats() const override { return m_cheats.get(); }
 
 	// the favourites and the category file index of the selection menus,
 	// made anew at every machine start; none before the first
-	favorites_store *favorites() const { return m_favorites.get(); }
-	category_file_index *category_index() const { return m_category_index.get(); }
+	favorites_store *favorites() const override { return m_favorites.get(); }
+	category_file_index *category_index() const override { return m_category_index.get(); }
 	void make_selection_stores(ui_options &options);
 
 	// the script text that types the autoboot command: every backslash,
@@ -63,7 +65,7 @@ public:
 
 	// the instance names of the running machine's image devices that must be
 	// mounted before it can run, are empty and that no script takes over
-	std::vector<std::string> unmounted_required_images();
+	std::vector<std::string> unmounted_required_images() override;
 
 	// hooks of the running machine
 	ui_manager *create_user_interface(running_machine &machine) override;

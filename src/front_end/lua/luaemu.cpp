@@ -6,7 +6,7 @@
 #include "luaengine.h"
 #include "luaapi.h"
 
-#include "vornmgr.h"
+#include "uihost.h"
 
 #include "emucore.h"
 #include "input/natkeyboard.h"
@@ -14,6 +14,7 @@
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
+#include "runtime/main.h"
 #include "ui/uimain.h"
 
 #include "language.h"
@@ -77,7 +78,7 @@ int start(lua_State *L)
 	if (index != -1)
 	{
 		// the manager's loop starts it once this machine has ended
-		if (vorn_machine_manager *const manager = vorn_machine_manager::singleton())
+		if (ui_host *const manager = ui_host::current())
 		{
 			manager->set_next_system(system_list::driver(std::size_t(index)));
 			machine.request_hard_reset();

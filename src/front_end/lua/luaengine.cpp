@@ -6,7 +6,8 @@
 #include "luamodules.h"
 
 #include "pluginopt.h"
-#include "vornmgr.h"
+
+#include "runtime/main.h"
 
 #include "emucore.h"
 #include "osdentry.h"
@@ -45,8 +46,8 @@ using plugin_list = lua_bind::immutable_collection<std::vector<plugin>, plugin, 
 
 int manager_plugins(lua_State *L)
 {
-	vorn_machine_manager &manager = lua_bind::check_self<vorn_machine_manager>(L, 1);
-	lua_bind::push_value(L, plugin_list(manager.plugins().plugins()));
+	lua_bind::check_self<machine_manager>(L, 1);
+	lua_bind::push_value(L, plugin_list(lua_engine::of(L)->plugins()->plugins()));
 	return 1;
 }
 
@@ -78,7 +79,7 @@ int prepare_state(lua_State *L)
 
 struct build_arguments
 {
-	vorn_machine_manager *manager;
+	machine_manager *manager;
 	plugin_options *plugins;
 };
 
@@ -105,7 +106,7 @@ int build_api(lua_State *L)
 
 	lua_engine::register_render_api(L, emu);
 
-	lua_bind::usertype(L, lua_bind::type_of<vorn_machine_manager>(), "manager")
+	lua_bind::usertype(L, lua_bind::type_of<machine_manager>(), "manager")
 			.property("machine", &lua_api::manager_machine)
 			.property("options", &lua_api::manager_options)
 			.property("ui", &lua_api::manager_ui)
@@ -228,7 +229,7 @@ lua_engine *lua_engine::of(lua_State *L)
 	return engine;
 }
 
-void lua_engine::initialize(vorn_machine_manager *manager, plugin_options &plugins)
+void lua_engine::initialize(machine_manager *manager, plugin_options &plugins)
 {
 	m_manager = manager;
 	m_plugins = &plugins;

@@ -5,6 +5,8 @@
 
 #include "luabind.h"
 
+#include "uihost.h"
+
 #include "osdcomm.h"
 
 #include <functional>
@@ -17,11 +19,12 @@
 
 class layout_file;
 class lua_memory;
+class machine_manager;
 class plugin_options;
 class running_machine;
-class vorn_machine_manager;
 
-class lua_engine
+// the engine is the UI's way to the scripts' plugin menus and data plugin
+class lua_engine : public ui_plugin_scripts
 {
 public:
 	// a loaded chunk: on success the function sits at the index; on
@@ -55,13 +58,16 @@ public:
 	};
 
 	lua_engine();
-	~lua_engine();
+	~lua_engine() override;
 
 	lua_engine(lua_engine const &) = delete;
 	lua_engine &operator=(lua_engine const &) = delete;
 
-	// builds the Lua API over the manager and its plugin list; called once
-	void initialize(vorn_machine_manager *manager, plugin_options &plugins);
+	// builds the Lua API over the manager ("manager" in scripts, with the
+	// plugin list as its "plugins"); called once
+	void initialize(machine_manager *manager, plugin_options &plugins);
+	// the plugin list of the API, none before it is built
+	plugin_options *plugins() const { return m_plugins; }
 
 	load_result load_script(std::string const &filename);
 	load_result load_string(std::string_view text);
@@ -119,17 +125,8 @@ public:
 	// the layout plugin: the script text (nil when none) and the layout file
 	void call_layout_plugin(char const *script, layout_file &file);
 
-	struct menu_item
-	{
-		std::string text;
-		std::string subtext;
-		std::string flags;
-	};
-	struct menu_result
-	{
-		bool changed = false;
-		std::optional<std::int64_t> selection;
-	};
+	using menu_item = ui_plugin_scripts::menu_item;
+	using menu_result = ui_plugin_scripts::menu_result;
 	// the menu's populate function: its items and processing flags, and the
 	// item to select
 	std::optional<std::int64_t> menu_populate(std::string const &menu, std::vector<menu_item> &items, std::string &flags);
@@ -138,6 +135,15 @@ public:
 	// the plugin menus in order of registration
 	std::vector<std::string> const &menu_names() const { return m_menu_names; }
 	void add_menu_name(std::string name) { m_menu_names.push_back(std::move(name)); }
+
+	// the same as the UI asks for them
+	bool scripts_running() const override { return m_lua != nullptr; }
+	std::vector<std::string> const &plugin_menu_names() const override { return menu_names(); }
+	std::optional<std::int64_t> populate_plugin_menu(std::string const &menu, std::vector<menu_item> &items, std::string &flags) override { return menu_populate(menu, items, flags); }
+	menu_result plugin_menu_event(std::string const &menu, int index, std::string const &event) override { return menu_callback(menu, index, event); }
+	std::vector<std::string> plugin_text_list(std::string_view name, std::string_view value) override { return call_plugin_list(name, value); }
+	std::optional<std::string> plugin_text(std::string_view name, std::int64_t position) override { return call_plugin_text(name, lua_Integer(position)); }
+	bool plugin_has_data_list() override;
 
 	// ----- coroutine waits and threads (luathread.cpp)
 
@@ -184,7 +190,7 @@ private:
 	std::unique_ptr<state_view> m_state_view;
 	running_machine *m_machine = nullptr;
 	lua_bind::life_share m_machine_life;
-	vorn_machine_manager *m_manager = nullptr;
+	machine_manager *m_manager = nullptr;
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;
 	std::vector<int> m_waiting;     // registry references of waiting coroutines

@@ -340,6 +340,27 @@ std::vector<std::string> lua_engine::call_plugin_list(std::string_view name, std
 	return result;
 }
 
+// whether a plugin answers "data_list" for an empty text with a table whose
+// first value is text
+bool lua_engine::plugin_has_data_list()
+{
+	lua_State *const L = m_lua;
+	if (!L)
+		return false;
+	int const base = lua_gettop(L);
+	lua_pushstring(L, "");
+	call_plugin("data_list");
+	bool result = false;
+	if (lua_type(L, -1) == LUA_TTABLE)
+	{
+		lua_pushnil(L);
+		if (lua_next(L, -2))
+			result = lua_type(L, -1) == LUA_TSTRING;
+	}
+	lua_settop(L, base);
+	return result;
+}
+
 void lua_engine::call_layout_plugin(char const *script, layout_file &file)
 {
 	lua_State *const L = m_lua;

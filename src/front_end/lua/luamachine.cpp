@@ -8,8 +8,6 @@
 #include "luaapi.h"
 #include "luamodules.h"
 
-#include "vornmgr.h"
-
 #include "emucore.h"
 #include "device/device.h"
 #include "device/dislot.h"
@@ -23,6 +21,7 @@
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
+#include "runtime/main.h"
 #include "runtime/params.h"
 #include "runtime/save.h"
 #include "screen.h"
@@ -1286,14 +1285,14 @@ int slot_options(lua_State *L)
 
 int lua_api::manager_machine(lua_State *L)
 {
-	lua_bind::check_self<vorn_machine_manager>(L, 1);
+	lua_bind::check_self<machine_manager>(L, 1);
 	push_machine_object(L, engine_of(L).machine_if_any());
 	return 1;
 }
 
 int lua_api::manager_options(lua_State *L)
 {
-	vorn_machine_manager &manager = lua_bind::check_self<vorn_machine_manager>(L, 1);
+	machine_manager &manager = lua_bind::check_self<machine_manager>(L, 1);
 	lua_bind::push_reference(L, &manager.options());
 	return 1;
 }

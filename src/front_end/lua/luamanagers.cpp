@@ -8,7 +8,6 @@
 #include "luamachineobj.h"
 #include "luaapi.h"
 
-#include "vornmgr.h"
 #include "vornui.h"
 
 #include "audio/soundmgr.h"
@@ -16,6 +15,7 @@
 #include "display/video.h"
 #include "runtime/driver.h"
 #include "runtime/machine.h"
+#include "runtime/main.h"
 #include "runtime/output.h"
 #include "runtime/params.h"
 
@@ -362,7 +362,7 @@ int lua_api::machine_parameters(lua_State *L) { push_machine_object(L, &machine_
 // the user interface of the running machine, nil without one
 int lua_api::manager_ui(lua_State *L)
 {
-	lua_bind::check_self<vorn_machine_manager>(L, 1);
+	lua_bind::check_self<machine_manager>(L, 1);
 	running_machine *const machine = engine_of(L).machine_if_any();
 	push_machine_object(L, machine ? dynamic_cast<vorn_ui_manager *>(machine->ui()) : nullptr);
 	return 1;

@@ -3,9 +3,8 @@
 #include "datmenu.h"
 
 #include "catalog.h"
-#include "luaengine.h"
 #include "softinfo.h"
-#include "vornmgr.h"
+#include "uihost.h"
 
 #include "render/render.h"
 #include "runtime/driver.h"
@@ -20,10 +19,10 @@ namespace ui {
 
 namespace {
 
-lua_engine *running_lua()
+ui_plugin_scripts *running_scripts()
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
-	return (manager && manager->lua().lua()) ? &manager->lua() : nullptr;
+	ui_host *const manager = ui_host::current();
+	return (manager && manager->scripts().scripts_running()) ? &manager->scripts() : nullptr;
 }
 
 constexpr u32 GOOD_COLOUR = 0xef0a660a;
@@ -115,13 +114,13 @@ menu_dats_view::~menu_dats_view() = default;
 
 void menu_dats_view::add_plugin_tabs(std::string const &key, s32 first_index)
 {
-	lua_engine *const lua = running_lua();
+	ui_plugin_scripts *const lua = running_scripts();
 	if (!lua)
 		return;
-	std::vector<std::string> const labels = lua->call_plugin_list("data_list", key);
+	std::vector<std::string> const labels = lua->plugin_text_list("data_list", key);
 	for (std::size_t i = 0; i < labels.size(); ++i)
 	{
-		std::optional<std::string> revision = lua->call_plugin_text("data_version", lua_Integer(i));
+		std::optional<std::string> revision = lua->plugin_text("data_version", std::int64_t(i));
 		m_tabs.push_back(tab{ labels[i], s32(i) + first_index, revision ? std::move(*revision) : std::string() });
 	}
 }
@@ -189,9 +188,9 @@ void menu_dats_view::build_text(std::optional<ui_text_flow> &layout, float &desi
 			if (m_software)
 				text = m_software->infotext;
 		}
-		else if (lua_engine *const lua = running_lua())
+		else if (ui_plugin_scripts *const lua = running_scripts())
 		{
-			std::optional<std::string> answer = lua->call_plugin_text("data", lua_Integer(m_is_software ? (current.index - 1) : current.index));
+			std::optional<std::string> answer = lua->plugin_text("data", m_is_software ? (current.index - 1) : current.index);
 			if (answer)
 				text = std::move(*answer);
 		}

@@ -5,7 +5,7 @@
 
 #include "category.h"
 #include "menu.h"
-#include "vornmgr.h"
+#include "uihost.h"
 
 #include "render/rendfont.h"
 
@@ -431,7 +431,7 @@ void open_custom_filter_menu(vorn_ui_manager &ui, render_container &container, c
 
 void open_category_menu(vorn_ui_manager &ui, render_container &container, category_machine_filter &filter, machine_filter::handler &&done)
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	ui_host *const manager = ui_host::current();
 	menu::push_new_menu<category_menu>(ui, container, manager ? manager->category_index() : nullptr, filter, std::move(done));
 }
 

@@ -6,7 +6,7 @@
 #include "category.h"
 #include "favorites.h"
 #include "softinfo.h"
-#include "vornmgr.h"
+#include "uihost.h"
 
 #include "render/rendfont.h"
 #include "runtime/driver.h"
@@ -97,13 +97,13 @@ u32 index_of(std::vector<std::string> const &list, char const *value)
 
 category_file_index const *manager_categories()
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	ui_host *const manager = ui_host::current();
 	return manager ? manager->category_index() : nullptr;
 }
 
 favorites_store *manager_favorites()
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	ui_host *const manager = ui_host::current();
 	return manager ? manager->favorites() : nullptr;
 }
 

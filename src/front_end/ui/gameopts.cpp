@@ -12,7 +12,7 @@
 #include "pluginmenu.h"
 #include "selector.h"
 #include "selstate.h"
-#include "vornmgr.h"
+#include "uihost.h"
 
 #include "optfiles.h"
 
@@ -254,7 +254,7 @@ menu_machine_configure::menu_machine_configure(vorn_ui_manager &ui, render_conta
 {
 	std::ostringstream discarded;
 	read_standard_option_files(*m_options, discarded, system.driver);
-	if (vorn_machine_manager *const manager = vorn_machine_manager::singleton())
+	if (ui_host *const manager = ui_host::current())
 		if (favorites_store *const favorites = manager->favorites())
 			m_favourite_initial = favorites->contains_system(*system.driver);
 	m_favourite_current = m_favourite_initial;
@@ -266,7 +266,7 @@ menu_machine_configure::~menu_machine_configure()
 {
 	if (m_favourite_current != m_favourite_initial)
 	{
-		if (vorn_machine_manager *const manager = vorn_machine_manager::singleton())
+		if (ui_host *const manager = ui_host::current())
 		{
 			if (favorites_store *const favorites = manager->favorites())
 			{

@@ -10,7 +10,6 @@
 #include "favorites.h"
 #include "filemngr.h"
 #include "gameopts.h"
-#include "luaengine.h"
 #include "pluginmenu.h"
 #include "selgame.h"
 #include "simpleselgame.h"
@@ -18,7 +17,7 @@
 #include "miscmenu.h"
 #include "sliders.h"
 #include "slotmenu.h"
-#include "vornmgr.h"
+#include "uihost.h"
 #include "sysinfo.h"
 #include "textbox.h"
 #include "videomenu.h"
@@ -140,30 +139,9 @@ void menu_main::menu_activated()
 }
 
 // the favourites of the front end's machine manager, when there is one
-// whether a plugin answers "data_list" for an empty text with a table whose
-// first value is text
-static bool plugin_answers_data_list(lua_engine &lua)
-{
-	lua_State *const L = lua.lua();
-	if (!L)
-		return false;
-	int const base = lua_gettop(L);
-	lua_pushstring(L, "");
-	lua.call_plugin("data_list");
-	bool result = false;
-	if (lua_type(L, -1) == LUA_TTABLE)
-	{
-		lua_pushnil(L);
-		if (lua_next(L, -2))
-			result = lua_type(L, -1) == LUA_TSTRING;
-	}
-	lua_settop(L, base);
-	return result;
-}
-
 static favorites_store *running_favorites()
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	ui_host *const manager = ui_host::current();
 	return manager ? manager->favorites() : nullptr;
 }
 
@@ -207,10 +185,10 @@ void menu_main::populate(float &extra_top, float &extra_bottom)
 		add_item(main_text("Cheat"), ref_of(CHEAT));
 	if (m_populated_phase >= MACHINE_PHASE_RESETTING)
 	{
-		lua_engine *const lua = vorn_machine_manager::singleton() ? &vorn_machine_manager::singleton()->lua() : nullptr;
-		if (lua && (mach.options().value_integer("plugins") != 0) && !lua->menu_names().empty())
+		ui_plugin_scripts *const lua = ui_host::current() ? &ui_host::current()->scripts() : nullptr;
+		if (lua && (mach.options().value_integer("plugins") != 0) && !lua->plugin_menu_names().empty())
 			add_item(main_text("Plugin Options"), ref_of(PLUGINS));
-		if (lua && plugin_answers_data_list(*lua))
+		if (lua && lua->plugin_has_data_list())
 			add_item(main_text("External DAT View"), ref_of(EXTERNAL_DATS));
 	}
 	add_separator();

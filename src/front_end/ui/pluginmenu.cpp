@@ -2,9 +2,8 @@
 
 #include "pluginmenu.h"
 
-#include "luaengine.h"
 #include "pluginopt.h"
-#include "vornmgr.h"
+#include "uihost.h"
 
 #include "media/fileio.h"
 #include "runtime/emuopts.h"
@@ -38,10 +37,10 @@ void for_each_word(std::string_view words, Action &&action)
 	}
 }
 
-lua_engine *running_lua()
+ui_plugin_scripts *running_scripts()
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
-	return manager ? &manager->lua() : nullptr;
+	ui_host *const manager = ui_host::current();
+	return manager ? &manager->scripts() : nullptr;
 }
 
 } // anonymous namespace
@@ -113,10 +112,10 @@ menu_plugin::menu_plugin(vorn_ui_manager &ui, render_container &container)
 
 void menu_plugin::populate(float &extra_top, float &extra_bottom)
 {
-	if (lua_engine *const lua = running_lua())
+	if (ui_plugin_scripts *const lua = running_scripts())
 	{
 		// the name's own text is the reference, alive as long as the engine
-		for (std::string const &name : lua->menu_names())
+		for (std::string const &name : lua->plugin_menu_names())
 			add_item(name, std::string(), 0, const_cast<std::string *>(&name));
 	}
 	add_separator();
@@ -137,14 +136,14 @@ menu_plugin_opt::menu_plugin_opt(vorn_ui_manager &ui, render_container &containe
 
 void menu_plugin_opt::populate(float &extra_top, float &extra_bottom)
 {
-	std::vector<lua_engine::menu_item> items;
+	std::vector<ui_plugin_scripts::menu_item> items;
 	std::string flags;
 	std::optional<std::int64_t> selection;
-	if (lua_engine *const lua = running_lua())
-		selection = lua->menu_populate(m_menu_name, items, flags);
+	if (ui_plugin_scripts *const lua = running_scripts())
+		selection = lua->populate_plugin_menu(m_menu_name, items, flags);
 
 	int index = 0;
-	for (lua_engine::menu_item const &item : items)
+	for (ui_plugin_scripts::menu_item const &item : items)
 	{
 		++index;
 		if (item.text == "---")
@@ -188,10 +187,10 @@ void menu_plugin_opt::handle(menu_action const *action)
 	if (!have_event && !m_wants_idle)
 		return;
 
-	lua_engine *const lua = running_lua();
+	ui_plugin_scripts *const lua = running_scripts();
 	if (!lua)
 		return;
-	lua_engine::menu_result const result = lua->menu_callback(m_menu_name, index, event);
+	ui_plugin_scripts::menu_result const result = lua->plugin_menu_event(m_menu_name, index, event);
 	if (result.selection)
 		select_by_ref(ref_of(*result.selection));
 	if (result.changed)
@@ -220,7 +219,7 @@ menu_plugins_configure::menu_plugins_configure(vorn_ui_manager &ui, render_conta
 
 menu_plugins_configure::~menu_plugins_configure()
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	ui_host *const manager = ui_host::current();
 	if (!manager)
 		return;
 	char const *const inipath = machine().options().value_text("inipath");
@@ -234,7 +233,7 @@ menu_plugins_configure::~menu_plugins_configure()
 void menu_plugins_configure::populate(float &extra_top, float &extra_bottom)
 {
 	bool any = false;
-	if (vorn_machine_manager *const manager = vorn_machine_manager::singleton())
+	if (ui_host *const manager = ui_host::current())
 	{
 		for (plugin_options::plugin &plugin : manager->plugins().plugins())
 		{
@@ -255,7 +254,7 @@ void menu_plugins_configure::handle(menu_action const *action)
 		return;
 	if ((action->key != IPT_UI_LEFT) && (action->key != IPT_UI_RIGHT) && (action->key != IPT_UI_SELECT))
 		return;
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	ui_host *const manager = ui_host::current();
 	if (!manager)
 		return;
 	if (plugin_options::plugin *const plugin = manager->plugins().lookup_plugin(*static_cast<std::string const *>(action->ref)))

@@ -13,7 +13,7 @@
 #include "selsoft.h"
 #include "softinfo.h"
 
-#include "cli/vornmgr.h"
+#include "uihost.h"
 #include "info/audit.h"
 
 #include "emucore.h"
@@ -227,7 +227,7 @@ void menu_select_game::populate(float &extra_top, float &extra_bottom)
 		m_favorites_mode = true;
 		m_search.clear();
 		int c = 0;
-		if (favorites_store *const favorites = vorn_machine_manager::singleton() ? vorn_machine_manager::singleton()->favorites() : nullptr)
+		if (favorites_store *const favorites = ui_host::current() ? ui_host::current()->favorites() : nullptr)
 		{
 			m_catalog.wait_for_phases(system_catalog::phase_names);
 			favorites->apply_sorted([&] (ui_software_info const &info)
@@ -386,7 +386,7 @@ void menu_select_game::export_displayed_list()
 	std::vector<game_driver const *> systems;
 	if (m_favorites_mode)
 	{
-		if (favorites_store *const favorites = vorn_machine_manager::singleton() ? vorn_machine_manager::singleton()->favorites() : nullptr)
+		if (favorites_store *const favorites = ui_host::current() ? ui_host::current()->favorites() : nullptr)
 			favorites->apply_sorted([&systems] (ui_software_info const &info) { if (info.startempty == 1) systems.push_back(info.driver); });
 	}
 	else
@@ -562,7 +562,7 @@ void menu_select_game::change_info_view(bool next)
 
 void menu_select_game::toggle_favorite(void *ref)
 {
-	favorites_store *const favorites = vorn_machine_manager::singleton() ? vorn_machine_manager::singleton()->favorites() : nullptr;
+	favorites_store *const favorites = ui_host::current() ? ui_host::current()->favorites() : nullptr;
 	if (!favorites)
 		return;
 	if (m_favorites_mode)

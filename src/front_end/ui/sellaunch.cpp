@@ -6,7 +6,7 @@
 
 #include "softinfo.h"
 
-#include "cli/vornmgr.h"
+#include "uihost.h"
 #include "info/audit.h"
 
 #include "emucore.h"
@@ -228,7 +228,7 @@ void menu_select_launch::launch_system(vorn_ui_manager &ui, game_driver const &s
 	if (bios)
 		options.assign_value_int("bios", *bios, OPTION_PRIORITY_CMDLINE);
 
-	if (vorn_machine_manager *const manager = vorn_machine_manager::singleton())
+	if (ui_host *const manager = ui_host::current())
 		manager->set_next_system(system);
 	machine.request_hard_reset();
 	menu::get_global_state(ui).clear_stack();

@@ -12,7 +12,7 @@
 #include "sysinfo.h"
 #include "datmenu.h"
 
-#include "cli/vornmgr.h"
+#include "uihost.h"
 
 #include "emucore.h"
 #include "input/uiinput.h"
@@ -550,7 +550,7 @@ void menu_select_launch::draw_extra(void *selectedref, float top, float bottom, 
 	std::string lines[4];
 	u32 background = colors.background_color();
 	bool favorite = false;
-	favorites_store *const favorites = vorn_machine_manager::singleton() ? vorn_machine_manager::singleton()->favorites() : nullptr;
+	favorites_store *const favorites = ui_host::current() ? ui_host::current()->favorites() : nullptr;
 	if (software && !software->startempty)
 	{
 		lines[0] = describe_selection(software, system);

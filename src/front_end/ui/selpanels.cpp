@@ -11,9 +11,8 @@
 #include "sysinfo.h"
 #include "datmenu.h"
 
-#include "cli/vornmgr.h"
+#include "uihost.h"
 #include "info/audit.h"
-#include "lua/luaengine.h"
 
 #include "emucore.h"
 #include "media/romentry.h"
@@ -164,19 +163,19 @@ game_driver const *real_parent(game_driver const &driver)
 // a text of the data plugin, through the Lua engine: a list of strings
 bool data_plugin_list(char const *name, std::string const &argument, std::vector<std::string> &result)
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	ui_host *const manager = ui_host::current();
 	if (!manager)
 		return false;
-	result = manager->lua().call_plugin_list(name, argument);
+	result = manager->scripts().plugin_text_list(name, argument);
 	return !result.empty();
 }
 
 bool data_plugin_text(char const *name, int argument, std::string &result)
 {
-	vorn_machine_manager *const manager = vorn_machine_manager::singleton();
+	ui_host *const manager = ui_host::current();
 	if (!manager)
 		return false;
-	std::optional<std::string> answer = manager->lua().call_plugin_text(name, lua_Integer(argument));
+	std::optional<std::string> answer = manager->scripts().plugin_text(name, argument);
 	if (!answer)
 		return false;
 	result = std::move(*answer);

@@ -6,7 +6,7 @@
 #include "favorites.h"
 #include "icons.h"
 
-#include "cli/vornmgr.h"
+#include "uihost.h"
 #include "info/audit.h"
 
 #include "emucore.h"
@@ -381,7 +381,7 @@ void menu_select_software::handle(menu_action const *action)
 		case IPT_UI_FAVORITES:
 			if (reinterpret_cast<std::uintptr_t>(action->ref) > 2)
 			{
-				favorites_store *const favorites = vorn_machine_manager::singleton() ? vorn_machine_manager::singleton()->favorites() : nullptr;
+				favorites_store *const favorites = ui_host::current() ? ui_host::current()->favorites() : nullptr;
 				ui_software_info const &software = *static_cast<ui_software_info const *>(action->ref);
 				if (favorites && favorites->contains(software))
 				{

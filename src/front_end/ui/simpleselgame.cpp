@@ -7,7 +7,7 @@
 #include "search.h"
 #include "sysinfo.h"
 
-#include "cli/vornmgr.h"
+#include "uihost.h"
 #include "info/audit.h"
 
 #include "emucore.h"
@@ -211,7 +211,7 @@ void simple_menu_select_game::select_entry(void *ref)
 	int const summary = auditor.check_system_media("R");
 	if (summary < media_audit_engine::incorrect)
 	{
-		if (vorn_machine_manager *const manager = vorn_machine_manager::singleton())
+		if (ui_host *const manager = ui_host::current())
 			manager->set_next_system(driver);
 		machine().request_hard_reset();
 		state().clear_stack();

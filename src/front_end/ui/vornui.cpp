@@ -20,7 +20,7 @@
 #include "catalog.h"
 
 #include "cheat/cheatmgr.h"
-#include "cli/vornmgr.h"
+#include "uihost.h"
 
 #include "audio/soundmgr.h"
 #include "device/device.h"
@@ -425,7 +425,7 @@ cheat_manager *vorn_ui_manager::cheats() const
 {
 	if (m_cheats)
 		return m_cheats;
-	vorn_machine_manager *const manager = dynamic_cast<vorn_machine_manager *>(m_machine.manager());
+	ui_host *const manager = dynamic_cast<ui_host *>(m_machine.manager());
 	return manager ? manager->cheats() : nullptr;
 }
 
@@ -490,7 +490,16 @@ void vorn_ui_manager::frame_update_and_draw(render_container &container)
 
 	if (phase >= MACHINE_PHASE_RESETTING)
 		if (cheat_manager *const manager = cheats())
-			manager->draw_output_lines(*this, container);
+		{
+			// the cheats' output lines, white on black, one per UI line
+			float const height = line_height();
+			std::vector<std::string> const &text = manager->output_text();
+			std::vector<int> const &alignment = manager->output_alignment();
+			for (std::size_t line = 0; line < text.size(); ++line)
+				if (!text[line].empty())
+					draw_text_block(container, text[line], 0.0f, height * float(line), 1.0f, ui_text_flow::justify(alignment[line]), ui_text_flow::wrap::never,
+							draw_mode::opaque, 0xffffffff, 0xff000000);
+		}
 
 	if (m_handler)
 		m_handler_result = m_handler(container);
@@ -947,7 +956,7 @@ std::vector<std::string> vorn_ui_manager::unmounted_required_images() const
 {
 	// the machine manager knows the images that options or scripts will
 	// fill; without it, the images that must be loaded and hold nothing
-	if (vorn_machine_manager *const manager = dynamic_cast<vorn_machine_manager *>(m_machine.manager()))
+	if (ui_host *const manager = dynamic_cast<ui_host *>(m_machine.manager()))
 		return manager->unmounted_required_images();
 	std::vector<std::string> result;
 	visit_devices(m_machine.root_device(), [&result] (device_t &device)

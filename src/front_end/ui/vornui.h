@@ -8,6 +8,7 @@
 #include "textflow.h"
 #include "uioptions.h"
 
+#include "cheat/cheatdisplay.h"
 #include "ui/uimain.h"
 
 #include "osdcomm.h"
@@ -37,7 +38,7 @@ class xml_tree_node;
 enum class config_pass : int;
 enum class config_match : int;
 
-class vorn_ui_manager : public ui_manager
+class vorn_ui_manager : public ui_manager, public cheat_text_display
 {
 public:
 	enum class handler_kind : u32 { general = 0, modal = 1, menu = 2, viewer = 3 };
@@ -133,6 +134,9 @@ public:
 	// (tools and tests)
 	void set_cheats(cheat_manager *cheats) { m_cheats = cheats; }
 	void toggle_cheats();
+	// what the cheat engine reads to lay out its output lines
+	int cheat_text_rows() const override { return m_ui_options.font_rows(); }
+	float cheat_line_height() override { return line_height(); }
 
 	// the popup and start-up texts (shared by all machines of the run)
 	static std::string const &popup_text() { return s_popup_text; }

@@ -29,6 +29,14 @@ osd_common_t::osd_common_t(osd_options &options)
 osd_common_t::~osd_common_t()
 {
 	osd_output::pop_handler(this);
+	// the option set outlives this object: its options get their own help
+	// texts back before the texts written here go
+	for (auto const &[name, plain] : m_plain_descs)
+	{
+		auto const stored = m_option_descs.find(name);
+		if ((stored != m_option_descs.end()) && (m_options.description_of(name) == stored->second.c_str()))
+			m_options.change_description(name, plain);
+	}
 	m_option_descs.clear();
 	m_video_names.clear();
 	m_sliders.clear();
@@ -57,9 +65,12 @@ void osd_common_t::update_option(char const *option_name, std::vector<std::strin
 	char const *const current = m_options.description_of(option_name);
 	if (!current)
 		return;
-	// the option set keeps only a pointer to the text: the map owns it
+	// the option set keeps only a pointer to the text: the map owns it, and
+	// the option's own text, kept from the first rewrite, is what the names
+	// follow every time and what the option gets back at the end
+	char const *const plain = m_plain_descs.emplace(option_name, current).first->second;
 	std::string &stored = m_option_descs[option_name];
-	stored = std::string(current) + join_provider_names(names);
+	stored = std::string(plain) + join_provider_names(names);
 	m_options.change_description(option_name, stored.c_str());
 }
 

@@ -123,6 +123,7 @@ protected:
 	std::vector<menu_entry> m_sliders;
 	std::vector<char const *> m_video_names;
 	std::unordered_map<std::string, std::string> m_option_descs;
+	std::unordered_map<std::string, char const *> m_plain_descs;   // the texts they replaced
 
 private:
 	static void output_notifier_callback(char const *outname, s32 value, void *param);

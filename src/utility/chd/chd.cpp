@@ -296,6 +296,7 @@ void chd_file::close_file() noexcept
 	m_parentsha1_offset = 0;
 	m_mapentrybytes = 0;
 	std::vector<std::uint8_t>().swap(m_rawmap);
+	m_codedmap.reset();
 	for (auto &decompressor : m_decompressor)
 		decompressor.reset();
 	std::vector<std::uint8_t>().swap(m_compressed);
@@ -480,7 +481,7 @@ void chd_file::prepare_access()
 	std::uint64_t const mapbytes = std::uint64_t(m_hunkcount) * m_mapentrybytes;
 	if ((m_version == 5) && compressed())
 	{
-		expand_compressed_map();
+		read_compressed_map();
 	}
 	else
 	{
@@ -640,19 +641,50 @@ private:
 
 } // anonymous namespace
 
+// A compressed map stays coded in memory: the coded bytes, the code read
+// from them, and where the walk stands at the first hunk of every block of
+// hunks.  A block is expanded when one of its hunks is first needed and kept
+// while the expanded blocks fit their budget, the one looked at longest ago
+// making way beyond it.  A map of a size usual for a hard disk is thus held
+// whole once read; one that claims millions of hunks costs memory in
+// proportion to its coded bytes, not to its claim.
+struct chd_file::coded_map
+{
+	static constexpr std::uint32_t BLOCK_HUNKS = 8192;
+	static constexpr std::size_t KEPT_BYTES = 16 * 1024 * 1024;
+	static constexpr std::uint32_t NOT_KEPT = ~std::uint32_t(0);
+
+	struct expanded_block
+	{
+		std::uint32_t block = NOT_KEPT;
+		std::uint64_t used = 0;          // when it was last looked at
+		std::vector<std::uint8_t> entries;
+	};
+
+	explicit coded_map(std::uint32_t codedbytes) : coded(codedbytes), decoder(16, 8, lookup, nullptr, nodes) { }
+
+	std::vector<std::uint8_t> coded;
+	huffman_lookup_value lookup[1 << 8];
+	huffman_node nodes[16];
+	huffman_context decoder;
+	std::uint32_t hunkcount = 0;
+	std::vector<coded_map_walker> block_starts;
+	std::vector<std::uint32_t> kept_as;      // per block: its place in kept, or NOT_KEPT
+	std::vector<expanded_block> kept;
+	std::size_t most_kept = 0;
+	std::uint64_t lookups = 0;
+};
+
 // The coded map: a 16-symbol Huffman code (lengths of at most 8 bits, stored
 // run-length coded), then one symbol per hunk for its type, with codes for
 // runs of the previous type and for references that follow on from the
 // previous one, then the types' values (compressed lengths, CRCs, hunk and
 // unit numbers) as plain bit fields of the widths the map header gives.
-void chd_file::expand_compressed_map()
+void chd_file::read_compressed_map()
 {
-	// a map never written: no hunk can be read (the empty map says so)
+	// a map never written: no hunk can be read (the missing map says so)
 	if (!m_mapoffset)
-	{
-		m_rawmap.clear();
 		return;
-	}
 
 	std::uint8_t rawmapheader[16];
 	read_exact_at(m_mapoffset, rawmapheader, sizeof(rawmapheader));
@@ -669,19 +701,16 @@ void chd_file::expand_compressed_map()
 
 	// every symbol takes at least one bit and three symbols cover at most
 	// 274 hunks, so coded bytes this few cannot describe more hunks than
-	// this: checked before the map is allocated
+	// this: checked before the walk
 	std::uint64_t const most_hunks = (std::uint64_t(codedbytes) * 8 / 3 + 1) * 274;
 	if (m_hunkcount > most_hunks)
 		throw_chd(chd_error::DECOMPRESSION_ERROR);
 
-	std::vector<std::uint8_t> coded(codedbytes);
-	read_exact_at(m_mapoffset + 16, coded.data(), codedbytes);
-	bitstream_reader bits(coded.data(), codedbytes);
-
-	huffman_lookup_value lookup[1 << 8];
-	huffman_node nodes[16];
-	huffman_context decoder(16, 8, lookup, nullptr, nodes);
-	if (decoder.read_tree_rle(bits) != huffman_error::NONE)
+	auto map = std::make_unique<coded_map>(codedbytes);
+	map->hunkcount = m_hunkcount;
+	read_exact_at(m_mapoffset + 16, map->coded.data(), codedbytes);
+	bitstream_reader bits(map->coded.data(), codedbytes);
+	if (map->decoder.read_tree_rle(bits) != huffman_error::NONE)
 		throw_chd(chd_error::DECOMPRESSION_ERROR);
 
 	// the types come first, the values after all of them: a first walk over
@@ -691,24 +720,25 @@ void chd_file::expand_compressed_map()
 		std::uint8_t lasttype = 0;
 		std::uint32_t repeat = 0;
 		for (std::uint32_t hunknum = 0; (hunknum < m_hunkcount) && !bits.overflow(); ++hunknum)
-			next_map_type(decoder, bits, lasttype, repeat);
+			next_map_type(map->decoder, bits, lasttype, repeat);
 	}
 	bitstream_reader const values = bits;
 	if (bits.overflow())
 		throw_chd(chd_error::DECOMPRESSION_ERROR);
 
-	// the map is expanded once a block at a time to check its CRC, and only
-	// then into memory: a damaged map that claims more hunks than it holds
-	// costs the time to walk it, never the memory its claim would take
+	// the whole map is expanded once, a block at a time, to check its CRC;
+	// where each block starts is all that is kept of it
 	map_fields const fields{ m_hunkbytes, m_unitbytes, firstoffs, lengthbits, selfbits, parentbits };
 	crc16_creator crc;
 	{
-		coded_map_walker check(decoder, types, values, fields);
-		std::array<std::uint8_t, 12 * 4096> block;
+		coded_map_walker walker(map->decoder, types, values, fields);
+		std::vector<std::uint8_t> block(std::size_t(12) * std::min(m_hunkcount, coded_map::BLOCK_HUNKS));
+		map->block_starts.reserve((std::size_t(m_hunkcount) + coded_map::BLOCK_HUNKS - 1) / coded_map::BLOCK_HUNKS);
 		for (std::uint32_t done = 0; done < m_hunkcount; )
 		{
-			std::uint32_t const count = std::min<std::uint32_t>(4096, m_hunkcount - done);
-			if (!check.expand(block.data(), count))
+			std::uint32_t const count = std::min(coded_map::BLOCK_HUNKS, m_hunkcount - done);
+			map->block_starts.push_back(walker);
+			if (!walker.expand(block.data(), count))
 				throw_chd(chd_error::DECOMPRESSION_ERROR);
 			crc.append(block.data(), count * 12);
 			done += count;
@@ -717,8 +747,57 @@ void chd_file::expand_compressed_map()
 	if (crc.finish() != mapcrc)
 		throw_chd(chd_error::DECOMPRESSION_ERROR);
 
-	m_rawmap.assign(std::size_t(m_hunkcount) * 12, 0);
-	coded_map_walker(decoder, types, values, fields).expand(m_rawmap.data(), m_hunkcount);
+	std::size_t const blocks = map->block_starts.size();
+	map->kept_as.assign(blocks, coded_map::NOT_KEPT);
+	map->most_kept = std::min<std::size_t>(coded_map::KEPT_BYTES / (std::size_t(12) * coded_map::BLOCK_HUNKS), blocks);
+	m_codedmap = std::move(map);
+}
+
+// The 12-byte entry of one hunk of the coded map (type, length, offset,
+// CRC), its block expanded from where the block starts when it is not kept.
+// The entry stays valid until the next call.
+std::uint8_t const *chd_file::compressed_map_entry(std::uint32_t hunknum)
+{
+	coded_map &map = *m_codedmap;
+	std::uint32_t const blocknum = hunknum / coded_map::BLOCK_HUNKS;
+	std::size_t const at = std::size_t(hunknum % coded_map::BLOCK_HUNKS) * 12;
+	++map.lookups;
+
+	if (map.kept_as[blocknum] != coded_map::NOT_KEPT)
+	{
+		coded_map::expanded_block &kept = map.kept[map.kept_as[blocknum]];
+		kept.used = map.lookups;
+		return &kept.entries[at];
+	}
+
+	// a new place while the budget allows, else the one looked at longest ago
+	std::uint32_t place;
+	if (map.kept.size() < map.most_kept)
+	{
+		place = std::uint32_t(map.kept.size());
+		map.kept.emplace_back();
+	}
+	else
+	{
+		place = 0;
+		for (std::uint32_t i = 1; i < map.kept.size(); ++i)
+			if (map.kept[i].used < map.kept[place].used)
+				place = i;
+		// a place whose expansion ran out of memory holds no block
+		if (map.kept[place].block != coded_map::NOT_KEPT)
+			map.kept_as[map.kept[place].block] = coded_map::NOT_KEPT;
+		map.kept[place].block = coded_map::NOT_KEPT;
+	}
+
+	// the opening walk went through this block without running out of bits
+	coded_map::expanded_block &block = map.kept[place];
+	std::uint32_t const count = std::min(coded_map::BLOCK_HUNKS, map.hunkcount - blocknum * coded_map::BLOCK_HUNKS);
+	block.entries.resize(std::size_t(count) * 12);
+	coded_map_walker(map.block_starts[blocknum]).expand(block.entries.data(), count);
+	block.block = blocknum;
+	block.used = map.lookups;
+	map.kept_as[blocknum] = place;
+	return &block.entries[at];
 }
 
 std::error_condition chd_file::finish_create() noexcept
@@ -913,9 +992,9 @@ void chd_file::load_hunk_internal(std::uint32_t hunknum, std::uint8_t *dest)
 		}
 
 		// a compressed map never written leaves no hunk readable
-		if (m_rawmap.empty())
+		if (!m_codedmap)
 			throw_generic(std::errc::io_error);
-		std::uint8_t const *const entry = &m_rawmap[std::size_t(hunknum) * 12];
+		std::uint8_t const *const entry = compressed_map_entry(hunknum);
 		std::uint8_t const type = entry[0];
 		std::uint32_t const length = get_u24be(entry + 1);
 		std::uint64_t const offset = get_u48be(entry + 4);

@@ -160,7 +160,8 @@ private:
 	std::uint32_t infer_unit_bytes();
 	void check_map_fits(std::uint64_t mapbytes);
 	void prepare_access();
-	void expand_compressed_map();
+	void read_compressed_map();
+	std::uint8_t const *compressed_map_entry(std::uint32_t hunknum);
 	void load_hunk_internal(std::uint32_t hunknum, std::uint8_t *dest);
 	void store_hunk_internal(std::uint32_t hunknum, std::uint8_t const *source);
 	// calls piece(hunknum, start, end, whole) for each hunk the byte range
@@ -205,8 +206,15 @@ private:
 	std::uint64_t m_rawsha1_offset = 0;
 	std::uint64_t m_parentsha1_offset = 0;
 
+	// the map of a file whose map is not coded (uncompressed version 5,
+	// versions 3 and 4), as stored
 	std::uint32_t m_mapentrybytes = 0;
 	std::vector<std::uint8_t> m_rawmap;
+
+	// the coded map of a compressed version-5 file, expanded a block of
+	// hunks at a time when one of them is needed (none: never written)
+	struct coded_map;
+	std::unique_ptr<coded_map> m_codedmap;
 
 	std::unique_ptr<chd_decompressor> m_decompressor[4];
 

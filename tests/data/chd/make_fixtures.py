@@ -841,12 +841,53 @@ def make_claims_many_hunks():
     write("claims_many_hunks.chd", bytes(d))
 
 
+def make_claims_191m_hunks():
+    """A compressed version-5 file of about 1 MB whose map holds 190,999,922
+    hunks of 1024 bytes, with the map's CRC right: hunk 0 stored, every
+    other hunk a copy of it (symbol 9, then long runs 8, 15, 15 of 274
+    hunks each); no metadata.  Expanded at once, the map would take 2.3 GB.
+    The map's code gives each of the 16 symbols 4 bits, the symbol's own
+    value: its table is the run 1, 4, 13 of 4-bit items."""
+    hunk = 1024
+    runs = 697080
+    count = 2 + 274 * runs
+    data = pattern(5, hunk)
+    mapoff = 124 + hunk
+
+    bits = "0001" "0100" "1101" + "0100" + "1001" + "1000" "1111" "1111" * runs
+    bits += format(crc16(data), "016b")
+    bits += "0" * (-len(bits) % 8)
+    coded = int(bits, 2).to_bytes(len(bits) // 8, "big")
+
+    # the CRC of entry 0 and then count - 1 equal entries, each step of the
+    # CRC over one entry a function of the 16-bit state: applied count - 1
+    # times by squaring
+    first = bytes([4]) + hunk.to_bytes(3, "big") + (124).to_bytes(6, "big") + struct.pack(">H", crc16(data))
+    same = bytes([5]) + bytes(11)
+    state = crc16(first)
+    step = [binascii.crc_hqx(same, s) for s in range(65536)]
+    n = count - 1
+    while n:
+        if n & 1:
+            state = step[state]
+        step = [step[step[s]] for s in range(65536)]
+        n >>= 1
+
+    header = bytearray(124)
+    header[0:8] = SIG
+    struct.pack_into(">III", header, 8, 124, 5, tag("zlib"))
+    struct.pack_into(">QQQII", header, 32, count * hunk, mapoff, 0, hunk, 512)
+    maphdr = struct.pack(">I", len(coded)) + (124).to_bytes(6, "big") + struct.pack(">H", state) + bytes(4)
+    write("claims_191m_hunks.chd", bytes(header) + data + maphdr + coded)
+
+
 if __name__ == "__main__":
     make_v3()
     make_v4()
     make_v5()
     make_v5_compressed()
     make_claims_many_hunks()
+    make_claims_191m_hunks()
     make_v4_zlib()
     make_cd()
     make_audio()

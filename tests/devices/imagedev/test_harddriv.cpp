@@ -186,7 +186,16 @@ TEST_F(HardDiskDevice, ChdsThatCannotBeUsedFailAndStayUntouched)
 		EXPECT_FALSE(std::filesystem::exists(path("diffs/bad.dif"))) << c.what;
 	}
 
-	// a CHD without geometry metadata gives no view
+	// a read-only CHD without geometry metadata is refused before a
+	// difference file is made for it
+	std::filesystem::copy_file(fixture("v4.chd"), path("nogeometry.chd"));
+	EXPECT_TRUE(drive().load(path("nogeometry.chd")));
+	EXPECT_EQ("Can't find metadata", drive().error_text());
+	EXPECT_FALSE(drive().get_info());
+	EXPECT_FALSE(std::filesystem::exists(path("diffs/nogeometry.dif")));
+	EXPECT_EQ(read_file(fixture("v4.chd")), read_file(path("nogeometry.chd")));
+
+	// nor does a writeable one
 	{
 		chd_file base;
 		ASSERT_FALSE(base.open_file(fixture("v4.chd"), false));

@@ -5,11 +5,15 @@
 // lines, a third only reads its status between frames: the lines rendered
 // in batches show what a line timer firing on every line shows.  A fourth
 // waits halted through moving line interrupts: lines counted at once leave
-// what lines run in full leave.
+// what lines run in full leave.  A fifth polls the status in bursts while
+// "GRAPHIC 1" shows sprites in every other frame and has them off by R#8
+// in the others.
 
 #include "memory/emumem.h"
+#include "render/render.h"
 #include "v9938_test_system.h"
 
+#include "z80_programs/graphic1_sprites.h"
 #include "z80_programs/line_interrupts.h"
 #include "z80_programs/line_writes.h"
 #include "z80_programs/status_polls.h"
@@ -17,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -137,6 +142,10 @@ struct drifting_writes
 
 	u8 count() { return m->cpu.space(AS_PROGRAM).read_8(count_address); }
 
+	// no display and no screen watcher: from the next frame on the lines
+	// draw nothing, and only the sprite unit looks at them
+	void unwatch_pixels() { m->running.render().set_no_display(true); }
+
 	// what the chip shows and holds, and the processor's place
 	std::string view()
 	{
@@ -212,11 +221,56 @@ TEST(V9938System, StatusReadsInBatchesSeeWhatATimerOnEveryLineShows)
 	EXPECT_GT(seen(batched), 63 * 2);
 }
 
+// A program that reads the status several times a line, in bursts around
+// the changes of VR, finds what a timer firing on every line shows, and so
+// does its frame handler: five sprites on one line, between the bursts,
+// raise 5S and C in the frames R#8 leaves them on, and in no other frame.
+TEST(V9938System, StatusPollsInBurstsSeeWhatATimerOnEveryLineShows)
+{
+	namespace labels = z80_program::graphic1_sprites_labels;
+	for (bool const watched : { true, false })
+	{
+		SCOPED_TRACE(watched ? "pixels watched" : "pixels unwatched");
+		drifting_writes batched(false, z80_program::graphic1_sprites, labels::frames);
+		drifting_writes every_line(true, z80_program::graphic1_sprites, labels::frames);
+		if (!watched)
+		{
+			batched.unwatch_pixels();
+			every_line.unwatch_pixels();
+		}
+
+		auto counts = [] (drifting_writes &run)
+		{
+			address_space &ram = run.m->cpu.space(AS_PROGRAM);
+			return std::array<int, 3> { ram.read_8(labels::frames), ram.read_8(labels::sprites), ram.read_8(labels::edges) | (ram.read_8(labels::edges + 1) << 8) };
+		};
+		for (int step = 1; step <= 200; step++)
+		{
+			attotime const at = drifting_writes::LOOK * step;
+			batched.m->run_until(at);
+			every_line.m->run_until(at);
+			ASSERT_EQ(every_line.view(), batched.view()) << "at " << at.as_text(9);
+			ASSERT_EQ(counts(every_line), counts(batched)) << "at " << at.as_text(9);
+			ASSERT_EQ(0, batched.rows_differing_from(every_line)) << "at " << at.as_text(9);
+		}
+		EXPECT_EQ(every_line.levels, batched.levels);
+		// 1.06 s: 63 frames; the sprites were on in the first and every other
+		// frame after it; VR changes twice a frame (set with F, cleared at the
+		// next display's first line), the last change perhaps still to come
+		auto const [frames, sprites, edges] = counts(batched);
+		EXPECT_GE(frames, 62);
+		EXPECT_EQ((frames + 1) / 2, sprites);
+		EXPECT_GE(edges, 2 * frames - 1);
+		EXPECT_LE(edges, 2 * frames);
+	}
+}
+
 // Lines that change nothing but the line count are counted at once: with
 // the frame and line interrupts, writes that drift against the lines,
-// status reads between frames and a line interrupt that moves while the
-// processor waits halted, every state, interrupt edge and picture is what
-// running each of those lines in full gives.
+// status reads between frames, a line interrupt that moves while the
+// processor waits halted and sprites turned off and on by R#8, every
+// state, interrupt edge and picture is what running each of those lines in
+// full gives.
 TEST(V9938System, LinesCountedAtOnceLeaveWhatLinesRunInFullLeave)
 {
 	namespace polls = z80_program::status_polls_labels;
@@ -231,12 +285,20 @@ TEST(V9938System, LinesCountedAtOnceLeaveWhatLinesRunInFullLeave)
 		{ "text1_frames", z80_program::text1_frames, sizeof(z80_program::text1_frames), COUNT },
 		{ "line_writes", z80_program::line_writes, sizeof(z80_program::line_writes), z80_program::line_writes_labels::count },
 		{ "status_polls", z80_program::status_polls, sizeof(z80_program::status_polls), polls::frames },
-		{ "line_interrupts", z80_program::line_interrupts, sizeof(z80_program::line_interrupts), z80_program::line_interrupts_labels::frames } };
+		{ "line_interrupts", z80_program::line_interrupts, sizeof(z80_program::line_interrupts), z80_program::line_interrupts_labels::frames },
+		{ "graphic1_sprites", z80_program::graphic1_sprites, sizeof(z80_program::graphic1_sprites), z80_program::graphic1_sprites_labels::frames } };
 	for (program const &p : programs)
+	for (bool const watched : { true, false })
 	{
+		SCOPED_TRACE(watched ? "pixels watched" : "pixels unwatched");
 		drifting_writes counted(false, z80_program::line_writes, p.count);
 		drifting_writes in_full(false, z80_program::line_writes, p.count);
 		in_full.m->vdp.set_lines_in_full(true);
+		if (!watched)
+		{
+			counted.unwatch_pixels();
+			in_full.unwatch_pixels();
+		}
 		for (drifting_writes *run : { &counted, &in_full })
 			for (std::size_t i = 0; i < p.size; i++)
 				run->m->cpu.space(AS_PROGRAM).write_8(offs_t(i), p.bytes[i]);

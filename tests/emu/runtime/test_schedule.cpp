@@ -1153,7 +1153,9 @@ TEST_F(SchedulerTest, AOneShotTimerSavedFromItsOwnCallbackIsSavedDueAndFiresAgai
 		{
 			// (a timer that fired again and again would stop after four)
 			if (++round_trips <= 4)
+			{
 				EXPECT_EQ(state_result::ok, state_patch::load(save, state_patch::save(save)).first);
+			}
 		}, "test::once"));
 	save.set_registration_open(false);
 	for (int i = 0; i < 10 && fired.size() < 2; ++i)

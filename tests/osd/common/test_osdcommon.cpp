@@ -82,6 +82,28 @@ TEST(OsdCommon, HelpTextsListTheProviders)
 	EXPECT_EQ(nullptr, options.find_entry("netdevprovider"));
 }
 
+// The option set outlives the OSD object: after it, the options have their
+// table's texts again, and the next object over them writes the same texts
+// as the first.
+TEST(OsdCommon, HelpTextsOutliveTheObjectThatWroteThem)
+{
+	osd_options options;
+	{
+		test_osd osd(options);
+		osd.modes = { "soft", "opengl" };
+		osd.register_modules();
+		EXPECT_STREQ("sound output method: sdl or none", options.description_of("sound"));
+	}
+	EXPECT_STREQ("sound output method: ", options.description_of("sound"));
+	EXPECT_STREQ("video output method: ", options.description_of("video"));
+
+	test_osd next(options);
+	next.modes = { "soft" };
+	next.register_modules();
+	EXPECT_STREQ("sound output method: sdl or none", options.description_of("sound"));
+	EXPECT_STREQ("video output method: none or soft", options.description_of("video"));
+}
+
 TEST(OsdCommon, JoinedNames)
 {
 	EXPECT_EQ("", osd_common_t::join_provider_names({}));

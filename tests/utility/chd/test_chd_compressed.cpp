@@ -411,6 +411,43 @@ TEST(ChdCompressedMap, AMapIsCheckedBeforeItIsAllocated)
 	EXPECT_FALSE(chd.opened());
 }
 
+TEST(ChdCompressedMap, AMapOfMillionsOfHunksTakesMemoryForItsCodedBytesOnly)
+{
+	// about 1 MB whose map holds 190,999,922 hunks with its CRC right: hunk
+	// 0 stored (bytes 7 x i + 5), every other hunk a copy of it.  Expanded at
+	// once the map would take 2.3 GB; it opens in little memory and any of its
+	// hunks reads as hunk 0
+	bytes const file = read_file(fixture("claims_191m_hunks.chd"));
+	bytes hunk0(1024);
+	for (std::size_t i = 0; i < hunk0.size(); ++i)
+		hunk0[i] = std::uint8_t(i * 7 + 5);
+
+	vorn_test::address_space_limit const limit(256 * 1024 * 1024);
+	chd_file chd;
+	ASSERT_FALSE(open_bytes(chd, file));
+	EXPECT_EQ(190999922u, chd.hunk_count());
+	EXPECT_EQ(std::uint64_t(190999922) * 1024, chd.logical_bytes());
+	bytes hunk(1024);
+	for (std::uint32_t const n : { 0u, 1u, 8191u, 8192u, 8193u, 95500000u, 190999921u, 2u, 0u })
+	{
+		ASSERT_FALSE(chd.load_hunk(n, hunk.data())) << n;
+		EXPECT_EQ(hunk0, hunk) << n;
+	}
+	// hunks spread over the whole map, far more of its parts than are kept
+	// expanded, read twice
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		for (std::uint32_t n = 5; n < 190999922u; n += 190999922u / 600)
+		{
+			ASSERT_FALSE(chd.load_hunk(n, hunk.data())) << n;
+			ASSERT_EQ(hunk0, hunk) << n;
+		}
+	}
+	EXPECT_EQ(chd_err(chd_error::HUNK_OUT_OF_RANGE), chd.load_hunk(190999922, hunk.data()));
+	// no geometry: it gives no hard-disk view
+	EXPECT_FALSE(hard_disk_info::open(chd));
+}
+
 TEST(ChdCompressedMap, BadHunksFailWhenRead)
 {
 	// hunk 0 Deflate of 10 bytes of junk, hunk 1 Deflate claiming 2000
@@ -484,6 +521,46 @@ TEST(ChdCompressed, ManyHunksOfEveryKindReadBack)
 	{
 		ASSERT_FALSE(chd.load_units(lba, sector.data(), 1)) << lba;
 		ASSERT_TRUE(std::equal(sector.begin(), sector.end(), data.begin() + lba * 512)) << lba;
+	}
+}
+
+// A map of tens of thousands of hunks, most of them copies of hunks far
+// before them: every hunk reads the same whether the disk is read forwards,
+// backwards or in jumps across the whole of it
+TEST(ChdCompressed, ALargeMapReadsTheSameInAnyOrder)
+{
+	std::uint32_t const count = 45000;
+	bytes data;
+	data.reserve(std::size_t(count) * 512);
+	for (unsigned lba = 0; lba < count; ++lba)
+	{
+		bytes const sector = (lba % 9 == 4) ? bytes(512, 0) : sector_text(lba % 4000);
+		data.insert(data.end(), sector.begin(), sector.end());
+	}
+	vorn_test::compressed_chd_spec spec;
+	spec.hunkbytes = 512;
+	spec.codecs = { ZLIB, 0, 0, 0 };
+	spec.choose = [] (std::uint32_t hunk) { return (hunk % 3) ? 0 : 4; };
+	bytes const file = vorn_test::write_compressed_chd(data, spec);
+
+	chd_file chd;
+	ASSERT_FALSE(open_bytes(chd, file));
+	ASSERT_EQ(count, chd.hunk_count());
+	std::vector<std::uint32_t> forwards(count), backwards(count), jumps(count);
+	for (std::uint32_t n = 0; n < count; ++n)
+	{
+		forwards[n] = n;
+		backwards[n] = count - 1 - n;
+		jumps[n] = std::uint32_t(std::uint64_t(n) * 7919 % count);
+	}
+	bytes hunk(512);
+	for (auto const *order : { &forwards, &backwards, &jumps })
+	{
+		for (std::uint32_t n : *order)
+		{
+			ASSERT_FALSE(chd.load_hunk(n, hunk.data())) << n;
+			ASSERT_TRUE(std::equal(hunk.begin(), hunk.end(), data.begin() + std::size_t(n) * 512)) << n;
+		}
 	}
 }
 

@@ -6,6 +6,7 @@
 #include "osdcomm.h"
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -171,9 +172,11 @@ public:
 			m_events.pop_front();
 	}
 
-	// applies every queued event, oldest first.  The queue is taken out
-	// under the lock and applied outside it, so that an event that asks the
-	// module for a poll cannot re-enter a held lock.
+	// applies the queued events, oldest first, up to one that must wait for
+	// the next poll (see waits_for_next_poll).  The queue is taken out under
+	// the lock and applied outside it, so that an event that asks the module
+	// for a poll cannot re-enter a held lock; what waits goes back in front
+	// of anything queued meanwhile.
 	void poll_state() override
 	{
 		std::deque<Event> pending;
@@ -181,8 +184,19 @@ public:
 			std::lock_guard<std::mutex> lock(m_lock);
 			pending.swap(m_events);
 		}
-		for (Event const &event : pending)
-			apply_event(event);
+		begin_poll();
+		while (!pending.empty() && !waits_for_next_poll(pending.front()))
+		{
+			apply_event(pending.front());
+			pending.pop_front();
+		}
+		if (!pending.empty())
+		{
+			std::lock_guard<std::mutex> lock(m_lock);
+			m_events.insert(m_events.begin(), pending.begin(), pending.end());
+			while (m_events.size() > MAX_QUEUED)
+				m_events.pop_front();
+		}
 	}
 
 	std::size_t queued() const
@@ -193,6 +207,14 @@ public:
 
 protected:
 	virtual void apply_event(Event const &event) = 0;
+
+	// a poll starts applying events
+	virtual void begin_poll() { }
+
+	// true when the event, and every one after it, must wait for the next
+	// poll: a device whose state a poll shows holds a change back that
+	// would undo one the same poll made
+	virtual bool waits_for_next_poll(Event const &event) const { return false; }
 
 private:
 	mutable std::mutex m_lock;
@@ -213,11 +235,24 @@ public:
 protected:
 	void apply_event(KeyPressEventArgs const &event) override
 	{
-		m_keys[event.scancode] = (event.event_id == 0) ? 0x80 : 0x00;
+		bool const down = (event.event_id == 0);
+		m_keys[event.scancode] = down ? 0x80 : 0x00;
+		if (down)
+			m_pressed_this_poll[event.scancode] = true;
+	}
+
+	void begin_poll() override { m_pressed_this_poll.reset(); }
+
+	// a key pressed and let go between two polls is seen held by one of
+	// them: its release waits for the next, so a short tap is never lost
+	bool waits_for_next_poll(KeyPressEventArgs const &event) const override
+	{
+		return (event.event_id != 0) && m_pressed_this_poll[event.scancode];
 	}
 
 private:
 	std::array<u8, 256> m_keys{};
+	std::bitset<256> m_pressed_this_poll;
 };
 
 

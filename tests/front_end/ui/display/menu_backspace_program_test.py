@@ -62,14 +62,13 @@ def settled(what, last):
     return last
 
 
-def hold(what, key, screen):
-    """A key held until the menu answers (the interface reads the UI keys
-    once a frame, and a press released before it would be lost); the
-    settled screen after it."""
-    subprocess.run(["xdotool", "keydown", key], check=True)
-    screen = changed(what, screen)
-    subprocess.run(["xdotool", "keyup", key], check=True)
-    return settled(what, screen)
+def press(what, key, screen):
+    """A key pressed and let go at once, as a user taps it (the program
+    shows a tap held for one poll, so the menu that reads its keys once a
+    frame sees it, and no key is held long enough to repeat); the settled
+    screen after it."""
+    subprocess.run(["xdotool", "key", key], check=True)
+    return settled(what, changed(what, screen))
 
 
 def type_keys(what, keys, screen):
@@ -133,28 +132,28 @@ def new_image_name(program, roms, npz):
                 # Tab, File Manager (the seventh entry), the first drive
                 # (the second image line), "[create]" (the second entry
                 # from the top)
-                screen = hold(what + ": main menu", "Tab", screen)
+                screen = press(what + ": main menu", "Tab", screen)
                 for _ in range(6):
-                    screen = hold(what + ": to File Manager", "Down", screen)
-                screen = hold(what + ": File Manager", "Return", screen)
-                screen = hold(what + ": to the first drive", "Down", screen)
-                screen = hold(what + ": the file selector", "Return", screen)
-                screen = hold(what + ": to the top", "Home", screen)
-                screen = hold(what + ": to [create]", "Down", screen)
-                screen = hold(what + ": New Image Name", "Return", screen)
+                    screen = press(what + ": to File Manager", "Down", screen)
+                screen = press(what + ": File Manager", "Return", screen)
+                screen = press(what + ": to the first drive", "Down", screen)
+                screen = press(what + ": the file selector", "Return", screen)
+                screen = press(what + ": to the top", "Home", screen)
+                screen = press(what + ": to [create]", "Down", screen)
+                screen = press(what + ": New Image Name", "Return", screen)
                 return type_keys(what + ": the name", keys, screen)
 
             def finish(what, screen, path):
                 # Create, then the first format offered; the File Manager
                 # shows the new image mounted
-                screen = hold(what + ": the format menu", "Return", screen)
-                screen = hold(what + ": created", "Return", screen)
+                screen = press(what + ": the format menu", "Return", screen)
+                screen = press(what + ": created", "Return", screen)
                 deadline = time.monotonic() + LIMIT
                 while not os.path.exists(path) and time.monotonic() < deadline:
                     time.sleep(0.05)
                 check(os.path.exists(path), "%s: no image %s" % (what, os.path.basename(path)))
-                screen = hold(what + ": back", "Escape", screen)
-                return hold(what + ": the machine", "Escape", screen)
+                screen = press(what + ": back", "Escape", screen)
+                return press(what + ": the machine", "Escape", screen)
 
             screen = create("first image", screen, list("first") + ["period", "d", "s", "k"])
             keep("name_typed")

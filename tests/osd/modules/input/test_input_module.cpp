@@ -390,4 +390,47 @@ TEST(event_based_device, keeps_the_newest_twenty_events_in_order)
 	EXPECT_EQ((std::vector<int>{ 0x1E, 0x1E }), device.applied);
 }
 
+// A keyboard shows a key tapped between two polls held in the first and let
+// go in the next, so that a reader polling once a frame never misses it; a
+// release of a key held since an earlier poll is not held back, and what
+// follows a held-back release keeps its order.
+TEST(window_keyboard_device, a_tap_between_two_polls_is_seen_held_once)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
+	u8 const A = 0x1E, B = 0x30;
+
+	// A tapped, then B tapped, all before one poll
+	KeyPressEventArgs const taps[] = { { 0, 0, A }, { 1, 0, A }, { 0, 0, B }, { 1, 0, B } };
+	keyboard.queue_events(taps, 4);
+	struct { bool a, b; std::size_t left; } const polls[] = {
+		{ true, false, 3 },     // A down; its release and all after it wait
+		{ false, true, 1 },     // A up, B down; B's release waits
+		{ false, false, 0 },
+		{ false, false, 0 } };
+	for (std::size_t i = 0; i < std::size(polls); ++i)
+	{
+		keyboard.poll_state();
+		EXPECT_EQ(polls[i].a, held(A)) << "poll " << i;
+		EXPECT_EQ(polls[i].b, held(B)) << "poll " << i;
+		EXPECT_EQ(polls[i].left, keyboard.queued()) << "poll " << i;
+	}
+
+	// held over a poll, the release applies at the next poll with the press
+	// of another key that comes after it
+	KeyPressEventArgs const down{ 0, 0, A };
+	keyboard.queue_events(&down, 1);
+	keyboard.poll_state();
+	EXPECT_TRUE(held(A));
+	KeyPressEventArgs const release_and_press[] = { { 1, 0, A }, { 0, 0, B } };
+	keyboard.queue_events(release_and_press, 2);
+	keyboard.poll_state();
+	EXPECT_FALSE(held(A));
+	EXPECT_TRUE(held(B));
+	EXPECT_EQ(0U, keyboard.queued());
+}
+
 } // anonymous namespace
