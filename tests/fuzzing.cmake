@@ -21,6 +21,7 @@ function(vorn_fuzz_target target)
   add_executable(${target} ${fuzz_SOURCES})
   target_link_libraries(${target} PRIVATE ${fuzz_LIBRARIES})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests ${fuzz_INCLUDES})
+  vorn_nabupc_build_files(${target})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 
   set(libfuzzer OFF)

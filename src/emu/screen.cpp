@@ -9,7 +9,7 @@
 #include "display/video.h"
 #include "emucore.h"
 #include "media/fileio.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "render/render.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"

@@ -11,7 +11,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/mconfig.h"
 #include "runtime/validity.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 #include "unicode.h"
 

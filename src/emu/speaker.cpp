@@ -5,7 +5,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cmath>

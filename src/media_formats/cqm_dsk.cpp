@@ -6,7 +6,7 @@
 
 #include "cqm_dsk.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstring>

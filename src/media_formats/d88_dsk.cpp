@@ -7,7 +7,7 @@
 
 #include "d88_dsk.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include "dfi_dsk.h"
 
 #include "byteorder.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstring>
 #include <new>

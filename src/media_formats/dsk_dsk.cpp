@@ -7,7 +7,7 @@
 
 #include "dsk_dsk.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include "hfe_dsk.h"
 
 #include "byteorder.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 
 #include "imd_dsk.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstring>
 

@@ -16,7 +16,7 @@
 #include "ipf_dsk.h"
 
 #include "byteorder.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <zlib.h>

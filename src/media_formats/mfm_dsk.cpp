@@ -7,7 +7,7 @@
 #include "mfm_dsk.h"
 
 #include "byteorder.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstring>
 #include <new>

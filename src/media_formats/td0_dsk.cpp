@@ -7,7 +7,7 @@
 
 #include "td0_dsk.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstring>

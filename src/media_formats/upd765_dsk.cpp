@@ -7,7 +7,7 @@
 
 #include "upd765_dsk.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstring>

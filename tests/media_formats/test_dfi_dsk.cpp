@@ -8,6 +8,7 @@
 #include "osd/output_capture.h"
 
 #include "ioprocsfill.h"
+#include "strformat.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "debugger/express.h"
 #include "debugger/textbuf.h"
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 
@@ -17,6 +17,8 @@
 #include "runtime/mconfig.h"
 #include "emu/allocation_counter.h"
 #include "emu/machine_builder.h"
+
+#include "nabupc_build_files.h"
 
 #include <benchmark/benchmark.h>
 

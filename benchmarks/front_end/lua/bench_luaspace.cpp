@@ -6,6 +6,8 @@
 #include "front_end/lua/nabupc/scripted_nabupc.h"
 #include "emu/allocation_counter.h"
 
+#include "nabupc_build_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>

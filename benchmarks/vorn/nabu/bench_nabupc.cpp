@@ -5,7 +5,7 @@
 // interrupts on.  Reported as "x_real_time": emulated seconds per host
 // second.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_bench_machine.h"
 
 #include "cpu/z80/z80.h"
@@ -25,6 +25,8 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
+
+#include "nabupc_build_files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 // command file sets them, and the same for 100 and 1,000 read/write
 // watchpoints on RAM, each on its own byte or all on one byte.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_bench_machine.h"
 
 #include "devices/bus/loopback_peer.h"
@@ -20,6 +20,8 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
+
+#include "nabupc_build_files.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // drawn), and of an 80 x 50 memory view of the Z80's program space.
 // Reported as recomputes per second.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_bench_machine.h"
 
 #include "osd/scratch_folder.h"
@@ -14,6 +14,8 @@
 #include "debugger/debugvw_memory.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
+
+#include "nabupc_build_files.h"
 
 #include <benchmark/benchmark.h>
 

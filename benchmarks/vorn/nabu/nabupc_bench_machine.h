@@ -3,7 +3,7 @@
 // unthrottled and reset with the ports safe to read.
 #pragma once
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "input/ioport.h"
 #include "runtime/emuopts.h"

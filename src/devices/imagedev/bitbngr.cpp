@@ -8,7 +8,7 @@
 #include "imagedev/bitbngr.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
 

@@ -7,7 +7,7 @@
 #include "vfi_dsk.h"
 
 #include "ioprocsfill.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/save.h"

@@ -14,7 +14,7 @@
 #include "chd.h"
 #include "corefile.h"
 #include "harddisk.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <cstring>

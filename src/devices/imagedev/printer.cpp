@@ -4,7 +4,7 @@
 #include "imagedev/printer.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 DEFINE_DEVICE_TYPE(PRINTER, printer_image_device, "printer_image", "Printer")
 

@@ -5,7 +5,7 @@
 #include "machine/clock.h"
 
 #include "attocount.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
 

@@ -5,7 +5,7 @@
 #include "emucore.h"
 #include "ioprocs.h"
 #include "memory/emumem.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/machine.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "machine/ram.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 

@@ -4,7 +4,7 @@
 #include "machine/timer.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
 #include "screen.h"

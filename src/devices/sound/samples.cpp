@@ -13,7 +13,7 @@
 #include "byteorder.h"
 #include "corefile.h"
 #include "flac.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "strformat.h"
 

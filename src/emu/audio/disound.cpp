@@ -6,7 +6,7 @@
 #include "emucore.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 namespace {
 

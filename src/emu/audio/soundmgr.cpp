@@ -14,7 +14,7 @@
 #include "runtime/schedule.h"
 #include "speaker.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdepend.h"
 #include "strformat.h"
 #include "xmlfile.h"

@@ -17,7 +17,7 @@
 #include "runtime/machine.h"
 #include "runtime/save.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 #include "vecstream.h"
 

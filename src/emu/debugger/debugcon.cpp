@@ -19,7 +19,7 @@
 #include "runtime/main.h"
 
 #include "osdcmdstream.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include "emucore.h"
 #include "input/ioport.h"
 #include "runtime/mconfig.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/output.h"
 
 namespace emu::detail {

@@ -8,7 +8,7 @@
 #include "input/ioport.h"
 #include "emucore.h"
 #include "runtime/mconfig.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/output.h"
 #include "media/romentry.h"
 #include "strformat.h"

@@ -12,7 +12,7 @@
 #include "input/ioport.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "media/romentry.h"
 #include "runtime/save.h"
 

@@ -7,7 +7,7 @@
 #include "emucore.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/save.h"
 #include "runtime/schedule.h"
 #include "screen.h"

@@ -4,7 +4,7 @@
 
 #include "memory/addrmap.h"
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <map>

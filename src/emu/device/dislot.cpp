@@ -4,7 +4,7 @@
 #include "device/dislot.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "path.h"
 #include "zippath.h"
 

@@ -3,7 +3,7 @@
 #include "display/dipalette.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
 

@@ -5,7 +5,7 @@
 #include "device/devenum.h"
 #include "display/dipalette.h"
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "screen.h"

@@ -5,7 +5,7 @@
 #include "display/dipalette.h"
 #include "emucore.h"
 #include "memory/emumem.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/validity.h"
 
 #include <algorithm>

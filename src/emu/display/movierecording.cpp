@@ -7,7 +7,7 @@
 #include "device/devenum.h"
 #include "display/dipalette.h"
 #include "media/fileio.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"

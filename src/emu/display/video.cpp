@@ -12,6 +12,7 @@
 #include "media/diimage.h"
 #include "media/fileio.h"
 #include "osdcore.h"
+#include "osdprint.h"
 #include "osdepend.h"
 #include "osdfile.h"
 #include "png.h"

@@ -6,7 +6,7 @@
 #include "input/inputdev.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstring>

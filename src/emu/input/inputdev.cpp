@@ -7,7 +7,7 @@
 #include "emucore.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -17,7 +17,7 @@
 #include "media/fileio.h"
 #include "ioprocs.h"
 #include "xmlfile.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>

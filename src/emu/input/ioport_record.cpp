@@ -13,7 +13,7 @@
 #include "runtime/main.h"
 #include "runtime/driver.h"
 #include "corefile.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "strformat.h"
 #include "zlibfilter.h"

@@ -12,7 +12,7 @@
 #include "runtime/mconfig.h"
 #include "softlist_dev.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "strformat.h"
 #include "zippath.h"

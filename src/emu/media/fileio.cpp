@@ -5,7 +5,7 @@
 #include "emucore.h"
 
 #include "corefile.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "unzip.h"
 

@@ -20,7 +20,7 @@
 #include "chd.h"
 #include "corestr.h"
 #include "hash.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>

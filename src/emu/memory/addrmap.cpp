@@ -6,7 +6,7 @@
 #include "device/dimemory.h"
 #include "emucore.h"
 #include "runtime/mconfig.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "media/romentry.h"
 #include "runtime/validity.h"
 

@@ -8,7 +8,7 @@
 #include "memory/addrmap.h"
 #include "device/dimemory.h"
 #include "runtime/machine.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <bit>
 #include <memory>

@@ -15,7 +15,7 @@
 #include "hashing.h"
 #include "ioprocs.h"
 #include "ioprocsfill.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdepend.h"
 #include "osdfile.h"
 #include "unicode.h"

@@ -10,7 +10,7 @@
 #include "render/rendutil.h"
 
 #include "ioprocs.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -13,7 +13,7 @@
 #include "runtime/output.h"
 #include "screen.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "svg.h"
 #include "xmlfile.h"
 

@@ -11,7 +11,7 @@
 #include "runtime/machine.h"
 
 #include "corefile.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "svg.h"
 #include "unicode.h"
 #include "xmlfile.h"

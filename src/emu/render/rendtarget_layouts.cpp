@@ -17,7 +17,7 @@
 
 #include "corefile.h"
 #include "language.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "xmlfile.h"
 #include "zlibfilter.h"
 

@@ -4,7 +4,7 @@
 
 #include "dib.h"
 #include "ioprocs.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "png.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "runtime/mconfig.h"
 
 #include "corefile.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "xmlfile.h"
 

@@ -40,7 +40,7 @@
 
 #include "corefile.h"
 #include "delegate.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdepend.h"
 #include "osdentry.h"
 #include "osdfile.h"

@@ -7,7 +7,7 @@
 #include "runtime/driver.h"
 #include "emucore.h"
 #include "runtime/emuopts.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "device/xtal.h"
 
 namespace {

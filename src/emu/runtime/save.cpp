@@ -11,7 +11,7 @@
 #include "runtime/rewind.h"
 
 #include "hashing.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>

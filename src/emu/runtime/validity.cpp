@@ -10,6 +10,7 @@
 #include "runtime/emuopts.h"
 #include "input/ioport.h"
 #include "runtime/mconfig.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <cctype>

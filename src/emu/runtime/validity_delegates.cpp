@@ -5,7 +5,7 @@
 #include "runtime/validity.h"
 
 #include "delegate.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <functional>
 

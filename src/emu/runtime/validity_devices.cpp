@@ -12,6 +12,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/mconfig.h"
 #include "speaker.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>

@@ -7,6 +7,7 @@
 
 #include "device/device.h"
 #include "input/ioport.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include "unicode.h"

@@ -8,6 +8,7 @@
 #include "media/romentry.h"
 
 #include "hash.h"
+#include "osdprint.h"
 
 #include <unordered_map>
 

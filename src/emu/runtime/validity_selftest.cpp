@@ -5,7 +5,7 @@
 #include "runtime/validity.h"
 
 #include "eminline.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "rgbutil.h"
 
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "runtime/emuopts.h"
 
 #include "corestr.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 #include "xmlfile.h"
 

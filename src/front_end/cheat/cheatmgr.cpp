@@ -10,7 +10,7 @@
 #include "ui/uimain.h"
 
 #include "language.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>

@@ -20,7 +20,7 @@
 #include "runtime/validity.h"
 
 #include "corestr.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdepend.h"
 #include "osdlib.h"
 #include "path.h"

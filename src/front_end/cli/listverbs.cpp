@@ -14,7 +14,7 @@
 #include "sound/samples.h"
 
 #include "hash.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <set>

@@ -13,7 +13,7 @@
 #include "softlist_dev.h"
 
 #include "hash.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <sstream>
 #include <string>

@@ -12,7 +12,7 @@
 #include "runtime/emuopts.h"
 #include "softlist_dev.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "unzip.h"
 
 #include <sstream>

@@ -23,7 +23,7 @@
 #include "runtime/schedule.h"
 
 #include "options.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdentry.h"
 #include "osdlib.h"
 #include "path.h"

@@ -16,7 +16,7 @@
 #include "corestr.h"
 #include "hashing.h"
 #include "jedparse.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "path.h"
 #include "unzip.h"

@@ -21,7 +21,7 @@
 #include "memory/emumem.h"
 #include "runtime/machine.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <initializer_list>
 #include <string>

@@ -19,6 +19,7 @@
 
 #include "language.h"
 #include "osdcore.h"
+#include "osdprint.h"
 #include "osdlib.h"
 
 namespace {

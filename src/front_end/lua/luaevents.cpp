@@ -11,7 +11,7 @@
 #include "ui/uimain.h"
 
 #include "notifier.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "render/rendlay.h"
 #include "screen.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cmath>
 #include <memory>

@@ -19,7 +19,7 @@
 #include "memory/emumem.h"
 #include "runtime/machine.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstring>
 #include <memory>

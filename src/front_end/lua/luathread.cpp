@@ -19,7 +19,7 @@
 #include <mutex>
 #include <thread>
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 // the zlib module; a build without its library leaves it out

@@ -7,7 +7,7 @@
 
 #include "corefile.h"
 #include "language.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <string>
 

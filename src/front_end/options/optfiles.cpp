@@ -12,7 +12,7 @@
 #include "screen.h"
 
 #include "corefile.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "path.h"
 
 #include <sstream>

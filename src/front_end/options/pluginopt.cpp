@@ -4,7 +4,7 @@
 
 #include "corefile.h"
 #include "options.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 
 #include <rapidjson/document.h>

@@ -11,7 +11,7 @@
 #include "corestr.h"
 #include "unicode.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "render/render.h"
 #include "runtime/machine.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "osdepend.h"
 

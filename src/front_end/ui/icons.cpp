@@ -6,7 +6,7 @@
 #include "ioprocs.h"
 #include "png.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 
 #include <algorithm>

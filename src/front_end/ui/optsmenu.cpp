@@ -8,7 +8,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include "language.h"
 #include "strformat.h"

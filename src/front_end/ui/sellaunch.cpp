@@ -22,7 +22,7 @@
 #include "language.h"
 #include "strformat.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <sstream>

@@ -9,7 +9,7 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 
 #include "corestr.h"

@@ -51,7 +51,7 @@
 #include "unicode.h"
 #include "xmlfile.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cmath>

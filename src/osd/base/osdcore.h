@@ -1,9 +1,9 @@
 // Core services of the host layer: output channels with their handler stack,
-// the host tick counter, sleeping and the debugger break.
+// the host tick counter, sleeping and the debugger break.  Nothing here
+// names a layer above: the formatted printers of the channels sit in the
+// utility library (osdprint.h).
 
 #pragma once
-
-#include "strformat.h"
 
 #include <cstdint>
 #include <string>
@@ -80,53 +80,8 @@ private:
 };
 
 
-// Formats the message and hands it to the handler on top of the stack.
-// Nothing is formatted when no handler is installed.  The formatting is the
-// utility library's, done in the caller's own code: the host basics below
-// that library never format anything themselves.
-inline void osd_print_packed(osd_output_channel channel, util::detail::format_pack const &pack)
-{
-	osd_output *const top = osd_output::top_handler();
-	if (!top)
-		return;
-	std::string const text = util::detail::format_engine_string(pack);
-	top->write_channel_text(channel, text);
-}
-
-template <typename Format, typename... Params>
-inline void osd_print_error(Format const &format, Params const &... args)
-{
-	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
-	osd_print_packed(OSD_OUTPUT_CHANNEL_ERROR, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
-}
-
-template <typename Format, typename... Params>
-inline void osd_print_warning(Format const &format, Params const &... args)
-{
-	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
-	osd_print_packed(OSD_OUTPUT_CHANNEL_WARNING, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
-}
-
-template <typename Format, typename... Params>
-inline void osd_print_info(Format const &format, Params const &... args)
-{
-	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
-	osd_print_packed(OSD_OUTPUT_CHANNEL_INFO, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
-}
-
-template <typename Format, typename... Params>
-inline void osd_print_debug(Format const &format, Params const &... args)
-{
-	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
-	osd_print_packed(OSD_OUTPUT_CHANNEL_DEBUG, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
-}
-
-template <typename Format, typename... Params>
-inline void osd_print_verbose(Format const &format, Params const &... args)
-{
-	util::detail::packed_argument_list<sizeof...(Params)> const packed(args...);
-	osd_print_packed(OSD_OUTPUT_CHANNEL_VERBOSE, util::detail::make_format_pack(format, packed.data(), sizeof...(Params)));
-}
+// The formatted printers of each channel, osd_print_error and the others,
+// are the utility library's (osdprint.h): the host basics never format.
 
 // A fixed message text on the error channel, not formatted.
 void osd_printf_fixed_message(std::string_view text);

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::atomic<running_machine *> s_current_machine(nullptr);
+std::atomic<bool> s_machine_running(false);
 std::atomic<bool> s_exit_requested(false);
 std::mutex s_listener_lock;
 std::function<void ()> s_exit_listener;
@@ -54,7 +54,7 @@ bool console_ctrl_handler(unsigned event)
 	default: write_text("Caught unexpected console event"); break;
 	}
 
-	if (s_current_machine.load() && (event > 1))
+	if (s_machine_running.load() && (event > 1))
 	{
 		write_text(", exit requested\n");
 		s_exit_requested.store(true);
@@ -81,25 +81,25 @@ void osd_wait_for_exit_request_taken()
 	constexpr int LIMIT_MS = 5000;
 	for (int waited = 0; waited < LIMIT_MS; waited += STEP_MS)
 	{
-		if (!s_exit_requested.load() || !s_current_machine.load())
+		if (!s_exit_requested.load() || !s_machine_running.load())
 			return;
 		std::this_thread::sleep_for(std::chrono::milliseconds(STEP_MS));
 	}
-	if (s_exit_requested.load() && s_current_machine.load())
+	if (s_exit_requested.load() && s_machine_running.load())
 	{
 		write_text("The running machine did not take the exit request, exiting\n");
 		osd_exit_at_once(3);
 	}
 }
 
-void osd_set_current_machine(running_machine *machine)
+void osd_set_machine_running(bool running)
 {
-	s_current_machine.store(machine);
+	s_machine_running.store(running);
 }
 
-running_machine *osd_current_machine()
+bool osd_machine_running()
 {
-	return s_current_machine.load();
+	return s_machine_running.load();
 }
 
 bool osd_take_exit_request()

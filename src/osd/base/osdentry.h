@@ -1,6 +1,6 @@
 // Process-level services of the program entry: console events (on POSIX
 // the termination signals, handled by one thread that waits for them; on
-// Windows the console control events) and the machine that is running now.
+// Windows the console control events) and whether a machine is running.
 //
 //   SIGINT  -> event 0 "Caught Ctrl+C"
 //   SIGQUIT -> event 1 "Caught Ctrl+break"
@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-class running_machine;
-
 // the start of the program on every host, before any other thread exists:
 // the name "vorn" as the only argument when the host gave none, standard
 // output and error passed on in small pieces when they are pipes (not at
@@ -35,9 +33,10 @@ void osd_install_console_handler();
 // (the process has ended otherwise)
 bool console_ctrl_handler(unsigned event);
 
-// the machine that is running, or null
-void osd_set_current_machine(running_machine *machine);
-running_machine *osd_current_machine();
+// whether a machine is running: the host layer says so when one starts and
+// when it has ended; the console events only ask, never reach the machine
+void osd_set_machine_running(bool running);
+bool osd_machine_running();
 
 // true once after a console event asked the running machine to exit
 bool osd_take_exit_request();

@@ -5,6 +5,7 @@
 #include "osdentry.h"
 #include "osdlib.h"
 #include "osdoptions.h"
+#include "osdprint.h"
 #include "sdlhost.h"
 #include "watchdog.h"
 #include "modules/provider_creators.h"
@@ -198,7 +199,7 @@ void osd_common_t::start_subsystems()
 
 	if (m_machine)
 	{
-		osd_set_current_machine(m_machine);
+		osd_set_machine_running(true);
 		m_machine->add_notifier(MACHINE_NOTIFY_PAUSE, machine_notify_delegate(VORN_FUNC(osd_common_t::pause_input), this));
 		m_machine->add_notifier(MACHINE_NOTIFY_RESUME, machine_notify_delegate(VORN_FUNC(osd_common_t::resume_input), this));
 	}
@@ -213,7 +214,7 @@ void osd_common_t::output_notifier_callback(char const *outname, s32 value, void
 
 void osd_common_t::on_machine_exit()
 {
-	osd_set_current_machine(nullptr);
+	osd_set_machine_running(false);
 	m_registry.stop_selected();
 	m_font_module = nullptr;
 	m_sound = nullptr;

@@ -2,7 +2,7 @@
 
 #include "modules/osdmodule.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 provider_module_registry::~provider_module_registry()
 {

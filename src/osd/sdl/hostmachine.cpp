@@ -16,7 +16,7 @@
 #include "runtime/machine.h"
 #include "runtime/output.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdlib.h"
 #include "strformat.h"
 

@@ -22,6 +22,7 @@
 #include "render/render.h"
 
 #include "osdlib.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <SDL2/SDL.h>

@@ -7,6 +7,7 @@
 #include "sdlosd.h"
 
 #include "osdcore.h"
+#include "osdprint.h"
 
 #include "display/video.h"
 #include "emucore.h"

@@ -3,6 +3,7 @@
 #include "video.h"
 
 #include "osdcore.h"
+#include "osdprint.h"
 #include "options.h"
 
 #include "strformat.h"

@@ -7,7 +7,7 @@
 
 #include "corestr.h"
 #include "ioprocsfill.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "strformat.h"
 #include "timeconv.h"

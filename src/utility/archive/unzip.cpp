@@ -8,7 +8,7 @@
 #include "corestr.h"
 #include "hashing.h"
 #include "ioprocsfill.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "timeconv.h"
 

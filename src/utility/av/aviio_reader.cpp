@@ -6,7 +6,7 @@
 
 #include "aviio_format.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstdio>

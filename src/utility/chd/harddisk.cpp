@@ -4,7 +4,7 @@
 
 #include "chd.h"
 #include "ioprocs.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstdio>
 #include <new>

@@ -4,7 +4,7 @@
 
 #include "byteorder.h"
 #include "ioprocs.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <bit>

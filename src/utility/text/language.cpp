@@ -10,7 +10,7 @@
 
 #include "byteorder.h"
 #include "ioprocs.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstdint>
 #include <cstring>

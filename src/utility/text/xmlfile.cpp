@@ -5,7 +5,7 @@
 
 #include "corefile.h"
 #include "ioprocs.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <expat.h>

@@ -24,7 +24,7 @@
 // (CHECK); the system's own view ("Default Layout") shows them above the
 // screen and is the first a window or a snapshot offers.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "bus/centronics/ctronics.h"
 #include "bus/nabu/cards.h"

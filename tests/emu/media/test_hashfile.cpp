@@ -5,7 +5,7 @@
 #include "media/hashfile.h"
 
 #include "runtime/driver.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 

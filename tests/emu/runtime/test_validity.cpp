@@ -9,6 +9,7 @@
 #include "emucore.h"
 #include "input/ioport.h"
 #include "speaker.h"
+#include "osdprint.h"
 
 #include <gtest/gtest.h>
 

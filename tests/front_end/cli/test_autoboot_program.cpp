@@ -7,6 +7,8 @@
 
 #include "osd/scratch_folder.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "confmenu.h"
 #include "mainmenu.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

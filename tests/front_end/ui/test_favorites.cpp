@@ -12,7 +12,7 @@
 #include "front_end/quiet_host.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "runtime/driver.h"
 #include "runtime/emuopts.h"

@@ -7,7 +7,7 @@
 
 #include "emu/bare_root_device.h"
 #include "osd/scratch_folder.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "media/romentry.h"
 #include "media/softlist.h"

@@ -7,7 +7,7 @@
 #include "gfx_test_system.h"
 
 #include "gfxview.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "device/device.h"
 #include "display/dipalette.h"

@@ -10,7 +10,7 @@
 #include "mainmenu.h"
 #include "selgame.h"
 #include "textbox.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "device/device.h"
 #include "media/diimage.h"

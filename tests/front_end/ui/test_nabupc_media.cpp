@@ -14,7 +14,7 @@
 #include "media/diimage.h"
 #include "runtime/schedule.h"
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 

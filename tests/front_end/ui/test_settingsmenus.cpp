@@ -13,7 +13,7 @@
 #include "selector.h"
 #include "selstate.h"
 #include "vornmgr.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "device/dislot.h"
 #include "media/romentry.h"

@@ -5,7 +5,7 @@
 #include "ui_ports.h"
 
 #include "sliders.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "audio/soundmgr.h"
 #include "emu/device_test_support.h"

@@ -5,7 +5,7 @@
 #include "ui_ports.h"
 
 #include "slotmenu.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "device/dislot.h"
 #include "runtime/emuopts.h"

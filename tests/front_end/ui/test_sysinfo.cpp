@@ -6,7 +6,7 @@
 #include "sysinfo.h"
 #include "textbox.h"
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

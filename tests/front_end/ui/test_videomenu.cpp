@@ -9,7 +9,7 @@
 #include "sliders.h"
 #include "slotmenu.h"
 #include "videomenu.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "display/video.h"
 #include "render/rendlay.h"

@@ -6,7 +6,7 @@
 
 #include "mainmenu.h"
 #include "sysinfo.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/output_capture.h"
 

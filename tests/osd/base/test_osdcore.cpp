@@ -2,6 +2,7 @@
 // ticks, sleeping and the debugger break.
 
 #include "osdcore.h"
+#include "osdprint.h"
 
 #include <gtest/gtest.h>
 

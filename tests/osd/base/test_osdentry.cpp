@@ -12,8 +12,6 @@
 
 namespace {
 
-running_machine *fake_machine() { return reinterpret_cast<running_machine *>(0x1000); }
-
 TEST(ConsoleEventsDeathTest, WithoutAMachineEveryEventEndsTheProcess)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -27,19 +25,19 @@ TEST(ConsoleEventsDeathTest, WithoutAMachineEveryEventEndsTheProcess)
 		{ 9, "^Caught unexpected console event, exiting\n$" },
 	};
 	for (row const &r : rows)
-		EXPECT_EXIT({ osd_set_current_machine(nullptr); console_ctrl_handler(r.event); }, testing::ExitedWithCode(3), r.text) << r.event;
+		EXPECT_EXIT({ osd_set_machine_running(false); console_ctrl_handler(r.event); }, testing::ExitedWithCode(3), r.text) << r.event;
 }
 
 TEST(ConsoleEventsDeathTest, CtrlCEndsTheProcessEvenWithAMachine)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_EXIT({ osd_set_current_machine(fake_machine()); console_ctrl_handler(0); }, testing::ExitedWithCode(3), "^Caught Ctrl\\+C, exiting\n$");
-	EXPECT_EXIT({ osd_set_current_machine(fake_machine()); console_ctrl_handler(1); }, testing::ExitedWithCode(3), "^Caught Ctrl\\+break, exiting\n$");
+	EXPECT_EXIT({ osd_set_machine_running(true); console_ctrl_handler(0); }, testing::ExitedWithCode(3), "^Caught Ctrl\\+C, exiting\n$");
+	EXPECT_EXIT({ osd_set_machine_running(true); console_ctrl_handler(1); }, testing::ExitedWithCode(3), "^Caught Ctrl\\+break, exiting\n$");
 }
 
 TEST(ConsoleEvents, ShutdownWithAMachineAsksForAnOrderlyExit)
 {
-	osd_set_current_machine(fake_machine());
+	osd_set_machine_running(true);
 	EXPECT_FALSE(osd_take_exit_request());
 	testing::internal::CaptureStderr();
 	EXPECT_TRUE(console_ctrl_handler(6));
@@ -47,14 +45,14 @@ TEST(ConsoleEvents, ShutdownWithAMachineAsksForAnOrderlyExit)
 	EXPECT_EQ("Caught shutdown, exit requested\nCaught console close, exit requested\n", testing::internal::GetCapturedStderr());
 	EXPECT_TRUE(osd_take_exit_request());
 	EXPECT_FALSE(osd_take_exit_request());      // taken once
-	osd_set_current_machine(nullptr);
+	osd_set_machine_running(false);
 }
 
 TEST(ConsoleEvents, TheListenerHearsOfEachExitRequestWhichStaysToBeTaken)
 {
 	// what loops outside the frames is told at once and sees the request
 	// pending; only taking it clears it
-	osd_set_current_machine(fake_machine());
+	osd_set_machine_running(true);
 	int calls = 0;
 	bool pending_when_called = false;
 	osd_set_exit_request_listener([&] () { ++calls; pending_when_called = osd_exit_requested(); });
@@ -74,7 +72,7 @@ TEST(ConsoleEvents, TheListenerHearsOfEachExitRequestWhichStaysToBeTaken)
 	testing::internal::GetCapturedStderr();
 	EXPECT_EQ(1, calls);
 	EXPECT_TRUE(osd_take_exit_request());
-	osd_set_current_machine(nullptr);
+	osd_set_machine_running(false);
 }
 
 TEST(ConsoleEventsDeathTest, SignalsBecomeEvents)
@@ -94,7 +92,7 @@ TEST(ConsoleEventsDeathTest, SignalsBecomeEvents)
 	EXPECT_EXIT(
 			{
 				osd_install_console_handler();
-				osd_set_current_machine(fake_machine());
+				osd_set_machine_running(true);
 				::kill(::getpid(), SIGTERM);
 				for (;;)
 					::pause();

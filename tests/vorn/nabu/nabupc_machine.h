@@ -4,7 +4,7 @@
 // ports at hand.  The tests choose their options before starting.
 #pragma once
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 
@@ -16,6 +16,8 @@
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
 #include "emu/machine_builder.h"
+
+#include "nabupc_build_files.h"
 
 #include <gtest/gtest.h>
 

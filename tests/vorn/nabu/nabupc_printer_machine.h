@@ -5,7 +5,7 @@
 // card and its settings.
 #pragma once
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
 
 #include "cpu/z80/z80.h"
@@ -22,6 +22,8 @@
 #include "runtime/schedule.h"
 
 #include "z80_programs/segment_print.h"
+
+#include "nabupc_build_files.h"
 
 #include <gtest/gtest.h>
 

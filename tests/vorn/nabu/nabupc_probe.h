@@ -5,7 +5,7 @@
 // HCCA line goes to a loopback peer; each test chooses the cards.
 #pragma once
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
 
 #include "devices/bus/loopback_peer.h"

@@ -6,7 +6,7 @@
 // encoder, the option slots and the default cards, driven through the
 // Z80's own I/O space.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
 #include "vorn/nabu/nabupc_rs232.h"
 

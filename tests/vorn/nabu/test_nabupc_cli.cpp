@@ -20,6 +20,8 @@
 #include "nabupc_dsk.h"
 #include "png.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>

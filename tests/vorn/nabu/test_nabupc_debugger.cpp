@@ -8,6 +8,8 @@
 #include "debugger/debugbuf.h"
 #include "debugger/express.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -9,6 +9,8 @@
 
 #include "osd/scratch_folder.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

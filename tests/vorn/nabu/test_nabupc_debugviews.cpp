@@ -22,6 +22,8 @@
 
 #include "strformat.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>

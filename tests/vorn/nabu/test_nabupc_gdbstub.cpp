@@ -15,6 +15,8 @@
 #include "memory/emumem.h"
 #include "osdoptions.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

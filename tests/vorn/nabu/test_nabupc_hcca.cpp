@@ -21,6 +21,8 @@
 #include "screen.h"
 #include "video/v9938.h"
 
+#include "nabupc_build_files.h"
+
 #include <cstdlib>
 
 #if defined(VORN_PROGRAM)

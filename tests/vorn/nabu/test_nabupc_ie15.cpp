@@ -6,7 +6,7 @@
 // video memory and turns the picture on, shows its text in the terminal's
 // frame and screen bitmap.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_command_line.h"
 #include "vorn/nabu/nabupc_machine.h"
 #include "vorn/nabu/nabupc_rs232.h"

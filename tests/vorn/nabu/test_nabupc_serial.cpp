@@ -4,7 +4,7 @@
 // received byte raises the slot's interrupt line until the byte is read;
 // a serial setting changed while running takes effect at once.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
 #include "vorn/nabu/nabupc_rs232.h"
 

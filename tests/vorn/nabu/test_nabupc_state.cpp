@@ -7,7 +7,7 @@
 // every item's shape, the layout signature and the state of a fixed run
 // there, to compare the layout of two builds by hand.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_machine.h"
 
 #include "emu/runtime/state_patch.h"

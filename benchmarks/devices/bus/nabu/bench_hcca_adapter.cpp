@@ -5,7 +5,7 @@
 // machine figures are reported as "x_real_time": emulated seconds per host
 // second.
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_bench_machine.h"
 
 #include "bus/nabu/hcca_adapter.h"
@@ -22,6 +22,8 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
+
+#include "nabupc_build_files.h"
 
 #include <benchmark/benchmark.h>
 

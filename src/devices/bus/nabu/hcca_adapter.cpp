@@ -26,7 +26,7 @@
 #include "runtime/schedule.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <array>

@@ -14,7 +14,7 @@
 #include "hashing.h"
 #include "http_client.h"
 #include "options.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdentry.h"
 #include "strformat.h"
 

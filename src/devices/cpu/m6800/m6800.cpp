@@ -9,7 +9,7 @@
 #include "memory/emumem.h"
 #include "emucore.h"
 #include "memory/addrmap.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/machine.h"
 #include "runtime/save.h"
 #include "runtime/savecheck.h"

@@ -4,7 +4,7 @@
 #include "z80daisy.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 
 device_z80daisy_interface::device_z80daisy_interface(machine_config const &mconfig, device_t &device) :

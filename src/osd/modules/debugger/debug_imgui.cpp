@@ -29,6 +29,7 @@
 #include "strformat.h"
 
 #include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "zippath.h"
 

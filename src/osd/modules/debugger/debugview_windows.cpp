@@ -20,7 +20,7 @@
 #include "unicode.h"
 #include "xmlfile.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <mmsystem.h>
 #undef interface

@@ -13,6 +13,7 @@
 #include "modules/provider_creators.h"
 
 #include "osdcore.h"
+#include "osdprint.h"
 #include "osdentry.h"
 #include "osdoptions.h"
 #include "osdsocketfile.h"

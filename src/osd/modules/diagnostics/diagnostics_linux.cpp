@@ -14,7 +14,7 @@
 #include "modules/diagnostics/diagnostics_module.h"
 #include "modules/diagnostics/profile_report.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #define UNW_LOCAL_ONLY
 #include <libunwind.h>

@@ -7,7 +7,7 @@
 #include "modules/provider_creators.h"
 
 #include "bitmap.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdlib.h"
 #include "strconv.h"
 

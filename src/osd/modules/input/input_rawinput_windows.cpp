@@ -13,7 +13,7 @@
 #include "modules/host_window.h"
 #include "modules/provider_creators.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdoptions.h"
 #include "strconv.h"
 #include "strformat.h"

@@ -9,7 +9,7 @@
 #include "sdl/sdlwindow.h"
 
 #include "modules/provider_creators.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdoptions.h"
 
 #include "input/inputdev.h"

@@ -9,7 +9,7 @@
 
 #include "modules/provider_creators.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdlib.h"
 #include "osdoptions.h"
 #include "strconv.h"

@@ -2,7 +2,7 @@
 
 #include "modules/provider_creators.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "modules/monitor/monitor_module.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdoptions.h"
 #include "strformat.h"
 

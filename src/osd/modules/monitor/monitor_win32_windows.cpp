@@ -9,7 +9,7 @@
 
 #include "windows/host/winwindow.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdlib.h"
 #include "windows/winutil.h"
 

@@ -11,7 +11,7 @@
 #include "modules/output/output_network.h"
 #include "modules/provider_creators.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "runtime/driver.h"
 #include "runtime/machine.h"
 

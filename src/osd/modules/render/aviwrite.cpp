@@ -10,7 +10,7 @@
 #include "screen.h"
 
 #include "aviio.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 
 avi_recorder::avi_recorder(running_machine &machine, u32 width, u32 height, std::function<attotime ()> clock)

@@ -2,7 +2,7 @@
 
 #include "displaymode.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cmath>
 

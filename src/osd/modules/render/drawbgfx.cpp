@@ -26,7 +26,7 @@
 
 #include "corestr.h"
 #include "options.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "osdlib.h"
 

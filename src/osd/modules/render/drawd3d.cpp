@@ -11,7 +11,7 @@
 
 #include "emucore.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "drawd3d.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 bool renderer_d3d9_start()
 {

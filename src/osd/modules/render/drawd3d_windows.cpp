@@ -9,7 +9,7 @@
 #include "runtime/machine.h"
 #include "render/render.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 // the sockets header must come before the one Direct3D's header brings in
 #include <winsock2.h>

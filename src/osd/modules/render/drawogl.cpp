@@ -8,7 +8,7 @@
 #include "sdl/video.h"
 
 #include "emucore.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "render/render.h"
 
 #include <cstring>

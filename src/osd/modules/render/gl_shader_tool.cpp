@@ -4,7 +4,7 @@
 
 #include "sdlglcontext.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 
 #include <cstdint>

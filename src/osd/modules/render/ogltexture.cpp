@@ -4,7 +4,7 @@
 
 #include "gl_shader_tool.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include "sdl/sdlwindow.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <SDL2/SDL.h>
 

@@ -4,7 +4,7 @@
 
 #include "windows/host/winwindow.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 #include "windows/winutil.h"
 

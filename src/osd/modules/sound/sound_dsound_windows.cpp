@@ -9,7 +9,7 @@
 #include "modules/sound/sound_buffers.h"
 #include "modules/sound/sound_format_windows.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <windows.h>
 #include <mmsystem.h>

@@ -7,7 +7,7 @@
 #include "modules/provider_creators.h"
 #include "modules/sound/sound_sdl.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "sdlhost.h"
 
 #include <SDL2/SDL.h>

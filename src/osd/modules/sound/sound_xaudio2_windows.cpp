@@ -8,7 +8,7 @@
 #include "modules/sound/sound_buffers.h"
 #include "modules/sound/sound_format_windows.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdlib.h"
 
 #include <windows.h>

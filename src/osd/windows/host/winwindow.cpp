@@ -14,6 +14,7 @@
 
 #include "osdcommon.h"
 #include "osdcore.h"
+#include "osdprint.h"
 #include "modules/render/displaymode.h"
 #include "ui/uimain.h"
 #include "windows/winutil.h"

@@ -22,6 +22,8 @@
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
+#include "nabupc_build_files.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

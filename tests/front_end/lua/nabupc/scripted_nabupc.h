@@ -7,7 +7,7 @@
 #include "luaengine.h"
 #include "vornmgr.h"
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 #include "front_end/quiet_host.h"
@@ -20,6 +20,8 @@
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
 #include "emu/machine_builder.h"
+
+#include "nabupc_build_files.h"
 
 #include <functional>
 #include <memory>

@@ -16,6 +16,8 @@
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>

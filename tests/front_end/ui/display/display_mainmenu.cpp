@@ -24,7 +24,7 @@
 #include "mainmenu.h"
 #include "selgame.h"
 #include "vornui.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "emu/machine_builder.h"
 #include "front_end/forged_roms.h"

@@ -13,6 +13,8 @@
 
 #include "osd/scratch_folder.h"
 
+#include "nabupc_build_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>

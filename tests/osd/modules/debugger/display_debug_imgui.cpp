@@ -17,7 +17,7 @@
 #include "osd/scratch_folder.h"
 #include "emu/machine_builder.h"
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "debugger/debugcon.h"
 #include "debugger/debugcpu.h"
@@ -30,6 +30,8 @@
 #include "runtime/main.h"
 #include "input/uiinput.h"
 #include "runtime/mconfig.h"
+
+#include "nabupc_build_files.h"
 
 #include <SDL2/SDL.h>
 #include <imgui.h>

@@ -17,7 +17,7 @@
 #include "modules/render/drawbgfx.h"
 #include "modules/render/bgfx/targetmanager.h"
 #include "modules/render/kit/shader_container.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 #include "vornui.h"
 
 #include "emu/machine_builder.h"
@@ -36,6 +36,8 @@
 #include "aviio.h"
 #include "corefile.h"
 #include "png.h"
+
+#include "nabupc_build_files.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>

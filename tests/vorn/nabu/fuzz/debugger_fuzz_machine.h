@@ -3,7 +3,7 @@
 // a scratch folder.
 #pragma once
 
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 
@@ -15,6 +15,8 @@
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
 #include "runtime/mconfig.h"
+
+#include "nabupc_build_files.h"
 
 #include <memory>
 #include <string>

@@ -29,7 +29,7 @@
 // body and the rest are written over the body from there.
 
 #include "osd/quiet_output.h"
-#include "vorn/nabu/nabupc.h"
+#include "nabu/nabupc.h"
 
 #include "osd/scratch_folder.h"
 
@@ -43,6 +43,8 @@
 
 #include "corefile.h"
 #include "osdcore.h"
+
+#include "nabupc_build_files.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -14,7 +14,7 @@
 #include "runtime/output.h"
 #include "runtime/schedule.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #include "display/video.h"
 #include "input/ioport.h"
 #include "media/fileio.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "png.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"

@@ -17,7 +17,7 @@
 #include "media/fileio.h"
 #include "options.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <rapidjson/document.h>
 

@@ -15,7 +15,7 @@
 #include "options.h"
 #include "render/render.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdfile.h"
 #include "osdlib.h"
 

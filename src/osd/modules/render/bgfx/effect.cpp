@@ -4,7 +4,7 @@
 
 #include "uniform.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 shader_effect::shader_effect(std::uint64_t state, bgfx::ShaderHandle vertex_shader, bgfx::ShaderHandle fragment_shader,
 		std::vector<bgfx_uniform *> &uniforms)

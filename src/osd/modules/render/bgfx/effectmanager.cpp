@@ -7,7 +7,7 @@
 #include "shadermanager.h"
 
 #include "options.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdlib.h"
 
 #include <rapidjson/document.h>

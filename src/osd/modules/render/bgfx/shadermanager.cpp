@@ -6,7 +6,7 @@
 
 #include "emucore.h"
 #include "options.h"
-#include "osdcore.h"
+#include "osdprint.h"
 #include "osdlib.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "modules/render/kit/bgfx.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <rapidjson/document.h>
 

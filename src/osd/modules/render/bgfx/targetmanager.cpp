@@ -5,7 +5,7 @@
 #include "target.h"
 #include "texturemanager.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 target_registry::~target_registry()
 {

@@ -10,7 +10,7 @@
 
 #include "bitmap.h"
 #include "corefile.h"
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <memory>

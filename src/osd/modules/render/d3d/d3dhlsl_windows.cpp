@@ -29,7 +29,7 @@
 #include "runtime/schedule.h"
 #include "screen.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <windows.h>
 #include <d3d9.h>

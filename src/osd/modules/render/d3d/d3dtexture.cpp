@@ -5,7 +5,7 @@
 
 #include "modules/render/drawd3d.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "hlslcapture.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include "display/video.h"
 #include "media/fileio.h"

@@ -3,7 +3,7 @@
 
 #include "hlslchain.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include "render/render.h"
 

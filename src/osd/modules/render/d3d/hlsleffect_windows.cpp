@@ -2,7 +2,7 @@
 
 #include "hlsleffect.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <windows.h>
 #include <d3d9.h>

@@ -2,7 +2,7 @@
 
 #include "hlslsettings.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include "options.h"
 

@@ -8,7 +8,7 @@
 #include "kit_trace.h"
 #include "shader_container.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstring>

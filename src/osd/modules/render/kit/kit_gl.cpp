@@ -16,7 +16,7 @@
 #include "../glapi.h"
 #include "../sdlglcontext.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 #include <algorithm>
 #include <cstring>

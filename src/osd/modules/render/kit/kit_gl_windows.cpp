@@ -5,7 +5,7 @@
 
 #include "../sdlglcontext.h"
 
-#include "osdcore.h"
+#include "osdprint.h"
 
 namespace bgfx::detail {
 
