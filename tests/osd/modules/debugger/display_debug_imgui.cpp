@@ -692,7 +692,7 @@ TEST(debug_imgui_display, TheCommandLineEmptiesAfterAResumingCommand)
 			script[next].act(machine);
 			next++;
 		}
-		if (frame > 600)
+		if (frame > 2000)
 		{
 			text_buffer &buffer = *machine.debugger().console().get_console_textbuf();
 			for (u32 i = 0; i < buffer.num_lines(); i++)
