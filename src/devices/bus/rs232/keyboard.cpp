@@ -15,12 +15,15 @@ DEFINE_DEVICE_TYPE(SERIAL_KEYBOARD, serial_keyboard_device, "serial_keyboard", "
 
 namespace {
 
+// the keyboard only sends
+constexpr unsigned SETTINGS = rs232_settings::PORT_TXBAUD | rs232_settings::PORT_DATABITS | rs232_settings::PORT_PARITY | rs232_settings::PORT_STOPBITS;
+
 void serial_keyboard_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 {
 	port_definition_builder builder(owner, portlist, errorbuf);
 	generic_keyboard_device::declare_ports(builder);
 	ioport_field_write_delegate const changed(owner, nullptr, &serial_keyboard_device::update_serial, "serial_keyboard_device::update_serial");
-	rs232_settings::declare_port_set(builder, rs232_settings::PORT_TXBAUD | rs232_settings::PORT_DATABITS | rs232_settings::PORT_PARITY | rs232_settings::PORT_STOPBITS, &changed);
+	rs232_settings::declare_port_set(builder, SETTINGS, &changed);
 }
 
 } // anonymous namespace
@@ -29,10 +32,7 @@ serial_keyboard_device::serial_keyboard_device(machine_config const &mconfig, ch
 	: generic_keyboard_device(mconfig, SERIAL_KEYBOARD, tag, owner, clock)
 	, device_buffered_serial_interface<16U>(mconfig, *this)
 	, device_rs232_port_interface(mconfig, *this)
-	, m_rs232_txbaud(*this, "RS232_TXBAUD")
-	, m_rs232_databits(*this, "RS232_DATABITS")
-	, m_rs232_parity(*this, "RS232_PARITY")
-	, m_rs232_stopbits(*this, "RS232_STOPBITS")
+	, m_settings(*this, SETTINGS)
 {
 	// the line only carries the shift register's bits
 	set_line_changes_only(true);
@@ -53,8 +53,7 @@ void serial_keyboard_device::on_reset()
 	generic_keyboard_device::on_reset();
 
 	clear_transmit_queue();
-	configure_frame(1, rs232_settings::data_bits(m_rs232_databits->read()), rs232_settings::parity(m_rs232_parity->read()), rs232_settings::stop_bits(m_rs232_stopbits->read()));
-	set_transmit_rate(rs232_settings::bit_period(m_rs232_txbaud->read()));
+	m_settings.apply(*this);
 
 	output_rxd(1);
 	output_dcd(0);

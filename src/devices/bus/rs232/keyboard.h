@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bus/rs232/rs232.h"
+#include "bus/rs232/serial_settings.h"
 #include "bus/rs232/terminals/generic_keyboard.h"
 
 #include "device/diserial.h"
@@ -28,10 +29,7 @@ protected:
 	void transmit_bit_ready() override { output_rxd(next_transmit_bit()); }
 
 private:
-	required_ioport m_rs232_txbaud;
-	required_ioport m_rs232_databits;
-	required_ioport m_rs232_parity;
-	required_ioport m_rs232_stopbits;
+	rs232_settings::port_set m_settings;
 };
 
 DECLARE_DEVICE_TYPE(SERIAL_KEYBOARD, serial_keyboard_device)

@@ -35,12 +35,7 @@ null_modem_device::null_modem_device(machine_config const &mconfig, char const *
 	, device_serial_interface(mconfig, *this)
 	, device_rs232_port_interface(mconfig, *this)
 	, m_stream(*this, "stream")
-	, m_rs232_txbaud(*this, "RS232_TXBAUD")
-	, m_rs232_rxbaud(*this, "RS232_RXBAUD")
-	, m_rs232_databits(*this, "RS232_DATABITS")
-	, m_rs232_parity(*this, "RS232_PARITY")
-	, m_rs232_stopbits(*this, "RS232_STOPBITS")
-	, m_flow(*this, "FLOW_CONTROL")
+	, m_settings(*this, rs232_settings::PORTS_SERIAL | rs232_settings::PORT_FLOW_CONTROL)
 {
 	// the line only carries the shift registers' bits
 	set_line_changes_only(true);
@@ -73,8 +68,8 @@ void null_modem_device::on_reset()
 
 void null_modem_device::update_serial(int)
 {
-	rs232_settings::apply(*this, m_rs232_txbaud->read(), m_rs232_rxbaud->read(), m_rs232_databits->read(), m_rs232_parity->read(), m_rs232_stopbits->read());
-	m_receive_pause = rs232_settings::bit_period(m_rs232_rxbaud->read()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
+	m_settings.apply(*this);
+	m_receive_pause = rs232_settings::bit_period(m_settings.rxbaud()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
 
 	output_rxd(1);
 	output_dcd(0);
@@ -108,7 +103,7 @@ void null_modem_device::update_queue(s32)
 	if (m_input_count != 0)
 	{
 		bool send;
-		switch (m_flow->read())
+		switch (m_settings.flow_control())
 		{
 		case rs232_settings::FLOW_OFF: send = true; break;
 		case rs232_settings::FLOW_RTS: send = m_rts == 0; break;
@@ -125,7 +120,7 @@ void null_modem_device::update_queue(s32)
 		}
 	}
 
-	m_timer_poll->arm(rs232_settings::idle_poll_period(m_rs232_txbaud->read(), machine().time() - m_last_active));
+	m_timer_poll->arm(rs232_settings::idle_poll_period(m_settings.txbaud(), machine().time() - m_last_active));
 }
 
 void null_modem_device::transmit_bit_ready()
@@ -156,7 +151,7 @@ void null_modem_device::receive_complete()
 	m_last_received = now;
 	m_last_active = now;
 
-	if (m_flow->read() == rs232_settings::FLOW_XON_XOFF)
+	if (m_settings.flow_control() == rs232_settings::FLOW_XON_XOFF)
 	{
 		if (data == 0x11)
 		{

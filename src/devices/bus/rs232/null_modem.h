@@ -5,6 +5,7 @@
 #pragma once
 
 #include "bus/rs232/rs232.h"
+#include "bus/rs232/serial_settings.h"
 #include "device/devfind.h"
 #include "device/diserial.h"
 #include "input/ioport.h"
@@ -44,12 +45,7 @@ private:
 	bool board_still_sending(attotime const &now) const;
 
 	required_device<bitbanger_device> m_stream;
-	required_ioport m_rs232_txbaud;
-	required_ioport m_rs232_rxbaud;
-	required_ioport m_rs232_databits;
-	required_ioport m_rs232_parity;
-	required_ioport m_rs232_stopbits;
-	required_ioport m_flow;
+	rs232_settings::port_set m_settings;
 
 	static constexpr u32 BUFFER_LENGTH = 1000;
 	u8 m_input_buffer[BUFFER_LENGTH];

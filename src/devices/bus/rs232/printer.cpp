@@ -16,11 +16,14 @@ DEFINE_DEVICE_TYPE(RADIO_SHACK_SERIAL_PRINTER, radio_shack_serial_printer_device
 
 namespace {
 
+// the printer only receives
+constexpr unsigned SETTINGS = rs232_settings::PORT_RXBAUD | rs232_settings::PORT_DATABITS | rs232_settings::PORT_PARITY | rs232_settings::PORT_STOPBITS;
+
 void serial_printer_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
 {
 	port_definition_builder builder(owner, portlist, errorbuf);
 	ioport_field_write_delegate const changed(owner, nullptr, &serial_printer_device::settings_changed, "serial_printer_device::update_serial");
-	rs232_settings::declare_port_set(builder, rs232_settings::PORT_RXBAUD | rs232_settings::PORT_DATABITS | rs232_settings::PORT_PARITY | rs232_settings::PORT_STOPBITS, &changed);
+	rs232_settings::declare_port_set(builder, SETTINGS, &changed);
 }
 
 } // anonymous namespace
@@ -36,10 +39,7 @@ serial_printer_device::serial_printer_device(machine_config const &mconfig, devi
 	, device_rs232_port_interface(mconfig, *this)
 	, m_rxd(1)
 	, m_printer(*this, "printer")
-	, m_rs232_rxbaud(*this, "RS232_RXBAUD")
-	, m_rs232_databits(*this, "RS232_DATABITS")
-	, m_rs232_parity(*this, "RS232_PARITY")
-	, m_rs232_stopbits(*this, "RS232_STOPBITS")
+	, m_settings(*this, SETTINGS)
 {
 	// the receiver only samples the line
 	set_line_changes_only(true);
@@ -69,8 +69,7 @@ void serial_printer_device::on_reset()
 
 void serial_printer_device::update_serial(int)
 {
-	configure_frame(1, rs232_settings::data_bits(m_rs232_databits->read()), rs232_settings::parity(m_rs232_parity->read()), rs232_settings::stop_bits(m_rs232_stopbits->read()));
-	set_receive_rate(rs232_settings::bit_period(m_rs232_rxbaud->read()));
+	m_settings.apply(*this);
 
 	output_rxd(m_rxd);
 	output_dcd(0);

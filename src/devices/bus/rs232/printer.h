@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bus/rs232/rs232.h"
+#include "bus/rs232/serial_settings.h"
 
 #include "device/devfind.h"
 #include "device/diserial.h"
@@ -36,10 +37,7 @@ protected:
 
 private:
 	required_device<printer_image_device> m_printer;
-	required_ioport m_rs232_rxbaud;
-	required_ioport m_rs232_databits;
-	required_ioport m_rs232_parity;
-	required_ioport m_rs232_stopbits;
+	rs232_settings::port_set m_settings;
 };
 
 class radio_shack_serial_printer_device : public serial_printer_device

@@ -30,11 +30,7 @@ pseudo_terminal_device::pseudo_terminal_device(machine_config const &mconfig, ch
 	, device_serial_interface(mconfig, *this)
 	, device_rs232_port_interface(mconfig, *this)
 	, device_pty_interface(mconfig, *this)
-	, m_rs232_txbaud(*this, "RS232_TXBAUD")
-	, m_rs232_rxbaud(*this, "RS232_RXBAUD")
-	, m_rs232_databits(*this, "RS232_DATABITS")
-	, m_rs232_parity(*this, "RS232_PARITY")
-	, m_rs232_stopbits(*this, "RS232_STOPBITS")
+	, m_settings(*this, rs232_settings::PORTS_SERIAL)
 {
 }
 
@@ -63,7 +59,7 @@ void pseudo_terminal_device::on_reset()
 
 void pseudo_terminal_device::update_serial(int)
 {
-	rs232_settings::apply(*this, m_rs232_txbaud->read(), m_rs232_rxbaud->read(), m_rs232_databits->read(), m_rs232_parity->read(), m_rs232_stopbits->read());
+	m_settings.apply(*this);
 
 	output_rxd(1);
 	output_dcd(0);
@@ -90,7 +86,7 @@ void pseudo_terminal_device::update_queue(s32)
 	}
 	else
 	{
-		m_timer_poll->arm(rs232_settings::idle_poll_period(m_rs232_txbaud->read(), machine().time() - m_last_active));
+		m_timer_poll->arm(rs232_settings::idle_poll_period(m_settings.txbaud(), machine().time() - m_last_active));
 	}
 }
 

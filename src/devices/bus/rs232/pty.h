@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bus/rs232/rs232.h"
+#include "bus/rs232/serial_settings.h"
 #include "device/devfind.h"
 #include "device/dipty.h"
 #include "device/diserial.h"
@@ -34,11 +35,7 @@ protected:
 private:
 	void update_queue(s32 param = 0);
 
-	required_ioport m_rs232_txbaud;
-	required_ioport m_rs232_rxbaud;
-	required_ioport m_rs232_databits;
-	required_ioport m_rs232_parity;
-	required_ioport m_rs232_stopbits;
+	rs232_settings::port_set m_settings;
 
 	static constexpr u32 BUFFER_LENGTH = 1024;
 	u8 m_input_buffer[BUFFER_LENGTH];

@@ -132,11 +132,29 @@ device_serial_interface::stop_bits_t stop_bits(ioport_value setting)
 	return (setting <= 3) ? device_serial_interface::stop_bits_t(setting) : device_serial_interface::STOP_BITS_1;
 }
 
-void apply(device_serial_interface &serial, ioport_value txbaud, ioport_value rxbaud, ioport_value databits, ioport_value parity_setting, ioport_value stopbits)
+port_set::port_set(device_t &card, unsigned ports)
 {
-	serial.configure_frame(1, data_bits(databits), parity(parity_setting), stop_bits(stopbits));
-	serial.set_transmit_rate(bit_period(txbaud));
-	serial.set_receive_rate(bit_period(rxbaud));
+	if (ports & PORT_TXBAUD)
+		m_txbaud.emplace(card, "RS232_TXBAUD");
+	if (ports & PORT_RXBAUD)
+		m_rxbaud.emplace(card, "RS232_RXBAUD");
+	if (ports & PORT_DATABITS)
+		m_databits.emplace(card, "RS232_DATABITS");
+	if (ports & PORT_PARITY)
+		m_parity.emplace(card, "RS232_PARITY");
+	if (ports & PORT_STOPBITS)
+		m_stopbits.emplace(card, "RS232_STOPBITS");
+	if (ports & PORT_FLOW_CONTROL)
+		m_flow_control.emplace(card, "FLOW_CONTROL");
+}
+
+void port_set::apply(device_serial_interface &serial) const
+{
+	serial.configure_frame(1, data_bits(databits()), rs232_settings::parity(parity()), stop_bits(stopbits()));
+	if (m_txbaud)
+		serial.set_transmit_rate(bit_period(txbaud()));
+	if (m_rxbaud)
+		serial.set_receive_rate(bit_period(rxbaud()));
 }
 
 } // namespace rs232_settings

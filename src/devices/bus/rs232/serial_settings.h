@@ -3,8 +3,11 @@
 // each a configuration field whose value indexes the tables here.
 #pragma once
 
+#include "device/devfind.h"
 #include "device/diserial.h"
 #include "input/ioport.h"
+
+#include <optional>
 
 namespace rs232_settings {
 
@@ -61,7 +64,36 @@ constexpr u32 IDLE_POLL_MIN_BITS = 10;
 constexpr attoseconds_t IDLE_POLL_LIMIT = ATTOSECONDS_PER_SECOND / 64;
 attotime idle_poll_period(ioport_value txbaud, attotime const &quiet);
 
-// the frame and both rates from the five settings
-void apply(device_serial_interface &serial, ioport_value txbaud, ioport_value rxbaud, ioport_value databits, ioport_value parity_setting, ioport_value stopbits);
+// The finders of the serial-settings ports a card declared, named by the
+// same PORT_* set it gave declare_port_set (PORTS_SERIAL for
+// declare_ports, with PORT_FLOW_CONTROL when it asked for flow control),
+// and the update that sets the card's serial engine from them.  A card
+// holds one, built in its constructor; each port of the set is required.
+class port_set
+{
+public:
+	port_set(device_t &card, unsigned ports);
+
+	// the frame, the transmit rate when the set has "RS232_TXBAUD" and the
+	// receive rate when it has "RS232_RXBAUD"
+	void apply(device_serial_interface &serial) const;
+
+	// the settings as read, for a card that reads one itself; each only
+	// when its port is in the set
+	ioport_value txbaud() const { return (*m_txbaud)->read(); }
+	ioport_value rxbaud() const { return (*m_rxbaud)->read(); }
+	ioport_value databits() const { return (*m_databits)->read(); }
+	ioport_value parity() const { return (*m_parity)->read(); }
+	ioport_value stopbits() const { return (*m_stopbits)->read(); }
+	ioport_value flow_control() const { return (*m_flow_control)->read(); }
+
+private:
+	std::optional<required_ioport> m_txbaud;
+	std::optional<required_ioport> m_rxbaud;
+	std::optional<required_ioport> m_databits;
+	std::optional<required_ioport> m_parity;
+	std::optional<required_ioport> m_stopbits;
+	std::optional<required_ioport> m_flow_control;
+};
 
 } // namespace rs232_settings

@@ -35,11 +35,7 @@ protected:
 	void transmit_bit_ready() override { output_rxd(next_transmit_bit()); }
 
 private:
-	required_ioport m_rs232_txbaud;
-	required_ioport m_rs232_rxbaud;
-	required_ioport m_rs232_databits;
-	required_ioport m_rs232_parity;
-	required_ioport m_rs232_stopbits;
+	rs232_settings::port_set m_settings;
 };
 
 void serial_terminal_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)
@@ -54,11 +50,7 @@ serial_terminal_device::serial_terminal_device(machine_config const &mconfig, ch
 	: generic_terminal_device(mconfig, SERIAL_TERMINAL, tag, owner, clock, TERMINAL_WIDTH, TERMINAL_HEIGHT)
 	, device_buffered_serial_interface<16U>(mconfig, *this)
 	, device_rs232_port_interface(mconfig, *this)
-	, m_rs232_txbaud(*this, "RS232_TXBAUD")
-	, m_rs232_rxbaud(*this, "RS232_RXBAUD")
-	, m_rs232_databits(*this, "RS232_DATABITS")
-	, m_rs232_parity(*this, "RS232_PARITY")
-	, m_rs232_stopbits(*this, "RS232_STOPBITS")
+	, m_settings(*this, rs232_settings::PORTS_SERIAL)
 {
 	// the line only carries the shift registers' bits
 	set_line_changes_only(true);
@@ -78,7 +70,7 @@ void serial_terminal_device::on_reset()
 void serial_terminal_device::update_serial(int)
 {
 	clear_transmit_queue();
-	rs232_settings::apply(*this, m_rs232_txbaud->read(), m_rs232_rxbaud->read(), m_rs232_databits->read(), m_rs232_parity->read(), m_rs232_stopbits->read());
+	m_settings.apply(*this);
 
 	output_rxd(1);
 	output_dcd(0);

@@ -156,11 +156,7 @@ ie15_device::ie15_device(machine_config const &mconfig, char const *tag, device_
 	, m_screen(*this, "screen")
 	, m_keyboard(*this, "keyboard")
 	, m_io_keyboard(*this, "io_keyboard")
-	, m_rs232_txbaud(*this, "RS232_TXBAUD")
-	, m_rs232_rxbaud(*this, "RS232_RXBAUD")
-	, m_rs232_databits(*this, "RS232_DATABITS")
-	, m_rs232_parity(*this, "RS232_PARITY")
-	, m_rs232_stopbits(*this, "RS232_STOPBITS")
+	, m_settings(*this, rs232_settings::PORTS_SERIAL)
 	, m_lat_led(*this, "lat_led")
 	, m_nr_led(*this, "nr_led")
 	, m_pch_led(*this, "pch_led")
@@ -506,12 +502,12 @@ void ie15_device::update_serial(ioport_field &, u32, u32, u32)
 void ie15_device::apply_serial_settings()
 {
 	static parity_t const parities[] = { PARITY_NONE, PARITY_ODD, PARITY_EVEN, PARITY_MARK, PARITY_SPACE };
-	u32 const parity = m_rs232_parity->read();
-	configure_frame(1, int(m_rs232_databits->read()),
+	u32 const parity = m_settings.parity();
+	configure_frame(1, int(m_settings.databits()),
 			(parity < std::size(parities)) ? parities[parity] : PARITY_NONE,
-			(m_rs232_stopbits->read() == 2) ? STOP_BITS_2 : STOP_BITS_1);
-	set_transmit_rate(bit_period(m_rs232_txbaud->read()));
-	set_receive_rate(bit_period(m_rs232_rxbaud->read()));
+			(m_settings.stopbits() == 2) ? STOP_BITS_2 : STOP_BITS_1);
+	set_transmit_rate(bit_period(m_settings.txbaud()));
+	set_receive_rate(bit_period(m_settings.rxbaud()));
 }
 
 void ie15_device::beep_w(u8 data)

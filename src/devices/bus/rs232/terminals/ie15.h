@@ -10,6 +10,8 @@
 // line to the port's data lines.
 #pragma once
 
+#include "bus/rs232/serial_settings.h"
+
 #include "device/devcb.h"
 #include "device/devfind.h"
 #include "device/diserial.h"
@@ -111,11 +113,10 @@ private:
 	required_device<screen_device> m_screen;
 	required_device<ie15_keyboard_device> m_keyboard;
 	required_ioport m_io_keyboard;
-	required_ioport m_rs232_txbaud;
-	required_ioport m_rs232_rxbaud;
-	required_ioport m_rs232_databits;
-	required_ioport m_rs232_parity;
-	required_ioport m_rs232_stopbits;
+	// the shared serial-settings ports, holding the IE15's own values (rates
+	// in baud, bits as counted): apply_serial_settings reads them, not the
+	// shared tables' apply
+	rs232_settings::port_set m_settings;
 	output_finder<> m_lat_led;
 	output_finder<> m_nr_led;
 	output_finder<> m_pch_led;
