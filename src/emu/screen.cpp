@@ -604,7 +604,7 @@ bool screen_device::pixels_watched() const
 {
 	if (m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE)
 		return true;
-	return !machine().render().no_display() || machine().video().screen_watched(*this);
+	return machine().consumers().pixels_consumed() || machine().video().screen_watched(*this);
 }
 
 u32 screen_device::draw_piece(pixel_rect const &clip, int line)

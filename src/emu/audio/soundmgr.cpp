@@ -50,6 +50,9 @@ sound_manager::sound_manager(running_machine &machine)
 	// the mix; without a display only a script could change these options
 	emu_options const &options = machine.options();
 	m_options_listen = options.autosave() || options.http() || (options.value_integer("speaker_report") != 0);
+	consumer_registry &consumers = machine.consumers();
+	consumers.hold_while(m_options_consumer, consumer_kind::sound, m_options_listen);
+	consumers.hold_while(m_host_output, consumer_kind::sound, machine.osd_layer() && !m_nosound_mode);
 
 	machine.configuration().register_section("mixer",
 			config_section_loader(VORN_FUNC(sound_manager::config_load), this),
@@ -139,6 +142,7 @@ bool sound_manager::start_recording(std::string_view filename)
 	m_wavfile = util::create_wav_file(filename, m_machine.sample_rate(), 2);
 	if (!m_wavfile)
 		osd_print_warning("Unable to create WAV file '%s'\n", filename);
+	m_machine.consumers().hold_while(m_wav_consumer, consumer_kind::sound, bool(m_wavfile));
 	return bool(m_wavfile);
 }
 
@@ -147,6 +151,7 @@ void sound_manager::stop_recording()
 	if (m_wavfile)
 		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
 			osd_print_warning("Error completing WAV file (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+	m_wav_consumer.reset();
 }
 
 u32 sound_manager::get_samples(s16 *destination) const
@@ -259,12 +264,7 @@ void sound_manager::update(s32 param)
 // a state saved at exit (which holds every stream's time).
 bool sound_manager::heard() const
 {
-	osd_interface *const osd = m_machine.osd_layer();
-	if ((osd && !m_nosound_mode) || m_wavfile || m_machine.video().is_recording() || m_machine.debugger_enabled())
-		return true;
-	if (!m_machine.render().no_display())
-		return true;
-	if (m_options_listen)
+	if (m_machine.consumers().consumed(consumer_kind::sound))
 		return true;
 	machine_manager *const manager = m_machine.manager();
 	return manager && manager->scripts_loaded();

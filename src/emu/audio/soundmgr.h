@@ -8,6 +8,7 @@
 #include "attotime.h"
 #include "osdcomm.h"
 #include "wavwrite.h"
+#include "runtime/consumers.h"
 
 #include <memory>
 #include <set>
@@ -114,6 +115,11 @@ private:
 	s32 m_attenuation = 0;
 	int m_stream_counter = 0;
 	util::wav_file_ptr m_wavfile;
+	// what takes the mix on the sound manager's side: the host's output,
+	// the options that take it, the WAV file while it is open
+	consumer_handle m_host_output;
+	consumer_handle m_options_consumer;
+	consumer_handle m_wav_consumer;
 	std::vector<std::unique_ptr<sound_stream>> m_stream_list;
 	std::set<sound_stream *> m_orphan_stream_list;
 	bool m_first_reset = true;

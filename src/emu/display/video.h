@@ -8,6 +8,7 @@
 #include "osdcomm.h"
 #include "attotime.h"
 #include "bitmap.h"
+#include "runtime/consumers.h"
 
 #include <functional>
 #include <memory>
@@ -174,4 +175,13 @@ private:
 	s32 m_snapshot_height = 0;
 	std::vector<std::unique_ptr<movie_recording>> m_recordings;
 	std::vector<screen_device *> m_screens; // in tree order
+
+	// the movies take every screen's pixels and the sound while any is
+	// recording; a timed run's final snapshot takes the pixels from its
+	// last second on, so that the frame it takes is drawn in full
+	void hold_recording_consumers();
+	void hold_final_snapshot_consumer();
+	consumer_handle m_movie_pixels;
+	consumer_handle m_movie_sound;
+	consumer_handle m_final_snapshot;
 };
