@@ -16,6 +16,7 @@
 #include "display/dipalette.h"
 
 #include "bitmap.h"
+#include "runtime/consumers.h"
 
 #include <memory>
 #include <string>
@@ -402,6 +403,8 @@ private:
 	render_texture *m_textures[2] = { nullptr, nullptr };
 	bitmap_ind8 m_priority_bitmap;
 	bitmap_ind64 m_burnin_map;
+	// the burn-in map takes the pixels of every frame from start to stop
+	consumer_handle m_burnin_consumer;
 	bitmap_argb32 m_overlay_bitmap;
 	u8 m_draw_index = 0;
 	u8 m_show_index = 0;
