@@ -277,9 +277,10 @@ public:
 
 	// partial updates
 	bool render_up_to_line(int line);
-	// whether anything may see the pixels: false only in a run without a
-	// display while nothing records, snapshots or scripts them (a device
-	// that draws ahead of the screen's updates may then leave them undrawn)
+	// whether anything consumes the pixels (a pixels handle of the
+	// machine's consumers, or a window's): false only while nothing shows,
+	// records, burns in, snapshots or reads them (a device that draws ahead
+	// of the screen's updates may then leave them undrawn)
 	bool pixels_watched() const;
 	void render_up_to_beam();
 	void restart_partial_updates();

@@ -64,6 +64,7 @@ sound_manager::sound_manager(running_machine &machine)
 	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&sound_manager::on_exit, "sound_manager::stop_recording", this));
 
 	machine.save().save_item(nullptr, "global", nullptr, 0, m_last_update, "m_last_update");
+	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(sound_manager::after_load), this));
 	machine.save().add_load_check_callback(save_check_delegate(VORN_FUNC(sound_manager::check_loaded_time), this));
 
 	set_attenuation(float(machine.options().value_integer("volume")));
@@ -258,16 +259,15 @@ void sound_manager::update(s32 param)
 		manager->lua_sound_update();
 }
 
-// Whether anything takes the final mix, or could start to: the host's
-// sound output, a WAV file, a movie, a window (from which a recording may be
-// started), a script, the debugger, the web server, the speakers' report, or
-// a state saved at exit (which holds every stream's time).
+// Whether anything takes the final mix, or could start to: whoever holds a
+// sound handle (the host's sound output, a WAV file, a movie, a window, from
+// which a recording may be started, a script that looked at the sound
+// manager, the debugger, and the options that take it: the web server, the
+// speakers' report and a state saved at exit, which holds every stream's
+// time).  A mix heard again starts from silence.
 bool sound_manager::heard() const
 {
-	if (m_machine.consumers().consumed(consumer_kind::sound))
-		return true;
-	machine_manager *const manager = m_machine.manager();
-	return manager && manager->scripts_loaded();
+	return m_machine.consumers().consumed(consumer_kind::sound);
 }
 
 // the speakers' samples of the update mixed, compressed and handed to

@@ -86,6 +86,10 @@ private:
 	void mix(u32 samples, attotime const &end);
 	void apply_rate_changes();
 	void on_reset();
+	// a state may have been saved while nobody heard the mix, its speakers'
+	// sources behind the present: the next heard update skips them to its
+	// start, as after any unheard stretch
+	void after_load() { m_unheard = true; }
 	void on_pause() { set_muted(true, MUTE_REASON_PAUSE); }
 	void on_resume() { set_muted(false, MUTE_REASON_PAUSE); }
 	void on_exit() { stop_recording(); }

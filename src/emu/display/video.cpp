@@ -295,9 +295,6 @@ bool video_manager::screen_watched(screen_device const &screen) const
 	consumer_registry const &consumers = m_machine.consumers();
 	if (consumers.consumed(consumer_kind::pixels))
 		return true;
-	machine_manager *const manager = m_machine.manager();
-	if (manager && manager->scripts_loaded())
-		return true;
 	return consumers.consumed(consumer_kind::shown_pixels) && m_machine.render().screen_visible_in_any_target(screen);
 }
 

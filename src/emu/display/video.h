@@ -99,8 +99,10 @@ public:
 	std::error_condition expand_snapshot_name(emu_file &file, std::string_view extension) const;
 
 	bool is_recording() const { return !m_recordings.empty(); }
-	// whether anything can see the screen's pixels: a window, a movie, the
-	// final snapshot of a timed run, the debugger or a script
+	// whether anything consumes the screen's pixels: a handle of every
+	// screen's pixels (a movie, the burn-in map, the final snapshot of a
+	// timed run, the debugger, a script's read) or a window's while a render
+	// target shows the screen
 	bool screen_watched(screen_device const &screen) const;
 	// movie recordings: started from "mngwrite" (or else "aviwrite") at
 	// machine start, by name, or by the record toggle; ending completes

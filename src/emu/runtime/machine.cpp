@@ -169,9 +169,7 @@ running_machine::~running_machine()
 
 bool running_machine::ui_observed() const
 {
-	if (!m_render || m_consumers.consumed(consumer_kind::ui))
-		return true;
-	return m_manager && m_manager->scripts_loaded();
+	return !m_render || m_consumers.consumed(consumer_kind::ui);
 }
 
 emu_options &running_machine::options() const
