@@ -300,6 +300,7 @@ void screen_device::on_start()
 			width = height = 300;
 		m_burnin_map.allocate(width, height);
 		m_burnin_map.fill(0);
+		m_burnin_consumer = machine().consumers().acquire(consumer_kind::pixels);
 	}
 
 	char const *const effect = options.effect();
@@ -377,6 +378,7 @@ void screen_device::on_stop()
 	m_textures[0] = m_textures[1] = nullptr;
 	if (m_burnin_map.valid())
 		write_burnin_snapshot();
+	m_burnin_consumer.reset();
 }
 
 void screen_device::on_reset()
@@ -604,7 +606,7 @@ bool screen_device::pixels_watched() const
 {
 	if (m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE)
 		return true;
-	return !machine().render().no_display() || machine().video().screen_watched(*this);
+	return machine().consumers().pixels_consumed() || machine().video().screen_watched(*this);
 }
 
 u32 screen_device::draw_piece(pixel_rect const &clip, int line)

@@ -16,6 +16,7 @@
 #include "display/dipalette.h"
 
 #include "bitmap.h"
+#include "runtime/consumers.h"
 
 #include <memory>
 #include <string>
@@ -276,9 +277,10 @@ public:
 
 	// partial updates
 	bool render_up_to_line(int line);
-	// whether anything may see the pixels: false only in a run without a
-	// display while nothing records, snapshots or scripts them (a device
-	// that draws ahead of the screen's updates may then leave them undrawn)
+	// whether anything consumes the pixels (a pixels handle of the
+	// machine's consumers, or a window's): false only while nothing shows,
+	// records, burns in, snapshots or reads them (a device that draws ahead
+	// of the screen's updates may then leave them undrawn)
 	bool pixels_watched() const;
 	void render_up_to_beam();
 	void restart_partial_updates();
@@ -402,6 +404,8 @@ private:
 	render_texture *m_textures[2] = { nullptr, nullptr };
 	bitmap_ind8 m_priority_bitmap;
 	bitmap_ind64 m_burnin_map;
+	// the burn-in map takes the pixels of every frame from start to stop
+	consumer_handle m_burnin_consumer;
 	bitmap_argb32 m_overlay_bitmap;
 	u8 m_draw_index = 0;
 	u8 m_show_index = 0;

@@ -59,17 +59,6 @@ namespace hosttest {
 inline game_driver const host_test_driver{
 		HOST_TEST_SYSTEM, "0", "2026", "VORN", nullptr, nullptr, nullptr, nullptr, "0", nullptr, 0, "hosttest" };
 
-// a manager that answers whether a script is loaded as the test says
-class script_manager : public machine_manager
-{
-public:
-	script_manager(emu_options &options, osd_interface &osd, bool scripts) : machine_manager(options, osd), m_scripts(scripts) { }
-	bool scripts_loaded() const override { return m_scripts; }
-
-private:
-	bool const m_scripts;
-};
-
 template <class Osd>
 class host_machine_run
 {
@@ -88,8 +77,6 @@ public:
 	}
 
 	sdl_options &options() { return m_options; }
-	// the next runs as if a script were loaded, which may read anything
-	void set_scripts_loaded(bool loaded) { m_scripts = loaded; }
 	Osd &osd() { return *m_osd; }
 
 	// registers the providers, then starts the machine, runs the callback
@@ -100,7 +87,7 @@ public:
 		m_osd = std::make_unique<Osd>(m_options);
 		vorn_test::output_capture capture;
 		m_osd->register_modules();
-		m_manager = std::make_unique<script_manager>(m_options, *m_osd, m_scripts);
+		m_manager = std::make_unique<machine_manager>(m_options, *m_osd);
 		// a machine run before goes first, then its configuration
 		m_machine.reset();
 		m_system = std::make_unique<vorn_test::machine_builder>(host_test_driver, m_options,
@@ -122,7 +109,6 @@ private:
 	sdl_options m_options;
 	std::unique_ptr<Osd> m_osd;
 	std::unique_ptr<machine_manager> m_manager;
-	bool m_scripts = false;
 	std::unique_ptr<vorn_test::machine_builder> m_system;
 	std::unique_ptr<running_machine> m_machine;
 	std::string m_error, m_warning, m_verbose;

@@ -50,6 +50,9 @@ sound_manager::sound_manager(running_machine &machine)
 	// the mix; without a display only a script could change these options
 	emu_options const &options = machine.options();
 	m_options_listen = options.autosave() || options.http() || (options.value_integer("speaker_report") != 0);
+	consumer_registry &consumers = machine.consumers();
+	consumers.hold_while(m_options_consumer, consumer_kind::sound, m_options_listen);
+	consumers.hold_while(m_host_output, consumer_kind::sound, machine.osd_layer() && !m_nosound_mode);
 
 	machine.configuration().register_section("mixer",
 			config_section_loader(VORN_FUNC(sound_manager::config_load), this),
@@ -61,6 +64,7 @@ sound_manager::sound_manager(running_machine &machine)
 	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&sound_manager::on_exit, "sound_manager::stop_recording", this));
 
 	machine.save().save_item(nullptr, "global", nullptr, 0, m_last_update, "m_last_update");
+	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(sound_manager::after_load), this));
 	machine.save().add_load_check_callback(save_check_delegate(VORN_FUNC(sound_manager::check_loaded_time), this));
 
 	set_attenuation(float(machine.options().value_integer("volume")));
@@ -139,6 +143,7 @@ bool sound_manager::start_recording(std::string_view filename)
 	m_wavfile = util::create_wav_file(filename, m_machine.sample_rate(), 2);
 	if (!m_wavfile)
 		osd_print_warning("Unable to create WAV file '%s'\n", filename);
+	m_machine.consumers().hold_while(m_wav_consumer, consumer_kind::sound, bool(m_wavfile));
 	return bool(m_wavfile);
 }
 
@@ -147,6 +152,7 @@ void sound_manager::stop_recording()
 	if (m_wavfile)
 		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
 			osd_print_warning("Error completing WAV file (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+	m_wav_consumer.reset();
 }
 
 u32 sound_manager::get_samples(s16 *destination) const
@@ -253,21 +259,15 @@ void sound_manager::update(s32 param)
 		manager->lua_sound_update();
 }
 
-// Whether anything takes the final mix, or could start to: the host's
-// sound output, a WAV file, a movie, a window (from which a recording may be
-// started), a script, the debugger, the web server, the speakers' report, or
-// a state saved at exit (which holds every stream's time).
+// Whether anything takes the final mix, or could start to: whoever holds a
+// sound handle (the host's sound output, a WAV file, a movie, a window, from
+// which a recording may be started, a script that looked at the sound
+// manager, the debugger, and the options that take it: the web server, the
+// speakers' report and a state saved at exit, which holds every stream's
+// time).  A mix heard again starts from silence.
 bool sound_manager::heard() const
 {
-	osd_interface *const osd = m_machine.osd_layer();
-	if ((osd && !m_nosound_mode) || m_wavfile || m_machine.video().is_recording() || m_machine.debugger_enabled())
-		return true;
-	if (!m_machine.render().no_display())
-		return true;
-	if (m_options_listen)
-		return true;
-	machine_manager *const manager = m_machine.manager();
-	return manager && manager->scripts_loaded();
+	return m_machine.consumers().consumed(consumer_kind::sound);
 }
 
 // the speakers' samples of the update mixed, compressed and handed to

@@ -8,6 +8,7 @@
 #include "attotime.h"
 #include "osdcomm.h"
 #include "wavwrite.h"
+#include "runtime/consumers.h"
 
 #include <memory>
 #include <set>
@@ -85,6 +86,10 @@ private:
 	void mix(u32 samples, attotime const &end);
 	void apply_rate_changes();
 	void on_reset();
+	// a state may have been saved while nobody heard the mix, its speakers'
+	// sources behind the present: the next heard update skips them to its
+	// start, as after any unheard stretch
+	void after_load() { m_unheard = true; }
 	void on_pause() { set_muted(true, MUTE_REASON_PAUSE); }
 	void on_resume() { set_muted(false, MUTE_REASON_PAUSE); }
 	void on_exit() { stop_recording(); }
@@ -114,6 +119,11 @@ private:
 	s32 m_attenuation = 0;
 	int m_stream_counter = 0;
 	util::wav_file_ptr m_wavfile;
+	// what takes the mix on the sound manager's side: the host's output,
+	// the options that take it, the WAV file while it is open
+	consumer_handle m_host_output;
+	consumer_handle m_options_consumer;
+	consumer_handle m_wav_consumer;
 	std::vector<std::unique_ptr<sound_stream>> m_stream_list;
 	std::set<sound_stream *> m_orphan_stream_list;
 	bool m_first_reset = true;

@@ -353,12 +353,16 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 		return;
 	}
 	if (movie_recording::ptr recording = movie_recording::open_recording(m_machine, screen, format, std::move(file), m_snapshot_bitmap))
+	{
 		m_recordings.push_back(std::move(recording));
+		hold_recording_consumers();
+	}
 }
 
 void video_manager::add_recording(std::unique_ptr<movie_recording> &&recording)
 {
 	m_recordings.push_back(std::move(recording));
+	hold_recording_consumers();
 }
 
 void video_manager::end_recording()
@@ -366,6 +370,7 @@ void video_manager::end_recording()
 	// every file is completed; one that could not be says why
 	std::vector<std::unique_ptr<movie_recording>> ending;
 	ending.swap(m_recordings);
+	hold_recording_consumers();
 	for (auto &recording : ending)
 		if (!recording->finish())
 			osd_print_error("Error recording movie: %s\n", recording->error_text());

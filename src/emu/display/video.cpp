@@ -113,6 +113,7 @@ video_manager::video_manager(running_machine &machine)
 {
 	emu_options &options = machine.options();
 	m_seconds_to_run = u32(options.seconds_to_run());
+	hold_final_snapshot_consumer();
 	m_auto_frameskip = options.auto_frameskip();
 	m_speed_factor = u32(float(options.speed()) * 1000.0f + 0.5f);
 	m_low_latency = options.low_latency();
@@ -273,6 +274,8 @@ void video_manager::frame_update(bool from_debugger)
 		}
 	}
 
+	hold_final_snapshot_consumer();
+
 	if (phase == MACHINE_PHASE_RUNNING)
 	{
 		screen_device *const screen = device_type_enumerator<screen_device>::first(m_machine.root_device());
@@ -284,21 +287,29 @@ void video_manager::frame_update(bool from_debugger)
 	}
 }
 
-// A headless run's window targets show nobody; with a display every target
-// counts, the hidden snapshot target too.  A timed run's final snapshot is
-// watched from its last second on, so that the frame it takes is drawn in
-// full; a script may read the pixels at any time.
+// Every screen's pixels are consumed while a movie, the burn-in map, the
+// debugger, a script's read or a timed run's final snapshot takes them; a
+// window's only while one of the render targets shows the screen (the
+// hidden snapshot target too).
 bool video_manager::screen_watched(screen_device const &screen) const
 {
-	if (!m_recordings.empty() || m_machine.debugger_enabled())
+	consumer_registry const &consumers = m_machine.consumers();
+	if (consumers.consumed(consumer_kind::pixels))
 		return true;
-	if (m_seconds_to_run != 0 && u32(m_machine.time().seconds()) + 1 >= m_seconds_to_run)
-		return true;
-	machine_manager *const manager = m_machine.manager();
-	if (manager && manager->scripts_loaded())
-		return true;
-	render_manager &render = m_machine.render();
-	return !render.no_display() && render.screen_visible_in_any_target(screen);
+	return consumers.consumed(consumer_kind::shown_pixels) && m_machine.render().screen_visible_in_any_target(screen);
+}
+
+void video_manager::hold_recording_consumers()
+{
+	consumer_registry &consumers = m_machine.consumers();
+	consumers.hold_while(m_movie_pixels, consumer_kind::pixels, !m_recordings.empty());
+	consumers.hold_while(m_movie_sound, consumer_kind::sound, !m_recordings.empty());
+}
+
+void video_manager::hold_final_snapshot_consumer()
+{
+	bool const last_second = m_seconds_to_run != 0 && u32(m_machine.time().seconds()) + 1 >= m_seconds_to_run;
+	m_machine.consumers().hold_while(m_final_snapshot, consumer_kind::pixels, last_second);
 }
 
 bool video_manager::complete_screen_frames()

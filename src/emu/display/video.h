@@ -8,6 +8,7 @@
 #include "osdcomm.h"
 #include "attotime.h"
 #include "bitmap.h"
+#include "runtime/consumers.h"
 
 #include <functional>
 #include <memory>
@@ -98,8 +99,10 @@ public:
 	std::error_condition expand_snapshot_name(emu_file &file, std::string_view extension) const;
 
 	bool is_recording() const { return !m_recordings.empty(); }
-	// whether anything can see the screen's pixels: a window, a movie, the
-	// final snapshot of a timed run, the debugger or a script
+	// whether anything consumes the screen's pixels: a handle of every
+	// screen's pixels (a movie, the burn-in map, the final snapshot of a
+	// timed run, the debugger, a script's read) or a window's while a render
+	// target shows the screen
 	bool screen_watched(screen_device const &screen) const;
 	// movie recordings: started from "mngwrite" (or else "aviwrite") at
 	// machine start, by name, or by the record toggle; ending completes
@@ -174,4 +177,13 @@ private:
 	s32 m_snapshot_height = 0;
 	std::vector<std::unique_ptr<movie_recording>> m_recordings;
 	std::vector<screen_device *> m_screens; // in tree order
+
+	// the movies take every screen's pixels and the sound while any is
+	// recording; a timed run's final snapshot takes the pixels from its
+	// last second on, so that the frame it takes is drawn in full
+	void hold_recording_consumers();
+	void hold_final_snapshot_consumer();
+	consumer_handle m_movie_pixels;
+	consumer_handle m_movie_sound;
+	consumer_handle m_final_snapshot;
 };

@@ -236,6 +236,7 @@ render_manager::render_manager(running_machine &machine)
 	: m_machine(machine)
 	, m_ui_container(std::make_unique<render_container>(*this))
 {
+	set_no_display(false);
 	machine.configuration().register_section("video",
 			config_section_loader(VORN_FUNC(render_manager::config_load), this),
 			config_section_saver(VORN_FUNC(render_manager::config_save), this));
@@ -319,6 +320,15 @@ render_target *render_manager::nth_visible_target(int index) const
 		if (!target.hidden() && index-- == 0)
 			return &target;
 	return nullptr;
+}
+
+void render_manager::set_no_display(bool none)
+{
+	m_no_display = none;
+	consumer_registry &consumers = m_machine.consumers();
+	consumers.hold_while(m_display_pixels, consumer_kind::shown_pixels, !none);
+	consumers.hold_while(m_display_sound, consumer_kind::sound, !none);
+	consumers.hold_while(m_display_ui, consumer_kind::ui, !none);
 }
 
 bool render_manager::screen_visible_in_any_target(screen_device const &screen) const

@@ -16,6 +16,7 @@
 
 #include "bitmap.h"
 #include "palette.h"
+#include "runtime/consumers.h"
 
 #include <cstdint>
 #include <list>
@@ -766,8 +767,10 @@ public:
 	bool screen_visible_in_any_target(screen_device const &screen) const;
 	int max_update_rate() const;
 	// a run without a host display (headless): its windows' targets build
-	// frames that nobody sees
-	void set_no_display(bool none) { m_no_display = none; }
+	// frames that nobody sees.  A host display consumes the pixels of the
+	// screens the targets show, the sound (a recording may be started from
+	// a window) and the user interface; it holds their handles.
+	void set_no_display(bool none);
 	bool no_display() const { return m_no_display; }
 
 	// containers
@@ -801,6 +804,9 @@ private:
 	render_list<render_target> m_targetlist;
 	render_target *m_ui_target = nullptr;
 	bool m_no_display = false;
+	consumer_handle m_display_pixels;
+	consumer_handle m_display_sound;
+	consumer_handle m_display_ui;
 	std::unique_ptr<render_font> m_layout_font;
 	int m_live_textures = 0;
 	u64 m_texture_id = 0;

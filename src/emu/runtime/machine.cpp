@@ -146,11 +146,21 @@ void running_machine::common_construct()
 	m_basename = m_system.name;
 	m_sample_rate = opts.value_integer("samplerate");
 	m_http_enabled = opts.http();
+	m_consumers.hold_while(m_http_ui, consumer_kind::ui, m_http_enabled);
 
 	for_each_device(root_device(), [this] (device_t &device) { device.bind_machine(*this); });
 
 	if (opts.value_integer("debug") != 0)
-		m_debug_flags = DEBUG_FLAG_ENABLED | DEBUG_FLAG_CALL_HOOK | DEBUG_FLAG_OSD_ENABLED;
+		set_debug_flags(DEBUG_FLAG_ENABLED | DEBUG_FLAG_CALL_HOOK | DEBUG_FLAG_OSD_ENABLED);
+}
+
+void running_machine::set_debug_flags(u32 flags)
+{
+	m_debug_flags = flags;
+	bool const enabled = debugger_enabled();
+	m_consumers.hold_while(m_debugger_pixels, consumer_kind::pixels, enabled);
+	m_consumers.hold_while(m_debugger_sound, consumer_kind::sound, enabled);
+	m_consumers.hold_while(m_debugger_ui, consumer_kind::ui, enabled);
 }
 
 running_machine::~running_machine()
@@ -159,9 +169,7 @@ running_machine::~running_machine()
 
 bool running_machine::ui_observed() const
 {
-	if (!m_render || !m_render->no_display() || debugger_enabled() || m_http_enabled)
-		return true;
-	return m_manager && m_manager->scripts_loaded();
+	return !m_render || m_consumers.consumed(consumer_kind::ui);
 }
 
 emu_options &running_machine::options() const

@@ -3,6 +3,7 @@
 
 #include "osdcomm.h"
 #include "emufwd.h"
+#include "runtime/consumers.h"
 #include "runtime/params.h"
 #include "runtime/registration.h"
 #include "runtime/save.h"
@@ -256,13 +257,17 @@ public:
 	side_effects_guard disable_side_effects() { return side_effects_guard(*this); }
 	bool side_effects_disabled() const { return m_side_effects_suppressed != 0; }
 
+	// who consumes the pixels, the sound and the user interface now
+	consumer_registry &consumers() { return m_consumers; }
+	consumer_registry const &consumers() const { return m_consumers; }
+
 	// whether a user interface can be seen or read: a host display shows
 	// it; without one the debugger, a script or the web server may read it
 	bool ui_observed() const;
 
 	u32 debug_flags() const { return m_debug_flags; }
 	bool debugger_enabled() const { return (m_debug_flags & DEBUG_FLAG_ENABLED) != 0; }
-	void set_debug_flags(u32 flags) { m_debug_flags = flags; }
+	void set_debug_flags(u32 flags);
 	void break_into_debugger();
 	// makes the debugger's view collection and then the debugger, when
 	// debugging is enabled and they do not exist yet; part of the start
@@ -307,6 +312,13 @@ private:
 	// files and last the owned managers
 	u32 m_side_effects_suppressed = 0;
 	u32 m_debug_flags = 0;
+	consumer_registry m_consumers;
+	// the debugger's views may show the pixels, the sound and the user
+	// interface; the web server's clients the user interface
+	consumer_handle m_debugger_pixels;
+	consumer_handle m_debugger_sound;
+	consumer_handle m_debugger_ui;
+	consumer_handle m_http_ui;
 	machine_config const &m_config;
 	game_driver const &m_system;
 	machine_manager *m_manager;

@@ -51,8 +51,6 @@ public:
 	// the scripts' frame hooks: frame-done callbacks (true when any ran)
 	// and the periodic callbacks
 	virtual bool lua_frame_done() { return false; }
-	// whether a script or plugin was loaded, which may read anything
-	virtual bool scripts_loaded() const { return false; }
 	virtual void lua_periodic() { }
 
 	// creates the HTTP server from the options "http", "http_port" and

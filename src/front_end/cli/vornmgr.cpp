@@ -215,7 +215,6 @@ void vorn_machine_manager::on_managers_ready(running_machine &machine)
 	m_autoboot_due = false;
 	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(vorn_machine_manager::autoboot_after_load), this));
 	release_autoboot_function();
-	m_autoboot_named = autoboot_named();
 
 	std::string const script = options().autoboot_script() ? options().autoboot_script() : "";
 	if (script.empty())
@@ -275,21 +274,6 @@ bool vorn_machine_manager::lua_frame_done()
 	if (!running || (running->phase() != MACHINE_PHASE_RUNNING))
 		return false;
 	return m_lua->run_frame_done_callbacks();
-}
-
-// The autoboot options are read once a machine's managers are ready; one
-// changed later counts from the moment its script or command runs.
-bool vorn_machine_manager::scripts_loaded() const
-{
-	if (m_boot_script_ran || m_autoboot_ran)
-		return true;
-	return m_autoboot_named ? *m_autoboot_named : autoboot_named();
-}
-
-bool vorn_machine_manager::autoboot_named() const
-{
-	emu_options const &opts = options();
-	return (opts.autoboot_script() && *opts.autoboot_script()) || (opts.autoboot_command() && *opts.autoboot_command());
 }
 
 void vorn_machine_manager::lua_periodic()
@@ -390,7 +374,6 @@ void vorn_machine_manager::start_plugins()
 	file.close();
 
 	lua_State *const L = m_lua->lua();
-	m_boot_script_ran = true;
 	lua_engine::load_result const loaded = m_lua->load_script(path);
 	if (!loaded.valid())
 	{
@@ -435,8 +418,6 @@ void vorn_machine_manager::autoboot_callback(s32 param)
 	int const base = lua_gettop(L);
 	// a state the script loads does not run it again
 	m_autoboot_due = false;
-	if (!script.empty() || !command.empty())
-		m_autoboot_ran = true;
 	if (!script.empty())
 	{
 		if (m_autoboot_function == LUA_NOREF)

@@ -77,8 +77,6 @@ public:
 	void run_layout_plugin(layout_file &file, char const *script) override;
 	void lua_sound_update() override;
 	bool lua_frame_done() override;
-	bool scripts_loaded() const override;
-	bool autoboot_named() const;
 	void lua_periodic() override;
 
 private:
@@ -95,9 +93,6 @@ private:
 
 	game_driver const *m_pending_system = nullptr;
 	bool m_first_machine = true;
-	bool m_boot_script_ran = false;
-	bool m_autoboot_ran = false;
-	std::optional<bool> m_autoboot_named;   // read when the managers are ready
 	std::unique_ptr<ui_manager> m_user_interface;
 	plugin_options m_plugin_list;
 	std::unique_ptr<lua_engine> m_lua;

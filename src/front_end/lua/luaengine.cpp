@@ -11,6 +11,7 @@
 
 #include "emucore.h"
 #include "osdentry.h"
+#include "runtime/machine.h"
 
 #include <cstdio>
 
@@ -289,7 +290,15 @@ void lua_engine::detach_running_machine()
 	if (m_machine_life)
 		m_machine_life->alive = false;
 	m_machine_life.reset();
+	for (consumer_handle &handle : m_consumed)
+		handle.reset();
 	m_machine = nullptr;
+}
+
+void lua_engine::consume(consumer_kind kind)
+{
+	if (m_machine)
+		m_machine->consumers().hold_while(m_consumed[int(kind)], kind, true);
 }
 
 running_machine &lua_engine::machine(lua_State *L) const

@@ -8,6 +8,7 @@
 #include "uihost.h"
 
 #include "osdcomm.h"
+#include "runtime/consumers.h"
 
 #include <functional>
 #include <memory>
@@ -89,6 +90,11 @@ public:
 	running_machine *machine_if_any() const { return m_machine; }
 	// the life of the attached machine, for references into it
 	lua_bind::life_share const &machine_life() const { return m_machine_life; }
+	// the scripts consume what they read: the pixels from the first look at
+	// a screen or the video manager, the sound from the first look at the
+	// sound manager, the user interface from the first look at it, the
+	// render manager or the UI input; held until the machine detaches
+	void consume(consumer_kind kind);
 
 	// closes the state
 	void shutdown_state();
@@ -190,6 +196,7 @@ private:
 	std::unique_ptr<state_view> m_state_view;
 	running_machine *m_machine = nullptr;
 	lua_bind::life_share m_machine_life;
+	consumer_handle m_consumed[int(consumer_kind::count)];
 	machine_manager *m_manager = nullptr;
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;

@@ -1210,7 +1210,12 @@ void register_input_device_types(lua_State *L)
 int lua_api::machine_ioport(lua_State *L) { push_machine_object(L, &machine_at(L).ioport()); return 1; }
 int lua_api::machine_input(lua_State *L) { push_machine_object(L, &machine_at(L).input()); return 1; }
 int lua_api::machine_natkeyboard(lua_State *L) { push_machine_object(L, &machine_at(L).natkeyboard()); return 1; }
-int lua_api::machine_uiinput(lua_State *L) { push_machine_object(L, &machine_at(L).ui_input()); return 1; }
+int lua_api::machine_uiinput(lua_State *L)
+{
+	push_machine_object(L, &machine_at(L).ui_input());
+	engine_of(L).consume(consumer_kind::ui);
+	return 1;
+}
 
 int lua_api::device_ioport(lua_State *L)
 {

@@ -569,7 +569,10 @@ void push_member(lua_State *L, device_collection const &c, device_t *device)
 	switch (c.kind)
 	{
 	case collection_kind::palettes: push_machine_object(L, static_cast<device_palette_interface *>(element)); break;
-	case collection_kind::screens: push_machine_object(L, static_cast<screen_device *>(element)); break;
+	case collection_kind::screens:
+		push_machine_object(L, static_cast<screen_device *>(element));
+		engine_of(L).consume(consumer_kind::pixels);
+		break;
 	case collection_kind::cassettes: push_machine_object(L, static_cast<cassette_image_device *>(element)); break;
 	case collection_kind::images: push_machine_object(L, static_cast<device_image_interface *>(element)); break;
 	case collection_kind::slots: push_machine_object(L, static_cast<device_slot_interface *>(element)); break;

@@ -354,8 +354,19 @@ std::string lua_api::convert_script_path(lua_State *L, std::string const &name)
 	return result;
 }
 
-int lua_api::machine_video(lua_State *L) { push_machine_object(L, &machine_at(L).video()); return 1; }
-int lua_api::machine_sound(lua_State *L) { push_machine_object(L, &machine_at(L).sound()); return 1; }
+int lua_api::machine_video(lua_State *L)
+{
+	push_machine_object(L, &machine_at(L).video());
+	engine_of(L).consume(consumer_kind::pixels);
+	return 1;
+}
+
+int lua_api::machine_sound(lua_State *L)
+{
+	push_machine_object(L, &machine_at(L).sound());
+	engine_of(L).consume(consumer_kind::sound);
+	return 1;
+}
 int lua_api::machine_output(lua_State *L) { push_machine_object(L, &machine_at(L).output()); return 1; }
 int lua_api::machine_parameters(lua_State *L) { push_machine_object(L, &machine_at(L).parameters()); return 1; }
 
@@ -365,6 +376,7 @@ int lua_api::manager_ui(lua_State *L)
 	lua_bind::check_self<machine_manager>(L, 1);
 	running_machine *const machine = engine_of(L).machine_if_any();
 	push_machine_object(L, machine ? dynamic_cast<vorn_ui_manager *>(machine->ui()) : nullptr);
+	engine_of(L).consume(consumer_kind::ui);
 	return 1;
 }
 

@@ -495,7 +495,12 @@ running_machine &machine_at(lua_State *L) { return lua_bind::check_self<running_
 } // anonymous namespace
 
 
-int lua_api::machine_render(lua_State *L) { push_machine_object(L, &machine_at(L).render()); return 1; }
+int lua_api::machine_render(lua_State *L)
+{
+	push_machine_object(L, &machine_at(L).render());
+	engine_of(L).consume(consumer_kind::ui);
+	return 1;
+}
 
 void lua_api::release_render_textures()
 {

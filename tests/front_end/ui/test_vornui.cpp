@@ -288,13 +288,15 @@ TEST_F(UiFrame, HeadlessAndUnreadTheInGameUiReadsNoKeys)
 	EXPECT_FALSE(h.ui().show_fps());
 	EXPECT_TRUE(h.items(true).empty());
 
-	// a script may read the interface: it runs as shown
-	h.manager->scripts = true;
-	h.press(ITEM_ID_F11);
-	EXPECT_LT(reads, h.osd.host.keyboard.reads);
-	EXPECT_TRUE(h.ui().show_fps());
-	EXPECT_THAT(h.text_lines(), Contains("Nobody sees this"));
-	h.manager->scripts = false;
+	// while something reads the interface (a script that looked at it) it
+	// runs as shown
+	{
+		consumer_handle const reading = h.machine().consumers().acquire(consumer_kind::ui);
+		h.press(ITEM_ID_F11);
+		EXPECT_LT(reads, h.osd.host.keyboard.reads);
+		EXPECT_TRUE(h.ui().show_fps());
+		EXPECT_THAT(h.text_lines(), Contains("Nobody sees this"));
+	}
 
 	// a menu reads its keys headless too
 	h.press(ITEM_ID_F11);

@@ -169,10 +169,6 @@ public:
 	// runs while the machine initialises, after its UI is made
 	std::function<void (running_machine &)> at_init;
 
-	// a script that may read anything, as a loaded one would
-	bool scripts_loaded() const override { return scripts; }
-	bool scripts = false;
-
 	void on_before_first_reset(running_machine &machine) override
 	{
 		ui->build_system_flags_info();

@@ -644,7 +644,8 @@ TEST_F(display_software, buffer_pitch_and_growth)
 //**************************************************************************
 
 // Headless the null renderer keeps the target at the window's size; it
-// builds a frame only while something can read it (here a script).
+// builds a frame only while something reads the user interface (here a
+// handle such as a script's).
 TEST_F(display_render, null_renderer_builds_a_list_only_while_something_reads_it)
 {
 	for (bool const scripts : { false, true })
@@ -652,11 +653,11 @@ TEST_F(display_render, null_renderer_builds_a_list_only_while_something_reads_it
 		SCOPED_TRACE(scripts);
 		run.options().assign_value("video", "none", 100);
 		run.options().assign_value("seconds_to_run", "1", 100);
-		run.set_scripts_loaded(scripts);
 		std::vector<bool> lists;
 		bool sized = false;
-		ASSERT_EQ(0, run.run([&] (running_machine &)
+		ASSERT_EQ(0, run.run([&] (running_machine &machine)
 		{
+			consumer_handle const reading = scripts ? machine.consumers().acquire(consumer_kind::ui) : consumer_handle();
 			osd_renderer *const renderer = first_window().renderer();
 			ASSERT_NE(nullptr, dynamic_cast<renderer_none *>(renderer));
 			first_window().target()->set_size(1, 1, 1.0f);

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""What consumes the pixels, in the program itself: vorn runs the NABU PC
+headless on the hello program.
+
+- The image of a timed run is the same byte for byte whether or not a movie
+  is recorded or a Lua script that reads nothing is attached: the burn-in
+  map takes every frame's pixels itself.
+- A run ended by SIGTERM writes its image too (the test waits for a frame
+  callback's line before it sends the signal).
+- A script that first reads the screen's pixels late gets, from two frames
+  on, the pixels of a script that looked at the screen from its start
+  (without -burnin: nothing else takes the pixels).
+- A state saved by a script that reads nothing (nobody hears the mix, its
+  speakers' sources behind) loads into a run whose WAV file takes the mix.
+
+Usage: consumers_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
+
+Every step waits for an event (a line of output, an exit); the time limits
+only turn a hang into a failure.
+"""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+
+from program_test_support import check, failures, wait_for_line
+
+LIMIT = 120
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def start(program, folder, rompath, npz, extra, burnin=True):
+    args = [program, "nabupc", "-rompath", rompath, "-hcca", "hcca_local", "-npz", npz, "-video", "none", "-sound", "none",
+            "-noreadconfig", "-nothrottle", "-snapshot_directory", "snap"] + (["-burnin"] if burnin else []) + extra
+    return subprocess.Popen(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def burnin_image(folder):
+    try:
+        with open(os.path.join(folder, "snap", "nabupc", "burnin-screen.png"), "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def timed_runs(program, rompath, npz):
+    with tempfile.TemporaryDirectory() as top:
+        with open(os.path.join(top, "empty.lua"), "w") as f:
+            f.write("-- reads nothing\n")
+        cases = [("plain", []), ("empty script", ["-autoboot_script", os.path.join(top, "empty.lua")]), ("movie", ["-mngwrite", "movie.mng"])]
+        images = {}
+        for name, extra in cases:
+            folder = os.path.join(top, name.replace(" ", "_"))
+            os.mkdir(folder)
+            proc = start(program, folder, rompath, npz, ["-seconds_to_run", "3"] + extra)
+            output, _ = proc.communicate(timeout=LIMIT)
+            check(proc.returncode == 0, "%s: the run ends with status 0, not %d: %s" % (name, proc.returncode, output[-400:]))
+            images[name] = burnin_image(folder)
+            check(images[name] is not None and images[name].startswith(PNG_SIGNATURE), "%s: a burn-in PNG is written" % name)
+        for name, _ in cases[1:]:
+            check(images[name] == images["plain"], "%s: the burn-in image is the plain run's" % name)
+
+
+def terminated_run(program, rompath, npz):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "frames.lua"), "w") as f:
+            f.write("local frames = 0\n"
+                    "emu.register_frame_done(function()\n"
+                    "  frames = frames + 1\n"
+                    "  if frames == 120 then print('two seconds run') end\n"
+                    "end)\n")
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "frames.lua"])
+        reached = wait_for_line(proc, "two seconds run", LIMIT)
+        check(reached, "SIGTERM run: the frame callback's line is seen")
+        proc.send_signal(signal.SIGTERM)
+        try:
+            output, _ = proc.communicate(timeout=LIMIT)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.communicate()
+            check(False, "SIGTERM run: the program ends")
+            return
+        check(proc.returncode == 0, "SIGTERM run: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        image = burnin_image(folder)
+        check(image is not None and image.startswith(PNG_SIGNATURE), "SIGTERM run: a burn-in PNG is written")
+
+
+# the pixels at frame 200, with the screen looked at from the start or first
+# at the given frame
+PIXELS_SCRIPT = """
+local first = %s
+local frames = 0
+local screen = (first == 0) and manager.machine.screens[":screen"] or nil
+emu.register_frame_done(function()
+  frames = frames + 1
+  if frames == first then screen = manager.machine.screens[":screen"] screen:pixels() end
+  if frames == 200 then
+    local f = io.open("pixels.bin", "wb") f:write((screen:pixels())) f:close()
+    manager.machine:exit()
+  end
+end)
+"""
+
+
+def pixels_at_frame_200(program, rompath, npz, first):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "pixels.lua"), "w") as f:
+            f.write(PIXELS_SCRIPT % first)
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "pixels.lua"], burnin=False)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "pixels read first at frame %d: status 0, not %d: %s" % (first, proc.returncode, output[-400:]))
+        try:
+            with open(os.path.join(folder, "pixels.bin"), "rb") as f:
+                return f.read()
+        except FileNotFoundError:
+            return None
+
+
+def late_pixel_reads(program, rompath, npz):
+    early = pixels_at_frame_200(program, rompath, npz, 0)
+    check(early is not None and len(set(early[i:i + 4] for i in range(0, len(early), 4))) > 1,
+          "pixels read from the start: the screen shows more than one colour")
+    for first in (190, 198):
+        check(pixels_at_frame_200(program, rompath, npz, first) == early,
+              "pixels read first at frame %d: at frame 200 they are those read from the start" % first)
+
+
+def unheard_state_loads_heard(program, rompath, npz):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "save.lua"), "w") as f:
+            f.write("local frames = 0\n"
+                    "emu.register_frame_done(function()\n"
+                    "  frames = frames + 1\n"
+                    "  if frames == 150 then manager.machine:save('s1') end\n"
+                    "  if frames == 160 then manager.machine:exit() end\n"
+                    "end)\n")
+        proc = start(program, folder, rompath, npz, ["-state_directory", "sta", "-autoboot_script", "save.lua"], burnin=False)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "unheard state: the saving run ends with status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        proc = start(program, folder, rompath, npz, ["-state_directory", "sta", "-state", "s1", "-wavwrite", "out.wav", "-seconds_to_run", "4"], burnin=False)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "unheard state: the heard run that loads it ends with status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        check(os.path.exists(os.path.join(folder, "out.wav")), "unheard state: the heard run writes its WAV file")
+
+
+def main():
+    program, rompath, npz = sys.argv[1:4]
+    timed_runs(program, rompath, npz)
+    terminated_run(program, rompath, npz)
+    late_pixel_reads(program, rompath, npz)
+    unheard_state_loads_heard(program, rompath, npz)
+    if failures:
+        print("%d failure(s)" % len(failures))
+        return 1
+    print("all passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
