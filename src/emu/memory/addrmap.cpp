@@ -444,25 +444,245 @@ offs_t changing_bits(offs_t start, offs_t end)
 
 } // anonymous namespace
 
+namespace {
+
+// What the checks of one map's entries share: the space's settings, its
+// masks, and the conversions between addresses and bytes.
+struct map_check
+{
+	char const *spacename;
+	int databits;
+	int shift;
+	int endianness;
+	u64 busunit;
+	offs_t fullmask;
+	offs_t globalmask;
+
+	map_check(address_space_settings const &settings, offs_t mapmask) :
+		spacename(settings.name()),
+		databits(settings.data_width()),
+		shift(settings.addr_shift()),
+		endianness(settings.endianness())
+	{
+		int const addrbits = settings.addr_width();
+		busunit = spanned(u64(databits / 8));
+		fullmask = (addrbits >= 32) ? 0xffffffffU : (addrbits <= 0) ? 0 : (0xffffffffU >> (32 - addrbits));
+		globalmask = mapmask ? mapmask : fullmask;
+	}
+
+	// addresses to bytes, and bytes of a handler to the addresses they span
+	u64 shifted(u64 value) const { return (shift < 0) ? (value << -shift) : (value >> shift); }
+	u64 spanned(u64 bytes) const { return (shift < 0) ? (bytes >> -shift) : (bytes << shift); }
+
+	void ranges(address_map_entry const &entry) const;
+	void alignment(address_map_entry const &entry) const;
+	void address_bits(address_map_entry const &entry) const;
+	void memory_behind(address_map_entry const &entry, char const *region) const;
+	void region_fits(address_map_entry const &entry, char const *region, u64 regionoffset, device_t &root, device_t const *mapdevice) const;
+	void delegate_devices(address_map_entry const &entry) const;
+};
+
+// ranges against the global mask
+void map_check::ranges(address_map_entry const &entry) const
+{
+	offs_t const start = entry.m_addrstart;
+	offs_t const end = entry.m_addrend;
+	offs_t const mirror = entry.m_addrmirror;
+	offs_t const mask = entry.m_addrmask;
+	offs_t const select = entry.m_addrselect;
+	if (end < start)
+		osd_print_error("Wrong %s memory read handler start = %08x > end = %08x\n", spacename, start, end);
+	if (start & ~globalmask)
+		osd_print_error("In %s memory range %x-%x, start address is outside of the global address mask %x\n", spacename, start, end, globalmask);
+	if (end & ~globalmask)
+		osd_print_error("In %s memory range %x-%x, end address is outside of the global address mask %x\n", spacename, start, end, globalmask);
+	if (mask & ~globalmask)
+		osd_print_error("In %s range %x-%x mask %x mirror %x select %x, mask is outside of the global address mask %x, did you mean %x ?\n", spacename, start, end, mask, mirror, select, globalmask, mask & globalmask);
+	if ((mirror & ~globalmask) && ((mirror | globalmask) != fullmask))
+		osd_print_error("In %s range %x-%x mask %x mirror %x select %x, mirror is outside of the global address mask %x, did you mean %x ?\n", spacename, start, end, mask, mirror, select, globalmask, mirror & globalmask);
+	if (select & ~globalmask)
+		osd_print_error("In %s range %x-%x mask %x mirror %x select %x, select is outside of the global address mask %x, did you mean %x ?\n", spacename, start, end, mask, mirror, select, globalmask, select & globalmask);
+}
+
+// alignment to the handler width
+void map_check::alignment(address_map_entry const &entry) const
+{
+	offs_t const start = entry.m_addrstart;
+	offs_t const end = entry.m_addrend;
+	auto const unit_of = [this] (map_handler_data const &half) -> u64
+	{
+		u64 const unit = spanned(u64(half.bits / 8));
+		return unit ? unit : busunit;
+	};
+	if (entry.m_read.handlertype != map_handler_kind::none)
+	{
+		u64 const unit = unit_of(entry.m_read);
+		if ((start & (unit - 1)) || ((end & (unit - 1)) != (unit - 1)))
+			osd_print_error("Wrong %s memory read handler start = %08x, end = %08x ALIGN = %d\n", spacename, start, end, int(unit));
+	}
+	if (entry.m_write.handlertype != map_handler_kind::none)
+	{
+		u64 const unit = unit_of(entry.m_write);
+		if ((start & (unit - 1)) || ((end & (unit - 1)) != (unit - 1)))
+			osd_print_error("Wrong %s memory write handler start = %08x, end = %08x ALIGN = %d\n", spacename, start, end, int(unit));
+	}
+}
+
+// mask, mirror and select against the bits of the range
+void map_check::address_bits(address_map_entry const &entry) const
+{
+	offs_t const start = entry.m_addrstart;
+	offs_t const end = entry.m_addrend;
+	offs_t const mirror = entry.m_addrmirror;
+	offs_t const mask = entry.m_addrmask;
+	offs_t const select = entry.m_addrselect;
+	offs_t const changing = changing_bits(start, end);
+	offs_t const setbits = start | end;
+	if (mask & ~changing)
+		osd_print_error("In %s memory range %x-%x, mask %x is trying to unmask an unchanging address bit (%x)\n", spacename, start, end, mask, mask & ~changing);
+	if (mirror & changing)
+		osd_print_error("In %s memory range %x-%x, mirror %x touches a changing address bit (%x)\n", spacename, start, end, mirror, mirror & changing);
+	if (select & changing)
+		osd_print_error("In %s memory range %x-%x, select %x touches a changing address bit (%x)\n", spacename, start, end, select, select & changing);
+	if (mirror & setbits)
+		osd_print_error("In %s memory range %x-%x, mirror %x touches a set address bit (%x)\n", spacename, start, end, mirror, mirror & setbits);
+	if (select & setbits)
+		osd_print_error("In %s memory range %x-%x, select %x touches a set address bit (%x)\n", spacename, start, end, select, select & setbits);
+	if (mirror & select)
+		osd_print_error("In %s memory range %x-%x, mirror %x touches a select bit (%x)\n", spacename, start, end, mirror, mirror & select);
+}
+
+// ROM and RAM need memory behind them
+void map_check::memory_behind(address_map_entry const &entry, char const *region) const
+{
+	offs_t const start = entry.m_addrstart;
+	offs_t const end = entry.m_addrend;
+	map_handler_kind const rkind = entry.m_read.handlertype;
+	map_handler_kind const wkind = entry.m_write.handlertype;
+	if (region && entry.m_share)
+		osd_print_error("%s space memory map entry %X-%X has both .region() and .share()\n", spacename, start, end);
+
+	if (rkind == map_handler_kind::rom)
+	{
+		if (wkind == map_handler_kind::ram)
+		{
+			if (!entry.m_share)
+				osd_print_error("%s space memory map entry %X-%X has .writeonly() but no .share()\n", spacename, start, end);
+		}
+		else if (!entry.m_share && !region)
+		{
+			osd_print_error("%s space memory map entry %X-%X has .rom() but no .region() or .share()\n", spacename, start, end);
+		}
+	}
+	else if (rkind != map_handler_kind::ram && wkind == map_handler_kind::ram && !entry.m_share)
+	{
+		osd_print_error("%s space memory map entry %X-%X has .writeonly() but no .share()\n", spacename, start, end);
+	}
+}
+
+// the region named must exist, be large enough and match the bus
+void map_check::region_fits(address_map_entry const &entry, char const *region, u64 regionoffset, device_t &root, device_t const *mapdevice) const
+{
+	offs_t const start = entry.m_addrstart;
+	offs_t const end = entry.m_addrend;
+	map_handler_kind const rkind = entry.m_read.handlertype;
+	map_handler_kind const wkind = entry.m_write.handlertype;
+	if (rkind != map_handler_kind::rom && rkind != map_handler_kind::ram)
+		osd_print_error("%s space memory map entry %X-%X references memory region %s, but can't read it\n", spacename, start, end, region);
+	if (wkind == map_handler_kind::ram)
+		osd_print_error("%s space memory map entry %X-%X references memory region %s, but wants to write to it\n", spacename, start, end, region);
+
+	std::string const full = entry.device().expand_subtag(region);
+	bool found = false;
+	visit_devices(root, [&] (device_t &declaring)
+	{
+		for (rom_entry const &rom : build_rom_entry_list(declaring.rom_definition()))
+		{
+			if ((rom.flags() & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_REGION)
+				continue;
+			std::string const regiontag = declaring.expand_subtag(rom.name());
+			if (regiontag != full)
+				continue;
+			found = true;
+
+			u64 const bytes = shifted(u64(end - start) + 1);
+			if (regionoffset + bytes > rom.length())
+				osd_print_error("%s space memory map entry %X-%X extends beyond region '%s' size (%X)\n", spacename, start, end, region, rom.length());
+
+			device_t *const owner = declaring.subdevice(rom.name());
+			if (owner == mapdevice)
+				continue;
+			int regionwidth = 8 << ((rom.flags() >> 8) & 3);
+			int regionendian = (rom.flags() & 0x400) ? ENDIANNESS_BIG : ENDIANNESS_LITTLE;
+			if (owner && owner->memory_interface())
+			{
+				if (address_space_settings const *const other = owner->memory_interface()->space_config(0))
+				{
+					regionwidth = other->data_width();
+					regionendian = other->endianness();
+				}
+			}
+			if (regionwidth != databits)
+				osd_print_error("%s space is %d-bit but references %d-bit region '%s'\n", spacename, databits, regionwidth, regiontag.c_str());
+			if (regionwidth != 8)
+			{
+				if (regionendian == ENDIANNESS_BIG && endianness == ENDIANNESS_LITTLE)
+					osd_print_error("%s space is little-endian but references big-endian region '%s'\n", spacename, regiontag.c_str());
+				else if (regionendian == ENDIANNESS_LITTLE && endianness == ENDIANNESS_BIG)
+					osd_print_error("%s space is big-endian but references little-endian region '%s'\n", spacename, regiontag.c_str());
+			}
+		}
+	});
+	if (!found)
+		osd_print_error("%s space memory map entry %X-%X references nonexistent region '%s'\n", spacename, start, end, region);
+}
+
+// devices that delegates are bound to by tag
+void map_check::delegate_devices(address_map_entry const &entry) const
+{
+	map_handler_kind const rkind = entry.m_read.handlertype;
+	map_handler_kind const wkind = entry.m_write.handlertype;
+	std::string missing;
+	if (is_delegate_kind(rkind) && delegate_bits_valid(entry.m_read.bits))
+	{
+		bool ok = true;
+		switch (rkind)
+		{
+		case map_handler_kind::delegate_space_offset_mask: ok = delegate_device_exists(entry.m_rsom, entry.m_read.bits, missing); break;
+		case map_handler_kind::delegate_space_offset: ok = delegate_device_exists(entry.m_rso, entry.m_read.bits, missing); break;
+		case map_handler_kind::delegate_offset_mask: ok = delegate_device_exists(entry.m_rom, entry.m_read.bits, missing); break;
+		case map_handler_kind::delegate_offset: ok = delegate_device_exists(entry.m_ro, entry.m_read.bits, missing); break;
+		case map_handler_kind::delegate_space: ok = delegate_device_exists(entry.m_rs, entry.m_read.bits, missing); break;
+		default: ok = delegate_device_exists(entry.m_rp, entry.m_read.bits, missing); break;
+		}
+		if (!ok)
+			osd_print_error("%s space memory map entry reads from nonexistent device '%s'\n", spacename, missing.c_str());
+	}
+	if (is_delegate_kind(wkind) && delegate_bits_valid(entry.m_write.bits))
+	{
+		bool ok = true;
+		switch (wkind)
+		{
+		case map_handler_kind::delegate_space_offset_mask: ok = delegate_device_exists(entry.m_wsom, entry.m_write.bits, missing); break;
+		case map_handler_kind::delegate_space_offset: ok = delegate_device_exists(entry.m_wso, entry.m_write.bits, missing); break;
+		case map_handler_kind::delegate_offset_mask: ok = delegate_device_exists(entry.m_wom, entry.m_write.bits, missing); break;
+		case map_handler_kind::delegate_offset: ok = delegate_device_exists(entry.m_wo, entry.m_write.bits, missing); break;
+		case map_handler_kind::delegate_space: ok = delegate_device_exists(entry.m_ws, entry.m_write.bits, missing); break;
+		default: ok = delegate_device_exists(entry.m_wp, entry.m_write.bits, missing); break;
+		}
+		if (!ok)
+			osd_print_error("%s space memory map entry writes to nonexistent device '%s'\n", spacename, missing.c_str());
+	}
+}
+
+} // anonymous namespace
+
 void address_map::check_validity(validity_checker &valid, int spacenum) const
 {
 	if (!m_head)
 		return;
 
-	address_space_settings const &config = *m_config;
-	char const *const spacename = config.name();
-	int const databits = config.data_width();
-	int const shift = config.addr_shift();
-	int const addrbits = config.addr_width();
-	int const endianness = config.endianness();
-
-	// addresses to bytes, and bytes of a handler to the addresses they span
-	auto const shifted = [shift] (u64 value) -> u64 { return (shift < 0) ? (value << -shift) : (value >> shift); };
-	auto const spanned = [shift] (u64 bytes) -> u64 { return (shift < 0) ? (bytes >> -shift) : (bytes << shift); };
-	u64 const busunit = spanned(u64(databits / 8));
-	offs_t const fullmask = (addrbits >= 32) ? 0xffffffffU : (addrbits <= 0) ? 0 : (0xffffffffU >> (32 - addrbits));
-	offs_t const globalmask = m_globalmask ? m_globalmask : fullmask;
-
+	map_check const check(*m_config, m_globalmask);
 	if (m_spacenum != spacenum)
 		osd_print_error("Space %d has address space %d handlers!\n", spacenum, m_spacenum);
 
@@ -470,186 +690,31 @@ void address_map::check_validity(validity_checker &valid, int spacenum) const
 
 	for (address_map_entry const *entry = m_head; entry; entry = entry->m_next)
 	{
-		offs_t const start = entry->m_addrstart;
-		offs_t const end = entry->m_addrend;
-		offs_t const mirror = entry->m_addrmirror;
-		offs_t const mask = entry->m_addrmask;
-		offs_t const select = entry->m_addrselect;
-		map_handler_kind const rkind = entry->m_read.handlertype;
-		map_handler_kind const wkind = entry->m_write.handlertype;
-
-		// ranges against the global mask
-		if (end < start)
-			osd_print_error("Wrong %s memory read handler start = %08x > end = %08x\n", spacename, start, end);
-		if (start & ~globalmask)
-			osd_print_error("In %s memory range %x-%x, start address is outside of the global address mask %x\n", spacename, start, end, globalmask);
-		if (end & ~globalmask)
-			osd_print_error("In %s memory range %x-%x, end address is outside of the global address mask %x\n", spacename, start, end, globalmask);
-		if (mask & ~globalmask)
-			osd_print_error("In %s range %x-%x mask %x mirror %x select %x, mask is outside of the global address mask %x, did you mean %x ?\n", spacename, start, end, mask, mirror, select, globalmask, mask & globalmask);
-		if ((mirror & ~globalmask) && ((mirror | globalmask) != fullmask))
-			osd_print_error("In %s range %x-%x mask %x mirror %x select %x, mirror is outside of the global address mask %x, did you mean %x ?\n", spacename, start, end, mask, mirror, select, globalmask, mirror & globalmask);
-		if (select & ~globalmask)
-			osd_print_error("In %s range %x-%x mask %x mirror %x select %x, select is outside of the global address mask %x, did you mean %x ?\n", spacename, start, end, mask, mirror, select, globalmask, select & globalmask);
-
-		// alignment to the handler width
-		auto const alignment = [&] (map_handler_data const &half) -> u64
-		{
-			u64 const unit = spanned(u64(half.bits / 8));
-			return unit ? unit : busunit;
-		};
-		if (rkind != map_handler_kind::none)
-		{
-			u64 const unit = alignment(entry->m_read);
-			if ((start & (unit - 1)) || ((end & (unit - 1)) != (unit - 1)))
-				osd_print_error("Wrong %s memory read handler start = %08x, end = %08x ALIGN = %d\n", spacename, start, end, int(unit));
-		}
-		if (wkind != map_handler_kind::none)
-		{
-			u64 const unit = alignment(entry->m_write);
-			if ((start & (unit - 1)) || ((end & (unit - 1)) != (unit - 1)))
-				osd_print_error("Wrong %s memory write handler start = %08x, end = %08x ALIGN = %d\n", spacename, start, end, int(unit));
-		}
-
-		// mask, mirror and select against the bits of the range
-		offs_t const changing = changing_bits(start, end);
-		offs_t const setbits = start | end;
-		if (mask & ~changing)
-			osd_print_error("In %s memory range %x-%x, mask %x is trying to unmask an unchanging address bit (%x)\n", spacename, start, end, mask, mask & ~changing);
-		if (mirror & changing)
-			osd_print_error("In %s memory range %x-%x, mirror %x touches a changing address bit (%x)\n", spacename, start, end, mirror, mirror & changing);
-		if (select & changing)
-			osd_print_error("In %s memory range %x-%x, select %x touches a changing address bit (%x)\n", spacename, start, end, select, select & changing);
-		if (mirror & setbits)
-			osd_print_error("In %s memory range %x-%x, mirror %x touches a set address bit (%x)\n", spacename, start, end, mirror, mirror & setbits);
-		if (select & setbits)
-			osd_print_error("In %s memory range %x-%x, select %x touches a set address bit (%x)\n", spacename, start, end, select, select & setbits);
-		if (mirror & select)
-			osd_print_error("In %s memory range %x-%x, mirror %x touches a select bit (%x)\n", spacename, start, end, mirror, mirror & select);
+		check.ranges(*entry);
+		check.alignment(*entry);
+		check.address_bits(*entry);
 
 		// a ROM of the first space without memory of its own reads the
 		// device's own region (the map is a temporary: nothing is kept)
 		char const *region = entry->m_region;
 		u64 regionoffset = entry->m_rgnoffs;
 		std::string implied;
-		if (spacenum == 0 && rkind == map_handler_kind::rom && !region && !entry->m_share)
+		if (spacenum == 0 && entry->m_read.handlertype == map_handler_kind::rom && !region && !entry->m_share)
 		{
 			implied = m_device->tag();
 			region = implied.c_str();
-			regionoffset = shifted(u64(start));
+			regionoffset = check.shifted(u64(entry->m_addrstart));
 		}
 
-		if (region && entry->m_share)
-			osd_print_error("%s space memory map entry %X-%X has both .region() and .share()\n", spacename, start, end);
-
-		// ROM and RAM need memory behind them
-		if (rkind == map_handler_kind::rom)
-		{
-			if (wkind == map_handler_kind::ram)
-			{
-				if (!entry->m_share)
-					osd_print_error("%s space memory map entry %X-%X has .writeonly() but no .share()\n", spacename, start, end);
-			}
-			else if (!entry->m_share && !region)
-			{
-				osd_print_error("%s space memory map entry %X-%X has .rom() but no .region() or .share()\n", spacename, start, end);
-			}
-		}
-		else if (rkind != map_handler_kind::ram && wkind == map_handler_kind::ram && !entry->m_share)
-		{
-			osd_print_error("%s space memory map entry %X-%X has .writeonly() but no .share()\n", spacename, start, end);
-		}
-
-		// the region named must exist, be large enough and match the bus
+		check.memory_behind(*entry, region);
 		if (region)
-		{
-			if (rkind != map_handler_kind::rom && rkind != map_handler_kind::ram)
-				osd_print_error("%s space memory map entry %X-%X references memory region %s, but can't read it\n", spacename, start, end, region);
-			if (wkind == map_handler_kind::ram)
-				osd_print_error("%s space memory map entry %X-%X references memory region %s, but wants to write to it\n", spacename, start, end, region);
-
-			std::string const full = entry->device().expand_subtag(region);
-			bool found = false;
-			visit_devices(root, [&] (device_t &declaring)
-			{
-				for (rom_entry const &rom : build_rom_entry_list(declaring.rom_definition()))
-				{
-					if ((rom.flags() & ROMENTRY_TYPEMASK) != ROMENTRYTYPE_REGION)
-						continue;
-					std::string const regiontag = declaring.expand_subtag(rom.name());
-					if (regiontag != full)
-						continue;
-					found = true;
-
-					u64 const bytes = shifted(u64(end - start) + 1);
-					if (regionoffset + bytes > rom.length())
-						osd_print_error("%s space memory map entry %X-%X extends beyond region '%s' size (%X)\n", spacename, start, end, region, rom.length());
-
-					device_t *const owner = declaring.subdevice(rom.name());
-					if (owner == m_device)
-						continue;
-					int regionwidth = 8 << ((rom.flags() >> 8) & 3);
-					int regionendian = (rom.flags() & 0x400) ? ENDIANNESS_BIG : ENDIANNESS_LITTLE;
-					if (owner && owner->memory_interface())
-					{
-						if (address_space_settings const *const other = owner->memory_interface()->space_config(0))
-						{
-							regionwidth = other->data_width();
-							regionendian = other->endianness();
-						}
-					}
-					if (regionwidth != databits)
-						osd_print_error("%s space is %d-bit but references %d-bit region '%s'\n", spacename, databits, regionwidth, regiontag.c_str());
-					if (regionwidth != 8)
-					{
-						if (regionendian == ENDIANNESS_BIG && endianness == ENDIANNESS_LITTLE)
-							osd_print_error("%s space is little-endian but references big-endian region '%s'\n", spacename, regiontag.c_str());
-						else if (regionendian == ENDIANNESS_LITTLE && endianness == ENDIANNESS_BIG)
-							osd_print_error("%s space is big-endian but references little-endian region '%s'\n", spacename, regiontag.c_str());
-					}
-				}
-			});
-			if (!found)
-				osd_print_error("%s space memory map entry %X-%X references nonexistent region '%s'\n", spacename, start, end, region);
-		}
-
-		// devices that delegates are bound to by tag
-		std::string missing;
-		if (is_delegate_kind(rkind) && delegate_bits_valid(entry->m_read.bits))
-		{
-			bool ok = true;
-			switch (rkind)
-			{
-			case map_handler_kind::delegate_space_offset_mask: ok = delegate_device_exists(entry->m_rsom, entry->m_read.bits, missing); break;
-			case map_handler_kind::delegate_space_offset: ok = delegate_device_exists(entry->m_rso, entry->m_read.bits, missing); break;
-			case map_handler_kind::delegate_offset_mask: ok = delegate_device_exists(entry->m_rom, entry->m_read.bits, missing); break;
-			case map_handler_kind::delegate_offset: ok = delegate_device_exists(entry->m_ro, entry->m_read.bits, missing); break;
-			case map_handler_kind::delegate_space: ok = delegate_device_exists(entry->m_rs, entry->m_read.bits, missing); break;
-			default: ok = delegate_device_exists(entry->m_rp, entry->m_read.bits, missing); break;
-			}
-			if (!ok)
-				osd_print_error("%s space memory map entry reads from nonexistent device '%s'\n", spacename, missing.c_str());
-		}
-		if (is_delegate_kind(wkind) && delegate_bits_valid(entry->m_write.bits))
-		{
-			bool ok = true;
-			switch (wkind)
-			{
-			case map_handler_kind::delegate_space_offset_mask: ok = delegate_device_exists(entry->m_wsom, entry->m_write.bits, missing); break;
-			case map_handler_kind::delegate_space_offset: ok = delegate_device_exists(entry->m_wso, entry->m_write.bits, missing); break;
-			case map_handler_kind::delegate_offset_mask: ok = delegate_device_exists(entry->m_wom, entry->m_write.bits, missing); break;
-			case map_handler_kind::delegate_offset: ok = delegate_device_exists(entry->m_wo, entry->m_write.bits, missing); break;
-			case map_handler_kind::delegate_space: ok = delegate_device_exists(entry->m_ws, entry->m_write.bits, missing); break;
-			default: ok = delegate_device_exists(entry->m_wp, entry->m_write.bits, missing); break;
-			}
-			if (!ok)
-				osd_print_error("%s space memory map entry writes to nonexistent device '%s'\n", spacename, missing.c_str());
-		}
+			check.region_fits(*entry, region, regionoffset, root, m_device);
+		check.delegate_devices(*entry);
 
 		// bank and share tags must be well formed
-		if (rkind == map_handler_kind::bank)
+		if (entry->m_read.handlertype == map_handler_kind::bank)
 			valid.check_tag(entry->m_read.tag);
-		if (wkind == map_handler_kind::bank)
+		if (entry->m_write.handlertype == map_handler_kind::bank)
 			valid.check_tag(entry->m_write.tag);
 		if (entry->m_share)
 			valid.check_tag(entry->m_share);
