@@ -46,6 +46,10 @@ def masked(first, payload):
     return head + key + bytes(b ^ key[i % 4] for i, b in enumerate(payload))
 
 
+# set from the command line: the program is a sanitizer build
+SANITIZED = False
+
+
 def resident_mib(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -135,7 +139,10 @@ def flood_checks(proc, port):
         check(close == b"\x88\x17\x03\xf0client too far behind", "after %d pongs: %r" % (pongs, close[:32]))
         check(s.recv(100) == b"", "closed after the close")
     after = resident_mib(proc.pid)
-    check(after < before + 64, "resident %d MiB before the flood, %d MiB after" % (before, after))
+    # a sanitizer build keeps freed memory in quarantine: there the size
+    # says nothing of what the program holds
+    if not SANITIZED:
+        check(after < before + 64, "resident %d MiB before the flood, %d MiB after" % (before, after))
     with upgraded(port) as s:
         s.sendall(masked(0x89, b"after"))
         check(read_exact(s, 7) == b"\x8a\x05after", "a ping after the flood")
@@ -170,6 +177,8 @@ async def client_checks(port):
 
 
 def main():
+    global SANITIZED
+    SANITIZED = "--sanitized" in sys.argv[2:]
     program = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as folder:
         script = os.path.join(folder, "started.lua")
