@@ -27,7 +27,6 @@ DEFINE_DEVICE_TYPE(AY51013, ay51013_device, "ay51013", "AY-5-1013 UART")
 ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, type, tag, owner, clock)
 	, device_edge_sink_interface(mconfig, *this)
-	, device_line_ahead_interface(mconfig, *this)
 	, m_serial_in_cb(*this)
 	, m_serial_out_cb(*this)
 	, m_parity_error_cb(*this)
@@ -36,6 +35,7 @@ ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, 
 	, m_data_available_cb(*this)
 	, m_tx_buffer_empty_cb(*this)
 	, m_end_of_char_cb(*this)
+	, m_so_line(*this)
 {
 }
 
@@ -59,7 +59,8 @@ void ay31015_device::bind_device_objects()
 	m_data_available_cb.bind_targets();
 	m_tx_buffer_empty_cb.bind_targets();
 	m_end_of_char_cb.bind_targets();
-	connect_line_receiver(m_serial_out_cb);
+	m_so_line.connect(m_serial_out_cb);
+	m_so_line.set_sender(this);
 }
 
 bool ay31015_device::is_edge_input(devcb_write_line const &line)
@@ -68,9 +69,9 @@ bool ay31015_device::is_edge_input(devcb_write_line const &line)
 	return line.drives(*this, &ay31015_device::write_rcp_tcp);
 }
 
-bool ay31015_device::is_ahead_input(devcb_write_line const &line)
+serial_line::reader *ay31015_device::line_reader(devcb_write_line const &output)
 {
-	return line.drives(*this, &ay31015_device::write_si);
+	return output.drives(*this, &ay31015_device::write_si) ? this : nullptr;
 }
 
 void ay31015_device::on_start()
@@ -146,7 +147,7 @@ void ay31015_device::reset_framing_common()
 	m_pins[SI] = 1;
 	m_pins[EOC] = 1;
 	m_pins[TBMT] = 1;
-	m_serial_out_cb(1);
+	drive_so(1);
 }
 
 void ay31015_device::reset_framing()
@@ -255,6 +256,7 @@ u8 ay31015_device::sample_serial_input()
 
 void ay31015_device::drive_so(int level)
 {
+	m_so_line.driven(level);
 	m_serial_out_cb(level);
 }
 
@@ -264,8 +266,7 @@ void ay31015_device::drive_so(int level)
 // bit follow every 16 falling edges of TCP.
 void ay31015_device::hand_character_ahead()
 {
-	device_line_ahead_interface *const line = line_receiver();
-	if (!m_so_changes_only || m_catching_up || !line || !edge_source())
+	if (!m_so_changes_only || m_catching_up || !m_so_line.reads_ahead() || !edge_source())
 		return;
 	attotime const period = edge_source()->steady_period();
 	if (period.is_never() || period.is_zero())
@@ -281,7 +282,7 @@ void ay31015_device::hand_character_ahead()
 		at += bit;
 		if (value == level)
 			return true;
-		if (!line->take_line_ahead(at, value))
+		if (!m_so_line.write_ahead(at, value))
 			return false;
 		level = value;
 		++handed;
@@ -310,14 +311,13 @@ void ay31015_device::take_back_serial_out()
 	if (!m_so_handed)
 		return;
 	m_so_handed = 0;
-	if (line_receiver())
-		line_receiver()->retract_line_after(machine().time());
+	m_so_line.cut_after(machine().time());
 }
 
-// The receiver of SO gave back the changes handed to it for after `after`
-// (now): the transmitter catches up to here, and the changes still to come
-// go out at their edges again, the clock stopping for them.
-void ay31015_device::line_given_back(attotime const &after)
+// The reader of SO left the changes written on it for after `after` (now):
+// the transmitter catches up to here, and the changes still to come go out
+// at their edges again, the clock stopping for them.
+void ay31015_device::line_left_after(attotime const &after)
 {
 	if (!m_so_handed)
 		return;
@@ -975,9 +975,10 @@ bool ay31015_device::note_si_change(s32 level)
 	return true;
 }
 
-// A change handed in ahead counts as one pushed in at its time: noted the
-// same way, with the count of rising edges the clock will have passed by then.
-bool ay31015_device::write_si_ahead(attotime const &when, int level)
+// A change written ahead on SI counts as one pushed in at its time: noted
+// the same way, with the count of rising edges the clock will have passed
+// by then.
+bool ay31015_device::line_change_ahead(attotime const &when, int level)
 {
 	s32 const state = level ? 1 : 0;
 	if (m_serial_in_cb.has_targets() || !m_stretch_open || m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source())
@@ -997,7 +998,7 @@ bool ay31015_device::write_si_ahead(attotime const &when, int level)
 
 // The noted changes after `after` are dropped: SI is what the changes up
 // to then left, and the sender drives the rest at their times.
-void ay31015_device::retract_si_after(attotime const &after)
+void ay31015_device::line_cut_after(attotime const &after)
 {
 	if (!m_si_ahead)
 		return;
@@ -1012,9 +1013,9 @@ void ay31015_device::retract_si_after(attotime const &after)
 void ay31015_device::give_back_si_changes(attotime const &now)
 {
 	unsigned const noted = m_si_change_count;
-	retract_si_after(now);
-	if (m_si_change_count != noted && line_sender())
-		line_sender()->line_given_back(now);
+	line_cut_after(now);
+	if (m_si_change_count != noted && read_line())
+		read_line()->leave_after(now);
 }
 
 // Before a state is saved: the clock catches up, running the skipped steps

@@ -7,11 +7,12 @@
 #include "device/devcb.h"
 #include "device/device.h"
 #include "device/dilinetime.h"
+#include "device/serialline.h"
 #include "attotime.h"
 
 #include <string>
 
-class ay31015_device : public device_t, public device_edge_sink_interface, public device_line_ahead_interface
+class ay31015_device : public device_t, public device_edge_sink_interface, public serial_line::end, public serial_line::reader, public serial_line::sender
 {
 public:
 	enum input_pin : int
@@ -78,32 +79,29 @@ public:
 	// bits that repeat the level on the line
 	ay31015_device &set_serial_out_changes_only(bool changes_only) { m_so_changes_only = changes_only; return *this; }
 
-	// Line timing (device/dilinetime.h), found through the level lines: a
-	// clock on write_rcp_tcp that skips edges is asked how many of them
-	// change nothing and woken when a pin or the data bus moves; within a
-	// character a change of SI pushed in is noted with the clock's count of
-	// skipped edges instead of waking it.  With SO reported at its changes
-	// to a line that takes them ahead, a character's changes go to it at
-	// its start bit with the times of the TCP edges that put them out (the
-	// clock's wave being steady), and those still to come are taken back
-	// when the character is cut short, the wave changes or a state is
-	// saved.  SI's changes handed in ahead by a sender that knows a
-	// character's bits are noted, as a change at its time would be, when
+	// Line timing (device/dilinetime.h, device/serialline.h), found
+	// through the level lines: a clock on write_rcp_tcp that skips edges is
+	// asked how many of them change nothing and woken when a pin or the data
+	// bus moves; within a character a change of SI pushed in is noted with
+	// the clock's count of skipped edges instead of waking it.  With SO
+	// reported at its changes to a line whose far end reads it ahead, a
+	// character's changes are written on the line at its start bit with the
+	// times of the TCP edges that put them out (the clock's wave being
+	// steady), and the line is cut after now when the character is cut
+	// short, the wave changes or a state is saved.  SI read ahead: a change
+	// written on it is kept, as a change at its time would be noted, when
 	// the stretch of skipped edges under way samples SI there and decides
-	// nothing on it (false otherwise: the sender drives SI at the change's
-	// time); those still to come when the stretch ends go back to it.  SO's
-	// changes a receiver gives back go out change by change from then on.
+	// nothing on it (else the sender drives SI at the change's time); those
+	// still to come when the stretch ends are left to the sender.  SO's
+	// changes its reader leaves go out change by change from then on.
 	u32 next_output_change() override;
 	void catch_up(u32 rising, int level) override;
 	void edge_wave_changed() override;
 	bool is_edge_input(devcb_write_line const &line) override;
-	bool take_line_ahead(attotime const &when, int level) override { return write_si_ahead(when, level); }
-	void line_given_back(attotime const &after) override;
-	void retract_line_after(attotime const &after) override { retract_si_after(after); }
-	bool is_ahead_input(devcb_write_line const &line) override;
-	bool write_si_ahead(attotime const &when, int level);
-	// the sender takes back the changes it handed in for after `after`
-	void retract_si_after(attotime const &after);
+	serial_line::reader *line_reader(devcb_write_line const &output) override;
+	bool line_change_ahead(attotime const &when, int level) override;
+	void line_cut_after(attotime const &after) override;
+	void line_left_after(attotime const &after) override;
 	// reading the received byte also resets data available (automatic RDAV)
 	ay31015_device &set_clear_dav_on_read(bool clear) { m_clear_dav_on_read = clear; return *this; }
 	ay31015_device &set_auto_rdav(bool clear) { return set_clear_dav_on_read(clear); }
@@ -256,7 +254,9 @@ private:
 	devcb_write_line m_data_available_cb;
 	devcb_write_line m_tx_buffer_empty_cb;
 	devcb_write_line m_end_of_char_cb;
-	// changes of SO of the character under way handed to the line ahead
+	// SO as a line its far end may read ahead
+	serial_line m_so_line;
+	// changes of SO of the character under way written on the line ahead
 	// and not yet put out here (not saved: a save takes them back)
 	u8 m_so_handed = 0;
 	bool m_catching_up = false;

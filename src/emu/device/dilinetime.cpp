@@ -1,4 +1,4 @@
-// Line timing: how the two ends of a level line find each other.
+// Clock line timing: how a clock and the device on its edges find each other.
 
 #include "device/dilinetime.h"
 
@@ -30,25 +30,4 @@ device_edge_sink_interface::device_edge_sink_interface(machine_config const &mco
 
 device_edge_sink_interface::~device_edge_sink_interface()
 {
-}
-
-device_line_ahead_interface::device_line_ahead_interface(machine_config const &mconfig, device_t &device)
-	: device_interface(device, "line_ahead")
-{
-}
-
-device_line_ahead_interface::~device_line_ahead_interface()
-{
-}
-
-void device_line_ahead_interface::connect_line_receiver(devcb_write_line const &line)
-{
-	if (m_receiver)
-		m_receiver->m_sender = nullptr;
-	device_t *const target = line.sole_target_device();
-	m_receiver = target ? dynamic_cast<device_line_ahead_interface *>(target) : nullptr;
-	if (m_receiver && !m_receiver->is_ahead_input(line))
-		m_receiver = nullptr;
-	if (m_receiver)
-		m_receiver->m_sender = this;
 }

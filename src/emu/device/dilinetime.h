@@ -1,10 +1,10 @@
-// Line timing: devices joined by a plain level line agree between themselves
-// on stretches of the line's activity that change nothing, so that no call
-// is made for each edge or bit of them.  Nothing is wired for it: each end
-// finds the other through the level line it already drives, when that
-// line's lone target is a method of a device with the matching interface
-// (a line bound to anything else, to another input, or inverted, keeps
-// every edge).
+// Clock line timing: a clock and the device stepped on its edges agree
+// between themselves on stretches of edges that change nothing, so that no
+// call is made for each of them.  Nothing is wired for it: the clock finds
+// the device through the level line it already drives, when that line's
+// lone target is the device's clock input (a line bound to anything else,
+// to another input, or inverted, keeps every edge).  Serial data lines
+// are in device/serialline.h.
 //
 // A clock line: the source (a clock) drives the sink's clock input.  After
 // each edge it delivers, the source asks the sink when its outputs next
@@ -12,14 +12,6 @@
 // before that pass unseen, keeping their exact timing, and the sink is run
 // up to the moment it is read or written (`catch_up`), when something
 // wakes the source.
-//
-// A data line: the sender knows a stretch of the line's changes in
-// advance (a serial character's bits) and hands them to the receiver with
-// their times (`take_line_ahead`); the receiver either takes a change (it
-// will act on it at its time by itself) or refuses it (the sender drives
-// it at its time).  Changes still to come can be taken back by the sender
-// (`retract_line_after`) or given back by the receiver (`line_given_back`,
-// after which the sender drives them at their times).
 #pragma once
 
 #include "attotime.h"
@@ -93,39 +85,4 @@ public:
 
 private:
 	device_edge_source_interface *m_source = nullptr;
-};
-
-// A device with a data line that takes changes ahead of their time, or
-// sends them (or both: one line each way).
-class device_line_ahead_interface : public device_interface
-{
-public:
-	device_line_ahead_interface(machine_config const &mconfig, device_t &device);
-	virtual ~device_line_ahead_interface();
-
-	// as the receiver: a change of the line handed in before its time
-	// (false: refused, the sender drives it at its time), and those for
-	// after a moment taken back by the sender
-	virtual bool take_line_ahead(attotime const &when, int level) { return false; }
-	virtual void retract_line_after(attotime const &after) { }
-	// as the sender: the receiver gives back the changes it took for after
-	// a moment; the sender drives them at their times
-	virtual void line_given_back(attotime const &after) { }
-	// true when the line (bound, its lone target a method of this device)
-	// drives the input that takes changes ahead
-	virtual bool is_ahead_input(devcb_write_line const &line) { return false; }
-
-	// the receiver of this device's output line, and the sender of its
-	// input line, when they take part
-	device_line_ahead_interface *line_receiver() const { return m_receiver; }
-	device_line_ahead_interface *line_sender() const { return m_sender; }
-
-protected:
-	// at start, after the output line is bound: the receiver its lone
-	// target is, if any
-	void connect_line_receiver(devcb_write_line const &line);
-
-private:
-	device_line_ahead_interface *m_receiver = nullptr;
-	device_line_ahead_interface *m_sender = nullptr;
 };

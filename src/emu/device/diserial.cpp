@@ -100,6 +100,13 @@ void device_serial_interface::set_receive_rate(attotime const &bit_period)
 	arm_line_change_timer();
 }
 
+void device_serial_interface::set_transmit_line(serial_line *line)
+{
+	m_tra_line = line;
+	if (line)
+		line->set_sender(this);
+}
+
 void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 {
 	resume_quiet_frame_end();
@@ -143,7 +150,7 @@ void device_serial_interface::transmit_clock_expired(s32 param)
 	// frame's changes go to a line that takes them ahead
 	if (m_line_changes_only && m_tra_clock->enabled() && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY) && m_tra_bit_count_transmitted)
 	{
-		if (m_tra_ahead && m_tra_bit_count_transmitted == 1)
+		if (m_tra_line && m_tra_bit_count_transmitted == 1)
 			hand_frame_ahead();
 		arm_next_transmit_change();
 	}
@@ -231,7 +238,7 @@ void device_serial_interface::apply_receive_line(attotime const &when, int level
 	}
 }
 
-bool device_serial_interface::receive_line_change_ahead(attotime const &when, int level)
+bool device_serial_interface::line_change_ahead(attotime const &when, int level)
 {
 	if (!m_line_changes_only || !m_rcv_clock || !m_line_change_timer || m_rcv_rate.is_never())
 		return false;
@@ -251,7 +258,7 @@ bool device_serial_interface::receive_line_change_ahead(attotime const &when, in
 	return true;
 }
 
-void device_serial_interface::retract_receive_line_changes(attotime const &after)
+void device_serial_interface::line_cut_after(attotime const &after)
 {
 	while (m_line_change_end != m_line_change_first && m_line_changes[m_line_change_end - 1].when > after)
 		--m_line_change_end;
@@ -703,7 +710,7 @@ void device_serial_interface::hand_frame_ahead()
 		int const value = transmit_register_bit(bit);
 		if (value == level)
 			continue;
-		if (!transmit_change_ahead(now + times(period, u32(bit)), value))
+		if (!m_tra_line->write_ahead(now + times(period, u32(bit)), value))
 		{
 			handed = bit;
 			break;
@@ -713,7 +720,7 @@ void device_serial_interface::hand_frame_ahead()
 	m_tra_bits_handed = u8(handed);
 }
 
-void device_serial_interface::give_back_transmit_changes(attotime const &after)
+void device_serial_interface::line_left_after(attotime const &after)
 {
 	if (m_tra_bits_handed <= 1)
 		return;
@@ -753,7 +760,7 @@ void device_serial_interface::give_back_transmit_changes(attotime const &after)
 void device_serial_interface::take_back_handed_bits()
 {
 	if (m_tra_bits_handed > 1 && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY))
-		take_back_transmit_changes(device().machine().time());
+		m_tra_line->cut_after(device().machine().time());
 	m_tra_bits_handed = 0;
 }
 

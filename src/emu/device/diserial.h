@@ -11,6 +11,7 @@
 #pragma once
 
 #include "device/device.h"
+#include "device/serialline.h"
 #include "attotime.h"
 
 #include <array>
@@ -18,7 +19,7 @@
 
 class scheduler_timer;
 
-class device_serial_interface : public device_interface
+class device_serial_interface : public device_interface, public serial_line::reader, public serial_line::sender
 {
 public:
 	enum parity_t : u8
@@ -66,16 +67,16 @@ public:
 	// the receive input of the device
 	void set_receive_line(int level);
 
-	// Changes of the receive line handed in before their time by a sender
-	// that knows a frame's bits in advance: each counts as the line going to
-	// `level` at `when` (not before now, in time order).  They are run in
-	// turn before anything looks at the receiver, and a timer fires for one
-	// that nothing else would reach in time.  False when the receiver does
-	// not take changes ahead (it is not lazily timed, or holds enough of
-	// them): the sender then drives the line at the change's time.
-	bool receive_line_change_ahead(attotime const &when, int level);
-	// the sender takes back the changes it handed in for after `after`
-	void retract_receive_line_changes(attotime const &after);
+	// The receive line read ahead (device/serialline.h): a change written
+	// ahead by a sender that knows a frame's bits counts as the line going
+	// to `level` at `when` (not before now, in time order).  The changes
+	// are run in turn before anything looks at the receiver, and a timer
+	// fires for one that nothing else would reach in time.  False when the
+	// receiver is not lazily timed or holds enough of them: the sender then
+	// drives the line at the change's time.  A card hands the engine to its
+	// port as the reader of the line its receive_txd gets.
+	bool line_change_ahead(attotime const &when, int level) override;
+	void line_cut_after(attotime const &after) override;
 
 	// clock inputs: the internal timers drive these; devices with external
 	// clocks call them directly
@@ -113,15 +114,15 @@ public:
 	// as it would have been armed anyway.
 	void set_quiet_frame_end(bool quiet) { m_quiet_frame_end = quiet; }
 
-	// With only line changes timed, for a device whose line takes changes
-	// ahead of their time (transmit_change_ahead): when a frame's first bit
-	// goes out, the frame's other changes go to the line with the times of
-	// their edges, and the timer fires next only for a change the line did
-	// not take, or at the frame's end.  The line gives back the changes it
-	// took for after a moment through give_back_transmit_changes; they then
-	// go out at their times.
-	void set_transmit_changes_ahead(bool ahead) { m_tra_ahead = ahead; }
-	void give_back_transmit_changes(attotime const &after);
+	// With only line changes timed, for a device whose transmit_bit_ready
+	// drives `line` (device/serialline.h): when a frame's first bit goes
+	// out, the frame's other changes are written ahead on the line with the
+	// times of their edges, and the timer fires next only for a change the
+	// line's reader did not keep, or at the frame's end.  The changes the
+	// reader leaves after a moment go out at their times; a frame cut short
+	// cuts the line.
+	void set_transmit_line(serial_line *line);
+	void line_left_after(attotime const &after) override;
 
 	// the frame and the bit periods
 	void configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits);
@@ -165,11 +166,6 @@ protected:
 	virtual void receive_complete() { }
 	// whether a byte waits to go out after the one being sent
 	virtual bool transmit_queued() const { return true; }
-	// a change of the line handed ahead (set_transmit_changes_ahead); false
-	// when the line does not take it
-	virtual bool transmit_change_ahead(attotime const &when, int level) { return false; }
-	// the changes handed ahead for after a moment are void: the frame was cut short
-	virtual void take_back_transmit_changes(attotime const &after) { }
 
 	virtual void hook_before_start() override;
 	virtual void hook_after_start() override;
@@ -213,7 +209,7 @@ private:
 	bool m_step_back_on_start_bit = false;
 	bool m_line_changes_only = false;
 	bool m_quiet_frame_end = false;
-	bool m_tra_ahead = false;
+	serial_line *m_tra_line = nullptr;
 	// the frame's bits below this count are on the line ahead, and its first
 	// bit went out at m_tra_frame_start (not saved: a saved state holds none)
 	u8 m_tra_bits_handed = 0;

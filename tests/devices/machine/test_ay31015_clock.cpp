@@ -66,20 +66,19 @@ public:
 	std::function<void ()> on_count;
 };
 
-// The far end of SO, which may take its changes ahead.
-class so_line_device : public device_t, public device_line_ahead_interface
+// The far end of SO, which may read its changes ahead.
+class so_line_device : public device_t, public serial_line::end, public serial_line::reader
 {
 public:
 	so_line_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 		: device_t(mconfig, TEST_SO_LINE, tag, owner, clock)
-		, device_line_ahead_interface(mconfig, *this)
 	{
 	}
 
 	void write(int state) { on_level(state); }
-	bool take_line_ahead(attotime const &when, int level) override { return take(when, level); }
-	void retract_line_after(attotime const &after) override { retract(after); }
-	bool is_ahead_input(devcb_write_line const &line) override { return line.drives(*this, &so_line_device::write); }
+	serial_line::reader *line_reader(devcb_write_line const &line) override { return line.drives(*this, &so_line_device::write) ? this : nullptr; }
+	bool line_change_ahead(attotime const &when, int level) override { return take(when, level); }
+	void line_cut_after(attotime const &after) override { retract(after); }
 
 	std::function<void (int)> on_level;
 	std::function<bool (attotime const &, int)> take;
@@ -89,20 +88,20 @@ protected:
 	void on_start() override { }
 };
 
-// The sender at the near end of SI, which gets back the changes handed in
-// ahead that the chip gives back.
-class si_sender_device : public device_t, public device_line_ahead_interface
+// The sender at the near end of SI, to which the chip leaves the changes
+// written ahead that it does not read.
+class si_sender_device : public device_t, public serial_line::sender
 {
 public:
 	si_sender_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 		: device_t(mconfig, TEST_SI_SENDER, tag, owner, clock)
-		, device_line_ahead_interface(mconfig, *this)
 		, m_line(*this)
+		, m_serial_line(*this)
 	{
 	}
 
 	auto line() { return m_line.bind(); }
-	void line_given_back(attotime const &after) override { given_back(after); }
+	void line_left_after(attotime const &after) override { given_back(after); }
 
 	std::function<void (attotime const &)> given_back;
 
@@ -110,12 +109,14 @@ protected:
 	void bind_device_objects() override
 	{
 		m_line.bind_targets();
-		connect_line_receiver(m_line);
+		m_serial_line.connect(m_line);
+		m_serial_line.set_sender(this);
 	}
 	void on_start() override { }
 
 private:
 	devcb_write_line m_line;
+	serial_line m_serial_line;
 };
 
 DEFINE_DEVICE_TYPE(TEST_UART, test_uart_device, "test_uart", "AY-3-1015 counting its clock edges")
@@ -325,7 +326,7 @@ protected:
 				continue;
 			level = bits[i];
 			attotime const when = start + bit * u32(i);
-			if (handing && dev<ay31015_device>("uart").write_si_ahead(when, level))
+			if (handing && dev<ay31015_device>("uart").line_change_ahead(when, level))
 			{
 				++m_si_handed;
 				m_si_ahead_sent.emplace_back(when, level);

@@ -130,30 +130,41 @@ class serial_test_ahead_device : public serial_test_port_device
 public:
 	serial_test_ahead_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 		: serial_test_port_device(mconfig, SERIAL_TEST_AHEAD, tag, owner, clock)
+		, m_serial_line(*this)
 	{
 		set_line_changes_only(true);
 		set_quiet_frame_end(true);
-		set_transmit_changes_ahead(true);
+		set_transmit_line(&m_serial_line);
+		m_serial_line.connect(&m_peer_reader);
 	}
 
 	int handed = 0;
 
-protected:
-	bool transmit_change_ahead(attotime const &when, int level) override
+private:
+	// the peer's receiver at the far end of the line, the changes it keeps
+	// recorded on the line driven
+	struct peer_reader : serial_line::reader
 	{
-		if (!peer || !peer->receive_line_change_ahead(when, level))
-			return false;
-		++handed;
-		line.emplace_back(when, level);
-		return true;
-	}
+		serial_test_ahead_device &port;
+		explicit peer_reader(serial_test_ahead_device &p) : port(p) { }
+		bool line_change_ahead(attotime const &when, int level) override
+		{
+			if (!port.peer || !port.peer->line_change_ahead(when, level))
+				return false;
+			++port.handed;
+			port.line.emplace_back(when, level);
+			return true;
+		}
+		void line_cut_after(attotime const &after) override
+		{
+			if (port.peer)
+				port.peer->line_cut_after(after);
+			std::erase_if(port.line, [&after] (auto const &change) { return change.first > after; });
+		}
+	};
 
-	void take_back_transmit_changes(attotime const &after) override
-	{
-		if (peer)
-			peer->retract_receive_line_changes(after);
-		std::erase_if(line, [&after] (auto const &change) { return change.first > after; });
-	}
+	peer_reader m_peer_reader{ *this };
+	serial_line m_serial_line;
 };
 
 DEFINE_DEVICE_TYPE(SERIAL_TEST_ROOT, vorn_test::plain_root_device, "serial_test_root", "Serial Test System")
@@ -964,7 +975,7 @@ TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
 	};
 	auto const ahead = [&] (attotime at, std::vector<std::pair<attotime, int>> const &line)
 	{
-		steps.push_back({ at, [this, line] { for (auto const &[when, level] : line) EXPECT_TRUE(d().receive_line_change_ahead(when, level)); } });
+		steps.push_back({ at, [this, line] { for (auto const &[when, level] : line) EXPECT_TRUE(d().line_change_ahead(when, level)); } });
 	};
 
 	// 0x5a: the start bit at its time, the rest handed in with it
@@ -983,11 +994,11 @@ TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
 	for (auto const &change : cut)
 		if (change.first <= us(4550))
 			live({ change }, false);
-	steps.push_back({ us(4550), [this] { d().retract_receive_line_changes(us(4550)); } });
+	steps.push_back({ us(4550), [this] { d().line_cut_after(us(4550)); } });
 	live({ { us(4550), 0 }, { us(5000), 1 } }, true);
 	// a frame handed in ahead and taken back whole before it starts
 	ahead(us(5500), frame(us(6000), 0x00));
-	steps.push_back({ us(5800), [this] { d().retract_receive_line_changes(us(5800)); } });
+	steps.push_back({ us(5800), [this] { d().line_cut_after(us(5800)); } });
 
 	std::stable_sort(steps.begin(), steps.end(), [] (step const &x, step const &y) { return x.at < y.at; });
 	for (step const &s : steps)
@@ -1021,8 +1032,8 @@ TEST_F(SerialTest, APortHandingFramesAheadPutsTheSameLineOutAtTheSameInstants)
 	each([] (auto &port) { for (u8 byte : { 0x00, 0xff, 0x55, 0x0f }) port.queue_transmit_byte(byte); });
 	// in the third frame, after its fourth bit: the line gives back the rest
 	run_until(us(2450));
-	f().retract_receive_line_changes(us(2450));
-	e().give_back_transmit_changes(us(2450));
+	f().line_cut_after(us(2450));
+	e().line_left_after(us(2450));
 	// in the fourth frame, in the low bits: the transmitter is reset
 	run_until(us(3620));
 	each([] (auto &port) { port.reset_transmitter(); });

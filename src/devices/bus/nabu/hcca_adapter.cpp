@@ -66,8 +66,10 @@ network_adapter_base::network_adapter_base(machine_config const &mconfig, device
 	// only moves the next queued byte into the register
 	set_line_changes_only(true);
 	set_quiet_frame_end(true);
-	// a host that takes them gets each frame's changes at its first bit
-	set_transmit_changes_ahead(true);
+	// each frame's changes go on RxD at its first bit, and the host's
+	// receiver reads TxD ahead
+	set_transmit_line(rxd_line());
+	set_txd_reader(*this);
 }
 
 void network_adapter_base::config_ports(device_t &owner, ioport_list &portlist, std::string &errorbuf)

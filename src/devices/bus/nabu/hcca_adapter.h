@@ -61,9 +61,6 @@ public:
 
 	// the NABU's transmit line
 	void receive_txd(int state) override { set_receive_line(state); }
-	bool receive_txd_ahead(attotime const &when, int state) override { return receive_line_change_ahead(when, state); }
-	void retract_txd_after(attotime const &after) override { retract_receive_line_changes(after); }
-	void rxd_given_back(attotime const &after) override { give_back_transmit_changes(after); }
 
 	// what the adapter holds, for its users and its tests
 	u32 segment() const { return m_segment; }
@@ -110,8 +107,6 @@ protected:
 	std::string m_fetch_source;
 
 	void transmit_bit_ready() override;
-	bool transmit_change_ahead(attotime const &when, int level) override { return output_rxd_ahead(when, level); }
-	void take_back_transmit_changes(attotime const &after) override { take_back_rxd(after); }
 	void byte_received(u8 byte) override;
 
 	// one packet byte per call of the pacing timer

@@ -37,8 +37,10 @@ null_modem_device::null_modem_device(machine_config const &mconfig, char const *
 	, m_stream(*this, "stream")
 	, m_settings(*this, rs232_settings::PORTS_SERIAL | rs232_settings::PORT_FLOW_CONTROL)
 {
-	// the line only carries the shift registers' bits
+	// the line only carries the shift registers' bits, and the receiver
+	// reads the host's TxD ahead
 	set_line_changes_only(true);
+	set_txd_reader(*this);
 }
 
 void null_modem_device::add_device_configuration(machine_config &config)

@@ -19,8 +19,6 @@ public:
 	null_modem_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
 
 	void receive_txd(int state) override { set_receive_line(state); }
-	bool receive_txd_ahead(attotime const &when, int state) override { return receive_line_change_ahead(when, state); }
-	void retract_txd_after(attotime const &after) override { retract_receive_line_changes(after); }
 	void receive_dtr(int state) override { m_dtr = state; }
 	void receive_rts(int state) override { m_rts = state; }
 

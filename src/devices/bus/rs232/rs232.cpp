@@ -28,7 +28,7 @@ DEFINE_DEVICE_TYPE(RS232_PORT, rs232_port_device, "rs232", "RS-232 Port")
 rs232_port_device::rs232_port_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, RS232_PORT, tag, owner, clock)
 	, device_single_card_slot_interface<device_rs232_port_interface>(mconfig, *this)
-	, device_line_ahead_interface(mconfig, *this)
+	, m_rxd_line(*this)
 	, m_rxd_handler(*this)
 	, m_dcd_handler(*this)
 	, m_dsr_handler(*this)
@@ -66,7 +66,7 @@ void rs232_port_device::on_config_complete()
 void rs232_port_device::bind_device_objects()
 {
 	m_rxd_handler.bind_targets_or_nothing();
-	connect_line_receiver(m_rxd_handler);
+	m_rxd_line.connect(m_rxd_handler);
 	m_dcd_handler.bind_targets_or_nothing();
 	m_dsr_handler.bind_targets_or_nothing();
 	m_ri_handler.bind_targets_or_nothing();
@@ -76,6 +76,7 @@ void rs232_port_device::bind_device_objects()
 	m_txc_handler.bind_targets_or_nothing();
 
 	m_rxd = m_dcd = m_dsr = m_ri = m_si = m_cts = 1;
+	m_rxd_line.set_level(m_rxd);
 }
 
 void rs232_port_device::on_start()
@@ -93,10 +94,10 @@ void rs232_port_device::on_start()
 void rs232_port_device::on_reset()
 {
 	// the host sees the card's current levels again; the clocks are not
-	// re-sent.  RxD is the level the card's changes handed ahead have left
-	// by now: a frame handed ahead began with its start bit driven at its
-	// time, and its stop bit came ahead.
-	settle_rxd();
+	// re-sent.  RxD is the level the card's changes written ahead have
+	// left by now: a frame written ahead began with its start bit driven
+	// at its time, and its stop bit came ahead.
+	m_rxd = m_rxd_line.settle();
 	m_rxd_handler(m_rxd);
 	m_dcd_handler(m_dcd);
 	m_dsr_handler(m_dsr);
@@ -108,54 +109,18 @@ void rs232_port_device::on_reset()
 void rs232_port_device::on_before_save()
 {
 	// the saved level is the line's now
-	settle_rxd();
+	m_rxd = m_rxd_line.settle();
 }
 
 void rs232_port_device::on_after_load()
 {
-	// changes handed ahead belong to the machine before the load
-	m_rxd_ahead_count = 0;
+	// changes written ahead belong to the machine before the load
+	m_rxd_line.set_level(m_rxd);
 }
 
-int rs232_port_device::rxd_r() const
+serial_line::reader *rs232_port_device::line_reader(devcb_write_line const &output)
 {
-	attotime const now = machine().time();
-	int level = m_rxd;
-	for (unsigned i = 0; i < m_rxd_ahead_count && m_rxd_ahead[i].when <= now; ++i)
-		level = m_rxd_ahead[i].state;
-	return level;
-}
-
-void rs232_port_device::settle_rxd()
-{
-	attotime const now = machine().time();
-	unsigned passed = 0;
-	while (passed < m_rxd_ahead_count && m_rxd_ahead[passed].when <= now)
-		m_rxd = m_rxd_ahead[passed++].state;
-	if (!passed)
-		return;
-	for (unsigned i = passed; i < m_rxd_ahead_count; ++i)
-		m_rxd_ahead[i - passed] = m_rxd_ahead[i];
-	m_rxd_ahead_count -= passed;
-}
-
-void rs232_port_device::drop_rxd_after(attotime const &after)
-{
-	while (m_rxd_ahead_count && m_rxd_ahead[m_rxd_ahead_count - 1].when > after)
-		--m_rxd_ahead_count;
-}
-
-void rs232_port_device::line_given_back(attotime const &after)
-{
-	// the card drives these changes at their time from here
-	drop_rxd_after(after);
-	if (m_card)
-		m_card->rxd_given_back(after);
-}
-
-bool rs232_port_device::is_ahead_input(devcb_write_line const &line)
-{
-	return line.drives(*this, &rs232_port_device::write_txd);
+	return (m_card && output.drives(*this, &rs232_port_device::write_txd)) ? m_card->txd_reader() : nullptr;
 }
 
 void rs232_port_device::write_txd(int state)
@@ -207,40 +172,15 @@ void device_rs232_port_interface::output_rxd(int state)
 {
 	if (!m_port)
 		return;
-	// a change driven now follows every change handed ahead before it
-	m_port->settle_rxd();
-	m_port->m_rxd_ahead_count = 0;
+	// a change driven now follows every change written ahead before it
+	m_port->m_rxd_line.driven(state);
 	m_port->m_rxd = state;
 	m_port->m_rxd_handler(state);
 }
 
-bool device_rs232_port_interface::output_rxd_ahead(attotime const &when, int state)
+serial_line *device_rs232_port_interface::rxd_line() const
 {
-	if (!m_port || !m_port->line_receiver() || !m_port->line_receiver()->take_line_ahead(when, state))
-		return false;
-	// the host has it: the port's level follows when its time comes
-	rs232_port_device &port = *m_port;
-	if (port.m_rxd_ahead_count == port.m_rxd_ahead.size())
-		port.settle_rxd();
-	if (port.m_rxd_ahead_count == port.m_rxd_ahead.size())
-	{
-		// more than a frame ahead: the oldest counts as come
-		port.m_rxd = port.m_rxd_ahead[0].state;
-		for (unsigned i = 1; i < port.m_rxd_ahead_count; ++i)
-			port.m_rxd_ahead[i - 1] = port.m_rxd_ahead[i];
-		--port.m_rxd_ahead_count;
-	}
-	port.m_rxd_ahead[port.m_rxd_ahead_count++] = rs232_port_device::rxd_change{ when, state };
-	return true;
-}
-
-void device_rs232_port_interface::take_back_rxd(attotime const &after)
-{
-	if (!m_port)
-		return;
-	m_port->drop_rxd_after(after);
-	if (m_port->line_receiver())
-		m_port->line_receiver()->retract_line_after(after);
+	return m_port ? &m_port->m_rxd_line : nullptr;
 }
 
 void device_rs232_port_interface::output_dcd(int state)

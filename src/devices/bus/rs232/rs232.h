@@ -8,10 +8,8 @@
 #include "attotime.h"
 #include "device/device.h"
 #include "device/devcb.h"
-#include "device/dilinetime.h"
 #include "device/dislot.h"
-
-#include <array>
+#include "device/serialline.h"
 
 class rs232_port_device;
 
@@ -28,13 +26,9 @@ public:
 	virtual void receive_rts(int state) { }
 	virtual void receive_etc(int state) { }
 	virtual void receive_spds(int state) { }
-	// TxD's changes handed in before their time by a host that knows them
-	// (false: the card takes none, and gets each at its time), and those
-	// after a moment taken back
-	virtual bool receive_txd_ahead(attotime const &when, int state) { return false; }
-	virtual void retract_txd_after(attotime const &after) { }
-	// the host gives back the changes of RxD it took ahead for after a moment
-	virtual void rxd_given_back(attotime const &after) { }
+	// the card's reader of TxD ahead (device/serialline.h), if it reads it:
+	// the host's line then reaches it through the port
+	serial_line::reader *txd_reader() const { return m_txd_reader; }
 
 	// the card's lines towards the host; every call reaches the host
 	void output_rxd(int state);
@@ -45,18 +39,22 @@ public:
 	void output_cts(int state);
 	void output_rxc(int state);
 	void output_txc(int state);
-	// RxD's changes ahead of their time, for a host that takes them (false:
-	// the card drives the change at its time), and those after a moment
-	// taken back
-	bool output_rxd_ahead(attotime const &when, int state);
-	void take_back_rxd(attotime const &after);
+	// RxD as a line the card may write ahead (device/serialline.h), with
+	// the host's reader at its far end; nullptr for a card on no port
+	serial_line *rxd_line() const;
 
 protected:
+	// the card's receiver reads TxD ahead (set in the constructor)
+	void set_txd_reader(serial_line::reader &reader) { m_txd_reader = &reader; }
+
 	rs232_port_device *m_port;
+
+private:
+	serial_line::reader *m_txd_reader = nullptr;
 };
 
 
-class rs232_port_device : public device_t, public device_single_card_slot_interface<device_rs232_port_interface>, public device_line_ahead_interface
+class rs232_port_device : public device_t, public device_single_card_slot_interface<device_rs232_port_interface>, public serial_line::end
 {
 	friend class device_rs232_port_interface;
 
@@ -86,18 +84,14 @@ public:
 	void write_etc(int state);
 	void write_spds(int state);
 
-	// Line timing (device/dilinetime.h), found through the level lines:
-	// TxD's changes handed ahead by a host on write_txd go to a card that
-	// takes them, and RxD's changes a card hands ahead go to a host on
-	// rxd_handler that takes them (and come back when it gives them back)
-	bool take_line_ahead(attotime const &when, int state) override { return m_card && m_card->receive_txd_ahead(when, state); }
-	void retract_line_after(attotime const &after) override { if (m_card) m_card->retract_txd_after(after); }
-	void line_given_back(attotime const &after) override;
-	bool is_ahead_input(devcb_write_line const &line) override;
+	// The data lines pass through (device/serialline.h): a host's line on
+	// write_txd is read ahead by the card's reader, and the RxD line the
+	// card writes by the host's reader on rxd_handler.
+	serial_line::reader *line_reader(devcb_write_line const &output) override;
 
-	// the levels the card drives (RxD with its changes handed ahead, as
+	// the levels the card drives (RxD with its changes written ahead, as
 	// far as their time has come)
-	int rxd_r() const;
+	int rxd_r() const { return m_rxd_line.level(); }
 	int dcd_r() const { return m_dcd; }
 	int dsr_r() const { return m_dsr; }
 	int ri_r() const { return m_ri; }
@@ -117,23 +111,10 @@ protected:
 	void on_after_load() override;
 
 private:
-	// a change of RxD a card handed ahead and the host took
-	struct rxd_change
-	{
-		attotime when;
-		int state;
-	};
-
-	// RxD's changes handed ahead reach m_rxd once their time has come;
-	// those after a moment the host gives back or the card takes back are
-	// dropped, and the card drives them at their time
-	void settle_rxd();
-	void drop_rxd_after(attotime const &after);
-
+	// RxD: the card writes it, the host reads it; m_rxd is its level
+	// settled (what is saved)
+	serial_line m_rxd_line;
 	int m_rxd = 0;
-	// the changes handed ahead, oldest first: at most a frame's
-	std::array<rxd_change, 16> m_rxd_ahead;
-	unsigned m_rxd_ahead_count = 0;
 	int m_dcd = 0;
 	int m_dsr = 0;
 	int m_ri = 0;

@@ -1,0 +1,95 @@
+// A serial data line: its level and the changes written ahead.
+
+#include "device/serialline.h"
+
+#include "device/device.h"
+#include "runtime/machine.h"
+
+void serial_line::connect(devcb_write_line const &output)
+{
+	device_t *const target = output.sole_target_device();
+	end *const far = target ? dynamic_cast<end *>(target) : nullptr;
+	connect(far ? far->line_reader(output) : nullptr);
+}
+
+void serial_line::connect(reader *r)
+{
+	if (m_reader && m_reader->m_line == this)
+		m_reader->m_line = nullptr;
+	m_reader = r;
+	if (m_reader)
+		m_reader->m_line = this;
+}
+
+bool serial_line::write_ahead(attotime const &when, int level)
+{
+	if (!m_reader || !m_reader->line_change_ahead(when, level))
+		return false;
+	// the reader has it: the line's level follows when its time comes
+	if (m_count == m_changes.size())
+		settle();
+	if (m_count == m_changes.size())
+	{
+		// more than a character ahead: the oldest counts as come
+		m_level = m_changes[0].level;
+		for (unsigned i = 1; i < m_count; ++i)
+			m_changes[i - 1] = m_changes[i];
+		--m_count;
+	}
+	m_changes[m_count++] = change{ when, level ? 1 : 0 };
+	return true;
+}
+
+void serial_line::driven(int level)
+{
+	m_level = level ? 1 : 0;
+	m_count = 0;
+}
+
+void serial_line::drop_after(attotime const &after)
+{
+	while (m_count && m_changes[m_count - 1].when > after)
+		--m_count;
+}
+
+void serial_line::cut_after(attotime const &after)
+{
+	drop_after(after);
+	if (m_reader)
+		m_reader->line_cut_after(after);
+}
+
+void serial_line::leave_after(attotime const &after)
+{
+	// the sender drives these changes at their time from here
+	drop_after(after);
+	if (m_sender)
+		m_sender->line_left_after(after);
+}
+
+int serial_line::level_at(attotime const &when) const
+{
+	int level = m_level;
+	for (unsigned i = 0; i < m_count && m_changes[i].when <= when; ++i)
+		level = m_changes[i].level;
+	return level;
+}
+
+int serial_line::level() const
+{
+	return m_count ? level_at(m_owner.machine().time()) : m_level;
+}
+
+int serial_line::settle()
+{
+	if (!m_count)
+		return m_level;
+	attotime const now = m_owner.machine().time();
+	unsigned passed = 0;
+	while (passed < m_count && m_changes[passed].when <= now)
+		m_level = m_changes[passed++].level;
+	for (unsigned i = passed; i < m_count; ++i)
+		m_changes[i - passed] = m_changes[i];
+	m_count -= passed;
+	return m_level;
+}

@@ -1,0 +1,126 @@
+// A serial data line: the level its sender drives and the short list of
+// changes the sender already knows (a character's bits from its start bit),
+// for the device at its far end.
+//
+// The sender owns the line and drives it through its ordinary output
+// callback, level by level; nothing else is needed for a line to work.
+// When that callback's lone, unchanged target is an input that reads the
+// line ahead (a `serial_line::reader`, found through the target device's
+// `line_reader`), the sender may also write the changes it knows before
+// their time: each one the reader keeps it acts on at its time by itself,
+// one it does not keep the sender drives at its time as usual.  A sender
+// that cuts a character short (a reset, a break, a new rate) cuts the line
+// after that moment; a reader that stops reading ahead (its own stretch of
+// skipped clock edges ended early) leaves the changes after that moment to
+// the sender, which then drives them at their times.  A line bound to a
+// callable, to several targets or inverted has no reader: its far end gets
+// every change through the callback.
+//
+// A device that only passes a line on (an RS-232 port between the host and
+// its card) names the reader behind the input the line drives, so the two
+// chips at the ends share the same line.
+#pragma once
+
+#include "attotime.h"
+#include "device/devcb.h"
+
+#include <array>
+
+class device_t;
+
+class serial_line
+{
+public:
+	// The far end of a line, reading it ahead.
+	class reader
+	{
+	public:
+		virtual ~reader() = default;
+
+		// a change written ahead, at `when` (after now, in time order);
+		// false when the reader leaves it to the sender's drive at its time
+		virtual bool line_change_ahead(attotime const &when, int level) = 0;
+		// the sender cut the line: the changes after `after` never come
+		virtual void line_cut_after(attotime const &after) = 0;
+
+	protected:
+		// the line this reader reads, once a sender connected to it
+		serial_line *read_line() const { return m_line; }
+
+	private:
+		friend class serial_line;
+		serial_line *m_line = nullptr;
+	};
+
+	// The sender's side of what a reader leaves to it.
+	class sender
+	{
+	public:
+		virtual ~sender() = default;
+
+		// the reader leaves the changes after `after` to be driven at their times
+		virtual void line_left_after(attotime const &after) = 0;
+	};
+
+	// A device whose inputs can be the far end of a line: the reader behind
+	// the input that `output` (bound, its lone target this device) drives,
+	// if that input reads ahead.
+	class end
+	{
+	public:
+		virtual ~end() = default;
+		virtual reader *line_reader(devcb_write_line const &output) = 0;
+	};
+
+	explicit serial_line(device_t &owner) : m_owner(owner) { }
+	serial_line(serial_line const &) = delete;
+	serial_line &operator=(serial_line const &) = delete;
+
+	// at start, after `output` is bound: the reader at its far end, if any
+	// (a line connected again first lets go of its earlier reader)
+	void connect(devcb_write_line const &output);
+	// a line wired by hand to a reader (nullptr: none)
+	void connect(reader *r);
+	void set_sender(sender *s) { m_sender = s; }
+
+	// The sender's side.
+	bool reads_ahead() const { return m_reader != nullptr; }
+	// a change written ahead; false: not kept, the sender drives it at its time
+	bool write_ahead(attotime const &when, int level);
+	// a change driven now through the callback follows every one written
+	// ahead before it: the line's level is that from now on
+	void driven(int level);
+	// the changes after `after` are void (the reader is told)
+	void cut_after(attotime const &after);
+
+	// The reader's side: the changes after `after` are the sender's to drive.
+	void leave_after(attotime const &after);
+
+	// The line's level at a moment, and now; the changes written ahead that
+	// have come by now are folded into the level kept (before a save).
+	int level_at(attotime const &when) const;
+	int level() const;
+	int settle();
+	// the level driven last with the changes come since (what a device that
+	// keeps the line's level saves), and setting it on a load
+	void set_level(int level) { m_level = level ? 1 : 0; m_count = 0; }
+	// forgets the changes written ahead (they belong to the machine before a load)
+	void forget_changes() { m_count = 0; }
+
+private:
+	struct change
+	{
+		attotime when;
+		int level;
+	};
+
+	void drop_after(attotime const &after);
+
+	device_t &m_owner;
+	reader *m_reader = nullptr;
+	sender *m_sender = nullptr;
+	int m_level = 1;
+	// the changes written ahead and kept, oldest first: at most a character's
+	std::array<change, 16> m_changes;
+	unsigned m_count = 0;
+};
