@@ -276,32 +276,28 @@ void ay31015_device::hand_character_ahead()
 	attotime const bit = (!period.seconds() && period.attoseconds() < ATTOSECONDS_PER_SECOND / 16) ? attotime(0, period.attoseconds() * 16) : period * 16;
 	attotime at = machine().time();
 	s32 level = m_pins[SO];
-	unsigned handed = 0;
+	std::span<serial_line::change, 16> const changes = m_so_line.room_ahead();
+	unsigned count = 0;
 	auto const hand = [&] (s32 value)
 	{
 		at += bit;
 		if (value == level)
-			return true;
-		if (!m_so_line.write_ahead(at, value))
-			return false;
+			return;
+		changes[count++] = serial_line::change{ at, value };
 		level = value;
-		++handed;
-		return true;
 	};
 	u8 data = m_tx.data;
 	u8 parity = 0;
-	bool taken = true;
-	for (unsigned i = 0, bits = 5 + (m_control_reg & 3); taken && i < bits; ++i, data >>= 1)
+	for (unsigned i = 0, bits = 5 + (m_control_reg & 3); i < bits; ++i, data >>= 1)
 	{
 		s32 const value = data & 1;
 		parity = u8(parity + value);
-		taken = hand(value);
+		hand(value);
 	}
-	if (taken && !(m_control_reg & 0x10))
-		taken = hand(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
-	if (taken)
-		hand(1);
-	m_so_handed = u8(handed);
+	if (!(m_control_reg & 0x10))
+		hand(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
+	hand(1);
+	m_so_handed = u8(m_so_line.write_ahead(count));
 }
 
 // The changes handed ahead that are still to come go back: from here SO
@@ -973,6 +969,14 @@ bool ay31015_device::note_si_change(s32 level)
 	m_si_changes[m_si_change_count++] = si_change{ passed, level, machine().time() };
 	m_pins[SI] = level;
 	return true;
+}
+
+unsigned ay31015_device::line_changes_ahead(std::span<serial_line::change const> changes)
+{
+	unsigned kept = 0;
+	while (kept < changes.size() && line_change_ahead(changes[kept].when, changes[kept].level))
+		++kept;
+	return kept;
 }
 
 // A change written ahead on SI counts as one pushed in at its time: noted

@@ -99,7 +99,9 @@ public:
 	void edge_wave_changed() override;
 	bool is_edge_input(devcb_write_line const &line) override;
 	serial_line::reader *line_reader(devcb_write_line const &output) override;
-	bool line_change_ahead(attotime const &when, int level) override;
+	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override;
+	// one change written ahead on SI: false when it is left to the sender
+	bool line_change_ahead(attotime const &when, int level);
 	void line_cut_after(attotime const &after) override;
 	void line_left_after(attotime const &after) override;
 	// reading the received byte also resets data available (automatic RDAV)

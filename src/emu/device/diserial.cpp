@@ -238,24 +238,30 @@ void device_serial_interface::apply_receive_line(attotime const &when, int level
 	}
 }
 
-bool device_serial_interface::line_change_ahead(attotime const &when, int level)
+unsigned device_serial_interface::line_changes_ahead(std::span<serial_line::change const> changes)
 {
 	if (!m_line_changes_only || !m_rcv_clock || !m_line_change_timer || m_rcv_rate.is_never())
-		return false;
-	if (m_line_change_end == LINE_CHANGES)
+		return 0;
+	if (m_line_change_end + changes.size() > LINE_CHANGES && m_line_change_first)
 	{
-		if (!m_line_change_first)
-			return false;
 		std::copy(m_line_changes + m_line_change_first, m_line_changes + m_line_change_end, m_line_changes);
 		m_line_change_end = u8(m_line_change_end - m_line_change_first);
 		m_line_change_first = 0;
 	}
+	unsigned const kept = std::min<unsigned>(changes.size(), LINE_CHANGES - m_line_change_end);
 	// only the first change waiting decides whether it needs a timer
 	bool const first = m_line_change_first == m_line_change_end;
-	m_line_changes[m_line_change_end++] = line_change{ when, u8(level ? 1 : 0) };
-	if (first)
+	for (unsigned i = 0; i < kept; ++i)
+		m_line_changes[m_line_change_end++] = line_change{ changes[i].when, u8(changes[i].level ? 1 : 0) };
+	if (first && kept)
 		arm_line_change_timer();
-	return true;
+	return kept;
+}
+
+bool device_serial_interface::line_change_ahead(attotime const &when, int level)
+{
+	serial_line::change const change{ when, level };
+	return line_changes_ahead(std::span(&change, 1)) == 1;
 }
 
 void device_serial_interface::line_cut_after(attotime const &after)
@@ -703,21 +709,24 @@ void device_serial_interface::hand_frame_ahead()
 	attotime const now = device().machine().time();
 	attotime const period = m_tra_rate * 2;
 	m_tra_frame_start = now;
+	// the frame's changes after its first bit, and the bit of each
+	std::span<serial_line::change, 16> const changes = m_tra_line->room_ahead();
+	u8 bits[16];
+	unsigned count = 0;
 	int level = transmit_register_bit(0);
-	int handed = m_tra_bit_count;
-	for (int bit = 1; bit < m_tra_bit_count; ++bit)
+	for (int bit = 1; bit < m_tra_bit_count && count < 16; ++bit)
 	{
 		int const value = transmit_register_bit(bit);
 		if (value == level)
 			continue;
-		if (!m_tra_line->write_ahead(now + times(period, u32(bit)), value))
-		{
-			handed = bit;
-			break;
-		}
+		changes[count] = serial_line::change{ now + times(period, u32(bit)), value };
+		bits[count++] = u8(bit);
 		level = value;
 	}
-	m_tra_bits_handed = u8(handed);
+	// the bits before the first change the line's reader did not keep are
+	// on the line already
+	unsigned const kept = m_tra_line->write_ahead(count);
+	m_tra_bits_handed = (kept < count) ? bits[kept] : u8(m_tra_bit_count);
 }
 
 void device_serial_interface::line_left_after(attotime const &after)

@@ -75,7 +75,9 @@ public:
 	// receiver is not lazily timed or holds enough of them: the sender then
 	// drives the line at the change's time.  A card hands the engine to its
 	// port as the reader of the line its receive_txd gets.
-	bool line_change_ahead(attotime const &when, int level) override;
+	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override;
+	// one change written ahead, as a line writing it alone would
+	bool line_change_ahead(attotime const &when, int level);
 	void line_cut_after(attotime const &after) override;
 
 	// clock inputs: the internal timers drive these; devices with external

@@ -21,29 +21,16 @@ void serial_line::connect(reader *r)
 		m_reader->m_line = this;
 }
 
-bool serial_line::write_ahead(attotime const &when, int level)
+void serial_line::make_room(unsigned count)
 {
-	if (!m_reader || !m_reader->line_change_ahead(when, level))
-		return false;
-	// the reader has it: the line's level follows when its time comes
-	if (m_count == m_changes.size())
-		settle();
-	if (m_count == m_changes.size())
-	{
-		// more than a character ahead: the oldest counts as come
-		m_level = m_changes[0].level;
-		for (unsigned i = 1; i < m_count; ++i)
-			m_changes[i - 1] = m_changes[i];
-		--m_count;
-	}
-	m_changes[m_count++] = change{ when, level ? 1 : 0 };
-	return true;
-}
-
-void serial_line::driven(int level)
-{
-	m_level = level ? 1 : 0;
-	m_count = 0;
+	settle();
+	unsigned const over = (m_count + count > m_changes.size()) ? (m_count + count - unsigned(m_changes.size())) : 0;
+	if (!over)
+		return;
+	m_level = m_changes[over - 1].level;
+	for (unsigned i = over; i < m_count; ++i)
+		m_changes[i - over] = m_changes[i];
+	m_count -= over;
 }
 
 void serial_line::drop_after(attotime const &after)

@@ -25,21 +25,30 @@
 #include "device/devcb.h"
 
 #include <array>
+#include <span>
 
 class device_t;
 
 class serial_line
 {
 public:
+	// a change of the line: to `level` at `when`
+	struct change
+	{
+		attotime when;
+		int level;
+	};
+
 	// The far end of a line, reading it ahead.
 	class reader
 	{
 	public:
 		virtual ~reader() = default;
 
-		// a change written ahead, at `when` (after now, in time order);
-		// false when the reader leaves it to the sender's drive at its time
-		virtual bool line_change_ahead(attotime const &when, int level) = 0;
+		// changes written ahead (after now, in time order, each to the
+		// other level): how many of them, from the first, the reader
+		// keeps; it leaves the rest to the sender's drive at their times
+		virtual unsigned line_changes_ahead(std::span<change const> changes) = 0;
 		// the sender cut the line: the changes after `after` never come
 		virtual void line_cut_after(attotime const &after) = 0;
 
@@ -85,11 +94,27 @@ public:
 
 	// The sender's side.
 	bool reads_ahead() const { return m_reader != nullptr; }
-	// a change written ahead; false: not kept, the sender drives it at its time
-	bool write_ahead(attotime const &when, int level);
+	// Changes written ahead (a character's, at its start bit): the sender
+	// fills the first `count` places of the room the line offers, in time
+	// order, each to the other level, and writes them; the result is how
+	// many of them, from the first, the reader keeps (the sender drives the
+	// rest at their times).
+	std::span<change, 16> room_ahead()
+	{
+		if (m_count > m_changes.size() - 16) [[unlikely]]
+			make_room(16);
+		return std::span<change, 16>(m_changes.data() + m_count, 16);
+	}
+	unsigned write_ahead(unsigned count)
+	{
+		// hot path: once a character
+		unsigned const kept = (m_reader && count) ? m_reader->line_changes_ahead(std::span<change const>(m_changes.data() + m_count, count)) : 0;
+		m_count += kept;
+		return kept;
+	}
 	// a change driven now through the callback follows every one written
 	// ahead before it: the line's level is that from now on
-	void driven(int level);
+	void driven(int level) { m_level = level ? 1 : 0; m_count = 0; }
 	// the changes after `after` are void (the reader is told)
 	void cut_after(attotime const &after);
 
@@ -108,19 +133,16 @@ public:
 	void forget_changes() { m_count = 0; }
 
 private:
-	struct change
-	{
-		attotime when;
-		int level;
-	};
-
 	void drop_after(attotime const &after);
+	// room for `count` more: the changes come by now, else the oldest,
+	// count as come
+	void make_room(unsigned count);
 
 	device_t &m_owner;
 	reader *m_reader = nullptr;
 	sender *m_sender = nullptr;
 	int m_level = 1;
-	// the changes written ahead and kept, oldest first: at most a character's
-	std::array<change, 16> m_changes;
+	// the changes written ahead and kept, oldest first: about a character's
+	std::array<change, 32> m_changes;
 	unsigned m_count = 0;
 };

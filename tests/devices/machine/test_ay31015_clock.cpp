@@ -77,7 +77,13 @@ public:
 
 	void write(int state) { on_level(state); }
 	serial_line::reader *line_reader(devcb_write_line const &line) override { return line.drives(*this, &so_line_device::write) ? this : nullptr; }
-	bool line_change_ahead(attotime const &when, int level) override { return take(when, level); }
+	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override
+	{
+		unsigned kept = 0;
+		while (kept < changes.size() && take(changes[kept].when, changes[kept].level))
+			++kept;
+		return kept;
+	}
 	void line_cut_after(attotime const &after) override { retract(after); }
 
 	std::function<void (int)> on_level;

@@ -147,13 +147,15 @@ private:
 	{
 		serial_test_ahead_device &port;
 		explicit peer_reader(serial_test_ahead_device &p) : port(p) { }
-		bool line_change_ahead(attotime const &when, int level) override
+		unsigned line_changes_ahead(std::span<serial_line::change const> changes) override
 		{
-			if (!port.peer || !port.peer->line_change_ahead(when, level))
-				return false;
-			++port.handed;
-			port.line.emplace_back(when, level);
-			return true;
+			unsigned kept = 0;
+			for (; kept < changes.size() && port.peer && port.peer->line_change_ahead(changes[kept].when, changes[kept].level); ++kept)
+			{
+				++port.handed;
+				port.line.emplace_back(changes[kept].when, changes[kept].level);
+			}
+			return kept;
 		}
 		void line_cut_after(attotime const &after) override
 		{
