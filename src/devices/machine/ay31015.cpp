@@ -974,7 +974,7 @@ bool ay31015_device::note_si_change(s32 level)
 unsigned ay31015_device::line_changes_ahead(std::span<serial_line::change const> changes)
 {
 	unsigned kept = 0;
-	while (kept < changes.size() && line_change_ahead(changes[kept].when, changes[kept].level))
+	while (kept < changes.size() && note_si_change_ahead(changes[kept].when, changes[kept].level))
 		++kept;
 	return kept;
 }
@@ -982,7 +982,7 @@ unsigned ay31015_device::line_changes_ahead(std::span<serial_line::change const>
 // A change written ahead on SI counts as one pushed in at its time: noted
 // the same way, with the count of rising edges the clock will have passed
 // by then.
-bool ay31015_device::line_change_ahead(attotime const &when, int level)
+bool ay31015_device::note_si_change_ahead(attotime const &when, int level)
 {
 	s32 const state = level ? 1 : 0;
 	if (m_serial_in_cb.has_targets() || !m_stretch_open || m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source())

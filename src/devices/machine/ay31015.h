@@ -100,8 +100,6 @@ public:
 	bool is_edge_input(devcb_write_line const &line) override;
 	serial_line::reader *line_reader(devcb_write_line const &output) override;
 	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override;
-	// one change written ahead on SI: false when it is left to the sender
-	bool line_change_ahead(attotime const &when, int level);
 	void line_cut_after(attotime const &after) override;
 	void line_left_after(attotime const &after) override;
 	// reading the received byte also resets data available (automatic RDAV)
@@ -207,6 +205,8 @@ private:
 	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
 	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision);
 	bool note_si_change(s32 level);
+	// one change written ahead on SI: false when it is left to the sender
+	bool note_si_change_ahead(attotime const &when, int level);
 	void give_back_si_changes(attotime const &now);
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);

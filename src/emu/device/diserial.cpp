@@ -258,12 +258,6 @@ unsigned device_serial_interface::line_changes_ahead(std::span<serial_line::chan
 	return kept;
 }
 
-bool device_serial_interface::line_change_ahead(attotime const &when, int level)
-{
-	serial_line::change const change{ when, level };
-	return line_changes_ahead(std::span(&change, 1)) == 1;
-}
-
 void device_serial_interface::line_cut_after(attotime const &after)
 {
 	while (m_line_change_end != m_line_change_first && m_line_changes[m_line_change_end - 1].when > after)

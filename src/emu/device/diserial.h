@@ -76,8 +76,6 @@ public:
 	// drives the line at the change's time.  A card hands the engine to its
 	// port as the reader of the line its receive_txd gets.
 	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override;
-	// one change written ahead, as a line writing it alone would
-	bool line_change_ahead(attotime const &when, int level);
 	void line_cut_after(attotime const &after) override;
 
 	// clock inputs: the internal timers drive these; devices with external

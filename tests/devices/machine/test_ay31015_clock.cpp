@@ -108,6 +108,12 @@ public:
 
 	auto line() { return m_line.bind(); }
 	void line_left_after(attotime const &after) override { given_back(after); }
+	// writes one change ahead: whether the far end kept it
+	bool write_ahead(attotime const &when, int level)
+	{
+		m_serial_line.room_ahead()[0] = serial_line::change{ when, level };
+		return m_serial_line.write_ahead(1) == 1;
+	}
 
 	std::function<void (attotime const &)> given_back;
 
@@ -332,7 +338,7 @@ protected:
 				continue;
 			level = bits[i];
 			attotime const when = start + bit * u32(i);
-			if (handing && dev<ay31015_device>("uart").line_change_ahead(when, level))
+			if (handing && dev<si_sender_device>("si_sender").write_ahead(when, level))
 			{
 				++m_si_handed;
 				m_si_ahead_sent.emplace_back(when, level);

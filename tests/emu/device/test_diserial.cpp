@@ -149,12 +149,10 @@ private:
 		explicit peer_reader(serial_test_ahead_device &p) : port(p) { }
 		unsigned line_changes_ahead(std::span<serial_line::change const> changes) override
 		{
-			unsigned kept = 0;
-			for (; kept < changes.size() && port.peer && port.peer->line_change_ahead(changes[kept].when, changes[kept].level); ++kept)
-			{
-				++port.handed;
-				port.line.emplace_back(changes[kept].when, changes[kept].level);
-			}
+			unsigned const kept = port.peer ? port.peer->line_changes_ahead(changes) : 0;
+			for (unsigned i = 0; i < kept; ++i)
+				port.line.emplace_back(changes[i].when, changes[i].level);
+			port.handed += int(kept);
 			return kept;
 		}
 		void line_cut_after(attotime const &after) override
@@ -969,6 +967,9 @@ TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
 		std::function<void ()> act;
 	};
 	std::vector<step> steps;
+	// the line to d, written by hand
+	serial_line to_d(d());
+	to_d.connect(&d());
 	// b sees every change at its time
 	auto const live = [&] (std::vector<std::pair<attotime, int>> const &line, bool to_d)
 	{
@@ -977,7 +978,13 @@ TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
 	};
 	auto const ahead = [&] (attotime at, std::vector<std::pair<attotime, int>> const &line)
 	{
-		steps.push_back({ at, [this, line] { for (auto const &[when, level] : line) EXPECT_TRUE(d().line_change_ahead(when, level)); } });
+		steps.push_back({ at, [&to_d, line] {
+			auto const room = to_d.room_ahead();
+			unsigned count = 0;
+			for (auto const &[when, level] : line)
+				room[count++] = serial_line::change{ when, level };
+			EXPECT_EQ(count, to_d.write_ahead(count));
+		} });
 	};
 
 	// 0x5a: the start bit at its time, the rest handed in with it
@@ -996,11 +1003,11 @@ TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
 	for (auto const &change : cut)
 		if (change.first <= us(4550))
 			live({ change }, false);
-	steps.push_back({ us(4550), [this] { d().line_cut_after(us(4550)); } });
+	steps.push_back({ us(4550), [&to_d] { to_d.cut_after(us(4550)); } });
 	live({ { us(4550), 0 }, { us(5000), 1 } }, true);
 	// a frame handed in ahead and taken back whole before it starts
 	ahead(us(5500), frame(us(6000), 0x00));
-	steps.push_back({ us(5800), [this] { d().line_cut_after(us(5800)); } });
+	steps.push_back({ us(5800), [&to_d] { to_d.cut_after(us(5800)); } });
 
 	std::stable_sort(steps.begin(), steps.end(), [] (step const &x, step const &y) { return x.at < y.at; });
 	for (step const &s : steps)
