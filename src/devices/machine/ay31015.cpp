@@ -94,8 +94,8 @@ void ay31015_device::on_start()
 	save_item(m_tx.parity, "m_tx_parity");
 	save_item(m_tx.pulses, "m_tx_pulses");
 	machine().save().add_load_check_callback(save_check_delegate(VORN_FUNC(ay31015_device::check_loaded_state), this));
-	// changes of SI noted in a stretch are run, and changes of SO handed
-	// ahead taken back, before the state is taken
+	// changes of SI noted in a stretch are run, and the changes of SO
+	// written ahead cut off, before the state is taken
 	machine().save().add_before_save_callback(save_prepost_delegate(VORN_FUNC(ay31015_device::settle_before_save), this));
 }
 
@@ -105,7 +105,7 @@ void ay31015_device::on_after_load()
 	m_stretch_open = false;
 	m_si_change_count = 0;
 	m_si_ahead = false;
-	m_so_handed = 0;
+	m_so_ahead = 0;
 }
 
 // The loaded states select the steps; the bit count shifts a byte.
@@ -137,8 +137,8 @@ void ay31015_device::reset_framing_common()
 	else
 		m_second_stop_bit = 0;
 
-	// a character cut short takes back the changes it handed ahead
-	take_back_serial_out();
+	// a character cut short cuts the line after the changes it wrote ahead
+	cut_serial_out();
 	m_status_reg = STATUS_EOC | STATUS_TBMT;
 	m_tx.state = IDLE;
 	m_tx.data = 0;
@@ -172,9 +172,9 @@ void ay31015_device::drive_input_pin(int pin, int level)
 	s32 const state = level ? 1 : 0;
 	if (pin == SI && !m_serial_in_cb.has_targets())
 	{
-		// changes handed in ahead still to come go back first
+		// changes written ahead still to come are left to the sender first
 		if (m_si_ahead)
-			give_back_si_changes(machine().time());
+			leave_si_changes(machine().time());
 		// a line driven again at its level (a sender's bits) changes nothing
 		if (state == m_pins[SI])
 			return;
@@ -264,7 +264,7 @@ void ay31015_device::drive_so(int level)
 // changes of SO go to the line now, each with the time of its edge, as
 // far as the line takes them.  The data bits, the parity bit and the stop
 // bit follow every 16 falling edges of TCP.
-void ay31015_device::hand_character_ahead()
+void ay31015_device::write_character_ahead()
 {
 	if (!m_so_changes_only || m_catching_up || !m_so_line.reads_ahead() || !edge_source())
 		return;
@@ -278,7 +278,7 @@ void ay31015_device::hand_character_ahead()
 	s32 level = m_pins[SO];
 	std::span<serial_line::change, 16> const changes = m_so_line.room_ahead();
 	unsigned count = 0;
-	auto const hand = [&] (s32 value)
+	auto const add = [&] (s32 value)
 	{
 		at += bit;
 		if (value == level)
@@ -292,21 +292,21 @@ void ay31015_device::hand_character_ahead()
 	{
 		s32 const value = data & 1;
 		parity = u8(parity + value);
-		hand(value);
+		add(value);
 	}
 	if (!(m_control_reg & 0x10))
-		hand(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
-	hand(1);
-	m_so_handed = u8(m_so_line.write_ahead(count));
+		add(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
+	add(1);
+	m_so_ahead = u8(m_so_line.write_ahead(count));
 }
 
-// The changes handed ahead that are still to come go back: from here SO
+// The line is cut before the changes still to come: from here SO
 // goes out change by change.  The transmitter has caught up to now.
-void ay31015_device::take_back_serial_out()
+void ay31015_device::cut_serial_out()
 {
-	if (!m_so_handed)
+	if (!m_so_ahead)
 		return;
-	m_so_handed = 0;
+	m_so_ahead = 0;
 	m_so_line.cut_after(machine().time());
 }
 
@@ -315,16 +315,16 @@ void ay31015_device::take_back_serial_out()
 // at their edges again, the clock stopping for them.
 void ay31015_device::line_left_after(attotime const &after)
 {
-	if (!m_so_handed)
+	if (!m_so_ahead)
 		return;
 	wake_edge_source(1);
-	m_so_handed = 0;
+	m_so_ahead = 0;
 	wake_edge_source(0);
 }
 
 void ay31015_device::edge_wave_changed()
 {
-	take_back_serial_out();
+	cut_serial_out();
 }
 
 void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
@@ -642,13 +642,13 @@ struct ay31015_device::tx_on_time
 
 // Looked ahead on a copy of the registers: only a bit that changes nothing
 // on the line passes, one that repeats its level (SO reported at its
-// changes) or whose change was handed ahead already.
+// changes) or whose change was written ahead already.
 struct ay31015_device::tx_looked_ahead
 {
 	static constexpr bool LOOKS_AHEAD = true;
 	bool const changes_only;
 	s32 so;
-	u32 handed;
+	u32 ahead;
 	u32 step = 0;
 	bool acts() { return false; }
 	bool put(s32 bit)
@@ -657,9 +657,9 @@ struct ay31015_device::tx_looked_ahead
 			return false;
 		if (bit == so)
 			return true;
-		if (!handed)
+		if (!ahead)
 			return false;
-		--handed;
+		--ahead;
 		so = bit;
 		return true;
 	}
@@ -722,7 +722,7 @@ template <typename Output>
 			out.put(0);
 			t.parity = 0;
 			m_status_reg &= ~STATUS_EOC;
-			hand_character_ahead();
+			write_character_ahead();
 			refresh_outputs();
 		}
 		if (c == 1)
@@ -916,11 +916,11 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
 // every bit it puts on SO, and the holding register and end of character
 // flags, come on time.  With SO reported only when it changes, a bit that
 // repeats the level on the line is no such step, nor is one whose change
-// was handed ahead: it is on the line already.
+// was written ahead: it is on the line already.
 u32 ay31015_device::tx_quiet_steps()
 {
 	tx_regs t = m_tx;
-	tx_looked_ahead out{ m_so_changes_only, m_pins[SO], m_so_handed };
+	tx_looked_ahead out{ m_so_changes_only, m_pins[SO], m_so_ahead };
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
@@ -1014,7 +1014,7 @@ void ay31015_device::line_cut_after(attotime const &after)
 	m_pins[SI] = kept ? m_si_changes[kept - 1].level : m_si_before_changes;
 }
 
-void ay31015_device::give_back_si_changes(attotime const &now)
+void ay31015_device::leave_si_changes(attotime const &now)
 {
 	unsigned const noted = m_si_change_count;
 	line_cut_after(now);
@@ -1032,18 +1032,18 @@ void ay31015_device::settle_si_changes()
 	wake_edge_source(0);
 }
 
-// A saved state holds no change handed ahead: the clock catches up, the
-// changes still to come are taken back, and the clock skips on to the next
+// A saved state holds no change written ahead: the clock catches up, the
+// line is cut after now, and the clock skips on to the next
 // change of SO from there.
 void ay31015_device::settle_before_save()
 {
-	if (!m_so_handed)
+	if (!m_so_ahead)
 	{
 		settle_si_changes();
 		return;
 	}
 	wake_edge_source(1);
-	take_back_serial_out();
+	cut_serial_out();
 	wake_edge_source(0);
 }
 
@@ -1059,9 +1059,9 @@ void ay31015_device::catch_up(u32 rising, int level)
 	// each from the first step after the edges that passed before it
 	m_stretch_open = false;
 	m_catching_up = true;
-	// changes handed in ahead that are still to come go back to the sender
+	// changes written ahead that are still to come are left to the sender
 	if (m_si_ahead)
-		give_back_si_changes(machine().time());
+		leave_si_changes(machine().time());
 	s32 const si_now = m_pins[SI];
 	if (m_si_change_count)
 		m_pins[SI] = m_si_before_changes;
@@ -1074,7 +1074,7 @@ void ay31015_device::catch_up(u32 rising, int level)
 	m_rx = r;
 	m_pins[SI] = si_now;
 	m_si_change_count = 0;
-	// (the character's changes are handed ahead only on time: the registers
+	// (the character's changes are written ahead only on time: the registers
 	// run in a copy)
 	tx_on_time out{ *this };
 	tx_regs t = m_tx;

@@ -207,30 +207,30 @@ private:
 	bool note_si_change(s32 level);
 	// one change written ahead on SI: false when it is left to the sender
 	bool note_si_change_ahead(attotime const &when, int level);
-	void give_back_si_changes(attotime const &now);
+	void leave_si_changes(attotime const &now);
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);
 	u32 tx_quiet_steps();
 	void end_of_character(tx_regs &t);
 	u8 sample_serial_input();
 	// SO to a level: a bit that repeats it (SO reported at its changes), or
-	// whose change was handed ahead, reaches nothing
+	// whose change was written ahead, reaches nothing
 	void set_so(int level)
 	{
 		bool const changed = level != m_pins[SO];
 		m_pins[SO] = level;
-		// a change handed ahead has reached the line already
-		if (changed && m_so_handed)
+		// a change written ahead has reached the line already
+		if (changed && m_so_ahead)
 		{
-			--m_so_handed;
+			--m_so_ahead;
 			return;
 		}
 		if (changed || !m_so_changes_only)
 			drive_so(level);
 	}
 	void drive_so(int level);
-	void hand_character_ahead();
-	void take_back_serial_out();
+	void write_character_ahead();
+	void cut_serial_out();
 	void settle_before_save();
 	void refresh_outputs();
 	void refresh_pin(int pin, u8 bit, devcb_write_line &callback);
@@ -260,7 +260,7 @@ private:
 	serial_line m_so_line;
 	// changes of SO of the character under way written on the line ahead
 	// and not yet put out here (not saved: a save takes them back)
-	u8 m_so_handed = 0;
+	u8 m_so_ahead = 0;
 	bool m_catching_up = false;
 
 	// changes of SI within a stretch of skipped edges, each with the count
@@ -276,7 +276,7 @@ private:
 	unsigned m_si_change_count = 0;
 	s32 m_si_before_changes = 1;
 	bool m_stretch_open = false;          // the clock skips on our answer
-	bool m_si_ahead = false;              // a noted change was handed in ahead
+	bool m_si_ahead = false;              // a noted change was written ahead
 	u32 m_si_decided_until = ~u32(0);     // the last step of it that reads SI
 };
 

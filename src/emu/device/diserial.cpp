@@ -111,7 +111,7 @@ void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 {
 	resume_quiet_frame_end();
 	catch_up_transmit();
-	take_back_handed_bits();
+	cut_frame_ahead();
 	settle_transmit_clock();
 	m_tra_rate = bit_period / 2;
 	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
@@ -120,7 +120,7 @@ void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 
 void device_serial_interface::receive_clock_expired(s32 param)
 {
-	// the line changed before this edge as handed in ahead
+	// the line changed before this edge as written ahead
 	bool const ahead = m_line_change_first != m_line_change_end;
 	if (ahead)
 		run_line_changes(device().machine().time(), false);
@@ -151,7 +151,7 @@ void device_serial_interface::transmit_clock_expired(s32 param)
 	if (m_line_changes_only && m_tra_clock->enabled() && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY) && m_tra_bit_count_transmitted)
 	{
 		if (m_tra_line && m_tra_bit_count_transmitted == 1)
-			hand_frame_ahead();
+			write_frame_ahead();
 		arm_next_transmit_change();
 	}
 }
@@ -282,7 +282,7 @@ void device_serial_interface::run_line_changes(attotime const &until, bool inclu
 	arm_line_change_timer();
 }
 
-// The changes handed in ahead are run lazily: within a frame the receive
+// The changes written ahead are run lazily: within a frame the receive
 // timer's last sample runs those before it.  A change that no such sample
 // reaches (one on an idle line may begin a frame) gets a timer at its time.
 void device_serial_interface::arm_line_change_timer()
@@ -554,7 +554,7 @@ void device_serial_interface::extract_received_byte()
 void device_serial_interface::load_transmit_byte(u8 byte)
 {
 	resume_quiet_frame_end();
-	take_back_handed_bits();
+	cut_frame_ahead();
 
 	// the first bit goes out on the next rising edge: half a bit from a
 	// low clock, a whole bit from a high one
@@ -651,7 +651,7 @@ void device_serial_interface::reset_transmitter()
 {
 	resume_quiet_frame_end();
 	catch_up_transmit();
-	take_back_handed_bits();
+	cut_frame_ahead();
 	m_tra_flags |= TRANSMIT_REGISTER_EMPTY;
 }
 
@@ -675,10 +675,10 @@ int device_serial_interface::next_transmit_change(int from, bool &changes) const
 
 void device_serial_interface::arm_next_transmit_change()
 {
-	// the bits handed ahead are on the line already
+	// the bits written ahead are on the line already
 	int const sent = m_tra_bit_count_transmitted;
 	bool differ;
-	int const next = next_transmit_change(std::max(sent, int(m_tra_bits_handed)), differ);
+	int const next = next_transmit_change(std::max(sent, int(m_tra_bits_ahead)), differ);
 	u32 const edges = u32(next - sent + 1);
 	if (!differ && m_quiet_frame_end && !transmit_queued())
 	{
@@ -698,7 +698,7 @@ void device_serial_interface::arm_next_transmit_change()
 // The frame's first bit is out, on the edge that is now: its changes after
 // it go to the line, each with the time of its edge, for as long as the
 // line takes them.
-void device_serial_interface::hand_frame_ahead()
+void device_serial_interface::write_frame_ahead()
 {
 	attotime const now = device().machine().time();
 	attotime const period = m_tra_rate * 2;
@@ -720,27 +720,27 @@ void device_serial_interface::hand_frame_ahead()
 	// the bits before the first change the line's reader did not keep are
 	// on the line already
 	unsigned const kept = m_tra_line->write_ahead(count);
-	m_tra_bits_handed = (kept < count) ? bits[kept] : u8(m_tra_bit_count);
+	m_tra_bits_ahead = (kept < count) ? bits[kept] : u8(m_tra_bit_count);
 }
 
 void device_serial_interface::line_left_after(attotime const &after)
 {
-	if (m_tra_bits_handed <= 1)
+	if (m_tra_bits_ahead <= 1)
 		return;
 	// a frame that ended without a timer event is over, or timed again
 	resume_quiet_frame_end();
 	if (m_tra_flags & TRANSMIT_REGISTER_EMPTY)
 	{
-		m_tra_bits_handed = 0;
+		m_tra_bits_ahead = 0;
 		return;
 	}
 	attotime const period = m_tra_rate * 2;
 	int first = 1;
-	while (first < m_tra_bits_handed && m_tra_frame_start + times(period, u32(first)) <= after)
+	while (first < m_tra_bits_ahead && m_tra_frame_start + times(period, u32(first)) <= after)
 		++first;
-	if (first >= m_tra_bits_handed)
+	if (first >= m_tra_bits_ahead)
 		return;
-	m_tra_bits_handed = u8(first);
+	m_tra_bits_ahead = u8(first);
 
 	// the timer goes to the first change from there, or the frame's last bit
 	catch_up_transmit();
@@ -759,12 +759,12 @@ void device_serial_interface::line_left_after(attotime const &after)
 	m_tra_clock->arm((at > now) ? (at - now) : attotime::zero, s32(next + 1), period);
 }
 
-// A frame cut short: the changes it handed ahead for after now are void.
-void device_serial_interface::take_back_handed_bits()
+// A frame cut short: the changes it written ahead for after now are void.
+void device_serial_interface::cut_frame_ahead()
 {
-	if (m_tra_bits_handed > 1 && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY))
+	if (m_tra_bits_ahead > 1 && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY))
 		m_tra_line->cut_after(device().machine().time());
-	m_tra_bits_handed = 0;
+	m_tra_bits_ahead = 0;
 }
 
 // Counts the bits whose edges have passed since the timer last fired (with
@@ -854,7 +854,7 @@ void device_serial_interface::hook_before_start()
 	m_rcv_clock_state = 0;
 	m_tra_clock_state = 0;
 	m_tra_end_pending = false;
-	m_tra_bits_handed = 0;
+	m_tra_bits_ahead = 0;
 }
 
 void device_serial_interface::hook_after_start()
@@ -894,8 +894,8 @@ void device_serial_interface::hook_after_start()
 				[this] ()
 				{
 					m_tra_end_pending = false;
-					m_tra_bits_handed = 0;
-					// changes handed in ahead belong to the machine before the load
+					m_tra_bits_ahead = 0;
+					// changes written ahead belong to the machine before the load
 					m_line_change_first = m_line_change_end = 0;
 					if (m_line_change_timer && m_line_change_timer->enabled())
 						m_line_change_timer->arm(attotime::never);

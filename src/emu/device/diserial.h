@@ -185,8 +185,8 @@ private:
 	void arm_next_transmit_change();
 	// the first bit from `from` on that changes the line, else the last bit
 	int next_transmit_change(int from, bool &changes) const;
-	void hand_frame_ahead();
-	void take_back_handed_bits();
+	void write_frame_ahead();
+	void cut_frame_ahead();
 	bool catch_up_transmit();
 	void catch_up_receive(bool including_now);
 	void catch_up_receive_at(attotime const &now, bool including_now);
@@ -197,7 +197,7 @@ private:
 	void shift_in_bits(int level, u32 count);
 	// the line changing at `when`, now or earlier
 	void apply_receive_line(attotime const &when, int level);
-	// runs the changes handed in ahead that are due by `until` (those at
+	// runs the changes written ahead that are due by `until` (those at
 	// `until` itself when including it), then times the first one left
 	void run_line_changes(attotime const &until, bool including);
 	void arm_line_change_timer();
@@ -212,7 +212,7 @@ private:
 	serial_line *m_tra_line = nullptr;
 	// the frame's bits below this count are on the line ahead, and its first
 	// bit went out at m_tra_frame_start (not saved: a saved state holds none)
-	u8 m_tra_bits_handed = 0;
+	u8 m_tra_bits_ahead = 0;
 	attotime m_tra_frame_start = attotime::zero;
 	// the frame under way ends at m_tra_end_time, on the edge the timer
 	// would have fired with m_tra_end_param (not saved: a state is saved
@@ -244,8 +244,8 @@ private:
 
 	scheduler_timer *m_rcv_clock = nullptr;
 	scheduler_timer *m_tra_clock = nullptr;
-	// the changes of the receive line handed in ahead, oldest first (not
-	// saved: a sender takes back those not due before a state is saved)
+	// the changes of the receive line written ahead, oldest first (not
+	// saved: a sender cuts the line after those due before a state is saved)
 	struct line_change
 	{
 		attotime when;
