@@ -121,16 +121,15 @@ public:
 	// The reader's side: the changes after `after` are the sender's to drive.
 	void leave_after(attotime const &after);
 
-	// The line's level at a moment, and now; the changes written ahead that
-	// have come by now are folded into the level kept (before a save).
+	// The line's level at a moment, and now.
 	int level_at(attotime const &when) const;
 	int level() const;
+	// folds the changes written ahead that have come by now into the level
+	// kept, and returns it (what a device that keeps the level saves)
 	int settle();
-	// the level driven last with the changes come since (what a device that
-	// keeps the line's level saves), and setting it on a load
+	// the level from a loaded state: the changes written ahead belonged to
+	// the machine before the load
 	void set_level(int level) { m_level = level ? 1 : 0; m_count = 0; }
-	// forgets the changes written ahead (they belong to the machine before a load)
-	void forget_changes() { m_count = 0; }
 
 private:
 	void drop_after(attotime const &after);
