@@ -481,6 +481,7 @@ void z80_engine<Host>::execute_cycles()
 	set_owed(0);
 	// between slices anything may have changed
 	forget_loop();
+	look_for_loops();
 	call_attention();
 	for (;;)
 	{
@@ -662,8 +663,14 @@ void z80_engine<Host>::note_backward_jump()
 	int const count = std::min(m_icount, m_icount_end);
 	if (!m_loop_noted && m_prvpc.w.l == m_loop_registers.at)
 	{
-		if (m_loop_breaks < LOOP_BREAKS_BEFORE_BACKOFF)
-			m_loop_breaks++;
+		// broken again: the jump is left alone for the rest of the slice,
+		// and the next slice looks at two rounds before it gives up again
+		if (++m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF)
+		{
+			m_loop_breaks = LOOP_BREAKS_BEFORE_BACKOFF - 2;
+			m_loop_look_icount = std::numeric_limits<int>::max();
+			return;
+		}
 	}
 	else
 		m_loop_breaks = 0;
@@ -962,17 +969,13 @@ template <class Host>
 inline void z80_engine<Host>::jump_relative_back_noted()
 {
 	jump_relative();
-	// with little of the slice left there is nothing to gain; a jump whose
-	// rounds keep being broken (a loop that polls a port or writes memory)
-	// is looked at only every 64th time: the shortcut fires later or not at
-	// all, and a round counted at once is the same round
-	if (m_pc.w.l <= m_prvpc.w.l && std::min(m_icount, m_icount_end) >= LOOP_SLICE_LEFT) [[unlikely]]
-	{
-		bool const backing_off = !m_loop_noted && m_prvpc.w.l == m_loop_registers.at && m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF
-				&& (++m_loop_skipped & 63) != 0;
-		if (!backing_off)
-			note_backward_jump();
-	}
+	// with little of the slice left there is nothing to gain; once a
+	// jump's rounds keep being broken (a loop that polls a port or writes
+	// memory) no jump is looked at until the next slice, so that such a
+	// loop costs one comparison a round: the shortcut fires later or not
+	// at all, and a round counted at once is the same round
+	if (std::min(m_icount, m_icount_end) >= m_loop_look_icount && m_pc.w.l <= m_prvpc.w.l) [[unlikely]]
+		note_backward_jump();
 }
 
 template <class Host>
@@ -1666,40 +1669,111 @@ int z80_engine<Host>::block_round_cycles(u8 op, bool repeats) const
 }
 
 // INIR, INDR, OTIR and OTDR, taken just now with a round to come: while
-// nothing calls for attention and the instruction is still fetched from
-// plain memory that nobody watches, the next round is run here, through
-// the same accesses (its port and memory access at their T-states), as the
-// run loop would start it; whatever calls for attention meanwhile (a
-// handler that changes a line, a slice cut short) ends the rounds as it
-// ends the run loop's.
+// nothing calls for attention, the instruction is still fetched from plain
+// memory that nobody watches and nobody watches the internal T-states, the
+// next rounds are run here.  Each makes its port access at its T-state,
+// with the instruction's start, PC, B and HL and the counters as the run
+// loop would show them; the byte it sends or stores is read or written in
+// place (a byte to store that plain memory does not take is stored apart,
+// and the rounds end there), and R, WZ and the flags are left as the last
+// round leaves them.  Whatever calls for attention meanwhile (a handler
+// that changes a line, a slice cut short, a change to the memory map) ends
+// the rounds as it ends the run loop's.
 template <class Host>
 void z80_engine<Host>::repeat_block_port(u8 op)
 {
 	finish_page();
-	u16 const pc = m_pc.w.l;
+	if (host().bus_no_mreq_watched())
+		return;
 	int const step = (op & 0x08) ? -1 : 1;
-	bool const input = !(op & 0x01);
-	u8 first, second;
-	while (m_icount > m_attention_icount && host().bus_instruction_in_place(pc, first, second) && first == 0xed && second == op)
+	u8 value = 0;
+	u32 const rounds = (op & 0x01) ? port_rounds<false>(op, step, value) : port_rounds<true>(op, step, value);
+	if (!rounds)
+		return;
+	// the registers and flags as the last round leaves them; R counts two
+	// fetches a round
+	m_r = u8(m_r + 2 * rounds);
+	u8 const b = m_bc.b.h;
+	u8 const c = m_bc.b.l;
+	unsigned const t = ((op & 0x01) ? unsigned(m_hl.b.l) : unsigned(u8(c + step))) + value;
+	m_wz.d = u16(((op & 0x01) ? m_bc.w.l : u16(((b + 1) << 8) | c)) + step);
+	m_af.b.l = z80_detail::sz_flags[b] | ((value & 0x80) ? NF : 0) | ((t > 0xff) ? (HF | CF) : 0) | (z80_detail::szp_flags[(t & 7) ^ b] & PF);
+}
+
+// The rounds of INIR/INDR (Input) or OTIR/OTDR: the number run, and the
+// byte the last one moved.  HL and B move as each round moves them, so that
+// the port's address is BC as the bus shows it.
+template <class Host>
+template <bool Input>
+u32 z80_engine<Host>::port_rounds(u8 op, int step, u8 &value)
+{
+	u16 const pc = m_pc.w.l;
+	// a round's T-states from its start as its accesses charge them: the
+	// two M1 fetches (the second settles what the prefix owes), the
+	// internal T-state and, before an output, the memory read come before
+	// the port access
+	int const owed = int(m_cycles_op[0xed]) + int(m_cycles_ed[op]);
+	int const to_access = int(m_cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
+	int const repeat_owed = int(m_cycles_ex[op]);
+	u32 rounds = 0;
+	forget_loop();
+	for (;;)
 	{
-		m_start_icount = m_icount;
+		u8 first, second;
+		if (m_icount <= m_attention_icount || !host().bus_instruction_in_place(pc, first, second) || first != 0xed || second != op)
+			break;
+		u8 byte = 0;
+		if (!Input && !host().bus_read_memory_in_place(m_hl.w.l, byte))
+			break;
+		int const start = m_icount;
+		m_start_icount = start;
 		m_prvpc.d = pc;
-		fetch_opcode_m1_settled();
-		owe(m_cycles_op[0xed]);
-		fetch_opcode_m1();
-		owe(m_cycles_ed[op]);
-		if (input)
-			block_ini(step);
+		m_pc.w.l = u16(pc + 2);
+		m_icount_end = start - owed;
+		m_icount = start - to_access;
+		++rounds;
+		if (Input)
+		{
+			// the port is BC before B counts down; the write takes the
+			// round's last three T-states, and a byte stored apart (not
+			// plain memory, or the instruction itself) ends the rounds
+			byte = host().bus_read_port(m_bc.w.l);
+			--m_bc.b.h;
+			u16 const hl = m_hl.w.l;
+			value = byte;
+			if (hl == pc || hl == u16(pc + 1) || !host().bus_write_memory_in_place(hl, byte))
+			{
+				write_memory_byte(hl, byte);
+				m_hl.w.l = u16(hl + step);
+				if (m_bc.b.h != 0)
+					block_repeat(op, m_hl.w.l, false);
+				finish_page();
+				break;
+			}
+			m_hl.w.l = u16(hl + step);
+			m_icount = m_icount_end;
+		}
 		else
-			block_outi(step);
+		{
+			--m_bc.b.h;
+			host().bus_write_port(m_bc.w.l, byte);
+			charge(4);
+			m_hl.w.l += step;
+			value = byte;
+		}
 		if (m_bc.b.h == 0)
 		{
 			finish_page();
-			return;
+			break;
 		}
-		block_repeat(op, input ? m_hl.w.l : m_bc.w.l, false);
+		// the same instruction is fetched again, after five internal
+		// T-states
+		owe(repeat_owed);
+		charge(5);
 		finish_page();
+		m_pc.w.l = pc;
 	}
+	return rounds;
 }
 
 template <class Host>

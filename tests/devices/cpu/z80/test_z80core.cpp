@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -758,8 +759,9 @@ TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
 	{
 		SCOPED_TRACE(sc.name);
 		seen_and_unseen pair;
-		// the port accesses each host made, with the T-state of each
-		std::array<std::vector<std::pair<u16, int>>, 2> accesses;
+		// the port accesses each host made, with the T-state of each and
+		// where its instruction began (a device catches up to that)
+		std::array<std::vector<std::tuple<u16, int, int>>, 2> accesses;
 		int host = 0;
 		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
 		{
@@ -782,11 +784,11 @@ TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
 			cpu->m_irq_state = sc.irq && !sc.port_irq;
 			auto &seen_ports = accesses[host++];
 			cpu->port_reader = [cpu, &seen_ports] (u16 port) {
-				seen_ports.emplace_back(port, cpu->m_icount);
+				seen_ports.emplace_back(port, cpu->m_icount, cpu->m_start_icount);
 				return u8(port * 7 + seen_ports.size());
 			};
 			cpu->port_writer = [cpu, &seen_ports, port_irq = sc.port_irq] (u16 port, u8) {
-				seen_ports.emplace_back(port, cpu->m_icount);
+				seen_ports.emplace_back(port, cpu->m_icount, cpu->m_start_icount);
 				if (port_irq && seen_ports.size() == 5)
 				{
 					cpu->m_irq_state = 1;
