@@ -175,6 +175,7 @@ protected:
 	void set_owed(int cycles) { m_icount_end = m_icount - cycles; }
 	[[gnu::always_inline]] void internal_cycle(u16 address);
 	[[gnu::always_inline]] void internal_cycles(u16 address, int count);
+	[[gnu::always_inline]] void internal_cycles_ir(int count);
 	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
 	[[gnu::always_inline]] u8 fetch_opcode_m1();
 	[[gnu::always_inline]] u8 fetch_opcode_m1_settled();
