@@ -671,8 +671,9 @@ void z80_engine<Host>::loop_rest_now(loop_registers_rest &rest) const
 template <class Host>
 void z80_engine<Host>::note_backward_jump()
 {
-	// the T-states as the instruction leaves them (enough of the slice is
-	// left: the caller looked)
+	// the T-states as the instruction leaves them (the caller found enough
+	// of the slice left by what the jump owes; a round that does not fit
+	// is not counted at once)
 	int const count = std::min(m_icount, m_icount_end);
 	if (!m_loop_noted && m_prvpc.w.l == m_loop_registers.at)
 	{
@@ -982,12 +983,14 @@ template <class Host>
 inline void z80_engine<Host>::jump_relative_back_noted()
 {
 	jump_relative();
-	// with little of the slice left there is nothing to gain; once a
-	// jump's rounds keep being broken (a loop that polls a port or writes
-	// memory) no jump is looked at until the next slice, so that such a
-	// loop costs one comparison a round: the shortcut fires later or not
-	// at all, and a round counted at once is the same round
-	if (std::min(m_icount, m_icount_end) >= m_loop_look_icount && m_pc.w.l <= m_prvpc.w.l) [[unlikely]]
+	// with little of the slice left there is nothing to gain (what the
+	// jump owes tells, as the look itself takes the T-states as the
+	// instruction leaves them); once a jump's rounds keep being broken (a
+	// loop that polls a port or writes memory) no jump is looked at until
+	// the next slice, so that such a loop costs one comparison a round: the
+	// shortcut fires later or not at all, and a round counted at once is
+	// the same round
+	if (m_icount_end >= m_loop_look_icount && m_pc.w.l <= m_prvpc.w.l) [[unlikely]]
 		note_backward_jump();
 }
 
