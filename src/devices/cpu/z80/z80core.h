@@ -111,7 +111,11 @@ public:
 	u8 m_loop_noted = 0;    // 0 none, 1 the jump noted, 2 noted twice alike
 	static constexpr u8 LOOP_BREAKS_BEFORE_BACKOFF = 8;
 	u8 m_loop_breaks = 0;   // rounds of the noted jump broken in a row
-	u8 m_loop_skipped = 0;
+	// backward jumps are looked at while this much of the slice is left:
+	// LOOP_SLICE_LEFT, or no count at all once the noted jump's rounds
+	// keep being broken (a loop that polls a port or writes memory), until
+	// the next slice looks again
+	int m_loop_look_icount = LOOP_SLICE_LEFT;
 	int m_loop_icount = 0;
 	u8 m_loop_r = 0;
 	loop_registers m_loop_registers{};
@@ -126,6 +130,7 @@ public:
 	void loop_rest_now(loop_registers_rest &rest) const;
 	[[gnu::noinline]] void note_backward_jump();
 	void forget_loop() { m_loop_noted = 0; }
+	void look_for_loops() { m_loop_look_icount = LOOP_SLICE_LEFT; }
 
 	// the built-in cycle tables, and the shared flag tables (built once)
 	static void select_default_cycle_tables(z80_engine &engine);
@@ -170,6 +175,7 @@ protected:
 	void set_owed(int cycles) { m_icount_end = m_icount - cycles; }
 	[[gnu::always_inline]] void internal_cycle(u16 address);
 	[[gnu::always_inline]] void internal_cycles(u16 address, int count);
+	[[gnu::always_inline]] void internal_cycles_ir(int count);
 	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
 	[[gnu::always_inline]] u8 fetch_opcode_m1();
 	[[gnu::always_inline]] u8 fetch_opcode_m1_settled();
@@ -249,6 +255,7 @@ protected:
 	[[gnu::noinline]] void repeat_block_in_place(u8 op);
 	int block_round_cycles(u8 op, bool repeats) const;
 	[[gnu::noinline]] void repeat_block_port(u8 op);
+	template <bool Input> u32 port_rounds(u8 op, int step, u8 &value);
 
 	// register access by the three-bit operand code (6 is not a register)
 	u8 &reg8(int code);

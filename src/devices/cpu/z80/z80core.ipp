@@ -221,6 +221,19 @@ inline void z80_engine<Host>::internal_cycles(u16 address, int count)
 	internal_cycles_watched(address, count);
 }
 
+// with IR on the address bus: the refresh address is worked out only for
+// someone who watches the cycles
+template <class Host>
+inline void z80_engine<Host>::internal_cycles_ir(int count)
+{
+	if (!host().bus_no_mreq_watched()) [[likely]]
+	{
+		charge(count);
+		return;
+	}
+	internal_cycles_watched(refresh_address(), count);
+}
+
 // out of line, so that the callers of the cycles nobody watches stay small
 template <class Host>
 void z80_engine<Host>::internal_cycles_watched(u16 address, int count)
@@ -395,7 +408,7 @@ void z80_engine<Host>::push_word_apart(u16 value)
 template <class Host>
 inline void z80_engine<Host>::push_word_delayed(u16 value)
 {
-	internal_cycle(refresh_address());
+	internal_cycles_ir(1);
 	push_word(value);
 }
 
@@ -481,6 +494,7 @@ void z80_engine<Host>::execute_cycles()
 	set_owed(0);
 	// between slices anything may have changed
 	forget_loop();
+	look_for_loops();
 	call_attention();
 	for (;;)
 	{
@@ -657,13 +671,20 @@ void z80_engine<Host>::loop_rest_now(loop_registers_rest &rest) const
 template <class Host>
 void z80_engine<Host>::note_backward_jump()
 {
-	// the T-states as the instruction leaves them (enough of the slice is
-	// left: the caller looked)
+	// the T-states as the instruction leaves them (the caller found enough
+	// of the slice left by what the jump owes; a round that does not fit
+	// is not counted at once)
 	int const count = std::min(m_icount, m_icount_end);
 	if (!m_loop_noted && m_prvpc.w.l == m_loop_registers.at)
 	{
-		if (m_loop_breaks < LOOP_BREAKS_BEFORE_BACKOFF)
-			m_loop_breaks++;
+		// broken again: the jump is left alone for the rest of the slice,
+		// and the next slice looks at two rounds before it gives up again
+		if (++m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF)
+		{
+			m_loop_breaks = LOOP_BREAKS_BEFORE_BACKOFF - 2;
+			m_loop_look_icount = std::numeric_limits<int>::max();
+			return;
+		}
 	}
 	else
 		m_loop_breaks = 0;
@@ -916,7 +937,7 @@ inline void z80_engine<Host>::bit_test(int bit, u8 value, u8 xy_source)
 template <class Host>
 void z80_engine<Host>::add_hl_word(z80_pair &dest, u16 source)
 {
-	internal_cycles(refresh_address(), 7);
+	internal_cycles_ir(7);
 	u32 const d = dest.w.l;
 	u32 const sum = d + source;
 	m_wz.d = u16(d + 1);
@@ -927,7 +948,7 @@ void z80_engine<Host>::add_hl_word(z80_pair &dest, u16 source)
 template <class Host>
 void z80_engine<Host>::adc_hl_word(u16 source)
 {
-	internal_cycles(refresh_address(), 7);
+	internal_cycles_ir(7);
 	u32 const hl = m_hl.w.l;
 	u32 const result = hl + source + (m_af.b.l & CF);
 	m_wz.d = u16(hl + 1);
@@ -939,7 +960,7 @@ void z80_engine<Host>::adc_hl_word(u16 source)
 template <class Host>
 void z80_engine<Host>::sbc_hl_word(u16 source)
 {
-	internal_cycles(refresh_address(), 7);
+	internal_cycles_ir(7);
 	u32 const hl = m_hl.w.l;
 	u32 const result = hl - source - (m_af.b.l & CF);
 	m_wz.d = u16(hl + 1);
@@ -962,23 +983,21 @@ template <class Host>
 inline void z80_engine<Host>::jump_relative_back_noted()
 {
 	jump_relative();
-	// with little of the slice left there is nothing to gain; a jump whose
-	// rounds keep being broken (a loop that polls a port or writes memory)
-	// is looked at only every 64th time: the shortcut fires later or not at
-	// all, and a round counted at once is the same round
-	if (m_pc.w.l <= m_prvpc.w.l && std::min(m_icount, m_icount_end) >= LOOP_SLICE_LEFT) [[unlikely]]
-	{
-		bool const backing_off = !m_loop_noted && m_prvpc.w.l == m_loop_registers.at && m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF
-				&& (++m_loop_skipped & 63) != 0;
-		if (!backing_off)
-			note_backward_jump();
-	}
+	// with little of the slice left there is nothing to gain (what the
+	// jump owes tells, as the look itself takes the T-states as the
+	// instruction leaves them); once a jump's rounds keep being broken (a
+	// loop that polls a port or writes memory) no jump is looked at until
+	// the next slice, so that such a loop costs one comparison a round: the
+	// shortcut fires later or not at all, and a round counted at once is
+	// the same round
+	if (m_icount_end >= m_loop_look_icount && m_pc.w.l <= m_prvpc.w.l) [[unlikely]]
+		note_backward_jump();
 }
 
 template <class Host>
 inline void z80_engine<Host>::decrement_jump_nonzero()
 {
-	internal_cycle(refresh_address());
+	internal_cycles_ir(1);
 	if (--m_bc.b.h != 0)
 	{
 		owe(m_cycles_ex[0x10]);
@@ -1021,7 +1040,7 @@ inline void z80_engine<Host>::call_conditional(bool condition, u8 op)
 template <class Host>
 inline void z80_engine<Host>::return_conditional(bool condition, u8 op)
 {
-	internal_cycle(refresh_address());
+	internal_cycles_ir(1);
 	if (condition)
 	{
 		owe(m_cycles_ex[op]);
@@ -1121,7 +1140,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x00: break;                                                                          // NOP
 	case 0x01: m_bc.d = fetch_operand_word(); break;                                           // LD BC,nn
 	case 0x02: write_memory_byte(m_bc.w.l, A); m_wz.d = u16(((m_bc.b.l + 1) & 0xff) | (A << 8)); break;   // LD (BC),A
-	case 0x03: internal_cycles(refresh_address(), 2); m_bc.w.l++; break;                       // INC BC
+	case 0x03: internal_cycles_ir(2); m_bc.w.l++; break;                                       // INC BC
 	case 0x04: m_bc.b.h = alu_inc(m_bc.b.h); break;                                            // INC B
 	case 0x05: m_bc.b.h = alu_dec(m_bc.b.h); break;                                            // DEC B
 	case 0x06: m_bc.b.h = fetch_operand_byte(); break;                                         // LD B,n
@@ -1129,7 +1148,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x08: std::swap(m_af.w.l, m_af2.w.l); break;                                              // EX AF,AF'
 	case 0x09: add_hl_word(m_hl, m_bc.w.l); break;                                             // ADD HL,BC
 	case 0x0a: A = read_memory_byte(m_bc.w.l); m_wz.d = u16(m_bc.w.l + 1); break;             // LD A,(BC)
-	case 0x0b: internal_cycles(refresh_address(), 2); m_bc.w.l--; break;                       // DEC BC
+	case 0x0b: internal_cycles_ir(2); m_bc.w.l--; break;                                       // DEC BC
 	case 0x0c: m_bc.b.l = alu_inc(m_bc.b.l); break;                                            // INC C
 	case 0x0d: m_bc.b.l = alu_dec(m_bc.b.l); break;                                            // DEC C
 	case 0x0e: m_bc.b.l = fetch_operand_byte(); break;                                         // LD C,n
@@ -1138,7 +1157,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x10: decrement_jump_nonzero(); break;                                                // DJNZ e
 	case 0x11: m_de.d = fetch_operand_word(); break;                                           // LD DE,nn
 	case 0x12: write_memory_byte(m_de.w.l, A); m_wz.d = u16(((m_de.b.l + 1) & 0xff) | (A << 8)); break;   // LD (DE),A
-	case 0x13: internal_cycles(refresh_address(), 2); m_de.w.l++; break;                       // INC DE
+	case 0x13: internal_cycles_ir(2); m_de.w.l++; break;                                       // INC DE
 	case 0x14: m_de.b.h = alu_inc(m_de.b.h); break;                                            // INC D
 	case 0x15: m_de.b.h = alu_dec(m_de.b.h); break;                                            // DEC D
 	case 0x16: m_de.b.h = fetch_operand_byte(); break;                                         // LD D,n
@@ -1152,7 +1171,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x18: jump_relative_back_noted(); break;                                                         // JR e
 	case 0x19: add_hl_word(m_hl, m_de.w.l); break;                                             // ADD HL,DE
 	case 0x1a: A = read_memory_byte(m_de.w.l); m_wz.d = u16(m_de.w.l + 1); break;             // LD A,(DE)
-	case 0x1b: internal_cycles(refresh_address(), 2); m_de.w.l--; break;                       // DEC DE
+	case 0x1b: internal_cycles_ir(2); m_de.w.l--; break;                                       // DEC DE
 	case 0x1c: m_de.b.l = alu_inc(m_de.b.l); break;                                            // INC E
 	case 0x1d: m_de.b.l = alu_dec(m_de.b.l); break;                                            // DEC E
 	case 0x1e: m_de.b.l = fetch_operand_byte(); break;                                         // LD E,n
@@ -1167,7 +1186,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x20: if (!(F & ZF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;   // JR NZ,e
 	case 0x21: m_hl.d = fetch_operand_word(); break;                                           // LD HL,nn
 	case 0x22: m_ea = fetch_operand_word(); write_memory_word(m_ea, m_hl.w.l); m_wz.d = u16(m_ea + 1); break;   // LD (nn),HL
-	case 0x23: internal_cycles(refresh_address(), 2); m_hl.w.l++; break;                       // INC HL
+	case 0x23: internal_cycles_ir(2); m_hl.w.l++; break;                                       // INC HL
 	case 0x24: m_hl.b.h = alu_inc(m_hl.b.h); break;                                            // INC H
 	case 0x25: m_hl.b.h = alu_dec(m_hl.b.h); break;                                            // DEC H
 	case 0x26: m_hl.b.h = fetch_operand_byte(); break;                                         // LD H,n
@@ -1179,7 +1198,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 		m_hl.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
-	case 0x2b: internal_cycles(refresh_address(), 2); m_hl.w.l--; break;                       // DEC HL
+	case 0x2b: internal_cycles_ir(2); m_hl.w.l--; break;                                       // DEC HL
 	case 0x2c: m_hl.b.l = alu_inc(m_hl.b.l); break;                                            // INC L
 	case 0x2d: m_hl.b.l = alu_dec(m_hl.b.l); break;                                            // DEC L
 	case 0x2e: m_hl.b.l = fetch_operand_byte(); break;                                         // LD L,n
@@ -1188,7 +1207,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x30: if (!(F & CF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;   // JR NC,e
 	case 0x31: m_sp.d = fetch_operand_word(); break;                                           // LD SP,nn
 	case 0x32: m_ea = fetch_operand_word(); write_memory_byte(m_ea, A); m_wz.d = u16(((m_ea + 1) & 0xff) | (A << 8)); break;   // LD (nn),A
-	case 0x33: internal_cycles(refresh_address(), 2); m_sp.w.l++; break;                       // INC SP
+	case 0x33: internal_cycles_ir(2); m_sp.w.l++; break;                                       // INC SP
 	case 0x34:                                                                                 // INC (HL)
 	{
 		u8 const value = alu_inc(read_memory_byte(m_hl.w.l));
@@ -1208,7 +1227,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x38: if (F & CF) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;      // JR C,e
 	case 0x39: add_hl_word(m_hl, m_sp.w.l); break;                                             // ADD HL,SP
 	case 0x3a: m_ea = fetch_operand_word(); A = read_memory_byte(m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
-	case 0x3b: internal_cycles(refresh_address(), 2); m_sp.w.l--; break;                       // DEC SP
+	case 0x3b: internal_cycles_ir(2); m_sp.w.l--; break;                                       // DEC SP
 	case 0x3c: A = alu_inc(A); break;                                                          // INC A
 	case 0x3d: A = alu_dec(A); break;                                                          // DEC A
 	case 0x3e: A = fetch_operand_byte(); break;                                                // LD A,n
@@ -1404,7 +1423,7 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0xf5: push_word_delayed(m_af.w.l); break;                                             // PUSH AF
 	case 0xf6: alu_or(fetch_operand_byte()); break;                                            // OR n
 	case 0xf8: return_conditional(F & SF, op); break;                                          // RET M
-	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = m_hl.w.l; break;                  // LD SP,HL
+	case 0xf9: internal_cycles_ir(2); m_sp.d = m_hl.w.l; break;                                  // LD SP,HL
 	case 0xfa: m_wz.d = fetch_operand_word(); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
 	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; call_attention(); break;                   // EI
 	case 0xfc: call_conditional(F & SF, op); break;                                            // CALL M,nn
@@ -1512,7 +1531,7 @@ inline void z80_engine<Host>::cpi_registers(u8 value, int step)
 template <class Host>
 void z80_engine<Host>::block_ini(int step)
 {
-	internal_cycle(refresh_address());
+	internal_cycles_ir(1);
 	u16 const bc = m_bc.w.l;
 	u8 const value = read_port(bc);
 	m_wz.d = u16(bc + step);
@@ -1527,7 +1546,7 @@ void z80_engine<Host>::block_ini(int step)
 template <class Host>
 void z80_engine<Host>::block_outi(int step)
 {
-	internal_cycle(refresh_address());
+	internal_cycles_ir(1);
 	u8 const value = read_memory_byte(m_hl.w.l);
 	m_bc.b.h--;
 	m_wz.d = u16(m_bc.w.l + step);
@@ -1666,40 +1685,115 @@ int z80_engine<Host>::block_round_cycles(u8 op, bool repeats) const
 }
 
 // INIR, INDR, OTIR and OTDR, taken just now with a round to come: while
-// nothing calls for attention and the instruction is still fetched from
-// plain memory that nobody watches, the next round is run here, through
-// the same accesses (its port and memory access at their T-states), as the
-// run loop would start it; whatever calls for attention meanwhile (a
-// handler that changes a line, a slice cut short) ends the rounds as it
-// ends the run loop's.
+// nothing calls for attention, the instruction is still fetched from plain
+// memory that nobody watches and nobody watches the internal T-states, the
+// next rounds are run here.  Each makes its port access at its T-state,
+// with the instruction's start, PC, B and HL and the counters as the run
+// loop would show them; the byte it sends or stores is read or written in
+// place (a byte to store that plain memory does not take is stored apart,
+// and the rounds end there), and R, WZ and the flags are left as the last
+// round leaves them.  Whatever calls for attention meanwhile (a handler
+// that changes a line, a slice cut short, a change to the memory map) ends
+// the rounds as it ends the run loop's.
 template <class Host>
 void z80_engine<Host>::repeat_block_port(u8 op)
 {
 	finish_page();
-	u16 const pc = m_pc.w.l;
+	if (host().bus_no_mreq_watched())
+		return;
 	int const step = (op & 0x08) ? -1 : 1;
-	bool const input = !(op & 0x01);
-	u8 first, second;
-	while (m_icount > m_attention_icount && host().bus_instruction_in_place(pc, first, second) && first == 0xed && second == op)
+	u8 value = 0;
+	u32 const rounds = (op & 0x01) ? port_rounds<false>(op, step, value) : port_rounds<true>(op, step, value);
+	if (!rounds)
+		return;
+	// the registers and flags as the last round leaves them; R counts two
+	// fetches a round
+	m_r = u8(m_r + 2 * rounds);
+	u8 const b = m_bc.b.h;
+	u8 const c = m_bc.b.l;
+	unsigned const t = ((op & 0x01) ? unsigned(m_hl.b.l) : unsigned(u8(c + step))) + value;
+	m_wz.d = u16(((op & 0x01) ? m_bc.w.l : u16(((b + 1) << 8) | c)) + step);
+	m_af.b.l = z80_detail::sz_flags[b] | ((value & 0x80) ? NF : 0) | ((t > 0xff) ? (HF | CF) : 0) | (z80_detail::szp_flags[(t & 7) ^ b] & PF);
+}
+
+// The rounds of INIR/INDR (Input) or OTIR/OTDR: the number run, and the
+// byte the last one moved.  HL and B move as each round moves them, so that
+// the port's address is BC as the bus shows it.
+template <class Host>
+template <bool Input>
+u32 z80_engine<Host>::port_rounds(u8 op, int step, u8 &value)
+{
+	u16 const pc = m_pc.w.l;
+	// a round's T-states from its start as its accesses charge them: the
+	// two M1 fetches (the second settles what the prefix owes), the
+	// internal T-state and, before an output, the memory read come before
+	// the port access
+	int const owed = int(m_cycles_op[0xed]) + int(m_cycles_ed[op]);
+	int const to_access = int(m_cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
+	int const repeat_owed = int(m_cycles_ex[op]);
+	// each round counts B down from where it is (not 0: this round repeated)
+	u8 const b_before = m_bc.b.h;
+	u32 const prvpc = m_prvpc.d;
+	m_prvpc.d = pc;
+	forget_loop();
+	for (;;)
 	{
-		m_start_icount = m_icount;
-		m_prvpc.d = pc;
-		fetch_opcode_m1_settled();
-		owe(m_cycles_op[0xed]);
-		fetch_opcode_m1();
-		owe(m_cycles_ed[op]);
-		if (input)
-			block_ini(step);
+		u8 first, second;
+		if (m_icount <= m_attention_icount || !host().bus_instruction_in_place(pc, first, second) || first != 0xed || second != op)
+			break;
+		u8 byte = 0;
+		if (!Input && !host().bus_read_memory_in_place(m_hl.w.l, byte))
+			break;
+		int const start = m_icount;
+		m_start_icount = start;
+		m_pc.w.l = u16(pc + 2);
+		m_icount_end = start - owed;
+		m_icount = start - to_access;
+		if (Input)
+		{
+			// the port is BC before B counts down; the write takes the
+			// round's last three T-states, and a byte stored apart (not
+			// plain memory, or the instruction itself) ends the rounds
+			byte = host().bus_read_port(m_bc.w.l);
+			--m_bc.b.h;
+			u16 const hl = m_hl.w.l;
+			value = byte;
+			if (hl == pc || hl == u16(pc + 1) || !host().bus_write_memory_in_place(hl, byte))
+			{
+				write_memory_byte(hl, byte);
+				m_hl.w.l = u16(hl + step);
+				if (m_bc.b.h != 0)
+					block_repeat(op, m_hl.w.l, false);
+				finish_page();
+				break;
+			}
+			m_hl.w.l = u16(hl + step);
+			m_icount = m_icount_end;
+		}
 		else
-			block_outi(step);
+		{
+			--m_bc.b.h;
+			host().bus_write_port(m_bc.w.l, byte);
+			charge(4);
+			m_hl.w.l += step;
+			value = byte;
+		}
 		if (m_bc.b.h == 0)
 		{
 			finish_page();
-			return;
+			break;
 		}
-		block_repeat(op, input ? m_hl.w.l : m_bc.w.l, false);
+		// the same instruction is fetched again, after five internal
+		// T-states
+		owe(repeat_owed);
+		charge(5);
 		finish_page();
+		m_pc.w.l = pc;
 	}
+	u32 const rounds = u8(b_before - m_bc.b.h);
+	if (!rounds)
+		m_prvpc.d = prvpc;
+	return rounds;
 }
 
 template <class Host>
@@ -1766,17 +1860,17 @@ void z80_engine<Host>::execute_prefix_ed()
 	case 0x56: case 0x76: m_im = 1; break;
 	case 0x5e: case 0x7e: m_im = 2; break;
 
-	case 0x47: internal_cycle(refresh_address()); m_i = A; break;                             // LD I,A
-	case 0x4f: internal_cycle(refresh_address()); m_r = A; m_r2 = A & 0x80; break;            // LD R,A
+	case 0x47: internal_cycles_ir(1); m_i = A; break;                                         // LD I,A
+	case 0x4f: internal_cycles_ir(1); m_r = A; m_r2 = A & 0x80; break;                        // LD R,A
 	case 0x57:                                                                                 // LD A,I
-		internal_cycle(refresh_address());
+		internal_cycles_ir(1);
 		A = m_i;
 		F = (F & CF) | z80_detail::sz_flags[A] | (m_iff2 ? PF : 0);
 		m_after_ldair = 1;
 		call_attention();
 		break;
 	case 0x5f:                                                                                 // LD A,R
-		internal_cycle(refresh_address());
+		internal_cycles_ir(1);
 		A = (m_r & 0x7f) | (m_r2 & 0x80);
 		F = (F & CF) | z80_detail::sz_flags[A] | (m_iff2 ? PF : 0);
 		m_after_ldair = 1;
@@ -1905,8 +1999,8 @@ void z80_engine<Host>::execute_prefix_xy()
 		xy.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
-	case 0x23: internal_cycles(refresh_address(), 2); xy.w.l++; break;
-	case 0x2b: internal_cycles(refresh_address(), 2); xy.w.l--; break;
+	case 0x23: internal_cycles_ir(2); xy.w.l++; break;
+	case 0x2b: internal_cycles_ir(2); xy.w.l--; break;
 	case 0x24: xh = alu_inc(xh); break;
 	case 0x2c: xl = alu_inc(xl); break;
 	case 0x25: xh = alu_dec(xh); break;
@@ -1996,7 +2090,7 @@ void z80_engine<Host>::execute_prefix_xy()
 	case 0xe3: exchange_stack_word(xy); break;
 	case 0xe5: push_word_delayed(xy.w.l); break;
 	case 0xe9: m_pc.d = xy.w.l; break;
-	case 0xf9: internal_cycles(refresh_address(), 2); m_sp.d = xy.w.l; break;
+	case 0xf9: internal_cycles_ir(2); m_sp.d = xy.w.l; break;
 
 	default:
 		// the prefix changes nothing here: logged, then the opcode runs as

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -417,6 +418,58 @@ TEST(Z80Timing, WaitingLoopsCountTheirRoundsAtOnceWithTheSameOutcome)
 	EXPECT_GT(60, cpu.opcode_reads);
 }
 
+// A waiting loop that polls a port has its rounds broken each time, and
+// then backward jumps are left alone for the rest of the slice; once the
+// loop stops polling, a later slice finds it and counts its rounds at once,
+// with the same outcome as a host that sees every cycle.  Both through the
+// same jump (the poll skipped once a byte is clear) and through another
+// loop after it.
+TEST(Z80Timing, ALoopThatStopsPollingIsCountedAtOnceInALaterSlice)
+{
+	struct scenario
+	{
+		char const *name;
+		std::vector<u8> program;             // at 0x3000
+	};
+	std::vector<scenario> const scenarios = {
+		// back: LD A,(0x8000); OR A; JR Z,skip; IN A,(0x10); skip: JR back
+		{ "the same jump", { 0x3a, 0x00, 0x80, 0xb7, 0x28, 0x02, 0xdb, 0x10, 0x18, 0xf6 } },
+		// poll: IN A,(0x10); OR A; JR NZ,poll; wait: LD A,(0x8000); OR A; JR Z,wait
+		{ "another loop after it", { 0xdb, 0x10, 0xb7, 0x20, 0xfb, 0x3a, 0x00, 0x80, 0xb7, 0x28, 0xfa } },
+	};
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		seen_and_unseen pair;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+		{
+			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x3000);
+			cpu->memory[0x8000] = 0x01;
+			cpu->m_pc.d = 0x3000;
+			// the port reads 1 until its 400th read, which clears the byte
+			// the loop looks at
+			cpu->port_reader = [cpu, reads = 0] (u16) mutable {
+				if (++reads < 400)
+					return u8(0x01);
+				cpu->memory[0x8000] = 0x00;
+				return u8(0x00);
+			};
+		}
+		// polling: a few dozen rounds a slice, every one of them run
+		for (int i = 0; i < 20; ++i)
+			pair.run_both(997);
+		ASSERT_EQ(0x00, pair.unseen.memory[0x8000]);
+		// waiting: the slices after the poll has stopped count their rounds
+		pair.run_both(1000);
+		for (int const budget : { 5000, 5003, 20000 })
+		{
+			int const reads = pair.unseen.opcode_reads;
+			pair.run_both(budget);
+			EXPECT_GT(budget / 50, pair.unseen.opcode_reads - reads) << "budget " << budget;
+		}
+	}
+}
+
 TEST(Z80Timing, StackAndWordWritesInOneStepWithTheSameOutcome)
 {
 	// LD HL,0x1234; PUSH HL; CALL sub; POP DE; LD (0x0fff),HL; LD (0xffff),HL;
@@ -758,8 +811,9 @@ TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
 	{
 		SCOPED_TRACE(sc.name);
 		seen_and_unseen pair;
-		// the port accesses each host made, with the T-state of each
-		std::array<std::vector<std::pair<u16, int>>, 2> accesses;
+		// the port accesses each host made, with the T-state of each and
+		// where its instruction began (a device catches up to that)
+		std::array<std::vector<std::tuple<u16, int, int>>, 2> accesses;
 		int host = 0;
 		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
 		{
@@ -782,11 +836,11 @@ TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
 			cpu->m_irq_state = sc.irq && !sc.port_irq;
 			auto &seen_ports = accesses[host++];
 			cpu->port_reader = [cpu, &seen_ports] (u16 port) {
-				seen_ports.emplace_back(port, cpu->m_icount);
+				seen_ports.emplace_back(port, cpu->m_icount, cpu->m_start_icount);
 				return u8(port * 7 + seen_ports.size());
 			};
 			cpu->port_writer = [cpu, &seen_ports, port_irq = sc.port_irq] (u16 port, u8) {
-				seen_ports.emplace_back(port, cpu->m_icount);
+				seen_ports.emplace_back(port, cpu->m_icount, cpu->m_start_icount);
 				if (port_irq && seen_ports.size() == 5)
 				{
 					cpu->m_irq_state = 1;
