@@ -396,6 +396,19 @@ u8 v99x8_device::read(offs_t offset)
 
 void v99x8_device::write(offs_t offset, u8 data)
 {
+	// a write that changes nothing the lines due see nor anything the line
+	// timer plans for leaves those lines to run later, as they would have
+	// run the same before it (the hot path of block transfers into VRAM)
+	if (changes_nothing_lines_see(offset & 3, data)) [[likely]]
+	{
+		switch (offset & 3)
+		{
+		case PORT_VRAM: vram_port_w(data); break;
+		case PORT_CONTROL: control_port_w(data); break;
+		case PORT_PALETTE: palette_port_w(data); break;
+		}
+		return;
+	}
 	catch_up_for_access();
 	switch (offset & 3)
 	{
@@ -405,6 +418,44 @@ void v99x8_device::write(offs_t offset, u8 data)
 	case PORT_REGISTER: register_port_w(data); break;
 	}
 	after_port_write();
+}
+
+// What a write changes that the lines can see: a VRAM byte, when they read
+// VRAM; an address set up for reading, when a command may write the byte it
+// fetches at once; a register or a palette entry always.  The first byte
+// of a control or palette pair, an address set up for writing and a VRAM
+// byte the lines do not read change nothing they do, and nothing the line
+// timer plans for.
+inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
+{
+	if (m_catch_up_every_write) [[unlikely]]
+		return false;
+	switch (port)
+	{
+	case PORT_VRAM:
+		return !lines_due_read_vram();
+	case PORT_CONTROL:
+		if (!m_cmd_write_first)
+			return true;
+		if (data & CONTROL_REGISTER_WRITE)
+			return false;
+		return (data & CONTROL_WRITE_SETUP) || !m_command_step;
+	case PORT_PALETTE:
+		return !m_pal_write_first;
+	default:
+		return false;
+	}
+}
+
+// Whether the lines due before the line timer's read VRAM: a command runs,
+// they are drawn, or the sprite unit looks at them.  They all lie in the
+// frame the timer's line belongs to, which is never past the frame's last
+// line, so unless the frame's first line is among them, which looks anew
+// at whether the pixels are watched, the frame's start decided whether
+// they are drawn.
+inline bool v99x8_device::lines_due_read_vram() const
+{
+	return m_command_step || !m_pixels_unwatched || m_scanline == 0 || sprite_unit_on();
 }
 
 u8 v99x8_device::vram_port_r()

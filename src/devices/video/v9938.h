@@ -166,6 +166,10 @@ public:
 	// every line runs in full, also those that change nothing but the line
 	// count (for checks that counting them at once changes nothing else)
 	void set_lines_in_full(bool full) { m_lines_in_full = full; }
+	// every port write renders the lines due first and has the timer fire
+	// on the next lines, also a write that changes nothing those lines see
+	// (for checks that leaving them to run later changes nothing)
+	void set_catch_up_every_write(bool every) { m_catch_up_every_write = every; }
 
 protected:
 	v99x8_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock, int model);
@@ -294,12 +298,15 @@ private:
 	void catch_up_to_now();
 	void after_port_read();
 	void after_port_write();
+	bool changes_nothing_lines_see(int port, u8 data) const;
+	bool lines_due_read_vram() const;
 	void caught_up() const { const_cast<v99x8_device *>(this)->catch_up_for_access(); }
 	bool timer_on_next_line() const;
 	int lines_to_next_event() const;
 	void arm_line_timer(int lines_ahead);
 	bool draw_line(int s, int line);
 	void gather_sprite_status(int line);
+	bool sprite_unit_on() const;
 	bool sprite_unit_looks() const;
 	void picture_changed() { m_picture_serial++; }
 	void apply_video_standard();
@@ -380,6 +387,7 @@ private:
 	bool m_pixels_unwatched = false;
 	bool m_rows_skipped = false;
 	bool m_lines_in_full = false;
+	bool m_catch_up_every_write = false;
 
 	// Every drawing of a bitmap row gets a new version number.  For each of
 	// the screen's two frame bitmaps the screen update keeps the versions it
