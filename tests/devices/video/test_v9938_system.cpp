@@ -175,6 +175,15 @@ struct drifting_writes
 	std::unique_ptr<machine> m;
 };
 
+// a test program: its bytes from 0x0000 and where it counts frames
+struct program
+{
+	char const *name;
+	u8 const *bytes;
+	std::size_t size;
+	u16 count;
+};
+
 TEST(V9938System, LinesInBatchesShowWhatATimerOnEveryLineShows)
 {
 	drifting_writes batched(false);
@@ -277,13 +286,6 @@ TEST(V9938System, StatusPollsInBurstsSeeWhatATimerOnEveryLineShows)
 TEST(V9938System, LinesCountedAtOnceLeaveWhatLinesRunInFullLeave)
 {
 	namespace polls = z80_program::status_polls_labels;
-	struct program
-	{
-		char const *name;
-		u8 const *bytes;
-		std::size_t size;
-		u16 count;
-	};
 	program const programs[] = {
 		{ "text1_frames", z80_program::text1_frames, sizeof(z80_program::text1_frames), COUNT },
 		{ "line_writes", z80_program::line_writes, sizeof(z80_program::line_writes), z80_program::line_writes_labels::count },
@@ -337,13 +339,6 @@ TEST(V9938System, LinesCountedAtOnceLeaveWhatLinesRunInFullLeave)
 TEST(V9938System, WritesLeftForLaterLeaveWhatCatchingUpOnEveryWriteLeaves)
 {
 	namespace bursts = z80_program::vram_bursts_labels;
-	struct program
-	{
-		char const *name;
-		u8 const *bytes;
-		std::size_t size;
-		u16 count;
-	};
 	program const programs[] = {
 		{ "vram_bursts", z80_program::vram_bursts, sizeof(z80_program::vram_bursts), bursts::frames },
 		{ "line_writes", z80_program::line_writes, sizeof(z80_program::line_writes), z80_program::line_writes_labels::count },
