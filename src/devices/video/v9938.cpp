@@ -92,6 +92,9 @@ void vram_map(address_map &map)
 	map(0x00000, VRAM_END - 1).ram();
 }
 
+// the name of the tap that marks the picture changed on every VRAM write
+constexpr char PICTURE_TAP[] = "picture";
+
 // after a write the line timer fires on each of this many lines
 constexpr int LINES_ONE_BY_ONE = 16;
 
@@ -172,7 +175,9 @@ void v99x8_device::on_start()
 
 	// every write into VRAM, the chip's own or another's (a debugger, a
 	// state load), may change the picture
-	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, "picture", tap_function<u8>([this] (offs_t, u8 &, u8) { picture_changed(); }));
+	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t, u8 &, u8) { picture_changed(); }));
+	m_vram_changes = space(AS_DATA).add_change_notifier(
+			delegate<void (read_or_write)>([this] (read_or_write) { m_vram_in_place_stale = true; }, "v99x8_device::vram_changed"));
 
 	// VRAM beyond the populated size reads as 0xFF
 	space(AS_DATA).specific(m_vram);
@@ -361,7 +366,7 @@ void v99x8_device::cpu_store(u8 data)
 		if (interleaved())
 			address >>= 1;
 		if (m_vram_size > EXPANSION_RAM && !(address & EXPANSION_RAM_SIZE))
-			vram_write(address + EXPANSION_RAM, data);
+			vram_store(address + EXPANSION_RAM, data);
 	}
 	else
 	{
@@ -369,9 +374,40 @@ void v99x8_device::cpu_store(u8 data)
 			address = (address >> 1) | ((address & 1) << 16);
 		// unpopulated VRAM keeps its 0xFF
 		if (address < m_vram_size)
-			vram_write(address, data);
+			vram_store(address, data);
 	}
 	advance_address();
+}
+
+// VRAM's write side holds one handler over the whole of it, the picture tap
+// over the RAM, and the RAM reads from one block: a store in place then does
+// what the store through the space does.  Anything else in front of it (a
+// watchpoint, another tap, other memory) takes every store through the
+// space.
+void v99x8_device::find_vram_in_place()
+{
+	m_vram_in_place_stale = false;
+	m_vram_in_place = nullptr;
+	address_space &vram = space(AS_DATA);
+	handler_entry const *front = nullptr;
+	for (memory_entry const &entry : vram.dump_maps().second)
+	{
+		if (entry.start >= VRAM_END)
+			continue;
+		if (entry.start > 0 && front == nullptr)
+			return;
+		if (front == nullptr)
+		{
+			front = entry.entry;
+			if (front->handler_name() != std::string("(") + PICTURE_TAP + ") memory@0")
+				return;
+		}
+		else if (entry.entry != front)
+			return;
+	}
+	u8 *const base = static_cast<u8 *>(vram.read_pointer(0));
+	if (front && base && vram.read_pointer(VRAM_END - 1) == base + VRAM_END - 1)
+		m_vram_in_place = base;
 }
 
 

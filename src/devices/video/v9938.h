@@ -24,6 +24,8 @@
 #include "bitmap.h"
 #include "palette.h"
 
+#include "notifier.h"
+
 #include <array>
 #include <memory>
 
@@ -211,6 +213,21 @@ private:
 	bool interleaved() const { return m_mode == MODE_GRAPHIC6 || m_mode == MODE_GRAPHIC7; }
 	u8 vram_read(offs_t address) const { return m_vram.read_byte(address); }
 	void vram_write(offs_t address, u8 data) const { m_vram.write_byte(address, data); }
+	// the chip's own store: in place while nothing but the picture tap
+	// stands in front of VRAM, marking the picture changed as the tap does
+	void vram_store(offs_t address, u8 data)
+	{
+		if (m_vram_in_place_stale) [[unlikely]]
+			find_vram_in_place();
+		if (m_vram_in_place) [[likely]]
+		{
+			m_vram_in_place[address] = data;
+			picture_changed();
+		}
+		else
+			vram_write(address, data);
+	}
+	void find_vram_in_place();
 	// tables addressed linearly: in the interleaved modes even bytes live
 	// in the first 64 KB bank and odd bytes in the second
 	u8 vram_read_linear(offs_t address) const
@@ -352,6 +369,12 @@ private:
 	// not saved
 	address_space_settings m_space_config;
 	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> m_vram;
+	// the host address of VRAM while the chip's stores go there in place,
+	// looked for again after every change of the space (a debugger's
+	// watchpoint, a script's tap)
+	u8 *m_vram_in_place = nullptr;
+	bool m_vram_in_place_stale = true;
+	util::notifier_subscription m_vram_changes;
 	step_func m_command_step = nullptr;
 	bitmap_rgb32 m_bitmap;
 	scheduler_timer *m_line_timer = nullptr;
