@@ -442,6 +442,7 @@ void v99x8_device::write(offs_t offset, u8 data)
 		case PORT_VRAM: vram_port_w(data); break;
 		case PORT_CONTROL: control_port_w(data); break;
 		case PORT_PALETTE: palette_port_w(data); break;
+		case PORT_REGISTER: register_port_w(data); break;
 		}
 		return;
 	}
@@ -458,14 +459,16 @@ void v99x8_device::write(offs_t offset, u8 data)
 
 // What a write changes that the lines can see: a VRAM byte, when they read
 // VRAM; an address set up for reading, when a command may write the byte it
-// fetches at once; a register or a palette entry always.  The first byte
-// of a control or palette pair, an address set up for writing and a VRAM
-// byte the lines do not read change nothing they do, and nothing the line
-// timer plans for.
+// fetches at once; a register given another value or a palette entry
+// always.  The first byte of a control or palette pair, an address set up
+// for writing, a VRAM byte the lines do not read and a register given the
+// value it holds change nothing they do, and nothing the line timer plans
+// for (the pointer R#17 moving on is not seen by the lines).
 inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 {
 	if (m_catch_up_every_write) [[unlikely]]
 		return false;
+	auto const unchanged = [this] (int reg, u8 value) { return reg <= LAST_MASKED_REGISTER && (value & s_reg_mask[reg]) == m_cont_reg[reg]; };
 	switch (port)
 	{
 	case PORT_VRAM:
@@ -474,10 +477,15 @@ inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 		if (!m_cmd_write_first)
 			return true;
 		if (data & CONTROL_REGISTER_WRITE)
-			return false;
+			return (data & CONTROL_WRITE_SETUP) || unchanged(data & R17_REGISTER, m_cmd_write);
 		return (data & CONTROL_WRITE_SETUP) || !m_command_step;
 	case PORT_PALETTE:
 		return !m_pal_write_first;
+	case PORT_REGISTER:
+	{
+		int const reg = m_cont_reg[R_REGISTER_POINTER] & R17_REGISTER;
+		return reg == R_REGISTER_POINTER || unchanged(reg, data);
+	}
 	default:
 		return false;
 	}
