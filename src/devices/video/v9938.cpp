@@ -174,7 +174,8 @@ void v99x8_device::on_start()
 		screen()->add_auto_resized_bitmap(m_bitmap);
 
 	// every write into VRAM, the chip's own or another's (a debugger, a
-	// state load), may change the picture
+	// script), may change the picture; the chip's own stores that go in
+	// place mark it themselves (vram_store)
 	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t, u8 &, u8) { picture_changed(); }));
 	m_vram_changes = space(AS_DATA).add_change_notifier(
 			delegate<void (read_or_write)>([this] (read_or_write) { m_vram_in_place_stale = true; }, "v99x8_device::vram_changed"));
