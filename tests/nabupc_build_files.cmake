@@ -7,8 +7,11 @@
 #   VORN_NABUPC_BOOT_ROM     the boot ROM file (nabupc/nabupc-u53-...-reva-2732.bin)
 #   VORN_NABUPC_ROM_PATH     the build folder, a rompath that finds it
 #   VORN_NABUPC_HELLO_NPZ    the run command's network image
-#   VORN_NABUPC_BUSY_NPZ     the benchmark programs' images
-#   VORN_NABUPC_POLL_NPZ
+#   VORN_NABUPC_POLL_NPZ     the benchmark programs' images: poll and busy
+#   VORN_NABUPC_POLL_GRAPHIC1_NPZ  in TEXT 1 and in Graphic 1 with sprites
+#   VORN_NABUPC_BUSY_NPZ           off, and the idle wait with interrupts
+#   VORN_NABUPC_BUSY_TEXT1_NPZ     off
+#   VORN_NABUPC_IDLE_NPZ
 #
 # Each is defined only where z80asm assembled it, so a test checks with
 # "#if defined(...)".  The paths are absolute: only what includes the
@@ -23,7 +26,7 @@ if(NOT DEFINED vorn_nabupc_build_files_dir)
     string(APPEND text "#define VORN_NABUPC_BOOT_ROM \"${VORN_NABUPC_BOOT_ROM}\"\n")
     string(APPEND text "#define VORN_NABUPC_ROM_PATH \"${CMAKE_BINARY_DIR}\"\n")
   endif()
-  foreach(program hello busy poll)
+  foreach(program hello busy poll busy_text1 poll_graphic1 idle)
     string(TOUPPER ${program} name)
     if(TARGET nabupc_${program}_npz)
       string(APPEND text "#define VORN_NABUPC_${name}_NPZ \"${VORN_NABUPC_${name}_NPZ}\"\n")
@@ -35,7 +38,7 @@ endif()
 
 function(vorn_nabupc_build_files target)
   target_include_directories(${target} PRIVATE ${vorn_nabupc_build_files_dir})
-  foreach(t nabupc_boot_rom nabupc_hello_npz nabupc_busy_npz nabupc_poll_npz)
+  foreach(t nabupc_boot_rom nabupc_hello_npz nabupc_busy_npz nabupc_poll_npz nabupc_busy_text1_npz nabupc_poll_graphic1_npz nabupc_idle_npz)
     if(TARGET ${t})
       add_dependencies(${target} ${t})
     endif()

@@ -193,16 +193,23 @@ void BM_NabuPCHaltedOnHostFile(benchmark::State &state)
 }
 BENCHMARK(BM_NabuPCHaltedOnHostFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
-#if defined(VORN_NABUPC_POLL_NPZ) && defined(VORN_NABUPC_BUSY_NPZ)
+#if defined(VORN_NABUPC_POLL_NPZ) && defined(VORN_NABUPC_BUSY_NPZ) && defined(VORN_NABUPC_POLL_GRAPHIC1_NPZ) \
+		&& defined(VORN_NABUPC_BUSY_TEXT1_NPZ) && defined(VORN_NABUPC_IDLE_NPZ)
 
 // The benchmark programs as `vorn nabupc -hcca hcca_local -npz <program>
 // -bench <seconds>` runs them: headless (no display shows the screen),
 // loaded by the boot ROM from the local network adapter, then timed from
 // 2 s to 12 s after the start.
 //  - BM_NabuPCPollProgram: a BIOS-like wait loop (calls, the sound chip's
-//    ports, a pass counter in RAM) with the frame interrupt on.
+//    ports, a pass counter in RAM) with the frame interrupt on, the screen
+//    in TEXT 1; BM_NabuPCPollGraphic1Program the same in Graphic 1 with
+//    the sprites off.
 //  - BM_NabuPCBusyProgram: copies, arithmetic, video memory and sound chip
-//    writes without a pause, the screen in Graphic 1.
+//    writes without a pause, the screen in Graphic 1 with the sprites off;
+//    BM_NabuPCBusyText1Program the same in TEXT 1.
+//  - BM_NabuPCIdleProgram: a BIOS-like idle wait with interrupts off,
+//    polling the interrupt status through the sound chip's port and
+//    serving the frame flag by hand, the screen in TEXT 1.
 void program_on_local_adapter(benchmark::State &state, char const *npz)
 {
 	vorn_test::scratch_folder folder;
@@ -232,9 +239,15 @@ void program_on_local_adapter(benchmark::State &state, char const *npz)
 }
 
 void BM_NabuPCPollProgram(benchmark::State &state) { program_on_local_adapter(state, VORN_NABUPC_POLL_NPZ); }
+void BM_NabuPCPollGraphic1Program(benchmark::State &state) { program_on_local_adapter(state, VORN_NABUPC_POLL_GRAPHIC1_NPZ); }
 void BM_NabuPCBusyProgram(benchmark::State &state) { program_on_local_adapter(state, VORN_NABUPC_BUSY_NPZ); }
+void BM_NabuPCBusyText1Program(benchmark::State &state) { program_on_local_adapter(state, VORN_NABUPC_BUSY_TEXT1_NPZ); }
+void BM_NabuPCIdleProgram(benchmark::State &state) { program_on_local_adapter(state, VORN_NABUPC_IDLE_NPZ); }
 BENCHMARK(BM_NabuPCPollProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_NabuPCPollGraphic1Program)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_NabuPCBusyProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_NabuPCBusyText1Program)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
+BENCHMARK(BM_NabuPCIdleProgram)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 
 #endif
 

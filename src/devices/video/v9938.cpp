@@ -92,6 +92,9 @@ void vram_map(address_map &map)
 	map(0x00000, VRAM_END - 1).ram();
 }
 
+// the name of the tap that marks the picture changed on every VRAM write
+constexpr char PICTURE_TAP[] = "picture";
+
 // after a write the line timer fires on each of this many lines
 constexpr int LINES_ONE_BY_ONE = 16;
 
@@ -171,8 +174,11 @@ void v99x8_device::on_start()
 		screen()->add_auto_resized_bitmap(m_bitmap);
 
 	// every write into VRAM, the chip's own or another's (a debugger, a
-	// state load), may change the picture
-	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, "picture", tap_function<u8>([this] (offs_t, u8 &, u8) { picture_changed(); }));
+	// script), may change the picture; the chip's own stores that go in
+	// place mark it themselves (vram_store)
+	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t, u8 &, u8) { picture_changed(); }));
+	m_vram_changes = space(AS_DATA).add_change_notifier(
+			delegate<void (read_or_write)>([this] (read_or_write) { m_vram_in_place_stale = true; }, "v99x8_device::vram_changed"));
 
 	// VRAM beyond the populated size reads as 0xFF
 	space(AS_DATA).specific(m_vram);
@@ -361,7 +367,7 @@ void v99x8_device::cpu_store(u8 data)
 		if (interleaved())
 			address >>= 1;
 		if (m_vram_size > EXPANSION_RAM && !(address & EXPANSION_RAM_SIZE))
-			vram_write(address + EXPANSION_RAM, data);
+			vram_store(address + EXPANSION_RAM, data);
 	}
 	else
 	{
@@ -369,9 +375,40 @@ void v99x8_device::cpu_store(u8 data)
 			address = (address >> 1) | ((address & 1) << 16);
 		// unpopulated VRAM keeps its 0xFF
 		if (address < m_vram_size)
-			vram_write(address, data);
+			vram_store(address, data);
 	}
 	advance_address();
+}
+
+// VRAM's write side holds one handler over the whole of it, the picture tap
+// over the RAM, and the RAM reads from one block: a store in place then does
+// what the store through the space does.  Anything else in front of it (a
+// watchpoint, another tap, other memory) takes every store through the
+// space.
+void v99x8_device::find_vram_in_place()
+{
+	m_vram_in_place_stale = false;
+	m_vram_in_place = nullptr;
+	address_space &vram = space(AS_DATA);
+	handler_entry const *front = nullptr;
+	for (memory_entry const &entry : vram.dump_maps().second)
+	{
+		if (entry.start >= VRAM_END)
+			continue;
+		if (entry.start > 0 && front == nullptr)
+			return;
+		if (front == nullptr)
+		{
+			front = entry.entry;
+			if (front->handler_name() != std::string("(") + PICTURE_TAP + ") memory@0")
+				return;
+		}
+		else if (entry.entry != front)
+			return;
+	}
+	u8 *const base = static_cast<u8 *>(vram.read_pointer(0));
+	if (front && base && vram.read_pointer(VRAM_END - 1) == base + VRAM_END - 1)
+		m_vram_in_place = base;
 }
 
 
@@ -396,6 +433,20 @@ u8 v99x8_device::read(offs_t offset)
 
 void v99x8_device::write(offs_t offset, u8 data)
 {
+	// a write that changes nothing the lines due see nor anything the line
+	// timer plans for leaves those lines to run later, as they would have
+	// run the same before it (the hot path of block transfers into VRAM)
+	if (changes_nothing_lines_see(offset & 3, data)) [[likely]]
+	{
+		switch (offset & 3)
+		{
+		case PORT_VRAM: vram_port_w(data); break;
+		case PORT_CONTROL: control_port_w(data); break;
+		case PORT_PALETTE: palette_port_w(data); break;
+		case PORT_REGISTER: register_port_w(data); break;
+		}
+		return;
+	}
 	catch_up_for_access();
 	switch (offset & 3)
 	{
@@ -405,6 +456,51 @@ void v99x8_device::write(offs_t offset, u8 data)
 	case PORT_REGISTER: register_port_w(data); break;
 	}
 	after_port_write();
+}
+
+// What a write changes that the lines can see: a VRAM byte, when they read
+// VRAM; an address set up for reading, when a command may write the byte it
+// fetches at once; a register given another value or a palette entry
+// always.  The first byte of a control or palette pair, an address set up
+// for writing, a VRAM byte the lines do not read and a register given the
+// value it holds change nothing they do, and nothing the line timer plans
+// for (the pointer R#17 moving on is not seen by the lines).
+inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
+{
+	if (m_catch_up_every_write) [[unlikely]]
+		return false;
+	auto const unchanged = [this] (int reg, u8 value) { return reg <= LAST_MASKED_REGISTER && (value & s_reg_mask[reg]) == m_cont_reg[reg]; };
+	switch (port)
+	{
+	case PORT_VRAM:
+		return !lines_due_read_vram();
+	case PORT_CONTROL:
+		if (!m_cmd_write_first)
+			return true;
+		if (data & CONTROL_REGISTER_WRITE)
+			return (data & CONTROL_WRITE_SETUP) || unchanged(data & R17_REGISTER, m_cmd_write);
+		return (data & CONTROL_WRITE_SETUP) || !m_command_step;
+	case PORT_PALETTE:
+		return !m_pal_write_first;
+	case PORT_REGISTER:
+	{
+		int const reg = m_cont_reg[R_REGISTER_POINTER] & R17_REGISTER;
+		return reg == R_REGISTER_POINTER || unchanged(reg, data);
+	}
+	default:
+		return false;
+	}
+}
+
+// Whether the lines due before the line timer's read VRAM: a command runs,
+// they are drawn, or the sprite unit looks at them.  They all lie in the
+// frame the timer's line belongs to, which is never past the frame's last
+// line, so unless the frame's first line is among them, which looks anew
+// at whether the pixels are watched, the frame's start decided whether
+// they are drawn.
+inline bool v99x8_device::lines_due_read_vram() const
+{
+	return m_command_step || !m_pixels_unwatched || m_scanline == 0 || sprite_unit_on();
 }
 
 u8 v99x8_device::vram_port_r()

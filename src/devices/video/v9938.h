@@ -24,6 +24,8 @@
 #include "bitmap.h"
 #include "palette.h"
 
+#include "notifier.h"
+
 #include <array>
 #include <memory>
 
@@ -166,6 +168,10 @@ public:
 	// every line runs in full, also those that change nothing but the line
 	// count (for checks that counting them at once changes nothing else)
 	void set_lines_in_full(bool full) { m_lines_in_full = full; }
+	// every port write renders the lines due first and has the timer fire
+	// on the next lines, also a write that changes nothing those lines see
+	// (for checks that leaving them to run later changes nothing)
+	void set_catch_up_every_write(bool every) { m_catch_up_every_write = every; }
 
 protected:
 	v99x8_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock, int model);
@@ -207,6 +213,21 @@ private:
 	bool interleaved() const { return m_mode == MODE_GRAPHIC6 || m_mode == MODE_GRAPHIC7; }
 	u8 vram_read(offs_t address) const { return m_vram.read_byte(address); }
 	void vram_write(offs_t address, u8 data) const { m_vram.write_byte(address, data); }
+	// the chip's own store: in place while nothing but the picture tap
+	// stands in front of VRAM, marking the picture changed as the tap does
+	void vram_store(offs_t address, u8 data)
+	{
+		if (m_vram_in_place_stale) [[unlikely]]
+			find_vram_in_place();
+		if (m_vram_in_place) [[likely]]
+		{
+			m_vram_in_place[address] = data;
+			picture_changed();
+		}
+		else
+			vram_write(address, data);
+	}
+	void find_vram_in_place();
 	// tables addressed linearly: in the interleaved modes even bytes live
 	// in the first 64 KB bank and odd bytes in the second
 	u8 vram_read_linear(offs_t address) const
@@ -294,12 +315,15 @@ private:
 	void catch_up_to_now();
 	void after_port_read();
 	void after_port_write();
+	bool changes_nothing_lines_see(int port, u8 data) const;
+	bool lines_due_read_vram() const;
 	void caught_up() const { const_cast<v99x8_device *>(this)->catch_up_for_access(); }
 	bool timer_on_next_line() const;
 	int lines_to_next_event() const;
 	void arm_line_timer(int lines_ahead);
 	bool draw_line(int s, int line);
 	void gather_sprite_status(int line);
+	bool sprite_unit_on() const;
 	bool sprite_unit_looks() const;
 	void picture_changed() { m_picture_serial++; }
 	void apply_video_standard();
@@ -345,6 +369,12 @@ private:
 	// not saved
 	address_space_settings m_space_config;
 	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> m_vram;
+	// the host address of VRAM while the chip's stores go there in place,
+	// looked for again after every change of the space (a debugger's
+	// watchpoint, a script's tap)
+	u8 *m_vram_in_place = nullptr;
+	bool m_vram_in_place_stale = true;
+	util::notifier_subscription m_vram_changes;
 	step_func m_command_step = nullptr;
 	bitmap_rgb32 m_bitmap;
 	scheduler_timer *m_line_timer = nullptr;
@@ -380,6 +410,7 @@ private:
 	bool m_pixels_unwatched = false;
 	bool m_rows_skipped = false;
 	bool m_lines_in_full = false;
+	bool m_catch_up_every_write = false;
 
 	// Every drawing of a bitmap row gets a new version number.  For each of
 	// the screen's two frame bitmaps the screen update keeps the versions it

@@ -93,10 +93,15 @@ struct v99x8_device::mode_entry
 	void (v99x8_device::*draw)(u32 *row, u8 const *buffer);
 };
 
-// the sprite unit looks at the line: the mode has sprites, R#8 leaves them
-// on, the display is on and the retrace is off
+// the sprite unit is on: the mode has sprites, R#8 leaves them on and the
+// display is on
+inline bool v99x8_device::sprite_unit_on() const
+{
+	return s_modes[m_mode].gather && !(m_cont_reg[R_MODE2] & v99x8::R8_SPD) && (m_cont_reg[R_MODE1] & v99x8::R1_BL);
+}
+
+// the sprite unit looks at the line: it is on and the retrace is off
 inline bool v99x8_device::sprite_unit_looks() const
 {
-	return s_modes[m_mode].gather && !(m_cont_reg[R_MODE2] & v99x8::R8_SPD) && (m_cont_reg[R_MODE1] & v99x8::R1_BL)
-			&& !(m_stat_reg[S_RETRACE_COMMAND] & v99x8::S2_VR);
+	return sprite_unit_on() && !(m_stat_reg[S_RETRACE_COMMAND] & v99x8::S2_VR);
 }

@@ -723,11 +723,31 @@ bool v99x8_device::draw_line(int s, int line)
 	bool const interlaced = m_cont_reg[R_MODE3] & R9_IL;
 	int const first_row = s * 2 + ((interlaced && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? 1 : 0);
 
-	// nothing sees the pixels: only what the sprite unit finds; once the
-	// pixels are watched again every row is drawn anew
+	// the line's inputs the serial number does not follow: which line it
+	// is, the retrace, the blink phase and (when pages alternate by field)
+	// the field; a bitmap the screen has given anew holds nothing drawn yet
+	row_source source;
+	bool draw = false;
+	bool const new_bitmap = have_bitmap && m_drawn_bitmap != &m_bitmap.pix(0);
+	if (have_bitmap)
+	{
+		source.serial = m_picture_serial;
+		source.state = u32(line & 0xffff)
+				| ((m_stat_reg[S_RETRACE_COMMAND] & S2_VR) ? ROW_RETRACE : 0)
+				| (m_blink ? ROW_BLINK : 0)
+				| (((m_cont_reg[R_MODE3] & R9_EO) && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? ROW_ODD_FIELD : 0);
+		auto const differs = [&source] (row_source const &kept) { return kept.serial != source.serial || kept.state != source.state; };
+		draw = new_bitmap || differs(m_row_sources[first_row]) || (!interlaced && differs(m_row_sources[first_row + 1]));
+	}
+
+	// nothing sees the pixels: only what the sprite unit finds.  A row left
+	// as it was drawn from the same inputs still shows the line: while no
+	// row is left that would be drawn anew, the bitmap holds the picture,
+	// and a consumer that starts looking has it at once; otherwise every
+	// row is drawn anew once the pixels are watched again
 	if (m_pixels_unwatched)
 	{
-		m_rows_skipped = true;
+		m_rows_skipped = m_rows_skipped || draw;
 		if (!sprite_unit_looks())
 			return true;
 		gather_sprite_status(line);
@@ -737,28 +757,14 @@ bool v99x8_device::draw_line(int s, int line)
 	{
 		m_rows_skipped = false;
 		picture_changed();
-	}
-
-	bool draw = false;
-	row_source source;
-	if (have_bitmap)
-	{
-		// a bitmap the screen has given anew holds nothing drawn yet
-		if (m_drawn_bitmap != &m_bitmap.pix(0))
-		{
-			m_drawn_bitmap = &m_bitmap.pix(0);
-			picture_changed();
-		}
-		// the line's inputs the serial number does not follow: which line
-		// it is, the retrace, the blink phase and (when pages alternate by
-		// field) the field
+		draw = have_bitmap;
 		source.serial = m_picture_serial;
-		source.state = u32(line & 0xffff)
-				| ((m_stat_reg[S_RETRACE_COMMAND] & S2_VR) ? ROW_RETRACE : 0)
-				| (m_blink ? ROW_BLINK : 0)
-				| (((m_cont_reg[R_MODE3] & R9_EO) && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? ROW_ODD_FIELD : 0);
-		auto const differs = [&source] (row_source const &kept) { return kept.serial != source.serial || kept.state != source.state; };
-		draw = differs(m_row_sources[first_row]) || (!interlaced && differs(m_row_sources[first_row + 1]));
+	}
+	if (new_bitmap)
+	{
+		m_drawn_bitmap = &m_bitmap.pix(0);
+		picture_changed();
+		source.serial = m_picture_serial;
 	}
 
 	if (!draw)

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using v9938_test::machine;
 using v9938_test::settings;
@@ -192,6 +194,36 @@ TEST(V9938Vram, ExpansionRamWithMxc)
 	m.set_read_address(0x10010);
 	EXPECT_EQ(0xff, m.data_r());
 	EXPECT_EQ(0x00, m.vram_at(0x10010));
+}
+
+// The chip stores its bytes straight into VRAM while nothing else stands in
+// front of it; a tap installed there (a debugger's watchpoint, a script's
+// tap, which may change the byte) sees every store the data port makes, in
+// the expansion RAM too, and once it is removed the bytes go straight in
+// again.
+TEST(V9938Vram, StoresReachATapInFrontOfVram)
+{
+	machine m(with_vram(0x30000));
+	m.vram_fill(0x0100, { 0x01, 0x02, 0x03 });
+	EXPECT_EQ(0x03, m.vram_at(0x0102));
+
+	std::vector<std::pair<offs_t, u8>> seen;
+	memory_passthrough_handler tap = m.vdp.space(AS_DATA).install_write_tap(0x00100, 0x2ffff, 0, "watch",
+			tap_function<u8>([&seen] (offs_t address, u8 &data, u8) { seen.emplace_back(address, data); if (address == 0x0102) data ^= 0xff; }));
+	m.vram_fill(0x0100, { 0x04, 0x05, 0x06 });
+	m.reg_w(45, 0x40);              // MXC: the expansion RAM
+	m.vram_fill(0x0200, { 0x07 });
+	m.reg_w(45, 0x00);
+	std::vector<std::pair<offs_t, u8>> const expected = { { 0x0100, 0x04 }, { 0x0101, 0x05 }, { 0x0102, 0x06 }, { 0x20200, 0x07 } };
+	EXPECT_EQ(expected, seen);
+	EXPECT_EQ(0x05, m.vram_at(0x0101));
+	EXPECT_EQ(0xf9, m.vram_at(0x0102));
+	EXPECT_EQ(0x07, m.vram_at(0x20200));
+
+	tap.remove();
+	m.vram_fill(0x0100, { 0x08, 0x09, 0x0a });
+	EXPECT_EQ(4u, seen.size());
+	EXPECT_EQ(0x0a, m.vram_at(0x0102));
 }
 
 TEST(V9938Palette, PortWritesPairsAndExpandsLevels)

@@ -233,6 +233,56 @@ TEST(V9938Redraw, NewBitmapsInterlaceAndStateLoadsAreDrawnAgain)
 	EXPECT_EQ(-1, frames(1));
 }
 
+// Frames nobody watches are not drawn, and the bitmap keeps what it showed.
+// A consumer that starts looking in the middle of a frame gets the picture
+// at once when nothing the chip draws changed since the last frame it drew;
+// after a change it gets it from the next frame on.
+TEST(V9938Redraw, APictureUnchangedSinceItWasDrawnIsThereAtOnce)
+{
+	for (bool const changed : { false, true })
+	{
+		SCOPED_TRACE(changed ? "changed while unwatched" : "unchanged while unwatched");
+		settings s;
+		s.vram_size = 0x20000;
+		machine watched(s), looking(s);
+		std::mt19937 random(99);
+		std::vector<u8> vram(0x4000);
+		for (u8 &b : vram)
+			b = u8(random());
+		for (machine *m : { &watched, &looking })
+		{
+			m->vram_fill(0, vram);
+			m->reg_w(0, 0x00);               // GRAPHIC 1, display on, sprites off
+			m->reg_w(1, 0x40);
+			m->reg_w(2, 0x06);
+			m->reg_w(3, 0x80);
+			m->reg_w(4, 0x00);
+			m->reg_w(7, 0xf4);
+			m->reg_w(8, 0x02);
+			m->frames(2);
+		}
+		ASSERT_EQ(-1, first_different_row(watched, looking));
+		looking.running.render().set_no_display(true);
+		for (machine *m : { &watched, &looking })
+		{
+			m->frames(2);
+			m->to_scanline(60);
+			if (changed)
+				m->reg_w(7, 0xf6);
+			m->frames(1);
+			m->to_scanline(120);
+		}
+		looking.running.render().set_no_display(false);
+		if (changed)
+			EXPECT_NE(-1, first_different_row(watched, looking));
+		else
+			EXPECT_EQ(-1, first_different_row(watched, looking));
+		for (machine *m : { &watched, &looking })
+			m->frames(2);
+		EXPECT_EQ(-1, first_different_row(watched, looking));
+	}
+}
+
 // The screen shows one of its two frame bitmaps while the other is drawn,
 // and rows the chip has not drawn again are not copied again: each of the
 // two must still get every row that changed since it last got one.

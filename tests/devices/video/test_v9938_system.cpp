@@ -7,7 +7,9 @@
 // waits halted through moving line interrupts: lines counted at once leave
 // what lines run in full leave.  A fifth polls the status in bursts while
 // "GRAPHIC 1" shows sprites in every other frame and has them off by R#8
-// in the others.
+// in the others.  A sixth writes VRAM in bursts there: writes that change
+// nothing the lines due see, left for later, leave what catching up before
+// every write leaves.
 
 #include "memory/emumem.h"
 #include "render/render.h"
@@ -18,6 +20,7 @@
 #include "z80_programs/line_writes.h"
 #include "z80_programs/status_polls.h"
 #include "z80_programs/text1_frames.h"
+#include "z80_programs/vram_bursts.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +175,15 @@ struct drifting_writes
 	std::unique_ptr<machine> m;
 };
 
+// a test program: its bytes from 0x0000 and where it counts frames
+struct program
+{
+	char const *name;
+	u8 const *bytes;
+	std::size_t size;
+	u16 count;
+};
+
 TEST(V9938System, LinesInBatchesShowWhatATimerOnEveryLineShows)
 {
 	drifting_writes batched(false);
@@ -274,13 +286,6 @@ TEST(V9938System, StatusPollsInBurstsSeeWhatATimerOnEveryLineShows)
 TEST(V9938System, LinesCountedAtOnceLeaveWhatLinesRunInFullLeave)
 {
 	namespace polls = z80_program::status_polls_labels;
-	struct program
-	{
-		char const *name;
-		u8 const *bytes;
-		std::size_t size;
-		u16 count;
-	};
 	program const programs[] = {
 		{ "text1_frames", z80_program::text1_frames, sizeof(z80_program::text1_frames), COUNT },
 		{ "line_writes", z80_program::line_writes, sizeof(z80_program::line_writes), z80_program::line_writes_labels::count },
@@ -323,6 +328,75 @@ TEST(V9938System, LinesCountedAtOnceLeaveWhatLinesRunInFullLeave)
 	drifting_writes run(false, z80_program::line_interrupts, z80_program::line_interrupts_labels::frames);
 	run.m->run_until(drifting_writes::LOOK * 200);
 	EXPECT_GE(run.m->cpu.space(AS_PROGRAM).read_8(z80_program::line_interrupts_labels::lines), 45);
+}
+
+// A write that changes nothing the lines due see leaves them to run later:
+// with VRAM written in bursts while sprites are on in every other frame,
+// writes drifting against the lines, status reads and line interrupts,
+// whether the pixels are watched, not watched, or not watched for a
+// stretch in the middle, every state, interrupt edge, VRAM byte read back
+// and picture is what catching the lines up before every write gives.
+TEST(V9938System, WritesLeftForLaterLeaveWhatCatchingUpOnEveryWriteLeaves)
+{
+	namespace bursts = z80_program::vram_bursts_labels;
+	program const programs[] = {
+		{ "vram_bursts", z80_program::vram_bursts, sizeof(z80_program::vram_bursts), bursts::frames },
+		{ "line_writes", z80_program::line_writes, sizeof(z80_program::line_writes), z80_program::line_writes_labels::count },
+		{ "graphic1_sprites", z80_program::graphic1_sprites, sizeof(z80_program::graphic1_sprites), z80_program::graphic1_sprites_labels::frames },
+		{ "line_interrupts", z80_program::line_interrupts, sizeof(z80_program::line_interrupts), z80_program::line_interrupts_labels::frames } };
+	enum { WATCHED, UNWATCHED, UNWATCHED_A_WHILE };
+	for (program const &p : programs)
+	for (int const watching : { WATCHED, UNWATCHED, UNWATCHED_A_WHILE })
+	{
+		SCOPED_TRACE(watching == WATCHED ? "pixels watched" : watching == UNWATCHED ? "pixels unwatched" : "pixels unwatched a while");
+		drifting_writes later(false, z80_program::line_writes, p.count);
+		drifting_writes every_write(false, z80_program::line_writes, p.count);
+		every_write.m->vdp.set_catch_up_every_write(true);
+		for (drifting_writes *run : { &later, &every_write })
+		{
+			for (std::size_t i = 0; i < p.size; i++)
+				run->m->cpu.space(AS_PROGRAM).write_8(offs_t(i), p.bytes[i]);
+			if (watching == UNWATCHED)
+				run->unwatch_pixels();
+		}
+		auto memory = [] (drifting_writes &run, address_space &space, offs_t from, offs_t to)
+		{
+			std::vector<u8> bytes;
+			for (offs_t address = from; address < to; address++)
+				bytes.push_back(space.read_8(address));
+			return bytes;
+		};
+		for (int step = 1; step <= 200; step++)
+		{
+			if (watching == UNWATCHED_A_WHILE && (step == 40 || step == 120))
+				for (drifting_writes *run : { &later, &every_write })
+					run->m->running.render().set_no_display(step == 40);
+			attotime const at = drifting_writes::LOOK * step;
+			later.m->run_until(at);
+			every_write.m->run_until(at);
+			ASSERT_EQ(every_write.view(), later.view()) << p.name << " at " << at.as_text(9);
+			ASSERT_EQ(memory(every_write, every_write.m->cpu.space(AS_PROGRAM), 0xe000, 0xe008), memory(later, later.m->cpu.space(AS_PROGRAM), 0xe000, 0xe008))
+					<< p.name << " at " << at.as_text(9);
+			ASSERT_EQ(0, later.rows_differing_from(every_write)) << p.name << " at " << at.as_text(9);
+			if (step % 50 == 0)
+			{
+				ASSERT_EQ(memory(every_write, every_write.m->vdp.space(AS_DATA), 0, 0x4000), memory(later, later.m->vdp.space(AS_DATA), 0, 0x4000))
+						<< p.name << " at " << at.as_text(9);
+			}
+		}
+		EXPECT_EQ(every_write.levels, later.levels) << p.name;
+		// 1.06 s: every program counted its frames
+		EXPECT_GE(later.count(), 60) << p.name;
+	}
+	// the bursts ran, moving the sprites over the lines: some frames with
+	// the sprites on found five on a line, and the sprites-off frames none
+	drifting_writes run(false, z80_program::vram_bursts, bursts::frames);
+	run.unwatch_pixels();
+	run.m->run_until(drifting_writes::LOOK * 200);
+	address_space &ram = run.m->cpu.space(AS_PROGRAM);
+	EXPECT_GE(ram.read_8(bursts::bursts) | (ram.read_8(bursts::bursts + 1) << 8), 200);
+	EXPECT_GE(ram.read_8(bursts::sprites), 5);
+	EXPECT_LE(ram.read_8(bursts::sprites), 32);
 }
 
 TEST(V9938System, StateSavedBetweenBatchedLinesContinuesTheSame)

@@ -1,7 +1,7 @@
-; The routines both benchmark programs share (poll.asm, busy.asm): the pass
-; counter, the sound chip and video processor set-up tables, and the
-; interrupt handlers.  Uses PASSES, FRAMES, PSGADDR, PSGDATA and VDPCTL of
-; the including program.
+; The routines the benchmark programs share (poll_loop.asm, busy_loop.asm,
+; idle.asm): the pass counter, the sound chip and video processor set-up
+; tables, and the interrupt handlers.  Uses PASSES, FRAMES, PSGADDR,
+; PSGDATA and VDPCTL of the including program.
 
 ; PASSES + 1, 32 bits
 count:  push hl
