@@ -262,7 +262,7 @@ void sound_manager::update(s32 param)
 // Whether anything takes the final mix, or could start to: whoever holds a
 // sound handle (the host's sound output, a WAV file, a movie, a window, from
 // which a recording may be started, a script that looked at the sound
-// manager, the debugger, and the options that take it: the web server, the
+// manager, and the options that take it: the web server, the
 // speakers' report and a state saved at exit, which holds every stream's
 // time).  A mix heard again starts from silence.
 bool sound_manager::heard() const

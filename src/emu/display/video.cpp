@@ -288,7 +288,8 @@ void video_manager::frame_update(bool from_debugger)
 }
 
 // Every screen's pixels are consumed while a movie, the burn-in map, the
-// debugger, a script's read or a timed run's final snapshot takes them; a
+// debugger's snapshots, a script's read or a timed run's final snapshot
+// takes them; a
 // window's only while one of the render targets shows the screen (the
 // hidden snapshot target too).
 bool video_manager::screen_watched(screen_device const &screen) const

@@ -157,10 +157,6 @@ void running_machine::common_construct()
 void running_machine::set_debug_flags(u32 flags)
 {
 	m_debug_flags = flags;
-	bool const enabled = debugger_enabled();
-	m_consumers.hold_while(m_debugger_pixels, consumer_kind::pixels, enabled);
-	m_consumers.hold_while(m_debugger_sound, consumer_kind::sound, enabled);
-	m_consumers.hold_while(m_debugger_ui, consumer_kind::ui, enabled);
 }
 
 running_machine::~running_machine()

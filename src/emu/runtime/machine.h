@@ -262,7 +262,7 @@ public:
 	consumer_registry const &consumers() const { return m_consumers; }
 
 	// whether a user interface can be seen or read: a host display shows
-	// it; without one the debugger, a script or the web server may read it
+	// it; without one a script or a web server's client may read it
 	bool ui_observed() const;
 
 	u32 debug_flags() const { return m_debug_flags; }
@@ -313,11 +313,7 @@ private:
 	u32 m_side_effects_suppressed = 0;
 	u32 m_debug_flags = 0;
 	consumer_registry m_consumers;
-	// the debugger's views may show the pixels, the sound and the user
-	// interface; the web server's clients the user interface
-	consumer_handle m_debugger_pixels;
-	consumer_handle m_debugger_sound;
-	consumer_handle m_debugger_ui;
+	// the web server's clients see the user interface
 	consumer_handle m_http_ui;
 	machine_config const &m_config;
 	game_driver const &m_system;
