@@ -295,6 +295,7 @@ public:
 	void soft_reset(s32 param);
 	void reset_every_device();
 	void stop_every_device();
+	void hold_web_clients_consumer();
 	void presave_all_devices();
 	void postload_all_devices();
 
@@ -342,7 +343,6 @@ private:
 	scheduler_timer *m_soft_reset_timer = nullptr;
 	u32 m_rand_seed = 0x9d14abd7;
 	bool m_ui_active = false;
-	bool m_http_enabled = false;
 	s64 m_base_time = 0;
 	std::string m_basename;
 	int m_sample_rate = 0;
