@@ -216,6 +216,22 @@ protected:
 		m_options.assign_value("state_directory", m_folder.file("sta"), OPTION_PRIORITY_CMDLINE);
 	}
 
+	// a WebSocket client on "/", its upgrade answered and its greeting read
+	static void greet(vorn_test::loopback_client &client)
+	{
+		client.send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+		std::string const answer = "HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+				"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n\x81\x0eupdate_machine";
+		EXPECT_EQ(answer, client.read_exact(answer.size()));
+	}
+
+	// an active web server on a port of the system's choosing
+	void serve_http()
+	{
+		m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
+	}
+
 	running_machine &make()
 	{
 		m_machine.reset();
@@ -586,8 +602,7 @@ TEST_F(MachineTest, MachineRouteLivesWithTheLoop)
 	// an active server on a port of the system's choosing: the route answers
 	// while the loop runs and is gone once it has ended
 	test_osd osd;
-	m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
-	m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
+	serve_http();
 	machine_manager base(m_options, osd);
 	base.launch_http_server();
 	ASSERT_TRUE(base.http()->is_active());
@@ -619,15 +634,11 @@ TEST_F(MachineTest, WebSocketClientOutlivesMachineRuns)
 	// a client connected before the first run is greeted once, and is still
 	// served after two machines have run and ended
 	test_osd osd;
-	m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
-	m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
+	serve_http();
 	machine_manager base(m_options, osd);
 	base.launch_http_server();
 	vorn_test::loopback_client client(base.http()->listening_port());
-	client.send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-	std::string const answer = "HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-			"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n\x81\x0eupdate_machine";
-	EXPECT_EQ(answer, client.read_exact(answer.size()));
+	greet(client);
 
 	for (int run = 0; run < 2; ++run)
 	{
@@ -646,15 +657,11 @@ TEST_F(MachineTest, TheUserInterfaceIsSeenWhileAWebSocketClientIsConnected)
 	// a client connected before the run makes the user interface seen from
 	// the first frame; once it has closed, the next frame lets it rest
 	test_osd osd;
-	m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
-	m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
+	serve_http();
 	machine_manager base(m_options, osd);
 	base.launch_http_server();
 	auto client = std::make_unique<vorn_test::loopback_client>(base.http()->listening_port());
-	client->send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-	std::string const answer = "HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-			"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n\x81\x0eupdate_machine";
-	ASSERT_EQ(answer, client->read_exact(answer.size()));
+	greet(*client);
 
 	m_config = std::make_unique<machine_config>(s_machtest_driver, m_options);
 	auto const machine_owner = vorn_test::machine_builder(*m_config).manager(base).construct();
