@@ -547,6 +547,7 @@ void ay8910_device::on_start()
 	build_mixer_table();
 
 	m_channel = allocate_stream(0, m_streams, clock() / 8);
+	m_channel->set_skip_callback(sound_stream_skip_callback(VORN_FUNC(ay8910_device::skip_unheard), this));
 	update_sample_rate();
 
 	// Saved state.  The registers make every period at most 16 bits; a
@@ -646,7 +647,7 @@ void ay8910_device::on_reset()
 // to be exact between the flips, as a change of a register lets it through.
 int ay8910_device::heard_tones() const
 {
-	if (m_step_each_sample || is_expanded_mode())
+	if (m_step_each_sample || is_expanded_mode() || !counters_in_range())
 		return -1;
 	u8 const env_mask = (m_feature & PSG_TWO_ENVELOPE_BITS) ? 3 : 1;
 	u8 const enable = m_regs[AY_ENABLE];
@@ -663,16 +664,34 @@ int ay8910_device::heard_tones() const
 		if (!((enable >> chan) & 1))
 			heard |= 1 << chan;
 	}
-	// counters a state load left out of their range take the long way
+	return heard;
+}
+
+// counters a state load left out of their range take the long way, one
+// sample at a time
+bool ay8910_device::counters_in_range() const
+{
 	if (s16(m_count_noise) < 0 || m_count_noise >= 0x4000)
-		return -1;
+		return false;
 	for (tone_t const &tone : m_tone)
 		if (tone.count < -0x40000000 || tone.count > 0x40000000)
-			return -1;
+			return false;
 	for (envelope_t const &env : m_envelope)
 		if (!env.holding && (env.count < 0 || env.count > 0x40000000))
-			return -1;
-	return heard;
+			return false;
+	return true;
+}
+
+// While nobody hears the mix the stream makes no samples: the generators
+// reach the state the samples would have left them in, in one go, so that
+// what the chip plays once it is heard again is what it would have played.
+// The register writes meanwhile cost that step alone.
+bool ay8910_device::skip_unheard(sound_stream &stream, s32 samples)
+{
+	if (m_step_each_sample || is_expanded_mode() || !counters_in_range())
+		return false;
+	advance_generators(samples);
+	return true;
 }
 
 // the state the per-sample loop of generate() reaches after the given

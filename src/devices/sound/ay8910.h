@@ -125,6 +125,8 @@ private:
 	std::string check_loaded_state();
 	template <bool Single> void generate(std::vector<stream_write_view> &outputs);
 	int heard_tones() const;
+	bool counters_in_range() const;
+	bool skip_unheard(sound_stream &stream, s32 samples);
 	void advance_generators(s32 samples);
 
 	// fixed per type

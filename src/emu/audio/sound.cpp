@@ -422,8 +422,51 @@ void sound_stream::bring_up_to_date()
 		return;
 	attotime const end = m_output[0].m_buffer.end_time();
 	attotime const now = m_device.machine().scheduler().current_time();
-	if (end < now)
+	if (end < now && !(m_unheard && m_skip_callback && skip_until(end, now)))
 		generate_until(end, now, 0);
+}
+
+// The windows generate_until would fill, taken as made: the owner takes its
+// state on by their samples, or makes them when it cannot.
+bool sound_stream::skip_until(attotime const &last, attotime const &end)
+{
+	if (!m_input.empty())
+		return false;
+	for (u32 i = 0; i < m_output.size(); i++)
+	{
+		stream_sample_buffer &buffer = m_output[i].m_buffer;
+		s32 const first = buffer.index_for_time(last, false);
+		s32 const past = buffer.index_for_time(end, true);
+		m_output_view[i] = stream_write_view(buffer, first, past, 1.0f);
+	}
+	s32 const samples = m_output_view[0].samples();
+	if (samples > 0 && m_sample_rate >= STREAM_RATE_MINIMUM)
+	{
+		if (m_skip_callback(*this, samples))
+			m_skipped = true;
+		else
+			m_callback(*this, m_input_view, m_output_view);
+	}
+	return true;
+}
+
+void sound_stream::silence_skipped_since(attotime const &time)
+{
+	if (!m_skipped)
+		return;
+	m_skipped = false;
+	for (stream_output &output : m_output)
+	{
+		stream_sample_buffer &buffer = output.m_buffer;
+		attotime const end = buffer.end_time();
+		if (time >= end)
+			continue;
+		// the skipped samples lie within the last update: half a second
+		// keeps well inside the ring
+		attotime const limit(0, ATTOSECONDS_PER_SECOND / 2);
+		attotime const from = (end - time > limit) ? end - limit : time;
+		stream_write_view(buffer, buffer.index_for_time(from, false), buffer.index_for_time(end, true), 1.0f).fill(0.0f);
+	}
 }
 
 void sound_stream::bring_sources_up_to_date()

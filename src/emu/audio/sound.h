@@ -129,6 +129,11 @@ public:
 // The update callback of a stream: inputs to read, outputs to write.
 using sound_stream_update_callback = delegate<void (sound_stream &, std::vector<stream_read_view> const &, std::vector<stream_write_view> &)>;
 
+// What a source stream's owner does with samples nobody will hear: its state
+// taken on by that many samples as though it had made them; false (nothing
+// changed) when it cannot, and the samples are made after all.
+using sound_stream_skip_callback = delegate<bool (sound_stream &, s32 samples)>;
+
 
 // One output of a stream.
 class stream_output
@@ -224,6 +229,16 @@ public:
 
 	void set_input(int index, sound_stream *source, int output_index = 0, float gain = 1.0f);
 	void set_sample_rate(u32 rate);
+	// a stream without inputs whose owner can take its state on without
+	// making samples (sound_stream_skip_callback)
+	void set_skip_callback(sound_stream_skip_callback callback) { m_skip_callback = std::move(callback); }
+	// while nobody hears the mix (the sound manager says so at each update)
+	// such a stream is brought up to date by skipping, and its samples up
+	// to its end are not worth reading
+	void set_unheard(bool unheard) { m_unheard = unheard; }
+	// the samples skipped since a time made silence, so that a mix heard
+	// again reads no stale ones
+	void silence_skipped_since(attotime const &time);
 	void bring_up_to_date();
 	// the streams feeding this one brought up to date, without this one or
 	// a resampler between them: for samples that nobody will read
@@ -242,6 +257,7 @@ protected:
 	sound_stream(device_t &device, u32 inputs, u32 outputs, u32 output_base, u32 sample_rate, sound_stream_update_callback callback, u32 flags, std::string &&name);
 
 private:
+	bool skip_until(attotime const &last, attotime const &end);
 	void rate_changed();
 	void rearm_sync_timer();
 	void sync_update(s32 param);
@@ -270,6 +286,9 @@ private:
 	std::vector<stream_output> m_output;
 	std::vector<stream_write_view> m_output_view;
 	sound_stream_update_callback m_callback;
+	sound_stream_skip_callback m_skip_callback;
+	bool m_unheard = false;
+	bool m_skipped = false;     // samples skipped since the mix was last heard
 };
 
 

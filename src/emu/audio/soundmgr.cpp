@@ -230,20 +230,37 @@ void sound_manager::update(s32 param)
 
 	if (heard())
 	{
-		// a mix heard again starts from silence
+		// a mix heard again starts from silence; the chips that skipped
+		// their samples make them again from where they are
 		if (m_unheard)
 		{
 			m_unheard = false;
 			for (speaker_device *speaker : m_speakers)
 				speaker->skip_unheard_until(m_last_update);
 		}
+		if (m_streams_unheard)
+		{
+			m_streams_unheard = false;
+			for (auto const &stream : m_stream_list)
+			{
+				stream->set_unheard(false);
+				stream->silence_skipped_since(m_last_update);
+			}
+		}
 		mix(samples, end);
 	}
 	else
 	{
 		// nothing takes the mix: the sound chips still run to the present,
-		// the mixing and resampling are left out
+		// the mixing and resampling are left out, and a chip that can take
+		// its state on without making samples makes none
 		m_unheard = true;
+		if (!m_streams_unheard)
+		{
+			m_streams_unheard = true;
+			for (auto const &stream : m_stream_list)
+				stream->set_unheard(true);
+		}
 		for (speaker_device *speaker : m_speakers)
 			speaker->bring_sources_up_to_date();
 	}
@@ -262,7 +279,7 @@ void sound_manager::update(s32 param)
 // Whether anything takes the final mix, or could start to: whoever holds a
 // sound handle (the host's sound output, a WAV file, a movie, a window, from
 // which a recording may be started, a script that looked at the sound
-// manager, the debugger, and the options that take it: the web server, the
+// manager, and the options that take it: the web server, the
 // speakers' report and a state saved at exit, which holds every stream's
 // time).  A mix heard again starts from silence.
 bool sound_manager::heard() const

@@ -106,6 +106,7 @@ private:
 	attotime m_last_update;
 	s32 m_finalmix_leftover = 0;
 	bool m_unheard = false;      // the last update mixed nothing, for nobody heard it
+	bool m_streams_unheard = false;   // the streams were told nobody hears them
 	u32 m_samples_this_update = 0;
 	std::vector<s16> m_finalmix;
 	std::vector<float> m_leftmix;

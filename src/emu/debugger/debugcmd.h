@@ -4,6 +4,7 @@
 
 #include "osdcomm.h"
 #include "emufwd.h"
+#include "runtime/consumers.h"
 
 #include <memory>
 #include <ostream>
@@ -16,6 +17,7 @@ class debugger_cpu;
 class device_image_interface;
 class device_debug;
 class parsed_expression;
+class screen_device;
 
 // the help text of a topic: its own, the one a unique abbreviation names,
 // the list of candidates of an ambiguous one, or the overview
@@ -194,10 +196,15 @@ private:
 	int list_exception_points(device_t &device);
 	void list_or_change(parameter_list const &params, int which);
 	bool parse_condition(std::string_view param, parsed_expression &expression);
+	bool hold_snapshot_pixels(screen_device const *screen);
 
 	running_machine &m_machine;
 	debugger_cpu &m_cpu;
 	debugger_console &m_console;
 	std::unique_ptr<global_entry []> m_global_array;
 	cheat_search_state m_cheat;
+	// the screens' pixels, taken by the first snapshot; pictures are exact
+	// from the screen's frame m_pixels_exact_from on
+	consumer_handle m_snapshot_pixels;
+	u64 m_pixels_exact_from = 0;
 };

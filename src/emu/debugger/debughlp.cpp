@@ -54,7 +54,7 @@ help_item const help_topics[] =
 	{ "rewind[rw]", "\n  rewind[rw]\n\nLoads the most recent state of the rewind buffer: the machine goes back by one step.\n" },
 	{ "statesave[ss]", "\n  statesave[ss] <filename>\n\nSaves a state of the emulated system under <filename> in the state folder.\n\nExamples:\n\nss foo\n  Saves the state as foo.sta.\n" },
 	{ "stateload[sl]", "\n  stateload[sl] <filename>\n\nLoads the state saved under <filename> from the state folder.\n\nExamples:\n\nsl foo\n  Loads foo.sta.\n" },
-	{ "snap", "\n  snap [<filename>[,<scrnum>]]\n\nSaves snapshots as configured, or screen <scrnum> (default 0) to <filename> in the snapshot folder; \".png\" is added when the name has none.\n\nExamples:\n\nsnap shot\n  Saves screen 0 as shot.png.\n" },
+	{ "snap", "\n  snap [<filename>[,<scrnum>]]\n\nSaves snapshots as configured, or screen <scrnum> (default 0) to <filename> in the snapshot folder; \".png\" is added when the name has none.  Where nothing else takes the screen's pixels (no display, movie or burn-in map) the screen is drawn from the first snapshot on: that one shows what the screen last drew, and the console says so.\n\nExamples:\n\nsnap shot\n  Saves screen 0 as shot.png.\n" },
 	{ "source", "\n  source <filename>\n\nReads commands from <filename> and executes them one by one, as the debugscript option does.\n" },
 	{ "time", "\n  time\n\nPrints the emulated time.\n" },
 	{ "quit", "\n  quit\n\nCloses the debugger and ends the emulation.\n" },

@@ -222,7 +222,8 @@ bool video_manager::throttle_active() const
 
 void video_manager::frame_update(bool from_debugger)
 {
-	bool skipped = m_skip_this_frame;
+	bool const skipped_by_frameskip = m_skip_this_frame;
+	bool skipped = skipped_by_frameskip;
 	s32 const phase = m_machine.phase();
 
 	bool changed = false;
@@ -246,8 +247,15 @@ void video_manager::frame_update(bool from_debugger)
 	else
 		m_idle_frames = 0;
 
+	// an idle frame leaves out its redraw, not its time: a running machine
+	// is paced on every frame the frame skip draws, however few of them are
+	// redrawn (three idle frames of four unpaced would come in bursts, and
+	// at a low refresh rate run past the throttle's resync window, so that
+	// it never waits at all).  While paused only the redrawn updates wait,
+	// a refresh period each.
 	attotime const now = m_machine.scheduler().current_time();
-	bool const pace = !from_debugger && !skipped && phase > MACHINE_PHASE_STARTING && throttle_active();
+	bool const paced_frame = m_machine.paused() ? !skipped : !skipped_by_frameskip;
+	bool const pace = !from_debugger && paced_frame && phase > MACHINE_PHASE_STARTING && throttle_active();
 	if (pace && !m_low_latency)
 		throttle_frame(now);
 
@@ -288,7 +296,8 @@ void video_manager::frame_update(bool from_debugger)
 }
 
 // Every screen's pixels are consumed while a movie, the burn-in map, the
-// debugger, a script's read or a timed run's final snapshot takes them; a
+// debugger's snapshots, a script's read or a timed run's final snapshot
+// takes them; a
 // window's only while one of the render targets shows the screen (the
 // hidden snapshot target too).
 bool video_manager::screen_watched(screen_device const &screen) const

@@ -101,7 +101,7 @@ public:
 	bool is_recording() const { return !m_recordings.empty(); }
 	// whether anything consumes the screen's pixels: a handle of every
 	// screen's pixels (a movie, the burn-in map, the final snapshot of a
-	// timed run, the debugger, a script's read) or a window's while a render
+	// timed run, the debugger's snapshots, a script's read) or a window's while a render
 	// target shows the screen
 	bool screen_watched(screen_device const &screen) const;
 	// movie recordings: started from "mngwrite" (or else "aviwrite") at

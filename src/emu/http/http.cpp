@@ -313,10 +313,24 @@ http_manager::http_manager(bool active, int port, std::string root)
 	m_wsserver->settings.content_timeout = 0;
 	{
 		std::lock_guard<std::mutex> const guard(m_wsserver->endpoint_mutex);
-		m_wsserver->endpoint("/").open_handler =
-				[this] (std::shared_ptr<webpp::ws_server::Connection> connection)
+		auto &endpoint = m_wsserver->endpoint("/");
+		// the endpoint's set of connections is the count: read under its
+		// lock after each change, the last store is the set's size
+		auto const count_clients = [this, &endpoint] ()
+		{
+			std::lock_guard<std::mutex> const counted(endpoint.connections_mutex);
+			m_clients.store(endpoint.connections.size(), std::memory_order_relaxed);
+		};
+		endpoint.open_handler =
+				[this, count_clients] (std::shared_ptr<webpp::ws_server::Connection> connection)
 				{
+					count_clients();
 					m_wsserver->send_frame(connection, std::make_shared<webpp::ws_server::SendStream>(GREETING), nullptr, webpp::FRAME_TEXT);
+				};
+		endpoint.close_handler =
+				[count_clients] (std::shared_ptr<webpp::ws_server::Connection>, int, std::string const &)
+				{
+					count_clients();
 				};
 	}
 

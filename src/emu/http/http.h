@@ -10,11 +10,13 @@
 // clear_handlers waits for a handler that is still running, and a handler
 // must never call add_handler or clear_handlers.  A WebSocket client that
 // connects on "/" is greeted with one text message, "update_machine", and
-// stays connected across machine runs.  An inactive manager is an empty
-// shell whose route operations do nothing.
+// stays connected across machine runs; while any is connected the running
+// machine draws its user interface for them.  An inactive manager is an
+// empty shell whose route operations do nothing.
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -86,6 +88,10 @@ public:
 	// the number of patterns registered since the routes were last cleared
 	std::size_t handler_count() const;
 
+	// the WebSocket clients connected now: one greeted is counted, one
+	// closed, failed or dropped is not
+	std::size_t client_count() const { return m_clients.load(std::memory_order_relaxed); }
+
 private:
 	void server_thread();
 
@@ -97,4 +103,5 @@ private:
 	std::string const m_root;
 	mutable std::mutex m_handlers_mutex;
 	std::map<std::string, route_handler> m_handlers;    // registrations; dispatch never reads them
+	std::atomic<std::size_t> m_clients = 0;
 };

@@ -145,8 +145,6 @@ void running_machine::common_construct()
 	m_ui_active = opts.value_integer("ui_active") != 0;
 	m_basename = m_system.name;
 	m_sample_rate = opts.value_integer("samplerate");
-	m_http_enabled = opts.http();
-	m_consumers.hold_while(m_http_ui, consumer_kind::ui, m_http_enabled);
 
 	for_each_device(root_device(), [this] (device_t &device) { device.bind_machine(*this); });
 
@@ -157,14 +155,19 @@ void running_machine::common_construct()
 void running_machine::set_debug_flags(u32 flags)
 {
 	m_debug_flags = flags;
-	bool const enabled = debugger_enabled();
-	m_consumers.hold_while(m_debugger_pixels, consumer_kind::pixels, enabled);
-	m_consumers.hold_while(m_debugger_sound, consumer_kind::sound, enabled);
-	m_consumers.hold_while(m_debugger_ui, consumer_kind::ui, enabled);
 }
 
 running_machine::~running_machine()
 {
+}
+
+// The web server's clients see the user interface while any is connected:
+// a client that connects is served from the next frame, and the last one
+// closing lets the user interface rest from the next frame.
+void running_machine::hold_web_clients_consumer()
+{
+	http_manager const *const http = m_manager ? m_manager->http() : nullptr;
+	m_consumers.hold_while(m_http_ui, consumer_kind::ui, http && http->client_count() != 0);
 }
 
 bool running_machine::ui_observed() const
@@ -434,6 +437,11 @@ void running_machine::start_machine()
 
 	add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(running_machine::reset_every_device), this));
 	add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(running_machine::stop_every_device), this));
+	if (http_manager const *const http = m_manager ? m_manager->http() : nullptr; http && http->is_active())
+	{
+		hold_web_clients_consumer();
+		add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(running_machine::hold_web_clients_consumer), this));
+	}
 
 	m_save.add_before_save_callback(save_prepost_delegate(VORN_FUNC(running_machine::presave_all_devices), this));
 	start_every_device();

@@ -262,7 +262,7 @@ public:
 	consumer_registry const &consumers() const { return m_consumers; }
 
 	// whether a user interface can be seen or read: a host display shows
-	// it; without one the debugger, a script or the web server may read it
+	// it; without one a script or a web server's client may read it
 	bool ui_observed() const;
 
 	u32 debug_flags() const { return m_debug_flags; }
@@ -295,6 +295,7 @@ public:
 	void soft_reset(s32 param);
 	void reset_every_device();
 	void stop_every_device();
+	void hold_web_clients_consumer();
 	void presave_all_devices();
 	void postload_all_devices();
 
@@ -313,11 +314,7 @@ private:
 	u32 m_side_effects_suppressed = 0;
 	u32 m_debug_flags = 0;
 	consumer_registry m_consumers;
-	// the debugger's views may show the pixels, the sound and the user
-	// interface; the web server's clients the user interface
-	consumer_handle m_debugger_pixels;
-	consumer_handle m_debugger_sound;
-	consumer_handle m_debugger_ui;
+	// the web server's clients see the user interface
 	consumer_handle m_http_ui;
 	machine_config const &m_config;
 	game_driver const &m_system;
@@ -346,7 +343,6 @@ private:
 	scheduler_timer *m_soft_reset_timer = nullptr;
 	u32 m_rand_seed = 0x9d14abd7;
 	bool m_ui_active = false;
-	bool m_http_enabled = false;
 	s64 m_base_time = 0;
 	std::string m_basename;
 	int m_sample_rate = 0;

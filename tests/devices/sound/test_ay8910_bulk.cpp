@@ -7,11 +7,13 @@
 
 #include "emu/audio/sound_test_fixture.h"
 
+#include "render/render.h"
 #include "sound/ay8910.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,6 +201,78 @@ TEST_F(Ay8910Bulk, PortWritesLeaveTheSamplesAsTheyAre)
 	for (int i = 18; i <= 26; i += 2)
 		expected_b.push_back(u8(i * 37));
 	EXPECT_EQ(expected_b, port_b);
+}
+
+// While nobody hears the mix the chip makes no samples: its generators are
+// taken on in one go at each update and before each register write.  Heard
+// again, what it plays from the update after is what a chip heard all along
+// plays: tones, noise and a repeating envelope running since before the
+// unheard stretch, with writes during it, make every counter's phase heard.
+TEST_F(Ay8910Bulk, HeardAgainTheChipPlaysWhatItWouldHavePlayed)
+{
+	static write_at const sound[] = {
+		{ 1, 0, 0x23 }, { 1, 1, 0x01 }, { 1, 2, 0xab }, { 1, 6, 0x11 }, { 1, 11, 0x50 }, { 1, 13, 0x0e },
+		{ 1, 8, 0x0f }, { 1, 9, 0x10 }, { 1, 10, 0x0b }, { 1, 7, 0x1c },   // tones A, B, noise C
+		{ 22, 0, 0x77 }, { 33, 6, 0x05 }, { 37, 11, 0x31 }, { 44, 2, 0x40 },
+		{ 71, 0, 0x23 }, { 93, 7, 0x18 } };
+	struct chip_case { char const *name; device_type type; u32 flags; };
+	static chip_case const chips[] = {
+		{ "AY-3-8910, one output", AY8910, ay8910_device::AY8910_SINGLE_STREAM },
+		{ "YM2149, three outputs", YM2149, ay8910_device::AY8910_LEGACY_LEVELS } };
+
+	// the final mix of each update, by the time it ends
+	auto const mixes = [this] (chip_case const &c, bool unheard_at_first)
+	{
+		m_host.disabled = unheard_at_first;
+		std::vector<step> steps;
+		for (write_at const &w : sound)
+			steps.push_back({ attotime::from_msec(w.ms), [w] (running_machine &machine) { write(machine, "psg", w.reg, w.value); } });
+		if (unheard_at_first)
+		{
+			// no display from the start up to 50 ms: the updates at 20 and
+			// 40 ms are unheard, the one at 60 ms starts from silence
+			steps.insert(steps.begin(), step{ attotime::from_usec(500), [] (running_machine &machine) { machine.render().set_no_display(true); } });
+			steps.push_back({ attotime::from_msec(50), [] (running_machine &machine) { machine.render().set_no_display(false); } });
+			std::sort(steps.begin(), steps.end(), [] (step const &a, step const &b) { return a.when < b.when; });
+		}
+		steps.push_back({ attotime::from_msec(125), nullptr });
+		std::vector<std::pair<int, std::vector<s16>>> result;
+		m_manager.on_update = [this, &result] ()
+		{
+			s16 const *const mix = m_machine->sound().final_mix();
+			result.emplace_back(int(m_machine->time().as_double() * 1000 + 0.5), std::vector<s16>(mix, mix + 2 * m_machine->sound().samples_this_update()));
+		};
+		EXPECT_EQ(0, run([&] (machine_config &config, device_t &owner)
+		{
+			add<speaker_device>(config, owner, "speaker", SPEAKER).front_center();
+			auto &psg = add<ay8910_device>(config, owner, "psg", c.type, 1'789'772);
+			psg.set_flags(c.flags);
+			for (int o = 0; o < ((c.flags & ay8910_device::AY8910_SINGLE_STREAM) ? 1 : 3); o++)
+				route(config, owner, psg, o, "speaker", 0.3);
+		}, steps));
+		m_manager.on_update = nullptr;
+		return result;
+	};
+
+	for (chip_case const &c : chips)
+	{
+		SCOPED_TRACE(c.name);
+		auto const heard = mixes(c, false);
+		auto const late = mixes(c, true);
+		ASSERT_EQ(heard.size(), late.size());
+		int compared = 0;
+		for (std::size_t i = 0; i < heard.size(); i++)
+		{
+			ASSERT_EQ(heard[i].first, late[i].first);
+			if (heard[i].first < 80)
+				continue;
+			SCOPED_TRACE(heard[i].first);
+			EXPECT_NE(std::count(heard[i].second.begin(), heard[i].second.end(), heard[i].second.front()), std::ptrdiff_t(heard[i].second.size()));
+			EXPECT_EQ(heard[i].second, late[i].second);
+			compared++;
+		}
+		EXPECT_EQ(3, compared);
+	}
 }
 
 } // anonymous namespace

@@ -48,6 +48,10 @@ public:
 	source_device &set_inputs(int inputs) { m_inputs = inputs; return *this; }
 	source_device &set_flags(u32 flags) { m_flags = flags; return *this; }
 	source_device &set_generator(std::function<float (int, s64)> generator) { m_generator = std::move(generator); return *this; }
+	// takes unheard samples on without making them (its samples depend on
+	// their time alone), counting them
+	source_device &set_skipping(bool skipping) { m_skipping = skipping; return *this; }
+	s64 skipped = 0;
 
 	sound_stream *stream() const { return m_stream; }
 	int calls = 0;
@@ -58,6 +62,8 @@ protected:
 	{
 		m_stream = allocate_stream(m_inputs, m_outputs, clock() ? clock() : STREAM_RATE_OUTPUT_ADAPTIVE, m_flags);
 		seen_inputs.resize(m_inputs);
+		if (m_skipping)
+			m_stream->set_skip_callback(sound_stream_skip_callback([this] (sound_stream &, s32 samples) { skipped += samples; return true; }, "source::skip"));
 	}
 
 	void sound_stream_update(sound_stream &stream, std::vector<stream_read_view> const &inputs, std::vector<stream_write_view> &outputs) override
@@ -81,6 +87,7 @@ private:
 	int m_outputs = 1;
 	int m_inputs = 0;
 	u32 m_flags = 0;
+	bool m_skipping = false;
 	std::function<float (int, s64)> m_generator;
 };
 

@@ -236,6 +236,66 @@ TEST_F(SoundManager, NothingIsMixedWhileNobodyCanHearAndTheSourcesStillRun)
 	EXPECT_EQ(25 * 960, m_host.recorded_frames);
 }
 
+TEST_F(SoundManager, ASourceThatCanSkipMakesNoSamplesWhileNobodyHears)
+{
+	// unheard from the update at 40 ms to the one at 1520 ms: the source
+	// makes no samples and takes every one on by its skip, also when it is
+	// brought up to date between updates (as a chip is before a register
+	// write); the first heard update starts from silence up to where the
+	// source stands, the next is the source's own
+	m_host.disabled = true;
+	int calls_unheard = -1;
+	attotime end_unheard;
+	ASSERT_EQ(0, run([] (machine_config &config, device_t &owner)
+	{
+		add<speaker_device>(config, owner, "speaker", SPEAKER);
+		auto &src = add<source_device>(config, owner, "src", SOUND_TEST_SOURCE, 48000);
+		src.set_generator([] (int, s64) { return 0.25f; }).set_skipping(true);
+		route(config, owner, src, 0, "speaker", 1.0);
+	}, {
+		{ attotime::from_msec(30), [] (running_machine &machine) { machine.render().set_no_display(true); } },
+		{ attotime::from_msec(45), [&] (running_machine &)
+		{
+			auto &src = device<source_device>("src");
+			calls_unheard = src.calls;
+			end_unheard = src.stream()->end_time();
+		} },
+		{ attotime::from_msec(1530), [&] (running_machine &machine)
+		{
+			auto &src = device<source_device>("src");
+			src.stream()->bring_up_to_date();
+			EXPECT_EQ(calls_unheard, src.calls);
+			EXPECT_NEAR(1.530, src.stream()->end_time().as_double(), 1.0 / 48000);
+			machine.render().set_no_display(false);
+		} },
+		{ attotime::from_msec(1545), [] (running_machine &machine)
+		{
+			// the update from 1520 to 1540 ms: silence up to 1530 ms, where
+			// the last skip left the source, then its samples
+			s16 const *const mix = machine.sound().final_mix();
+			u32 const samples = machine.sound().samples_this_update();
+			ASSERT_EQ(960u, samples);
+			u32 silent = 0;
+			while (silent < samples && mix[2 * silent] == 0)
+				silent++;
+			// 10 ms, to the sample the source's end was rounded up to
+			EXPECT_NEAR(480.0, double(silent), 1.0);
+			for (u32 i = silent; i < samples; i++)
+				ASSERT_EQ(8191, mix[2 * i]) << "sample " << i;
+		} },
+		{ attotime::from_msec(1565), [] (running_machine &machine)
+		{
+			s16 const *const mix = machine.sound().final_mix();
+			for (u32 i = 0; i < 2 * machine.sound().samples_this_update(); i++)
+				ASSERT_EQ(8191, mix[i]) << "sample " << i;
+		} },
+		exit_at(1570) })) << m_log;
+	// every sample from the last heard update, at 20 ms, to the last skip
+	auto &src = device<source_device>("src");
+	EXPECT_NEAR(0.040, end_unheard.as_double(), 1.0 / 48000);
+	EXPECT_NEAR((1530 - 20) * 48, double(src.skipped), 1.0);
+}
+
 TEST_F(SoundManager, OrphanStreamsNeverFallASecondBehind)
 {
 	ASSERT_EQ(0, run([] (machine_config &config, device_t &owner)

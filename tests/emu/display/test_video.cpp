@@ -95,7 +95,7 @@ protected:
 			if (!with_screen)
 				return;
 			auto &screen = devtest::add_device<screen_device>(config, owner, "screen", SCREEN);
-			screen.set_refresh(FRAME).set_size(320, 240).set_visible_area(0, 319, 0, 239);
+			screen.set_refresh(m_frame).set_size(320, 240).set_visible_area(0, 319, 0, 239);
 			screen.set_screen_update(screen_update_rgb32_delegate([this] (screen_device &, bitmap_rgb32 &, pixel_rect const &) -> u32 {
 				g_events.push_back("screen update");
 				return m_update_result;
@@ -126,6 +126,7 @@ protected:
 	render_target *m_target = nullptr;
 	fake_clock m_clock;
 	u32 m_update_result = 0;
+	attoseconds_t m_frame = FRAME;
 };
 
 TEST_F(VideoManagerTest, FrameSequenceInOrder)
@@ -176,6 +177,42 @@ TEST_F(VideoManagerTest, ThrottleKeepsRealTimeWithEmulatedTime)
 	ASSERT_EQ(4u, m_clock.sleeps.size());
 	EXPECT_NEAR(16'666'666.0, double(m_clock.sleeps[0]), 2.0);
 	EXPECT_NEAR(4 * 16'666'666.0, double(m_clock.now - start), 5.0);
+}
+
+// However fast the emulation runs (the fake clock moves only while the
+// throttle sleeps), a throttled run waits out its emulated time, whether its
+// frames change or stay idle (three of four not redrawn) and at a refresh
+// rate whose four frames outlast the throttle's 0.1 s resync window
+TEST_F(VideoManagerTest, AThrottledRunKeepsRealTimeWhetherOrNotItsFramesAreRedrawn)
+{
+	struct run_case { int hertz; u32 update_result; };
+	for (run_case const each : { run_case{ 60, 0 }, run_case{ 60, UPDATE_RESULT_UNCHANGED }, run_case{ 30, UPDATE_RESULT_UNCHANGED }, run_case{ 24, UPDATE_RESULT_UNCHANGED } })
+	{
+		SCOPED_TRACE(testing::Message() << each.hertz << " Hz, update result " << each.update_result);
+		m_frame = ATTOSECONDS_PER_SECOND / each.hertz;
+		m_update_result = each.update_result;
+		m_clock = fake_clock();
+		build();
+		run_until(attotime(0, m_frame / 2));
+		s64 const start = m_clock.now;
+		int redrawn = 0, idle = 0;
+		g_events.clear();
+		run_until(attotime(3, m_frame / 2));
+		for (std::string const &event : g_events)
+		{
+			redrawn += (event == "host frame");
+			idle += (event == "host frame (skip)");
+		}
+		// three seconds of frames, each waited for as it comes
+		EXPECT_EQ(3 * each.hertz, redrawn + idle);
+		EXPECT_NEAR(3e9, double(m_clock.now - start), 1e9 / each.hertz + 1.0);
+		if (each.update_result == 0)
+			EXPECT_EQ(3 * each.hertz, redrawn);
+		else
+			EXPECT_NEAR(3.0 * each.hertz / 4, double(redrawn), 1.0);
+		m_machine.reset();
+		m_manager.reset();
+	}
 }
 
 TEST_F(VideoManagerTest, HalfSpeedCountsEmulatedTimeDouble)

@@ -371,6 +371,48 @@ TEST_F(HttpManagerTest, HandlerFailuresEndOnlyTheirConnection)
 	EXPECT_EQ(reply("text/html", "<p>home</p>"), fetch(port, "/"));
 }
 
+// WebSocket clients on "/" are counted from their greeting until they close
+// or drop; a plain request is not a client
+TEST_F(HttpManagerTest, WebSocketClientsAreCountedWhileConnected)
+{
+	std::uint16_t const port = start(m_root.string());
+	EXPECT_EQ(0u, m_manager->client_count());
+	auto const connect = [port] ()
+	{
+		auto client = std::make_unique<loopback_client>(port);
+		client->send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+		std::string const answer = "HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+				"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n\x81\x0eupdate_machine";
+		EXPECT_EQ(answer, client->read_exact(answer.size()));
+		return client;
+	};
+	// the server thread counts a close after the client has gone: wait for
+	// the count, with a limit that only turns a hang into a failure
+	auto const count_becomes = [this] (std::size_t expected)
+	{
+		auto const limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+		while (m_manager->client_count() != expected && std::chrono::steady_clock::now() < limit)
+			std::this_thread::yield();
+		return m_manager->client_count();
+	};
+
+	std::unique_ptr<loopback_client> first = connect();
+	std::unique_ptr<loopback_client> second = connect();
+	EXPECT_EQ(2u, m_manager->client_count());
+	EXPECT_EQ(reply("text/html", "<p>home</p>"), fetch(port, "/"));
+	EXPECT_EQ(2u, m_manager->client_count());
+
+	// a masked close with status 1000 (key 0), answered with a close
+	first->send(std::string("\x88\x82\0\0\0\0\x03\xe8", 8));
+	EXPECT_EQ(std::string("\x88\x02\x03\xe8", 4), first->read_exact(4));
+	EXPECT_EQ(1u, count_becomes(1));
+	// one that drops its connection without a close
+	second.reset();
+	EXPECT_EQ(0u, count_becomes(0));
+	first.reset();
+	EXPECT_EQ(0u, count_becomes(0));
+}
+
 TEST_F(HttpManagerTest, InactiveManagerServesNothing)
 {
 	http_manager inactive(false, 0, m_root.string());
@@ -378,6 +420,7 @@ TEST_F(HttpManagerTest, InactiveManagerServesNothing)
 	EXPECT_EQ(0, inactive.listening_port());
 	inactive.add_handler("/api/machine", [] (std::shared_ptr<http_manager::http_request>, std::shared_ptr<http_manager::http_response>) { });
 	EXPECT_EQ(0u, inactive.handler_count());
+	EXPECT_EQ(0u, inactive.client_count());
 	inactive.clear_handlers();
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,48 @@ TEST_F(IoportLive, HostKeysAttachedWhileTheMachineStartsReachThePortsThroughTheF
 	host.key(ITEM_ID_B, false);
 	host.frame();
 	EXPECT_EQ(0x02u, port.read());
+}
+
+// Frames in which nothing changes leave the ports as they are, and the
+// frame after them sees each kind of change: a host key, a value a script
+// or the natural keyboard sets, a sequence changed to a key already held,
+// and bits written into a port from outside
+TEST_F(IoportLive, AFrameAfterQuietFramesSeesEveryKindOfChange)
+{
+	declare([] (port_definition_builder &b)
+	{
+		b.begin_port("ROW");
+		b.alloc_field(IPT_KEYBOARD, 0x00, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+		b.alloc_field(IPT_KEYBOARD, 0x02, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
+	});
+	start_live();
+	ioport_port &port = m.port(":dev:ROW");
+	ioport_field &a = m.field(":dev:ROW", 0x01);
+	ioport_field &b = m.field(":dev:ROW", 0x02);
+	auto const quiet_then = [this, &port] (ioport_value before, std::function<void ()> change)
+	{
+		for (int frame = 0; frame < 5; frame++)
+		{
+			m.frame();
+			EXPECT_EQ(before, port.read()) << "quiet frame " << frame;
+		}
+		change();
+		m.frame();
+		return port.read();
+	};
+
+	EXPECT_EQ(0x03u, quiet_then(0x02, [this] { key(ITEM_ID_A) = 1; }));
+	EXPECT_EQ(0x02u, quiet_then(0x03, [this] { key(ITEM_ID_A) = 0; }));
+	EXPECT_EQ(0x00u, quiet_then(0x02, [&b] { b.set_value(1); }));
+	EXPECT_EQ(0x02u, quiet_then(0x00, [&b] { b.clear_value(); }));
+	EXPECT_EQ(0x00u, quiet_then(0x02, [this] { key(ITEM_ID_B) = 1; }));
+	EXPECT_EQ(0x01u, quiet_then(0x00, [&a] {
+		ioport_field_user_settings settings;
+		a.get_user_settings(settings);
+		settings.seq[SEQ_TYPE_STANDARD] = osd::input_seq{ KEY_B };
+		a.set_user_settings(settings);
+	}));
+	EXPECT_EQ(0x01u, quiet_then(0x01, [&port] { port.live().digital = 0x02; }));
 }
 
 TEST_F(IoportLive, AnImpulseLastsItsFramesPerPress)

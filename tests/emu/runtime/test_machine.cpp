@@ -16,6 +16,7 @@
 #include "runtime/machine.h"
 #include "runtime/main.h"
 #include "runtime/mconfig.h"
+#include "render/render.h"
 #include "runtime/output.h"
 #include "runtime/save.h"
 #include "runtime/schedule.h"
@@ -29,9 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using vorn_test::output_capture;
@@ -52,6 +56,8 @@ u32 g_exit_count = 0;
 std::vector<std::string> g_events;
 // called on the counter's first tick, inside the machine's loop
 std::function<void ()> g_first_tick;
+// called on every tick with the count
+std::function<void (u32)> g_each_tick;
 
 } // anonymous namespace
 
@@ -104,6 +110,8 @@ private:
 		++kept;
 		if ((count == 1) && g_first_tick)
 			g_first_tick();
+		if (g_each_tick)
+			g_each_tick(count);
 		if (count == g_exit_count)
 			machine().request_exit();
 	}
@@ -206,6 +214,22 @@ protected:
 		m_options.assign_value("ctrlrpath", m_folder.file("ctrlr"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("nvram_directory", m_folder.file("nvram"), OPTION_PRIORITY_CMDLINE);
 		m_options.assign_value("state_directory", m_folder.file("sta"), OPTION_PRIORITY_CMDLINE);
+	}
+
+	// a WebSocket client on "/", its upgrade answered and its greeting read
+	static void greet(vorn_test::loopback_client &client)
+	{
+		client.send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+		std::string const answer = "HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+				"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n\x81\x0eupdate_machine";
+		EXPECT_EQ(answer, client.read_exact(answer.size()));
+	}
+
+	// an active web server on a port of the system's choosing
+	void serve_http()
+	{
+		m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
+		m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
 	}
 
 	running_machine &make()
@@ -578,8 +602,7 @@ TEST_F(MachineTest, MachineRouteLivesWithTheLoop)
 	// an active server on a port of the system's choosing: the route answers
 	// while the loop runs and is gone once it has ended
 	test_osd osd;
-	m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
-	m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
+	serve_http();
 	machine_manager base(m_options, osd);
 	base.launch_http_server();
 	ASSERT_TRUE(base.http()->is_active());
@@ -611,15 +634,11 @@ TEST_F(MachineTest, WebSocketClientOutlivesMachineRuns)
 	// a client connected before the first run is greeted once, and is still
 	// served after two machines have run and ended
 	test_osd osd;
-	m_options.assign_value("http", "1", OPTION_PRIORITY_CMDLINE);
-	m_options.assign_value("http_port", "0", OPTION_PRIORITY_CMDLINE);
+	serve_http();
 	machine_manager base(m_options, osd);
 	base.launch_http_server();
 	vorn_test::loopback_client client(base.http()->listening_port());
-	client.send("GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
-	std::string const answer = "HTTP/1.1 101 Web Socket Protocol Handshake\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
-			"Sec-WebSocket-Accept: s3pPLMBiTxaQ9kYGzzhZRbK+xOo=\r\n\r\n\x81\x0eupdate_machine";
-	EXPECT_EQ(answer, client.read_exact(answer.size()));
+	greet(client);
 
 	for (int run = 0; run < 2; ++run)
 	{
@@ -631,6 +650,50 @@ TEST_F(MachineTest, WebSocketClientOutlivesMachineRuns)
 	// a masked ping "abc" (key 0): its pong is the next thing that arrives
 	client.send(std::string("\x89\x83\0\0\0\0abc", 9));
 	EXPECT_EQ("\x8a\x03" "abc", client.read_exact(5));
+}
+
+TEST_F(MachineTest, TheUserInterfaceIsSeenWhileAWebSocketClientIsConnected)
+{
+	// a client connected before the run makes the user interface seen from
+	// the first frame; once it has closed, the next frame lets it rest
+	test_osd osd;
+	serve_http();
+	machine_manager base(m_options, osd);
+	base.launch_http_server();
+	auto client = std::make_unique<vorn_test::loopback_client>(base.http()->listening_port());
+	greet(*client);
+
+	m_config = std::make_unique<machine_config>(s_machtest_driver, m_options);
+	auto const machine_owner = vorn_test::machine_builder(*m_config).manager(base).construct();
+	running_machine &machine = *machine_owner;
+	bool const shown_before = machine.consumers().consumed(consumer_kind::ui);
+	bool seen_connected = false, seen_closed = true;
+	g_each_tick = [&] (u32 count)
+	{
+		if (count == 1)
+		{
+			// no host display, as with "-video none"
+			machine.render().set_no_display(true);
+			seen_connected = machine.consumers().consumed(consumer_kind::ui);
+		}
+		if (count == 2)
+		{
+			// the server has counted the close before the machine goes on
+			client.reset();
+			auto const limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+			while (base.http()->client_count() != 0 && std::chrono::steady_clock::now() < limit)
+				std::this_thread::yield();
+		}
+		if (count == 100)
+			seen_closed = machine.consumers().consumed(consumer_kind::ui);
+	};
+	g_exit_time = attotime::from_msec(500);
+	g_exit_count = 100;
+	EXPECT_EQ(0, machine.run(false));
+	g_each_tick = nullptr;
+	EXPECT_FALSE(shown_before);
+	EXPECT_TRUE(seen_connected);
+	EXPECT_FALSE(seen_closed);
 }
 
 TEST_F(MachineTest, HttpPortOutsideTheTcpRangeStopsTheStart)

@@ -183,10 +183,10 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         script = os.path.join(folder, "started.lua")
         with open(script, "w") as f:
-            # the script looks at the video manager, so the placeholder's
-            # screen is drawn: a throttled headless run whose frames nobody
-            # takes skips their pacing and would end before the keepalive span
-            f.write('local video = manager.machine.video\nio.stdout:write("vorn-started\\n")\nio.stdout:flush()\n')
+            # the script reads nothing: the placeholder's frames, which
+            # nobody takes, are paced all the same, so the timed run lasts
+            # past the keepalive span
+            f.write('io.stdout:write("vorn-started\\n")\nio.stdout:flush()\n')
         port = free_port()
         # a short timed run: the system selection menu leaves the placeholder
         # machine running, so the script that says it runs can run
