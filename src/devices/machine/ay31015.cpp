@@ -619,17 +619,23 @@ void ay31015_device::transmit(u8 data)
 void ay31015_device::end_of_character(tx_regs &t)
 {
 	m_status_reg |= STATUS_EOC;
+	after_character(t);
+	refresh_outputs();
+}
+
+// What follows a character: rest, or a byte written during the character
+// without an idle pulse.
+void ay31015_device::after_character(tx_regs &t) const
+{
 	if (m_status_reg & STATUS_TBMT)
 	{
 		t.state = IDLE;
 	}
 	else
 	{
-		// a byte written during the character follows without an idle pulse
 		t.state = START_BIT;
 		t.pulses = 16;
 	}
-	refresh_outputs();
 }
 
 // What the transmitter's steps do outside the chip.  On time and caught up
@@ -642,19 +648,31 @@ struct ay31015_device::tx_on_time
 	u32 step = 0;
 	bool acts() { return true; }
 	bool put(s32 bit) { uart.set_so(bit); return true; }
+	bool end_character(tx_regs &t) { uart.end_of_character(t); return true; }
 };
 
 // Looked ahead on a copy of the registers: only a bit that changes nothing
 // on the line passes, one that repeats its level (SO reported at its
-// changes) or whose change was handed ahead already.
+// changes) or whose change was handed ahead already; the end of a
+// character passes while nothing hears of EOC (the flag is set when the
+// steps are caught up, the other status bits stay as they are).
 struct ay31015_device::tx_looked_ahead
 {
 	static constexpr bool LOOKS_AHEAD = true;
+	ay31015_device const &uart;
 	bool const changes_only;
+	bool const eoc_unheard;
 	s32 so;
 	u32 handed;
 	u32 step = 0;
 	bool acts() { return false; }
+	bool end_character(tx_regs &t)
+	{
+		if (!eoc_unheard)
+			return false;
+		uart.after_character(t);
+		return true;
+	}
 	bool put(s32 bit)
 	{
 		if (!changes_only)
@@ -756,15 +774,13 @@ template <typename Output>
 		if (c == 1)
 		{
 			// the character ends here or goes on to its second stop bit
-			if (!out.acts())
-				return false;
 			if (m_second_stop_bit)
 			{
 				t.state = SECOND_STOP_BIT;
 				t.pulses = m_second_stop_bit;
 			}
-			else
-				end_of_character(t);
+			else if (!out.end_character(t))
+				return false;
 		}
 		else
 			--t.pulses;
@@ -773,9 +789,8 @@ template <typename Output>
 	case SECOND_STOP_BIT:
 		if (c == 1)
 		{
-			if (!out.acts())
+			if (!out.end_character(t))
 				return false;
-			end_of_character(t);
 		}
 		else
 			--t.pulses;
@@ -924,7 +939,7 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
 u32 ay31015_device::tx_quiet_steps()
 {
 	tx_regs t = m_tx;
-	tx_looked_ahead out{ m_so_changes_only, m_pins[SO], m_so_handed };
+	tx_looked_ahead out{ *this, m_so_changes_only, !m_end_of_char_cb.has_targets(), m_pins[SO], m_so_handed };
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 

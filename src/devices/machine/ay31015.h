@@ -212,6 +212,7 @@ private:
 	static u16 tx_counting_steps(u8 state, u16 c);
 	u32 tx_quiet_steps();
 	void end_of_character(tx_regs &t);
+	void after_character(tx_regs &t) const;
 	u8 sample_serial_input();
 	// SO to a level: a bit that repeats it (SO reported at its changes), or
 	// whose change was handed ahead, reaches nothing

@@ -161,7 +161,8 @@ protected:
 			uart.tx_buffer_empty_cb().set([this] (int s) { note("TBMT", s); });
 			uart.framing_error_cb().set([this] (int s) { note("FE", s); });
 			uart.parity_error_cb().set([this] (int s) { note("PE", s); });
-			uart.end_of_char_cb().set([this] (int s) { note("EOC", s); });
+			if (m_eoc_heard)
+				uart.end_of_char_cb().set([this] (int s) { note("EOC", s); });
 			if (m_setup.pulled_input)
 				uart.serial_in_cb().set([this] () { return m_si; });
 			auto &pclk = add<counting_clock_device>(config, owner, "pclk", TEST_COUNTING_CLOCK, PCLK);
@@ -407,6 +408,7 @@ protected:
 	int m_noted = 0;      // changes of SI that asked the clock for its count
 	line_setup m_setup{};
 	int m_si = 1;
+	bool m_eoc_heard = true;
 };
 
 TEST_F(Ay31015ClockTest, SkippedEdgesChangeNothingThatCanBeSeen)
@@ -543,6 +545,75 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadReachTheLineAtTheirInstants)
 				}
 			}
 	m_take_ahead = 1000;
+}
+
+// With nothing on EOC, the end of a character changes nothing outside the
+// chip: the clock skips past it, and the flag and the transmitter's state
+// a look at the chip finds (SWE driven, which catches the clock up) are
+// those of the clock delivering every edge, a byte written before the end
+// of a character, back-to-back characters and a save in the middle included.
+TEST_F(Ay31015ClockTest, AnEndOfCharacterNobodyHearsIsCaughtUpWhenTheChipIsLookedAt)
+{
+	line_setup const setups[] = {
+		{ "8 bits, no parity, 1 stop bit", 8, -1, false, false },
+		{ "7 bits, even parity, 2 stop bits", 7, 1, true, false },
+		{ "5 bits, odd parity, 1.5 stop bits", 5, 0, true, false },
+	};
+	auto const run = [&] (bool skipping, bool save, line_setup const &setup)
+	{
+		build_pair(skipping, setup, true, true);
+		ay31015_device &u = dev<ay31015_device>("uart");
+		std::vector<std::string> looks;
+		auto const look = [&] (attoseconds_t at_ns)
+		{
+			run_until(attotime::from_nsec(at_ns));
+			u.write_swe(0);
+			looks.push_back(std::to_string(at_ns) + " status=" + std::to_string(u.status()) + " tx=" + std::to_string(u.tx_state()) + " EOC=" + std::to_string(u.pin_level(ay31015_device::EOC)));
+		};
+		run_until(attotime::from_usec(100));
+		u.transmit(0x5a);
+		look(150'000);
+		// the next byte waits in the holding register through the end
+		u.transmit(0xc3);
+		look(189'441);
+		look(190'500);
+		if (save)
+		{
+			run_until(attotime::from_usec(230));
+			std::vector<u8> const state = save_state();
+			EXPECT_EQ(state_result::ok, load_state(state));
+		}
+		// on and about the end of the second character, and long after it
+		for (attoseconds_t const at : { 270'000, 279'700, 279'990, 281'000, 300'000, 900'000 })
+			look(at);
+		u.transmit(0x81);
+		run_until(attotime::from_usec(1'300));
+		look(1'300'000);
+		std::vector<std::string> result = merged_log();
+		result.insert(result.end(), looks.begin(), looks.end());
+		return result;
+	};
+	for (line_setup const &setup : setups)
+		for (bool const save : { false, true })
+		{
+			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
+			m_eoc_heard = true;
+			run(true, save, setup);
+			int const delivered_heard = m_edges;
+			m_eoc_heard = false;
+			std::vector<std::string> const every_edge = run(false, save, setup);
+			std::vector<std::string> const skipping = run(true, save, setup);
+			EXPECT_EQ(every_edge, skipping);
+			// the flag did rise and fall where it was looked at
+			std::string all;
+			for (auto const &l : skipping)
+				all += l + "\n";
+			EXPECT_NE(std::string::npos, all.find("EOC=0"));
+			EXPECT_NE(std::string::npos, all.find("EOC=1"));
+			// the ends of the characters took no edge of their own
+			EXPECT_LT(m_edges, delivered_heard) << m_edges << " of " << delivered_heard;
+		}
+	m_eoc_heard = true;
 }
 
 // Changes handed ahead that a character cut short never puts out are taken
