@@ -386,12 +386,11 @@ void clock_device::resume_skipping()
 	// passed may be skipped at once, as after an edge delivered
 	if (m_skipping || m_delivering || !edge_sink() || m_thigh.is_zero() || m_tlow.is_zero())
 		return;
+	// (from inside a processor's timeslice too: its time is where the
+	// listener settled, and no edge falls between it and the next one)
 	attotime const next = m_tick_timer->expire();
-	// a processor runs ahead of the timers: from inside its timeslice the
-	// next edge is delivered first, and the query follows it
-	device_scheduler &sched = machine().scheduler();
 	attotime const now = machine().time();
-	if (sched.currently_executing() || !m_tick_timer->enabled() || next.is_never() || next <= now)
+	if (!m_tick_timer->enabled() || next.is_never() || next <= now)
 		return;
 	u32 const answer = edge_sink()->next_output_change();
 	if (!answer)
