@@ -99,28 +99,42 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 
 		// the moment the ROM reports the segment loaded, to the cycle: unlike
 		// the time the loop below stops at, it does not depend on how many
-		// time slices the machine's timers make
+		// time slices the machine's timers make; the host's clock and its
+		// instruction count stop there too, so that the figures are those of
+		// the loading alone (the program waits in a loop after it)
 		attotime loaded_at = attotime::never;
+		auto start = std::chrono::steady_clock::now();
+		auto loaded_host = start;
 		memory_passthrough_handler const tap = program.install_write_tap(0xc006, 0xc006, 0, "loaded",
-				tap_function<u8>([&machine, &loaded_at] (offs_t, u8 &data, u8) { if (data == 2 && loaded_at.is_never()) loaded_at = machine.time(); }));
+				tap_function<u8>([&] (offs_t, u8 &data, u8) {
+					if (data == 2 && loaded_at.is_never())
+					{
+						loaded_at = machine.time();
+						loaded_host = std::chrono::steady_clock::now();
+						counter.stop();
+					}
+				}));
 
 		counter.start();
-		auto const start = std::chrono::steady_clock::now();
+		start = std::chrono::steady_clock::now();
 		attotime const begin = machine.time();
 		// loading until the ROM jumps to the segment, or 20 emulated seconds
 		// (looked at every 4,096 time slices)
 		while (program.read_8(0xc006) != 2 && machine.time() < attotime::from_seconds(20))
 			for (int i = 0; i < 4096; i++)
 				machine.scheduler().run_timeslice();
-		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-		counter.stop();
+		if (loaded_at.is_never())
+		{
+			counter.stop();
+			loaded_host = std::chrono::steady_clock::now();
+		}
+		double const seconds = std::chrono::duration<double>(loaded_host - start).count();
 		state.SetIterationTime(seconds);
-		emulated = (machine.time() - begin).as_double();
+		emulated = ((loaded_at.is_never() ? machine.time() : loaded_at) - begin).as_double();
 		emulated_all += emulated;
 		if (program.read_8(0xc006) != 2 || program.read_8(0xc008) != 67)
 			state.SkipWithError(("the segment did not load: status " + std::to_string(program.read_8(0xc006)) + ", packets " + std::to_string(program.read_8(0xc008)) + ", " + std::to_string(emulated) + " s").c_str());
 		state.counters["x_real_time"] = benchmark::Counter(emulated / seconds);
-		state.counters["emulated_s"] = emulated;
 		state.counters["loaded_at_s"] = (loaded_at - begin).as_double();
 		// in full, for comparing builds
 		state.SetLabel(std::string("loaded at ") + (loaded_at - begin).as_text(18) + " s");
