@@ -267,7 +267,7 @@ void ay31015_device::hand_character_ahead()
 	device_line_ahead_interface *const line = line_receiver();
 	if (!m_so_changes_only || m_catching_up || !line || !edge_source())
 		return;
-	attotime const period = edge_source()->steady_period();
+	attotime const period = edge_source()->wave().period;
 	if (period.is_never() || period.is_zero())
 		return;
 	// the edges fall a whole period apart, each bit 16 of them after the
@@ -968,8 +968,30 @@ u32 ay31015_device::next_output_change()
 	// the clock skips from here: a change of SI after the last step of the
 	// stretch that reads it may wait for the stretch to end
 	m_stretch_open = true;
+	m_stretch_read = false;
 	m_si_decided_until = last_decision;
 	return skip;
+}
+
+// The rising edges the stretch under way has let pass by a moment, read
+// from the clock's wave (whose rising edge is the last at or before the
+// edge the stretch began after): up to the edge it ends on (delivered) and
+// not that one; from that edge on ~0, unless `up_to_its_end` asks for all
+// it skips.  The wave keeps its shape through the stretch (a change of it
+// ends the stretch first): it is read once.
+u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its_end)
+{
+	if (!m_stretch_read)
+	{
+		m_stretch_wave = edge_source()->wave();
+		m_stretch_end = edge_source()->stretch_end();
+		m_stretch_read = true;
+	}
+	if (when < m_stretch_end)
+		return u32(m_stretch_wave.rises_to(when));
+	if (!up_to_its_end)
+		return SKIP_FOREVER;
+	return u32(m_stretch_wave.rises_to(m_stretch_end - attotime(0, 1)));
 }
 
 // A change of SI pushed in while the clock skips: when no skipped step
@@ -980,7 +1002,7 @@ bool ay31015_device::note_si_change(s32 level)
 {
 	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source())
 		return false;
-	u32 const passed = edge_source()->rising_edges_skipped();
+	u32 const passed = rising_edges_skipped_by(machine().time(), true);
 	if (passed < m_si_decided_until)
 		return false;
 	if (!m_si_change_count)
@@ -999,7 +1021,7 @@ bool ay31015_device::write_si_ahead(attotime const &when, int level)
 		return false;
 	if (state == m_pins[SI])
 		return true;
-	u32 const passed = edge_source()->rising_edges_skipped_by(when);
+	u32 const passed = rising_edges_skipped_by(when, false);
 	if (passed == SKIP_FOREVER || passed < m_si_decided_until)
 		return false;
 	if (!m_si_change_count)

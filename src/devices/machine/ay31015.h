@@ -207,6 +207,7 @@ private:
 	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
 	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision);
 	bool note_si_change(s32 level);
+	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	void give_back_si_changes(attotime const &now);
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);
@@ -275,6 +276,9 @@ private:
 	unsigned m_si_change_count = 0;
 	s32 m_si_before_changes = 1;
 	bool m_stretch_open = false;          // the clock skips on our answer
+	bool m_stretch_read = false;          // its clock's wave and end, read
+	clock_wave m_stretch_wave;
+	attotime m_stretch_end;
 	bool m_si_ahead = false;              // a noted change was handed in ahead
 	u32 m_si_decided_until = ~u32(0);     // the last step of it that reads SI
 };

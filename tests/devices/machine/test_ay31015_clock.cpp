@@ -48,7 +48,7 @@ public:
 	std::function<void ()> on_edge;
 };
 
-// A clock that counts the times its count of skipped edges is asked for.
+// A clock that counts the times its wave is read.
 class counting_clock_device : public clock_device
 {
 public:
@@ -57,11 +57,11 @@ public:
 	{
 	}
 
-	u32 rising_edges_skipped() override
+	clock_wave wave() const override
 	{
 		if (on_count)
 			on_count();
-		return clock_device::rising_edges_skipped();
+		return clock_device::wave();
 	}
 
 	std::function<void ()> on_count;
@@ -406,7 +406,7 @@ protected:
 	int m_taken_of_character = 0;
 	attotime m_ahead_at = attotime::never;
 	int m_edges = 0;
-	int m_noted = 0;      // changes of SI that asked the clock for its count
+	int m_noted = 0;      // changes of SI that read the clock's wave for their count
 	line_setup m_setup{};
 	int m_si = 1;
 	bool m_eoc_heard = true;
