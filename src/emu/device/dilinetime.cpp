@@ -6,6 +6,8 @@
 
 s64 clock_wave::rises_to(attotime const &t) const
 {
+	if (!steady() || period.is_zero())
+		return 0;
 	// hot path: a period under a second and a moment within a few seconds
 	// of the edge (a serial clock read within a character) count in 64 bits
 	s64 const seconds_apart = s64(t.seconds()) - s64(rise.seconds());

@@ -41,7 +41,7 @@ struct clock_wave
 	// the rising edges after `from` up to `to`, one at `to` itself included
 	u64 rising_edges(attotime const &from, attotime const &to) const { return (steady() && to > from) ? u64(rises_to(to) - rises_to(from)) : 0; }
 	// the rising edges after `rise` up to a moment, negative for one before
-	// it (a steady wave)
+	// it (0 for a wave that is not steady)
 	s64 rises_to(attotime const &t) const;
 };
 
