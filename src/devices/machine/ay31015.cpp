@@ -268,7 +268,7 @@ void ay31015_device::write_character_ahead()
 {
 	if (!m_so_changes_only || m_catching_up || !m_so_line.reads_ahead() || !edge_source())
 		return;
-	attotime const period = edge_source()->steady_period();
+	attotime const period = edge_source()->wave().period;
 	if (period.is_never() || period.is_zero())
 		return;
 	// the edges fall a whole period apart, each bit 16 of them after the
@@ -615,17 +615,23 @@ void ay31015_device::transmit(u8 data)
 void ay31015_device::end_of_character(tx_regs &t)
 {
 	m_status_reg |= STATUS_EOC;
+	after_character(t);
+	refresh_outputs();
+}
+
+// What follows a character: rest, or a byte written during the character
+// without an idle pulse.
+void ay31015_device::after_character(tx_regs &t) const
+{
 	if (m_status_reg & STATUS_TBMT)
 	{
 		t.state = IDLE;
 	}
 	else
 	{
-		// a byte written during the character follows without an idle pulse
 		t.state = START_BIT;
 		t.pulses = 16;
 	}
-	refresh_outputs();
 }
 
 // What the transmitter's steps do outside the chip.  On time and caught up
@@ -638,19 +644,31 @@ struct ay31015_device::tx_on_time
 	u32 step = 0;
 	bool acts() { return true; }
 	bool put(s32 bit) { uart.set_so(bit); return true; }
+	bool end_character(tx_regs &t) { uart.end_of_character(t); return true; }
 };
 
 // Looked ahead on a copy of the registers: only a bit that changes nothing
 // on the line passes, one that repeats its level (SO reported at its
-// changes) or whose change was written ahead already.
+// changes) or whose change was written ahead already; the end of a
+// character passes while nothing hears of EOC (the flag is set when the
+// steps are caught up, the other status bits stay as they are).
 struct ay31015_device::tx_looked_ahead
 {
 	static constexpr bool LOOKS_AHEAD = true;
+	ay31015_device const &uart;
 	bool const changes_only;
+	bool const eoc_unheard;
 	s32 so;
 	u32 ahead;
 	u32 step = 0;
 	bool acts() { return false; }
+	bool end_character(tx_regs &t)
+	{
+		if (!eoc_unheard)
+			return false;
+		uart.after_character(t);
+		return true;
+	}
 	bool put(s32 bit)
 	{
 		if (!changes_only)
@@ -752,15 +770,13 @@ template <typename Output>
 		if (c == 1)
 		{
 			// the character ends here or goes on to its second stop bit
-			if (!out.acts())
-				return false;
 			if (m_second_stop_bit)
 			{
 				t.state = SECOND_STOP_BIT;
 				t.pulses = m_second_stop_bit;
 			}
-			else
-				end_of_character(t);
+			else if (!out.end_character(t))
+				return false;
 		}
 		else
 			--t.pulses;
@@ -769,9 +785,8 @@ template <typename Output>
 	case SECOND_STOP_BIT:
 		if (c == 1)
 		{
-			if (!out.acts())
+			if (!out.end_character(t))
 				return false;
-			end_of_character(t);
 		}
 		else
 			--t.pulses;
@@ -920,7 +935,7 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
 u32 ay31015_device::tx_quiet_steps()
 {
 	tx_regs t = m_tx;
-	tx_looked_ahead out{ m_so_changes_only, m_pins[SO], m_so_ahead };
+	tx_looked_ahead out{ *this, m_so_changes_only, !m_end_of_char_cb.has_targets(), m_pins[SO], m_so_ahead };
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
@@ -949,8 +964,30 @@ u32 ay31015_device::next_output_change()
 	// the clock skips from here: a change of SI after the last step of the
 	// stretch that reads it may wait for the stretch to end
 	m_stretch_open = true;
+	m_stretch_read = false;
 	m_si_decided_until = last_decision;
 	return skip;
+}
+
+// The rising edges the stretch under way has let pass by a moment, read
+// from the clock's wave (whose rising edge is the last at or before the
+// edge the stretch began after): up to the edge it ends on (delivered) and
+// not that one; from that edge on ~0, unless `up_to_its_end` asks for all
+// it skips.  The wave keeps its shape through the stretch (a change of it
+// ends the stretch first): it is read once.
+u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its_end)
+{
+	if (!m_stretch_read)
+	{
+		m_stretch_wave = edge_source()->wave();
+		m_stretch_end = edge_source()->stretch_end();
+		m_stretch_read = true;
+	}
+	if (when < m_stretch_end)
+		return u32(m_stretch_wave.rises_to(when));
+	if (!up_to_its_end)
+		return SKIP_FOREVER;
+	return u32(m_stretch_wave.rises_to(m_stretch_end - attotime(0, 1)));
 }
 
 // A change of SI pushed in while the clock skips: when no skipped step
@@ -961,7 +998,7 @@ bool ay31015_device::note_si_change(s32 level)
 {
 	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source())
 		return false;
-	u32 const passed = edge_source()->rising_edges_skipped();
+	u32 const passed = rising_edges_skipped_by(machine().time(), true);
 	if (passed < m_si_decided_until)
 		return false;
 	if (!m_si_change_count)
@@ -989,7 +1026,7 @@ bool ay31015_device::note_si_change_ahead(attotime const &when, int level)
 		return false;
 	if (state == m_pins[SI])
 		return true;
-	u32 const passed = edge_source()->rising_edges_skipped_by(when);
+	u32 const passed = rising_edges_skipped_by(when, false);
 	if (passed == SKIP_FOREVER || passed < m_si_decided_until)
 		return false;
 	if (!m_si_change_count)

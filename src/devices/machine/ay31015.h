@@ -207,11 +207,13 @@ private:
 	bool note_si_change(s32 level);
 	// one change written ahead on SI: false when it is left to the sender
 	bool note_si_change_ahead(attotime const &when, int level);
+	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	void leave_si_changes(attotime const &now);
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);
 	u32 tx_quiet_steps();
 	void end_of_character(tx_regs &t);
+	void after_character(tx_regs &t) const;
 	u8 sample_serial_input();
 	// SO to a level: a bit that repeats it (SO reported at its changes), or
 	// whose change was written ahead, reaches nothing
@@ -276,6 +278,9 @@ private:
 	unsigned m_si_change_count = 0;
 	s32 m_si_before_changes = 1;
 	bool m_stretch_open = false;          // the clock skips on our answer
+	bool m_stretch_read = false;          // its clock's wave and end, read
+	clock_wave m_stretch_wave;
+	attotime m_stretch_end;
 	bool m_si_ahead = false;              // a noted change was written ahead
 	u32 m_si_decided_until = ~u32(0);     // the last step of it that reads SI
 };

@@ -65,11 +65,25 @@ void clock_device::on_start()
 	m_init_timer->arm(attotime::zero);
 }
 
-attotime clock_device::steady_period() const
+bool clock_device::steady() const
 {
-	if (m_thigh.is_zero() || m_tlow.is_zero() || !m_tick_timer || (!m_delivering && !m_tick_timer->enabled() && !m_skipping))
-		return attotime::never;
-	return m_thigh + m_tlow;
+	return !m_thigh.is_zero() && !m_tlow.is_zero() && m_tick_timer && (m_delivering || m_tick_timer->enabled() || m_skipping);
+}
+
+clock_wave clock_device::wave() const
+{
+	if (!steady())
+		return clock_wave{};
+	// the last edge that passed: the one being delivered, the one a stretch
+	// of skipped edges began after, or the one before the edge the timer
+	// waits for; the wave's rising edge is that one or the one before it
+	attotime const last = m_delivering ? m_tick_timer->expire() : m_skipping ? m_skip_start : (m_tick_timer->expire() - (m_signal ? m_thigh : m_tlow));
+	return clock_wave{ m_signal ? last : (last - m_thigh), m_thigh, m_thigh + m_tlow };
+}
+
+attotime clock_device::stretch_end() const
+{
+	return (m_skipping && m_skip_cycles != ~u32(0)) ? m_tick_timer->expire() : attotime::never;
 }
 
 void clock_device::on_reset()
@@ -109,7 +123,7 @@ void clock_device::clock_init(s32)
 
 	attotime const old_high = m_thigh;
 	attotime const old_low = m_tlow;
-	bool const was_steady = !steady_period().is_never();
+	bool const was_steady = steady();
 	if (period.is_never())
 	{
 		if (was_steady && edge_sink())
@@ -192,7 +206,8 @@ void clock_device::clock_tick(s32)
 	{
 		m_output = m_signal;
 		// a listener settling inside this call is asked again just below;
-		// nothing it can call looks at the timer while it is told
+		// nothing it can call re-arms the timer while it is told, whose
+		// expiry is the edge told (the wave read meanwhile starts there)
 		m_delivering = true;
 		m_signal_handler(m_output);
 		m_delivering = false;
@@ -342,27 +357,6 @@ void clock_device::skipped_by(attotime const &now, u32 &cycles, bool &extra, att
 		*ahead = from_attocount(whole * period + (extra ? period : first) - elapsed);
 }
 
-u32 clock_device::rising_edges_skipped()
-{
-	if (!m_skipping)
-		return 0;
-	u32 cycles;
-	bool extra;
-	skipped_so_far(cycles, extra, nullptr);
-	return cycles + ((extra && !m_signal) ? 1 : 0);
-}
-
-u32 clock_device::rising_edges_skipped_by(attotime const &when) const
-{
-	// a counted stretch ends on the edge its timer fires on
-	if (!m_skipping || (m_skip_cycles != ~u32(0) && when >= m_tick_timer->expire()))
-		return ~u32(0);
-	u32 cycles;
-	bool extra;
-	skipped_by(when, cycles, extra, nullptr);
-	return cycles + ((extra && !m_signal) ? 1 : 0);
-}
-
 void clock_device::catch_up()
 {
 	m_skipping = 0;
@@ -386,12 +380,11 @@ void clock_device::resume_skipping()
 	// passed may be skipped at once, as after an edge delivered
 	if (m_skipping || m_delivering || !edge_sink() || m_thigh.is_zero() || m_tlow.is_zero())
 		return;
+	// (from inside a processor's timeslice too: its time is where the
+	// listener settled, and no edge falls between it and the next one)
 	attotime const next = m_tick_timer->expire();
-	// a processor runs ahead of the timers: from inside its timeslice the
-	// next edge is delivered first, and the query follows it
-	device_scheduler &sched = machine().scheduler();
 	attotime const now = machine().time();
-	if (sched.currently_executing() || !m_tick_timer->enabled() || next.is_never() || next <= now)
+	if (!m_tick_timer->enabled() || next.is_never() || next <= now)
 		return;
 	u32 const answer = edge_sink()->next_output_change();
 	if (!answer)

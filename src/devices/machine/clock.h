@@ -24,12 +24,11 @@ public:
 	// found through the signal line itself, see device/dilinetime.h.  The
 	// wave keeps its exact timing while its edges pass unseen.
 	void wake(int state = 1) override;
-	u32 rising_edges_skipped() override;
-	u32 rising_edges_skipped_by(attotime const &when) const override;
+	attotime stretch_end() const override;
 	// while the wave has two phases its edges fall a whole cycle apart for
 	// as long as its shape stays; the sink hears of a change of shape or
 	// period before the new wave takes effect
-	attotime steady_period() const override;
+	clock_wave wave() const override;
 
 	// the current wave level and the level last sent
 	int signal() const { return m_signal; }
@@ -46,6 +45,7 @@ protected:
 	void on_clock_change() override;
 
 private:
+	bool steady() const;
 	void reinit();
 	void clock_init(s32 param);
 	void clock_tick(s32 param);

@@ -2,6 +2,32 @@
 
 #include "device/dilinetime.h"
 
+#include "attocount.h"
+
+s64 clock_wave::rises_to(attotime const &t) const
+{
+	if (!steady() || period.is_zero())
+		return 0;
+	// hot path: a period under a second and a moment within a few seconds
+	// of the edge (a serial clock read within a character) count in 64 bits
+	s64 const seconds_apart = s64(t.seconds()) - s64(rise.seconds());
+	if (!period.seconds() && seconds_apart >= -4 && seconds_apart <= 4)
+	{
+		s64 const span = seconds_apart * ATTOSECONDS_PER_SECOND + (t.attoseconds() - rise.attoseconds());
+		s64 const p = period.attoseconds();
+		s64 whole = span / p;
+		if (span % p < 0)
+			--whole;
+		return whole;
+	}
+	attocount const span = as_attocount(t) - as_attocount(rise);
+	attocount const p = as_attocount(period);
+	attocount whole = span / p;
+	if (span % p < 0)
+		--whole;
+	return s64(whole);
+}
+
 device_edge_source_interface::device_edge_source_interface(machine_config const &mconfig, device_t &device)
 	: device_interface(device, "edge_source")
 {

@@ -20,6 +20,23 @@
 
 class device_edge_sink_interface;
 
+// A periodic clock as a value its consumers read: a rising edge at `rise`
+// and one every `period` before and after it, each falling `high` later;
+// the period is never while the wave has no steady shape.
+struct clock_wave
+{
+	attotime rise = attotime::zero;
+	attotime high = attotime::zero;
+	attotime period = attotime::never;
+
+	bool steady() const { return !period.is_never(); }
+	// the rising edges after `from` up to `to`, one at `to` itself included
+	u64 rising_edges(attotime const &from, attotime const &to) const { return (steady() && to > from) ? u64(rises_to(to) - rises_to(from)) : 0; }
+	// the rising edges after `rise` up to a moment, negative for one before
+	// it (0 for a wave that is not steady)
+	s64 rises_to(attotime const &t) const;
+};
+
 // The source of a clock line.
 class device_edge_source_interface : public device_interface
 {
@@ -37,14 +54,13 @@ public:
 	// the sink may wake with state 0: the source then asks it again from
 	// the last edge that passed.
 	virtual void wake(int state = 1) = 0;
-	// how many rising edges have passed unseen so far in the stretch under
-	// way (0 when none is)
-	virtual u32 rising_edges_skipped() = 0;
-	// the same count at a moment of the stretch still to come, ~0 when no
-	// stretch is under way or it ends by then
-	virtual u32 rising_edges_skipped_by(attotime const &when) const = 0;
-	// the length of a whole cycle while the wave keeps its shape, else never
-	virtual attotime steady_period() const = 0;
+	// the wave as it is now, steady while it keeps its shape and runs: its
+	// `rise` is the last rising edge at or before the last edge that passed
+	// (so that a stretch of skipped edges counts its rising edges from it)
+	virtual clock_wave wave() const = 0;
+	// the edge the stretch of skipped edges under way ends on (delivered),
+	// never while it lasts until woken
+	virtual attotime stretch_end() const = 0;
 
 	device_edge_sink_interface *edge_sink() const { return m_sink; }
 

@@ -139,11 +139,9 @@ void device_serial_interface::transmit_clock_expired(s32 param)
 {
 	// the bits before the one this edge presents repeated the level on the
 	// line: they have gone out unseen
-	if (param > m_tra_bit_count_transmitted + 1 && param <= m_tra_bit_count)
-		m_tra_bit_count_transmitted = u8(param - 1);
-
-	m_tra_clock_state = 0;
-	set_transmit_clock(1);
+	u32 const edges = (param > m_tra_bit_count_transmitted + 1 && param <= m_tra_bit_count) ? u32(param - m_tra_bit_count_transmitted) : 1;
+	m_tra_clock_state = 1;
+	transmit_rising_edges(edges, true);
 
 	// within a frame (not one loaded just now), the timer next fires on the
 	// bit that changes the line or ends the frame; at its first bit the
@@ -614,7 +612,22 @@ void device_serial_interface::set_transmit_clock(int level)
 	m_tra_clock_state = level;
 
 	// bits change on the rising edge
-	if (!level)
+	if (level)
+		transmit_rising_edges(1, true);
+}
+
+// `edges` rising edges of the transmit clock in turn, each presenting the
+// frame's next bit.  All but the last repeat the level on the line (the
+// timer passed over them, with only line changes timed): they go out
+// unseen at once.  The last presents its bit through transmit_bit_ready
+// when `presents_last`, else goes out unseen as well (a catch-up to a
+// moment before the timer's next edge).
+[[gnu::always_inline]] inline void device_serial_interface::transmit_rising_edges(u32 edges, bool presents_last)
+{
+	u32 const unseen = presents_last ? edges - 1 : edges;
+	if (unseen)
+		m_tra_bit_count_transmitted = u8(std::min<u32>(m_tra_bit_count_transmitted + unseen, m_tra_bit_count));
+	if (!presents_last)
 		return;
 
 	if (!(m_tra_flags & TRANSMIT_REGISTER_EMPTY))
@@ -784,10 +797,9 @@ bool device_serial_interface::catch_up_transmit()
 	int pending = 1;
 	while (m_tra_bit_count_transmitted + pending < param && expire - times(period, u32(pending)) >= now)
 		++pending;
-	u8 const sent = u8(param - pending);
-	bool const passed = sent != m_tra_bit_count_transmitted;
-	m_tra_bit_count_transmitted = sent;
-	return passed;
+	u32 const passed = u32(param - pending - m_tra_bit_count_transmitted);
+	transmit_rising_edges(passed, false);
+	return passed != 0;
 }
 
 bool device_serial_interface::is_transmit_register_empty() const

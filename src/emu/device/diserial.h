@@ -188,6 +188,9 @@ private:
 	void write_frame_ahead();
 	void cut_frame_ahead();
 	bool catch_up_transmit();
+	// the stepping of the transmitter: any number of rising edges of its
+	// clock, the one the timer fires on or those that passed unseen
+	void transmit_rising_edges(u32 edges, bool presents_last);
 	void catch_up_receive(bool including_now);
 	void catch_up_receive_at(attotime const &now, bool including_now);
 	// the stepping of the receiver: any number of edges of its clock, one

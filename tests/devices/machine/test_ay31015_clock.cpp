@@ -8,6 +8,7 @@
 #include "machine/ay31015.h"
 #include "machine/clock.h"
 
+#include "devices/cpu/z80/z80_test_system.h"
 #include "devices/machine/chip_test_system.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ public:
 	std::function<void ()> on_edge;
 };
 
-// A clock that counts the times its count of skipped edges is asked for.
+// A clock that counts the times its wave is read.
 class counting_clock_device : public clock_device
 {
 public:
@@ -56,11 +57,11 @@ public:
 	{
 	}
 
-	u32 rising_edges_skipped() override
+	clock_wave wave() const override
 	{
 		if (on_count)
 			on_count();
-		return clock_device::rising_edges_skipped();
+		return clock_device::wave();
 	}
 
 	std::function<void ()> on_count;
@@ -174,7 +175,8 @@ protected:
 			uart.tx_buffer_empty_cb().set([this] (int s) { note("TBMT", s); });
 			uart.framing_error_cb().set([this] (int s) { note("FE", s); });
 			uart.parity_error_cb().set([this] (int s) { note("PE", s); });
-			uart.end_of_char_cb().set([this] (int s) { note("EOC", s); });
+			if (m_eoc_heard)
+				uart.end_of_char_cb().set([this] (int s) { note("EOC", s); });
 			if (m_setup.pulled_input)
 				uart.serial_in_cb().set([this] () { return m_si; });
 			auto &pclk = add<counting_clock_device>(config, owner, "pclk", TEST_COUNTING_CLOCK, PCLK);
@@ -417,9 +419,10 @@ protected:
 	int m_taken_of_character = 0;
 	attotime m_ahead_at = attotime::never;
 	int m_edges = 0;
-	int m_noted = 0;      // changes of SI that asked the clock for its count
+	int m_noted = 0;      // changes of SI that read the clock's wave for their count
 	line_setup m_setup{};
 	int m_si = 1;
+	bool m_eoc_heard = true;
 };
 
 TEST_F(Ay31015ClockTest, SkippedEdgesChangeNothingThatCanBeSeen)
@@ -556,6 +559,75 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadReachTheLineAtTheirInstants)
 				}
 			}
 	m_take_ahead = 1000;
+}
+
+// With nothing on EOC, the end of a character changes nothing outside the
+// chip: the clock skips past it, and the flag and the transmitter's state
+// a look at the chip finds (SWE driven, which catches the clock up) are
+// those of the clock delivering every edge, a byte written before the end
+// of a character, back-to-back characters and a save in the middle included.
+TEST_F(Ay31015ClockTest, AnEndOfCharacterNobodyHearsIsCaughtUpWhenTheChipIsLookedAt)
+{
+	line_setup const setups[] = {
+		{ "8 bits, no parity, 1 stop bit", 8, -1, false, false },
+		{ "7 bits, even parity, 2 stop bits", 7, 1, true, false },
+		{ "5 bits, odd parity, 1.5 stop bits", 5, 0, true, false },
+	};
+	auto const run = [&] (bool skipping, bool save, line_setup const &setup)
+	{
+		build_pair(skipping, setup, true, true);
+		ay31015_device &u = dev<ay31015_device>("uart");
+		std::vector<std::string> looks;
+		auto const look = [&] (attoseconds_t at_ns)
+		{
+			run_until(attotime::from_nsec(at_ns));
+			u.write_swe(0);
+			looks.push_back(std::to_string(at_ns) + " status=" + std::to_string(u.status()) + " tx=" + std::to_string(u.tx_state()) + " EOC=" + std::to_string(u.pin_level(ay31015_device::EOC)));
+		};
+		run_until(attotime::from_usec(100));
+		u.transmit(0x5a);
+		look(150'000);
+		// the next byte waits in the holding register through the end
+		u.transmit(0xc3);
+		look(189'441);
+		look(190'500);
+		if (save)
+		{
+			run_until(attotime::from_usec(230));
+			std::vector<u8> const state = save_state();
+			EXPECT_EQ(state_result::ok, load_state(state));
+		}
+		// on and about the end of the second character, and long after it
+		for (attoseconds_t const at : { 270'000, 279'700, 279'990, 281'000, 300'000, 900'000 })
+			look(at);
+		u.transmit(0x81);
+		run_until(attotime::from_usec(1'300));
+		look(1'300'000);
+		std::vector<std::string> result = merged_log();
+		result.insert(result.end(), looks.begin(), looks.end());
+		return result;
+	};
+	for (line_setup const &setup : setups)
+		for (bool const save : { false, true })
+		{
+			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
+			m_eoc_heard = true;
+			run(true, save, setup);
+			int const delivered_heard = m_edges;
+			m_eoc_heard = false;
+			std::vector<std::string> const every_edge = run(false, save, setup);
+			std::vector<std::string> const skipping = run(true, save, setup);
+			EXPECT_EQ(every_edge, skipping);
+			// the flag did rise and fall where it was looked at
+			std::string all;
+			for (auto const &l : skipping)
+				all += l + "\n";
+			EXPECT_NE(std::string::npos, all.find("EOC=0"));
+			EXPECT_NE(std::string::npos, all.find("EOC=1"));
+			// the ends of the characters took no edge of their own
+			EXPECT_LT(m_edges, delivered_heard) << m_edges << " of " << delivered_heard;
+		}
+	m_eoc_heard = true;
 }
 
 // Changes handed ahead that a character cut short never puts out are taken
@@ -790,6 +862,92 @@ TEST_F(SerialLinkTest, ALinkWiredWithLevelLinesAloneSkipsTheEdgesBetweenCharacte
 			}
 		}
 	}
+}
+
+// A processor writes the transmit register from inside its timeslices, as
+// the NABU PC's does (SO at its changes, nothing on EOC): sometimes while a
+// character goes out, sometimes with the transmitter at rest, and after a
+// pause now and then.  The clock catches up to the processor's moment and
+// skips on from there; SO and TBMT change at the instants the same writes
+// from outside any timeslice give them.
+TEST_F(Ay31015ClockTest, AWriteFromInsideAProcessorsTimesliceActsAsOneFromOutsideAtItsInstant)
+{
+	// writes a counter to port 0x80, waits 20 to 27 rounds of DJNZ, and
+	// every eighth byte 256 rounds more
+	u8 const program[] = {
+		0xf3,                   // di
+		0x21, 0x00, 0x00,       // ld hl, 0
+		0x7d,                   // loop: ld a, l
+		0xd3, 0x80,             // out (0x80), a
+		0x23,                   // inc hl
+		0x7d,                   // ld a, l
+		0xe6, 0x07,             // and 7
+		0xc6, 0x14,             // add a, 20
+		0x47,                   // ld b, a
+		0x10, 0xfe,             // djnz $
+		0x7d,                   // ld a, l
+		0xe6, 0x07,             // and 7
+		0x20, 0xef,             // jr nz, loop
+		0x10, 0xfe,             // djnz $ (b is 0: 256 rounds)
+		0x18, 0xeb };           // jr loop
+	// the processor runs for 4 ms, to the end of the timeslice under way then
+	attotime end = attotime::from_msec(4);
+	// what the chip shows after the run, looked at through SWE
+	auto const look = [] (ay31015_device &u) { u.write_swe(0); return "status=" + std::to_string(u.status()) + " tx=" + std::to_string(u.tx_state()); };
+	std::vector<std::pair<attotime, u8>> writes;
+	std::vector<std::string> on_processor;
+	{
+		ay31015_device *uart = nullptr;
+		z80_test::machine m(z80_test::setup().devices([&] (machine_config &config, device_t &) {
+			auto &u = *static_cast<ay31015_device *>(config.add_device_by_type("uart", AY31015, 0));
+			uart = &u;
+			u.set_serial_out_changes_only(true);
+			auto const note = [&on_processor, &u] (char const *what, int s) { on_processor.push_back(std::to_string(u.machine().time().as_attoseconds()) + " " + what + "=" + std::to_string(s)); };
+			u.serial_out_cb().set([note] (int s) { note("SO", s); });
+			u.tx_buffer_empty_cb().set([note] (int s) { note("TBMT", s); });
+			config.add_device_by_type("pclk", CLOCK, PCLK);
+			dynamic_cast<clock_device &>(*config.root_device().subdevice("pclk")).signal_handler().set("uart", VORN_FUNC(ay31015_device::write_rcp_tcp));
+		}));
+		uart->write_np(1);
+		uart->write_nb2(1);
+		uart->write_nb1(1);
+		uart->write_eps(0);
+		uart->write_tsb(0);
+		uart->write_cs(1);
+		uart->write_swe(0);
+		m.port_writer = [&] (u16 port, u8 data)
+		{
+			ASSERT_TRUE(m.running.scheduler().currently_executing());
+			writes.emplace_back(m.running.time(), data);
+			uart->transmit(data);
+		};
+		for (std::size_t i = 0; i < sizeof(program); ++i)
+			m.program().write_8(offs_t(i), program[i]);
+		while (m.running.time() < end)
+			m.running.scheduler().run_timeslice();
+		end = m.running.time();
+		on_processor.erase(std::remove_if(on_processor.begin(), on_processor.end(), [] (std::string const &l) { return l.starts_with("0 "); }), on_processor.end());
+		on_processor.push_back(look(*uart));
+	}
+
+	m_eoc_heard = false;
+	build_pair(true, line_setup{ "8 bits, no parity, 1 stop bit", 8, -1, false, false }, true);
+	ay31015_device &u = dev<ay31015_device>("uart");
+	for (auto const &[when, data] : writes)
+	{
+		run_until(when);
+		u.transmit(data);
+	}
+	run_until(end);
+	std::vector<std::string> from_outside = m_log;
+	from_outside.erase(std::remove_if(from_outside.begin(), from_outside.end(), [] (std::string const &l) { return l.starts_with("0 "); }), from_outside.end());
+	from_outside.push_back(look(u));
+	m_eoc_heard = true;
+
+	EXPECT_EQ(from_outside, on_processor);
+	// 22 bytes in 4 ms, characters back to back and apart
+	EXPECT_LE(20u, writes.size());
+	EXPECT_LT(60u, on_processor.size());
 }
 
 } // anonymous namespace

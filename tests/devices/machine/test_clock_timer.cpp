@@ -106,8 +106,9 @@ TEST_F(ClockTest, SquareWaveAtTheDeviceClock)
 
 // A listener's skip query may let the edge after the whole cycles pass as
 // well: the stretch then ends on the other kind of edge, the listener
-// hears how many rising edges passed and the level, and the count of
-// rising edges passed so far is right on either side of the extra edge.
+// hears how many rising edges passed and the level, and the wave read in
+// the stretch counts the rising edges passed so far on either side of the
+// extra edge.
 TEST_F(ClockTest, AStretchOfSkippedEdgesMayEndHalfACycleLater)
 {
 	std::vector<std::pair<u32, u32>> skipped;
@@ -127,7 +128,8 @@ TEST_F(ClockTest, AStretchOfSkippedEdgesMayEndHalfACycleLater)
 	for (int at : { 2900, 3100, 4400, 5200, 5700 })
 	{
 		run_until(us(at));
-		counted.emplace_back(us(at), dev<clock_device>("clk").rising_edges_skipped());
+		// from the edge the stretch under way began after
+		counted.emplace_back(us(at), u32(dev<clock_device>("clk").wave().rising_edges(us(at < 4000 ? 500 : 4000), now())));
 	}
 	run_until(us(6600));
 
@@ -198,7 +200,8 @@ TEST_F(ClockTest, AStretchSkippedForSecondsCountsEveryEdgeAndKeepsThePhase)
 		[&] (u32 rising, u32 level) { skipped.emplace_back(rising, level); });
 	clock_device &clk = dev<clock_device>("clk");
 	run_until(us(1500300));
-	EXPECT_EQ(1499u, clk.rising_edges_skipped());
+	EXPECT_EQ(1499u, clk.wave().rising_edges(us(500), now()));
+	EXPECT_EQ(attotime::never, clk.stretch_end());
 	clk.wake(1);
 	run_until(us(1500600));
 

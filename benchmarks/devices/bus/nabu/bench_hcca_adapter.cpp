@@ -3,7 +3,9 @@
 // about 9 emulated seconds) from the local adapter, and the NABU PC sending
 // on its HCCA line without pause to the null modem, unthrottled.  The
 // machine figures are reported as "x_real_time": emulated seconds per host
-// second.
+// second, and "host_instructions_per_s": host instructions per emulated
+// second, where the host counts them (see host_instructions.h for the same
+// figure from callgrind).
 
 #include "nabu/nabupc.h"
 #include "vorn/nabu/nabupc_bench_machine.h"
@@ -23,6 +25,7 @@
 #include "runtime/mconfig.h"
 #include "runtime/schedule.h"
 
+#include "host_instructions.h"
 #include "nabupc_build_files.h"
 
 #include <benchmark/benchmark.h>
@@ -37,6 +40,13 @@
 #include <vector>
 
 namespace {
+
+// the figure per emulated second, where the host counted the instructions
+void report_instructions(benchmark::State &state, bench::host_instructions const &counter, double emulated)
+{
+	if (auto const count = counter.count(); count && emulated > 0)
+		state.counters["host_instructions_per_s"] = benchmark::Counter(double(*count) / emulated);
+}
 
 void BM_Crc16Genibus(benchmark::State &state)
 {
@@ -75,6 +85,8 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 	folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", vorn_test::read_file(VORN_NABUPC_BOOT_ROM));
 
 	double emulated = 0;
+	double emulated_all = 0;
+	bench::host_instructions counter;
 	for (auto _ : state)
 	{
 		nabupc_bench::machine nabupc(folder.file("roms"),
@@ -87,29 +99,47 @@ void BM_NabuPCLoads64KSegment(benchmark::State &state)
 
 		// the moment the ROM reports the segment loaded, to the cycle: unlike
 		// the time the loop below stops at, it does not depend on how many
-		// time slices the machine's timers make
+		// time slices the machine's timers make; the host's clock and its
+		// instruction count stop there too, so that the figures are those of
+		// the loading alone (the program waits in a loop after it)
 		attotime loaded_at = attotime::never;
+		auto start = std::chrono::steady_clock::now();
+		auto loaded_host = start;
 		memory_passthrough_handler const tap = program.install_write_tap(0xc006, 0xc006, 0, "loaded",
-				tap_function<u8>([&machine, &loaded_at] (offs_t, u8 &data, u8) { if (data == 2 && loaded_at.is_never()) loaded_at = machine.time(); }));
+				tap_function<u8>([&] (offs_t, u8 &data, u8) {
+					if (data == 2 && loaded_at.is_never())
+					{
+						loaded_at = machine.time();
+						loaded_host = std::chrono::steady_clock::now();
+						counter.stop();
+					}
+				}));
 
-		auto const start = std::chrono::steady_clock::now();
+		counter.start();
+		start = std::chrono::steady_clock::now();
 		attotime const begin = machine.time();
 		// loading until the ROM jumps to the segment, or 20 emulated seconds
 		// (looked at every 4,096 time slices)
 		while (program.read_8(0xc006) != 2 && machine.time() < attotime::from_seconds(20))
 			for (int i = 0; i < 4096; i++)
 				machine.scheduler().run_timeslice();
-		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		if (loaded_at.is_never())
+		{
+			counter.stop();
+			loaded_host = std::chrono::steady_clock::now();
+		}
+		double const seconds = std::chrono::duration<double>(loaded_host - start).count();
 		state.SetIterationTime(seconds);
-		emulated = (machine.time() - begin).as_double();
+		emulated = ((loaded_at.is_never() ? machine.time() : loaded_at) - begin).as_double();
+		emulated_all += emulated;
 		if (program.read_8(0xc006) != 2 || program.read_8(0xc008) != 67)
 			state.SkipWithError(("the segment did not load: status " + std::to_string(program.read_8(0xc006)) + ", packets " + std::to_string(program.read_8(0xc008)) + ", " + std::to_string(emulated) + " s").c_str());
 		state.counters["x_real_time"] = benchmark::Counter(emulated / seconds);
-		state.counters["emulated_s"] = emulated;
 		state.counters["loaded_at_s"] = (loaded_at - begin).as_double();
 		// in full, for comparing builds
 		state.SetLabel(std::string("loaded at ") + (loaded_at - begin).as_text(18) + " s");
 	}
+	report_instructions(state, counter, emulated_all);
 }
 BENCHMARK(BM_NabuPCLoads64KSegment)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -140,6 +170,7 @@ void BM_NabuPCSendsWithoutPause(benchmark::State &state)
 
 	double emulated = 0;
 	double host = 0;
+	bench::host_instructions counter;
 	for (auto _ : state)
 	{
 		nabupc_bench::machine nabupc(folder.file("roms"), nullptr, nabupc_bench::machine::on_bitbanger(peer.path()));
@@ -153,6 +184,7 @@ void BM_NabuPCSendsWithoutPause(benchmark::State &state)
 			return;
 		}
 
+		counter.start();
 		auto const start = std::chrono::steady_clock::now();
 		attotime const begin = machine.time();
 		attotime const end = begin + attotime::from_seconds(10);
@@ -164,6 +196,7 @@ void BM_NabuPCSendsWithoutPause(benchmark::State &state)
 			received += peer.receive().size();
 		}
 		double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+		counter.stop();
 		state.SetIterationTime(seconds);
 		emulated += (machine.time() - begin).as_double();
 		host += seconds;
@@ -180,6 +213,8 @@ void BM_NabuPCSendsWithoutPause(benchmark::State &state)
 	}
 	// over all iterations
 	state.counters["x_real_time"] = benchmark::Counter(emulated / host);
+	state.counters["emulated_s"] = emulated;
+	report_instructions(state, counter, emulated);
 }
 BENCHMARK(BM_NabuPCSendsWithoutPause)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 
