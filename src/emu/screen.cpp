@@ -261,6 +261,9 @@ void screen_device::on_start()
 	{
 		m_textures[i] = machine().render().texture_alloc();
 		m_textures[i]->set_id((u64(m_unique_id) << 57) | u64(i));
+		// a frame bitmap is drawn into only while it is not shown, and is
+		// given to its texture again each time it is
+		m_textures[i]->set_owner_reports_changes(true);
 	}
 
 	// the container takes the configured scale and offset

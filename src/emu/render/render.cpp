@@ -135,6 +135,7 @@ void render_texture::release_all()
 	m_sbounds = pixel_rect(0, -1, 0, -1);
 	m_format = TEXFORMAT_ARGB32;
 	m_curseq = 0;
+	m_owner_reports_changes = false;
 }
 
 void render_texture::assign_bitmap(bitmap_t &bitmap, pixel_rect const &source, texture_format format)
@@ -146,6 +147,8 @@ void render_texture::assign_bitmap(bitmap_t &bitmap, pixel_rect const &source, t
 	m_bitmap = &bitmap;
 	m_sbounds = source;
 	m_format = format;
+	if (m_owner_reports_changes)
+		++m_curseq;
 
 	// the copies were made from the old pixels
 	for (scaled_texture &slot : m_scaled)
@@ -175,7 +178,7 @@ void render_texture::get_scaled(u32 dwidth, u32 dheight, texture_info &texinfo, 
 		texinfo.rowpixels = u32(m_bitmap->rowpixels());
 		texinfo.width = u32(m_sbounds.width());
 		texinfo.height = u32(m_sbounds.height());
-		texinfo.seqid = ++m_curseq;
+		texinfo.seqid = m_owner_reports_changes ? m_curseq : ++m_curseq;
 		return;
 	}
 

@@ -387,6 +387,16 @@ public:
 	u32 sequence() const { return m_curseq; }
 	bool has_scaler() const { return m_scaler != nullptr; }
 
+	// The owner says when the pixels change: each assignment is a new
+	// picture, and the source handed out again keeps its sequence number, so
+	// a renderer uploads a picture once however often it is shown.  Others
+	// may draw into the bitmap at any time: theirs gets a new number each time.
+	void set_owner_reports_changes(bool reports) { m_owner_reports_changes = reports; }
+	bool owner_reports_changes() const { return m_owner_reports_changes; }
+	// a number not handed out before: for a picture whose colours change
+	// through a table while its pixels stay
+	u32 next_sequence() { return ++m_curseq; }
+
 	// a version of the given size for the list being built: the source
 	// itself without a scaler (or when its size matches), else a scaled copy
 	void get_scaled(u32 dwidth, u32 dheight, texture_info &texinfo, primitive_list &primlist);
@@ -418,6 +428,7 @@ private:
 	texture_scaler_func m_scaler = nullptr;
 	void *m_param = nullptr;
 	u32 m_curseq = 0;
+	bool m_owner_reports_changes = false;
 	std::vector<scaled_texture> m_scaled;
 };
 

@@ -268,6 +268,9 @@ void render_target::append_container_primitives(primitive_list &list, item_trans
 				default:
 					break;
 				}
+				// the table's colours may change while the picture stays
+				if (prim->texture.palette && curitem.texture->owner_reports_changes())
+					prim->texture.seqid = curitem.texture->next_sequence();
 
 				prim->texcoords = render_orientation_texcoords[finalorient & ORIENTATION_MASK];
 				clipped = clip_quad(prim->bounds, cliprect, &prim->texcoords);

@@ -113,6 +113,37 @@ TEST_F(RenderTest, DirectTexturesHandOutTheSourceWithANewSequenceEachTime)
 	EXPECT_EQ(1u, list.reference_count());      // one reference per bitmap
 }
 
+// The screen's textures: the same picture shown again keeps its number, so
+// renderers upload it once; a new assignment, even of the same bitmap, is a
+// new picture, and a released texture forgets the owner's promise.
+TEST_F(RenderTest, TexturesWhoseOwnerReportsChangesKeepTheirSequenceUntilReassigned)
+{
+	render_manager &render = build();
+	bitmap_rgb32 source(20, 10);
+	render_texture *texture = render.texture_alloc();
+	texture->set_owner_reports_changes(true);
+	texture->assign_bitmap(source, source.cliprect(), TEXFORMAT_RGB32);
+
+	primitive_list list;
+	texture_info first, again, reassigned, later;
+	texture->get_scaled(20, 10, first, list);
+	texture->get_scaled(20, 10, again, list);
+	EXPECT_EQ(first.seqid, again.seqid);
+	texture->assign_bitmap(source, source.cliprect(), TEXFORMAT_RGB32);
+	texture->get_scaled(20, 10, reassigned, list);
+	EXPECT_NE(first.seqid, reassigned.seqid);
+	// a table's colours changing is a new number too
+	EXPECT_NE(reassigned.seqid, texture->next_sequence());
+	texture->get_scaled(20, 10, later, list);
+	EXPECT_NE(reassigned.seqid, later.seqid);
+
+	list.release_all();
+	render.release_texture(texture);
+	texture = render.texture_alloc();
+	EXPECT_FALSE(texture->owner_reports_changes());
+	render.release_texture(texture);
+}
+
 TEST_F(RenderTest, ScaledCopiesAreMadeOncePerSize)
 {
 	render_manager &render = build();

@@ -434,6 +434,38 @@ TEST_F(ContainerPrimitives, TexturedQuadsTakeOrientationFormatAndBlend)
 	m_render->release_texture(texture);
 }
 
+// A screen's picture shown again keeps its sequence number, unless its
+// colours go through the container's brightness table, which may change
+// while the picture stays.
+TEST_F(ContainerPrimitives, ScreenPicturesKeepTheirSequenceUnlessATableColoursThem)
+{
+	bitmap_rgb32 bitmap(40, 30);
+	render_texture *const texture = m_render->texture_alloc();
+	texture->set_owner_reports_changes(true);
+	texture->assign_bitmap(bitmap, bitmap.cliprect(), TEXFORMAT_RGB32);
+	render_container &container = screen_container();
+	container.clear_items();
+	container.draw_quad(0.0f, 0.0f, 1.0f, 1.0f, rgb_t(0xff, 0xff, 0xff, 0xff), texture, PRIMFLAG_SCREENTEX_MASK);
+
+	u32 const first = convert(container).at(0)->texture.seqid;
+	EXPECT_EQ(first, convert(container).at(0)->texture.seqid);
+
+	render_container::user_settings const plain = container.get_user_settings();
+	render_container::user_settings brighter = plain;
+	brighter.m_brightness = 1.5f;
+	container.apply_user_settings(brighter);
+	auto prims = convert(container);
+	ASSERT_NE(nullptr, prims.at(0)->texture.palette);
+	u32 const tabled = prims[0]->texture.seqid;
+	EXPECT_NE(first, tabled);
+	EXPECT_NE(tabled, convert(container).at(0)->texture.seqid);
+
+	container.apply_user_settings(plain);
+	container.clear_items();
+	list.release_all();
+	m_render->release_texture(texture);
+}
+
 TEST_F(ContainerPrimitives, CharactersKeepTheirRoundedSizeAndQuadsOutsideAreDropped)
 {
 	render_container &container = m_render->ui_container();

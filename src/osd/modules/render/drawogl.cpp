@@ -19,6 +19,14 @@ namespace {
 
 constexpr char const THIS_FILE[] = "src/osd/modules/render/drawogl";
 
+// The storage of the textures the emulated pictures go up into: RGBA with 8
+// bits a channel, left to the driver to lay out.  Asked for by its base
+// name, a driver may keep the texels in the order they are sent in (BGRA,
+// 8_8_8_8_REV), so an upload is a plain copy of the rows; Mesa's software
+// driver, given the sized name, stores RGBA and swaps every texel of every
+// frame.  The frame buffer passes, which are drawn into, keep the sized name.
+constexpr GLint UPLOAD_STORAGE = GL_RGBA;
+
 // the driver's capabilities are reported by the first renderer only, and
 // the entry point loading by its first run
 bool s_probe_printed = false;
@@ -735,7 +743,7 @@ ogl_texture_info *renderer_ogl::texture_create(texture_info const &info, u32 fla
 		g_gl.glGenTextures(1, &texture->texture);
 		g_gl.glEnable(texture->texTarget);
 		g_gl.glBindTexture(texture->texTarget, texture->texture);
-		g_gl.glTexImage2D(texture->texTarget, 0, GL_RGBA8, texture->rawwidth_create, texture->rawheight_create,
+		g_gl.glTexImage2D(texture->texTarget, 0, UPLOAD_STORAGE, texture->rawwidth_create, texture->rawheight_create,
 				texture->borderpix ? 1 : 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
 		GLint const filter = ((flags & PRIMFLAG_SCREENTEX_MASK) && video_config.filter) ? GL_LINEAR : GL_NEAREST;
 		g_gl.glTexParameteri(texture->texTarget, GL_TEXTURE_MIN_FILTER, filter);
@@ -985,7 +993,7 @@ int renderer_ogl::create_shader_texture(ogl_texture_info &texture, u32 flags)
 	g_gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, texture.rawwidth_create);
 
 	GLint avail_w = 0, avail_h = 0;
-	if (gl_texture_size_check(GL_TEXTURE_2D, 0, GL_RGBA8, texture.rawwidth_create, texture.rawheight_create, 0,
+	if (gl_texture_size_check(GL_TEXTURE_2D, 0, UPLOAD_STORAGE, texture.rawwidth_create, texture.rawheight_create, 0,
 			GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, &avail_w, &avail_h, 1) != 0)
 	{
 		osd_print_error("cannot create bitmap texture, req: %dx%d, avail: %dx%d - bail out\n",
@@ -994,7 +1002,7 @@ int renderer_ogl::create_shader_texture(ogl_texture_info &texture, u32 flags)
 	}
 	{
 		std::vector<u32> zero(std::size_t(texture.rawwidth_create) * texture.rawheight_create, 0);
-		g_gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.rawwidth_create, texture.rawheight_create, 0,
+		g_gl.glTexImage2D(GL_TEXTURE_2D, 0, UPLOAD_STORAGE, texture.rawwidth_create, texture.rawheight_create, 0,
 				GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, zero.data());
 		g_gl.glFinish();
 	}

@@ -337,6 +337,77 @@ TEST_F(display_render, opengl_keeps_textures_until_the_size_changes)
 	EXPECT_EQ(0, count_resized);
 }
 
+// A screen's 32-bit bitmap goes up from its own rows, padding skipped, with
+// no copy of the renderer's: the texture holds every texel as the bitmap
+// has it, its top byte too (the video chip leaves it 0 on the backdrop), and
+// a picture with a new sequence number replaces it.
+TEST_F(display_render, opengl_screen_bitmap_goes_up_texel_for_texel)
+{
+	constexpr u32 WIDTH = 5, HEIGHT = 3, ROWPIXELS = 8;
+	std::vector<u32> bitmap(ROWPIXELS * HEIGHT, 0xdeadbeef);
+	for (u32 y = 0; y < HEIGHT; ++y)
+		for (u32 x = 0; x < WIDTH; ++x)
+			bitmap[y * ROWPIXELS + x] = (x == 0 ? 0x00000000 : 0xff000000) | (y * 0x500000) | (x * 0x3300) | (x * 7 + y);
+	std::vector<u32> const original = bitmap;
+	std::vector<u32> second(bitmap.size());
+	for (std::size_t i = 0; i < bitmap.size(); ++i)
+		second[i] = bitmap[i] ^ 0x00ffffff;
+
+	u32 const flags = PRIMFLAG_TEXFORMAT(TEXFORMAT_RGB32) | PRIMFLAG_SCREENTEX_MASK;
+	struct result { bool nocopy = false, copy_buffer = true; std::vector<u32> first, replaced; } shown;
+	ASSERT_EQ(0, run.run([&] (running_machine &)
+	{
+		resize_first_window(64, 64);
+		auto const get_tex_image = reinterpret_cast<decltype(&::glGetTexImage)>(ogl()->context()->lookup_gl_function("glGetTexImage"));
+		ASSERT_NE(nullptr, get_tex_image);
+		// the texture's top-left WIDTH x HEIGHT texels
+		auto const texels = [&] ()
+		{
+			ogl_texture_info const *const texture = ogl()->textures().slot(ogl_texture_hash(flags, bitmap.data()));
+			std::vector<u32> all(std::size_t(texture->rawwidth_create) * texture->rawheight_create);
+			g_gl.glBindTexture(texture->texTarget, texture->texture);
+			g_gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+			get_tex_image(texture->texTarget, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, all.data());
+			std::vector<u32> seen;
+			for (u32 y = 0; y < HEIGHT; ++y)
+				for (u32 x = 0; x < WIDTH; ++x)
+					seen.push_back(all[y * texture->rawwidth_create + x]);
+			return seen;
+		};
+		{
+			frame f;
+			f.textured(0, 0, 64, 64, bitmap.data(), WIDTH, HEIGHT, flags).texture.rowpixels = ROWPIXELS;
+			f.draw();
+		}
+		ogl_texture_info const *const texture = ogl()->textures().slot(ogl_texture_hash(flags, bitmap.data()));
+		ASSERT_NE(nullptr, texture);
+		shown.nocopy = texture->nocopy;
+		shown.copy_buffer = texture->data != nullptr;
+		shown.first = texels();
+
+		bitmap = second;
+		{
+			frame f;
+			f.textured(0, 0, 64, 64, bitmap.data(), WIDTH, HEIGHT, flags, nullptr, 2).texture.rowpixels = ROWPIXELS;
+			f.draw();
+		}
+		shown.replaced = texels();
+	}));
+
+	auto const visible = [&] (std::vector<u32> const &pixels)
+	{
+		std::vector<u32> seen;
+		for (u32 y = 0; y < HEIGHT; ++y)
+			for (u32 x = 0; x < WIDTH; ++x)
+				seen.push_back(pixels[y * ROWPIXELS + x]);
+		return seen;
+	};
+	EXPECT_TRUE(shown.nocopy);
+	EXPECT_FALSE(shown.copy_buffer);
+	EXPECT_EQ(visible(original), shown.first);
+	EXPECT_EQ(visible(second), shown.replaced);
+}
+
 TEST_F(display_render, unknown_primitive_type_is_fatal)
 {
 	for (char const *video : { "opengl", "gdi" })

@@ -74,7 +74,8 @@ bgfx::Memory const *screen_texture_upload(bgfx::TextureFormat::Enum &format, std
 	pitch = std::uint16_t(bytes_per_row);
 	width_divisor = divisor;
 	width_multiplier = multiplier;
-	return bgfx::copy(pixels, info.storageSize);
+	// the kit takes the rows as they are, during the call the block goes to
+	return bgfx::makeRef(pixels, info.storageSize);
 }
 
 void yuy16_to_bgra(std::uint32_t *out, std::uint16_t const *source, std::uint32_t width, rgb_t const *table, std::uint32_t repeat)

@@ -10,9 +10,9 @@
 class rgb_t;
 
 // The format bits are the primitive flags masked with 0xF0: 0x10 palette
-// indices (16-bit), 0x20 RGB32, 0x30 ARGB32, 0x40 YUY16.  The raw pixels are
-// copied unchanged into a new kit block; null for any other format, with
-// the outputs untouched.
+// indices (16-bit), 0x20 RGB32, 0x30 ARGB32, 0x40 YUY16.  The block refers
+// to the raw pixels themselves, which the kit reads during the call the
+// block is handed to; null for any other format, with the outputs untouched.
 bgfx::Memory const *screen_texture_upload(bgfx::TextureFormat::Enum &format, std::uint32_t format_bits, std::uint32_t rowpixels,
 		std::uint32_t height, rgb_t const *table, void const *pixels, std::uint16_t &pitch, std::uint32_t &width_divisor,
 		std::uint32_t &width_multiplier);

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::uint64_t NO_ID = ~std::uint64_t(0);
 
-// a render texture's pixels copied unchanged for the kit, with the kit
+// a render texture's pixels handed to the kit as they are, with the kit
 // format and texel width that let a shader decode them
 struct raw_pixels
 {

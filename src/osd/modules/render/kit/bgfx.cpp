@@ -417,6 +417,15 @@ Memory const *copy(void const *data, std::uint32_t size)
 	return mem;
 }
 
+Memory const *makeRef(void const *data, std::uint32_t size)
+{
+	// a header of its own, freed as any block is
+	auto *const mem = static_cast<Memory *>(::operator new(sizeof(Memory)));
+	mem->data = static_cast<std::uint8_t *>(const_cast<void *>(data));
+	mem->size = size;
+	return mem;
+}
+
 std::uint32_t getAvailTransientVertexBuffer(std::uint32_t num, VertexLayout const &layout)
 {
 	std::uint32_t const stride = layout.getStride();

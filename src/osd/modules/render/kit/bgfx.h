@@ -253,6 +253,9 @@ std::uint32_t frame(bool capture = false);
 // memory
 Memory const *alloc(std::uint32_t size);
 Memory const *copy(void const *data, std::uint32_t size);
+// the caller's own bytes, not copied: every call that takes a block reads it
+// before it returns, so they need to stay only until the block is handed on
+Memory const *makeRef(void const *data, std::uint32_t size);
 
 // transient vertices
 std::uint32_t getAvailTransientVertexBuffer(std::uint32_t num, VertexLayout const &layout);

@@ -65,7 +65,11 @@ void format_of(TextureFormat::Enum format, gl_texture &texture)
 		texture.type = GL_FLOAT;
 		break;
 	default:
-		texture.internal = GL_RGBA8;
+		// BGRA8 asked for by the base name: a driver may then keep the
+		// texels in the order they come in, and an update is a plain copy of
+		// the rows (Mesa's software driver swaps every texel of a texture
+		// asked for as GL_RGBA8)
+		texture.internal = GL_RGBA;
 		texture.format = GL_BGRA;
 		texture.type = GL_UNSIGNED_BYTE;
 		break;

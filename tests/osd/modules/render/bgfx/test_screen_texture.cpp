@@ -50,6 +50,8 @@ TEST_F(screen_texture, upload_table)
 		EXPECT_EQ(c.divisor, divisor);
 		EXPECT_EQ(c.multiplier, multiplier);
 		ASSERT_EQ(c.bytes, memory->size);
+		// the kit reads the pixels where they are: no copy of the frame
+		EXPECT_EQ(pixels.data(), memory->data);
 		EXPECT_EQ(0, std::memcmp(pixels.data(), memory->data, memory->size));
 		// a block not handed to the kit is freed by handing it to a call
 		bgfx::updateTexture2D(bgfx::TextureHandle{}, 0, 0, 0, 0, 1, 1, memory);
