@@ -12,10 +12,12 @@
 #include "osdcommon.h"
 #include "osdcore.h"
 
+#include "input/natkeyboard.h"
 #include "input/uiinput.h"
 #include "render/render.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
+#include "ui/uimain.h"
 
 #include "unicode.h"
 
@@ -42,11 +44,16 @@ bool is_shortcut(Uint16 modifiers)
 	return (modifiers & KMOD_ALT) && !(modifiers & (KMOD_CTRL | KMOD_MODE));
 }
 
-// The editing keys the menus' text fields read as characters, as a Windows
-// window gets them from WM_CHAR: Backspace (127 with Control), and Tab.  The
-// window system makes no text of them, so they come from the key itself.
-// Enter and Escape reach the menus as their UI keys; Alt makes a shortcut.
-char32_t editing_char(SDL_Keysym const &key)
+// The editing keys typed as characters, as a Windows window gets them from
+// WM_CHAR: Backspace (127 with Control) and Tab for the menus' text fields,
+// and Enter of either kind (line feed with Control) for the natural
+// keyboard, which types the emulated keyboard's Return on it.  The window
+// system makes no text of them, so they come from the key itself.  Enter
+// types only while the natural keyboard takes the characters: the menus
+// read it as their select key, and a character queued with a short tap
+// would be taken in its place in the one frame that sees the key held.
+// Escape reaches the menus as its UI key; Alt makes a shortcut.
+char32_t editing_char(running_machine &machine, SDL_Keysym const &key)
 {
 	if (is_shortcut(key.mod))
 		return 0;
@@ -54,6 +61,11 @@ char32_t editing_char(SDL_Keysym const &key)
 	{
 	case SDLK_BACKSPACE: return (key.mod & KMOD_CTRL) ? 127 : 8;
 	case SDLK_TAB: return (key.mod & KMOD_CTRL) ? 0 : 9;
+	case SDLK_RETURN:
+	case SDLK_KP_ENTER:
+		if (!machine.natkeyboard().in_use() || (machine.ui() && machine.ui()->menu_showing()))
+			return 0;
+		return (key.mod & KMOD_CTRL) ? 10 : 13;
 	default: return 0;
 	}
 }
@@ -214,7 +226,7 @@ void deliver_window_event(running_machine &machine, SDL_Event const &event)
 		{
 			s_key_modifiers = event.key.keysym.mod;
 			// a held key types its character again, as text does
-			char32_t const ch = editing_char(event.key.keysym);
+			char32_t const ch = editing_char(machine, event.key.keysym);
 			if (ui && ch)
 			{
 				sdl_window_info *const window = window_for_id(event.key.windowID);

@@ -14,6 +14,7 @@
 #include "gameopts.h"
 #include "selcache.h"
 #include "selgame.h"
+#include "selstate.h"
 #include "simpleselgame.h"
 #include "softinfo.h"
 
@@ -62,6 +63,9 @@ protected:
 			system_catalog::singleton().filter_set().set_current_type(ui::machine_filter::UNFILTERED);
 		}
 		last_launch_record::get().reset();
+		// so does the reload request a settings submenu makes: one left open
+		// at a test's end would restart the next test's selection menu
+		selection_reload_requested = false;
 		front = vorn_machine_manager::create_singleton(h.options, h.osd);
 		h.start(driver____empty);
 		front->make_selection_stores(h.ui().options());

@@ -12,12 +12,18 @@ in the working folder.
 Usage (under tests/osd/sdl/xvfb_test.sh):
     menu_backspace_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
 
-The X server is another process: every step waits for the picture to change
-and then to settle, or for a file or the program's end; the time limits
-only turn a hang into a failure.
+The X server and the program are other processes.  In the selection menu
+every step waits for frames the program reports drawing (its plugins'
+start-up script prints each one): keys sent before a frame has begun are
+handled and shown a few frames later, whatever the host's speed, where two
+pictures alike in a row may only mean that a slow start drew nothing
+between them.  The NABU PC's steps wait for the picture to change and then
+to settle, or for a file or the program's end.  The time limits only turn
+a hang into a failure.
 """
 
 import os
+import select
 import signal
 import subprocess
 import sys
@@ -28,6 +34,70 @@ sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "os
 from program_test_support import changed, check, picture, run_checks, settled  # noqa: E402
 
 LIMIT = 120
+
+
+# the frames the program draws, each reported on a line of its own
+FRAME_SCRIPT = """
+local frames = 0
+emu.register_frame_done(function()
+  frames = frames + 1
+  io.stdout:write('frame ', frames, '\\n')
+  io.stdout:flush()
+end)
+"""
+
+# frames after keys were sent until their effect is in the window: the
+# keys are taken at the end of the first frame begun after them, the menu
+# handles them in the next and repopulates its list in the one after, and
+# the window shows a frame's drawing in the next; the rest is a margin
+SHOWN_AFTER = 10
+
+
+class frame_reports:
+    """The program's output, read as it comes; the last frame it reported."""
+
+    def __init__(self, proc):
+        self.proc = proc
+        self.last = 0
+        self.pending = b""
+        self.ended = False
+
+    def read(self, timeout):
+        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+        if not ready:
+            return False
+        chunk = os.read(self.proc.stdout.fileno(), 65536)
+        if not chunk:
+            self.ended = True
+            return False
+        lines = (self.pending + chunk).split(b"\n")
+        self.pending = lines.pop()
+        for line in lines:
+            if line.startswith(b"frame "):
+                self.last = int(line.split()[1])
+        return True
+
+    def wait(self, count, limit=LIMIT):
+        """Waits for count frames after those reported so far; True when
+        they came."""
+        while self.read(0):
+            pass
+        target = self.last + count
+        deadline = time.monotonic() + limit
+        while self.last < target and not self.ended and time.monotonic() < deadline:
+            self.read(1.0)
+        return self.last >= target
+
+
+def typed_screen(what, frames, keys, screen):
+    """Keys pressed and let go at once, as a user types; the screen once the
+    program has drawn the frames that show them, which must differ from the
+    one before."""
+    subprocess.run(["xdotool", "key", "--delay", "60"] + keys, check=True)
+    check(frames.wait(SHOWN_AFTER), "%s: the program stopped drawing frames" % what)
+    now = picture()
+    check(now != screen, "%s: the screen never changed" % what)
+    return now
 
 
 def press(what, key, screen):
@@ -69,13 +139,21 @@ def stop(what, proc):
 def selection_search(program):
     with tempfile.TemporaryDirectory() as folder:
         os.makedirs(os.path.join(folder, "roms"))
-        proc = start(program, ["-rompath", "roms", "-video", "gdi", "-window", "-sound", "none", "-noreadconfig"], folder)
+        # the plugins' start-up script runs before the machine, so it sees
+        # every frame, the menu holding the machine paused or not
+        os.makedirs(os.path.join(folder, "plugins"))
+        with open(os.path.join(folder, "plugins", "boot.lua"), "w") as script:
+            script.write(FRAME_SCRIPT)
+        proc = start(program, ["-rompath", "roms", "-video", "gdi", "-window", "-sound", "none",
+                               "-pluginspath", "plugins", "-noreadconfig"], folder)
+        frames = frame_reports(proc)
         try:
-            screen = settled("the selection menu", picture())
-            typed = type_keys("search \"nab\"", ["n", "a", "b"], screen)
+            check(frames.wait(SHOWN_AFTER), "the selection menu: the program drew no frames")
+            screen = picture()
+            typed = typed_screen("search \"nab\"", frames, ["n", "a", "b"], screen)
             keep("search_nab")
-            screen = type_keys("search \"nabx\"", ["x"], typed)
-            screen = type_keys("Backspace in the search", ["BackSpace"], screen)
+            screen = typed_screen("search \"nabx\"", frames, ["x"], typed)
+            screen = typed_screen("Backspace in the search", frames, ["BackSpace"], screen)
             keep("search_backspace")
             check(screen == typed, "the search after \"nabx\" and Backspace is not the search \"nab\"")
             stop("the selection menu", proc)

@@ -28,6 +28,7 @@
 #include "media/diimage.h"
 #include "runtime/machine.h"
 #include "runtime/main.h"
+#include "input/inputcode.h"
 #include "input/uiinput.h"
 #include "runtime/mconfig.h"
 
@@ -170,6 +171,16 @@ void push_key(SDL_Scancode scancode, bool down)
 	event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
 	event.key.keysym.scancode = scancode;
 	SDL_PushEvent(&event);
+}
+
+// A ready test for the step after a key held down by the X server: true
+// once a debugger frame has read the key held, the frame that acts on it.
+// The server is another process: under load its events reach the program
+// late, and a release sent before the press was read would let it go
+// unseen.
+std::function<bool (running_machine &)> seen_held(input_item_id key)
+{
+	return [key] (running_machine &) { return ImGui::GetIO().KeysDown[key]; };
 }
 
 // A ready test for the step after a key: true once the host has taken every
@@ -666,7 +677,7 @@ TEST(debug_imgui_display, TheCommandLineEmptiesAfterAResumingCommand)
 		{ "focused", [&] (running_machine &) { return vorn_test::window_focused(window); }, [&] (running_machine &) { xdotool("type --delay 20 gv"); } },
 		// Return held down over a frame, or ImGui sees no press
 		{ "gv typed", [&] (running_machine &) { return command_line() == "gv"; }, [&] (running_machine &) { xdotool("keydown Return"); } },
-		{ "gv entered", events_taken(), [&] (running_machine &) { xdotool("keyup Return"); } },
+		{ "gv entered", seen_held(ITEM_ID_ENTER), [&] (running_machine &) { xdotool("keyup Return"); } },
 		// go to the next VBLANK: the machine runs, then stops there
 		{ "stopped at vblank", [] (running_machine &machine) { return machine.debugger().cpu().is_stopped() && console_has(machine, "Stopped at VBLANK"); }, [&] (running_machine &)
 			{
@@ -674,7 +685,7 @@ TEST(debug_imgui_display, TheCommandLineEmptiesAfterAResumingCommand)
 				xdotool("type --delay 20 'print 77'");
 			} },
 		{ "print typed", [&] (running_machine &) { return command_line().find("77") != std::string::npos; }, [&] (running_machine &) { xdotool("keydown Return"); } },
-		{ "print entered", events_taken(), [&] (running_machine &) { xdotool("keyup Return"); } },
+		{ "print entered", seen_held(ITEM_ID_ENTER), [&] (running_machine &) { xdotool("keyup Return"); } },
 		{ "printed", [] (running_machine &machine) { return console_has(machine, ">print 77") || console_has(machine, ">gvprint 77"); }, [&] (running_machine &machine)
 			{
 				line_after_print = command_line();

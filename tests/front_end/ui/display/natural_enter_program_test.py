@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Enter with the natural keyboard, in a real window, as a user taps it:
+the NABU PC runs with "-natural", and Return, then keypad Enter, each reach
+the boot ROM as the keyboard's Return code (0x0D), which its keyboard
+handler stores as the last byte received.  A script of the program's own
+prints every byte stored there.  With the main menu open, a tap of Return
+still selects the menu's entry rather than typing: the submenu opens, and
+Escape comes back to the same main menu.  The screens are kept as
+ui_pictures/natural_enter_*.png in the working folder.
+
+Usage (under tests/osd/sdl/xvfb_test.sh):
+    natural_enter_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+
+The X server is another process: every step waits for the program's line,
+or for the picture to change and then to settle; the time limits only turn
+a hang into a failure.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
+from program_test_support import changed, check, picture, run_checks, settled, terminate, wait_for_line  # noqa: E402
+
+LIMIT = 120
+
+# the boot ROM's last keyboard byte (KEYLAST) and its progress (STATUS,
+# 3 once the network image's program runs with interrupts on)
+SCRIPT = """
+local m = manager.machine
+local sp = m.devices[':maincpu'].spaces.program
+local function say(text) io.stdout:write(text, '\\n') io.stdout:flush() end
+tap = sp:install_write_tap(0xc005, 0xc005, 'keys', function(offset, data) say(string.format('key %02x', data)) end)
+local ready = false
+emu.register_frame_done(function()
+  if not ready and sp:read_u8(0xc006) == 3 then
+    ready = true
+    say('ready')
+  end
+end)
+"""
+
+
+def keep(name):
+    os.makedirs("ui_pictures", exist_ok=True)
+    subprocess.run(["import", "-window", "root", "ui_pictures/natural_enter_%s.png" % name], check=True)
+
+
+def press(what, key, screen):
+    """A key tapped, and the settled screen after it."""
+    subprocess.run(["xdotool", "key", key], check=True)
+    return settled(what, changed(what, screen))
+
+
+def main():
+    program, roms, npz = sys.argv[1:4]
+    with tempfile.TemporaryDirectory() as folder:
+        os.makedirs(os.path.join(folder, "ini"))
+        with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
+            ini.write("skip_warnings 1\n")
+        with open(os.path.join(folder, "keys.lua"), "w") as script:
+            script.write(SCRIPT)
+        proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-natural",
+                                 "-video", "gdi", "-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
+                                 "-inipath", "ini", "-autoboot_script", "keys.lua", "-noreadconfig"],
+                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        reached = False
+        try:
+            found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
+            window = found.stdout.split()[0].decode()
+            subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+            # the build's boot ROM is not the genuine one: the program warns
+            # of it first, until a key
+            screen = settled("the warning", picture())
+            screen = press("past the warning", "space", screen)
+            if check(wait_for_line(proc, "ready", LIMIT), "the program never ran with the keyboard's interrupt on"):
+                for key in ("Return", "KP_Enter"):
+                    subprocess.run(["xdotool", "key", key], check=True)
+                    check(wait_for_line(proc, "key 0d", LIMIT), "%s with the natural keyboard never reached the NABU keyboard as its Return code" % key)
+                screen = settled("the NABU PC's screen", screen)
+                menu = press("the main menu", "Tab", screen)
+                keep("main_menu")
+                # a screen that never changes is the failure here
+                submenu = press("Return on the main menu's first entry", "Return", menu)
+                keep("submenu")
+                back = press("back to the main menu", "Escape", submenu)
+                check(back == menu, "Escape after the submenu did not give the same main menu")
+                reached = True
+        except (subprocess.TimeoutExpired, IndexError):
+            check(False, "the window never came")
+        status, output = terminate(proc, reached, LIMIT)
+        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, output[-2000:]))
+
+
+if __name__ == "__main__":
+    run_checks(main)
