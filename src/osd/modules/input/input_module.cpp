@@ -129,7 +129,12 @@ void input_module_base::poll_devices_now(running_machine &machine)
 		m_lightgun_enabled = machine.input().device_class(DEVICE_CLASS_LIGHTGUN).enabled();
 	}
 
-	if (may_poll_devices())
+	// gaining or losing focus reads or clears every device
+	bool const polled = may_poll_devices();
+	if (polled != m_polled_last)
+		++m_changes;
+	m_polled_last = polled;
+	if (polled)
 	{
 		for (auto &device : m_devices)
 			device->poll_state();
@@ -139,6 +144,19 @@ void input_module_base::poll_devices_now(running_machine &machine)
 		for (auto &device : m_devices)
 			device->clear_state();
 	}
+}
+
+bool input_module_base::state_changes(std::uint64_t &count) const
+{
+	std::uint64_t sum = m_changes;
+	for (auto const &device : m_devices)
+	{
+		if (!device->counts_changes())
+			return false;
+		sum += device->changes();
+	}
+	count = sum;
+	return true;
 }
 
 bool input_module_base::may_poll_devices() const
@@ -166,13 +184,18 @@ void input_module_base::register_device(device_info &device)
 {
 	input_device &core = device.machine().input().register_host_device(input_device_class(device.device_class()), device.name(), device.id(), &device);
 	device.set_core_device(&core);
+	++m_changes;
 }
 
 void input_module_base::remove_device(device_info &device)
 {
 	auto const found = std::find_if(m_devices.begin(), m_devices.end(), [&device] (auto const &d) { return d.get() == &device; });
 	if (found != m_devices.end())
+	{
+		// the count never goes back to an earlier number
+		m_changes += device.changes() + 1;
 		m_devices.erase(found);
+	}
 }
 
 
