@@ -312,6 +312,8 @@ public:
 			bool dual, int index, client_size_reader client_size, pointer_reader pointer);
 
 	void poll_state() override;
+	// the buttons change through events, the aim is compared in the poll
+	bool counts_changes() const override { return true; }
 
 protected:
 	void apply_event(MouseButtonEventArgs const &event) override;

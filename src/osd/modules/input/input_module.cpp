@@ -323,13 +323,16 @@ void window_lightgun_device::poll_state()
 	if (m_dual)
 		return;
 	std::int32_t x, y, width, height;
-	if (!m_pointer(x, y, width, height))
+	std::int32_t gunx = 0, guny = 0;
+	if (m_pointer(x, y, width, height))
 	{
-		m_x = m_y = 0;
-		return;
+		gunx = scale_to_absolute_range(x, 0, width);
+		guny = scale_to_absolute_range(y, 0, height);
 	}
-	m_x = scale_to_absolute_range(x, 0, width);
-	m_y = scale_to_absolute_range(y, 0, height);
+	if (gunx != m_x || guny != m_y)
+		note_change();
+	m_x = gunx;
+	m_y = guny;
 }
 
 void window_lightgun_device::apply_event(MouseButtonEventArgs const &event)
