@@ -442,7 +442,7 @@ public:
 	osd::input_seq const &default_input_seq(int kind = SEQ_TYPE_STANDARD) const;
 	// the sequence in effect: the user's, else the default
 	osd::input_seq const &input_seq(int kind = SEQ_TYPE_STANDARD) const;
-	void store_default_input_seq(int kind, osd::input_seq const &seq) { m_seq[kind] = seq; }
+	void store_default_input_seq(int kind, osd::input_seq const &seq) { m_seq[kind] = seq; note_outside_change(); }
 	osd::input_seq const &own_input_seq(int kind) const { return m_seq[kind]; }
 
 	// the display name, the menu class and the live state
@@ -453,7 +453,7 @@ public:
 	void set_name(std::string_view name) { m_live->name = name; }
 
 	// what scripts may change on a field
-	void set_player(u8 player) { m_player = player; }
+	void set_player(u8 player) { m_player = player; note_outside_change(); }
 	void set_crosshair_scale(float scale) { m_crosshair_scale = scale; }
 	void set_crosshair_offset(float offset) { m_crosshair_offset = offset; }
 
