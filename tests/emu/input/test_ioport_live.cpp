@@ -400,7 +400,7 @@ TEST(IoportQuietFrames, SkippingQuietFramesGivesWhatTheWholeUpdateGives)
 		EXPECT_EQ(whole.reads[frame], skipping.reads[frame]) << "frame " << frame;
 
 	// the script did reach the ports: A, the set value, the toggle, the
-	// impulse and the four-way stick each read as the Parts give them
+	// impulse and the four-way stick each read as they should
 	EXPECT_EQ(std::make_pair(ioport_value(0x03), ioport_value(0)), whole.reads[3]);
 	EXPECT_EQ(std::make_pair(ioport_value(0x04), ioport_value(0)), whole.reads[15]) << "B set, lock on";
 	EXPECT_EQ(std::make_pair(ioport_value(0x0e), ioport_value(0)), whole.reads[24]) << "pulse in its third frame";
