@@ -63,6 +63,10 @@ public:
 	virtual void frame_update(bool skip_redraw) { }
 	// pumps host events and polls the input devices
 	virtual void poll_input() { }
+	// polls the input devices when a poll is due, then gives the number of
+	// times their state has changed so far; false when some device cannot
+	// tell its changes, and the number means nothing
+	virtual bool input_state_changes(u64 &count) { return false; }
 
 	virtual void set_verbose_output(bool on) { }
 

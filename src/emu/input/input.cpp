@@ -128,6 +128,7 @@ input_manager::~input_manager()
 
 input_device &input_manager::register_host_device(input_device_class devclass, std::string_view name, std::string_view id, void *host_object)
 {
+	note_setup_change();
 	input_class *const cls = class_for(devclass);
 	if (!cls)
 		throw emu_fatalerror("Input: Cannot add %s: no such device class %d\n", std::string(name), int(devclass));
@@ -141,6 +142,7 @@ input_device &input_manager::register_host_device(input_device_class devclass, s
 
 bool input_manager::apply_device_mapping(std::map<std::string, std::string> const &mapping)
 {
+	note_setup_change();
 	for (auto const &[deviceid, controller] : mapping)
 	{
 		// "<class token>_<number>"; anything after a second "_" is ignored

@@ -82,9 +82,16 @@ public:
 	// while a frame's reads run, their number (new each frame), else 0
 	u64 frame_reads() const { return m_reading_frame ? m_frame_reads : 0; }
 
+	// the number of changes so far to what sequences evaluate to other than
+	// the devices' state: devices added or moved, classes turned on or off,
+	// joystick maps
+	u64 setup_changes() const { return m_setup_changes; }
+	void note_setup_change() { ++m_setup_changes; }
+
 private:
 	running_machine &m_machine;
 	u64 m_frame_reads = 0;
+	u64 m_setup_changes = 0;
 	bool m_reading_frame = false;
 	std::array<input_code, 64> m_pressed_once_codes;
 	std::array<std::unique_ptr<input_class>, DEVICE_CLASS_MAXIMUM> m_classes;

@@ -481,6 +481,7 @@ input_device_joystick::input_device_joystick(input_manager &manager, std::string
 
 bool input_device_joystick::set_joystick_map(joystick_map const &map)
 {
+	manager().note_setup_change();
 	m_joymap = map;
 	m_joymap.reset_last();
 	return true;
@@ -543,8 +544,21 @@ input_item_class input_class::standard_item_class(int itemid) const
 	return ITEM_CLASS_ABSOLUTE;
 }
 
+void input_class::enable(bool state)
+{
+	m_enabled = state;
+	m_manager.note_setup_change();
+}
+
+void input_class::set_multi(bool multi)
+{
+	m_multi = multi;
+	m_manager.note_setup_change();
+}
+
 void input_class::remap_device_index(int oldindex, int newindex)
 {
+	manager().note_setup_change();
 	if (oldindex < 0 || oldindex >= DEVICE_SLOTS || newindex < 0 || newindex >= DEVICE_SLOTS)
 		return;
 

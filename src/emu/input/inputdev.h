@@ -297,8 +297,8 @@ public:
 	// none for an index outside 0-254 or an empty slot
 	input_device *device(int index) const { return (index >= 0 && index < DEVICE_SLOTS) ? m_device[index].get() : nullptr; }
 
-	void enable(bool state = true) { m_enabled = state; }
-	void set_multi(bool multi = true) { m_multi = multi; }
+	void enable(bool state = true);
+	void set_multi(bool multi = true);
 
 	// the device takes the first empty slot; only while the machine starts
 	input_device &add_device(std::string_view name, std::string_view id, void *host_object = nullptr);

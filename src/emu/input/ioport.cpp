@@ -475,6 +475,7 @@ void ioport_field::get_user_settings(ioport_field_user_settings &settings) const
 
 void ioport_field::set_user_settings(ioport_field_user_settings const &settings)
 {
+	note_outside_change();
 	for (int kind = SEQ_TYPE_STANDARD; kind < SEQ_TYPE_TOTAL; ++kind)
 	{
 		if (settings.seq[kind].is_default())
@@ -511,6 +512,7 @@ void ioport_field::set_value(ioport_value value)
 		m_live->analog->set_value(s32(value));
 	else
 		m_digital_value = (value != 0);
+	note_outside_change();
 }
 
 void ioport_field::clear_value()
@@ -519,6 +521,13 @@ void ioport_field::clear_value()
 		m_live->analog->clear_value();
 	else
 		m_digital_value = false;
+	note_outside_change();
+}
+
+void ioport_field::note_outside_change()
+{
+	if (m_port.has_live() && m_port.live().manager)
+		m_port.live().manager->note_outside_change();
 }
 
 
@@ -1014,6 +1023,7 @@ osd::input_seq const &ioport_manager::type_seq(int type, int player, int kind) c
 
 void ioport_manager::set_type_seq(int type, int player, int kind, osd::input_seq const &seq)
 {
+	note_outside_change();
 	input_type_entry *const entry = type_entry(type, player);
 	if (!entry || kind < 0 || kind >= SEQ_TYPE_TOTAL)
 		return;

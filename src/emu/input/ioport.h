@@ -442,7 +442,7 @@ public:
 	osd::input_seq const &default_input_seq(int kind = SEQ_TYPE_STANDARD) const;
 	// the sequence in effect: the user's, else the default
 	osd::input_seq const &input_seq(int kind = SEQ_TYPE_STANDARD) const;
-	void store_default_input_seq(int kind, osd::input_seq const &seq) { m_seq[kind] = seq; }
+	void store_default_input_seq(int kind, osd::input_seq const &seq) { m_seq[kind] = seq; note_outside_change(); }
 	osd::input_seq const &own_input_seq(int kind) const { return m_seq[kind]; }
 
 	// the display name, the menu class and the live state
@@ -453,7 +453,7 @@ public:
 	void set_name(std::string_view name) { m_live->name = name; }
 
 	// what scripts may change on a field
-	void set_player(u8 player) { m_player = player; }
+	void set_player(u8 player) { m_player = player; note_outside_change(); }
 	void set_crosshair_scale(float scale) { m_crosshair_scale = scale; }
 	void set_crosshair_offset(float offset) { m_crosshair_offset = offset; }
 
@@ -482,6 +482,9 @@ public:
 	// natural keyboard, the UI and tests press keys.
 	void set_value(ioport_value value);
 	void clear_value();
+	// tells the manager that the field's state changed outside the frame
+	// update, so that the next updates run whole
+	void note_outside_change();
 
 	// the frame update of one field, OR-ing its pressed bits
 	void frame_update(ioport_value &result, ioport_frame_state const &frame);
@@ -886,8 +889,20 @@ public:
 
 	// Once per frame (the frame notifier, when running and not paused):
 	// every port's fields from host input, playback and recording, and the
-	// change functions.  Tests call it to step a frame.
-	void frame_update();
+	// change functions.  Tests call it to step a frame.  The frame notifier
+	// lets it skip a quiet frame: one in which the host layer counts no
+	// change of its devices since the last two whole updates, which saw the
+	// same and left nothing that moves by itself (an impulse running), with
+	// no recording or playback, no menu up, no value set from outside, and
+	// no field that can change without host input (analog controls, read
+	// functions, coin slots, steadykey keyboards).  A host layer that cannot
+	// count its changes gets every update whole.
+	enum class frame_mode { FULL, SKIP_IF_QUIET };
+	void frame_update(frame_mode mode = frame_mode::FULL);
+	// something a frame update reads changed other than through host input
+	// (a value set by a script or the natural keyboard, a setting, a
+	// sequence, a state loaded): the next updates run whole
+	void note_outside_change() { m_quiet_frames = 0; }
 	// Tells the device when one of its ports reads differently at a frame
 	// update, whatever field changed it: one function for all the ports the
 	// device declared, called after the fields' own change functions.  The
@@ -918,6 +933,7 @@ private:
 	void pick_joystick_map();
 	void on_frame();
 	void on_machine_exit();
+	bool fields_can_settle() const;
 
 	// configuration
 	void load_remap_table(xml_tree_node const &parentnode);
@@ -947,6 +963,16 @@ private:
 	std::list<digital_joystick> m_joystick_list;
 	attotime m_last_frame_time;
 	s64 m_last_delta_nsec = 0;
+
+	// the quiet-frame rule: what the last whole update saw, and how many
+	// whole updates in a row saw the same and settled
+	u64 m_host_changes = 0;
+	u64 m_setup_changes = 0;
+	int m_coin_impulse = 0;
+	bool m_menu_showing = false;
+	bool m_joystick_contradictory = false;
+	int m_quiet_frames = 0;
+	int m_can_settle = -1;                 // whether no field moves by itself; -1 until the first update
 
 	std::unique_ptr<emu_file> m_record_file;
 	std::unique_ptr<emu_file> m_playback_file;

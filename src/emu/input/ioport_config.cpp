@@ -53,6 +53,9 @@ s32 attribute_s32(xml_tree_node const &node, std::string_view name, s32 defvalue
 
 void ioport_manager::load_config(config_pass cfg_type, config_match cfg_level, xml_tree_node const *parentnode)
 {
+	// sequences and settings may change in any pass
+	note_outside_change();
+
 	// the final pass makes the ports readable and gives them their values
 	if (cfg_type == config_pass::FINAL)
 	{

@@ -9,6 +9,7 @@
 
 #include "device/device.h"
 #include "emucore.h"
+#include "osdepend.h"
 #include "runtime/bookkeeping.h"
 #include "runtime/config.h"
 #include "runtime/emuopts.h"
@@ -749,6 +750,7 @@ s64 ioport_manager::build_all_ports()
 	{
 		m_machine.add_notifier(MACHINE_NOTIFY_FRAME, machine_notify_delegate(VORN_FUNC(ioport_manager::on_frame), this));
 		m_machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(VORN_FUNC(ioport_manager::on_machine_exit), this));
+		m_machine.add_notifier(MACHINE_NOTIFY_RESET, machine_notify_delegate(VORN_FUNC(ioport_manager::note_outside_change), this));
 	}
 
 	build_type_table();
@@ -911,7 +913,7 @@ int ioport_manager::count_players() const
 void ioport_manager::on_frame()
 {
 	if (!m_machine.paused() && m_machine.phase() == MACHINE_PHASE_RUNNING)
-		frame_update();
+		frame_update(frame_mode::SKIP_IF_QUIET);
 }
 
 void ioport_manager::on_machine_exit()
@@ -920,7 +922,29 @@ void ioport_manager::on_machine_exit()
 	record_end();
 }
 
-void ioport_manager::frame_update()
+bool ioport_manager::fields_can_settle() const
+{
+	// fields whose value moves without host input
+	for (auto const &port : m_portlist)
+	{
+		ioport_port const &p = *port.second;
+		if (!p.has_live() || !p.live().analogs.empty() || !p.live().readers.empty())
+			return false;
+		for (auto const &field : p.fields())
+			if (field->type() >= IPT_COIN1 && field->type() <= IPT_COIN12)
+				return false;
+	}
+
+	// a steadykey keyboard takes new key states a frame late
+	input_class const &keyboards = m_machine.input().device_class(DEVICE_CLASS_KEYBOARD);
+	for (int index = 0; index <= keyboards.highest_index(); ++index)
+		if (input_device const *const device = keyboards.device(index))
+			if (device->steadykey())
+				return false;
+	return true;
+}
+
+void ioport_manager::frame_update(frame_mode mode)
 {
 	attotime const curtime = m_machine.time();
 
@@ -941,6 +965,29 @@ void ioport_manager::frame_update()
 		~frame_reads() { m_input.end_frame_reads(); }
 		input_manager &m_input;
 	} const reads(m_machine.input());
+
+	// a quiet frame: the last two whole updates saw the same host state,
+	// options and setup as this one, and nothing they made moves by itself
+	ui_manager *const frameui = m_machine.ui();
+	bool const menu_showing = frameui && frameui->menu_showing();
+	int const coin_impulse = m_machine.options().coin_impulse();
+	bool const contradictory = m_machine.options().joystick_contradictory();
+	u64 const setup = m_machine.input().setup_changes();
+	u64 host = 0;
+	osd_interface *const osd = m_machine.osd_layer();
+	bool const counted = !m_playback_stream && !m_record_stream && !menu_showing && osd && osd->input_state_changes(host);
+	bool const same = counted && host == m_host_changes && setup == m_setup_changes
+			&& coin_impulse == m_coin_impulse && contradictory == m_joystick_contradictory && !m_menu_showing;
+	if (mode == frame_mode::SKIP_IF_QUIET && same && m_quiet_frames >= 2)
+		return;
+	m_quiet_frames = same ? m_quiet_frames : 0;
+	m_host_changes = host;
+	m_setup_changes = setup;
+	m_coin_impulse = coin_impulse;
+	m_menu_showing = menu_showing;
+	m_joystick_contradictory = contradictory;
+	if (m_can_settle < 0)
+		m_can_settle = fields_can_settle() ? 1 : 0;
 
 	for (digital_joystick &joystick : m_joystick_list)
 		joystick.frame_update(m_machine.input());
@@ -972,4 +1019,12 @@ void ioport_manager::frame_update()
 
 		p.update_writers(p.read());
 	}
+
+	// a running impulse changes the port in the frames to come
+	bool settled = counted && m_can_settle > 0;
+	for (auto const &port : m_portlist)
+		for (auto const &field : port.second->fields())
+			if (settled && field->has_live() && field->live().impulse != 0)
+				settled = false;
+	m_quiet_frames = settled ? m_quiet_frames + 1 : 0;
 }

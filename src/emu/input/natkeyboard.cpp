@@ -429,6 +429,7 @@ void natural_keyboard::build_codes()
 		for (ioport_field *field : kbd.keyfields)
 		{
 			field->live().lockout = !kbd.enabled;
+			field->note_outside_change();
 			if (field->type() != IPT_KEYBOARD)
 				continue;
 
@@ -471,7 +472,10 @@ void natural_keyboard::apply_lockout(keyboard_entry &keyboard)
 	// a disabled keyboard, or a full keyboard in natural mode, ignores the
 	// host's keys but still takes programmatic presses
 	for (ioport_field *field : keyboard.keyfields)
+	{
 		field->live().lockout = !keyboard.enabled || (field->type() == IPT_KEYBOARD && m_natural_mode);
+		field->note_outside_change();
+	}
 }
 
 void natural_keyboard::change_in_use(bool on)

@@ -391,6 +391,25 @@ bool osd_common_t::start_input()
 	return true;
 }
 
+bool osd_common_t::input_state_changes(u64 &count)
+{
+	if (!m_machine)
+		return false;
+	u64 sum = 0;
+	for (input_module *module : { m_keyboard_input, m_mouse_input, m_lightgun_input, m_joystick_input })
+	{
+		if (!module)
+			continue;
+		module->poll_if_due(*m_machine);
+		std::uint64_t changes;
+		if (!module->state_changes(changes))
+			return false;
+		sum += changes;
+	}
+	count = sum;
+	return true;
+}
+
 void osd_common_t::pause_input()
 {
 	for (input_module *module : { m_keyboard_input, m_mouse_input, m_lightgun_input, m_joystick_input })

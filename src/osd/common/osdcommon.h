@@ -32,6 +32,7 @@ public:
 	void init_machine(running_machine &machine) override;
 	void frame_update(bool skip_redraw) override;
 	void poll_input() override = 0;
+	bool input_state_changes(u64 &count) override;
 	void set_verbose_output(bool on) override;
 	void start_debugger() override;
 	void enter_debugger(device_t &device, bool first_stop) override;

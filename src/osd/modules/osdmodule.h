@@ -145,6 +145,11 @@ public:
 	virtual void pause_polling() = 0;
 	virtual void resume_polling() = 0;
 
+	// the number of times the state of the module's devices has changed so
+	// far; false when a device is read from the host without telling its
+	// changes, and the number means nothing
+	virtual bool state_changes(std::uint64_t &count) const { return false; }
+
 protected:
 	using osd_module::osd_module;
 };

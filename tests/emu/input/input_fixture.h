@@ -53,9 +53,15 @@ public:
 		if (adjust_types)
 			adjust_types(typelist);
 	}
+	bool input_state_changes(u64 &count) override
+	{
+		return state_changes && state_changes(count);
+	}
 
 	std::function<void (running_machine &)> register_devices;
 	std::function<void (std::vector<input_type_entry> &)> adjust_types;
+	// the host's count of changes of its devices; none counts nothing
+	std::function<bool (u64 &)> state_changes;
 };
 
 // Options, host layer, manager and machine of one run.

@@ -20,6 +20,7 @@
 #include "emu/machine_builder.h"
 
 #include <functional>
+#include <tuple>
 #include <utility>
 #include <string>
 #include <vector>
@@ -184,6 +185,21 @@ public:
 	fake_device keyboard, mouse, joystick;
 	fake_host_layer host;
 
+	// the host counts a change whenever a device's state differs from the
+	// last count, as a poll that compares would
+	void count_host_changes()
+	{
+		host.state_changes = [this] (u64 &count)
+		{
+			auto const now = std::make_tuple(keyboard.state, mouse.state, joystick.state);
+			if (now != m_counted_state)
+				++m_host_changes;
+			m_counted_state = now;
+			count = m_host_changes;
+			return true;
+		};
+	}
+
 private:
 	vorn_test::scratch_folder m_folder;
 	std::vector<std::string> m_paths;
@@ -193,6 +209,8 @@ private:
 	std::unique_ptr<running_machine> m_machine;
 	scheduler_timer *m_step = nullptr;
 	bool m_reached = false;
+	u64 m_host_changes = 0;
+	std::tuple<decltype(fake_device::state), decltype(fake_device::state), decltype(fake_device::state)> m_counted_state{ };
 };
 
 } // namespace ioport_test

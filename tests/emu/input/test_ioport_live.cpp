@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -321,6 +322,104 @@ TEST_F(IoportLive, AFrameAfterQuietFramesSeesEveryKindOfChange)
 		a.set_user_settings(settings);
 	}));
 	EXPECT_EQ(0x01u, quiet_then(0x01, [&port] { port.live().digital = 0x02; }));
+}
+
+TEST(IoportQuietFrames, SkippingQuietFramesGivesWhatTheWholeUpdateGives)
+{
+	// one script of host input, values set from outside, a menu and a new
+	// sequence, run on a machine whose frame updates may skip and on one
+	// whose updates all run whole: every port reads the same every frame
+	auto const ports = [] (port_definition_builder &b)
+	{
+		b.begin_port("KEYS");
+		b.alloc_field(IPT_KEYBOARD, 0x00, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+		b.alloc_field(IPT_KEYBOARD, 0x02, 0x02, "B").add_field_code(SEQ_TYPE_STANDARD, KEY_B);
+		b.alloc_field(IPT_OTHER, 0x00, 0x04, "Lock").field_add_flags(ioport_field::FIELD_FLAG_TOGGLE).add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_C));
+		b.alloc_field(IPT_OTHER, 0x00, 0x08, "Pulse").field_set_impulse(3).add_field_code(SEQ_TYPE_STANDARD, keycode(ITEM_ID_D));
+		b.begin_port("STICK");
+		b.alloc_field(IPT_JOYSTICK_UP, 0, 0x01).field_set_way(4);
+		b.alloc_field(IPT_JOYSTICK_DOWN, 0, 0x02).field_set_way(4);
+		b.alloc_field(IPT_JOYSTICK_LEFT, 0, 0x04).field_set_way(4);
+		b.alloc_field(IPT_JOYSTICK_RIGHT, 0, 0x08).field_set_way(4);
+	};
+	using step = std::function<void (ioport_machine &)>;
+	auto const hold = [] (input_item_id id, s32 state) -> step { return [id, state] (ioport_machine &m) { m.keyboard.state[id] = state; }; };
+	std::map<int, std::vector<step>> const script{
+			{ 3, { hold(ITEM_ID_A, 1) } },
+			{ 8, { hold(ITEM_ID_A, 0) } },
+			{ 10, { hold(ITEM_ID_C, 1) } },
+			{ 11, { hold(ITEM_ID_C, 0) } },
+			{ 15, { [] (ioport_machine &m) { m.field(":dev:KEYS", 0x02).set_value(1); } } },
+			{ 20, { [] (ioport_machine &m) { m.field(":dev:KEYS", 0x02).clear_value(); } } },
+			{ 22, { hold(ITEM_ID_D, 1) } },
+			{ 30, { hold(ITEM_ID_D, 0) } },
+			{ 32, { hold(ITEM_ID_UP, 1) } },
+			{ 33, { hold(ITEM_ID_RIGHT, 1) } },
+			{ 38, { hold(ITEM_ID_UP, 0), hold(ITEM_ID_RIGHT, 0) } },
+			{ 40, { [] (ioport_machine &m) { m.ui().menu = true; } } },
+			{ 41, { hold(ITEM_ID_A, 1) } },
+			{ 45, { [] (ioport_machine &m) { m.ui().menu = false; } } },
+			{ 47, { hold(ITEM_ID_A, 0) } },
+			{ 50, { [] (ioport_machine &m) {
+				ioport_field &a = m.field(":dev:KEYS", 0x01);
+				ioport_field_user_settings settings;
+				a.get_user_settings(settings);
+				settings.seq[SEQ_TYPE_STANDARD] = osd::input_seq{ KEY_B };
+				a.set_user_settings(settings);
+			} } },
+			{ 52, { hold(ITEM_ID_B, 1) } },
+			{ 55, { hold(ITEM_ID_B, 0) } },
+			{ 58, { hold(ITEM_ID_C, 1) } },
+			{ 59, { hold(ITEM_ID_C, 0) } } };
+	constexpr int FRAMES = 70;
+
+	struct run_t { std::vector<std::pair<ioport_value, ioport_value>> reads; std::vector<bool> host_read; };
+	auto const run = [&] (ioport_manager::frame_mode mode)
+	{
+		ioport_machine m;
+		m.count_host_changes();
+		m.start(ioport_test::port_devices({ { "dev", ports } }));
+		m.load_settings();
+		run_t result;
+		for (int frame = 0; frame < FRAMES; ++frame)
+		{
+			if (auto const found = script.find(frame); found != script.end())
+				for (step const &action : found->second)
+					action(m);
+			m.advance(ATTOSECONDS_PER_SECOND / 60);
+			int const before = m.keyboard.reads;
+			m.ioport().frame_update(mode);
+			result.host_read.push_back(m.keyboard.reads != before);
+			result.reads.emplace_back(m.port(":dev:KEYS").read(), m.port(":dev:STICK").read());
+		}
+		return result;
+	};
+	run_t const skipping = run(ioport_manager::frame_mode::SKIP_IF_QUIET);
+	run_t const whole = run(ioport_manager::frame_mode::FULL);
+	for (int frame = 0; frame < FRAMES; ++frame)
+		EXPECT_EQ(whole.reads[frame], skipping.reads[frame]) << "frame " << frame;
+
+	// the script did reach the ports: A, the set value, the toggle, the
+	// impulse and the four-way stick each read as they should
+	EXPECT_EQ(std::make_pair(ioport_value(0x03), ioport_value(0)), whole.reads[3]);
+	EXPECT_EQ(std::make_pair(ioport_value(0x04), ioport_value(0)), whole.reads[15]) << "B set, lock on";
+	EXPECT_EQ(std::make_pair(ioport_value(0x0e), ioport_value(0)), whole.reads[24]) << "pulse in its third frame";
+	EXPECT_EQ(std::make_pair(ioport_value(0x06), ioport_value(0)), whole.reads[25]) << "pulse over though D is held";
+	EXPECT_EQ(std::make_pair(ioport_value(0x06), ioport_value(0x08)), whole.reads[34]) << "four-way takes the new direction";
+	EXPECT_EQ(std::make_pair(ioport_value(0x06), ioport_value(0)), whole.reads[42]) << "no host input while the menu is up";
+	EXPECT_EQ(std::make_pair(ioport_value(0x05), ioport_value(0)), whole.reads[53]) << "B now presses A too";
+
+	// every frame of the whole update reads the host; the skipping one
+	// reads it on each change and the two updates after it, and in no quiet
+	// frame after those
+	for (int frame = 0; frame < FRAMES; ++frame)
+		EXPECT_TRUE(whole.host_read[frame]) << "frame " << frame;
+	for (int frame = 0; frame < FRAMES; ++frame)
+		if (script.count(frame))
+			EXPECT_TRUE(skipping.host_read[frame]) << "frame " << frame;
+	for (int frame = 62; frame < FRAMES; ++frame)
+		EXPECT_FALSE(skipping.host_read[frame]) << "frame " << frame;
+	EXPECT_FALSE(skipping.host_read[6]) << "quiet while A is held";
 }
 
 TEST_F(IoportLive, AnImpulseLastsItsFramesPerPress)

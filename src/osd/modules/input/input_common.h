@@ -135,6 +135,11 @@ public:
 	virtual void poll_state() = 0;
 	virtual void clear_state() = 0;
 
+	// whether every change of the state a poll makes is counted: true only
+	// for devices that know when theirs changes
+	virtual bool counts_changes() const { return false; }
+	std::uint64_t changes() const { return m_changes; }
+
 	std::string const &name() const { return m_name; }
 	std::string const &id() const { return m_id; }
 	running_machine &machine() const { return m_machine; }
@@ -143,7 +148,11 @@ public:
 	input_device *core_device() const { return m_device; }
 	void set_core_device(input_device *device) { m_device = device; }
 
+protected:
+	void note_change() { ++m_changes; }
+
 private:
+	std::uint64_t m_changes = 0;
 	std::string m_name;
 	std::string m_id;
 	input_device *m_device = nullptr;
@@ -189,6 +198,7 @@ public:
 		{
 			apply_event(pending.front());
 			pending.pop_front();
+			this->note_change();
 		}
 		if (!pending.empty())
 		{
@@ -229,6 +239,8 @@ class window_keyboard_device : public event_based_device<KeyPressEventArgs>
 public:
 	using event_based_device::event_based_device;
 
+	// the keys change only through events
+	bool counts_changes() const override { return true; }
 	void clear_state() override { m_keys.fill(0); }
 	u8 const *key(int index) const { return &m_keys[index]; }
 
@@ -300,6 +312,8 @@ public:
 			bool dual, int index, client_size_reader client_size, pointer_reader pointer);
 
 	void poll_state() override;
+	// the buttons change through events, the aim is compared in the poll
+	bool counts_changes() const override { return true; }
 
 protected:
 	void apply_event(MouseButtonEventArgs const &event) override;

@@ -129,7 +129,12 @@ void input_module_base::poll_devices_now(running_machine &machine)
 		m_lightgun_enabled = machine.input().device_class(DEVICE_CLASS_LIGHTGUN).enabled();
 	}
 
-	if (may_poll_devices())
+	// gaining or losing focus reads or clears every device
+	bool const polled = may_poll_devices();
+	if (polled != m_polled_last)
+		++m_changes;
+	m_polled_last = polled;
+	if (polled)
 	{
 		for (auto &device : m_devices)
 			device->poll_state();
@@ -139,6 +144,19 @@ void input_module_base::poll_devices_now(running_machine &machine)
 		for (auto &device : m_devices)
 			device->clear_state();
 	}
+}
+
+bool input_module_base::state_changes(std::uint64_t &count) const
+{
+	std::uint64_t sum = m_changes;
+	for (auto const &device : m_devices)
+	{
+		if (!device->counts_changes())
+			return false;
+		sum += device->changes();
+	}
+	count = sum;
+	return true;
 }
 
 bool input_module_base::may_poll_devices() const
@@ -166,13 +184,18 @@ void input_module_base::register_device(device_info &device)
 {
 	input_device &core = device.machine().input().register_host_device(input_device_class(device.device_class()), device.name(), device.id(), &device);
 	device.set_core_device(&core);
+	++m_changes;
 }
 
 void input_module_base::remove_device(device_info &device)
 {
 	auto const found = std::find_if(m_devices.begin(), m_devices.end(), [&device] (auto const &d) { return d.get() == &device; });
 	if (found != m_devices.end())
+	{
+		// the count never goes back to an earlier number
+		m_changes += device.changes() + 1;
 		m_devices.erase(found);
+	}
 }
 
 
@@ -300,13 +323,16 @@ void window_lightgun_device::poll_state()
 	if (m_dual)
 		return;
 	std::int32_t x, y, width, height;
-	if (!m_pointer(x, y, width, height))
+	std::int32_t gunx = 0, guny = 0;
+	if (m_pointer(x, y, width, height))
 	{
-		m_x = m_y = 0;
-		return;
+		gunx = scale_to_absolute_range(x, 0, width);
+		guny = scale_to_absolute_range(y, 0, height);
 	}
-	m_x = scale_to_absolute_range(x, 0, width);
-	m_y = scale_to_absolute_range(y, 0, height);
+	if (gunx != m_x || guny != m_y)
+		note_change();
+	m_x = gunx;
+	m_y = guny;
 }
 
 void window_lightgun_device::apply_event(MouseButtonEventArgs const &event)

@@ -23,6 +23,7 @@ public:
 	void poll_if_due(running_machine &machine) override;
 	void pause_polling() override { m_paused = true; }
 	void resume_polling() override { m_paused = false; }
+	bool state_changes(std::uint64_t &count) const override;
 
 	// provider hook run by start; 0 lets the module start
 	virtual int open_backend() { return 0; }
@@ -75,6 +76,10 @@ private:
 	osd_options const *m_options = nullptr;
 	std::vector<std::unique_ptr<device_info>> m_devices;
 	std::int64_t m_last_poll = 0;
+	// changes of the device list and of the focus rule, and of devices
+	// that were removed
+	std::uint64_t m_changes = 0;
+	bool m_polled_last = false;            // the last poll read the devices
 	// the coarse host clock at the last poll, and the due checks since
 	std::int64_t m_last_poll_coarse = 0;
 	std::uint32_t m_coarse_checks = 0;
@@ -161,4 +166,5 @@ public:
 	void poll_if_due(running_machine &machine) override { }
 	void pause_polling() override { }
 	void resume_polling() override { }
+	bool state_changes(std::uint64_t &count) const override { count = 0; return true; }
 };

@@ -49,6 +49,9 @@ class sdl_mouse_device : public window_mouse_device
 public:
 	using window_mouse_device::window_mouse_device;
 
+	// the buttons change through events, the motion is compared here
+	bool counts_changes() const override { return true; }
+
 	void poll_state() override
 	{
 		window_mouse_device::poll_state();
@@ -58,8 +61,12 @@ public:
 		{
 			int dx = 0, dy = 0;
 			SDL_GetRelativeMouseState(&dx, &dy);
-			m_x = dx * INPUT_RELATIVE_PER_PIXEL;
-			m_y = dy * INPUT_RELATIVE_PER_PIXEL;
+			std::int32_t const x = dx * INPUT_RELATIVE_PER_PIXEL;
+			std::int32_t const y = dy * INPUT_RELATIVE_PER_PIXEL;
+			if (x != m_x || y != m_y)
+				note_change();
+			m_x = x;
+			m_y = y;
 		}
 	}
 };
