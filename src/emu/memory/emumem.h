@@ -1081,8 +1081,34 @@ public:
 		return true;
 	}
 
-	// with in-place reads off, read_in_place and read_pair_in_place find
-	// nothing and every read goes through read_native (a caller that must
+	// hot path: where the unit at the address lies when it and the units
+	// after it that make up the span (set_in_place_span) lie in the
+	// current window of plain memory read in place; null when they do not
+	// or no span is set.  The caller reads the units as it needs them,
+	// with no call and no further test
+	[[gnu::always_inline]] uX const *span_in_place(offs_t address) const
+	{
+		static_assert(UNIT_SHIFT == 0, "units one address apart");
+		offs_t const offset = address - m_addrstart_r;
+		if (offset >= m_span_extent_r)
+			return nullptr;
+		// a window with an extent has its memory: the caller's test of the
+		// result is the comparison above
+		uX const *const unit = m_memory_r + offset;
+		if (!unit)
+			__builtin_unreachable();
+		return unit;
+	}
+
+	// the units span_in_place finds at once; 0 (the default) finds none
+	void set_in_place_span(offs_t units)
+	{
+		m_span_units = units;
+		space_changed(READ);
+	}
+
+	// with in-place reads off, read_in_place, read_pair_in_place and
+	// span_in_place find nothing and every read goes through read_native (a caller that must
 	// see each of its reads)
 	void set_in_place_reads(bool on)
 	{
@@ -1109,6 +1135,7 @@ public:
 			m_cache_r = nullptr;
 			m_memory_r = nullptr;
 			m_plain_extent_r = 0;
+			m_span_extent_r = 0;
 		}
 		if (kind & WRITE)
 		{
@@ -1127,6 +1154,8 @@ private:
 		// a window of the whole 32-bit range has no extent that fits, and
 		// is read through read_native alone
 		m_plain_extent_r = (m_memory_r && m_in_place_reads) ? offs_t(m_addrend_r - m_addrstart_r + 1) : 0;
+		// the offsets from which a whole span lies in the window
+		m_span_extent_r = (m_span_units && m_plain_extent_r >= m_span_units) ? m_plain_extent_r - (m_span_units - 1) : 0;
 	}
 
 	void lookup_write(offs_t address)
@@ -1157,6 +1186,8 @@ private:
 	write_type *m_cache_w = nullptr;
 	uX const *m_memory_r = nullptr;     // the window's first unit, when the window is plain memory
 	offs_t m_plain_extent_r = 0;        // the window's length when it is plain memory read in place, else 0
+	offs_t m_span_units = 0;            // the units span_in_place finds at once, or 0
+	offs_t m_span_extent_r = 0;         // the offsets in the window where a whole span starts, or 0
 	bool m_in_place_reads = true;
 	uX *m_memory_w = nullptr;
 	read_type *m_root_read = nullptr;

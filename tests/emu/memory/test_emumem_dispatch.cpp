@@ -335,6 +335,60 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_EQ(ram[0x2000], value);
 }
 
+// a span in place: found only where all its units lie in the window, never
+// into a tap, never with in-place reads off or with no span set
+TEST(MemoryTaps, SpansInPlaceLieWhollyInTheWindow)
+{
+	patterned_machine machine(0x8000);
+	address_space &s = machine.tm.space();
+	std::vector<u8> const &ram = machine.ram;
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	s.cache(cache);
+	cache.read_byte(0x1000);
+	// no span set: none found
+	EXPECT_EQ(nullptr, cache.span_in_place(0x1000));
+
+	cache.set_in_place_span(3);
+	EXPECT_EQ(nullptr, cache.span_in_place(0x1000));
+	cache.read_byte(0x1000);
+	u8 const *const at = cache.span_in_place(0x1234);
+	ASSERT_NE(nullptr, at);
+	EXPECT_EQ(ram[0x1234], at[0]);
+	EXPECT_EQ(ram[0x1236], at[2]);
+	// the window is the RAM, 0x0000-0x7fff: the last span starts 2 below
+	// its end; a span from below the window's start, or past its end, is
+	// not found
+	struct { offs_t address; bool found; } const cases[] = {
+		{ 0x0000, true }, { 0x7ffd, true }, { 0x7ffe, false }, { 0x7fff, false }, { 0x8000, false }, { 0xffff, false } };
+	for (auto const &c : cases)
+	{
+		u8 const *const span = cache.span_in_place(c.address);
+		EXPECT_EQ(c.found, span != nullptr) << std::hex << c.address;
+		if (span)
+			EXPECT_EQ(ram[c.address + 1], span[1]) << std::hex << c.address;
+	}
+
+	// a tap at 0x1000 ends the window below it at 0x0fff
+	memory_passthrough_handler const rtap = s.install_read_tap(0x1000, 0x10ff, 0, "watch", tap_function<u8>([] (offs_t, u8 &, u8) { }));
+	EXPECT_EQ(nullptr, cache.span_in_place(0x0800));
+	cache.read_byte(0x0800);
+	EXPECT_NE(nullptr, cache.span_in_place(0x0ffd));
+	EXPECT_EQ(nullptr, cache.span_in_place(0x0ffe));
+	EXPECT_EQ(nullptr, cache.span_in_place(0x1000));
+
+	// in-place reads off: nothing, even after a read
+	cache.set_in_place_reads(false);
+	cache.read_byte(0x0800);
+	EXPECT_EQ(nullptr, cache.span_in_place(0x0800));
+	cache.set_in_place_reads(true);
+	cache.read_byte(0x0800);
+	EXPECT_NE(nullptr, cache.span_in_place(0x0800));
+	// a span longer than the window is never found
+	cache.set_in_place_span(0x1001);
+	cache.read_byte(0x0800);
+	EXPECT_EQ(nullptr, cache.span_in_place(0x0000));
+}
+
 // with in-place reads off, a cache finds nothing in place and reads
 // through the handlers; on again, it reads in place after the next read
 TEST(MemoryTaps, InPlaceReadsOffLeaveEveryReadToTheHandlers)
