@@ -1327,17 +1327,25 @@ public:
 
 	// a whole unit through its handler, without looking for plain memory
 	// first: for spaces that seldom hold any (port spaces); plain memory
-	// reached this way is read and written by its own handler
+	// reached this way is read and written by its own handler.  A space of
+	// no more than MAX_HANDLER_ENTRIES addresses keeps each address's own
+	// handler, found through the levels once after every change, and calls
+	// it straight; a larger one goes down the levels on every access
 	uX read_through_handler(offs_t address) const
 	{
 		address &= m_addrmask;
-		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, ~uX(0));
+		if (read_type *const *const handlers = m_handler_read) [[likely]]
+			return handlers[address]->read_data(address, ~uX(0));
+		return read_through_levels(address);
 	}
 	void write_through_handler(offs_t address, uX data) const
 	{
 		address &= m_addrmask;
-		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, ~uX(0));
+		if (write_type *const *const handlers = m_handler_write) [[likely]]
+			return handlers[address]->write_data(address, data, ~uX(0));
+		write_through_levels(address, data);
 	}
+	static constexpr std::size_t MAX_HANDLER_ENTRIES = 256;
 
 private:
 	// After any change to the space every entry goes through its handler
@@ -1349,6 +1357,41 @@ private:
 		m_memory_write = s_no_memory_write;
 		m_memory_mask = 0;
 		m_stale = m_entry_count != 0;
+		m_handler_read = nullptr;
+		m_handler_write = nullptr;
+	}
+
+	// the handlers of each address found again after a change, when the
+	// space is small enough to keep them
+	[[gnu::noinline]] uX read_through_levels(offs_t address) const
+	{
+		if (m_handler_count)
+		{
+			refresh_handler_entries();
+			return m_handler_read[address]->read_data(address, ~uX(0));
+		}
+		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, ~uX(0));
+	}
+	[[gnu::noinline]] void write_through_levels(offs_t address, uX data) const
+	{
+		if (m_handler_count)
+		{
+			refresh_handler_entries();
+			m_handler_write[address]->write_data(address, data, ~uX(0));
+			return;
+		}
+		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, ~uX(0));
+	}
+	void refresh_handler_entries() const
+	{
+		for (std::size_t address = 0; address < m_handler_count; ++address)
+		{
+			offs_t start, end;
+			m_root_read->lookup(offs_t(address), start, end, m_read_handlers[address]);
+			m_root_write->lookup(offs_t(address), start, end, m_write_handlers[address]);
+		}
+		m_handler_read = m_read_handlers.get();
+		m_handler_write = m_write_handlers.get();
 	}
 
 	void refresh_memory_entries() const
@@ -1392,6 +1435,13 @@ private:
 		m_entry_count = (entries <= MAX_MEMORY_ENTRIES) ? entries : 0;
 		m_read_entries = std::make_unique<uX const *[]>(m_entry_count ? m_entry_count : 1);
 		m_write_entries = std::make_unique<uX *[]>(m_entry_count ? m_entry_count : 1);
+		std::size_t const addresses = std::size_t(m_addrmask) + 1;
+		m_handler_count = (addresses <= MAX_HANDLER_ENTRIES) ? addresses : 0;
+		if (m_handler_count)
+		{
+			m_read_handlers = std::make_unique<read_type *[]>(m_handler_count);
+			m_write_handlers = std::make_unique<write_type *[]>(m_handler_count);
+		}
 		m_subscription = space.add_change_notifier(
 				delegate<void (read_or_write)>([this] (read_or_write kind) { space_changed(kind); }, "direct_space_accessor::space_changed"));
 		space_changed(READWRITE);
@@ -1414,6 +1464,12 @@ private:
 	std::size_t m_entry_count = 0;
 	std::unique_ptr<uX const *[]> m_read_entries;
 	std::unique_ptr<uX *[]> m_write_entries;
+	// per address of a small space: its handler, or null after a change
+	mutable read_type *const *m_handler_read = nullptr;
+	mutable write_type *const *m_handler_write = nullptr;
+	std::size_t m_handler_count = 0;
+	std::unique_ptr<read_type *[]> m_read_handlers;
+	std::unique_ptr<write_type *[]> m_write_handlers;
 	util::notifier_subscription m_subscription;
 };
 

@@ -444,6 +444,45 @@ TEST(MemoryTaps, AccessesThroughTheHandlersMeetWhatTheByteAccessesMeet)
 	EXPECT_EQ(0x77, ram[0x2000]);
 }
 
+// a port space of 256 addresses calls each address's own handler: the one
+// installed last, and a tap from the access after it is placed until the
+// access after it is taken away
+TEST(MemoryTaps, SmallSpacesReachEachAddresssOwnHandler)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("io", ENDIANNESS_LITTLE, 8, 16, 0), [] (address_map &map) { map.global_mask(0xff); } } });
+	tm.start();
+	address_space &s = tm.space();
+	u8 latch = 0;
+	s.install_readwrite_handler(0x40, 0x41,
+			emu::read_delegate_o<u8>([&latch] (offs_t) -> u8 { return u8(latch ^ 0x80); }, "latch_r"),
+			emu::write_delegate_o<u8>([&latch] (offs_t, u8 data) { latch = data; }, "latch_w"));
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
+	s.specific(direct);
+
+	direct.write_through_handler(0x40, 0x10);
+	EXPECT_EQ(0x10, latch);
+	EXPECT_EQ(0x90, direct.read_through_handler(0x41));
+	// the address within the space's mask
+	EXPECT_EQ(0x90, direct.read_through_handler(0x3441));
+	direct.write_through_handler(0xff40, 0x11);
+	EXPECT_EQ(0x11, latch);
+
+	s.install_read_handler(0x41, 0x41, emu::read_delegate_o<u8>([] (offs_t) -> u8 { return 0x5a; }, "fixed_r"));
+	EXPECT_EQ(0x5a, direct.read_through_handler(0x41));
+	EXPECT_EQ(0x91, direct.read_through_handler(0x40));
+
+	int taps = 0;
+	memory_passthrough_handler wtap = s.install_write_tap(0x40, 0x40, 0, "watch", tap_function<u8>([&taps] (offs_t, u8 &data, u8) { ++taps; data ^= 0x01; }));
+	direct.write_through_handler(0x40, 0x22);
+	EXPECT_EQ(1, taps);
+	EXPECT_EQ(0x23, latch);
+	wtap.remove();
+	direct.write_through_handler(0x40, 0x33);
+	EXPECT_EQ(1, taps);
+	EXPECT_EQ(0x33, latch);
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
 TEST(MemoryTaps, InPlacePairsStayInOnePieceOfPlainMemory)
 {
 	test_machine tm = make_machine(8, 16);
