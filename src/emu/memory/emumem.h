@@ -1081,8 +1081,34 @@ public:
 		return true;
 	}
 
-	// with in-place reads off, read_in_place and read_pair_in_place find
-	// nothing and every read goes through read_native (a caller that must
+	// hot path: where the unit at the address lies when it and the units
+	// after it that make up the span (set_in_place_span) lie in the
+	// current window of plain memory read in place; null when they do not
+	// or no span is set.  The caller reads the units as it needs them,
+	// with no call and no further test
+	[[gnu::always_inline]] uX const *span_in_place(offs_t address) const
+	{
+		static_assert(UNIT_SHIFT == 0, "units one address apart");
+		offs_t const offset = address - m_addrstart_r;
+		if (offset >= m_span_extent_r)
+			return nullptr;
+		// a window with an extent has its memory: the caller's test of the
+		// result is the comparison above
+		uX const *const unit = m_memory_r + offset;
+		if (!unit)
+			__builtin_unreachable();
+		return unit;
+	}
+
+	// the units span_in_place finds at once; 0 (the default) finds none
+	void set_in_place_span(offs_t units)
+	{
+		m_span_units = units;
+		space_changed(READ);
+	}
+
+	// with in-place reads off, read_in_place, read_pair_in_place and
+	// span_in_place find nothing and every read goes through read_native (a caller that must
 	// see each of its reads)
 	void set_in_place_reads(bool on)
 	{
@@ -1109,6 +1135,7 @@ public:
 			m_cache_r = nullptr;
 			m_memory_r = nullptr;
 			m_plain_extent_r = 0;
+			m_span_extent_r = 0;
 		}
 		if (kind & WRITE)
 		{
@@ -1127,6 +1154,8 @@ private:
 		// a window of the whole 32-bit range has no extent that fits, and
 		// is read through read_native alone
 		m_plain_extent_r = (m_memory_r && m_in_place_reads) ? offs_t(m_addrend_r - m_addrstart_r + 1) : 0;
+		// the offsets from which a whole span lies in the window
+		m_span_extent_r = (m_span_units && m_plain_extent_r >= m_span_units) ? m_plain_extent_r - (m_span_units - 1) : 0;
 	}
 
 	void lookup_write(offs_t address)
@@ -1157,6 +1186,8 @@ private:
 	write_type *m_cache_w = nullptr;
 	uX const *m_memory_r = nullptr;     // the window's first unit, when the window is plain memory
 	offs_t m_plain_extent_r = 0;        // the window's length when it is plain memory read in place, else 0
+	offs_t m_span_units = 0;            // the units span_in_place finds at once, or 0
+	offs_t m_span_extent_r = 0;         // the offsets in the window where a whole span starts, or 0
 	bool m_in_place_reads = true;
 	uX *m_memory_w = nullptr;
 	read_type *m_root_read = nullptr;
@@ -1296,17 +1327,25 @@ public:
 
 	// a whole unit through its handler, without looking for plain memory
 	// first: for spaces that seldom hold any (port spaces); plain memory
-	// reached this way is read and written by its own handler
+	// reached this way is read and written by its own handler.  A space of
+	// no more than MAX_HANDLER_ENTRIES addresses keeps each address's own
+	// handler, found through the levels once after every change, and calls
+	// it straight; a larger one goes down the levels on every access
 	uX read_through_handler(offs_t address) const
 	{
 		address &= m_addrmask;
-		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, ~uX(0));
+		if (read_type *const *const handlers = m_handler_read) [[likely]]
+			return handlers[address]->read_data(address, ~uX(0));
+		return read_through_levels(address);
 	}
 	void write_through_handler(offs_t address, uX data) const
 	{
 		address &= m_addrmask;
-		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, ~uX(0));
+		if (write_type *const *const handlers = m_handler_write) [[likely]]
+			return handlers[address]->write_data(address, data, ~uX(0));
+		write_through_levels(address, data);
 	}
+	static constexpr std::size_t MAX_HANDLER_ENTRIES = 256;
 
 private:
 	// After any change to the space every entry goes through its handler
@@ -1318,6 +1357,41 @@ private:
 		m_memory_write = s_no_memory_write;
 		m_memory_mask = 0;
 		m_stale = m_entry_count != 0;
+		m_handler_read = nullptr;
+		m_handler_write = nullptr;
+	}
+
+	// the handlers of each address found again after a change, when the
+	// space is small enough to keep them
+	[[gnu::noinline]] uX read_through_levels(offs_t address) const
+	{
+		if (m_handler_count)
+		{
+			refresh_handler_entries();
+			return m_handler_read[address]->read_data(address, ~uX(0));
+		}
+		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, ~uX(0));
+	}
+	[[gnu::noinline]] void write_through_levels(offs_t address, uX data) const
+	{
+		if (m_handler_count)
+		{
+			refresh_handler_entries();
+			m_handler_write[address]->write_data(address, data, ~uX(0));
+			return;
+		}
+		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, ~uX(0));
+	}
+	void refresh_handler_entries() const
+	{
+		for (std::size_t address = 0; address < m_handler_count; ++address)
+		{
+			offs_t start, end;
+			m_root_read->lookup(offs_t(address), start, end, m_read_handlers[address]);
+			m_root_write->lookup(offs_t(address), start, end, m_write_handlers[address]);
+		}
+		m_handler_read = m_read_handlers.get();
+		m_handler_write = m_write_handlers.get();
 	}
 
 	void refresh_memory_entries() const
@@ -1361,6 +1435,13 @@ private:
 		m_entry_count = (entries <= MAX_MEMORY_ENTRIES) ? entries : 0;
 		m_read_entries = std::make_unique<uX const *[]>(m_entry_count ? m_entry_count : 1);
 		m_write_entries = std::make_unique<uX *[]>(m_entry_count ? m_entry_count : 1);
+		std::size_t const addresses = std::size_t(m_addrmask) + 1;
+		m_handler_count = (addresses <= MAX_HANDLER_ENTRIES) ? addresses : 0;
+		if (m_handler_count)
+		{
+			m_read_handlers = std::make_unique<read_type *[]>(m_handler_count);
+			m_write_handlers = std::make_unique<write_type *[]>(m_handler_count);
+		}
 		m_subscription = space.add_change_notifier(
 				delegate<void (read_or_write)>([this] (read_or_write kind) { space_changed(kind); }, "direct_space_accessor::space_changed"));
 		space_changed(READWRITE);
@@ -1383,6 +1464,12 @@ private:
 	std::size_t m_entry_count = 0;
 	std::unique_ptr<uX const *[]> m_read_entries;
 	std::unique_ptr<uX *[]> m_write_entries;
+	// per address of a small space: its handler, or null after a change
+	mutable read_type *const *m_handler_read = nullptr;
+	mutable write_type *const *m_handler_write = nullptr;
+	std::size_t m_handler_count = 0;
+	std::unique_ptr<read_type *[]> m_read_handlers;
+	std::unique_ptr<write_type *[]> m_write_handlers;
 	util::notifier_subscription m_subscription;
 };
 

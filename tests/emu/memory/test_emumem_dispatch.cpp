@@ -335,6 +335,60 @@ TEST(MemoryTaps, InPlaceReadsStopAtTapsAndWindowEnds)
 	EXPECT_EQ(ram[0x2000], value);
 }
 
+// a span in place: found only where all its units lie in the window, never
+// into a tap, never with in-place reads off or with no span set
+TEST(MemoryTaps, SpansInPlaceLieWhollyInTheWindow)
+{
+	patterned_machine machine(0x8000);
+	address_space &s = machine.tm.space();
+	std::vector<u8> const &ram = machine.ram;
+	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> cache;
+	s.cache(cache);
+	cache.read_byte(0x1000);
+	// no span set: none found
+	EXPECT_EQ(nullptr, cache.span_in_place(0x1000));
+
+	cache.set_in_place_span(3);
+	EXPECT_EQ(nullptr, cache.span_in_place(0x1000));
+	cache.read_byte(0x1000);
+	u8 const *const at = cache.span_in_place(0x1234);
+	ASSERT_NE(nullptr, at);
+	EXPECT_EQ(ram[0x1234], at[0]);
+	EXPECT_EQ(ram[0x1236], at[2]);
+	// the window is the RAM, 0x0000-0x7fff: the last span starts 2 below
+	// its end; a span from below the window's start, or past its end, is
+	// not found
+	struct { offs_t address; bool found; } const cases[] = {
+		{ 0x0000, true }, { 0x7ffd, true }, { 0x7ffe, false }, { 0x7fff, false }, { 0x8000, false }, { 0xffff, false } };
+	for (auto const &c : cases)
+	{
+		u8 const *const span = cache.span_in_place(c.address);
+		EXPECT_EQ(c.found, span != nullptr) << std::hex << c.address;
+		if (span)
+			EXPECT_EQ(ram[c.address + 1], span[1]) << std::hex << c.address;
+	}
+
+	// a tap at 0x1000 ends the window below it at 0x0fff
+	memory_passthrough_handler const rtap = s.install_read_tap(0x1000, 0x10ff, 0, "watch", tap_function<u8>([] (offs_t, u8 &, u8) { }));
+	EXPECT_EQ(nullptr, cache.span_in_place(0x0800));
+	cache.read_byte(0x0800);
+	EXPECT_NE(nullptr, cache.span_in_place(0x0ffd));
+	EXPECT_EQ(nullptr, cache.span_in_place(0x0ffe));
+	EXPECT_EQ(nullptr, cache.span_in_place(0x1000));
+
+	// in-place reads off: nothing, even after a read
+	cache.set_in_place_reads(false);
+	cache.read_byte(0x0800);
+	EXPECT_EQ(nullptr, cache.span_in_place(0x0800));
+	cache.set_in_place_reads(true);
+	cache.read_byte(0x0800);
+	EXPECT_NE(nullptr, cache.span_in_place(0x0800));
+	// a span longer than the window is never found
+	cache.set_in_place_span(0x1001);
+	cache.read_byte(0x0800);
+	EXPECT_EQ(nullptr, cache.span_in_place(0x0000));
+}
+
 // with in-place reads off, a cache finds nothing in place and reads
 // through the handlers; on again, it reads in place after the next read
 TEST(MemoryTaps, InPlaceReadsOffLeaveEveryReadToTheHandlers)
@@ -388,6 +442,45 @@ TEST(MemoryTaps, AccessesThroughTheHandlersMeetWhatTheByteAccessesMeet)
 	direct.write_through_handler(0x2000, 0x77);
 	EXPECT_EQ(1, taps);
 	EXPECT_EQ(0x77, ram[0x2000]);
+}
+
+// a port space of 256 addresses calls each address's own handler: the one
+// installed last, and a tap from the access after it is placed until the
+// access after it is taken away
+TEST(MemoryTaps, SmallSpacesReachEachAddresssOwnHandler)
+{
+	test_machine tm({ { AS_PROGRAM, address_space_settings("io", ENDIANNESS_LITTLE, 8, 16, 0), [] (address_map &map) { map.global_mask(0xff); } } });
+	tm.start();
+	address_space &s = tm.space();
+	u8 latch = 0;
+	s.install_readwrite_handler(0x40, 0x41,
+			emu::read_delegate_o<u8>([&latch] (offs_t) -> u8 { return u8(latch ^ 0x80); }, "latch_r"),
+			emu::write_delegate_o<u8>([&latch] (offs_t, u8 data) { latch = data; }, "latch_w"));
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
+	s.specific(direct);
+
+	direct.write_through_handler(0x40, 0x10);
+	EXPECT_EQ(0x10, latch);
+	EXPECT_EQ(0x90, direct.read_through_handler(0x41));
+	// the address within the space's mask
+	EXPECT_EQ(0x90, direct.read_through_handler(0x3441));
+	direct.write_through_handler(0xff40, 0x11);
+	EXPECT_EQ(0x11, latch);
+
+	s.install_read_handler(0x41, 0x41, emu::read_delegate_o<u8>([] (offs_t) -> u8 { return 0x5a; }, "fixed_r"));
+	EXPECT_EQ(0x5a, direct.read_through_handler(0x41));
+	EXPECT_EQ(0x91, direct.read_through_handler(0x40));
+
+	int taps = 0;
+	memory_passthrough_handler wtap = s.install_write_tap(0x40, 0x40, 0, "watch", tap_function<u8>([&taps] (offs_t, u8 &data, u8) { ++taps; data ^= 0x01; }));
+	direct.write_through_handler(0x40, 0x22);
+	EXPECT_EQ(1, taps);
+	EXPECT_EQ(0x23, latch);
+	wtap.remove();
+	direct.write_through_handler(0x40, 0x33);
+	EXPECT_EQ(1, taps);
+	EXPECT_EQ(0x33, latch);
+	EXPECT_EQ(0u, tm.reference_errors());
 }
 
 TEST(MemoryTaps, InPlacePairsStayInOnePieceOfPlainMemory)

@@ -209,6 +209,9 @@ void z80_device::on_start()
 	m_no_mreq_bound = m_no_mreq_cb.has_targets();
 	// a watched refresh cycle follows every M1 fetch: none is made in place
 	m_opcodes.set_in_place_reads(!m_refresh_bound);
+	// the opcode and the operands of a base-page instruction, three bytes,
+	// are fetched at once from the program space
+	m_opcodes.set_in_place_span(has_space(AS_OPCODES) ? 0 : 3);
 }
 
 void z80_device::on_reset()

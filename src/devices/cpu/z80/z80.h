@@ -75,6 +75,13 @@ protected:
 	// An M1 fetch of plain memory is made in place while no one watches the
 	// refresh cycles; false leaves it to bus_read_opcode
 	[[gnu::always_inline]] bool bus_read_opcode_in_place(u16 address, u8 &value) const { return m_opcodes.read_in_place<false>(address, value); }
+	// an M1 fetch and the operand reads of the base page after it, made in
+	// place from one window of plain memory: where the opcode lies when
+	// the opcode and the two bytes after it lie there (and no one watches
+	// the refresh cycles); null leaves them to the fetches one by one.
+	// With an opcodes space apart from the program space the operands
+	// come from elsewhere, and no span is found
+	[[gnu::always_inline]] u8 const *bus_instruction_in_window(u16 address) const { return m_opcodes.span_in_place(address); }
 	// plain memory is read in place, anything else through a call
 	[[gnu::always_inline]] u8 bus_read_opcode(u16 address)
 	{

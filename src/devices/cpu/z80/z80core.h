@@ -182,6 +182,8 @@ protected:
 	[[gnu::noinline]] u8 fetch_opcode_m1_apart();
 	[[gnu::always_inline]] u8 fetch_operand_byte();
 	[[gnu::always_inline]] u16 fetch_operand_word();
+	[[gnu::always_inline]] u8 fetch_operand_byte(u8 const *at);
+	[[gnu::always_inline]] u16 fetch_operand_word(u8 const *at);
 	[[gnu::noinline]] u16 fetch_operand_word_apart();
 	[[gnu::always_inline]] u8 read_memory_byte(u16 address);
 	u8 read_memory_byte_delayed(u16 address);
@@ -203,11 +205,11 @@ protected:
 	[[gnu::noinline]] bool attend(bool debugging);
 	[[gnu::noinline]] void finish_halted_fetch();
 	[[gnu::noinline]] void repeat_djnz_in_place();
-	[[gnu::always_inline]] void jump_relative_back_noted();
+	[[gnu::always_inline]] void jump_relative_back_noted(u8 const *at);
 
 	// opcode pages
 	[[gnu::noinline]] void execute_main(u8 op);
-	[[gnu::always_inline]] void run_main_page(u8 op);
+	[[gnu::always_inline]] void run_main_page(u8 op, u8 const *at);
 	void execute_prefix_cb();
 	void execute_prefix_ed();
 	template <bool IY> void execute_prefix_xy();
@@ -218,15 +220,15 @@ protected:
 	void add_hl_word(z80_pair &dest, u16 source);
 	void adc_hl_word(u16 source);
 	void sbc_hl_word(u16 source);
-	[[gnu::always_inline]] void jump_relative();
-	void decrement_jump_nonzero();
-	[[gnu::always_inline]] void call_absolute();
-	[[gnu::always_inline]] void call_conditional(bool condition, u8 op);
+	[[gnu::always_inline]] void jump_relative(u8 const *at);
+	void decrement_jump_nonzero(u8 const *at);
+	[[gnu::always_inline]] void call_absolute(u8 const *at);
+	[[gnu::always_inline]] void call_conditional(bool condition, u8 op, u8 const *at);
 	[[gnu::always_inline]] void return_conditional(bool condition, u8 op);
 	void exchange_stack_word(z80_pair &pair);
 	void decimal_adjust();
-	void out_port_immediate();
-	void in_port_immediate();
+	void out_port_immediate(u8 const *at);
+	void in_port_immediate(u8 const *at);
 	void execute_retn();
 	void execute_reti();
 

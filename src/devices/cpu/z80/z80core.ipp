@@ -303,6 +303,34 @@ inline u16 z80_engine<Host>::fetch_operand_word()
 	return fetch_operand_word_apart();
 }
 
+// The operands of a base-page instruction fetched at once with its opcode
+// (at, where the opcode lies; null when they were not): read from there at
+// their fixed places, the byte or word right after the opcode, each
+// charged and counted in PC as its own read would be
+template <class Host>
+inline u8 z80_engine<Host>::fetch_operand_byte(u8 const *at)
+{
+	if (at) [[likely]]
+	{
+		charge(3);
+		m_pc.w.l++;
+		return at[1];
+	}
+	return fetch_operand_byte();
+}
+
+template <class Host>
+inline u16 z80_engine<Host>::fetch_operand_word(u8 const *at)
+{
+	if (at) [[likely]]
+	{
+		charge(6);
+		m_pc.w.l += 2;
+		return u16(at[1] | (at[2] << 8));
+	}
+	return fetch_operand_word();
+}
+
 template <class Host>
 u16 z80_engine<Host>::fetch_operand_word_apart()
 {
@@ -510,9 +538,21 @@ void z80_engine<Host>::execute_cycles()
 		// something calls again
 		for (;;)
 		{
-			u8 const op = fetch_opcode_m1_settled();
+			// the opcode and the operands after it from one window of
+			// plain memory when it holds them, else fetch by fetch
+			u8 const *const at = host().bus_instruction_in_window(m_pc.w.l);
+			u8 op;
+			if (at) [[likely]]
+			{
+				op = at[0];
+				charge(4);
+				m_pc.w.l++;
+				m_r++;
+			}
+			else
+				op = fetch_opcode_m1_settled();
 			owe(cycles_op[op]);
-			run_main_page(op);
+			run_main_page(op, at);
 			finish_page();
 			if (m_icount <= m_attention_icount) [[unlikely]]
 			{
@@ -970,9 +1010,9 @@ void z80_engine<Host>::sbc_hl_word(u16 source)
 }
 
 template <class Host>
-inline void z80_engine<Host>::jump_relative()
+inline void z80_engine<Host>::jump_relative(u8 const *at)
 {
-	s8 const offset = s8(fetch_operand_byte());
+	s8 const offset = s8(fetch_operand_byte(at));
 	internal_cycles(u16(m_pc.w.l - 1), 5);
 	m_pc.w.l += offset;
 	m_wz.d = m_pc.w.l;
@@ -980,9 +1020,9 @@ inline void z80_engine<Host>::jump_relative()
 
 // a relative jump, with a loop noted where it goes back
 template <class Host>
-inline void z80_engine<Host>::jump_relative_back_noted()
+inline void z80_engine<Host>::jump_relative_back_noted(u8 const *at)
 {
-	jump_relative();
+	jump_relative(at);
 	// with little of the slice left there is nothing to gain (what the
 	// jump owes tells, as the look itself takes the T-states as the
 	// instruction leaves them); once a jump's rounds keep being broken (a
@@ -995,27 +1035,27 @@ inline void z80_engine<Host>::jump_relative_back_noted()
 }
 
 template <class Host>
-inline void z80_engine<Host>::decrement_jump_nonzero()
+inline void z80_engine<Host>::decrement_jump_nonzero(u8 const *at)
 {
 	internal_cycles_ir(1);
 	if (--m_bc.b.h != 0)
 	{
 		owe(m_cycles_ex[0x10]);
-		jump_relative();
+		jump_relative(at);
 		// DJNZ to itself: a delay loop
 		if (m_pc.w.l == m_prvpc.w.l) [[unlikely]]
 			repeat_djnz_in_place();
 	}
 	else
 	{
-		fetch_operand_byte();
+		fetch_operand_byte(at);
 	}
 }
 
 template <class Host>
-inline void z80_engine<Host>::call_absolute()
+inline void z80_engine<Host>::call_absolute(u8 const *at)
 {
-	u16 const target = fetch_operand_word();
+	u16 const target = fetch_operand_word(at);
 	m_ea = target;
 	internal_cycle(u16(m_pc.w.l - 1));
 	m_wz.d = target;
@@ -1024,16 +1064,16 @@ inline void z80_engine<Host>::call_absolute()
 }
 
 template <class Host>
-inline void z80_engine<Host>::call_conditional(bool condition, u8 op)
+inline void z80_engine<Host>::call_conditional(bool condition, u8 op, u8 const *at)
 {
 	if (condition)
 	{
 		owe(m_cycles_ex[op]);
-		call_absolute();
+		call_absolute(at);
 	}
 	else
 	{
-		m_wz.d = fetch_operand_word();
+		m_wz.d = fetch_operand_word(at);
 	}
 }
 
@@ -1078,18 +1118,18 @@ void z80_engine<Host>::decimal_adjust()
 }
 
 template <class Host>
-inline void z80_engine<Host>::out_port_immediate()
+inline void z80_engine<Host>::out_port_immediate(u8 const *at)
 {
-	u8 const n = fetch_operand_byte();
+	u8 const n = fetch_operand_byte(at);
 	u8 const a = m_af.b.h;
 	write_port(u16((a << 8) | n), a);
 	m_wz.d = u16(((n + 1) & 0xff) | (a << 8));
 }
 
 template <class Host>
-inline void z80_engine<Host>::in_port_immediate()
+inline void z80_engine<Host>::in_port_immediate(u8 const *at)
 {
-	u8 const n = fetch_operand_byte();
+	u8 const n = fetch_operand_byte(at);
 	u16 const port = u16((m_af.b.h << 8) | n);
 	m_af.b.h = read_port(port);
 	m_wz.d = u16(port + 1);
@@ -1123,14 +1163,14 @@ void z80_engine<Host>::execute_reti()
 template <class Host>
 void z80_engine<Host>::execute_main(u8 op)
 {
-	run_main_page(op);
+	run_main_page(op, nullptr);
 }
 
 // hot path: the unprefixed opcodes, inlined into the run loop.  The page
 // stays one switch on purpose: it is the decoder, one short case per
 // opcode, and a call per opcode group would cost every instruction.
 template <class Host>
-inline void z80_engine<Host>::run_main_page(u8 op)
+inline void z80_engine<Host>::run_main_page(u8 op, u8 const *at)
 {
 	u8 &A = m_af.b.h;
 	u8 &F = m_af.b.l;
@@ -1138,12 +1178,12 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	switch (op)
 	{
 	case 0x00: break;                                                                          // NOP
-	case 0x01: m_bc.d = fetch_operand_word(); break;                                           // LD BC,nn
+	case 0x01: m_bc.d = fetch_operand_word(at); break;                                           // LD BC,nn
 	case 0x02: write_memory_byte(m_bc.w.l, A); m_wz.d = u16(((m_bc.b.l + 1) & 0xff) | (A << 8)); break;   // LD (BC),A
 	case 0x03: internal_cycles_ir(2); m_bc.w.l++; break;                                       // INC BC
 	case 0x04: m_bc.b.h = alu_inc(m_bc.b.h); break;                                            // INC B
 	case 0x05: m_bc.b.h = alu_dec(m_bc.b.h); break;                                            // DEC B
-	case 0x06: m_bc.b.h = fetch_operand_byte(); break;                                         // LD B,n
+	case 0x06: m_bc.b.h = fetch_operand_byte(at); break;                                         // LD B,n
 	case 0x07: A = u8((A << 1) | (A >> 7)); F = (F & (SF | ZF | PF)) | (A & (YF | XF | CF)); break;   // RLCA
 	case 0x08: std::swap(m_af.w.l, m_af2.w.l); break;                                              // EX AF,AF'
 	case 0x09: add_hl_word(m_hl, m_bc.w.l); break;                                             // ADD HL,BC
@@ -1151,16 +1191,16 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 	case 0x0b: internal_cycles_ir(2); m_bc.w.l--; break;                                       // DEC BC
 	case 0x0c: m_bc.b.l = alu_inc(m_bc.b.l); break;                                            // INC C
 	case 0x0d: m_bc.b.l = alu_dec(m_bc.b.l); break;                                            // DEC C
-	case 0x0e: m_bc.b.l = fetch_operand_byte(); break;                                         // LD C,n
+	case 0x0e: m_bc.b.l = fetch_operand_byte(at); break;                                         // LD C,n
 	case 0x0f: F = (F & (SF | ZF | PF)) | (A & CF); A = u8((A >> 1) | (A << 7)); F |= A & (YF | XF); break;   // RRCA
 
-	case 0x10: decrement_jump_nonzero(); break;                                                // DJNZ e
-	case 0x11: m_de.d = fetch_operand_word(); break;                                           // LD DE,nn
+	case 0x10: decrement_jump_nonzero(at); break;                                                // DJNZ e
+	case 0x11: m_de.d = fetch_operand_word(at); break;                                           // LD DE,nn
 	case 0x12: write_memory_byte(m_de.w.l, A); m_wz.d = u16(((m_de.b.l + 1) & 0xff) | (A << 8)); break;   // LD (DE),A
 	case 0x13: internal_cycles_ir(2); m_de.w.l++; break;                                       // INC DE
 	case 0x14: m_de.b.h = alu_inc(m_de.b.h); break;                                            // INC D
 	case 0x15: m_de.b.h = alu_dec(m_de.b.h); break;                                            // DEC D
-	case 0x16: m_de.b.h = fetch_operand_byte(); break;                                         // LD D,n
+	case 0x16: m_de.b.h = fetch_operand_byte(at); break;                                         // LD D,n
 	case 0x17:                                                                                 // RLA
 	{
 		u8 const result = u8((A << 1) | (F & CF));
@@ -1168,13 +1208,13 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 		A = result;
 		break;
 	}
-	case 0x18: jump_relative_back_noted(); break;                                                         // JR e
+	case 0x18: jump_relative_back_noted(at); break;                                                         // JR e
 	case 0x19: add_hl_word(m_hl, m_de.w.l); break;                                             // ADD HL,DE
 	case 0x1a: A = read_memory_byte(m_de.w.l); m_wz.d = u16(m_de.w.l + 1); break;             // LD A,(DE)
 	case 0x1b: internal_cycles_ir(2); m_de.w.l--; break;                                       // DEC DE
 	case 0x1c: m_de.b.l = alu_inc(m_de.b.l); break;                                            // INC E
 	case 0x1d: m_de.b.l = alu_dec(m_de.b.l); break;                                            // DEC E
-	case 0x1e: m_de.b.l = fetch_operand_byte(); break;                                         // LD E,n
+	case 0x1e: m_de.b.l = fetch_operand_byte(at); break;                                         // LD E,n
 	case 0x1f:                                                                                 // RRA
 	{
 		u8 const result = u8((A >> 1) | ((F & CF) << 7));
@@ -1183,30 +1223,30 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 		break;
 	}
 
-	case 0x20: if (!(F & ZF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;   // JR NZ,e
-	case 0x21: m_hl.d = fetch_operand_word(); break;                                           // LD HL,nn
-	case 0x22: m_ea = fetch_operand_word(); write_memory_word(m_ea, m_hl.w.l); m_wz.d = u16(m_ea + 1); break;   // LD (nn),HL
+	case 0x20: if (!(F & ZF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(at); } else fetch_operand_byte(at); break;   // JR NZ,e
+	case 0x21: m_hl.d = fetch_operand_word(at); break;                                           // LD HL,nn
+	case 0x22: m_ea = fetch_operand_word(at); write_memory_word(m_ea, m_hl.w.l); m_wz.d = u16(m_ea + 1); break;   // LD (nn),HL
 	case 0x23: internal_cycles_ir(2); m_hl.w.l++; break;                                       // INC HL
 	case 0x24: m_hl.b.h = alu_inc(m_hl.b.h); break;                                            // INC H
 	case 0x25: m_hl.b.h = alu_dec(m_hl.b.h); break;                                            // DEC H
-	case 0x26: m_hl.b.h = fetch_operand_byte(); break;                                         // LD H,n
+	case 0x26: m_hl.b.h = fetch_operand_byte(at); break;                                         // LD H,n
 	case 0x27: decimal_adjust(); break;                                                        // DAA
-	case 0x28: if (F & ZF) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;      // JR Z,e
+	case 0x28: if (F & ZF) { owe(m_cycles_ex[op]); jump_relative_back_noted(at); } else fetch_operand_byte(at); break;      // JR Z,e
 	case 0x29: add_hl_word(m_hl, m_hl.w.l); break;                                             // ADD HL,HL
 	case 0x2a:                                                                                 // LD HL,(nn)
-		m_ea = fetch_operand_word();
+		m_ea = fetch_operand_word(at);
 		m_hl.d = read_memory_word(m_ea);
 		m_wz.d = u16(m_ea + 1);
 		break;
 	case 0x2b: internal_cycles_ir(2); m_hl.w.l--; break;                                       // DEC HL
 	case 0x2c: m_hl.b.l = alu_inc(m_hl.b.l); break;                                            // INC L
 	case 0x2d: m_hl.b.l = alu_dec(m_hl.b.l); break;                                            // DEC L
-	case 0x2e: m_hl.b.l = fetch_operand_byte(); break;                                         // LD L,n
+	case 0x2e: m_hl.b.l = fetch_operand_byte(at); break;                                         // LD L,n
 	case 0x2f: A = ~A; F = (F & (SF | ZF | PF | CF)) | HF | NF | (A & (YF | XF)); break;      // CPL
 
-	case 0x30: if (!(F & CF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;   // JR NC,e
-	case 0x31: m_sp.d = fetch_operand_word(); break;                                           // LD SP,nn
-	case 0x32: m_ea = fetch_operand_word(); write_memory_byte(m_ea, A); m_wz.d = u16(((m_ea + 1) & 0xff) | (A << 8)); break;   // LD (nn),A
+	case 0x30: if (!(F & CF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(at); } else fetch_operand_byte(at); break;   // JR NC,e
+	case 0x31: m_sp.d = fetch_operand_word(at); break;                                           // LD SP,nn
+	case 0x32: m_ea = fetch_operand_word(at); write_memory_byte(m_ea, A); m_wz.d = u16(((m_ea + 1) & 0xff) | (A << 8)); break;   // LD (nn),A
 	case 0x33: internal_cycles_ir(2); m_sp.w.l++; break;                                       // INC SP
 	case 0x34:                                                                                 // INC (HL)
 	{
@@ -1222,15 +1262,15 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 		write_memory_byte(m_hl.w.l, value);
 		break;
 	}
-	case 0x36: write_memory_byte(m_hl.w.l, fetch_operand_byte()); break;                      // LD (HL),n
+	case 0x36: write_memory_byte(m_hl.w.l, fetch_operand_byte(at)); break;                      // LD (HL),n
 	case 0x37: F = (F & (SF | ZF | PF)) | ((A | F) & (YF | XF)) | CF; break;                  // SCF
-	case 0x38: if (F & CF) { owe(m_cycles_ex[op]); jump_relative_back_noted(); } else fetch_operand_byte(); break;      // JR C,e
+	case 0x38: if (F & CF) { owe(m_cycles_ex[op]); jump_relative_back_noted(at); } else fetch_operand_byte(at); break;      // JR C,e
 	case 0x39: add_hl_word(m_hl, m_sp.w.l); break;                                             // ADD HL,SP
-	case 0x3a: m_ea = fetch_operand_word(); A = read_memory_byte(m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
+	case 0x3a: m_ea = fetch_operand_word(at); A = read_memory_byte(m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
 	case 0x3b: internal_cycles_ir(2); m_sp.w.l--; break;                                       // DEC SP
 	case 0x3c: A = alu_inc(A); break;                                                          // INC A
 	case 0x3d: A = alu_dec(A); break;                                                          // DEC A
-	case 0x3e: A = fetch_operand_byte(); break;                                                // LD A,n
+	case 0x3e: A = fetch_operand_byte(at); break;                                                // LD A,n
 	case 0x3f: F = ((F & (SF | ZF | PF | CF)) | ((F & CF) << 4) | ((A | F) & (YF | XF))) ^ CF; break;   // CCF
 
 	// LD r,r'
@@ -1367,11 +1407,11 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 
 	case 0xc0: return_conditional(!(F & ZF), op); break;                                       // RET NZ
 	case 0xc1: m_bc.d = pop_word(); break;                                                     // POP BC
-	case 0xc2: m_wz.d = fetch_operand_word(); if (!(F & ZF)) m_pc.d = m_wz.w.l; break;           // JP NZ,nn
-	case 0xc3: m_wz.d = fetch_operand_word(); m_pc.d = m_wz.w.l; break;                          // JP nn
-	case 0xc4: call_conditional(!(F & ZF), op); break;                                         // CALL NZ,nn
+	case 0xc2: m_wz.d = fetch_operand_word(at); if (!(F & ZF)) m_pc.d = m_wz.w.l; break;           // JP NZ,nn
+	case 0xc3: m_wz.d = fetch_operand_word(at); m_pc.d = m_wz.w.l; break;                          // JP nn
+	case 0xc4: call_conditional(!(F & ZF), op, at); break;                                         // CALL NZ,nn
 	case 0xc5: push_word_delayed(m_bc.w.l); break;                                             // PUSH BC
-	case 0xc6: alu_add(fetch_operand_byte()); break;                                           // ADD A,n
+	case 0xc6: alu_add(fetch_operand_byte(at)); break;                                           // ADD A,n
 	case 0xc7: case 0xcf: case 0xd7: case 0xdf: case 0xe7: case 0xef: case 0xf7: case 0xff:   // RST p
 		push_word_delayed(m_pc.w.l);
 		m_pc.d = op & 0x38;
@@ -1379,56 +1419,56 @@ inline void z80_engine<Host>::run_main_page(u8 op)
 		break;
 	case 0xc8: return_conditional(F & ZF, op); break;                                          // RET Z
 	case 0xc9: m_pc.d = pop_word(); m_wz.d = m_pc.w.l; break;                                    // RET
-	case 0xca: m_wz.d = fetch_operand_word(); if (F & ZF) m_pc.d = m_wz.w.l; break;              // JP Z,nn
+	case 0xca: m_wz.d = fetch_operand_word(at); if (F & ZF) m_pc.d = m_wz.w.l; break;              // JP Z,nn
 	case 0xcb: execute_prefix_cb(); break;
-	case 0xcc: call_conditional(F & ZF, op); break;                                            // CALL Z,nn
-	case 0xcd: call_absolute(); break;                                                         // CALL nn
-	case 0xce: alu_adc(fetch_operand_byte()); break;                                           // ADC A,n
+	case 0xcc: call_conditional(F & ZF, op, at); break;                                            // CALL Z,nn
+	case 0xcd: call_absolute(at); break;                                                         // CALL nn
+	case 0xce: alu_adc(fetch_operand_byte(at)); break;                                           // ADC A,n
 
 	case 0xd0: return_conditional(!(F & CF), op); break;                                       // RET NC
 	case 0xd1: m_de.d = pop_word(); break;                                                     // POP DE
-	case 0xd2: m_wz.d = fetch_operand_word(); if (!(F & CF)) m_pc.d = m_wz.w.l; break;           // JP NC,nn
-	case 0xd3: out_port_immediate(); break;                                                    // OUT (n),A
-	case 0xd4: call_conditional(!(F & CF), op); break;                                         // CALL NC,nn
+	case 0xd2: m_wz.d = fetch_operand_word(at); if (!(F & CF)) m_pc.d = m_wz.w.l; break;           // JP NC,nn
+	case 0xd3: out_port_immediate(at); break;                                                    // OUT (n),A
+	case 0xd4: call_conditional(!(F & CF), op, at); break;                                         // CALL NC,nn
 	case 0xd5: push_word_delayed(m_de.w.l); break;                                             // PUSH DE
-	case 0xd6: alu_sub(fetch_operand_byte()); break;                                           // SUB n
+	case 0xd6: alu_sub(fetch_operand_byte(at)); break;                                           // SUB n
 	case 0xd8: return_conditional(F & CF, op); break;                                          // RET C
 	case 0xd9: std::swap(m_bc.w.l, m_bc2.w.l); std::swap(m_de.w.l, m_de2.w.l); std::swap(m_hl.w.l, m_hl2.w.l); break;   // EXX
-	case 0xda: m_wz.d = fetch_operand_word(); if (F & CF) m_pc.d = m_wz.w.l; break;              // JP C,nn
-	case 0xdb: in_port_immediate(); break;                                                     // IN A,(n)
-	case 0xdc: call_conditional(F & CF, op); break;                                            // CALL C,nn
+	case 0xda: m_wz.d = fetch_operand_word(at); if (F & CF) m_pc.d = m_wz.w.l; break;              // JP C,nn
+	case 0xdb: in_port_immediate(at); break;                                                     // IN A,(n)
+	case 0xdc: call_conditional(F & CF, op, at); break;                                            // CALL C,nn
 	case 0xdd: execute_prefix_xy<false>(); break;
-	case 0xde: alu_sbc(fetch_operand_byte()); break;                                           // SBC A,n
+	case 0xde: alu_sbc(fetch_operand_byte(at)); break;                                           // SBC A,n
 
 	case 0xe0: return_conditional(!(F & PF), op); break;                                       // RET PO
 	case 0xe1: m_hl.d = pop_word(); break;                                                     // POP HL
-	case 0xe2: m_wz.d = fetch_operand_word(); if (!(F & PF)) m_pc.d = m_wz.w.l; break;           // JP PO,nn
+	case 0xe2: m_wz.d = fetch_operand_word(at); if (!(F & PF)) m_pc.d = m_wz.w.l; break;           // JP PO,nn
 	case 0xe3: exchange_stack_word(m_hl); break;                                               // EX (SP),HL
-	case 0xe4: call_conditional(!(F & PF), op); break;                                         // CALL PO,nn
+	case 0xe4: call_conditional(!(F & PF), op, at); break;                                         // CALL PO,nn
 	case 0xe5: push_word_delayed(m_hl.w.l); break;                                             // PUSH HL
-	case 0xe6: alu_and(fetch_operand_byte()); break;                                           // AND n
+	case 0xe6: alu_and(fetch_operand_byte(at)); break;                                           // AND n
 	case 0xe8: return_conditional(F & PF, op); break;                                          // RET PE
 	case 0xe9: m_pc.d = m_hl.w.l; break;                                                         // JP (HL)
-	case 0xea: m_wz.d = fetch_operand_word(); if (F & PF) m_pc.d = m_wz.w.l; break;              // JP PE,nn
+	case 0xea: m_wz.d = fetch_operand_word(at); if (F & PF) m_pc.d = m_wz.w.l; break;              // JP PE,nn
 	case 0xeb: std::swap(m_de.w.l, m_hl.w.l); break;                                               // EX DE,HL
-	case 0xec: call_conditional(F & PF, op); break;                                            // CALL PE,nn
+	case 0xec: call_conditional(F & PF, op, at); break;                                            // CALL PE,nn
 	case 0xed: execute_prefix_ed(); break;
-	case 0xee: alu_xor(fetch_operand_byte()); break;                                           // XOR n
+	case 0xee: alu_xor(fetch_operand_byte(at)); break;                                           // XOR n
 
 	case 0xf0: return_conditional(!(F & SF), op); break;                                       // RET P
 	case 0xf1: m_af.d = pop_word(); break;                                                     // POP AF
-	case 0xf2: m_wz.d = fetch_operand_word(); if (!(F & SF)) m_pc.d = m_wz.w.l; break;           // JP P,nn
+	case 0xf2: m_wz.d = fetch_operand_word(at); if (!(F & SF)) m_pc.d = m_wz.w.l; break;           // JP P,nn
 	case 0xf3: m_iff1 = m_iff2 = 0; break;                                                     // DI
-	case 0xf4: call_conditional(!(F & SF), op); break;                                         // CALL P,nn
+	case 0xf4: call_conditional(!(F & SF), op, at); break;                                         // CALL P,nn
 	case 0xf5: push_word_delayed(m_af.w.l); break;                                             // PUSH AF
-	case 0xf6: alu_or(fetch_operand_byte()); break;                                            // OR n
+	case 0xf6: alu_or(fetch_operand_byte(at)); break;                                            // OR n
 	case 0xf8: return_conditional(F & SF, op); break;                                          // RET M
 	case 0xf9: internal_cycles_ir(2); m_sp.d = m_hl.w.l; break;                                  // LD SP,HL
-	case 0xfa: m_wz.d = fetch_operand_word(); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
+	case 0xfa: m_wz.d = fetch_operand_word(at); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
 	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; call_attention(); break;                   // EI
-	case 0xfc: call_conditional(F & SF, op); break;                                            // CALL M,nn
+	case 0xfc: call_conditional(F & SF, op, at); break;                                            // CALL M,nn
 	case 0xfd: execute_prefix_xy<true>(); break;
-	case 0xfe: alu_cp(fetch_operand_byte()); break;                                            // CP n
+	case 0xfe: alu_cp(fetch_operand_byte(at)); break;                                            // CP n
 	}
 }
 

@@ -123,6 +123,11 @@ void z80_test_state::configure(machine_config &config, device_t &owner)
 	cpu.set_chain_config(chain);
 	config.add_device_by_type("periph", Z80_CHAINED, 0);
 	config.add_device_by_type("nsc", NSC800, 2'000'000);
+	// opcodes from a space of their own, operands from the program space
+	auto &split = *static_cast<z80_probe *>(config.add_device_by_type("splitcpu", Z80_PROBE, 3'579'545));
+	split.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
+	split.set_address_map(AS_OPCODES, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "opcodes"));
+	split.set_address_map(AS_IO, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "io"));
 }
 
 inline compact_rom_entry const no_roms[] = {
@@ -324,6 +329,31 @@ TEST_F(Z80DeviceTest, RunsThroughTheAddressSpaces)
 
 	// the disassembler comes from the device
 	EXPECT_EQ(cpu.disassembler().instruction_alignment(), 1u);
+}
+
+// with an opcodes space the opcodes come from it and every operand from
+// the program space, also where the opcode and its operands lie in plain
+// memory of their own space
+TEST_F(Z80DeviceTest, OperandsComeFromTheProgramSpaceBesideAnOpcodesSpace)
+{
+	z80_probe &split = *config.root_device().subdevice<z80_probe>("splitcpu");
+	split.device_t::reset_with_children();
+	ASSERT_TRUE(split.has_space(AS_OPCODES));
+	// opcodes: LD A,n; LD HL,nn; OUT (n),A; JR e (to itself, 12 T-states
+	// a round); the program space holds other bytes at the opcodes'
+	// addresses and the operands at theirs
+	static u8 const opcodes[] = { 0x3e, 0xee, 0x21, 0xee, 0xee, 0xd3, 0xee, 0x18, 0xee };
+	static u8 const operands[] = { 0x00, 0x42, 0x00, 0x34, 0x12, 0x00, 0x99, 0x00, 0xfe };
+	for (unsigned i = 0; i < sizeof(opcodes); ++i)
+	{
+		split.space(AS_OPCODES).write_8(i, opcodes[i]);
+		split.space(AS_PROGRAM).write_8(i, operands[i]);
+	}
+	EXPECT_EQ(7 + 10 + 11 + 12, split.run(7 + 10 + 11 + 12));
+	EXPECT_EQ(0x42, split.m_af.b.h);
+	EXPECT_EQ(0x1234, split.m_hl.w.l);
+	EXPECT_EQ(0x42, split.space(AS_IO).read_8(0x4299));
+	EXPECT_EQ(0x0007, split.m_pc.w.l);
 }
 
 TEST_F(Z80DeviceTest, HaltedFetchesCountOnAndATapOnTheByteSeesEachOne)

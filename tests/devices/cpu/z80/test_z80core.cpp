@@ -502,6 +502,39 @@ TEST(Z80Timing, StackAndWordWritesInOneStepWithTheSameOutcome)
 	}
 }
 
+TEST(Z80Timing, InstructionsFetchedAtOnceHaveTheSameOutcome)
+{
+	// LD A,0x12; OUT (0x40),A; LD HL,0x1234; INC HL; LD (HL),0x56;
+	// CALL sub; IN A,(0x41); ADD A,0x03; JR NZ,back; JP back; sub: RET.
+	// The unseen run takes each instruction with its operands at once,
+	// but one that would wrap round the top of memory: put so that every
+	// instruction in turn wraps there, the two runs must agree
+	std::vector<u8> const program = {
+		0x3e, 0x12, 0xd3, 0x40, 0x21, 0x34, 0x12, 0x23, 0x36, 0x56, 0xcd, 0x00, 0x40, 0xdb, 0x41,
+		0xc6, 0x03, 0x20, 0xed, 0xc3, 0x00, 0x00 };
+	for (int const origin : { 0x3000, 0xffec, 0xffed, 0xfff0, 0xfff2, 0xfff5, 0xfff7, 0xfff8, 0xfffb, 0xfffc, 0xfffd, 0xfffe, 0xffff })
+	{
+		SCOPED_TRACE(testing::Message() << "origin " << origin);
+		seen_and_unseen pair;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+		{
+			for (std::size_t i = 0; i < program.size(); ++i)
+				cpu->memory[(origin + i) & 0xffff] = program[i];
+			cpu->memory[(origin + 20) & 0xffff] = u8(origin);
+			cpu->memory[(origin + 21) & 0xffff] = u8(origin >> 8);
+			cpu->memory[0x4000] = 0xc9;
+			u8 in = 0;
+			cpu->port_reader = [in] (u16) mutable { return in += 0x21; };
+			cpu->m_pc.d = u16(origin);
+			cpu->m_sp.d = 0x8000;
+		}
+		for (int const budget : { 1, 7, 18, 40, 77, 300, 1000 })
+			pair.run_both(budget);
+		EXPECT_EQ(0x56, pair.unseen.memory[0x1235]);
+		EXPECT_LT(10u, pair.seen.events_of({ ev::port_read, ev::port_write }).size());
+	}
+}
+
 TEST(Z80Interrupts, EiDelaysTheInterruptByOneInstruction)
 {
 	z80_test_host cpu;

@@ -59,6 +59,16 @@ public:
 	// bus of the engine
 	// every fetch is counted and recorded: none is made in place
 	bool bus_read_opcode_in_place(u16, u8 &) const { return false; }
+	// an unrecorded run fetches an instruction that does not wrap round
+	// the top of memory from memory at once, opcode and operands (the
+	// fetch is counted all the same)
+	u8 const *bus_instruction_in_window(u16 address)
+	{
+		if (record || address > 0xfffd)
+			return nullptr;
+		++opcode_reads;
+		return &memory[address];
+	}
 	u8 bus_read_opcode(u16 address) { ++opcode_reads; note(event_kind::opcode, address, memory[address]); return memory[address]; }
 	u8 bus_read_operand(u16 address) { note(event_kind::read, address, memory[address]); return memory[address]; }
 	// an unrecorded run reads operand words in one step, as plain memory does
