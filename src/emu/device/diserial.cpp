@@ -40,6 +40,7 @@ attotime times(attotime const &span, u32 count)
 device_serial_interface::device_serial_interface(machine_config const &mconfig, device_t &device)
 	: device_interface(device, "serial")
 {
+	read_on_line();
 }
 
 device_serial_interface::~device_serial_interface()
@@ -48,7 +49,7 @@ device_serial_interface::~device_serial_interface()
 
 void device_serial_interface::configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits)
 {
-	if (m_line_change_first != m_line_change_end)
+	if (has_line_changes())
 		run_line_changes(device().machine().time(), false);
 
 	// a frame under way is sampled edge by edge to its new length
@@ -121,7 +122,7 @@ void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 void device_serial_interface::receive_clock_expired(s32 param)
 {
 	// the line changed before this edge as written ahead
-	bool const ahead = m_line_change_first != m_line_change_end;
+	bool const ahead = has_line_changes();
 	if (ahead)
 		run_line_changes(device().machine().time(), false);
 	// the last sample of the frame: the edges before it run first
@@ -188,7 +189,7 @@ void device_serial_interface::settle_transmit_clock()
 void device_serial_interface::set_receive_line(int level)
 {
 	attotime const now = device().machine().time();
-	if (m_line_change_first != m_line_change_end)
+	if (has_line_changes())
 		run_line_changes(now, true);
 	apply_receive_line(now, level);
 }
@@ -238,45 +239,38 @@ void device_serial_interface::apply_receive_line(attotime const &when, int level
 
 unsigned device_serial_interface::line_changes_ahead(std::span<serial_line::change const> changes)
 {
-	if (!m_line_changes_only || !m_rcv_clock || !m_line_change_timer || m_rcv_rate.is_never())
+	if (!m_line_changes_only || !m_rcv_clock || !m_line_change_timer || m_rcv_rate.is_never() || !read_line())
 		return 0;
-	if (m_line_change_end + changes.size() > LINE_CHANGES && m_line_change_first)
-	{
-		std::copy(m_line_changes + m_line_change_first, m_line_changes + m_line_change_end, m_line_changes);
-		m_line_change_end = u8(m_line_change_end - m_line_change_first);
-		m_line_change_first = 0;
-	}
-	unsigned const kept = std::min<unsigned>(changes.size(), LINE_CHANGES - m_line_change_end);
-	// only the first change waiting decides whether it needs a timer
-	bool const first = m_line_change_first == m_line_change_end;
-	for (unsigned i = 0; i < kept; ++i)
-		m_line_changes[m_line_change_end++] = line_change{ changes[i].when, u8(changes[i].level ? 1 : 0) };
-	if (first && kept)
-		arm_line_change_timer();
-	return kept;
+	// they stay on the line until run; only the first change waiting
+	// decides whether it needs a timer
+	if (!has_line_changes() && !changes.empty())
+		arm_line_change_timer(changes.front().when);
+	return unsigned(changes.size());
 }
 
-void device_serial_interface::line_cut_after(attotime const &after)
+void device_serial_interface::line_cut_after(attotime const &)
 {
-	while (m_line_change_end != m_line_change_first && m_line_changes[m_line_change_end - 1].when > after)
-		--m_line_change_end;
-	if (m_line_change_first == m_line_change_end)
-		m_line_change_first = m_line_change_end = 0;
+	// the line holds the changes up to then
 	arm_line_change_timer();
+}
+
+void device_serial_interface::line_reached_now()
+{
+	run_line_changes(device().machine().time(), true);
 }
 
 void device_serial_interface::run_line_changes(attotime const &until, bool including)
 {
-	while (m_line_change_first != m_line_change_end)
+	serial_line &line = *read_line();
+	while (serial_line::change const *change = line.unread())
 	{
-		line_change const &change = m_line_changes[m_line_change_first];
-		if (change.when > until || (change.when == until && !including))
+		if (change->when > until || (change->when == until && !including))
 			break;
-		++m_line_change_first;
-		apply_receive_line(change.when, change.level);
+		attotime const when = change->when;
+		int const level = change->level ? 1 : 0;
+		line.mark_read();
+		apply_receive_line(when, level);
 	}
-	if (m_line_change_first == m_line_change_end)
-		m_line_change_first = m_line_change_end = 0;
 	arm_line_change_timer();
 }
 
@@ -287,13 +281,18 @@ void device_serial_interface::arm_line_change_timer()
 {
 	if (!m_line_change_timer)
 		return;
-	if (m_line_change_first == m_line_change_end)
+	serial_line::change const *const first = read_line() ? read_line()->unread() : nullptr;
+	if (!first)
 	{
 		if (m_line_change_timer->enabled())
 			m_line_change_timer->arm(attotime::never);
 		return;
 	}
-	attotime const &first = m_line_changes[m_line_change_first].when;
+	arm_line_change_timer(first->when);
+}
+
+void device_serial_interface::arm_line_change_timer(attotime const &first)
+{
 	bool const reached = (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED) && m_rcv_clock->enabled() && m_rcv_clock->param() == RECEIVE_LAST_SAMPLE && first < m_rcv_clock->expire();
 	if (reached)
 	{
@@ -490,7 +489,7 @@ void device_serial_interface::shift_in_bit(int level)
 
 void device_serial_interface::reset_receiver()
 {
-	bool const ahead = m_line_change_first != m_line_change_end;
+	bool const ahead = has_line_changes();
 	if (ahead)
 		run_line_changes(device().machine().time(), false);
 	if (m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED)
@@ -837,7 +836,7 @@ void device_serial_interface::bring_up_to_date()
 		return;
 	// a saved state holds the timer of a frame ending without one
 	resume_quiet_frame_end();
-	if (m_line_change_first != m_line_change_end)
+	if (has_line_changes())
 		run_line_changes(device().machine().time(), true);
 	catch_up_receive(false);
 	// an edge that went out unseen left the clock high, as its firing would
@@ -862,7 +861,6 @@ void device_serial_interface::hook_before_start()
 	if (!m_line_change_timer)
 		m_line_change_timer = &scheduler.allocate_timer(timer_expired_delegate(
 				&device_serial_interface::line_change_timer_expired, "device_serial_interface::line_change", this));
-	m_line_change_first = m_line_change_end = 0;
 	m_rcv_clock_state = 0;
 	m_tra_clock_state = 0;
 	m_tra_end_pending = false;
@@ -908,7 +906,8 @@ void device_serial_interface::hook_after_start()
 					m_tra_end_pending = false;
 					m_tra_bits_ahead = 0;
 					// changes written ahead belong to the machine before the load
-					m_line_change_first = m_line_change_end = 0;
+					if (read_line())
+						read_line()->drop_unread();
 					if (m_line_change_timer && m_line_change_timer->enabled())
 						m_line_change_timer->arm(attotime::never);
 				},

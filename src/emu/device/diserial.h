@@ -70,13 +70,14 @@ public:
 	// The receive line read ahead (device/serialline.h): a change written
 	// ahead by a sender that knows a frame's bits counts as the line going
 	// to `level` at `when` (not before now, in time order).  The changes
-	// are run in turn before anything looks at the receiver, and a timer
-	// fires for one that nothing else would reach in time.  False when the
-	// receiver is not lazily timed or holds enough of them: the sender then
-	// drives the line at the change's time.  A card hands the engine to its
-	// port as the reader of the line its receive_txd gets.
+	// stay on the line and are run from it in turn before anything looks
+	// at the receiver, and a timer fires for one that nothing else would
+	// reach in time.  None is kept when the receiver is not lazily timed:
+	// the sender then drives the line at the change's time.  A card hands
+	// the engine to its port as the reader of the line its receive_txd gets.
 	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override;
 	void line_cut_after(attotime const &after) override;
+	void line_reached_now() override;
 
 	// clock inputs: the internal timers drive these; devices with external
 	// clocks call them directly
@@ -204,6 +205,8 @@ private:
 	// `until` itself when including it), then times the first one left
 	void run_line_changes(attotime const &until, bool including);
 	void arm_line_change_timer();
+	void arm_line_change_timer(attotime const &first);
+	bool has_line_changes() const { return read_line() && read_line()->unread(); }
 	void line_change_timer_expired(s32 param);
 	u32 receive_edges_passed(attotime const &last, attotime const &now, u32 edges, bool including_now) const;
 	void resume_receive_timer_every_edge();
@@ -247,17 +250,6 @@ private:
 
 	scheduler_timer *m_rcv_clock = nullptr;
 	scheduler_timer *m_tra_clock = nullptr;
-	// the changes of the receive line written ahead, oldest first (not
-	// saved: a sender cuts the line after those due before a state is saved)
-	struct line_change
-	{
-		attotime when;
-		u8 level;
-	};
-	static constexpr unsigned LINE_CHANGES = 16;
-	line_change m_line_changes[LINE_CHANGES];
-	u8 m_line_change_first = 0;
-	u8 m_line_change_end = 0;
 	scheduler_timer *m_line_change_timer = nullptr;
 	attotime m_rcv_rate = attotime::never;     // half the receive bit period
 	attotime m_tra_rate = attotime::never;     // half the transmit bit period

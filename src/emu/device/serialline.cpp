@@ -23,6 +23,9 @@ void serial_line::connect(reader *r)
 
 void serial_line::make_room(unsigned count)
 {
+	// the reader runs the changes come by now before they fold
+	if (m_read != m_count && m_changes[m_read].when <= m_owner.machine().time())
+		m_reader->line_reached_now();
 	settle();
 	unsigned const over = (m_count + count > m_changes.size()) ? (m_count + count - unsigned(m_changes.size())) : 0;
 	if (!over)
@@ -31,12 +34,15 @@ void serial_line::make_room(unsigned count)
 	for (unsigned i = over; i < m_count; ++i)
 		m_changes[i - over] = m_changes[i];
 	m_count -= over;
+	m_read = (m_read > over) ? (m_read - over) : 0;
 }
 
 void serial_line::drop_after(attotime const &after)
 {
 	while (m_count && m_changes[m_count - 1].when > after)
 		--m_count;
+	if (m_read > m_count)
+		m_read = m_count;
 }
 
 void serial_line::cut_after(attotime const &after)
@@ -72,11 +78,14 @@ int serial_line::settle()
 	if (!m_count)
 		return m_level;
 	attotime const now = m_owner.machine().time();
+	// those come by now and read fold; any the reader has still to read
+	// stay on the line
 	unsigned passed = 0;
-	while (passed < m_count && m_changes[passed].when <= now)
+	while (passed < m_read && m_changes[passed].when <= now)
 		m_level = m_changes[passed++].level;
 	for (unsigned i = passed; i < m_count; ++i)
 		m_changes[i - passed] = m_changes[i];
 	m_count -= passed;
-	return m_level;
+	m_read -= passed;
+	return level_at(now);
 }

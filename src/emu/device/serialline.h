@@ -51,14 +51,22 @@ public:
 		virtual unsigned line_changes_ahead(std::span<change const> changes) = 0;
 		// the sender cut the line: the changes after `after` never come
 		virtual void line_cut_after(attotime const &after) = 0;
+		// a reader that reads the changes it keeps on the line: the line is
+		// about to let go of those up to now (it is driven now, or makes
+		// room), so the reader runs them first
+		virtual void line_reached_now() { }
 
 	protected:
 		// the line this reader reads, once a sender connected to it
 		serial_line *read_line() const { return m_line; }
+		// the changes this reader keeps stay on the line until it has read
+		// them (`unread`, `mark_read`), in place of a copy of its own
+		void read_on_line() { m_reads_on_line = true; }
 
 	private:
 		friend class serial_line;
 		serial_line *m_line = nullptr;
+		bool m_reads_on_line = false;
 	};
 
 	// The sender's side of what a reader leaves to it.
@@ -110,16 +118,33 @@ public:
 		// hot path: once a character
 		unsigned const kept = (m_reader && count) ? m_reader->line_changes_ahead(std::span<change const>(m_changes.data() + m_count, count)) : 0;
 		m_count += kept;
+		// a reader that noted them as they came has read them
+		if (!m_reader || !m_reader->m_reads_on_line)
+			m_read = m_count;
 		return kept;
 	}
 	// a change driven now through the callback follows every one written
-	// ahead before it: the line's level is that from now on
-	void driven(int level) { m_level = level ? 1 : 0; m_count = 0; }
+	// ahead before it: the line's level is that from now on (its reader
+	// first reads those it has not read)
+	void driven(int level)
+	{
+		if (m_read != m_count) [[unlikely]]
+			m_reader->line_reached_now();
+		m_level = level ? 1 : 0;
+		m_count = m_read = 0;
+	}
 	// the changes after `after` are void (the reader is told)
 	void cut_after(attotime const &after);
 
 	// The reader's side: the changes after `after` are the sender's to drive.
 	void leave_after(attotime const &after);
+	// for a reader that reads on the line: the first change it kept and
+	// has not read, if any (the changes come in time order), and that one read
+	change const *unread() const { return (m_read < m_count) ? &m_changes[m_read] : nullptr; }
+	void mark_read() { ++m_read; }
+	unsigned dbg_count() const { return m_count; } unsigned dbg_read() const { return m_read; }
+	// those it has not read belonged to the machine before a state was loaded
+	void drop_unread() { m_count = m_read; }
 
 	// The line's level at a moment, and now.
 	int level_at(attotime const &when) const;
@@ -129,7 +154,7 @@ public:
 	int settle();
 	// the level from a loaded state: the changes written ahead belonged to
 	// the machine before the load
-	void set_level(int level) { m_level = level ? 1 : 0; m_count = 0; }
+	void set_level(int level) { m_level = level ? 1 : 0; m_count = m_read = 0; }
 
 private:
 	void drop_after(attotime const &after);
@@ -141,7 +166,10 @@ private:
 	reader *m_reader = nullptr;
 	sender *m_sender = nullptr;
 	int m_level = 1;
-	// the changes written ahead and kept, oldest first: about a character's
+	// the changes written ahead and kept, oldest first: about a character's;
+	// the first `m_read` of them the reader has read (a change folds into
+	// the level once it has come and been read)
 	std::array<change, 32> m_changes;
 	unsigned m_count = 0;
+	unsigned m_read = 0;
 };

@@ -120,11 +120,31 @@ public:
 	{
 		set_line_changes_only(true);
 	}
+
+	// the changes this receiver keeps, recorded on the line of the port
+	// that wrote them (a port handing changes ahead)
+	serial_test_port_device *writer = nullptr;
+	int handed = 0;
+
+	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override
+	{
+		unsigned const kept = serial_test_port_device::line_changes_ahead(changes);
+		if (writer)
+			for (unsigned i = 0; i < kept; ++i)
+				writer->line.emplace_back(changes[i].when, changes[i].level);
+		handed += int(kept);
+		return kept;
+	}
+	void line_cut_after(attotime const &after) override
+	{
+		if (writer)
+			std::erase_if(writer->line, [&after] (auto const &change) { return change.first > after; });
+		serial_test_port_device::line_cut_after(after);
+	}
 };
 
 // The port timed at line changes, with frames ending without a timer event,
-// that hands each frame's changes to its peer at the frame's first bit; the
-// line it drives holds the changes handed ahead at their times.
+// that hands each frame's changes to its peer at the frame's first bit.
 class serial_test_ahead_device : public serial_test_port_device
 {
 public:
@@ -135,35 +155,18 @@ public:
 		set_line_changes_only(true);
 		set_quiet_frame_end(true);
 		set_transmit_line(&m_serial_line);
-		m_serial_line.connect(&m_peer_reader);
 	}
 
-	int handed = 0;
+	// the peer reads the line this port writes ahead
+	void connect_peer(serial_test_changes_device &p)
+	{
+		peer = &p;
+		p.writer = this;
+		m_serial_line.connect(&p);
+	}
+	serial_line &serial_out() { return m_serial_line; }
 
 private:
-	// the peer's receiver at the far end of the line, the changes it keeps
-	// recorded on the line driven
-	struct peer_reader : serial_line::reader
-	{
-		serial_test_ahead_device &port;
-		explicit peer_reader(serial_test_ahead_device &p) : port(p) { }
-		unsigned line_changes_ahead(std::span<serial_line::change const> changes) override
-		{
-			unsigned const kept = port.peer ? port.peer->line_changes_ahead(changes) : 0;
-			for (unsigned i = 0; i < kept; ++i)
-				port.line.emplace_back(changes[i].when, changes[i].level);
-			port.handed += int(kept);
-			return kept;
-		}
-		void line_cut_after(attotime const &after) override
-		{
-			if (port.peer)
-				port.peer->line_cut_after(after);
-			std::erase_if(port.line, [&after] (auto const &change) { return change.first > after; });
-		}
-	};
-
-	peer_reader m_peer_reader{ *this };
 	serial_line m_serial_line;
 };
 
@@ -204,7 +207,7 @@ protected:
 		m_machine->root_device().reset_with_children();
 		a().peer = &b();
 		c().peer = &d();
-		e().peer = &f();
+		e().connect_peer(f());
 	}
 
 	serial_test_raw_device &raw() { return dynamic_cast<serial_test_raw_device &>(*m_machine->root_device().subdevice("raw")); }
@@ -212,8 +215,8 @@ protected:
 	serial_test_port_device &b() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("b")); }
 	serial_test_port_device &c() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("c")); }
 	serial_test_port_device &d() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("d")); }
+	serial_test_changes_device &f() { return dynamic_cast<serial_test_changes_device &>(*m_machine->root_device().subdevice("f")); }
 	serial_test_ahead_device &e() { return dynamic_cast<serial_test_ahead_device &>(*m_machine->root_device().subdevice("e")); }
-	serial_test_port_device &f() { return dynamic_cast<serial_test_port_device &>(*m_machine->root_device().subdevice("f")); }
 	device_scheduler &sched() { return m_machine->scheduler(); }
 
 	// a timeslice ends only at a due timer, so a timer marks the end
@@ -1041,8 +1044,8 @@ TEST_F(SerialTest, APortHandingFramesAheadPutsTheSameLineOutAtTheSameInstants)
 	each([] (auto &port) { for (u8 byte : { 0x00, 0xff, 0x55, 0x0f }) port.queue_transmit_byte(byte); });
 	// in the third frame, after its fourth bit: the line gives back the rest
 	run_until(us(2450));
+	e().serial_out().leave_after(us(2450));
 	f().line_cut_after(us(2450));
-	e().line_left_after(us(2450));
 	// in the fourth frame, in the low bits: the transmitter is reset
 	run_until(us(3620));
 	each([] (auto &port) { port.reset_transmitter(); });
@@ -1062,6 +1065,6 @@ TEST_F(SerialTest, APortHandingFramesAheadPutsTheSameLineOutAtTheSameInstants)
 	EXPECT_EQ(0x00, f().received[0].second);
 	EXPECT_EQ(0xff, f().received[1].second);
 	EXPECT_EQ(0x55, f().received[2].second);
-	EXPECT_LE(10, e().handed);
+	EXPECT_LE(10, f().handed);
 	EXPECT_TRUE(e().transmit_timer()->expire().is_never());
 }

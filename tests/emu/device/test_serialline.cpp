@@ -93,8 +93,28 @@ public:
 		return kept;
 	}
 	void line_cut_after(attotime const &after) override { cuts.push_back(after); }
+	// reading on the line: the changes up to now, as the line lets go of them
+	void line_reached_now() override
+	{
+		++reached;
+		read_to(machine().time());
+	}
+	void read_from_line() { read_on_line(); }
+	// the changes kept on the line up to `until`, read in turn
+	void read_to(attotime const &until)
+	{
+		while (serial_line::change const *change = read_line()->unread())
+		{
+			if (change->when > until)
+				break;
+			read.emplace_back(change->when, change->level);
+			read_line()->mark_read();
+		}
+	}
 
 	unsigned keep = 100;
+	unsigned reached = 0;
+	std::vector<std::pair<attotime, int>> read;
 	std::vector<int> levels;
 	std::vector<std::pair<attotime, int>> ahead;
 	std::vector<attotime> cuts;
@@ -253,6 +273,59 @@ TEST_F(SerialLineTest, ManyCharactersWrittenAheadKeepTheLatestChanges)
 	EXPECT_EQ(1, line.level_at(us(39)));
 	run_until(us(50));
 	EXPECT_EQ(1, line.level());
+}
+
+// A reader that reads on the line finds the changes there until it has
+// read them: the level folds only what it read, and a level driven now,
+// or a line making room, first has it read those come by now.
+TEST_F(SerialLineTest, AReaderOnTheLineReadsEachChangeBeforeTheLineLetsGoOfIt)
+{
+	build([] (line_test_sender_device &s, device_t &) { s.out().set("reader", VORN_FUNC(line_test_reader_device::write_ahead_input)); });
+	serial_line &line = sender().line();
+	reader().read_from_line();
+	sender().drive(0);
+	EXPECT_EQ(3U, sender().write({ { us(100), 1 }, { us(200), 0 }, { us(300), 1 } }));
+	run_until(us(250));
+	// come by now and not read: the level is the line's, the changes stay
+	EXPECT_EQ(0, line.settle());
+	ASSERT_NE(nullptr, line.unread());
+	EXPECT_EQ(us(100), line.unread()->when);
+	reader().read_to(us(150));
+	EXPECT_EQ(us(200), line.unread()->when);
+	EXPECT_EQ(0u, reader().reached);
+
+	// driven at 350 us: the reader reads the two left first, then the
+	// line holds nothing ahead
+	run_until(us(350));
+	sender().drive(0);
+	EXPECT_EQ(1u, reader().reached);
+	EXPECT_EQ((std::vector<std::pair<attotime, int>>{ { us(100), 1 }, { us(200), 0 }, { us(300), 1 } }), reader().read);
+	EXPECT_EQ(nullptr, line.unread());
+	EXPECT_EQ(0, line.level());
+
+	// sixteen changes a microsecond apart, written three times without a
+	// level driven (at 350, 430 and 450 us, from 400, 420 and 460 us on):
+	// making room for the third, the line has the reader read the 32
+	// before it, come by then, before they fold
+	reader().read.clear();
+	attotime const written[3] = { us(350), us(430), us(450) };
+	u32 const first[3] = { 400, 420, 460 };
+	for (u32 c = 0; c < 3; ++c)
+	{
+		run_until(written[c]);
+		std::vector<std::pair<attotime, int>> changes;
+		for (u32 i = 0; i < 16; ++i)
+			changes.emplace_back(us(first[c] + i), int(~i & 1));
+		EXPECT_EQ(16U, sender().write(changes));
+	}
+	EXPECT_EQ(2u, reader().reached);
+	ASSERT_EQ(32u, reader().read.size());
+	EXPECT_EQ(us(435), reader().read.back().first);
+	ASSERT_NE(nullptr, line.unread());
+	EXPECT_EQ(us(460), line.unread()->when);
+	EXPECT_EQ(0, line.level());
+	EXPECT_EQ(1, line.level_at(us(460)));
+	EXPECT_EQ(0, line.level_at(us(475)));
 }
 
 } // anonymous namespace
