@@ -856,5 +856,19 @@ u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pix
 		}
 		std::memcpy(&bitmap.pix(y, minx), &m_bitmap.pix(y, minx), bytes);
 	}
-	return 0;
+
+	// The screen shows the other of its two frame bitmaps (the frame last
+	// given): when that one holds every row of the area as this one now
+	// does, the picture is unchanged and the screen keeps showing it.  Rows
+	// are compared by the version each bitmap holds, so a frame the screen
+	// skipped or did not show still counts as changed until it is given.
+	if (!record)
+		return 0;
+	copied_rows const &shown = m_copied[0].target == &bitmap ? m_copied[1] : m_copied[0];
+	if (shown.target == &bitmap || shown.target_serial != record->target_serial || shown.min_x != minx || shown.max_x != maxx)
+		return 0;
+	for (int y = miny; y <= maxy; y++)
+		if (std::size_t(y) >= m_row_versions.size() || shown.versions[y] != record->versions[y])
+			return 0;
+	return UPDATE_RESULT_UNCHANGED;
 }

@@ -279,6 +279,9 @@ void video_manager::frame_update(bool from_debugger)
 			adapt_frameskip();
 			if (!skipped)
 				measure_speed(now);
+			// a timed run ends on time whether or not its last frames were
+			// redrawn
+			end_timed_run(now);
 		}
 	}
 
@@ -544,7 +547,10 @@ void video_manager::measure_speed(attotime now)
 			m_total_emu_time += delta;
 		}
 	}
+}
 
+void video_manager::end_timed_run(attotime now)
+{
 	if (m_seconds_to_run != 0 && !now.is_never() && u32(now.seconds()) >= m_seconds_to_run)
 	{
 		write_final_snapshots();

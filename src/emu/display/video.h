@@ -76,6 +76,8 @@ public:
 	void throttle_frame(attotime now);
 	void adapt_frameskip();
 	void measure_speed(attotime now);
+	// the final snapshots and the exit of a run given a number of seconds
+	void end_timed_run(attotime now);
 
 	// snapshots: the hidden snapshot target drawn by the software rasteriser
 	// into the snapshot bitmap, which movie frames come from as well

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <random>
 #include <string>
+#include <utility>
 
 using v9938_test::machine;
 using v9938_test::settings;
@@ -285,7 +287,8 @@ TEST(V9938Redraw, APictureUnchangedSinceItWasDrawnIsThereAtOnce)
 
 // The screen shows one of its two frame bitmaps while the other is drawn,
 // and rows the chip has not drawn again are not copied again: each of the
-// two must still get every row that changed since it last got one.
+// two must still get every row that changed since it last got one, also
+// across frames the screen keeps because nothing in them changed.
 // Changes come on alternate frames, so a change lands while one bitmap is
 // shown and must reach the other a frame later; a switch to PAL gives the
 // screen new bitmaps.
@@ -319,11 +322,11 @@ TEST(V9938Redraw, BothFrameBitmapsOfTheScreenFollowThePicture)
 		for (int y = area.min_y; y <= std::min({ area.max_y, drawn.height() - 1, chip.height() - 1 }); y++)
 			if (std::memcmp(&drawn.pix(y, area.min_x), &chip.pix(y, area.min_x), width * sizeof(u32)) != 0)
 				stale++;
-		int const shown = screen.draw_index();
-		EXPECT_TRUE(screen.submit_frame_quad());
-		EXPECT_NE(shown, screen.draw_index()) << "the screen did not swap its bitmaps";
+		int const drawing = screen.draw_index();
+		bool const changed = screen.submit_frame_quad();
+		EXPECT_EQ(changed, drawing != screen.draw_index()) << "a new frame swaps the bitmaps, only a new one";
 		screen.restart_partial_updates();
-		return stale;
+		return std::pair(stale, changed);
 	};
 
 	for (int frame = 0; frame < 12; frame++)
@@ -335,8 +338,110 @@ TEST(V9938Redraw, BothFrameBitmapsOfTheScreenFollowThePicture)
 			for (int change = 0; change < 4; change++)
 				m.vram_fill(u32(random() % 0x6a00), { u8(random()), u8(random()), u8(random()) });
 		m.frames(1);
-		EXPECT_EQ(0, stale_rows());
+		auto const [stale, changed] = stale_rows();
+		EXPECT_EQ(0, stale);
+		// the frames of the changes are new ones; between them the bitmap
+		// drawn catches up and then holds the picture shown
+		if (frame % 2 == 0)
+		{
+			EXPECT_TRUE(changed);
+		}
 	}
+}
+
+// A frame that changes nothing visible leaves the screen showing the frame
+// it was given before: the update reports it unchanged, the screen keeps
+// its bitmaps, and the bitmap shown still holds the chip's picture.  Each
+// kind of change makes the next frame a new one, and once both of the
+// screen's bitmaps hold it the frames are unchanged again.
+TEST(V9938Redraw, OnlyAChangedPictureIsANewFrame)
+{
+	settings s;
+	s.vram_size = 0x20000;
+	machine m(s);
+	ASSERT_NE(nullptr, m.running.render().create_target(0));
+	screen_device &screen = *m.screen;
+
+	std::mt19937 random(77);
+	std::vector<u8> vram(0x8000);
+	for (u8 &b : vram)
+		b = u8(random());
+	m.vram_fill(0, vram);
+	m.reg_w(0, 0x06);                    // GRAPHIC 4
+	m.reg_w(1, 0x40);
+	m.reg_w(2, 0x1f);
+	m.reg_w(7, 0x04);
+
+	// one frame through the screen: whether it was a new one, and checks
+	// that the bitmap shown holds what the chip drew
+	auto const frame = [&] ()
+	{
+		m.frames(1);
+		screen.render_up_to_line(screen.visible_area().max_y);
+		int const drawing = screen.draw_index();
+		bool const changed = screen.submit_frame_quad();
+		EXPECT_EQ(changed, drawing != screen.draw_index()) << "a new frame swaps the bitmaps, only a new one";
+		screen.restart_partial_updates();
+		auto const &shown = static_cast<bitmap_rgb32 const &>(*screen.texture(screen.show_index())->bitmap());
+		bitmap_rgb32 const &chip = m.vdp.frame_bitmap();
+		pixel_rect const area = screen.visible_area();
+		int const width = std::min({ area.max_x, shown.width() - 1, chip.width() - 1 }) - area.min_x + 1;
+		int stale = 0;
+		for (int y = area.min_y; y <= std::min({ area.max_y, shown.height() - 1, chip.height() - 1 }); y++)
+			if (std::memcmp(&shown.pix(y, area.min_x), &chip.pix(y, area.min_x), width * sizeof(u32)) != 0)
+				stale++;
+		EXPECT_EQ(0, stale) << "rows shown that the chip no longer shows";
+		return changed;
+	};
+	// frames until one is unchanged; a picture that keeps changing fails
+	auto const settles = [&] ()
+	{
+		for (int i = 0; i < 4; i++)
+			if (!frame())
+				return true;
+		return false;
+	};
+	ASSERT_TRUE(settles());
+	EXPECT_FALSE(frame());
+	EXPECT_FALSE(frame());
+
+	struct change
+	{
+		char const *name;
+		std::function<void ()> apply;
+	};
+	change const changes[] = {
+		{ "one byte of VRAM", [&] { m.vram_fill(0x1234, { 0x5a }); } },
+		{ "a palette entry", [&] { m.reg_w(16, 3); m.palette_w(0x70); m.palette_w(0x05); } },
+		{ "the border colour", [&] { m.reg_w(7, 0x09); } },
+		{ "the mode", [&] { m.reg_w(0, 0x08); } },
+		{ "blanking", [&] { m.reg_w(1, 0x00); } },
+		{ "the display back on", [&] { m.reg_w(1, 0x40); } },
+		{ "the vertical offset", [&] { m.reg_w(23, 0x10); } },
+		{ "interlace", [&] { m.reg_w(9, 0x08); } },
+		{ "even/odd pages", [&] { m.reg_w(9, 0x0c); } },
+		{ "interlace off", [&] { m.reg_w(9, 0x00); } },
+	};
+	for (change const &c : changes)
+	{
+		SCOPED_TRACE(c.name);
+		c.apply();
+		EXPECT_TRUE(frame());
+		// interlaced fields and alternating pages are new pictures each
+		// frame; anything else is the same picture again
+		if (!(m.vdp.control_register(9) & 0x08))
+			EXPECT_TRUE(settles());
+		else
+			for (int i = 0; i < 4; i++)
+				frame();
+	}
+
+	// a change in a frame the screen did not show is still shown later
+	EXPECT_TRUE(settles());
+	m.vram_fill(0x2000, { 0xa5, 0x5a });
+	m.frames(1);
+	screen.restart_partial_updates();
+	EXPECT_TRUE(frame());
 }
 
 } // anonymous namespace

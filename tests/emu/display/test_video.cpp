@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -308,6 +309,25 @@ TEST_F(VideoManagerTest, SecondsToRunStopsWithTheAverageSpeed)
 	output_capture capture;
 	video().report_average_speed();
 	EXPECT_EQ("Average speed: 100.00% (1 seconds)\n", capture.text(OSD_OUTPUT_CHANNEL_INFO));
+}
+
+TEST_F(VideoManagerTest, SecondsToRunEndsOnTimeThroughIdleFrames)
+{
+	// a picture that never changes leaves three frames of four unredrawn;
+	// the run still ends with the first frame of its last second
+	// (at 50 Hz the last second starts at each place of the cycle of four)
+	m_frame = ATTOSECONDS_PER_SECOND / 50;
+	for (char const *seconds : { "1", "2", "3", "4" })
+	{
+		SCOPED_TRACE(seconds);
+		vorn_test::scratch_folder snaps;
+		build({ "-nothrottle", "-seconds_to_run", seconds, "-snapshot_directory", snaps.path() });
+		m_update_result = UPDATE_RESULT_UNCHANGED;
+		while (!m_machine->exit_pending())
+			m_machine->scheduler().run_timeslice();
+		EXPECT_EQ(std::atoi(seconds), m_machine->time().seconds());
+		EXPECT_LT(m_machine->time().attoseconds(), m_frame);
+	}
 }
 
 TEST_F(VideoManagerTest, RefreshSpeedFollowsTheHostDisplay)
