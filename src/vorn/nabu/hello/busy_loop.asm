@@ -23,18 +23,7 @@ SOURCE:  equ 0x140d            ; what LDIR copies: the program and what follows
 COPY:    equ 0x8400
 
         org 0x140d
-        jr start
-
-start:  di
-        ld sp, 0xbff0
-        ld a, 0x04                 ; printer strobe idle high, lamps off
-        out (CONTROL), a
-        ld hl, psg_setup
-        ld b, 3
-        call psg_table
-        ld hl, vdp_setup
-        ld b, (vdp_end - vdp_setup) / 2
-        call vdp_table
+        include "bench_start.asm"
         ; patterns from the program's bytes, colours of its first 32
         ld de, PATTERNS
         ld hl, SOURCE

@@ -28,18 +28,7 @@ CODE_KEY:  equ 2               ; keyboard byte received
 CODE_VDP:  equ 3               ; video processor
 
         org 0x140d
-        jr start
-
-start:  di
-        ld sp, 0xbff0
-        ld a, 0x04                 ; printer strobe idle high, lamps off
-        out (CONTROL), a
-        ld hl, psg_setup
-        ld b, 3
-        call psg_table
-        ld hl, vdp_setup
-        ld b, (vdp_end - vdp_setup) / 2
-        call vdp_table
+        include "bench_start.asm"
 
 ; the wait: status bit 0 is set while an enabled line is pending
 wait:   ld a, 15

@@ -17,18 +17,7 @@ CONTROL: equ 0x00
 IRQMASK: equ 0x10              ; the video interrupt only
 
         org 0x140d
-        jr start
-
-start:  di
-        ld sp, 0xbff0
-        ld a, 0x04                 ; printer strobe idle high, lamps off
-        out (CONTROL), a
-        ld hl, psg_setup
-        ld b, 3
-        call psg_table
-        ld hl, vdp_setup
-        ld b, (vdp_end - vdp_setup) / 2
-        call vdp_table
+        include "bench_start.asm"
         ld a, vectors >> 8
         ld i, a
         im 2
