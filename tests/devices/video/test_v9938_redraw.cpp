@@ -46,6 +46,18 @@ int first_different_row(machine &a, machine &b)
 	return -1;
 }
 
+// the display on in GRAPHIC 4, page 0 filled with bytes from `random`
+void show_random_graphic4(machine &m, std::mt19937 &random)
+{
+	std::vector<u8> vram(0x8000);
+	for (u8 &b : vram)
+		b = u8(random());
+	m.vram_fill(0, vram);
+	m.reg_w(0, 0x06);                    // GRAPHIC 4
+	m.reg_w(1, 0x40);
+	m.reg_w(2, 0x1f);
+}
+
 struct pair_of_machines
 {
 	explicit pair_of_machines(settings const &s) : kept(s), fresh(s) { }
@@ -301,13 +313,7 @@ TEST(V9938Redraw, BothFrameBitmapsOfTheScreenFollowThePicture)
 	screen_device &screen = *m.screen;
 
 	std::mt19937 random(1234);
-	std::vector<u8> vram(0x8000);
-	for (u8 &b : vram)
-		b = u8(random());
-	m.vram_fill(0, vram);
-	m.reg_w(0, 0x06);                    // GRAPHIC 4
-	m.reg_w(1, 0x40);
-	m.reg_w(2, 0x1f);
+	show_random_graphic4(m, random);
 
 	// the rows of the visible area where the screen's bitmap being drawn
 	// differs from the chip's, after the screen has drawn the frame
@@ -363,13 +369,7 @@ TEST(V9938Redraw, OnlyAChangedPictureIsANewFrame)
 	screen_device &screen = *m.screen;
 
 	std::mt19937 random(77);
-	std::vector<u8> vram(0x8000);
-	for (u8 &b : vram)
-		b = u8(random());
-	m.vram_fill(0, vram);
-	m.reg_w(0, 0x06);                    // GRAPHIC 4
-	m.reg_w(1, 0x40);
-	m.reg_w(2, 0x1f);
+	show_random_graphic4(m, random);
 	m.reg_w(7, 0x04);
 
 	// one frame through the screen: whether it was a new one, and checks
