@@ -376,10 +376,31 @@ TEST(WindowsInput, RawInputKeyboardSeesAKey)
 	set_focus_any_window(false);
 }
 
+// A DirectInput keyboard in the foreground mode reads keys only while its
+// window is in the foreground, which the window system may report some
+// messages after the window asked for it (late on a loaded X server): the
+// messages are handled until it is, for five seconds at most.
+void wait_for_the_foreground(HWND window)
+{
+	DWORD const start = GetTickCount();
+	while (GetForegroundWindow() != window && (GetTickCount() - start) < 5000)
+	{
+		SetForegroundWindow(window);
+		MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+		MSG msg;
+		while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+		{
+			TranslateMessage(&msg);
+			DispatchMessageW(&msg);
+		}
+	}
+}
+
 TEST(WindowsInput, DirectInputKeyboardSeesAKey)
 {
 	first_window_guard window;
 	set_focus_any_window(true);
+	wait_for_the_foreground(g_first_window);
 	run_provider(&make_keyboard_input_dinput, [] (input_module_base &module, running_machine &machine)
 	{
 		std::cout << module.devices().size() << " DirectInput keyboards; the test window is " << ((GetForegroundWindow() == g_first_window) ? "" : "not ") << "in the foreground\n";
