@@ -327,6 +327,9 @@ TEST_F(VideoManagerTest, SecondsToRunEndsOnTimeThroughIdleFrames)
 			m_machine->scheduler().run_timeslice();
 		EXPECT_EQ(std::atoi(seconds), m_machine->time().seconds());
 		EXPECT_LT(m_machine->time().attoseconds(), m_frame);
+		// the machine goes before the next build replaces the devices it uses
+		m_machine.reset();
+		m_manager.reset();
 	}
 }
 
