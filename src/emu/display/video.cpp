@@ -8,6 +8,7 @@
 #include "device/devenum.h"
 #include "display/dipalette.h"
 #include "display/rendersw.h"
+#include "input/input.h"
 #include "emucore.h"
 #include "media/diimage.h"
 #include "media/fileio.h"
@@ -273,7 +274,14 @@ void video_manager::frame_update(bool from_debugger)
 
 	if (!from_debugger)
 	{
-		m_machine.fire_notification(MACHINE_NOTIFY_FRAME);
+		{
+			// the interface's keys, the machine's ports and the scripts
+			// see the controls of one host poll: a key tapped between two
+			// polls is held for one of them, and a second poll among the
+			// frame's readers could let it go before some of them saw it
+			input_manager::frame_read_scope const reads(m_machine.has_input() ? &m_machine.input() : nullptr);
+			m_machine.fire_notification(MACHINE_NOTIFY_FRAME);
+		}
 		if (phase > MACHINE_PHASE_STARTING)
 		{
 			adapt_frameskip();

@@ -76,11 +76,25 @@ public:
 	input_device_item *item_from_code(input_code code) const;
 
 	// a frame's reads of every control, between these two: the host layer
-	// looks at its clock for a poll once for all of them
-	void begin_frame_reads() { ++m_frame_reads; m_reading_frame = true; }
-	void end_frame_reads() { m_reading_frame = false; }
+	// looks at its clock for a poll once for all of them, so that every
+	// reader of the frame sees one poll (a key tapped between two polls is
+	// held for one of them only).  Pairs may nest: the outermost makes the
+	// frame.
+	void begin_frame_reads() { if (m_frame_read_depth++ == 0) ++m_frame_reads; }
+	void end_frame_reads() { if (m_frame_read_depth) --m_frame_read_depth; }
+	// a frame's reads for as long as it lives
+	class frame_read_scope
+	{
+	public:
+		explicit frame_read_scope(input_manager *input) : m_input(input) { if (m_input) m_input->begin_frame_reads(); }
+		~frame_read_scope() { if (m_input) m_input->end_frame_reads(); }
+		frame_read_scope(frame_read_scope const &) = delete;
+		frame_read_scope &operator=(frame_read_scope const &) = delete;
+	private:
+		input_manager *const m_input;
+	};
 	// while a frame's reads run, their number (new each frame), else 0
-	u64 frame_reads() const { return m_reading_frame ? m_frame_reads : 0; }
+	u64 frame_reads() const { return m_frame_read_depth ? m_frame_reads : 0; }
 
 	// the number of changes so far to what sequences evaluate to other than
 	// the devices' state: devices added or moved, classes turned on or off,
@@ -92,7 +106,7 @@ private:
 	running_machine &m_machine;
 	u64 m_frame_reads = 0;
 	u64 m_setup_changes = 0;
-	bool m_reading_frame = false;
+	int m_frame_read_depth = 0;
 	std::array<input_code, 64> m_pressed_once_codes;
 	std::array<std::unique_ptr<input_class>, DEVICE_CLASS_MAXIMUM> m_classes;
 };

@@ -959,12 +959,7 @@ void ioport_manager::frame_update(frame_mode mode)
 	m_last_frame_time = curtime;
 
 	// the controls are read as of one moment of the host
-	struct frame_reads
-	{
-		explicit frame_reads(input_manager &input) : m_input(input) { m_input.begin_frame_reads(); }
-		~frame_reads() { m_input.end_frame_reads(); }
-		input_manager &m_input;
-	} const reads(m_machine.input());
+	input_manager::frame_read_scope const reads(&m_machine.input());
 
 	// a quiet frame: the last two whole updates saw the same host state,
 	// options and setup as this one, and nothing they made moves by itself

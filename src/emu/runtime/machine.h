@@ -125,6 +125,7 @@ public:
 	bookkeeping_manager &bookkeeping() const { return *m_bookkeeping; }
 	output_manager &output() const { return *m_output; }
 	input_manager &input() const { return *m_input; }
+	bool has_input() const { return bool(m_input); }
 	ui_input_manager &ui_input() const { return *m_ui_input; }
 	ui_manager *ui() const { return m_ui; }
 	rom_loader &rom_load() const { return *m_romload; }

@@ -118,6 +118,27 @@ TEST(input_module, a_frames_reads_look_at_the_clock_once)
 	g_now += 10 * 1'000'000;
 	akey->read();
 	EXPECT_EQ(1035 * 1'000'000, module.last_poll());
+
+	// the frame's notifiers read inside one pair and the port update opens
+	// its own inside it: the inner pair neither starts a frame nor ends the
+	// outer one, so a reader after it (the interface's keys, a script)
+	// still sees the frame's one poll, however slow the readers before it
+	{
+		input_manager::frame_read_scope const frame(&input);
+		g_now += 10 * 1'000'000;
+		akey->read();
+		EXPECT_EQ(1045 * 1'000'000, module.last_poll());
+		{
+			input_manager::frame_read_scope const ports(&input);
+			g_now += 30 * 1'000'000;
+			akey->read();
+		}
+		g_now += 30 * 1'000'000;
+		akey->read();
+		EXPECT_EQ(1045 * 1'000'000, module.last_poll());
+	}
+	akey->read();
+	EXPECT_EQ(1105 * 1'000'000, module.last_poll());
 }
 
 TEST(input_module, without_focus_every_poll_clears_the_devices)
