@@ -223,7 +223,10 @@ bool clock_device::consider_skipping()
 	// only a wave with two phases has cycles to skip
 	if (m_thigh.is_zero() || m_tlow.is_zero())
 		return false;
+	// the wave read meanwhile starts at the edge just delivered
+	m_delivering = true;
 	u32 const answer = edge_sink()->next_output_change();
+	m_delivering = false;
 	if (!answer)
 		return false;
 
