@@ -61,6 +61,8 @@ void ay31015_device::bind_device_objects()
 	m_data_available_cb.bind_targets();
 	m_tx_buffer_empty_cb.bind_targets();
 	m_end_of_char_cb.bind_targets();
+	m_si_pulled = m_serial_in_cb.has_targets();
+	m_eoc_unheard = !m_end_of_char_cb.has_targets();
 	m_so_line.connect(m_serial_out_cb);
 }
 
@@ -173,7 +175,7 @@ void ay31015_device::drive_input_pin(int pin, int level)
 {
 	// hot path: the clock pins arrive millions of times a second
 	s32 const state = level ? 1 : 0;
-	if (pin == SI && !m_serial_in_cb.has_targets())
+	if (pin == SI && !m_si_pulled)
 	{
 		// the changes written ahead on SI's line come first
 		if (si_written_ahead())
@@ -252,7 +254,7 @@ void ay31015_device::drive_input_pin(int pin, int level)
 
 u8 ay31015_device::sample_serial_input()
 {
-	if (m_serial_in_cb.has_targets())
+	if (m_si_pulled)
 		m_pins[SI] = m_serial_in_cb() ? 1 : 0;
 	else if (si_written_ahead())
 		read_si_until(machine().time(), false);
@@ -401,20 +403,41 @@ struct ay31015_device::rx_caught_up
 	}
 };
 
-// Looked ahead on a copy of the registers: SI pushed in follows what is
-// known of it (its level, and the changes written ahead on its line), SI
-// read through the callback may change at any step; nothing is presented.
-struct ay31015_device::rx_looked_ahead : rx_caught_up
+// Looked ahead on a copy of the registers: SI pushed in keeps its level,
+// SI read through the callback may change at any step; nothing is
+// presented.
+struct ay31015_device::rx_looked_ahead
 {
 	static constexpr bool EVERY_STEP = false;
 	static constexpr bool LOOKS_AHEAD = true;
+	bool const pushed;
+	s32 const si;
+	u32 step = 0;
 	// the last step that reads SI to choose its way (one past it)
 	u32 last_decision = 0;
-	int sample() { return pushed ? level() : -1; }
+	int sample() { return pushed ? si : -1; }
 	int decide()
 	{
 		if (!pushed)
 			return -1;
+		last_decision = step + 1;
+		return si;
+	}
+	bool present() { return false; }
+	s32 level() { return si; }
+	u32 steady() { return SKIP_FOREVER; }
+};
+
+// The same with SI's changes written ahead on its line: each step reads
+// the level its edge finds there.
+struct ay31015_device::rx_read_ahead : rx_caught_up
+{
+	static constexpr bool EVERY_STEP = false;
+	static constexpr bool LOOKS_AHEAD = true;
+	u32 last_decision = 0;
+	int sample() { return level(); }
+	int decide()
+	{
 		last_decision = step + 1;
 		return level();
 	}
@@ -895,12 +918,22 @@ template <typename Regs, typename Policy>
 // in through write_si, every change of the line wakes the clock first, so a
 // step caught up later samples the level it would have sampled on time;
 // with SI read through its callback, a sampling step must come on time.
-u32 ay31015_device::rx_quiet_steps(bool pushed_input, si_timeline const &si, u32 &last_decision)
+u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision)
 {
 	rx_regs r = m_rx;
-	rx_looked_ahead in{ { *this, pushed_input, si } };
+	rx_looked_ahead in{ pushed_input, si };
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	// the steps after the lookahead are not looked at: any of them may read SI
+	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
+	return quiet;
+}
+
+// The same with changes of SI written ahead on its line.
+u32 ay31015_device::rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision)
+{
+	rx_regs r = m_rx;
+	rx_read_ahead in{ { *this, true, si } };
+	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
 	return quiet;
 }
@@ -935,40 +968,38 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, si_timeline const &si, u32
 u32 ay31015_device::tx_quiet_steps()
 {
 	tx_regs t = m_tx;
-	tx_looked_ahead out{ *this, m_so_changes_only, !m_end_of_char_cb.has_targets(), m_pins[SO], m_so_ahead };
+	tx_looked_ahead out{ *this, m_so_changes_only, m_eoc_unheard, m_pins[SO], m_so_ahead };
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
 u32 ay31015_device::next_output_change()
 {
 	// an input read through its callback may change at any edge
-	bool const pushed_input = !m_serial_in_cb.has_targets();
+	bool const pushed_input = !m_si_pulled;
 
-	// SI pushed in keeps its level but for the changes written ahead on
-	// its line, each read at the rising edge after it
-	m_stretch_open = false;
-	m_wave_read = m_end_read = false;
-	si_change line_changes[serial_line::ROOM];
-	si_timeline si{ line_changes, 0, m_pins[SI] };
-	if (pushed_input && si_written_ahead())
+	// rising edges before the first receiver step that acts (SI pushed in
+	// keeps its level but for the changes written ahead on its line, each
+	// read at the rising edge after it), falling edges before the first
+	// transmitter step that acts
+	u32 last_decision;
+	u32 rx;
+	bool read_ahead = false;
+	if (pushed_input && si_written_ahead()) [[unlikely]]
 	{
-		attotime const now = machine().time();
-		read_si_until(now, true);
-		si.first_level = m_pins[SI];
+		read_si_until(machine().time(), true);
 		if (si_written_ahead())
 		{
 			m_stretch_wave = edge_source()->wave();
 			if (!m_stretch_wave.steady())
 				return 0;
-			m_wave_read = true;
-			si.count = si_line_changes(m_stretch_wave, attotime::never, line_changes);
+			read_ahead = true;
+			m_si_line_count = 0;
 		}
 	}
-
-	// rising edges before the first receiver step that acts, falling edges
-	// before the first transmitter step that acts
-	u32 last_decision;
-	u32 const rx = rx_quiet_steps(pushed_input, si, last_decision);
+	if (read_ahead)
+		rx = rx_quiet_steps_read_ahead(si_line_timeline(), last_decision);
+	else
+		rx = rx_quiet_steps(pushed_input, m_pins[SI], last_decision);
 	u32 const tx = tx_quiet_steps();
 	// From a rising edge a cycle is a falling then a rising edge, from a
 	// falling edge the other way round.  The stretch ends on the edge of the
@@ -985,6 +1016,10 @@ u32 ay31015_device::next_output_change()
 	// the clock skips from here: a change of SI after the last step of the
 	// stretch that reads it may wait for the stretch to end
 	m_stretch_open = true;
+	m_wave_read = read_ahead;
+	m_end_read = false;
+	if (!read_ahead)
+		m_si_line_count = 0;
 	m_si_decided_until = last_decision;
 	return skip;
 }
@@ -1037,29 +1072,26 @@ bool ay31015_device::note_si_change(s32 level)
 // moment: each folds into the pin as read.
 void ay31015_device::read_si_until(attotime const &until, bool including)
 {
-	serial_line &line = *read_line();
-	while (serial_line::change const *change = line.unread())
-	{
-		if (change->when > until || (change->when == until && !including))
-			break;
-		m_pins[SI] = change->level ? 1 : 0;
-		line.mark_read();
-	}
+	m_pins[SI] = read_line()->read_until(until, including, m_pins[SI]) ? 1 : 0;
 }
 
-// SI's changes on its line up to a moment (never: all of them), each with
-// the count of rising edges of the wave before it.
-unsigned ay31015_device::si_line_changes(clock_wave const &wave, attotime const &until, si_change *changes) const
+// SI's changes on its line not read yet, each with the count of rising
+// edges of the stretch's wave before it (a step sees those that came
+// before its edge); those counted for the stretch already are kept.
+ay31015_device::si_timeline ay31015_device::si_line_timeline()
 {
-	unsigned count = 0;
-	for (serial_line::change const &change : read_line()->unread_changes())
+	std::span<serial_line::change const> const changes = read_line()->unread_changes();
+	if (m_si_line_count && (m_si_line_count > changes.size() || changes.front().when != m_si_line_first))
+		m_si_line_count = 0;
+	if (!changes.empty())
+		m_si_line_first = changes.front().when;
+	for (unsigned i = m_si_line_count; i < changes.size(); ++i)
 	{
-		if (change.when > until)
-			break;
-		s64 const passed = wave.rises_to(change.when);
-		changes[count++] = si_change{ u32(std::clamp<s64>(passed, 0, s64(SKIP_FOREVER - 1))), change.level ? 1 : 0 };
+		s64 const passed = m_stretch_wave.rises_to(changes[i].when);
+		m_si_line[i] = si_change{ u32(std::clamp<s64>(passed, 0, s64(SKIP_FOREVER - 1))), changes[i].level ? 1 : 0 };
 	}
-	return count;
+	m_si_line_count = unsigned(changes.size());
+	return si_timeline{ m_si_line, m_si_line_count, m_pins[SI] };
 }
 
 // The stretch under way ends here and is asked for again from here.
@@ -1075,7 +1107,7 @@ void ay31015_device::replan_stretch()
 // in were noted in it): its steps were chosen on the level SI had.
 bool ay31015_device::line_changes_ahead(std::span<serial_line::change const> changes)
 {
-	if (m_serial_in_cb.has_targets())
+	if (m_si_pulled)
 		return false;
 	// (a clock that skips on a loaded state's answer is asked again, as
 	// is one whose edges come on time)
@@ -1132,7 +1164,7 @@ void ay31015_device::settle_before_save()
 	}
 	// SI is saved at its level now: a stretch under way reads its line up
 	// to now as it catches up
-	if (si_written_ahead() && !m_serial_in_cb.has_targets())
+	if (si_written_ahead() && !m_si_pulled)
 	{
 		if (m_stretch_open)
 			replan_stretch();
@@ -1153,14 +1185,13 @@ void ay31015_device::catch_up(u32 rising, int level)
 	// each from the first step after the edges that passed before it
 	m_stretch_open = false;
 	m_catching_up = true;
-	bool const pushed_input = !m_serial_in_cb.has_targets();
+	bool const pushed_input = !m_si_pulled;
 	// SI at each step: the level before the changes noted, or the line's
 	// changes written ahead that have come by now
-	si_change line_changes[serial_line::ROOM];
+	bool const on_line = pushed_input && si_written_ahead();
 	si_timeline si{ m_si_changes, m_si_change_count, m_si_change_count ? m_si_before_changes : m_pins[SI] };
-	bool const on_line = pushed_input && !m_si_change_count && si_written_ahead() && m_wave_read;
-	if (on_line)
-		si = si_timeline{ line_changes, si_line_changes(m_stretch_wave, machine().time(), line_changes), m_pins[SI] };
+	if (on_line && !m_si_change_count && m_wave_read)
+		si = si_line_timeline();
 
 	// the skipped steps run now, in order: none of them reaches an output,
 	// and the receiver and the transmitter share nothing they change
@@ -1168,7 +1199,7 @@ void ay31015_device::catch_up(u32 rising, int level)
 	rx_regs r = m_rx;
 	run_steps(r, rising, in);
 	m_rx = r;
-	if (pushed_input && si_written_ahead())
+	if (on_line)
 		read_si_until(machine().time(), true);
 	m_si_change_count = 0;
 	// (the character's changes are written ahead only on time: the registers

@@ -190,6 +190,7 @@ private:
 	struct rx_on_time;
 	struct rx_caught_up;
 	struct rx_looked_ahead;
+	struct rx_read_ahead;
 	struct tx_on_time;
 	struct tx_looked_ahead;
 
@@ -205,7 +206,8 @@ private:
 	template <typename Output> u32 counting_steps(tx_regs const &t, Output &out);
 	template <typename Regs, typename Policy> u32 run_steps(Regs &r, u32 steps, Policy &p);
 	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
-	u32 rx_quiet_steps(bool pushed_input, si_timeline const &si, u32 &last_decision);
+	u32 rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision);
+	[[gnu::noinline]] u32 rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision);
 	bool note_si_change(s32 level);
 	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	// SI read on its line: the changes written ahead there that have come
@@ -213,7 +215,7 @@ private:
 	// from the start of the stretch
 	bool si_written_ahead() const { return read_line() && read_line()->unread(); }
 	void read_si_until(attotime const &until, bool including);
-	unsigned si_line_changes(clock_wave const &wave, attotime const &until, si_change *changes) const;
+	si_timeline si_line_timeline();
 	void replan_stretch();
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);
@@ -255,6 +257,9 @@ private:
 	u8 m_tx_buffer = 0;
 	bool m_clear_dav_on_read = false;
 	bool m_so_changes_only = false;
+	// SI read through serial_in_cb, and EOC bound to nothing (as bound)
+	bool m_si_pulled = false;
+	bool m_eoc_unheard = true;
 
 	devcb_read_line m_serial_in_cb;
 	devcb_write_line m_serial_out_cb;
@@ -289,6 +294,10 @@ private:
 	clock_wave m_stretch_wave;
 	attotime m_stretch_end;
 	u32 m_si_decided_until = ~u32(0);     // the last step of it that reads SI
+	// SI's changes on its line counted in steps of the stretch's wave
+	si_change m_si_line[serial_line::ROOM] = { };
+	unsigned m_si_line_count = 0;
+	attotime m_si_line_first;
 };
 
 class ay51013_device : public ay31015_device

@@ -754,19 +754,12 @@ void device_serial_interface::drive_rest_of_frame()
 	m_tra_line->cut_after(now);
 	m_tra_bits_ahead = u8(first);
 
-	// the timer goes to the first change from there, or the frame's last bit
+	// the timer goes to the first change from there, or the frame's last
+	// bit (a state holds the timer of a frame that would end without one)
 	catch_up_transmit();
 	bool differ;
 	int const next = next_transmit_change(std::max(int(m_tra_bit_count_transmitted), first), differ);
 	attotime const at = m_tra_frame_start + times(period, u32(next));
-	if (!differ && m_quiet_frame_end && !transmit_queued())
-	{
-		m_tra_end_time = at;
-		m_tra_end_param = s32(next + 1);
-		m_tra_end_pending = true;
-		stop_timer(m_tra_clock);
-		return;
-	}
 	m_tra_clock->arm((at > now) ? (at - now) : attotime::zero, s32(next + 1), period);
 }
 

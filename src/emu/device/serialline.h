@@ -145,6 +145,14 @@ public:
 	change const *unread() const { return (m_read < m_count) ? &m_changes[m_read] : nullptr; }
 	std::span<change const> unread_changes() const { return std::span<change const>(m_changes.data() + m_read, m_count - m_read); }
 	void mark_read() { ++m_read; }
+	// reads those up to a moment (one at it included or not): the level
+	// they leave, `level` when there are none
+	int read_until(attotime const &until, bool including, int level)
+	{
+		while (m_read < m_count && (m_changes[m_read].when < until || (including && m_changes[m_read].when == until)))
+			level = m_changes[m_read++].level;
+		return level;
+	}
 	// those it has not read belonged to the machine before a state was loaded
 	void drop_unread() { m_count = m_read; }
 
