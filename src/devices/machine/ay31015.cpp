@@ -1018,8 +1018,6 @@ u32 ay31015_device::next_output_change()
 	m_stretch_open = true;
 	m_wave_read = read_ahead;
 	m_end_read = false;
-	if (!read_ahead)
-		m_si_line_count = 0;
 	m_si_decided_until = last_decision;
 	return skip;
 }
@@ -1034,8 +1032,10 @@ u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its
 {
 	if (!m_wave_read)
 	{
+		// (SI's changes counted on another wave count again)
 		m_stretch_wave = edge_source()->wave();
 		m_wave_read = true;
+		m_si_line_count = 0;
 	}
 	if (!m_end_read)
 	{
