@@ -1186,8 +1186,8 @@ void ay31015_device::catch_up(u32 rising, int level)
 	m_stretch_open = false;
 	m_catching_up = true;
 	bool const pushed_input = !m_si_pulled;
-	// SI at each step: the level before the changes noted, or the line's
-	// changes written ahead that have come by now
+	// SI at each step: the changes noted in the stretch, or those written
+	// ahead on the line, each seen from the first step after it
 	bool const on_line = pushed_input && si_written_ahead();
 	si_timeline si{ m_si_changes, m_si_change_count, m_si_change_count ? m_si_before_changes : m_pins[SI] };
 	if (on_line && !m_si_change_count && m_wave_read)
