@@ -671,9 +671,10 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadAreTakenBackWhenTheCharacterChang
 // A sender that hands a character's changes of SI in at its start bit gets
 // the bytes, status and line read at the instants of a sender driving each
 // change at its time into the chip on every edge, the data bus waking
-// the clock in the middle of a character included; before a state is
-// saved the sender cuts the line after now and drives the changes still
-// to come at their times.
+// the clock in the middle of a character included, and so does the chip
+// on a clock that delivers every edge, reading the line at each edge;
+// before a state is saved the sender cuts the line after now and drives
+// the changes still to come at their times.
 TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirInstants)
 {
 	line_setup const setups[] = {
@@ -686,6 +687,9 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 		{
 			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
 			std::vector<std::string> const every_edge = si_scenario(false, save, setup, false);
+			std::vector<std::string> const every_edge_ahead = si_scenario(false, save, setup, true);
+			EXPECT_EQ(every_edge, every_edge_ahead);
+			EXPECT_LE(8, m_si_handed);
 			std::vector<std::string> const ahead = si_scenario(true, save, setup, true);
 			EXPECT_EQ(every_edge, ahead);
 			EXPECT_LE(8, m_si_handed);
