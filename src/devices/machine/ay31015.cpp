@@ -37,6 +37,8 @@ ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, 
 	, m_end_of_char_cb(*this)
 	, m_so_line(*this)
 {
+	// SI's changes written ahead stay on its line until the steps read them
+	read_on_line();
 }
 
 ay31015_device::ay31015_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
@@ -59,8 +61,9 @@ void ay31015_device::bind_device_objects()
 	m_data_available_cb.bind_targets();
 	m_tx_buffer_empty_cb.bind_targets();
 	m_end_of_char_cb.bind_targets();
+	m_si_pulled = m_serial_in_cb.has_targets();
+	m_eoc_unheard = !m_end_of_char_cb.has_targets();
 	m_so_line.connect(m_serial_out_cb);
-	m_so_line.set_sender(this);
 }
 
 bool ay31015_device::is_edge_input(devcb_write_line const &line)
@@ -104,8 +107,10 @@ void ay31015_device::on_after_load()
 	// the clock's stretch, if any, was saved without changes noted in it
 	m_stretch_open = false;
 	m_si_change_count = 0;
-	m_si_ahead = false;
 	m_so_ahead = 0;
+	// changes written ahead on SI belong to the machine before the load
+	if (read_line())
+		read_line()->drop_unread();
 }
 
 // The loaded states select the steps; the bit count shifts a byte.
@@ -170,11 +175,11 @@ void ay31015_device::drive_input_pin(int pin, int level)
 {
 	// hot path: the clock pins arrive millions of times a second
 	s32 const state = level ? 1 : 0;
-	if (pin == SI && !m_serial_in_cb.has_targets())
+	if (pin == SI && !m_si_pulled)
 	{
-		// changes written ahead still to come are left to the sender first
-		if (m_si_ahead)
-			leave_si_changes(machine().time());
+		// the changes written ahead on SI's line come first
+		if (si_written_ahead())
+			line_reached_now();
 		// a line driven again at its level (a sender's bits) changes nothing
 		if (state == m_pins[SI])
 			return;
@@ -249,8 +254,10 @@ void ay31015_device::drive_input_pin(int pin, int level)
 
 u8 ay31015_device::sample_serial_input()
 {
-	if (m_serial_in_cb.has_targets())
+	if (m_si_pulled)
 		m_pins[SI] = m_serial_in_cb() ? 1 : 0;
+	else if (si_written_ahead())
+		read_si_until(machine().time(), false);
 	return u8(m_pins[SI]);
 }
 
@@ -297,7 +304,7 @@ void ay31015_device::write_character_ahead()
 	if (!(m_control_reg & 0x10))
 		add(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
 	add(1);
-	m_so_ahead = u8(m_so_line.write_ahead(count));
+	m_so_ahead = m_so_line.write_ahead(count) ? u8(count) : 0;
 }
 
 // The line is cut before the changes still to come: from here SO
@@ -308,18 +315,6 @@ void ay31015_device::cut_serial_out()
 		return;
 	m_so_ahead = 0;
 	m_so_line.cut_after(machine().time());
-}
-
-// The reader of SO left the changes written on it for after `after` (now):
-// the transmitter catches up to here, and the changes still to come go out
-// at their edges again, the clock stopping for them.
-void ay31015_device::line_left_after(attotime const &after)
-{
-	if (!m_so_ahead)
-		return;
-	wake_edge_source(1);
-	m_so_ahead = 0;
-	wake_edge_source(0);
 }
 
 void ay31015_device::edge_wave_changed()
@@ -360,6 +355,16 @@ void ay31015_device::refresh_outputs()
 // the others only sample it.  A reading of -1 (or a refused presentation)
 // stops the run before the step.
 
+// SI over a run of steps: its level at the first, and the changes that
+// follow, each with the count of rising edges before it; a step sees the
+// changes that came before its edge.
+struct ay31015_device::si_timeline
+{
+	si_change const *changes = nullptr;
+	unsigned count = 0;
+	s32 first_level = 1;
+};
+
 // On time, edge by edge: SI as it is now.
 struct ay31015_device::rx_on_time
 {
@@ -369,22 +374,23 @@ struct ay31015_device::rx_on_time
 	bool present() { return true; }
 };
 
-// Caught up after a stretch of skipped edges: SI pushed in is at each step
-// what the changes noted in the stretch left by then.
+// SI pushed in (through write_si or its line) as the steps of a run meet
+// it, one step after another.
 struct ay31015_device::rx_caught_up
 {
 	static constexpr bool EVERY_STEP = true;
 	static constexpr bool LOOKS_AHEAD = false;
 	ay31015_device &uart;
 	bool const pushed;
-	unsigned const changes;
+	si_timeline const si;
 	unsigned taken = 0;
+	s32 si_level = si.first_level;
 	u32 step = 0;
 	s32 level()
 	{
-		while (taken < changes && uart.m_si_changes[taken].edges_passed <= step)
-			uart.m_pins[SI] = uart.m_si_changes[taken++].level;
-		return uart.m_pins[SI];
+		while (taken < si.count && si.changes[taken].edges_passed <= step)
+			si_level = si.changes[taken++].level;
+		return si_level;
 	}
 	int sample() { return pushed ? level() : uart.sample_serial_input(); }
 	int decide() { return sample(); }
@@ -393,12 +399,13 @@ struct ay31015_device::rx_caught_up
 	u32 steady()
 	{
 		level();
-		return (taken < changes) ? uart.m_si_changes[taken].edges_passed - step : SKIP_FOREVER;
+		return (taken < si.count) ? si.changes[taken].edges_passed - step : SKIP_FOREVER;
 	}
 };
 
-// Looked ahead on a copy of the registers: SI pushed in keeps its level, SI
-// read through the callback may change at any step; nothing is presented.
+// Looked ahead on a copy of the registers: SI pushed in keeps its level,
+// SI read through the callback may change at any step; nothing is
+// presented.
 struct ay31015_device::rx_looked_ahead
 {
 	static constexpr bool EVERY_STEP = false;
@@ -419,6 +426,22 @@ struct ay31015_device::rx_looked_ahead
 	bool present() { return false; }
 	s32 level() { return si; }
 	u32 steady() { return SKIP_FOREVER; }
+};
+
+// The same with SI's changes written ahead on its line: each step reads
+// the level its edge finds there.
+struct ay31015_device::rx_read_ahead : rx_caught_up
+{
+	static constexpr bool EVERY_STEP = false;
+	static constexpr bool LOOKS_AHEAD = true;
+	u32 last_decision = 0;
+	int sample() { return level(); }
+	int decide()
+	{
+		last_decision = step + 1;
+		return level();
+	}
+	bool present() { return false; }
 };
 
 // One step of the receiver, on a rising edge of RCP; false when `in` stops
@@ -895,12 +918,22 @@ template <typename Regs, typename Policy>
 // in through write_si, every change of the line wakes the clock first, so a
 // step caught up later samples the level it would have sampled on time;
 // with SI read through its callback, a sampling step must come on time.
-u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
+u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision)
 {
 	rx_regs r = m_rx;
-	rx_looked_ahead in{ pushed_input, m_pins[SI] };
+	rx_looked_ahead in{ pushed_input, si };
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	// the steps after the lookahead are not looked at: any of them may read SI
+	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
+	return quiet;
+}
+
+// The same with changes of SI written ahead on its line.
+u32 ay31015_device::rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision)
+{
+	rx_regs r = m_rx;
+	rx_read_ahead in{ { *this, true, si } };
+	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
 	return quiet;
 }
@@ -935,19 +968,38 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, u32 &last_decision)
 u32 ay31015_device::tx_quiet_steps()
 {
 	tx_regs t = m_tx;
-	tx_looked_ahead out{ *this, m_so_changes_only, !m_end_of_char_cb.has_targets(), m_pins[SO], m_so_ahead };
+	tx_looked_ahead out{ *this, m_so_changes_only, m_eoc_unheard, m_pins[SO], m_so_ahead };
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
 u32 ay31015_device::next_output_change()
 {
 	// an input read through its callback may change at any edge
-	bool const pushed_input = !m_serial_in_cb.has_targets();
+	bool const pushed_input = !m_si_pulled;
 
-	// rising edges before the first receiver step that acts, falling edges
-	// before the first transmitter step that acts
+	// rising edges before the first receiver step that acts (SI pushed in
+	// keeps its level but for the changes written ahead on its line, each
+	// read at the rising edge after it), falling edges before the first
+	// transmitter step that acts
 	u32 last_decision;
-	u32 const rx = rx_quiet_steps(pushed_input, last_decision);
+	u32 rx;
+	bool read_ahead = false;
+	if (pushed_input && si_written_ahead()) [[unlikely]]
+	{
+		read_si_until(machine().time(), true);
+		if (si_written_ahead())
+		{
+			m_stretch_wave = edge_source()->wave();
+			if (!m_stretch_wave.steady())
+				return 0;
+			read_ahead = true;
+			m_si_line_count = 0;
+		}
+	}
+	if (read_ahead)
+		rx = rx_quiet_steps_read_ahead(si_line_timeline(), last_decision);
+	else
+		rx = rx_quiet_steps(pushed_input, m_pins[SI], last_decision);
 	u32 const tx = tx_quiet_steps();
 	// From a rising edge a cycle is a falling then a rising edge, from a
 	// falling edge the other way round.  The stretch ends on the edge of the
@@ -964,7 +1016,8 @@ u32 ay31015_device::next_output_change()
 	// the clock skips from here: a change of SI after the last step of the
 	// stretch that reads it may wait for the stretch to end
 	m_stretch_open = true;
-	m_stretch_read = false;
+	m_wave_read = read_ahead;
+	m_end_read = false;
 	m_si_decided_until = last_decision;
 	return skip;
 }
@@ -977,11 +1030,17 @@ u32 ay31015_device::next_output_change()
 // ends the stretch first): it is read once.
 u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its_end)
 {
-	if (!m_stretch_read)
+	if (!m_wave_read)
 	{
+		// (SI's changes counted on another wave count again)
 		m_stretch_wave = edge_source()->wave();
+		m_wave_read = true;
+		m_si_line_count = 0;
+	}
+	if (!m_end_read)
+	{
 		m_stretch_end = edge_source()->stretch_end();
-		m_stretch_read = true;
+		m_end_read = true;
 	}
 	if (when < m_stretch_end)
 		return u32(m_stretch_wave.rises_to(when));
@@ -996,67 +1055,88 @@ u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its
 // catch up later with the level each would have seen.
 bool ay31015_device::note_si_change(s32 level)
 {
-	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source())
+	// (changes written ahead on the line are read up to now first)
+	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source() || si_written_ahead())
 		return false;
 	u32 const passed = rising_edges_skipped_by(machine().time(), true);
 	if (passed < m_si_decided_until)
 		return false;
 	if (!m_si_change_count)
 		m_si_before_changes = m_pins[SI];
-	m_si_changes[m_si_change_count++] = si_change{ passed, level, machine().time() };
+	m_si_changes[m_si_change_count++] = si_change{ passed, level };
 	m_pins[SI] = level;
 	return true;
 }
 
-unsigned ay31015_device::line_changes_ahead(std::span<serial_line::change const> changes)
+// SI's changes written ahead on its line, in time order, that came by a
+// moment: each folds into the pin as read.
+void ay31015_device::read_si_until(attotime const &until, bool including)
 {
-	unsigned kept = 0;
-	while (kept < changes.size() && note_si_change_ahead(changes[kept].when, changes[kept].level))
-		++kept;
-	return kept;
+	m_pins[SI] = read_line()->read_until(until, including, m_pins[SI]) ? 1 : 0;
 }
 
-// A change written ahead on SI counts as one pushed in at its time: noted
-// the same way, with the count of rising edges the clock will have passed
-// by then.
-bool ay31015_device::note_si_change_ahead(attotime const &when, int level)
+// SI's changes on its line not read yet, each with the count of rising
+// edges of the stretch's wave before it (a step sees those that came
+// before its edge); those counted for the stretch already are kept.
+ay31015_device::si_timeline ay31015_device::si_line_timeline()
 {
-	s32 const state = level ? 1 : 0;
-	if (m_serial_in_cb.has_targets() || !m_stretch_open || m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source())
+	std::span<serial_line::change const> const changes = read_line()->unread_changes();
+	if (m_si_line_count && (m_si_line_count > changes.size() || changes.front().when != m_si_line_first))
+		m_si_line_count = 0;
+	if (!changes.empty())
+		m_si_line_first = changes.front().when;
+	for (unsigned i = m_si_line_count; i < changes.size(); ++i)
+	{
+		s64 const passed = m_stretch_wave.rises_to(changes[i].when);
+		m_si_line[i] = si_change{ u32(std::clamp<s64>(passed, 0, s64(SKIP_FOREVER - 1))), changes[i].level ? 1 : 0 };
+	}
+	m_si_line_count = unsigned(changes.size());
+	return si_timeline{ m_si_line, m_si_line_count, m_pins[SI] };
+}
+
+// The stretch under way ends here and is asked for again from here.
+void ay31015_device::replan_stretch()
+{
+	wake_edge_source(1);
+	wake_edge_source(0);
+}
+
+// Changes written ahead on SI stay on the line, read at the steps' times.
+// The stretch under way is asked for again when one of its steps that
+// chooses its way by SI comes after the first of them (or changes pushed
+// in were noted in it): its steps were chosen on the level SI had.
+bool ay31015_device::line_changes_ahead(std::span<serial_line::change const> changes)
+{
+	if (m_si_pulled)
 		return false;
-	if (state == m_pins[SI])
-		return true;
-	u32 const passed = rising_edges_skipped_by(when, false);
-	if (passed == SKIP_FOREVER || passed < m_si_decided_until)
-		return false;
-	if (!m_si_change_count)
-		m_si_before_changes = m_pins[SI];
-	m_si_changes[m_si_change_count++] = si_change{ passed, state, when };
-	m_pins[SI] = state;
-	m_si_ahead = true;
+	// (a clock that skips on a loaded state's answer is asked again, as
+	// is one whose edges come on time)
+	if (!m_stretch_open)
+		replan_stretch();
+	else if (edge_source())
+	{
+		u32 const passed = rising_edges_skipped_by(changes.front().when, false);
+		if (m_si_change_count || (passed != SKIP_FOREVER && passed < m_si_decided_until))
+			replan_stretch();
+	}
 	return true;
 }
 
-// The noted changes after `after` are dropped: SI is what the changes up
-// to then left, and the sender drives the rest at their times.
-void ay31015_device::line_cut_after(attotime const &after)
+// The changes after a moment are gone from the line: a stretch under way
+// that may have been chosen on them is asked for again.
+void ay31015_device::line_cut_after(attotime const &)
 {
-	if (!m_si_ahead)
-		return;
-	m_si_ahead = false;
-	unsigned kept = 0;
-	while (kept < m_si_change_count && m_si_changes[kept].when <= after)
-		++kept;
-	m_si_change_count = kept;
-	m_pins[SI] = kept ? m_si_changes[kept - 1].level : m_si_before_changes;
+	if (m_stretch_open)
+		replan_stretch();
 }
 
-void ay31015_device::leave_si_changes(attotime const &now)
+// The line lets go of its changes up to now: the steps read them first.
+void ay31015_device::line_reached_now()
 {
-	unsigned const noted = m_si_change_count;
-	line_cut_after(now);
-	if (m_si_change_count != noted && read_line())
-		read_line()->leave_after(now);
+	if (m_stretch_open)
+		replan_stretch();
+	else
+		read_si_until(machine().time(), true);
 }
 
 // Before a state is saved: the clock catches up, running the skipped steps
@@ -1075,13 +1155,22 @@ void ay31015_device::settle_si_changes()
 void ay31015_device::settle_before_save()
 {
 	if (!m_so_ahead)
-	{
 		settle_si_changes();
-		return;
+	else
+	{
+		wake_edge_source(1);
+		cut_serial_out();
+		wake_edge_source(0);
 	}
-	wake_edge_source(1);
-	cut_serial_out();
-	wake_edge_source(0);
+	// SI is saved at its level now: a stretch under way reads its line up
+	// to now as it catches up
+	if (si_written_ahead() && !m_si_pulled)
+	{
+		if (m_stretch_open)
+			replan_stretch();
+		else
+			read_si_until(machine().time(), true);
+	}
 }
 
 void ay31015_device::catch_up(u32 rising, int level)
@@ -1096,20 +1185,22 @@ void ay31015_device::catch_up(u32 rising, int level)
 	// each from the first step after the edges that passed before it
 	m_stretch_open = false;
 	m_catching_up = true;
-	// changes written ahead that are still to come are left to the sender
-	if (m_si_ahead)
-		leave_si_changes(machine().time());
-	s32 const si_now = m_pins[SI];
-	if (m_si_change_count)
-		m_pins[SI] = m_si_before_changes;
+	bool const pushed_input = !m_si_pulled;
+	// SI at each step: the changes noted in the stretch, or those written
+	// ahead on the line, each seen from the first step after it
+	bool const on_line = pushed_input && si_written_ahead();
+	si_timeline si{ m_si_changes, m_si_change_count, m_si_change_count ? m_si_before_changes : m_pins[SI] };
+	if (on_line && !m_si_change_count && m_wave_read)
+		si = si_line_timeline();
 
 	// the skipped steps run now, in order: none of them reaches an output,
 	// and the receiver and the transmitter share nothing they change
-	rx_caught_up in{ *this, !m_serial_in_cb.has_targets(), m_si_change_count };
+	rx_caught_up in{ *this, pushed_input, si };
 	rx_regs r = m_rx;
 	run_steps(r, rising, in);
 	m_rx = r;
-	m_pins[SI] = si_now;
+	if (on_line)
+		read_si_until(machine().time(), true);
 	m_si_change_count = 0;
 	// (the character's changes are written ahead only on time: the registers
 	// run in a copy)

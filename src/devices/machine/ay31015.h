@@ -12,7 +12,7 @@
 
 #include <string>
 
-class ay31015_device : public device_t, public device_edge_sink_interface, public serial_line::end, public serial_line::reader, public serial_line::sender
+class ay31015_device : public device_t, public device_edge_sink_interface, public serial_line::end, public serial_line::reader
 {
 public:
 	enum input_pin : int
@@ -88,20 +88,20 @@ public:
 	// character's changes are written on the line at its start bit with the
 	// times of the TCP edges that put them out (the clock's wave being
 	// steady), and the line is cut after now when the character is cut
-	// short, the wave changes or a state is saved.  SI read ahead: a change
-	// written on it is kept, as a change at its time would be noted, when
-	// the stretch of skipped edges under way samples SI there and decides
-	// nothing on it (else the sender drives SI at the change's time); those
-	// still to come when the stretch ends are left to the sender.  SO's
-	// changes its reader leaves go out change by change from then on.
+	// short, the wave changes or a state is saved.  SI read ahead: every
+	// change written on it stays on the line, and each step reads SI there
+	// at the time of its rising edge of RCP (through the clock's wave), on
+	// time or caught up; the stretch of skipped edges under way is asked
+	// again when a change written, or a cut, falls before one of its steps
+	// that chooses its way by SI.
 	u32 next_output_change() override;
 	void catch_up(u32 rising, int level) override;
 	void edge_wave_changed() override;
 	bool is_edge_input(devcb_write_line const &line) override;
 	serial_line::reader *line_reader(devcb_write_line const &output) override;
-	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override;
+	bool line_changes_ahead(std::span<serial_line::change const> changes) override;
 	void line_cut_after(attotime const &after) override;
-	void line_left_after(attotime const &after) override;
+	void line_reached_now() override;
 	// reading the received byte also resets data available (automatic RDAV)
 	ay31015_device &set_clear_dav_on_read(bool clear) { m_clear_dav_on_read = clear; return *this; }
 	ay31015_device &set_auto_rdav(bool clear) { return set_clear_dav_on_read(clear); }
@@ -185,9 +185,12 @@ private:
 		// an idle transmitter's counter stands still
 		void count_down(u32 steps) { if (state != IDLE) pulses = u16(pulses - steps); }
 	};
+	struct si_change;
+	struct si_timeline;
 	struct rx_on_time;
 	struct rx_caught_up;
 	struct rx_looked_ahead;
+	struct rx_read_ahead;
 	struct tx_on_time;
 	struct tx_looked_ahead;
 
@@ -203,12 +206,17 @@ private:
 	template <typename Output> u32 counting_steps(tx_regs const &t, Output &out);
 	template <typename Regs, typename Policy> u32 run_steps(Regs &r, u32 steps, Policy &p);
 	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
-	u32 rx_quiet_steps(bool pushed_input, u32 &last_decision);
+	u32 rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision);
+	[[gnu::noinline]] u32 rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision);
 	bool note_si_change(s32 level);
-	// one change written ahead on SI: false when it is left to the sender
-	bool note_si_change_ahead(attotime const &when, int level);
 	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
-	void leave_si_changes(attotime const &now);
+	// SI read on its line: the changes written ahead there that have come
+	// by a moment fold into the pin, and those up to a moment as steps
+	// from the start of the stretch
+	bool si_written_ahead() const { return read_line() && read_line()->unread(); }
+	void read_si_until(attotime const &until, bool including);
+	si_timeline si_line_timeline();
+	void replan_stretch();
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);
 	u32 tx_quiet_steps();
@@ -249,6 +257,9 @@ private:
 	u8 m_tx_buffer = 0;
 	bool m_clear_dav_on_read = false;
 	bool m_so_changes_only = false;
+	// SI read through serial_in_cb, and EOC bound to nothing (as bound)
+	bool m_si_pulled = false;
+	bool m_eoc_unheard = true;
 
 	devcb_read_line m_serial_in_cb;
 	devcb_write_line m_serial_out_cb;
@@ -265,24 +276,28 @@ private:
 	u8 m_so_ahead = 0;
 	bool m_catching_up = false;
 
-	// changes of SI within a stretch of skipped edges, each with the count
-	// of rising edges passed before it (not saved: a save wakes the clock)
+	// changes of SI pushed in within a stretch of skipped edges, each with
+	// the count of rising edges passed before it (not saved: a save wakes
+	// the clock)
 	struct si_change
 	{
 		u32 edges_passed;
 		s32 level;
-		attotime when;
 	};
 	static constexpr unsigned SI_CHANGES = 16;
 	si_change m_si_changes[SI_CHANGES] = { };
 	unsigned m_si_change_count = 0;
 	s32 m_si_before_changes = 1;
 	bool m_stretch_open = false;          // the clock skips on our answer
-	bool m_stretch_read = false;          // its clock's wave and end, read
+	bool m_wave_read = false;             // its clock's wave, read
+	bool m_end_read = false;              // and the edge it ends on
 	clock_wave m_stretch_wave;
 	attotime m_stretch_end;
-	bool m_si_ahead = false;              // a noted change was written ahead
 	u32 m_si_decided_until = ~u32(0);     // the last step of it that reads SI
+	// SI's changes on its line counted in steps of the stretch's wave
+	si_change m_si_line[serial_line::ROOM] = { };
+	unsigned m_si_line_count = 0;
+	attotime m_si_line_first;
 };
 
 class ay51013_device : public ay31015_device

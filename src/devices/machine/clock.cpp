@@ -206,16 +206,17 @@ void clock_device::clock_tick(s32)
 	{
 		m_output = m_signal;
 		// a listener settling inside this call is asked again just below;
-		// nothing it can call re-arms the timer while it is told, whose
-		// expiry is the edge told (the wave read meanwhile starts there)
+		// nothing it can call re-arms the timer while it is told, or asked
+		// next, whose expiry is the edge told (the wave read meanwhile
+		// starts there)
 		m_delivering = true;
 		m_signal_handler(m_output);
-		m_delivering = false;
 	}
 
 	// the timer goes to the edge after the skipped ones, or to the next
 	if (!edge_sink() || !consider_skipping())
 		m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
+	m_delivering = false;
 }
 
 bool clock_device::consider_skipping()

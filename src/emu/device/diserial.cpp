@@ -104,8 +104,6 @@ void device_serial_interface::set_receive_rate(attotime const &bit_period)
 void device_serial_interface::set_transmit_line(serial_line *line)
 {
 	m_tra_line = line;
-	if (line)
-		line->set_sender(this);
 }
 
 void device_serial_interface::set_transmit_rate(attotime const &bit_period)
@@ -237,15 +235,15 @@ void device_serial_interface::apply_receive_line(attotime const &when, int level
 	}
 }
 
-unsigned device_serial_interface::line_changes_ahead(std::span<serial_line::change const> changes)
+bool device_serial_interface::line_changes_ahead(std::span<serial_line::change const> changes)
 {
 	if (!m_line_changes_only || !m_rcv_clock || !m_line_change_timer || m_rcv_rate.is_never() || !read_line())
-		return 0;
+		return false;
 	// they stay on the line until run; only the first change waiting
 	// decides whether it needs a timer
-	if (!has_line_changes() && !changes.empty())
+	if (read_line()->unread() == changes.data())
 		arm_line_change_timer(changes.front().when);
-	return unsigned(changes.size());
+	return true;
 }
 
 void device_serial_interface::line_cut_after(attotime const &)
@@ -729,13 +727,13 @@ void device_serial_interface::write_frame_ahead()
 		bits[count++] = u8(bit);
 		level = value;
 	}
-	// the bits before the first change the line's reader did not keep are
-	// on the line already
-	unsigned const kept = m_tra_line->write_ahead(count);
-	m_tra_bits_ahead = (kept < count) ? bits[kept] : u8(m_tra_bit_count);
+	// with a reader that reads them, the frame's bits are on the line already
+	m_tra_bits_ahead = (m_tra_line->write_ahead(count) || !count) ? u8(m_tra_bit_count) : bits[0];
 }
 
-void device_serial_interface::line_left_after(attotime const &after)
+// The line is cut after now and the frame's changes still to come go out
+// at their times: the timer goes to the first of them.
+void device_serial_interface::drive_rest_of_frame()
 {
 	if (m_tra_bits_ahead <= 1)
 		return;
@@ -746,28 +744,22 @@ void device_serial_interface::line_left_after(attotime const &after)
 		m_tra_bits_ahead = 0;
 		return;
 	}
+	attotime const now = device().machine().time();
 	attotime const period = m_tra_rate * 2;
 	int first = 1;
-	while (first < m_tra_bits_ahead && m_tra_frame_start + times(period, u32(first)) <= after)
+	while (first < m_tra_bits_ahead && m_tra_frame_start + times(period, u32(first)) <= now)
 		++first;
 	if (first >= m_tra_bits_ahead)
 		return;
+	m_tra_line->cut_after(now);
 	m_tra_bits_ahead = u8(first);
 
-	// the timer goes to the first change from there, or the frame's last bit
+	// the timer goes to the first change from there, or the frame's last
+	// bit (a state holds the timer of a frame that would end without one)
 	catch_up_transmit();
 	bool differ;
 	int const next = next_transmit_change(std::max(int(m_tra_bit_count_transmitted), first), differ);
 	attotime const at = m_tra_frame_start + times(period, u32(next));
-	if (!differ && m_quiet_frame_end && !transmit_queued())
-	{
-		m_tra_end_time = at;
-		m_tra_end_param = s32(next + 1);
-		m_tra_end_pending = true;
-		stop_timer(m_tra_clock);
-		return;
-	}
-	attotime const now = device().machine().time();
 	m_tra_clock->arm((at > now) ? (at - now) : attotime::zero, s32(next + 1), period);
 }
 
@@ -834,8 +826,11 @@ void device_serial_interface::bring_up_to_date()
 {
 	if (!m_line_changes_only)
 		return;
-	// a saved state holds the timer of a frame ending without one
+	// a saved state holds the timer of a frame ending without one, and
+	// times the changes of a frame under way that were written ahead
 	resume_quiet_frame_end();
+	if (m_tra_line)
+		drive_rest_of_frame();
 	if (has_line_changes())
 		run_line_changes(device().machine().time(), true);
 	catch_up_receive(false);

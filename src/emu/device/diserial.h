@@ -19,7 +19,7 @@
 
 class scheduler_timer;
 
-class device_serial_interface : public device_interface, public serial_line::reader, public serial_line::sender
+class device_serial_interface : public device_interface, public serial_line::reader
 {
 public:
 	enum parity_t : u8
@@ -72,10 +72,11 @@ public:
 	// to `level` at `when` (not before now, in time order).  The changes
 	// stay on the line and are run from it in turn before anything looks
 	// at the receiver, and a timer fires for one that nothing else would
-	// reach in time.  None is kept when the receiver is not lazily timed:
-	// the sender then drives the line at the change's time.  A card hands
-	// the engine to its port as the reader of the line its receive_txd gets.
-	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override;
+	// reach in time.  A receiver that is not lazily timed does not read
+	// ahead: the sender then drives the line at the changes' times.  A card
+	// hands the engine to its port as the reader of the line its
+	// receive_txd gets.
+	bool line_changes_ahead(std::span<serial_line::change const> changes) override;
 	void line_cut_after(attotime const &after) override;
 	void line_reached_now() override;
 
@@ -118,12 +119,12 @@ public:
 	// With only line changes timed, for a device whose transmit_bit_ready
 	// drives `line` (device/serialline.h): when a frame's first bit goes
 	// out, the frame's other changes are written ahead on the line with the
-	// times of their edges, and the timer fires next only for a change the
-	// line's reader did not keep, or at the frame's end.  The changes the
-	// reader leaves after a moment go out at their times; a frame cut short
-	// cuts the line.
+	// times of their edges, and the timer fires next only for a change of
+	// a frame the line's reader does not read ahead, or at the frame's end.
+	// A frame cut short cuts the line; before a state is saved the line is
+	// cut after now and the frame's changes still to come go out at their
+	// times (a saved state holds no change written ahead).
 	void set_transmit_line(serial_line *line);
-	void line_left_after(attotime const &after) override;
 
 	// the frame and the bit periods
 	void configure_frame(int start_bits, int data_bits, parity_t parity, stop_bits_t stop_bits);
@@ -188,6 +189,7 @@ private:
 	int next_transmit_change(int from, bool &changes) const;
 	void write_frame_ahead();
 	void cut_frame_ahead();
+	void drive_rest_of_frame();
 	bool catch_up_transmit();
 	// the stepping of the transmitter: any number of rising edges of its
 	// clock, the one the timer fires on or those that passed unseen

@@ -52,14 +52,6 @@ void serial_line::cut_after(attotime const &after)
 		m_reader->line_cut_after(after);
 }
 
-void serial_line::leave_after(attotime const &after)
-{
-	// the sender drives these changes at their time from here
-	drop_after(after);
-	if (m_sender)
-		m_sender->line_left_after(after);
-}
-
 int serial_line::level_at(attotime const &when) const
 {
 	int level = m_level;

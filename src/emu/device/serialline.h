@@ -7,14 +7,15 @@
 // When that callback's lone, unchanged target is an input that reads the
 // line ahead (a `serial_line::reader`, found through the target device's
 // `line_reader`), the sender may also write the changes it knows before
-// their time: each one the reader keeps it acts on at its time by itself,
-// one it does not keep the sender drives at its time as usual.  A sender
-// that cuts a character short (a reset, a break, a new rate) cuts the line
-// after that moment; a reader that stops reading ahead (its own stretch of
-// skipped clock edges ended early) leaves the changes after that moment to
-// the sender, which then drives them at their times.  A line bound to a
-// callable, to several targets or inverted has no reader: its far end gets
-// every change through the callback.
+// their time: a reader that reads them acts on each at its time by itself,
+// and the sender drives none of them; a reader that does not read ahead
+// just then leaves them all to the sender's drive at their times.  A
+// sender that cuts a character short (a reset, a break, a new rate, a
+// state about to be saved) cuts the line after that moment and drives
+// what follows at its time.  The reader reads the line at its own sample
+// times: it neither takes part of a character nor hands changes back.  A
+// line bound to a callable, to several targets or inverted has no reader:
+// its far end gets every change through the callback.
 //
 // A device that only passes a line on (an RS-232 port between the host and
 // its card) names the reader behind the input the line drives, so the two
@@ -45,10 +46,11 @@ public:
 	public:
 		virtual ~reader() = default;
 
-		// changes written ahead (after now, in time order, each to the
-		// other level): how many of them, from the first, the reader
-		// keeps; it leaves the rest to the sender's drive at their times
-		virtual unsigned line_changes_ahead(std::span<change const> changes) = 0;
+		// changes just written ahead, on the line already (after now, in
+		// time order, each to the other level): true when the reader reads
+		// them, false when it does not read ahead just then (the line lets
+		// go of them and the sender drives them at their times)
+		virtual bool line_changes_ahead(std::span<change const> changes) = 0;
 		// the sender cut the line: the changes after `after` never come
 		virtual void line_cut_after(attotime const &after) = 0;
 		// a reader that reads the changes it keeps on the line: the line is
@@ -69,16 +71,6 @@ public:
 		bool m_reads_on_line = false;
 	};
 
-	// The sender's side of what a reader leaves to it.
-	class sender
-	{
-	public:
-		virtual ~sender() = default;
-
-		// the reader leaves the changes after `after` to be driven at their times
-		virtual void line_left_after(attotime const &after) = 0;
-	};
-
 	// A device whose inputs can be the far end of a line: the reader behind
 	// the input that `output` (bound, its lone target this device) drives,
 	// if that input reads ahead.
@@ -89,6 +81,9 @@ public:
 		virtual reader *line_reader(devcb_write_line const &output) = 0;
 	};
 
+	// how many changes written ahead the line holds at most
+	static constexpr unsigned ROOM = 32;
+
 	explicit serial_line(device_t &owner) : m_owner(owner) { }
 	serial_line(serial_line const &) = delete;
 	serial_line &operator=(serial_line const &) = delete;
@@ -98,30 +93,38 @@ public:
 	void connect(devcb_write_line const &output);
 	// a line wired by hand to a reader (nullptr: none)
 	void connect(reader *r);
-	void set_sender(sender *s) { m_sender = s; }
 
 	// The sender's side.
 	bool reads_ahead() const { return m_reader != nullptr; }
 	// Changes written ahead (a character's, at its start bit): the sender
 	// fills the first `count` places of the room the line offers, in time
-	// order, each to the other level, and writes them; the result is how
-	// many of them, from the first, the reader keeps (the sender drives the
-	// rest at their times).
+	// order, each to the other level, and writes them; the result says
+	// whether the reader reads them (else the sender drives them all at
+	// their times).
 	std::span<change, 16> room_ahead()
 	{
 		if (m_count > m_changes.size() - 16) [[unlikely]]
 			make_room(16);
 		return std::span<change, 16>(m_changes.data() + m_count, 16);
 	}
-	unsigned write_ahead(unsigned count)
+	bool write_ahead(unsigned count)
 	{
 		// hot path: once a character
-		unsigned const kept = (m_reader && count) ? m_reader->line_changes_ahead(std::span<change const>(m_changes.data() + m_count, count)) : 0;
-		m_count += kept;
+		if (!m_reader || !count)
+			return false;
+		unsigned const first = m_count;
+		m_count += count;
+		if (!m_reader->line_changes_ahead(std::span<change const>(m_changes.data() + first, count)))
+		{
+			m_count = first;
+			if (m_read > m_count)
+				m_read = m_count;
+			return false;
+		}
 		// a reader that noted them as they came has read them
-		if (!m_reader || !m_reader->m_reads_on_line)
+		if (!m_reader->m_reads_on_line)
 			m_read = m_count;
-		return kept;
+		return true;
 	}
 	// a change driven now through the callback follows every one written
 	// ahead before it: the line's level is that from now on (its reader
@@ -136,13 +139,20 @@ public:
 	// the changes after `after` are void (the reader is told)
 	void cut_after(attotime const &after);
 
-	// The reader's side: the changes after `after` are the sender's to drive.
-	void leave_after(attotime const &after);
-	// for a reader that reads on the line: the first change it kept and
-	// has not read, if any (the changes come in time order), and that one read
+	// The reader's side, for a reader that reads on the line: the first
+	// change written ahead that it has not read, if any (the changes come
+	// in time order), all of them, and that first one read
 	change const *unread() const { return (m_read < m_count) ? &m_changes[m_read] : nullptr; }
+	std::span<change const> unread_changes() const { return std::span<change const>(m_changes.data() + m_read, m_count - m_read); }
 	void mark_read() { ++m_read; }
-	unsigned dbg_count() const { return m_count; } unsigned dbg_read() const { return m_read; }
+	// reads those up to a moment (one at it included or not): the level
+	// they leave, `level` when there are none
+	int read_until(attotime const &until, bool including, int level)
+	{
+		while (m_read < m_count && (m_changes[m_read].when < until || (including && m_changes[m_read].when == until)))
+			level = m_changes[m_read++].level;
+		return level;
+	}
 	// those it has not read belonged to the machine before a state was loaded
 	void drop_unread() { m_count = m_read; }
 
@@ -164,12 +174,11 @@ private:
 
 	device_t &m_owner;
 	reader *m_reader = nullptr;
-	sender *m_sender = nullptr;
 	int m_level = 1;
-	// the changes written ahead and kept, oldest first: about a character's;
+	// the changes written ahead and read, oldest first: about a character's;
 	// the first `m_read` of them the reader has read (a change folds into
 	// the level once it has come and been read)
-	std::array<change, 32> m_changes;
+	std::array<change, ROOM> m_changes;
 	unsigned m_count = 0;
 	unsigned m_read = 0;
 };

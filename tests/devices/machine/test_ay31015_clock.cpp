@@ -78,26 +78,28 @@ public:
 
 	void write(int state) { on_level(state); }
 	serial_line::reader *line_reader(devcb_write_line const &line) override { return line.drives(*this, &so_line_device::write) ? this : nullptr; }
-	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override
+	bool line_changes_ahead(std::span<serial_line::change const> changes) override
 	{
-		unsigned kept = 0;
-		while (kept < changes.size() && take(changes[kept].when, changes[kept].level))
-			++kept;
-		return kept;
+		if (!reads())
+			return false;
+		for (serial_line::change const &change : changes)
+			take(change.when, change.level);
+		return true;
 	}
 	void line_cut_after(attotime const &after) override { retract(after); }
 
 	std::function<void (int)> on_level;
-	std::function<bool (attotime const &, int)> take;
+	std::function<bool ()> reads;
+	std::function<void (attotime const &, int)> take;
 	std::function<void (attotime const &)> retract;
 
 protected:
 	void on_start() override { }
 };
 
-// The sender at the near end of SI, to which the chip leaves the changes
-// written ahead that it does not read.
-class si_sender_device : public device_t, public serial_line::sender
+// The sender at the near end of SI, which writes changes ahead on the
+// line and cuts it after now before a state is saved.
+class si_sender_device : public device_t
 {
 public:
 	si_sender_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
@@ -108,24 +110,27 @@ public:
 	}
 
 	auto line() { return m_line.bind(); }
-	void line_left_after(attotime const &after) override { given_back(after); }
-	// writes one change ahead: whether the far end kept it
+	// writes one change ahead: whether the far end reads it
 	bool write_ahead(attotime const &when, int level)
 	{
 		m_serial_line.room_ahead()[0] = serial_line::change{ when, level };
-		return m_serial_line.write_ahead(1) == 1;
+		return m_serial_line.write_ahead(1);
 	}
+	void cut_after(attotime const &after) { m_serial_line.cut_after(after); }
 
-	std::function<void (attotime const &)> given_back;
+	// before a state is saved: the sender cuts the line after now
+	std::function<void (attotime const &)> on_save;
 
 protected:
 	void bind_device_objects() override
 	{
 		m_line.bind_targets();
 		m_serial_line.connect(m_line);
-		m_serial_line.set_sender(this);
 	}
-	void on_start() override { }
+	void on_start() override
+	{
+		machine().save().add_before_save_callback(save_prepost_delegate([this] () { on_save(machine().time()); }, "si_sender::on_save"));
+	}
 
 private:
 	devcb_write_line m_line;
@@ -156,10 +161,9 @@ protected:
 	{
 		m_si_live.clear();
 		m_si_handed = 0;
-		m_given_back = 0;
+		m_cuts = 0;
 		m_log.clear();
 		m_ahead.clear();
-		m_ahead_at = attotime::never;
 		m_edges = 0;
 		m_noted = 0;
 		m_setup = setup;
@@ -189,11 +193,14 @@ protected:
 				pclk.signal_handler().set([this] (int s) { dev<test_uart_device>("uart").write_clock(s); });
 			if (si_ahead)
 			{
-				// changes given back go out at their times
+				// the changes cut before a save go out at their times
 				auto &sender = add<si_sender_device>(config, owner, "si_sender", TEST_SI_SENDER);
 				sender.line().set("uart", VORN_FUNC(ay31015_device::write_si));
-				sender.given_back = [this] (attotime const &after) {
-					++m_given_back;
+				sender.on_save = [this] (attotime const &after) {
+					if (std::none_of(m_si_ahead_sent.begin(), m_si_ahead_sent.end(), [&after] (auto const &c) { return c.first > after; }))
+						return;
+					++m_cuts;
+					dev<si_sender_device>("si_sender").cut_after(after);
 					for (auto it = m_si_ahead_sent.begin(); it != m_si_ahead_sent.end(); )
 						if (it->first > after)
 						{
@@ -207,22 +214,17 @@ protected:
 			}
 			if (ahead)
 			{
-				// the line takes up to m_take_ahead changes of each character
+				// the line reads the changes ahead while m_so_read_ahead
 				auto &line = add<so_line_device>(config, owner, "so_line", TEST_SO_LINE);
 				uart.serial_out_cb().set("so_line", VORN_FUNC(so_line_device::write));
 				line.on_level = [this] (int s) { note("SO", s); };
+				line.reads = [this] () { return m_so_read_ahead; };
 				line.take = [this] (attotime const &when, int level) {
 					if (!m_ahead.empty() && m_ahead.back().first > when)
 						ADD_FAILURE() << "a change handed ahead out of order";
-					// a character hands all its changes at its start bit
-					if (now() != m_ahead_at)
-						m_taken_of_character = 0;
-					m_ahead_at = now();
-					if (when <= now() || m_taken_of_character >= m_take_ahead)
-						return false;
-					++m_taken_of_character;
+					if (when <= now())
+						ADD_FAILURE() << "a change handed ahead for a moment gone by";
 					m_ahead.emplace_back(when, level);
-					return true;
 				};
 				line.retract = [this] (attotime const &after) {
 					while (!m_ahead.empty() && m_ahead.back().first > after)
@@ -313,7 +315,7 @@ protected:
 
 	// A character on SI from a sender at 111,860 baud: the start bit is
 	// driven at its time, the other changes handed in ahead where the chip
-	// takes them, else (and when given back) driven at their times.
+	// reads them, else (and when cut before a save) driven at their times.
 	void send_character(attotime start, u8 data, int stop, bool ahead)
 	{
 		attotime const bit(0, ATTOSECONDS_PER_SECOND / 111'860);
@@ -394,7 +396,7 @@ protected:
 		return m_log;
 	}
 
-	// the log with the changes handed ahead (and not taken back) at their instants
+	// the log with the changes handed ahead (and not cut) at their instants
 	std::vector<std::string> merged_log() const
 	{
 		std::vector<std::pair<attoseconds_t, std::string>> lines;
@@ -414,10 +416,8 @@ protected:
 	std::vector<std::pair<attotime, int>> m_si_live;        // SI's changes still to drive
 	std::vector<std::pair<attotime, int>> m_si_ahead_sent;  // and those handed in ahead
 	int m_si_handed = 0;
-	int m_given_back = 0;
-	int m_take_ahead = 1000;
-	int m_taken_of_character = 0;
-	attotime m_ahead_at = attotime::never;
+	int m_cuts = 0;
+	bool m_so_read_ahead = true;
 	int m_edges = 0;
 	int m_noted = 0;      // changes of SI that read the clock's wave for their count
 	line_setup m_setup{};
@@ -532,9 +532,9 @@ TEST_F(Ay31015ClockTest, ASerialOutputReportedAtItsChangesSkipsTheBitsThatRepeat
 // With a line that takes SO's changes ahead, a character's changes go to it
 // at the start bit with the instants of their edges, and the clock need not
 // stop at them: the line sees every change at the instant the chip
-// reporting each change at its edge gives it, whether the line takes all
-// of a character's changes or only the first few, with a state saved in
-// the middle (which takes back those still to come).
+// reporting each change at its edge gives it, whether the line reads
+// them ahead or not just then, with a state saved in the middle (before
+// which the chip cuts the line after now).
 TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadReachTheLineAtTheirInstants)
 {
 	line_setup const setups[] = {
@@ -543,22 +543,22 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadReachTheLineAtTheirInstants)
 		{ "5 bits, odd parity, 1.5 stop bits", 5, 0, true, false },
 	};
 	for (line_setup const &setup : setups)
-		for (int const take : { 1000, 2 })
+		for (bool const reads : { true, false })
 			for (bool const save : { false, true })
 			{
-				SCOPED_TRACE(testing::Message() << setup.what << ", " << take << " taken, save " << save);
-				m_take_ahead = take;
+				SCOPED_TRACE(testing::Message() << setup.what << ", read ahead " << reads << ", save " << save);
+				m_so_read_ahead = reads;
 				std::vector<std::string> const change_by_change = scenario(true, save, setup, true);
 				int const delivered = m_edges;
 				scenario(true, save, setup, true, true);
-				EXPECT_FALSE(m_ahead.empty());
+				EXPECT_EQ(reads, !m_ahead.empty());
 				EXPECT_EQ(change_by_change, merged_log());
-				if (take > 8)
+				if (reads)
 				{
 					EXPECT_LT(m_edges, delivered);
 				}
 			}
-	m_take_ahead = 1000;
+	m_so_read_ahead = true;
 }
 
 // With nothing on EOC, the end of a character changes nothing outside the
@@ -670,9 +670,11 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadAreTakenBackWhenTheCharacterChang
 
 // A sender that hands a character's changes of SI in at its start bit gets
 // the bytes, status and line read at the instants of a sender driving each
-// change at its time into the chip on every edge; the changes still to
-// come when the data bus wakes the clock, or a state is saved, go back to
-// the sender and are driven at their times.
+// change at its time into the chip on every edge, the data bus waking
+// the clock in the middle of a character included, and so does the chip
+// on a clock that delivers every edge, reading the line at each edge;
+// before a state is saved the sender cuts the line after now and drives
+// the changes still to come at their times.
 TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirInstants)
 {
 	line_setup const setups[] = {
@@ -685,10 +687,13 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 		{
 			SCOPED_TRACE(testing::Message() << setup.what << ", save " << save);
 			std::vector<std::string> const every_edge = si_scenario(false, save, setup, false);
+			std::vector<std::string> const every_edge_ahead = si_scenario(false, save, setup, true);
+			EXPECT_EQ(every_edge, every_edge_ahead);
+			EXPECT_LE(8, m_si_handed);
 			std::vector<std::string> const ahead = si_scenario(true, save, setup, true);
 			EXPECT_EQ(every_edge, ahead);
 			EXPECT_LE(8, m_si_handed);
-			EXPECT_LE(1, m_given_back);
+			EXPECT_EQ(save ? 1 : 0, m_cuts);
 			std::string all;
 			for (auto const &l : ahead)
 				all += l + "\n";
@@ -701,8 +706,8 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 // chip's clock on its clock input, A's SO on B's SI.  The clocks and the
 // chips find each other through those lines and skip the edges between
 // characters (A hands its characters' changes to B ahead when it reports
-// SO at its changes, and takes back those B gives back when its own data
-// bus wakes it); B receives every byte at the instant it does with every
+// SO at its changes, and B reads them at its own steps, its own data bus
+// waking it in the middle of one included); B receives every byte at the instant it does with every
 // edge delivered, and between characters the scheduler has next to
 // nothing to do.  A line bound to anything but the chip's one clock input,
 // or inverted, gets every edge.
@@ -802,9 +807,8 @@ protected:
 			if (i == 1)
 			{
 				// B's data bus wakes B's clock within the character (0x10,
-				// before its one): the
-				// changes A handed ahead to it go back, and A puts them out
-				// at their times
+				// before its one): B reads the changes A handed ahead on,
+				// caught up and on time
 				run_until(at + attotime::from_nsec(43'217));
 				dev<ay31015_device>("b").transmit(0x5a);
 			}

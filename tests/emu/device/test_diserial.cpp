@@ -126,14 +126,15 @@ public:
 	serial_test_port_device *writer = nullptr;
 	int handed = 0;
 
-	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override
+	bool line_changes_ahead(std::span<serial_line::change const> changes) override
 	{
-		unsigned const kept = serial_test_port_device::line_changes_ahead(changes);
-		if (writer)
-			for (unsigned i = 0; i < kept; ++i)
-				writer->line.emplace_back(changes[i].when, changes[i].level);
-		handed += int(kept);
-		return kept;
+		bool const reads = serial_test_port_device::line_changes_ahead(changes);
+		if (writer && reads)
+			for (serial_line::change const &change : changes)
+				writer->line.emplace_back(change.when, change.level);
+		if (reads)
+			handed += int(changes.size());
+		return reads;
 	}
 	void line_cut_after(attotime const &after) override
 	{
@@ -986,7 +987,7 @@ TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
 			unsigned count = 0;
 			for (auto const &[when, level] : line)
 				room[count++] = serial_line::change{ when, level };
-			EXPECT_EQ(count, to_d.write_ahead(count));
+			EXPECT_TRUE(to_d.write_ahead(count));
 		} });
 	};
 
@@ -1032,20 +1033,21 @@ TEST_F(SerialTest, LineChangesHandedInAheadAreReceivedAtTheirInstants)
 // A port that hands each frame's changes to its peer at the frame's first
 // bit puts the same changes on the line at the same instants as the port
 // timed on every edge, and its peer receives the same bytes at the same
-// instants: through back-to-back frames, a frame whose changes the line
-// gives back in the middle (they then go out at their times), a frame
-// cut short by a transmitter reset (its changes still to come are taken
-// back), and a rate set in the middle of a frame.
+// instants: through back-to-back frames, a frame in whose middle a state
+// is saved (the port cuts the line after then, and the rest goes out at
+// its times), a frame cut short by a transmitter reset (its changes still
+// to come are cut), and a rate set in the middle of a frame.
 TEST_F(SerialTest, APortHandingFramesAheadPutsTheSameLineOutAtTheSameInstants)
 {
 	std::vector<serial_test_port_device *> const senders = { &a(), &e() };
 	auto const each = [&] (auto const &action) { for (serial_test_port_device *port : senders) action(*port); };
 
 	each([] (auto &port) { for (u8 byte : { 0x00, 0xff, 0x55, 0x0f }) port.queue_transmit_byte(byte); });
-	// in the third frame, after its fourth bit: the line gives back the rest
+	// in the third frame, after its fourth bit: a state is saved, before
+	// which the line is cut and the rest goes out at its times
 	run_until(us(2450));
-	e().serial_out().leave_after(us(2450));
-	f().line_cut_after(us(2450));
+	m_machine->save().set_registration_open(false);
+	state_patch::save(m_machine->save());
 	// in the fourth frame, in the low bits: the transmitter is reset
 	run_until(us(3620));
 	each([] (auto &port) { port.reset_transmitter(); });

@@ -45,8 +45,8 @@ public:
 		m_out(level);
 	}
 
-	// writes changes ahead: how many the far end kept
-	unsigned write(std::vector<std::pair<attotime, int>> const &changes)
+	// writes changes ahead: whether the far end reads them
+	bool write(std::vector<std::pair<attotime, int>> const &changes)
 	{
 		auto const room = m_line.room_ahead();
 		unsigned count = 0;
@@ -69,7 +69,7 @@ private:
 };
 
 // A far end with one input that reads ahead and one that does not; it
-// keeps up to `keep` changes of each write.
+// reads the changes written ahead while `reading`.
 class line_test_reader_device : public device_t, public serial_line::end, public serial_line::reader
 {
 public:
@@ -85,12 +85,13 @@ public:
 	{
 		return output.drives(*this, &line_test_reader_device::write_ahead_input) ? this : nullptr;
 	}
-	unsigned line_changes_ahead(std::span<serial_line::change const> changes) override
+	bool line_changes_ahead(std::span<serial_line::change const> changes) override
 	{
-		unsigned kept = 0;
-		for (; kept < changes.size() && kept < keep; ++kept)
-			ahead.emplace_back(changes[kept].when, changes[kept].level);
-		return kept;
+		if (!reading)
+			return false;
+		for (serial_line::change const &change : changes)
+			ahead.emplace_back(change.when, change.level);
+		return true;
 	}
 	void line_cut_after(attotime const &after) override { cuts.push_back(after); }
 	// reading on the line: the changes up to now, as the line lets go of them
@@ -112,7 +113,7 @@ public:
 		}
 	}
 
-	unsigned keep = 100;
+	bool reading = true;
 	unsigned reached = 0;
 	std::vector<std::pair<attotime, int>> read;
 	std::vector<int> levels;
@@ -210,7 +211,7 @@ TEST_F(SerialLineTest, OnlyTheLoneUnchangedTargetAtItsReadingInputReadsTheLine)
 		SCOPED_TRACE(b.what);
 		build(b.bind);
 		EXPECT_EQ(b.reads, sender().line().reads_ahead());
-		EXPECT_EQ(b.reads ? 2U : 0U, sender().write({ { us(10), 1 }, { us(20), 0 } }));
+		EXPECT_EQ(b.reads, sender().write({ { us(10), 1 }, { us(20), 0 } }));
 		EXPECT_EQ(b.reads ? 2U : 0U, reader().ahead.size());
 		// a change driven now reaches the far end through the callback
 		sender().drive(0);
@@ -218,16 +219,16 @@ TEST_F(SerialLineTest, OnlyTheLoneUnchangedTargetAtItsReadingInputReadsTheLine)
 	}
 }
 
-// The line's level follows the changes the reader kept as their times
+// The line's level follows the changes the reader reads as their times
 // come; a change driven now, or a cut, drops those after it, and the cut
-// reaches the reader.  A reader that keeps only some leaves the rest out
-// of the level.
+// reaches the reader.  Changes a reader does not read leave the level as
+// it is.
 TEST_F(SerialLineTest, TheLevelFollowsTheChangesKeptAtTheirTimes)
 {
 	build([] (line_test_sender_device &s, device_t &) { s.out().set("reader", VORN_FUNC(line_test_reader_device::write_ahead_input)); });
 	serial_line &line = sender().line();
 	sender().drive(0);
-	EXPECT_EQ(3U, sender().write({ { us(100), 1 }, { us(200), 0 }, { us(300), 1 } }));
+	EXPECT_TRUE(sender().write({ { us(100), 1 }, { us(200), 0 }, { us(300), 1 } }));
 	EXPECT_EQ(0, line.level());
 	EXPECT_EQ(1, line.level_at(us(100)));
 	EXPECT_EQ(0, line.level_at(us(250)));
@@ -244,13 +245,18 @@ TEST_F(SerialLineTest, TheLevelFollowsTheChangesKeptAtTheirTimes)
 	EXPECT_EQ(0, line.level());
 	EXPECT_EQ(0, line.settle());
 
-	// the reader keeps two of three: the third is the sender's to drive
-	reader().keep = 2;
-	EXPECT_EQ(2U, sender().write({ { us(500), 1 }, { us(600), 0 }, { us(700), 1 } }));
+	// changes written after the cut come as written
+	EXPECT_TRUE(sender().write({ { us(500), 1 }, { us(600), 0 } }));
+	EXPECT_EQ(1, line.level_at(us(550)));
 	EXPECT_EQ(0, line.level_at(us(800)));
+	// a reader that does not read ahead just then: the sender drives them
+	reader().reading = false;
+	EXPECT_FALSE(sender().write({ { us(900), 1 } }));
+	EXPECT_EQ(0, line.level_at(us(950)));
+	EXPECT_EQ(5U, reader().ahead.size());
 	// driven now, the level is that from now on
 	sender().drive(1);
-	EXPECT_EQ(1, line.level_at(us(650)));
+	EXPECT_EQ(1, line.level_at(us(550)));
 }
 
 // Writes without a level driven between them fill the line's room: the
@@ -266,7 +272,7 @@ TEST_F(SerialLineTest, ManyCharactersWrittenAheadKeepTheLatestChanges)
 		std::vector<std::pair<attotime, int>> changes;
 		for (u32 i = 0; i < 10; ++i)
 			changes.emplace_back(us(10 + 10 * c + i), int((10 + 10 * c + i) & 1));
-		EXPECT_EQ(10U, sender().write(changes));
+		EXPECT_TRUE(sender().write(changes));
 	}
 	// the last change is at 39 us (odd: level 1), the one before at 38 us
 	EXPECT_EQ(0, line.level_at(us(38)));
@@ -284,7 +290,7 @@ TEST_F(SerialLineTest, AReaderOnTheLineReadsEachChangeBeforeTheLineLetsGoOfIt)
 	serial_line &line = sender().line();
 	reader().read_from_line();
 	sender().drive(0);
-	EXPECT_EQ(3U, sender().write({ { us(100), 1 }, { us(200), 0 }, { us(300), 1 } }));
+	EXPECT_TRUE(sender().write({ { us(100), 1 }, { us(200), 0 }, { us(300), 1 } }));
 	run_until(us(250));
 	// come by now and not read: the level is the line's, the changes stay
 	EXPECT_EQ(0, line.settle());
@@ -316,7 +322,7 @@ TEST_F(SerialLineTest, AReaderOnTheLineReadsEachChangeBeforeTheLineLetsGoOfIt)
 		std::vector<std::pair<attotime, int>> changes;
 		for (u32 i = 0; i < 16; ++i)
 			changes.emplace_back(us(first[c] + i), int(~i & 1));
-		EXPECT_EQ(16U, sender().write(changes));
+		EXPECT_TRUE(sender().write(changes));
 	}
 	EXPECT_EQ(2u, reader().reached);
 	ASSERT_EQ(32u, reader().read.size());

@@ -83,6 +83,41 @@ TEST_F(NabuPCHcca, LoadsARawImageOverThreePackets)
 	EXPECT_EQ("LOADED OVER HCCA\r\n", printed());
 }
 
+// A state saved while a character of the program is on its way to the
+// UART, and loaded again, lets the load go on as it went: the same bytes
+// arrive and the program prints its text, whether the state is loaded at
+// once or into a machine started afresh.  The moments fall through a
+// character's bits, its stop bit (whose end needs no event of the
+// adapter's own while the line keeps its level) among them.
+TEST_F(NabuPCHcca, AStateSavedWithinACharacterOnItsWayLoadsAndTheLoadGoesOn)
+{
+	bytes const program = print_program("LOADED OVER HCCA\r\n");
+	std::string const npz = image_of("000001.nabu", program);
+	for (bool const afresh : { false, true })
+		for (int const moment : { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 })
+		{
+			SCOPED_TRACE(testing::Message() << (afresh ? "afresh" : "at once") << ", moment " << moment);
+			boot(npz);
+			// within the second packet: a byte every 133 us, 89 us of bits
+			run_for(attotime::from_msec(300) + attotime::from_nsec(11'131 * moment));
+			std::vector<u8> const state = state_patch::save(machine->save());
+			if (afresh)
+			{
+				machine.reset();
+				config.reset();
+				boot(npz);
+				run_for(attotime::from_msec(20));
+			}
+			ASSERT_EQ(state_result::ok, state_patch::load(machine->save(), state).first);
+			run_for(attotime::from_msec(400));
+			EXPECT_EQ(3, ram(STATUS));
+			EXPECT_EQ(3, ram(PACKETS));
+			EXPECT_EQ("LOADED OVER HCCA\r\n", printed());
+			machine.reset();
+			config.reset();
+		}
+}
+
 TEST_F(NabuPCHcca, EntersTheSegmentPastItsTwoHeaderBytes)
 {
 	// the header is "di / halt": a program entered at 0x140D stops there
