@@ -32,9 +32,18 @@ void rawinput_keyboard_state::apply(rawinput_record const &record)
 	keys[index] = (flags & rawinput_record::KEY_BREAK) ? 0x00 : 0x80;
 }
 
-void rawinput_keyboard_state::clear()
+bool rawinput_keyboard_state::end_poll()
+{
+	if (std::memcmp(keys, m_last, sizeof(keys)) == 0)
+		return false;
+	std::memcpy(m_last, keys, sizeof(keys));
+	return true;
+}
+
+bool rawinput_keyboard_state::clear()
 {
 	std::memset(keys, 0, sizeof(keys));
+	return end_poll();
 }
 
 void rawinput_apply_buttons(u8 (&buttons)[8], rawinput_record const &record)
@@ -58,6 +67,18 @@ s32 wheel_units(rawinput_record const &record)
 	return s32(s16(record.button_data())) * INPUT_RELATIVE_PER_PIXEL;
 }
 
+// true when the pointer's state differs from the last one, which it becomes
+template <typename State>
+bool take_pointer_reading(State const &state, rawinput_pointer_reading &last)
+{
+	rawinput_pointer_reading now{ state.x, state.y, state.z, { } };
+	std::memcpy(now.buttons, state.buttons, sizeof(now.buttons));
+	if (now == last)
+		return false;
+	last = now;
+	return true;
+}
+
 } // anonymous namespace
 
 void rawinput_mouse_state::apply(rawinput_record const &record)
@@ -72,10 +93,16 @@ void rawinput_mouse_state::apply(rawinput_record const &record)
 	rawinput_apply_buttons(buttons, record);
 }
 
-void rawinput_mouse_state::clear()
+bool rawinput_mouse_state::end_poll()
+{
+	return take_pointer_reading(*this, m_last);
+}
+
+bool rawinput_mouse_state::clear()
 {
 	x = y = z = 0;
 	std::memset(buttons, 0, sizeof(buttons));
+	return end_poll();
 }
 
 void rawinput_lightgun_state::apply(rawinput_record const &record)
@@ -88,10 +115,16 @@ void rawinput_lightgun_state::apply(rawinput_record const &record)
 	rawinput_apply_buttons(buttons, record);
 }
 
-void rawinput_lightgun_state::clear()
+bool rawinput_lightgun_state::end_poll()
+{
+	return take_pointer_reading(*this, m_last);
+}
+
+bool rawinput_lightgun_state::clear()
 {
 	x = y = z = 0;
 	std::memset(buttons, 0, sizeof(buttons));
+	return end_poll();
 }
 
 
