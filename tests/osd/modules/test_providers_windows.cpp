@@ -519,6 +519,45 @@ struct still_input_clock
 	~still_input_clock() { input_module_base::set_clock(nullptr); }
 };
 
+// A key pressed and let go before the next poll shows held at that poll
+// and released at the one after: each counts one change.  The clock stands
+// still, so that only the test's polls run, not one its reads find due.
+TEST(WindowsInput, RawInputKeyTappedBetweenPollsIsSeenHeldOnce)
+{
+	still_input_clock clock;
+	first_window_guard window;
+	set_focus_any_window(true);
+	run_provider(&make_keyboard_input_rawinput, [] (input_module_base &module, running_machine &machine)
+	{
+		if (module.devices().empty())
+			return;
+		auto &input = static_cast<wininput_module &>(module);
+		device_info &keyboard = *module.devices().front();
+		input_device_item *const key = keyboard.core_device()->item(ITEM_ID_A);
+		ASSERT_NE(nullptr, key);
+		module.poll_if_due(machine);
+		send_key(0x1e, false);
+		send_key(0x1e, true);
+		int taken = 0;
+		pump_for(5000, [&] (MSG const &msg)
+		{
+			if (msg.message == WM_INPUT && input.consume_window_event(window_input_event::RAWINPUT, reinterpret_cast<void const *>(msg.lParam)))
+				++taken;
+			return taken == 2;
+		});
+		ASSERT_EQ(2, taken);
+		struct { int a; std::uint64_t changes; } const polls[] = { { 1, 1 }, { 0, 1 }, { 0, 0 } };
+		for (auto const &p : polls)
+		{
+			std::uint64_t const before = keyboard.changes();
+			keyboard.poll_state();
+			EXPECT_EQ(p.a, key->read());
+			EXPECT_EQ(before + p.changes, keyboard.changes());
+		}
+	});
+	set_focus_any_window(false);
+}
+
 TEST(WindowsInput, Win32MouseAndGunsTakeButtonsAndAimNowhereWithoutAWindow)
 {
 	still_input_clock clock;

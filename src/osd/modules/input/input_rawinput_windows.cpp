@@ -95,6 +95,9 @@ class rawinput_keyboard_device : public rawinput_state_device<rawinput_keyboard_
 {
 public:
 	using rawinput_state_device::rawinput_state_device;
+
+protected:
+	bool waits_for_next_poll(rawinput_record const &record) const override { return m_state.waits_for_next_poll(record); }
 };
 
 class rawinput_mouse_device : public rawinput_state_device<rawinput_mouse_state>

@@ -22,14 +22,30 @@ rawinput_record rawinput_record::from_bytes(void const *data, std::size_t length
 //  DEVICE STATE
 //**************************************************************************
 
+namespace {
+
+int key_index(rawinput_record const &record)
+{
+	return (record.make_code() & 0x7f) | ((record.key_flags() & rawinput_record::KEY_E0) ? 0x80 : 0x00);
+}
+
+} // anonymous namespace
+
 void rawinput_keyboard_state::apply(rawinput_record const &record)
 {
-	u16 const flags = record.key_flags();
-	int const index = (record.make_code() & 0x7f) | ((flags & rawinput_record::KEY_E0) ? 0x80 : 0x00);
+	int const index = key_index(record);
 	// the E0 left shift comes with the cursor keys of a shifted keypad
 	if (index == 0xaa)
 		return;
-	keys[index] = (flags & rawinput_record::KEY_BREAK) ? 0x00 : 0x80;
+	bool const down = !(record.key_flags() & rawinput_record::KEY_BREAK);
+	keys[index] = down ? 0x80 : 0x00;
+	if (down)
+		m_pressed_this_poll[index] = true;
+}
+
+bool rawinput_keyboard_state::waits_for_next_poll(rawinput_record const &record) const
+{
+	return (record.key_flags() & rawinput_record::KEY_BREAK) && m_pressed_this_poll[key_index(record)];
 }
 
 bool rawinput_keyboard_state::end_poll()

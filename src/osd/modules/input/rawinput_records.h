@@ -7,6 +7,7 @@
 
 #include "osdcomm.h"
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -79,15 +80,19 @@ struct rawinput_keyboard_state
 {
 	u8 keys[256] = { };
 
-	void begin_poll() { }
+	void begin_poll() { m_pressed_this_poll.reset(); }
 	// one key record: E0 keys are stored at 0x80 and up; the E0-prefixed
 	// left shift (the fake shift some keys send) changes nothing
 	void apply(rawinput_record const &record);
+	// a key pressed and let go between two polls is seen held by one of
+	// them: its release, and every record after it, waits for the next
+	bool waits_for_next_poll(rawinput_record const &record) const;
 	bool end_poll();
 	bool clear();
 
 private:
 	u8 m_last[256] = { };
+	std::bitset<256> m_pressed_this_poll;
 };
 
 // Buttons 1 to 5 of a mouse record: each down flag presses, then each up

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -94,6 +95,27 @@ TEST(RawInputKeyboard, FakeShiftChangesNoKey)
 	EXPECT_EQ(0x80, state.keys[0xaa]);
 }
 
+// A key pressed and let go before one poll shows held at it and released
+// at the next; a release of a key held since an earlier poll does not wait.
+TEST(RawInputKeyboard, ATapBetweenTwoPollsIsSeenHeldOnce)
+{
+	rawinput_keyboard_state state;
+	rawinput_record const a_down = record_builder::key(0x1e, 0).record();
+	rawinput_record const a_up = record_builder::key(0x1e, rawinput_record::KEY_BREAK).record();
+	rawinput_record const shift_up = record_builder::key(0x2a, rawinput_record::KEY_E0 | rawinput_record::KEY_BREAK).record();
+	state.begin_poll();
+	EXPECT_FALSE(state.waits_for_next_poll(a_up));
+	state.apply(a_down);
+	EXPECT_TRUE(state.waits_for_next_poll(a_up));
+	EXPECT_FALSE(state.waits_for_next_poll(a_down));
+	EXPECT_FALSE(state.waits_for_next_poll(shift_up));    // the fake shift presses nothing
+	EXPECT_EQ(0x80, state.keys[0x1e]);
+	state.begin_poll();
+	EXPECT_FALSE(state.waits_for_next_poll(a_up));
+	state.apply(a_up);
+	EXPECT_EQ(0x00, state.keys[0x1e]);
+}
+
 TEST(RawInputMouse, MovementAddsUpBetweenPolls)
 {
 	rawinput_mouse_state mouse;
@@ -167,20 +189,31 @@ TEST(RawInputLightgun, AbsolutePositionsScaleAndStay)
 	EXPECT_EQ(0, gun.y);
 }
 
-// A poll is the records queued since the last one, applied in order; it
-// counts when the items read differently after it than after the last poll.
-// What changes and changes back within one poll was never seen; a return to
-// an earlier state at a later poll counts.
+// A poll is the records queued since the last one, applied in order up to
+// one that waits for the next poll; it counts when the items read
+// differently after it than after the last poll.  What changes and changes
+// back within one poll was never seen; a return to an earlier state at a
+// later poll counts.
 template <typename State>
 void check_polls(State &state, std::vector<std::pair<std::vector<record_builder>, bool>> const &polls, char const *device)
 {
+	std::deque<rawinput_record> queued;
 	for (std::size_t i = 0; i < polls.size(); ++i)
 	{
-		state.begin_poll();
 		for (record_builder const &b : polls[i].first)
-			state.apply(b.record());
+			queued.push_back(b.record());
+		state.begin_poll();
+		while (!queued.empty())
+		{
+			if constexpr (requires { state.waits_for_next_poll(queued.front()); })
+				if (state.waits_for_next_poll(queued.front()))
+					break;
+			state.apply(queued.front());
+			queued.pop_front();
+		}
 		EXPECT_EQ(polls[i].second, state.end_poll()) << device << " poll " << i;
 	}
+	EXPECT_TRUE(queued.empty()) << device;
 }
 
 TEST(RawInputPolls, EachPollThatChangesWhatTheItemsReadCountsOne)
@@ -196,7 +229,16 @@ TEST(RawInputPolls, EachPollThatChangesWhatTheItemsReadCountsOne)
 		{ { record_builder::key(0x1e, UP), record_builder::key(0x48, E0) }, true },
 		{ { record_builder::key(0x48, E0 | UP) }, true },
 		{ { record_builder::key(0x48, E0) }, true },                     // back as two polls ago
+		{ { record_builder::key(0x48, E0 | UP), record_builder::key(0x1e, 0), record_builder::key(0x1e, UP), record_builder::key(0x30, 0) }, true },
+		{ { }, true },                                                   // A tapped: its release and B's press wait
+		{ { record_builder::key(0x30, UP) }, true },
+		{ { }, false },
 	}, "keyboard");
+	// a clear counts when it lets a key go
+	EXPECT_FALSE(keyboard.clear());
+	keyboard.begin_poll();
+	keyboard.apply(record_builder::key(0x1e, 0).record());
+	EXPECT_TRUE(keyboard.end_poll());
 	EXPECT_TRUE(keyboard.clear());
 	EXPECT_FALSE(keyboard.clear());
 	keyboard.begin_poll();
