@@ -367,10 +367,16 @@ TEST(WindowsInput, RawInputKeyboardSeesAKey)
 		EXPECT_TRUE(seen);
 		if (seen)
 		{
-			input_device_item *const key = module.devices().front()->core_device()->item(ITEM_ID_A);
+			device_info &keyboard = *module.devices().front();
+			input_device_item *const key = keyboard.core_device()->item(ITEM_ID_A);
 			ASSERT_NE(nullptr, key);
-			module.devices().front()->poll_state();
+			// the poll that shows the key counts one change, the next none
+			std::uint64_t const before = keyboard.changes();
+			keyboard.poll_state();
 			EXPECT_EQ(1, key->read());
+			EXPECT_EQ(before + 1, keyboard.changes());
+			keyboard.poll_state();
+			EXPECT_EQ(before + 1, keyboard.changes());
 		}
 	});
 	set_focus_any_window(false);
@@ -409,26 +415,36 @@ TEST(WindowsInput, DirectInputKeyboardSeesAKey)
 		ASSERT_NE(nullptr, key);
 		// the first read acquires the device; keys pressed before that are
 		// not its input
-		module.devices().front()->poll_state();
+		device_info &keyboard = *module.devices().front();
+		keyboard.poll_state();
 		EXPECT_EQ(0, key->read());
-		send_key(0x1e, false);
-		bool pressed = false;
-		DWORD const start = GetTickCount();
-		while (!pressed && ((GetTickCount() - start) < 5000))
+		// the polls until the key shows, and until its release does, count
+		// one change each: the one that sees it
+		for (bool const up : { false, true })
 		{
-			MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-			MSG msg;
-			while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+			std::uint64_t const before = keyboard.changes();
+			send_key(0x1e, up);
+			bool seen = false;
+			DWORD const start = GetTickCount();
+			while (!seen && ((GetTickCount() - start) < 5000))
 			{
-				TranslateMessage(&msg);
-				DispatchMessageW(&msg);
+				MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+				MSG msg;
+				while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+				{
+					TranslateMessage(&msg);
+					DispatchMessageW(&msg);
+				}
+				keyboard.poll_state();
+				seen = key->read() == (up ? 0 : 1);
 			}
-			module.devices().front()->poll_state();
-			pressed = key->read() == 1;
+			if (!up)
+				std::cout << "key state seen by the window system: " << std::hex << GetAsyncKeyState('A') << std::dec << "\n";
+			EXPECT_TRUE(seen) << (up ? "release" : "press");
+			EXPECT_EQ(before + 1, keyboard.changes()) << (up ? "release" : "press");
+			keyboard.poll_state();
+			EXPECT_EQ(before + 1, keyboard.changes()) << (up ? "release" : "press") << ", polled again";
 		}
-		std::cout << "key state seen by the window system: " << std::hex << GetAsyncKeyState('A') << std::dec << "\n";
-		send_key(0x1e, true);
-		EXPECT_TRUE(pressed);
 	});
 	set_focus_any_window(false);
 }
@@ -461,6 +477,39 @@ TEST(WindowsInput, HybridRunsItsDeviceQuery)
 	});
 }
 
+// Every Windows provider's devices count their changes, so the core can
+// tell a frame in which no input changed; polls with nothing new to read
+// count none.
+TEST(WindowsInput, EveryProviderCountsAndAQuietPollCountsNone)
+{
+	first_window_guard window;
+	set_focus_any_window(true);
+	osd_module::ptr (*const creators[])() = {
+		&make_keyboard_input_rawinput, &make_mouse_input_rawinput, &make_lightgun_input_rawinput,
+		&make_keyboard_input_dinput, &make_mouse_input_dinput, &make_joystick_input_dinput,
+		&make_keyboard_input_win32, &make_lightgun_input_win32, &make_xinput_joystick_module };
+	for (auto creator : creators)
+	{
+		run_provider(creator, [] (input_module_base &module, running_machine &machine)
+		{
+			std::string const what = module.type() + " " + module.name();
+			std::cout << what << ": " << module.devices().size() << " devices\n";
+			for (auto const &device : module.devices())
+				EXPECT_TRUE(device->counts_changes()) << what << ": " << device->name();
+			auto const poll = [&module] { for (auto const &device : module.devices()) device->poll_state(); };
+			std::uint64_t settled = 0, later = 0;
+			// the first reads acquire the devices; then nothing moves
+			poll();
+			EXPECT_TRUE(module.state_changes(settled)) << what;
+			poll();
+			poll();
+			EXPECT_TRUE(module.state_changes(later)) << what;
+			EXPECT_EQ(settled, later) << what;
+		});
+	}
+	set_focus_any_window(false);
+}
+
 // the input modules' clock stands still while one lives, so that a poll
 // just made is not due again
 struct still_input_clock
@@ -469,6 +518,45 @@ struct still_input_clock
 	still_input_clock() { input_module_base::set_clock(&now); }
 	~still_input_clock() { input_module_base::set_clock(nullptr); }
 };
+
+// A key pressed and let go before the next poll shows held at that poll
+// and released at the one after: each counts one change.  The clock stands
+// still, so that only the test's polls run, not one its reads find due.
+TEST(WindowsInput, RawInputKeyTappedBetweenPollsIsSeenHeldOnce)
+{
+	still_input_clock clock;
+	first_window_guard window;
+	set_focus_any_window(true);
+	run_provider(&make_keyboard_input_rawinput, [] (input_module_base &module, running_machine &machine)
+	{
+		if (module.devices().empty())
+			return;
+		auto &input = static_cast<wininput_module &>(module);
+		device_info &keyboard = *module.devices().front();
+		input_device_item *const key = keyboard.core_device()->item(ITEM_ID_A);
+		ASSERT_NE(nullptr, key);
+		module.poll_if_due(machine);
+		send_key(0x1e, false);
+		send_key(0x1e, true);
+		int taken = 0;
+		pump_for(5000, [&] (MSG const &msg)
+		{
+			if (msg.message == WM_INPUT && input.consume_window_event(window_input_event::RAWINPUT, reinterpret_cast<void const *>(msg.lParam)))
+				++taken;
+			return taken == 2;
+		});
+		ASSERT_EQ(2, taken);
+		struct { int a; std::uint64_t changes; } const polls[] = { { 1, 1 }, { 0, 1 }, { 0, 0 } };
+		for (auto const &p : polls)
+		{
+			std::uint64_t const before = keyboard.changes();
+			keyboard.poll_state();
+			EXPECT_EQ(p.a, key->read());
+			EXPECT_EQ(before + p.changes, keyboard.changes());
+		}
+	});
+	set_focus_any_window(false);
+}
 
 TEST(WindowsInput, Win32MouseAndGunsTakeButtonsAndAimNowhereWithoutAWindow)
 {
@@ -498,13 +586,25 @@ TEST(WindowsInput, Win32MouseAndGunsTakeButtonsAndAimNowhereWithoutAWindow)
 		EXPECT_EQ("Win32 Gun 2", modules[1]->devices()[1]->name());
 
 		// a left press at the window's corner: the mouse's first button and
-		// gun 1's trigger, which has no window to aim over
+		// gun 1's trigger, which has no window to aim over; the poll that
+		// takes it counts one change for each, none for gun 2
 		MouseButtonEventArgs const press{ 0, 1, 0, 0 };
 		for (input_module_base *module : modules)
 		{
-			EXPECT_TRUE(static_cast<wininput_module &>(*module).consume_window_event(window_input_event::MOUSE_BUTTON, &press));
+			std::vector<std::uint64_t> before;
 			for (auto const &device : module->devices())
-				device->poll_state();
+			{
+				EXPECT_TRUE(device->counts_changes()) << device->name();
+				before.push_back(device->changes());
+			}
+			EXPECT_TRUE(static_cast<wininput_module &>(*module).consume_window_event(window_input_event::MOUSE_BUTTON, &press));
+			for (std::size_t i = 0; i < module->devices().size(); ++i)
+			{
+				device_info &device = *module->devices()[i];
+				device.poll_state();
+				device.poll_state();
+				EXPECT_EQ(before[i] + ((i == 0) ? 1 : 0), device.changes()) << device.name();
+			}
 		}
 		EXPECT_EQ(0x80, static_cast<window_mouse_device &>(*modules[0]->devices()[0]).m_buttons[0]);
 		auto const &gun1 = static_cast<window_lightgun_device &>(*modules[1]->devices()[0]);

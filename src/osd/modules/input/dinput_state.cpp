@@ -104,3 +104,90 @@ s32 dinput_mouse_units(s32 mickeys)
 {
 	return s32(std::clamp<s64>(s64(mickeys) * INPUT_RELATIVE_PER_PIXEL, INT32_MIN, INT32_MAX));
 }
+
+
+//**************************************************************************
+//  POLLS
+//**************************************************************************
+
+namespace {
+
+// bit 7 is what a switch item reads
+bool switches_differ(u8 const *a, u8 const *b, std::size_t count)
+{
+	for (std::size_t i = 0; i < count; ++i)
+		if ((a[i] ^ b[i]) & 0x80)
+			return true;
+	return false;
+}
+
+bool mouse_differs(dinput_mouse_state const &a, dinput_mouse_state const &b)
+{
+	return (a.x != b.x) || (a.y != b.y) || (a.z != b.z) || switches_differ(a.buttons, b.buttons, 8);
+}
+
+bool joystick_differs(dinput_joystick_state const &a, dinput_joystick_state const &b)
+{
+	for (int i = 0; i < 8; ++i)
+		if (a.axes[i] != b.axes[i])
+			return true;
+	for (int h = 0; h < 4; ++h)
+		for (int d = 0; d < 4; ++d)
+			if (dinput_pov_pressed(a.pov[h], d) != dinput_pov_pressed(b.pov[h], d))
+				return true;
+	return switches_differ(a.buttons, b.buttons, 128);
+}
+
+// the state becomes the new one; true when an item reads differently
+template <typename State, typename Differs>
+bool take(State &state, State const &next, Differs differs)
+{
+	bool const changed = differs(state, next);
+	state = next;
+	return changed;
+}
+
+} // anonymous namespace
+
+bool dinput_poll_keyboard(dinput_keyboard_state &keys, dinput_keyboard_state const *reading)
+{
+	if (!reading)
+		return false;
+	return take(keys, *reading, [] (auto const &a, auto const &b) { return switches_differ(a.data(), b.data(), a.size()); });
+}
+
+bool dinput_clear_keyboard(dinput_keyboard_state &keys)
+{
+	dinput_keyboard_state const released{};
+	return dinput_poll_keyboard(keys, &released);
+}
+
+bool dinput_poll_mouse(dinput_mouse_state &state, dinput_mouse_state const *reading)
+{
+	if (!reading)
+		return false;
+	dinput_mouse_state next = *reading;
+	next.x = dinput_mouse_units(reading->x);
+	next.y = dinput_mouse_units(reading->y);
+	next.z = dinput_mouse_units(reading->z);
+	return take(state, next, &mouse_differs);
+}
+
+bool dinput_clear_mouse(dinput_mouse_state &state)
+{
+	return take(state, dinput_mouse_state{}, &mouse_differs);
+}
+
+bool dinput_poll_joystick(dinput_joystick_state &state, dinput_joystick_state const *reading, dinput_axis_range const (&ranges)[8])
+{
+	if (!reading)
+		return false;
+	dinput_joystick_state next = *reading;
+	dinput_scale_axes(next, ranges);
+	return take(state, next, &joystick_differs);
+}
+
+bool dinput_clear_joystick(dinput_joystick_state &state)
+{
+	return take(state, dinput_joystick_state{}, &joystick_differs);
+}

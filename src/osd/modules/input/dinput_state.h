@@ -5,6 +5,7 @@
 
 #include "osdcomm.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,3 +78,31 @@ dinput_limits dinput_joystick_limits(u32 axes, u32 povs, u32 buttons);
 
 // mouse movement in the core's relative units after a read
 s32 dinput_mouse_units(s32 mickeys);
+
+
+// The state a device keeps, polled: a poll passes what the device read, or
+// null when the read failed.  A reading replaces the state; a failed read
+// keeps it as the last poll left it.  Each poll returns true when it changed
+// anything an item reads (bit 7 of a key or button, an axis, the directions
+// a hat presses), which the device counts as one change; a clear tells the
+// same of the state it empties.
+
+using dinput_keyboard_state = std::array<u8, 256>;
+bool dinput_poll_keyboard(dinput_keyboard_state &keys, dinput_keyboard_state const *reading);
+bool dinput_clear_keyboard(dinput_keyboard_state &keys);
+
+// a mouse in the large format's layout: the movement since the last read,
+// in mickeys as read and in the core's units as kept, and eight buttons
+struct dinput_mouse_state
+{
+	s32 x, y, z;
+	u8 buttons[8];
+};
+static_assert(sizeof(dinput_mouse_state) == 20);
+bool dinput_poll_mouse(dinput_mouse_state &state, dinput_mouse_state const *reading);
+bool dinput_clear_mouse(dinput_mouse_state &state);
+
+// the reading's axes are raw; the state keeps them scaled to their ranges
+bool dinput_poll_joystick(dinput_joystick_state &state, dinput_joystick_state const *reading, dinput_axis_range const (&ranges)[8]);
+// the whole state 0: every hat then points up, as a 0 angle says
+bool dinput_clear_joystick(dinput_joystick_state &state);

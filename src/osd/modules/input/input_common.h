@@ -135,8 +135,10 @@ public:
 	virtual void poll_state() = 0;
 	virtual void clear_state() = 0;
 
-	// whether every change of the state a poll makes is counted: true only
-	// for devices that know when theirs changes
+	// Whether every change of what the items read is counted: true only for
+	// devices that compare each poll's state with the one the last poll or
+	// clear left.  A poll or clear that changes anything an item reads counts
+	// one change; one that changes nothing counts none.
 	virtual bool counts_changes() const { return false; }
 	std::uint64_t changes() const { return m_changes; }
 
@@ -198,7 +200,6 @@ public:
 		{
 			apply_event(pending.front());
 			pending.pop_front();
-			this->note_change();
 		}
 		if (!pending.empty())
 		{
@@ -207,6 +208,7 @@ public:
 			while (m_events.size() > MAX_QUEUED)
 				m_events.pop_front();
 		}
+		end_poll();
 	}
 
 	std::size_t queued() const
@@ -220,6 +222,9 @@ protected:
 
 	// a poll starts applying events
 	virtual void begin_poll() { }
+	// a poll has applied its events: a device that counts its changes
+	// compares here what its items read with what the last poll left
+	virtual void end_poll() { }
 
 	// true when the event, and every one after it, must wait for the next
 	// poll: a device whose state a poll shows holds a change back that
@@ -239,9 +244,9 @@ class window_keyboard_device : public event_based_device<KeyPressEventArgs>
 public:
 	using event_based_device::event_based_device;
 
-	// the keys change only through events
+	// the keys change only through events and clears
 	bool counts_changes() const override { return true; }
-	void clear_state() override { m_keys.fill(0); }
+	void clear_state() override { m_keys.fill(0); count_if_changed(); }
 	u8 const *key(int index) const { return &m_keys[index]; }
 
 protected:
@@ -254,6 +259,8 @@ protected:
 	}
 
 	void begin_poll() override { m_pressed_this_poll.reset(); }
+	// a press of a key already held (a repeat) changes nothing
+	void end_poll() override { count_if_changed(); }
 
 	// a key pressed and let go between two polls is seen held by one of
 	// them: its release waits for the next, so a short tap is never lost
@@ -263,29 +270,57 @@ protected:
 	}
 
 private:
+	void count_if_changed()
+	{
+		if (m_keys != m_last)
+		{
+			m_last = m_keys;
+			note_change();
+		}
+	}
+
 	std::array<u8, 256> m_keys{};
+	std::array<u8, 256> m_last{};       // the keys as the last poll or clear left them
 	std::bitset<256> m_pressed_this_poll;
 };
 
 
 // A mouse or light gun fed by the windows' button events: X and Y, a wheel
-// and eight button bytes, 0x80 while held.
+// and eight button bytes, 0x80 while held.  A poll applies the events, then
+// reads the pointer (read_pointer), then compares the whole state with the
+// one the last poll or clear left.
 class window_pointer_device : public event_based_device<MouseButtonEventArgs>
 {
 public:
 	using event_based_device::event_based_device;
 
+	bool counts_changes() const override { return true; }
 	void clear_state() override;
 
 	std::int32_t m_x = 0;
 	std::int32_t m_y = 0;
 	std::int32_t m_z = 0;
 	std::array<u8, 8> m_buttons{};
+
+protected:
+	// the host's reading of the pointer, after the events
+	virtual void read_pointer() { }
+	void end_poll() override;
+
+private:
+	struct reading
+	{
+		std::int32_t x, y, z;
+		std::array<u8, 8> buttons;
+		bool operator==(reading const &) const = default;
+	};
+	void count_if_changed();
+
+	reading m_last{};                   // as the last poll or clear left it
 };
 
 
-// A mouse: relative X and Y.  The host reads the motion in its own
-// poll_state, after the events.
+// A mouse: relative X and Y.  The host reads the motion in read_pointer.
 class window_mouse_device : public window_pointer_device
 {
 public:
@@ -311,12 +346,9 @@ public:
 	window_lightgun_device(running_machine &machine, std::string &&name, std::string &&id, int devclass, input_module &module,
 			bool dual, int index, client_size_reader client_size, pointer_reader pointer);
 
-	void poll_state() override;
-	// the buttons change through events, the aim is compared in the poll
-	bool counts_changes() const override { return true; }
-
 protected:
 	void apply_event(MouseButtonEventArgs const &event) override;
+	void read_pointer() override;
 
 private:
 	bool const m_dual;

@@ -21,6 +21,9 @@
 static_assert(sizeof(DIJOYSTATE2) == sizeof(dinput_joystick_state));
 static_assert(offsetof(DIJOYSTATE2, rgdwPOV) == offsetof(dinput_joystick_state, pov));
 static_assert(offsetof(DIJOYSTATE2, rgbButtons) == offsetof(dinput_joystick_state, buttons));
+static_assert(sizeof(DIMOUSESTATE2) == sizeof(dinput_mouse_state));
+static_assert(offsetof(DIMOUSESTATE2, lZ) == offsetof(dinput_mouse_state, z));
+static_assert(offsetof(DIMOUSESTATE2, rgbButtons) == offsetof(dinput_mouse_state, buttons));
 
 namespace {
 
@@ -100,19 +103,24 @@ class dinput_keyboard_device : public dinput_device
 public:
 	using dinput_device::dinput_device;
 
+	// a read gives the whole state, compared with the last one
+	bool counts_changes() const override { return true; }
 	void poll_state() override
 	{
 		std::lock_guard<std::mutex> lock(m_lock);
-		read_state(m_keys.data());
+		dinput_keyboard_state reading{};
+		if (dinput_poll_keyboard(m_keys, SUCCEEDED(read_state(reading.data())) ? &reading : nullptr))
+			note_change();
 	}
 	void clear_state() override
 	{
 		std::lock_guard<std::mutex> lock(m_lock);
-		m_keys.fill(0);
+		if (dinput_clear_keyboard(m_keys))
+			note_change();
 	}
 
 	std::mutex m_lock;
-	std::array<u8, 256> m_keys{};
+	dinput_keyboard_state m_keys{};
 };
 
 class dinput_mouse_device : public dinput_device
@@ -120,19 +128,21 @@ class dinput_mouse_device : public dinput_device
 public:
 	using dinput_device::dinput_device;
 
+	bool counts_changes() const override { return true; }
 	void poll_state() override
 	{
-		DIMOUSESTATE2 state{};
-		if (FAILED(read_state(&state)))
-			return;
-		m_state = state;
-		m_state.lX = dinput_mouse_units(state.lX);
-		m_state.lY = dinput_mouse_units(state.lY);
-		m_state.lZ = dinput_mouse_units(state.lZ);
+		// the small format fills the first four buttons, the others stay 0
+		dinput_mouse_state reading{};
+		if (dinput_poll_mouse(m_state, SUCCEEDED(read_state(&reading)) ? &reading : nullptr))
+			note_change();
 	}
-	void clear_state() override { m_state = DIMOUSESTATE2{}; }
+	void clear_state() override
+	{
+		if (dinput_clear_mouse(m_state))
+			note_change();
+	}
 
-	DIMOUSESTATE2 m_state{};
+	dinput_mouse_state m_state{};
 };
 
 std::int32_t pov_direction_value(void *device_context, void *item_context)
@@ -147,16 +157,15 @@ std::int32_t pov_direction_value(void *device_context, void *item_context)
 
 void dinput_joystick_device::poll_state()
 {
-	dinput_joystick_state state;
-	if (FAILED(read_state(&state)))
-		return;
-	m_state = state;
-	dinput_scale_axes(m_state, m_ranges);
+	dinput_joystick_state reading{};
+	if (dinput_poll_joystick(m_state, SUCCEEDED(read_state(&reading)) ? &reading : nullptr, m_ranges))
+		note_change();
 }
 
 void dinput_joystick_device::clear_state()
 {
-	m_state = dinput_joystick_state{};
+	if (dinput_clear_joystick(m_state))
+		note_change();
 }
 
 void dinput_joystick_device::configure(std::size_t device_number)
@@ -383,11 +392,11 @@ public:
 		dinput_limits const limits = dinput_mouse_limits(device->m_caps.dwAxes, device->m_caps.dwButtons, device->m_format == &c_dfDIMouse2);
 		device->m_caps.dwAxes = DWORD(limits.axes);
 		device->m_caps.dwButtons = DWORD(limits.buttons);
-		LONG *const axes[3] = { &device->m_state.lX, &device->m_state.lY, &device->m_state.lZ };
+		s32 *const axes[3] = { &device->m_state.x, &device->m_state.y, &device->m_state.z };
 		for (int a = 0; a < limits.axes; ++a)
 			device->core_device()->add_item(device->object_name(DWORD(4 * a), default_axis_name(a)), input_item_id(ITEM_ID_XAXIS + a), &axis_item_value, axes[a]);
 		for (int b = 0; b < limits.buttons; ++b)
-			device->core_device()->add_item(device->object_name(DWORD(12 + b), default_button_name(b + 1)), input_item_id(ITEM_ID_BUTTON1 + b), &switch_item_value, &device->m_state.rgbButtons[b]);
+			device->core_device()->add_item(device->object_name(DWORD(12 + b), default_button_name(b + 1)), input_item_id(ITEM_ID_BUTTON1 + b), &switch_item_value, &device->m_state.buttons[b]);
 		return DIENUM_CONTINUE;
 	}
 };

@@ -62,6 +62,7 @@ class dinput_joystick_device : public dinput_device
 public:
 	using dinput_device::dinput_device;
 
+	bool counts_changes() const override { return true; }
 	void poll_state() override;
 	void clear_state() override;
 	// properties, ranges and items

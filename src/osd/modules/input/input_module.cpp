@@ -272,6 +272,23 @@ void window_pointer_device::clear_state()
 {
 	m_x = m_y = m_z = 0;
 	m_buttons.fill(0);
+	count_if_changed();
+}
+
+void window_pointer_device::end_poll()
+{
+	read_pointer();
+	count_if_changed();
+}
+
+void window_pointer_device::count_if_changed()
+{
+	reading const now{ m_x, m_y, m_z, m_buttons };
+	if (now != m_last)
+	{
+		m_last = now;
+		note_change();
+	}
 }
 
 void window_mouse_device::apply_event(MouseButtonEventArgs const &event)
@@ -316,9 +333,8 @@ window_lightgun_device::window_lightgun_device(running_machine &machine, std::st
 {
 }
 
-void window_lightgun_device::poll_state()
+void window_lightgun_device::read_pointer()
 {
-	window_pointer_device::poll_state();
 	// two guns move only when they fire
 	if (m_dual)
 		return;
@@ -329,8 +345,6 @@ void window_lightgun_device::poll_state()
 		gunx = scale_to_absolute_range(x, 0, width);
 		guny = scale_to_absolute_range(y, 0, height);
 	}
-	if (gunx != m_x || guny != m_y)
-		note_change();
 	m_x = gunx;
 	m_y = guny;
 }

@@ -64,39 +64,52 @@ private:
 	HANDLE m_handle = nullptr;
 };
 
-class rawinput_keyboard_device : public rawinput_device
+// a RawInput device over the state its records change; each poll and
+// clear counts a change when its items read differently after it
+template <typename State>
+class rawinput_state_device : public rawinput_device
 {
 public:
 	using rawinput_device::rawinput_device;
-	void clear_state() override { m_state.clear(); }
-	rawinput_keyboard_state m_state;
+
+	bool counts_changes() const override { return true; }
+	void clear_state() override
+	{
+		if (m_state.clear())
+			note_change();
+	}
+
+	State m_state;
 
 protected:
+	void begin_poll() override { m_state.begin_poll(); }
 	void apply_event(rawinput_record const &record) override { m_state.apply(record); }
+	void end_poll() override
+	{
+		if (m_state.end_poll())
+			note_change();
+	}
 };
 
-class rawinput_mouse_device : public rawinput_device
+class rawinput_keyboard_device : public rawinput_state_device<rawinput_keyboard_state>
 {
 public:
-	using rawinput_device::rawinput_device;
-	void poll_state() override { m_state.begin_poll(); rawinput_device::poll_state(); }
-	void clear_state() override { m_state.clear(); }
-	rawinput_mouse_state m_state;
+	using rawinput_state_device::rawinput_state_device;
 
 protected:
-	void apply_event(rawinput_record const &record) override { m_state.apply(record); }
+	bool waits_for_next_poll(rawinput_record const &record) const override { return m_state.waits_for_next_poll(record); }
 };
 
-class rawinput_lightgun_device : public rawinput_device
+class rawinput_mouse_device : public rawinput_state_device<rawinput_mouse_state>
 {
 public:
-	using rawinput_device::rawinput_device;
-	void poll_state() override { m_state.begin_poll(); rawinput_device::poll_state(); }
-	void clear_state() override { m_state.clear(); }
-	rawinput_lightgun_state m_state;
+	using rawinput_state_device::rawinput_state_device;
+};
 
-protected:
-	void apply_event(rawinput_record const &record) override { m_state.apply(record); }
+class rawinput_lightgun_device : public rawinput_state_device<rawinput_lightgun_state>
+{
+public:
+	using rawinput_state_device::rawinput_state_device;
 };
 
 

@@ -49,24 +49,17 @@ class sdl_mouse_device : public window_mouse_device
 public:
 	using window_mouse_device::window_mouse_device;
 
-	// the buttons change through events, the motion is compared here
-	bool counts_changes() const override { return true; }
-
-	void poll_state() override
+protected:
+	void read_pointer() override
 	{
-		window_mouse_device::poll_state();
 		// motion counts only while the pointer is captured (relative mode);
 		// otherwise the axes keep what they last read
 		if (sdl_video_active() && SDL_GetRelativeMouseMode())
 		{
 			int dx = 0, dy = 0;
 			SDL_GetRelativeMouseState(&dx, &dy);
-			std::int32_t const x = dx * INPUT_RELATIVE_PER_PIXEL;
-			std::int32_t const y = dy * INPUT_RELATIVE_PER_PIXEL;
-			if (x != m_x || y != m_y)
-				note_change();
-			m_x = x;
-			m_y = y;
+			m_x = dx * INPUT_RELATIVE_PER_PIXEL;
+			m_y = dy * INPUT_RELATIVE_PER_PIXEL;
 		}
 	}
 };
@@ -129,6 +122,17 @@ bool pointer_over_client(std::int32_t &x, std::int32_t &y, std::int32_t &width, 
 //  JOYSTICKS AND GAME CONTROLLERS
 //**************************************************************************
 
+// Sets a value a poll read; true when it differs from what the item read
+// before.  A pad's poll counts one change when any of its values does.
+template <typename T>
+bool take(T &kept, T reading)
+{
+	if (kept == reading)
+		return false;
+	kept = reading;
+	return true;
+}
+
 std::string joystick_id(std::string const &name, SDL_JoystickGUID guid)
 {
 	char text[64];
@@ -170,35 +174,46 @@ public:
 		core.add_item("LT", ITEM_ID_RZAXIS, &axis_item_value, &m_left_trigger);
 	}
 
+	bool counts_changes() const override { return true; }
+
 	void poll_state() override
 	{
 		if (!m_controller || !SDL_GameControllerGetAttached(m_controller))
 			return;     // a pad gone away keeps its last values
 		SDL_GameControllerUpdate();
+		bool changed = false;
 		static SDL_GameControllerButton const dpad[] = { SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT };
 		for (int i = 0; i < 4; ++i)
-			m_dpad[i] = SDL_GameControllerGetButton(m_controller, dpad[i]) ? 0xff : 0x00;
+			changed |= take(m_dpad[i], u8(SDL_GameControllerGetButton(m_controller, dpad[i]) ? 0xff : 0x00));
 		static SDL_GameControllerButton const buttons[] = {
 			SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
 			SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_CONTROLLER_BUTTON_START,
 			SDL_CONTROLLER_BUTTON_BACK, SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK };
 		for (int i = 0; i < 10; ++i)
-			m_buttons[i] = SDL_GameControllerGetButton(m_controller, buttons[i]) ? 0xff : 0x00;
+			changed |= take(m_buttons[i], u8(SDL_GameControllerGetButton(m_controller, buttons[i]) ? 0xff : 0x00));
 		// SDL's sticks read down as positive already
-		m_left_x = scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX), -32767, 32767);
-		m_left_y = scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY), -32767, 32767);
-		m_right_x = scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_RIGHTX), -32767, 32767);
-		m_right_y = scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_RIGHTY), -32767, 32767);
+		changed |= take(m_left_x, scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTX), -32767, 32767));
+		changed |= take(m_left_y, scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_LEFTY), -32767, 32767));
+		changed |= take(m_right_x, scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_RIGHTX), -32767, 32767));
+		changed |= take(m_right_y, scale_to_absolute_range(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_RIGHTY), -32767, 32767));
 		// triggers: 0 released to -65536 fully pulled
-		m_left_trigger = -(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) * 65536 / 32767);
-		m_right_trigger = -(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) * 65536 / 32767);
+		changed |= take(m_left_trigger, std::int32_t(-(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_TRIGGERLEFT) * 65536 / 32767)));
+		changed |= take(m_right_trigger, std::int32_t(-(SDL_GameControllerGetAxis(m_controller, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) * 65536 / 32767)));
+		if (changed)
+			note_change();
 	}
 
 	void clear_state() override
 	{
-		m_dpad.fill(0);
-		m_buttons.fill(0);
-		m_left_x = m_left_y = m_right_x = m_right_y = m_left_trigger = m_right_trigger = 0;
+		bool changed = false;
+		for (u8 &value : m_dpad)
+			changed |= take(value, u8(0));
+		for (u8 &value : m_buttons)
+			changed |= take(value, u8(0));
+		for (std::int32_t *axis : { &m_left_x, &m_left_y, &m_right_x, &m_right_y, &m_left_trigger, &m_right_trigger })
+			changed |= take(*axis, 0);
+		if (changed)
+			note_change();
 	}
 
 private:
@@ -260,30 +275,41 @@ public:
 		}
 	}
 
+	bool counts_changes() const override { return true; }
+
 	void poll_state() override
 	{
 		if (!m_joystick || !SDL_JoystickGetAttached(m_joystick))
 			return;
 		SDL_JoystickUpdate();
+		bool changed = false;
 		for (std::size_t a = 0; a < m_axes.size(); ++a)
-			m_axes[a] = scale_to_absolute_range(SDL_JoystickGetAxis(m_joystick, int(a)), -32768, 32767);
+			changed |= take(m_axes[a], scale_to_absolute_range(SDL_JoystickGetAxis(m_joystick, int(a)), -32768, 32767));
 		for (std::size_t h = 0; h < m_hats.size() / 4; ++h)
 		{
 			Uint8 const hat = SDL_JoystickGetHat(m_joystick, int(h));
-			m_hats[h * 4 + 0] = (hat & SDL_HAT_LEFT) ? 0x80 : 0;
-			m_hats[h * 4 + 1] = (hat & SDL_HAT_RIGHT) ? 0x80 : 0;
-			m_hats[h * 4 + 2] = (hat & SDL_HAT_UP) ? 0x80 : 0;
-			m_hats[h * 4 + 3] = (hat & SDL_HAT_DOWN) ? 0x80 : 0;
+			changed |= take(m_hats[h * 4 + 0], u8((hat & SDL_HAT_LEFT) ? 0x80 : 0));
+			changed |= take(m_hats[h * 4 + 1], u8((hat & SDL_HAT_RIGHT) ? 0x80 : 0));
+			changed |= take(m_hats[h * 4 + 2], u8((hat & SDL_HAT_UP) ? 0x80 : 0));
+			changed |= take(m_hats[h * 4 + 3], u8((hat & SDL_HAT_DOWN) ? 0x80 : 0));
 		}
 		for (std::size_t b = 0; b < m_buttons.size(); ++b)
-			m_buttons[b] = SDL_JoystickGetButton(m_joystick, int(b)) ? 0x80 : 0;
+			changed |= take(m_buttons[b], u8(SDL_JoystickGetButton(m_joystick, int(b)) ? 0x80 : 0));
+		if (changed)
+			note_change();
 	}
 
 	void clear_state() override
 	{
-		std::fill(m_axes.begin(), m_axes.end(), 0);
-		std::fill(m_hats.begin(), m_hats.end(), 0);
-		std::fill(m_buttons.begin(), m_buttons.end(), 0);
+		bool changed = false;
+		for (std::int32_t &axis : m_axes)
+			changed |= take(axis, 0);
+		for (u8 &hat : m_hats)
+			changed |= take(hat, u8(0));
+		for (u8 &button : m_buttons)
+			changed |= take(button, u8(0));
+		if (changed)
+			note_change();
 	}
 
 	std::size_t button_count() const { return m_buttons.size(); }

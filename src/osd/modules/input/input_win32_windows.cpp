@@ -49,9 +49,16 @@ class win32_mouse_device : public window_mouse_device
 public:
 	using window_mouse_device::window_mouse_device;
 
-	void poll_state() override
+	void clear_state() override
 	{
-		window_mouse_device::poll_state();
+		m_last_x = m_last_y = 0;
+		m_centred = false;
+		window_mouse_device::clear_state();
+	}
+
+protected:
+	void read_pointer() override
+	{
 		// the hidden pointer's movement from the window centre, then back
 		// to the centre; a showing pointer keeps the last reading
 		CURSORINFO cursor{};
@@ -70,13 +77,6 @@ public:
 		m_last_y = rect.top + (rect.bottom - rect.top) / 2;
 		m_centred = true;
 		::SetCursorPos(m_last_x, m_last_y);
-	}
-
-	void clear_state() override
-	{
-		window_mouse_device::clear_state();
-		m_last_x = m_last_y = 0;
-		m_centred = false;
 	}
 
 private:

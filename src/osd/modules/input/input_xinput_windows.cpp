@@ -49,8 +49,13 @@ public:
 	{
 	}
 
+	bool counts_changes() const override { return true; }
 	void poll_state() override;
-	void clear_state() override { m_values.clear(); }
+	void clear_state() override
+	{
+		if (m_values.clear())
+			note_change();
+	}
 	void configure();
 
 private:
@@ -128,10 +133,11 @@ void xinput_joystick_device::poll_state()
 {
 	if (!m_configured)
 		return;
-	if (m_helper->get_state(m_player, m_pad_state) != ERROR_SUCCESS)
-		return;
+	bool const read = m_helper->get_state(m_player, m_pad_state) == ERROR_SUCCESS;
 	XINPUT_GAMEPAD const &pad = m_pad_state.Gamepad;
-	m_values.map(xinput_gamepad{ pad.wButtons, pad.bLeftTrigger, pad.bRightTrigger, pad.sThumbLX, pad.sThumbLY, pad.sThumbRX, pad.sThumbRY });
+	xinput_gamepad const reading{ pad.wButtons, pad.bLeftTrigger, pad.bRightTrigger, pad.sThumbLX, pad.sThumbLY, pad.sThumbRX, pad.sThumbRY };
+	if (m_values.poll(read ? &reading : nullptr))
+		note_change();
 }
 
 void xinput_joystick_device::configure()

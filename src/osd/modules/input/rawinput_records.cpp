@@ -22,19 +22,44 @@ rawinput_record rawinput_record::from_bytes(void const *data, std::size_t length
 //  DEVICE STATE
 //**************************************************************************
 
+namespace {
+
+int key_index(rawinput_record const &record)
+{
+	return (record.make_code() & 0x7f) | ((record.key_flags() & rawinput_record::KEY_E0) ? 0x80 : 0x00);
+}
+
+} // anonymous namespace
+
 void rawinput_keyboard_state::apply(rawinput_record const &record)
 {
-	u16 const flags = record.key_flags();
-	int const index = (record.make_code() & 0x7f) | ((flags & rawinput_record::KEY_E0) ? 0x80 : 0x00);
+	int const index = key_index(record);
 	// the E0 left shift comes with the cursor keys of a shifted keypad
 	if (index == 0xaa)
 		return;
-	keys[index] = (flags & rawinput_record::KEY_BREAK) ? 0x00 : 0x80;
+	bool const down = !(record.key_flags() & rawinput_record::KEY_BREAK);
+	keys[index] = down ? 0x80 : 0x00;
+	if (down)
+		m_pressed_this_poll[index] = true;
 }
 
-void rawinput_keyboard_state::clear()
+bool rawinput_keyboard_state::waits_for_next_poll(rawinput_record const &record) const
+{
+	return (record.key_flags() & rawinput_record::KEY_BREAK) && m_pressed_this_poll[key_index(record)];
+}
+
+bool rawinput_keyboard_state::end_poll()
+{
+	if (std::memcmp(keys, m_last, sizeof(keys)) == 0)
+		return false;
+	std::memcpy(m_last, keys, sizeof(keys));
+	return true;
+}
+
+bool rawinput_keyboard_state::clear()
 {
 	std::memset(keys, 0, sizeof(keys));
+	return end_poll();
 }
 
 void rawinput_apply_buttons(u8 (&buttons)[8], rawinput_record const &record)
@@ -58,6 +83,18 @@ s32 wheel_units(rawinput_record const &record)
 	return s32(s16(record.button_data())) * INPUT_RELATIVE_PER_PIXEL;
 }
 
+// true when the pointer's state differs from the last one, which it becomes
+template <typename State>
+bool take_pointer_reading(State const &state, rawinput_pointer_reading &last)
+{
+	rawinput_pointer_reading now{ state.x, state.y, state.z, { } };
+	std::memcpy(now.buttons, state.buttons, sizeof(now.buttons));
+	if (now == last)
+		return false;
+	last = now;
+	return true;
+}
+
 } // anonymous namespace
 
 void rawinput_mouse_state::apply(rawinput_record const &record)
@@ -72,10 +109,16 @@ void rawinput_mouse_state::apply(rawinput_record const &record)
 	rawinput_apply_buttons(buttons, record);
 }
 
-void rawinput_mouse_state::clear()
+bool rawinput_mouse_state::end_poll()
+{
+	return take_pointer_reading(*this, m_last);
+}
+
+bool rawinput_mouse_state::clear()
 {
 	x = y = z = 0;
 	std::memset(buttons, 0, sizeof(buttons));
+	return end_poll();
 }
 
 void rawinput_lightgun_state::apply(rawinput_record const &record)
@@ -88,10 +131,16 @@ void rawinput_lightgun_state::apply(rawinput_record const &record)
 	rawinput_apply_buttons(buttons, record);
 }
 
-void rawinput_lightgun_state::clear()
+bool rawinput_lightgun_state::end_poll()
+{
+	return take_pointer_reading(*this, m_last);
+}
+
+bool rawinput_lightgun_state::clear()
 {
 	x = y = z = 0;
 	std::memset(buttons, 0, sizeof(buttons));
+	return end_poll();
 }
 
 

@@ -7,6 +7,7 @@
 
 #include "osdcomm.h"
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -69,19 +70,42 @@ private:
 //  DEVICE STATE
 //**************************************************************************
 
+// A poll is begin_poll, the records it takes, then end_poll, which tells
+// whether the poll changed anything the items read from what the last poll
+// or clear left; so does clear.  A record that changes nothing (a key's
+// repeat, a press and release in one record, a move back to where the last
+// poll saw the pointer) leaves a poll unchanged.
+
 struct rawinput_keyboard_state
 {
 	u8 keys[256] = { };
 
+	void begin_poll() { m_pressed_this_poll.reset(); }
 	// one key record: E0 keys are stored at 0x80 and up; the E0-prefixed
 	// left shift (the fake shift some keys send) changes nothing
 	void apply(rawinput_record const &record);
-	void clear();
+	// a key pressed and let go between two polls is seen held by one of
+	// them: its release, and every record after it, waits for the next
+	bool waits_for_next_poll(rawinput_record const &record) const;
+	bool end_poll();
+	bool clear();
+
+private:
+	u8 m_last[256] = { };
+	std::bitset<256> m_pressed_this_poll;
 };
 
 // Buttons 1 to 5 of a mouse record: each down flag presses, then each up
 // flag releases, so a record with both leaves the button released.
 void rawinput_apply_buttons(u8 (&buttons)[8], rawinput_record const &record);
+
+// what a mouse's or light gun's items read
+struct rawinput_pointer_reading
+{
+	s32 x, y, z;
+	u8 buttons[8];
+	bool operator==(rawinput_pointer_reading const &) const = default;
+};
 
 struct rawinput_mouse_state
 {
@@ -92,7 +116,11 @@ struct rawinput_mouse_state
 	void begin_poll() { x = y = z = 0; }
 	// relative records only; absolute ones belong to the light gun
 	void apply(rawinput_record const &record);
-	void clear();
+	bool end_poll();
+	bool clear();
+
+private:
+	rawinput_pointer_reading m_last{};
 };
 
 struct rawinput_lightgun_state
@@ -104,7 +132,11 @@ struct rawinput_lightgun_state
 	void begin_poll() { z = 0; }
 	// absolute records only
 	void apply(rawinput_record const &record);
-	void clear();
+	bool end_poll();
+	bool clear();
+
+private:
+	rawinput_pointer_reading m_last{};
 };
 
 

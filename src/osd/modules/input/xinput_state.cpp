@@ -25,6 +25,22 @@ void xinput_pad_values::map(xinput_gamepad const &pad)
 	right_trigger = -(int(pad.right_trigger) * 65536 / 255);
 }
 
+bool xinput_pad_values::poll(xinput_gamepad const *pad)
+{
+	if (!pad)
+		return false;
+	xinput_pad_values const before = *this;
+	map(*pad);
+	return !(*this == before);
+}
+
+bool xinput_pad_values::clear()
+{
+	xinput_pad_values const before = *this;
+	*this = xinput_pad_values();
+	return !(*this == before);
+}
+
 std::string xinput_player_name(unsigned player)
 {
 	return util::string_format("XInput Player %u", player + 1);

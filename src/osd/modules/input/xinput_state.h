@@ -30,7 +30,14 @@ struct xinput_pad_values
 	s32 left_x = 0, left_y = 0, right_x = 0, right_y = 0;   // Y up is negative
 
 	void map(xinput_gamepad const &pad);
-	void clear() { *this = xinput_pad_values(); }
+
+	// One poll: the pad as read, or null when the read failed, which keeps
+	// the values as the last poll left them.  True when any value differs
+	// from before, which the pad counts as one change; so for a clear.
+	bool poll(xinput_gamepad const *pad);
+	bool clear();
+
+	bool operator==(xinput_pad_values const &) const = default;
 };
 
 // the name and id of the pad of a player slot (0 to 3)

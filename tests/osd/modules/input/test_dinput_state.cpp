@@ -1,11 +1,13 @@
 // DirectInput state and naming fed as a device reports it: hat angles,
-// axis ranges, the 128 buttons, capability limits and device ids.
+// axis ranges, the 128 buttons, capability limits, device ids, and the
+// polls that change what the items read.
 
 #include "modules/input/dinput_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 
 namespace {
@@ -116,6 +118,116 @@ TEST(DirectInputNames, ObjectNamesAndIds)
 	EXPECT_EQ("c216046d-0000-0000-0000-504944564944", dinput_guid_text(product));
 	EXPECT_EQ("Pad product_c216046d-0000-0000-0000-504944564944 instance_0abcdef1-1234-beef-8001-444553540000",
 			dinput_device_id("Pad", product, instance));
+}
+
+// Each poll passes a reading, or none for a read that failed; it counts when
+// anything an item reads differs from what the last poll left, including a
+// return to an earlier state.
+TEST(DirectInputPolls, KeyboardCountsWhatItsKeysShow)
+{
+	auto const keys = [] (std::initializer_list<std::pair<int, u8>> set)
+	{
+		dinput_keyboard_state state{};
+		for (auto const &[index, value] : set)
+			state[index] = value;
+		return std::optional<dinput_keyboard_state>(state);
+	};
+	struct row { char const *what; std::optional<dinput_keyboard_state> reading; bool changed; u8 a_after; };
+	row const rows[] =
+	{
+		{ "nothing held", keys({ }), false, 0x00 },
+		{ "A down", keys({ { 0x1e, 0x80 } }), true, 0x80 },
+		{ "A still down", keys({ { 0x1e, 0x80 } }), false, 0x80 },
+		{ "read fails: A kept", std::nullopt, false, 0x80 },
+		{ "only the low bits differ", keys({ { 0x1e, 0x81 }, { 0x30, 0x01 } }), false, 0x81 },
+		{ "A up", keys({ }), true, 0x00 },
+		{ "A down again", keys({ { 0x1e, 0x80 } }), true, 0x80 },
+		{ "the last key", keys({ { 0x1e, 0x80 }, { 0xff, 0x80 } }), true, 0x80 },
+	};
+	dinput_keyboard_state state{};
+	for (row const &r : rows)
+	{
+		EXPECT_EQ(r.changed, dinput_poll_keyboard(state, r.reading ? &*r.reading : nullptr)) << r.what;
+		EXPECT_EQ(r.a_after, state[0x1e]) << r.what;
+	}
+	EXPECT_TRUE(dinput_clear_keyboard(state));
+	EXPECT_EQ(0x00, state[0xff]);
+	EXPECT_FALSE(dinput_clear_keyboard(state));
+}
+
+TEST(DirectInputPolls, MouseCountsMovementAndButtons)
+{
+	auto const mouse = [] (s32 x, s32 y, s32 z, u8 button1, u8 button8 = 0)
+	{
+		return std::optional<dinput_mouse_state>(dinput_mouse_state{ x, y, z, { button1, 0, 0, 0, 0, 0, 0, button8 } });
+	};
+	struct row { char const *what; std::optional<dinput_mouse_state> reading; bool changed; s32 x_after; };
+	row const rows[] =
+	{
+		{ "still", mouse(0, 0, 0, 0), false, 0 },
+		{ "moves 3 right", mouse(3, 0, 0, 0), true, 1536 },
+		{ "moves 3 right again: the axis reads the same", mouse(3, 0, 0, 0), false, 1536 },
+		{ "read fails: the movement kept", std::nullopt, false, 1536 },
+		{ "stops", mouse(0, 0, 0, 0), true, 0 },
+		{ "a wheel turn", mouse(0, 0, -120, 0), true, 0 },
+		{ "button 1", mouse(0, 0, 0, 0x80), true, 0 },
+		{ "button 1 held", mouse(0, 0, 0, 0x80), false, 0 },
+		{ "button 8 too", mouse(0, 0, 0, 0x80, 0x80), true, 0 },
+		{ "moves up", mouse(0, -1, 0, 0x80, 0x80), true, 0 },
+	};
+	dinput_mouse_state state{};
+	for (row const &r : rows)
+	{
+		EXPECT_EQ(r.changed, dinput_poll_mouse(state, r.reading ? &*r.reading : nullptr)) << r.what;
+		EXPECT_EQ(r.x_after, state.x) << r.what;
+	}
+	EXPECT_EQ(-512, state.y);
+	EXPECT_TRUE(dinput_clear_mouse(state));
+	EXPECT_FALSE(dinput_clear_mouse(state));
+}
+
+TEST(DirectInputPolls, JoystickCountsScaledAxesHatDirectionsAndButtons)
+{
+	dinput_axis_range ranges[8] = { };
+	ranges[0] = { 0, 65535 };
+	auto const stick = [] (s32 x, u32 pov, u8 button, u8 button128 = 0, s32 unread = 0)
+	{
+		dinput_joystick_state state{};
+		state.axes[0] = x;
+		state.axes[7] = unread;
+		state.pov[0] = pov;
+		state.pov[1] = state.pov[2] = state.pov[3] = 0xffffffff;
+		state.buttons[0] = button;
+		state.buttons[127] = button128;
+		return std::optional<dinput_joystick_state>(state);
+	};
+	struct row { char const *what; std::optional<dinput_joystick_state> reading; bool changed; s32 x_after; };
+	row const rows[] =
+	{
+		{ "centred", stick(32768, 0xffffffff, 0), true, 1 },    // the cleared state's hats point up
+		{ "the same", stick(32768, 0xffffffff, 0), false, 1 },
+		{ "a hat centred in its low word only", stick(32768, 0x0000ffff, 0), false, 1 },
+		{ "hat up", stick(32768, 0, 0), true, 1 },
+		{ "hat a little right of up: still only up", stick(32768, 1000, 0), false, 1 },
+		{ "hat up and right", stick(32768, 4500, 0), true, 1 },
+		{ "read fails: all kept", std::nullopt, false, 1 },
+		{ "X fully right", stick(65535, 4500, 0), true, 65536 },
+		{ "X back to the middle", stick(32768, 4500, 0), true, 1 },
+		{ "button 1", stick(32768, 4500, 0x80), true, 1 },
+		{ "button 128", stick(32768, 4500, 0x80, 0x80), true, 1 },
+		{ "an axis without a range, raw", stick(32768, 4500, 0x80, 0x80, 7), true, 1 },
+	};
+	dinput_joystick_state state{};
+	for (row const &r : rows)
+	{
+		EXPECT_EQ(r.changed, dinput_poll_joystick(state, r.reading ? &*r.reading : nullptr, ranges)) << r.what;
+		EXPECT_EQ(r.x_after, state.axes[0]) << r.what;
+	}
+	EXPECT_EQ(7, state.axes[7]);
+	EXPECT_TRUE(dinput_clear_joystick(state));
+	EXPECT_FALSE(dinput_clear_joystick(state));
+	// cleared, every hat points up
+	EXPECT_TRUE(dinput_pov_pressed(state.pov[3], 2));
 }
 
 } // anonymous namespace

@@ -1,6 +1,7 @@
 // SDL joysticks and game controllers, over SDL's virtual joysticks: the
 // items of a plain joystick (axes, hats, every button up to 128 with its own
-// state) and of a game controller (sticks, triggers, d-pad, ten buttons).
+// state) and of a game controller (sticks, triggers, d-pad, ten buttons), and
+// the polls that change what those items read.
 
 #include "modules/input/input_module.h"
 #include "modules/provider_creators.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -159,6 +161,82 @@ TEST(sdl_joystick, game_controller_items)
 			if (device->item(id) && device->item(id)->name() == "DPAD Down")
 				down_pressed = device->item(id)->read() != 0;
 		EXPECT_TRUE(down_pressed);
+	});
+}
+
+// One poll after each step: it counts once when anything an item reads is
+// different from the last poll's, however many values changed; a return to
+// an earlier value counts too.
+struct count_step
+{
+	char const *what;
+	std::function<void ()> act;
+	std::uint64_t changes;
+};
+
+void check_counts(running_machine &machine, input_module &module, std::vector<count_step> const &steps)
+{
+	auto &base = static_cast<input_module_base &>(module);
+	ASSERT_EQ(1u, base.devices().size());
+	device_info &device = *base.devices().front();
+	EXPECT_TRUE(device.counts_changes());
+	// the first poll reads the centred axes over the cleared state
+	device.poll_state();
+	std::uint64_t total = 0;
+	ASSERT_TRUE(base.state_changes(total));
+	for (count_step const &step : steps)
+	{
+		step.act();
+		device.poll_state();
+		std::uint64_t now = 0;
+		ASSERT_TRUE(base.state_changes(now));
+		EXPECT_EQ(step.changes, now - total) << step.what;
+		total = now;
+	}
+}
+
+TEST(sdl_joystick, plain_joystick_counts_the_polls_that_change_it)
+{
+	virtual_joystick stick(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 40, 1);
+	ASSERT_TRUE(stick.ok()) << SDL_GetError();
+
+	run_with_joysticks([&] (running_machine &machine, input_module &module)
+	{
+		check_counts(machine, module, {
+			{ "nothing", [] { }, 0 },
+			{ "button 1", [&] { stick.button(0, true); }, 1 },
+			{ "button 1 held", [] { }, 0 },
+			{ "button 1 up, button 40 down", [&] { stick.button(0, false); stick.button(39, true); }, 1 },
+			{ "Y fully down", [&] { stick.axis(1, 32767); }, 1 },
+			{ "Y set to the same", [&] { stick.axis(1, 32767); }, 0 },
+			{ "hat up", [&] { stick.hat(0, SDL_HAT_UP); }, 1 },
+			{ "hat up and left", [&] { stick.hat(0, SDL_HAT_LEFTUP); }, 1 },
+			{ "hat centred", [&] { stick.hat(0, SDL_HAT_CENTERED); }, 1 },
+			{ "as at the start", [&] { stick.axis(1, 0); stick.button(39, false); }, 1 },
+			{ "nothing", [] { }, 0 },
+		});
+	});
+}
+
+TEST(sdl_joystick, game_controller_counts_the_polls_that_change_it)
+{
+	virtual_joystick pad(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+	ASSERT_TRUE(pad.ok()) << SDL_GetError();
+
+	run_with_joysticks([&] (running_machine &machine, input_module &module)
+	{
+		check_counts(machine, module, {
+			{ "nothing", [] { }, 0 },
+			{ "A", [&] { pad.button(SDL_CONTROLLER_BUTTON_A, true); }, 1 },
+			{ "A held", [] { }, 0 },
+			{ "d-pad left", [&] { pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true); }, 1 },
+			{ "right trigger", [&] { pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767); }, 1 },
+			{ "left stick left", [&] { pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32767); }, 1 },
+			{ "one further: still fully left", [&] { pad.axis(SDL_CONTROLLER_AXIS_LEFTX, -32768); }, 0 },
+			{ "all released", [&] { pad.button(SDL_CONTROLLER_BUTTON_A, false); pad.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+					pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0); pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0); }, 1 },
+			{ "nothing", [] { }, 0 },
+		});
 	});
 }
 

@@ -356,6 +356,79 @@ TEST(input_module, one_light_gun_follows_the_pointer)
 	g_window = true;
 }
 
+// A gun counts a poll once when its aim or a button reads differently
+// after it, the pointer read after the events; a pointer that comes back
+// to where it was still counts, as the poll between saw it elsewhere.
+TEST(input_module, light_guns_count_each_poll_that_changes_their_aim_or_buttons)
+{
+	clock_guard clock;
+	g_window = true;
+	g_pointer_x = 100;
+	g_pointer_y = 50;
+	provider_run run(&make_test_lightgun_module, [] (sdl_options &options) { options.assign_value("lightgun", "1", 100); });
+	window_lightgun_device &single = gun(run, 0);
+	EXPECT_TRUE(single.counts_changes());
+	single.poll_state();
+
+	struct { char const *what; std::int32_t x, y; std::vector<MouseButtonEventArgs> events; bool window; std::uint64_t changes; } const polls[] =
+	{
+		{ "at the centre still", 100, 50, { }, true, 0 },
+		{ "moved", 150, 50, { }, true, 1 },
+		{ "moved back", 100, 50, { }, true, 1 },
+		{ "pressed and moved", 150, 25, { { 0, 1, 0, 0 } }, true, 1 },
+		{ "the press of a held button", 150, 25, { { 0, 1, 0, 0 } }, true, 0 },
+		{ "a click of another button within the poll", 150, 25, { { 1, 1, 0, 0 }, { 1, 0, 0, 0 } }, true, 0 },
+		{ "beyond the edge, held there", 400, 25, { }, true, 1 },
+		{ "further beyond", 500, 25, { }, true, 0 },
+		{ "released", 500, 25, { { 0, 0, 0, 0 } }, true, 1 },
+		{ "no pointer: the centre", 500, 25, { }, false, 1 },
+		{ "still none", 0, 0, { }, false, 0 },
+		{ "the centre again", 100, 50, { }, true, 0 },
+	};
+	for (auto const &p : polls)
+	{
+		std::uint64_t const before = single.changes();
+		g_pointer_x = p.x;
+		g_pointer_y = p.y;
+		g_window = p.window;
+		single.queue_events(p.events.data(), p.events.size());
+		single.poll_state();
+		EXPECT_EQ(p.changes, single.changes() - before) << p.what;
+	}
+	g_window = true;
+
+	// the module's count is its devices' and its own
+	std::uint64_t total = 0;
+	ASSERT_TRUE(run.base().state_changes(total));
+	g_pointer_x = 0;
+	single.poll_state();
+	std::uint64_t moved = 0;
+	ASSERT_TRUE(run.base().state_changes(moved));
+	EXPECT_EQ(total + 1, moved);
+}
+
+// Two guns move only when they fire: the pointer's motion counts for none.
+TEST(input_module, two_light_guns_count_their_presses_not_the_pointer)
+{
+	clock_guard clock;
+	g_window = true;
+	provider_run run(&make_test_lightgun_module, [] (sdl_options &options) { options.assign_value("dual_lightgun", "1", 100); options.assign_value("lightgun", "1", 100); });
+	ASSERT_EQ(2U, run.base().devices().size());
+	std::uint64_t const before[2] = { gun(run, 0).changes(), gun(run, 1).changes() };
+	g_pointer_x = 10;
+	gun(run, 0).poll_state();
+	gun(run, 1).poll_state();
+	EXPECT_EQ(before[0], gun(run, 0).changes());
+	EXPECT_EQ(before[1], gun(run, 1).changes());
+	// the middle button aims and fires gun 2 alone
+	MouseButtonEventArgs const middle{ 2, 1, 150, 25 };
+	run.windowed().consume_window_event(window_input_event::MOUSE_BUTTON, &middle);
+	gun(run, 0).poll_state();
+	gun(run, 1).poll_state();
+	EXPECT_EQ(before[0], gun(run, 0).changes());
+	EXPECT_EQ(before[1] + 1, gun(run, 1).changes());
+}
+
 TEST(input_module, none_providers_do_nothing)
 {
 	for (auto creator : { &make_keyboard_input_none, &make_mouse_input_none, &make_lightgun_input_none, &make_joystick_input_none })
@@ -452,6 +525,50 @@ TEST(window_keyboard_device, a_tap_between_two_polls_is_seen_held_once)
 	EXPECT_FALSE(held(A));
 	EXPECT_TRUE(held(B));
 	EXPECT_EQ(0U, keyboard.queued());
+}
+
+// A keyboard counts a poll that changes a key's state once, whatever the
+// number of its events; a repeat of a held key, a poll without events and a
+// clear of released keys count none.  A tap counts twice: held at one poll,
+// released at the next.
+TEST(window_keyboard_device, counts_each_poll_that_changes_its_keys)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	EXPECT_TRUE(keyboard.counts_changes());
+	u8 const A = 0x1E, B = 0x30;
+
+	struct { char const *what; std::vector<KeyPressEventArgs> events; std::uint64_t changes; } const polls[] =
+	{
+		{ "nothing", { }, 0 },
+		{ "A down", { { 0, 0, A } }, 1 },
+		{ "A repeats", { { 0, 0, A }, { 0, 0, A } }, 0 },
+		{ "A up, B down", { { 1, 0, A }, { 0, 0, B } }, 1 },
+		{ "B up, B down again", { { 1, 0, B }, { 0, 0, B } }, 0 },
+		{ "B up", { { 1, 0, B } }, 1 },
+		{ "A tapped: held", { { 0, 0, A }, { 1, 0, A } }, 1 },
+		{ "A tapped: released", { }, 1 },
+		{ "nothing", { }, 0 },
+	};
+	for (auto const &p : polls)
+	{
+		std::uint64_t const before = keyboard.changes();
+		keyboard.queue_events(p.events.data(), p.events.size());
+		keyboard.poll_state();
+		EXPECT_EQ(p.changes, keyboard.changes() - before) << p.what;
+	}
+
+	// a clear counts when it releases a key
+	std::uint64_t const before = keyboard.changes();
+	keyboard.clear_state();
+	EXPECT_EQ(before, keyboard.changes());
+	KeyPressEventArgs const down{ 0, 0, B };
+	keyboard.queue_events(&down, 1);
+	keyboard.poll_state();
+	keyboard.clear_state();
+	EXPECT_EQ(before + 2, keyboard.changes());
 }
 
 } // anonymous namespace

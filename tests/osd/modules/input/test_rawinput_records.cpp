@@ -1,5 +1,6 @@
 // RawInput records fed as the host delivers them: key and mouse records of
-// any length, the state they leave, and device names from a registry.
+// any length, the state they leave, the polls that change it, and device
+// names from a registry.
 
 #include "modules/input/rawinput_records.h"
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -93,6 +95,27 @@ TEST(RawInputKeyboard, FakeShiftChangesNoKey)
 	EXPECT_EQ(0x80, state.keys[0xaa]);
 }
 
+// A key pressed and let go before one poll shows held at it and released
+// at the next; a release of a key held since an earlier poll does not wait.
+TEST(RawInputKeyboard, ATapBetweenTwoPollsIsSeenHeldOnce)
+{
+	rawinput_keyboard_state state;
+	rawinput_record const a_down = record_builder::key(0x1e, 0).record();
+	rawinput_record const a_up = record_builder::key(0x1e, rawinput_record::KEY_BREAK).record();
+	rawinput_record const shift_up = record_builder::key(0x2a, rawinput_record::KEY_E0 | rawinput_record::KEY_BREAK).record();
+	state.begin_poll();
+	EXPECT_FALSE(state.waits_for_next_poll(a_up));
+	state.apply(a_down);
+	EXPECT_TRUE(state.waits_for_next_poll(a_up));
+	EXPECT_FALSE(state.waits_for_next_poll(a_down));
+	EXPECT_FALSE(state.waits_for_next_poll(shift_up));    // the fake shift presses nothing
+	EXPECT_EQ(0x80, state.keys[0x1e]);
+	state.begin_poll();
+	EXPECT_FALSE(state.waits_for_next_poll(a_up));
+	state.apply(a_up);
+	EXPECT_EQ(0x00, state.keys[0x1e]);
+}
+
 TEST(RawInputMouse, MovementAddsUpBetweenPolls)
 {
 	rawinput_mouse_state mouse;
@@ -164,6 +187,98 @@ TEST(RawInputLightgun, AbsolutePositionsScaleAndStay)
 	gun.clear();
 	EXPECT_EQ(0, gun.buttons[1]);
 	EXPECT_EQ(0, gun.y);
+}
+
+// A poll is the records queued since the last one, applied in order up to
+// one that waits for the next poll; it counts when the items read
+// differently after it than after the last poll.  What changes and changes
+// back within one poll was never seen; a return to an earlier state at a
+// later poll counts.
+template <typename State>
+void check_polls(State &state, std::vector<std::pair<std::vector<record_builder>, bool>> const &polls, char const *device)
+{
+	std::deque<rawinput_record> queued;
+	for (std::size_t i = 0; i < polls.size(); ++i)
+	{
+		for (record_builder const &b : polls[i].first)
+			queued.push_back(b.record());
+		state.begin_poll();
+		while (!queued.empty())
+		{
+			if constexpr (requires { state.waits_for_next_poll(queued.front()); })
+				if (state.waits_for_next_poll(queued.front()))
+					break;
+			state.apply(queued.front());
+			queued.pop_front();
+		}
+		EXPECT_EQ(polls[i].second, state.end_poll()) << device << " poll " << i;
+	}
+	EXPECT_TRUE(queued.empty()) << device;
+}
+
+TEST(RawInputPolls, EachPollThatChangesWhatTheItemsReadCountsOne)
+{
+	u16 const E0 = rawinput_record::KEY_E0, UP = rawinput_record::KEY_BREAK;
+	rawinput_keyboard_state keyboard;
+	check_polls(keyboard, {
+		{ { }, false },
+		{ { record_builder::key(0x1e, 0) }, true },                      // A down
+		{ { record_builder::key(0x1e, 0), record_builder::key(0x1e, 0) }, false },   // its repeats
+		{ { record_builder::key(0x2a, E0), record_builder::key(0x2a, E0 | UP) }, false },   // the fake shift
+		{ { record_builder::key(0x1e, UP), record_builder::key(0x1e, 0) }, false },   // up and down again within a poll
+		{ { record_builder::key(0x1e, UP), record_builder::key(0x48, E0) }, true },
+		{ { record_builder::key(0x48, E0 | UP) }, true },
+		{ { record_builder::key(0x48, E0) }, true },                     // back as two polls ago
+		{ { record_builder::key(0x48, E0 | UP), record_builder::key(0x1e, 0), record_builder::key(0x1e, UP), record_builder::key(0x30, 0) }, true },
+		{ { }, true },                                                   // A tapped: its release and B's press wait
+		{ { record_builder::key(0x30, UP) }, true },
+		{ { }, false },
+	}, "keyboard");
+	// a clear counts when it lets a key go
+	EXPECT_FALSE(keyboard.clear());
+	keyboard.begin_poll();
+	keyboard.apply(record_builder::key(0x1e, 0).record());
+	EXPECT_TRUE(keyboard.end_poll());
+	EXPECT_TRUE(keyboard.clear());
+	EXPECT_FALSE(keyboard.clear());
+	keyboard.begin_poll();
+	EXPECT_FALSE(keyboard.end_poll());
+
+	rawinput_mouse_state mouse;
+	check_polls(mouse, {
+		{ { record_builder::mouse(0, 0, 0, 3, 0) }, true },
+		{ { record_builder::mouse(0, 0, 0, 1, 0), record_builder::mouse(0, 0, 0, 2, 0) }, false },   // 3 again: the axis reads the same
+		{ { }, true },                                                   // stopped: the axis reads 0
+		{ { }, false },
+		{ { record_builder::mouse(0, 0x0001 | 0x0002, 0, 0, 0) }, false },   // a click within one record
+		{ { record_builder::mouse(0, 0, 0, 4, 0), record_builder::mouse(0, 0, 0, -4, 0) }, false },   // there and back
+		{ { record_builder::mouse(rawinput_record::MOUSE_MOVE_ABSOLUTE, 0x0001, 0, 9, 9) }, false },   // the light gun's
+		{ { record_builder::mouse(0, rawinput_record::MOUSE_WHEEL, 120, 0, 0) }, true },
+		{ { }, true },                                                   // the wheel back at 0
+		{ { record_builder::mouse(0, 0x0100, 0, 0, 0) }, true },         // button 5 down
+		{ { record_builder::mouse(0, 0x0100, 0, 0, 0) }, false },
+	}, "mouse");
+	EXPECT_TRUE(mouse.clear());
+	EXPECT_FALSE(mouse.clear());
+
+	u16 const ABS = rawinput_record::MOUSE_MOVE_ABSOLUTE;
+	rawinput_lightgun_state gun;
+	check_polls(gun, {
+		{ { record_builder::mouse(ABS, 0, 0, 32768, 32768) }, false },   // at the centre, where it started
+		{ { record_builder::mouse(ABS, 0, 0, 0, 32768) }, true },
+		{ { }, false },                                                  // the aim stays
+		{ { record_builder::mouse(ABS, 0, 0, 0, 32768) }, false },
+		{ { record_builder::mouse(0, 0x0001, 0, 5, 5) }, false },        // relative: the mouse's
+		{ { record_builder::mouse(ABS, 0x0001, 0, 0, 32768) }, true },   // the trigger
+		{ { record_builder::mouse(ABS, rawinput_record::MOUSE_WHEEL, -120, 0, 32768) }, true },
+		{ { }, true },                                                   // the wheel back at 0
+		{ { record_builder::mouse(ABS, 0x0002, 0, 32768, 32768) }, true },   // released at the centre
+	}, "light gun");
+	EXPECT_FALSE(gun.clear());
+	gun.begin_poll();
+	gun.apply(record_builder::mouse(ABS, 0x0001, 0, 0, 0).record());
+	EXPECT_TRUE(gun.end_poll());
+	EXPECT_TRUE(gun.clear());
 }
 
 TEST(RawInputNames, RegistryKeyOfADevicePath)

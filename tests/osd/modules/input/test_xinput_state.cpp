@@ -1,9 +1,11 @@
-// XInput pad records mapped to the values the core reads, and the product
-// keys found in Plug and Play device ids.
+// XInput pad records mapped to the values the core reads, the polls that
+// change them, and the product keys found in Plug and Play device ids.
 
 #include "modules/input/xinput_state.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -55,6 +57,34 @@ TEST(XInputPad, ButtonsAndDpad)
 	EXPECT_EQ(0, values.dpad[3]);
 	EXPECT_EQ(0, values.left_trigger);
 	EXPECT_EQ(0, values.right_y);
+}
+
+// A poll counts when any value the items read differs from the last poll's,
+// a return to an earlier state included; a failed read keeps the values.
+TEST(XInputPad, PollsCountWhatTheItemsRead)
+{
+	struct row { char const *what; std::optional<xinput_gamepad> pad; bool changed; };
+	row const rows[] =
+	{
+		{ "at rest", xinput_gamepad{ 0, 0, 0, 0, 0, 0, 0 }, false },
+		{ "A", xinput_gamepad{ 0x1000, 0, 0, 0, 0, 0, 0 }, true },
+		{ "A held", xinput_gamepad{ 0x1000, 0, 0, 0, 0, 0, 0 }, false },
+		{ "read fails", std::nullopt, false },
+		{ "the guide bit no item reads", xinput_gamepad{ 0x1400, 0, 0, 0, 0, 0, 0 }, false },
+		{ "left stick fully left", xinput_gamepad{ 0x1400, 0, 0, -32767, 0, 0, 0 }, true },
+		{ "one further: still fully left", xinput_gamepad{ 0x1400, 0, 0, -32768, 0, 0, 0 }, false },
+		{ "d-pad up", xinput_gamepad{ 0x1401, 0, 0, -32768, 0, 0, 0 }, true },
+		{ "right trigger", xinput_gamepad{ 0x1401, 0, 1, -32768, 0, 0, 0 }, true },
+		{ "right stick down", xinput_gamepad{ 0x1401, 0, 1, -32768, 0, 0, -5 }, true },
+		{ "back at rest", xinput_gamepad{ 0, 0, 0, 0, 0, 0, 0 }, true },
+		{ "A again", xinput_gamepad{ 0x1000, 0, 0, 0, 0, 0, 0 }, true },
+	};
+	xinput_pad_values values;
+	for (row const &r : rows)
+		EXPECT_EQ(r.changed, values.poll(r.pad ? &*r.pad : nullptr)) << r.what;
+	EXPECT_EQ(0xff, values.buttons[0]);
+	EXPECT_TRUE(values.clear());
+	EXPECT_FALSE(values.clear());
 }
 
 TEST(XInputPad, PlayerNames)
