@@ -8,11 +8,16 @@
 #include "audio/disound.h"
 #include "device/devcb.h"
 #include "device/device.h"
+#include "memory/emumem_quiet.h"
 
 #include <memory>
 #include <string>
 
-class ay8910_device : public device_t, public device_sound_interface
+// Every access through the bus functions below reports whether it was
+// quiet (quiet_access_reporter): a read of a register or of a port whose
+// input is steady that found its value as it was, a select of the register
+// already selected.
+class ay8910_device : public device_t, public device_sound_interface, public quiet_access_reporter
 {
 public:
 	// a resistor ladder of the output stage (defined with the tables)
@@ -43,6 +48,10 @@ public:
 	// cannot change (the chip otherwise advances them in one go then); the
 	// samples are the same either way, this is for comparing the two
 	ay8910_device &set_step_each_sample(bool each) { m_step_each_sample = each; return *this; }
+	// the source of port A or B returns the same value until an event
+	// (a line, a timer) changes it, and reading it changes nothing: a read
+	// of the port that finds its value as it was is then quiet
+	ay8910_device &set_steady_port_input(int port, bool steady = true) { m_steady_input[port & 1] = steady; return *this; }
 	auto port_a_read_callback() { return m_port_a_read_cb.bind(); }
 	auto port_b_read_callback() { return m_port_b_read_cb.bind(); }
 	auto port_a_write_callback() { return m_port_a_write_cb.bind(); }
@@ -64,6 +73,7 @@ public:
 		// the upper address nibble is the chip's own select code
 		if ((data & 0xf0) == 0)
 		{
+			m_access_quiet = m_active & (m_register_latch == data);
 			m_active = true;
 			m_register_latch = data & 0x0f;
 		}
@@ -117,8 +127,10 @@ private:
 	[[gnu::cold, gnu::noinline]] void log_port_read(int index, bool as_output);
 	[[gnu::cold, gnu::noinline]] void log_unmapped_port_write(int index, u8 value);
 	void register_write(int index, u8 value);
-	void port_write(int index, u8 value);
+	[[gnu::always_inline]] inline void port_write(int index, u8 value);
 	u8 masked_register(int index) const;
+	template <int Port> u8 read_port(devcb_read8 &source, u8 output_bit);
+	[[gnu::cold, gnu::noinline]] u8 read_port_logged(int index, devcb_read8 &source, u8 output_bit);
 	void update_sample_rate();
 	void build_mixer_table();
 	void build_single_table(ladder_t const &fixed, ladder_t const &envelope, double load, bool zero_off, bool normalise, double factor);
@@ -144,6 +156,7 @@ private:
 	// configuration
 	u32 m_flags = AY8910_LEGACY_LEVELS;
 	bool m_step_each_sample = false;
+	bool m_steady_input[2] = { false, false };
 	int m_res_load[3] = { 1000, 1000, 1000 };
 
 	// chip state

@@ -8,6 +8,7 @@
 #include "emufwd.h"
 #include "device/devdelegate.h"
 #include "notifier.h"
+#include "memory/emumem_quiet.h"
 
 #include <functional>
 #include <map>
@@ -277,6 +278,11 @@ public:
 	u32 reference_count() const { return m_refcount; }
 	u32 flags() const { return m_flags; }
 	address_space *space() const { return m_space; }
+	// the report of the device this handler calls when it was installed as
+	// quiet (quiet_access_reporter), else a report that is never quiet:
+	// taps, passthroughs and every other handler are never quiet
+	u8 const *quiet_report() const { return m_quiet; }
+	void set_quiet_report(u8 const *report) { m_quiet = report ? report : &s_never_quiet; }
 
 	bool is_dispatch() const { return m_flags & F_DISPATCH; }
 	bool is_view() const { return m_flags & F_VIEW; }
@@ -295,6 +301,8 @@ protected:
 	address_space *m_space;
 	u32 m_refcount;
 	u32 m_flags;
+	static constexpr u8 s_never_quiet = 0;
+	u8 const *m_quiet = &s_never_quiet;
 };
 
 // Holds a reference on a handler for the length of a scope, so that a
@@ -852,6 +860,7 @@ public:
 	void prepare_map_memory(address_map &map, bool allow_alloc, std::string const &key = std::string());
 	void apply_address_map(address_map *map = nullptr);
 	void apply_map_entry(address_map_entry &entry, read_or_write readorwrite);
+	quiet_access_reporter const *quiet_reporter_of(address_map_entry const &entry, device_t *base, char const *tag) const;
 
 	// passthrough owners
 	std::shared_ptr<emu::detail::memory_passthrough_handler_impl> make_passthrough_owner(memory_passthrough_handler *mph);
@@ -896,6 +905,10 @@ public:
 
 	// the roots and the top-level arrays (as untyped handler pointers)
 	virtual std::pair<handler_entry *, handler_entry *> root_handlers() const = 0;
+	// points the device handlers that serve [start, end] in the direction
+	// at the report of their device (address_map_entry::quiet); returns
+	// how many handlers now point there
+	virtual int set_quiet_report(offs_t start, offs_t end, read_or_write readorwrite, u8 const *report) = 0;
 	virtual std::pair<void const *, void const *> dispatch_tables() const = 0;
 
 	// accessor objects for processor cores
@@ -1345,9 +1358,52 @@ public:
 			return handlers[address]->write_data(address, data, ~uX(0));
 		write_through_levels(address, data);
 	}
+	// the same, and whether the access was quiet (quiet_access_reporter):
+	// the report is found before the call, as the device may remap its own
+	// range and so free the handler
+	uX read_through_handler(offs_t address, u8 &quiet) const
+	{
+		address &= m_addrmask;
+		read_type const *handler;
+		if (read_type *const *const handlers = m_handler_read) [[likely]]
+			handler = handlers[address];
+		else
+			handler = read_handler_after_change(address);
+		u8 const *const report = handler->quiet_report();
+		uX const data = handler->read_data(address, ~uX(0));
+		quiet = *report;
+		return data;
+	}
+	void write_through_handler(offs_t address, uX data, u8 &quiet) const
+	{
+		address &= m_addrmask;
+		write_type const *handler;
+		if (write_type *const *const handlers = m_handler_write) [[likely]]
+			handler = handlers[address];
+		else
+			handler = write_handler_after_change(address);
+		u8 const *const report = handler->quiet_report();
+		handler->write_data(address, data, ~uX(0));
+		quiet = *report;
+	}
 	static constexpr std::size_t MAX_HANDLER_ENTRIES = 256;
 
 private:
+	[[gnu::noinline]] read_type const *read_handler_after_change(offs_t address) const
+	{
+		if (!m_handler_count)
+			return m_dispatch_read[address >> INDEX_SHIFT];
+		refresh_handler_entries();
+		return m_handler_read[address];
+	}
+	[[gnu::noinline]] write_type const *write_handler_after_change(offs_t address) const
+	{
+		if (!m_handler_count)
+			return m_dispatch_write[address >> INDEX_SHIFT];
+		refresh_handler_entries();
+		return m_handler_write[address];
+	}
+
 	// After any change to the space every entry goes through its handler
 	// until the next access that misses, which finds the entries that are
 	// plain memory again.

@@ -374,6 +374,39 @@ public:
 
 	std::pair<handler_entry *, handler_entry *> root_handlers() const override { return { m_root_read, m_root_write }; }
 
+	int set_quiet_report(offs_t start, offs_t end, read_or_write readorwrite, u8 const *report) override
+	{
+		int marked = 0;
+		auto const mark = [&] (auto *root)
+		{
+			// window by window; what is not a device's own handler (a
+			// level, a splitter, a passthrough or tap, nothing mapped)
+			// stays unquiet
+			offs_t address = start & this->addrmask();
+			offs_t const last = end & this->addrmask();
+			for (;;)
+			{
+				offs_t wstart, wend;
+				typename std::remove_pointer_t<decltype(root)>::entry_type *handler;
+				root->lookup(address, wstart, wend, handler);
+				u32 const kinds = handler_entry::F_DISPATCH | handler_entry::F_UNITS | handler_entry::F_PASSTHROUGH | handler_entry::F_VIEW | handler_entry::F_UNMAP;
+				if (!(handler->flags() & kinds) && !handler->memory_window(address, wstart, wend) && handler->quiet_report() != report)
+				{
+					handler->set_quiet_report(report);
+					++marked;
+				}
+				if (wend >= last || wend < address)
+					break;
+				address = wend + 1;
+			}
+		};
+		if (readorwrite & READ)
+			mark(m_target_read);
+		if (readorwrite & WRITE)
+			mark(m_target_write);
+		return marked;
+	}
+
 	void set_install_target(handler_entry *rroot, handler_entry *wroot) override
 	{
 		m_target_read = rroot ? static_cast<read_type *>(rroot) : m_root_read;

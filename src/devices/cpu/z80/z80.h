@@ -123,6 +123,10 @@ protected:
 	// ports go straight to their handlers
 	u8 bus_read_port(u16 port) { return m_io.read_through_handler(port); }
 	void bus_write_port(u16 port, u8 data) { m_io.write_through_handler(port, data); }
+	// the same, and whether the device reported the access quiet (it left
+	// everything as it was: a waiting loop around it may be counted)
+	u8 bus_read_port(u16 port, u8 &quiet) { return m_io.read_through_handler(port, quiet); }
+	void bus_write_port(u16 port, u8 data, u8 &quiet) { m_io.write_through_handler(port, data, quiet); }
 	bool bus_refresh_watched() const { return m_refresh_bound; }
 	void bus_refresh(u16 address) { m_refresh_cb(address, 0, 0xff); }
 	void bus_no_mreq(u16 address) { if (m_no_mreq_bound) m_no_mreq_cb(address, 0, 0xff); }

@@ -130,6 +130,8 @@ public:
 	void loop_rest_now(loop_registers_rest &rest) const;
 	[[gnu::noinline]] void note_backward_jump();
 	void forget_loop() { m_loop_noted = 0; }
+	// forgets the loop unless quiet (1; 0 forgets), without a branch
+	void keep_loop_if(u8 quiet) { m_loop_noted &= u8(-quiet); }
 	void look_for_loops() { m_loop_look_icount = LOOP_SLICE_LEFT; }
 
 	// the built-in cycle tables, and the shared flag tables (built once)

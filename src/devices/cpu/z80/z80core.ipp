@@ -462,11 +462,15 @@ u16 z80_engine<Host>::pop_word_apart()
 	return u16(low | (high << 8));
 }
 
+// A port access breaks a waiting loop unless its device reports that it
+// changed nothing and returned what its state gives (a quiet access): a
+// round whose every access was quiet leaves the machine as it found it.
 template <class Host>
 inline u8 z80_engine<Host>::read_port(u16 port)
 {
-	forget_loop();
-	u8 const value = host().bus_read_port(port);
+	u8 quiet;
+	u8 const value = host().bus_read_port(port, quiet);
+	keep_loop_if(quiet);
 	charge(4);
 	return value;
 }
@@ -474,8 +478,9 @@ inline u8 z80_engine<Host>::read_port(u16 port)
 template <class Host>
 inline void z80_engine<Host>::write_port(u16 port, u8 value)
 {
-	forget_loop();
-	host().bus_write_port(port, value);
+	u8 quiet;
+	host().bus_write_port(port, value, quiet);
+	keep_loop_if(quiet);
 	charge(4);
 }
 

@@ -114,6 +114,19 @@ public:
 		if (port_writer)
 			port_writer(port, data);
 	}
+	// an unrecorded run asks port_quiet, after the access, whether it was
+	// quiet; a recorded one sees every access
+	u8 bus_read_port(u16 port, u8 &quiet)
+	{
+		u8 const data = bus_read_port(port);
+		quiet = !record && port_quiet && port_quiet(port);
+		return data;
+	}
+	void bus_write_port(u16 port, u8 data, u8 &quiet)
+	{
+		bus_write_port(port, data);
+		quiet = !record && port_quiet && port_quiet(port);
+	}
 	bool bus_refresh_watched() const { return record_cycles; }
 	void bus_refresh(u16 address) { note(event_kind::refresh, address, 0); }
 	void bus_no_mreq(u16 address) { if (record_cycles) note(event_kind::no_mreq, address, 0); }
@@ -162,6 +175,7 @@ public:
 	std::array<u8, 0x10000> memory{};
 	std::function<u8 (u16)> port_reader;
 	std::function<void (u16, u8)> port_writer;
+	std::function<bool (u16)> port_quiet;
 	std::vector<bus_event> events;
 	std::vector<std::string> log;
 	u32 vector = 0xff;
