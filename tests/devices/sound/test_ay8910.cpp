@@ -211,6 +211,69 @@ TEST_F(Ay8910Sound, PortsFollowTheEnableRegister)
 	EXPECT_NE(std::string::npos, m_log.find("warning - read 8910 Port A\n"));
 }
 
+// Each access through the bus reports whether it was quiet: it changed
+// nothing and returned what the chip holds, so that a processor may count
+// a waiting loop around it at once.  A select of the register already
+// selected, a register read, a read of a steady input port that finds its
+// value as it was and any access while deselected are quiet; a select of
+// another register, a data write, a port whose input changed, is not
+// steady, is an output or has no source (both logged) are not.
+TEST_F(Ay8910Sound, AccessesReportWhetherTheyChangedAnything)
+{
+	u8 port_a = 0x21;
+	u8 port_b = 0x0e;
+	struct access
+	{
+		char const *what;
+		std::function<void (ay8910_device &)> make;
+		bool quiet;
+	};
+	auto const select = [] (u8 reg) { return [reg] (ay8910_device &chip) { chip.write_register_bus(0, reg); }; };
+	auto const data = [] (u8 value) { return [value] (ay8910_device &chip) { chip.write_register_bus(1, value); }; };
+	auto const read_it = [] (ay8910_device &chip) { chip.read_data(); };
+	std::vector<access> const accesses = {
+		{ "the first select after reset", select(15), false },
+		{ "the same register again", select(15), true },
+		{ "port B read: its input differs from the held value", read_it, false },
+		{ "port B read again", read_it, true },
+		{ "port B's input changes", [&port_b] (ay8910_device &chip) { port_b = 0x0f; chip.read_data(); }, false },
+		{ "port B read once more", read_it, true },
+		{ "port A: an input that is not steady", select(14), false },
+		{ "port A read", read_it, false },
+		{ "port A read again", read_it, false },
+		{ "a tone register written", select(3), false },
+		{ "the data", data(0x0a), false },
+		{ "the same data again", data(0x0a), false },
+		{ "the register read", read_it, true },
+		{ "port B made an output", select(7), false },
+		{ "the mixer", data(0xbf), false },
+		{ "port B selected", select(15), false },
+		{ "port B read as an output", read_it, false },
+		{ "another chip's select code", select(0x1f), false },
+		{ "a read while deselected", read_it, true },
+		{ "a write while deselected", data(0x00), true },
+		{ "selected again", select(0x0f), false },
+	};
+	std::vector<std::pair<std::string, bool>> seen, expected;
+	ASSERT_EQ(0, run(chip(AY8910, 1'000'000, 1, [&] (ay8910_device &chip)
+	{
+		chip.port_a_read_callback().set([&port_a] () { return port_a; });
+		chip.port_b_read_callback().set([&port_b] () { return port_b; });
+		chip.set_steady_port_input(1);
+	}), { { attotime::from_msec(1), [&] (running_machine &machine)
+	{
+		ay8910_device &chip = psg(machine);
+		for (access const &a : accesses)
+		{
+			a.make(chip);
+			seen.emplace_back(a.what, *chip.quiet_report() != 0);
+			expected.emplace_back(a.what, a.quiet);
+		}
+	} } })) << m_log;
+	EXPECT_EQ(expected, seen);
+	EXPECT_NE(std::string::npos, m_log.find("Port B set as output\n")) << m_log;
+}
+
 TEST_F(Ay8910Sound, ExpandedModeClearsBanksAndRedirectsShape)
 {
 	std::vector<u8> seen;

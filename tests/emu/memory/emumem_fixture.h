@@ -33,7 +33,7 @@ inline std::vector<space_setup> *g_setup = nullptr;
 // the ROM definition of the next machine's device (none when null)
 inline compact_rom_entry const *g_roms = nullptr;
 
-class test_mem_device : public device_t, public device_memory_interface
+class test_mem_device : public device_t, public device_memory_interface, public quiet_access_reporter
 {
 public:
 	test_mem_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
@@ -59,6 +59,8 @@ public:
 	void hook_write(offs_t offset, u8 data) { on_write(offset, data); }
 	std::function<u8 (offs_t)> on_read;
 	std::function<void (offs_t, u8)> on_write;
+	// what the device reports of its next accesses (quiet_access_reporter)
+	void report_quiet(bool quiet) { m_access_quiet = quiet; }
 
 	offs_t last_read_offset = ~offs_t(0);
 	offs_t last_write_offset = ~offs_t(0);

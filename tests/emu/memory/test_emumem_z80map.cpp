@@ -20,6 +20,7 @@ namespace {
 //          its own RAM, slot 1 the device's registers at c000-c0ff);
 // io:      8 address bits; 00 control (bit 0 ROM off, bit 1 view slot 1,
 //          bit 2 view slot 0), 10-1f the device's registers, 20 a latch,
+//          40-41 the device's registers again, quiet, mirrored at 42-43,
 //          80-ff silent; unmapped reads give all ones
 struct z80_map
 {
@@ -50,6 +51,7 @@ struct z80_map
 						map(0x10, 0x1f).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write));
 						map(0x20, 0x20).r(emu::read_delegate_p<u8>([this] () { return latch; }, "z80_map::latch_r"))
 								.w(emu::write_delegate_p<u8>([this] (u8 data) { latch = data; }, "z80_map::latch_w"));
+						map(0x40, 0x41).mirror(0x02).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write)).quiet();
 						map(0x80, 0xff).noprw();
 					} } });
 		view = std::make_unique<memory_view>(tm->device(), "view");
@@ -175,6 +177,52 @@ TEST(MemoryZ80Machine, ARemapFromAnIoWriteReachesTheAccessors)
 	EXPECT_EQ(0x3c, m.io().read_8(0x20));
 	EXPECT_EQ(0xff, ports.read_byte(0x55));
 
+	EXPECT_EQ(0u, m.tm->reference_errors());
+}
+
+// A processor's port accessor hands on, with each access, its device's
+// report of it when the map declared the entry quiet (at every mirror,
+// in both directions): the device's own handlers and nothing else.  The
+// same device's registers where the map did not declare them, a latch, a
+// silent or unmapped port, and a quiet port with a tap before it (which
+// sees the access) are never quiet; the tap gone, the report reaches the
+// processor again.
+TEST(MemoryZ80Machine, QuietPortsCarryTheirDevicesReport)
+{
+	z80_map m;
+	direct_space_accessor<0, 0, 0, ENDIANNESS_LITTLE> ports;
+	m.io().specific(ports);
+	test_mem_device &device = m.tm->device();
+
+	struct port_case
+	{
+		offs_t port;
+		bool read_quiet;
+		bool write_quiet;
+	};
+	auto const check = [&] (std::vector<port_case> const &cases, char const *when)
+	{
+		for (bool const report : { true, false })
+			for (port_case const &c : cases)
+			{
+				SCOPED_TRACE(testing::Message() << when << ", port " << std::hex << c.port << ", the device reports " << report);
+				device.report_quiet(report);
+				u8 quiet = 0xee;
+				u8 const data = ports.read_through_handler(c.port, quiet);
+				EXPECT_EQ(report && c.read_quiet, quiet != 0);
+				EXPECT_EQ(m.io().read_8(c.port), data);
+				quiet = 0xee;
+				ports.write_through_handler(c.port, 0x5a, quiet);
+				EXPECT_EQ(report && c.write_quiet, quiet != 0);
+			}
+	};
+	check({ { 0x40, true, true }, { 0x41, true, true }, { 0x42, true, true }, { 0x43, true, true },
+			{ 0x10, false, false }, { 0x20, false, false }, { 0x30, false, false }, { 0x90, false, false } }, "as mapped");
+
+	memory_passthrough_handler tap = m.io().install_read_tap(0x41, 0x41, 0x02, "watch", [] (offs_t, u8 &, u8) { });
+	check({ { 0x40, true, true }, { 0x41, false, true }, { 0x43, false, true } }, "a read tap before 41");
+	tap.remove();
+	check({ { 0x41, true, true }, { 0x43, true, true } }, "the tap gone");
 	EXPECT_EQ(0u, m.tm->reference_errors());
 }
 
