@@ -192,7 +192,6 @@ sunsoft_5b_sound_device::sunsoft_5b_sound_device(machine_config const &mconfig, 
 
 void ay8910_device::address_mismatch()
 {
-	m_access_quiet = 0;
 	m_active = false;
 	logerror("%s: warning - %s upper address mismatch\n", machine().context_description(), name());
 }
@@ -200,11 +199,7 @@ void ay8910_device::address_mismatch()
 void ay8910_device::write_data(u8 data)
 {
 	if (!m_active)
-	{
-		m_access_quiet = 1;
 		return;
-	}
-	m_access_quiet = 0;
 	int const index = bank() + m_register_latch;
 	// the two port registers drive no generator: the samples before such a
 	// write are the same whether made now or later, the stream stays as it is
@@ -221,9 +216,6 @@ void ay8910_device::write_data(u8 data)
 
 u8 ay8910_device::read_data()
 {
-	// a register reads as it is held; a port is quiet only when its input
-	// is steady, read as an input, and found as it was
-	m_access_quiet = 1;
 	if (!m_active)
 		return 0xff;
 	int index = bank() + m_register_latch;
@@ -231,38 +223,52 @@ u8 ay8910_device::read_data()
 		index = AY_EASHAPE;
 
 	if (index == AY_PORTA)
-		return read_port<0>(m_port_a_read_cb, ENABLE_PORT_A_OUT);
-	if (index == AY_PORTB)
-		return read_port<1>(m_port_b_read_cb, ENABLE_PORT_B_OUT);
-	return masked_register(index);
-}
-
-// the port registers read in full on every type; a port read as an input
-// from its source is quiet when the source is steady and gives the value
-// held, any other read (a port set as output, or without a source) is
-// logged and never quiet
-template <int Port>
-inline u8 ay8910_device::read_port(devcb_read8 &source, u8 output_bit)
-{
-	int const index = AY_PORTA + Port;
-	if ((m_regs[AY_ENABLE] & output_bit) || !source.has_targets()) [[unlikely]]
-		return read_port_logged(index, source, output_bit);
-	u8 const value = source(0, 0xff);
-	m_access_quiet = m_steady_input[Port] & (value == m_regs[index]);
-	m_regs[index] = value;
-	return value;
-}
-
-u8 ay8910_device::read_port_logged(int index, devcb_read8 &source, u8 output_bit)
-{
-	m_access_quiet = 0;
-	if (m_regs[AY_ENABLE] & output_bit)
-		log_port_read(index, true);
-	if (source.has_targets())
-		m_regs[index] = source(0, 0xff);
+	{
+		if (m_regs[AY_ENABLE] & ENABLE_PORT_A_OUT)
+			log_port_read(index, true);
+		if (m_port_a_read_cb.has_targets())
+			m_regs[AY_PORTA] = m_port_a_read_cb(0, 0xff);
+		else
+			log_port_read(index, false);
+	}
+	else if (index == AY_PORTB)
+	{
+		if (m_regs[AY_ENABLE] & ENABLE_PORT_B_OUT)
+			log_port_read(index, true);
+		if (m_port_b_read_cb.has_targets())
+			m_regs[AY_PORTB] = m_port_b_read_cb(0, 0xff);
+		else
+			log_port_read(index, false);
+	}
 	else
-		log_port_read(index, false);
+		return masked_register(index);
+	// the port registers read in full on every type
 	return m_regs[index];
+}
+
+bool ay8910_device::read_data_quiet(u8 &data)
+{
+	if (!m_active)
+	{
+		data = 0xff;
+		return true;
+	}
+	int index = bank() + m_register_latch;
+	if ((index & 0x0f) == AY_EASHAPE)
+		index = AY_EASHAPE;
+	if (index == AY_PORTA || index == AY_PORTB)
+	{
+		// a read of a port stores what it finds, from a source asked anew
+		// each time, and logs when the port is an output or has no source
+		int const port = index - AY_PORTA;
+		devcb_read8 &source = port ? m_port_b_read_cb : m_port_a_read_cb;
+		if (!m_steady_input[port] || (m_regs[AY_ENABLE] & (port ? ENABLE_PORT_B_OUT : ENABLE_PORT_A_OUT)) || !source.has_targets())
+			return false;
+		data = source(0, 0xff);
+		return data == m_regs[index];
+	}
+	data = masked_register(index);
+	return true;
 }
 
 u8 ay8910_device::masked_register(int index) const

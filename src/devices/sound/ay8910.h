@@ -8,16 +8,11 @@
 #include "audio/disound.h"
 #include "device/devcb.h"
 #include "device/device.h"
-#include "memory/emumem_quiet.h"
 
 #include <memory>
 #include <string>
 
-// Every access through the bus functions below reports whether it was
-// quiet (quiet_access_reporter): a read of a register or of a port whose
-// input is steady that found its value as it was, a select of the register
-// already selected.
-class ay8910_device : public device_t, public device_sound_interface, public quiet_access_reporter
+class ay8910_device : public device_t, public device_sound_interface
 {
 public:
 	// a resistor ladder of the output stage (defined with the tables)
@@ -50,7 +45,7 @@ public:
 	ay8910_device &set_step_each_sample(bool each) { m_step_each_sample = each; return *this; }
 	// the source of port A or B returns the same value until an event
 	// (a line, a timer) changes it, and reading it changes nothing: a read
-	// of the port that finds its value as it was is then quiet
+	// of the port that would find the value it holds changes nothing
 	ay8910_device &set_steady_port_input(int port, bool steady = true) { m_steady_input[port & 1] = steady; return *this; }
 	auto port_a_read_callback() { return m_port_a_read_cb.bind(); }
 	auto port_b_read_callback() { return m_port_b_read_cb.bind(); }
@@ -73,7 +68,6 @@ public:
 		// the upper address nibble is the chip's own select code
 		if ((data & 0xf0) == 0)
 		{
-			m_access_quiet = m_active & (m_register_latch == data);
 			m_active = true;
 			m_register_latch = data & 0x0f;
 		}
@@ -83,6 +77,22 @@ public:
 	void write_data(u8 data);
 	u8 read_data();
 	u8 data_r() { return read_data(); }
+
+	// whether an access made now would change nothing (quiet_read_query,
+	// quiet_write_query): a register read, a read of a port whose input is
+	// steady and would give the value the port holds, a select of the
+	// register selected, and any access while deselected
+	bool read_data_quiet(u8 &data);
+	bool data_r_quiet(offs_t, u8 &data) { return read_data_quiet(data); }
+	bool write_register_bus_quiet(offs_t offset, u8 data)
+	{
+		// deselected, a data write is ignored; selected, only a select of
+		// the same register leaves everything as it is
+		if (!m_active)
+			return offset & 1;
+		return !(offset & 1) && m_register_latch == data;
+	}
+	bool data_address_w_quiet(offs_t offset, u8 data) { return write_register_bus_quiet(offset ^ 1, data); }
 
 	u32 flags() const { return m_flags; }
 	sound_stream *stream() const { return m_channel; }
@@ -129,8 +139,6 @@ private:
 	void register_write(int index, u8 value);
 	[[gnu::always_inline]] inline void port_write(int index, u8 value);
 	u8 masked_register(int index) const;
-	template <int Port> u8 read_port(devcb_read8 &source, u8 output_bit);
-	[[gnu::cold, gnu::noinline]] u8 read_port_logged(int index, devcb_read8 &source, u8 output_bit);
 	void update_sample_rate();
 	void build_mixer_table();
 	void build_single_table(ladder_t const &fixed, ladder_t const &envelope, double load, bool zero_off, bool normalise, double factor);

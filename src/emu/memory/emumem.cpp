@@ -1135,15 +1135,6 @@ void address_space::apply_address_map(address_map *map)
 	}
 }
 
-// The device of a map entry declared quiet: it must report its accesses.
-quiet_access_reporter const *address_space::quiet_reporter_of(address_map_entry const &entry, device_t *base, char const *tag) const
-{
-	quiet_access_reporter const *const reporter = base ? dynamic_cast<quiet_access_reporter const *>(&device_tag_reference(*base, tag).resolve()) : nullptr;
-	if (!reporter)
-		throw emu_fatalerror("device '%s' %s space memory map entry %X-%X is declared quiet, but its device does not report its accesses\n", m_device.tag(), m_name, entry.m_addrstart, entry.m_addrend);
-	return reporter;
-}
-
 void address_space::apply_map_entry(address_map_entry &entry, read_or_write readorwrite)
 {
 	map_handler_data const &data = (readorwrite == READ) ? entry.m_read : entry.m_write;
@@ -1161,15 +1152,26 @@ void address_space::apply_map_entry(address_map_entry &entry, read_or_write read
 	{
 		auto install = [&] (auto delegate)
 		{
-			// the device a quiet entry calls, found before the delegate
-			// moves into its handler
-			quiet_access_reporter const *reporter = entry.m_quiet ? quiet_reporter_of(entry, delegate.base_device(), delegate.device_tag()) : nullptr;
 			if constexpr (std::is_void_v<typename decltype(delegate)::return_type>)
+			{
 				install_write_handler(start, end, mask, mirror, select, std::move(delegate), umask, csw, flags);
+				if (entry.m_quiet_write)
+				{
+					quiet_write_query query = entry.m_quiet_write;
+					query.bind_by_tag();
+					set_quiet_queries(start, end, nullptr, &query);
+				}
+			}
 			else
+			{
 				install_read_handler(start, end, mask, mirror, select, std::move(delegate), umask, csw, flags);
-			if (reporter)
-				set_quiet_report(start, end, readorwrite, reporter->quiet_report());
+				if (entry.m_quiet_read)
+				{
+					quiet_read_query query = entry.m_quiet_read;
+					query.bind_by_tag();
+					set_quiet_queries(start, end, &query, nullptr);
+				}
+			}
 		};
 		switch (data.bits)
 		{

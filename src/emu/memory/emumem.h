@@ -247,6 +247,10 @@ public:
 	static constexpr u32 F_UNITS = 0x00040000;
 	static constexpr u32 F_PASSTHROUGH = 0x00080000;
 	static constexpr u32 F_VIEW = 0x00100000;
+	// a device handler whose device answers whether an access would be
+	// quiet (emumem_quiet.h): taps, passthroughs and every other handler
+	// are never asked
+	static constexpr u32 F_QUIET = 0x00200000;
 
 	// the range recorded beside a handler in a dispatch level
 	struct range
@@ -278,11 +282,6 @@ public:
 	u32 reference_count() const { return m_refcount; }
 	u32 flags() const { return m_flags; }
 	address_space *space() const { return m_space; }
-	// the report of the device this handler calls when it was installed as
-	// quiet (quiet_access_reporter), else a report that is never quiet:
-	// taps, passthroughs and every other handler are never quiet
-	u8 const *quiet_report() const { return m_quiet; }
-	void set_quiet_report(u8 const *report) { m_quiet = report ? report : &s_never_quiet; }
 
 	bool is_dispatch() const { return m_flags & F_DISPATCH; }
 	bool is_view() const { return m_flags & F_VIEW; }
@@ -301,8 +300,6 @@ protected:
 	address_space *m_space;
 	u32 m_refcount;
 	u32 m_flags;
-	static constexpr u8 s_never_quiet = 0;
-	u8 const *m_quiet = &s_never_quiet;
 };
 
 // Holds a reference on a handler for the length of a scope, so that a
@@ -414,6 +411,9 @@ public:
 
 	virtual uX read_data(offs_t offset, uX mem_mask) const = 0;
 	virtual std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const = 0;
+	// a handler with F_QUIET: whether a read of the address made now would
+	// change nothing and give the data (quiet_read_query); false for others
+	virtual bool read_repeats_quietly(offs_t address, uX data) const { return false; }
 };
 
 // Base of every write handler of one bus layout.
@@ -426,6 +426,9 @@ public:
 	using handler_entry_sided<Width, AddrShift, true>::handler_entry_sided;
 
 	virtual void write_data(offs_t offset, uX data, uX mem_mask) const = 0;
+	// a handler with F_QUIET: whether a write of the data to the address
+	// made now would change nothing (quiet_write_query); false for others
+	virtual bool write_repeats_quietly(offs_t address, uX data) const { return false; }
 	virtual u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const = 0;
 };
 
@@ -860,7 +863,6 @@ public:
 	void prepare_map_memory(address_map &map, bool allow_alloc, std::string const &key = std::string());
 	void apply_address_map(address_map *map = nullptr);
 	void apply_map_entry(address_map_entry &entry, read_or_write readorwrite);
-	quiet_access_reporter const *quiet_reporter_of(address_map_entry const &entry, device_t *base, char const *tag) const;
 
 	// passthrough owners
 	std::shared_ptr<emu::detail::memory_passthrough_handler_impl> make_passthrough_owner(memory_passthrough_handler *mph);
@@ -905,10 +907,10 @@ public:
 
 	// the roots and the top-level arrays (as untyped handler pointers)
 	virtual std::pair<handler_entry *, handler_entry *> root_handlers() const = 0;
-	// points the device handlers that serve [start, end] in the direction
-	// at the report of their device (address_map_entry::quiet); returns
-	// how many handlers now point there
-	virtual int set_quiet_report(offs_t start, offs_t end, read_or_write readorwrite, u8 const *report) = 0;
+	// gives the device handlers that serve [start, end] their device's
+	// answers (address_map_entry::quiet_r and quiet_w); returns how many
+	// handlers took one
+	virtual int set_quiet_queries(offs_t start, offs_t end, quiet_read_query const *read, quiet_write_query const *write) = 0;
 	virtual std::pair<void const *, void const *> dispatch_tables() const = 0;
 
 	// accessor objects for processor cores
@@ -1358,10 +1360,11 @@ public:
 			return handlers[address]->write_data(address, data, ~uX(0));
 		write_through_levels(address, data);
 	}
-	// the same, and whether the access was quiet (quiet_access_reporter):
-	// the report is found before the call, as the device may remap its own
-	// range and so free the handler
-	uX read_through_handler(offs_t address, u8 &quiet) const
+	// the same, and the handler that served the access when its device can
+	// be asked whether the access made again would be quiet (F_QUIET), else
+	// null.  A handler given out stays valid while generation() stays the
+	// same: no installation has changed the space since
+	uX read_through_handler(offs_t address, read_type const *&asked) const
 	{
 		address &= m_addrmask;
 		read_type const *handler;
@@ -1369,12 +1372,10 @@ public:
 			handler = handlers[address];
 		else
 			handler = read_handler_after_change(address);
-		u8 const *const report = handler->quiet_report();
-		uX const data = handler->read_data(address, ~uX(0));
-		quiet = *report;
-		return data;
+		asked = (handler->flags() & handler_entry::F_QUIET) ? handler : nullptr;
+		return handler->read_data(address, ~uX(0));
 	}
-	void write_through_handler(offs_t address, uX data, u8 &quiet) const
+	void write_through_handler(offs_t address, uX data, write_type const *&asked) const
 	{
 		address &= m_addrmask;
 		write_type const *handler;
@@ -1382,10 +1383,15 @@ public:
 			handler = handlers[address];
 		else
 			handler = write_handler_after_change(address);
-		u8 const *const report = handler->quiet_report();
+		asked = (handler->flags() & handler_entry::F_QUIET) ? handler : nullptr;
 		handler->write_data(address, data, ~uX(0));
-		quiet = *report;
 	}
+	// counts the changes of the space seen by this accessor
+	u32 generation() const { return m_generation; }
+	// the questions to a handler given out above, for an access of the
+	// address made again now
+	bool read_repeats_quietly(read_type const *handler, offs_t address, uX data) const { return handler->read_repeats_quietly(address & m_addrmask, data); }
+	bool write_repeats_quietly(write_type const *handler, offs_t address, uX data) const { return handler->write_repeats_quietly(address & m_addrmask, data); }
 	static constexpr std::size_t MAX_HANDLER_ENTRIES = 256;
 
 private:
@@ -1409,6 +1415,7 @@ private:
 	// plain memory again.
 	void space_changed(read_or_write)
 	{
+		++m_generation;
 		m_memory_read = s_no_memory_read;
 		m_memory_write = s_no_memory_write;
 		m_memory_mask = 0;
@@ -1517,6 +1524,7 @@ private:
 	mutable uX *const *m_memory_write = s_no_memory_write;
 	mutable offs_t m_memory_mask = 0;
 	mutable bool m_stale = false;
+	u32 m_generation = 0;
 	std::size_t m_entry_count = 0;
 	std::unique_ptr<uX const *[]> m_read_entries;
 	std::unique_ptr<uX *[]> m_write_entries;

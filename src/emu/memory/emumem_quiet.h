@@ -1,26 +1,18 @@
-// The report by which a device tells the memory system whether an access
-// changed anything.
+// The questions a processor asks the device behind a handler before it
+// counts the rounds of a waiting loop at once: would this access, made
+// again now, change anything?
 #pragma once
 
+#include "device/devdelegate.h"
 #include "osdcomm.h"
 
-// A device that tells, access by access, whether the access it has just
-// served was quiet: a read that returned what the device's state gives (no
-// time, no source that may change unseen) and changed nothing, or a write
-// that left the device as it was, and neither seen by anyone (no callback,
-// log, sound or timer).  A handler installed as quiet
-// (address_map_entry::quiet) points at the report of the device it calls;
-// a processor may then count the rounds of a waiting loop whose port
-// accesses were all quiet at once, as it does for one that reads plain
-// memory alone.  The device sets the report in every access through such a
-// handler.
-class quiet_access_reporter
-{
-public:
-	virtual ~quiet_access_reporter() = default;
-
-	u8 const *quiet_report() const { return &m_access_quiet; }
-
-protected:
-	u8 m_access_quiet = 0;
-};
+// A device's answers for one of its map entries (address_map_entry::quiet_r
+// and quiet_w), each given the offset the entry's handler hands the device:
+// a read made now would change nothing (no state, no callback, log, sound or
+// timer) and would give `data`, from the device's state alone (no time, no
+// source that may change unseen); a write of `data` made now would leave the
+// device as it is and be seen by no one.  Asking changes nothing.  A round
+// of a loop whose every access answers so would leave the machine as it
+// found it, and so would each round after it until an event.
+using quiet_read_query = emu::device_delegate<bool (offs_t offset, u8 &data)>;
+using quiet_write_query = emu::device_delegate<bool (offs_t offset, u8 data)>;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace memtest {
@@ -33,7 +34,7 @@ inline std::vector<space_setup> *g_setup = nullptr;
 // the ROM definition of the next machine's device (none when null)
 inline compact_rom_entry const *g_roms = nullptr;
 
-class test_mem_device : public device_t, public device_memory_interface, public quiet_access_reporter
+class test_mem_device : public device_t, public device_memory_interface
 {
 public:
 	test_mem_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
@@ -59,8 +60,13 @@ public:
 	void hook_write(offs_t offset, u8 data) { on_write(offset, data); }
 	std::function<u8 (offs_t)> on_read;
 	std::function<void (offs_t, u8)> on_write;
-	// what the device reports of its next accesses (quiet_access_reporter)
-	void report_quiet(bool quiet) { m_access_quiet = quiet; }
+	// the answers whether an access made again would change nothing
+	// (quiet_read_query, quiet_write_query): the test chooses them, and sees
+	// the offsets and data asked about
+	bool reg_read_quiet(offs_t offset, u8 &data) { asked.emplace_back(offset, 0); data = u8(0x40 + offset); return answer; }
+	bool reg_write_quiet(offs_t offset, u8 data) { asked.emplace_back(offset, data); return answer; }
+	bool answer = true;
+	std::vector<std::pair<offs_t, u8>> asked;
 
 	offs_t last_read_offset = ~offs_t(0);
 	offs_t last_write_offset = ~offs_t(0);

@@ -362,9 +362,9 @@ TEST_F(NabuPC, TheControlRegisterShowsTheRomOrTheRamBelowIt)
 // A wait shaped like the genuine BIOS's: interrupts off, the sound chip's
 // status register (port B, the interrupt status) selected and read until an
 // enabled line is pending, each video frame served by hand (the status
-// read, a count in RAM).  The chip's ports report such rounds quiet, so the
-// processor counts them at once; with a tap before the data port, which
-// sees each read, every round is run.  Both come out alike: the frames
+// read, a count in RAM).  The chip answers that such a round made again
+// would change nothing, so the processor counts the rounds at once; with a
+// tap before the data port, which sees each read, every round is run.  Both come out alike: the frames
 // served, the time, the processor's cycles and the whole saved state.
 TEST_F(NabuPC, TheIdleWaitOnTheSoundChipRunsAsWhenEveryRoundIsSeen)
 {
@@ -408,14 +408,23 @@ TEST_F(NabuPC, TheIdleWaitOnTheSoundChipRunsAsWhenEveryRoundIsSeen)
 		EXPECT_EQ(state_result::ok, save.write_to_buffer(result.state.data(), result.state.size()));
 		if (!tapped)
 		{
-			// the data port reports a read of the status register quiet
-			direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> ports;
+			// the sound chip answers that the wait's select and status
+			// read, made again, would change nothing
+			using accessor = direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE>;
+			accessor ports;
 			io().specific(ports);
-			u8 quiet = 0;
-			ports.read_through_handler(0x40, quiet);
-			EXPECT_EQ(1, quiet);
-			ports.write_through_handler(0x41, 0x0f, quiet);
-			EXPECT_EQ(1, quiet);
+			accessor::write_type const *select = nullptr;
+			ports.write_through_handler(0x41, 0x0f, select);
+			accessor::read_type const *status = nullptr;
+			u8 const value = ports.read_through_handler(0x40, status);
+			EXPECT_NE(nullptr, select);
+			EXPECT_NE(nullptr, status);
+			if (select && status)
+			{
+				EXPECT_TRUE(ports.write_repeats_quietly(select, 0x41, 0x0f));
+				EXPECT_FALSE(ports.write_repeats_quietly(select, 0x41, 0x0e));
+				EXPECT_TRUE(ports.read_repeats_quietly(status, 0x40, value));
+			}
 		}
 		return result;
 	};

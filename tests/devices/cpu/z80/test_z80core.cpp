@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <tuple>
 #include <utility>
@@ -471,44 +472,52 @@ TEST(Z80Timing, ALoopThatStopsPollingIsCountedAtOnceInALaterSlice)
 }
 
 // A chip behind two ports, shaped like a sound chip's: 0x41 selects one
-// of 16 registers, 0x40 reads or writes the selected one.  It reports each
-// access as a device does: a select of the register already selected and
-// a read are quiet (a read only while the register's source is steady), a
-// data write never is.  It counts the accesses that changed it.
+// of 16 registers, 0x40 reads or writes the selected one.  It answers as a
+// device does whether an access made again would change nothing: a select
+// of the register already selected, a read (only while the registers'
+// source is steady) that would give what was read; a data write never.  It
+// counts the accesses that changed it.
 struct select_chip
 {
 	u8 latch = 0;
 	u8 regs[16] = { };
 	bool steady = true;
-	bool quiet = false;
 	int changes = 0;
 
-	u8 read(u16 port)
-	{
-		quiet = steady;
-		return ((port & 0xff) == 0x40) ? regs[latch] : 0xff;
-	}
+	u8 read(u16 port) const { return ((port & 0xff) == 0x40) ? regs[latch] : 0xff; }
 	void write(u16 port, u8 data)
 	{
-		quiet = false;
 		if ((port & 0xff) == 0x41)
-			quiet = latch == (data & 0x0f);
+		{
+			changes += (latch != (data & 0x0f)) ? 1 : 0;
+			latch = data & 0x0f;
+		}
 		else
+		{
 			regs[latch] = data;
-		latch = ((port & 0xff) == 0x41) ? (data & 0x0f) : latch;
-		changes += quiet ? 0 : 1;
+			++changes;
+		}
 	}
-	bool operator==(select_chip const &) const = default;
+	bool repeats(u16 port, u8 data, bool write) const
+	{
+		if (write)
+			return (port & 0xff) == 0x41 && latch == data;
+		return steady && read(port) == data;
+	}
+	bool operator==(select_chip const &that) const
+	{
+		return latch == that.latch && changes == that.changes && std::equal(std::begin(regs), std::end(regs), std::begin(that.regs));
+	}
 };
 
 // A waiting loop that selects the chip's status register and reads it
 // until bit 0 is set, with interrupts off, as a BIOS's idle wait does:
-// when the chip reports every access of a round quiet, the rounds are
-// counted at once; the T-states, R, every register, memory and the chip's
+// when the chip answers that every access of a round made again would
+// change nothing, the rounds are counted at once; the T-states, R, every register, memory and the chip's
 // state come out as on the host that sees each access, also when the
 // status comes in between two slices and the loop serves it.  A round that
-// selects another register first, or a status whose source is not steady,
-// is run round by round.
+// selects another register first, a status whose source is not steady, or
+// ports that something installed anew in the round, is run round by round.
 TEST(Z80Timing, AWaitOnQuietPortsIsCountedAtOnceWithTheSameOutcome)
 {
 	// wait: LD A,15; OUT (0x41),A; IN A,(0x40); RRCA; JR NC,wait (45 T-states);
@@ -522,12 +531,14 @@ TEST(Z80Timing, AWaitOnQuietPortsIsCountedAtOnceWithTheSameOutcome)
 		char const *name;
 		std::vector<u8> program;             // at 0x3000
 		bool steady;
+		bool remaps;                         // each select changes what serves the ports
 		bool skips;                          // rounds are counted at once
 	};
 	std::vector<scenario> const scenarios = {
-		{ "quiet select and read", wait, true, true },
-		{ "a status that is not steady", wait, false, false },
-		{ "another register selected first", reselect, true, false },
+		{ "quiet select and read", wait, true, false, true },
+		{ "a status that is not steady", wait, false, false, false },
+		{ "another register selected first", reselect, true, false, false },
+		{ "the ports changed in each round", wait, true, true, false },
 	};
 	for (scenario const &sc : scenarios)
 	{
@@ -542,8 +553,8 @@ TEST(Z80Timing, AWaitOnQuietPortsIsCountedAtOnceWithTheSameOutcome)
 			chip->steady = sc.steady;
 			chip->regs[15] = 0x0e;
 			cpu->port_reader = [chip] (u16 port) { return chip->read(port); };
-			cpu->port_writer = [chip] (u16 port, u8 data) { chip->write(port, data); };
-			cpu->port_quiet = [chip] (u16) { return chip->quiet; };
+			cpu->port_writer = [chip, cpu, remaps = sc.remaps] (u16 port, u8 data) { chip->write(port, data); cpu->ports_generation += remaps ? 1 : 0; };
+			cpu->port_repeats = [chip] (u16 port, u8 data, bool write) { return chip->repeats(port, data, write); };
 		}
 		auto const run_both = [&] (int budget)
 		{
@@ -583,7 +594,7 @@ TEST(Z80Timing, AWaitOnQuietPortsIsCountedAtOnceWithTheSameOutcome)
 	cpu.m_r = 0;
 	cpu.port_reader = [&chip] (u16 port) { return chip.read(port); };
 	cpu.port_writer = [&chip] (u16 port, u8 data) { chip.write(port, data); };
-	cpu.port_quiet = [&chip] (u16) { return chip.quiet; };
+	cpu.port_repeats = [&chip] (u16 port, u8 data, bool write) { return chip.repeats(port, data, write); };
 	EXPECT_EQ(222 * 45 + 7 + 11, cpu.run(10'000));
 	EXPECT_EQ(0x3004u, cpu.m_pc.d);
 	EXPECT_EQ(u8(222 * 5 + 2), cpu.m_r);
