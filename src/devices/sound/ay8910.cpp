@@ -246,6 +246,31 @@ u8 ay8910_device::read_data()
 	return m_regs[index];
 }
 
+bool ay8910_device::read_data_quiet(u8 &data)
+{
+	if (!m_active)
+	{
+		data = 0xff;
+		return true;
+	}
+	int index = bank() + m_register_latch;
+	if ((index & 0x0f) == AY_EASHAPE)
+		index = AY_EASHAPE;
+	if (index == AY_PORTA || index == AY_PORTB)
+	{
+		// a read of a port stores what it finds, from a source asked anew
+		// each time, and logs when the port is an output or has no source
+		int const port = index - AY_PORTA;
+		devcb_read8 &source = port ? m_port_b_read_cb : m_port_a_read_cb;
+		if (!m_steady_input[port] || (m_regs[AY_ENABLE] & (port ? ENABLE_PORT_B_OUT : ENABLE_PORT_A_OUT)) || !source.has_targets())
+			return false;
+		data = source(0, 0xff);
+		return data == m_regs[index];
+	}
+	data = masked_register(index);
+	return true;
+}
+
 u8 ay8910_device::masked_register(int index) const
 {
 	u8 value = m_regs[index];
@@ -363,7 +388,7 @@ void ay8910_device::register_write(int index, u8 value)
 }
 
 // a port register: stored, and handed on while its port is an output
-void ay8910_device::port_write(int index, u8 value)
+inline void ay8910_device::port_write(int index, u8 value)
 {
 	m_regs[index] = value;
 	if (index == AY_PORTA)

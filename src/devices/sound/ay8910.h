@@ -43,6 +43,10 @@ public:
 	// cannot change (the chip otherwise advances them in one go then); the
 	// samples are the same either way, this is for comparing the two
 	ay8910_device &set_step_each_sample(bool each) { m_step_each_sample = each; return *this; }
+	// the source of port A or B returns the same value until an event
+	// (a line, a timer) changes it, and reading it changes nothing: a read
+	// of the port that would find the value it holds changes nothing
+	ay8910_device &set_steady_port_input(int port, bool steady = true) { m_steady_input[port & 1] = steady; return *this; }
 	auto port_a_read_callback() { return m_port_a_read_cb.bind(); }
 	auto port_b_read_callback() { return m_port_b_read_cb.bind(); }
 	auto port_a_write_callback() { return m_port_a_write_cb.bind(); }
@@ -73,6 +77,22 @@ public:
 	void write_data(u8 data);
 	u8 read_data();
 	u8 data_r() { return read_data(); }
+
+	// whether an access made now would change nothing (quiet_read_query,
+	// quiet_write_query): a register read, a read of a port whose input is
+	// steady and would give the value the port holds, a select of the
+	// register selected, and any access while deselected
+	bool read_data_quiet(u8 &data);
+	bool data_r_quiet(offs_t, u8 &data) { return read_data_quiet(data); }
+	bool write_register_bus_quiet(offs_t offset, u8 data)
+	{
+		// deselected, a data write is ignored; selected, only a select of
+		// the same register leaves everything as it is
+		if (!m_active)
+			return offset & 1;
+		return !(offset & 1) && m_register_latch == data;
+	}
+	bool data_address_w_quiet(offs_t offset, u8 data) { return write_register_bus_quiet(offset ^ 1, data); }
 
 	u32 flags() const { return m_flags; }
 	sound_stream *stream() const { return m_channel; }
@@ -117,7 +137,7 @@ private:
 	[[gnu::cold, gnu::noinline]] void log_port_read(int index, bool as_output);
 	[[gnu::cold, gnu::noinline]] void log_unmapped_port_write(int index, u8 value);
 	void register_write(int index, u8 value);
-	void port_write(int index, u8 value);
+	[[gnu::always_inline]] inline void port_write(int index, u8 value);
 	u8 masked_register(int index) const;
 	void update_sample_rate();
 	void build_mixer_table();
@@ -144,6 +164,7 @@ private:
 	// configuration
 	u32 m_flags = AY8910_LEGACY_LEVELS;
 	bool m_step_each_sample = false;
+	bool m_steady_input[2] = { false, false };
 	int m_res_load[3] = { 1000, 1000, 1000 };
 
 	// chip state

@@ -87,6 +87,21 @@ public:
 	address_map_entry &umask64(u64 value) { m_mask = value; return *this; }
 	address_map_entry &cswidth(int bits) { m_cswidth = bits; return *this; }
 	address_map_entry &flags(u16 value) { m_flags = value; return *this; }
+	// the device's answers whether a read or a write of the entry made now
+	// would be quiet (emumem_quiet.h): member functions of the map's
+	// device, or of the device the tag names
+	template <class C>
+	address_map_entry &quiet_r(bool (C::*func)(offs_t, u8 &), char const *name, char const *tag = nullptr)
+	{
+		m_quiet_read = quiet_read_query(*m_devbase, tag, func, name);
+		return *this;
+	}
+	template <class C>
+	address_map_entry &quiet_w(bool (C::*func)(offs_t, u8), char const *name, char const *tag = nullptr)
+	{
+		m_quiet_write = quiet_write_query(*m_devbase, tag, func, name);
+		return *this;
+	}
 
 	address_map_entry &rom() { m_read.handlertype = map_handler_kind::rom; return *this; }
 	address_map_entry &ram() { m_read.handlertype = m_write.handlertype = map_handler_kind::ram; return *this; }
@@ -146,6 +161,8 @@ public:
 	u64 m_mask = 0;
 	int m_cswidth = 0;
 	u16 m_flags = 0;
+	quiet_read_query m_quiet_read;
+	quiet_write_query m_quiet_write;
 	map_handler_data m_read;
 	map_handler_data m_write;
 	char const *m_share = nullptr;

@@ -1153,9 +1153,25 @@ void address_space::apply_map_entry(address_map_entry &entry, read_or_write read
 		auto install = [&] (auto delegate)
 		{
 			if constexpr (std::is_void_v<typename decltype(delegate)::return_type>)
+			{
 				install_write_handler(start, end, mask, mirror, select, std::move(delegate), umask, csw, flags);
+				if (entry.m_quiet_write)
+				{
+					quiet_write_query query = entry.m_quiet_write;
+					query.bind_by_tag();
+					set_quiet_queries(start, end, nullptr, &query);
+				}
+			}
 			else
+			{
 				install_read_handler(start, end, mask, mirror, select, std::move(delegate), umask, csw, flags);
+				if (entry.m_quiet_read)
+				{
+					quiet_read_query query = entry.m_quiet_read;
+					query.bind_by_tag();
+					set_quiet_queries(start, end, &query, nullptr);
+				}
+			}
 		};
 		switch (data.bits)
 		{

@@ -8,6 +8,7 @@
 #include "emufwd.h"
 #include "device/devdelegate.h"
 #include "notifier.h"
+#include "memory/emumem_quiet.h"
 
 #include <functional>
 #include <map>
@@ -246,6 +247,10 @@ public:
 	static constexpr u32 F_UNITS = 0x00040000;
 	static constexpr u32 F_PASSTHROUGH = 0x00080000;
 	static constexpr u32 F_VIEW = 0x00100000;
+	// a device handler whose device answers whether an access would be
+	// quiet (emumem_quiet.h): taps, passthroughs and every other handler
+	// are never asked
+	static constexpr u32 F_QUIET = 0x00200000;
 
 	// the range recorded beside a handler in a dispatch level
 	struct range
@@ -406,6 +411,9 @@ public:
 
 	virtual uX read_data(offs_t offset, uX mem_mask) const = 0;
 	virtual std::pair<uX, u16> read_data_flags(offs_t offset, uX mem_mask) const = 0;
+	// a handler with F_QUIET: whether a read of the address made now would
+	// change nothing and give the data (quiet_read_query); false for others
+	virtual bool read_repeats_quietly(offs_t address, uX data) const { return false; }
 };
 
 // Base of every write handler of one bus layout.
@@ -418,6 +426,9 @@ public:
 	using handler_entry_sided<Width, AddrShift, true>::handler_entry_sided;
 
 	virtual void write_data(offs_t offset, uX data, uX mem_mask) const = 0;
+	// a handler with F_QUIET: whether a write of the data to the address
+	// made now would change nothing (quiet_write_query); false for others
+	virtual bool write_repeats_quietly(offs_t address, uX data) const { return false; }
 	virtual u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const = 0;
 };
 
@@ -896,6 +907,10 @@ public:
 
 	// the roots and the top-level arrays (as untyped handler pointers)
 	virtual std::pair<handler_entry *, handler_entry *> root_handlers() const = 0;
+	// gives the device handlers that serve [start, end] their device's
+	// answers (address_map_entry::quiet_r and quiet_w); returns how many
+	// handlers took one
+	virtual int set_quiet_queries(offs_t start, offs_t end, quiet_read_query const *read, quiet_write_query const *write) = 0;
 	virtual std::pair<void const *, void const *> dispatch_tables() const = 0;
 
 	// accessor objects for processor cores
@@ -1345,14 +1360,62 @@ public:
 			return handlers[address]->write_data(address, data, ~uX(0));
 		write_through_levels(address, data);
 	}
+	// the same, and the handler that served the access when its device can
+	// be asked whether the access made again would be quiet (F_QUIET), else
+	// null.  A handler given out stays valid while generation() stays the
+	// same: no installation has changed the space since
+	uX read_through_handler(offs_t address, read_type const *&asked) const
+	{
+		address &= m_addrmask;
+		read_type const *handler;
+		if (read_type *const *const handlers = m_handler_read) [[likely]]
+			handler = handlers[address];
+		else
+			handler = read_handler_after_change(address);
+		asked = (handler->flags() & handler_entry::F_QUIET) ? handler : nullptr;
+		return handler->read_data(address, ~uX(0));
+	}
+	void write_through_handler(offs_t address, uX data, write_type const *&asked) const
+	{
+		address &= m_addrmask;
+		write_type const *handler;
+		if (write_type *const *const handlers = m_handler_write) [[likely]]
+			handler = handlers[address];
+		else
+			handler = write_handler_after_change(address);
+		asked = (handler->flags() & handler_entry::F_QUIET) ? handler : nullptr;
+		handler->write_data(address, data, ~uX(0));
+	}
+	// counts the changes of the space seen by this accessor
+	u32 generation() const { return m_generation; }
+	// the questions to a handler given out above, for an access of the
+	// address made again now
+	bool read_repeats_quietly(read_type const *handler, offs_t address, uX data) const { return handler->read_repeats_quietly(address & m_addrmask, data); }
+	bool write_repeats_quietly(write_type const *handler, offs_t address, uX data) const { return handler->write_repeats_quietly(address & m_addrmask, data); }
 	static constexpr std::size_t MAX_HANDLER_ENTRIES = 256;
 
 private:
+	[[gnu::noinline]] read_type const *read_handler_after_change(offs_t address) const
+	{
+		if (!m_handler_count)
+			return m_dispatch_read[address >> INDEX_SHIFT];
+		refresh_handler_entries();
+		return m_handler_read[address];
+	}
+	[[gnu::noinline]] write_type const *write_handler_after_change(offs_t address) const
+	{
+		if (!m_handler_count)
+			return m_dispatch_write[address >> INDEX_SHIFT];
+		refresh_handler_entries();
+		return m_handler_write[address];
+	}
+
 	// After any change to the space every entry goes through its handler
 	// until the next access that misses, which finds the entries that are
 	// plain memory again.
 	void space_changed(read_or_write)
 	{
+		++m_generation;
 		m_memory_read = s_no_memory_read;
 		m_memory_write = s_no_memory_write;
 		m_memory_mask = 0;
@@ -1461,6 +1524,7 @@ private:
 	mutable uX *const *m_memory_write = s_no_memory_write;
 	mutable offs_t m_memory_mask = 0;
 	mutable bool m_stale = false;
+	u32 m_generation = 0;
 	std::size_t m_entry_count = 0;
 	std::unique_ptr<uX const *[]> m_read_entries;
 	std::unique_ptr<uX *[]> m_write_entries;

@@ -374,6 +374,43 @@ public:
 
 	std::pair<handler_entry *, handler_entry *> root_handlers() const override { return { m_root_read, m_root_write }; }
 
+	int set_quiet_queries(offs_t start, offs_t end, quiet_read_query const *read, quiet_write_query const *write) override
+	{
+		int marked = 0;
+		auto const mark = [&] (auto *root, auto const &query)
+		{
+			using entry_type = typename std::remove_pointer_t<decltype(root)>::entry_type;
+			using address_type = std::conditional_t<std::is_same_v<entry_type, read_type>, handler_entry_read_address<Width, AddrShift>, handler_entry_write_address<Width, AddrShift>>;
+			// window by window; what is not a device's own handler (plain
+			// memory, a level, a splitter, a passthrough or tap, nothing
+			// mapped) is never asked
+			offs_t address = start & this->addrmask();
+			offs_t const last = end & this->addrmask();
+			for (;;)
+			{
+				offs_t wstart, wend;
+				entry_type *handler;
+				root->lookup(address, wstart, wend, handler);
+				u32 const kinds = handler_entry::F_DISPATCH | handler_entry::F_UNITS | handler_entry::F_PASSTHROUGH | handler_entry::F_VIEW | handler_entry::F_UNMAP | handler_entry::F_QUIET;
+				offs_t mstart = wstart, mend = wend;
+				if (!(handler->flags() & kinds) && !handler->memory_window(address, mstart, mend))
+					if (address_type *const device_handler = dynamic_cast<address_type *>(handler))
+					{
+						device_handler->set_quiet_query(query);
+						++marked;
+					}
+				if (wend >= last || wend < address)
+					break;
+				address = wend + 1;
+			}
+		};
+		if (read)
+			mark(m_target_read, *read);
+		if (write)
+			mark(m_target_write, *write);
+		return marked;
+	}
+
 	void set_install_target(handler_entry *rroot, handler_entry *wroot) override
 	{
 		m_target_read = rroot ? static_cast<read_type *>(rroot) : m_root_read;

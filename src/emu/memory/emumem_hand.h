@@ -292,7 +292,28 @@ template <int Width, int AddrShift>
 class handler_entry_read_address : public handler_entry_address_base<Width, AddrShift, false>
 {
 public:
+	using uX = typename handler_entry_read<Width, AddrShift>::uX;
 	using handler_entry_address_base<Width, AddrShift, false>::handler_entry_address_base;
+
+	// the device's answer for its reads (a device handler of a bus of
+	// bytes only)
+	void set_quiet_query(quiet_read_query const &query)
+	{
+		m_quiet = std::make_unique<quiet_read_query>(query);
+		this->m_flags |= handler_entry::F_QUIET;
+	}
+	bool read_repeats_quietly(offs_t address, uX data) const override
+	{
+		if constexpr (Width == 0)
+		{
+			u8 now;
+			return m_quiet && (*m_quiet)(this->unit_index(address), now) && now == data;
+		}
+		return false;
+	}
+
+private:
+	std::unique_ptr<quiet_read_query> m_quiet;
 };
 
 template <int Width, int AddrShift>
@@ -301,6 +322,25 @@ class handler_entry_write_address : public handler_entry_address_base<Width, Add
 public:
 	using uX = typename handler_entry_write<Width, AddrShift>::uX;
 	using handler_entry_address_base<Width, AddrShift, true>::handler_entry_address_base;
+
+	// the device's answer for its writes (a device handler of a bus of
+	// bytes only)
+	void set_quiet_query(quiet_write_query const &query)
+	{
+		m_quiet = std::make_unique<quiet_write_query>(query);
+		this->m_flags |= handler_entry::F_QUIET;
+	}
+	bool write_repeats_quietly(offs_t address, uX data) const override
+	{
+		if constexpr (Width == 0)
+			return m_quiet && (*m_quiet)(this->unit_index(address), u8(data));
+		return false;
+	}
+
+private:
+	std::unique_ptr<quiet_write_query> m_quiet;
+
+public:
 
 protected:
 	// the lanes of the mask take the data, the others keep their bits; a

@@ -238,6 +238,8 @@ void nabupc_state::configure(machine_config &config)
 	ay8910_device &psg = m_psg(config, AY8910, (MAIN_CLOCK / 6).value());
 	psg.set_flags(ay8910_device::AY8910_SINGLE_STREAM);
 	psg.port_b_read_callback().set(*this, VORN_FUNC(nabupc_state::psg_portb_r));
+	// the interrupt status changes only as the lines into it do
+	psg.set_steady_port_input(1);
 	psg.port_a_write_callback().set(*this, VORN_FUNC(nabupc_state::psg_porta_w));
 	psg.add_output_route(device_sound_interface::ROUTE_ALL_OUTPUTS, "speaker", 0.3);
 
@@ -342,8 +344,8 @@ void nabupc_state::io_map(address_map &map)
 	map.global_mask(0xff);
 	map.unmap_value_high();
 	map(0x00, 0x00).w(VORN_FUNC(nabupc_state::control_w));
-	map(0x40, 0x40).r(VORN_FUNC(ay8910_device::data_r), "ay8910");
-	map(0x40, 0x41).w(VORN_FUNC(ay8910_device::data_address_w), "ay8910");
+	map(0x40, 0x40).r(VORN_FUNC(ay8910_device::data_r), "ay8910").quiet_r(VORN_FUNC(ay8910_device::data_r_quiet), "ay8910");
+	map(0x40, 0x41).w(VORN_FUNC(ay8910_device::data_address_w), "ay8910").quiet_w(VORN_FUNC(ay8910_device::data_address_w_quiet), "ay8910");
 	map(0x80, 0x80).r(VORN_FUNC(ay31015_device::receive), "hccauart").w(VORN_FUNC(ay31015_device::transmit), "hccauart");
 	map(0x90, 0x91).r(VORN_FUNC(i8251_device::read), "kbduart").w(VORN_FUNC(i8251_device::write), "kbduart");
 	map(0xa0, 0xa1).r(VORN_FUNC(v9938_device::read), "v9938").w(VORN_FUNC(v9938_device::write), "v9938");

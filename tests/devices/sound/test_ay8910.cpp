@@ -211,6 +211,93 @@ TEST_F(Ay8910Sound, PortsFollowTheEnableRegister)
 	EXPECT_NE(std::string::npos, m_log.find("warning - read 8910 Port A\n"));
 }
 
+// Asked before an access whether it would change anything, the chip
+// answers so that a processor may count a waiting loop around it at once:
+// a select of the register already selected, a register read, a read of a
+// steady input port that would find the value it holds and any access while
+// deselected would not; a select of another register, a data write, and a
+// read of a port whose input differs, is not steady, is an output or has no
+// source (both logged) would.  Each answer agrees with what the access then
+// does, and asking changes nothing.
+TEST_F(Ay8910Sound, TheChipTellsWhetherAnAccessWouldChangeAnything)
+{
+	u8 port_a = 0x21;
+	u8 port_b = 0x0e;
+	struct access
+	{
+		char const *what;
+		int kind;                            // 0 select, 1 data write, 2 read
+		u8 value;
+		bool quiet;
+	};
+	std::vector<access> const accesses = {
+		{ "the first select after reset", 0, 15, false },
+		{ "the same register again", 0, 15, true },
+		{ "port B read: its input differs from the value held", 2, 0, false },
+		{ "port B read again", 2, 0, true },
+		{ "port B's input changes", 2, 1, false },
+		{ "port B read once more", 2, 0, true },
+		{ "port A: an input that is not steady", 0, 14, false },
+		{ "port A read", 2, 0, false },
+		{ "port A read again", 2, 0, false },
+		{ "a tone register selected", 0, 3, false },
+		{ "its data", 1, 0x0a, false },
+		{ "the same data again", 1, 0x0a, false },
+		{ "the register read", 2, 0, true },
+		{ "the mixer selected", 0, 7, false },
+		{ "port B made an output", 1, 0xbf, false },
+		{ "port B selected", 0, 15, false },
+		{ "port B read as an output", 2, 0, false },
+		{ "another chip's select code", 0, 0x1f, false },
+		{ "a read while deselected", 2, 0, true },
+		{ "a write while deselected", 1, 0x00, true },
+		{ "selected again", 0, 0x0f, false },
+	};
+	std::vector<std::pair<std::string, bool>> answered, expected;
+	ASSERT_EQ(0, run(chip(AY8910, 1'000'000, 1, [&] (ay8910_device &chip)
+	{
+		chip.port_a_read_callback().set([&port_a] () { return port_a; });
+		chip.port_b_read_callback().set([&port_b] () { return port_b; });
+		chip.set_steady_port_input(1);
+	}), { { attotime::from_msec(1), [&] (running_machine &machine)
+	{
+		ay8910_device &chip = psg(machine);
+		for (access const &a : accesses)
+		{
+			SCOPED_TRACE(a.what);
+			bool quiet;
+			if (a.kind == 2)
+			{
+				port_b += a.value;
+				u8 would = 0;
+				quiet = chip.read_data_quiet(would);
+				u8 const data = chip.read_data();
+				// a read said quiet gives what the answer said, and the
+				// same again
+				if (quiet)
+				{
+					EXPECT_EQ(would, data);
+					EXPECT_EQ(data, chip.read_data());
+				}
+			}
+			else
+			{
+				quiet = chip.write_register_bus_quiet(a.kind, a.value);
+				chip.write_register_bus(a.kind, a.value);
+			}
+			answered.emplace_back(a.what, quiet);
+			expected.emplace_back(a.what, a.quiet);
+		}
+		// the inverted bus of the NABU PC's map: data at offset 0, the
+		// select at 1
+		EXPECT_TRUE(chip.data_address_w_quiet(1, 0x0f));
+		EXPECT_FALSE(chip.data_address_w_quiet(1, 0x0e));
+		EXPECT_FALSE(chip.data_address_w_quiet(0, 0x00));
+	} } })) << m_log;
+	EXPECT_EQ(expected, answered);
+	EXPECT_NE(std::string::npos, m_log.find("Port B set as output\n")) << m_log;
+}
+
 TEST_F(Ay8910Sound, ExpandedModeClearsBanksAndRedirectsShape)
 {
 	std::vector<u8> seen;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace memtest {
@@ -59,6 +60,13 @@ public:
 	void hook_write(offs_t offset, u8 data) { on_write(offset, data); }
 	std::function<u8 (offs_t)> on_read;
 	std::function<void (offs_t, u8)> on_write;
+	// the answers whether an access made again would change nothing
+	// (quiet_read_query, quiet_write_query): the test chooses them, and sees
+	// the offsets and data asked about
+	bool reg_read_quiet(offs_t offset, u8 &data) { asked.emplace_back(offset, 0); data = u8(0x40 + offset); return answer; }
+	bool reg_write_quiet(offs_t offset, u8 data) { asked.emplace_back(offset, data); return answer; }
+	bool answer = true;
+	std::vector<std::pair<offs_t, u8>> asked;
 
 	offs_t last_read_offset = ~offs_t(0);
 	offs_t last_write_offset = ~offs_t(0);

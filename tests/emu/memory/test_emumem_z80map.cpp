@@ -20,6 +20,8 @@ namespace {
 //          its own RAM, slot 1 the device's registers at c000-c0ff);
 // io:      8 address bits; 00 control (bit 0 ROM off, bit 1 view slot 1,
 //          bit 2 view slot 0), 10-1f the device's registers, 20 a latch,
+//          40-41 the device's registers again, which it answers for
+//          (whether an access would be quiet), mirrored at 42-43,
 //          80-ff silent; unmapped reads give all ones
 struct z80_map
 {
@@ -50,6 +52,8 @@ struct z80_map
 						map(0x10, 0x1f).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write));
 						map(0x20, 0x20).r(emu::read_delegate_p<u8>([this] () { return latch; }, "z80_map::latch_r"))
 								.w(emu::write_delegate_p<u8>([this] (u8 data) { latch = data; }, "z80_map::latch_w"));
+						map(0x40, 0x41).mirror(0x02).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write))
+								.quiet_r(VORN_FUNC(test_mem_device::reg_read_quiet)).quiet_w(VORN_FUNC(test_mem_device::reg_write_quiet));
 						map(0x80, 0xff).noprw();
 					} } });
 		view = std::make_unique<memory_view>(tm->device(), "view");
@@ -175,6 +179,75 @@ TEST(MemoryZ80Machine, ARemapFromAnIoWriteReachesTheAccessors)
 	EXPECT_EQ(0x3c, m.io().read_8(0x20));
 	EXPECT_EQ(0xff, ports.read_byte(0x55));
 
+	EXPECT_EQ(0u, m.tm->reference_errors());
+}
+
+// A processor's port accessor gives out, with each access, the handler
+// whose device answers whether the access made again would be quiet, where
+// the map declared the answers (at every mirror, in both directions): the
+// device's own handlers and nothing else.  Asked through the accessor, the
+// device gets the offset its handler gives it and the data, and a read
+// counts as quiet only when it would read what was read.  The same
+// device's registers where the map did not declare answers, a latch, a
+// silent or unmapped port, and a port with a tap before it (which sees the
+// access) are never asked; each installation counts as a new generation
+// of the ports.
+TEST(MemoryZ80Machine, QuietAnswersComeFromTheDevicesOwnHandlers)
+{
+	z80_map m;
+	direct_space_accessor<0, 0, 0, ENDIANNESS_LITTLE> ports;
+	m.io().specific(ports);
+	test_mem_device &device = m.tm->device();
+	using read_type = direct_space_accessor<0, 0, 0, ENDIANNESS_LITTLE>::read_type;
+	using write_type = direct_space_accessor<0, 0, 0, ENDIANNESS_LITTLE>::write_type;
+
+	struct port_case
+	{
+		offs_t port;
+		bool read_asked;
+		bool write_asked;
+	};
+	auto const check = [&] (std::vector<port_case> const &cases, char const *when)
+	{
+		for (port_case const &c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << when << ", port " << std::hex << c.port);
+			read_type const *rasked = nullptr;
+			u8 const data = ports.read_through_handler(c.port, rasked);
+			EXPECT_EQ(m.io().read_8(c.port), data);
+			EXPECT_EQ(c.read_asked, rasked != nullptr);
+			write_type const *wasked = nullptr;
+			ports.write_through_handler(c.port, 0x5a, wasked);
+			EXPECT_EQ(c.write_asked, wasked != nullptr);
+			if (rasked)
+			{
+				device.asked.clear();
+				for (bool const answer : { true, false })
+				{
+					device.answer = answer;
+					EXPECT_EQ(answer, ports.read_repeats_quietly(rasked, c.port | 0x100, data));
+				}
+				EXPECT_FALSE(ports.read_repeats_quietly(rasked, c.port, u8(data + 1)));
+				EXPECT_EQ(c.port & 1, device.asked.at(0).first);
+			}
+			if (wasked)
+			{
+				device.asked.clear();
+				device.answer = true;
+				EXPECT_TRUE(ports.write_repeats_quietly(wasked, c.port, 0x77));
+				EXPECT_EQ((std::pair<offs_t, u8>(c.port & 1, 0x77)), device.asked.at(0));
+			}
+		}
+	};
+	check({ { 0x40, true, true }, { 0x41, true, true }, { 0x42, true, true }, { 0x43, true, true },
+			{ 0x10, false, false }, { 0x20, false, false }, { 0x30, false, false }, { 0x90, false, false } }, "as mapped");
+
+	u32 const before = ports.generation();
+	memory_passthrough_handler tap = m.io().install_read_tap(0x41, 0x41, 0x02, "watch", [] (offs_t, u8 &, u8) { });
+	EXPECT_NE(before, ports.generation());
+	check({ { 0x40, true, true }, { 0x41, false, true }, { 0x43, false, true } }, "a read tap before 41");
+	tap.remove();
+	check({ { 0x41, true, true }, { 0x43, true, true } }, "the tap gone");
 	EXPECT_EQ(0u, m.tm->reference_errors());
 }
 

@@ -359,6 +359,86 @@ TEST_F(NabuPC, TheControlRegisterShowsTheRomOrTheRamBelowIt)
 	EXPECT_EQ(0x99, ram(0x2000));
 }
 
+// A wait shaped like the genuine BIOS's: interrupts off, the sound chip's
+// status register (port B, the interrupt status) selected and read until an
+// enabled line is pending, each video frame served by hand (the status
+// read, a count in RAM).  The chip answers that such a round made again
+// would change nothing, so the processor counts the rounds at once; with a
+// tap before the data port, which sees each read, every round is run.  Both come out alike: the frames
+// served, the time, the processor's cycles and the whole saved state.
+TEST_F(NabuPC, TheIdleWaitOnTheSoundChipRunsAsWhenEveryRoundIsSeen)
+{
+	std::vector<u8> rom(0x1000, 0x00);
+	u8 const program_bytes[] = {
+		0xf3,                               // di
+		0x3e, 0x07, 0xd3, 0x41,             // mixer: port A out, port B in
+		0x3e, 0x7f, 0xd3, 0x40,
+		0x3e, 0x0e, 0xd3, 0x41,             // the mask: the video line
+		0x3e, 0x10, 0xd3, 0x40,
+		0x3e, 0x60, 0xd3, 0xa1,             // R#1: display on, frame interrupt
+		0x3e, 0x81, 0xd3, 0xa1,
+		// wait: ld a, 15; out (0x41), a; in a, (0x40); rrca; jr nc, wait
+		0x3e, 0x0f, 0xd3, 0x41, 0xdb, 0x40, 0x0f, 0x30, 0xf7,
+		// in a, (0xa1); ld hl, (0xc000); inc hl; ld (0xc000), hl; jr wait
+		0xdb, 0xa1, 0x2a, 0x00, 0xc0, 0x23, 0x22, 0x00, 0xc0, 0x18, 0xec };
+	std::copy(std::begin(program_bytes), std::end(program_bytes), rom.begin());
+
+	struct outcome
+	{
+		u16 frames;
+		attotime time;
+		u64 cycles;
+		std::vector<u8> state;
+	};
+	int taps = 0;
+	auto const run = [&] (bool tapped)
+	{
+		machine.reset();
+		config.reset();
+		choose(nullptr);
+		bustest::loopback_peer peer;
+		image(options, "bitbanger", peer.path());
+		boot(rom);
+		memory_passthrough_handler tap;
+		if (tapped)
+			tap = io().install_read_tap(0x40, 0x40, 0, "watch", [&taps] (offs_t, u8 &, u8) { ++taps; });
+		run_until(attotime::from_msec(500));
+		save_state_registry &save = machine->save();
+		outcome result{ u16(ram(0xc000) | (ram(0xc001) << 8)), machine->time(), cpu().total_cycles(), std::vector<u8>(save.total_state_size()) };
+		EXPECT_EQ(state_result::ok, save.write_to_buffer(result.state.data(), result.state.size()));
+		if (!tapped)
+		{
+			// the sound chip answers that the wait's select and status
+			// read, made again, would change nothing
+			using accessor = direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE>;
+			accessor ports;
+			io().specific(ports);
+			accessor::write_type const *select = nullptr;
+			ports.write_through_handler(0x41, 0x0f, select);
+			accessor::read_type const *status = nullptr;
+			u8 const value = ports.read_through_handler(0x40, status);
+			EXPECT_NE(nullptr, select);
+			EXPECT_NE(nullptr, status);
+			if (select && status)
+			{
+				EXPECT_TRUE(ports.write_repeats_quietly(select, 0x41, 0x0f));
+				EXPECT_FALSE(ports.write_repeats_quietly(select, 0x41, 0x0e));
+				EXPECT_TRUE(ports.read_repeats_quietly(status, 0x40, value));
+			}
+		}
+		return result;
+	};
+	outcome const seen = run(true);
+	outcome const counted = run(false);
+	// about 30 frames in half a second, each round of the wait 45 T-states
+	EXPECT_LE(29, seen.frames);
+	EXPECT_LT(seen.cycles / 45 - 1000, u64(taps));
+	EXPECT_EQ(seen.frames, counted.frames);
+	EXPECT_EQ(seen.time, counted.time);
+	EXPECT_EQ(seen.cycles, counted.cycles);
+	EXPECT_TRUE(seen.state == counted.state);
+}
+
 // lines of error and warning text
 std::size_t message_lines(vorn_test::output_capture const &output)
 {

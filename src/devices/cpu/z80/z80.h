@@ -123,6 +123,30 @@ protected:
 	// ports go straight to their handlers
 	u8 bus_read_port(u16 port) { return m_io.read_through_handler(port); }
 	void bus_write_port(u16 port, u8 data) { m_io.write_through_handler(port, data); }
+	// the same, and the handler when its device can be asked whether the
+	// access made again would change nothing (else null), with the
+	// question itself; a handler given out stays valid while the ports'
+	// generation stays the same
+	u8 bus_read_port(u16 port, void const *&asked)
+	{
+		io_read_type const *handler;
+		u8 const data = m_io.read_through_handler(port, handler);
+		asked = handler;
+		return data;
+	}
+	void bus_write_port(u16 port, u8 data, void const *&asked)
+	{
+		io_write_type const *handler;
+		m_io.write_through_handler(port, data, handler);
+		asked = handler;
+	}
+	u32 bus_ports_generation() const { return m_io.generation(); }
+	bool bus_port_repeats_quietly(void const *handler, u16 port, u8 data, bool write) const
+	{
+		if (write)
+			return m_io.write_repeats_quietly(static_cast<io_write_type const *>(handler), port, data);
+		return m_io.read_repeats_quietly(static_cast<io_read_type const *>(handler), port, data);
+	}
 	bool bus_refresh_watched() const { return m_refresh_bound; }
 	void bus_refresh(u16 address) { m_refresh_cb(address, 0, 0xff); }
 	void bus_no_mreq(u16 address) { if (m_no_mreq_bound) m_no_mreq_cb(address, 0, 0xff); }
@@ -163,6 +187,8 @@ private:
 	cached_space_accessor<0, 0, ENDIANNESS_LITTLE> m_opcodes;
 	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> m_data;
 	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> m_io;
+	using io_read_type = direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE>::read_type;
+	using io_write_type = direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE>::write_type;
 
 	devcb_write_line m_irq_ack_cb;
 	devcb_write8 m_refresh_cb;

@@ -130,6 +130,24 @@ public:
 	void loop_rest_now(loop_registers_rest &rest) const;
 	[[gnu::noinline]] void note_backward_jump();
 	void forget_loop() { m_loop_noted = 0; }
+	// the port accesses of the noted loop's round, each to be asked again
+	// (the handler the host gave out, the port, the data read or written)
+	struct loop_port_access
+	{
+		void const *handler;
+		u16 port;
+		u8 data;
+		bool write;
+	};
+	static constexpr int LOOP_PORT_ACCESSES = 4;
+	loop_port_access m_loop_ports[LOOP_PORT_ACCESSES]{};
+	u8 m_loop_port_count = 0;
+	u32 m_loop_port_generation = 0;
+	[[gnu::noinline]] u8 read_port_noted(u16 port);
+	[[gnu::noinline]] void write_port_noted(u16 port, u8 value);
+	void note_port_access(void const *handler, u16 port, u8 data, bool write);
+	bool loop_ports_repeat_quietly();
+	void begin_loop_round();
 	void look_for_loops() { m_loop_look_icount = LOOP_SLICE_LEFT; }
 
 	// the built-in cycle tables, and the shared flag tables (built once)

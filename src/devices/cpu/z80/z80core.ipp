@@ -462,11 +462,18 @@ u16 z80_engine<Host>::pop_word_apart()
 	return u16(low | (high << 8));
 }
 
+// A port access breaks a waiting loop unless the device behind it can be
+// asked, before the rounds are counted, whether the access made again
+// would change anything; while a loop is noted the accesses of its round
+// are kept for that question (note_port_access).
 template <class Host>
 inline u8 z80_engine<Host>::read_port(u16 port)
 {
-	forget_loop();
-	u8 const value = host().bus_read_port(port);
+	u8 value;
+	if (m_loop_noted) [[unlikely]]
+		value = read_port_noted(port);
+	else
+		value = host().bus_read_port(port);
 	charge(4);
 	return value;
 }
@@ -474,9 +481,28 @@ inline u8 z80_engine<Host>::read_port(u16 port)
 template <class Host>
 inline void z80_engine<Host>::write_port(u16 port, u8 value)
 {
-	forget_loop();
-	host().bus_write_port(port, value);
+	if (m_loop_noted) [[unlikely]]
+		write_port_noted(port, value);
+	else
+		host().bus_write_port(port, value);
 	charge(4);
+}
+
+template <class Host>
+u8 z80_engine<Host>::read_port_noted(u16 port)
+{
+	void const *asked;
+	u8 const value = host().bus_read_port(port, asked);
+	note_port_access(asked, port, value, false);
+	return value;
+}
+
+template <class Host>
+void z80_engine<Host>::write_port_noted(u16 port, u8 value)
+{
+	void const *asked;
+	host().bus_write_port(port, value, asked);
+	note_port_access(asked, port, value, true);
 }
 
 template <class Host>
@@ -690,6 +716,47 @@ void z80_engine<Host>::repeat_djnz_in_place()
 	m_icount_end = m_icount;
 }
 
+// A port access in the round of a noted loop: kept, when its device can be
+// asked about it, else the loop is broken.
+template <class Host>
+void z80_engine<Host>::note_port_access(void const *handler, u16 port, u8 data, bool write)
+{
+	if (!handler || m_loop_port_count == LOOP_PORT_ACCESSES)
+	{
+		forget_loop();
+		return;
+	}
+	m_loop_ports[m_loop_port_count++] = loop_port_access{ handler, port, data, write };
+}
+
+// The port accesses of the round just run, each made again now, would
+// change nothing and read what they read: then so would the next round,
+// which starts from the same registers.  No installation may have changed
+// the ports since (the handlers kept would be gone).
+template <class Host>
+bool z80_engine<Host>::loop_ports_repeat_quietly()
+{
+	if (!m_loop_port_count)
+		return true;
+	if (host().bus_ports_generation() != m_loop_port_generation)
+		return false;
+	for (int i = 0; i < m_loop_port_count; ++i)
+	{
+		loop_port_access const &access = m_loop_ports[i];
+		if (!host().bus_port_repeats_quietly(access.handler, access.port, access.data, access.write))
+			return false;
+	}
+	return true;
+}
+
+// a round of the noted loop begins: no port access kept yet
+template <class Host>
+inline void z80_engine<Host>::begin_loop_round()
+{
+	m_loop_port_count = 0;
+	m_loop_port_generation = host().bus_ports_generation();
+}
+
 template <class Host>
 void z80_engine<Host>::loop_rest_now(loop_registers_rest &rest) const
 {
@@ -736,6 +803,7 @@ void z80_engine<Host>::note_backward_jump()
 		m_loop_registers = now;
 		m_loop_icount = count;
 		m_loop_r = m_r;
+		begin_loop_round();
 		return;
 	}
 	loop_registers_rest rest;
@@ -744,7 +812,7 @@ void z80_engine<Host>::note_backward_jump()
 	u8 const refreshes = u8(m_r - m_loop_r);
 	if (m_loop_noted == 2 && rest == m_loop_rest && round > 0 && count > round
 			&& !m_nmi_pending && !(irq_lines() && m_iff1) && !m_wait_state
-			&& host().bus_loops_are_quiet() && !host().bus_debugger_active())
+			&& host().bus_loops_are_quiet() && !host().bus_debugger_active() && loop_ports_repeat_quietly())
 	{
 		finish_page();
 		int const rounds = (m_icount - 1) / round;
@@ -756,6 +824,7 @@ void z80_engine<Host>::note_backward_jump()
 	m_loop_rest = rest;
 	m_loop_icount = std::min(m_icount, m_icount_end);
 	m_loop_r = m_r;
+	begin_loop_round();
 }
 
 template <class Host>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <array>
 #include <tuple>
 #include <utility>
@@ -468,6 +469,138 @@ TEST(Z80Timing, ALoopThatStopsPollingIsCountedAtOnceInALaterSlice)
 			EXPECT_GT(budget / 50, pair.unseen.opcode_reads - reads) << "budget " << budget;
 		}
 	}
+}
+
+// A chip behind two ports, shaped like a sound chip's: 0x41 selects one
+// of 16 registers, 0x40 reads or writes the selected one.  It answers as a
+// device does whether an access made again would change nothing: a select
+// of the register already selected, a read (only while the registers'
+// source is steady) that would give what was read; a data write never.  It
+// counts the accesses that changed it.
+struct select_chip
+{
+	u8 latch = 0;
+	u8 regs[16] = { };
+	bool steady = true;
+	int changes = 0;
+
+	u8 read(u16 port) const { return ((port & 0xff) == 0x40) ? regs[latch] : 0xff; }
+	void write(u16 port, u8 data)
+	{
+		if ((port & 0xff) == 0x41)
+		{
+			changes += (latch != (data & 0x0f)) ? 1 : 0;
+			latch = data & 0x0f;
+		}
+		else
+		{
+			regs[latch] = data;
+			++changes;
+		}
+	}
+	bool repeats(u16 port, u8 data, bool write) const
+	{
+		if (write)
+			return (port & 0xff) == 0x41 && latch == data;
+		return steady && read(port) == data;
+	}
+	bool operator==(select_chip const &that) const
+	{
+		return latch == that.latch && changes == that.changes && std::equal(std::begin(regs), std::end(regs), std::begin(that.regs));
+	}
+};
+
+// A waiting loop that selects the chip's status register and reads it
+// until bit 0 is set, with interrupts off, as a BIOS's idle wait does:
+// when the chip answers that every access of a round made again would
+// change nothing, the rounds are counted at once; the T-states, R, every register, memory and the chip's
+// state come out as on the host that sees each access, also when the
+// status comes in between two slices and the loop serves it.  A round that
+// selects another register first, a status whose source is not steady, or
+// ports that something installed anew in the round, is run round by round.
+TEST(Z80Timing, AWaitOnQuietPortsIsCountedAtOnceWithTheSameOutcome)
+{
+	// wait: LD A,15; OUT (0x41),A; IN A,(0x40); RRCA; JR NC,wait (45 T-states);
+	// then LD HL,0x8000; INC (HL); XOR A; OUT (0x40),A (status cleared); JR wait
+	std::vector<u8> const wait = { 0x3e, 0x0f, 0xd3, 0x41, 0xdb, 0x40, 0x0f, 0x30, 0xf7, 0x21, 0x00, 0x80, 0x34, 0xaf, 0xd3, 0x40, 0x18, 0xee };
+	// the same, with register 14 selected first each round
+	std::vector<u8> const reselect = { 0x3e, 0x0e, 0xd3, 0x41, 0x3e, 0x0f, 0xd3, 0x41, 0xdb, 0x40, 0x0f, 0x30, 0xf3,
+		0x21, 0x00, 0x80, 0x34, 0xaf, 0xd3, 0x40, 0x18, 0xea };
+	struct scenario
+	{
+		char const *name;
+		std::vector<u8> program;             // at 0x3000
+		bool steady;
+		bool remaps;                         // each select changes what serves the ports
+		bool skips;                          // rounds are counted at once
+	};
+	std::vector<scenario> const scenarios = {
+		{ "quiet select and read", wait, true, false, true },
+		{ "a status that is not steady", wait, false, false, false },
+		{ "another register selected first", reselect, true, false, false },
+		{ "the ports changed in each round", wait, true, true, false },
+	};
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		seen_and_unseen pair;
+		select_chip seen_chip, unseen_chip;
+		for (auto [cpu, chip] : { std::pair{ &pair.seen, &seen_chip }, std::pair{ &pair.unseen, &unseen_chip } })
+		{
+			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x3000);
+			cpu->m_pc.d = 0x3000;
+			cpu->m_r = 0x11;
+			chip->steady = sc.steady;
+			chip->regs[15] = 0x0e;
+			cpu->port_reader = [chip] (u16 port) { return chip->read(port); };
+			cpu->port_writer = [chip, cpu, remaps = sc.remaps] (u16 port, u8 data) { chip->write(port, data); cpu->ports_generation += remaps ? 1 : 0; };
+			cpu->port_repeats = [chip] (u16 port, u8 data, bool write) { return chip->repeats(port, data, write); };
+		}
+		auto const run_both = [&] (int budget)
+		{
+			int const reads = pair.unseen.opcode_reads;
+			pair.run_both(budget);
+			EXPECT_TRUE(seen_chip == unseen_chip) << "budget " << budget;
+			if (sc.skips && budget >= 5000)
+			{
+				EXPECT_GT(budget / 45 / 4, pair.unseen.opcode_reads - reads) << "budget " << budget;
+			}
+			else if (budget >= 5000)
+			{
+				EXPECT_LT(budget / 45 * 4, pair.unseen.opcode_reads - reads) << "budget " << budget;
+			}
+		};
+		for (int const budget : { 1000, 5000, 5003, 20000 })
+			run_both(budget);
+		// the status comes in between two slices: served once, then waited for
+		seen_chip.regs[15] |= 0x01;
+		unseen_chip.regs[15] |= 0x01;
+		for (int const budget : { 997, 5000, 20000 })
+			run_both(budget);
+		EXPECT_EQ(1, pair.unseen.memory[0x8000]);
+		EXPECT_EQ(0x00, unseen_chip.regs[15]);
+	}
+
+	// by hand: 10,000 T-states of the wait from its start are 222 whole
+	// rounds and 10 T-states into the next, whose OUT (11) is begun: the
+	// slice ends after it, R counted 5 a round; the chip changed once, at
+	// the first select
+	z80_test_host cpu;
+	select_chip chip;
+	cpu.record = false;
+	cpu.record_cycles = false;
+	std::copy(wait.begin(), wait.end(), cpu.memory.begin() + 0x3000);
+	cpu.m_pc.d = 0x3000;
+	cpu.m_r = 0;
+	cpu.port_reader = [&chip] (u16 port) { return chip.read(port); };
+	cpu.port_writer = [&chip] (u16 port, u8 data) { chip.write(port, data); };
+	cpu.port_repeats = [&chip] (u16 port, u8 data, bool write) { return chip.repeats(port, data, write); };
+	EXPECT_EQ(222 * 45 + 7 + 11, cpu.run(10'000));
+	EXPECT_EQ(0x3004u, cpu.m_pc.d);
+	EXPECT_EQ(u8(222 * 5 + 2), cpu.m_r);
+	EXPECT_EQ(15, chip.latch);
+	EXPECT_EQ(1, chip.changes);
+	EXPECT_GT(60, cpu.opcode_reads);
 }
 
 TEST(Z80Timing, StackAndWordWritesInOneStepWithTheSameOutcome)

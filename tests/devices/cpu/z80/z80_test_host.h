@@ -114,6 +114,20 @@ public:
 		if (port_writer)
 			port_writer(port, data);
 	}
+	// an unrecorded run may ask port_repeats whether an access made again
+	// would change nothing; a recorded one sees every access
+	u8 bus_read_port(u16 port, void const *&asked)
+	{
+		asked = (!record && port_repeats) ? this : nullptr;
+		return bus_read_port(port);
+	}
+	void bus_write_port(u16 port, u8 data, void const *&asked)
+	{
+		asked = (!record && port_repeats) ? this : nullptr;
+		bus_write_port(port, data);
+	}
+	u32 bus_ports_generation() const { return ports_generation; }
+	bool bus_port_repeats_quietly(void const *, u16 port, u8 data, bool write) const { return port_repeats(port, data, write); }
 	bool bus_refresh_watched() const { return record_cycles; }
 	void bus_refresh(u16 address) { note(event_kind::refresh, address, 0); }
 	void bus_no_mreq(u16 address) { if (record_cycles) note(event_kind::no_mreq, address, 0); }
@@ -162,6 +176,8 @@ public:
 	std::array<u8, 0x10000> memory{};
 	std::function<u8 (u16)> port_reader;
 	std::function<void (u16, u8)> port_writer;
+	std::function<bool (u16 port, u8 data, bool write)> port_repeats;
+	u32 ports_generation = 0;    // a change of what serves the ports
 	std::vector<bus_event> events;
 	std::vector<std::string> log;
 	u32 vector = 0xff;
