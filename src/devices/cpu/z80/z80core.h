@@ -239,6 +239,7 @@ protected:
 	// opcode pages
 	[[gnu::noinline]] void execute_main(u8 op);
 	[[gnu::always_inline]] void run_main_page(run_counters &c, u8 op, u8 const *at);
+	[[gnu::always_inline]] void owe_base(run_counters &c, u8 op);
 	void execute_prefix_cb();
 	void execute_prefix_ed();
 	template <bool IY> void execute_prefix_xy();
