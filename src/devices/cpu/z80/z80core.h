@@ -169,6 +169,8 @@ protected:
 		z80_engine &engine;
 		int icount;
 		int end;
+		// someone watches the internal T-states (bus_no_mreq_watched)
+		bool internal_watched;
 		[[gnu::always_inline]] void store() { engine.m_icount = icount; engine.m_icount_end = end; }
 		[[gnu::always_inline]] void load() { icount = engine.m_icount; end = engine.m_icount_end; }
 	};
@@ -238,6 +240,7 @@ protected:
 
 	// opcode pages
 	[[gnu::noinline]] void execute_main(u8 op);
+	[[gnu::noinline]] void run_main_apart(u8 op, u8 const *at);
 	[[gnu::always_inline]] void run_main_page(run_counters &c, u8 op, u8 const *at);
 	[[gnu::always_inline]] void owe_base(run_counters &c, u8 op);
 	void execute_prefix_cb();

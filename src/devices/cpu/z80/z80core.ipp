@@ -234,12 +234,13 @@ inline void z80_engine<Host>::internal_cycles_ir(int count)
 	internal_cycles_watched(refresh_address(), count);
 }
 
-// the same with the run loop's counters: a watched cycle goes through
-// the members, as its callback may look at the time
+// the same with the base page's counters: a watched cycle goes through
+// the members, as its callback may look at the time; the run loop's own
+// base page runs only while nobody watches, so there the test goes away
 template <class Host>
 inline void z80_engine<Host>::internal_cycle(run_counters &c, u16 address)
 {
-	if (!host().bus_no_mreq_watched()) [[likely]]
+	if (!c.internal_watched) [[likely]]
 	{
 		c.icount -= 1;
 		return;
@@ -252,7 +253,7 @@ inline void z80_engine<Host>::internal_cycle(run_counters &c, u16 address)
 template <class Host>
 inline void z80_engine<Host>::internal_cycles(run_counters &c, u16 address, int count)
 {
-	if (!host().bus_no_mreq_watched()) [[likely]]
+	if (!c.internal_watched) [[likely]]
 	{
 		c.icount -= count;
 		return;
@@ -265,7 +266,7 @@ inline void z80_engine<Host>::internal_cycles(run_counters &c, u16 address, int 
 template <class Host>
 inline void z80_engine<Host>::internal_cycles_ir(run_counters &c, int count)
 {
-	if (!host().bus_no_mreq_watched()) [[likely]]
+	if (!c.internal_watched) [[likely]]
 	{
 		c.icount -= count;
 		return;
@@ -688,6 +689,8 @@ void z80_engine<Host>::execute_cycles()
 	// without a debugger no instruction hook can be asked for within the
 	// slice
 	bool const debugging = host().bus_debugger_possible();
+	// someone who watches the internal T-states sees every one of them
+	bool const internal_watched = host().bus_no_mreq_watched();
 
 	// nothing is owed between instructions: every page, halted fetch and
 	// accepted interrupt leaves m_icount_end at m_icount
@@ -706,10 +709,33 @@ void z80_engine<Host>::execute_cycles()
 				return;
 			continue;
 		}
+		if (internal_watched) [[unlikely]]
+		{
+			// instruction by instruction, each looked at before it, with
+			// the base page out of line: the inner loop's own base page
+			// charges the internal T-states at once
+			u8 const *const at = host().bus_instruction_in_window(m_pc.w.l);
+			u8 op;
+			if (at)
+			{
+				op = at[0];
+				charge(4);
+				m_pc.w.l++;
+				m_r++;
+			}
+			else
+				op = fetch_opcode_m1_settled();
+			run_main_apart(op, at);
+			finish_page();
+			call_attention();
+			if (m_icount <= 0)
+				return;
+			continue;
+		}
 		// then ordinary instructions, with one test between them, until
 		// something calls again; the counters stay in locals meanwhile,
 		// and nothing is owed before the first
-		run_counters c{ *this, m_icount, m_icount };
+		run_counters c{ *this, m_icount, m_icount, false };
 		for (;;)
 		{
 			// the opcode and the operands after it from one window of
@@ -1365,8 +1391,16 @@ void z80_engine<Host>::execute_reti()
 template <class Host>
 void z80_engine<Host>::execute_main(u8 op)
 {
-	run_counters c{ *this, m_icount, m_icount_end + z80_detail::cycles_op[op] };
-	run_main_page(c, op, nullptr);
+	owe(-int(z80_detail::cycles_op[op]));
+	run_main_apart(op, nullptr);
+}
+
+// the base page out of line, its counters in the members before and after
+template <class Host>
+void z80_engine<Host>::run_main_apart(u8 op, u8 const *at)
+{
+	run_counters c{ *this, m_icount, m_icount_end, host().bus_no_mreq_watched() };
+	run_main_page(c, op, at);
 	c.store();
 }
 
