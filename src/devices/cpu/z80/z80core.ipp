@@ -745,16 +745,23 @@ void z80_engine<Host>::execute_cycles()
 			if (at) [[likely]]
 			{
 				op = at[0];
-				c.icount -= 4;
 				m_pc.w.l++;
 				m_r++;
 			}
 			else
 			{
+				// the fetch made apart charges its M1 cycle in the
+				// members (a cut slice moves both counters alike): the
+				// instruction began 4 T-states above
 				c.store();
 				op = fetch_opcode_m1_settled();
-				c.load();
+				c.icount = m_icount + 4;
 			}
+			// nothing is owed before the M1 cycle, which is charged here
+			// in both cases: one count stands for both counters, so that
+			// what each case charges and owes folds into one
+			c.end = c.icount;
+			c.icount -= 4;
 			run_main_page(c, op, at);
 			// what the instruction still owes is charged (finish_page)
 			if (c.icount > c.end)
