@@ -243,6 +243,7 @@ protected:
 	[[gnu::noinline]] void run_main_apart(u8 op, u8 const *at);
 	[[gnu::always_inline]] void run_main_page(run_counters &c, u8 op, u8 const *at);
 	[[gnu::always_inline]] void owe_base(run_counters &c, u8 op);
+	[[gnu::always_inline]] void owe_extra(run_counters &c, u8 op);
 	void execute_prefix_cb();
 	void execute_prefix_ed();
 	template <bool IY> void execute_prefix_xy();

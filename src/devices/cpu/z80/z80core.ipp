@@ -541,6 +541,14 @@ inline void z80_engine<Host>::owe_base(run_counters &c, u8 op)
 	c.end -= z80_detail::cycles_op[op];
 }
 
+// what a condition or a repeat adds when it holds, from the built-in table
+// that m_cycles_ex points to
+template <class Host>
+inline void z80_engine<Host>::owe_extra(run_counters &c, u8 op)
+{
+	c.end -= z80_detail::cycles_ex[op];
+}
+
 template <class Host>
 inline u8 z80_engine<Host>::read_memory_byte_delayed(u16 address)
 {
@@ -1269,7 +1277,7 @@ inline void z80_engine<Host>::decrement_jump_nonzero(run_counters &c, u8 const *
 	internal_cycles_ir(c, 1);
 	if (--m_bc.b.h != 0)
 	{
-		c.end -= m_cycles_ex[0x10];
+		owe_extra(c, 0x10);
 		jump_relative(c, at);
 		// DJNZ to itself: a delay loop
 		if (m_pc.w.l == m_prvpc.w.l) [[unlikely]]
@@ -1301,7 +1309,7 @@ inline void z80_engine<Host>::call_conditional(run_counters &c, bool condition, 
 {
 	if (condition)
 	{
-		c.end -= m_cycles_ex[op];
+		owe_extra(c, op);
 		call_absolute(c, at);
 	}
 	else
@@ -1316,7 +1324,7 @@ inline void z80_engine<Host>::return_conditional(run_counters &c, bool condition
 	internal_cycles_ir(c, 1);
 	if (condition)
 	{
-		c.end -= m_cycles_ex[op];
+		owe_extra(c, op);
 		m_pc.d = pop_word(c);
 		m_wz.d = m_pc.w.l;
 	}
@@ -1471,30 +1479,44 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 		break;
 	}
 
-	case 0x20: owe_base(c, op); if (!(F & ZF)) { c.end -= m_cycles_ex[op]; jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;   // JR NZ,e
+	case 0x20: owe_base(c, op); if (!(F & ZF)) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;   // JR NZ,e
 	case 0x21: owe_base(c, op); m_hl.d = fetch_operand_word(c, at); break;                          // LD HL,nn
-	case 0x22: owe_base(c, op); m_ea = fetch_operand_word(c, at); write_memory_word(c, m_ea, m_hl.w.l); m_wz.d = u16(m_ea + 1); break;   // LD (nn),HL
+	case 0x22: owe_base(c, op);                                                                    // LD (nn),HL
+	{
+		u16 const ea = m_ea = fetch_operand_word(c, at);
+		write_memory_word(c, ea, m_hl.w.l);
+		m_wz.d = u16(ea + 1);
+		break;
+	}
 	case 0x23: owe_base(c, op); internal_cycles_ir(c, 2); m_hl.w.l++; break;                      // INC HL
 	case 0x24: owe_base(c, op); m_hl.b.h = alu_inc(m_hl.b.h); break;                           // INC H
 	case 0x25: owe_base(c, op); m_hl.b.h = alu_dec(m_hl.b.h); break;                           // DEC H
 	case 0x26: owe_base(c, op); m_hl.b.h = fetch_operand_byte(c, at); break;                        // LD H,n
 	case 0x27: owe_base(c, op); decimal_adjust(); break;                                       // DAA
-	case 0x28: owe_base(c, op); if (F & ZF) { c.end -= m_cycles_ex[op]; jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;      // JR Z,e
+	case 0x28: owe_base(c, op); if (F & ZF) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;      // JR Z,e
 	case 0x29: owe_base(c, op); add_hl_word(c, m_hl, m_hl.w.l); break;                            // ADD HL,HL
 	case 0x2a: owe_base(c, op);                                                                // LD HL,(nn)
-		m_ea = fetch_operand_word(c, at);
-		m_hl.d = read_memory_word(c, m_ea);
-		m_wz.d = u16(m_ea + 1);
+	{
+		u16 const ea = m_ea = fetch_operand_word(c, at);
+		m_hl.d = read_memory_word(c, ea);
+		m_wz.d = u16(ea + 1);
 		break;
+	}
 	case 0x2b: owe_base(c, op); internal_cycles_ir(c, 2); m_hl.w.l--; break;                      // DEC HL
 	case 0x2c: owe_base(c, op); m_hl.b.l = alu_inc(m_hl.b.l); break;                           // INC L
 	case 0x2d: owe_base(c, op); m_hl.b.l = alu_dec(m_hl.b.l); break;                           // DEC L
 	case 0x2e: owe_base(c, op); m_hl.b.l = fetch_operand_byte(c, at); break;                        // LD L,n
 	case 0x2f: owe_base(c, op); A = ~A; F = (F & (SF | ZF | PF | CF)) | HF | NF | (A & (YF | XF)); break;      // CPL
 
-	case 0x30: owe_base(c, op); if (!(F & CF)) { c.end -= m_cycles_ex[op]; jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;   // JR NC,e
+	case 0x30: owe_base(c, op); if (!(F & CF)) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;   // JR NC,e
 	case 0x31: owe_base(c, op); m_sp.d = fetch_operand_word(c, at); break;                          // LD SP,nn
-	case 0x32: owe_base(c, op); m_ea = fetch_operand_word(c, at); write_memory_byte(c, m_ea, A); m_wz.d = u16(((m_ea + 1) & 0xff) | (A << 8)); break;   // LD (nn),A
+	case 0x32: owe_base(c, op);                                                                    // LD (nn),A
+	{
+		u16 const ea = m_ea = fetch_operand_word(c, at);
+		write_memory_byte(c, ea, A);
+		m_wz.d = u16(((ea + 1) & 0xff) | (A << 8));
+		break;
+	}
 	case 0x33: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.w.l++; break;                      // INC SP
 	case 0x34: owe_base(c, op);                                                                // INC (HL)
 	{
@@ -1512,7 +1534,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	}
 	case 0x36: owe_base(c, op); write_memory_byte(c, m_hl.w.l, fetch_operand_byte(c, at)); break;     // LD (HL),n
 	case 0x37: owe_base(c, op); F = (F & (SF | ZF | PF)) | ((A | F) & (YF | XF)) | CF; break; // SCF
-	case 0x38: owe_base(c, op); if (F & CF) { c.end -= m_cycles_ex[op]; jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;      // JR C,e
+	case 0x38: owe_base(c, op); if (F & CF) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;      // JR C,e
 	case 0x39: owe_base(c, op); add_hl_word(c, m_hl, m_sp.w.l); break;                            // ADD HL,SP
 	case 0x3a: owe_base(c, op); m_ea = fetch_operand_word(c, at); A = read_memory_byte(c, m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
 	case 0x3b: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.w.l--; break;                      // DEC SP
