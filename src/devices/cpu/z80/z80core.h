@@ -260,6 +260,7 @@ protected:
 	[[gnu::always_inline]] void call_absolute(run_counters &c, u8 const *at);
 	[[gnu::always_inline]] void call_conditional(run_counters &c, bool condition, u8 op, u8 const *at);
 	[[gnu::always_inline]] void return_conditional(run_counters &c, bool condition, u8 op);
+	[[gnu::always_inline]] void restart(run_counters &c, u16 target);
 	void exchange_stack_word(z80_pair &pair);
 	void decimal_adjust();
 	[[gnu::always_inline]] void out_port_immediate(run_counters &c, u8 const *at);

@@ -1318,6 +1318,15 @@ inline void z80_engine<Host>::call_conditional(run_counters &c, bool condition, 
 	}
 }
 
+// RST p: each its own case, so that the target is a constant there
+template <class Host>
+inline void z80_engine<Host>::restart(run_counters &c, u16 target)
+{
+	push_word_delayed(c, m_pc.w.l);
+	m_pc.d = target;
+	m_wz.d = target;
+}
+
 template <class Host>
 inline void z80_engine<Host>::return_conditional(run_counters &c, bool condition, u8 op)
 {
@@ -1682,11 +1691,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	case 0xc4: owe_base(c, op); call_conditional(c, !(F & ZF), op, at); break;                        // CALL NZ,nn
 	case 0xc5: owe_base(c, op); push_word_delayed(c, m_bc.w.l); break;                            // PUSH BC
 	case 0xc6: owe_base(c, op); alu_add(fetch_operand_byte(c, at)); break;                          // ADD A,n
-	case 0xc7: case 0xcf: case 0xd7: case 0xdf: case 0xe7: case 0xef: case 0xf7: case 0xff: owe_base(c, op);   // RST p
-		push_word_delayed(c, m_pc.w.l);
-		m_pc.d = op & 0x38;
-		m_wz.d = m_pc.w.l;
-		break;
+	case 0xc7: owe_base(c, op); restart(c, 0x00); break;                                       // RST 00h
 	case 0xc8: owe_base(c, op); return_conditional(c, F & ZF, op); break;                         // RET Z
 	case 0xc9: owe_base(c, op); m_pc.d = pop_word(c); m_wz.d = m_pc.w.l; break;                   // RET
 	case 0xca: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & ZF) m_pc.d = m_wz.w.l; break;              // JP Z,nn
@@ -1694,6 +1699,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	case 0xcc: owe_base(c, op); call_conditional(c, F & ZF, op, at); break;                           // CALL Z,nn
 	case 0xcd: owe_base(c, op); call_absolute(c, at); break;                                        // CALL nn
 	case 0xce: owe_base(c, op); alu_adc(fetch_operand_byte(c, at)); break;                          // ADC A,n
+	case 0xcf: owe_base(c, op); restart(c, 0x08); break;                                       // RST 08h
 
 	case 0xd0: owe_base(c, op); return_conditional(c, !(F & CF), op); break;                      // RET NC
 	case 0xd1: owe_base(c, op); m_de.d = pop_word(c); break;                                    // POP DE
@@ -1702,6 +1708,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	case 0xd4: owe_base(c, op); call_conditional(c, !(F & CF), op, at); break;                        // CALL NC,nn
 	case 0xd5: owe_base(c, op); push_word_delayed(c, m_de.w.l); break;                            // PUSH DE
 	case 0xd6: owe_base(c, op); alu_sub(fetch_operand_byte(c, at)); break;                          // SUB n
+	case 0xd7: owe_base(c, op); restart(c, 0x10); break;                                       // RST 10h
 	case 0xd8: owe_base(c, op); return_conditional(c, F & CF, op); break;                         // RET C
 	case 0xd9: owe_base(c, op); std::swap(m_bc.w.l, m_bc2.w.l); std::swap(m_de.w.l, m_de2.w.l); std::swap(m_hl.w.l, m_hl2.w.l); break;   // EXX
 	case 0xda: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & CF) m_pc.d = m_wz.w.l; break;              // JP C,nn
@@ -1709,6 +1716,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	case 0xdc: owe_base(c, op); call_conditional(c, F & CF, op, at); break;                           // CALL C,nn
 	case 0xdd: owe_base(c, op); c.store(); execute_prefix_xy<false>(); c.load(); break;
 	case 0xde: owe_base(c, op); alu_sbc(fetch_operand_byte(c, at)); break;                          // SBC A,n
+	case 0xdf: owe_base(c, op); restart(c, 0x18); break;                                       // RST 18h
 
 	case 0xe0: owe_base(c, op); return_conditional(c, !(F & PF), op); break;                      // RET PO
 	case 0xe1: owe_base(c, op); m_hl.d = pop_word(c); break;                                    // POP HL
@@ -1717,6 +1725,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	case 0xe4: owe_base(c, op); call_conditional(c, !(F & PF), op, at); break;                        // CALL PO,nn
 	case 0xe5: owe_base(c, op); push_word_delayed(c, m_hl.w.l); break;                            // PUSH HL
 	case 0xe6: owe_base(c, op); alu_and(fetch_operand_byte(c, at)); break;                          // AND n
+	case 0xe7: owe_base(c, op); restart(c, 0x20); break;                                       // RST 20h
 	case 0xe8: owe_base(c, op); return_conditional(c, F & PF, op); break;                         // RET PE
 	case 0xe9: owe_base(c, op); m_pc.d = m_hl.w.l; break;                                        // JP (HL)
 	case 0xea: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & PF) m_pc.d = m_wz.w.l; break;              // JP PE,nn
@@ -1724,6 +1733,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	case 0xec: owe_base(c, op); call_conditional(c, F & PF, op, at); break;                           // CALL PE,nn
 	case 0xed: owe_base(c, op); c.store(); execute_prefix_ed(); c.load(); break;
 	case 0xee: owe_base(c, op); alu_xor(fetch_operand_byte(c, at)); break;                          // XOR n
+	case 0xef: owe_base(c, op); restart(c, 0x28); break;                                       // RST 28h
 
 	case 0xf0: owe_base(c, op); return_conditional(c, !(F & SF), op); break;                      // RET P
 	case 0xf1: owe_base(c, op); m_af.d = pop_word(c); break;                                    // POP AF
@@ -1732,6 +1742,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	case 0xf4: owe_base(c, op); call_conditional(c, !(F & SF), op, at); break;                        // CALL P,nn
 	case 0xf5: owe_base(c, op); push_word_delayed(c, m_af.w.l); break;                            // PUSH AF
 	case 0xf6: owe_base(c, op); alu_or(fetch_operand_byte(c, at)); break;                           // OR n
+	case 0xf7: owe_base(c, op); restart(c, 0x30); break;                                       // RST 30h
 	case 0xf8: owe_base(c, op); return_conditional(c, F & SF, op); break;                         // RET M
 	case 0xf9: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.d = m_hl.w.l; break;                 // LD SP,HL
 	case 0xfa: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
@@ -1739,6 +1750,7 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 	case 0xfc: owe_base(c, op); call_conditional(c, F & SF, op, at); break;                           // CALL M,nn
 	case 0xfd: owe_base(c, op); c.store(); execute_prefix_xy<true>(); c.load(); break;
 	case 0xfe: owe_base(c, op); alu_cp(fetch_operand_byte(c, at)); break;                           // CP n
+	case 0xff: owe_base(c, op); restart(c, 0x38); break;                                       // RST 38h
 	}
 }
 
