@@ -293,7 +293,7 @@ protected:
 	[[gnu::noinline]] void repeat_block_in_place(u8 op);
 	int block_round_cycles(u8 op, bool repeats) const;
 	[[gnu::noinline]] void repeat_block_port(u8 op);
-	template <bool Input> u32 port_rounds(u8 op, int step, u8 &value);
+	template <u8 Op> u32 port_rounds(u8 &value);
 
 	// register access by the three-bit operand code (6 is not a register)
 	u8 &reg8(int code);

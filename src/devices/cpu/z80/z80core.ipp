@@ -2025,7 +2025,14 @@ void z80_engine<Host>::repeat_block_port(u8 op)
 		return;
 	int const step = (op & 0x08) ? -1 : 1;
 	u8 value = 0;
-	u32 const rounds = (op & 0x01) ? port_rounds<false>(op, step, value) : port_rounds<true>(op, step, value);
+	u32 rounds;
+	switch (op)
+	{
+	case 0xb2: rounds = port_rounds<0xb2>(value); break;   // INIR
+	case 0xb3: rounds = port_rounds<0xb3>(value); break;   // OTIR
+	case 0xba: rounds = port_rounds<0xba>(value); break;   // INDR
+	default: rounds = port_rounds<0xbb>(value); break;     // OTDR
+	}
 	if (!rounds)
 		return;
 	// the registers and flags as the last round leaves them; R counts two
@@ -2038,21 +2045,26 @@ void z80_engine<Host>::repeat_block_port(u8 op)
 	m_af.b.l = z80_detail::sz_flags[b] | ((value & 0x80) ? NF : 0) | ((t > 0xff) ? (HF | CF) : 0) | (z80_detail::szp_flags[(t & 7) ^ b] & PF);
 }
 
-// The rounds of INIR/INDR (Input) or OTIR/OTDR: the number run, and the
-// byte the last one moved.  HL and B move as each round moves them, so that
-// the port's address is BC as the bus shows it.
+// The rounds of INIR/INDR or OTIR/OTDR (Op, the second opcode byte): the
+// number run, and the byte the last one moved.  HL and B move as each
+// round moves them, so that the port's address is BC as the bus shows it.
+// The T-states come from the built-in tables that the cycle-table pointers
+// point to, constants for each instruction.
 template <class Host>
-template <bool Input>
-u32 z80_engine<Host>::port_rounds(u8 op, int step, u8 &value)
+template <u8 Op>
+u32 z80_engine<Host>::port_rounds(u8 &value)
 {
+	constexpr bool Input = !(Op & 0x01);
+	constexpr u8 op = Op;
+	constexpr int step = (Op & 0x08) ? -1 : 1;
 	u16 const pc = m_pc.w.l;
 	// a round's T-states from its start as its accesses charge them: the
 	// two M1 fetches (the second settles what the prefix owes), the
 	// internal T-state and, before an output, the memory read come before
 	// the port access
-	int const owed = int(m_cycles_op[0xed]) + int(m_cycles_ed[op]);
-	int const to_access = int(m_cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
-	int const repeat_owed = int(m_cycles_ex[op]);
+	constexpr int owed = int(z80_detail::cycles_op[0xed]) + int(z80_detail::cycles_ed[Op]);
+	constexpr int to_access = int(z80_detail::cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
+	constexpr int repeat_owed = int(z80_detail::cycles_ex[Op]);
 	// each round counts B down from where it is (not 0: this round repeated)
 	u8 const b_before = m_bc.b.h;
 	u32 const prvpc = m_prvpc.d;
