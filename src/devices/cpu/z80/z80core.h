@@ -174,6 +174,25 @@ public:
 protected:
 	Host &host() { return static_cast<Host &>(*this); }
 
+	// The cycle counters as the base page keeps them while it runs: copies
+	// of m_icount and m_icount_end in locals, which the compiler keeps in
+	// registers (the members would be read back after every byte the page
+	// writes to memory, which may alias them).  They go back to the members
+	// before anything out of line that may look at the time or move the
+	// counters (a port or other handler, an access made apart, a callback,
+	// another page, the waiting-loop looks) and are taken up again after
+	// it, when a cut timeslice may have moved them.
+	struct run_counters
+	{
+		z80_engine &engine;
+		int icount;
+		int end;
+		// someone watches the internal T-states (bus_no_mreq_watched)
+		bool internal_watched;
+		[[gnu::always_inline]] void store() { engine.m_icount = icount; engine.m_icount_end = end; }
+		[[gnu::always_inline]] void load() { icount = engine.m_icount; end = engine.m_icount_end; }
+	};
+
 	// nonzero while any maskable line is asserted: IRQ, or an NSC800 RST
 	// line (the unused first entry of their levels is always clear, so the
 	// four levels are read as one word)
@@ -192,6 +211,9 @@ protected:
 	void owe(int cycles) { m_icount_end -= cycles; }
 	void set_owed(int cycles) { m_icount_end = m_icount - cycles; }
 	[[gnu::always_inline]] void internal_cycle(u16 address);
+	[[gnu::always_inline]] void internal_cycle(run_counters &c, u16 address);
+	[[gnu::always_inline]] void internal_cycles(run_counters &c, u16 address, int count);
+	[[gnu::always_inline]] void internal_cycles_ir(run_counters &c, int count);
 	[[gnu::always_inline]] void internal_cycles(u16 address, int count);
 	[[gnu::always_inline]] void internal_cycles_ir(int count);
 	[[gnu::noinline]] void internal_cycles_watched(u16 address, int count);
@@ -200,10 +222,19 @@ protected:
 	[[gnu::noinline]] u8 fetch_opcode_m1_apart();
 	[[gnu::always_inline]] u8 fetch_operand_byte();
 	[[gnu::always_inline]] u16 fetch_operand_word();
-	[[gnu::always_inline]] u8 fetch_operand_byte(u8 const *at);
-	[[gnu::always_inline]] u16 fetch_operand_word(u8 const *at);
+	[[gnu::always_inline]] u8 fetch_operand_byte(run_counters &c, u8 const *at);
+	[[gnu::always_inline]] u16 fetch_operand_word(run_counters &c, u8 const *at);
 	[[gnu::noinline]] u16 fetch_operand_word_apart();
 	[[gnu::always_inline]] u8 read_memory_byte(u16 address);
+	[[gnu::always_inline]] u8 read_memory_byte(run_counters &c, u16 address);
+	[[gnu::always_inline]] u16 read_memory_word(run_counters &c, u16 address);
+	[[gnu::always_inline]] void write_memory_byte(run_counters &c, u16 address, u8 value);
+	[[gnu::always_inline]] void write_memory_word(run_counters &c, u16 address, u16 value);
+	[[gnu::always_inline]] void push_word(run_counters &c, u16 value);
+	[[gnu::always_inline]] void push_word_delayed(run_counters &c, u16 value);
+	[[gnu::always_inline]] u16 pop_word(run_counters &c);
+	[[gnu::always_inline]] u8 read_port(run_counters &c, u16 port);
+	[[gnu::always_inline]] void write_port(run_counters &c, u16 port, u8 value);
 	u8 read_memory_byte_delayed(u16 address);
 	[[gnu::always_inline]] u16 read_memory_word(u16 address);
 	[[gnu::noinline]] u16 read_memory_word_apart(u16 address);
@@ -223,11 +254,14 @@ protected:
 	[[gnu::noinline]] bool attend(bool debugging);
 	[[gnu::noinline]] void finish_halted_fetch();
 	[[gnu::noinline]] void repeat_djnz_in_place();
-	[[gnu::always_inline]] void jump_relative_back_noted(u8 const *at);
+	[[gnu::always_inline]] void jump_relative_back_noted(run_counters &c, u8 const *at);
 
 	// opcode pages
 	[[gnu::noinline]] void execute_main(u8 op);
-	[[gnu::always_inline]] void run_main_page(u8 op, u8 const *at);
+	[[gnu::noinline]] void run_main_apart(u8 op, u8 const *at);
+	[[gnu::always_inline]] void run_main_page(run_counters &c, u8 op, u8 const *at);
+	[[gnu::always_inline]] void owe_base(run_counters &c, u8 op);
+	[[gnu::always_inline]] void owe_extra(run_counters &c, u8 op);
 	void execute_prefix_cb();
 	void execute_prefix_ed();
 	template <bool IY> void execute_prefix_xy();
@@ -236,17 +270,19 @@ protected:
 
 	// shared operations
 	void add_hl_word(z80_pair &dest, u16 source);
+	[[gnu::always_inline]] void add_hl_word(run_counters &c, z80_pair &dest, u16 source);
 	void adc_hl_word(u16 source);
 	void sbc_hl_word(u16 source);
-	[[gnu::always_inline]] void jump_relative(u8 const *at);
-	void decrement_jump_nonzero(u8 const *at);
-	[[gnu::always_inline]] void call_absolute(u8 const *at);
-	[[gnu::always_inline]] void call_conditional(bool condition, u8 op, u8 const *at);
-	[[gnu::always_inline]] void return_conditional(bool condition, u8 op);
+	[[gnu::always_inline]] void jump_relative(run_counters &c, u8 const *at);
+	[[gnu::always_inline]] void decrement_jump_nonzero(run_counters &c, u8 const *at);
+	[[gnu::always_inline]] void call_absolute(run_counters &c, u8 const *at);
+	[[gnu::always_inline]] void call_conditional(run_counters &c, bool condition, u8 op, u8 const *at);
+	[[gnu::always_inline]] void return_conditional(run_counters &c, bool condition, u8 op);
+	[[gnu::always_inline]] void restart(run_counters &c, u16 target);
 	void exchange_stack_word(z80_pair &pair);
 	void decimal_adjust();
-	void out_port_immediate(u8 const *at);
-	void in_port_immediate(u8 const *at);
+	[[gnu::always_inline]] void out_port_immediate(run_counters &c, u8 const *at);
+	[[gnu::always_inline]] void in_port_immediate(run_counters &c, u8 const *at);
 	void execute_retn();
 	void execute_reti();
 
@@ -275,7 +311,7 @@ protected:
 	[[gnu::noinline]] void repeat_block_in_place(u8 op);
 	int block_round_cycles(u8 op, bool repeats) const;
 	[[gnu::noinline]] void repeat_block_port(u8 op);
-	template <bool Input> u32 port_rounds(u8 op, int step, u8 &value);
+	template <u8 Op> u32 port_rounds(u8 &value);
 
 	// register access by the three-bit operand code (6 is not a register)
 	u8 &reg8(int code);

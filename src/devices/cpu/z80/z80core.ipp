@@ -234,6 +234,48 @@ inline void z80_engine<Host>::internal_cycles_ir(int count)
 	internal_cycles_watched(refresh_address(), count);
 }
 
+// the same with the base page's counters: a watched cycle goes through
+// the members, as its callback may look at the time; the run loop's own
+// base page runs only while nobody watches, so there the test goes away
+template <class Host>
+inline void z80_engine<Host>::internal_cycle(run_counters &c, u16 address)
+{
+	if (!c.internal_watched) [[likely]]
+	{
+		c.icount -= 1;
+		return;
+	}
+	c.store();
+	internal_cycle(address);
+	c.load();
+}
+
+template <class Host>
+inline void z80_engine<Host>::internal_cycles(run_counters &c, u16 address, int count)
+{
+	if (!c.internal_watched) [[likely]]
+	{
+		c.icount -= count;
+		return;
+	}
+	c.store();
+	internal_cycles_watched(address, count);
+	c.load();
+}
+
+template <class Host>
+inline void z80_engine<Host>::internal_cycles_ir(run_counters &c, int count)
+{
+	if (!c.internal_watched) [[likely]]
+	{
+		c.icount -= count;
+		return;
+	}
+	c.store();
+	internal_cycles_watched(refresh_address(), count);
+	c.load();
+}
+
 // out of line, so that the callers of the cycles nobody watches stay small
 template <class Host>
 void z80_engine<Host>::internal_cycles_watched(u16 address, int count)
@@ -308,27 +350,33 @@ inline u16 z80_engine<Host>::fetch_operand_word()
 // their fixed places, the byte or word right after the opcode, each
 // charged and counted in PC as its own read would be
 template <class Host>
-inline u8 z80_engine<Host>::fetch_operand_byte(u8 const *at)
+inline u8 z80_engine<Host>::fetch_operand_byte(run_counters &c, u8 const *at)
 {
 	if (at) [[likely]]
 	{
-		charge(3);
+		c.icount -= 3;
 		m_pc.w.l++;
 		return at[1];
 	}
-	return fetch_operand_byte();
+	c.store();
+	u8 const value = fetch_operand_byte();
+	c.load();
+	return value;
 }
 
 template <class Host>
-inline u16 z80_engine<Host>::fetch_operand_word(u8 const *at)
+inline u16 z80_engine<Host>::fetch_operand_word(run_counters &c, u8 const *at)
 {
 	if (at) [[likely]]
 	{
-		charge(6);
+		c.icount -= 6;
 		m_pc.w.l += 2;
 		return u16(at[1] | (at[2] << 8));
 	}
-	return fetch_operand_word();
+	c.store();
+	u16 const value = fetch_operand_word();
+	c.load();
+	return value;
 }
 
 template <class Host>
@@ -364,6 +412,141 @@ u16 z80_engine<Host>::read_memory_word_apart(u16 address)
 {
 	u8 const low = read_memory_byte(address);
 	return u16(low | (read_memory_byte(u16(address + 1)) << 8));
+}
+
+// The base page's accesses with the run loop's counters: plain memory in
+// place, anything else through the members.  A write in place lands in the
+// instruction's last three T-states as any write does, so the instruction
+// then owes nothing more.
+template <class Host>
+inline u8 z80_engine<Host>::read_memory_byte(run_counters &c, u16 address)
+{
+	u8 value;
+	if (host().bus_read_memory_in_place(address, value)) [[likely]]
+	{
+		c.icount -= 3;
+		return value;
+	}
+	c.store();
+	value = read_memory_byte(address);
+	c.load();
+	return value;
+}
+
+template <class Host>
+inline u16 z80_engine<Host>::read_memory_word(run_counters &c, u16 address)
+{
+	u8 low, high;
+	if (host().bus_read_memory_pair(address, low, high)) [[likely]]
+	{
+		c.icount -= 6;
+		return u16(low | (high << 8));
+	}
+	c.store();
+	u16 const value = read_memory_word_apart(address);
+	c.load();
+	return value;
+}
+
+template <class Host>
+inline void z80_engine<Host>::write_memory_byte(run_counters &c, u16 address, u8 value)
+{
+	if (host().bus_write_memory_in_place(address, value)) [[likely]]
+	{
+		forget_loop();
+		c.icount = c.end;
+		return;
+	}
+	c.store();
+	write_memory_byte(address, value);
+	c.load();
+}
+
+template <class Host>
+inline void z80_engine<Host>::write_memory_word(run_counters &c, u16 address, u16 value)
+{
+	if (host().bus_write_memory_pair(address, u8(value), u8(value >> 8))) [[likely]]
+	{
+		forget_loop();
+		c.icount = c.end;
+		return;
+	}
+	c.store();
+	write_memory_word_apart(address, value);
+	c.load();
+}
+
+template <class Host>
+inline void z80_engine<Host>::push_word(run_counters &c, u16 value)
+{
+	u16 const address = u16(m_sp.w.l - 2);
+	if (host().bus_write_memory_pair(address, u8(value), u8(value >> 8))) [[likely]]
+	{
+		m_sp.w.l = address;
+		forget_loop();
+		c.icount = c.end;
+		return;
+	}
+	c.store();
+	push_word_apart(value);
+	c.load();
+}
+
+template <class Host>
+inline void z80_engine<Host>::push_word_delayed(run_counters &c, u16 value)
+{
+	internal_cycles_ir(c, 1);
+	push_word(c, value);
+}
+
+template <class Host>
+inline u16 z80_engine<Host>::pop_word(run_counters &c)
+{
+	u8 low, high;
+	if (host().bus_read_memory_pair(m_sp.w.l, low, high)) [[likely]]
+	{
+		c.icount -= 6;
+		m_sp.w.l += 2;
+		return u16(low | (high << 8));
+	}
+	c.store();
+	u16 const value = pop_word_apart();
+	c.load();
+	return value;
+}
+
+// ports go to their handlers, which may look at the time or cut the slice
+template <class Host>
+inline u8 z80_engine<Host>::read_port(run_counters &c, u16 port)
+{
+	c.store();
+	u8 const value = read_port(port);
+	c.load();
+	return value;
+}
+
+template <class Host>
+inline void z80_engine<Host>::write_port(run_counters &c, u16 port, u8 value)
+{
+	c.store();
+	write_port(port, value);
+	c.load();
+}
+
+// what a base-page instruction owes, from the built-in table that
+// m_cycles_op points to
+template <class Host>
+inline void z80_engine<Host>::owe_base(run_counters &c, u8 op)
+{
+	c.end -= z80_detail::cycles_op[op];
+}
+
+// what a condition or a repeat adds when it holds, from the built-in table
+// that m_cycles_ex points to
+template <class Host>
+inline void z80_engine<Host>::owe_extra(run_counters &c, u8 op)
+{
+	c.end -= z80_detail::cycles_ex[op];
 }
 
 template <class Host>
@@ -540,8 +723,8 @@ void z80_engine<Host>::execute_cycles()
 	// without a debugger no instruction hook can be asked for within the
 	// slice
 	bool const debugging = host().bus_debugger_possible();
-	// the base page's cycle table stands for the slice
-	u8 const *const cycles_op = m_cycles_op;
+	// someone who watches the internal T-states sees every one of them
+	bool const internal_watched = host().bus_no_mreq_watched();
 
 	// nothing is owed between instructions: every page, halted fetch and
 	// accepted interrupt leaves m_icount_end at m_icount
@@ -560,8 +743,33 @@ void z80_engine<Host>::execute_cycles()
 				return;
 			continue;
 		}
+		if (internal_watched) [[unlikely]]
+		{
+			// instruction by instruction, each looked at before it, with
+			// the base page out of line: the inner loop's own base page
+			// charges the internal T-states at once
+			u8 const *const at = host().bus_instruction_in_window(m_pc.w.l);
+			u8 op;
+			if (at)
+			{
+				op = at[0];
+				charge(4);
+				m_pc.w.l++;
+				m_r++;
+			}
+			else
+				op = fetch_opcode_m1_settled();
+			run_main_apart(op, at);
+			finish_page();
+			call_attention();
+			if (m_icount <= 0)
+				return;
+			continue;
+		}
 		// then ordinary instructions, with one test between them, until
-		// something calls again
+		// something calls again; the counters stay in locals meanwhile,
+		// and nothing is owed before the first
+		run_counters c{ *this, m_icount, m_icount, false };
 		for (;;)
 		{
 			// the opcode and the operands after it from one window of
@@ -571,22 +779,36 @@ void z80_engine<Host>::execute_cycles()
 			if (at) [[likely]]
 			{
 				op = at[0];
-				charge(4);
 				m_pc.w.l++;
 				m_r++;
 			}
 			else
-				op = fetch_opcode_m1_settled();
-			owe(cycles_op[op]);
-			run_main_page(op, at);
-			finish_page();
-			if (m_icount <= m_attention_icount) [[unlikely]]
 			{
+				// the fetch made apart charges its M1 cycle in the
+				// members (a cut slice moves both counters alike): the
+				// instruction began 4 T-states above
+				c.store();
+				op = fetch_opcode_m1_settled();
+				c.icount = m_icount + 4;
+			}
+			// nothing is owed before the M1 cycle, which is charged here
+			// in both cases: one count stands for both counters, so that
+			// what each case charges and owes folds into one
+			c.end = c.icount;
+			c.icount -= 4;
+			run_main_page(c, op, at);
+			// what the instruction still owes is charged (finish_page)
+			if (c.icount > c.end)
+				c.icount = c.end;
+			c.end = c.icount;
+			if (c.icount <= m_attention_icount) [[unlikely]]
+			{
+				c.store();
 				if (m_icount <= 0)
 					return;
 				break;
 			}
-			m_start_icount = m_icount;
+			m_start_icount = c.icount;
 			m_prvpc.d = m_pc.w.l;
 		}
 	}
@@ -1055,6 +1277,17 @@ void z80_engine<Host>::add_hl_word(z80_pair &dest, u16 source)
 }
 
 template <class Host>
+inline void z80_engine<Host>::add_hl_word(run_counters &c, z80_pair &dest, u16 source)
+{
+	internal_cycles_ir(c, 7);
+	u32 const d = dest.w.l;
+	u32 const sum = d + source;
+	m_wz.d = u16(d + 1);
+	m_af.b.l = (m_af.b.l & (SF | ZF | PF)) | (((d ^ source ^ sum) >> 8) & HF) | ((sum >> 16) & CF) | ((sum >> 8) & (YF | XF));
+	dest.d = u16(sum);
+}
+
+template <class Host>
 void z80_engine<Host>::adc_hl_word(u16 source)
 {
 	internal_cycles_ir(7);
@@ -1079,19 +1312,19 @@ void z80_engine<Host>::sbc_hl_word(u16 source)
 }
 
 template <class Host>
-inline void z80_engine<Host>::jump_relative(u8 const *at)
+inline void z80_engine<Host>::jump_relative(run_counters &c, u8 const *at)
 {
-	s8 const offset = s8(fetch_operand_byte(at));
-	internal_cycles(u16(m_pc.w.l - 1), 5);
+	s8 const offset = s8(fetch_operand_byte(c, at));
+	internal_cycles(c, u16(m_pc.w.l - 1), 5);
 	m_pc.w.l += offset;
 	m_wz.d = m_pc.w.l;
 }
 
 // a relative jump, with a loop noted where it goes back
 template <class Host>
-inline void z80_engine<Host>::jump_relative_back_noted(u8 const *at)
+inline void z80_engine<Host>::jump_relative_back_noted(run_counters &c, u8 const *at)
 {
-	jump_relative(at);
+	jump_relative(c, at);
 	// with little of the slice left there is nothing to gain (what the
 	// jump owes tells, as the look itself takes the T-states as the
 	// instruction leaves them); once a jump's rounds keep being broken (a
@@ -1099,61 +1332,78 @@ inline void z80_engine<Host>::jump_relative_back_noted(u8 const *at)
 	// the next slice, so that such a loop costs one comparison a round: the
 	// shortcut fires later or not at all, and a round counted at once is
 	// the same round
-	if (m_icount_end >= m_loop_look_icount && m_pc.w.l <= m_prvpc.w.l) [[unlikely]]
+	if (c.end >= m_loop_look_icount && m_pc.w.l <= m_prvpc.w.l) [[unlikely]]
+	{
+		c.store();
 		note_backward_jump();
+		c.load();
+	}
 }
 
 template <class Host>
-inline void z80_engine<Host>::decrement_jump_nonzero(u8 const *at)
+inline void z80_engine<Host>::decrement_jump_nonzero(run_counters &c, u8 const *at)
 {
-	internal_cycles_ir(1);
+	internal_cycles_ir(c, 1);
 	if (--m_bc.b.h != 0)
 	{
-		owe(m_cycles_ex[0x10]);
-		jump_relative(at);
+		owe_extra(c, 0x10);
+		jump_relative(c, at);
 		// DJNZ to itself: a delay loop
 		if (m_pc.w.l == m_prvpc.w.l) [[unlikely]]
+		{
+			c.store();
 			repeat_djnz_in_place();
+			c.load();
+		}
 	}
 	else
 	{
-		fetch_operand_byte(at);
+		fetch_operand_byte(c, at);
 	}
 }
 
 template <class Host>
-inline void z80_engine<Host>::call_absolute(u8 const *at)
+inline void z80_engine<Host>::call_absolute(run_counters &c, u8 const *at)
 {
-	u16 const target = fetch_operand_word(at);
+	u16 const target = fetch_operand_word(c, at);
 	m_ea = target;
-	internal_cycle(u16(m_pc.w.l - 1));
+	internal_cycle(c, u16(m_pc.w.l - 1));
 	m_wz.d = target;
-	push_word(m_pc.w.l);
+	push_word(c, m_pc.w.l);
 	m_pc.d = target;
 }
 
 template <class Host>
-inline void z80_engine<Host>::call_conditional(bool condition, u8 op, u8 const *at)
+inline void z80_engine<Host>::call_conditional(run_counters &c, bool condition, u8 op, u8 const *at)
 {
 	if (condition)
 	{
-		owe(m_cycles_ex[op]);
-		call_absolute(at);
+		owe_extra(c, op);
+		call_absolute(c, at);
 	}
 	else
 	{
-		m_wz.d = fetch_operand_word(at);
+		m_wz.d = fetch_operand_word(c, at);
 	}
 }
 
+// RST p: each its own case, so that the target is a constant there
 template <class Host>
-inline void z80_engine<Host>::return_conditional(bool condition, u8 op)
+inline void z80_engine<Host>::restart(run_counters &c, u16 target)
 {
-	internal_cycles_ir(1);
+	push_word_delayed(c, m_pc.w.l);
+	m_pc.d = target;
+	m_wz.d = target;
+}
+
+template <class Host>
+inline void z80_engine<Host>::return_conditional(run_counters &c, bool condition, u8 op)
+{
+	internal_cycles_ir(c, 1);
 	if (condition)
 	{
-		owe(m_cycles_ex[op]);
-		m_pc.d = pop_word();
+		owe_extra(c, op);
+		m_pc.d = pop_word(c);
 		m_wz.d = m_pc.w.l;
 	}
 }
@@ -1187,20 +1437,20 @@ void z80_engine<Host>::decimal_adjust()
 }
 
 template <class Host>
-inline void z80_engine<Host>::out_port_immediate(u8 const *at)
+inline void z80_engine<Host>::out_port_immediate(run_counters &c, u8 const *at)
 {
-	u8 const n = fetch_operand_byte(at);
+	u8 const n = fetch_operand_byte(c, at);
 	u8 const a = m_af.b.h;
-	write_port(u16((a << 8) | n), a);
+	write_port(c, u16((a << 8) | n), a);
 	m_wz.d = u16(((n + 1) & 0xff) | (a << 8));
 }
 
 template <class Host>
-inline void z80_engine<Host>::in_port_immediate(u8 const *at)
+inline void z80_engine<Host>::in_port_immediate(run_counters &c, u8 const *at)
 {
-	u8 const n = fetch_operand_byte(at);
+	u8 const n = fetch_operand_byte(c, at);
 	u16 const port = u16((m_af.b.h << 8) | n);
-	m_af.b.h = read_port(port);
+	m_af.b.h = read_port(c, port);
 	m_wz.d = u16(port + 1);
 }
 
@@ -1228,63 +1478,78 @@ void z80_engine<Host>::execute_reti()
 //  BASE PAGE
 //**************************************************************************
 
-// the unprefixed opcodes after a prefix that changes nothing
+// the unprefixed opcodes after a prefix that changes nothing: the prefix's
+// page owes what the instruction takes already, so the base page's own
+// entry is handed back before the case owes it
 template <class Host>
 void z80_engine<Host>::execute_main(u8 op)
 {
-	run_main_page(op, nullptr);
+	owe(-int(z80_detail::cycles_op[op]));
+	run_main_apart(op, nullptr);
+}
+
+// the base page out of line, its counters in the members before and after
+template <class Host>
+void z80_engine<Host>::run_main_apart(u8 op, u8 const *at)
+{
+	run_counters c{ *this, m_icount, m_icount_end, host().bus_no_mreq_watched() };
+	run_main_page(c, op, at);
+	c.store();
 }
 
 // hot path: the unprefixed opcodes, inlined into the run loop.  The page
 // stays one switch on purpose: it is the decoder, one short case per
-// opcode, and a call per opcode group would cost every instruction.
+// opcode, and a call per opcode group would cost every instruction.  Each
+// case owes its own entry of the cycle table: there the opcode is known,
+// the entry a constant, and what the instruction charges and owes folds
+// into one count.
 template <class Host>
-inline void z80_engine<Host>::run_main_page(u8 op, u8 const *at)
+inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at)
 {
 	u8 &A = m_af.b.h;
 	u8 &F = m_af.b.l;
 
 	switch (op)
 	{
-	case 0x00: break;                                                                          // NOP
-	case 0x01: m_bc.d = fetch_operand_word(at); break;                                           // LD BC,nn
-	case 0x02: write_memory_byte(m_bc.w.l, A); m_wz.d = u16(((m_bc.b.l + 1) & 0xff) | (A << 8)); break;   // LD (BC),A
-	case 0x03: internal_cycles_ir(2); m_bc.w.l++; break;                                       // INC BC
-	case 0x04: m_bc.b.h = alu_inc(m_bc.b.h); break;                                            // INC B
-	case 0x05: m_bc.b.h = alu_dec(m_bc.b.h); break;                                            // DEC B
-	case 0x06: m_bc.b.h = fetch_operand_byte(at); break;                                         // LD B,n
-	case 0x07: A = u8((A << 1) | (A >> 7)); F = (F & (SF | ZF | PF)) | (A & (YF | XF | CF)); break;   // RLCA
-	case 0x08: std::swap(m_af.w.l, m_af2.w.l); break;                                              // EX AF,AF'
-	case 0x09: add_hl_word(m_hl, m_bc.w.l); break;                                             // ADD HL,BC
-	case 0x0a: A = read_memory_byte(m_bc.w.l); m_wz.d = u16(m_bc.w.l + 1); break;             // LD A,(BC)
-	case 0x0b: internal_cycles_ir(2); m_bc.w.l--; break;                                       // DEC BC
-	case 0x0c: m_bc.b.l = alu_inc(m_bc.b.l); break;                                            // INC C
-	case 0x0d: m_bc.b.l = alu_dec(m_bc.b.l); break;                                            // DEC C
-	case 0x0e: m_bc.b.l = fetch_operand_byte(at); break;                                         // LD C,n
-	case 0x0f: F = (F & (SF | ZF | PF)) | (A & CF); A = u8((A >> 1) | (A << 7)); F |= A & (YF | XF); break;   // RRCA
+	case 0x00: owe_base(c, op); break;                                                         // NOP
+	case 0x01: owe_base(c, op); m_bc.d = fetch_operand_word(c, at); break;                          // LD BC,nn
+	case 0x02: owe_base(c, op); write_memory_byte(c, m_bc.w.l, A); m_wz.d = u16(((m_bc.b.l + 1) & 0xff) | (A << 8)); break;   // LD (BC),A
+	case 0x03: owe_base(c, op); internal_cycles_ir(c, 2); m_bc.w.l++; break;                      // INC BC
+	case 0x04: owe_base(c, op); m_bc.b.h = alu_inc(m_bc.b.h); break;                           // INC B
+	case 0x05: owe_base(c, op); m_bc.b.h = alu_dec(m_bc.b.h); break;                           // DEC B
+	case 0x06: owe_base(c, op); m_bc.b.h = fetch_operand_byte(c, at); break;                        // LD B,n
+	case 0x07: owe_base(c, op); A = u8((A << 1) | (A >> 7)); F = (F & (SF | ZF | PF)) | (A & (YF | XF | CF)); break;   // RLCA
+	case 0x08: owe_base(c, op); std::swap(m_af.w.l, m_af2.w.l); break;                             // EX AF,AF'
+	case 0x09: owe_base(c, op); add_hl_word(c, m_hl, m_bc.w.l); break;                            // ADD HL,BC
+	case 0x0a: owe_base(c, op); A = read_memory_byte(c, m_bc.w.l); m_wz.d = u16(m_bc.w.l + 1); break;             // LD A,(BC)
+	case 0x0b: owe_base(c, op); internal_cycles_ir(c, 2); m_bc.w.l--; break;                      // DEC BC
+	case 0x0c: owe_base(c, op); m_bc.b.l = alu_inc(m_bc.b.l); break;                           // INC C
+	case 0x0d: owe_base(c, op); m_bc.b.l = alu_dec(m_bc.b.l); break;                           // DEC C
+	case 0x0e: owe_base(c, op); m_bc.b.l = fetch_operand_byte(c, at); break;                        // LD C,n
+	case 0x0f: owe_base(c, op); F = (F & (SF | ZF | PF)) | (A & CF); A = u8((A >> 1) | (A << 7)); F |= A & (YF | XF); break;   // RRCA
 
-	case 0x10: decrement_jump_nonzero(at); break;                                                // DJNZ e
-	case 0x11: m_de.d = fetch_operand_word(at); break;                                           // LD DE,nn
-	case 0x12: write_memory_byte(m_de.w.l, A); m_wz.d = u16(((m_de.b.l + 1) & 0xff) | (A << 8)); break;   // LD (DE),A
-	case 0x13: internal_cycles_ir(2); m_de.w.l++; break;                                       // INC DE
-	case 0x14: m_de.b.h = alu_inc(m_de.b.h); break;                                            // INC D
-	case 0x15: m_de.b.h = alu_dec(m_de.b.h); break;                                            // DEC D
-	case 0x16: m_de.b.h = fetch_operand_byte(at); break;                                         // LD D,n
-	case 0x17:                                                                                 // RLA
+	case 0x10: owe_base(c, op); decrement_jump_nonzero(c, at); break;                               // DJNZ e
+	case 0x11: owe_base(c, op); m_de.d = fetch_operand_word(c, at); break;                          // LD DE,nn
+	case 0x12: owe_base(c, op); write_memory_byte(c, m_de.w.l, A); m_wz.d = u16(((m_de.b.l + 1) & 0xff) | (A << 8)); break;   // LD (DE),A
+	case 0x13: owe_base(c, op); internal_cycles_ir(c, 2); m_de.w.l++; break;                      // INC DE
+	case 0x14: owe_base(c, op); m_de.b.h = alu_inc(m_de.b.h); break;                           // INC D
+	case 0x15: owe_base(c, op); m_de.b.h = alu_dec(m_de.b.h); break;                           // DEC D
+	case 0x16: owe_base(c, op); m_de.b.h = fetch_operand_byte(c, at); break;                        // LD D,n
+	case 0x17: owe_base(c, op);                                                                // RLA
 	{
 		u8 const result = u8((A << 1) | (F & CF));
 		F = (F & (SF | ZF | PF)) | (A >> 7) | (result & (YF | XF));
 		A = result;
 		break;
 	}
-	case 0x18: jump_relative_back_noted(at); break;                                                         // JR e
-	case 0x19: add_hl_word(m_hl, m_de.w.l); break;                                             // ADD HL,DE
-	case 0x1a: A = read_memory_byte(m_de.w.l); m_wz.d = u16(m_de.w.l + 1); break;             // LD A,(DE)
-	case 0x1b: internal_cycles_ir(2); m_de.w.l--; break;                                       // DEC DE
-	case 0x1c: m_de.b.l = alu_inc(m_de.b.l); break;                                            // INC E
-	case 0x1d: m_de.b.l = alu_dec(m_de.b.l); break;                                            // DEC E
-	case 0x1e: m_de.b.l = fetch_operand_byte(at); break;                                         // LD E,n
-	case 0x1f:                                                                                 // RRA
+	case 0x18: owe_base(c, op); jump_relative_back_noted(c, at); break;                                        // JR e
+	case 0x19: owe_base(c, op); add_hl_word(c, m_hl, m_de.w.l); break;                            // ADD HL,DE
+	case 0x1a: owe_base(c, op); A = read_memory_byte(c, m_de.w.l); m_wz.d = u16(m_de.w.l + 1); break;             // LD A,(DE)
+	case 0x1b: owe_base(c, op); internal_cycles_ir(c, 2); m_de.w.l--; break;                      // DEC DE
+	case 0x1c: owe_base(c, op); m_de.b.l = alu_inc(m_de.b.l); break;                           // INC E
+	case 0x1d: owe_base(c, op); m_de.b.l = alu_dec(m_de.b.l); break;                           // DEC E
+	case 0x1e: owe_base(c, op); m_de.b.l = fetch_operand_byte(c, at); break;                        // LD E,n
+	case 0x1f: owe_base(c, op);                                                                // RRA
 	{
 		u8 const result = u8((A >> 1) | ((F & CF) << 7));
 		F = (F & (SF | ZF | PF)) | (A & CF) | (result & (YF | XF));
@@ -1292,252 +1557,269 @@ inline void z80_engine<Host>::run_main_page(u8 op, u8 const *at)
 		break;
 	}
 
-	case 0x20: if (!(F & ZF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(at); } else fetch_operand_byte(at); break;   // JR NZ,e
-	case 0x21: m_hl.d = fetch_operand_word(at); break;                                           // LD HL,nn
-	case 0x22: m_ea = fetch_operand_word(at); write_memory_word(m_ea, m_hl.w.l); m_wz.d = u16(m_ea + 1); break;   // LD (nn),HL
-	case 0x23: internal_cycles_ir(2); m_hl.w.l++; break;                                       // INC HL
-	case 0x24: m_hl.b.h = alu_inc(m_hl.b.h); break;                                            // INC H
-	case 0x25: m_hl.b.h = alu_dec(m_hl.b.h); break;                                            // DEC H
-	case 0x26: m_hl.b.h = fetch_operand_byte(at); break;                                         // LD H,n
-	case 0x27: decimal_adjust(); break;                                                        // DAA
-	case 0x28: if (F & ZF) { owe(m_cycles_ex[op]); jump_relative_back_noted(at); } else fetch_operand_byte(at); break;      // JR Z,e
-	case 0x29: add_hl_word(m_hl, m_hl.w.l); break;                                             // ADD HL,HL
-	case 0x2a:                                                                                 // LD HL,(nn)
-		m_ea = fetch_operand_word(at);
-		m_hl.d = read_memory_word(m_ea);
-		m_wz.d = u16(m_ea + 1);
+	case 0x20: owe_base(c, op); if (!(F & ZF)) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;   // JR NZ,e
+	case 0x21: owe_base(c, op); m_hl.d = fetch_operand_word(c, at); break;                          // LD HL,nn
+	case 0x22: owe_base(c, op);                                                                    // LD (nn),HL
+	{
+		u16 const ea = m_ea = fetch_operand_word(c, at);
+		write_memory_word(c, ea, m_hl.w.l);
+		m_wz.d = u16(ea + 1);
 		break;
-	case 0x2b: internal_cycles_ir(2); m_hl.w.l--; break;                                       // DEC HL
-	case 0x2c: m_hl.b.l = alu_inc(m_hl.b.l); break;                                            // INC L
-	case 0x2d: m_hl.b.l = alu_dec(m_hl.b.l); break;                                            // DEC L
-	case 0x2e: m_hl.b.l = fetch_operand_byte(at); break;                                         // LD L,n
-	case 0x2f: A = ~A; F = (F & (SF | ZF | PF | CF)) | HF | NF | (A & (YF | XF)); break;      // CPL
+	}
+	case 0x23: owe_base(c, op); internal_cycles_ir(c, 2); m_hl.w.l++; break;                      // INC HL
+	case 0x24: owe_base(c, op); m_hl.b.h = alu_inc(m_hl.b.h); break;                           // INC H
+	case 0x25: owe_base(c, op); m_hl.b.h = alu_dec(m_hl.b.h); break;                           // DEC H
+	case 0x26: owe_base(c, op); m_hl.b.h = fetch_operand_byte(c, at); break;                        // LD H,n
+	case 0x27: owe_base(c, op); decimal_adjust(); break;                                       // DAA
+	case 0x28: owe_base(c, op); if (F & ZF) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;      // JR Z,e
+	case 0x29: owe_base(c, op); add_hl_word(c, m_hl, m_hl.w.l); break;                            // ADD HL,HL
+	case 0x2a: owe_base(c, op);                                                                // LD HL,(nn)
+	{
+		u16 const ea = m_ea = fetch_operand_word(c, at);
+		m_hl.d = read_memory_word(c, ea);
+		m_wz.d = u16(ea + 1);
+		break;
+	}
+	case 0x2b: owe_base(c, op); internal_cycles_ir(c, 2); m_hl.w.l--; break;                      // DEC HL
+	case 0x2c: owe_base(c, op); m_hl.b.l = alu_inc(m_hl.b.l); break;                           // INC L
+	case 0x2d: owe_base(c, op); m_hl.b.l = alu_dec(m_hl.b.l); break;                           // DEC L
+	case 0x2e: owe_base(c, op); m_hl.b.l = fetch_operand_byte(c, at); break;                        // LD L,n
+	case 0x2f: owe_base(c, op); A = ~A; F = (F & (SF | ZF | PF | CF)) | HF | NF | (A & (YF | XF)); break;      // CPL
 
-	case 0x30: if (!(F & CF)) { owe(m_cycles_ex[op]); jump_relative_back_noted(at); } else fetch_operand_byte(at); break;   // JR NC,e
-	case 0x31: m_sp.d = fetch_operand_word(at); break;                                           // LD SP,nn
-	case 0x32: m_ea = fetch_operand_word(at); write_memory_byte(m_ea, A); m_wz.d = u16(((m_ea + 1) & 0xff) | (A << 8)); break;   // LD (nn),A
-	case 0x33: internal_cycles_ir(2); m_sp.w.l++; break;                                       // INC SP
-	case 0x34:                                                                                 // INC (HL)
+	case 0x30: owe_base(c, op); if (!(F & CF)) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;   // JR NC,e
+	case 0x31: owe_base(c, op); m_sp.d = fetch_operand_word(c, at); break;                          // LD SP,nn
+	case 0x32: owe_base(c, op);                                                                    // LD (nn),A
 	{
-		u8 const value = alu_inc(read_memory_byte(m_hl.w.l));
-		internal_cycle(m_hl.w.l);
-		write_memory_byte(m_hl.w.l, value);
+		u16 const ea = m_ea = fetch_operand_word(c, at);
+		write_memory_byte(c, ea, A);
+		m_wz.d = u16(((ea + 1) & 0xff) | (A << 8));
 		break;
 	}
-	case 0x35:                                                                                 // DEC (HL)
+	case 0x33: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.w.l++; break;                      // INC SP
+	case 0x34: owe_base(c, op);                                                                // INC (HL)
 	{
-		u8 const value = alu_dec(read_memory_byte(m_hl.w.l));
-		internal_cycle(m_hl.w.l);
-		write_memory_byte(m_hl.w.l, value);
+		u8 const value = alu_inc(read_memory_byte(c, m_hl.w.l));
+		internal_cycle(c, m_hl.w.l);
+		write_memory_byte(c, m_hl.w.l, value);
 		break;
 	}
-	case 0x36: write_memory_byte(m_hl.w.l, fetch_operand_byte(at)); break;                      // LD (HL),n
-	case 0x37: F = (F & (SF | ZF | PF)) | ((A | F) & (YF | XF)) | CF; break;                  // SCF
-	case 0x38: if (F & CF) { owe(m_cycles_ex[op]); jump_relative_back_noted(at); } else fetch_operand_byte(at); break;      // JR C,e
-	case 0x39: add_hl_word(m_hl, m_sp.w.l); break;                                             // ADD HL,SP
-	case 0x3a: m_ea = fetch_operand_word(at); A = read_memory_byte(m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
-	case 0x3b: internal_cycles_ir(2); m_sp.w.l--; break;                                       // DEC SP
-	case 0x3c: A = alu_inc(A); break;                                                          // INC A
-	case 0x3d: A = alu_dec(A); break;                                                          // DEC A
-	case 0x3e: A = fetch_operand_byte(at); break;                                                // LD A,n
-	case 0x3f: F = ((F & (SF | ZF | PF | CF)) | ((F & CF) << 4) | ((A | F) & (YF | XF))) ^ CF; break;   // CCF
+	case 0x35: owe_base(c, op);                                                                // DEC (HL)
+	{
+		u8 const value = alu_dec(read_memory_byte(c, m_hl.w.l));
+		internal_cycle(c, m_hl.w.l);
+		write_memory_byte(c, m_hl.w.l, value);
+		break;
+	}
+	case 0x36: owe_base(c, op); write_memory_byte(c, m_hl.w.l, fetch_operand_byte(c, at)); break;     // LD (HL),n
+	case 0x37: owe_base(c, op); F = (F & (SF | ZF | PF)) | ((A | F) & (YF | XF)) | CF; break; // SCF
+	case 0x38: owe_base(c, op); if (F & CF) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;      // JR C,e
+	case 0x39: owe_base(c, op); add_hl_word(c, m_hl, m_sp.w.l); break;                            // ADD HL,SP
+	case 0x3a: owe_base(c, op); m_ea = fetch_operand_word(c, at); A = read_memory_byte(c, m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
+	case 0x3b: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.w.l--; break;                      // DEC SP
+	case 0x3c: owe_base(c, op); A = alu_inc(A); break;                                         // INC A
+	case 0x3d: owe_base(c, op); A = alu_dec(A); break;                                         // DEC A
+	case 0x3e: owe_base(c, op); A = fetch_operand_byte(c, at); break;                               // LD A,n
+	case 0x3f: owe_base(c, op); F = ((F & (SF | ZF | PF | CF)) | ((F & CF) << 4) | ((A | F) & (YF | XF))) ^ CF; break;   // CCF
 
 	// LD r,r'
-	case 0x40: m_bc.b.h = m_bc.b.h; break;                                                     // LD B,B
-	case 0x41: m_bc.b.h = m_bc.b.l; break;                                                     // LD B,C
-	case 0x42: m_bc.b.h = m_de.b.h; break;                                                     // LD B,D
-	case 0x43: m_bc.b.h = m_de.b.l; break;                                                     // LD B,E
-	case 0x44: m_bc.b.h = m_hl.b.h; break;                                                     // LD B,H
-	case 0x45: m_bc.b.h = m_hl.b.l; break;                                                     // LD B,L
-	case 0x46: m_bc.b.h = read_memory_byte(m_hl.w.l); break;                                   // LD B,(HL)
-	case 0x47: m_bc.b.h = A; break;                                                            // LD B,A
-	case 0x48: m_bc.b.l = m_bc.b.h; break;                                                     // LD C,B
-	case 0x49: m_bc.b.l = m_bc.b.l; break;                                                     // LD C,C
-	case 0x4a: m_bc.b.l = m_de.b.h; break;                                                     // LD C,D
-	case 0x4b: m_bc.b.l = m_de.b.l; break;                                                     // LD C,E
-	case 0x4c: m_bc.b.l = m_hl.b.h; break;                                                     // LD C,H
-	case 0x4d: m_bc.b.l = m_hl.b.l; break;                                                     // LD C,L
-	case 0x4e: m_bc.b.l = read_memory_byte(m_hl.w.l); break;                                   // LD C,(HL)
-	case 0x4f: m_bc.b.l = A; break;                                                            // LD C,A
-	case 0x50: m_de.b.h = m_bc.b.h; break;                                                     // LD D,B
-	case 0x51: m_de.b.h = m_bc.b.l; break;                                                     // LD D,C
-	case 0x52: m_de.b.h = m_de.b.h; break;                                                     // LD D,D
-	case 0x53: m_de.b.h = m_de.b.l; break;                                                     // LD D,E
-	case 0x54: m_de.b.h = m_hl.b.h; break;                                                     // LD D,H
-	case 0x55: m_de.b.h = m_hl.b.l; break;                                                     // LD D,L
-	case 0x56: m_de.b.h = read_memory_byte(m_hl.w.l); break;                                   // LD D,(HL)
-	case 0x57: m_de.b.h = A; break;                                                            // LD D,A
-	case 0x58: m_de.b.l = m_bc.b.h; break;                                                     // LD E,B
-	case 0x59: m_de.b.l = m_bc.b.l; break;                                                     // LD E,C
-	case 0x5a: m_de.b.l = m_de.b.h; break;                                                     // LD E,D
-	case 0x5b: m_de.b.l = m_de.b.l; break;                                                     // LD E,E
-	case 0x5c: m_de.b.l = m_hl.b.h; break;                                                     // LD E,H
-	case 0x5d: m_de.b.l = m_hl.b.l; break;                                                     // LD E,L
-	case 0x5e: m_de.b.l = read_memory_byte(m_hl.w.l); break;                                   // LD E,(HL)
-	case 0x5f: m_de.b.l = A; break;                                                            // LD E,A
-	case 0x60: m_hl.b.h = m_bc.b.h; break;                                                     // LD H,B
-	case 0x61: m_hl.b.h = m_bc.b.l; break;                                                     // LD H,C
-	case 0x62: m_hl.b.h = m_de.b.h; break;                                                     // LD H,D
-	case 0x63: m_hl.b.h = m_de.b.l; break;                                                     // LD H,E
-	case 0x64: m_hl.b.h = m_hl.b.h; break;                                                     // LD H,H
-	case 0x65: m_hl.b.h = m_hl.b.l; break;                                                     // LD H,L
-	case 0x66: m_hl.b.h = read_memory_byte(m_hl.w.l); break;                                   // LD H,(HL)
-	case 0x67: m_hl.b.h = A; break;                                                            // LD H,A
-	case 0x68: m_hl.b.l = m_bc.b.h; break;                                                     // LD L,B
-	case 0x69: m_hl.b.l = m_bc.b.l; break;                                                     // LD L,C
-	case 0x6a: m_hl.b.l = m_de.b.h; break;                                                     // LD L,D
-	case 0x6b: m_hl.b.l = m_de.b.l; break;                                                     // LD L,E
-	case 0x6c: m_hl.b.l = m_hl.b.h; break;                                                     // LD L,H
-	case 0x6d: m_hl.b.l = m_hl.b.l; break;                                                     // LD L,L
-	case 0x6e: m_hl.b.l = read_memory_byte(m_hl.w.l); break;                                   // LD L,(HL)
-	case 0x6f: m_hl.b.l = A; break;                                                            // LD L,A
-	case 0x70: write_memory_byte(m_hl.w.l, m_bc.b.h); break;                                   // LD (HL),B
-	case 0x71: write_memory_byte(m_hl.w.l, m_bc.b.l); break;                                   // LD (HL),C
-	case 0x72: write_memory_byte(m_hl.w.l, m_de.b.h); break;                                   // LD (HL),D
-	case 0x73: write_memory_byte(m_hl.w.l, m_de.b.l); break;                                   // LD (HL),E
-	case 0x74: write_memory_byte(m_hl.w.l, m_hl.b.h); break;                                   // LD (HL),H
-	case 0x75: write_memory_byte(m_hl.w.l, m_hl.b.l); break;                                   // LD (HL),L
-	case 0x76: m_halt = 1; call_attention(); host().bus_halt(1); break;                        // HALT
-	case 0x77: write_memory_byte(m_hl.w.l, A); break;                                          // LD (HL),A
-	case 0x78: A = m_bc.b.h; break;                                                            // LD A,B
-	case 0x79: A = m_bc.b.l; break;                                                            // LD A,C
-	case 0x7a: A = m_de.b.h; break;                                                            // LD A,D
-	case 0x7b: A = m_de.b.l; break;                                                            // LD A,E
-	case 0x7c: A = m_hl.b.h; break;                                                            // LD A,H
-	case 0x7d: A = m_hl.b.l; break;                                                            // LD A,L
-	case 0x7e: A = read_memory_byte(m_hl.w.l); break;                                          // LD A,(HL)
-	case 0x7f: break;                                                                          // LD A,A
+	case 0x40: owe_base(c, op); m_bc.b.h = m_bc.b.h; break;                                    // LD B,B
+	case 0x41: owe_base(c, op); m_bc.b.h = m_bc.b.l; break;                                    // LD B,C
+	case 0x42: owe_base(c, op); m_bc.b.h = m_de.b.h; break;                                    // LD B,D
+	case 0x43: owe_base(c, op); m_bc.b.h = m_de.b.l; break;                                    // LD B,E
+	case 0x44: owe_base(c, op); m_bc.b.h = m_hl.b.h; break;                                    // LD B,H
+	case 0x45: owe_base(c, op); m_bc.b.h = m_hl.b.l; break;                                    // LD B,L
+	case 0x46: owe_base(c, op); m_bc.b.h = read_memory_byte(c, m_hl.w.l); break;                  // LD B,(HL)
+	case 0x47: owe_base(c, op); m_bc.b.h = A; break;                                           // LD B,A
+	case 0x48: owe_base(c, op); m_bc.b.l = m_bc.b.h; break;                                    // LD C,B
+	case 0x49: owe_base(c, op); m_bc.b.l = m_bc.b.l; break;                                    // LD C,C
+	case 0x4a: owe_base(c, op); m_bc.b.l = m_de.b.h; break;                                    // LD C,D
+	case 0x4b: owe_base(c, op); m_bc.b.l = m_de.b.l; break;                                    // LD C,E
+	case 0x4c: owe_base(c, op); m_bc.b.l = m_hl.b.h; break;                                    // LD C,H
+	case 0x4d: owe_base(c, op); m_bc.b.l = m_hl.b.l; break;                                    // LD C,L
+	case 0x4e: owe_base(c, op); m_bc.b.l = read_memory_byte(c, m_hl.w.l); break;                  // LD C,(HL)
+	case 0x4f: owe_base(c, op); m_bc.b.l = A; break;                                           // LD C,A
+	case 0x50: owe_base(c, op); m_de.b.h = m_bc.b.h; break;                                    // LD D,B
+	case 0x51: owe_base(c, op); m_de.b.h = m_bc.b.l; break;                                    // LD D,C
+	case 0x52: owe_base(c, op); m_de.b.h = m_de.b.h; break;                                    // LD D,D
+	case 0x53: owe_base(c, op); m_de.b.h = m_de.b.l; break;                                    // LD D,E
+	case 0x54: owe_base(c, op); m_de.b.h = m_hl.b.h; break;                                    // LD D,H
+	case 0x55: owe_base(c, op); m_de.b.h = m_hl.b.l; break;                                    // LD D,L
+	case 0x56: owe_base(c, op); m_de.b.h = read_memory_byte(c, m_hl.w.l); break;                  // LD D,(HL)
+	case 0x57: owe_base(c, op); m_de.b.h = A; break;                                           // LD D,A
+	case 0x58: owe_base(c, op); m_de.b.l = m_bc.b.h; break;                                    // LD E,B
+	case 0x59: owe_base(c, op); m_de.b.l = m_bc.b.l; break;                                    // LD E,C
+	case 0x5a: owe_base(c, op); m_de.b.l = m_de.b.h; break;                                    // LD E,D
+	case 0x5b: owe_base(c, op); m_de.b.l = m_de.b.l; break;                                    // LD E,E
+	case 0x5c: owe_base(c, op); m_de.b.l = m_hl.b.h; break;                                    // LD E,H
+	case 0x5d: owe_base(c, op); m_de.b.l = m_hl.b.l; break;                                    // LD E,L
+	case 0x5e: owe_base(c, op); m_de.b.l = read_memory_byte(c, m_hl.w.l); break;                  // LD E,(HL)
+	case 0x5f: owe_base(c, op); m_de.b.l = A; break;                                           // LD E,A
+	case 0x60: owe_base(c, op); m_hl.b.h = m_bc.b.h; break;                                    // LD H,B
+	case 0x61: owe_base(c, op); m_hl.b.h = m_bc.b.l; break;                                    // LD H,C
+	case 0x62: owe_base(c, op); m_hl.b.h = m_de.b.h; break;                                    // LD H,D
+	case 0x63: owe_base(c, op); m_hl.b.h = m_de.b.l; break;                                    // LD H,E
+	case 0x64: owe_base(c, op); m_hl.b.h = m_hl.b.h; break;                                    // LD H,H
+	case 0x65: owe_base(c, op); m_hl.b.h = m_hl.b.l; break;                                    // LD H,L
+	case 0x66: owe_base(c, op); m_hl.b.h = read_memory_byte(c, m_hl.w.l); break;                  // LD H,(HL)
+	case 0x67: owe_base(c, op); m_hl.b.h = A; break;                                           // LD H,A
+	case 0x68: owe_base(c, op); m_hl.b.l = m_bc.b.h; break;                                    // LD L,B
+	case 0x69: owe_base(c, op); m_hl.b.l = m_bc.b.l; break;                                    // LD L,C
+	case 0x6a: owe_base(c, op); m_hl.b.l = m_de.b.h; break;                                    // LD L,D
+	case 0x6b: owe_base(c, op); m_hl.b.l = m_de.b.l; break;                                    // LD L,E
+	case 0x6c: owe_base(c, op); m_hl.b.l = m_hl.b.h; break;                                    // LD L,H
+	case 0x6d: owe_base(c, op); m_hl.b.l = m_hl.b.l; break;                                    // LD L,L
+	case 0x6e: owe_base(c, op); m_hl.b.l = read_memory_byte(c, m_hl.w.l); break;                  // LD L,(HL)
+	case 0x6f: owe_base(c, op); m_hl.b.l = A; break;                                           // LD L,A
+	case 0x70: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_bc.b.h); break;                  // LD (HL),B
+	case 0x71: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_bc.b.l); break;                  // LD (HL),C
+	case 0x72: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_de.b.h); break;                  // LD (HL),D
+	case 0x73: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_de.b.l); break;                  // LD (HL),E
+	case 0x74: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_hl.b.h); break;                  // LD (HL),H
+	case 0x75: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_hl.b.l); break;                  // LD (HL),L
+	case 0x76: owe_base(c, op); m_halt = 1; call_attention(); c.store(); host().bus_halt(1); c.load(); break;       // HALT
+	case 0x77: owe_base(c, op); write_memory_byte(c, m_hl.w.l, A); break;                         // LD (HL),A
+	case 0x78: owe_base(c, op); A = m_bc.b.h; break;                                           // LD A,B
+	case 0x79: owe_base(c, op); A = m_bc.b.l; break;                                           // LD A,C
+	case 0x7a: owe_base(c, op); A = m_de.b.h; break;                                           // LD A,D
+	case 0x7b: owe_base(c, op); A = m_de.b.l; break;                                           // LD A,E
+	case 0x7c: owe_base(c, op); A = m_hl.b.h; break;                                           // LD A,H
+	case 0x7d: owe_base(c, op); A = m_hl.b.l; break;                                           // LD A,L
+	case 0x7e: owe_base(c, op); A = read_memory_byte(c, m_hl.w.l); break;                         // LD A,(HL)
+	case 0x7f: owe_base(c, op); break;                                                         // LD A,A
 
 	// ALU A,r
-	case 0x80: alu_add(m_bc.b.h); break;                                                       // ADD A,B
-	case 0x81: alu_add(m_bc.b.l); break;                                                       // ADD A,C
-	case 0x82: alu_add(m_de.b.h); break;                                                       // ADD A,D
-	case 0x83: alu_add(m_de.b.l); break;                                                       // ADD A,E
-	case 0x84: alu_add(m_hl.b.h); break;                                                       // ADD A,H
-	case 0x85: alu_add(m_hl.b.l); break;                                                       // ADD A,L
-	case 0x86: alu_add(read_memory_byte(m_hl.w.l)); break;                                     // ADD A,(HL)
-	case 0x87: alu_add(A); break;                                                              // ADD A,A
-	case 0x88: alu_adc(m_bc.b.h); break;                                                       // ADC A,B
-	case 0x89: alu_adc(m_bc.b.l); break;                                                       // ADC A,C
-	case 0x8a: alu_adc(m_de.b.h); break;                                                       // ADC A,D
-	case 0x8b: alu_adc(m_de.b.l); break;                                                       // ADC A,E
-	case 0x8c: alu_adc(m_hl.b.h); break;                                                       // ADC A,H
-	case 0x8d: alu_adc(m_hl.b.l); break;                                                       // ADC A,L
-	case 0x8e: alu_adc(read_memory_byte(m_hl.w.l)); break;                                     // ADC A,(HL)
-	case 0x8f: alu_adc(A); break;                                                              // ADC A,A
-	case 0x90: alu_sub(m_bc.b.h); break;                                                       // SUB B
-	case 0x91: alu_sub(m_bc.b.l); break;                                                       // SUB C
-	case 0x92: alu_sub(m_de.b.h); break;                                                       // SUB D
-	case 0x93: alu_sub(m_de.b.l); break;                                                       // SUB E
-	case 0x94: alu_sub(m_hl.b.h); break;                                                       // SUB H
-	case 0x95: alu_sub(m_hl.b.l); break;                                                       // SUB L
-	case 0x96: alu_sub(read_memory_byte(m_hl.w.l)); break;                                     // SUB (HL)
-	case 0x97: alu_sub(A); break;                                                              // SUB A
-	case 0x98: alu_sbc(m_bc.b.h); break;                                                       // SBC A,B
-	case 0x99: alu_sbc(m_bc.b.l); break;                                                       // SBC A,C
-	case 0x9a: alu_sbc(m_de.b.h); break;                                                       // SBC A,D
-	case 0x9b: alu_sbc(m_de.b.l); break;                                                       // SBC A,E
-	case 0x9c: alu_sbc(m_hl.b.h); break;                                                       // SBC A,H
-	case 0x9d: alu_sbc(m_hl.b.l); break;                                                       // SBC A,L
-	case 0x9e: alu_sbc(read_memory_byte(m_hl.w.l)); break;                                     // SBC A,(HL)
-	case 0x9f: alu_sbc(A); break;                                                              // SBC A,A
-	case 0xa0: alu_and(m_bc.b.h); break;                                                       // AND B
-	case 0xa1: alu_and(m_bc.b.l); break;                                                       // AND C
-	case 0xa2: alu_and(m_de.b.h); break;                                                       // AND D
-	case 0xa3: alu_and(m_de.b.l); break;                                                       // AND E
-	case 0xa4: alu_and(m_hl.b.h); break;                                                       // AND H
-	case 0xa5: alu_and(m_hl.b.l); break;                                                       // AND L
-	case 0xa6: alu_and(read_memory_byte(m_hl.w.l)); break;                                     // AND (HL)
-	case 0xa7: alu_and(A); break;                                                              // AND A
-	case 0xa8: alu_xor(m_bc.b.h); break;                                                       // XOR B
-	case 0xa9: alu_xor(m_bc.b.l); break;                                                       // XOR C
-	case 0xaa: alu_xor(m_de.b.h); break;                                                       // XOR D
-	case 0xab: alu_xor(m_de.b.l); break;                                                       // XOR E
-	case 0xac: alu_xor(m_hl.b.h); break;                                                       // XOR H
-	case 0xad: alu_xor(m_hl.b.l); break;                                                       // XOR L
-	case 0xae: alu_xor(read_memory_byte(m_hl.w.l)); break;                                     // XOR (HL)
-	case 0xaf: alu_xor(A); break;                                                              // XOR A
-	case 0xb0: alu_or(m_bc.b.h); break;                                                        // OR B
-	case 0xb1: alu_or(m_bc.b.l); break;                                                        // OR C
-	case 0xb2: alu_or(m_de.b.h); break;                                                        // OR D
-	case 0xb3: alu_or(m_de.b.l); break;                                                        // OR E
-	case 0xb4: alu_or(m_hl.b.h); break;                                                        // OR H
-	case 0xb5: alu_or(m_hl.b.l); break;                                                        // OR L
-	case 0xb6: alu_or(read_memory_byte(m_hl.w.l)); break;                                      // OR (HL)
-	case 0xb7: alu_or(A); break;                                                               // OR A
-	case 0xb8: alu_cp(m_bc.b.h); break;                                                        // CP B
-	case 0xb9: alu_cp(m_bc.b.l); break;                                                        // CP C
-	case 0xba: alu_cp(m_de.b.h); break;                                                        // CP D
-	case 0xbb: alu_cp(m_de.b.l); break;                                                        // CP E
-	case 0xbc: alu_cp(m_hl.b.h); break;                                                        // CP H
-	case 0xbd: alu_cp(m_hl.b.l); break;                                                        // CP L
-	case 0xbe: alu_cp(read_memory_byte(m_hl.w.l)); break;                                      // CP (HL)
-	case 0xbf: alu_cp(A); break;                                                               // CP A
+	case 0x80: owe_base(c, op); alu_add(m_bc.b.h); break;                                      // ADD A,B
+	case 0x81: owe_base(c, op); alu_add(m_bc.b.l); break;                                      // ADD A,C
+	case 0x82: owe_base(c, op); alu_add(m_de.b.h); break;                                      // ADD A,D
+	case 0x83: owe_base(c, op); alu_add(m_de.b.l); break;                                      // ADD A,E
+	case 0x84: owe_base(c, op); alu_add(m_hl.b.h); break;                                      // ADD A,H
+	case 0x85: owe_base(c, op); alu_add(m_hl.b.l); break;                                      // ADD A,L
+	case 0x86: owe_base(c, op); alu_add(read_memory_byte(c, m_hl.w.l)); break;                    // ADD A,(HL)
+	case 0x87: owe_base(c, op); alu_add(A); break;                                             // ADD A,A
+	case 0x88: owe_base(c, op); alu_adc(m_bc.b.h); break;                                      // ADC A,B
+	case 0x89: owe_base(c, op); alu_adc(m_bc.b.l); break;                                      // ADC A,C
+	case 0x8a: owe_base(c, op); alu_adc(m_de.b.h); break;                                      // ADC A,D
+	case 0x8b: owe_base(c, op); alu_adc(m_de.b.l); break;                                      // ADC A,E
+	case 0x8c: owe_base(c, op); alu_adc(m_hl.b.h); break;                                      // ADC A,H
+	case 0x8d: owe_base(c, op); alu_adc(m_hl.b.l); break;                                      // ADC A,L
+	case 0x8e: owe_base(c, op); alu_adc(read_memory_byte(c, m_hl.w.l)); break;                    // ADC A,(HL)
+	case 0x8f: owe_base(c, op); alu_adc(A); break;                                             // ADC A,A
+	case 0x90: owe_base(c, op); alu_sub(m_bc.b.h); break;                                      // SUB B
+	case 0x91: owe_base(c, op); alu_sub(m_bc.b.l); break;                                      // SUB C
+	case 0x92: owe_base(c, op); alu_sub(m_de.b.h); break;                                      // SUB D
+	case 0x93: owe_base(c, op); alu_sub(m_de.b.l); break;                                      // SUB E
+	case 0x94: owe_base(c, op); alu_sub(m_hl.b.h); break;                                      // SUB H
+	case 0x95: owe_base(c, op); alu_sub(m_hl.b.l); break;                                      // SUB L
+	case 0x96: owe_base(c, op); alu_sub(read_memory_byte(c, m_hl.w.l)); break;                    // SUB (HL)
+	case 0x97: owe_base(c, op); alu_sub(A); break;                                             // SUB A
+	case 0x98: owe_base(c, op); alu_sbc(m_bc.b.h); break;                                      // SBC A,B
+	case 0x99: owe_base(c, op); alu_sbc(m_bc.b.l); break;                                      // SBC A,C
+	case 0x9a: owe_base(c, op); alu_sbc(m_de.b.h); break;                                      // SBC A,D
+	case 0x9b: owe_base(c, op); alu_sbc(m_de.b.l); break;                                      // SBC A,E
+	case 0x9c: owe_base(c, op); alu_sbc(m_hl.b.h); break;                                      // SBC A,H
+	case 0x9d: owe_base(c, op); alu_sbc(m_hl.b.l); break;                                      // SBC A,L
+	case 0x9e: owe_base(c, op); alu_sbc(read_memory_byte(c, m_hl.w.l)); break;                    // SBC A,(HL)
+	case 0x9f: owe_base(c, op); alu_sbc(A); break;                                             // SBC A,A
+	case 0xa0: owe_base(c, op); alu_and(m_bc.b.h); break;                                      // AND B
+	case 0xa1: owe_base(c, op); alu_and(m_bc.b.l); break;                                      // AND C
+	case 0xa2: owe_base(c, op); alu_and(m_de.b.h); break;                                      // AND D
+	case 0xa3: owe_base(c, op); alu_and(m_de.b.l); break;                                      // AND E
+	case 0xa4: owe_base(c, op); alu_and(m_hl.b.h); break;                                      // AND H
+	case 0xa5: owe_base(c, op); alu_and(m_hl.b.l); break;                                      // AND L
+	case 0xa6: owe_base(c, op); alu_and(read_memory_byte(c, m_hl.w.l)); break;                    // AND (HL)
+	case 0xa7: owe_base(c, op); alu_and(A); break;                                             // AND A
+	case 0xa8: owe_base(c, op); alu_xor(m_bc.b.h); break;                                      // XOR B
+	case 0xa9: owe_base(c, op); alu_xor(m_bc.b.l); break;                                      // XOR C
+	case 0xaa: owe_base(c, op); alu_xor(m_de.b.h); break;                                      // XOR D
+	case 0xab: owe_base(c, op); alu_xor(m_de.b.l); break;                                      // XOR E
+	case 0xac: owe_base(c, op); alu_xor(m_hl.b.h); break;                                      // XOR H
+	case 0xad: owe_base(c, op); alu_xor(m_hl.b.l); break;                                      // XOR L
+	case 0xae: owe_base(c, op); alu_xor(read_memory_byte(c, m_hl.w.l)); break;                    // XOR (HL)
+	case 0xaf: owe_base(c, op); alu_xor(A); break;                                             // XOR A
+	case 0xb0: owe_base(c, op); alu_or(m_bc.b.h); break;                                       // OR B
+	case 0xb1: owe_base(c, op); alu_or(m_bc.b.l); break;                                       // OR C
+	case 0xb2: owe_base(c, op); alu_or(m_de.b.h); break;                                       // OR D
+	case 0xb3: owe_base(c, op); alu_or(m_de.b.l); break;                                       // OR E
+	case 0xb4: owe_base(c, op); alu_or(m_hl.b.h); break;                                       // OR H
+	case 0xb5: owe_base(c, op); alu_or(m_hl.b.l); break;                                       // OR L
+	case 0xb6: owe_base(c, op); alu_or(read_memory_byte(c, m_hl.w.l)); break;                     // OR (HL)
+	case 0xb7: owe_base(c, op); alu_or(A); break;                                              // OR A
+	case 0xb8: owe_base(c, op); alu_cp(m_bc.b.h); break;                                       // CP B
+	case 0xb9: owe_base(c, op); alu_cp(m_bc.b.l); break;                                       // CP C
+	case 0xba: owe_base(c, op); alu_cp(m_de.b.h); break;                                       // CP D
+	case 0xbb: owe_base(c, op); alu_cp(m_de.b.l); break;                                       // CP E
+	case 0xbc: owe_base(c, op); alu_cp(m_hl.b.h); break;                                       // CP H
+	case 0xbd: owe_base(c, op); alu_cp(m_hl.b.l); break;                                       // CP L
+	case 0xbe: owe_base(c, op); alu_cp(read_memory_byte(c, m_hl.w.l)); break;                     // CP (HL)
+	case 0xbf: owe_base(c, op); alu_cp(A); break;                                              // CP A
 
-	case 0xc0: return_conditional(!(F & ZF), op); break;                                       // RET NZ
-	case 0xc1: m_bc.d = pop_word(); break;                                                     // POP BC
-	case 0xc2: m_wz.d = fetch_operand_word(at); if (!(F & ZF)) m_pc.d = m_wz.w.l; break;           // JP NZ,nn
-	case 0xc3: m_wz.d = fetch_operand_word(at); m_pc.d = m_wz.w.l; break;                          // JP nn
-	case 0xc4: call_conditional(!(F & ZF), op, at); break;                                         // CALL NZ,nn
-	case 0xc5: push_word_delayed(m_bc.w.l); break;                                             // PUSH BC
-	case 0xc6: alu_add(fetch_operand_byte(at)); break;                                           // ADD A,n
-	case 0xc7: case 0xcf: case 0xd7: case 0xdf: case 0xe7: case 0xef: case 0xf7: case 0xff:   // RST p
-		push_word_delayed(m_pc.w.l);
-		m_pc.d = op & 0x38;
-		m_wz.d = m_pc.w.l;
-		break;
-	case 0xc8: return_conditional(F & ZF, op); break;                                          // RET Z
-	case 0xc9: m_pc.d = pop_word(); m_wz.d = m_pc.w.l; break;                                    // RET
-	case 0xca: m_wz.d = fetch_operand_word(at); if (F & ZF) m_pc.d = m_wz.w.l; break;              // JP Z,nn
-	case 0xcb: execute_prefix_cb(); break;
-	case 0xcc: call_conditional(F & ZF, op, at); break;                                            // CALL Z,nn
-	case 0xcd: call_absolute(at); break;                                                         // CALL nn
-	case 0xce: alu_adc(fetch_operand_byte(at)); break;                                           // ADC A,n
+	case 0xc0: owe_base(c, op); return_conditional(c, !(F & ZF), op); break;                      // RET NZ
+	case 0xc1: owe_base(c, op); m_bc.d = pop_word(c); break;                                    // POP BC
+	case 0xc2: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (!(F & ZF)) m_pc.d = m_wz.w.l; break;           // JP NZ,nn
+	case 0xc3: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); m_pc.d = m_wz.w.l; break;         // JP nn
+	case 0xc4: owe_base(c, op); call_conditional(c, !(F & ZF), op, at); break;                        // CALL NZ,nn
+	case 0xc5: owe_base(c, op); push_word_delayed(c, m_bc.w.l); break;                            // PUSH BC
+	case 0xc6: owe_base(c, op); alu_add(fetch_operand_byte(c, at)); break;                          // ADD A,n
+	case 0xc7: owe_base(c, op); restart(c, 0x00); break;                                       // RST 00h
+	case 0xc8: owe_base(c, op); return_conditional(c, F & ZF, op); break;                         // RET Z
+	case 0xc9: owe_base(c, op); m_pc.d = pop_word(c); m_wz.d = m_pc.w.l; break;                   // RET
+	case 0xca: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & ZF) m_pc.d = m_wz.w.l; break;              // JP Z,nn
+	case 0xcb: owe_base(c, op); c.store(); execute_prefix_cb(); c.load(); break;
+	case 0xcc: owe_base(c, op); call_conditional(c, F & ZF, op, at); break;                           // CALL Z,nn
+	case 0xcd: owe_base(c, op); call_absolute(c, at); break;                                        // CALL nn
+	case 0xce: owe_base(c, op); alu_adc(fetch_operand_byte(c, at)); break;                          // ADC A,n
+	case 0xcf: owe_base(c, op); restart(c, 0x08); break;                                       // RST 08h
 
-	case 0xd0: return_conditional(!(F & CF), op); break;                                       // RET NC
-	case 0xd1: m_de.d = pop_word(); break;                                                     // POP DE
-	case 0xd2: m_wz.d = fetch_operand_word(at); if (!(F & CF)) m_pc.d = m_wz.w.l; break;           // JP NC,nn
-	case 0xd3: out_port_immediate(at); break;                                                    // OUT (n),A
-	case 0xd4: call_conditional(!(F & CF), op, at); break;                                         // CALL NC,nn
-	case 0xd5: push_word_delayed(m_de.w.l); break;                                             // PUSH DE
-	case 0xd6: alu_sub(fetch_operand_byte(at)); break;                                           // SUB n
-	case 0xd8: return_conditional(F & CF, op); break;                                          // RET C
-	case 0xd9: std::swap(m_bc.w.l, m_bc2.w.l); std::swap(m_de.w.l, m_de2.w.l); std::swap(m_hl.w.l, m_hl2.w.l); break;   // EXX
-	case 0xda: m_wz.d = fetch_operand_word(at); if (F & CF) m_pc.d = m_wz.w.l; break;              // JP C,nn
-	case 0xdb: in_port_immediate(at); break;                                                     // IN A,(n)
-	case 0xdc: call_conditional(F & CF, op, at); break;                                            // CALL C,nn
-	case 0xdd: execute_prefix_xy<false>(); break;
-	case 0xde: alu_sbc(fetch_operand_byte(at)); break;                                           // SBC A,n
+	case 0xd0: owe_base(c, op); return_conditional(c, !(F & CF), op); break;                      // RET NC
+	case 0xd1: owe_base(c, op); m_de.d = pop_word(c); break;                                    // POP DE
+	case 0xd2: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (!(F & CF)) m_pc.d = m_wz.w.l; break;           // JP NC,nn
+	case 0xd3: owe_base(c, op); out_port_immediate(c, at); break;                                   // OUT (n),A
+	case 0xd4: owe_base(c, op); call_conditional(c, !(F & CF), op, at); break;                        // CALL NC,nn
+	case 0xd5: owe_base(c, op); push_word_delayed(c, m_de.w.l); break;                            // PUSH DE
+	case 0xd6: owe_base(c, op); alu_sub(fetch_operand_byte(c, at)); break;                          // SUB n
+	case 0xd7: owe_base(c, op); restart(c, 0x10); break;                                       // RST 10h
+	case 0xd8: owe_base(c, op); return_conditional(c, F & CF, op); break;                         // RET C
+	case 0xd9: owe_base(c, op); std::swap(m_bc.w.l, m_bc2.w.l); std::swap(m_de.w.l, m_de2.w.l); std::swap(m_hl.w.l, m_hl2.w.l); break;   // EXX
+	case 0xda: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & CF) m_pc.d = m_wz.w.l; break;              // JP C,nn
+	case 0xdb: owe_base(c, op); in_port_immediate(c, at); break;                                    // IN A,(n)
+	case 0xdc: owe_base(c, op); call_conditional(c, F & CF, op, at); break;                           // CALL C,nn
+	case 0xdd: owe_base(c, op); c.store(); execute_prefix_xy<false>(); c.load(); break;
+	case 0xde: owe_base(c, op); alu_sbc(fetch_operand_byte(c, at)); break;                          // SBC A,n
+	case 0xdf: owe_base(c, op); restart(c, 0x18); break;                                       // RST 18h
 
-	case 0xe0: return_conditional(!(F & PF), op); break;                                       // RET PO
-	case 0xe1: m_hl.d = pop_word(); break;                                                     // POP HL
-	case 0xe2: m_wz.d = fetch_operand_word(at); if (!(F & PF)) m_pc.d = m_wz.w.l; break;           // JP PO,nn
-	case 0xe3: exchange_stack_word(m_hl); break;                                               // EX (SP),HL
-	case 0xe4: call_conditional(!(F & PF), op, at); break;                                         // CALL PO,nn
-	case 0xe5: push_word_delayed(m_hl.w.l); break;                                             // PUSH HL
-	case 0xe6: alu_and(fetch_operand_byte(at)); break;                                           // AND n
-	case 0xe8: return_conditional(F & PF, op); break;                                          // RET PE
-	case 0xe9: m_pc.d = m_hl.w.l; break;                                                         // JP (HL)
-	case 0xea: m_wz.d = fetch_operand_word(at); if (F & PF) m_pc.d = m_wz.w.l; break;              // JP PE,nn
-	case 0xeb: std::swap(m_de.w.l, m_hl.w.l); break;                                               // EX DE,HL
-	case 0xec: call_conditional(F & PF, op, at); break;                                            // CALL PE,nn
-	case 0xed: execute_prefix_ed(); break;
-	case 0xee: alu_xor(fetch_operand_byte(at)); break;                                           // XOR n
+	case 0xe0: owe_base(c, op); return_conditional(c, !(F & PF), op); break;                      // RET PO
+	case 0xe1: owe_base(c, op); m_hl.d = pop_word(c); break;                                    // POP HL
+	case 0xe2: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (!(F & PF)) m_pc.d = m_wz.w.l; break;           // JP PO,nn
+	case 0xe3: owe_base(c, op); c.store(); exchange_stack_word(m_hl); c.load(); break;                              // EX (SP),HL
+	case 0xe4: owe_base(c, op); call_conditional(c, !(F & PF), op, at); break;                        // CALL PO,nn
+	case 0xe5: owe_base(c, op); push_word_delayed(c, m_hl.w.l); break;                            // PUSH HL
+	case 0xe6: owe_base(c, op); alu_and(fetch_operand_byte(c, at)); break;                          // AND n
+	case 0xe7: owe_base(c, op); restart(c, 0x20); break;                                       // RST 20h
+	case 0xe8: owe_base(c, op); return_conditional(c, F & PF, op); break;                         // RET PE
+	case 0xe9: owe_base(c, op); m_pc.d = m_hl.w.l; break;                                        // JP (HL)
+	case 0xea: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & PF) m_pc.d = m_wz.w.l; break;              // JP PE,nn
+	case 0xeb: owe_base(c, op); std::swap(m_de.w.l, m_hl.w.l); break;                              // EX DE,HL
+	case 0xec: owe_base(c, op); call_conditional(c, F & PF, op, at); break;                           // CALL PE,nn
+	case 0xed: owe_base(c, op); c.store(); execute_prefix_ed(); c.load(); break;
+	case 0xee: owe_base(c, op); alu_xor(fetch_operand_byte(c, at)); break;                          // XOR n
+	case 0xef: owe_base(c, op); restart(c, 0x28); break;                                       // RST 28h
 
-	case 0xf0: return_conditional(!(F & SF), op); break;                                       // RET P
-	case 0xf1: m_af.d = pop_word(); break;                                                     // POP AF
-	case 0xf2: m_wz.d = fetch_operand_word(at); if (!(F & SF)) m_pc.d = m_wz.w.l; break;           // JP P,nn
-	case 0xf3: m_iff1 = m_iff2 = 0; break;                                                     // DI
-	case 0xf4: call_conditional(!(F & SF), op, at); break;                                         // CALL P,nn
-	case 0xf5: push_word_delayed(m_af.w.l); break;                                             // PUSH AF
-	case 0xf6: alu_or(fetch_operand_byte(at)); break;                                            // OR n
-	case 0xf8: return_conditional(F & SF, op); break;                                          // RET M
-	case 0xf9: internal_cycles_ir(2); m_sp.d = m_hl.w.l; break;                                  // LD SP,HL
-	case 0xfa: m_wz.d = fetch_operand_word(at); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
-	case 0xfb: m_iff1 = m_iff2 = 1; m_after_ei = 1; call_attention(); break;                   // EI
-	case 0xfc: call_conditional(F & SF, op, at); break;                                            // CALL M,nn
-	case 0xfd: execute_prefix_xy<true>(); break;
-	case 0xfe: alu_cp(fetch_operand_byte(at)); break;                                            // CP n
+	case 0xf0: owe_base(c, op); return_conditional(c, !(F & SF), op); break;                      // RET P
+	case 0xf1: owe_base(c, op); m_af.d = pop_word(c); break;                                    // POP AF
+	case 0xf2: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (!(F & SF)) m_pc.d = m_wz.w.l; break;           // JP P,nn
+	case 0xf3: owe_base(c, op); m_iff1 = m_iff2 = 0; break;                                    // DI
+	case 0xf4: owe_base(c, op); call_conditional(c, !(F & SF), op, at); break;                        // CALL P,nn
+	case 0xf5: owe_base(c, op); push_word_delayed(c, m_af.w.l); break;                            // PUSH AF
+	case 0xf6: owe_base(c, op); alu_or(fetch_operand_byte(c, at)); break;                           // OR n
+	case 0xf7: owe_base(c, op); restart(c, 0x30); break;                                       // RST 30h
+	case 0xf8: owe_base(c, op); return_conditional(c, F & SF, op); break;                         // RET M
+	case 0xf9: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.d = m_hl.w.l; break;                 // LD SP,HL
+	case 0xfa: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
+	case 0xfb: owe_base(c, op); m_iff1 = m_iff2 = 1; m_after_ei = 1; call_attention(); break;  // EI
+	case 0xfc: owe_base(c, op); call_conditional(c, F & SF, op, at); break;                           // CALL M,nn
+	case 0xfd: owe_base(c, op); c.store(); execute_prefix_xy<true>(); c.load(); break;
+	case 0xfe: owe_base(c, op); alu_cp(fetch_operand_byte(c, at)); break;                           // CP n
+	case 0xff: owe_base(c, op); restart(c, 0x38); break;                                       // RST 38h
 	}
 }
 
@@ -1812,7 +2094,14 @@ void z80_engine<Host>::repeat_block_port(u8 op)
 		return;
 	int const step = (op & 0x08) ? -1 : 1;
 	u8 value = 0;
-	u32 const rounds = (op & 0x01) ? port_rounds<false>(op, step, value) : port_rounds<true>(op, step, value);
+	u32 rounds;
+	switch (op)
+	{
+	case 0xb2: rounds = port_rounds<0xb2>(value); break;   // INIR
+	case 0xb3: rounds = port_rounds<0xb3>(value); break;   // OTIR
+	case 0xba: rounds = port_rounds<0xba>(value); break;   // INDR
+	default: rounds = port_rounds<0xbb>(value); break;     // OTDR
+	}
 	if (!rounds)
 		return;
 	// the registers and flags as the last round leaves them; R counts two
@@ -1825,21 +2114,26 @@ void z80_engine<Host>::repeat_block_port(u8 op)
 	m_af.b.l = z80_detail::sz_flags[b] | ((value & 0x80) ? NF : 0) | ((t > 0xff) ? (HF | CF) : 0) | (z80_detail::szp_flags[(t & 7) ^ b] & PF);
 }
 
-// The rounds of INIR/INDR (Input) or OTIR/OTDR: the number run, and the
-// byte the last one moved.  HL and B move as each round moves them, so that
-// the port's address is BC as the bus shows it.
+// The rounds of INIR/INDR or OTIR/OTDR (Op, the second opcode byte): the
+// number run, and the byte the last one moved.  HL and B move as each
+// round moves them, so that the port's address is BC as the bus shows it.
+// The T-states come from the built-in tables that the cycle-table pointers
+// point to, constants for each instruction.
 template <class Host>
-template <bool Input>
-u32 z80_engine<Host>::port_rounds(u8 op, int step, u8 &value)
+template <u8 Op>
+u32 z80_engine<Host>::port_rounds(u8 &value)
 {
+	constexpr bool Input = !(Op & 0x01);
+	constexpr u8 op = Op;
+	constexpr int step = (Op & 0x08) ? -1 : 1;
 	u16 const pc = m_pc.w.l;
 	// a round's T-states from its start as its accesses charge them: the
 	// two M1 fetches (the second settles what the prefix owes), the
 	// internal T-state and, before an output, the memory read come before
 	// the port access
-	int const owed = int(m_cycles_op[0xed]) + int(m_cycles_ed[op]);
-	int const to_access = int(m_cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
-	int const repeat_owed = int(m_cycles_ex[op]);
+	constexpr int owed = int(z80_detail::cycles_op[0xed]) + int(z80_detail::cycles_ed[Op]);
+	constexpr int to_access = int(z80_detail::cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
+	constexpr int repeat_owed = int(z80_detail::cycles_ex[Op]);
 	// each round counts B down from where it is (not 0: this round repeated)
 	u8 const b_before = m_bc.b.h;
 	u32 const prvpc = m_prvpc.d;

@@ -668,6 +668,112 @@ TEST(Z80Timing, InstructionsFetchedAtOnceHaveTheSameOutcome)
 	}
 }
 
+TEST(Z80Timing, AccessesKeepTheirTStatesWhileNobodyWatchesTheInternalCycles)
+{
+	// The base page of the run loop itself, which runs while nobody watches
+	// the internal T-states, against the one run instruction by instruction
+	// for someone who does: every access made apart, every port access and
+	// a slice cut from within a port handler must come at the same T-state.
+	// LD HL,0x5000; LD (HL),0x11; INC (HL); LD A,(HL); OUT (0x40),A;
+	// LD (0x5002),HL; LD HL,(0x5002); PUSH HL; CALL sub; POP BC;
+	// IN A,(0x41); INC BC; ADD HL,BC; PUSH HL; EX (SP),HL; POP HL; RST 28h;
+	// LD B,3; loop: OUT (0x42),A; DJNZ loop; INC IX; NEG; SLA A; AND 0;
+	// JR NZ,+0; JR Z,+0; JR back; sub: LD (0x5010),A; OR A; RET NZ; RET
+	std::vector<u8> const program = {
+		0x21, 0x00, 0x50, 0x36, 0x11, 0x34, 0x7e, 0xd3, 0x40, 0x22, 0x02, 0x50, 0x2a, 0x02, 0x50, 0xe5,
+		0xcd, 0x30, 0x30, 0xc1, 0xdb, 0x41, 0x03, 0x09, 0xe5, 0xe3, 0xe1, 0xef, 0x06, 0x03, 0xd3, 0x42,
+		0x10, 0xfc, 0xdd, 0x23, 0xed, 0x44, 0xcb, 0x27, 0xe6, 0x00, 0x20, 0x00, 0x28, 0x00, 0x18, 0xd0,
+		0x32, 0x10, 0x50, 0xb7, 0xc0, 0xc9 };
+	struct port_access
+	{
+		u16 port;
+		u8 data;
+		int tstate;
+		bool operator==(port_access const &) const = default;
+	};
+	// watched: the base page out of line; apart: the run loop's base page
+	// with every access made apart (recorded); in place: the same with
+	// plain memory read and written in place, its ports noted here
+	z80_test_host watched, apart, in_place;
+	apart.record_cycles = false;
+	in_place.record = false;
+	in_place.record_cycles = false;
+	std::array<std::vector<port_access>, 3> ports;
+	std::array<int, 3> budgets{};
+	std::array<bool, 3> cut{};
+	std::array<z80_test_host *, 3> const cpus = { &watched, &apart, &in_place };
+	for (std::size_t i = 0; i < cpus.size(); ++i)
+	{
+		z80_test_host &cpu = *cpus[i];
+		std::copy(program.begin(), program.end(), cpu.memory.begin() + 0x3000);
+		cpu.memory[0x0028] = 0xc9;
+		cpu.m_pc.d = 0x3000;
+		cpu.m_sp.d = 0x8000;
+		auto const now = [&cpu, &budget = budgets[i]] { return budget - cpu.m_icount; };
+		cpu.port_reader = [&ports = ports[i], now, in = u8(0)] (u16 port) mutable
+		{
+			ports.push_back({ port, in += 0x31, now() });
+			return in;
+		};
+		cpu.port_writer = [&cpu, &ports = ports[i], &cut = cut[i], now, writes = 0] (u16 port, u8 data) mutable
+		{
+			ports.push_back({ port, data, now() });
+			// every seventh write cuts the slice as the scheduler does:
+			// the rest of the count taken back, the instruction's start
+			// and what it owes moved with it
+			if (++writes % 7 == 0)
+			{
+				int const rest = cpu.m_icount;
+				cpu.m_icount -= rest;
+				cpu.m_start_icount -= rest;
+				cpu.m_icount_end -= rest;
+				cut = true;
+			}
+		};
+	}
+	auto const bus = [] (z80_test_host const &cpu) { return cpu.events_of({ ev::opcode, ev::read, ev::write, ev::port_read, ev::port_write }); };
+	for (int const budget : { 1, 9, 30, 77, 200, 450, 1000, 3000, 3000, 3000, 3000 })
+	{
+		std::array<int, 3> spent{};
+		for (std::size_t i = 0; i < cpus.size(); ++i)
+		{
+			budgets[i] = budget;
+			cut[i] = false;
+			std::size_t const before = ports[i].size();
+			spent[i] = cpus[i]->run(budget);
+			// a cut ends the slice with its instruction, an OUT (n),A
+			// whose port cycle of 4 T-states comes last
+			if (cut[i])
+			{
+				EXPECT_EQ(budget + 4, spent[i]) << "budget " << budget << ", run " << i;
+				EXPECT_EQ(0xd3, cpus[i]->memory[u16(cpus[i]->m_pc.d - 2)]) << "budget " << budget << ", run " << i;
+				EXPECT_LT(before, ports[i].size());
+			}
+		}
+		for (std::size_t i = 1; i < cpus.size(); ++i)
+		{
+			SCOPED_TRACE(testing::Message() << "budget " << budget << ", run " << i);
+			EXPECT_EQ(spent[0], spent[i]);
+			EXPECT_EQ(ports[0], ports[i]);
+			EXPECT_EQ(watched.m_pc.d, cpus[i]->m_pc.d);
+			EXPECT_EQ(watched.m_prvpc.d, cpus[i]->m_prvpc.d);
+			EXPECT_EQ(watched.m_start_icount, cpus[i]->m_start_icount);
+			EXPECT_EQ(watched.m_af.d, cpus[i]->m_af.d);
+			EXPECT_EQ(watched.m_bc.d, cpus[i]->m_bc.d);
+			EXPECT_EQ(watched.m_hl.d, cpus[i]->m_hl.d);
+			EXPECT_EQ(watched.m_sp.d, cpus[i]->m_sp.d);
+			EXPECT_EQ(watched.m_ix.d, cpus[i]->m_ix.d);
+			EXPECT_EQ(watched.m_wz.d, cpus[i]->m_wz.d);
+			EXPECT_EQ(watched.m_r, cpus[i]->m_r);
+			EXPECT_EQ(watched.memory, cpus[i]->memory);
+		}
+		EXPECT_EQ(bus(watched), bus(apart)) << "budget " << budget;
+	}
+	// the program went round a few times, and slices were cut
+	EXPECT_LT(40u, ports[0].size());
+	EXPECT_LT(2, std::count_if(watched.events.begin(), watched.events.end(), [] (event const &e) { return e.kind == ev::opcode && e.address == 0x3000; }));
+}
+
 TEST(Z80Interrupts, EiDelaysTheInterruptByOneInstruction)
 {
 	z80_test_host cpu;
