@@ -237,14 +237,24 @@ private:
 			address = ((address >> 1) & 0xffff) | ((address & 1) << 16);
 		return m_vram.read_byte(address);
 	}
+	// whether VRAM already holds the byte at that address, as far as the
+	// chip can tell without a read others would see (a store through the
+	// space always counts as a change: a watchpoint or tap sees it)
+	bool vram_holds(offs_t address, u8 data)
+	{
+		if (m_vram_in_place_stale) [[unlikely]]
+			find_vram_in_place();
+		return m_vram_in_place && m_vram_in_place[address] == data;
+	}
+	static constexpr offs_t NO_STORE = ~offs_t(0);
 	u8 cpu_fetch();
-	void cpu_store(u8 data);
+	offs_t cpu_store_address() const;
 	void advance_address();
 
 	// ports
 	u8 vram_port_r();
 	u8 status_port_r();
-	void vram_port_w(u8 data);
+	void vram_port_w(offs_t address, u8 data);
 	void control_port_w(u8 data);
 	void palette_port_w(u8 data);
 	void register_port_w(u8 data);
