@@ -763,6 +763,7 @@ void screen_device::resize_screen_bitmaps()
 	if (m_screen_type == SCREEN_TYPE_VECTOR)
 		return;
 
+	m_before_resize();
 	++m_frame_bitmap_serial;
 	int const effwidth = std::max((m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) ? m_max_width : m_width, m_visarea.max_x + 1);
 	int const effheight = std::max(m_height, m_visarea.max_y + 1);
@@ -775,10 +776,25 @@ void screen_device::resize_screen_bitmaps()
 				frame.live->attach_palette(m_palette->palette());
 
 	for (int i = 0; i < 2; i++)
-		if (m_textures[i] && m_bitmaps[i].live)
-			m_textures[i]->assign_bitmap(*m_bitmaps[i].live, m_visarea, texture_format(m_bitmaps[i].texformat));
+		assign_texture(i);
 
 	update_scanline_bitmap_count();
+}
+
+// A frame bitmap's pixels may move to other memory from one hand-over to
+// the next (an update function may give the screen the memory it drew
+// into), and a renderer keeps what it uploaded by the memory's address and
+// the texture's sequence number.  Texture 0 hands out even numbers and
+// texture 1 odd ones, so that memory shown by one texture and then by the
+// other is always uploaded again.
+void screen_device::assign_texture(int index)
+{
+	render_texture *const texture = m_textures[index];
+	if (!texture || !m_bitmaps[index].live)
+		return;
+	texture->assign_bitmap(*m_bitmaps[index].live, m_visarea, texture_format(m_bitmaps[index].texformat));
+	if ((texture->sequence() & 1) != u32(index))
+		texture->next_sequence();
 }
 
 void screen_device::update_scanline_bitmap_count()
@@ -866,8 +882,7 @@ bool screen_device::submit_frame_quad()
 		{
 			if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
 				compose_scanline_bitmaps();
-			if (m_textures[m_draw_index])
-				m_textures[m_draw_index]->assign_bitmap(*m_bitmaps[m_draw_index].live, m_visarea, texture_format(m_bitmaps[m_draw_index].texformat));
+			assign_texture(m_draw_index);
 			m_show_index = m_draw_index;
 			m_draw_index = 1 - m_draw_index;
 		}

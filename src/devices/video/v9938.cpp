@@ -157,8 +157,13 @@ void v99x8_device::on_config_complete()
 				m_pal_config ? VTOTAL_PAL : VTOTAL_NTSC, VBORDER_TOP,
 				m_pal_config ? VBORDER_TOP + VVISIBLE_PAL - 1 : VBORDER_TOP + VVISIBLE_NTSC - 1);
 
+	// only an update that is the chip's own may swap bitmaps with the
+	// screen: another may draw into the screen's bitmap itself
 	if (!scr->has_screen_update())
+	{
 		scr->set_screen_update(screen_update_rgb32_delegate(*this, nullptr, VORN_FUNC(v99x8_device::screen_update)));
+		m_own_screen_update = true;
+	}
 }
 
 void v99x8_device::on_start()
@@ -171,7 +176,11 @@ void v99x8_device::on_start()
 	// the frame bitmap takes the screen's size; without a screen it stays
 	// empty and nothing is drawn
 	if (screen())
+	{
 		screen()->add_auto_resized_bitmap(m_bitmap);
+		// rows whose latest pixels lie in a frame bitmap come back first
+		m_screen_resizes = screen()->add_before_resize_notifier(delegate<void ()>([this] () { take_rows_back(); }, "v99x8_device::screen_resizes"));
+	}
 
 	// every write into VRAM, the chip's own or another's (a debugger, a
 	// script), may change the picture; the chip's own stores that go in
