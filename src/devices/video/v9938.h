@@ -459,6 +459,7 @@ private:
 	std::array<u64, VTOTAL_PAL + 2> m_held_versions{};
 	std::array<copied_rows, 2> m_copied{};
 	u8 m_copied_next = 0;
+	std::array<u32, HVISIBLE> m_swap_row{};
 	bool m_own_screen_update = false;
 	bool m_frames_copied = false;
 	util::notifier_subscription m_screen_resizes;

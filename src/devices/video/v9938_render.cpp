@@ -857,18 +857,20 @@ bool v99x8_device::swap_with(screen_device &screen, copied_rows &record, int min
 			|| rows > int(m_row_versions.size()))
 		return false;
 
-	// rows the update needs against rows outside it that would have to be
-	// swapped back (each costing a copy both ways)
-	int needed = 0, back = 0;
+	// the rows of the update a swap brings from the chip's bitmap against
+	// the rows outside it that would have to be swapped back (each costing
+	// a copy both ways); a row whose latest version the chip's bitmap does
+	// not hold costs a copy either way
+	int saved = 0, back = 0;
 	for (int y = 0; y < rows; y++)
 	{
 		bool const inside = y >= miny && y <= maxy;
-		if (inside && record.versions[y] != m_row_versions[y])
-			needed++;
+		if (inside && record.versions[y] != m_row_versions[y] && m_held_versions[y] == m_row_versions[y])
+			saved++;
 		else if (!inside && record.versions[y] != m_held_versions[y])
 			back++;
 	}
-	if (needed <= 2 * back + 16)
+	if (saved <= 3 * back + 16)
 		return false;
 
 	// once for each record: whatever lies beyond the chip's columns is the
@@ -916,7 +918,11 @@ bool v99x8_device::swap_with(screen_device &screen, copied_rows &record, int min
 		{
 			// the frame bitmap keeps its row, the chip its own
 			if (was_frame != was_chip || was_frame == UNKNOWN_VERSION)
-				std::swap_ranges(&frame.pix(y), &frame.pix(y) + HVISIBLE, &m_bitmap.pix(y));
+			{
+				std::memcpy(m_swap_row.data(), &frame.pix(y), HVISIBLE * sizeof(u32));
+				std::memcpy(&frame.pix(y), &m_bitmap.pix(y), HVISIBLE * sizeof(u32));
+				std::memcpy(&m_bitmap.pix(y), m_swap_row.data(), HVISIBLE * sizeof(u32));
+			}
 			continue;
 		}
 		m_held_versions[y] = was_frame;
