@@ -784,17 +784,19 @@ void screen_device::resize_screen_bitmaps()
 // A frame bitmap's pixels may move to other memory from one hand-over to
 // the next (an update function may give the screen the memory it drew
 // into), and a renderer keeps what it uploaded by the memory's address and
-// the texture's sequence number.  Texture 0 hands out even numbers and
-// texture 1 odd ones, so that memory shown by one texture and then by the
-// other is always uploaded again.
+// the texture's sequence number.  A texture handed a frame gets a number
+// above any the other has handed out, so that memory shown by one texture
+// and then by the other is always uploaded again.  (Only the texture shown
+// hands out numbers between hand-overs.)
 void screen_device::assign_texture(int index)
 {
 	render_texture *const texture = m_textures[index];
 	if (!texture || !m_bitmaps[index].live)
 		return;
 	texture->assign_bitmap(*m_bitmaps[index].live, m_visarea, texture_format(m_bitmaps[index].texformat));
-	if ((texture->sequence() & 1) != u32(index))
-		texture->next_sequence();
+	if (render_texture const *const other = m_textures[index ^ 1])
+		while (texture->sequence() <= other->sequence())
+			texture->next_sequence();
 }
 
 void screen_device::update_scanline_bitmap_count()

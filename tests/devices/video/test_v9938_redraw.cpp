@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -483,6 +484,22 @@ TEST(V9938Redraw, ASwappedBitmapShowsWhatACopiedOneShows)
 	auto const drawn = [] (machine &m) -> bitmap_rgb32 const & { return static_cast<bitmap_rgb32 const &>(*m.screen->curbitmap()); };
 	auto const shown = [] (machine &m) -> bitmap_rgb32 const & { return static_cast<bitmap_rgb32 const &>(*m.screen->texture(m.screen->show_index())->bitmap()); };
 
+	// a renderer keeps what it uploaded by the memory's address and the
+	// texture's sequence number: the same pair must always show the same
+	// pixels, though memory moves from one of the screen's textures to the
+	// other
+	std::map<std::pair<void const *, u32>, std::vector<u32>> uploads;
+	auto const uploaded_rightly = [&] (screen_device &screen)
+	{
+		render_texture const &texture = *screen.texture(screen.show_index());
+		auto const &pixels = static_cast<bitmap_rgb32 const &>(*texture.bitmap());
+		std::vector<u32> picture;
+		for (int y = 0; y < pixels.height(); y++)
+			picture.insert(picture.end(), &pixels.pix(y), &pixels.pix(y) + pixels.width());
+		auto const [kept, added] = uploads.try_emplace(std::pair(pixels.raw_pixptr(0), texture.sequence()), picture);
+		return added || kept->second == picture;
+	};
+
 	int swapped = 0;
 	for (int frame = 0; frame < 40; frame++)
 	{
@@ -527,6 +544,14 @@ TEST(V9938Redraw, ASwappedBitmapShowsWhatACopiedOneShows)
 		EXPECT_EQ(-1, same_bitmaps(shown(copying), shown(swapping)));
 		EXPECT_EQ(-1, same_bitmaps(drawn(copying), drawn(swapping)));
 		EXPECT_EQ(-1, first_different_row(copying, swapping));
+		EXPECT_TRUE(uploaded_rightly(*swapping.screen));
+		// a render target whose colours are adjusted through a table gives
+		// the texture shown new numbers while it is shown
+		for (u32 n = random() % 4; n > 0; n--)
+		{
+			swapping.screen->texture(swapping.screen->show_index())->next_sequence();
+			EXPECT_TRUE(uploaded_rightly(*swapping.screen));
+		}
 	}
 	// most frames moved every row and were swapped
 	EXPECT_GE(swapped, 10);
