@@ -144,8 +144,10 @@ public:
 	// mouse or light-pen input reported through S#1, S#3 and S#5
 	void add_mouse_movement(int dx, int dy, u8 buttons);
 
-	// copies the finished frame into the screen's bitmap; unchanged when
-	// the bitmap the screen shows already holds the same picture
+	// brings the screen's bitmap up to the finished frame: copies the rows
+	// it lacks, or swaps it with the chip's bitmap when the chip drew most
+	// of them anew; unchanged when the bitmap the screen shows already
+	// holds the same picture
 	u32 screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect);
 
 	// palette
