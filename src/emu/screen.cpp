@@ -763,6 +763,7 @@ void screen_device::resize_screen_bitmaps()
 	if (m_screen_type == SCREEN_TYPE_VECTOR)
 		return;
 
+	m_before_resize();
 	++m_frame_bitmap_serial;
 	int const effwidth = std::max((m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH) ? m_max_width : m_width, m_visarea.max_x + 1);
 	int const effheight = std::max(m_height, m_visarea.max_y + 1);
@@ -775,10 +776,27 @@ void screen_device::resize_screen_bitmaps()
 				frame.live->attach_palette(m_palette->palette());
 
 	for (int i = 0; i < 2; i++)
-		if (m_textures[i] && m_bitmaps[i].live)
-			m_textures[i]->assign_bitmap(*m_bitmaps[i].live, m_visarea, texture_format(m_bitmaps[i].texformat));
+		assign_texture(i);
 
 	update_scanline_bitmap_count();
+}
+
+// A frame bitmap's pixels may move to other memory from one hand-over to
+// the next (an update function may give the screen the memory it drew
+// into), and a renderer keeps what it uploaded by the memory's address and
+// the texture's sequence number.  A texture handed a frame gets a number
+// above any the other has handed out, so that memory shown by one texture
+// and then by the other is always uploaded again.  (Only the texture shown
+// hands out numbers between hand-overs.)
+void screen_device::assign_texture(int index)
+{
+	render_texture *const texture = m_textures[index];
+	if (!texture || !m_bitmaps[index].live)
+		return;
+	texture->assign_bitmap(*m_bitmaps[index].live, m_visarea, texture_format(m_bitmaps[index].texformat));
+	if (render_texture const *const other = m_textures[index ^ 1])
+		while (texture->sequence() <= other->sequence())
+			texture->next_sequence();
 }
 
 void screen_device::update_scanline_bitmap_count()
@@ -866,8 +884,7 @@ bool screen_device::submit_frame_quad()
 		{
 			if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
 				compose_scanline_bitmaps();
-			if (m_textures[m_draw_index])
-				m_textures[m_draw_index]->assign_bitmap(*m_bitmaps[m_draw_index].live, m_visarea, texture_format(m_bitmaps[m_draw_index].texformat));
+			assign_texture(m_draw_index);
 			m_show_index = m_draw_index;
 			m_draw_index = 1 - m_draw_index;
 		}

@@ -16,6 +16,7 @@
 #include "display/dipalette.h"
 
 #include "bitmap.h"
+#include "notifier.h"
 #include "runtime/consumers.h"
 
 #include <memory>
@@ -304,6 +305,10 @@ public:
 	// a bitmap of any format that follows the screen's size
 	void add_auto_resized_bitmap(bitmap_t &bitmap);
 	void resize_screen_bitmaps();
+	// called before the frame bitmaps and the bitmaps that follow the
+	// screen's size are resized (their pixels may then be lost): an update
+	// function that keeps pixels of its own in a frame bitmap takes them back
+	[[nodiscard]] util::notifier_subscription add_before_resize_notifier(delegate<void ()> &&callback) { return m_before_resize.subscribe(std::move(callback)); }
 	bitmap_ind8 &priority() { return m_priority_bitmap; }
 	bitmap_t *curbitmap() const { return m_bitmaps[m_draw_index].live; }
 	render_texture *texture(int index) const { return m_textures[index & 1]; }
@@ -370,6 +375,7 @@ private:
 	bool skip_drawing() const;
 	attoseconds_t frame_delta() const;
 	u32 draw_piece(pixel_rect const &clip, int line);
+	void assign_texture(int index);
 	rgb_t adjusted_color(u32 value) const;
 
 	// configuration
@@ -411,6 +417,7 @@ private:
 	u8 m_show_index = 0;
 	bool m_changed = true;
 	std::vector<bitmap_t *> m_auto_bitmaps;
+	util::notifier<> m_before_resize;
 	s32 m_last_partial_scan = 0;
 	s32 m_partial_scan_x = 0;
 	u32 m_unique_id;

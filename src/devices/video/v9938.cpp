@@ -157,8 +157,13 @@ void v99x8_device::on_config_complete()
 				m_pal_config ? VTOTAL_PAL : VTOTAL_NTSC, VBORDER_TOP,
 				m_pal_config ? VBORDER_TOP + VVISIBLE_PAL - 1 : VBORDER_TOP + VVISIBLE_NTSC - 1);
 
+	// only an update that is the chip's own may swap bitmaps with the
+	// screen: another may draw into the screen's bitmap itself
 	if (!scr->has_screen_update())
+	{
 		scr->set_screen_update(screen_update_rgb32_delegate(*this, nullptr, VORN_FUNC(v99x8_device::screen_update)));
+		m_own_screen_update = true;
+	}
 }
 
 void v99x8_device::on_start()
@@ -171,7 +176,11 @@ void v99x8_device::on_start()
 	// the frame bitmap takes the screen's size; without a screen it stays
 	// empty and nothing is drawn
 	if (screen())
+	{
 		screen()->add_auto_resized_bitmap(m_bitmap);
+		// rows whose latest pixels lie in a frame bitmap come back first
+		m_screen_resizes = screen()->add_before_resize_notifier(delegate<void ()>([this] () { take_rows_back(); }, "v99x8_device::screen_resizes"));
+	}
 
 	// every write into VRAM, the chip's own or another's (a debugger, a
 	// script), may change the picture; the chip's own stores that go in
@@ -330,7 +339,7 @@ void v99x8_device::on_after_load()
 //  VIDEO MEMORY
 //**************************************************************************
 
-void v99x8_device::advance_address()
+inline void v99x8_device::advance_address()
 {
 	m_address_latch = (m_address_latch + 1) & ADDRESS_LATCH_MASK;
 	if (m_address_latch == 0 && (m_cont_reg[R_MODE0] & R0_M4M5))
@@ -359,25 +368,21 @@ u8 v99x8_device::cpu_fetch()
 	return data;
 }
 
-void v99x8_device::cpu_store(u8 data)
+// where a byte the processor sends lands in VRAM, or NO_STORE when it lands
+// nowhere (unpopulated VRAM keeps its 0xFF)
+inline offs_t v99x8_device::cpu_store_address() const
 {
 	offs_t address = cpu_address();
 	if (m_cont_reg[R_ARG] & ARG_MXC)
 	{
+		// expansion RAM: no interleave, only its 64 KB
 		if (interleaved())
 			address >>= 1;
-		if (m_vram_size > EXPANSION_RAM && !(address & EXPANSION_RAM_SIZE))
-			vram_store(address + EXPANSION_RAM, data);
+		return (m_vram_size > EXPANSION_RAM && !(address & EXPANSION_RAM_SIZE)) ? address + EXPANSION_RAM : NO_STORE;
 	}
-	else
-	{
-		if (interleaved())
-			address = (address >> 1) | ((address & 1) << 16);
-		// unpopulated VRAM keeps its 0xFF
-		if (address < m_vram_size)
-			vram_store(address, data);
-	}
-	advance_address();
+	if (interleaved())
+		address = (address >> 1) | ((address & 1) << 16);
+	return (address < m_vram_size) ? address : NO_STORE;
 }
 
 // VRAM's write side holds one handler over the whole of it, the picture tap
@@ -433,14 +438,30 @@ u8 v99x8_device::read(offs_t offset)
 
 void v99x8_device::write(offs_t offset, u8 data)
 {
+	// the data port (hot path: every byte of a block transfer into VRAM).
+	// A byte VRAM already holds changes nothing any line sees, nor anything
+	// the line timer plans for: only the address moves on.  While a command
+	// runs, the lines due may write VRAM themselves, and the data port
+	// finds out once they have run.
+	if ((offset & 3) == PORT_VRAM) [[likely]]
+	{
+		offs_t const address = cpu_store_address();
+		if (address != NO_STORE && vram_holds(address, data) && !m_command_step && !m_catch_up_every_write) [[likely]]
+		{
+			m_cmd_write_first = 0;
+			advance_address();
+		}
+		else
+			vram_port_w(address, data);
+		return;
+	}
 	// a write that changes nothing the lines due see nor anything the line
 	// timer plans for leaves those lines to run later, as they would have
-	// run the same before it (the hot path of block transfers into VRAM)
+	// run the same before it
 	if (changes_nothing_lines_see(offset & 3, data)) [[likely]]
 	{
 		switch (offset & 3)
 		{
-		case PORT_VRAM: vram_port_w(data); break;
 		case PORT_CONTROL: control_port_w(data); break;
 		case PORT_PALETTE: palette_port_w(data); break;
 		case PORT_REGISTER: register_port_w(data); break;
@@ -450,7 +471,6 @@ void v99x8_device::write(offs_t offset, u8 data)
 	catch_up_for_access();
 	switch (offset & 3)
 	{
-	case PORT_VRAM: vram_port_w(data); break;
 	case PORT_CONTROL: control_port_w(data); break;
 	case PORT_PALETTE: palette_port_w(data); break;
 	case PORT_REGISTER: register_port_w(data); break;
@@ -458,13 +478,13 @@ void v99x8_device::write(offs_t offset, u8 data)
 	after_port_write();
 }
 
-// What a write changes that the lines can see: a VRAM byte, when they read
-// VRAM; an address set up for reading, when a command may write the byte it
-// fetches at once; a register given another value or a palette entry
-// always.  The first byte of a control or palette pair, an address set up
-// for writing, a VRAM byte the lines do not read and a register given the
-// value it holds change nothing they do, and nothing the line timer plans
-// for (the pointer R#17 moving on is not seen by the lines).
+// What a write to the control, palette or register port changes that the
+// lines can see: an address set up for reading, when a command may write
+// the byte it fetches at once; a register given another value or a palette
+// entry always.  The first byte of a control or palette pair, an address
+// set up for writing and a register given the value it holds change nothing
+// they do, and nothing the line timer plans for (the pointer R#17 moving on
+// is not seen by the lines).
 inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 {
 	if (m_catch_up_every_write) [[unlikely]]
@@ -472,8 +492,6 @@ inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 	auto const unchanged = [this] (int reg, u8 value) { return reg <= LAST_MASKED_REGISTER && (value & s_reg_mask[reg]) == m_cont_reg[reg]; };
 	switch (port)
 	{
-	case PORT_VRAM:
-		return !lines_due_read_vram();
 	case PORT_CONTROL:
 		if (!m_cmd_write_first)
 			return true;
@@ -513,10 +531,25 @@ u8 v99x8_device::vram_port_r()
 	return data;
 }
 
-void v99x8_device::vram_port_w(u8 data)
+// A byte for the data port that VRAM may not hold yet, at the address it
+// lands at (NO_STORE: beyond the populated VRAM, where it changes nothing).
+// A byte that changes VRAM first has the lines due run when they read VRAM.
+void v99x8_device::vram_port_w(offs_t address, u8 data)
 {
 	m_cmd_write_first = 0;
-	cpu_store(data);
+	bool const changes = address != NO_STORE && !vram_holds(address, data);
+	if ((changes && lines_due_read_vram()) || m_command_step || m_catch_up_every_write)
+	{
+		catch_up_for_access();
+		if (address != NO_STORE && !vram_holds(address, data))
+			vram_store(address, data);
+		advance_address();
+		after_port_write();
+		return;
+	}
+	if (changes)
+		vram_store(address, data);
+	advance_address();
 }
 
 void v99x8_device::control_port_w(u8 data)

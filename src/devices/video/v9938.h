@@ -8,7 +8,9 @@
 // 3 indirect register access.  Its one output is the interrupt line.
 //
 // Every video line is rendered into the chip's own frame bitmap (two
-// 544-pixel bitmap rows per line); the screen's update copies it.  Lines are
+// 544-pixel bitmap rows per line); the screen's update copies it, or when
+// the chip redrew most of the screen since, hands the chip's bitmap to the
+// screen and takes the screen's in its place.  Lines are
 // rendered in batches: the line timer fires only where the chip shows
 // something to the outside at an exact time (its interrupt flags, the end
 // of the frame), and every access that can see or change what a line does
@@ -131,7 +133,7 @@ public:
 	static char const *mode_name(int mode);
 	int scanline() const { caught_up(); return m_scanline; }
 	int blink_phase() const { caught_up(); return m_blink; }
-	bitmap_rgb32 const &frame_bitmap() const { caught_up(); return m_bitmap; }
+	bitmap_rgb32 const &frame_bitmap() const { caught_up(); const_cast<v99x8_device *>(this)->take_rows_back(); return m_bitmap; }
 	u32 pen(int index) const { return (index >= 0 && index < PALETTE_SIZE) ? m_pens[index] : 0xff000000U; }
 
 	// the registers as the chip holds them (a debugger's or test's view;
@@ -142,8 +144,10 @@ public:
 	// mouse or light-pen input reported through S#1, S#3 and S#5
 	void add_mouse_movement(int dx, int dy, u8 buttons);
 
-	// copies the finished frame into the screen's bitmap; unchanged when
-	// the bitmap the screen shows already holds the same picture
+	// brings the screen's bitmap up to the finished frame: copies the rows
+	// it lacks, or swaps it with the chip's bitmap when the chip drew most
+	// of them anew; unchanged when the bitmap the screen shows already
+	// holds the same picture
 	u32 screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect);
 
 	// palette
@@ -173,6 +177,10 @@ public:
 	// on the next lines, also a write that changes nothing those lines see
 	// (for checks that leaving them to run later changes nothing)
 	void set_catch_up_every_write(bool every) { m_catch_up_every_write = every; }
+	// the screen's update copies every row it needs, and never takes the
+	// chip's bitmap in exchange for its own (for checks that handing the
+	// bitmap over changes nothing)
+	void set_frames_copied(bool copied) { m_frames_copied = copied; }
 
 protected:
 	v99x8_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock, int model);
@@ -237,14 +245,24 @@ private:
 			address = ((address >> 1) & 0xffff) | ((address & 1) << 16);
 		return m_vram.read_byte(address);
 	}
+	// whether VRAM already holds the byte at that address, as far as the
+	// chip can tell without a read others would see (a store through the
+	// space always counts as a change: a watchpoint or tap sees it)
+	bool vram_holds(offs_t address, u8 data)
+	{
+		if (m_vram_in_place_stale) [[unlikely]]
+			find_vram_in_place();
+		return m_vram_in_place && m_vram_in_place[address] == data;
+	}
+	static constexpr offs_t NO_STORE = ~offs_t(0);
 	u8 cpu_fetch();
-	void cpu_store(u8 data);
+	offs_t cpu_store_address() const;
 	void advance_address();
 
 	// ports
 	u8 vram_port_r();
 	u8 status_port_r();
-	void vram_port_w(u8 data);
+	void vram_port_w(offs_t address, u8 data);
 	void control_port_w(u8 data);
 	void palette_port_w(u8 data);
 	void register_port_w(u8 data);
@@ -415,20 +433,43 @@ private:
 
 	// Every drawing of a bitmap row gets a new version number.  For each of
 	// the screen's two frame bitmaps the screen update keeps the versions it
-	// copied, so a row that has not been drawn again since is not copied
-	// again: an unchanged picture costs no copying at all.
+	// holds, so a row that has not been drawn again since is not copied
+	// again: an unchanged picture costs no copying at all.  When the chip
+	// has drawn most rows anew, the update swaps the chip's bitmap with the
+	// screen's instead of copying: the chip's bitmap then holds what the
+	// screen's held, and a row the chip does not draw again before it is
+	// needed is found in the frame bitmap that holds its latest version.
 	struct copied_rows
 	{
-		bitmap_rgb32 const *target = nullptr;
+		bitmap_rgb32 *target = nullptr;
 		u64 target_serial = 0;
 		int min_x = 0;
 		int max_x = -1;
+		// checked once: the pixels the chip never draws are the same in the
+		// target as in the chip's bitmap, so that the two may be swapped
+		bool swap_checked = false;
+		bool swappable = false;
 		std::array<u64, VTOTAL_PAL + 2> versions{};
+
+		// the versions stand for whole rows of the chip's 544 columns
+		bool holds_whole_rows() const { return target && min_x == 0 && max_x >= HVISIBLE - 1; }
 	};
+	static constexpr u64 UNKNOWN_VERSION = ~u64(0);
 	u64 m_row_version = 0;
 	std::array<u64, VTOTAL_PAL + 2> m_row_versions{};
+	// the version each row of the chip's own bitmap holds
+	std::array<u64, VTOTAL_PAL + 2> m_held_versions{};
 	std::array<copied_rows, 2> m_copied{};
 	u8 m_copied_next = 0;
+	std::array<u32, HVISIBLE> m_swap_row{};
+	bool m_own_screen_update = false;
+	bool m_frames_copied = false;
+	util::notifier_subscription m_screen_resizes;
+
+	u32 const *latest_row(int y) const;
+	void take_rows_back();
+	void take_rows_back_from(copied_rows &record);
+	bool swap_with(screen_device &screen, copied_rows &record, int miny, int maxy);
 };
 
 class v9938_device : public v99x8_device

@@ -791,12 +791,12 @@ bool v99x8_device::draw_line(int s, int line)
 
 	// each video line fills two bitmap rows, or one per field when interlaced
 	m_row_sources[first_row] = source;
-	m_row_versions[first_row] = ++m_row_version;
+	m_row_versions[first_row] = m_held_versions[first_row] = ++m_row_version;
 	if (!interlaced)
 	{
 		std::memcpy(&m_bitmap.pix(first_row + 1), row, HVISIBLE * sizeof(u32));
 		m_row_sources[first_row + 1] = source;
-		m_row_versions[first_row + 1] = m_row_version;
+		m_row_versions[first_row + 1] = m_held_versions[first_row + 1] = m_row_version;
 	}
 	return false;
 }
@@ -806,6 +806,135 @@ void v99x8_device::gather_sprite_status(int line)
 {
 	if (sprite_unit_looks())
 		(this->*s_modes[m_mode].gather)(line, m_sprite_buffer.data());
+}
+
+// The row's latest pixels: in the chip's bitmap, or after a swap in the
+// frame bitmap that got them.
+u32 const *v99x8_device::latest_row(int y) const
+{
+	if (m_held_versions[y] != m_row_versions[y])
+		for (copied_rows const &kept : m_copied)
+			if (kept.holds_whole_rows() && kept.versions[y] == m_row_versions[y])
+				return &kept.target->pix(y);
+	return &m_bitmap.pix(y);
+}
+
+// The rows whose latest pixels lie in that frame bitmap back into the chip's
+// own, before the record of what it holds is dropped.
+void v99x8_device::take_rows_back_from(copied_rows &record)
+{
+	if (!record.holds_whole_rows())
+		return;
+	int const rows = std::min<int>(m_bitmap.height(), int(m_row_versions.size()));
+	for (int y = 0; y < rows; y++)
+		if (m_held_versions[y] != m_row_versions[y] && record.versions[y] == m_row_versions[y])
+		{
+			std::memcpy(&m_bitmap.pix(y), &record.target->pix(y), HVISIBLE * sizeof(u32));
+			m_held_versions[y] = m_row_versions[y];
+		}
+}
+
+// Every row's latest pixels back into the chip's own bitmap.
+void v99x8_device::take_rows_back()
+{
+	for (copied_rows &kept : m_copied)
+		take_rows_back_from(kept);
+}
+
+// Swaps the chip's bitmap with the screen's frame bitmap for an update of
+// rows miny to maxy over the chip's 544 columns, when that costs less than
+// copying the rows the frame bitmap lacks.  After it the frame bitmap holds
+// the latest version of every row of the update and, outside them, what it
+// held before; the chip's bitmap holds what the frame bitmap held, which
+// is the latest version only where the frame bitmap had it already.
+bool v99x8_device::swap_with(screen_device &screen, copied_rows &record, int miny, int maxy)
+{
+	bitmap_rgb32 &frame = *record.target;
+	int const rows = m_bitmap.height();
+	if (m_frames_copied || !m_own_screen_update || record.min_x != 0 || record.max_x != HVISIBLE - 1
+			|| frame.width() != m_bitmap.width() || frame.height() != rows || frame.rowpixels() != m_bitmap.rowpixels()
+			|| frame.allocation_size() != m_bitmap.allocation_size() || frame.palette() != m_bitmap.palette()
+			|| rows > int(m_row_versions.size()))
+		return false;
+
+	// the rows of the update a swap brings from the chip's bitmap against
+	// the rows outside it that would have to be swapped back (each costing
+	// a copy both ways); a row whose latest version the chip's bitmap does
+	// not hold costs a copy either way
+	int saved = 0, back = 0;
+	for (int y = 0; y < rows; y++)
+	{
+		bool const inside = y >= miny && y <= maxy;
+		if (inside && record.versions[y] != m_row_versions[y] && m_held_versions[y] == m_row_versions[y])
+			saved++;
+		else if (!inside && record.versions[y] != m_held_versions[y])
+			back++;
+	}
+	if (saved <= 3 * back + 16)
+		return false;
+
+	// once for each record: whatever lies beyond the chip's columns is the
+	// same in both bitmaps, and rows outside the update that are the same
+	// hold the same version
+	if (!record.swap_checked)
+	{
+		record.swap_checked = true;
+		record.swappable = true;
+		std::size_t const beyond = std::size_t(frame.width() - HVISIBLE) * sizeof(u32);
+		for (int y = 0; y < rows && record.swappable; y++)
+			if (beyond && std::memcmp(&frame.pix(y, HVISIBLE), &m_bitmap.pix(y, HVISIBLE), beyond) != 0)
+				record.swappable = false;
+		if (!record.swappable)
+			return false;
+		for (int y = 0; y < rows; y++)
+			if ((y < miny || y > maxy) && record.versions[y] == UNKNOWN_VERSION
+					&& std::memcmp(&frame.pix(y), &m_bitmap.pix(y), HVISIBLE * sizeof(u32)) == 0)
+				record.versions[y] = m_held_versions[y];
+	}
+	if (!record.swappable)
+		return false;
+	// every row of the update must have its latest version somewhere
+	copied_rows const *const other = (&record == &m_copied[0]) ? &m_copied[1] : &m_copied[0];
+	bool const other_whole = other->holds_whole_rows() && other->target != &frame;
+	for (int y = miny; y <= maxy; y++)
+		if (m_held_versions[y] != m_row_versions[y] && record.versions[y] != m_row_versions[y]
+				&& !(other_whole && other->versions[y] == m_row_versions[y]))
+			return false;
+
+	// the chip's first drawn row follows its bitmap to the new memory
+	bool const followed = m_drawn_bitmap == &m_bitmap.pix(0);
+	{
+		bitmap_rgb32 held(std::move(m_bitmap));
+		m_bitmap = std::move(frame);
+		frame = std::move(held);
+	}
+	if (followed)
+		m_drawn_bitmap = &m_bitmap.pix(0);
+
+	for (int y = 0; y < rows; y++)
+	{
+		u64 const was_frame = record.versions[y], was_chip = m_held_versions[y];
+		if (y < miny || y > maxy)
+		{
+			// the frame bitmap keeps its row, the chip its own
+			if (was_frame != was_chip || was_frame == UNKNOWN_VERSION)
+			{
+				std::memcpy(m_swap_row.data(), &frame.pix(y), HVISIBLE * sizeof(u32));
+				std::memcpy(&frame.pix(y), &m_bitmap.pix(y), HVISIBLE * sizeof(u32));
+				std::memcpy(&m_bitmap.pix(y), m_swap_row.data(), HVISIBLE * sizeof(u32));
+			}
+			continue;
+		}
+		m_held_versions[y] = was_frame;
+		record.versions[y] = m_row_versions[y];
+		if (was_chip == m_row_versions[y])
+			continue;
+		// the latest version was in the frame bitmap (now the chip's
+		// memory) or in the other frame bitmap
+		u32 const *const source = (was_frame == m_row_versions[y]) ? &m_bitmap.pix(y) : &other->target->pix(y);
+		std::memcpy(&frame.pix(y), source, HVISIBLE * sizeof(u32));
+	}
+	return true;
 }
 
 u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
@@ -832,31 +961,37 @@ u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pix
 		{
 			record = &m_copied[m_copied_next];
 			m_copied_next ^= 1;
+			take_rows_back_from(*record);
 			record->target = &bitmap;
 			record->target_serial = 0;
 		}
 		// another size, or copies over other columns, leave nothing known
 		if (record->target_serial != serial || record->min_x != minx || record->max_x != maxx)
 		{
+			if (record->target_serial == serial)
+				take_rows_back_from(*record);
 			record->target_serial = serial;
 			record->min_x = minx;
 			record->max_x = maxx;
-			record->versions.fill(~u64(0));
+			record->swap_checked = false;
+			record->versions.fill(UNKNOWN_VERSION);
 		}
 	}
 
-	std::size_t const bytes = std::size_t(maxx - minx + 1) * sizeof(u32);
-	for (int y = miny; y <= maxy; y++)
+	if (!record || !swap_with(screen, *record, miny, maxy))
 	{
-		if (record && std::size_t(y) < m_row_versions.size())
+		std::size_t const bytes = std::size_t(maxx - minx + 1) * sizeof(u32);
+		for (int y = miny; y <= maxy; y++)
 		{
-			if (record->versions[y] == m_row_versions[y])
+			bool const versioned = std::size_t(y) < m_row_versions.size();
+			if (record && versioned && record->versions[y] == m_row_versions[y])
 				continue;
-			record->versions[y] = m_row_versions[y];
+			u32 const *const source = versioned ? latest_row(y) : &m_bitmap.pix(y);
+			std::memcpy(&bitmap.pix(y, minx), source + minx, bytes);
+			if (record && versioned)
+				record->versions[y] = m_row_versions[y];
 		}
-		std::memcpy(&bitmap.pix(y, minx), &m_bitmap.pix(y, minx), bytes);
 	}
-
 	// The screen shows the other of its two frame bitmaps (the frame last
 	// given): when that one holds every row of the area as this one now
 	// does, the picture is unchanged and the screen keeps showing it.  Rows

@@ -211,10 +211,12 @@ TEST(V9938Vram, StoresReachATapInFrontOfVram)
 	memory_passthrough_handler tap = m.vdp.space(AS_DATA).install_write_tap(0x00100, 0x2ffff, 0, "watch",
 			tap_function<u8>([&seen] (offs_t address, u8 &data, u8) { seen.emplace_back(address, data); if (address == 0x0102) data ^= 0xff; }));
 	m.vram_fill(0x0100, { 0x04, 0x05, 0x06 });
+	// a byte VRAM already holds still reaches the tap
+	m.vram_fill(0x0101, { 0x05 });
 	m.reg_w(45, 0x40);              // MXC: the expansion RAM
 	m.vram_fill(0x0200, { 0x07 });
 	m.reg_w(45, 0x00);
-	std::vector<std::pair<offs_t, u8>> const expected = { { 0x0100, 0x04 }, { 0x0101, 0x05 }, { 0x0102, 0x06 }, { 0x20200, 0x07 } };
+	std::vector<std::pair<offs_t, u8>> const expected = { { 0x0100, 0x04 }, { 0x0101, 0x05 }, { 0x0102, 0x06 }, { 0x0101, 0x05 }, { 0x20200, 0x07 } };
 	EXPECT_EQ(expected, seen);
 	EXPECT_EQ(0x05, m.vram_at(0x0101));
 	EXPECT_EQ(0xf9, m.vram_at(0x0102));
@@ -222,7 +224,7 @@ TEST(V9938Vram, StoresReachATapInFrontOfVram)
 
 	tap.remove();
 	m.vram_fill(0x0100, { 0x08, 0x09, 0x0a });
-	EXPECT_EQ(4u, seen.size());
+	EXPECT_EQ(5u, seen.size());
 	EXPECT_EQ(0x0a, m.vram_at(0x0102));
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -442,6 +443,118 @@ TEST(V9938Redraw, OnlyAChangedPictureIsANewFrame)
 	m.frames(1);
 	screen.restart_partial_updates();
 	EXPECT_TRUE(frame());
+}
+
+// When the chip has drawn most rows anew, the screen's update swaps the
+// chip's bitmap with the screen's instead of copying the rows.  Two
+// machines go through the same frames, one swapping and one copying every
+// row: the scroll register moves every row in most frames, some frames
+// change a few bytes, some nothing; the screen draws in pieces at random
+// lines, a reader looks at the bitmap being drawn in the middle of frames,
+// and the screen switches to PAL and back.  The screen's two bitmaps, what
+// it reads back and the chip's bitmap are the same in both at every step.
+TEST(V9938Redraw, ASwappedBitmapShowsWhatACopiedOneShows)
+{
+	settings s;
+	s.vram_size = 0x20000;
+	machine swapping(s), copying(s);
+	copying.vdp.set_frames_copied(true);
+	std::mt19937 random(4321);
+	std::vector<u8> vram(0x8000);
+	for (u8 &b : vram)
+		b = u8(random());
+	for (machine *m : { &swapping, &copying })
+	{
+		ASSERT_NE(nullptr, m->running.render().create_target(0));
+		m->vram_fill(0, vram);
+		m->reg_w(0, 0x06);                   // GRAPHIC 4
+		m->reg_w(1, 0x40);
+		m->reg_w(2, 0x1f);
+		m->reg_w(8, 0x02);
+	}
+	auto const same_bitmaps = [] (bitmap_rgb32 const &a, bitmap_rgb32 const &b)
+	{
+		if (a.width() != b.width() || a.height() != b.height())
+			return -2;
+		for (int y = 0; y < a.height(); y++)
+			if (std::memcmp(&a.pix(y), &b.pix(y), a.width() * sizeof(u32)) != 0)
+				return y;
+		return -1;
+	};
+	auto const drawn = [] (machine &m) -> bitmap_rgb32 const & { return static_cast<bitmap_rgb32 const &>(*m.screen->curbitmap()); };
+	auto const shown = [] (machine &m) -> bitmap_rgb32 const & { return static_cast<bitmap_rgb32 const &>(*m.screen->texture(m.screen->show_index())->bitmap()); };
+
+	// a renderer keeps what it uploaded by the memory's address and the
+	// texture's sequence number: the same pair must always show the same
+	// pixels, though memory moves from one of the screen's textures to the
+	// other
+	std::map<std::pair<void const *, u32>, std::vector<u32>> uploads;
+	auto const uploaded_rightly = [&] (screen_device &screen)
+	{
+		render_texture const &texture = *screen.texture(screen.show_index());
+		auto const &pixels = static_cast<bitmap_rgb32 const &>(*texture.bitmap());
+		std::vector<u32> picture;
+		for (int y = 0; y < pixels.height(); y++)
+			picture.insert(picture.end(), &pixels.pix(y), &pixels.pix(y) + pixels.width());
+		auto const [kept, added] = uploads.try_emplace(std::pair(pixels.raw_pixptr(0), texture.sequence()), picture);
+		return added || kept->second == picture;
+	};
+
+	int swapped = 0;
+	for (int frame = 0; frame < 40; frame++)
+	{
+		SCOPED_TRACE("frame " + std::to_string(frame));
+		u32 const kind = random() % 4;
+		int const piece = int(random() % 200) + 20;
+		int const look = int(random() % 240);
+		u8 const scroll = u8(random());
+		u32 const address = random() % 0x6a00;
+		u8 const value = u8(random());
+		u32 const x = random() % 544, y = random() % 480;
+		void const *const before = &drawn(swapping).pix(0);
+		for (machine *m : { &swapping, &copying })
+		{
+			if (frame == 20)
+				m->reg_w(9, 0x02);           // PAL: the screen's bitmaps are resized
+			if (frame == 26)
+				m->reg_w(9, 0x00);
+			if (kind < 2)
+				m->reg_w(23, scroll);
+			else if (kind == 2)
+				m->vram_fill(address, { value, u8(value ^ 0xff) });
+			m->lines(1);
+			m->to_scanline(piece / 2);
+			m->screen->render_up_to_line(piece);
+			m->to_scanline(look);
+		}
+		EXPECT_EQ(copying.screen->pixel(s32(x), s32(y)), swapping.screen->pixel(s32(x), s32(y)));
+		EXPECT_EQ(-1, same_bitmaps(drawn(copying), drawn(swapping)));
+		for (machine *m : { &swapping, &copying })
+		{
+			m->to_scanline(0);
+			m->screen->render_up_to_line(m->screen->visible_area().max_y);
+		}
+		EXPECT_EQ(-1, same_bitmaps(drawn(copying), drawn(swapping)));
+		if (&drawn(swapping).pix(0) != before)
+			swapped++;
+		bool const changed = copying.screen->submit_frame_quad();
+		EXPECT_EQ(changed, swapping.screen->submit_frame_quad());
+		for (machine *m : { &swapping, &copying })
+			m->screen->restart_partial_updates();
+		EXPECT_EQ(-1, same_bitmaps(shown(copying), shown(swapping)));
+		EXPECT_EQ(-1, same_bitmaps(drawn(copying), drawn(swapping)));
+		EXPECT_EQ(-1, first_different_row(copying, swapping));
+		EXPECT_TRUE(uploaded_rightly(*swapping.screen));
+		// a render target whose colours are adjusted through a table gives
+		// the texture shown new numbers while it is shown
+		for (u32 n = random() % 4; n > 0; n--)
+		{
+			swapping.screen->texture(swapping.screen->show_index())->next_sequence();
+			EXPECT_TRUE(uploaded_rightly(*swapping.screen));
+		}
+	}
+	// most frames moved every row and were swapped
+	EXPECT_GE(swapped, 10);
 }
 
 } // anonymous namespace
