@@ -187,7 +187,8 @@ private:
 	void arm_next_transmit_change();
 	// the first bit from `from` on that changes the line, else the last bit
 	int next_transmit_change(int from, bool &changes) const;
-	void write_frame_ahead();
+	bool write_frame_ahead(attotime const &start, int from);
+	bool cut_before_first_bit();
 	void cut_frame_ahead();
 	void drive_rest_of_frame();
 	bool catch_up_transmit();
