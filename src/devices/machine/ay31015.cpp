@@ -969,13 +969,13 @@ u32 ay31015_device::rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_d
 // The end of a character with its stop bit high keeps the receiver's state
 // and sets FE, PE and OR from the character and DAV: quiet when the pins
 // that show the status keep their levels (with SWE high they show none).
+// A run looked ahead passes the data and parity samples without taking
+// them, so a character with a parity bit ends on its edge.
 bool ay31015_device::quiet_character_end(rx_regs const &r) const
 {
-	if (!r.sample)
+	if (!r.sample || !(m_control_reg & 0x10))
 		return false;
 	u8 status = u8(m_status_reg & ~(STATUS_FE | STATUS_PE | STATUS_OR));
-	if (r.parity && !(m_control_reg & 0x10))
-		status |= STATUS_PE;
 	if (m_status_reg & STATUS_DAV)
 		status |= STATUS_OR;
 	auto const keeps = [this, status] (int pin, u8 bit) { return ((status & bit) ? 1 : 0) == m_pins[pin]; };

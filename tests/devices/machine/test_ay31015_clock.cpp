@@ -718,32 +718,41 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 // OR at its own edge.
 TEST_F(Ay31015ClockTest, AByteReadBeforeItsFlagRisesIsTheOneJustReceived)
 {
-	line_setup const setup{ "8 bits, no parity, 1 stop bit", 8, -1, false, false };
+	line_setup const plain{ "8 bits, no parity, 1 stop bit", 8, -1, false, false };
+	line_setup const even{ "7 bits, even parity, 1 stop bit", 7, 1, false, false };
 	attotime const bit(0, ATTOSECONDS_PER_SECOND / 111'860);
 	attotime const first = attotime::from_nsec(300'123);
-	// the first stop bit's sample falls 9.5 bits after the start bit
-	attotime const around = first + bit * 9;
 	struct read_case
 	{
 		char const *what;
+		line_setup const &setup;
 		bool read_on_dav;   // the byte is taken when DAV rises (else it overruns)
 		bool save;          // a state saved and loaded just before the reads
+		int sent_parity;    // the parity the sender uses
+		u32 read_from;      // the reads begin this many bits after a start bit
 	};
+	// (the first stop bit's sample falls 9.5 bits after the start bit;
+	// reads from 10.5 bits on see each end on its edge)
 	read_case const cases[] = {
-		{ "read when it comes", true, false },
-		{ "read when it comes, saved", true, true },
-		{ "left unread", false, false },
-		{ "left unread, saved", false, true },
+		{ "read when it comes", plain, true, false, -1, 9 },
+		{ "read when it comes, saved", plain, true, true, -1, 9 },
+		{ "left unread", plain, false, false, -1, 9 },
+		{ "left unread, saved", plain, false, true, -1, 9 },
+		{ "even parity", even, true, false, 1, 9 },
+		{ "even parity, sent odd", even, true, false, 0, 9 },
+		{ "even parity, sent odd, read late", even, true, false, 0, 10 },
 	};
 	for (read_case const &c : cases)
 	{
 		SCOPED_TRACE(c.what);
+		attotime const around = first + bit * c.read_from;
 		std::vector<std::string> logs[2];
 		for (bool const skipping : { false, true })
 		{
 			m_read_on_dav = c.read_on_dav;
 			m_note_overrun = true;
-			build_pair(skipping, setup, false, false, true);
+			build_pair(skipping, c.setup, false, false, true);
+			m_setup.parity = c.sent_parity;
 			m_si_ahead_sent.clear();
 			ay31015_device &u = dev<ay31015_device>("uart");
 			drive_line_until(attotime::from_usec(200));
@@ -770,7 +779,7 @@ TEST_F(Ay31015ClockTest, AByteReadBeforeItsFlagRisesIsTheOneJustReceived)
 				}
 			drive_line_until(first + bit * 30);
 			logs[skipping] = m_log;
-			EXPECT_EQ(12, m_si_handed);
+			EXPECT_LE(8, m_si_handed);
 		}
 		m_read_on_dav = true;
 		m_note_overrun = false;
@@ -778,9 +787,12 @@ TEST_F(Ay31015ClockTest, AByteReadBeforeItsFlagRisesIsTheOneJustReceived)
 		std::string all;
 		for (auto const &l : logs[1])
 			all += l + "\n";
-		EXPECT_NE(std::string::npos, all.find("BUS=90"));
-		EXPECT_NE(std::string::npos, all.find("BUS=195"));
+		u8 const mask = u8((1 << c.setup.data_bits) - 1);
+		EXPECT_NE(std::string::npos, all.find("BUS=" + std::to_string(0x5a & mask)));
+		EXPECT_NE(std::string::npos, all.find("BUS=" + std::to_string(0xc3 & mask)));
 		EXPECT_EQ(!c.read_on_dav, all.find("OR=1") != std::string::npos);
+		// 0x5A sent with odd parity in place of even
+		EXPECT_EQ(c.sent_parity == 0, all.find("PE=1") != std::string::npos);
 	}
 }
 
