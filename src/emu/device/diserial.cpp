@@ -731,12 +731,16 @@ bool device_serial_interface::write_frame_ahead(attotime const &start, int from)
 	int level = from ? transmit_register_bit(0) : 1;
 	if (!from && (m_tra_line->level_at(attotime::never) != 1 || m_tra_bit_count < 2))
 		return false;
-	for (int bit = from; bit < m_tra_bit_count && count < 16; ++bit)
+	// (each bit's edge one period after the one before, added up exactly)
+	attotime edge = start;
+	if (from)
+		edge += period;
+	for (int bit = from; bit < m_tra_bit_count && count < 16; ++bit, edge += period)
 	{
 		int const value = transmit_register_bit(bit);
 		if (value == level)
 			continue;
-		changes[count] = serial_line::change{ start + times(period, u32(bit)), value };
+		changes[count] = serial_line::change{ edge, value };
 		bits[count++] = u8(bit);
 		level = value;
 	}
