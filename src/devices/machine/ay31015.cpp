@@ -372,6 +372,7 @@ struct ay31015_device::rx_on_time
 	int sample() { return uart.sample_serial_input(); }
 	int decide() { return uart.sample_serial_input(); }
 	bool present() { return true; }
+	void pass_character_end() { }
 };
 
 // SI pushed in (through write_si or its line) as the steps of a run meet
@@ -395,6 +396,7 @@ struct ay31015_device::rx_caught_up
 	int sample() { return pushed ? level() : uart.sample_serial_input(); }
 	int decide() { return sample(); }
 	bool present() { return true; }
+	void pass_character_end() { }
 	// the steps from this one on that see the level SI has at it
 	u32 steady()
 	{
@@ -424,6 +426,10 @@ struct ay31015_device::rx_looked_ahead
 		return si;
 	}
 	bool present() { return false; }
+	// a quiet character end passed (only when allowed)
+	bool const may_pass_end;
+	bool end_passed = false;
+	bool pass_character_end() { end_passed = end_passed || may_pass_end; return may_pass_end; }
 	s32 level() { return si; }
 	u32 steady() { return SKIP_FOREVER; }
 };
@@ -442,6 +448,9 @@ struct ay31015_device::rx_read_ahead : rx_caught_up
 		return level();
 	}
 	bool present() { return false; }
+	bool may_pass_end = false;
+	bool end_passed = false;
+	bool pass_character_end() { end_passed = end_passed || may_pass_end; return may_pass_end; }
 };
 
 // One step of the receiver, on a rising edge of RCP; false when `in` stops
@@ -537,7 +546,16 @@ template <typename Input>
 		else if (n == 7)
 		{
 			if (!in.present())
+			{
+				// looking ahead: a character end that changes no output pin
+				// passes, its byte and status bits set as the steps catch up
+				// (a read of the byte catches up first); the registers run
+				// ahead are those it leaves, as it keeps the receiver's state
+				if constexpr (requires { in.end_passed; })
+					if (quiet_character_end(r) && in.pass_character_end())
+						break;
 				return false;
+			}
 			if (r.sample)
 			{
 				m_status_reg &= ~STATUS_FE;
@@ -610,11 +628,18 @@ void ay31015_device::receive_clock_tick()
 
 u8 ay31015_device::receive()
 {
+	// a character end the clock's stretch passed may have come: the steps
+	// catch up first (a catch-up changes nothing a later one would not)
+	bool const catch_up_first = m_end_unseen;
+	if (catch_up_first)
+		wake_edge_source(1);
 	if (m_clear_dav_on_read && !machine().side_effects_disabled())
 	{
 		m_status_reg &= ~STATUS_DAV;
 		refresh_outputs();
 	}
+	if (catch_up_first)
+		wake_edge_source(0);
 	return m_rx_buffer;
 }
 
@@ -918,24 +943,45 @@ template <typename Regs, typename Policy>
 // in through write_si, every change of the line wakes the clock first, so a
 // step caught up later samples the level it would have sampled on time;
 // with SI read through its callback, a sampling step must come on time.
-u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision)
+u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen)
 {
 	rx_regs r = m_rx;
-	rx_looked_ahead in{ pushed_input, si };
+	rx_looked_ahead in{ pushed_input, si, 0, 0, !m_ends_on_time };
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	// the steps after the lookahead are not looked at: any of them may read SI
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
+	end_unseen = in.end_passed;
 	return quiet;
 }
 
 // The same with changes of SI written ahead on its line.
-u32 ay31015_device::rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision)
+u32 ay31015_device::rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision, bool &end_unseen)
 {
 	rx_regs r = m_rx;
 	rx_read_ahead in{ { *this, true, si } };
+	in.may_pass_end = !m_ends_on_time;
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
+	end_unseen = in.end_passed;
 	return quiet;
+}
+
+// The end of a character with its stop bit high keeps the receiver's state
+// and sets FE, PE and OR from the character and DAV: quiet when the pins
+// that show the status keep their levels (with SWE high they show none).
+// A run looked ahead passes the data and parity samples without taking
+// them, so a character with a parity bit ends on its edge.
+bool ay31015_device::quiet_character_end(rx_regs const &r) const
+{
+	if (!r.sample || !(m_control_reg & 0x10))
+		return false;
+	u8 status = u8(m_status_reg & ~(STATUS_FE | STATUS_PE | STATUS_OR));
+	if (m_status_reg & STATUS_DAV)
+		status |= STATUS_OR;
+	auto const keeps = [this, status] (int pin, u8 bit) { return ((status & bit) ? 1 : 0) == m_pins[pin]; };
+	if (!keeps(EOC, STATUS_EOC))
+		return false;
+	return m_pins[SWE] || (keeps(PE, STATUS_PE) && keeps(FE, STATUS_FE) && keeps(OR, STATUS_OR) && keeps(DAV, STATUS_DAV) && keeps(TBMT, STATUS_TBMT));
 }
 
 // The transmitter's steps from a state and pulse count that only count its
@@ -996,10 +1042,11 @@ u32 ay31015_device::next_output_change()
 			m_si_line_count = 0;
 		}
 	}
+	bool end_unseen = false;
 	if (read_ahead)
-		rx = rx_quiet_steps_read_ahead(si_line_timeline(), last_decision);
+		rx = rx_quiet_steps_read_ahead(si_line_timeline(), last_decision, end_unseen);
 	else
-		rx = rx_quiet_steps(pushed_input, m_pins[SI], last_decision);
+		rx = rx_quiet_steps(pushed_input, m_pins[SI], last_decision, end_unseen);
 	u32 const tx = tx_quiet_steps();
 	// From a rising edge a cycle is a falling then a rising edge, from a
 	// falling edge the other way round.  The stretch ends on the edge of the
@@ -1016,6 +1063,7 @@ u32 ay31015_device::next_output_change()
 	// the clock skips from here: a change of SI after the last step of the
 	// stretch that reads it may wait for the stretch to end
 	m_stretch_open = true;
+	m_end_unseen = end_unseen;
 	m_wave_read = read_ahead;
 	m_end_read = false;
 	m_si_decided_until = last_decision;
@@ -1111,7 +1159,9 @@ bool ay31015_device::line_changes_ahead(std::span<serial_line::change const> cha
 		return false;
 	// (a clock that skips on a loaded state's answer is asked again, as
 	// is one whose edges come on time)
-	if (!m_stretch_open)
+	// (a stretch any of whose steps may read SI to choose its way, as at
+	// rest, is asked for again without counting the changes)
+	if (!m_stretch_open || m_si_decided_until == SKIP_FOREVER)
 		replan_stretch();
 	else if (edge_source())
 	{
@@ -1154,6 +1204,11 @@ void ay31015_device::settle_si_changes()
 // change of SO from there.
 void ay31015_device::settle_before_save()
 {
+	// a saved stretch ends at each character end, as a chip whose reads
+	// take the byte as it is expects
+	m_ends_on_time = true;
+	if (m_end_unseen)
+		replan_stretch();
 	if (!m_so_ahead)
 		settle_si_changes();
 	else
@@ -1171,6 +1226,7 @@ void ay31015_device::settle_before_save()
 		else
 			read_si_until(machine().time(), true);
 	}
+	m_ends_on_time = false;
 }
 
 void ay31015_device::catch_up(u32 rising, int level)
@@ -1184,6 +1240,7 @@ void ay31015_device::catch_up(u32 rising, int level)
 	// the stretch is over; the changes of SI noted in it are taken in turn,
 	// each from the first step after the edges that passed before it
 	m_stretch_open = false;
+	m_end_unseen = false;
 	m_catching_up = true;
 	bool const pushed_input = !m_si_pulled;
 	// SI at each step: the changes noted in the stretch, or those written

@@ -206,8 +206,11 @@ private:
 	template <typename Output> u32 counting_steps(tx_regs const &t, Output &out);
 	template <typename Regs, typename Policy> u32 run_steps(Regs &r, u32 steps, Policy &p);
 	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
-	u32 rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision);
-	[[gnu::noinline]] u32 rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision);
+	u32 rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen);
+	[[gnu::noinline]] u32 rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision, bool &end_unseen);
+	// whether a character's end (its stop bit sampled high, the byte and
+	// the error bits set) would change none of the output pins
+	bool quiet_character_end(rx_regs const &r) const;
 	bool note_si_change(s32 level);
 	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	// SI read on its line: the changes written ahead there that have come
@@ -294,6 +297,11 @@ private:
 	clock_wave m_stretch_wave;
 	attotime m_stretch_end;
 	u32 m_si_decided_until = ~u32(0);     // the last step of it that reads SI
+	// the stretch passes a quiet character end, whose byte a read of the
+	// receiver takes only after a catch-up (not saved: a save plans the
+	// stretch with every character end on its edge)
+	bool m_end_unseen = false;
+	bool m_ends_on_time = false;
 	// SI's changes on its line counted in steps of the stretch's wave
 	si_change m_si_line[serial_line::ROOM] = { };
 	unsigned m_si_line_count = 0;

@@ -148,7 +148,7 @@ void device_serial_interface::transmit_clock_expired(s32 param)
 	if (m_line_changes_only && m_tra_clock->enabled() && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY) && m_tra_bit_count_transmitted)
 	{
 		if (m_tra_line && m_tra_bit_count_transmitted == 1)
-			write_frame_ahead();
+			write_frame_ahead(device().machine().time(), 1);
 		arm_next_transmit_change();
 	}
 }
@@ -553,10 +553,11 @@ void device_serial_interface::load_transmit_byte(u8 byte)
 
 	// the first bit goes out on the next rising edge: half a bit from a
 	// low clock, a whole bit from a high one
+	attotime to_first = attotime::never;
 	if (m_tra_clock && !m_tra_rate.is_never())
 	{
 		settle_transmit_clock();
-		m_tra_clock->arm(m_tra_clock_state ? m_tra_rate * 2 : m_tra_rate, 0, m_tra_rate * 2);
+		to_first = m_tra_clock_state ? m_tra_rate * 2 : m_tra_rate;
 	}
 
 	m_tra_flags &= ~TRANSMIT_REGISTER_EMPTY;
@@ -600,6 +601,14 @@ void device_serial_interface::load_transmit_byte(u8 byte)
 	if (m_df_stop_bit_count)
 		for (int i = 0; i <= m_df_stop_bit_count; ++i)
 			shift_in(1);
+
+	if (to_first.is_never())
+		return;
+	// a line whose reader reads ahead gets the whole frame at once, start
+	// bit included, and the timer waits for the frame's last edge only;
+	// else it fires on the first bit
+	if (!m_line_changes_only || !m_tra_line || !write_frame_ahead(device().machine().time() + to_first, 0))
+		m_tra_clock->arm(to_first, 0, m_tra_rate * 2);
 }
 
 void device_serial_interface::set_transmit_clock(int level)
@@ -705,30 +714,62 @@ void device_serial_interface::arm_next_transmit_change()
 		m_tra_clock->arm(times(m_tra_rate, 2 * edges), s32(next + 1), m_tra_rate * 2);
 }
 
-// The frame's first bit is out, on the edge that is now: its changes after
-// it go to the line, each with the time of its edge, for as long as the
-// line takes them.
-void device_serial_interface::write_frame_ahead()
+// The frame's changes from bit `from` on (0: its start bit, 1: the bits
+// after a first bit that is out) go to the line, each with the time of its
+// edge, the first bit's edge at `start`, for as long as the line takes
+// them.  From the start bit, true when the reader read the whole frame:
+// the timer then goes to the frame's last edge, or to none for a frame
+// that ends quietly.
+bool device_serial_interface::write_frame_ahead(attotime const &start, int from)
 {
-	attotime const now = device().machine().time();
 	attotime const period = m_tra_rate * 2;
-	m_tra_frame_start = now;
-	// the frame's changes after its first bit, and the bit of each
+	// the frame's changes, and the bit of each
 	std::span<serial_line::change, 16> const changes = m_tra_line->room_ahead();
 	u8 bits[16];
 	unsigned count = 0;
-	int level = transmit_register_bit(0);
-	for (int bit = 1; bit < m_tra_bit_count && count < 16; ++bit)
+	// (from the start bit, the line rests high before it)
+	int level = from ? transmit_register_bit(0) : 1;
+	if (!from && (m_tra_line->level_at(attotime::never) != 1 || m_tra_bit_count < 2))
+		return false;
+	// (each bit's edge one period after the one before, added up exactly)
+	attotime edge = start;
+	if (from)
+		edge += period;
+	for (int bit = from; bit < m_tra_bit_count && count < 16; ++bit, edge += period)
 	{
 		int const value = transmit_register_bit(bit);
 		if (value == level)
 			continue;
-		changes[count] = serial_line::change{ now + times(period, u32(bit)), value };
+		changes[count] = serial_line::change{ edge, value };
 		bits[count++] = u8(bit);
 		level = value;
 	}
-	// with a reader that reads them, the frame's bits are on the line already
-	m_tra_bits_ahead = (m_tra_line->write_ahead(count) || !count) ? u8(m_tra_bit_count) : bits[0];
+	bool const read = m_tra_line->write_ahead(count);
+	if (from)
+	{
+		m_tra_frame_start = start;
+		// with a reader that reads them, the frame's bits are on the line already
+		m_tra_bits_ahead = (read || !count) ? u8(m_tra_bit_count) : bits[0];
+		return read;
+	}
+	if (!read)
+		return false;
+	m_tra_frame_start = start;
+	m_tra_bits_ahead = m_tra_bit_count;
+	// the frame's last edge presents its last bit, which repeats the level
+	// on the line; a frame that ends quietly needs no event for it
+	attotime const now = device().machine().time();
+	attotime const end = start + times(period, u32(m_tra_bit_count - 1));
+	if (m_quiet_frame_end && !transmit_queued())
+	{
+		m_tra_end_time = end;
+		m_tra_end_param = s32(m_tra_bit_count);
+		m_tra_end_pending = true;
+		stop_timer(m_tra_clock);
+	}
+	else
+		m_tra_clock->arm(end - now, s32(m_tra_bit_count), period);
+	return true;
 }
 
 // The line is cut after now and the frame's changes still to come go out
@@ -746,6 +787,10 @@ void device_serial_interface::drive_rest_of_frame()
 	}
 	attotime const now = device().machine().time();
 	attotime const period = m_tra_rate * 2;
+	if (cut_before_first_bit())
+		return;
+	// the first bit's edge passed, unseen or fired on: it left the clock high
+	m_tra_clock_state = 1;
 	int first = 1;
 	while (first < m_tra_bits_ahead && m_tra_frame_start + times(period, u32(first)) <= now)
 		++first;
@@ -763,10 +808,25 @@ void device_serial_interface::drive_rest_of_frame()
 	m_tra_clock->arm((at > now) ? (at - now) : attotime::zero, s32(next + 1), period);
 }
 
+// A frame written ahead whose first bit is still to come (its edge is now
+// or later): the line is cut before it, and the timer fires on that edge
+// as for a frame that was not written ahead.
+bool device_serial_interface::cut_before_first_bit()
+{
+	attotime const now = device().machine().time();
+	if (m_tra_frame_start < now)
+		return false;
+	m_tra_line->cut_after(now.is_zero() ? now : (now - attotime(0, 1)));
+	m_tra_bits_ahead = 0;
+	m_tra_end_pending = false;
+	m_tra_clock->arm(m_tra_frame_start - now, 0, m_tra_rate * 2);
+	return true;
+}
+
 // A frame cut short: the changes it written ahead for after now are void.
 void device_serial_interface::cut_frame_ahead()
 {
-	if (m_tra_bits_ahead > 1 && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY))
+	if (m_tra_bits_ahead > 1 && !(m_tra_flags & TRANSMIT_REGISTER_EMPTY) && !cut_before_first_bit())
 		m_tra_line->cut_after(device().machine().time());
 	m_tra_bits_ahead = 0;
 }

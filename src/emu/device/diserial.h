@@ -117,13 +117,16 @@ public:
 	void set_quiet_frame_end(bool quiet) { m_quiet_frame_end = quiet; }
 
 	// With only line changes timed, for a device whose transmit_bit_ready
-	// drives `line` (device/serialline.h): when a frame's first bit goes
-	// out, the frame's other changes are written ahead on the line with the
-	// times of their edges, and the timer fires next only for a change of
-	// a frame the line's reader does not read ahead, or at the frame's end.
-	// A frame cut short cuts the line; before a state is saved the line is
-	// cut after now and the frame's changes still to come go out at their
-	// times (a saved state holds no change written ahead).
+	// drives `line` (device/serialline.h): when a byte is loaded, its whole
+	// frame, start bit included, is written ahead on the line with the
+	// times of its edges, and the timer fires only at the frame's end (or
+	// not at all, with a quiet frame end).  A frame the line's reader does
+	// not take then goes out from its first bit on the timer as before,
+	// that bit's edge writing the rest ahead.  A frame cut short cuts the
+	// line; before a state is saved the line is cut after now and the
+	// frame's changes still to come go out at their times, a frame whose
+	// first bit is still to come on the timer's edge for that bit (a saved
+	// state holds no change written ahead).
 	void set_transmit_line(serial_line *line);
 
 	// the frame and the bit periods
@@ -187,7 +190,8 @@ private:
 	void arm_next_transmit_change();
 	// the first bit from `from` on that changes the line, else the last bit
 	int next_transmit_change(int from, bool &changes) const;
-	void write_frame_ahead();
+	bool write_frame_ahead(attotime const &start, int from);
+	bool cut_before_first_bit();
 	void cut_frame_ahead();
 	void drive_rest_of_frame();
 	bool catch_up_transmit();

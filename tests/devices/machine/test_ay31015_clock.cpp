@@ -175,7 +175,8 @@ protected:
 			uart.on_edge = [this] () { ++m_edges; };
 			if (!ahead)
 				uart.serial_out_cb().set([this] (int s) { note("SO", s); });
-			uart.data_available_cb().set([this] (int s) { note("DAV", s); if (s) note("RX", dev<ay31015_device>("uart").receive()); });
+			uart.data_available_cb().set([this] (int s) { note("DAV", s); if (s && m_read_on_dav) note("RX", dev<ay31015_device>("uart").receive()); });
+			uart.overrun_cb().set([this] (int s) { if (m_note_overrun) note("OR", s); });
 			uart.tx_buffer_empty_cb().set([this] (int s) { note("TBMT", s); });
 			uart.framing_error_cb().set([this] (int s) { note("FE", s); });
 			uart.parity_error_cb().set([this] (int s) { note("PE", s); });
@@ -316,7 +317,7 @@ protected:
 	// A character on SI from a sender at 111,860 baud: the start bit is
 	// driven at its time, the other changes handed in ahead where the chip
 	// reads them, else (and when cut before a save) driven at their times.
-	void send_character(attotime start, u8 data, int stop, bool ahead)
+	void send_character(attotime start, u8 data, int stop, bool ahead, bool start_ahead = false)
 	{
 		attotime const bit(0, ATTOSECONDS_PER_SECOND / 111'860);
 		std::vector<int> bits{ 0 };
@@ -332,12 +333,17 @@ protected:
 		if (m_setup.two_stop_bits)
 			bits.push_back(stop);
 		bits.push_back(1);
-		drive_line_until(start);
-		dev<ay31015_device>("uart").write_si(0);
+		drive_line_until(start_ahead ? now() : start);
 		bool handing = ahead;
-		int level = 0;
-		for (std::size_t i = 1; i < bits.size(); ++i)
+		int level = 1;
+		for (std::size_t i = 0; i < bits.size(); ++i)
 		{
+			if (i == 0 && !start_ahead)
+			{
+				dev<ay31015_device>("uart").write_si(0);
+				level = 0;
+				continue;
+			}
 			if (bits[i] == level)
 				continue;
 			level = bits[i];
@@ -423,6 +429,8 @@ protected:
 	line_setup m_setup{};
 	int m_si = 1;
 	bool m_eoc_heard = true;
+	bool m_read_on_dav = true;
+	bool m_note_overrun = false;
 };
 
 TEST_F(Ay31015ClockTest, SkippedEdgesChangeNothingThatCanBeSeen)
@@ -700,6 +708,92 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 			u8 const a5 = u8(0xa5 & ((1 << setup.data_bits) - 1));
 			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(a5)));
 		}
+}
+
+// Whole characters handed in ahead from their start bits, as the network
+// adapter sends them: the skipping clock passes the end of a character
+// that changes no pin, so a read of the byte between that end and the
+// data available flag, or a state saved there, must see the byte as a
+// chip on every edge does; a character that overruns one not read raises
+// OR at its own edge.
+TEST_F(Ay31015ClockTest, AByteReadBeforeItsFlagRisesIsTheOneJustReceived)
+{
+	line_setup const plain{ "8 bits, no parity, 1 stop bit", 8, -1, false, false };
+	line_setup const even{ "7 bits, even parity, 1 stop bit", 7, 1, false, false };
+	attotime const bit(0, ATTOSECONDS_PER_SECOND / 111'860);
+	attotime const first = attotime::from_nsec(300'123);
+	struct read_case
+	{
+		char const *what;
+		line_setup const &setup;
+		bool read_on_dav;   // the byte is taken when DAV rises (else it overruns)
+		bool save;          // a state saved and loaded just before the reads
+		int sent_parity;    // the parity the sender uses
+		u32 read_from;      // the reads begin this many bits after a start bit
+	};
+	// (the first stop bit's sample falls 9.5 bits after the start bit;
+	// reads from 10.5 bits on see each end on its edge)
+	read_case const cases[] = {
+		{ "read when it comes", plain, true, false, -1, 9 },
+		{ "read when it comes, saved", plain, true, true, -1, 9 },
+		{ "left unread", plain, false, false, -1, 9 },
+		{ "left unread, saved", plain, false, true, -1, 9 },
+		{ "even parity", even, true, false, 1, 9 },
+		{ "even parity, sent odd", even, true, false, 0, 9 },
+		{ "even parity, sent odd, read late", even, true, false, 0, 10 },
+	};
+	for (read_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		attotime const around = first + bit * c.read_from;
+		std::vector<std::string> logs[2];
+		for (bool const skipping : { false, true })
+		{
+			m_read_on_dav = c.read_on_dav;
+			m_note_overrun = true;
+			build_pair(skipping, c.setup, false, false, true);
+			m_setup.parity = c.sent_parity;
+			m_si_ahead_sent.clear();
+			ay31015_device &u = dev<ay31015_device>("uart");
+			drive_line_until(attotime::from_usec(200));
+			send_character(first, 0x5a, 1, true, true);
+			send_character(first + bit * 11, 0xc3, 1, true, true);
+			drive_line_until(around);
+			if (c.save)
+			{
+				std::vector<u8> const state = save_state();
+				EXPECT_EQ(state_result::ok, load_state(state));
+			}
+			// reads every tenth of a clock cycle across the first stop bit
+			// of each character, which do not take DAV back
+			for (attotime const start : { around, around + bit * 11 })
+				for (int i = 0; i < 200; ++i)
+				{
+					drive_line_until(start + attotime(0, ATTOSECONDS_PER_SECOND / PCLK / 10) * u32(i));
+					u8 byte;
+					{
+						auto const quiet = m_machine->disable_side_effects();
+						byte = u.receive();
+					}
+					note("BUS", byte);
+				}
+			drive_line_until(first + bit * 30);
+			logs[skipping] = m_log;
+			EXPECT_LE(8, m_si_handed);
+		}
+		m_read_on_dav = true;
+		m_note_overrun = false;
+		EXPECT_EQ(logs[0], logs[1]);
+		std::string all;
+		for (auto const &l : logs[1])
+			all += l + "\n";
+		u8 const mask = u8((1 << c.setup.data_bits) - 1);
+		EXPECT_NE(std::string::npos, all.find("BUS=" + std::to_string(0x5a & mask)));
+		EXPECT_NE(std::string::npos, all.find("BUS=" + std::to_string(0xc3 & mask)));
+		EXPECT_EQ(!c.read_on_dav, all.find("OR=1") != std::string::npos);
+		// 0x5A sent with odd parity in place of even
+		EXPECT_EQ(c.sent_parity == 0, all.find("PE=1") != std::string::npos);
+	}
 }
 
 // A serial link wired as a system wires it, with level lines alone: each

@@ -1070,3 +1070,68 @@ TEST_F(SerialTest, APortHandingFramesAheadPutsTheSameLineOutAtTheSameInstants)
 	EXPECT_LE(10, f().handed);
 	EXPECT_TRUE(e().transmit_timer()->expire().is_never());
 }
+
+// A port handing frames ahead writes a byte's whole frame, start bit
+// included, when the byte is loaded, and its timer waits for the frame's
+// end.  Before that first bit goes out the frame may be saved, reset or cut
+// by a new rate: the line, the bytes received and a state saved there are
+// those of the port timed at every edge.  With a bit of 100 us, 0x5A queued
+// at 100 us starts at 150 us; the state is saved at 120 us.
+TEST_F(SerialTest, AFrameHandedAheadBeforeItsFirstBitIsSavedResetOrCutAsOnEveryEdge)
+{
+	std::vector<serial_test_port_device *> const senders = { &a(), &e() };
+	auto const each = [&] (auto const &action) { for (serial_test_port_device *port : senders) action(*port); };
+
+	run_until(us(100));
+	each([] (auto &port) { port.queue_transmit_byte(0x5a); });
+	EXPECT_LE(1, f().handed);
+	run_until(us(120));
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+	for (char const *field : { "m_tra_bit_count_transmitted", "m_tra_flags" })
+		EXPECT_EQ(state_patch::item_value<u8>(save, ":a", field), state_patch::item_value<u8>(save, ":e", field)) << field;
+	EXPECT_EQ(state_patch::item_value<int>(save, ":a", "m_tra_clock_state"), state_patch::item_value<int>(save, ":e", "m_tra_clock_state"));
+	// both timers wait for the first bit
+	EXPECT_EQ(us(150), e().transmit_timer()->expire());
+	EXPECT_EQ(a().transmit_timer()->expire(), e().transmit_timer()->expire());
+	EXPECT_EQ(a().transmit_timer()->param(), e().transmit_timer()->param());
+
+	// a reset before the first bit, and a byte loaded before the edge the
+	// first bit would have gone out on
+	run_until(us(2000));
+	each([] (auto &port) { port.queue_transmit_byte(0x3c); });
+	run_until(us(2020));
+	each([] (auto &port) { port.reset_transmitter(); });
+	run_until(us(2030));
+	each([] (auto &port) { port.queue_transmit_byte(0x81); });
+	// a new rate before the first bit
+	run_until(us(4000));
+	each([] (auto &port) { port.queue_transmit_byte(0x42); });
+	run_until(us(4010));
+	each([] (auto &port) { port.set_transmit_rate(BIT_PERIOD); port.queue_transmit_byte(0xe7); });
+	run_until(us(7000));
+
+	auto const line_on = e().line;
+	auto const received_on = f().received;
+	std::sort(e().line.begin(), e().line.end(), [] (auto const &x, auto const &y) { return x.first < y.first; });
+	EXPECT_EQ(changes(a().line), changes(e().line));
+	EXPECT_EQ(b().received, f().received);
+	std::vector<u8> bytes;
+	for (auto const &r : f().received)
+		bytes.push_back(r.second);
+	EXPECT_EQ((std::vector<u8>{ 0x5a, 0x81, 0xe7 }), bytes);
+
+	// the state saved before the first bit goes on to the same line
+	ASSERT_EQ(state_result::ok, state_patch::load(save, state).first);
+	e().line.clear();
+	f().received.clear();
+	a().line.clear();
+	b().received.clear();
+	run_until(us(1500));
+	std::sort(e().line.begin(), e().line.end(), [] (auto const &x, auto const &y) { return x.first < y.first; });
+	EXPECT_EQ(changes(a().line), changes(e().line));
+	ASSERT_EQ(1u, f().received.size());
+	EXPECT_EQ(0x5a, f().received[0].second);
+	EXPECT_EQ(b().received, f().received);
+}
