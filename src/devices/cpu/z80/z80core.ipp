@@ -1522,11 +1522,6 @@ void z80_engine<Host>::run_base_page()
 	next = at[0]; \
 	m_pc.w.l++; \
 	m_r++; \
-	/* nothing is owed before the M1 cycle, which is charged here: one */ \
-	/* count stands for both counters, so that what each case charges */ \
-	/* and owes folds into one */ \
-	c.end = c.icount; \
-	c.icount -= 4; \
 	goto *cases[next];
 	Z80_FETCH
 
@@ -1537,13 +1532,14 @@ fetch_apart:
 	c.store();
 	next = fetch_opcode_m1_settled();
 	c.icount = m_icount + 4;
-	c.end = c.icount;
-	c.icount -= 4;
 	goto *cases[next];
 
-	// what the instruction still owes is charged (finish_page), and the
-	// next one follows unless something calls for attention
-#define Z80_OP(n) op_##n: { [[maybe_unused]] constexpr u8 op = n;
+	// nothing is owed before the M1 cycle, which each case charges first:
+	// one count stands for both counters when the case begins, so that
+	// what it charges and owes folds into one.  At its end what the
+	// instruction still owes is charged (finish_page), and the next one
+	// follows unless something calls for attention
+#define Z80_OP(n) op_##n: { [[maybe_unused]] constexpr u8 op = n; c.end = c.icount; c.icount -= 4;
 #define Z80_NEXT \
 	if (c.icount > c.end) \
 		c.icount = c.end; \
