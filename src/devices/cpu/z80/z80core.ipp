@@ -515,13 +515,24 @@ inline u16 z80_engine<Host>::pop_word(run_counters &c)
 	return value;
 }
 
-// ports go to their handlers, which may look at the time or cut the slice
+// ports go to their handlers, which may look at the time or cut the slice.
+// A base-page instruction makes its port access last: its T-states are
+// charged in the locals, and what the instruction still owes is settled
+// there too (finish_page), so that nothing is left to compare at its end.
 template <class Host>
 inline u8 z80_engine<Host>::read_port(run_counters &c, u16 port)
 {
 	c.store();
-	u8 const value = read_port(port);
+	u8 value;
+	if (m_loop_noted) [[unlikely]]
+		value = read_port_noted(port);
+	else
+		value = host().bus_read_port(port);
 	c.load();
+	c.icount -= 4;
+	if (c.icount > c.end)
+		c.icount = c.end;
+	c.end = c.icount;
 	return value;
 }
 
@@ -529,8 +540,15 @@ template <class Host>
 inline void z80_engine<Host>::write_port(run_counters &c, u16 port, u8 value)
 {
 	c.store();
-	write_port(port, value);
+	if (m_loop_noted) [[unlikely]]
+		write_port_noted(port, value);
+	else
+		host().bus_write_port(port, value);
 	c.load();
+	c.icount -= 4;
+	if (c.icount > c.end)
+		c.icount = c.end;
+	c.end = c.icount;
 }
 
 // what a base-page instruction owes, from the built-in table that
@@ -1457,12 +1475,12 @@ void z80_engine<Host>::run_main_apart(u8 op, u8 const *at)
 	c.store();
 }
 
-// hot path: the unprefixed opcodes, inlined into the run loop.  The page
-// stays one switch on purpose: it is the decoder, one short case per
-// opcode, and a call per opcode group would cost every instruction.  Each
-// case owes its own entry of the cycle table: there the opcode is known,
-// the entry a constant, and what the instruction charges and owes folds
-// into one count.
+// the unprefixed opcodes as one switch, for the base page apart (the
+// watched processor's way, and an opcode after a prefix that changes
+// nothing); the inner loop runs the same cases through its labels
+// (run_base_page).  Each case owes its own entry of the cycle table: there
+// the opcode is known, the entry a constant, and what the instruction
+// charges and owes folds into one count.
 template <class Host>
 inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at)
 {
