@@ -260,6 +260,7 @@ protected:
 	[[gnu::noinline]] void execute_main(u8 op);
 	[[gnu::noinline]] void run_main_apart(u8 op, u8 const *at);
 	[[gnu::always_inline]] void run_main_page(run_counters &c, u8 op, u8 const *at);
+	[[gnu::noinline]] void run_base_page();
 	[[gnu::always_inline]] void owe_base(run_counters &c, u8 op);
 	[[gnu::always_inline]] void owe_extra(run_counters &c, u8 op);
 	void execute_prefix_cb();

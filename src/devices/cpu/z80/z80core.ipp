@@ -515,13 +515,24 @@ inline u16 z80_engine<Host>::pop_word(run_counters &c)
 	return value;
 }
 
-// ports go to their handlers, which may look at the time or cut the slice
+// ports go to their handlers, which may look at the time or cut the slice.
+// A base-page instruction makes its port access last: its T-states are
+// charged in the locals, and what the instruction still owes is settled
+// there too (finish_page), so that nothing is left to compare at its end.
 template <class Host>
 inline u8 z80_engine<Host>::read_port(run_counters &c, u16 port)
 {
 	c.store();
-	u8 const value = read_port(port);
+	u8 value;
+	if (m_loop_noted) [[unlikely]]
+		value = read_port_noted(port);
+	else
+		value = host().bus_read_port(port);
 	c.load();
+	c.icount -= 4;
+	if (c.icount > c.end)
+		c.icount = c.end;
+	c.end = c.icount;
 	return value;
 }
 
@@ -529,8 +540,15 @@ template <class Host>
 inline void z80_engine<Host>::write_port(run_counters &c, u16 port, u8 value)
 {
 	c.store();
-	write_port(port, value);
+	if (m_loop_noted) [[unlikely]]
+		write_port_noted(port, value);
+	else
+		host().bus_write_port(port, value);
 	c.load();
+	c.icount -= 4;
+	if (c.icount > c.end)
+		c.icount = c.end;
+	c.end = c.icount;
 }
 
 // what a base-page instruction owes, from the built-in table that
@@ -767,50 +785,10 @@ void z80_engine<Host>::execute_cycles()
 			continue;
 		}
 		// then ordinary instructions, with one test between them, until
-		// something calls again; the counters stay in locals meanwhile,
-		// and nothing is owed before the first
-		run_counters c{ *this, m_icount, m_icount, false };
-		for (;;)
-		{
-			// the opcode and the operands after it from one window of
-			// plain memory when it holds them, else fetch by fetch
-			u8 const *const at = host().bus_instruction_in_window(m_pc.w.l);
-			u8 op;
-			if (at) [[likely]]
-			{
-				op = at[0];
-				m_pc.w.l++;
-				m_r++;
-			}
-			else
-			{
-				// the fetch made apart charges its M1 cycle in the
-				// members (a cut slice moves both counters alike): the
-				// instruction began 4 T-states above
-				c.store();
-				op = fetch_opcode_m1_settled();
-				c.icount = m_icount + 4;
-			}
-			// nothing is owed before the M1 cycle, which is charged here
-			// in both cases: one count stands for both counters, so that
-			// what each case charges and owes folds into one
-			c.end = c.icount;
-			c.icount -= 4;
-			run_main_page(c, op, at);
-			// what the instruction still owes is charged (finish_page)
-			if (c.icount > c.end)
-				c.icount = c.end;
-			c.end = c.icount;
-			if (c.icount <= m_attention_icount) [[unlikely]]
-			{
-				c.store();
-				if (m_icount <= 0)
-					return;
-				break;
-			}
-			m_start_icount = c.icount;
-			m_prvpc.d = m_pc.w.l;
-		}
+		// something calls again
+		run_base_page();
+		if (m_icount <= 0)
+			return;
 	}
 }
 
@@ -1497,332 +1475,106 @@ void z80_engine<Host>::run_main_apart(u8 op, u8 const *at)
 	c.store();
 }
 
-// hot path: the unprefixed opcodes, inlined into the run loop.  The page
-// stays one switch on purpose: it is the decoder, one short case per
-// opcode, and a call per opcode group would cost every instruction.  Each
-// case owes its own entry of the cycle table: there the opcode is known,
-// the entry a constant, and what the instruction charges and owes folds
-// into one count.
+// the unprefixed opcodes as one switch, for the base page apart (the
+// watched processor's way, and an opcode after a prefix that changes
+// nothing); the inner loop runs the same cases through its labels
+// (run_base_page).  Each case owes its own entry of the cycle table: there
+// the opcode is known, the entry a constant, and what the instruction
+// charges and owes folds into one count.
 template <class Host>
 inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at)
 {
 	u8 &A = m_af.b.h;
 	u8 &F = m_af.b.l;
 
+#define Z80_OP(n) case n: { [[maybe_unused]] constexpr u8 op = n;
+#define Z80_NEXT break; }
 	switch (op)
 	{
-	case 0x00: owe_base(c, op); break;                                                         // NOP
-	case 0x01: owe_base(c, op); m_bc.d = fetch_operand_word(c, at); break;                          // LD BC,nn
-	case 0x02: owe_base(c, op); write_memory_byte(c, m_bc.w.l, A); m_wz.d = u16(((m_bc.b.l + 1) & 0xff) | (A << 8)); break;   // LD (BC),A
-	case 0x03: owe_base(c, op); internal_cycles_ir(c, 2); m_bc.w.l++; break;                      // INC BC
-	case 0x04: owe_base(c, op); m_bc.b.h = alu_inc(m_bc.b.h); break;                           // INC B
-	case 0x05: owe_base(c, op); m_bc.b.h = alu_dec(m_bc.b.h); break;                           // DEC B
-	case 0x06: owe_base(c, op); m_bc.b.h = fetch_operand_byte(c, at); break;                        // LD B,n
-	case 0x07: owe_base(c, op); A = u8((A << 1) | (A >> 7)); F = (F & (SF | ZF | PF)) | (A & (YF | XF | CF)); break;   // RLCA
-	case 0x08: owe_base(c, op); std::swap(m_af.w.l, m_af2.w.l); break;                             // EX AF,AF'
-	case 0x09: owe_base(c, op); add_hl_word(c, m_hl, m_bc.w.l); break;                            // ADD HL,BC
-	case 0x0a: owe_base(c, op); A = read_memory_byte(c, m_bc.w.l); m_wz.d = u16(m_bc.w.l + 1); break;             // LD A,(BC)
-	case 0x0b: owe_base(c, op); internal_cycles_ir(c, 2); m_bc.w.l--; break;                      // DEC BC
-	case 0x0c: owe_base(c, op); m_bc.b.l = alu_inc(m_bc.b.l); break;                           // INC C
-	case 0x0d: owe_base(c, op); m_bc.b.l = alu_dec(m_bc.b.l); break;                           // DEC C
-	case 0x0e: owe_base(c, op); m_bc.b.l = fetch_operand_byte(c, at); break;                        // LD C,n
-	case 0x0f: owe_base(c, op); F = (F & (SF | ZF | PF)) | (A & CF); A = u8((A >> 1) | (A << 7)); F |= A & (YF | XF); break;   // RRCA
-
-	case 0x10: owe_base(c, op); decrement_jump_nonzero(c, at); break;                               // DJNZ e
-	case 0x11: owe_base(c, op); m_de.d = fetch_operand_word(c, at); break;                          // LD DE,nn
-	case 0x12: owe_base(c, op); write_memory_byte(c, m_de.w.l, A); m_wz.d = u16(((m_de.b.l + 1) & 0xff) | (A << 8)); break;   // LD (DE),A
-	case 0x13: owe_base(c, op); internal_cycles_ir(c, 2); m_de.w.l++; break;                      // INC DE
-	case 0x14: owe_base(c, op); m_de.b.h = alu_inc(m_de.b.h); break;                           // INC D
-	case 0x15: owe_base(c, op); m_de.b.h = alu_dec(m_de.b.h); break;                           // DEC D
-	case 0x16: owe_base(c, op); m_de.b.h = fetch_operand_byte(c, at); break;                        // LD D,n
-	case 0x17: owe_base(c, op);                                                                // RLA
-	{
-		u8 const result = u8((A << 1) | (F & CF));
-		F = (F & (SF | ZF | PF)) | (A >> 7) | (result & (YF | XF));
-		A = result;
-		break;
+#include "z80base.ipp"
 	}
-	case 0x18: owe_base(c, op); jump_relative_back_noted(c, at); break;                                        // JR e
-	case 0x19: owe_base(c, op); add_hl_word(c, m_hl, m_de.w.l); break;                            // ADD HL,DE
-	case 0x1a: owe_base(c, op); A = read_memory_byte(c, m_de.w.l); m_wz.d = u16(m_de.w.l + 1); break;             // LD A,(DE)
-	case 0x1b: owe_base(c, op); internal_cycles_ir(c, 2); m_de.w.l--; break;                      // DEC DE
-	case 0x1c: owe_base(c, op); m_de.b.l = alu_inc(m_de.b.l); break;                           // INC E
-	case 0x1d: owe_base(c, op); m_de.b.l = alu_dec(m_de.b.l); break;                           // DEC E
-	case 0x1e: owe_base(c, op); m_de.b.l = fetch_operand_byte(c, at); break;                        // LD E,n
-	case 0x1f: owe_base(c, op);                                                                // RRA
-	{
-		u8 const result = u8((A >> 1) | ((F & CF) << 7));
-		F = (F & (SF | ZF | PF)) | (A & CF) | (result & (YF | XF));
-		A = result;
-		break;
-	}
-
-	case 0x20: owe_base(c, op); if (!(F & ZF)) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;   // JR NZ,e
-	case 0x21: owe_base(c, op); m_hl.d = fetch_operand_word(c, at); break;                          // LD HL,nn
-	case 0x22: owe_base(c, op);                                                                    // LD (nn),HL
-	{
-		u16 const ea = m_ea = fetch_operand_word(c, at);
-		write_memory_word(c, ea, m_hl.w.l);
-		m_wz.d = u16(ea + 1);
-		break;
-	}
-	case 0x23: owe_base(c, op); internal_cycles_ir(c, 2); m_hl.w.l++; break;                      // INC HL
-	case 0x24: owe_base(c, op); m_hl.b.h = alu_inc(m_hl.b.h); break;                           // INC H
-	case 0x25: owe_base(c, op); m_hl.b.h = alu_dec(m_hl.b.h); break;                           // DEC H
-	case 0x26: owe_base(c, op); m_hl.b.h = fetch_operand_byte(c, at); break;                        // LD H,n
-	case 0x27: owe_base(c, op); decimal_adjust(); break;                                       // DAA
-	case 0x28: owe_base(c, op); if (F & ZF) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;      // JR Z,e
-	case 0x29: owe_base(c, op); add_hl_word(c, m_hl, m_hl.w.l); break;                            // ADD HL,HL
-	case 0x2a: owe_base(c, op);                                                                // LD HL,(nn)
-	{
-		u16 const ea = m_ea = fetch_operand_word(c, at);
-		m_hl.d = read_memory_word(c, ea);
-		m_wz.d = u16(ea + 1);
-		break;
-	}
-	case 0x2b: owe_base(c, op); internal_cycles_ir(c, 2); m_hl.w.l--; break;                      // DEC HL
-	case 0x2c: owe_base(c, op); m_hl.b.l = alu_inc(m_hl.b.l); break;                           // INC L
-	case 0x2d: owe_base(c, op); m_hl.b.l = alu_dec(m_hl.b.l); break;                           // DEC L
-	case 0x2e: owe_base(c, op); m_hl.b.l = fetch_operand_byte(c, at); break;                        // LD L,n
-	case 0x2f: owe_base(c, op); A = ~A; F = (F & (SF | ZF | PF | CF)) | HF | NF | (A & (YF | XF)); break;      // CPL
-
-	case 0x30: owe_base(c, op); if (!(F & CF)) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;   // JR NC,e
-	case 0x31: owe_base(c, op); m_sp.d = fetch_operand_word(c, at); break;                          // LD SP,nn
-	case 0x32: owe_base(c, op);                                                                    // LD (nn),A
-	{
-		u16 const ea = m_ea = fetch_operand_word(c, at);
-		write_memory_byte(c, ea, A);
-		m_wz.d = u16(((ea + 1) & 0xff) | (A << 8));
-		break;
-	}
-	case 0x33: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.w.l++; break;                      // INC SP
-	case 0x34: owe_base(c, op);                                                                // INC (HL)
-	{
-		u8 const value = alu_inc(read_memory_byte(c, m_hl.w.l));
-		internal_cycle(c, m_hl.w.l);
-		write_memory_byte(c, m_hl.w.l, value);
-		break;
-	}
-	case 0x35: owe_base(c, op);                                                                // DEC (HL)
-	{
-		u8 const value = alu_dec(read_memory_byte(c, m_hl.w.l));
-		internal_cycle(c, m_hl.w.l);
-		write_memory_byte(c, m_hl.w.l, value);
-		break;
-	}
-	case 0x36: owe_base(c, op); write_memory_byte(c, m_hl.w.l, fetch_operand_byte(c, at)); break;     // LD (HL),n
-	case 0x37: owe_base(c, op); F = (F & (SF | ZF | PF)) | ((A | F) & (YF | XF)) | CF; break; // SCF
-	case 0x38: owe_base(c, op); if (F & CF) { owe_extra(c, op); jump_relative_back_noted(c, at); } else fetch_operand_byte(c, at); break;      // JR C,e
-	case 0x39: owe_base(c, op); add_hl_word(c, m_hl, m_sp.w.l); break;                            // ADD HL,SP
-	case 0x3a: owe_base(c, op); m_ea = fetch_operand_word(c, at); A = read_memory_byte(c, m_ea); m_wz.d = u16(m_ea + 1); break;   // LD A,(nn)
-	case 0x3b: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.w.l--; break;                      // DEC SP
-	case 0x3c: owe_base(c, op); A = alu_inc(A); break;                                         // INC A
-	case 0x3d: owe_base(c, op); A = alu_dec(A); break;                                         // DEC A
-	case 0x3e: owe_base(c, op); A = fetch_operand_byte(c, at); break;                               // LD A,n
-	case 0x3f: owe_base(c, op); F = ((F & (SF | ZF | PF | CF)) | ((F & CF) << 4) | ((A | F) & (YF | XF))) ^ CF; break;   // CCF
-
-	// LD r,r'
-	case 0x40: owe_base(c, op); m_bc.b.h = m_bc.b.h; break;                                    // LD B,B
-	case 0x41: owe_base(c, op); m_bc.b.h = m_bc.b.l; break;                                    // LD B,C
-	case 0x42: owe_base(c, op); m_bc.b.h = m_de.b.h; break;                                    // LD B,D
-	case 0x43: owe_base(c, op); m_bc.b.h = m_de.b.l; break;                                    // LD B,E
-	case 0x44: owe_base(c, op); m_bc.b.h = m_hl.b.h; break;                                    // LD B,H
-	case 0x45: owe_base(c, op); m_bc.b.h = m_hl.b.l; break;                                    // LD B,L
-	case 0x46: owe_base(c, op); m_bc.b.h = read_memory_byte(c, m_hl.w.l); break;                  // LD B,(HL)
-	case 0x47: owe_base(c, op); m_bc.b.h = A; break;                                           // LD B,A
-	case 0x48: owe_base(c, op); m_bc.b.l = m_bc.b.h; break;                                    // LD C,B
-	case 0x49: owe_base(c, op); m_bc.b.l = m_bc.b.l; break;                                    // LD C,C
-	case 0x4a: owe_base(c, op); m_bc.b.l = m_de.b.h; break;                                    // LD C,D
-	case 0x4b: owe_base(c, op); m_bc.b.l = m_de.b.l; break;                                    // LD C,E
-	case 0x4c: owe_base(c, op); m_bc.b.l = m_hl.b.h; break;                                    // LD C,H
-	case 0x4d: owe_base(c, op); m_bc.b.l = m_hl.b.l; break;                                    // LD C,L
-	case 0x4e: owe_base(c, op); m_bc.b.l = read_memory_byte(c, m_hl.w.l); break;                  // LD C,(HL)
-	case 0x4f: owe_base(c, op); m_bc.b.l = A; break;                                           // LD C,A
-	case 0x50: owe_base(c, op); m_de.b.h = m_bc.b.h; break;                                    // LD D,B
-	case 0x51: owe_base(c, op); m_de.b.h = m_bc.b.l; break;                                    // LD D,C
-	case 0x52: owe_base(c, op); m_de.b.h = m_de.b.h; break;                                    // LD D,D
-	case 0x53: owe_base(c, op); m_de.b.h = m_de.b.l; break;                                    // LD D,E
-	case 0x54: owe_base(c, op); m_de.b.h = m_hl.b.h; break;                                    // LD D,H
-	case 0x55: owe_base(c, op); m_de.b.h = m_hl.b.l; break;                                    // LD D,L
-	case 0x56: owe_base(c, op); m_de.b.h = read_memory_byte(c, m_hl.w.l); break;                  // LD D,(HL)
-	case 0x57: owe_base(c, op); m_de.b.h = A; break;                                           // LD D,A
-	case 0x58: owe_base(c, op); m_de.b.l = m_bc.b.h; break;                                    // LD E,B
-	case 0x59: owe_base(c, op); m_de.b.l = m_bc.b.l; break;                                    // LD E,C
-	case 0x5a: owe_base(c, op); m_de.b.l = m_de.b.h; break;                                    // LD E,D
-	case 0x5b: owe_base(c, op); m_de.b.l = m_de.b.l; break;                                    // LD E,E
-	case 0x5c: owe_base(c, op); m_de.b.l = m_hl.b.h; break;                                    // LD E,H
-	case 0x5d: owe_base(c, op); m_de.b.l = m_hl.b.l; break;                                    // LD E,L
-	case 0x5e: owe_base(c, op); m_de.b.l = read_memory_byte(c, m_hl.w.l); break;                  // LD E,(HL)
-	case 0x5f: owe_base(c, op); m_de.b.l = A; break;                                           // LD E,A
-	case 0x60: owe_base(c, op); m_hl.b.h = m_bc.b.h; break;                                    // LD H,B
-	case 0x61: owe_base(c, op); m_hl.b.h = m_bc.b.l; break;                                    // LD H,C
-	case 0x62: owe_base(c, op); m_hl.b.h = m_de.b.h; break;                                    // LD H,D
-	case 0x63: owe_base(c, op); m_hl.b.h = m_de.b.l; break;                                    // LD H,E
-	case 0x64: owe_base(c, op); m_hl.b.h = m_hl.b.h; break;                                    // LD H,H
-	case 0x65: owe_base(c, op); m_hl.b.h = m_hl.b.l; break;                                    // LD H,L
-	case 0x66: owe_base(c, op); m_hl.b.h = read_memory_byte(c, m_hl.w.l); break;                  // LD H,(HL)
-	case 0x67: owe_base(c, op); m_hl.b.h = A; break;                                           // LD H,A
-	case 0x68: owe_base(c, op); m_hl.b.l = m_bc.b.h; break;                                    // LD L,B
-	case 0x69: owe_base(c, op); m_hl.b.l = m_bc.b.l; break;                                    // LD L,C
-	case 0x6a: owe_base(c, op); m_hl.b.l = m_de.b.h; break;                                    // LD L,D
-	case 0x6b: owe_base(c, op); m_hl.b.l = m_de.b.l; break;                                    // LD L,E
-	case 0x6c: owe_base(c, op); m_hl.b.l = m_hl.b.h; break;                                    // LD L,H
-	case 0x6d: owe_base(c, op); m_hl.b.l = m_hl.b.l; break;                                    // LD L,L
-	case 0x6e: owe_base(c, op); m_hl.b.l = read_memory_byte(c, m_hl.w.l); break;                  // LD L,(HL)
-	case 0x6f: owe_base(c, op); m_hl.b.l = A; break;                                           // LD L,A
-	case 0x70: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_bc.b.h); break;                  // LD (HL),B
-	case 0x71: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_bc.b.l); break;                  // LD (HL),C
-	case 0x72: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_de.b.h); break;                  // LD (HL),D
-	case 0x73: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_de.b.l); break;                  // LD (HL),E
-	case 0x74: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_hl.b.h); break;                  // LD (HL),H
-	case 0x75: owe_base(c, op); write_memory_byte(c, m_hl.w.l, m_hl.b.l); break;                  // LD (HL),L
-	case 0x76: owe_base(c, op); m_halt = 1; call_attention(); c.store(); host().bus_halt(1); c.load(); break;       // HALT
-	case 0x77: owe_base(c, op); write_memory_byte(c, m_hl.w.l, A); break;                         // LD (HL),A
-	case 0x78: owe_base(c, op); A = m_bc.b.h; break;                                           // LD A,B
-	case 0x79: owe_base(c, op); A = m_bc.b.l; break;                                           // LD A,C
-	case 0x7a: owe_base(c, op); A = m_de.b.h; break;                                           // LD A,D
-	case 0x7b: owe_base(c, op); A = m_de.b.l; break;                                           // LD A,E
-	case 0x7c: owe_base(c, op); A = m_hl.b.h; break;                                           // LD A,H
-	case 0x7d: owe_base(c, op); A = m_hl.b.l; break;                                           // LD A,L
-	case 0x7e: owe_base(c, op); A = read_memory_byte(c, m_hl.w.l); break;                         // LD A,(HL)
-	case 0x7f: owe_base(c, op); break;                                                         // LD A,A
-
-	// ALU A,r
-	case 0x80: owe_base(c, op); alu_add(m_bc.b.h); break;                                      // ADD A,B
-	case 0x81: owe_base(c, op); alu_add(m_bc.b.l); break;                                      // ADD A,C
-	case 0x82: owe_base(c, op); alu_add(m_de.b.h); break;                                      // ADD A,D
-	case 0x83: owe_base(c, op); alu_add(m_de.b.l); break;                                      // ADD A,E
-	case 0x84: owe_base(c, op); alu_add(m_hl.b.h); break;                                      // ADD A,H
-	case 0x85: owe_base(c, op); alu_add(m_hl.b.l); break;                                      // ADD A,L
-	case 0x86: owe_base(c, op); alu_add(read_memory_byte(c, m_hl.w.l)); break;                    // ADD A,(HL)
-	case 0x87: owe_base(c, op); alu_add(A); break;                                             // ADD A,A
-	case 0x88: owe_base(c, op); alu_adc(m_bc.b.h); break;                                      // ADC A,B
-	case 0x89: owe_base(c, op); alu_adc(m_bc.b.l); break;                                      // ADC A,C
-	case 0x8a: owe_base(c, op); alu_adc(m_de.b.h); break;                                      // ADC A,D
-	case 0x8b: owe_base(c, op); alu_adc(m_de.b.l); break;                                      // ADC A,E
-	case 0x8c: owe_base(c, op); alu_adc(m_hl.b.h); break;                                      // ADC A,H
-	case 0x8d: owe_base(c, op); alu_adc(m_hl.b.l); break;                                      // ADC A,L
-	case 0x8e: owe_base(c, op); alu_adc(read_memory_byte(c, m_hl.w.l)); break;                    // ADC A,(HL)
-	case 0x8f: owe_base(c, op); alu_adc(A); break;                                             // ADC A,A
-	case 0x90: owe_base(c, op); alu_sub(m_bc.b.h); break;                                      // SUB B
-	case 0x91: owe_base(c, op); alu_sub(m_bc.b.l); break;                                      // SUB C
-	case 0x92: owe_base(c, op); alu_sub(m_de.b.h); break;                                      // SUB D
-	case 0x93: owe_base(c, op); alu_sub(m_de.b.l); break;                                      // SUB E
-	case 0x94: owe_base(c, op); alu_sub(m_hl.b.h); break;                                      // SUB H
-	case 0x95: owe_base(c, op); alu_sub(m_hl.b.l); break;                                      // SUB L
-	case 0x96: owe_base(c, op); alu_sub(read_memory_byte(c, m_hl.w.l)); break;                    // SUB (HL)
-	case 0x97: owe_base(c, op); alu_sub(A); break;                                             // SUB A
-	case 0x98: owe_base(c, op); alu_sbc(m_bc.b.h); break;                                      // SBC A,B
-	case 0x99: owe_base(c, op); alu_sbc(m_bc.b.l); break;                                      // SBC A,C
-	case 0x9a: owe_base(c, op); alu_sbc(m_de.b.h); break;                                      // SBC A,D
-	case 0x9b: owe_base(c, op); alu_sbc(m_de.b.l); break;                                      // SBC A,E
-	case 0x9c: owe_base(c, op); alu_sbc(m_hl.b.h); break;                                      // SBC A,H
-	case 0x9d: owe_base(c, op); alu_sbc(m_hl.b.l); break;                                      // SBC A,L
-	case 0x9e: owe_base(c, op); alu_sbc(read_memory_byte(c, m_hl.w.l)); break;                    // SBC A,(HL)
-	case 0x9f: owe_base(c, op); alu_sbc(A); break;                                             // SBC A,A
-	case 0xa0: owe_base(c, op); alu_and(m_bc.b.h); break;                                      // AND B
-	case 0xa1: owe_base(c, op); alu_and(m_bc.b.l); break;                                      // AND C
-	case 0xa2: owe_base(c, op); alu_and(m_de.b.h); break;                                      // AND D
-	case 0xa3: owe_base(c, op); alu_and(m_de.b.l); break;                                      // AND E
-	case 0xa4: owe_base(c, op); alu_and(m_hl.b.h); break;                                      // AND H
-	case 0xa5: owe_base(c, op); alu_and(m_hl.b.l); break;                                      // AND L
-	case 0xa6: owe_base(c, op); alu_and(read_memory_byte(c, m_hl.w.l)); break;                    // AND (HL)
-	case 0xa7: owe_base(c, op); alu_and(A); break;                                             // AND A
-	case 0xa8: owe_base(c, op); alu_xor(m_bc.b.h); break;                                      // XOR B
-	case 0xa9: owe_base(c, op); alu_xor(m_bc.b.l); break;                                      // XOR C
-	case 0xaa: owe_base(c, op); alu_xor(m_de.b.h); break;                                      // XOR D
-	case 0xab: owe_base(c, op); alu_xor(m_de.b.l); break;                                      // XOR E
-	case 0xac: owe_base(c, op); alu_xor(m_hl.b.h); break;                                      // XOR H
-	case 0xad: owe_base(c, op); alu_xor(m_hl.b.l); break;                                      // XOR L
-	case 0xae: owe_base(c, op); alu_xor(read_memory_byte(c, m_hl.w.l)); break;                    // XOR (HL)
-	case 0xaf: owe_base(c, op); alu_xor(A); break;                                             // XOR A
-	case 0xb0: owe_base(c, op); alu_or(m_bc.b.h); break;                                       // OR B
-	case 0xb1: owe_base(c, op); alu_or(m_bc.b.l); break;                                       // OR C
-	case 0xb2: owe_base(c, op); alu_or(m_de.b.h); break;                                       // OR D
-	case 0xb3: owe_base(c, op); alu_or(m_de.b.l); break;                                       // OR E
-	case 0xb4: owe_base(c, op); alu_or(m_hl.b.h); break;                                       // OR H
-	case 0xb5: owe_base(c, op); alu_or(m_hl.b.l); break;                                       // OR L
-	case 0xb6: owe_base(c, op); alu_or(read_memory_byte(c, m_hl.w.l)); break;                     // OR (HL)
-	case 0xb7: owe_base(c, op); alu_or(A); break;                                              // OR A
-	case 0xb8: owe_base(c, op); alu_cp(m_bc.b.h); break;                                       // CP B
-	case 0xb9: owe_base(c, op); alu_cp(m_bc.b.l); break;                                       // CP C
-	case 0xba: owe_base(c, op); alu_cp(m_de.b.h); break;                                       // CP D
-	case 0xbb: owe_base(c, op); alu_cp(m_de.b.l); break;                                       // CP E
-	case 0xbc: owe_base(c, op); alu_cp(m_hl.b.h); break;                                       // CP H
-	case 0xbd: owe_base(c, op); alu_cp(m_hl.b.l); break;                                       // CP L
-	case 0xbe: owe_base(c, op); alu_cp(read_memory_byte(c, m_hl.w.l)); break;                     // CP (HL)
-	case 0xbf: owe_base(c, op); alu_cp(A); break;                                              // CP A
-
-	case 0xc0: owe_base(c, op); return_conditional(c, !(F & ZF), op); break;                      // RET NZ
-	case 0xc1: owe_base(c, op); m_bc.d = pop_word(c); break;                                    // POP BC
-	case 0xc2: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (!(F & ZF)) m_pc.d = m_wz.w.l; break;           // JP NZ,nn
-	case 0xc3: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); m_pc.d = m_wz.w.l; break;         // JP nn
-	case 0xc4: owe_base(c, op); call_conditional(c, !(F & ZF), op, at); break;                        // CALL NZ,nn
-	case 0xc5: owe_base(c, op); push_word_delayed(c, m_bc.w.l); break;                            // PUSH BC
-	case 0xc6: owe_base(c, op); alu_add(fetch_operand_byte(c, at)); break;                          // ADD A,n
-	case 0xc7: owe_base(c, op); restart(c, 0x00); break;                                       // RST 00h
-	case 0xc8: owe_base(c, op); return_conditional(c, F & ZF, op); break;                         // RET Z
-	case 0xc9: owe_base(c, op); m_pc.d = pop_word(c); m_wz.d = m_pc.w.l; break;                   // RET
-	case 0xca: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & ZF) m_pc.d = m_wz.w.l; break;              // JP Z,nn
-	case 0xcb: owe_base(c, op); c.store(); execute_prefix_cb(); c.load(); break;
-	case 0xcc: owe_base(c, op); call_conditional(c, F & ZF, op, at); break;                           // CALL Z,nn
-	case 0xcd: owe_base(c, op); call_absolute(c, at); break;                                        // CALL nn
-	case 0xce: owe_base(c, op); alu_adc(fetch_operand_byte(c, at)); break;                          // ADC A,n
-	case 0xcf: owe_base(c, op); restart(c, 0x08); break;                                       // RST 08h
-
-	case 0xd0: owe_base(c, op); return_conditional(c, !(F & CF), op); break;                      // RET NC
-	case 0xd1: owe_base(c, op); m_de.d = pop_word(c); break;                                    // POP DE
-	case 0xd2: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (!(F & CF)) m_pc.d = m_wz.w.l; break;           // JP NC,nn
-	case 0xd3: owe_base(c, op); out_port_immediate(c, at); break;                                   // OUT (n),A
-	case 0xd4: owe_base(c, op); call_conditional(c, !(F & CF), op, at); break;                        // CALL NC,nn
-	case 0xd5: owe_base(c, op); push_word_delayed(c, m_de.w.l); break;                            // PUSH DE
-	case 0xd6: owe_base(c, op); alu_sub(fetch_operand_byte(c, at)); break;                          // SUB n
-	case 0xd7: owe_base(c, op); restart(c, 0x10); break;                                       // RST 10h
-	case 0xd8: owe_base(c, op); return_conditional(c, F & CF, op); break;                         // RET C
-	case 0xd9: owe_base(c, op); std::swap(m_bc.w.l, m_bc2.w.l); std::swap(m_de.w.l, m_de2.w.l); std::swap(m_hl.w.l, m_hl2.w.l); break;   // EXX
-	case 0xda: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & CF) m_pc.d = m_wz.w.l; break;              // JP C,nn
-	case 0xdb: owe_base(c, op); in_port_immediate(c, at); break;                                    // IN A,(n)
-	case 0xdc: owe_base(c, op); call_conditional(c, F & CF, op, at); break;                           // CALL C,nn
-	case 0xdd: owe_base(c, op); c.store(); execute_prefix_xy<false>(); c.load(); break;
-	case 0xde: owe_base(c, op); alu_sbc(fetch_operand_byte(c, at)); break;                          // SBC A,n
-	case 0xdf: owe_base(c, op); restart(c, 0x18); break;                                       // RST 18h
-
-	case 0xe0: owe_base(c, op); return_conditional(c, !(F & PF), op); break;                      // RET PO
-	case 0xe1: owe_base(c, op); m_hl.d = pop_word(c); break;                                    // POP HL
-	case 0xe2: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (!(F & PF)) m_pc.d = m_wz.w.l; break;           // JP PO,nn
-	case 0xe3: owe_base(c, op); c.store(); exchange_stack_word(m_hl); c.load(); break;                              // EX (SP),HL
-	case 0xe4: owe_base(c, op); call_conditional(c, !(F & PF), op, at); break;                        // CALL PO,nn
-	case 0xe5: owe_base(c, op); push_word_delayed(c, m_hl.w.l); break;                            // PUSH HL
-	case 0xe6: owe_base(c, op); alu_and(fetch_operand_byte(c, at)); break;                          // AND n
-	case 0xe7: owe_base(c, op); restart(c, 0x20); break;                                       // RST 20h
-	case 0xe8: owe_base(c, op); return_conditional(c, F & PF, op); break;                         // RET PE
-	case 0xe9: owe_base(c, op); m_pc.d = m_hl.w.l; break;                                        // JP (HL)
-	case 0xea: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & PF) m_pc.d = m_wz.w.l; break;              // JP PE,nn
-	case 0xeb: owe_base(c, op); std::swap(m_de.w.l, m_hl.w.l); break;                              // EX DE,HL
-	case 0xec: owe_base(c, op); call_conditional(c, F & PF, op, at); break;                           // CALL PE,nn
-	case 0xed: owe_base(c, op); c.store(); execute_prefix_ed(); c.load(); break;
-	case 0xee: owe_base(c, op); alu_xor(fetch_operand_byte(c, at)); break;                          // XOR n
-	case 0xef: owe_base(c, op); restart(c, 0x28); break;                                       // RST 28h
-
-	case 0xf0: owe_base(c, op); return_conditional(c, !(F & SF), op); break;                      // RET P
-	case 0xf1: owe_base(c, op); m_af.d = pop_word(c); break;                                    // POP AF
-	case 0xf2: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (!(F & SF)) m_pc.d = m_wz.w.l; break;           // JP P,nn
-	case 0xf3: owe_base(c, op); m_iff1 = m_iff2 = 0; break;                                    // DI
-	case 0xf4: owe_base(c, op); call_conditional(c, !(F & SF), op, at); break;                        // CALL P,nn
-	case 0xf5: owe_base(c, op); push_word_delayed(c, m_af.w.l); break;                            // PUSH AF
-	case 0xf6: owe_base(c, op); alu_or(fetch_operand_byte(c, at)); break;                           // OR n
-	case 0xf7: owe_base(c, op); restart(c, 0x30); break;                                       // RST 30h
-	case 0xf8: owe_base(c, op); return_conditional(c, F & SF, op); break;                         // RET M
-	case 0xf9: owe_base(c, op); internal_cycles_ir(c, 2); m_sp.d = m_hl.w.l; break;                 // LD SP,HL
-	case 0xfa: owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & SF) m_pc.d = m_wz.w.l; break;              // JP M,nn
-	case 0xfb: owe_base(c, op); m_iff1 = m_iff2 = 1; m_after_ei = 1; call_attention(); break;  // EI
-	case 0xfc: owe_base(c, op); call_conditional(c, F & SF, op, at); break;                           // CALL M,nn
-	case 0xfd: owe_base(c, op); c.store(); execute_prefix_xy<true>(); c.load(); break;
-	case 0xfe: owe_base(c, op); alu_cp(fetch_operand_byte(c, at)); break;                           // CP n
-	case 0xff: owe_base(c, op); restart(c, 0x38); break;                                       // RST 38h
-	}
+#undef Z80_OP
+#undef Z80_NEXT
 }
 
+
+// hot path: ordinary instructions of the base page, one after another,
+// until the slice ends or something calls for attention.  The counters stay
+// in locals meanwhile, and nothing is owed before the first instruction.
+// Each case ends with the next instruction's fetch and its own jump
+// through the table of the cases' labels, so that every case keeps a jump
+// of its own instead of one shared by all.
+template <class Host>
+void z80_engine<Host>::run_base_page()
+{
+	static void *const cases[256] = {
+		&&op_0x00, &&op_0x01, &&op_0x02, &&op_0x03, &&op_0x04, &&op_0x05, &&op_0x06, &&op_0x07, &&op_0x08, &&op_0x09, &&op_0x0a, &&op_0x0b, &&op_0x0c, &&op_0x0d, &&op_0x0e, &&op_0x0f,
+		&&op_0x10, &&op_0x11, &&op_0x12, &&op_0x13, &&op_0x14, &&op_0x15, &&op_0x16, &&op_0x17, &&op_0x18, &&op_0x19, &&op_0x1a, &&op_0x1b, &&op_0x1c, &&op_0x1d, &&op_0x1e, &&op_0x1f,
+		&&op_0x20, &&op_0x21, &&op_0x22, &&op_0x23, &&op_0x24, &&op_0x25, &&op_0x26, &&op_0x27, &&op_0x28, &&op_0x29, &&op_0x2a, &&op_0x2b, &&op_0x2c, &&op_0x2d, &&op_0x2e, &&op_0x2f,
+		&&op_0x30, &&op_0x31, &&op_0x32, &&op_0x33, &&op_0x34, &&op_0x35, &&op_0x36, &&op_0x37, &&op_0x38, &&op_0x39, &&op_0x3a, &&op_0x3b, &&op_0x3c, &&op_0x3d, &&op_0x3e, &&op_0x3f,
+		&&op_0x40, &&op_0x41, &&op_0x42, &&op_0x43, &&op_0x44, &&op_0x45, &&op_0x46, &&op_0x47, &&op_0x48, &&op_0x49, &&op_0x4a, &&op_0x4b, &&op_0x4c, &&op_0x4d, &&op_0x4e, &&op_0x4f,
+		&&op_0x50, &&op_0x51, &&op_0x52, &&op_0x53, &&op_0x54, &&op_0x55, &&op_0x56, &&op_0x57, &&op_0x58, &&op_0x59, &&op_0x5a, &&op_0x5b, &&op_0x5c, &&op_0x5d, &&op_0x5e, &&op_0x5f,
+		&&op_0x60, &&op_0x61, &&op_0x62, &&op_0x63, &&op_0x64, &&op_0x65, &&op_0x66, &&op_0x67, &&op_0x68, &&op_0x69, &&op_0x6a, &&op_0x6b, &&op_0x6c, &&op_0x6d, &&op_0x6e, &&op_0x6f,
+		&&op_0x70, &&op_0x71, &&op_0x72, &&op_0x73, &&op_0x74, &&op_0x75, &&op_0x76, &&op_0x77, &&op_0x78, &&op_0x79, &&op_0x7a, &&op_0x7b, &&op_0x7c, &&op_0x7d, &&op_0x7e, &&op_0x7f,
+		&&op_0x80, &&op_0x81, &&op_0x82, &&op_0x83, &&op_0x84, &&op_0x85, &&op_0x86, &&op_0x87, &&op_0x88, &&op_0x89, &&op_0x8a, &&op_0x8b, &&op_0x8c, &&op_0x8d, &&op_0x8e, &&op_0x8f,
+		&&op_0x90, &&op_0x91, &&op_0x92, &&op_0x93, &&op_0x94, &&op_0x95, &&op_0x96, &&op_0x97, &&op_0x98, &&op_0x99, &&op_0x9a, &&op_0x9b, &&op_0x9c, &&op_0x9d, &&op_0x9e, &&op_0x9f,
+		&&op_0xa0, &&op_0xa1, &&op_0xa2, &&op_0xa3, &&op_0xa4, &&op_0xa5, &&op_0xa6, &&op_0xa7, &&op_0xa8, &&op_0xa9, &&op_0xaa, &&op_0xab, &&op_0xac, &&op_0xad, &&op_0xae, &&op_0xaf,
+		&&op_0xb0, &&op_0xb1, &&op_0xb2, &&op_0xb3, &&op_0xb4, &&op_0xb5, &&op_0xb6, &&op_0xb7, &&op_0xb8, &&op_0xb9, &&op_0xba, &&op_0xbb, &&op_0xbc, &&op_0xbd, &&op_0xbe, &&op_0xbf,
+		&&op_0xc0, &&op_0xc1, &&op_0xc2, &&op_0xc3, &&op_0xc4, &&op_0xc5, &&op_0xc6, &&op_0xc7, &&op_0xc8, &&op_0xc9, &&op_0xca, &&op_0xcb, &&op_0xcc, &&op_0xcd, &&op_0xce, &&op_0xcf,
+		&&op_0xd0, &&op_0xd1, &&op_0xd2, &&op_0xd3, &&op_0xd4, &&op_0xd5, &&op_0xd6, &&op_0xd7, &&op_0xd8, &&op_0xd9, &&op_0xda, &&op_0xdb, &&op_0xdc, &&op_0xdd, &&op_0xde, &&op_0xdf,
+		&&op_0xe0, &&op_0xe1, &&op_0xe2, &&op_0xe3, &&op_0xe4, &&op_0xe5, &&op_0xe6, &&op_0xe7, &&op_0xe8, &&op_0xe9, &&op_0xea, &&op_0xeb, &&op_0xec, &&op_0xed, &&op_0xee, &&op_0xef,
+		&&op_0xf0, &&op_0xf1, &&op_0xf2, &&op_0xf3, &&op_0xf4, &&op_0xf5, &&op_0xf6, &&op_0xf7, &&op_0xf8, &&op_0xf9, &&op_0xfa, &&op_0xfb, &&op_0xfc, &&op_0xfd, &&op_0xfe, &&op_0xff
+	};
+	u8 &A = m_af.b.h;
+	u8 &F = m_af.b.l;
+	run_counters c{ *this, m_icount, m_icount, false };
+	u8 const *at;
+	u8 next;
+
+	// the opcode and the operands after it from one window of plain memory
+	// when it holds them, else fetch by fetch
+#define Z80_FETCH \
+	at = host().bus_instruction_in_window(m_pc.w.l); \
+	if (!at) [[unlikely]] \
+		goto fetch_apart; \
+	next = at[0]; \
+	m_pc.w.l++; \
+	m_r++; \
+	goto *cases[next];
+	Z80_FETCH
+
+fetch_apart:
+	// the fetch made apart charges its M1 cycle in the members (a cut
+	// slice moves both counters alike): the instruction began 4 T-states
+	// above
+	c.store();
+	next = fetch_opcode_m1_settled();
+	c.icount = m_icount + 4;
+	goto *cases[next];
+
+	// nothing is owed before the M1 cycle, which each case charges first:
+	// one count stands for both counters when the case begins, so that
+	// what it charges and owes folds into one.  At its end what the
+	// instruction still owes is charged (finish_page), and the next one
+	// follows unless something calls for attention
+#define Z80_OP(n) op_##n: { [[maybe_unused]] constexpr u8 op = n; c.end = c.icount; c.icount -= 4;
+#define Z80_NEXT \
+	if (c.icount > c.end) \
+		c.icount = c.end; \
+	c.end = c.icount; \
+	if (c.icount <= m_attention_icount) [[unlikely]] \
+		goto leave; \
+	m_start_icount = c.icount; \
+	m_prvpc.d = m_pc.w.l; \
+	Z80_FETCH }
+#include "z80base.ipp"
+#undef Z80_OP
+#undef Z80_NEXT
+#undef Z80_FETCH
+
+leave:
+	c.store();
+}
 
 //**************************************************************************
 //  CB PAGE

@@ -774,6 +774,83 @@ TEST(Z80Timing, AccessesKeepTheirTStatesWhileNobodyWatchesTheInternalCycles)
 	EXPECT_LT(2, std::count_if(watched.events.begin(), watched.events.end(), [] (event const &e) { return e.kind == ev::opcode && e.address == 0x3000; }));
 }
 
+TEST(Z80Timing, EveryBasePageOpcodeRunsAlikeInTheInnerLoopAndApart)
+{
+	// Each opcode of the base page, with its conditions both holding and
+	// not, once through the inner loop's own cases (nothing watched, plain
+	// memory in place) and once through the page apart for someone who
+	// watches every cycle: the same registers, memory, port accesses and
+	// T-states.  A case reached through the wrong label, or one that
+	// charges or settles its T-states otherwise, shows here.
+	struct port_access
+	{
+		u16 port;
+		u8 data;
+		int tstate;
+		bool operator==(port_access const &) const = default;
+	};
+	for (int op = 0; op < 0x100; ++op)
+		for (u8 const flags : { u8(0x00), u8(0xff) })
+		{
+			SCOPED_TRACE(testing::Message() << "opcode " << std::hex << op << ", F " << int(flags));
+			z80_test_host watched, in_place;
+			in_place.record = false;
+			in_place.record_cycles = false;
+			std::array<std::vector<port_access>, 2> ports;
+			std::array<z80_test_host *, 2> const cpus = { &watched, &in_place };
+			std::array<int, 2> spent{};
+			for (std::size_t i = 0; i < cpus.size(); ++i)
+			{
+				z80_test_host &cpu = *cpus[i];
+				u32 seed = 12345;
+				for (u8 &byte : cpu.memory)
+				{
+					seed = seed * 1103515245 + 12345;
+					byte = u8(seed >> 16);
+				}
+				// after the opcode a prefixed page finds a NOP, and a
+				// jump an offset or target of its own
+				cpu.load(0x4000, { u8(op), 0x00, 0x12 });
+				cpu.m_pc.d = 0x4000;
+				cpu.m_af.d = 0x5a00 | flags;
+				cpu.m_bc.d = 0x1234;
+				cpu.m_de.d = 0x5678;
+				cpu.m_hl.d = 0x6000;
+				cpu.m_sp.d = 0x7000;
+				cpu.m_ix.d = 0x8000;
+				cpu.m_iy.d = 0x9000;
+				cpu.m_iff1 = cpu.m_iff2 = 1;
+				auto const now = [&cpu] { return 1 - cpu.m_icount; };
+				cpu.port_reader = [&ports = ports[i], now] (u16 port)
+				{
+					ports.push_back({ port, 0x31, now() });
+					return u8(0x31);
+				};
+				cpu.port_writer = [&ports = ports[i], now] (u16 port, u8 data) { ports.push_back({ port, data, now() }); };
+				spent[i] = cpu.run(1);
+			}
+			EXPECT_EQ(spent[0], spent[1]);
+			EXPECT_EQ(ports[0], ports[1]);
+			EXPECT_EQ(watched.m_pc.d, in_place.m_pc.d);
+			EXPECT_EQ(watched.m_prvpc.d, in_place.m_prvpc.d);
+			EXPECT_EQ(watched.m_start_icount, in_place.m_start_icount);
+			EXPECT_EQ(watched.m_af.d, in_place.m_af.d);
+			EXPECT_EQ(watched.m_bc.d, in_place.m_bc.d);
+			EXPECT_EQ(watched.m_de.d, in_place.m_de.d);
+			EXPECT_EQ(watched.m_hl.d, in_place.m_hl.d);
+			EXPECT_EQ(watched.m_sp.d, in_place.m_sp.d);
+			EXPECT_EQ(watched.m_ix.d, in_place.m_ix.d);
+			EXPECT_EQ(watched.m_iy.d, in_place.m_iy.d);
+			EXPECT_EQ(watched.m_wz.d, in_place.m_wz.d);
+			EXPECT_EQ(watched.m_af2.d, in_place.m_af2.d);
+			EXPECT_EQ(watched.m_hl2.d, in_place.m_hl2.d);
+			EXPECT_EQ(watched.m_r, in_place.m_r);
+			EXPECT_EQ(watched.m_iff1, in_place.m_iff1);
+			EXPECT_EQ(watched.m_halt, in_place.m_halt);
+			EXPECT_EQ(watched.memory, in_place.memory);
+		}
+}
+
 TEST(Z80Interrupts, EiDelaysTheInterruptByOneInstruction)
 {
 	z80_test_host cpu;
