@@ -545,8 +545,11 @@ TEST(Z80Timing, AWaitOnQuietPortsIsCountedAtOnceWithTheSameOutcome)
 		SCOPED_TRACE(sc.name);
 		seen_and_unseen pair;
 		select_chip seen_chip, unseen_chip;
-		for (auto [cpu, chip] : { std::pair{ &pair.seen, &seen_chip }, std::pair{ &pair.unseen, &unseen_chip } })
+		for (auto const &side : { std::pair{ &pair.seen, &seen_chip }, std::pair{ &pair.unseen, &unseen_chip } })
 		{
+			// named copies: a lambda may not capture a structured binding before C++20's rules reached every compiler
+			auto *const cpu = side.first;
+			select_chip *const chip = side.second;
 			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x3000);
 			cpu->m_pc.d = 0x3000;
 			cpu->m_r = 0x11;
