@@ -220,7 +220,7 @@ void device_serial_interface::apply_receive_line(attotime const &when, int level
 			// edge from the level the clock has now
 			u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 			u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
-			first += m_rcv_rate * (edges - 1);
+			first += times(m_rcv_rate, edges - 1);
 			param = RECEIVE_LAST_SAMPLE;
 		}
 		// a start bit run late is timed from its own moment
@@ -557,7 +557,7 @@ void device_serial_interface::load_transmit_byte(u8 byte)
 	if (m_tra_clock && !m_tra_rate.is_never())
 	{
 		settle_transmit_clock();
-		to_first = m_tra_clock_state ? m_tra_rate * 2 : m_tra_rate;
+		to_first = m_tra_clock_state ? times(m_tra_rate, 2) : m_tra_rate;
 	}
 
 	m_tra_flags &= ~TRANSMIT_REGISTER_EMPTY;
@@ -608,7 +608,7 @@ void device_serial_interface::load_transmit_byte(u8 byte)
 	// bit included, and the timer waits for the frame's last edge only;
 	// else it fires on the first bit
 	if (!m_line_changes_only || !m_tra_line || !write_frame_ahead(device().machine().time() + to_first, 0))
-		m_tra_clock->arm(to_first, 0, m_tra_rate * 2);
+		m_tra_clock->arm(to_first, 0, times(m_tra_rate, 2));
 }
 
 void device_serial_interface::set_transmit_clock(int level)
@@ -711,7 +711,7 @@ void device_serial_interface::arm_next_transmit_change()
 	}
 	// the bit just after is on the timer's next edge already
 	if (edges > 1)
-		m_tra_clock->arm(times(m_tra_rate, 2 * edges), s32(next + 1), m_tra_rate * 2);
+		m_tra_clock->arm(times(m_tra_rate, 2 * edges), s32(next + 1), times(m_tra_rate, 2));
 }
 
 // The frame's changes from bit `from` on (0: its start bit, 1: the bits
@@ -722,27 +722,45 @@ void device_serial_interface::arm_next_transmit_change()
 // that ends quietly.
 bool device_serial_interface::write_frame_ahead(attotime const &start, int from)
 {
-	attotime const period = m_tra_rate * 2;
+	attotime const period = times(m_tra_rate, 2);
 	// the frame's changes, and the bit of each
 	std::span<serial_line::change, 16> const changes = m_tra_line->room_ahead();
 	u8 bits[16];
 	unsigned count = 0;
-	// (from the start bit, the line rests high before it)
-	int level = from ? transmit_register_bit(0) : 1;
 	if (!from && (m_tra_line->level_at(attotime::never) != 1 || m_tra_bit_count < 2))
 		return false;
-	// (each bit's edge one period after the one before, added up exactly)
-	attotime edge = start;
-	if (from)
-		edge += period;
-	for (int bit = from; bit < m_tra_bit_count && count < 16; ++bit, edge += period)
+	// the bits that differ from the one before them, first bit highest
+	// (from the start bit, the line rests high before it)
+	unsigned const bits_total = m_tra_bit_count;
+	u32 const data = m_tra_register_data;
+	u32 const before = (data >> 1) | (from ? 0U : (1U << (bits_total - 1)));
+	u32 differ = (data ^ before) & ((1U << (bits_total - from)) - 1U);
+	// bit n's edge n periods after the start bit's: for a period under a
+	// sixteenth of a second, n periods in the attoseconds and one carry
+	// into the seconds (the time's own arithmetic gives the same)
+	bool const plain = !period.seconds() && period.attoseconds() >= 0 && period.attoseconds() <= ATTOSECONDS_PER_SECOND / 16
+			&& start.seconds() >= 0 && start.seconds() < attotime::MAX_SECONDS;
+	while (differ && count < 16)
 	{
-		int const value = transmit_register_bit(bit);
-		if (value == level)
-			continue;
-		changes[count] = serial_line::change{ edge, value };
+		int const position = 31 - std::countl_zero(differ);
+		differ &= ~(1U << position);
+		unsigned const bit = bits_total - 1 - unsigned(position);
+		attotime edge;
+		if (plain)
+		{
+			attoseconds_t attoseconds = start.attoseconds() + period.attoseconds() * attoseconds_t(bit);
+			s32 seconds = start.seconds();
+			if (attoseconds >= ATTOSECONDS_PER_SECOND)
+			{
+				attoseconds -= ATTOSECONDS_PER_SECOND;
+				++seconds;
+			}
+			edge = attotime(seconds, attoseconds);
+		}
+		else
+			edge = start + times(period, bit);
+		changes[count] = serial_line::change{ edge, int((data >> position) & 1U) };
 		bits[count++] = u8(bit);
-		level = value;
 	}
 	bool const read = m_tra_line->write_ahead(count);
 	if (from)
@@ -786,7 +804,7 @@ void device_serial_interface::drive_rest_of_frame()
 		return;
 	}
 	attotime const now = device().machine().time();
-	attotime const period = m_tra_rate * 2;
+	attotime const period = times(m_tra_rate, 2);
 	if (cut_before_first_bit())
 		return;
 	// the first bit's edge passed, unseen or fired on: it left the clock high
@@ -819,7 +837,7 @@ bool device_serial_interface::cut_before_first_bit()
 	m_tra_line->cut_after(now.is_zero() ? now : (now - attotime(0, 1)));
 	m_tra_bits_ahead = 0;
 	m_tra_end_pending = false;
-	m_tra_clock->arm(m_tra_frame_start - now, 0, m_tra_rate * 2);
+	m_tra_clock->arm(m_tra_frame_start - now, 0, times(m_tra_rate, 2));
 	return true;
 }
 
@@ -842,7 +860,7 @@ bool device_serial_interface::catch_up_transmit()
 		return false;
 	attotime const expire = m_tra_clock->expire();
 	attotime const now = device().machine().time();
-	attotime const period = m_tra_rate * 2;
+	attotime const period = times(m_tra_rate, 2);
 	// bit (param - 1 - j) goes out on the edge j periods before the timer's;
 	// one on an edge that is now has not gone out yet
 	int pending = 1;
@@ -877,7 +895,7 @@ void device_serial_interface::resume_quiet_frame_end()
 		return;
 	}
 	// an edge that is now has not gone out yet: the timer fires on it
-	m_tra_clock->arm(m_tra_end_time - now, m_tra_end_param, m_tra_rate * 2);
+	m_tra_clock->arm(m_tra_end_time - now, m_tra_end_param, times(m_tra_rate, 2));
 }
 
 // Before a state is saved, the lazily timed clocks' counts and levels are
