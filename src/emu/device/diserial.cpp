@@ -9,6 +9,7 @@
 #include "strformat.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 
@@ -20,6 +21,17 @@ namespace {
 // before it repeating the level on the line.  A timer that fires on every
 // edge has parameter 0.
 constexpr s32 RECEIVE_LAST_SAMPLE = 1;
+
+// a byte's bits in the opposite order
+constexpr std::array<u8, 256> bit_reversed = []
+{
+	std::array<u8, 256> table{ };
+	for (unsigned byte = 0; byte < 256; ++byte)
+		for (unsigned bit = 0; bit < 8; ++bit)
+			if (byte & (1U << bit))
+				table[byte] |= u8(0x80U >> bit);
+	return table;
+}();
 
 // A span times a count: in 64 bits when the product stays under a second,
 // as every serial line's bit periods do, else in the time's own arithmetic.
@@ -562,45 +574,46 @@ void device_serial_interface::load_transmit_byte(u8 byte)
 
 	m_tra_flags &= ~TRANSMIT_REGISTER_EMPTY;
 	m_tra_bit_count_transmitted = 0;
-	m_tra_bit_count = 0;
-	m_tra_register_data = 0;
 
-	auto const shift_in = [this] (unsigned bit)
-	{
-		m_tra_register_data = u16((m_tra_register_data << 1) | (bit & 1U));
-		++m_tra_bit_count;
-	};
-
-	for (int i = 0; i < m_df_start_bit_count; ++i)
-		shift_in(0);
-
-	for (int i = 0; i < m_df_word_length; ++i)
-		shift_in(byte >> i);
-
+	// the frame goes into the register first bit highest: the start bits
+	// (zeros), the data bits from the lowest, the parity bit, and the stop
+	// bits.  The clock presents each bit on a rising edge, so the line must
+	// be held high one bit longer than the stop bits for the last of them to
+	// last a whole bit time.
+	unsigned const word = m_df_word_length;
+	u32 frame = (word <= 8) ? (u32(bit_reversed[byte]) >> (8 - word)) : (u32(bit_reversed[byte]) << (word - 8));
+	unsigned count = unsigned(std::max(m_df_start_bit_count, 0)) + word;
+	int parity = -1;
 	switch (m_df_parity)
 	{
 	case PARITY_ODD:
-		shift_in(parity_table[byte] ^ 1U);
+		parity = parity_table[byte] ^ 1U;
 		break;
 	case PARITY_EVEN:
-		shift_in(parity_table[byte]);
+		parity = parity_table[byte];
 		break;
 	case PARITY_MARK:
-		shift_in(1);
+		parity = 1;
 		break;
 	case PARITY_SPACE:
-		shift_in(0);
+		parity = 0;
 		break;
 	default:
 		break;
 	}
-
-	// the clock presents each bit on a rising edge, so the line must be held
-	// high one bit longer than the stop bits for the last of them to last a
-	// whole bit time
+	if (parity >= 0)
+	{
+		frame = (frame << 1) | u32(parity);
+		++count;
+	}
 	if (m_df_stop_bit_count)
-		for (int i = 0; i <= m_df_stop_bit_count; ++i)
-			shift_in(1);
+	{
+		unsigned const high = unsigned(m_df_stop_bit_count) + 1;
+		frame = (frame << high) | ((1U << high) - 1U);
+		count += high;
+	}
+	m_tra_register_data = u16(frame);
+	m_tra_bit_count = u8(count);
 
 	if (to_first.is_never())
 		return;
