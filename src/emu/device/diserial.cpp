@@ -276,12 +276,56 @@ void device_serial_interface::run_line_changes(attotime const &until, bool inclu
 	{
 		if (change->when > until || (change->when == until && !including))
 			break;
+		if (run_changes_within_frame(line, until, including))
+			continue;
 		attotime const when = change->when;
 		int const level = change->level ? 1 : 0;
 		line.mark_read();
 		apply_receive_line(when, level);
 	}
 	arm_line_change_timer();
+}
+
+// Within a frame whose receive timer waits for its last sample, each
+// change lets the clock's edges up to it (one at its own moment included)
+// sample the level the line had before it, as apply_receive_line does
+// change by change; no sample before the last completes the frame, so the
+// frame stays under way.  The edges are counted once for all the changes,
+// from the first edge of the frame's rest, in attoseconds from the last.
+// Hot path: once a frame.
+unsigned device_serial_interface::run_changes_within_frame(serial_line &line, attotime const &until, bool including)
+{
+	if (!m_line_changes_only || !(m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED) || !m_rcv_clock || !m_rcv_clock->enabled() || m_rcv_clock->param() != RECEIVE_LAST_SAMPLE)
+		return 0;
+	if (m_rcv_rate.seconds() || m_rcv_rate.attoseconds() <= 0 || m_rcv_rate.attoseconds() > ATTOSECONDS_PER_SECOND / 32)
+		return 0;
+	attotime const last = m_rcv_clock->expire();
+	s64 const rate = m_rcv_rate.attoseconds();
+	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
+	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
+	s64 const first = -rate * s64(edges - 1);
+	u32 passed = 0;
+	unsigned taken = 0;
+	while (serial_line::change const *change = line.unread())
+	{
+		attotime const &when = change->when;
+		if (when > until || (when == until && !including))
+			break;
+		s64 const seconds_apart = s64(when.seconds()) - s64(last.seconds());
+		if (seconds_apart < -4 || seconds_apart > 4)
+			break;
+		s64 const at = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - last.attoseconds());
+		u32 const reached = (at < first) ? 0 : u32(std::min<u64>(u64(at - first) / u64(rate) + 1, edges - 1));
+		if (reached > passed)
+		{
+			receive_clock_edges(reached - passed);
+			passed = reached;
+		}
+		m_rcv_line = u8(change->level ? 1 : 0);
+		line.mark_read();
+		++taken;
+	}
+	return taken;
 }
 
 // The changes written ahead are run lazily: within a frame the receive
