@@ -447,8 +447,7 @@ void device_serial_interface::catch_up_receive(bool including_now)
 	catch_up_receive_at(device().machine().time(), including_now);
 }
 
-// hot path: once a line change within a frame
-[[gnu::always_inline]] inline void device_serial_interface::catch_up_receive_at(attotime const &now, bool including_now)
+void device_serial_interface::catch_up_receive_at(attotime const &now, bool including_now)
 {
 	if (!m_line_changes_only || !(m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED) || !m_rcv_clock || !m_rcv_clock->enabled() || m_rcv_clock->param() != RECEIVE_LAST_SAMPLE)
 		return;
