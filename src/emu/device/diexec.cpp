@@ -284,6 +284,31 @@ void device_execute_interface::timed_trigger_callback(s32 param)
 
 void device_execute_interface::device_input::queue_event(int state, int vector)
 {
+	if (vector == USE_STORED_VECTOR)
+		vector = m_stored_vector;
+	s32 const event = s32((u32(vector) << 8) | (u32(state) & 0xff));
+
+	// hot path: once per interrupt request and release.  A change with
+	// nothing queued before it is applied at once where that has the same
+	// effect as the queue (a reset or halt line keeps its timer, as it
+	// suspends devices): from a timer's callback between device runs, the
+	// timer that would apply it fires in this same round, before any device
+	// runs and before any later change of the line; and the running device
+	// releasing a line of its own that it looks at only between
+	// instructions next looks at the top of its next instruction, where the
+	// timeslice would have resumed, and a release wakes nothing
+	// (a line driven before the device starts waits in the queue)
+	device_scheduler const *const started = m_execute->m_scheduler;
+	if (!m_qindex && started && m_linenum != INPUT_LINE_RESET && m_linenum != INPUT_LINE_HALT)
+	{
+		if (started->firing_between_runs()
+				|| (state == CLEAR_LINE && started->currently_executing() == m_execute && m_execute->input_line_sampled_between_instructions(m_linenum)))
+		{
+			apply_event(event);
+			return;
+		}
+	}
+
 	int index = m_qindex++;
 
 	// a full queue is applied in place, so no change is lost
@@ -295,89 +320,68 @@ void device_execute_interface::device_input::queue_event(int state, int vector)
 		m_qindex = 1;
 		m_execute->device().logerror("Exceeded pending input line event queue on device '%s'!\n", m_execute->device().tag());
 	}
-
-	if (vector == USE_STORED_VECTOR)
-		vector = m_stored_vector;
-	m_queue[index] = s32((u32(vector) << 8) | (u32(state) & 0xff));
+	m_queue[index] = event;
 
 	// the first queued change asks for the queue to be applied as soon as
 	// the running device returns
 	if (index != 0)
 		return;
-	device_scheduler &scheduler = m_execute->device().machine().scheduler();
-	// from a timer's callback between device runs, the timer that would
-	// apply it fires in this same round, before any device runs and before
-	// any later change of the line: applied at once, it has the same effect
-	// (a reset or halt line keeps its timer, as it suspends devices)
-	if (scheduler.firing_between_runs() && m_linenum != INPUT_LINE_RESET && m_linenum != INPUT_LINE_HALT)
-	{
-		empty_event_queue(0);
-		return;
-	}
-	// the running device releasing a line of its own that it looks at only
-	// between instructions: it next looks at the top of its next
-	// instruction, where the timeslice would have resumed, and a release
-	// wakes nothing, so it is the same applied at once
-	if (state == CLEAR_LINE && scheduler.currently_executing() == m_execute && m_linenum != INPUT_LINE_RESET && m_linenum != INPUT_LINE_HALT
-			&& m_execute->input_line_sampled_between_instructions(m_linenum))
-	{
-		empty_event_queue(0);
-		return;
-	}
-	scheduler.schedule_now(timer_expired_delegate(&device_input::empty_event_queue, "device_execute_interface::device_input::empty_event_queue", this), 0);
+	m_execute->device().machine().scheduler().schedule_now(timer_expired_delegate(&device_input::empty_event_queue, "device_execute_interface::device_input::empty_event_queue", this), 0);
 }
 
 void device_execute_interface::device_input::empty_event_queue(s32 param)
 {
-	device_execute_interface &exec = *m_execute;
 	for (int i = 0; i < m_qindex; ++i)
+		apply_event(m_queue[i]);
+	m_qindex = 0;
+}
+
+void device_execute_interface::device_input::apply_event(s32 event)
+{
+	device_execute_interface &exec = *m_execute;
+	m_curstate = u8(event & 0xff);
+	m_curvector = event >> 8;
+
+	if (m_linenum == INPUT_LINE_RESET)
 	{
-		s32 const event = m_queue[i];
-		m_curstate = u8(event & 0xff);
-		m_curvector = event >> 8;
-
-		if (m_linenum == INPUT_LINE_RESET)
+		// the device is reset when the line is released
+		if (m_curstate == ASSERT_LINE)
 		{
-			// the device is reset when the line is released
-			if (m_curstate == ASSERT_LINE)
-			{
-				exec.add_suspend_reasons(SUSPEND_REASON_RESET, true);
-			}
-			else if (exec.suspended(SUSPEND_REASON_RESET))
-			{
-				exec.device().reset_with_children();
-				exec.clear_suspend_reasons(SUSPEND_REASON_RESET);
-			}
+			exec.add_suspend_reasons(SUSPEND_REASON_RESET, true);
 		}
-		else if (m_linenum == INPUT_LINE_HALT)
+		else if (exec.suspended(SUSPEND_REASON_RESET))
 		{
-			if (m_curstate == ASSERT_LINE)
-				exec.add_suspend_reasons(SUSPEND_REASON_HALT, true);
-			else if (m_curstate == CLEAR_LINE)
-				exec.clear_suspend_reasons(SUSPEND_REASON_HALT);
-		}
-		else
-		{
-			switch (m_curstate)
-			{
-			case CLEAR_LINE:
-				exec.apply_input_line(m_linenum, CLEAR_LINE);
-				break;
-			case ASSERT_LINE:
-			case HOLD_LINE:
-				exec.apply_input_line(m_linenum, ASSERT_LINE);
-				break;
-			default:
-				exec.device().logerror("empty_event_queue device '%s', line %d, unknown state %d\n", exec.device().tag(), m_linenum, int(m_curstate));
-				break;
-			}
-
-			// a device waiting for an interrupt wakes up
-			if (m_curstate != CLEAR_LINE)
-				exec.fire_trigger(exec.m_interrupt_trigger);
+			exec.device().reset_with_children();
+			exec.clear_suspend_reasons(SUSPEND_REASON_RESET);
 		}
 	}
-	m_qindex = 0;
+	else if (m_linenum == INPUT_LINE_HALT)
+	{
+		if (m_curstate == ASSERT_LINE)
+			exec.add_suspend_reasons(SUSPEND_REASON_HALT, true);
+		else if (m_curstate == CLEAR_LINE)
+			exec.clear_suspend_reasons(SUSPEND_REASON_HALT);
+	}
+	else
+	{
+		switch (m_curstate)
+		{
+		case CLEAR_LINE:
+			exec.apply_input_line(m_linenum, CLEAR_LINE);
+			break;
+		case ASSERT_LINE:
+		case HOLD_LINE:
+			exec.apply_input_line(m_linenum, ASSERT_LINE);
+			break;
+		default:
+			exec.device().logerror("empty_event_queue device '%s', line %d, unknown state %d\n", exec.device().tag(), m_linenum, int(m_curstate));
+			break;
+		}
+
+		// a device waiting for an interrupt wakes up
+		if (m_curstate != CLEAR_LINE)
+			exec.fire_trigger(exec.m_interrupt_trigger);
+	}
 }
 
 void device_execute_interface::pulse_line(int linenum, attotime const &duration)

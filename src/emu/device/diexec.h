@@ -75,6 +75,9 @@ public:
 		void set_stored_vector(int vector) { m_stored_vector = vector; }
 
 	private:
+		// one change: the line's state and vector, and what it does
+		void apply_event(s32 event);
+
 		device_execute_interface *m_execute = nullptr;
 		int m_linenum = 0;
 		int m_stored_vector = 0;    // the line's default vector, reloaded at each reset

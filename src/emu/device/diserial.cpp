@@ -9,6 +9,7 @@
 #include "strformat.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 
@@ -20,6 +21,17 @@ namespace {
 // before it repeating the level on the line.  A timer that fires on every
 // edge has parameter 0.
 constexpr s32 RECEIVE_LAST_SAMPLE = 1;
+
+// a byte's bits in the opposite order
+constexpr std::array<u8, 256> bit_reversed = []
+{
+	std::array<u8, 256> table{ };
+	for (unsigned byte = 0; byte < 256; ++byte)
+		for (unsigned bit = 0; bit < 8; ++bit)
+			if (byte & (1U << bit))
+				table[byte] |= u8(0x80U >> bit);
+	return table;
+}();
 
 // A span times a count: in 64 bits when the product stays under a second,
 // as every serial line's bit periods do, else in the time's own arithmetic.
@@ -220,7 +232,7 @@ void device_serial_interface::apply_receive_line(attotime const &when, int level
 			// edge from the level the clock has now
 			u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 			u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
-			first += m_rcv_rate * (edges - 1);
+			first += times(m_rcv_rate, edges - 1);
 			param = RECEIVE_LAST_SAMPLE;
 		}
 		// a start bit run late is timed from its own moment
@@ -264,12 +276,56 @@ void device_serial_interface::run_line_changes(attotime const &until, bool inclu
 	{
 		if (change->when > until || (change->when == until && !including))
 			break;
+		if (run_changes_within_frame(line, until, including))
+			continue;
 		attotime const when = change->when;
 		int const level = change->level ? 1 : 0;
 		line.mark_read();
 		apply_receive_line(when, level);
 	}
 	arm_line_change_timer();
+}
+
+// Within a frame whose receive timer waits for its last sample, each
+// change lets the clock's edges up to it (one at its own moment included)
+// sample the level the line had before it, as apply_receive_line does
+// change by change; no sample before the last completes the frame, so the
+// frame stays under way.  The edges are counted once for all the changes,
+// from the first edge of the frame's rest, in attoseconds from the last.
+// Hot path: once a frame.
+unsigned device_serial_interface::run_changes_within_frame(serial_line &line, attotime const &until, bool including)
+{
+	if (!m_line_changes_only || !(m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED) || !m_rcv_clock || !m_rcv_clock->enabled() || m_rcv_clock->param() != RECEIVE_LAST_SAMPLE)
+		return 0;
+	if (m_rcv_rate.seconds() || m_rcv_rate.attoseconds() <= 0 || m_rcv_rate.attoseconds() > ATTOSECONDS_PER_SECOND / 32)
+		return 0;
+	attotime const last = m_rcv_clock->expire();
+	s64 const rate = m_rcv_rate.attoseconds();
+	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
+	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
+	s64 const first = -rate * s64(edges - 1);
+	u32 passed = 0;
+	unsigned taken = 0;
+	while (serial_line::change const *change = line.unread())
+	{
+		attotime const &when = change->when;
+		if (when > until || (when == until && !including))
+			break;
+		s64 const seconds_apart = s64(when.seconds()) - s64(last.seconds());
+		if (seconds_apart < -4 || seconds_apart > 4)
+			break;
+		s64 const at = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - last.attoseconds());
+		u32 const reached = (at < first) ? 0 : u32(std::min<u64>(u64(at - first) / u64(rate) + 1, edges - 1));
+		if (reached > passed)
+		{
+			receive_clock_edges(reached - passed);
+			passed = reached;
+		}
+		m_rcv_line = u8(change->level ? 1 : 0);
+		line.mark_read();
+		++taken;
+	}
+	return taken;
 }
 
 // The changes written ahead are run lazily: within a frame the receive
@@ -557,50 +613,51 @@ void device_serial_interface::load_transmit_byte(u8 byte)
 	if (m_tra_clock && !m_tra_rate.is_never())
 	{
 		settle_transmit_clock();
-		to_first = m_tra_clock_state ? m_tra_rate * 2 : m_tra_rate;
+		to_first = m_tra_clock_state ? times(m_tra_rate, 2) : m_tra_rate;
 	}
 
 	m_tra_flags &= ~TRANSMIT_REGISTER_EMPTY;
 	m_tra_bit_count_transmitted = 0;
-	m_tra_bit_count = 0;
-	m_tra_register_data = 0;
 
-	auto const shift_in = [this] (unsigned bit)
-	{
-		m_tra_register_data = u16((m_tra_register_data << 1) | (bit & 1U));
-		++m_tra_bit_count;
-	};
-
-	for (int i = 0; i < m_df_start_bit_count; ++i)
-		shift_in(0);
-
-	for (int i = 0; i < m_df_word_length; ++i)
-		shift_in(byte >> i);
-
+	// the frame goes into the register first bit highest: the start bits
+	// (zeros), the data bits from the lowest, the parity bit, and the stop
+	// bits.  The clock presents each bit on a rising edge, so the line must
+	// be held high one bit longer than the stop bits for the last of them to
+	// last a whole bit time.
+	unsigned const word = m_df_word_length;
+	u32 frame = (word <= 8) ? (u32(bit_reversed[byte]) >> (8 - word)) : (u32(bit_reversed[byte]) << (word - 8));
+	unsigned count = unsigned(std::max(m_df_start_bit_count, 0)) + word;
+	int parity = -1;
 	switch (m_df_parity)
 	{
 	case PARITY_ODD:
-		shift_in(parity_table[byte] ^ 1U);
+		parity = parity_table[byte] ^ 1U;
 		break;
 	case PARITY_EVEN:
-		shift_in(parity_table[byte]);
+		parity = parity_table[byte];
 		break;
 	case PARITY_MARK:
-		shift_in(1);
+		parity = 1;
 		break;
 	case PARITY_SPACE:
-		shift_in(0);
+		parity = 0;
 		break;
 	default:
 		break;
 	}
-
-	// the clock presents each bit on a rising edge, so the line must be held
-	// high one bit longer than the stop bits for the last of them to last a
-	// whole bit time
+	if (parity >= 0)
+	{
+		frame = (frame << 1) | u32(parity);
+		++count;
+	}
 	if (m_df_stop_bit_count)
-		for (int i = 0; i <= m_df_stop_bit_count; ++i)
-			shift_in(1);
+	{
+		unsigned const high = unsigned(m_df_stop_bit_count) + 1;
+		frame = (frame << high) | ((1U << high) - 1U);
+		count += high;
+	}
+	m_tra_register_data = u16(frame);
+	m_tra_bit_count = u8(count);
 
 	if (to_first.is_never())
 		return;
@@ -608,7 +665,7 @@ void device_serial_interface::load_transmit_byte(u8 byte)
 	// bit included, and the timer waits for the frame's last edge only;
 	// else it fires on the first bit
 	if (!m_line_changes_only || !m_tra_line || !write_frame_ahead(device().machine().time() + to_first, 0))
-		m_tra_clock->arm(to_first, 0, m_tra_rate * 2);
+		m_tra_clock->arm(to_first, 0, times(m_tra_rate, 2));
 }
 
 void device_serial_interface::set_transmit_clock(int level)
@@ -711,7 +768,7 @@ void device_serial_interface::arm_next_transmit_change()
 	}
 	// the bit just after is on the timer's next edge already
 	if (edges > 1)
-		m_tra_clock->arm(times(m_tra_rate, 2 * edges), s32(next + 1), m_tra_rate * 2);
+		m_tra_clock->arm(times(m_tra_rate, 2 * edges), s32(next + 1), times(m_tra_rate, 2));
 }
 
 // The frame's changes from bit `from` on (0: its start bit, 1: the bits
@@ -722,27 +779,45 @@ void device_serial_interface::arm_next_transmit_change()
 // that ends quietly.
 bool device_serial_interface::write_frame_ahead(attotime const &start, int from)
 {
-	attotime const period = m_tra_rate * 2;
+	attotime const period = times(m_tra_rate, 2);
 	// the frame's changes, and the bit of each
 	std::span<serial_line::change, 16> const changes = m_tra_line->room_ahead();
 	u8 bits[16];
 	unsigned count = 0;
-	// (from the start bit, the line rests high before it)
-	int level = from ? transmit_register_bit(0) : 1;
 	if (!from && (m_tra_line->level_at(attotime::never) != 1 || m_tra_bit_count < 2))
 		return false;
-	// (each bit's edge one period after the one before, added up exactly)
-	attotime edge = start;
-	if (from)
-		edge += period;
-	for (int bit = from; bit < m_tra_bit_count && count < 16; ++bit, edge += period)
+	// the bits that differ from the one before them, first bit highest
+	// (from the start bit, the line rests high before it)
+	unsigned const bits_total = m_tra_bit_count;
+	u32 const data = m_tra_register_data;
+	u32 const before = (data >> 1) | (from ? 0U : (1U << (bits_total - 1)));
+	u32 differ = (data ^ before) & ((1U << (bits_total - from)) - 1U);
+	// bit n's edge n periods after the start bit's: for a period under a
+	// sixteenth of a second, n periods in the attoseconds and one carry
+	// into the seconds (the time's own arithmetic gives the same)
+	bool const plain = !period.seconds() && period.attoseconds() >= 0 && period.attoseconds() <= ATTOSECONDS_PER_SECOND / 16
+			&& start.seconds() >= 0 && start.seconds() < attotime::MAX_SECONDS;
+	while (differ && count < 16)
 	{
-		int const value = transmit_register_bit(bit);
-		if (value == level)
-			continue;
-		changes[count] = serial_line::change{ edge, value };
+		int const position = 31 - std::countl_zero(differ);
+		differ &= ~(1U << position);
+		unsigned const bit = bits_total - 1 - unsigned(position);
+		attotime edge;
+		if (plain)
+		{
+			attoseconds_t attoseconds = start.attoseconds() + period.attoseconds() * attoseconds_t(bit);
+			s32 seconds = start.seconds();
+			if (attoseconds >= ATTOSECONDS_PER_SECOND)
+			{
+				attoseconds -= ATTOSECONDS_PER_SECOND;
+				++seconds;
+			}
+			edge = attotime(seconds, attoseconds);
+		}
+		else
+			edge = start + times(period, bit);
+		changes[count] = serial_line::change{ edge, int((data >> position) & 1U) };
 		bits[count++] = u8(bit);
-		level = value;
 	}
 	bool const read = m_tra_line->write_ahead(count);
 	if (from)
@@ -786,7 +861,7 @@ void device_serial_interface::drive_rest_of_frame()
 		return;
 	}
 	attotime const now = device().machine().time();
-	attotime const period = m_tra_rate * 2;
+	attotime const period = times(m_tra_rate, 2);
 	if (cut_before_first_bit())
 		return;
 	// the first bit's edge passed, unseen or fired on: it left the clock high
@@ -819,7 +894,7 @@ bool device_serial_interface::cut_before_first_bit()
 	m_tra_line->cut_after(now.is_zero() ? now : (now - attotime(0, 1)));
 	m_tra_bits_ahead = 0;
 	m_tra_end_pending = false;
-	m_tra_clock->arm(m_tra_frame_start - now, 0, m_tra_rate * 2);
+	m_tra_clock->arm(m_tra_frame_start - now, 0, times(m_tra_rate, 2));
 	return true;
 }
 
@@ -842,7 +917,7 @@ bool device_serial_interface::catch_up_transmit()
 		return false;
 	attotime const expire = m_tra_clock->expire();
 	attotime const now = device().machine().time();
-	attotime const period = m_tra_rate * 2;
+	attotime const period = times(m_tra_rate, 2);
 	// bit (param - 1 - j) goes out on the edge j periods before the timer's;
 	// one on an edge that is now has not gone out yet
 	int pending = 1;
@@ -877,7 +952,7 @@ void device_serial_interface::resume_quiet_frame_end()
 		return;
 	}
 	// an edge that is now has not gone out yet: the timer fires on it
-	m_tra_clock->arm(m_tra_end_time - now, m_tra_end_param, m_tra_rate * 2);
+	m_tra_clock->arm(m_tra_end_time - now, m_tra_end_param, times(m_tra_rate, 2));
 }
 
 // Before a state is saved, the lazily timed clocks' counts and levels are

@@ -210,6 +210,9 @@ private:
 	// runs the changes written ahead that are due by `until` (those at
 	// `until` itself when including it), then times the first one left
 	void run_line_changes(attotime const &until, bool including);
+	// of those, the ones within a frame timed to its last sample, in one
+	// pass: how many it ran
+	unsigned run_changes_within_frame(serial_line &line, attotime const &until, bool including);
 	void arm_line_change_timer();
 	void arm_line_change_timer(attotime const &first);
 	bool has_line_changes() const { return read_line() && read_line()->unread(); }

@@ -6,7 +6,9 @@
 #include "input/inputdev.h"
 
 #include "emucore.h"
+#include "osdepend.h"
 #include "osdprint.h"
+#include "runtime/machine.h"
 
 #include <algorithm>
 #include <cstring>
@@ -133,6 +135,24 @@ input_device &input_manager::register_host_device(input_device_class devclass, s
 	if (!cls)
 		throw emu_fatalerror("Input: Cannot add %s: no such device class %d\n", std::string(name), int(devclass));
 	return cls->add_device(name, id, host_object);
+}
+
+bool input_manager::has_devices() const
+{
+	for (int devclass = DEVICE_CLASS_FIRST_VALID; devclass <= DEVICE_CLASS_LAST_VALID; ++devclass)
+		if (input_class const *const cls = class_for(devclass))
+			for (int index = 0; index <= cls->highest_index(); ++index)
+				if (cls->device(index))
+					return true;
+	return false;
+}
+
+bool input_manager::host_state_changes(u64 &count) const
+{
+	if (osd_interface *const osd = m_machine.osd_layer())
+		return osd->input_state_changes(count);
+	count = 0;
+	return !has_devices();
 }
 
 

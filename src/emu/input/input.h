@@ -47,6 +47,15 @@ public:
 
 	// registration by the host layer
 	input_device &register_host_device(input_device_class devclass, std::string_view name, std::string_view id, void *host_object) override;
+	// whether any class holds a device (they are added only while the
+	// machine starts)
+	bool has_devices() const;
+	// the number of times the devices' states have changed so far, as the
+	// host layer counts them; false when they cannot be counted.  A machine
+	// without devices has nothing that changes: none so far, always.  One
+	// without a host layer whose devices the program added itself cannot
+	// count them.
+	bool host_state_changes(u64 &count) const;
 
 	// moves devices to the indexes the controller configuration names
 	// ("mapdevice": device id text to controller text such as JOYCODE_2);

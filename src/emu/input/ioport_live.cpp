@@ -969,8 +969,7 @@ void ioport_manager::frame_update(frame_mode mode)
 	bool const contradictory = m_machine.options().joystick_contradictory();
 	u64 const setup = m_machine.input().setup_changes();
 	u64 host = 0;
-	osd_interface *const osd = m_machine.osd_layer();
-	bool const counted = !m_playback_stream && !m_record_stream && !menu_showing && osd && osd->input_state_changes(host);
+	bool const counted = !m_playback_stream && !m_record_stream && !menu_showing && m_machine.input().host_state_changes(host);
 	bool const same = counted && host == m_host_changes && setup == m_setup_changes
 			&& coin_impulse == m_coin_impulse && contradictory == m_joystick_contradictory && !m_menu_showing;
 	if (mode == frame_mode::SKIP_IF_QUIET && same && m_quiet_frames >= 2)

@@ -2,6 +2,7 @@
 // input types.
 
 #include "input/uiinput.h"
+#include "input/input.h"
 #include "input/ioport.h"
 
 #include "render/render.h"
@@ -21,7 +22,13 @@ void ui_input_manager::frame_update()
 	// an interface with no work this frame reads none of its types: they
 	// keep their states until it has work again
 	ui_manager const *const ui = m_machine.ui();
-	bool const read_types = !ui || ui->needs_frames();
+	bool read_types = !ui || ui->needs_frames();
+	// without host devices no type can be pressed: once all read released
+	// they stay so until something else sets their states
+	if (read_types && m_all_released && !m_machine.input().has_devices())
+		read_types = false;
+	if (read_types)
+		m_all_released = true;
 	ioport_manager &ports = m_machine.ioport();
 	for (int type = FIRST_TYPE; read_types && (type <= LAST_TYPE); ++type)
 	{
@@ -31,6 +38,8 @@ void ui_input_manager::frame_update()
 			// a type held across a reset stays ignored until let go
 			if (!pressed || m_press_state[type] != HELD)
 				m_press_state[type] = pressed ? PRESSED : RELEASED;
+			if (m_press_state[type] != RELEASED)
+				m_all_released = false;
 		}
 		else
 		{
@@ -268,6 +277,8 @@ bool ui_input_manager::pressed_repeat(int type, int speed)
 		bool const held = m_machine.ioport().type_pressed(type, 0);
 		m_press_state[type] = held ? PRESSED : RELEASED;
 		if (held)
+			m_all_released = false;
+		if (held)
 		{
 			m_next_repeat[type] += s64(speed) * tps / 60;
 			return true;
@@ -283,6 +294,7 @@ void ui_input_manager::clear_state()
 		m_press_state[type] = HELD;
 		m_next_repeat[type] = 0;
 	}
+	m_all_released = false;
 	m_events_start = 0;
 	m_events_end = 0;
 }

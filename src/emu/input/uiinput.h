@@ -112,6 +112,9 @@ private:
 	bool m_presses_enabled = true;
 	std::array<s64, IPT_COUNT> m_next_repeat{ };
 	std::array<u8, IPT_COUNT> m_press_state{ };
+	// every type read released at the last reading, and none was set
+	// otherwise since
+	bool m_all_released = false;
 	render_target *m_mouse_target = nullptr;
 	s32 m_mouse_x = -1;
 	s32 m_mouse_y = -1;

@@ -1071,6 +1071,37 @@ TEST_F(SerialTest, APortHandingFramesAheadPutsTheSameLineOutAtTheSameInstants)
 	EXPECT_TRUE(e().transmit_timer()->expire().is_never());
 }
 
+// Frames handed ahead across the turn of a second: each edge's time carries
+// into the seconds where the port timed at every edge crosses them too.
+// With a bit of 100 us, bytes loaded 250 us before the second put changes
+// on both sides of it, and a byte loaded just after it starts after it.
+TEST_F(SerialTest, FramesHandedAheadAcrossASecondPutOutTheSameInstants)
+{
+	std::vector<serial_test_port_device *> const senders = { &a(), &e() };
+	auto const each = [&] (auto const &action) { for (serial_test_port_device *port : senders) action(*port); };
+
+	attotime const second = attotime::from_seconds(1);
+	run_until(second - us(250));
+	each([] (auto &port) { for (u8 byte : { 0x5a, 0x00, 0xa5 }) port.queue_transmit_byte(byte); });
+	run_until(second + us(5000));
+	each([] (auto &port) { port.queue_transmit_byte(0x3c); });
+	run_until(second + us(8000));
+
+	std::sort(e().line.begin(), e().line.end(), [] (auto const &x, auto const &y) { return x.first < y.first; });
+	auto const line = changes(e().line);
+	EXPECT_EQ(changes(a().line), line);
+	EXPECT_EQ(b().received, f().received);
+	// the first frame's changes lie on both sides of the second
+	ASSERT_FALSE(line.empty());
+	EXPECT_LT(line.front().first, second);
+	EXPECT_GT(line.back().first, second);
+	std::vector<u8> bytes;
+	for (auto const &r : f().received)
+		bytes.push_back(r.second);
+	EXPECT_EQ((std::vector<u8>{ 0x5a, 0x00, 0xa5, 0x3c }), bytes);
+	EXPECT_LE(4, f().handed);
+}
+
 // A port handing frames ahead writes a byte's whole frame, start bit
 // included, when the byte is loaded, and its timer waits for the frame's
 // end.  Before that first bit goes out the frame may be saved, reset or cut

@@ -422,6 +422,57 @@ TEST(IoportQuietFrames, SkippingQuietFramesGivesWhatTheWholeUpdateGives)
 	EXPECT_FALSE(skipping.host_read[6]) << "quiet while A is held";
 }
 
+// A machine without a host layer (a program embedding it): with no host
+// device nothing can change, and quiet frames may skip; a device the
+// program registered itself changes uncounted, and every frame reads it.
+// Either way what changes comes through after quiet frames.
+TEST(IoportQuietFrames, WithoutAHostLayerOnlyAMachineWithoutDevicesSkipsItsUpdates)
+{
+	auto const ports = [] (port_definition_builder &b)
+	{
+		b.begin_port("KEYS");
+		b.alloc_field(IPT_KEYBOARD, 0x00, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+		b.alloc_field(IPT_KEYBOARD, 0x00, 0x02, "B");
+	};
+	for (bool const with_device : { false, true })
+	{
+		SCOPED_TRACE(with_device ? "a device the program registered" : "no host device");
+		vorn_test::scratch_folder folder;
+		emu_options options;
+		options.assign_value("cfg_directory", folder.file("cfg"), OPTION_PRIORITY_CMDLINE);
+		input_test::fake_device keyboard;
+		ioport_test::start_action const attach = [&] (device_t &device)
+		{
+			if (with_device)
+				keyboard.attach(device.machine(), DEVICE_CLASS_KEYBOARD, "Keyboard").add("A", ITEM_ID_A);
+		};
+		vorn_test::machine_builder const system(ioport_test::test_record(), options, ioport_test::port_devices({ { "dev", ports, attach } }));
+		std::unique_ptr<running_machine> const machine = system.start();
+		ASSERT_EQ(nullptr, machine->osd_layer());
+		machine->configuration().read_all_files();
+		ioport_manager &ioport = machine->ioport();
+		ioport_port &port = *ioport.port(":dev:KEYS");
+		auto const quiet_frames = [&]
+		{
+			int const before = keyboard.reads;
+			for (int frame = 0; frame < 5; frame++)
+				ioport.frame_update(ioport_manager::frame_mode::SKIP_IF_QUIET);
+			return keyboard.reads - before;
+		};
+
+		quiet_frames();
+		port.field(0x02)->set_value(1);
+		ioport.frame_update(ioport_manager::frame_mode::SKIP_IF_QUIET);
+		EXPECT_EQ(0x02u, port.read()) << "a value set from outside";
+		if (!with_device)
+			continue;
+		EXPECT_LE(5, quiet_frames()) << "the device is read every frame";
+		keyboard.state[ITEM_ID_A] = 1;
+		ioport.frame_update(ioport_manager::frame_mode::SKIP_IF_QUIET);
+		EXPECT_EQ(0x03u, port.read()) << "a key of the device, held after quiet frames";
+	}
+}
+
 TEST_F(IoportLive, AnImpulseLastsItsFramesPerPress)
 {
 	struct case_t
