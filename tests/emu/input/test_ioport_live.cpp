@@ -415,8 +415,12 @@ TEST(IoportQuietFrames, SkippingQuietFramesGivesWhatTheWholeUpdateGives)
 	for (int frame = 0; frame < FRAMES; ++frame)
 		EXPECT_TRUE(whole.host_read[frame]) << "frame " << frame;
 	for (int frame = 0; frame < FRAMES; ++frame)
+	{
 		if (script.count(frame))
+		{
 			EXPECT_TRUE(skipping.host_read[frame]) << "frame " << frame;
+		}
+	}
 	for (int frame = 62; frame < FRAMES; ++frame)
 		EXPECT_FALSE(skipping.host_read[frame]) << "frame " << frame;
 	EXPECT_FALSE(skipping.host_read[6]) << "quiet while A is held";
