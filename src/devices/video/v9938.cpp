@@ -478,6 +478,73 @@ void v99x8_device::write(offs_t offset, u8 data)
 	after_port_write();
 }
 
+// A run of bytes for the data port, taken as write takes each: while no
+// command runs and nobody asked for the lines on every write, a byte VRAM
+// already holds, or one landing nowhere, only moves the address on, and
+// while the lines due do not read VRAM a byte that changes it is stored in
+// place, none of it looking at the time.  The run ends before the first
+// byte that would have the lines caught up (or when VRAM is not stored in
+// place, whose stores others see); the picture is marked changed once for
+// the bytes stored, as a mark looked at only after the run.
+u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
+{
+	if ((offset & 3) != PORT_VRAM || m_command_step || m_catch_up_every_write)
+		return 0;
+	if (m_vram_in_place_stale) [[unlikely]]
+		find_vram_in_place();
+	u8 *const vram = m_vram_in_place;
+	if (!vram)
+		return 0;
+	bool const stores = !lines_due_read_vram();
+	bool changed = false;
+	u32 taken = 0;
+	if (!(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved())
+	{
+		// linear VRAM: the address, bank and size in locals
+		offs_t latch = m_address_latch;
+		u8 bank = m_cont_reg[R_VRAM_BANK];
+		bool const bank_moves = m_cont_reg[R_MODE0] & R0_M4M5;
+		offs_t const size = m_vram_size;
+		for (; taken < count; ++taken, data += step)
+		{
+			offs_t const address = (offs_t(bank) << 14) | latch;
+			u8 const byte = *data;
+			if (address < size && vram[address] != byte)
+			{
+				if (!stores)
+					break;
+				vram[address] = byte;
+				changed = true;
+			}
+			latch = (latch + 1) & ADDRESS_LATCH_MASK;
+			if (latch == 0 && bank_moves)
+				bank = (bank + 1) & 7;
+		}
+		m_address_latch = u16(latch);
+		m_cont_reg[R_VRAM_BANK] = bank;
+	}
+	else
+	{
+		for (; taken < count; ++taken, data += step)
+		{
+			offs_t const address = cpu_store_address();
+			if (address != NO_STORE && vram[address] != *data)
+			{
+				if (!stores)
+					break;
+				vram[address] = *data;
+				changed = true;
+			}
+			advance_address();
+		}
+	}
+	if (taken)
+		m_cmd_write_first = 0;
+	if (changed)
+		picture_changed();
+	return taken;
+}
+
 // What a write to the control, palette or register port changes that the
 // lines can see: an address set up for reading, when a command may write
 // the byte it fetches at once; a register given another value or a palette

@@ -124,6 +124,10 @@ public:
 	// the processor's ports (offset and 3)
 	u8 read(offs_t offset);
 	void write(offs_t offset, u8 data);
+	// a run of bytes for one port (write_run_handler): the data port takes
+	// them while each would take write's way that neither catches the lines
+	// up nor plans the line timer anew
+	u32 write_run(offs_t offset, u8 const *data, int step, u32 count);
 
 	// the interrupt output's level
 	int interrupt_state() const { return m_int_state; }

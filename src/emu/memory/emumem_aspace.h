@@ -411,6 +411,34 @@ public:
 		return marked;
 	}
 
+	int set_write_runs(offs_t start, offs_t end, write_run_handler const &run) override
+	{
+		// window by window, as for the quiet answers: only a device's own
+		// write handler takes a run entry
+		int marked = 0;
+		offs_t address = start & this->addrmask();
+		offs_t const last = end & this->addrmask();
+		for (;;)
+		{
+			offs_t wstart, wend;
+			write_type *handler;
+			m_target_write->lookup(address, wstart, wend, handler);
+			u32 const kinds = handler_entry::F_DISPATCH | handler_entry::F_UNITS | handler_entry::F_PASSTHROUGH | handler_entry::F_VIEW | handler_entry::F_UNMAP;
+			offs_t mstart = wstart, mend = wend;
+			if (!(handler->flags() & kinds) && !handler->memory_window(address, mstart, mend))
+				if (auto *const device_handler = dynamic_cast<handler_entry_write_address<Width, AddrShift> *>(handler))
+					if (!device_handler->has_write_run())
+					{
+						device_handler->set_write_run(run);
+						++marked;
+					}
+			if (wend >= last || wend < address)
+				break;
+			address = wend + 1;
+		}
+		return marked;
+	}
+
 	void set_install_target(handler_entry *rroot, handler_entry *wroot) override
 	{
 		m_target_read = rroot ? static_cast<read_type *>(rroot) : m_root_read;
