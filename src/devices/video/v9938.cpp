@@ -480,12 +480,15 @@ void v99x8_device::write(offs_t offset, u8 data)
 
 // A run of bytes for the data port, taken as write takes each: while no
 // command runs and nobody asked for the lines on every write, a byte VRAM
-// already holds, or one landing nowhere, only moves the address on, and
-// while the lines due do not read VRAM a byte that changes it is stored in
-// place, none of it looking at the time.  The run ends before the first
-// byte that would have the lines caught up (or when VRAM is not stored in
-// place, whose stores others see); the picture is marked changed once for
-// the bytes stored, as a mark looked at only after the run.
+// already holds, or one landing nowhere, only moves the address on, and a
+// byte that changes it is stored in place while the lines due do not read
+// VRAM, or while no line is due and the timer already fires on the next
+// line as a write plans it (then catching up and planning anew change
+// nothing, and no line passes before the timer ends the slice), none of it
+// looking at the time.  The run ends before the first byte that would have
+// the lines caught up or planned anew (or when VRAM is not stored in place,
+// whose stores others see); the picture is marked changed once for the
+// bytes stored, as a mark looked at only after the run.
 u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 {
 	if ((offset & 3) != PORT_VRAM || m_command_step || m_catch_up_every_write)
@@ -495,7 +498,9 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 	u8 *const vram = m_vram_in_place;
 	if (!vram)
 		return 0;
-	bool const stores = !lines_due_read_vram();
+	bool const settled = m_next_line_time >= m_timer_time
+			&& (m_next_line_time.is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
+	bool const stores = settled || !lines_due_read_vram();
 	bool changed = false;
 	u32 taken = 0;
 	if (!(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved())

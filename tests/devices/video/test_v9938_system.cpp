@@ -452,26 +452,20 @@ TEST(V9938System, OutputRunsLeaveWhatTheRoundsByteByByteLeave)
 			ASSERT_EQ(bytes.m->cpu.total_cycles(), runs.m->cpu.total_cycles()) << "at " << at.as_text(9);
 			ASSERT_EQ(memory(bytes.m->cpu.space(AS_PROGRAM), 0xe000, 0xe060), memory(runs.m->cpu.space(AS_PROGRAM), 0xe000, 0xe060)) << "at " << at.as_text(9);
 			ASSERT_EQ(0, runs.rows_differing_from(bytes)) << "at " << at.as_text(9);
-			if (step % 50 == 0)
-			{
-				ASSERT_EQ(memory(bytes.m->vdp.space(AS_DATA), 0, 0x4000), memory(runs.m->vdp.space(AS_DATA), 0, 0x4000)) << "at " << at.as_text(9);
-			}
+			// VRAM, the registers and the line timer's plan
+			ASSERT_TRUE(bytes.m->save_state() == runs.m->save_state()) << "at " << at.as_text(9);
 		}
 		EXPECT_EQ(bytes.levels, runs.levels);
-		EXPECT_EQ(bytes.m->save_state(), runs.m->save_state());
-		// the tap saw every byte one by one; unwatched, the runs took a
-		// good share of what they could: the bursts' bytes (one more burst
-		// may be under way) and the setup's two OTIR of 256 patterns
+		// the tap saw every byte one by one; the runs took a good share of
+		// what they could: the bursts' bytes (one more burst may be under
+		// way) and the setup's two OTIR of 256 patterns
 		address_space &ram = runs.m->cpu.space(AS_PROGRAM);
 		u64 const sent = ram.read_8(p.bursts) | (ram.read_8(p.bursts + 1) << 8);
 		EXPECT_LE(100u, sent);
 		EXPECT_EQ(0u, bytes.m->bytes_in_runs);
 		EXPECT_LE(sent * p.run_bytes, tapped);
 		EXPECT_GE((sent + 1) * p.run_bytes + 2 * 255, runs.m->bytes_in_runs);
-		if (!watched)
-		{
-			EXPECT_LT(sent * p.run_bytes / 2, runs.m->bytes_in_runs);
-		}
+		EXPECT_LT(sent * p.run_bytes / 2, runs.m->bytes_in_runs);
 	}
 }
 
