@@ -505,28 +505,38 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 	u32 taken = 0;
 	if (!(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved())
 	{
-		// linear VRAM: the address, bank and size in locals
-		offs_t latch = m_address_latch;
-		u8 bank = m_cont_reg[R_VRAM_BANK];
-		bool const bank_moves = m_cont_reg[R_MODE0] & R0_M4M5;
-		offs_t const size = m_vram_size;
-		for (; taken < count; ++taken, data += step)
+		// linear VRAM: stretches of consecutive addresses, each up to where
+		// the address latch wraps (a bitmap mode then carries into R#14)
+		while (taken < count)
 		{
-			offs_t const address = (offs_t(bank) << 14) | latch;
-			u8 const byte = *data;
-			if (address < size && vram[address] != byte)
+			offs_t const latch = m_address_latch;
+			offs_t const address = cpu_address();
+			u32 const stretch = std::min<u32>(count - taken, ADDRESS_LATCH_MASK + 1 - latch);
+			// the bytes that land in VRAM; the rest land nowhere
+			u32 const landing = (address < m_vram_size) ? std::min<u32>(stretch, m_vram_size - address) : 0;
+			u8 *const at = vram + address;
+			u32 done = 0;
+			for (; done < landing; ++done, data += step)
+				if (at[done] != *data)
+				{
+					if (!stores)
+						break;
+					at[done] = *data;
+					changed = true;
+				}
+			if (done == landing)
 			{
-				if (!stores)
-					break;
-				vram[address] = byte;
-				changed = true;
+				data += std::ptrdiff_t(step) * std::ptrdiff_t(stretch - landing);
+				done = stretch;
 			}
-			latch = (latch + 1) & ADDRESS_LATCH_MASK;
-			if (latch == 0 && bank_moves)
-				bank = (bank + 1) & 7;
+			taken += done;
+			offs_t const end = latch + done;
+			m_address_latch = u16(end & ADDRESS_LATCH_MASK);
+			if (end > ADDRESS_LATCH_MASK && (m_cont_reg[R_MODE0] & R0_M4M5))
+				m_cont_reg[R_VRAM_BANK] = (m_cont_reg[R_VRAM_BANK] + 1) & 7;
+			if (done < stretch)
+				break;
 		}
-		m_address_latch = u16(latch);
-		m_cont_reg[R_VRAM_BANK] = bank;
 	}
 	else
 	{
