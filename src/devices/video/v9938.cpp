@@ -395,6 +395,23 @@ void v99x8_device::find_vram_in_place()
 	m_vram_in_place_stale = false;
 	m_vram_in_place = nullptr;
 	address_space &vram = space(AS_DATA);
+	// the read side: one handler, the RAM, over the whole of VRAM
+	m_vram_reads_plain = false;
+	handler_entry const *reads = nullptr;
+	bool one_reader = true;
+	for (memory_entry const &entry : vram.dump_maps().first)
+	{
+		if (entry.start >= VRAM_END)
+			continue;
+		if (reads == nullptr)
+		{
+			reads = entry.entry;
+			one_reader = entry.start == 0 && reads->handler_name() == "memory@0";
+		}
+		else if (entry.entry != reads)
+			one_reader = false;
+	}
+	m_vram_reads_plain = reads && one_reader;
 	handler_entry const *front = nullptr;
 	for (memory_entry const &entry : vram.dump_maps().second)
 	{
@@ -476,6 +493,30 @@ void v99x8_device::write(offs_t offset, u8 data)
 	case PORT_REGISTER: register_port_w(data); break;
 	}
 	after_port_write();
+}
+
+// A run of reads of the data port, taken as read takes each: while no line
+// is due neither the catch-up before a read nor the one after it renders
+// any, and each read gives the byte read ahead and fetches the next, none
+// of it looking at the time.  The fetches are the run's only accesses
+// anyone could see: VRAM's read side must hold nothing but its RAM (no tap
+// or watchpoint).
+u32 v99x8_device::read_run(offs_t offset, u8 *data, int step, u32 count)
+{
+	if ((offset & 3) != PORT_VRAM || m_next_line_time < m_timer_time || machine().side_effects_disabled())
+		return 0;
+	if (m_vram_in_place_stale) [[unlikely]]
+		find_vram_in_place();
+	if (!m_vram_reads_plain)
+		return 0;
+	for (u32 i = 0; i < count; ++i, data += step)
+	{
+		*data = m_read_ahead;
+		m_read_ahead = cpu_fetch();
+	}
+	if (count)
+		m_cmd_write_first = 0;
+	return count;
 }
 
 // A run of bytes for the data port, taken as write takes each: while no

@@ -1177,6 +1177,12 @@ void address_space::apply_map_entry(address_map_entry &entry, read_or_write read
 					query.bind_by_tag();
 					set_quiet_queries(start, end, &query, nullptr);
 				}
+				if (entry.m_read_run)
+				{
+					read_run_handler run = entry.m_read_run;
+					run.bind_by_tag();
+					set_read_runs(start, end, run);
+				}
 			}
 		};
 		switch (data.bits)

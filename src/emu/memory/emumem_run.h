@@ -1,6 +1,6 @@
-// The run entry a device may offer for its writes: a processor's block
-// output instruction hands it a whole run of bytes for one address at once
-// instead of one call a byte.
+// The run entries a device may offer for its reads and writes: a
+// processor's block input or output instruction hands it a whole run of
+// bytes for one address at once instead of one call a byte.
 #pragma once
 
 #include "device/devdelegate.h"
@@ -16,3 +16,9 @@
 // many it took; the rest, from the first it leaves, are written one by one
 // as ever.  Returning 0 takes none.
 using write_run_handler = emu::device_delegate<u32 (offs_t offset, u8 const *data, int step, u32 count)>;
+
+// The same for reads (address_map_entry::run_r): the bytes read from that
+// offset one after another go to data[0], data[step], ...; the device takes
+// from the first on only the reads that, made now, would read what they
+// read at their own cycles and would be seen by nothing outside the device.
+using read_run_handler = emu::device_delegate<u32 (offs_t offset, u8 *data, int step, u32 count)>;

@@ -401,9 +401,10 @@ TEST(V9938System, WritesLeftForLaterLeaveWhatCatchingUpOnEveryWriteLeaves)
 	EXPECT_LE(ram.read_8(bursts::sprites), 32);
 }
 
-// The bursts' OTIR and OTDR handed to the data port as runs of bytes leave
-// every state, interrupt edge, processor cycle, VRAM byte and picture as the
-// same rounds made byte by byte, which a tap on the ports forces.  With the
+// The bursts' OTIR and OTDR handed to the data port as runs of bytes, and
+// INIR given its bytes as a run, leave every state, interrupt edge,
+// processor cycle, VRAM byte and picture as the same rounds made byte by
+// byte, which a tap on the ports forces.  With the
 // pixels watched the lines read VRAM, and a byte that changes it ends a run
 // while lines are due: the block bursts' first byte changes nothing, the
 // next ones do
@@ -417,10 +418,11 @@ TEST(V9938System, OutputRunsLeaveWhatTheRoundsByteByByteLeave)
 		u16 frames;
 		u16 bursts;
 		u64 run_bytes;          // a burst's output bytes after each block instruction's first
+		u64 read_run_bytes;     // and its input bytes
 	};
 	burst_program const programs[] = {
-		{ "vram_bursts", z80_program::vram_bursts, sizeof(z80_program::vram_bursts), z80_program::vram_bursts_labels::frames, z80_program::vram_bursts_labels::bursts, 20 },
-		{ "block_bursts", z80_program::block_bursts, sizeof(z80_program::block_bursts), z80_program::block_bursts_labels::frames, z80_program::block_bursts_labels::bursts, 62 } };
+		{ "vram_bursts", z80_program::vram_bursts, sizeof(z80_program::vram_bursts), z80_program::vram_bursts_labels::frames, z80_program::vram_bursts_labels::bursts, 20, 0 },
+		{ "block_bursts", z80_program::block_bursts, sizeof(z80_program::block_bursts), z80_program::block_bursts_labels::frames, z80_program::block_bursts_labels::bursts, 62, 15 } };
 	auto const memory = [] (address_space &space, offs_t from, offs_t to)
 	{
 		std::vector<u8> kept;
@@ -442,7 +444,9 @@ TEST(V9938System, OutputRunsLeaveWhatTheRoundsByteByByteLeave)
 				run->unwatch_pixels();
 		}
 		u64 tapped = 0;
-		bytes.m->cpu.space(AS_IO).install_write_tap(0xa0, 0xa3, 0, "every byte", tap_function<u8>([&tapped] (offs_t, u8 &, u8) { ++tapped; }));
+		u64 read_tapped = 0;
+		bytes.m->cpu.space(AS_IO).install_readwrite_tap(0xa0, 0xa3, 0, "every byte",
+				tap_function<u8>([&read_tapped] (offs_t, u8 &, u8) { ++read_tapped; }), tap_function<u8>([&tapped] (offs_t, u8 &, u8) { ++tapped; }));
 		for (int step = 1; step <= 150; step++)
 		{
 			attotime const at = drifting_writes::LOOK * step;
@@ -463,9 +467,16 @@ TEST(V9938System, OutputRunsLeaveWhatTheRoundsByteByByteLeave)
 		u64 const sent = ram.read_8(p.bursts) | (ram.read_8(p.bursts + 1) << 8);
 		EXPECT_LE(100u, sent);
 		EXPECT_EQ(0u, bytes.m->bytes_in_runs);
+		EXPECT_EQ(0u, bytes.m->bytes_read_in_runs);
 		EXPECT_LE(sent * p.run_bytes, tapped);
 		EXPECT_GE((sent + 1) * p.run_bytes + 2 * 255, runs.m->bytes_in_runs);
 		EXPECT_LT(sent * p.run_bytes / 2, runs.m->bytes_in_runs);
+		// the block bursts' INIR reads 16 names, 15 of which may come in a
+		// run: those made while no line is due (with the lines left to
+		// run in a batch, seldom)
+		EXPECT_LE(sent * p.read_run_bytes, read_tapped);
+		EXPECT_GE((sent + 1) * p.read_run_bytes, runs.m->bytes_read_in_runs);
+		EXPECT_EQ(p.read_run_bytes != 0, runs.m->bytes_read_in_runs != 0);
 	}
 }
 

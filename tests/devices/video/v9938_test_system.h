@@ -42,7 +42,8 @@ struct settings
 	// called with every level the chip drives its interrupt output to
 	std::function<void (int)> interrupt_probe;
 	// the ports are told apart by their low byte alone, and the data port
-	// takes runs of bytes from OTIR and OTDR (the chip's run entry)
+	// takes runs of bytes from OTIR and OTDR and gives them to INIR and
+	// INDR (the chip's run entries)
 	bool port_runs = false;
 };
 inline settings next_settings;
@@ -115,6 +116,12 @@ struct machine
 				bytes_in_runs += taken;
 				return taken;
 			}, "vdp_run"));
+		if (s.port_runs)
+			cpu.space(AS_IO).set_read_runs(0x00a0, 0x00a3, read_run_handler([this] (offs_t port, u8 *data, int step, u32 count) {
+				u32 const taken = vdp.read_run(port, data, step, count);
+				bytes_read_in_runs += taken;
+				return taken;
+			}, "vdp_read_run"));
 		running.save().set_registration_open(false);
 		config.root_device().reset_with_children();
 	}
@@ -186,8 +193,9 @@ struct machine
 
 	// the log comes first: the machine logs while it starts
 	std::vector<std::string> log;
-	// the bytes the chip took in runs
+	// the bytes the chip took and gave in runs
 	u64 bytes_in_runs = 0;
+	u64 bytes_read_in_runs = 0;
 	emu_options options;
 	machine_config config;
 	std::unique_ptr<running_machine> running_owner;

@@ -79,6 +79,15 @@ public:
 		writes += taken;
 		return taken;
 	}
+	// and for its reads: each byte the offset plus the count of reads
+	u32 reg_read_run(offs_t offset, u8 *data, int step, u32 count)
+	{
+		u32 const taken = std::min(count, run_takes);
+		for (u32 i = 0; i < taken; ++i)
+			data[std::ptrdiff_t(step) * i] = u8(offset + reads++);
+		run_offsets.push_back(offset);
+		return taken;
+	}
 	u32 run_takes = ~u32(0);
 	std::vector<u8> run_bytes;
 	std::vector<offs_t> run_offsets;
@@ -87,6 +96,7 @@ public:
 	offs_t last_write_offset = ~offs_t(0);
 	u8 last_write_data = 0;
 	int writes = 0;
+	u32 reads = 0;             // the bytes given by read runs
 
 private:
 	compact_rom_entry const *m_roms = g_roms;

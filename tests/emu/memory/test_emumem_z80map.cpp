@@ -21,7 +21,8 @@ namespace {
 // io:      8 address bits; 00 control (bit 0 ROM off, bit 1 view slot 1,
 //          bit 2 view slot 0), 10-1f the device's registers, 20 a latch,
 //          40-41 the device's registers again, which it answers for
-//          (whether an access would be quiet) and whose writes take runs,
+//          (whether an access would be quiet) and which take and give
+//          runs,
 //          mirrored at 42-43,
 //          80-ff silent; unmapped reads give all ones
 struct z80_map
@@ -55,7 +56,7 @@ struct z80_map
 								.w(emu::write_delegate_p<u8>([this] (u8 data) { latch = data; }, "z80_map::latch_w"));
 						map(0x40, 0x41).mirror(0x02).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write))
 								.quiet_r(VORN_FUNC(test_mem_device::reg_read_quiet)).quiet_w(VORN_FUNC(test_mem_device::reg_write_quiet))
-								.run_w(VORN_FUNC(test_mem_device::reg_write_run));
+								.run_r(VORN_FUNC(test_mem_device::reg_read_run)).run_w(VORN_FUNC(test_mem_device::reg_write_run));
 						map(0x80, 0xff).noprw();
 					} } });
 		view = std::make_unique<memory_view>(tm->device(), "view");
@@ -253,11 +254,11 @@ TEST(MemoryZ80Machine, QuietAnswersComeFromTheDevicesOwnHandlers)
 	EXPECT_EQ(0u, m.tm->reference_errors());
 }
 
-// A run of bytes for one port reaches the device's run entry where the map
-// declared one, at every mirror, with the offset the device's handler gives
+// A run of bytes for one port, written or read, reaches the device's run
+// entry where the map declared one, at every mirror, with the offset the device's handler gives
 // it, and as far as the device takes it; every other port (the same
 // registers without the entry, a latch, a silent or unmapped port) and a
-// port with a write tap before it (which must see each byte) take none.  A
+// port with a tap before it (which must see each byte) take none.  A
 // run from memory finds its bytes in place where a piece of plain memory
 // holds them, with the bytes to the piece's end or start (a bank's window
 // is reached through its handler).
@@ -300,6 +301,25 @@ TEST(MemoryZ80Machine, RunsReachTheDevicesRunEntryAlone)
 	tap.remove();
 	check({ { 0x41, 5 }, { 0x43, 5 } }, "the tap gone");
 
+	// runs of reads the same way, into the bytes in the step's direction
+	auto const check_reads = [&] (std::vector<port_case> const &cases, char const *when)
+	{
+		for (port_case const &c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << when << ", port " << std::hex << c.port);
+			u8 into[5] = { 0, 0, 0, 0, 0 };
+			device.run_offsets.clear();
+			device.reads = 0;
+			EXPECT_EQ(c.taken, ports.read_run_through_handler(c.port | 0x300, into + 4, -1, 5));
+			for (u32 i = 0; i < 5; i++)
+				EXPECT_EQ((i < c.taken) ? u8((c.port & 1) + i) : 0, into[4 - i]) << i;
+		}
+	};
+	check_reads({ { 0x40, 5 }, { 0x43, 5 }, { 0x10, 0 }, { 0x20, 0 }, { 0x30, 0 }, { 0x90, 0 } }, "as mapped");
+	memory_passthrough_handler read_tap = m.io().install_read_tap(0x41, 0x41, 0x02, "watch", [] (offs_t, u8 &, u8) { });
+	check_reads({ { 0x40, 5 }, { 0x41, 0 }, { 0x43, 0 } }, "a read tap before 41");
+	read_tap.remove();
+
 	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> data;
 	m.program().specific(data);
 	// the first access after a change finds the plain pieces again
@@ -325,11 +345,16 @@ TEST(MemoryZ80Machine, RunsReachTheDevicesRunEntryAlone)
 			EXPECT_EQ(c.units, units);
 		}
 	}
+	// the write side: RAM under the ROM
+	u32 write_units = 0;
+	EXPECT_EQ(m.ram + 0x10, data.write_run_in_place(0x0010, 1, write_units));
+	EXPECT_EQ(0x0ff0u, write_units);
 	// the view's device slot is no plain memory
 	m.io().write_8(0x00, 0x02);
 	data.read_byte(0xc010);
 	u32 units = 0;
 	EXPECT_EQ(nullptr, data.read_run_in_place(0xc010, 1, units));
+	EXPECT_EQ(nullptr, data.write_run_in_place(0xc010, 1, units));
 	EXPECT_EQ(0u, m.tm->reference_errors());
 }
 

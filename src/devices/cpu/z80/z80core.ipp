@@ -1887,38 +1887,54 @@ u32 z80_engine<Host>::port_rounds(u8 &value)
 	constexpr int to_access = int(z80_detail::cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
 	constexpr int repeat_owed = int(z80_detail::cycles_ex[Op]);
 	// a whole round as its accesses and what it owes leave the counters:
-	// the last, and one that repeats after its five internal T-states
-	constexpr int last_cost = std::max(owed, to_access + 4);
+	// the last (an input's write takes its last three T-states), and one
+	// that repeats after its five internal T-states
+	constexpr int last_cost = Input ? owed : std::max(owed, to_access + 4);
 	constexpr int repeat_cost = last_cost + std::max(repeat_owed, 5);
 	// each round counts B down from where it is (not 0: this round repeated)
 	u8 const b_before = m_bc.b.h;
 	u32 const prvpc = m_prvpc.d;
 	m_prvpc.d = pc;
 	forget_loop();
-	// output rounds whose bytes lie in one piece of plain memory are handed
-	// to the port's handler as one run when it takes them at once; a round
+	// rounds whose bytes lie in one piece of plain memory are handed to
+	// the port's handler as one run when it takes them at once; a round
 	// made one by one comes between two runs
-	bool runs = !Input && host().bus_port_runs_possible();
+	bool runs = host().bus_port_runs_possible();
 	bool run_now = runs;
 	for (;;)
 	{
 		u8 first, second;
 		if (m_icount <= m_attention_icount || !host().bus_instruction_in_place(pc, first, second) || first != 0xed || second != op)
 			break;
-		if (!Input && run_now)
+		if (run_now)
 		{
 			run_now = false;
 			u32 units;
-			if (u8 const *const data = host().bus_memory_run_in_place(m_hl.w.l, step, units))
+			u8 const *data;
+			if constexpr (Input)
+				data = host().bus_memory_write_run_in_place(m_hl.w.l, step, units);
+			else
+				data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
+			if (data)
 			{
 				// the rounds the slice still starts, each with more
-				// T-states left than the count that calls for attention
+				// T-states left than the count that calls for attention;
+				// the bytes stored stop short of the instruction itself
 				int const start = m_icount;
 				u32 const slice_rounds = u32((s64(start) - m_attention_icount - 1) / repeat_cost) + 1;
-				u32 const count = std::min({ u32(m_bc.b.h), slice_rounds, units });
-				u32 const taken = (count > 1) ? host().bus_write_port_run(u16(((m_bc.b.h - 1) << 8) | m_bc.b.l), data, step, count) : 0;
-				if (count > 1 && !taken)
-					runs = false;
+				u32 count = std::min({ u32(m_bc.b.h), slice_rounds, units });
+				if constexpr (Input)
+					count = std::min({ count, u32(u16((pc - m_hl.w.l) * step)), u32(u16((pc + 1 - m_hl.w.l) * step)) });
+				u32 taken = 0;
+				if (count > 1)
+				{
+					if constexpr (Input)
+						taken = host().bus_read_port_run(m_bc.w.l, const_cast<u8 *>(data), step, count);
+					else
+						taken = host().bus_write_port_run(u16(((m_bc.b.h - 1) << 8) | m_bc.b.l), data, step, count);
+					if (!taken)
+						runs = false;
+				}
 				if (taken)
 				{
 					// the counters, HL and B as the last round taken

@@ -1236,11 +1236,12 @@ TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
 	EXPECT_GT(10, cpu.opcode_reads);
 }
 
-// OTIR and OTDR whose port takes runs of bytes: after any budget the
-// T-states, registers, R, WZ and flags, and every byte with the port it
-// reached, are those of the rounds made one by one, whether the port takes
-// whole runs, part of each or none
-TEST(Z80Block, OutputRunsHaveTheSameOutcome)
+// OTIR and OTDR whose port takes runs of bytes, and INIR and INDR whose
+// port gives them: after any budget the T-states, registers, R, WZ and
+// flags, memory, and every byte with the port it came through, are those of
+// the rounds made one by one, whether the port takes whole runs, part of
+// each or none
+TEST(Z80Block, PortRunsHaveTheSameOutcome)
 {
 	struct scenario
 	{
@@ -1262,6 +1263,13 @@ TEST(Z80Block, OutputRunsHaveTheSameOutcome)
 		{ "OTIR across the top of memory", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0xffd0, 0x8098, 0x10000, false },
 		{ "OTDR across the bottom of memory", { 0xed, 0xbb, 0x3c, 0x18, 0xfd }, 0x0020, 0x8098, 0x10000, false },
 		{ "OTIR with an interrupt due", { 0xfb, 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x6098, 0x10000, true, 0x1001 },
+		{ "INIR, whole runs", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x5000, 0x4298, 0x10000, false },
+		{ "INDR, whole runs", { 0xed, 0xba, 0x3c, 0x18, 0xfd }, 0x50ff, 0x8010, 0x10000, false },
+		{ "INIR, three bytes of a run", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x5000, 0xc198, 3, false },
+		{ "INIR, no run given", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x5000, 0x5098, 0, false },
+		{ "INIR up to its own opcode", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x0fc0, 0x8098, 0x10000, false },
+		{ "INDR down to its own opcode", { 0xed, 0xba, 0x3c, 0x18, 0xfd }, 0x1040, 0x8098, 0x10000, false },
+		{ "INIR across the top of memory", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0xffd0, 0x8098, 0x10000, false },
 	};
 	std::vector<int> const budgets = { 1, 20, 21, 22, 37, 100, 1000, 4000, 9000 };
 	for (scenario const &sc : scenarios)
@@ -1289,11 +1297,26 @@ TEST(Z80Block, OutputRunsHaveTheSameOutcome)
 			cpu->m_irq_state = sc.irq;
 			auto *const bytes = &sent[host++];
 			cpu->port_writer = [bytes] (u16 port, u8 data) { bytes->emplace_back(port, data); };
+			// the n-th byte read through a port
+			cpu->port_reader = [bytes] (u16 port) { u8 const data = u8(port * 7 + bytes->size() * 3); bytes->emplace_back(port, data); return data; };
 		}
 		pair.unseen.port_run = [bytes = &sent[1], &in_runs, takes = sc.takes] (u16 port, u8 const *data, int step, u32 count) {
 			u32 const taken = std::min(count, takes);
 			for (u32 i = 0; i < taken; ++i)
 				bytes->emplace_back(u16(port - 0x100 * i), data[std::ptrdiff_t(step) * i]);
+			in_runs += taken;
+			return taken;
+		};
+		// each round's port is BC before B counts down
+		pair.unseen.port_read_run = [bytes = &sent[1], &in_runs, takes = sc.takes] (u16 port, u8 *data, int step, u32 count) {
+			u32 const taken = std::min(count, takes);
+			for (u32 i = 0; i < taken; ++i)
+			{
+				u16 const at = u16(port - 0x100 * i);
+				u8 const byte = u8(at * 7 + bytes->size() * 3);
+				data[std::ptrdiff_t(step) * i] = byte;
+				bytes->emplace_back(at, byte);
+			}
 			in_runs += taken;
 			return taken;
 		};

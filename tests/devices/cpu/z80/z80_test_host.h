@@ -129,8 +129,16 @@ public:
 	// a run of bytes for one port goes to port_run when there is one, as
 	// far as it takes them; memory is one piece of plain memory to an
 	// unrecorded run
-	bool bus_port_runs_possible() const { return bool(port_run); }
-	u32 bus_write_port_run(u16 port, u8 const *data, int step, u32 count) { return port_run(port, data, step, count); }
+	bool bus_port_runs_possible() const { return port_run || port_read_run; }
+	u32 bus_write_port_run(u16 port, u8 const *data, int step, u32 count) { return port_run ? port_run(port, data, step, count) : 0; }
+	u32 bus_read_port_run(u16 port, u8 *data, int step, u32 count) { return port_read_run ? port_read_run(port, data, step, count) : 0; }
+	u8 *bus_memory_write_run_in_place(u16 address, int step, u32 &units)
+	{
+		if (record)
+			return nullptr;
+		units = (step > 0) ? 0x10000u - address : address + 1u;
+		return &memory[address];
+	}
 	u8 const *bus_memory_run_in_place(u16 address, int step, u32 &units) const
 	{
 		if (record)
@@ -190,6 +198,7 @@ public:
 	std::function<void (u16, u8)> port_writer;
 	std::function<bool (u16 port, u8 data, bool write)> port_repeats;
 	std::function<u32 (u16 port, u8 const *data, int step, u32 count)> port_run;
+	std::function<u32 (u16 port, u8 *data, int step, u32 count)> port_read_run;
 	u32 ports_generation = 0;    // a change of what serves the ports
 	std::vector<bus_event> events;
 	std::vector<std::string> log;
