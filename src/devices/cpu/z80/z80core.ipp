@@ -1910,9 +1910,10 @@ u32 z80_engine<Host>::port_rounds(u8 &value)
 		{
 			run_now = false;
 			u32 units;
+			u8 *stored = nullptr;
 			u8 const *data;
 			if constexpr (Input)
-				data = host().bus_memory_write_run_in_place(m_hl.w.l, step, units);
+				data = stored = host().bus_memory_write_run_in_place(m_hl.w.l, step, units);
 			else
 				data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
 			if (data)
@@ -1929,7 +1930,7 @@ u32 z80_engine<Host>::port_rounds(u8 &value)
 				if (count > 1)
 				{
 					if constexpr (Input)
-						taken = host().bus_read_port_run(m_bc.w.l, const_cast<u8 *>(data), step, count);
+						taken = host().bus_read_port_run(m_bc.w.l, stored, step, count);
 					else
 						taken = host().bus_write_port_run(u16(((m_bc.b.h - 1) << 8) | m_bc.b.l), data, step, count);
 					if (!taken)
