@@ -395,6 +395,23 @@ void v99x8_device::find_vram_in_place()
 	m_vram_in_place_stale = false;
 	m_vram_in_place = nullptr;
 	address_space &vram = space(AS_DATA);
+	// the read side: one handler, the RAM, over the whole of VRAM
+	m_vram_reads_plain = false;
+	handler_entry const *reads = nullptr;
+	bool one_reader = true;
+	for (memory_entry const &entry : vram.dump_maps().first)
+	{
+		if (entry.start >= VRAM_END)
+			continue;
+		if (reads == nullptr)
+		{
+			reads = entry.entry;
+			one_reader = entry.start == 0 && reads->handler_name() == "memory@0";
+		}
+		else if (entry.entry != reads)
+			one_reader = false;
+	}
+	m_vram_reads_plain = reads && one_reader;
 	handler_entry const *front = nullptr;
 	for (memory_entry const &entry : vram.dump_maps().second)
 	{
@@ -476,6 +493,112 @@ void v99x8_device::write(offs_t offset, u8 data)
 	case PORT_REGISTER: register_port_w(data); break;
 	}
 	after_port_write();
+}
+
+// A run of reads of the data port, taken as read takes each: while no line
+// is due neither the catch-up before a read nor the one after it renders
+// any, and each read gives the byte read ahead and fetches the next, none
+// of it looking at the time.  The fetches are the run's only accesses
+// anyone could see: VRAM's read side must hold nothing but its RAM (no tap
+// or watchpoint).
+u32 v99x8_device::read_run(offs_t offset, u8 *data, int step, u32 count)
+{
+	if ((offset & 3) != PORT_VRAM || m_next_line_time < m_timer_time || machine().side_effects_disabled())
+		return 0;
+	if (m_vram_in_place_stale) [[unlikely]]
+		find_vram_in_place();
+	if (!m_vram_reads_plain)
+		return 0;
+	for (u32 i = 0; i < count; ++i, data += step)
+	{
+		*data = m_read_ahead;
+		m_read_ahead = cpu_fetch();
+	}
+	if (count)
+		m_cmd_write_first = 0;
+	return count;
+}
+
+// A run of bytes for the data port, taken as write takes each: while no
+// command runs and nobody asked for the lines on every write, a byte VRAM
+// already holds, or one landing nowhere, only moves the address on, and a
+// byte that changes it is stored in place while the lines due do not read
+// VRAM, or while no line is due and the timer already fires on the next
+// line as a write plans it (then catching up and planning anew change
+// nothing, and no line passes before the timer ends the slice), none of it
+// looking at the time.  The run ends before the first byte that would have
+// the lines caught up or planned anew (or when VRAM is not stored in place,
+// whose stores others see); the picture is marked changed once for the
+// bytes stored, as a mark looked at only after the run.
+u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
+{
+	if ((offset & 3) != PORT_VRAM || m_command_step || m_catch_up_every_write)
+		return 0;
+	if (m_vram_in_place_stale) [[unlikely]]
+		find_vram_in_place();
+	u8 *const vram = m_vram_in_place;
+	if (!vram)
+		return 0;
+	bool const settled = m_next_line_time >= m_timer_time
+			&& (m_next_line_time.is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
+	bool const stores = settled || !lines_due_read_vram();
+	bool changed = false;
+	u32 taken = 0;
+	if (!(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved())
+	{
+		// linear VRAM: stretches of consecutive addresses, each up to where
+		// the address latch wraps (a bitmap mode then carries into R#14)
+		while (taken < count)
+		{
+			offs_t const latch = m_address_latch;
+			offs_t const address = cpu_address();
+			u32 const stretch = std::min<u32>(count - taken, ADDRESS_LATCH_MASK + 1 - latch);
+			// the bytes that land in VRAM; the rest land nowhere
+			u32 const landing = (address < m_vram_size) ? std::min<u32>(stretch, m_vram_size - address) : 0;
+			u8 *const at = vram + address;
+			u32 done = 0;
+			for (; done < landing; ++done, data += step)
+				if (at[done] != *data)
+				{
+					if (!stores)
+						break;
+					at[done] = *data;
+					changed = true;
+				}
+			if (done == landing)
+			{
+				data += std::ptrdiff_t(step) * std::ptrdiff_t(stretch - landing);
+				done = stretch;
+			}
+			taken += done;
+			offs_t const end = latch + done;
+			m_address_latch = u16(end & ADDRESS_LATCH_MASK);
+			if (end > ADDRESS_LATCH_MASK && (m_cont_reg[R_MODE0] & R0_M4M5))
+				m_cont_reg[R_VRAM_BANK] = (m_cont_reg[R_VRAM_BANK] + 1) & 7;
+			if (done < stretch)
+				break;
+		}
+	}
+	else
+	{
+		for (; taken < count; ++taken, data += step)
+		{
+			offs_t const address = cpu_store_address();
+			if (address != NO_STORE && vram[address] != *data)
+			{
+				if (!stores)
+					break;
+				vram[address] = *data;
+				changed = true;
+			}
+			advance_address();
+		}
+	}
+	if (taken)
+		m_cmd_write_first = 0;
+	if (changed)
+		picture_changed();
+	return taken;
 }
 
 // What a write to the control, palette or register port changes that the

@@ -124,6 +124,13 @@ public:
 	// the processor's ports (offset and 3)
 	u8 read(offs_t offset);
 	void write(offs_t offset, u8 data);
+	// a run of bytes for one port (write_run_handler): the data port takes
+	// them while each would take write's way that neither catches the lines
+	// up nor plans the line timer anew
+	u32 write_run(offs_t offset, u8 const *data, int step, u32 count);
+	// a run of reads of one port (read_run_handler): the data port gives
+	// them while no line is due
+	u32 read_run(offs_t offset, u8 *data, int step, u32 count);
 
 	// the interrupt output's level
 	int interrupt_state() const { return m_int_state; }
@@ -392,6 +399,8 @@ private:
 	// looked for again after every change of the space (a debugger's
 	// watchpoint, a script's tap)
 	u8 *m_vram_in_place = nullptr;
+	// VRAM's read side holds nothing but its RAM: no tap sees a fetch
+	bool m_vram_reads_plain = false;
 	bool m_vram_in_place_stale = true;
 	util::notifier_subscription m_vram_changes;
 	step_func m_command_step = nullptr;

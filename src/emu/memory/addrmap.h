@@ -103,6 +103,34 @@ public:
 		return *this;
 	}
 
+	// the device's run entries for the entry's writes and reads
+	// (emumem_run.h): a
+	// member function of the map's device, or of the device the tag names,
+	// or a delegate made elsewhere
+	template <class C>
+	address_map_entry &run_w(u32 (C::*func)(offs_t, u8 const *, int, u32), char const *name, char const *tag = nullptr)
+	{
+		m_write_run = write_run_handler(*m_devbase, tag, func, name);
+		return *this;
+	}
+	address_map_entry &run_w(write_run_handler run)
+	{
+		m_write_run = std::move(run);
+		return *this;
+	}
+	// the same for the entry's reads
+	template <class C>
+	address_map_entry &run_r(u32 (C::*func)(offs_t, u8 *, int, u32), char const *name, char const *tag = nullptr)
+	{
+		m_read_run = read_run_handler(*m_devbase, tag, func, name);
+		return *this;
+	}
+	address_map_entry &run_r(read_run_handler run)
+	{
+		m_read_run = std::move(run);
+		return *this;
+	}
+
 	address_map_entry &rom() { m_read.handlertype = map_handler_kind::rom; return *this; }
 	address_map_entry &ram() { m_read.handlertype = m_write.handlertype = map_handler_kind::ram; return *this; }
 	address_map_entry &readonly() { m_read.handlertype = map_handler_kind::ram; return *this; }
@@ -163,6 +191,8 @@ public:
 	u16 m_flags = 0;
 	quiet_read_query m_quiet_read;
 	quiet_write_query m_quiet_write;
+	write_run_handler m_write_run;
+	read_run_handler m_read_run;
 	map_handler_data m_read;
 	map_handler_data m_write;
 	char const *m_share = nullptr;

@@ -1161,6 +1161,12 @@ void address_space::apply_map_entry(address_map_entry &entry, read_or_write read
 					query.bind_by_tag();
 					set_quiet_queries(start, end, nullptr, &query);
 				}
+				if (entry.m_write_run)
+				{
+					write_run_handler run = entry.m_write_run;
+					run.bind_by_tag();
+					set_write_runs(start, end, run);
+				}
 			}
 			else
 			{
@@ -1170,6 +1176,12 @@ void address_space::apply_map_entry(address_map_entry &entry, read_or_write read
 					quiet_read_query query = entry.m_quiet_read;
 					query.bind_by_tag();
 					set_quiet_queries(start, end, &query, nullptr);
+				}
+				if (entry.m_read_run)
+				{
+					read_run_handler run = entry.m_read_run;
+					run.bind_by_tag();
+					set_read_runs(start, end, run);
 				}
 			}
 		};

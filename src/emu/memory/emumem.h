@@ -9,6 +9,7 @@
 #include "device/devdelegate.h"
 #include "notifier.h"
 #include "memory/emumem_quiet.h"
+#include "memory/emumem_run.h"
 
 #include <functional>
 #include <map>
@@ -414,6 +415,11 @@ public:
 	// a handler with F_QUIET: whether a read of the address made now would
 	// change nothing and give the data (quiet_read_query); false for others
 	virtual bool read_repeats_quietly(offs_t address, uX data) const { return false; }
+	// a run of units read from the address one after another into data[0],
+	// data[step], ..., as far as the device behind the handler takes them
+	// at once (read_run_handler): how many it took from the first.  A tap,
+	// a passthrough and every handler without a device's run entry take none
+	virtual u32 read_run(offs_t address, uX *data, int step, u32 count) const { return 0; }
 };
 
 // Base of every write handler of one bus layout.
@@ -430,6 +436,11 @@ public:
 	// made now would change nothing (quiet_write_query); false for others
 	virtual bool write_repeats_quietly(offs_t address, uX data) const { return false; }
 	virtual u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const = 0;
+	// a run of units written to the address one after another (data[0],
+	// data[step], ...), as far as the device behind the handler takes them
+	// at once (write_run_handler): how many it took from the first.  A tap,
+	// a passthrough and every handler without a device's run entry take none
+	virtual u32 write_run(offs_t address, uX const *data, int step, u32 count) const { return 0; }
 };
 
 
@@ -911,6 +922,11 @@ public:
 	// answers (address_map_entry::quiet_r and quiet_w); returns how many
 	// handlers took one
 	virtual int set_quiet_queries(offs_t start, offs_t end, quiet_read_query const *read, quiet_write_query const *write) = 0;
+	// gives the device write handlers that serve [start, end] their
+	// device's run entry (address_map_entry::run_w); returns how many
+	// handlers took it
+	virtual int set_write_runs(offs_t start, offs_t end, write_run_handler const &run) = 0;
+	virtual int set_read_runs(offs_t start, offs_t end, read_run_handler const &run) = 0;
 	virtual std::pair<void const *, void const *> dispatch_tables() const = 0;
 
 	// accessor objects for processor cores
@@ -1385,6 +1401,64 @@ public:
 			handler = write_handler_after_change(address);
 		asked = (handler->flags() & handler_entry::F_QUIET) ? handler : nullptr;
 		handler->write_data(address, data, ~uX(0));
+	}
+	// a run of units written to one address through its handler, each as
+	// write_through_handler would write it, as far as the handler's device
+	// takes them at once (handler_entry_write::write_run): how many it took
+	// from the first, the rest left to write_through_handler
+	u32 write_run_through_handler(offs_t address, uX const *data, int step, u32 count) const
+	{
+		address &= m_addrmask;
+		write_type const *handler;
+		if (write_type *const *const handlers = m_handler_write) [[likely]]
+			handler = handlers[address];
+		else
+			handler = write_handler_after_change(address);
+		return handler->write_run(address, data, step, count);
+	}
+	// the same for a run of reads (handler_entry_read::read_run)
+	u32 read_run_through_handler(offs_t address, uX *data, int step, u32 count) const
+	{
+		address &= m_addrmask;
+		read_type const *handler;
+		if (read_type *const *const handlers = m_handler_read) [[likely]]
+			handler = handlers[address];
+		else
+			handler = read_handler_after_change(address);
+		return handler->read_run(address, data, step, count);
+	}
+	// the address bits the space tells apart
+	offs_t addrmask() const { return m_addrmask; }
+	// where the unit at the address is written in place when its piece is
+	// plain memory, with how many units of the piece lie from it on in the
+	// direction of the step, itself counted; null when it is not
+	template <bool Masked = true>
+	[[gnu::always_inline]] uX *write_run_in_place(offs_t address, int step, u32 &units) const
+	{
+		if (Masked)
+			address &= m_addrmask;
+		uX *const memory = m_memory_write[(address >> MEMORY_SHIFT) & m_memory_mask];
+		if (!memory)
+			return nullptr;
+		offs_t const unit = (address & MEMORY_ENTRY_MASK) >> UNIT_SHIFT;
+		units = (step > 0) ? u32((MEMORY_ENTRY_MASK >> UNIT_SHIFT) - unit + 1) : u32(unit + 1);
+		return memory + unit;
+	}
+	// where the unit at the address lies when its piece is plain memory,
+	// with how many units of the piece lie from it on in the direction of
+	// the step (+1 or -1), the unit itself counted; null when the piece is
+	// not plain memory
+	template <bool Masked = true>
+	[[gnu::always_inline]] uX const *read_run_in_place(offs_t address, int step, u32 &units) const
+	{
+		if (Masked)
+			address &= m_addrmask;
+		uX const *const memory = m_memory_read[(address >> MEMORY_SHIFT) & m_memory_mask];
+		if (!memory)
+			return nullptr;
+		offs_t const unit = (address & MEMORY_ENTRY_MASK) >> UNIT_SHIFT;
+		units = (step > 0) ? u32((MEMORY_ENTRY_MASK >> UNIT_SHIFT) - unit + 1) : u32(unit + 1);
+		return memory + unit;
 	}
 	// counts the changes of the space seen by this accessor
 	u32 generation() const { return m_generation; }

@@ -411,6 +411,41 @@ public:
 		return marked;
 	}
 
+	int set_write_runs(offs_t start, offs_t end, write_run_handler const &run) override
+	{
+		return set_runs<handler_entry_write_address<Width, AddrShift>>(m_target_write, start, end,
+				[&run] (auto &handler) { if (handler.has_write_run()) return false; handler.set_write_run(run); return true; });
+	}
+	int set_read_runs(offs_t start, offs_t end, read_run_handler const &run) override
+	{
+		return set_runs<handler_entry_read_address<Width, AddrShift>>(m_target_read, start, end,
+				[&run] (auto &handler) { if (handler.has_read_run()) return false; handler.set_read_run(run); return true; });
+	}
+	// window by window, as for the quiet answers: only a device's own
+	// handler takes a run entry
+	template <typename AddressType, typename Root, typename Set>
+	int set_runs(Root *root, offs_t start, offs_t end, Set &&set)
+	{
+		int marked = 0;
+		offs_t address = start & this->addrmask();
+		offs_t const last = end & this->addrmask();
+		for (;;)
+		{
+			offs_t wstart, wend;
+			typename Root::entry_type *handler;
+			root->lookup(address, wstart, wend, handler);
+			u32 const kinds = handler_entry::F_DISPATCH | handler_entry::F_UNITS | handler_entry::F_PASSTHROUGH | handler_entry::F_VIEW | handler_entry::F_UNMAP;
+			offs_t mstart = wstart, mend = wend;
+			if (!(handler->flags() & kinds) && !handler->memory_window(address, mstart, mend))
+				if (auto *const device_handler = dynamic_cast<AddressType *>(handler))
+					marked += set(*device_handler) ? 1 : 0;
+			if (wend >= last || wend < address)
+				break;
+			address = wend + 1;
+		}
+		return marked;
+	}
+
 	void set_install_target(handler_entry *rroot, handler_entry *wroot) override
 	{
 		m_target_read = rroot ? static_cast<read_type *>(rroot) : m_root_read;

@@ -311,9 +311,20 @@ public:
 		}
 		return false;
 	}
+	// the device's run entry for its reads (a device handler of a bus of
+	// bytes only)
+	void set_read_run(read_run_handler const &run) { m_run = std::make_unique<read_run_handler>(run); }
+	bool has_read_run() const { return bool(m_run); }
+	u32 read_run(offs_t address, uX *data, int step, u32 count) const override
+	{
+		if constexpr (Width == 0)
+			return m_run ? (*m_run)(this->unit_index(address), data, step, count) : 0;
+		return 0;
+	}
 
 private:
 	std::unique_ptr<quiet_read_query> m_quiet;
+	std::unique_ptr<read_run_handler> m_run;
 };
 
 template <int Width, int AddrShift>
@@ -336,9 +347,20 @@ public:
 			return m_quiet && (*m_quiet)(this->unit_index(address), u8(data));
 		return false;
 	}
+	// the device's run entry for its writes (a device handler of a bus of
+	// bytes only)
+	void set_write_run(write_run_handler const &run) { m_run = std::make_unique<write_run_handler>(run); }
+	bool has_write_run() const { return bool(m_run); }
+	u32 write_run(offs_t address, uX const *data, int step, u32 count) const override
+	{
+		if constexpr (Width == 0)
+			return m_run ? (*m_run)(this->unit_index(address), data, step, count) : 0;
+		return 0;
+	}
 
 private:
 	std::unique_ptr<quiet_write_query> m_quiet;
+	std::unique_ptr<write_run_handler> m_run;
 
 public:
 

@@ -348,7 +348,7 @@ void nabupc_state::io_map(address_map &map)
 	map(0x40, 0x41).w(VORN_FUNC(ay8910_device::data_address_w), "ay8910").quiet_w(VORN_FUNC(ay8910_device::data_address_w_quiet), "ay8910");
 	map(0x80, 0x80).r(VORN_FUNC(ay31015_device::receive), "hccauart").w(VORN_FUNC(ay31015_device::transmit), "hccauart");
 	map(0x90, 0x91).r(VORN_FUNC(i8251_device::read), "kbduart").w(VORN_FUNC(i8251_device::write), "kbduart");
-	map(0xa0, 0xa1).r(VORN_FUNC(v9938_device::read), "v9938").w(VORN_FUNC(v9938_device::write), "v9938");
+	map(0xa0, 0xa1).r(VORN_FUNC(v9938_device::read), "v9938").w(VORN_FUNC(v9938_device::write), "v9938").run_r(VORN_FUNC(v9938_device::read_run), "v9938").run_w(VORN_FUNC(v9938_device::write_run), "v9938");
 	map(0xb0, 0xb0).w(VORN_FUNC(output_latch_device::write), "prndata");
 	map(0xc0, 0xcf).r(VORN_FUNC(bus::nabu::option_bus_device::read<0>), "bus").w(VORN_FUNC(bus::nabu::option_bus_device::write<0>), "bus");
 	map(0xd0, 0xdf).r(VORN_FUNC(bus::nabu::option_bus_device::read<1>), "bus").w(VORN_FUNC(bus::nabu::option_bus_device::write<1>), "bus");

@@ -196,6 +196,69 @@ TEST(V9938Vram, ExpansionRamWithMxc)
 	EXPECT_EQ(0x00, m.vram_at(0x10010));
 }
 
+// A run of bytes handed to the data port lands as the same bytes written
+// one by one: in every addressing (the latch wrapping alone or carrying
+// into R#14, a bank wrapping, bytes past a small VRAM landing nowhere, the
+// interleaved modes, the expansion RAM), in both directions through the
+// run's bytes, bytes VRAM already holds among them; what the run leaves is
+// written one by one, and the run takes nothing but the data port's bytes.
+TEST(V9938Vram, RunsOfBytesLandAsTheBytesOneByOne)
+{
+	struct run_case
+	{
+		char const *name;
+		u32 vram_size;
+		u8 r0;                  // the mode's low register
+		u8 r45;                 // MXC
+		u32 address;
+		int step;
+		u32 count;
+	};
+	run_case const cases[] = {
+		{ "GRAPHIC 1, the latch wrapping", 0x4000, 0x00, 0x00, 0x3ff0, 1, 40 },
+		{ "GRAPHIC 4, carrying into R#14", 0x20000, 0x06, 0x00, 0x3ff0, 1, 40 },
+		{ "GRAPHIC 4, the bank wrapping", 0x20000, 0x06, 0x00, 0x1fff0, 1, 40 },
+		{ "GRAPHIC 4, past 16 KB of VRAM", 0x4000, 0x06, 0x00, 0x3ff0, 1, 40 },
+		{ "GRAPHIC 7, interleaved", 0x20000, 0x0e, 0x00, 0x0ff0, 1, 40 },
+		{ "the expansion RAM, past its 64 KB", 0x30000, 0x00, 0x40, 0xfff0, 1, 40 },
+		{ "GRAPHIC 1, from the run's end", 0x4000, 0x00, 0x00, 0x0100, -1, 64 },
+	};
+	for (run_case const &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		machine runs(with_vram(c.vram_size));
+		machine bytes(with_vram(c.vram_size));
+		std::vector<u8> data(c.count);
+		for (u32 i = 0; i < c.count; i++)
+			data[i] = u8(i * 37 + 5);
+		for (machine *m : { &runs, &bytes })
+		{
+			// every third byte is held already
+			for (u32 a = 0; a < 0x30000; a++)
+				m->vram_set(a, (a % 3) ? 0xee : u8((a - c.address) * 37 + 5));
+			m->reg_w(0, c.r0);
+			m->reg_w(1, 0x00);
+			m->reg_w(45, c.r45);
+			m->set_write_address(c.address);
+		}
+		u8 const *const first = (c.step > 0) ? data.data() : data.data() + c.count - 1;
+		EXPECT_EQ(0u, runs.vdp.write_run(1, first, c.step, c.count));
+		u32 const taken = runs.vdp.write_run(0, first, c.step, c.count);
+		EXPECT_EQ(c.count, taken);
+		for (u32 i = 0; i < c.count; i++)
+		{
+			u8 const byte = first[std::ptrdiff_t(c.step) * i];
+			if (i >= taken)
+				runs.data_w(byte);
+			bytes.data_w(byte);
+		}
+		for (u32 a = 0; a < 0x30000; a++)
+			ASSERT_EQ(bytes.vram_at(a), runs.vram_at(a)) << std::hex << a;
+		EXPECT_EQ(bytes.vdp.control_register(14), runs.vdp.control_register(14));
+		EXPECT_TRUE(bytes.save_state() == runs.save_state());
+	}
+}
+
 // The chip stores its bytes straight into VRAM while nothing else stands in
 // front of it; a tap installed there (a debugger's watchpoint, a script's
 // tap, which may change the byte) sees every store the data port makes, in

@@ -21,6 +21,7 @@
 #include "z80_programs/status_polls.h"
 #include "z80_programs/text1_frames.h"
 #include "z80_programs/vram_bursts.h"
+#include "z80_programs/block_bursts.h"
 
 #include <gtest/gtest.h>
 
@@ -125,10 +126,11 @@ TEST(V9938System, StateSavedMidFrameContinuesToTheSameFrames)
 struct drifting_writes
 {
 	template <std::size_t N = sizeof(z80_program::line_writes)>
-	explicit drifting_writes(bool every_line, u8 const (&program)[N] = z80_program::line_writes, u16 count_at = z80_program::line_writes_labels::count) :
+	explicit drifting_writes(bool every_line, u8 const (&program)[N] = z80_program::line_writes, u16 count_at = z80_program::line_writes_labels::count, bool port_runs = false) :
 		count_address(count_at)
 	{
 		v9938_test::settings s;
+		s.port_runs = port_runs;
 		s.interrupt_probe = [this] (int level) { if (m) levels.push_back(std::string(m->running.time().as_text(18)) + (level ? " 1" : " 0")); };
 		m = std::make_unique<machine>(s);
 		m->vdp.set_timer_on_every_line(every_line);
@@ -397,6 +399,85 @@ TEST(V9938System, WritesLeftForLaterLeaveWhatCatchingUpOnEveryWriteLeaves)
 	EXPECT_GE(ram.read_8(bursts::bursts) | (ram.read_8(bursts::bursts + 1) << 8), 200);
 	EXPECT_GE(ram.read_8(bursts::sprites), 5);
 	EXPECT_LE(ram.read_8(bursts::sprites), 32);
+}
+
+// The bursts' OTIR and OTDR handed to the data port as runs of bytes, and
+// INIR given its bytes as a run, leave every state, interrupt edge,
+// processor cycle, VRAM byte and picture as the same rounds made byte by
+// byte, which a tap on the ports forces.  With the
+// pixels watched the lines read VRAM, and a byte that changes it ends a run
+// while lines are due: the block bursts' first byte changes nothing, the
+// next ones do
+TEST(V9938System, OutputRunsLeaveWhatTheRoundsByteByByteLeave)
+{
+	struct burst_program
+	{
+		char const *name;
+		u8 const *bytes;
+		std::size_t size;
+		u16 frames;
+		u16 bursts;
+		u64 run_bytes;          // a burst's output bytes after each block instruction's first
+		u64 read_run_bytes;     // and its input bytes
+	};
+	burst_program const programs[] = {
+		{ "vram_bursts", z80_program::vram_bursts, sizeof(z80_program::vram_bursts), z80_program::vram_bursts_labels::frames, z80_program::vram_bursts_labels::bursts, 20, 0 },
+		{ "block_bursts", z80_program::block_bursts, sizeof(z80_program::block_bursts), z80_program::block_bursts_labels::frames, z80_program::block_bursts_labels::bursts, 62, 15 } };
+	auto const memory = [] (address_space &space, offs_t from, offs_t to)
+	{
+		std::vector<u8> kept;
+		for (offs_t address = from; address < to; address++)
+			kept.push_back(space.read_8(address));
+		return kept;
+	};
+	for (burst_program const &p : programs)
+	for (bool const watched : { true, false })
+	{
+		SCOPED_TRACE(std::string(p.name) + (watched ? ", pixels watched" : ", pixels unwatched"));
+		drifting_writes runs(false, z80_program::line_writes, p.frames, true);
+		drifting_writes bytes(false, z80_program::line_writes, p.frames, true);
+		for (drifting_writes *run : { &runs, &bytes })
+		{
+			for (std::size_t i = 0; i < p.size; i++)
+				run->m->cpu.space(AS_PROGRAM).write_8(offs_t(i), p.bytes[i]);
+			if (!watched)
+				run->unwatch_pixels();
+		}
+		u64 tapped = 0;
+		u64 read_tapped = 0;
+		bytes.m->cpu.space(AS_IO).install_readwrite_tap(0xa0, 0xa3, 0, "every byte",
+				tap_function<u8>([&read_tapped] (offs_t, u8 &, u8) { ++read_tapped; }), tap_function<u8>([&tapped] (offs_t, u8 &, u8) { ++tapped; }));
+		for (int step = 1; step <= 150; step++)
+		{
+			attotime const at = drifting_writes::LOOK * step;
+			runs.m->run_until(at);
+			bytes.m->run_until(at);
+			ASSERT_EQ(bytes.view(), runs.view()) << "at " << at.as_text(9);
+			ASSERT_EQ(bytes.m->cpu.total_cycles(), runs.m->cpu.total_cycles()) << "at " << at.as_text(9);
+			ASSERT_EQ(memory(bytes.m->cpu.space(AS_PROGRAM), 0xe000, 0xe060), memory(runs.m->cpu.space(AS_PROGRAM), 0xe000, 0xe060)) << "at " << at.as_text(9);
+			ASSERT_EQ(0, runs.rows_differing_from(bytes)) << "at " << at.as_text(9);
+			// VRAM, the registers and the line timer's plan
+			ASSERT_TRUE(bytes.m->save_state() == runs.m->save_state()) << "at " << at.as_text(9);
+		}
+		EXPECT_EQ(bytes.levels, runs.levels);
+		// the tap saw every byte one by one; the runs took a good share of
+		// what they could: the bursts' bytes (one more burst may be under
+		// way) and the setup's two OTIR of 256 patterns
+		address_space &ram = runs.m->cpu.space(AS_PROGRAM);
+		u64 const sent = ram.read_8(p.bursts) | (ram.read_8(p.bursts + 1) << 8);
+		EXPECT_LE(100u, sent);
+		EXPECT_EQ(0u, bytes.m->bytes_in_runs);
+		EXPECT_EQ(0u, bytes.m->bytes_read_in_runs);
+		EXPECT_LE(sent * p.run_bytes, tapped);
+		EXPECT_GE((sent + 1) * p.run_bytes + 2 * 255, runs.m->bytes_in_runs);
+		EXPECT_LT(sent * p.run_bytes / 2, runs.m->bytes_in_runs);
+		// the block bursts' INIR reads 16 names, 15 of which may come in a
+		// run: those made while no line is due (with the lines left to
+		// run in a batch, seldom)
+		EXPECT_LE(sent * p.read_run_bytes, read_tapped);
+		EXPECT_GE((sent + 1) * p.read_run_bytes, runs.m->bytes_read_in_runs);
+		EXPECT_EQ(p.read_run_bytes != 0, runs.m->bytes_read_in_runs != 0);
+	}
 }
 
 TEST(V9938System, StateSavedBetweenBatchedLinesContinuesTheSame)

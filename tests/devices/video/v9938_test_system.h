@@ -41,6 +41,10 @@ struct settings
 	bool pal = false;
 	// called with every level the chip drives its interrupt output to
 	std::function<void (int)> interrupt_probe;
+	// the ports are told apart by their low byte alone, and the data port
+	// takes runs of bytes from OTIR and OTDR and gives them to INIR and
+	// INDR (the chip's run entries)
+	bool port_runs = false;
 };
 inline settings next_settings;
 
@@ -70,6 +74,8 @@ inline void system_state::configure(machine_config &config, device_t &owner)
 	device_t *const cpu = config.add_device_by_type("maincpu", Z80, 3'579'545);
 	auto &memory = dynamic_cast<device_memory_interface &>(*cpu);
 	memory.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
+	if (next_settings.port_runs)
+		memory.set_address_map(AS_IO, address_map_delegate([] (address_map &map) { map.global_mask(0xff); }, "io"));
 	if (next_settings.with_screen)
 		config.add_device_by_type("screen", SCREEN, 0);
 	auto &vdp = dynamic_cast<v99x8_device &>(*config.add_device_by_type("vdp", next_settings.v9958 ? V9958 : V9938, next_settings.clock));
@@ -101,9 +107,21 @@ struct machine
 		vdp(*config.root_device().subdevice<v99x8_device>("vdp")),
 		screen(config.root_device().subdevice<screen_device>("screen"))
 	{
-		cpu.space(AS_IO).install_readwrite_handler(0x00a0, 0x00a3, 0, 0xff00, 0,
+		cpu.space(AS_IO).install_readwrite_handler(0x00a0, 0x00a3, 0, s.port_runs ? 0 : 0xff00, 0,
 				emu::read_delegate_o<u8>([this] (offs_t port) -> u8 { return vdp.read(port); }, "vdp_r"),
 				emu::write_delegate_o<u8>([this] (offs_t port, u8 data) { vdp.write(port, data); }, "vdp_w"));
+		if (s.port_runs)
+			cpu.space(AS_IO).set_write_runs(0x00a0, 0x00a3, write_run_handler([this] (offs_t port, u8 const *data, int step, u32 count) {
+				u32 const taken = vdp.write_run(port, data, step, count);
+				bytes_in_runs += taken;
+				return taken;
+			}, "vdp_run"));
+		if (s.port_runs)
+			cpu.space(AS_IO).set_read_runs(0x00a0, 0x00a3, read_run_handler([this] (offs_t port, u8 *data, int step, u32 count) {
+				u32 const taken = vdp.read_run(port, data, step, count);
+				bytes_read_in_runs += taken;
+				return taken;
+			}, "vdp_read_run"));
 		running.save().set_registration_open(false);
 		config.root_device().reset_with_children();
 	}
@@ -175,6 +193,9 @@ struct machine
 
 	// the log comes first: the machine logs while it starts
 	std::vector<std::string> log;
+	// the bytes the chip took and gave in runs
+	u64 bytes_in_runs = 0;
+	u64 bytes_read_in_runs = 0;
 	emu_options options;
 	machine_config config;
 	std::unique_ptr<running_machine> running_owner;

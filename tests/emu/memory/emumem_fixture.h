@@ -67,11 +67,36 @@ public:
 	bool reg_write_quiet(offs_t offset, u8 data) { asked.emplace_back(offset, data); return answer; }
 	bool answer = true;
 	std::vector<std::pair<offs_t, u8>> asked;
+	// the run entry for its register writes (write_run_handler): takes at
+	// most run_takes bytes of each run, each as reg_write would, and keeps
+	// the offset of each run
+	u32 reg_write_run(offs_t offset, u8 const *data, int step, u32 count)
+	{
+		u32 const taken = std::min(count, run_takes);
+		for (u32 i = 0; i < taken; ++i)
+			run_bytes.push_back(data[std::ptrdiff_t(step) * i]);
+		run_offsets.push_back(offset);
+		writes += taken;
+		return taken;
+	}
+	// and for its reads: each byte the offset plus the count of reads
+	u32 reg_read_run(offs_t offset, u8 *data, int step, u32 count)
+	{
+		u32 const taken = std::min(count, run_takes);
+		for (u32 i = 0; i < taken; ++i)
+			data[std::ptrdiff_t(step) * i] = u8(offset + reads++);
+		run_offsets.push_back(offset);
+		return taken;
+	}
+	u32 run_takes = ~u32(0);
+	std::vector<u8> run_bytes;
+	std::vector<offs_t> run_offsets;
 
 	offs_t last_read_offset = ~offs_t(0);
 	offs_t last_write_offset = ~offs_t(0);
 	u8 last_write_data = 0;
 	int writes = 0;
+	u32 reads = 0;             // the bytes given by read runs
 
 private:
 	compact_rom_entry const *m_roms = g_roms;

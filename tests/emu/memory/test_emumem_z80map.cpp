@@ -21,7 +21,9 @@ namespace {
 // io:      8 address bits; 00 control (bit 0 ROM off, bit 1 view slot 1,
 //          bit 2 view slot 0), 10-1f the device's registers, 20 a latch,
 //          40-41 the device's registers again, which it answers for
-//          (whether an access would be quiet), mirrored at 42-43,
+//          (whether an access would be quiet) and which take and give
+//          runs,
+//          mirrored at 42-43,
 //          80-ff silent; unmapped reads give all ones
 struct z80_map
 {
@@ -53,7 +55,8 @@ struct z80_map
 						map(0x20, 0x20).r(emu::read_delegate_p<u8>([this] () { return latch; }, "z80_map::latch_r"))
 								.w(emu::write_delegate_p<u8>([this] (u8 data) { latch = data; }, "z80_map::latch_w"));
 						map(0x40, 0x41).mirror(0x02).r(VORN_FUNC(test_mem_device::reg_read)).w(VORN_FUNC(test_mem_device::reg_write))
-								.quiet_r(VORN_FUNC(test_mem_device::reg_read_quiet)).quiet_w(VORN_FUNC(test_mem_device::reg_write_quiet));
+								.quiet_r(VORN_FUNC(test_mem_device::reg_read_quiet)).quiet_w(VORN_FUNC(test_mem_device::reg_write_quiet))
+								.run_r(VORN_FUNC(test_mem_device::reg_read_run)).run_w(VORN_FUNC(test_mem_device::reg_write_run));
 						map(0x80, 0xff).noprw();
 					} } });
 		view = std::make_unique<memory_view>(tm->device(), "view");
@@ -248,6 +251,110 @@ TEST(MemoryZ80Machine, QuietAnswersComeFromTheDevicesOwnHandlers)
 	check({ { 0x40, true, true }, { 0x41, false, true }, { 0x43, false, true } }, "a read tap before 41");
 	tap.remove();
 	check({ { 0x41, true, true }, { 0x43, true, true } }, "the tap gone");
+	EXPECT_EQ(0u, m.tm->reference_errors());
+}
+
+// A run of bytes for one port, written or read, reaches the device's run
+// entry where the map declared one, at every mirror, with the offset the device's handler gives
+// it, and as far as the device takes it; every other port (the same
+// registers without the entry, a latch, a silent or unmapped port) and a
+// port with a tap before it (which must see each byte) take none.  A
+// run from memory finds its bytes in place where a piece of plain memory
+// holds them, with the bytes to the piece's end or start (a bank's window
+// is reached through its handler).
+TEST(MemoryZ80Machine, RunsReachTheDevicesRunEntryAlone)
+{
+	z80_map m;
+	direct_space_accessor<0, 0, 0, ENDIANNESS_LITTLE> ports;
+	m.io().specific(ports);
+	test_mem_device &device = m.tm->device();
+	u8 const bytes[] = { 1, 2, 3, 4, 5 };
+	struct port_case
+	{
+		offs_t port;
+		u32 taken;
+	};
+	auto const check = [&] (std::vector<port_case> const &cases, char const *when)
+	{
+		for (port_case const &c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << when << ", port " << std::hex << c.port);
+			device.run_bytes.clear();
+			device.run_offsets.clear();
+			EXPECT_EQ(c.taken, ports.write_run_through_handler(c.port | 0x300, bytes + 4, -1, 5));
+			// from the last byte down, as the step says
+			EXPECT_EQ(std::vector<u8>(std::end(bytes) - c.taken, std::end(bytes)), std::vector<u8>(device.run_bytes.rbegin(), device.run_bytes.rend()));
+			if (c.taken)
+			{
+				EXPECT_EQ(std::vector<offs_t>{ c.port & 1 }, device.run_offsets);
+			}
+		}
+	};
+	check({ { 0x40, 5 }, { 0x41, 5 }, { 0x42, 5 }, { 0x43, 5 }, { 0x00, 0 }, { 0x10, 0 }, { 0x20, 0 }, { 0x30, 0 }, { 0x90, 0 } }, "as mapped");
+	device.run_takes = 2;
+	check({ { 0x41, 2 } }, "a device that takes two");
+	device.run_takes = 0;
+	check({ { 0x41, 0 } }, "a device that takes none");
+	device.run_takes = ~u32(0);
+	memory_passthrough_handler tap = m.io().install_write_tap(0x41, 0x41, 0x02, "watch", [] (offs_t, u8 &, u8) { });
+	check({ { 0x40, 5 }, { 0x41, 0 }, { 0x43, 0 } }, "a write tap before 41");
+	tap.remove();
+	check({ { 0x41, 5 }, { 0x43, 5 } }, "the tap gone");
+
+	// runs of reads the same way, into the bytes in the step's direction
+	auto const check_reads = [&] (std::vector<port_case> const &cases, char const *when)
+	{
+		for (port_case const &c : cases)
+		{
+			SCOPED_TRACE(testing::Message() << when << ", port " << std::hex << c.port);
+			u8 into[5] = { 0, 0, 0, 0, 0 };
+			device.run_offsets.clear();
+			device.reads = 0;
+			EXPECT_EQ(c.taken, ports.read_run_through_handler(c.port | 0x300, into + 4, -1, 5));
+			for (u32 i = 0; i < 5; i++)
+				EXPECT_EQ((i < c.taken) ? u8((c.port & 1) + i) : 0, into[4 - i]) << i;
+		}
+	};
+	check_reads({ { 0x40, 5 }, { 0x43, 5 }, { 0x10, 0 }, { 0x20, 0 }, { 0x30, 0 }, { 0x90, 0 } }, "as mapped");
+	memory_passthrough_handler read_tap = m.io().install_read_tap(0x41, 0x41, 0x02, "watch", [] (offs_t, u8 &, u8) { });
+	check_reads({ { 0x40, 5 }, { 0x41, 0 }, { 0x43, 0 } }, "a read tap before 41");
+	read_tap.remove();
+
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> data;
+	m.program().specific(data);
+	// the first access after a change finds the plain pieces again
+	EXPECT_EQ(u8(0xc3 ^ 0x10), data.read_byte(0x0010));
+	struct memory_case
+	{
+		offs_t address;
+		int step;
+		u8 const *at;                        // null: not plain memory
+		u32 units;
+	};
+	memory_case const cases[] = {
+		{ 0x0010, 1, m.rom + 0x10, 0x0ff0 }, { 0x0010, -1, m.rom + 0x10, 0x11 },
+		{ 0x2fff, 1, m.ram + 0x2fff, 1 }, { 0x3000, -1, m.ram + 0x3000, 1 }, { 0x7abc, 1, m.ram + 0x7abc, 0x544 },
+		{ 0x8123, 1, nullptr, 0 }, { 0xc000, 1, m.ram + 0xc000, 0x1000 } };
+	for (memory_case const &c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << std::hex << c.address << " step " << c.step);
+		u32 units = 0;
+		EXPECT_EQ(c.at, data.read_run_in_place(c.address, c.step, units));
+		if (c.at)
+		{
+			EXPECT_EQ(c.units, units);
+		}
+	}
+	// the write side: RAM under the ROM
+	u32 write_units = 0;
+	EXPECT_EQ(m.ram + 0x10, data.write_run_in_place(0x0010, 1, write_units));
+	EXPECT_EQ(0x0ff0u, write_units);
+	// the view's device slot is no plain memory
+	m.io().write_8(0x00, 0x02);
+	data.read_byte(0xc010);
+	u32 units = 0;
+	EXPECT_EQ(nullptr, data.read_run_in_place(0xc010, 1, units));
+	EXPECT_EQ(nullptr, data.write_run_in_place(0xc010, 1, units));
 	EXPECT_EQ(0u, m.tm->reference_errors());
 }
 

@@ -140,6 +140,19 @@ protected:
 		m_io.write_through_handler(port, data, handler);
 		asked = handler;
 	}
+	// a run of bytes for one port, as far as the port's handler takes them
+	// at once (write_run_handler): how many it took from the first.  Runs
+	// reach a port space only while it tells ports apart by their low byte
+	// alone, as the rounds of OTIR, which differ in B, all reach one port
+	bool bus_port_runs_possible() const { return (m_io.addrmask() & 0xff00) == 0; }
+	u32 bus_write_port_run(u16 port, u8 const *data, int step, u32 count) { return m_io.write_run_through_handler(port, data, step, count); }
+	u32 bus_read_port_run(u16 port, u8 *data, int step, u32 count) { return m_io.read_run_through_handler(port, data, step, count); }
+	// where the byte at the address lies when its piece is plain memory,
+	// with how many bytes of the piece lie from it on in the direction of
+	// the step, itself counted; null when it is not plain memory
+	[[gnu::always_inline]] u8 const *bus_memory_run_in_place(u16 address, int step, u32 &units) const { return m_data.read_run_in_place<false>(address, step, units); }
+	// the same for bytes written in place
+	[[gnu::always_inline]] u8 *bus_memory_write_run_in_place(u16 address, int step, u32 &units) const { return m_data.write_run_in_place<false>(address, step, units); }
 	u32 bus_ports_generation() const { return m_io.generation(); }
 	bool bus_port_repeats_quietly(void const *handler, u16 port, u8 data, bool write) const
 	{

@@ -10,7 +10,9 @@
 
 #include "osdcomm.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 

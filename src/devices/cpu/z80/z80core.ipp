@@ -1886,16 +1886,76 @@ u32 z80_engine<Host>::port_rounds(u8 &value)
 	constexpr int owed = int(z80_detail::cycles_op[0xed]) + int(z80_detail::cycles_ed[Op]);
 	constexpr int to_access = int(z80_detail::cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
 	constexpr int repeat_owed = int(z80_detail::cycles_ex[Op]);
+	// a whole round as its accesses and what it owes leave the counters:
+	// the last (an input's write takes its last three T-states), and one
+	// that repeats after its five internal T-states
+	constexpr int last_cost = Input ? owed : std::max(owed, to_access + 4);
+	constexpr int repeat_cost = last_cost + std::max(repeat_owed, 5);
 	// each round counts B down from where it is (not 0: this round repeated)
 	u8 const b_before = m_bc.b.h;
 	u32 const prvpc = m_prvpc.d;
 	m_prvpc.d = pc;
 	forget_loop();
+	// rounds whose bytes lie in one piece of plain memory are handed to
+	// the port's handler as one run when it takes them at once; a round
+	// made one by one comes between two runs
+	bool runs = host().bus_port_runs_possible();
+	bool run_now = runs;
 	for (;;)
 	{
 		u8 first, second;
 		if (m_icount <= m_attention_icount || !host().bus_instruction_in_place(pc, first, second) || first != 0xed || second != op)
 			break;
+		if (run_now)
+		{
+			run_now = false;
+			u32 units;
+			u8 *stored = nullptr;
+			u8 const *data;
+			if constexpr (Input)
+				data = stored = host().bus_memory_write_run_in_place(m_hl.w.l, step, units);
+			else
+				data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
+			if (data)
+			{
+				// the rounds the slice still starts, each with more
+				// T-states left than the count that calls for attention;
+				// the bytes stored stop short of the instruction itself
+				int const start = m_icount;
+				u32 const slice_rounds = u32((s64(start) - m_attention_icount - 1) / repeat_cost) + 1;
+				u32 count = std::min({ u32(m_bc.b.h), slice_rounds, units });
+				if constexpr (Input)
+					count = std::min({ count, u32(u16((pc - m_hl.w.l) * step)), u32(u16((pc + 1 - m_hl.w.l) * step)) });
+				u32 taken = 0;
+				if (count > 1)
+				{
+					if constexpr (Input)
+						taken = host().bus_read_port_run(m_bc.w.l, stored, step, count);
+					else
+						taken = host().bus_write_port_run(u16(((m_bc.b.h - 1) << 8) | m_bc.b.l), data, step, count);
+					if (!taken)
+						runs = false;
+				}
+				if (taken)
+				{
+					// the counters, HL and B as the last round taken
+					// leaves them
+					value = data[std::ptrdiff_t(step) * std::ptrdiff_t(taken - 1)];
+					m_bc.b.h = u8(m_bc.b.h - taken);
+					m_hl.w.l = u16(m_hl.w.l + step * int(taken));
+					int const last_start = start - repeat_cost * int(taken - 1);
+					m_start_icount = last_start;
+					if (m_bc.b.h == 0)
+					{
+						m_pc.w.l = u16(pc + 2);
+						m_icount = m_icount_end = last_start - last_cost;
+						break;
+					}
+					m_icount = m_icount_end = last_start - repeat_cost;
+					continue;
+				}
+			}
+		}
 		u8 byte = 0;
 		if (!Input && !host().bus_read_memory_in_place(m_hl.w.l, byte))
 			break;
@@ -1944,6 +2004,7 @@ u32 z80_engine<Host>::port_rounds(u8 &value)
 		charge(5);
 		finish_page();
 		m_pc.w.l = pc;
+		run_now = runs;
 	}
 	u32 const rounds = u8(b_before - m_bc.b.h);
 	if (!rounds)

@@ -1236,6 +1236,131 @@ TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
 	EXPECT_GT(10, cpu.opcode_reads);
 }
 
+// OTIR and OTDR whose port takes runs of bytes, and INIR and INDR whose
+// port gives them: after any budget the T-states, registers, R, WZ and
+// flags, memory, and every byte with the port it came through, are those of
+// the rounds made one by one, whether the port takes whole runs, part of
+// each or none
+TEST(Z80Block, PortRunsHaveTheSameOutcome)
+{
+	struct scenario
+	{
+		char const *name;
+		std::vector<u8> program;             // at 0x1000, then INC A; JR back
+		u16 hl, bc;
+		u32 takes;                           // the most bytes the port takes of a run
+		bool irq;                            // IRQ asserted, IM 1 (the program enables it)
+		u32 block_at = 0x1000;
+	};
+	std::vector<scenario> const scenarios = {
+		{ "OTIR, whole runs", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x4298, 0x10000, false },
+		{ "OTIR of 256 bytes", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x0098, 0x10000, false },
+		{ "OTDR, whole runs", { 0xed, 0xbb, 0x3c, 0x18, 0xfd }, 0x40ff, 0x8010, 0x10000, false },
+		{ "OTIR, seven bytes of a run", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0xc198, 7, false },
+		{ "OTDR, two bytes of a run", { 0xed, 0xbb, 0x3c, 0x18, 0xfd }, 0x40ff, 0x9010, 2, false },
+		{ "OTIR, one byte of a run", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x3098, 1, false },
+		{ "OTIR, no run taken", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x5098, 0, false },
+		{ "OTIR across the top of memory", { 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0xffd0, 0x8098, 0x10000, false },
+		{ "OTDR across the bottom of memory", { 0xed, 0xbb, 0x3c, 0x18, 0xfd }, 0x0020, 0x8098, 0x10000, false },
+		{ "OTIR with an interrupt due", { 0xfb, 0xed, 0xb3, 0x3c, 0x18, 0xfd }, 0x4000, 0x6098, 0x10000, true, 0x1001 },
+		{ "INIR, whole runs", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x5000, 0x4298, 0x10000, false },
+		{ "INDR, whole runs", { 0xed, 0xba, 0x3c, 0x18, 0xfd }, 0x50ff, 0x8010, 0x10000, false },
+		{ "INIR, three bytes of a run", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x5000, 0xc198, 3, false },
+		{ "INIR, no run given", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x5000, 0x5098, 0, false },
+		{ "INIR up to its own opcode", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0x0fc0, 0x8098, 0x10000, false },
+		{ "INDR down to its own opcode", { 0xed, 0xba, 0x3c, 0x18, 0xfd }, 0x1040, 0x8098, 0x10000, false },
+		{ "INIR across the top of memory", { 0xed, 0xb2, 0x3c, 0x18, 0xfd }, 0xffd0, 0x8098, 0x10000, false },
+	};
+	std::vector<int> const budgets = { 1, 20, 21, 22, 37, 100, 1000, 4000, 9000 };
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		seen_and_unseen pair;
+		// every byte sent and the port it reached, on each host
+		std::array<std::vector<std::pair<u16, u8>>, 2> sent;
+		u32 in_runs = 0;
+		int host = 0;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+		{
+			for (int i = 0; i < 0x10000; ++i)
+				cpu->memory[i] = u8(i * 13 + (i >> 8));
+			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x1000);
+			cpu->load(0x0038, { 0xc9 });            // RET, leaving interrupts off
+			cpu->m_pc.d = 0x1000;
+			cpu->m_sp.d = 0x8000;
+			cpu->m_im = 1;
+			cpu->m_r = 0x7e;
+			cpu->m_r2 = 0x80;
+			cpu->m_hl.d = sc.hl;
+			cpu->m_bc.d = sc.bc;
+			cpu->m_af.d = 0x00c5;
+			cpu->m_irq_state = sc.irq;
+			auto *const bytes = &sent[host++];
+			cpu->port_writer = [bytes] (u16 port, u8 data) { bytes->emplace_back(port, data); };
+			// the n-th byte read through a port
+			cpu->port_reader = [bytes] (u16 port) { u8 const data = u8(port * 7 + bytes->size() * 3); bytes->emplace_back(port, data); return data; };
+		}
+		pair.unseen.port_run = [bytes = &sent[1], &in_runs, takes = sc.takes] (u16 port, u8 const *data, int step, u32 count) {
+			u32 const taken = std::min(count, takes);
+			for (u32 i = 0; i < taken; ++i)
+				bytes->emplace_back(u16(port - 0x100 * i), data[std::ptrdiff_t(step) * i]);
+			in_runs += taken;
+			return taken;
+		};
+		// each round's port is BC before B counts down
+		pair.unseen.port_read_run = [bytes = &sent[1], &in_runs, takes = sc.takes] (u16 port, u8 *data, int step, u32 count) {
+			u32 const taken = std::min(count, takes);
+			for (u32 i = 0; i < taken; ++i)
+			{
+				u16 const at = u16(port - 0x100 * i);
+				u8 const byte = u8(at * 7 + bytes->size() * 3);
+				data[std::ptrdiff_t(step) * i] = byte;
+				bytes->emplace_back(at, byte);
+			}
+			in_runs += taken;
+			return taken;
+		};
+		for (int const budget : budgets)
+		{
+			pair.run_both(budget);
+			if (pair.seen.m_prvpc.d == sc.block_at)
+			{
+				EXPECT_EQ(pair.seen.m_start_icount, pair.unseen.m_start_icount) << "budget " << budget;
+			}
+		}
+		EXPECT_EQ(sent[0], sent[1]);
+		// a port that takes whole runs has most bytes in runs
+		if (sc.takes == 0)
+		{
+			EXPECT_EQ(0u, in_runs);
+		}
+		else
+		{
+			EXPECT_LT((sc.takes > 0xff) ? sent[1].size() / 2 : 0, in_runs);
+		}
+	}
+
+	// by hand: OTIR of 100 bytes from its second round on, 4,000 T-states:
+	// the first round (21) is the instruction's own, the next 98 rounds of
+	// 21 and the last of 16 are one run; R counts two fetches a round
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.record_cycles = false;
+	cpu.load(0x1000, { 0xed, 0xb3, 0x76 });
+	cpu.m_pc.d = 0x1000;
+	cpu.m_hl.d = 0x4000;
+	cpu.m_bc.d = 0x6498;
+	cpu.m_r = 0;
+	std::vector<u32> runs;
+	cpu.port_run = [&runs] (u16 port, u8 const *, int, u32 count) { runs.push_back((u32(port) << 16) | count); return count; };
+	EXPECT_EQ(99 * 21 + 16, cpu.run(99 * 21 + 16));
+	EXPECT_EQ(std::vector<u32>{ 0x6298'0063 }, runs);
+	EXPECT_EQ(0x1002u, cpu.m_pc.d);
+	EXPECT_EQ(0x0098u, cpu.m_bc.d);
+	EXPECT_EQ(0x4064u, cpu.m_hl.d);
+	EXPECT_EQ(200, cpu.m_r);
+}
+
 TEST(Z80Registers, RefreshRegisterKeepsItsWrittenTopBit)
 {
 	z80_test_host cpu;

@@ -126,6 +126,26 @@ public:
 		asked = (!record && port_repeats) ? this : nullptr;
 		bus_write_port(port, data);
 	}
+	// a run of bytes for one port goes to port_run when there is one, as
+	// far as it takes them; memory is one piece of plain memory to an
+	// unrecorded run
+	bool bus_port_runs_possible() const { return port_run || port_read_run; }
+	u32 bus_write_port_run(u16 port, u8 const *data, int step, u32 count) { return port_run ? port_run(port, data, step, count) : 0; }
+	u32 bus_read_port_run(u16 port, u8 *data, int step, u32 count) { return port_read_run ? port_read_run(port, data, step, count) : 0; }
+	u8 *bus_memory_write_run_in_place(u16 address, int step, u32 &units)
+	{
+		if (record)
+			return nullptr;
+		units = (step > 0) ? 0x10000u - address : address + 1u;
+		return &memory[address];
+	}
+	u8 const *bus_memory_run_in_place(u16 address, int step, u32 &units) const
+	{
+		if (record)
+			return nullptr;
+		units = (step > 0) ? 0x10000u - address : address + 1u;
+		return &memory[address];
+	}
 	u32 bus_ports_generation() const { return ports_generation; }
 	bool bus_port_repeats_quietly(void const *, u16 port, u8 data, bool write) const { return port_repeats(port, data, write); }
 	bool bus_refresh_watched() const { return record_cycles; }
@@ -177,6 +197,8 @@ public:
 	std::function<u8 (u16)> port_reader;
 	std::function<void (u16, u8)> port_writer;
 	std::function<bool (u16 port, u8 data, bool write)> port_repeats;
+	std::function<u32 (u16 port, u8 const *data, int step, u32 count)> port_run;
+	std::function<u32 (u16 port, u8 *data, int step, u32 count)> port_read_run;
 	u32 ports_generation = 0;    // a change of what serves the ports
 	std::vector<bus_event> events;
 	std::vector<std::string> log;
