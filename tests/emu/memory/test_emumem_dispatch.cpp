@@ -365,7 +365,9 @@ TEST(MemoryTaps, SpansInPlaceLieWhollyInTheWindow)
 		u8 const *const span = cache.span_in_place(c.address);
 		EXPECT_EQ(c.found, span != nullptr) << std::hex << c.address;
 		if (span)
+		{
 			EXPECT_EQ(ram[c.address + 1], span[1]) << std::hex << c.address;
+		}
 	}
 
 	// a tap at 0x1000 ends the window below it at 0x0fff
