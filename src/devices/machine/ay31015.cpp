@@ -18,6 +18,8 @@ namespace {
 constexpr u32 SKIP_FOREVER = ~u32(0);
 // how far ahead the steps are looked at; a longer stretch is asked again
 constexpr u32 SKIP_LOOKAHEAD = 1024;
+// a count of whole cycles with this added also lets the edge after them pass
+constexpr u32 SKIP_HALF = 0x80000000U;
 
 } // anonymous namespace
 
@@ -26,7 +28,7 @@ DEFINE_DEVICE_TYPE(AY51013, ay51013_device, "ay51013", "AY-5-1013 UART")
 
 ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, type, tag, owner, clock)
-	, device_edge_sink_interface(mconfig, *this)
+	, device_clock_reader_interface(mconfig, *this)
 	, m_serial_in_cb(*this)
 	, m_serial_out_cb(*this)
 	, m_parity_error_cb(*this)
@@ -66,9 +68,9 @@ void ay31015_device::bind_device_objects()
 	m_so_line.connect(m_serial_out_cb);
 }
 
-bool ay31015_device::is_edge_input(devcb_write_line const &line)
+bool ay31015_device::reads_clock_as_value(devcb_write_line const &line)
 {
-	// the skipping steps both halves: one clock on both clock pins
+	// the steps run both halves: one clock on both clock pins
 	return line.drives(*this, &ay31015_device::write_rcp_tcp);
 }
 
@@ -125,13 +127,14 @@ std::string ay31015_device::check_loaded_state() const
 
 void ay31015_device::on_reset()
 {
-	wake_edge_source(1);
+	sync_to(machine().time());
 	m_rx.data = 0;
 	if (!m_pins[CS])
 	{
 		m_control_reg = 0;
 		reset_framing();
 	}
+	plan();
 }
 
 void ay31015_device::reset_framing_common()
@@ -187,8 +190,8 @@ void ay31015_device::drive_input_pin(int pin, int level)
 		if (m_stretch_open && note_si_change(state))
 			return;
 	}
-	// a clock skipping edges catches up before anything changes here
-	wake_edge_source(1);
+	// the clock's edges are taken in before anything changes here
+	sync_to(machine().time());
 	switch (pin)
 	{
 	case RCP:
@@ -248,8 +251,8 @@ void ay31015_device::drive_input_pin(int pin, int level)
 	default:
 		break;
 	}
-	// settled: the clock may skip again from here
-	wake_edge_source(0);
+	// settled: the next edge that acts is armed from here
+	plan();
 }
 
 u8 ay31015_device::sample_serial_input()
@@ -273,9 +276,9 @@ void ay31015_device::drive_so(int level)
 // bit follow every 16 falling edges of TCP.
 void ay31015_device::write_character_ahead()
 {
-	if (!m_so_changes_only || m_catching_up || !m_so_line.reads_ahead() || !edge_source())
+	if (!m_so_changes_only || m_catching_up || !m_so_line.reads_ahead() || !clock_source())
 		return;
-	attotime const period = edge_source()->wave().period;
+	attotime const period = clock_source()->wave().period;
 	if (period.is_never() || period.is_zero())
 		return;
 	// the edges fall a whole period apart, each bit 16 of them after the
@@ -317,8 +320,9 @@ void ay31015_device::cut_serial_out()
 	m_so_line.cut_after(machine().time());
 }
 
-void ay31015_device::edge_wave_changed()
+void ay31015_device::clock_wave_changing()
 {
+	sync_to(machine().time());
 	cut_serial_out();
 }
 
@@ -632,14 +636,14 @@ u8 ay31015_device::receive()
 	// catch up first (a catch-up changes nothing a later one would not)
 	bool const catch_up_first = m_end_unseen;
 	if (catch_up_first)
-		wake_edge_source(1);
+		sync_to(machine().time());
 	if (m_clear_dav_on_read && !machine().side_effects_disabled())
 	{
 		m_status_reg &= ~STATUS_DAV;
 		refresh_outputs();
 	}
 	if (catch_up_first)
-		wake_edge_source(0);
+		plan();
 	return m_rx_buffer;
 }
 
@@ -650,14 +654,14 @@ u8 ay31015_device::receive()
 
 void ay31015_device::transmit(u8 data)
 {
-	wake_edge_source(1);
+	sync_to(machine().time());
 	if (m_status_reg & STATUS_TBMT)
 	{
 		m_tx_buffer = data;
 		m_status_reg &= ~STATUS_TBMT;
 		refresh_outputs();
 	}
-	wake_edge_source(0);
+	plan();
 }
 
 void ay31015_device::end_of_character(tx_regs &t)
@@ -1018,7 +1022,7 @@ u32 ay31015_device::tx_quiet_steps()
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
-u32 ay31015_device::next_output_change()
+u32 ay31015_device::quiet_edges()
 {
 	// an input read through its callback may change at any edge
 	bool const pushed_input = !m_si_pulled;
@@ -1035,7 +1039,7 @@ u32 ay31015_device::next_output_change()
 		read_si_until(machine().time(), true);
 		if (si_written_ahead())
 		{
-			m_stretch_wave = edge_source()->wave();
+			m_stretch_wave = synced_wave();
 			if (!m_stretch_wave.steady())
 				return 0;
 			read_ahead = true;
@@ -1055,9 +1059,9 @@ u32 ay31015_device::next_output_change()
 	// before it is quiet, as the other side still counts).
 	u32 skip;
 	if (m_pins[RCP])
-		skip = (rx < tx) ? (rx | device_edge_source_interface::SKIP_HALF) : tx;
+		skip = (rx < tx) ? (rx | SKIP_HALF) : tx;
 	else
-		skip = (tx < rx) ? (tx | device_edge_source_interface::SKIP_HALF) : rx;
+		skip = (tx < rx) ? (tx | SKIP_HALF) : rx;
 	if (!skip)
 		return 0;
 	// the clock skips from here: a change of SI after the last step of the
@@ -1081,13 +1085,13 @@ u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its
 	if (!m_wave_read)
 	{
 		// (SI's changes counted on another wave count again)
-		m_stretch_wave = edge_source()->wave();
+		m_stretch_wave = synced_wave();
 		m_wave_read = true;
 		m_si_line_count = 0;
 	}
 	if (!m_end_read)
 	{
-		m_stretch_end = edge_source()->stretch_end();
+		m_stretch_end = m_event;
 		m_end_read = true;
 	}
 	if (when < m_stretch_end)
@@ -1104,7 +1108,7 @@ u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its
 bool ay31015_device::note_si_change(s32 level)
 {
 	// (changes written ahead on the line are read up to now first)
-	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source() || si_written_ahead())
+	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !clock_source() || si_written_ahead())
 		return false;
 	u32 const passed = rising_edges_skipped_by(machine().time(), true);
 	if (passed < m_si_decided_until)
@@ -1145,8 +1149,8 @@ ay31015_device::si_timeline ay31015_device::si_line_timeline()
 // The stretch under way ends here and is asked for again from here.
 void ay31015_device::replan_stretch()
 {
-	wake_edge_source(1);
-	wake_edge_source(0);
+	sync_to(machine().time());
+	plan();
 }
 
 // Changes written ahead on SI stay on the line, read at the steps' times.
@@ -1163,7 +1167,7 @@ bool ay31015_device::line_changes_ahead(std::span<serial_line::change const> cha
 	// rest, is asked for again without counting the changes)
 	if (!m_stretch_open || m_si_decided_until == SKIP_FOREVER)
 		replan_stretch();
-	else if (edge_source())
+	else if (clock_source())
 	{
 		u32 const passed = rising_edges_skipped_by(changes.front().when, false);
 		if (m_si_change_count || (passed != SKIP_FOREVER && passed < m_si_decided_until))
@@ -1195,8 +1199,7 @@ void ay31015_device::settle_si_changes()
 {
 	if (!m_si_change_count)
 		return;
-	wake_edge_source(1);
-	wake_edge_source(0);
+	replan_stretch();
 }
 
 // A saved state holds no change written ahead: the clock catches up, the
@@ -1213,9 +1216,9 @@ void ay31015_device::settle_before_save()
 		settle_si_changes();
 	else
 	{
-		wake_edge_source(1);
+		sync_to(machine().time());
 		cut_serial_out();
-		wake_edge_source(0);
+		plan();
 	}
 	// SI is saved at its level now: a stretch under way reads its line up
 	// to now as it catches up
@@ -1229,7 +1232,7 @@ void ay31015_device::settle_before_save()
 	m_ends_on_time = false;
 }
 
-void ay31015_device::catch_up(u32 rising, int level)
+void ay31015_device::run_edges(u32 rising, int level)
 {
 	// the edges alternate from the level last seen: the falling ones number
 	// as many as the rising ones, one more when the level went from 1 to 0,
@@ -1268,4 +1271,74 @@ void ay31015_device::catch_up(u32 rising, int level)
 	m_catching_up = false;
 	m_pins[RCP] = now;
 	m_pins[TCP] = now;
+}
+
+// The wave counted from the last edge taken in: its rising edge is that
+// edge or the one before it.
+clock_wave ay31015_device::synced_wave() const
+{
+	clock_wave w = clock_source()->wave();
+	if (w.steady())
+		w.rise = m_pins[RCP] ? m_synced : (m_synced - w.high);
+	return w;
+}
+
+// The edges after the last one taken in, up to a moment and never the
+// one armed (which comes on its time), run now.
+void ay31015_device::sync_to(attotime now)
+{
+	device_edge_source_interface *const source = clock_source();
+	// (an edge on its way out, or one run, settles first)
+	if (!source || m_on_edge || m_catching_up)
+		return;
+	m_synced = source->reader_synced();
+	if (m_synced.is_never())
+		return;
+	attotime const event = source->reader_event();
+	if (now >= event)
+		now = event - attotime(0, 1);
+	u32 rising = 0;
+	int level = m_pins[RCP];
+	attotime last = m_synced;
+	clock_wave const w = synced_wave();
+	if (now > m_synced && w.steady())
+	{
+		rising = u32(w.rises_to(now));
+		last = w.last_edge(now, level);
+	}
+	run_edges(rising, level);
+	m_synced = last;
+}
+
+// The edge the next step that acts comes on, armed at the clock: the
+// edges before it pass unseen.
+void ay31015_device::plan()
+{
+	device_edge_source_interface *const source = clock_source();
+	if (!source || m_on_edge || m_catching_up || m_synced.is_never())
+		return;
+	u32 const skip = quiet_edges();
+	u64 edges;
+	if (skip == SKIP_FOREVER)
+		edges = 0;
+	else if (!skip)
+		edges = 1;
+	else
+		edges = 2 * u64(skip & ~SKIP_HALF) + 1 + ((skip & SKIP_HALF) ? 1 : 0);
+	m_event = source->arm_reader_event(m_synced, m_pins[RCP], edges);
+}
+
+// The edge armed: the edges before it are taken in, then it runs on its
+// time, and the next one is armed.
+void ay31015_device::clock_event()
+{
+	attotime const edge = machine().time();
+	sync_to(edge);
+	if (m_synced.is_never())
+		return;
+	m_on_edge = true;
+	write_rcp_tcp(m_pins[RCP] ? 0 : 1);
+	m_on_edge = false;
+	m_synced = edge;
+	plan();
 }

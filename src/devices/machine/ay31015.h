@@ -12,7 +12,7 @@
 
 #include <string>
 
-class ay31015_device : public device_t, public device_edge_sink_interface, public serial_line::end, public serial_line::reader
+class ay31015_device : public device_t, public device_clock_reader_interface, public serial_line::end, public serial_line::reader
 {
 public:
 	enum input_pin : int
@@ -94,10 +94,9 @@ public:
 	// time or caught up; the stretch of skipped edges under way is asked
 	// again when a change written, or a cut, falls before one of its steps
 	// that chooses its way by SI.
-	u32 next_output_change() override;
-	void catch_up(u32 rising, int level) override;
-	void edge_wave_changed() override;
-	bool is_edge_input(devcb_write_line const &line) override;
+	void clock_event() override;
+	void clock_wave_changing() override;
+	bool reads_clock_as_value(devcb_write_line const &line) override;
 	serial_line::reader *line_reader(devcb_write_line const &output) override;
 	bool line_changes_ahead(std::span<serial_line::change const> changes) override;
 	void line_cut_after(attotime const &after) override;
@@ -211,6 +210,13 @@ private:
 	// whether a character's end (its stop bit sampled high, the byte and
 	// the error bits set) would change none of the output pins
 	bool quiet_character_end(rx_regs const &r) const;
+	// the edges of the clock read as a value from the last one taken in up
+	// to a moment (never the one armed), and the edge to arm from there
+	void sync_to(attotime now);
+	void plan();
+	void run_edges(u32 rising, int level);
+	u32 quiet_edges();
+	clock_wave synced_wave() const;
 	bool note_si_change(s32 level);
 	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	// SI read on its line: the changes written ahead there that have come
@@ -278,6 +284,11 @@ private:
 	// and not yet put out here (not saved: a save takes them back)
 	u8 m_so_ahead = 0;
 	bool m_catching_up = false;
+	bool m_on_edge = false;
+	// the last edge of the clock taken in, and the one armed (not saved:
+	// the clock holds them)
+	attotime m_synced = attotime::never;
+	attotime m_event = attotime::never;
 
 	// changes of SI pushed in within a stretch of skipped edges, each with
 	// the count of rising edges passed before it (not saved: a save wakes

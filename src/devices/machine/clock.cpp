@@ -109,9 +109,6 @@ void clock_device::reinit()
 
 void clock_device::clock_init(s32)
 {
-	// a new wave starts from where the old one is now
-	wake();
-
 	attotime period;
 	u32 const c = clock();
 	if (c == 0)
@@ -120,6 +117,47 @@ void clock_device::clock_init(s32)
 		period = attotime::from_seconds(1);
 	else
 		period = attotime(0, ATTOSECONDS_PER_SECOND / c);
+
+	attotime high = attotime::zero;
+	attotime low = attotime::zero;
+	if (period.is_never())
+		;
+	else if (!m_pw.is_never())
+	{
+		high = (m_pw < period) ? m_pw : period;
+		low = period - high;
+	}
+	else if (m_duty == 0.5)
+	{
+		high = period / 2;
+		low = high;
+	}
+	else if (m_duty == 0.0)
+	{
+		low = period;
+	}
+	else if (m_duty == 1.0)
+	{
+		high = period;
+	}
+	else
+	{
+		double const total = double(period.seconds()) + double(period.attoseconds()) / double(ATTOSECONDS_PER_SECOND);
+		high = split_seconds(m_duty * total);
+		low = split_seconds((1.0 - m_duty) * total);
+	}
+
+	// a new wave starts from where the old one is now; one read as a value
+	// that keeps its shape goes on as it is
+	if (read_as_value())
+	{
+		if (!period.is_never() && high == m_thigh && low == m_tlow)
+			return;
+		clock_reader()->clock_wave_changing();
+		stop_reading_as_value();
+	}
+	else
+		wake();
 
 	attotime const old_high = m_thigh;
 	attotime const old_low = m_tlow;
@@ -132,32 +170,8 @@ void clock_device::clock_init(s32)
 		return;
 	}
 
-	if (!m_pw.is_never())
-	{
-		m_thigh = (m_pw < period) ? m_pw : period;
-		m_tlow = period - m_thigh;
-	}
-	else if (m_duty == 0.5)
-	{
-		m_thigh = period / 2;
-		m_tlow = m_thigh;
-	}
-	else if (m_duty == 0.0)
-	{
-		m_thigh = attotime::zero;
-		m_tlow = period;
-	}
-	else if (m_duty == 1.0)
-	{
-		m_thigh = period;
-		m_tlow = attotime::zero;
-	}
-	else
-	{
-		double const total = double(period.seconds()) + double(period.attoseconds()) / double(ATTOSECONDS_PER_SECOND);
-		m_thigh = split_seconds(m_duty * total);
-		m_tlow = split_seconds((1.0 - m_duty) * total);
-	}
+	m_thigh = high;
+	m_tlow = low;
 
 	if (was_steady && (m_thigh != old_high || m_tlow != old_low) && edge_sink())
 		edge_sink()->edge_wave_changed();
@@ -177,6 +191,13 @@ void clock_device::clock_init(s32)
 
 void clock_device::clock_tick(s32)
 {
+	// the edge the reader waits for: it runs it, and arms the timer again
+	if (read_as_value())
+	{
+		clock_reader()->clock_event();
+		return;
+	}
+
 	// a counted stretch of skipped cycles ends at this edge: the listeners
 	// hear of it first
 	if (m_skipping)
@@ -217,6 +238,71 @@ void clock_device::clock_tick(s32)
 	if (!edge_sink() || !consider_skipping())
 		m_tick_timer->arm(m_signal ? m_thigh : m_tlow);
 	m_delivering = false;
+	// a reader takes in the edges from this one on as a value
+	if (clock_reader())
+		start_reading_as_value();
+}
+
+void clock_device::start_reading_as_value()
+{
+	// only a wave with two phases is steady
+	if (m_thigh.is_zero() || m_tlow.is_zero())
+		return;
+	m_skipping = 1;
+	m_skip_start = machine().time();
+	m_skip_cycles = 0;
+	m_skip_half = 0;
+}
+
+void clock_device::stop_reading_as_value()
+{
+	// the reader took in the edges up to now (never the one it waits for,
+	// which then comes first); the timer waits for the one after
+	attotime const now = machine().time();
+	attotime const event = m_tick_timer->expire();
+	attotime const upto = (event.is_never() || now < event) ? now : (event - attotime(0, 1));
+	int level;
+	attotime const last = wave().last_edge(std::max(upto, m_skip_start), level);
+	m_skipping = 0;
+	m_signal = level;
+	m_output = level;
+	attotime const next = last + (level ? m_thigh : m_tlow);
+	m_tick_timer->arm((next > now) ? (next - now) : attotime::zero);
+}
+
+attotime clock_device::arm_reader_event(attotime const &synced, int level, u64 edges)
+{
+	// kept as a stretch of skipped edges from the last edge taken in, up
+	// to the edge the reader waits for
+	m_skipping = 1;
+	m_signal = level;
+	m_output = level;
+	if (!edges)
+	{
+		m_skip_start = synced;
+		m_skip_cycles = ~u32(0);
+		m_skip_half = 0;
+		m_tick_timer->arm(attotime::never);
+		return attotime::never;
+	}
+	u64 const after = edges - 1;
+	u32 const answer = u32(after >> 1) | ((after & 1) ? SKIP_HALF : 0);
+	attotime const now = machine().time();
+	attotime const next = synced + (level ? m_thigh : m_tlow);
+	begin_skipping(answer, synced, (next > now) ? (next - now) : attotime::zero);
+	return m_tick_timer->expire();
+}
+
+attotime clock_device::reader_synced() const
+{
+	if (!m_skipping)
+		return attotime::never;
+	return m_skip_start;
+}
+
+attotime clock_device::reader_event() const
+{
+	return m_tick_timer->expire();
 }
 
 bool clock_device::consider_skipping()
@@ -275,6 +361,9 @@ void clock_device::begin_skipping(u32 answer, attotime phase_start, attotime to_
 
 void clock_device::wake(int state)
 {
+	// a reader takes in the edges itself
+	if (clock_reader())
+		return;
 	if (m_skipping)
 		catch_up();
 	if (!state)

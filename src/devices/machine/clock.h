@@ -29,6 +29,11 @@ public:
 	// as long as its shape stays; the sink hears of a change of shape or
 	// period before the new wave takes effect
 	clock_wave wave() const override;
+	// read as a value by the reader on the signal line: the tick timer
+	// waits for the reader's edge, and the edges before it pass unseen
+	attotime arm_reader_event(attotime const &synced, int level, u64 edges) override;
+	attotime reader_synced() const override;
+	attotime reader_event() const override;
 
 	// the current wave level and the level last sent
 	int signal() const { return m_signal; }
@@ -56,6 +61,9 @@ private:
 	// under way began at `phase_start`, its closing edge is `to_next_edge` away
 	void begin_skipping(u32 answer, attotime phase_start, attotime to_next_edge);
 	void catch_up();
+	bool read_as_value() const { return m_skipping && clock_reader(); }
+	void stop_reading_as_value();
+	void start_reading_as_value();
 	void resume_skipping();
 	// where the wave is now in a stretch: whole cycles since its last edge
 	// delivered, whether the first edge of the cycle under way has passed

@@ -19,6 +19,7 @@
 #include "device/device.h"
 
 class device_edge_sink_interface;
+class device_clock_reader_interface;
 
 // A periodic clock as a value its consumers read: a rising edge at `rise`
 // and one every `period` before and after it, each falling `high` later;
@@ -35,6 +36,11 @@ struct clock_wave
 	// the rising edges after `rise` up to a moment, negative for one before
 	// it (0 for a wave that is not steady)
 	s64 rises_to(attotime const &t) const;
+	// the last edge at or before a moment of a steady wave, and the level it
+	// leaves
+	attotime last_edge(attotime const &t, int &level) const;
+	// the edge `count` edges after `edge` (of level `level`), 1 the next one
+	attotime edge_after(attotime const &edge, int level, u64 count) const;
 };
 
 // The source of a clock line.
@@ -64,12 +70,53 @@ public:
 
 	device_edge_sink_interface *edge_sink() const { return m_sink; }
 
+	// Read as a value: the reader has taken in the edges up to `synced` (an
+	// edge, leaving the line at `level`) and runs the `edges`-th edge after
+	// it on its time (0: none until the reader asks again); returns that
+	// edge's time.  The source calls the reader's clock_event there.
+	virtual attotime arm_reader_event(attotime const &synced, int level, u64 edges) = 0;
+	// the last edge the reader took in, never while the edges reach it one
+	// by one; the edge it waits for, never for none
+	virtual attotime reader_synced() const = 0;
+	virtual attotime reader_event() const = 0;
+
+	device_clock_reader_interface *clock_reader() const { return m_reader; }
+
 protected:
-	// at start, after the line is bound: the sink its lone target is, if any
+	// at start, after the line is bound: the sink or the reader its lone
+	// target is, if any
 	void connect_edge_sink(devcb_write_line const &line);
 
 private:
 	device_edge_sink_interface *m_sink = nullptr;
+	device_clock_reader_interface *m_reader = nullptr;
+};
+
+// A device that reads its clock as a value: it counts the edges between
+// the last moment it took in and the moment it is read or written, and
+// has the clock call it at the one edge it must see on time.
+class device_clock_reader_interface : public device_interface
+{
+	friend class device_edge_source_interface;
+
+public:
+	device_clock_reader_interface(machine_config const &mconfig, device_t &device);
+	virtual ~device_clock_reader_interface();
+
+	// true when the line (bound, its lone target a method of this device)
+	// drives the clock input the device reads as a value
+	virtual bool reads_clock_as_value(devcb_write_line const &line) = 0;
+	// the edge armed has come (the source's time is that edge)
+	virtual void clock_event() = 0;
+	// the wave is about to change its shape or period: the reader takes in
+	// the edges up to now, which then come one by one until the new wave
+	// is steady
+	virtual void clock_wave_changing() = 0;
+
+	device_edge_source_interface *clock_source() const { return m_source; }
+
+private:
+	device_edge_source_interface *m_source = nullptr;
 };
 
 // The sink of a clock line: a device stepped on the clock's edges.

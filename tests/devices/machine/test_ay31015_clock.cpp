@@ -43,7 +43,14 @@ public:
 		write_rcp(state);
 		write_tcp(state);
 	}
-	bool is_edge_input(devcb_write_line const &line) override { return line.drives(*this, &test_uart_device::write_clock); }
+	bool reads_clock_as_value(devcb_write_line const &line) override { return line.drives(*this, &test_uart_device::write_clock); }
+	// an edge the chip reading its clock as a value runs on its time
+	void clock_event() override
+	{
+		if (on_edge)
+			on_edge();
+		ay31015_device::clock_event();
+	}
 
 	std::function<void ()> on_edge;
 };
