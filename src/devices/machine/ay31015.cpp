@@ -110,6 +110,7 @@ void ay31015_device::on_after_load()
 	m_stretch_open = false;
 	m_si_change_count = 0;
 	m_so_ahead = 0;
+	m_wave = clock_wave{};
 	// changes written ahead on SI belong to the machine before the load
 	if (read_line())
 		read_line()->drop_unread();
@@ -324,6 +325,7 @@ void ay31015_device::clock_wave_changing()
 {
 	sync_to(machine().time());
 	cut_serial_out();
+	m_wave = clock_wave{};
 }
 
 void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
@@ -875,9 +877,8 @@ void ay31015_device::transmit_clock_tick()
 	case START_BIT:
 		return std::min(upto(8), upto(0));
 	case DATA_BITS:
-		if (every_step)
-			return u16((pulses - 1) & 7);
-		return pushed_input ? upto(0) : std::min(upto(0), u16(upto(8) & 15));
+		// (the ends of the bits count on as the counter passes them)
+		return (pushed_input && !every_step) ? upto(0) : std::min(upto(0), u16(upto(8) & 15));
 	case PARITY_BIT:
 		return (pushed_input && !every_step) ? upto(0) : std::min(upto(8), upto(0));
 	case FIRST_STOP_BIT:
@@ -1153,6 +1154,28 @@ void ay31015_device::replan_stretch()
 	plan();
 }
 
+// Changes written ahead on SI that all come after now: the steps from the
+// last edge taken in are looked at again on them, without being run first
+// (none of them before now reads a change written); a look that ends
+// before now runs them after all.
+void ay31015_device::replan_from_synced()
+{
+	device_edge_source_interface *const source = clock_source();
+	std::span<serial_line::change const> const unread = read_line()->unread_changes();
+	attotime const now = machine().time();
+	if (!source || m_si_change_count || m_on_edge || m_catching_up || unread.empty() || unread.front().when <= now)
+	{
+		replan_stretch();
+		return;
+	}
+	m_synced = source->reader_synced();
+	if (m_synced.is_never())
+		return;
+	plan();
+	if (m_event <= now)
+		replan_stretch();
+}
+
 // Changes written ahead on SI stay on the line, read at the steps' times.
 // The stretch under way is asked for again when one of its steps that
 // chooses its way by SI comes after the first of them (or changes pushed
@@ -1166,7 +1189,7 @@ bool ay31015_device::line_changes_ahead(std::span<serial_line::change const> cha
 	// (a stretch any of whose steps may read SI to choose its way, as at
 	// rest, is asked for again without counting the changes)
 	if (!m_stretch_open || m_si_decided_until == SKIP_FOREVER)
-		replan_stretch();
+		replan_from_synced();
 	else if (clock_source())
 	{
 		u32 const passed = rising_edges_skipped_by(changes.front().when, false);
@@ -1275,9 +1298,11 @@ void ay31015_device::run_edges(u32 rising, int level)
 
 // The wave counted from the last edge taken in: its rising edge is that
 // edge or the one before it.
-clock_wave ay31015_device::synced_wave() const
+clock_wave ay31015_device::synced_wave()
 {
-	clock_wave w = clock_source()->wave();
+	if (!m_wave.steady())
+		m_wave = clock_source()->wave();
+	clock_wave w = m_wave;
 	if (w.steady())
 		w.rise = m_pins[RCP] ? m_synced : (m_synced - w.high);
 	return w;
@@ -1293,7 +1318,11 @@ void ay31015_device::sync_to(attotime now)
 		return;
 	m_synced = source->reader_synced();
 	if (m_synced.is_never())
+	{
+		// the edges come one by one: the wave is read again after them
+		m_wave = clock_wave{};
 		return;
+	}
 	attotime const event = source->reader_event();
 	if (now >= event)
 		now = event - attotime(0, 1);
@@ -1303,8 +1332,13 @@ void ay31015_device::sync_to(attotime now)
 	clock_wave const w = synced_wave();
 	if (now > m_synced && w.steady())
 	{
-		rising = u32(w.rises_to(now));
-		last = w.last_edge(now, level);
+		s64 const n = w.rises_to(now);
+		rising = u32(n);
+		// the last rising edge up to now, and the falling one after it
+		attotime const rise = !n ? w.rise : (!w.period.seconds() && n < s64(0x100000000LL)) ? (w.rise + w.period * u32(n)) : w.edge_after(w.rise, 1, 2 * u64(n));
+		attotime const fall = rise + w.high;
+		level = (now >= fall) ? 0 : 1;
+		last = level ? rise : fall;
 	}
 	run_edges(rising, level);
 	m_synced = last;

@@ -172,7 +172,14 @@ private:
 		u8 bit_count = 0;
 		u8 parity = 0;
 		u8 sample = 0;
-		void count_down(u32 steps) { pulses = u16(pulses - steps); }
+		// steps that only count: within the data bits those that pass the
+		// end of a bit shift on to the next
+		void count_down(u32 steps)
+		{
+			if (state == DATA_BITS && steps)
+				bit_count = u8(bit_count + ((pulses - 1) >> 4) - ((pulses - steps - 1) >> 4));
+			pulses = u16(pulses - steps);
+		}
 	};
 	// the transmitter's
 	struct tx_regs
@@ -216,7 +223,7 @@ private:
 	void plan();
 	void run_edges(u32 rising, int level);
 	u32 quiet_edges();
-	clock_wave synced_wave() const;
+	clock_wave synced_wave();
 	bool note_si_change(s32 level);
 	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	// SI read on its line: the changes written ahead there that have come
@@ -226,6 +233,7 @@ private:
 	void read_si_until(attotime const &until, bool including);
 	si_timeline si_line_timeline();
 	void replan_stretch();
+	void replan_from_synced();
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);
 	u32 tx_quiet_steps();
@@ -289,6 +297,9 @@ private:
 	// the clock holds them)
 	attotime m_synced = attotime::never;
 	attotime m_event = attotime::never;
+	// the clock's wave as last read (its shape holds while it is read as
+	// a value: a change of it is told first)
+	clock_wave m_wave;
 
 	// changes of SI pushed in within a stretch of skipped edges, each with
 	// the count of rising edges passed before it (not saved: a save wakes

@@ -286,11 +286,31 @@ attotime clock_device::arm_reader_event(attotime const &synced, int level, u64 e
 		return attotime::never;
 	}
 	u64 const after = edges - 1;
-	u32 const answer = u32(after >> 1) | ((after & 1) ? SKIP_HALF : 0);
-	attotime const now = machine().time();
-	attotime const next = synced + (level ? m_thigh : m_tlow);
-	begin_skipping(answer, synced, (next > now) ? (next - now) : attotime::zero);
-	return m_tick_timer->expire();
+	m_skip_start = synced;
+	m_skip_cycles = u32(after >> 1);
+	m_skip_half = u8(after & 1);
+	// the edge: the phase that begins at the last edge taken in, whole
+	// cycles, and the phase after them for an even count
+	attotime edge;
+	attotime const &first = level ? m_thigh : m_tlow;
+	attotime const &second = level ? m_tlow : m_thigh;
+	// hot path: phases under a second (every clock of a serial line) add
+	// up in 128 bits without a division
+	if (!m_thigh.seconds() && !m_tlow.seconds())
+	{
+		attocount const period = attocount(m_thigh.attoseconds()) + attocount(m_tlow.attoseconds());
+		attocount const span = attocount(first.attoseconds()) + period * m_skip_cycles + (m_skip_half ? attocount(second.attoseconds()) : 0);
+		edge = (span < attocount(ATTOSECONDS_PER_SECOND)) ? (synced + attotime(0, attoseconds_t(span))) : from_attocount(as_attocount(synced) + span);
+	}
+	else
+		edge = clock_wave{ synced, m_thigh, m_thigh + m_tlow }.edge_after(synced, level, edges);
+	// (a timer waiting for that edge already stays as it is)
+	if (edge != m_tick_timer->expire() || !m_tick_timer->enabled())
+	{
+		attotime const now = machine().time();
+		m_tick_timer->arm((edge > now) ? (edge - now) : attotime::zero);
+	}
+	return edge;
 }
 
 attotime clock_device::reader_synced() const

@@ -55,7 +55,7 @@ public:
 	std::function<void ()> on_edge;
 };
 
-// A clock that counts the times its wave is read.
+// A clock that counts the times its reader arms an edge.
 class counting_clock_device : public clock_device
 {
 public:
@@ -64,11 +64,11 @@ public:
 	{
 	}
 
-	clock_wave wave() const override
+	attotime arm_reader_event(attotime const &synced, int level, u64 edges) override
 	{
 		if (on_count)
 			on_count();
-		return clock_device::wave();
+		return clock_device::arm_reader_event(synced, level, edges);
 	}
 
 	std::function<void ()> on_count;
@@ -172,7 +172,8 @@ protected:
 		m_log.clear();
 		m_ahead.clear();
 		m_edges = 0;
-		m_noted = 0;
+		m_armed = 0;
+		m_si_changes = 0;
 		m_setup = setup;
 		m_si = 1;
 		build([this, skipping, so_changes, ahead, si_ahead] (machine_config &config, device_t &owner) {
@@ -192,7 +193,7 @@ protected:
 			if (m_setup.pulled_input)
 				uart.serial_in_cb().set([this] () { return m_si; });
 			auto &pclk = add<counting_clock_device>(config, owner, "pclk", TEST_COUNTING_CLOCK, PCLK);
-			pclk.on_count = [this] () { ++m_noted; };
+			pclk.on_count = [this] () { ++m_armed; };
 			// the clock skips when its line goes to the chip's clock input;
 			// through anything else it delivers every edge
 			if (skipping)
@@ -257,7 +258,12 @@ protected:
 		if (m_setup.pulled_input)
 			m_si = level;
 		else
-			dev<ay31015_device>("uart").write_si(level);
+		{
+			ay31015_device &uart = dev<ay31015_device>("uart");
+			if (uart.pin_level(ay31015_device::SI) != (level ? 1 : 0))
+				++m_si_changes;
+			uart.write_si(level);
+		}
 	}
 
 	void note(char const *what, int value)
@@ -432,7 +438,8 @@ protected:
 	int m_cuts = 0;
 	bool m_so_read_ahead = true;
 	int m_edges = 0;
-	int m_noted = 0;      // changes of SI that read the clock's wave for their count
+	int m_armed = 0;      // edges the chip armed at its clock
+	int m_si_changes = 0; // changes of SI pushed in
 	line_setup m_setup{};
 	int m_si = 1;
 	bool m_eoc_heard = true;
@@ -491,8 +498,9 @@ TEST_F(Ay31015ClockTest, ChangesOfTheLineNotedWithinACharacterChangeNothingThatC
 			std::vector<std::string> const every_edge = scenario(false, save, setup);
 			std::vector<std::string> const noting = scenario(true, save, setup);
 			EXPECT_EQ(every_edge, noting);
-			// the data bits of the characters were noted, not woken for
-			EXPECT_LE(4, m_noted);
+			// the data bits of the characters were noted, not woken for: a
+			// change woken for arms the clock again, as does every edge run
+			EXPECT_LE(m_armed + 4, m_si_changes + m_edges) << m_armed << " arms, " << m_si_changes << " changes, " << m_edges << " edges";
 		}
 }
 
