@@ -110,7 +110,7 @@ void ay31015_device::on_after_load()
 	m_stretch_open = false;
 	m_si_change_count = 0;
 	m_so_ahead = 0;
-	m_wave = clock_wave{};
+	forget_wave();
 	// changes written ahead on SI belong to the machine before the load
 	if (read_line())
 		read_line()->drop_unread();
@@ -325,7 +325,7 @@ void ay31015_device::clock_wave_changing()
 {
 	sync_to(machine().time());
 	cut_serial_out();
-	m_wave = clock_wave{};
+	forget_wave();
 }
 
 void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
@@ -1040,7 +1040,7 @@ u32 ay31015_device::quiet_edges()
 		read_si_until(machine().time(), true);
 		if (si_written_ahead())
 		{
-			m_stretch_wave = synced_wave();
+			m_stretch_wave = synced_wave(m_pins[RCP]);
 			if (!m_stretch_wave.steady())
 				return 0;
 			read_ahead = true;
@@ -1086,13 +1086,13 @@ u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its
 	if (!m_wave_read)
 	{
 		// (SI's changes counted on another wave count again)
-		m_stretch_wave = synced_wave();
+		m_stretch_wave = synced_wave(m_pins[RCP]);
 		m_wave_read = true;
 		m_si_line_count = 0;
 	}
 	if (!m_end_read)
 	{
-		m_stretch_end = m_event;
+		m_stretch_end = armed_edge();
 		m_end_read = true;
 	}
 	if (when < m_stretch_end)
@@ -1160,19 +1160,17 @@ void ay31015_device::replan_stretch()
 // before now runs them after all.
 void ay31015_device::replan_from_synced()
 {
-	device_edge_source_interface *const source = clock_source();
 	std::span<serial_line::change const> const unread = read_line()->unread_changes();
 	attotime const now = machine().time();
-	if (!source || m_si_change_count || m_on_edge || m_catching_up || unread.empty() || unread.front().when <= now)
+	if (m_si_change_count || m_on_edge || m_catching_up || unread.empty() || unread.front().when <= now)
 	{
 		replan_stretch();
 		return;
 	}
-	m_synced = source->reader_synced();
-	if (m_synced.is_never())
+	if (!read_synced())
 		return;
 	plan();
-	if (m_event <= now)
+	if (armed_edge() <= now)
 		replan_stretch();
 }
 
@@ -1296,60 +1294,27 @@ void ay31015_device::run_edges(u32 rising, int level)
 	m_pins[TCP] = now;
 }
 
-// The wave counted from the last edge taken in: its rising edge is that
-// edge or the one before it.
-clock_wave ay31015_device::synced_wave()
-{
-	if (!m_wave.steady())
-		m_wave = clock_source()->wave();
-	clock_wave w = m_wave;
-	if (w.steady())
-		w.rise = m_pins[RCP] ? m_synced : (m_synced - w.high);
-	return w;
-}
-
 // The edges after the last one taken in, up to a moment and never the
 // one armed (which comes on its time), run now.
 void ay31015_device::sync_to(attotime now)
 {
-	device_edge_source_interface *const source = clock_source();
 	// (an edge on its way out, or one run, settles first)
-	if (!source || m_on_edge || m_catching_up)
+	if (m_on_edge || m_catching_up)
 		return;
-	m_synced = source->reader_synced();
-	if (m_synced.is_never())
-	{
-		// the edges come one by one: the wave is read again after them
-		m_wave = clock_wave{};
-		return;
-	}
-	attotime const event = source->reader_event();
-	if (now >= event)
-		now = event - attotime(0, 1);
-	u32 rising = 0;
+	u32 rising;
 	int level = m_pins[RCP];
-	attotime last = m_synced;
-	clock_wave const w = synced_wave();
-	if (now > m_synced && w.steady())
-	{
-		s64 const n = w.rises_to(now);
-		rising = u32(n);
-		// the last rising edge up to now, and the falling one after it
-		attotime const rise = !n ? w.rise : (!w.period.seconds() && n < s64(0x100000000LL)) ? (w.rise + w.period * u32(n)) : w.edge_after(w.rise, 1, 2 * u64(n));
-		attotime const fall = rise + w.high;
-		level = (now >= fall) ? 0 : 1;
-		last = level ? rise : fall;
-	}
+	attotime last;
+	if (!edges_to(now, rising, level, last))
+		return;
 	run_edges(rising, level);
-	m_synced = last;
+	took_edge(last);
 }
 
 // The edge the next step that acts comes on, armed at the clock: the
 // edges before it pass unseen.
 void ay31015_device::plan()
 {
-	device_edge_source_interface *const source = clock_source();
-	if (!source || m_on_edge || m_catching_up || m_synced.is_never())
+	if (m_on_edge || m_catching_up || synced().is_never())
 		return;
 	u32 const skip = quiet_edges();
 	u64 edges;
@@ -1359,7 +1324,7 @@ void ay31015_device::plan()
 		edges = 1;
 	else
 		edges = 2 * u64(skip & ~SKIP_HALF) + 1 + ((skip & SKIP_HALF) ? 1 : 0);
-	m_event = source->arm_reader_event(m_synced, m_pins[RCP], edges);
+	arm_edge(m_pins[RCP], edges);
 }
 
 // The edge armed: the edges before it are taken in, then it runs on its
@@ -1368,11 +1333,11 @@ void ay31015_device::clock_event()
 {
 	attotime const edge = machine().time();
 	sync_to(edge);
-	if (m_synced.is_never())
+	if (synced().is_never())
 		return;
 	m_on_edge = true;
 	write_rcp_tcp(m_pins[RCP] ? 0 : 1);
 	m_on_edge = false;
-	m_synced = edge;
+	took_edge(edge);
 	plan();
 }

@@ -223,7 +223,6 @@ private:
 	void plan();
 	void run_edges(u32 rising, int level);
 	u32 quiet_edges();
-	clock_wave synced_wave();
 	bool note_si_change(s32 level);
 	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	// SI read on its line: the changes written ahead there that have come
@@ -293,13 +292,6 @@ private:
 	u8 m_so_ahead = 0;
 	bool m_catching_up = false;
 	bool m_on_edge = false;
-	// the last edge of the clock taken in, and the one armed (not saved:
-	// the clock holds them)
-	attotime m_synced = attotime::never;
-	attotime m_event = attotime::never;
-	// the clock's wave as last read (its shape holds while it is read as
-	// a value: a change of it is told first)
-	clock_wave m_wave;
 
 	// changes of SI pushed in within a stretch of skipped edges, each with
 	// the count of rising edges passed before it (not saved: a save wakes

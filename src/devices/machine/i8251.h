@@ -10,7 +10,7 @@
 
 #include <string>
 
-class i8251_device : public device_t, public device_serial_interface, public device_edge_sink_interface
+class i8251_device : public device_t, public device_serial_interface, public device_clock_reader_interface
 {
 public:
 	i8251_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
@@ -39,13 +39,14 @@ public:
 	void write_txc(int state);
 	void write_cts(int state);
 
-	// Line timing (device/dilinetime.h), for a clock on write_rxc that
-	// skips edges of no consequence: how many whole clock cycles change
-	// nothing (0 none, ~0 until the line, the mode or the command changes),
-	// and the catch-up after such a stretch (rising edges passed, level now).
-	u32 next_output_change() override;
-	void catch_up(u32 rising, int level) override;
-	bool is_edge_input(devcb_write_line const &line) override;
+	// Line timing (device/dilinetime.h): a clock on write_rxc is read as a
+	// value.  The rising edges that only count down to the next sample, or
+	// shift ones in while the line rests high, are taken in when the line,
+	// the mode or the command changes; the clock calls at the next edge that
+	// acts.
+	void clock_event() override;
+	void clock_wave_changing() override;
+	bool reads_clock_as_value(devcb_write_line const &line) override;
 
 	// for inspection
 	u8 status() const { return m_status; }
@@ -78,6 +79,7 @@ protected:
 	void bind_device_objects() override;
 	void on_start() override;
 	void on_reset() override;
+	void on_after_load() override;
 
 	void mode_w(u8 data);
 	void command_w(u8 data);
@@ -93,6 +95,10 @@ private:
 	// on its own or those a clock skipped
 	void receive_edges(u32 edges);
 	u32 quiet_receive_edges() const;
+	// the receive clock's edges up to a moment taken in, and the next one
+	// that acts armed
+	void sync_to(attotime const &now);
+	void plan();
 	bool is_tx_enabled() const;
 	void check_for_tx_start();
 	void start_tx();
@@ -124,6 +130,7 @@ private:
 	u8 m_dsr = 1;
 	u8 m_rxd = 1;
 	u8 m_rxc = 0;
+	bool m_on_edge = false;
 	u8 m_txc = 0;
 	int m_rxc_count = 0;
 	int m_txc_count = 0;

@@ -105,3 +105,56 @@ device_edge_sink_interface::device_edge_sink_interface(machine_config const &mco
 device_edge_sink_interface::~device_edge_sink_interface()
 {
 }
+
+clock_wave device_clock_reader_interface::synced_wave(int level)
+{
+	if (!m_wave.steady() && m_source)
+		m_wave = m_source->wave();
+	clock_wave w = m_wave;
+	if (w.steady())
+		w.rise = level ? m_synced : (m_synced - w.high);
+	return w;
+}
+
+bool device_clock_reader_interface::read_synced()
+{
+	m_synced = m_source ? m_source->reader_synced() : attotime::never;
+	if (m_synced.is_never())
+	{
+		// the edges come one by one: the wave is read again after them
+		m_wave = clock_wave{};
+		return false;
+	}
+	return true;
+}
+
+bool device_clock_reader_interface::edges_to(attotime now, u32 &rising, int &level, attotime &last)
+{
+	if (!read_synced())
+		return false;
+	attotime const event = m_source->reader_event();
+	if (now >= event)
+		now = event - attotime(0, 1);
+	rising = 0;
+	last = m_synced;
+	clock_wave const w = synced_wave(level);
+	if (now > m_synced && w.steady())
+	{
+		s64 const n = w.rises_to(now);
+		rising = u32(n);
+		// the last rising edge up to now, and the falling one after it
+		attotime const rise = !n ? w.rise : (!w.period.seconds() && n < s64(0x100000000LL)) ? (w.rise + w.period * u32(n)) : w.edge_after(w.rise, 1, 2 * u64(n));
+		attotime const fall = rise + w.high;
+		level = (now >= fall) ? 0 : 1;
+		last = level ? rise : fall;
+	}
+	return true;
+}
+
+attotime device_clock_reader_interface::arm_edge(int level, u64 edges)
+{
+	if (!m_source || m_synced.is_never())
+		return attotime::never;
+	m_event = m_source->arm_reader_event(m_synced, level, edges);
+	return m_event;
+}

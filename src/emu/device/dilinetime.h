@@ -115,8 +115,37 @@ public:
 
 	device_edge_source_interface *clock_source() const { return m_source; }
 
+protected:
+	// The edges after the last one taken in (which left the line at
+	// `level`) up to a moment, never the one armed: false while they reach
+	// the device one by one; else `rising` of them rise, `level` becomes
+	// the level they leave and `last` the last of them (taken in with
+	// took_edge once they have run).
+	bool edges_to(attotime now, u32 &rising, int &level, attotime &last);
+	void took_edge(attotime const &edge) { m_synced = edge; }
+	// the last edge taken in as the source holds it: false while the edges
+	// come one by one
+	bool read_synced();
+	// arms the `edges`-th edge after the last one taken in (0: none); the
+	// edge armed, never for none
+	attotime arm_edge(int level, u64 edges);
+	// the wave counted from the last edge taken in (of level `level`): its
+	// rising edge is that one or the one before it
+	clock_wave synced_wave(int level);
+	// the wave is read again (its shape changed, or a state was loaded)
+	void forget_wave() { m_wave = clock_wave{}; }
+	// the last edge taken in, never while the edges come one by one
+	attotime const &synced() const { return m_synced; }
+	// the edge armed
+	attotime const &armed_edge() const { return m_event; }
+
 private:
 	device_edge_source_interface *m_source = nullptr;
+	attotime m_synced = attotime::never;
+	attotime m_event = attotime::never;
+	// the source's wave as last read: its shape holds while it is read as
+	// a value (a change of it is told first)
+	clock_wave m_wave;
 };
 
 // The sink of a clock line: a device stepped on the clock's edges.

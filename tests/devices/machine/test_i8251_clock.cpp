@@ -36,7 +36,14 @@ public:
 			on_edge();
 		write_rxc(state);
 	}
-	bool is_edge_input(devcb_write_line const &line) override { return line.drives(*this, &test_usart_device::write_clock); }
+	bool reads_clock_as_value(devcb_write_line const &line) override { return line.drives(*this, &test_usart_device::write_clock); }
+	// an edge the chip reading its clock as a value runs on its time
+	void clock_event() override
+	{
+		if (on_edge)
+			on_edge();
+		i8251_device::clock_event();
+	}
 
 	std::function<void ()> on_edge;
 };
