@@ -1,4 +1,4 @@
-// Clock line timing: how a clock and the device on its edges find each other.
+// Clock line timing: a clock read as a value, and how it finds its reader.
 
 #include "device/dilinetime.h"
 
@@ -60,27 +60,20 @@ attotime clock_wave::edge_after(attotime const &edge, int level, u64 count) cons
 	return at + second;
 }
 
-device_edge_source_interface::device_edge_source_interface(machine_config const &mconfig, device_t &device)
-	: device_interface(device, "edge_source")
+device_clock_source_interface::device_clock_source_interface(machine_config const &mconfig, device_t &device)
+	: device_interface(device, "clock_source")
 {
 }
 
-device_edge_source_interface::~device_edge_source_interface()
+device_clock_source_interface::~device_clock_source_interface()
 {
 }
 
-void device_edge_source_interface::connect_edge_sink(devcb_write_line const &line)
+void device_clock_source_interface::connect_clock_reader(devcb_write_line const &line)
 {
-	if (m_sink)
-		m_sink->m_source = nullptr;
 	if (m_reader)
 		m_reader->m_source = nullptr;
 	device_t *const target = line.sole_target_device();
-	m_sink = target ? dynamic_cast<device_edge_sink_interface *>(target) : nullptr;
-	if (m_sink && !m_sink->is_edge_input(line))
-		m_sink = nullptr;
-	if (m_sink)
-		m_sink->m_source = this;
 	m_reader = target ? dynamic_cast<device_clock_reader_interface *>(target) : nullptr;
 	if (m_reader && !m_reader->reads_clock_as_value(line))
 		m_reader = nullptr;
@@ -97,14 +90,6 @@ device_clock_reader_interface::~device_clock_reader_interface()
 {
 }
 
-device_edge_sink_interface::device_edge_sink_interface(machine_config const &mconfig, device_t &device)
-	: device_interface(device, "edge_sink")
-{
-}
-
-device_edge_sink_interface::~device_edge_sink_interface()
-{
-}
 
 clock_wave device_clock_reader_interface::synced_wave(int level)
 {
