@@ -13,13 +13,11 @@
 namespace {
 
 // quiet steps, then none that ever acts until a pin changes (and every such
-// change wakes the clock): the whole stretch is skipped until woken, so a
+// change takes the clock's edges in first): no edge is armed, so a
 // character's last steps and the rest that follows take no edge of their own
 constexpr u32 SKIP_FOREVER = ~u32(0);
 // how far ahead the steps are looked at; a longer stretch is asked again
 constexpr u32 SKIP_LOOKAHEAD = 1024;
-// a count of whole cycles with this added also lets the edge after them pass
-constexpr u32 SKIP_HALF = 0x80000000U;
 
 } // anonymous namespace
 
@@ -905,7 +903,7 @@ template <typename Input>
 }
 
 // The same for the transmitter: idle with nothing to send, it rests until
-// transmit fills the holding register (which wakes the clock); the pulse
+// transmit fills the holding register (which takes the edges in); the pulse
 // counter stands still meanwhile.
 template <typename Output>
 [[gnu::always_inline]] inline u32 ay31015_device::counting_steps(tx_regs const &t, Output &)
@@ -945,7 +943,7 @@ template <typename Regs, typename Policy>
 // The receiver's steps from now that change nothing outside the chip: the
 // counters and the state move, the bits are shifted in, but no output pin
 // changes and no status bit or received byte is presented.  With SI pushed
-// in through write_si, every change of the line wakes the clock first, so a
+// in through write_si, every change of the line takes the edges in first, so a
 // step caught up later samples the level it would have sampled on time;
 // with SI read through its callback, a sampling step must come on time.
 u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen)
@@ -1023,7 +1021,7 @@ u32 ay31015_device::tx_quiet_steps()
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
-u32 ay31015_device::quiet_edges()
+u64 ay31015_device::quiet_edges()
 {
 	// an input read through its callback may change at any edge
 	bool const pushed_input = !m_si_pulled;
@@ -1042,7 +1040,7 @@ u32 ay31015_device::quiet_edges()
 		{
 			m_stretch_wave = synced_wave(m_pins[RCP]);
 			if (!m_stretch_wave.steady())
-				return 0;
+				return 1;
 			read_ahead = true;
 			m_si_line_count = 0;
 		}
@@ -1053,26 +1051,29 @@ u32 ay31015_device::quiet_edges()
 	else
 		rx = rx_quiet_steps(pushed_input, m_pins[SI], last_decision, end_unseen);
 	u32 const tx = tx_quiet_steps();
-	// From a rising edge a cycle is a falling then a rising edge, from a
-	// falling edge the other way round.  The stretch ends on the edge of the
-	// first step that acts; when that is of the other kind than the edge
-	// that would follow the whole cycles, that edge passes too (the step
-	// before it is quiet, as the other side still counts).
-	u32 skip;
-	if (m_pins[RCP])
-		skip = (rx < tx) ? (rx | SKIP_HALF) : tx;
+	// From a rising edge the falling edges come first (the first, third ...
+	// edge), from a falling edge the rising ones: the edge of the first
+	// step that acts, the receiver's or the transmitter's, none while both
+	// rest until a pin changes.
+	u32 const first = m_pins[RCP] ? tx : rx;
+	u32 const second = m_pins[RCP] ? rx : tx;
+	u64 edges;
+	if (first == SKIP_FOREVER && second == SKIP_FOREVER)
+		edges = 0;
+	else if (first <= second)
+		edges = 2 * u64(first) + 1;
 	else
-		skip = (tx < rx) ? (tx | SKIP_HALF) : rx;
-	if (!skip)
-		return 0;
-	// the clock skips from here: a change of SI after the last step of the
+		edges = 2 * u64(second) + 2;
+	if (edges == 1)
+		return 1;
+	// the edges pass unseen from here: a change of SI after the last step of the
 	// stretch that reads it may wait for the stretch to end
 	m_stretch_open = true;
 	m_end_unseen = end_unseen;
 	m_wave_read = read_ahead;
 	m_end_read = false;
 	m_si_decided_until = last_decision;
-	return skip;
+	return edges;
 }
 
 // The rising edges the stretch under way has let pass by a moment, read
@@ -1102,7 +1103,7 @@ u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its
 	return u32(m_stretch_wave.rises_to(m_stretch_end - attotime(0, 1)));
 }
 
-// A change of SI pushed in while the clock skips: when no skipped step
+// A change of SI pushed in before the edge armed: when no step before it
 // still to come chooses its way by SI, the steps only sample it, so the
 // change is noted with the count of rising edges before it and the steps
 // catch up later with the level each would have seen.
@@ -1182,7 +1183,7 @@ bool ay31015_device::line_changes_ahead(std::span<serial_line::change const> cha
 {
 	if (m_si_pulled)
 		return false;
-	// (a clock that skips on a loaded state's answer is asked again, as
+	// (an edge armed on a loaded state's plan is planned again, as
 	// is one whose edges come on time)
 	// (a stretch any of whose steps may read SI to choose its way, as at
 	// rest, is asked for again without counting the changes)
@@ -1215,7 +1216,7 @@ void ay31015_device::line_reached_now()
 }
 
 // Before a state is saved: the clock catches up, running the skipped steps
-// with the changes noted, and skips on from there.
+// with the changes noted, and plans on from there.
 void ay31015_device::settle_si_changes()
 {
 	if (!m_si_change_count)
@@ -1224,7 +1225,7 @@ void ay31015_device::settle_si_changes()
 }
 
 // A saved state holds no change written ahead: the clock catches up, the
-// line is cut after now, and the clock skips on to the next
+// line is cut after now, and the next edge is armed up to the next
 // change of SO from there.
 void ay31015_device::settle_before_save()
 {
@@ -1316,14 +1317,7 @@ void ay31015_device::plan()
 {
 	if (m_on_edge || m_catching_up || synced().is_never())
 		return;
-	u32 const skip = quiet_edges();
-	u64 edges;
-	if (skip == SKIP_FOREVER)
-		edges = 0;
-	else if (!skip)
-		edges = 1;
-	else
-		edges = 2 * u64(skip & ~SKIP_HALF) + 1 + ((skip & SKIP_HALF) ? 1 : 0);
+	u64 const edges = quiet_edges();
 	arm_edge(m_pins[RCP], edges);
 }
 

@@ -75,15 +75,15 @@ public:
 	auto tx_buffer_empty_cb() { return m_tx_buffer_empty_cb.bind(); }
 	auto end_of_char_cb() { return m_end_of_char_cb.bind(); }
 	// SO reaches serial_out_cb only when its level changes (a line whose far
-	// end sees only levels); a clock that skips edges then also skips the
+	// end sees only levels); a clock read as a value then also passes the
 	// bits that repeat the level on the line
 	ay31015_device &set_serial_out_changes_only(bool changes_only) { m_so_changes_only = changes_only; return *this; }
 
 	// Line timing (device/dilinetime.h, device/serialline.h), found
-	// through the level lines: a clock on write_rcp_tcp that skips edges is
-	// asked how many of them change nothing and woken when a pin or the data
-	// bus moves; within a character a change of SI pushed in is noted with
-	// the clock's count of skipped edges instead of waking it.  With SO
+	// through the level lines: a clock on write_rcp_tcp is read as a value;
+	// its edges are taken in when a pin or the data bus moves, and it calls
+	// at the next edge that acts; within a character a change of SI pushed
+	// in is noted with its count of edges instead of taking them in.  With SO
 	// reported at its changes to a line whose far end reads it ahead, a
 	// character's changes are written on the line at its start bit with the
 	// times of the TCP edges that put them out (the clock's wave being
@@ -91,9 +91,9 @@ public:
 	// short, the wave changes or a state is saved.  SI read ahead: every
 	// change written on it stays on the line, and each step reads SI there
 	// at the time of its rising edge of RCP (through the clock's wave), on
-	// time or caught up; the stretch of skipped edges under way is asked
-	// again when a change written, or a cut, falls before one of its steps
-	// that chooses its way by SI.
+	// time or caught up; the next edge that acts is planned again when a
+	// change written, or a cut, falls before one of the steps up to it that
+	// chooses its way by SI.
 	void clock_event() override;
 	void clock_wave_changing() override;
 	bool reads_clock_as_value(devcb_write_line const &line) override;
@@ -222,7 +222,7 @@ private:
 	void sync_to(attotime now);
 	void plan();
 	void run_edges(u32 rising, int level);
-	u32 quiet_edges();
+	u64 quiet_edges();
 	bool note_si_change(s32 level);
 	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	// SI read on its line: the changes written ahead there that have come
@@ -293,9 +293,8 @@ private:
 	bool m_catching_up = false;
 	bool m_on_edge = false;
 
-	// changes of SI pushed in within a stretch of skipped edges, each with
-	// the count of rising edges passed before it (not saved: a save wakes
-	// the clock)
+	// changes of SI pushed in before the edge armed, each with the count of
+	// rising edges passed before it (not saved: a save takes the edges in)
 	struct si_change
 	{
 		u32 edges_passed;
@@ -305,7 +304,7 @@ private:
 	si_change m_si_changes[SI_CHANGES] = { };
 	unsigned m_si_change_count = 0;
 	s32 m_si_before_changes = 1;
-	bool m_stretch_open = false;          // the clock skips on our answer
+	bool m_stretch_open = false;          // an edge armed on our plan
 	bool m_wave_read = false;             // its clock's wave, read
 	bool m_end_read = false;              // and the edge it ends on
 	clock_wave m_stretch_wave;
