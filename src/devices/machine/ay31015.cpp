@@ -321,9 +321,8 @@ void ay31015_device::cut_serial_out()
 
 void ay31015_device::clock_wave_changing()
 {
-	sync_to(machine().time());
+	device_clock_reader_interface::clock_wave_changing();
 	cut_serial_out();
-	forget_wave();
 }
 
 void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
@@ -1021,7 +1020,7 @@ u32 ay31015_device::tx_quiet_steps()
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
-u64 ay31015_device::quiet_edges()
+u64 ay31015_device::edges_to_next_action()
 {
 	// an input read through its callback may change at any edge
 	bool const pushed_input = !m_si_pulled;
@@ -1163,7 +1162,7 @@ void ay31015_device::replan_from_synced()
 {
 	std::span<serial_line::change const> const unread = read_line()->unread_changes();
 	attotime const now = machine().time();
-	if (m_si_change_count || m_on_edge || m_catching_up || unread.empty() || unread.front().when <= now)
+	if (m_si_change_count || m_catching_up || unread.empty() || unread.front().when <= now)
 	{
 		replan_stretch();
 		return;
@@ -1254,7 +1253,7 @@ void ay31015_device::settle_before_save()
 	m_ends_on_time = false;
 }
 
-void ay31015_device::run_edges(u32 rising, int level)
+void ay31015_device::clock_edges(u32 rising, int level)
 {
 	// the edges alternate from the level last seen: the falling ones number
 	// as many as the rising ones, one more when the level went from 1 to 0,
@@ -1293,45 +1292,4 @@ void ay31015_device::run_edges(u32 rising, int level)
 	m_catching_up = false;
 	m_pins[RCP] = now;
 	m_pins[TCP] = now;
-}
-
-// The edges after the last one taken in, up to a moment and never the
-// one armed (which comes on its time), run now.
-void ay31015_device::sync_to(attotime now)
-{
-	// (an edge on its way out, or one run, settles first)
-	if (m_on_edge || m_catching_up)
-		return;
-	u32 rising;
-	int level = m_pins[RCP];
-	attotime last;
-	if (!edges_to(now, rising, level, last))
-		return;
-	run_edges(rising, level);
-	took_edge(last);
-}
-
-// The edge the next step that acts comes on, armed at the clock: the
-// edges before it pass unseen.
-void ay31015_device::plan()
-{
-	if (m_on_edge || m_catching_up || synced().is_never())
-		return;
-	u64 const edges = quiet_edges();
-	arm_edge(m_pins[RCP], edges);
-}
-
-// The edge armed: the edges before it are taken in, then it runs on its
-// time, and the next one is armed.
-void ay31015_device::clock_event()
-{
-	attotime const edge = machine().time();
-	sync_to(edge);
-	if (synced().is_never())
-		return;
-	m_on_edge = true;
-	write_rcp_tcp(m_pins[RCP] ? 0 : 1);
-	m_on_edge = false;
-	took_edge(edge);
-	plan();
 }

@@ -94,7 +94,6 @@ public:
 	// time or caught up; the next edge that acts is planned again when a
 	// change written, or a cut, falls before one of the steps up to it that
 	// chooses its way by SI.
-	void clock_event() override;
 	void clock_wave_changing() override;
 	bool reads_clock_as_value(devcb_write_line const &line) override;
 	serial_line::reader *line_reader(devcb_write_line const &output) override;
@@ -153,6 +152,12 @@ public:
 protected:
 	ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
 
+	// the clock read as a value: the edges taken in run the receiver's and
+	// the transmitter's steps, the plan looks at them ahead
+	int clock_level() const override { return m_pins[RCP]; }
+	void clock_edges(u32 rising, int level) override;
+	void clock_edge(int level) override { write_rcp_tcp(level); }
+	u64 edges_to_next_action() override;
 	void bind_device_objects() override;
 	void on_start() override;
 	void on_reset() override;
@@ -217,12 +222,6 @@ private:
 	// whether a character's end (its stop bit sampled high, the byte and
 	// the error bits set) would change none of the output pins
 	bool quiet_character_end(rx_regs const &r) const;
-	// the edges of the clock read as a value from the last one taken in up
-	// to a moment (never the one armed), and the edge to arm from there
-	void sync_to(attotime now);
-	void plan();
-	void run_edges(u32 rising, int level);
-	u64 quiet_edges();
 	bool note_si_change(s32 level);
 	u32 rising_edges_skipped_by(attotime const &when, bool up_to_its_end);
 	// SI read on its line: the changes written ahead there that have come
@@ -291,7 +290,6 @@ private:
 	// and not yet put out here (not saved: a save takes them back)
 	u8 m_so_ahead = 0;
 	bool m_catching_up = false;
-	bool m_on_edge = false;
 
 	// changes of SI pushed in before the edge armed, each with the count of
 	// rising edges passed before it (not saved: a save takes the edges in)

@@ -430,49 +430,20 @@ void i8251_device::receive_edges(u32 edges)
 	}
 }
 
-void i8251_device::sync_to(attotime const &now)
+void i8251_device::clock_edges(u32 rising, int level)
 {
-	// (an edge being run settles first)
-	if (m_on_edge)
-		return;
-	u32 rising;
-	int level = m_rxc;
-	attotime last;
-	if (!edges_to(now, rising, level, last))
-		return;
 	receive_edges(rising);
 	m_rxc = u8(level);
-	took_edge(last);
 }
 
 // The next rising edge that acts: after the quiet ones, from a rising edge
 // two edges a cycle, from a falling one the next edge first.
-void i8251_device::plan()
+u64 i8251_device::edges_to_next_action()
 {
-	if (m_on_edge || synced().is_never())
-		return;
 	u32 const quiet = quiet_receive_edges();
-	u64 const edges = (quiet == SKIP_FOREVER) ? 0 : m_rxc ? (2 * u64(quiet) + 2) : (2 * u64(quiet) + 1);
-	arm_edge(m_rxc, edges);
-}
-
-void i8251_device::clock_event()
-{
-	attotime const edge = machine().time();
-	sync_to(edge);
-	if (synced().is_never())
-		return;
-	m_on_edge = true;
-	write_rxc(m_rxc ? 0 : 1);
-	m_on_edge = false;
-	took_edge(edge);
-	plan();
-}
-
-void i8251_device::clock_wave_changing()
-{
-	sync_to(machine().time());
-	forget_wave();
+	if (quiet == SKIP_FOREVER)
+		return 0;
+	return m_rxc ? (2 * u64(quiet) + 2) : (2 * u64(quiet) + 1);
 }
 
 

@@ -44,8 +44,6 @@ public:
 	// shift ones in while the line rests high, are taken in when the line,
 	// the mode or the command changes; the clock calls at the next edge that
 	// acts.
-	void clock_event() override;
-	void clock_wave_changing() override;
 	bool reads_clock_as_value(devcb_write_line const &line) override;
 
 	// for inspection
@@ -76,6 +74,11 @@ public:
 protected:
 	i8251_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
 
+	// the receive clock read as a value
+	int clock_level() const override { return m_rxc; }
+	void clock_edges(u32 rising, int level) override;
+	void clock_edge(int level) override { write_rxc(level); }
+	u64 edges_to_next_action() override;
 	void bind_device_objects() override;
 	void on_start() override;
 	void on_reset() override;
@@ -95,10 +98,6 @@ private:
 	// on its own or those a clock skipped
 	void receive_edges(u32 edges);
 	u32 quiet_receive_edges() const;
-	// the receive clock's edges up to a moment taken in, and the next one
-	// that acts armed
-	void sync_to(attotime const &now);
-	void plan();
 	bool is_tx_enabled() const;
 	void check_for_tx_start();
 	void start_tx();
@@ -130,7 +129,6 @@ private:
 	u8 m_dsr = 1;
 	u8 m_rxd = 1;
 	u8 m_rxc = 0;
-	bool m_on_edge = false;
 	u8 m_txc = 0;
 	int m_rxc_count = 0;
 	int m_txc_count = 0;

@@ -3,6 +3,7 @@
 #include "device/dilinetime.h"
 
 #include "attocount.h"
+#include "runtime/machine.h"
 
 s64 clock_wave::rises_to(attotime const &t) const
 {
@@ -113,15 +114,17 @@ bool device_clock_reader_interface::read_synced()
 	return true;
 }
 
-bool device_clock_reader_interface::edges_to(attotime now, u32 &rising, int &level, attotime &last)
+void device_clock_reader_interface::sync_to(attotime const &when)
 {
-	if (!read_synced())
-		return false;
+	if (m_running || !read_synced())
+		return;
+	attotime now = when;
 	attotime const event = m_source->reader_event();
 	if (now >= event)
 		now = event - attotime(0, 1);
-	rising = 0;
-	last = m_synced;
+	u32 rising = 0;
+	int level = clock_level();
+	attotime last = m_synced;
 	clock_wave const w = synced_wave(level);
 	if (now > m_synced && w.steady())
 	{
@@ -133,13 +136,35 @@ bool device_clock_reader_interface::edges_to(attotime now, u32 &rising, int &lev
 		level = (now >= fall) ? 0 : 1;
 		last = level ? rise : fall;
 	}
-	return true;
+	m_running = true;
+	clock_edges(rising, level);
+	m_running = false;
+	m_synced = last;
 }
 
-attotime device_clock_reader_interface::arm_edge(int level, u64 edges)
+void device_clock_reader_interface::plan()
 {
-	if (!m_source || m_synced.is_never())
-		return attotime::never;
-	m_event = m_source->arm_reader_event(m_synced, level, edges);
-	return m_event;
+	if (m_running || !m_source || m_synced.is_never())
+		return;
+	u64 const edges = edges_to_next_action();
+	m_event = m_source->arm_reader_event(m_synced, clock_level(), edges);
+}
+
+void device_clock_reader_interface::clock_event()
+{
+	attotime const edge = device().machine().time();
+	sync_to(edge);
+	if (m_synced.is_never())
+		return;
+	m_running = true;
+	clock_edge(clock_level() ? 0 : 1);
+	m_running = false;
+	m_synced = edge;
+	plan();
+}
+
+void device_clock_reader_interface::clock_wave_changing()
+{
+	sync_to(device().machine().time());
+	forget_wave();
 }

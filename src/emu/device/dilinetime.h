@@ -69,8 +69,8 @@ private:
 };
 
 // A device that reads its clock as a value: it counts the edges between
-// the last moment it took in and the moment it is read or written, and
-// has the clock call it at the one edge it must see on time.
+// the last one it took in and the moment it is read or written, runs them
+// then, and has the clock call it at the one edge it must see on time.
 class device_clock_reader_interface : public device_interface
 {
 	friend class device_clock_source_interface;
@@ -82,29 +82,37 @@ public:
 	// true when the line (bound, its lone target a method of this device)
 	// drives the clock input the device reads as a value
 	virtual bool reads_clock_as_value(devcb_write_line const &line) = 0;
-	// the edge armed has come (the source's time is that edge)
-	virtual void clock_event() = 0;
+	// the edge armed has come (the source's time is that edge): the edges
+	// before it are taken in, it runs on its time, the next one is armed
+	void clock_event();
 	// the wave is about to change its shape or period: the reader takes in
-	// the edges up to now, which then come one by one until the new wave
-	// is steady
-	virtual void clock_wave_changing() = 0;
+	// the edges up to now, which then come one by one through its clock
+	// input until the new wave is steady
+	virtual void clock_wave_changing();
 
 	device_clock_source_interface *clock_source() const { return m_source; }
 
 protected:
-	// The edges after the last one taken in (which left the line at
-	// `level`) up to a moment, never the one armed: false while they reach
-	// the device one by one; else `rising` of them rise, `level` becomes
-	// the level they leave and `last` the last of them (taken in with
-	// took_edge once they have run).
-	bool edges_to(attotime now, u32 &rising, int &level, attotime &last);
-	void took_edge(attotime const &edge) { m_synced = edge; }
+	// What the device implements: the level its clock input was left at by
+	// the last edge taken in; its stepping routine over `rising` rising
+	// edges from there, which leave the input at `level`; one edge on its
+	// time, through its clock input; and the edges from the last one taken
+	// in to the next that acts outside the device (1 the next, 0 none until
+	// a pin or register changes).
+	virtual int clock_level() const = 0;
+	virtual void clock_edges(u32 rising, int level) = 0;
+	virtual void clock_edge(int level) = 0;
+	virtual u64 edges_to_next_action() = 0;
+
+	// Before a pin or register changes: the edges up to a moment (never the
+	// one armed) taken in; after it: the next edge that acts armed.  Both
+	// do nothing while an edge runs (it plans when it is done), or while
+	// the edges come one by one.
+	void sync_to(attotime const &now);
+	void plan();
 	// the last edge taken in as the source holds it: false while the edges
 	// come one by one
 	bool read_synced();
-	// arms the `edges`-th edge after the last one taken in (0: none); the
-	// edge armed, never for none
-	attotime arm_edge(int level, u64 edges);
 	// the wave counted from the last edge taken in (of level `level`): its
 	// rising edge is that one or the one before it
 	clock_wave synced_wave(int level);
@@ -119,6 +127,7 @@ private:
 	device_clock_source_interface *m_source = nullptr;
 	attotime m_synced = attotime::never;
 	attotime m_event = attotime::never;
+	bool m_running = false;
 	// the source's wave as last read: its shape holds while it is read as
 	// a value (a change of it is told first)
 	clock_wave m_wave;

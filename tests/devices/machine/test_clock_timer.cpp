@@ -19,8 +19,9 @@ namespace {
 DECLARE_DEVICE_TYPE(TEST_CLOCK_READER, clock_reader_probe_device)
 
 // A device reading a clock as a value: the edges delivered to its input
-// (before the clock is steady) and the edges it armed go to the case's
-// functions, which take the edges in and arm the next through it.
+// (before the clock is steady), the edges taken in and the edges armed
+// run on their time go to the case's functions, and `next` answers how
+// many edges on the next one to arm lies.
 class clock_reader_probe_device : public device_t, public device_clock_reader_interface
 {
 public:
@@ -32,36 +33,25 @@ public:
 
 	void write_edge(int state) { level = state; on_edge(state); }
 	bool reads_clock_as_value(devcb_write_line const &line) override { return line.drives(*this, &clock_reader_probe_device::write_edge); }
-	void clock_event() override { on_event(); }
-	void clock_wave_changing() override { ++wave_changes; take_in(); }
+	void clock_wave_changing() override { ++wave_changes; device_clock_reader_interface::clock_wave_changing(); }
 
-	// the edges up to now taken in: how many rose, and the level they left
-	std::pair<u32, int> take_in()
-	{
-		u32 rising = 0;
-		attotime last;
-		if (!edges_to(machine().time(), rising, level, last))
-			return { 0, level };
-		took_edge(last);
-		return { rising, level };
-	}
-	// at an armed edge: the edges before it, then the edge itself
-	std::pair<u32, int> take_in_to_the_edge()
-	{
-		std::pair<u32, int> const before = take_in();
-		level ^= 1;
-		took_edge(machine().time());
-		return before;
-	}
-	attotime arm(u64 edges) { return arm_edge(level, edges); }
+	// the edges up to now taken in, then the next one armed
+	void take_in() { sync_to(machine().time()); }
+	void arm() { plan(); }
 
 	int level = 0;
 	int wave_changes = 0;
 	std::function<void (int)> on_edge;
+	std::function<void (u32, int)> on_taken;
 	std::function<void ()> on_event;
+	std::function<u64 ()> next;
 
 protected:
 	void on_start() override { }
+	int clock_level() const override { return level; }
+	void clock_edges(u32 rising, int to) override { level = to; on_taken(rising, to); }
+	void clock_edge(int to) override { level = to; on_event(); }
+	u64 edges_to_next_action() override { return next(); }
 };
 
 DEFINE_DEVICE_TYPE(TEST_CLOCK_READER, clock_reader_probe_device, "test_clock_reader", "Clock reader probe")
@@ -97,16 +87,18 @@ protected:
 		return dev<clock_device>("clk");
 	}
 
-	// the clock's line to a reader whose armed edges go to `event`
-	clock_device &build_clock_with_reader(u32 frequency, std::function<void (clock_reader_probe_device &)> event, std::function<void (clock_device &)> setup = nullptr)
+	// the clock's line to a reader that arms the edges `next` counts and
+	// records the edges it takes in
+	clock_device &build_clock_with_reader(u32 frequency, std::function<u64 ()> next, std::function<void (clock_device &)> setup = nullptr)
 	{
-		build([this, frequency, event, setup] (machine_config &config, device_t &owner) {
+		m_taken.clear();
+		m_events.clear();
+		build([this, frequency, next, setup] (machine_config &config, device_t &owner) {
 			auto &reader = add<clock_reader_probe_device>(config, owner, "reader", TEST_CLOCK_READER);
 			reader.on_edge = [this] (int state) { m_edges.push_back({ now(), state }); };
-			reader.on_event = [this, event] () {
-				m_events.push_back(now());
-				event(dev<clock_reader_probe_device>("reader"));
-			};
+			reader.on_taken = [this] (u32 rising, int level) { m_taken.emplace_back(rising, level); };
+			reader.on_event = [this] () { m_events.push_back(now()); };
+			reader.next = next;
 			auto &clk = add<clock_device>(config, owner, "clk", CLOCK, frequency);
 			clk.signal_handler().set("reader", VORN_FUNC(clock_reader_probe_device::write_edge));
 			if (setup)
@@ -115,6 +107,7 @@ protected:
 		return dev<clock_device>("clk");
 	}
 
+	std::vector<std::pair<u32, int>> m_taken;
 	std::vector<attotime> m_events;
 	std::vector<edge> m_edges;
 };
@@ -135,14 +128,10 @@ TEST_F(ClockTest, SquareWaveAtTheDeviceClock)
 // the reader's input until the clock is steady.
 TEST_F(ClockTest, AReaderArmsAnEdgeOfEitherKindAndCountsTheEdgesBeforeIt)
 {
-	std::vector<std::pair<u32, int>> taken;
 	std::vector<std::pair<attotime, u32>> counted;
-	build_clock_with_reader(1000, [&] (clock_reader_probe_device &r) {
-		taken.push_back(r.take_in_to_the_edge());
-		// from the falling edge at 1000 us five edges: the rising one at
-		// 3500 us; from there five more: the falling one at 6000 us
-		r.arm((now() < us(6000)) ? 5 : 0);
-	});
+	// from the falling edge at 1000 us five edges: the rising one at
+	// 3500 us; from there five more: the falling one at 6000 us
+	build_clock_with_reader(1000, [this] () -> u64 { return (now() < us(6000)) ? 5 : 0; });
 	for (int at : { 2900, 3100, 4400, 5200, 5700 })
 	{
 		run_until(us(at));
@@ -157,7 +146,7 @@ TEST_F(ClockTest, AReaderArmsAnEdgeOfEitherKindAndCountsTheEdgesBeforeIt)
 	EXPECT_EQ((std::vector<attotime>{ us(1000), us(3500), us(6000) }), m_events);
 	// none before 1000 us; 1500 and 2500 us with the level 0 after the
 	// falling edge at 3000 us; 4500 and 5500 us with the level 1 after it
-	EXPECT_EQ((std::vector<std::pair<u32, int>>{ { 0, 1 }, { 2, 0 }, { 2, 1 } }), taken);
+	EXPECT_EQ((std::vector<std::pair<u32, int>>{ { 0, 1 }, { 2, 0 }, { 2, 1 } }), m_taken);
 	EXPECT_EQ((std::vector<std::pair<attotime, u32>>{ { us(2900), 2 }, { us(3100), 2 }, { us(4400), 0 }, { us(5200), 1 }, { us(5700), 2 } }), counted);
 }
 
@@ -184,20 +173,15 @@ TEST_F(ClockTest, AnArmedEdgeComesOnTimeBeyondASecondAndOnASlowClock)
 	for (armed_case const &c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		m_events.clear();
-		std::vector<std::pair<u32, int>> taken;
 		build_clock_with_reader(c.frequency,
-			[&] (clock_reader_probe_device &r) {
-				taken.push_back(r.take_in_to_the_edge());
-				r.arm((m_events.size() == 1) ? 2 * u64(c.cycles) : 0);
-			},
+			[this, &c] () -> u64 { return (m_events.size() == 1) ? 2 * u64(c.cycles) : 0; },
 			[&] (clock_device &clk) {
 				if (!c.period.is_never())
 					clk.set_period(c.period);
 			});
 		run_until(c.expected.back() + us(100));
 		EXPECT_EQ(c.expected, m_events);
-		EXPECT_EQ((std::vector<std::pair<u32, int>>{ { 0, 1 }, { c.cycles, 1 } }), taken);
+		EXPECT_EQ((std::vector<std::pair<u32, int>>{ { 0, 1 }, { c.cycles, 1 } }), m_taken);
 	}
 }
 
@@ -209,18 +193,20 @@ TEST_F(ClockTest, AnArmedEdgeComesOnTimeBeyondASecondAndOnASlowClock)
 // rising, comes at 1,500,500 us.
 TEST_F(ClockTest, NoEdgeArmedForSecondsCountsEveryEdgeAndKeepsThePhase)
 {
-	build_clock_with_reader(1000, [] (clock_reader_probe_device &r) {
-		r.take_in_to_the_edge();
-		r.arm(0);
-	});
+	u64 next = 0;
+	build_clock_with_reader(1000, [&next] () { return next; });
 	clock_device &clk = dev<clock_device>("clk");
 	clock_reader_probe_device &reader = dev<clock_reader_probe_device>("reader");
 	run_until(us(1500300));
 	EXPECT_EQ(1499u, clk.wave().rising_edges(us(1000), now()));
 	EXPECT_EQ(attotime::never, clk.reader_event());
-	EXPECT_EQ((std::pair<u32, int>{ 1499, 0 }), reader.take_in());
-	EXPECT_EQ(us(1500500), reader.arm(1));
+	reader.take_in();
+	next = 1;
+	reader.arm();
+	EXPECT_EQ(us(1500500), clk.reader_event());
 	run_until(us(1500600));
+	// none between the falling edge at 1,500,000 us and the rising one armed
+	EXPECT_EQ((std::vector<std::pair<u32, int>>{ { 0, 1 }, { 1499, 0 }, { 0, 0 } }), m_taken);
 	EXPECT_EQ((std::vector<attotime>{ us(1000), us(1500500) }), m_events);
 }
 
@@ -231,10 +217,7 @@ TEST_F(ClockTest, NoEdgeArmedForSecondsCountsEveryEdgeAndKeepsThePhase)
 // calls again at the edge after.
 TEST_F(ClockTest, AClockReadAsAValueThatChangesGoesEdgeByEdgeUntilSteady)
 {
-	clock_device &clk = build_clock_with_reader(1000, [] (clock_reader_probe_device &r) {
-		r.take_in_to_the_edge();
-		r.arm(0);
-	});
+	clock_device &clk = build_clock_with_reader(1000, [] () -> u64 { return 0; });
 	run_until(us(1200));
 	clk.change_clock(500);
 	run_until(us(2600));

@@ -38,11 +38,11 @@ public:
 	}
 	bool reads_clock_as_value(devcb_write_line const &line) override { return line.drives(*this, &test_usart_device::write_clock); }
 	// an edge the chip reading its clock as a value runs on its time
-	void clock_event() override
+	void clock_edge(int level) override
 	{
 		if (on_edge)
 			on_edge();
-		i8251_device::clock_event();
+		i8251_device::clock_edge(level);
 	}
 
 	std::function<void ()> on_edge;
