@@ -266,13 +266,22 @@ attotime clock_device::arm_reader_event(attotime const &synced, int level, u64 e
 	attotime edge;
 	attotime const &first = level ? m_thigh : m_tlow;
 	attotime const &second = level ? m_tlow : m_thigh;
-	// hot path: phases under a second (every clock of a serial line) add
-	// up in 128 bits without a division
-	if (!m_thigh.seconds() && !m_tlow.seconds())
+	// hot path: phases under a second and a span under a second (every
+	// clock of a serial line, a character ahead) add up in 64 bits
+	u64 cycles_span;
+	if (!m_thigh.seconds() && !m_tlow.seconds() && !__builtin_mul_overflow(u64(m_thigh.attoseconds()) + u64(m_tlow.attoseconds()), u64(m_skip_cycles), &cycles_span) && cycles_span < u64(ATTOSECONDS_PER_SECOND))
+	{
+		u64 const span = u64(first.attoseconds()) + cycles_span + (m_skip_half ? u64(second.attoseconds()) : 0);
+		// (each of the three parts is under a second)
+		u64 const second_of = u64(ATTOSECONDS_PER_SECOND);
+		s32 const whole = (span < second_of) ? 0 : (span < 2 * second_of) ? 1 : 2;
+		edge = synced + attotime(whole, attoseconds_t(span - u64(whole) * second_of));
+	}
+	else if (!m_thigh.seconds() && !m_tlow.seconds())
 	{
 		attocount const period = attocount(m_thigh.attoseconds()) + attocount(m_tlow.attoseconds());
 		attocount const span = attocount(first.attoseconds()) + period * m_skip_cycles + (m_skip_half ? attocount(second.attoseconds()) : 0);
-		edge = (span < attocount(ATTOSECONDS_PER_SECOND)) ? (synced + attotime(0, attoseconds_t(span))) : from_attocount(as_attocount(synced) + span);
+		edge = from_attocount(as_attocount(synced) + span);
 	}
 	else
 		edge = clock_wave{ synced, m_thigh, m_thigh + m_tlow }.edge_after(synced, level, edges);

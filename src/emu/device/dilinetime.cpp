@@ -126,7 +126,23 @@ void device_clock_reader_interface::sync_to(attotime const &when)
 	int level = clock_level();
 	attotime last = m_synced;
 	clock_wave const w = synced_wave(level);
-	if (now > m_synced && w.steady())
+	s64 const seconds_apart = s64(now.seconds()) - s64(m_synced.seconds());
+	if (now > m_synced && w.steady() && !w.period.seconds() && seconds_apart <= 4)
+	{
+		// hot path: a period under a second and a moment within a few
+		// seconds of the last edge (a serial clock read within a character)
+		// count in 64 bits, from the wave's rising edge
+		s64 const period = w.period.attoseconds();
+		s64 const high = w.high.attoseconds();
+		s64 const rise_offset = level ? 0 : -high;
+		s64 const since_rise = seconds_apart * ATTOSECONDS_PER_SECOND + (now.attoseconds() - m_synced.attoseconds()) - rise_offset;
+		s64 const n = since_rise / period;
+		rising = u32(n);
+		level = (since_rise - n * period < high) ? 1 : 0;
+		s64 const offset = rise_offset + n * period + (level ? 0 : high);
+		last = (offset < ATTOSECONDS_PER_SECOND) ? (m_synced + attotime(0, offset)) : from_attocount(as_attocount(m_synced) + attocount(offset));
+	}
+	else if (now > m_synced && w.steady())
 	{
 		s64 const n = w.rises_to(now);
 		rising = u32(n);
