@@ -1,5 +1,5 @@
-// The AY-3-1015 on a clock device that skips the edges which change nothing
-// (the NABU PC's set-up) against the same clock delivering every edge: the
+// The AY-3-1015 reading its clock as a value, the edges that change nothing
+// unseen (the NABU PC's set-up), against the same clock delivering every edge: the
 // line, the status outputs and the bytes received must come at the same
 // instants in both, through idle stretches, back-to-back characters, a
 // false start, a framing error and a state save in the middle, in several
@@ -194,7 +194,7 @@ protected:
 				uart.serial_in_cb().set([this] () { return m_si; });
 			auto &pclk = add<counting_clock_device>(config, owner, "pclk", TEST_COUNTING_CLOCK, PCLK);
 			pclk.on_count = [this] () { ++m_armed; };
-			// the clock skips when its line goes to the chip's clock input;
+			// the chip reads the clock as a value when its line goes to its clock input;
 			// through anything else it delivers every edge
 			if (skipping)
 				pclk.signal_handler().set("uart", VORN_FUNC(test_uart_device::write_clock));

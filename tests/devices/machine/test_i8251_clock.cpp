@@ -1,5 +1,5 @@
-// The 8251's receiver on a clock device that skips the edges which change
-// nothing (the NABU PC's keyboard set-up) against the same clock delivering
+// The 8251's receiver reading its clock as a value, the edges that change
+// nothing unseen (the NABU PC's keyboard set-up), against the same clock delivering
 // every edge: ready, status and the bytes received must come at the same
 // instants in both, through idle stretches, back-to-back characters, a
 // false start, a framing error, an overrun, a mode change, the receiver
@@ -74,7 +74,7 @@ protected:
 				}
 			});
 			auto &sclk = add<clock_device>(config, owner, "sclk", CLOCK, SCLK);
-			// the clock skips when its line goes to the chip's clock input;
+			// the chip reads the clock as a value when its line goes to its clock input;
 			// through anything else it delivers every edge
 			if (skipping)
 				sclk.signal_handler().set("uart", VORN_FUNC(test_usart_device::write_clock));
