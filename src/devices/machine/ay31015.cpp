@@ -13,7 +13,7 @@
 namespace {
 
 // quiet steps, then none that ever acts until a pin changes (and every such
-// change wakes the clock): the whole stretch is skipped until woken, so a
+// change takes the clock's edges in first): no edge is armed, so a
 // character's last steps and the rest that follows take no edge of their own
 constexpr u32 SKIP_FOREVER = ~u32(0);
 // how far ahead the steps are looked at; a longer stretch is asked again
@@ -26,7 +26,7 @@ DEFINE_DEVICE_TYPE(AY51013, ay51013_device, "ay51013", "AY-5-1013 UART")
 
 ay31015_device::ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, type, tag, owner, clock)
-	, device_edge_sink_interface(mconfig, *this)
+	, device_clock_reader_interface(mconfig, *this)
 	, m_serial_in_cb(*this)
 	, m_serial_out_cb(*this)
 	, m_parity_error_cb(*this)
@@ -66,9 +66,9 @@ void ay31015_device::bind_device_objects()
 	m_so_line.connect(m_serial_out_cb);
 }
 
-bool ay31015_device::is_edge_input(devcb_write_line const &line)
+bool ay31015_device::reads_clock_as_value(devcb_write_line const &line)
 {
-	// the skipping steps both halves: one clock on both clock pins
+	// the steps run both halves: one clock on both clock pins
 	return line.drives(*this, &ay31015_device::write_rcp_tcp);
 }
 
@@ -108,6 +108,7 @@ void ay31015_device::on_after_load()
 	m_stretch_open = false;
 	m_si_change_count = 0;
 	m_so_ahead = 0;
+	forget_wave();
 	// changes written ahead on SI belong to the machine before the load
 	if (read_line())
 		read_line()->drop_unread();
@@ -125,13 +126,14 @@ std::string ay31015_device::check_loaded_state() const
 
 void ay31015_device::on_reset()
 {
-	wake_edge_source(1);
+	sync_to(machine().time());
 	m_rx.data = 0;
 	if (!m_pins[CS])
 	{
 		m_control_reg = 0;
 		reset_framing();
 	}
+	plan();
 }
 
 void ay31015_device::reset_framing_common()
@@ -187,8 +189,8 @@ void ay31015_device::drive_input_pin(int pin, int level)
 		if (m_stretch_open && note_si_change(state))
 			return;
 	}
-	// a clock skipping edges catches up before anything changes here
-	wake_edge_source(1);
+	// the clock's edges are taken in before anything changes here
+	sync_to(machine().time());
 	switch (pin)
 	{
 	case RCP:
@@ -248,8 +250,8 @@ void ay31015_device::drive_input_pin(int pin, int level)
 	default:
 		break;
 	}
-	// settled: the clock may skip again from here
-	wake_edge_source(0);
+	// settled: the next edge that acts is armed from here
+	plan();
 }
 
 u8 ay31015_device::sample_serial_input()
@@ -273,9 +275,9 @@ void ay31015_device::drive_so(int level)
 // bit follow every 16 falling edges of TCP.
 void ay31015_device::write_character_ahead()
 {
-	if (!m_so_changes_only || m_catching_up || !m_so_line.reads_ahead() || !edge_source())
+	if (!m_so_changes_only || m_catching_up || !m_so_line.reads_ahead() || !clock_source())
 		return;
-	attotime const period = edge_source()->wave().period;
+	attotime const period = clock_source()->wave().period;
 	if (period.is_never() || period.is_zero())
 		return;
 	// the edges fall a whole period apart, each bit 16 of them after the
@@ -317,8 +319,9 @@ void ay31015_device::cut_serial_out()
 	m_so_line.cut_after(machine().time());
 }
 
-void ay31015_device::edge_wave_changed()
+void ay31015_device::clock_wave_changing()
 {
+	device_clock_reader_interface::clock_wave_changing();
 	cut_serial_out();
 }
 
@@ -632,14 +635,14 @@ u8 ay31015_device::receive()
 	// catch up first (a catch-up changes nothing a later one would not)
 	bool const catch_up_first = m_end_unseen;
 	if (catch_up_first)
-		wake_edge_source(1);
+		sync_to(machine().time());
 	if (m_clear_dav_on_read && !machine().side_effects_disabled())
 	{
 		m_status_reg &= ~STATUS_DAV;
 		refresh_outputs();
 	}
 	if (catch_up_first)
-		wake_edge_source(0);
+		plan();
 	return m_rx_buffer;
 }
 
@@ -650,14 +653,14 @@ u8 ay31015_device::receive()
 
 void ay31015_device::transmit(u8 data)
 {
-	wake_edge_source(1);
+	sync_to(machine().time());
 	if (m_status_reg & STATUS_TBMT)
 	{
 		m_tx_buffer = data;
 		m_status_reg &= ~STATUS_TBMT;
 		refresh_outputs();
 	}
-	wake_edge_source(0);
+	plan();
 }
 
 void ay31015_device::end_of_character(tx_regs &t)
@@ -871,9 +874,8 @@ void ay31015_device::transmit_clock_tick()
 	case START_BIT:
 		return std::min(upto(8), upto(0));
 	case DATA_BITS:
-		if (every_step)
-			return u16((pulses - 1) & 7);
-		return pushed_input ? upto(0) : std::min(upto(0), u16(upto(8) & 15));
+		// (the ends of the bits count on as the counter passes them)
+		return (pushed_input && !every_step) ? upto(0) : std::min(upto(0), u16(upto(8) & 15));
 	case PARITY_BIT:
 		return (pushed_input && !every_step) ? upto(0) : std::min(upto(8), upto(0));
 	case FIRST_STOP_BIT:
@@ -900,7 +902,7 @@ template <typename Input>
 }
 
 // The same for the transmitter: idle with nothing to send, it rests until
-// transmit fills the holding register (which wakes the clock); the pulse
+// transmit fills the holding register (which takes the edges in); the pulse
 // counter stands still meanwhile.
 template <typename Output>
 [[gnu::always_inline]] inline u32 ay31015_device::counting_steps(tx_regs const &t, Output &)
@@ -940,7 +942,7 @@ template <typename Regs, typename Policy>
 // The receiver's steps from now that change nothing outside the chip: the
 // counters and the state move, the bits are shifted in, but no output pin
 // changes and no status bit or received byte is presented.  With SI pushed
-// in through write_si, every change of the line wakes the clock first, so a
+// in through write_si, every change of the line takes the edges in first, so a
 // step caught up later samples the level it would have sampled on time;
 // with SI read through its callback, a sampling step must come on time.
 u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen)
@@ -1018,7 +1020,7 @@ u32 ay31015_device::tx_quiet_steps()
 	return run_steps(t, SKIP_LOOKAHEAD, out);
 }
 
-u32 ay31015_device::next_output_change()
+u64 ay31015_device::edges_to_next_action()
 {
 	// an input read through its callback may change at any edge
 	bool const pushed_input = !m_si_pulled;
@@ -1035,9 +1037,9 @@ u32 ay31015_device::next_output_change()
 		read_si_until(machine().time(), true);
 		if (si_written_ahead())
 		{
-			m_stretch_wave = edge_source()->wave();
+			m_stretch_wave = synced_wave(m_pins[RCP]);
 			if (!m_stretch_wave.steady())
-				return 0;
+				return 1;
 			read_ahead = true;
 			m_si_line_count = 0;
 		}
@@ -1048,26 +1050,29 @@ u32 ay31015_device::next_output_change()
 	else
 		rx = rx_quiet_steps(pushed_input, m_pins[SI], last_decision, end_unseen);
 	u32 const tx = tx_quiet_steps();
-	// From a rising edge a cycle is a falling then a rising edge, from a
-	// falling edge the other way round.  The stretch ends on the edge of the
-	// first step that acts; when that is of the other kind than the edge
-	// that would follow the whole cycles, that edge passes too (the step
-	// before it is quiet, as the other side still counts).
-	u32 skip;
-	if (m_pins[RCP])
-		skip = (rx < tx) ? (rx | device_edge_source_interface::SKIP_HALF) : tx;
+	// From a rising edge the falling edges come first (the first, third ...
+	// edge), from a falling edge the rising ones: the edge of the first
+	// step that acts, the receiver's or the transmitter's, none while both
+	// rest until a pin changes.
+	u32 const first = m_pins[RCP] ? tx : rx;
+	u32 const second = m_pins[RCP] ? rx : tx;
+	u64 edges;
+	if (first == SKIP_FOREVER && second == SKIP_FOREVER)
+		edges = 0;
+	else if (first <= second)
+		edges = 2 * u64(first) + 1;
 	else
-		skip = (tx < rx) ? (tx | device_edge_source_interface::SKIP_HALF) : rx;
-	if (!skip)
-		return 0;
-	// the clock skips from here: a change of SI after the last step of the
+		edges = 2 * u64(second) + 2;
+	if (edges == 1)
+		return 1;
+	// the edges pass unseen from here: a change of SI after the last step of the
 	// stretch that reads it may wait for the stretch to end
 	m_stretch_open = true;
 	m_end_unseen = end_unseen;
 	m_wave_read = read_ahead;
 	m_end_read = false;
 	m_si_decided_until = last_decision;
-	return skip;
+	return edges;
 }
 
 // The rising edges the stretch under way has let pass by a moment, read
@@ -1081,13 +1086,13 @@ u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its
 	if (!m_wave_read)
 	{
 		// (SI's changes counted on another wave count again)
-		m_stretch_wave = edge_source()->wave();
+		m_stretch_wave = synced_wave(m_pins[RCP]);
 		m_wave_read = true;
 		m_si_line_count = 0;
 	}
 	if (!m_end_read)
 	{
-		m_stretch_end = edge_source()->stretch_end();
+		m_stretch_end = armed_edge();
 		m_end_read = true;
 	}
 	if (when < m_stretch_end)
@@ -1097,14 +1102,14 @@ u32 ay31015_device::rising_edges_skipped_by(attotime const &when, bool up_to_its
 	return u32(m_stretch_wave.rises_to(m_stretch_end - attotime(0, 1)));
 }
 
-// A change of SI pushed in while the clock skips: when no skipped step
+// A change of SI pushed in before the edge armed: when no step before it
 // still to come chooses its way by SI, the steps only sample it, so the
 // change is noted with the count of rising edges before it and the steps
 // catch up later with the level each would have seen.
 bool ay31015_device::note_si_change(s32 level)
 {
 	// (changes written ahead on the line are read up to now first)
-	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !edge_source() || si_written_ahead())
+	if (m_si_decided_until == SKIP_FOREVER || m_si_change_count >= SI_CHANGES || !clock_source() || si_written_ahead())
 		return false;
 	u32 const passed = rising_edges_skipped_by(machine().time(), true);
 	if (passed < m_si_decided_until)
@@ -1145,8 +1150,28 @@ ay31015_device::si_timeline ay31015_device::si_line_timeline()
 // The stretch under way ends here and is asked for again from here.
 void ay31015_device::replan_stretch()
 {
-	wake_edge_source(1);
-	wake_edge_source(0);
+	sync_to(machine().time());
+	plan();
+}
+
+// Changes written ahead on SI that all come after now: the steps from the
+// last edge taken in are looked at again on them, without being run first
+// (none of them before now reads a change written); a look that ends
+// before now runs them after all.
+void ay31015_device::replan_from_synced()
+{
+	std::span<serial_line::change const> const unread = read_line()->unread_changes();
+	attotime const now = machine().time();
+	if (m_si_change_count || m_catching_up || unread.empty() || unread.front().when <= now)
+	{
+		replan_stretch();
+		return;
+	}
+	if (!read_synced())
+		return;
+	plan();
+	if (armed_edge() <= now)
+		replan_stretch();
 }
 
 // Changes written ahead on SI stay on the line, read at the steps' times.
@@ -1157,13 +1182,13 @@ bool ay31015_device::line_changes_ahead(std::span<serial_line::change const> cha
 {
 	if (m_si_pulled)
 		return false;
-	// (a clock that skips on a loaded state's answer is asked again, as
+	// (an edge armed on a loaded state's plan is planned again, as
 	// is one whose edges come on time)
 	// (a stretch any of whose steps may read SI to choose its way, as at
 	// rest, is asked for again without counting the changes)
 	if (!m_stretch_open || m_si_decided_until == SKIP_FOREVER)
-		replan_stretch();
-	else if (edge_source())
+		replan_from_synced();
+	else if (clock_source())
 	{
 		u32 const passed = rising_edges_skipped_by(changes.front().when, false);
 		if (m_si_change_count || (passed != SKIP_FOREVER && passed < m_si_decided_until))
@@ -1190,17 +1215,16 @@ void ay31015_device::line_reached_now()
 }
 
 // Before a state is saved: the clock catches up, running the skipped steps
-// with the changes noted, and skips on from there.
+// with the changes noted, and plans on from there.
 void ay31015_device::settle_si_changes()
 {
 	if (!m_si_change_count)
 		return;
-	wake_edge_source(1);
-	wake_edge_source(0);
+	replan_stretch();
 }
 
 // A saved state holds no change written ahead: the clock catches up, the
-// line is cut after now, and the clock skips on to the next
+// line is cut after now, and the next edge is armed up to the next
 // change of SO from there.
 void ay31015_device::settle_before_save()
 {
@@ -1213,9 +1237,9 @@ void ay31015_device::settle_before_save()
 		settle_si_changes();
 	else
 	{
-		wake_edge_source(1);
+		sync_to(machine().time());
 		cut_serial_out();
-		wake_edge_source(0);
+		plan();
 	}
 	// SI is saved at its level now: a stretch under way reads its line up
 	// to now as it catches up
@@ -1229,7 +1253,7 @@ void ay31015_device::settle_before_save()
 	m_ends_on_time = false;
 }
 
-void ay31015_device::catch_up(u32 rising, int level)
+void ay31015_device::clock_edges(u32 rising, int level)
 {
 	// the edges alternate from the level last seen: the falling ones number
 	// as many as the rising ones, one more when the level went from 1 to 0,

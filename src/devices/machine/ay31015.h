@@ -12,7 +12,7 @@
 
 #include <string>
 
-class ay31015_device : public device_t, public device_edge_sink_interface, public serial_line::end, public serial_line::reader
+class ay31015_device : public device_t, public device_clock_reader_interface, public serial_line::end, public serial_line::reader
 {
 public:
 	enum input_pin : int
@@ -75,15 +75,15 @@ public:
 	auto tx_buffer_empty_cb() { return m_tx_buffer_empty_cb.bind(); }
 	auto end_of_char_cb() { return m_end_of_char_cb.bind(); }
 	// SO reaches serial_out_cb only when its level changes (a line whose far
-	// end sees only levels); a clock that skips edges then also skips the
+	// end sees only levels); a clock read as a value then also passes the
 	// bits that repeat the level on the line
 	ay31015_device &set_serial_out_changes_only(bool changes_only) { m_so_changes_only = changes_only; return *this; }
 
 	// Line timing (device/dilinetime.h, device/serialline.h), found
-	// through the level lines: a clock on write_rcp_tcp that skips edges is
-	// asked how many of them change nothing and woken when a pin or the data
-	// bus moves; within a character a change of SI pushed in is noted with
-	// the clock's count of skipped edges instead of waking it.  With SO
+	// through the level lines: a clock on write_rcp_tcp is read as a value;
+	// its edges are taken in when a pin or the data bus moves, and it calls
+	// at the next edge that acts; within a character a change of SI pushed
+	// in is noted with its count of edges instead of taking them in.  With SO
 	// reported at its changes to a line whose far end reads it ahead, a
 	// character's changes are written on the line at its start bit with the
 	// times of the TCP edges that put them out (the clock's wave being
@@ -91,13 +91,11 @@ public:
 	// short, the wave changes or a state is saved.  SI read ahead: every
 	// change written on it stays on the line, and each step reads SI there
 	// at the time of its rising edge of RCP (through the clock's wave), on
-	// time or caught up; the stretch of skipped edges under way is asked
-	// again when a change written, or a cut, falls before one of its steps
-	// that chooses its way by SI.
-	u32 next_output_change() override;
-	void catch_up(u32 rising, int level) override;
-	void edge_wave_changed() override;
-	bool is_edge_input(devcb_write_line const &line) override;
+	// time or caught up; the next edge that acts is planned again when a
+	// change written, or a cut, falls before one of the steps up to it that
+	// chooses its way by SI.
+	void clock_wave_changing() override;
+	bool reads_clock_as_value(devcb_write_line const &line) override;
 	serial_line::reader *line_reader(devcb_write_line const &output) override;
 	bool line_changes_ahead(std::span<serial_line::change const> changes) override;
 	void line_cut_after(attotime const &after) override;
@@ -154,6 +152,12 @@ public:
 protected:
 	ay31015_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
 
+	// the clock read as a value: the edges taken in run the receiver's and
+	// the transmitter's steps, the plan looks at them ahead
+	int clock_level() const override { return m_pins[RCP]; }
+	void clock_edges(u32 rising, int level) override;
+	void clock_edge(int level) override { write_rcp_tcp(level); }
+	u64 edges_to_next_action() override;
 	void bind_device_objects() override;
 	void on_start() override;
 	void on_reset() override;
@@ -173,7 +177,14 @@ private:
 		u8 bit_count = 0;
 		u8 parity = 0;
 		u8 sample = 0;
-		void count_down(u32 steps) { pulses = u16(pulses - steps); }
+		// steps that only count: within the data bits those that pass the
+		// end of a bit shift on to the next
+		void count_down(u32 steps)
+		{
+			if (state == DATA_BITS && steps)
+				bit_count = u8(bit_count + ((pulses - 1) >> 4) - ((pulses - steps - 1) >> 4));
+			pulses = u16(pulses - steps);
+		}
 	};
 	// the transmitter's
 	struct tx_regs
@@ -220,6 +231,7 @@ private:
 	void read_si_until(attotime const &until, bool including);
 	si_timeline si_line_timeline();
 	void replan_stretch();
+	void replan_from_synced();
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);
 	u32 tx_quiet_steps();
@@ -279,9 +291,8 @@ private:
 	u8 m_so_ahead = 0;
 	bool m_catching_up = false;
 
-	// changes of SI pushed in within a stretch of skipped edges, each with
-	// the count of rising edges passed before it (not saved: a save wakes
-	// the clock)
+	// changes of SI pushed in before the edge armed, each with the count of
+	// rising edges passed before it (not saved: a save takes the edges in)
 	struct si_change
 	{
 		u32 edges_passed;
@@ -291,7 +302,7 @@ private:
 	si_change m_si_changes[SI_CHANGES] = { };
 	unsigned m_si_change_count = 0;
 	s32 m_si_before_changes = 1;
-	bool m_stretch_open = false;          // the clock skips on our answer
+	bool m_stretch_open = false;          // an edge armed on our plan
 	bool m_wave_read = false;             // its clock's wave, read
 	bool m_end_read = false;              // and the edge it ends on
 	clock_wave m_stretch_wave;

@@ -31,7 +31,7 @@ constexpr u8 CMD_EH = 0x80;
 i8251_device::i8251_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock)
 	: device_t(mconfig, type, tag, owner, clock)
 	, device_serial_interface(mconfig, *this)
-	, device_edge_sink_interface(mconfig, *this)
+	, device_clock_reader_interface(mconfig, *this)
 	, m_txd_handler(*this)
 	, m_dtr_handler(*this)
 	, m_rts_handler(*this)
@@ -107,9 +107,15 @@ std::string i8251_device::check_loaded_state() const
 	return std::string();
 }
 
+void i8251_device::on_after_load()
+{
+	// the clock's wave is read again as loaded
+	forget_wave();
+}
+
 void i8251_device::on_reset()
 {
-	wake_edge_source(1);
+	sync_to(machine().time());
 	m_txd_handler(1);
 	m_dtr_handler(1);
 	m_rts_handler(1);
@@ -130,6 +136,7 @@ void i8251_device::on_reset()
 	m_txempty_handler(1);
 	m_rxrdy_handler(0);
 	m_txrdy_handler(0);
+	plan();
 }
 
 
@@ -372,7 +379,7 @@ constexpr u32 REGISTER_BITS = 16;
 
 } // anonymous namespace
 
-bool i8251_device::is_edge_input(devcb_write_line const &line)
+bool i8251_device::reads_clock_as_value(devcb_write_line const &line)
 {
 	return line.drives(*this, &i8251_device::write_rxc);
 }
@@ -423,15 +430,20 @@ void i8251_device::receive_edges(u32 edges)
 	}
 }
 
-u32 i8251_device::next_output_change()
+void i8251_device::clock_edges(u32 rising, int level)
 {
-	return quiet_receive_edges();
+	receive_edges(rising);
+	m_rxc = u8(level);
 }
 
-void i8251_device::catch_up(u32 rising, int level)
+// The next rising edge that acts: after the quiet ones, from a rising edge
+// two edges a cycle, from a falling one the next edge first.
+u64 i8251_device::edges_to_next_action()
 {
-	m_rxc = level ? 1 : 0;
-	receive_edges(rising);
+	u32 const quiet = quiet_receive_edges();
+	if (quiet == SKIP_FOREVER)
+		return 0;
+	return m_rxc ? (2 * u64(quiet) + 2) : (2 * u64(quiet) + 1);
 }
 
 
@@ -444,9 +456,10 @@ void i8251_device::write_rxd(int state)
 	u8 const level = state ? 1 : 0;
 	if (level == m_rxd)
 		return;
-	// an idle receiver's clock skips edges while the line stays high
-	wake_edge_source(1);
+	// an idle receiver's clock passes edges while the line stays high
+	sync_to(machine().time());
 	m_rxd = level;
+	plan();
 }
 
 void i8251_device::write_cts(int state)
@@ -467,7 +480,7 @@ void i8251_device::write_cts(int state)
 
 void i8251_device::mode_w(u8 data)
 {
-	wake_edge_source(1);
+	sync_to(machine().time());
 	m_mode_byte = data;
 	m_data_bits_count = u8(5 + ((data >> 2) & 3));
 	m_br_factor = 1;
@@ -507,6 +520,7 @@ void i8251_device::mode_w(u8 data)
 
 	reset_receiver();
 	m_txc_count = 0;
+	plan();
 }
 
 void i8251_device::command_w(u8 data)
@@ -540,7 +554,7 @@ void i8251_device::command_w(u8 data)
 void i8251_device::control_w(u8 data)
 {
 	// a new mode or command may change what the receive clock's edges do
-	wake_edge_source(1);
+	sync_to(machine().time());
 	switch (m_flags)
 	{
 	case I8251_EXPECTING_SYNC_BYTE:
@@ -564,6 +578,7 @@ void i8251_device::control_w(u8 data)
 		command_w(data);
 		break;
 	}
+	plan();
 }
 
 u8 i8251_device::status_r()

@@ -10,7 +10,7 @@
 
 #include <string>
 
-class i8251_device : public device_t, public device_serial_interface, public device_edge_sink_interface
+class i8251_device : public device_t, public device_serial_interface, public device_clock_reader_interface
 {
 public:
 	i8251_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock);
@@ -39,13 +39,12 @@ public:
 	void write_txc(int state);
 	void write_cts(int state);
 
-	// Line timing (device/dilinetime.h), for a clock on write_rxc that
-	// skips edges of no consequence: how many whole clock cycles change
-	// nothing (0 none, ~0 until the line, the mode or the command changes),
-	// and the catch-up after such a stretch (rising edges passed, level now).
-	u32 next_output_change() override;
-	void catch_up(u32 rising, int level) override;
-	bool is_edge_input(devcb_write_line const &line) override;
+	// Line timing (device/dilinetime.h): a clock on write_rxc is read as a
+	// value.  The rising edges that only count down to the next sample, or
+	// shift ones in while the line rests high, are taken in when the line,
+	// the mode or the command changes; the clock calls at the next edge that
+	// acts.
+	bool reads_clock_as_value(devcb_write_line const &line) override;
 
 	// for inspection
 	u8 status() const { return m_status; }
@@ -75,9 +74,15 @@ public:
 protected:
 	i8251_device(machine_config const &mconfig, device_type type, char const *tag, device_t *owner, u32 clock);
 
+	// the receive clock read as a value
+	int clock_level() const override { return m_rxc; }
+	void clock_edges(u32 rising, int level) override;
+	void clock_edge(int level) override { write_rxc(level); }
+	u64 edges_to_next_action() override;
 	void bind_device_objects() override;
 	void on_start() override;
 	void on_reset() override;
+	void on_after_load() override;
 
 	void mode_w(u8 data);
 	void command_w(u8 data);

@@ -1,5 +1,5 @@
-// The AY-3-1015 on a clock device that skips the edges which change nothing
-// (the NABU PC's set-up) against the same clock delivering every edge: the
+// The AY-3-1015 reading its clock as a value, the edges that change nothing
+// unseen (the NABU PC's set-up), against the same clock delivering every edge: the
 // line, the status outputs and the bytes received must come at the same
 // instants in both, through idle stretches, back-to-back characters, a
 // false start, a framing error and a state save in the middle, in several
@@ -43,12 +43,19 @@ public:
 		write_rcp(state);
 		write_tcp(state);
 	}
-	bool is_edge_input(devcb_write_line const &line) override { return line.drives(*this, &test_uart_device::write_clock); }
+	bool reads_clock_as_value(devcb_write_line const &line) override { return line.drives(*this, &test_uart_device::write_clock); }
+	// an edge the chip reading its clock as a value runs on its time
+	void clock_edge(int level) override
+	{
+		if (on_edge)
+			on_edge();
+		ay31015_device::clock_edge(level);
+	}
 
 	std::function<void ()> on_edge;
 };
 
-// A clock that counts the times its wave is read.
+// A clock that counts the times its reader arms an edge.
 class counting_clock_device : public clock_device
 {
 public:
@@ -57,11 +64,11 @@ public:
 	{
 	}
 
-	clock_wave wave() const override
+	attotime arm_reader_event(attotime const &synced, int level, u64 edges) override
 	{
 		if (on_count)
 			on_count();
-		return clock_device::wave();
+		return clock_device::arm_reader_event(synced, level, edges);
 	}
 
 	std::function<void ()> on_count;
@@ -165,7 +172,8 @@ protected:
 		m_log.clear();
 		m_ahead.clear();
 		m_edges = 0;
-		m_noted = 0;
+		m_armed = 0;
+		m_si_changes = 0;
 		m_setup = setup;
 		m_si = 1;
 		build([this, skipping, so_changes, ahead, si_ahead] (machine_config &config, device_t &owner) {
@@ -185,8 +193,8 @@ protected:
 			if (m_setup.pulled_input)
 				uart.serial_in_cb().set([this] () { return m_si; });
 			auto &pclk = add<counting_clock_device>(config, owner, "pclk", TEST_COUNTING_CLOCK, PCLK);
-			pclk.on_count = [this] () { ++m_noted; };
-			// the clock skips when its line goes to the chip's clock input;
+			pclk.on_count = [this] () { ++m_armed; };
+			// the chip reads the clock as a value when its line goes to its clock input;
 			// through anything else it delivers every edge
 			if (skipping)
 				pclk.signal_handler().set("uart", VORN_FUNC(test_uart_device::write_clock));
@@ -250,7 +258,12 @@ protected:
 		if (m_setup.pulled_input)
 			m_si = level;
 		else
-			dev<ay31015_device>("uart").write_si(level);
+		{
+			ay31015_device &uart = dev<ay31015_device>("uart");
+			if (uart.pin_level(ay31015_device::SI) != (level ? 1 : 0))
+				++m_si_changes;
+			uart.write_si(level);
+		}
 	}
 
 	void note(char const *what, int value)
@@ -425,7 +438,8 @@ protected:
 	int m_cuts = 0;
 	bool m_so_read_ahead = true;
 	int m_edges = 0;
-	int m_noted = 0;      // changes of SI that read the clock's wave for their count
+	int m_armed = 0;      // edges the chip armed at its clock
+	int m_si_changes = 0; // changes of SI pushed in
 	line_setup m_setup{};
 	int m_si = 1;
 	bool m_eoc_heard = true;
@@ -484,8 +498,9 @@ TEST_F(Ay31015ClockTest, ChangesOfTheLineNotedWithinACharacterChangeNothingThatC
 			std::vector<std::string> const every_edge = scenario(false, save, setup);
 			std::vector<std::string> const noting = scenario(true, save, setup);
 			EXPECT_EQ(every_edge, noting);
-			// the data bits of the characters were noted, not woken for
-			EXPECT_LE(4, m_noted);
+			// the data bits of the characters were noted, not woken for: a
+			// change woken for arms the clock again, as does every edge run
+			EXPECT_LE(m_armed + 4, m_si_changes + m_edges) << m_armed << " arms, " << m_si_changes << " changes, " << m_edges << " edges";
 		}
 }
 

@@ -16,33 +16,45 @@
 
 namespace {
 
-DECLARE_DEVICE_TYPE(TEST_EDGE_SINK, edge_sink_probe_device)
+DECLARE_DEVICE_TYPE(TEST_CLOCK_READER, clock_reader_probe_device)
 
-// A device stepped on a clock's edges that answers the clock's question
-// with the case's function and records the stretches it is told of.
-class edge_sink_probe_device : public device_t, public device_edge_sink_interface
+// A device reading a clock as a value: the edges delivered to its input
+// (before the clock is steady), the edges taken in and the edges armed
+// run on their time go to the case's functions, and `next` answers how
+// many edges on the next one to arm lies.
+class clock_reader_probe_device : public device_t, public device_clock_reader_interface
 {
 public:
-	edge_sink_probe_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
-		: device_t(mconfig, TEST_EDGE_SINK, tag, owner, clock)
-		, device_edge_sink_interface(mconfig, *this)
+	clock_reader_probe_device(machine_config const &mconfig, char const *tag, device_t *owner, u32 clock)
+		: device_t(mconfig, TEST_CLOCK_READER, tag, owner, clock)
+		, device_clock_reader_interface(mconfig, *this)
 	{
 	}
 
-	void write_edge(int state) { on_edge(state); }
-	u32 next_output_change() override { return answer(); }
-	void catch_up(u32 rising, int level) override { skipped(rising, u32(level)); }
-	bool is_edge_input(devcb_write_line const &line) override { return line.drives(*this, &edge_sink_probe_device::write_edge); }
+	void write_edge(int state) { level = state; on_edge(state); }
+	bool reads_clock_as_value(devcb_write_line const &line) override { return line.drives(*this, &clock_reader_probe_device::write_edge); }
+	void clock_wave_changing() override { ++wave_changes; device_clock_reader_interface::clock_wave_changing(); }
 
+	// the edges up to now taken in, then the next one armed
+	void take_in() { sync_to(machine().time()); }
+	void arm() { plan(); }
+
+	int level = 0;
+	int wave_changes = 0;
 	std::function<void (int)> on_edge;
-	std::function<u32 ()> answer;
-	std::function<void (u32, u32)> skipped;
+	std::function<void (u32, int)> on_taken;
+	std::function<void ()> on_event;
+	std::function<u64 ()> next;
 
 protected:
 	void on_start() override { }
+	int clock_level() const override { return level; }
+	void clock_edges(u32 rising, int to) override { level = to; on_taken(rising, to); }
+	void clock_edge(int to) override { level = to; on_event(); }
+	u64 edges_to_next_action() override { return next(); }
 };
 
-DEFINE_DEVICE_TYPE(TEST_EDGE_SINK, edge_sink_probe_device, "test_edge_sink", "Clock edge sink probe")
+DEFINE_DEVICE_TYPE(TEST_CLOCK_READER, clock_reader_probe_device, "test_clock_reader", "Clock reader probe")
 
 using devtest::output_capture;
 using devtest::fatal_text;
@@ -75,23 +87,28 @@ protected:
 		return dev<clock_device>("clk");
 	}
 
-	// the clock's line to a sink that answers with `answer` and hears of
-	// the stretches through `skipped`
-	clock_device &build_clock_with_sink(u32 frequency, std::function<u32 ()> answer, std::function<void (u32, u32)> skipped, std::function<void (clock_device &)> setup = nullptr)
+	// the clock's line to a reader that arms the edges `next` counts and
+	// records the edges it takes in
+	clock_device &build_clock_with_reader(u32 frequency, std::function<u64 ()> next, std::function<void (clock_device &)> setup = nullptr)
 	{
-		build([this, frequency, answer, skipped, setup] (machine_config &config, device_t &owner) {
-			auto &sink = add<edge_sink_probe_device>(config, owner, "sink", TEST_EDGE_SINK);
-			sink.on_edge = [this] (int state) { m_edges.push_back({ now(), state }); };
-			sink.answer = answer;
-			sink.skipped = skipped;
+		m_taken.clear();
+		m_events.clear();
+		build([this, frequency, next, setup] (machine_config &config, device_t &owner) {
+			auto &reader = add<clock_reader_probe_device>(config, owner, "reader", TEST_CLOCK_READER);
+			reader.on_edge = [this] (int state) { m_edges.push_back({ now(), state }); };
+			reader.on_taken = [this] (u32 rising, int level) { m_taken.emplace_back(rising, level); };
+			reader.on_event = [this] () { m_events.push_back(now()); };
+			reader.next = next;
 			auto &clk = add<clock_device>(config, owner, "clk", CLOCK, frequency);
-			clk.signal_handler().set("sink", VORN_FUNC(edge_sink_probe_device::write_edge));
+			clk.signal_handler().set("reader", VORN_FUNC(clock_reader_probe_device::write_edge));
 			if (setup)
 				setup(clk);
 		});
 		return dev<clock_device>("clk");
 	}
 
+	std::vector<std::pair<u32, int>> m_taken;
+	std::vector<attotime> m_events;
 	std::vector<edge> m_edges;
 };
 
@@ -104,110 +121,109 @@ TEST_F(ClockTest, SquareWaveAtTheDeviceClock)
 	EXPECT_EQ(expected, m_edges);
 }
 
-// A listener's skip query may let the edge after the whole cycles pass as
-// well: the stretch then ends on the other kind of edge, the listener
-// hears how many rising edges passed and the level, and the wave read in
-// the stretch counts the rising edges passed so far on either side of the
-// extra edge.
-TEST_F(ClockTest, AStretchOfSkippedEdgesMayEndHalfACycleLater)
+// A reader arms an edge of either kind some edges ahead: the clock calls
+// there and not before, the edges before it pass unseen, taken in as the
+// rising edges that passed and the level they left, and the wave read
+// meanwhile counts the rising edges passed so far.  The first edges reach
+// the reader's input until the clock is steady.
+TEST_F(ClockTest, AReaderArmsAnEdgeOfEitherKindAndCountsTheEdgesBeforeIt)
 {
-	std::vector<std::pair<u32, u32>> skipped;
 	std::vector<std::pair<attotime, u32>> counted;
-	build_clock_with_sink(1000,
-		[this] () -> u32 {
-			// from the rising edge at 500 us two cycles and the falling edge
-			// after them; from the falling edge at 4000 us one cycle and the
-			// rising edge after it
-			if (now() == us(500))
-				return 2 | clock_device::SKIP_HALF;
-			if (now() == us(4000))
-				return 1 | clock_device::SKIP_HALF;
-			return 0;
-		},
-		[&] (u32 rising, u32 level) { skipped.emplace_back(rising, level); });
+	// from the falling edge at 1000 us five edges: the rising one at
+	// 3500 us; from there five more: the falling one at 6000 us
+	build_clock_with_reader(1000, [this] () -> u64 { return (now() < us(6000)) ? 5 : 0; });
 	for (int at : { 2900, 3100, 4400, 5200, 5700 })
 	{
 		run_until(us(at));
-		// from the edge the stretch under way began after
-		counted.emplace_back(us(at), u32(dev<clock_device>("clk").wave().rising_edges(us(at < 4000 ? 500 : 4000), now())));
+		// from the edge the clock called at last
+		counted.emplace_back(us(at), u32(dev<clock_device>("clk").wave().rising_edges(us(at < 3500 ? 1000 : 3500), now())));
 	}
 	run_until(us(6600));
 
-	// the first stretch ends at 3500 us: the level went to 0 unseen at
-	// 3000 us, so the rising edge there is delivered as a change; the
-	// second ends at 6000 us, after the rising edge at 5500 us passed
-	std::vector<edge> const expected{ { us(0), 0 }, { us(500), 1 }, { us(3500), 1 }, { us(4000), 0 }, { us(6000), 0 }, { us(6500), 1 } };
-	EXPECT_EQ(expected, m_edges);
-	// two rising edges (1500, 2500 us) and the level 0 after the falling
-	// edge at 3000 us; then 4500 and 5500 us with the level 1 after the latter
-	EXPECT_EQ((std::vector<std::pair<u32, u32>>{ { 2, 0 }, { 2, 1 } }), skipped);
+	// the reset level and the rising edge at 500 us reach the input; the
+	// clock calls at the next edge and the two armed
+	EXPECT_EQ((std::vector<edge>{ { us(0), 0 }, { us(500), 1 } }), m_edges);
+	EXPECT_EQ((std::vector<attotime>{ us(1000), us(3500), us(6000) }), m_events);
+	// none before 1000 us; 1500 and 2500 us with the level 0 after the
+	// falling edge at 3000 us; 4500 and 5500 us with the level 1 after it
+	EXPECT_EQ((std::vector<std::pair<u32, int>>{ { 0, 1 }, { 2, 0 }, { 2, 1 } }), m_taken);
 	EXPECT_EQ((std::vector<std::pair<attotime, u32>>{ { us(2900), 2 }, { us(3100), 2 }, { us(4400), 0 }, { us(5200), 1 }, { us(5700), 2 } }), counted);
 }
 
-// A counted stretch ends on the edge after its cycles wherever it lies:
-// beyond a second from its start, and on a clock whose phases last more
-// than a second.  From the first rising edge, n cycles and the rest of the
-// phase under way pass unseen; the falling edge after them is delivered
-// with the n rising edges and the level 1 before it.
-TEST_F(ClockTest, ACountedStretchEndsOnTimeBeyondASecondAndOnASlowClock)
+// An armed edge comes on time wherever it lies: beyond a second from the
+// last edge taken in, and on a clock whose phases last more than a second.
+// From the first falling edge, 2n edges on: the falling edge after n
+// cycles, with the n rising edges and the level 1 before it.
+TEST_F(ClockTest, AnArmedEdgeComesOnTimeBeyondASecondAndOnASlowClock)
 {
-	struct stretch_case
+	struct armed_case
 	{
 		char const *name;
 		u32 frequency;
 		attotime period;           // without a frequency
-		attotime first_rise;       // the edge the query answers on
 		u32 cycles;
-		std::vector<edge> expected;
+		std::vector<attotime> expected;
 	};
-	std::vector<stretch_case> const cases{
+	std::vector<armed_case> const cases{
 		// 1 kHz: falling at 1,000 us, then 1,200 cycles of 1 ms
-		{ "beyond a second", 1000, attotime::never, us(500), 1200,
-			{ { us(0), 0 }, { us(500), 1 }, { us(1201000), 0 }, { us(1201500), 1 } } },
+		{ "beyond a second", 1000, attotime::never, 1200, { us(1000), us(1201000) } },
 		// 3 s: phases of 1.5 s, falling at 3 s, then 2 cycles of 3 s
-		{ "phases over a second", 0, attotime::from_seconds(3), us(1500000), 2,
-			{ { us(0), 0 }, { us(1500000), 1 }, { us(9000000), 0 }, { us(10500000), 1 } } },
+		{ "phases over a second", 0, attotime::from_seconds(3), 2, { us(3000000), us(9000000) } },
 	};
-	for (stretch_case const &c : cases)
+	for (armed_case const &c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		m_edges.clear();
-		std::vector<std::pair<u32, u32>> skipped;
-		build_clock_with_sink(c.frequency,
-			[this, &c] () -> u32 { return (now() == c.first_rise) ? c.cycles : 0; },
-			[&skipped] (u32 rising, u32 level) { skipped.emplace_back(rising, level); },
+		build_clock_with_reader(c.frequency,
+			[this, &c] () -> u64 { return (m_events.size() == 1) ? 2 * u64(c.cycles) : 0; },
 			[&] (clock_device &clk) {
 				if (!c.period.is_never())
 					clk.set_period(c.period);
 			});
-		run_until(c.expected.back().when + us(100));
-		EXPECT_EQ(c.expected, m_edges);
-		EXPECT_EQ((std::vector<std::pair<u32, u32>>{ { c.cycles, 1 } }), skipped);
+		run_until(c.expected.back() + us(100));
+		EXPECT_EQ(c.expected, m_events);
+		EXPECT_EQ((std::vector<std::pair<u32, int>>{ { 0, 1 }, { c.cycles, 1 } }), m_taken);
 	}
 }
 
-// A stretch skipped until woken may last longer than a second: woken then,
-// the clock counts every rising edge that passed and keeps its phase.  At
-// 1 kHz the rising edges after the one at 500 us come at 1500 us, 2500 us
-// and so on: 1,499 of them by 1,500,300 us (1.4998 s on), the last edge
-// (falling) at 1,500,000 us left the level 0, and the next edge, rising,
-// comes at 1,500,500 us.
-TEST_F(ClockTest, AStretchSkippedForSecondsCountsEveryEdgeAndKeepsThePhase)
+// With no edge armed for longer than a second, the reader counts every
+// rising edge that passed when it takes them in, and the clock keeps its
+// phase.  At 1 kHz the rising edges after the falling one at 1000 us come
+// at 1500 us, 2500 us and so on: 1,499 of them by 1,500,300 us, the last
+// edge (falling) at 1,500,000 us left the level 0, and the next edge,
+// rising, comes at 1,500,500 us.
+TEST_F(ClockTest, NoEdgeArmedForSecondsCountsEveryEdgeAndKeepsThePhase)
 {
-	std::vector<std::pair<u32, u32>> skipped;
-	build_clock_with_sink(1000,
-		[this] () -> u32 { return (now() == us(500)) ? ~u32(0) : 0; },
-		[&] (u32 rising, u32 level) { skipped.emplace_back(rising, level); });
+	u64 next = 0;
+	build_clock_with_reader(1000, [&next] () { return next; });
 	clock_device &clk = dev<clock_device>("clk");
+	clock_reader_probe_device &reader = dev<clock_reader_probe_device>("reader");
 	run_until(us(1500300));
-	EXPECT_EQ(1499u, clk.wave().rising_edges(us(500), now()));
-	EXPECT_EQ(attotime::never, clk.stretch_end());
-	clk.wake(1);
+	EXPECT_EQ(1499u, clk.wave().rising_edges(us(1000), now()));
+	EXPECT_EQ(attotime::never, clk.reader_event());
+	reader.take_in();
+	next = 1;
+	reader.arm();
+	EXPECT_EQ(us(1500500), clk.reader_event());
 	run_until(us(1500600));
+	// none between the falling edge at 1,500,000 us and the rising one armed
+	EXPECT_EQ((std::vector<std::pair<u32, int>>{ { 0, 1 }, { 1499, 0 }, { 0, 0 } }), m_taken);
+	EXPECT_EQ((std::vector<attotime>{ us(1000), us(1500500) }), m_events);
+}
 
-	EXPECT_EQ((std::vector<std::pair<u32, u32>>{ { 1499, 0 } }), skipped);
-	std::vector<edge> const expected{ { us(0), 0 }, { us(500), 1 }, { us(1500500), 1 } };
-	EXPECT_EQ(expected, m_edges);
+// A clock read as a value that changes its period tells the reader first,
+// then sends its edges to the reader's input until its wave is steady
+// again, on the timing of the same clock with nothing on its line: the
+// slower wave waits for the phase under way (to 1500 us), and the clock
+// calls again at the edge after.
+TEST_F(ClockTest, AClockReadAsAValueThatChangesGoesEdgeByEdgeUntilSteady)
+{
+	clock_device &clk = build_clock_with_reader(1000, [] () -> u64 { return 0; });
+	run_until(us(1200));
+	clk.change_clock(500);
+	run_until(us(2600));
+	EXPECT_EQ(1, dev<clock_reader_probe_device>("reader").wave_changes);
+	EXPECT_EQ((std::vector<edge>{ { us(0), 0 }, { us(500), 1 }, { us(1500), 1 } }), m_edges);
+	EXPECT_EQ((std::vector<attotime>{ us(1000), us(2500) }), m_events);
 }
 
 TEST_F(ClockTest, DutyCyclePulseWidthAndPeriod)

@@ -1,5 +1,5 @@
-// The 8251's receiver on a clock device that skips the edges which change
-// nothing (the NABU PC's keyboard set-up) against the same clock delivering
+// The 8251's receiver reading its clock as a value, the edges that change
+// nothing unseen (the NABU PC's keyboard set-up), against the same clock delivering
 // every edge: ready, status and the bytes received must come at the same
 // instants in both, through idle stretches, back-to-back characters, a
 // false start, a framing error, an overrun, a mode change, the receiver
@@ -36,7 +36,14 @@ public:
 			on_edge();
 		write_rxc(state);
 	}
-	bool is_edge_input(devcb_write_line const &line) override { return line.drives(*this, &test_usart_device::write_clock); }
+	bool reads_clock_as_value(devcb_write_line const &line) override { return line.drives(*this, &test_usart_device::write_clock); }
+	// an edge the chip reading its clock as a value runs on its time
+	void clock_edge(int level) override
+	{
+		if (on_edge)
+			on_edge();
+		i8251_device::clock_edge(level);
+	}
 
 	std::function<void ()> on_edge;
 };
@@ -67,7 +74,7 @@ protected:
 				}
 			});
 			auto &sclk = add<clock_device>(config, owner, "sclk", CLOCK, SCLK);
-			// the clock skips when its line goes to the chip's clock input;
+			// the chip reads the clock as a value when its line goes to its clock input;
 			// through anything else it delivers every edge
 			if (skipping)
 				sclk.signal_handler().set("uart", VORN_FUNC(test_usart_device::write_clock));
