@@ -1383,22 +1383,14 @@ public:
 	uX read_through_handler(offs_t address, read_type const *&asked) const
 	{
 		address &= m_addrmask;
-		read_type const *handler;
-		if (read_type *const *const handlers = m_handler_read) [[likely]]
-			handler = handlers[address];
-		else
-			handler = read_handler_after_change(address);
+		read_type const *const handler = read_handler_at(address);
 		asked = (handler->flags() & handler_entry::F_QUIET) ? handler : nullptr;
 		return handler->read_data(address, ~uX(0));
 	}
 	void write_through_handler(offs_t address, uX data, write_type const *&asked) const
 	{
 		address &= m_addrmask;
-		write_type const *handler;
-		if (write_type *const *const handlers = m_handler_write) [[likely]]
-			handler = handlers[address];
-		else
-			handler = write_handler_after_change(address);
+		write_type const *const handler = write_handler_at(address);
 		asked = (handler->flags() & handler_entry::F_QUIET) ? handler : nullptr;
 		handler->write_data(address, data, ~uX(0));
 	}
@@ -1409,22 +1401,14 @@ public:
 	u32 write_run_through_handler(offs_t address, uX const *data, int step, u32 count) const
 	{
 		address &= m_addrmask;
-		write_type const *handler;
-		if (write_type *const *const handlers = m_handler_write) [[likely]]
-			handler = handlers[address];
-		else
-			handler = write_handler_after_change(address);
+		write_type const *const handler = write_handler_at(address);
 		return handler->write_run(address, data, step, count);
 	}
 	// the same for a run of reads (handler_entry_read::read_run)
 	u32 read_run_through_handler(offs_t address, uX *data, int step, u32 count) const
 	{
 		address &= m_addrmask;
-		read_type const *handler;
-		if (read_type *const *const handlers = m_handler_read) [[likely]]
-			handler = handlers[address];
-		else
-			handler = read_handler_after_change(address);
+		read_type const *const handler = read_handler_at(address);
 		return handler->read_run(address, data, step, count);
 	}
 	// the address bits the space tells apart
@@ -1469,6 +1453,19 @@ public:
 	static constexpr std::size_t MAX_HANDLER_ENTRIES = 256;
 
 private:
+	// the handler of a masked address
+	[[gnu::always_inline]] read_type const *read_handler_at(offs_t address) const
+	{
+		if (read_type *const *const handlers = m_handler_read) [[likely]]
+			return handlers[address];
+		return read_handler_after_change(address);
+	}
+	[[gnu::always_inline]] write_type const *write_handler_at(offs_t address) const
+	{
+		if (write_type *const *const handlers = m_handler_write) [[likely]]
+			return handlers[address];
+		return write_handler_after_change(address);
+	}
 	[[gnu::noinline]] read_type const *read_handler_after_change(offs_t address) const
 	{
 		if (!m_handler_count)

@@ -1122,6 +1122,24 @@ TEST(Z80Block, RepeatsAndCounts)
 	EXPECT_EQ(in.memory[0x4000], 0x5a);
 }
 
+// A host for the block instruction tests: memory filled with a pattern,
+// the program at 1000h, a RET at 38h for the interrupts (mode 1), R with
+// its top bit set
+namespace {
+void start_block_host(z80_test_host &cpu, std::vector<u8> const &program)
+{
+	for (int i = 0; i < 0x10000; ++i)
+		cpu.memory[i] = u8(i * 13 + (i >> 8));
+	std::copy(program.begin(), program.end(), cpu.memory.begin() + 0x1000);
+	cpu.load(0x0038, { 0xc9 });            // RET, leaving interrupts off
+	cpu.m_pc.d = 0x1000;
+	cpu.m_sp.d = 0x8000;
+	cpu.m_im = 1;
+	cpu.m_r = 0x7e;
+	cpu.m_r2 = 0x80;
+}
+} // anonymous namespace
+
 // Block instructions whose rounds nothing sees run them within the
 // instruction: T-states, R, flags, WZ, memory and where a slice ends come
 // out as on the host that sees every bus cycle, which runs each round as
@@ -1169,17 +1187,9 @@ TEST(Z80Block, RoundsWithinTheInstructionHaveTheSameOutcome)
 		int host = 0;
 		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
 		{
-			for (int i = 0; i < 0x10000; ++i)
-				cpu->memory[i] = u8(i * 13 + (i >> 8));
+			start_block_host(*cpu, sc.program);
 			cpu->memory[0x4000 + 0x123] = 0x37;
 			cpu->memory[0x4000 + 0x77] = 0x01;
-			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x1000);
-			cpu->load(0x0038, { 0xc9 });            // RET, leaving interrupts off
-			cpu->m_pc.d = 0x1000;
-			cpu->m_sp.d = 0x8000;
-			cpu->m_im = 1;
-			cpu->m_r = 0x7e;
-			cpu->m_r2 = 0x80;
 			cpu->m_hl.d = sc.hl;
 			cpu->m_de.d = sc.de;
 			cpu->m_bc.d = sc.bc;
@@ -1282,15 +1292,7 @@ TEST(Z80Block, PortRunsHaveTheSameOutcome)
 		int host = 0;
 		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
 		{
-			for (int i = 0; i < 0x10000; ++i)
-				cpu->memory[i] = u8(i * 13 + (i >> 8));
-			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x1000);
-			cpu->load(0x0038, { 0xc9 });            // RET, leaving interrupts off
-			cpu->m_pc.d = 0x1000;
-			cpu->m_sp.d = 0x8000;
-			cpu->m_im = 1;
-			cpu->m_r = 0x7e;
-			cpu->m_r2 = 0x80;
+			start_block_host(*cpu, sc.program);
 			cpu->m_hl.d = sc.hl;
 			cpu->m_bc.d = sc.bc;
 			cpu->m_af.d = 0x00c5;
