@@ -1866,95 +1866,114 @@ void z80_engine<Host>::repeat_block_port(u8 op)
 	m_af.b.l = z80_detail::sz_flags[b] | ((value & 0x80) ? NF : 0) | ((t > 0xff) ? (HF | CF) : 0) | (z80_detail::szp_flags[(t & 7) ^ b] & PF);
 }
 
-// The rounds of INIR/INDR or OTIR/OTDR (Op, the second opcode byte): the
-// number run, and the byte the last one moved.  HL and B move as each
-// round moves them, so that the port's address is BC as the bus shows it.
-// The T-states come from the built-in tables that the cycle-table pointers
-// point to, constants for each instruction.
-template <class Host>
+namespace z80_detail {
+
+// The T-states of a round of INIR/INDR or OTIR/OTDR (Op, the second opcode
+// byte) from its start as its accesses charge them: the two M1 fetches
+// (the second settles what the prefix owes), the internal T-state and,
+// before an output, the memory read come before the port access
 template <u8 Op>
-u32 z80_engine<Host>::port_rounds(u8 &value)
+struct port_round_costs
 {
-	constexpr bool Input = !(Op & 0x01);
-	constexpr u8 op = Op;
-	constexpr int step = (Op & 0x08) ? -1 : 1;
-	u16 const pc = m_pc.w.l;
-	// a round's T-states from its start as its accesses charge them: the
-	// two M1 fetches (the second settles what the prefix owes), the
-	// internal T-state and, before an output, the memory read come before
-	// the port access
-	constexpr int owed = int(z80_detail::cycles_op[0xed]) + int(z80_detail::cycles_ed[Op]);
-	constexpr int to_access = int(z80_detail::cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
-	constexpr int repeat_owed = int(z80_detail::cycles_ex[Op]);
+	static constexpr bool Input = !(Op & 0x01);
+	static constexpr int owed = int(cycles_op[0xed]) + int(cycles_ed[Op]);
+	static constexpr int to_access = int(cycles_op[0xed]) + 4 + 1 + (Input ? 0 : 3);
+	static constexpr int repeat_owed = int(cycles_ex[Op]);
 	// a whole round as its accesses and what it owes leave the counters:
 	// the last (an input's write takes its last three T-states), and one
 	// that repeats after its five internal T-states
-	constexpr int last_cost = Input ? owed : std::max(owed, to_access + 4);
-	constexpr int repeat_cost = last_cost + std::max(repeat_owed, 5);
-	// each round counts B down from where it is (not 0: this round repeated)
-	u8 const b_before = m_bc.b.h;
-	u32 const prvpc = m_prvpc.d;
-	m_prvpc.d = pc;
-	forget_loop();
-	// rounds whose bytes lie in one piece of plain memory are handed to
-	// the port's handler as one run when it takes them at once; a round
-	// made one by one comes between two runs
-	bool runs = host().bus_port_runs_possible();
-	bool run_now = runs;
+	static constexpr int last_cost = Input ? owed : std::max(owed, to_access + 4);
+	static constexpr int repeat_cost = last_cost + std::max(repeat_owed, 5);
+};
+
+} // namespace z80_detail
+
+// A run of the rounds to come handed to the port's handler at once, when
+// their bytes lie in one piece of plain memory and the handler takes runs:
+// NONE when the handler was not asked, DECLINED when it took nothing, else
+// the counters, HL, B and the byte last moved as the last round taken
+// leaves them, with MORE rounds to come or the instruction FINISHED.  Kept
+// apart from the rounds made one by one, so that their loop stays as small
+// as it was without runs.
+template <class Host>
+template <u8 Op>
+typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &value)
+{
+	using costs = z80_detail::port_round_costs<Op>;
+	constexpr bool Input = costs::Input;
+	constexpr int step = (Op & 0x08) ? -1 : 1;
+	u32 units;
+	u8 *stored = nullptr;
+	u8 const *data;
+	if constexpr (Input)
+		data = stored = host().bus_memory_write_run_in_place(m_hl.w.l, step, units);
+	else
+		data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
+	if (!data)
+		return port_run::NONE;
+	// the rounds the slice still starts, each with more T-states left than
+	// the count that calls for attention; the bytes stored stop short of
+	// the instruction itself
+	int const start = m_icount;
+	u32 const slice_rounds = u32((s64(start) - m_attention_icount - 1) / costs::repeat_cost) + 1;
+	u32 count = std::min({ u32(m_bc.b.h), slice_rounds, units });
+	if constexpr (Input)
+		count = std::min({ count, u32(u16((pc - m_hl.w.l) * step)), u32(u16((pc + 1 - m_hl.w.l) * step)) });
+	if (count <= 1)
+		return port_run::NONE;
+	u32 taken;
+	if constexpr (Input)
+		taken = host().bus_read_port_run(m_bc.w.l, stored, step, count);
+	else
+		taken = host().bus_write_port_run(u16(((m_bc.b.h - 1) << 8) | m_bc.b.l), data, step, count);
+	if (!taken)
+		return port_run::DECLINED;
+	value = data[std::ptrdiff_t(step) * std::ptrdiff_t(taken - 1)];
+	m_bc.b.h = u8(m_bc.b.h - taken);
+	m_hl.w.l = u16(m_hl.w.l + step * int(taken));
+	int const last_start = start - costs::repeat_cost * int(taken - 1);
+	m_start_icount = last_start;
+	if (m_bc.b.h == 0)
+	{
+		m_pc.w.l = u16(pc + 2);
+		m_icount = m_icount_end = last_start - costs::last_cost;
+		return port_run::FINISHED;
+	}
+	m_icount = m_icount_end = last_start - costs::repeat_cost;
+	return port_run::MORE;
+}
+
+// The rounds themselves, from the instruction at pc: with Runs, a run is
+// asked of the port's handler first and after each round made one by one
+// between two runs, until the handler takes none
+template <class Host>
+template <u8 Op, bool Runs>
+[[gnu::always_inline]] inline void z80_engine<Host>::run_port_rounds(u16 pc, u8 &value)
+{
+	using costs = z80_detail::port_round_costs<Op>;
+	constexpr bool Input = costs::Input;
+	constexpr u8 op = Op;
+	constexpr int step = (Op & 0x08) ? -1 : 1;
+	constexpr int owed = costs::owed;
+	constexpr int to_access = costs::to_access;
+	constexpr int repeat_owed = costs::repeat_owed;
+	bool runs = Runs;
+	bool run_now = Runs;
 	for (;;)
 	{
 		u8 first, second;
 		if (m_icount <= m_attention_icount || !host().bus_instruction_in_place(pc, first, second) || first != 0xed || second != op)
 			break;
-		if (run_now)
+		if (Runs && run_now)
 		{
 			run_now = false;
-			u32 units;
-			u8 *stored = nullptr;
-			u8 const *data;
-			if constexpr (Input)
-				data = stored = host().bus_memory_write_run_in_place(m_hl.w.l, step, units);
-			else
-				data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
-			if (data)
-			{
-				// the rounds the slice still starts, each with more
-				// T-states left than the count that calls for attention;
-				// the bytes stored stop short of the instruction itself
-				int const start = m_icount;
-				u32 const slice_rounds = u32((s64(start) - m_attention_icount - 1) / repeat_cost) + 1;
-				u32 count = std::min({ u32(m_bc.b.h), slice_rounds, units });
-				if constexpr (Input)
-					count = std::min({ count, u32(u16((pc - m_hl.w.l) * step)), u32(u16((pc + 1 - m_hl.w.l) * step)) });
-				u32 taken = 0;
-				if (count > 1)
-				{
-					if constexpr (Input)
-						taken = host().bus_read_port_run(m_bc.w.l, stored, step, count);
-					else
-						taken = host().bus_write_port_run(u16(((m_bc.b.h - 1) << 8) | m_bc.b.l), data, step, count);
-					if (!taken)
-						runs = false;
-				}
-				if (taken)
-				{
-					// the counters, HL and B as the last round taken
-					// leaves them
-					value = data[std::ptrdiff_t(step) * std::ptrdiff_t(taken - 1)];
-					m_bc.b.h = u8(m_bc.b.h - taken);
-					m_hl.w.l = u16(m_hl.w.l + step * int(taken));
-					int const last_start = start - repeat_cost * int(taken - 1);
-					m_start_icount = last_start;
-					if (m_bc.b.h == 0)
-					{
-						m_pc.w.l = u16(pc + 2);
-						m_icount = m_icount_end = last_start - last_cost;
-						break;
-					}
-					m_icount = m_icount_end = last_start - repeat_cost;
-					continue;
-				}
-			}
+			port_run const run = port_run_of<Op>(pc, value);
+			if (run == port_run::FINISHED)
+				break;
+			if (run == port_run::MORE)
+				continue;
+			if (run == port_run::DECLINED)
+				runs = false;
 		}
 		u8 byte = 0;
 		if (!Input && !host().bus_read_memory_in_place(m_hl.w.l, byte))
@@ -2004,8 +2023,33 @@ u32 z80_engine<Host>::port_rounds(u8 &value)
 		charge(5);
 		finish_page();
 		m_pc.w.l = pc;
-		run_now = runs;
+		if constexpr (Runs)
+			run_now = runs;
 	}
+}
+
+// The rounds of INIR/INDR or OTIR/OTDR (Op, the second opcode byte): the
+// number run, and the byte the last one moved.  HL and B move as each
+// round moves them, so that the port's address is BC as the bus shows it.
+// The T-states come from the built-in tables that the cycle-table pointers
+// point to, constants for each instruction.
+template <class Host>
+template <u8 Op>
+u32 z80_engine<Host>::port_rounds(u8 &value)
+{
+	u16 const pc = m_pc.w.l;
+	// each round counts B down from where it is (not 0: this round repeated)
+	u8 const b_before = m_bc.b.h;
+	u32 const prvpc = m_prvpc.d;
+	m_prvpc.d = pc;
+	forget_loop();
+	// rounds whose bytes lie in one piece of plain memory are handed to
+	// the port's handler as one run when it takes them at once; where no
+	// handler can, the rounds go one by one without asking
+	if (host().bus_port_runs_possible())
+		run_port_rounds<Op, true>(pc, value);
+	else
+		run_port_rounds<Op, false>(pc, value);
 	u32 const rounds = u8(b_before - m_bc.b.h);
 	if (!rounds)
 		m_prvpc.d = prvpc;
