@@ -109,6 +109,7 @@ void ay31015_device::on_after_load()
 	m_si_change_count = 0;
 	m_so_ahead = 0;
 	m_ahead_kept = false;
+	m_tx_ahead.kept = false;
 	forget_wave();
 	// changes written ahead on SI belong to the machine before the load
 	if (read_line())
@@ -152,6 +153,7 @@ void ay31015_device::reset_framing_common()
 	m_tx.data = 0;
 	m_rx.state = WAIT;
 	m_ahead_kept = false;
+	m_tx_ahead.kept = false;
 	m_pins[SO] = 1;
 	m_pins[SI] = 1;
 	m_pins[EOC] = 1;
@@ -318,6 +320,7 @@ void ay31015_device::cut_serial_out()
 	if (!m_so_ahead)
 		return;
 	m_so_ahead = 0;
+	m_tx_ahead.kept = false;
 	m_so_line.cut_after(machine().time());
 }
 
@@ -749,12 +752,27 @@ struct ay31015_device::tx_looked_ahead
 	s32 so;
 	u32 ahead;
 	u32 step = 0;
+	// the first character end passed: the registers and SO before its step
+	bool end_passed = false;
+	tx_regs before_end{};
+	u32 end_step = 0;
+	s32 so_at_end = 1;
+	u32 ahead_at_end = 0;
 	bool acts() { return false; }
 	bool strides() const { return true; }
 	bool end_character(tx_regs &t)
 	{
 		if (!eoc_unheard)
 			return false;
+		if (!end_passed)
+		{
+			// (the step ending a character has not counted its pulse down)
+			end_passed = true;
+			before_end = t;
+			end_step = step;
+			so_at_end = so;
+			ahead_at_end = ahead;
+		}
 		uart.after_character(t);
 		return true;
 	}
@@ -889,6 +907,7 @@ template <typename Output>
 
 void ay31015_device::transmit_clock_tick()
 {
+	m_tx_ahead.kept = false;
 	tx_on_time out{ *this };
 	step(m_tx, out);
 }
@@ -1162,11 +1181,30 @@ bool ay31015_device::quiet_character_end(rx_regs const &r) const
 // flags, come on time.  With SO reported only when it changes, a bit that
 // repeats the level on the line is no such step, nor is one whose change
 // was written ahead: it is on the line already.
+//
+// What it reached is kept for the catch-up as for the receiver: the
+// registers and SO after its quiet steps, or before the first character end
+// it passed (whose flag the catch-up sets).  Every bit it passed changes
+// nothing the catch-up's would not: SO ends at the level it reached, with
+// the changes written ahead that it met taken off.
 u32 ay31015_device::tx_quiet_steps()
 {
 	tx_regs t = m_tx;
 	tx_looked_ahead out{ *this, m_so_changes_only, m_eoc_unheard, m_pins[SO], m_so_ahead };
-	return run_steps(t, SKIP_LOOKAHEAD, out);
+	u32 const quiet = run_steps(t, SKIP_LOOKAHEAD, out);
+	u32 const kept = out.end_passed ? out.end_step : (quiet == SKIP_FOREVER) ? out.step : quiet;
+	if (kept)
+	{
+		m_tx_ahead.from = m_tx;
+		m_tx_ahead.so_from = m_pins[SO];
+		m_tx_ahead.ahead_from = m_so_ahead;
+		m_tx_ahead.regs = out.end_passed ? out.before_end : t;
+		m_tx_ahead.step = kept;
+		m_tx_ahead.so = out.end_passed ? out.so_at_end : out.so;
+		m_tx_ahead.ahead = u8(out.end_passed ? out.ahead_at_end : out.ahead);
+		m_tx_ahead.kept = true;
+	}
+	return quiet;
 }
 
 u64 ay31015_device::edges_to_next_action()
@@ -1174,6 +1212,7 @@ u64 ay31015_device::edges_to_next_action()
 	// an input read through its callback may change at any edge
 	bool const pushed_input = !m_si_pulled;
 	m_ahead_kept = false;
+	m_tx_ahead.kept = false;
 
 	// rising edges before the first receiver step that acts (SI pushed in
 	// keeps its level but for the changes written ahead on its line, each
@@ -1288,9 +1327,25 @@ ay31015_device::si_timeline ay31015_device::si_line_timeline()
 		m_si_line_count = 0;
 	if (!changes.empty())
 		m_si_line_first = changes.front().when;
+	// (a serial clock's period under a second and a change within a few
+	// seconds of the wave's edge count in 64 bits, as the wave counts them)
+	clock_wave const &w = m_stretch_wave;
+	bool const near = w.steady() && !w.period.seconds() && w.period.attoseconds();
+	s64 const period = w.period.attoseconds();
 	for (unsigned i = m_si_line_count; i < changes.size(); ++i)
 	{
-		s64 const passed = m_stretch_wave.rises_to(changes[i].when);
+		attotime const &when = changes[i].when;
+		s64 const seconds_apart = s64(when.seconds()) - s64(w.rise.seconds());
+		s64 passed;
+		if (near && seconds_apart >= -4 && seconds_apart <= 4)
+		{
+			s64 const span = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - w.rise.attoseconds());
+			passed = span / period;
+			if (span % period < 0)
+				--passed;
+		}
+		else
+			passed = w.rises_to(when);
 		m_si_line[i] = si_change{ u32(std::clamp<s64>(passed, 0, s64(SKIP_FOREVER - 1))), changes[i].level ? 1 : 0 };
 	}
 	m_si_line_count = unsigned(changes.size());
@@ -1446,7 +1501,16 @@ void ay31015_device::clock_edges(u32 rising, int level)
 	// run in a copy)
 	tx_on_time out{ *this };
 	tx_regs t = m_tx;
-	run_steps(t, falling, out);
+	u32 tx_from = 0;
+	if (m_tx_ahead.kept && falling >= m_tx_ahead.step && m_tx == m_tx_ahead.from && m_pins[SO] == m_tx_ahead.so_from && m_so_ahead == m_tx_ahead.ahead_from)
+	{
+		t = m_tx_ahead.regs;
+		m_pins[SO] = m_tx_ahead.so;
+		m_so_ahead = m_tx_ahead.ahead;
+		tx_from = m_tx_ahead.step;
+	}
+	m_tx_ahead.kept = false;
+	run_steps(t, falling, out, tx_from);
 	m_tx = t;
 	m_catching_up = false;
 	m_pins[RCP] = now;

@@ -196,6 +196,7 @@ private:
 		u8 parity = 0;
 		// an idle transmitter's counter stands still
 		void count_down(u32 steps) { if (state != IDLE) pulses = u16(pulses - steps); }
+		bool operator==(tx_regs const &) const = default;
 	};
 	struct si_change;
 	struct si_timeline;
@@ -332,6 +333,20 @@ private:
 	unsigned m_ahead_si_count = 0;
 	s32 m_ahead_si_first = 1;
 	attotime m_ahead_si_when;
+	// the same for the transmitter: its registers after its first `step`
+	// steps from `from`, SO and the count of its changes written ahead
+	// still to come from `so_from` and `ahead_from` to `so` and `ahead`
+	struct
+	{
+		bool kept = false;
+		u32 step = 0;
+		tx_regs from;
+		tx_regs regs;
+		s32 so_from = 1;
+		s32 so = 1;
+		u8 ahead_from = 0;
+		u8 ahead = 0;
+	} m_tx_ahead;
 };
 
 class ay51013_device : public ay31015_device
