@@ -1080,6 +1080,14 @@ template <typename Output>
 // with SI read through its callback, a sampling step must come on time.
 u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen)
 {
+	// at rest on a line pushed in that keeps its level (idle on 1, waiting
+	// on 0) no step acts until a pin changes
+	end_unseen = false;
+	if (pushed_input && (m_rx.state == IDLE || m_rx.state == WAIT) && (m_rx.state == IDLE) == (si != 0))
+	{
+		last_decision = SKIP_FOREVER;
+		return SKIP_FOREVER;
+	}
 	rx_regs r = m_rx;
 	rx_looked_ahead in{ pushed_input, si, 0, 0, !m_ends_on_time };
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
@@ -1189,6 +1197,10 @@ bool ay31015_device::quiet_character_end(rx_regs const &r) const
 // the changes written ahead that it met taken off.
 u32 ay31015_device::tx_quiet_steps()
 {
+	// idle with nothing to send, it rests until transmit fills the holding
+	// register
+	if (m_tx.state == IDLE && (m_status_reg & STATUS_TBMT))
+		return SKIP_FOREVER;
 	tx_regs t = m_tx;
 	tx_looked_ahead out{ *this, m_so_changes_only, m_eoc_unheard, m_pins[SO], m_so_ahead };
 	u32 const quiet = run_steps(t, SKIP_LOOKAHEAD, out);
