@@ -108,6 +108,8 @@ void ay31015_device::on_after_load()
 	m_stretch_open = false;
 	m_si_change_count = 0;
 	m_so_ahead = 0;
+	m_ahead_kept = false;
+	m_tx_ahead.kept = false;
 	forget_wave();
 	// changes written ahead on SI belong to the machine before the load
 	if (read_line())
@@ -150,6 +152,8 @@ void ay31015_device::reset_framing_common()
 	m_tx.state = IDLE;
 	m_tx.data = 0;
 	m_rx.state = WAIT;
+	m_ahead_kept = false;
+	m_tx_ahead.kept = false;
 	m_pins[SO] = 1;
 	m_pins[SI] = 1;
 	m_pins[EOC] = 1;
@@ -316,6 +320,7 @@ void ay31015_device::cut_serial_out()
 	if (!m_so_ahead)
 		return;
 	m_so_ahead = 0;
+	m_tx_ahead.kept = false;
 	m_so_line.cut_after(machine().time());
 }
 
@@ -368,6 +373,21 @@ struct ay31015_device::si_timeline
 	s32 first_level = 1;
 };
 
+namespace {
+
+// The registers a look ahead had before the step of the first quiet
+// character end it passed (the step has counted its pulse down already),
+// and that step: the catch-up runs it and those after it with their effects.
+template <typename Regs>
+void keep_end(Regs const &r, u32 step, Regs &kept, u32 &kept_step)
+{
+	kept = r;
+	kept.pulses = u16(r.pulses + 1);
+	kept_step = step;
+}
+
+} // anonymous namespace
+
 // On time, edge by edge: SI as it is now.
 struct ay31015_device::rx_on_time
 {
@@ -375,14 +395,13 @@ struct ay31015_device::rx_on_time
 	int sample() { return uart.sample_serial_input(); }
 	int decide() { return uart.sample_serial_input(); }
 	bool present() { return true; }
-	void pass_character_end() { }
+	void pass_character_end(rx_regs const &) { }
 };
 
 // SI pushed in (through write_si or its line) as the steps of a run meet
 // it, one step after another.
 struct ay31015_device::rx_caught_up
 {
-	static constexpr bool EVERY_STEP = true;
 	static constexpr bool LOOKS_AHEAD = false;
 	ay31015_device &uart;
 	bool const pushed;
@@ -399,7 +418,9 @@ struct ay31015_device::rx_caught_up
 	int sample() { return pushed ? level() : uart.sample_serial_input(); }
 	int decide() { return sample(); }
 	bool present() { return true; }
-	void pass_character_end() { }
+	void pass_character_end(rx_regs const &) { }
+	// every sample of a data bit is taken: the data bits pass in strides
+	bool strides() const { return true; }
 	// the steps from this one on that see the level SI has at it
 	u32 steady()
 	{
@@ -413,7 +434,6 @@ struct ay31015_device::rx_caught_up
 // presented.
 struct ay31015_device::rx_looked_ahead
 {
-	static constexpr bool EVERY_STEP = false;
 	static constexpr bool LOOKS_AHEAD = true;
 	bool const pushed;
 	s32 const si;
@@ -429,19 +449,29 @@ struct ay31015_device::rx_looked_ahead
 		return si;
 	}
 	bool present() { return false; }
-	// a quiet character end passed (only when allowed)
+	// a quiet character end passed (only when allowed), and the registers
+	// before its step
 	bool const may_pass_end;
 	bool end_passed = false;
-	bool pass_character_end() { end_passed = end_passed || may_pass_end; return may_pass_end; }
+	rx_regs before_end{};
+	u32 end_step = 0;
+	bool pass_character_end(rx_regs const &r)
+	{
+		if (may_pass_end && !end_passed)
+			keep_end(r, step, before_end, end_step);
+		end_passed = end_passed || may_pass_end;
+		return may_pass_end;
+	}
 	s32 level() { return si; }
 	u32 steady() { return SKIP_FOREVER; }
+	// SI pushed in is sampled as it is: the data bits pass in strides
+	bool strides() const { return pushed; }
 };
 
 // The same with SI's changes written ahead on its line: each step reads
 // the level its edge finds there.
 struct ay31015_device::rx_read_ahead : rx_caught_up
 {
-	static constexpr bool EVERY_STEP = false;
 	static constexpr bool LOOKS_AHEAD = true;
 	u32 last_decision = 0;
 	int sample() { return level(); }
@@ -453,7 +483,15 @@ struct ay31015_device::rx_read_ahead : rx_caught_up
 	bool present() { return false; }
 	bool may_pass_end = false;
 	bool end_passed = false;
-	bool pass_character_end() { end_passed = end_passed || may_pass_end; return may_pass_end; }
+	rx_regs before_end{};
+	u32 end_step = 0;
+	bool pass_character_end(rx_regs const &r)
+	{
+		if (may_pass_end && !end_passed)
+			keep_end(r, step, before_end, end_step);
+		end_passed = end_passed || may_pass_end;
+		return may_pass_end;
+	}
 };
 
 // One step of the receiver, on a rising edge of RCP; false when `in` stops
@@ -555,7 +593,7 @@ template <typename Input>
 				// (a read of the byte catches up first); the registers run
 				// ahead are those it leaves, as it keeps the receiver's state
 				if constexpr (requires { in.end_passed; })
-					if (quiet_character_end(r) && in.pass_character_end())
+					if (quiet_character_end(r) && in.pass_character_end(r))
 						break;
 				return false;
 			}
@@ -625,6 +663,7 @@ template <typename Input>
 
 void ay31015_device::receive_clock_tick()
 {
+	m_ahead_kept = false;
 	rx_on_time in{ *this };
 	step(m_rx, in);
 }
@@ -694,6 +733,7 @@ struct ay31015_device::tx_on_time
 	ay31015_device &uart;
 	u32 step = 0;
 	bool acts() { return true; }
+	bool strides() const { return true; }
 	bool put(s32 bit) { uart.set_so(bit); return true; }
 	bool end_character(tx_regs &t) { uart.end_of_character(t); return true; }
 };
@@ -712,11 +752,27 @@ struct ay31015_device::tx_looked_ahead
 	s32 so;
 	u32 ahead;
 	u32 step = 0;
+	// the first character end passed: the registers and SO before its step
+	bool end_passed = false;
+	tx_regs before_end{};
+	u32 end_step = 0;
+	s32 so_at_end = 1;
+	u32 ahead_at_end = 0;
 	bool acts() { return false; }
+	bool strides() const { return true; }
 	bool end_character(tx_regs &t)
 	{
 		if (!eoc_unheard)
 			return false;
+		if (!end_passed)
+		{
+			// (the step ending a character has not counted its pulse down)
+			end_passed = true;
+			before_end = t;
+			end_step = step;
+			so_at_end = so;
+			ahead_at_end = ahead;
+		}
 		uart.after_character(t);
 		return true;
 	}
@@ -851,6 +907,7 @@ template <typename Output>
 
 void ay31015_device::transmit_clock_tick()
 {
+	m_tx_ahead.kept = false;
 	tx_on_time out{ *this };
 	step(m_tx, out);
 }
@@ -862,10 +919,10 @@ void ay31015_device::transmit_clock_tick()
 
 
 // The receiver's steps from a pulse count that only count down, in the
-// given state, before the next one that does more: with every_step, each
-// step that shifts or samples counts; without, only those that change the
-// state or, when the line is read through the callback, sample it.
-[[gnu::always_inline]] inline u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input)
+// given state, before the next one that does more: each step that samples
+// or changes the state counts (a look ahead takes the samples too, so that
+// the registers it reaches are those the catch-up would).
+[[gnu::always_inline]] inline u16 ay31015_device::rx_counting_steps(u8 state, u16 pulses)
 {
 	// steps before the one that leaves count n
 	auto const upto = [pulses] (u16 n) { return u16(pulses - 1 - n); };
@@ -875,9 +932,9 @@ void ay31015_device::transmit_clock_tick()
 		return std::min(upto(8), upto(0));
 	case DATA_BITS:
 		// (the ends of the bits count on as the counter passes them)
-		return (pushed_input && !every_step) ? upto(0) : std::min(upto(0), u16(upto(8) & 15));
+		return std::min(upto(0), u16(upto(8) & 15));
 	case PARITY_BIT:
-		return (pushed_input && !every_step) ? upto(0) : std::min(upto(8), upto(0));
+		return std::min(upto(8), upto(0));
 	case FIRST_STOP_BIT:
 		// pairwise: the compiler unrolls it, where a list is a loop
 		return std::min(std::min(std::min(upto(8), upto(7)), std::min(upto(6), upto(4))), upto(0));
@@ -898,7 +955,7 @@ template <typename Input>
 {
 	if (in.pushed && (r.state == IDLE || r.state == WAIT) && (r.state == IDLE) == (in.level() != 0))
 		return in.steady();
-	return rx_counting_steps(r.state, r.pulses, Input::EVERY_STEP, in.pushed);
+	return rx_counting_steps(r.state, r.pulses);
 }
 
 // The same for the transmitter: idle with nothing to send, it rests until
@@ -917,11 +974,19 @@ template <typename Output>
 // ahead reaches a rest that lasts until a pin changes.  The steps that only
 // count down pass at once.
 template <typename Regs, typename Policy>
-[[gnu::always_inline]] inline u32 ay31015_device::run_steps(Regs &r, u32 steps, Policy &p)
+[[gnu::always_inline]] inline u32 ay31015_device::run_steps(Regs &r, u32 steps, Policy &p, u32 from)
 {
-	for (u32 k = 0; k < steps; ++k)
+	for (u32 k = from; k < steps; ++k)
 	{
 		p.step = k;
+		if constexpr (requires { p.strides(); })
+			if (r.state == DATA_BITS && p.strides())
+			{
+				k = data_bits_stride(r, k, steps, p);
+				if (k >= steps)
+					return steps;
+				p.step = k;
+			}
 		u32 const counting = counting_steps(r, p);
 		if (Policy::LOOKS_AHEAD && counting == SKIP_FOREVER)
 			return SKIP_FOREVER;
@@ -939,6 +1004,74 @@ template <typename Regs, typename Policy>
 	return steps;
 }
 
+// The receiver's steps within the data bits from step `k` on, up to `steps`
+// or the one that leaves them, at once: the samples in the middle of each
+// bit are taken in turn, each shifted in at the bit count the ends of the
+// bits passed before it give, and the bit count moves on by the ends passed.
+// Returns the step it stopped before.
+template <typename Input>
+[[gnu::always_inline]] inline u32 ay31015_device::data_bits_stride(rx_regs &r, u32 k, u32 steps, Input &in)
+{
+	// the pulse count the first of them leaves, and how many stay in the bits
+	u32 const first = u16(r.pulses - 1);
+	u32 const stay = std::min(steps - k, first);
+	if (!stay)
+		return k;
+	u32 const last = first - stay + 1;
+	u8 data = r.data;
+	u8 parity = r.parity;
+	u8 sample = r.sample;
+	// the samples leave counts 8, 24, 40 ...: the first at or below `first`
+	for (u32 n = first - ((first - 8) & 15); n >= last && n <= first; n -= 16)
+	{
+		in.step = k + (first - n);
+		int const s = in.sample();
+		parity ^= u8(s);
+		sample = u8(s);
+		data |= u8(s << (u8(r.bit_count + (first >> 4) - (n >> 4)) & 7));
+	}
+	r.data = data;
+	r.parity = parity;
+	r.sample = sample;
+	r.bit_count = u8(r.bit_count + (first >> 4) - ((first - stay) >> 4));
+	r.pulses = u16(r.pulses - stay);
+	return k + stay;
+}
+
+// The transmitter's steps within the data bits from step `k` on, up to
+// `steps` or the one that leaves them, at once: each bit goes out on its
+// step in turn.  Returns the step it stopped before (one whose bit `out`
+// refuses, left to run as a step).
+template <typename Output>
+[[gnu::always_inline]] inline u32 ay31015_device::data_bits_stride(tx_regs &t, u32 k, u32 steps, Output &out)
+{
+	u32 const c = t.pulses;
+	if (c < 2)
+		return k;
+	u32 const stay = std::min(steps - k, c - 1);
+	u32 const last = c - stay + 1;
+	u8 data = t.data;
+	u8 parity = t.parity;
+	for (u32 b = c & ~15u; b >= last && b; b -= 16)
+	{
+		s32 const bit = data & 1;
+		out.step = k + (c - b);
+		if (!out.put(bit))
+		{
+			t.data = data;
+			t.parity = parity;
+			t.pulses = u16(b);
+			return k + (c - b);
+		}
+		parity = u8(parity + bit);
+		data >>= 1;
+	}
+	t.data = data;
+	t.parity = parity;
+	t.pulses = u16(c - stay);
+	return k + stay;
+}
+
 // The receiver's steps from now that change nothing outside the chip: the
 // counters and the state move, the bits are shifted in, but no output pin
 // changes and no status bit or received byte is presented.  With SI pushed
@@ -947,13 +1080,55 @@ template <typename Regs, typename Policy>
 // with SI read through its callback, a sampling step must come on time.
 u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen)
 {
+	// at rest on a line pushed in that keeps its level (idle on 1, waiting
+	// on 0) no step acts until a pin changes
+	end_unseen = false;
+	if (pushed_input && (m_rx.state == IDLE || m_rx.state == WAIT) && (m_rx.state == IDLE) == (si != 0))
+	{
+		last_decision = SKIP_FOREVER;
+		return SKIP_FOREVER;
+	}
 	rx_regs r = m_rx;
 	rx_looked_ahead in{ pushed_input, si, 0, 0, !m_ends_on_time };
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	// the steps after the lookahead are not looked at: any of them may read SI
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
 	end_unseen = in.end_passed;
+	if (pushed_input)
+		keep_look_ahead(r, quiet, in.step, in.end_passed, in.before_end, in.end_step, si_timeline{ nullptr, 0, si });
 	return quiet;
+}
+
+// What a look ahead on SI pushed in reached, kept for the catch-up: the
+// registers after its quiet steps (before the step that stopped it, or at
+// the rest it reached), or before the first quiet character end it passed,
+// whose effects the catch-up must have.
+// (a look ahead that stopped at its first step keeps nothing: the catch-up
+// has nothing to pass)
+void ay31015_device::keep_look_ahead(rx_regs r, u32 quiet, u32 at, bool end_passed, rx_regs const &before_end, u32 end_step, si_timeline const &si)
+{
+	u32 const kept = end_passed ? end_step : (quiet == SKIP_FOREVER) ? at : quiet;
+	if (!kept)
+		return;
+	if (end_passed)
+		r = before_end;
+	else if (quiet < SKIP_LOOKAHEAD)
+		r.pulses = u16(r.pulses + 1);   // the step that stopped the run had counted its pulse down
+	m_ahead_regs = r;
+	m_ahead_step = kept;
+	m_ahead_from = m_rx;
+	m_ahead_si_count = si.count;
+	m_ahead_si_first = si.first_level;
+	m_ahead_si_when = m_si_line_first;
+	m_ahead_kept = true;
+}
+
+// Whether the catch-up meets what the look ahead kept: the registers it
+// started from and SI over its steps the same.
+bool ay31015_device::look_ahead_holds(si_timeline const &si) const
+{
+	return m_rx == m_ahead_from && si.count == m_ahead_si_count && si.first_level == m_ahead_si_first
+		&& (!si.count || (si.changes == m_si_line && m_si_line_first == m_ahead_si_when));
 }
 
 // The same with changes of SI written ahead on its line.
@@ -965,6 +1140,7 @@ u32 ay31015_device::rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_d
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
 	end_unseen = in.end_passed;
+	keep_look_ahead(r, quiet, in.step, in.end_passed, in.before_end, in.end_step, si);
 	return quiet;
 }
 
@@ -1013,17 +1189,42 @@ bool ay31015_device::quiet_character_end(rx_regs const &r) const
 // flags, come on time.  With SO reported only when it changes, a bit that
 // repeats the level on the line is no such step, nor is one whose change
 // was written ahead: it is on the line already.
+//
+// What it reached is kept for the catch-up as for the receiver: the
+// registers and SO after its quiet steps, or before the first character end
+// it passed (whose flag the catch-up sets).  Every bit it passed changes
+// nothing the catch-up's would not: SO ends at the level it reached, with
+// the changes written ahead that it met taken off.
 u32 ay31015_device::tx_quiet_steps()
 {
+	// idle with nothing to send, it rests until transmit fills the holding
+	// register
+	if (m_tx.state == IDLE && (m_status_reg & STATUS_TBMT))
+		return SKIP_FOREVER;
 	tx_regs t = m_tx;
 	tx_looked_ahead out{ *this, m_so_changes_only, m_eoc_unheard, m_pins[SO], m_so_ahead };
-	return run_steps(t, SKIP_LOOKAHEAD, out);
+	u32 const quiet = run_steps(t, SKIP_LOOKAHEAD, out);
+	u32 const kept = out.end_passed ? out.end_step : (quiet == SKIP_FOREVER) ? out.step : quiet;
+	if (kept)
+	{
+		m_tx_ahead.from = m_tx;
+		m_tx_ahead.so_from = m_pins[SO];
+		m_tx_ahead.ahead_from = m_so_ahead;
+		m_tx_ahead.regs = out.end_passed ? out.before_end : t;
+		m_tx_ahead.step = kept;
+		m_tx_ahead.so = out.end_passed ? out.so_at_end : out.so;
+		m_tx_ahead.ahead = u8(out.end_passed ? out.ahead_at_end : out.ahead);
+		m_tx_ahead.kept = true;
+	}
+	return quiet;
 }
 
 u64 ay31015_device::edges_to_next_action()
 {
 	// an input read through its callback may change at any edge
 	bool const pushed_input = !m_si_pulled;
+	m_ahead_kept = false;
+	m_tx_ahead.kept = false;
 
 	// rising edges before the first receiver step that acts (SI pushed in
 	// keeps its level but for the changes written ahead on its line, each
@@ -1138,9 +1339,25 @@ ay31015_device::si_timeline ay31015_device::si_line_timeline()
 		m_si_line_count = 0;
 	if (!changes.empty())
 		m_si_line_first = changes.front().when;
+	// (a serial clock's period under a second and a change within a few
+	// seconds of the wave's edge count in 64 bits, as the wave counts them)
+	clock_wave const &w = m_stretch_wave;
+	bool const near = w.steady() && !w.period.seconds() && w.period.attoseconds();
+	s64 const period = w.period.attoseconds();
 	for (unsigned i = m_si_line_count; i < changes.size(); ++i)
 	{
-		s64 const passed = m_stretch_wave.rises_to(changes[i].when);
+		attotime const &when = changes[i].when;
+		s64 const seconds_apart = s64(when.seconds()) - s64(w.rise.seconds());
+		s64 passed;
+		if (near && seconds_apart >= -4 && seconds_apart <= 4)
+		{
+			s64 const span = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - w.rise.attoseconds());
+			passed = span / period;
+			if (span % period < 0)
+				--passed;
+		}
+		else
+			passed = w.rises_to(when);
 		m_si_line[i] = si_change{ u32(std::clamp<s64>(passed, 0, s64(SKIP_FOREVER - 1))), changes[i].level ? 1 : 0 };
 	}
 	m_si_line_count = unsigned(changes.size());
@@ -1276,9 +1493,18 @@ void ay31015_device::clock_edges(u32 rising, int level)
 
 	// the skipped steps run now, in order: none of them reaches an output,
 	// and the receiver and the transmitter share nothing they change
+	// (the steps a look ahead ran on the same registers and the same SI
+	// are not run again: the catch-up goes on from where it stopped)
 	rx_caught_up in{ *this, pushed_input, si };
 	rx_regs r = m_rx;
-	run_steps(r, rising, in);
+	u32 from = 0;
+	if (m_ahead_kept && rising >= m_ahead_step && pushed_input && look_ahead_holds(si))
+	{
+		r = m_ahead_regs;
+		from = m_ahead_step;
+	}
+	m_ahead_kept = false;
+	run_steps(r, rising, in, from);
 	m_rx = r;
 	if (on_line)
 		read_si_until(machine().time(), true);
@@ -1287,7 +1513,16 @@ void ay31015_device::clock_edges(u32 rising, int level)
 	// run in a copy)
 	tx_on_time out{ *this };
 	tx_regs t = m_tx;
-	run_steps(t, falling, out);
+	u32 tx_from = 0;
+	if (m_tx_ahead.kept && falling >= m_tx_ahead.step && m_tx == m_tx_ahead.from && m_pins[SO] == m_tx_ahead.so_from && m_so_ahead == m_tx_ahead.ahead_from)
+	{
+		t = m_tx_ahead.regs;
+		m_pins[SO] = m_tx_ahead.so;
+		m_so_ahead = m_tx_ahead.ahead;
+		tx_from = m_tx_ahead.step;
+	}
+	m_tx_ahead.kept = false;
+	run_steps(t, falling, out, tx_from);
 	m_tx = t;
 	m_catching_up = false;
 	m_pins[RCP] = now;

@@ -185,6 +185,7 @@ private:
 				bit_count = u8(bit_count + ((pulses - 1) >> 4) - ((pulses - steps - 1) >> 4));
 			pulses = u16(pulses - steps);
 		}
+		bool operator==(rx_regs const &) const = default;
 	};
 	// the transmitter's
 	struct tx_regs
@@ -195,6 +196,7 @@ private:
 		u8 parity = 0;
 		// an idle transmitter's counter stands still
 		void count_down(u32 steps) { if (state != IDLE) pulses = u16(pulses - steps); }
+		bool operator==(tx_regs const &) const = default;
 	};
 	struct si_change;
 	struct si_timeline;
@@ -215,10 +217,14 @@ private:
 	template <typename Output> bool step(tx_regs &t, Output &out);
 	template <typename Input> u32 counting_steps(rx_regs const &r, Input &in);
 	template <typename Output> u32 counting_steps(tx_regs const &t, Output &out);
-	template <typename Regs, typename Policy> u32 run_steps(Regs &r, u32 steps, Policy &p);
-	static u16 rx_counting_steps(u8 state, u16 pulses, bool every_step, bool pushed_input);
+	template <typename Regs, typename Policy> u32 run_steps(Regs &r, u32 steps, Policy &p, u32 from = 0);
+	template <typename Input> u32 data_bits_stride(rx_regs &r, u32 k, u32 steps, Input &in);
+	template <typename Output> u32 data_bits_stride(tx_regs &t, u32 k, u32 steps, Output &out);
+	static u16 rx_counting_steps(u8 state, u16 pulses);
 	u32 rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen);
 	[[gnu::noinline]] u32 rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision, bool &end_unseen);
+	void keep_look_ahead(rx_regs r, u32 quiet, u32 at, bool end_passed, rx_regs const &before_end, u32 end_step, si_timeline const &si);
+	bool look_ahead_holds(si_timeline const &si) const;
 	// whether a character's end (its stop bit sampled high, the byte and
 	// the error bits set) would change none of the output pins
 	bool quiet_character_end(rx_regs const &r) const;
@@ -317,6 +323,30 @@ private:
 	si_change m_si_line[serial_line::ROOM] = { };
 	unsigned m_si_line_count = 0;
 	attotime m_si_line_first;
+	// the receiver's registers a look ahead reached, after its first
+	// `m_ahead_step` steps from `m_ahead_from`, and SI as it saw it: the
+	// catch-up goes on from there (not saved: a load looks again)
+	bool m_ahead_kept = false;
+	u32 m_ahead_step = 0;
+	rx_regs m_ahead_from;
+	rx_regs m_ahead_regs;
+	unsigned m_ahead_si_count = 0;
+	s32 m_ahead_si_first = 1;
+	attotime m_ahead_si_when;
+	// the same for the transmitter: its registers after its first `step`
+	// steps from `from`, SO and the count of its changes written ahead
+	// still to come from `so_from` and `ahead_from` to `so` and `ahead`
+	struct
+	{
+		bool kept = false;
+		u32 step = 0;
+		tx_regs from;
+		tx_regs regs;
+		s32 so_from = 1;
+		s32 so = 1;
+		u8 ahead_from = 0;
+		u8 ahead = 0;
+	} m_tx_ahead;
 };
 
 class ay51013_device : public ay31015_device

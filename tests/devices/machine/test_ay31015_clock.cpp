@@ -811,6 +811,170 @@ TEST_F(Ay31015ClockTest, AByteReadBeforeItsFlagRisesIsTheOneJustReceived)
 	}
 }
 
+// Characters handed in ahead whole, back to back, in every word format and
+// with what goes wrong on a line: the skipping chip steps each character
+// once where it can and in strides over the data bits, and what it
+// decodes, the status it shows when its pins wake it in the middle of a
+// character, and the state the receiver is in then, are what the chip on
+// every edge gives.
+TEST_F(Ay31015ClockTest, CharactersHandedInAheadDecodeAsOnEveryEdgeWhereverThePinsWakeTheChip)
+{
+	attotime const bit(0, ATTOSECONDS_PER_SECOND / 111'860);
+	line_setup const s8n1{ "8 bits, no parity, 1 stop bit", 8, -1, false, false };
+	line_setup const s7e2{ "7 bits, even parity, 2 stop bits", 7, 1, true, false };
+	line_setup const s5o15{ "5 bits, odd parity, 1.5 stop bits", 5, 0, true, false };
+	line_setup const s6n2{ "6 bits, no parity, 2 stop bits", 6, -1, true, false };
+	line_setup const s6o1{ "6 bits, odd parity, 1 stop bit", 6, 0, false, false };
+	enum odd_one : int { NONE, WRONG_PARITY, NO_STOP_BIT, BREAK, GLITCH_ON_SAMPLE, GLITCH_OFF_SAMPLE };
+	struct line_case
+	{
+		char const *what;
+		line_setup const &setup;
+		odd_one odd;                    // what the middle character has
+		bool read_on_dav;               // else the bytes overrun
+		std::vector<double> wakes;      // bits after its start bit
+	};
+	line_case const cases[] = {
+		{ "plain", s8n1, NONE, true, { 0.3, 0.55, 3.5, 8.45, 9.6, 9.95 } },
+		{ "left unread", s8n1, NONE, false, { 2.1, 9.5 } },
+		{ "parity, two stop bits", s7e2, NONE, true, { 1.2, 8.1, 9.55, 10.7 } },
+		{ "parity wrong", s7e2, WRONG_PARITY, true, { 8.6, 9.6 } },
+		{ "parity wrong, odd, one stop bit", s6o1, WRONG_PARITY, false, { } },
+		{ "1.5 stop bits", s5o15, NONE, true, { 0.6, 6.8, 7.3 } },
+		{ "no stop bit", s6n2, NO_STOP_BIT, true, { 7.5, 8.2, 12.0 } },
+		{ "no stop bit, unread", s8n1, NO_STOP_BIT, false, { } },
+		{ "break", s8n1, BREAK, true, { 4.0, 9.6, 20.0 } },
+		{ "a glitch over a sample", s8n1, GLITCH_ON_SAMPLE, true, { 3.52 } },
+		{ "a glitch between samples", s7e2, GLITCH_OFF_SAMPLE, true, { } },
+	};
+	for (line_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		attotime const first = attotime::from_nsec(300'123);
+		attotime const middle = first + bit * 13;
+		// the line's changes: three characters, the middle one the odd one
+		std::vector<std::pair<attotime, int>> groups[3];
+		std::vector<std::pair<attotime, int>> *changes = &groups[0];
+		int level = 1;
+		auto const to = [&] (attotime const &when, int l) {
+			if (l != level)
+				changes->emplace_back(when, l);
+			level = l;
+		};
+		auto const character = [&] (attotime const &start, u8 data, odd_one odd) {
+			std::vector<int> bits{ 0 };
+			int ones = 0;
+			for (int b = 0; b < c.setup.data_bits; ++b)
+			{
+				bits.push_back((data >> b) & 1);
+				ones += (data >> b) & 1;
+			}
+			if (c.setup.parity >= 0)
+			{
+				bool const even = (c.setup.parity == 1) != (odd == WRONG_PARITY);
+				bits.push_back(((ones & 1) != 0) == even ? 1 : 0);
+			}
+			int const stop = (odd == NO_STOP_BIT || odd == BREAK) ? 0 : 1;
+			bits.push_back(stop);
+			if (c.setup.two_stop_bits)
+				bits.push_back(stop);
+			if (odd == BREAK)
+			{
+				to(start, 0);
+				to(start + bit * 25, 1);
+				return;
+			}
+			for (std::size_t i = 0; i < bits.size(); ++i)
+			{
+				attotime const at = start + bit * u32(i);
+				if (i == 3 && (odd == GLITCH_ON_SAMPLE || odd == GLITCH_OFF_SAMPLE))
+				{
+					// a quarter of a bit at the other level, over the middle
+					// of the bit where it is sampled, or clear of it
+					attotime const from = at + bit / ((odd == GLITCH_ON_SAMPLE) ? 3 : 16);
+					to(at, bits[i]);
+					to(from, bits[i] ^ 1);
+					to(from + bit / 4, bits[i]);
+					continue;
+				}
+				to(at, bits[i]);
+			}
+			to(start + bit * u32(bits.size()), 1);
+		};
+		character(first, 0x5a, NONE);
+		changes = &groups[1];
+		character(middle, 0xa5, c.odd);
+		changes = &groups[2];
+		character(middle + bit * ((c.odd == BREAK) ? 30 : 13), 0x3c, NONE);
+
+		std::vector<std::string> logs[2];
+		for (bool const skipping : { false, true })
+		{
+			m_read_on_dav = c.read_on_dav;
+			m_note_overrun = true;
+			build_pair(skipping, c.setup, false, false, true);
+			m_si_ahead_sent.clear();
+			ay31015_device &u = dev<ay31015_device>("uart");
+			drive_line_until(attotime::from_usec(200));
+			// each character's changes handed in ahead half a bit before
+			// its start bit, as far as the line takes them, the rest driven
+			// at their times
+			for (auto const &group : groups)
+			{
+				drive_line_until(group.front().first - bit / 2);
+				bool handing = true;
+				for (auto const &change : group)
+				{
+					handing = handing && dev<si_sender_device>("si_sender").write_ahead(change.first, change.second);
+					if (handing)
+					{
+						++m_si_handed;
+						m_si_ahead_sent.push_back(change);
+					}
+					else
+						m_si_live.push_back(change);
+				}
+				if (&group != &groups[1])
+					continue;
+				for (double const wake : c.wakes)
+				{
+					drive_line_until(middle + attotime::from_double(bit.as_double() * wake));
+					u.write_swe(1);
+					note("STATUS", u.status());
+					note("STATE", u.rx_state());
+					u.write_swe(0);
+				}
+			}
+			drive_line_until(middle + bit * 60);
+			note("STATUS", u.status());
+			logs[skipping] = m_log;
+			EXPECT_LE(4, m_si_handed);
+		}
+		m_read_on_dav = true;
+		m_note_overrun = false;
+		EXPECT_EQ(logs[0], logs[1]);
+		std::string all;
+		for (auto const &l : logs[1])
+			all += l + "\n";
+		// what the chip on every edge made of the line, as worked out by hand
+		u8 const mask = u8((1 << c.setup.data_bits) - 1);
+		EXPECT_NE(std::string::npos, all.find("DAV=1"));
+		EXPECT_EQ(c.odd == WRONG_PARITY, all.find("PE=1") != std::string::npos);
+		EXPECT_EQ(c.odd == NO_STOP_BIT || c.odd == BREAK, all.find("FE=1") != std::string::npos);
+		EXPECT_EQ(!c.read_on_dav, all.find("OR=1") != std::string::npos);
+		if (c.read_on_dav)
+		{
+			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(0x5a & mask)));
+			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(0x3c & mask)));
+			if (c.odd == NONE || c.odd == GLITCH_OFF_SAMPLE || c.odd == WRONG_PARITY)
+				EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(0xa5 & mask)));
+			// bit 2 of 0xA5 (1) sampled low in the glitch
+			if (c.odd == GLITCH_ON_SAMPLE)
+				EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(0xa1 & mask)));
+		}
+	}
+}
+
 // A serial link wired as a system wires it, with level lines alone: each
 // chip's clock on its clock input, A's SO on B's SI.  The clocks and the
 // chips find each other through those lines and skip the edges between
