@@ -145,11 +145,10 @@ attotime device_execute_interface::current_local_time() const
 	// while the device runs, its time moves on with every cycle it has run;
 	// a counter above what was granted would take its time back before the
 	// start of the slice
-	if (executing() && m_icountptr)
+	if (executing())
 	{
-		assert(*m_icountptr <= m_cycles_granted && "the device's time went back before the start of its timeslice");
-		u64 const ran = u64(s64(m_cycles_granted - *m_icountptr));
-		return m_localtime + device().time_of_clocks(convert_cycles_to_clocks(ran));
+		assert((!m_icountptr || *m_icountptr <= m_cycles_granted) && "the device's time went back before the start of its timeslice");
+		return running_local_time();
 	}
 	return m_localtime;
 }
