@@ -45,6 +45,17 @@ attotime times(attotime const &span, u32 count)
 } // anonymous namespace
 
 
+// In 64 bits for a span under a third of a second, as every serial line's
+// half bits are; the time's own arithmetic rounds the half attosecond of an
+// odd product up.
+attotime device_serial_interface::one_and_a_half(attotime const &span)
+{
+	if (!span.seconds() && span.attoseconds() >= 0 && span.attoseconds() <= (ATTOSECONDS_PER_SECOND - 1) / 3)
+		return attotime(0, (3 * span.attoseconds() + 1) / 2);
+	return span * 3 / 2;
+}
+
+
 //**************************************************************************
 //  CONSTRUCTION AND FRAME
 //**************************************************************************
@@ -224,7 +235,7 @@ void device_serial_interface::apply_receive_line(attotime const &when, int level
 	// bit, one and a half bit times from here
 	if (m_rcv_clock && !m_rcv_rate.is_never())
 	{
-		attotime first = m_rcv_rate * 3 / 2;
+		attotime first = one_and_a_half(m_rcv_rate);
 		s32 param = 0;
 		if (m_line_changes_only)
 		{
