@@ -308,6 +308,11 @@ void device_execute_interface::device_input::queue_event(int state, int vector)
 		}
 	}
 
+	queue_for_later(event);
+}
+
+void device_execute_interface::device_input::queue_for_later(s32 event)
+{
 	int index = m_qindex++;
 
 	// a full queue is applied in place, so no change is lost
@@ -337,10 +342,32 @@ void device_execute_interface::device_input::empty_event_queue(s32 param)
 
 void device_execute_interface::device_input::apply_event(s32 event)
 {
-	device_execute_interface &exec = *m_execute;
 	m_curstate = u8(event & 0xff);
 	m_curvector = event >> 8;
 
+	if (m_linenum == INPUT_LINE_RESET || m_linenum == INPUT_LINE_HALT) [[unlikely]]
+	{
+		apply_suspend_event();
+		return;
+	}
+
+	device_execute_interface &exec = *m_execute;
+	if (m_curstate == CLEAR_LINE)
+		exec.apply_input_line(m_linenum, CLEAR_LINE);
+	else if (m_curstate == ASSERT_LINE || m_curstate == HOLD_LINE)
+		exec.apply_input_line(m_linenum, ASSERT_LINE);
+	else
+		log_unknown_state();
+
+	// a device waiting for an interrupt wakes up
+	if (m_curstate != CLEAR_LINE)
+		exec.fire_trigger(exec.m_interrupt_trigger);
+}
+
+// the reset and halt lines suspend the device
+void device_execute_interface::device_input::apply_suspend_event()
+{
+	device_execute_interface &exec = *m_execute;
 	if (m_linenum == INPUT_LINE_RESET)
 	{
 		// the device is reset when the line is released
@@ -354,33 +381,19 @@ void device_execute_interface::device_input::apply_event(s32 event)
 			exec.clear_suspend_reasons(SUSPEND_REASON_RESET);
 		}
 	}
-	else if (m_linenum == INPUT_LINE_HALT)
+	else
 	{
 		if (m_curstate == ASSERT_LINE)
 			exec.add_suspend_reasons(SUSPEND_REASON_HALT, true);
 		else if (m_curstate == CLEAR_LINE)
 			exec.clear_suspend_reasons(SUSPEND_REASON_HALT);
 	}
-	else
-	{
-		switch (m_curstate)
-		{
-		case CLEAR_LINE:
-			exec.apply_input_line(m_linenum, CLEAR_LINE);
-			break;
-		case ASSERT_LINE:
-		case HOLD_LINE:
-			exec.apply_input_line(m_linenum, ASSERT_LINE);
-			break;
-		default:
-			exec.device().logerror("empty_event_queue device '%s', line %d, unknown state %d\n", exec.device().tag(), m_linenum, int(m_curstate));
-			break;
-		}
+}
 
-		// a device waiting for an interrupt wakes up
-		if (m_curstate != CLEAR_LINE)
-			exec.fire_trigger(exec.m_interrupt_trigger);
-	}
+void device_execute_interface::device_input::log_unknown_state() const
+{
+	device_execute_interface const &exec = *m_execute;
+	exec.device().logerror("empty_event_queue device '%s', line %d, unknown state %d\n", exec.device().tag(), m_linenum, int(m_curstate));
 }
 
 void device_execute_interface::pulse_line(int linenum, attotime const &duration)

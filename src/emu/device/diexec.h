@@ -77,6 +77,10 @@ public:
 	private:
 		// one change: the line's state and vector, and what it does
 		void apply_event(s32 event);
+		// the rarer parts, apart, so that the common ones stay short
+		[[gnu::noinline]] void queue_for_later(s32 event);
+		[[gnu::noinline]] void apply_suspend_event();
+		[[gnu::noinline]] void log_unknown_state() const;
 
 		device_execute_interface *m_execute = nullptr;
 		int m_linenum = 0;
