@@ -35,7 +35,7 @@ constexpr std::array<u8, 256> bit_reversed = []
 
 // A span times a count: in 64 bits when the product stays under a second,
 // as every serial line's bit periods do, else in the time's own arithmetic.
-attotime times(attotime const &span, u32 count)
+[[gnu::always_inline]] inline attotime times(attotime const &span, u32 count)
 {
 	if (!span.seconds() && span.attoseconds() >= 0 && (!count || u64(span.attoseconds()) <= u64(ATTOSECONDS_PER_SECOND - 1) / count))
 		return attotime(0, attoseconds_t(u64(span.attoseconds()) * count));
@@ -840,12 +840,14 @@ void device_serial_interface::arm_next_transmit_change()
 // them.  From the start bit, true when the reader read the whole frame:
 // the timer then goes to the frame's last edge, or to none for a frame
 // that ends quietly.
-bool device_serial_interface::write_frame_ahead(attotime const &start, int from)
+bool device_serial_interface::write_frame_ahead(attotime const &start_ref, int from)
 {
+	// a copy: the changes the loop below writes cannot alias it
+	attotime const start = start_ref;
 	attotime const period = times(m_tra_rate, 2);
 	// the frame's changes, and the bit of each
 	std::span<serial_line::change, 16> const changes = m_tra_line->room_ahead();
-	u8 bits[16];
+	u8 first_bit = 0;
 	unsigned count = 0;
 	if (!from && (m_tra_line->final_level() != 1 || m_tra_bit_count < 2))
 		return false;
@@ -880,14 +882,16 @@ bool device_serial_interface::write_frame_ahead(attotime const &start, int from)
 		else
 			edge = start + times(period, bit);
 		changes[count] = serial_line::change{ edge, int((data >> position) & 1U) };
-		bits[count++] = u8(bit);
+		if (!count)
+			first_bit = u8(bit);
+		++count;
 	}
 	bool const read = m_tra_line->write_ahead(count);
 	if (from)
 	{
 		m_tra_frame_start = start;
 		// with a reader that reads them, the frame's bits are on the line already
-		m_tra_bits_ahead = (read || !count) ? u8(m_tra_bit_count) : bits[0];
+		m_tra_bits_ahead = (read || !count) ? u8(m_tra_bit_count) : first_bit;
 		return read;
 	}
 	if (!read)
