@@ -145,11 +145,10 @@ attotime device_execute_interface::current_local_time() const
 	// while the device runs, its time moves on with every cycle it has run;
 	// a counter above what was granted would take its time back before the
 	// start of the slice
-	if (executing() && m_icountptr)
+	if (executing())
 	{
-		assert(*m_icountptr <= m_cycles_granted && "the device's time went back before the start of its timeslice");
-		u64 const ran = u64(s64(m_cycles_granted - *m_icountptr));
-		return m_localtime + device().time_of_clocks(convert_cycles_to_clocks(ran));
+		assert((!m_icountptr || *m_icountptr <= m_cycles_granted) && "the device's time went back before the start of its timeslice");
+		return running_local_time();
 	}
 	return m_localtime;
 }
@@ -309,6 +308,11 @@ void device_execute_interface::device_input::queue_event(int state, int vector)
 		}
 	}
 
+	queue_for_later(event);
+}
+
+void device_execute_interface::device_input::queue_for_later(s32 event)
+{
 	int index = m_qindex++;
 
 	// a full queue is applied in place, so no change is lost
@@ -338,10 +342,32 @@ void device_execute_interface::device_input::empty_event_queue(s32 param)
 
 void device_execute_interface::device_input::apply_event(s32 event)
 {
-	device_execute_interface &exec = *m_execute;
 	m_curstate = u8(event & 0xff);
 	m_curvector = event >> 8;
 
+	if (m_linenum == INPUT_LINE_RESET || m_linenum == INPUT_LINE_HALT) [[unlikely]]
+	{
+		apply_suspend_event();
+		return;
+	}
+
+	device_execute_interface &exec = *m_execute;
+	if (m_curstate == CLEAR_LINE)
+		exec.apply_input_line(m_linenum, CLEAR_LINE);
+	else if (m_curstate == ASSERT_LINE || m_curstate == HOLD_LINE)
+		exec.apply_input_line(m_linenum, ASSERT_LINE);
+	else
+		log_unknown_state();
+
+	// a device waiting for an interrupt wakes up
+	if (m_curstate != CLEAR_LINE)
+		exec.fire_trigger(exec.m_interrupt_trigger);
+}
+
+// the reset and halt lines suspend the device
+void device_execute_interface::device_input::apply_suspend_event()
+{
+	device_execute_interface &exec = *m_execute;
 	if (m_linenum == INPUT_LINE_RESET)
 	{
 		// the device is reset when the line is released
@@ -355,33 +381,19 @@ void device_execute_interface::device_input::apply_event(s32 event)
 			exec.clear_suspend_reasons(SUSPEND_REASON_RESET);
 		}
 	}
-	else if (m_linenum == INPUT_LINE_HALT)
+	else
 	{
 		if (m_curstate == ASSERT_LINE)
 			exec.add_suspend_reasons(SUSPEND_REASON_HALT, true);
 		else if (m_curstate == CLEAR_LINE)
 			exec.clear_suspend_reasons(SUSPEND_REASON_HALT);
 	}
-	else
-	{
-		switch (m_curstate)
-		{
-		case CLEAR_LINE:
-			exec.apply_input_line(m_linenum, CLEAR_LINE);
-			break;
-		case ASSERT_LINE:
-		case HOLD_LINE:
-			exec.apply_input_line(m_linenum, ASSERT_LINE);
-			break;
-		default:
-			exec.device().logerror("empty_event_queue device '%s', line %d, unknown state %d\n", exec.device().tag(), m_linenum, int(m_curstate));
-			break;
-		}
+}
 
-		// a device waiting for an interrupt wakes up
-		if (m_curstate != CLEAR_LINE)
-			exec.fire_trigger(exec.m_interrupt_trigger);
-	}
+void device_execute_interface::device_input::log_unknown_state() const
+{
+	device_execute_interface const &exec = *m_execute;
+	exec.device().logerror("empty_event_queue device '%s', line %d, unknown state %d\n", exec.device().tag(), m_linenum, int(m_curstate));
 }
 
 void device_execute_interface::pulse_line(int linenum, attotime const &duration)

@@ -77,6 +77,10 @@ public:
 	private:
 		// one change: the line's state and vector, and what it does
 		void apply_event(s32 event);
+		// the rarer parts, apart, so that the common ones stay short
+		[[gnu::noinline]] void queue_for_later(s32 event);
+		[[gnu::noinline]] void apply_suspend_event();
+		[[gnu::noinline]] void log_unknown_state() const;
 
 		device_execute_interface *m_execute = nullptr;
 		int m_linenum = 0;
@@ -123,6 +127,20 @@ public:
 	u64 cycles_so_far() const;
 	u64 total_cycles() const { return cycles_so_far(); }
 	attotime current_local_time() const;
+	// the local time while the scheduler runs this device: the time its
+	// timeslice began at and the cycles it has run since (what
+	// current_local_time gives then)
+	attotime running_local_time() const
+	{
+		if (!m_icountptr)
+			return m_localtime;
+		u64 const clocks = convert_cycles_to_clocks(u64(s64(m_cycles_granted - *m_icountptr)));
+		// hot path: less than a second's worth of clocks into the slice
+		device_t const &owner = device();
+		if (clocks < owner.clock())
+			return m_localtime + attotime(0, attoseconds_t(clocks) * owner.attoseconds_per_clock());
+		return m_localtime + owner.time_of_clocks(clocks);
+	}
 	attotime local_time() const { return current_local_time(); }
 	// the time the instruction being run began: an instruction begun before
 	// the end of its timeslice runs to its end, so a device that places an

@@ -35,7 +35,7 @@ constexpr std::array<u8, 256> bit_reversed = []
 
 // A span times a count: in 64 bits when the product stays under a second,
 // as every serial line's bit periods do, else in the time's own arithmetic.
-attotime times(attotime const &span, u32 count)
+[[gnu::always_inline]] inline attotime times(attotime const &span, u32 count)
 {
 	if (!span.seconds() && span.attoseconds() >= 0 && (!count || u64(span.attoseconds()) <= u64(ATTOSECONDS_PER_SECOND - 1) / count))
 		return attotime(0, attoseconds_t(u64(span.attoseconds()) * count));
@@ -43,6 +43,17 @@ attotime times(attotime const &span, u32 count)
 }
 
 } // anonymous namespace
+
+
+// In 64 bits for a span under a third of a second, as every serial line's
+// half bits are; the time's own arithmetic rounds the half attosecond of an
+// odd product up.
+attotime device_serial_interface::one_and_a_half(attotime const &span)
+{
+	if (!span.seconds() && span.attoseconds() >= 0 && span.attoseconds() <= (ATTOSECONDS_PER_SECOND - 1) / 3)
+		return attotime(0, (3 * span.attoseconds() + 1) / 2);
+	return span * 3 / 2;
+}
 
 
 //**************************************************************************
@@ -224,7 +235,7 @@ void device_serial_interface::apply_receive_line(attotime const &when, int level
 	// bit, one and a half bit times from here
 	if (m_rcv_clock && !m_rcv_rate.is_never())
 	{
-		attotime first = m_rcv_rate * 3 / 2;
+		attotime first = one_and_a_half(m_rcv_rate);
 		s32 param = 0;
 		if (m_line_changes_only)
 		{
@@ -306,6 +317,58 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 	s64 const first = -rate * s64(edges - 1);
 	u32 passed = 0;
 	unsigned taken = 0;
+
+	// hot path: a frame under way, a clock of level 0 or 1 and at most 16
+	// samples to go (so fewer than 16 before the last): each change's
+	// samples shift in at once, as shift_in_bits would, kept in locals
+	if (!(m_rcv_flags & (RECEIVE_REGISTER_WAITING_FOR_START_BIT | RECEIVE_REGISTER_FULL)) && !(m_rcv_clock_state & ~1) && samples <= 16)
+	{
+		u16 data = m_rcv_register_data;
+		u32 received = m_rcv_bit_count_received;
+		int clock = m_rcv_clock_state;
+		u8 level = m_rcv_line;
+		bool framing_error = false;
+		int const stop_from = int(m_rcv_bit_count) - int(m_df_stop_bit_count);
+		while (serial_line::change const *change = line.unread())
+		{
+			attotime const &when = change->when;
+			if (when > until || (when == until && !including))
+				break;
+			s64 const seconds_apart = s64(when.seconds()) - s64(last.seconds());
+			if (seconds_apart < -4 || seconds_apart > 4)
+				break;
+			s64 const at = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - last.attoseconds());
+			u32 const reached = (at < first) ? 0 : u32(std::min<u64>(u64(at - first) / u64(rate) + 1, edges - 1));
+			if (reached > passed)
+			{
+				// the line is sampled on each falling edge
+				u32 const count = reached - passed;
+				u32 const taken_samples = (count + u32(clock)) / 2;
+				clock ^= int(count & 1);
+				if (taken_samples)
+				{
+					u16 const ones = level ? u16(0xffff << (16 - taken_samples)) : 0;
+					data = u16(ones | (data >> taken_samples));
+					received += taken_samples;
+					// the stop bits must be high
+					if (!level && int(received) > stop_from)
+						framing_error = true;
+				}
+				passed = reached;
+			}
+			level = u8(change->level ? 1 : 0);
+			line.mark_read();
+			++taken;
+		}
+		m_rcv_register_data = data;
+		m_rcv_bit_count_received = u8(received);
+		m_rcv_clock_state = clock;
+		m_rcv_line = level;
+		if (framing_error)
+			m_rcv_framing_error = 1;
+		return taken;
+	}
+
 	while (serial_line::change const *change = line.unread())
 	{
 		attotime const &when = change->when;
@@ -777,14 +840,16 @@ void device_serial_interface::arm_next_transmit_change()
 // them.  From the start bit, true when the reader read the whole frame:
 // the timer then goes to the frame's last edge, or to none for a frame
 // that ends quietly.
-bool device_serial_interface::write_frame_ahead(attotime const &start, int from)
+bool device_serial_interface::write_frame_ahead(attotime const &start_ref, int from)
 {
+	// a copy: the changes the loop below writes cannot alias it
+	attotime const start = start_ref;
 	attotime const period = times(m_tra_rate, 2);
 	// the frame's changes, and the bit of each
 	std::span<serial_line::change, 16> const changes = m_tra_line->room_ahead();
-	u8 bits[16];
+	u8 first_bit = 0;
 	unsigned count = 0;
-	if (!from && (m_tra_line->level_at(attotime::never) != 1 || m_tra_bit_count < 2))
+	if (!from && (m_tra_line->final_level() != 1 || m_tra_bit_count < 2))
 		return false;
 	// the bits that differ from the one before them, first bit highest
 	// (from the start bit, the line rests high before it)
@@ -817,14 +882,16 @@ bool device_serial_interface::write_frame_ahead(attotime const &start, int from)
 		else
 			edge = start + times(period, bit);
 		changes[count] = serial_line::change{ edge, int((data >> position) & 1U) };
-		bits[count++] = u8(bit);
+		if (!count)
+			first_bit = u8(bit);
+		++count;
 	}
 	bool const read = m_tra_line->write_ahead(count);
 	if (from)
 	{
 		m_tra_frame_start = start;
 		// with a reader that reads them, the frame's bits are on the line already
-		m_tra_bits_ahead = (read || !count) ? u8(m_tra_bit_count) : bits[0];
+		m_tra_bits_ahead = (read || !count) ? u8(m_tra_bit_count) : first_bit;
 		return read;
 	}
 	if (!read)

@@ -159,6 +159,10 @@ public:
 	scheduler_timer *receive_timer() const { return m_rcv_clock; }
 	scheduler_timer *transmit_timer() const { return m_tra_clock; }
 
+	// a start bit's wait for its first sample: one and a half receive clock
+	// periods, rounded as `span * 3 / 2` rounds
+	static attotime one_and_a_half(attotime const &span);
+
 protected:
 	// the transmit clock has a bit ready: the device drives it, normally
 	// next_transmit_bit(), onto its output

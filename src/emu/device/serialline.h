@@ -158,6 +158,16 @@ public:
 
 	// The line's level at a moment, and now.
 	int level_at(attotime const &when) const;
+	// the level once every change written ahead has come (the changes come
+	// in time order: the last one's, if it comes at all)
+	int final_level() const
+	{
+		if (!m_count)
+			return m_level;
+		if (m_changes[m_count - 1].when <= attotime::never)
+			return m_changes[m_count - 1].level;
+		return level_at(attotime::never);
+	}
 	int level() const;
 	// folds the changes written ahead that have come by now into the level
 	// kept, and returns it (what a device that keeps the level saves)

@@ -423,7 +423,7 @@ void device_scheduler::recycle_timer(scheduler_timer &timer)
 attotime device_scheduler::time_outside_callbacks() const
 {
 	if (m_running_device)
-		return m_running_device->current_local_time();
+		return m_running_device->running_local_time();
 	return m_basetime;
 }
 

@@ -301,6 +301,33 @@ std::vector<int> concat(std::initializer_list<std::vector<int>> parts)
 //  FRAME LAYOUT AND TRANSMIT REGISTER
 //**************************************************************************
 
+// The wait from a start bit to its first sample in 64 bits gives what the
+// time's own arithmetic gives, an odd product's half attosecond rounded up,
+// on both sides of the largest span it takes (a third of a second).
+TEST(SerialFirstSampleTest, OneAndAHalfSpansRoundAsTheTimesArithmetic)
+{
+	attoseconds_t const largest = (ATTOSECONDS_PER_SECOND - 1) / 3;
+	struct c
+	{
+		attotime span;
+		attotime expected;
+	} const cases[] = {
+		{ attotime::zero, attotime::zero },
+		{ attotime(0, 1), attotime(0, 2) },   // 1.5 rounds up
+		{ attotime(0, 2), attotime(0, 3) },
+		{ attotime(0, 4'470'272'686'525), attotime(0, 6'705'409'029'788) },   // half a bit at 111,860 baud
+		{ attotime(0, largest), attotime(0, (3 * largest + 1) / 2) },
+		{ attotime(0, largest + 1), attotime(0, 500'000'000'000'000'001) },   // a second and 2 as, halved
+		{ attotime(1, 1), attotime(1, 500'000'000'000'000'002) },
+	};
+	for (c const &each : cases)
+	{
+		SCOPED_TRACE(each.span.as_text(18));
+		EXPECT_EQ(each.expected, device_serial_interface::one_and_a_half(each.span));
+		EXPECT_EQ(each.span * 3 / 2, device_serial_interface::one_and_a_half(each.span));
+	}
+}
+
 TEST_F(SerialTest, FrameSettingsGiveStopBitsAndReceiveCount)
 {
 	struct frame_case { int start, data; parity_t parity; stop_bits_t stop; u8 stop_count, receive_count; };

@@ -198,13 +198,14 @@ void z80_device::on_start()
 	select_default_cycle_tables(*this);
 
 	// the refresh and internal T-state outputs run on every M1 cycle and
-	// every internal T-state: they are bound plainly, so that an unbound
-	// one is skipped by its flag instead of calling a function that does
-	// nothing
-	m_irq_ack_cb.bind_targets_or_nothing();
+	// every internal T-state, the acknowledge output on every interrupt:
+	// they are bound plainly, so that an unbound one is skipped by its flag
+	// instead of calling a function that does nothing
+	m_irq_ack_cb.bind_targets();
 	m_refresh_cb.bind_targets();
 	m_no_mreq_cb.bind_targets();
 	m_halt_cb.bind_targets_or_nothing();
+	m_irq_ack_bound = m_irq_ack_cb.has_targets();
 	m_refresh_bound = m_refresh_cb.has_targets();
 	m_no_mreq_bound = m_no_mreq_cb.has_targets();
 	// a watched refresh cycle follows every M1 fetch: none is made in place
@@ -248,8 +249,9 @@ void z80_device::service_pending_interrupts()
 u32 z80_device::bus_interrupt_vector()
 {
 	// a daisy-chained peripheral puts its own vector on the bus
-	if (device_z80daisy_interface *const intf = device_to_acknowledge())
-		return u32(intf->acknowledge_interrupt());
+	if (chain_present())
+		if (device_z80daisy_interface *const intf = device_to_acknowledge())
+			return u32(intf->acknowledge_interrupt());
 	return u32(acknowledge_input_line(INPUT_LINE_IRQ0));
 }
 

@@ -177,7 +177,7 @@ protected:
 	// are followed apart)
 	bool bus_loops_are_quiet() const { return !m_refresh_bound && !m_no_mreq_bound; }
 	void bus_halt(int state) { m_halt_cb(state); }
-	void bus_irq_acknowledge() { m_irq_ack_cb(1); }
+	void bus_irq_acknowledge() { if (m_irq_ack_bound) m_irq_ack_cb(1); }
 	u32 bus_interrupt_vector();
 	void bus_reti() { notify_reti(); }
 	bool bus_debugger_possible() const;
@@ -207,6 +207,7 @@ private:
 	devcb_write8 m_refresh_cb;
 	devcb_write8 m_no_mreq_cb;
 	devcb_write_line m_halt_cb;
+	bool m_irq_ack_bound = false;
 	bool m_refresh_bound = false;
 	bool m_no_mreq_bound = false;
 };
