@@ -967,10 +967,14 @@ TEST_F(Ay31015ClockTest, CharactersHandedInAheadDecodeAsOnEveryEdgeWhereverThePi
 			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(0x5a & mask)));
 			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(0x3c & mask)));
 			if (c.odd == NONE || c.odd == GLITCH_OFF_SAMPLE || c.odd == WRONG_PARITY)
+			{
 				EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(0xa5 & mask)));
+			}
 			// bit 2 of 0xA5 (1) sampled low in the glitch
 			if (c.odd == GLITCH_ON_SAMPLE)
+			{
 				EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(0xa1 & mask)));
+			}
 		}
 	}
 }
