@@ -386,6 +386,24 @@ void keep_end(Regs const &r, u32 step, Regs &kept, u32 &kept_step)
 	kept_step = step;
 }
 
+// A receiver's look ahead passing quiet character ends (only when
+// allowed), with the registers before the first one's step
+template <typename Regs>
+struct character_end_mark
+{
+	bool may_pass = false;
+	bool passed = false;
+	Regs before{};
+	u32 step = 0;
+	bool pass(Regs const &r, u32 at)
+	{
+		if (may_pass && !passed)
+			keep_end(r, at, before, step);
+		passed = passed || may_pass;
+		return may_pass;
+	}
+};
+
 } // anonymous namespace
 
 // On time, edge by edge: SI as it is now.
@@ -451,17 +469,8 @@ struct ay31015_device::rx_looked_ahead
 	bool present() { return false; }
 	// a quiet character end passed (only when allowed), and the registers
 	// before its step
-	bool const may_pass_end;
-	bool end_passed = false;
-	rx_regs before_end{};
-	u32 end_step = 0;
-	bool pass_character_end(rx_regs const &r)
-	{
-		if (may_pass_end && !end_passed)
-			keep_end(r, step, before_end, end_step);
-		end_passed = end_passed || may_pass_end;
-		return may_pass_end;
-	}
+	character_end_mark<rx_regs> end{};
+	bool pass_character_end(rx_regs const &r) { return end.pass(r, step); }
 	s32 level() { return si; }
 	u32 steady() { return SKIP_FOREVER; }
 	// SI pushed in is sampled as it is: the data bits pass in strides
@@ -481,17 +490,8 @@ struct ay31015_device::rx_read_ahead : rx_caught_up
 		return level();
 	}
 	bool present() { return false; }
-	bool may_pass_end = false;
-	bool end_passed = false;
-	rx_regs before_end{};
-	u32 end_step = 0;
-	bool pass_character_end(rx_regs const &r)
-	{
-		if (may_pass_end && !end_passed)
-			keep_end(r, step, before_end, end_step);
-		end_passed = end_passed || may_pass_end;
-		return may_pass_end;
-	}
+	character_end_mark<rx_regs> end{};
+	bool pass_character_end(rx_regs const &r) { return end.pass(r, step); }
 };
 
 // One step of the receiver, on a rising edge of RCP; false when `in` stops
@@ -592,7 +592,7 @@ template <typename Input>
 				// passes, its byte and status bits set as the steps catch up
 				// (a read of the byte catches up first); the registers run
 				// ahead are those it leaves, as it keeps the receiver's state
-				if constexpr (requires { in.end_passed; })
+				if constexpr (requires { in.end.passed; })
 					if (quiet_character_end(r) && in.pass_character_end(r))
 						break;
 				return false;
@@ -1089,13 +1089,14 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision
 		return SKIP_FOREVER;
 	}
 	rx_regs r = m_rx;
-	rx_looked_ahead in{ pushed_input, si, 0, 0, !m_ends_on_time };
+	rx_looked_ahead in{ pushed_input, si };
+	in.end.may_pass = !m_ends_on_time;
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	// the steps after the lookahead are not looked at: any of them may read SI
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
-	end_unseen = in.end_passed;
+	end_unseen = in.end.passed;
 	if (pushed_input)
-		keep_look_ahead(r, quiet, in.step, in.end_passed, in.before_end, in.end_step, si_timeline{ nullptr, 0, si });
+		keep_look_ahead(r, quiet, in.step, in.end.passed, in.end.before, in.end.step, si_timeline{ nullptr, 0, si });
 	return quiet;
 }
 
@@ -1136,11 +1137,11 @@ u32 ay31015_device::rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_d
 {
 	rx_regs r = m_rx;
 	rx_read_ahead in{ { *this, true, si } };
-	in.may_pass_end = !m_ends_on_time;
+	in.end.may_pass = !m_ends_on_time;
 	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
-	end_unseen = in.end_passed;
-	keep_look_ahead(r, quiet, in.step, in.end_passed, in.before_end, in.end_step, si);
+	end_unseen = in.end.passed;
+	keep_look_ahead(r, quiet, in.step, in.end.passed, in.end.before, in.end.step, si);
 	return quiet;
 }
 

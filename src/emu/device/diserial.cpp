@@ -317,6 +317,20 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 	s64 const first = -rate * s64(edges - 1);
 	u32 passed = 0;
 	unsigned taken = 0;
+	// the edges of the frame's rest up to a change (one at its own moment
+	// included); false for a change at or beyond the end, or too far from
+	// the last edge to count in attoseconds
+	auto const edges_up_to = [&] (attotime const &when, u32 &reached)
+	{
+		if (when > until || (when == until && !including))
+			return false;
+		s64 const seconds_apart = s64(when.seconds()) - s64(last.seconds());
+		if (seconds_apart < -4 || seconds_apart > 4)
+			return false;
+		s64 const at = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - last.attoseconds());
+		reached = (at < first) ? 0 : u32(std::min<u64>(u64(at - first) / u64(rate) + 1, edges - 1));
+		return true;
+	};
 
 	// hot path: a frame under way, a clock of level 0 or 1 and at most 16
 	// samples to go (so fewer than 16 before the last): each change's
@@ -331,14 +345,9 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 		int const stop_from = int(m_rcv_bit_count) - int(m_df_stop_bit_count);
 		while (serial_line::change const *change = line.unread())
 		{
-			attotime const &when = change->when;
-			if (when > until || (when == until && !including))
+			u32 reached;
+			if (!edges_up_to(change->when, reached))
 				break;
-			s64 const seconds_apart = s64(when.seconds()) - s64(last.seconds());
-			if (seconds_apart < -4 || seconds_apart > 4)
-				break;
-			s64 const at = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - last.attoseconds());
-			u32 const reached = (at < first) ? 0 : u32(std::min<u64>(u64(at - first) / u64(rate) + 1, edges - 1));
 			if (reached > passed)
 			{
 				// the line is sampled on each falling edge
@@ -371,14 +380,9 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 
 	while (serial_line::change const *change = line.unread())
 	{
-		attotime const &when = change->when;
-		if (when > until || (when == until && !including))
+		u32 reached;
+		if (!edges_up_to(change->when, reached))
 			break;
-		s64 const seconds_apart = s64(when.seconds()) - s64(last.seconds());
-		if (seconds_apart < -4 || seconds_apart > 4)
-			break;
-		s64 const at = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - last.attoseconds());
-		u32 const reached = (at < first) ? 0 : u32(std::min<u64>(u64(at - first) / u64(rate) + 1, edges - 1));
 		if (reached > passed)
 		{
 			receive_clock_edges(reached - passed);
