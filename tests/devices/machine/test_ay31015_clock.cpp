@@ -21,6 +21,15 @@
 
 namespace {
 
+// a log's lines, each ended by a newline, as one text to search
+std::string joined_lines(std::vector<std::string> const &lines)
+{
+	std::string all;
+	for (auto const &l : lines)
+		all += l + "\n";
+	return all;
+}
+
 DECLARE_DEVICE_TYPE(TEST_UART, test_uart_device)
 DECLARE_DEVICE_TYPE(TEST_COUNTING_CLOCK, counting_clock_device)
 DECLARE_DEVICE_TYPE(TEST_SO_LINE, so_line_device)
@@ -469,9 +478,7 @@ TEST_F(Ay31015ClockTest, SkippedEdgesChangeNothingThatCanBeSeen)
 			EXPECT_LT(m_edges * (setup.pulled_input ? 1 : 20), delivered_every) << m_edges << " of " << delivered_every;
 			EXPECT_EQ(every_edge, skipping);
 			// the scenario did receive and send
-			std::string all;
-			for (auto const &l : every_edge)
-				all += l + "\n";
+			std::string const all = joined_lines(every_edge);
 			u8 const a5 = u8(0xa5 & ((1 << setup.data_bits) - 1));
 			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(a5)));
 			EXPECT_NE(std::string::npos, all.find("SO=0"));
@@ -642,9 +649,7 @@ TEST_F(Ay31015ClockTest, AnEndOfCharacterNobodyHearsIsCaughtUpWhenTheChipIsLooke
 			std::vector<std::string> const skipping = run(true, save, setup);
 			EXPECT_EQ(every_edge, skipping);
 			// the flag did rise and fall where it was looked at
-			std::string all;
-			for (auto const &l : skipping)
-				all += l + "\n";
+			std::string const all = joined_lines(skipping);
 			EXPECT_NE(std::string::npos, all.find("EOC=0"));
 			EXPECT_NE(std::string::npos, all.find("EOC=1"));
 			// the ends of the characters took no edge of their own
@@ -717,9 +722,7 @@ TEST_F(Ay31015ClockTest, ChangesOfSiHandedInAheadAreSampledAsTheyWouldBeAtTheirI
 			EXPECT_EQ(every_edge, ahead);
 			EXPECT_LE(8, m_si_handed);
 			EXPECT_EQ(save ? 1 : 0, m_cuts);
-			std::string all;
-			for (auto const &l : ahead)
-				all += l + "\n";
+			std::string const all = joined_lines(ahead);
 			u8 const a5 = u8(0xa5 & ((1 << setup.data_bits) - 1));
 			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(a5)));
 		}
@@ -799,9 +802,7 @@ TEST_F(Ay31015ClockTest, AByteReadBeforeItsFlagRisesIsTheOneJustReceived)
 		m_read_on_dav = true;
 		m_note_overrun = false;
 		EXPECT_EQ(logs[0], logs[1]);
-		std::string all;
-		for (auto const &l : logs[1])
-			all += l + "\n";
+		std::string const all = joined_lines(logs[1]);
 		u8 const mask = u8((1 << c.setup.data_bits) - 1);
 		EXPECT_NE(std::string::npos, all.find("BUS=" + std::to_string(0x5a & mask)));
 		EXPECT_NE(std::string::npos, all.find("BUS=" + std::to_string(0xc3 & mask)));
@@ -953,9 +954,7 @@ TEST_F(Ay31015ClockTest, CharactersHandedInAheadDecodeAsOnEveryEdgeWhereverThePi
 		m_read_on_dav = true;
 		m_note_overrun = false;
 		EXPECT_EQ(logs[0], logs[1]);
-		std::string all;
-		for (auto const &l : logs[1])
-			all += l + "\n";
+		std::string const all = joined_lines(logs[1]);
 		// what the chip on every edge made of the line, as worked out by hand
 		u8 const mask = u8((1 << c.setup.data_bits) - 1);
 		EXPECT_NE(std::string::npos, all.find("DAV=1"));
@@ -1121,9 +1120,7 @@ TEST_F(SerialLinkTest, ALinkWiredWithLevelLinesAloneSkipsTheEdgesBetweenCharacte
 		// a pause of 850 us at 1.79 MHz is over 1,500 cycles of two edges
 		// on each clock
 		ASSERT_LT(3 * 2 * 2 * 1'500, every_edge_quiet);
-		std::string all;
-		for (auto const &l : every_edge)
-			all += l + "\n";
+		std::string const all = joined_lines(every_edge);
 		EXPECT_NE(std::string::npos, all.find("RX=65"));
 		EXPECT_NE(std::string::npos, all.find("RX=255"));
 		for (link_case const &c : cases)
