@@ -139,7 +139,15 @@ title=$(xdotool getwindowname "$console")
 
 type_line "$console" "bpset 140f"
 type_line "$console" "go"
+# the machine loads its program before it reaches the breakpoint: on a
+# loaded host that takes a while, so the console is read until it says it
+# stopped (or a minute has passed)
 console_text
+stopped_by=$((SECONDS + 60))
+while ! grep -q "Stopped at breakpoint 1" <<<"$text" && [ $SECONDS -lt $stopped_by ]; do
+	sleep 0.5
+	console_text
+done
 grep -q "^Breakpoint 1 set" <<<"$text" || note "bpset: no \"Breakpoint 1 set\""
 grep -q "Stopped at breakpoint 1" <<<"$text" || note "go: the breakpoint did not stop the machine"
 type_line "$console" "step"
