@@ -428,12 +428,12 @@ TEST_F(WebSocketServerTest, OutputPastTheBoundClosesWithPolicyViolation)
 	// The first frame is being written when the next two are queued: the
 	// second would take the queue past its bound, so it and the third are
 	// dropped and the close follows the first, whole.  Nothing more is sent.
-	std::size_t const size = webpp::MAX_QUEUED_OUTPUT / 2 + 1;
+	constexpr std::size_t size = webpp::MAX_QUEUED_OUTPUT / 2 + 1;
 	auto &sender = m_ws->endpoint("/bound");
 	std::promise<std::vector<std::string>> completions;
 	std::promise<std::string> closed;
 	auto completed = std::make_shared<std::vector<std::string>>();
-	sender.open_handler = [this, size, completed, &completions] (std::shared_ptr<ws_connection> connection)
+	sender.open_handler = [this, completed, &completions] (std::shared_ptr<ws_connection> connection)
 	{
 		auto const note = [completed, &completions] (std::string what)
 		{
