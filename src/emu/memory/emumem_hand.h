@@ -362,8 +362,6 @@ private:
 	std::unique_ptr<quiet_write_query> m_quiet;
 	std::unique_ptr<write_run_handler> m_run;
 
-public:
-
 protected:
 	// the lanes of the mask take the data, the others keep their bits; a
 	// byte bus with byte units always writes the whole unit
