@@ -256,6 +256,7 @@ protected:
 	[[gnu::noinline]] bool attend(bool debugging);
 	[[gnu::noinline]] void finish_halted_fetch();
 	[[gnu::noinline]] void repeat_djnz_in_place();
+	[[gnu::noinline]] bool djnz_to_itself_apart(u16 pc);
 	[[gnu::always_inline]] void jump_relative_back_noted(run_counters &c, u8 const *at);
 
 	// opcode pages

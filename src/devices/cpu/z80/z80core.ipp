@@ -885,11 +885,18 @@ void z80_engine<Host>::repeat_djnz_in_place()
 {
 	u16 const pc = m_pc.w.l;
 	if (m_cycles_op[0x10] != 8 || m_cycles_ex[0x10] != 5 || m_wait_state || m_nmi_pending || (irq_lines() && m_iff1)
-			|| host().bus_debugger_active() || host().bus_no_mreq_watched()
-			|| !host().bus_fetches_are_quiet(pc) || !host().bus_operands_are_quiet(u16(pc + 1)))
+			|| host().bus_no_mreq_watched() || host().bus_debugger_active())
 		return;
-	// the same instruction, unprefixed, is at the address
-	if (host().bus_read_opcode(pc) != 0x10 || host().bus_read_operand(u16(pc + 1)) != 0xfe)
+	// Found in the window the run loop fetches from, the opcode and its
+	// displacement are plain memory read in place, which nobody watches the
+	// refresh of (in-place reads are off then): then only the bytes are
+	// looked at.  Else the fetches are asked about and the bytes read.
+	if (u8 const *const at = host().bus_instruction_in_window(pc))
+	{
+		if (at[0] != 0x10 || at[1] != 0xfe)
+			return;
+	}
+	else if (!djnz_to_itself_apart(pc))
 		return;
 	finish_page();
 	if (m_icount <= 0)
@@ -914,6 +921,17 @@ void z80_engine<Host>::repeat_djnz_in_place()
 	m_r = u8(m_r + rounds);
 	m_start_icount = m_icount + last;
 	m_icount_end = m_icount;
+}
+
+// the DJNZ to itself at the address, fetched by the run loop otherwise
+// than from a window: its fetches reach plain memory alone, nobody watches
+// their refresh, and the bytes there are still the instruction; apart, so
+// that the common case calls nothing
+template <class Host>
+bool z80_engine<Host>::djnz_to_itself_apart(u16 pc)
+{
+	return host().bus_fetches_are_quiet(pc) && host().bus_operands_are_quiet(u16(pc + 1))
+			&& host().bus_read_opcode(pc) == 0x10 && host().bus_read_operand(u16(pc + 1)) == 0xfe;
 }
 
 // A port access in the round of a noted loop: kept, when its device can be

@@ -291,17 +291,20 @@ TEST(Z80Halt, UnseenFetchesAreCountedAtOnceWithTheSameOutcome)
 // A DJNZ to itself that nobody watches runs its rounds at once: against a
 // host that sees every bus cycle, the T-states, B, R, PC, PRVPC and WZ come
 // out the same for counts that end inside a slice, on its last T-state and
-// past it, for B from 1 to 256, and where an interrupt is due between
-// rounds or a prefix makes it another instruction (no rounds at once).
+// past it, for B from 1 to 256, where an interrupt is due between rounds
+// or a prefix makes it another instruction (no rounds at once), and where
+// the run loop fetched it otherwise than from a window of memory (at the
+// top of memory, where no three-byte window lies).
 TEST(Z80Timing, DjnzToItselfRunsItsRoundsAtOnceWithTheSameOutcome)
 {
 	struct scenario
 	{
 		char const *name;
-		std::vector<u8> program;             // at 0x2000
+		std::vector<u8> program;
 		u8 b;
 		bool irq;                            // IRQ asserted, IM 1, EI first
 		std::vector<int> budgets;
+		u16 at = 0x2000;                     // where the program lies (wrapping)
 	};
 	std::vector<scenario> const scenarios = {
 		{ "B = 1: falls through at once", { 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 1, false, { 8, 1, 30 } },
@@ -311,6 +314,7 @@ TEST(Z80Timing, DjnzToItselfRunsItsRoundsAtOnceWithTheSameOutcome)
 		{ "B = 0 counts 256 rounds", { 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 0, false, { 13 * 255, 7, 1, 8, 100 } },
 		{ "an interrupt due between rounds", { 0xfb, 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 9, true, { 60, 200 } },
 		{ "DD 10 FD loops to its prefix", { 0xdd, 0x10, 0xfd, 0x3c, 0x18, 0xfe }, 5, false, { 50, 100 } },
+		{ "at the top of memory, fetched apart", { 0x10, 0xfe, 0x3c, 0x18, 0xfe }, 26, false, { 100, 117, 118, 1, 400 }, 0xfffe },
 	};
 	for (scenario const &sc : scenarios)
 	{
@@ -323,15 +327,30 @@ TEST(Z80Timing, DjnzToItselfRunsItsRoundsAtOnceWithTheSameOutcome)
 			cpu->m_r = 0x7c;
 			cpu->m_r2 = 0x7c;
 			cpu->m_bc.b.h = sc.b;
-			std::copy(sc.program.begin(), sc.program.end(), cpu->memory.begin() + 0x2000);
 			cpu->load(0x0038, { 0xc9 });       // RET
-			cpu->m_pc.d = 0x2000;
+			for (std::size_t i = 0; i < sc.program.size(); i++)
+				cpu->memory[u16(sc.at + i)] = sc.program[i];
+			cpu->m_pc.d = sc.at;
 			if (sc.irq)
 				cpu->m_irq_state = 1;
 		}
 		for (int const budget : sc.budgets)
 			pair.run_both(budget);
 	}
+
+	// fetched apart, the rounds are counted all the same: B = 26 at 0xFFFE
+	// reaches INC A at 0x0000 after 337 T-states with few fetches
+	z80_test_host top;
+	top.record = false;
+	top.record_cycles = false;
+	top.load(0x0000, { 0x3c, 0x76 });
+	top.memory[0xfffe] = 0x10;
+	top.memory[0xffff] = 0xfe;
+	top.m_pc.d = 0xfffe;
+	top.m_bc.b.h = 26;
+	EXPECT_EQ(337, top.run(337));
+	EXPECT_EQ(0x0001u, top.m_pc.d);
+	EXPECT_GT(10, top.opcode_reads);
 
 	// by hand: B = 26 from 0x2000 takes 25 rounds of 13 and one of 8, then
 	// INC A (4): 337 T-states; R counts 27 fetches
