@@ -160,7 +160,7 @@ public:
 	u16 refresh_address() const { return u16((m_i << 8) | (m_r & 0x7f) | (m_r2 & 0x80)); }
 
 	// runs whole instructions until the cycle budget is spent
-	void execute_cycles();
+	[[gnu::always_inline]] void execute_cycles();
 	// something may need a look before the next instruction
 	void call_attention() { m_attention_icount = std::numeric_limits<int>::max(); }
 
@@ -253,7 +253,7 @@ protected:
 	u8 read_port(u16 port);
 	void write_port(u16 port, u8 value);
 	void finish_page();
-	[[gnu::noinline]] bool attend(bool debugging);
+	[[gnu::always_inline]] bool attend(bool debugging);
 	[[gnu::noinline]] void finish_halted_fetch();
 	[[gnu::noinline]] void repeat_djnz_in_place();
 	[[gnu::noinline]] bool djnz_to_itself_apart(u16 pc);

@@ -736,7 +736,7 @@ inline u8 &z80_engine<Host>::reg8(int code)
 
 // hot path: one pass per instruction
 template <class Host>
-void z80_engine<Host>::execute_cycles()
+inline void z80_engine<Host>::execute_cycles()
 {
 	// without a debugger no instruction hook can be asked for within the
 	// slice
@@ -797,7 +797,7 @@ void z80_engine<Host>::execute_cycles()
 // and the halted state.  True when the step is done without an instruction
 // (WAIT ends the slice; a halted fetch ran a NOP).
 template <class Host>
-bool z80_engine<Host>::attend(bool debugging)
+inline bool z80_engine<Host>::attend(bool debugging)
 {
 	m_attention_icount = 0;
 	if (m_wait_state)
