@@ -281,6 +281,32 @@ void device_execute_interface::timed_trigger_callback(s32 param)
 //  INPUT LINES
 //**************************************************************************
 
+// in line where the queue or a change applied at once calls it (this file
+// alone calls it)
+[[gnu::always_inline]] inline void device_execute_interface::device_input::apply_event(s32 event)
+{
+	m_curstate = u8(event & 0xff);
+	m_curvector = event >> 8;
+
+	if (m_linenum == INPUT_LINE_RESET || m_linenum == INPUT_LINE_HALT) [[unlikely]]
+	{
+		apply_suspend_event();
+		return;
+	}
+
+	device_execute_interface &exec = *m_execute;
+	if (m_curstate == CLEAR_LINE)
+		exec.apply_input_line(m_linenum, CLEAR_LINE);
+	else if (m_curstate == ASSERT_LINE || m_curstate == HOLD_LINE)
+		exec.apply_input_line(m_linenum, ASSERT_LINE);
+	else
+		log_unknown_state();
+
+	// a device waiting for an interrupt wakes up
+	if (m_curstate != CLEAR_LINE)
+		exec.fire_trigger(exec.m_interrupt_trigger);
+}
+
 void device_execute_interface::device_input::queue_event(int state, int vector)
 {
 	if (vector == USE_STORED_VECTOR)
@@ -338,30 +364,6 @@ void device_execute_interface::device_input::empty_event_queue(s32 param)
 	for (int i = 0; i < m_qindex; ++i)
 		apply_event(m_queue[i]);
 	m_qindex = 0;
-}
-
-void device_execute_interface::device_input::apply_event(s32 event)
-{
-	m_curstate = u8(event & 0xff);
-	m_curvector = event >> 8;
-
-	if (m_linenum == INPUT_LINE_RESET || m_linenum == INPUT_LINE_HALT) [[unlikely]]
-	{
-		apply_suspend_event();
-		return;
-	}
-
-	device_execute_interface &exec = *m_execute;
-	if (m_curstate == CLEAR_LINE)
-		exec.apply_input_line(m_linenum, CLEAR_LINE);
-	else if (m_curstate == ASSERT_LINE || m_curstate == HOLD_LINE)
-		exec.apply_input_line(m_linenum, ASSERT_LINE);
-	else
-		log_unknown_state();
-
-	// a device waiting for an interrupt wakes up
-	if (m_curstate != CLEAR_LINE)
-		exec.fire_trigger(exec.m_interrupt_trigger);
 }
 
 // the reset and halt lines suspend the device

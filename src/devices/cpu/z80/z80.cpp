@@ -246,12 +246,11 @@ void z80_device::service_pending_interrupts()
 		accept_maskable_interrupt();
 }
 
-u32 z80_device::bus_interrupt_vector()
+u32 z80_device::chain_interrupt_vector()
 {
 	// a daisy-chained peripheral puts its own vector on the bus
-	if (chain_present())
-		if (device_z80daisy_interface *const intf = device_to_acknowledge())
-			return u32(intf->acknowledge_interrupt());
+	if (device_z80daisy_interface *const intf = device_to_acknowledge())
+		return u32(intf->acknowledge_interrupt());
 	return u32(acknowledge_input_line(INPUT_LINE_IRQ0));
 }
 

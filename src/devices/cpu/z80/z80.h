@@ -178,8 +178,26 @@ protected:
 	bool bus_loops_are_quiet() const { return !m_refresh_bound && !m_no_mreq_bound; }
 	void bus_halt(int state) { m_halt_cb(state); }
 	void bus_irq_acknowledge() { if (m_irq_ack_bound) m_irq_ack_cb(1); }
-	u32 bus_interrupt_vector();
-	void bus_reti() { notify_reti(); }
+	// the vector of the interrupt taken: the line's own, or a daisy-chained
+	// peripheral's, asked apart
+	u32 bus_interrupt_vector()
+	{
+		if (chain_present()) [[unlikely]]
+			return chain_interrupt_vector();
+		return u32(acknowledge_input_line(INPUT_LINE_IRQ0));
+	}
+	u32 chain_interrupt_vector();
+	// a peripheral of the chain hears RETI, and the end of its service may
+	// let a request further down through: looked at before the next
+	// instruction
+	void bus_reti()
+	{
+		if (chain_present()) [[unlikely]]
+		{
+			call_attention();
+			notify_reti();
+		}
+	}
 	bool bus_debugger_possible() const;
 	bool bus_debugger_active() const;
 	void bus_debugger_instruction(u16 pc);

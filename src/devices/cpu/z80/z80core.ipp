@@ -1459,13 +1459,18 @@ void z80_engine<Host>::execute_retn()
 	call_attention();
 }
 
+// RETI calls for attention only where IFF1 changes: an interrupt enabled
+// all along was looked at before this instruction, and a line that changes
+// since calls for attention itself (the owner calls for it where the RETI
+// reaches a daisy chain)
 template <class Host>
 void z80_engine<Host>::execute_reti()
 {
 	m_pc.d = pop_word();
 	m_wz.d = m_pc.w.l;
+	if (m_iff1 != m_iff2)
+		call_attention();
 	m_iff1 = m_iff2;
-	call_attention();
 	host().bus_reti();
 }
 

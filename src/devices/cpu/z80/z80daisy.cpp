@@ -114,7 +114,7 @@ device_z80daisy_interface *z80_daisy_chain_interface::device_to_acknowledge() co
 	return nullptr;
 }
 
-void z80_daisy_chain_interface::notify_reti()
+void z80_daisy_chain_interface::notify_chain_of_reti()
 {
 	// the first device under service sees the two RETI bytes through its
 	// own opcode decoder: after a prefix byte they are the tail of another

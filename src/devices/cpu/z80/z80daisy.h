@@ -60,7 +60,8 @@ public:
 	bool chain_present() const { return m_chain != nullptr; }
 	int chain_interrupt_state() const;
 	device_z80daisy_interface *device_to_acknowledge() const;
-	void notify_reti();
+	// RETI: with no chain nothing sees it (in line, as every RETI asks)
+	void notify_reti() { if (m_chain) notify_chain_of_reti(); }
 
 	// the chain as the tags of its devices joined by " -> "
 	std::string chain_text() const;
@@ -73,6 +74,8 @@ protected:
 	void hook_after_reset() override;
 
 private:
+	void notify_chain_of_reti();
+
 	z80_daisy_config const *m_chain_config = nullptr;
 	device_z80daisy_interface *m_chain = nullptr;
 };

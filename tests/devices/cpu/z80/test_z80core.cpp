@@ -369,6 +369,76 @@ TEST(Z80Timing, DjnzToItselfRunsItsRoundsAtOnceWithTheSameOutcome)
 	EXPECT_GT(10, cpu.opcode_reads);
 }
 
+// RETI that sets IFF1 again lets an interrupt already asserted in right
+// after it; RETI with IFF1 as it was calls for no look, and a line
+// asserted later is taken before the next instruction all the same: as on
+// the host that looks at every instruction, in the T-states, the
+// registers and the stack.
+TEST(Z80Timing, AnInterruptAfterRetiIsTakenAsWhenEveryInstructionIsLookedAt)
+{
+	struct scenario
+	{
+		char const *name;
+		std::vector<u8> program;             // at 0x1000; RETI returns to 0x2000
+		u8 iff1, iff2;
+		bool irq;                            // asserted from the start
+		std::vector<int> budgets;            // the line is asserted after the first, if not already
+	};
+	std::vector<scenario> const scenarios = {
+		{ "EI; RETI with the line asserted", { 0xfb, 0xed, 0x4d }, 0, 0, true, { 60, 20 } },
+		{ "EI; RETI, the slice ending at EI", { 0xfb, 0xed, 0x4d }, 0, 0, true, { 4, 60 } },
+		{ "RETI from an NMI handler sets IFF1 again", { 0xed, 0x4d }, 0, 1, true, { 60, 20 } },
+		{ "RETI with IFF1 set all along, the line asserted later", { 0xed, 0x4d }, 1, 1, false, { 14, 5, 40 } },
+		{ "RETI with interrupts off", { 0xed, 0x4d }, 0, 0, true, { 60 } },
+	};
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		seen_and_unseen pair;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+		{
+			cpu->m_im = 1;
+			cpu->m_iff1 = sc.iff1;
+			cpu->m_iff2 = sc.iff2;
+			cpu->m_sp.d = 0x7ffe;
+			cpu->load(0x7ffe, { 0x00, 0x20 });
+			cpu->load(0x0038, { 0x04, 0xc9 });   // INC B; RET
+			cpu->load(0x2000, { 0x3c, 0x3c, 0x3c, 0x3c, 0x18, 0xfe });
+			for (std::size_t i = 0; i < sc.program.size(); i++)
+				cpu->memory[0x1000 + i] = sc.program[i];
+			cpu->m_pc.d = 0x1000;
+			cpu->m_irq_state = sc.irq ? 1 : 0;
+		}
+		for (std::size_t i = 0; i < sc.budgets.size(); i++)
+		{
+			pair.run_both(sc.budgets[i]);
+			if (i == 0)
+				for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+					cpu->m_irq_state = 1;
+		}
+		// whether the interrupt was taken: INC B ran
+		EXPECT_EQ(pair.seen.m_bc.b.h, pair.unseen.m_bc.b.h);
+	}
+
+	// by hand: EI (4), RETI (14), then the interrupt (13 in mode 1) before
+	// the first INC A, whose return address is pushed; INC B (4), RET (10)
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.record_cycles = false;
+	cpu.m_im = 1;
+	cpu.m_sp.d = 0x7ffe;
+	cpu.load(0x7ffe, { 0x00, 0x20 });
+	cpu.load(0x0038, { 0x04, 0xc9 });
+	cpu.load(0x1000, { 0xfb, 0xed, 0x4d });
+	cpu.load(0x2000, { 0x3c, 0x76 });
+	cpu.m_pc.d = 0x1000;
+	cpu.m_irq_state = 1;
+	EXPECT_EQ(4 + 14 + 13 + 4 + 10, cpu.run(4 + 14 + 13 + 4 + 10));
+	EXPECT_EQ(1, cpu.m_bc.b.h);
+	EXPECT_EQ(0x2000u, cpu.m_pc.d);
+	EXPECT_EQ(0x8000u, cpu.m_sp.d);
+}
+
 // A loop that waits on memory nobody changes, on a processor nobody
 // watches, counts its rounds at once once it has come round alike: the
 // T-states, R, PC and every register come out as on the host that sees
