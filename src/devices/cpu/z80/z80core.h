@@ -112,11 +112,11 @@ public:
 	static constexpr int LOOP_SLICE_LEFT = 256;   // T-states left worth a look
 	u8 m_loop_noted = 0;    // 0 none, 1 the jump noted, 2 noted twice alike
 	static constexpr u8 LOOP_BREAKS_BEFORE_BACKOFF = 8;
-	u8 m_loop_breaks = 0;   // rounds of the noted jump broken in a row
+	u8 m_loop_breaks = 0;   // rounds of the noted jump broken, or come round unlike, in a row
 	// backward jumps are looked at while this much of the slice is left:
 	// LOOP_SLICE_LEFT, or no count at all once the noted jump's rounds
-	// keep being broken (a loop that polls a port or writes memory), until
-	// the next slice looks again
+	// keep being broken or coming round unlike (a loop that polls a port,
+	// writes memory or counts), until the next slice looks again
 	int m_loop_look_icount = LOOP_SLICE_LEFT;
 	int m_loop_icount = 0;
 	u8 m_loop_r = 0;

@@ -1000,10 +1000,15 @@ void z80_engine<Host>::note_backward_jump()
 	// of the slice left by what the jump owes; a round that does not fit
 	// is not counted at once)
 	int const count = std::min(m_icount, m_icount_end);
-	if (!m_loop_noted && m_prvpc.w.l == m_loop_registers.at)
+	loop_registers now;
+	loop_registers_now(now);
+	bool const alike = m_loop_noted && now == m_loop_registers;
+	if (!alike && m_prvpc.w.l == m_loop_registers.at)
 	{
-		// broken again: the jump is left alone for the rest of the slice,
-		// and the next slice looks at two rounds before it gives up again
+		// broken again, or come round with other registers (a loop that
+		// counts or walks through memory): after a few such rounds in a row
+		// the jump is left alone for the rest of the slice, and the next
+		// slice looks at two rounds before it gives up again
 		if (++m_loop_breaks >= LOOP_BREAKS_BEFORE_BACKOFF)
 		{
 			m_loop_breaks = LOOP_BREAKS_BEFORE_BACKOFF - 2;
@@ -1013,9 +1018,7 @@ void z80_engine<Host>::note_backward_jump()
 	}
 	else
 		m_loop_breaks = 0;
-	loop_registers now;
-	loop_registers_now(now);
-	if (!m_loop_noted || !(now == m_loop_registers))
+	if (!alike)
 	{
 		m_loop_noted = 1;
 		m_loop_registers = now;

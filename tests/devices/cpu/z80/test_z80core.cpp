@@ -463,6 +463,10 @@ TEST(Z80Timing, WaitingLoopsCountTheirRoundsAtOnceWithTheSameOutcome)
 		{ "a counter that changes each round", { 0x3c, 0x20, 0xfd, 0x76 }, false, false, { 1000, 3000 } },
 		{ "a loop that writes", { 0x32, 0x00, 0x90, 0x18, 0xfb }, false, false, { 1000, 2000 } },
 		{ "an interrupt taken in the wait", { 0xfb, 0x3a, 0x00, 0x80, 0x21, 0x01, 0x80, 0xbe, 0x28, 0xf7 }, true, false, { 1000, 2000 } },
+		// LD C,40; count: DEC C; JR NZ,count; then the wait: the counting
+		// rounds give the look up for the rest of the slice, the next slice
+		// looks again
+		{ "a counting loop, then the wait", { 0x0e, 0x28, 0x0d, 0x20, 0xfd, 0x3a, 0x00, 0x80, 0x21, 0x01, 0x80, 0xbe, 0x28, 0xf7 }, false, true, { 900, 5000, 77, 3000 } },
 	};
 	for (scenario const &sc : scenarios)
 	{
