@@ -333,7 +333,7 @@ void ay31015_device::clock_wave_changing()
 	cut_serial_out();
 }
 
-void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
+[[gnu::always_inline]] inline void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
 {
 	s32 const level = (m_status_reg & bit) ? 1 : 0;
 	if (level != m_pins[pin])
@@ -354,12 +354,11 @@ u8 ay31015_device::shown_outputs() const
 
 void ay31015_device::refresh_outputs()
 {
-	// hot path: a few times a character, mostly with every pin showing its
-	// bit already (with SWE high only EOC shows its own)
-	u8 const showing = m_pins[SWE] ? STATUS_EOC : u8(STATUS_PE | STATUS_FE | STATUS_OR | STATUS_DAV | STATUS_TBMT | STATUS_EOC);
-	if (!((m_status_reg ^ m_outputs_shown) & showing))
-		return;
-	if (!m_pins[SWE])
+	// hot path: a few times a character, mostly with one pin or none to
+	// change: the pins are looked at one by one, in turn, only where one of
+	// them shows a bit other than its own (with SWE high only EOC shows its own)
+	u8 constexpr STATUS_PINS = STATUS_PE | STATUS_FE | STATUS_OR | STATUS_DAV | STATUS_TBMT;
+	if (!m_pins[SWE] && ((m_status_reg ^ m_outputs_shown) & STATUS_PINS))
 	{
 		refresh_pin(PE, STATUS_PE, m_parity_error_cb);
 		refresh_pin(FE, STATUS_FE, m_framing_error_cb);
@@ -367,7 +366,8 @@ void ay31015_device::refresh_outputs()
 		refresh_pin(DAV, STATUS_DAV, m_data_available_cb);
 		refresh_pin(TBMT, STATUS_TBMT, m_tx_buffer_empty_cb);
 	}
-	refresh_pin(EOC, STATUS_EOC, m_end_of_char_cb);
+	if ((m_status_reg ^ m_outputs_shown) & STATUS_EOC)
+		refresh_pin(EOC, STATUS_EOC, m_end_of_char_cb);
 }
 
 
