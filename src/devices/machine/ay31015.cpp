@@ -287,32 +287,44 @@ void ay31015_device::write_character_ahead()
 	attotime const period = clock_source()->wave().period;
 	if (period.is_never() || period.is_zero())
 		return;
-	// the edges fall a whole period apart, each bit 16 of them after the
-	// last (a serial clock's period of under 1/16 s multiplies in place)
-	attotime const bit = (!period.seconds() && period.attoseconds() < ATTOSECONDS_PER_SECOND / 16) ? attotime(0, period.attoseconds() * 16) : period * 16;
-	attotime at = machine().time();
-	s32 level = m_pins[SO];
+	// the character's levels after its start bit, in turn: the data bits
+	// (least significant first), the parity bit, the stop bit; a change
+	// wherever one differs from the level before it
+	unsigned const bits = 5 + (m_control_reg & 3);
+	u32 const data = m_tx.data & ((1U << bits) - 1U);
+	u32 levels = data;
+	unsigned length = bits;
+	if (!(m_control_reg & 0x10))
+		levels |= u32((std::popcount(data) & 1) == ((m_control_reg >> 3) & 1)) << length++;
+	levels |= 1U << length++;
+	u32 differ = (levels ^ ((levels << 1) | u32(m_pins[SO]))) & ((1U << length) - 1U);
+	// bit n's edge 16 n edges after the start bit's, the edges a whole
+	// period apart: for a period under 1/256 s, in the attoseconds with one
+	// carry into the seconds (the time's own arithmetic gives the same)
+	attotime const now = machine().time();
+	bool const plain = !period.seconds() && period.attoseconds() < ATTOSECONDS_PER_SECOND / 256 && now.seconds() >= 0 && now.seconds() < attotime::MAX_SECONDS;
 	std::span<serial_line::change, 16> const changes = m_so_line.room_ahead();
 	unsigned count = 0;
-	auto const add = [&] (s32 value)
+	while (differ)
 	{
-		at += bit;
-		if (value == level)
-			return;
-		changes[count++] = serial_line::change{ at, value };
-		level = value;
-	};
-	u8 data = m_tx.data;
-	u8 parity = 0;
-	for (unsigned i = 0, bits = 5 + (m_control_reg & 3); i < bits; ++i, data >>= 1)
-	{
-		s32 const value = data & 1;
-		parity = u8(parity + value);
-		add(value);
+		unsigned const n = unsigned(std::countr_zero(differ));
+		differ &= differ - 1;
+		attotime edge;
+		if (plain)
+		{
+			attoseconds_t attoseconds = now.attoseconds() + period.attoseconds() * attoseconds_t(16 * (n + 1));
+			s32 seconds = now.seconds();
+			if (attoseconds >= ATTOSECONDS_PER_SECOND)
+			{
+				attoseconds -= ATTOSECONDS_PER_SECOND;
+				++seconds;
+			}
+			edge = attotime(seconds, attoseconds);
+		}
+		else
+			edge = now + period * (16 * (n + 1));
+		changes[count++] = serial_line::change{ edge, s32((levels >> n) & 1) };
 	}
-	if (!(m_control_reg & 0x10))
-		add(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
-	add(1);
 	m_so_ahead = m_so_line.write_ahead(count) ? u8(count) : 0;
 }
 
