@@ -1226,11 +1226,14 @@ u32 ay31015_device::rx_character_ahead(rx_regs &r, rx_read_ahead &in) const
 		start = changes[taken].edges_passed;
 		level_at(start);
 	}
+	// (a start bit beyond the look ahead is not looked at)
+	if (level || start >= SKIP_LOOKAHEAD)
+		return 0;
 	bool const parity_bit = !(m_control_reg & 0x10);
 	// the first data bit's step, and the first stop bit's
 	u32 const data_from = start + 16;
 	u32 const stop_from = data_from + total + (parity_bit ? 16 : 0);
-	if (level || stop_from + 10 >= SKIP_LOOKAHEAD || level_at(start + 7))
+	if (stop_from + 10 >= SKIP_LOOKAHEAD || level_at(start + 7))
 		return 0;
 	// the line read at each step that reads it to choose its way: the last
 	// of them is the middle of the start bit
@@ -1393,7 +1396,8 @@ u32 ay31015_device::tx_character_ahead(tx_regs &t, tx_looked_ahead &out) const
 		puts_stop = c == 16;
 		break;
 	case SECOND_STOP_BIT:
-		if (c < 1)
+		// (a count beyond the look ahead, from a loaded state, is stepped)
+		if (c < 1 || c > SKIP_LOOKAHEAD)
 			return 0;
 		t.pulses = 1;
 		return c - 1;
