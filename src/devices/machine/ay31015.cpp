@@ -5,6 +5,7 @@
 #include "machine/ay31015.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 #include "runtime/machine.h"
@@ -19,6 +20,18 @@ namespace {
 constexpr u32 SKIP_FOREVER = ~u32(0);
 // how far ahead the steps are looked at; a longer stretch is asked again
 constexpr u32 SKIP_LOOKAHEAD = 1024;
+
+// the count of one bits of a byte (a character's data bits, or where they
+// change): a table, as a host without a population count instruction
+// would otherwise call out for it
+constexpr std::array<u8, 256> ones_in = []
+{
+	std::array<u8, 256> table{};
+	for (unsigned n = 0; n < 256; ++n)
+		for (unsigned bit = n; bit; bit >>= 1)
+			table[n] = u8(table[n] + (bit & 1));
+	return table;
+}();
 
 } // anonymous namespace
 
@@ -295,7 +308,7 @@ void ay31015_device::write_character_ahead()
 	u32 levels = data;
 	unsigned length = bits;
 	if (!(m_control_reg & 0x10))
-		levels |= u32((std::popcount(data) & 1) == ((m_control_reg >> 3) & 1)) << length++;
+		levels |= u32((ones_in[data] & 1) == ((m_control_reg >> 3) & 1)) << length++;
 	levels |= 1U << length++;
 	u32 differ = (levels ^ ((levels << 1) | u32(m_pins[SO]))) & ((1U << length) - 1U);
 	// bit n's edge 16 n edges after the start bit's, the edges a whole
@@ -1412,9 +1425,9 @@ u32 ay31015_device::tx_character_ahead(tx_regs &t, tx_looked_ahead &out) const
 	// first), the parity bit, the stop bit; each change takes one written ahead
 	u32 const mask = (1u << bits) - 1;
 	u32 const x = t.data & mask;
-	u32 changes = u32(std::popcount((x ^ ((x << 1) | u32(out.so))) & mask));
+	u32 changes = ones_in[(x ^ ((x << 1) | u32(out.so))) & mask];
 	s32 level = bits ? s32((x >> (bits - 1)) & 1) : out.so;
-	u8 const parity = u8(t.parity + std::popcount(x));
+	u8 const parity = u8(t.parity + ones_in[x]);
 	if (puts_parity)
 	{
 		s32 const bit = ((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0;
