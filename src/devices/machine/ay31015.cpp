@@ -1357,7 +1357,8 @@ u32 ay31015_device::tx_quiet_steps()
 
 // Within a character whose bits still to come all pass a look ahead (each
 // repeats the level on SO or has its change written ahead), the steps up
-// to the one that ends it taken at once: the bits are shifted out and
+// to the one that ends it taken at once (and before a character, those up
+// to its start bit): the bits are shifted out and
 // counted by arithmetic, SO and the changes written ahead still to come
 // move on as the steps would move them, and the registers are those the
 // steps leave before the character's last step.  Returns how many steps
@@ -1365,9 +1366,20 @@ u32 ay31015_device::tx_quiet_steps()
 // the look ahead or the state is not within a character.
 u32 ay31015_device::tx_character_ahead(tx_regs &t, tx_looked_ahead &out) const
 {
+	u32 const c = t.pulses;
+	// a byte to send: the idle step and the pulse before the start bit, up
+	// to the start bit's first step (which acts)
+	if (t.state == IDLE || t.state == PREP_TIME)
+	{
+		u32 const steps = (t.state == IDLE) ? 2 : c;
+		if ((t.state == IDLE) ? (m_status_reg & STATUS_TBMT) : (c < 1 || c > SKIP_LOOKAHEAD))
+			return 0;
+		t.state = START_BIT;
+		t.pulses = 16;
+		return steps;
+	}
 	if (!out.changes_only)
 		return 0;
-	u32 const c = t.pulses;
 	bool const parity_bit = !(m_control_reg & 0x10);
 	u32 const second = m_second_stop_bit;
 	// the steps up to the first stop bit, the data bits still to go out and
