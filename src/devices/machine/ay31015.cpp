@@ -5,6 +5,8 @@
 #include "machine/ay31015.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "runtime/machine.h"
 #include "runtime/save.h"
@@ -18,6 +20,18 @@ namespace {
 constexpr u32 SKIP_FOREVER = ~u32(0);
 // how far ahead the steps are looked at; a longer stretch is asked again
 constexpr u32 SKIP_LOOKAHEAD = 1024;
+
+// the count of one bits of a byte (a character's data bits, or where they
+// change): a table, as a host without a population count instruction
+// would otherwise call out for it
+constexpr std::array<u8, 256> ones_in = []
+{
+	std::array<u8, 256> table{};
+	for (unsigned n = 0; n < 256; ++n)
+		for (unsigned bit = n; bit; bit >>= 1)
+			table[n] = u8(table[n] + (bit & 1));
+	return table;
+}();
 
 } // anonymous namespace
 
@@ -111,6 +125,7 @@ void ay31015_device::on_after_load()
 	m_ahead_kept = false;
 	m_tx_ahead.kept = false;
 	forget_wave();
+	m_outputs_shown = shown_outputs();
 	// changes written ahead on SI belong to the machine before the load
 	if (read_line())
 		read_line()->drop_unread();
@@ -158,6 +173,7 @@ void ay31015_device::reset_framing_common()
 	m_pins[SI] = 1;
 	m_pins[EOC] = 1;
 	m_pins[TBMT] = 1;
+	m_outputs_shown = shown_outputs();
 	drive_so(1);
 }
 
@@ -284,32 +300,44 @@ void ay31015_device::write_character_ahead()
 	attotime const period = clock_source()->wave().period;
 	if (period.is_never() || period.is_zero())
 		return;
-	// the edges fall a whole period apart, each bit 16 of them after the
-	// last (a serial clock's period of under 1/16 s multiplies in place)
-	attotime const bit = (!period.seconds() && period.attoseconds() < ATTOSECONDS_PER_SECOND / 16) ? attotime(0, period.attoseconds() * 16) : period * 16;
-	attotime at = machine().time();
-	s32 level = m_pins[SO];
+	// the character's levels after its start bit, in turn: the data bits
+	// (least significant first), the parity bit, the stop bit; a change
+	// wherever one differs from the level before it
+	unsigned const bits = 5 + (m_control_reg & 3);
+	u32 const data = m_tx.data & ((1U << bits) - 1U);
+	u32 levels = data;
+	unsigned length = bits;
+	if (!(m_control_reg & 0x10))
+		levels |= u32((ones_in[data] & 1) == ((m_control_reg >> 3) & 1)) << length++;
+	levels |= 1U << length++;
+	u32 differ = (levels ^ ((levels << 1) | u32(m_pins[SO]))) & ((1U << length) - 1U);
+	// bit n's edge 16 n edges after the start bit's, the edges a whole
+	// period apart: for a period under 1/256 s, in the attoseconds with one
+	// carry into the seconds (the time's own arithmetic gives the same)
+	attotime const now = machine().time();
+	bool const plain = !period.seconds() && period.attoseconds() < ATTOSECONDS_PER_SECOND / 256 && now.seconds() >= 0 && now.seconds() < attotime::MAX_SECONDS;
 	std::span<serial_line::change, 16> const changes = m_so_line.room_ahead();
 	unsigned count = 0;
-	auto const add = [&] (s32 value)
+	while (differ)
 	{
-		at += bit;
-		if (value == level)
-			return;
-		changes[count++] = serial_line::change{ at, value };
-		level = value;
-	};
-	u8 data = m_tx.data;
-	u8 parity = 0;
-	for (unsigned i = 0, bits = 5 + (m_control_reg & 3); i < bits; ++i, data >>= 1)
-	{
-		s32 const value = data & 1;
-		parity = u8(parity + value);
-		add(value);
+		unsigned const n = unsigned(std::countr_zero(differ));
+		differ &= differ - 1;
+		attotime edge;
+		if (plain)
+		{
+			attoseconds_t attoseconds = now.attoseconds() + period.attoseconds() * attoseconds_t(16 * (n + 1));
+			s32 seconds = now.seconds();
+			if (attoseconds >= ATTOSECONDS_PER_SECOND)
+			{
+				attoseconds -= ATTOSECONDS_PER_SECOND;
+				++seconds;
+			}
+			edge = attotime(seconds, attoseconds);
+		}
+		else
+			edge = now + period * (16 * (n + 1));
+		changes[count++] = serial_line::change{ edge, s32((levels >> n) & 1) };
 	}
-	if (!(m_control_reg & 0x10))
-		add(((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0);
-	add(1);
 	m_so_ahead = m_so_line.write_ahead(count) ? u8(count) : 0;
 }
 
@@ -330,19 +358,32 @@ void ay31015_device::clock_wave_changing()
 	cut_serial_out();
 }
 
-void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
+[[gnu::always_inline]] inline void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
 {
 	s32 const level = (m_status_reg & bit) ? 1 : 0;
 	if (level != m_pins[pin])
 	{
 		m_pins[pin] = level;
+		// (a callback may look at the chip again: the image is the pins' now)
+		m_outputs_shown = u8((m_outputs_shown & ~bit) | (level ? bit : 0));
 		callback(level);
 	}
 }
 
+// the levels of the status outputs as the bits of the status register
+u8 ay31015_device::shown_outputs() const
+{
+	return u8((m_pins[PE] ? STATUS_PE : 0) | (m_pins[FE] ? STATUS_FE : 0) | (m_pins[OR] ? STATUS_OR : 0)
+			| (m_pins[DAV] ? STATUS_DAV : 0) | (m_pins[TBMT] ? STATUS_TBMT : 0) | (m_pins[EOC] ? STATUS_EOC : 0));
+}
+
 void ay31015_device::refresh_outputs()
 {
-	if (!m_pins[SWE])
+	// hot path: a few times a character, mostly with one pin or none to
+	// change: the pins are looked at one by one, in turn, only where one of
+	// them shows a bit other than its own (with SWE high only EOC shows its own)
+	u8 constexpr STATUS_PINS = STATUS_PE | STATUS_FE | STATUS_OR | STATUS_DAV | STATUS_TBMT;
+	if (!m_pins[SWE] && ((m_status_reg ^ m_outputs_shown) & STATUS_PINS))
 	{
 		refresh_pin(PE, STATUS_PE, m_parity_error_cb);
 		refresh_pin(FE, STATUS_FE, m_framing_error_cb);
@@ -350,7 +391,8 @@ void ay31015_device::refresh_outputs()
 		refresh_pin(DAV, STATUS_DAV, m_data_available_cb);
 		refresh_pin(TBMT, STATUS_TBMT, m_tx_buffer_empty_cb);
 	}
-	refresh_pin(EOC, STATUS_EOC, m_end_of_char_cb);
+	if ((m_status_reg ^ m_outputs_shown) & STATUS_EOC)
+		refresh_pin(EOC, STATUS_EOC, m_end_of_char_cb);
 }
 
 
@@ -1088,6 +1130,17 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision
 		last_decision = SKIP_FOREVER;
 		return SKIP_FOREVER;
 	}
+	// the last steps of a stop bit whose byte is presented only count down
+	// to rest, where the line keeps its level: none that acts follows
+	if (pushed_input && si && m_rx.state == FIRST_STOP_BIT && !m_second_stop_bit && m_rx.pulses >= 1 && m_rx.pulses <= 6)
+	{
+		rx_regs r = m_rx;
+		r.state = IDLE;
+		r.pulses = 0;
+		last_decision = SKIP_FOREVER;
+		keep_look_ahead(r, SKIP_FOREVER, m_rx.pulses, false, r, 0, si_timeline{ nullptr, 0, si });
+		return SKIP_FOREVER;
+	}
 	rx_regs r = m_rx;
 	rx_looked_ahead in{ pushed_input, si };
 	in.end.may_pass = !m_ends_on_time;
@@ -1138,11 +1191,93 @@ u32 ay31015_device::rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_d
 	rx_regs r = m_rx;
 	rx_read_ahead in{ { *this, true, si } };
 	in.end.may_pass = !m_ends_on_time;
-	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in);
+	u32 const quiet = run_steps(r, SKIP_LOOKAHEAD, in, rx_character_ahead(r, in));
 	last_decision = (quiet >= SKIP_LOOKAHEAD) ? SKIP_FOREVER : in.last_decision;
 	end_unseen = in.end.passed;
 	keep_look_ahead(r, quiet, in.step, in.end.passed, in.end.before, in.end.step, si);
 	return quiet;
+}
+
+// A character read ahead from rest (or the end of the character before
+// it), its changes on SI's line: the steps from there to the sample of its
+// stop bit taken at once.  The
+// start bit is the first step that finds SI low, checked in its middle; the
+// data bits (and the parity bit) are sampled in the middle of each, every
+// 16 steps, at the levels the line has there; the registers are those the
+// steps leave before the one after the stop bit's sample (which presents the
+// byte).  Returns how many steps that is; 0, the registers and the line's
+// reading as they were, where the receiver is not at rest, the start bit
+// was noise, or the character does not end within the look ahead.
+u32 ay31015_device::rx_character_ahead(rx_regs &r, rx_read_ahead &in) const
+{
+	u32 const total = m_total_pulses;
+	if ((total & 15) || !total || total > 128)
+		return 0;
+	// (the last steps of a stop bit whose byte is presented only count down
+	// to rest)
+	u32 const rest = (r.state == FIRST_STOP_BIT && !m_second_stop_bit && r.pulses >= 1 && r.pulses <= 6) ? r.pulses : 0;
+	if (!rest && r.state != IDLE)
+		return 0;
+	// the line at a step: the level of the last change before its edge
+	// (the steps come in order: the reading moves on, as the steps' does)
+	si_change const *const changes = in.si.changes;
+	unsigned const count = in.si.count;
+	unsigned taken = 0;
+	s32 level = in.si.first_level;
+	auto const level_at = [&] (u32 step)
+	{
+		while (taken < count && changes[taken].edges_passed <= step)
+			level = changes[taken++].level;
+		return level;
+	};
+	// the first step at rest that finds the line low (the steps before it
+	// pass as the line keeps its level)
+	u32 start = rest;
+	level_at(start);
+	while (level && taken < count)
+	{
+		start = changes[taken].edges_passed;
+		level_at(start);
+	}
+	// (a start bit beyond the look ahead is not looked at)
+	if (level || start >= SKIP_LOOKAHEAD)
+		return 0;
+	bool const parity_bit = !(m_control_reg & 0x10);
+	// the first data bit's step, and the first stop bit's
+	u32 const data_from = start + 16;
+	u32 const stop_from = data_from + total + (parity_bit ? 16 : 0);
+	if (stop_from + 10 >= SKIP_LOOKAHEAD || level_at(start + 7))
+		return 0;
+	// the line read at each step that reads it to choose its way: the last
+	// of them is the middle of the start bit
+	in.last_decision = start + 8;
+	u8 data = 0;
+	u8 parity = 0;
+	u8 sample = 0;
+	for (u32 bit = 0, bits = total >> 4; bit < bits; ++bit)
+	{
+		sample = u8(level_at(data_from + 7 + 16 * bit));
+		parity ^= sample;
+		data |= u8(sample << bit);
+	}
+	if (parity_bit)
+	{
+		sample = u8(level_at(data_from + total + 7));
+		parity ^= sample;
+		// even parity: an odd count is an error; odd parity: an even count
+		parity = (m_control_reg & 0x08) ? (parity ? 1 : 0) : (parity ? 0 : 1);
+	}
+	r.state = FIRST_STOP_BIT;
+	r.pulses = 8;
+	r.data = data;
+	r.bit_count = u8((total >> 4) - 1);
+	r.parity = parity;
+	r.sample = u8(level_at(stop_from + 7));
+	// the steps after these read the line from here on
+	in.taken = taken;
+	in.si_level = level;
+	in.step = stop_from + 8;
+	return stop_from + 8;
 }
 
 // The end of a character with its stop bit high keeps the receiver's state
@@ -1204,7 +1339,7 @@ u32 ay31015_device::tx_quiet_steps()
 		return SKIP_FOREVER;
 	tx_regs t = m_tx;
 	tx_looked_ahead out{ *this, m_so_changes_only, m_eoc_unheard, m_pins[SO], m_so_ahead };
-	u32 const quiet = run_steps(t, SKIP_LOOKAHEAD, out);
+	u32 const quiet = run_steps(t, SKIP_LOOKAHEAD, out, tx_character_ahead(t, out));
 	u32 const kept = out.end_passed ? out.end_step : (quiet == SKIP_FOREVER) ? out.step : quiet;
 	if (kept)
 	{
@@ -1218,6 +1353,113 @@ u32 ay31015_device::tx_quiet_steps()
 		m_tx_ahead.kept = true;
 	}
 	return quiet;
+}
+
+// Within a character whose bits still to come all pass a look ahead (each
+// repeats the level on SO or has its change written ahead), the steps up
+// to the one that ends it taken at once (and before a character, those up
+// to its start bit): the bits are shifted out and
+// counted by arithmetic, SO and the changes written ahead still to come
+// move on as the steps would move them, and the registers are those the
+// steps leave before the character's last step.  Returns how many steps
+// that is; 0, the registers as they were, where a bit still to come stops
+// the look ahead or the state is not within a character.
+u32 ay31015_device::tx_character_ahead(tx_regs &t, tx_looked_ahead &out) const
+{
+	u32 const c = t.pulses;
+	// a byte to send: the idle step and the pulse before the start bit, up
+	// to the start bit's first step (which acts)
+	if (t.state == IDLE || t.state == PREP_TIME)
+	{
+		u32 const steps = (t.state == IDLE) ? 2 : c;
+		if ((t.state == IDLE) ? (m_status_reg & STATUS_TBMT) : (c < 1 || c > SKIP_LOOKAHEAD))
+			return 0;
+		t.state = START_BIT;
+		t.pulses = 16;
+		return steps;
+	}
+	if (!out.changes_only)
+		return 0;
+	bool const parity_bit = !(m_control_reg & 0x10);
+	u32 const second = m_second_stop_bit;
+	// the steps up to the first stop bit, the data bits still to go out and
+	// whether the parity bit and the first stop bit do
+	u32 steps;
+	u32 bits = 0;
+	bool puts_parity = false;
+	bool puts_stop = false;
+	switch (t.state)
+	{
+	case START_BIT:
+		// (the start bit itself acts)
+		if (c < 1 || c > 15)
+			return 0;
+		bits = m_total_pulses >> 4;
+		steps = c + m_total_pulses + (parity_bit ? 16 : 0);
+		puts_parity = parity_bit;
+		puts_stop = true;
+		break;
+	case DATA_BITS:
+		bits = c >> 4;
+		if (c < 1 || bits > 8)
+			return 0;
+		steps = c + (parity_bit ? 16 : 0);
+		puts_parity = parity_bit;
+		puts_stop = true;
+		break;
+	case PARITY_BIT:
+		if (c < 1 || c > 16)
+			return 0;
+		steps = c;
+		puts_parity = c == 16;
+		puts_stop = true;
+		break;
+	case FIRST_STOP_BIT:
+		if (c < 1 || c > 16)
+			return 0;
+		steps = 0;
+		puts_stop = c == 16;
+		break;
+	case SECOND_STOP_BIT:
+		// (a count beyond the look ahead, from a loaded state, is stepped)
+		if (c < 1 || c > SKIP_LOOKAHEAD)
+			return 0;
+		t.pulses = 1;
+		return c - 1;
+	default:
+		return 0;
+	}
+	// the first stop bit: to its last step, or through it to the second's
+	u32 const stop = (t.state == FIRST_STOP_BIT) ? c : 16;
+	steps += second ? (stop + second - 1) : (stop - 1);
+
+	// the levels in turn from SO's: the data bits (least significant
+	// first), the parity bit, the stop bit; each change takes one written ahead
+	u32 const mask = (1u << bits) - 1;
+	u32 const x = t.data & mask;
+	u32 changes = ones_in[(x ^ ((x << 1) | u32(out.so))) & mask];
+	s32 level = bits ? s32((x >> (bits - 1)) & 1) : out.so;
+	u8 const parity = u8(t.parity + ones_in[x]);
+	if (puts_parity)
+	{
+		s32 const bit = ((parity & 1) == ((m_control_reg >> 3) & 1)) ? 1 : 0;
+		changes += (bit != level) ? 1 : 0;
+		level = bit;
+	}
+	if (puts_stop)
+	{
+		changes += (level != 1) ? 1 : 0;
+		level = 1;
+	}
+	if (changes > out.ahead)
+		return 0;
+	out.so = level;
+	out.ahead -= changes;
+	t.data = u8(t.data >> bits);
+	t.parity = parity;
+	t.state = second ? SECOND_STOP_BIT : FIRST_STOP_BIT;
+	t.pulses = 1;
+	return steps;
 }
 
 u64 ay31015_device::edges_to_next_action()

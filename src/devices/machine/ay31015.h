@@ -223,6 +223,7 @@ private:
 	static u16 rx_counting_steps(u8 state, u16 pulses);
 	u32 rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen);
 	[[gnu::noinline]] u32 rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision, bool &end_unseen);
+	u32 rx_character_ahead(rx_regs &r, rx_read_ahead &in) const;
 	void keep_look_ahead(rx_regs r, u32 quiet, u32 at, bool end_passed, rx_regs const &before_end, u32 end_step, si_timeline const &si);
 	bool look_ahead_holds(si_timeline const &si) const;
 	// whether a character's end (its stop bit sampled high, the byte and
@@ -241,6 +242,7 @@ private:
 	void settle_si_changes();
 	static u16 tx_counting_steps(u8 state, u16 c);
 	u32 tx_quiet_steps();
+	u32 tx_character_ahead(tx_regs &t, tx_looked_ahead &out) const;
 	void end_of_character(tx_regs &t);
 	void after_character(tx_regs &t) const;
 	u8 sample_serial_input();
@@ -265,9 +267,13 @@ private:
 	void settle_before_save();
 	void refresh_outputs();
 	void refresh_pin(int pin, u8 bit, devcb_write_line &callback);
+	u8 shown_outputs() const;
 	std::string check_loaded_state() const;
 
 	s32 m_pins[41] = { };
+	// the levels of PE, FE, OR, DAV, TBMT and EOC as status bits (not
+	// saved: the pins are)
+	u8 m_outputs_shown = 0;
 	u8 m_control_reg = 0;
 	u8 m_status_reg = 0;
 	u16 m_second_stop_bit = 0;

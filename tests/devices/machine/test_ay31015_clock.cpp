@@ -834,6 +834,7 @@ TEST_F(Ay31015ClockTest, CharactersHandedInAheadDecodeAsOnEveryEdgeWhereverThePi
 		odd_one odd;                    // what the middle character has
 		bool read_on_dav;               // else the bytes overrun
 		std::vector<double> wakes;      // bits after its start bit
+		double next = 13;               // the last one's start bit, as many bits after
 	};
 	line_case const cases[] = {
 		{ "plain", s8n1, NONE, true, { 0.3, 0.55, 3.5, 8.45, 9.6, 9.95 } },
@@ -847,6 +848,10 @@ TEST_F(Ay31015ClockTest, CharactersHandedInAheadDecodeAsOnEveryEdgeWhereverThePi
 		{ "break", s8n1, BREAK, true, { 4.0, 9.6, 20.0 } },
 		{ "a glitch over a sample", s8n1, GLITCH_ON_SAMPLE, true, { 3.52 } },
 		{ "a glitch between samples", s7e2, GLITCH_OFF_SAMPLE, true, { } },
+		// the last character's start bit cuts the stop bit short: the line
+		// is low when the receiver comes to rest after the stop bit's sample
+		{ "the next start bit within the stop bit", s8n1, NONE, true, { 8.9 }, 9.7 },
+		{ "the next start bit within the stop bit, unread", s8n1, NONE, false, { }, 9.55 },
 	};
 	for (line_case const &c : cases)
 	{
@@ -906,7 +911,7 @@ TEST_F(Ay31015ClockTest, CharactersHandedInAheadDecodeAsOnEveryEdgeWhereverThePi
 		changes = &groups[1];
 		character(middle, 0xa5, c.odd);
 		changes = &groups[2];
-		character(middle + bit * ((c.odd == BREAK) ? 30 : 13), 0x3c, NONE);
+		character(middle + attotime::from_double(bit.as_double() * ((c.odd == BREAK) ? 30 : c.next)), 0x3c, NONE);
 
 		std::vector<std::string> logs[2];
 		for (bool const skipping : { false, true })
