@@ -1943,9 +1943,17 @@ typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &va
 	return port_run::MORE;
 }
 
-// The rounds themselves, from the instruction at pc: with Runs, a run is
-// asked of the port's handler first and after each round made one by one
-// between two runs, until the handler takes none
+// The rounds themselves, from the instruction at pc, in stretches over
+// the bytes from HL on that lie in one piece of plain memory: where the
+// instruction's two bytes and the piece lie is looked up once a stretch,
+// and each round then checks the instruction's bytes and reads or stores
+// its own byte there.  A stretch ends at the end of its piece, at a round
+// that calls for attention, changes the instruction or changes the memory
+// map (then the bytes may lie elsewhere, and the next stretch looks
+// again).  A byte to store where no piece of plain memory takes it is
+// stored apart, and the rounds end there.  With Runs, a run is asked of
+// the port's handler first and after each round made one by one between
+// two runs, until the handler takes none.
 template <class Host>
 template <u8 Op, bool Runs>
 [[gnu::always_inline]] inline void z80_engine<Host>::run_port_rounds(u16 pc, u8 &value)
@@ -1957,12 +1965,19 @@ template <u8 Op, bool Runs>
 	constexpr int owed = costs::owed;
 	constexpr int to_access = costs::to_access;
 	constexpr int repeat_owed = costs::repeat_owed;
+	// the instruction's two bytes as one little-endian word, compared at once
+	constexpr u16 instruction_bytes = u16((op << 8) | 0xed);
+	auto const still_there = [] (u8 const *at) {
+		u16 bytes;
+		std::memcpy(&bytes, at, sizeof(bytes));
+		return bytes == instruction_bytes;
+	};
 	bool runs = Runs;
 	bool run_now = Runs;
 	for (;;)
 	{
-		u8 first, second;
-		if (m_icount <= m_attention_icount || !host().bus_instruction_in_place(pc, first, second) || first != 0xed || second != op)
+		u8 const *const instruction = host().bus_instruction_in_place(pc);
+		if (m_icount <= m_attention_icount || !instruction || !still_there(instruction))
 			break;
 		if (Runs && run_now)
 		{
@@ -1975,56 +1990,99 @@ template <u8 Op, bool Runs>
 			if (run == port_run::DECLINED)
 				runs = false;
 		}
-		u8 byte = 0;
-		if (!Input && !host().bus_read_memory_in_place(m_hl.w.l, byte))
-			break;
-		int const start = m_icount;
-		m_start_icount = start;
-		m_pc.w.l = u16(pc + 2);
-		m_icount_end = start - owed;
-		m_icount = start - to_access;
-		if (Input)
+		u32 const generation = host().bus_memory_generation();
+		u32 units;
+		u8 const *data = nullptr;
+		u8 *stored = nullptr;
+		if constexpr (Input)
 		{
-			// the port is BC before B counts down; the write takes the
-			// round's last three T-states, and a byte stored apart (not
-			// plain memory, or the instruction itself) ends the rounds
-			byte = host().bus_read_port(m_bc.w.l);
-			--m_bc.b.h;
+			// the bytes stored in place stop short of the instruction
+			// itself; a round that would store there, or where no plain
+			// memory lies, stores its byte apart
 			u16 const hl = m_hl.w.l;
-			value = byte;
-			if (hl == pc || hl == u16(pc + 1) || !host().bus_write_memory_in_place(hl, byte))
+			stored = host().bus_memory_write_run_in_place(hl, step, units);
+			if (stored)
+				units = std::min({ units, u32(u16((pc - hl) * step)), u32(u16((pc + 1 - hl) * step)) });
+			if (!stored || !units)
 			{
-				write_memory_byte(hl, byte);
-				m_hl.w.l = u16(hl + step);
-				if (m_bc.b.h != 0)
-					block_repeat(op, m_hl.w.l, false);
-				finish_page();
-				break;
+				stored = nullptr;
+				units = 1;
 			}
-			m_hl.w.l = u16(hl + step);
-			m_icount = m_icount_end;
 		}
 		else
 		{
-			--m_bc.b.h;
-			host().bus_write_port(m_bc.w.l, byte);
-			charge(4);
-			m_hl.w.l += step;
-			value = byte;
+			data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
+			if (!data)
+				break;
 		}
-		if (m_bc.b.h == 0)
+		// PC stands after the instruction while each round makes its
+		// access, and at the instruction again between the rounds
+		m_pc.w.l = u16(pc + 2);
+		u8 byte = 0;
+		for (;;)
 		{
-			finish_page();
-			break;
+			if constexpr (!Input)
+			{
+				byte = *data;
+				data += step;
+			}
+			int const start = m_icount;
+			m_start_icount = start;
+			m_icount_end = start - owed;
+			m_icount = start - to_access;
+			if constexpr (Input)
+			{
+				// the port is BC before B counts down; the write takes the
+				// round's last three T-states, in place while the port's
+				// handler left the memory map as it was, else as a round
+				// made alone would store it
+				byte = host().bus_read_port(m_bc.w.l);
+				--m_bc.b.h;
+				u16 const hl = m_hl.w.l;
+				if (stored && generation == host().bus_memory_generation()) [[likely]]
+				{
+					*stored = byte;
+					stored += step;
+				}
+				else if (hl == pc || hl == u16(pc + 1) || !host().bus_write_memory_in_place(hl, byte))
+				{
+					value = byte;
+					write_memory_byte(hl, byte);
+					m_hl.w.l = u16(hl + step);
+					if (m_bc.b.h != 0)
+						block_repeat(op, m_hl.w.l, false);
+					finish_page();
+					return;
+				}
+				else
+					units = 1;
+				m_hl.w.l = u16(hl + step);
+			}
+			else
+			{
+				--m_bc.b.h;
+				host().bus_write_port(m_bc.w.l, byte);
+				m_hl.w.l += step;
+			}
+			// the round ends with the write's last three T-states after an
+			// input, four after an output; what it owes is settled then
+			int const end = m_icount_end;
+			int const icount = Input ? end : m_icount - 4;
+			if (m_bc.b.h == 0)
+			{
+				value = byte;
+				m_icount = m_icount_end = std::min(icount, end);
+				return;
+			}
+			// the same instruction is fetched again, after five internal
+			// T-states
+			m_icount = m_icount_end = std::min(icount - 5, end - repeat_owed);
+			if ((Runs && runs) || --units == 0 || m_icount <= m_attention_icount || generation != host().bus_memory_generation() || !still_there(instruction))
+				break;
 		}
-		// the same instruction is fetched again, after five internal
-		// T-states
-		owe(repeat_owed);
-		charge(5);
-		finish_page();
+		value = byte;
 		m_pc.w.l = pc;
-		if constexpr (Runs)
-			run_now = runs;
+		run_now = runs;
 	}
 }
 
