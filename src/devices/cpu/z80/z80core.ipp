@@ -2077,7 +2077,9 @@ template <u8 Op, bool Runs>
 			// the same instruction is fetched again, after five internal
 			// T-states
 			m_icount = m_icount_end = std::min(icount - 5, end - repeat_owed);
-			if ((Runs && runs) || --units == 0 || m_icount <= m_attention_icount || generation != host().bus_memory_generation() || !still_there(instruction))
+			// (an input looked at the memory map after its port's handler)
+			if ((Runs && runs) || --units == 0 || m_icount <= m_attention_icount
+					|| (!Input && generation != host().bus_memory_generation()) || !still_there(instruction))
 				break;
 		}
 		value = byte;
