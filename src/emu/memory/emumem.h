@@ -1122,7 +1122,12 @@ public:
 		offs_t const offset = address - m_addrstart_r;
 		if (u64(offset) + 1 >= m_plain_extent_r)
 			return nullptr;
-		return m_memory_r + offset;
+		// a window with an extent has its memory: the caller's test of the
+		// result is the comparison above
+		uX const *const unit = m_memory_r + offset;
+		if (!unit)
+			__builtin_unreachable();
+		return unit;
 	}
 
 	// hot path: where the unit at the address lies when it and the units

@@ -1889,36 +1889,27 @@ struct port_round_costs
 } // namespace z80_detail
 
 // A run of the rounds to come handed to the port's handler at once, when
-// their bytes lie in one piece of plain memory and the handler takes runs:
-// NONE when the handler was not asked, DECLINED when it took nothing, else
-// the counters, HL, B and the byte last moved as the last round taken
-// leaves them, with MORE rounds to come or the instruction FINISHED.  Kept
-// apart from the rounds made one by one, so that their loop stays as small
-// as it was without runs.
+// their bytes lie in one piece of plain memory (from data on, units of them,
+// stopping short of the instruction itself for an input) and the handler
+// takes runs: NONE when the handler was not asked, DECLINED when it took
+// nothing, else the counters, HL, B and the byte last moved as the last
+// round taken leaves them, with MORE rounds to come or the instruction
+// FINISHED.  Kept apart from the rounds made one by one, so that their loop
+// stays as small as it was without runs.
 template <class Host>
 template <u8 Op>
-typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &value)
+typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &value, u8 const *data, u8 *stored, u32 units)
 {
 	using costs = z80_detail::port_round_costs<Op>;
 	constexpr bool Input = costs::Input;
 	constexpr int step = (Op & 0x08) ? -1 : 1;
-	u32 units;
-	u8 *stored = nullptr;
-	u8 const *data;
-	if constexpr (Input)
-		data = stored = host().bus_memory_write_run_in_place(m_hl.w.l, step, units);
-	else
-		data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
 	if (!data)
 		return port_run::NONE;
 	// the rounds the slice still starts, each with more T-states left than
-	// the count that calls for attention; the bytes stored stop short of
-	// the instruction itself
+	// the count that calls for attention (which the count is above now)
 	int const start = m_icount;
-	u32 const slice_rounds = u32((s64(start) - m_attention_icount - 1) / costs::repeat_cost) + 1;
-	u32 count = std::min({ u32(m_bc.b.h), slice_rounds, units });
-	if constexpr (Input)
-		count = std::min({ count, u32(u16((pc - m_hl.w.l) * step)), u32(u16((pc + 1 - m_hl.w.l) * step)) });
+	u32 const slice_rounds = (u32(start) - u32(m_attention_icount) - 1) / u32(costs::repeat_cost) + 1;
+	u32 const count = std::min({ u32(m_bc.b.h), slice_rounds, units });
 	if (count <= 1)
 		return port_run::NONE;
 	u32 taken;
@@ -1979,20 +1970,8 @@ template <u8 Op, bool Runs>
 		u8 const *const instruction = host().bus_instruction_in_place(pc);
 		if (m_icount <= m_attention_icount || !instruction || !still_there(instruction))
 			break;
-		if (Runs && run_now)
-		{
-			run_now = false;
-			port_run const run = port_run_of<Op>(pc, value);
-			if (run == port_run::FINISHED)
-				break;
-			if (run == port_run::MORE)
-				continue;
-			if (run == port_run::DECLINED)
-				runs = false;
-		}
-		u32 const generation = host().bus_memory_generation();
-		u32 units;
-		u8 const *data = nullptr;
+		u32 units = 0;
+		u8 const *data;
 		u8 *stored = nullptr;
 		if constexpr (Input)
 		{
@@ -2008,13 +1987,27 @@ template <u8 Op, bool Runs>
 				stored = nullptr;
 				units = 1;
 			}
+			data = stored;
 		}
 		else
-		{
 			data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
-			if (!data)
+		if (Runs && run_now)
+		{
+			run_now = false;
+			port_run const run = port_run_of<Op>(pc, value, data, stored, units);
+			if (run == port_run::FINISHED)
 				break;
+			if (run == port_run::MORE)
+				continue;
+			if (run == port_run::DECLINED)
+				runs = false;
 		}
+		if (!Input && !data)
+			break;
+		// the memory map the pointers were found in: a handler that declines
+		// a run makes no access.  A stretch of one round between two runs
+		// has no later round of its output to look at it for
+		u32 const generation = (Input || !(Runs && runs)) ? host().bus_memory_generation() : 0;
 		// PC stands after the instruction while each round makes its
 		// access, and at the instruction again between the rounds
 		m_pc.w.l = u16(pc + 2);
@@ -2095,7 +2088,7 @@ template <u8 Op, bool Runs>
 // point to, constants for each instruction.
 template <class Host>
 template <u8 Op>
-u32 z80_engine<Host>::port_rounds(u8 &value)
+[[gnu::always_inline]] inline u32 z80_engine<Host>::port_rounds(u8 &value)
 {
 	u16 const pc = m_pc.w.l;
 	// each round counts B down from where it is (not 0: this round repeated)
