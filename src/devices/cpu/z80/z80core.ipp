@@ -1955,7 +1955,6 @@ template <u8 Op, bool Runs>
 	constexpr int step = (Op & 0x08) ? -1 : 1;
 	constexpr int owed = costs::owed;
 	constexpr int to_access = costs::to_access;
-	constexpr int repeat_owed = costs::repeat_owed;
 	// the instruction's two bytes as one little-endian word, compared at once
 	constexpr u16 instruction_bytes = u16((op << 8) | 0xed);
 	auto const still_there = [] (u8 const *at) {
@@ -2021,7 +2020,6 @@ template <u8 Op, bool Runs>
 			}
 			int const start = m_icount;
 			m_start_icount = start;
-			m_icount_end = start - owed;
 			m_icount = start - to_access;
 			if constexpr (Input)
 			{
@@ -2040,6 +2038,7 @@ template <u8 Op, bool Runs>
 				else if (hl == pc || hl == u16(pc + 1) || !host().bus_write_memory_in_place(hl, byte))
 				{
 					value = byte;
+					m_icount_end = m_icount + to_access - owed;
 					write_memory_byte(hl, byte);
 					m_hl.w.l = u16(hl + step);
 					if (m_bc.b.h != 0)
@@ -2058,18 +2057,19 @@ template <u8 Op, bool Runs>
 				m_hl.w.l += step;
 			}
 			// the round ends with the write's last three T-states after an
-			// input, four after an output; what it owes is settled then
-			int const end = m_icount_end;
-			int const icount = Input ? end : m_icount - 4;
+			// input, four after an output, and what it owes is settled then;
+			// the same instruction is fetched again after five internal
+			// T-states.  Whatever moved the count during the access (a slice
+			// cut short) moved what the round owes along with it
+			// (counter_moved), so the round's start moved as the count did
+			int const moved_start = m_icount + to_access;
 			if (m_bc.b.h == 0)
 			{
 				value = byte;
-				m_icount = m_icount_end = std::min(icount, end);
+				m_icount = m_icount_end = moved_start - costs::last_cost;
 				return;
 			}
-			// the same instruction is fetched again, after five internal
-			// T-states
-			m_icount = m_icount_end = std::min(icount - 5, end - repeat_owed);
+			m_icount = m_icount_end = moved_start - costs::repeat_cost;
 			// (an input looked at the memory map after its port's handler)
 			if ((Runs && runs) || --units == 0 || m_icount <= m_attention_icount
 					|| (!Input && generation != host().bus_memory_generation()) || !still_there(instruction))

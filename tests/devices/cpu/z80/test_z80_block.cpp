@@ -25,11 +25,20 @@ struct processor_view : z80_test::probe_device
 	using z80_engine<z80_device>::m_icount;
 	using z80_engine<z80_device>::m_start_icount;
 	using z80_device::apply_input_line;
+	using z80_device::counter_moved;
 };
 
 int icount_of(z80_test::probe_device &cpu) { return cpu.*(&processor_view::m_icount); }
 int start_icount_of(z80_test::probe_device &cpu) { return cpu.*(&processor_view::m_start_icount); }
 void assert_irq(z80_test::probe_device &cpu) { (cpu.*(&processor_view::apply_input_line))(INPUT_LINE_IRQ0, ASSERT_LINE); }
+// what the scheduler does to the counters when it cuts the slice short
+void cut_slice(z80_test::probe_device &cpu)
+{
+	int const remaining = icount_of(cpu);
+	cpu.*(&processor_view::m_icount) -= remaining;
+	cpu.*(&processor_view::m_start_icount) -= remaining;
+	(cpu.*(&processor_view::counter_moved))(remaining);
+}
 
 // one port access as the port's handler saw it
 struct access
@@ -65,6 +74,7 @@ struct scenario
 	int patch_at = 0;            // turns the instruction into OUTI or INI
 	int poke_at = 0;             // writes the byte the next round sends or overwrites
 	u16 write_tap = 0;           // a write tap over this 4 KiB piece from the start (0 none)
+	int cut_at = 0;              // cuts the slice short
 };
 
 // a machine running the block instruction in a loop: EI; ED op; INC A;
@@ -108,6 +118,8 @@ struct block_machine
 				space.install_ram(sc.remap, sc.remap + 0xfff, other.data());
 			if (n == sc.patch_at)
 				space.write_8(BLOCK_AT + 1, (sc.op & 0x01) ? OUTI : INI);
+			if (n == sc.cut_at)
+				cut_slice(cpu);
 			if (n == sc.poke_at)
 				space.write_8(u16(cpu.m_hl.w.l + ((sc.op & 0x08) ? -1 : 1)), 0x99);
 		};
@@ -167,6 +179,8 @@ TEST(Z80BlockDevice, RoundsOverPlainMemoryMatchRoundsMadeOneByOne)
 		{ "INDR whose port turns it into INI", 0xba, 0x50ff, 0x0042, 0, 0, 0, 45 },
 		{ "OTIR whose port writes the next byte", 0xb3, 0x4000, 0x0042, 0, 0, 0, 0, 50 },
 		{ "OTDR whose port writes the next byte", 0xbb, 0x40ff, 0x0042, 0, 0, 0, 0, 50 },
+		{ "OTIR whose port cuts the slice short", 0xb3, 0x4000, 0x0042, 0, 0, 0, 0, 0, 0, 70 },
+		{ "INIR whose port cuts the slice short", 0xb2, 0x5000, 0x0042, 0, 0, 0, 0, 0, 0, 70 },
 	};
 	int const budgets[] = { 1, 20, 21, 22, 37, 100, 1000, 4000, 9000, 20000 };
 	for (scenario const &sc : scenarios)
