@@ -2081,6 +2081,13 @@ template <u8 Op, bool Runs>
 	}
 }
 
+template <class Host>
+template <u8 Op>
+void z80_engine<Host>::run_port_rounds_without_runs(u16 pc, u8 &value)
+{
+	run_port_rounds<Op, false>(pc, value);
+}
+
 // The rounds of INIR/INDR or OTIR/OTDR (Op, the second opcode byte): the
 // number run, and the byte the last one moved.  HL and B move as each
 // round moves them, so that the port's address is BC as the bus shows it.
@@ -2102,7 +2109,7 @@ template <u8 Op>
 	if (host().bus_port_runs_possible())
 		run_port_rounds<Op, true>(pc, value);
 	else
-		run_port_rounds<Op, false>(pc, value);
+		run_port_rounds_without_runs<Op>(pc, value);
 	u32 const rounds = u8(b_before - m_bc.b.h);
 	if (!rounds)
 		m_prvpc.d = prvpc;
