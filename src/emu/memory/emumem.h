@@ -1112,6 +1112,24 @@ public:
 		return true;
 	}
 
+	// hot path: where the unit at the address lies when it and the next
+	// one lie in the current window of plain memory read in place, as
+	// read_pair_in_place would read them; null when they do not.  The
+	// units stay there while generation() stays the same
+	[[gnu::always_inline]] uX const *pair_in_place(offs_t address) const
+	{
+		static_assert(UNIT_SHIFT == 0, "units one address apart");
+		offs_t const offset = address - m_addrstart_r;
+		if (u64(offset) + 1 >= m_plain_extent_r)
+			return nullptr;
+		// a window with an extent has its memory: the caller's test of the
+		// result is the comparison above
+		uX const *const unit = m_memory_r + offset;
+		if (!unit)
+			__builtin_unreachable();
+		return unit;
+	}
+
 	// hot path: where the unit at the address lies when it and the units
 	// after it that make up the span (set_in_place_span) lie in the
 	// current window of plain memory read in place; null when they do not
@@ -1157,8 +1175,13 @@ public:
 		return m_memory_r != nullptr;
 	}
 
+	// counts the changes of the space seen by this accessor, and the
+	// changes to its in-place reads
+	u32 generation() const { return m_generation; }
+
 	void space_changed(read_or_write kind)
 	{
+		++m_generation;
 		if (kind & READ)
 		{
 			m_addrstart_r = 1;
@@ -1220,6 +1243,7 @@ private:
 	offs_t m_span_units = 0;            // the units span_in_place finds at once, or 0
 	offs_t m_span_extent_r = 0;         // the offsets in the window where a whole span starts, or 0
 	bool m_in_place_reads = true;
+	u32 m_generation = 0;
 	uX *m_memory_w = nullptr;
 	read_type *m_root_read = nullptr;
 	write_type *m_root_write = nullptr;
@@ -1361,12 +1385,16 @@ public:
 	// reached this way is read and written by its own handler.  A space of
 	// no more than MAX_HANDLER_ENTRIES addresses keeps each address's own
 	// handler, found through the levels once after every change, and calls
-	// it straight; a larger one goes down the levels on every access
+	// it straight; a larger one remembers the handler it last found down
+	// the levels with the range of addresses that handler serves, and calls
+	// it straight for an address in that range
 	uX read_through_handler(offs_t address) const
 	{
 		address &= m_addrmask;
 		if (read_type *const *const handlers = m_handler_read) [[likely]]
 			return handlers[address]->read_data(address, ~uX(0));
+		if (address - m_recent_read_start < m_recent_read_extent) [[likely]]
+			return m_recent_read->read_data(address, ~uX(0));
 		return read_through_levels(address);
 	}
 	void write_through_handler(offs_t address, uX data) const
@@ -1374,6 +1402,8 @@ public:
 		address &= m_addrmask;
 		if (write_type *const *const handlers = m_handler_write) [[likely]]
 			return handlers[address]->write_data(address, data, ~uX(0));
+		if (address - m_recent_write_start < m_recent_write_extent) [[likely]]
+			return m_recent_write->write_data(address, data, ~uX(0));
 		write_through_levels(address, data);
 	}
 	// the same, and the handler that served the access when its device can
@@ -1458,32 +1488,23 @@ private:
 	{
 		if (read_type *const *const handlers = m_handler_read) [[likely]]
 			return handlers[address];
-		return read_handler_after_change(address);
+		if (address - m_recent_read_start < m_recent_read_extent) [[likely]]
+			return m_recent_read;
+		return read_handler_found(address);
 	}
 	[[gnu::always_inline]] write_type const *write_handler_at(offs_t address) const
 	{
 		if (write_type *const *const handlers = m_handler_write) [[likely]]
 			return handlers[address];
-		return write_handler_after_change(address);
-	}
-	[[gnu::noinline]] read_type const *read_handler_after_change(offs_t address) const
-	{
-		if (!m_handler_count)
-			return m_dispatch_read[address >> INDEX_SHIFT];
-		refresh_handler_entries();
-		return m_handler_read[address];
-	}
-	[[gnu::noinline]] write_type const *write_handler_after_change(offs_t address) const
-	{
-		if (!m_handler_count)
-			return m_dispatch_write[address >> INDEX_SHIFT];
-		refresh_handler_entries();
-		return m_handler_write[address];
+		if (address - m_recent_write_start < m_recent_write_extent) [[likely]]
+			return m_recent_write;
+		return write_handler_found(address);
 	}
 
 	// After any change to the space every entry goes through its handler
 	// until the next access that misses, which finds the entries that are
-	// plain memory again.
+	// plain memory again; the handlers kept for each address and the one
+	// remembered with its range are forgotten.
 	void space_changed(read_or_write)
 	{
 		++m_generation;
@@ -1493,28 +1514,49 @@ private:
 		m_stale = m_entry_count != 0;
 		m_handler_read = nullptr;
 		m_handler_write = nullptr;
+		m_recent_read_extent = 0;
+		m_recent_write_extent = 0;
 	}
 
-	// the handlers of each address found again after a change, when the
-	// space is small enough to keep them
-	[[gnu::noinline]] uX read_through_levels(offs_t address) const
+	// the handler of an address that neither the handlers kept for each
+	// address nor the one remembered serve: all of them found again after
+	// a change, when the space is small enough to keep them, else the
+	// handler found down the levels, remembered with the range it serves.
+	// A range of the whole 32-bit space has no extent that fits, and its
+	// handler is looked up on every access
+	[[gnu::noinline]] read_type *read_handler_found(offs_t address) const
 	{
 		if (m_handler_count)
 		{
 			refresh_handler_entries();
-			return m_handler_read[address]->read_data(address, ~uX(0));
+			return m_handler_read[address];
 		}
-		return m_dispatch_read[address >> INDEX_SHIFT]->read_data(address, ~uX(0));
+		offs_t start, end;
+		m_root_read->lookup(address, start, end, m_recent_read);
+		m_recent_read_start = start;
+		m_recent_read_extent = end - start + 1;
+		return m_recent_read;
+	}
+	[[gnu::noinline]] write_type *write_handler_found(offs_t address) const
+	{
+		if (m_handler_count)
+		{
+			refresh_handler_entries();
+			return m_handler_write[address];
+		}
+		offs_t start, end;
+		m_root_write->lookup(address, start, end, m_recent_write);
+		m_recent_write_start = start;
+		m_recent_write_extent = end - start + 1;
+		return m_recent_write;
+	}
+	[[gnu::noinline]] uX read_through_levels(offs_t address) const
+	{
+		return read_handler_found(address)->read_data(address, ~uX(0));
 	}
 	[[gnu::noinline]] void write_through_levels(offs_t address, uX data) const
 	{
-		if (m_handler_count)
-		{
-			refresh_handler_entries();
-			m_handler_write[address]->write_data(address, data, ~uX(0));
-			return;
-		}
-		m_dispatch_write[address >> INDEX_SHIFT]->write_data(address, data, ~uX(0));
+		write_handler_found(address)->write_data(address, data, ~uX(0));
 	}
 	void refresh_handler_entries() const
 	{
@@ -1605,6 +1647,15 @@ private:
 	std::size_t m_handler_count = 0;
 	std::unique_ptr<read_type *[]> m_read_handlers;
 	std::unique_ptr<write_type *[]> m_write_handlers;
+	// of a larger space: the handler found last down the levels and the
+	// range of addresses it serves (its start and length), none after a
+	// change
+	mutable read_type *m_recent_read = nullptr;
+	mutable write_type *m_recent_write = nullptr;
+	mutable offs_t m_recent_read_start = 0;
+	mutable offs_t m_recent_read_extent = 0;
+	mutable offs_t m_recent_write_start = 0;
+	mutable offs_t m_recent_write_extent = 0;
 	util::notifier_subscription m_subscription;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <tuple>
 
 using namespace memtest;
@@ -482,6 +483,72 @@ TEST(MemoryTaps, SmallSpacesReachEachAddresssOwnHandler)
 	direct.write_through_handler(0x40, 0x33);
 	EXPECT_EQ(1, taps);
 	EXPECT_EQ(0x33, latch);
+	EXPECT_EQ(0u, tm.reference_errors());
+}
+
+// a port space of 64 K addresses calls the handler it found last for
+// every address in the range that handler serves, and looks again for an
+// address outside it; a tap placed inside the range is reached from the
+// access after it is placed until the access after it is taken away
+TEST(MemoryTaps, LargeSpacesRememberTheHandlerOfARange)
+{
+	test_machine tm = make_machine(8, 16);
+	tm.start();
+	address_space &s = tm.space();
+	std::array<u8, 2> latches{};
+	for (int i = 0; i < 2; ++i)
+	{
+		u8 &latch = latches[i];
+		offs_t const base = 0x1000 + 0x100 * i;
+		// each range repeats at 8000h
+		s.install_readwrite_handler(base, base + 0xff, 0, 0x8000, 0,
+				emu::read_delegate_o<u8>([&latch, i] (offs_t) -> u8 { return u8(latch + 0x10 * (i + 1)); }, "latch_r"),
+				emu::write_delegate_o<u8>([&latch] (offs_t, u8 data) { latch = data; }, "latch_w"));
+	}
+	direct_space_accessor<1, 0, 0, ENDIANNESS_LITTLE> direct;
+	s.specific(direct);
+
+	// each access reaches the handler of its own address, in turn
+	struct step { offs_t address; u8 data; int latch; };
+	step const steps[] = {
+		{ 0x1000, 0x01, 0 }, { 0x10ff, 0x02, 0 }, { 0x1100, 0x03, 1 }, { 0x10fe, 0x04, 0 },
+		{ 0x11ff, 0x05, 1 }, { 0x9080, 0x06, 0 }, { 0x1080, 0x07, 0 }, { 0x9180, 0x08, 1 },
+	};
+	for (step const &st : steps)
+	{
+		SCOPED_TRACE(st.address);
+		direct.write_through_handler(st.address, st.data);
+		EXPECT_EQ(st.data, latches[st.latch]);
+		EXPECT_EQ(u8(st.data + 0x10 * (st.latch + 1)), direct.read_through_handler(st.address));
+	}
+	EXPECT_EQ(u8(s.unmap()), direct.read_through_handler(0x2000));
+	EXPECT_EQ(0x17, direct.read_through_handler(0x1000));
+
+	// a tap over one address within the range last served
+	int rtaps = 0, wtaps = 0;
+	memory_passthrough_handler tap = s.install_readwrite_tap(0x1080, 0x1080, 0, "watch",
+			tap_function<u8>([&rtaps] (offs_t, u8 &, u8) { ++rtaps; }), tap_function<u8>([&wtaps] (offs_t, u8 &, u8) { ++wtaps; }));
+	EXPECT_EQ(0x17, direct.read_through_handler(0x1000));
+	direct.write_through_handler(0x1080, 0x21);
+	EXPECT_EQ(0x31, direct.read_through_handler(0x1080));
+	direct.write_through_handler(0x10ff, 0x22);
+	EXPECT_EQ(0x32, direct.read_through_handler(0x1081));
+	EXPECT_EQ(1, rtaps);
+	EXPECT_EQ(1, wtaps);
+	// a tap takes no run, and gives its handler out to no question
+	u8 const run[] = { 1, 2 };
+	EXPECT_EQ(0u, direct.write_run_through_handler(0x1080, run, 1, 2));
+	handler_entry_write<0, 0> const *asked = nullptr;
+	direct.write_through_handler(0x1080, 0x23, asked);
+	EXPECT_EQ(nullptr, asked);
+	EXPECT_EQ(2, wtaps);
+	EXPECT_EQ(0x23, latches[0]);
+
+	tap.remove();
+	direct.write_through_handler(0x1080, 0x24);
+	EXPECT_EQ(0x34, direct.read_through_handler(0x1080));
+	EXPECT_EQ(1, rtaps);
+	EXPECT_EQ(2, wtaps);
 	EXPECT_EQ(0u, tm.reference_errors());
 }
 

@@ -153,6 +153,10 @@ protected:
 	[[gnu::always_inline]] u8 const *bus_memory_run_in_place(u16 address, int step, u32 &units) const { return m_data.read_run_in_place<false>(address, step, units); }
 	// the same for bytes written in place
 	[[gnu::always_inline]] u8 *bus_memory_write_run_in_place(u16 address, int step, u32 &units) const { return m_data.write_run_in_place<false>(address, step, units); }
+	// counts the changes of the memory map that the pointers above and the
+	// instruction's bytes below depend on: where a count stays the same,
+	// the bytes stay where they were found
+	[[gnu::always_inline]] u32 bus_memory_generation() const { return m_data.generation() + m_opcodes.generation(); }
 	u32 bus_ports_generation() const { return m_io.generation(); }
 	bool bus_port_repeats_quietly(void const *handler, u16 port, u8 data, bool write) const
 	{
@@ -167,10 +171,11 @@ protected:
 	// opcode fetches at the address reach plain memory alone, and no one
 	// watches the refresh cycles
 	bool bus_fetches_are_quiet(u16 address) { return !m_refresh_bound && m_opcodes.reads_plain_memory(address); }
-	// the two opcode bytes at the address, read in place when their
-	// fetches would be (plain memory, nobody watching the refresh); false
-	// when they would not (then nothing was read)
-	[[gnu::always_inline]] bool bus_instruction_in_place(u16 address, u8 &first, u8 &second) const { return m_opcodes.read_pair_in_place(address, first, second); }
+	// where the two opcode bytes at the address lie when their fetches
+	// would be made in place (plain memory, nobody watching the refresh),
+	// as long as bus_memory_generation stays the same; null when they
+	// would not
+	[[gnu::always_inline]] u8 const *bus_instruction_in_place(u16 address) const { return m_opcodes.pair_in_place(address); }
 	// operand reads at the address reach plain memory alone
 	bool bus_operands_are_quiet(u16 address) { return m_args.reads_plain_memory(address); }
 	// nobody watches the refresh or internal cycles (the reads a loop makes

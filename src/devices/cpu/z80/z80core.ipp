@@ -1915,36 +1915,27 @@ struct port_round_costs
 } // namespace z80_detail
 
 // A run of the rounds to come handed to the port's handler at once, when
-// their bytes lie in one piece of plain memory and the handler takes runs:
-// NONE when the handler was not asked, DECLINED when it took nothing, else
-// the counters, HL, B and the byte last moved as the last round taken
-// leaves them, with MORE rounds to come or the instruction FINISHED.  Kept
-// apart from the rounds made one by one, so that their loop stays as small
-// as it was without runs.
+// their bytes lie in one piece of plain memory (from data on, units of them,
+// stopping short of the instruction itself for an input) and the handler
+// takes runs: NONE when the handler was not asked, DECLINED when it took
+// nothing, else the counters, HL, B and the byte last moved as the last
+// round taken leaves them, with MORE rounds to come or the instruction
+// FINISHED.  Kept apart from the rounds made one by one, so that their loop
+// stays as small as it was without runs.
 template <class Host>
 template <u8 Op>
-typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &value)
+typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &value, u8 const *data, u8 *stored, u32 units)
 {
 	using costs = z80_detail::port_round_costs<Op>;
 	constexpr bool Input = costs::Input;
 	constexpr int step = (Op & 0x08) ? -1 : 1;
-	u32 units;
-	u8 *stored = nullptr;
-	u8 const *data;
-	if constexpr (Input)
-		data = stored = host().bus_memory_write_run_in_place(m_hl.w.l, step, units);
-	else
-		data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
 	if (!data)
 		return port_run::NONE;
 	// the rounds the slice still starts, each with more T-states left than
-	// the count that calls for attention; the bytes stored stop short of
-	// the instruction itself
+	// the count that calls for attention (which the count is above now)
 	int const start = m_icount;
-	u32 const slice_rounds = u32((s64(start) - m_attention_icount - 1) / costs::repeat_cost) + 1;
-	u32 count = std::min({ u32(m_bc.b.h), slice_rounds, units });
-	if constexpr (Input)
-		count = std::min({ count, u32(u16((pc - m_hl.w.l) * step)), u32(u16((pc + 1 - m_hl.w.l) * step)) });
+	u32 const slice_rounds = (u32(start) - u32(m_attention_icount) - 1) / u32(costs::repeat_cost) + 1;
+	u32 const count = std::min({ u32(m_bc.b.h), slice_rounds, units });
 	if (count <= 1)
 		return port_run::NONE;
 	u32 taken;
@@ -1969,9 +1960,17 @@ typename z80_engine<Host>::port_run z80_engine<Host>::port_run_of(u16 pc, u8 &va
 	return port_run::MORE;
 }
 
-// The rounds themselves, from the instruction at pc: with Runs, a run is
-// asked of the port's handler first and after each round made one by one
-// between two runs, until the handler takes none
+// The rounds themselves, from the instruction at pc, in stretches over
+// the bytes from HL on that lie in one piece of plain memory: where the
+// instruction's two bytes and the piece lie is looked up once a stretch,
+// and each round then checks the instruction's bytes and reads or stores
+// its own byte there.  A stretch ends at the end of its piece, at a round
+// that calls for attention, changes the instruction or changes the memory
+// map (then the bytes may lie elsewhere, and the next stretch looks
+// again).  A byte to store where no piece of plain memory takes it is
+// stored apart, and the rounds end there.  With Runs, a run is asked of
+// the port's handler first and after each round made one by one between
+// two runs, until the handler takes none.
 template <class Host>
 template <u8 Op, bool Runs>
 [[gnu::always_inline]] inline void z80_engine<Host>::run_port_rounds(u16 pc, u8 &value)
@@ -1982,18 +1981,45 @@ template <u8 Op, bool Runs>
 	constexpr int step = (Op & 0x08) ? -1 : 1;
 	constexpr int owed = costs::owed;
 	constexpr int to_access = costs::to_access;
-	constexpr int repeat_owed = costs::repeat_owed;
+	// the instruction's two bytes as one little-endian word, compared at once
+	constexpr u16 instruction_bytes = u16((op << 8) | 0xed);
+	auto const still_there = [] (u8 const *at) {
+		u16 bytes;
+		std::memcpy(&bytes, at, sizeof(bytes));
+		return bytes == instruction_bytes;
+	};
 	bool runs = Runs;
 	bool run_now = Runs;
 	for (;;)
 	{
-		u8 first, second;
-		if (m_icount <= m_attention_icount || !host().bus_instruction_in_place(pc, first, second) || first != 0xed || second != op)
+		u8 const *const instruction = host().bus_instruction_in_place(pc);
+		if (m_icount <= m_attention_icount || !instruction || !still_there(instruction))
 			break;
+		u32 units = 0;
+		u8 const *data;
+		u8 *stored = nullptr;
+		if constexpr (Input)
+		{
+			// the bytes stored in place stop short of the instruction
+			// itself; a round that would store there, or where no plain
+			// memory lies, stores its byte apart
+			u16 const hl = m_hl.w.l;
+			stored = host().bus_memory_write_run_in_place(hl, step, units);
+			if (stored)
+				units = std::min({ units, u32(u16((pc - hl) * step)), u32(u16((pc + 1 - hl) * step)) });
+			if (!stored || !units)
+			{
+				stored = nullptr;
+				units = 1;
+			}
+			data = stored;
+		}
+		else
+			data = host().bus_memory_run_in_place(m_hl.w.l, step, units);
 		if (Runs && run_now)
 		{
 			run_now = false;
-			port_run const run = port_run_of<Op>(pc, value);
+			port_run const run = port_run_of<Op>(pc, value, data, stored, units);
 			if (run == port_run::FINISHED)
 				break;
 			if (run == port_run::MORE)
@@ -2001,57 +2027,91 @@ template <u8 Op, bool Runs>
 			if (run == port_run::DECLINED)
 				runs = false;
 		}
-		u8 byte = 0;
-		if (!Input && !host().bus_read_memory_in_place(m_hl.w.l, byte))
+		if (!Input && !data)
 			break;
-		int const start = m_icount;
-		m_start_icount = start;
+		// the memory map the pointers were found in: a handler that declines
+		// a run makes no access.  A stretch of one round between two runs
+		// has no later round of its output to look at it for
+		u32 const generation = (Input || !(Runs && runs)) ? host().bus_memory_generation() : 0;
+		// PC stands after the instruction while each round makes its
+		// access, and at the instruction again between the rounds
 		m_pc.w.l = u16(pc + 2);
-		m_icount_end = start - owed;
-		m_icount = start - to_access;
-		if (Input)
+		u8 byte = 0;
+		for (;;)
 		{
-			// the port is BC before B counts down; the write takes the
-			// round's last three T-states, and a byte stored apart (not
-			// plain memory, or the instruction itself) ends the rounds
-			byte = host().bus_read_port(m_bc.w.l);
-			--m_bc.b.h;
-			u16 const hl = m_hl.w.l;
-			value = byte;
-			if (hl == pc || hl == u16(pc + 1) || !host().bus_write_memory_in_place(hl, byte))
+			if constexpr (!Input)
 			{
-				write_memory_byte(hl, byte);
-				m_hl.w.l = u16(hl + step);
-				if (m_bc.b.h != 0)
-					block_repeat(op, m_hl.w.l, false);
-				finish_page();
-				break;
+				byte = *data;
+				data += step;
 			}
-			m_hl.w.l = u16(hl + step);
-			m_icount = m_icount_end;
+			int const start = m_icount;
+			m_start_icount = start;
+			m_icount = start - to_access;
+			if constexpr (Input)
+			{
+				// the port is BC before B counts down; the write takes the
+				// round's last three T-states, in place while the port's
+				// handler left the memory map as it was, else as a round
+				// made alone would store it
+				byte = host().bus_read_port(m_bc.w.l);
+				--m_bc.b.h;
+				u16 const hl = m_hl.w.l;
+				if (stored && generation == host().bus_memory_generation()) [[likely]]
+				{
+					*stored = byte;
+					stored += step;
+				}
+				else if (hl == pc || hl == u16(pc + 1) || !host().bus_write_memory_in_place(hl, byte))
+				{
+					value = byte;
+					m_icount_end = m_icount + to_access - owed;
+					write_memory_byte(hl, byte);
+					m_hl.w.l = u16(hl + step);
+					if (m_bc.b.h != 0)
+						block_repeat(op, m_hl.w.l, false);
+					finish_page();
+					return;
+				}
+				else
+					units = 1;
+				m_hl.w.l = u16(hl + step);
+			}
+			else
+			{
+				--m_bc.b.h;
+				host().bus_write_port(m_bc.w.l, byte);
+				m_hl.w.l += step;
+			}
+			// the round ends with the write's last three T-states after an
+			// input, four after an output, and what it owes is settled then;
+			// the same instruction is fetched again after five internal
+			// T-states.  Whatever moved the count during the access (a slice
+			// cut short) moved what the round owes along with it
+			// (counter_moved), so the round's start moved as the count did
+			int const moved_start = m_icount + to_access;
+			if (m_bc.b.h == 0)
+			{
+				value = byte;
+				m_icount = m_icount_end = moved_start - costs::last_cost;
+				return;
+			}
+			m_icount = m_icount_end = moved_start - costs::repeat_cost;
+			// (an input looked at the memory map after its port's handler)
+			if ((Runs && runs) || --units == 0 || m_icount <= m_attention_icount
+					|| (!Input && generation != host().bus_memory_generation()) || !still_there(instruction))
+				break;
 		}
-		else
-		{
-			--m_bc.b.h;
-			host().bus_write_port(m_bc.w.l, byte);
-			charge(4);
-			m_hl.w.l += step;
-			value = byte;
-		}
-		if (m_bc.b.h == 0)
-		{
-			finish_page();
-			break;
-		}
-		// the same instruction is fetched again, after five internal
-		// T-states
-		owe(repeat_owed);
-		charge(5);
-		finish_page();
+		value = byte;
 		m_pc.w.l = pc;
-		if constexpr (Runs)
-			run_now = runs;
+		run_now = runs;
 	}
+}
+
+template <class Host>
+template <u8 Op>
+void z80_engine<Host>::run_port_rounds_without_runs(u16 pc, u8 &value)
+{
+	run_port_rounds<Op, false>(pc, value);
 }
 
 // The rounds of INIR/INDR or OTIR/OTDR (Op, the second opcode byte): the
@@ -2061,7 +2121,7 @@ template <u8 Op, bool Runs>
 // point to, constants for each instruction.
 template <class Host>
 template <u8 Op>
-u32 z80_engine<Host>::port_rounds(u8 &value)
+[[gnu::always_inline]] inline u32 z80_engine<Host>::port_rounds(u8 &value)
 {
 	u16 const pc = m_pc.w.l;
 	// each round counts B down from where it is (not 0: this round repeated)
@@ -2075,7 +2135,7 @@ u32 z80_engine<Host>::port_rounds(u8 &value)
 	if (host().bus_port_runs_possible())
 		run_port_rounds<Op, true>(pc, value);
 	else
-		run_port_rounds<Op, false>(pc, value);
+		run_port_rounds_without_runs<Op>(pc, value);
 	u32 const rounds = u8(b_before - m_bc.b.h);
 	if (!rounds)
 		m_prvpc.d = prvpc;

@@ -146,6 +146,7 @@ public:
 		units = (step > 0) ? 0x10000u - address : address + 1u;
 		return &memory[address];
 	}
+	u32 bus_memory_generation() const { return memory_generation; }
 	u32 bus_ports_generation() const { return ports_generation; }
 	bool bus_port_repeats_quietly(void const *, u16 port, u8 data, bool write) const { return port_repeats(port, data, write); }
 	bool bus_refresh_watched() const { return record_cycles; }
@@ -154,7 +155,7 @@ public:
 	bool bus_no_mreq_watched() const { return record_cycles; }
 	bool bus_fetches_are_quiet(u16) const { return !record; }
 	bool bus_operands_are_quiet(u16) const { return !record; }
-	bool bus_instruction_in_place(u16 address, u8 &first, u8 &second) const { return read_pair(address, first, second); }
+	u8 const *bus_instruction_in_place(u16 address) const { return (record || address == 0xffff) ? nullptr : &memory[address]; }
 	bool bus_loops_are_quiet() const { return !record && !record_cycles; }
 	void bus_halt(int state) { note(event_kind::halt, 0, u8(state)); }
 	void bus_irq_acknowledge() { note(event_kind::irq_ack, 0, 0); }
@@ -200,6 +201,7 @@ public:
 	std::function<u32 (u16 port, u8 const *data, int step, u32 count)> port_run;
 	std::function<u32 (u16 port, u8 *data, int step, u32 count)> port_read_run;
 	u32 ports_generation = 0;    // a change of what serves the ports
+	u32 memory_generation = 0;   // a change of the memory map
 	std::vector<bus_event> events;
 	std::vector<std::string> log;
 	u32 vector = 0xff;
