@@ -1102,11 +1102,9 @@ public:
 	// do not (then nothing was read)
 	[[gnu::always_inline]] bool read_pair_in_place(offs_t address, uX &first, uX &second) const
 	{
-		static_assert(UNIT_SHIFT == 0, "units one address apart");
-		offs_t const offset = address - m_addrstart_r;
-		if (u64(offset) + 1 >= m_plain_extent_r)
+		uX const *const unit = pair_in_place(address);
+		if (!unit)
 			return false;
-		uX const *const unit = m_memory_r + offset;
 		first = unit[0];
 		second = unit[1];
 		return true;
