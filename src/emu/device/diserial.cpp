@@ -866,30 +866,42 @@ bool device_serial_interface::write_frame_ahead(attotime const &start_ref, int f
 	// into the seconds (the time's own arithmetic gives the same)
 	bool const plain = !period.seconds() && period.attoseconds() >= 0 && period.attoseconds() <= ATTOSECONDS_PER_SECOND / 16
 			&& start.seconds() >= 0 && start.seconds() < attotime::MAX_SECONDS;
-	while (differ && count < 16)
+	if (plain && bits_total - unsigned(from) <= 16)
 	{
-		int const position = 31 - std::countl_zero(differ);
-		differ &= ~(1U << position);
-		unsigned const bit = bits_total - 1 - unsigned(position);
-		attotime edge;
-		if (plain)
+		// hot path: at most 16 bits, so at most 16 changes; each edge under
+		// a second past the start's, so at most one carry
+		attoseconds_t const base = start.attoseconds();
+		attoseconds_t const step = period.attoseconds();
+		s32 const seconds = start.seconds();
+		unsigned const top = bits_total - 1;
+		serial_line::change *out = changes.data();
+		if (differ)
+			first_bit = u8(top - unsigned(31 - std::countl_zero(differ)));
+		while (differ)
 		{
-			attoseconds_t attoseconds = start.attoseconds() + period.attoseconds() * attoseconds_t(bit);
-			s32 seconds = start.seconds();
-			if (attoseconds >= ATTOSECONDS_PER_SECOND)
-			{
+			unsigned const position = unsigned(31 - std::countl_zero(differ));
+			differ ^= 1U << position;
+			attoseconds_t attoseconds = base + step * attoseconds_t(top - position);
+			bool const carry = attoseconds >= ATTOSECONDS_PER_SECOND;
+			if (carry)
 				attoseconds -= ATTOSECONDS_PER_SECOND;
-				++seconds;
-			}
-			edge = attotime(seconds, attoseconds);
+			out->when = attotime(seconds + (carry ? 1 : 0), attoseconds);
+			out->level = int((data >> position) & 1U);
+			++out;
 		}
-		else
-			edge = start + times(period, bit);
-		changes[count] = serial_line::change{ edge, int((data >> position) & 1U) };
-		if (!count)
-			first_bit = u8(bit);
-		++count;
+		count = unsigned(out - changes.data());
 	}
+	else
+		while (differ && count < 16)
+		{
+			int const position = 31 - std::countl_zero(differ);
+			differ &= ~(1U << position);
+			unsigned const bit = bits_total - 1 - unsigned(position);
+			changes[count] = serial_line::change{ start + times(period, bit), int((data >> position) & 1U) };
+			if (!count)
+				first_bit = u8(bit);
+			++count;
+		}
 	bool const read = m_tra_line->write_ahead(count);
 	if (from)
 	{
