@@ -311,6 +311,7 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 	if (m_rcv_rate.seconds() || m_rcv_rate.attoseconds() <= 0 || m_rcv_rate.attoseconds() > ATTOSECONDS_PER_SECOND / 32)
 		return 0;
 	attotime const last = m_rcv_clock->expire();
+	attotime const up_to = until;
 	s64 const rate = m_rcv_rate.attoseconds();
 	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
@@ -322,7 +323,7 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 	// the last edge to count in attoseconds
 	auto const edges_up_to = [&] (attotime const &when, u32 &reached)
 	{
-		if (when > until || (when == until && !including))
+		if (when > up_to || (when == up_to && !including))
 			return false;
 		s64 const seconds_apart = s64(when.seconds()) - s64(last.seconds());
 		if (seconds_apart < -4 || seconds_apart > 4)
@@ -343,7 +344,11 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 		u8 level = m_rcv_line;
 		bool framing_error = false;
 		int const stop_from = int(m_rcv_bit_count) - int(m_df_stop_bit_count);
-		while (serial_line::change const *change = line.unread())
+		// the changes read in place, marked read all at once after
+		std::span<serial_line::change const> const unread = line.unread_changes();
+		serial_line::change const *change = unread.data();
+		serial_line::change const *const end = change + unread.size();
+		for (; change != end; ++change)
 		{
 			u32 reached;
 			if (!edges_up_to(change->when, reached))
@@ -366,9 +371,9 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 				passed = reached;
 			}
 			level = u8(change->level ? 1 : 0);
-			line.mark_read();
-			++taken;
 		}
+		taken = unsigned(change - unread.data());
+		line.mark_read(taken);
 		m_rcv_register_data = data;
 		m_rcv_bit_count_received = u8(received);
 		m_rcv_clock_state = clock;
