@@ -1585,23 +1585,28 @@ ay31015_device::si_timeline ay31015_device::si_line_timeline()
 	// (a serial clock's period under a second and a change within a few
 	// seconds of the wave's edge count in 64 bits, as the wave counts them)
 	clock_wave const &w = m_stretch_wave;
-	bool const near = w.steady() && !w.period.seconds() && w.period.attoseconds();
-	s64 const period = w.period.attoseconds();
-	for (unsigned i = m_si_line_count; i < changes.size(); ++i)
+	bool const near = w.steady() && !w.period.seconds() && w.period.attoseconds() > 0;
+	// (kept in locals: the stores below cannot alias them)
+	u64 const period = u64(w.period.attoseconds());
+	s64 const rise_seconds = w.rise.seconds();
+	s64 const rise_attoseconds = w.rise.attoseconds();
+	serial_line::change const *const from = changes.data();
+	unsigned const count = unsigned(changes.size());
+	si_change *const out = m_si_line;
+	for (unsigned i = m_si_line_count; i < count; ++i)
 	{
-		attotime const &when = changes[i].when;
-		s64 const seconds_apart = s64(when.seconds()) - s64(w.rise.seconds());
-		s64 passed;
+		attotime const &when = from[i].when;
+		s64 const seconds_apart = s64(when.seconds()) - rise_seconds;
+		u32 passed;
 		if (near && seconds_apart >= -4 && seconds_apart <= 4)
 		{
-			s64 const span = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - w.rise.attoseconds());
-			passed = span / period;
-			if (span % period < 0)
-				--passed;
+			// a change before the wave's edge has none before it
+			s64 const span = seconds_apart * ATTOSECONDS_PER_SECOND + (when.attoseconds() - rise_attoseconds);
+			passed = (span < 0) ? 0 : u32(std::min<u64>(u64(span) / period, u64(SKIP_FOREVER - 1)));
 		}
 		else
-			passed = w.rises_to(when);
-		m_si_line[i] = si_change{ u32(std::clamp<s64>(passed, 0, s64(SKIP_FOREVER - 1))), changes[i].level ? 1 : 0 };
+			passed = u32(std::clamp<s64>(w.rises_to(when), 0, s64(SKIP_FOREVER - 1)));
+		out[i] = si_change{ passed, from[i].level ? 1 : 0 };
 	}
 	m_si_line_count = unsigned(changes.size());
 	return si_timeline{ m_si_line, m_si_line_count, m_pins[SI] };

@@ -311,6 +311,7 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 	if (m_rcv_rate.seconds() || m_rcv_rate.attoseconds() <= 0 || m_rcv_rate.attoseconds() > ATTOSECONDS_PER_SECOND / 32)
 		return 0;
 	attotime const last = m_rcv_clock->expire();
+	attotime const up_to = until;
 	s64 const rate = m_rcv_rate.attoseconds();
 	u32 const samples = std::max(1, m_rcv_bit_count - m_rcv_bit_count_received);
 	u32 const edges = 2 * samples - (m_rcv_clock_state ? 1 : 0);
@@ -322,7 +323,7 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 	// the last edge to count in attoseconds
 	auto const edges_up_to = [&] (attotime const &when, u32 &reached)
 	{
-		if (when > until || (when == until && !including))
+		if (when > up_to || (when == up_to && !including))
 			return false;
 		s64 const seconds_apart = s64(when.seconds()) - s64(last.seconds());
 		if (seconds_apart < -4 || seconds_apart > 4)
@@ -343,7 +344,11 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 		u8 level = m_rcv_line;
 		bool framing_error = false;
 		int const stop_from = int(m_rcv_bit_count) - int(m_df_stop_bit_count);
-		while (serial_line::change const *change = line.unread())
+		// the changes read in place, marked read all at once after
+		std::span<serial_line::change const> const unread = line.unread_changes();
+		serial_line::change const *change = unread.data();
+		serial_line::change const *const end = change + unread.size();
+		for (; change != end; ++change)
 		{
 			u32 reached;
 			if (!edges_up_to(change->when, reached))
@@ -366,9 +371,9 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 				passed = reached;
 			}
 			level = u8(change->level ? 1 : 0);
-			line.mark_read();
-			++taken;
 		}
+		taken = unsigned(change - unread.data());
+		line.mark_read(taken);
 		m_rcv_register_data = data;
 		m_rcv_bit_count_received = u8(received);
 		m_rcv_clock_state = clock;
@@ -866,30 +871,42 @@ bool device_serial_interface::write_frame_ahead(attotime const &start_ref, int f
 	// into the seconds (the time's own arithmetic gives the same)
 	bool const plain = !period.seconds() && period.attoseconds() >= 0 && period.attoseconds() <= ATTOSECONDS_PER_SECOND / 16
 			&& start.seconds() >= 0 && start.seconds() < attotime::MAX_SECONDS;
-	while (differ && count < 16)
+	if (plain && bits_total - unsigned(from) <= 16)
 	{
-		int const position = 31 - std::countl_zero(differ);
-		differ &= ~(1U << position);
-		unsigned const bit = bits_total - 1 - unsigned(position);
-		attotime edge;
-		if (plain)
+		// hot path: at most 16 bits, so at most 16 changes; each edge under
+		// a second past the start's, so at most one carry
+		attoseconds_t const base = start.attoseconds();
+		attoseconds_t const step = period.attoseconds();
+		s32 const seconds = start.seconds();
+		unsigned const top = bits_total - 1;
+		serial_line::change *out = changes.data();
+		if (differ)
+			first_bit = u8(top - unsigned(31 - std::countl_zero(differ)));
+		while (differ)
 		{
-			attoseconds_t attoseconds = start.attoseconds() + period.attoseconds() * attoseconds_t(bit);
-			s32 seconds = start.seconds();
-			if (attoseconds >= ATTOSECONDS_PER_SECOND)
-			{
+			unsigned const position = unsigned(31 - std::countl_zero(differ));
+			differ ^= 1U << position;
+			attoseconds_t attoseconds = base + step * attoseconds_t(top - position);
+			bool const carry = attoseconds >= ATTOSECONDS_PER_SECOND;
+			if (carry)
 				attoseconds -= ATTOSECONDS_PER_SECOND;
-				++seconds;
-			}
-			edge = attotime(seconds, attoseconds);
+			out->when = attotime(seconds + (carry ? 1 : 0), attoseconds);
+			out->level = int((data >> position) & 1U);
+			++out;
 		}
-		else
-			edge = start + times(period, bit);
-		changes[count] = serial_line::change{ edge, int((data >> position) & 1U) };
-		if (!count)
-			first_bit = u8(bit);
-		++count;
+		count = unsigned(out - changes.data());
 	}
+	else
+		while (differ && count < 16)
+		{
+			int const position = 31 - std::countl_zero(differ);
+			differ &= ~(1U << position);
+			unsigned const bit = bits_total - 1 - unsigned(position);
+			changes[count] = serial_line::change{ start + times(period, bit), int((data >> position) & 1U) };
+			if (!count)
+				first_bit = u8(bit);
+			++count;
+		}
 	bool const read = m_tra_line->write_ahead(count);
 	if (from)
 	{

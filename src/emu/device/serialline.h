@@ -141,10 +141,12 @@ public:
 
 	// The reader's side, for a reader that reads on the line: the first
 	// change written ahead that it has not read, if any (the changes come
-	// in time order), all of them, and that first one read
+	// in time order), all of them, and that first one (or the first `count`)
+	// read
 	change const *unread() const { return (m_read < m_count) ? &m_changes[m_read] : nullptr; }
 	std::span<change const> unread_changes() const { return std::span<change const>(m_changes.data() + m_read, m_count - m_read); }
 	void mark_read() { ++m_read; }
+	void mark_read(unsigned count) { m_read += count; }
 	// reads those up to a moment (one at it included or not): the level
 	// they leave, `level` when there are none
 	int read_until(attotime const &until, bool including, int level)

@@ -1129,6 +1129,32 @@ TEST_F(SerialTest, FramesHandedAheadAcrossASecondPutOutTheSameInstants)
 	EXPECT_LE(4, f().handed);
 }
 
+// A line slow enough that a bit lasts longer than a sixteenth of a second
+// (five bits a second) times the edges it hands ahead in whole times: they
+// are the instants the port timed at every edge puts out, and the bytes
+// arrive as they do there.
+TEST_F(SerialTest, ASlowPortHandingFramesAheadPutsOutTheSameInstants)
+{
+	attotime const slow = attotime(0, 200 * ATTOSECONDS_PER_MILLISECOND);
+	for (serial_test_port_device *port : std::initializer_list<serial_test_port_device *>{ &a(), &b(), &e(), &f() })
+	{
+		port->set_receive_rate(slow);
+		port->set_transmit_rate(slow);
+	}
+	for (serial_test_port_device *port : std::initializer_list<serial_test_port_device *>{ &a(), &e() })
+		for (u8 byte : { 0x00, 0xa5, 0xff, 0x3c })
+			port->queue_transmit_byte(byte);
+	run_until(attotime::from_seconds(10));
+
+	std::sort(e().line.begin(), e().line.end(), [] (auto const &x, auto const &y) { return x.first < y.first; });
+	EXPECT_EQ(changes(a().line), changes(e().line));
+	EXPECT_EQ(b().received, f().received);
+	ASSERT_EQ(4u, f().received.size());
+	for (std::size_t i = 0; i < 4; ++i)
+		EXPECT_EQ((std::array<u8, 4>{ 0x00, 0xa5, 0xff, 0x3c })[i], f().received[i].second);
+	EXPECT_LE(4, f().handed);
+}
+
 // A port handing frames ahead writes a byte's whole frame, start bit
 // included, when the byte is loaded, and its timer waits for the frame's
 // end.  Before that first bit goes out the frame may be saved, reset or cut
