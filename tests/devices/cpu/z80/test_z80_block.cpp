@@ -8,6 +8,7 @@
 // (call for an interrupt, change the memory map, write over the
 // instruction or the bytes still to be sent).
 
+#include "devices/cpu/z80/z80_test_compare.h"
 #include "devices/cpu/z80/z80_test_system.h"
 
 #include <gtest/gtest.h>
@@ -141,14 +142,7 @@ void expect_same_state(block_machine &fast, block_machine &slow, int budget)
 {
 	z80_test::probe_device &a = fast.m.cpu;
 	z80_test::probe_device &b = slow.m.cpu;
-	EXPECT_EQ(a.m_pc.d, b.m_pc.d) << "budget " << budget;
-	EXPECT_EQ(a.m_af.d, b.m_af.d) << "budget " << budget;
-	EXPECT_EQ(a.m_bc.d, b.m_bc.d) << "budget " << budget;
-	EXPECT_EQ(a.m_hl.d, b.m_hl.d) << "budget " << budget;
-	EXPECT_EQ(a.m_wz.d, b.m_wz.d) << "budget " << budget;
-	EXPECT_EQ(a.m_sp.d, b.m_sp.d) << "budget " << budget;
-	EXPECT_EQ(a.m_r, b.m_r) << "budget " << budget;
-	EXPECT_EQ(a.m_iff1, b.m_iff1) << "budget " << budget;
+	z80_test::expect_same_registers(a, b, budget);
 	EXPECT_EQ(start_icount_of(a), start_icount_of(b)) << "budget " << budget;
 }
 

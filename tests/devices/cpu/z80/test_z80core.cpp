@@ -2,6 +2,7 @@
 // handling: the bus events of each case, with the T-state at which they
 // happen, against the processor's documented machine cycles.
 
+#include "z80_test_compare.h"
 #include "z80_test_host.h"
 
 #include <gtest/gtest.h>
@@ -40,17 +41,9 @@ struct seen_and_unseen
 	void run_both(int budget)
 	{
 		EXPECT_EQ(seen.run(budget), unseen.run(budget)) << "budget " << budget;
-		EXPECT_EQ(seen.m_r, unseen.m_r) << "budget " << budget;
+		z80_test::expect_same_registers(seen, unseen, budget);
 		EXPECT_EQ(seen.refresh_address(), unseen.refresh_address()) << "budget " << budget;
-		EXPECT_EQ(seen.m_pc.d, unseen.m_pc.d) << "budget " << budget;
 		EXPECT_EQ(seen.m_prvpc.d, unseen.m_prvpc.d) << "budget " << budget;
-		EXPECT_EQ(seen.m_af.d, unseen.m_af.d) << "budget " << budget;
-		EXPECT_EQ(seen.m_bc.d, unseen.m_bc.d) << "budget " << budget;
-		EXPECT_EQ(seen.m_de.d, unseen.m_de.d) << "budget " << budget;
-		EXPECT_EQ(seen.m_hl.d, unseen.m_hl.d) << "budget " << budget;
-		EXPECT_EQ(seen.m_wz.d, unseen.m_wz.d) << "budget " << budget;
-		EXPECT_EQ(seen.m_sp.d, unseen.m_sp.d) << "budget " << budget;
-		EXPECT_EQ(seen.m_iff1, unseen.m_iff1) << "budget " << budget;
 		EXPECT_EQ(seen.memory, unseen.memory) << "budget " << budget;
 	}
 
