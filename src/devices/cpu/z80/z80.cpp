@@ -256,16 +256,28 @@ u32 z80_device::chain_interrupt_vector()
 
 void z80_device::apply_input_line(int linenum, int state)
 {
-	// the run loop looks at the lines before the next instruction
-	call_attention();
 	switch (linenum)
 	{
 	case INPUT_LINE_IRQ0:
 		m_irq_state = u8(state);
 		if (chain_present() && chain_interrupt_state())
 			m_irq_state = 1;
-		break;
+		// a request the run loop must look at before the next instruction;
+		// a release leaves nothing to take there (a handler's read of its
+		// device releases the line once per interrupt, in the middle of the
+		// run, which then goes on without the look)
+		if (m_irq_state || chain_present())
+			call_attention();
+		return;
 
+	default:
+		break;
+	}
+
+	// the run loop looks at the other lines before the next instruction
+	call_attention();
+	switch (linenum)
+	{
 	case Z80_INPUT_LINE_WAIT:
 		m_wait_state = u32(state);
 		break;

@@ -17,6 +17,7 @@
 
 #include "emu/machine_builder.h"
 #include "emu/runtime/state_patch.h"
+#include "z80_test_compare.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ public:
 	using z80_engine<z80_device>::m_ix;
 	using z80_engine<z80_device>::m_iy;
 	using z80_engine<z80_device>::m_sp;
+	using z80_engine<z80_device>::m_wz;
 	using z80_engine<z80_device>::m_r;
 	using z80_engine<z80_device>::m_r2;
 	using z80_engine<z80_device>::m_im;
@@ -569,4 +571,91 @@ TEST(Z80BusOutputs, EveryOutputReceivesWhatTheBusCarries)
 	EXPECT_EQ((std::vector<int>{ 1, 0 }), s_bus.halt);
 	EXPECT_EQ(std::vector<int>{ 1 }, s_bus.irq_ack);
 	EXPECT_EQ(0x0039, cpu.m_pc.w.l);     // after the NOP at 0038h
+}
+
+
+// A device's release of IRQ in the middle of a run (a handler's read of the
+// device that asked for the interrupt) is made at once; the run goes on as
+// it does where every instruction is looked at before it runs (a processor
+// whose internal T-states someone watches): the same registers, T-states
+// and interrupts taken, slice after slice.  The line is asked for by a port
+// write and released by a port read, with interrupts off and on.
+namespace {
+
+// a processor without a daisy chain, its internal T-states watched or not
+template <bool Watched>
+void configure_unchained(machine_config &config, device_t &owner)
+{
+	config.set_current_device(&owner);
+	auto &cpu = *static_cast<z80_probe *>(config.add_device_by_type("maincpu", Z80_PROBE, 3'579'545));
+	cpu.set_address_map(AS_PROGRAM, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "program"));
+	cpu.set_address_map(AS_IO, address_map_delegate([] (address_map &map) { map(0x0000, 0xffff).ram(); }, "io"));
+	if (Watched)
+		cpu.nomreq_cb().set([] (offs_t, u8, u8) { }, "nomreq");
+}
+
+game_driver const driver_z80unchained{
+	Z80_TEST_STATE, "0", "2026", "VORN", &configure_unchained<false>, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "z80unchained" };
+game_driver const driver_z80watched{
+	Z80_TEST_STATE, "0", "2026", "VORN", &configure_unchained<true>, nullptr, nullptr, no_roms, nullptr, nullptr, 0, "z80watched" };
+
+} // anonymous namespace
+
+TEST(Z80InputLines, AReleaseDuringARunGoesOnAsWhenEveryInstructionIsLookedAt)
+{
+	emu_options options(emu_options::general_options_only);
+	machine_config fast_config(driver_z80unchained, vorn_test::unthrottled(options));
+	machine_config slow_config(driver_z80watched, vorn_test::unthrottled(options));
+	auto const fast_owner = vorn_test::machine_builder(fast_config).start();
+	auto const slow_owner = vorn_test::machine_builder(slow_config).start();
+	z80_probe &fast = *fast_config.root_device().subdevice<z80_probe>("maincpu");
+	z80_probe &slow = *slow_config.root_device().subdevice<z80_probe>("maincpu");
+
+	// 0100h: DI; OUT (10h),A (asks); IN A,(20h) (releases); EI; NOP; NOP;
+	// OUT (10h),A (asks, taken after it); INC B; JR 0100h
+	// 0038h: INC C; IN A,(20h) (releases); INC D; EI; RETI
+	static u8 const program[] = { 0xf3, 0xd3, 0x10, 0xdb, 0x20, 0xfb, 0x00, 0x00, 0xd3, 0x10, 0x04, 0x18, 0xf3 };
+	static u8 const handler[] = { 0x0c, 0xdb, 0x20, 0x14, 0xfb, 0xed, 0x4d };
+	int releases[2] = { 0, 0 };
+	for (z80_probe *cpu : { &fast, &slow })
+	{
+		cpu->device_t::reset_with_children();
+		address_space &space = cpu->space(AS_PROGRAM);
+		for (unsigned i = 0; i < sizeof(program); ++i)
+			space.write_8(0x0100 + i, program[i]);
+		for (unsigned i = 0; i < sizeof(handler); ++i)
+			space.write_8(0x0038 + i, handler[i]);
+		int &released = releases[cpu == &slow];
+		cpu->space(AS_IO).install_write_handler(0x0010, 0x0010,
+				emu::write_delegate_o<u8>([cpu] (offs_t, u8) { cpu->line(INPUT_LINE_IRQ0, ASSERT_LINE); }, "ask_w"));
+		cpu->space(AS_IO).install_read_handler(0x0020, 0x0020,
+				emu::read_delegate_o<u8>([cpu, &released] (offs_t) -> u8 { ++released; cpu->line(INPUT_LINE_IRQ0, CLEAR_LINE); return 0x00; }, "release_r"));
+		cpu->m_pc.d = 0x0100;
+		cpu->m_sp.d = 0x9000;
+		cpu->m_im = 1;
+		// A, the high half of every port address, stays 0
+		cpu->m_af.b.h = 0x00;
+	}
+
+	int total = 0;
+	for (int const budget : { 1, 4, 11, 19, 23, 50, 97, 100, 333, 1000, 2 })
+	{
+		int const ran = fast.run(budget);
+		EXPECT_EQ(ran, slow.run(budget)) << "budget " << budget;
+		total += ran;
+		z80_test::expect_same_registers(fast, slow, budget);
+		EXPECT_EQ(fast.m_iff2, slow.m_iff2) << "budget " << budget;
+		EXPECT_EQ(fast.m_irq_state, slow.m_irq_state) << "budget " << budget;
+		EXPECT_EQ(releases[0], releases[1]) << "budget " << budget;
+	}
+	// a round of 115 T-states: DI 4, OUT 11, IN 11 (released at 26), EI 4,
+	// NOP 4, NOP 4, OUT 11, the acceptance 13, INC C (done at 66), IN 11
+	// (released at 77), INC D 4, EI 4, RETI 14, INC B (done at 103), JR 12;
+	// the request made with interrupts off is never taken
+	int const rounds = total / 115;
+	int const at = total % 115;
+	EXPECT_EQ(fast.m_bc.b.l, u8(rounds + (at >= 66)));
+	EXPECT_EQ(fast.m_de.b.h, u8(rounds + (at >= 81)));
+	EXPECT_EQ(fast.m_bc.b.h, u8(rounds + (at >= 103)));
+	EXPECT_EQ(releases[0], 2 * rounds + (at >= 26) + (at >= 77));
 }
