@@ -142,12 +142,13 @@ void device_serial_interface::set_transmit_rate(attotime const &bit_period)
 
 void device_serial_interface::receive_clock_expired(s32 param)
 {
-	// the line changed before this edge as written ahead
+	// the line changed before this edge as written ahead; on the last
+	// sample of the frame the edges before it run first, with the changes
+	// when they run in one pass
 	bool const ahead = has_line_changes();
-	if (ahead)
-		run_line_changes(device().machine().time(), false);
-	// the last sample of the frame: the edges before it run first
-	if (param == RECEIVE_LAST_SAMPLE)
+	bool const last_sample = param == RECEIVE_LAST_SAMPLE;
+	bool const caught_up = ahead && run_line_changes(device().machine().time(), false, last_sample);
+	if (last_sample && !caught_up)
 		catch_up_receive(false);
 	set_receive_clock(!m_rcv_clock_state);
 	// a frame that ended leaves the changes after it to their own timer
@@ -280,21 +281,24 @@ void device_serial_interface::line_reached_now()
 	run_line_changes(device().machine().time(), true);
 }
 
-void device_serial_interface::run_line_changes(attotime const &until, bool including)
+bool device_serial_interface::run_line_changes(attotime const &until, bool including, bool catch_up)
 {
 	serial_line &line = *read_line();
+	bool caught_up = false;
 	while (serial_line::change const *change = line.unread())
 	{
 		if (change->when > until || (change->when == until && !including))
 			break;
-		if (run_changes_within_frame(line, until, including))
+		if (run_changes_within_frame(line, until, including, catch_up, caught_up))
 			continue;
 		attotime const when = change->when;
 		int const level = change->level ? 1 : 0;
 		line.mark_read();
 		apply_receive_line(when, level);
+		caught_up = false;
 	}
 	arm_line_change_timer();
+	return caught_up;
 }
 
 // Within a frame whose receive timer waits for its last sample, each
@@ -303,9 +307,13 @@ void device_serial_interface::run_line_changes(attotime const &until, bool inclu
 // change by change; no sample before the last completes the frame, so the
 // frame stays under way.  The edges are counted once for all the changes,
 // from the first edge of the frame's rest, in attoseconds from the last.
+// With `catch_up`, when every change due by `until` has run, the edges
+// after the last of them up to `until` run too, as catch_up_receive_at
+// would run them next, and `caught_up` says so.
 // Hot path: once a frame.
-unsigned device_serial_interface::run_changes_within_frame(serial_line &line, attotime const &until, bool including)
+unsigned device_serial_interface::run_changes_within_frame(serial_line &line, attotime const &until, bool including, bool catch_up, bool &caught_up)
 {
+	caught_up = false;
 	if (!m_line_changes_only || !(m_rcv_flags & RECEIVE_REGISTER_SYNCHRONISED) || !m_rcv_clock || !m_rcv_clock->enabled() || m_rcv_clock->param() != RECEIVE_LAST_SAMPLE)
 		return 0;
 	if (m_rcv_rate.seconds() || m_rcv_rate.attoseconds() <= 0 || m_rcv_rate.attoseconds() > ATTOSECONDS_PER_SECOND / 32)
@@ -348,31 +356,49 @@ unsigned device_serial_interface::run_changes_within_frame(serial_line &line, at
 		std::span<serial_line::change const> const unread = line.unread_changes();
 		serial_line::change const *change = unread.data();
 		serial_line::change const *const end = change + unread.size();
+		// the edges up to `reached` sample the level the line has
+		auto const run_edges = [&] (u32 reached)
+		{
+			if (reached <= passed)
+				return;
+			// the line is sampled on each falling edge
+			u32 const count = reached - passed;
+			u32 const taken_samples = (count + u32(clock)) / 2;
+			clock ^= int(count & 1);
+			if (taken_samples)
+			{
+				u16 const ones = level ? u16(0xffff << (16 - taken_samples)) : 0;
+				data = u16(ones | (data >> taken_samples));
+				received += taken_samples;
+				// the stop bits must be high
+				if (!level && int(received) > stop_from)
+					framing_error = true;
+			}
+			passed = reached;
+		};
 		for (; change != end; ++change)
 		{
 			u32 reached;
 			if (!edges_up_to(change->when, reached))
 				break;
-			if (reached > passed)
-			{
-				// the line is sampled on each falling edge
-				u32 const count = reached - passed;
-				u32 const taken_samples = (count + u32(clock)) / 2;
-				clock ^= int(count & 1);
-				if (taken_samples)
-				{
-					u16 const ones = level ? u16(0xffff << (16 - taken_samples)) : 0;
-					data = u16(ones | (data >> taken_samples));
-					received += taken_samples;
-					// the stop bits must be high
-					if (!level && int(received) > stop_from)
-						framing_error = true;
-				}
-				passed = reached;
-			}
+			run_edges(reached);
 			level = u8(change->level ? 1 : 0);
 		}
 		taken = unsigned(change - unread.data());
+		// every change due has run: the edges after the last of them up to
+		// `until` (before it unless including it), but the frame's last,
+		// counted as catch_up_receive_at counts them
+		s64 const until_apart = s64(up_to.seconds()) - s64(last.seconds());
+		if (catch_up && (change == end || change->when > up_to || (change->when == up_to && !including)) && until_apart >= -4 && until_apart <= 4)
+		{
+			s64 const span = until_apart * ATTOSECONDS_PER_SECOND + (up_to.attoseconds() - last.attoseconds()) - first;
+			if (span > 0 || (span == 0 && including))
+			{
+				u64 const count = including ? (u64(span) / u64(rate) + 1) : (u64(span - 1) / u64(rate) + 1);
+				run_edges(u32(std::min<u64>(count, edges - 1)));
+			}
+			caught_up = true;
+		}
 		line.mark_read(taken);
 		m_rcv_register_data = data;
 		m_rcv_bit_count_received = u8(received);

@@ -212,11 +212,13 @@ private:
 	// the line changing at `when`, now or earlier
 	void apply_receive_line(attotime const &when, int level);
 	// runs the changes written ahead that are due by `until` (those at
-	// `until` itself when including it), then times the first one left
-	void run_line_changes(attotime const &until, bool including);
+	// `until` itself when including it), then times the first one left;
+	// with `catch_up` the receive clock's edges up to `until` may run in
+	// the same pass (as catch_up_receive_at), and then it returns true
+	bool run_line_changes(attotime const &until, bool including, bool catch_up = false);
 	// of those, the ones within a frame timed to its last sample, in one
 	// pass: how many it ran
-	unsigned run_changes_within_frame(serial_line &line, attotime const &until, bool including);
+	unsigned run_changes_within_frame(serial_line &line, attotime const &until, bool including, bool catch_up, bool &caught_up);
 	void arm_line_change_timer();
 	void arm_line_change_timer(attotime const &first);
 	bool has_line_changes() const { return read_line() && read_line()->unread(); }

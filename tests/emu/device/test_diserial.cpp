@@ -1219,3 +1219,97 @@ TEST_F(SerialTest, AFrameHandedAheadBeforeItsFirstBitIsSavedResetOrCutAsOnEveryE
 	EXPECT_EQ(0x5a, f().received[0].second);
 	EXPECT_EQ(b().received, f().received);
 }
+
+// A frame whose changes are handed in ahead at its start bit is sampled up
+// to its last sample in one pass: the changes first, then the edges after
+// the last of them.  Each case's frame is received as by a receiver timed at
+// line changes that sees each change at its time, and as by one sampling on
+// every edge: the same bytes at the same instants, the same framing error
+// and the same register.  With a bit of 100 us the receive clock of a
+// frame starting at t has its first edge at t + 75 us, and the frame is
+// sampled at t + 125 us, ..., t + 925 us (its stop bit).
+TEST_F(SerialTest, FramesHandedInAheadAreSampledToTheirEndAsChangeByChange)
+{
+	struct frame_case
+	{
+		char const *name;
+		// the changes after the start bit, in microseconds from it
+		std::vector<std::pair<int, int>> changes;
+		u8 byte;
+		bool framing_error;
+	};
+	std::vector<frame_case> const cases = {
+		// the data bits after the fourth repeat the stop bit: five samples after the last change
+		{ "0xF0", { { 500, 1 } }, 0xf0, false },
+		// every bit but the start bit high: eight samples after the first change
+		{ "0xFF", { { 100, 1 } }, 0xff, false },
+		// the stop bit as the last change, one sample after it
+		{ "0x0F", { { 100, 1 }, { 500, 0 }, { 900, 1 } }, 0x0f, false },
+		// changes 20 us before the samples, and a glitch between the stop bit's rising edge and its sample
+		{ "off the bit edges", { { 105, 1 }, { 305, 0 }, { 605, 1 }, { 880, 0 }, { 900, 1 } }, 0xe3, false },
+		// the stop bit low until after its sample: the change after the frame stays on the line
+		{ "late stop bit", { { 100, 1 }, { 200, 0 }, { 960, 1 } }, 0x01, true },
+		// a glitch on the stop bit after the last change: sampled low
+		{ "low at the stop sample", { { 300, 1 }, { 910, 0 }, { 940, 1 } }, 0xfc, true },
+		// the next frame's start bit and a data bit handed in with this one
+		{ "next frame behind", { { 100, 1 }, { 1000, 0 }, { 1100, 1 } }, 0xff, false },
+	};
+
+	serial_line to_d(d());
+	to_d.connect(&d());
+	attotime start = us(1000);
+	for (frame_case const &fc : cases)
+	{
+		SCOPED_TRACE(fc.name);
+		b().received.clear();
+		c().received.clear();
+		d().received.clear();
+		run_until(start);
+		for (serial_test_port_device *port : { &b(), &c(), &d() })
+			port->set_receive_line(0);
+		// d takes the rest ahead
+		auto const room = to_d.room_ahead();
+		unsigned count = 0;
+		for (auto const &[offset, level] : fc.changes)
+			room[count++] = serial_line::change{ start + us(offset), level };
+		ASSERT_TRUE(to_d.write_ahead(count));
+		// b and c see each change at its time; the frames are compared
+		// between its end and the changes after it
+		bool checked = false;
+		auto const check = [&]
+		{
+			run_until(start + us(950));
+			checked = true;
+			ASSERT_EQ(1u, d().received.size());
+			EXPECT_EQ(start + us(925), d().received[0].first);
+			EXPECT_EQ(fc.byte, d().received[0].second);
+			EXPECT_EQ(fc.framing_error, d().is_receive_framing_error());
+			for (serial_test_port_device *port : { &b(), &c() })
+			{
+				EXPECT_EQ(port->received, d().received);
+				EXPECT_EQ(port->is_receive_framing_error(), d().is_receive_framing_error());
+				EXPECT_EQ(port->receive_register(), d().receive_register());
+				EXPECT_EQ(port->receive_flags(), d().receive_flags());
+			}
+		};
+		for (auto const &[offset, level] : fc.changes)
+		{
+			if (offset > 950 && !checked)
+				check();
+			run_until(start + us(offset));
+			b().set_receive_line(level);
+			c().set_receive_line(level);
+		}
+		if (!checked)
+			check();
+		run_until(start + us(1500));
+		// the line rests high before the next case
+		for (serial_test_port_device *port : { &b(), &c(), &d() })
+			port->set_receive_line(1);
+		run_until(start + us(3000));
+		d().reset_receiver();
+		b().reset_receiver();
+		c().reset_receiver();
+		start += us(5000);
+	}
+}

@@ -62,7 +62,7 @@ void null_modem_device::on_reset()
 {
 	m_last_active = machine().time();
 	m_last_received = attotime::zero;
-	m_last_read = attotime::zero;
+	m_read_limit = attotime(0, rs232_settings::IDLE_POLL_LIMIT);
 	m_received_in_a_row = 0;
 	update_serial();
 	update_queue();
@@ -72,6 +72,7 @@ void null_modem_device::update_serial(int)
 {
 	m_settings.apply(*this);
 	m_receive_pause = rs232_settings::bit_period(m_settings.rxbaud()) * (2 * rs232_settings::IDLE_POLL_MIN_BITS);
+	m_pause_end = m_last_received + m_receive_pause;
 
 	output_rxd(1);
 	output_dcd(0);
@@ -92,13 +93,11 @@ void null_modem_device::update_queue(s32)
 		if (!m_input_count && board_still_sending(now))
 		{
 			// the poll waits for a pause, or for the longest wait of a quiet line
-			attotime const pause = m_last_received + m_receive_pause;
-			attotime const longest = m_last_read + attotime(0, rs232_settings::IDLE_POLL_LIMIT);
-			m_timer_poll->arm(std::min(pause, longest) - now);
+			m_timer_poll->arm(std::min(m_pause_end, m_read_limit) - now);
 			return;
 		}
 		m_input_index = 0;
-		m_last_read = now;
+		m_read_limit = now + attotime(0, rs232_settings::IDLE_POLL_LIMIT);
 		m_input_count = m_stream->read_input(m_input_buffer, BUFFER_LENGTH);
 	}
 
@@ -140,7 +139,7 @@ void null_modem_device::transmit_complete()
 // what it says, and a poll for the host's answer would come too soon.
 bool null_modem_device::board_still_sending(attotime const &now) const
 {
-	return m_last_received + m_receive_pause > now && m_last_read + attotime(0, rs232_settings::IDLE_POLL_LIMIT) > now && m_received_in_a_row > 1;
+	return m_pause_end > now && m_read_limit > now && m_received_in_a_row > 1;
 }
 
 void null_modem_device::receive_complete()
@@ -149,8 +148,9 @@ void null_modem_device::receive_complete()
 	u8 const data = get_received_byte();
 	attotime const now = machine().time();
 	// a byte within two characters of the last one continues what the board sends
-	m_received_in_a_row = (m_last_received + m_receive_pause > now) ? m_received_in_a_row + 1 : 1;
+	m_received_in_a_row = (m_pause_end > now) ? m_received_in_a_row + 1 : 1;
 	m_last_received = now;
+	m_pause_end = m_last_received + m_receive_pause;
 	m_last_active = now;
 
 	if (m_settings.flow_control() == rs232_settings::FLOW_XON_XOFF)

@@ -55,10 +55,14 @@ private:
 	int m_xoff = 0;
 	attotime m_last_active;   // the end of the last byte sent or received
 	attotime m_last_received; // the end of the last byte received
-	attotime m_last_read;     // the last read of the stream
 	// two characters' worth of bits at the receive rate: a pause of the
 	// board's (not saved: it follows the settings)
 	attotime m_receive_pause;
+	// the end of a pause of the board's after the last byte received (not
+	// saved: it follows the two above, and is set again where they change)
+	attotime m_pause_end;
+	// the longest wait of a quiet line from the last read of the stream
+	attotime m_read_limit;
 	u32 m_received_in_a_row = 0;  // bytes each within two characters of the last
 };
 
