@@ -358,16 +358,16 @@ void ay31015_device::clock_wave_changing()
 	cut_serial_out();
 }
 
-[[gnu::always_inline]] inline void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
+// one output pin to the level of its status bit, which differs from it;
+// returns the pins of `shown` still to change (a callback may look at the
+// chip again and change the status: the image is the pins' now)
+[[gnu::always_inline]] inline u8 ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback, u8 shown)
 {
 	s32 const level = (m_status_reg & bit) ? 1 : 0;
-	if (level != m_pins[pin])
-	{
-		m_pins[pin] = level;
-		// (a callback may look at the chip again: the image is the pins' now)
-		m_outputs_shown = u8((m_outputs_shown & ~bit) | (level ? bit : 0));
-		callback(level);
-	}
+	m_pins[pin] = level;
+	m_outputs_shown = u8(m_outputs_shown ^ bit);
+	callback(level);
+	return u8((m_status_reg ^ m_outputs_shown) & shown);
 }
 
 // the levels of the status outputs as the bits of the status register
@@ -377,22 +377,27 @@ u8 ay31015_device::shown_outputs() const
 			| (m_pins[DAV] ? STATUS_DAV : 0) | (m_pins[TBMT] ? STATUS_TBMT : 0) | (m_pins[EOC] ? STATUS_EOC : 0));
 }
 
+// The output pins to the status bits they show, in turn where one differs:
+// PE, FE, OR, DAV, TBMT (with SWE low), then EOC.
 void ay31015_device::refresh_outputs()
 {
-	// hot path: a few times a character, mostly with one pin or none to
-	// change: the pins are looked at one by one, in turn, only where one of
-	// them shows a bit other than its own (with SWE high only EOC shows its own)
-	u8 constexpr STATUS_PINS = STATUS_PE | STATUS_FE | STATUS_OR | STATUS_DAV | STATUS_TBMT;
-	if (!m_pins[SWE] && ((m_status_reg ^ m_outputs_shown) & STATUS_PINS))
-	{
-		refresh_pin(PE, STATUS_PE, m_parity_error_cb);
-		refresh_pin(FE, STATUS_FE, m_framing_error_cb);
-		refresh_pin(OR, STATUS_OR, m_overrun_cb);
-		refresh_pin(DAV, STATUS_DAV, m_data_available_cb);
-		refresh_pin(TBMT, STATUS_TBMT, m_tx_buffer_empty_cb);
-	}
-	if ((m_status_reg ^ m_outputs_shown) & STATUS_EOC)
-		refresh_pin(EOC, STATUS_EOC, m_end_of_char_cb);
+	// hot path: a few times a character, mostly with one pin to change
+	u8 const shown = shown_status();
+	u8 changed = u8((m_status_reg ^ m_outputs_shown) & shown);
+	if (!changed)
+		return;
+	if (changed & STATUS_PE)
+		changed = refresh_pin(PE, STATUS_PE, m_parity_error_cb, shown);
+	if (changed & STATUS_FE)
+		changed = refresh_pin(FE, STATUS_FE, m_framing_error_cb, shown);
+	if (changed & STATUS_OR)
+		changed = refresh_pin(OR, STATUS_OR, m_overrun_cb, shown);
+	if (changed & STATUS_DAV)
+		changed = refresh_pin(DAV, STATUS_DAV, m_data_available_cb, shown);
+	if (changed & STATUS_TBMT)
+		changed = refresh_pin(TBMT, STATUS_TBMT, m_tx_buffer_empty_cb, shown);
+	if (changed & STATUS_EOC)
+		refresh_pin(EOC, STATUS_EOC, m_end_of_char_cb, shown);
 }
 
 
@@ -659,7 +664,9 @@ template <typename Input>
 			else
 				m_status_reg &= ~STATUS_OR;
 			m_rx_buffer = r.data;
-			refresh_outputs();
+			// (mostly the pins keep their levels)
+			if ((m_status_reg ^ m_outputs_shown) & shown_status())
+				refresh_outputs();
 		}
 		else if (n == 6)
 		{

@@ -266,7 +266,9 @@ private:
 	void cut_serial_out();
 	void settle_before_save();
 	void refresh_outputs();
-	void refresh_pin(int pin, u8 bit, devcb_write_line &callback);
+	// the status bits the output pins show: with SWE high only EOC
+	u8 shown_status() const { return m_pins[SWE] ? STATUS_EOC : u8(STATUS_PE | STATUS_FE | STATUS_OR | STATUS_DAV | STATUS_TBMT | STATUS_EOC); }
+	u8 refresh_pin(int pin, u8 bit, devcb_write_line &callback, u8 shown);
 	u8 shown_outputs() const;
 	std::string check_loaded_state() const;
 
