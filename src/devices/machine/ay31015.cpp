@@ -1258,28 +1258,35 @@ u32 ay31015_device::rx_character_ahead(rx_regs &r, rx_read_ahead &in) const
 	// the line read at each step that reads it to choose its way: the last
 	// of them is the middle of the start bit
 	in.last_decision = start + 8;
-	u8 data = 0;
-	u8 parity = 0;
-	u8 sample = 0;
-	for (u32 bit = 0, bits = total >> 4; bit < bits; ++bit)
+	// the samples come every 16 steps, from the middle of the first data bit
+	// to that of the stop bit, on the level of the start bit: each change up
+	// to the last sets the level of those from the first after it, in turn
+	u32 const bits = total >> 4;
+	u32 const last = bits + (parity_bit ? 1 : 0);
+	u32 levels = 0;
+	while (taken < count)
 	{
-		sample = u8(level_at(data_from + 7 + 16 * bit));
-		parity ^= sample;
-		data |= u8(sample << bit);
+		// (a change after the middle of the start bit, the sample before)
+		u32 const first = (changes[taken].edges_passed - (start + 8)) >> 4;
+		if (first > last)
+			break;
+		level = changes[taken++].level;
+		levels = level ? (levels | (~0u << first)) : (levels & ~(~0u << first));
 	}
+	u8 const data = u8(levels & ((1u << bits) - 1));
+	u8 parity = u8(ones_in[data] & 1);
 	if (parity_bit)
 	{
-		sample = u8(level_at(data_from + total + 7));
-		parity ^= sample;
+		parity ^= u8((levels >> bits) & 1);
 		// even parity: an odd count is an error; odd parity: an even count
-		parity = (m_control_reg & 0x08) ? (parity ? 1 : 0) : (parity ? 0 : 1);
+		parity = (m_control_reg & 0x08) ? parity : u8(parity ^ 1);
 	}
 	r.state = FIRST_STOP_BIT;
 	r.pulses = 8;
 	r.data = data;
-	r.bit_count = u8((total >> 4) - 1);
+	r.bit_count = u8(bits - 1);
 	r.parity = parity;
-	r.sample = u8(level_at(stop_from + 7));
+	r.sample = u8((levels >> last) & 1);
 	// the steps after these read the line from here on
 	in.taken = taken;
 	in.si_level = level;
