@@ -1132,7 +1132,7 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision
 	// at rest on a line pushed in that keeps its level (idle on 1, waiting
 	// on 0) no step acts until a pin changes
 	end_unseen = false;
-	if (pushed_input && (m_rx.state == IDLE || m_rx.state == WAIT) && (m_rx.state == IDLE) == (si != 0))
+	if (pushed_input && rests_on(m_rx.state, si))
 	{
 		last_decision = SKIP_FOREVER;
 		return SKIP_FOREVER;
@@ -1757,17 +1757,24 @@ void ay31015_device::clock_edges(u32 rising, int level)
 	// and the receiver and the transmitter share nothing they change
 	// (the steps a look ahead ran on the same registers and the same SI
 	// are not run again: the catch-up goes on from where it stopped)
-	rx_caught_up in{ *this, pushed_input, si };
-	rx_regs r = m_rx;
-	u32 from = 0;
-	if (m_ahead_kept && rising >= m_ahead_step && pushed_input && look_ahead_holds(si))
+	// (at rest on a line pushed in that keeps its level throughout, every
+	// step only counts down)
+	if (pushed_input && !si.count && rests_on(m_rx.state, si.first_level))
+		m_rx.count_down(rising);
+	else
 	{
-		r = m_ahead_regs;
-		from = m_ahead_step;
+		rx_caught_up in{ *this, pushed_input, si };
+		rx_regs r = m_rx;
+		u32 from = 0;
+		if (m_ahead_kept && rising >= m_ahead_step && pushed_input && look_ahead_holds(si))
+		{
+			r = m_ahead_regs;
+			from = m_ahead_step;
+		}
+		run_steps(r, rising, in, from);
+		m_rx = r;
 	}
 	m_ahead_kept = false;
-	run_steps(r, rising, in, from);
-	m_rx = r;
 	if (on_line)
 		read_si_until(machine().time(), true);
 	m_si_change_count = 0;
