@@ -358,16 +358,16 @@ void ay31015_device::clock_wave_changing()
 	cut_serial_out();
 }
 
-[[gnu::always_inline]] inline void ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback)
+// one output pin to the level of its status bit, which differs from it;
+// returns the pins of `shown` still to change (a callback may look at the
+// chip again and change the status: the image is the pins' now)
+[[gnu::always_inline]] inline u8 ay31015_device::refresh_pin(int pin, u8 bit, devcb_write_line &callback, u8 shown)
 {
 	s32 const level = (m_status_reg & bit) ? 1 : 0;
-	if (level != m_pins[pin])
-	{
-		m_pins[pin] = level;
-		// (a callback may look at the chip again: the image is the pins' now)
-		m_outputs_shown = u8((m_outputs_shown & ~bit) | (level ? bit : 0));
-		callback(level);
-	}
+	m_pins[pin] = level;
+	m_outputs_shown = u8(m_outputs_shown ^ bit);
+	callback(level);
+	return u8((m_status_reg ^ m_outputs_shown) & shown);
 }
 
 // the levels of the status outputs as the bits of the status register
@@ -377,22 +377,27 @@ u8 ay31015_device::shown_outputs() const
 			| (m_pins[DAV] ? STATUS_DAV : 0) | (m_pins[TBMT] ? STATUS_TBMT : 0) | (m_pins[EOC] ? STATUS_EOC : 0));
 }
 
+// The output pins to the status bits they show, in turn where one differs:
+// PE, FE, OR, DAV, TBMT (with SWE low), then EOC.
 void ay31015_device::refresh_outputs()
 {
-	// hot path: a few times a character, mostly with one pin or none to
-	// change: the pins are looked at one by one, in turn, only where one of
-	// them shows a bit other than its own (with SWE high only EOC shows its own)
-	u8 constexpr STATUS_PINS = STATUS_PE | STATUS_FE | STATUS_OR | STATUS_DAV | STATUS_TBMT;
-	if (!m_pins[SWE] && ((m_status_reg ^ m_outputs_shown) & STATUS_PINS))
-	{
-		refresh_pin(PE, STATUS_PE, m_parity_error_cb);
-		refresh_pin(FE, STATUS_FE, m_framing_error_cb);
-		refresh_pin(OR, STATUS_OR, m_overrun_cb);
-		refresh_pin(DAV, STATUS_DAV, m_data_available_cb);
-		refresh_pin(TBMT, STATUS_TBMT, m_tx_buffer_empty_cb);
-	}
-	if ((m_status_reg ^ m_outputs_shown) & STATUS_EOC)
-		refresh_pin(EOC, STATUS_EOC, m_end_of_char_cb);
+	// hot path: a few times a character, mostly with one pin to change
+	u8 const shown = shown_status();
+	u8 changed = u8((m_status_reg ^ m_outputs_shown) & shown);
+	if (!changed)
+		return;
+	if (changed & STATUS_PE)
+		changed = refresh_pin(PE, STATUS_PE, m_parity_error_cb, shown);
+	if (changed & STATUS_FE)
+		changed = refresh_pin(FE, STATUS_FE, m_framing_error_cb, shown);
+	if (changed & STATUS_OR)
+		changed = refresh_pin(OR, STATUS_OR, m_overrun_cb, shown);
+	if (changed & STATUS_DAV)
+		changed = refresh_pin(DAV, STATUS_DAV, m_data_available_cb, shown);
+	if (changed & STATUS_TBMT)
+		changed = refresh_pin(TBMT, STATUS_TBMT, m_tx_buffer_empty_cb, shown);
+	if (changed & STATUS_EOC)
+		refresh_pin(EOC, STATUS_EOC, m_end_of_char_cb, shown);
 }
 
 
@@ -659,7 +664,9 @@ template <typename Input>
 			else
 				m_status_reg &= ~STATUS_OR;
 			m_rx_buffer = r.data;
-			refresh_outputs();
+			// (mostly the pins keep their levels)
+			if ((m_status_reg ^ m_outputs_shown) & shown_status())
+				refresh_outputs();
 		}
 		else if (n == 6)
 		{
@@ -1125,7 +1132,7 @@ u32 ay31015_device::rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision
 	// at rest on a line pushed in that keeps its level (idle on 1, waiting
 	// on 0) no step acts until a pin changes
 	end_unseen = false;
-	if (pushed_input && (m_rx.state == IDLE || m_rx.state == WAIT) && (m_rx.state == IDLE) == (si != 0))
+	if (pushed_input && rests_on(m_rx.state, si))
 	{
 		last_decision = SKIP_FOREVER;
 		return SKIP_FOREVER;
@@ -1251,28 +1258,35 @@ u32 ay31015_device::rx_character_ahead(rx_regs &r, rx_read_ahead &in) const
 	// the line read at each step that reads it to choose its way: the last
 	// of them is the middle of the start bit
 	in.last_decision = start + 8;
-	u8 data = 0;
-	u8 parity = 0;
-	u8 sample = 0;
-	for (u32 bit = 0, bits = total >> 4; bit < bits; ++bit)
+	// the samples come every 16 steps, from the middle of the first data bit
+	// to that of the stop bit, on the level of the start bit: each change up
+	// to the last sets the level of those from the first after it, in turn
+	u32 const bits = total >> 4;
+	u32 const last = bits + (parity_bit ? 1 : 0);
+	u32 levels = 0;
+	while (taken < count)
 	{
-		sample = u8(level_at(data_from + 7 + 16 * bit));
-		parity ^= sample;
-		data |= u8(sample << bit);
+		// (a change after the middle of the start bit, the sample before)
+		u32 const first = (changes[taken].edges_passed - (start + 8)) >> 4;
+		if (first > last)
+			break;
+		level = changes[taken++].level;
+		levels = level ? (levels | (~0u << first)) : (levels & ~(~0u << first));
 	}
+	u8 const data = u8(levels & ((1u << bits) - 1));
+	u8 parity = u8(ones_in[data] & 1);
 	if (parity_bit)
 	{
-		sample = u8(level_at(data_from + total + 7));
-		parity ^= sample;
+		parity ^= u8((levels >> bits) & 1);
 		// even parity: an odd count is an error; odd parity: an even count
-		parity = (m_control_reg & 0x08) ? (parity ? 1 : 0) : (parity ? 0 : 1);
+		parity = (m_control_reg & 0x08) ? parity : u8(parity ^ 1);
 	}
 	r.state = FIRST_STOP_BIT;
 	r.pulses = 8;
 	r.data = data;
-	r.bit_count = u8((total >> 4) - 1);
+	r.bit_count = u8(bits - 1);
 	r.parity = parity;
-	r.sample = u8(level_at(stop_from + 7));
+	r.sample = u8((levels >> last) & 1);
 	// the steps after these read the line from here on
 	in.taken = taken;
 	in.si_level = level;
@@ -1743,17 +1757,24 @@ void ay31015_device::clock_edges(u32 rising, int level)
 	// and the receiver and the transmitter share nothing they change
 	// (the steps a look ahead ran on the same registers and the same SI
 	// are not run again: the catch-up goes on from where it stopped)
-	rx_caught_up in{ *this, pushed_input, si };
-	rx_regs r = m_rx;
-	u32 from = 0;
-	if (m_ahead_kept && rising >= m_ahead_step && pushed_input && look_ahead_holds(si))
+	// (at rest on a line pushed in that keeps its level throughout, every
+	// step only counts down)
+	if (pushed_input && !si.count && rests_on(m_rx.state, si.first_level))
+		m_rx.count_down(rising);
+	else
 	{
-		r = m_ahead_regs;
-		from = m_ahead_step;
+		rx_caught_up in{ *this, pushed_input, si };
+		rx_regs r = m_rx;
+		u32 from = 0;
+		if (m_ahead_kept && rising >= m_ahead_step && pushed_input && look_ahead_holds(si))
+		{
+			r = m_ahead_regs;
+			from = m_ahead_step;
+		}
+		run_steps(r, rising, in, from);
+		m_rx = r;
 	}
 	m_ahead_kept = false;
-	run_steps(r, rising, in, from);
-	m_rx = r;
 	if (on_line)
 		read_si_until(machine().time(), true);
 	m_si_change_count = 0;

@@ -221,6 +221,9 @@ private:
 	template <typename Input> u32 data_bits_stride(rx_regs &r, u32 k, u32 steps, Input &in);
 	template <typename Output> u32 data_bits_stride(tx_regs &t, u32 k, u32 steps, Output &out);
 	static u16 rx_counting_steps(u8 state, u16 pulses);
+	// at rest on a line that keeps its level, idle on 1 or waiting on 0:
+	// every step only counts down until the line changes
+	static bool rests_on(u8 state, s32 si) { return (state == IDLE || state == WAIT) && (state == IDLE) == (si != 0); }
 	u32 rx_quiet_steps(bool pushed_input, s32 si, u32 &last_decision, bool &end_unseen);
 	[[gnu::noinline]] u32 rx_quiet_steps_read_ahead(si_timeline const &si, u32 &last_decision, bool &end_unseen);
 	u32 rx_character_ahead(rx_regs &r, rx_read_ahead &in) const;
@@ -266,7 +269,9 @@ private:
 	void cut_serial_out();
 	void settle_before_save();
 	void refresh_outputs();
-	void refresh_pin(int pin, u8 bit, devcb_write_line &callback);
+	// the status bits the output pins show: with SWE high only EOC
+	u8 shown_status() const { return m_pins[SWE] ? STATUS_EOC : u8(STATUS_PE | STATUS_FE | STATUS_OR | STATUS_DAV | STATUS_TBMT | STATUS_EOC); }
+	u8 refresh_pin(int pin, u8 bit, devcb_write_line &callback, u8 shown);
 	u8 shown_outputs() const;
 	std::string check_loaded_state() const;
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -483,6 +484,60 @@ TEST_F(Ay31015ClockTest, SkippedEdgesChangeNothingThatCanBeSeen)
 			EXPECT_NE(std::string::npos, all.find("RX=" + std::to_string(a5)));
 			EXPECT_NE(std::string::npos, all.find("SO=0"));
 		}
+}
+
+// A receiver at rest on a line that keeps its level, idle on a high line or
+// waiting on a low one after a character without its stop bit: its steps
+// only count, and the registers the chip skipping the edges saves are
+// those of the chip on every edge.
+TEST_F(Ay31015ClockTest, ARestingReceiverCountsItsSkippedStepsAsOnEveryEdge)
+{
+	line_setup const setups[] = {
+		{ "8 bits, no parity, 1 stop bit", 8, -1, false, false },
+		{ "7 bits, even parity, 2 stop bits", 7, 1, true, false },
+		{ "8 bits, no parity, SI read through its callback", 8, -1, false, true },
+	};
+	// the chip's saved items, its edges taken in first (a control pin
+	// driven again at its level takes them in and changes nothing else)
+	auto const registers = [this] (line_setup const &setup) {
+		ay31015_device &u = dev<ay31015_device>("uart");
+		u.write_np(setup.parity < 0 ? 1 : 0);
+		std::map<std::string, std::vector<u8>> items;
+		for (auto const &item : m_machine->save().items())
+			if (item->owner == &u)
+				for (u32 block = 0; block < item->block_count; ++block)
+					items[item->name].insert(items[item->name].end(), item->block_base(block), item->block_base(block) + item->block_size());
+		return items;
+	};
+	for (line_setup const &setup : setups)
+	{
+		SCOPED_TRACE(setup.what);
+		std::vector<std::map<std::string, std::vector<u8>>> seen[2];
+		for (bool const skipping : { false, true })
+		{
+			build_pair(skipping, setup);
+			ay31015_device &u = dev<ay31015_device>("uart");
+			run_until(attotime::from_nsec(300'017));
+			seen[skipping].push_back(registers(setup));
+			EXPECT_EQ(ay31015_device::IDLE, u.rx_state());
+			// the line held low: a character of zeros without its stop bit
+			run_until(attotime::from_usec(400));
+			drive_si(0);
+			run_until(attotime::from_nsec(600'041));
+			seen[skipping].push_back(registers(setup));
+			EXPECT_EQ(ay31015_device::WAIT, u.rx_state());
+			EXPECT_EQ(1, u.pin_level(ay31015_device::FE));
+			run_until(attotime::from_nsec(700'003));
+			seen[skipping].push_back(registers(setup));
+			drive_si(1);
+			run_until(attotime::from_nsec(900'029));
+			seen[skipping].push_back(registers(setup));
+			EXPECT_EQ(ay31015_device::IDLE, u.rx_state());
+		}
+		EXPECT_EQ(seen[0], seen[1]);
+		// the counter moved between the looks at rest
+		EXPECT_NE(seen[1][1], seen[1][2]);
+	}
 }
 
 // With the clock's count of skipped edges at hand, the chip notes the
