@@ -287,10 +287,7 @@ attotime clock_device::arm_reader_event(attotime const &synced, int level, u64 e
 		edge = clock_wave{ synced, m_thigh, m_thigh + m_tlow }.edge_after(synced, level, edges);
 	// (a timer waiting for that edge already stays as it is)
 	if (edge != m_tick_timer->expire() || !m_tick_timer->enabled())
-	{
-		attotime const now = machine().time();
-		m_tick_timer->arm((edge > now) ? (edge - now) : attotime::zero);
-	}
+		m_tick_timer->arm_at(edge);
 	return edge;
 }
 

@@ -125,7 +125,10 @@ void device_clock_reader_interface::sync_to(attotime const &when)
 	u32 rising = 0;
 	int level = clock_level();
 	attotime last = m_synced;
-	clock_wave const w = synced_wave(level);
+	// the wave as read, whose phases alone count here
+	if (!m_wave.steady())
+		m_wave = m_source->wave();
+	clock_wave const &w = m_wave;
 	s64 const seconds_apart = s64(now.seconds()) - s64(m_synced.seconds());
 	if (now > m_synced && w.steady() && !w.period.seconds() && seconds_apart <= 4)
 	{
@@ -144,11 +147,12 @@ void device_clock_reader_interface::sync_to(attotime const &when)
 	}
 	else if (now > m_synced && w.steady())
 	{
-		s64 const n = w.rises_to(now);
+		clock_wave const from = synced_wave(level);
+		s64 const n = from.rises_to(now);
 		rising = u32(n);
 		// the last rising edge up to now, and the falling one after it
-		attotime const rise = !n ? w.rise : (!w.period.seconds() && n < s64(0x100000000LL)) ? (w.rise + w.period * u32(n)) : w.edge_after(w.rise, 1, 2 * u64(n));
-		attotime const fall = rise + w.high;
+		attotime const rise = !n ? from.rise : (!from.period.seconds() && n < s64(0x100000000LL)) ? (from.rise + from.period * u32(n)) : from.edge_after(from.rise, 1, 2 * u64(n));
+		attotime const fall = rise + from.high;
 		level = (now >= fall) ? 0 : 1;
 		last = level ? rise : fall;
 	}

@@ -148,6 +148,25 @@ void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &peri
 	sched.end_timeslice_if_first(*this);
 }
 
+void scheduler_timer::arm_at(attotime const &expire)
+{
+	device_scheduler &sched = *m_scheduler;
+
+	if (sched.m_firing_timer == this)
+		sched.m_firing_rearmed = true;
+
+	m_param = 0;
+	m_enabled = 1;
+
+	attotime const now = sched.current_time();
+	m_start = now;
+	m_expire = (expire > now) ? expire : now;
+	m_period = attotime::never;
+
+	sched.timer_list_rearmed(*this);
+	sched.end_timeslice_if_first(*this);
+}
+
 bool scheduler_timer::set_enabled(bool enable)
 {
 	bool const previous = m_enabled != 0;

@@ -47,6 +47,10 @@ public:
 	// any other period shorter than MINIMUM_PERIOD is a fatal error and
 	// leaves the timer as it was
 	void arm(attotime const &delay, s32 param = 0, attotime const &period = attotime::never);
+	// arms the timer as a one-shot one with no parameter to fire at a
+	// moment, or now if it has passed: what arm() does with the delay from
+	// now to that moment, without working the delay out and back
+	void arm_at(attotime const &expire);
 	// returns the previous state
 	bool set_enabled(bool enable);
 	// A periodic timer disabled keeps its schedule: its next tick stays in

@@ -528,6 +528,108 @@ TEST_F(SchedulerTest, NegativeDelayFiresAtTheCurrentTime)
 	EXPECT_EQ((std::vector<std::string>{ "later@0.005000000/0", "late@0.005000000/3" }), fired);
 }
 
+// Arming a timer for a moment is arming it, one-shot and with no
+// parameter, with the delay from now to that moment: a moment passed fires
+// now, never leaves it idle.  Both ways run the same machine, between
+// timeslices, from a device in its timeslice and from the timer's own
+// callback, and give it the same start, expiry, place in the lists,
+// firings and timeslice ends.
+TEST_F(SchedulerTest, ArmingForAMomentIsArmingWithTheDelayToIt)
+{
+	enum class from { between, device, callback };
+	struct moment_case
+	{
+		char const *what;
+		from context;
+		attotime ahead;            // from the moment of the arming; never for never
+		bool passed;               // that far before it instead
+	};
+	static moment_case const cases[] = {
+		{ "between, later than both neighbours", from::between, us(1500), false },
+		{ "between, equal to a neighbour", from::between, ms(1), false },
+		{ "between, now", from::between, attotime::zero, false },
+		{ "between, passed", from::between, us(100), true },
+		{ "between, beyond a second", from::between, attotime(1, 250 * ATTOSECONDS_PER_MILLISECOND), false },
+		{ "between, never", from::between, attotime::never, false },
+		{ "device, earlier than every timer", from::device, us(50), false },
+		{ "device, equal to a neighbour", from::device, us(700), false },
+		{ "device, passed", from::device, us(10), true },
+		{ "device, never", from::device, attotime::never, false },
+		{ "callback, later", from::callback, us(800), false },
+		{ "callback, now", from::callback, attotime::zero, false },
+		{ "callback, never", from::callback, attotime::never, false },
+	};
+
+	for (moment_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		std::vector<std::string> seen[2];
+		for (int at = 0; at < 2; ++at)
+		{
+			build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+			start_devices();
+			std::vector<std::string> &record = seen[at];
+			scheduler_timer *t = nullptr;
+			auto arm_t = [&] () {
+				attotime const now = sched().current_time();
+				attotime const moment = c.ahead.is_never() ? attotime::never : c.passed ? (now - c.ahead) : (now + c.ahead);
+				if (at)
+					t->arm_at(moment);
+				else
+					t->arm(moment - now);
+				record.push_back(util::string_format("armed start=%s expire=%s en=%d param=%d period=%s",
+						t->start().as_text(18), t->expire().as_text(18), int(t->enabled()), t->param(), t->period().as_text(18)));
+				std::string order;
+				for (scheduler_timer const *scan : active_list(sched()))
+					if (!scan->temporary())
+						order += scan->name();
+				order += '/';
+				for (scheduler_timer const *scan : idle_list(sched()))
+					order += scan->name();
+				record.push_back(order);
+			};
+			scheduler_timer &a = recording_timer("a", record);
+			scheduler_timer &b = recording_timer("b", record);
+			bool armed = false;
+			t = &sched().allocate_timer(timer_expired_delegate([&] (s32 param) {
+					record.push_back(util::string_format("t@%s/%d cycles=%u", sched().current_time().as_text(18), param, unsigned(cpu("cpu").total_cycles())));
+					if (c.context == from::callback && !armed)
+					{
+						armed = true;
+						arm_t();
+					}
+				}, "t"));
+			cpu("cpu").step = [&] (sched_cpu_device &) {
+				if (c.context == from::device && !armed && sched().current_time() >= us(1300))
+				{
+					armed = true;
+					arm_t();
+				}
+			};
+			// a periodic timer with a parameter: the arming makes it one-shot with none
+			t->arm(us(500), 7, ms(1));
+			a.arm(ms(1));
+			b.arm(ms(2));
+			// (a timeslice ends at the next timer: one keeps coming)
+			sched().allocate_timer(timer_expired_delegate([] (s32) { }, "tick")).arm(ms(10), 0, ms(10));
+			if (c.context == from::between)
+			{
+				while (sched().base_time() < ms(1))
+					sched().run_timeslice();
+				armed = true;
+				arm_t();
+			}
+			for (int slices = 0; slices < 400 && sched().base_time() < attotime(1, 500 * ATTOSECONDS_PER_MILLISECOND); ++slices)
+			{
+				sched().run_timeslice();
+				record.push_back(util::string_format("slice to %s cycles=%u", sched().base_time().as_text(18), unsigned(cpu("cpu").total_cycles())));
+			}
+			EXPECT_TRUE(armed);
+		}
+		EXPECT_EQ(seen[0], seen[1]);
+	}
+}
+
 TEST_F(SchedulerTest, TimeLeftAndTimeSinceStart)
 {
 	build();
