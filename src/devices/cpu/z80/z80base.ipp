@@ -2,6 +2,8 @@
 // Z80_OP(n) begins the case of opcode n, with op the opcode as a constant
 // inside it, and Z80_NEXT ends it (a break out of the switch, or the next
 // instruction's fetch and jump); the case owes its own cycle-table entry.
+// Z80_NEXT_AFTER_EI ends EI, whose latch the run loop looks at before the
+// next instruction.
 	Z80_OP(0x00) owe_base(c, op); Z80_NEXT;                                                         // NOP
 	Z80_OP(0x01) owe_base(c, op); m_bc.d = fetch_operand_word(c, at); Z80_NEXT;                          // LD BC,nn
 	Z80_OP(0x02) owe_base(c, op); write_memory_byte(c, m_bc.w.l, A); m_wz.d = u16(((m_bc.b.l + 1) & 0xff) | (A << 8)); Z80_NEXT;   // LD (BC),A
@@ -306,7 +308,7 @@
 	Z80_OP(0xf8) owe_base(c, op); return_conditional(c, F & SF, op); Z80_NEXT;                         // RET M
 	Z80_OP(0xf9) owe_base(c, op); internal_cycles_ir(c, 2); m_sp.d = m_hl.w.l; Z80_NEXT;                 // LD SP,HL
 	Z80_OP(0xfa) owe_base(c, op); m_wz.d = fetch_operand_word(c, at); if (F & SF) m_pc.d = m_wz.w.l; Z80_NEXT;              // JP M,nn
-	Z80_OP(0xfb) owe_base(c, op); m_iff1 = m_iff2 = 1; m_after_ei = 1; call_attention(); Z80_NEXT;  // EI
+	Z80_OP(0xfb) owe_base(c, op); m_iff1 = m_iff2 = 1; m_after_ei = 1; Z80_NEXT_AFTER_EI;          // EI
 	Z80_OP(0xfc) owe_base(c, op); call_conditional(c, F & SF, op, at); Z80_NEXT;                           // CALL M,nn
 	Z80_OP(0xfd) owe_base(c, op); c.store(); execute_prefix_xy<true>(); c.load(); Z80_NEXT;
 	Z80_OP(0xfe) owe_base(c, op); alu_cp(fetch_operand_byte(c, at)); Z80_NEXT;                           // CP n

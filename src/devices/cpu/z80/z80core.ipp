@@ -1515,12 +1515,14 @@ inline void z80_engine<Host>::run_main_page(run_counters &c, u8 op, u8 const *at
 
 #define Z80_OP(n) case n: { [[maybe_unused]] constexpr u8 op = n;
 #define Z80_NEXT break; }
+#define Z80_NEXT_AFTER_EI call_attention(); Z80_NEXT
 	switch (op)
 	{
 #include "z80base.ipp"
 	}
 #undef Z80_OP
 #undef Z80_NEXT
+#undef Z80_NEXT_AFTER_EI
 }
 
 
@@ -1593,9 +1595,21 @@ fetch_apart:
 	m_start_icount = c.icount; \
 	m_prvpc.d = m_pc.w.l; \
 	Z80_FETCH }
+	// EI: the look before the next instruction would find nothing to do
+	// but clear the latch when nothing else called for attention and no
+	// line is asserted (an NMI pending or a debugger that looks at every
+	// instruction keeps attention called): the latch is cleared here when
+	// the slice goes on, and stays for the next slice's look when it ends
+#define Z80_NEXT_AFTER_EI \
+	if (m_attention_icount || m_nmi_pending || irq_lines()) \
+		call_attention(); \
+	else if (std::min(c.icount, c.end) > 0) \
+		m_after_ei = 0; \
+	Z80_NEXT
 #include "z80base.ipp"
 #undef Z80_OP
 #undef Z80_NEXT
+#undef Z80_NEXT_AFTER_EI
 #undef Z80_FETCH
 
 leave:

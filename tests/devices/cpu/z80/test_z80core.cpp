@@ -432,6 +432,89 @@ TEST(Z80Timing, AnInterruptAfterRetiIsTakenAsWhenEveryInstructionIsLookedAt)
 	EXPECT_EQ(0x8000u, cpu.m_sp.d);
 }
 
+// EI with no line asserted clears its latch in the run loop, without the
+// look before the next instruction: an interrupt asserted afterwards (at
+// the end of EI's slice, or of a later one) still waits for the
+// instruction after EI, and one already asserted or an NMI pending keeps
+// the look; as on the host that looks at every instruction, in the
+// T-states, the registers, the latch and the stack.
+TEST(Z80Timing, EiWithNoLineAssertedHoldsAnInterruptOffAsWhenEveryInstructionIsLookedAt)
+{
+	enum class line { none, irq, nmi };
+	struct scenario
+	{
+		char const *name;
+		line from_start;                     // asserted before the first slice
+		std::vector<int> budgets;            // the IRQ is asserted after the first
+	};
+	std::vector<scenario> const scenarios = {
+		{ "the slice ends at EI", line::none, { 4, 40 } },
+		{ "the slice ends one T-state into the next instruction", line::none, { 5, 40 } },
+		{ "the slice ends after the instruction after EI", line::none, { 8, 40 } },
+		{ "the slice goes on well past EI", line::none, { 30, 40 } },
+		{ "the line asserted before EI", line::irq, { 40, 40 } },
+		{ "an NMI pending before EI", line::nmi, { 40, 40 } },
+	};
+	for (scenario const &sc : scenarios)
+	{
+		SCOPED_TRACE(sc.name);
+		seen_and_unseen pair;
+		for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+		{
+			cpu->m_im = 1;
+			cpu->m_sp.d = 0x8000;
+			cpu->load(0x0038, { 0x04, 0xc9 });   // INC B; RET
+			cpu->load(0x0066, { 0x0c, 0xc9 });   // INC C; RET
+			// EI; INC A; INC A ...; JR $
+			cpu->load(0x1000, { 0xfb, 0x3c, 0x3c, 0x3c, 0x3c, 0x3c, 0x3c, 0x18, 0xfe });
+			cpu->m_pc.d = 0x1000;
+			cpu->m_irq_state = sc.from_start == line::irq ? 1 : 0;
+			cpu->m_nmi_pending = sc.from_start == line::nmi ? 1 : 0;
+		}
+		for (std::size_t i = 0; i < sc.budgets.size(); i++)
+		{
+			pair.run_both(sc.budgets[i]);
+			EXPECT_EQ(pair.seen.m_after_ei, pair.unseen.m_after_ei) << "slice " << i;
+			EXPECT_EQ(pair.seen.m_sp.d, pair.unseen.m_sp.d) << "slice " << i;
+			if (i == 0)
+				for (z80_test_host *cpu : { &pair.seen, &pair.unseen })
+					cpu->m_irq_state = 1;
+		}
+		EXPECT_EQ(pair.seen.m_bc.d, pair.unseen.m_bc.d);
+		EXPECT_EQ(pair.seen.m_af.b.h, pair.unseen.m_af.b.h);
+	}
+
+	// by hand: the slice ends at EI (4) with the latch set; the line
+	// asserted then lets INC A (4) run before the interrupt (13 in mode 1),
+	// INC B (4) and RET (10)
+	z80_test_host cpu;
+	cpu.record = false;
+	cpu.record_cycles = false;
+	cpu.m_im = 1;
+	cpu.m_sp.d = 0x8000;
+	cpu.load(0x0038, { 0x04, 0xc9 });
+	cpu.load(0x1000, { 0xfb, 0x3c, 0x76 });
+	cpu.m_pc.d = 0x1000;
+	EXPECT_EQ(4, cpu.run(4));
+	EXPECT_EQ(1, cpu.m_after_ei);
+	cpu.m_irq_state = 1;
+	EXPECT_EQ(4 + 13 + 4 + 10, cpu.run(4 + 13 + 4 + 10));
+	EXPECT_EQ(1, cpu.m_af.b.h);
+	EXPECT_EQ(1, cpu.m_bc.b.h);
+	EXPECT_EQ(0x1002u, cpu.m_pc.d);
+	EXPECT_EQ(0x8000u, cpu.m_sp.d);
+
+	// and in a longer slice the latch is gone after the instruction after EI
+	z80_test_host on;
+	on.record = false;
+	on.record_cycles = false;
+	on.load(0x1000, { 0xfb, 0x3c, 0x3c, 0x3c });
+	on.m_pc.d = 0x1000;
+	EXPECT_EQ(8, on.run(8));
+	EXPECT_EQ(0, on.m_after_ei);
+	EXPECT_EQ(1, on.m_iff1);
+}
+
 // A loop that waits on memory nobody changes, on a processor nobody
 // watches, counts its rounds at once once it has come round alike: the
 // T-states, R, PC and every register come out as on the host that sees
