@@ -51,6 +51,19 @@ struct seen_and_unseen
 	z80_test_host unseen;
 };
 
+// a host that records nothing, in interrupt mode 1 with its handler at
+// 0x0038 (INC B; RET), about to run the given program from 0x1000
+void set_up_mode_1(z80_test_host &cpu, u16 sp, std::initializer_list<u8> program)
+{
+	cpu.record = false;
+	cpu.record_cycles = false;
+	cpu.m_im = 1;
+	cpu.m_sp.d = sp;
+	cpu.load(0x0038, { 0x04, 0xc9 });
+	cpu.load(0x1000, program);
+	cpu.m_pc.d = 0x1000;
+}
+
 } // anonymous namespace
 
 
@@ -416,15 +429,9 @@ TEST(Z80Timing, AnInterruptAfterRetiIsTakenAsWhenEveryInstructionIsLookedAt)
 	// by hand: EI (4), RETI (14), then the interrupt (13 in mode 1) before
 	// the first INC A, whose return address is pushed; INC B (4), RET (10)
 	z80_test_host cpu;
-	cpu.record = false;
-	cpu.record_cycles = false;
-	cpu.m_im = 1;
-	cpu.m_sp.d = 0x7ffe;
+	set_up_mode_1(cpu, 0x7ffe, { 0xfb, 0xed, 0x4d });
 	cpu.load(0x7ffe, { 0x00, 0x20 });
-	cpu.load(0x0038, { 0x04, 0xc9 });
-	cpu.load(0x1000, { 0xfb, 0xed, 0x4d });
 	cpu.load(0x2000, { 0x3c, 0x76 });
-	cpu.m_pc.d = 0x1000;
 	cpu.m_irq_state = 1;
 	EXPECT_EQ(4 + 14 + 13 + 4 + 10, cpu.run(4 + 14 + 13 + 4 + 10));
 	EXPECT_EQ(1, cpu.m_bc.b.h);
@@ -488,13 +495,7 @@ TEST(Z80Timing, EiWithNoLineAssertedHoldsAnInterruptOffAsWhenEveryInstructionIsL
 	// asserted then lets INC A (4) run before the interrupt (13 in mode 1),
 	// INC B (4) and RET (10)
 	z80_test_host cpu;
-	cpu.record = false;
-	cpu.record_cycles = false;
-	cpu.m_im = 1;
-	cpu.m_sp.d = 0x8000;
-	cpu.load(0x0038, { 0x04, 0xc9 });
-	cpu.load(0x1000, { 0xfb, 0x3c, 0x76 });
-	cpu.m_pc.d = 0x1000;
+	set_up_mode_1(cpu, 0x8000, { 0xfb, 0x3c, 0x76 });
 	EXPECT_EQ(4, cpu.run(4));
 	EXPECT_EQ(1, cpu.m_after_ei);
 	cpu.m_irq_state = 1;
