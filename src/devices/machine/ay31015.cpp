@@ -124,6 +124,7 @@ void ay31015_device::on_after_load()
 	m_so_ahead = 0;
 	m_ahead_kept = false;
 	m_tx_ahead.kept = false;
+	m_tx_period = attotime::never;
 	forget_wave();
 	m_outputs_shown = shown_outputs();
 	// changes written ahead on SI belong to the machine before the load
@@ -144,6 +145,7 @@ std::string ay31015_device::check_loaded_state() const
 void ay31015_device::on_reset()
 {
 	sync_to(machine().time());
+	m_tx_period = attotime::never;
 	m_rx.data = 0;
 	if (!m_pins[CS])
 	{
@@ -297,7 +299,10 @@ void ay31015_device::write_character_ahead()
 {
 	if (!m_so_changes_only || m_catching_up || !m_so_line.reads_ahead() || !clock_source())
 		return;
-	attotime const period = clock_source()->wave().period;
+	// (the wave keeps its period until it says it changes)
+	if (m_tx_period.is_never())
+		m_tx_period = clock_source()->wave().period;
+	attotime const period = m_tx_period;
 	if (period.is_never() || period.is_zero())
 		return;
 	// the character's levels after its start bit, in turn: the data bits
@@ -354,6 +359,7 @@ void ay31015_device::cut_serial_out()
 
 void ay31015_device::clock_wave_changing()
 {
+	m_tx_period = attotime::never;
 	device_clock_reader_interface::clock_wave_changing();
 	cut_serial_out();
 }

@@ -306,6 +306,8 @@ private:
 	// changes of SO of the character under way written on the line ahead
 	// and not yet put out here (not saved: a save takes them back)
 	u8 m_so_ahead = 0;
+	// the period of the clock's wave as last read (never: read it again)
+	attotime m_tx_period = attotime::never;
 	bool m_catching_up = false;
 
 	// changes of SI pushed in before the edge armed, each with the count of

@@ -741,14 +741,19 @@ TEST_F(Ay31015ClockTest, ChangesOfSoHandedAheadAreTakenBackWhenTheCharacterChang
 		dev<clock_device>("pclk").change_clock(PCLK * 2);
 		run_until(attotime::from_usec(800));
 		u.transmit(0x5a);
-		run_until(attotime::from_usec(1'200));
+		// and back to its rate between two characters, the line idle
+		run_until(attotime::from_usec(1'000));
+		dev<clock_device>("pclk").change_clock(PCLK);
+		run_until(attotime::from_usec(1'100));
+		u.transmit(0xc6);
+		run_until(attotime::from_usec(1'500));
 		return ahead ? merged_log() : m_log;
 	};
 	std::vector<std::string> const change_by_change = run(false);
 	std::vector<std::string> const ahead = run(true);
 	EXPECT_EQ(change_by_change, ahead);
 	// every character handed some changes ahead
-	EXPECT_LE(4u, m_ahead.size());
+	EXPECT_LE(5u, m_ahead.size());
 }
 
 // A sender that hands a character's changes of SI in at its start bit gets
@@ -894,6 +899,10 @@ TEST_F(Ay31015ClockTest, CharactersHandedInAheadDecodeAsOnEveryEdgeWhereverThePi
 	line_case const cases[] = {
 		{ "plain", s8n1, NONE, true, { 0.3, 0.55, 3.5, 8.45, 9.6, 9.95 } },
 		{ "left unread", s8n1, NONE, false, { 2.1, 9.5 } },
+		// each wake reads the changes up to it: those after it are counted
+		// again from the edge it leaves
+		{ "woken in every bit", s8n1, NONE, true, { 0.2, 1.3, 2.45, 3.5, 4.6, 5.75, 6.8, 7.9, 8.3, 9.1, 9.5, 11.2, 12.9 } },
+		{ "woken in every bit, parity", s7e2, WRONG_PARITY, false, { 0.7, 1.5, 2.2, 3.9, 4.1, 5.5, 6.3, 7.6, 8.8, 9.2, 10.4, 11.6 } },
 		{ "parity, two stop bits", s7e2, NONE, true, { 1.2, 8.1, 9.55, 10.7 } },
 		{ "parity wrong", s7e2, WRONG_PARITY, true, { 8.6, 9.6 } },
 		{ "parity wrong, odd, one stop bit", s6o1, WRONG_PARITY, false, { } },
