@@ -125,12 +125,11 @@ void scheduler_timer::refuse_period(attotime const &period) const
 	throw emu_fatalerror("timer '%s': a period of %s seconds is shorter than one nanosecond\n", m_name ? m_name : "unnamed", period.as_text(18));
 }
 
-void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &period)
+// the arming both forms share: from now until the expiry given, which is
+// not before now
+[[gnu::always_inline]] inline void scheduler_timer::arm_from(attotime const &now, attotime const &expire, s32 param, attotime const &period)
 {
 	device_scheduler &sched = *m_scheduler;
-
-	if (period_too_short(period)) [[unlikely]]
-		refuse_period(period);
 
 	// re-arming from inside its own callback keeps the new arming
 	if (sched.m_firing_timer == this)
@@ -138,33 +137,27 @@ void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &peri
 
 	m_param = param;
 	m_enabled = 1;
-
-	attotime const now = sched.current_time();
 	m_start = now;
-	m_expire = (delay.seconds() < 0) ? now : (now + delay);
+	m_expire = expire;
 	m_period = period;
 
 	sched.timer_list_rearmed(*this);
 	sched.end_timeslice_if_first(*this);
 }
 
+void scheduler_timer::arm(attotime const &delay, s32 param, attotime const &period)
+{
+	if (period_too_short(period)) [[unlikely]]
+		refuse_period(period);
+
+	attotime const now = m_scheduler->current_time();
+	arm_from(now, (delay.seconds() < 0) ? now : (now + delay), param, period);
+}
+
 void scheduler_timer::arm_at(attotime const &expire)
 {
-	device_scheduler &sched = *m_scheduler;
-
-	if (sched.m_firing_timer == this)
-		sched.m_firing_rearmed = true;
-
-	m_param = 0;
-	m_enabled = 1;
-
-	attotime const now = sched.current_time();
-	m_start = now;
-	m_expire = (expire > now) ? expire : now;
-	m_period = attotime::never;
-
-	sched.timer_list_rearmed(*this);
-	sched.end_timeslice_if_first(*this);
+	attotime const now = m_scheduler->current_time();
+	arm_from(now, (expire > now) ? expire : now, 0, attotime::never);
 }
 
 bool scheduler_timer::set_enabled(bool enable)

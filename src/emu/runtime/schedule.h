@@ -80,6 +80,7 @@ public:
 
 private:
 	explicit scheduler_timer(device_scheduler &scheduler) : m_scheduler(&scheduler) { }
+	void arm_from(attotime const &now, attotime const &expire, s32 param, attotime const &period);
 	[[noreturn]] void refuse_period(attotime const &period) const;
 
 	// a period that is neither one-shot (zero or never) nor at least
