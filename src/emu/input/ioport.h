@@ -686,7 +686,7 @@ struct ioport_port_live
 	ioport_value outputvalue = 0;   // last value written
 	ioport_value framevalue = 0;    // value read at the last frame update
 	ioport_manager *manager;        // asked whether reads are safe yet; none while validating
-	ioport_port_changed_delegate changed;   // the device's, told of a new frame value
+	std::vector<ioport_port_changed_delegate> changed;   // told of a new frame value, in the order they asked
 };
 
 
@@ -905,7 +905,8 @@ public:
 	void note_outside_change() { m_quiet_frames = 0; }
 	// Tells the device when one of its ports reads differently at a frame
 	// update, whatever field changed it: one function for all the ports the
-	// device declared, called after the fields' own change functions.  The
+	// device declared, called after the fields' own change functions.  Each
+	// call adds a function: all of them hear, in the order they asked.  The
 	// frame update is the only moment a port of digital fields changes; bits
 	// a read function or an analog control gives may change between frames
 	// too, and are the device's to read.

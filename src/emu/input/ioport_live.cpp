@@ -715,8 +715,8 @@ void ioport_port::update_writers(ioport_value value)
 	if (value != live.framevalue)
 	{
 		live.framevalue = value;
-		if (!live.changed.isnull())
-			live.changed(*this);
+		for (ioport_port_changed_delegate const &changed : live.changed)
+			changed(*this);
 	}
 }
 
@@ -803,7 +803,7 @@ void ioport_manager::notify_port_changes(device_t &device, ioport_port_changed_d
 {
 	for (auto &port : m_portlist)
 		if (&port.second->device() == &device && port.second->has_live())
-			port.second->live().changed = callback;
+			port.second->live().changed.push_back(callback);
 }
 
 void ioport_manager::assign_players()

@@ -245,6 +245,9 @@ void command_line_frontend::begin_run(vorn_machine_manager &manager, std::vector
 		osd_print_error("Error in command line:\n%s\n", std::string(trim_space(errors)));
 
 	m_result = manager.run_machines();
+	// a run that found no system to run because none was named
+	if ((m_result == EMU_ERR_NO_SUCH_SYSTEM) && m_options.system_name().empty())
+		osd_print_error("Usage:  %s [machine] [media] [software] [options]\n", program_name);
 }
 
 void command_line_frontend::dispatch_command(std::string const &program_name)

@@ -442,17 +442,24 @@ void vorn_ui_manager::toggle_cheats()
 
 void vorn_ui_manager::open_system_selection(bool simple)
 {
+	// a run bounded to a few minutes by "seconds_to_run" is a scripted one,
+	// for which the start-up screens are skipped as well: its emulated time
+	// must pass, so the menu does not hold the machine paused
+	int const seconds_to_run = m_machine.options().seconds_to_run();
+	bool const scripted = (seconds_to_run > 0) && (seconds_to_run < 300);
+
+	// Without a display nobody sees the menu, which would hold the machine
+	// for ever: the run ends at once, with the exit code of a system that
+	// cannot be found (the front end adds the usage line).
+	if (m_machine.render().no_display() && !scripted)
+		throw emu_fatalerror(5, "No system was named, and without a display the system selection menu cannot be shown: name the system to run");
+
 	render_container &container = m_machine.render().ui_container();
 	if (simple)
 		ui::simple_menu_select_game::open_as_root(*this, container);
 	else
 		ui::menu_select_game::open_as_root(*this, container);
-
-	// a run bounded to a few minutes by "seconds_to_run" is a scripted one,
-	// for which the start-up screens are skipped as well: its emulated time
-	// must pass, so the menu does not hold the machine paused
-	int const seconds_to_run = m_machine.options().seconds_to_run();
-	if ((seconds_to_run > 0) && (seconds_to_run < 300))
+	if (scripted)
 		m_machine.leave_pause();
 }
 

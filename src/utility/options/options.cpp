@@ -28,14 +28,18 @@ public:
 		char *const begin = const_cast<char *>(text.data());
 		setg(begin, begin, begin + text.size());
 	}
+
+	// the count of characters read so far
+	std::size_t consumed() const { return std::size_t(gptr() - eback()); }
 };
 
 // Reads a number the way an input stream in the classic locale does: leading
 // white space is skipped, the number ends at the first character that cannot
 // continue it and the rest is ignored. Fails when no number can be read or it
-// does not fit the type.
+// does not fit the type. The length is the count of characters up to the
+// number's end.
 template <typename T>
-std::optional<T> read_number(std::string_view text)
+std::optional<T> read_number(std::string_view text, std::size_t *length = nullptr)
 {
 	view_streambuf buffer(text);
 	std::istream stream(&buffer);
@@ -44,7 +48,29 @@ std::optional<T> read_number(std::string_view text)
 	stream >> value;
 	if (stream.fail())
 		return std::nullopt;
+	if (length)
+		*length = buffer.consumed();
 	return value;
+}
+
+// An integer value is a whole number: one whose text goes on as a fraction
+// or an exponent ("0.5", "3.", "1e3", "2E-1") would be read as its whole part
+// alone, so it reads as no integer at all. Other text after a whole number
+// is ignored ("5 frames").
+std::optional<std::int32_t> read_whole_number(std::string_view text)
+{
+	std::size_t length = 0;
+	const auto number = read_number<std::int32_t>(text, &length);
+	if (!number)
+		return std::nullopt;
+	const std::string_view rest = text.substr(length);
+	const auto digit = [&rest] (std::size_t i) { return (i < rest.size()) && (rest[i] >= '0') && (rest[i] <= '9'); };
+	const bool fraction = !rest.empty() && (rest[0] == '.');
+	const bool exponent = !rest.empty() && ((rest[0] == 'e') || (rest[0] == 'E'))
+			&& (digit(1) || (((rest.size() > 1) && ((rest[1] == '+') || (rest[1] == '-'))) && digit(2)));
+	if (fraction || exponent)
+		return std::nullopt;
+	return number;
 }
 
 // a range bound takes part only when its text is present, not empty and
@@ -143,7 +169,7 @@ void core_options::entry::validate_value(std::string_view text) const
 
 	case kind_integer:
 		{
-			const auto number = read_number<std::int32_t>(text);
+			const auto number = read_whole_number(text);
 			if (!number)
 				throw options_warning_exception("Illegal integer value for %s: \"%s\"; reverting to %s\n", name, text, current);
 			const auto low = read_bound<std::int32_t>(minimum());

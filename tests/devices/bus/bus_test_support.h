@@ -1,6 +1,7 @@
 // What the bus tests add to the machine fixture: a whole start that also
-// gives the machine a host keyboard and joysticks, and a scheduler run to a
-// given time.
+// gives the machine a host keyboard and joysticks, a scheduler run to a
+// given time, and lookups of devices and ports by their tags relative to the
+// root ("centronics:printer"), as a device's subdevice() takes them.
 #pragma once
 
 #include "emu/device_test_support.h"
@@ -11,7 +12,21 @@
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
 
+#include <stdexcept>
+#include <string>
+
 namespace bustest {
+
+// What a lookup by a tag found: a tag that names nothing (or a thing of
+// another type) ends the test with a failure that names the tag, where
+// following the null pointer would end the whole test program.
+template <class T>
+T &found(T *item, char const *kind, std::string const &tag)
+{
+	if (!item)
+		throw std::invalid_argument("the machine has no " + std::string(kind) + " \"" + tag + "\"");
+	return *item;
+}
 
 class machine_test : public devtest::machine_test
 {
@@ -36,8 +51,10 @@ protected:
 	void run_for(attotime const &duration) { run_until(sched().current_time() + duration); }
 	attotime now() { return sched().current_time(); }
 
-	// a port of the machine by absolute tag
-	ioport_port &port(char const *tag) { return *m_machine->ioport().port(tag); }
+	// a device of the machine and a port of it
+	template <class T>
+	T &sub(std::string const &tag) { return found(m_machine->root_device().subdevice<T>(tag), "device", tag); }
+	ioport_port &port(std::string const &tag) { return found(m_machine->ioport().port(":" + tag), "port", tag); }
 
 	// the host's keys and sticks; host_input.frame() runs the ports' frame
 	// update at once, besides the one the machine's video runs every frame

@@ -775,6 +775,31 @@ TEST_F(IoportLive, ADeviceHearsOfTheFramesAtWhichItsPortsReadDifferently)
 }
 
 
+TEST_F(IoportLive, EveryFunctionADeviceAskedForHearsInTheOrderAsked)
+{
+	// a second subscriber (a keyboard's scan and a script, say) adds to the
+	// first instead of replacing it
+	declare([] (port_definition_builder &b)
+	{
+		b.begin_port("IN0");
+		b.alloc_field(IPT_OTHER, 0x00, 0x01, "A").add_field_code(SEQ_TYPE_STANDARD, KEY_A);
+	});
+	std::vector<std::string> heard;
+	entry("dev").on_start = [&heard] (device_t &device) {
+		for (char const *name : { "first", "second" })
+			device.machine().ioport().notify_port_changes(device, ioport_port_changed_delegate([&heard, name] (ioport_port &port) {
+					heard.push_back(name + (":" + std::to_string(port.read())));
+				}, name));
+	};
+	start_live();
+	key(ITEM_ID_A) = 1;
+	m.frame();
+	key(ITEM_ID_A) = 0;
+	m.frame();
+	EXPECT_EQ((std::vector<std::string>{ "first:1", "second:1", "first:0", "second:0" }), heard);
+}
+
+
 //**************************************************************************
 //  SETTINGS AND NAMES
 //**************************************************************************

@@ -36,15 +36,34 @@ std::string shown_lines(std::string const &text)
 	return result;
 }
 
-// a text without its "Driver:" line: the line holds the test system's source
-// path, which lies where the checkout does and wraps where it is long
+// The "Driver:" line holds the test system's source path, which lies where
+// the checkout does: the screen wraps it where it is long, anywhere in the
+// path and even right after "Driver:".  A text's driver line ends at the
+// "CPU:" heading after it.
+std::size_t const npos = std::string::npos;
+
+// a text without its driver line
 std::string without_driver(std::string text)
 {
-	std::size_t const driver = text.find("Driver: ");
+	std::size_t const driver = text.find("Driver:");
 	std::size_t const cpu = text.find("CPU:\n", driver);
-	if ((driver != std::string::npos) && (cpu != std::string::npos))
+	if ((driver != npos) && (cpu != npos))
 		text.erase(driver, cpu - driver);
 	return text;
+}
+
+// what the driver line says, without the white space that wrapping adds or
+// takes away
+std::string driver_words(std::string const &text)
+{
+	std::size_t const driver = text.find("Driver:");
+	std::size_t const cpu = text.find("CPU:\n", driver);
+	std::string words;
+	if ((driver != npos) && (cpu != npos))
+		for (char const ch : text.substr(driver, cpu - driver))
+			if ((ch != ' ') && (ch != '\n'))
+				words += ch;
+	return words;
 }
 
 TEST(StartupScreens, TheInformationScreenWaitsForAKey)
@@ -55,7 +74,9 @@ TEST(StartupScreens, TheInformationScreenWaitsForAKey)
 	ASSERT_EQ(1u, presser.screens.size());
 	std::string const expected = h.ui().flags_info()->system_info_text() + "\n\nPress any key to continue";
 	EXPECT_EQ(without_driver(shown_lines(expected)), without_driver(presser.screens[0]));
-	EXPECT_THAT(presser.screens[0], HasSubstr("UI Test System\n2026 Tests\nDriver: "));
+	EXPECT_THAT(presser.screens[0], HasSubstr("UI Test System\n2026 Tests\nDriver:"));
+	std::string const source = ui_test::test_system().type.source;
+	EXPECT_EQ(driver_words("Driver: " + source + "\nCPU:\n"), driver_words(presser.screens[0]));
 	EXPECT_EQ(vorn_ui_manager::handler_kind::general, h.ui().current_handler_kind());
 	EXPECT_FALSE(h.ui().has_warnings());
 	EXPECT_FALSE(h.machine().exit_pending());

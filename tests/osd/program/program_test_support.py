@@ -56,19 +56,23 @@ def exchange(port, data, address="127.0.0.1", limit=120):
 
 def wait_for_line(proc, text, limit):
     """Reads the program's output until a line holds text; False when it exits first."""
+    return read_until(proc, text, limit)[0]
+
+
+def read_until(proc, text, limit):
+    """Reads the program's output until it holds text: whether it came (False
+    when the program exits first), and all that was read, as text."""
     deadline = time.monotonic() + limit
     seen = b""
-    while time.monotonic() < deadline:
+    while time.monotonic() < deadline and text.encode() not in seen:
         ready, _, _ = select.select([proc.stdout], [], [], 1.0)
         if not ready:
             continue
         chunk = os.read(proc.stdout.fileno(), 4096)
         if not chunk:
-            return False
+            break
         seen += chunk
-        if text.encode() in seen:
-            return True
-    return False
+    return text.encode() in seen, seen.decode(errors="replace")
 
 
 def finish(proc, limit):

@@ -43,7 +43,8 @@ inline std::vector<std::string> plug_arguments(std::string const &slot, char con
 	return { "-" + slot, "rs232", "-" + slot + ":rs232:rs232", card };
 }
 
-// the tag of the port's card in the slot, relative to the root
+// the tag, relative to the root, of the RS-232 port on the option card in
+// the slot (not of the card plugged into that port, which is below it)
 inline std::string card_tag(std::string const &slot = "option1") { return slot + ":rs232:rs232"; }
 
 // The writes, as (port, value), that reset the card's 8251 at base and set
@@ -67,7 +68,8 @@ template <class Machine>
 class card_fixture : public Machine
 {
 protected:
-	// the port's card in the slot, or a device below it
+	// a device below the RS-232 port of the slot: the card plugged into the
+	// port ("pty") or a device of that card
 	template <class T>
 	T &card(std::string const &tag, std::string const &slot = "option1")
 	{

@@ -145,7 +145,7 @@ protected:
 		return exchange({ 0x10, 0x06 }, wait);
 	}
 
-	ioport_port &config_port() { return port(":hcca:hcca_local:CONFIG"); }
+	ioport_port &config_port() { return port("hcca:hcca_local:CONFIG"); }
 
 	uart_device *uart = nullptr;
 	bus::nabu::network_adapter_local *adapter = nullptr;

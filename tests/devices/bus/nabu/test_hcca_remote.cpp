@@ -173,12 +173,12 @@ TEST_F(HccaRemote, CycleSettingTakesEffectAtReset)
 	build(server.host_port());
 	EXPECT_TRUE(adapter->cycle1());
 
-	port(":hcca:hcca_remote:CONFIG").set_value(0x00);
+	port("hcca:hcca_remote:CONFIG").set_value(0x00);
 	request(1);
 	m_machine->root_device().reset_with_children();
 	EXPECT_FALSE(adapter->cycle1());
 	request(1);
-	port(":hcca:hcca_remote:CONFIG").set_value(0x02);
+	port("hcca:hcca_remote:CONFIG").set_value(0x02);
 	request(1);
 
 	auto const requests = server.requests();
@@ -197,7 +197,7 @@ TEST_F(HccaRemote, ACycleChosenInTheMenuReachesAResetInTheSameFrame)
 	ASSERT_TRUE(adapter->cycle1());
 
 	ioport_field *cycle = nullptr;
-	for (auto const &field : port(":hcca:hcca_remote:CONFIG").fields())
+	for (auto const &field : port("hcca:hcca_remote:CONFIG").fields())
 		if (field->name() == "Network Cycle")
 			cycle = field.get();
 	ASSERT_NE(nullptr, cycle);

@@ -108,8 +108,8 @@ protected:
 	}
 
 	// the keyboard's ports
-	ioport_port &row(int r) { static char const hex[] = "0123456789ABCDEF"; return port((std::string(":kbd:nabu_hle:ROW") + hex[r]).c_str()); }
-	ioport_port &modifiers() { return port(":kbd:nabu_hle:MODIFIERS"); }
+	ioport_port &row(int r) { static char const hex[] = "0123456789ABCDEF"; return port(std::string("kbd:nabu_hle:ROW") + hex[r]); }
+	ioport_port &modifiers() { return port("kbd:nabu_hle:MODIFIERS"); }
 
 	// a host key held or let go, then a frame: the field follows the key
 	void key(input_item_id id, bool down)
@@ -303,11 +303,11 @@ TEST_F(HleKeyboard, JoystickReports)
 
 	// the second stick is the second player's: set by program, it reports
 	uart->bytes.clear();
-	port(":kbd:nabu_hle:JOYSTICK2").field(0x10)->set_value(1);
+	port("kbd:nabu_hle:JOYSTICK2").field(0x10)->set_value(1);
 	host_input.frame();
 	run_frames(attotime::from_msec(10));
 	EXPECT_EQ((std::vector<u8>{ 0x81, 0xb0 }), values());
-	EXPECT_EQ(2, port(":kbd:nabu_hle:JOYSTICK2").field(0x10)->player() + 1);
+	EXPECT_EQ(2, port("kbd:nabu_hle:JOYSTICK2").field(0x10)->player() + 1);
 }
 
 TEST_F(HleKeyboard, StatusBytesAtTheirTimes)

@@ -69,7 +69,7 @@ protected:
 	void start_all()
 	{
 		start();
-		host = m_machine->root_device().subdevice<host_uart_device>("host");
+		host = &sub<host_uart_device>("host");
 		host->port = &port();
 	}
 
@@ -105,12 +105,16 @@ protected:
 		return result;
 	}
 
-	// a setting as the user would change it: through the field's user
-	// settings, taken at a frame update, so that the machine's own frame
+	// a setting as the user would change it: the first field of the port
+	// (its tag relative to the root, as sub takes it) through the field's
+	// user settings, taken at a frame update, so that the machine's own frame
 	// updates keep it
 	void set_setting(std::string const &tag, ioport_value value)
 	{
-		ioport_field &field = *bustest::machine_test::port(tag.c_str()).fields().front();
+		ioport_port &port = bustest::machine_test::port(tag);
+		if (port.fields().empty())
+			throw std::invalid_argument("the port \"" + tag + "\" has no field");
+		ioport_field &field = *port.fields().front();
 		ioport_field_user_settings settings;
 		field.get_user_settings(settings);
 		settings.value = value;
@@ -118,8 +122,8 @@ protected:
 		m_machine->ioport().frame_update();
 	}
 
-	rs232_port_device &port() { return *m_machine->root_device().subdevice<rs232_port_device>("port"); }
-	template <class T> T &sub(char const *tag) { return *m_machine->root_device().subdevice<T>(tag); }
+	rs232_port_device &port() { return sub<rs232_port_device>("port"); }
+	using bustest::machine_test::port;
 
 	std::vector<change> changes;
 	host_uart_device *host = nullptr;

@@ -87,10 +87,10 @@ protected:
 	}
 
 	// a setting of the null modem as the user would change it
-	void port_value(char const *tag, ioport_value value) { set_setting(std::string(":port:null_modem:").append(tag), value); }
+	void port_value(char const *tag, ioport_value value) { set_setting(std::string("port:null_modem:").append(tag), value); }
 
-	bitbanger_device &stream() { return *m_machine->root_device().subdevice<bitbanger_device>("port:null_modem:stream"); }
-	null_modem_device &modem() { return *m_machine->root_device().subdevice<null_modem_device>("port:null_modem"); }
+	bitbanger_device &stream() { return sub<bitbanger_device>("port:null_modem:stream"); }
+	null_modem_device &modem() { return sub<null_modem_device>("port:null_modem"); }
 
 	// sends from the peer and gives the host's loopback a moment to deliver,
 	// so that the card's next poll finds the bytes
@@ -198,7 +198,7 @@ TEST_F(Rs232Port, NullModemSettingsChangedWhileRunningApplyAtOnce)
 	// as the settings menu changes them: through the fields' user settings
 	for (char const *tag : { "RS232_TXBAUD", "RS232_RXBAUD" })
 	{
-		ioport_field &field = *bustest::machine_test::port(std::string(":port:null_modem:").append(tag).c_str()).fields().front();
+		ioport_field &field = *port(std::string("port:null_modem:") + tag).fields().front();
 		ioport_field_user_settings settings;
 		field.get_user_settings(settings);
 		settings.value = 4;   // 1,200 baud

@@ -92,6 +92,44 @@ protected:
 };
 
 //**************************************************************************
+//  THE FIXTURE'S LOOKUPS
+//**************************************************************************
+
+TEST_F(Rs232Cards, ALookupByAWrongTagFailsTheTestNamingTheTag)
+{
+	// devices, ports and settings take the same tags, relative to the root
+	build("printer");
+	start_all();
+	EXPECT_EQ(&port(), &sub<rs232_port_device>("port"));
+	EXPECT_STREQ("printer", sub<device_t>("port:printer").basetag());
+	EXPECT_EQ(std::string(":port:printer:printer"), sub<printer_image_device>("port:printer:printer").tag());
+
+	build("null_modem");
+	start_all();
+	EXPECT_NO_THROW(set_setting("port:null_modem:RS232_TXBAUD", 4));
+	EXPECT_EQ(std::string(":port:null_modem:RS232_TXBAUD"), port("port:null_modem:RS232_TXBAUD").tag());
+
+	// a tag that names nothing, a device of another type, an absolute tag
+	auto const failure = [] (auto &&lookup) -> std::string
+	{
+		try
+		{
+			lookup();
+		}
+		catch (std::invalid_argument const &error)
+		{
+			return error.what();
+		}
+		return "no failure";
+	};
+	EXPECT_EQ("the machine has no device \"port:nothing\"", failure([this] { sub<device_t>("port:nothing"); }));
+	EXPECT_EQ("the machine has no device \"port:null_modem\"", failure([this] { sub<printer_image_device>("port:null_modem"); }));
+	EXPECT_EQ("the machine has no port \"port:null_modem:NOTHING\"", failure([this] { port("port:null_modem:NOTHING"); }));
+	EXPECT_EQ("the machine has no port \":port:null_modem:RS232_TXBAUD\"", failure([this] { set_setting(":port:null_modem:RS232_TXBAUD", 4); }));
+}
+
+
+//**************************************************************************
 //  SERIAL PRINTERS
 //**************************************************************************
 
@@ -224,7 +262,7 @@ TEST_F(SyncIo, ClocksAreSquareWavesAtTheRate)
 	// two ticks a bit at 2,400 baud
 	EXPECT_EQ(attotime(0, 208'333'333'333'333), card().clock_timer().period());
 	// full duplex: both directions run, so both clocks do
-	set_setting(":port:rs232_sync_io:rtsduplex", 0);
+	set_setting("port:rs232_sync_io:rtsduplex", 0);
 	changes.clear();
 	run_for(attotime::from_msec(10));
 	for (char const *line : { "txc", "rxc" })
@@ -302,7 +340,7 @@ TEST_F(SyncIo, StreamBytesGoOutLsbFirst)
 
 TEST_F(SyncIo, RxcRestsWhileTheStreamIsEmptyWhenAskedTo)
 {
-	set_setting(":port:rs232_sync_io:rxcontrol", 2);
+	set_setting("port:rs232_sync_io:rxcontrol", 2);
 	port().write_rts(1);
 	changes.clear();
 	run_for(attotime::from_msec(10));
@@ -324,7 +362,7 @@ protected:
 		start_all();
 	}
 	probe_card_device &inner() { return sub<probe_card_device>("port:patch:dce:probe"); }
-	void route(int output, ioport_value source) { set_setting(":port:patch:CONF" + std::to_string(output), source); }
+	void route(int output, ioport_value source) { set_setting("port:patch:CONF" + std::to_string(output), source); }
 };
 
 TEST_F(PatchBox, DefaultsPassEveryLineStraightThrough)

@@ -125,7 +125,7 @@ protected:
 	}
 
 	std::string kbd_tag() const { return "port:sunkbd:keyboard:" + option; }
-	bus::sunkbd::hle_device_base &kbd() { return *m_machine->root_device().subdevice<bus::sunkbd::hle_device_base>(kbd_tag()); }
+	bus::sunkbd::hle_device_base &kbd() { return sub<bus::sunkbd::hle_device_base>(kbd_tag()); }
 	rs232_port_device &rs232() { return *host->port; }
 
 	// runs until the host has n bytes in all, or a second has gone
@@ -171,7 +171,7 @@ protected:
 
 	void set_dip(ioport_value value)
 	{
-		ioport_port &dip = port((":" + kbd_tag() + ":DIP").c_str());
+		ioport_port &dip = port(kbd_tag() + ":DIP");
 		for (auto const &field : dip.fields())
 		{
 			ioport_field_user_settings settings;
@@ -487,7 +487,7 @@ TEST_F(SunKeyboard, NoModelHasAKeyAtTheIdleCodeOrTheFreeCodes)
 		build(m.option);
 		for (u8 code : { 0x00, 0x0f, 0x4b, 0x7e, 0x7f })
 		{
-			ioport_port &row = port((":" + kbd_tag() + ":ROW" + std::to_string(code >> 4)).c_str());
+			ioport_port &row = port(kbd_tag() + ":ROW" + std::to_string(code >> 4));
 			ioport_field const *field = row.field(ioport_value(1) << (code & 15));
 			EXPECT_TRUE(!field || field->type() == IPT_UNUSED) << int(code);
 		}
