@@ -13,6 +13,8 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 namespace input_test {
 
@@ -88,5 +90,24 @@ public:
 private:
 	running_machine *m_machine = nullptr;
 };
+
+// A setting as the user changes it: the first field of the port whose tag,
+// relative to the root ("port:terminal:RS232_TXBAUD"), is given, through the
+// field's user settings, which the next frame update takes.  A tag that names
+// no port, or a port without a field, ends the test with a failure naming
+// the tag rather than following a null pointer.
+inline void set_user_setting(running_machine &machine, std::string const &tag, ioport_value value)
+{
+	ioport_port *const port = machine.ioport().port(":" + tag);
+	if (!port)
+		throw std::invalid_argument("the machine has no port \"" + tag + "\"");
+	if (port->fields().empty())
+		throw std::invalid_argument("the port \"" + tag + "\" has no field");
+	ioport_field &field = *port->fields().front();
+	ioport_field_user_settings settings;
+	field.get_user_settings(settings);
+	settings.value = value;
+	field.set_user_settings(settings);
+}
 
 } // namespace input_test

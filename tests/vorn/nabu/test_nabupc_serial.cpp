@@ -11,6 +11,7 @@
 #include "cpu/z80/z80.h"
 
 #include "devices/bus/loopback_peer.h"
+#include "emu/input/fake_input.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
 #include "vorn/nabu/host_terminal.h"
@@ -70,13 +71,7 @@ protected:
 
 	void set_setting(char const *slot, char const *port, ioport_value value)
 	{
-		ioport_port *p = machine->ioport().port(":" + nabupc_rs232::card_tag(slot) + ":pty:" + port);
-		ASSERT_NE(nullptr, p) << port;
-		ioport_field &field = *p->fields().front();
-		ioport_field_user_settings settings;
-		field.get_user_settings(settings);
-		settings.value = value;
-		field.set_user_settings(settings);
+		input_test::set_user_setting(*machine, nabupc_rs232::card_tag(slot) + ":pty:" + port, value);
 	}
 
 	bustest::loopback_peer peer;

@@ -12,6 +12,7 @@
 #include "emu/bare_root_device.h"
 #include "devices/bus/bus_test_support.h"
 #include "devices/bus/rs232/rs232_host_uart.h"
+#include "emu/input/fake_input.h"
 
 #include "media/romentry.h"
 #include "runtime/machine.h"
@@ -111,14 +112,7 @@ protected:
 	// updates keep it
 	void set_setting(std::string const &tag, ioport_value value)
 	{
-		ioport_port &port = bustest::machine_test::port(tag);
-		if (port.fields().empty())
-			throw std::invalid_argument("the port \"" + tag + "\" has no field");
-		ioport_field &field = *port.fields().front();
-		ioport_field_user_settings settings;
-		field.get_user_settings(settings);
-		settings.value = value;
-		field.set_user_settings(settings);
+		input_test::set_user_setting(*m_machine, tag, value);
 		m_machine->ioport().frame_update();
 	}
 

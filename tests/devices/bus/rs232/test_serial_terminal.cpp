@@ -65,11 +65,7 @@ protected:
 	// a setting as the configuration menu changes it: taken at the next frame
 	void set_setting(std::string const &tag, ioport_value value)
 	{
-		ioport_field &field = *m_machine->ioport().port(tag)->fields().front();
-		ioport_field_user_settings settings;
-		field.get_user_settings(settings);
-		settings.value = value;
-		field.set_user_settings(settings);
+		input_test::set_user_setting(*m_machine, tag, value);
 		host_input.frame();
 	}
 
@@ -145,7 +141,7 @@ TEST_F(SerialCards, ASettingChangeEmptiesTheQueue)
 	for (char c : std::string("12345678"))
 		terminal().kbd_put(u8(c));
 	run_for(attotime::from_usec(500));
-	set_setting(":port:terminal:RS232_TXBAUD", 4);   // 1,200 baud
+	set_setting("port:terminal:RS232_TXBAUD", 4);   // 1,200 baud
 	auto &serial = dynamic_cast<device_buffered_serial_interface<16U> &>(terminal());
 	EXPECT_TRUE(serial.transmit_queue_empty());
 	EXPECT_EQ(attotime(0, ATTOSECONDS_PER_SECOND / 1200) / 2, serial.transmit_rate());
@@ -201,7 +197,7 @@ TEST_F(SerialCards, ChangingDataBitsResetsTheKeyboard)
 	// long before a repeat would come
 	host->set_format(9600, 7);
 	attotime const changed = now();
-	set_setting(":port:keyboard:RS232_DATABITS", 2);
+	set_setting("port:keyboard:RS232_DATABITS", 2);
 	EXPECT_EQ(7, keyboard().word_length());
 	run_for(attotime::from_msec(20));
 	ASSERT_EQ("aa", host->received);

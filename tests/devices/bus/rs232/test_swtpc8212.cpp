@@ -12,6 +12,7 @@
 #include "video/mc6845.h"
 
 #include "emu/bare_root_device.h"
+#include "emu/input/fake_input.h"
 #include "emu/machine_builder.h"
 #include "osd/output_capture.h"
 #include "osd/scratch_folder.h"
@@ -146,11 +147,7 @@ protected:
 	}
 	void set_setting(std::string const &port_tag, ioport_value value)
 	{
-		ioport_field &f = *machine->ioport().port(":" + port_tag)->fields().front();
-		ioport_field_user_settings settings;
-		f.get_user_settings(settings);
-		settings.value = value;
-		f.set_user_settings(settings);
+		input_test::set_user_setting(*machine, port_tag, value);
 		machine->ioport().frame_update();
 	}
 

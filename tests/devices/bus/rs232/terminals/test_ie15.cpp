@@ -182,11 +182,7 @@ protected:
 
 	void set_setting(char const *tag, ioport_value value)
 	{
-		ioport_field &field = *m_machine->ioport().port(std::string(":port:ie15:ie15:") + tag)->fields().front();
-		ioport_field_user_settings settings;
-		field.get_user_settings(settings);
-		settings.value = value;
-		field.set_user_settings(settings);
+		input_test::set_user_setting(*m_machine, std::string("port:ie15:ie15:") + tag, value);
 		host_input.frame();
 	}
 
