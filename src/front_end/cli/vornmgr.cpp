@@ -333,9 +333,10 @@ void vorn_machine_manager::start_plugins()
 			{
 				m_plugin_list.read_ini(ini);
 			}
-			catch (options_exception const &)
+			catch (options_exception const &ex)
 			{
-				osd_print_error("**Error loading plugin.ini**\n");
+				// what was wrong follows the line that names the file
+				osd_print_error("**Error loading plugin.ini**\n%s", ex.message());
 			}
 		}
 

@@ -211,9 +211,10 @@ void vorn_ui_manager::read_ui_ini()
 	{
 		m_ui_options.parse_ini_stream(file, 101, true);
 	}
-	catch (options_exception const &)
+	catch (options_exception const &ex)
 	{
-		osd_print_error("**Error loading ui.ini**\n");
+		// what was wrong follows the line that names the file
+		osd_print_error("**Error loading ui.ini**\n%s", ex.message());
 	}
 }
 
