@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What the program reads at start, when it is not what it should be: the
 option files of the working folder (vorn.ini, plugin.ini, ui.ini), the
-favourites and a category file linked to a device that never ends, and a
--state that names no file or a folder.  vorn runs the empty system for one
+favourites, a category file and the translated system names linked to a
+device that never ends, and a -state that names no file or a folder.  vorn runs the empty system for one
 emulated second in a folder of the test's own; each run must start, end
 with status 0, and say what it could not read and why.
 
@@ -34,19 +34,24 @@ def run(program, folder, extra):
 
 def endless_files(program):
     # each file, where the program looks for it, a link to a device that
-    # gives bytes for ever: the name the message must give
+    # gives bytes for ever: the name the message must give, and the ui.ini
+    # that makes the program read it, if it needs one
     cases = [
-        ("vorn.ini", "vorn.ini"),
-        ("plugin.ini", "plugin.ini"),
-        ("ui.ini", "ui.ini"),
-        (os.path.join("ui", "favorites.ini"), "favorites.ini"),
-        (os.path.join("folders", "genre.ini"), "genre.ini"),
+        ("vorn.ini", "vorn.ini", None),
+        ("plugin.ini", "plugin.ini", None),
+        ("ui.ini", "ui.ini", None),
+        (os.path.join("ui", "favorites.ini"), "favorites.ini", None),
+        (os.path.join("folders", "genre.ini"), "genre.ini", None),
+        ("names.lst", "names.lst", "system_names names.lst\nhistorypath .\n"),
     ]
     for device in ["/dev/zero", "/dev/urandom"]:
-        for path, name in cases:
+        for path, name, ui_ini in cases:
             with tempfile.TemporaryDirectory() as folder:
                 os.makedirs(os.path.join(folder, os.path.dirname(path)), exist_ok=True)
                 os.symlink(device, os.path.join(folder, path))
+                if ui_ini:
+                    with open(os.path.join(folder, "ui.ini"), "w") as f:
+                        f.write(ui_ini)
                 status, output = run(program, folder, [])
                 what = "%s linked to %s" % (path, device)
                 check(status == 0, "%s: the run starts and ends, status %s: %s" % (what, status, output[-600:]))
