@@ -861,10 +861,15 @@ void running_machine::handle_pending_save_load()
 			{
 				emu_file file(searchpath, OPEN_FLAG_FOR_READ);
 				std::error_condition const err = file.open(m_pending_state_file);
-				if (err == std::errc::no_such_file_or_directory)
-					show_popup_message("Error: No savestate file to load.");
-				else if (err)
-					show_popup_message("Error: Failed to open file for %s operation.", verb);
+				if (err)
+				{
+					if (err == std::errc::no_such_file_or_directory)
+						show_popup_message("Error: No savestate file to load.");
+					else
+						show_popup_message("Error: Failed to open file for %s operation.", verb);
+					// the error channel says it too, for a run without a window
+					osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, err.message());
+				}
 				else
 				{
 					opened = true;

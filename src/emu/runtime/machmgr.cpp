@@ -6,6 +6,8 @@
 #include "http/http.h"
 #include "emucore.h"
 
+#include <system_error>
+
 char const *application_name()
 {
 	return "VORN";
@@ -64,5 +66,13 @@ void machine_manager::launch_http_server()
 
 	// the old server goes first, so that the new one can take its port
 	m_http.reset();
-	m_http = std::make_unique<http_manager>(active, port, root);
+	try
+	{
+		m_http = std::make_unique<http_manager>(active, port, root);
+	}
+	catch (std::system_error const &ex)
+	{
+		// a port in use, or no socket to be had: the start fails, saying why
+		throw emu_fatalerror(3, "The web server could not listen on port %d: %s\n", port, ex.code().message());
+	}
 }

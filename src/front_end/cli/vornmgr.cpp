@@ -333,6 +333,11 @@ void vorn_machine_manager::start_plugins()
 			{
 				m_plugin_list.read_ini(ini);
 			}
+			catch (options_error_exception const &ex)
+			{
+				// an error (a file read no further than its bound) says what it was
+				osd_print_error("**Error loading plugin.ini**\n%s", ex.message());
+			}
 			catch (options_exception const &)
 			{
 				osd_print_error("**Error loading plugin.ini**\n");

@@ -90,8 +90,11 @@ std::optional<std::unordered_set<std::string>> read_availability_list(util::core
 	if (std::string(strip_line_end(buffer)) != (std::string(CACHE_VERSION_PREFIX) + bare_version_string()))
 		return std::nullopt;
 
+	// a cache that runs past the bound is no cache the program wrote: the
+	// scan makes it anew
 	std::unordered_set<std::string> names;
-	while (file.read_line(buffer, sizeof(buffer)))
+	util::bounded_line_reader reader(file);
+	while (reader.read_line(buffer, sizeof(buffer)))
 	{
 		std::string_view const line = trim_space(strip_line_end(buffer));
 		if (line.empty() || (line[0] == '#'))
@@ -100,6 +103,8 @@ std::optional<std::unordered_set<std::string>> read_availability_list(util::core
 			break;
 		names.emplace(line);
 	}
+	if (reader.over())
+		return std::nullopt;
 	return names;
 }
 

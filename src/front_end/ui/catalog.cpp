@@ -210,7 +210,8 @@ void system_catalog::load_in_thread(std::string historypath, std::string names_f
 
 	if (translations)
 	{
-		load_translated_names(file);
+		if (!load_translated_names(file))
+			osd_print_error("%s", util::bounded_line_reader::over_message(file.fullpath()));
 		fill_parent_names();
 	}
 	file.close();
@@ -279,10 +280,11 @@ void system_catalog::build_system_list(bool translations)
 	}
 }
 
-void system_catalog::load_translated_names(util::core_file &file)
+bool system_catalog::load_translated_names(util::core_file &file)
 {
+	util::bounded_line_reader reader(file);
 	char buffer[1024];
-	while (file.read_line(buffer, sizeof(buffer)))
+	while (reader.read_line(buffer, sizeof(buffer)))
 	{
 		// the line ends at the first NUL, line feed or carriage return
 		std::string_view line(buffer);
@@ -326,6 +328,7 @@ void system_catalog::load_translated_names(util::core_file &file)
 	for (ui_system_info &system : m_systems)
 		if (system.display_name.empty() && std::strcmp(system.driver->name, PLACEHOLDER_NAME))
 			system.display_name = full_name_of(*system.driver);
+	return !reader.over();
 }
 
 void system_catalog::fill_parent_names()

@@ -110,8 +110,10 @@ public:
 	static void sort_in_display_order(std::vector<ui_system_info *> &systems);
 
 	// the reading of a translated names file (phase 1's work, also for the
-	// fuzzing harness): needs the records of phase 4
-	void load_translated_names(util::core_file &file);
+	// fuzzing harness): needs the records of phase 4.  False when the file
+	// went past the bound of util::bounded_line_reader (the names before it
+	// are taken)
+	bool load_translated_names(util::core_file &file);
 
 private:
 	void load_in_thread(std::string historypath, std::string names_file);

@@ -57,8 +57,9 @@ category_file_index::category_file_index(ui_options const &options)
 void category_file_index::index_file(std::string const &name, util::core_file &file)
 {
 	group_list groups;
+	util::bounded_line_reader reader(file);
 	char buffer[256];
-	while (file.read_line(buffer, sizeof(buffer)))
+	while (reader.read_line(buffer, sizeof(buffer)))
 	{
 		if (buffer[0] != '[')
 			continue;
@@ -70,6 +71,8 @@ void category_file_index::index_file(std::string const &name, util::core_file &f
 		if (!file.tell(position))
 			groups.emplace_back(std::string(group), position);
 	}
+	if (reader.over())
+		osd_print_error("%s", util::bounded_line_reader::over_message(name));
 	if (groups.empty())
 		return;
 	sort_by_name(groups);
@@ -96,8 +99,9 @@ void category_file_index::load_group_systems(std::size_t file, std::size_t group
 
 void category_file_index::read_group_systems(util::core_file &file, std::unordered_set<game_driver const *> &result)
 {
+	util::bounded_line_reader reader(file);
 	char buffer[256];
-	while (file.read_line(buffer, sizeof(buffer)) && buffer[0] && (buffer[0] != '['))
+	while (reader.read_line(buffer, sizeof(buffer)) && buffer[0] && (buffer[0] != '['))
 	{
 		std::string_view line(buffer);
 		std::string const name(line.substr(0, line.find_first_of("\r\n")));

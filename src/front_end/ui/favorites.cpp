@@ -17,6 +17,7 @@
 #include "corefile.h"
 #include "corestr.h"
 #include "language.h"
+#include "osdprint.h"
 #include "strformat.h"
 
 #include <algorithm>
@@ -73,16 +74,17 @@ favorites_store::favorites_store(ui_options &options)
 	: m_options(options)
 {
 	emu_file file(m_options.ui_path(), OPEN_FLAG_FOR_READ);
-	if (!file.open(FAVORITES_FILE))
-		read(file);
+	if (!file.open(FAVORITES_FILE) && !read(file))
+		osd_print_error("%s", util::bounded_line_reader::over_message(file.fullpath()));
 }
 
-void favorites_store::read(util::core_file &file)
+bool favorites_store::read(util::core_file &file)
 {
+	util::bounded_line_reader reader(file);
 	char buffer[1024];
-	auto const next_line = [&file, &buffer] (std::string &line) -> bool
+	auto const next_line = [&reader, &buffer] (std::string &line) -> bool
 	{
-		if (!file.read_line(buffer, sizeof(buffer)))
+		if (!reader.read_line(buffer, sizeof(buffer)))
 			return false;
 		line = strip_line_end(buffer);
 		return true;
@@ -126,6 +128,7 @@ void favorites_store::read(util::core_file &file)
 		entry.infotext = entry.longname + "\n" + lang_translate_in_context("swlist-info", "Software list/item") + "\n" + entry.listname + ":" + entry.shortname;
 		m_entries.insert(std::move(entry));
 	}
+	return !reader.over();
 }
 
 void favorites_store::save()

@@ -56,8 +56,9 @@ public:
 	void save();
 
 	// the entries of a favourites file's text (the constructor's reading,
-	// also for the fuzzing harness)
-	void read(util::core_file &file);
+	// also for the fuzzing harness); false when the file went past the
+	// bound of util::bounded_line_reader, whose entries before it are kept
+	bool read(util::core_file &file);
 
 private:
 	void insert(ui_software_info const &entry);

@@ -211,6 +211,11 @@ void vorn_ui_manager::read_ui_ini()
 	{
 		m_ui_options.parse_ini_stream(file, 101, true);
 	}
+	catch (options_error_exception const &ex)
+	{
+		// an error (a file read no further than its bound) says what it was
+		osd_print_error("**Error loading ui.ini**\n%s", ex.message());
+	}
 	catch (options_exception const &)
 	{
 		osd_print_error("**Error loading ui.ini**\n");

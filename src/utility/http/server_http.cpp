@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <exception>
@@ -470,6 +471,26 @@ void shut_down_when_due(asio::steady_timer &timer, std::weak_ptr<asio::ip::tcp::
 					socket->shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
 					socket->close(ignored);
 				}
+			});
+}
+
+void accept_again(asio::ip::tcp::acceptor &acceptor, std::error_code const &error, std::weak_ptr<int> alive, std::function<void ()> next)
+{
+	// asio reports them in its own category: the process's limit as its
+	// no_descriptors, the system's by the number alone
+	bool const out_of_descriptors = (error == asio::error::no_descriptors) || (error == asio::error_code(ENFILE, asio::error::get_system_category()));
+	if (!out_of_descriptors)
+	{
+		next();
+		return;
+	}
+	auto const timer = std::make_shared<asio::steady_timer>(acceptor.get_executor());
+	timer->expires_after(ACCEPT_RETRY_DELAY);
+	timer->async_wait(
+			[timer, &acceptor, alive = std::move(alive), next = std::move(next)] (std::error_code const &waited)
+			{
+				if (!waited && !alive.expired() && acceptor.is_open())
+					next();
 			});
 }
 
@@ -952,9 +973,10 @@ void http_server::accept_next()
 					return;
 
 				// a closed acceptor ends the accepting; any other failure
-				// concerns this connection alone
+				// concerns this connection alone, but one for want of a
+				// descriptor waits for one to free
 				if ((error != asio::error::operation_aborted) && m_acceptor->is_open())
-					accept_next();
+					accept_again(*m_acceptor, error, alive, [this] () { accept_next(); });
 
 				if (error)
 				{

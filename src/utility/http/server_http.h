@@ -31,6 +31,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -209,6 +210,19 @@ void read_peer(asio::ip::tcp::socket const &socket, std::string &address, std::u
 // shuts the socket down and closes it when the timer fires; the operations
 // pending on it then end with errors
 void shut_down_when_due(asio::steady_timer &timer, std::weak_ptr<asio::ip::tcp::socket> socket);
+
+// How long the accepting rests when an accept failed for want of a file
+// descriptor (the process's or the system's): the pending connection stays
+// queued and the listener stays readable, so accepting again at once would
+// fail again at once, for as long as every descriptor is held.  Waiting
+// lets the connections that hold them end; the first accept after one has
+// freed takes the queue on.
+constexpr std::chrono::milliseconds ACCEPT_RETRY_DELAY{ 50 };
+
+// Starts the next accept after one that ended with the error: at once, or
+// after ACCEPT_RETRY_DELAY when it failed for want of a descriptor, and then
+// only while the server (whose life alive follows) and the acceptor last.
+void accept_again(asio::ip::tcp::acceptor &acceptor, std::error_code const &error, std::weak_ptr<int> alive, std::function<void ()> next);
 
 
 template <class socket_type>

@@ -813,7 +813,7 @@ void ws_server::accept_next()
 				if (alive.expired())
 					return;
 				if ((error != asio::error::operation_aborted) && m_acceptor->is_open())
-					accept_next();
+					accept_again(*m_acceptor, error, alive, [this] () { accept_next(); });
 				if (error)
 					return;
 				std::error_code option_error;

@@ -778,4 +778,33 @@ std::error_condition core_file::open_forwarding(core_file &file, ptr &proxy) noe
 	return std::error_condition();
 }
 
+
+std::string bounded_line_reader::over_message(std::string_view name)
+{
+	return util::string_format("Error: %s is longer than %u bytes: the rest of it is not read\n", name, unsigned(TEXT_FILE_LIMIT));
+}
+
+std::size_t bounded_line_reader::read_line(char *s, int n) noexcept
+{
+	if (m_over || (n < 2))
+		return 0;
+	// the piece ends at the last NUL of the buffer, as the line itself may
+	// hold NULs: what follows the piece's terminator is still the filler
+	std::memset(s, 1, std::size_t(n));
+	if (!m_file.read_line(s, n))
+		return 0;
+	std::size_t length = std::size_t(n) - 1;
+	while (length && s[length])
+		--length;
+	if (length >= m_left)
+	{
+		m_over = true;
+		m_left = 0;
+		s[0] = 0;
+		return 0;
+	}
+	m_left -= length;
+	return length;
+}
+
 } // namespace util

@@ -79,4 +79,34 @@ public:
 	virtual int write_formatted_packed(detail::format_pack const &pack) = 0;
 };
 
+// Reads a text file's lines, as core_file::read_line gives them, up to a
+// bound on the bytes taken in all.  The option and list files read at start
+// may be links to a device that never ends (/dev/zero, /dev/urandom); as a
+// long line comes in pieces, a loop over the lines would never end either.
+// The bound is far above any file written by hand or by the program.
+class bounded_line_reader
+{
+public:
+	static constexpr std::size_t TEXT_FILE_LIMIT = 4 * 1024 * 1024;
+
+	explicit bounded_line_reader(core_file &file, std::size_t limit = TEXT_FILE_LIMIT) noexcept : m_file(file), m_left(limit) { }
+
+	// The next line or piece of a line into the buffer of n bytes, NUL
+	// terminated; its length, which counts the NULs the file itself holds
+	// in it.  0 at the end of the file, and from the piece that reaches the
+	// bound on, which is not given.
+	std::size_t read_line(char *s, int n) noexcept;
+
+	// true once the bound has ended the reading
+	bool over() const noexcept { return m_over; }
+
+	// what to tell when the bound has ended the reading of the file named
+	static std::string over_message(std::string_view name);
+
+private:
+	core_file &m_file;
+	std::size_t m_left;
+	bool m_over = false;
+};
+
 } // namespace util

@@ -28,24 +28,19 @@ constexpr int INI_LINE_BUFFER = 4096;
 constexpr std::size_t INI_LINE_LIMIT = 1024 * 1024;
 
 // the next whole line, its end marked by a carriage return as read_line
-// gives it; false at the end of the file.  A line longer than the limit is
-// read to its end and comes back empty with too_long set.
-bool read_whole_line(util::core_file &file, std::string &line, bool &too_long)
+// gives it; false at the end of the file, and at the reader's bound.  A
+// line longer than the limit is read to its end and comes back empty with
+// too_long set.
+bool read_whole_line(util::bounded_line_reader &reader, std::string &line, bool &too_long)
 {
 	char buffer[INI_LINE_BUFFER];
 	line.clear();
 	too_long = false;
 	bool any = false;
-	// the piece ends at the last NUL of the buffer, as the line itself may
-	// hold NULs: what follows the piece's terminator is still the filler
-	std::memset(buffer, 1, sizeof(buffer));
-	while (file.read_line(buffer, INI_LINE_BUFFER))
+	while (std::size_t const length = reader.read_line(buffer, INI_LINE_BUFFER))
 	{
 		any = true;
-		std::size_t length = INI_LINE_BUFFER - 1;
-		while (length && buffer[length])
-			--length;
-		bool const ended = (length == 0) || (buffer[length - 1] == '\r') || (length < INI_LINE_BUFFER - 1);
+		bool const ended = (buffer[length - 1] == '\r') || (length < INI_LINE_BUFFER - 1);
 		if (!too_long)
 		{
 			if (line.size() + length > INI_LINE_LIMIT)
@@ -60,7 +55,6 @@ bool read_whole_line(util::core_file &file, std::string &line, bool &too_long)
 		}
 		if (ended)
 			break;
-		std::memset(buffer, 1, sizeof(buffer));
 	}
 	return any;
 }
@@ -174,7 +168,8 @@ void core_options::parse_ini_stream(util::core_file &file, int priority, bool ig
 
 	std::string whole;
 	bool too_long = false;
-	while (read_whole_line(file, whole, too_long))
+	util::bounded_line_reader reader(file);
+	while (read_whole_line(reader, whole, too_long))
 	{
 		if (too_long)
 		{
@@ -232,6 +227,13 @@ void core_options::parse_ini_stream(util::core_file &file, int priority, bool ig
 			value = value.substr(1, value.size() - 2);
 
 		assign_collecting(*item, value, priority, messages, condition);
+	}
+
+	// the lines before the bound stay applied; the rest is not read
+	if (reader.over())
+	{
+		messages << util::bounded_line_reader::over_message("the INI file");
+		condition = 2;
 	}
 
 	if (condition == 1)

@@ -9,8 +9,10 @@ is accepted, a reply, an exit); the time limits only turn a hang into a
 failure.
 """
 
+import errno
 import json
 import os
+import resource
 import socket
 import subprocess
 import sys
@@ -70,6 +72,65 @@ def non_loopback_address():
             return None if address.startswith("127.") or address == "0.0.0.0" else address
     except OSError:
         return None
+
+
+def cpu_seconds(pid):
+    """The process's user and system time so far, in seconds."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rpartition(")")[2].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def descriptors_used_up(program, script):
+    """Under a limit of 128 descriptors, 400 idle connections leave the
+    server none to accept with: it must wait for one rather than try again
+    at once, and answer once the connections have closed."""
+    limit = 128
+    idle_count = 400
+    # the test's own sockets need more than the limit it sets for the program
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    wanted = idle_count + 64
+    if soft < wanted and (hard == resource.RLIM_INFINITY or hard >= wanted):
+        resource.setrlimit(resource.RLIMIT_NOFILE, (wanted, hard))
+    port = free_port()
+    proc = subprocess.Popen([program, "-http", "-http_port", str(port), "-video", "none", "-sound", "none",
+                             "-seconds_to_run", "299", "-autoboot_script", script],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+    idle = []
+    try:
+        check(wait_for_line(proc, "vorn-started", LIMIT), "the program under a descriptor limit started")
+        check(curl(port, "/missing").startswith(b"HTTP/1.0 400"), "the server answers before its descriptors are used up")
+        for _ in range(idle_count):
+            idle.append(socket.create_connection(("127.0.0.1", port), timeout=LIMIT))
+
+        # the server has taken connections until no descriptor was left
+        fd_folder = "/proc/%d/fd" % proc.pid
+        deadline = time.monotonic() + LIMIT
+        while len(os.listdir(fd_folder)) < limit and time.monotonic() < deadline:
+            time.sleep(0.01)
+        check(len(os.listdir(fd_folder)) >= limit, "the server used up its descriptors")
+
+        # over two seconds the program (an empty machine and a server that
+        # has nothing it can do) uses little of a core
+        before, start = cpu_seconds(proc.pid), time.monotonic()
+        while time.monotonic() - start < 2:
+            time.sleep(0.1)
+        used = cpu_seconds(proc.pid) - before
+        elapsed = time.monotonic() - start
+        check(used < 0.3 * elapsed, "CPU time while no descriptor is free: %.2f s in %.2f s" % (used, elapsed))
+
+        # once the idle connections close, a request is answered
+        for s in idle:
+            s.close()
+        idle = []
+        reply = curl(port, "/missing")
+        check(reply.startswith(b"HTTP/1.0 400"), "a request once the connections closed: %r" % reply)
+        check(proc.poll() is None, "the program under a descriptor limit kept running")
+    finally:
+        for s in idle:
+            s.close()
+        stop(proc)
 
 
 def main():
@@ -170,10 +231,13 @@ def main():
                   "two requests in one write")
             check(exchange(port, b"POST /readme HTTP/1.1\r\nContent-Length: 0\r\n\r\n") == b"", "POST gets no reply")
 
-            # a second program on the same port
+            # a second program on the same port fails to start, with the
+            # general fatal error's code and a message that names the port
+            # and the reason
             second_run = subprocess.run([program, "-http", "-http_port", str(port), "-video", "none", "-sound", "none"],
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
-            check(second_run.returncode == 3 and b"bind" in second_run.stdout,
+            check(second_run.returncode == 3 and b"port %d" % port in second_run.stdout
+                  and os.strerror(errno.EADDRINUSE).encode() in second_run.stdout and b"Caught unhandled" not in second_run.stdout,
                   "second program: %d %r" % (second_run.returncode, second_run.stdout))
 
             # the host's network address gets no answer
@@ -190,6 +254,8 @@ def main():
             check(proc.poll() is None, "the program kept running")
         finally:
             stop(proc)
+
+        descriptors_used_up(program, script)
 
     if failures:
         print("%d failures" % len(failures))

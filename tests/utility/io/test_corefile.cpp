@@ -530,6 +530,38 @@ TEST(CoreFileText, LongLinesComeInBufferSizedPieces)
 }
 
 
+TEST(CoreFileText, BoundedLinesEndAtTheBoundAndCountTheFilesNuls)
+{
+	// lengths count the carriage return read_line ends a line with, and the
+	// NULs of the file; the piece that would reach the bound is not given
+	struct bound_case { char const *what; std::string text; std::size_t limit; std::vector<std::size_t> lengths; bool over; };
+	std::vector<bound_case> const cases = {
+		{ "under the bound",        "ab\ncd\n",                   7, { 3, 3 },    false },
+		{ "a piece reaching it",    "ab\ncd\n",                   5, { 3 },       true },
+		{ "a NUL line in pieces",   std::string(10, '\0') + "\n",  9, { 3, 3 },    true },
+		{ "NULs under the bound",   std::string(4, '\0'),         64, { 3, 1 },    false },
+		{ "an empty file",          "",                            1, { },         false },
+	};
+	for (bound_case const &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		core_file::ptr file = memory_file(c.text);
+		util::bounded_line_reader reader(*file, c.limit);
+		char buffer[4];
+		std::vector<std::size_t> lengths;
+		while (std::size_t const length = reader.read_line(buffer, sizeof(buffer)))
+		{
+			lengths.push_back(length);
+			ASSERT_LT(lengths.size(), 100U);
+		}
+		EXPECT_EQ(lengths, c.lengths);
+		EXPECT_EQ(reader.over(), c.over);
+		// once over, it stays over
+		EXPECT_EQ(reader.read_line(buffer, sizeof(buffer)), 0U);
+	}
+}
+
+
 //-------------------------------------------------
 //  text layer: writing text
 //-------------------------------------------------

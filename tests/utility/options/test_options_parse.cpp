@@ -345,6 +345,17 @@ TEST(options_ini, long_lines_are_read_whole)
 	EXPECT_STREQ("1", opts.value_text("throttle"));
 	EXPECT_STREQ("3", opts.value_text("speed"));
 	EXPECT_STREQ("2", opts.value_text("frameskip"));
+
+	// a file past four mebibytes (one that never ends) is read no further,
+	// with an error; the lines before the bound still count
+	verb_options endless;
+	std::string comments;
+	while (comments.size() <= 4 * 1024 * 1024)
+		comments += "# a comment line of the kind a file may hold\n";
+	EXPECT_EQ("Error: the INI file is longer than 4194304 bytes: the rest of it is not read\n",
+			failure_of<options_error_exception>([&] { parse_ini_text(endless, "speed 3\n" + comments + "frameskip 2\n"); }));
+	EXPECT_STREQ("3", endless.value_text("speed"));
+	EXPECT_STREQ("0", endless.value_text("frameskip"));
 }
 
 
