@@ -10,7 +10,8 @@ steps one instruction, runs 30 ms on, loads the state, steps, and runs 30 ms
 on again: the stops after the load are the stops after the save, at the
 first stop, at a breakpoint and after a run of emulated time; through the
 command file (ss and sl) and through the script's buffer_save and
-buffer_load.
+buffer_load; and a state saved at a breakpoint, loaded by the next run
+with -state.
 
 The boot ROM begins di / ld sp,$BFF0 / jp $0007 / ld hl,$C000 / ld b,$10,
 then clears 16 bytes (ld (hl),$00 / inc hl / djnz, the last djnz 8 cycles)
@@ -75,24 +76,24 @@ def lua_table(plan):
     return "{ " + ", ".join("{ " + ", ".join('"%s"' % a for a in stop) + " }" for stop in plan) + " }"
 
 
-def run(program, rompath, commands=None, plan=None):
-    """Runs the machine until the debugger quits; the records of its stops."""
-    with tempfile.TemporaryDirectory() as folder:
-        open(os.path.join(folder, "e.bin"), "wb").close()
-        with open(os.path.join(folder, "r.lua"), "w") as f:
-            f.write(RECORDER % lua_table(plan))
-        args = [program, "nabupc", "-rompath", rompath, "-bitbanger", "e.bin", "-video", "none", "-sound", "none",
-                "-noreadconfig", "-nothrottle", "-debug", "-autoboot_script", "r.lua", "-state_directory", "sta"]
-        if commands is not None:
-            with open(os.path.join(folder, "s.txt"), "w") as f:
-                f.write("\n".join(commands + ["quit"]) + "\n")
-            args += ["-debugscript", "s.txt"]
-        try:
-            done = subprocess.run(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
-        except subprocess.TimeoutExpired:
-            return None, []
-        output = done.stdout.decode(errors="replace")
-        return done.returncode, [line for line in output.splitlines() if line.startswith("rec ")]
+def run(program, rompath, folder, commands=None, plan=None, extra=()):
+    """Runs the machine in the folder until the debugger quits; the exit
+    status and the records of its stops."""
+    open(os.path.join(folder, "e.bin"), "wb").close()
+    with open(os.path.join(folder, "r.lua"), "w") as f:
+        f.write(RECORDER % lua_table(plan))
+    args = [program, "nabupc", "-rompath", rompath, "-bitbanger", "e.bin", "-video", "none", "-sound", "none",
+            "-noreadconfig", "-nothrottle", "-debug", "-autoboot_script", "r.lua", "-state_directory", "sta"] + list(extra)
+    if commands is not None:
+        with open(os.path.join(folder, "s.txt"), "w") as f:
+            f.write("\n".join(commands + ["quit"]) + "\n")
+        args += ["-debugscript", "s.txt"]
+    try:
+        done = subprocess.run(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
+    except subprocess.TimeoutExpired:
+        return None, []
+    output = done.stdout.decode(errors="replace")
+    return done.returncode, [line for line in output.splitlines() if line.startswith("rec ")]
 
 
 def fields(record):
@@ -120,23 +121,21 @@ def main():
 
     # the command file: a state saved with ss at a stop, loaded with sl at
     # the stop 30 ms on; the stops after the load are the step and the run
-    # of 30 ms after the save
+    # of 30 ms after the save.  Where the ROM's cycles are counted by hand,
+    # the step after the save stops at that PC, cycle and time
     command_cases = [
-        ("first stop", []),
-        ("breakpoint", ["go 11"]),
-        ("after gtime", ["gtime #20"]),
+        ("first stop", [], (0x1, 4)),
+        ("breakpoint", ["go 11"], (0x13, 507)),
+        ("after gtime", ["gtime #20"], None),
     ]
-    for name, prefix in command_cases:
-        status, records = run(program, rompath, commands=prefix + ["ss p1"] + run_on + ["sl p1"] + run_on)
+    for name, prefix, stepped in command_cases:
+        with tempfile.TemporaryDirectory() as folder:
+            status, records = run(program, rompath, folder, commands=prefix + ["ss p1"] + run_on + ["sl p1"] + run_on)
         after_save = expect_replay("ss/sl at the " + name, status, records, len(prefix), len(run_on))
-        if after_save and name == "breakpoint":
+        if after_save and stepped:
             step = fields(after_save[0])
-            check(step is not None and step[:2] == (0x13, 507) and abs(step[4] - 507.0 / CLOCK) < 1e-12,
-                  "breakpoint: the step after the save stops at 0013 after 507 cycles (%.12f s): %s" % (507.0 / CLOCK, after_save[0]))
-        if after_save and name == "first stop":
-            step = fields(after_save[0])
-            check(step is not None and step[:2] == (0x1, 4) and abs(step[4] - 4.0 / CLOCK) < 1e-12,
-                  "first stop: the step after the save stops at 0001 after 4 cycles: %s" % after_save[0])
+            check(step is not None and step[:2] == stepped and abs(step[4] - stepped[1] / CLOCK) < 1e-12,
+                  "%s: the step after the save stops at %04X after %d cycles: %s" % (name, stepped[0], stepped[1], after_save[0]))
 
     # the script's buffer_save and buffer_load, made while the machine is
     # stopped; right after the load the stop reads as it did at the save
@@ -147,13 +146,24 @@ def main():
     ]
     for name, prefix in lua_cases:
         plan = prefix + [["rec", "save", "step"], ["rec", "gtime #30"], ["rec", "load", "rec", "step"], ["rec", "gtime #30"], ["rec", "quit"]]
-        status, records = run(program, rompath, plan=plan)
+        with tempfile.TemporaryDirectory() as folder:
+            status, records = run(program, rompath, folder, plan=plan)
         # recorded at the save, after the step and after 30 ms, then the same
         # three right after the load
         save_stop = len(records) - 6
         check(save_stop >= 0 and records[save_stop] == records[save_stop + 3],
               "buffer_save at the %s: right after the load the stop reads as at the save: %s" % (name, records))
         expect_replay("buffer_save at the " + name, status, records, save_stop, 2)
+
+    # saved at a breakpoint and loaded by the next run with -state, before
+    # its first instruction: that run's first stop is the saved one
+    with tempfile.TemporaryDirectory() as folder:
+        status, saving = run(program, rompath, folder, commands=["go 11", "ss p1"] + run_on)
+        check(status == 0 and len(saving) >= 4, "saved for -state: status %s, stops %s" % (status, saving))
+        status, loading = run(program, rompath, folder, commands=run_on, extra=["-state", "p1"])
+        check(status == 0 and loading[:3] == saving[1:4],
+              "-state: the stops of the run that loads the state are\n  %s\nnot, as after the save,\n  %s"
+              % ("\n  ".join(loading[:3]), "\n  ".join(saving[1:4])))
 
 
 if __name__ == "__main__":
