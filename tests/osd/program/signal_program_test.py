@@ -55,11 +55,16 @@ def wait_for_log(proc, folder, text):
     return False
 
 
+def write_files(folder, name, commands):
+    """The empty bitbanger file and the command file in the folder."""
+    open(os.path.join(folder, "e.bin"), "wb").close()
+    with open(os.path.join(folder, name), "w") as f:
+        f.write(commands)
+
+
 def self_sourcing(program, rompath):
     with tempfile.TemporaryDirectory() as folder:
-        open(os.path.join(folder, "e.bin"), "wb").close()
-        with open(os.path.join(folder, "self.txt"), "w") as f:
-            f.write("print 1\nsource self.txt\n")
+        write_files(folder, "self.txt", "print 1\nsource self.txt\n")
         status, output = finish(start(program, folder, rompath, "self.txt", ["-seconds_to_run", "1"]), LIMIT)
         check(status == 0, "self-sourcing file: the run ends with status 0, not %s: %s" % (status, output))
         log = debug_log(folder)
@@ -71,9 +76,7 @@ def self_sourcing(program, rompath):
 
 def terminated_command_file(program, rompath):
     with tempfile.TemporaryDirectory() as folder:
-        open(os.path.join(folder, "e.bin"), "wb").close()
-        with open(os.path.join(folder, "long.txt"), "w") as f:
-            f.write("print 1111\n" + "print 2\n" * 1000000 + "print 3333\n")
+        write_files(folder, "long.txt", "print 1111\n" + "print 2\n" * 1000000 + "print 3333\n")
         proc = start(program, folder, rompath, "long.txt", [])
         started = wait_for_log(proc, folder, ">print 1111\n")
         check(started, "long command file: its first line runs")
@@ -86,9 +89,7 @@ def terminated_command_file(program, rompath):
 
 def hard_reset_in_file(program, rompath):
     with tempfile.TemporaryDirectory() as folder:
-        open(os.path.join(folder, "e.bin"), "wb").close()
-        with open(os.path.join(folder, "reset.txt"), "w") as f:
-            f.write('gtime #200\nhardreset\ngtime #100\nprintf "frame %d", frame\nprint 77\ngo\n')
+        write_files(folder, "reset.txt", 'gtime #200\nhardreset\ngtime #100\nprintf "frame %d", frame\nprint 77\ngo\n')
         status, output = finish(start(program, folder, rompath, "reset.txt", ["-seconds_to_run", "5"]), LIMIT)
         check(status == 0, "hard reset in the command file: the run ends at its 5 seconds with status 0, not %s: %s" % (status, output[-400:]))
         # the debug log is the new machine's: it stops 100 ms into its own
