@@ -6,6 +6,8 @@
 #include "http/http.h"
 #include "emucore.h"
 
+#include <istream>
+
 char const *application_name()
 {
 	return "VORN";

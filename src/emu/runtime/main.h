@@ -5,7 +5,7 @@
 
 #include "osdcomm.h"
 
-#include <istream>
+#include <iosfwd>
 #include <memory>
 
 class emu_options;
