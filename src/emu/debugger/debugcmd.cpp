@@ -230,10 +230,10 @@ debugger_commands::debugger_commands(running_machine &machine, debugger_cpu &cpu
 	reg("input", 1, 1, bind(&debugger_commands::cmd_input));
 	reg("dumpkbd", 0, 1, bind(&debugger_commands::cmd_dumpkbd));
 
-	// the command file runs whenever the debugger stops
+	// the command file runs whenever the debugger stops, once a run
 	char const *const script = machine.options().value_text("debugscript");
 	if (script && *script)
-		m_console.open_command_file(script);
+		m_console.open_run_command_file(script);
 }
 
 debugger_commands::~debugger_commands()

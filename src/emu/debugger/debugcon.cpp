@@ -58,6 +58,9 @@ bool debugger_console::name_less::operator()(std::string const &a, std::string c
 debugger_console::debugger_console(running_machine &machine) :
 	m_machine(machine)
 {
+	if (machine_manager *const manager = machine.manager())
+		m_files = &manager->debugger_files();
+
 	m_console_textbuf = text_buffer::create(CONSOLE_BUF_SIZE, CONSOLE_MAX_LINES);
 	if (!m_console_textbuf)
 		return;
@@ -399,19 +402,19 @@ void debugger_console::open_command_file(char const *filename)
 {
 	if (filename && m_in_command_file)
 	{
-		if (m_source_depth >= MAX_SOURCE_DEPTH)
+		if (m_files->depth >= MAX_SOURCE_DEPTH)
 		{
 			print_formatted("Command file '%s' not opened: command files opened one from another more than %d deep\n", filename, MAX_SOURCE_DEPTH);
 			return;
 		}
-		++m_source_depth;
+		++m_files->depth;
 	}
 	else
 	{
-		m_source_depth = 0;
+		m_files->depth = 0;
 	}
 
-	m_source_file.reset();
+	m_files->file.reset();
 	if (!filename)
 		return;
 
@@ -425,23 +428,32 @@ void debugger_console::open_command_file(char const *filename)
 			throw emu_fatalerror("Cannot open command file '%s'\n", filename);
 		return;
 	}
-	m_source_file = std::move(file);
+	m_files->file = std::move(file);
+}
+
+void debugger_console::open_run_command_file(char const *filename)
+{
+	if (m_files->script_opened)
+		return;
+	m_files->script_opened = true;
+	open_command_file(filename);
 }
 
 void debugger_console::process_command_file()
 {
 	debugger_cpu &cpu = m_machine.debugger().cpu();
 	std::string line;
-	// an exit asked for (a shutdown signal, a command of the file) ends the
-	// lines: the machine goes on to take it
-	while (m_source_file && cpu.is_stopped() && !m_machine.exit_pending())
+	// an exit or a hard reset asked for (a shutdown signal, a command of
+	// the file) ends the lines: the machine goes on to take it, and the
+	// machine a hard reset builds runs the rest
+	while (m_files->file && cpu.is_stopped() && !m_machine.exit_pending() && !m_machine.hard_reset_pending())
 	{
 		// one line, up to its '\n' or the end of the file
 		line.clear();
 		bool ended = false;
 		bool too_long = false;
 		char c;
-		while (m_source_file->get(c))
+		while (m_files->file->get(c))
 		{
 			if (c == '\n')
 			{
@@ -458,7 +470,7 @@ void debugger_console::process_command_file()
 		if (too_long)
 		{
 			print_formatted("Command file line longer than %d characters, script processing terminated\n", int(MAX_COMMAND_LINE));
-			m_source_file.reset();
+			m_files->file.reset();
 			break;
 		}
 		if (!ended && line.empty())
@@ -483,13 +495,13 @@ void debugger_console::process_command_file()
 		}
 	}
 	if (!cpu.is_stopped())
-		m_source_depth = 0;
+		m_files->depth = 0;
 
-	if (m_source_file && (m_source_file->eof() || m_source_file->fail()))
+	if (m_files->file && (m_files->file->eof() || m_files->file->fail()))
 	{
-		if (!m_source_file->eof())
+		if (!m_files->file->eof())
 			print_formatted("I/O error, script processing terminated\n");
-		m_source_file.reset();
+		m_files->file.reset();
 	}
 }
 

@@ -6,6 +6,7 @@
 #include "osdcomm.h"
 #include "emufwd.h"
 #include "debugger/textbuf.h"
+#include "runtime/main.h"
 #include "runtime/registration.h"
 
 #include "strformat.h"
@@ -87,8 +88,12 @@ public:
 	// never ends) cannot fill the memory
 	static constexpr size_t MAX_COMMAND_LINE = 511;
 	void open_command_file(char const *filename);
+	// the run's command file (the "debugscript" option), opened by the
+	// first machine of the run only: the machine a hard reset builds reads
+	// on from the line after the reset
+	void open_run_command_file(char const *filename);
 	void process_command_file();
-	bool command_file_open() const { return bool(m_source_file); }
+	bool command_file_open() const { return bool(m_files->file); }
 
 	// output
 	template <typename Format, typename... Params>
@@ -147,9 +152,11 @@ private:
 	std::unique_ptr<text_buffer> m_console_textbuf;
 	std::unique_ptr<text_buffer> m_errorlog_textbuf;
 	std::map<std::string, console_command, name_less> m_commandlist;
-	std::unique_ptr<std::istream> m_source_file;
+	// the run's command files (the machine manager's), or the console's
+	// own for a machine without a manager
+	debugger_command_files m_own_files;
+	debugger_command_files *m_files = &m_own_files;
 	bool m_in_command_file = false;   // a line of the command file runs
-	int m_source_depth = 0;           // files opened from files since the machine last ran
 	std::unique_ptr<emu_file> m_logfile;
 	// last, so that they go first: a console whose construction, or that of
 	// the debugger around it, fails leaves no callback behind

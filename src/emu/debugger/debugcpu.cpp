@@ -88,10 +88,19 @@ debugger_cpu::debugger_cpu(running_machine &machine) :
 
 	for (int i = 0; i < int(m_tempvar.size()); i++)
 		m_symtable->add_value(util::string_format("temp%d", i), integer_symbol_entry::READ_WRITE, &m_tempvar[i]);
+
+	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(debugger_cpu::on_state_loaded), this));
 }
 
 debugger_cpu::~debugger_cpu()
 {
+}
+
+void debugger_cpu::on_state_loaded()
+{
+	for (device_t *device : debugger_device_list(m_machine))
+		if (device_debug *const debug = device->debug())
+			debug->on_state_loaded();
 }
 
 void debugger_cpu::on_vblank(screen_device &screen, bool vblank_state)
@@ -474,6 +483,18 @@ void device_debug::on_timeslice_stop()
 	{
 		debugcpu.set_break_cpu(&m_device);
 		debugcpu.set_execution_running();
+	}
+}
+
+void device_debug::on_state_loaded()
+{
+	// a state loaded while the machine stands in a hook puts the device at
+	// the loaded moment: the cycle count read at the hook is the loaded one,
+	// and no instruction has run since
+	if (m_exec)
+	{
+		m_total_cycles = m_exec->total_cycles();
+		m_last_total_cycles = m_total_cycles;
 	}
 }
 

@@ -135,6 +135,7 @@ public:
 	void on_exception(int exception);
 	void on_timeslice_start(attotime const &target);
 	void on_timeslice_stop();
+	void on_state_loaded();
 	void refresh_hook_flags();
 
 	// stepping and going
@@ -329,6 +330,7 @@ public:
 
 	void on_timeslice_start(device_t &device, bool stop_at_vblank);
 	void on_vblank(screen_device &screen, bool vblank_state);
+	void on_state_loaded();
 	void mark_memory_modified() { m_memory_modified = true; }
 	void reset_transient_flags();
 	void flush_traces();

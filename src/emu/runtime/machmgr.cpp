@@ -6,6 +6,7 @@
 #include "http/http.h"
 #include "emucore.h"
 
+#include <istream>
 #include <system_error>
 
 char const *application_name()

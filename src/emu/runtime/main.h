@@ -5,6 +5,7 @@
 
 #include "osdcomm.h"
 
+#include <iosfwd>
 #include <memory>
 
 class emu_options;
@@ -24,6 +25,17 @@ char const *build_notice_text();
 // the build's version text, and the version number alone
 char const *build_version_string();
 char const *bare_version_string();
+
+// the debugger's command files as far as they have been read: they belong
+// to the run, not to one machine, so that the machine a hard reset builds
+// reads on where the last one stopped, and the file "debugscript" names is
+// opened once
+struct debugger_command_files
+{
+	std::unique_ptr<std::istream> file;   // the file being read
+	int depth = 0;                        // files opened from files since the machine last ran
+	bool script_opened = false;           // the "debugscript" file was opened in this run
+};
 
 class machine_manager
 {
@@ -62,10 +74,12 @@ public:
 	running_machine *machine() const { return m_machine; }
 	void set_machine(running_machine *machine) { m_machine = machine; }
 	http_manager *http() const { return m_http.get(); }
+	debugger_command_files &debugger_files() { return m_debugger_files; }
 
 private:
 	osd_interface &m_osd;
 	emu_options &m_options;
 	running_machine *m_machine = nullptr;
 	std::unique_ptr<http_manager> m_http;
+	debugger_command_files m_debugger_files;
 };

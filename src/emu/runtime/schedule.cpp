@@ -573,9 +573,14 @@ void device_scheduler::run_timeslice()
 				local = (seconds > attotime::MAX_SECONDS) ? attotime::never : attotime(s32(seconds), attoseconds);
 			}
 
-			// a device that stopped early holds the devices after it back
-			if (local < target)
-				target = (local > m_basetime) ? local : m_basetime;
+			// a device that stopped early holds the devices after it back;
+			// one a state was loaded into while it ran ends the slice at the
+			// loaded time
+			if ((local < target) || m_loaded_mid_run)
+			{
+				target = ((local > m_basetime) && !m_loaded_mid_run) ? local : m_basetime;
+				m_loaded_mid_run = false;
+			}
 		}
 
 		m_basetime = target;
@@ -835,6 +840,16 @@ void device_scheduler::presave()
 // enabled and due at the time it fires: a machine that loads the state runs
 // the callback again, as it does for a periodic timer saved while it fires,
 // and the callback arms it as ever.  The running machine keeps its own view.
+//
+// A state written while a device runs (the debugger stopped in its
+// instruction hook, or a script that runs there) is written in the middle
+// of that device's timeslice: its local time and cycle count still stand
+// where the slice began, and the machine's time where every device had
+// reached.  The state shows the moment it was written at instead: the
+// device's current time and the cycles it has run so far, and the
+// machine's time moved up to that moment, so that a machine that loads it
+// goes on from that very cycle (the beam, the timers and the next
+// interrupt all follow from the time).
 void device_scheduler::begin_state_write()
 {
 	scheduler_timer *const timer = m_firing_timer;
@@ -843,10 +858,31 @@ void device_scheduler::begin_state_write()
 		timer->m_enabled = 1;
 		m_written_as_due = timer;
 	}
+
+	if (device_execute_interface *const exec = m_running_device)
+	{
+		attotime const now = exec->current_local_time();
+		u64 const cycles = exec->cycles_so_far();
+		m_written_mid_run = exec;
+		m_written_basetime = m_basetime;
+		m_written_localtime = exec->m_localtime;
+		m_written_totalcycles = exec->m_totalcycles;
+		exec->m_localtime = now;
+		exec->m_totalcycles = cycles;
+		if (now > m_basetime)
+			m_basetime = now;
+	}
 }
 
 void device_scheduler::end_state_write()
 {
+	if (device_execute_interface *const exec = m_written_mid_run)
+	{
+		exec->m_localtime = m_written_localtime;
+		exec->m_totalcycles = m_written_totalcycles;
+		m_basetime = m_written_basetime;
+		m_written_mid_run = nullptr;
+	}
 	if (m_written_as_due)
 	{
 		m_written_as_due->m_enabled = 0;
@@ -967,6 +1003,26 @@ void device_scheduler::postload()
 		// enabled timers go after every timer of equal expiry, the others to
 		// the front of the idle list
 		timer_list_insert(timer);
+	}
+
+	// a state loaded while a device runs (the debugger stopped in its
+	// instruction hook) holds that device's local time and cycle count at
+	// the loaded moment: what it ran of this timeslice before the load is
+	// taken back, the instruction it is about to run is the last of the
+	// slice, and the slice ends at the loaded time (run_timeslice)
+	if (device_execute_interface *const exec = m_running_device)
+	{
+		if (exec->m_icountptr)
+		{
+			exec->abort_timeslice();
+			exec->m_cycles_reclaimed += exec->m_cycles_granted;
+			exec->m_cycles_granted = 0;
+			// an instruction that began before the load began in the other
+			// time line: the loaded one begins it now
+			if (exec->m_start_icountptr && (*exec->m_start_icountptr > *exec->m_icountptr))
+				*exec->m_start_icountptr = *exec->m_icountptr;
+		}
+		m_loaded_mid_run = true;
 	}
 
 	m_suspend_changes_pending = true;

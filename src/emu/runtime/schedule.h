@@ -224,6 +224,13 @@ private:
 	bool m_firing_dropped = false;                 // a load took it, a temporary one, off the lists
 	attotime m_firing_expire;                      // the current time while it fires
 	scheduler_timer *m_written_as_due = nullptr;   // the firing timer, enabled while a state is written
+	// a state written while a device runs: the device, and what its moment
+	// replaced while the state was written
+	device_execute_interface *m_written_mid_run = nullptr;
+	attotime m_written_basetime;
+	attotime m_written_localtime;
+	u64 m_written_totalcycles = 0;
+	bool m_loaded_mid_run = false;                 // a state was loaded into the running device
 
 	bool m_suspend_changes_pending = true;
 

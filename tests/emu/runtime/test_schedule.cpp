@@ -808,6 +808,53 @@ TEST_F(SchedulerTest, SavedStateBringsBackTimesAndTimers)
 }
 
 
+// A state written while a device runs (the debugger stopped in its hook)
+// holds that moment to the cycle, and loaded while a device runs puts the
+// machine back there: the time, the cycle count and the timers go on from
+// it as they did after the save.  The load comes in a timeslice of another
+// length than the save's, where the counter the device saves with its
+// state stands elsewhere
+TEST_F(SchedulerTest, AStateWrittenAndLoadedWhileADeviceRunsHoldsTheMomentOfTheSave)
+{
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	std::vector<std::string> fired;
+	recording_timer("periodic", fired).arm(ms(1), 0, ms(1));
+	recording_timer("oneshot", fired).arm(us(2'500), 1);
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+
+	std::vector<u8> state(save.total_state_size());
+	std::vector<std::pair<attotime, u64>> seen;
+	cpu("cpu").step = [&] (sched_cpu_device &self) {
+		if (self.instructions == 250)
+		{
+			ASSERT_EQ(state_result::ok, save.write_to_buffer(state.data(), state.size()));
+			seen.emplace_back(sched().current_time(), self.total_cycles());
+		}
+		else if (self.instructions == 2'700)
+		{
+			ASSERT_EQ(state_result::ok, save.read_buffer_span(state.data(), state.size()));
+			seen.emplace_back(sched().current_time(), self.total_cycles());
+		}
+	};
+
+	// the save 250 cycles into the first millisecond, the load 200 cycles
+	// into the half millisecond after the one-shot timer; from the load on
+	// the timers fire as they did after the save, and the device has run
+	// the cycles of the time it has reached
+	while ((sched().base_time() < ms(3)) || (seen.size() < 2))
+		sched().run_timeslice();
+	ASSERT_EQ(2u, seen.size());
+	EXPECT_EQ(std::make_pair(us(250), u64(250)), seen[0]);
+	EXPECT_EQ(std::make_pair(us(250), u64(250)), seen[1]);
+	EXPECT_EQ((std::vector<std::string>{ "periodic@0.001000000/0", "periodic@0.002000000/0", "oneshot@0.002500000/1",
+			"periodic@0.001000000/0", "periodic@0.002000000/0", "oneshot@0.002500000/1", "periodic@0.003000000/0" }), fired);
+	EXPECT_EQ(ms(3), sched().base_time());
+	EXPECT_EQ(3'000u, cpu("cpu").total_cycles());
+	EXPECT_EQ(ms(3), cpu("cpu").local_time());
+}
+
 TEST_F(SchedulerTest, AStateLoadedFromATimersCallbackLeavesThatTimerToTheFiringLoop)
 {
 	// a script resumed by its temporary timer loads a state, then waits

@@ -7,6 +7,9 @@ vorn runs the NABU PC headless with -debug, a command file and -debuglog.
 - SIGTERM while a long command file runs ends the program in order (status
   0) before the file's last line: the exit request reaches the command
   loop.
+- A hard reset in the command file runs the file's remaining lines on the
+  new machine, once: the file is not read again from its first line, and
+  the run ends at its -seconds_to_run.
 
 Usage: signal_program_test.py VORN_PROGRAM ROMPATH
 
@@ -15,6 +18,7 @@ limits only turn a hang into a failure.
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -51,11 +55,16 @@ def wait_for_log(proc, folder, text):
     return False
 
 
+def write_files(folder, name, commands):
+    """The empty bitbanger file and the command file in the folder."""
+    open(os.path.join(folder, "e.bin"), "wb").close()
+    with open(os.path.join(folder, name), "w") as f:
+        f.write(commands)
+
+
 def self_sourcing(program, rompath):
     with tempfile.TemporaryDirectory() as folder:
-        open(os.path.join(folder, "e.bin"), "wb").close()
-        with open(os.path.join(folder, "self.txt"), "w") as f:
-            f.write("print 1\nsource self.txt\n")
+        write_files(folder, "self.txt", "print 1\nsource self.txt\n")
         status, output = finish(start(program, folder, rompath, "self.txt", ["-seconds_to_run", "1"]), LIMIT)
         check(status == 0, "self-sourcing file: the run ends with status 0, not %s: %s" % (status, output))
         log = debug_log(folder)
@@ -67,9 +76,7 @@ def self_sourcing(program, rompath):
 
 def terminated_command_file(program, rompath):
     with tempfile.TemporaryDirectory() as folder:
-        open(os.path.join(folder, "e.bin"), "wb").close()
-        with open(os.path.join(folder, "long.txt"), "w") as f:
-            f.write("print 1111\n" + "print 2\n" * 1000000 + "print 3333\n")
+        write_files(folder, "long.txt", "print 1111\n" + "print 2\n" * 1000000 + "print 3333\n")
         proc = start(program, folder, rompath, "long.txt", [])
         started = wait_for_log(proc, folder, ">print 1111\n")
         check(started, "long command file: its first line runs")
@@ -80,10 +87,27 @@ def terminated_command_file(program, rompath):
         check(">print 3333" not in debug_log(folder), "long command file: the lines after the signal do not run")
 
 
+def hard_reset_in_file(program, rompath):
+    with tempfile.TemporaryDirectory() as folder:
+        write_files(folder, "reset.txt", 'gtime #200\nhardreset\ngtime #100\nprintf "frame %d", frame\nprint 77\ngo\n')
+        status, output = finish(start(program, folder, rompath, "reset.txt", ["-seconds_to_run", "5"]), LIMIT)
+        check(status == 0, "hard reset in the command file: the run ends at its 5 seconds with status 0, not %s: %s" % (status, output[-400:]))
+        # the debug log is the new machine's: it stops 100 ms into its own
+        # time (at 59.94 frames a second, its fifth or sixth frame), not
+        # 100 ms after the old machine's 200
+        log = debug_log(folder)
+        check(">hardreset" not in log and ">gtime #100\nStopped at time interval 0.1\n" in log,
+              "hard reset in the command file: the lines after it run on the new machine: %s" % log[-400:])
+        frame = re.search(r"\nframe (\d+)\n", log)
+        check(frame is not None and 4 <= int(frame.group(1)) <= 7, "hard reset in the command file: the new machine's frame: %s" % log[-400:])
+        check(log.count(">print 77\n77\n") == 1, "hard reset in the command file: 77 printed once: %s" % log[-400:])
+
+
 def main():
     program, rompath = sys.argv[1:3]
     self_sourcing(program, rompath)
     terminated_command_file(program, rompath)
+    hard_reset_in_file(program, rompath)
 
 
 if __name__ == "__main__":
