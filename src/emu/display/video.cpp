@@ -141,6 +141,14 @@ video_manager::video_manager(running_machine &machine)
 	// visits the screens from this list rather than walking the tree
 	device_type_enumerator<screen_device>::for_each(machine.root_device(), [this] (screen_device &screen) { m_screens.push_back(&screen); });
 	int const screens = int(m_screens.size());
+	// a first consumer of the pixels gets the frame the screens left
+	// undrawn while nobody watched
+	m_pixels_joined = machine.consumers().on_first_consumer([this] (consumer_kind kind)
+	{
+		if (kind == consumer_kind::pixels || kind == consumer_kind::shown_pixels)
+			for (screen_device *const screen : m_screens)
+				screen->draw_missed_frame();
+	});
 
 	// the hidden target snapshots and movies are drawn through
 	char const *const snapview = options.snap_view();
@@ -339,9 +347,7 @@ bool video_manager::complete_screen_frames()
 	for (screen_device *const each : m_screens)
 	{
 		screen_device &screen = *each;
-		if (screen.partial_scan_x() > 0)
-			screen.render_up_to_beam();
-		screen.render_up_to_line(screen.visible_area().max_y);
+		screen.complete_frame();
 		if (render.screen_visible_in_any_target(screen))
 			anything_visible = true;
 	}
