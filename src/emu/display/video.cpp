@@ -242,11 +242,14 @@ void video_manager::frame_update(bool from_debugger)
 	if (ui_manager *const ui = m_machine.ui())
 		ui->frame_update();
 
-	// while nothing changes three frames of four are not redrawn; the
-	// scripts' frame hook runs every frame, before the other conditions
+	// while nothing changes three frames of four are not redrawn, where
+	// the frame skip draws every frame (fast forward draws one of twelve:
+	// counted on top of it, the idle frames could leave out the very ones
+	// it draws, and nothing, the speed text neither, would be redrawn);
+	// the scripts' frame hook runs every frame, before the other conditions
 	machine_manager *const manager = m_machine.manager();
 	bool const scripted = manager && manager->lua_frame_done();
-	if (!scripted && !changed && !m_auto_frameskip && m_frameskip == 0)
+	if (!scripted && !changed && !m_auto_frameskip && effective_frameskip() == 0)
 	{
 		if (m_idle_frames++ < 3)
 			skipped = true;
