@@ -3,7 +3,8 @@ as they happen, the closing "all passed" line and exit status, a free
 loopback port, reading the program's output up to a line, the program's end
 (after SIGTERM), one exchange with a server that closes after its reply,
 the screen of the X server a window test runs under: its picture, and
-waits for it to change and to settle; and the pixels of the PNG pictures
+waits for it to change and to settle; the NABU PC started on a program in
+a window of its own, past its warning; and the pixels of the PNG pictures
 and MNG movies the program writes.
 
 Every wait ends on an event; the time limit only turns a hang into a failure.
@@ -122,6 +123,32 @@ def settled(what, last, limit=120):
         last = now
     check(False, "%s: the screen never settled" % what)
     return last
+
+
+def start_nabupc_window(program, roms, npz, folder, script, extra=()):
+    """The NABU PC on the network image in a window, its interface's keys on
+    and the script of the program's own (text) running; the information
+    screen and the ROM warnings are skipped (the checksum warning still
+    shows, until a key).  The process, its output a pipe."""
+    os.makedirs(os.path.join(folder, "ini"), exist_ok=True)
+    with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
+        ini.write("skip_warnings 1\n")
+    with open(os.path.join(folder, "script.lua"), "w") as f:
+        f.write(script)
+    return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + list(extra)
+                            + ["-video", "gdi", "-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
+                               "-inipath", "ini", "-autoboot_script", "script.lua", "-noreadconfig"],
+                            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def focused_window(proc, limit=120):
+    """The program's first window once the X server has it, given the
+    keyboard's focus; its id.  subprocess.TimeoutExpired or IndexError when
+    it never comes."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=limit)
+    window = found.stdout.split()[0].decode()
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=limit)
+    return window
 
 
 def _unfiltered(data, width, height, channels):
