@@ -709,9 +709,6 @@ void screen_device::draw_missed_frame()
 	bool const shown = frame_quad_shown();
 	for (int pass = 0; pass < (shown ? 2 : 1); pass++)
 	{
-		if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
-			for (int y = m_visarea.min_y; y <= m_visarea.max_y; y++)
-				prepare_scanline_bitmap(y);
 		draw_area(m_visarea);
 		if (shown)
 			hand_over_frame();
