@@ -658,6 +658,14 @@ bool screen_device::render_up_to_line(int line)
 	if (clip.min_y > clip.max_y)
 		return false;
 
+	draw_area(clip);
+	m_partial_scan_x = 0;
+	m_last_partial_scan = line + 1;
+	return true;
+}
+
+void screen_device::draw_area(pixel_rect const &clip)
+{
 	if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
 	{
 		u32 flags = 0;
@@ -676,10 +684,37 @@ bool screen_device::render_up_to_line(int line)
 	}
 	else if (!(draw_piece(clip, clip.min_y) & UPDATE_RESULT_UNCHANGED))
 		m_changed = true;
+}
 
-	m_partial_scan_x = 0;
-	m_last_partial_scan = line + 1;
-	return true;
+void screen_device::complete_frame()
+{
+	if (m_partial_scan_x > 0)
+		render_up_to_beam();
+	render_up_to_line(m_visarea.max_y);
+	m_frame_missed = !(m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE) && !machine().video().screen_watched(*this);
+}
+
+// The frame nobody watched, drawn now that a consumer looks: the picture of
+// what the machine holds now, in both frame bitmaps (the one shown and the
+// one drawn next, which a script's read of the pixels sees), and shown as
+// the frame's hand-over shows a frame.  The lines of the frame under way
+// are drawn at their times from here on.
+void screen_device::draw_missed_frame()
+{
+	if (!m_frame_missed || m_screen_type == SCREEN_TYPE_VECTOR || !machine().video().screen_watched(*this))
+		return;
+	m_frame_missed = false;
+	if (!m_bitmaps[0].valid() || !m_bitmaps[1].valid() || m_visarea.empty())
+		return;
+	bool const shown = frame_quad_shown();
+	for (int pass = 0; pass < (shown ? 2 : 1); pass++)
+	{
+		draw_area(m_visarea);
+		if (shown)
+			hand_over_frame();
+	}
+	if (shown)
+		draw_frame_quad();
 }
 
 void screen_device::render_up_to_beam()
@@ -876,27 +911,39 @@ void screen_device::compose_scanline_bitmaps()
 	}
 }
 
+bool screen_device::frame_quad_shown() const
+{
+	return m_container && machine().render().screen_visible_in_any_target(*this) && m_screen_type != SCREEN_TYPE_VECTOR && !(m_video_flags & SCREEN_FLAG_SELF_RENDER);
+}
+
+void screen_device::hand_over_frame()
+{
+	if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
+		compose_scanline_bitmaps();
+	assign_texture(m_draw_index);
+	m_show_index = m_draw_index;
+	m_draw_index = 1 - m_draw_index;
+}
+
+void screen_device::draw_frame_quad()
+{
+	u8 const dim = 0xff - m_brightness;
+	rgb_t color = m_color;
+	color.set_r(u8(std::max(0, int(color.r()) - dim)));
+	color.set_g(u8(std::max(0, int(color.g()) - dim)));
+	color.set_b(u8(std::max(0, int(color.b()) - dim)));
+
+	m_container->clear_items();
+	m_container->draw_quad(0.0f, 0.0f, 1.0f, 1.0f, color, m_textures[m_show_index], PRIMFLAG_SCREENTEX_MASK);
+}
+
 bool screen_device::submit_frame_quad()
 {
-	if (m_container && machine().render().screen_visible_in_any_target(*this) && m_screen_type != SCREEN_TYPE_VECTOR && !(m_video_flags & SCREEN_FLAG_SELF_RENDER))
+	if (frame_quad_shown())
 	{
 		if (!machine().video().skip_this_frame() && m_changed)
-		{
-			if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
-				compose_scanline_bitmaps();
-			assign_texture(m_draw_index);
-			m_show_index = m_draw_index;
-			m_draw_index = 1 - m_draw_index;
-		}
-
-		u8 const dim = 0xff - m_brightness;
-		rgb_t color = m_color;
-		color.set_r(u8(std::max(0, int(color.r()) - dim)));
-		color.set_g(u8(std::max(0, int(color.g()) - dim)));
-		color.set_b(u8(std::max(0, int(color.b()) - dim)));
-
-		m_container->clear_items();
-		m_container->draw_quad(0.0f, 0.0f, 1.0f, 1.0f, color, m_textures[m_show_index], PRIMFLAG_SCREENTEX_MASK);
+			hand_over_frame();
+		draw_frame_quad();
 	}
 
 	bool const result = m_changed;

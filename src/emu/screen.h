@@ -285,6 +285,12 @@ public:
 	bool pixels_watched() const;
 	void render_up_to_beam();
 	void restart_partial_updates();
+	// the frame's last lines at its end; a frame left undrawn because
+	// nobody watched is remembered, and drawn when a consumer comes
+	// (draw_missed_frame), so that it gets the frame as if the screen had
+	// drawn every frame
+	void complete_frame();
+	void draw_missed_frame();
 
 	// VBLANK listeners: an equal delegate is added once
 	void add_vblank_listener(vblank_state_delegate const &callback);
@@ -375,6 +381,10 @@ private:
 	bool skip_drawing() const;
 	attoseconds_t frame_delta() const;
 	u32 draw_piece(pixel_rect const &clip, int line);
+	void draw_area(pixel_rect const &clip);
+	bool frame_quad_shown() const;
+	void hand_over_frame();
+	void draw_frame_quad();
 	void assign_texture(int index);
 	rgb_t adjusted_color(u32 value) const;
 
@@ -416,6 +426,7 @@ private:
 	u8 m_draw_index = 0;
 	u8 m_show_index = 0;
 	bool m_changed = true;
+	bool m_frame_missed = false;
 	std::vector<bitmap_t *> m_auto_bitmaps;
 	util::notifier<> m_before_resize;
 	s32 m_last_partial_scan = 0;

@@ -57,7 +57,7 @@ protected:
 			auto &screen = devtest::add_device<screen_device>(config, owner, "screen", SCREEN);
 			screen.set_screen_update(screen_update_rgb32_delegate([this] (screen_device &, bitmap_rgb32 &bitmap, pixel_rect const &clip) -> u32 {
 				m_clips.push_back({ clip.min_x, clip.max_x, clip.min_y, clip.max_y });
-				bitmap.fill(0xff102030, clip);
+				bitmap.fill(m_fill, clip);
 				return m_update_result;
 			}, "test::update"));
 			setup(screen);
@@ -88,6 +88,7 @@ protected:
 
 	std::vector<clip_record> m_clips;
 	u32 m_update_result = 0;
+	u32 m_fill = 0xff102030;
 };
 
 attotime at(attoseconds_t attoseconds) { return attotime(s32(attoseconds / ATTOSECONDS_PER_SECOND), attoseconds % ATTOSECONDS_PER_SECOND); }
@@ -425,6 +426,33 @@ TEST_F(ScreenTest, NothingIsDrawnWhenNoTargetShowsTheScreen)
 	s.set_video_flags(SCREEN_FLAG_ALWAYS_UPDATE);
 	EXPECT_TRUE(s.render_up_to_line(30));
 	EXPECT_EQ(1u, m_clips.size());
+}
+
+// Frames nobody watches are left undrawn; the first consumer of the pixels
+// gets the frame all the same: the screen draws it as it comes, from what
+// the machine holds then, into both frame bitmaps (the one shown and the
+// one drawn next), and shows it.  A consumer that comes while another
+// watches finds the frames drawn.
+TEST_F(ScreenTest, AFrameLeftUndrawnIsDrawnWhenTheFirstConsumerComes)
+{
+	screen_device &s = build([] (screen_device &screen) { screen.set_raw(6'000'000, 400, 0, 320, 250, 0, 240); });
+	run_machine();
+	m_machine->render().set_no_display(true);
+	run_until(at(3 * FRAME + 1));
+	EXPECT_TRUE(m_clips.empty());
+
+	m_fill = 0xff405060;
+	consumer_handle first = m_machine->consumers().acquire(consumer_kind::pixels);
+	EXPECT_EQ((std::vector<clip_record>{ { 0, 319, 0, 239 }, { 0, 319, 0, 239 } }), m_clips);
+	EXPECT_EQ(0xff405060u, s.pixel(10, 10));
+	ASSERT_EQ(1u, s.container()->items().count());
+	EXPECT_EQ(s.texture(s.show_index()), s.container()->first_item()->texture);
+	auto const &shown = static_cast<bitmap_rgb32 const &>(*s.texture(s.show_index())->bitmap());
+	EXPECT_EQ(0xff405060u, shown.pix(200, 300));
+
+	m_clips.clear();
+	consumer_handle second = m_machine->consumers().acquire(consumer_kind::pixels);
+	EXPECT_TRUE(m_clips.empty());
 }
 
 TEST_F(ScreenTest, TimingSurvivesAStateSaveAndLoad)

@@ -430,6 +430,12 @@ private:
 		u64 serial = 0;
 		u32 state = 0;
 	};
+	row_source line_source(int line, bool retrace) const;
+	bool line_has_rows(int s) const;
+	int first_row_of(int s) const;
+	bool rows_differ(int first_row, row_source const &source) const;
+	void draw_rows(int first_row, int line, row_source const &source);
+	void draw_rows_left(screen_device const &screen);
 	u64 m_picture_serial = 1;
 	std::array<row_source, VTOTAL_PAL + 2> m_row_sources{};
 	u32 const *m_drawn_bitmap = nullptr;

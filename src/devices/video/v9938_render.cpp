@@ -719,9 +719,8 @@ void v99x8_device::draw_sprites_graphic7(u32 *row, u8 const *buffer)
 // pixels and the sprite unit does not look.
 bool v99x8_device::draw_line(int s, int line)
 {
-	bool const have_bitmap = m_bitmap.valid() && m_bitmap.width() >= HVISIBLE && s * 2 + 1 < m_bitmap.height();
-	bool const interlaced = m_cont_reg[R_MODE3] & R9_IL;
-	int const first_row = s * 2 + ((interlaced && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? 1 : 0);
+	bool const have_bitmap = line_has_rows(s);
+	int const first_row = first_row_of(s);
 
 	// the line's inputs the serial number does not follow: which line it
 	// is, the retrace, the blink phase and (when pages alternate by field)
@@ -731,20 +730,16 @@ bool v99x8_device::draw_line(int s, int line)
 	bool const new_bitmap = have_bitmap && m_drawn_bitmap != &m_bitmap.pix(0);
 	if (have_bitmap)
 	{
-		source.serial = m_picture_serial;
-		source.state = u32(line & 0xffff)
-				| ((m_stat_reg[S_RETRACE_COMMAND] & S2_VR) ? ROW_RETRACE : 0)
-				| (m_blink ? ROW_BLINK : 0)
-				| (((m_cont_reg[R_MODE3] & R9_EO) && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? ROW_ODD_FIELD : 0);
-		auto const differs = [&source] (row_source const &kept) { return kept.serial != source.serial || kept.state != source.state; };
-		draw = new_bitmap || differs(m_row_sources[first_row]) || (!interlaced && differs(m_row_sources[first_row + 1]));
+		source = line_source(line, m_stat_reg[S_RETRACE_COMMAND] & S2_VR);
+		draw = new_bitmap || rows_differ(first_row, source);
 	}
 
 	// nothing sees the pixels: only what the sprite unit finds.  A row left
 	// as it was drawn from the same inputs still shows the line: while no
 	// row is left that would be drawn anew, the bitmap holds the picture,
-	// and a consumer that starts looking has it at once; otherwise every
-	// row is drawn anew once the pixels are watched again
+	// and a consumer that starts looking has it at once; otherwise the
+	// screen's first update draws the rows left behind (draw_rows_left), or
+	// failing that every row is drawn anew once the pixels are watched again
 	if (m_pixels_unwatched)
 	{
 		m_rows_skipped = m_rows_skipped || draw;
@@ -772,7 +767,43 @@ bool v99x8_device::draw_line(int s, int line)
 		gather_sprite_status(line);
 		return false;
 	}
+	draw_rows(first_row, line, source);
+	return false;
+}
 
+bool v99x8_device::line_has_rows(int s) const
+{
+	return m_bitmap.valid() && m_bitmap.width() >= HVISIBLE && s * 2 + 1 < m_bitmap.height();
+}
+
+int v99x8_device::first_row_of(int s) const
+{
+	bool const interlaced = m_cont_reg[R_MODE3] & R9_IL;
+	return s * 2 + ((interlaced && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? 1 : 0);
+}
+
+v99x8_device::row_source v99x8_device::line_source(int line, bool retrace) const
+{
+	row_source source;
+	source.serial = m_picture_serial;
+	source.state = u32(line & 0xffff)
+			| (retrace ? ROW_RETRACE : 0)
+			| (m_blink ? ROW_BLINK : 0)
+			| (((m_cont_reg[R_MODE3] & R9_EO) && (m_stat_reg[S_RETRACE_COMMAND] & S2_EO)) ? ROW_ODD_FIELD : 0);
+	return source;
+}
+
+bool v99x8_device::rows_differ(int first_row, row_source const &source) const
+{
+	auto const differs = [&source] (row_source const &kept) { return kept.serial != source.serial || kept.state != source.state; };
+	bool const interlaced = m_cont_reg[R_MODE3] & R9_IL;
+	return differs(m_row_sources[first_row]) || (!interlaced && differs(m_row_sources[first_row + 1]));
+}
+
+// The line's picture into its bitmap rows (two, or one per field when
+// interlaced), with the record of what they were drawn from.
+void v99x8_device::draw_rows(int first_row, int line, row_source const &source)
+{
 	// colour 0 shows the backdrop unless TP makes it opaque
 	bool const backdrop0 = !(m_cont_reg[R_MODE2] & R8_TP) && m_mode != MODE_GRAPHIC5;
 	u32 const saved0 = m_pens[0], saved16 = m_pens[PEN_FIXED];
@@ -789,16 +820,50 @@ bool v99x8_device::draw_line(int s, int line)
 		m_pens[PEN_FIXED] = saved16;
 	}
 
-	// each video line fills two bitmap rows, or one per field when interlaced
 	m_row_sources[first_row] = source;
 	m_row_versions[first_row] = m_held_versions[first_row] = ++m_row_version;
-	if (!interlaced)
+	if (!(m_cont_reg[R_MODE3] & R9_IL))
 	{
 		std::memcpy(&m_bitmap.pix(first_row + 1), row, HVISIBLE * sizeof(u32));
 		m_row_sources[first_row + 1] = source;
 		m_row_versions[first_row + 1] = m_held_versions[first_row + 1] = m_row_version;
 	}
-	return false;
+}
+
+// A screen that asks for the pixels while the chip left lines undrawn (its
+// first consumer came after the frame's start, or after frames nobody
+// watched) gets them drawn now, from what the chip holds now, as the lines
+// of a frame that showed it: each line's retrace as its place in the frame
+// gives it.  Only the picture is drawn: the sprite unit's status is what
+// it found at the lines' own times.  The lines still to come this frame
+// are drawn at their times from here on.
+void v99x8_device::draw_rows_left(screen_device const &screen)
+{
+	if (m_pixels_unwatched)
+		m_pixels_unwatched = !screen.pixels_watched();
+	if (!m_rows_skipped || m_pixels_unwatched)
+		return;
+	m_rows_skipped = false;
+	if (m_drawn_bitmap != &m_bitmap.pix(0))
+	{
+		m_drawn_bitmap = &m_bitmap.pix(0);
+		picture_changed();
+	}
+
+	u8 const saved_retrace = m_stat_reg[S_RETRACE_COMMAND], saved_sprites = m_stat_reg[S_FRAME_SPRITES];
+	int const top = m_offset_y + m_scanline_start;
+	for (int s = 0; s < m_vblank_start && line_has_rows(s); s++)
+	{
+		bool const retrace = s < top || s >= top + m_visible_y;
+		m_stat_reg[S_RETRACE_COMMAND] = retrace ? u8(saved_retrace | S2_VR) : u8(saved_retrace & ~S2_VR);
+		int const line = s - top;
+		int const first_row = first_row_of(s);
+		row_source const source = line_source(line, retrace);
+		if (rows_differ(first_row, source))
+			draw_rows(first_row, line, source);
+	}
+	m_stat_reg[S_RETRACE_COMMAND] = saved_retrace;
+	m_stat_reg[S_FRAME_SPRITES] = saved_sprites;
 }
 
 // The sprite unit's work on a line that is not drawn: its status flags.
@@ -942,6 +1007,8 @@ u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pix
 	catch_up_for_access();
 	if (!m_bitmap.valid())
 		return 0;
+	if (m_rows_skipped || m_pixels_unwatched) [[unlikely]]
+		draw_rows_left(screen);
 	int const minx = std::max({ cliprect.min_x, 0 });
 	int const maxx = std::min({ cliprect.max_x, m_bitmap.width() - 1, bitmap.width() - 1 });
 	int const maxy = std::min({ cliprect.max_y, m_bitmap.height() - 1, bitmap.height() - 1 });

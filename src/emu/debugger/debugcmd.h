@@ -196,15 +196,13 @@ private:
 	int list_exception_points(device_t &device);
 	void list_or_change(parameter_list const &params, int which);
 	bool parse_condition(std::string_view param, parsed_expression &expression);
-	bool hold_snapshot_pixels(screen_device const *screen);
+	void hold_snapshot_pixels();
 
 	running_machine &m_machine;
 	debugger_cpu &m_cpu;
 	debugger_console &m_console;
 	std::unique_ptr<global_entry []> m_global_array;
 	cheat_search_state m_cheat;
-	// the screens' pixels, taken by the first snapshot; pictures are exact
-	// from the screen's frame m_pixels_exact_from on
+	// the screens' pixels, taken by the first snapshot
 	consumer_handle m_snapshot_pixels;
-	u64 m_pixels_exact_from = 0;
 };

@@ -806,33 +806,20 @@ void debugger_commands::forget_tracking()
 
 // The screens draw only while something takes their pixels, and the
 // debugger's views show none of them.  The first snapshot takes them for the
-// rest of the run; a picture written before a whole frame has been drawn
-// since then holds what the screen last drew, and the console says so.
-bool debugger_commands::hold_snapshot_pixels(screen_device const *screen)
+// rest of the run; the screens draw the frame they left undrawn as it comes.
+void debugger_commands::hold_snapshot_pixels()
 {
-	if (!screen)
-		screen = device_type_enumerator<screen_device>::first(m_machine.root_device());
-	if (!screen)
-		return true;
 	if (!m_snapshot_pixels.held())
-	{
-		bool const drawn = m_machine.video().screen_watched(*screen);
 		m_snapshot_pixels = m_machine.consumers().acquire(consumer_kind::pixels);
-		m_pixels_exact_from = drawn ? 0 : screen->frame_number() + 2;
-	}
-	return screen->frame_number() >= m_pixels_exact_from;
 }
 
 void debugger_commands::cmd_snap(parameter_list const &params)
 {
-	static constexpr char OUT_OF_DATE[] = "The screen was not being drawn: this picture may be out of date; snapshots are exact from the next frame on\n";
 	if (params.empty())
 	{
-		bool const exact = hold_snapshot_pixels(nullptr);
+		hold_snapshot_pixels();
 		m_machine.video().write_snapshots();
 		m_console.print_formatted("Saved snapshot\n");
-		if (!exact)
-			m_console.print_formatted(OUT_OF_DATE);
 		return;
 	}
 
@@ -856,12 +843,10 @@ void debugger_commands::cmd_snap(parameter_list const &params)
 		m_console.print_formatted("Error creating file '%s' (%s:%d %s)\n", params[0], err.category().name(), err.value(), err.message());
 		return;
 	}
-	bool const exact = hold_snapshot_pixels(screen);
+	hold_snapshot_pixels();
 	m_machine.video().write_snapshot_png(screen, file);
 	file.close();
 	m_console.print_formatted("Saved screen #%d snapshot as '%s'\n", int(scrnum), params[0]);
-	if (!exact)
-		m_console.print_formatted(OUT_OF_DATE);
 }
 
 void debugger_commands::cmd_source(parameter_list const &params)

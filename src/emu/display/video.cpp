@@ -141,6 +141,14 @@ video_manager::video_manager(running_machine &machine)
 	// visits the screens from this list rather than walking the tree
 	device_type_enumerator<screen_device>::for_each(machine.root_device(), [this] (screen_device &screen) { m_screens.push_back(&screen); });
 	int const screens = int(m_screens.size());
+	// a first consumer of the pixels gets the frame the screens left
+	// undrawn while nobody watched
+	m_pixels_joined = machine.consumers().on_first_consumer([this] (consumer_kind kind)
+	{
+		if (kind == consumer_kind::pixels || kind == consumer_kind::shown_pixels)
+			for (screen_device *const screen : m_screens)
+				screen->draw_missed_frame();
+	});
 
 	// the hidden target snapshots and movies are drawn through
 	char const *const snapview = options.snap_view();
@@ -234,11 +242,14 @@ void video_manager::frame_update(bool from_debugger)
 	if (ui_manager *const ui = m_machine.ui())
 		ui->frame_update();
 
-	// while nothing changes three frames of four are not redrawn; the
-	// scripts' frame hook runs every frame, before the other conditions
+	// while nothing changes three frames of four are not redrawn, where
+	// the frame skip draws every frame (fast forward draws one of twelve:
+	// counted on top of it, the idle frames could leave out the very ones
+	// it draws, and nothing, the speed text neither, would be redrawn);
+	// the scripts' frame hook runs every frame, before the other conditions
 	machine_manager *const manager = m_machine.manager();
 	bool const scripted = manager && manager->lua_frame_done();
-	if (!scripted && !changed && !m_auto_frameskip && m_frameskip == 0)
+	if (!scripted && !changed && !m_auto_frameskip && effective_frameskip() == 0)
 	{
 		if (m_idle_frames++ < 3)
 			skipped = true;
@@ -339,9 +350,7 @@ bool video_manager::complete_screen_frames()
 	for (screen_device *const each : m_screens)
 	{
 		screen_device &screen = *each;
-		if (screen.partial_scan_x() > 0)
-			screen.render_up_to_beam();
-		screen.render_up_to_line(screen.visible_area().max_y);
+		screen.complete_frame();
 		if (render.screen_visible_in_any_target(screen))
 			anything_visible = true;
 	}

@@ -3,12 +3,19 @@
 // snapshot about to be taken, the burn-in map, a script that reads the
 // screen or the sound, the debugger, the web server, the host's sound
 // output) holds a handle while it consumes; the devices and managers that
-// could save work ask the registry whether anyone holds one.
+// could save work ask the registry whether anyone holds one.  What skips
+// work while nobody consumes is told when a first consumer comes, so that
+// the newcomer gets at once what the work would have given (the screens
+// draw the frame they left undrawn): skipping is never seen.
 
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 enum class consumer_kind : int
 {
@@ -22,6 +29,8 @@ enum class consumer_kind : int
 class consumer_registry
 {
 	using counts = std::array<int, int(consumer_kind::count)>;
+	using listener = std::pair<std::size_t, std::function<void (consumer_kind)>>;
+	using listeners = std::vector<listener>;
 
 public:
 	// held while something consumes; released when it ends or is reset
@@ -62,7 +71,61 @@ public:
 		consumer_kind m_kind = consumer_kind::pixels;
 	};
 
-	[[nodiscard]] handle acquire(consumer_kind kind) { return handle(m_counts, kind); }
+	// told of the kind whenever its first consumer comes, before the
+	// consumer looks; held while the subscription lives
+	using first_consumer_delegate = std::function<void (consumer_kind)>;
+	class subscription
+	{
+	public:
+		subscription() = default;
+		subscription(subscription &&that) noexcept : m_listeners(std::move(that.m_listeners)), m_id(that.m_id) {}
+		subscription &operator=(subscription &&that) noexcept
+		{
+			if (this != &that)
+			{
+				reset();
+				m_listeners = std::move(that.m_listeners);
+				m_id = that.m_id;
+			}
+			return *this;
+		}
+		subscription(subscription const &) = delete;
+		subscription &operator=(subscription const &) = delete;
+		~subscription() { reset(); }
+
+		void reset()
+		{
+			if (std::shared_ptr<listeners> const held = m_listeners.lock())
+				std::erase_if(*held, [this] (listener const &each) { return each.first == m_id; });
+			m_listeners.reset();
+		}
+
+	private:
+		friend class consumer_registry;
+		subscription(std::shared_ptr<listeners> const &list, std::size_t id) : m_listeners(list), m_id(id) {}
+
+		std::weak_ptr<listeners> m_listeners;
+		std::size_t m_id = 0;
+	};
+	[[nodiscard]] subscription on_first_consumer(first_consumer_delegate callback)
+	{
+		m_listeners->emplace_back(++m_last_id, std::move(callback));
+		return subscription(m_listeners, m_last_id);
+	}
+
+	[[nodiscard]] handle acquire(consumer_kind kind)
+	{
+		bool const first = !consumed(kind);
+		handle result(m_counts, kind);
+		if (first)
+		{
+			// a copy: a listener may subscribe or end its subscription
+			listeners const told = *m_listeners;
+			for (listener const &each : told)
+				each.second(kind);
+		}
+		return result;
+	}
 
 	// holds a handle of the kind in the slot while the condition is true,
 	// none while it is false
@@ -80,6 +143,8 @@ public:
 
 private:
 	std::shared_ptr<counts> m_counts = std::make_shared<counts>();
+	std::shared_ptr<listeners> m_listeners = std::make_shared<listeners>();
+	std::size_t m_last_id = 0;
 };
 
 using consumer_handle = consumer_registry::handle;

@@ -216,6 +216,37 @@ TEST_F(VideoManagerTest, AThrottledRunKeepsRealTimeWhetherOrNotItsFramesAreRedra
 	}
 }
 
+// Fast forward draws one frame of twelve, however long the picture has
+// stayed the same: the idle frames (three of four not redrawn) leave that
+// one alone, wherever their count stands against the frame skip's cycle
+// (a frame skip of 1 for a few frames and back to 0 sets the count going
+// again, as the keys F9 and F8 do).  Otherwise nothing, the speed text
+// neither, would ever be redrawn.
+TEST_F(VideoManagerTest, FastForwardDrawsOneFrameOfTwelveOverAStillPicture)
+{
+	for (int frames_at_1 = 1; frames_at_1 <= 4; frames_at_1++)
+	{
+		SCOPED_TRACE(testing::Message() << frames_at_1 << " frames at frame skip 1");
+		m_clock = fake_clock();
+		build();
+		m_update_result = UPDATE_RESULT_UNCHANGED;
+		run_until(attotime(0, FRAME * 30 + FRAME / 2));
+		video().choose_frameskip(1);
+		run_until(attotime(0, FRAME * (30 + frames_at_1) + FRAME / 2));
+		video().choose_frameskip(0);
+		run_until(attotime(0, FRAME * 40 + FRAME / 2));
+		// the frame under way was planned without the skip
+		video().set_fastforward(true);
+		run_until(attotime(0, FRAME * 41 + FRAME / 2));
+		g_events.clear();
+		run_until(attotime(0, FRAME * (41 + 48) + FRAME / 2));
+		EXPECT_EQ(4, std::count(g_events.begin(), g_events.end(), "host frame"));
+		EXPECT_EQ(44, std::count(g_events.begin(), g_events.end(), "host frame (skip)"));
+		m_machine.reset();
+		m_manager.reset();
+	}
+}
+
 TEST_F(VideoManagerTest, HalfSpeedCountsEmulatedTimeDouble)
 {
 	build({ "-speed", "0.5" });

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -73,6 +74,40 @@ TEST(consumer_registry, a_handle_may_outlive_its_registry)
 		survivor = registry->acquire(consumer_kind::pixels);
 	}
 	EXPECT_FALSE(survivor.held());
+	survivor.reset();
+}
+
+// What skips work while nobody consumes is told when a kind's first
+// consumer comes, before the consumer looks, and only then: a second
+// consumer of the kind finds the work done; after the last one leaves, the
+// next is a first again.  An ended subscription is told nothing, and one
+// may outlive its registry.
+TEST(consumer_registry, the_first_consumer_of_a_kind_is_told_before_it_looks)
+{
+	std::vector<consumer_kind> told;
+	consumer_registry::subscription survivor;
+	{
+		consumer_registry registry;
+		consumer_registry::subscription subscription = registry.on_first_consumer([&told, &registry] (consumer_kind kind)
+		{
+			told.push_back(kind);
+			// the newcomer already counts when the listener is told
+			EXPECT_TRUE(registry.consumed(kind));
+		});
+		consumer_handle first = registry.acquire(consumer_kind::pixels);
+		consumer_handle second = registry.acquire(consumer_kind::pixels);
+		consumer_handle sound = registry.acquire(consumer_kind::sound);
+		EXPECT_EQ((std::vector<consumer_kind>{ consumer_kind::pixels, consumer_kind::sound }), told);
+		first.reset();
+		second.reset();
+		consumer_handle again = registry.acquire(consumer_kind::pixels);
+		EXPECT_EQ(3u, told.size());
+		again.reset();
+		subscription.reset();
+		consumer_handle unheard = registry.acquire(consumer_kind::pixels);
+		EXPECT_EQ(3u, told.size());
+		survivor = registry.on_first_consumer([] (consumer_kind) {});
+	}
 	survivor.reset();
 }
 

@@ -7,9 +7,15 @@ headless on the hello program.
   map takes every frame's pixels itself.
 - A run ended by SIGTERM writes its image too (the test waits for a frame
   callback's line before it sends the signal).
-- A script that first reads the screen's pixels late gets, from two frames
-  on, the pixels of a script that looked at the screen from its start
-  (without -burnin: nothing else takes the pixels).
+- A script that first reads the screen's pixels late gets the pixels of a
+  script that looked at the screen from its start, in the frame it first
+  reads them (without -burnin: nothing else takes the pixels).
+- Whatever first takes the pixels late gets the frame it asks for, the one
+  a run whose screens drew every frame (-burnin takes the pixels from the
+  start) gives: a script's snapshots at frames 402 and 403 of hello's still
+  picture, of the NABU PC's screen and of the RS-232 terminal's, the first
+  frame of a movie a script starts at frame 402, and the debugger's
+  snapshot after six emulated seconds.
 - A state saved by a script that reads nothing (nobody hears the mix, its
   speakers' sources behind) loads into a run whose WAV file takes the mix.
 
@@ -25,7 +31,7 @@ import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, failures, wait_for_line
+from program_test_support import check, failures, picture_frames, wait_for_line
 
 LIMIT = 120
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -122,9 +128,92 @@ def late_pixel_reads(program, rompath, npz):
     early = pixels_at_frame_200(program, rompath, npz, 0)
     check(early is not None and len(set(early[i:i + 4] for i in range(0, len(early), 4))) > 1,
           "pixels read from the start: the screen shows more than one colour")
-    for first in (190, 198):
+    for first in (190, 198, 200):
         check(pixels_at_frame_200(program, rompath, npz, first) == early,
               "pixels read first at frame %d: at frame 200 they are those read from the start" % first)
+
+
+# snapshots of every screen (one file each) at frames 402 and 403, and a
+# movie between them
+LATE_SCRIPT = """
+local frames = 0
+local movie = %s
+emu.register_frame_done(function()
+  frames = frames + 1
+  if frames == 402 then
+    manager.machine.video:snapshot()
+    if movie then manager.machine.video:begin_recording('movie.mng', 'mng') end
+  end
+  if frames == 403 then
+    manager.machine.video:snapshot()
+    if movie then manager.machine.video:end_recording() end
+    manager.machine:exit()
+  end
+end)
+"""
+
+TERMINAL = ["-option1", "rs232", "-option1:rs232:rs232", "terminal"]
+
+
+def pictures(folder, names):
+    """The decoded pictures of the files, None for one not written."""
+    result = []
+    for name in names:
+        try:
+            with open(os.path.join(folder, name), "rb") as f:
+                result.append(picture_frames(f.read()))
+        except FileNotFoundError:
+            result.append(None)
+    return result
+
+
+def late_script_run(program, rompath, npz, extra, drawn, movie=False):
+    """The snapshots at frames 402 and 403 (of each screen) and the movie's
+    frames; drawn: with -burnin, whose map takes the pixels from the start."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "late.lua"), "w") as f:
+            f.write(LATE_SCRIPT % ("true" if movie else "false"))
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "late.lua"] + extra, burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "late snapshots: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        shots = sorted(os.listdir(os.path.join(folder, "snap", "nabupc")))
+        shots = [os.path.join("snap", "nabupc", name) for name in shots if not name.startswith("burnin")]
+        return pictures(folder, shots), pictures(folder, [os.path.join("snap", "movie.mng")])[0] if movie else None
+
+
+def late_snapshots(program, rompath, npz):
+    for what, extra, screens in (("the NABU PC's screen", [], 1), ("each screen with the RS-232 terminal", TERMINAL + ["-snapview", "native"], 2)):
+        late, movie = late_script_run(program, rompath, npz, extra, drawn=False, movie=(screens == 1))
+        drawn, _ = late_script_run(program, rompath, npz, extra, drawn=True)
+        if not check(len(late) == 2 * screens and len(drawn) == 2 * screens, "%s: %d snapshots written, not %d and %d" % (what, 2 * screens, len(late), len(drawn))):
+            continue
+        for screen in range(screens):
+            at402, at403 = late[screen], late[screens + screen]
+            check(at402 is not None and len(set(at402[0][2][i:i + 3] for i in range(0, len(at402[0][2]), 3))) > 1,
+                  "%s: the first snapshot (frame 402) of screen %d shows more than one colour" % (what, screen))
+            check(at402 == at403, "%s: screen %d's snapshots at frames 402 and 403 of the still picture are the same" % (what, screen))
+            check(at402 == drawn[screen], "%s: screen %d's first snapshot is that of a run whose screens drew every frame" % (what, screen))
+        if screens == 1:
+            check(movie is not None and len(movie) >= 1 and movie[0] == drawn[0][0],
+                  "a movie started at frame 402: its first frame is that of a run whose screens drew every frame")
+
+
+# the debugger's snapshot six emulated seconds in, in a run without a
+# display; the slow path's run takes the pixels from the start (-burnin)
+def debugger_snapshot(program, rompath, npz, drawn):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "s.txt"), "w") as f:
+            f.write("gtime #6000\nsnap late\nquit\n")
+        proc = start(program, folder, rompath, npz, ["-debug", "-debugscript", "s.txt"], burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "debugger snapshot: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        return pictures(folder, [os.path.join("snap", "late.png")])[0]
+
+
+def late_debugger_snapshot(program, rompath, npz):
+    late = debugger_snapshot(program, rompath, npz, drawn=False)
+    check(late is not None and late == debugger_snapshot(program, rompath, npz, drawn=True),
+          "the debugger's first snapshot after six seconds is that of a run whose screens drew every frame")
 
 
 def unheard_state_loads_heard(program, rompath, npz):
@@ -150,6 +239,8 @@ def main():
     timed_runs(program, rompath, npz)
     terminated_run(program, rompath, npz)
     late_pixel_reads(program, rompath, npz)
+    late_snapshots(program, rompath, npz)
+    late_debugger_snapshot(program, rompath, npz)
     unheard_state_loads_heard(program, rompath, npz)
     if failures:
         print("%d failure(s)" % len(failures))

@@ -2,8 +2,10 @@
 as they happen, the closing "all passed" line and exit status, a free
 loopback port, reading the program's output up to a line, the program's end
 (after SIGTERM), one exchange with a server that closes after its reply,
-and the screen of the X server a window test runs under: its picture, and
-waits for it to change and to settle.
+the screen of the X server a window test runs under: its picture, and
+waits for it to change and to settle; the NABU PC started on a program in
+a window of its own, past its warning; and the pixels of the PNG pictures
+and MNG movies the program writes.
 
 Every wait ends on an event; the time limit only turns a hang into a failure.
 """
@@ -14,7 +16,9 @@ import signal
 import socket
 import subprocess
 import sys
+import struct
 import time
+import zlib
 
 failures = []
 
@@ -123,3 +127,96 @@ def settled(what, last, limit=120):
         last = now
     check(False, "%s: the screen never settled" % what)
     return last
+
+
+def start_nabupc_window(program, roms, npz, folder, script, extra=()):
+    """The NABU PC on the network image in a window, its interface's keys on
+    and the script of the program's own (text) running; the information
+    screen and the ROM warnings are skipped (the checksum warning still
+    shows, until a key).  The process, its output a pipe."""
+    os.makedirs(os.path.join(folder, "ini"), exist_ok=True)
+    with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
+        ini.write("skip_warnings 1\n")
+    with open(os.path.join(folder, "script.lua"), "w") as f:
+        f.write(script)
+    return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + list(extra)
+                            + ["-video", "gdi", "-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
+                               "-inipath", "ini", "-autoboot_script", "script.lua", "-noreadconfig"],
+                            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def focused_window(proc, limit=120):
+    """The program's first window once the X server has it, given the
+    keyboard's focus; its id.  subprocess.TimeoutExpired or IndexError when
+    it never comes."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=limit)
+    window = found.stdout.split()[0].decode()
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=limit)
+    return window
+
+
+def _unfiltered(data, width, height, channels):
+    """A PNG's filtered rows (8-bit samples) as the plain rows they stand for."""
+    stride = width * channels
+    rows = []
+    previous = bytearray(stride)
+    at = 0
+    for _ in range(height):
+        kind = data[at]
+        row = bytearray(data[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for i in range(stride):
+            left = row[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                row[i] = (row[i] + left) & 0xff
+            elif kind == 2:
+                row[i] = (row[i] + up) & 0xff
+            elif kind == 3:
+                row[i] = (row[i] + (left + up) // 2) & 0xff
+            elif kind == 4:
+                guess = left + up - corner
+                pa, pb, pc = abs(guess - left), abs(guess - up), abs(guess - corner)
+                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 0xff
+        rows.append(bytes(row))
+        previous = row
+    return rows
+
+
+def picture_frames(data):
+    """The pictures of a PNG file, or the frames of an MNG movie, each as
+    (width, height, RGB bytes); 8-bit grey, RGB, RGBA and palette pictures."""
+    frames = []
+    at = 8
+    header = palette = None
+    compressed = b""
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+            compressed = b""
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"IDAT":
+            compressed += body
+        elif kind == b"IEND" and header:
+            width, height, depth, colour = header[:4]
+            if depth != 8 or colour not in (0, 2, 3, 6):
+                raise ValueError("picture kind %d/%d not read here" % (depth, colour))
+            channels = {0: 1, 2: 3, 3: 1, 6: 4}[colour]
+            rgb = bytearray()
+            for row in _unfiltered(zlib.decompress(compressed), width, height, channels):
+                for x in range(width):
+                    sample = row[x * channels:(x + 1) * channels]
+                    if colour == 0:
+                        rgb += sample * 3
+                    elif colour == 3:
+                        rgb += palette[sample[0] * 3:sample[0] * 3 + 3]
+                    else:
+                        rgb += sample[:3]
+            frames.append((width, height, bytes(rgb)))
+            header = None
+    return frames

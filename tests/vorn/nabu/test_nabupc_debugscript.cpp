@@ -331,24 +331,23 @@ TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
 }
 
 // Without a display nothing takes the screen's pixels, and the debugger
-// takes none for its views: the first snapshot shows what the screen last
-// drew (here nothing) and says so; from it on the screen draws, so a later
-// snapshot is the one a run that took the pixels from the start shows.
-TEST_F(NabuPCDebugScript, TheFirstSnapshotTakesThePixelsFromThenOn)
+// takes none for its views: the screen leaves its frames undrawn until the
+// first snapshot, which gets the frame all the same, the one a run that
+// took the pixels from the start shows.
+TEST_F(NabuPCDebugScript, TheFirstSnapshotShowsTheFrameOfARunThatDrewEveryFrame)
 {
-	result const late = run("gtime 300\nsnap late\ngtime 100\nsnap after\n");
-	std::string const out_of_date = "The screen was not being drawn: this picture may be out of date; snapshots are exact from the next frame on";
-	expect_sequence(late.console, { ">snap late", "Saved screen #0 snapshot as 'late'", out_of_date });
-	expect_sequence(late.console, { ">snap after", "Saved screen #0 snapshot as 'after'", ">condump console.txt" });
+	result const late = run("gtime 400\nsnap late\n");
+	expect_sequence(late.console, { ">snap late", "Saved screen #0 snapshot as 'late'", ">condump console.txt" });
 	std::string const late_picture = m_folder.read("snap/late.png");
-	std::string const later_picture = m_folder.read("snap/after.png");
 
-	result const early = run("snap early\ngtime 400\nsnap after\n");
-	expect_sequence(early.console, { ">snap early", "Saved screen #0 snapshot as 'early'", out_of_date });
-	std::string const picture = m_folder.read("snap/after.png");
-	EXPECT_FALSE(picture.empty());
-	EXPECT_EQ(picture, later_picture);
-	EXPECT_NE(picture, late_picture);
+	result const early = run("snap early\ngtime 400\nsnap drawn\n");
+	expect_sequence(early.console, { ">snap early", "Saved screen #0 snapshot as 'early'", ">gtime 400" });
+	expect_sequence(early.console, { ">snap drawn", "Saved screen #0 snapshot as 'drawn'" });
+	std::string const drawn_picture = m_folder.read("snap/drawn.png");
+	EXPECT_FALSE(late_picture.empty());
+	EXPECT_EQ(drawn_picture, late_picture);
+	// the picture has changed since the start
+	EXPECT_NE(m_folder.read("snap/early.png"), late_picture);
 }
 
 // An interrupt asked for while the debugger holds the machine stopped.  The

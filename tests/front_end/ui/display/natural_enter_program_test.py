@@ -22,7 +22,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import changed, check, picture, run_checks, settled, terminate, wait_for_line  # noqa: E402
+from program_test_support import (changed, check, focused_window, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
+                                  terminate, wait_for_line)
 
 LIMIT = 120
 
@@ -57,20 +58,10 @@ def press(what, key, screen):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        os.makedirs(os.path.join(folder, "ini"))
-        with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
-            ini.write("skip_warnings 1\n")
-        with open(os.path.join(folder, "keys.lua"), "w") as script:
-            script.write(SCRIPT)
-        proc = subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz, "-natural",
-                                 "-video", "gdi", "-window", "-sound", "none", "-ui_active", "-skip_gameinfo",
-                                 "-inipath", "ini", "-autoboot_script", "keys.lua", "-noreadconfig"],
-                                cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, ["-natural"])
         reached = False
         try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
-            window = found.stdout.split()[0].decode()
-            subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+            focused_window(proc, LIMIT)
             # the build's boot ROM is not the genuine one: the program warns
             # of it first, until a key
             screen = settled("the warning", picture())

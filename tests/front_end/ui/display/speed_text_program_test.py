@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""The speed text over fast forward, in a real window, as a user gets there:
+the NABU PC runs hello with "-ui_active"; F11 shows the speed text, F9 and
+F8 take the frame skip to 1 and back to 0 ("skip 0/10 ..."), and Insert is
+held.  While it is held the machine runs fast forward, and the text must say
+so ("fast ..."): its row differs from the row before Insert and from the
+row after Insert is let go, and it is narrower ("fast" and the speed alone,
+right-justified, against "skip 0/10" and the speed).  A script of the
+program's own reports the frame skip level and fast forward as the machine
+takes them (through the periodic hook, which leaves the frame's redraw as
+it is).  The screens are kept as ui_pictures/speed_text_*.png in the
+working folder.
+
+Usage (under tests/osd/sdl/xvfb_test.sh):
+    speed_text_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+
+The X server is another process: every step waits for the program's line,
+or for the picture to change and then to settle; the time limits only turn
+a hang into a failure.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
+from program_test_support import (changed, check, focused_window, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
+                                  terminate, wait_for_line)
+
+LIMIT = 120
+SCREEN_WIDTH = 1280  # the X server's screen (xvfb_test.sh)
+
+# the frame skip level the machine runs at, each time it changes (11 under
+# fast forward)
+SCRIPT = """
+local last = nil
+emu.register_periodic(function()
+  local level = manager.machine.video.effective_frameskip
+  if level ~= last then
+    last = level
+    io.stdout:write('frameskip ', level, '\\n')
+    io.stdout:flush()
+  end
+end)
+"""
+
+
+def keep(name):
+    os.makedirs("ui_pictures", exist_ok=True)
+    subprocess.run(["import", "-window", "root", "ui_pictures/speed_text_%s.png" % name], check=True)
+
+
+class text_row:
+    """The top rows of the window's right half, where the speed text is
+    drawn right-justified on the black strip above the NABU PC's screen."""
+
+    def __init__(self, window):
+        found = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True, timeout=LIMIT)
+        geometry = dict(line.split("=", 1) for line in found.stdout.decode().split())
+        self.left = int(geometry["X"]) + int(geometry["WIDTH"]) // 2
+        self.right = SCREEN_WIDTH
+        self.top = int(geometry["Y"])
+        self.bottom = self.top + int(geometry["HEIGHT"]) // 20
+
+    def of(self, screen):
+        """The rows' pixels in the picture (RGB bytes)."""
+        return b"".join(screen[(y * SCREEN_WIDTH + self.left) * 3:(y * SCREEN_WIDTH + self.right) * 3] for y in range(self.top, self.bottom))
+
+    def text_start(self, screen):
+        """The column where the text's first light pixel lies; None without one."""
+        row = self.of(screen)
+        width = self.right - self.left
+        columns = [(i // 3) % width for i in range(0, len(row), 3) if min(row[i:i + 3]) > 160]
+        return self.left + min(columns) if columns else None
+
+
+def hold(key, until):
+    """The key held until the condition holds (the interface reads the keys
+    once a frame: a tap could end before it looks); the condition's value."""
+    subprocess.run(["xdotool", "keydown", key], check=True)
+    try:
+        return until()
+    finally:
+        subprocess.run(["xdotool", "keyup", key], check=True)
+
+
+def row_change(what, row, before, limit=LIMIT):
+    """Waits until the text row's first column differs from the one in
+    `before`; the new picture."""
+    deadline = time.monotonic() + limit
+    start = row.text_start(before)
+    now = picture()
+    while row.text_start(now) == start and time.monotonic() < deadline:
+        now = picture()
+    check(row.text_start(now) != start, "%s: the speed text never changed its width (it starts at column %s)" % (what, start))
+    return now
+
+
+def main():
+    program, roms, npz = sys.argv[1:4]
+    with tempfile.TemporaryDirectory() as folder:
+        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT)
+        reached = False
+        try:
+            window = focused_window(proc, LIMIT)
+            row = text_row(window)
+            # the build's boot ROM is not the genuine one: the program warns
+            # of it first, until a key
+            screen = settled("the warning", picture())
+            subprocess.run(["xdotool", "key", "space"], check=True)
+            screen = settled("hello's picture", changed("past the warning", screen))
+            check(row.text_start(screen) is None, "no text over the window's top before F11")
+            screen = hold("F11", lambda: changed("the speed text shown", screen))
+            check(hold("F9", lambda: wait_for_line(proc, "frameskip 1", LIMIT)), "F9 never took the frame skip to 1")
+            check(hold("F8", lambda: wait_for_line(proc, "frameskip 0", LIMIT)), "F8 never took the frame skip back to 0")
+            skipping = settled("skip 0/10", picture())
+            keep("skip")
+            # held until the text has changed (or the wait has given up)
+            subprocess.run(["xdotool", "keydown", "Insert"], check=True)
+            try:
+                check(wait_for_line(proc, "frameskip 11", LIMIT), "Insert never started fast forward")
+                fast = row_change("Insert held", row, skipping)
+                keep("fast")
+            finally:
+                subprocess.run(["xdotool", "keyup", "Insert"], check=True)
+            check(wait_for_line(proc, "frameskip 0", LIMIT), "letting Insert go never ended fast forward")
+            after = row_change("Insert let go", row, fast)
+            keep("after")
+            check(row.of(fast) != row.of(skipping) and row.of(fast) != row.of(after),
+                  "the speed text while Insert is held differs from the text before and after")
+            starts = (row.text_start(skipping), row.text_start(fast), row.text_start(after))
+            check(None not in starts and starts[1] > starts[0] and starts[1] > starts[2],
+                  "the fast forward text is the narrower one (its first columns before, while held and after: %s)" % (starts,))
+            reached = True
+        except (subprocess.TimeoutExpired, IndexError):
+            check(False, "the window never came")
+        status, output = terminate(proc, reached, LIMIT)
+        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, output[-2000:]))
+
+
+if __name__ == "__main__":
+    run_checks(main)
