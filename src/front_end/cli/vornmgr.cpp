@@ -221,6 +221,14 @@ void vorn_machine_manager::on_managers_ready(running_machine &machine)
 		return;
 	lua_State *const L = m_lua->lua();
 	lua_engine::load_result const loaded = m_lua->load_script(script);
+	// a FIFO's wait for its writer gave way to a shutdown signal: what was
+	// read is not the script, and the machine goes on to take the request
+	if (osd_exit_requested())
+	{
+		lua_settop(L, loaded.index - 1);
+		osd_print_error("Autoboot script %s not run: the program is asked to exit\n", script);
+		return;
+	}
 	if (!loaded.valid())
 	{
 		std::string const message = lua_bind::error_text(L, loaded.index);

@@ -43,6 +43,9 @@ int manager_machine(lua_State *L);
 int manager_options(lua_State *L);
 
 void register_memory_api(lua_State *L);
+// prints how many more errors the taps' functions raised since the first
+// of each tap was printed, as their machine ends
+void report_tap_errors();
 int device_spaces(lua_State *L);
 int device_memregion(lua_State *L);
 int device_memshare(lua_State *L);

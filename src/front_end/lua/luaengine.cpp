@@ -10,10 +10,14 @@
 #include "runtime/main.h"
 
 #include "emucore.h"
+#include "osdcmdstream.h"
 #include "osdentry.h"
 #include "runtime/machine.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 // the zlib module; a build without its library leaves it out
 #if !defined(VORN_NO_LUA_ZLIB)
@@ -41,6 +45,121 @@ void exit_request_hook(lua_State *L, lua_Debug *)
 		lua_sethook(L, nullptr, 0, 0);
 }
 
+// The coroutine library's resume and wrap over the library's own: the
+// coroutine is watched while it runs (lua_engine::watch_thread), so that a
+// shutdown signal's interrupt reaches a loop in it.  The library's resume is
+// the first upvalue.
+int watched_resume(lua_State *L)
+{
+	lua_State *const coroutine = lua_tothread(L, 1);
+	luaL_argcheck(L, coroutine, 1, "coroutine expected");
+	lua_engine::thread_watch const watch(lua_engine::of(L), coroutine);
+	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_insert(L, 1);
+	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+	return lua_gettop(L);
+}
+
+// what wrap gives: the coroutine (upvalue 1) resumed through the library's
+// resume (upvalue 2); an error goes on to the caller, a text one with the
+// caller's position in front, as the library's own wrapped function does
+int watched_wrapped(lua_State *L)
+{
+	lua_engine::thread_watch const watch(lua_engine::of(L), lua_tothread(L, lua_upvalueindex(1)));
+	lua_pushvalue(L, lua_upvalueindex(2));
+	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_rotate(L, 1, 2);
+	lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+	if (!lua_toboolean(L, 1))
+	{
+		if (lua_type(L, 2) == LUA_TSTRING)
+		{
+			luaL_where(L, 1);
+			lua_insert(L, 2);
+			lua_concat(L, 2);
+		}
+		lua_settop(L, 2);
+		return lua_error(L);
+	}
+	lua_remove(L, 1);
+	return lua_gettop(L);
+}
+
+// wrap: the library's create (upvalue 1) and resume (upvalue 2)
+int watched_wrap(lua_State *L)
+{
+	luaL_checktype(L, 1, LUA_TFUNCTION);
+	lua_pushvalue(L, lua_upvalueindex(1));
+	lua_insert(L, 1);
+	lua_call(L, lua_gettop(L) - 1, 1);
+	lua_pushvalue(L, lua_upvalueindex(2));
+	lua_pushcclosure(L, &watched_wrapped, 2);
+	return 1;
+}
+
+void watch_coroutines(lua_State *L)
+{
+	lua_getglobal(L, "coroutine");
+	lua_getfield(L, -1, "resume");
+	lua_pushvalue(L, -1);
+	lua_pushcclosure(L, &watched_resume, 1);
+	lua_setfield(L, -3, "resume");
+	lua_getfield(L, -2, "create");
+	lua_insert(L, -2);
+	lua_pushcclosure(L, &watched_wrap, 2);
+	lua_setfield(L, -2, "wrap");
+	lua_pop(L, 1);
+}
+
+// A script is read through a command stream (osdcmdstream.h), as the
+// debugger's command files are: a FIFO nobody writes to is waited for in
+// pieces that give way to an exit request, and the stream then ends.  As the
+// auxiliary library's file loader does, a UTF-8 byte-order mark and a first
+// line starting with '#' are skipped, that line's end kept for the line
+// numbers.  A read error ends the chunk; the loader reports it.
+struct script_reader
+{
+	std::streambuf &in;
+	bool started = false;
+	bool failed = false;
+	int error = 0;
+	char buffer[4096] = {};
+};
+
+char const *read_script(lua_State *, void *data, size_t *size)
+{
+	auto &r = *static_cast<script_reader *>(data);
+	using traits = std::streambuf::traits_type;
+	std::size_t n = 0;
+	*size = 0;
+	if (r.failed)
+		return nullptr;
+	try
+	{
+		if (!r.started)
+		{
+			r.started = true;
+			for (char const *mark = "\xEF\xBB\xBF"; *mark && (r.in.sgetc() == traits::to_int_type(*mark)); ++mark)
+				r.buffer[n++] = traits::to_char_type(r.in.sbumpc());
+			if (n == 3)
+				n = 0;
+			if ((n == 0) && (r.in.sgetc() == traits::to_int_type('#')))
+			{
+				for (int c = r.in.sbumpc(); (c != traits::eof()) && (c != traits::to_int_type('\n')); c = r.in.sbumpc()) { }
+				r.buffer[n++] = '\n';
+			}
+		}
+		n += std::size_t(r.in.sgetn(r.buffer + n, std::streamsize(sizeof(r.buffer) - n)));
+	}
+	catch (...)
+	{
+		r.failed = true;
+		r.error = errno;
+	}
+	*size = n;
+	return n ? r.buffer : nullptr;
+}
+
 std::string const &plugin_name(plugin const &p) { return p.name; }
 
 using plugin_list = lua_bind::immutable_collection<std::vector<plugin>, plugin, &plugin_name>;
@@ -58,6 +177,7 @@ int prepare_state(lua_State *L)
 	luaL_checkversion_(L, 503, LUAL_NUMSIZES);
 	lua_gc(L, LUA_GCSTOP, 0);
 	luaL_openlibs(L);
+	watch_coroutines(L);
 
 	// the modules are offered to require, none is loaded yet
 	lua_getglobal(L, "package");
@@ -204,8 +324,24 @@ void lua_engine::interrupt_for_exit()
 	std::lock_guard const guard(m_interrupt_lock);
 	if (m_lua)
 		lua_sethook(m_lua, &exit_request_hook, LUA_MASKCOUNT, 1);
-	if (m_resuming)
-		lua_sethook(m_resuming, &exit_request_hook, LUA_MASKCOUNT, 1);
+	for (lua_State *const thread : m_watched)
+		lua_sethook(thread, &exit_request_hook, LUA_MASKCOUNT, 1);
+}
+
+void lua_engine::watch_thread(lua_State *thread)
+{
+	std::lock_guard const guard(m_interrupt_lock);
+	m_watched.push_back(thread);
+	if (osd_exit_requested())
+		lua_sethook(thread, &exit_request_hook, LUA_MASKCOUNT, 1);
+}
+
+void lua_engine::unwatch_thread(lua_State *thread)
+{
+	std::lock_guard const guard(m_interrupt_lock);
+	auto const found = std::find(m_watched.rbegin(), m_watched.rend(), thread);
+	if (found != m_watched.rend())
+		m_watched.erase(std::next(found).base());
 }
 
 void lua_engine::shutdown_state()
@@ -219,6 +355,7 @@ void lua_engine::shutdown_state()
 		lua_close(m_lua);
 		std::lock_guard const guard(m_interrupt_lock);
 		m_lua = nullptr;
+		m_watched.clear();
 	}
 }
 
@@ -248,7 +385,21 @@ void lua_engine::initialize(machine_manager *manager, plugin_options &plugins)
 
 lua_engine::load_result lua_engine::load_script(std::string const &filename)
 {
-	int const status = luaL_loadfilex(m_lua, filename.c_str(), "bt");
+	std::unique_ptr<std::istream> const stream = osd_open_command_stream(filename);
+	if (!stream)
+	{
+		lua_pushfstring(m_lua, "cannot open %s: %s", filename.c_str(), std::strerror(errno));
+		return { m_lua, lua_gettop(m_lua), 1, LUA_ERRFILE };
+	}
+	script_reader reader{ *stream->rdbuf() };
+	std::string const name = "@" + filename;
+	int status = lua_load(m_lua, &read_script, &reader, name.c_str(), "bt");
+	if (reader.failed)
+	{
+		lua_pop(m_lua, 1);
+		lua_pushfstring(m_lua, "cannot read %s: %s", filename.c_str(), std::strerror(reader.error));
+		status = LUA_ERRFILE;
+	}
 	return { m_lua, lua_gettop(m_lua), 1, status };
 }
 
@@ -283,6 +434,7 @@ void lua_engine::detach_running_machine()
 	// coroutines waiting on the machine's timers never resume
 	release_waiting();
 	lua_api::print_thread_messages();
+	lua_api::report_tap_errors();
 	// textures go back to the render manager while it exists; the Lua
 	// values stay, freed
 	lua_api::release_render_textures();

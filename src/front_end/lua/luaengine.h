@@ -99,6 +99,38 @@ public:
 	// closes the state
 	void shutdown_state();
 
+	// The Lua threads other than the main one that a shutdown signal's
+	// interrupt must reach (each thread has its own hook): a coroutine while
+	// it is resumed, and the thread a tap runs its function on for as long as
+	// the tap lives.  Each watch ends with one unwatch of the same thread;
+	// a thread that starts to be watched while an exit request waits is
+	// interrupted at once.
+	void watch_thread(lua_State *thread);
+	void unwatch_thread(lua_State *thread);
+
+	// a watch for as long as the object lives; nothing for a null engine
+	// or thread
+	class thread_watch
+	{
+	public:
+		thread_watch(lua_engine *engine, lua_State *thread) : m_engine(thread ? engine : nullptr), m_thread(thread)
+		{
+			if (m_engine)
+				m_engine->watch_thread(m_thread);
+		}
+		~thread_watch()
+		{
+			if (m_engine)
+				m_engine->unwatch_thread(m_thread);
+		}
+		thread_watch(thread_watch const &) = delete;
+		thread_watch &operator=(thread_watch const &) = delete;
+
+	private:
+		lua_engine *m_engine;
+		lua_State *m_thread;
+	};
+
 	// ----- events (luaevents.cpp)
 
 	// appends the value at the index to the event's table of functions
@@ -187,8 +219,9 @@ private:
 	void on_machine_frame();
 	// the coroutines whose machine ended never resume: their references go
 	void release_waiting();
-	// from the console event thread: the running script stops at its next
-	// instruction while an exit request waits to be taken
+	// from the console event thread: the running script, on the main
+	// thread or a watched one, stops at its next instruction while an exit
+	// request waits to be taken
 	void interrupt_for_exit();
 
 	std::unique_ptr<lua_memory> m_memory;
@@ -202,5 +235,5 @@ private:
 	std::vector<std::string> m_menu_names;
 	std::vector<int> m_waiting;     // registry references of waiting coroutines
 	std::mutex m_interrupt_lock;    // the states below, against the console event thread
-	lua_State *m_resuming = nullptr;  // the coroutine resume() runs now
+	std::vector<lua_State *> m_watched;  // the watched threads, once per watch
 };

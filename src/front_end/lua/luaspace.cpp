@@ -15,7 +15,9 @@
 #include "runtime/machine.h"
 
 #include "notifier.h"
+#include "osdprint.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <iterator>
@@ -310,6 +312,11 @@ void check_callable(lua_State *L, int index)
 	lua_bind::type_error(L, index, "function");
 }
 
+struct tap_helper;
+
+// the taps whose function raised errors that have not all been printed
+std::vector<tap_helper *> s_failing_taps;
+
 // the taps of one script object over a range of a space; they are removed
 // when the object goes, and with the space when the machine ends
 struct tap_helper
@@ -326,21 +333,51 @@ struct tap_helper
 	// a thread of its own holding only the function, so an outermost call
 	// pushes it from the stack instead of looking it up in the registry;
 	// calls made while one runs (the function reading its own range) use the
-	// registry reference on the main thread
+	// registry reference on the main thread.  The engine watches the thread
+	// for a shutdown signal's interrupt.
 	lua_State *thread = nullptr;
 	int thread_ref = LUA_NOREF;
 	int depth = 0;
+	lua_engine *engine = nullptr;
+
+	// the errors of the function since the last report: the first is
+	// printed when it happens, the number of the others when the tap is
+	// removed or its machine ends, so that a function failing at every
+	// access costs one count each
+	std::uint64_t errors = 0;
 
 	tap_helper() = default;
 	tap_helper(tap_helper const &) = delete;
 	~tap_helper()
 	{
 		remove();
+		if (engine)
+			engine->unwatch_thread(thread);
 		if (function)
 			luaL_unref(function->L, LUA_REGISTRYINDEX, thread_ref);
 	}
 
 	bool machine_alive() const { return !life || life->alive; }
+
+	char const *kind() const { return (mode == 1) ? "read tap" : "write tap"; }
+
+	void failed(lua_State *L)
+	{
+		if (errors++ != 0)
+			return;
+		osd_print_error("[LUA ERROR] in %s \"%s\": %s\n", kind(), name, lua_bind::error_text(L, -1));
+		s_failing_taps.push_back(this);
+	}
+
+	void report_errors()
+	{
+		if (errors == 0)
+			return;
+		if (errors > 1)
+			osd_print_error("[LUA ERROR] in %s \"%s\": %u more errors after the first\n", kind(), name, errors - 1);
+		errors = 0;
+		s_failing_taps.erase(std::find(s_failing_taps.begin(), s_failing_taps.end(), this));
+	}
 
 	// the function's first result, when a number, replaces the data; other
 	// results and errors leave it as it is
@@ -363,7 +400,9 @@ struct tap_helper
 		int const status = lua_pcall(L, 3, LUA_MULTRET, 0);
 		if (lua_gettop(L) != base)
 		{
-			if ((status == LUA_OK) && (lua_type(L, base + 1) == LUA_TNUMBER))
+			if (status != LUA_OK)
+				failed(L);
+			else if (lua_type(L, base + 1) == LUA_TNUMBER)
 				data = T(lua_bind::lenient_integer(L, base + 1));
 			lua_settop(L, base);
 		}
@@ -406,6 +445,7 @@ struct tap_helper
 
 	void remove()
 	{
+		report_errors();
 		if (!machine_alive())
 			return;
 		++installing;
@@ -427,6 +467,8 @@ int install_tap(lua_State *L, int mode)
 	lua_pushvalue(L, 5);
 	lua_xmove(L, helper->thread, 1);
 	helper->thread_ref = luaL_ref(L, LUA_REGISTRYINDEX);
+	helper->engine = &engine_of(L);
+	helper->engine->watch_thread(helper->thread);
 	helper->space = s.space;
 	helper->name = std::move(name);
 	helper->start = start;
@@ -700,6 +742,13 @@ int memory_shares(lua_State *L) { push_table(L, lua_bind::check_self<memory_mana
 
 } // anonymous namespace
 
+
+void lua_api::report_tap_errors()
+{
+	std::vector<tap_helper *> const failing = s_failing_taps;
+	for (tap_helper *const tap : failing)
+		tap->report_errors();
+}
 
 int lua_api::device_spaces(lua_State *L)
 {

@@ -261,14 +261,10 @@ void lua_engine::resume(s32 reference)
 	// a coroutine that a script resumed itself meanwhile is not touched
 	if (coroutine && (lua_status(coroutine) == LUA_YIELD))
 	{
+		int status;
 		{
-			std::lock_guard const guard(m_interrupt_lock);
-			m_resuming = coroutine;
-		}
-		int const status = lua_resume(coroutine, nullptr, 0);
-		{
-			std::lock_guard const guard(m_interrupt_lock);
-			m_resuming = nullptr;
+			thread_watch const watch(this, coroutine);
+			status = lua_resume(coroutine, nullptr, 0);
 		}
 		if ((status != LUA_OK) && (status != LUA_YIELD))
 		{

@@ -17,6 +17,9 @@ namespace {
 
 std::atomic<bool> s_machine_running(false);
 std::atomic<bool> s_exit_requested(false);
+// a console event asked the program to end, and it has not yet (no other
+// machine has started since)
+std::atomic<bool> s_exit_underway(false);
 std::mutex s_listener_lock;
 std::function<void ()> s_exit_listener;
 
@@ -24,6 +27,15 @@ void write_text(char const *text)
 {
 	std::fputs(text, stderr);
 	std::fflush(stderr);
+}
+
+// sets the request and tells the listener
+void request_exit()
+{
+	s_exit_requested.store(true);
+	std::lock_guard const guard(s_listener_lock);
+	if (s_exit_listener)
+		s_exit_listener();
 }
 
 } // anonymous namespace
@@ -57,10 +69,8 @@ bool console_ctrl_handler(unsigned event)
 	if (s_machine_running.load() && (event > 1))
 	{
 		write_text(", exit requested\n");
-		s_exit_requested.store(true);
-		std::lock_guard const guard(s_listener_lock);
-		if (s_exit_listener)
-			s_exit_listener();
+		s_exit_underway.store(true);
+		request_exit();
 	}
 	else
 	{
@@ -70,30 +80,65 @@ bool console_ctrl_handler(unsigned event)
 	return true;
 }
 
-// A running machine takes an exit request at its next frame.  One that
-// never gets there (its saved times wedged, or stuck in a device) would
-// leave the request hanging and the user without a way to stop it short of
-// killing it: a request still not taken after a few seconds ends the
-// process.  A machine that ended meanwhile leaves nothing to wait for.
-void osd_wait_for_exit_request_taken()
+// A running machine takes an exit request between its timeslices, and the
+// program ends once the machine has ended.  Neither may come: the machine
+// may never get that far (its saved times wedged, stuck in a device), and
+// what runs on the way out may loop (a script's stop callback, a finalizer
+// while the script state closes).  So an exit request is watched until the
+// program has ended or started another machine (a system started from the
+// placeholder returns to it):
+// - three quarters of a second after the event the request is made again,
+//   for what runs on the way out: a script still looping there is stopped
+//   as the first request stops one in the frames;
+// - a second after the event, a program whose machine has ended in order is
+//   only closing, and what still holds it cannot be stopped (a script's
+//   finalizer, which no hook reaches): it ends with the status of an
+//   orderly exit;
+// - five seconds after the event the process ends with status 3.
+void osd_watch_exit_request()
 {
-	constexpr int STEP_MS = 10;
-	constexpr int LIMIT_MS = 5000;
-	for (int waited = 0; waited < LIMIT_MS; waited += STEP_MS)
+	using clock = std::chrono::steady_clock;
+	constexpr auto STEP = std::chrono::milliseconds(10);
+	constexpr auto AGAIN = std::chrono::milliseconds(750);
+	constexpr auto CLOSING = std::chrono::milliseconds(1000);
+	constexpr auto LIMIT = std::chrono::milliseconds(5000);
+	clock::time_point const start = clock::now();
+	bool asked_again = false;
+	bool taken = false;
+	while (s_exit_underway.load())
 	{
-		if (!s_exit_requested.load() || !s_machine_running.load())
-			return;
-		std::this_thread::sleep_for(std::chrono::milliseconds(STEP_MS));
-	}
-	if (s_exit_requested.load() && s_machine_running.load())
-	{
-		write_text("The running machine did not take the exit request, exiting\n");
-		osd_exit_at_once(3);
+		auto const waited = clock::now() - start;
+		taken = taken || !s_exit_requested.load();
+		if ((waited >= AGAIN) && !asked_again)
+		{
+			asked_again = true;
+			request_exit();
+		}
+		if ((waited >= CLOSING) && !s_machine_running.load())
+		{
+			write_text("The program did not finish closing after the exit request, exiting\n");
+			std::fflush(nullptr);
+			osd_exit_at_once(0);
+		}
+		if (waited >= LIMIT)
+		{
+			write_text(taken
+					? "The running machine did not end after the exit request, exiting\n"
+					: "The running machine did not take the exit request, exiting\n");
+			osd_exit_at_once(3);
+		}
+		std::this_thread::sleep_for(STEP);
 	}
 }
 
 void osd_set_machine_running(bool running)
 {
+	// a request made for an earlier machine is not this one's
+	if (running)
+	{
+		s_exit_underway.store(false);
+		s_exit_requested.store(false);
+	}
 	s_machine_running.store(running);
 }
 

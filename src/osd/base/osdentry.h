@@ -9,8 +9,8 @@
 //
 // Ctrl+C and Ctrl+break end the process at once with status 3.  The others
 // ask a running machine to exit in order (the machine's own thread acts on
-// the request at its next frame) and end the process with status 3 when no
-// machine runs.  SIGPIPE is ignored: a closed pipe or socket is an error
+// the request between its timeslices), with a bound on how long the exit
+// may take, and end the process with status 3 when no machine runs.  SIGPIPE is ignored: a closed pipe or socket is an error
 // result of the write, not the end of the program.
 #pragma once
 
@@ -53,10 +53,13 @@ bool osd_exit_requested();
 // it, and returns only once a call in progress has ended.
 void osd_set_exit_request_listener(std::function<void ()> listener);
 
-// after a console event that asked for an exit: returns once the running
-// machine took the request (or ended), and ends the process with status 3
-// when it has not after a few seconds
-void osd_wait_for_exit_request_taken();
+// after a console event that asked for an exit: watches the program until
+// it has ended or started another machine.  Three quarters of a second on,
+// the request is made again (and the listener told) for what loops on the
+// way out; a program whose machine has ended but which is still closing a
+// second after the event ends with status 0; five seconds on, the process
+// ends with status 3.
+void osd_watch_exit_request();
 
 // ends the process at once with the status, running no exit handlers
 [[noreturn]] void osd_exit_at_once(int status) noexcept;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -112,6 +113,36 @@ TEST(ConsoleEventsDeathTest, SignalsBecomeEvents)
 				std::exit(7);
 			},
 			testing::ExitedWithCode(7), "");
+}
+
+TEST(ConsoleEventsDeathTest, AnExitTakenStaysBoundedByTheWatch)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// the machine takes the request, then loops on its way out: the request
+	// is made again (the listener hears of it twice), and the process ends
+	// with status 3 all the same
+	struct row { bool machine_ends; int status; char const *text; };
+	row const rows[] =
+	{
+		{ false, 3, "^Caught shutdown, exit requested\nlistener\nlistener\nThe running machine did not end after the exit request, exiting\n$" },
+		// the machine ended in order and only the program's close holds it
+		{ true, 0, "^Caught shutdown, exit requested\nlistener\nlistener\nThe program did not finish closing after the exit request, exiting\n$" },
+	};
+	for (row const &r : rows)
+		EXPECT_EXIT(
+				{
+					osd_install_console_handler();
+					osd_set_machine_running(true);
+					osd_set_exit_request_listener([] () { std::fputs("listener\n", stderr); });
+					::kill(::getpid(), SIGTERM);
+					while (!osd_take_exit_request())
+						::usleep(1000);
+					if (r.machine_ends)
+						osd_set_machine_running(false);
+					for (;;)
+						::pause();
+				},
+				testing::ExitedWithCode(r.status), r.text) << r.machine_ends;
 }
 
 } // anonymous namespace

@@ -55,7 +55,7 @@ void osd_install_console_handler()
 			if (::sigwait(&wanted, &sig) != 0)
 				continue;
 			console_ctrl_handler(event_for_signal(sig));
-			osd_wait_for_exit_request_taken();
+			osd_watch_exit_request();
 		}
 	}).detach();
 }

@@ -14,7 +14,7 @@ BOOL WINAPI console_event(DWORD event)
 	console_ctrl_handler(unsigned(event));
 	// a console close, logoff or shutdown ends the process once the handler
 	// returns: give the machine its time to stop in order
-	osd_wait_for_exit_request_taken();
+	osd_watch_exit_request();
 	return TRUE;
 }
 
