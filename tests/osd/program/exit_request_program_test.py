@@ -1,23 +1,26 @@
 #!/usr/bin/env python3
-"""SIGTERM where the machine is held away from its frames, in the program
-itself: vorn runs the NABU PC headless, the test waits for the event that
-shows the machine is held, then sends SIGTERM.
+"""SIGTERM where the machine is held away from its frames, or its way out
+loops, in the program itself: vorn runs the NABU PC headless, the test
+waits for the event that shows the case is reached, then sends one SIGTERM.
 
 - A Lua script in an endless loop: at the top of the autoboot script, in a
-  frame callback, and in a coroutine resumed by emu.wait.
-- A -debugscript FIFO that nobody opens for writing, and one whose writer
-  sent a line and then stays silent.
+  frame callback, in a coroutine resumed by emu.wait, in one the script
+  resumes itself (plain and wrapped), in a read tap's function, in a stop
+  callback and in a finalizer run as the script state closes; and a stop
+  callback that ends, which still runs.
+- An -autoboot_script or -debugscript FIFO that nobody opens for writing,
+  and a -debugscript one whose writer sent a line and then stays silent.
 - The remote network adapter's download from a server that accepts the
   connection and never answers (the download's own timeout is 600 s).
 
-Each must end in order: status 0, the exit request taken, not the forced
-exit that comes when the machine has not taken it after five seconds.
+Each must end in order within two seconds: status 0, not the forced exit
+that comes when the machine has not ended after five seconds.
 
 Usage: exit_request_program_test.py VORN_PROGRAM ROMPATH
 
 Every step waits for an event (a line of output, the FIFO among the
-program's open files, a line in the debug log, the server's connection);
-the time limits only turn a hang into a failure.
+program's open files or waited for in its open, a line in the debug log,
+the server's connection); the time limits only turn a hang into a failure.
 """
 
 import os
@@ -30,7 +33,9 @@ import time
 from program_test_support import check, run_checks, terminate, wait_for_line
 
 LIMIT = 60
-FORCED = "did not take the exit request"
+# from SIGTERM to the program's end
+BOUND = 2.0
+FORCED = ("did not take the exit request", "did not end after the exit request")
 
 
 def start(program, folder, rompath, extra):
@@ -51,37 +56,73 @@ def wait_until(proc, condition):
 
 
 def orderly_exit(name, proc, reached):
-    """SIGTERM once the case is reached; checks the orderly exit."""
+    """SIGTERM once the case is reached; checks the orderly exit within the bound."""
     check(reached, "%s: the case is reached" % name)
+    sent = time.monotonic()
     status, output = terminate(proc, reached, LIMIT)
+    took = time.monotonic() - sent
     if status is None:
         check(False, "%s: the program ends after SIGTERM" % name)
         return ""
     check(status == 0, "%s: SIGTERM ends the run with status 0, not %s: %s" % (name, status, output[-600:]))
-    check("Caught shutdown, exit requested" in output and FORCED not in output,
-          "%s: the machine takes the exit request: %s" % (name, output[-600:]))
+    check("Caught shutdown, exit requested" in output and not any(f in output for f in FORCED),
+          "%s: the machine ends in order: %s" % (name, output[-600:]))
+    check(took <= BOUND, "%s: the program ends %.2f s after SIGTERM, not within %.1f s" % (name, took, BOUND))
     return output
 
 
+LOOPING_TAP = ('emu.register_frame_done(function()\n'
+               '  if not tap and manager.machine.time:as_double() > 0.2 then\n'
+               '    print("looping")\n'
+               '    tap = manager.machine.devices[":maincpu"].spaces["program"]:install_read_tap(0, 0xffff, "e",\n'
+               '      function(o, d, m) while true do end end)\n'
+               '  end\n'
+               'end)\n')
+
+
 def endless_scripts(program, rompath):
+    # name, script, the line that shows the case is reached, the text that
+    # shows the script was stopped (or ran)
+    interrupted = "interrupted: the program is asked to exit"
     cases = [
-        ("autoboot script", 'print("looping")\nwhile true do end\n', "Autoboot script loop.lua stopped"),
+        ("autoboot script", 'print("looping")\nwhile true do end\n', "looping", "Autoboot script loop.lua stopped"),
         ("frame callback",
          'emu.register_frame_done(function()\n'
          '  if manager.machine.time:as_double() > 0.2 then print("looping") while true do end end\n'
-         'end)\n', "[LUA ERROR]"),
+         'end)\n', "looping", "[LUA ERROR]"),
         ("waiting coroutine",
          'local co = coroutine.create(function() emu.wait(0.2) print("looping") while true do end end)\n'
-         'coroutine.resume(co)\n', "[LUA ERROR] in resume"),
+         'coroutine.resume(co)\n', "looping", "[LUA ERROR] in resume"),
+        # created before the signal, resumed by the script's own call
+        ("resumed coroutine",
+         'local co = coroutine.create(function() print("looping") while true do end end)\n'
+         'emu.register_frame_done(function()\n'
+         '  if manager.machine.time:as_double() > 0.2 then coroutine.resume(co) end\n'
+         'end)\n', "looping", "[LUA ERROR] in execute_function: " + interrupted),
+        ("wrapped coroutine",
+         'local f = coroutine.wrap(function() print("looping") while true do end end)\n'
+         'emu.register_frame_done(function()\n'
+         '  if manager.machine.time:as_double() > 0.2 then f() end\n'
+         'end)\n', "looping", "[LUA ERROR] in execute_function: loop.lua:3: " + interrupted),
+        ("read tap", LOOPING_TAP, "looping", '[LUA ERROR] in read tap "e": ' + interrupted),
+        # these two loop only on the way out, after the request is taken
+        ("stop callback",
+         'emu.register_stop(function() print("stopping") while true do end end)\nprint("ready")\n',
+         "ready", "stopping\n[LUA ERROR] in execute_function: " + interrupted),
+        ("finalizer",
+         'keep = setmetatable({}, {__gc = function() print("finalizing") while true do end end})\nprint("ready")\n',
+         "ready", "finalizing\n"),
+        # a stop callback that ends runs as ever
+        ("ending stop callback", 'emu.register_stop(function() print("stopped in order") end)\nprint("ready")\n',
+         "ready", "stopped in order\n"),
     ]
-    for name, script, stopped in cases:
+    for name, script, reached, stopped in cases:
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "loop.lua"), "w") as f:
                 f.write(script)
             proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
-            output = orderly_exit("Lua " + name, proc, wait_for_line(proc, "looping", LIMIT))
-            check("interrupted: the program is asked to exit" in output and stopped in output,
-                  "Lua %s: the script is stopped with its reason: %s" % (name, output[-600:]))
+            output = orderly_exit("Lua " + name, proc, wait_for_line(proc, reached, LIMIT))
+            check(stopped in output, "Lua %s: the script is stopped with its reason: %s" % (name, output[-600:]))
 
 
 def program_has_open(proc, path):
@@ -97,15 +138,36 @@ def program_has_open(proc, path):
     return False
 
 
+def waits_to_open(proc, path):
+    """Whether the program has the FIFO open, or a thread of it waits in
+    the open for a writer."""
+    if program_has_open(proc, path):
+        return True
+    try:
+        for task in os.listdir("/proc/%d/task" % proc.pid):
+            with open("/proc/%d/task/%s/wchan" % (proc.pid, task)) as f:
+                if "wait_for_partner" in f.read():
+                    return True
+    except OSError:
+        pass
+    return False
+
+
 def command_fifos(program, rompath):
     debug = ["-bitbanger", "/dev/null", "-debug", "-debugscript", "commands", "-debuglog"]
 
-    # nobody ever opens it for writing
-    with tempfile.TemporaryDirectory() as folder:
-        fifo = os.path.join(os.path.realpath(folder), "commands")
-        os.mkfifo(fifo)
-        proc = start(program, folder, rompath, debug)
-        orderly_exit("unwritten FIFO", proc, wait_until(proc, lambda: program_has_open(proc, fifo)))
+    # nobody ever opens it for writing: a debugger command file, an
+    # autoboot script
+    for name, extra in [("unwritten FIFO", debug),
+                        ("unwritten autoboot script FIFO", ["-bitbanger", "/dev/null", "-autoboot_script", "commands"])]:
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(os.path.realpath(folder), "commands")
+            os.mkfifo(fifo)
+            proc = start(program, folder, rompath, extra)
+            output = orderly_exit(name, proc, wait_until(proc, lambda: waits_to_open(proc, fifo)))
+            if "-autoboot_script" in extra:
+                check("Autoboot script commands not run: the program is asked to exit" in output,
+                      "%s: the script is not run: %s" % (name, output[-600:]))
 
     # a writer sends one line, then stays silent with the FIFO open
     with tempfile.TemporaryDirectory() as folder:
