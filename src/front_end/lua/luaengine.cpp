@@ -52,7 +52,7 @@ void exit_request_hook(lua_State *L, lua_Debug *)
 int watched_resume(lua_State *L)
 {
 	lua_State *const coroutine = lua_tothread(L, 1);
-	luaL_argcheck(L, coroutine, 1, "coroutine expected");
+	luaL_argcheck(L, coroutine, 1, "thread expected");
 	lua_engine::thread_watch const watch(lua_engine::of(L), coroutine);
 	lua_pushvalue(L, lua_upvalueindex(1));
 	lua_insert(L, 1);
