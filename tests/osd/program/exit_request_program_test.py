@@ -14,7 +14,9 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
   connection and never answers (the download's own timeout is 600 s).
 
 Each must end in order within two seconds: status 0, not the forced exit
-that comes when the machine has not ended after five seconds.
+that comes when the machine has not ended after five seconds.  And a
+Ctrl+C while a stop callback loops after the SIGTERM still ends the
+process at once: the exit is watched apart from the signals.
 
 Usage: exit_request_program_test.py VORN_PROGRAM ROMPATH
 
@@ -24,6 +26,7 @@ the server's connection); the time limits only turn a hang into a failure.
 """
 
 import os
+import signal
 import socket
 import subprocess
 import sys
@@ -138,6 +141,25 @@ def program_has_open(proc, path):
     return False
 
 
+def signals_on_the_way_out(program, rompath):
+    """The exit is watched apart from the signals: a Ctrl+C while a stop
+    callback loops still ends the process at once."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "loop.lua"), "w") as f:
+            f.write('emu.register_stop(function() print("stopping") while true do end end)\nprint("ready")\n')
+        proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
+        reached = wait_for_line(proc, "ready", LIMIT)
+        if reached:
+            proc.send_signal(signal.SIGTERM)
+            reached = wait_for_line(proc, "stopping", LIMIT)
+        check(reached, "Ctrl+C on the way out: the stop callback loops")
+        sent = time.monotonic()
+        status, output = terminate(proc, reached, LIMIT, signal.SIGINT)
+        check(status == 3 and "Caught Ctrl+C, exiting" in output,
+              "Ctrl+C on the way out: it ends the process with status 3, not %s: %s" % (status, output[-600:]))
+        check(time.monotonic() - sent <= BOUND, "Ctrl+C on the way out: the process ends at once")
+
+
 def waits_to_open(proc, path):
     """Whether the program has the FIFO open, or a thread of it waits in
     the open for a writer."""
@@ -220,6 +242,7 @@ def silent_segment_server(program, rompath):
 def main():
     program, rompath = sys.argv[1:3]
     endless_scripts(program, rompath)
+    signals_on_the_way_out(program, rompath)
     command_fifos(program, rompath)
     silent_segment_server(program, rompath)
 

@@ -93,11 +93,11 @@ def finish(proc, limit):
     return status, output.decode(errors="replace")
 
 
-def terminate(proc, reached, limit):
-    """SIGTERM once the case is reached (not sent when it was not), then
-    the program's end as finish gives it."""
+def terminate(proc, reached, limit, sig=signal.SIGTERM):
+    """SIGTERM (or the signal given) once the case is reached (not sent when
+    it was not), then the program's end as finish gives it."""
     if reached:
-        proc.send_signal(signal.SIGTERM)
+        proc.send_signal(sig)
     return finish(proc, limit)
 
 

@@ -55,7 +55,16 @@ void osd_install_console_handler()
 			if (::sigwait(&wanted, &sig) != 0)
 				continue;
 			console_ctrl_handler(event_for_signal(sig));
-			osd_watch_exit_request();
+			// the exit asked for is watched apart, so that the signals that
+			// follow (a Ctrl+C, a second SIGTERM) are handled meanwhile
+			try
+			{
+				std::thread(&osd_watch_exit_request).detach();
+			}
+			catch (...)
+			{
+				osd_watch_exit_request();
+			}
 		}
 	}).detach();
 }
