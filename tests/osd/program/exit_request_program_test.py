@@ -74,11 +74,12 @@ def orderly_exit(name, proc, reached):
     return output
 
 
+# the line comes from the tap's function, at the first read after it is
+# installed
 LOOPING_TAP = ('emu.register_frame_done(function()\n'
                '  if not tap and manager.machine.time:as_double() > 0.2 then\n'
-               '    print("looping")\n'
                '    tap = manager.machine.devices[":maincpu"].spaces["program"]:install_read_tap(0, 0xffff, "e",\n'
-               '      function(o, d, m) while true do end end)\n'
+               '      function(o, d, m) print("looping") while true do end end)\n'
                '  end\n'
                'end)\n')
 
