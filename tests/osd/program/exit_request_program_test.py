@@ -18,7 +18,7 @@ that comes when the machine has not ended after five seconds.  And a
 Ctrl+C while a stop callback loops after the SIGTERM still ends the
 process at once: the exit is watched apart from the signals.
 
-Usage: exit_request_program_test.py VORN_PROGRAM ROMPATH
+Usage: exit_request_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
 
 Every step waits for an event (a line of output, the FIFO among the
 program's open files or waited for in its open, a line in the debug log,
@@ -36,8 +36,9 @@ import time
 from program_test_support import check, run_checks, terminate, wait_for_line
 
 LIMIT = 60
-# from SIGTERM to the program's end
-BOUND = 2.0
+# from SIGTERM to the program's end; a sanitized build's own way out (its
+# leak check among it) takes longer, still short of the forced exit
+BOUND = 4.0 if "--sanitized" in sys.argv[3:] else 2.0
 FORCED = ("did not take the exit request", "did not end after the exit request")
 
 
