@@ -232,7 +232,10 @@ TEST_F(SoundManager, NothingIsMixedWhileNobodyCanHearAndTheSourcesStillRun)
 		} },
 		exit_at(2010) })) << m_log;
 	EXPECT_EQ(960, recorded_before);
-	EXPECT_GE(source_end, attotime::from_msec(1520));
+	// up to the last unheard update but the resampler's look-ahead: its
+	// latency of one 44.1 kHz sample, the sample before it and one for
+	// rounding
+	EXPECT_GE(source_end, attotime::from_msec(1520) - attotime::from_ticks(3, 44100));
 	EXPECT_EQ(25 * 960, m_host.recorded_frames);
 }
 
