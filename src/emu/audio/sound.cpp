@@ -473,11 +473,8 @@ void sound_stream::silence_skipped()
 		s64 const period = buffer.sample_period();
 		s64 const count = (span.seconds() > 0) ? rate : std::min<s64>(rate, (span.attoseconds() + period - 1) / period);
 		s32 const past = buffer.index_for_time(end, true);
-		s32 const first = (past >= count) ? s32(past - count) : s32(past - count + rate);
-		if (count == rate)
-			stream_write_view(buffer, 0, rate, 1.0f).fill(0.0f);
-		else
-			stream_write_view(buffer, first, past, 1.0f).fill(0.0f);
+		s32 const first = s32((past - count + rate) % rate);
+		stream_write_view(buffer, first, (count == rate) ? first + rate : past, 1.0f).fill(0.0f);
 	}
 }
 
