@@ -27,7 +27,7 @@ import subprocess
 import sys
 import tempfile
 
-from program_test_support import check, finish, run_checks
+from program_test_support import check, finish, read_bytes, run_checks
 
 LIMIT = 120
 ROM_NAME = "nabupc-u53-90020060-reva-2732.bin"
@@ -65,11 +65,7 @@ def run(program, folder, rompath, npz, extra):
 
 
 def printout(folder):
-    try:
-        with open(os.path.join(folder, "printout.txt"), "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return b""
+    return read_bytes(os.path.join(folder, "printout.txt")) or b""
 
 
 # Soft-resets once the machine's time reaches AT (the program has run by
@@ -184,11 +180,7 @@ def tone_recording(program, rompath, npz, hear_from_start):
             f.write(TONE_SCRIPT % {"hear_from_start": "true" if hear_from_start else "false"})
         status, output = run(program, folder, rompath, npz, ["-autoboot_script", "tone.lua"])
         check(status == 0, "tone heard %s: exit status 0, not %s: %s" % ("from the start" if hear_from_start else "late", status, output[-400:]))
-        try:
-            with open(os.path.join(folder, "tone.wav"), "rb") as f:
-                return f.read()
-        except FileNotFoundError:
-            return None
+        return read_bytes(os.path.join(folder, "tone.wav"))
 
 
 def late_recording(program, rompath, npz):
