@@ -35,10 +35,9 @@ public:
 	double y() const { return m_y; }
 	double z() const { return m_z; }
 
-	// what feeds the speaker brought up to date, unmixed, for nobody hears it
-	void bring_sources_up_to_date() { if (m_mixer_stream) m_mixer_stream->bring_sources_up_to_date(); }
-	// after that, the speaker's own streams taken on to the time
-	void skip_unheard_until(attotime const &time) { if (m_mixer_stream) m_mixer_stream->skip_unheard_until(time); }
+	// the speaker's streams and what feeds them caught up to the time,
+	// unmixed: while nobody hears them they skip what they can
+	void catch_up(attotime const &time) { if (m_mixer_stream) m_mixer_stream->generate_until(time, time, 0); }
 	// adds this speaker's samples of [start, end) into the mixes; the first
 	// speaker of an update sets the mixes instead, as if added to silence
 	void mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress, bool first = false);

@@ -422,68 +422,85 @@ void sound_stream::bring_up_to_date()
 		return;
 	attotime const end = m_output[0].m_buffer.end_time();
 	attotime const now = m_device.machine().scheduler().current_time();
-	if (end < now && !(m_unheard && m_skip_callback && skip_until(end, now)))
+	if (end < now)
 		generate_until(end, now, 0);
 }
 
-// The windows generate_until would fill, taken as made: the owner takes its
-// state on by their samples, or makes them when it cannot.
-bool sound_stream::skip_until(attotime const &last, attotime const &end)
+// The fast path of catching up, taken while nobody hears the mix: the
+// windows [last, end) the slow path would make are taken as made.  A source
+// hands their count to its owner's skip callback, which takes the owner's
+// state on by that many samples (or makes them after all when it cannot);
+// a stream with inputs makes nothing from them (after its own callback, a
+// resampler's, has taken its state on) and catches its inputs up instead,
+// skipping in turn, so that none falls behind.  The skipped samples are not
+// worth reading: they read as silence once the stream makes samples again.
+bool sound_stream::skip(attotime const &last, attotime const &end)
 {
-	if (!m_input.empty())
+	if (m_skip_callback && !m_skip_callback(*this, m_output_view[0].samples()))
 		return false;
-	for (u32 i = 0; i < m_output.size(); i++)
+	if (!m_skipped)
 	{
-		stream_sample_buffer &buffer = m_output[i].m_buffer;
-		s32 const first = buffer.index_for_time(last, false);
-		s32 const past = buffer.index_for_time(end, true);
-		m_output_view[i] = stream_write_view(buffer, first, past, 1.0f);
+		m_skipped = true;
+		m_skipped_from = last;
 	}
-	s32 const samples = m_output_view[0].samples();
-	if (samples > 0 && m_sample_rate >= STREAM_RATE_MINIMUM)
-	{
-		if (m_skip_callback(*this, samples))
-			m_skipped = true;
-		else
-			m_callback(*this, m_input_view, m_output_view);
-	}
+	// the next catch-up makes from the outputs' end on, reading the inputs
+	// from the read-back before it
+	attotime const from = end_time();
+	for (stream_input &input : m_input)
+		if (stream_output *const source = chosen_source(input, end))
+		{
+			attotime const back(0, attoseconds_t(m_input_read_back) * source->m_buffer.sample_period());
+			attotime const until = (from > back) ? from - back : attotime::zero;
+			source->stream().generate_until(until, until, source->index());
+		}
 	return true;
 }
 
-void sound_stream::silence_skipped_since(attotime const &time)
+// the skipped samples still in the rings made silence, before the stream
+// makes samples after them or hands them out
+void sound_stream::silence_skipped()
 {
-	if (!m_skipped)
-		return;
 	m_skipped = false;
 	for (stream_output &output : m_output)
 	{
 		stream_sample_buffer &buffer = output.m_buffer;
 		attotime const end = buffer.end_time();
-		if (time >= end)
+		if (m_skipped_from >= end)
 			continue;
-		// the skipped samples lie within the last update: half a second
-		// keeps well inside the ring
-		attotime const limit(0, ATTOSECONDS_PER_SECOND / 2);
-		attotime const from = (end - time > limit) ? end - limit : time;
-		stream_write_view(buffer, buffer.index_for_time(from, false), buffer.index_for_time(end, true), 1.0f).fill(0.0f);
+		// a ring keeps one second: older skipped samples are overwritten
+		attotime const span = end - m_skipped_from;
+		s32 const rate = s32(buffer.sample_rate());
+		s64 const period = buffer.sample_period();
+		s64 const count = (span.seconds() > 0) ? rate : std::min<s64>(rate, (span.attoseconds() + period - 1) / period);
+		s32 const past = buffer.index_for_time(end, true);
+		s32 const first = s32((past - count + rate) % rate);
+		stream_write_view(buffer, first, (count == rate) ? first + rate : past, 1.0f).fill(0.0f);
 	}
 }
 
-void sound_stream::bring_sources_up_to_date()
+// the output an input reads: its source, or the resampler that converts the
+// source to this stream's rate, shared by inputs of equal rate; an own
+// resampler left unused keeps in step with the end
+stream_output *sound_stream::chosen_source(stream_input &input, attotime const &end)
 {
-	for (stream_input &input : m_input)
-		if (input.m_native_source)
-			input.m_native_source->stream().bring_up_to_date();
-}
-
-void sound_stream::skip_unheard_until(attotime const &time)
-{
-	for (stream_output &output : m_output)
-		if (output.m_buffer.end_time() < time)
-			output.m_buffer.set_end_time(time);
-	for (stream_input &input : m_input)
-		if (input.m_resampler_source)
-			input.m_resampler_source->stream().skip_unheard_until(time);
+	stream_output *source = input.m_native_source;
+	stream_output *const resampler = input.m_resampler_source;
+	if (!source || !resampler)
+		return source;
+	u32 const rate = resampler->stream().sample_rate();
+	if (rate != source->stream().sample_rate())
+	{
+		stream_output *shared = source->find_resampler(rate);
+		if (!shared)
+		{
+			shared = resampler;
+			source->add_resampler(*resampler);
+		}
+		source = shared;
+	}
+	if (source != resampler)
+		resampler->m_buffer.set_end_time(end);
+	return source;
 }
 
 stream_read_view sound_stream::generate_until(attotime start, attotime const &end, u32 output)
@@ -494,6 +511,13 @@ stream_read_view sound_stream::generate_until(attotime start, attotime const &en
 	if (output >= m_output.size())
 		output = 0;
 
+	bool const heard = m_device.machine().sound().heard();
+	bool const skipping = !heard && (m_skip_callback || !m_input.empty());
+	// a source's skip ends where making would have (a register write after
+	// it takes effect from the same sample); a skip of a stream with inputs
+	// stops short of the sample the end falls within, which the next
+	// catch-up reads from its start and so must make
+	bool const round_up = !skipping || m_input.empty();
 	attotime const last = m_output[output].m_buffer.end_time();
 	if (last < end)
 	{
@@ -501,35 +525,20 @@ stream_read_view sound_stream::generate_until(attotime start, attotime const &en
 		{
 			stream_sample_buffer &buffer = m_output[i].m_buffer;
 			s32 const first = buffer.index_for_time(last, false);
-			s32 const past = buffer.index_for_time(end, true);
+			s32 const past = buffer.index_for_time(end, round_up);
 			m_output_view[i] = stream_write_view(buffer, first, past, 1.0f);
 		}
 
-		if (m_output_view[0].samples() > 0 && m_sample_rate >= STREAM_RATE_MINIMUM)
+		if (m_output_view[0].samples() > 0 && m_sample_rate >= STREAM_RATE_MINIMUM && !(skipping && skip(last, end)))
 		{
+			// made samples follow skipped ones: those are silence first
+			if (m_skipped)
+				silence_skipped();
 			for (u32 i = 0; i < m_input.size(); i++)
 			{
 				stream_input &input = m_input[i];
-				if (input.m_native_source)
+				if (stream_output *const source = chosen_source(input, end))
 				{
-					stream_output *source = input.m_native_source;
-					stream_output *resampler = input.m_resampler_source;
-					if (resampler)
-					{
-						u32 const rate = resampler->stream().sample_rate();
-						if (rate != source->stream().sample_rate())
-						{
-							stream_output *shared = source->find_resampler(rate);
-							if (!shared)
-							{
-								shared = resampler;
-								source->add_resampler(*resampler);
-							}
-							source = shared;
-						}
-						if (source != resampler)
-							resampler->m_buffer.set_end_time(end);
-					}
 					stream_read_view view = source->stream().generate_until(last, end, source->index());
 					view.set_gain(input.m_gain * input.m_user_gain * source->m_gain * view.gain());
 					m_input_view[i] = view;
@@ -546,6 +555,9 @@ stream_read_view sound_stream::generate_until(attotime start, attotime const &en
 			m_callback(*this, m_input_view, m_output_view);
 		}
 	}
+	// what a consumer that hears reads holds no skipped samples
+	if (m_skipped && heard)
+		silence_skipped();
 
 	return stream_read_view(m_output_view[output].buffer() ? m_output_view[output] : stream_read_view(m_output[output].m_buffer, 0, 0, 1.0f), start);
 }
@@ -638,6 +650,30 @@ default_resampler_stream::default_resampler_stream(device_t &device)
 			sound_stream_update_callback(VORN_FUNC(default_resampler_stream::resample_update), this),
 			STREAM_FLAG_NO_RESAMPLING, util::string_format("Default Resampler '%s'", device.tag()))
 {
+	set_skip_callback(sound_stream_skip_callback(VORN_FUNC(default_resampler_stream::resample_skip), this));
+}
+
+// a little look-ahead, never shrinking, so that no output goes back in time;
+// making a sample reads the input sample before the look-ahead's position
+// too, and a skip's end may lie a sample late
+void default_resampler_stream::note_latency(u32 in_rate, u32 out_rate)
+{
+	float const step = float(in_rate) / float(out_rate);
+	u32 const latency = (step < 1.0f) ? 1 : (1 + u32(step));
+	if (latency > m_max_latency)
+	{
+		m_max_latency = latency;
+		m_input_read_back = latency + 2;
+	}
+}
+
+// skipped as made: the look-ahead grows as making would have grown it
+bool default_resampler_stream::resample_skip(sound_stream &stream, s32 samples)
+{
+	if (stream_output *const source = input(0).source())
+		if (u32 const in_rate = source->buffer().sample_rate(); in_rate >= 2)
+			note_latency(in_rate, output(0).buffer().sample_rate());
+	return true;
 }
 
 void default_resampler_stream::resample_update(sound_stream &stream, std::vector<stream_read_view> const &inputs, std::vector<stream_write_view> &outputs)
@@ -659,10 +695,7 @@ void default_resampler_stream::resample_update(sound_stream &stream, std::vector
 	float const step = float(in_rate) / float(out.sample_rate());
 	float const stepinv = 1.0f / step;
 
-	// a little look-ahead, never shrinking, so that no output goes back in time
-	u32 const latency = (step < 1.0f) ? 1 : (1 + u32(step));
-	if (latency > m_max_latency)
-		m_max_latency = latency;
+	note_latency(in_rate, out.sample_rate());
 	attotime const latency_time(0, attoseconds_t(m_max_latency) * in.sample_period());
 
 	attotime t = out.start_time();

@@ -129,8 +129,8 @@ public:
 // The update callback of a stream: inputs to read, outputs to write.
 using sound_stream_update_callback = delegate<void (sound_stream &, std::vector<stream_read_view> const &, std::vector<stream_write_view> &)>;
 
-// What a source stream's owner does with samples nobody will hear: its state
-// taken on by that many samples as though it had made them; false (nothing
+// What a stream's owner does with samples nobody will hear: its state taken
+// on by that many samples as though it had made them; false (nothing
 // changed) when it cannot, and the samples are made after all.
 using sound_stream_skip_callback = delegate<bool (sound_stream &, s32 samples)>;
 
@@ -229,23 +229,14 @@ public:
 
 	void set_input(int index, sound_stream *source, int output_index = 0, float gain = 1.0f);
 	void set_sample_rate(u32 rate);
-	// a stream without inputs whose owner can take its state on without
-	// making samples (sound_stream_skip_callback)
+	// a stream whose owner can take its state on without making samples
+	// (sound_stream_skip_callback); a stream with inputs may give one too
 	void set_skip_callback(sound_stream_skip_callback callback) { m_skip_callback = std::move(callback); }
-	// while nobody hears the mix (the sound manager says so at each update)
-	// such a stream is brought up to date by skipping, and its samples up
-	// to its end are not worth reading
-	void set_unheard(bool unheard) { m_unheard = unheard; }
-	// the samples skipped since a time made silence, so that a mix heard
-	// again reads no stale ones
-	void silence_skipped_since(attotime const &time);
 	void bring_up_to_date();
-	// the streams feeding this one brought up to date, without this one or
-	// a resampler between them: for samples that nobody will read
-	void bring_sources_up_to_date();
-	// this stream and the resamplers feeding it taken on to the time, as
-	// though they had generated what nobody heard up to it
-	void skip_unheard_until(attotime const &time);
+	// catches the outputs up to the end; the view of output n from the start.
+	// While nobody hears the mix the samples are skipped where they can be
+	// (see skip); skipped samples read as silence once the stream makes
+	// samples again
 	stream_read_view generate_until(attotime start, attotime const &end, u32 output);
 	void commit_rate_change(u32 update_number, u32 downstream_rate);
 
@@ -256,8 +247,15 @@ protected:
 	// resamplers name themselves after the device they serve
 	sound_stream(device_t &device, u32 inputs, u32 outputs, u32 output_base, u32 sample_rate, sound_stream_update_callback callback, u32 flags, std::string &&name);
 
+	// input samples before a made sample's time that making it reads (a
+	// resampler's look-ahead): a skip catches the inputs up to that much
+	// before its end, so that what is made next reads only made samples
+	u32 m_input_read_back = 0;
+
 private:
-	bool skip_until(attotime const &last, attotime const &end);
+	bool skip(attotime const &last, attotime const &end);
+	stream_output *chosen_source(stream_input &input, attotime const &end);
+	void silence_skipped();
 	void rate_changed();
 	void rearm_sync_timer();
 	void sync_update(s32 param);
@@ -287,8 +285,9 @@ private:
 	std::vector<stream_write_view> m_output_view;
 	sound_stream_update_callback m_callback;
 	sound_stream_skip_callback m_skip_callback;
-	bool m_unheard = false;
-	bool m_skipped = false;     // samples skipped since the mix was last heard
+	// the samples from this time to the outputs' end were not made
+	bool m_skipped = false;
+	attotime m_skipped_from;
 };
 
 
@@ -304,6 +303,8 @@ public:
 
 private:
 	void resample_update(sound_stream &stream, std::vector<stream_read_view> const &inputs, std::vector<stream_write_view> &outputs);
+	bool resample_skip(sound_stream &stream, s32 samples);
+	void note_latency(u32 in_rate, u32 out_rate);
 
 	u32 m_max_latency = 0;
 };

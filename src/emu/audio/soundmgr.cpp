@@ -64,7 +64,6 @@ sound_manager::sound_manager(running_machine &machine)
 	machine.add_notifier(MACHINE_NOTIFY_EXIT, machine_notify_delegate(&sound_manager::on_exit, "sound_manager::stop_recording", this));
 
 	machine.save().save_item(nullptr, "global", nullptr, 0, m_last_update, "m_last_update");
-	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(sound_manager::after_load), this));
 	machine.save().add_load_check_callback(save_check_delegate(VORN_FUNC(sound_manager::check_loaded_time), this));
 
 	set_attenuation(float(machine.options().value_integer("volume")));
@@ -230,39 +229,15 @@ void sound_manager::update(s32 param)
 
 	if (heard())
 	{
-		// a mix heard again starts from silence; the chips that skipped
-		// their samples make them again from where they are
-		if (m_unheard)
-		{
-			m_unheard = false;
-			for (speaker_device *speaker : m_speakers)
-				speaker->skip_unheard_until(m_last_update);
-		}
-		if (m_streams_unheard)
-		{
-			m_streams_unheard = false;
-			for (auto const &stream : m_stream_list)
-			{
-				stream->set_unheard(false);
-				stream->silence_skipped_since(m_last_update);
-			}
-		}
 		mix(samples, end);
 	}
 	else
 	{
-		// nothing takes the mix: the sound chips still run to the present,
-		// the mixing and resampling are left out, and a chip that can take
-		// its state on without making samples makes none
-		m_unheard = true;
-		if (!m_streams_unheard)
-		{
-			m_streams_unheard = true;
-			for (auto const &stream : m_stream_list)
-				stream->set_unheard(true);
-		}
+		// nothing takes the mix: the streams behind the speakers are caught
+		// up to where the next mix starts without mixing, each skipping what
+		// it can (sound_stream::skip); the sound chips still run
 		for (speaker_device *speaker : m_speakers)
-			speaker->bring_sources_up_to_date();
+			speaker->catch_up(end);
 	}
 
 	// streams no speaker reaches still keep within their second
@@ -281,7 +256,9 @@ void sound_manager::update(s32 param)
 // which a recording may be started, a script that looked at the sound
 // manager, and the options that take it: the web server, the
 // speakers' report and a state saved at exit, which holds every stream's
-// time).  A mix heard again starts from silence.
+// time).  Asked at each update and by the streams whenever they catch up,
+// so that a consumer that joins between updates hears what is made from then
+// on; samples skipped before it joined read as silence.
 bool sound_manager::heard() const
 {
 	return m_machine.consumers().consumed(consumer_kind::sound);

@@ -81,15 +81,13 @@ public:
 
 	void update(s32 param = 0);
 
-private:
+	// whether anything takes the final mix now (the streams skip while not)
 	bool heard() const;
+
+private:
 	void mix(u32 samples, attotime const &end);
 	void apply_rate_changes();
 	void on_reset();
-	// a state may have been saved while nobody heard the mix, its speakers'
-	// sources behind the present: the next heard update skips them to its
-	// start, as after any unheard stretch
-	void after_load() { m_unheard = true; }
 	void on_pause() { set_muted(true, MUTE_REASON_PAUSE); }
 	void on_resume() { set_muted(false, MUTE_REASON_PAUSE); }
 	void on_exit() { stop_recording(); }
@@ -105,8 +103,6 @@ private:
 	u32 m_update_number = 0;
 	attotime m_last_update;
 	s32 m_finalmix_leftover = 0;
-	bool m_unheard = false;      // the last update mixed nothing, for nobody heard it
-	bool m_streams_unheard = false;   // the streams were told nobody hears them
 	u32 m_samples_this_update = 0;
 	std::vector<s16> m_finalmix;
 	std::vector<float> m_leftmix;

@@ -232,7 +232,10 @@ TEST_F(SoundManager, NothingIsMixedWhileNobodyCanHearAndTheSourcesStillRun)
 		} },
 		exit_at(2010) })) << m_log;
 	EXPECT_EQ(960, recorded_before);
-	EXPECT_GE(source_end, attotime::from_msec(1520));
+	// up to the last unheard update but the resampler's look-ahead: its
+	// latency of one 44.1 kHz sample, the sample before it and one for
+	// rounding
+	EXPECT_GE(source_end, attotime::from_msec(1520) - attotime::from_ticks(3, 44100));
 	EXPECT_EQ(25 * 960, m_host.recorded_frames);
 }
 
@@ -294,6 +297,56 @@ TEST_F(SoundManager, ASourceThatCanSkipMakesNoSamplesWhileNobodyHears)
 	auto &src = device<source_device>("src");
 	EXPECT_NEAR(0.040, end_unheard.as_double(), 1.0 / 48000);
 	EXPECT_NEAR((1530 - 20) * 48, double(src.skipped), 1.0);
+}
+
+TEST_F(SoundManager, HeardAgainAfterALongSkipTheMixIsTheOneHeardAllAlong)
+{
+	// a source that skips while nobody hears, straight at the speaker's
+	// rate and through a resampler up and down, unheard from 30 ms to
+	// 1130 ms and soft-reset once: the update after the listener is back
+	// mixes, from its first frame, what a machine heard all along (and reset
+	// alike) mixes.  A reset at 1135 ms leaves the update from 1120 to
+	// 1140 ms alike; one at 1125 ms, which catches every stream up from more
+	// than a second unheard, skipped the samples up to it, which are silence,
+	// and leaves the next update alike.
+	struct { u32 rate; char const *name; } const rates[] = { { 48000, "at the speaker's rate" }, { 44100, "resampled up" }, { 223722, "resampled down" } };
+	struct { int reset_ms; int update_ms; } const resets[] = { { 1135, 1140 }, { 1125, 1160 } };
+	auto const mix_of_update = [this] (u32 rate, bool unheard, int reset_ms, int update_ms)
+	{
+		m_host.disabled = unheard;
+		std::vector<s16> mix;
+		std::vector<step> steps = {
+			{ attotime::from_msec(reset_ms), [] (running_machine &machine) { machine.request_soft_reset(); } },
+			{ attotime::from_msec(update_ms + 5), [&mix] (running_machine &machine)
+			{
+				s16 const *const final_mix = machine.sound().final_mix();
+				mix.assign(final_mix, final_mix + 2 * machine.sound().samples_this_update());
+			} },
+			exit_at(update_ms + 10) };
+		if (unheard)
+		{
+			steps.push_back({ attotime::from_msec(30), [] (running_machine &machine) { machine.render().set_no_display(true); } });
+			steps.push_back({ attotime::from_msec(1130), [] (running_machine &machine) { machine.render().set_no_display(false); } });
+			std::sort(steps.begin(), steps.end(), [] (step const &a, step const &b) { return a.when < b.when; });
+		}
+		EXPECT_EQ(0, run([rate] (machine_config &config, device_t &owner)
+		{
+			add<speaker_device>(config, owner, "speaker", SPEAKER);
+			auto &src = add<source_device>(config, owner, "src", SOUND_TEST_SOURCE, rate);
+			// no two neighbours alike, no sample silent
+			src.set_generator([] (int, s64 n) { return float(1 + (n * 7919) % 1000) / 4000.0f; }).set_skipping(true);
+			route(config, owner, src, 0, "speaker", 1.0);
+		}, steps)) << m_log;
+		return mix;
+	};
+	for (auto const &r : rates)
+		for (auto const &reset : resets)
+		{
+			SCOPED_TRACE(::testing::Message() << r.name << ", reset at " << reset.reset_ms << " ms");
+			std::vector<s16> const heard = mix_of_update(r.rate, false, reset.reset_ms, reset.update_ms);
+			ASSERT_EQ(2u * 960, heard.size());
+			EXPECT_EQ(heard, mix_of_update(r.rate, true, reset.reset_ms, reset.update_ms));
+		}
 }
 
 TEST_F(SoundManager, OrphanStreamsNeverFallASecondBehind)

@@ -1,11 +1,11 @@
 """What the end-to-end program tests share: failures collected and printed
 as they happen, the closing "all passed" line and exit status, a free
-loopback port, reading the program's output up to a line, the program's end
-(after SIGTERM), one exchange with a server that closes after its reply,
-the screen of the X server a window test runs under: its picture, and
-waits for it to change and to settle; the NABU PC started on a program in
-a window of its own, past its warning; and the pixels of the PNG pictures
-and MNG movies the program writes.
+loopback port, a file's bytes, reading the program's output up to a line,
+the program's end (after SIGTERM), one exchange with a server that closes
+after its reply, the screen of the X server a window test runs under: its
+picture, and waits for it to change and to settle; the NABU PC started on a
+program in a window of its own, past its warning; and the pixels of the PNG
+pictures and MNG movies the program writes.
 
 Every wait ends on an event; the time limit only turns a hang into a failure.
 """
@@ -56,6 +56,15 @@ def exchange(port, data, address="127.0.0.1", limit=120):
             if not chunk:
                 return received
             received += chunk
+
+
+def read_bytes(path):
+    """The file's bytes; None when there is no such file."""
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
 
 
 def wait_for_line(proc, text, limit):
