@@ -5,7 +5,9 @@
 # is named, is byte for byte the same.  What the hosts print differently by
 # nature is read as one: the Windows console's CR LF as LF, each build's own
 # folder and the separator after it (Z:\...\ under Wine) as "<folder>/", and the speed
-# line, which tells how busy the host was.
+# line, which tells how busy the host was.  A folder reached through a
+# symbolic link is masked both as given and as its physical path, which is
+# what a program that reads its working folder prints.
 #
 #   compare_runs.sh <emulator> <vorn.exe> <its folder> <vorn> <its folder>
 #                   <expected exit status> <file the run writes, or ""> <arguments>...
@@ -16,8 +18,23 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 fail=0
 
-normalise() { # folder
-	tr -d '\r' | grep -v '^Average speed: ' | FOLDER=$1 awk '{ while ((i = index($0, ENVIRON["FOLDER"])) > 0) $0 = substr($0, 1, i - 1) "<folder>/" substr($0, i + length(ENVIRON["FOLDER"])); print }'
+normalise() { # folder [another form of it]
+	# the longer form first, in case one holds the other
+	local first=$1 second=${2:-$1}
+	[ ${#second} -gt ${#first} ] && { first=$2; second=$1; }
+	tr -d '\r' | grep -v '^Average speed: ' | FIRST=$first SECOND=$second awk '
+		function mask(folder) { while ((i = index($0, folder)) > 0) $0 = substr($0, 1, i - 1) "<folder>/" substr($0, i + length(folder)) }
+		{ mask(ENVIRON["FIRST"]); mask(ENVIRON["SECOND"]); print }'
+}
+
+# a folder as the host prints it, with its separator after it; Wine shows
+# the Unix root as drive Z:
+host_form() { # name folder
+	if [ "$1" = windows ]; then
+		printf 'Z:%s\\' "$(printf '%s' "$2" | tr / '\\')"
+	else
+		printf '%s/' "$2"
+	fi
 }
 
 run() { # name folder command...
@@ -26,12 +43,11 @@ run() { # name folder command...
 	[ -z "$written" ] || rm -f "$dir/$written"
 	(cd "$dir" && "$@" >"$out/$name.out" 2>"$out/$name.err")
 	echo $? >"$out/$name.rc"
-	# the folder with the host's separator after it; Wine shows the Unix
-	# root as drive Z:
-	local folder=$dir/
-	[ "$name" = windows ] && folder="Z:$(printf '%s' "$dir" | tr / '\\')\\"
-	normalise "$folder" <"$out/$name.out" >"$out/$name.txt"
-	normalise "$folder" <"$out/$name.err" >"$out/$name.errtxt"
+	local logical physical
+	logical=$(host_form "$name" "$dir")
+	physical=$(host_form "$name" "$(cd "$dir" && pwd -P)")
+	normalise "$logical" "$physical" <"$out/$name.out" >"$out/$name.txt"
+	normalise "$logical" "$physical" <"$out/$name.err" >"$out/$name.errtxt"
 	if [ -n "$written" ]; then
 		cp "$dir/$written" "$out/$name.written" 2>/dev/null || echo "$name: no file $written was written"
 	fi

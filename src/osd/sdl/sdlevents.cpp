@@ -12,12 +12,10 @@
 #include "osdcommon.h"
 #include "osdcore.h"
 
-#include "input/natkeyboard.h"
 #include "input/uiinput.h"
 #include "render/render.h"
 #include "runtime/emuopts.h"
 #include "runtime/machine.h"
-#include "ui/uimain.h"
 
 #include "unicode.h"
 
@@ -49,10 +47,9 @@ bool is_shortcut(Uint16 modifiers)
 // and Enter of either kind (line feed with Control) for the natural
 // keyboard, which types the emulated keyboard's Return on it.  The window
 // system makes no text of them, so they come from the key itself.  Enter
-// types only while the natural keyboard takes the characters: the menus
-// read it as their select key, and a character queued with a short tap
-// would be taken in its place in the one frame that sees the key held.
-// Escape reaches the menus as its UI key; Alt makes a shortcut.
+// types only while the interface takes its character (ui_takes_typed_char:
+// the natural keyboard in use, no menu showing).  Escape reaches the menus
+// as its UI key; Alt makes a shortcut.
 char32_t editing_char(running_machine &machine, SDL_Keysym const &key)
 {
 	if (is_shortcut(key.mod))
@@ -63,9 +60,10 @@ char32_t editing_char(running_machine &machine, SDL_Keysym const &key)
 	case SDLK_TAB: return (key.mod & KMOD_CTRL) ? 0 : 9;
 	case SDLK_RETURN:
 	case SDLK_KP_ENTER:
-		if (!machine.natkeyboard().in_use() || (machine.ui() && machine.ui()->menu_showing()))
-			return 0;
-		return (key.mod & KMOD_CTRL) ? 10 : 13;
+		{
+			char32_t const ch = (key.mod & KMOD_CTRL) ? 10 : 13;
+			return ui_takes_typed_char(machine, ch) ? ch : 0;
+		}
 	default: return 0;
 	}
 }

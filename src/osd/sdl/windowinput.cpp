@@ -9,7 +9,9 @@
 #include "modules/input/input_module.h"
 #include "osdcommon.h"
 
+#include "input/natkeyboard.h"
 #include "runtime/machine.h"
+#include "ui/uimain.h"
 
 
 bool dispatch_input_event(osd_common_t &osd, window_input_event kind, void const *data)
@@ -22,6 +24,20 @@ bool dispatch_input_event(osd_common_t &osd, window_input_event kind, void const
 			consumed = windowed->consume_window_event(kind, data) || consumed;
 	}
 	return consumed;
+}
+
+bool ui_takes_typed_char(running_machine &machine, char32_t ch)
+{
+	switch (ch)
+	{
+	case 10:
+	case 13:
+		return machine.natkeyboard().in_use() && !(machine.ui() && machine.ui()->menu_showing());
+	case 27:
+		return false;
+	default:
+		return true;
+	}
 }
 
 bool modal_loop_pause::begin(running_machine &machine)

@@ -26,6 +26,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include <iostream>
 #include <string>
@@ -555,6 +556,79 @@ TEST(WindowsInput, RawInputKeyTappedBetweenPollsIsSeenHeldOnce)
 			EXPECT_EQ(before + p.changes, keyboard.changes());
 		}
 	});
+	set_focus_any_window(false);
+}
+
+// A key pressed and let go within one poll interval, read through the core's
+// item as the interface reads it once a frame, with the host's own clock:
+// the poll that shows the press holds it, and the next poll, one interval
+// (10 ms) on, lets it go.  Held much longer, a menu's key repeat would take
+// the tap for a key held down.  For the window-message keyboard (fed the
+// window's key messages as the message pump feeds it) and the raw input one.
+TEST(WindowsInput, KeyTappedWithinAPollIntervalIsHeldForOnePollOfTheHostClock)
+{
+	first_window_guard window;
+	set_focus_any_window(true);
+	struct provider { osd_module::ptr (*creator)(); char const *name; };
+	provider const providers[] = { { &make_keyboard_input_win32, "win32" }, { &make_keyboard_input_rawinput, "rawinput" } };
+	for (provider const &p : providers)
+	{
+		run_provider(p.creator, [&p] (input_module_base &module, running_machine &machine)
+		{
+			if (module.devices().empty())
+			{
+				std::cout << p.name << ": no keyboard\n";
+				return;
+			}
+			auto &input = static_cast<wininput_module &>(module);
+			device_info &keyboard = *module.devices().front();
+			input_device_item *const key = keyboard.core_device()->item(ITEM_ID_A);
+			ASSERT_NE(nullptr, key) << p.name;
+			EXPECT_EQ(0, key->read()) << p.name;
+
+			send_key(0x1e, false);
+			send_key(0x1e, true);
+			int taken = 0;
+			pump_for(5000, [&] (MSG const &msg)
+			{
+				bool took = false;
+				if (msg.message == WM_INPUT)
+					took = input.consume_window_event(window_input_event::RAWINPUT, reinterpret_cast<void const *>(msg.lParam));
+				else if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP)
+				{
+					KeyPressEventArgs args;
+					args.event_id = (msg.message == WM_KEYDOWN) ? 0 : 1;
+					args.vkey = u8(msg.wParam);
+					args.scancode = u8(((msg.lParam >> 16) & 0x7f) | ((msg.lParam & 0x01000000) ? 0x80 : 0));
+					took = input.consume_window_event(args.event_id ? window_input_event::KEYUP : window_input_event::KEYDOWN, &args);
+				}
+				taken += took ? 1 : 0;
+				return taken == 2;
+			});
+			ASSERT_EQ(2, taken) << p.name;
+
+			// reads until the first due poll shows the key held, then until
+			// one shows it released (for five seconds at most each)
+			using clock = std::chrono::steady_clock;
+			std::uint64_t const before = keyboard.changes();
+			clock::time_point const queued = clock::now();
+			while (key->read() != 1 && (clock::now() - queued) < std::chrono::seconds(5))
+				;
+			ASSERT_EQ(1, key->read()) << p.name << ": the tap was never seen";
+			clock::time_point const pressed = clock::now();
+			while (key->read() != 0 && (clock::now() - pressed) < std::chrono::seconds(5))
+				;
+			auto const held = std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - pressed);
+			std::cout << p.name << ": the tap was held " << held.count() << " ms\n";
+			EXPECT_EQ(0, key->read()) << p.name;
+			// two polls changed the key: the one that pressed it, the next
+			EXPECT_EQ(before + 2, keyboard.changes()) << p.name;
+			// the next poll comes one interval on; a loaded host may run it
+			// late, but not by a key repeat's delay
+			EXPECT_GE(held.count(), 5) << p.name;
+			EXPECT_LT(held.count(), 250) << p.name;
+		});
+	}
 	set_focus_any_window(false);
 }
 

@@ -211,7 +211,10 @@ TEST(WinHostCrashDeathTest, ReportNamesTheFaultAndTheStack)
 	EXPECT_EXIT(
 			{
 				diagnostics_module_instance().install_crash_handler();
-				fault_for_the_crash_report(reinterpret_cast<int volatile *>(std::uintptr_t(0x10)));
+				// an address the compiler cannot see, so that it neither
+				// warns of the bad write nor drops it
+				std::uintptr_t volatile address = 0x10;
+				fault_for_the_crash_report(reinterpret_cast<int volatile *>(std::uintptr_t(address)));
 			},
 			[] (int status) { return status != 0; },
 			testing::AllOf(testing::HasSubstr("Exception at EIP="), testing::HasSubstr(": ACCESS VIOLATION\n"),

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// A count of host ticks (osd_ticks) at the given frequency in nanoseconds.
+std::int64_t host_ticks_to_ns(std::int64_t ticks, std::int64_t per_second);
+
+
 class input_module_base : public input_module
 {
 public:
@@ -44,8 +48,8 @@ public:
 	std::int64_t last_poll() const { return m_last_poll; }
 	std::vector<std::unique_ptr<device_info>> const &devices() const { return m_devices; }
 
-	// the clock the polls are timed by, nanoseconds of a monotonic clock;
-	// tests replace it
+	// the clock the polls are timed by, nanoseconds of a monotonic clock
+	// (the host's ticks scaled by their frequency); tests replace it
 	using clock_func = std::int64_t (*)();
 	static void set_clock(clock_func clock);
 	static std::int64_t now();

@@ -781,7 +781,9 @@ void win_window_info::on_utf16_char(wchar_t unit)
 		ch = 0x10000 + ((char32_t(high) - 0xd800) << 10) + (unit - 0xdc00);
 	}
 	high = 0;
-	machine().ui_input().queue_char(target(), ch);
+	// Enter's and Escape's characters as the SDL host types them
+	if (ui_takes_typed_char(machine(), ch))
+		machine().ui_input().queue_char(target(), ch);
 }
 
 // Sizing and moving: by the user (with Windows' own loop, during which the

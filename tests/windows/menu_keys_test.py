@@ -1,0 +1,306 @@
+#!/usr/bin/env python3
+"""vorn.exe's menus under Wine, driven by real key taps (xdotool key, a
+press and a release at once) on a virtual X server: with the raw input and
+the window-message ("win32") keyboards, drawn by Direct3D 9 and by GDI, Tab
+opens the main menu and each tap of Down moves the highlight one entry, so
+that six taps select the seventh entry, File Manager.  The program holds a
+tap for one poll of its input, 10 ms, and never long enough for the menu's
+key repeat to take it for a key held down.
+
+Then, with the raw input keyboard (Windows' default), the File Manager's
+"[create]" for the first floppy drive: in "New Image Name" the name typed
+as "first", then "x" and Backspace, shows as "first" alone did, and the
+image is created under that name.  (The window-message keyboard takes the
+key messages themselves, so the window makes no characters of them: text
+fields are typed with the other keyboards.)
+
+Usage (under tests/osd/sdl/xvfb_test.sh):
+    menu_keys_test.py WINE VORN_EXE BUILD_FOLDER
+
+A script in the plugins' folder reports each press and release of the
+tapped keys as the program's input shows them, with the host's time in
+milliseconds; it reads them in the frame notification, among the frame's
+reads of the controls, so it sees the host poll the interface sees.  Each step waits for the release of its last key, then for
+the window's picture to change and settle (two pictures in a row alike):
+once the key reads released, the menu moves no more.  The highlight is
+found in the picture: the selected entry's bar and text are the only rows
+of 40 yellow pixels or more, and the bar is one entry high.  Start-up
+screens are left out by a timed run (-seconds_to_run under 300), which the
+menu holds paused.  The time limits only turn a hang into a failure.
+"""
+
+import os
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "osd", "program"))
+from program_test_support import check, run_checks  # noqa: E402
+
+LIMIT = 120
+# a tap read as held for longer than this is taken for a held key: the
+# menu repeats a key held for 300 ms (the poll that lets it go comes 10 ms
+# after the one that shows it, later on a loaded host)
+HELD_AT_MOST_MS = 250
+
+# xdotool's names of the keys tapped, and the program's
+TOKENS = {"Tab": "KEYCODE_TAB", "Down": "KEYCODE_DOWN", "Return": "KEYCODE_ENTER", "Home": "KEYCODE_HOME",
+          "BackSpace": "KEYCODE_BACKSPACE", "period": "KEYCODE_STOP"}
+TOKENS.update({letter: "KEYCODE_" + letter.upper() for letter in "firstxdk"})
+
+KEY_SCRIPT = """
+local tokens = { %s }
+local held = {}
+emu.register_frame(function()
+  local input = manager.machine.input
+  for _, token in ipairs(tokens) do
+    local now = input:code_pressed(input:code_from_token(token))
+    if now ~= (held[token] or false) then
+      held[token] = now
+      io.stdout:write(token, now and ' pressed ' or ' released ',
+        emu.osd_ticks() * 1000 // emu.osd_ticks_per_second(), '\\n')
+      io.stdout:flush()
+    end
+  end
+end)
+""" % ", ".join("'%s'" % token for token in TOKENS.values())
+
+
+class stop_run(Exception):
+    """A step whose failure leaves nothing after it to check."""
+
+
+def window_picture(window):
+    """The window's picture: its width and its pixels as RGB bytes."""
+    ppm = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, timeout=LIMIT).stdout
+    # a binary PPM: "P6", width, height, the largest value, then the pixels
+    fields = ppm.split(maxsplit=4)
+    if len(fields) < 5 or fields[0] != b"P6":
+        return 0, b""
+    return int(fields[1]), fields[4]
+
+
+def highlight(picture):
+    """The rows of the selected entry's bar, (top, height); None without
+    one.  A row is the bar's when 40 of its pixels or more are yellow (red
+    and green alike and bright, no blue)."""
+    width, pixels = picture
+    rows = []
+    for y in range(len(pixels) // (3 * width) if width else 0):
+        row = pixels[y * 3 * width:(y + 1) * 3 * width]
+        count = 0
+        for x in range(0, width * 3, 3):
+            r, g, b = row[x], row[x + 1], row[x + 2]
+            if r > 90 and g > 90 and b < 60 and abs(r - g) < 40:
+                count += 1
+        if count >= 40:
+            rows.append(y)
+    if not rows:
+        return None
+    # the first band of rows that follow each other
+    end = 0
+    while end + 1 < len(rows) and rows[end + 1] == rows[end] + 1:
+        end += 1
+    return rows[0], end + 1
+
+
+class run:
+    """vorn.exe with the NABU PC and its floppy controller, a window of its
+    own and the given keyboard and renderer, in a folder of its own."""
+
+    def __init__(self, wine, exe, build, keyboard, video, folder):
+        self.what = "%s, %s" % (keyboard, video)
+        self.wine = wine
+        self.window = None
+        self.pending = b""
+        self.reports = []       # (token, pressed, host milliseconds)
+        self.output = []        # every other line
+        os.makedirs(os.path.join(folder, "plugins"))
+        with open(os.path.join(folder, "plugins", "boot.lua"), "w") as script:
+            script.write(KEY_SCRIPT)
+        self.proc = subprocess.Popen(
+            [wine, exe, "nabupc", "-rompath", build, "-hcca", "hcca_local", "-npz", os.path.join(build, "nabupc", "hello.npz"),
+             "-option1", "fdc", "-video", video, "-window", "-resolution", "640x480", "-nofilter", "-sound", "none",
+             "-keyboardprovider", keyboard, "-ui_active", "-pluginspath", "plugins", "-noreadconfig", "-seconds_to_run", "299"],
+            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+    def fail(self, message):
+        """A failed step: the window's picture is kept as
+        menu_keys_pictures/<keyboard>-<renderer>.png in the working folder."""
+        check(False, "%s: %s" % (self.what, message))
+        print("--- its output:\n" + "\n".join(self.output[-20:]) + "\n--- its keys: %s" % self.reports[-12:], flush=True)
+        if self.window:
+            os.makedirs("menu_keys_pictures", exist_ok=True)
+            subprocess.run(["import", "-window", self.window, "menu_keys_pictures/%s.png" % self.what.replace(", ", "-")],
+                           stderr=subprocess.DEVNULL, timeout=LIMIT)
+        raise stop_run()
+
+    def read(self, timeout):
+        """The program's output for up to the time, its key reports taken."""
+        ready, _, _ = select.select([self.proc.stdout], [], [], timeout)
+        if not ready:
+            return
+        chunk = os.read(self.proc.stdout.fileno(), 65536)
+        if not chunk:
+            self.fail("the program ended")
+        lines = (self.pending + chunk).replace(b"\r", b"").split(b"\n")
+        self.pending = lines.pop()
+        for line in lines:
+            words = line.decode(errors="replace").split()
+            if len(words) == 3 and words[0].startswith("KEYCODE_") and words[1] in ("pressed", "released"):
+                self.reports.append((words[0], words[1] == "pressed", int(words[2])))
+            else:
+                self.output.append(line.decode(errors="replace"))
+
+    def wait_for_report(self, token, pressed, since, limit=LIMIT):
+        """The first report of the key's press or release after the first
+        `since` reports; None when none came within the limit."""
+        deadline = time.monotonic() + limit
+        while True:
+            for report in self.reports[since:]:
+                if report[0] == token and report[1] == pressed:
+                    return report
+            if time.monotonic() >= deadline:
+                return None
+            self.read(0.2)
+
+    def find_window(self):
+        # the search is made again while an earlier window going away makes
+        # xdotool give up (BadWindow)
+        deadline = time.monotonic() + LIMIT
+        while time.monotonic() < deadline:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid), "--name", "NABU PC"],
+                                   stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=LIMIT)
+            if found.stdout.split():
+                self.window = found.stdout.split()[0].decode()
+                return
+            self.read(0.5)
+        self.fail("no window")
+
+    def settled(self, what, before=None, shows=None):
+        """Waits for the window's picture to differ from `before` (and to
+        pass `shows`), then for two pictures in a row alike; the last."""
+        deadline = time.monotonic() + LIMIT
+        now = window_picture(self.window)
+        while (now == before or (shows and not shows(now))) and time.monotonic() < deadline:
+            now = window_picture(self.window)
+        if now == before or (shows and not shows(now)):
+            self.fail("%s: the window never changed" % what)
+        while time.monotonic() < deadline:
+            later = window_picture(self.window)
+            if later == now:
+                return now
+            now = later
+        self.fail("%s: the window never settled" % what)
+
+    def tap(self, what, keys, before, shows=None):
+        """Keys tapped one at a time, as a user types, each once the program
+        has read the one before pressed and released and the window has
+        changed for it and settled (and passes `shows`); how long the last
+        key read held, and the settled picture after it."""
+        screen = before
+        for key in keys:
+            since = len(self.reports)
+            subprocess.run(["xdotool", "key", key], check=True, timeout=LIMIT)
+            pressed = self.wait_for_report(TOKENS[key], True, since)
+            released = self.wait_for_report(TOKENS[key], False, since)
+            if not (pressed and released):
+                self.fail("%s: the program never read %s pressed and released" % (what, key))
+            screen = self.settled("%s (%s)" % (what, key), screen, shows)
+        return released[2] - pressed[2], screen
+
+    def open_main_menu(self):
+        """Tab until the program reads it (the window takes the focus once
+        Wine has mapped it); the settled picture of the main menu."""
+        self.find_window()
+        for _ in range(20):
+            subprocess.run(["xdotool", "windowfocus", "--sync", self.window], stderr=subprocess.DEVNULL, timeout=LIMIT)
+            # the pointer in the window's corner, over no entry of the menu
+            # (Wine may have put it in the middle of the screen)
+            subprocess.run(["xdotool", "mousemove", "--window", self.window, "2", "2"], stderr=subprocess.DEVNULL, timeout=LIMIT)
+            since = len(self.reports)
+            subprocess.run(["xdotool", "key", "Tab"], check=True, timeout=LIMIT)
+            if self.wait_for_report("KEYCODE_TAB", True, since, limit=3):
+                if not self.wait_for_report("KEYCODE_TAB", False, since):
+                    self.fail("Tab was never released")
+                return self.settled("the main menu", shows=highlight)
+        self.fail("Tab never reached the program")
+
+    def end(self):
+        self.proc.kill()
+        self.proc.communicate(timeout=LIMIT)
+        # no window of this run is left for the next one to find
+        subprocess.run([os.path.join(os.path.dirname(self.wine), "wineserver"), "-w"], stderr=subprocess.DEVNULL, timeout=LIMIT)
+
+
+def six_taps(r):
+    """Six taps of Down in the main menu, each held for less than the key
+    repeat's delay and one entry on; the picture on the seventh entry."""
+    screen = r.open_main_menu()
+    first = highlight(screen)
+    if not first:
+        r.fail("the main menu has no highlight")
+    top, height = first
+    times = []
+    for tap in range(1, 7):
+        moved = highlight(screen)
+        held, screen = r.tap("Down %d" % tap, ["Down"], screen, shows=lambda picture: highlight(picture) != moved)
+        times.append(held)
+        check(held < HELD_AT_MOST_MS, "%s: Down %d read held for %d ms" % (r.what, tap, held))
+        now = highlight(screen)
+        if not now:
+            r.fail("after Down %d the menu has no highlight" % tap)
+        entries = (now[0] - top) / height
+        if abs(entries - tap) > 0.25:
+            r.fail("after Down %d the highlight is %.2f entries below the first, not %d" % (tap, entries, tap))
+    print("%s: six taps of Down, each one entry on, read held for %s ms" % (r.what, times), flush=True)
+    return screen
+
+
+def new_image_name(r, folder, screen):
+    """The File Manager's "[create]" for the first drive: "first", then "x"
+    and Backspace read as "first"; the image is made under that name."""
+    # File Manager, the first drive (the second image line), "[create]"
+    # (the second entry from the top), New Image Name
+    steps = [("File Manager", ["Return"]), ("to the first drive", ["Down"]), ("the file selector", ["Return"]),
+             ("to the top", ["Home"]), ("to [create]", ["Down"]), ("New Image Name", ["Return"])]
+    for what, keys in steps:
+        _, screen = r.tap(what, keys, screen)
+    _, typed = r.tap("the name \"first\"", list("first"), screen)
+    _, screen = r.tap("the name \"firstx\"", ["x"], typed)
+    _, screen = r.tap("Backspace", ["BackSpace"], screen)
+    check(screen == typed, "%s: the name after \"firstx\" and Backspace is not the name \"first\"" % r.what)
+    _, screen = r.tap("the name \"first.dsk\"", ["period", "d", "s", "k"], screen)
+    # Create, then the first format offered
+    _, screen = r.tap("the format menu", ["Return"], screen)
+    subprocess.run(["xdotool", "key", "Return"], check=True, timeout=LIMIT)
+    deadline = time.monotonic() + LIMIT
+    while time.monotonic() < deadline and not any(name.endswith(".dsk") for name in os.listdir(folder)):
+        r.read(0.05)
+    names = sorted(name for name in os.listdir(folder) if name.endswith(".dsk"))
+    check(names == ["first.dsk"], "%s: the images made: %s" % (r.what, names))
+
+
+def main():
+    wine, exe, build = sys.argv[1:4]
+    build = os.path.abspath(build)
+    for keyboard, video, create in [("rawinput", "d3d", True), ("win32", "d3d", False), ("rawinput", "gdi", False), ("win32", "gdi", False)]:
+        with tempfile.TemporaryDirectory() as folder:
+            r = run(wine, exe, build, keyboard, video, folder)
+            try:
+                screen = six_taps(r)
+                if create:
+                    new_image_name(r, folder, screen)
+            except stop_run:
+                pass
+            except subprocess.TimeoutExpired:
+                check(False, "%s: a command never ended" % r.what)
+            finally:
+                r.end()
+
+
+if __name__ == "__main__":
+    run_checks(main)
