@@ -110,6 +110,13 @@ def terminate(proc, reached, limit, sig=signal.SIGTERM):
     return finish(proc, limit)
 
 
+def keep_screen(name):
+    """The X server's whole screen, kept as ui_pictures/NAME.png in the
+    working folder for a look after the run."""
+    os.makedirs("ui_pictures", exist_ok=True)
+    subprocess.run(["import", "-window", "root", "ui_pictures/%s.png" % name], check=True)
+
+
 def picture():
     """The X server's whole screen, as 8-bit RGB bytes."""
     return subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True).stdout

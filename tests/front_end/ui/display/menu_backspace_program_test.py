@@ -31,7 +31,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import changed, check, picture, run_checks, settled  # noqa: E402
+from program_test_support import changed, check, keep_screen, picture, run_checks, settled  # noqa: E402
 
 LIMIT = 120
 
@@ -116,11 +116,6 @@ def type_keys(what, keys, screen):
     return settled(what, changed(what, screen))
 
 
-def keep(name):
-    os.makedirs("ui_pictures", exist_ok=True)
-    subprocess.run(["import", "-window", "root", "ui_pictures/menu_backspace_%s.png" % name], check=True)
-
-
 def start(program, args, folder):
     proc = subprocess.Popen([program] + args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
@@ -151,10 +146,10 @@ def selection_search(program):
             check(frames.wait(SHOWN_AFTER), "the selection menu: the program drew no frames")
             screen = picture()
             typed = typed_screen("search \"nab\"", frames, ["n", "a", "b"], screen)
-            keep("search_nab")
+            keep_screen("menu_backspace_search_nab")
             screen = typed_screen("search \"nabx\"", frames, ["x"], typed)
             screen = typed_screen("Backspace in the search", frames, ["BackSpace"], screen)
-            keep("search_backspace")
+            keep_screen("menu_backspace_search_backspace")
             check(screen == typed, "the search after \"nabx\" and Backspace is not the search \"nab\"")
             stop("the selection menu", proc)
         except (subprocess.TimeoutExpired, IndexError):
@@ -202,17 +197,17 @@ def new_image_name(program, roms, npz):
                 return press(what + ": the machine", "Escape", screen)
 
             screen = create("first image", screen, list("first") + ["period", "d", "s", "k"])
-            keep("name_typed")
+            keep_screen("menu_backspace_name_typed")
             screen = finish("first image", screen, os.path.join(folder, "first.dsk"))
 
             # the name offered is the mounted image's: nine Backspaces take
             # it back, one of them with Control, and a tenth changes nothing
             screen = create("second image", screen, ["BackSpace"] * 3)
-            keep("name_shortened")
+            keep_screen("menu_backspace_name_shortened")
             screen = type_keys("second image: the rest of the name", ["ctrl+BackSpace"] + ["BackSpace"] * 6, screen)
-            keep("name_empty")
+            keep_screen("menu_backspace_name_empty")
             screen = type_keys("second image: the new name", ["BackSpace"] + list("second") + ["period", "d", "s", "k"], screen)
-            keep("name_retyped")
+            keep_screen("menu_backspace_name_retyped")
             finish("second image", screen, os.path.join(folder, "second.dsk"))
             names = sorted(name for name in os.listdir(folder) if name.endswith(".dsk"))
             check(names == ["first.dsk", "second.dsk"], "the images made: %s" % names)

@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import changed, check, picture, run_checks, settled  # noqa: E402
+from program_test_support import changed, check, keep_screen, picture, run_checks, settled  # noqa: E402
 
 LIMIT = 120
 
@@ -54,8 +54,7 @@ def run(program, depth):
                 subprocess.run(["xdotool", "keyup", "Return"], check=True)
                 screen = settled(what, screen)
             # what was open, for a look: ui_pictures/menu_exit_N.png
-            os.makedirs("ui_pictures", exist_ok=True)
-            subprocess.run(["import", "-window", "root", "ui_pictures/menu_exit_%d.png" % depth], check=True)
+            keep_screen("menu_exit_%d" % depth)
             proc.send_signal(signal.SIGTERM)
             output, _ = proc.communicate(timeout=LIMIT)
         except (subprocess.TimeoutExpired, IndexError):

@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (changed, check, focused_window, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
+from program_test_support import (changed, check, focused_window, keep_screen, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
                                   terminate, wait_for_line)
 
 LIMIT = 120
@@ -42,11 +42,6 @@ emu.register_frame_done(function()
   end
 end)
 """
-
-
-def keep(name):
-    os.makedirs("ui_pictures", exist_ok=True)
-    subprocess.run(["import", "-window", "root", "ui_pictures/natural_enter_%s.png" % name], check=True)
 
 
 def press(what, key, screen):
@@ -72,10 +67,10 @@ def main():
                     check(wait_for_line(proc, "key 0d", LIMIT), "%s with the natural keyboard never reached the NABU keyboard as its Return code" % key)
                 screen = settled("the NABU PC's screen", screen)
                 menu = press("the main menu", "Tab", screen)
-                keep("main_menu")
+                keep_screen("natural_enter_main_menu")
                 # a screen that never changes is the failure here
                 submenu = press("Return on the main menu's first entry", "Return", menu)
-                keep("submenu")
+                keep_screen("natural_enter_submenu")
                 back = press("back to the main menu", "Escape", submenu)
                 check(back == menu, "Escape after the submenu did not give the same main menu")
                 reached = True

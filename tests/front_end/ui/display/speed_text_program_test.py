@@ -26,7 +26,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (changed, check, focused_window, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
+from program_test_support import (changed, check, focused_window, keep_screen, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
                                   terminate, wait_for_line)
 
 LIMIT = 120
@@ -45,11 +45,6 @@ emu.register_periodic(function()
   end
 end)
 """
-
-
-def keep(name):
-    os.makedirs("ui_pictures", exist_ok=True)
-    subprocess.run(["import", "-window", "root", "ui_pictures/speed_text_%s.png" % name], check=True)
 
 
 class text_row:
@@ -116,18 +111,18 @@ def main():
             check(hold("F9", lambda: wait_for_line(proc, "frameskip 1", LIMIT)), "F9 never took the frame skip to 1")
             check(hold("F8", lambda: wait_for_line(proc, "frameskip 0", LIMIT)), "F8 never took the frame skip back to 0")
             skipping = settled("skip 0/10", picture())
-            keep("skip")
+            keep_screen("speed_text_skip")
             # held until the text has changed (or the wait has given up)
             subprocess.run(["xdotool", "keydown", "Insert"], check=True)
             try:
                 check(wait_for_line(proc, "frameskip 11", LIMIT), "Insert never started fast forward")
                 fast = row_change("Insert held", row, skipping)
-                keep("fast")
+                keep_screen("speed_text_fast")
             finally:
                 subprocess.run(["xdotool", "keyup", "Insert"], check=True)
             check(wait_for_line(proc, "frameskip 0", LIMIT), "letting Insert go never ended fast forward")
             after = row_change("Insert let go", row, fast)
-            keep("after")
+            keep_screen("speed_text_after")
             check(row.of(fast) != row.of(skipping) and row.of(fast) != row.of(after),
                   "the speed text while Insert is held differs from the text before and after")
             starts = (row.text_start(skipping), row.text_start(fast), row.text_start(after))
