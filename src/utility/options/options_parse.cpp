@@ -10,6 +10,8 @@
 #include <cstring>
 #include <locale>
 #include <sstream>
+#include <string>
+#include <vector>
 
 
 namespace {
@@ -163,8 +165,18 @@ void core_options::parse_arguments(const std::vector<std::string> &args, int pri
 
 void core_options::parse_ini_stream(util::core_file &file, int priority, bool ignore_unlisted)
 {
-	std::ostringstream messages;
+	// what the lines ask for, in their order: a value for an option, or a
+	// warning when item is null.  Nothing is applied until the whole file is
+	// read, since a file past the bound is no option file (a link to a
+	// device that never ends, random bytes) and none of it is taken.
+	struct step
+	{
+		entry::shared_ptr item;
+		std::string text;
+	};
+	std::vector<step> steps;
 	int condition = 0;
+	auto const warn = [&] (std::string text) { steps.push_back(step{ nullptr, std::move(text) }); condition = std::max(condition, 1); };
 
 	std::string whole;
 	bool too_long = false;
@@ -173,8 +185,7 @@ void core_options::parse_ini_stream(util::core_file &file, int priority, bool ig
 	{
 		if (too_long)
 		{
-			util::format_to_stream(messages, "Warning: INI line longer than %u bytes ignored\n", unsigned(INI_LINE_LIMIT));
-			condition = std::max(condition, 1);
+			warn(util::string_format("Warning: INI line longer than %u bytes ignored\n", unsigned(INI_LINE_LIMIT)));
 			continue;
 		}
 		const std::string_view line(whole);
@@ -193,8 +204,7 @@ void core_options::parse_ini_stream(util::core_file &file, int priority, bool ig
 			++name_end;
 		if (name_end == line.size())
 		{
-			util::format_to_stream(messages, "Warning: invalid line in INI: %s", line);
-			condition = std::max(condition, 1);
+			warn(util::string_format("Warning: invalid line in INI: %s", line));
 			continue;
 		}
 		const std::string_view name = line.substr(pos, name_end - pos);
@@ -215,10 +225,7 @@ void core_options::parse_ini_stream(util::core_file &file, int priority, bool ig
 		if (!item)
 		{
 			if (!ignore_unlisted)
-			{
-				util::format_to_stream(messages, "Warning: unknown option in INI: %s\n", name);
-				condition = std::max(condition, 1);
-			}
+				warn(util::string_format("Warning: unknown option in INI: %s\n", name));
 			continue;
 		}
 
@@ -226,14 +233,24 @@ void core_options::parse_ini_stream(util::core_file &file, int priority, bool ig
 		if ((value.size() >= 2) && (value.front() == '"') && (value.back() == '"'))
 			value = value.substr(1, value.size() - 2);
 
-		assign_collecting(*item, value, priority, messages, condition);
+		steps.push_back(step{ item, std::string(value) });
 	}
 
-	// the lines before the bound stay applied; the rest is not read
+	std::ostringstream messages;
 	if (reader.over())
 	{
-		messages << util::bounded_line_reader::over_message("the INI file");
+		util::format_to_stream(messages, "Error: the INI file is longer than %u bytes: none of it is applied\n", unsigned(util::bounded_line_reader::TEXT_FILE_LIMIT));
 		condition = 2;
+	}
+	else
+	{
+		for (step const &each : steps)
+		{
+			if (each.item)
+				assign_collecting(*each.item, each.text, priority, messages, condition);
+			else
+				messages << each.text;
+		}
 	}
 
 	if (condition == 1)

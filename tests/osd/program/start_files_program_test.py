@@ -55,7 +55,10 @@ def endless_files(program):
                 status, output = run(program, folder, [])
                 what = "%s linked to %s" % (path, device)
                 check(status == 0, "%s: the run starts and ends, status %s: %s" % (what, status, output[-600:]))
-                said = [line for line in output.splitlines() if "is longer than" in line and "the rest of it is not read" in line]
+                # an option file past the bound is not applied at all (random
+                # bytes could name options); a list keeps the entries before it
+                ending = "none of it is applied" if name.endswith(".ini") and name not in ("favorites.ini", "genre.ini") else "the rest of it is not read"
+                said = [line for line in output.splitlines() if "is longer than" in line and ending in line]
                 check(len(said) >= 1, "%s: the bound is reported: %s" % (what, output[-600:]))
                 check(name in output, "%s: the message names the file: %s" % (what, output[-600:]))
 

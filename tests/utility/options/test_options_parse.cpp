@@ -347,15 +347,28 @@ TEST(options_ini, long_lines_are_read_whole)
 	EXPECT_STREQ("2", opts.value_text("frameskip"));
 
 	// a file past four mebibytes (one that never ends) is read no further,
-	// with an error; the lines before the bound still count
+	// with an error, and none of it is applied: not the lines before the
+	// bound, nor their warnings
 	verb_options endless;
+	std::string const speed_before = endless.value_text("speed");
 	std::string comments;
 	while (comments.size() <= 4 * 1024 * 1024)
 		comments += "# a comment line of the kind a file may hold\n";
-	EXPECT_EQ("Error: the INI file is longer than 4194304 bytes: the rest of it is not read\n",
-			failure_of<options_error_exception>([&] { parse_ini_text(endless, "speed 3\n" + comments + "frameskip 2\n"); }));
-	EXPECT_STREQ("3", endless.value_text("speed"));
+	EXPECT_EQ("Error: the INI file is longer than 4194304 bytes: none of it is applied\n",
+			failure_of<options_error_exception>([&] { parse_ini_text(endless, "speed 3\nnosuchoption 1\n" + comments + "frameskip 2\n"); }));
+	EXPECT_EQ(speed_before, endless.value_text("speed"));
+	EXPECT_NE("3", speed_before);
 	EXPECT_STREQ("0", endless.value_text("frameskip"));
+
+	// just under the bound the same lines are all taken
+	verb_options whole;
+	std::string under = "speed 3\n";
+	while (under.size() + 100 < 4 * 1024 * 1024)
+		under += "# a comment line of the kind a file may hold\n";
+	under += "frameskip 2\n";
+	parse_ini_text(whole, under);
+	EXPECT_STREQ("3", whole.value_text("speed"));
+	EXPECT_STREQ("2", whole.value_text("frameskip"));
 }
 
 
