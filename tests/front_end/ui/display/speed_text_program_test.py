@@ -81,16 +81,24 @@ def hold(key, until):
         subprocess.run(["xdotool", "keyup", key], check=True)
 
 
-def row_change(what, row, before, limit=LIMIT):
-    """Waits until the text row's first column differs from the one in
-    `before`; the new picture."""
+def row_change(what, row, before, narrower, limit=LIMIT):
+    """Waits until the text row is narrower (its first column further
+    right) than in `before`, or wider; the new picture.  A change of the
+    speed figure alone moves the column too ("skip 0/10  83%" to "skip 0/10
+    100%" is wider), so the direction is what tells the fast forward text
+    ("fast" and the speed alone) from the frame skip's."""
     deadline = time.monotonic() + limit
     start = row.text_start(before)
-    now = picture()
-    while row.text_start(now) == start and time.monotonic() < deadline:
-        now = picture()
-    check(row.text_start(now) != start, "%s: the speed text never changed its width (it starts at column %s)" % (what, start))
-    return now
+
+    def moved(screen):
+        now = row.text_start(screen)
+        return now is not None and start is not None and (now > start if narrower else now < start)
+
+    screen = picture()
+    while not moved(screen) and time.monotonic() < deadline:
+        screen = picture()
+    check(moved(screen), "%s: the speed text never got %s (it starts at column %s)" % (what, "narrower" if narrower else "wider", start))
+    return screen
 
 
 def main():
@@ -116,12 +124,12 @@ def main():
             subprocess.run(["xdotool", "keydown", "Insert"], check=True)
             try:
                 check(wait_for_line(proc, "frameskip 11", LIMIT), "Insert never started fast forward")
-                fast = row_change("Insert held", row, skipping)
+                fast = row_change("Insert held", row, skipping, narrower=True)
                 keep_screen("speed_text_fast")
             finally:
                 subprocess.run(["xdotool", "keyup", "Insert"], check=True)
             check(wait_for_line(proc, "frameskip 0", LIMIT), "letting Insert go never ended fast forward")
-            after = row_change("Insert let go", row, fast)
+            after = row_change("Insert let go", row, fast, narrower=False)
             keep_screen("speed_text_after")
             check(row.of(fast) != row.of(skipping) and row.of(fast) != row.of(after),
                   "the speed text while Insert is held differs from the text before and after")
