@@ -11,9 +11,11 @@ whole program space and a write tap over its upper half, both failing.
 - A failing function costs one C++ exception per access: the program's
   exceptions go through the compiler runtime's unwinder, not libunwind's
   (which the crash reports link, and which is ten times slower), as the
-  dynamic loader reports its bindings.
+  dynamic loader reports its bindings.  Not in a sanitizer build, which
+  links libunwind's first (its window tests' full stacks would wait for
+  ever on the runtime unwinder's lock).
 
-Usage: tap_error_program_test.py VORN_PROGRAM ROMPATH
+Usage: tap_error_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
 
 The run ends when the script has seen enough failing accesses; the time
 limit only turns a hang into a failure.
@@ -89,7 +91,8 @@ def exception_unwinder(program):
 def main():
     program, rompath = sys.argv[1:3]
     failing_taps(program, rompath)
-    exception_unwinder(program)
+    if "--sanitized" not in sys.argv[3:]:
+        exception_unwinder(program)
 
 
 if __name__ == "__main__":
