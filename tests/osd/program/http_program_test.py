@@ -2,7 +2,11 @@
 """The program's web server end to end: vorn runs the empty system with
 -http, and curl and raw sockets on 127.0.0.1 check what it serves.
 
-Usage: http_program_test.py VORN_PROGRAM
+Usage: http_program_test.py VORN_PROGRAM [--sanitized]
+
+A sanitizer build is not run out of descriptors: its type checks open a
+pipe of their own to read memory, and with no descriptor left they take
+every checked call for a fault.
 
 Every step waits for an event (a line from the program, a connection that
 is accepted, a reply, an exit); the time limits only turn a hang into a
@@ -255,7 +259,8 @@ def main():
         finally:
             stop(proc)
 
-        descriptors_used_up(program, script)
+        if "--sanitized" not in sys.argv[2:]:
+            descriptors_used_up(program, script)
 
     if failures:
         print("%d failures" % len(failures))
