@@ -57,6 +57,10 @@ def main():
         reached = False
         try:
             focused_window(proc, LIMIT)
+            # the pointer in a corner, away from the menus: an entry under it
+            # shows highlighted once the menu sees it there, which a redrawn
+            # menu may not have done yet
+            subprocess.run(["xdotool", "mousemove", "0", "0"], check=True)
             # the build's boot ROM is not the genuine one: the program warns
             # of it first, until a key
             screen = settled("the warning", picture())
