@@ -42,6 +42,12 @@ vorn_exe_run(vorn_exe_nabupc 0 nabupc/printout-compare.txt
 # no ROM along the path: the missing-files report and exit status 2
 vorn_exe_run(vorn_exe_missing_rom 2 ""
   nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)
+# the same with both folders reached through symbolic links: the report
+# names the rompath, which each program prints its own way
+add_test(NAME vorn_exe_missing_rom_linked
+  COMMAND ${VORN_BASH} ${CMAKE_CURRENT_SOURCE_DIR}/windows/through_links.sh "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR}
+    ${VORN_HOST_TOOLS}/vorn ${VORN_HOST_TOOLS} 2 "" nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)
+set_tests_properties(vorn_exe_missing_rom_linked PROPERTIES TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}")
 
 # vorn.exe's GDI, OpenGL and bgfx windows, the win32 keyboard and the
 # pictures of the renderers, on a virtual X server of its own
