@@ -182,7 +182,8 @@ class run:
 
     def settled(self, what, before=None, shows=None):
         """Waits for the window's picture to differ from `before` (and to
-        pass `shows`), then for two pictures in a row alike; the last."""
+        pass `shows`), then for two pictures in a row alike that pass it;
+        the last."""
         deadline = time.monotonic() + LIMIT
         now = window_picture(self.window)
         while (now == before or (shows and not shows(now))) and time.monotonic() < deadline:
@@ -191,7 +192,7 @@ class run:
             self.fail("%s: the window never changed" % what)
         while time.monotonic() < deadline:
             later = window_picture(self.window)
-            if later == now:
+            if later == now and not (shows and not shows(later)):
                 return now
             now = later
         self.fail("%s: the window never settled" % what)
@@ -221,6 +222,11 @@ class run:
             # the pointer in the window's corner, over no entry of the menu
             # (Wine may have put it in the middle of the screen)
             subprocess.run(["xdotool", "mousemove", "--window", self.window, "2", "2"], stderr=subprocess.DEVNULL, timeout=LIMIT)
+            # a Tab before may have opened the menu after all, read by the
+            # interface in a frame the script's report left out: another
+            # would close it
+            if highlight(window_picture(self.window)):
+                return self.settled("the main menu", shows=highlight)
             since = len(self.reports)
             subprocess.run(["xdotool", "key", "Tab"], check=True, timeout=LIMIT)
             if self.wait_for_report("KEYCODE_TAB", True, since, limit=3):
