@@ -11,6 +11,10 @@
 # nabupc -hcca null_modem -bitbanger socket.127.0.0.1:5816).
 # NABU_NPZ names another network image to serve.
 set -euo pipefail
+# a relative NABU_NPZ names a file where the user is, not in the checkout
+if [ -n "${NABU_NPZ:-}" ] && [ "${NABU_NPZ#/}" = "$NABU_NPZ" ]; then
+	NABU_NPZ="$PWD/$NABU_NPZ"
+fi
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh

@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh "$@"
-jobs=$(nproc)
+# JOBS bounds the tests run at once as it bounds the build's jobs
+jobs=${JOBS:-$(nproc)}
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j "$jobs" --timeout 300

@@ -57,10 +57,12 @@ def make_checkout(folder, source, build):
         os.symlink(os.path.join(build, "nabupc", name), os.path.join(folder, "build", "nabupc", name))
 
 
-def run_script(folder):
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+def run_script(folder, cwd=None, npz=None):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "NABU_NPZ")}
+    if npz:
+        env["NABU_NPZ"] = npz
     try:
-        done = subprocess.run(["bash", os.path.join(folder, "scripts", "run.sh")], cwd=folder, env=env,
+        done = subprocess.run(["bash", os.path.join(folder, "scripts", "run.sh")], cwd=cwd or folder, env=env,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
     except subprocess.TimeoutExpired:
         return None, ""
@@ -97,6 +99,17 @@ def main():
             check(f.read() == HELLO.encode(), "homebrew: the printout holds the program's line")
         at = completed_at(output)
         check(at is not None and at < 10, "homebrew: the run ends once printed, not at its bound: %s" % at)
+
+        # NABU_NPZ relative to the folder the user runs the script from,
+        # which is not the checkout the script changes to
+        with tempfile.TemporaryDirectory() as user:
+            os.makedirs(os.path.join(user, "images"))
+            shutil.copy(os.path.join(build, "nabupc", "hello.npz"), os.path.join(user, "images", "mine.npz"))
+            os.remove(printout)
+            status, output = run_script(folder, cwd=user, npz=os.path.join("images", "mine.npz"))
+            check(status == 0, "relative NABU_NPZ: exit status %s: %s" % (status, output))
+            check("serves %s." % os.path.join(user, "images", "mine.npz") in output, "relative NABU_NPZ: the image is named where the user has it: %s" % output)
+            check("The printer printed:\n" + HELLO in output, "relative NABU_NPZ: the image is served: %s" % output)
 
         # a boot ROM in roms/nabupc/ that prints only after about 11 seconds
         shutil.rmtree(roms)

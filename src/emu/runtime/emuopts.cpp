@@ -86,7 +86,7 @@ option_table_row const s_option_table[] =
 	{ nullptr,                                  nullptr,            k::kind_header,  "CORE PERFORMANCE OPTIONS" },
 	{ "autoframeskip;afs",                      "0",                k::kind_boolean, "skip frames as needed to keep full speed" },
 	{ "frameskip;fs(0-10)",                     "0",                k::kind_integer, "set frameskip to fixed value, 0-10 (upper limit with autoframeskip)" },
-	{ "seconds_to_run;str",                     "0",                k::kind_integer, "number of emulated seconds to run before automatically exiting" },
+	{ "seconds_to_run;str(0-)",                "0",                k::kind_integer, "number of emulated seconds to run before automatically exiting" },
 	{ "throttle",                               "1",                k::kind_boolean, "hold emulation to real time" },
 	{ "sleep",                                  "1",                k::kind_boolean, "give idle time back to the host" },
 	{ "speed(0.01-100)",                        "1.0",              k::kind_float,   "controls the speed of gameplay, relative to realtime; smaller numbers are slower" },

@@ -796,7 +796,8 @@ std::size_t bounded_line_reader::read_line(char *s, int n) noexcept
 	std::size_t length = std::size_t(n) - 1;
 	while (length && s[length])
 		--length;
-	if (length >= m_left)
+	// a file of exactly the bound is read whole; a byte past it ends the reading
+	if (length > m_left)
 	{
 		m_over = true;
 		m_left = 0;

@@ -3,6 +3,8 @@
 
 #include "options.h"
 
+#include <cctype>
+
 #include "corestr.h"
 #include "strformat.h"
 
@@ -54,9 +56,10 @@ std::optional<T> read_number(std::string_view text, std::size_t *length = nullpt
 }
 
 // An integer value is a whole number: one whose text goes on as a fraction
-// or an exponent ("0.5", "3.", "1e3", "2E-1") would be read as its whole part
-// alone, so it reads as no integer at all. Other text after a whole number
-// is ignored ("5 frames").
+// or an exponent ("0.5", "3.", "1e3", "2E-1"), or with a letter, digit or
+// underscore straight after its digits ("0x10", "10k"), would be read as its
+// leading digits alone, so it reads as no integer at all. Other text after a
+// whole number and a space is ignored ("5 frames").
 std::optional<std::int32_t> read_whole_number(std::string_view text)
 {
 	std::size_t length = 0;
@@ -68,7 +71,8 @@ std::optional<std::int32_t> read_whole_number(std::string_view text)
 	const bool fraction = !rest.empty() && (rest[0] == '.');
 	const bool exponent = !rest.empty() && ((rest[0] == 'e') || (rest[0] == 'E'))
 			&& (digit(1) || (((rest.size() > 1) && ((rest[1] == '+') || (rest[1] == '-'))) && digit(2)));
-	if (fraction || exponent)
+	const bool glued = !rest.empty() && (std::isalnum(static_cast<unsigned char>(rest[0])) || (rest[0] == '_'));
+	if (fraction || exponent || glued)
 		return std::nullopt;
 	return number;
 }

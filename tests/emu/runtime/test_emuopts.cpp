@@ -88,7 +88,7 @@ expected_row const s_expected_table[] =
 	{ "CORE PERFORMANCE OPTIONS", k::kind_header, nullptr, nullptr, nullptr },
 	{ "autoframeskip;afs", k::kind_boolean, "0", nullptr, nullptr },
 	{ "frameskip;fs", k::kind_integer, "0", "0", "10" },
-	{ "seconds_to_run;str", k::kind_integer, "0", nullptr, nullptr },
+	{ "seconds_to_run;str", k::kind_integer, "0", "0", nullptr },
 	{ "throttle", k::kind_boolean, "1", nullptr, nullptr },
 	{ "sleep", k::kind_boolean, "1", nullptr, nullptr },
 	{ "speed", k::kind_float, "1.0", "0.01", "100" },

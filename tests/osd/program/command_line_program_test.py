@@ -55,12 +55,15 @@ def not_whole(program, rompath):
     nabupc = ["nabupc", "-rompath", rompath, "-video", "none", "-nothrottle", "-bitbanger", "/dev/null"]
     # the value is refused and the run goes on without a bound, as with
     # "abc", until SIGTERM once a script says the machine runs
-    for value in ("0.5", "abc"):
+    # ("0x10" would read as 0, a negative count of seconds as none)
+    illegal = 'Illegal integer value for seconds_to_run: "%s"; reverting to 0'
+    negative = 'Out-of-range integer value for seconds_to_run: "%s" (must be no less than 0); reverting to 0'
+    for value, said in (("0.5", illegal), ("abc", illegal), ("0x10", illegal), ("-5", negative)):
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "running.lua"), "w") as f:
                 f.write('print("vorn-running")\n')
             proc = start(program, folder, nabupc + ["-seconds_to_run", value, "-autoboot_script", "running.lua"])
-            message = 'Illegal integer value for seconds_to_run: "%s"; reverting to 0' % value
+            message = said % value
             running, seen = read_until(proc, "vorn-running", LIMIT)
             check(running, "-seconds_to_run %s: the machine runs: %s" % (value, seen[-600:]))
             check(message in seen, "-seconds_to_run %s: %s: %s" % (value, message, seen[-600:]))

@@ -63,6 +63,33 @@ def endless_files(program):
                 check(name in output, "%s: the message names the file: %s" % (what, output[-600:]))
 
 
+def ini_at_the_bound(program):
+    # an INI file of exactly the bound is applied whole (it sets the run's
+    # length, so a run that ignored it would not end); one byte more is not
+    # applied at all
+    bound = 4 * 1024 * 1024
+    head = "seconds_to_run 1\n"
+    for size, applied in [(bound, True), (bound + 1, False)]:
+        with tempfile.TemporaryDirectory() as folder:
+            body = head
+            while len(body) + 101 <= size - 1:
+                body += "#" + "x" * 99 + "\n"
+            body += "#" * (size - len(body) - 1) + "\n"
+            assert len(body) == size
+            with open(os.path.join(folder, "vorn.ini"), "w") as f:
+                f.write(body)
+            args = [program, "-video", "none", "-sound", "none", "-nothrottle"] + ([] if applied else ["-seconds_to_run", "1"])
+            try:
+                done = subprocess.run(args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=LIMIT)
+                status, output = done.returncode, done.stdout.decode(errors="replace")
+            except subprocess.TimeoutExpired as expired:
+                status, output = None, (expired.output or b"").decode(errors="replace")
+            what = "a vorn.ini of %d bytes" % size
+            check(status == 0, "%s: the run ends, status %s: %s" % (what, status, output[-600:]))
+            refused = "is longer than" in output
+            check(refused != applied, "%s: %s: %s" % (what, "applied" if applied else "refused", output[-600:]))
+
+
 def missing_states(program):
     with tempfile.TemporaryDirectory() as folder:
         os.makedirs(os.path.join(folder, "sta", "___empty", "folder.sta"))
@@ -76,6 +103,7 @@ def missing_states(program):
 def main():
     program = os.path.abspath(sys.argv[1])
     missing_states(program)
+    ini_at_the_bound(program)
     endless_files(program)
 
 

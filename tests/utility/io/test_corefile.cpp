@@ -533,12 +533,15 @@ TEST(CoreFileText, LongLinesComeInBufferSizedPieces)
 TEST(CoreFileText, BoundedLinesEndAtTheBoundAndCountTheFilesNuls)
 {
 	// lengths count the carriage return read_line ends a line with, and the
-	// NULs of the file; the piece that would reach the bound is not given
+	// NULs of the file; a file of exactly the bound is read whole, and the
+	// piece that would pass the bound is not given
 	struct bound_case { char const *what; std::string text; std::size_t limit; std::vector<std::size_t> lengths; bool over; };
 	std::vector<bound_case> const cases = {
 		{ "under the bound",        "ab\ncd\n",                   7, { 3, 3 },    false },
-		{ "a piece reaching it",    "ab\ncd\n",                   5, { 3 },       true },
-		{ "a NUL line in pieces",   std::string(10, '\0') + "\n",  9, { 3, 3 },    true },
+		{ "exactly the bound",      "ab\ncd\n",                   6, { 3, 3 },    false },
+		{ "a byte past it",         "ab\ncd\ne",                  6, { 3, 3 },    true },
+		{ "a piece passing it",     "ab\ncd\n",                   5, { 3 },       true },
+		{ "a NUL line in pieces",   std::string(10, '\0') + "\n",  8, { 3, 3 },    true },
 		{ "NULs under the bound",   std::string(4, '\0'),         64, { 3, 1 },    false },
 		{ "an empty file",          "",                            1, { },         false },
 	};

@@ -265,7 +265,7 @@ TEST_F(options_fixture, accepted_values_are_stored_unchanged)
 	struct { const char *name; const char *text; int integer; } const cases[] = {
 		{ "readconfig", "0", 0 }, { "readconfig", "1 ", 1 }, { "readconfig", "+1", 1 },
 		{ "readconfig", "1abc", 1 }, { "readconfig", " 0", 0 }, { "readconfig", "00", 0 },
-		{ "frameskip", "10", 10 }, { "frameskip", "0", 0 }, { "frameskip", "5 frames", 5 }, { "frameskip", "5e", 5 },
+		{ "frameskip", "10", 10 }, { "frameskip", "0", 0 }, { "frameskip", "5 frames", 5 },
 		{ "frameskip", "4 .5", 4 },
 		{ "seconds_to_run", "-2147483648", -2147483647 - 1 }, { "seconds_to_run", "2147483647", 2147483647 },
 		{ "minonly", "5", 5 }, { "minonly", "2000000", 2000000 },
@@ -305,6 +305,11 @@ TEST_F(options_fixture, rejected_values_name_the_value_that_stays)
 		{ "seconds_to_run", "3.", "Illegal integer value for seconds_to_run: \"3.\"; reverting to 0\n" },
 		{ "seconds_to_run", "1e3", "Illegal integer value for seconds_to_run: \"1e3\"; reverting to 0\n" },
 		{ "seconds_to_run", "-2E+1", "Illegal integer value for seconds_to_run: \"-2E+1\"; reverting to 0\n" },
+		// digits glued to letters: read as their leading digits, "0x10" would be 0
+		{ "seconds_to_run", "0x10", "Illegal integer value for seconds_to_run: \"0x10\"; reverting to 0\n" },
+		{ "seconds_to_run", "10k", "Illegal integer value for seconds_to_run: \"10k\"; reverting to 0\n" },
+		{ "seconds_to_run", "7_", "Illegal integer value for seconds_to_run: \"7_\"; reverting to 0\n" },
+		{ "fs", "5e", "Illegal integer value for frameskip: \"5e\"; reverting to 0\n" },
 		{ "fs", "2.5", "Illegal integer value for frameskip: \"2.5\"; reverting to 0\n" },
 		{ "fs", "11", "Out-of-range integer value for frameskip: \"11\" (must be between 0 and 10, inclusive); reverting to 0\n" },
 		{ "frameskip", "-1", "Out-of-range integer value for frameskip: \"-1\" (must be between 0 and 10, inclusive); reverting to 0\n" },
