@@ -219,9 +219,9 @@ private:
 	void on_machine_frame();
 	// the coroutines whose machine ended never resume: their references go
 	void release_waiting();
-	// from the console event thread: the running script, on the main
-	// thread or a watched one, stops at its next instruction while an exit
-	// request waits to be taken
+	// from the exit watch's thread: the running script, on the main thread
+	// or a watched one, stops at its next instruction once the exit's grace
+	// has passed
 	void interrupt_for_exit();
 
 	std::unique_ptr<lua_memory> m_memory;
