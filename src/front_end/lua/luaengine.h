@@ -103,8 +103,8 @@ public:
 	// interrupt must reach (each thread has its own hook): a coroutine while
 	// it is resumed, and the thread a tap runs its function on for as long as
 	// the tap lives.  Each watch ends with one unwatch of the same thread;
-	// a thread that starts to be watched while an exit request waits is
-	// interrupted at once.
+	// a thread that starts to be watched once the exit's grace has passed
+	// is interrupted at once.
 	void watch_thread(lua_State *thread);
 	void unwatch_thread(lua_State *thread);
 
