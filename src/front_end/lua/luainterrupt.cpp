@@ -84,7 +84,8 @@ constexpr int MAX_CAPTURES = 32;
 // nested items of one match (each capture and each backtracking item holds
 // one), as the library bounds them
 constexpr int MAX_DEPTH = 200;
-// matching steps between two looks at the interrupt
+// matching steps (each a call of the matcher or a subject character a
+// repeat or a balance passes) between two looks at the interrupt
 constexpr unsigned CHECK_STEPS = 4096;
 constexpr long CAPTURE_OPEN = -1;
 constexpr long CAPTURE_POSITION = -2;
@@ -104,7 +105,7 @@ struct matcher
 	char const *subject_end;
 	char const *pattern_end;
 	int depth;
-	unsigned steps;
+	std::size_t steps;
 	int captures;
 	capture_span capture[MAX_CAPTURES];
 };
@@ -115,10 +116,15 @@ void restart(matcher &m)
 	m.captures = 0;
 }
 
-void step(matcher &m)
+void step(matcher &m, std::size_t count = 1)
 {
-	if ((++m.steps % CHECK_STEPS) == 0 && osd_exit_interrupting())
-		luaL_error(m.L, "%s", lua_interrupt::MESSAGE);
+	m.steps += count;
+	if (m.steps >= CHECK_STEPS)
+	{
+		m.steps = 0;
+		if (osd_exit_interrupting())
+			luaL_error(m.L, "%s", lua_interrupt::MESSAGE);
+	}
 }
 
 // one past the single character class that starts at p: a character, an
@@ -235,10 +241,8 @@ char const *longest(matcher &m, char const *s, char const *p, char const *end)
 {
 	std::ptrdiff_t count = 0;
 	while (matches_one(m, s + count, p, end))
-	{
 		++count;
-		step(m);
-	}
+	step(m, std::size_t(count));
 	for ( ; count >= 0; --count)
 	{
 		if (char const *const found = match(m, s + count, end + 1))
@@ -296,21 +300,22 @@ char const *balanced(matcher &m, char const *s, char const *p)
 	char const close = p[2];
 	if ((s >= m.subject_end) || (*s != open))
 		return nullptr;
+	char const *const from = s;
 	int level = 1;
 	while (++s < m.subject_end)
 	{
-		step(m);
 		if (*s == close)
 		{
 			if (--level == 0)
-				return s + 1;
+				break;
 		}
 		else if (*s == open)
 		{
 			++level;
 		}
 	}
-	return nullptr;
+	step(m, std::size_t(s - from));
+	return (s < m.subject_end) ? (s + 1) : nullptr;
 }
 
 // the capture a back reference %1 to %9 names, checked
@@ -327,10 +332,11 @@ char const *match(matcher &m, char const *s, char const *p)
 {
 	if (++m.depth > MAX_DEPTH)
 		luaL_error(m.L, "pattern too complex");
+	step(m);
+	// each turn moves on in the pattern: what backtracks calls again
 	char const *found = nullptr;
 	for (;;)
 	{
-		step(m);
 		if (p >= m.pattern_end)
 		{
 			found = s;
