@@ -27,13 +27,22 @@ function Step([string]$text) {
 	Write-Host "== $text" -ForegroundColor Yellow
 }
 
-# 1. Ctrl+C with a machine running ends the process at once with status 3
+# 1. Ctrl+C with a machine running asks for an orderly exit; a second
+# one, while a stop callback loops, ends the process at once with status 3
 Step "1. Ctrl+C: press Ctrl+C in THIS console once the NABU PC window shows"
 & $Exe @nabu -video gdi -sound none
 $code = $LASTEXITCODE
 Write-Host "exit code: $code"
-$results["ctrl-c exit code 3"] = if ($code -eq 3) { "pass" } else { "FAIL ($code)" }
-Ask "ctrl-c text" "'Caught Ctrl+C, exiting' on the console"
+$results["ctrl-c exit code 0"] = if ($code -eq 0) { "pass" } else { "FAIL ($code)" }
+Ask "ctrl-c text" "'Caught Ctrl+C, exit requested' on the console, and the window closed in order"
+Step "1b. Ctrl+C twice: press Ctrl+C once the NABU PC window shows, then again within a second of 'stopping' (the exit interrupts the loop itself 1.5 s after the first)"
+$loop = Join-Path $env:TEMP "vorn-stop-loop.lua"
+Set-Content -Path $loop -Value 'emu.register_stop(function() print("stopping") while true do end end)'
+& $Exe @nabu -video gdi -sound none -autoboot_script $loop
+$code = $LASTEXITCODE
+Write-Host "exit code: $code"
+$results["second ctrl-c exit code 3"] = if ($code -eq 3) { "pass" } else { "FAIL ($code)" }
+Ask "second ctrl-c text" "'Caught Ctrl+C, exit requested', 'stopping', then 'Caught Ctrl+C, exiting' on the console"
 
 # 2. Closing the console window while a machine runs asks for an orderly exit
 Step "2. Console close: a new console starts the NABU PC; close THAT console window (its X button)"

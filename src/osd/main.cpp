@@ -36,6 +36,7 @@ int main(int argc, char *argv[])
 		osd.reset();
 		options.reset();
 	}
+	osd_end_program();
 	std::fflush(stdout);
 	std::fflush(stderr);
 	return result;

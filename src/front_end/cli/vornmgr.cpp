@@ -166,7 +166,8 @@ int vorn_machine_manager::run_machines()
 			set_machine(nullptr);
 		}
 
-		if (exit_pending && (!began_empty || placeholder))
+		// a console event's exit ends the program, not only the system
+		if (exit_pending && (!began_empty || placeholder || osd_exit_underway()))
 			exit_requested = true;
 	}
 	return error;

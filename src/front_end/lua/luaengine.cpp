@@ -3,6 +3,7 @@
 #include "luaengine.h"
 #include "luaapi.h"
 #include "luamemory.h"
+#include "luainterrupt.h"
 #include "luamodules.h"
 
 #include "pluginopt.h"
@@ -33,14 +34,14 @@ char const ENGINE_KEY = 0;
 using plugin = plugin_options::plugin;
 
 // A script in an endless loop never gets back to the machine, which takes a
-// shutdown signal's exit request between timeslices: while the request
-// waits, every instruction of the script raises this error.  Once the
-// machine has taken it, the hook goes, so that what scripts do on the way out
-// (their stop callbacks) runs as ever.
+// shutdown signal's exit request between timeslices, nor lets the program
+// close.  Once the exit's grace has passed (osd_exit_bounds::INTERRUPT),
+// every instruction of a script still running raises this error, to the
+// program's end: a frame callback, a stop callback, a coroutine alike.
 void exit_request_hook(lua_State *L, lua_Debug *)
 {
-	if (osd_exit_requested())
-		luaL_error(L, "interrupted: the program is asked to exit");
+	if (osd_exit_interrupting())
+		luaL_error(L, "%s", lua_interrupt::MESSAGE);
 	else
 		lua_sethook(L, nullptr, 0, 0);
 }
@@ -178,6 +179,7 @@ int prepare_state(lua_State *L)
 	lua_gc(L, LUA_GCSTOP, 0);
 	luaL_openlibs(L);
 	watch_coroutines(L);
+	lua_interrupt::install(L);
 
 	// the modules are offered to require, none is loaded yet
 	lua_getglobal(L, "package");
@@ -300,7 +302,7 @@ lua_engine::lua_engine()
 
 	lua_pushlightuserdata(m_lua, this);
 	lua_rawsetp(m_lua, LUA_REGISTRYINDEX, &ENGINE_KEY);
-	osd_set_exit_request_listener([this] () { interrupt_for_exit(); });
+	osd_set_exit_interrupt_listener([this] () { interrupt_for_exit(); });
 
 	lua_pushcfunction(m_lua, &prepare_state);
 	int const status = lua_bind::protected_call(m_lua, 0, 0);
@@ -332,7 +334,7 @@ void lua_engine::watch_thread(lua_State *thread)
 {
 	std::lock_guard const guard(m_interrupt_lock);
 	m_watched.push_back(thread);
-	if (osd_exit_requested())
+	if (osd_exit_interrupting())
 		lua_sethook(thread, &exit_request_hook, LUA_MASKCOUNT, 1);
 }
 
@@ -346,7 +348,7 @@ void lua_engine::unwatch_thread(lua_State *thread)
 
 void lua_engine::shutdown_state()
 {
-	osd_set_exit_request_listener(nullptr);
+	osd_set_exit_interrupt_listener(nullptr);
 	detach_running_machine();
 	m_state_view.reset();
 	if (m_lua)

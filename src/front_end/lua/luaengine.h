@@ -103,8 +103,8 @@ public:
 	// interrupt must reach (each thread has its own hook): a coroutine while
 	// it is resumed, and the thread a tap runs its function on for as long as
 	// the tap lives.  Each watch ends with one unwatch of the same thread;
-	// a thread that starts to be watched while an exit request waits is
-	// interrupted at once.
+	// a thread that starts to be watched once the exit's grace has passed
+	// is interrupted at once.
 	void watch_thread(lua_State *thread);
 	void unwatch_thread(lua_State *thread);
 
@@ -219,9 +219,9 @@ private:
 	void on_machine_frame();
 	// the coroutines whose machine ended never resume: their references go
 	void release_waiting();
-	// from the console event thread: the running script, on the main
-	// thread or a watched one, stops at its next instruction while an exit
-	// request waits to be taken
+	// from the exit watch's thread: the running script, on the main thread
+	// or a watched one, stops at its next instruction once the exit's grace
+	// has passed
 	void interrupt_for_exit();
 
 	std::unique_ptr<lua_memory> m_memory;

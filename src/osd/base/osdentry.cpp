@@ -2,13 +2,14 @@
 // process or asks the running machine to exit.  The host's own thread (the
 // signal thread on POSIX, the console control thread on Windows) calls the
 // handler; the machine is only ever touched by its own thread, which takes
-// the request through an atomic flag at its next frame.
+// the request through an atomic flag between its timeslices.  One watcher
+// thread bounds the exit the first request begins (osd_exit_bounds).
 
 #include "osdentry.h"
 #include "osdlib.h"
 
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
@@ -16,12 +17,16 @@
 namespace {
 
 std::atomic<bool> s_machine_running(false);
+// asked by a console event, not yet taken by a machine
 std::atomic<bool> s_exit_requested(false);
-// a console event asked the program to end, and it has not yet (no other
-// machine has started since)
+// a machine took the request: the program is on its way out
+std::atomic<bool> s_exit_taken(false);
+// a console event asked the program to end; it stays so to the end
 std::atomic<bool> s_exit_underway(false);
+// the exit's grace has passed: scripts still running are stopped
+std::atomic<bool> s_exit_interrupting(false);
 std::mutex s_listener_lock;
-std::function<void ()> s_exit_listener;
+std::function<void ()> s_interrupt_listener;
 
 void write_text(char const *text)
 {
@@ -29,14 +34,112 @@ void write_text(char const *text)
 	std::fflush(stderr);
 }
 
-// sets the request and tells the listener
-void request_exit()
+// The watch of the exit a console event asked for: one thread, started at
+// the first request, that sleeps on a condition until the next bound of
+// osd_exit_bounds is due or the machine's end makes the closing bound
+// apply, and that ends with the program (end(), at the latest when the
+// object goes at exit).
+class exit_watch
 {
-	s_exit_requested.store(true);
-	std::lock_guard const guard(s_listener_lock);
-	if (s_exit_listener)
-		s_exit_listener();
-}
+public:
+	using clock = std::chrono::steady_clock;
+
+	~exit_watch() { end(); }
+
+	// the first request's moment starts the watch; later ones leave it
+	void begin()
+	{
+		std::lock_guard const guard(m_lock);
+		if (m_started || m_ended)
+			return;
+		m_started = true;
+		m_start = clock::now();
+		try
+		{
+			m_thread = std::thread(&exit_watch::run, this);
+		}
+		catch (...)
+		{
+			// without a thread the request still stands, unbounded
+			write_text("The exit request cannot be watched: no thread could be started\n");
+		}
+	}
+
+	// something the watch waits for changed (a machine ended)
+	void wake()
+	{
+		{
+			std::lock_guard const guard(m_lock);
+		}
+		m_changed.notify_all();
+	}
+
+	// the program ends: the watcher is done
+	void end()
+	{
+		{
+			std::lock_guard const guard(m_lock);
+			m_ended = true;
+		}
+		m_changed.notify_all();
+		if (m_thread.joinable() && (m_thread.get_id() != std::this_thread::get_id()))
+			m_thread.join();
+	}
+
+	// waits until the program has ended the watch
+	void wait_for_end()
+	{
+		std::unique_lock lock(m_lock);
+		m_changed.wait(lock, [this] () { return m_ended; });
+	}
+
+private:
+	void run()
+	{
+		std::unique_lock lock(m_lock);
+
+		// until the interrupt, what runs may end by itself
+		if (m_changed.wait_until(lock, m_start + osd_exit_bounds::INTERRUPT, [this] () { return m_ended; }))
+			return;
+		s_exit_interrupting.store(true);
+		lock.unlock();
+		{
+			std::lock_guard const guard(s_listener_lock);
+			if (s_interrupt_listener)
+				s_interrupt_listener();
+		}
+		lock.lock();
+
+		// from the closing bound on, a program whose machine took the
+		// request and ended is only closing, and what still holds it cannot
+		// be stopped (a script's finalizer, which no hook reaches): it ends
+		// with the status of an orderly exit
+		if (m_changed.wait_until(lock, m_start + osd_exit_bounds::CLOSING, [this] () { return m_ended; }))
+			return;
+		auto const closing = [this] () { return m_ended || (s_exit_taken.load() && !s_machine_running.load()); };
+		if (!m_changed.wait_until(lock, m_start + osd_exit_bounds::LIMIT, closing))
+		{
+			write_text(s_exit_taken.load()
+					? "The running machine did not end after the exit request, exiting\n"
+					: "The running machine did not take the exit request, exiting\n");
+			osd_exit_at_once(3);
+		}
+		if (m_ended)
+			return;
+		write_text("The program did not finish closing after the exit request, exiting\n");
+		std::fflush(nullptr);
+		osd_exit_at_once(0);
+	}
+
+	std::mutex m_lock;
+	std::condition_variable m_changed;
+	std::thread m_thread;
+	clock::time_point m_start;
+	bool m_started = false;
+	bool m_ended = false;
+};
+
+exit_watch s_watch;
 
 } // anonymous namespace
 
@@ -54,6 +157,11 @@ void osd_start_program(std::vector<std::string> &args)
 	osd_install_console_handler();
 }
 
+void osd_end_program()
+{
+	s_watch.end();
+}
+
 bool console_ctrl_handler(unsigned event)
 {
 	switch (event)
@@ -66,11 +174,15 @@ bool console_ctrl_handler(unsigned event)
 	default: write_text("Caught unexpected console event"); break;
 	}
 
-	if (s_machine_running.load() && (event > 1))
+	// a second Ctrl+C (or one after another event's request) is the way
+	// out of an exit that hangs
+	bool const interactive = (event <= 1);
+	if (s_machine_running.load() && !(interactive && s_exit_underway.load()))
 	{
 		write_text(", exit requested\n");
 		s_exit_underway.store(true);
-		request_exit();
+		s_exit_requested.store(true);
+		s_watch.begin();
 	}
 	else
 	{
@@ -80,66 +192,11 @@ bool console_ctrl_handler(unsigned event)
 	return true;
 }
 
-// A running machine takes an exit request between its timeslices, and the
-// program ends once the machine has ended.  Neither may come: the machine
-// may never get that far (its saved times wedged, stuck in a device), and
-// what runs on the way out may loop (a script's stop callback, a finalizer
-// while the script state closes).  So an exit request is watched until the
-// program has ended or started another machine (a system started from the
-// placeholder returns to it):
-// - three quarters of a second after the event the request is made again,
-//   for what runs on the way out: a script still looping there is stopped
-//   as the first request stops one in the frames;
-// - a second after the event, a program whose machine has ended in order is
-//   only closing, and what still holds it cannot be stopped (a script's
-//   finalizer, which no hook reaches): it ends with the status of an
-//   orderly exit;
-// - five seconds after the event the process ends with status 3.
-void osd_watch_exit_request()
-{
-	using clock = std::chrono::steady_clock;
-	constexpr auto STEP = std::chrono::milliseconds(10);
-	constexpr auto AGAIN = std::chrono::milliseconds(750);
-	constexpr auto CLOSING = std::chrono::milliseconds(1000);
-	constexpr auto LIMIT = std::chrono::milliseconds(5000);
-	clock::time_point const start = clock::now();
-	bool asked_again = false;
-	bool taken = false;
-	while (s_exit_underway.load())
-	{
-		auto const waited = clock::now() - start;
-		taken = taken || !s_exit_requested.load();
-		if ((waited >= AGAIN) && !asked_again)
-		{
-			asked_again = true;
-			request_exit();
-		}
-		if ((waited >= CLOSING) && !s_machine_running.load())
-		{
-			write_text("The program did not finish closing after the exit request, exiting\n");
-			std::fflush(nullptr);
-			osd_exit_at_once(0);
-		}
-		if (waited >= LIMIT)
-		{
-			write_text(taken
-					? "The running machine did not end after the exit request, exiting\n"
-					: "The running machine did not take the exit request, exiting\n");
-			osd_exit_at_once(3);
-		}
-		std::this_thread::sleep_for(STEP);
-	}
-}
-
 void osd_set_machine_running(bool running)
 {
-	// a request made for an earlier machine is not this one's
-	if (running)
-	{
-		s_exit_underway.store(false);
-		s_exit_requested.store(false);
-	}
 	s_machine_running.store(running);
+	if (!running)
+		s_watch.wake();
 }
 
 bool osd_machine_running()
@@ -149,7 +206,10 @@ bool osd_machine_running()
 
 bool osd_take_exit_request()
 {
-	return s_exit_requested.exchange(false);
+	if (!s_exit_requested.exchange(false))
+		return false;
+	s_exit_taken.store(true);
+	return true;
 }
 
 bool osd_exit_requested()
@@ -157,8 +217,23 @@ bool osd_exit_requested()
 	return s_exit_requested.load(std::memory_order_relaxed);
 }
 
-void osd_set_exit_request_listener(std::function<void ()> listener)
+bool osd_exit_underway()
+{
+	return s_exit_underway.load();
+}
+
+bool osd_exit_interrupting()
+{
+	return s_exit_interrupting.load(std::memory_order_relaxed);
+}
+
+void osd_set_exit_interrupt_listener(std::function<void ()> listener)
 {
 	std::lock_guard const guard(s_listener_lock);
-	s_exit_listener = std::move(listener);
+	s_interrupt_listener = std::move(listener);
+}
+
+void osd_wait_for_program_end()
+{
+	s_watch.wait_for_end();
 }

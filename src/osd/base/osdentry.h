@@ -7,13 +7,15 @@
 //   SIGHUP  -> event 2 "Caught console close"
 //   SIGTERM -> event 6 "Caught shutdown"
 //
-// Ctrl+C and Ctrl+break end the process at once with status 3.  The others
-// ask a running machine to exit in order (the machine's own thread acts on
-// the request between its timeslices), with a bound on how long the exit
-// may take, and end the process with status 3 when no machine runs.  SIGPIPE is ignored: a closed pipe or socket is an error
-// result of the write, not the end of the program.
+// While a machine runs, each asks it to exit in order (the machine's own
+// thread takes the request between its timeslices), within the bounds of
+// osd_exit_bounds; a Ctrl+C or Ctrl+break once an exit is under way, and
+// any event while no machine runs, end the process at once with status 3.
+// SIGPIPE is ignored: a closed pipe or socket is an error result of the
+// write, not the end of the program.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,12 +35,29 @@ void osd_install_console_handler();
 // (the process has ended otherwise)
 bool console_ctrl_handler(unsigned event);
 
+// How long the exit a console event asks for may take, from the first
+// event on.  Until INTERRUPT, whatever runs (a script's frame callback, a
+// stop callback, a finalizer, the files written at the end) may end by
+// itself; then the scripts still running are stopped (the listener below is
+// told), so that a script in an endless loop ends too.  From CLOSING on, a
+// program whose machine took the request and ended is only closing, and
+// ends with status 0 (what still holds it cannot be stopped: a finalizer
+// the collector runs, which no hook reaches).  At LIMIT the process ends
+// with status 3, whatever holds it.
+namespace osd_exit_bounds {
+inline constexpr std::chrono::milliseconds INTERRUPT{1500};
+inline constexpr std::chrono::milliseconds CLOSING{1800};
+inline constexpr std::chrono::milliseconds LIMIT{5000};
+}
+
 // whether a machine is running: the host layer says so when one starts and
-// when it has ended; the console events only ask, never reach the machine
+// when it has ended (not between the two machines of a hard reset); the
+// console events only ask, never reach the machine
 void osd_set_machine_running(bool running);
 bool osd_machine_running();
 
-// true once after a console event asked the running machine to exit
+// true once after a console event asked for an exit: the request stands
+// until a machine takes it, whichever machine runs by then
 bool osd_take_exit_request();
 
 // true while a console event's exit request waits to be taken: what blocks
@@ -46,20 +65,29 @@ bool osd_take_exit_request();
 // at it to give way, and leaves taking it to the machine
 bool osd_exit_requested();
 
-// a function the console event thread calls right after an event asked the
-// running machine to exit, for what on the machine's thread might never get
-// to take the request (a script in an endless loop): it may only flag or
-// hook, never touch the machine.  One at a time; an empty function clears
-// it, and returns only once a call in progress has ended.
-void osd_set_exit_request_listener(std::function<void ()> listener);
+// true from a console event's exit request to the program's end: the
+// program ends once its machine has, and does not go back to the system
+// selection
+bool osd_exit_underway();
 
-// after a console event that asked for an exit: watches the program until
-// it has ended or started another machine.  Three quarters of a second on,
-// the request is made again (and the listener told) for what loops on the
-// way out; a program whose machine has ended but which is still closing a
-// second after the event ends with status 0; five seconds on, the process
-// ends with status 3.
-void osd_watch_exit_request();
+// true from the exit's INTERRUPT bound on: a script still running stops
+bool osd_exit_interrupting();
+
+// a function the watch calls (on its own thread) once the exit's INTERRUPT
+// bound has passed, for what on the machine's thread runs on (a script in
+// an endless loop): it may only flag or hook, never touch the machine.
+// One at a time; an empty function clears it, and returns only once a call
+// in progress has ended.
+void osd_set_exit_interrupt_listener(std::function<void ()> listener);
+
+// waits until the program ends (the watch of an exit ends the process
+// itself at its bounds): for a host whose process ends when its console
+// handler returns
+void osd_wait_for_program_end();
+
+// the end of the program on every host, the last thing before it returns:
+// the watch of an exit request ends
+void osd_end_program();
 
 // ends the process at once with the status, running no exit handlers
 [[noreturn]] void osd_exit_at_once(int status) noexcept;

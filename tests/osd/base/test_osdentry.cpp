@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <future>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,51 +32,74 @@ TEST(ConsoleEventsDeathTest, WithoutAMachineEveryEventEndsTheProcess)
 		EXPECT_EXIT({ osd_set_machine_running(false); console_ctrl_handler(r.event); }, testing::ExitedWithCode(3), r.text) << r.event;
 }
 
-TEST(ConsoleEventsDeathTest, CtrlCEndsTheProcessEvenWithAMachine)
+TEST(ConsoleEventsDeathTest, WithAMachineTheFirstEventAsksAndASecondCtrlCEnds)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	EXPECT_EXIT({ osd_set_machine_running(true); console_ctrl_handler(0); }, testing::ExitedWithCode(3), "^Caught Ctrl\\+C, exiting\n$");
-	EXPECT_EXIT({ osd_set_machine_running(true); console_ctrl_handler(1); }, testing::ExitedWithCode(3), "^Caught Ctrl\\+break, exiting\n$");
+	// Ctrl+C asks for an orderly exit as a shutdown does; a Ctrl+C or
+	// Ctrl+break once an exit is under way ends the process at once
+	struct row { unsigned first, second; char const *text; };
+	row const rows[] =
+	{
+		{ 0, 0, "^Caught Ctrl\\+C, exit requested\nCaught Ctrl\\+C, exiting\n$" },
+		{ 1, 1, "^Caught Ctrl\\+break, exit requested\nCaught Ctrl\\+break, exiting\n$" },
+		{ 6, 0, "^Caught shutdown, exit requested\nCaught Ctrl\\+C, exiting\n$" },
+		{ 2, 1, "^Caught console close, exit requested\nCaught Ctrl\\+break, exiting\n$" },
+	};
+	for (row const &r : rows)
+		EXPECT_EXIT(
+				{
+					osd_set_machine_running(true);
+					if (!console_ctrl_handler(r.first) || !osd_exit_requested())
+						std::_Exit(9);
+					console_ctrl_handler(r.second);
+					std::_Exit(7);
+				},
+				testing::ExitedWithCode(3), r.text) << r.first << " " << r.second;
 }
 
-TEST(ConsoleEvents, ShutdownWithAMachineAsksForAnOrderlyExit)
+TEST(ConsoleEventsDeathTest, ARequestStandsUntilAMachineTakesIt)
 {
-	osd_set_machine_running(true);
-	EXPECT_FALSE(osd_take_exit_request());
-	testing::internal::CaptureStderr();
-	EXPECT_TRUE(console_ctrl_handler(6));
-	EXPECT_TRUE(console_ctrl_handler(2));
-	EXPECT_EQ("Caught shutdown, exit requested\nCaught console close, exit requested\n", testing::internal::GetCapturedStderr());
-	EXPECT_TRUE(osd_take_exit_request());
-	EXPECT_FALSE(osd_take_exit_request());      // taken once
-	osd_set_machine_running(false);
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// what loops outside the frames sees the request pending; looking does
+	// not take it, and the next machine of a hard reset takes it
+	EXPECT_EXIT(
+			{
+				osd_set_machine_running(true);
+				bool const before = osd_exit_requested();
+				console_ctrl_handler(6);
+				bool const pending = osd_exit_requested() && osd_exit_requested() && osd_exit_underway();
+				osd_set_machine_running(true);
+				bool const taken = osd_take_exit_request();
+				bool const again = osd_take_exit_request();
+				std::fprintf(stderr, "%d %d %d %d\n", before, pending, taken, again);
+				std::_Exit(7);
+			},
+			testing::ExitedWithCode(7), "^Caught shutdown, exit requested\n0 1 1 0\n$");
 }
 
-TEST(ConsoleEvents, TheListenerHearsOfEachExitRequestWhichStaysToBeTaken)
+TEST(ConsoleEventsDeathTest, TheInterruptComesAtItsBound)
 {
-	// what loops outside the frames is told at once and sees the request
-	// pending; only taking it clears it
-	osd_set_machine_running(true);
-	int calls = 0;
-	bool pending_when_called = false;
-	osd_set_exit_request_listener([&] () { ++calls; pending_when_called = osd_exit_requested(); });
-	EXPECT_FALSE(osd_exit_requested());
-	testing::internal::CaptureStderr();
-	console_ctrl_handler(6);
-	EXPECT_EQ(1, calls);
-	EXPECT_TRUE(pending_when_called);
-	EXPECT_TRUE(osd_exit_requested());
-	EXPECT_TRUE(osd_exit_requested());          // looking does not take it
-	EXPECT_TRUE(osd_take_exit_request());
-	EXPECT_FALSE(osd_exit_requested());
-
-	// cleared, it hears nothing more
-	osd_set_exit_request_listener(nullptr);
-	console_ctrl_handler(2);
-	testing::internal::GetCapturedStderr();
-	EXPECT_EQ(1, calls);
-	EXPECT_TRUE(osd_take_exit_request());
-	osd_set_machine_running(false);
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// what runs may end by itself until the interrupt bound; then the
+	// listener is told once, on the watch's thread
+	EXPECT_EXIT(
+			{
+				std::promise<std::chrono::steady_clock::time_point> heard;
+				int calls = 0;
+				osd_set_exit_interrupt_listener([&] () { if (++calls == 1) heard.set_value(std::chrono::steady_clock::now()); });
+				osd_set_machine_running(true);
+				auto const start = std::chrono::steady_clock::now();
+				console_ctrl_handler(6);
+				bool const early = osd_exit_interrupting() || (calls != 0);
+				auto result = heard.get_future();
+				if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+					std::_Exit(9);
+				bool const late_enough = (result.get() - start) >= osd_exit_bounds::INTERRUPT;
+				std::fprintf(stderr, "%d %d %d\n", early, late_enough, osd_exit_interrupting());
+				osd_set_exit_interrupt_listener(nullptr);
+				std::_Exit(7);
+			},
+			testing::ExitedWithCode(7), "^Caught shutdown, exit requested\n0 1 1\n$");
 }
 
 TEST(ConsoleEventsDeathTest, SignalsBecomeEvents)
@@ -118,22 +144,25 @@ TEST(ConsoleEventsDeathTest, SignalsBecomeEvents)
 TEST(ConsoleEventsDeathTest, AnExitTakenStaysBoundedByTheWatch)
 {
 	GTEST_FLAG_SET(death_test_style, "threadsafe");
-	// the machine takes the request, then loops on its way out: the request
-	// is made again (the listener hears of it twice), and the process ends
-	// with status 3 all the same
-	struct row { bool machine_ends; int status; char const *text; };
+	// the machine takes the request, then loops on its way out: at the
+	// interrupt bound the listener hears of it, and at the limit the process
+	// ends with status 3; a machine that ended in order, where only the
+	// program's close holds it, ends at the closing bound with status 0
+	using clock = std::chrono::steady_clock;
+	struct row { bool machine_ends; int status; std::chrono::milliseconds bound; char const *text; };
 	row const rows[] =
 	{
-		{ false, 3, "^Caught shutdown, exit requested\nlistener\nlistener\nThe running machine did not end after the exit request, exiting\n$" },
-		// the machine ended in order and only the program's close holds it
-		{ true, 0, "^Caught shutdown, exit requested\nlistener\nlistener\nThe program did not finish closing after the exit request, exiting\n$" },
+		{ false, 3, osd_exit_bounds::LIMIT, "^Caught shutdown, exit requested\nlistener\nThe running machine did not end after the exit request, exiting\n$" },
+		{ true, 0, osd_exit_bounds::CLOSING, "^Caught shutdown, exit requested\nlistener\nThe program did not finish closing after the exit request, exiting\n$" },
 	};
 	for (row const &r : rows)
+	{
+		auto const start = clock::now();
 		EXPECT_EXIT(
 				{
 					osd_install_console_handler();
 					osd_set_machine_running(true);
-					osd_set_exit_request_listener([] () { std::fputs("listener\n", stderr); });
+					osd_set_exit_interrupt_listener([] () { std::fputs("listener\n", stderr); });
 					::kill(::getpid(), SIGTERM);
 					while (!osd_take_exit_request())
 						::usleep(1000);
@@ -143,6 +172,28 @@ TEST(ConsoleEventsDeathTest, AnExitTakenStaysBoundedByTheWatch)
 						::pause();
 				},
 				testing::ExitedWithCode(r.status), r.text) << r.machine_ends;
+		EXPECT_GE(clock::now() - start, r.bound) << r.machine_ends;
+	}
+}
+
+// the watch ends with the program: a request whose program ended in order
+// is not forced out afterwards
+TEST(ConsoleEventsDeathTest, TheWatchEndsWithTheProgram)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	EXPECT_EXIT(
+			{
+				osd_set_machine_running(true);
+				console_ctrl_handler(6);
+				osd_take_exit_request();
+				osd_set_machine_running(false);
+				osd_end_program();
+				// what waits for the end (the Windows console handler) is let go
+				osd_wait_for_program_end();
+				std::fputs("ended\n", stderr);
+				std::_Exit(7);
+			},
+			testing::ExitedWithCode(7), "^Caught shutdown, exit requested\nended\n$");
 }
 
 } // anonymous namespace

@@ -6,8 +6,18 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
 - A Lua script in an endless loop: at the top of the autoboot script, in a
   frame callback, in a coroutine resumed by emu.wait, in one the script
   resumes itself (plain and wrapped), in a read tap's function, in a stop
-  callback and in a finalizer run as the script state closes; and a stop
-  callback that ends, which still runs.
+  callback, in a finalizer run as the script state closes, in a message
+  handler of xpcall, and in string.find, gmatch and gsub on a pattern that
+  backtracks; and a stop callback that ends, which still runs.
+- Work that ends by itself within a second and a half of the signal: a
+  frame callback, a stop callback and a finalizer that work 1.2 s and then
+  write a file finish and write it.
+- A finalizer the collector runs while the machine runs, which loops: no
+  hook reaches it, and the process ends at the forced exit (status 3).
+- A script that hard-resets the machine every three frames: one SIGTERM
+  ends every run, whichever machine takes it.
+- Ctrl+C (SIGINT) and SIGQUIT during -wavwrite: an orderly exit that
+  completes the WAV file and writes the configuration.
 - An -autoboot_script or -debugscript FIFO that nobody opens for writing,
   and a -debugscript one whose writer sent a line and then stays silent.
 - The remote network adapter's download from a server that accepts the
@@ -15,8 +25,9 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
 
 Each must end in order within two seconds: status 0, not the forced exit
 that comes when the machine has not ended after five seconds.  And a
-Ctrl+C while a stop callback loops after the SIGTERM still ends the
-process at once: the exit is watched apart from the signals.
+Ctrl+C (or SIGQUIT) while a stop callback loops after a first exit request
+still ends the process at once, with status 3: the exit is watched apart
+from the signals.
 
 Usage: exit_request_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
 
@@ -30,7 +41,9 @@ import signal
 import socket
 import subprocess
 import sys
+import struct
 import tempfile
+import threading
 import time
 
 from program_test_support import check, run_checks, terminate, wait_for_line
@@ -59,20 +72,53 @@ def wait_until(proc, condition):
     return False
 
 
-def orderly_exit(name, proc, reached):
-    """SIGTERM once the case is reached; checks the orderly exit within the bound."""
+def orderly_exit(name, proc, reached, sig=signal.SIGTERM, caught="Caught shutdown"):
+    """The signal once the case is reached; checks the orderly exit within
+    the bound, and gives the output and the time from the signal to the end."""
     check(reached, "%s: the case is reached" % name)
     sent = time.monotonic()
-    status, output = terminate(proc, reached, LIMIT)
+    status, output = terminate(proc, reached, LIMIT, sig)
     took = time.monotonic() - sent
     if status is None:
-        check(False, "%s: the program ends after SIGTERM" % name)
-        return ""
-    check(status == 0, "%s: SIGTERM ends the run with status 0, not %s: %s" % (name, status, output[-600:]))
-    check("Caught shutdown, exit requested" in output and not any(f in output for f in FORCED),
+        check(False, "%s: the program ends after the signal" % name)
+        return "", took
+    check(status == 0, "%s: the signal ends the run with status 0, not %s: %s" % (name, status, output[-600:]))
+    check(caught + ", exit requested" in output and not any(f in output for f in FORCED),
           "%s: the machine ends in order: %s" % (name, output[-600:]))
-    check(took <= BOUND, "%s: the program ends %.2f s after SIGTERM, not within %.1f s" % (name, took, BOUND))
-    return output
+    check(took <= BOUND, "%s: the program ends %.2f s after the signal, not within %.1f s" % (name, took, BOUND))
+    return output, took
+
+
+def cpu_seconds(proc):
+    """The processor time the program has used, user and system."""
+    try:
+        with open("/proc/%d/stat" % proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def busy_for(proc, seconds):
+    """Waits until the program has used the processor for the seconds more:
+    the loop a line announced is under way, not about to start."""
+    begun = cpu_seconds(proc)
+    return begun is not None and wait_until(proc, lambda: (cpu_seconds(proc) or 0) >= begun + seconds)
+
+
+def in_parallel(work, items, at_once=6):
+    """work(item) for each item, each on a thread of its own, at most
+    at_once of them running together."""
+    slots = threading.Semaphore(at_once)
+
+    def one(item):
+        with slots:
+            work(item)
+    threads = [threading.Thread(target=one, args=(item,)) for item in items]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
 
 
 # the line comes from the tap's function, at the first read after it is
@@ -120,14 +166,157 @@ def endless_scripts(program, rompath):
         # a stop callback that ends runs as ever
         ("ending stop callback", 'emu.register_stop(function() print("stopped in order") end)\nprint("ready")\n',
          "ready", "stopped in order\n"),
+        # the interrupt raised in a message handler calls the handler again,
+        # with hooks off
+        ("xpcall message handler",
+         'xpcall(function() error("x") end, function() print("looping") while true do end end)\n',
+         "looping", "Autoboot script loop.lua stopped: " + interrupted),
+        # matching that backtracks for hours, in C: the first match is
+        # quick and says so, the next one backtracks
+        ("string.find", 'print("looping")\nstring.find(string.rep("a", 100000), ".-.-.-.-b")\n',
+         "looping", "Autoboot script loop.lua stopped: loop.lua:2: " + interrupted),
+        ("string.gmatch",
+         'for _ in ("b" .. string.rep("a", 100000)):gmatch(".-.-.-.-b") do print("looping") end\n',
+         "looping", "Autoboot script loop.lua stopped: loop.lua:1: " + interrupted),
+        ("string.gsub",
+         'string.gsub("b" .. string.rep("a", 100000), ".-.-.-.-b", function() print("looping") end)\n',
+         "looping", "Autoboot script loop.lua stopped: loop.lua:1: " + interrupted),
     ]
-    for name, script, reached, stopped in cases:
+
+    # these loop where the interrupt could reach them only in their first
+    # steps: the signal comes once they have run a while
+    in_c = ("xpcall message handler", "string.find", "string.gmatch", "string.gsub")
+
+    def run(case):
+        name, script, reached, stopped = case
         with tempfile.TemporaryDirectory() as folder:
             with open(os.path.join(folder, "loop.lua"), "w") as f:
                 f.write(script)
             proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
-            output = orderly_exit("Lua " + name, proc, wait_for_line(proc, reached, LIMIT))
+            reached = wait_for_line(proc, reached, LIMIT) and (name not in in_c or busy_for(proc, 0.3))
+            output, _ = orderly_exit("Lua " + name, proc, reached)
             check(stopped in output, "Lua %s: the script is stopped with its reason: %s" % (name, output[-600:]))
+    in_parallel(run, cases)
+
+
+# 1.2 s of work by the host's clock, then a file written
+WORK = ('local t = emu.osd_ticks() while emu.osd_ticks() - t < 1.2 * emu.osd_ticks_per_second() do end '
+        'io.open("done.txt", "w"):close()')
+
+
+def finite_work(program, rompath):
+    """Work that ends by itself within the grace after the signal finishes:
+    its file is written, the exit is orderly and within the bound, and it
+    took the work's time (the work was not cut short)."""
+    cases = [
+        ("frame callback",
+         'emu.register_frame_done(function()\n'
+         '  if not busy and manager.machine.time:as_double() > 0.2 then busy = true print("working") ' + WORK + ' end\n'
+         'end)\n', "working"),
+        ("stop callback", 'emu.register_stop(function() ' + WORK + ' end)\nprint("ready")\n', "ready"),
+        ("finalizer", 'keep = setmetatable({}, {__gc = function() ' + WORK + ' end})\nprint("ready")\n', "ready"),
+    ]
+
+    def run(case):
+        name, script, reached = case
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "work.lua"), "w") as f:
+                f.write(script)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "work.lua"])
+            output, took = orderly_exit("1.2 s " + name, proc, wait_for_line(proc, reached, LIMIT))
+            check(os.path.exists(os.path.join(folder, "done.txt")) and "interrupted" not in output,
+                  "1.2 s %s: the work finishes and writes its file: %s" % (name, output[-600:]))
+            check(took >= 1.0, "1.2 s %s: the program ends after the work, not %.2f s after the signal" % (name, took))
+    in_parallel(run, cases)
+
+
+def collected_finalizer(program, rompath):
+    """A finalizer the collector runs while the machine runs loops with
+    hooks off: the forced exit ends it, after five seconds."""
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "gc.lua"), "w") as f:
+            f.write('emu.register_frame_done(function()\n'
+                    '  if not made and manager.machine.time:as_double() > 0.2 then made = true\n'
+                    '    setmetatable({}, {__gc = function() print("finalizing") while true do end end})\n'
+                    '    collectgarbage()\n'
+                    '  end\n'
+                    'end)\n')
+        proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "gc.lua"])
+        reached = wait_for_line(proc, "finalizing", LIMIT)
+        check(reached, "collected finalizer: it loops")
+        sent = time.monotonic()
+        status, output = terminate(proc, reached, LIMIT)
+        took = time.monotonic() - sent
+        check(status == 3 and "The running machine did not take the exit request, exiting" in output,
+              "collected finalizer: the forced exit ends it with status 3, not %s: %s" % (status, output[-600:]))
+        check(4.5 <= took <= 5.0 + BOUND, "collected finalizer: it ends at the forced exit, not %.2f s after the signal" % took)
+
+
+def hard_resets(program, rompath):
+    """A script hard-resets the machine every three frames, and its stop
+    callback works 50 ms: one SIGTERM, wherever it falls among the machines,
+    ends every run in order within the bound."""
+    script = ('local frames = 0\n'
+              'emu.register_frame_done(function()\n'
+              '  frames = frames + 1\n'
+              '  if frames % 3 == 0 then manager.machine:hard_reset() end\n'
+              'end)\n'
+              'emu.register_stop(function() local t = os.clock() while os.clock() - t < 0.05 do end end)\n'
+              'print("machine started")\n')
+
+    def run(index):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "reset.lua"), "w") as f:
+                f.write(script)
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "reset.lua"])
+            # the second machine has started: resets are under way
+            reached = wait_for_line(proc, "machine started", LIMIT) and wait_for_line(proc, "machine started", LIMIT)
+            orderly_exit("hard resets, run %d" % index, proc, reached)
+    in_parallel(run, range(24), 8)
+
+
+def wav_sizes(path):
+    """The RIFF size, the data chunk's size and the size the file's length
+    gives each; None when the file is no WAV file."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except FileNotFoundError:
+        return None
+    if data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        return None
+    riff = struct.unpack("<I", data[4:8])[0]
+    at = 12
+    while at + 8 <= len(data):
+        kind, size = data[at:at + 4], struct.unpack("<I", data[at + 4:at + 8])[0]
+        if kind == b"data":
+            return riff, len(data) - 8, size, len(data) - at - 8
+        at += 8 + size
+    return None
+
+
+def interactive_exit(program, rompath):
+    """Ctrl+C and SIGQUIT during a recording: the orderly exit of SIGTERM,
+    the WAV file complete and the configuration written."""
+    cases = [("Ctrl+C", signal.SIGINT, "Caught Ctrl+C"), ("SIGQUIT", signal.SIGQUIT, "Caught Ctrl+break")]
+
+    def run(case):
+        name, sig, caught = case
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "time.lua"), "w") as f:
+                f.write('emu.register_frame_done(function()\n'
+                        '  if not said and manager.machine.time:as_double() > 1 then said = true print("recorded") end\n'
+                        'end)\n')
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "time.lua",
+                                                    "-wavwrite", "w.wav"])
+            output, _ = orderly_exit(name + " during -wavwrite", proc, wait_for_line(proc, "recorded", LIMIT), sig, caught)
+            sizes = wav_sizes(os.path.join(folder, "w.wav"))
+            # a second of samples at least
+            check(sizes is not None and sizes[0] == sizes[1] and sizes[2] == sizes[3] and sizes[2] >= 44100,
+                  "%s during -wavwrite: the WAV file is complete: RIFF, file, data, rest %s" % (name, sizes))
+            check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")),
+                  "%s during -wavwrite: the configuration is written" % name)
+    in_parallel(run, cases)
 
 
 def program_has_open(proc, path):
@@ -144,22 +333,32 @@ def program_has_open(proc, path):
 
 
 def signals_on_the_way_out(program, rompath):
-    """The exit is watched apart from the signals: a Ctrl+C while a stop
-    callback loops still ends the process at once."""
-    with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(folder, "loop.lua"), "w") as f:
-            f.write('emu.register_stop(function() print("stopping") while true do end end)\nprint("ready")\n')
-        proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
-        reached = wait_for_line(proc, "ready", LIMIT)
-        if reached:
-            proc.send_signal(signal.SIGTERM)
-            reached = wait_for_line(proc, "stopping", LIMIT)
-        check(reached, "Ctrl+C on the way out: the stop callback loops")
-        sent = time.monotonic()
-        status, output = terminate(proc, reached, LIMIT, signal.SIGINT)
-        check(status == 3 and "Caught Ctrl+C, exiting" in output,
-              "Ctrl+C on the way out: it ends the process with status 3, not %s: %s" % (status, output[-600:]))
-        check(time.monotonic() - sent <= BOUND, "Ctrl+C on the way out: the process ends at once")
+    """The exit is watched apart from the signals: a Ctrl+C (or SIGQUIT)
+    while a stop callback loops after a first request still ends the
+    process at once."""
+    cases = [(signal.SIGTERM, signal.SIGINT, "Caught Ctrl+C, exiting"),
+             (signal.SIGINT, signal.SIGINT, "Caught Ctrl+C, exiting"),
+             (signal.SIGQUIT, signal.SIGQUIT, "Caught Ctrl+break, exiting")]
+
+    def run(case):
+        first, second, text = case
+        name = "%s on the way out after %s" % (signal.Signals(second).name, signal.Signals(first).name)
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "loop.lua"), "w") as f:
+                f.write('emu.register_stop(function() print("stopping") while true do end end)\nprint("ready")\n')
+            proc = start(program, folder, rompath, ["-bitbanger", "/dev/null", "-autoboot_script", "loop.lua"])
+            reached = wait_for_line(proc, "ready", LIMIT)
+            if reached:
+                proc.send_signal(first)
+                reached = wait_for_line(proc, "stopping", LIMIT)
+            check(reached, "%s: the stop callback loops" % name)
+            sent = time.monotonic()
+            status, output = terminate(proc, reached, LIMIT, second)
+            check(status == 3 and text in output,
+                  "%s: it ends the process with status 3, not %s: %s" % (name, status, output[-600:]))
+            # before the exit's own interrupt could have ended the loop
+            check(time.monotonic() - sent <= 1.0, "%s: the process ends at once" % name)
+    in_parallel(run, cases)
 
 
 def waits_to_open(proc, path):
@@ -188,7 +387,7 @@ def command_fifos(program, rompath):
             fifo = os.path.join(os.path.realpath(folder), "commands")
             os.mkfifo(fifo)
             proc = start(program, folder, rompath, extra)
-            output = orderly_exit(name, proc, wait_until(proc, lambda: waits_to_open(proc, fifo)))
+            output, _ = orderly_exit(name, proc, wait_until(proc, lambda: waits_to_open(proc, fifo)))
             if "-autoboot_script" in extra:
                 check("Autoboot script commands not run: the program is asked to exit" in output,
                       "%s: the script is not run: %s" % (name, output[-600:]))
@@ -234,7 +433,7 @@ def silent_segment_server(program, rompath):
                 request += chunk
         except OSError:
             pass
-        output = orderly_exit("silent segment server", proc, request.startswith(b"GET /cycle"))
+        output, _ = orderly_exit("silent segment server", proc, request.startswith(b"GET /cycle"))
         check("not served: Operation canceled" in output,
               "silent segment server: the download is given up: %s" % output[-600:])
         if connection:
@@ -244,6 +443,10 @@ def silent_segment_server(program, rompath):
 def main():
     program, rompath = sys.argv[1:3]
     endless_scripts(program, rompath)
+    finite_work(program, rompath)
+    collected_finalizer(program, rompath)
+    hard_resets(program, rompath)
+    interactive_exit(program, rompath)
     signals_on_the_way_out(program, rompath)
     command_fifos(program, rompath)
     silent_segment_server(program, rompath)

@@ -54,17 +54,9 @@ void osd_install_console_handler()
 			int sig = 0;
 			if (::sigwait(&wanted, &sig) != 0)
 				continue;
+			// the exit asked for is watched apart (osdentry.cpp), so that the
+			// signals that follow (a second Ctrl+C) are handled meanwhile
 			console_ctrl_handler(event_for_signal(sig));
-			// the exit asked for is watched apart, so that the signals that
-			// follow (a Ctrl+C, a second SIGTERM) are handled meanwhile
-			try
-			{
-				std::thread(&osd_watch_exit_request).detach();
-			}
-			catch (...)
-			{
-				osd_watch_exit_request();
-			}
 		}
 	}).detach();
 }

@@ -1,7 +1,8 @@
 // Console control events on Windows.  Windows calls the handler on a thread
 // of its own for each event; the handler prints the event and either ends
 // the process or leaves an exit request that the machine's own thread takes
-// at its next frame.
+// between its timeslices, within the bounds the watch of osdentry.cpp
+// keeps.
 
 #include "osdentry.h"
 
@@ -13,8 +14,10 @@ BOOL WINAPI console_event(DWORD event)
 {
 	console_ctrl_handler(unsigned(event));
 	// a console close, logoff or shutdown ends the process once the handler
-	// returns: give the machine its time to stop in order
-	osd_watch_exit_request();
+	// returns: give the machine its time to stop in order (Ctrl+C and
+	// Ctrl+break leave the process running on)
+	if ((event != CTRL_C_EVENT) && (event != CTRL_BREAK_EVENT))
+		osd_wait_for_program_end();
 	return TRUE;
 }
 
