@@ -16,6 +16,12 @@ headless on the hello program.
   picture, of the NABU PC's screen and of the RS-232 terminal's, the first
   frame of a movie a script starts at frame 402, and the debugger's
   snapshot after six emulated seconds.
+- The same on pictures that change: busy and busy in TEXT 1 at frames 402
+  and 403 (snapshots and a movie begun at 402, which starts with frame
+  402), hello under the genuine BIOS's stand-in at frames 1 and 2, busy
+  and hello with the RS-232 terminal at frames where its cursor blinks;
+  and a timed run's final snapshots with the terminal, whose last second
+  alone is drawn.
 - A state saved by a script that reads nothing (nobody hears the mix, its
   speakers' sources behind) loads into a run whose WAV file takes the mix.
 
@@ -197,9 +203,11 @@ def late_snapshots(program, rompath, npz):
             continue
         for screen in range(screens):
             at402, at403 = late[screen], late[screens + screen]
-            check(at402 is not None and len(set(at402[0][2][i:i + 3] for i in range(0, len(at402[0][2]), 3))) > 1,
-                  "%s: the first snapshot (frame 402) of screen %d shows more than one colour" % (what, screen))
-            check(at402 == at403, "%s: screen %d's snapshots at frames 402 and 403 of the still picture are the same" % (what, screen))
+            # the NABU PC's picture is still; the terminal's cursor blinks
+            if screen == 0:
+                check(at402 is not None and len(set(at402[0][2][i:i + 3] for i in range(0, len(at402[0][2]), 3))) > 1,
+                      "%s: the first snapshot (frame 402) of screen %d shows more than one colour" % (what, screen))
+                check(at402 == at403, "%s: screen %d's snapshots at frames 402 and 403 of the still picture are the same" % (what, screen))
             check(at402 == drawn[screen], "%s: screen %d's first snapshot is that of a run whose screens drew every frame" % (what, screen))
         if screens == 1:
             check(movie is not None and len(movie) >= 1 and movie[0] == drawn[0][0],
@@ -220,9 +228,10 @@ def late_snapshots_of_changing_pictures(program, rompath, npz):
              ("busy in TEXT 1", busy_text1, [], None, 402, 1, True),
              ("hello under the genuine BIOS's stand-in", npz, [], stand_in, 1, 1, False),
              ("busy with the RS-232 terminal", busy, TERMINAL + ["-snapview", "native"], None, 402, 2, True),
-             # the terminal's cursor blinks eight frames on, eight off
-             ("hello with the RS-232 terminal, the cursor off", npz, TERMINAL + ["-snapview", "native"], None, 410, 2, False),
-             ("hello with the RS-232 terminal, the cursor on", npz, TERMINAL + ["-snapview", "native"], None, 418, 2, False)]
+             # the terminal's cursor blinks eight of its frames on, eight
+             # off, at 50 Hz: other phases at other frames
+             ("hello with the RS-232 terminal at frame 410", npz, TERMINAL + ["-snapview", "native"], None, 410, 2, False),
+             ("hello with the RS-232 terminal at frame 418", npz, TERMINAL + ["-snapview", "native"], None, 418, 2, False)]
     for what, image, extra, rom, first, screens, changes in cases:
         if "stand-in" in what and rom is None:
             continue
@@ -243,6 +252,30 @@ def late_snapshots_of_changing_pictures(program, rompath, npz):
                   "%s: the movie of the run that drew every frame starts with its frame %d" % (what, first))
             check(late_movie is not None and late_movie == drawn_movie,
                   "%s: a movie started at frame %d holds the frames of the run that drew every frame" % (what, first))
+
+
+def final_snapshots(program, rompath, npz, seconds, extra, drawn):
+    """The pictures a timed run leaves (one per screen)."""
+    with tempfile.TemporaryDirectory() as folder:
+        proc = start(program, folder, rompath, npz, ["-seconds_to_run", str(seconds)] + extra, burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "final snapshots: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        shots = sorted(name for name in os.listdir(os.path.join(folder, "snap", "nabupc")) if not name.startswith("burnin"))
+        return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+
+
+def late_final_snapshots(program, rompath, npz):
+    """A timed run's final snapshot takes the pixels for its last second
+    only: what it shows is what a run whose screens drew every frame shows,
+    the RS-232 terminal's cursor too (it blinks by the frames of its screen,
+    drawn or not)."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    for what, image, seconds in (("hello", npz, 4), ("hello", npz, 5), ("busy", busy, 4)):
+        extra = TERMINAL + ["-snapview", "native"]
+        late = final_snapshots(program, rompath, image, seconds, extra, drawn=False)
+        drawn = final_snapshots(program, rompath, image, seconds, extra, drawn=True)
+        check(len(late) == 2 and late == drawn,
+              "%s with the RS-232 terminal, %d s: the final snapshots of each screen are those of a run whose screens drew every frame" % (what, seconds))
 
 
 # the debugger's snapshot six emulated seconds in, in a run without a
@@ -288,6 +321,7 @@ def main():
     late_pixel_reads(program, rompath, npz)
     late_snapshots(program, rompath, npz)
     late_snapshots_of_changing_pictures(program, rompath, npz)
+    late_final_snapshots(program, rompath, npz)
     late_debugger_snapshot(program, rompath, npz)
     unheard_state_loads_heard(program, rompath, npz)
     if failures:
