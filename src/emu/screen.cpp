@@ -691,30 +691,6 @@ void screen_device::complete_frame()
 	if (m_partial_scan_x > 0)
 		render_up_to_beam();
 	render_up_to_line(m_visarea.max_y);
-	m_frame_missed = !(m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE) && !machine().video().screen_watched(*this);
-}
-
-// The frame nobody watched, drawn now that a consumer looks: the picture of
-// what the machine holds now, in both frame bitmaps (the one shown and the
-// one drawn next, which a script's read of the pixels sees), and shown as
-// the frame's hand-over shows a frame.  The lines of the frame under way
-// are drawn at their times from here on.
-void screen_device::draw_missed_frame()
-{
-	if (!m_frame_missed || m_screen_type == SCREEN_TYPE_VECTOR || !machine().video().screen_watched(*this))
-		return;
-	m_frame_missed = false;
-	if (!m_bitmaps[0].valid() || !m_bitmaps[1].valid() || m_visarea.empty())
-		return;
-	bool const shown = frame_quad_shown();
-	for (int pass = 0; pass < (shown ? 2 : 1); pass++)
-	{
-		draw_area(m_visarea);
-		if (shown)
-			hand_over_frame();
-	}
-	if (shown)
-		draw_frame_quad();
 }
 
 void screen_device::render_up_to_beam()

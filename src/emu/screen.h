@@ -280,17 +280,15 @@ public:
 	bool render_up_to_line(int line);
 	// whether anything consumes the pixels (a pixels handle of the
 	// machine's consumers, or a window's): false only while nothing shows,
-	// records, burns in, snapshots or reads them (a device that draws ahead
-	// of the screen's updates may then leave them undrawn)
+	// records, burns in or snapshots them, and nothing that could look at
+	// them at any moment (a script, the debugger) is there; a device that
+	// draws ahead of the screen's updates may then leave them undrawn, as
+	// nobody will ask for them before a frame it draws whole
 	bool pixels_watched() const;
 	void render_up_to_beam();
 	void restart_partial_updates();
-	// the frame's last lines at its end; a frame left undrawn because
-	// nobody watched is remembered, and drawn when a consumer comes
-	// (draw_missed_frame), so that it gets the frame as if the screen had
-	// drawn every frame
+	// the frame's last lines at its end
 	void complete_frame();
-	void draw_missed_frame();
 
 	// VBLANK listeners: an equal delegate is added once
 	void add_vblank_listener(vblank_state_delegate const &callback);
@@ -426,7 +424,6 @@ private:
 	u8 m_draw_index = 0;
 	u8 m_show_index = 0;
 	bool m_changed = true;
-	bool m_frame_missed = false;
 	std::vector<bitmap_t *> m_auto_bitmaps;
 	util::notifier<> m_before_resize;
 	s32 m_last_partial_scan = 0;

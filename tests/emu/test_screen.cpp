@@ -428,12 +428,11 @@ TEST_F(ScreenTest, NothingIsDrawnWhenNoTargetShowsTheScreen)
 	EXPECT_EQ(1u, m_clips.size());
 }
 
-// Frames nobody watches are left undrawn; the first consumer of the pixels
-// gets the frame all the same: the screen draws it as it comes, from what
-// the machine holds then, into both frame bitmaps (the one shown and the
-// one drawn next), and shows it.  A consumer that comes while another
-// watches finds the frames drawn.
-TEST_F(ScreenTest, AFrameLeftUndrawnIsDrawnWhenTheFirstConsumerComes)
+// Frames nobody watches are left undrawn, and nothing is drawn for them
+// when a consumer comes: what may ask at a moment nothing announces holds
+// the pixels from the start.  The consumer gets the next frame, drawn whole
+// at its end and shown.
+TEST_F(ScreenTest, AFrameNobodyWatchesIsNotDrawnAndTheNextIsDrawnWhole)
 {
 	screen_device &s = build([] (screen_device &screen) { screen.set_raw(6'000'000, 400, 0, 320, 250, 0, 240); });
 	run_machine();
@@ -443,16 +442,11 @@ TEST_F(ScreenTest, AFrameLeftUndrawnIsDrawnWhenTheFirstConsumerComes)
 
 	m_fill = 0xff405060;
 	consumer_handle first = m_machine->consumers().acquire(consumer_kind::pixels);
-	EXPECT_EQ((std::vector<clip_record>{ { 0, 319, 0, 239 }, { 0, 319, 0, 239 } }), m_clips);
-	EXPECT_EQ(0xff405060u, s.pixel(10, 10));
-	ASSERT_EQ(1u, s.container()->items().count());
-	EXPECT_EQ(s.texture(s.show_index()), s.container()->first_item()->texture);
+	EXPECT_TRUE(m_clips.empty());
+	run_until(at(4 * FRAME + 1));
+	EXPECT_EQ((std::vector<clip_record>{ { 0, 319, 0, 239 } }), m_clips);
 	auto const &shown = static_cast<bitmap_rgb32 const &>(*s.texture(s.show_index())->bitmap());
 	EXPECT_EQ(0xff405060u, shown.pix(200, 300));
-
-	m_clips.clear();
-	consumer_handle second = m_machine->consumers().acquire(consumer_kind::pixels);
-	EXPECT_TRUE(m_clips.empty());
 }
 
 TEST_F(ScreenTest, TimingSurvivesAStateSaveAndLoad)

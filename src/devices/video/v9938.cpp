@@ -1146,6 +1146,7 @@ int v99x8_device::run_line()
 	{
 		screen_device const *const scr = screen();
 		m_pixels_unwatched = scr && !scr->pixels_watched();
+		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
 	}
 	if (s == top)
 		m_stat_reg[S_RETRACE_COMMAND] &= ~S2_VR;

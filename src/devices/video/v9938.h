@@ -435,12 +435,11 @@ private:
 	int first_row_of(int s) const;
 	bool rows_differ(int first_row, row_source const &source) const;
 	void draw_rows(int first_row, int line, row_source const &source);
-	void draw_rows_left(screen_device const &screen);
 	u64 m_picture_serial = 1;
 	std::array<row_source, VTOTAL_PAL + 2> m_row_sources{};
 	u32 const *m_drawn_bitmap = nullptr;
-	// nothing saw the pixels at the frame's start: lines are not drawn, and
-	// rows were left undrawn
+	// nothing saw the pixels at the frame's start: lines are not drawn; and
+	// a frame was left undrawn since the last drawn
 	bool m_pixels_unwatched = false;
 	bool m_rows_skipped = false;
 	bool m_lines_in_full = false;

@@ -719,6 +719,17 @@ void v99x8_device::draw_sprites_graphic7(u32 *row, u8 const *buffer)
 // pixels and the sprite unit does not look.
 bool v99x8_device::draw_line(int s, int line)
 {
+	// nothing sees the pixels, nor can anything ask for them before a
+	// frame the chip draws whole: only what the sprite unit finds.  The
+	// first frame watched again draws every row anew.
+	if (m_pixels_unwatched)
+	{
+		if (!sprite_unit_looks())
+			return true;
+		gather_sprite_status(line);
+		return false;
+	}
+
 	bool const have_bitmap = line_has_rows(s);
 	int const first_row = first_row_of(s);
 
@@ -732,21 +743,6 @@ bool v99x8_device::draw_line(int s, int line)
 	{
 		source = line_source(line, m_stat_reg[S_RETRACE_COMMAND] & S2_VR);
 		draw = new_bitmap || rows_differ(first_row, source);
-	}
-
-	// nothing sees the pixels: only what the sprite unit finds.  A row left
-	// as it was drawn from the same inputs still shows the line: while no
-	// row is left that would be drawn anew, the bitmap holds the picture,
-	// and a consumer that starts looking has it at once; otherwise the
-	// screen's first update draws the rows left behind (draw_rows_left), or
-	// failing that every row is drawn anew once the pixels are watched again
-	if (m_pixels_unwatched)
-	{
-		m_rows_skipped = m_rows_skipped || draw;
-		if (!sprite_unit_looks())
-			return true;
-		gather_sprite_status(line);
-		return false;
 	}
 	if (m_rows_skipped)
 	{
@@ -828,42 +824,6 @@ void v99x8_device::draw_rows(int first_row, int line, row_source const &source)
 		m_row_sources[first_row + 1] = source;
 		m_row_versions[first_row + 1] = m_held_versions[first_row + 1] = m_row_version;
 	}
-}
-
-// A screen that asks for the pixels while the chip left lines undrawn (its
-// first consumer came after the frame's start, or after frames nobody
-// watched) gets them drawn now, from what the chip holds now, as the lines
-// of a frame that showed it: each line's retrace as its place in the frame
-// gives it.  Only the picture is drawn: the sprite unit's status is what
-// it found at the lines' own times.  The lines still to come this frame
-// are drawn at their times from here on.
-void v99x8_device::draw_rows_left(screen_device const &screen)
-{
-	if (m_pixels_unwatched)
-		m_pixels_unwatched = !screen.pixels_watched();
-	if (!m_rows_skipped || m_pixels_unwatched)
-		return;
-	m_rows_skipped = false;
-	if (m_drawn_bitmap != &m_bitmap.pix(0))
-	{
-		m_drawn_bitmap = &m_bitmap.pix(0);
-		picture_changed();
-	}
-
-	u8 const saved_retrace = m_stat_reg[S_RETRACE_COMMAND], saved_sprites = m_stat_reg[S_FRAME_SPRITES];
-	int const top = m_offset_y + m_scanline_start;
-	for (int s = 0; s < m_vblank_start && line_has_rows(s); s++)
-	{
-		bool const retrace = s < top || s >= top + m_visible_y;
-		m_stat_reg[S_RETRACE_COMMAND] = retrace ? u8(saved_retrace | S2_VR) : u8(saved_retrace & ~S2_VR);
-		int const line = s - top;
-		int const first_row = first_row_of(s);
-		row_source const source = line_source(line, retrace);
-		if (rows_differ(first_row, source))
-			draw_rows(first_row, line, source);
-	}
-	m_stat_reg[S_RETRACE_COMMAND] = saved_retrace;
-	m_stat_reg[S_FRAME_SPRITES] = saved_sprites;
 }
 
 // The sprite unit's work on a line that is not drawn: its status flags.
@@ -1007,8 +967,6 @@ u32 v99x8_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pix
 	catch_up_for_access();
 	if (!m_bitmap.valid())
 		return 0;
-	if (m_rows_skipped || m_pixels_unwatched) [[unlikely]]
-		draw_rows_left(screen);
 	int const minx = std::max({ cliprect.min_x, 0 });
 	int const maxx = std::min({ cliprect.max_x, m_bitmap.width() - 1, bitmap.width() - 1 });
 	int const maxy = std::min({ cliprect.max_y, m_bitmap.height() - 1, bitmap.height() - 1 });

@@ -804,20 +804,10 @@ void debugger_commands::forget_tracking()
 	}
 }
 
-// The screens draw only while something takes their pixels, and the
-// debugger's views show none of them.  The first snapshot takes them for the
-// rest of the run; the screens draw the frame they left undrawn as it comes.
-void debugger_commands::hold_snapshot_pixels()
-{
-	if (!m_snapshot_pixels.held())
-		m_snapshot_pixels = m_machine.consumers().acquire(consumer_kind::pixels);
-}
-
 void debugger_commands::cmd_snap(parameter_list const &params)
 {
 	if (params.empty())
 	{
-		hold_snapshot_pixels();
 		m_machine.video().write_snapshots();
 		m_console.print_formatted("Saved snapshot\n");
 		return;
@@ -843,7 +833,6 @@ void debugger_commands::cmd_snap(parameter_list const &params)
 		m_console.print_formatted("Error creating file '%s' (%s:%d %s)\n", params[0], err.category().name(), err.value(), err.message());
 		return;
 	}
-	hold_snapshot_pixels();
 	m_machine.video().write_snapshot_png(screen, file);
 	file.close();
 	m_console.print_formatted("Saved screen #%d snapshot as '%s'\n", int(scrnum), params[0]);

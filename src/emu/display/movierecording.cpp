@@ -356,6 +356,14 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 	{
 		m_recordings.push_back(std::move(recording));
 		hold_recording_consumers();
+		// begun while the machine runs, the movie starts with the frame
+		// shown at that moment (the snapshot bitmap holds it); the next
+		// frame's end brings the next
+		if (m_machine.phase() == MACHINE_PHASE_RUNNING && !m_recordings.back()->append_frames(m_snapshot_bitmap, m_machine.scheduler().current_time()))
+		{
+			osd_print_error("Error recording movie: %s\n", m_recordings.back()->error_text());
+			end_recording();
+		}
 	}
 }
 

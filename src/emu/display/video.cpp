@@ -141,14 +141,6 @@ video_manager::video_manager(running_machine &machine)
 	// visits the screens from this list rather than walking the tree
 	device_type_enumerator<screen_device>::for_each(machine.root_device(), [this] (screen_device &screen) { m_screens.push_back(&screen); });
 	int const screens = int(m_screens.size());
-	// a first consumer of the pixels gets the frame the screens left
-	// undrawn while nobody watched
-	m_pixels_joined = machine.consumers().on_first_consumer([this] (consumer_kind kind)
-	{
-		if (kind == consumer_kind::pixels || kind == consumer_kind::shown_pixels)
-			for (screen_device *const screen : m_screens)
-				screen->draw_missed_frame();
-	});
 
 	// the hidden target snapshots and movies are drawn through
 	char const *const snapview = options.snap_view();

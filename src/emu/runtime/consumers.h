@@ -3,10 +3,10 @@
 // snapshot about to be taken, the burn-in map, a script that reads the
 // screen or the sound, the debugger, the web server, the host's sound
 // output) holds a handle while it consumes; the devices and managers that
-// could save work ask the registry whether anyone holds one.  What skips
-// work while nobody consumes is told when a first consumer comes, so that
-// the newcomer gets at once what the work would have given (the screens
-// draw the frame they left undrawn): skipping is never seen.
+// could save work ask the registry whether anyone holds one.  Skipping is
+// never seen: what may consume at a moment nothing announces (a script, the
+// debugger) holds its handle from the machine's start, and what skips work
+// may be told when a first consumer comes, before the consumer looks.
 
 #pragma once
 
@@ -19,7 +19,7 @@
 
 enum class consumer_kind : int
 {
-	pixels,         // every screen's pixels (a movie, the burn-in map, a script's read)
+	pixels,         // every screen's pixels (a movie, the burn-in map, a script, the debugger)
 	shown_pixels,   // the pixels of the screens a render target shows (a window)
 	sound,          // the final mix
 	ui,             // the user interface's frames

@@ -251,8 +251,9 @@ TEST(V9938Redraw, NewBitmapsInterlaceAndStateLoadsAreDrawnAgain)
 // Frames nobody watches are not drawn, and the bitmap keeps what it showed.
 // A consumer that starts looking in the middle of a frame gets the picture
 // at once when nothing the chip draws changed since the last frame it drew;
-// after a change the screen's first update draws the rows left behind, so
-// that it gets the picture of a chip that drew every line all the same.
+// after a change, from the first frame the chip draws whole (what may look
+// at a moment nothing announces holds the pixels from the start, so no
+// such consumer sees the frame in between).
 TEST(V9938Redraw, APictureUnchangedSinceItWasDrawnIsThereAtOnce)
 {
 	for (bool const changed : { false, true })
@@ -296,7 +297,10 @@ TEST(V9938Redraw, APictureUnchangedSinceItWasDrawnIsThereAtOnce)
 		screen_device &screen = *looking.screen;
 		bitmap_rgb32 update(screen.width(), screen.height());
 		looking.vdp.screen_update(screen, update, screen.visible_area());
-		EXPECT_EQ(-1, first_different_row(watched, looking)) << "after the screen's first update";
+		if (!changed)
+		{
+			EXPECT_EQ(-1, first_different_row(watched, looking)) << "after the screen's first update";
+		}
 		for (machine *m : { &watched, &looking })
 			m->frames(2);
 		EXPECT_EQ(-1, first_different_row(watched, looking));

@@ -369,13 +369,17 @@ TEST_F(MovieRecordingTest, FailuresEndTheRecordingsWithTheWritersText)
 		EXPECT_EQ("Error recording movie: write error\nError recording movie: write error\n", capture.error());
 	}
 
-	// more than the writer's two seconds of sound with no frame
+	// more than the writer's two seconds of sound with no frame: begun
+	// while the machine runs, the recording starts with the frame shown
+	// then, and the sound in front of it (the writer's lead of 60 * 3/4 + 1
+	// = 46 frames of 800 samples) takes 36,800 samples
 	video().begin_recording("sound.avi", movie_format::AVI);
 	ASSERT_TRUE(video().is_recording());
 	std::vector<s16> sound(48000 * 2, 0);
 	output_capture capture;
 	video().feed_recording_sound(sound.data(), 48000);
 	video().feed_recording_sound(sound.data(), 48000);
+	video().feed_recording_sound(sound.data(), 36800);
 	EXPECT_TRUE(video().is_recording());
 	video().feed_recording_sound(sound.data(), 1);
 	EXPECT_FALSE(video().is_recording());

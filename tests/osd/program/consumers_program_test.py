@@ -16,6 +16,12 @@ headless on the hello program.
   picture, of the NABU PC's screen and of the RS-232 terminal's, the first
   frame of a movie a script starts at frame 402, and the debugger's
   snapshot after six emulated seconds.
+- The same on pictures that change: busy and busy in TEXT 1 at frames 402
+  and 403 (snapshots and a movie begun at 402, which starts with frame
+  402), hello under the genuine BIOS's stand-in at frames 1 and 2, busy
+  and hello with the RS-232 terminal at frames where its cursor blinks;
+  and a timed run's final snapshots with the terminal, whose last second
+  alone is drawn.
 - A state saved by a script that reads nothing (nobody hears the mix, its
   speakers' sources behind) loads into a run whose WAV file takes the mix.
 
@@ -32,6 +38,7 @@ import sys
 import tempfile
 
 from program_test_support import check, failures, picture_frames, wait_for_line
+from silent_sound_program_test import ROM_NAME, genuine_bios_stand_in
 
 LIMIT = 120
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -133,18 +140,19 @@ def late_pixel_reads(program, rompath, npz):
               "pixels read first at frame %d: at frame 200 they are those read from the start" % first)
 
 
-# snapshots of every screen (one file each) at frames 402 and 403, and a
-# movie between them
+# snapshots of every screen (one file each) at frames FIRST and FIRST + 1,
+# and a movie between them; the script looks at nothing before
 LATE_SCRIPT = """
 local frames = 0
-local movie = %s
+local first = %(first)d
+local movie = %(movie)s
 emu.register_frame_done(function()
   frames = frames + 1
-  if frames == 402 then
+  if frames == first then
     manager.machine.video:snapshot()
     if movie then manager.machine.video:begin_recording('movie.mng', 'mng') end
   end
-  if frames == 403 then
+  if frames == first + 1 then
     manager.machine.video:snapshot()
     if movie then manager.machine.video:end_recording() end
     manager.machine:exit()
@@ -167,12 +175,18 @@ def pictures(folder, names):
     return result
 
 
-def late_script_run(program, rompath, npz, extra, drawn, movie=False):
-    """The snapshots at frames 402 and 403 (of each screen) and the movie's
-    frames; drawn: with -burnin, whose map takes the pixels from the start."""
+def late_script_run(program, rompath, npz, extra, drawn, movie=False, first=402, rom=None):
+    """The snapshots at frames FIRST and FIRST + 1 (of each screen) and the
+    movie's frames; drawn: with -burnin, whose map takes the pixels from the
+    start; rom: a boot ROM in place of the homebrew one."""
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "late.lua"), "w") as f:
-            f.write(LATE_SCRIPT % ("true" if movie else "false"))
+            f.write(LATE_SCRIPT % {"first": first, "movie": "true" if movie else "false"})
+        if rom is not None:
+            os.makedirs(os.path.join(folder, "roms", "nabupc"))
+            with open(os.path.join(folder, "roms", "nabupc", ROM_NAME), "wb") as f:
+                f.write(rom.ljust(0x1000, b"\0"))
+            rompath = os.path.join(folder, "roms")
         proc = start(program, folder, rompath, npz, ["-autoboot_script", "late.lua"] + extra, burnin=drawn)
         output, _ = proc.communicate(timeout=LIMIT)
         check(proc.returncode == 0, "late snapshots: status 0, not %d: %s" % (proc.returncode, output[-400:]))
@@ -189,13 +203,79 @@ def late_snapshots(program, rompath, npz):
             continue
         for screen in range(screens):
             at402, at403 = late[screen], late[screens + screen]
-            check(at402 is not None and len(set(at402[0][2][i:i + 3] for i in range(0, len(at402[0][2]), 3))) > 1,
-                  "%s: the first snapshot (frame 402) of screen %d shows more than one colour" % (what, screen))
-            check(at402 == at403, "%s: screen %d's snapshots at frames 402 and 403 of the still picture are the same" % (what, screen))
+            # the NABU PC's picture is still; the terminal's cursor blinks
+            if screen == 0:
+                check(at402 is not None and len(set(at402[0][2][i:i + 3] for i in range(0, len(at402[0][2]), 3))) > 1,
+                      "%s: the first snapshot (frame 402) of screen %d shows more than one colour" % (what, screen))
+                check(at402 == at403, "%s: screen %d's snapshots at frames 402 and 403 of the still picture are the same" % (what, screen))
             check(at402 == drawn[screen], "%s: screen %d's first snapshot is that of a run whose screens drew every frame" % (what, screen))
         if screens == 1:
             check(movie is not None and len(movie) >= 1 and movie[0] == drawn[0][0],
                   "a movie started at frame 402: its first frame is that of a run whose screens drew every frame")
+
+
+def late_snapshots_of_changing_pictures(program, rompath, npz):
+    """Pictures that change from frame to frame, or between the frames a
+    late consumer asks for: each snapshot and movie frame of a script that
+    first looks late is that of a run whose screens drew every frame."""
+    programs = os.path.dirname(npz)
+    busy, busy_text1 = os.path.join(programs, "busy.npz"), os.path.join(programs, "busy_text1.npz")
+    stand_in = genuine_bios_stand_in(rompath)
+    check(stand_in is not None, "the genuine BIOS's stand-in: its patterns are in the homebrew ROM")
+    # what, program, options, ROM, first frame, screens, whether the
+    # picture changes between the two frames
+    cases = [("busy", busy, [], None, 402, 1, True),
+             ("busy in TEXT 1", busy_text1, [], None, 402, 1, True),
+             ("hello under the genuine BIOS's stand-in", npz, [], stand_in, 1, 1, False),
+             ("busy with the RS-232 terminal", busy, TERMINAL + ["-snapview", "native"], None, 402, 2, True),
+             # the terminal's cursor blinks eight of its frames on, eight
+             # off, at 50 Hz: other phases at other frames
+             ("hello with the RS-232 terminal at frame 410", npz, TERMINAL + ["-snapview", "native"], None, 410, 2, False),
+             ("hello with the RS-232 terminal at frame 418", npz, TERMINAL + ["-snapview", "native"], None, 418, 2, False)]
+    for what, image, extra, rom, first, screens, changes in cases:
+        if "stand-in" in what and rom is None:
+            continue
+        movie = screens == 1
+        late, late_movie = late_script_run(program, rompath, image, extra, drawn=False, movie=movie, first=first, rom=rom)
+        drawn, drawn_movie = late_script_run(program, rompath, image, extra, drawn=True, movie=movie, first=first, rom=rom)
+        if not check(len(late) == 2 * screens and len(drawn) == 2 * screens, "%s: %d snapshots written, not %d and %d" % (what, 2 * screens, len(late), len(drawn))):
+            continue
+        for screen in range(screens):
+            for at in (0, 1):
+                shot = late[at * screens + screen]
+                check(shot is not None and shot == drawn[at * screens + screen],
+                      "%s: screen %d's snapshot at frame %d is that of a run whose screens drew every frame" % (what, screen, first + at))
+        if changes:
+            check(drawn[0] != drawn[screens], "%s: the picture changes from frame %d to %d" % (what, first, first + 1))
+        if movie:
+            check(drawn_movie is not None and len(drawn_movie) >= 1 and drawn_movie[0] == drawn[0][0],
+                  "%s: the movie of the run that drew every frame starts with its frame %d" % (what, first))
+            check(late_movie is not None and late_movie == drawn_movie,
+                  "%s: a movie started at frame %d holds the frames of the run that drew every frame" % (what, first))
+
+
+def final_snapshots(program, rompath, npz, seconds, extra, drawn):
+    """The pictures a timed run leaves (one per screen)."""
+    with tempfile.TemporaryDirectory() as folder:
+        proc = start(program, folder, rompath, npz, ["-seconds_to_run", str(seconds)] + extra, burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "final snapshots: status 0, not %d: %s" % (proc.returncode, output[-400:]))
+        shots = sorted(name for name in os.listdir(os.path.join(folder, "snap", "nabupc")) if not name.startswith("burnin"))
+        return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+
+
+def late_final_snapshots(program, rompath, npz):
+    """A timed run's final snapshot takes the pixels for its last second
+    only: what it shows is what a run whose screens drew every frame shows,
+    the RS-232 terminal's cursor too (it blinks by the frames of its screen,
+    drawn or not)."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    for what, image, seconds in (("hello", npz, 4), ("hello", npz, 5), ("busy", busy, 4)):
+        extra = TERMINAL + ["-snapview", "native"]
+        late = final_snapshots(program, rompath, image, seconds, extra, drawn=False)
+        drawn = final_snapshots(program, rompath, image, seconds, extra, drawn=True)
+        check(len(late) == 2 and late == drawn,
+              "%s with the RS-232 terminal, %d s: the final snapshots of each screen are those of a run whose screens drew every frame" % (what, seconds))
 
 
 # the debugger's snapshot six emulated seconds in, in a run without a
@@ -240,6 +320,8 @@ def main():
     terminated_run(program, rompath, npz)
     late_pixel_reads(program, rompath, npz)
     late_snapshots(program, rompath, npz)
+    late_snapshots_of_changing_pictures(program, rompath, npz)
+    late_final_snapshots(program, rompath, npz)
     late_debugger_snapshot(program, rompath, npz)
     unheard_state_loads_heard(program, rompath, npz)
     if failures:

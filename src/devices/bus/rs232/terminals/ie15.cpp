@@ -9,7 +9,8 @@
 // The picture: a line timer stops at pixel 0 of every line (horizontal
 // blanking starts) and at pixel 200 (it ends, and the line just begun is
 // drawn into a private frame buffer from the display start of that moment).
-// The screen update only copies the buffer.  Cells are 11 lines high: glyph
+// The screen update only copies the buffer; the lamps are set as each
+// frame starts, whether or not anything draws it.  Cells are 11 lines high: glyph
 // rows 0-7, then three rows that show glyph rows 0-2 as the cursor in the
 // first five frames of every ten.
 
@@ -580,6 +581,8 @@ void ie15_device::hblank_onoff_tick(s32)
 	int const line = m_line;
 	m_line = (line + 1) % LINES;
 	m_row_gap = (m_line % CELL_LINES) > 7;
+	if (m_line == 0)
+		update_lamps();
 
 	if (line >= VBLANK_END && line < VBLANK_START)
 	{
@@ -592,9 +595,9 @@ void ie15_device::hblank_onoff_tick(s32)
 	}
 }
 
-u32 ie15_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
+// lamps are lit while their outputs are 0
+void ie15_device::update_lamps()
 {
-	// lamps are lit while their outputs are 0
 	ioport_value const k = m_io_keyboard->read();
 	m_lat_led = m_ruslat ^ 1;
 	m_nr_led = (m_kb_status & 0x80) ? 0 : 1;
@@ -604,7 +607,10 @@ u32 ie15_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixe
 	m_red_led = (k & 1) ^ 1;
 	m_sdv_led = m_sdv ^ 1;
 	m_prd_led = 1;
+}
 
+u32 ie15_device::screen_update(screen_device &screen, bitmap_rgb32 &bitmap, pixel_rect const &cliprect)
+{
 	for (int y = 0; y < LINES && y < bitmap.height(); ++y)
 		std::copy_n(&m_frame_buffer[y * WIDTH], std::min(WIDTH, int(bitmap.width())), &bitmap.pix(y));
 	return 0;

@@ -103,6 +103,7 @@ private:
 	void hblank_onoff_tick(s32 param);
 	void ie15_beepoff(s32 param);
 	void draw_scanline(u32 *p, u16 offset, u8 scanline);
+	void update_lamps();
 	void address_moved();
 	void apply_serial_settings();
 

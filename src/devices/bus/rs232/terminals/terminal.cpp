@@ -2,7 +2,8 @@
 //
 // The screen is 640 x 240 pixels at 50 Hz: 80 columns of 8 pixels and 24
 // rows of 10 lines.  Every refresh redraws the whole screen from the
-// character buffer; a blinking cursor shows for 8 frames and hides for 8.
+// character buffer; a blinking cursor shows for 8 frames and hides for 8,
+// counted by the screen's frames whether or not they were drawn.
 // The bell is a 2000 Hz beeper, sounded for a quarter of a second.
 
 #include "bus/rs232/terminals/terminal.h"
@@ -503,7 +504,9 @@ u32 generic_terminal_device::update(screen_device &screen, bitmap_rgb32 &bitmap,
 	default: foreground = 0xff00ff00; break;
 	}
 	u32 const background = 0;
-	m_framecnt++;
+	// the screen's frame, not the count of updates: a picture drawn after
+	// frames nobody watched shows the cursor as a screen that drew them all
+	m_framecnt = u8(screen.frame_number());
 
 	bool const cursor_on = (conf & CONF_CURSOR) && (!(conf & CONF_BLINK) || !(m_framecnt & 0x08));
 	u32 const cursor_index = m_y_pos * m_width + m_x_pos;

@@ -75,7 +75,7 @@ private:
 	u32 m_height;
 	std::unique_ptr<u8[]> m_buffer;
 	u8 m_x_pos = 0;
-	u8 m_framecnt = 0;
+	u8 m_framecnt = 0;      // the screen's frame the picture was last drawn in
 	u8 m_y_pos = 0;
 	scheduler_timer *m_bell_timer = nullptr;
 	required_device<beep_device> m_beeper;

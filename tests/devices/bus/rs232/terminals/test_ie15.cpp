@@ -372,19 +372,15 @@ TEST_F(Ie15, FlagLines)
 	EXPECT_EQ(0, in(0x12));
 }
 
-TEST_F(Ie15, ScreenUpdateSetsTheLampsAndCopiesTheFrame)
+// The lamps are set as each frame starts, whether or not the screen is
+// drawn; the screen update only copies the frame buffer.
+TEST_F(Ie15, EachFrameSetsTheLampsAndTheUpdateCopiesTheFrame)
 {
 	for (int a = 0; a < 0x1000; ++a)
 		video[a] = 0x55;
 	lines_in_step();
 	out(0x10, 1);
 	run_frame();
-	screen_device &screen = dev<screen_device>("port:ie15:ie15:screen");
-	bitmap_rgb32 bitmap(1000, 308);
-	EXPECT_EQ(0u, board().screen_update(screen, bitmap, pixel_rect(0, 9, 0, 9)));
-	// the whole buffer, whatever the clip
-	EXPECT_EQ(board().frame_pixel(100, 500), bitmap.pix(100, 500));
-	EXPECT_EQ(board().frame_pixel(300, 999), bitmap.pix(300, 999));
 
 	// lit while 0: DUP, LIN and RED with their switches on; PCH and PRD never
 	EXPECT_EQ(1, output("lat_led"));
@@ -395,9 +391,17 @@ TEST_F(Ie15, ScreenUpdateSetsTheLampsAndCopiesTheFrame)
 	EXPECT_EQ(0, output("red_led"));
 	EXPECT_EQ(1, output("sdv_led"));
 	EXPECT_EQ(1, output("prd_led"));
-	// the alphabet lights LAT
+
+	screen_device &screen = dev<screen_device>("port:ie15:ie15:screen");
+	bitmap_rgb32 bitmap(1000, 308);
+	EXPECT_EQ(0u, board().screen_update(screen, bitmap, pixel_rect(0, 9, 0, 9)));
+	// the whole buffer, whatever the clip
+	EXPECT_EQ(board().frame_pixel(100, 500), bitmap.pix(100, 500));
+	EXPECT_EQ(board().frame_pixel(300, 999), bitmap.pix(300, 999));
+
+	// the alphabet lights LAT from the next frame on, with no update
 	out(0x14, 1);
-	board().screen_update(screen, bitmap, pixel_rect(0, 9, 0, 9));
+	run_frame();
 	EXPECT_EQ(0, output("lat_led"));
 	EXPECT_EQ(1, output("pch_led"));
 	EXPECT_EQ(1, output("prd_led"));

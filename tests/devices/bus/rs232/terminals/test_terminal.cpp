@@ -248,13 +248,23 @@ TEST_F(TerminalTest, TheFontKeepsItsQuotedRows)
 
 TEST_F(TerminalTest, TheCursorBlinksEightFramesOnEightOff)
 {
-	// the block cursor lights the whole cell at the cursor
-	for (int frame = 1; frame <= 32; ++frame)
-	{
-		draw();
-		bool const lit = bitmap.pix(0, 0) != 0 && bitmap.pix(9, 7) != 0;
-		EXPECT_EQ((frame & 8) == 0, lit) << "frame " << frame;
-	}
+	// the block cursor lights the whole cell at the cursor, by the screen's
+	// frames: drawn once every frame, or every fifth, or twice a frame
+	screen_device &screen = *m_machine->root_device().subdevice<screen_device>("term:terminal_screen");
+	for (int const every : { 1, 5 })
+		for (int step = 0; step < 32; ++step)
+		{
+			u64 const until = screen.frame_number() + u64(every);
+			while (screen.frame_number() < until)
+				run_until(now() + attotime::from_msec(5));
+			u64 const frame = screen.frame_number();
+			for (int twice = 0; twice < 2; ++twice)
+			{
+				draw();
+				bool const lit = bitmap.pix(0, 0) != 0 && bitmap.pix(9, 7) != 0;
+				EXPECT_EQ((frame & 8) == 0, lit) << "frame " << frame << ", drawn every " << every;
+			}
+		}
 
 	// an underline cursor lights only the tenth line; without blinking it stays
 	conf(CURSOR | AUTO_CR);
