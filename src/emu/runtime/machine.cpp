@@ -622,9 +622,14 @@ void running_machine::run_loop(bool quiet)
 
 	if (opts.debug() && opts.debug_log())
 	{
+		// the log is an output like any other: one that cannot be opened
+		// (a FIFO nobody reads) is said, and the machine runs without it
 		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (m_debuglogfile->open("debug.log"))
-			throw emu_fatalerror("running_machine::run: unable to open debug.log file");
+		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
+		{
+			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", err.message());
+			m_debuglogfile.reset();
+		}
 	}
 
 	start_machine();
