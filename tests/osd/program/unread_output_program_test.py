@@ -48,16 +48,18 @@ def run(program, folder, rompath, npz, extra, seconds="3"):
 
 
 class held_unread:
-    """The FIFO open for reading, never read, until the block ends."""
+    """The FIFO open for reading, never read, until the block ends (none:
+    nothing is held)."""
 
     def __init__(self, path):
-        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+        self.fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK) if path else None
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
-        os.close(self.fd)
+        if self.fd is not None:
+            os.close(self.fd)
 
 
 class reader:
@@ -144,11 +146,14 @@ def printouts(program, rompath):
         os.mkfifo(fifo)
         printer = ["-centronics", "printer", "-printout"]
 
-        with held_unread(fifo):
-            status, output = run(program, folder, rompath, npz, printer + ["p.txt"], seconds="8")
-        if ended("printout to a FIFO nobody reads", status, output):
-            check(said_once(output, "cannot write to printout") and BEHIND in output,
-                  "printout to a FIFO nobody reads: said once, with its reason: %s" % output[-600:])
+        # the printout is opened for reading too, so a FIFO nobody opened
+        # opens and fills as one nobody reads does
+        for what, holder in [("printout to a FIFO nobody opened", None), ("printout to a FIFO nobody reads", fifo)]:
+            with held_unread(holder):
+                status, output = run(program, folder, rompath, npz, printer + ["p.txt"], seconds="8")
+            if ended(what, status, output):
+                check(said_once(output, "cannot write to printout") and BEHIND in output,
+                      "%s: said once, with its reason: %s" % (what, output[-600:]))
 
         with reader(fifo) as streamed:
             status, output = run(program, folder, rompath, npz, printer + ["p.txt"], seconds="8")
