@@ -1,9 +1,11 @@
 // Bitbanger stream image.
 //
-// Neither direction ever waits for the host: a read takes what is there, a
-// write the host cannot take at once is dropped.  The first failure of the
-// stream (a closed peer, a write error) is reported once on the error
-// channel and the machine runs on.
+// Neither direction waits for the host: a read takes what is there, a
+// write a socket cannot take at once is dropped, and a FIFO or device node
+// whose reader does not make room soon is given up by the host layer.  The
+// first failure of the stream (a closed peer, a write error, a reader that
+// does not keep up) is reported once on the error channel and the machine
+// runs on.
 
 #include "imagedev/bitbngr.h"
 

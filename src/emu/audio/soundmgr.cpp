@@ -139,9 +139,10 @@ bool sound_manager::start_recording(std::string_view filename)
 {
 	if (m_wavfile)
 		return false;
-	m_wavfile = util::create_wav_file(filename, m_machine.sample_rate(), 2);
+	std::error_condition err;
+	m_wavfile = util::create_wav_file(filename, m_machine.sample_rate(), 2, err);
 	if (!m_wavfile)
-		osd_print_warning("Unable to create WAV file '%s'\n", filename);
+		osd_print_warning("Unable to create WAV file '%s' (%s)\n", filename, err.message());
 	m_machine.consumers().hold_while(m_wav_consumer, consumer_kind::sound, bool(m_wavfile));
 	return bool(m_wavfile);
 }
@@ -387,8 +388,11 @@ void sound_manager::mix(u32 samples, attotime const &end)
 		{
 			if (std::error_condition const err = util::wav_add_samples(*m_wavfile, m_finalmix.data(), int(frames * 2)))
 			{
+				// the failure is said once: the close that follows reports it
+				// again, and the lengths it could still patch are all it adds
 				osd_print_warning("WAV recording stopped (%s:%d %s)\n", err.category().name(), err.value(), err.message());
-				stop_recording();
+				util::wav_close(std::move(m_wavfile));
+				m_wav_consumer.reset();
 			}
 		}
 	}

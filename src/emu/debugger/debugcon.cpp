@@ -18,6 +18,7 @@
 #include "runtime/machine.h"
 #include "runtime/main.h"
 
+#include "corefile.h"
 #include "osdcmdstream.h"
 #include "osdprint.h"
 
@@ -510,13 +511,30 @@ void debugger_console::process_command_file()
 //  OUTPUT
 //**************************************************************************
 
+void debugger_console::write_log(std::string_view text)
+{
+	// a log that fails (a full disk, a reader that does not keep up) is said
+	// once and closed; the console goes on
+	if (!m_logfile)
+		return;
+	std::size_t actual = 0;
+	std::error_condition err = static_cast<util::core_file &>(*m_logfile).write(text.data(), text.size(), actual);
+	if (!err && (actual != text.size()))
+		err = std::errc::io_error;
+	if (err)
+	{
+		// closed first: the message may come back here through the console
+		m_logfile.reset();
+		osd_print_error("Error writing debug.log (%s): the log ends here\n", err.message());
+	}
+}
+
 void debugger_console::print_text(std::string_view text)
 {
 	if (!m_console_textbuf)
 		return;
 	m_console_textbuf->print(text);
-	if (m_logfile)
-		m_logfile->write(text.data(), u32(text.size()));
+	write_log(text);
 	if (m_machine.debug_view_ptr())
 		m_machine.debug_view().refresh_views(DVT_CONSOLE);
 }
@@ -526,8 +544,7 @@ void debugger_console::print_text_wrapped(std::string_view text, int wrapcol)
 	if (!m_console_textbuf)
 		return;
 	m_console_textbuf->print_wrapped(text, wrapcol);
-	if (m_logfile)
-		m_logfile->write(text.data(), u32(text.size()));
+	write_log(text);
 	if (m_machine.debug_view_ptr())
 		m_machine.debug_view().refresh_views(DVT_CONSOLE);
 }

@@ -141,6 +141,7 @@ private:
 	};
 
 	void on_machine_exit();
+	void write_log(std::string_view text);
 	void cmd_helpcustom(parameter_list const &params);
 	void cmd_condump(parameter_list const &params);
 	void print_expression_error(std::string_view param, int offset, std::string const &text);

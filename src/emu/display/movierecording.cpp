@@ -94,14 +94,18 @@ public:
 		if (!m_avi)
 			return true;
 		avi_file::error const err = m_avi->finish();
+		bool const done = (err == avi_file::error::NONE) || fail(err);
 		m_avi.reset();
-		return (err == avi_file::error::NONE) || fail(err);
+		return done;
 	}
 
 private:
+	// with the host's reason where the writer has one
 	bool fail(avi_file::error err)
 	{
 		m_error = avi_file::error_text(err);
+		if (std::error_condition const reason = m_avi ? m_avi->write_failure() : std::error_condition())
+			m_error += ": " + reason.message();
 		return false;
 	}
 
@@ -392,6 +396,8 @@ void video_manager::append_recording_frames(attotime const &now)
 		if (!recording->append_frames(m_snapshot_bitmap, now))
 		{
 			osd_print_error("Error recording movie: %s\n", recording->error_text());
+			// closed first, so that its failure is said once
+			recording->finish();
 			end_recording();
 			return;
 		}
@@ -406,6 +412,8 @@ void video_manager::feed_recording_sound(s16 const *samples, int frames)
 		if (!recording->add_sound_to_recording(samples, u32(frames)))
 		{
 			osd_print_error("Error recording movie: %s\n", recording->error_text());
+			// closed first, so that its failure is said once
+			recording->finish();
 			end_recording();
 			return;
 		}

@@ -235,6 +235,11 @@ std::error_condition emu_file::open_next()
 	if (m_file)
 		close();
 
+	// read, a candidate that is there but cannot be opened (no descriptor
+	// left, no permission) is what the search reports when none opens: it
+	// says more than the last candidate's absence
+	bool const reading = !(m_openflags & OPEN_FLAG_FOR_WRITE);
+	std::error_condition telling;
 	std::error_condition result(std::errc::no_such_file_or_directory);
 	while (result)
 	{
@@ -255,7 +260,7 @@ std::error_condition emu_file::open_next()
 			while ((digit != m_iterator.end()) && !digit->first.next(digit->second))
 				++digit;
 			if (digit == m_iterator.end())
-				return result;
+				return telling ? telling : result;
 			for (auto reset = m_iterator.begin(); reset != digit; ++reset)
 			{
 				reset->first.reset();
@@ -284,6 +289,8 @@ std::error_condition emu_file::open_next()
 			if (!archived || (result == std::errc::no_such_file_or_directory))
 				result = archived;
 		}
+		if (reading && result && !telling && (result != std::errc::no_such_file_or_directory))
+			telling = result;
 	}
 	return result;
 }

@@ -118,7 +118,8 @@ public:
 	// opens by name: the first combination of folders that holds the file,
 	// and for reading also archives along the way.  A name found nowhere
 	// gives "no such file or directory"; the full path then holds the last
-	// combination tried.
+	// combination tried.  Read, a name that is there but could not be
+	// opened gives the first such reason instead ("too many open files").
 	std::error_condition open(std::string_view name);
 	// the same, also accepting an archive entry of another name with the CRC
 	std::error_condition open_with_crc(std::string_view name, u32 crc);

@@ -326,9 +326,10 @@ void rom_loader::load_region_entries(search_paths const &paths, u8 bios, rom_ent
 			std::unique_ptr<emu_file> file;
 			if (relevant)
 			{
-				file = open_rom_file(paths, entry, tried, from_list);
+				std::error_condition openerr;
+				file = open_rom_file(paths, entry, tried, from_list, openerr);
 				if (!file)
-					report_missing_file(entry, tried, std::error_condition());
+					report_missing_file(entry, tried, std::error_condition(), openerr);
 			}
 
 			rom_entry const *const fileentry = entry;
@@ -459,8 +460,9 @@ void rom_loader::post_process_region(memory_region *region, bool invert)
 //  FILES
 //**************************************************************************
 
-std::unique_ptr<emu_file> rom_loader::open_rom_file(search_paths const &paths, rom_entry const *entry, std::vector<std::string> &tried, bool from_list)
+std::unique_ptr<emu_file> rom_loader::open_rom_file(search_paths const &paths, rom_entry const *entry, std::vector<std::string> &tried, bool from_list, std::error_condition &openerr)
 {
+	openerr = std::errc::no_such_file_or_directory;
 	u32 const expected = rom_file_total_length(entry);
 	tried.clear();
 	show_progress(entry->name().c_str(), from_list);
@@ -482,9 +484,17 @@ std::unique_ptr<emu_file> rom_loader::open_rom_file(search_paths const &paths, r
 			tried.insert(tried.end(), names.begin(), names.end());
 			continue;
 		}
-		result = open_rom_file_in_sets(names, tried, has_crc, hashes.crc(), entry->name(), expected);
+		std::error_condition err;
+		result = open_rom_file_in_sets(names, tried, has_crc, hashes.crc(), entry->name(), expected, err);
 		if (result)
+		{
+			openerr.clear();
 			break;
+		}
+		// a file that is there but cannot be opened says more than one that
+		// is not there
+		if (openerr == std::errc::no_such_file_or_directory)
+			openerr = err;
 	}
 
 	++m_romsloaded;
@@ -492,7 +502,7 @@ std::unique_ptr<emu_file> rom_loader::open_rom_file(search_paths const &paths, r
 	return result;
 }
 
-std::unique_ptr<emu_file> rom_loader::open_rom_file_in_sets(std::vector<std::string> const &names, std::vector<std::string> &tried, bool has_crc, u32 crc, std::string const &name, u32 expected)
+std::unique_ptr<emu_file> rom_loader::open_rom_file_in_sets(std::vector<std::string> const &names, std::vector<std::string> &tried, bool has_crc, u32 crc, std::string const &name, u32 expected, std::error_condition &openerr)
 {
 	tried.insert(tried.end(), names.begin(), names.end());
 
@@ -502,8 +512,8 @@ std::unique_ptr<emu_file> rom_loader::open_rom_file_in_sets(std::vector<std::str
 	file->set_media_path_count(1);
 	// an archive entry longer than the ROM is never decompressed
 	file->set_archive_entry_limit(expected);
-	std::error_condition const err = has_crc ? file->open_with_crc(name, crc) : file->open(name);
-	if (err)
+	openerr = has_crc ? file->open_with_crc(name, crc) : file->open(name);
+	if (openerr)
 		return nullptr;
 	return file;
 }
@@ -672,7 +682,7 @@ void rom_loader::print_hash_mismatch(rom_hash_set const &expected, rom_hash_set 
 	m_errorstring.append(util::string_format("       FOUND: %s\n", found.as_macro_text()));
 }
 
-void rom_loader::report_missing_file(rom_entry const *entry, std::vector<std::string> const &tried, std::error_condition chderr)
+void rom_loader::report_missing_file(rom_entry const *entry, std::vector<std::string> const &tried, std::error_condition chderr, std::error_condition openerr)
 {
 	std::string triedtext;
 	if (!tried.empty())
@@ -690,6 +700,23 @@ void rom_loader::report_missing_file(rom_entry const *entry, std::vector<std::st
 	bool const is_chd_error = chderr && (chderr != std::errc::no_such_file_or_directory);
 	if (is_chd_error)
 		m_errorstring.append(util::string_format("%s CHD ERROR: %s\n", name, chderr.message()));
+
+	// a file that is there but could not be opened (no descriptor left, no
+	// permission) is said with its reason, not as missing
+	if (openerr && (openerr != std::errc::no_such_file_or_directory))
+	{
+		m_errorstring.append(util::string_format("%s CANNOT BE OPENED: %s%s\n", name, openerr.message(), triedtext));
+		if (entry->flags() & ROM_OPTIONAL)
+		{
+			++m_warnings;
+		}
+		else
+		{
+			++m_errors;
+			++m_unopened;
+		}
+		return;
+	}
 
 	rom_hash_set hashes;
 	hashes.parse_internal_text(entry->hashdata());
@@ -753,6 +780,10 @@ void rom_loader::report_results(bool from_list)
 		}
 		m_errorstring.append(util::string_format("Files were looked for along \"rompath\" (%s): in <folder>/<set>/, in <folder>/<set>.zip or .7z, and in <folder>.zip or .7z as <set>/<file>; the section \"ROMs\" of README.md says which files go there\n", folders));
 		osd_print_error("%s", m_errorstring);
+		if (m_unopened == m_errors)
+			throw emu_fatalerror(EXIT_MISSING_FILES, "Required files could not be opened, the machine cannot be run.");
+		if (m_unopened)
+			throw emu_fatalerror(EXIT_MISSING_FILES, "Required files are missing or could not be opened, the machine cannot be run.");
 		throw emu_fatalerror(EXIT_MISSING_FILES, "Required files are missing, the machine cannot be run.");
 	}
 	if (m_warnings || m_knownbad)

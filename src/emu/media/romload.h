@@ -93,12 +93,14 @@ private:
 	void apply_fill(rom_entry const &entry);
 	void apply_copy(rom_entry const &entry);
 	void apply_device_width(std::string const &tag, u8 &width, int &endianness);
-	std::unique_ptr<emu_file> open_rom_file(search_paths const &paths, rom_entry const *entry, std::vector<std::string> &tried, bool from_list);
-	std::unique_ptr<emu_file> open_rom_file_in_sets(std::vector<std::string> const &names, std::vector<std::string> &tried, bool has_crc, u32 crc, std::string const &name, u32 expected);
+	// null when no candidate opened; openerr then holds why (not found, or
+	// the first other reason a candidate that is there could not be opened)
+	std::unique_ptr<emu_file> open_rom_file(search_paths const &paths, rom_entry const *entry, std::vector<std::string> &tried, bool from_list, std::error_condition &openerr);
+	std::unique_ptr<emu_file> open_rom_file_in_sets(std::vector<std::string> const &names, std::vector<std::string> &tried, bool has_crc, u32 crc, std::string const &name, u32 expected, std::error_condition &openerr);
 	u32 read_file_into_region(emu_file *file, rom_entry const *region, rom_entry const &entry, file_hasher *hasher = nullptr);
 	void check_length_and_hashes(emu_file *file, std::string const &name, u64 explength, rom_hash_set const &hashes, rom_hash_set const *read_hashes = nullptr);
 	void print_hash_mismatch(rom_hash_set const &expected, rom_hash_set const &found);
-	void report_missing_file(rom_entry const *entry, std::vector<std::string> const &tried, std::error_condition chderr);
+	void report_missing_file(rom_entry const *entry, std::vector<std::string> const &tried, std::error_condition chderr, std::error_condition openerr = std::error_condition());
 	void load_chd_entries(search_paths const &paths, std::string const &regiontag, rom_entry const *first, parent_generator const &parents);
 	static std::error_condition open_chd_diff(emu_options &options, rom_entry const *entry, chd_file &source, chd_file &diff);
 	void post_process_region(memory_region *region, bool invert);
@@ -109,6 +111,7 @@ private:
 	int m_warnings = 0;
 	int m_knownbad = 0;
 	int m_errors = 0;
+	int m_unopened = 0;     // of the errors: files that are there but could not be opened
 	int m_romsloaded = 0;
 	int m_romstotal = 0;
 	u64 m_romsloadedsize = 0;

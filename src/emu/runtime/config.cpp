@@ -320,11 +320,16 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	// once the new file is complete and reads back as a configuration
 	// file: a full disk or a failure part-way never costs the settings
 	// that were there.
+	// A failure is said with its reason: at the exit of a run without a
+	// window nothing else would tell that the settings were not kept.
 	std::string temporary_path;
 	{
 		emu_file file(m_machine.config().options().cfg_directory(), SAVE_FLAGS);
-		if (file.open(name + TEMPORARY_SUFFIX))
+		if (std::error_condition const err = file.open(name + TEMPORARY_SUFFIX))
+		{
+			osd_print_warning("Configuration file %s was not written: %s\n", name, err.message());
 			return false;
+		}
 		temporary_path = file.fullpath();
 
 		// removed when closed unless it was written completely, also when a
@@ -332,22 +337,31 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 		file.delete_when_closed(true);
 		bool const written = write_document(file, type) && !static_cast<util::core_file &>(file).flush();
 		if (!written)
+		{
+			osd_print_warning("Configuration file %s was not written: its settings could not be written completely\n", name);
 			return false;
+		}
 		file.delete_when_closed(false);
 	}
 
 	bool complete = false;
+	std::string const final_path = temporary_path.substr(0, temporary_path.size() - std::strlen(TEMPORARY_SUFFIX));
 	{
 		util::core_file::ptr check;
-		if (!util::core_file::open_file(temporary_path, OPEN_FLAG_FOR_READ, check) && check)
+		if (std::error_condition const err = util::core_file::open_file(temporary_path, OPEN_FLAG_FOR_READ, check))
+		{
+			osd_print_warning("Configuration file %s was not written: what was written could not be read back: %s\n", final_path, err.message());
+		}
+		else if (check)
 		{
 			document_ptr const document(xml_tree_node::load_from_file(*check, nullptr), &config_file_manager::free_document);
 			xml_tree_node const *const root = document ? document->first_child_named("vornconfig") : nullptr;
 			complete = root && root->first_child_named("system");
+			if (!complete)
+				osd_print_warning("Configuration file %s was not written: what was written does not read back as a configuration\n", final_path);
 		}
 	}
 
-	std::string const final_path = temporary_path.substr(0, temporary_path.size() - std::strlen(TEMPORARY_SUFFIX));
 	std::error_code ec;
 	if (complete)
 	{
@@ -358,6 +372,7 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 			std::filesystem::rename(final_path, backup, ec);
 			if (ec)
 			{
+				osd_print_warning("Configuration file %s was not written: the one it replaces could not be kept as %s: %s\n", final_path, backup, ec.message());
 				complete = false;
 			}
 			else
@@ -371,6 +386,8 @@ bool config_file_manager::write_file(std::string const &name, config_pass type)
 	{
 		std::filesystem::rename(temporary_path, final_path, ec);
 		complete = !ec;
+		if (!complete)
+			osd_print_warning("Configuration file %s was not written: %s\n", final_path, ec.message());
 	}
 	if (!complete)
 		std::filesystem::remove(temporary_path, ec);

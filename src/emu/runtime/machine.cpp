@@ -622,9 +622,14 @@ void running_machine::run_loop(bool quiet)
 
 	if (opts.debug() && opts.debug_log())
 	{
+		// the log is an output like any other: one that cannot be opened
+		// (a FIFO nobody reads) is said, and the machine runs without it
 		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (m_debuglogfile->open("debug.log"))
-			throw emu_fatalerror("running_machine::run: unable to open debug.log file");
+		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
+		{
+			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", err.message());
+			m_debuglogfile.reset();
+		}
 	}
 
 	start_machine();
@@ -851,11 +856,13 @@ void running_machine::handle_pending_save_load()
 			if ((time() - m_saveload_request_time) <= attotime::from_seconds(1))
 				return;
 			show_popup_message("Unable to %s due to pending anonymous timers. See error.log for details.", verb);
+			osd_print_error("Error: state %s was not %s: a temporary timer was still in flight\n", m_pending_state_file, done);
 		}
 		else
 		{
 			state_result result = state_result::ok;
 			bool opened = false;
+			std::string renamed_error;
 			std::string const searchpath = m_pending_searchpath ? *m_pending_searchpath : std::string();
 			if (loading)
 			{
@@ -885,7 +892,10 @@ void running_machine::handle_pending_save_load()
 				emu_file file(searchpath, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 				std::error_condition const err = file.open(m_pending_state_file + ".tmp");
 				if (err)
+				{
 					show_popup_message("Error: Failed to open file for %s operation.", verb);
+					osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, err.message());
+				}
 				else
 				{
 					opened = true;
@@ -900,6 +910,7 @@ void running_machine::handle_pending_save_load()
 						std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
 						if (ec)
 						{
+							renamed_error = ec.message();
 							std::filesystem::remove(temporary, ec);
 							result = state_result::write_failed;
 						}
@@ -923,6 +934,14 @@ void running_machine::handle_pending_save_load()
 						osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
 					else
 						osd_print_error("Error: state %s was refused: %s\n", m_pending_state_file, reason);
+				}
+				else if (result != state_result::ok)
+				{
+					// the earlier state of that name, if any, is kept
+					if (!renamed_error.empty())
+						osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, renamed_error);
+					else
+						osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, std::string_view(message).substr(message.starts_with("Error: ") ? 7 : 0));
 				}
 			}
 		}

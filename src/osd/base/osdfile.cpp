@@ -1,7 +1,27 @@
 // What the host files share on every host: the reading of socket paths, the
-// characters a file name may hold, and a path's entry.
+// characters a file name may hold, a path's entry, and the error of a stream
+// whose reader does not keep up.
 
 #include "osdfile.h"
+
+#include <string>
+
+namespace {
+
+class stream_error_category final : public std::error_category
+{
+public:
+	char const *name() const noexcept override { return "stream"; }
+	std::string message(int) const override { return "the reader does not keep up"; }
+};
+
+} // anonymous namespace
+
+std::error_condition osd_reader_behind_error() noexcept
+{
+	static stream_error_category const category;
+	return std::error_condition(1, category);
+}
 
 std::error_condition osd_split_host_port(std::string_view hostport, std::string_view &host, std::string_view &port) noexcept
 {

@@ -25,6 +25,17 @@ constexpr std::string_view OSD_SOCKET_PREFIX = "socket.";
 // "\\.\pipe\NAME" too: either separator).
 constexpr std::string_view OSD_PIPE_PREFIX = "//./pipe/";
 
+// How long a write to a stream (a FIFO, a device node) waits for its reader
+// to make room before the stream is given up: a reader that keeps up never
+// lets the pipe stay full that long, and one that holds the stream open
+// without reading costs the machine this once.
+constexpr std::chrono::milliseconds OSD_STREAM_WRITE_PATIENCE{ 250 };
+
+// The error of a write to a stream whose reader did not make room within
+// OSD_STREAM_WRITE_PATIENCE ("the reader does not keep up"): the stream is
+// closed, and every later write to it fails with this at once.
+std::error_condition osd_reader_behind_error() noexcept;
+
 // Whether a path names a TCP connection: the socket prefix and a colon
 // anywhere after it (without one it is a file name).
 bool osd_is_socket_path(std::string_view path) noexcept;
@@ -58,6 +69,11 @@ public:
 
 	// Writes go straight to the host, so there is nothing to hand on.
 	virtual std::error_condition flush_buffers() noexcept = 0;
+
+	// Whether the file is a stream (a FIFO, a device node, a socket, a pipe,
+	// a pseudo terminal): it has no positions, so what was written cannot be
+	// written over.
+	virtual bool is_stream() const noexcept { return false; }
 
 	// Opens a host file, a "socket.host:port" TCP connection, or anything
 	// else the host can open by path (FIFOs, device nodes).  On success the

@@ -181,6 +181,8 @@ public:
 		return std::error_condition(); // sent data is already with the host
 	}
 
+	bool is_stream() const noexcept override { return true; }
+
 private:
 	void forget_path() noexcept
 	{

@@ -11,6 +11,7 @@
 #include "osdcomm.h"
 
 #include <memory>
+#include <system_error>
 #include <string>
 
 // the movie description; the writer keeps the two counts up to date
@@ -101,6 +102,10 @@ public:
 	virtual error append_rgb_frame(bitmap_rgb32 const &bitmap) = 0;
 	virtual error append_yuv_frame(bitmap_yuy16 const &bitmap) = 0;
 	virtual error append_sound(int channel, s16 const *samples, u32 numsamples, u32 sampleskip) = 0;
+
+	// the host's reason for the last WRITE_ERROR (a full disk, a stream
+	// whose reader does not keep up); none where the host gave none
+	virtual std::error_condition write_failure() const noexcept { return std::error_condition(); }
 
 protected:
 	avi_file() = default;

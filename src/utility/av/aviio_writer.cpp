@@ -33,6 +33,7 @@ public:
 	error append_rgb_frame(bitmap_rgb32 const &bitmap) override;
 	error append_yuv_frame(bitmap_yuy16 const &bitmap) override;
 	error append_sound(int channel, s16 const *samples, u32 numsamples, u32 sampleskip) override;
+	std::error_condition write_failure() const noexcept override { return m_write_failure; }
 
 	// a movie being written is not read back
 	void dump_chunks() override { }
@@ -70,6 +71,7 @@ private:
 	u32 m_soundbuf_frames = 0;
 	error m_finished = error::NONE;
 	bool m_done = false;
+	std::error_condition m_write_failure;
 };
 
 
@@ -80,8 +82,12 @@ private:
 error avi_writer::write_at(u64 offset, void const *data, u32 length)
 {
 	u32 actual = 0;
-	if (m_file->write_at(data, offset, length, actual) || actual != length)
+	std::error_condition const err = m_file->write_at(data, offset, length, actual);
+	if (err || actual != length)
+	{
+		m_write_failure = err ? err : std::error_condition(std::errc::io_error);
 		return error::WRITE_ERROR;
+	}
 	return error::NONE;
 }
 

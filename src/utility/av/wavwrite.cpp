@@ -4,18 +4,18 @@
 
 #include "byteorder.h"
 
-#include <cerrno>
-#include <cstdio>
+#include "osdfile.h"
+
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace util {
 
 class wav_file
 {
 public:
-	std::FILE *file = nullptr;
+	osd_file::ptr file;
+	u64 position = 0;
 	u32 data_bytes = 0;
 	std::error_condition failed;
 };
@@ -28,39 +28,47 @@ constexpr u32 HEADER_BYTES = 44;
 // a RIFF length counts everything after its own field; keep it in 32 bits
 constexpr u64 MAX_DATA_BYTES = 0xffffffffULL - (HEADER_BYTES - 8);
 
-std::error_condition last_error()
+// writes at the file's end; a short write is an error like any other
+std::error_condition append(wav_file &file, void const *data, u32 length)
 {
-	return (errno != 0) ? std::error_condition(errno, std::generic_category()) : std::error_condition(std::errc::io_error);
+	u32 actual = 0;
+	std::error_condition err = file.file->write_at(data, file.position, length, actual);
+	file.position += actual;
+	if (!err && (actual != length))
+		err = std::errc::io_error;
+	return err;
 }
 
 } // anonymous namespace
 
 void wav_file_deleter::operator()(wav_file *file) const noexcept
 {
-	if (file)
-	{
-		if (file->file)
-			std::fclose(file->file);
-		delete file;
-	}
+	delete file;
 }
 
-wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int channels)
+wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int channels, std::error_condition &error)
 {
+	error.clear();
 	if (sample_rate <= 0 || channels <= 0 || channels > 0xffff)
+	{
+		error = std::errc::invalid_argument;
 		return nullptr;
-	std::string const name(filename);
-	std::FILE *const f = std::fopen(name.c_str(), "wb");
-	if (!f)
-		return nullptr;
+	}
 
+	// the host layer opens a FIFO without waiting for its reader: one
+	// nobody reads fails here ("No such device or address")
 	wav_file_ptr result(new wav_file);
-	result->file = f;
+	std::uint64_t size = 0;
+	error = osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, result->file, size);
+	if (error)
+		return nullptr;
 
+	// a stream can never be patched: its lengths say "as long as it goes"
+	bool const stream = result->file->is_stream();
 	u32 const block_align = u32(channels) * 2;
 	u8 header[HEADER_BYTES];
 	std::memcpy(&header[0], "RIFF", 4);
-	put_u32le(&header[4], 0);                   // patched at close
+	put_u32le(&header[4], stream ? 0xffffffffU : 0); // patched at close
 	std::memcpy(&header[8], "WAVE", 4);
 	std::memcpy(&header[12], "fmt ", 4);
 	put_u32le(&header[16], 16);
@@ -71,8 +79,9 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	put_u16le(&header[32], u16(block_align));
 	put_u16le(&header[34], 16);
 	std::memcpy(&header[36], "data", 4);
-	put_u32le(&header[40], 0);                  // patched at close
-	if (std::fwrite(header, 1, sizeof(header), f) != sizeof(header))
+	put_u32le(&header[40], stream ? u32(MAX_DATA_BYTES) : 0); // patched at close
+	error = append(*result, header, sizeof(header));
+	if (error)
 		return nullptr;
 	return result;
 }
@@ -87,29 +96,23 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 	if (u64(file.data_bytes) + bytes > MAX_DATA_BYTES)
 		return std::errc::file_too_large;
 
-	// little-endian on every host
-	u8 buffer[1024];
+	// little-endian on every host; each write goes straight to the host, so
+	// the file is current after every call
+	u8 buffer[4096];
 	int done = 0;
 	while (done < count)
 	{
 		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));
 		for (int i = 0; i < chunk; i++)
 			put_u16le(&buffer[i * 2], u16(data[done + i]));
-		errno = 0;
-		if (std::fwrite(buffer, 2, size_t(chunk), file.file) != size_t(chunk))
+		if (std::error_condition const err = append(file, buffer, u32(chunk) * 2))
 		{
-			file.failed = last_error();
+			file.failed = err;
 			return file.failed;
 		}
 		done += chunk;
 	}
 	file.data_bytes += u32(bytes);
-	errno = 0;
-	if (std::fflush(file.file) != 0)
-	{
-		file.failed = last_error();
-		return file.failed;
-	}
 	return std::error_condition();
 }
 
@@ -121,24 +124,25 @@ std::error_condition wav_close(wav_file_ptr &&file)
 	std::error_condition result = owned->failed;
 
 	// the lengths follow what reached the file; after a failed write that is
-	// the samples counted before it
-	u8 length[4];
-	auto patch = [&] (long offset, u32 value)
+	// the samples counted before it.  A stream's lengths were final from
+	// the start.
+	if (!owned->file->is_stream())
 	{
-		put_u32le(length, value);
-		errno = 0;
-		if (std::fseek(owned->file, offset, SEEK_SET) != 0 || std::fwrite(length, 1, 4, owned->file) != 4)
-			if (!result)
-				result = last_error();
-	};
-	patch(4, HEADER_BYTES - 8 + owned->data_bytes);
-	patch(40, owned->data_bytes);
-
-	std::FILE *const f = owned->file;
-	owned->file = nullptr;
-	errno = 0;
-	if (std::fclose(f) != 0 && !result)
-		result = last_error();
+		u8 length[4];
+		auto patch = [&] (u64 offset, u32 value)
+		{
+			put_u32le(length, value);
+			u32 actual = 0;
+			std::error_condition err = owned->file->write_at(length, offset, 4, actual);
+			if (!err && (actual != 4))
+				err = std::errc::io_error;
+			if (err && !result)
+				result = err;
+		};
+		patch(4, HEADER_BYTES - 8 + owned->data_bytes);
+		patch(40, owned->data_bytes);
+	}
+	owned->file.reset();
 	return result;
 }
 

@@ -1,6 +1,8 @@
 // A small WAV writer: 16-bit PCM, any rate and channel count.  The RIFF and
 // data lengths are written as placeholders and patched when the file is
-// closed; a file never grows past what a 32-bit length can describe.
+// closed; a file never grows past what a 32-bit length can describe.  A
+// stream (a FIFO) cannot be patched: its lengths are the largest a WAV file
+// can give, as a reader of a live WAV stream expects.
 #pragma once
 
 #include "osdcomm.h"
@@ -20,8 +22,9 @@ struct wav_file_deleter
 
 using wav_file_ptr = std::unique_ptr<wav_file, wav_file_deleter>;
 
-// creates the file and writes its headers; null when it cannot be created
-wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int channels);
+// creates the file and writes its headers; null, with the reason in error,
+// when it cannot be created
+wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int channels, std::error_condition &error);
 
 // appends 16-bit values (interleaved by channel) and flushes so that the
 // file on disk is current; refuses, with nothing written, values that would

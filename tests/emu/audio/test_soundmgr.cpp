@@ -142,14 +142,14 @@ TEST_F(SoundManager, WavwriteRecordsEveryFrameOfTheRun)
 	EXPECT_EQ(8191, s16(bytes[50] | (bytes[51] << 8)));
 }
 
-TEST_F(SoundManager, WavFileThatCannotBeCreatedIsNamed)
+TEST_F(SoundManager, WavFileThatCannotBeCreatedIsNamedWithTheReason)
 {
 	vorn_test::output_capture output;
 	std::string const name = m_folder.file("missing/folder/out.wav");
 	m_options.assign_value("wavwrite", name, OPTION_PRIORITY_CMDLINE);
 	ASSERT_EQ(0, run(source(nullptr), { exit_at(30) }));
 	EXPECT_FALSE(m_machine->sound().is_recording());
-	EXPECT_EQ("Unable to create WAV file '" + name + "'\n", output.warning());
+	EXPECT_EQ("Unable to create WAV file '" + name + "' (No such file or directory)\n", output.warning());
 }
 
 TEST_F(SoundManager, GetSamplesCopiesTheLastBlock)

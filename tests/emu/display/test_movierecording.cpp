@@ -365,8 +365,9 @@ TEST_F(MovieRecordingTest, FailuresEndTheRecordingsWithTheWritersText)
 		file_size_limit limit(fs::file_size(m_dir / "full.avi"));
 		run_until(attotime(0, FRAME_60 * 3 + FRAME_60 / 2));
 		EXPECT_FALSE(video().is_recording());
-		// the failed frame, then the completion that could not be written
-		EXPECT_EQ("Error recording movie: write error\nError recording movie: write error\n", capture.error());
+		// the failed frame with the host's reason, once: the completion
+		// that fails for the same reason is not said again
+		EXPECT_EQ("Error recording movie: write error: File too large\n", capture.error());
 	}
 
 	// more than the writer's two seconds of sound with no frame: begun

@@ -194,7 +194,7 @@ TEST_F(ConfigTest, FileThatCannotBeOpenedGivesTheOpenError)
 	EXPECT_EQ((std::vector<std::string>{ "alpha init default none", "alpha final default none" }), m_calls);
 }
 
-TEST_F(ConfigTest, AFolderThatCannotBeMadeMeansNothingIsSavedAndNothingIsSaid)
+TEST_F(ConfigTest, AFolderThatCannotBeMadeMeansNothingIsSavedAndEachFileSaysWhy)
 {
 	// the configuration folder is a plain file
 	m_folder.write("plain", "x");
@@ -203,7 +203,9 @@ TEST_F(ConfigTest, AFolderThatCannotBeMadeMeansNothingIsSavedAndNothingIsSaid)
 	add_writer("alpha", "1");
 	vorn_test::output_capture output;
 	manager().write_all_files();
-	EXPECT_EQ(0u, output.count()) << output.all();
+	EXPECT_EQ((std::vector<std::string>{
+			"Configuration file default.cfg was not written: No such file or directory\n",
+			"Configuration file cfgtest.cfg was not written: No such file or directory\n" }), output.messages(OSD_OUTPUT_CHANNEL_WARNING));
 	EXPECT_EQ("x", m_folder.read("plain"));
 	EXPECT_EQ((std::vector<std::string>{ "plain" }), m_folder.list());
 }
@@ -485,7 +487,8 @@ TEST_F(ConfigTest, AFileThatCannotBeCreatedIsSkippedAndTheOldOneStays)
 	manager().write_all_files();
 	EXPECT_EQ(good, m_folder.read("cfg/cfgtest.cfg"));
 	EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("cfg/cfgtest.cfg.tmp")));
-	EXPECT_EQ(0u, output.count()) << output.all();
+	EXPECT_EQ((std::vector<std::string>{ "Configuration file cfgtest.cfg was not written: Is a directory\n" }),
+			output.messages(OSD_OUTPUT_CHANNEL_WARNING));
 	// default.cfg is written all the same
 	EXPECT_TRUE(m_folder.exists("cfg/default.cfg"));
 }

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -305,6 +306,43 @@ TEST_F(OsdFileTest, FifoOpenDoesNotWaitForTheOtherSide)
 	EXPECT_EQ(actual, 2U);
 	ASSERT_FALSE(reader->read_at(buf, 0, 8, actual));
 	EXPECT_EQ(std::string(buf, actual), "hi");
+}
+
+
+TEST_F(OsdFileTest, FifoWhoseReaderDoesNotReadIsGivenUp)
+{
+	ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+	int const reader = ::open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+	ASSERT_GE(reader, 0);
+	std::uint64_t size = 0;
+	osd_file::ptr writer;
+	ASSERT_FALSE(osd_file::open_path(path("pipe"), OPEN_FLAG_FOR_WRITE, writer, size));
+	EXPECT_TRUE(writer->is_stream());
+
+	// more than any pipe holds: the pipe's worth goes in, then the stream
+	// is given up after the patience instead of waiting for ever
+	std::vector<char> const data(4 << 20, 'x');
+	std::uint32_t actual = 0;
+	auto const start = std::chrono::steady_clock::now();
+	EXPECT_EQ(writer->write_at(data.data(), 0, std::uint32_t(data.size()), actual), osd_reader_behind_error());
+	EXPECT_GE(std::chrono::steady_clock::now() - start, OSD_STREAM_WRITE_PATIENCE);
+	EXPECT_GT(actual, 0U);
+	EXPECT_LT(actual, data.size());
+	EXPECT_EQ(osd_reader_behind_error().message(), "the reader does not keep up");
+
+	// later writes fail at once with the same error; the reader gets what
+	// went in, then the end (the stream is closed, not left waiting)
+	std::uint32_t more = 1;
+	EXPECT_EQ(writer->write_at("y", 0, 1, more), osd_reader_behind_error());
+	EXPECT_EQ(more, 0U);
+	std::uint64_t got = 0;
+	std::vector<char> buf(65536);
+	ssize_t n;
+	while ((n = ::read(reader, buf.data(), buf.size())) > 0)
+		got += std::uint64_t(n);
+	EXPECT_EQ(n, 0) << std::strerror(errno);
+	EXPECT_EQ(got, actual);
+	::close(reader);
 }
 
 

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,11 +44,12 @@ protected:
 
 	fs::path m_dir;
 	std::string m_path;
+	std::error_condition m_error;
 };
 
 TEST_F(wav_test, EmptyFileIsTheHeaderAlone)
 {
-	util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2);
+	util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2, m_error);
 	ASSERT_TRUE(wav);
 	EXPECT_FALSE(util::wav_close(std::move(wav)));
 	EXPECT_FALSE(wav);
@@ -68,7 +73,7 @@ TEST_F(wav_test, EmptyFileIsTheHeaderAlone)
 
 TEST_F(wav_test, SamplesAreOnDiskAfterEachCallAndSizedAtClose)
 {
-	util::wav_file_ptr wav = util::create_wav_file(m_path, 22050, 2);
+	util::wav_file_ptr wav = util::create_wav_file(m_path, 22050, 2, m_error);
 	ASSERT_TRUE(wav);
 	std::vector<s16> samples(2000);
 	for (int i = 0; i < 2000; i++)
@@ -93,9 +98,10 @@ TEST_F(wav_test, SamplesAreOnDiskAfterEachCallAndSizedAtClose)
 TEST_F(wav_test, RefusedAndFailedWrites)
 {
 	EXPECT_FALSE(util::wav_close(util::wav_file_ptr()));
-	EXPECT_FALSE(util::create_wav_file((m_dir / "no/such/dir.wav").string(), 48000, 2));
+	EXPECT_FALSE(util::create_wav_file((m_dir / "no/such/dir.wav").string(), 48000, 2, m_error));
+	EXPECT_EQ(std::errc::no_such_file_or_directory, m_error);
 
-	util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2);
+	util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2, m_error);
 	ASSERT_TRUE(wav);
 	s16 const few[4] = { 1, 2, 3, 4 };
 	// a length past 32 bits is refused before anything is read or written
@@ -120,6 +126,36 @@ TEST_F(wav_test, RefusedAndFailedWrites)
 	std::vector<u8> const d = read_all(m_path);
 	EXPECT_EQ(8U, le32(d, 40));
 	EXPECT_EQ(44U, le32(d, 4));
+}
+
+TEST_F(wav_test, FifoIsWrittenAsAStreamAndOneNobodyReadsIsRefused)
+{
+	ASSERT_EQ(0, ::mkfifo(m_path.c_str(), 0600));
+
+	// nobody reads: refused at once, not waited for
+	EXPECT_FALSE(util::create_wav_file(m_path, 48000, 2, m_error));
+	EXPECT_EQ(std::errc::no_such_device_or_address, m_error);
+
+	// with a reader: the lengths say "as long as it goes" from the start,
+	// and the close adds nothing behind the samples
+	int const reader = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+	ASSERT_LE(0, reader);
+	util::wav_file_ptr wav = util::create_wav_file(m_path, 48000, 2, m_error);
+	ASSERT_TRUE(wav) << m_error.message();
+	s16 const few[4] = { 1, -2, 3, -4 };
+	ASSERT_FALSE(util::wav_add_samples(*wav, few, 4));
+	EXPECT_FALSE(util::wav_close(std::move(wav)));
+
+	std::vector<u8> d(100);
+	ssize_t const got = ::read(reader, d.data(), d.size());
+	::close(reader);
+	ASSERT_EQ(52, got);
+	d.resize(52);
+	EXPECT_EQ("RIFF", tag(d, 0));
+	EXPECT_EQ(0xffffffffU, le32(d, 4));
+	EXPECT_EQ("data", tag(d, 36));
+	EXPECT_EQ(0xffffffffU - 36, le32(d, 40));
+	EXPECT_EQ(u16(-4), le16(d, 50));
 }
 
 } // anonymous namespace

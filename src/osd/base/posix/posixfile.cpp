@@ -8,6 +8,7 @@
 #include "posix/posixfile.h"
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include <fcntl.h>
@@ -24,12 +25,18 @@ class posix_file final : public osd_file
 {
 public:
 	posix_file(int fd, bool stream) noexcept : m_fd(fd), m_stream(stream) { }
-	~posix_file() override { ::close(m_fd); }
+	~posix_file() override
+	{
+		if (m_fd >= 0)
+			::close(m_fd);
+	}
 
 	std::error_condition read_at(void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
 	{
 		actual = 0;
 		auto *dest = static_cast<char *>(buffer);
+		if (m_fd < 0)
+			return m_failure;
 		if (m_stream)
 		{
 			// take whatever is waiting without waiting for more, so that a
@@ -81,20 +88,15 @@ public:
 	std::error_condition write_at(const void *buffer, std::uint64_t offset, std::uint32_t length, std::uint32_t &actual) noexcept override
 	{
 		actual = 0;
+		if (m_stream)
+			return write_stream(static_cast<const char *>(buffer), length, actual);
+
 		auto const *src = static_cast<const char *>(buffer);
 		while (actual < length)
 		{
-			ssize_t done;
-			if (m_stream)
-			{
-				done = ::write(m_fd, src + actual, length - actual);
-			}
-			else
-			{
-				if (offset + actual > std::uint64_t(INT64_MAX))
-					return std::error_condition(std::errc::file_too_large);
-				done = ::pwrite(m_fd, src + actual, length - actual, off_t(offset + actual));
-			}
+			if (offset + actual > std::uint64_t(INT64_MAX))
+				return std::error_condition(std::errc::file_too_large);
+			ssize_t const done = ::pwrite(m_fd, src + actual, length - actual, off_t(offset + actual));
 			if (done < 0)
 			{
 				if (errno == EINTR)
@@ -126,9 +128,55 @@ public:
 		return std::error_condition();
 	}
 
+	bool is_stream() const noexcept override { return m_stream; }
+
 private:
-	int const m_fd;
+	// A stream's descriptor never blocks: what the reader has no room for
+	// yet waits for room, but only for OSD_STREAM_WRITE_PATIENCE in all.  A
+	// reader that lets the pipe stay full longer (or holds it open without
+	// reading) loses the stream: it is closed, so that the reader sees its
+	// end, and the machine goes on without it.
+	std::error_condition write_stream(const char *src, std::uint32_t length, std::uint32_t &actual) noexcept
+	{
+		if (m_fd < 0)
+			return m_failure;
+		auto const deadline = std::chrono::steady_clock::now() + OSD_STREAM_WRITE_PATIENCE;
+		while (actual < length)
+		{
+			ssize_t const done = ::write(m_fd, src + actual, length - actual);
+			if (done > 0)
+			{
+				actual += std::uint32_t(done);
+				continue;
+			}
+			if (done == 0)
+				return std::error_condition(std::errc::io_error); // the host took nothing: the data is not written
+			if (errno == EINTR)
+				continue;
+			if (errno != EAGAIN && errno != EWOULDBLOCK)
+				return osd_posix::last_error();
+
+			auto const left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+			if (left.count() <= 0)
+				return give_up(osd_reader_behind_error());
+			pollfd pfd{ m_fd, POLLOUT, 0 };
+			if ((::poll(&pfd, 1, int(left.count())) < 0) && (errno != EINTR))
+				return give_up(osd_posix::last_error());
+		}
+		return std::error_condition();
+	}
+
+	std::error_condition give_up(std::error_condition const &err) noexcept
+	{
+		m_failure = err;
+		::close(m_fd);
+		m_fd = -1;
+		return err;
+	}
+
+	int m_fd;
 	bool const m_stream;
+	std::error_condition m_failure;
 };
 
 
@@ -275,19 +323,9 @@ std::error_condition osd_file::open_path(std::string_view path, std::uint32_t op
 			return std::error_condition(std::errc::is_a_directory);
 		}
 
+		// a stream stays non-blocking: reads take what is waiting, writes
+		// wait for room only as long as a reader that keeps up needs
 		bool const stream = S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISSOCK(st.st_mode);
-		if (stream)
-		{
-			// writes wait for room like writes to a file do; reads look
-			// before they read
-			int const fl = ::fcntl(fd, F_GETFL);
-			if ((fl < 0) || (::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) < 0))
-			{
-				std::error_condition const err = osd_posix::last_error();
-				::close(fd);
-				return err;
-			}
-		}
 		std::uint64_t size = 0;
 		if (S_ISREG(st.st_mode))
 		{

@@ -51,6 +51,8 @@ public:
 		return std::error_condition();
 	}
 
+	bool is_stream() const noexcept override { return true; }
+
 private:
 	int const m_fd;
 };

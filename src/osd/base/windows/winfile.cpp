@@ -112,6 +112,8 @@ public:
 		return std::error_condition();
 	}
 
+	bool is_stream() const noexcept override { return m_stream; }
+
 private:
 	std::error_condition seek(std::uint64_t offset) noexcept
 	{

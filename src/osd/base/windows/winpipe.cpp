@@ -77,6 +77,8 @@ public:
 		return std::error_condition();
 	}
 
+	bool is_stream() const noexcept override { return true; }
+
 private:
 	// a served pipe has its client once the client opened it
 	bool connect() noexcept
