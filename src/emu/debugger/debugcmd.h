@@ -197,6 +197,7 @@ private:
 	void list_or_change(parameter_list const &params, int which);
 	bool parse_condition(std::string_view param, parsed_expression &expression);
 	void hold_snapshot_pixels();
+	void print_state_outcome(char const *verb, std::string const &outcome);
 
 	running_machine &m_machine;
 	debugger_cpu &m_cpu;

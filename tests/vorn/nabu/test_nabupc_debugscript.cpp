@@ -391,14 +391,45 @@ TEST_F(NabuPCDebugScript, CheatSearch)
 
 TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
 {
-	result const r = run("snap\nss x\nsl x\nrewind\nmount nosuch,x\nunmount nosuch\ndumpkbd e.bin/x\n");
+	result const r = run("snap\nrewind\nmount nosuch,x\nunmount nosuch\ndumpkbd e.bin/x\n");
 	expect_sequence(r.console, { ">snap", "Saved snapshot" });
 	EXPECT_TRUE(m_folder.exists("snap/nabupc/0000.png"));
-	expect_sequence(r.console, { ">ss x", "State save attempted.  Please refer to window message popup for results." });
-	expect_sequence(r.console, { ">sl x", "State load attempted.  Please refer to window message popup for results." });
 	expect_sequence(r.console, { ">rewind", "Rewind error occured.  See error.log for details." });
 	expect_sequence(r.console, { ">mount nosuch,x", "No image instance nosuch", ">unmount nosuch", "No image instance nosuch" });
 	expect_sequence(r.console, { ">dumpkbd e.bin/x", "Cannot open \"e.bin/x\"" });
+}
+
+// Without a window no popup shows the outcome of a state save or load: the
+// console says it, a failure with its reason
+TEST_F(NabuPCDebugScript, StateSavesAndLoadsSayTheirOutcomeWithoutAWindow)
+{
+	// the NABU PC does not claim to support states: each success says so
+	std::string const warning = "Warning: Save states are not officially supported for this machine.";
+	result const r = run("ss keep\nsl keep\nsl nosuch\n");
+	EXPECT_EQ(0, r.status) << r.error;
+	expect_sequence(r.console, { ">ss keep", "State successfully saved.", warning, ">sl keep", "State successfully loaded.", warning,
+			">sl nosuch", "Error: No savestate file to load.", ">condump console.txt" });
+	EXPECT_TRUE(m_folder.exists("sta/nabupc/keep.sta"));
+
+	// the file the save writes first cannot be opened: a folder has its name
+	std::filesystem::create_directories(m_folder.file("sta/nabupc/other.sta.tmp"));
+	result const refused = run("ss other\n");
+	EXPECT_EQ(0, refused.status) << refused.error;
+	expect_sequence(refused.console, { ">ss other", "Error: Failed to open file for save operation (Is a directory).", ">condump console.txt" });
+	EXPECT_FALSE(m_folder.exists("sta/nabupc/other.sta"));
+}
+
+// A snapshot's name is taken inside the snapshot folder, a rooted one too:
+// the answer names the file written
+TEST_F(NabuPCDebugScript, ASnapshotNamesTheFileItWrote)
+{
+	result const r = run("snap /proc/x.png\nsnap shot\nsnap x.png,1\n");
+	EXPECT_EQ(0, r.status) << r.error;
+	expect_sequence(r.console, { ">snap /proc/x.png", "Saved screen #0 snapshot as 'snap/proc/x.png'",
+			">snap shot", "Saved screen #0 snapshot as 'snap/shot.png'", ">snap x.png,1", "Invalid screen number '1'" });
+	EXPECT_EQ("\x89PNG", m_folder.read("snap/proc/x.png").substr(0, 4));
+	EXPECT_EQ("\x89PNG", m_folder.read("snap/shot.png").substr(0, 4));
+	EXPECT_FALSE(m_folder.exists("snap/x.png"));
 }
 
 // Without a display nothing takes the screen's pixels, and the debugger
@@ -408,12 +439,12 @@ TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
 TEST_F(NabuPCDebugScript, TheFirstSnapshotShowsTheFrameOfARunThatDrewEveryFrame)
 {
 	result const late = run("gtime 400\nsnap late\n");
-	expect_sequence(late.console, { ">snap late", "Saved screen #0 snapshot as 'late'", ">condump console.txt" });
+	expect_sequence(late.console, { ">snap late", "Saved screen #0 snapshot as 'snap/late.png'", ">condump console.txt" });
 	std::string const late_picture = m_folder.read("snap/late.png");
 
 	result const early = run("snap early\ngtime 400\nsnap drawn\n");
-	expect_sequence(early.console, { ">snap early", "Saved screen #0 snapshot as 'early'", ">gtime 400" });
-	expect_sequence(early.console, { ">snap drawn", "Saved screen #0 snapshot as 'drawn'" });
+	expect_sequence(early.console, { ">snap early", "Saved screen #0 snapshot as 'snap/early.png'", ">gtime 400" });
+	expect_sequence(early.console, { ">snap drawn", "Saved screen #0 snapshot as 'snap/drawn.png'" });
 	std::string const drawn_picture = m_folder.read("snap/drawn.png");
 	EXPECT_FALSE(late_picture.empty());
 	EXPECT_EQ(drawn_picture, late_picture);
