@@ -24,6 +24,7 @@
 #include "input/inputcode.h"
 #include "input/uiinput.h"
 #include "media/diimage.h"
+#include "media/image.h"
 #include "render/render.h"
 #include "runtime/machine.h"
 #include "strformat.h"
@@ -155,7 +156,32 @@ void mount_dialog::begin(device_image_interface &image)
 	refresh_file_list = true;
 	open = true;
 	m_selected = -1;
-	set_path(image.exists() ? zippath_parent_directory(image.filename()) : image.working_directory());
+
+	std::string folder;
+	if (image.exists() && !image.filename().empty())
+	{
+		folder = zippath_parent_directory(image.filename());
+	}
+	else
+	{
+		folder = image.working_directory();
+		if (folder.empty())
+		{
+			folder = image.device().machine().image().initial_working_directory();
+			image.set_working_directory(folder);
+		}
+	}
+
+	// a file named without a folder has none, and a folder may be gone:
+	// the dialog then starts in the current folder
+	util::zippath_directory::ptr listing;
+	if (folder.empty() || util::zippath_directory::open_path(folder, listing) || !listing)
+	{
+		std::string current;
+		if (!osd_absolute_path(current, "."))
+			folder = current;
+	}
+	set_path(folder);
 }
 
 void mount_dialog::set_path(std::string_view path)
