@@ -353,6 +353,8 @@ struct view_window
 	int selected_source = 0;
 	bool scroll_to_end = false;
 	bool follow_end = false;
+	// the first row the region's scroll last gave the view
+	s32 shown_top = 0;
 	bool open = true;
 	char text[TEXT_BUFFER] = { };
 };
@@ -1320,10 +1322,20 @@ void debug_imgui::render_view_cells(view_window &window, bool expression_changed
 	if (!memory)
 		ImGui::SetCursorPosY(float(total.y) * m_cell.y);
 
+	// A disassembly moves itself to show the PC at a stop (or a step, or a
+	// new expression): the region's scroll then follows the view, from the
+	// next frame on, and this frame's old scroll does not take the view
+	// back.  Otherwise the view shows the rows the scroll reaches.
 	float const scroll = ImGui::GetScrollY();
+	s32 const top = view.visible_position().y;
+	bool const view_moved = (window.kind == DVT_DISASSEMBLY) && (top != window.shown_top) && !expression_changed;
+	if (view_moved)
+		ImGui::SetScrollY(float(top) * m_cell.y);
 	view.set_visible_size({ s32(window.content.x / m_cell.x), s32(window.content.y / m_cell.y + 1) });
-	if (!memory)
-		view.set_visible_position({ 0, s32(scroll / m_cell.y) });
+	// ImGui keeps its scroll in whole pixels: the nearest row
+	if (!memory && !view_moved)
+		view.set_visible_position({ 0, s32(std::floor(scroll / m_cell.y + 0.5f)) });
+	window.shown_top = view.visible_position().y;
 
 	// the cells
 	ImDrawList *const draw = ImGui::GetWindowDrawList();
