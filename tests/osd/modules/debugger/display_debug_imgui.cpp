@@ -734,9 +734,9 @@ TEST(debug_imgui_display, TheCommandLineEmptiesAfterAResumingCommand)
 // The main disassembly at stops whose PC lies outside the rows it showed:
 // a breakpoint at 01A3 (the ROM's wait loop for the network adapter, 01A0
 // ld a,(RXTAIL) / 01A3 ld hl,RXHEAD / 01A6 cp (hl) / 01A7 jr z,$01A0),
-// then single steps, all typed as the X server's own key events.  Each
-// stop's PC is on a row shown, marked as the current line, and stays shown
-// over the frames after the stop.
+// then a single step, then a break while running, all typed as the X
+// server's own key events.  Each stop's PC is on a row shown, marked as
+// the current line, and stays shown over the frames after the stop.
 TEST(debug_imgui_display, TheMainDisassemblyShowsEachStopsPC)
 {
 	std::vector<std::string> reached;
@@ -807,7 +807,17 @@ TEST(debug_imgui_display, TheMainDisassemblyShowsEachStopsPC)
 	// interrupt came
 	for (step const &each : look("stepped", [] (offs_t pc) { return pc != 0x1a3; }))
 		script.push_back(each);
-	script.push_back({ "end", [] (running_machine &) { return true; }, [] (running_machine &machine) { machine.request_exit(); } });
+	// without the breakpoint F5 runs on, and the break key (`) stops
+	// wherever the machine is
+	script.push_back({ "clear", [] (running_machine &) { return true; }, [&] (running_machine &) { xdotool("type --delay 20 bpclear"); } });
+	script.push_back({ "clear typed", [&] (running_machine &) { return command_line() == "bpclear"; }, [&] (running_machine &) { xdotool("keydown Return"); } });
+	script.push_back({ "clear entered", seen_held(ITEM_ID_ENTER), [&] (running_machine &) { xdotool("keyup Return"); } });
+	script.push_back({ "cleared", [] (running_machine &machine) { return console_has(machine, "Cleared all breakpoints"); }, [&] (running_machine &) { xdotool("keydown F5"); } });
+	script.push_back({ "run held", seen_held(ITEM_ID_F5), [&] (running_machine &) { xdotool("keyup F5"); } });
+	script.push_back({ "running", [] (running_machine &machine) { return !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &) { xdotool("keydown grave"); } });
+	for (step const &each : look("after a break", [] (offs_t) { return true; }))
+		script.push_back(each);
+	script.push_back({ "end", [] (running_machine &) { return true; }, [&] (running_machine &machine) { xdotool("keyup grave"); machine.request_exit(); } });
 
 	imgui_run run;
 	int const result = run.run([&] (running_machine &machine, int frame)
@@ -831,7 +841,7 @@ TEST(debug_imgui_display, TheMainDisassemblyShowsEachStopsPC)
 
 	EXPECT_EQ(0, result) << run.error();
 	ASSERT_EQ(script.size(), reached.size()) << "after " << (reached.empty() ? std::string() : reached.back()) << "; console:\n" << console_text;
-	ASSERT_EQ(2u, stops.size());
+	ASSERT_EQ(3u, stops.size());
 	EXPECT_EQ(0x1a3u, stops[0].pc);
 	EXPECT_TRUE((stops[1].pc == 0x1a6) || (stops[1].pc == 0x1db)) << stops[1].pc;
 	for (seen const &stop : stops)
