@@ -870,7 +870,7 @@ void debugger_commands::print_state_outcome(char const *verb, std::string const 
 	if (!m_machine.render().no_display())
 		m_console.print_formatted("State %s attempted.  Please refer to window message popup for results.\n", verb);
 	else if (outcome.empty())
-		m_console.print_formatted("State %s waits for the machine's temporary timers, and is done when they end.\n", verb);
+		m_console.print_formatted("State %s waits for the machine's temporary timers to end (a second at most).\n", verb);
 	else
 		m_console.print_formatted("%s\n", outcome);
 }
