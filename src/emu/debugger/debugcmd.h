@@ -196,6 +196,7 @@ private:
 	int list_exception_points(device_t &device);
 	void list_or_change(parameter_list const &params, int which);
 	bool parse_condition(std::string_view param, parsed_expression &expression);
+	void print_state_outcome(char const *verb, std::string const &outcome);
 
 	running_machine &m_machine;
 	debugger_cpu &m_cpu;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -833,9 +834,17 @@ void debugger_commands::cmd_snap(parameter_list const &params)
 		m_console.print_formatted("Error creating file '%s' (%s:%d %s)\n", params[0], err.category().name(), err.value(), err.message());
 		return;
 	}
-	m_machine.video().write_snapshot_png(screen, file);
+	// the name is taken inside the snapshot folder, a rooted one too: the
+	// answer names the file written
+	std::string const written = std::filesystem::path(file.fullpath()).lexically_normal().string();
+	std::error_condition const written_err = m_machine.video().write_snapshot_png(screen, file);
 	file.close();
-	m_console.print_formatted("Saved screen #%d snapshot as '%s'\n", int(scrnum), params[0]);
+	if (written_err)
+	{
+		m_console.print_formatted("Error writing file '%s' (%s)\n", written, written_err.message());
+		return;
+	}
+	m_console.print_formatted("Saved screen #%d snapshot as '%s'\n", int(scrnum), written);
 }
 
 void debugger_commands::cmd_source(parameter_list const &params)
@@ -843,17 +852,28 @@ void debugger_commands::cmd_source(parameter_list const &params)
 	m_console.open_command_file(std::string(params[0]).c_str());
 }
 
+// With a display the outcome shows in the popup.  Without one nothing shows
+// it, and the console says it: the popup's text, or that the request waits.
+void debugger_commands::print_state_outcome(char const *verb, std::string const &outcome)
+{
+	if (!m_machine.render().no_display())
+		m_console.print_formatted("State %s attempted.  Please refer to window message popup for results.\n", verb);
+	else if (outcome.empty())
+		m_console.print_formatted("State %s waits for the machine's temporary timers to end (a second at most).\n", verb);
+	else
+		m_console.print_formatted("%s\n", outcome);
+}
+
 void debugger_commands::cmd_statesave(parameter_list const &params)
 {
-	m_machine.save_state_immediately(params[0]);
-	m_console.print_formatted("State save attempted.  Please refer to window message popup for results.\n");
+	print_state_outcome("save", m_machine.save_state_immediately(params[0]));
 }
 
 void debugger_commands::cmd_stateload(parameter_list const &params)
 {
-	m_machine.load_state_immediately(params[0]);
+	std::string const outcome = m_machine.load_state_immediately(params[0]);
 	forget_tracking();
-	m_console.print_formatted("State load attempted.  Please refer to window message popup for results.\n");
+	print_state_outcome("load", outcome);
 }
 
 void debugger_commands::cmd_rewind(parameter_list const &params)

@@ -300,13 +300,13 @@ void debug_trace::print(std::string_view text)
 	m_file->flush();
 }
 
-void debug_trace::update(offs_t pc)
+bool debug_trace::begins_line(offs_t pc)
 {
 	// inside a traced-over call nothing is written until it returns
 	if (m_trace_over && (m_trace_over_target != ~offs_t(0)))
 	{
 		if (pc != m_trace_over_target)
-			return;
+			return false;
 		m_trace_over_target = ~offs_t(0);
 	}
 
@@ -317,7 +317,7 @@ void debug_trace::update(offs_t pc)
 		if (count >= 2)
 		{
 			m_loops++;
-			return;
+			return false;
 		}
 		if (m_loops != 0)
 		{
@@ -326,10 +326,11 @@ void debug_trace::update(offs_t pc)
 		}
 	}
 
-	running_machine &machine = m_debug.device().machine();
-	if (!m_action.empty())
-		machine.debugger().console().run_command(m_action, false);
+	return true;
+}
 
+void debug_trace::write_line(offs_t pc)
+{
 	debug_disasm_buffer buffer(m_debug.device());
 	std::string instruction;
 	offs_t next_pc, size;
@@ -559,13 +560,19 @@ void device_debug::on_exception(int exception)
 		debug_exception_point &ep = *it->second;
 		if (!ep.hit(exception))
 			continue;
+		// the action may clear this point (a one-shot point): the stop
+		// names it from what was taken before
+		int const index = ep.index();
 		debugcpu.set_execution_stopped();
 		if (!ep.action().empty())
-			console.run_command(ep.action(), false);
+		{
+			std::string const action = ep.action();
+			console.run_command(action, false);
+		}
 		if (!debugcpu.is_stopped())
 			return;
 		debugcpu.set_execution_stopped();
-		console.print_formatted("Stopped at exception point %X (CPU '%s', PC=%X)\n", ep.index(), m_device.tag(), current_pcbase());
+		console.print_formatted("Stopped at exception point %X (CPU '%s', PC=%X)\n", index, m_device.tag(), current_pcbase());
 		refresh_hook_flags();
 		break;
 	}
@@ -589,8 +596,18 @@ void device_debug::on_instruction(offs_t pc)
 
 	if (m_track_pc)
 		mark_pc_visited(pc);
-	if (m_trace)
-		m_trace->update(pc);
+	if (m_trace && m_trace->begins_line(pc))
+	{
+		// the action runs from its own copy: it may stop the trace, or
+		// start another, which then takes this instruction's line
+		if (!m_trace->action().empty())
+		{
+			std::string const action = m_trace->action();
+			machine.debugger().console().run_command(action, false);
+		}
+		if (m_trace)
+			m_trace->write_line(pc);
+	}
 
 	// a step asked for while the machine stood stopped before reaching this
 	// hook (from its start, before its first instruction) starts here, as
@@ -1050,13 +1067,22 @@ void device_debug::test_breakpoints(offs_t pc)
 			debug_breakpoint &bp = *it->second;
 			if (!bp.hit(pc))
 				continue;
+			// the action runs from its own copy and may clear this point or
+			// every point (a one-shot point): the stop names the point by the
+			// number taken before, and it is the triggered one only while it
+			// still exists
+			int const index = bp.index();
 			debugcpu.set_execution_stopped();
 			if (!bp.action().empty())
-				console.run_command(bp.action(), false);
+			{
+				std::string const action = bp.action();
+				console.run_command(action, false);
+			}
 			if (debugcpu.is_stopped())
 			{
-				console.print_formatted("Stopped at breakpoint %X\n", bp.index());
-				m_triggered_breakpoint = &bp;
+				console.print_formatted("Stopped at breakpoint %X\n", index);
+				auto const still = find_breakpoint_by_index(index);
+				m_triggered_breakpoint = (still != m_bplist.end()) ? still->second.get() : nullptr;
 			}
 			break;
 		}
@@ -1066,11 +1092,17 @@ void device_debug::test_breakpoints(offs_t pc)
 	{
 		if (!rp->hit())
 			continue;
+		// as for breakpoints: the action may clear the point, or add one
+		// (which moves the list)
+		int const index = rp->index();
 		debugcpu.set_execution_stopped();
 		if (!rp->action().empty())
-			console.run_command(rp->action(), false);
+		{
+			std::string const action = rp->action();
+			console.run_command(action, false);
+		}
 		if (debugcpu.is_stopped())
-			console.print_formatted("Stopped at registerpoint %X\n", rp->index());
+			console.print_formatted("Stopped at registerpoint %X\n", index);
 		break;
 	}
 }
@@ -1155,6 +1187,15 @@ int device_debug::add_watchpoint(address_space &space, int type, offs_t address,
 	auto wp = std::make_unique<debug_watchpoint>(this, *m_symtable, index, space, read_or_write(type), address & space.addrmask(), length, condition, action);
 	m_wplist[space.spacenum()].push_back(std::move(wp));
 	return index;
+}
+
+debug_watchpoint *device_debug::find_watchpoint(int index) const
+{
+	for (auto const &spacelist : m_wplist)
+		for (auto const &wp : spacelist)
+			if (wp->index() == index)
+				return wp.get();
+	return nullptr;
 }
 
 bool device_debug::remove_watchpoint(int index)

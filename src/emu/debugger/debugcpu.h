@@ -57,7 +57,12 @@ public:
 	debug_trace(device_debug &debug, std::unique_ptr<std::ostream> &&file, bool trace_over, bool detect_loops, bool log_errors, std::string_view action);
 	~debug_trace();
 
-	void update(offs_t pc);
+	// whether the instruction gets a line: none inside a traced-over call or
+	// a folded loop.  The action, run by the device before the line is
+	// written, may stop this trace or start another.
+	bool begins_line(offs_t pc);
+	std::string const &action() const { return m_action; }
+	void write_line(offs_t pc);
 	void print(std::string_view text);
 	void flush();
 	bool log_errors() const { return m_log_errors; }
@@ -170,6 +175,7 @@ public:
 	// watchpoints, per address space number
 	std::vector<std::vector<std::unique_ptr<debug_watchpoint>>> const &watchpoint_vector() const { return m_wplist; }
 	int add_watchpoint(address_space &space, int type, offs_t address, offs_t length, char const *condition, std::string_view action);
+	debug_watchpoint *find_watchpoint(int index) const;
 	bool remove_watchpoint(int index);
 	void remove_all_watchpoints();
 	bool enable_watchpoint(int index, bool enable);

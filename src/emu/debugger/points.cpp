@@ -184,7 +184,9 @@ debug_watchpoint::debug_watchpoint(device_debug *debugInterface, symbol_table &s
 
 debug_watchpoint::~debug_watchpoint()
 {
-	// no re-installation while the taps go
+	// a tap still in an access calls nothing; no re-installation while the
+	// taps go
+	*m_self = nullptr;
 	m_notifier = util::notifier_subscription();
 	m_read_tap.remove();
 	m_write_tap.remove();
@@ -212,15 +214,16 @@ template <typename T>
 void debug_watchpoint::install_taps_of_width(read_or_write mode, char const *name)
 {
 	int const watched = int(mode) & int(m_type);
+	std::shared_ptr<debug_watchpoint *> const &self = m_self;
 	if (sizeof(T) == 1)
 	{
 		// one range, and every access of an 8-bit bus is inside it
 		if (watched & READ)
 			m_read_tap = m_space.install_read_tap(m_start_address[0], m_end_address[0], 0, name,
-					[this] (offs_t offset, T &data, T mem_mask) { on_access(READ, offset, data, mem_mask); }, &m_read_tap);
+					[self] (offs_t offset, T &data, T mem_mask) { if (*self) (*self)->on_access(READ, offset, data, mem_mask); }, &m_read_tap);
 		if (watched & WRITE)
 			m_write_tap = m_space.install_write_tap(m_start_address[0], m_end_address[0], 0, name,
-					[this] (offs_t offset, T &data, T mem_mask) { on_access(WRITE, offset, data, mem_mask); }, &m_write_tap);
+					[self] (offs_t offset, T &data, T mem_mask) { if (*self) (*self)->on_access(WRITE, offset, data, mem_mask); }, &m_write_tap);
 		return;
 	}
 
@@ -231,10 +234,10 @@ void debug_watchpoint::install_taps_of_width(read_or_write mode, char const *nam
 		T const mask = T(m_masks[i]);
 		if (watched & READ)
 			m_read_tap = m_space.install_read_tap(m_start_address[i], m_end_address[i], 0, name,
-					[this, mask] (offs_t offset, T &data, T mem_mask) { if (mem_mask & mask) on_access(READ, offset, data, mem_mask); }, &m_read_tap);
+					[self, mask] (offs_t offset, T &data, T mem_mask) { if ((mem_mask & mask) && *self) (*self)->on_access(READ, offset, data, mem_mask); }, &m_read_tap);
 		if (watched & WRITE)
 			m_write_tap = m_space.install_write_tap(m_start_address[i], m_end_address[i], 0, name,
-					[this, mask] (offs_t offset, T &data, T mem_mask) { if (mem_mask & mask) on_access(WRITE, offset, data, mem_mask); }, &m_write_tap);
+					[self, mask] (offs_t offset, T &data, T mem_mask) { if ((mem_mask & mask) && *self) (*self)->on_access(WRITE, offset, data, mem_mask); }, &m_write_tap);
 	}
 }
 
@@ -266,8 +269,9 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	debugger_cpu &cpu = machine.debugger().cpu();
 
 	// the debugger's own accesses, and those made with side effects
-	// suppressed, fire nothing
-	if (cpu.within_instruction_hook() || machine.side_effects_disabled())
+	// suppressed, fire nothing; nor does a watchpoint disabled by another's
+	// action during this access
+	if (!m_enabled || cpu.within_instruction_hook() || machine.side_effects_disabled())
 		return;
 
 	// which lanes of the bus word the access used
@@ -320,12 +324,23 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 		}
 	}
 
+	// the action may clear this watchpoint, or every one (a one-shot
+	// point): it runs from its own copy, and what the stop needs is taken
+	// before.  The taps stay alive to the end of this access; this object
+	// is used again only while it still exists.
+	address_space &space = m_space;
+	device_debug *const debug = m_debugInterface;
+	int const index = m_index;
 	bool const was_running = !cpu.is_stopped();
 	cpu.set_execution_stopped();
 
 	debugger_console &console = machine.debugger().console();
 	if (!m_action.empty())
-		console.run_command(m_action, false);
+	{
+		std::string const action = m_action;
+		console.run_command(action, false);
+	}
+	debug_watchpoint *const still = debug->find_watchpoint(index);
 
 	// an action that resumed execution takes the stop back
 	if (!cpu.is_stopped())
@@ -335,28 +350,28 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	}
 
 	std::string message;
-	int const address_width = m_space.addr_width();
-	if (m_space.is_octal())
+	int const address_width = space.addr_width();
+	if (space.is_octal())
 		message = util::string_format((type == READ) ? "Stopped at watchpoint %X reading %0*o from %0*o" : "Stopped at watchpoint %X writing %0*o to %0*o",
-				m_index, (size_bits + 2) / 3, data, (address_width + 2) / 3, address);
+				index, (size_bits + 2) / 3, data, (address_width + 2) / 3, address);
 	else
 		message = util::string_format((type == READ) ? "Stopped at watchpoint %X reading %0*X from %0*X" : "Stopped at watchpoint %X writing %0*X to %0*X",
-				m_index, size_bits / 4, data, (address_width + 3) / 4, address);
+				index, size_bits / 4, data, (address_width + 3) / 4, address);
 
-	device_state_interface *const state = m_debugInterface->state();
-	if ((cpu.live_cpu() == &m_space.device()) && state)
+	device_state_interface *const state = debug->state();
+	if ((cpu.live_cpu() == &space.device()) && state)
 	{
 		console.print_formatted("%s (PC=%s)\n", message, state->state_string(STATE_GENPCBASE));
-		m_debugInterface->refresh_hook_flags();
+		debug->refresh_hook_flags();
 	}
 	else if (was_running)
 	{
 		// another device touched the memory: stop when this one next runs
 		console.print_formatted("%s\n", message);
 		cpu.set_execution_running();
-		cpu.set_break_cpu(&m_space.device());
+		cpu.set_break_cpu(&space.device());
 	}
 
-	m_debugInterface->set_triggered_watchpoint(this);
+	debug->set_triggered_watchpoint(still);
 	cpu.set_within_instruction(false);
 }

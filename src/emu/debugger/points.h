@@ -9,6 +9,7 @@
 
 #include "notifier.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,8 @@ class debug_watchpoint
 {
 public:
 	debug_watchpoint(device_debug *debugInterface, symbol_table &symbols, int index, address_space &space, read_or_write type, offs_t address, offs_t length, char const *condition, std::string_view action);
+	debug_watchpoint(debug_watchpoint const &) = delete;
+	debug_watchpoint &operator=(debug_watchpoint const &) = delete;
 	~debug_watchpoint();
 
 	int index() const { return m_index; }
@@ -130,4 +133,9 @@ private:
 	offs_t m_end_address[3] = { 0, 0, 0 };
 	u64 m_masks[3] = { 0, 0, 0 };
 	bool m_installing = false;
+	// what the taps reach this watchpoint through.  A tap taken out of its
+	// chain lives on while an access runs through it (an action of a
+	// watchpoint on the same bytes may clear this one): it then finds
+	// nothing here.
+	std::shared_ptr<debug_watchpoint *> m_self = std::make_shared<debug_watchpoint *>(this);
 };

@@ -731,16 +731,21 @@ public:
 	using typename tap_base::uX;
 	using tap_base::tap_base;
 
-	// hot path: as for reads, the function before the handler behind
+	// hot path: as for reads, the function before the handler behind.  The
+	// handler behind is read after the function ran: a function that took
+	// the taps behind this one out of the chain (a watchpoint's action, a
+	// script) has them skipped, not called after they went.
 	void write_data(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		this->m_next->write_data(offset, this->m_tap.call(offset, data, mem_mask), mem_mask);
+		uX const tapped = this->m_tap.call(offset, data, mem_mask);
+		this->m_next->write_data(offset, tapped, mem_mask);
 	}
 	u16 write_data_flags(offs_t offset, uX data, uX mem_mask) const override
 	{
 		handler_entry_hold const hold(*this);
-		return this->m_next->write_data_flags(offset, this->m_tap.call(offset, data, mem_mask), mem_mask);
+		uX const tapped = this->m_tap.call(offset, data, mem_mask);
+		return this->m_next->write_data_flags(offset, tapped, mem_mask);
 	}
 	handler_entry_write_tap *clone_with_next(base_type *next) const override;
 };

@@ -238,6 +238,8 @@ void running_machine::show_popup_now(std::string const &text)
 {
 	// two seconds, and one more for every 40 characters
 	s32 const seconds = s32(text.length() / 40 + 2);
+	if (m_keep_popups)
+		m_kept_popups += (m_kept_popups.empty() ? "" : "\n") + text;
 	if (m_ui)
 		m_ui->show_timed_popup(seconds, text);
 }
@@ -729,16 +731,24 @@ void running_machine::request_state_load(std::string_view name)
 	leave_pause();
 }
 
-void running_machine::save_state_immediately(std::string_view name)
+std::string running_machine::save_state_immediately(std::string_view name)
 {
 	set_saveload_request(name, SAVELOAD_SAVE);
+	m_kept_popups.clear();
+	m_keep_popups = true;
 	handle_pending_save_load();
+	m_keep_popups = false;
+	return std::move(m_kept_popups);
 }
 
-void running_machine::load_state_immediately(std::string_view name)
+std::string running_machine::load_state_immediately(std::string_view name)
 {
 	set_saveload_request(name, SAVELOAD_LOAD);
+	m_kept_popups.clear();
+	m_keep_popups = true;
 	handle_pending_save_load();
+	m_keep_popups = false;
+	return std::move(m_kept_popups);
 }
 
 
@@ -873,7 +883,7 @@ void running_machine::handle_pending_save_load()
 					if (err == std::errc::no_such_file_or_directory)
 						show_popup_message("Error: No savestate file to load.");
 					else
-						show_popup_message("Error: Failed to open file for %s operation.", verb);
+						show_popup_message("Error: Failed to open file for %s operation (%s).", verb, err.message());
 					// the error channel says it too, for a run without a window
 					osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, err.message());
 				}
@@ -893,7 +903,7 @@ void running_machine::handle_pending_save_load()
 				std::error_condition const err = file.open(m_pending_state_file + ".tmp");
 				if (err)
 				{
-					show_popup_message("Error: Failed to open file for %s operation.", verb);
+					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, err.message());
 					osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, err.message());
 				}
 				else

@@ -170,8 +170,10 @@ public:
 	void request_soft_reset();
 	void request_state_save(std::string_view name);
 	void request_state_load(std::string_view name);
-	void save_state_immediately(std::string_view name);
-	void load_state_immediately(std::string_view name);
+	// a state saved or loaded at once; what the popup says of the outcome,
+	// empty when the request has to wait (a temporary timer in flight)
+	std::string save_state_immediately(std::string_view name);
+	std::string load_state_immediately(std::string_view name);
 	void handle_pending_save_load();
 	bool save_load_pending() const { return m_saveload_request != SAVELOAD_NONE; }
 	std::string const &pending_state_file() const { return m_pending_state_file; }
@@ -352,6 +354,9 @@ private:
 	s32 m_saveload_request = SAVELOAD_NONE;
 	attotime m_saveload_request_time;
 	std::string m_pending_state_file;
+	// the popups an immediate save or load shows, kept for its caller
+	bool m_keep_popups = false;
+	std::string m_kept_popups;
 	std::optional<std::string> m_pending_searchpath;
 	// shared with the weak references of the owned registrations' handles
 	std::vector<std::shared_ptr<machine_notify_delegate>> m_notifier_lists[MACHINE_NOTIFY_COUNT];

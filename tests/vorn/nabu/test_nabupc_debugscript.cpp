@@ -92,6 +92,77 @@ TEST_F(NabuPCDebugScript, WatchpointAndRegisterpointStops)
 			">print pc", "F" });
 }
 
+// A one-shot point: its action clears it (by number or with every other),
+// the stop names it once, and the file goes on.  The clear loop at 000C
+// writes C004 on its fifth round, with HL = C004 from the inc at 000E.
+TEST_F(NabuPCDebugScript, APointWhoseActionClearsItStopsOnceAndTheFileGoesOn)
+{
+	// each stop inside the loop goes on to its end at 0011, where the
+	// loop has written all 16 bytes
+	std::string const to_the_end = "go 11\nprint b@c00f\n";
+	std::vector<std::string> const at_the_end = { ">go 11", "Stopped at temporary breakpoint 11 on CPU ':maincpu'", ">print b@c00f", "0" };
+	struct one_shot { std::string script; std::vector<std::string> lines; };
+	one_shot const cases[] = {
+		{ "wp c004,1,w,1,{wpclear}\ng\nprint pc\nwplist\n" + to_the_end,
+			{ ">g", "Cleared all watchpoints", "Stopped at watchpoint 1 writing 00 to C004 (PC=000C)", ">print pc", "E",
+				">wplist", "No watchpoints currently installed" } },
+		{ "wp c004,1,w,1,{wpclear 1}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Watchpoint 1 cleared", "Stopped at watchpoint 1 writing 00 to C004 (PC=000C)", ">print pc", "E" } },
+		{ "bp 0c,1,{bpclear}\ng\nprint pc\nbplist\n" + to_the_end,
+			{ ">g", "Cleared all breakpoints", "Stopped at breakpoint 1", ">print pc", "C", ">bplist", "No breakpoints currently installed" } },
+		{ "bp 0c,1,{bpclear 1}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Breakpoint 1 cleared", "Stopped at breakpoint 1", ">print pc", "C" } },
+		{ "rp {hl==c004},{rpclear}\ng\nprint pc\nrplist\n" + to_the_end,
+			{ ">g", "Cleared all registerpoints", "Stopped at registerpoint 1", ">print pc", "F", ">rplist", "No registerpoints currently installed" } },
+		{ "rp {hl==c004},{rpclear 1}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Registerpoint 1 cleared", "Stopped at registerpoint 1", ">print pc", "F" } },
+		// watchpoints on the same byte: the newest sees the write first, and
+		// its action clears or disables the older one, which then sees nothing
+		{ "wp c004,1,w\nwp c004,1,w,1,{wpclear}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Cleared all watchpoints", "Stopped at watchpoint 2 writing 00 to C004 (PC=000C)", ">print pc", "E" } },
+		{ "wp c004,1,w\nwp c004,1,w,1,{wpdisable 1}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Watchpoint 1 disabled", "Stopped at watchpoint 2 writing 00 to C004 (PC=000C)", ">print pc", "E" } },
+		// the rest of the action runs after the clear, here going on to a
+		// breakpoint at the end of the loop
+		{ "wp c004,1,w,1,{wpclear 1; printf \"after\"; g}\nbp 11\ng\nprint b@c00f\n",
+			{ ">g", "Watchpoint 1 cleared", "after", "Stopped at breakpoint 1", ">print b@c00f", "0" } },
+		{ "bp 0c,1,{bpclear 1; printf \"after\"; g}\nbp 11\ng\nprint b@c00f\n",
+			{ ">g", "Breakpoint 1 cleared", "after", "Stopped at breakpoint 2", ">print b@c00f", "0" } },
+	};
+	for (one_shot const &c : cases)
+	{
+		SCOPED_TRACE(c.script);
+		result const r = run(c.script);
+		EXPECT_EQ(0, r.status) << r.error;
+		bool const went_on = c.lines.back() == "0";
+		if (!went_on)
+			expect_sequence(r.console, at_the_end);
+		expect_sequence(r.console, c.lines);
+		// no other stop
+		size_t stops = 0;
+		for (size_t at = r.console.find("Stopped at "); at != std::string::npos; at = r.console.find("Stopped at ", at + 1))
+			stops++;
+		EXPECT_EQ(went_on ? 1u : 2u, stops) << r.console;
+	}
+}
+
+// A trace whose action ends it: the trace stops at its first line, which is
+// not written, and the run goes on
+TEST_F(NabuPCDebugScript, ATraceWhoseActionEndsItStopsThere)
+{
+	result const r = run("trace t.log,,,{trace off}\ngo 11\nprint pc\ntrace u.log,,,{trace v.log}\nstep\ntrace off\n");
+	EXPECT_EQ(0, r.status) << r.error;
+	expect_sequence(r.console, { ">trace t.log,,,{trace off}", "Tracing CPU ':maincpu' to file t.log", ">go 11", "Stopped tracing on CPU ':maincpu'",
+			"Stopped at temporary breakpoint 11 on CPU ':maincpu'", ">print pc", "11" });
+	EXPECT_TRUE(m_folder.exists("t.log"));
+	EXPECT_EQ("", m_folder.read("t.log"));
+	// an action that starts another trace: the new one takes the line
+	expect_sequence(r.console, { ">step", "Tracing CPU ':maincpu' to file v.log", ">trace off", "Stopped tracing on CPU ':maincpu'" });
+	EXPECT_EQ("", m_folder.read("u.log"));
+	// the step from 0011 stops before 0013, whose hook writes the line
+	EXPECT_EQ("0013: ld   ($C006),a\n", m_folder.read("v.log"));
+}
+
 TEST_F(NabuPCDebugScript, OverlappingWatchpointsAllSeeTheAccess)
 {
 	// three write watchpoints on C000 and three read watchpoints on 0004
@@ -320,14 +391,45 @@ TEST_F(NabuPCDebugScript, CheatSearch)
 
 TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
 {
-	result const r = run("snap\nss x\nsl x\nrewind\nmount nosuch,x\nunmount nosuch\ndumpkbd e.bin/x\n");
+	result const r = run("snap\nrewind\nmount nosuch,x\nunmount nosuch\ndumpkbd e.bin/x\n");
 	expect_sequence(r.console, { ">snap", "Saved snapshot" });
 	EXPECT_TRUE(m_folder.exists("snap/nabupc/0000.png"));
-	expect_sequence(r.console, { ">ss x", "State save attempted.  Please refer to window message popup for results." });
-	expect_sequence(r.console, { ">sl x", "State load attempted.  Please refer to window message popup for results." });
 	expect_sequence(r.console, { ">rewind", "Rewind error occured.  See error.log for details." });
 	expect_sequence(r.console, { ">mount nosuch,x", "No image instance nosuch", ">unmount nosuch", "No image instance nosuch" });
 	expect_sequence(r.console, { ">dumpkbd e.bin/x", "Cannot open \"e.bin/x\"" });
+}
+
+// Without a window no popup shows the outcome of a state save or load: the
+// console says it, a failure with its reason
+TEST_F(NabuPCDebugScript, StateSavesAndLoadsSayTheirOutcomeWithoutAWindow)
+{
+	// the NABU PC does not claim to support states: each success says so
+	std::string const warning = "Warning: Save states are not officially supported for this machine.";
+	result const r = run("ss keep\nsl keep\nsl nosuch\n");
+	EXPECT_EQ(0, r.status) << r.error;
+	expect_sequence(r.console, { ">ss keep", "State successfully saved.", warning, ">sl keep", "State successfully loaded.", warning,
+			">sl nosuch", "Error: No savestate file to load.", ">condump console.txt" });
+	EXPECT_TRUE(m_folder.exists("sta/nabupc/keep.sta"));
+
+	// the file the save writes first cannot be opened: a folder has its name
+	std::filesystem::create_directories(m_folder.file("sta/nabupc/other.sta.tmp"));
+	result const refused = run("ss other\n");
+	EXPECT_EQ(0, refused.status) << refused.error;
+	expect_sequence(refused.console, { ">ss other", "Error: Failed to open file for save operation (Is a directory).", ">condump console.txt" });
+	EXPECT_FALSE(m_folder.exists("sta/nabupc/other.sta"));
+}
+
+// A snapshot's name is taken inside the snapshot folder, a rooted one too:
+// the answer names the file written
+TEST_F(NabuPCDebugScript, ASnapshotNamesTheFileItWrote)
+{
+	result const r = run("snap /proc/x.png\nsnap shot\nsnap x.png,1\n");
+	EXPECT_EQ(0, r.status) << r.error;
+	expect_sequence(r.console, { ">snap /proc/x.png", "Saved screen #0 snapshot as 'snap/proc/x.png'",
+			">snap shot", "Saved screen #0 snapshot as 'snap/shot.png'", ">snap x.png,1", "Invalid screen number '1'" });
+	EXPECT_EQ("\x89PNG", m_folder.read("snap/proc/x.png").substr(0, 4));
+	EXPECT_EQ("\x89PNG", m_folder.read("snap/shot.png").substr(0, 4));
+	EXPECT_FALSE(m_folder.exists("snap/x.png"));
 }
 
 // Without a display nothing takes the screen's pixels, and the debugger
@@ -337,12 +439,12 @@ TEST_F(NabuPCDebugScript, MachineAndMediaCommands)
 TEST_F(NabuPCDebugScript, TheFirstSnapshotShowsTheFrameOfARunThatDrewEveryFrame)
 {
 	result const late = run("gtime 400\nsnap late\n");
-	expect_sequence(late.console, { ">snap late", "Saved screen #0 snapshot as 'late'", ">condump console.txt" });
+	expect_sequence(late.console, { ">snap late", "Saved screen #0 snapshot as 'snap/late.png'", ">condump console.txt" });
 	std::string const late_picture = m_folder.read("snap/late.png");
 
 	result const early = run("snap early\ngtime 400\nsnap drawn\n");
-	expect_sequence(early.console, { ">snap early", "Saved screen #0 snapshot as 'early'", ">gtime 400" });
-	expect_sequence(early.console, { ">snap drawn", "Saved screen #0 snapshot as 'drawn'" });
+	expect_sequence(early.console, { ">snap early", "Saved screen #0 snapshot as 'snap/early.png'", ">gtime 400" });
+	expect_sequence(early.console, { ">snap drawn", "Saved screen #0 snapshot as 'snap/drawn.png'" });
 	std::string const drawn_picture = m_folder.read("snap/drawn.png");
 	EXPECT_FALSE(late_picture.empty());
 	EXPECT_EQ(drawn_picture, late_picture);

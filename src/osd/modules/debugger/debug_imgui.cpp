@@ -24,6 +24,7 @@
 #include "input/inputcode.h"
 #include "input/uiinput.h"
 #include "media/diimage.h"
+#include "media/image.h"
 #include "render/render.h"
 #include "runtime/machine.h"
 #include "strformat.h"
@@ -155,7 +156,32 @@ void mount_dialog::begin(device_image_interface &image)
 	refresh_file_list = true;
 	open = true;
 	m_selected = -1;
-	set_path(image.exists() ? zippath_parent_directory(image.filename()) : image.working_directory());
+
+	std::string folder;
+	if (image.exists() && !image.filename().empty())
+	{
+		folder = zippath_parent_directory(image.filename());
+	}
+	else
+	{
+		folder = image.working_directory();
+		if (folder.empty())
+		{
+			folder = image.device().machine().image().initial_working_directory();
+			image.set_working_directory(folder);
+		}
+	}
+
+	// a file named without a folder has none, and a folder may be gone:
+	// the dialog then starts in the current folder
+	util::zippath_directory::ptr listing;
+	if (folder.empty() || util::zippath_directory::open_path(folder, listing) || !listing)
+	{
+		std::string current;
+		if (!osd_absolute_path(current, "."))
+			folder = current;
+	}
+	set_path(folder);
 }
 
 void mount_dialog::set_path(std::string_view path)
@@ -327,6 +353,8 @@ struct view_window
 	int selected_source = 0;
 	bool scroll_to_end = false;
 	bool follow_end = false;
+	// the first row the region's scroll last gave the view
+	s32 shown_top = 0;
 	bool open = true;
 	char text[TEXT_BUFFER] = { };
 };
@@ -1294,10 +1322,20 @@ void debug_imgui::render_view_cells(view_window &window, bool expression_changed
 	if (!memory)
 		ImGui::SetCursorPosY(float(total.y) * m_cell.y);
 
+	// A disassembly moves itself to show the PC at a stop (or a step, or a
+	// new expression): the region's scroll then follows the view, from the
+	// next frame on, and this frame's old scroll does not take the view
+	// back.  Otherwise the view shows the rows the scroll reaches.
 	float const scroll = ImGui::GetScrollY();
+	s32 const top = view.visible_position().y;
+	bool const view_moved = (window.kind == DVT_DISASSEMBLY) && (top != window.shown_top) && !expression_changed;
+	if (view_moved)
+		ImGui::SetScrollY(float(top) * m_cell.y);
 	view.set_visible_size({ s32(window.content.x / m_cell.x), s32(window.content.y / m_cell.y + 1) });
-	if (!memory)
-		view.set_visible_position({ 0, s32(scroll / m_cell.y) });
+	// ImGui keeps its scroll in whole pixels: the nearest row
+	if (!memory && !view_moved)
+		view.set_visible_position({ 0, s32(std::floor(scroll / m_cell.y + 0.5f)) });
+	window.shown_top = view.visible_position().y;
 
 	// the cells
 	ImDrawList *const draw = ImGui::GetWindowDrawList();

@@ -78,7 +78,8 @@ public:
 	enum class open_result { nothing, entered_folder, mounted_file };
 
 	// "Mount...": the folder of the mounted file, else the device's
-	// working directory
+	// working directory (the machine's first folder for media when it has
+	// none yet); the current folder when that gives no folder that opens
 	void begin(device_image_interface &image);
 	void set_path(std::string_view path);
 	char const *path() const { return m_path; }

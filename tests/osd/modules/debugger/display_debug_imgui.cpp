@@ -31,6 +31,7 @@
 #include "input/inputcode.h"
 #include "input/uiinput.h"
 #include "runtime/mconfig.h"
+#include "strformat.h"
 
 #include "nabupc_build_files.h"
 
@@ -47,6 +48,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -727,6 +729,127 @@ TEST(debug_imgui_display, TheCommandLineEmptiesAfterAResumingCommand)
 	// the command ran alone, and the line was empty after each command
 	EXPECT_EQ("", line_after_gv);
 	EXPECT_EQ("", line_after_print);
+}
+
+// The main disassembly at stops whose PC lies outside the rows it showed:
+// a breakpoint at 01A3 (the ROM's wait loop for the network adapter, 01A0
+// ld a,(RXTAIL) / 01A3 ld hl,RXHEAD / 01A6 cp (hl) / 01A7 jr z,$01A0),
+// then a single step, then a break while running, all typed as the X
+// server's own key events.  Each stop's PC is on a row shown, marked as
+// the current line, and stays shown over the frames after the stop.
+TEST(debug_imgui_display, TheMainDisassemblyShowsEachStopsPC)
+{
+	std::vector<std::string> reached;
+	int frame_now = 0, stopped_at = 0;
+	SDL_Window *window = nullptr;
+	std::string console_text;
+	auto xdotool = [] (char const *arguments) { EXPECT_EQ(0, std::system((std::string("xdotool ") + arguments).c_str())) << arguments; };
+	auto command_line = [] ()
+	{
+		ImGuiContext const &g = *ImGui::GetCurrentContext();
+		if (g.ActiveId == 0 || g.ActiveId != g.InputTextState.ID)
+			return std::string("inactive");
+		return std::string(g.InputTextState.TextA.Data ? g.InputTextState.TextA.Data : "", size_t(g.InputTextState.CurLenA));
+	};
+	// the PC of a stop, none while running
+	auto stopped_pc = [] (running_machine &machine) -> std::optional<offs_t>
+	{
+		device_t *const cpu = machine.debugger().console().get_visible_cpu();
+		if (!machine.debugger().cpu().is_stopped() || !cpu || !cpu->debug() || !cpu->debug()->state())
+			return std::nullopt;
+		return offs_t(cpu->debug()->state()->pcbase());
+	};
+	// the rows of the main disassembly that show the current line, by the
+	// address at their start
+	auto current_rows = [] ()
+	{
+		std::vector<std::string> rows;
+		debug_view *const disasm = imgui_debugger::current_main_views().disassembly;
+		if (!disasm)
+			return rows;
+		int const width = disasm->visible_size().x;
+		for (int row = 0; row < disasm->visible_size().y; row++)
+			if (disasm->viewdata()[size_t(row) * width + 1].attrib & debug_view_attribute::current)
+				rows.push_back(row_text(*disasm, row).substr(0, 6));
+		return rows;
+	};
+	struct seen { std::string what; offs_t pc = 0; std::vector<std::string> at_stop, later; };
+	std::vector<seen> stops;
+
+	// a stop is looked at once its frame is drawn and again five frames on
+	auto look = [&] (char const *what, std::function<bool (offs_t)> is_the_stop) -> std::vector<step>
+	{
+		return {
+			{ what, [&, is_the_stop] (running_machine &machine) { std::optional<offs_t> const pc = stopped_pc(machine); return pc && is_the_stop(*pc); }, [&, what] (running_machine &machine)
+				{
+					stopped_at = frame_now;
+					stops.push_back({ what, *stopped_pc(machine), { }, { } });
+				} },
+			{ "drawn", [&] (running_machine &) { return frame_now >= stopped_at + 1; }, [&] (running_machine &) { stops.back().at_stop = current_rows(); } },
+			{ "five frames on", [&] (running_machine &) { return frame_now >= stopped_at + 6; }, [&] (running_machine &) { stops.back().later = current_rows(); } },
+		};
+	};
+	size_t next = 0;
+	std::vector<step> script = {
+		{ "first stop", [] (running_machine &) { return ImGui::FindWindowByName("VORN Debugger") != nullptr; }, [&] (running_machine &) { window = first_window().platform_window(); } },
+		{ "focused", [&] (running_machine &) { return vorn_test::window_focused(window); }, [&] (running_machine &) { xdotool("type --delay 20 'bp 1a3'"); } },
+		{ "bp typed", [&] (running_machine &) { return command_line() == "bp 1a3"; }, [&] (running_machine &) { xdotool("keydown Return"); } },
+		{ "bp entered", seen_held(ITEM_ID_ENTER), [&] (running_machine &) { xdotool("keyup Return"); } },
+		{ "bp set", [] (running_machine &machine) { return console_has(machine, "Breakpoint 1 set"); }, [&] (running_machine &) { xdotool("type --delay 20 g"); } },
+		{ "g typed", [&] (running_machine &) { return command_line() == "g"; }, [&] (running_machine &) { xdotool("keydown Return"); } },
+		{ "g entered", seen_held(ITEM_ID_ENTER), [&] (running_machine &) { xdotool("keyup Return"); } },
+	};
+	for (step const &each : look("at the breakpoint", [] (offs_t pc) { return pc == 0x1a3; }))
+		script.push_back(each);
+	script.push_back({ "step", [] (running_machine &) { return true; }, [&] (running_machine &) { xdotool("keydown F11"); } });
+	script.push_back({ "step held", seen_held(ITEM_ID_F11), [&] (running_machine &) { xdotool("keyup F11"); } });
+	// the step ends at 01A6, or in the frame interrupt's handler when the
+	// interrupt came
+	for (step const &each : look("stepped", [] (offs_t pc) { return pc != 0x1a3; }))
+		script.push_back(each);
+	// without the breakpoint F5 runs on, and the break key (`) stops
+	// wherever the machine is
+	script.push_back({ "clear", [] (running_machine &) { return true; }, [&] (running_machine &) { xdotool("type --delay 20 bpclear"); } });
+	script.push_back({ "clear typed", [&] (running_machine &) { return command_line() == "bpclear"; }, [&] (running_machine &) { xdotool("keydown Return"); } });
+	script.push_back({ "clear entered", seen_held(ITEM_ID_ENTER), [&] (running_machine &) { xdotool("keyup Return"); } });
+	script.push_back({ "cleared", [] (running_machine &machine) { return console_has(machine, "Cleared all breakpoints"); }, [&] (running_machine &) { xdotool("keydown F5"); } });
+	script.push_back({ "run held", seen_held(ITEM_ID_F5), [&] (running_machine &) { xdotool("keyup F5"); } });
+	script.push_back({ "running", [] (running_machine &machine) { return !machine.debugger().cpu().is_stopped(); }, [&] (running_machine &) { xdotool("keydown grave"); } });
+	for (step const &each : look("after a break", [] (offs_t) { return true; }))
+		script.push_back(each);
+	script.push_back({ "end", [] (running_machine &) { return true; }, [&] (running_machine &machine) { xdotool("keyup grave"); machine.request_exit(); } });
+
+	imgui_run run;
+	int const result = run.run([&] (running_machine &machine, int frame)
+	{
+		frame_now = frame;
+		if (next < script.size() && script[next].ready(machine))
+		{
+			reached.emplace_back(script[next].what);
+			script[next].act(machine);
+			next++;
+		}
+		if (frame > 3000)
+		{
+			text_buffer &buffer = *machine.debugger().console().get_console_textbuf();
+			for (u32 i = 0; i < buffer.num_lines(); i++)
+				if (char const *const text = buffer.get_seqnum_line(buffer.line_index_to_seqnum(i)))
+					console_text += std::string(text) + "\n";
+			machine.request_exit();
+		}
+	});
+
+	EXPECT_EQ(0, result) << run.error();
+	ASSERT_EQ(script.size(), reached.size()) << "after " << (reached.empty() ? std::string() : reached.back()) << "; console:\n" << console_text;
+	ASSERT_EQ(3u, stops.size());
+	EXPECT_EQ(0x1a3u, stops[0].pc);
+	EXPECT_TRUE((stops[1].pc == 0x1a6) || (stops[1].pc == 0x1db)) << stops[1].pc;
+	for (seen const &stop : stops)
+	{
+		std::vector<std::string> const row{ util::string_format(" %04X ", stop.pc) };
+		EXPECT_EQ(row, stop.at_stop) << stop.what;
+		EXPECT_EQ(row, stop.later) << stop.what;
+	}
 }
 
 TEST(debug_imgui_display, AHardResetMakesTheWindowsAfresh)

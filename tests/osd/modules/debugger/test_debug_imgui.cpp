@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -351,6 +352,42 @@ TEST_F(debug_imgui_media, MountStartsInTheMountedFilesFolderAndMountsTheChosenFi
 	EXPECT_EQ(mount_dialog::open_result::mounted_file, dialog.open_selected_entry());
 	EXPECT_FALSE(dialog.open);
 	EXPECT_FALSE(d.exists());
+}
+
+// "Mount..." on a drive that gives no folder that lists: one that never held
+// media (the machine's first folder for media, here the current folder, as
+// no "software" folder is there) and one whose folder is gone.  Each opens
+// on the current folder, listed.
+TEST_F(debug_imgui_media, MountOpensOnTheCurrentFolderWhenTheDriveGivesNone)
+{
+	floppy_image_device &d = drive();
+	m_folder.write("a.img", floppytest::nabu_file(204'800));
+	m_folder.write("gone/keep", "x");
+	std::filesystem::path const before = std::filesystem::current_path();
+	std::filesystem::current_path(m_folder.path());
+	std::string const current = std::filesystem::current_path().string();
+
+	struct start { char const *what; std::function<void ()> prepare; };
+	start const starts[] = {
+		{ "never held media", [] { } },
+		{ "folder gone", [&] { d.set_working_directory(m_folder.file("gone")); std::filesystem::remove_all(m_folder.file("gone")); } },
+	};
+	for (start const &s : starts)
+	{
+		SCOPED_TRACE(s.what);
+		s.prepare();
+		mount_dialog dialog;
+		dialog.begin(d);
+		EXPECT_EQ(current, dialog.path());
+		dialog.list_directory();
+		EXPECT_NE(-1, index_of(dialog, "a.img"));
+	}
+	// the first folder for media becomes the drive's working directory
+	mount_dialog dialog;
+	d.set_working_directory("");
+	dialog.begin(d);
+	EXPECT_EQ(current, d.working_directory());
+	std::filesystem::current_path(before);
 }
 
 class debug_imgui_start : public ::testing::Test
