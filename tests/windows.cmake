@@ -93,11 +93,13 @@ set_tests_properties(vorn_exe_debugger_default PROPERTIES LABELS display TIMEOUT
 
 # vorn.exe's menus driven by real key taps: six taps of Down select the main
 # menu's seventh entry with the raw input and the window-message keyboards,
-# GDI and Direct3D 9, and Backspace takes back a character of a new image's
-# name (xdotool, ImageMagick)
+# GDI and Direct3D 9; a new image's name typed, and a character of it taken
+# back with Backspace, with each keyboard (raw input, window messages,
+# DirectInput); the natural keyboard's keys reach the NABU PC with the
+# window-message keyboard (xdotool, ImageMagick)
 find_program(VORN_WIN_PYTHON3 python3 REQUIRED)
 add_test(NAME vorn_exe_menu_keys
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/menu_keys_test.py
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_menu_keys PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+set_tests_properties(vorn_exe_menu_keys PROPERTIES LABELS display TIMEOUT 600 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")
