@@ -39,6 +39,10 @@ vorn_exe_run(vorn_exe_version 0 "" -version)
 vorn_exe_run(vorn_exe_nabupc 0 nabupc/printout-compare.txt
   nabupc -rompath "roms$<SEMICOLON>." -hcca hcca_local -npz nabupc/hello.npz -centronics printer
   -printout nabupc/printout-compare.txt -video none -sound none -seconds_to_run 5)
+# nothing listening on the port (1, never served) of the null modem's
+# socket: the load fails with the socket error's own text, exit status 4
+vorn_exe_run(vorn_exe_bitbanger_refused 4 ""
+  nabupc -rompath "roms$<SEMICOLON>." -hcca null_modem -bitbanger socket.127.0.0.1:1 -video none -sound none -seconds_to_run 1)
 # no ROM along the path: the missing-files report and exit status 2
 vorn_exe_run(vorn_exe_missing_rom 2 ""
   nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)
