@@ -96,8 +96,8 @@ using osd_ticks_t = std::int64_t;
 osd_ticks_t osd_ticks() noexcept;
 osd_ticks_t osd_ticks_per_second() noexcept;
 
-// A count of a clock running at per_second counts a second, in ticks
-// (nanoseconds): exact for whole nanoseconds, and without overflow for a
+// The count of a clock that counts per_second times a second, as ticks
+// (nanoseconds): exact to the whole nanosecond, and without overflow for a
 // counter of a few GHz that has run for years.
 osd_ticks_t osd_count_to_ticks(std::int64_t count, std::int64_t per_second) noexcept;
 
