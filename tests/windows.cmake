@@ -39,6 +39,10 @@ vorn_exe_run(vorn_exe_version 0 "" -version)
 vorn_exe_run(vorn_exe_nabupc 0 nabupc/printout-compare.txt
   nabupc -rompath "roms$<SEMICOLON>." -hcca hcca_local -npz nabupc/hello.npz -centronics printer
   -printout nabupc/printout-compare.txt -video none -sound none -seconds_to_run 5)
+# nothing listening on the port (1, never served) of the null modem's
+# socket: the load fails with the socket error's own text, exit status 4
+vorn_exe_run(vorn_exe_bitbanger_refused 4 ""
+  nabupc -rompath "roms$<SEMICOLON>." -hcca null_modem -bitbanger socket.127.0.0.1:1 -video none -sound none -seconds_to_run 1)
 # no ROM along the path: the missing-files report and exit status 2
 vorn_exe_run(vorn_exe_missing_rom 2 ""
   nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)
@@ -93,11 +97,13 @@ set_tests_properties(vorn_exe_debugger_default PROPERTIES LABELS display TIMEOUT
 
 # vorn.exe's menus driven by real key taps: six taps of Down select the main
 # menu's seventh entry with the raw input and the window-message keyboards,
-# GDI and Direct3D 9, and Backspace takes back a character of a new image's
-# name (xdotool, ImageMagick)
+# GDI and Direct3D 9; a new image's name typed, and a character of it taken
+# back with Backspace, with each keyboard (raw input, window messages,
+# DirectInput); the natural keyboard's keys reach the NABU PC with the
+# window-message keyboard (xdotool, ImageMagick)
 find_program(VORN_WIN_PYTHON3 python3 REQUIRED)
 add_test(NAME vorn_exe_menu_keys
   COMMAND ${VORN_BASH} ${CMAKE_SOURCE_DIR}/tests/osd/sdl/xvfb_test.sh ${VORN_WIN_PYTHON3} ${CMAKE_CURRENT_SOURCE_DIR}/windows/menu_keys_test.py
     "${CMAKE_CROSSCOMPILING_EMULATOR}" $<TARGET_FILE:vorn> ${CMAKE_BINARY_DIR})
-set_tests_properties(vorn_exe_menu_keys PROPERTIES LABELS display TIMEOUT 300 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
+set_tests_properties(vorn_exe_menu_keys PROPERTIES LABELS display TIMEOUT 600 ENVIRONMENT "${VORN_WINE_ENVIRONMENT}"
   PASS_REGULAR_EXPRESSION "all passed" FAIL_REGULAR_EXPRESSION "FAIL:")

@@ -1,18 +1,24 @@
 #!/usr/bin/env python3
 """vorn.exe's menus under Wine, driven by real key taps (xdotool key, a
 press and a release at once) on a virtual X server: with the raw input and
-the window-message ("win32") keyboards, drawn by Direct3D 9 and by GDI, Tab
-opens the main menu and each tap of Down moves the highlight one entry, so
-that six taps select the seventh entry, File Manager.  The program holds a
-tap for one poll of its input, 10 ms, and never long enough for the menu's
-key repeat to take it for a key held down.
+the window-message ("win32") keyboards, drawn by Direct3D 9 and by GDI,
+and with the DirectInput keyboard drawn by Direct3D 9, Tab opens the main
+menu and each tap of Down moves the highlight one entry, so that six taps
+select the seventh entry, File Manager.  The program holds a tap for one
+poll of its input, 10 ms, and never long enough for the menu's key repeat
+to take it for a key held down.
 
-Then, with the raw input keyboard (Windows' default), the File Manager's
-"[create]" for the first floppy drive: in "New Image Name" the name typed
-as "first", then "x" and Backspace, shows as "first" alone did, and the
-image is created under that name.  (The window-message keyboard takes the
-key messages themselves, so the window makes no characters of them: text
-fields are typed with the other keyboards.)
+Then, with each keyboard a user can choose (raw input, Windows' default,
+the window-message keyboard and DirectInput), the File Manager's "[create]"
+for the first floppy drive: in "New Image Name" the name typed as "first",
+then "x" and Backspace, shows as "first" alone did, and the image is
+created under that name.  A DirectInput keyboard reads only the state of
+the moment, so its keys are held until the program reads them pressed
+rather than tapped.
+
+Last, the natural keyboard with the window-message keyboard: Return and
+"a" reach the NABU PC's boot ROM as the keyboard's codes 0x0D and 0x61,
+which its keyboard handler stores as the last byte received.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     menu_keys_test.py WINE VORN_EXE BUILD_FOLDER
@@ -48,7 +54,7 @@ HELD_AT_MOST_MS = 250
 # xdotool's names of the keys tapped, and the program's
 TOKENS = {"Tab": "KEYCODE_TAB", "Down": "KEYCODE_DOWN", "Return": "KEYCODE_ENTER", "Home": "KEYCODE_HOME",
           "BackSpace": "KEYCODE_BACKSPACE", "period": "KEYCODE_STOP"}
-TOKENS.update({letter: "KEYCODE_" + letter.upper() for letter in "firstxdk"})
+TOKENS.update({letter: "KEYCODE_" + letter.upper() for letter in "firstxdka"})
 
 KEY_SCRIPT = """
 local tokens = { %s }
@@ -60,12 +66,32 @@ emu.register_frame(function()
     if now ~= (held[token] or false) then
       held[token] = now
       io.stdout:write(token, now and ' pressed ' or ' released ',
-        emu.osd_ticks() * 1000 // emu.osd_ticks_per_second(), '\\n')
+        emu.osd_ticks() // (emu.osd_ticks_per_second() // 1000), '\\n')
       io.stdout:flush()
     end
   end
 end)
 """ % ", ".join("'%s'" % token for token in TOKENS.values())
+
+# the boot ROM's last keyboard byte (KEYLAST) and its progress (STATUS, 3
+# once the network image's program runs with interrupts on)
+NATURAL_SCRIPT = """
+local space, tap, ready
+emu.register_frame_done(function()
+  if not space then
+    space = manager.machine.devices[':maincpu'].spaces.program
+    tap = space:install_write_tap(0xc005, 0xc005, 'keys', function(offset, data)
+      io.stdout:write(string.format('key %02x\\n', data))
+      io.stdout:flush()
+    end)
+  end
+  if not ready and space:read_u8(0xc006) == 3 then
+    ready = true
+    io.stdout:write('ready\\n')
+    io.stdout:flush()
+  end
+end)
+"""
 
 
 class stop_run(Exception):
@@ -111,8 +137,11 @@ class run:
     """vorn.exe with the NABU PC and its floppy controller, a window of its
     own and the given keyboard and renderer, in a folder of its own."""
 
-    def __init__(self, wine, exe, build, keyboard, video, folder):
-        self.what = "%s, %s" % (keyboard, video)
+    def __init__(self, wine, exe, build, keyboard, video, folder, natural=False):
+        self.what = "%s, %s%s" % (keyboard, video, ", natural" if natural else "")
+        # the keys of a keyboard that reads only the state of the moment
+        # are held until the program reads them pressed
+        self.hold = keyboard == "dinput"
         self.wine = wine
         self.window = None
         self.pending = b""
@@ -120,11 +149,12 @@ class run:
         self.output = []        # every other line
         os.makedirs(os.path.join(folder, "plugins"))
         with open(os.path.join(folder, "plugins", "boot.lua"), "w") as script:
-            script.write(KEY_SCRIPT)
+            script.write(KEY_SCRIPT + (NATURAL_SCRIPT if natural else ""))
         self.proc = subprocess.Popen(
             [wine, exe, "nabupc", "-rompath", build, "-hcca", "hcca_local", "-npz", os.path.join(build, "nabupc", "hello.npz"),
              "-option1", "fdc", "-video", video, "-window", "-resolution", "640x480", "-nofilter", "-sound", "none",
-             "-keyboardprovider", keyboard, "-ui_active", "-pluginspath", "plugins", "-noreadconfig", "-seconds_to_run", "299"],
+             "-keyboardprovider", keyboard, "-ui_active", "-pluginspath", "plugins", "-noreadconfig", "-seconds_to_run", "299"]
+            + (["-natural"] if natural else []),
             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
     def fail(self, message):
@@ -167,6 +197,29 @@ class run:
                 return None
             self.read(0.2)
 
+    def wait_for_line(self, line, since, limit=LIMIT):
+        """Whether the program printed the line after its first `since`
+        other lines within the limit."""
+        deadline = time.monotonic() + limit
+        while line not in self.output[since:]:
+            if time.monotonic() >= deadline:
+                return False
+            self.read(0.2)
+        return True
+
+    def press(self, key):
+        """The key tapped, or held until the program reads it pressed; the
+        reports of its press and release (None for one that never came)."""
+        since = len(self.reports)
+        if self.hold:
+            subprocess.run(["xdotool", "keydown", key], check=True, timeout=LIMIT)
+            pressed = self.wait_for_report(TOKENS[key], True, since)
+            subprocess.run(["xdotool", "keyup", key], check=True, timeout=LIMIT)
+        else:
+            subprocess.run(["xdotool", "key", key], check=True, timeout=LIMIT)
+            pressed = self.wait_for_report(TOKENS[key], True, since)
+        return pressed, self.wait_for_report(TOKENS[key], False, since)
+
     def find_window(self):
         # the search is made again while an earlier window going away makes
         # xdotool give up (BadWindow)
@@ -204,10 +257,7 @@ class run:
         key read held, and the settled picture after it."""
         screen = before
         for key in keys:
-            since = len(self.reports)
-            subprocess.run(["xdotool", "key", key], check=True, timeout=LIMIT)
-            pressed = self.wait_for_report(TOKENS[key], True, since)
-            released = self.wait_for_report(TOKENS[key], False, since)
+            pressed, released = self.press(key)
             if not (pressed and released):
                 self.fail("%s: the program never read %s pressed and released" % (what, key))
             screen = self.settled("%s (%s)" % (what, key), screen, shows)
@@ -228,8 +278,11 @@ class run:
             if highlight(window_picture(self.window)):
                 return self.settled("the main menu", shows=highlight)
             since = len(self.reports)
-            subprocess.run(["xdotool", "key", "Tab"], check=True, timeout=LIMIT)
-            if self.wait_for_report("KEYCODE_TAB", True, since, limit=3):
+            subprocess.run(["xdotool", "keydown" if self.hold else "key", "Tab"], check=True, timeout=LIMIT)
+            pressed = self.wait_for_report("KEYCODE_TAB", True, since, limit=3)
+            if self.hold:
+                subprocess.run(["xdotool", "keyup", "Tab"], check=True, timeout=LIMIT)
+            if pressed:
                 if not self.wait_for_report("KEYCODE_TAB", False, since):
                     self.fail("Tab was never released")
                 return self.settled("the main menu", shows=highlight)
@@ -282,7 +335,7 @@ def new_image_name(r, folder, screen):
     _, screen = r.tap("the name \"first.dsk\"", ["period", "d", "s", "k"], screen)
     # Create, then the first format offered
     _, screen = r.tap("the format menu", ["Return"], screen)
-    subprocess.run(["xdotool", "key", "Return"], check=True, timeout=LIMIT)
+    r.press("Return")
     deadline = time.monotonic() + LIMIT
     while time.monotonic() < deadline and not any(name.endswith(".dsk") for name in os.listdir(folder)):
         r.read(0.05)
@@ -290,22 +343,50 @@ def new_image_name(r, folder, screen):
     check(names == ["first.dsk"], "%s: the images made: %s" % (r.what, names))
 
 
+def natural_keys(r):
+    """Return and "a" with the natural keyboard reach the NABU PC."""
+    r.find_window()
+    subprocess.run(["xdotool", "windowfocus", "--sync", r.window], stderr=subprocess.DEVNULL, timeout=LIMIT)
+    if not r.wait_for_line("ready", 0):
+        r.fail("the program never ran with the keyboard's interrupt on")
+    for key, code in (("Return", "0d"), ("a", "61")):
+        since = len(r.output)
+        pressed, released = r.press(key)
+        if not (pressed and released):
+            r.fail("the program never read %s pressed and released" % key)
+        check(r.wait_for_line("key " + code, since),
+              "%s: %s never reached the NABU keyboard as its code %s" % (r.what, key, code))
+
+
 def main():
     wine, exe, build = sys.argv[1:4]
     build = os.path.abspath(build)
-    for keyboard, video, create in [("rawinput", "d3d", True), ("win32", "d3d", False), ("rawinput", "gdi", False), ("win32", "gdi", False)]:
+    # (keyboard, renderer, the steps after the main menu's six taps)
+    runs = [("rawinput", "d3d", [new_image_name]), ("win32", "d3d", [new_image_name]),
+            ("dinput", "d3d", [new_image_name]), ("rawinput", "gdi", []), ("win32", "gdi", [])]
+    for keyboard, video, steps in runs:
         with tempfile.TemporaryDirectory() as folder:
             r = run(wine, exe, build, keyboard, video, folder)
             try:
                 screen = six_taps(r)
-                if create:
-                    new_image_name(r, folder, screen)
+                for step in steps:
+                    step(r, folder, screen)
             except stop_run:
                 pass
             except subprocess.TimeoutExpired:
                 check(False, "%s: a command never ended" % r.what)
             finally:
                 r.end()
+    with tempfile.TemporaryDirectory() as folder:
+        r = run(wine, exe, build, "win32", "gdi", folder, natural=True)
+        try:
+            natural_keys(r)
+        except stop_run:
+            pass
+        except subprocess.TimeoutExpired:
+            check(False, "%s: a command never ended" % r.what)
+        finally:
+            r.end()
 
 
 if __name__ == "__main__":

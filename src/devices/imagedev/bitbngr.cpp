@@ -10,6 +10,7 @@
 #include "imagedev/bitbngr.h"
 
 #include "emucore.h"
+#include "osdfile.h"
 #include "osdprint.h"
 #include "runtime/machine.h"
 #include "runtime/schedule.h"
@@ -87,5 +88,5 @@ void bitbanger_device::report_once(char const *what, std::error_condition const 
 	if (m_reported)
 		return;
 	m_reported = true;
-	osd_print_error("%s: cannot %s stream %s: %s\n", tag(), what, filename(), err.message());
+	osd_print_error("%s: cannot %s stream %s: %s\n", tag(), what, filename(), osd_error_text(err));
 }

@@ -359,7 +359,7 @@ int device_image_interface::complete_load()
 		if (result && !m_err)
 			m_err = image_error::UNSPECIFIED;
 		else if (result && m_err_message.empty())
-			m_err_message = m_err.message();   // the device's reason outlives its code
+			m_err_message = osd_error_text(m_err);   // the device's reason outlives its code
 	}
 
 	m_is_loading = false;
@@ -445,7 +445,7 @@ void device_image_interface::set_image_error(std::error_condition err, char cons
 std::string_view device_image_interface::error_text()
 {
 	if (m_err && m_err_message.empty())
-		m_err_message = m_err.message();
+		m_err_message = osd_error_text(m_err);
 	return m_err_message;
 }
 
@@ -673,7 +673,7 @@ bool device_image_interface::load_software_files(software_list_device &swlist, s
 
 		if (err)
 		{
-			std::string text = util::string_format("%s: error opening image file %s: %s (%s:%d)", device().tag(), name, err.message(), err.category().name(), err.value());
+			std::string text = util::string_format("%s: error opening image file %s: %s (%s:%d)", device().tag(), name, osd_error_text(err), err.category().name(), err.value());
 			if (!paths.empty())
 			{
 				text.append(" (tried in");

@@ -1,4 +1,5 @@
-// Output channels: the handler stack and the console handler.
+// Output channels: the handler stack and the console handler; a host
+// clock's count read as ticks.
 
 #include "osdcore.h"
 
@@ -83,4 +84,16 @@ void osd_printf_fixed_message(std::string_view text)
 	osd_output *const top = osd_output::top_handler();
 	if (top)
 		top->write_channel_text(OSD_OUTPUT_CHANNEL_ERROR, text);
+}
+
+
+osd_ticks_t osd_count_to_ticks(std::int64_t count, std::int64_t per_second) noexcept
+{
+	// the rates hosts run at as a rule, at the cost of one multiply
+	if (per_second == 1'000'000'000)
+		return count;
+	if (per_second == 10'000'000)
+		return count * 100;
+	// whole seconds and the rest apart
+	return (count / per_second) * 1'000'000'000 + (count % per_second) * 1'000'000'000 / per_second;
 }

@@ -87,11 +87,19 @@ private:
 void osd_printf_fixed_message(std::string_view text);
 
 
-// Host ticks: a monotonic clock counted in nanoseconds.
+// Host ticks: a monotonic clock counted in nanoseconds on every host, so
+// osd_ticks_per_second() is 1,000,000,000.  A host whose clock counts at
+// another rate (Windows' performance counter, 10 MHz as a rule) converts its
+// count with osd_count_to_ticks.
 using osd_ticks_t = std::int64_t;
 
 osd_ticks_t osd_ticks() noexcept;
 osd_ticks_t osd_ticks_per_second() noexcept;
+
+// The count of a clock that counts per_second times a second, as ticks
+// (nanoseconds): exact to the whole nanosecond, and without overflow for a
+// counter of a few GHz that has run for years.
+osd_ticks_t osd_count_to_ticks(std::int64_t count, std::int64_t per_second) noexcept;
 
 // Sleeps the calling thread for about that many ticks.
 void osd_sleep(osd_ticks_t duration) noexcept;

@@ -95,6 +95,10 @@ bool osd_path_is_rooted(std::string_view path) noexcept;
 // Host error number as an error condition of the generic category.
 std::error_condition osd_errno_condition(int err) noexcept;
 
+// An error condition's text for the user: its own message, or the POSIX text
+// of a generic condition the host's C library has no text for.
+std::string osd_error_text(std::error_condition const &err);
+
 // Whether a path names a socket or a pipe rather than a file.
 bool osd_is_stream_path(std::string_view path) noexcept;
 

@@ -88,3 +88,46 @@ std::error_condition wsa_error_condition(int error) noexcept
 	default: return std::errc::io_error;
 	}
 }
+
+char const *win_condition_text(std::error_condition const &err) noexcept
+{
+	// a table rather than a switch: on a POSIX host some of these name the
+	// same number (EOPNOTSUPP and ENOTSUP)
+	static struct { std::errc condition; char const *text; } const texts[] =
+	{
+		{ std::errc::operation_would_block, "Resource temporarily unavailable" },
+		{ std::errc::operation_in_progress, "Operation now in progress" },
+		{ std::errc::connection_already_in_progress, "Operation already in progress" },
+		{ std::errc::not_a_socket, "Socket operation on non-socket" },
+		{ std::errc::destination_address_required, "Destination address required" },
+		{ std::errc::message_size, "Message too long" },
+		{ std::errc::wrong_protocol_type, "Protocol wrong type for socket" },
+		{ std::errc::no_protocol_option, "Protocol not available" },
+		{ std::errc::protocol_not_supported, "Protocol not supported" },
+		{ std::errc::not_supported, "Operation not supported" },
+		{ std::errc::operation_not_supported, "Operation not supported" },
+		{ std::errc::address_family_not_supported, "Address family not supported by protocol" },
+		{ std::errc::address_in_use, "Address already in use" },
+		{ std::errc::address_not_available, "Cannot assign requested address" },
+		{ std::errc::network_down, "Network is down" },
+		{ std::errc::network_unreachable, "Network is unreachable" },
+		{ std::errc::network_reset, "Network dropped connection on reset" },
+		{ std::errc::connection_aborted, "Software caused connection abort" },
+		{ std::errc::connection_reset, "Connection reset by peer" },
+		{ std::errc::no_buffer_space, "No buffer space available" },
+		{ std::errc::already_connected, "Transport endpoint is already connected" },
+		{ std::errc::not_connected, "Transport endpoint is not connected" },
+		{ std::errc::timed_out, "Connection timed out" },
+		{ std::errc::connection_refused, "Connection refused" },
+		{ std::errc::host_unreachable, "No route to host" },
+		{ std::errc::operation_canceled, "Operation canceled" },
+	};
+	if (err.category() != std::generic_category())
+		return nullptr;
+	for (auto const &entry : texts)
+	{
+		if (err.value() == int(entry.condition))
+			return entry.text;
+	}
+	return nullptr;
+}

@@ -9,3 +9,9 @@
 
 std::error_condition win_error_condition(unsigned long error) noexcept;
 std::error_condition wsa_error_condition(int error) noexcept;
+
+// The text of a generic condition these tables give whose number the
+// Windows C library has no text for (its table ends before the network's
+// numbers, which it calls "Unknown error"): the POSIX text, as a POSIX host
+// prints it.  nullptr for every other condition.
+char const *win_condition_text(std::error_condition const &err) noexcept;

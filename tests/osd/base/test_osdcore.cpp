@@ -1,5 +1,5 @@
 // Output channels and their handler stack, the default console handler, host
-// ticks, sleeping and the debugger break.
+// ticks and a host count read as ticks, sleeping and the debugger break.
 
 #include "osdcore.h"
 #include "osdprint.h"
@@ -281,6 +281,29 @@ TEST(osdcore, ticks_are_monotonic_nanoseconds)
 	osd_sleep(0);
 	osd_sleep(-5);
 	osd_sleep_ticks(1);
+}
+
+// A host clock at another rate is read as nanoseconds: a POSIX host counts
+// nanoseconds, Windows' performance counter 10 MHz as a rule, and other
+// rates are scaled without overflow however long the counter has run.
+TEST(osdcore, a_host_count_is_read_as_nanoseconds)
+{
+	struct { std::int64_t count, per_second, ns; } const cases[] =
+	{
+		{ 0, 1'000'000'000, 0 },
+		{ 123'456'789'012, 1'000'000'000, 123'456'789'012 },
+		// 10 MHz: 100 ns a count
+		{ 100'000, 10'000'000, 10'000'000 },
+		{ 12'345'678'901'234, 10'000'000, 1'234'567'890'123'400 },
+		// 3,579,545 Hz: five seconds and one count (1e9 / 3579545 = 279.4 ns)
+		{ 3'579'545LL * 5 + 1, 3'579'545, 5'000'000'279 },
+		// 3 GHz for 97 years (9.2e18 counts): a count is a third of a
+		// nanosecond, and the whole nanoseconds are exact
+		{ 9'200'000'000'000'000'000LL, 3'000'000'000, 3'066'666'666'666'666'666LL },
+		{ 9'200'000'000'000'000'001LL, 3'000'000'000, 3'066'666'666'666'666'667LL },
+	};
+	for (auto const &c : cases)
+		EXPECT_EQ(c.ns, osd_count_to_ticks(c.count, c.per_second)) << c.count << " counts at " << c.per_second << " a second";
 }
 
 TEST(osdcore, debugger_break_without_debugger_does_nothing)

@@ -1,4 +1,5 @@
-// Windows error numbers as error conditions, checked on any host.
+// Windows error numbers as error conditions and their texts, checked on any
+// host.
 
 #include "winerrors.h"
 
@@ -67,6 +68,42 @@ TEST(WinErrors, WinSockNumbers)
 	for (row const &r : rows)
 		EXPECT_EQ(std::error_condition(r.expected), wsa_error_condition(r.error)) << r.error;
 	EXPECT_FALSE(wsa_error_condition(0));
+}
+
+// The Windows C library calls the network's numbers "Unknown error": each
+// WinSock number's condition has the text a POSIX host gives it (this host's
+// own message is the reference), and a condition the C library describes,
+// or one of another category, keeps its own message.
+TEST(WinErrors, NetworkConditionsHavePosixTexts)
+{
+	int with_text = 0;
+	for (int error = 10000; error < 12000; ++error)
+	{
+		std::error_condition const condition = wsa_error_condition(error);
+		if (char const *const text = win_condition_text(condition))
+		{
+			EXPECT_EQ(condition.message(), text) << error;
+			++with_text;
+		}
+	}
+	EXPECT_GT(with_text, 0);
+
+	std::errc const network[] =
+	{
+		std::errc::connection_refused, std::errc::timed_out, std::errc::host_unreachable, std::errc::network_unreachable,
+		std::errc::address_in_use, std::errc::address_not_available, std::errc::connection_reset, std::errc::connection_aborted,
+		std::errc::not_connected, std::errc::operation_would_block, std::errc::operation_in_progress, std::errc::not_supported,
+	};
+	for (std::errc const condition : network)
+	{
+		char const *const text = win_condition_text(std::error_condition(condition));
+		ASSERT_NE(nullptr, text) << int(condition);
+		EXPECT_EQ(std::error_condition(condition).message(), text) << int(condition);
+	}
+
+	EXPECT_EQ(nullptr, win_condition_text(std::error_condition(std::errc::no_such_file_or_directory)));
+	EXPECT_EQ(nullptr, win_condition_text(std::error_condition(std::errc::io_error)));
+	EXPECT_EQ(nullptr, win_condition_text(std::error_condition(10061, std::system_category())));
 }
 
 } // anonymous namespace

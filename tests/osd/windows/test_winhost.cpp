@@ -1,7 +1,9 @@
-// The Windows host layer under test on its own host: files by UTF-8 path,
-// directories, TCP sockets and named pipes as files, the crash report, the
-// monitors, the key names and the debugger front end "-debug" gets.
+// The Windows host layer under test on its own host: the clock, files by
+// UTF-8 path, directories, TCP sockets and named pipes as files, the crash
+// report, the monitors, the key names and the debugger front end "-debug"
+// gets.
 
+#include "osdcore.h"
 #include "osdfile.h"
 #include "osdcommon.h"
 #include "osdlib.h"
@@ -53,6 +55,20 @@ std::string read_all(osd_file &file, std::uint32_t length)
 	EXPECT_FALSE(file.read_at(data.data(), 0, length, actual));
 	data.resize(actual);
 	return data;
+}
+
+// The host's ticks are nanoseconds here too: the performance counter's
+// count converted, between two readings of the counter itself.
+TEST(WinHostClock, TicksAreNanoseconds)
+{
+	EXPECT_EQ(1'000'000'000, osd_ticks_per_second());
+	LARGE_INTEGER frequency, before, after;
+	::QueryPerformanceFrequency(&frequency);
+	::QueryPerformanceCounter(&before);
+	osd_ticks_t const now = osd_ticks();
+	::QueryPerformanceCounter(&after);
+	EXPECT_LE(osd_count_to_ticks(before.QuadPart, frequency.QuadPart), now);
+	EXPECT_GE(osd_count_to_ticks(after.QuadPart, frequency.QuadPart), now);
 }
 
 TEST(WinHostFiles, NonAsciiNamesRoundTrip)
@@ -175,6 +191,17 @@ TEST(WinHostStreams, SocketRoundTrip)
 	ASSERT_FALSE(server->write_at("back", 0, 4, actual));
 	EXPECT_EQ("back", read_for(*client, 4));
 	EXPECT_EQ(std::errc::bad_file_descriptor, server->set_length(0));
+
+	// nothing listens once the server is gone: the connection is refused,
+	// in the words a POSIX host uses rather than the C library's "Unknown
+	// error"
+	client.reset();
+	server.reset();
+	std::error_condition const refused = osd_file::open_path(path, OPEN_FLAG_FOR_READ | OPEN_FLAG_FOR_WRITE, client, size);
+	EXPECT_EQ(std::errc::connection_refused, refused);
+	EXPECT_EQ("Connection refused", osd_error_text(refused));
+	// a condition the C library describes keeps its text
+	EXPECT_EQ("No such file or directory", osd_error_text(std::errc::no_such_file_or_directory));
 }
 
 TEST(WinHostStreams, NamedPipeRoundTrip)

@@ -237,6 +237,12 @@ std::error_condition osd_errno_condition(int err) noexcept
 	}
 }
 
+std::string osd_error_text(std::error_condition const &err)
+{
+	// the C library has a text for every number it gives
+	return err.message();
+}
+
 
 std::error_condition osd_delete_file(std::string_view path) noexcept
 {

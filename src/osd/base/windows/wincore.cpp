@@ -1,5 +1,5 @@
 // Core services of the host layer on Windows: the performance-counter
-// clock, sleeping, the debugger break, the process services, the command
+// clock in nanoseconds, sleeping, the debugger break, the process services, the command
 // line and the program's module.
 
 #include "osdcore.h"
@@ -10,22 +10,33 @@
 #include <vector>
 
 
+namespace {
+
+// the performance counter's rate, fixed at boot
+std::int64_t counter_frequency() noexcept
+{
+	static std::int64_t const frequency = [] ()
+	{
+		LARGE_INTEGER f;
+		::QueryPerformanceFrequency(&f);
+		return std::int64_t(f.QuadPart);
+	}();
+	return frequency;
+}
+
+} // anonymous namespace
+
+
 osd_ticks_t osd_ticks() noexcept
 {
 	LARGE_INTEGER now;
 	::QueryPerformanceCounter(&now);
-	return now.QuadPart;
+	return osd_count_to_ticks(now.QuadPart, counter_frequency());
 }
 
 osd_ticks_t osd_ticks_per_second() noexcept
 {
-	static osd_ticks_t const frequency = [] ()
-	{
-		LARGE_INTEGER f;
-		::QueryPerformanceFrequency(&f);
-		return osd_ticks_t(f.QuadPart);
-	}();
-	return frequency;
+	return 1'000'000'000;
 }
 
 void osd_sleep(osd_ticks_t duration) noexcept

@@ -267,6 +267,15 @@ std::error_condition osd_errno_condition(int err) noexcept
 	return err ? std::error_condition(err, std::generic_category()) : std::error_condition();
 }
 
+std::string osd_error_text(std::error_condition const &err)
+{
+	// the C library describes the numbers it has always had; the network's
+	// (ECONNREFUSED and the others) it calls "Unknown error"
+	if (char const *const text = win_condition_text(err))
+		return text;
+	return err.message();
+}
+
 std::error_condition osd_delete_file(std::string_view path) noexcept
 {
 	try

@@ -22,7 +22,8 @@
 
 namespace {
 
-std::int64_t host_clock() { return host_ticks_to_ns(osd_ticks(), osd_ticks_per_second()); }
+// the host's ticks are nanoseconds
+std::int64_t host_clock() { return osd_ticks(); }
 
 input_module_base::clock_func s_clock = &host_clock;
 
@@ -53,20 +54,6 @@ std::int64_t coarse_resolution()
 #endif
 
 } // anonymous namespace
-
-
-std::int64_t host_ticks_to_ns(std::int64_t ticks, std::int64_t per_second)
-{
-	// the POSIX hosts count nanoseconds, and Windows' performance counter
-	// runs at 10 MHz as a rule
-	if (per_second == 1'000'000'000)
-		return ticks;
-	if (per_second == 10'000'000)
-		return ticks * 100;
-	// whole seconds and the rest apart, so that a counter of a few GHz
-	// running for years does not overflow
-	return (ticks / per_second) * 1'000'000'000 + (ticks % per_second) * 1'000'000'000 / per_second;
-}
 
 
 void input_module_base::set_clock(clock_func clock)

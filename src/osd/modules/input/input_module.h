@@ -11,10 +11,6 @@
 #include <string>
 #include <vector>
 
-// A count of host ticks (osd_ticks) at the given frequency in nanoseconds.
-std::int64_t host_ticks_to_ns(std::int64_t ticks, std::int64_t per_second);
-
-
 class input_module_base : public input_module
 {
 public:

@@ -1,7 +1,8 @@
 // The message pump of the Windows host.  Key and mouse-button messages are
 // offered to the input modules before they are dispatched (a key a module
-// took is not dispatched); everything else goes to the window procedures,
-// which feed the UI's input queue.
+// took is translated, so that it still makes its characters, but not
+// dispatched); everything else goes to the window procedures, which feed
+// the UI's input queue.
 
 #include "sdl/sdlevents.h"
 
@@ -94,8 +95,14 @@ void pump_window_events(running_machine &machine, bool ingame, bool nodispatch)
 				{
 					KeyPressEventArgs const args = key_event(msg);
 					window_input_event const kind = args.event_id ? window_input_event::KEYUP : window_input_event::KEYDOWN;
+					// the characters of a key go to the window whoever
+					// reads the key itself: text fields and the natural
+					// keyboard type with every keyboard provider
 					if (dispatch_input_event(*osd, kind, &args))
+					{
+						::TranslateMessage(&msg);
 						continue;
+					}
 				}
 				break;
 			default:

@@ -89,30 +89,6 @@ TEST(input_module, polls_at_most_every_ten_milliseconds)
 	}
 }
 
-// The polls are timed in nanoseconds whatever the rate of the host's ticks:
-// a POSIX host counts nanoseconds, Windows' performance counter 10 MHz as a
-// rule, and other rates are scaled without overflow however long the
-// counter has run.
-TEST(input_module, host_ticks_are_read_as_nanoseconds)
-{
-	struct { std::int64_t ticks, per_second, ns; } const cases[] =
-	{
-		{ 0, 1'000'000'000, 0 },
-		{ 123'456'789'012, 1'000'000'000, 123'456'789'012 },
-		// 10 MHz: 100 ns a tick; one poll interval is 100,000 ticks
-		{ 100'000, 10'000'000, 10'000'000 },
-		{ 12'345'678'901'234, 10'000'000, 1'234'567'890'123'400 },
-		// 3,579,545 Hz: five seconds and one tick (1e9 / 3579545 = 279.4 ns)
-		{ 3'579'545LL * 5 + 1, 3'579'545, 5'000'000'279 },
-		// 3 GHz for 97 years (9.2e18 ticks): a tick is a third of a
-		// nanosecond, and the whole nanoseconds are exact
-		{ 9'200'000'000'000'000'000LL, 3'000'000'000, 3'066'666'666'666'666'666LL },
-		{ 9'200'000'000'000'000'001LL, 3'000'000'000, 3'066'666'666'666'666'667LL },
-	};
-	for (auto const &c : cases)
-		EXPECT_EQ(c.ns, host_ticks_to_ns(c.ticks, c.per_second)) << c.ticks << " ticks at " << c.per_second << " a second";
-}
-
 TEST(input_module, a_frames_reads_look_at_the_clock_once)
 {
 	clock_guard clock;
