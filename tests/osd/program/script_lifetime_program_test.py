@@ -27,7 +27,7 @@ import tempfile
 
 from program_test_support import check, run_checks
 
-LIMIT = 240
+LIMIT = 120
 
 # (name, the tap's kind, whether its first call reads the tapped range, the
 # call at which its function lets it go, the statements that do it, the
