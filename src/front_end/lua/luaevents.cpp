@@ -271,14 +271,13 @@ bool lua_engine::release_autoboot_registrations()
 			m_menu_names.erase(found);
 	}
 
+	// the coroutine goes, its reference stays taken until its timer fires
+	// (and finds nothing to resume), so that no other wait gets its number
+	// and is resumed by that timer
 	for (int const reference : m_autoboot_waits)
 	{
-		auto const found = std::find(m_waiting.begin(), m_waiting.end(), reference);
-		if (found != m_waiting.end())
-		{
-			m_waiting.erase(found);
-			luaL_unref(L, LUA_REGISTRYINDEX, reference);
-		}
+		lua_pushnil(L);
+		lua_rawseti(L, LUA_REGISTRYINDEX, reference);
 	}
 
 	lua_settop(L, top);
