@@ -218,6 +218,7 @@ void vorn_machine_manager::on_managers_ready(running_machine &machine)
 	release_autoboot_function();
 
 	std::string const script = options().autoboot_script() ? options().autoboot_script() : "";
+	m_lua->set_autoboot_script(script);
 	if (script.empty())
 		return;
 	lua_State *const L = m_lua->lua();
@@ -406,6 +407,10 @@ void vorn_machine_manager::start_plugins()
 
 void vorn_machine_manager::on_machine_reset()
 {
+	// the script runs again after every reset, soft or hard: its earlier
+	// run's callbacks, taps and values must not pile up beside the new ones
+	if (m_autoboot_ran)
+		release_autoboot_run();
 	if (m_autoboot_timer)
 	{
 		m_autoboot_timer->arm(attotime::from_seconds(options().autoboot_delay()));
@@ -437,6 +442,7 @@ void vorn_machine_manager::autoboot_callback(s32 param)
 		if (m_autoboot_function == LUA_NOREF)
 			return;
 		lua_rawgeti(L, LUA_REGISTRYINDEX, m_autoboot_function);
+		m_autoboot_ran = true;
 		int const status = lua_bind::protected_call(L, 0, 0);
 		if (status != LUA_OK)
 		{
@@ -459,6 +465,34 @@ void vorn_machine_manager::autoboot_callback(s32 param)
 			lua_bind::protected_call(L, 0, 0);
 	}
 	lua_settop(L, base);
+}
+
+void vorn_machine_manager::release_autoboot_run()
+{
+	m_autoboot_ran = false;
+	lua_State *const L = m_lua ? m_lua->lua() : nullptr;
+	if (!L)
+		return;
+	m_lua->release_autoboot_registrations();
+	// the chunk's environment is an upvalue its closures share: the new
+	// environment goes into an upvalue of its own (that of an empty chunk),
+	// so that closures of the earlier run that something still holds keep
+	// the environment they had
+	if (m_autoboot_function != LUA_NOREF)
+	{
+		int const top = lua_gettop(L);
+		if (luaL_loadstring(L, "") == LUA_OK)
+		{
+			m_lua->make_environment();
+			lua_setupvalue(L, -2, 1);
+			lua_rawgeti(L, LUA_REGISTRYINDEX, m_autoboot_function);
+			lua_upvaluejoin(L, -1, 1, -2, 1);
+		}
+		lua_settop(L, top);
+	}
+	// taps and notifiers that only the earlier run held end now, before
+	// the new run places its own
+	lua_gc(L, LUA_GCCOLLECT, 0);
 }
 
 void vorn_machine_manager::release_autoboot_function()

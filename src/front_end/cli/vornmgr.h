@@ -86,6 +86,10 @@ private:
 	void autoboot_callback(s32 param);
 	void autoboot_after_load();
 	void release_autoboot_function();
+	// before the script runs again: what its earlier runs registered goes,
+	// it gets a fresh environment, and the objects only those held are
+	// collected
+	void release_autoboot_run();
 
 	vorn_machine_manager(emu_options &options, osd_interface &osd);
 
@@ -99,6 +103,7 @@ private:
 	scheduler_timer *m_autoboot_timer = nullptr;  // of the current machine
 	bool m_autoboot_due = false;                  // armed by a reset, not yet fired
 	int m_autoboot_function;                      // registry reference, or LUA_NOREF
+	bool m_autoboot_ran = false;                  // the script ran since its last release
 	std::unique_ptr<cheat_manager> m_cheats;
 	std::unique_ptr<favorites_store> m_favorites;
 	std::unique_ptr<category_file_index> m_category_index;

@@ -149,6 +149,26 @@ public:
 	// asks the mandatory-image functions; true when one takes the image over
 	bool on_missing_mandatory_image(std::string const &instance_name);
 
+	// ----- what the autoboot script registers (luaevents.cpp)
+
+	// The registrations made while a function of the script's chunk is on
+	// the registering thread's stack (event functions, plugin callbacks and
+	// menus, coroutine waits) belong to the script's run; an empty name
+	// ends the watch.  The chunk is named after the file as load_script
+	// names it.
+	void set_autoboot_script(std::string const &filename);
+	// whether a function of the autoboot script's chunk is on the stack
+	bool autoboot_code_running(lua_State *L) const;
+	// lets go of every registration of the autoboot script's earlier runs:
+	// their functions leave the event tables, their callbacks and menus
+	// are taken away and their waiting coroutines never resume.  False
+	// when there was none
+	bool release_autoboot_registrations();
+	// marks the value at the index as the autoboot script's when the
+	// script's code registers it, with the registry key it goes under when
+	// one is given; true when it does
+	bool note_autoboot_registration(lua_State *L, int index, std::string key = {});
+
 	// ----- plugin calls and menus (luaevents.cpp)
 
 	// calls the function registered under the name with the value on top of
@@ -173,7 +193,12 @@ public:
 	menu_result menu_callback(std::string const &menu, int index, std::string const &event);
 	// the plugin menus in order of registration
 	std::vector<std::string> const &menu_names() const { return m_menu_names; }
-	void add_menu_name(std::string name) { m_menu_names.push_back(std::move(name)); }
+	void add_menu_name(std::string name, bool autoboot = false)
+	{
+		if (autoboot)
+			m_autoboot_menus.push_back(name);
+		m_menu_names.push_back(std::move(name));
+	}
 
 	// the same as the UI asks for them
 	bool scripts_running() const override { return m_lua != nullptr; }
@@ -239,6 +264,14 @@ private:
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;
 	std::vector<int> m_waiting;     // registry references of waiting coroutines
+	std::string m_autoboot_chunk;   // the autoboot script's chunk name, empty for none
+	// the registry keys of the autoboot script's callbacks and menus, the
+	// names of its menus and its waits; its functions are kept as keys of a
+	// table in the registry
+	std::vector<std::string> m_autoboot_keys;
+	std::vector<std::string> m_autoboot_menus;
+	std::vector<int> m_autoboot_waits;
+	bool m_autoboot_registered = false;
 	std::mutex m_interrupt_lock;    // the states below, against the console event thread
 	std::vector<lua_State *> m_watched;  // the watched threads, once per watch
 };

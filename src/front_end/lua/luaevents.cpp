@@ -13,6 +13,8 @@
 #include "notifier.h"
 #include "osdprint.h"
 
+#include <algorithm>
+
 namespace {
 
 // a function, or a table or userdata whose metatable has __call
@@ -48,18 +50,25 @@ int register_callback(lua_State *L)
 {
 	std::string const name = lua_bind::convert<std::string>::get(L, 2);
 	lua_settop(L, 1);
-	lua_setfield(L, LUA_REGISTRYINDEX, ("cb_" + name).c_str());
+	std::string const key = "cb_" + name;
+	lua_engine::of(L)->note_autoboot_registration(L, 1, key);
+	lua_setfield(L, LUA_REGISTRYINDEX, key.c_str());
 	return 0;
 }
 
 int register_menu(lua_State *L)
 {
 	std::string const name = lua_bind::convert<std::string>::get(L, 3);
+	lua_engine &engine = *lua_engine::of(L);
+	std::string const handler = "menu_cb_" + name;
+	std::string const populate = "menu_pop_" + name;
 	lua_pushvalue(L, 1);
-	lua_setfield(L, LUA_REGISTRYINDEX, ("menu_cb_" + name).c_str());
+	bool const mine = engine.note_autoboot_registration(L, -1, handler);
+	lua_setfield(L, LUA_REGISTRYINDEX, handler.c_str());
 	lua_pushvalue(L, 2);
-	lua_setfield(L, LUA_REGISTRYINDEX, ("menu_pop_" + name).c_str());
-	lua_engine::of(L)->add_menu_name(name);
+	engine.note_autoboot_registration(L, -1, populate);
+	lua_setfield(L, LUA_REGISTRYINDEX, populate.c_str());
+	engine.add_menu_name(name, mine);
 	return 0;
 }
 
@@ -86,24 +95,30 @@ int subscription_active(lua_State *L)
 	return 1;
 }
 
+// the registration functions of emu and the registry keys of their tables
+char const *const s_events[][2] = {
+	{ "register_prestart", "LUA_ON_PRESTART" },
+	{ "register_start", "LUA_ON_START" },
+	{ "register_stop", "LUA_ON_STOP" },
+	{ "register_pause", "LUA_ON_PAUSE" },
+	{ "register_resume", "LUA_ON_RESUME" },
+	{ "register_frame", "LUA_ON_FRAME" },
+	{ "register_frame_done", "LUA_ON_FRAME_DONE" },
+	{ "register_sound_update", "LUA_ON_SOUND_UPDATE" },
+	{ "register_periodic", "LUA_ON_PERIODIC" },
+	{ "register_mandatory_file_manager_override", "LUA_ON_MANDATORY_FILE_MANAGER_OVERRIDE" },
+	{ "register_before_load_settings", "LUA_ON_BEFORE_LOAD_SETTINGS" } };
+
+// the registry key of the set whose keys are the autoboot script's
+// registered values
+char const *const AUTOBOOT_OWNED = "VORN_AUTOBOOT_OWNED";
+
 } // anonymous namespace
 
 
 void lua_api::register_event_api(lua_State *L, int emu)
 {
-	static char const *const events[][2] = {
-		{ "register_prestart", "LUA_ON_PRESTART" },
-		{ "register_start", "LUA_ON_START" },
-		{ "register_stop", "LUA_ON_STOP" },
-		{ "register_pause", "LUA_ON_PAUSE" },
-		{ "register_resume", "LUA_ON_RESUME" },
-		{ "register_frame", "LUA_ON_FRAME" },
-		{ "register_frame_done", "LUA_ON_FRAME_DONE" },
-		{ "register_sound_update", "LUA_ON_SOUND_UPDATE" },
-		{ "register_periodic", "LUA_ON_PERIODIC" },
-		{ "register_mandatory_file_manager_override", "LUA_ON_MANDATORY_FILE_MANAGER_OVERRIDE" },
-		{ "register_before_load_settings", "LUA_ON_BEFORE_LOAD_SETTINGS" } };
-	for (auto const &event : events)
+	for (auto const &event : s_events)
 	{
 		lua_pushstring(L, event[1]);
 		lua_pushcclosure(L, &register_event, 1);
@@ -141,10 +156,138 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 	}
 	if (!lua_isnoneornil(L, index))
 	{
+		note_autoboot_registration(L, index);
 		lua_pushvalue(L, index);
 		lua_rawseti(L, -2, lua_Integer(lua_rawlen(L, -2)) + 1);
 	}
 	lua_pop(L, 1);
+}
+
+
+//**************************************************************************
+//  THE AUTOBOOT SCRIPT'S REGISTRATIONS
+//**************************************************************************
+
+void lua_engine::set_autoboot_script(std::string const &filename)
+{
+	m_autoboot_chunk = filename.empty() ? std::string() : ("@" + filename);
+}
+
+bool lua_engine::autoboot_code_running(lua_State *L) const
+{
+	if (m_autoboot_chunk.empty())
+		return false;
+	lua_Debug ar;
+	for (int level = 0; lua_getstack(L, level, &ar); ++level)
+	{
+		lua_getinfo(L, "S", &ar);
+		if (ar.source && (m_autoboot_chunk == ar.source))
+			return true;
+	}
+	return false;
+}
+
+bool lua_engine::note_autoboot_registration(lua_State *L, int index, std::string key)
+{
+	if (lua_isnoneornil(L, index) || !autoboot_code_running(L))
+		return false;
+	index = lua_absindex(L, index);
+	if (lua_getfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		lua_newtable(L);
+		lua_pushvalue(L, -1);
+		lua_setfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED);
+	}
+	lua_pushvalue(L, index);
+	lua_pushboolean(L, 1);
+	lua_rawset(L, -3);
+	lua_pop(L, 1);
+	if (!key.empty())
+		m_autoboot_keys.push_back(std::move(key));
+	m_autoboot_registered = true;
+	return true;
+}
+
+bool lua_engine::release_autoboot_registrations()
+{
+	lua_State *const L = m_lua;
+	if (!L || !m_autoboot_registered)
+		return false;
+	int const top = lua_gettop(L);
+	lua_getfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED);
+	int const owned = lua_gettop(L);
+	auto const is_owned = [L, owned] (int index)
+	{
+		index = lua_absindex(L, index);
+		if (lua_isnil(L, index) || !lua_istable(L, owned))
+			return false;
+		lua_pushvalue(L, index);
+		bool const found = lua_rawget(L, owned) != LUA_TNIL;
+		lua_pop(L, 1);
+		return found;
+	};
+
+	// each event table keeps the other functions in their order
+	for (auto const &event : s_events)
+	{
+		if (lua_getfield(L, LUA_REGISTRYINDEX, event[1]) == LUA_TTABLE)
+		{
+			int const table = lua_gettop(L);
+			lua_Integer const count = lua_Integer(lua_rawlen(L, table));
+			lua_Integer kept = 0;
+			for (lua_Integer i = 1; i <= count; ++i)
+			{
+				lua_rawgeti(L, table, i);
+				if (is_owned(-1))
+					lua_pop(L, 1);
+				else
+					lua_rawseti(L, table, ++kept);
+			}
+			for (lua_Integer i = kept + 1; i <= count; ++i)
+			{
+				lua_pushnil(L);
+				lua_rawseti(L, table, i);
+			}
+		}
+		lua_settop(L, owned);
+	}
+
+	// a callback or menu function replaced since by another's stays
+	for (std::string const &key : m_autoboot_keys)
+	{
+		lua_getfield(L, LUA_REGISTRYINDEX, key.c_str());
+		if (is_owned(-1))
+		{
+			lua_pushnil(L);
+			lua_setfield(L, LUA_REGISTRYINDEX, key.c_str());
+		}
+		lua_settop(L, owned);
+	}
+	for (std::string const &menu : m_autoboot_menus)
+	{
+		auto const found = std::find(m_menu_names.begin(), m_menu_names.end(), menu);
+		if (found != m_menu_names.end())
+			m_menu_names.erase(found);
+	}
+
+	// the coroutine goes, its reference stays taken until its timer fires
+	// (and finds nothing to resume), so that no other wait gets its number
+	// and is resumed by that timer
+	for (int const reference : m_autoboot_waits)
+	{
+		lua_pushnil(L);
+		lua_rawseti(L, LUA_REGISTRYINDEX, reference);
+	}
+
+	lua_settop(L, top);
+	lua_pushnil(L);
+	lua_setfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED);
+	m_autoboot_keys.clear();
+	m_autoboot_menus.clear();
+	m_autoboot_waits.clear();
+	m_autoboot_registered = false;
+	return true;
 }
 
 int lua_engine::execute_function(char const *key)

@@ -139,15 +139,20 @@ template <> struct result_of<render_color> : result_object<render_color> { };
 template <typename T>
 std::function<T ()> value_callback(std::shared_ptr<lua_callback> function, char const *description, T fallback)
 {
+	// the function may empty or replace its own slot, which destroys this
+	// closure while it runs: what the call uses after it is copied first
 	return [function = std::move(function), description, fallback] () -> T
 	{
-		lua_State *const L = function->state();
+		std::shared_ptr<lua_callback> const held = function;
+		char const *const what = description;
+		T const otherwise = fallback;
+		lua_State *const L = held->state();
 		int base = 0;
-		T value = fallback;
-		if (!function->call(base) || !result_of<T>::get(L, -1, value))
+		T value = otherwise;
+		if (!held->call(base) || !result_of<T>::get(L, -1, value))
 		{
-			osd_print_error("[LUA ERROR] invalid return from %s callback\n", description);
-			value = fallback;
+			osd_print_error("[LUA ERROR] invalid return from %s callback\n", what);
+			value = otherwise;
 		}
 		lua_settop(L, base);
 		return value;
@@ -158,9 +163,10 @@ std::function<void ()> plain_callback(std::shared_ptr<lua_callback> function)
 {
 	return [function = std::move(function)] ()
 	{
+		std::shared_ptr<lua_callback> const held = function;
 		int base = 0;
-		if (function->call(base))
-			lua_settop(function->state(), base);
+		if (held->call(base))
+			lua_settop(held->state(), base);
 	};
 }
 

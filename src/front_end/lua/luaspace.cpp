@@ -346,6 +346,10 @@ struct tap_helper
 	// access costs one count each
 	std::uint64_t errors = 0;
 
+	// the script object went while the function ran: the tap is removed
+	// already, and the outermost call frees it once the function returns
+	bool released = false;
+
 	tap_helper() = default;
 	tap_helper(tap_helper const &) = delete;
 	~tap_helper()
@@ -406,7 +410,8 @@ struct tap_helper
 				data = T(lua_bind::lenient_integer(L, base + 1));
 			lua_settop(L, base);
 		}
-		--depth;
+		if ((--depth == 0) && released)
+			delete this;
 	}
 
 	template <typename T>
@@ -454,6 +459,24 @@ struct tap_helper
 	}
 };
 
+// The script object's hold on its tap.  A function may let its own tap go
+// while it runs (remove it, drop the last reference and collect): the tap
+// then stops at once, but what the running call uses (the helper, its
+// thread and function) stays until that call returns.
+struct tap_release
+{
+	void operator()(tap_helper *tap) const
+	{
+		if (tap->depth == 0)
+		{
+			delete tap;
+			return;
+		}
+		tap->remove();
+		tap->released = true;
+	}
+};
+
 int install_tap(lua_State *L, int mode)
 {
 	addr_space &s = space_at(L);
@@ -461,7 +484,7 @@ int install_tap(lua_State *L, int mode)
 	offs_t const end = address_argument(L, 3);
 	std::string name = lua_bind::convert<std::string>::get(L, 4);
 	check_callable(L, 5);
-	auto helper = std::make_unique<tap_helper>();
+	std::unique_ptr<tap_helper, tap_release> helper(new tap_helper);
 	helper->function = std::make_unique<function_reference>(engine_of(L).lua(), L, 5);
 	helper->thread = lua_newthread(L);
 	lua_pushvalue(L, 5);
@@ -489,7 +512,7 @@ int install_tap(lua_State *L, int mode)
 		helper.reset();
 		return luaL_error(L, "%s", failure.c_str());
 	}
-	lua_bind::push_unique(L, std::move(helper));
+	lua_bind::push_holder<tap_helper>(L, std::move(helper));
 	return 1;
 }
 
@@ -520,9 +543,13 @@ int space_add_change_notifier(lua_State *L)
 	util::notifier_subscription subscription = s.space->add_change_notifier(
 			delegate<void (read_or_write)>([function] (read_or_write mode)
 			{
-				lua_State *const L = function->L;
+				// the function may end its own subscription and subscribe
+				// anew, which can put another callable in this one's place
+				// while it runs
+				std::shared_ptr<function_reference> const held = function;
+				lua_State *const L = held->L;
 				int const top = lua_gettop(L);
-				if (!function->push())
+				if (!held->push())
 					return;
 				int const kind = int(mode);
 				lua_pushstring(L, (kind == 1) ? "r" : (kind == 2) ? "w" : (kind == 3) ? "rw" : "");

@@ -231,10 +231,14 @@ int table_set_memory_modified_func(lua_State *L)
 		held_function const callback = hold(L, 2);
 		table->table.set_memory_modified_func([L, callback] ()
 		{
-			int const top = lua_gettop(L);
-			callback->push();
-			callback->call(0, 0);
-			lua_settop(L, top);
+			// the function may set another in its place, which destroys
+			// this closure while it runs: the call keeps its own copies
+			lua_State *const state = L;
+			held_function const held = callback;
+			int const top = lua_gettop(state);
+			held->push();
+			held->call(0, 0);
+			lua_settop(state, top);
 		});
 	}
 	else

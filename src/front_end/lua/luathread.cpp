@@ -234,8 +234,15 @@ int lua_engine::wait(lua_State *L)
 	lua_engine &engine = *of(L);
 	running_machine &machine = engine.machine(L);
 
+	// (the autoboot script's own waits end with its run)
+	bool const autoboot = engine.autoboot_code_running(L);
 	int const reference = luaL_ref(L, LUA_REGISTRYINDEX);
 	engine.m_waiting.push_back(reference);
+	if (autoboot)
+	{
+		engine.m_autoboot_waits.push_back(reference);
+		engine.m_autoboot_registered = true;
+	}
 	// a duration past the range of emulated time never ends: the coroutine
 	// stays held until its machine ends
 	double const seconds = std::floor(duration);
@@ -253,6 +260,9 @@ void lua_engine::resume(s32 reference)
 	if (!m_lua || (found == m_waiting.end()))
 		return;
 	m_waiting.erase(found);
+	// a reference freed here may name another wait later
+	if (auto const mine = std::find(m_autoboot_waits.begin(), m_autoboot_waits.end(), reference); mine != m_autoboot_waits.end())
+		m_autoboot_waits.erase(mine);
 
 	lua_State *const L = m_lua;
 	lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
@@ -285,6 +295,7 @@ void lua_engine::release_waiting()
 		for (int const reference : m_waiting)
 			luaL_unref(m_lua, LUA_REGISTRYINDEX, reference);
 	m_waiting.clear();
+	m_autoboot_waits.clear();
 }
 
 

@@ -70,10 +70,10 @@ def printout(folder):
 
 # Soft-resets once the machine's time reaches AT (the program has run by
 # then), after BEFORE, and ends the run once the program has run again.  An
-# autoboot script runs again after every reset: it acts once.
+# autoboot script runs again after every reset, its earlier run let go: what
+# must last through the reset is kept in the global table.
 RESET_SCRIPT = """
-if phase then return end
-phase = 'first'
+_G.phase = _G.phase or 'first'
 local m = manager.machine
 local sp = m.devices[':maincpu'].spaces.program
 emu.register_frame_done(function()
@@ -81,29 +81,28 @@ emu.register_frame_done(function()
   if phase == 'first' and emu.time() >= %(at)s then
     if status ~= 3 then print('status before the reset: ' .. status) end
     %(before)s
-    phase = 'reset'
+    _G.phase = 'reset'
     m:soft_reset()
-  elseif phase == 'reset' and status ~= 3 then phase = 'second'
-  elseif phase == 'second' and status == 3 then phase = 'done' print('ran twice') m:exit()
+  elseif phase == 'reset' and status ~= 3 then _G.phase = 'second'
+  elseif phase == 'second' and status == 3 then _G.phase = 'done' print('ran twice') m:exit()
   end
 end)
 """
 
 # a state saved at 1 s loaded at 5 s, the reset two frames later
 LOAD_SCRIPT = """
-if phase then return end
-phase = 'first'
+_G.phase = _G.phase or 'first'
+_G.frames = _G.frames or 0
 local m = manager.machine
 local sp = m.devices[':maincpu'].spaces.program
-local frames = 0
 emu.register_frame_done(function()
-  frames = frames + 1
+  _G.frames = frames + 1
   local status = sp:read_u8(0xc006)
   if frames == 60 then m:save('one') end
   if frames == 300 then m:load('one') end
-  if frames == 302 then phase = 'reset' m:soft_reset()
-  elseif phase == 'reset' and status ~= 3 then phase = 'second'
-  elseif phase == 'second' and status == 3 then phase = 'done' print('ran twice') m:exit()
+  if frames == 302 then _G.phase = 'reset' m:soft_reset()
+  elseif phase == 'reset' and status ~= 3 then _G.phase = 'second'
+  elseif phase == 'second' and status == 3 then _G.phase = 'done' print('ran twice') m:exit()
   end
 end)
 """

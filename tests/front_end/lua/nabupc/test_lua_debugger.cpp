@@ -208,6 +208,11 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 			"  dt:set_memory_value(nil, 'p', 0xc007, 1, 0x21, false) dt:write_memory(sp, 0xc008, 0x43, 1, true)\n"
 			"  put('written', sp:read_u8(0xc007), sp:read_u8(0xc008))\n"
 			"  local n = 0 for k, s in pairs(st.entries) do n = n + 1 end put('entries', n, st.entries.c.value, #st.entries, st.entries.nothing, (pcall(function() st.entries.x = 1 end)), (pcall(st.entries.add, st.entries, 'y')), #st.entries)\n"
+			// a function that empties its own place while it runs
+			"  local own, ot = 0, emu.symbol_table(cpu)\n"
+			"  ot:set_memory_modified_func(function() own = own + 1 ot:set_memory_modified_func(nil) collectgarbage() end)\n"
+			"  ot:write_memory(sp, 0xc00a, 1, 1, false) ot:write_memory(sp, 0xc00a, 2, 1, false)\n"
+			"  put('own func', own, sp:read_u8(0xc00a))\n"
 			);
 	EXPECT_EQ(0, result.code) << result.error;
 	EXPECT_EQ(
@@ -227,7 +232,8 @@ TEST_F(LuaDebuggerOnNabuPC, SymbolTablesAndExpressions)
 			"gone\tfalse\tsymbol 't' no longer exists\n"
 			"memory\t11\ttrue\t90\t90\n"
 			"written\t33\t67\n"
-			"entries\t8\t6\t8\tnil\tfalse\tfalse\t8\n",
+			"entries\t8\t6\t8\tnil\tfalse\tfalse\t8\n"
+			"own func\t1\t2\n",
 			m_folder.read("out"));
 	// one line for each read of the getter that returned no number
 	std::string const line = "[LUA EROR] invalid return from symbol value getter callback\n";

@@ -138,7 +138,8 @@ TEST_F(LuaVideoOnNabuPC, LayoutScriptCallbacks)
 			"\t\t<element id=\"3\" ref=\"box\"><bounds x=\"1\" y=\"3\" width=\"1\" height=\"1\" /></element>\n"
 			"\t\t<element ref=\"box\"><bounds x=\"2\" y=\"3\" width=\"1\" height=\"1\" /></element>\n"
 			"\t</view>\n"
-			"\t<script>file:set_resolve_tags_callback(function() resolved = (resolved or 0) + 1 end) layout_file = file</script>\n"
+			// (the resolve function empties its own slot as it runs)
+			"\t<script>file:set_resolve_tags_callback(function() resolved = (resolved or 0) + 1 file:set_resolve_tags_callback(nil) collectgarbage() end) layout_file = file</script>\n"
 			"</vornlayout>\n");
 	// items are found by id, a number key as its text; the callbacks' results
 	// of the wrong kind give the fallback and a message
@@ -155,6 +156,10 @@ TEST_F(LuaVideoOnNabuPC, LayoutScriptCallbacks)
 			"check('bounds again', 'local i = layout_file.views.Scripted.items[3] local function text(b) return string.format(\"%g %g %g %g\", b.x0, b.y0, b.x1, b.y1) end local before = text(i.bounds) "
 				"i:set_bounds_callback(function() return emu.render_bounds(0, 0, 0.5, 0.5) end) local during = text(i.bounds) i:set_bounds_callback(nil) return during, text(i.bounds) == before, before ~= during')\n"
 			"check('no id', 'local i = layout_file.views.Scripted.items return i:at(4).id, i:at(3).id, layout_file.views:size(), layout_file.views:get(\"Scripted\").name')\n"
+			// a callback that empties its own slot and fails ends its call
+			// with the fallback; the item's own state follows
+			"check('own slot', 'local i = layout_file.views.Scripted.items[3] i:set_element_state_callback(function() i:set_element_state_callback(nil) collectgarbage() return {} end) "
+				"local a = i.element_state return a, i.element_state')\n"
 			"manager.machine:exit()\n",
 			"emu.register_callback(function(script, file) load(script, 'layout', 't', setmetatable({ file = file }, { __index = _G, __newindex = _G }))() end, 'layout')\n",
 			{ "-artpath", m_folder.file("art") });
@@ -168,7 +173,8 @@ TEST_F(LuaVideoOnNabuPC, LayoutScriptCallbacks)
 			"bounds\t0.0\t0.0\t1.0\t1.0\n"
 			"scroll\t1.0\t0.01\t7.0\t1.0\n"
 			"bounds again\t0 0 0.5 0.5\ttrue\ttrue\n"
-			"no id\tnil\t3\t1\tScripted\n",
+			"no id\tnil\t3\t1\tScripted\n"
+			"own slot\t0\t5\n",
 			m_folder.read("out"));
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] must call set_color_callback with function or nil\n")) << result.error;
 	EXPECT_NE(std::string::npos, result.error.find("[LUA ERROR] invalid return from element state callback\n")) << result.error;
