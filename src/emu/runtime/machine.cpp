@@ -403,6 +403,7 @@ void running_machine::start_machine()
 	m_bookkeeping = std::make_unique<bookkeeping_manager>(*this, *m_configuration);
 
 	m_soft_reset_timer = &m_scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(running_machine::soft_reset), this));
+	m_soft_reset_timer->set_shortest_period(attotime::never);
 
 	m_ui_input = std::make_unique<ui_input_manager>(*this);
 	if (osd_interface *const osd = osd_layer())

@@ -71,6 +71,10 @@ public:
 	// own callback)
 	void keep_running(attotime const &period = attotime::never);
 	bool kept_running() const { return m_kept_running; }
+	// the shortest period the timer's device ever arms it with (never: the
+	// device arms it as a one-shot timer only); a loaded state that gives
+	// it a shorter period is refused, as the device could not run at it
+	void set_shortest_period(attotime const &shortest) { m_shortest_period = shortest; }
 
 	attotime time_left() const;
 	attotime time_since_start() const;
@@ -104,6 +108,7 @@ private:
 	attotime m_start;
 	attotime m_expire = attotime::never;
 	attotime m_kept_period = attotime::never;   // only the load check reads it
+	attotime m_shortest_period;                 // the load check's too; zero: any period
 };
 
 
