@@ -856,12 +856,22 @@ void debugger_commands::cmd_source(parameter_list const &params)
 
 void debugger_commands::cmd_statesave(parameter_list const &params)
 {
+	if (std::string const refusal = m_machine.immediate_state_refusal(false); !refusal.empty())
+	{
+		m_console.print_formatted("State not saved: %s.\n", refusal);
+		return;
+	}
 	m_machine.save_state_immediately(params[0]);
 	m_console.print_formatted("State save attempted.  Please refer to window message popup for results.\n");
 }
 
 void debugger_commands::cmd_stateload(parameter_list const &params)
 {
+	if (std::string const refusal = m_machine.immediate_state_refusal(true); !refusal.empty())
+	{
+		m_console.print_formatted("State not loaded: %s.\n", refusal);
+		return;
+	}
 	m_machine.load_state_immediately(params[0]);
 	forget_tracking();
 	m_console.print_formatted("State load attempted.  Please refer to window message popup for results.\n");

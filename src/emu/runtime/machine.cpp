@@ -725,16 +725,41 @@ void running_machine::request_state_load(std::string_view name)
 	leave_pause();
 }
 
-void running_machine::save_state_immediately(std::string_view name)
+std::string running_machine::immediate_state_refusal(bool loading) const
 {
-	set_saveload_request(name, SAVELOAD_SAVE);
-	handle_pending_save_load();
+	if (!m_scheduler.inside_instruction())
+		return std::string();
+	// the processor's registers stand halfway through the instruction: a
+	// state saved now would resume it from its start with half its work
+	// done, and one loaded now would have the rest of it run in the loaded
+	// machine
+	if (loading)
+		return "a state cannot be loaded inside an instruction (a memory access, a tap or a watchpoint's action): the rest of the instruction would run in the loaded machine; load from a breakpoint's action or at a stop, or ask for the load (machine:load), which waits for the end of the timeslice";
+	return "a state cannot be saved inside an instruction (a memory access, a tap or a watchpoint's action): it would hold half the instruction; save from a breakpoint's action or at a stop, or ask for the save (machine:save), which waits for the end of the timeslice";
 }
 
-void running_machine::load_state_immediately(std::string_view name)
+bool running_machine::save_state_immediately(std::string_view name)
 {
+	if (std::string const refusal = immediate_state_refusal(false); !refusal.empty())
+	{
+		show_popup_message("Error: State not saved: %s.", refusal);
+		return false;
+	}
+	set_saveload_request(name, SAVELOAD_SAVE);
+	handle_pending_save_load();
+	return true;
+}
+
+bool running_machine::load_state_immediately(std::string_view name)
+{
+	if (std::string const refusal = immediate_state_refusal(true); !refusal.empty())
+	{
+		show_popup_message("Error: State not loaded: %s.", refusal);
+		return false;
+	}
 	set_saveload_request(name, SAVELOAD_LOAD);
 	handle_pending_save_load();
+	return true;
 }
 
 

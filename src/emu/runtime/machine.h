@@ -170,8 +170,14 @@ public:
 	void request_soft_reset();
 	void request_state_save(std::string_view name);
 	void request_state_load(std::string_view name);
-	void save_state_immediately(std::string_view name);
-	void load_state_immediately(std::string_view name);
+	// a save or load at once is refused inside a device's instruction (a
+	// memory access, a tap, a watchpoint's action): the state would hold
+	// half the instruction; these return false then, having said why
+	bool save_state_immediately(std::string_view name);
+	bool load_state_immediately(std::string_view name);
+	// why a state cannot be saved (or loaded) at once at this moment, or
+	// nothing when it can
+	std::string immediate_state_refusal(bool loading) const;
 	void handle_pending_save_load();
 	bool save_load_pending() const { return m_saveload_request != SAVELOAD_NONE; }
 	std::string const &pending_state_file() const { return m_pending_state_file; }
