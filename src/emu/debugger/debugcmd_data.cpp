@@ -879,7 +879,9 @@ void debugger_commands::cmd_stateload(parameter_list const &params)
 
 void debugger_commands::cmd_rewind(parameter_list const &params)
 {
-	if (m_machine.rewind_one_step())
+	if (std::string const refusal = m_machine.immediate_state_refusal(true); !refusal.empty())
+		m_console.print_formatted("Rewind refused: %s.\n", refusal);
+	else if (m_machine.rewind_one_step())
 		forget_tracking();
 	else
 		m_console.print_formatted("Rewind error occured.  See error.log for details.\n");

@@ -51,7 +51,7 @@ help_item const help_topics[] =
 	{ "pcatmemd", "#pcatmem" },
 	{ "pcatmemi", "#pcatmem" },
 	{ "pcatmemo", "#pcatmem" },
-	{ "rewind[rw]", "\n  rewind[rw]\n\nLoads the most recent state of the rewind buffer: the machine goes back by one step.\n" },
+	{ "rewind[rw]", "\n  rewind[rw]\n\nLoads the most recent state of the rewind buffer: the machine goes back by one step. Inside an instruction (a watchpoint's action) it is refused, as stateload is.\n" },
 	{ "statesave[ss]", "\n  statesave[ss] <filename>\n\nSaves a state of the emulated system under <filename> in the state folder.\nA state saved at a stop or from a breakpoint's action holds that moment exactly, between two instructions. Inside an instruction (a watchpoint's action, or a script's memory tap) the save is refused with a message: the state would hold half the instruction.\n\nExamples:\n\nss foo\n  Saves the state as foo.sta.\n" },
 	{ "stateload[sl]", "\n  stateload[sl] <filename>\n\nLoads the state saved under <filename> from the state folder.\nA load at a stop or from a breakpoint's action takes effect at once, between two instructions. Inside an instruction (a watchpoint's action, or a script's memory tap) the load is refused with a message: the rest of the instruction would run in the loaded machine.\n\nExamples:\n\nsl foo\n  Loads foo.sta.\n" },
 	{ "snap", "\n  snap [<filename>[,<scrnum>]]\n\nSaves snapshots as configured, or screen <scrnum> (default 0) to <filename> in the snapshot folder; \".png\" is added when the name has none.  Where nothing else takes the screen's pixels (no display, movie or burn-in map) the screen is drawn from the first snapshot on: that one shows what the screen last drew, and the console says so.\n\nExamples:\n\nsnap shot\n  Saves screen 0 as shot.png.\n" },

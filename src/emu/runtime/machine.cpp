@@ -959,13 +959,19 @@ void running_machine::handle_pending_save_load()
 	m_saveload_request = SAVELOAD_NONE;
 }
 
+// the rewind buffer's states are saved and loaded at once: never inside an
+// instruction (a step asked for in a watchpoint's action keeps no snapshot)
 bool running_machine::rewind_capture_state()
 {
+	if (m_scheduler.inside_instruction())
+		return false;
 	return m_save.rewind().add_snapshot();
 }
 
 bool running_machine::rewind_one_step()
 {
+	if (m_scheduler.inside_instruction())
+		return false;
 	return m_save.rewind().step_back();
 }
 

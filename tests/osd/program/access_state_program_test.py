@@ -15,9 +15,9 @@ at every frame; a run without a tap is the original run.
   the timeslice; the next run loads it with -state and goes on as the
   original run did from that moment: its records are the original run's of
   the same times.
-- In the debugger, a watchpoint action that saves (wp c004,1,w,1,{ss p1})
-  and one that loads: refused with a message on the console, no state
-  written; help statesave and help stateload say so.
+- In the debugger, a watchpoint action that saves (wp c004,1,w,1,{ss p1}),
+  one that loads and one that rewinds: refused with a message on the
+  console, no state written; help statesave and help stateload say so.
 
 Usage: access_state_program_test.py VORN_PROGRAM ROMPATH
 
@@ -132,7 +132,7 @@ def main():
 
         # the debugger's ss and sl in a watchpoint's action
         commands = ["help statesave", "help stateload", "wp c004,1,w,1,{ss p1}", "g", "wpclear", "ss p2",
-                    "wp bfef,1,w,1,{sl p2}", "g", "wpclear", "quit"]
+                    "wp bfef,1,w,1,{sl p2}", "g", "wpclear", "wp bfef,1,w,1,{rewind}", "g", "wpclear", "quit"]
         with open(os.path.join(folder, "d.txt"), "w") as f:
             f.write("\n".join(commands) + "\n")
         status, output, _ = run(program, folder, rompath, DEBUGGER, ["-debug", "-debugscript", "d.txt", "-seconds_to_run", "5"])
@@ -147,6 +147,8 @@ def main():
               "debugger: ss in a watchpoint's action is refused once: %s" % text)
         check(text.count("State not loaded: a state cannot be loaded inside an instruction") == 1,
               "debugger: sl in a watchpoint's action is refused once: %s" % text)
+        check(text.count("Rewind refused: a state cannot be loaded inside an instruction") == 1,
+              "debugger: rewind in a watchpoint's action is refused once: %s" % text)
         check(not os.path.exists(os.path.join(folder, "sta", "nabupc", "p1.sta")), "debugger: the refused save writes no state")
         check(os.path.exists(os.path.join(folder, "sta", "nabupc", "p2.sta")), "debugger: ss at the stop saves: %s" % text)
 
