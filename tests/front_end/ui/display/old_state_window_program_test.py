@@ -66,8 +66,18 @@ def main():
                 changed("past the warning", screen)
                 reached, seen = read_until(proc, "running", LIMIT)
                 if how == "F7" and reached:
-                    subprocess.run(["xdotool", "key", "F7"], check=True, timeout=LIMIT)
-                    subprocess.run(["xdotool", "key", "1"], check=True, timeout=LIMIT)
+                    # each key held until the program has seen it (the menu
+                    # polls the slot's key as a switch, which a tap may pass
+                    # between two polls): F7 until the load menu shows, the
+                    # slot's key until the machine reports the load
+                    screen = settled("the running machine", picture())
+                    subprocess.run(["xdotool", "keydown", "F7"], check=True, timeout=LIMIT)
+                    changed("the load menu", screen)
+                    subprocess.run(["xdotool", "keyup", "F7"], check=True, timeout=LIMIT)
+                    subprocess.run(["xdotool", "keydown", "1"], check=True, timeout=LIMIT)
+                    _, more = read_until(proc, "loaded at", LIMIT)
+                    seen += more
+                    subprocess.run(["xdotool", "keyup", "1"], check=True, timeout=LIMIT)
                 status, output = finish(proc, LIMIT)
                 output = seen + output
             except (subprocess.TimeoutExpired, IndexError):
