@@ -27,6 +27,8 @@ void bitbanger_device::on_start()
 {
 	m_output = std::make_unique<u8[]>(OUTPUT_LENGTH);
 	m_output_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(bitbanger_device::output_delay_expired), this));
+	// the delay after the first byte waiting: once, never a period
+	m_output_timer->set_shortest_period(attotime::never);
 }
 
 u32 bitbanger_device::read_input(u8 *buffer, u32 length)

@@ -62,6 +62,9 @@ void clock_device::on_start()
 	device_scheduler &sched = machine().scheduler();
 	m_init_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(clock_device::clock_init), this));
 	m_tick_timer = &sched.allocate_timer(timer_expired_delegate(VORN_FUNC(clock_device::clock_tick), this));
+	// each edge arms the timer for the next one
+	m_init_timer->set_shortest_period(attotime::never);
+	m_tick_timer->set_shortest_period(attotime::never);
 	m_init_timer->arm(attotime::zero);
 }
 

@@ -484,6 +484,8 @@ void ins8250_uart_device::receive_complete()
 void ns16550_device::on_start()
 {
 	m_timeout = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(ns16550_device::timeout_expired), this));
+	// the receive timeout is armed once at a time
+	m_timeout->set_shortest_period(attotime::never);
 	ins8250_uart_device::on_start();
 	save_item(m_rintlvl, "m_rintlvl");
 	save_item(m_rfifo, "m_rfifo");

@@ -627,8 +627,25 @@ void sound_stream::presave()
 	m_last_update_end_time = end_time();
 }
 
+// A state's end time may lie anywhere the load check lets it: a state of
+// a build that left unheard streams where they were holds ends seconds
+// behind the machine's time, and the next catch-up would read further back
+// than the ring's second.  An end outside the span the machine's own states
+// hold (an update or a timeslice from the machine's time) is moved to the
+// machine's time, and what lay between reads as skipped: silence.  Every
+// read after the load then starts within the ring's history.
 void sound_stream::postload()
 {
+	attotime const now = m_device.machine().time();
+	if (!now.is_never() && loaded_time_out_of_reach(m_last_update_end_time, now))
+	{
+		if (m_last_update_end_time < now)
+		{
+			m_skipped = true;
+			m_skipped_from = m_last_update_end_time;
+		}
+		m_last_update_end_time = now;
+	}
 	for (stream_output &output : m_output)
 		output.m_buffer.set_end_time(m_last_update_end_time);
 	if (m_sample_rate != STREAM_RATE_INVALID)

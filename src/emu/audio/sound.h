@@ -28,6 +28,19 @@ constexpr u32 STREAM_RATE_OUTPUT_ADAPTIVE = 0xfffffffd; // the rate of the consu
 constexpr u32 STREAM_RATE_MINIMUM = 50;                 // below it a stream is silent
 
 // stream flags
+// Whether a time a state gives a stream's end or the mix's start lies
+// outside the span from a quarter second before the machine's time to half
+// a second after it.  The machine's own states hold these times within an
+// update (20 ms) or a timeslice of its time; a time outside the span is
+// moved to the machine's time at the load, so that no read after it goes
+// back further than the one-second rings hold.
+inline bool loaded_time_out_of_reach(attotime const &loaded, attotime const &now)
+{
+	attotime const behind(0, ATTOSECONDS_PER_SECOND / 4);
+	attotime const ahead(0, ATTOSECONDS_PER_SECOND / 2);
+	return (now > behind && loaded < now - behind) || loaded > now + ahead;
+}
+
 constexpr u32 STREAM_FLAG_SYNCHRONOUS = 0x01;           // brought up to date every sample
 constexpr u32 STREAM_FLAG_NO_RESAMPLING = 0x02;         // inputs read their sources' rates
 

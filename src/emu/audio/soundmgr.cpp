@@ -65,6 +65,7 @@ sound_manager::sound_manager(running_machine &machine)
 
 	machine.save().save_item(nullptr, "global", nullptr, 0, m_last_update, "m_last_update");
 	machine.save().add_load_check_callback(save_check_delegate(VORN_FUNC(sound_manager::check_loaded_time), this));
+	machine.save().add_after_load_callback(save_prepost_delegate(VORN_FUNC(sound_manager::postload), this));
 
 	set_attenuation(float(machine.options().value_integer("volume")));
 
@@ -87,6 +88,15 @@ std::string sound_manager::check_loaded_time() const
 	if (!now.is_never() && m_last_update > now + attotime::from_seconds(1))
 		return util::string_format("global/0/m_last_update: mixed up to %d.%018d s, more than a second after the machine's time %d.%018d s", m_last_update.seconds(), m_last_update.attoseconds(), now.seconds(), now.attoseconds());
 	return std::string();
+}
+
+// the mix starts where the streams can give it samples from: a start that a
+// state put out of their reach (sound.h) starts at the machine's time
+void sound_manager::postload()
+{
+	attotime const now = m_machine.time();
+	if (!now.is_never() && loaded_time_out_of_reach(m_last_update, now))
+		m_last_update = now;
 }
 
 sound_stream *sound_manager::create_device_stream(device_t &device, u32 inputs, u32 outputs, u32 sample_rate, sound_stream_update_callback callback, u32 flags)

@@ -92,6 +92,7 @@ private:
 	void on_resume() { set_muted(false, MUTE_REASON_PAUSE); }
 	void on_exit() { stop_recording(); }
 	std::string check_loaded_time() const;
+	void postload();
 	void remove_from_orphans(sound_stream &stream);
 	void send_attenuation();
 	void config_load(config_pass pass, config_match match, xml_tree_node const *parent);

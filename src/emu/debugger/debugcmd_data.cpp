@@ -866,11 +866,21 @@ void debugger_commands::print_state_outcome(char const *verb, std::string const 
 
 void debugger_commands::cmd_statesave(parameter_list const &params)
 {
+	if (std::string const refusal = m_machine.immediate_state_refusal(false); !refusal.empty())
+	{
+		m_console.print_formatted("State not saved: %s.\n", refusal);
+		return;
+	}
 	print_state_outcome("save", m_machine.save_state_immediately(params[0]));
 }
 
 void debugger_commands::cmd_stateload(parameter_list const &params)
 {
+	if (std::string const refusal = m_machine.immediate_state_refusal(true); !refusal.empty())
+	{
+		m_console.print_formatted("State not loaded: %s.\n", refusal);
+		return;
+	}
 	std::string const outcome = m_machine.load_state_immediately(params[0]);
 	forget_tracking();
 	print_state_outcome("load", outcome);
@@ -878,7 +888,9 @@ void debugger_commands::cmd_stateload(parameter_list const &params)
 
 void debugger_commands::cmd_rewind(parameter_list const &params)
 {
-	if (m_machine.rewind_one_step())
+	if (std::string const refusal = m_machine.immediate_state_refusal(true); !refusal.empty())
+		m_console.print_formatted("Rewind refused: %s.\n", refusal);
+	else if (m_machine.rewind_one_step())
 		forget_tracking();
 	else
 		m_console.print_formatted("Rewind error occured.  See error.log for details.\n");

@@ -584,6 +584,9 @@ void device_debug::on_instruction(offs_t pc)
 	running_machine &machine = m_device.machine();
 	debugger_cpu &debugcpu = cpu();
 	debugcpu.set_within_instruction(true);
+	// the hook runs before the instruction: a state saved or loaded from
+	// here (a stop, a breakpoint's action) holds a whole instruction
+	bool const was_between = machine.scheduler().set_between_instructions(true);
 
 	m_pc_history[m_pc_history_index] = pc;
 	m_pc_history_index = (m_pc_history_index + 1) & 255;
@@ -751,6 +754,7 @@ void device_debug::on_instruction(offs_t pc)
 	if ((m_flags & DEBUG_FLAG_STEPPING_PLANNED) && !(m_flags & DEBUG_FLAG_PENDING))
 		plan_step_over(current_pcbase());
 
+	machine.scheduler().set_between_instructions(was_between);
 	debugcpu.set_within_instruction(false);
 }
 

@@ -532,9 +532,14 @@ void device_execute_interface::hook_before_start()
 				VORN_FUNC(device_execute_interface::trigger_periodic_interrupt), this));
 	m_timed_trigger_timer = &m_scheduler->allocate_timer(timer_expired_delegate(
 			VORN_FUNC(device_execute_interface::timed_trigger_callback), this));
+	// the trigger and the pulses' ends fire once each time they are armed
+	m_timed_trigger_timer->set_shortest_period(attotime::never);
 	for (auto &timer : m_pulse_clear_timers)
+	{
 		timer = &m_scheduler->allocate_timer(timer_expired_delegate(
 				VORN_FUNC(device_execute_interface::irq_pulse_clear), this));
+		timer->set_shortest_period(attotime::never);
+	}
 }
 
 void device_execute_interface::hook_after_start()

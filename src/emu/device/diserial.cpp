@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <utility>
 
 
 namespace {
@@ -1105,6 +1106,11 @@ void device_serial_interface::hook_before_start()
 	if (!m_line_change_timer)
 		m_line_change_timer = &scheduler.allocate_timer(timer_expired_delegate(
 				&device_serial_interface::line_change_timer_expired, "device_serial_interface::line_change", this));
+	// the clocks tick at the line's half or whole bits; the line changes
+	// are timed one at a time
+	m_rcv_clock->set_shortest_period(attotime(0, SHORTEST_HALF_BIT));
+	m_tra_clock->set_shortest_period(attotime(0, SHORTEST_HALF_BIT));
+	m_line_change_timer->set_shortest_period(attotime::never);
 	m_rcv_clock_state = 0;
 	m_tra_clock_state = 0;
 	m_tra_end_pending = false;
@@ -1174,6 +1180,11 @@ std::string device_serial_interface::check_frame_load() const
 		return util::string_format("serial '%s': %d of %d receive bits do not fit the register", tag, int(m_rcv_bit_count_received), int(m_rcv_bit_count));
 	if ((m_tra_bit_count > 16) || (m_tra_bit_count_transmitted > m_tra_bit_count))
 		return util::string_format("serial '%s': %d of %d transmit bits do not fit the register", tag, int(m_tra_bit_count_transmitted), int(m_tra_bit_count));
+	// the clocks are armed from the rates: a rate no line has would tick
+	// them millions of times for each bit, or below the scheduler's floor
+	for (auto [rate, which] : { std::pair(m_rcv_rate, "receive"), std::pair(m_tra_rate, "transmit") })
+		if (!rate.is_never() && (rate < attotime(0, SHORTEST_HALF_BIT)))
+			return util::string_format("serial '%s': a %s half bit of %s seconds is shorter than the %s seconds of the fastest line (1,000,000 bits a second)", tag, which, rate.as_text(18), attotime(0, SHORTEST_HALF_BIT).as_text(18));
 	u8 const receive_flags = RECEIVE_REGISTER_WAITING_FOR_START_BIT | RECEIVE_REGISTER_SYNCHRONISED | RECEIVE_REGISTER_FULL;
 	if ((m_rcv_flags & ~receive_flags) || (m_tra_flags & ~TRANSMIT_REGISTER_EMPTY) || (m_rcv_framing_error > 1) || (m_rcv_parity_error > 1))
 		return util::string_format("serial '%s': unknown register flags", tag);

@@ -47,6 +47,12 @@ public:
 	// transmit flags
 	static constexpr u8 TRANSMIT_REGISTER_EMPTY = 0x01;
 
+	// the shortest half bit a line is timed at: 1,000,000 bits a second,
+	// beyond every serial line and UART here (the fastest, the network
+	// adapter's, runs at 111,900); a loaded state that times its clocks
+	// faster is refused
+	static constexpr attoseconds_t SHORTEST_HALF_BIT = ATTOSECONDS_PER_SECOND / 2'000'000;
+
 	// entry n is 1 when n has an odd number of one bits
 	static constexpr std::array<u8, 256> parity_table = []
 	{

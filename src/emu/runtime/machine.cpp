@@ -405,6 +405,7 @@ void running_machine::start_machine()
 	m_bookkeeping = std::make_unique<bookkeeping_manager>(*this, *m_configuration);
 
 	m_soft_reset_timer = &m_scheduler.allocate_timer(timer_expired_delegate(VORN_FUNC(running_machine::soft_reset), this));
+	m_soft_reset_timer->set_shortest_period(attotime::never);
 
 	m_ui_input = std::make_unique<ui_input_manager>(*this);
 	if (osd_interface *const osd = osd_layer())
@@ -731,22 +732,45 @@ void running_machine::request_state_load(std::string_view name)
 	leave_pause();
 }
 
+std::string running_machine::immediate_state_refusal(bool loading) const
+{
+	if (!m_scheduler.inside_instruction())
+		return std::string();
+	// the processor's registers stand halfway through the instruction: a
+	// state saved now would resume it from its start with half its work
+	// done, and one loaded now would have the rest of it run in the loaded
+	// machine
+	if (loading)
+		return "a state cannot be loaded inside an instruction (a memory access, a tap or a watchpoint's action): the rest of the instruction would run in the loaded machine; load from a breakpoint's action or at a stop, or ask for the load (machine:load), which waits for the end of the timeslice";
+	return "a state cannot be saved inside an instruction (a memory access, a tap or a watchpoint's action): it would hold half the instruction; save from a breakpoint's action or at a stop, or ask for the save (machine:save), which waits for the end of the timeslice";
+}
+
 std::string running_machine::save_state_immediately(std::string_view name)
 {
-	set_saveload_request(name, SAVELOAD_SAVE);
 	m_kept_popups.clear();
 	m_keep_popups = true;
-	handle_pending_save_load();
+	if (std::string const refusal = immediate_state_refusal(false); !refusal.empty())
+		show_popup_message("Error: State not saved: %s.", refusal);
+	else
+	{
+		set_saveload_request(name, SAVELOAD_SAVE);
+		handle_pending_save_load();
+	}
 	m_keep_popups = false;
 	return std::move(m_kept_popups);
 }
 
 std::string running_machine::load_state_immediately(std::string_view name)
 {
-	set_saveload_request(name, SAVELOAD_LOAD);
 	m_kept_popups.clear();
 	m_keep_popups = true;
-	handle_pending_save_load();
+	if (std::string const refusal = immediate_state_refusal(true); !refusal.empty())
+		show_popup_message("Error: State not loaded: %s.", refusal);
+	else
+	{
+		set_saveload_request(name, SAVELOAD_LOAD);
+		handle_pending_save_load();
+	}
 	m_keep_popups = false;
 	return std::move(m_kept_popups);
 }
@@ -962,13 +986,19 @@ void running_machine::handle_pending_save_load()
 	m_saveload_request = SAVELOAD_NONE;
 }
 
+// the rewind buffer's states are saved and loaded at once: never inside an
+// instruction (a step asked for in a watchpoint's action keeps no snapshot)
 bool running_machine::rewind_capture_state()
 {
+	if (m_scheduler.inside_instruction())
+		return false;
 	return m_save.rewind().add_snapshot();
 }
 
 bool running_machine::rewind_one_step()
 {
+	if (m_scheduler.inside_instruction())
+		return false;
 	return m_save.rewind().step_back();
 }
 

@@ -171,9 +171,15 @@ public:
 	void request_state_save(std::string_view name);
 	void request_state_load(std::string_view name);
 	// a state saved or loaded at once; what the popup says of the outcome,
-	// empty when the request has to wait (a temporary timer in flight)
+	// empty when the request has to wait (a temporary timer in flight).
+	// Refused inside a device's instruction (a memory access, a tap, a
+	// watchpoint's action), as the state would hold half the instruction:
+	// the popup then says why
 	std::string save_state_immediately(std::string_view name);
 	std::string load_state_immediately(std::string_view name);
+	// why a state cannot be saved (or loaded) at once at this moment, or
+	// nothing when it can
+	std::string immediate_state_refusal(bool loading) const;
 	void handle_pending_save_load();
 	bool save_load_pending() const { return m_saveload_request != SAVELOAD_NONE; }
 	std::string const &pending_state_file() const { return m_pending_state_file; }

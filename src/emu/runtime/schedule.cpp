@@ -903,6 +903,7 @@ std::string device_scheduler::check_load() const
 	attotime const slack = attotime::from_seconds(1);
 	attotime latest_start = attotime::zero;
 	bool any_saved = false;
+	std::string overdue;
 	for (scheduler_timer const *const list : { m_active_timers, m_idle_timers })
 		for (scheduler_timer const *timer = list; timer; timer = timer->m_next)
 		{
@@ -911,6 +912,15 @@ std::string device_scheduler::check_load() const
 				return util::string_format("timer '%s': enabled byte %d is neither 0 nor 1", name, int(timer->m_enabled));
 			if (scheduler_timer::period_too_short(timer->m_period))
 				return util::string_format("timer '%s': a period of %s seconds is shorter than one nanosecond", name, timer->m_period.as_text(18));
+			// a device that arms its timer at its own rates only would fire
+			// it, at a faster one, millions of times for each of its events
+			bool const has_period = !timer->m_period.is_zero() && !timer->m_period.is_never();
+			if (has_period && !timer->m_shortest_period.is_zero() && (timer->m_period < timer->m_shortest_period))
+			{
+				if (timer->m_shortest_period.is_never())
+					return util::string_format("timer '%s': a period of %s seconds, but its device arms it to fire once", name, timer->m_period.as_text(18));
+				return util::string_format("timer '%s': a period of %s seconds, but its device runs it every %s seconds at the fastest", name, timer->m_period.as_text(18), timer->m_shortest_period.as_text(18));
+			}
 
 			// temporary timers and the end marker are not in the state
 			if (timer->m_temporary)
@@ -933,6 +943,12 @@ std::string device_scheduler::check_load() const
 			bool const periodic = timer->m_enabled && !timer->m_period.is_zero() && !timer->m_period.is_never();
 			if (periodic && !timer->m_expire.is_never() && (timer->m_expire > m_basetime + timer->m_period + slack))
 				return util::string_format("timer '%s': due at %s s, more than its period and a second after the machine's time %s s", name, timer->m_expire.as_text(), m_basetime.as_text());
+			// the machine's own states hold no due timer that has not fired:
+			// one due long before the machine's time would fire every tick
+			// it missed before anything else ran (a machine's time far ahead
+			// of every timer is the reason to give first)
+			if (periodic && overdue.empty() && (m_basetime > slack) && (timer->m_expire < m_basetime - slack))
+				overdue = util::string_format("timer '%s': due at %s s, more than a second before the machine's time %s s", name, timer->m_expire.as_text(), m_basetime.as_text());
 			any_saved = true;
 			if (timer->m_start > latest_start)
 				latest_start = timer->m_start;
@@ -940,7 +956,7 @@ std::string device_scheduler::check_load() const
 
 	if (any_saved && (m_basetime > latest_start + slack))
 		return util::string_format("global/0/m_basetime: %s s, more than a second after the last start of a timer at %s s", m_basetime.as_text(), latest_start.as_text());
-	return std::string();
+	return overdue;
 }
 
 void device_scheduler::postload()

@@ -71,6 +71,10 @@ public:
 	// own callback)
 	void keep_running(attotime const &period = attotime::never);
 	bool kept_running() const { return m_kept_running; }
+	// the shortest period the timer's device ever arms it with (never: the
+	// device arms it as a one-shot timer only); a loaded state that gives
+	// it a shorter period is refused, as the device could not run at it
+	void set_shortest_period(attotime const &shortest) { m_shortest_period = shortest; }
 
 	attotime time_left() const;
 	attotime time_since_start() const;
@@ -104,6 +108,7 @@ private:
 	attotime m_start;
 	attotime m_expire = attotime::never;
 	attotime m_kept_period = attotime::never;   // only the load check reads it
+	attotime m_shortest_period;                 // the load check's too; zero: any period
 };
 
 
@@ -150,6 +155,18 @@ public:
 	// it schedules for now fires before the devices run again
 	bool firing_between_runs() const { return m_firing_timer && !m_running_device; }
 	device_execute_interface *first_executing() const { return m_run_list; }
+	// true while a device's instruction is under way: a memory access, a
+	// tap or a watchpoint's action runs inside it; the debugger's hook
+	// before each instruction (set_between_instructions) and everything
+	// outside a device's run are between two instructions
+	bool inside_instruction() const { return m_running_device && !m_between_instructions; }
+	// returns the previous setting
+	bool set_between_instructions(bool between)
+	{
+		bool const previous = m_between_instructions;
+		m_between_instructions = between;
+		return previous;
+	}
 
 	// one timeslice: run every device up to the next due timer, fire the
 	// due timers, return
@@ -210,6 +227,7 @@ private:
 
 	running_machine &m_machine;
 	device_execute_interface *m_running_device = nullptr;  // whose run_cycles is in progress
+	bool m_between_instructions = false;                    // the debugger's instruction hook runs
 	device_execute_interface *m_run_list = nullptr;        // every executing device
 	attotime m_basetime;                                    // every device has reached this
 

@@ -749,6 +749,8 @@ int machine_load(lua_State *L) { running_machine &m = machine_at(L); m.request_s
 int machine_buffer_save(lua_State *L)
 {
 	running_machine &machine = machine_at(L);
+	if (std::string const refusal = machine.immediate_state_refusal(false); !refusal.empty())
+		return luaL_error(L, "buffer_save: %s", refusal.c_str());
 	save_state_registry &registry = machine.save();
 	u64 const size = registry.total_state_size();
 	luaL_Buffer buffer;
@@ -764,6 +766,8 @@ int machine_buffer_load(lua_State *L)
 	running_machine &machine = machine_at(L);
 	if (lua_type(L, 2) != LUA_TSTRING)
 		lua_bind::type_error(L, 2, "string");
+	if (std::string const refusal = machine.immediate_state_refusal(true); !refusal.empty())
+		return luaL_error(L, "buffer_load: %s", refusal.c_str());
 	std::size_t length = 0;
 	char const *const data = lua_tolstring(L, 2, &length);
 	if (machine.save().read_buffer_span(data, length) != state_result::ok)

@@ -2,6 +2,7 @@
 // muting, WAV recording, the "mixer" section and the speakers' reports.
 
 #include "emu/audio/sound_test_fixture.h"
+#include "emu/runtime/state_patch.h"
 
 #include "display/video.h"
 #include "render/render.h"
@@ -201,6 +202,47 @@ TEST_F(SoundManager, MixerSectionLoadsClampedAndSavesChanges)
 			"<attenuation value=\"-40\"/>\n</mixer>\n</system>\n</vornconfig>\n");
 	ASSERT_EQ(0, run(config, { exit_at(1) }));
 	EXPECT_EQ(-32, m_machine->sound().attenuation());
+}
+
+TEST_F(SoundManager, AStateWhoseStreamsEndSecondsBehindItsTimeLoadsIntoAHeardRun)
+{
+	// the state of a build that left unheard streams where they were: every
+	// stream's end and the mix's start at 0, the machine at 3.005 s.  Loaded
+	// into a run that hears the mix, the streams and the mix start at the
+	// state's time, so that no read reaches back past a ring's second: the
+	// update at 3.02 s mixes the 15 ms from the load, the source's own
+	// samples, and so does the next one its 20 ms
+	ASSERT_EQ(0, run(source([] (int, s64) { return 0.25f; }, 0.0, 48000), {
+		{ attotime::from_msec(3005), [] (running_machine &machine)
+		{
+			save_state_registry &save = machine.save();
+			std::vector<u8> state = state_patch::save(save);
+			int patched = 0;
+			for (auto const &item : save.items())
+				if (item->name.find("m_last_update") != std::string::npos)
+				{
+					state = state_patch::patched(save, state, item->name, 0);
+					patched++;
+				}
+			// the mix's start and, for each stream, its end
+			EXPECT_GE(patched, 2 * 3);
+			EXPECT_EQ(state_result::ok, state_patch::load(save, state).first) << save.last_load_error();
+		} },
+		{ attotime::from_msec(3025), [] (running_machine &machine)
+		{
+			s16 const *const mix = machine.sound().final_mix();
+			ASSERT_EQ(15u * 48, machine.sound().samples_this_update());
+			for (u32 i = 0; i < 2 * 15 * 48; i++)
+				ASSERT_EQ(8191, mix[i]) << "sample " << i;
+		} },
+		{ attotime::from_msec(3045), [] (running_machine &machine)
+		{
+			s16 const *const mix = machine.sound().final_mix();
+			ASSERT_EQ(20u * 48, machine.sound().samples_this_update());
+			for (u32 i = 0; i < 2 * 20 * 48; i++)
+				ASSERT_EQ(8191, mix[i]) << "sample " << i;
+		} },
+		exit_at(3050) })) << m_log;
 }
 
 TEST_F(SoundManager, NothingIsMixedWhileNobodyCanHearAndTheSourcesStillRun)

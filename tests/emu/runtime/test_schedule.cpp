@@ -1321,6 +1321,75 @@ TEST_F(SchedulerTest, LoadsRefuseTimesFarAheadOfTheMachinesTime)
 	EXPECT_EQ(ms(10), sched().base_time());
 }
 
+TEST_F(SchedulerTest, LoadsRefuseDeviceTimersFasterThanTheirDevicesAndLongOverdue)
+{
+	// the machine stands at 2.5 s: a timer its device arms once at a time,
+	// one it runs every millisecond at the fastest, and one with no floor
+	build([] (machine_config &config, device_t &) { add_cpu(config, "cpu", 1'000'000); });
+	start_devices();
+	std::vector<std::string> fired;
+	scheduler_timer &once = recording_timer("once", fired);
+	scheduler_timer &clock = recording_timer("clock", fired);
+	scheduler_timer &free = recording_timer("free", fired);
+	once.set_shortest_period(attotime::never);
+	clock.set_shortest_period(ms(1));
+	attotime const start(2, ms(500).attoseconds());
+	free.arm(start, 0, start);
+	for (int i = 0; i < 1000 && fired.empty(); ++i)
+		sched().run_timeslice();
+	ASSERT_EQ(start, sched().base_time());
+	once.arm(ms(5));
+	clock.arm(ms(2), 0, ms(2));
+	save_state_registry &save = m_machine->save();
+	save.set_registration_open(false);
+	std::vector<u8> const state = state_patch::save(save);
+
+	auto patched = [&] (std::vector<std::pair<char const *, s64>> const &items)
+	{
+		std::vector<u8> result = state;
+		for (auto const &[item, value] : items)
+			result = state_patch::patched(save, result, item, value);
+		return result;
+	};
+	s64 const nanosecond = ATTOSECONDS_PER_NANOSECOND;
+	struct { std::vector<std::pair<char const *, s64>> items; char const *message; } const bad[] = {
+		{ { { "timer/once/0/m_period.seconds", 0 }, { "timer/once/0/m_period.attoseconds", nanosecond } },
+				"timer 'once': a period of 0.000000001000000000 seconds, but its device arms it to fire once" },
+		{ { { "timer/once/0/m_period.seconds", 1 } },
+				"timer 'once': a period of 1.000000000000000000 seconds, but its device arms it to fire once" },
+		{ { { "timer/clock/0/m_period.attoseconds", nanosecond } },
+				"timer 'clock': a period of 0.000000001000000000 seconds, but its device runs it every 0.001000000000000000 seconds at the fastest" },
+		{ { { "timer/clock/0/m_period.attoseconds", ms(1).attoseconds() - 1 } },
+				"timer 'clock': a period of 0.000999999999999999 seconds, but its device runs it every 0.001000000000000000 seconds at the fastest" },
+		// at its own period, due from time 0: 1,250 ticks to catch up
+		{ { { "timer/clock/0/m_expire.seconds", 0 }, { "timer/clock/0/m_expire.attoseconds", 0 } },
+				"timer 'clock': due at 0.000000000 s, more than a second before the machine's time 2.500000000 s" },
+		{ { { "timer/free/0/m_expire.seconds", 1 }, { "timer/free/0/m_expire.attoseconds", ms(499).attoseconds() } },
+				"timer 'free': due at 1.499000000 s, more than a second before the machine's time 2.500000000 s" } };
+	for (auto const &[items, message] : bad)
+	{
+		auto const [result, error] = state_patch::load(save, patched(items));
+		EXPECT_EQ(state_result::read_failed, result) << message;
+		EXPECT_EQ(message, error);
+		EXPECT_EQ(start, sched().base_time());
+		EXPECT_EQ(ms(2), clock.period());
+	}
+
+	// the device's own periods, no period, a tick due a second before, and
+	// a disabled timer due long before (it resumes on its schedule) are
+	// taken
+	struct { std::vector<std::pair<char const *, s64>> items; } const good[] = {
+		{ {} },
+		{ { { "timer/once/0/m_period.seconds", attotime::MAX_SECONDS + 1 } } },
+		{ { { "timer/clock/0/m_period.attoseconds", ms(1).attoseconds() } } },
+		{ { { "timer/free/0/m_expire.seconds", 1 }, { "timer/free/0/m_expire.attoseconds", ms(500).attoseconds() } } },
+		{ { { "timer/clock/0/m_enabled", 0 }, { "timer/clock/0/m_expire.seconds", 0 } } } };
+	for (auto const &[items] : good)
+		EXPECT_EQ(state_result::ok, state_patch::load(save, patched(items)).first) << (items.empty() ? "unchanged" : items.front().first);
+	EXPECT_EQ(state_result::ok, state_patch::load(save, state).first);
+	EXPECT_EQ(ms(2), clock.period());
+}
+
 TEST_F(SchedulerTest, PeriodsShorterThanOneNanosecondAreRefused)
 {
 	// a timer firing every attosecond would leave the machine 10^18 passes

@@ -5,8 +5,12 @@ writes it back as state files with items changed, and vorn runs each with
 -state for a second of emulated time.  A state whose machine time, or whose
 screen's VBLANK timer, lies hours ahead must be refused, and so must one
 whose VBLANK timer is disabled (no frame would come) or whose sound update
-runs every nanosecond or every 65,536 seconds; the run must end on time;
-the unchanged state is loaded.  A refused state leaves a machine that
+runs every nanosecond or every 65,536 seconds; so must one whose device
+timers run faster than their devices ever run them (the bitbanger's output
+delay, which fires once, a serial receive clock and the keyboard's
+watchdog, every nanosecond), whose serial clock is due long before the
+machine's time, or whose null modem keeps a transmit rate of an
+attosecond; the run must end on time; the unchanged state is loaded.  A refused state leaves a machine that
 SIGTERM ends in order.
 
 A state that a script saves with buffer_save from inside a frame callback,
@@ -38,7 +42,7 @@ LIMIT = 120
 SAVE_SCRIPT = """
 local saved = false
 emu.register_periodic(function()
-  if saved or manager.machine.time:as_double() < 0.3 then return end
+  if saved or manager.machine.time:as_double() < 1.5 then return end
   saved = true
   local sizes = io.open("sizes.txt", "w")
   local n = 0
@@ -85,7 +89,7 @@ def main():
         os.makedirs(os.path.join(folder, "sta", "nabupc"))
         with open(os.path.join(folder, "save.lua"), "w") as script:
             script.write(SAVE_SCRIPT)
-        status, output = run(program, folder, rompath, ["-seconds_to_run", "1", "-autoboot_script", "save.lua"])
+        status, output = run(program, folder, rompath, ["-seconds_to_run", "2", "-autoboot_script", "save.lua"])
         saved = os.path.join(folder, "sta", "nabupc", "base.sta")
         check(status == 0 and os.path.exists(saved), "the state is saved: %s %s" % (status, output))
         if failures:
@@ -112,6 +116,18 @@ def main():
 
         sound = "timer/sound_manager::update/0/"
         nanosecond = 10 ** 9
+
+        # a device timer made to fire every nanosecond from time 0 on, or at
+        # a period its device has, but due long before the machine's time
+        def runaway(timer, period=nanosecond):
+            return [("timer/%s/m_enabled" % timer, 1), ("timer/%s/m_period.seconds" % timer, 0),
+                    ("timer/%s/m_period.attoseconds" % timer, period),
+                    ("timer/%s/m_expire.seconds" % timer, 0), ("timer/%s/m_expire.attoseconds" % timer, 0),
+                    ("timer/%s/m_start.seconds" % timer, 0), ("timer/%s/m_start.attoseconds" % timer, 0)]
+        bitbanger = "bitbanger_device::output_delay_expired/0"
+        receive = "device_serial_interface::rcv_clock/0"
+        watchdog = "hle_keyboard_device::watchdog_tick/0"
+        null_modem = "RS232 Null Modem/:hcca:null_modem/0/"
         cases = [
             ("unchanged", [], None),
             ("far_base_time", [("global/0/m_basetime.seconds", 0x10000)], "global/0/m_basetime"),
@@ -122,6 +138,19 @@ def main():
              "timer 'sound_manager::update': a period of 0.000000001000000000 seconds, but it always runs every 0.020000000000000000 seconds"),
             ("sound_every_65536_seconds", [(sound + "m_period.seconds", 0x10000), (sound + "m_period.attoseconds", 0)],
              "timer 'sound_manager::update': a period of 65536.000000000000000000 seconds, but it always runs every 0.020000000000000000 seconds"),
+            ("bitbanger_delay_every_nanosecond", runaway(bitbanger),
+             "timer 'bitbanger_device::output_delay_expired': a period of 0.000000001000000000 seconds, but its device arms it to fire once"),
+            ("receive_clock_every_nanosecond", runaway(receive),
+             "timer 'device_serial_interface::rcv_clock': a period of 0.000000001000000000 seconds, but its device runs it every 0.000000500000000000 seconds at the fastest"),
+            ("watchdog_every_nanosecond", runaway(watchdog),
+             "timer 'hle_keyboard_device::watchdog_tick': a period of 0.000000001000000000 seconds, but its device runs it every 3.700000000000000000 seconds at the fastest"),
+            # every half bit of a 1,000,000 bits a second line, from time 0:
+            # three million firings before the machine runs on
+            ("receive_clock_due_long_before", runaway(receive, nanosecond * 500),
+             "timer 'device_serial_interface::rcv_clock': due at 0.000000000 s, more than a second before the machine's time"),
+            # a rate kept in the device, which arms its clock from it
+            ("null_modem_transmit_every_attosecond", [(null_modem + "m_tra_rate.seconds", 0), (null_modem + "m_tra_rate.attoseconds", 1)],
+             "serial ':hcca:null_modem': a transmit half bit of 0.000000000000000001 seconds is shorter than the 0.000000500000000000 seconds of the fastest line"),
         ]
         for name, patches, reason in cases:
             write_state(name, patches)

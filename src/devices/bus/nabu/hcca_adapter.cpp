@@ -88,6 +88,8 @@ ioport_constructor network_adapter_base::input_port_definition() const
 void network_adapter_base::on_start()
 {
 	m_segment_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(network_adapter_base::segment_tick), this));
+	// the one period between packet bytes
+	m_segment_timer->set_shortest_period(tick_period());
 	m_segment_data = std::make_unique<u8[]>(SEGMENT_SIZE);
 	std::memset(m_segment_data.get(), 0, SEGMENT_SIZE);
 	// at most 67 packets; reserved so that building them never moves the list

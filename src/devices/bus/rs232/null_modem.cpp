@@ -56,6 +56,8 @@ ioport_constructor null_modem_device::input_port_definition() const
 void null_modem_device::on_start()
 {
 	m_timer_poll = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(null_modem_device::update_queue), this));
+	// each poll arms the next one
+	m_timer_poll->set_shortest_period(attotime::never);
 }
 
 void null_modem_device::on_reset()

@@ -42,6 +42,8 @@ ioport_constructor pseudo_terminal_device::input_port_definition() const
 void pseudo_terminal_device::on_start()
 {
 	m_timer_poll = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(pseudo_terminal_device::update_queue), this));
+	// each poll arms the next one
+	m_timer_poll->set_shortest_period(attotime::never);
 	open_host_pty();
 }
 

@@ -73,6 +73,8 @@ ioport_constructor rs232_sync_io_device::input_port_definition() const
 void rs232_sync_io_device::on_start()
 {
 	m_clock = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(rs232_sync_io_device::clock_tick), this));
+	// half bits of the fastest rate the settings offer, 115,200 bits a second
+	m_clock->set_shortest_period(attotime(0, ATTOSECONDS_PER_SECOND / (2 * 115200)));
 }
 
 void rs232_sync_io_device::on_reset()

@@ -197,6 +197,8 @@ ioport_constructor hle_keyboard_device::input_port_definition() const
 void hle_keyboard_device::on_start()
 {
 	m_watchdog_timer = &machine().scheduler().allocate_timer(timer_expired_delegate(VORN_FUNC(hle_keyboard_device::watchdog_tick), this));
+	// the watchdog's one period (watchdog_tick)
+	m_watchdog_timer->set_shortest_period(attotime::from_msec(3700));
 	save_item(m_prev_gameport1, "m_prev_gameport1");
 	save_item(m_prev_gameport2, "m_prev_gameport2");
 	set_scan_rests(true);
