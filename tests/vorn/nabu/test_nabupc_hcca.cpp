@@ -308,7 +308,8 @@ TEST_F(NabuPCHcca, ASoftResetAfterAStateLoadLoadsTheProgramAgain)
 
 #if defined(VORN_PROGRAM)
 // The same through the vorn program: a script started with -autoboot_script
-// (run again after every reset, so it acts once) soft-resets the machine
+// (run again after every reset, what its run before registered let go)
+// soft-resets the machine
 // through manager.machine:soft_reset() once the program has run, and ends
 // the run once it has run again.
 TEST(NabuPCHccaProgram, ASoftResetFromAScriptPrintsTheGreetingTwice)
@@ -326,16 +327,18 @@ TEST(NabuPCHccaProgram, ASoftResetFromAScriptPrintsTheGreetingTwice)
 			folder.write("roms/nabupc/nabupc-u53-90020060-reva-2732.bin", rom);
 			rompath = folder.file("roms");
 		}
+		// each run of the script starts afresh (its globals and callbacks
+		// from the run before are let go): the phase is kept in the global
+		// table itself, which the runs share
 		folder.write("reset.lua",
-				"if phase then return end\n"
-				"phase = 'first'\n"
+				"_G.phase = _G.phase or 'first'\n"
 				"local m = manager.machine\n"
 				"local sp = m.devices[':maincpu'].spaces.program\n"
 				"emu.register_frame_done(function()\n"
 				"  local status = sp:read_u8(0xc006)\n"
-				"  if phase == 'first' and status == 3 then phase = 'reset' m:soft_reset()\n"
-				"  elseif phase == 'reset' and status ~= 3 then phase = 'second'\n"
-				"  elseif phase == 'second' and status == 3 then phase = 'done' print('ran twice') m:exit() end\n"
+				"  if _G.phase == 'first' and status == 3 then _G.phase = 'reset' m:soft_reset()\n"
+				"  elseif _G.phase == 'reset' and status ~= 3 then _G.phase = 'second'\n"
+				"  elseif _G.phase == 'second' and status == 3 then _G.phase = 'done' print('ran twice') m:exit() end\n"
 				"end)\n");
 		lua_test::program_result const result = lua_test::run_program({ VORN_PROGRAM, "nabupc", "-rompath", rompath,
 				"-hcca", "hcca_local", "-npz", VORN_NABUPC_HELLO_NPZ, "-centronics", "printer", "-printout", folder.file("printout.txt"),
