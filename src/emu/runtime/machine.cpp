@@ -747,28 +747,24 @@ std::string running_machine::immediate_state_refusal(bool loading) const
 
 std::string running_machine::save_state_immediately(std::string_view name)
 {
-	m_kept_popups.clear();
-	m_keep_popups = true;
-	if (std::string const refusal = immediate_state_refusal(false); !refusal.empty())
-		show_popup_message("Error: State not saved: %s.", refusal);
-	else
-	{
-		set_saveload_request(name, SAVELOAD_SAVE);
-		handle_pending_save_load();
-	}
-	m_keep_popups = false;
-	return std::move(m_kept_popups);
+	return state_immediately(name, false);
 }
 
 std::string running_machine::load_state_immediately(std::string_view name)
 {
+	return state_immediately(name, true);
+}
+
+// a save or load handled at once, the popups it shows kept for the caller
+std::string running_machine::state_immediately(std::string_view name, bool loading)
+{
 	m_kept_popups.clear();
 	m_keep_popups = true;
-	if (std::string const refusal = immediate_state_refusal(true); !refusal.empty())
-		show_popup_message("Error: State not loaded: %s.", refusal);
+	if (std::string const refusal = immediate_state_refusal(loading); !refusal.empty())
+		show_popup_message(loading ? "Error: State not loaded: %s." : "Error: State not saved: %s.", refusal);
 	else
 	{
-		set_saveload_request(name, SAVELOAD_LOAD);
+		set_saveload_request(name, loading ? SAVELOAD_LOAD : SAVELOAD_SAVE);
 		handle_pending_save_load();
 	}
 	m_keep_popups = false;

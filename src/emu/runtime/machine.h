@@ -313,6 +313,7 @@ private:
 
 	void common_construct();
 	void set_saveload_request(std::string_view name, s32 request);
+	std::string state_immediately(std::string_view name, bool loading);
 	void show_popup_now(std::string const &text);
 	void write_error_log(char const *text);
 	void run_loop(bool quiet);

@@ -365,6 +365,28 @@ struct step
 	std::function<void (running_machine &)> act;
 };
 
+// the next step of the script, taken when its condition holds and noted
+void take_step(std::vector<step> &script, size_t &next, std::vector<std::string> &reached, running_machine &machine)
+{
+	if (next < script.size() && script[next].ready(machine))
+	{
+		reached.emplace_back(script[next].what);
+		script[next].act(machine);
+		next++;
+	}
+}
+
+// every line of the debugger's console
+std::string whole_console(running_machine &machine)
+{
+	std::string text;
+	text_buffer &buffer = *machine.debugger().console().get_console_textbuf();
+	for (u32 i = 0; i < buffer.num_lines(); i++)
+		if (char const *const line = buffer.get_seqnum_line(buffer.line_index_to_seqnum(i)))
+			text += std::string(line) + "\n";
+	return text;
+}
+
 // What the main window test sees along its script, for the checks at the end
 struct main_window_run
 {
@@ -590,12 +612,7 @@ TEST(debug_imgui_display, TheDebuggerRunsTheNabuPCFromItsWindow)
 	{
 		r.frame_now = frame;
 		drawn.install();
-		if (next < script.size() && script[next].ready(machine))
-		{
-			reached.emplace_back(script[next].what);
-			script[next].act(machine);
-			next++;
-		}
+		take_step(script, next, reached, machine);
 		r.console_line = console_has(machine, "Currently targeting nabupc (NABU PC)") ? "found" : "";
 		// a step that never comes true ends the run after plenty of frames
 		if (frame > 2000)
@@ -699,18 +716,10 @@ TEST(debug_imgui_display, TheCommandLineEmptiesAfterAResumingCommand)
 	int const result = run.run([&] (running_machine &machine, int frame)
 	{
 		frame_now = frame;
-		if (next < script.size() && script[next].ready(machine))
-		{
-			reached.emplace_back(script[next].what);
-			script[next].act(machine);
-			next++;
-		}
+		take_step(script, next, reached, machine);
 		if (frame > 2000)
 		{
-			text_buffer &buffer = *machine.debugger().console().get_console_textbuf();
-			for (u32 i = 0; i < buffer.num_lines(); i++)
-				if (char const *const text = buffer.get_seqnum_line(buffer.line_index_to_seqnum(i)))
-					console_text += std::string(text) + "\n";
+			console_text += whole_console(machine);
 			machine.request_exit();
 		}
 	});
@@ -823,18 +832,10 @@ TEST(debug_imgui_display, TheMainDisassemblyShowsEachStopsPC)
 	int const result = run.run([&] (running_machine &machine, int frame)
 	{
 		frame_now = frame;
-		if (next < script.size() && script[next].ready(machine))
-		{
-			reached.emplace_back(script[next].what);
-			script[next].act(machine);
-			next++;
-		}
+		take_step(script, next, reached, machine);
 		if (frame > 3000)
 		{
-			text_buffer &buffer = *machine.debugger().console().get_console_textbuf();
-			for (u32 i = 0; i < buffer.num_lines(); i++)
-				if (char const *const text = buffer.get_seqnum_line(buffer.line_index_to_seqnum(i)))
-					console_text += std::string(text) + "\n";
+			console_text += whole_console(machine);
 			machine.request_exit();
 		}
 	});
@@ -907,12 +908,7 @@ TEST(debug_imgui_display, AHardResetMakesTheWindowsAfresh)
 		if (frame <= last_frame || !machines)
 			machines++;
 		last_frame = frame;
-		if (next < script.size() && script[next].ready(machine))
-		{
-			reached.emplace_back(script[next].what);
-			script[next].act(machine);
-			next++;
-		}
+		take_step(script, next, reached, machine);
 		if (frame > 2000)
 			machine.request_exit();
 	});
