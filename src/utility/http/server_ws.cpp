@@ -719,6 +719,8 @@ void SocketServerBase<socket_type>::begin_listening()
 
 	if (!m_acceptor)
 		m_acceptor = std::make_unique<asio::ip::tcp::acceptor>(*m_context);
+	if (!m_descriptor_wait)
+		m_descriptor_wait = std::make_shared<descriptor_wait>(*m_context);
 	open_listener(*m_acceptor, settings.listen_address, settings.port, settings.allow_address_reuse);
 
 	accept_next();
@@ -789,18 +791,17 @@ ws_server::~ws_server()
 
 void ws_server::accept_next()
 {
-	auto const connection = std::make_shared<Connection>(std::make_shared<asio::ip::tcp::socket>(*m_context), *m_context);
 	std::weak_ptr<int> const alive(m_alive);
 	m_acceptor->async_accept(
-			*connection->socket,
-			[this, alive, connection] (std::error_code const &error)
+			[this, alive] (std::error_code const &error, asio::ip::tcp::socket peer)
 			{
 				if (alive.expired())
 					return;
 				if ((error != asio::error::operation_aborted) && m_acceptor->is_open())
-					accept_again(*m_acceptor, error, alive, [this] () { accept_next(); });
+					accept_again(*m_descriptor_wait, *m_acceptor, error, alive, [this] () { accept_next(); });
 				if (error)
 					return;
+				auto const connection = std::make_shared<Connection>(m_descriptor_wait->held(std::move(peer)), *m_context);
 				std::error_code option_error;
 				connection->socket->set_option(asio::ip::tcp::no_delay(true), option_error);
 				if (option_error)

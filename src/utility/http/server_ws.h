@@ -270,6 +270,7 @@ protected:
 
 	std::shared_ptr<asio::io_context> m_context;
 	std::unique_ptr<asio::ip::tcp::acceptor> m_acceptor;
+	std::shared_ptr<descriptor_wait> m_descriptor_wait;     // made with the acceptor
 	std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
 private:
