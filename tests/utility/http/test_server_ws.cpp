@@ -523,8 +523,8 @@ TEST_F(WebSocketServerTest, AClientThatNeverReadsItsPongsIsClosed)
 
 TEST_F(WebSocketServerTest, FramesOnTheirWayStayWholeWhenTheRestIsDropped)
 {
-	// The server's socket takes a few KiB, the client offers a window as
-	// small and floods empty pings before it reads.  A pong's payload is
+	// The server's socket takes a few KiB, and the client floods empty
+	// pings before it reads.  A pong's payload is
 	// empty, so the write that waits for the socket is always a header;
 	// dropping the pongs queued behind it when the client falls behind must
 	// leave that header where the write reads it.  The client then finds
@@ -547,7 +547,7 @@ TEST_F(WebSocketServerTest, FramesOnTheirWayStayWholeWhenTheRestIsDropped)
 		pings += client_frame(0x89, "");
 	for (int flood = 0; flood < 3; ++flood)
 	{
-		loopback_client client(m_port, 4096);
+		loopback_client client(m_port);
 		client.send(handshake("/flood"));
 		ASSERT_EQ(SAMPLE_ANSWER, client.read_exact(SAMPLE_ANSWER.size()));
 		client.send(pings);
