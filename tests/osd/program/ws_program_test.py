@@ -158,15 +158,22 @@ def checked(function, *args):
 
 
 def ping_floods(port, payload, rounds):
-    """A client with a 4 KiB receive buffer sends 2,000,000 pings carrying
-    the payload before it reads anything, then reads to the end, rounds
-    times over.  The program gives up on it while the answer to some ping
-    is on its way to the socket; every frame it sends must still arrive
-    whole: the greeting, the pongs, the close with status 1008 and the end
-    of the connection."""
+    """A client with a 4 KiB receive buffer sends 2,000,000 pings (more when
+    the system lets a socket hold more) carrying the payload before it
+    reads anything, then reads to the end, rounds times over.  The program
+    gives up on it while the answer to some ping is on its way to the
+    socket; every frame it sends must still arrive whole: the greeting,
+    the pongs, the close with status 1008 and the end of the connection."""
     pong = bytes([0x8a, len(payload)]) + payload
     close = b"\x88\x17\x03\xf0client too far behind"
-    flood = masked(0x89, payload) * 2000000
+    # enough that the pongs overflow what the program's socket may take
+    # (its send buffer grows up to the system's largest) and its queue
+    try:
+        with open("/proc/sys/net/ipv4/tcp_wmem") as f:
+            largest = int(f.read().split()[2])
+    except (OSError, ValueError, IndexError):
+        largest = 4 << 20
+    flood = masked(0x89, payload) * max(2000000, 2 * largest // len(pong))
     for number in range(rounds):
         with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
             # set before connecting, so that the window the client offers
@@ -251,8 +258,9 @@ def main():
             raw_checks(port)
             flood_checks(proc, port)
             # the floods of one-byte pings go on while the client below
-            # waits through its keepalive span
-            floods = threading.Thread(target=checked, args=(ping_floods, port, b"x", 10))
+            # waits through its keepalive span; a sanitizer build, several
+            # times slower, floods once
+            floods = threading.Thread(target=checked, args=(ping_floods, port, b"x", 1 if SANITIZED else 10))
             floods.start()
             asyncio.run(client_checks(port))
             floods.join()
