@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -220,7 +221,9 @@ std::filesystem::path resolve_inside(std::string const &root, std::string const 
 // Files below the root for every GET that no route claims.  A path ending
 // in '/' names its folder's index.html.  Anything that cannot be served (a
 // path leaving the root, by name or through links, a missing or unreadable
-// file, a folder, a FIFO or a device) gets status 400 with the body "Error".
+// file, a folder, a FIFO or a device) gets status 400 with the body "Error";
+// a file that cannot be opened for want of a file descriptor gets status
+// 503 with the body "Busy".
 // A file up to one reply piece is read whole before the reply; a larger one
 // goes out in pieces as the client takes them, and should it end early
 // (cut short while being sent) its connection closes after what it gave.
@@ -255,9 +258,19 @@ void serve_file(std::string const &root, std::shared_ptr<engine_response> const 
 	if (!std::filesystem::is_regular_file(resolved, error) || error)
 		return refuse();
 
+	// a file that is there but cannot be opened for want of a descriptor
+	// (the process's or the system's) is the server's failure of the
+	// moment, not the client's: it may ask again
+	errno = 0;
 	auto file = std::make_unique<std::ifstream>(resolved, std::ios::binary);
 	if (!*file)
-		return refuse();
+	{
+		if ((errno != EMFILE) && (errno != ENFILE))
+			return refuse();
+		response->set_status(503);
+		response->write_body("Busy");
+		return;
+	}
 	std::string_view const type = extension.empty() ? std::string_view("text/plain") : content_type_of(extension);
 
 	// a file larger than a piece of the reply is sent as the client takes

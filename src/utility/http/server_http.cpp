@@ -2,6 +2,7 @@
 
 #include "server_http.h"
 
+#include <asio/post.hpp>
 #include <asio/write.hpp>
 
 #include <algorithm>
@@ -474,7 +475,67 @@ void shut_down_when_due(asio::steady_timer &timer, std::weak_ptr<asio::ip::tcp::
 			});
 }
 
-void accept_again(asio::ip::tcp::acceptor &acceptor, std::error_code const &error, std::weak_ptr<int> alive, std::function<void ()> next)
+void descriptor_wait::wait(std::function<void ()> next)
+{
+	// the timer's end wakes only the wait it was set for: one cancelled by
+	// an earlier wake may still be on its way
+	m_next = std::move(next);
+	std::uint64_t const generation = ++m_generation;
+	m_waiting.store(true, std::memory_order_release);
+	m_timer.expires_after(ACCEPT_RETRY_DELAY);
+	m_timer.async_wait(
+			[self = weak_from_this(), generation] (std::error_code const &)
+			{
+				auto const wait = self.lock();
+				if (wait && (wait->m_generation == generation))
+					wait->wake();
+			});
+}
+
+std::shared_ptr<asio::ip::tcp::socket> descriptor_wait::held(asio::ip::tcp::socket socket)
+{
+	return std::shared_ptr<asio::ip::tcp::socket>(
+			new asio::ip::tcp::socket(std::move(socket)),
+			[self = weak_from_this()] (asio::ip::tcp::socket *ended)
+			{
+				delete ended;
+				if (auto const wait = self.lock())
+					wait->freed();
+			});
+}
+
+void descriptor_wait::freed()
+{
+	// a socket may end on any thread: the wake is posted to the context
+	if (!m_waiting.load(std::memory_order_acquire))
+		return;
+	try
+	{
+		asio::post(m_timer.get_executor(),
+				[self = weak_from_this()] ()
+				{
+					if (auto const wait = self.lock())
+						wait->wake();
+				});
+	}
+	catch (...)
+	{
+		// without the wake the timer still ends the wait
+	}
+}
+
+void descriptor_wait::wake()
+{
+	if (!m_next)
+		return;
+	auto const next = std::move(m_next);
+	m_next = nullptr;
+	m_waiting.store(false, std::memory_order_release);
+	m_timer.cancel();
+	next();
+}
+
+void accept_again(descriptor_wait &wait, asio::ip::tcp::acceptor &acceptor, std::error_code const &error, std::weak_ptr<int> alive, std::function<void ()> next)
 {
 	// asio reports them in its own category: the process's limit as its
 	// no_descriptors, the system's by the number alone
@@ -484,12 +545,10 @@ void accept_again(asio::ip::tcp::acceptor &acceptor, std::error_code const &erro
 		next();
 		return;
 	}
-	auto const timer = std::make_shared<asio::steady_timer>(acceptor.get_executor());
-	timer->expires_after(ACCEPT_RETRY_DELAY);
-	timer->async_wait(
-			[timer, &acceptor, alive = std::move(alive), next = std::move(next)] (std::error_code const &waited)
+	wait.wait(
+			[&acceptor, alive = std::move(alive), next = std::move(next)] ()
 			{
-				if (!waited && !alive.expired() && acceptor.is_open())
+				if (!alive.expired() && acceptor.is_open())
 					next();
 			});
 }
@@ -549,6 +608,8 @@ void ServerBase<socket_type>::begin_listening()
 
 	if (!m_acceptor)
 		m_acceptor = std::make_unique<asio::ip::tcp::acceptor>(*m_context);
+	if (!m_descriptor_wait)
+		m_descriptor_wait = std::make_shared<descriptor_wait>(*m_context);
 	open_listener(*m_acceptor, settings.listen_address, settings.port, settings.allow_address_reuse);
 
 	accept_next();
@@ -963,11 +1024,9 @@ http_server::~http_server()
 
 void http_server::accept_next()
 {
-	auto const socket = std::make_shared<asio::ip::tcp::socket>(*m_context);
 	std::weak_ptr<int> const alive(m_alive);
 	m_acceptor->async_accept(
-			*socket,
-			[this, alive, socket] (std::error_code const &error)
+			[this, alive] (std::error_code const &error, asio::ip::tcp::socket peer)
 			{
 				if (alive.expired())
 					return;
@@ -976,7 +1035,7 @@ void http_server::accept_next()
 				// concerns this connection alone, but one for want of a
 				// descriptor waits for one to free
 				if ((error != asio::error::operation_aborted) && m_acceptor->is_open())
-					accept_again(*m_acceptor, error, alive, [this] () { accept_next(); });
+					accept_again(*m_descriptor_wait, *m_acceptor, error, alive, [this] () { accept_next(); });
 
 				if (error)
 				{
@@ -986,6 +1045,7 @@ void http_server::accept_next()
 
 				// without no-delay the connection is dropped rather than
 				// served slowly
+				auto const socket = m_descriptor_wait->held(std::move(peer));
 				std::error_code option_error;
 				socket->set_option(asio::ip::tcp::no_delay(true), option_error);
 				if (option_error)

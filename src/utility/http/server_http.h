@@ -31,6 +31,7 @@
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -211,18 +212,47 @@ void read_peer(asio::ip::tcp::socket const &socket, std::string &address, std::u
 // pending on it then end with errors
 void shut_down_when_due(asio::steady_timer &timer, std::weak_ptr<asio::ip::tcp::socket> socket);
 
-// How long the accepting rests when an accept failed for want of a file
-// descriptor (the process's or the system's): the pending connection stays
-// queued and the listener stays readable, so accepting again at once would
-// fail again at once, for as long as every descriptor is held.  Waiting
-// lets the connections that hold them end; the first accept after one has
-// freed takes the queue on.
+// How long the accepting rests at most when an accept failed for want of
+// a file descriptor (the process's or the system's): the pending
+// connection stays queued and the listener stays readable, so accepting
+// again at once would fail again at once, for as long as every descriptor
+// is held.  The accepting goes on as soon as one of the server's own
+// connections ends (see descriptor_wait), and after this delay whatever
+// freed; the delay only bounds the wait for a descriptor something else
+// let go.
 constexpr std::chrono::milliseconds ACCEPT_RETRY_DELAY{ 50 };
 
+// What a server's accepting waits on while no descriptor is free.  Every
+// connection the server accepts holds its socket through held(), whose
+// end tells the wait that a descriptor has been let go; an accept waiting
+// for one then tries again at once, so a queue of connections moves on as
+// fast as the descriptors free, not one per ACCEPT_RETRY_DELAY.
+class descriptor_wait : public std::enable_shared_from_this<descriptor_wait>
+{
+public:
+	explicit descriptor_wait(asio::io_context &context) : m_timer(context) { }
+
+	// calls next on the context once a held socket ends, or after
+	// ACCEPT_RETRY_DELAY, whichever comes first; one wait at a time
+	void wait(std::function<void ()> next);
+
+	// the accepted socket, held so that its end wakes a waiting accept
+	std::shared_ptr<asio::ip::tcp::socket> held(asio::ip::tcp::socket socket);
+
+private:
+	void freed();
+	void wake();
+
+	asio::steady_timer m_timer;
+	std::function<void ()> m_next;      // touched on the context alone
+	std::uint64_t m_generation = 0;     // which wait the timer is set for
+	std::atomic<bool> m_waiting = false;
+};
+
 // Starts the next accept after one that ended with the error: at once, or
-// after ACCEPT_RETRY_DELAY when it failed for want of a descriptor, and then
-// only while the server (whose life alive follows) and the acceptor last.
-void accept_again(asio::ip::tcp::acceptor &acceptor, std::error_code const &error, std::weak_ptr<int> alive, std::function<void ()> next);
+// through the wait when it failed for want of a descriptor, and then only
+// while the server (whose life alive follows) and the acceptor last.
+void accept_again(descriptor_wait &wait, asio::ip::tcp::acceptor &acceptor, std::error_code const &error, std::weak_ptr<int> alive, std::function<void ()> next);
 
 
 template <class socket_type>
@@ -312,6 +342,7 @@ protected:
 	std::shared_ptr<asio::io_context> m_context;
 	bool m_external_context;
 	std::unique_ptr<asio::ip::tcp::acceptor> m_acceptor;
+	std::shared_ptr<descriptor_wait> m_descriptor_wait;        // made with the acceptor
 	std::shared_ptr<int> m_alive = std::make_shared<int>(0);   // completions check it before calling into the server
 
 private:

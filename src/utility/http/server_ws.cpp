@@ -485,64 +485,49 @@ void SocketServerBase<socket_type>::send_frame(std::shared_ptr<webpp::Connection
 template <class socket_type>
 void SocketServerBase<socket_type>::write_front(std::shared_ptr<Connection> const &connection)
 {
-	// the header, then the payload from its own buffer; only then the next
-	// entry, so frames never interleave
-	auto &entry = connection->send_queue.front();
+	// The header and the payload in one write, each from its own buffer;
+	// only then the next entry, so frames never interleave.  The entry
+	// stays where it is in the list, and its buffers with it, until the
+	// write has ended, whatever is dropped behind it meanwhile.
+	auto const &entry = connection->send_queue.front();
+	std::array<asio::const_buffer, 2> const buffers = {
+		asio::buffer(entry.header),
+		asio::buffer(entry.payload->data().data(), entry.payload->size()) };
 	std::weak_ptr<int> const alive(m_alive);
 	asio::async_write(
 			*connection->socket,
-			asio::buffer(entry.header),
+			buffers,
 			asio::bind_executor(connection->strand,
 				[this, alive, connection] (std::error_code const &error, std::size_t)
 				{
 					if (alive.expired() || connection->send_queue.empty())
 						return;
+					auto &front = connection->send_queue.front();
+					auto const callback = std::move(front.callback);
 					if (error)
 					{
-						auto const callback = std::move(connection->send_queue.front().callback);
 						connection->send_queue.clear();
 						connection->queued_bytes = 0;
-						call_safely(callback, error);
-						return;
 					}
-					auto const &payload = connection->send_queue.front().payload;
-					asio::async_write(
-							*connection->socket,
-							asio::buffer(payload->data().data(), payload->size()),
-							asio::bind_executor(connection->strand,
-								[this, alive, connection] (std::error_code const &error, std::size_t)
-								{
-									if (alive.expired() || connection->send_queue.empty())
-										return;
-									auto &front = connection->send_queue.front();
-									auto const callback = std::move(front.callback);
-									if (error)
-									{
-										connection->send_queue.clear();
-										connection->queued_bytes = 0;
-									}
-									else
-									{
-										connection->queued_bytes -= front.cost;
-										connection->send_queue.pop_front();
-									}
-									if (!error && connection->too_far_behind && connection->send_queue.empty())
-									{
-										// the last frame, the close, has
-										// reached the socket: no more bytes
-										// from this side, and the socket
-										// closes when the client has closed
-										// its own
-										std::error_code ignored;
-										connection->socket->shutdown(asio::socket_base::shutdown_send, ignored);
-										connection->close_written = true;
-										if (connection->input_ended)
-											end_connection(connection);
-									}
-									call_safely(callback, error);
-									if (!error && !connection->send_queue.empty())
-										write_front(connection);
-								}));
+					else
+					{
+						connection->queued_bytes -= front.cost;
+						connection->send_queue.pop_front();
+					}
+					if (!error && connection->too_far_behind && connection->send_queue.empty())
+					{
+						// the last frame, the close, has reached the
+						// socket: no more bytes from this side, and the
+						// socket closes when the client has closed its own
+						std::error_code ignored;
+						connection->socket->shutdown(asio::socket_base::shutdown_send, ignored);
+						connection->close_written = true;
+						if (connection->input_ended)
+							end_connection(connection);
+					}
+					call_safely(callback, error);
+					if (!error && !connection->send_queue.empty())
+						write_front(connection);
 				}));
 }
 
@@ -734,6 +719,8 @@ void SocketServerBase<socket_type>::begin_listening()
 
 	if (!m_acceptor)
 		m_acceptor = std::make_unique<asio::ip::tcp::acceptor>(*m_context);
+	if (!m_descriptor_wait)
+		m_descriptor_wait = std::make_shared<descriptor_wait>(*m_context);
 	open_listener(*m_acceptor, settings.listen_address, settings.port, settings.allow_address_reuse);
 
 	accept_next();
@@ -804,18 +791,17 @@ ws_server::~ws_server()
 
 void ws_server::accept_next()
 {
-	auto const connection = std::make_shared<Connection>(std::make_shared<asio::ip::tcp::socket>(*m_context), *m_context);
 	std::weak_ptr<int> const alive(m_alive);
 	m_acceptor->async_accept(
-			*connection->socket,
-			[this, alive, connection] (std::error_code const &error)
+			[this, alive] (std::error_code const &error, asio::ip::tcp::socket peer)
 			{
 				if (alive.expired())
 					return;
 				if ((error != asio::error::operation_aborted) && m_acceptor->is_open())
-					accept_again(*m_acceptor, error, alive, [this] () { accept_next(); });
+					accept_again(*m_descriptor_wait, *m_acceptor, error, alive, [this] () { accept_next(); });
 				if (error)
 					return;
+				auto const connection = std::make_shared<Connection>(m_descriptor_wait->held(std::move(peer)), *m_context);
 				std::error_code option_error;
 				connection->socket->set_option(asio::ip::tcp::no_delay(true), option_error);
 				if (option_error)

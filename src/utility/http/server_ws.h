@@ -8,7 +8,8 @@
 // other frame to the endpoint's message handler as it comes (fragments are
 // not joined).  What the server sends goes through an ordered queue per
 // connection, written on the connection's strand, so frames leave in the
-// order they were sent and never interleave.
+// order they were sent and never interleave; the frame being written stays
+// where it lies in the queue until its write has ended.
 //
 // Connections normally come from the HTTP engine's upgrade hook through
 // take_over; the server can also listen by itself.  A connection lives while
@@ -42,9 +43,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <istream>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -201,7 +202,10 @@ public:
 			std::size_t cost = 0;               // what it counts towards MAX_QUEUED_OUTPUT
 		};
 
-		std::deque<send_entry> send_queue;      // touched on the strand alone
+		// touched on the strand alone; a list, because the front entry is
+		// being written from where it lies while the entries behind it may be
+		// dropped, and erasing from a list moves no other entry
+		std::list<send_entry> send_queue;
 		std::size_t queued_bytes = 0;           // what send_queue holds, as MAX_QUEUED_OUTPUT counts it
 		std::atomic<bool> closed = false;       // a close frame has been queued
 		bool too_far_behind = false;            // closed for not reading (on the strand alone)
@@ -266,6 +270,7 @@ protected:
 
 	std::shared_ptr<asio::io_context> m_context;
 	std::unique_ptr<asio::ip::tcp::acceptor> m_acceptor;
+	std::shared_ptr<descriptor_wait> m_descriptor_wait;     // made with the acceptor
 	std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
 private:

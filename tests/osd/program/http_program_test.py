@@ -137,6 +137,107 @@ def descriptors_used_up(program, script):
         stop(proc)
 
 
+def descriptors_held_by_slow_readers(program, script, web):
+    """Under a limit of 128 descriptors, slow readers of a large file and
+    WebSocket clients hold all but one: a GET of a file that exists gets
+    the connection's descriptor but none for the file, which is the
+    server's failure of the moment ("503 Service Unavailable"), not the
+    client's.  Then 400 idle connections wait in the backlog; once they
+    close, the server takes them as fast as their descriptors free, and a
+    request behind them is answered at once, not after one connection per
+    retry delay (some 10 s)."""
+    limit = 128
+    idle_count = 400
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    wanted = idle_count + limit + 64
+    if soft < wanted and (hard == resource.RLIM_INFINITY or hard >= wanted):
+        resource.setrlimit(resource.RLIMIT_NOFILE, (wanted, hard))
+    port = free_port()
+    proc = subprocess.Popen([program, "-http", "-http_port", str(port), "-http_root", web, "-video", "none", "-sound", "none",
+                             "-seconds_to_run", "299", "-autoboot_script", script],
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (limit, limit)))
+    fd_folder = "/proc/%d/fd" % proc.pid
+
+    def held():
+        return len(os.listdir(fd_folder))
+
+    def files_open(name):
+        count = 0
+        for fd in os.listdir(fd_folder):
+            try:
+                count += os.readlink(os.path.join(fd_folder, fd)).endswith(name)
+            except OSError:
+                pass        # closed meanwhile
+        return count
+
+    def wait_until_held(count):
+        deadline = time.monotonic() + LIMIT
+        while held() != count and time.monotonic() < deadline:
+            time.sleep(0.01)
+        return held() == count
+
+    readme = b"HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 7\r\n\r\nread me"
+    holders = []
+    idle = []
+    try:
+        check(wait_for_line(proc, "vorn-started", LIMIT), "the program under a descriptor limit started")
+        check(exchange(port, b"GET /readme HTTP/1.0\r\n\r\n") == readme, "a file before the descriptors are held")
+
+        # slow readers: each holds its connection and the file it is sent
+        for count in range(1, 11):
+            s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            s.settimeout(LIMIT)
+            s.connect(("127.0.0.1", port))
+            s.sendall(b"GET /big.bin HTTP/1.1\r\n\r\n")
+            holders.append(s)
+            deadline = time.monotonic() + LIMIT
+            while files_open("big.bin") < count and time.monotonic() < deadline:
+                time.sleep(0.01)
+            check(files_open("big.bin") == count, "the file is open for %d slow readers" % count)
+        # WebSocket clients, which the server keeps without a time limit,
+        # hold one each, up to all but one descriptor
+        while held() < limit - 1:
+            s = socket.create_connection(("127.0.0.1", port), timeout=LIMIT)
+            s.sendall(b"GET / HTTP/1.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+            greeted = b""
+            while b"update_machine" not in greeted:
+                chunk = s.recv(4096)
+                if not chunk:
+                    break
+                greeted += chunk
+            holders.append(s)
+            if not check(b"update_machine" in greeted, "a WebSocket client is greeted"):
+                break
+        check(held() == limit - 1, "all but one descriptor held: %d" % held())
+
+        busy = exchange(port, b"GET /readme HTTP/1.0\r\n\r\n")
+        check(busy == b"HTTP/1.0 503 Service Unavailable\r\nContent-Length: 4\r\n\r\nBusy", "a file without a descriptor for it: %r" % busy)
+        check(exchange(port, b"GET /missing HTTP/1.0\r\n\r\n").startswith(b"HTTP/1.0 400"), "a missing file is still the client's fault")
+
+        # room for one request and its file once the idle connections go
+        holders.pop().close()
+        check(wait_until_held(limit - 2), "a WebSocket client's descriptor freed")
+        for _ in range(idle_count):
+            idle.append(socket.create_connection(("127.0.0.1", port), timeout=LIMIT))
+        check(wait_until_held(limit), "the idle connections took the free descriptors")
+        for s in idle:
+            s.close()
+        idle = []
+        start = time.monotonic()
+        reply = exchange(port, b"GET /readme HTTP/1.0\r\n\r\n")
+        elapsed = time.monotonic() - start
+        check(reply == readme, "a file behind the closed connections: %r" % reply)
+        check(elapsed < 3, "the answer behind %d closed connections came after %.1f s" % (idle_count, elapsed))
+        check(proc.poll() is None, "the program under a descriptor limit kept running")
+    finally:
+        for s in holders + idle:
+            s.close()
+        stop(proc)
+
+
 def main():
     program = os.path.abspath(sys.argv[1])
     with tempfile.TemporaryDirectory() as folder:
@@ -149,6 +250,8 @@ def main():
             "pack.rar": b"Rar!",
             "code.JS": b"var x;",
             "readme": b"read me",
+            # more than a slow reader's socket takes
+            "big.bin": b"b" * (16 << 20),
         }
         for name, data in files.items():
             with open(os.path.join(web, name), "wb") as f:
@@ -261,6 +364,7 @@ def main():
 
         if "--sanitized" not in sys.argv[2:]:
             descriptors_used_up(program, script)
+            descriptors_held_by_slow_readers(program, script, web)
 
     if failures:
         print("%d failures" % len(failures))

@@ -15,6 +15,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 
 import websockets
 
@@ -148,6 +149,65 @@ def flood_checks(proc, port):
         check(read_exact(s, 7) == b"\x8a\x05after", "a ping after the flood")
 
 
+def checked(function, *args):
+    """Runs function on a thread of its own: what it raises is a failure."""
+    try:
+        function(*args)
+    except Exception as error:
+        check(False, "%s: %r" % (function.__name__, error))
+
+
+def ping_floods(port, payload, rounds):
+    """A client with a 4 KiB receive buffer sends 2,000,000 pings (more when
+    the system lets a socket hold more) carrying the payload before it
+    reads anything, then reads to the end, rounds times over.  The program
+    gives up on it while the answer to some ping is on its way to the
+    socket; every frame it sends must still arrive whole: the greeting,
+    the pongs, the close with status 1008 and the end of the connection."""
+    pong = bytes([0x8a, len(payload)]) + payload
+    close = b"\x88\x17\x03\xf0client too far behind"
+    # enough that the pongs overflow what the program's socket may take
+    # (its send buffer grows up to the system's largest) and its queue
+    try:
+        with open("/proc/sys/net/ipv4/tcp_wmem") as f:
+            largest = int(f.read().split()[2])
+    except (OSError, ValueError, IndexError):
+        largest = 4 << 20
+    flood = masked(0x89, payload) * max(2000000, 2 * largest // len(pong))
+    for number in range(rounds):
+        with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+            # set before connecting, so that the window the client offers
+            # stays small
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+            s.settimeout(LIMIT)
+            s.connect(("127.0.0.1", port))
+            s.sendall(b"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      b"Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")
+            if not check(read_exact(s, len(ANSWER) + len(GREETING)) == ANSWER + GREETING, "flood %d: handshake and greeting" % number):
+                return
+            try:
+                s.sendall(flood)
+            except OSError:
+                pass
+            chunks = []
+            while True:
+                chunk = s.recv(1 << 20)
+                if not chunk:
+                    break
+                chunks.append(chunk)
+        received = b"".join(chunks)
+        body = received[:-len(close)] if received.endswith(close) else received
+        first = 0
+        if body != pong * (len(body) // len(pong)):
+            # the first frame that is not a whole pong
+            size = len(pong)
+            while body[first * size:(first + 1) * size] == pong:
+                first += 1
+            check(False, "flood %d: after %d pongs: %r" % (number, first, body[first * size:first * size + 24]))
+        elif check(received.endswith(close), "flood %d: no close at the end: %r" % (number, received[-32:])):
+            check(len(body) > 0, "flood %d: no pong came before the close" % number)
+
+
 async def client_checks(port):
     # the client itself, asking for a version the server does not speak
     try:
@@ -197,7 +257,13 @@ def main():
             check(wait_for_line(proc, "vorn-started", LIMIT), "the program started")
             raw_checks(port)
             flood_checks(proc, port)
+            # the floods of one-byte pings go on while the client below
+            # waits through its keepalive span; a sanitizer build, several
+            # times slower, floods once
+            floods = threading.Thread(target=checked, args=(ping_floods, port, b"x", 1 if SANITIZED else 10))
+            floods.start()
             asyncio.run(client_checks(port))
+            floods.join()
             check(proc.poll() is None, "the program kept running")
         finally:
             proc.kill()

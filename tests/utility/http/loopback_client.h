@@ -22,11 +22,15 @@ namespace vorn_test {
 class loopback_client
 {
 public:
-	explicit loopback_client(std::uint16_t port)
+	// a receive buffer of a given size (0: the system's) is set before
+	// connecting, so that the window the client offers stays that small
+	explicit loopback_client(std::uint16_t port, int receive_buffer = 0)
 	{
 		m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
 		if (m_socket < 0)
 			throw std::runtime_error("socket");
+		if (receive_buffer > 0)
+			::setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof(receive_buffer));
 		timeval limit{ 120, 0 };
 		::setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof(limit));
 		int const one = 1;

@@ -521,6 +521,48 @@ TEST_F(WebSocketServerTest, AClientThatNeverReadsItsPongsIsClosed)
 	sender.join();
 }
 
+TEST_F(WebSocketServerTest, FramesOnTheirWayStayWholeWhenTheRestIsDropped)
+{
+	// The server's socket takes a few KiB, and the client floods empty
+	// pings before it reads.  A pong's payload is
+	// empty, so the write that waits for the socket is always a header;
+	// dropping the pongs queued behind it when the client falls behind must
+	// leave that header where the write reads it.  The client then finds
+	// every pong whole, the close with status 1008, and the end.
+	m_http->upgrade_handler = [this] (std::shared_ptr<asio::ip::tcp::socket> socket, std::shared_ptr<webpp::http_server::Request> request)
+	{
+		std::error_code ignored;
+		socket->set_option(asio::socket_base::send_buffer_size(4096), ignored);
+		auto const connection = std::make_shared<ws_connection>(std::move(socket), *m_context);
+		connection->target = request->target;
+		connection->headers = request->headers;
+		m_ws->take_over(connection);
+	};
+	m_ws->endpoint("/flood");
+	start();
+
+	std::string const close = bytes({ 0x88, 0x17, 0x03, 0xf0 }) + "client too far behind";
+	std::string pings;
+	for (int i = 0; i < 200000; ++i)
+		pings += client_frame(0x89, "");
+	for (int flood = 0; flood < 3; ++flood)
+	{
+		loopback_client client(m_port);
+		client.send(handshake("/flood"));
+		ASSERT_EQ(SAMPLE_ANSWER, client.read_exact(SAMPLE_ANSWER.size()));
+		client.send(pings);
+		std::string const received = client.read_to_eof();
+		ASSERT_GT(received.size(), close.size()) << flood;
+		EXPECT_EQ(close, received.substr(received.size() - close.size())) << flood;
+		std::size_t const pongs = (received.size() - close.size()) / 2;
+		EXPECT_GT(pongs, 0u);
+		std::size_t first = 0;
+		while ((first < pongs) && (received.compare(first * 2, 2, bytes({ 0x8a, 0x00 })) == 0))
+			++first;
+		EXPECT_EQ(pongs, first) << "flood " << flood << ": after " << first << " pongs " << testing::PrintToString(received.substr(first * 2, 8));
+	}
+}
+
 TEST(WebSocketListeningTest, HandshakePingAndIdleClose)
 {
 	// the engine listening by itself, with an idle limit of one second; the
