@@ -524,11 +524,13 @@ TEST_F(WebSocketServerTest, AClientThatNeverReadsItsPongsIsClosed)
 TEST_F(WebSocketServerTest, FramesOnTheirWayStayWholeWhenTheRestIsDropped)
 {
 	// The server's socket takes a few KiB, and the client floods empty
-	// pings before it reads.  A pong's payload is
-	// empty, so the write that waits for the socket is always a header;
-	// dropping the pongs queued behind it when the client falls behind must
-	// leave that header where the write reads it.  The client then finds
-	// every pong whole, the close with status 1008, and the end.
+	// pings, reading nothing until the server gives up on it.  A pong's
+	// payload is empty, so the write that waits for the socket is always a
+	// header; dropping the pongs queued behind it when the client falls
+	// behind must leave that header where the write reads it.  The client
+	// then finds every pong whole, the close with status 1008, and the end.
+	// The pings go from a thread of their own: a client that only sent
+	// would wait for ever once the server stops reading to write its close.
 	m_http->upgrade_handler = [this] (std::shared_ptr<asio::ip::tcp::socket> socket, std::shared_ptr<webpp::http_server::Request> request)
 	{
 		std::error_code ignored;
@@ -538,20 +540,48 @@ TEST_F(WebSocketServerTest, FramesOnTheirWayStayWholeWhenTheRestIsDropped)
 		connection->headers = request->headers;
 		m_ws->take_over(connection);
 	};
-	m_ws->endpoint("/flood");
+	std::mutex closing;
+	std::shared_ptr<std::promise<int>> closed;
+	auto &flood_endpoint = m_ws->endpoint("/flood");
+	flood_endpoint.close_handler = [&] (std::shared_ptr<ws_connection>, int status, std::string const &)
+	{
+		std::lock_guard<std::mutex> guard(closing);
+		if (closed)
+		{
+			closed->set_value(status);
+			closed.reset();
+		}
+	};
 	start();
 
 	std::string const close = bytes({ 0x88, 0x17, 0x03, 0xf0 }) + "client too far behind";
 	std::string pings;
-	for (int i = 0; i < 200000; ++i)
+	for (int i = 0; i < 10000; ++i)
 		pings += client_frame(0x89, "");
 	for (int flood = 0; flood < 3; ++flood)
 	{
+		std::future<int> status;
+		{
+			std::lock_guard<std::mutex> guard(closing);
+			closed = std::make_shared<std::promise<int>>();
+			status = closed->get_future();
+		}
 		loopback_client client(m_port);
 		client.send(handshake("/flood"));
 		ASSERT_EQ(SAMPLE_ANSWER, client.read_exact(SAMPLE_ANSWER.size()));
-		client.send(pings);
+		std::atomic<bool> stop = false;
+		std::thread sender([&] ()
+		{
+			// at most 2,000,000 pings, far more than the bound holds
+			for (int sent = 0; (sent < 200) && !stop; ++sent)
+				if (!client.send(pings))
+					return;
+		});
+		EXPECT_EQ(1008, status.get()) << flood;
+		stop = true;
 		std::string const received = client.read_to_eof();
+		client.finish_sending();
+		sender.join();
 		ASSERT_GT(received.size(), close.size()) << flood;
 		EXPECT_EQ(close, received.substr(received.size() - close.size())) << flood;
 		std::size_t const pongs = (received.size() - close.size()) / 2;
