@@ -10,7 +10,11 @@ headless under a limit on open descriptors.
 - Limits so low that the boot ROM cannot be opened: the ROM is said to be
   there but not opened, with the reason, never "NOT FOUND" or "missing".
 
-Usage: descriptor_limit_program_test.py VORN_PROGRAM ROMPATH
+Usage: descriptor_limit_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
+
+A sanitized build runs only the second: its type checks need a descriptor
+of their own to read memory, and with none left they take every checked
+call for a fault.
 
 Every step waits for the program's end; the time limit only turns a hang
 into a failure.
@@ -104,7 +108,8 @@ def rom_not_opened(program, rompath):
 
 def main():
     program, rompath = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    failures_at_the_limit(program, rompath)
+    if "--sanitized" not in sys.argv[3:]:
+        failures_at_the_limit(program, rompath)
     rom_not_opened(program, rompath)
 
 
