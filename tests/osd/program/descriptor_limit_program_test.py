@@ -12,9 +12,10 @@ headless under a limit on open descriptors.
 
 Usage: descriptor_limit_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
 
-A sanitized build runs only the second: its type checks need a descriptor
-of their own to read memory, and with none left they take every checked
-call for a fault.
+A sanitized build runs neither: its type checks need a descriptor of their
+own to read memory, and with none left they take every checked call for a
+fault; the sanitizer's own descriptors also move the limit the ROM's open
+meets.
 
 Every step waits for the program's end; the time limit only turns a hang
 into a failure.
@@ -108,8 +109,10 @@ def rom_not_opened(program, rompath):
 
 def main():
     program, rompath = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    if "--sanitized" not in sys.argv[3:]:
-        failures_at_the_limit(program, rompath)
+    if "--sanitized" in sys.argv[3:]:
+        print("a sanitized build is not run out of descriptors")
+        return
+    failures_at_the_limit(program, rompath)
     rom_not_opened(program, rompath)
 
 
