@@ -40,6 +40,16 @@ TAP_CASES = [
     ("read tap dropped inside its own nested call", "read", True, 2, "tap = nil collectgarbage() collectgarbage()", 2),
 ]
 
+# the end of each script: the count of calls after three frames, and the exit
+END_AFTER_THREE_FRAMES = '''emu.register_frame_done(function()
+  frames = frames + 1
+  if frames == 3 then
+    print("calls " .. calls)
+    manager.machine:exit()
+  end
+end)
+'''
+
 TAP_SCRIPT = '''local space = manager.machine.devices[":maincpu"].spaces["program"]
 calls, frames = 0, 0
 tap = space:install_%s_tap(0, 0xffff, "self", function(o, d, m)
@@ -48,14 +58,7 @@ tap = space:install_%s_tap(0, 0xffff, "self", function(o, d, m)
   if calls == %d then %s end
   return d
 end)
-emu.register_frame_done(function()
-  frames = frames + 1
-  if frames == 3 then
-    print("calls " .. calls)
-    manager.machine:exit()
-  end
-end)
-'''
+''' + END_AFTER_THREE_FRAMES
 
 NOTIFIER_SCRIPT = '''local space = manager.machine.devices[":maincpu"].spaces["program"]
 calls, frames = 0, 0
@@ -68,14 +71,7 @@ subscription = space:add_change_notifier(function(mode)
 end)
 local tap = space:install_read_tap(0, 0xff, "change", function(o, d, m) return d end)
 tap:remove()
-emu.register_frame_done(function()
-  frames = frames + 1
-  if frames == 3 then
-    print("calls " .. calls)
-    manager.machine:exit()
-  end
-end)
-'''
+''' + END_AFTER_THREE_FRAMES
 
 # each run: a frame function, a tap, a waiting coroutine and a global of its
 # own; after three frames it resets the machine, and the last run reports
