@@ -37,7 +37,7 @@ public:
 
 	// the speaker's streams and what feeds them caught up to the time,
 	// unmixed: while nobody hears them they skip what they can
-	void catch_up(attotime const &time) { if (m_mixer_stream) m_mixer_stream->generate_until(time, time, 0); }
+	void catch_up(attotime const &time) { if (m_mixer_stream) m_mixer_stream->catch_up(time); }
 	// adds this speaker's samples of [start, end) into the mixes; the first
 	// speaker of an update sets the mixes instead, as if added to silence
 	void mix_into_output(float *leftmix, float *rightmix, attotime const &start, attotime const &end, int samples, bool suppress, bool first = false);

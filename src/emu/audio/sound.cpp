@@ -423,7 +423,7 @@ void sound_stream::bring_up_to_date()
 	attotime const end = m_output[0].m_buffer.end_time();
 	attotime const now = m_device.machine().scheduler().current_time();
 	if (end < now)
-		generate_until(end, now, 0);
+		catch_up(now, 0);
 }
 
 // The fast path of catching up, taken while nobody hears the mix: the
@@ -451,7 +451,7 @@ bool sound_stream::skip(attotime const &last, attotime const &end)
 		{
 			attotime const back(0, attoseconds_t(m_input_read_back) * source->m_buffer.sample_period());
 			attotime const until = (from > back) ? from - back : attotime::zero;
-			source->stream().generate_until(until, until, source->index());
+			source->stream().catch_up(until, source->index());
 		}
 	return true;
 }
@@ -505,12 +505,19 @@ stream_output *sound_stream::chosen_source(stream_input &input, attotime const &
 
 stream_read_view sound_stream::generate_until(attotime start, attotime const &end, u32 output)
 {
-	// hot path: runs for every pull of every stream; builds views in place
 	if (end < start)
 		start = end;
 	if (output >= m_output.size())
 		output = 0;
+	catch_up(end, output);
+	return stream_read_view(m_output_view[output].buffer() ? m_output_view[output] : stream_read_view(m_output[output].m_buffer, 0, 0, 1.0f), start);
+}
 
+void sound_stream::catch_up(attotime const &end, u32 output)
+{
+	// hot path: runs for every pull of every stream; builds views in place
+	if (output >= m_output.size())
+		output = 0;
 	bool const heard = m_device.machine().sound().heard();
 	bool const skipping = !heard && (m_skip_callback || !m_input.empty());
 	// a source's skip ends where making would have (a register write after
@@ -524,7 +531,9 @@ stream_read_view sound_stream::generate_until(attotime start, attotime const &en
 		for (u32 i = 0; i < m_output.size(); i++)
 		{
 			stream_sample_buffer &buffer = m_output[i].m_buffer;
-			s32 const first = buffer.index_for_time(last, false);
+			// the window starts at the end (the end of every output is
+			// moved together)
+			s32 const first = (i == output) ? buffer.end_index() : buffer.index_for_time(last, false);
 			s32 const past = buffer.index_for_time(end, round_up);
 			m_output_view[i] = stream_write_view(buffer, first, past, 1.0f);
 		}
@@ -558,8 +567,6 @@ stream_read_view sound_stream::generate_until(attotime start, attotime const &en
 	// what a consumer that hears reads holds no skipped samples
 	if (m_skipped && heard)
 		silence_skipped();
-
-	return stream_read_view(m_output_view[output].buffer() ? m_output_view[output] : stream_read_view(m_output[output].m_buffer, 0, 0, 1.0f), start);
 }
 
 void sound_stream::commit_rate_change(u32 update_number, u32 downstream_rate)

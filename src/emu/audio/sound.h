@@ -54,6 +54,8 @@ public:
 	u32 sample_rate() const { return m_sample_rate; }
 	attoseconds_t sample_period() const { return m_sample_period; }
 	attotime end_time() const { return attotime(m_end_second, attoseconds_t(m_end_sample) * m_sample_period); }
+	// the ring index of the end time
+	s32 end_index() const { return m_end_sample; }
 	// the time of a ring index: within the second that ends at the end time
 	attotime index_time(s32 index) const;
 
@@ -251,6 +253,9 @@ public:
 	// (see skip); skipped samples read as silence once the stream makes
 	// samples again
 	stream_read_view generate_until(attotime start, attotime const &end, u32 output);
+	// the same catch-up of the outputs to the end, without the view: for a
+	// caller that reads nothing
+	void catch_up(attotime const &end, u32 output = 0);
 	void commit_rate_change(u32 update_number, u32 downstream_rate);
 
 	// the stream's own number among every stream of the machine

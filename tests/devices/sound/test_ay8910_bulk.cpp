@@ -208,17 +208,23 @@ TEST_F(Ay8910Bulk, PortWritesLeaveTheSamplesAsTheyAre)
 // again, what it plays from the update after is what a chip heard all along
 // plays: tones, noise and a repeating envelope running since before the
 // unheard stretch, with writes during it, make every counter's phase heard.
+// The noise runs at its slowest and fastest rates, through short and long
+// stretches, with either shift register tap (the AY8930's outside its
+// expanded mode).
 TEST_F(Ay8910Bulk, HeardAgainTheChipPlaysWhatItWouldHavePlayed)
 {
 	static write_at const sound[] = {
 		{ 1, 0, 0x23 }, { 1, 1, 0x01 }, { 1, 2, 0xab }, { 1, 6, 0x11 }, { 1, 11, 0x50 }, { 1, 13, 0x0e },
 		{ 1, 8, 0x0f }, { 1, 9, 0x10 }, { 1, 10, 0x0b }, { 1, 7, 0x1c },   // tones A, B, noise C
-		{ 22, 0, 0x77 }, { 33, 6, 0x05 }, { 37, 11, 0x31 }, { 44, 2, 0x40 },
-		{ 71, 0, 0x23 }, { 93, 7, 0x18 } };
-	struct chip_case { char const *name; device_type type; u32 flags; };
+		{ 22, 0, 0x77 }, { 33, 6, 0x05 }, { 37, 11, 0x31 }, { 41, 6, 0x00 }, { 44, 2, 0x40 },
+		{ 71, 0, 0x23 }, { 93, 7, 0x18 }, { 207, 6, 0x1f }, { 263, 6, 0x01 } };
+	struct chip_case { char const *name; device_type type; u32 flags; int unheard_until_ms; };
 	static chip_case const chips[] = {
-		{ "AY-3-8910, one output", AY8910, ay8910_device::AY8910_SINGLE_STREAM },
-		{ "YM2149, three outputs", YM2149, ay8910_device::AY8910_LEGACY_LEVELS } };
+		{ "AY-3-8910, one output", AY8910, ay8910_device::AY8910_SINGLE_STREAM, 50 },
+		{ "YM2149, three outputs", YM2149, ay8910_device::AY8910_LEGACY_LEVELS, 50 },
+		{ "AY8930, three outputs", AY8930, ay8910_device::AY8910_LEGACY_LEVELS, 50 },
+		{ "AY-3-8910, one output, a long stretch", AY8910, ay8910_device::AY8910_SINGLE_STREAM, 330 },
+		{ "AY8930, three outputs, a long stretch", AY8930, ay8910_device::AY8910_LEGACY_LEVELS, 330 } };
 
 	// the final mix of each update, by the time it ends
 	auto const mixes = [this] (chip_case const &c, bool unheard_at_first)
@@ -229,13 +235,13 @@ TEST_F(Ay8910Bulk, HeardAgainTheChipPlaysWhatItWouldHavePlayed)
 			steps.push_back({ attotime::from_msec(w.ms), [w] (running_machine &machine) { write(machine, "psg", w.reg, w.value); } });
 		if (unheard_at_first)
 		{
-			// no display from the start up to 50 ms: the updates at 20 and
-			// 40 ms are unheard, the one at 60 ms starts from silence
+			// no display from the start: the updates before the stretch's
+			// end are unheard, the one after it starts from silence
 			steps.insert(steps.begin(), step{ attotime::from_usec(500), [] (running_machine &machine) { machine.render().set_no_display(true); } });
-			steps.push_back({ attotime::from_msec(50), [] (running_machine &machine) { machine.render().set_no_display(false); } });
+			steps.push_back({ attotime::from_msec(c.unheard_until_ms), [] (running_machine &machine) { machine.render().set_no_display(false); } });
 			std::sort(steps.begin(), steps.end(), [] (step const &a, step const &b) { return a.when < b.when; });
 		}
-		steps.push_back({ attotime::from_msec(125), nullptr });
+		steps.push_back({ attotime::from_msec(c.unheard_until_ms + 75), nullptr });
 		std::vector<std::pair<int, std::vector<s16>>> result;
 		m_manager.on_update = [this, &result] ()
 		{
@@ -264,7 +270,7 @@ TEST_F(Ay8910Bulk, HeardAgainTheChipPlaysWhatItWouldHavePlayed)
 		for (std::size_t i = 0; i < heard.size(); i++)
 		{
 			ASSERT_EQ(heard[i].first, late[i].first);
-			if (heard[i].first < 80)
+			if (heard[i].first < c.unheard_until_ms + 30)
 				continue;
 			SCOPED_TRACE(heard[i].first);
 			EXPECT_NE(std::count(heard[i].second.begin(), heard[i].second.end(), heard[i].second.front()), std::ptrdiff_t(heard[i].second.size()));
