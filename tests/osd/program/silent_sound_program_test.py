@@ -13,8 +13,8 @@ nothing takes the mix and the sound chip makes no samples.
   state saved at 1 s was loaded at 5 s.
 - A WAV file a script starts at 5 s of a silent run holds, sample for
   sample, what the same script records in a run whose sound a script took
-  from the start; the script plays a tone on the chip, its pitch changed
-  every 1.3 ms from the moment the recording starts.
+  from the start; the script plays a tone and the noise on the chip, their
+  periods changed every 1.3 ms from the moment the recording starts.
 
 Usage: silent_sound_program_test.py VORN_PROGRAM ROMPATH HELLO_NPZ
 
@@ -144,10 +144,13 @@ def resets(program, rompath, npz):
     reset_case(program, rompath, npz, "soft reset after a state load at 5 s", False, LOAD_SCRIPT)
 
 
-# A tone on channel A from 5 s on, recorded from then: the recording starts,
-# the chip's mixer lets tone A through at full volume (its port directions
-# kept) and the tone's period changes every 1.3 ms, 40 times; the run ends
-# 0.2 s later.  HEAR_FROM_START takes the sound at the script's start.
+# A tone on channel A and the noise on channel B from 5 s on, recorded from
+# then: the recording starts, the chip's mixer lets tone A and the noise
+# through at full volume (its port directions kept), and the tone's and the
+# noise's periods change every 1.3 ms, 40 times; the run ends 0.2 s later.
+# The noise's shift register ran all through the quiet stretch, so what it
+# plays depends on every shift taken while nobody heard.  HEAR_FROM_START
+# takes the sound at the script's start.
 TONE_SCRIPT = """
 if phase then return end
 phase = 'first'
@@ -160,10 +163,10 @@ local co = coroutine.create(function()
   m.sound:start_recording('tone.wav')
   io:write_u8(0x41, 7)
   local mixer = io:read_u8(0x40)
-  reg(7, (mixer & 0xc0) | 0x3e)
-  reg(8, 15)
+  reg(7, (mixer & 0xc0) | 0x2e)
+  reg(8, 15) reg(9, 15)
   for i = 1, 40 do
-    reg(0, (i * 37) & 0xff) reg(1, i & 0x03)
+    reg(0, (i * 37) & 0xff) reg(1, i & 0x03) reg(6, (i * 7) & 0x1f)
     emu.wait(0.0013)
   end
   emu.wait(0.2)
