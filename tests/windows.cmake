@@ -43,6 +43,12 @@ vorn_exe_run(vorn_exe_nabupc 0 nabupc/printout-compare.txt
 # socket: the load fails with the socket error's own text, exit status 4
 vorn_exe_run(vorn_exe_bitbanger_refused 4 ""
   nabupc -rompath "roms$<SEMICOLON>." -hcca null_modem -bitbanger socket.127.0.0.1:1 -video none -sound none -seconds_to_run 1)
+# the same for the remote network adapter's segment server: the machine's
+# run ends at the NABU's first request, naming the refused connection with
+# the same text, exit status 3
+vorn_exe_run(vorn_exe_remote_refused 3 ""
+  nabupc -rompath "roms$<SEMICOLON>." -hcca hcca_remote -segment_server 127.0.0.1:1
+  -segment_key 0123456789abcdef -segment_iv 0123456789abcdef -video none -sound none -seconds_to_run 5)
 # no ROM along the path: the missing-files report and exit status 2
 vorn_exe_run(vorn_exe_missing_rom 2 ""
   nabupc -rompath no-roms-here -video none -sound none -seconds_to_run 5)

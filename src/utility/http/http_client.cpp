@@ -6,6 +6,9 @@
 
 #include "http_client.h"
 
+#include "osdfile.h"
+#include "osdsocketfile.h"
+
 #include <asio/connect.hpp>
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
@@ -27,6 +30,31 @@
 namespace webpp {
 
 namespace {
+
+// Generic codes that read as the host's file errors do: a code of this
+// category equals the generic condition of its number, and its text is the
+// host's text for it.  The Windows C library has no text for the network's
+// numbers ("Unknown error" for a refused connection); the host gives the
+// POSIX one there.
+class host_generic_category : public std::error_category
+{
+public:
+	char const *name() const noexcept override { return "generic"; }
+	std::error_condition default_error_condition(int value) const noexcept override { return std::error_condition(value, std::generic_category()); }
+	std::string message(int value) const override { return osd_error_text(std::error_condition(value, std::generic_category())); }
+};
+
+host_generic_category const &host_generic() noexcept
+{
+	static host_generic_category const category;
+	return category;
+}
+
+// the code of a failure of the client's own
+std::error_code host_code(std::errc code) noexcept
+{
+	return std::error_code(int(code), host_generic());
+}
 
 constexpr std::size_t MAX_CHUNK_LINE = 1024;
 
@@ -80,7 +108,7 @@ void check_request_text(std::string_view text, bool blanks_allowed, char const *
 
 [[noreturn]] void throw_too_large(char const *what, std::uint64_t size, std::size_t limit)
 {
-	throw std::system_error(std::make_error_code(std::errc::file_too_large),
+	throw std::system_error(host_code(std::errc::file_too_large),
 			std::string(what) + " of " + std::to_string(size) + " bytes is over the limit of " + std::to_string(limit));
 }
 
@@ -127,7 +155,7 @@ bool response_parser::feed(char const *data, std::size_t size)
 			size -= taken;
 			std::size_t const end = m_line.find("\r\n\r\n", searched);
 			if ((end == std::string::npos) ? (m_line.size() > m_max_head) : ((end + 4) > m_max_head))
-				throw std::system_error(std::make_error_code(std::errc::message_size),
+				throw std::system_error(host_code(std::errc::message_size),
 						"response head over " + std::to_string(m_max_head) + " bytes");
 			if (end != std::string::npos)
 			{
@@ -162,7 +190,7 @@ bool response_parser::feed(char const *data, std::size_t size)
 			data += taken;
 			size -= taken;
 			if (m_line.size() > MAX_CHUNK_LINE)
-				throw std::system_error(std::make_error_code(std::errc::message_size), "chunk size line too long");
+				throw std::system_error(host_code(std::errc::message_size), "chunk size line too long");
 			if (!line_complete)
 				break;
 
@@ -224,7 +252,7 @@ bool response_parser::feed(char const *data, std::size_t size)
 			size -= taken;
 			m_remaining += taken;
 			if (m_remaining > m_max_head)
-				throw std::system_error(std::make_error_code(std::errc::message_size), "response trailer too long");
+				throw std::system_error(host_code(std::errc::message_size), "response trailer too long");
 			if (line_complete)
 			{
 				std::string_view line(m_line);
@@ -371,13 +399,13 @@ struct ClientBase::io_state
 			if (!give_up)
 			{
 				if (!context.run_one())
-					throw std::system_error(std::make_error_code(std::errc::state_not_recoverable), "HTTP client: step never completed");
+					throw std::system_error(host_code(std::errc::state_not_recoverable), "HTTP client: step never completed");
 				continue;
 			}
 			if (context.run_one_for(std::chrono::milliseconds(100)) || done)
 				continue;
 			if (context.stopped())
-				throw std::system_error(std::make_error_code(std::errc::state_not_recoverable), "HTTP client: step never completed");
+				throw std::system_error(host_code(std::errc::state_not_recoverable), "HTTP client: step never completed");
 			if (!gave_up && give_up())
 			{
 				gave_up = true;
@@ -412,13 +440,22 @@ bool closed_by_peer(std::error_code const &ec)
 			(ec == asio::error::connection_aborted);
 }
 
-// the networking library's own category of operating-system errors holds
-// errno values: they are passed on as generic codes ("connection refused")
+// The networking library's operating-system errors (errno values on a POSIX
+// host, WinSock's and Win32's numbers on Windows) are read as the host reads
+// a failed socket call, and passed on, as the client's own failures are, as
+// generic codes ("connection refused") with the host's texts
 std::error_code as_generic(std::error_code const &ec)
 {
+	std::error_condition condition;
 	if ((ec.category() == asio::system_category()) || (ec.category() == std::system_category()))
-		return std::error_code(ec.value(), std::generic_category());
-	return ec;
+		condition = osd_socket_error(ec);
+	else if ((ec.category() == std::generic_category()) || (ec.category() == host_generic()))
+		condition = std::error_condition(ec.value(), std::generic_category());
+	else
+		return ec;
+	if (condition.category() != std::generic_category())
+		return ec;
+	return std::error_code(condition.value(), host_generic());
 }
 
 } // anonymous namespace
@@ -494,8 +531,8 @@ void arm_deadline(ClientBase::io_state &io, std::mutex &socket_mutex, std::int64
 std::error_code step_error(ClientBase::io_state const &io, std::error_code const &ec)
 {
 	if (io.gave_up)
-		return std::make_error_code(std::errc::operation_canceled);
-	return io.timed_out ? std::make_error_code(std::errc::timed_out) : ec;
+		return host_code(std::errc::operation_canceled);
+	return io.timed_out ? host_code(std::errc::timed_out) : ec;
 }
 
 } // anonymous namespace

@@ -236,7 +236,7 @@ TEST(HttpClient, SilentServerTimesOut)
 	}
 	catch (std::system_error const &e)
 	{
-		EXPECT_EQ(std::make_error_code(std::errc::timed_out), e.code());
+		EXPECT_EQ(std::error_condition(std::errc::timed_out), e.code().default_error_condition());
 	}
 	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 	EXPECT_FALSE(client.connected());
@@ -262,7 +262,7 @@ TEST(HttpClient, AWaitGivenUpEndsAsCancelledAndTheNextRequestConnectsAnew)
 	}
 	catch (std::system_error const &e)
 	{
-		EXPECT_EQ(std::make_error_code(std::errc::operation_canceled), e.code());
+		EXPECT_EQ(std::error_condition(std::errc::operation_canceled), e.code().default_error_condition());
 	}
 	EXPECT_EQ(3, asked);
 	EXPECT_FALSE(client.connected());
@@ -288,8 +288,11 @@ TEST(HttpClient, RefusedConnectionFails)
 	}
 	catch (std::system_error const &e)
 	{
-		// the operating system's code, as a generic one
-		EXPECT_EQ(std::make_error_code(std::errc::connection_refused), e.code());
+		// the operating system's code, as a generic one, with the text the
+		// host gives a refused connection
+		EXPECT_EQ(std::error_condition(std::errc::connection_refused), e.code().default_error_condition());
+		EXPECT_TRUE(e.code() == std::errc::connection_refused);
+		EXPECT_EQ("connecting to 127.0.0.1:" + std::to_string(port) + ": Connection refused", std::string(e.what()));
 	}
 	EXPECT_FALSE(client.connected());
 }
@@ -306,7 +309,7 @@ TEST(HttpClient, OversizedBodyFailsAndDropsTheConnection)
 	}
 	catch (std::system_error const &e)
 	{
-		EXPECT_EQ(std::make_error_code(std::errc::file_too_large), e.code());
+		EXPECT_EQ(std::error_condition(std::errc::file_too_large), e.code().default_error_condition());
 	}
 	EXPECT_FALSE(client.connected());
 	EXPECT_EQ("ok", body_of(*client.send_request("GET", "/")));

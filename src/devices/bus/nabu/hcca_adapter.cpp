@@ -26,6 +26,7 @@
 #include "runtime/schedule.h"
 
 #include "emucore.h"
+#include "osdfile.h"
 #include "osdprint.h"
 
 #include <algorithm>
@@ -253,9 +254,9 @@ void network_adapter_base::byte_received(u8 byte)
 			{
 				// the NABU only learns "not found"; the user learns why
 				if (m_fetch_source.empty())
-					osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, err.message());
+					osd_print_error("%s: segment %06X not served: %s\n", tag(), m_pending_segment, osd_error_text(err));
 				else
-					osd_print_error("%s: segment %06X not served: %s (%s)\n", tag(), m_pending_segment, err.message(), m_fetch_source);
+					osd_print_error("%s: segment %06X not served: %s (%s)\n", tag(), m_pending_segment, osd_error_text(err), m_fetch_source);
 				send(BYTE_NOT_FOUND);
 				m_segment = 0;
 				m_state = STATE_COMMAND;
