@@ -214,7 +214,12 @@ void sdl_window_info::set_full_screen(bool full)
 	{
 		m_non_fullscreen_bounds = window_rect();
 		if (m_sdl_window)
+		{
+			// the monitor's bounds first, as at creation
+			if (monitor())
+				set_window_rect(monitor()->position());
 			SDL_SetWindowFullscreen(m_sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+		}
 	}
 	else
 	{
@@ -312,9 +317,16 @@ int sdl_window_info::finish_creation()
 		Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
 		if (video_config.mode == VIDEO_MODE_OPENGL || video_config.mode == VIDEO_MODE_BGFX)
 			flags |= SDL_WINDOW_OPENGL;
+		// a full-screen window covers the monitor from the start: a display
+		// without a window manager leaves a window where it was made, as
+		// nothing there acts on the full-screen state
+		osd_rect first{ monitor_area.x + 20, monitor_area.y + 20, 100, 100 };
 		if (fullscreen())
+		{
 			flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-		m_sdl_window = SDL_CreateWindow(title().c_str(), monitor_area.x + 20, monitor_area.y + 20, 100, 100, flags);
+			first = monitor_area;
+		}
+		m_sdl_window = SDL_CreateWindow(title().c_str(), first.x, first.y, std::max(first.width, 1), std::max(first.height, 1), flags);
 		if (!m_sdl_window)
 			return 1;
 		SDL_SetWindowMinimumSize(m_sdl_window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);

@@ -1,0 +1,183 @@
+#!/usr/bin/env python3
+"""Full screen, in a real X server without a window manager, as a user
+starts it: the NABU PC run with neither "-window" nor "-video" (the
+defaults: full screen, the renderer the host picks) covers the whole screen
+with its picture; run in a window ("-window -nomaximize"), Alt+Enter tapped
+makes the window cover the screen, and tapped again gives back the window
+it was.  Nothing on such a display acts on the full-screen state a program
+asks for: what the user sees is the window's own place and size.  The
+screens are kept as ui_pictures/full_screen_*.png in the working folder.
+
+Usage (under tests/osd/sdl/xvfb_test.sh):
+    full_screen_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+
+The X server is another process: every step waits for the program's line,
+for the window's geometry or for the picture to change and then to settle;
+the time limits only turn a hang into a failure.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
+from program_test_support import (changed, check, focused_window, keep_screen, picture, run_checks, settled,  # noqa: E402
+                                  terminate, wait_for_line)
+
+LIMIT = 120
+
+# the boot ROM's progress (STATUS, 3 once the network image's program
+# runs), and each byte its keyboard handler stores as the last one received
+# (KEYLAST)
+SCRIPT = """
+local m = manager.machine
+local sp = m.devices[':maincpu'].spaces.program
+local function say(text) io.stdout:write(text, '\\n') io.stdout:flush() end
+tap = sp:install_write_tap(0xc005, 0xc005, 'keys', function(offset, data) say(string.format('key %02x', data)) end)
+local ready = false
+emu.register_frame_done(function()
+  if not ready and sp:read_u8(0xc006) == 3 then
+    ready = true
+    say('ready')
+  end
+end)
+"""
+
+
+def screen_size():
+    out = subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.PIPE, check=True).stdout.split()
+    return int(out[0]), int(out[1])
+
+
+def geometry(window):
+    """The window's place and size on the screen: (x, y, width, height)."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True).stdout.decode()
+    fields = dict(line.split("=", 1) for line in out.split())
+    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+
+def geometry_becomes(window, wanted, limit=LIMIT):
+    """Waits until the window's geometry passes the test; the geometry."""
+    deadline = time.monotonic() + limit
+    now = geometry(window)
+    while not wanted(now) and time.monotonic() < deadline:
+        now = geometry(window)
+    return now
+
+
+def blue_across(screen, width, height):
+    """Whether the hello program's blue backdrop is at four points near the
+    screen's corners, clear of the text: a picture drawn over the whole
+    screen, not in a part of it."""
+    for x, y in ((width // 8, height // 4), (7 * width // 8, height // 4), (width // 8, 4 * height // 5), (7 * width // 8, 4 * height // 5)):
+        r, g, b = screen[3 * (y * width + x):3 * (y * width + x) + 3]
+        if not (b > 160 and r < 100 and g < 100):
+            return False
+    return True
+
+
+def start(program, roms, npz, folder, extra):
+    os.makedirs(os.path.join(folder, "ini"), exist_ok=True)
+    with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
+        ini.write("skip_warnings 1\n")
+    with open(os.path.join(folder, "script.lua"), "w") as f:
+        f.write(SCRIPT)
+    return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + extra
+                            + ["-sound", "none", "-skip_gameinfo", "-inipath", "ini", "-autoboot_script", "script.lua", "-noreadconfig"],
+                            cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+
+
+def ended(what, proc):
+    status, output = terminate(proc, True, LIMIT)
+    check(status == 0, "%s: SIGTERM ends the program with status 0, not %s: %s" % (what, status, output[-2000:]))
+
+
+def keys_reach(what, proc, window):
+    """Gives the window the focus and waits until the keys typed into it
+    reach the NABU.  SDL takes a focus the X server gave on only a while
+    later, and a key before then is lost; a key held down is read once it
+    does, so A is held until the NABU's keyboard has sent it."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    subprocess.run(["xdotool", "keydown", "a"], check=True)
+    check(wait_for_line(proc, "key ", LIMIT), "%s: A held in the window never reached the NABU" % what)
+    subprocess.run(["xdotool", "keyup", "a"], check=True)
+
+
+def alt_enter_held(window, wanted):
+    """Alt+Enter pressed and held until the window's geometry passes the
+    test, then let go; the geometry."""
+    subprocess.run(["xdotool", "keydown", "alt", "keydown", "Return"], check=True)
+    try:
+        return geometry_becomes(window, wanted)
+    finally:
+        subprocess.run(["xdotool", "keyup", "Return", "keyup", "alt"], check=True)
+
+
+def running_hello(what, proc, window):
+    """Past the checksum warning to the hello program's settled screen."""
+    screen = settled(what + ": the warning", picture())
+    subprocess.run(["xdotool", "key", "space"], check=True)
+    check(wait_for_line(proc, "ready", LIMIT), "%s: the program never ran" % what)
+    return settled(what + ": the hello program", changed(what + ": past the warning", screen))
+
+
+def default_full_screen(program, roms, npz):
+    width, height = screen_size()
+    with tempfile.TemporaryDirectory() as folder:
+        proc = start(program, roms, npz, folder, [])
+        try:
+            window = focused_window(proc, LIMIT)
+            screen = running_hello("full screen by default", proc, window)
+            keep_screen("full_screen_default")
+            check(geometry(window) == (0, 0, width, height),
+                  "full screen by default: the window is at %s, not over the whole %dx%d screen" % (geometry(window), width, height))
+            check(blue_across(screen, width, height), "full screen by default: the picture does not cover the screen")
+        except (subprocess.TimeoutExpired, IndexError):
+            check(False, "full screen by default: the window never came")
+        finally:
+            ended(what="full screen by default", proc=proc)
+
+
+def alt_enter(program, roms, npz):
+    width, height = screen_size()
+    whole = (0, 0, width, height)
+    with tempfile.TemporaryDirectory() as folder:
+        proc = start(program, roms, npz, folder, ["-window", "-nomaximize"])
+        try:
+            window = focused_window(proc, LIMIT)
+            screen = running_hello("Alt+Enter", proc, window)
+            windowed = geometry(window)
+            check(windowed[2] < width and windowed[3] < height, "Alt+Enter: the window at the start covers the screen: %s" % (windowed,))
+            check(not blue_across(screen, width, height), "Alt+Enter: the window's picture at the start covers the screen")
+
+            keys_reach("Alt+Enter", proc, window)
+            full = alt_enter_held(window, lambda g: g == whole)
+            check(full == whole, "Alt+Enter: the full-screen window is at %s, not over the whole %dx%d screen" % (full, width, height))
+            screen = settled("Alt+Enter: full screen", changed("Alt+Enter: to full screen", screen))
+            keep_screen("full_screen_alt_enter")
+            check(blue_across(screen, width, height), "Alt+Enter: the full-screen picture does not cover the screen")
+
+            # the window was hidden and shown again: no window manager
+            # gives it the focus back
+            keys_reach("Alt+Enter again", proc, window)
+            back = alt_enter_held(window, lambda g: g == windowed)
+            check(back == windowed, "Alt+Enter again: the window is at %s, not back at %s" % (back, windowed))
+            screen = settled("Alt+Enter again", changed("Alt+Enter: back to the window", screen))
+            keep_screen("full_screen_alt_enter_back")
+            check(not blue_across(screen, width, height), "Alt+Enter again: the window's picture still covers the screen")
+        except (subprocess.TimeoutExpired, IndexError):
+            check(False, "Alt+Enter: the window never came")
+        finally:
+            ended(what="Alt+Enter", proc=proc)
+
+
+def main():
+    program, roms, npz = sys.argv[1:4]
+    default_full_screen(program, roms, npz)
+    alt_enter(program, roms, npz)
+
+
+if __name__ == "__main__":
+    run_checks(main)
