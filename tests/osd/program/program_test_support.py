@@ -23,6 +23,25 @@ import zlib
 failures = []
 
 
+# A script of the program's own for the NABU PC under the build's boot ROM:
+# "ready" once the network image's program runs with interrupts on (the
+# ROM's STATUS, 3), and "key XX" for each byte its keyboard handler stores
+# as the last one received (KEYLAST)
+NABU_KEYS_SCRIPT = """
+local m = manager.machine
+local sp = m.devices[':maincpu'].spaces.program
+local function say(text) io.stdout:write(text, '\\n') io.stdout:flush() end
+tap = sp:install_write_tap(0xc005, 0xc005, 'keys', function(offset, data) say(string.format('key %02x', data)) end)
+local ready = false
+emu.register_frame_done(function()
+  if not ready and sp:read_u8(0xc006) == 3 then
+    ready = true
+    say('ready')
+  end
+end)
+"""
+
+
 def check(condition, message):
     """Records and prints a failure when the condition is false; the condition."""
     if not condition:

@@ -23,27 +23,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
-from program_test_support import (changed, check, focused_window, keep_screen, picture, run_checks, settled,  # noqa: E402
+from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, keep_screen, picture, run_checks, settled,  # noqa: E402
                                   terminate, wait_for_line)
 
 LIMIT = 120
-
-# the boot ROM's progress (STATUS, 3 once the network image's program
-# runs), and each byte its keyboard handler stores as the last one received
-# (KEYLAST)
-SCRIPT = """
-local m = manager.machine
-local sp = m.devices[':maincpu'].spaces.program
-local function say(text) io.stdout:write(text, '\\n') io.stdout:flush() end
-tap = sp:install_write_tap(0xc005, 0xc005, 'keys', function(offset, data) say(string.format('key %02x', data)) end)
-local ready = false
-emu.register_frame_done(function()
-  if not ready and sp:read_u8(0xc006) == 3 then
-    ready = true
-    say('ready')
-  end
-end)
-"""
 
 
 def screen_size():
@@ -83,7 +66,7 @@ def start(program, roms, npz, folder, extra):
     with open(os.path.join(folder, "ini", "ui.ini"), "w") as ini:
         ini.write("skip_warnings 1\n")
     with open(os.path.join(folder, "script.lua"), "w") as f:
-        f.write(SCRIPT)
+        f.write(NABU_KEYS_SCRIPT)
     return subprocess.Popen([program, "nabupc", "-rompath", roms, "-hcca", "hcca_local", "-npz", npz] + extra
                             + ["-sound", "none", "-skip_gameinfo", "-inipath", "ini", "-autoboot_script", "script.lua", "-noreadconfig"],
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)

@@ -22,26 +22,10 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "..", "osd", "program"))
-from program_test_support import (changed, check, focused_window, keep_screen, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
+from program_test_support import (NABU_KEYS_SCRIPT, changed, check, focused_window, keep_screen, picture, run_checks, settled, start_nabupc_window,  # noqa: E402
                                   terminate, wait_for_line)
 
 LIMIT = 120
-
-# the boot ROM's last keyboard byte (KEYLAST) and its progress (STATUS,
-# 3 once the network image's program runs with interrupts on)
-SCRIPT = """
-local m = manager.machine
-local sp = m.devices[':maincpu'].spaces.program
-local function say(text) io.stdout:write(text, '\\n') io.stdout:flush() end
-tap = sp:install_write_tap(0xc005, 0xc005, 'keys', function(offset, data) say(string.format('key %02x', data)) end)
-local ready = false
-emu.register_frame_done(function()
-  if not ready and sp:read_u8(0xc006) == 3 then
-    ready = true
-    say('ready')
-  end
-end)
-"""
 
 
 def press(what, key, screen):
@@ -53,7 +37,7 @@ def press(what, key, screen):
 def main():
     program, roms, npz = sys.argv[1:4]
     with tempfile.TemporaryDirectory() as folder:
-        proc = start_nabupc_window(program, roms, npz, folder, SCRIPT, ["-natural"])
+        proc = start_nabupc_window(program, roms, npz, folder, NABU_KEYS_SCRIPT, ["-natural"])
         reached = False
         try:
             focused_window(proc, LIMIT)
