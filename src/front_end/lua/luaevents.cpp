@@ -113,6 +113,18 @@ char const *const s_events[][2] = {
 // registered values
 char const *const AUTOBOOT_OWNED = "VORN_AUTOBOOT_OWNED";
 
+// pushes the registry's table under the key, made first when there is none
+void push_registry_table(lua_State *L, char const *key)
+{
+	if (lua_getfield(L, LUA_REGISTRYINDEX, key) != LUA_TTABLE)
+	{
+		lua_pop(L, 1);
+		lua_newtable(L);
+		lua_pushvalue(L, -1);
+		lua_setfield(L, LUA_REGISTRYINDEX, key);
+	}
+}
+
 } // anonymous namespace
 
 
@@ -147,13 +159,7 @@ void lua_engine::register_function(lua_State *L, int index, char const *key)
 	index = lua_absindex(L, index);
 	// the event's table holds the functions under 1, 2, 3 ... in order of
 	// registration; anything else under the key is replaced
-	if (lua_getfield(L, LUA_REGISTRYINDEX, key) != LUA_TTABLE)
-	{
-		lua_pop(L, 1);
-		lua_newtable(L);
-		lua_pushvalue(L, -1);
-		lua_setfield(L, LUA_REGISTRYINDEX, key);
-	}
+	push_registry_table(L, key);
 	if (!lua_isnoneornil(L, index))
 	{
 		note_autoboot_registration(L, index);
@@ -192,13 +198,7 @@ bool lua_engine::note_autoboot_registration(lua_State *L, int index, std::string
 	if (lua_isnoneornil(L, index) || !autoboot_code_running(L))
 		return false;
 	index = lua_absindex(L, index);
-	if (lua_getfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED) != LUA_TTABLE)
-	{
-		lua_pop(L, 1);
-		lua_newtable(L);
-		lua_pushvalue(L, -1);
-		lua_setfield(L, LUA_REGISTRYINDEX, AUTOBOOT_OWNED);
-	}
+	push_registry_table(L, AUTOBOOT_OWNED);
 	lua_pushvalue(L, index);
 	lua_pushboolean(L, 1);
 	lua_rawset(L, -3);
