@@ -41,7 +41,7 @@ using plugin = plugin_options::plugin;
 void exit_request_hook(lua_State *L, lua_Debug *)
 {
 	if (osd_exit_interrupting())
-		luaL_error(L, "%s", lua_interrupt::MESSAGE);
+		lua_interrupt::raise(L);
 	else
 		lua_sethook(L, nullptr, 0, 0);
 }
@@ -454,6 +454,7 @@ void lua_engine::detach_running_machine()
 	release_waiting();
 	lua_api::print_thread_messages();
 	lua_api::report_tap_errors();
+	report_event_errors();
 	// textures go back to the render manager while it exists; the Lua
 	// values stay, freed
 	lua_api::release_render_textures();

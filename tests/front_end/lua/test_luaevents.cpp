@@ -89,7 +89,8 @@ TEST_F(events_fixture, EventFunctionsRunInOrderAndAFailureDoesNotStopTheWalk)
 	EXPECT_EQ(3, engine().execute_function("LUA_ON_FRAME"));
 	EXPECT_EQ(3, engine().execute_function("LUA_ON_FRAME"));
 	EXPECT_EQ("first,table,second,first,table,second", eval("return table.concat(log, ',')"));
-	EXPECT_EQ("[LUA ERROR] in execute_function: \n[LUA ERROR] in execute_function: \n", output.error());
+	// a function's first error is printed, the others counted
+	EXPECT_EQ("[LUA ERROR] in execute_function: \n", output.error());
 
 	// an event nothing registered for calls nothing
 	EXPECT_EQ(0, engine().execute_function("LUA_ON_PAUSE"));
@@ -97,7 +98,27 @@ TEST_F(events_fixture, EventFunctionsRunInOrderAndAFailureDoesNotStopTheWalk)
 	// a failing frame-done function still counts as called
 	eval("emu.register_frame_done(function() error('late', 0) end)");
 	EXPECT_TRUE(engine().run_frame_done_callbacks());
-	EXPECT_EQ("[LUA ERROR] in execute_function: \n[LUA ERROR] in execute_function: \n[LUA ERROR] in execute_function: late\n", output.error());
+	EXPECT_EQ("[LUA ERROR] in execute_function: \n[LUA ERROR] in execute_function: late\n", output.error());
+
+	// the count is said when the machine ends, for each function that failed
+	// more than once, named by where it was defined (a chunk of text by its
+	// first 45 characters), and counting starts anew
+	std::string expected = output.error();
+	engine().report_event_errors();
+	expected += "[LUA ERROR] in execute_function: function <[string \"" + std::string("log = {} emu.register_frame(function() log[#l") +
+			"...\"]:1>: 1 more errors after the first\n";
+	EXPECT_EQ(expected, output.error());
+	// the same function in two events is counted in each
+	eval("load('counted = function() error(\"again\", 0) end', '=counted')() emu.register_pause(counted) emu.register_resume(counted)");
+	for (int i = 0; i < 3; ++i)
+		EXPECT_EQ(1, engine().execute_function("LUA_ON_PAUSE"));
+	EXPECT_EQ(1, engine().execute_function("LUA_ON_RESUME"));
+	engine().report_event_errors();
+	expected += "[LUA ERROR] in execute_function: again\n[LUA ERROR] in execute_function: again\n"
+			"[LUA ERROR] in execute_function: function <counted:1>: 2 more errors after the first\n";
+	EXPECT_EQ(expected, output.error());
+	EXPECT_EQ(1, engine().execute_function("LUA_ON_PAUSE"));
+	EXPECT_EQ(expected + "[LUA ERROR] in execute_function: again\n", output.error());
 }
 
 TEST_F(events_fixture, FunctionsRegisteredDuringAWalkRunFromTheNextOne)
