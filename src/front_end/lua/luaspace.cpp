@@ -536,8 +536,8 @@ int tap_name(lua_State *L) { tap_helper &t = tap_at(L); lua_pushlstring(L, t.nam
 
 // a change notifier's function and the count of its errors, said as a
 // tap's are: the first printed when it happens, the number of the others
-// when the notifier ends (its subscription ends, or its space with the
-// machine)
+// when the space lets the function go (a new subscription takes the slot an
+// ended one left, or the space ends with its machine)
 struct change_function
 {
 	function_reference function;
