@@ -164,7 +164,7 @@ public:
 	// script's run (event functions, plugin callbacks and menus, coroutine
 	// waits) belong to that run, as do those of a function that comes from
 	// one: the chunks of the run are the script's file and those its code
-	// loads with dofile, loadfile or require.  What a plugin or another
+	// loads with load, dofile, loadfile or require.  What a plugin or another
 	// script registers is theirs, even when the script's code called them.
 	// An empty name ends the watch.  The chunk is named after the file as
 	// load_script names it.

@@ -146,12 +146,75 @@ char const *function_source(lua_State *L, int index)
 	return (ar.what && (std::strcmp(ar.what, "C") != 0)) ? ar.source : nullptr;
 }
 
-// dofile and loadfile as the library's, and the library's searcher of Lua
-// modules for require, each telling the engine of the chunk it loaded:
+// load, dofile and loadfile as the library's, and the library's searcher of
+// Lua modules for require, each telling the engine of the chunk it loaded:
 // a chunk that the autoboot script's run loads is that run's code
 int dofile_done(lua_State *L, int, lua_KContext)
 {
 	return lua_gettop(L) - 1;
+}
+
+// the results of load and loadfile: the chunk (its first upvalue set to the
+// environment at the index, when one is given), or nil and the message
+int loaded_chunk(lua_State *L, int status, int environment)
+{
+	if (status != LUA_OK)
+	{
+		lua_pushnil(L);
+		lua_insert(L, -2);
+		return 2;
+	}
+	lua_engine::of(L)->note_autoboot_load(L, -1);
+	if (environment)
+	{
+		lua_pushvalue(L, environment);
+		if (!lua_setupvalue(L, -2, 1))
+			lua_pop(L, 1);
+	}
+	return 1;
+}
+
+// the slot where load keeps the last piece a reader function gave, so that
+// it is not collected while the library reads it
+constexpr int READER_PIECE = 5;
+
+char const *read_from_function(lua_State *L, void *, std::size_t *size)
+{
+	luaL_checkstack(L, 2, "too many nested functions");
+	lua_pushvalue(L, 1);
+	lua_call(L, 0, 1);
+	if (lua_isnil(L, -1))
+	{
+		lua_pop(L, 1);
+		*size = 0;
+		return nullptr;
+	}
+	if (!lua_isstring(L, -1))
+		luaL_error(L, "reader function must return a string");
+	lua_replace(L, READER_PIECE);
+	return lua_tolstring(L, READER_PIECE, size);
+}
+
+int script_load(lua_State *L)
+{
+	std::size_t length;
+	char const *const text = lua_tolstring(L, 1, &length);
+	char const *const mode = luaL_optstring(L, 3, "bt");
+	int const environment = lua_isnone(L, 4) ? 0 : 4;
+	int status;
+	if (text)
+	{
+		char const *const name = luaL_optstring(L, 2, text);
+		status = luaL_loadbufferx(L, text, length, name, mode);
+	}
+	else
+	{
+		char const *const name = luaL_optstring(L, 2, "=(load)");
+		luaL_checktype(L, 1, LUA_TFUNCTION);
+		lua_settop(L, READER_PIECE);
+		status = lua_load(L, &read_from_function, nullptr, name, mode);
+	}
+	return loaded_chunk(L, status, environment);
 }
 
 int script_dofile(lua_State *L)
@@ -170,21 +233,7 @@ int script_loadfile(lua_State *L)
 	char const *const name = luaL_optstring(L, 1, nullptr);
 	char const *const mode = luaL_optstring(L, 2, nullptr);
 	int const environment = lua_isnone(L, 3) ? 0 : 3;
-	if (luaL_loadfilex(L, name, mode) != LUA_OK)
-	{
-		// nil and the message
-		lua_pushnil(L);
-		lua_insert(L, -2);
-		return 2;
-	}
-	lua_engine::of(L)->note_autoboot_load(L, -1);
-	if (environment)
-	{
-		lua_pushvalue(L, environment);
-		if (!lua_setupvalue(L, -2, 1))
-			lua_pop(L, 1);
-	}
-	return 1;
+	return loaded_chunk(L, luaL_loadfilex(L, name, mode), environment);
 }
 
 // the library's searcher is upvalue 1; it gives the module's loader, the
@@ -204,6 +253,8 @@ int script_searcher(lua_State *L)
 
 void lua_api::register_event_api(lua_State *L, int emu)
 {
+	lua_pushcfunction(L, &script_load);
+	lua_setglobal(L, "load");
 	lua_pushcfunction(L, &script_dofile);
 	lua_setglobal(L, "dofile");
 	lua_pushcfunction(L, &script_loadfile);

@@ -121,6 +121,62 @@ TEST_F(events_fixture, EventFunctionsRunInOrderAndAFailureDoesNotStopTheWalk)
 	EXPECT_EQ(expected + "[LUA ERROR] in execute_function: again\n", output.error());
 }
 
+TEST_F(events_fixture, LoadDofileLoadfileAndRequireAsTheLibrarys)
+{
+	// the engine's functions over the library's own (in a state of the
+	// library alone): each chunk, loaded under the same name in both, gives
+	// the same results or the same error
+	vorn_test::scratch_folder folder;
+	folder.write("env.lua", "return y, ...");
+	folder.write("three.lua", "return 1, 2, 3");
+	folder.write("yields.lua", "coroutine.yield('in') return 'out'");
+	folder.write("trace.lua", "return debug.traceback('t')");
+	folder.write("bad.lua", "return +");
+	folder.write("m.lua", "return { name = ..., file = select(2, ...) }");
+	std::string const at = "local at = '" + folder.path() + "/' ";
+	std::string const chunks[] =
+	{
+		"return load('return 1 + 1')()",
+		"return load('x = ', '=name')",
+		"local parts, i = { 'return ', '4', '2' }, 0 return load(function() i = i + 1 return parts[i] end)()",
+		"return pcall(load, function() return {} end)",
+		"return load('return x', 'c', 't', { x = 5 })()",
+		"return load(string.dump(function() end), 'b', 't')",
+		"return load('return 1', 'n', 'q')",
+		"return pcall(load)",
+		"return pcall(load, nil)",
+		"return loadfile('/nonexistent/x.lua')",
+		"return pcall(dofile, '/nonexistent/x.lua')",
+		at + "return loadfile(at .. 'env.lua', 't', { y = 7 })(8)",
+		at + "return loadfile(at .. 'env.lua', 'b')",
+		at + "return dofile(at .. 'three.lua')",
+		at + "local co = coroutine.wrap(function() return dofile(at .. 'yields.lua') end) return co(), co()",
+		at + "return dofile(at .. 'trace.lua')",
+		at + "return pcall(dofile, at .. 'bad.lua')",
+		at + "package.path = at .. '?.lua' local m = require('m') return m.name, m.file == at .. 'm.lua', require('m') == m",
+		at + "package.path = at .. '?.lua' return pcall(require, 'bad')",
+		at + "package.path = at .. '?.lua' package.cpath = '' return pcall(require, 'none')",
+	};
+	lua_State *const library = luaL_newstate();
+	luaL_openlibs(library);
+	auto const run = [] (lua_State *L, std::string const &chunk)
+	{
+		int const base = lua_gettop(L);
+		int status = luaL_loadbuffer(L, chunk.data(), chunk.size(), "=chunk");
+		if (status == LUA_OK)
+			status = lua_pcall(L, 0, LUA_MULTRET, 0);
+		return lua_test::results_text(L, base, status);
+	};
+	for (std::string const &chunk : chunks)
+	{
+		std::string const expected = run(library, chunk);
+		EXPECT_EQ(expected, run(engine().lua(), chunk)) << chunk;
+	}
+	lua_close(library);
+	EXPECT_EQ("1\t2\t3", run(engine().lua(), chunks[13]));
+	EXPECT_EQ("in\tout", run(engine().lua(), chunks[14]));
+}
+
 TEST_F(events_fixture, FunctionsRegisteredDuringAWalkRunFromTheNextOne)
 {
 	eval("count = 0 "

@@ -105,7 +105,8 @@ TEST(LuaResetProgram, TheModulesOfTheScriptsRunGoAtEachReset)
 			"  end)\n"
 			"end\n"
 			"return m\n");
-	for (char const *load : { "dofile('mod.lua')", "require('mod')", "loadfile('mod.lua')()" })
+	for (char const *load : { "dofile('mod.lua')", "require('mod')", "loadfile('mod.lua')()",
+			"load(io.open('mod.lua'):read('a'), '=mod')()" })
 	{
 		// the runs of the frame functions that fired in frames 5 to 10
 		folder.write("s.lua", std::string(
