@@ -120,11 +120,12 @@ TEST_F(LuaOnNabuPC, AFailingFrameFunctionIsSaidOnceThenCountedAndTheNextStillRun
 	int const frames = std::stoi(out[0]);
 	EXPECT_GT(frames, 30);
 	// the first error, then the number of the others as the machine ends,
-	// with the place of the function (boot.lua, line 2)
+	// with the place of the function (boot.lua, line 3, after the recorder's
+	// line and the count's)
 	std::vector<std::string> const errors = lines(result.error);
 	ASSERT_EQ(2U, errors.size()) << result.error;
 	EXPECT_EQ("[LUA ERROR] in execute_function: ", errors[0]);
-	std::string const count = ":2>: " + std::to_string(frames - 1) + " more errors after the first";
+	std::string const count = ":3>: " + std::to_string(frames - 1) + " more errors after the first";
 	EXPECT_TRUE(errors[1].starts_with("[LUA ERROR] in execute_function: function <")) << errors[1];
 	EXPECT_TRUE(errors[1].ends_with("boot.lua" + count)) << errors[1];
 }
