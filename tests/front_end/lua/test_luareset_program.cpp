@@ -157,6 +157,29 @@ TEST(LuaResetProgram, AScriptsOwnFunctionGoesThoughAPluginRegisteredIt)
 	EXPECT_EQ("1\t10\tnil\n2\tnil\t10\n", result.out) << result.err;
 }
 
+TEST(LuaResetProgram, AFailingFunctionOfTheScriptIsCountedUntilItsRunEnds)
+{
+	// each run's frame function fails in its first five frames: its first
+	// error is printed, the count of the others when the reset lets it go
+	// (and at the end of the machine for the last run)
+	vorn_test::scratch_folder folder;
+	folder.write("s.lua",
+			"_G.runs = (_G.runs or 0) + 1\n"
+			"local run, frames = _G.runs, 0\n"
+			"emu.register_frame(function()\n"
+			"  frames = frames + 1\n"
+			"  if frames == 5 then if run < 2 then manager.machine:soft_reset() else manager.machine:exit() end end\n"
+			"  if frames <= 5 then error('run ' .. run, 0) end\n"
+			"end)\n");
+	lua_test::program_result const result = run_vorn(folder, "s.lua");
+	EXPECT_EQ(0, result.code) << result.err;
+	EXPECT_EQ("[LUA ERROR] in execute_function: run 1\n"
+			"[LUA ERROR] in execute_function: function <s.lua:3>: 4 more errors after the first\n"
+			"[LUA ERROR] in execute_function: run 2\n"
+			"[LUA ERROR] in execute_function: function <s.lua:3>: 4 more errors after the first\n",
+			lua_errors(result.err));
+}
+
 #if defined(VORN_NABUPC_ROM_PATH)
 TEST(LuaResetProgram, FailingNotifiersAndFrameFunctionsAreSaidOnceThenCounted)
 {
