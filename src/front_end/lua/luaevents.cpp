@@ -1,6 +1,8 @@
 // Machine events, plugin calls and plugin menus: the functions scripts
 // register with emu, kept in the registry of the engine's state, and the
-// protected calls through which the rest of the program reaches them.
+// protected calls through which the rest of the program reaches them; which
+// of them belong to the autoboot script's run, told by the chunks that run
+// loads (the engine's load, dofile, loadfile and module searcher).
 
 #include "luaengine.h"
 #include "luaapi.h"
