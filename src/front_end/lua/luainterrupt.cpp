@@ -123,7 +123,10 @@ void step(matcher &m, std::size_t count = 1)
 	{
 		m.steps = 0;
 		if (osd_exit_interrupting())
+		{
+			osd_exit_cut_work();
 			luaL_error(m.L, "%s", lua_interrupt::MESSAGE);
+		}
 	}
 }
 
