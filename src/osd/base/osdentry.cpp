@@ -39,9 +39,19 @@ std::mutex s_listener_lock;
 std::function<void ()> s_interrupt_listener;
 
 // the exit actions, and the hold that keeps an exit at once from coming
-// between the steps they look at
-std::recursive_timed_mutex s_actions_lock;
-std::vector<osd_exit_action *> s_actions;
+// between the steps they look at; never destroyed, as a signal may still
+// end the process while its static objects go
+struct exit_actions
+{
+	std::recursive_timed_mutex lock;
+	std::vector<osd_exit_action *> list;
+};
+
+exit_actions &actions()
+{
+	static exit_actions *const kept = new exit_actions;
+	return *kept;
+}
 
 // how long an exit at once waits for a hold in progress (a file being
 // created or renamed, samples being appended) before it ends regardless
@@ -92,13 +102,19 @@ public:
 	}
 
 	// a second Ctrl+C: the scripts still running are stopped now, not
-	// after the grace, and the text says so before the watch goes on;
-	// false when they have been stopped already
-	bool hurry(char const *text)
+	// after the grace, and the text says so before the watch goes on.
+	// False when they have been stopped already; after the program's end,
+	// nothing is left to hurry and the text says that
+	bool hurry(char const *text, char const *ended_text)
 	{
 		{
 			std::lock_guard const guard(m_lock);
-			if (!m_started || m_ended || m_hurried || s_exit_interrupting.load())
+			if (m_ended)
+			{
+				write_text(ended_text);
+				return true;
+			}
+			if (!m_started || m_hurried || s_exit_interrupting.load())
 				return false;
 			m_hurried = true;
 			write_text(text);
@@ -243,7 +259,7 @@ bool console_ctrl_handler(unsigned event)
 	{
 		write_text(", exit under way\n");
 	}
-	else if (!s_watch.hurry(", scripts stopped\n"))
+	else if (!s_watch.hurry(", scripts stopped\n", ", exit under way\n"))
 	{
 		write_text(", exiting\n");
 		end_at_once(osd_exit_bounds::FORCED_STATUS);
@@ -301,18 +317,20 @@ void osd_exit_cut_work()
 
 void osd_exit_action::set(std::function<void ()> action)
 {
-	std::lock_guard const guard(s_actions_lock);
+	exit_actions &all = actions();
+	std::lock_guard const guard(all.lock);
 	m_action = std::move(action);
 	if (!m_listed)
-		s_actions.push_back(this);
+		all.list.push_back(this);
 	m_listed = true;
 }
 
 void osd_exit_action::clear()
 {
-	std::lock_guard const guard(s_actions_lock);
+	exit_actions &all = actions();
+	std::lock_guard const guard(all.lock);
 	if (m_listed)
-		s_actions.erase(std::find(s_actions.begin(), s_actions.end(), this));
+		all.list.erase(std::find(all.list.begin(), all.list.end(), this));
 	m_listed = false;
 	m_action = nullptr;
 }
@@ -324,16 +342,17 @@ void osd_exit_action::remove_file(std::string path)
 
 osd_exit_action::hold_lock osd_exit_action::hold()
 {
-	return hold_lock(s_actions_lock);
+	return hold_lock(actions().lock);
 }
 
 void osd_exit_action::run_all(std::chrono::milliseconds wait) noexcept
 {
 	// the lock stays taken to the process's end: no hold begins after the
 	// actions ran
-	if (!s_actions_lock.try_lock_for(wait))
+	exit_actions &all = actions();
+	if (!all.lock.try_lock_for(wait))
 		return;
-	for (osd_exit_action *const action : s_actions)
+	for (osd_exit_action *const action : all.list)
 	{
 		try
 		{
