@@ -8,7 +8,8 @@ waits for the event that shows the case is reached, then sends one SIGTERM.
   resumes itself (plain and wrapped), in a read tap's function, in a stop
   callback, in a finalizer run as the script state closes, in a message
   handler of xpcall, and in string.find, gmatch and gsub on a pattern that
-  backtracks; and a stop callback that ends, which still runs.
+  backtracks, and in a SQLite statement without end; and a stop callback
+  that ends, which still runs.
 - Work that ends by itself within a second and a half of the signal: a
   frame callback, a stop callback and a finalizer that work 1.2 s and then
   write a file finish and write it.
@@ -192,11 +193,18 @@ def endless_scripts(program, rompath):
         ("string.gsub",
          'string.gsub("b" .. string.rep("a", 100000), ".-.-.-.-b", function() print("looping") end)\n',
          "looping", "Autoboot script loop.lua stopped: loop.lua:1: " + interrupted),
+        # a statement that runs inside SQLite without end
+        ("SQLite statement",
+         'emu.register_frame_done(function()\n'
+         '  if not busy and manager.machine.time:as_double() > 0.2 then busy = true print("looping")\n'
+         '    require("lsqlite3").open_memory():exec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT count(*) FROM c")\n'
+         '  end\n'
+         'end)\n', "looping", "[LUA ERROR] in execute_function: " + interrupted),
     ]
 
     # these loop where the interrupt could reach them only in their first
     # steps: the signal comes once they have run a while
-    in_c = ("xpcall message handler", "string.find", "string.gmatch", "string.gsub")
+    in_c = ("xpcall message handler", "string.find", "string.gmatch", "string.gsub", "SQLite statement")
 
     def run(case):
         name, script, reached, stopped = case
