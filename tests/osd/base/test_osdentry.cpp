@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +106,49 @@ TEST(ConsoleEventsDeathTest, AfterAMachineEndedAnEventLeavesTheEndAsItIs)
 					std::_Exit(status);
 				},
 				testing::ExitedWithCode(r.status), "^Caught shutdown, exit requested\n1\n$") << r.result << " " << r.cut;
+}
+
+TEST(ConsoleEventsDeathTest, AnExitAtOnceRunsTheActionsUnlessAHoldKeepsThem)
+{
+	GTEST_FLAG_SET(death_test_style, "threadsafe");
+	// an exit at once removes the file an action names and leaves the one
+	// whose action was cleared; a hold that never ends does not keep the
+	// process from ending, and the actions are left out then (what they
+	// would look at is half done)
+	struct row { bool held; char const *text; };
+	row const rows[] =
+	{
+		{ false, "exiting\nremoved 1, kept 1\n$" },
+		{ true, "exiting\n$" },
+	};
+	for (row const &r : rows)
+	{
+		char removed[] = "/tmp/vorn-exit-action-XXXXXX";
+		char kept[] = "/tmp/vorn-exit-action-XXXXXX";
+		::close(::mkstemp(removed));
+		::close(::mkstemp(kept));
+		EXPECT_EXIT(
+				{
+					osd_exit_action removal;
+					removal.remove_file(removed);
+					osd_exit_action cleared;
+					cleared.remove_file(kept);
+					cleared.clear();
+					osd_exit_action report;
+					report.set([&] () { std::fprintf(stderr, "removed %d, kept %d\n", ::access(removed, F_OK) != 0, ::access(kept, F_OK) == 0); });
+					osd_exit_action::hold_lock held;
+					if (r.held)
+						held = osd_exit_action::hold();
+					osd_set_machine_running(true);
+					// the exit at once comes from the thread of the events, as a
+					// signal's does
+					std::thread([] () { console_ctrl_handler(0); console_ctrl_handler(0); console_ctrl_handler(0); }).join();
+					std::_Exit(7);
+				},
+				testing::ExitedWithCode(3), r.text) << r.held;
+		::unlink(removed);
+		::unlink(kept);
+	}
 }
 
 TEST(ConsoleEventsDeathTest, ARequestStandsUntilAMachineTakesIt)
