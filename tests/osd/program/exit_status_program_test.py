@@ -18,7 +18,7 @@ temporary file.  Every moment and every set of signals comes in several
 runs, so that the signals meet the machine's end, the configuration's
 write and the file's close.
 
-Usage: exit_status_program_test.py VORN_PROGRAM ROMPATH [--sanitized]
+Usage: exit_status_program_test.py VORN_PROGRAM ROMPATH
 
 Every step waits for an event (the WAV file's length or header, a file
 that appears, a line of output); the time limit only turns a hang into a
