@@ -38,6 +38,7 @@ using plugin = plugin_options::plugin;
 // close.  Once the exit's grace has passed (osd_exit_bounds::INTERRUPT),
 // every instruction of a script still running raises this error, to the
 // program's end: a frame callback, a stop callback, a coroutine alike.
+// The program's status then says that the exit cut a script.
 void exit_request_hook(lua_State *L, lua_Debug *)
 {
 	if (osd_exit_interrupting())

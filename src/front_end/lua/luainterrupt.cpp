@@ -757,6 +757,8 @@ namespace lua_interrupt {
 
 void raise(lua_State *L)
 {
+	// the run no longer ends whole: the exit status says so
+	osd_exit_cut_work();
 	disarm_handlers(L);
 	luaL_error(L, "%s", MESSAGE);
 }

@@ -4,6 +4,7 @@
 
 #include "byteorder.h"
 
+#include "osdentry.h"
 #include "osdfile.h"
 
 #include <algorithm>
@@ -18,6 +19,8 @@ public:
 	u64 position = 0;
 	u32 data_bytes = 0;
 	std::error_condition failed;
+	// an exit at once still gives the file the lengths of what reached it
+	osd_exit_action at_exit;
 };
 
 namespace {
@@ -83,6 +86,20 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 	error = append(*result, header, sizeof(header));
 	if (error)
 		return nullptr;
+	if (!stream)
+	{
+		wav_file &file = *result;
+		file.at_exit.set([&file] ()
+		{
+			u64 const data = file.position - HEADER_BYTES;
+			u8 length[4];
+			u32 actual = 0;
+			put_u32le(length, u32(HEADER_BYTES - 8 + data));
+			file.file->write_at(length, 4, 4, actual);
+			put_u32le(length, u32(data));
+			file.file->write_at(length, 40, 4, actual);
+		});
+	}
 	return result;
 }
 
@@ -100,6 +117,11 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 	// the file is current after every call
 	u8 buffer[4096];
 	int done = 0;
+	// the position the exit's action reads stays that of whole writes; a
+	// stream, whose write may wait for its reader, needs no action
+	osd_exit_action::hold_lock held;
+	if (!file.file->is_stream())
+		held = osd_exit_action::hold();
 	while (done < count)
 	{
 		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));
@@ -122,6 +144,11 @@ std::error_condition wav_close(wav_file_ptr &&file)
 		return std::error_condition();
 	wav_file_ptr owned(std::move(file));
 	std::error_condition result = owned->failed;
+	// the exit's action gives way to the patch
+	osd_exit_action::hold_lock held;
+	if (!owned->file->is_stream())
+		held = osd_exit_action::hold();
+	owned->at_exit.clear();
 
 	// the lengths follow what reached the file; after a failed write that is
 	// the samples counted before it.  A stream's lengths were final from
