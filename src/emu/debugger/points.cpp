@@ -306,7 +306,7 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	cpu.set_wpinfo(address, data, size_bits);
 
 	// the condition's and the action's own accesses fire nothing
-	cpu.set_within_instruction(true);
+	debugger_cpu::own_code_scope const own(cpu, debugger_cpu::own_code::WATCHPOINT);
 	if (!m_condition.is_empty())
 	{
 		bool hold = false;
@@ -318,10 +318,7 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 		{
 		}
 		if (!hold)
-		{
-			cpu.set_within_instruction(false);
 			return;
-		}
 	}
 
 	// the action may clear this watchpoint, or every one (a one-shot
@@ -344,10 +341,7 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 
 	// an action that resumed execution takes the stop back
 	if (!cpu.is_stopped())
-	{
-		cpu.set_within_instruction(false);
 		return;
-	}
 
 	std::string message;
 	int const address_width = space.addr_width();
@@ -373,5 +367,4 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	}
 
 	debug->set_triggered_watchpoint(still);
-	cpu.set_within_instruction(false);
 }

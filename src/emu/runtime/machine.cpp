@@ -732,9 +732,17 @@ void running_machine::request_state_load(std::string_view name)
 	leave_pause();
 }
 
+bool running_machine::inside_instruction() const
+{
+	if (!m_scheduler.currently_executing())
+		return false;
+	// the debugger's hook before each instruction stands between two
+	return !(debugger_enabled() && m_debugger && m_debugger->cpu().between_instructions());
+}
+
 std::string running_machine::immediate_state_refusal(bool loading) const
 {
-	if (!m_scheduler.inside_instruction())
+	if (!inside_instruction())
 		return std::string();
 	// the processor's registers stand halfway through the instruction: a
 	// state saved now would resume it from its start with half its work
@@ -986,14 +994,14 @@ void running_machine::handle_pending_save_load()
 // instruction (a step asked for in a watchpoint's action keeps no snapshot)
 bool running_machine::rewind_capture_state()
 {
-	if (m_scheduler.inside_instruction())
+	if (inside_instruction())
 		return false;
 	return m_save.rewind().add_snapshot();
 }
 
 bool running_machine::rewind_one_step()
 {
-	if (m_scheduler.inside_instruction())
+	if (inside_instruction())
 		return false;
 	return m_save.rewind().step_back();
 }

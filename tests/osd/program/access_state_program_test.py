@@ -18,6 +18,8 @@ at every frame; a run without a tap is the original run.
 - In the debugger, a watchpoint action that saves (wp c004,1,w,1,{ss p1}),
   one that loads and one that rewinds: refused with a message on the
   console, no state written; help statesave and help stateload say so.
+  A breakpoint's action that saves (bp 0c,1,{ss p3;bpclear}) runs before
+  its instruction: the state is written.
 
 Usage: access_state_program_test.py VORN_PROGRAM ROMPATH
 
@@ -131,7 +133,7 @@ def main():
               % ("\n  ".join(within[:8]), "\n  ".join(after_save[:8])))
 
         # the debugger's ss and sl in a watchpoint's action
-        commands = ["help statesave", "help stateload", "wp c004,1,w,1,{ss p1}", "g", "wpclear", "ss p2",
+        commands = ["bp 0c,1,{ss p3;bpclear}", "g", "help statesave", "help stateload", "wp c004,1,w,1,{ss p1}", "g", "wpclear", "ss p2",
                     "wp bfef,1,w,1,{sl p2}", "g", "wpclear", "wp bfef,1,w,1,{rewind}", "g", "wpclear", "quit"]
         with open(os.path.join(folder, "d.txt"), "w") as f:
             f.write("\n".join(commands) + "\n")
@@ -151,6 +153,8 @@ def main():
               "debugger: rewind in a watchpoint's action is refused once: %s" % text)
         check(not os.path.exists(os.path.join(folder, "sta", "nabupc", "p1.sta")), "debugger: the refused save writes no state")
         check(os.path.exists(os.path.join(folder, "sta", "nabupc", "p2.sta")), "debugger: ss at the stop saves: %s" % text)
+        # a breakpoint's action runs in the hook before the instruction
+        check(os.path.exists(os.path.join(folder, "sta", "nabupc", "p3.sta")), "debugger: ss in a breakpoint's action saves: %s" % text)
 
 
 if __name__ == "__main__":

@@ -188,6 +188,20 @@ TEST_F(NabuPCDebugScript, GoTargetsStepOverAndInstructionCounts)
 	expect_sequence(counted.console, { ">gni 3", "Stopped at temporary breakpoint 7 on CPU ':maincpu'", ">print pc", "7" });
 }
 
+TEST_F(NabuPCDebugScript, RunningFreeKeepsTheHistoryUpToTheBreakpoint)
+{
+	// from the first stop to the breakpoint after the clear loop the hook
+	// has nothing to stop at but 0011: the history still holds each
+	// instruction run, the loop's last round last
+	result const r = run("bp 11\ng\nhistory\n");
+	expect_sequence(r.console, { ">g", "Stopped at breakpoint 1", ">history" });
+	expect_sequence(r.console, { "000C: ld   (hl),$00", "000E: inc  hl", "000F: djnz $000C", "0011: ld   a,$01" });
+	size_t rounds = 0;
+	for (size_t at = r.console.find("000E: inc  hl"); at != std::string::npos; at = r.console.find("000E: inc  hl", at + 1))
+		rounds++;
+	EXPECT_EQ(16u, rounds) << r.console;
+}
+
 TEST_F(NabuPCDebugScript, ErrorsAreShownUnderTheLine)
 {
 	result const r = run("xyz\ntr\nprint )\nbpset\ndo 1,2\nprint zz\n");
