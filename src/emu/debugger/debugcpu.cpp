@@ -565,10 +565,7 @@ void device_debug::on_exception(int exception)
 		int const index = ep.index();
 		debugcpu.set_execution_stopped();
 		if (!ep.action().empty())
-		{
-			std::string const action = ep.action();
-			console.run_command(action, false);
-		}
+			console.run_command(ep.action(), false);
 		if (!debugcpu.is_stopped())
 			return;
 		debugcpu.set_execution_stopped();
@@ -628,13 +625,10 @@ void device_debug::run_instruction_hook(offs_t pc)
 		mark_pc_visited(pc);
 	if (m_trace && m_trace->begins_line(pc))
 	{
-		// the action runs from its own copy: it may stop the trace, or
-		// start another, which then takes this instruction's line
+		// the action may stop the trace, or start another, which then
+		// takes this instruction's line
 		if (!m_trace->action().empty())
-		{
-			std::string const action = m_trace->action();
-			machine.debugger().console().run_command(action, false);
-		}
+			machine.debugger().console().run_command(m_trace->action(), false);
 		if (m_trace)
 			m_trace->write_line(pc);
 	}
@@ -1095,17 +1089,13 @@ void device_debug::test_breakpoints(offs_t pc)
 			debug_breakpoint &bp = *it->second;
 			if (!bp.hit(pc))
 				continue;
-			// the action runs from its own copy and may clear this point or
-			// every point (a one-shot point): the stop names the point by the
-			// number taken before, and it is the triggered one only while it
-			// still exists
+			// the action may clear this point or every point (a one-shot
+			// point): the stop names the point by the number taken before,
+			// and it is the triggered one only while it still exists
 			int const index = bp.index();
 			debugcpu.set_execution_stopped();
 			if (!bp.action().empty())
-			{
-				std::string const action = bp.action();
-				console.run_command(action, false);
-			}
+				console.run_command(bp.action(), false);
 			if (debugcpu.is_stopped())
 			{
 				console.print_formatted("Stopped at breakpoint %X\n", index);
@@ -1125,10 +1115,7 @@ void device_debug::test_breakpoints(offs_t pc)
 		int const index = rp->index();
 		debugcpu.set_execution_stopped();
 		if (!rp->action().empty())
-		{
-			std::string const action = rp->action();
-			console.run_command(action, false);
-		}
+			console.run_command(rp->action(), false);
 		if (debugcpu.is_stopped())
 			console.print_formatted("Stopped at registerpoint %X\n", index);
 		break;

@@ -322,9 +322,9 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 	}
 
 	// the action may clear this watchpoint, or every one (a one-shot
-	// point): it runs from its own copy, and what the stop needs is taken
-	// before.  The taps stay alive to the end of this access; this object
-	// is used again only while it still exists.
+	// point): what the stop needs is taken before.  The taps stay alive to
+	// the end of this access; this object is used again only while it
+	// still exists.
 	address_space &space = m_space;
 	device_debug *const debug = m_debugInterface;
 	int const index = m_index;
@@ -333,10 +333,7 @@ void debug_watchpoint::on_access(int type, offs_t address, u64 data, u64 mem_mas
 
 	debugger_console &console = machine.debugger().console();
 	if (!m_action.empty())
-	{
-		std::string const action = m_action;
-		console.run_command(action, false);
-	}
+		console.run_command(m_action, false);
 	debug_watchpoint *const still = debug->find_watchpoint(index);
 
 	// an action that resumed execution takes the stop back

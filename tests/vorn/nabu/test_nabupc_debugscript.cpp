@@ -128,6 +128,15 @@ TEST_F(NabuPCDebugScript, APointWhoseActionClearsItStopsOnceAndTheFileGoesOn)
 			{ ">g", "Watchpoint 1 cleared", "after", "Stopped at breakpoint 1", ">print b@c00f", "0" } },
 		{ "bp 0c,1,{bpclear 1; printf \"after\"; g}\nbp 11\ng\nprint b@c00f\n",
 			{ ">g", "Breakpoint 1 cleared", "after", "Stopped at breakpoint 2", ">print b@c00f", "0" } },
+		// an error after the clear (one only running finds: an unknown
+		// command is refused when the point is set) echoes the action as
+		// it was given
+		{ "bp 0c,1,{bpclear 1; do 1/0}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Breakpoint 1 cleared", ">bpclear 1; do 1/0", " ^", "error in assignment expression: divide by zero",
+				"Stopped at breakpoint 1", ">print pc", "C" } },
+		{ "wp c004,1,w,1,{wpclear 1; do 1/0}\ng\nprint pc\n" + to_the_end,
+			{ ">g", "Watchpoint 1 cleared", ">wpclear 1; do 1/0", " ^", "error in assignment expression: divide by zero",
+				"Stopped at watchpoint 1 writing 00 to C004 (PC=000C)", ">print pc", "E" } },
 	};
 	for (one_shot const &c : cases)
 	{
