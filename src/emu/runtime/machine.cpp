@@ -958,7 +958,12 @@ void running_machine::handle_pending_save_load()
 
 			if (opened)
 			{
-				std::string const message = state_result_message(result, verb, done, (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
+				// a state written whole that could not take the old one's
+				// place says why the host refused (the name is a folder, or
+				// a busy mount point)
+				std::string const message = !renamed_error.empty()
+						? util::string_format("Error: Unable to %s state: %s.", verb, renamed_error)
+						: state_result_message(result, verb, done, (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
 				show_popup_message("%s", message);
 
 				// a run without a window shows no popup: the error channel
