@@ -732,9 +732,17 @@ void running_machine::request_state_load(std::string_view name)
 	leave_pause();
 }
 
+bool running_machine::inside_instruction() const
+{
+	if (!m_scheduler.currently_executing())
+		return false;
+	// the debugger's hook before each instruction stands between two
+	return !(debugger_enabled() && m_debugger && m_debugger->cpu().between_instructions());
+}
+
 std::string running_machine::immediate_state_refusal(bool loading) const
 {
-	if (!m_scheduler.inside_instruction())
+	if (!inside_instruction())
 		return std::string();
 	// the processor's registers stand halfway through the instruction: a
 	// state saved now would resume it from its start with half its work
@@ -963,7 +971,12 @@ void running_machine::handle_pending_save_load()
 
 			if (opened)
 			{
-				std::string const message = state_result_message(result, verb, done, (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
+				// a state written whole that could not take the old one's
+				// place says why the host refused (the name is a folder, or
+				// a busy mount point)
+				std::string const message = !renamed_error.empty()
+						? util::string_format("Error: Unable to %s state: %s.", verb, renamed_error)
+						: state_result_message(result, verb, done, (m_system.flags & MACHINE_SUPPORTS_SAVE) != 0);
 				show_popup_message("%s", message);
 
 				// a run without a window shows no popup: the error channel
@@ -999,14 +1012,14 @@ void running_machine::handle_pending_save_load()
 // instruction (a step asked for in a watchpoint's action keeps no snapshot)
 bool running_machine::rewind_capture_state()
 {
-	if (m_scheduler.inside_instruction())
+	if (inside_instruction())
 		return false;
 	return m_save.rewind().add_snapshot();
 }
 
 bool running_machine::rewind_one_step()
 {
-	if (m_scheduler.inside_instruction())
+	if (inside_instruction())
 		return false;
 	return m_save.rewind().step_back();
 }
