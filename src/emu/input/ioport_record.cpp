@@ -149,7 +149,7 @@ void ioport_manager::record_init()
 	if (filerr)
 	{
 		m_record_file.reset();
-		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", error_text(filerr));
+		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", osd_error_text(filerr));
 	}
 
 	std::array<u8, INP_HEADER_SIZE> header{ };
@@ -170,14 +170,14 @@ void ioport_manager::record_init()
 	if (writeerr || actual != header.size())
 	{
 		m_record_file.reset();
-		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", error_text(writeerr ? writeerr : std::errc::no_space_on_device));
+		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", osd_error_text(writeerr ? writeerr : std::errc::no_space_on_device));
 	}
 
 	m_record_stream = util::make_zlib_writer_ref(file, 6, 16384);
 	if (!m_record_stream)
 	{
 		m_record_file.reset();
-		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", error_text(std::errc::not_enough_memory));
+		throw emu_fatalerror("ioport_manager::record_init: Failed to open file for recording (%s)", osd_error_text(std::errc::not_enough_memory));
 	}
 }
 

@@ -40,6 +40,7 @@
 
 #include "corefile.h"
 #include "delegate.h"
+#include "osdfile.h"
 #include "osdprint.h"
 #include "osdepend.h"
 #include "osdentry.h"
@@ -618,8 +619,8 @@ void running_machine::run_loop(bool quiet)
 	if (opts.log() && !quiet)
 	{
 		m_logfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (m_logfile->open("error.log"))
-			throw emu_fatalerror("running_machine::run: unable to open error.log file");
+		if (std::error_condition const err = m_logfile->open("error.log"))
+			throw emu_fatalerror("running_machine::run: unable to open error.log file (%s)", osd_error_text(err));
 		add_logerror_callback([this] (char const *text) { write_error_log(text); });
 	}
 
@@ -630,7 +631,7 @@ void running_machine::run_loop(bool quiet)
 		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
 		{
-			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", err.message());
+			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", osd_error_text(err));
 			m_debuglogfile.reset();
 		}
 	}
