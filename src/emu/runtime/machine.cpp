@@ -228,10 +228,23 @@ void running_machine::emit_log_text(char const *text)
 
 void running_machine::write_error_log(char const *text)
 {
-	if (m_logfile && m_logfile->is_open())
+	if (!m_logfile || !m_logfile->is_open())
+		return;
+
+	// a log that fails (a full disk, a reader that takes nothing) is said
+	// once and closed; the machine goes on
+	std::string_view const line(text);
+	util::core_file &file = *m_logfile;
+	std::size_t actual = 0;
+	std::error_condition err = file.write(line.data(), line.size(), actual);
+	if (!err && (actual != line.size()))
+		err = std::errc::io_error;
+	if (!err)
+		err = file.flush();
+	if (err)
 	{
-		m_logfile->puts(text);
-		m_logfile->flush();
+		m_logfile->close();
+		osd_print_error("Error writing error.log (%s): the log ends here\n", osd_error_text(err));
 	}
 }
 

@@ -43,6 +43,7 @@ public:
 
 private:
 	error write_at(u64 offset, void const *data, u32 length);
+	error write_through(u64 offset, void const *data, u32 length);
 	error chunk_open(u32 type, u32 listtype, u32 length);
 	error chunk_close();
 	error chunk_write(u32 type, void const *data, u32 length);
@@ -59,6 +60,7 @@ private:
 	u32 stream_chunk_id(int streamnum) const;
 
 	u64 m_writeoffs = 0;
+	u64 m_stream_end = 0; // on a stream: the bytes it has taken
 	u64 m_riffbase = 0;
 	avi_chunk m_chunkstack[MAX_STACK];
 	int m_chunksp = 0;
@@ -81,8 +83,32 @@ private:
 
 error avi_writer::write_at(u64 offset, void const *data, u32 length)
 {
+	if (m_file->is_stream())
+	{
+		// a stream (a FIFO) has no positions: what lies behind its end (a
+		// length or header filled in later) cannot be written over and is
+		// left as first written, and a gap (a pad byte a file skips) goes
+		// out as zeros, so that the stream carries the file's layout
+		if (offset + length <= m_stream_end)
+			return error::NONE;
+		static u8 const zeros[256] = { };
+		while (m_stream_end < offset)
+		{
+			u32 const gap = u32(std::min<u64>(offset - m_stream_end, sizeof(zeros)));
+			if (error const err = write_through(m_stream_end, zeros, gap); err != error::NONE)
+				return err;
+		}
+		u32 const behind = u32(m_stream_end - offset);
+		return write_through(m_stream_end, static_cast<u8 const *>(data) + behind, length - behind);
+	}
+	return write_through(offset, data, length);
+}
+
+error avi_writer::write_through(u64 offset, void const *data, u32 length)
+{
 	u32 actual = 0;
 	std::error_condition const err = m_file->write_at(data, offset, length, actual);
+	m_stream_end += actual;
 	if (err || actual != length)
 	{
 		m_write_failure = err ? err : std::error_condition(std::errc::io_error);
