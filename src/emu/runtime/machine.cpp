@@ -629,18 +629,23 @@ void running_machine::run_loop(bool quiet)
 
 	m_phase = MACHINE_PHASE_STARTING;
 
+	// the logs are outputs like any other: one that cannot be opened (a
+	// FIFO nobody opens for reading, a folder in the way) is said with its
+	// reason, and the machine runs without it
 	if (opts.log() && !quiet)
 	{
 		m_logfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		if (std::error_condition const err = m_logfile->open("error.log"))
-			throw emu_fatalerror("running_machine::run: unable to open error.log file (%s)", osd_error_text(err));
-		add_logerror_callback([this] (char const *text) { write_error_log(text); });
+		{
+			osd_print_error("Unable to open error.log (%s): the machine's log is not kept\n", osd_error_text(err));
+			m_logfile.reset();
+		}
+		else
+			add_logerror_callback([this] (char const *text) { write_error_log(text); });
 	}
 
 	if (opts.debug() && opts.debug_log())
 	{
-		// the log is an output like any other: one that cannot be opened
-		// (a FIFO nobody reads) is said, and the machine runs without it
 		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
 		{

@@ -25,7 +25,6 @@ turn a hang into a failure.
 """
 
 import concurrent.futures
-import fcntl
 import os
 import select
 import signal
@@ -33,7 +32,6 @@ import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import threading
 import time
 import zipfile
@@ -81,20 +79,15 @@ class held_unread:
     def __exit__(self, *exc):
         os.close(self.fd)
 
-    def wait_until_full(self, limit=LIMIT):
-        """Until the pipe holds a pipe's worth: the writer waits for room."""
-        return pipe_filled(self.fd, limit)
 
-
-def pipe_filled(fd, limit):
-    """Until the pipe has no room for another write of PIPE_BUF bytes (the
-    pipe holds its writes in pages, so a full one may hold a little less
-    than its size)."""
-    size = fcntl.fcntl(fd, 1032)  # F_GETPIPE_SZ
+def pipe_filled(write_fd, limit):
+    """Until the pipe has no room for a write, as its writer sees it through
+    a write end of the test's own: the program's writes then wait for room.
+    (The bytes held are no measure: a full pipe holds its writes in pages,
+    each filled only as far as its writes went.)"""
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
-        held = struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
-        if held > size - select.PIPE_BUF:
+        if not select.select([], [write_fd], [], 0.01)[1]:
             return True
         time.sleep(0.01)
     return False
@@ -252,22 +245,22 @@ def signal_while_waiting(o, sig, case):
         with open(os.path.join(folder, "print.lua"), "w") as f:
             f.write(PRINTING_SCRIPT)
         fifo = os.path.join(folder, "w.wav")
+        # the test keeps a write end of its own, to see when the pipe is full
         if case == "the WAV file's reader":
             os.mkfifo(fifo)
             held = held_unread(fifo)
-            stdout, filled_fd = subprocess.DEVNULL, held.fd
+            ends = [held.fd, os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)]
+            stdout = subprocess.DEVNULL
             extra = ["-wavwrite", fifo]
         else:
             held = None
-            filled_fd, write_end = os.pipe()
-            stdout = write_end
+            ends = list(os.pipe())
+            stdout = ends[1]
             extra = ["-wavwrite", "r.wav", "-autoboot_script", "print.lua"]
         with open(os.path.join(folder, "err.txt"), "wb") as err:
             proc = subprocess.Popen(o.vorn(60, extra), cwd=folder, stdin=subprocess.DEVNULL, stdout=stdout, stderr=err)
-        if held is None:
-            os.close(write_end)
         try:
-            if check(pipe_filled(filled_fd, LIMIT), "%s: the pipe fills" % what):
+            if check(pipe_filled(ends[1], LIMIT), "%s: the pipe fills" % what):
                 sent = time.monotonic()
                 proc.send_signal(sig)
                 status = proc.wait(LIMIT)
@@ -278,7 +271,8 @@ def signal_while_waiting(o, sig, case):
                 proc.kill()
                 proc.wait()
         finally:
-            os.close(filled_fd)
+            for end in ends:
+                os.close(end)
         output = (read_bytes(os.path.join(folder, "err.txt")) or b"").decode(errors="replace")
         check(os.path.exists(os.path.join(folder, "cfg", "nabupc.cfg")), "%s: the configuration is saved: %s" % (what, output[-600:]))
         if held is None:
