@@ -12,7 +12,8 @@ is a FIFO, and so is standard output.
 - SIGTERM or Ctrl+C while the emulation waits for a reader (of the WAV file
   or of standard output, where a script prints) ends the run in order at
   once: status 0, the WAV file's lengths complete, the configuration saved.
-- -log and -record naming a FIFO nobody opens fail with that reason.
+- -log naming a FIFO nobody opens is said with that reason and the run goes
+  on; -record is needed from the start and ends the run, with the reason.
 
 The printout comes from a program of the test's own that prints "A" without
 pause, the sound and pictures from busy.npz.
@@ -180,20 +181,28 @@ class outputs:
             ended("%s to a FIFO read %r" % (extra[-1], reading), status, output)
             return bytes(got.data), output
 
-    def unread(self, seconds, extra, name, npz=None, opened=True):
+    def unread(self, seconds, extra, name, npz=None, opened=True, extra_after=None):
         """A FIFO held open and never read (or never opened): the run's
-        status and output, and how long it took."""
+        status and output, and how long it took.  The FIFO's path ends the
+        options, or, with extra_after, the FIFO has the name the program
+        gives the file and extra_after ends them."""
         with tempfile.TemporaryDirectory() as folder:
             fifo = os.path.join(folder, name)
             os.mkfifo(fifo)
+            args = self.vorn(seconds, extra + (extra_after if extra_after is not None else [fifo]), npz)
             start = time.monotonic()
             if opened:
                 with held_unread(fifo):
-                    status, output = run(self.vorn(seconds, extra + [fifo], npz), folder)
+                    status, output = run(args, folder)
             else:
-                status, output = run(self.vorn(seconds, extra + [fifo], npz), folder)
+                status, output = run(args, folder)
             return status, output, time.monotonic() - start
 
+
+# Each *_cases function makes its regular file's reference first (a run of
+# a fraction of a second) and gives back its cases, each a run in a folder of
+# its own.  The cases spend their time waiting for a reader's rests or its
+# patience, so main runs all of them side by side.
 
 def wav_cases(o):
     seconds = 20
@@ -208,32 +217,39 @@ def wav_cases(o):
         check(data[:4] == b"RIFF" and wav_lengths(data) == (0xFFFFFFFF, 0xFFFFFFFF - 36),
               "%s: the stream's lengths are the largest: %r" % (what, data[:44]))
 
-    for what, reading in [("WAV to a reader resting 1 s after every 400 KB", dict(stretch=400000)),
-                          ("WAV to a reader opening 1 s late", dict(late=1.0))]:
+    def streamed(what, reading):
         data, output = o.streamed(seconds, ["-wavwrite"], "w.wav", **reading)
         same_samples(what, data)
         check("WAV recording stopped" not in output and "Unable" not in output, "%s: no failure: %s" % (what, output[-600:]))
 
-    # standard output itself, into a reader that starts a second late; the
-    # program's own lines on standard output follow the samples
-    with tempfile.TemporaryDirectory() as folder:
-        out = os.path.join(folder, "out.wav")
-        shell = " ".join("'%s'" % a for a in o.vorn(seconds, ["-wavwrite", "/dev/stdout"])) + " 2>err.txt | (sleep 1; cat > out.wav)"
-        proc = subprocess.Popen(["sh", "-c", shell], cwd=folder, stdin=subprocess.DEVNULL)
-        proc.wait(LIMIT)
-        same_samples("WAV to /dev/stdout into (sleep 1; cat)", read_bytes(out) or b"")
+    def to_standard_output():
+        # standard output itself, into a reader that starts a second late;
+        # the program's own lines go to standard error
+        with tempfile.TemporaryDirectory() as folder:
+            out = os.path.join(folder, "out.wav")
+            shell = " ".join("'%s'" % a for a in o.vorn(seconds, ["-wavwrite", "/dev/stdout"])) + " 2>err.txt | (sleep 1; cat > out.wav)"
+            proc = subprocess.Popen(["sh", "-c", shell], cwd=folder, stdin=subprocess.DEVNULL)
+            proc.wait(LIMIT)
+            same_samples("WAV to /dev/stdout into (sleep 1; cat)", read_bytes(out) or b"")
 
-    status, output, took = o.unread(seconds, ["-wavwrite"], "w.wav")
-    if ended("WAV to a FIFO nobody reads", status, output):
-        check(said_once(output, "WAV recording stopped (%s)" % IDLE),
-              "WAV to a FIFO nobody reads: the stop is said once, with its reason: %s" % output[-600:])
-        check(took >= PATIENCE, "WAV to a FIFO nobody reads: given up after the patience, not after %.1f s" % took)
-    no_internal_code("WAV to a FIFO nobody reads", output)
+    def unread():
+        status, output, took = o.unread(seconds, ["-wavwrite"], "w.wav")
+        if ended("WAV to a FIFO nobody reads", status, output):
+            check(said_once(output, "WAV recording stopped (%s)" % IDLE),
+                  "WAV to a FIFO nobody reads: the stop is said once, with its reason: %s" % output[-600:])
+            check(took >= PATIENCE, "WAV to a FIFO nobody reads: given up after the patience, not after %.1f s" % took)
+        no_internal_code("WAV to a FIFO nobody reads", output)
 
-    status, output, took = o.unread(seconds, ["-wavwrite"], "w.wav", opened=False)
-    if ended("WAV to a FIFO nobody opens", status, output):
-        check("Unable to create WAV file" in output and NO_READER in output,
-              "WAV to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+    def unopened():
+        status, output, took = o.unread(seconds, ["-wavwrite"], "w.wav", opened=False)
+        if ended("WAV to a FIFO nobody opens", status, output):
+            check(said_once(output, "Unable to create WAV file") and NO_READER in output,
+                  "WAV to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+            check(took >= PATIENCE, "WAV to a FIFO nobody opens: waited out the patience, not %.1f s" % took)
+
+    return [lambda: streamed("WAV to a reader resting 1 s after every 400 KB", dict(stretch=400000)),
+            lambda: streamed("WAV to a reader opening 1 s late", dict(late=1.0)),
+            to_standard_output, unread, unopened]
 
 
 def signal_while_waiting(o, sig, case):
@@ -266,7 +282,7 @@ def signal_while_waiting(o, sig, case):
                 status = proc.wait(LIMIT)
                 took = time.monotonic() - sent
                 check(status == 0, "%s: ends in order with status 0, not %s" % (what, status))
-                check(took < osd_exit_bound(), "%s: ends at once, not after %.1f s" % (what, took))
+                check(took < EXIT_AT_ONCE, "%s: ends at once, not after %.1f s" % (what, took))
             else:
                 proc.kill()
                 proc.wait()
@@ -284,92 +300,96 @@ def signal_while_waiting(o, sig, case):
                   "%s: the stop is said once, with its reason: %s" % (what, output[-600:]))
 
 
-def osd_exit_bound():
-    # well inside the exit's first bound (1.5 s): nothing waited out a
-    # reader's patience or the forced end
-    return 1.5
+# well inside the exit's first bound (1.5 s): nothing waited out a reader's
+# patience or the forced end
+EXIT_AT_ONCE = 1.5
 
 
-def printout_cases(o):
-    with tempfile.TemporaryDirectory() as shared:
-        npz = os.path.join(shared, "print.npz")
-        with zipfile.ZipFile(npz, "w") as z:
-            z.writestr("000001.nabu", PRINTING)
-        printer = ["-centronics", "printer", "-printout"]
-        seconds = 8
+def printout_cases(o, shared):
+    npz = os.path.join(shared, "print.npz")
+    with zipfile.ZipFile(npz, "w") as z:
+        z.writestr("000001.nabu", PRINTING)
+    printer = ["-centronics", "printer", "-printout"]
+    seconds = 8
 
-        def regular():
-            with tempfile.TemporaryDirectory() as folder:
-                status, output = run(o.vorn(seconds, printer + ["r.txt"], npz), folder)
-                ended("printout to a regular file", status, output)
-                return read_bytes(os.path.join(folder, "r.txt")) or b""
+    reference = o.regular(seconds, printer, "r.txt", npz)
+    check(len(reference) > 2 * 65536 and reference == b"A" * len(reference),
+          "printout to a regular file: more than two pipes' worth of \"A\", not %d bytes" % len(reference))
 
-        reference = regular()
-        check(len(reference) > 2 * 65536 and reference == b"A" * len(reference),
-              "printout to a regular file: more than two pipes' worth of \"A\", not %d bytes" % len(reference))
-        for what, reading in [("printout to a reader resting 1 s after every 64 KiB", dict(stretch=65536)),
-                              ("printout to a reader opening 1 s late", dict(late=1.0))]:
-            data, output = o.streamed(seconds, printer, "p.txt", npz, **reading)
-            check(data == reference, "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
-            check("cannot write" not in output, "%s: no failure: %s" % (what, output[-600:]))
+    def streamed(what, reading):
+        data, output = o.streamed(seconds, printer, "p.txt", npz, **reading)
+        check(data == reference, "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
+        check("cannot write" not in output, "%s: no failure: %s" % (what, output[-600:]))
 
-        # the printout is opened for reading too, so a FIFO nobody opened
-        # opens and fills as one nobody reads does
-        for what, opened in [("printout to a FIFO nobody reads", True), ("printout to a FIFO nobody opens", False)]:
-            status, output, took = o.unread(seconds, printer, "p.txt", npz, opened=opened)
-            if ended(what, status, output):
-                check(said_once(output, "cannot write to printout") and IDLE in output,
-                      "%s: said once, with its reason: %s" % (what, output[-600:]))
-            no_internal_code(what, output)
+    # the printout is opened for reading too, so a FIFO nobody opened
+    # opens and fills as one nobody reads does
+    def unread(what, opened):
+        status, output, took = o.unread(seconds, printer, "p.txt", npz, opened=opened)
+        if ended(what, status, output):
+            check(said_once(output, "cannot write to printout") and IDLE in output,
+                  "%s: said once, with its reason: %s" % (what, output[-600:]))
+        no_internal_code(what, output)
+
+    return [lambda: streamed("printout to a reader resting 1 s after every 64 KiB", dict(stretch=65536)),
+            lambda: streamed("printout to a reader opening 1 s late", dict(late=1.0)),
+            lambda: unread("printout to a FIFO nobody reads", True),
+            lambda: unread("printout to a FIFO nobody opens", False)]
 
 
-def debug_log_cases(o):
-    with tempfile.TemporaryDirectory() as shared:
-        # each line gives some 30 bytes of log: many pipes' worth in all
-        script = os.path.join(shared, "cmds.txt")
-        with open(script, "w") as f:
-            f.write("print 12345678\n" * 20000 + "g\n")
-        debug = ["-debug", "-debugscript", script, "-debuglog"]
+def debug_log_cases(o, shared):
+    # each line gives some 30 bytes of log: many pipes' worth in all
+    script = os.path.join(shared, "cmds.txt")
+    with open(script, "w") as f:
+        f.write("print 12345678\n" * 20000 + "g\n")
+    debug = ["-debug", "-debugscript", script, "-debuglog"]
 
-        def logged(reading=None, opened=None):
-            with tempfile.TemporaryDirectory() as folder:
-                fifo = os.path.join(folder, "debug.log")
-                args = o.vorn(1, debug, o.npz)
-                if reading is None and opened is None:
+    def logged(reading=None, opened=None):
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(folder, "debug.log")
+            args = o.vorn(1, debug, o.npz)
+            if reading is None and opened is None:
+                status, output = run(args, folder)
+                ended("debug log to a regular file", status, output)
+                return read_bytes(fifo) or b"", output, status
+            os.mkfifo(fifo)
+            if reading is not None:
+                with reader(fifo, **reading) as got:
                     status, output = run(args, folder)
-                    ended("debug log to a regular file", status, output)
-                    return read_bytes(fifo) or b"", output, status
-                os.mkfifo(fifo)
-                if reading is not None:
-                    with reader(fifo, **reading) as got:
-                        status, output = run(args, folder)
-                    return bytes(got.data), output, status
-                if opened:
-                    with held_unread(fifo):
-                        status, output = run(args, folder)
-                else:
+                return bytes(got.data), output, status
+            if opened:
+                with held_unread(fifo):
                     status, output = run(args, folder)
-                return b"", output, status
+            else:
+                status, output = run(args, folder)
+            return b"", output, status
 
-        reference, _, _ = logged()
-        check(len(reference) > 4 * 65536, "debug log to a regular file: many pipes' worth, not %d bytes" % len(reference))
-        for what, reading in [("debug log to a reader resting 1 s after every 200 KB", dict(stretch=200000)),
-                              ("debug log to a reader opening 1 s late", dict(late=1.0))]:
-            data, output, status = logged(reading=reading)
-            ended(what, status, output)
-            check(data == reference, "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
+    reference, _, _ = logged()
+    check(len(reference) > 4 * 65536, "debug log to a regular file: many pipes' worth, not %d bytes" % len(reference))
 
+    def streamed(what, reading):
+        data, output, status = logged(reading=reading)
+        ended(what, status, output)
+        check(data == reference, "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
+
+    def unread():
         data, output, status = logged(opened=True)
         if ended("debug log to a FIFO nobody reads", status, output):
             check(said_once(output, "Error writing debug.log (%s)" % IDLE),
                   "debug log to a FIFO nobody reads: said once, with its reason: %s" % output[-600:])
+
+    def unopened():
         data, output, status = logged(opened=False)
         if ended("debug log to a FIFO nobody opens", status, output):
-            check("Unable to open debug.log (%s)" % NO_READER in output,
+            check(said_once(output, "Unable to open debug.log (%s)" % NO_READER),
                   "debug log to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+
+    return [lambda: streamed("debug log to a reader resting 1 s after every 200 KB", dict(stretch=200000)),
+            lambda: streamed("debug log to a reader opening 1 s late", dict(late=1.0)),
+            unread, unopened]
 
 
 def movie_cases(o):
+    cases = []
     # an AVI frame is some 800 KB: 1 s of it rests every 16 MB, 3 s of MNG
     # every 400 KB
     for option, name, seconds, stretch in [("-aviwrite", "m.avi", 1, 16 << 20), ("-mngwrite", "m.mng", 3, 400000)]:
@@ -377,60 +397,83 @@ def movie_cases(o):
             status, output = run(o.vorn(seconds, [option, os.path.join(folder, name)]), folder)
             ended("%s to a regular file" % option, status, output)
             reference = read_bytes(os.path.join(folder, name)) or b""
-        what = "%s to a reader resting 1 s after every %d bytes" % (option, stretch)
-        data, output = o.streamed(seconds, [option], name, stretch=stretch)
-        check("Error recording movie" not in output, "%s: no failure: %s" % (what, output[-600:]))
-        if option == "-mngwrite":
-            check(len(reference) > 65536 and data == reference,
-                  "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
-        else:
-            # the counts and lengths an AVI's header gets at its end cannot
-            # reach a stream; everything from its movie data on does
-            movi = reference.find(b"movi")
-            check(movi > 0 and len(data) == len(reference) and data[movi:] == reference[movi:],
-                  "%s: the regular file's %d bytes from its movie data on, not %d" % (what, len(reference), len(data)))
 
-        status, output, took = o.unread(seconds, [option], name)
-        what = "%s to a FIFO nobody reads" % option
-        if ended(what, status, output):
-            check(said_once(output, "Error recording movie") and IDLE in output,
-                  "%s: said once, with its reason: %s" % (what, output[-600:]))
+        def streamed(option=option, name=name, seconds=seconds, stretch=stretch, reference=reference):
+            what = "%s to a reader resting 1 s after every %d bytes" % (option, stretch)
+            data, output = o.streamed(seconds, [option], name, stretch=stretch)
+            check("Error recording movie" not in output, "%s: no failure: %s" % (what, output[-600:]))
+            if option == "-mngwrite":
+                check(len(reference) > 65536 and data == reference,
+                      "%s: the regular file's %d bytes, not %d" % (what, len(reference), len(data)))
+            else:
+                # the counts and lengths an AVI's header gets at its end
+                # cannot reach a stream; everything from its movie data on does
+                movi = reference.find(b"movi")
+                check(movi > 0 and len(data) == len(reference) and data[movi:] == reference[movi:],
+                      "%s: the regular file's %d bytes from its movie data on, not %d" % (what, len(reference), len(data)))
+
+        def unread(option=option, name=name, seconds=seconds):
+            status, output, took = o.unread(seconds, [option], name)
+            what = "%s to a FIFO nobody reads" % option
+            if ended(what, status, output):
+                check(said_once(output, "Error recording movie") and IDLE in output,
+                      "%s: said once, with its reason: %s" % (what, output[-600:]))
+            no_internal_code(what, output)
+
+        cases += [streamed, unread]
+    return cases
 
 
 def log_and_record_cases(o):
-    # the machine's log and an input recording are needed to start: a FIFO
-    # nobody opens is a fatal error that says why
-    for what, option, fifo in [("-log", ["-log"], "error.log"), ("-record", ["-record", "f.inp"], os.path.join("inp", "f.inp"))]:
+    def unopened_log():
+        # the machine's log is an output like the debugger's: one nobody
+        # opens is said with the reason, and the run goes on without it
+        status, output, took = o.unread(1, [], "error.log", o.npz, opened=False, extra_after=["-log"])
+        if ended("-log to a FIFO nobody opens", status, output):
+            check(said_once(output, "Unable to open error.log (%s)" % NO_READER),
+                  "-log to a FIFO nobody opens: the reason is said: %s" % output[-600:])
+        no_internal_code("-log to a FIFO nobody opens", output)
+
+    def unopened_record():
+        # an input recording is needed from the start: one nobody opens is
+        # a fatal error that says why
         with tempfile.TemporaryDirectory() as folder:
             os.makedirs(os.path.join(folder, "inp"))
-            os.mkfifo(os.path.join(folder, fifo))
-            status, output = run(o.vorn(1, option, o.npz), folder)
+            os.mkfifo(os.path.join(folder, "inp", "f.inp"))
+            status, output = run(o.vorn(1, ["-record", "f.inp"], o.npz), folder)
             check(status not in (0, None) and "Fatal error" in output and NO_READER in output,
-                  "%s to a FIFO nobody opens: fatal, with the reason: %s %s" % (what, status, output[-600:]))
-            no_internal_code("%s to a FIFO nobody opens" % what, output)
+                  "-record to a FIFO nobody opens: fatal, with the reason: %s %s" % (status, output[-600:]))
+            no_internal_code("-record to a FIFO nobody opens", output)
 
-    # a reader that comes a second late gets the log
-    with tempfile.TemporaryDirectory() as folder:
-        fifo = os.path.join(folder, "error.log")
-        os.mkfifo(fifo)
-        with reader(fifo, late=1.0):
-            status, output = run(o.vorn(1, ["-log"], o.npz), folder)
-        ended("-log to a reader opening 1 s late", status, output)
+    def late_log():
+        # a reader that comes a second late gets the log
+        with tempfile.TemporaryDirectory() as folder:
+            fifo = os.path.join(folder, "error.log")
+            os.mkfifo(fifo)
+            with reader(fifo, late=1.0):
+                status, output = run(o.vorn(1, ["-log"], o.npz), folder)
+            ended("-log to a reader opening 1 s late", status, output)
+            check("error.log" not in output, "-log to a reader opening 1 s late: no failure: %s" % output[-600:])
+
+    return [unopened_log, unopened_record, late_log]
 
 
 def main():
     program, rompath, npz = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2]), os.path.abspath(sys.argv[3])
     o = outputs(program, rompath, npz)
-    cases = [lambda: wav_cases(o), lambda: printout_cases(o), lambda: debug_log_cases(o),
-             lambda: movie_cases(o), lambda: log_and_record_cases(o)]
-    # a signal and a waiting write meet in several runs each
-    for sig in (signal.SIGTERM, signal.SIGINT):
-        for case in ("the WAV file's reader", "standard output's reader"):
-            for _ in range(3):
-                cases.append(lambda sig=sig, case=case: signal_while_waiting(o, sig, case))
-    with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-        for done in [pool.submit(case) for case in cases]:
-            done.result()
+    with tempfile.TemporaryDirectory() as shared:
+        makers = [lambda: wav_cases(o), lambda: printout_cases(o, shared), lambda: debug_log_cases(o, shared),
+                  lambda: movie_cases(o), lambda: log_and_record_cases(o)]
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(makers)) as pool:
+            cases = [case for made in pool.map(lambda make: make(), makers) for case in made]
+        # a signal and a waiting write meet in several runs each
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            for case in ("the WAV file's reader", "standard output's reader"):
+                for _ in range(3):
+                    cases.append(lambda sig=sig, case=case: signal_while_waiting(o, sig, case))
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(cases)) as pool:
+            for done in [pool.submit(case) for case in cases]:
+                done.result()
 
 
 if __name__ == "__main__":
