@@ -162,7 +162,7 @@ void sound_manager::stop_recording()
 {
 	if (m_wavfile)
 		if (std::error_condition const err = util::wav_close(std::move(m_wavfile)))
-			osd_print_warning("Error completing WAV file (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+			osd_print_warning("Error completing WAV file (%s)\n", osd_error_text(err));
 	m_wav_consumer.reset();
 }
 

@@ -50,8 +50,18 @@ public:
 
 	bool open_output(running_machine &machine, std::unique_ptr<emu_file> &&file, u32 width, u32 height)
 	{
-		// the writer opens the path itself
+		// the writer opens the path itself.  A FIFO's reader would see the
+		// end of its stream when the last writer closes it, so the path is
+		// held open until the writer has it: a stream is kept, a regular
+		// file (or one the host will not open twice) is let go at once.  A
+		// socket or pipe name is not opened again for this: each opening
+		// would be a connection of its own.
 		std::string const path = file->fullpath();
+		osd_file::ptr held;
+		std::uint64_t size = 0;
+		if (osd_is_stream_path(path) || osd_file::open_path(path, OPEN_FLAG_FOR_WRITE, held, size) || !held->is_stream())
+			held.reset();
+		bool const stream = bool(held);
 		file.reset();
 
 		avi_movie_info const info = avi_rgb_movie_info(u32(1000.0 * refresh_of(m_screen)), width, height, u32(machine.sample_rate()));
@@ -62,9 +72,11 @@ public:
 		avi_file::error const err = avi_file::create_file(path, info, m_avi);
 		if (err != avi_file::error::NONE)
 		{
-			// the empty file made when the name was opened goes as well
+			// the empty file made when the name was opened goes as well; a
+			// FIFO or device stays
 			osd_print_error("Error creating AVI: %s\n", avi_file::error_text(err));
-			osd_delete_file(path);
+			if (!stream)
+				osd_delete_file(path);
 			return false;
 		}
 		return true;
@@ -105,7 +117,7 @@ private:
 	{
 		m_error = avi_file::error_text(err);
 		if (std::error_condition const reason = m_avi ? m_avi->write_failure() : std::error_condition())
-			m_error += ": " + reason.message();
+			m_error += ": " + osd_error_text(reason);
 		return false;
 	}
 
@@ -140,7 +152,7 @@ public:
 		std::error_condition const err = mng_begin(static_cast<util::core_file &>(*m_file), bitmap, rate);
 		if (err)
 		{
-			osd_print_error("Error capturing MNG (%s:%d %s)\n", err.category().name(), err.value(), err.message());
+			osd_print_error("Error capturing MNG (%s)\n", osd_error_text(err));
 			m_file.reset();
 			return false;
 		}
@@ -168,7 +180,7 @@ public:
 		pnginfo.free_data();
 		if (err)
 		{
-			m_error = err.message();
+			m_error = osd_error_text(err);
 			return false;
 		}
 		return true;
@@ -184,7 +196,7 @@ public:
 		m_file.reset();
 		if (err)
 		{
-			m_error = err.message();
+			m_error = osd_error_text(err);
 			return false;
 		}
 		return true;
@@ -353,7 +365,7 @@ void video_manager::open_movie_file(std::string const &name, screen_device *scre
 	std::error_condition const err = !name.empty() ? file->open(name) : expand_snapshot_name(*file, movie_format_extension(format));
 	if (err)
 	{
-		osd_print_error("Error creating movie, %s:%d %s\n", err.category().name(), err.value(), err.message());
+		osd_print_error("Error creating movie (%s)\n", osd_error_text(err));
 		return;
 	}
 	if (movie_recording::ptr recording = movie_recording::open_recording(m_machine, screen, format, std::move(file), m_snapshot_bitmap))

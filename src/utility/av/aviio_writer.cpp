@@ -815,6 +815,7 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 	u64 length = 0;
 	if (osd_file::open_path(filename, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, host, length))
 		return error::CANT_OPEN_FILE;
+	bool const stream = host->is_stream();
 
 	std::unique_ptr<avi_detail::avi_writer> newfile;
 	error err = error::NONE;
@@ -836,7 +837,10 @@ avi_file::error avi_file::create_file(std::string const &filename, avi_movie_inf
 			newfile->close_file();
 		newfile.reset();
 		host.reset();
-		osd_delete_file(filename);
+		// a file that is no AVI file is not left behind; a FIFO or device
+		// is the user's own and stays
+		if (!stream)
+			osd_delete_file(filename);
 		return err;
 	}
 	file = std::move(newfile);

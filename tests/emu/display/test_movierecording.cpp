@@ -395,7 +395,9 @@ TEST_F(MovieRecordingTest, FilesThatCannotBeMadeStartNoRecording)
 	output_capture capture;
 	video().begin_recording((blocker / "x.avi").string().c_str(), movie_format::AVI);
 	EXPECT_FALSE(video().is_recording());
-	EXPECT_EQ(0U, capture.error().find("Error creating movie, generic:")) << capture.error();
+	// the host's reason, without the error's internal category and number
+	EXPECT_EQ(0U, capture.error().find("Error creating movie (")) << capture.error();
+	EXPECT_EQ(std::string::npos, capture.error().find("generic:")) << capture.error();
 }
 
 TEST_F(MovieRecordingTest, AviTooSmallToHoldAPictureIsRefused)

@@ -29,6 +29,7 @@ import concurrent.futures
 import os
 import select
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -196,7 +197,11 @@ class outputs:
                     status, output = run(args, folder)
             else:
                 status, output = run(args, folder)
-            return status, output, time.monotonic() - start
+            took = time.monotonic() - start
+            # the FIFO is the user's own: it is neither removed nor replaced
+            check(os.path.exists(fifo) and stat.S_ISFIFO(os.stat(fifo).st_mode),
+                  "%s to a FIFO nobody %s: the FIFO is left as it was" % (" ".join(extra + (extra_after or [])), "reads" if opened else "opens"))
+            return status, output, took
 
 
 # Each *_cases function makes its regular file's reference first (a run of
@@ -420,7 +425,15 @@ def movie_cases(o):
                       "%s: said once, with its reason: %s" % (what, output[-600:]))
             no_internal_code(what, output)
 
-        cases += [streamed, unread]
+        def unopened(option=option, name=name, seconds=seconds):
+            status, output, took = o.unread(seconds, [option], name, opened=False)
+            what = "%s to a FIFO nobody opens" % option
+            if ended(what, status, output):
+                check(said_once(output, "Error creating movie (%s)" % NO_READER),
+                      "%s: said once, with its reason: %s" % (what, output[-600:]))
+            no_internal_code(what, output)
+
+        cases += [streamed, unread, unopened]
     return cases
 
 
