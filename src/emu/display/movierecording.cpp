@@ -37,6 +37,19 @@ double refresh_of(screen_device const *screen)
 	return double(ATTOSECONDS_PER_SECOND) / double(screen->frame_period_attoseconds());
 }
 
+// The path of an open movie file opened once more, when it is a stream (a
+// FIFO, a device node); null for a regular file, or one the host will not
+// open twice.  A socket or pipe name is not opened again: each opening
+// would be a connection of its own.
+osd_file::ptr stream_held_open(std::string const &path)
+{
+	osd_file::ptr held;
+	std::uint64_t size = 0;
+	if (osd_is_stream_path(path) || osd_file::open_path(path, OPEN_FLAG_FOR_WRITE, held, size) || !held->is_stream())
+		held.reset();
+	return held;
+}
+
 
 //**************************************************************************
 //  AVI
@@ -51,16 +64,10 @@ public:
 	bool open_output(running_machine &machine, std::unique_ptr<emu_file> &&file, u32 width, u32 height)
 	{
 		// the writer opens the path itself.  A FIFO's reader would see the
-		// end of its stream when the last writer closes it, so the path is
-		// held open until the writer has it: a stream is kept, a regular
-		// file (or one the host will not open twice) is let go at once.  A
-		// socket or pipe name is not opened again for this: each opening
-		// would be a connection of its own.
+		// end of its stream when the last writer closes it, so a stream is
+		// held open until the writer has it.
 		std::string const path = file->fullpath();
-		osd_file::ptr held;
-		std::uint64_t size = 0;
-		if (osd_is_stream_path(path) || osd_file::open_path(path, OPEN_FLAG_FOR_WRITE, held, size) || !held->is_stream())
-			held.reset();
+		osd_file::ptr const held = stream_held_open(path);
 		bool const stream = bool(held);
 		file.reset();
 
@@ -152,8 +159,14 @@ public:
 		std::error_condition const err = mng_begin(static_cast<util::core_file &>(*m_file), bitmap, rate);
 		if (err)
 		{
+			// a file that could not take its header is no MNG file and is
+			// not left behind; a FIFO or device is the user's own and stays
 			osd_print_error("Error capturing MNG (%s)\n", osd_error_text(err));
+			std::string const path = m_file->fullpath();
+			bool const stream = bool(stream_held_open(path));
 			m_file.reset();
+			if (!stream)
+				osd_delete_file(path);
 			return false;
 		}
 		return true;
