@@ -21,7 +21,7 @@ public:
 		case osd_stream_fault::READER_IDLE:
 			return "its reader took nothing for " + seconds_text();
 		case osd_stream_fault::EXITING:
-			return "the program is exiting and its reader takes nothing";
+			return "the program is exiting and nobody is reading it";
 		}
 		return "the stream was given up";
 	}

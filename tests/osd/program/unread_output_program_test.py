@@ -52,7 +52,7 @@ PRINTING = bytes([0x18, 0x00, 0xF3, 0x3E, 0x04, 0xD3, 0x00,
 
 NO_READER = "nobody opened it for reading within %d seconds" % PATIENCE
 IDLE = "its reader took nothing for %d seconds" % PATIENCE
-EXITING = "the program is exiting and its reader takes nothing"
+EXITING = "the program is exiting and nobody is reading it"
 
 # a script that prints a few KiB at every frame: standard output fills at
 # once where nobody reads it
