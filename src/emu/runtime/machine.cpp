@@ -938,8 +938,16 @@ void running_machine::handle_pending_save_load()
 			{
 				// the state goes to a file beside the old one and replaces it
 				// only once it is complete, so a failed save keeps the last good state
+				// (an exit at once removes it)
 				emu_file file(searchpath, OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-				std::error_condition const err = file.open(m_pending_state_file + ".tmp");
+				osd_exit_action removal;
+				std::error_condition err;
+				{
+					auto const held = osd_exit_action::hold();
+					err = file.open(m_pending_state_file + ".tmp");
+					if (!err)
+						removal.remove_file(file.fullpath());
+				}
 				if (err)
 				{
 					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, err.message());
@@ -956,7 +964,12 @@ void running_machine::handle_pending_save_load()
 					if (result == state_result::ok)
 					{
 						std::error_code ec;
-						std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
+						{
+							auto const held = osd_exit_action::hold();
+							std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
+							if (!ec)
+								removal.clear();
+						}
 						if (ec)
 						{
 							renamed_error = ec.message();
@@ -1100,9 +1113,15 @@ void running_machine::save_all_nvram()
 		// written beside the old file and renamed over it once complete, so
 		// a failed write keeps the contents of the last run
 		std::string const name = nvram_name_for(device);
+		// (an exit at once removes it)
 		emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (file.open(name + ".tmp"))
-			return;
+		osd_exit_action removal;
+		{
+			auto const held = osd_exit_action::hold();
+			if (file.open(name + ".tmp"))
+				return;
+			removal.remove_file(file.fullpath());
+		}
 		bool const written = nvram->write_contents(static_cast<util::core_file &>(file));
 		std::string const temporary = file.fullpath();
 		if (!written)
@@ -1110,7 +1129,12 @@ void running_machine::save_all_nvram()
 		file.close();
 		std::error_code ec;
 		if (written)
+		{
+			auto const held = osd_exit_action::hold();
 			std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
+			if (!ec)
+				removal.clear();
+		}
 		if (!written || ec)
 		{
 			std::filesystem::remove(temporary, ec);

@@ -4,6 +4,7 @@
 
 #include "byteorder.h"
 
+#include "osdentry.h"
 #include "osdfile.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ public:
 	u32 data_bytes = 0;
 	u32 block_align = 0;
 	std::error_condition failed;
+	// an exit at once still gives the file the lengths of what reached it
+	osd_exit_action at_exit;
 };
 
 namespace {
@@ -92,6 +95,20 @@ wav_file_ptr create_wav_file(std::string_view filename, int sample_rate, int cha
 			osd_delete_file(filename);
 		return nullptr;
 	}
+	if (!stream)
+	{
+		wav_file &file = *result;
+		file.at_exit.set([&file] ()
+		{
+			u64 const data = file.position - HEADER_BYTES;
+			u8 length[4];
+			u32 actual = 0;
+			put_u32le(length, u32(HEADER_BYTES - 8 + data));
+			file.file->write_at(length, 4, 4, actual);
+			put_u32le(length, u32(data));
+			file.file->write_at(length, 40, 4, actual);
+		});
+	}
 	return result;
 }
 
@@ -109,6 +126,11 @@ std::error_condition wav_add_samples(wav_file &file, s16 const *data, int count)
 	// the file is current after every call
 	u8 buffer[4096];
 	int done = 0;
+	// the position the exit's action reads stays that of whole writes; a
+	// stream, whose write may wait for its reader, needs no action
+	osd_exit_action::hold_lock held;
+	if (!file.file->is_stream())
+		held = osd_exit_action::hold();
 	while (done < count)
 	{
 		int const chunk = std::min(count - done, int(sizeof(buffer) / 2));
@@ -133,6 +155,11 @@ std::error_condition wav_close(wav_file_ptr &&file)
 		return std::error_condition();
 	wav_file_ptr owned(std::move(file));
 	std::error_condition result = owned->failed;
+	// the exit's action gives way to the patch
+	osd_exit_action::hold_lock held;
+	if (!owned->file->is_stream())
+		held = osd_exit_action::hold();
+	owned->at_exit.clear();
 
 	// the lengths follow what reached the file; after a failed write that is
 	// its whole frames, and a part of a frame is cut off.  A stream's
