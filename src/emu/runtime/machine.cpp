@@ -40,6 +40,7 @@
 
 #include "corefile.h"
 #include "delegate.h"
+#include "osdfile.h"
 #include "osdprint.h"
 #include "osdepend.h"
 #include "osdentry.h"
@@ -227,10 +228,23 @@ void running_machine::emit_log_text(char const *text)
 
 void running_machine::write_error_log(char const *text)
 {
-	if (m_logfile && m_logfile->is_open())
+	if (!m_logfile || !m_logfile->is_open())
+		return;
+
+	// a log that fails (a full disk, a reader that takes nothing) is said
+	// once and closed; the machine goes on
+	std::string_view const line(text);
+	util::core_file &file = *m_logfile;
+	std::size_t actual = 0;
+	std::error_condition err = file.write(line.data(), line.size(), actual);
+	if (!err && (actual != line.size()))
+		err = std::errc::io_error;
+	if (!err)
+		err = file.flush();
+	if (err)
 	{
-		m_logfile->puts(text);
-		m_logfile->flush();
+		m_logfile->close();
+		osd_print_error("Error writing error.log (%s): the log ends here\n", osd_error_text(err));
 	}
 }
 
@@ -615,22 +629,27 @@ void running_machine::run_loop(bool quiet)
 
 	m_phase = MACHINE_PHASE_STARTING;
 
+	// the logs are outputs like any other: one that cannot be opened (a
+	// FIFO nobody opens for reading, a folder in the way) is said with its
+	// reason, and the machine runs without it
 	if (opts.log() && !quiet)
 	{
 		m_logfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
-		if (m_logfile->open("error.log"))
-			throw emu_fatalerror("running_machine::run: unable to open error.log file");
-		add_logerror_callback([this] (char const *text) { write_error_log(text); });
+		if (std::error_condition const err = m_logfile->open("error.log"))
+		{
+			osd_print_error("Unable to open error.log (%s): the machine's log is not kept\n", osd_error_text(err));
+			m_logfile.reset();
+		}
+		else
+			add_logerror_callback([this] (char const *text) { write_error_log(text); });
 	}
 
 	if (opts.debug() && opts.debug_log())
 	{
-		// the log is an output like any other: one that cannot be opened
-		// (a FIFO nobody reads) is said, and the machine runs without it
 		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
 		{
-			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", err.message());
+			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", osd_error_text(err));
 			m_debuglogfile.reset();
 		}
 	}

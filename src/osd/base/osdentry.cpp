@@ -57,10 +57,10 @@ exit_actions &actions()
 // created or renamed, samples being appended) before it ends regardless
 constexpr std::chrono::milliseconds ACTION_WAIT{250};
 
+// the console events' own lines never wait for a reader of the console
 void write_text(char const *text)
 {
-	std::fputs(text, stderr);
-	std::fflush(stderr);
+	osd_write_error_at_once(text);
 }
 
 [[noreturn]] void end_at_once(int status) noexcept
@@ -206,7 +206,9 @@ void osd_start_program(std::vector<std::string> &args)
 	if (args.empty())
 		args.emplace_back("vorn");
 
-	// pipes get what is written in small pieces, not at exit
+	// pipes get what is written in small pieces, not at exit, and a reader
+	// that takes nothing holds the program only until it is asked to end
+	osd_console_streams_give_way();
 	if (!osd_stream_is_terminal(stdout))
 		std::setvbuf(stdout, nullptr, _IOFBF, 64);
 	if (!osd_stream_is_terminal(stderr))
