@@ -141,6 +141,14 @@ video_manager::video_manager(running_machine &machine)
 	// visits the screens from this list rather than walking the tree
 	device_type_enumerator<screen_device>::for_each(machine.root_device(), [this] (screen_device &screen) { m_screens.push_back(&screen); });
 	int const screens = int(m_screens.size());
+	// a first consumer of the pixels gets the frames the screens left
+	// undrawn while nobody watched
+	m_pixels_joined = machine.consumers().on_first_consumer([this] (consumer_kind kind)
+	{
+		if (kind == consumer_kind::pixels || kind == consumer_kind::shown_pixels)
+			for (screen_device *const screen : m_screens)
+				screen->draw_missed_frames();
+	});
 
 	// the hidden target snapshots and movies are drawn through
 	char const *const snapview = options.snap_view();
@@ -562,6 +570,10 @@ void video_manager::end_timed_run(attotime now)
 {
 	if (m_seconds_to_run != 0 && !now.is_never() && u32(now.seconds()) >= m_seconds_to_run)
 	{
+		// a run that began less than a second before its end (from a state
+		// saved late) has not taken the pixels yet: taken now, the frames
+		// left undrawn are drawn first
+		m_machine.consumers().hold_while(m_final_snapshot, consumer_kind::pixels, true);
 		write_final_snapshots();
 		m_machine.request_exit();
 	}
