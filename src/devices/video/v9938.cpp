@@ -298,11 +298,9 @@ void v99x8_device::on_reset()
 	}
 	apply_video_standard();
 	compute_frame_geometry();
-	// what the reset changed is not kept: the frames before it are gone,
-	// and the frame goes on from its first line
+	// what the reset changed is not kept: the frames before it are let go,
+	// and the frame from its first line on is kept anew
 	forget_undrawn_frames();
-	if (m_pixels_unwatched)
-		begin_undrawn_frame(0);
 }
 
 // a state whose geometry or mode is out of range would send the renderers

@@ -380,7 +380,7 @@ private:
 		std::size_t first_change = 0;
 		int first_line = 0;         // 0, or the line a state load or reset left the frame at
 		int blink = 0;
-		u8 field = 0;               // S#2's EO
+		u8 status = 0;              // S#2's EO and VR
 		int offset_y = 0;
 		int scanline_start = 0;
 		int visible_y = 0;

@@ -848,7 +848,7 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 	frame.first_change = m_undrawn.size();
 	frame.first_line = first_line;
 	frame.blink = m_blink;
-	frame.field = m_stat_reg[S_RETRACE_COMMAND] & S2_EO;
+	frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
 	frame.offset_y = m_offset_y;
 	frame.scanline_start = m_scanline_start;
 	frame.visible_y = m_visible_y;
@@ -942,7 +942,7 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 		int const stop = (last && under_way) ? now_line : m_vblank_start;
 		bool const drawn = k >= first_handed || last;
 		m_blink = frame.blink;
-		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~S2_EO) | frame.field;
+		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | frame.status;
 		m_offset_y = frame.offset_y;
 		m_scanline_start = frame.scanline_start;
 		m_visible_y = frame.visible_y;
@@ -957,10 +957,14 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 			}
 			if (changed)
 				picture_changed();
+			// the retrace as the line's own run leaves it
+			if (s == top)
+				m_stat_reg[S_RETRACE_COMMAND] &= ~S2_VR;
+			else if (s == top + m_visible_y)
+				m_stat_reg[S_RETRACE_COMMAND] |= S2_VR;
 			if (!drawn || !line_has_rows(s))
 				continue;
-			bool const retrace = s < top || s >= top + m_visible_y;
-			m_stat_reg[S_RETRACE_COMMAND] = retrace ? u8(m_stat_reg[S_RETRACE_COMMAND] | S2_VR) : u8(m_stat_reg[S_RETRACE_COMMAND] & ~S2_VR);
+			bool const retrace = m_stat_reg[S_RETRACE_COMMAND] & S2_VR;
 			int const line = s - top;
 			draw_rows(first_row_of(s), line, line_source(line, retrace));
 		}
