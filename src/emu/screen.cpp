@@ -391,6 +391,10 @@ void screen_device::on_reset()
 
 void screen_device::on_after_load()
 {
+	// the frames missed before the state's moment are another run's: their
+	// ends are those of the frames the state's machine left behind, which
+	// no device keeps
+	m_missed_frame_ends = { m_vblank_start_time, m_vblank_start_time };
 	resize_screen_bitmaps();
 }
 
@@ -694,7 +698,10 @@ void screen_device::complete_frame()
 	if ((m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE) || machine().video().screen_watched(*this))
 		m_frames_missed = 0;
 	else
+	{
 		m_frames_missed = std::min(m_frames_missed + 1, 2);
+		m_missed_frame_ends = { m_missed_frame_ends[1], machine().time() };
+	}
 }
 
 // The frames nobody watched, drawn now that a consumer looks: into both

@@ -19,6 +19,7 @@
 #include "notifier.h"
 #include "runtime/consumers.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -293,6 +294,10 @@ public:
 	// the frames a screen that drew every frame shows and holds
 	void complete_frame();
 	void draw_missed_frames();
+	// when the last two frames left undrawn ended (a frame's end, or a
+	// redraw while the machine stands still), oldest first; the times of the
+	// frames draw_missed_frames hands over
+	std::array<attotime, 2> const &missed_frame_ends() const { return m_missed_frame_ends; }
 	// a device that draws ahead of the screen's updates and keeps what the
 	// frames nobody watched were drawn from: told how many frames the screen
 	// missed, it brings its own bitmap to each of them in turn, oldest
@@ -440,6 +445,7 @@ private:
 	u8 m_show_index = 0;
 	bool m_changed = true;
 	int m_frames_missed = 0;
+	std::array<attotime, 2> m_missed_frame_ends;
 	missed_frames_delegate m_missed_frames_source;
 	std::vector<bitmap_t *> m_auto_bitmaps;
 	util::notifier<> m_before_resize;

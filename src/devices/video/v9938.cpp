@@ -1194,7 +1194,7 @@ int v99x8_device::run_line()
 	if (s == 0)
 	{
 		screen_device const *const scr = screen();
-		m_pixels_unwatched = scr && !scr->pixels_watched();
+		m_pixels_unwatched = scr && (m_joining || !scr->pixels_watched());
 		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
 		if (m_pixels_unwatched)
 			begin_undrawn_frame(0);

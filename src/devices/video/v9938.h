@@ -378,7 +378,8 @@ private:
 	struct undrawn_frame
 	{
 		std::size_t first_change = 0;
-		int first_line = 0;         // 0, or the line a state load or reset left the frame at
+		int first_line = 0;         // 0, or the line a state load left the frame at
+		attotime first_time;        // that line's time
 		int blink = 0;
 		u8 status = 0;              // S#2's EO and VR
 		int offset_y = 0;
@@ -494,6 +495,8 @@ private:
 	std::vector<undrawn_frame> m_undrawn_frames;
 	bool m_keeping = false;
 	bool m_in_line = false;
+	// a consumer has come, and the lines due before it run as nobody saw them
+	bool m_joining = false;
 	u8 *m_vram_memory = nullptr;
 
 	// Every drawing of a bitmap row gets a new version number.  For each of

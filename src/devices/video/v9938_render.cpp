@@ -5,6 +5,7 @@
 #include "v9938.h"
 #include "v9938_internal.h"
 
+#include "runtime/machine.h"
 #include "screen.h"
 
 #include <algorithm>
@@ -847,6 +848,7 @@ void v99x8_device::begin_undrawn_frame(int first_line)
 	undrawn_frame frame;
 	frame.first_change = m_undrawn.size();
 	frame.first_line = first_line;
+	frame.first_time = m_next_line_time;
 	frame.blink = m_blink;
 	frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
 	frame.offset_y = m_offset_y;
@@ -892,17 +894,22 @@ void v99x8_device::swap_change(undrawn_change &change)
 }
 
 // The frames the screen left undrawn while nobody watched, for a consumer
-// who has just come: the last `frames` frames complete on the screen, each
-// drawn as the chip would have drawn it line by line and handed to the
-// screen, and the lines of the frame under way that have run, drawn the
-// same; the lines to come are drawn at their times.  A frame the chip did
-// not keep (before a state load, or drawn while only the chip was
-// watched) is handed over as its bitmap holds it.  The sprite unit's
-// status, the command engine and everything else the emulation sees are
-// left as they are: only the pixels are made.
+// who has just come: the chip's lines since the oldest kept frame's start
+// drawn again in order, each change made again before its line, and the
+// screen given the bitmap at the times of its last `frames` frame ends
+// (each took the rows of the lines whose time had passed), then the lines
+// of the frame under way that have run; the lines to come are drawn at
+// their times.  A frame end before what the chip kept (a state load, a
+// reset, frames drawn while only the chip was watched) gets the bitmap as
+// it holds it.  The sprite unit's status, the command engine and whatever
+// else the emulation sees are left as they are: only the pixels are made.
 void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 {
+	// the lines whose time passed before the consumer came, as nobody
+	// watched them
+	m_joining = true;
 	catch_up_for_access();
+	m_joining = false;
 	if (!m_pixels_unwatched || !m_keeping)
 	{
 		// drawn all along, or nothing kept
@@ -916,18 +923,21 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 	m_rows_skipped = false;
 	m_drawn_bitmap = &m_bitmap.pix(0);
 
-	// the frames complete on the screen: every kept frame but the one under
-	// way, and that one too once its lines have passed the screen's last
-	// visible row
+	// the screen's missed frame ends to give, oldest first; those before the
+	// first kept line get the bitmap as it is, those of this very moment (a
+	// redraw while the debugger holds the machine here) every line that has
+	// run
+	std::array<attotime, 2> const &ends = screen.missed_frame_ends();
+	attotime const now = machine().time();
+	int pending = 2 - std::clamp(frames, 0, 2);
+	while (pending < 2 && ends[pending] <= m_undrawn_frames.front().first_time)
+	{
+		screen.take_frame();
+		pending++;
+	}
+
 	int const now_line = m_scanline;
 	int const kept = int(m_undrawn_frames.size());
-	bool const under_way = now_line != 0;
-	bool const shown_now = under_way && 2 * now_line > screen.visible_area().max_y;
-	int const complete = kept - (under_way ? 1 : 0) + (shown_now ? 1 : 0);
-	int const first_handed = complete - frames;
-	for (int i = first_handed; i < 0; i++)
-		screen.take_frame();
-
 	std::array<u8, STATUS_REGISTERS> const status = m_stat_reg;
 	int const blink = m_blink, offset_y = m_offset_y, scanline_start = m_scanline_start, visible_y = m_visible_y;
 	for (auto change = m_undrawn.rbegin(); change != m_undrawn.rend(); ++change)
@@ -939,16 +949,21 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 		undrawn_frame const &frame = m_undrawn_frames[k];
 		bool const last = k + 1 == kept;
 		std::size_t const end = last ? m_undrawn.size() : m_undrawn_frames[k + 1].first_change;
-		int const stop = (last && under_way) ? now_line : m_vblank_start;
-		bool const drawn = k >= first_handed || last;
+		// the frame under way up to the line to run next; a frame the next
+		// began after to its last line
+		int const stop = (last && now_line != 0) ? now_line : m_height;
 		m_blink = frame.blink;
 		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | frame.status;
 		m_offset_y = frame.offset_y;
 		m_scanline_start = frame.scanline_start;
 		m_visible_y = frame.visible_y;
 		int const top = m_offset_y + m_scanline_start;
-		for (int s = frame.first_line; s < std::min(stop, m_vblank_start); s++)
+		attotime when = frame.first_time;
+		for (int s = frame.first_line; s < stop; s++, when += m_line_period)
 		{
+			// a frame end took the rows of the lines before its time
+			for (; pending < 2 && ends[pending] <= when && ends[pending] < now; pending++)
+				screen.take_frame();
 			bool changed = false;
 			for (; next < end && m_undrawn[next].line <= s; next++)
 			{
@@ -962,7 +977,7 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 				m_stat_reg[S_RETRACE_COMMAND] &= ~S2_VR;
 			else if (s == top + m_visible_y)
 				m_stat_reg[S_RETRACE_COMMAND] |= S2_VR;
-			if (!drawn || !line_has_rows(s))
+			if (s >= m_vblank_start || !line_has_rows(s))
 				continue;
 			bool const retrace = m_stat_reg[S_RETRACE_COMMAND] & S2_VR;
 			int const line = s - top;
@@ -970,9 +985,9 @@ void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
 		}
 		for (; next < end; next++)
 			swap_change(m_undrawn[next]);
-		if (k >= first_handed && (!last || !under_way || shown_now))
-			screen.take_frame();
 	}
+	for (; pending < 2; pending++)
+		screen.take_frame();
 
 	m_stat_reg = status;
 	m_blink = blink;
