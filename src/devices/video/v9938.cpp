@@ -538,13 +538,14 @@ u32 v99x8_device::read_run(offs_t offset, u8 *data, int step, u32 count)
 // command runs and nobody asked for the lines on every write, a byte VRAM
 // already holds, or one landing nowhere, only moves the address on, and a
 // byte that changes it is stored in place while the lines due do not read
-// VRAM, or while no line is due and the timer already fires on the next
-// line as a write plans it (then catching up and planning anew change
-// nothing, and no line passes before the timer ends the slice), none of it
-// looking at the time.  The run ends before the first byte that would have
-// the lines caught up or planned anew (or when VRAM is not stored in place,
-// whose stores others see); the picture is marked changed once for the
-// bytes stored, as a mark looked at only after the run.
+// VRAM and no frame is kept undrawn, or while no line is due and the timer
+// already fires on the next line as a write plans it (then catching up and
+// planning anew change nothing, and no line passes before the timer ends
+// the slice), none of it looking at the time.  The run ends before the
+// first byte that would have the lines caught up or planned anew, or be
+// kept with a line of its own (or when VRAM is not stored in place, whose
+// stores others see); the picture is marked changed once for the bytes
+// stored, as a mark looked at only after the run.
 u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 {
 	if ((offset & 3) != PORT_VRAM || m_command_step || m_catch_up_every_write)
@@ -556,7 +557,10 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 		return 0;
 	bool const settled = m_next_line_time >= m_timer_time
 			&& (m_next_line_time.is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
-	bool const stores = settled || !lines_due_read_vram();
+	// a frame kept undrawn keeps each change with its line, which a byte
+	// of the run after the first does not know: such a byte comes as a
+	// write of its own, at its own time
+	bool const stores = settled || (!lines_due_read_vram() && !m_keeping);
 	bool changed = false;
 	u32 taken = 0;
 	if (!(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved())
@@ -653,15 +657,15 @@ inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 }
 
 // Whether the lines due before the line timer's read VRAM: a command runs,
-// they are drawn, the sprite unit looks at them, or their frame is kept
-// undrawn (a change is kept with the line it comes before, which the lines
-// caught up give).  They all lie in the frame the timer's line belongs to,
-// which is never past the frame's last line, so unless the frame's first
-// line is among them, which looks anew at whether the pixels are watched,
-// the frame's start decided whether they are drawn.
+// they are drawn, or the sprite unit looks at them.  They all lie in the
+// frame the timer's line belongs to, which is never past the frame's last
+// line, so unless the frame's first line is among them, which looks anew
+// at whether the pixels are watched, the frame's start decided whether
+// they are drawn.  A frame kept undrawn needs no catch-up either: a change
+// is kept with the line a catch-up would have brought it to (write_line).
 inline bool v99x8_device::lines_due_read_vram() const
 {
-	return m_command_step || !m_pixels_unwatched || m_keeping || m_scanline == 0 || sprite_unit_on();
+	return m_command_step || !m_pixels_unwatched || m_scanline == 0 || sprite_unit_on();
 }
 
 u8 v99x8_device::vram_port_r()
