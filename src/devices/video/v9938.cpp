@@ -557,10 +557,12 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 		return 0;
 	bool const settled = m_next_line_time >= m_timer_time
 			&& (m_next_line_time.is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
-	// a frame kept undrawn keeps each change with its line, which a byte
-	// of the run after the first does not know: such a byte comes as a
-	// write of its own, at its own time
-	bool const stores = settled || (!lines_due_read_vram() && !m_keeping);
+	// a frame kept undrawn keeps each change with its line, known for the
+	// run's first byte, which comes now, and not for those after it: such
+	// a byte comes as a write of its own, at its own time
+	bool const unread = !lines_due_read_vram();
+	bool const stores = settled || (unread && !m_keeping);
+	bool const stores_first = stores || unread;
 	bool changed = false;
 	u32 taken = 0;
 	if (!(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved())
@@ -579,7 +581,7 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 			for (; done < landing; ++done, data += step)
 				if (at[done] != *data)
 				{
-					if (!stores)
+					if (!(taken + done == 0 ? stores_first : stores))
 						break;
 					if (m_keeping)
 						keep_change(address + done, at[done]);
@@ -607,7 +609,7 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 			offs_t const address = cpu_store_address();
 			if (address != NO_STORE && vram[address] != *data)
 			{
-				if (!stores)
+				if (!(taken == 0 ? stores_first : stores))
 					break;
 				if (m_keeping)
 					keep_change(address, vram[address]);
