@@ -66,6 +66,13 @@ std::string busy_loop_image(vorn_test::scratch_folder &folder)
 	return folder.file("loop.npz");
 }
 
+// the host of a -bench run: no window, no sound output
+class bench_host : public vorn_test::quiet_host
+{
+public:
+	bool sound_disabled() const override { return true; }
+};
+
 void program_with_script(benchmark::State &state, std::string const &npz)
 {
 	int const which = int(state.range(0));
@@ -99,7 +106,7 @@ void program_with_script(benchmark::State &state, std::string const &npz)
 		if (SCRIPTS[which])
 			options.assign_value("autoboot_script", folder.file("script.lua"), OPTION_PRIORITY_CMDLINE);
 
-		vorn_test::quiet_host osd;
+		bench_host osd;
 		vorn_machine_manager *const manager = vorn_machine_manager::create_singleton(options, osd);
 		manager->lua().initialize(manager, manager->plugins());
 		{

@@ -246,9 +246,11 @@ void video_manager::frame_update(bool from_debugger)
 	// the frame skip draws every frame (fast forward draws one of twelve:
 	// counted on top of it, the idle frames could leave out the very ones
 	// it draws, and nothing, the speed text neither, would be redrawn);
-	// the scripts' frame hook runs every frame, before the other conditions
+	// the scripts' frame hook runs every frame, before the other conditions,
+	// and a frame it ran for, which it may have drawn over, is redrawn where
+	// a display shows it (without one, nothing is redrawn for it)
 	machine_manager *const manager = m_machine.manager();
-	bool const scripted = manager && manager->lua_frame_done();
+	bool const scripted = manager && manager->lua_frame_done() && !m_machine.render().no_display();
 	if (!scripted && !changed && !m_auto_frameskip && effective_frameskip() == 0)
 	{
 		if (m_idle_frames++ < 3)
