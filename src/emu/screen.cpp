@@ -391,6 +391,10 @@ void screen_device::on_reset()
 
 void screen_device::on_after_load()
 {
+	// the frames missed before the state's moment are another run's: their
+	// ends are those of the frames the state's machine left behind, which
+	// no device keeps
+	m_missed_frame_ends = { m_vblank_start_time, m_vblank_start_time };
 	resize_screen_bitmaps();
 }
 
@@ -691,6 +695,48 @@ void screen_device::complete_frame()
 	if (m_partial_scan_x > 0)
 		render_up_to_beam();
 	render_up_to_line(m_visarea.max_y);
+	if ((m_video_flags & SCREEN_FLAG_ALWAYS_UPDATE) || machine().video().screen_watched(*this))
+		m_frames_missed = 0;
+	else
+	{
+		m_frames_missed = std::min(m_frames_missed + 1, 2);
+		m_missed_frame_ends = { m_missed_frame_ends[1], machine().time() };
+	}
+}
+
+// The frames nobody watched, drawn now that a consumer looks: into both
+// frame bitmaps when two were missed (the one shown and the one drawn
+// next, which a script's read of the pixels sees), each handed over as a
+// frame's end hands it over.  The lines of the frame under way are drawn
+// at their times from here on.
+void screen_device::draw_missed_frames()
+{
+	if (!m_frames_missed || m_screen_type == SCREEN_TYPE_VECTOR || !machine().video().screen_watched(*this))
+		return;
+	int const frames = m_frames_missed;
+	m_frames_missed = 0;
+	if (!m_bitmaps[0].valid() || !m_bitmaps[1].valid() || m_visarea.empty())
+		return;
+	if (!m_missed_frames_source.isnull())
+		m_missed_frames_source(*this, frames);
+	else
+		for (int i = 0; i < frames; i++)
+			take_frame();
+	if (frame_quad_shown())
+		draw_frame_quad();
+}
+
+void screen_device::take_frame()
+{
+	if (!m_bitmaps[0].valid() || !m_bitmaps[1].valid() || m_visarea.empty())
+		return;
+	if (m_video_flags & SCREEN_FLAG_VARIABLE_WIDTH)
+		for (int y = m_visarea.min_y; y <= m_visarea.max_y; y++)
+			prepare_scanline_bitmap(y);
+	draw_area(m_visarea);
+	if (frame_quad_shown())
+		hand_over_frame();
+	m_changed = false;
 }
 
 void screen_device::render_up_to_beam()

@@ -19,6 +19,7 @@
 #include "notifier.h"
 #include "runtime/consumers.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -280,15 +281,34 @@ public:
 	bool render_up_to_line(int line);
 	// whether anything consumes the pixels (a pixels handle of the
 	// machine's consumers, or a window's): false only while nothing shows,
-	// records, burns in or snapshots them, and nothing that could look at
-	// them at any moment (a script, the debugger) is there; a device that
-	// draws ahead of the screen's updates may then leave them undrawn, as
-	// nobody will ask for them before a frame it draws whole
+	// records, burns in, snapshots or reads them; a device that draws ahead
+	// of the screen's updates may then leave them undrawn, keeping what it
+	// needs to draw them for a consumer who comes late (see
+	// set_missed_frames_source)
 	bool pixels_watched() const;
 	void render_up_to_beam();
 	void restart_partial_updates();
-	// the frame's last lines at its end
+	// the frame's last lines at its end; a frame left undrawn because
+	// nobody watched is counted (up to the two frame bitmaps), and drawn
+	// when a consumer comes (draw_missed_frames), so that the consumer gets
+	// the frames a screen that drew every frame shows and holds
 	void complete_frame();
+	void draw_missed_frames();
+	// when the last two frames left undrawn ended (a frame's end, or a
+	// redraw while the machine stands still), oldest first; the times of the
+	// frames draw_missed_frames hands over
+	std::array<attotime, 2> const &missed_frame_ends() const { return m_missed_frame_ends; }
+	// a device that draws ahead of the screen's updates and keeps what the
+	// frames nobody watched were drawn from: told how many frames the screen
+	// missed, it brings its own bitmap to each of them in turn, oldest
+	// first, and has the screen take it (take_frame), then draws the lines
+	// of the frame under way that have passed.  Without one, the missed
+	// frames are drawn from what the machine holds when the consumer comes.
+	using missed_frames_delegate = delegate<void (screen_device &, int)>;
+	void set_missed_frames_source(missed_frames_delegate &&source) { m_missed_frames_source = std::move(source); }
+	// the whole visible area drawn into the frame bitmap drawn next and
+	// handed over as a frame's end hands it over
+	void take_frame();
 
 	// VBLANK listeners: an equal delegate is added once
 	void add_vblank_listener(vblank_state_delegate const &callback);
@@ -424,6 +444,9 @@ private:
 	u8 m_draw_index = 0;
 	u8 m_show_index = 0;
 	bool m_changed = true;
+	int m_frames_missed = 0;
+	std::array<attotime, 2> m_missed_frame_ends;
+	missed_frames_delegate m_missed_frames_source;
 	std::vector<bitmap_t *> m_auto_bitmaps;
 	util::notifier<> m_before_resize;
 	s32 m_last_partial_scan = 0;

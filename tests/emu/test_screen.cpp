@@ -428,25 +428,40 @@ TEST_F(ScreenTest, NothingIsDrawnWhenNoTargetShowsTheScreen)
 	EXPECT_EQ(1u, m_clips.size());
 }
 
-// Frames nobody watches are left undrawn, and nothing is drawn for them
-// when a consumer comes: what may ask at a moment nothing announces holds
-// the pixels from the start.  The consumer gets the next frame, drawn whole
-// at its end and shown.
-TEST_F(ScreenTest, AFrameNobodyWatchesIsNotDrawnAndTheNextIsDrawnWhole)
+// Frames nobody watches are left undrawn, the moments the screen missed
+// them noted; the first consumer of the pixels gets the frames all the
+// same: the screen, with no device that keeps what they were drawn from,
+// draws them as the consumer comes, from what the machine holds then, into
+// both frame bitmaps (the one shown and the one drawn next), and shows
+// them.  A consumer that comes while another watches finds the frames
+// drawn.
+TEST_F(ScreenTest, AFrameLeftUndrawnIsDrawnWhenTheFirstConsumerComes)
 {
 	screen_device &s = build([] (screen_device &screen) { screen.set_raw(6'000'000, 400, 0, 320, 250, 0, 240); });
 	run_machine();
 	m_machine->render().set_no_display(true);
 	run_until(at(3 * FRAME + 1));
 	EXPECT_TRUE(m_clips.empty());
+	// the last two frame ends: VBLANK begins every frame from time 0
+	EXPECT_EQ(at(2 * FRAME), s.missed_frame_ends()[0]);
+	EXPECT_EQ(at(3 * FRAME), s.missed_frame_ends()[1]);
 
 	m_fill = 0xff405060;
 	consumer_handle first = m_machine->consumers().acquire(consumer_kind::pixels);
-	EXPECT_TRUE(m_clips.empty());
-	run_until(at(4 * FRAME + 1));
-	EXPECT_EQ((std::vector<clip_record>{ { 0, 319, 0, 239 } }), m_clips);
+	EXPECT_EQ((std::vector<clip_record>{ { 0, 319, 0, 239 }, { 0, 319, 0, 239 } }), m_clips);
+	EXPECT_EQ(0xff405060u, s.pixel(10, 10));
+	ASSERT_EQ(1u, s.container()->items().count());
+	EXPECT_EQ(s.texture(s.show_index()), s.container()->first_item()->texture);
 	auto const &shown = static_cast<bitmap_rgb32 const &>(*s.texture(s.show_index())->bitmap());
 	EXPECT_EQ(0xff405060u, shown.pix(200, 300));
+
+	m_clips.clear();
+	consumer_handle second = m_machine->consumers().acquire(consumer_kind::pixels);
+	EXPECT_TRUE(m_clips.empty());
+
+	// watched, the next frame is drawn at its end as any other
+	run_until(at(4 * FRAME + 1));
+	EXPECT_EQ((std::vector<clip_record>{ { 0, 319, 0, 239 } }), m_clips);
 }
 
 TEST_F(ScreenTest, TimingSurvivesAStateSaveAndLoad)

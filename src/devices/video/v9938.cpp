@@ -77,9 +77,6 @@ constexpr int LINE_BUDGET = 13662;
 constexpr attoseconds_t FRAME_PERIOD_NTSC = 16'688'154'612'681'866LL;
 constexpr attoseconds_t FRAME_PERIOD_PAL = 19'936'611'941'065'620LL;
 
-// signed 4-bit value
-inline int nibble_signed(int value) { value &= 0x0f; return (value & 8) ? value - 16 : value; }
-
 // 128 KB of main VRAM and 64 KB of expansion RAM in an 18-bit space
 constexpr offs_t VRAM_SPACE_MASK = 0x3ffff;
 constexpr offs_t EXPANSION_RAM = 0x20000;    // where the expansion RAM starts
@@ -180,12 +177,22 @@ void v99x8_device::on_start()
 		screen()->add_auto_resized_bitmap(m_bitmap);
 		// rows whose latest pixels lie in a frame bitmap come back first
 		m_screen_resizes = screen()->add_before_resize_notifier(delegate<void ()>([this] () { take_rows_back(); }, "v99x8_device::screen_resizes"));
+		// a consumer who comes after frames nobody watched gets them drawn
+		// from what the chip kept
+		screen()->set_missed_frames_source(screen_device::missed_frames_delegate(
+				[this] (screen_device &screen, int frames) { draw_undrawn_frames(screen, frames); }, "v99x8_device::missed_frames"));
 	}
 
 	// every write into VRAM, the chip's own or another's (a debugger, a
 	// script), may change the picture; the chip's own stores that go in
 	// place mark it themselves (vram_store)
-	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t, u8 &, u8) { picture_changed(); }));
+	m_vram_memory = static_cast<u8 *>(space(AS_DATA).read_pointer(0));
+	space(AS_DATA).install_write_tap(0x00000, VRAM_SPACE_MASK, 0, PICTURE_TAP, tap_function<u8>([this] (offs_t address, u8 &data, u8)
+	{
+		if (m_keeping && address < VRAM_END)
+			keep_vram_change(address, data);
+		picture_changed();
+	}));
 	m_vram_changes = space(AS_DATA).add_change_notifier(
 			delegate<void (read_or_write)>([this] (read_or_write) { m_vram_in_place_stale = true; }, "v99x8_device::vram_changed"));
 
@@ -291,6 +298,9 @@ void v99x8_device::on_reset()
 	}
 	apply_video_standard();
 	compute_frame_geometry();
+	// what the reset changed is not kept: the frames before it are let go,
+	// and the frame from its first line on is kept anew
+	forget_undrawn_frames();
 }
 
 // a state whose geometry or mode is out of range would send the renderers
@@ -332,6 +342,11 @@ void v99x8_device::on_after_load()
 	picture_changed();
 	if (screen() && screen()->height() != (m_pal_ntsc ? VTOTAL_PAL : VTOTAL_NTSC))
 		apply_video_standard();
+	// the frames before the load are another machine's: the frame under
+	// way is kept from the line the state holds on
+	forget_undrawn_frames();
+	if (m_pixels_unwatched)
+		begin_undrawn_frame(m_scanline);
 }
 
 
@@ -523,13 +538,14 @@ u32 v99x8_device::read_run(offs_t offset, u8 *data, int step, u32 count)
 // command runs and nobody asked for the lines on every write, a byte VRAM
 // already holds, or one landing nowhere, only moves the address on, and a
 // byte that changes it is stored in place while the lines due do not read
-// VRAM, or while no line is due and the timer already fires on the next
-// line as a write plans it (then catching up and planning anew change
-// nothing, and no line passes before the timer ends the slice), none of it
-// looking at the time.  The run ends before the first byte that would have
-// the lines caught up or planned anew (or when VRAM is not stored in place,
-// whose stores others see); the picture is marked changed once for the
-// bytes stored, as a mark looked at only after the run.
+// VRAM and no frame is kept undrawn, or while no line is due and the timer
+// already fires on the next line as a write plans it (then catching up and
+// planning anew change nothing, and no line passes before the timer ends
+// the slice), none of it looking at the time.  The run ends before the
+// first byte that would have the lines caught up or planned anew, or be
+// kept with a line of its own (or when VRAM is not stored in place, whose
+// stores others see); the picture is marked changed once for the bytes
+// stored, as a mark looked at only after the run.
 u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 {
 	if ((offset & 3) != PORT_VRAM || m_command_step || m_catch_up_every_write)
@@ -541,7 +557,12 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 		return 0;
 	bool const settled = m_next_line_time >= m_timer_time
 			&& (m_next_line_time.is_never() || (m_lines_one_by_one == LINES_ONE_BY_ONE && m_timer_lines == 0));
-	bool const stores = settled || !lines_due_read_vram();
+	// a frame kept undrawn keeps each change with its line, known for the
+	// run's first byte, which comes now, and not for those after it: such
+	// a byte comes as a write of its own, at its own time
+	bool const unread = !lines_due_read_vram();
+	bool const stores = settled || (unread && !m_keeping);
+	bool const stores_first = stores || unread;
 	bool changed = false;
 	u32 taken = 0;
 	if (!(m_cont_reg[R_ARG] & ARG_MXC) && !interleaved())
@@ -560,8 +581,10 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 			for (; done < landing; ++done, data += step)
 				if (at[done] != *data)
 				{
-					if (!stores)
+					if (!(taken + done == 0 ? stores_first : stores))
 						break;
+					if (m_keeping)
+						keep_change(address + done, at[done]);
 					at[done] = *data;
 					changed = true;
 				}
@@ -586,8 +609,10 @@ u32 v99x8_device::write_run(offs_t offset, u8 const *data, int step, u32 count)
 			offs_t const address = cpu_store_address();
 			if (address != NO_STORE && vram[address] != *data)
 			{
-				if (!stores)
+				if (!(taken == 0 ? stores_first : stores))
 					break;
+				if (m_keeping)
+					keep_change(address, vram[address]);
 				vram[address] = *data;
 				changed = true;
 			}
@@ -638,7 +663,8 @@ inline bool v99x8_device::changes_nothing_lines_see(int port, u8 data) const
 // frame the timer's line belongs to, which is never past the frame's last
 // line, so unless the frame's first line is among them, which looks anew
 // at whether the pixels are watched, the frame's start decided whether
-// they are drawn.
+// they are drawn.  A frame kept undrawn needs no catch-up either: a change
+// is kept with the line a catch-up would have brought it to (write_line).
 inline bool v99x8_device::lines_due_read_vram() const
 {
 	return m_command_step || !m_pixels_unwatched || m_scanline == 0 || sprite_unit_on();
@@ -742,7 +768,11 @@ void v99x8_device::store_register(int reg, u8 data)
 	}
 	// all but the pointers and the address (R#14 to R#17) shape the picture
 	if (reg <= LAST_MASKED_REGISTER && (reg < R_VRAM_BANK || reg > R_REGISTER_POINTER))
+	{
+		if (m_keeping)
+			keep_change(CHANGE_REGISTER + u32(reg), m_cont_reg[reg]);
 		picture_changed();
+	}
 
 	switch (reg)
 	{
@@ -892,6 +922,8 @@ void v99x8_device::add_mouse_movement(int dx, int dy, u8 buttons)
 void v99x8_device::set_palette_entry(int entry, int red, int green, int blue)
 {
 	rgb_t colour(entry == 0 ? 0x00 : 0xff, level3(red), level3(green), level3(blue));
+	if (m_keeping)
+		keep_change(CHANGE_PEN + u32(entry), m_pens[entry]);
 	m_pens[entry] = colour;
 	set_pen_color(entry, colour);
 	picture_changed();
@@ -942,8 +974,10 @@ void v99x8_device::rebuild_pens()
 void v99x8_device::apply_video_standard()
 {
 	bool const pal = m_pal_ntsc != 0;
-	// the screen's new size leaves the frame bitmap to be drawn afresh
+	// the screen's new size leaves the frame bitmap to be drawn afresh, and
+	// the frames kept undrawn with it
 	picture_changed();
+	forget_undrawn_frames();
 	m_height = pal ? LINES_PAL : LINES_NTSC;
 	m_vblank_start = m_height - BLANKING_LINES;
 	if (screen_device *const scr = screen())
@@ -1028,6 +1062,22 @@ void v99x8_device::catch_up_to_now()
 {
 	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
 	catch_up_before(cpu ? cpu->instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time());
+}
+
+// The line a change made now comes before: the line to run next, or the
+// line a catch-up now would bring it to (a change the chip stores without
+// running the lines due first is seen by the lines after them, as it would
+// have been after a catch-up; while a line runs, its own).
+int v99x8_device::write_line() const
+{
+	if (m_in_line || !(m_next_line_time < m_timer_time))
+		return m_scanline;
+	device_execute_interface const *const cpu = machine().scheduler().currently_executing();
+	attotime const now = cpu ? cpu->instruction_start_time() + attotime(0, attoseconds_t(cpu->cycle_attoseconds())) : machine().time();
+	attotime const limit = std::min(now, m_timer_time);
+	if (!(m_next_line_time < limit))
+		return m_scanline;
+	return std::min(m_scanline + lines_before(limit, false), m_height - 1);
 }
 
 // After a read the lines the instruction has passed are rendered.  A read
@@ -1137,17 +1187,30 @@ int v99x8_device::run_line()
 	int const s = m_scanline;
 	int const top = m_offset_y + m_scanline_start;
 	int const line = s - top;
+	struct in_line_scope
+	{
+		bool &flag;
+		explicit in_line_scope(bool &f) : flag(f) { flag = true; }
+		~in_line_scope() { flag = false; }
+	} const in_line(m_in_line);
+
+	// the frame's start: whether anything sees its pixels, and if nothing
+	// does, what its lines are drawn from is kept from here on (the
+	// command engine's first steps included)
+	if (s == 0)
+	{
+		screen_device const *const scr = screen();
+		m_pixels_unwatched = scr && (m_joining || !scr->pixels_watched());
+		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
+		if (m_pixels_unwatched)
+			begin_undrawn_frame(0);
+		else if (m_keeping)
+			forget_undrawn_frames();
+	}
 
 	m_vdp_ops_count = (m_vdp_ops_count > 0) ? LINE_BUDGET : m_vdp_ops_count + LINE_BUDGET;
 	run_command_step();
 	bool quiet = !m_command_step && m_vdp_ops_count == LINE_BUDGET && !m_lines_in_full;
-
-	if (s == 0)
-	{
-		screen_device const *const scr = screen();
-		m_pixels_unwatched = scr && !scr->pixels_watched();
-		m_rows_skipped = m_rows_skipped || m_pixels_unwatched;
-	}
 	if (s == top)
 		m_stat_reg[S_RETRACE_COMMAND] &= ~S2_VR;
 	else if (s == top + m_visible_y)

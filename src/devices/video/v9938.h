@@ -29,7 +29,9 @@
 #include "notifier.h"
 
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 class scheduler_timer;
 
@@ -237,6 +239,8 @@ private:
 			find_vram_in_place();
 		if (m_vram_in_place) [[likely]]
 		{
+			if (m_keeping) [[unlikely]]
+				keep_vram_change(address, data);
 			m_vram_in_place[address] = data;
 			picture_changed();
 		}
@@ -283,6 +287,7 @@ private:
 
 	// display modes
 	void select_display_mode();
+	int mode_of_registers() const;
 	void render_line(u32 *row, int line);
 	void fill_backdrop(u32 *row);
 	void fill_graphic5_border(u32 *row);
@@ -355,6 +360,46 @@ private:
 	void apply_video_standard();
 	void compute_frame_geometry();
 	void step_blink();
+
+	// The frames nobody watched, kept so that a consumer who comes late
+	// gets them as the chip would have drawn them: each change of what the
+	// lines are drawn from (a VRAM byte, a display register, a palette
+	// colour) with the line it comes before, for the frame under way and
+	// the two before it, and each frame's line state from where it is kept
+	// on.  A late consumer's screen has them drawn (draw_undrawn_frames):
+	// every change is undone back to the oldest frame's start, and the
+	// frames are drawn forward, each change made again before its line.
+	struct undrawn_change
+	{
+		u32 what;       // a VRAM address, CHANGE_REGISTER + register, or CHANGE_PEN + pen
+		u32 value;      // the value before the change; while undone, the value after it
+		int line;       // the line it comes before
+	};
+	struct undrawn_frame
+	{
+		std::size_t first_change = 0;
+		int first_line = 0;         // 0, or the line a state load left the frame at
+		attotime first_time;        // that line's time
+		int blink = 0;
+		u8 status = 0;              // S#2's EO and VR
+		int offset_y = 0;
+		int scanline_start = 0;
+		int visible_y = 0;
+	};
+	static constexpr u32 CHANGE_REGISTER = 0x40000;
+	static constexpr u32 CHANGE_PEN = 0x40100;
+	static constexpr std::size_t UNDRAWN_FRAMES = 3;
+	int write_line() const;
+	void keep_change(u32 what, u32 value) { m_undrawn.push_back(undrawn_change{ what, value, write_line() }); }
+	void keep_vram_change(offs_t address, u8 data)
+	{
+		if (m_vram_memory[address] != data)
+			keep_change(address, m_vram_memory[address]);
+	}
+	void begin_undrawn_frame(int first_line);
+	void forget_undrawn_frames();
+	void swap_change(undrawn_change &change);
+	void draw_undrawn_frames(screen_device &screen, int frames);
 
 	// configuration
 	int const m_model;
@@ -444,6 +489,15 @@ private:
 	bool m_rows_skipped = false;
 	bool m_lines_in_full = false;
 	bool m_catch_up_every_write = false;
+	// the undrawn frames' changes while they are kept, oldest first; VRAM's
+	// own memory, where they are undone and made again unseen by taps
+	std::vector<undrawn_change> m_undrawn;
+	std::vector<undrawn_frame> m_undrawn_frames;
+	bool m_keeping = false;
+	bool m_in_line = false;
+	// a consumer has come, and the lines due before it run as nobody saw them
+	bool m_joining = false;
+	u8 *m_vram_memory = nullptr;
 
 	// Every drawing of a bitmap row gets a new version number.  For each of
 	// the screen's two frame bitmaps the screen update keeps the versions it

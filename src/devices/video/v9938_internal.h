@@ -80,6 +80,9 @@ enum
 // a 3-bit level spread over 8 bits: 0, 36, 73, ... 255
 constexpr u8 level3(int v) { return u8(v * 36 + (v >> 1)); }
 
+// signed 4-bit value
+constexpr int nibble_signed(int value) { value &= 0x0f; return (value & 8) ? value - 16 : value; }
+
 } // namespace v99x8
 
 // one display mode: its line renderer, border, sprite unit and sprite drawer

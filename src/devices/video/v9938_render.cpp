@@ -5,6 +5,7 @@
 #include "v9938.h"
 #include "v9938_internal.h"
 
+#include "runtime/machine.h"
 #include "screen.h"
 
 #include <algorithm>
@@ -116,16 +117,19 @@ void v9958_device::init_model_colours()
 //  DISPLAY MODES
 //**************************************************************************
 
-void v99x8_device::select_display_mode()
+// the display mode the mode bits of R#0 and R#1 select
+int v99x8_device::mode_of_registers() const
 {
 	u8 const key = ((m_cont_reg[R_MODE0] & R0_M3M4M5) << 1) | ((m_cont_reg[R_MODE1] & R1_M1M2) >> 3);
-	int mode = MODE_UNKNOWN;
 	for (int i = 0; i < MODE_UNKNOWN; i++)
 		if (s_modes[i].key == key)
-		{
-			mode = i;
-			break;
-		}
+			return i;
+	return MODE_UNKNOWN;
+}
+
+void v99x8_device::select_display_mode()
+{
+	int const mode = mode_of_registers();
 
 	if (m_command_step && mode != m_mode)
 	{
@@ -824,6 +828,174 @@ void v99x8_device::draw_rows(int first_row, int line, row_source const &source)
 		m_row_sources[first_row + 1] = source;
 		m_row_versions[first_row + 1] = m_held_versions[first_row + 1] = m_row_version;
 	}
+}
+
+// A frame nobody watches from its start (or from the line a state load or
+// reset left it at) is kept from that line on; the oldest of more than
+// three frames is let go.
+void v99x8_device::begin_undrawn_frame(int first_line)
+{
+	if (!m_bitmap.valid() || !m_vram_memory)
+		return;
+	if (m_undrawn_frames.size() >= UNDRAWN_FRAMES)
+	{
+		std::size_t const gone = m_undrawn_frames[1].first_change;
+		m_undrawn.erase(m_undrawn.begin(), m_undrawn.begin() + std::ptrdiff_t(gone));
+		m_undrawn_frames.erase(m_undrawn_frames.begin());
+		for (undrawn_frame &frame : m_undrawn_frames)
+			frame.first_change -= gone;
+	}
+	undrawn_frame frame;
+	frame.first_change = m_undrawn.size();
+	frame.first_line = first_line;
+	frame.first_time = m_next_line_time;
+	frame.blink = m_blink;
+	frame.status = m_stat_reg[S_RETRACE_COMMAND] & (S2_EO | S2_VR);
+	frame.offset_y = m_offset_y;
+	frame.scanline_start = m_scanline_start;
+	frame.visible_y = m_visible_y;
+	m_undrawn_frames.push_back(frame);
+	m_keeping = true;
+}
+
+void v99x8_device::forget_undrawn_frames()
+{
+	m_undrawn.clear();
+	m_undrawn_frames.clear();
+	m_keeping = false;
+}
+
+// A kept change undone, or made again: the value it holds and the one in
+// place trade places, and what the chip derives from a register follows.
+void v99x8_device::swap_change(undrawn_change &change)
+{
+	if (change.what < CHANGE_REGISTER)
+	{
+		u8 const held = m_vram_memory[change.what];
+		m_vram_memory[change.what] = u8(change.value);
+		change.value = held;
+	}
+	else if (change.what < CHANGE_PEN)
+	{
+		int const reg = int(change.what - CHANGE_REGISTER);
+		u8 const held = m_cont_reg[reg];
+		m_cont_reg[reg] = u8(change.value);
+		change.value = held;
+		m_mode = mode_of_registers();
+		m_offset_x = 8 - nibble_signed(m_cont_reg[R_DISPLAY_ADJUST]);
+		m_v9958_sp_mode = (m_model == MODEL_V9958) ? (m_cont_reg[R_V9958_MODE] & (R25_YAE | R25_YJK)) : 0;
+	}
+	else
+	{
+		u32 const held = m_pens[change.what - CHANGE_PEN];
+		m_pens[change.what - CHANGE_PEN] = change.value;
+		change.value = held;
+	}
+}
+
+// The frames the screen left undrawn while nobody watched, for a consumer
+// who has just come: the chip's lines since the oldest kept frame's start
+// drawn again in order, each change made again before its line, and the
+// screen given the bitmap at the times of its last `frames` frame ends
+// (each took the rows of the lines whose time had passed), then the lines
+// of the frame under way that have run; the lines to come are drawn at
+// their times.  A frame end before what the chip kept (a state load, a
+// reset, frames drawn while only the chip was watched) gets the bitmap as
+// it holds it.  The sprite unit's status, the command engine and whatever
+// else the emulation sees are left as they are: only the pixels are made.
+void v99x8_device::draw_undrawn_frames(screen_device &screen, int frames)
+{
+	// the lines whose time passed before the consumer came, as nobody
+	// watched them
+	m_joining = true;
+	catch_up_for_access();
+	m_joining = false;
+	if (!m_pixels_unwatched || !m_keeping)
+	{
+		// drawn all along, or nothing kept
+		for (int i = 0; i < frames; i++)
+			screen.take_frame();
+		if (m_pixels_unwatched && screen.pixels_watched())
+			m_pixels_unwatched = false;
+		return;
+	}
+	m_pixels_unwatched = false;
+	m_rows_skipped = false;
+	m_drawn_bitmap = &m_bitmap.pix(0);
+
+	// the screen's missed frame ends to give, oldest first; those before the
+	// first kept line get the bitmap as it is, those of this very moment (a
+	// redraw while the debugger holds the machine here) every line that has
+	// run
+	std::array<attotime, 2> const &ends = screen.missed_frame_ends();
+	attotime const now = machine().time();
+	int pending = 2 - std::clamp(frames, 0, 2);
+	while (pending < 2 && ends[pending] <= m_undrawn_frames.front().first_time)
+	{
+		screen.take_frame();
+		pending++;
+	}
+
+	int const now_line = m_scanline;
+	int const kept = int(m_undrawn_frames.size());
+	std::array<u8, STATUS_REGISTERS> const status = m_stat_reg;
+	int const blink = m_blink, offset_y = m_offset_y, scanline_start = m_scanline_start, visible_y = m_visible_y;
+	for (auto change = m_undrawn.rbegin(); change != m_undrawn.rend(); ++change)
+		swap_change(*change);
+
+	std::size_t next = 0;
+	for (int k = 0; k < kept; k++)
+	{
+		undrawn_frame const &frame = m_undrawn_frames[k];
+		bool const last = k + 1 == kept;
+		std::size_t const end = last ? m_undrawn.size() : m_undrawn_frames[k + 1].first_change;
+		// the frame under way up to the line to run next; a frame the next
+		// began after to its last line
+		int const stop = (last && now_line != 0) ? now_line : m_height;
+		m_blink = frame.blink;
+		m_stat_reg[S_RETRACE_COMMAND] = (status[S_RETRACE_COMMAND] & ~(S2_EO | S2_VR)) | frame.status;
+		m_offset_y = frame.offset_y;
+		m_scanline_start = frame.scanline_start;
+		m_visible_y = frame.visible_y;
+		int const top = m_offset_y + m_scanline_start;
+		attotime when = frame.first_time;
+		for (int s = frame.first_line; s < stop; s++, when += m_line_period)
+		{
+			// a frame end took the rows of the lines before its time
+			for (; pending < 2 && ends[pending] <= when && ends[pending] < now; pending++)
+				screen.take_frame();
+			bool changed = false;
+			for (; next < end && m_undrawn[next].line <= s; next++)
+			{
+				swap_change(m_undrawn[next]);
+				changed = true;
+			}
+			if (changed)
+				picture_changed();
+			// the retrace as the line's own run leaves it
+			if (s == top)
+				m_stat_reg[S_RETRACE_COMMAND] &= ~S2_VR;
+			else if (s == top + m_visible_y)
+				m_stat_reg[S_RETRACE_COMMAND] |= S2_VR;
+			if (s >= m_vblank_start || !line_has_rows(s))
+				continue;
+			bool const retrace = m_stat_reg[S_RETRACE_COMMAND] & S2_VR;
+			int const line = s - top;
+			draw_rows(first_row_of(s), line, line_source(line, retrace));
+		}
+		for (; next < end; next++)
+			swap_change(m_undrawn[next]);
+	}
+	for (; pending < 2; pending++)
+		screen.take_frame();
+
+	m_stat_reg = status;
+	m_blink = blink;
+	m_offset_y = offset_y;
+	m_scanline_start = scanline_start;
+	m_visible_y = visible_y;
+	forget_undrawn_frames();
+	picture_changed();
 }
 
 // The sprite unit's work on a line that is not drawn: its status flags.

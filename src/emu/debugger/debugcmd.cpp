@@ -50,11 +50,6 @@ debugger_commands::debugger_commands(running_machine &machine, debugger_cpu &cpu
 	m_console(console),
 	m_global_array(new global_entry[1000])
 {
-	// a stop may come at any moment, and a snapshot with it: while the
-	// debugger is there the screens draw every frame, so that its first
-	// snapshot is the frame's own drawing
-	m_pixels = machine.consumers().acquire(consumer_kind::pixels);
-
 	symbol_table &symtable = cpu.global_symtable();
 
 	symtable.add_function("min", 2, 2, [] (int params, u64 const *param) { return std::min(param[0], param[1]); });

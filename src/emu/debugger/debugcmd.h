@@ -196,6 +196,7 @@ private:
 	int list_exception_points(device_t &device);
 	void list_or_change(parameter_list const &params, int which);
 	bool parse_condition(std::string_view param, parsed_expression &expression);
+	void hold_snapshot_pixels();
 	void print_state_outcome(char const *verb, std::string const &outcome);
 
 	running_machine &m_machine;
@@ -203,6 +204,6 @@ private:
 	debugger_console &m_console;
 	std::unique_ptr<global_entry []> m_global_array;
 	cheat_search_state m_cheat;
-	// the screens' pixels, taken while the debugger is there
-	consumer_handle m_pixels;
+	// the screens' pixels, taken by the first snapshot
+	consumer_handle m_snapshot_pixels;
 };

@@ -805,10 +805,21 @@ void debugger_commands::forget_tracking()
 	}
 }
 
+// The screens draw only while something takes their pixels, and the
+// debugger's views show none of them.  The first snapshot takes them for the
+// rest of the run: the screens then draw the frames they left undrawn, as a
+// run that drew every frame holds them, before the snapshot is written.
+void debugger_commands::hold_snapshot_pixels()
+{
+	if (!m_snapshot_pixels.held())
+		m_snapshot_pixels = m_machine.consumers().acquire(consumer_kind::pixels);
+}
+
 void debugger_commands::cmd_snap(parameter_list const &params)
 {
 	if (params.empty())
 	{
+		hold_snapshot_pixels();
 		m_machine.video().write_snapshots();
 		m_console.print_formatted("Saved snapshot\n");
 		return;
@@ -837,6 +848,7 @@ void debugger_commands::cmd_snap(parameter_list const &params)
 	// the name is taken inside the snapshot folder, a rooted one too: the
 	// answer names the file written
 	std::string const written = std::filesystem::path(file.fullpath()).lexically_normal().string();
+	hold_snapshot_pixels();
 	std::error_condition const written_err = m_machine.video().write_snapshot_png(screen, file);
 	file.close();
 	if (written_err)

@@ -141,6 +141,14 @@ video_manager::video_manager(running_machine &machine)
 	// visits the screens from this list rather than walking the tree
 	device_type_enumerator<screen_device>::for_each(machine.root_device(), [this] (screen_device &screen) { m_screens.push_back(&screen); });
 	int const screens = int(m_screens.size());
+	// a first consumer of the pixels gets the frames the screens left
+	// undrawn while nobody watched
+	m_pixels_joined = machine.consumers().on_first_consumer([this] (consumer_kind kind)
+	{
+		if (kind == consumer_kind::pixels || kind == consumer_kind::shown_pixels)
+			for (screen_device *const screen : m_screens)
+				screen->draw_missed_frames();
+	});
 
 	// the hidden target snapshots and movies are drawn through
 	char const *const snapview = options.snap_view();
@@ -238,9 +246,11 @@ void video_manager::frame_update(bool from_debugger)
 	// the frame skip draws every frame (fast forward draws one of twelve:
 	// counted on top of it, the idle frames could leave out the very ones
 	// it draws, and nothing, the speed text neither, would be redrawn);
-	// the scripts' frame hook runs every frame, before the other conditions
+	// the scripts' frame hook runs every frame, before the other conditions,
+	// and a frame it ran for, which it may have drawn over, is redrawn where
+	// a display shows it (without one, nothing is redrawn for it)
 	machine_manager *const manager = m_machine.manager();
-	bool const scripted = manager && manager->lua_frame_done();
+	bool const scripted = manager && manager->lua_frame_done() && !m_machine.render().no_display();
 	if (!scripted && !changed && !m_auto_frameskip && effective_frameskip() == 0)
 	{
 		if (m_idle_frames++ < 3)
@@ -562,6 +572,10 @@ void video_manager::end_timed_run(attotime now)
 {
 	if (m_seconds_to_run != 0 && !now.is_never() && u32(now.seconds()) >= m_seconds_to_run)
 	{
+		// a run that began less than a second before its end (from a state
+		// saved late) has not taken the pixels yet: taken now, the frames
+		// left undrawn are drawn first
+		m_machine.consumers().hold_while(m_final_snapshot, consumer_kind::pixels, true);
 		write_final_snapshots();
 		m_machine.request_exit();
 	}

@@ -188,4 +188,5 @@ private:
 	consumer_handle m_movie_pixels;
 	consumer_handle m_movie_sound;
 	consumer_handle m_final_snapshot;
+	consumer_registry::subscription m_pixels_joined;
 };

@@ -4,9 +4,11 @@
 // screen or the sound, the debugger, the web server, the host's sound
 // output) holds a handle while it consumes; the devices and managers that
 // could save work ask the registry whether anyone holds one.  Skipping is
-// never seen: what may consume at a moment nothing announces (a script, the
-// debugger) holds its handle from the machine's start, and what skips work
-// may be told when a first consumer comes, before the consumer looks.
+// never seen: what skips work is told when a first consumer comes, before
+// the consumer looks, and makes then what it left out (the screens draw the
+// frames they missed from what the video chip kept of them), so that what
+// may consume at a moment nothing announces (a script, the debugger) takes
+// its handle only when it first looks.
 
 #pragma once
 

@@ -403,8 +403,6 @@ lua_engine::load_result lua_engine::load_script(std::string const &filename)
 		lua_pushfstring(m_lua, "cannot read %s: %s", filename.c_str(), std::strerror(reader.error));
 		status = LUA_ERRFILE;
 	}
-	if (status == LUA_OK)
-		scripts_loaded();
 	return { m_lua, lua_gettop(m_lua), 1, status };
 }
 
@@ -412,20 +410,7 @@ lua_engine::load_result lua_engine::load_string(std::string_view text)
 {
 	std::string const name = lua_bind::text_chunk_name(text);
 	int const status = luaL_loadbufferx(m_lua, text.data(), text.size(), name.c_str(), "bt");
-	if (status == LUA_OK)
-		scripts_loaded();
 	return { m_lua, lua_gettop(m_lua), 1, status };
-}
-
-// A script may look at a screen at any moment (a frame callback, a tap, a
-// coroutine's wait, the console): from its load on, or from the machine's
-// start when it was loaded before, the scripts hold the pixels, so that the
-// screens draw every frame and the first look finds the frame's own
-// drawing.  An engine that never loaded one holds nothing.
-void lua_engine::scripts_loaded()
-{
-	m_scripts_loaded = true;
-	consume(consumer_kind::pixels);
 }
 
 void lua_engine::make_environment()
@@ -445,8 +430,6 @@ void lua_engine::attach_running_machine(running_machine &machine)
 	// layouts loaded while the machine started may have made it already
 	if (!m_machine_life)
 		m_machine_life = std::make_shared<lua_bind::owner_life>();
-	if (m_scripts_loaded)
-		consume(consumer_kind::pixels);
 }
 
 void lua_engine::detach_running_machine()

@@ -91,11 +91,12 @@ public:
 	running_machine *machine_if_any() const { return m_machine; }
 	// the life of the attached machine, for references into it
 	lua_bind::life_share const &machine_life() const { return m_machine_life; }
-	// the scripts consume what they read: the pixels from the machine's
-	// start once any script is loaded (a script may look at a screen at any
-	// moment), the sound from the first look at the sound manager, the user
-	// interface from the first look at it, the render manager or the UI
-	// input; held until the machine detaches
+	// the scripts consume what they read: the pixels from the first look at
+	// a screen or the video manager (the screens then draw the frames they
+	// left undrawn before, as a run that drew every frame holds them), the
+	// sound from the first look at the sound manager, the user interface
+	// from the first look at it, the render manager or the UI input; held
+	// until the machine detaches
 	void consume(consumer_kind kind);
 
 	// closes the state
@@ -258,9 +259,6 @@ public:
 	template <typename T> class bitmap_helper;
 
 private:
-	// a chunk of script was loaded: the pixels are held from now on
-	void scripts_loaded();
-
 	// the machine's notifications
 	void on_machine_prestart() { execute_function("LUA_ON_PRESTART"); }
 	void on_machine_start() { execute_function("LUA_ON_START"); }
@@ -281,7 +279,6 @@ private:
 	running_machine *m_machine = nullptr;
 	lua_bind::life_share m_machine_life;
 	consumer_handle m_consumed[int(consumer_kind::count)];
-	bool m_scripts_loaded = false;
 	machine_manager *m_manager = nullptr;
 	plugin_options *m_plugins = nullptr;
 	std::vector<std::string> m_menu_names;

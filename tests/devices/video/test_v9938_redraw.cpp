@@ -249,11 +249,12 @@ TEST(V9938Redraw, NewBitmapsInterlaceAndStateLoadsAreDrawnAgain)
 }
 
 // Frames nobody watches are not drawn, and the bitmap keeps what it showed.
-// A consumer that starts looking in the middle of a frame gets the picture
-// at once when nothing the chip draws changed since the last frame it drew;
-// after a change, from the first frame the chip draws whole (what may look
-// at a moment nothing announces holds the pixels from the start, so no
-// such consumer sees the frame in between).
+// A display that starts showing the screen in the middle of a frame, which
+// it shows from the end of that frame, gets the picture at once when
+// nothing the chip draws changed since the last frame it drew; after a
+// change, from the first frame the chip draws whole.  (A consumer that may
+// look at a moment nothing announces has the frames the chip kept drawn
+// when it comes: the consumers' program test checks it.)
 TEST(V9938Redraw, APictureUnchangedSinceItWasDrawnIsThereAtOnce)
 {
 	for (bool const changed : { false, true })

@@ -165,6 +165,26 @@ TEST_F(VideoManagerTest, IdleFramesSkipThreeRedrawsOfFour)
 	g_events.clear();
 	run_until(attotime(0, FRAME * 10 + 1));
 	EXPECT_NE(g_events.end(), std::find(g_events.begin(), g_events.end(), "host frame"));
+
+	// without a display nothing is redrawn for it: three frames of four
+	// skip again, the hook running in every one
+	m_machine->render().set_no_display(true);
+	skipped.clear();
+	int hooks = 0;
+	for (int frame = 11; frame <= 18; frame++)
+	{
+		g_events.clear();
+		run_until(attotime(0, FRAME * frame + 1));
+		for (std::string const &event : g_events)
+		{
+			if (event.starts_with("host frame"))
+				skipped.push_back(event == "host frame (skip)");
+			hooks += event == "lua frame done";
+		}
+	}
+	EXPECT_EQ(8, hooks);
+	EXPECT_EQ(6, std::count(skipped.begin(), skipped.end(), true));
+	EXPECT_EQ(8u, skipped.size());
 }
 
 TEST_F(VideoManagerTest, ThrottleKeepsRealTimeWithEmulatedTime)

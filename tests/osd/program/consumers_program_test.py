@@ -22,6 +22,13 @@ headless on the hello program.
   and hello with the RS-232 terminal at frames where its cursor blinks;
   and a timed run's final snapshots with the terminal, whose last second
   alone is drawn.
+- Consumers that first look in the middle of a frame, on busy's changing
+  picture: a coroutine woken at points a few lines apart through a whole
+  frame, a tap on the video chip's data port, a periodic callback, the
+  debugger stopped at points through a frame; each snapshot (and the one
+  at the next frame's end) is that of a run whose screens drew every frame.
+- A timed run loaded from a state saved just before its end, or at or past
+  it, takes the final snapshot a run whose screens drew every frame takes.
 - A state saved by a script that reads nothing (nobody hears the mix, its
   speakers' sources behind) loads into a run whose WAV file takes the mix.
 
@@ -32,6 +39,7 @@ only turn a hang into a failure.
 """
 
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -296,6 +304,128 @@ def late_debugger_snapshot(program, rompath, npz):
           "the debugger's first snapshot after six seconds is that of a run whose screens drew every frame")
 
 
+# a snapshot when the script first looks (at the moment the way given
+# chooses) and another at the next frame's end; nothing is looked at before
+MIDFRAME_SCRIPT = """
+local how = "%(how)s"
+local at = %(at).6f
+local shots = 0
+local function shoot()
+  manager.machine.video:snapshot()
+  shots = shots + 1
+end
+local ends = 0
+emu.register_frame_done(function()
+  if shots == 0 then return end
+  ends = ends + 1
+  if ends == 1 then shoot() end
+  if ends == 2 then manager.machine:exit() end
+end)
+if how == "wait" then
+  waiting = coroutine.create(function() emu.wait(at) shoot() end)
+  coroutine.resume(waiting)
+elseif how == "tap" then
+  local io = manager.machine.devices[':maincpu'].spaces.io
+  tap = io:install_write_tap(0xa0, 0xa0, "vdp data", function(offset, data, mask)
+    if shots == 0 and manager.machine.time:as_double() >= at then shoot() end
+  end)
+elseif how == "periodic" then
+  emu.register_periodic(function()
+    if shots == 0 and manager.machine.time:as_double() >= at then shoot() end
+  end)
+end
+"""
+
+
+def midframe_run(program, rompath, npz, how, at, drawn):
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "mid.lua"), "w") as f:
+            f.write(MIDFRAME_SCRIPT % {"how": how, "at": at})
+        proc = start(program, folder, rompath, npz, ["-autoboot_script", "mid.lua"], burnin=drawn)
+        output, _ = proc.communicate(timeout=LIMIT)
+        check(proc.returncode == 0, "%s at %.4f s: status 0, not %d: %s" % (how, at, proc.returncode, output[-400:]))
+        folder_shots = os.path.join(folder, "snap", "nabupc")
+        shots = sorted(name for name in os.listdir(folder_shots) if not name.startswith("burnin")) if os.path.isdir(folder_shots) else []
+        return pictures(folder, [os.path.join("snap", "nabupc", name) for name in shots])
+
+
+def midframe_consumers(program, rompath, npz):
+    """Consumers joining at points through a frame of busy's changing
+    picture (a frame lasts about 16.7 ms; the points lie 2 ms apart, some
+    30 lines), by a coroutine's wait, a tap and a periodic callback, after
+    six seconds nobody watched."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    cases = [("wait", 6.0 + 0.002 * k) for k in range(9)] + [("tap", 6.0051), ("tap", 6.0123), ("periodic", 6.0)]
+    for how, at in cases:
+        late = midframe_run(program, rompath, busy, how, at, drawn=False)
+        drawn = midframe_run(program, rompath, busy, how, at, drawn=True)
+        check(len(drawn) == 2 and late == drawn,
+              "busy, %s at %.4f s: the snapshot when the script first looks and at the next frame's end are those of a run whose screens drew every frame" % (how, at))
+
+
+def late_debugger_stops(program, rompath, npz):
+    """The debugger stopped at points 2 ms apart through a frame of busy's
+    changing picture (a frame lasts about 16.7 ms), in its lines and in its
+    blanking: its first snapshot is that of a run whose screens drew every
+    frame, the stop's own redraw of the lines that have run included."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    for at in range(5990, 6010, 2):
+        shots = []
+        for drawn in (False, True):
+            with tempfile.TemporaryDirectory() as folder:
+                with open(os.path.join(folder, "s.txt"), "w") as f:
+                    f.write("gtime #%d\nsnap late\nquit\n" % at)
+                proc = start(program, folder, rompath, busy, ["-debug", "-debugscript", "s.txt"], burnin=drawn)
+                output, _ = proc.communicate(timeout=LIMIT)
+                check(proc.returncode == 0, "debugger stop at %d ms: status 0, not %d: %s" % (at, proc.returncode, output[-400:]))
+                shots.append(pictures(folder, [os.path.join("snap", "late.png")])[0])
+        check(shots[0] is not None and shots[0] == shots[1],
+              "busy, the debugger stopped at %d ms: its snapshot is that of a run whose screens drew every frame" % at)
+
+
+# a state saved from the frame callback once the machine's time reaches the
+# given second
+SAVE_AT_SCRIPT = """
+local saved = false
+emu.register_frame_done(function()
+  if not saved and manager.machine.time:as_double() >= %(at).6f then
+    saved = true
+    manager.machine:save("late")
+  elseif saved then
+    manager.machine:exit()
+  end
+end)
+"""
+
+
+def late_state_final_snapshots(program, rompath, npz):
+    """A timed run loaded from a state saved just before its end (6.99 s of
+    a 7 s run) takes the final snapshot a continuous run whose screens drew
+    every frame takes; one loaded from a state at or past its end, that of
+    the same run with -burnin."""
+    busy = os.path.join(os.path.dirname(npz), "busy.npz")
+    with tempfile.TemporaryDirectory() as top:
+        states = os.path.join(top, "sta")
+        continuous = final_snapshots(program, rompath, busy, 7, [], drawn=True)
+        for at in (6.99, 6.5, 7.0, 7.3):
+            folder = os.path.join(top, "save%.2f" % at)
+            os.mkdir(folder)
+            with open(os.path.join(folder, "save.lua"), "w") as f:
+                f.write(SAVE_AT_SCRIPT % {"at": at})
+            for name in os.listdir(states) if os.path.isdir(states) else []:
+                shutil.rmtree(os.path.join(states, name))
+            proc = start(program, folder, rompath, busy, ["-state_directory", states, "-autoboot_script", "save.lua"], burnin=False)
+            output, _ = proc.communicate(timeout=LIMIT)
+            check(proc.returncode == 0, "state at %.2f s: the saving run ends with status 0, not %d: %s" % (at, proc.returncode, output[-400:]))
+            loaded = ["-state_directory", states, "-state", "late"]
+            late = final_snapshots(program, rompath, busy, 7, loaded, drawn=False)
+            drawn = final_snapshots(program, rompath, busy, 7, loaded, drawn=True)
+            check(len(late) == 1 and late == drawn,
+                  "busy loaded from a state at %.2f s, 7 s run: the final snapshot is that of the loaded run with -burnin" % at)
+            if at < 7:
+                check(late == continuous, "busy loaded from a state at %.2f s, 7 s run: the final snapshot is that of a continuous run with -burnin" % at)
+
+
 def unheard_state_loads_heard(program, rompath, npz):
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "save.lua"), "w") as f:
@@ -323,6 +453,9 @@ def main():
     late_snapshots_of_changing_pictures(program, rompath, npz)
     late_final_snapshots(program, rompath, npz)
     late_debugger_snapshot(program, rompath, npz)
+    midframe_consumers(program, rompath, npz)
+    late_debugger_stops(program, rompath, npz)
+    late_state_final_snapshots(program, rompath, npz)
     unheard_state_loads_heard(program, rompath, npz)
     if failures:
         print("%d failure(s)" % len(failures))
