@@ -54,10 +54,19 @@ bool console_ctrl_handler(unsigned event);
 // completed; CUT_STATUS when the exit had to stop a script before it ended
 // or gave up the close at CLOSING; FORCED_STATUS at LIMIT and for an exit
 // at once.
+//
+// A sanitizer build runs everything several times slower (the window's
+// close with the full unwinder alone takes over a second): its bounds are
+// SLOWDOWN times as long, so that the same runs end the same way.
 namespace osd_exit_bounds {
-inline constexpr std::chrono::milliseconds INTERRUPT{1500};
-inline constexpr std::chrono::milliseconds CLOSING{1800};
-inline constexpr std::chrono::milliseconds LIMIT{5000};
+#if defined(VORN_SANITIZED)
+inline constexpr int SLOWDOWN = 3;
+#else
+inline constexpr int SLOWDOWN = 1;
+#endif
+inline constexpr std::chrono::milliseconds INTERRUPT{1500 * SLOWDOWN};
+inline constexpr std::chrono::milliseconds CLOSING{1800 * SLOWDOWN};
+inline constexpr std::chrono::milliseconds LIMIT{5000 * SLOWDOWN};
 inline constexpr int CUT_STATUS = 10;
 inline constexpr int FORCED_STATUS = 3;
 }

@@ -53,14 +53,19 @@ import time
 from program_test_support import check, run_checks, terminate, wait_for_line
 
 LIMIT = 60
+# the program's bounds are three times as long in a sanitized build
+SANITIZED = "--sanitized" in sys.argv[3:]
+SLOWDOWN = 3 if SANITIZED else 1
 # from SIGTERM to the program's end: the grace (1.5 s) and room; a
 # sanitized build's own way out (its leak check among it) takes longer,
 # still short of the forced exit
-SANITIZED = "--sanitized" in sys.argv[3:]
-BOUND = 4.0 if SANITIZED else 2.0
+ROOM = 2.5 if SANITIZED else 0.5
+BOUND = 1.5 * SLOWDOWN + ROOM
 # a close given up at the closing bound (1.8 s), with the same room
-CLOSING = 1.8
-CLOSING_BOUND = 4.5 if SANITIZED else 2.5
+CLOSING = 1.8 * SLOWDOWN
+CLOSING_BOUND = CLOSING + ROOM + 0.2
+# the forced exit
+LIMIT_BOUND = 5.0 * SLOWDOWN
 FORCED = ("did not take the exit request", "did not end after the exit request")
 # the status of a run whose exit stopped a script or gave up the close
 CUT = 10
@@ -276,7 +281,7 @@ def collected_finalizer(program, rompath):
         took = time.monotonic() - sent
         check(status == 3 and "The running machine did not take the exit request, exiting" in output,
               "collected finalizer: the forced exit ends it with status 3, not %s: %s" % (status, output[-600:]))
-        check(4.5 <= took <= 5.0 + BOUND, "collected finalizer: it ends at the forced exit, not %.2f s after the signal" % took)
+        check(LIMIT_BOUND - 0.5 <= took <= LIMIT_BOUND + BOUND, "collected finalizer: it ends at the forced exit, not %.2f s after the signal" % took)
         check(wav_complete(os.path.join(folder, "w.wav")), "collected finalizer: the WAV file's lengths are those of its length: %s"
               % (wav_sizes(os.path.join(folder, "w.wav")),))
 
