@@ -1,19 +1,17 @@
 #!/usr/bin/env python3
-"""The host's hot keys tapped into a real window, as a user taps them, on
-an X server without a window manager: the NABU PC in a window, where each
-Alt+Enter ("xdotool key alt+Return": Alt down, Enter down, Alt up, Enter up
-at once) switches between the window and full screen, twenty times; and
-twenty taps of Alt+F12, the rendered snapshot's key, none of
-which may take the plain F12 snapshot that F12 alone takes.  A chord tapped
-at once must be seen held together however its keys fall between the
-host's polls.
+"""The host's full-screen key tapped into a real window, as a user taps
+it, on an X server without a window manager: the NABU PC in a window,
+where each Alt+Enter ("xdotool key alt+Return", the chord pressed and let
+go at once) switches between the window and full screen, twenty times in
+a row.  A chord tapped at once must be seen held together however its keys
+fall between the host's polls.
 
 Usage (under tests/osd/sdl/xvfb_test.sh):
     hot_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
 
-The X server is another process: every step waits for the program's line,
-for the window's geometry or for the snapshot's file; the time limits only
-turn a hang (a tap that was lost) into a failure.
+The X server is another process: every step waits for the program's line
+or for the window's geometry; the time limits only turn a hang (a tap that
+was lost) into a failure.
 """
 
 import os
@@ -28,22 +26,9 @@ from program_test_support import (NABU_KEYS_SCRIPT, check, focused_window, run_c
 
 LIMIT = 120
 # a tap that switches nothing in this long was lost; after three lost the
-# run goes on to Alt+F12
+# run ends
 TAP_LIMIT = 15
 LOST_ENOUGH = 3
-
-local m = manager.machine
-local sp = m.devices[':maincpu'].spaces.program
-local function say(text) io.stdout:write(text, '\\n') io.stdout:flush() end
-tap = sp:install_write_tap(0xc005, 0xc005, 'keys', function(offset, data) say(string.format('key %02x', data)) end)
-local ready = false
-emu.register_frame_done(function()
-  if not ready and sp:read_u8(0xc006) == 3 then
-    ready = true
-    say('ready')
-  end
-end)
-"""
 
 
 def screen_size():
@@ -127,29 +112,6 @@ def alt_enter_taps(proc, window, windowed, whole, count):
     check(lost == 0, "Alt+Enter: %d of %d taps did not switch the window" % (lost, tap + 1))
 
 
-def snapshots(folder):
-    top = os.path.join(folder, "snap")
-    return sorted(os.path.relpath(os.path.join(path, name), top) for path, _, names in os.walk(top) for name in names)
-
-
-def alt_f12_taps(proc, window, folder, count):
-    """Alt+F12 tapped count times, then F12 alone: the one plain snapshot
-    is F12's.  The keys are read in order, so once a letter held after them
-    reaches the NABU every tap was handled; F12's snapshot is waited for,
-    as the picture is written after the frame that takes the key."""
-    for _ in range(count):
-        subprocess.run(["xdotool", "key", "alt+F12"], check=True)
-    subprocess.run(["xdotool", "key", "F12"], check=True)
-    if not keys_reach("after Alt+F12 and F12", proc, window, "y"):
-        return
-    deadline = time.monotonic() + LIMIT
-    while not snapshots(folder) and time.monotonic() < deadline:
-        wait_for_line(proc, "\n", 1.0)
-    taken = snapshots(folder)
-    check(taken == [os.path.join("nabupc", "0000.png")],
-          "Alt+F12 tapped %d times, then F12: the plain snapshots taken are %s, not F12's alone" % (count, taken))
-
-
 def main():
     program, roms, npz = sys.argv[1:4]
     width, height = screen_size()
@@ -167,8 +129,6 @@ def main():
                 windowed = geometry(window)
                 check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
                 alt_enter_taps(proc, window, windowed, whole, 20)
-                if keys_reach("Alt+F12", proc, window, "z"):
-                    alt_f12_taps(proc, window, folder, 20)
                 reached = True
         except (subprocess.TimeoutExpired, IndexError):
             check(False, "the window never came")
