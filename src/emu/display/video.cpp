@@ -280,21 +280,24 @@ void video_manager::frame_update(bool from_debugger)
 	if (pace && m_low_latency)
 		throttle_frame(now);
 
-	if (osd)
-		osd->poll_input();
-	if (manager)
-		manager->lua_periodic();
+	{
+		// the host's poll, the host's hot keys, the interface's keys, the
+		// machine's ports and the scripts see the controls of one host
+		// poll: a key tapped between two polls is held for one of them, and
+		// a second poll among the frame's readers (after the host's own,
+		// should the frame's work take longer than a poll's interval) could
+		// let it go before some of them saw it
+		input_manager::frame_read_scope const reads((!from_debugger && m_machine.has_input()) ? &m_machine.input() : nullptr);
+		if (osd)
+			osd->poll_input();
+		if (manager)
+			manager->lua_periodic();
+		if (!from_debugger)
+			m_machine.fire_notification(MACHINE_NOTIFY_FRAME);
+	}
 
 	if (!from_debugger)
 	{
-		{
-			// the interface's keys, the machine's ports and the scripts
-			// see the controls of one host poll: a key tapped between two
-			// polls is held for one of them, and a second poll among the
-			// frame's readers could let it go before some of them saw it
-			input_manager::frame_read_scope const reads(m_machine.has_input() ? &m_machine.input() : nullptr);
-			m_machine.fire_notification(MACHINE_NOTIFY_FRAME);
-		}
 		if (phase > MACHINE_PHASE_STARTING)
 		{
 			adapt_frameskip();

@@ -72,6 +72,10 @@ struct char_replacement
 };
 
 constexpr char_replacement s_replacements[] = {
+	// Backspace, which the host's Backspace key types, on the key that
+	// carries the host key Backspace (0x10003F) where no key has the
+	// character itself
+	{ 0x000008, "\xf4\x80\x80\xbf" },
 	{ 0x000009, "    " },
 	{ 0x000061, "A" },
 	{ 0x000062, "B" },
@@ -325,7 +329,7 @@ constexpr char_replacement s_replacements[] = {
 	{ 0x10006b, "=" },
 };
 
-static_assert(std::size(s_replacements) == 251);
+static_assert(std::size(s_replacements) == 252);
 
 char const *find_replacement(char32_t ch)
 {

@@ -20,8 +20,10 @@
 #include "osdlib.h"
 #include "strformat.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -146,15 +148,24 @@ void osd_refresh_all_windows()
 
 void osd_poll_host_hot_keys(running_machine &machine)
 {
-	ui_input_manager &ui = machine.ui_input();
-	if (ui.pressed(IPT_OSD_1))
-		toggle_full_screen();
-	if (ui.pressed(IPT_OSD_2))
-		renderers_save_snapshot();
-	if (ui.pressed(IPT_OSD_3))
-		renderers_toggle_recording();
-	if (ui.pressed(IPT_OSD_4))
-		renderers_toggle_effects();
+	// each acts once as it goes down, menu or not: the menus take every UI
+	// type's press for themselves (pressed), so the host watches the types'
+	// states with an edge of its own
+	static constexpr struct { int type; void (*act)(); } hot_keys[] = {
+		{ IPT_OSD_1, &toggle_full_screen },
+		{ IPT_OSD_2, &renderers_save_snapshot },
+		{ IPT_OSD_3, &renderers_toggle_recording },
+		{ IPT_OSD_4, &renderers_toggle_effects } };
+	static std::array<bool, std::size(hot_keys)> s_down{};
+
+	ui_input_manager const &ui = machine.ui_input();
+	for (std::size_t i = 0; i < std::size(hot_keys); ++i)
+	{
+		bool const down = ui.down(hot_keys[i].type);
+		if (down && !s_down[i])
+			hot_keys[i].act();
+		s_down[i] = down;
+	}
 }
 
 void renderers_record_audio(s16 const *samples, int frames)

@@ -347,12 +347,12 @@ int sdl_window_info::finish_creation()
 		return 0;
 	}
 
-	set_window_rect(osd_rect{ monitor_area.x + 20, monitor_area.y + 20,
-			frame_extra_width() + (settings().width ? settings().width : DEFAULT_WIDTH),
-			frame_extra_height() + (settings().height ? settings().height : DEFAULT_HEIGHT) });
-
+	// a full-screen window stays over the monitor it was made on
 	if (!fullscreen())
 	{
+		set_window_rect(osd_rect{ monitor_area.x + 20, monitor_area.y + 20,
+				frame_extra_width() + (settings().width ? settings().width : DEFAULT_WIDTH),
+				frame_extra_height() + (settings().height ? settings().height : DEFAULT_HEIGHT) });
 		if (m_startmaximized)
 			maximize_to_work_area();
 		else

@@ -19,7 +19,8 @@ namespace {
 constexpr attoseconds_t MSEC = ATTOSECONDS_PER_MILLISECOND;
 
 // a keyboard with lower case unshifted and capitals with shift 1, a shift
-// key, Enter, the brackets, c and F1
+// key, Enter, the brackets, c, F1 and a Delete key that carries the host's
+// Backspace key
 void keyboard_ports(port_definition_builder &b)
 {
 	b.begin_port("ROW0");
@@ -31,6 +32,7 @@ void keyboard_ports(port_definition_builder &b)
 	b.alloc_field(IPT_KEYBOARD, 0, 0x20, "C").add_field_char({ 'c' });
 	b.alloc_field(IPT_KEYBOARD, 0, 0x40, "Open").add_field_char({ '(' });
 	b.alloc_field(IPT_KEYBOARD, 0, 0x80, "F1").add_field_char({ host_key_char(ITEM_ID_F1) });
+	b.alloc_field(IPT_KEYBOARD, 0, 0x100, "Delete").add_field_char({ host_key_char(ITEM_ID_BACKSPACE) });
 }
 
 class NaturalKeyboard : public ::testing::Test
@@ -124,6 +126,7 @@ TEST_F(NaturalKeyboard, UntypableCharactersAreReplacedOrDropped)
 			{ "\xc3\xa9", U"e" },               // e acute: plain e
 			{ "\xc2\xa9", U"" },                // (c) needs a closing bracket
 			{ "\xff" "a", U"a" },               // an invalid byte is "?", which cannot be typed
+			{ "\b", std::u32string(1, host_key_char(ITEM_ID_BACKSPACE)) },    // the host's Backspace types on Delete
 			{ "xa", U"a" } };
 	for (case_t const &c : cases)
 	{
@@ -141,6 +144,7 @@ TEST_F(NaturalKeyboard, KeyNamesInBracesStandForTheirKeys)
 	case_t const cases[] = {
 			{ "{enter}", U"\r" },
 			{ "{F1}", std::u32string(1, host_key_char(ITEM_ID_F1)) },
+			{ "{BS}", std::u32string(1, host_key_char(ITEM_ID_BACKSPACE)) },
 			{ "{enter", U"ee" },                // no closing brace: the characters one by one
 			{ "\xc3\xa9", U"e" },               // UTF-8 is decoded here too
 			{ "a\nb", U"ab" } };                // no line-end rule: LF cannot be typed

@@ -180,12 +180,20 @@ def start_nabupc_window(program, roms, npz, folder, script, extra=()):
                             cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 
 
+def program_window(proc, limit=120):
+    """The program's first window shown on the screen, once the X server has
+    it; its id.  Only shown windows count: before its own window the program
+    may make a hidden one of a moment, the OpenGL probe, which has the
+    program's id as well.  subprocess.TimeoutExpired or IndexError when it
+    never comes."""
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=limit)
+    return found.stdout.split()[0].decode()
+
+
 def focused_window(proc, limit=120):
-    """The program's first window once the X server has it, given the
-    keyboard's focus; its id.  subprocess.TimeoutExpired or IndexError when
-    it never comes."""
-    found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=limit)
-    window = found.stdout.split()[0].decode()
+    """The program's first window shown on the screen (program_window),
+    given the keyboard's focus; its id."""
+    window = program_window(proc, limit)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=limit)
     return window
 

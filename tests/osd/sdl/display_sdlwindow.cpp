@@ -110,9 +110,10 @@ void input_frame(running_machine &machine)
 {
 	std::this_thread::sleep_for(std::chrono::milliseconds(12));
 	machine.osd_layer()->poll_input();
-	// the UI's pressed states are sampled once a frame, as the frame
-	// notification does in a running machine
-	machine.ui_input().frame_update();
+	// the UI's pressed states are sampled once a frame, and the host's hot
+	// keys looked at after them, as the frame notification does in a
+	// running machine
+	machine.fire_notification(MACHINE_NOTIFY_FRAME);
 }
 
 std::vector<ui_input_event> take_events(running_machine &machine)

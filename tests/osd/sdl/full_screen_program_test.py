@@ -2,7 +2,8 @@
 """Full screen, in a real X server without a window manager, as a user
 starts it: the NABU PC run with neither "-window" nor "-video" (the
 defaults: full screen, the renderer the host picks) covers the whole screen
-with its picture; run in a window ("-window -nomaximize"), Alt+Enter tapped
+with its picture, and so does the software renderer ("-video gdi"); run
+in a window ("-window -nomaximize"), Alt+Enter tapped
 makes the window cover the screen, and tapped again gives back the window
 it was.  Nothing on such a display acts on the full-screen state a program
 asks for: what the user sees is the window's own place and size.  The
@@ -106,21 +107,21 @@ def running_hello(what, proc, window):
     return settled(what + ": the hello program", changed(what + ": past the warning", screen))
 
 
-def default_full_screen(program, roms, npz):
+def started_full_screen(program, roms, npz, what, name, extra):
     width, height = screen_size()
     with tempfile.TemporaryDirectory() as folder:
-        proc = start(program, roms, npz, folder, [])
+        proc = start(program, roms, npz, folder, extra)
         try:
             window = focused_window(proc, LIMIT)
-            screen = running_hello("full screen by default", proc, window)
-            keep_screen("full_screen_default")
+            screen = running_hello(what, proc, window)
+            keep_screen(name)
             check(geometry(window) == (0, 0, width, height),
-                  "full screen by default: the window is at %s, not over the whole %dx%d screen" % (geometry(window), width, height))
-            check(blue_across(screen, width, height), "full screen by default: the picture does not cover the screen")
+                  "%s: the window is at %s, not over the whole %dx%d screen" % (what, geometry(window), width, height))
+            check(blue_across(screen, width, height), "%s: the picture does not cover the screen" % what)
         except (subprocess.TimeoutExpired, IndexError):
-            check(False, "full screen by default: the window never came")
+            check(False, "%s: the window never came" % what)
         finally:
-            ended(what="full screen by default", proc=proc)
+            ended(what=what, proc=proc)
 
 
 def alt_enter(program, roms, npz):
@@ -158,7 +159,8 @@ def alt_enter(program, roms, npz):
 
 def main():
     program, roms, npz = sys.argv[1:4]
-    default_full_screen(program, roms, npz)
+    started_full_screen(program, roms, npz, "full screen by default", "full_screen_default", [])
+    started_full_screen(program, roms, npz, "full screen with -video gdi", "full_screen_gdi", ["-video", "gdi"])
     alt_enter(program, roms, npz)
 
 

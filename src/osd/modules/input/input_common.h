@@ -6,7 +6,6 @@
 #include "osdcomm.h"
 
 #include <array>
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -255,18 +254,20 @@ protected:
 		bool const down = (event.event_id == 0);
 		m_keys[event.scancode] = down ? 0x80 : 0x00;
 		if (down)
-			m_pressed_this_poll[event.scancode] = true;
+			m_pressed_this_poll = true;
 	}
 
-	void begin_poll() override { m_pressed_this_poll.reset(); }
+	void begin_poll() override { m_pressed_this_poll = false; }
 	// a press of a key already held (a repeat) changes nothing
 	void end_poll() override { count_if_changed(); }
 
-	// a key pressed and let go between two polls is seen held by one of
-	// them: its release waits for the next, so a short tap is never lost
+	// no release follows a press within one poll: every set of keys held
+	// together between two polls is seen held by one of them, so a short
+	// tap is never lost, nor is a chord tapped at once (Alt down, Enter
+	// down, Alt up, Enter up) seen as its keys one at a time
 	bool waits_for_next_poll(KeyPressEventArgs const &event) const override
 	{
-		return (event.event_id != 0) && m_pressed_this_poll[event.scancode];
+		return (event.event_id != 0) && m_pressed_this_poll;
 	}
 
 private:
@@ -281,7 +282,7 @@ private:
 
 	std::array<u8, 256> m_keys{};
 	std::array<u8, 256> m_last{};       // the keys as the last poll or clear left them
-	std::bitset<256> m_pressed_this_poll;
+	bool m_pressed_this_poll = false;
 };
 
 

@@ -40,12 +40,12 @@ void rawinput_keyboard_state::apply(rawinput_record const &record)
 	bool const down = !(record.key_flags() & rawinput_record::KEY_BREAK);
 	keys[index] = down ? 0x80 : 0x00;
 	if (down)
-		m_pressed_this_poll[index] = true;
+		m_pressed_this_poll = true;
 }
 
 bool rawinput_keyboard_state::waits_for_next_poll(rawinput_record const &record) const
 {
-	return (record.key_flags() & rawinput_record::KEY_BREAK) && m_pressed_this_poll[key_index(record)];
+	return (record.key_flags() & rawinput_record::KEY_BREAK) && m_pressed_this_poll;
 }
 
 bool rawinput_keyboard_state::end_poll()

@@ -7,7 +7,6 @@
 
 #include "osdcomm.h"
 
-#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -80,19 +79,21 @@ struct rawinput_keyboard_state
 {
 	u8 keys[256] = { };
 
-	void begin_poll() { m_pressed_this_poll.reset(); }
+	void begin_poll() { m_pressed_this_poll = false; }
 	// one key record: E0 keys are stored at 0x80 and up; the E0-prefixed
 	// left shift (the fake shift some keys send) changes nothing
 	void apply(rawinput_record const &record);
-	// a key pressed and let go between two polls is seen held by one of
-	// them: its release, and every record after it, waits for the next
+	// no release follows a press within one poll, so that every set of
+	// keys held together between two polls (a tap, a chord) is seen held
+	// by one of them: such a release, and every record after it, waits for
+	// the next
 	bool waits_for_next_poll(rawinput_record const &record) const;
 	bool end_poll();
 	bool clear();
 
 private:
 	u8 m_last[256] = { };
-	std::bitset<256> m_pressed_this_poll;
+	bool m_pressed_this_poll = false;
 };
 
 // Buttons 1 to 5 of a mouse record: each down flag presses, then each up

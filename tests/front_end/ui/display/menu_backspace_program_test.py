@@ -118,7 +118,7 @@ def type_keys(what, keys, screen):
 
 def start(program, args, folder):
     proc = subprocess.Popen([program] + args, cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-    found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
+    found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
     window = found.stdout.split()[0].decode()
     subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
     return proc

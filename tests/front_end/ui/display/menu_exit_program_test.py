@@ -36,7 +36,7 @@ def run(program, depth):
         proc = subprocess.Popen([program, "-rompath", "roms", "-video", "gdi", "-window", "-sound", "none", "-noreadconfig"],
                                 cwd=folder, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         try:
-            found = subprocess.run(["xdotool", "search", "--sync", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
+            found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(proc.pid)], stdout=subprocess.PIPE, timeout=LIMIT)
             window = found.stdout.split()[0].decode()
             subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
             screen = settled("depth %d: the selection menu" % depth, picture())

@@ -2,7 +2,8 @@
 """Enter with the natural keyboard, in a real window, as a user taps it:
 the NABU PC runs with "-natural", and Return, then keypad Enter, each reach
 the boot ROM as the keyboard's Return code (0x0D), which its keyboard
-handler stores as the last byte received.  A script of the program's own
+handler stores as the last byte received; Backspace reaches it as the
+Delete key's code (0x7F), as without the natural keyboard.  A script of the program's own
 prints every byte stored there.  With the main menu open, a tap of Return
 still selects the menu's entry rather than typing: the submenu opens, and
 Escape comes back to the same main menu.  The screens are kept as
@@ -50,9 +51,10 @@ def main():
             screen = settled("the warning", picture())
             screen = press("past the warning", "space", screen)
             if check(wait_for_line(proc, "ready", LIMIT), "the program never ran with the keyboard's interrupt on"):
-                for key in ("Return", "KP_Enter"):
+                for key, code, name in (("Return", 0x0d, "Return"), ("KP_Enter", 0x0d, "Return"), ("BackSpace", 0x7f, "Delete")):
                     subprocess.run(["xdotool", "key", key], check=True)
-                    check(wait_for_line(proc, "key 0d", LIMIT), "%s with the natural keyboard never reached the NABU keyboard as its Return code" % key)
+                    check(wait_for_line(proc, "key %02x" % code, LIMIT),
+                          "%s with the natural keyboard never reached the NABU keyboard as its %s code" % (key, name))
                 screen = settled("the NABU PC's screen", screen)
                 menu = press("the main menu", "Tab", screen)
                 keep_screen("natural_enter_main_menu")

@@ -527,6 +527,40 @@ TEST(window_keyboard_device, a_tap_between_two_polls_is_seen_held_once)
 	EXPECT_EQ(0U, keyboard.queued());
 }
 
+// A chord tapped at once, as xdotool's "key alt+Return" sends it: Alt held
+// since one poll, then Enter down, Alt up and Enter up before the next.
+// No release follows a press within one poll, so the next poll shows both
+// keys held together and the one after both let go; a poll that let Alt go
+// with Enter's press would show Enter alone, and the chord would never be
+// seen.
+TEST(window_keyboard_device, a_chord_tapped_between_two_polls_is_seen_held_together)
+{
+	input_test_system system;
+	system.run();
+	osd_module::ptr module = make_keyboard_input_none();
+	window_keyboard_device keyboard(system.machine(), "Keys", "Keys", DEVICE_CLASS_KEYBOARD, static_cast<input_module &>(*module));
+	auto const held = [&keyboard] (u8 scancode) { return *keyboard.key(scancode) == 0x80; };
+	u8 const ALT = 0x38, ENTER = 0x1C;
+
+	KeyPressEventArgs const alt_down{ 0, 0, ALT }, enter_down{ 0, 0, ENTER }, alt_up{ 1, 0, ALT }, enter_up{ 1, 0, ENTER };
+	struct { char const *what; std::vector<KeyPressEventArgs> before, between; } const chords[] = {
+		{ "Alt seen alone first", { alt_down }, { enter_down, alt_up, enter_up } },
+		{ "all four between two polls", { }, { alt_down, enter_down, alt_up, enter_up } } };
+	for (auto const &chord : chords)
+	{
+		keyboard.queue_events(chord.before.data(), chord.before.size());
+		keyboard.poll_state();
+		EXPECT_EQ(!chord.before.empty(), held(ALT)) << chord.what;
+		EXPECT_FALSE(held(ENTER)) << chord.what;
+		keyboard.queue_events(chord.between.data(), chord.between.size());
+		keyboard.poll_state();
+		EXPECT_TRUE(held(ALT) && held(ENTER)) << chord.what;
+		keyboard.poll_state();
+		EXPECT_FALSE(held(ALT) || held(ENTER)) << chord.what;
+		EXPECT_EQ(0U, keyboard.queued()) << chord.what;
+	}
+}
+
 // A keyboard counts a poll that changes a key's state once, whatever the
 // number of its events; a repeat of a held key, a poll without events and a
 // clear of released keys count none.  A tap counts twice: held at one poll,

@@ -96,24 +96,30 @@ TEST(RawInputKeyboard, FakeShiftChangesNoKey)
 }
 
 // A key pressed and let go before one poll shows held at it and released
-// at the next; a release of a key held since an earlier poll does not wait.
+// at the next; no release follows a press within one poll, so a chord
+// tapped at once (Alt down, Enter down, Alt up, Enter up) shows both keys
+// held together.  A release of a key held since an earlier poll does not
+// wait, nor does one after the fake shift, which presses nothing.
 TEST(RawInputKeyboard, ATapBetweenTwoPollsIsSeenHeldOnce)
 {
 	rawinput_keyboard_state state;
 	rawinput_record const a_down = record_builder::key(0x1e, 0).record();
 	rawinput_record const a_up = record_builder::key(0x1e, rawinput_record::KEY_BREAK).record();
-	rawinput_record const shift_up = record_builder::key(0x2a, rawinput_record::KEY_E0 | rawinput_record::KEY_BREAK).record();
+	rawinput_record const alt_up = record_builder::key(0x38, rawinput_record::KEY_BREAK).record();
+	rawinput_record const shift_down = record_builder::key(0x2a, rawinput_record::KEY_E0).record();
 	state.begin_poll();
 	EXPECT_FALSE(state.waits_for_next_poll(a_up));
 	state.apply(a_down);
 	EXPECT_TRUE(state.waits_for_next_poll(a_up));
+	EXPECT_TRUE(state.waits_for_next_poll(alt_up));
 	EXPECT_FALSE(state.waits_for_next_poll(a_down));
-	EXPECT_FALSE(state.waits_for_next_poll(shift_up));    // the fake shift presses nothing
 	EXPECT_EQ(0x80, state.keys[0x1e]);
 	state.begin_poll();
 	EXPECT_FALSE(state.waits_for_next_poll(a_up));
 	state.apply(a_up);
 	EXPECT_EQ(0x00, state.keys[0x1e]);
+	state.apply(shift_down);
+	EXPECT_FALSE(state.waits_for_next_poll(alt_up));
 }
 
 TEST(RawInputMouse, MovementAddsUpBetweenPolls)

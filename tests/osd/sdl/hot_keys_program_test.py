@@ -1,0 +1,140 @@
+#!/usr/bin/env python3
+"""The host's full-screen key tapped into a real window, as a user taps
+it, on an X server without a window manager: the NABU PC in a window,
+where each Alt+Enter ("xdotool key alt+Return", the chord pressed and let
+go at once) switches between the window and full screen, twenty times in
+a row.  A chord tapped at once must be seen held together however its keys
+fall between the host's polls.
+
+Usage (under tests/osd/sdl/xvfb_test.sh):
+    hot_keys_program_test.py VORN_PROGRAM ROM_FOLDER HELLO_NPZ
+
+The X server is another process: every step waits for the program's line
+or for the window's geometry; the time limits only turn a hang (a tap that
+was lost) into a failure.
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "program"))
+from program_test_support import (NABU_KEYS_SCRIPT, check, focused_window, run_checks, settled, picture, start_nabupc_window,  # noqa: E402
+                                  terminate, wait_for_line)
+
+LIMIT = 120
+# a tap that switches nothing in this long was lost; after three lost the
+# run ends
+TAP_LIMIT = 15
+LOST_ENOUGH = 3
+
+
+def screen_size():
+    out = subprocess.run(["xdotool", "getdisplaygeometry"], stdout=subprocess.PIPE, check=True).stdout.split()
+    return int(out[0]), int(out[1])
+
+
+def geometry(window):
+    """The window's place and size on the screen: (x, y, width, height)."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], stdout=subprocess.PIPE, check=True).stdout.decode()
+    fields = dict(line.split("=", 1) for line in out.split())
+    return int(fields["X"]), int(fields["Y"]), int(fields["WIDTH"]), int(fields["HEIGHT"])
+
+
+def geometry_becomes(window, wanted, limit):
+    """Waits until the window's geometry is the one wanted; the geometry."""
+    deadline = time.monotonic() + limit
+    now = geometry(window)
+    while now != wanted and time.monotonic() < deadline:
+        now = geometry(window)
+    return now
+
+
+def keys_reach(what, proc, window, letter):
+    """Gives the window the focus and waits until a key typed into it
+    reaches the NABU: each switch hides and shows the window again, and no
+    window manager gives it the focus back.  SDL takes a focus the X server
+    gave only a while later, so the letter is held until the NABU's
+    keyboard has sent it (its code, as the letters' are ASCII; each check
+    holds another letter, so that a repeat of the last one sent late is not
+    taken for it)."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    subprocess.run(["xdotool", "keydown", letter], check=True)
+    reached = wait_for_line(proc, "key %02x" % ord(letter), LIMIT)
+    subprocess.run(["xdotool", "keyup", letter], check=True)
+    return check(reached, "%s: %s held in the window never reached the NABU" % (what, letter.upper()))
+
+
+# the letters the checks hold, all but P, the interface's Pause, which
+# would stop the machine
+LETTERS = "abcdefghijklmnoqrstuvwxyz"
+
+
+def keys_reach(what, proc, window, letter):
+    """Gives the window the focus and waits until a key typed into it
+    reaches the NABU: each switch hides and shows the window again, and no
+    window manager gives it the focus back.  SDL takes a focus the X server
+    gave only a while later, so the letter is held until the NABU's
+    keyboard has sent it (its code, as the letters' are ASCII; each check
+    holds another letter, so that a repeat of the last one sent late is not
+    taken for it)."""
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], timeout=LIMIT)
+    subprocess.run(["xdotool", "keydown", letter], check=True)
+    reached = wait_for_line(proc, "key %02x" % ord(letter), LIMIT)
+    subprocess.run(["xdotool", "keyup", letter], check=True)
+    return check(reached, "%s: %s held in the window never reached the NABU" % (what, letter.upper()))
+
+
+# the letters the checks hold, all but P, the interface's Pause, which
+# would stop the machine
+LETTERS = "abcdefghijklmnoqrstuvwxyz"
+
+
+def alt_enter_taps(proc, window, windowed, whole, count):
+    """Alt+Enter tapped count times, each from the window's last state; each
+    tap must switch the window."""
+    lost = 0
+    for tap in range(count):
+        what = "Alt+Enter, tap %d" % (tap + 1)
+        if not keys_reach(what, proc, window, LETTERS[tap % len(LETTERS)]):
+            return
+        before = geometry(window)
+        wanted = windowed if before == whole else whole
+        subprocess.run(["xdotool", "key", "alt+Return"], check=True)
+        now = geometry_becomes(window, wanted, TAP_LIMIT)
+        if now != wanted:
+            lost += 1
+            print("%s: the window stayed at %s" % (what, now), flush=True)
+        if lost == LOST_ENOUGH:
+            break
+    check(lost == 0, "Alt+Enter: %d of %d taps did not switch the window" % (lost, tap + 1))
+
+
+def main():
+    program, roms, npz = sys.argv[1:4]
+    width, height = screen_size()
+    whole = (0, 0, width, height)
+    with tempfile.TemporaryDirectory() as folder:
+        proc = start_nabupc_window(program, roms, npz, folder, NABU_KEYS_SCRIPT, ["-nomaximize"])
+        reached = False
+        try:
+            window = focused_window(proc, LIMIT)
+            # the build's boot ROM is not the genuine one: the program warns
+            # of it first, until a key
+            settled("the warning", picture())
+            subprocess.run(["xdotool", "key", "space"], check=True)
+            if check(wait_for_line(proc, "ready", LIMIT), "the program never ran with the keyboard's interrupt on"):
+                windowed = geometry(window)
+                check(windowed != whole, "the window at the start covers the screen: %s" % (windowed,))
+                alt_enter_taps(proc, window, windowed, whole, 20)
+                reached = True
+        except (subprocess.TimeoutExpired, IndexError):
+            check(False, "the window never came")
+        status, output = terminate(proc, reached, LIMIT)
+        check(status == 0, "SIGTERM ends the program with status 0, not %s: %s" % (status, output[-2000:]))
+
+
+if __name__ == "__main__":
+    run_checks(main)
