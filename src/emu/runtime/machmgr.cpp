@@ -4,10 +4,13 @@
 
 #include "runtime/emuopts.h"
 #include "http/http.h"
+#include "http/machine_route.h"
 #include "emucore.h"
 
 #include <istream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 char const *application_name()
 {
@@ -69,7 +72,7 @@ void machine_manager::launch_http_server()
 	m_http.reset();
 	try
 	{
-		m_http = std::make_unique<http_manager>(active, port, root);
+		m_http = std::make_unique<http_manager>(active, port, root, std::vector<std::string>{ MACHINE_ROUTE });
 	}
 	catch (std::system_error const &ex)
 	{
