@@ -728,8 +728,10 @@ std::error_condition video_manager::expand_snapshot_name(emu_file &file, std::st
 		for (u32 index = 0; ; index++)
 		{
 			name = candidate(index);
+			// a folder that is a plain file has no names at all: the file
+			// is created there and fails with the reason
 			std::error_condition const err = file.open(name);
-			if (err == std::errc::no_such_file_or_directory)
+			if ((err == std::errc::no_such_file_or_directory) || (err == std::errc::not_a_directory))
 				break;
 			if (!err)
 				failures = 0;

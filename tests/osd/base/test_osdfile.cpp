@@ -216,9 +216,13 @@ TEST_F(OsdFileTest, HostErrorsComeOutAsGenericErrorNumbers)
 	// a directory is not a file
 	EXPECT_EQ(osd_file::open_path(m_scratch.path(), OPEN_FLAG_FOR_READ, file, size), errno_cond(EISDIR));
 
-	// a file where a directory should be: the path is not found
+	// a file where a directory should be, to read and to create, with or
+	// without the folders made: said as such, not as a path not found
 	make_file("plain", "x");
-	EXPECT_EQ(osd_file::open_path(path("plain/inner"), OPEN_FLAG_FOR_READ, file, size), errno_cond(ENOENT));
+	EXPECT_EQ(osd_file::open_path(path("plain/inner"), OPEN_FLAG_FOR_READ, file, size), errno_cond(ENOTDIR));
+	EXPECT_EQ(osd_file::open_path(path("plain/inner"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE, file, size), errno_cond(ENOTDIR));
+	EXPECT_EQ(osd_file::open_path(path("plain/deeper/inner"), OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS, file, size), errno_cond(ENOTDIR));
+	EXPECT_EQ(osd_error_text(errno_cond(ENOTDIR)), "Not a directory");
 
 	// a NUL inside the name cannot name a host file
 	EXPECT_EQ(osd_file::open_path(std::string_view("abc\0def", 7), OPEN_FLAG_FOR_READ, file, size), errno_cond(EINVAL));
@@ -237,7 +241,7 @@ TEST_F(OsdFileTest, HostErrorsComeOutAsGenericErrorNumbers)
 TEST(OsdErrnoCondition, MapsHostErrorNumbers)
 {
 	static struct { int host; int generic; } const cases[] = {
-		{ ENOENT, 2 }, { ENOTDIR, 2 }, { EACCES, 13 }, { EPERM, 13 }, { EBADF, 9 }, { EINVAL, 22 },
+		{ ENOENT, 2 }, { ENOTDIR, 20 }, { EACCES, 13 }, { EPERM, 13 }, { EBADF, 9 }, { EINVAL, 22 },
 		{ ENOMEM, 12 }, { ENOSPC, 28 }, { EDQUOT, 28 }, { EEXIST, 17 }, { EIO, 5 }, { EISDIR, 21 },
 	};
 	for (auto const &c : cases)
