@@ -20,6 +20,7 @@
 
 #include "corefile.h"
 #include "osdcmdstream.h"
+#include "osdfile.h"
 #include "osdprint.h"
 
 #include <algorithm>
@@ -525,7 +526,7 @@ void debugger_console::write_log(std::string_view text)
 	{
 		// closed first: the message may come back here through the console
 		m_logfile.reset();
-		osd_print_error("Error writing debug.log (%s): the log ends here\n", err.message());
+		osd_print_error("Error writing debug.log (%s): the log ends here\n", osd_error_text(err));
 	}
 }
 

@@ -105,7 +105,7 @@ private:
 	{
 		m_error = avi_file::error_text(err);
 		if (std::error_condition const reason = m_avi ? m_avi->write_failure() : std::error_condition())
-			m_error += ": " + reason.message();
+			m_error += ": " + osd_error_text(reason);
 		return false;
 	}
 

@@ -874,7 +874,7 @@ void video_manager::write_snapshot_file(screen_device *screen)
 	char const *const folder = m_machine.options().snapshot_directory();
 	emu_file file(folder ? folder : "", OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 	if (std::error_condition const err = expand_snapshot_name(file, "png"))
-		osd_print_error("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", err.message());
+		osd_print_error("Error creating snapshot file in %s (%s)\n", (folder && *folder) ? folder : ".", osd_error_text(err));
 	else
 		write_snapshot_png(screen, file);
 }

@@ -630,7 +630,7 @@ void running_machine::run_loop(bool quiet)
 		m_debuglogfile = std::make_unique<emu_file>(OPEN_FLAG_FOR_WRITE | OPEN_FLAG_MAKE_FILE | OPEN_FLAG_MAKE_FOLDERS);
 		if (std::error_condition const err = m_debuglogfile->open("debug.log"))
 		{
-			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", err.message());
+			osd_print_error("Unable to open debug.log (%s): the debugger's console is not logged\n", osd_error_text(err));
 			m_debuglogfile.reset();
 		}
 	}
@@ -903,9 +903,9 @@ void running_machine::handle_pending_save_load()
 					if (err == std::errc::no_such_file_or_directory)
 						show_popup_message("Error: No savestate file to load.");
 					else
-						show_popup_message("Error: Failed to open file for %s operation (%s).", verb, err.message());
+						show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
 					// the error channel says it too, for a run without a window
-					osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, err.message());
+					osd_print_error("Error: state %s was not loaded: %s\n", m_pending_state_file, osd_error_text(err));
 				}
 				else
 				{
@@ -923,8 +923,8 @@ void running_machine::handle_pending_save_load()
 				std::error_condition const err = file.open(m_pending_state_file + ".tmp");
 				if (err)
 				{
-					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, err.message());
-					osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, err.message());
+					show_popup_message("Error: Failed to open file for %s operation (%s).", verb, osd_error_text(err));
+					osd_print_error("Error: state %s was not saved: %s\n", m_pending_state_file, osd_error_text(err));
 				}
 				else
 				{
@@ -940,7 +940,7 @@ void running_machine::handle_pending_save_load()
 						std::filesystem::rename(temporary, temporary.substr(0, temporary.length() - 4), ec);
 						if (ec)
 						{
-							renamed_error = ec.message();
+							renamed_error = osd_error_text(ec.default_error_condition());
 							std::filesystem::remove(temporary, ec);
 							result = state_result::write_failed;
 						}
