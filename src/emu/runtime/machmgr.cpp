@@ -7,6 +7,9 @@
 #include "http/machine_route.h"
 #include "emucore.h"
 
+#include "osdfile.h"
+#include "osdsocketfile.h"
+
 #include <istream>
 #include <string>
 #include <system_error>
@@ -77,6 +80,7 @@ void machine_manager::launch_http_server()
 	catch (std::system_error const &ex)
 	{
 		// a port in use, or no socket to be had: the start fails, saying why
-		throw emu_fatalerror(3, "The web server could not listen on port %d: %s\n", port, ex.code().message());
+		// in the host's words, as the other socket failures do
+		throw emu_fatalerror(3, "The web server could not listen on port %d: %s\n", port, osd_error_text(osd_socket_error(ex.code())));
 	}
 }

@@ -139,7 +139,7 @@ def route_through_hard_resets(program, folder):
     one after another: each GET gets the machine or the answer between
     machines, and a HEAD its 405, wherever it falls among the machines.
     The requests go on until both answers have been seen many times, so
-    that requests and resets have met."""
+    that requests and resets have met; then curl asks 300 times more."""
     script = os.path.join(folder, "resets.lua")
     with open(script, "w") as f:
         f.write('local frames = 0\n'
@@ -169,6 +169,19 @@ def route_through_hard_resets(program, folder):
             seen[answer] += 1
         print("amid resets: %d unavailable, %d the machine in %d requests" % (seen["unavailable"], seen["machine"], requests), flush=True)
         check(min(seen.values()) >= 20, "requests met the resets: %r in %d requests" % (seen, requests))
+        # and as curl asks, a new connection each, across many resets
+        by_curl = {"machine": 0, "unavailable": 0}
+        for index in range(300):
+            reply = curl(port, "/api/machine")
+            answer = machine_answer(reply)
+            if not check(answer is not None, "curl %d amid resets: %r" % (index, reply)):
+                break
+            by_curl[answer] += 1
+            if index % 30 == 0:
+                reply = curl(port, "/api/machine", ["-I"])
+                if not check(reply == GET_ONLY_TO_HEAD, "curl -I %d amid resets: %r" % (index, reply)):
+                    break
+        print("curl amid resets: %d unavailable, %d the machine" % (by_curl["unavailable"], by_curl["machine"]), flush=True)
         check(proc.poll() is None, "the resetting program kept running")
     finally:
         stop(proc)
