@@ -19,7 +19,12 @@ public:
 	char const *name() const noexcept override { return "resolver"; }
 	std::string message(int value) const override
 	{
-		return (value == OSD_NAME_NOT_RESOLVED) ? "Host name does not resolve" : "Unknown resolver error";
+		switch (value)
+		{
+		case OSD_NAME_NOT_RESOLVED: return "Host name does not resolve";
+		case OSD_NAME_LOOKUP_FAILED: return "Temporary failure in name resolution";
+		default: return "Unknown resolver error";
+		}
 	}
 };
 
@@ -34,8 +39,10 @@ std::error_category const &osd_resolver_category() noexcept
 
 std::error_condition osd_resolver_error(std::error_code const &ec) noexcept
 {
+	// no name server answered (a host without a network among them): said
+	// as a failed lookup, not as a call that would block
 	if (ec == asio::error::host_not_found_try_again)
-		return std::error_condition(std::errc::resource_unavailable_try_again);
+		return std::error_condition(OSD_NAME_LOOKUP_FAILED, osd_resolver_category());
 	if ((ec == asio::error::service_not_found) || (ec == asio::error::socket_type_not_supported) || (ec == asio::error::address_family_not_supported))
 		return std::error_condition(std::errc::invalid_argument);
 	// a name not known, or one without an address; on Windows the lookup's

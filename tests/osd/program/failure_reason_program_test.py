@@ -12,7 +12,9 @@ the NABU PC headless, and each failure's line is read from its output.
   that does not resolve end the run with a fatal error that names the
   server and what failed, never an unhandled C++ exception; a server whose
   files are under another key is "not found" with the key named.
-- The name that does not resolve reads alike for the bitbanger's socket.
+- The name that does not resolve reads alike for the bitbanger's socket,
+  and so does the lookup that no name server answers, on a host without a
+  network (a network namespace of its own, where the test may make one).
 
 Usage: failure_reason_program_test.py VORN_PROGRAM ROMPATH
 
@@ -36,10 +38,11 @@ IV = "FEDCBA9876543210"
 UNRESOLVABLE = "nosuchhost.invalid"
 
 
-def run(program, rompath, folder, args, script=None):
-    """The NABU PC for a few emulated seconds in folder; its exit status
-    and everything it printed."""
-    command = [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
+def run(program, rompath, folder, args, script=None, prefix=()):
+    """The NABU PC for a few emulated seconds in folder (started through
+    prefix, a command that runs the rest); its exit status and everything
+    it printed."""
+    command = list(prefix) + [program, "nabupc", "-rompath", rompath, "-video", "none", "-sound", "none", "-nothrottle",
                "-seconds_to_run", "3"] + args
     if script is not None:
         with open(os.path.join(folder, "script.lua"), "w") as f:
@@ -166,6 +169,38 @@ def remote_args(server):
             "-segment_connect", "5", "-segment_timeout", "10"]
 
 
+def lookup_reason(prefix):
+    """What vorn says of UNRESOLVABLE where the resolver, asked through
+    prefix, says what it says: a name not known, or no name server that
+    answered."""
+    probe = ("import socket\n"
+             "try:\n"
+             "    socket.getaddrinfo(%r, 1)\n"
+             "    print('resolves')\n"
+             "except socket.gaierror as e:\n"
+             "    print('again' if e.errno == socket.EAI_AGAIN else 'unknown')\n" % UNRESOLVABLE)
+    said = subprocess.run(list(prefix) + [sys.executable, "-c", probe], stdout=subprocess.PIPE, timeout=LIMIT).stdout.decode().strip()
+    return {"again": "Temporary failure in name resolution", "unknown": "Host name does not resolve"}.get(said)
+
+
+def unresolvable_names(program, rompath, folder, prefix=()):
+    """A name that does not resolve ends the run alike for the segment
+    server and for the bitbanger's socket, in the resolver's own terms."""
+    where = " without a network" if prefix else ""
+    reason = lookup_reason(prefix)
+    if not check(reason is not None, "the resolver%s gives no address for %s" % (where, UNRESOLVABLE)):
+        return
+    status, output = run(program, rompath, folder, remote_args(UNRESOLVABLE + ":1"), prefix=prefix)
+    expected = ("Fatal error: Segment server (-segment_server %s:1) failed on segment 000001: resolving %s: %s\n"
+                % (UNRESOLVABLE, UNRESOLVABLE, reason))
+    check(status == 3 and expected in output and "Caught unhandled" not in output,
+          "unresolvable segment server%s: status %d, %r in %s" % (where, status, expected, output[-600:]))
+    status, output = run(program, rompath, folder, ["-hcca", "null_modem", "-bitbanger", "socket.%s:1" % UNRESOLVABLE], prefix=prefix)
+    expected = "Fatal error: Device Bitbanger load (-bitbanger socket.%s:1) failed: %s\n" % (UNRESOLVABLE, reason)
+    check(status != 0 and expected in output and "No route to host" not in output,
+          "unresolvable bitbanger socket%s: status %d, %r in %s" % (where, status, expected, output[-600:]))
+
+
 def segment_servers(program, rompath):
     with tempfile.TemporaryDirectory() as folder:
         for what, answer, failure in [
@@ -196,17 +231,15 @@ def segment_servers(program, rompath):
         check(status == 3 and expected in output and "Caught unhandled" not in output,
               "refused: status %d, %r in %s" % (status, expected, output[-600:]))
 
-        # a name that does not resolve, alike for the segment server and
-        # for the bitbanger's socket
-        status, output = run(program, rompath, folder, remote_args(UNRESOLVABLE + ":1"))
-        expected = ("Fatal error: Segment server (-segment_server %s:1) failed on segment 000001: resolving %s: Host name does not resolve\n"
-                    % (UNRESOLVABLE, UNRESOLVABLE))
-        check(status == 3 and expected in output and "Caught unhandled" not in output,
-              "unresolvable segment server: status %d, %r in %s" % (status, expected, output[-600:]))
-        status, output = run(program, rompath, folder, ["-hcca", "null_modem", "-bitbanger", "socket.%s:1" % UNRESOLVABLE])
-        expected = "Fatal error: Device Bitbanger load (-bitbanger socket.%s:1) failed: Host name does not resolve\n" % UNRESOLVABLE
-        check(expected in output and "No route to host" not in output,
-              "unresolvable bitbanger socket: status %d, %r in %s" % (status, expected, output[-600:]))
+        unresolvable_names(program, rompath, folder)
+        # on a host without a network no name server answers: said as
+        # such, alike for both, where the test may make such a host (a
+        # network namespace of its own)
+        unshare = shutil.which("unshare")
+        if unshare and os.geteuid() == 0:
+            unresolvable_names(program, rompath, folder, [unshare, "--net"])
+        else:
+            print("no network namespace to be had here: the lookup without a network is not tried", flush=True)
 
         # a file under another key: not found, the key named, and the
         # machine runs on to its end
